@@ -1,0 +1,33 @@
+# The two commands of the README: `make run` and `make test`. Everything else is a helper.
+BUILD ?= build
+SAN_BUILD ?= build-asan
+JOBS ?= $(shell nproc)
+
+.PHONY: run test deps build bench asan clean sample
+
+run: build
+	./$(BUILD)/bin/pelmorad samples/sample.cbz
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+deps:
+	scripts/install-deps
+
+build: deps
+	scripts/build $(BUILD)
+
+bench: deps
+	scripts/build $(BUILD) benchmarks
+	./$(BUILD)/bench/platform_bench
+
+# The suites that need no window, under AddressSanitizer and UndefinedBehaviorSanitizer.
+asan: deps
+	scripts/build $(SAN_BUILD) pure_tests -DPELMORAD_SANITIZE=ON -DPELMORAD_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+	cd $(SAN_BUILD) && ctest -L pure --output-on-failure -j $(JOBS)
+
+sample:
+	samples/make-sample samples/sample.cbz
+
+clean:
+	rm -rf $(BUILD) $(SAN_BUILD)

@@ -1,0 +1,14 @@
+# Options that our own targets take; third-party code does not inherit them.
+add_library(pelmorad_options INTERFACE)
+target_compile_options(pelmorad_options INTERFACE -Wall -Wextra -Wno-missing-field-initializers)
+target_compile_definitions(pelmorad_options INTERFACE
+  $<$<BOOL:${PELMORAD_SANITIZE}>:PELMORAD_SANITIZE=1>)
+
+# Pixel code must give the same integers on every machine: no fused multiply-add, no fast-math.
+add_library(pelmorad_pixel_options INTERFACE)
+target_compile_options(pelmorad_pixel_options INTERFACE -ffp-contract=off -fno-fast-math)
+
+if(PELMORAD_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,11 @@
+# Libraries installed by scripts/install-deps.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets)
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+if(PELMORAD_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(PELMORAD_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

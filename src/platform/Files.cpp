@@ -1,0 +1,91 @@
+#include "platform/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace platform {
+namespace {
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t written = write(fd, data.data(), data.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+void SyncParentFolder(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, std::string_view data) {
+  const std::string temp = path + ".pmtmp";
+  // Keep the permissions of a file that is being replaced.
+  mode_t mode = 0644;
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, data) && fsync(fd) == 0;
+  ok = (close(fd) == 0) && ok;
+  if (ok && std::rename(temp.c_str(), path.c_str()) == 0) {
+    SyncParentFolder(path);
+    return true;
+  }
+  unlink(temp.c_str());
+  return false;
+}
+
+ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t maxBytes) {
+  out.clear();
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadStatus::NotFound : ReadStatus::Failed;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(fd);
+    return ReadStatus::Failed;
+  }
+  if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+    close(fd);
+    return ReadStatus::TooLarge;
+  }
+  out.reserve(static_cast<size_t>(st.st_size));
+  char buffer[65536];
+  ReadStatus status = ReadStatus::Ok;
+  for (;;) {
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      status = ReadStatus::Failed;
+      break;
+    }
+    if (got == 0) break;
+    // The file may grow while we read it; the cap still holds.
+    if (out.size() + static_cast<size_t>(got) > maxBytes) {
+      status = ReadStatus::TooLarge;
+      break;
+    }
+    out.append(buffer, static_cast<size_t>(got));
+  }
+  close(fd);
+  if (status != ReadStatus::Ok) out.clear();
+  return status;
+}
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Writes `data` to "<path>.pmtmp" beside the target, flushes it to disk and renames it into
+// place, so a crash leaves either the old file or the new one, never half of one.
+bool WriteFileAtomic(const std::string& path, std::string_view data);
+
+enum class ReadStatus { Ok, NotFound, TooLarge, Failed };
+
+// Reads a whole file into `out`, refusing files larger than `maxBytes`.
+ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t maxBytes = 64ull << 20);
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+// The folders the program works in. Paths use "/" only.
+namespace platform {
+
+// The executable's folder, without a trailing "/"; PELMORAD_PROGRAM_DIR overrides it (tests).
+std::string ProgramFolder();
+
+// Per-user settings folder: $XDG_CONFIG_HOME, else ~/.config; no trailing "/".
+std::string AppDataFolder();
+
+// $TMPDIR or /tmp, always ending with "/".
+std::string SystemTempFolder();
+
+// $XDG_RUNTIME_DIR when set; otherwise a private folder (mode 0700, owned by us) in the
+// system temporary folder. No trailing "/". Empty when no safe folder can be had.
+std::string RuntimeFolder();
+
+// The user's home folder ($HOME, else the password database); no trailing "/".
+std::string HomeFolder();
+
+// Creates a folder with mode 0700, or accepts an existing one only when it is a real folder
+// (not a link) owned by the current user. Parents must exist.
+bool EnsurePrivateFolder(const std::string& path);
+
+}  // namespace platform

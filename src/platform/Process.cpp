@@ -1,0 +1,179 @@
+#include "platform/Process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/Clock.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+struct SpawnActions {
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  SpawnActions() {
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+  }
+  ~SpawnActions() {
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+  }
+};
+
+}  // namespace
+
+ChildProcess::~ChildProcess() {
+  if (pid_ > 0 && result_.status == ProcessStatus::Running) Kill();
+  if (outputFd_ >= 0) close(outputFd_);
+}
+
+bool ChildProcess::Start(const ProcessRequest& request) {
+  result_ = ProcessResult{};
+  maxCaptured_ = request.maxCapturedBytes;
+  SpawnActions spawn;
+  // Its own process group, so a kill reaches whatever it starts in turn.
+  posix_spawnattr_setflags(&spawn.attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&spawn.attributes, 0);
+  posix_spawn_file_actions_addopen(&spawn.actions, 0, "/dev/null", O_RDONLY, 0);
+
+  int pipeFds[2] = {-1, -1};
+  if (request.output == OutputMode::Capture) {
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) {
+      result_.status = ProcessStatus::StartFailed;
+      return false;
+    }
+    posix_spawn_file_actions_adddup2(&spawn.actions, pipeFds[1], 1);
+    posix_spawn_file_actions_adddup2(&spawn.actions, pipeFds[1], 2);
+  } else if (request.output == OutputMode::Discard) {
+    posix_spawn_file_actions_addopen(&spawn.actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&spawn.actions, 1, 2);
+  }
+  if (!request.workingFolder.empty()) {
+    posix_spawn_file_actions_addchdir_np(&spawn.actions, request.workingFolder.c_str());
+  }
+
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(request.program.c_str()));
+  for (const std::string& argument : request.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+
+  int error = posix_spawnp(&pid_, request.program.c_str(), &spawn.actions, &spawn.attributes, argv.data(), environ);
+  if (pipeFds[1] >= 0) close(pipeFds[1]);
+  if (error != 0) {
+    if (pipeFds[0] >= 0) close(pipeFds[0]);
+    pid_ = -1;
+    result_.status = ProcessStatus::StartFailed;
+    return false;
+  }
+  outputFd_ = pipeFds[0];
+  if (outputFd_ >= 0) fcntl(outputFd_, F_SETFL, fcntl(outputFd_, F_GETFL) | O_NONBLOCK);
+  result_.status = ProcessStatus::Running;
+  return true;
+}
+
+void ChildProcess::DrainOutput(int timeoutMs) {
+  if (outputFd_ < 0) {
+    if (timeoutMs > 0) poll(nullptr, 0, timeoutMs);
+    return;
+  }
+  pollfd pfd{outputFd_, POLLIN, 0};
+  if (poll(&pfd, 1, std::max(timeoutMs, 0)) <= 0) return;
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = read(outputFd_, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got == 0) {
+      close(outputFd_);
+      outputFd_ = -1;
+      return;
+    }
+    if (got < 0) return;  // nothing more for now
+    size_t room = maxCaptured_ > result_.output.size() ? maxCaptured_ - result_.output.size() : 0;
+    result_.output.append(buffer, std::min(room, static_cast<size_t>(got)));
+  }
+}
+
+void ChildProcess::ReapIfEnded(bool block) {
+  if (pid_ <= 0 || result_.status != ProcessStatus::Running) return;
+  int status = 0;
+  pid_t got;
+  do {
+    got = waitpid(pid_, &status, block ? 0 : WNOHANG);
+  } while (got < 0 && errno == EINTR);
+  if (got != pid_) return;
+  if (WIFEXITED(status)) {
+    result_.status = ProcessStatus::Exited;
+    result_.exitCode = WEXITSTATUS(status);
+  } else {
+    result_.status = ProcessStatus::Signalled;
+  }
+}
+
+bool ChildProcess::IsRunning() {
+  ReapIfEnded(false);
+  return result_.status == ProcessStatus::Running;
+}
+
+void ChildProcess::Kill() {
+  if (pid_ <= 0 || result_.status != ProcessStatus::Running) return;
+  kill(-pid_, SIGKILL);
+  kill(pid_, SIGKILL);
+  ReapIfEnded(true);
+}
+
+ProcessResult ChildProcess::Wait(const WaitOptions& options) {
+  if (result_.status != ProcessStatus::Running) return result_;
+  Clock& clock = CurrentClock();
+  const int64_t start = clock.Milliseconds();
+  for (;;) {
+    int slice = std::max(options.pollIntervalMs, 1);
+    if (options.timeoutMs >= 0) {
+      int64_t left = options.timeoutMs - (clock.Milliseconds() - start);
+      slice = static_cast<int>(std::clamp<int64_t>(left, 0, slice));
+    }
+    DrainOutput(slice);
+    ReapIfEnded(false);
+    if (result_.status != ProcessStatus::Running) break;
+    if (options.pump) options.pump();
+    if (options.cancelRequested && options.cancelRequested()) {
+      Kill();
+      result_.status = ProcessStatus::Cancelled;
+      break;
+    }
+    if (options.timeoutMs >= 0 && clock.Milliseconds() - start >= options.timeoutMs) {
+      Kill();
+      result_.status = ProcessStatus::TimedOut;
+      break;
+    }
+  }
+  // What the child wrote before it ended is still in the pipe; a grandchild that keeps the
+  // pipe open must not hold us here, so read only what is there now.
+  while (outputFd_ >= 0) {
+    size_t before = result_.output.size();
+    DrainOutput(0);
+    if (outputFd_ >= 0 && result_.output.size() == before) break;
+  }
+  return result_;
+}
+
+ProcessResult RunProcess(const ProcessRequest& request, const WaitOptions& options) {
+  ChildProcess child;
+  if (!child.Start(request)) {
+    ProcessResult failed;
+    failed.status = ProcessStatus::StartFailed;
+    return failed;
+  }
+  return child.Wait(options);
+}
+
+}  // namespace platform

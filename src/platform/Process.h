@@ -1,0 +1,69 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Outside programs: started with an argument list (never through a shell), waited for with a
+// bound, cancellable, and able to keep the window responsive while waiting.
+namespace platform {
+
+enum class OutputMode { Inherit, Discard, Capture };
+
+struct ProcessRequest {
+  std::string program;                 // a path, or a name looked up in PATH
+  std::vector<std::string> arguments;  // passed as they are; no quoting, no expansion
+  std::string workingFolder;           // empty: the caller's
+  OutputMode output = OutputMode::Discard;  // Capture joins standard output and error
+  size_t maxCapturedBytes = 16u << 20;      // output past this is read and dropped
+};
+
+struct WaitOptions {
+  int64_t timeoutMs = -1;                  // < 0: no bound
+  std::function<bool()> cancelRequested;   // polled while waiting
+  std::function<void()> pump;              // called while waiting (e.g. to dispatch window events)
+  int pollIntervalMs = 10;
+};
+
+enum class ProcessStatus { NotStarted, Running, Exited, Signalled, TimedOut, Cancelled, StartFailed };
+
+struct ProcessResult {
+  ProcessStatus status = ProcessStatus::NotStarted;
+  int exitCode = -1;      // when Exited
+  std::string output;     // when captured
+  bool Succeeded() const { return status == ProcessStatus::Exited && exitCode == 0; }
+};
+
+// One child process. Destroying a running one kills it.
+class ChildProcess {
+ public:
+  ChildProcess() = default;
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  bool Start(const ProcessRequest& request);
+  // Waits until the child ends, the bound passes or the caller cancels; a child that is
+  // timed out or cancelled is killed (with its own children) before this returns.
+  ProcessResult Wait(const WaitOptions& options = {});
+  bool IsRunning();
+  void Kill();
+  pid_t Pid() const { return pid_; }
+
+ private:
+  void DrainOutput(int timeoutMs);
+  void ReapIfEnded(bool block);
+
+  pid_t pid_ = -1;
+  int outputFd_ = -1;
+  size_t maxCaptured_ = 0;
+  ProcessResult result_;
+};
+
+// Starts a program and waits for it.
+ProcessResult RunProcess(const ProcessRequest& request, const WaitOptions& options = {});
+
+}  // namespace platform

@@ -1,0 +1,133 @@
+#include "platform/TextEncoding.h"
+
+#include <iconv.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// glibc's iconv as an independent reference for whole code pages.
+std::string IconvToUtf8(const std::string& bytes, const char* from) {
+  iconv_t cd = iconv_open("UTF-8", from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return "<no iconv>";
+  std::string in = bytes, out(bytes.size() * 4 + 4, '\0');
+  char* inPtr = in.data();
+  char* outPtr = out.data();
+  size_t inLeft = in.size(), outLeft = out.size();
+  size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+  iconv_close(cd);
+  if (rc == static_cast<size_t>(-1)) return "<iconv failed>";
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+std::string Byte(int b) { return std::string(1, static_cast<char>(b)); }
+
+TEST(TextEncoding, DosCodePagesMatchIconvForEveryByte) {
+  struct Case {
+    const char* name;
+    std::string (*convert)(std::string_view);
+  } cases[] = {{"CP437", platform::Cp437ToUtf8}, {"CP850", platform::Cp850ToUtf8}};
+  for (const Case& c : cases) {
+    for (int b = 1; b < 256; ++b) {
+      SCOPED_TRACE(std::string(c.name) + " byte " + std::to_string(b));
+      // iconv maps the DOS control range to graphics in neither direction; compare the high half.
+      if (b < 0x80) {
+        EXPECT_EQ(c.convert(Byte(b)), Byte(b));
+      } else {
+        EXPECT_EQ(c.convert(Byte(b)), IconvToUtf8(Byte(b), c.name));
+      }
+    }
+  }
+}
+
+TEST(TextEncoding, Cp1252MatchesIconvAndKeepsUnassignedBytes) {
+  for (int b = 1; b < 256; ++b) {
+    SCOPED_TRACE("byte " + std::to_string(b));
+    std::string utf8 = platform::Cp1252ToUtf8(Byte(b));
+    bool unassigned = b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+    if (unassigned) {
+      std::string c1;
+      platform::AppendUtf8(c1, static_cast<char32_t>(b));
+      EXPECT_EQ(utf8, c1);
+    } else {
+      EXPECT_EQ(utf8, IconvToUtf8(Byte(b), "CP1252"));
+    }
+    EXPECT_EQ(platform::Utf8ToCp1252(utf8), Byte(b)) << "round trip";
+  }
+}
+
+TEST(TextEncoding, Utf8ToCp1252ReplacesWhatTheCodePageLacks) {
+  struct Case {
+    const char* name;
+    std::string utf8;
+    std::string expected;
+  } cases[] = {
+      {"euro and quotes", "\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D", "\x80 \x93x\x94"},
+      {"latin-1", "Espa\xC3\xB1ol", "Espa\xF1ol"},
+      {"cyrillic", "\xD0\x96", "?"},
+      {"emoji", "a\xF0\x9F\x98\x80" "b", "a?b"},
+      {"invalid utf-8 passes through", "caf\xE9", "caf\xE9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(platform::Utf8ToCp1252(c.utf8), c.expected);
+  }
+}
+
+TEST(TextEncoding, Utf8Validity) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool valid;
+  } cases[] = {
+      {"empty", "", true},
+      {"ascii", "abc", true},
+      {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", true},
+      {"lone continuation", "\x80", false},
+      {"truncated at end", "ab\xE2\x82", false},
+      {"overlong slash", "\xC0\xAF", false},
+      {"overlong three bytes", "\xE0\x80\xAF", false},
+      {"surrogate", "\xED\xA0\x80", false},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", false},
+      {"windows-1252 word", "caf\xE9", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(platform::IsValidUtf8(c.bytes), c.valid);
+  }
+}
+
+TEST(TextEncoding, DecodeTextTakesUtf8ElseWindows1252) {
+  EXPECT_EQ(platform::DecodeText("caf\xC3\xA9"), "caf\xC3\xA9");
+  EXPECT_EQ(platform::DecodeText("caf\xE9"), "caf\xC3\xA9");
+  EXPECT_EQ(platform::DecodeText("\xEF\xBB\xBFline"), "line");
+  EXPECT_EQ(platform::DecodeText("\x80 5"), "\xE2\x82\xAC 5");
+}
+
+TEST(TextEncoding, CaseMappingCoversTheWindows1252Letters) {
+  struct Case {
+    const char* name;
+    std::string upper;
+    std::string lower;
+  } cases[] = {
+      {"ascii", "ABC XYZ 123", "abc xyz 123"},
+      {"latin-1", "\xC3\x80\xC3\x89\xC3\x91\xC3\x9E", "\xC3\xA0\xC3\xA9\xC3\xB1\xC3\xBE"},
+      {"S, OE and Z with caron", "\xC5\xA0\xC5\x92\xC5\xBD", "\xC5\xA1\xC5\x93\xC5\xBE"},
+      {"Y with diaeresis", "\xC5\xB8", "\xC3\xBF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(platform::LowerCase1252(c.upper), c.lower);
+    EXPECT_EQ(platform::UpperCase1252(c.lower), c.upper);
+  }
+  // Signs that look like letters keep their case: multiplication, division, sharp s, micro.
+  for (std::string same : {"\xC3\x97", "\xC3\xB7", "\xC3\x9F", "\xC2\xB5", "\xD0\x96"}) {
+    EXPECT_EQ(platform::LowerCase1252(same), same);
+    EXPECT_EQ(platform::UpperCase1252(same), same);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include "support/TestFolders.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace pmtest {
+namespace {
+
+std::string sandbox;
+std::atomic<int> counter{0};
+constexpr const char* kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "TMPDIR", "PELMORAD_PROGRAM_DIR"};
+
+std::string MakeFolder(const std::string& path) {
+  fs::create_directories(path);
+  fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace);
+  return path;
+}
+
+// Points the variables at fresh folders under `root`, recording what they were before.
+void PointEnvironmentAt(const std::string& root, std::string& home, std::string& config, std::string& runtime,
+                        std::string& temp, std::string& program) {
+  home = MakeFolder(root + "/home");
+  config = MakeFolder(root + "/home/.config");
+  runtime = MakeFolder(root + "/runtime");
+  temp = MakeFolder(root + "/tmp");
+  program = MakeFolder(root + "/program");
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  setenv("TMPDIR", temp.c_str(), 1);
+  setenv("PELMORAD_PROGRAM_DIR", program.c_str(), 1);
+}
+
+}  // namespace
+
+void SetUpSandbox() {
+  const char* base = std::getenv("TMPDIR");
+  std::string root = (base != nullptr && *base == '/') ? base : "/tmp";
+  std::string pattern = root + "/pelmorad-test-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) std::abort();
+  sandbox = pattern;
+  std::string home, config, runtime, temp, program;
+  PointEnvironmentAt(sandbox, home, config, runtime, temp, program);
+}
+
+void TearDownSandbox() {
+  std::error_code ec;
+  if (!sandbox.empty() && std::getenv("PELMORAD_KEEP_TEST_FILES") == nullptr) fs::remove_all(sandbox, ec);
+}
+
+const std::string& SandboxFolder() { return sandbox; }
+
+std::string FreshFolder(const std::string& hint) {
+  return MakeFolder(sandbox + "/" + hint + "-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  return static_cast<bool>(out);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+IsolatedEnvironment::IsolatedEnvironment() {
+  for (const char* name : kVariables) {
+    const char* value = std::getenv(name);
+    saved_.emplace_back(name, value != nullptr ? value : "");
+  }
+  PointEnvironmentAt(FreshFolder("env"), home, config, runtime, temp, program);
+}
+
+IsolatedEnvironment::~IsolatedEnvironment() {
+  for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
+}
+
+}  // namespace pmtest

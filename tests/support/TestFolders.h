@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// Every test process runs in a sandbox of its own: HOME, the XDG folders, TMPDIR and the
+// program folder point into a fresh temporary folder that is removed at the end, so no
+// test reads or writes the real user's files.
+namespace pmtest {
+
+// The sandbox of this test process (ends without "/").
+const std::string& SandboxFolder();
+
+// A new, empty folder inside the sandbox, unique for each call.
+std::string FreshFolder(const std::string& hint = "t");
+
+// Writes a file (creating nothing else); returns false on failure.
+bool WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+
+// Points HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR, TMPDIR and PELMORAD_PROGRAM_DIR at fresh
+// folders for one test, and restores the previous values when it ends.
+class IsolatedEnvironment {
+ public:
+  IsolatedEnvironment();
+  ~IsolatedEnvironment();
+  IsolatedEnvironment(const IsolatedEnvironment&) = delete;
+  IsolatedEnvironment& operator=(const IsolatedEnvironment&) = delete;
+
+  std::string home, config, runtime, temp, program;
+
+ private:
+  std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+// Sets the sandbox up once per process; called by the shared test main.
+void SetUpSandbox();
+void TearDownSandbox();
+
+}  // namespace pmtest
