@@ -133,7 +133,7 @@ bool HoldsEdge(std::string_view text, Edge edge) {
     case Edge::kEndsWithLetter:
       return EndsWithLetter(text);
     case Edge::kEndsWithColonAndBlank:
-      return text.ends_with(": ") && !text.ends_with("  : ");
+      return text.ends_with(": ");
     case Edge::kEndsWithNeitherColonNorBlank:
       return !text.ends_with(":") && !text.ends_with(" ");
     case Edge::kOneLineBreakAfterFirstWord: {
