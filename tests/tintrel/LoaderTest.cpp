@@ -87,7 +87,7 @@ TEST(TintrelLoader, SharedLibraryResolvesByName) {
   EXPECT_EQ(library.Symbol("tintrel_NoSuchFunction"), nullptr);
   EXPECT_FALSE(library.IsMissing());
   // Kernel internals are hidden: only the C functions are exported.
-  EXPECT_EQ(library.Symbol("_ZN7tintrel12MarginToCutERKNS_7PictureENS_10MarginSideERKNS_18MarginScanSettingsEii"),
+  EXPECT_EQ(library.Symbol("_ZN7tintrel11MarginToCutERKNS_7PictureENS_10MarginSideERKNS_18MarginScanSettingsEii"),
             nullptr);
 }
 
