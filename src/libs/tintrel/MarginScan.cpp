@@ -40,10 +40,10 @@ Rgb AverageBlockColour(const Picture& picture, const Rect& r) {
   for (int32_t y = r.y; y < r.y + r.h; ++y) {
     const int32_t* row = picture.pixels + static_cast<ptrdiff_t>(y) * picture.width;
     for (int32_t x = r.x; x < r.x + r.w; ++x) {
-      const Rgb c = SplitColour(row[x]);
-      sumR += c.r;
-      sumG += c.g;
-      sumB += c.b;
+      const uint32_t c = NormalisedColour(row[x]);
+      sumR += c >> 16;
+      sumG += (c >> 8) & 0xFF;
+      sumB += c & 0xFF;
     }
   }
   const double scale = 1.0 / (static_cast<double>(r.w) * static_cast<double>(r.h));

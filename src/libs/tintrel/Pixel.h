@@ -33,6 +33,14 @@ constexpr Rgb SplitColour(int32_t v) {
   return {kChannelMax - (n >> 16), kChannelMax - ((n >> 8) & 0xFF), kChannelMax - (n & 0xFF)};
 }
 
+// SplitColour's result as one 0x00RRGGBB value, without branches, for summing loops.
+constexpr uint32_t NormalisedColour(int32_t v) {
+  const uint32_t top = static_cast<uint32_t>(v) >> 24;
+  const bool lowBytesHold = top == 0 || top == 0xFF;
+  const uint32_t beyond = v > 0 ? static_cast<uint32_t>(kLowBytesMax) : 0u;
+  return lowBytesHold ? (static_cast<uint32_t>(v) & static_cast<uint32_t>(kLowBytesMax)) : beyond;
+}
+
 constexpr int32_t PackColour(int32_t r, int32_t g, int32_t b) { return (r << 16) + (g << 8) + b; }
 constexpr int32_t PackColour(const Rgb& c) { return PackColour(c.r, c.g, c.b); }
 

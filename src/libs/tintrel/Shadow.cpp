@@ -23,13 +23,13 @@ std::vector<int32_t> ShadowTable(int32_t n, int32_t strength) {
   return table;
 }
 
+// Each channel c becomes c - e when c > e, else 0.
 inline int32_t Darken(int32_t v, int32_t e) {
-  const Rgb c = SplitColour(v);
-  return PackColour(c.r > e ? c.r - e : 0, c.g > e ? c.g - e : 0, c.b > e ? c.b - e : 0);
-}
-
-void DarkenRow(int32_t* row, int32_t width, int32_t e) {
-  for (int32_t x = 0; x < width; ++x) row[x] = Darken(row[x], e);
+  const uint32_t c = NormalisedColour(v);
+  const int32_t r = static_cast<int32_t>(c >> 16) - e;
+  const int32_t g = static_cast<int32_t>((c >> 8) & 0xFF) - e;
+  const int32_t b = static_cast<int32_t>(c & 0xFF) - e;
+  return PackColour(std::max(r, 0), std::max(g, 0), std::max(b, 0));
 }
 
 // Reach of the shadow in pixels on each side of the spine.
@@ -38,24 +38,30 @@ int32_t ShadowReach(int32_t size, int32_t position, double extent) {
   return TruncateToInt32(std::min(size - position, position) * clamped);
 }
 
-void ShadowAcrossRows(int32_t width, int32_t position, const std::vector<int32_t>& shade, int32_t* pixels) {
-  const auto row = [&](int32_t y) { return pixels + static_cast<ptrdiff_t>(y) * width; };
-  for (size_t i = 0; i < shade.size(); ++i) {
-    const int32_t offset = static_cast<int32_t>(i);
-    DarkenRow(row(position + offset), width, shade[i]);
-    if (offset > 0) DarkenRow(row(position - offset), width, shade[i]);
+// The darkening of every row (or column) the shadow touches, from position - (n - 1) to
+// position + n - 1: the spine once, the others mirrored around it.
+std::vector<int32_t> ShadowAcross(const std::vector<int32_t>& shade) {
+  const size_t n = shade.size();
+  std::vector<int32_t> across(2 * n - 1);
+  for (size_t i = 0; i < n; ++i) {
+    across[n - 1 + i] = shade[i];
+    across[n - 1 - i] = shade[i];
+  }
+  return across;
+}
+
+void ShadowAcrossRows(int32_t width, int32_t first, const std::vector<int32_t>& across, int32_t* pixels) {
+  for (size_t k = 0; k < across.size(); ++k) {
+    int32_t* row = pixels + static_cast<ptrdiff_t>(first + static_cast<int32_t>(k)) * width;
+    for (int32_t x = 0; x < width; ++x) row[x] = Darken(row[x], across[k]);
   }
 }
 
-void ShadowAcrossColumns(int32_t width, int32_t height, int32_t position, const std::vector<int32_t>& shade,
+void ShadowAcrossColumns(int32_t width, int32_t height, int32_t first, const std::vector<int32_t>& across,
                          int32_t* pixels) {
   for (int32_t y = 0; y < height; ++y) {
-    int32_t* row = pixels + static_cast<ptrdiff_t>(y) * width;
-    for (size_t j = 0; j < shade.size(); ++j) {
-      const int32_t offset = static_cast<int32_t>(j);
-      row[position + offset] = Darken(row[position + offset], shade[j]);
-      if (offset > 0) row[position - offset] = Darken(row[position - offset], shade[j]);
-    }
+    int32_t* run = pixels + static_cast<ptrdiff_t>(y) * width + first;
+    for (size_t k = 0; k < across.size(); ++k) run[k] = Darken(run[k], across[k]);
   }
 }
 
@@ -73,11 +79,12 @@ extern "C" int32_t tintrel_AddShadow(int32_t guard, int32_t width, int32_t heigh
   if (pixels == nullptr) return kNothingDone;
   const int32_t reach = ShadowReach(size, position, extent);
   if (reach <= 0) return kDone;
-  const std::vector<int32_t> shade = ShadowTable(reach, strength);
+  const std::vector<int32_t> across = ShadowAcross(ShadowTable(reach, strength));
+  const int32_t first = position - (reach - 1);
   if (horizontal != 0) {
-    ShadowAcrossRows(width, position, shade, pixels);
+    ShadowAcrossRows(width, first, across, pixels);
   } else {
-    ShadowAcrossColumns(width, height, position, shade, pixels);
+    ShadowAcrossColumns(width, height, first, across, pixels);
   }
   return kDone;
 }
