@@ -23,7 +23,8 @@ const std::vector<int32_t>& Page() {
     constexpr uint32_t kPatch = 120;
     for (int32_t y = 300; y < kHeight - 280; ++y) {
       for (int32_t x = 420; x < kWidth - 390; ++x) {
-        const uint32_t hash = (static_cast<uint32_t>(x) / kPatch) * 2654435761u + (static_cast<uint32_t>(y) / kPatch) * 40503u;
+        const uint32_t hash =
+            (static_cast<uint32_t>(x) / kPatch) * 2654435761u + (static_cast<uint32_t>(y) / kPatch) * 40503u;
         p[static_cast<size_t>(y) * kWidth + x] = static_cast<int32_t>((hash >> 8) & 0xFFFFFF);
       }
     }
@@ -33,8 +34,8 @@ const std::vector<int32_t>& Page() {
 }
 
 void CountMegapixels(benchmark::State& state) {
-  state.counters["MP/s"] = benchmark::Counter(static_cast<double>(kPixels) / 1e6,
-                                              benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["MP/s"] =
+      benchmark::Counter(static_cast<double>(kPixels) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_Rotate(benchmark::State& state) {
@@ -68,8 +69,8 @@ void BM_CropMarg(benchmark::State& state) {
   int32_t w = 0;
   int32_t h = 0;
   for (auto _ : state) {
-    tintrel_CropMarg(TINTREL_GUARD, kWidth, kHeight, Page().data(), 0.003, 0.1, 10, 4, 2, 0.02, 0.06, 1500, 3, &w,
-                     &h, out.data());
+    tintrel_CropMarg(TINTREL_GUARD, kWidth, kHeight, Page().data(), 0.003, 0.1, 10, 4, 2, 0.02, 0.06, 1500, 3, &w, &h,
+                     out.data());
     benchmark::ClobberMemory();
   }
   CountMegapixels(state);

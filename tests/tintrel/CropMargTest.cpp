@@ -35,9 +35,8 @@ CropOutcome Crop(const TestPicture& page, const CropSettings& s = {}) {
   CropOutcome out;
   out.destination.assign(page.pixels.size() + 1, kUntouched);
   out.result = tintrel_CropMarg(TINTREL_GUARD, page.width, page.height, page.pixels.data(), s.startFraction,
-                                s.stepFraction, s.extraAttempts, s.blocksNeeded, s.marginKept, s.shortSide,
-                                s.longSide, s.threshold, s.referenceFactor, &out.width, &out.height,
-                                out.destination.data());
+                                s.stepFraction, s.extraAttempts, s.blocksNeeded, s.marginKept, s.shortSide, s.longSide,
+                                s.threshold, s.referenceFactor, &out.width, &out.height, out.destination.data());
   return out;
 }
 

@@ -58,9 +58,8 @@ struct GreyCase {
 
 TEST(TintrelFrame, TruncatedGreyIsExact) {
   const GreyCase cases[] = {
-      {"green", 0x00FF00, 180}, {"red", 0xFF0000, 56},     {"blue", 0x0000FF, 18},
-      {"white", 0xFFFFFF, 254}, {"mid grey", 0x808080, 127}, {"near black", 0x010101, 0},
-      {"black", 0x000000, 0},
+      {"green", 0x00FF00, 180},    {"red", 0xFF0000, 56},       {"blue", 0x0000FF, 18}, {"white", 0xFFFFFF, 254},
+      {"mid grey", 0x808080, 127}, {"near black", 0x010101, 0}, {"black", 0x000000, 0},
   };
   for (const GreyCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -72,8 +71,7 @@ TEST(TintrelFrame, TruncatedGreyIsExact) {
 // more for CropMarg's sizes), with the given guard, width and height.
 struct ExportCall {
   const char* name;
-  std::function<int32_t(int32_t guard, int32_t w, int32_t h, std::vector<int32_t>& in, std::vector<int32_t>& out)>
-      call;
+  std::function<int32_t(int32_t guard, int32_t w, int32_t h, std::vector<int32_t>& in, std::vector<int32_t>& out)> call;
 };
 
 std::vector<ExportCall> PixelExports() {
@@ -82,17 +80,15 @@ std::vector<ExportCall> PixelExports() {
                     auto& out) { return tintrel_Rotate(guard, TINTREL_ROTATE_HALF, w, h, in.data(), out.data()); }},
       {"CropMarg",
        [](int32_t guard, int32_t w, int32_t h, auto& in, auto& out) {
-         return tintrel_CropMarg(guard, w, h, in.data(), 0.003, 0.1, 10, 4, 2, 0.02, 0.06, 1500, 3, &out[12],
-                                 &out[13], out.data());
+         return tintrel_CropMarg(guard, w, h, in.data(), 0.003, 0.1, 10, 4, 2, 0.02, 0.06, 1500, 3, &out[12], &out[13],
+                                 out.data());
        }},
       {"FlipMoreBrightness",
        [](int32_t guard, int32_t w, int32_t h, auto& in, auto& out) {
          return tintrel_FlipMoreBrightness(guard, -1, TINTREL_FLIP_UPSIDE_DOWN, 20, w, h, in.data(), out.data());
        }},
-      {"AddShadow in place",
-       [](int32_t guard, int32_t w, int32_t h, auto&, auto& out) {
-         return tintrel_AddShadow(guard, w, h, 1, 1, 200, 1.0, out.data());
-       }},
+      {"AddShadow in place", [](int32_t guard, int32_t w, int32_t h, auto&,
+                                auto& out) { return tintrel_AddShadow(guard, w, h, 1, 1, 200, 1.0, out.data()); }},
       {"AverageBackColour reads only",
        [](int32_t guard, int32_t w, int32_t h, auto& in, auto&) {
          return tintrel_AverageBackColour(guard, 0.01, 0.0, 1.1, w, h, in.data()) == 0 ? 0 : 1;

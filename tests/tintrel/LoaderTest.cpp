@@ -9,15 +9,17 @@
 
 #include "platform/libraries/SharedLibrary.h"
 #include "platform/libraries/TintrelLibrary.h"
-#include "tintrel/Pictures.h"
 #include "support/TestFolders.h"
+#include "tintrel/Pictures.h"
 
 namespace {
 
 using namespace tintreltest;
 namespace fs = std::filesystem;
 
-std::string FolderOf(const char* file) { return fs::path(file).parent_path().string(); }
+std::string FolderOf(const char* file) {
+  return fs::path(file).parent_path().string();
+}
 
 void CopyInto(const char* file, const std::string& folder) {
   fs::copy_file(file, folder + "/" + platform::TintrelLibrary::kFileName, fs::copy_options::overwrite_existing);
@@ -40,8 +42,8 @@ TEST(TintrelLoader, LoadsBuiltLibraryFromBinFolder) {
   std::vector<int32_t> cropped(page.pixels.size());
   int32_t w = 0;
   int32_t h = 0;
-  EXPECT_EQ(tintrel.CropMarg(page.width, page.height, page.pixels.data(), 0.003, 0.1, 10, 4, 2, 0.02, 0.06, 1500, 3,
-                             &w, &h, cropped.data()),
+  EXPECT_EQ(tintrel.CropMarg(page.width, page.height, page.pixels.data(), 0.003, 0.1, 10, 4, 2, 0.02, 0.06, 1500, 3, &w,
+                             &h, cropped.data()),
             1);
   EXPECT_EQ(w, 26);
   EXPECT_EQ(h, 37);
@@ -77,8 +79,7 @@ TEST(TintrelLoader, MissingLibraryIsAStateNotACrash) {
   int32_t h = 0;
   EXPECT_EQ(tintrel.CropMarg(3, 2, pixels.data(), 0.003, 0.1, 10, 4, 2, 0.02, 0.06, 1500, 3, &w, &h, pixels.data()),
             std::nullopt);
-  EXPECT_EQ(tintrel.FlipMoreBrightness(0, TINTREL_FLIP_MIRROR, 20, 3, 2, pixels.data(), pixels.data()),
-            std::nullopt);
+  EXPECT_EQ(tintrel.FlipMoreBrightness(0, TINTREL_FLIP_MIRROR, 20, 3, 2, pixels.data(), pixels.data()), std::nullopt);
 }
 
 TEST(TintrelLoader, SharedLibraryResolvesByName) {

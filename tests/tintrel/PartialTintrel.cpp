@@ -4,8 +4,12 @@
 
 extern "C" {
 
-int32_t tintrel_TestLibrary(void) { return 1; }
+int32_t tintrel_TestLibrary(void) {
+  return 1;
+}
 
-int32_t tintrel_GetVersion(void) { return 7; }
+int32_t tintrel_GetVersion(void) {
+  return 7;
+}
 
 }  // extern "C"

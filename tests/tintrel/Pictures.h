@@ -25,8 +25,7 @@ inline TestPicture Filled(int32_t width, int32_t height, int32_t value) {
 }
 
 // A black area on white with the given margins.
-inline TestPicture FramedPage(int32_t width, int32_t height, int32_t left, int32_t right, int32_t top,
-                              int32_t bottom) {
+inline TestPicture FramedPage(int32_t width, int32_t height, int32_t left, int32_t right, int32_t top, int32_t bottom) {
   TestPicture page = Filled(width, height, kWhite);
   for (int32_t y = top; y < height - bottom; ++y) {
     for (int32_t x = left; x < width - right; ++x) page.At(x, y) = kBlack;
@@ -43,6 +42,8 @@ inline std::vector<int32_t> Cut(const TestPicture& picture, int32_t x0, int32_t 
   return out;
 }
 
-inline int32_t Grey(int32_t level) { return (level << 16) | (level << 8) | level; }
+inline int32_t Grey(int32_t level) {
+  return (level << 16) | (level << 8) | level;
+}
 
 }  // namespace tintreltest

@@ -25,9 +25,8 @@ TEST(TintrelAddShadow, DarkensAcrossTheSpine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestPicture page = Filled(c.width, c.height, kWhite);
-    ASSERT_EQ(tintrel_AddShadow(TINTREL_GUARD, c.width, c.height, 4, c.horizontal ? 1 : 0, 100, 1.0,
-                                page.pixels.data()),
-              1);
+    ASSERT_EQ(
+        tintrel_AddShadow(TINTREL_GUARD, c.width, c.height, 4, c.horizontal ? 1 : 0, 100, 1.0, page.pixels.data()), 1);
     for (int32_t i = 0; i < 9; ++i) {
       for (int32_t across = 0; across < 2; ++across) {
         const int32_t v = c.horizontal ? page.At(across, i) : page.At(i, across);
@@ -64,9 +63,8 @@ TEST(TintrelAddShadow, LeavesPictureAsItIs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestPicture page = Filled(9, 9, 0x808080);
-    ASSERT_EQ(tintrel_AddShadow(TINTREL_GUARD, 9, 9, c.position, c.horizontal, c.strength, c.extent,
-                                page.pixels.data()),
-              1);
+    ASSERT_EQ(
+        tintrel_AddShadow(TINTREL_GUARD, 9, 9, c.position, c.horizontal, c.strength, c.extent, page.pixels.data()), 1);
     EXPECT_EQ(page.pixels, Filled(9, 9, 0x808080).pixels);
   }
 }

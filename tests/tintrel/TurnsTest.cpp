@@ -49,8 +49,7 @@ TEST(TintrelRotate, QuarterTurnsCrossTiles) {
   ASSERT_EQ(tintrel_Rotate(TINTREL_GUARD, TINTREL_ROTATE_QUARTER_CLOCKWISE, w, h, source.data(), turned.data()), 1);
   // The top left of the turned picture is the source's bottom left.
   EXPECT_EQ(turned[0], (h - 1) * w);
-  ASSERT_EQ(tintrel_Rotate(TINTREL_GUARD, TINTREL_ROTATE_QUARTER_ANTICLOCKWISE, h, w, turned.data(), back.data()),
-            1);
+  ASSERT_EQ(tintrel_Rotate(TINTREL_GUARD, TINTREL_ROTATE_QUARTER_ANTICLOCKWISE, h, w, turned.data(), back.data()), 1);
   EXPECT_EQ(back, source);
 }
 
@@ -96,18 +95,13 @@ TEST(TintrelFlipMoreBrightness, FlipsAndLightens) {
        {0x0000FE, 0, 0, 0},
        {0x141414, 0x1414FF, 0x141414, 0x141414}},
       {"key colour copied as it is", TINTREL_FLIP_MIRROR, 20, {kKey, 0, 0, 0}, {0x141414, kKey, 0x141414, 0x141414}},
-      {"negative amount stops at 0",
-       TINTREL_FLIP_MIRROR,
-       -30,
-       {0x0AC8FF, 0, 0, 0},
-       {0, 0x00AAE1, 0, 0}},
+      {"negative amount stops at 0", TINTREL_FLIP_MIRROR, -30, {0x0AC8FF, 0, 0, 0}, {0, 0x00AAE1, 0, 0}},
       {"amount above 255 gives white", TINTREL_FLIP_MIRROR, 300, {0, 0, 0, 0}, {kWhite, kWhite, kWhite, kWhite}},
   };
   for (const FlipCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<int32_t> out(4, kUntouched);
-    EXPECT_EQ(tintrel_FlipMoreBrightness(TINTREL_GUARD, kKey, c.direction, c.amount, 2, 2, c.source.data(),
-                                         out.data()),
+    EXPECT_EQ(tintrel_FlipMoreBrightness(TINTREL_GUARD, kKey, c.direction, c.amount, 2, 2, c.source.data(), out.data()),
               1);
     EXPECT_EQ(out, c.expected);
   }

@@ -20,8 +20,12 @@ struct Rect {
   int32_t h = 0;
 };
 
-bool IsFarSide(MarginSide side) { return side == MarginSide::Right || side == MarginSide::Bottom; }
-bool ScansRows(MarginSide side) { return side == MarginSide::Top || side == MarginSide::Bottom; }
+bool IsFarSide(MarginSide side) {
+  return side == MarginSide::Right || side == MarginSide::Bottom;
+}
+bool ScansRows(MarginSide side) {
+  return side == MarginSide::Top || side == MarginSide::Bottom;
+}
 
 // Positions along the scan are counted from the side's own edge. A far side's block at p covers
 // the pixels p + 1 .. p + length counted from its edge: its scan starts one pixel in.
@@ -87,8 +91,8 @@ class SideScan {
 
  private:
   int32_t Attempt(int32_t start, int32_t sideLimit) {
-    const Rgb reference = AverageBlockColour(
-        picture_, StripAt(picture_, side_, start, settings_.blockShort, bandBegin_, bandEnd_));
+    const Rgb reference =
+        AverageBlockColour(picture_, StripAt(picture_, side_, start, settings_.blockShort, bandBegin_, bandEnd_));
     int32_t limit = sideLimit;
     for (int32_t band = bandBegin_; band + settings_.blockLong < bandEnd_ && start < limit;
          band += settings_.blockLong) {
@@ -105,7 +109,8 @@ class SideScan {
     Rgb previous = reference;
     double allowed = 2 * settings_.threshold;  // the first block is compared with a wider strip
     for (int32_t p = start;;) {
-      const Rgb block = AverageBlockColour(picture_, StripAt(picture_, side_, p, step, band, band + settings_.blockLong));
+      const Rgb block =
+          AverageBlockColour(picture_, StripAt(picture_, side_, p, step, band, band + settings_.blockLong));
       if (SquaredDistance(block, previous) > allowed ||
           SquaredDistance(block, reference) > settings_.referenceFactor * allowed) {
         limit = p;

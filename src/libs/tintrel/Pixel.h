@@ -41,8 +41,12 @@ constexpr uint32_t NormalisedColour(int32_t v) {
   return lowBytesHold ? (static_cast<uint32_t>(v) & static_cast<uint32_t>(kLowBytesMax)) : beyond;
 }
 
-constexpr int32_t PackColour(int32_t r, int32_t g, int32_t b) { return (r << 16) + (g << 8) + b; }
-constexpr int32_t PackColour(const Rgb& c) { return PackColour(c.r, c.g, c.b); }
+constexpr int32_t PackColour(int32_t r, int32_t g, int32_t b) {
+  return (r << 16) + (g << 8) + b;
+}
+constexpr int32_t PackColour(const Rgb& c) {
+  return PackColour(c.r, c.g, c.b);
+}
 
 constexpr int32_t ClampChannel(int64_t c) {
   return c < 0 ? 0 : (c > kChannelMax ? kChannelMax : static_cast<int32_t>(c));
@@ -73,7 +77,9 @@ inline double Grey(const Rgb& c) {
 }
 
 // Truncated toward zero; neutral pixels come out one below their channel (white gives 254).
-inline int32_t TruncatedGrey(const Rgb& c) { return static_cast<int32_t>(Grey(c)); }
+inline int32_t TruncatedGrey(const Rgb& c) {
+  return static_cast<int32_t>(Grey(c));
+}
 
 // Truncation toward zero that stays defined for every double: NaN gives 0, values beyond the
 // 32-bit range give its ends.
@@ -84,7 +90,9 @@ inline int32_t TruncateToInt32(double v) {
   return static_cast<int32_t>(v);
 }
 
-inline bool GuardMatches(int32_t guard) { return guard == TINTREL_GUARD; }
+inline bool GuardMatches(int32_t guard) {
+  return guard == TINTREL_GUARD;
+}
 
 constexpr int32_t kDone = 1;
 constexpr int32_t kNothingDone = 0;

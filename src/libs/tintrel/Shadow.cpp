@@ -68,8 +68,8 @@ void ShadowAcrossColumns(int32_t width, int32_t height, int32_t first, const std
 }  // namespace
 }  // namespace tintrel
 
-extern "C" int32_t tintrel_AddShadow(int32_t guard, int32_t width, int32_t height, int32_t position,
-                                     int32_t horizontal, int32_t strength, double extent, int32_t* pixels) {
+extern "C" int32_t tintrel_AddShadow(int32_t guard, int32_t width, int32_t height, int32_t position, int32_t horizontal,
+                                     int32_t strength, double extent, int32_t* pixels) {
   using namespace tintrel;
   if (!GuardMatches(guard)) return kNothingDone;
   if (width <= 0 || height <= 0) return kDone;

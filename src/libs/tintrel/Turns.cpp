@@ -31,16 +31,14 @@ void FillByTiles(int32_t rows, int32_t cols, const int32_t* source, int32_t* des
 
 void TurnQuarterAnticlockwise(int32_t width, int32_t height, const int32_t* source, int32_t* destination) {
   // Destination row r is source column width - 1 - r, top to bottom.
-  FillByTiles(width, height, source, destination, [width](int32_t r, int32_t c) {
-    return static_cast<ptrdiff_t>(c) * width + (width - 1 - r);
-  });
+  FillByTiles(width, height, source, destination,
+              [width](int32_t r, int32_t c) { return static_cast<ptrdiff_t>(c) * width + (width - 1 - r); });
 }
 
 void TurnQuarterClockwise(int32_t width, int32_t height, const int32_t* source, int32_t* destination) {
   // Destination row r is source column r, bottom to top.
-  FillByTiles(width, height, source, destination, [width, height](int32_t r, int32_t c) {
-    return static_cast<ptrdiff_t>(height - 1 - c) * width + r;
-  });
+  FillByTiles(width, height, source, destination,
+              [width, height](int32_t r, int32_t c) { return static_cast<ptrdiff_t>(height - 1 - c) * width + r; });
 }
 
 void TurnHalf(int32_t width, int32_t height, const int32_t* source, int32_t* destination) {
@@ -63,12 +61,11 @@ ChannelMap BrighteningTable(int32_t amount) {
 }  // namespace
 }  // namespace tintrel
 
-using namespace tintrel;
-
 extern "C" {
 
 int32_t tintrel_Rotate(int32_t guard, int32_t type, int32_t width, int32_t height, const int32_t* source,
                        int32_t* destination) {
+  using namespace tintrel;
   if (!GuardMatches(guard)) return kNothingDone;
   if (type != TINTREL_ROTATE_QUARTER_ANTICLOCKWISE && type != TINTREL_ROTATE_QUARTER_CLOCKWISE &&
       type != TINTREL_ROTATE_HALF) {
@@ -90,8 +87,9 @@ int32_t tintrel_Rotate(int32_t guard, int32_t type, int32_t width, int32_t heigh
   return kDone;
 }
 
-int32_t tintrel_FlipMoreBrightness(int32_t guard, int32_t key_colour, int32_t direction, int32_t amount,
-                                   int32_t width, int32_t height, const int32_t* source, int32_t* destination) {
+int32_t tintrel_FlipMoreBrightness(int32_t guard, int32_t key_colour, int32_t direction, int32_t amount, int32_t width,
+                                   int32_t height, const int32_t* source, int32_t* destination) {
+  using namespace tintrel;
   if (!GuardMatches(guard)) return kNothingDone;
   if (width <= 0 || height <= 0) return kDone;
   if (direction != TINTREL_FLIP_UPSIDE_DOWN && direction != TINTREL_FLIP_MIRROR) return kDone;

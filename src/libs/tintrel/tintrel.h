@@ -45,10 +45,7 @@ typedef enum tintrel_rotate_type {
 } tintrel_rotate_type;
 
 /* tintrel_FlipMoreBrightness's direction. */
-typedef enum tintrel_flip_direction {
-  TINTREL_FLIP_UPSIDE_DOWN = 0,
-  TINTREL_FLIP_MIRROR = 1
-} tintrel_flip_direction;
+typedef enum tintrel_flip_direction { TINTREL_FLIP_UPSIDE_DOWN = 0, TINTREL_FLIP_MIRROR = 1 } tintrel_flip_direction;
 
 /* Returns 1: the library is present and callable. No buffers. */
 TINTREL_EXPORT int32_t tintrel_TestLibrary(void);
@@ -60,8 +57,8 @@ TINTREL_EXPORT int32_t tintrel_GetVersion(void);
  * source: width x height values, read only. destination: caller-owned, width x height values;
  * for quarter turns it receives a picture height pixels wide and width pixels tall. Values are
  * copied as they are. Returns 1, or 0 without writing for any other type. */
-TINTREL_EXPORT int32_t tintrel_Rotate(int32_t guard, int32_t type, int32_t width, int32_t height,
-                                      const int32_t* source, int32_t* destination);
+TINTREL_EXPORT int32_t tintrel_Rotate(int32_t guard, int32_t type, int32_t width, int32_t height, const int32_t* source,
+                                      int32_t* destination);
 
 /* Finds uniform margins by comparing the mean colours of small blocks along bands, and copies
  * the picture without them (keeping margin_kept pixels on each side).
@@ -89,9 +86,9 @@ TINTREL_EXPORT int32_t tintrel_AverageBackColour(int32_t guard, double band_frac
  * to every channel (channels stay within 0..255); pixels equal to key_colour are copied
  * unchanged. source: width x height values, read only. destination: caller-owned, width x height
  * values. Returns 1; writes nothing for an unknown direction. */
-TINTREL_EXPORT int32_t tintrel_FlipMoreBrightness(int32_t guard, int32_t key_colour, int32_t direction,
-                                                  int32_t amount, int32_t width, int32_t height,
-                                                  const int32_t* source, int32_t* destination);
+TINTREL_EXPORT int32_t tintrel_FlipMoreBrightness(int32_t guard, int32_t key_colour, int32_t direction, int32_t amount,
+                                                  int32_t width, int32_t height, const int32_t* source,
+                                                  int32_t* destination);
 
 /* Darkens the band along a spine, in place: position is the spine's row (horizontal not 0) or
  * column (horizontal 0), strength (0..255) the darkening at the spine, extent (0..1, clamped)

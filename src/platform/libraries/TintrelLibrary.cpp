@@ -9,9 +9,13 @@ TintrelLibrary::TintrelLibrary() : library_(kFileName) {}
 TintrelLibrary::TintrelLibrary(std::string fileName, std::string firstFolder)
     : library_(std::move(fileName), std::move(firstFolder)) {}
 
-std::optional<int32_t> TintrelLibrary::TestLibrary() { return testLibrary_(); }
+std::optional<int32_t> TintrelLibrary::TestLibrary() {
+  return testLibrary_();
+}
 
-std::optional<int32_t> TintrelLibrary::GetVersion() { return getVersion_(); }
+std::optional<int32_t> TintrelLibrary::GetVersion() {
+  return getVersion_();
+}
 
 std::optional<int32_t> TintrelLibrary::Rotate(tintrel_rotate_type type, int32_t width, int32_t height,
                                               const int32_t* source, int32_t* destination) {

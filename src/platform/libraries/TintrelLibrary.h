@@ -28,17 +28,15 @@ class TintrelLibrary {
   std::optional<int32_t> Rotate(tintrel_rotate_type type, int32_t width, int32_t height, const int32_t* source,
                                 int32_t* destination);
   std::optional<int32_t> CropMarg(int32_t width, int32_t height, const int32_t* source, double startFraction,
-                                  double stepFraction, int32_t extraAttempts, int32_t blocksNeeded,
-                                  int32_t marginKept, double shortSideFraction, double longSideFraction,
-                                  double threshold, int32_t referenceFactor, int32_t* outWidth, int32_t* outHeight,
-                                  int32_t* destination);
+                                  double stepFraction, int32_t extraAttempts, int32_t blocksNeeded, int32_t marginKept,
+                                  double shortSideFraction, double longSideFraction, double threshold,
+                                  int32_t referenceFactor, int32_t* outWidth, int32_t* outHeight, int32_t* destination);
   std::optional<int32_t> AverageBackColour(double bandFraction, double insetFraction, double outlierFactor,
                                            int32_t width, int32_t height, const int32_t* pixels);
   std::optional<int32_t> FlipMoreBrightness(int32_t keyColour, tintrel_flip_direction direction, int32_t amount,
-                                            int32_t width, int32_t height, const int32_t* source,
-                                            int32_t* destination);
-  std::optional<int32_t> AddShadow(int32_t width, int32_t height, int32_t position, bool horizontal,
-                                   int32_t strength, double extent, int32_t* pixels);
+                                            int32_t width, int32_t height, const int32_t* source, int32_t* destination);
+  std::optional<int32_t> AddShadow(int32_t width, int32_t height, int32_t position, bool horizontal, int32_t strength,
+                                   double extent, int32_t* pixels);
 
  private:
   SharedLibrary library_;
