@@ -108,6 +108,8 @@ TEST(TintrelCropMarg, TooSmallForBlocksIsNoCrop) {
   backwards.startFraction = -0.01;
   CropSettings wideBlocks;
   wideBlocks.shortSide = 1.0;
+  CropSettings endlessBlocks;
+  endlessBlocks.longSide = 1e12;
   const Case cases[] = {
       {"one pixel", 1, 1, {}},
       {"one row", 40, 1, {}},
@@ -117,6 +119,7 @@ TEST(TintrelCropMarg, TooSmallForBlocksIsNoCrop) {
       {"later attempts start outside", 40, 50, farSteps},
       {"negative start", 40, 50, backwards},
       {"block as wide as the picture", 40, 50, wideBlocks},
+      {"block longer than any picture", 40, 50, endlessBlocks},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

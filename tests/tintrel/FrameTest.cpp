@@ -10,6 +10,8 @@
 #include "libs/tintrel/tintrel.h"
 #include "tintrel/Pictures.h"
 
+extern "C" int32_t TintrelHalfTurnFromC(const int32_t* source, int32_t* destination);
+
 namespace {
 
 using namespace tintreltest;
@@ -17,6 +19,14 @@ using namespace tintreltest;
 TEST(TintrelFrame, LibraryAnswersWithoutGuard) {
   EXPECT_EQ(tintrel_TestLibrary(), 1);
   EXPECT_EQ(tintrel_GetVersion(), 108);
+}
+
+TEST(TintrelFrame, CallableFromC) {
+  const int32_t source[2] = {1, 2};
+  int32_t turned[2] = {kUntouched, kUntouched};
+  EXPECT_EQ(TintrelHalfTurnFromC(source, turned), 1);
+  EXPECT_EQ(turned[0], 2);
+  EXPECT_EQ(turned[1], 1);
 }
 
 struct SplitCase {

@@ -94,7 +94,7 @@ class SideScan {
     const Rgb reference =
         AverageBlockColour(picture_, StripAt(picture_, side_, start, settings_.blockShort, bandBegin_, bandEnd_));
     int32_t limit = sideLimit;
-    for (int32_t band = bandBegin_; band + settings_.blockLong < bandEnd_ && start < limit;
+    for (int32_t band = bandBegin_; int64_t{band} + settings_.blockLong < bandEnd_ && start < limit;
          band += settings_.blockLong) {
       lastEnd_ = ScanBand(start, band, reference, limit);
       scanned_ = true;

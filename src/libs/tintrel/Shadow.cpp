@@ -79,7 +79,12 @@ extern "C" int32_t tintrel_AddShadow(int32_t guard, int32_t width, int32_t heigh
   if (pixels == nullptr) return kNothingDone;
   const int32_t reach = ShadowReach(size, position, extent);
   if (reach <= 0) return kDone;
-  const std::vector<int32_t> across = ShadowAcross(ShadowTable(reach, strength));
+  std::vector<int32_t> across;
+  try {
+    across = ShadowAcross(ShadowTable(reach, strength));
+  } catch (...) {
+    return kNothingDone;  // no working memory: nothing may escape a C function
+  }
   const int32_t first = position - (reach - 1);
   if (horizontal != 0) {
     ShadowAcrossRows(width, first, across, pixels);

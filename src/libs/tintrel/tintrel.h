@@ -13,8 +13,8 @@
  * at least the stated number of values. Source and destination must not overlap.
  *
  * Results: 1 = done (also when a size is zero or negative and nothing was done), 0 = nothing
- * done. A call whose first argument is not TINTREL_GUARD does nothing, touches no buffer and
- * returns 0.
+ * done. A call whose first argument is not TINTREL_GUARD does nothing, touches no buffer (nor
+ * CropMarg's out sizes) and returns 0; so does a call given a null buffer for a non-empty picture.
  */
 #ifndef TINTREL_H_
 #define TINTREL_H_
