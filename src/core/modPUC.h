@@ -13,7 +13,7 @@ namespace modPUC {
 inline constexpr std::string_view kMakerHost = "www.pelmorad.example";
 
 // The fixed value of configuration slot 0: EncodeString("Pelmorad"). Nothing reads it.
-inline constexpr std::string_view kConfigMarker = "";
+inline constexpr std::string_view kConfigMarker = "182369141306498180194333";
 
 // First scheme: configuration values, web addresses, the hidden command words.
 std::string EncodeString(std::string_view text);
