@@ -74,8 +74,8 @@ bool CutToSizeLimit(std::string& content, int64_t lineLength, int64_t limit) {
   const int64_t k = TenthRoundedHalfToEven(limit);
   int64_t start = (limit - lineLength > k ? k : 0) + lineLength + size - limit - 1;
   while (start < static_cast<int64_t>(kept.size()) && (static_cast<unsigned char>(kept[start]) & 0xC0) == 0x80) ++start;
-  content = (start < static_cast<int64_t>(kept.size()) ? kept.substr(static_cast<size_t>(start)) : std::string()) +
-            kLineEnd;
+  content =
+      (start < static_cast<int64_t>(kept.size()) ? kept.substr(static_cast<size_t>(start)) : std::string()) + kLineEnd;
   return true;
 }
 
@@ -179,13 +179,16 @@ bool CReadWriteFile::b_WriteLines(const std::vector<std::string>& a_vInputData, 
   return WriteText(JoinLines(a_vInputData, bIgnoreEmpty));
 }
 
-bool CReadWriteFile::b_WriteContent(const std::string& s_content) { return WriteText(s_content + kLineEnd); }
+bool CReadWriteFile::b_WriteContent(const std::string& s_content) {
+  return WriteText(s_content + kLineEnd);
+}
 
 bool CReadWriteFile::b_WriteLinesWithHeaders(const std::vector<std::string>& a_vInputData,
                                              const std::vector<std::string>& a_vHeaders) {
   if (a_vInputData.size() > a_vHeaders.size()) return false;
   std::vector<std::string> lines;
-  for (size_t k = 0; k < a_vInputData.size(); ++k) lines.push_back(WithoutLeadingBlanks(a_vHeaders[k]) + a_vInputData[k]);
+  for (size_t k = 0; k < a_vInputData.size(); ++k)
+    lines.push_back(WithoutLeadingBlanks(a_vHeaders[k]) + a_vInputData[k]);
   return b_WriteLines(lines, false);
 }
 
@@ -214,9 +217,13 @@ bool CReadWriteFile::b_AppendOneLine(const std::string& a_sData, bool a_bAddTime
   return WriteText(content + line + kLineEnd);
 }
 
-bool CReadWriteFile::b_ResetFile() { return b_CreateEmpty(); }
+bool CReadWriteFile::b_ResetFile() {
+  return b_CreateEmpty();
+}
 
-bool CReadWriteFile::b_EraseContent() { return b_CreateEmpty(); }
+bool CReadWriteFile::b_EraseContent() {
+  return b_CreateEmpty();
+}
 
 bool CReadWriteFile::b_EraseFile() {
   if (!b_PathExists()) return true;
@@ -225,9 +232,13 @@ bool CReadWriteFile::b_EraseFile() {
   return std::filesystem::remove(m_sPath, ec) && !ec;
 }
 
-bool CReadWriteFile::b_PathExists() const { return modManageFiles::PathExists(m_sPath); }
+bool CReadWriteFile::b_PathExists() const {
+  return modManageFiles::PathExists(m_sPath);
+}
 
-bool CReadWriteFile::b_CreateEmpty() { return WriteText(std::string()); }
+bool CReadWriteFile::b_CreateEmpty() {
+  return WriteText(std::string());
+}
 
 bool CReadWriteFile::ReadLines(std::vector<std::string>& lines) const {
   std::string bytes;

@@ -50,7 +50,8 @@ class CReadWriteFile {
   bool b_WriteContent(const std::string& s_content);
   // Rewrites the file with one line per value: its header (without leading blanks), then the
   // value. False unless there are at least as many headers as values.
-  bool b_WriteLinesWithHeaders(const std::vector<std::string>& a_vInputData, const std::vector<std::string>& a_vHeaders);
+  bool b_WriteLinesWithHeaders(const std::vector<std::string>& a_vInputData,
+                               const std::vector<std::string>& a_vHeaders);
   // Sets line i and rewrites the file. With `b_has_to_be_read`, the file must exist, reach line
   // i, and have `s_first_line_check` as its first line afterwards; otherwise missing lines are
   // added empty.

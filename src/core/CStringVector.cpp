@@ -13,7 +13,9 @@ bool CStringVector::IsItem(int16_t index) const {
   return m_bHasItems && index >= 0 && static_cast<size_t>(index) < m_sItems.size();
 }
 
-void CStringVector::InitVector() { m_bHasItems = false; }
+void CStringVector::InitVector() {
+  m_bHasItems = false;
+}
 
 void CStringVector::Resize(int16_t size) {
   if (size < 0) return;
@@ -52,10 +54,13 @@ void CStringVector::RemoveItem(int16_t index) {
   m_sItems.erase(m_sItems.begin() + index);
 }
 
-void CStringVector::RemoveAll() { m_bHasItems = false; }
+void CStringVector::RemoveAll() {
+  m_bHasItems = false;
+}
 
 void CStringVector::SwapItems(int16_t index1, int16_t index2) {
-  if (IsItem(index1) && IsItem(index2)) std::swap(m_sItems[static_cast<size_t>(index1)], m_sItems[static_cast<size_t>(index2)]);
+  if (IsItem(index1) && IsItem(index2))
+    std::swap(m_sItems[static_cast<size_t>(index1)], m_sItems[static_cast<size_t>(index2)]);
 }
 
 void CStringVector::ItemUp(int16_t index) {

@@ -12,6 +12,8 @@ CoreHooks& CurrentCoreHooks() {
   return installed != nullptr ? *installed : doNothing;
 }
 
-void SetCoreHooks(CoreHooks* hooks) { installed = hooks; }
+void SetCoreHooks(CoreHooks* hooks) {
+  installed = hooks;
+}
 
 }  // namespace core

@@ -16,6 +16,8 @@ bool FlashWindowWithFlags(core::WindowHandle window, uint32_t flags, uint32_t co
   return core::CurrentCoreHooks().FlashWindow(window, flags, count, timeoutMs);
 }
 
-bool StopFlashWindow(core::WindowHandle window) { return FlashWindowWithFlags(window, FLASHW_STOP, 0, 0); }
+bool StopFlashWindow(core::WindowHandle window) {
+  return FlashWindowWithFlags(window, FLASHW_STOP, 0, 0);
+}
 
 }  // namespace modFormFlash

@@ -27,6 +27,9 @@ void SetFormsTopmost(bool before);
 bool IsNumberValue(std::string_view value, bool positiveOnly);
 // Whether a text converts to a finite double by the same rules.
 bool IsNumericValue(std::string_view value);
+// The same tests of a value that is a number already.
+bool IsNumberValue(double value, bool positiveOnly);
+bool IsNumericValue(double value);
 // Caps Lock toggled on and not held down at this moment.
 bool IsCapsLockOn();
 

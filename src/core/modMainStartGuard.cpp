@@ -18,6 +18,8 @@ void SetFormsTopmost(bool before) {
   for (core::WindowHandle window : hooks.LoadedWindows()) hooks.SetWindowTopmost(window, !before);
 }
 
-bool IsCapsLockOn() { return platform::GetKeyState(platform::kVkCapital) == 1; }
+bool IsCapsLockOn() {
+  return platform::GetKeyState(platform::kVkCapital) == 1;
+}
 
 }  // namespace modMainStart

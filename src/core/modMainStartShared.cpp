@@ -11,7 +11,9 @@
 namespace modMainStart {
 namespace {
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuationByte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // The byte length of the first `count` characters of UTF-8 text.
 size_t BytesOfCharacters(const std::string& text, size_t count) {
@@ -58,7 +60,9 @@ void MakeFolderPath(const std::string& path) {
   std::filesystem::create_directories(path, ec);
 }
 
-double GetHundredth() { return 0.01; }
+double GetHundredth() {
+  return 0.01;
+}
 
 void SuspendNormalColour() {
   core::CoreHooks& hooks = core::CurrentCoreHooks();
@@ -76,8 +80,12 @@ void RestoreNormalColour() {
   NormalColourSuspended = false;
 }
 
-double MinDouble(double a, double b) { return a < b ? a : b; }
+double MinDouble(double a, double b) {
+  return a < b ? a : b;
+}
 
-double MaxDouble(double a, double b) { return a > b ? a : b; }
+double MaxDouble(double a, double b) {
+  return a > b ? a : b;
+}
 
 }  // namespace modMainStart

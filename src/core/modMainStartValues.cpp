@@ -9,8 +9,12 @@
 namespace modMainStart {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -69,14 +73,24 @@ double RoundHalfToEven(double value) {
 
 }  // namespace
 
-bool IsNumberValue(std::string_view value, bool positiveOnly) {
-  std::optional<double> number = ParseNumber(value);
-  if (!number) return false;
-  double rounded = RoundHalfToEven(*number);
+bool IsNumberValue(double value, bool positiveOnly) {
+  if (!std::isfinite(value)) return false;
+  double rounded = RoundHalfToEven(value);
   if (rounded < -2147483648.0 || rounded > 2147483647.0) return false;
   return !positiveOnly || rounded >= 1;
 }
 
-bool IsNumericValue(std::string_view value) { return ParseNumber(value).has_value(); }
+bool IsNumericValue(double value) {
+  return std::isfinite(value);
+}
+
+bool IsNumberValue(std::string_view value, bool positiveOnly) {
+  std::optional<double> number = ParseNumber(value);
+  return number && IsNumberValue(*number, positiveOnly);
+}
+
+bool IsNumericValue(std::string_view value) {
+  return ParseNumber(value).has_value();
+}
 
 }  // namespace modMainStart

@@ -118,14 +118,18 @@ std::string CreateTempFolder(const std::string& prefix, bool tempFolderOnly) {
   return MakeWorkFolder(platform::ProgramFolder(), name);
 }
 
-std::string GetSystemTempFolder() { return AddBackslash(platform::SystemTempFolder()); }
+std::string GetSystemTempFolder() {
+  return AddBackslash(platform::SystemTempFolder());
+}
 
 std::string GetAppDataFolder() {
   std::string folder = platform::AppDataFolder();
   return folder.empty() ? std::string() : folder + "/pelmorad";
 }
 
-bool IsWindowsXPOrOlder() { return false; }
+bool IsWindowsXPOrOlder() {
+  return false;
+}
 
 bool HasNonAsciiOrPercent(const std::string& text) {
   for (char c : text) {

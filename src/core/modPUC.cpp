@@ -66,9 +66,13 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 
 }  // namespace
 
-std::string EncodeString(std::string_view text) { return Encode(text, kFirst); }
+std::string EncodeString(std::string_view text) {
+  return Encode(text, kFirst);
+}
 
-bool TryDecodeString(std::string_view scrambled, std::string& output) { return Decode(scrambled, kFirst, output); }
+bool TryDecodeString(std::string_view scrambled, std::string& output) {
+  return Decode(scrambled, kFirst, output);
+}
 
 std::string DecodeString(std::string_view scrambled, bool secureLinks) {
   std::string text;
@@ -81,7 +85,9 @@ std::string DecodeString(std::string_view scrambled, bool secureLinks) {
   return text;
 }
 
-std::string EncodeString2(std::string_view text) { return Encode(text, kSecond); }
+std::string EncodeString2(std::string_view text) {
+  return Encode(text, kSecond);
+}
 
 std::string DecodeString2(std::string_view scrambled) {
   std::string text;

@@ -117,19 +117,31 @@ TEST(CReadWriteFile, WritingOperationsCreateAMissingFile) {
     std::string bytes;
   };
   const Case cases[] = {
-      {"WriteLines", [](CReadWriteFile& f) { return f.b_WriteLines({"a", "", "b"}, false); }, "a\r\n\r\nb\r\n"},
-      {"WriteLines without empty entries", [](CReadWriteFile& f) { return f.b_WriteLines({"a", "", "b"}, true); },
+      {"WriteLines",
+       [](CReadWriteFile& f) {
+         return f.b_WriteLines({"a", "", "b"}, false);
+       },
+       "a\r\n\r\nb\r\n"},
+      {"WriteLines without empty entries",
+       [](CReadWriteFile& f) {
+         return f.b_WriteLines({"a", "", "b"}, true);
+       },
        "a\r\nb\r\n"},
       {"WriteContent", [](CReadWriteFile& f) { return f.b_WriteContent("one\r\ntwo"); }, "one\r\ntwo\r\n"},
       {"AppendOneLine", [](CReadWriteFile& f) { return f.b_AppendOneLine("line", false, false, 0); }, "line\r\n"},
       {"ResetFile", [](CReadWriteFile& f) { return f.b_ResetFile(); }, ""},
       {"EraseContent", [](CReadWriteFile& f) { return f.b_EraseContent(); }, ""},
-      {"Replacelines, all", [](CReadWriteFile& f) {
+      {"Replacelines, all",
+       [](CReadWriteFile& f) {
          std::vector<bool> flags{false};
          return f.b_Replacelines({"all"}, flags, true);
-       }, "all\r\n"},
+       },
+       "all\r\n"},
       {"ModifyOneLine", [](CReadWriteFile& f) { return f.b_ModifyOneLine(1, "x", false, ""); }, "\r\nx\r\n"},
-      {"WriteLinesWithHeaders", [](CReadWriteFile& f) { return f.b_WriteLinesWithHeaders({"Ann"}, {"  AUTHOR-> ", "DATE-> "}); },
+      {"WriteLinesWithHeaders",
+       [](CReadWriteFile& f) {
+         return f.b_WriteLinesWithHeaders({"Ann"}, {"  AUTHOR-> ", "DATE-> "});
+       },
        "AUTHOR-> Ann\r\n"},
   };
   for (const Case& c : cases) {

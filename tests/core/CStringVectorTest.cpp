@@ -30,7 +30,13 @@ TEST(CStringVector, Operations) {
     int16_t size;
   };
   const Case cases[] = {
-      {"push on an empty vector", [](CStringVector& v) { v.RemoveAll(); v.PushBack("x"); }, {"x"}, 0},
+      {"push on an empty vector",
+       [](CStringVector& v) {
+         v.RemoveAll();
+         v.PushBack("x");
+       },
+       {"x"},
+       0},
       {"push after removing the only item",
        [](CStringVector& v) {
          v.RemoveAll();
@@ -38,10 +44,18 @@ TEST(CStringVector, Operations) {
          v.RemoveItem(0);
          v.PushBack("y");
        },
-       {"y"}, 0},
+       {"y"},
+       0},
       {"remove the last index", [](CStringVector& v) { v.RemoveItem(4); }, {"a", "b", "c", "d"}, 3},
       {"remove index 0", [](CStringVector& v) { v.RemoveItem(0); }, {"b", "c", "d", "e"}, 3},
-      {"remove the only item", [](CStringVector& v) { v.RemoveAll(); v.PushBack("x"); v.RemoveItem(0); }, {}, 0},
+      {"remove the only item",
+       [](CStringVector& v) {
+         v.RemoveAll();
+         v.PushBack("x");
+         v.RemoveItem(0);
+       },
+       {},
+       0},
       {"remove all", [](CStringVector& v) { v.RemoveAll(); }, {}, 0},
       {"init vector", [](CStringVector& v) { v.InitVector(); }, {}, 0},
       {"set an item", [](CStringVector& v) { v.SetItem(2, "C"); }, {"a", "b", "C", "d", "e"}, 4},
@@ -51,7 +65,13 @@ TEST(CStringVector, Operations) {
       {"down at the bottom", [](CStringVector& v) { v.ItemDown(4); }, {"a", "b", "c", "d", "e"}, 4},
       {"up", [](CStringVector& v) { v.ItemUp(2); }, {"a", "c", "b", "d", "e"}, 4},
       {"down", [](CStringVector& v) { v.ItemDown(2); }, {"a", "b", "d", "c", "e"}, 4},
-      {"up then down restores", [](CStringVector& v) { v.ItemUp(3); v.ItemDown(2); }, {"a", "b", "c", "d", "e"}, 4},
+      {"up then down restores",
+       [](CStringVector& v) {
+         v.ItemUp(3);
+         v.ItemDown(2);
+       },
+       {"a", "b", "c", "d", "e"},
+       4},
       {"resize keeps what fits", [](CStringVector& v) { v.Resize(1); }, {"a", "b"}, 1},
       {"resize grows with empty items", [](CStringVector& v) { v.Resize(6); }, {"a", "b", "c", "d", "e", "", ""}, 6},
       {"indexes outside are ignored",
@@ -65,7 +85,8 @@ TEST(CStringVector, Operations) {
          v.ItemDown(-1);
          v.Resize(-4);
        },
-       {"a", "b", "c", "d", "e"}, 4},
+       {"a", "b", "c", "d", "e"},
+       4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -9,7 +9,9 @@ namespace {
 using modManageFiles::OemToAnsi;
 using modManageFiles::OemToAsciiLookalike;
 
-std::string Byte(int code) { return std::string(1, static_cast<char>(code)); }
+std::string Byte(int code) {
+  return std::string(1, static_cast<char>(code));
+}
 
 struct Case {
   const char* name;

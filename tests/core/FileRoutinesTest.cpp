@@ -12,7 +12,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace modManageFiles;
 
-void Touch(const std::string& path) { ASSERT_TRUE(pmtest::WriteFile(path, "x")); }
+void Touch(const std::string& path) {
+  ASSERT_TRUE(pmtest::WriteFile(path, "x"));
+}
 
 TEST(FileRoutines, ExistenceAndAttributes) {
   const std::string folder = pmtest::FreshFolder();

@@ -3,9 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "RecordingHooks.h"
 #include "core/modMainStart.h"
 #include "platform/win32/KeyboardState.h"
-#include "RecordingHooks.h"
 
 namespace {
 

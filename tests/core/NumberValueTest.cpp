@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/modMainStart.h"
 
 namespace {
@@ -63,6 +65,15 @@ TEST(NumberValue, HalvesRoundToEven) {
   EXPECT_TRUE(IsNumberValue("-2147483648.5", false));   // rounds to -2147483648
   EXPECT_FALSE(IsNumberValue("-2147483649.5", false));  // rounds to -2147483650
   EXPECT_TRUE(IsNumberValue("2147483646.5", false));    // rounds to 2147483646
+}
+
+TEST(NumberValue, NumbersAsNumbers) {
+  EXPECT_TRUE(IsNumberValue(2.5, true));
+  EXPECT_FALSE(IsNumberValue(0.5, true));
+  EXPECT_FALSE(IsNumberValue(2147483648.0, false));
+  EXPECT_TRUE(IsNumericValue(2147483648.0));
+  EXPECT_FALSE(IsNumericValue(std::numeric_limits<double>::quiet_NaN()));
+  EXPECT_FALSE(IsNumberValue(std::numeric_limits<double>::infinity(), false));
 }
 
 }  // namespace

@@ -28,7 +28,9 @@ struct RecordingHooks : core::CoreHooks {
 
   bool IsAlwaysOnTopChecked() override { return alwaysOnTop; }
   std::vector<core::WindowHandle> LoadedWindows() override { return windows; }
-  void SetWindowTopmost(core::WindowHandle window, bool topmost) override { topmostCalls.emplace_back(window, topmost); }
+  void SetWindowTopmost(core::WindowHandle window, bool topmost) override {
+    topmostCalls.emplace_back(window, topmost);
+  }
   core::WindowHandle MainWindow() override { return mainWindow; }
   bool IsWindowMinimized(core::WindowHandle window) override { return window == mainWindow && minimized; }
   bool FlashWindow(core::WindowHandle window, uint32_t flags, uint32_t count, uint32_t timeoutMs) override {

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
+#include "RecordingHooks.h"
 #include "core/modFormFlash.h"
 #include "core/modMainStart.h"
 #include "support/TestFolders.h"
-#include "RecordingHooks.h"
 
 namespace {
 
@@ -27,9 +27,15 @@ TEST(SharedRoutines, ShortenTextCountsCharacters) {
       {"fits exactly", "0123456789", 10, "0123456789"},
       {"cut", "0123456789", 8, "012345.."},
       {"shortest", "0123456789", 2, ".."},
-      {"multibyte fits", "ni\xC3\xB1o ni\xC3\xB1" "a", 9, "ni\xC3\xB1o ni\xC3\xB1" "a"},
+      {"multibyte fits",
+       "ni\xC3\xB1o ni\xC3\xB1"
+       "a",
+       9,
+       "ni\xC3\xB1o ni\xC3\xB1"
+       "a"},
       {"multibyte cut", "\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1", 4, "\xC3\xB1\xC3\xB1.."},
-      {"four-byte characters", "\xF0\x9F\x93\x9A\xF0\x9F\x93\x9A\xF0\x9F\x93\x9A\xF0\x9F\x93\x9A", 3, "\xF0\x9F\x93\x9A.."},
+      {"four-byte characters", "\xF0\x9F\x93\x9A\xF0\x9F\x93\x9A\xF0\x9F\x93\x9A\xF0\x9F\x93\x9A", 3,
+       "\xF0\x9F\x93\x9A.."},
       {"below two only cuts", "abc", 1, "a"},
       {"empty", "", 5, ""},
   };
@@ -70,7 +76,7 @@ TEST(SharedRoutines, NormalColourSuspensionLeavesTheSettingUnchanged) {
   struct Case {
     const char* name;
     bool checkedAtSuspend;
-    bool suspended;              // after SuspendNormalColour
+    bool suspended;  // after SuspendNormalColour
     bool userSwitchedOffMeanwhile;
     bool checkedAfterRestore;
   };

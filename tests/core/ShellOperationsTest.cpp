@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "RecordingHooks.h"
 #include "core/modManageFiles.h"
 #include "support/TestFolders.h"
-#include "RecordingHooks.h"
 
 namespace {
 

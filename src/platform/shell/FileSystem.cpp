@@ -14,6 +14,8 @@ bool MakePrivateFolder(const std::string& path) {
   return lstat(path.c_str(), &st) == 0 && (st.st_mode & 077) == 0;
 }
 
-long CurrentProcessId() { return static_cast<long>(getpid()); }
+long CurrentProcessId() {
+  return static_cast<long>(getpid());
+}
 
 }  // namespace platform

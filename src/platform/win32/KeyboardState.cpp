@@ -49,6 +49,8 @@ int16_t GetKeyState(int virtualKey) {
   return source ? source(virtualKey) : RealKeyState(virtualKey);
 }
 
-void SetKeyStateSource(std::function<int16_t(int)> source) { Source() = std::move(source); }
+void SetKeyStateSource(std::function<int16_t(int)> source) {
+  Source() = std::move(source);
+}
 
 }  // namespace platform
