@@ -248,5 +248,13 @@ bool CReadWriteFile::ReadLines(std::vector<std::string>& lines) const {
 }
 
 bool CReadWriteFile::WriteText(const std::string& text) {
-  return !m_sPath.empty() && platform::WriteFileAtomic(m_sPath, text);
+  if (m_sPath.empty()) return false;
+  // A file that is a link is written where the link points, so the link stays a link.
+  std::error_code ec;
+  std::filesystem::path target = m_sPath;
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(target, ec))) {
+    target = std::filesystem::weakly_canonical(target, ec);
+    if (ec) return false;
+  }
+  return platform::WriteFileAtomic(target.string(), text);
 }

@@ -155,6 +155,17 @@ TEST(CReadWriteFile, WritingOperationsCreateAMissingFile) {
   }
 }
 
+TEST(CReadWriteFile, WritingThroughALinkKeepsTheLink) {
+  const std::string folder = pmtest::FreshFolder();
+  pmtest::WriteFile(folder + "/real.cfg", "old\r\n");
+  fs::create_symlink("real.cfg", folder + "/linked.cfg");
+  CReadWriteFile file;
+  ASSERT_TRUE(file.b_SetPath(folder + "/linked.cfg", true, false));
+  ASSERT_TRUE(file.b_WriteLines({"new"}, false));
+  EXPECT_TRUE(fs::is_symlink(folder + "/linked.cfg"));
+  EXPECT_EQ(pmtest::ReadFile(folder + "/real.cfg"), "new\r\n");
+}
+
 TEST(CReadWriteFile, BindingPatterns) {
   const std::string folder = pmtest::FreshFolder();
   CReadWriteFile file;
