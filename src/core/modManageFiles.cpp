@@ -116,7 +116,8 @@ void DeleteFilesInFolder(const std::string& folder) {
 
 void DeleteFolderTree(const std::string& folder, bool withSubFolders) {
   // A link in place of the folder is left alone: deleting through it would empty its target.
-  if (folder.empty() || !listing::IsRealFolder(folder)) return;
+  // The root is never a work folder; an empty variable must not turn into it.
+  if (folder.empty() || listing::WithoutTrailingSlashes(folder) == "/" || !listing::IsRealFolder(folder)) return;
   const std::string f = AddBackslash(folder);
   // The listing is complete before anything is deleted, so deletion cannot disturb it.
   const std::vector<listing::Entry> entries = listing::NormalEntries(f);

@@ -42,8 +42,10 @@ bool CopyFileIntoPlace(const fs::path& source, const fs::path& destination) {
     return false;
   }
   fs::rename(temporary, destination, ec);
-  if (ec) fs::remove(temporary, ec);
-  return !ec;
+  if (!ec) return true;
+  std::error_code ignored;
+  fs::remove(temporary, ignored);
+  return false;
 }
 
 bool CopyItem(const fs::path& source, const fs::path& destination) {
