@@ -1,9 +1,54 @@
 #pragma once
 
-// Process start: hands over from main() to the program.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Process start, and the small routines the whole program shares.
 namespace modMainStart {
 
 // Runs the program with the process's command line and returns its exit code.
 int Main(int argc, char** argv);
+
+// True in a background worker process, set at start; message boxes then end the process.
+extern bool WorkerMode;
+// True while colour normalisation is switched off for an archive whose pages the program has
+// already improved; cleared by every opening and by any change of the setting by the user.
+extern bool NormalColourSuspended;
+
+// The guard around every message box: true right before the box, false right after it.
+// While always-on-top is on, every loaded window leaves the always-on-top group for the box
+// and is put back after it. In a worker process the first call ends the process at once.
+void SetFormsTopmost(bool before);
+
+// Whether a text converts to a 32-bit integer: blanks around, a sign, "." or "," as the decimal
+// separator and an exponent are accepted; the value is rounded half to even. With
+// `positiveOnly`, the rounded value must be 1 or more.
+bool IsNumberValue(std::string_view value, bool positiveOnly);
+// Whether a text converts to a finite double by the same rules.
+bool IsNumericValue(std::string_view value);
+// The same tests of a value that is a number already.
+bool IsNumberValue(double value, bool positiveOnly);
+bool IsNumericValue(double value);
+// Caps Lock toggled on and not held down at this moment.
+bool IsCapsLockOn();
+
+// The text when it has at most n characters, else its first n - 2 characters and "..".
+// Characters are counted, not bytes.
+std::string ShortenText(const std::string& text, int16_t n);
+// The user's short-date pattern (Qt pattern language), followed by a blank and `t` when `t` is
+// not empty; "yyyy-MM-dd" when the locale gives none.
+std::string GetShortDateFormat(const std::string& t);
+// Creates the folder and every missing folder above it; nothing when the path exists.
+void MakeFolderPath(const std::string& path);
+// The page composer's gap factor.
+double GetHundredth();
+// Switch colour normalisation off for an improved archive, and back on at the next opening;
+// neither marks the setting changed, so the configuration file keeps the user's choice.
+void SuspendNormalColour();
+void RestoreNormalColour();
+// The smaller (larger) of two numbers; the second when they are equal.
+double MinDouble(double a, double b);
+double MaxDouble(double a, double b);
 
 }  // namespace modMainStart

@@ -1,0 +1,91 @@
+// The small shared routines of modMainStart: text shortening, the date pattern, folder paths,
+// and the temporary switching-off of colour normalisation.
+#include "core/modMainStart.h"
+
+#include <filesystem>
+
+#include "core/CoreHooks.h"
+#include "core/modManageFiles.h"
+#include "platform/win32/LocaleInfo.h"
+
+namespace modMainStart {
+namespace {
+
+bool IsContinuationByte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The byte length of the first `count` characters of UTF-8 text.
+size_t BytesOfCharacters(const std::string& text, size_t count) {
+  size_t pos = 0;
+  for (size_t seen = 0; pos < text.size(); ++pos) {
+    if (!IsContinuationByte(text[pos]) && seen++ == count) break;
+  }
+  return pos;
+}
+
+size_t CharacterCount(const std::string& text) {
+  size_t count = 0;
+  for (char c : text) count += IsContinuationByte(c) ? 0 : 1;
+  return count;
+}
+
+// Shows the normalisation state in the menu, the setting and the toolbar button.
+void ShowNormalColour(core::CoreHooks& hooks, bool on) {
+  hooks.SetNormColorChecked(on);
+  hooks.SetNormColorSettingQuietly(on);
+  hooks.ShowFilterButtonActive(on);
+}
+
+}  // namespace
+
+bool NormalColourSuspended = false;
+
+std::string ShortenText(const std::string& text, int16_t n) {
+  if (CharacterCount(text) <= static_cast<size_t>(n < 0 ? 0 : n)) return text;
+  // Below 2 there is no room for the dots; the text is only cut.
+  if (n < 2) return text.substr(0, BytesOfCharacters(text, n < 0 ? 0 : n));
+  return text.substr(0, BytesOfCharacters(text, n - 2)) + "..";
+}
+
+std::string GetShortDateFormat(const std::string& t) {
+  std::string pattern = platform::UserShortDatePattern();
+  if (pattern.empty()) pattern = "yyyy-MM-dd";
+  return t.empty() ? pattern : pattern + " " + t;
+}
+
+void MakeFolderPath(const std::string& path) {
+  if (path.empty() || modManageFiles::PathExists(path)) return;
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+}
+
+double GetHundredth() {
+  return 0.01;
+}
+
+void SuspendNormalColour() {
+  core::CoreHooks& hooks = core::CurrentCoreHooks();
+  if (!hooks.IsNormColorChecked()) {
+    NormalColourSuspended = false;
+    return;
+  }
+  ShowNormalColour(hooks, false);
+  NormalColourSuspended = true;
+}
+
+void RestoreNormalColour() {
+  core::CoreHooks& hooks = core::CurrentCoreHooks();
+  if (NormalColourSuspended && !hooks.IsNormColorChecked()) ShowNormalColour(hooks, true);
+  NormalColourSuspended = false;
+}
+
+double MinDouble(double a, double b) {
+  return a < b ? a : b;
+}
+
+double MaxDouble(double a, double b) {
+  return a > b ? a : b;
+}
+
+}  // namespace modMainStart

@@ -1,0 +1,96 @@
+// The number tests of modMainStart: the conversion rules of the settings validation, with "."
+// and "," both taken as the decimal separator whatever the locale.
+#include "core/modMainStart.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace modMainStart {
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// Moves the leading digits of `text` to the end of `out`; answers how many there were.
+size_t TakeDigits(std::string_view& text, std::string& out) {
+  size_t count = 0;
+  while (count < text.size() && IsDigit(text[count])) ++count;
+  out.append(text.substr(0, count));
+  text.remove_prefix(count);
+  return count;
+}
+
+// [sign] digits [separator digits] [e [sign] digits], at least one digit before the exponent.
+// Rewritten in the one form from_chars reads, so no locale takes part.
+std::optional<double> ParseNumber(std::string_view text) {
+  text = Trimmed(text);
+  std::string plain;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    if (text.front() == '-') plain += '-';
+    text.remove_prefix(1);
+  }
+  size_t digits = TakeDigits(text, plain);
+  if (!text.empty() && (text.front() == '.' || text.front() == ',')) {
+    plain += '.';
+    text.remove_prefix(1);
+    digits += TakeDigits(text, plain);
+  }
+  if (digits == 0) return std::nullopt;
+  if (!text.empty() && (text.front() == 'e' || text.front() == 'E')) {
+    plain += 'e';
+    text.remove_prefix(1);
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+      plain += text.front();
+      text.remove_prefix(1);
+    }
+    if (TakeDigits(text, plain) == 0) return std::nullopt;
+  }
+  if (!text.empty()) return std::nullopt;
+  double value = 0;
+  auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+  if (error != std::errc() || end != plain.data() + plain.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+double RoundHalfToEven(double value) {
+  double lower = std::floor(value);
+  double fraction = value - lower;
+  if (fraction > 0.5) return lower + 1;
+  if (fraction < 0.5) return lower;
+  return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
+}
+
+}  // namespace
+
+bool IsNumberValue(double value, bool positiveOnly) {
+  if (!std::isfinite(value)) return false;
+  double rounded = RoundHalfToEven(value);
+  if (rounded < -2147483648.0 || rounded > 2147483647.0) return false;
+  return !positiveOnly || rounded >= 1;
+}
+
+bool IsNumericValue(double value) {
+  return std::isfinite(value);
+}
+
+bool IsNumberValue(std::string_view value, bool positiveOnly) {
+  std::optional<double> number = ParseNumber(value);
+  return number && IsNumberValue(*number, positiveOnly);
+}
+
+bool IsNumericValue(std::string_view value) {
+  return ParseNumber(value).has_value();
+}
+
+}  // namespace modMainStart

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/CoreHooks.h"
+
+// The program's plain routines for paths and files. File-system paths use "/" only; "\" is an
+// ordinary character of a name. No routine throws; each answers its failure value.
+namespace modManageFiles {
+
+// --- Path texts (no file-system access) ---
+
+// "" stays ""; a path ending in "/" is kept; anything else gets one "/" appended.
+std::string AddBackslash(const std::string& path);
+// Drops one trailing "/", except from the root "/" itself.
+std::string RemoveTrailingSeparator(const std::string& path);
+// The text after the last "/" ("" when the path ends in one); the whole text without a "/".
+std::string GetFileName(const std::string& path);
+// The text up to and including the last "/"; "" without one.
+std::string GetFolderPart(const std::string& path);
+// GetFolderPart, or the path itself when that is "".
+std::string GetFolderOrSelf(const std::string& path);
+// The name between the last two "/" followed by the last "/" ("/comics/a.cbz" gives "comics/");
+// with one "/" only, the text up to and including it, or "" when that is the root.
+std::string GetLastFolderName(const std::string& path);
+// The text before the second "/" ("/comics/a/b.jpg" gives "/comics"); the whole text with fewer.
+std::string GetPathToSecondSeparator(const std::string& path);
+// The text after the last "." anywhere in the text (folders do not stop the search); "" without one.
+std::string GetExtension(const std::string& name);
+// The text before the last "." anywhere in the text; the whole text without one.
+std::string RemoveExtension(const std::string& name);
+
+// --- File system ---
+
+// An existing file or folder (links followed); false for "" and on any error.
+bool PathExists(const std::string& path);
+bool IsExistingFile(const std::string& path);
+// An existing file without write permission for its owner.
+bool IsReadOnlyFile(const std::string& path);
+// True at once when the path exists (a file of that name counts); otherwise creates the one
+// folder (its parent must exist) and answers whether it exists afterwards.
+bool CreateFolderIfMissing(const std::string& folder);
+// Creates the file, or empties an existing one.
+bool CanCreateFile(const std::string& file);
+// True for "" and for a missing path; otherwise deletes the file (a link itself, never a folder).
+bool DeleteFileIfExists(const std::string& file);
+// Deletes the files directly inside a folder that a normal listing shows (no dot-files, no
+// folders); the folder stays. Errors are ignored.
+void DeleteFilesInFolder(const std::string& folder);
+// Deletes the folder's normal files and, when asked, its sub-folders, then removes the folder.
+// Never follows a link: a link inside the tree is removed, its target left alone. Errors are ignored.
+void DeleteFolderTree(const std::string& folder, bool withSubFolders);
+// Appends the full paths of the folder's normal files, then (when asked) those of its
+// sub-folders, depth first, in name order. A list holding only "" has that entry filled first.
+// Links to folders are neither listed nor entered.
+void ListFilesRecursive(const std::string& folder, std::vector<std::string>& list, bool withSubFolders);
+
+// --- Shell operations (permanent; nothing goes to a trash) ---
+
+// Loads nothing on this platform; kept so the start runs the same steps.
+void InitShellFileOperation();
+// Deletes a file or a whole folder. With `ask`, a Yes/No box must answer Yes first.
+bool DeleteWithShell(const std::string& path, bool ask);
+
+enum RenameResult { kRenameDone = 0, kRenameFailed = 1, kRenameNotPossible = 2 };
+// Renames folder/oldName to folder/newName: 0 done or nothing to do, 1 failed, 2 source missing
+// or target present while an existing target is not allowed (it is then replaced).
+int RenameWithShell(core::WindowHandle owner, const std::string& folder, const std::string& oldName,
+                    const std::string& newName, bool allowExistingTarget, bool silent);
+// Copies or moves a file or folder into a target folder (an existing folder, or a path ending
+// in "/"), or to a full new name. A source that already lies in the target folder is left
+// alone (true). With `ask`, replacing an existing file needs a Yes. A move to another file
+// system copies, then removes the source.
+bool CopyOrMoveWithShell(core::WindowHandle owner, const std::string& source, const std::string& target,
+                         bool simpleProgress, bool ask, bool move);
+
+// --- Work folders and system folders ---
+
+// The run's work folder prefix + process id (mode 0700) in the system temporary folder, with
+// its "/"; unless `tempFolderOnly`, the program folder is the fallback. An existing folder is
+// reused only when it is a real folder owned by us and closed to others. "" when none works.
+std::string CreateTempFolder(const std::string& prefix, bool tempFolderOnly);
+// $TMPDIR or /tmp, with exactly one trailing "/".
+std::string GetSystemTempFolder();
+// The program's folder inside the user's settings folder (no trailing "/").
+std::string GetAppDataFolder();
+// Always false here.
+bool IsWindowsXPOrOlder();
+// True when the text holds a non-ASCII character or "%" (unsafe in a command text).
+bool HasNonAsciiOrPercent(const std::string& text);
+
+// --- Names stored in DOS code page 850 ---
+// Both take the raw bytes of a name and give UTF-8. Apply them only to names an archive does
+// not mark as UTF-8.
+
+// Plain look-alikes ("ae" for æ), for names of extracted files.
+std::string OemToAsciiLookalike(const std::string& raw);
+// The Windows-1252 reading of the name, for showing it.
+std::string OemToAnsi(const std::string& raw);
+
+}  // namespace modManageFiles

@@ -1,0 +1,143 @@
+// The shell operations and the work folders of modManageFiles.
+#include "core/modManageFiles.h"
+
+#include <filesystem>
+
+#include "core/CoreHooks.h"
+#include "core/modMainStart.h"
+#include "core/modManageFilesListing.h"
+#include "platform/Folders.h"
+#include "platform/shell/FileSystem.h"
+
+namespace fs = std::filesystem;
+
+namespace modManageFiles {
+namespace {
+
+bool ExistsNoFollow(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::exists(fs::symlink_status(listing::WithoutTrailingSlashes(path), ec));
+}
+
+// A Yes/No box inside the message-box guard.
+bool Ask(core::ShellQuestion question, const std::string& path) {
+  modMainStart::SetFormsTopmost(true);
+  bool yes = core::CurrentCoreHooks().AskShellQuestion(question, path);
+  modMainStart::SetFormsTopmost(false);
+  return yes;
+}
+
+bool IsFolderTarget(const std::string& target) {
+  std::error_code ec;
+  return target.back() == '/' || fs::is_directory(fs::status(target, ec));
+}
+
+// A copied file appears under its final name only when complete.
+bool CopyFileIntoPlace(const fs::path& source, const fs::path& destination) {
+  std::error_code ec;
+  fs::path temporary = destination;
+  temporary += ".pmtmp";
+  if (!fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, ec) || ec) {
+    fs::remove(temporary, ec);
+    return false;
+  }
+  fs::rename(temporary, destination, ec);
+  if (!ec) return true;
+  std::error_code ignored;
+  fs::remove(temporary, ignored);
+  return false;
+}
+
+bool CopyItem(const fs::path& source, const fs::path& destination) {
+  std::error_code ec;
+  if (!fs::is_directory(fs::status(source, ec))) return CopyFileIntoPlace(source, destination);
+  fs::copy(source, destination,
+           fs::copy_options::recursive | fs::copy_options::copy_symlinks | fs::copy_options::overwrite_existing, ec);
+  return !ec;
+}
+
+bool MoveItem(const fs::path& source, const fs::path& destination) {
+  std::error_code ec;
+  fs::rename(source, destination, ec);
+  if (!ec) return true;
+  // Another file system (the temporary folder is often one): copy, then remove the source.
+  if (ec != std::errc::cross_device_link || !CopyItem(source, destination)) return false;
+  fs::remove_all(source, ec);
+  return !ec;
+}
+
+std::string MakeWorkFolder(const std::string& base, const std::string& name) {
+  if (base.empty()) return std::string();
+  const std::string folder = AddBackslash(base) + name;
+  return platform::MakePrivateFolder(folder) ? folder + "/" : std::string();
+}
+
+}  // namespace
+
+void InitShellFileOperation() {}
+
+bool DeleteWithShell(const std::string& path, bool ask) {
+  const std::string item = listing::WithoutTrailingSlashes(path);
+  if (!ExistsNoFollow(item)) return true;
+  if (item == "/") return false;
+  if (ask && !Ask(core::ShellQuestion::PermanentDelete, item)) return false;
+  // remove_all removes a link itself, never what it points to.
+  std::error_code ec;
+  fs::remove_all(item, ec);
+  return !ec && !ExistsNoFollow(item);
+}
+
+int RenameWithShell(core::WindowHandle /*owner*/, const std::string& folder, const std::string& oldName,
+                    const std::string& newName, bool allowExistingTarget, bool /*silent*/) {
+  if (newName == oldName) return kRenameDone;
+  const std::string f = AddBackslash(folder);
+  const std::string source = f + oldName;
+  const std::string target = f + newName;
+  if (!ExistsNoFollow(source) || (ExistsNoFollow(target) && !allowExistingTarget)) return kRenameNotPossible;
+  std::error_code ec;
+  fs::rename(source, target, ec);
+  return ec ? kRenameFailed : kRenameDone;
+}
+
+bool CopyOrMoveWithShell(core::WindowHandle /*owner*/, const std::string& source, const std::string& target,
+                         bool /*simpleProgress*/, bool ask, bool move) {
+  if (!PathExists(source) || target.empty()) return false;
+  const bool intoFolder = IsFolderTarget(target);
+  const std::string destination =
+      intoFolder ? AddBackslash(target) + GetFileName(listing::WithoutTrailingSlashes(source)) : target;
+  std::error_code ec;
+  // Already there (the same file, however the paths are spelt): nothing to do.
+  if (PathExists(destination) && fs::equivalent(source, destination, ec)) return true;
+  if (intoFolder) fs::create_directories(target, ec);
+  if (ask && ExistsNoFollow(destination) && !Ask(core::ShellQuestion::ReplaceFile, destination)) return false;
+  return move ? MoveItem(source, destination) : CopyItem(source, destination);
+}
+
+std::string CreateTempFolder(const std::string& prefix, bool tempFolderOnly) {
+  const std::string name = prefix + std::to_string(platform::CurrentProcessId());
+  std::string folder = MakeWorkFolder(GetSystemTempFolder(), name);
+  if (!folder.empty() || tempFolderOnly) return folder;
+  return MakeWorkFolder(platform::ProgramFolder(), name);
+}
+
+std::string GetSystemTempFolder() {
+  return AddBackslash(platform::SystemTempFolder());
+}
+
+std::string GetAppDataFolder() {
+  std::string folder = platform::AppDataFolder();
+  return folder.empty() ? std::string() : folder + "/pelmorad";
+}
+
+bool IsWindowsXPOrOlder() {
+  return false;
+}
+
+bool HasNonAsciiOrPercent(const std::string& text) {
+  for (char c : text) {
+    if (c == '%' || static_cast<unsigned char>(c) >= 128) return true;
+  }
+  return false;
+}
+
+}  // namespace modManageFiles

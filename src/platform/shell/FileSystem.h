@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+// File-system services the shell routines need beyond std::filesystem: ownership and the
+// process identity that names the run's work folders.
+namespace platform {
+
+// Creates a folder with mode 0700, or accepts an existing one only when it is a real folder
+// (not a link), owned by the current user and closed to everyone else. Parents must exist.
+bool MakePrivateFolder(const std::string& path);
+
+// The identifier that names the run's folders (the process id).
+long CurrentProcessId();
+
+}  // namespace platform

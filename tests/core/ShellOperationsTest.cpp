@@ -1,0 +1,199 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "RecordingHooks.h"
+#include "core/modManageFiles.h"
+#include "support/TestFolders.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace modManageFiles;
+
+TEST(ShellOperations, DeleteAsksBeforeDeletingPermanently) {
+  RecordingHooks hooks;
+  core::ScopedCoreHooks scoped(hooks);
+  const std::string folder = pmtest::FreshFolder();
+  fs::create_directories(folder + "/comic/pages");
+  pmtest::WriteFile(folder + "/comic/pages/1.jpg", "1");
+
+  hooks.answer = false;
+  EXPECT_FALSE(DeleteWithShell(folder + "/comic", true));
+  EXPECT_TRUE(fs::exists(folder + "/comic/pages/1.jpg"));
+  ASSERT_EQ(hooks.questions.size(), 1u);
+  EXPECT_EQ(hooks.questions[0].first, core::ShellQuestion::PermanentDelete);
+
+  hooks.answer = true;
+  EXPECT_TRUE(DeleteWithShell(folder + "/comic", true));
+  EXPECT_FALSE(fs::exists(folder + "/comic"));
+  EXPECT_TRUE(DeleteWithShell(folder + "/comic", true));  // already gone
+  EXPECT_EQ(hooks.questions.size(), 2u);
+}
+
+TEST(ShellOperations, DeleteOfALinkLeavesItsTarget) {
+  const std::string folder = pmtest::FreshFolder();
+  fs::create_directories(folder + "/target");
+  pmtest::WriteFile(folder + "/target/keep.jpg", "k");
+  fs::create_directory_symlink(folder + "/target", folder + "/link");
+  EXPECT_TRUE(DeleteWithShell(folder + "/link/", false));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(folder + "/link")));
+  EXPECT_TRUE(fs::exists(folder + "/target/keep.jpg"));
+}
+
+TEST(ShellOperations, RenameResults) {
+  struct Case {
+    const char* name;
+    const char* oldName;
+    const char* newName;
+    bool allowExisting;
+    int expected;
+    const char* present;  // the name that holds "old" afterwards
+  };
+  const Case cases[] = {
+      {"same name touches nothing", "a.jpg", "a.jpg", false, kRenameDone, "a.jpg"},
+      {"plain rename", "a.jpg", "c.jpg", false, kRenameDone, "c.jpg"},
+      {"missing source", "missing.jpg", "c.jpg", false, kRenameNotPossible, "a.jpg"},
+      {"existing target refused", "a.jpg", "b.jpg", false, kRenameNotPossible, "a.jpg"},
+      {"existing target replaced", "a.jpg", "b.jpg", true, kRenameDone, "b.jpg"},
+      {"letter case only", "a.jpg", "A.jpg", false, kRenameDone, "A.jpg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = pmtest::FreshFolder();
+    pmtest::WriteFile(folder + "/a.jpg", "old");
+    pmtest::WriteFile(folder + "/b.jpg", "other");
+    EXPECT_EQ(RenameWithShell(0, folder, c.oldName, c.newName, c.allowExisting, true), c.expected);
+    EXPECT_EQ(pmtest::ReadFile(folder + "/" + c.present), "old");
+  }
+  const std::string folder = pmtest::FreshFolder();
+  fs::create_directories(folder + "/full/inside");
+  pmtest::WriteFile(folder + "/file", "f");
+  EXPECT_EQ(RenameWithShell(0, folder + "/", "file", "full", true, true), kRenameFailed);
+}
+
+TEST(ShellOperations, CopyIntoTheSameFolderDoesNothing) {
+  const std::string folder = pmtest::FreshFolder();
+  pmtest::WriteFile(folder + "/a.jpg", "a");
+  EXPECT_TRUE(CopyOrMoveWithShell(0, folder + "/a.jpg", folder, false, false, false));
+  EXPECT_TRUE(CopyOrMoveWithShell(0, folder + "/a.jpg", folder + "/./", false, false, true));
+  EXPECT_EQ(pmtest::ReadFile(folder + "/a.jpg"), "a");
+  EXPECT_FALSE(CopyOrMoveWithShell(0, folder + "/missing.jpg", folder + "/other", false, false, false));
+}
+
+TEST(ShellOperations, FoldersThatDifferInLetterCaseAreDifferentFolders) {
+  const std::string folder = pmtest::FreshFolder();
+  fs::create_directories(folder + "/X");
+  fs::create_directories(folder + "/x");
+  pmtest::WriteFile(folder + "/X/a.jpg", "a");
+  EXPECT_TRUE(CopyOrMoveWithShell(0, folder + "/X/a.jpg", folder + "/x", false, false, false));
+  EXPECT_EQ(pmtest::ReadFile(folder + "/x/a.jpg"), "a");
+}
+
+TEST(ShellOperations, CopyAndMoveTargets) {
+  const std::string folder = pmtest::FreshFolder();
+  pmtest::WriteFile(folder + "/a.jpg", "a");
+  // A target ending in "/" is a folder, made when missing.
+  EXPECT_TRUE(CopyOrMoveWithShell(0, folder + "/a.jpg", folder + "/new/", false, false, false));
+  EXPECT_EQ(pmtest::ReadFile(folder + "/new/a.jpg"), "a");
+  // Any other missing target is the full new name.
+  EXPECT_TRUE(CopyOrMoveWithShell(0, folder + "/a.jpg", folder + "/renamed.jpg", false, false, true));
+  EXPECT_EQ(pmtest::ReadFile(folder + "/renamed.jpg"), "a");
+  EXPECT_FALSE(fs::exists(folder + "/a.jpg"));
+  // A whole folder.
+  EXPECT_TRUE(CopyOrMoveWithShell(0, folder + "/new", folder + "/copy", false, false, false));
+  EXPECT_EQ(pmtest::ReadFile(folder + "/copy/a.jpg"), "a");
+  EXPECT_FALSE(fs::exists(folder + "/copy/a.jpg.pmtmp"));
+}
+
+TEST(ShellOperations, ACopyThatCannotTakeItsPlaceFails) {
+  const std::string folder = pmtest::FreshFolder();
+  pmtest::WriteFile(folder + "/a.jpg", "a");
+  fs::create_directories(folder + "/to/a.jpg/inside");  // a folder holds the name
+  EXPECT_FALSE(CopyOrMoveWithShell(0, folder + "/a.jpg", folder + "/to", false, false, false));
+  EXPECT_FALSE(fs::exists(folder + "/to/a.jpg.pmtmp"));
+  EXPECT_FALSE(CopyOrMoveWithShell(0, folder + "/a.jpg", folder + "/to", false, false, true));
+  EXPECT_TRUE(fs::exists(folder + "/a.jpg"));
+}
+
+TEST(ShellOperations, ReplacingAFileAsksWhenAsked) {
+  RecordingHooks hooks;
+  core::ScopedCoreHooks scoped(hooks);
+  const std::string folder = pmtest::FreshFolder();
+  fs::create_directories(folder + "/to");
+  pmtest::WriteFile(folder + "/a.jpg", "new");
+  pmtest::WriteFile(folder + "/to/a.jpg", "old");
+
+  hooks.answer = false;
+  EXPECT_FALSE(CopyOrMoveWithShell(0, folder + "/a.jpg", folder + "/to", false, true, false));
+  EXPECT_EQ(pmtest::ReadFile(folder + "/to/a.jpg"), "old");
+  ASSERT_EQ(hooks.questions.size(), 1u);
+  EXPECT_EQ(hooks.questions[0].first, core::ShellQuestion::ReplaceFile);
+
+  EXPECT_TRUE(CopyOrMoveWithShell(0, folder + "/a.jpg", folder + "/to", false, false, false));
+  EXPECT_EQ(pmtest::ReadFile(folder + "/to/a.jpg"), "new");
+  EXPECT_EQ(hooks.questions.size(), 1u);
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+TEST(WorkFolders, CreatedPrivateAndReusedWithItsContents) {
+  pmtest::IsolatedEnvironment env;
+  const std::string expected = env.temp + "/PMTEMP" + std::to_string(getpid()) + "/";
+  const std::string folder = CreateTempFolder("PMTEMP", false);
+  EXPECT_EQ(folder, expected);
+  EXPECT_EQ(ModeOf(folder), 0700u);
+  pmtest::WriteFile(folder + "page.jpg", "p");
+  EXPECT_EQ(CreateTempFolder("PMTEMP", false), folder);
+  EXPECT_TRUE(fs::exists(folder + "page.jpg"));
+}
+
+TEST(WorkFolders, UnsafeFoldersAreRefused) {
+  struct Case {
+    const char* name;
+    void (*plant)(const std::string& path, const std::string& elsewhere);
+    bool needsRoot = false;
+  };
+  const Case cases[] = {
+      {"a link to a folder", [](const std::string& p, const std::string& e) { fs::create_directory_symlink(e, p); }},
+      {"a folder of another user",
+       [](const std::string& p, const std::string&) {
+         fs::create_directory(p);
+         ASSERT_EQ(chown(p.c_str(), 65534, 65534), 0);
+       },
+       true},
+      {"a folder open to others",
+       [](const std::string& p, const std::string&) {
+         fs::create_directory(p);
+         chmod(p.c_str(), 0777);
+       }},
+      {"a file", [](const std::string& p, const std::string&) { pmtest::WriteFile(p, "x"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsRoot && geteuid() != 0) continue;  // only root can give a folder away
+    pmtest::IsolatedEnvironment env;
+    const std::string name = "PMTEMP" + std::to_string(getpid());
+    const std::string elsewhere = pmtest::FreshFolder("elsewhere");
+    c.plant(env.temp + "/" + name, elsewhere);
+    EXPECT_EQ(CreateTempFolder("PMTEMP", true), "");
+    EXPECT_EQ(CreateTempFolder("PMTEMP", false), env.program + "/" + name + "/");
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+  }
+}
+
+TEST(WorkFolders, SystemFolders) {
+  pmtest::IsolatedEnvironment env;
+  EXPECT_EQ(GetSystemTempFolder(), env.temp + "/");
+  EXPECT_EQ(GetAppDataFolder(), env.config + "/pelmorad");
+  EXPECT_FALSE(IsWindowsXPOrOlder());
+}
+
+}  // namespace
