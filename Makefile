@@ -19,7 +19,8 @@ build: deps
 
 bench: deps
 	scripts/build $(BUILD) benchmarks
-	./$(BUILD)/bench/platform_bench
+	./$(BUILD)/bin/platform_bench
+	./$(BUILD)/bin/inflate_bench
 
 # The suites that need no window, under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps

@@ -1,0 +1,166 @@
+#include "ZipTestSupport.h"
+
+#include <zlib.h>
+
+#include <filesystem>
+#include <random>
+
+#include "platform/Process.h"
+#include "support/TestFolders.h"
+
+namespace ziptest {
+
+Bytes ToBytes(const std::string& text) {
+  return Bytes(text.begin(), text.end());
+}
+
+void BitWriter::Bits(uint32_t value, unsigned count) {
+  for (unsigned i = 0; i < count; ++i) {
+    if (used_ == 8) {
+      data_.push_back(0);
+      used_ = 0;
+    }
+    data_.back() |= static_cast<uint8_t>(((value >> i) & 1) << used_);
+    ++used_;
+  }
+}
+
+void BitWriter::Code(uint32_t code, unsigned length) {
+  for (unsigned i = length; i-- > 0;) Bits((code >> i) & 1, 1);
+}
+
+void BitWriter::AlignToByte() {
+  used_ = 8;
+}
+
+void BitWriter::Byte(uint8_t b) {
+  AlignToByte();
+  Bits(b, 8);
+}
+
+std::vector<uint32_t> CanonicalCodes(const std::vector<uint8_t>& lengths) {
+  unsigned count[16] = {};
+  for (uint8_t l : lengths) ++count[l];
+  count[0] = 0;
+  uint32_t next[16] = {}, code = 0;
+  for (unsigned l = 1; l < 16; ++l) next[l] = code = (code + count[l - 1]) << 1;
+  std::vector<uint32_t> codes(lengths.size());
+  for (size_t s = 0; s < lengths.size(); ++s) {
+    if (lengths[s]) codes[s] = next[lengths[s]]++;
+  }
+  return codes;
+}
+
+void FixedLiteral(BitWriter& w, unsigned symbol) {
+  if (symbol < 144) {
+    w.Code(0x30 + symbol, 8);
+  } else if (symbol < 256) {
+    w.Code(0x190 + symbol - 144, 9);
+  } else if (symbol < 280) {
+    w.Code(symbol - 256, 7);
+  } else {
+    w.Code(0xC0 + symbol - 280, 8);
+  }
+}
+
+void FixedDistance(BitWriter& w, unsigned symbol) {
+  w.Code(symbol, 5);
+}
+
+Bytes ZlibDeflate(const Bytes& data, int level, size_t splitAt) {
+  z_stream z{};
+  deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+  Bytes out(deflateBound(&z, data.size()) + 64);
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  z.next_in = const_cast<uint8_t*>(data.data());
+  if (splitAt > 0 && splitAt < data.size()) {
+    z.avail_in = static_cast<uInt>(splitAt);
+    deflate(&z, Z_SYNC_FLUSH);
+    z.avail_in = static_cast<uInt>(data.size() - splitAt);
+  } else {
+    z.avail_in = static_cast<uInt>(data.size());
+  }
+  deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+Bytes ZlibInflate(const Bytes& data, size_t size) {
+  z_stream z{};
+  inflateInit2(&z, -15);
+  Bytes out(size);
+  z.next_in = const_cast<uint8_t*>(data.data());
+  z.avail_in = static_cast<uInt>(data.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  inflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  inflateEnd(&z);
+  return out;
+}
+
+Bytes RandomBytes(size_t size, uint32_t seed) {
+  std::mt19937 rng(seed);
+  Bytes out(size);
+  for (auto& b : out) b = static_cast<uint8_t>(rng());
+  return out;
+}
+
+Bytes SampleText(size_t size) {
+  static const char* const kWords[] = {"page ",       "comic ", "panel ",     "the ", "reader ", "turns ", "another ",
+                                       "archive\r\n", "of ",    "pictures, ", "and ", "zoom ",   "42 ",    "volume "};
+  std::mt19937 rng(7);
+  std::string text;
+  while (text.size() < size) text += kWords[rng() % std::size(kWords)];
+  text.resize(size);
+  return ToBytes(text);
+}
+
+bool RunTool(const std::string& folder, const std::vector<std::string>& arguments) {
+  platform::ProcessRequest request;
+  request.program = arguments.front();
+  request.arguments.assign(arguments.begin() + 1, arguments.end());
+  request.workingFolder = folder;
+  platform::WaitOptions wait;
+  wait.timeoutMs = 60000;
+  return platform::RunProcess(request, wait).Succeeded();
+}
+
+std::string SevenZipProgram() {
+  for (const char* path : {"/usr/bin/7zz", "/usr/bin/7z"}) {
+    if (std::filesystem::exists(path)) return path;
+  }
+  return "";
+}
+
+namespace {
+uint32_t Le(const Bytes& b, size_t at, int size) {
+  uint32_t v = 0;
+  for (int i = size - 1; i >= 0; --i) v = (v << 8) | b[at + i];
+  return v;
+}
+}  // namespace
+
+bool ReadFirstLocalEntry(const std::string& zipPath, LocalEntry& entry) {
+  std::string text = pmtest::ReadFile(zipPath);
+  Bytes file(text.begin(), text.end());
+  if (file.size() < 30 || Le(file, 0, 4) != 0x04034B50u) return false;
+  entry.flags = static_cast<uint16_t>(Le(file, 6, 2));
+  entry.method = static_cast<uint16_t>(Le(file, 8, 2));
+  entry.time = static_cast<uint16_t>(Le(file, 10, 2));
+  entry.date = static_cast<uint16_t>(Le(file, 12, 2));
+  size_t dataStart = 30 + Le(file, 26, 2) + Le(file, 28, 2);
+  // Sizes may sit in a data descriptor; the central directory always has them.
+  size_t central = text.rfind("PK\x01\x02");
+  if (central == std::string::npos) return false;
+  entry.crc = Le(file, central + 16, 4);
+  entry.compressedSize = Le(file, central + 20, 4);
+  entry.uncompressedSize = Le(file, central + 24, 4);
+  if (dataStart + entry.compressedSize > file.size()) return false;
+  entry.data.assign(file.begin() + dataStart, file.begin() + dataStart + entry.compressedSize);
+  return true;
+}
+
+}  // namespace ziptest
