@@ -2,8 +2,15 @@
 
 #include <zlib.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
+#include "containers/CZip.h"
+#include "containers/ZipMessages.h"
 #include "containers/modUnzipInflate64.h"
 #include "containers/modUnzipReduce.h"
 
@@ -57,6 +64,29 @@ bool FuzzReduce(const uint8_t* data, size_t size) {
   std::vector<uint8_t> bytes(s.stream, s.stream + s.streamSize);
   modUnzipReduce::UnReduce(bytes, static_cast<int16_t>(2 + s.mode % 4), static_cast<int32_t>(s.outputSize) - 1);
   return bytes.size() <= s.outputSize;
+}
+
+bool FuzzZipArchive(const uint8_t* data, size_t size) {
+  namespace fs = std::filesystem;
+  ZipMessages::SetErrorBox([](const std::string&, const std::string&) {});
+  fs::path root = fs::temp_directory_path() / ("pelmorad-zipfuzz-" + std::to_string(getpid()));
+  fs::path target = root / "out";
+  fs::create_directories(target);
+  std::string archive = (root / "a.zip").string();
+  std::ofstream(archive, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), size);
+  CZip zip;
+  zip.SetMaxEntrySize(1 << 20);
+  if (zip.IsZipFile(archive)) {
+    for (int32_t i = 1; i <= std::min(zip.FileCount(), 64); ++i) {
+      std::string name = zip.FileName(i);
+      zip.UnPackOneFile("", name, target.string(), name, "secret");
+    }
+  }
+  bool onlyInside = true;
+  for (const auto& e : fs::directory_iterator(root)) onlyInside &= e.path() == target || e.path() == archive;
+  fs::remove_all(root);
+  ZipMessages::SetErrorBox(nullptr);
+  return onlyInside;
 }
 
 }  // namespace zipfuzz

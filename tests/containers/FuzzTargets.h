@@ -10,5 +10,8 @@ namespace zipfuzz {
 
 bool FuzzInflate(const uint8_t* data, size_t size);
 bool FuzzReduce(const uint8_t* data, size_t size);
+// Opens the bytes as an archive file and unpacks every entry; false when anything was written
+// outside the target folder.
+bool FuzzZipArchive(const uint8_t* data, size_t size);
 
 }  // namespace zipfuzz

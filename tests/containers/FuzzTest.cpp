@@ -21,22 +21,27 @@ std::vector<Bytes> InflateSeeds() {
   return seeds;
 }
 
-// Truncations, bit flips and overwritten bytes of the seeds, the same on every run.
-void RunMutations(const std::vector<Bytes>& seeds, bool (*target)(const uint8_t*, size_t), int rounds) {
+// Truncations, bit flips and overwritten bytes of the seeds, the same on every run. The first
+// `modeBytes` bytes choose a decoder's mode and size; they are drawn anew instead.
+void RunMutations(const std::vector<Bytes>& seeds, bool (*target)(const uint8_t*, size_t), int rounds,
+                  size_t modeBytes) {
   std::mt19937 rng(12345);
   for (int round = 0; round < rounds; ++round) {
     Bytes input = seeds[round % seeds.size()];
-    input[0] = static_cast<uint8_t>(rng());
-    if (rng() % 4 == 0) input[1] = static_cast<uint8_t>(rng());
+    if (modeBytes > 0) {
+      input[0] = static_cast<uint8_t>(rng());
+      if (rng() % 4 == 0) input[1] = static_cast<uint8_t>(rng());
+    }
+    auto at = [&] { return modeBytes + rng() % (input.size() - modeBytes); };
     switch (rng() % 3) {
       case 0:
         input.resize(rng() % input.size());
         break;
       case 1:
-        for (int k = 1 + rng() % 8; k > 0; --k) input[3 + rng() % (input.size() - 3)] ^= 1 << (rng() % 8);
+        for (int k = 1 + rng() % 8; k > 0; --k) input[at()] ^= 1 << (rng() % 8);
         break;
       default:
-        for (int k = 1 + rng() % 4; k > 0; --k) input[3 + rng() % (input.size() - 3)] = static_cast<uint8_t>(rng());
+        for (int k = 1 + rng() % 4; k > 0; --k) input[at()] = static_cast<uint8_t>(rng());
         break;
     }
     ASSERT_TRUE(target(input.data(), input.size())) << "round " << round;
@@ -45,9 +50,20 @@ void RunMutations(const std::vector<Bytes>& seeds, bool (*target)(const uint8_t*
 
 TEST(DecoderFuzz, MutatedStreamsNeverCrashAndAgreeWithZlib) {
   ZipMessages::SetErrorBox([](const std::string&, const std::string&) {});
-  RunMutations(InflateSeeds(), zipfuzz::FuzzInflate, 3000);
-  RunMutations({ziptest::RandomBytes(3000, 8)}, zipfuzz::FuzzReduce, 300);
+  RunMutations(InflateSeeds(), zipfuzz::FuzzInflate, 3000, 3);
+  RunMutations({ziptest::RandomBytes(3000, 8)}, zipfuzz::FuzzReduce, 300, 3);
   ZipMessages::SetErrorBox(nullptr);
+}
+
+TEST(DecoderFuzz, MutatedArchivesNeverCrashOrWriteOutside) {
+  ziptest::FakeArchive archive;
+  archive.entries = {{"a.txt", ziptest::SampleText(3000), 8},
+                     {"sub/b.bin", ziptest::RandomBytes(200, 1)},
+                     {"c.txt", ziptest::SampleText(300), 8},
+                     {"d/", {}}};
+  archive.entries[2].password = "secret";
+  archive.comment = "comment";
+  RunMutations({ziptest::BuildZip(archive)}, zipfuzz::FuzzZipArchive, 300, 0);
 }
 
 TEST(DecoderFuzz, SeedsDecode) {

@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "ZipTestSupport.h"
-#include "containers/ZipMessages.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -14,16 +13,7 @@ namespace {
 using modUnzipInflate64::Inflate;
 using ziptest::BitWriter;
 using ziptest::Bytes;
-
-// Collects the error boxes shown while a test runs.
-class ErrorBoxes {
- public:
-  ErrorBoxes() {
-    ZipMessages::SetErrorBox([this](const std::string&, const std::string& text) { texts.push_back(text); });
-  }
-  ~ErrorBoxes() { ZipMessages::SetErrorBox(nullptr); }
-  std::vector<std::string> texts;
-};
+using ziptest::ErrorBoxes;
 
 Bytes Text(const std::string& s) {
   return ziptest::ToBytes(s);

@@ -12,15 +12,6 @@ using modUnzipReduce::UnReduce;
 using ziptest::BitWriter;
 using ziptest::Bytes;
 
-// Test-only Reduce writer: empty follower sets, so every byte of the probabilistic stage is
-// eight plain bits.
-Bytes PlainStream(const Bytes& stage) {
-  BitWriter w;
-  for (int c = 255; c >= 0; --c) w.Bits(0, 6);
-  for (uint8_t b : stage) w.Bits(b, 8);
-  return w.Data();
-}
-
 // The stage bytes of a copy (factor 1 to 4); the first byte must not be 0.
 Bytes CopyCode(unsigned factor, uint32_t distance, uint32_t length) {
   uint32_t mask = (1u << (8 - factor)) - 1;
@@ -74,7 +65,7 @@ TEST(UnReduce, ExpandsLiteralsEscapesAndCopies) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Bytes data = PlainStream(c.stage);
+    Bytes data = ziptest::ReducePlainStream(c.stage);
     int32_t declared = c.declared ? c.declared : static_cast<int32_t>(c.expected.size());
     EXPECT_EQ(UnReduce(data, c.method, declared - 1), 0);
     EXPECT_EQ(std::string(data.begin(), data.end()), c.expected);

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <random>
 
+#include "containers/CCRC32.h"
+#include "containers/CEncrypt.h"
+#include "containers/ZipMessages.h"
 #include "platform/Process.h"
 #include "support/TestFolders.h"
 
@@ -161,6 +164,119 @@ bool ReadFirstLocalEntry(const std::string& zipPath, LocalEntry& entry) {
   if (dataStart + entry.compressedSize > file.size()) return false;
   entry.data.assign(file.begin() + dataStart, file.begin() + dataStart + entry.compressedSize);
   return true;
+}
+
+ErrorBoxes::ErrorBoxes() {
+  ZipMessages::SetErrorBox([this](const std::string&, const std::string& text) { texts.push_back(text); });
+}
+
+ErrorBoxes::~ErrorBoxes() { ZipMessages::SetErrorBox(nullptr); }
+
+bool RunToolToFile(const std::string& folder, const std::vector<std::string>& arguments, const std::string& outPath) {
+  platform::ProcessRequest request;
+  request.program = arguments.front();
+  request.arguments.assign(arguments.begin() + 1, arguments.end());
+  request.workingFolder = folder;
+  request.output = platform::OutputMode::Capture;
+  platform::WaitOptions wait;
+  wait.timeoutMs = 60000;
+  platform::ProcessResult result = platform::RunProcess(request, wait);
+  return result.Succeeded() && pmtest::WriteFile(outPath, result.output);
+}
+
+Bytes ReducePlainStream(const Bytes& stage) {
+  BitWriter w;
+  for (int c = 255; c >= 0; --c) w.Bits(0, 6);
+  for (uint8_t b : stage) w.Bits(b, 8);
+  return w.Data();
+}
+
+namespace {
+
+void Put16(Bytes& b, uint32_t v) {
+  b.push_back(static_cast<uint8_t>(v));
+  b.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void Put32(Bytes& b, uint32_t v) {
+  Put16(b, v & 0xFFFF);
+  Put16(b, v >> 16);
+}
+
+void PutText(Bytes& b, const std::string& s) { b.insert(b.end(), s.begin(), s.end()); }
+
+}  // namespace
+
+Bytes BuildZip(const FakeArchive& archive) {
+  Bytes file, directory;
+  for (const FakeEntry& e : archive.entries) {
+    CCRC32 crc32;
+    uint32_t crc = e.crc.value_or(crc32.CalcCRC32File(e.data));
+    Bytes stored = e.method == 0 ? e.data : e.method == 8 ? ZlibDeflate(e.data, 6) : e.stream;
+    uint16_t flags = e.flags;
+    if (!e.password.empty()) {
+      Bytes header = RandomBytes(12, 99);
+      header[11] = static_cast<uint8_t>(crc >> 24);
+      CEncrypt encrypter;
+      encrypter.ZipPrepareEncryptKey(header, e.password);
+      encrypter.ZipEncryptArray(stored);
+      stored.insert(stored.begin(), header.begin(), header.end());
+      flags |= 1;
+    }
+    uint32_t offset = e.localHeaderOffset.value_or(static_cast<uint32_t>(file.size()));
+    uint32_t size = e.uncompressedSize.value_or(static_cast<uint32_t>(e.data.size()));
+    Put32(file, 0x04034B50);
+    Put16(file, 20);
+    Put16(file, flags);
+    Put16(file, e.method);
+    Put16(file, e.time);
+    Put16(file, e.date);
+    Put32(file, crc);
+    Put32(file, static_cast<uint32_t>(stored.size()));
+    Put32(file, size);
+    Put16(file, static_cast<uint32_t>(e.name.size()));
+    Put16(file, 0);
+    PutText(file, e.name);
+    file.insert(file.end(), stored.begin(), stored.end());
+
+    Put32(directory, 0x02014B50);
+    Put16(directory, 20);
+    Put16(directory, 20);
+    Put16(directory, flags);
+    Put16(directory, e.method);
+    Put16(directory, e.time);
+    Put16(directory, e.date);
+    Put32(directory, crc);
+    Put32(directory, static_cast<uint32_t>(stored.size()));
+    Put32(directory, size);
+    Put16(directory, static_cast<uint32_t>(e.name.size()));
+    Put16(directory, 0);
+    Put16(directory, 0);
+    Put16(directory, 0);
+    Put16(directory, 0);
+    Put32(directory, 0);
+    Put32(directory, offset);
+    PutText(directory, e.name);
+  }
+  uint32_t directoryOffset = static_cast<uint32_t>(file.size());
+  file.insert(file.end(), directory.begin(), directory.end());
+  if (archive.endRecord) {
+    uint16_t count = archive.entryCount.value_or(static_cast<uint16_t>(archive.entries.size()));
+    Put32(file, 0x06054B50);
+    Put16(file, 0);
+    Put16(file, 0);
+    Put16(file, count);
+    Put16(file, count);
+    Put32(file, static_cast<uint32_t>(directory.size()));
+    Put32(file, directoryOffset);
+    Put16(file, static_cast<uint32_t>(archive.comment.size()));
+    PutText(file, archive.comment);
+  }
+  return file;
+}
+
+bool WriteBytes(const std::string& path, const Bytes& bytes) {
+  return pmtest::WriteFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
 }  // namespace ziptest

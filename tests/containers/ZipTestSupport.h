@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,5 +55,42 @@ struct LocalEntry {
   Bytes data;
 };
 bool ReadFirstLocalEntry(const std::string& zipPath, LocalEntry& entry);
+
+// Collects the error boxes shown while it lives.
+class ErrorBoxes {
+ public:
+  ErrorBoxes();
+  ~ErrorBoxes();
+  ErrorBoxes(const ErrorBoxes&) = delete;
+  ErrorBoxes& operator=(const ErrorBoxes&) = delete;
+  std::vector<std::string> texts;
+};
+
+// Runs an outside program with its standard output going to a file.
+bool RunToolToFile(const std::string& folder, const std::vector<std::string>& arguments, const std::string& outPath);
+
+// A Reduce stream of empty follower sets, so every byte of the probabilistic stage is eight
+// plain bits (no current tool writes Reduce).
+Bytes ReducePlainStream(const Bytes& stage);
+
+// Hand-built ZIP archives, for the cases no tool writes.
+struct FakeEntry {
+  std::string name;
+  Bytes data;               // unpacked bytes
+  uint16_t method = 0;      // 0: stored; 8: deflated by zlib; anything else: `stream` as it is
+  Bytes stream;             // the stored bytes of other methods
+  uint16_t flags = 0;
+  uint16_t time = 0, date = 0;
+  std::optional<uint32_t> crc, uncompressedSize, localHeaderOffset;
+  std::string password;     // encrypts the entry (check byte from the CRC)
+};
+struct FakeArchive {
+  std::vector<FakeEntry> entries;
+  std::string comment;
+  bool endRecord = true;
+  std::optional<uint16_t> entryCount;  // overrides the end record's count
+};
+Bytes BuildZip(const FakeArchive& archive);
+bool WriteBytes(const std::string& path, const Bytes& bytes);
 
 }  // namespace ziptest
