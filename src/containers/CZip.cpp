@@ -23,8 +23,12 @@ constexpr size_t kLocalHeaderSize = 30;
 constexpr size_t kEndRecordSearch = kEndRecordSize + 65535;
 constexpr size_t kScanWindow = 1 << 16;
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint16_t Le16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+uint32_t Le32(const uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
 
 // Reads of the archive file, clamped to its length: a size the archive declares is never
 // trusted to lie inside it.
@@ -45,12 +49,15 @@ class ArchiveFile {
   // The bytes at offset, fewer when the file ends before.
   std::vector<uint8_t> Read(uint64_t offset, uint64_t count) {
     std::vector<uint8_t> bytes;
-    if (!file_ || offset >= length_) return bytes;
-    count = std::min(count, length_ - offset);
-    bytes.resize(count);
-    if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return {};
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file_));
+    ReadInto(offset, count, bytes);
     return bytes;
+  }
+  // The same into a buffer whose memory is reused.
+  void ReadInto(uint64_t offset, uint64_t count, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    if (!file_ || offset >= length_ || std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return;
+    bytes.resize(std::min(count, length_ - offset));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file_));
   }
   bool ReadExact(uint64_t offset, uint8_t* out, size_t count) {
     std::vector<uint8_t> bytes = Read(offset, count);
@@ -179,16 +186,20 @@ std::string DisplayName(const ZipEntry& entry) {
 }  // namespace
 
 std::string CZip::MethodName(uint16_t method) {
-  static const char* const kNames[] = {"No Compression",  "Shrunk",          "Reduce Factor 1",  "Reduce Factor 2",
-                                       "Reduce Factor 3", "Reduce Factor 4", "Imploded",         "Tokenized",
-                                       "Deflated",        "Enhanced Deflating", "PKWARE Imploding", "Reserved",
-                                       "BZip2"};
+  static const char* const kNames[] = {
+      "No Compression", "Shrunk",    "Reduce Factor 1", "Reduce Factor 2",    "Reduce Factor 3",  "Reduce Factor 4",
+      "Imploded",       "Tokenized", "Deflated",        "Enhanced Deflating", "PKWARE Imploding", "Reserved",
+      "BZip2"};
   return method < std::size(kNames) ? kNames[method] : "Unknown";
 }
 
-bool CZip::ValidateIndex(int32_t FileNum) const { return loaded_ && FileNum >= 1 && FileNum <= fileCount_; }
+bool CZip::ValidateIndex(int32_t FileNum) const {
+  return loaded_ && FileNum >= 1 && FileNum <= fileCount_;
+}
 
-uint16_t CZip::GetFirstFileVersion() const { return entries_.empty() ? 0 : entries_.front().MadeBy; }
+uint16_t CZip::GetFirstFileVersion() const {
+  return entries_.empty() ? 0 : entries_.front().MadeBy;
+}
 
 bool CZip::IsZipFile(const std::string& ZipName) {
   loaded_ = false;
@@ -220,7 +231,9 @@ int16_t CZip::Get_Contents(const std::string& ZipName) {
   return 0;
 }
 
-std::string CZip::FileName(int32_t FileNum) const { return ValidateIndex(FileNum) ? Entry(FileNum).EntryName : ""; }
+std::string CZip::FileName(int32_t FileNum) const {
+  return ValidateIndex(FileNum) ? Entry(FileNum).EntryName : "";
+}
 
 bool CZip::IsDir(int32_t FileNum) const {
   if (!ValidateIndex(FileNum)) return false;
@@ -232,9 +245,13 @@ std::string CZip::Method(int32_t FileNum) const {
   return ValidateIndex(FileNum) ? MethodName(Entry(FileNum).CompressionMethod) : "";
 }
 
-uint32_t CZip::CRC32(int32_t FileNum) const { return ValidateIndex(FileNum) ? Entry(FileNum).Crc : 0; }
+uint32_t CZip::CRC32(int32_t FileNum) const {
+  return ValidateIndex(FileNum) ? Entry(FileNum).Crc : 0;
+}
 
-bool CZip::Encrypted(int32_t FileNum) const { return ValidateIndex(FileNum) && (Entry(FileNum).Flags & 1); }
+bool CZip::Encrypted(int32_t FileNum) const {
+  return ValidateIndex(FileNum) && (Entry(FileNum).Flags & 1);
+}
 
 int16_t CZip::UnPackOneFile(const std::string& /*a_sZipFile*/, const std::string& a_sFileToExtract,
                             const std::string& a_sDestFolder, const std::string& a_sDestFile,
@@ -255,7 +272,7 @@ int16_t CZip::UnPackOneFile(const std::string& /*a_sZipFile*/, const std::string
     return kUnpackNotFound;
   }
   uint64_t dataStart = uint64_t{entry.LocalHeaderOffset} + kLocalHeaderSize + Le16(header + 26) + Le16(header + 28);
-  entryData_ = file.Read(dataStart, entry.CompressedSize);
+  file.ReadInto(dataStart, entry.CompressedSize, entryData_);
 
   bool checkFailed = false;
   if (entry.Flags & 1) {
@@ -306,8 +323,7 @@ int16_t CZip::CheckAndWrite(int32_t FileNum, const std::string& destFile, const 
     failure = ": CRC error";
   } else if (n != entry.UncompressedSize) {
     failure = ": Error in decompressed size";
-  } else if (modUnzipDiskIO::WriteUnpackedFile(destFile, destFolder, entryData_, entry.FileDate, entry.FileTime) !=
-             0) {
+  } else if (modUnzipDiskIO::WriteUnpackedFile(destFile, destFolder, entryData_, entry.FileDate, entry.FileTime) != 0) {
     failure = ": Error writing file";
   }
   if (!failure) return 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,7 +51,8 @@ class CZip {
   // Unpacks the first entry named exactly a_sFileToExtract of the loaded archive (ZipName;
   // a_sZipFile is not used) into a_sDestFolder/a_sDestFile.
   int16_t UnPackOneFile(const std::string& a_sZipFile, const std::string& a_sFileToExtract,
-                        const std::string& a_sDestFolder, const std::string& a_sDestFile, const std::string& a_sPassword);
+                        const std::string& a_sDestFolder, const std::string& a_sDestFile,
+                        const std::string& a_sPassword);
   bool CanUnpack() const { return true; }
   int32_t FileCount() const { return fileCount_; }
   std::string FileName(int32_t FileNum) const;

@@ -134,6 +134,8 @@ std::string FolderOfPath(const std::string& path) {
   return current.empty() || current.back() == '/' ? current : current + "/";
 }
 
-std::string PathSeparator() { return "/"; }
+std::string PathSeparator() {
+  return "/";
+}
 
 }  // namespace modUnzipDiskIO

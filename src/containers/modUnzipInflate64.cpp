@@ -16,6 +16,9 @@ constexpr unsigned kLitRootBits = 10;
 constexpr unsigned kDistRootBits = 8;
 constexpr unsigned kEndOfBlock = 256;
 constexpr unsigned kLastLengthSymbol = 285;
+// Deflate gives at most 258 bytes for a 2-bit symbol pair: about 1032 bytes per input byte.
+constexpr size_t kMaxDeflateRatio = 1032;
+constexpr size_t kMaxSpareBytes = 64u << 20;
 
 constexpr uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
@@ -323,6 +326,12 @@ bool Decoder::DecodeBlock(const HuffmanTable& literals, const HuffmanTable& dist
   return ok;
 }
 
+// Kept between calls (one decoder per thread, as the reader runs on one thread).
+std::vector<uint8_t>& SpareBuffer() {
+  thread_local std::vector<uint8_t> spare;
+  return spare;
+}
+
 }  // namespace
 
 int32_t BuildHuffmanTable(const uint8_t* lengths, unsigned count, unsigned maxRootBits, HuffmanTable& table) {
@@ -386,13 +395,27 @@ int32_t InflateBuffer(const uint8_t* in, size_t inSize, uint8_t* out, size_t out
 }
 
 int32_t Inflate(std::vector<uint8_t>& data, int32_t lastIndex, bool deflate64) {
-  // Left uninitialised: a damaged entry that declares a huge size touches only what it fills.
-  size_t size = lastIndex >= 0 ? static_cast<size_t>(lastIndex) + 1 : 0;
-  std::unique_ptr<uint8_t[]> output(new (std::nothrow) uint8_t[size]);
-  if (!output) return kInflateStopped;
+  const size_t size = lastIndex >= 0 ? static_cast<size_t>(lastIndex) + 1 : 0;
   size_t produced = 0;
-  int32_t result = InflateBuffer(data.data(), data.size(), output.get(), size, deflate64, produced);
-  data.assign(output.get(), output.get() + produced);
+  int32_t result;
+  if (size <= data.size() * kMaxDeflateRatio + 65536) {
+    // The output buffer and the input's buffer take turns as the spare one, so unpacking
+    // entry after entry neither allocates nor copies once warmed up.
+    std::vector<uint8_t>& spare = SpareBuffer();
+    std::vector<uint8_t> output = std::move(spare);
+    output.resize(size);
+    result = InflateBuffer(data.data(), data.size(), output.data(), size, deflate64, produced);
+    output.resize(produced);
+    data.swap(output);
+    if (output.capacity() <= kMaxSpareBytes) spare = std::move(output);
+  } else {
+    // A size beyond anything the input could give (Deflate64 aside) is left uninitialised, so
+    // a damaged entry touches only what it fills.
+    std::unique_ptr<uint8_t[]> output(new (std::nothrow) uint8_t[size]);
+    if (!output) return kInflateStopped;
+    result = InflateBuffer(data.data(), data.size(), output.get(), size, deflate64, produced);
+    data.assign(output.get(), output.get() + produced);
+  }
   return result;
 }
 

@@ -16,7 +16,9 @@ using ziptest::ErrorBoxes;
 using ziptest::FakeArchive;
 using ziptest::FakeEntry;
 
-std::string Str(const Bytes& b) { return std::string(b.begin(), b.end()); }
+std::string Str(const Bytes& b) {
+  return std::string(b.begin(), b.end());
+}
 
 // Source files of the archives the tools make.
 struct Sources {
@@ -81,7 +83,8 @@ TEST(CZip, ReadsAndUnpacksArchivesOfInfoZip) {
     ASSERT_TRUE(zip.IsZipFile(sources.folder + "/a.zip"));
     EXPECT_EQ(zip.FileCount(), 4);
     EXPECT_EQ(zip.Encrypted(1), !a.password.empty());
-    EXPECT_EQ(zip.Method(Find(zip, "notes.txt")), a.options == std::vector<std::string>{"-0"} ? "No Compression" : "Deflated");
+    EXPECT_EQ(zip.Method(Find(zip, "notes.txt")),
+              a.options == std::vector<std::string>{"-0"} ? "No Compression" : "Deflated");
     EXPECT_EQ(zip.GetFirstFileVersion() >> 8, 3);  // made on Unix
     ExpectUnpacksSources(zip, sources, a.password);
   }
@@ -181,10 +184,10 @@ TEST(CZip, FindsTheDirectoryBehindACommentAndWithoutEndRecord) {
 
 struct UnpackCase {
   const char* name;
-  std::string entry;       // the name asked for
+  std::string entry;  // the name asked for
   int16_t result;
-  std::string written;     // content of the written file; nullopt-like "-" when none
-  std::string message;     // the error box, "" when none
+  std::string written;  // content of the written file; nullopt-like "-" when none
+  std::string message;  // the error box, "" when none
 };
 
 TEST(CZip, ResultCodesOfHandBuiltEntries) {
@@ -267,9 +270,10 @@ TEST(CZip, EntryQueriesAndMethodNames) {
     EXPECT_EQ(zip.Method(invalid), "");
     EXPECT_EQ(zip.CRC32(invalid), 0u);
   }
-  const char* const names[] = {"No Compression",  "Shrunk",   "Reduce Factor 1", "Reduce Factor 2", "Reduce Factor 3",
-                               "Reduce Factor 4", "Imploded", "Tokenized",       "Deflated",        "Enhanced Deflating",
-                               "PKWARE Imploding", "Reserved", "BZip2"};
+  const char* const names[] = {
+      "No Compression", "Shrunk",    "Reduce Factor 1", "Reduce Factor 2",    "Reduce Factor 3",  "Reduce Factor 4",
+      "Imploded",       "Tokenized", "Deflated",        "Enhanced Deflating", "PKWARE Imploding", "Reserved",
+      "BZip2"};
   for (uint16_t m = 0; m < 13; ++m) EXPECT_EQ(CZip::MethodName(m), names[m]);
   EXPECT_EQ(CZip::MethodName(14), "Unknown");
   EXPECT_EQ(CZip::MethodName(99), "Unknown");

@@ -59,7 +59,9 @@ TEST(WriteUnpackedFile, WritesBelowTheFolderOnly) {
     std::vector<std::string> expected;
     if (!c.written.empty()) expected.push_back("target/" + c.written);
     EXPECT_EQ(FilesBelow(outer), expected);
-    if (!c.written.empty()) EXPECT_EQ(pmtest::ReadFile(target + "/" + c.written), "data");
+    if (!c.written.empty()) {
+      EXPECT_EQ(pmtest::ReadFile(target + "/" + c.written), "data");
+    }
   }
 }
 
@@ -108,7 +110,8 @@ TEST(WriteUnpackedFile, DosDateAndTimeBecomeTheLocalModificationTime) {
 
 TEST(CreateFolderTree, AFileInTheWayFailsWithTheSystemMessage) {
   std::vector<std::string> shown;
-  ZipMessages::SetErrorBox([&](const std::string& title, const std::string& text) { shown.push_back(title + "|" + text); });
+  ZipMessages::SetErrorBox(
+      [&](const std::string& title, const std::string& text) { shown.push_back(title + "|" + text); });
   std::string folder = pmtest::FreshFolder();
   ASSERT_TRUE(pmtest::WriteFile(folder + "/file", "x"));
   EXPECT_FALSE(modUnzipDiskIO::CreateFolderTree(folder + "/file/sub"));

@@ -170,7 +170,9 @@ ErrorBoxes::ErrorBoxes() {
   ZipMessages::SetErrorBox([this](const std::string&, const std::string& text) { texts.push_back(text); });
 }
 
-ErrorBoxes::~ErrorBoxes() { ZipMessages::SetErrorBox(nullptr); }
+ErrorBoxes::~ErrorBoxes() {
+  ZipMessages::SetErrorBox(nullptr);
+}
 
 bool RunToolToFile(const std::string& folder, const std::vector<std::string>& arguments, const std::string& outPath) {
   platform::ProcessRequest request;
@@ -203,7 +205,9 @@ void Put32(Bytes& b, uint32_t v) {
   Put16(b, v >> 16);
 }
 
-void PutText(Bytes& b, const std::string& s) { b.insert(b.end(), s.begin(), s.end()); }
+void PutText(Bytes& b, const std::string& s) {
+  b.insert(b.end(), s.begin(), s.end());
+}
 
 }  // namespace
 
@@ -225,36 +229,29 @@ Bytes BuildZip(const FakeArchive& archive) {
     }
     uint32_t offset = e.localHeaderOffset.value_or(static_cast<uint32_t>(file.size()));
     uint32_t size = e.uncompressedSize.value_or(static_cast<uint32_t>(e.data.size()));
+    // The fields the local and the central header share, from "version needed" to the name length.
+    auto putShared = [&](Bytes& b) {
+      Put16(b, 20);
+      Put16(b, flags);
+      Put16(b, e.method);
+      Put16(b, e.time);
+      Put16(b, e.date);
+      Put32(b, crc);
+      Put32(b, static_cast<uint32_t>(stored.size()));
+      Put32(b, size);
+      Put16(b, static_cast<uint32_t>(e.name.size()));
+    };
     Put32(file, 0x04034B50);
-    Put16(file, 20);
-    Put16(file, flags);
-    Put16(file, e.method);
-    Put16(file, e.time);
-    Put16(file, e.date);
-    Put32(file, crc);
-    Put32(file, static_cast<uint32_t>(stored.size()));
-    Put32(file, size);
-    Put16(file, static_cast<uint32_t>(e.name.size()));
-    Put16(file, 0);
+    putShared(file);
+    Put16(file, 0);  // extra field
     PutText(file, e.name);
     file.insert(file.end(), stored.begin(), stored.end());
 
     Put32(directory, 0x02014B50);
-    Put16(directory, 20);
-    Put16(directory, 20);
-    Put16(directory, flags);
-    Put16(directory, e.method);
-    Put16(directory, e.time);
-    Put16(directory, e.date);
-    Put32(directory, crc);
-    Put32(directory, static_cast<uint32_t>(stored.size()));
-    Put32(directory, size);
-    Put16(directory, static_cast<uint32_t>(e.name.size()));
-    Put16(directory, 0);
-    Put16(directory, 0);
-    Put16(directory, 0);
-    Put16(directory, 0);
-    Put32(directory, 0);
+    Put16(directory, 20);  // made by
+    putShared(directory);
+    for (int i = 0; i < 4; ++i) Put16(directory, 0);  // extra, comment, disk, internal attributes
+    Put32(directory, 0);                              // external attributes
     Put32(directory, offset);
     PutText(directory, e.name);
   }

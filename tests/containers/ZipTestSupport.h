@@ -76,13 +76,13 @@ Bytes ReducePlainStream(const Bytes& stage);
 // Hand-built ZIP archives, for the cases no tool writes.
 struct FakeEntry {
   std::string name;
-  Bytes data;               // unpacked bytes
-  uint16_t method = 0;      // 0: stored; 8: deflated by zlib; anything else: `stream` as it is
-  Bytes stream;             // the stored bytes of other methods
+  Bytes data;           // unpacked bytes
+  uint16_t method = 0;  // 0: stored; 8: deflated by zlib; anything else: `stream` as it is
+  Bytes stream;         // the stored bytes of other methods
   uint16_t flags = 0;
   uint16_t time = 0, date = 0;
   std::optional<uint32_t> crc, uncompressedSize, localHeaderOffset;
-  std::string password;     // encrypts the entry (check byte from the CRC)
+  std::string password;  // encrypts the entry (check byte from the CRC)
 };
 struct FakeArchive {
   std::vector<FakeEntry> entries;
