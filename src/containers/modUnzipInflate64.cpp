@@ -265,6 +265,8 @@ bool Decoder::DecodeBlock(const HuffmanTable& literals, const HuffmanTable& dist
   bool ok = false;
   for (;;) {
     bits.Refill();
+    // A stream that has run out stops here, not after filling a huge declared size with zeros.
+    if (bits.ReadPastEnd()) break;
     uint32_t e = bits.Lookup(lit, litRoot);
     // Up to three literals per refill: 3 x 15 bits fit the 56 at hand.
     if (e & kLiteral) {

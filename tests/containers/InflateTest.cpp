@@ -249,6 +249,14 @@ TEST(Inflate, ResultCodesAndOutputOfHandBuiltStreams) {
   }
 }
 
+// Zero bits decode as the literal 'a' here: a short stream that declares a huge size must stop
+// where its input ends instead of making up the rest.
+TEST(Inflate, StreamThatRunsOutStopsEarly) {
+  Bytes data = DynamicBlock({SmallLiterals(), Lengths(1, {{0, 1}}), {}, {{'a'}}});
+  EXPECT_EQ(Inflate(data, 500000000, false), -1);
+  EXPECT_LT(data.size(), 100u);
+}
+
 struct Sample {
   const char* name;
   Bytes data;
