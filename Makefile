@@ -3,7 +3,7 @@ BUILD ?= build
 SAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build bench asan clean sample
+.PHONY: run test deps build bench asan fuzz clean sample
 
 run: build
 	./$(BUILD)/bin/pelmorad samples/sample.cbz
@@ -26,8 +26,12 @@ asan: deps
 	scripts/build $(SAN_BUILD) pure_tests -DPELMORAD_SANITIZE=ON -DPELMORAD_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 	cd $(SAN_BUILD) && ctest -L pure --output-on-failure -j $(JOBS)
 
+# The libFuzzer targets of the archive decoders (clang), 30 s each.
+fuzz: deps
+	scripts/fuzz 30
+
 sample:
 	samples/make-sample samples/sample.cbz
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) build-fuzz

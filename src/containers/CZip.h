@@ -1,0 +1,86 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "containers/CCRC32.h"
+#include "containers/CEncrypt.h"
+
+// One central directory record. Text fields hold the stored bytes as they are; whether a name
+// is UTF-8 or a DOS code page is for the callers to decide.
+struct ZipEntry {
+  uint16_t MadeBy = 0;
+  uint16_t NeededVersion = 0;
+  uint16_t Flags = 0;
+  uint16_t CompressionMethod = 0;
+  uint16_t FileTime = 0;
+  uint16_t FileDate = 0;
+  uint32_t Crc = 0;
+  uint32_t CompressedSize = 0;
+  uint32_t UncompressedSize = 0;
+  uint16_t DiskStart = 0;
+  uint16_t InternalAttributes = 0;
+  uint32_t ExternalAttributes = 0;
+  uint32_t LocalHeaderOffset = 0;
+  std::string EntryName;
+  std::string ExtraField;
+  std::string EntryComment;
+};
+
+// The program's own ZIP reader: holds the directory of one archive and unpacks single entries
+// of it into files (stored, Reduce, Deflate, Deflate64; traditional encryption). No ZIP64.
+class CZip {
+ public:
+  // Result codes of UnPackOneFile.
+  static constexpr int16_t kUnpackOk = 0;
+  static constexpr int16_t kUnpackNotFound = -1;
+  static constexpr int16_t kUnpackWrongPassword = -2;
+  static constexpr int16_t kUnpackUnsupportedMethod = -10;
+  // Entries that declare more unpacked bytes than this are refused rather than allocated.
+  static constexpr uint32_t kMaxEntrySize = 0x7FFFFFFFu;
+
+  uint16_t GetFirstFileVersion() const;
+  // True when the file starts with "PK" and its directory was read.
+  bool IsZipFile(const std::string& ZipName);
+  // Reads the directory of the file into the table: 0, or -1 when the file cannot be read or
+  // holds no readable directory (the table is then empty).
+  int16_t Get_Contents(const std::string& ZipName);
+  // Unpacks the first entry named exactly a_sFileToExtract of the loaded archive (ZipName;
+  // a_sZipFile is not used) into a_sDestFolder/a_sDestFile.
+  int16_t UnPackOneFile(const std::string& a_sZipFile, const std::string& a_sFileToExtract,
+                        const std::string& a_sDestFolder, const std::string& a_sDestFile,
+                        const std::string& a_sPassword);
+  bool CanUnpack() const { return true; }
+  int32_t FileCount() const { return fileCount_; }
+  std::string FileName(int32_t FileNum) const;
+  bool IsDir(int32_t FileNum) const;
+  std::string Method(int32_t FileNum) const;
+  uint32_t CRC32(int32_t FileNum) const;
+  bool Encrypted(int32_t FileNum) const;
+
+  const std::string& ZipName() const { return zipName_; }
+  // A lower limit than kMaxEntrySize, for callers that know better.
+  void SetMaxEntrySize(uint32_t bytes) { maxEntrySize_ = std::min(bytes, kMaxEntrySize); }
+
+  static std::string MethodName(uint16_t method);
+
+ private:
+  bool ValidateIndex(int32_t FileNum) const;
+  const ZipEntry& Entry(int32_t FileNum) const { return entries_[static_cast<size_t>(FileNum) - 1]; }
+  int16_t CheckAndWrite(int32_t FileNum, const std::string& destFile, const std::string& destFolder,
+                        bool messagesAllowed);
+  size_t DataLength() const { return entryData_.size(); }
+
+  bool loaded_ = false;
+  int32_t fileCount_ = 0;
+  std::string zipName_;
+  std::string archiveComment_;
+  std::vector<uint8_t> entryData_;
+  std::vector<ZipEntry> entries_;
+  uint32_t maxEntrySize_ = kMaxEntrySize;
+  std::unique_ptr<CCRC32> crc_;
+  std::unique_ptr<CEncrypt> decrypter_;
+};
