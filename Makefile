@@ -19,7 +19,7 @@ build: deps
 
 bench: deps
 	scripts/build $(BUILD) benchmarks
-	./$(BUILD)/bench/platform_bench
+	for b in $(BUILD)/bin/*_bench; do echo "== $$b"; $$b; done
 
 # The suites that need no window, under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps

@@ -1,10 +1,13 @@
 # Adds every direct subfolder of the current folder that has a CMakeLists.txt, in name order,
-# so a new subsystem folder needs no edit of its parent.
+# so a new subsystem folder needs no edit of its parent (and is found by an incremental build).
+# pelmorad_add_subfolders([EXCLUDE <folders...>])
 function(pelmorad_add_subfolders)
-  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
-  list(SORT children)
-  foreach(child IN LISTS children)
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  file(GLOB lists CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  list(SORT lists)
+  foreach(list_file IN LISTS lists)
+    get_filename_component(child ${list_file} DIRECTORY)
+    if(NOT child IN_LIST ARG_EXCLUDE)
       add_subdirectory(${child})
     endif()
   endforeach()

@@ -1,0 +1,146 @@
+// The heavier tintrel kernels on a 24-megapixel page, each beside a straightforward loop that
+// does the same job, in megapixels of page per second.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "libs/tintrel/tintrel.h"
+
+namespace {
+
+constexpr int32_t kWidth = 6000;
+constexpr int32_t kHeight = 4000;
+constexpr int32_t kWhite = 0xFFFFFF;
+constexpr size_t kPixels = static_cast<size_t>(kWidth) * kHeight;
+
+// A scanned page: white margins around a picture of 120-pixel patches of scattered colours
+// (block means of plain noise would all look alike, and the crop would rightly keep it all).
+const std::vector<int32_t>& Page() {
+  static const std::vector<int32_t> page = [] {
+    std::vector<int32_t> p(kPixels, kWhite);
+    constexpr uint32_t kPatch = 120;
+    for (int32_t y = 300; y < kHeight - 280; ++y) {
+      for (int32_t x = 420; x < kWidth - 390; ++x) {
+        const uint32_t hash =
+            (static_cast<uint32_t>(x) / kPatch) * 2654435761u + (static_cast<uint32_t>(y) / kPatch) * 40503u;
+        p[static_cast<size_t>(y) * kWidth + x] = static_cast<int32_t>((hash >> 8) & 0xFFFFFF);
+      }
+    }
+    return p;
+  }();
+  return page;
+}
+
+void CountMegapixels(benchmark::State& state) {
+  state.counters["MP/s"] =
+      benchmark::Counter(static_cast<double>(kPixels) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_Rotate(benchmark::State& state) {
+  const int32_t type = static_cast<int32_t>(state.range(0));
+  std::vector<int32_t> out(kPixels);
+  for (auto _ : state) {
+    tintrel_Rotate(TINTREL_GUARD, type, kWidth, kHeight, Page().data(), out.data());
+    benchmark::ClobberMemory();
+  }
+  CountMegapixels(state);
+}
+BENCHMARK(BM_Rotate)->ArgName("type")->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+void BM_RotateReferenceLoop(benchmark::State& state) {
+  const std::vector<int32_t>& in = Page();
+  std::vector<int32_t> out(kPixels);
+  for (auto _ : state) {
+    for (int32_t r = 0; r < kWidth; ++r) {
+      for (int32_t c = 0; c < kHeight; ++c) {
+        out[static_cast<size_t>(r) * kHeight + c] = in[static_cast<size_t>(kHeight - 1 - c) * kWidth + r];
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+  CountMegapixels(state);
+}
+BENCHMARK(BM_RotateReferenceLoop)->Unit(benchmark::kMillisecond);
+
+void BM_CropMarg(benchmark::State& state) {
+  std::vector<int32_t> out(kPixels);
+  int32_t w = 0;
+  int32_t h = 0;
+  for (auto _ : state) {
+    tintrel_CropMarg(TINTREL_GUARD, kWidth, kHeight, Page().data(), 0.003, 0.1, 10, 4, 2, 0.02, 0.06, 1500, 3, &w, &h,
+                     out.data());
+    benchmark::ClobberMemory();
+  }
+  CountMegapixels(state);
+}
+BENCHMARK(BM_CropMarg)->Unit(benchmark::kMillisecond);
+
+// Every row and column compared pixel by pixel with the corner colour, then the box copied.
+void BM_CropReferenceLoop(benchmark::State& state) {
+  const std::vector<int32_t>& in = Page();
+  std::vector<int32_t> out(kPixels);
+  const auto at = [&](int32_t x, int32_t y) { return in[static_cast<size_t>(y) * kWidth + x]; };
+  for (auto _ : state) {
+    const int32_t corner = at(0, 0);
+    int32_t x0 = kWidth;
+    int32_t x1 = -1;
+    int32_t y0 = kHeight;
+    int32_t y1 = -1;
+    for (int32_t y = 0; y < kHeight; ++y) {
+      for (int32_t x = 0; x < kWidth; ++x) {
+        if (at(x, y) == corner) continue;
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+    }
+    size_t n = 0;
+    for (int32_t y = y0; y <= y1; ++y) {
+      for (int32_t x = x0; x <= x1; ++x) out[n++] = at(x, y);
+    }
+    benchmark::ClobberMemory();
+  }
+  CountMegapixels(state);
+}
+BENCHMARK(BM_CropReferenceLoop)->Unit(benchmark::kMillisecond);
+
+void BM_AddShadow(benchmark::State& state) {
+  std::vector<int32_t> page = Page();
+  for (auto _ : state) {
+    tintrel_AddShadow(TINTREL_GUARD, kWidth, kHeight, kWidth / 2, 0, 40, 1.0, page.data());
+    benchmark::ClobberMemory();
+  }
+  CountMegapixels(state);
+}
+BENCHMARK(BM_AddShadow)->Unit(benchmark::kMillisecond);
+
+// The darkening computed afresh for every pixel.
+void BM_AddShadowReferenceLoop(benchmark::State& state) {
+  std::vector<int32_t> page = Page();
+  const int32_t spine = kWidth / 2;
+  const int32_t n = std::min(kWidth - spine, spine);
+  for (auto _ : state) {
+    for (int32_t y = 0; y < kHeight; ++y) {
+      for (int32_t x = 0; x < kWidth; ++x) {
+        const int32_t j = std::abs(x - spine);
+        if (j >= n) continue;
+        const int32_t e = static_cast<int32_t>((1.0 - std::sqrt(j * (1.0 / n))) * 40);
+        int32_t& v = page[static_cast<size_t>(y) * kWidth + x];
+        const int32_t r = std::max(0, ((v >> 16) & 0xFF) - e);
+        const int32_t g = std::max(0, ((v >> 8) & 0xFF) - e);
+        const int32_t b = std::max(0, (v & 0xFF) - e);
+        v = (r << 16) | (g << 8) | b;
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+  CountMegapixels(state);
+}
+BENCHMARK(BM_AddShadowReferenceLoop)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

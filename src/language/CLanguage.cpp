@@ -1,0 +1,62 @@
+#include "language/CLanguage.h"
+
+#include <cassert>
+
+#include "language/LanguageTables.h"
+
+namespace {
+
+constexpr std::string_view kNotFound = "*Error*";
+
+}  // namespace
+
+CLanguage AppLanguage;
+
+void CLanguage::Init() {
+  m_iLanguage_selected = language::kNoLanguage;
+}
+
+void CLanguage::SetLanguageSelected(int16_t a_iLanguage) {
+  if (a_iLanguage == m_iLanguage_selected) return;
+  m_iLanguage_selected = a_iLanguage;
+  LoadLanguageTable();
+  RefreshLoadedWindows();
+}
+
+std::string CLanguage::GetString(std::string_view a_sKey) const {
+  try {
+    if (auto text = texts_.Find(a_sKey)) return std::string(*text);
+  } catch (...) {
+    // A lookup that fails for any reason reads as a missing text.
+  }
+  return std::string(kNotFound);
+}
+
+std::string CLanguage::GetNotFoundString() const {
+  return std::string(kNotFound);
+}
+
+void CLanguage::LoadLanguageTable() {
+  texts_.Clear();
+  try {
+    for (const language::LanguageRow& row : language::TableOf(m_iLanguage_selected)) {
+      [[maybe_unused]] bool added = texts_.Insert(row.key, row.text);
+      assert(added && "a language table holds a key twice");
+    }
+  } catch (...) {
+    // Out of memory half-way: the rows added so far stay, the others answer "*Error*".
+  }
+}
+
+void CLanguage::RefreshLoadedWindows() {
+  if (windows_ == nullptr) return;
+  // Windows loaded while the refresh runs are not visited; positions that no longer name a
+  // window, windows without Uploadlanguage and failed refreshes are passed over.
+  const int count = windows_->Count();
+  for (int position = 0; position < count; ++position) {
+    try {
+      windows_->CallUploadlanguage(position);
+    } catch (...) {
+    }
+  }
+}

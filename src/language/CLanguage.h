@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "language/LoadedWindows.h"
+#include "language/TextCollection.h"
+
+// The language catalogue: every text of the user interface, by key, in the selected language.
+// There is no fallback language: a key the selected language lacks answers "*Error*".
+class CLanguage {
+ public:
+  // Nothing selected: every key answers "*Error*" until a language is selected.
+  void Init();
+  // Selects a language index and makes every loaded window re-read its captions. Selecting the
+  // current index again does nothing. An index outside 0 to 8 is kept and leaves no texts.
+  void SetLanguageSelected(int16_t a_iLanguage);
+  int16_t GetLanguageSelected() const { return m_iLanguage_selected; }
+  // The text of a key exactly as stored (edge blanks and CR LF included); keys compare without
+  // regard to letter case; "*Error*" when the selected language lacks the key.
+  std::string GetString(std::string_view a_sKey) const;
+  // "*Error*": callers compare GetString's answer with it to tell a missing text.
+  std::string GetNotFoundString() const;
+
+  // The windows a change of language refreshes (not owned); nullptr: none.
+  void SetLoadedWindows(language::ILoadedWindows* windows) { windows_ = windows; }
+
+ private:
+  void LoadLanguageTable();
+  void RefreshLoadedWindows();
+
+  // A new object holds 0 until Init runs, so selecting English before Init does nothing.
+  int16_t m_iLanguage_selected = 0;
+  language::TextCollection texts_;
+  language::ILoadedWindows* windows_ = nullptr;
+};
+
+// The program's one catalogue; the start calls Init and selects the first language.
+extern CLanguage AppLanguage;

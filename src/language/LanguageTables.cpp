@@ -1,0 +1,26 @@
+#include "language/LanguageTables.h"
+
+namespace language {
+
+namespace {
+
+struct TableEntry {
+  int16_t index;
+  LanguageTable (*load)();
+};
+
+// One line per language table.
+constexpr TableEntry kTables[] = {
+    {kEnglish, LoadEnglish},
+};
+
+}  // namespace
+
+LanguageTable TableOf(int16_t index) {
+  for (const TableEntry& entry : kTables) {
+    if (entry.index == index) return entry.load();
+  }
+  return {};
+}
+
+}  // namespace language

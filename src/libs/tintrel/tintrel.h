@@ -1,0 +1,104 @@
+/* tintrel: pixel filters, margins, border colour, quarter turns, flips and the spine shadow.
+ *
+ * Plain C interface. Every function is reentrant and keeps no state between calls.
+ *
+ * Pixel buffers: arrays of 32-bit integers, one per pixel, rows top to bottom, no padding,
+ * each 0x00RRGGBB. On reading, a value whose top byte is 0 or 0xFF gives its three low bytes;
+ * any other value counts as white when positive and black when negative. Written pixels have
+ * top byte 0 (callers feeding a Qt RGB32 image must set it back to 0xFF).
+ *
+ * Ownership: every buffer is allocated and freed by the caller. The library reads the buffers
+ * marked "read only", writes only into the one named as output, never keeps a pointer after the
+ * call returns and never hands memory back. Sizes are not checked: the caller passes buffers of
+ * at least the stated number of values. Source and destination must not overlap.
+ *
+ * Results: 1 = done (also when a size is zero or negative and nothing was done), 0 = nothing
+ * done. A call whose first argument is not TINTREL_GUARD does nothing, touches no buffer (nor
+ * CropMarg's out sizes) and returns 0; so does a call given a null buffer for a non-empty picture.
+ */
+#ifndef TINTREL_H_
+#define TINTREL_H_
+
+#include <stdint.h>
+
+#if defined(TINTREL_BUILDING_LIBRARY)
+#define TINTREL_EXPORT __attribute__((visibility("default")))
+#else
+#define TINTREL_EXPORT
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The guard number: the first argument of every pixel function, the same in every call. */
+#define TINTREL_GUARD ((int32_t)0x54524C31)
+
+/* What tintrel_GetVersion returns. */
+#define TINTREL_VERSION 108
+
+/* tintrel_Rotate's type. Not the page cache's rotation states, which count the other way. */
+typedef enum tintrel_rotate_type {
+  TINTREL_ROTATE_QUARTER_ANTICLOCKWISE = 1,
+  TINTREL_ROTATE_QUARTER_CLOCKWISE = 2,
+  TINTREL_ROTATE_HALF = 3
+} tintrel_rotate_type;
+
+/* tintrel_FlipMoreBrightness's direction. */
+typedef enum tintrel_flip_direction { TINTREL_FLIP_UPSIDE_DOWN = 0, TINTREL_FLIP_MIRROR = 1 } tintrel_flip_direction;
+
+/* Returns 1: the library is present and callable. No buffers. */
+TINTREL_EXPORT int32_t tintrel_TestLibrary(void);
+
+/* Returns TINTREL_VERSION. No buffers. */
+TINTREL_EXPORT int32_t tintrel_GetVersion(void);
+
+/* Turns a picture by a quarter or half turn (type: tintrel_rotate_type).
+ * source: width x height values, read only. destination: caller-owned, width x height values;
+ * for quarter turns it receives a picture height pixels wide and width pixels tall. Values are
+ * copied as they are. Returns 1, or 0 without writing for any other type. */
+TINTREL_EXPORT int32_t tintrel_Rotate(int32_t guard, int32_t type, int32_t width, int32_t height, const int32_t* source,
+                                      int32_t* destination);
+
+/* Finds uniform margins by comparing the mean colours of small blocks along bands, and copies
+ * the picture without them (keeping margin_kept pixels on each side).
+ * source: width x height values, read only. destination: caller-owned, room for width x height
+ * values; receives out_width x out_height values. out_width, out_height: caller-owned, always
+ * written (with width and height when nothing is cropped).
+ * Returns 1 with the cropped picture, or 0 with the destination untouched when no margin is
+ * worth cropping or the picture is too small for the blocks and bands asked for. */
+TINTREL_EXPORT int32_t tintrel_CropMarg(int32_t guard, int32_t width, int32_t height, const int32_t* source,
+                                        double start_fraction, double step_fraction, int32_t extra_attempts,
+                                        int32_t blocks_needed, int32_t margin_kept, double short_side_fraction,
+                                        double long_side_fraction, double threshold, int32_t reference_factor,
+                                        int32_t* out_width, int32_t* out_height, int32_t* destination);
+
+/* The mean colour of a ring along the picture's border (band_fraction wide, inset_fraction in
+ * from the edge, both shares of the shorter side), leaving out pixels farther from the ring's
+ * mean than outlier_factor times the mean squared distance.
+ * pixels: width x height values, read only. Returns the colour 0x00RRGGBB, or 0 when the ring
+ * does not fit (or the guard is wrong). */
+TINTREL_EXPORT int32_t tintrel_AverageBackColour(int32_t guard, double band_fraction, double inset_fraction,
+                                                 double outlier_factor, int32_t width, int32_t height,
+                                                 const int32_t* pixels);
+
+/* Flips a picture upside down or mirrors it (direction: tintrel_flip_direction) and adds amount
+ * to every channel (channels stay within 0..255); pixels equal to key_colour are copied
+ * unchanged. source: width x height values, read only. destination: caller-owned, width x height
+ * values. Returns 1; writes nothing for an unknown direction. */
+TINTREL_EXPORT int32_t tintrel_FlipMoreBrightness(int32_t guard, int32_t key_colour, int32_t direction, int32_t amount,
+                                                  int32_t width, int32_t height, const int32_t* source,
+                                                  int32_t* destination);
+
+/* Darkens the band along a spine, in place: position is the spine's row (horizontal not 0) or
+ * column (horizontal 0), strength (0..255) the darkening at the spine, extent (0..1, clamped)
+ * the reach as a share of the distance to the nearer edge. pixels: caller-owned, width x height
+ * values, read and written. Returns 1; writes nothing when the spine lies outside the picture. */
+TINTREL_EXPORT int32_t tintrel_AddShadow(int32_t guard, int32_t width, int32_t height, int32_t position,
+                                         int32_t horizontal, int32_t strength, double extent, int32_t* pixels);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* TINTREL_H_ */

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "libs/tintrel/tintrel.h"
+#include "platform/libraries/SharedLibrary.h"
+
+namespace platform {
+
+// The program's binding of the pixel filter library. Each call passes the guard number itself
+// and returns nullopt when the library or that function is missing: the caller then switches
+// its feature off or does the work itself. Buffers stay the caller's (see tintrel.h).
+class TintrelLibrary {
+ public:
+  static constexpr const char* kFileName = "libtintrel.so";
+
+  TintrelLibrary();  // the program folder first, then the default search path
+  TintrelLibrary(std::string fileName, std::string firstFolder);
+
+  bool IsMissing() { return library_.IsMissing(); }
+  std::string LoadedPath() { return library_.LoadedPath(); }
+  std::string Problem() { return library_.Problem(); }
+
+  std::optional<int32_t> TestLibrary();
+  std::optional<int32_t> GetVersion();
+  std::optional<int32_t> Rotate(tintrel_rotate_type type, int32_t width, int32_t height, const int32_t* source,
+                                int32_t* destination);
+  std::optional<int32_t> CropMarg(int32_t width, int32_t height, const int32_t* source, double startFraction,
+                                  double stepFraction, int32_t extraAttempts, int32_t blocksNeeded, int32_t marginKept,
+                                  double shortSideFraction, double longSideFraction, double threshold,
+                                  int32_t referenceFactor, int32_t* outWidth, int32_t* outHeight, int32_t* destination);
+  std::optional<int32_t> AverageBackColour(double bandFraction, double insetFraction, double outlierFactor,
+                                           int32_t width, int32_t height, const int32_t* pixels);
+  std::optional<int32_t> FlipMoreBrightness(int32_t keyColour, tintrel_flip_direction direction, int32_t amount,
+                                            int32_t width, int32_t height, const int32_t* source, int32_t* destination);
+  std::optional<int32_t> AddShadow(int32_t width, int32_t height, int32_t position, bool horizontal, int32_t strength,
+                                   double extent, int32_t* pixels);
+
+ private:
+  SharedLibrary library_;
+  LibraryFunction<decltype(tintrel_TestLibrary)> testLibrary_{library_, "tintrel_TestLibrary"};
+  LibraryFunction<decltype(tintrel_GetVersion)> getVersion_{library_, "tintrel_GetVersion"};
+  LibraryFunction<decltype(tintrel_Rotate)> rotate_{library_, "tintrel_Rotate"};
+  LibraryFunction<decltype(tintrel_CropMarg)> cropMarg_{library_, "tintrel_CropMarg"};
+  LibraryFunction<decltype(tintrel_AverageBackColour)> averageBackColour_{library_, "tintrel_AverageBackColour"};
+  LibraryFunction<decltype(tintrel_FlipMoreBrightness)> flipMoreBrightness_{library_, "tintrel_FlipMoreBrightness"};
+  LibraryFunction<decltype(tintrel_AddShadow)> addShadow_{library_, "tintrel_AddShadow"};
+};
+
+// The process's one binding, made when first asked for and kept for the whole run.
+TintrelLibrary& Tintrel();
+
+}  // namespace platform
