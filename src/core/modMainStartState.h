@@ -22,41 +22,41 @@ namespace modMainStart {
 extern ConfigStore AppConfig;
 
 // --- The run ---
-extern bool SplashInUse;          // start: the splash window was shown instead of the main window
-extern bool VistaOrLater;         // start: always true here
-extern bool OpenedFromExplorer;   // main-window procedure: the open came from another instance
-extern bool HandleRegistered;     // hand-off: this main window is the stored receiver
-extern bool HandleInFile;         // hand-off: the receiver's handle is kept in a file
+extern bool SplashInUse;                 // start: the splash window was shown instead of the main window
+extern bool VistaOrLater;                // start: always true here
+extern bool OpenedFromExplorer;          // main-window procedure: the open came from another instance
+extern bool HandleRegistered;            // hand-off: this main window is the stored receiver
+extern bool HandleInFile;                // hand-off: the receiver's handle is kept in a file
 extern CReadWriteFile ActiveWindowFile;  // hand-off: that file
 extern std::chrono::system_clock::time_point SessionStart;  // start: when the run began
 // Counters of the run, added to the statistics slots when the main window closes.
 extern int32_t SessionComicsOpened, SessionFoldersOpened, SessionPdfsOpened, SessionComicsCreated,
     SessionImagesExtracted, SessionImagesPrinted;
-extern std::string TempFolder;    // start: the run's work folder, with its "/"
+extern std::string TempFolder;                  // start: the run's work folder, with its "/"
 extern std::array<std::string, 3> InfoHeaders;  // start: "AUTHOR-> ", "DATE-> ", "TYPE-> "
 // Main window's hidden command box: (0) the filter library does not turn pages; (1) only it does.
 extern std::array<int16_t, 2> FilterLibraryState;
-extern std::string SecretCodeTyped;  // hidden code box: its last confirmed text
-extern bool SettingsDialogOpen;      // dialogs with a live page preview, while open
+extern std::string SecretCodeTyped;     // hidden code box: its last confirmed text
+extern bool SettingsDialogOpen;         // dialogs with a live page preview, while open
 extern std::string BrowseFolderResult;  // folder picker: its start folder and current path
 
 // --- The open document ---
-extern int16_t OpenMode;     // path opener: -1 nothing, 1 images, 2 archive, 3 PDF, 4 video frames
-extern int16_t ArchiveKind;  // path opener: 0 RAR, 1 ZIP, 2 ACE, 3 7z or tar
-extern int16_t CurrentPage;  // page engine: the page shown (the second of a pair)
-extern std::string QueuedOpenPath;  // path opener: the first queued path, "" when none
-extern int16_t QueuedOpenPage;      // path opener: the page the queue timer shows
-extern bool FolderOpenPending;      // path opener: the queued open replaced the list
-extern bool AddingToList;           // page-list panel: its add command inserts after the shown page
-extern bool DropInProgress;         // drop handler: it sets QueuedOpenPage itself
-extern bool FolderLoadCancelled;    // folder opener: stop listing
-extern bool OpenedByNextPrevFile;   // next/previous comic commands
-extern std::string SourceDocumentPath;  // path opener: the PDF (OpenMode 3)
-extern int16_t PdfToOpen;               // path opener: the page the PDF dialog starts at
-extern std::string PdfTempFolder;       // PDF dialog: the converted document's folder, "" when none
-extern std::string VideoSourcePath;     // video dialog: the video (OpenMode 4)
-extern std::string VideoFramesFolder;   // video dialog: the frames' folder, "" when none
-extern bool VideoCreateMode;            // whoever opens the video dialog: create (true) or extract
+extern int16_t OpenMode;                        // path opener: -1 nothing, 1 images, 2 archive, 3 PDF, 4 video frames
+extern int16_t ArchiveKind;                     // path opener: 0 RAR, 1 ZIP, 2 ACE, 3 7z or tar
+extern int16_t CurrentPage;                     // page engine: the page shown (the second of a pair)
+extern std::string QueuedOpenPath;              // path opener: the first queued path, "" when none
+extern int16_t QueuedOpenPage;                  // path opener: the page the queue timer shows
+extern bool FolderOpenPending;                  // path opener: the queued open replaced the list
+extern bool AddingToList;                       // page-list panel: its add command inserts after the shown page
+extern bool DropInProgress;                     // drop handler: it sets QueuedOpenPage itself
+extern bool FolderLoadCancelled;                // folder opener: stop listing
+extern bool OpenedByNextPrevFile;               // next/previous comic commands
+extern std::string SourceDocumentPath;          // path opener: the PDF (OpenMode 3)
+extern int16_t PdfToOpen;                       // path opener: the page the PDF dialog starts at
+extern std::string PdfTempFolder;               // PDF dialog: the converted document's folder, "" when none
+extern std::string VideoSourcePath;             // video dialog: the video (OpenMode 4)
+extern std::string VideoFramesFolder;           // video dialog: the frames' folder, "" when none
+extern bool VideoCreateMode;                    // whoever opens the video dialog: create (true) or extract
 extern std::string CbInfoTitle, CbInfoComment;  // info files: the open comic's information
 extern std::vector<std::string> CbInfoFields;   // info files: author, date, type (may be shorter)
 extern bool RatingAskedForOpenComic;            // ratings: the end-of-comic question ran
@@ -67,14 +67,14 @@ extern std::string ArchivePassword;      // archive listers and extractors: the 
 extern bool PasswordGiven;               // password window: closed with OK
 extern std::string PasswordArchivePath;  // password window: the archive it asks for
 extern std::vector<std::string> SavedPasswordKeys, SavedPasswordValues;  // start, from "cbps.pmp"
-extern std::vector<std::string> PagePosKeys;  // start, from "cbpos.pmp"
-extern std::vector<int32_t> PagePosPages;     // start, from "cbpos.pmp"
-extern bool SearchFilterOn;                   // comic manager, between its openings
+extern std::vector<std::string> PagePosKeys;                             // start, from "cbpos.pmp"
+extern std::vector<int32_t> PagePosPages;                                // start, from "cbpos.pmp"
+extern bool SearchFilterOn;                                              // comic manager, between its openings
 extern std::string SearchFilterText;
 
 // --- Slideshow, presentations, video times ---
-extern int32_t AutoShowTicks;               // slideshow: 100-ms ticks since the last page change
-extern std::vector<double> PageShowTimes;   // slideshow: seconds per page (index 1 up)
+extern int32_t AutoShowTicks;              // slideshow: 100-ms ticks since the last page change
+extern std::vector<double> PageShowTimes;  // slideshow: seconds per page (index 1 up)
 // (0) the open document loops at its end; (1) the end-of-comic rating step already ran.
 extern std::array<bool, 2> PresentationFlags;
 // (0) a presentation runs; (1) several dropped files are being opened.
@@ -91,11 +91,11 @@ extern double VideoDefaultDuration;                // video dialog: default seco
 extern uint8_t PaletteMode;                        // colour improvement: 0 colours, 1 grey, 2 black and white
 
 // --- Main window ---
-extern bool ToolbarFixed;                       // main window: the toolbar does not hide itself
+extern bool ToolbarFixed;                         // main window: the toolbar does not hide itself
 extern std::array<int32_t, 2> CustomMenuColours;  // main window: grayed text and highlight of style 6
-extern bool InstantScroll;                      // scroll handlers: place without gliding
-extern double SmoothScrollDivisor;              // scroll handlers: glide divisor (2.9)
-extern int32_t TimerStepMs;                     // start: the millisecond clock's step
+extern bool InstantScroll;                        // scroll handlers: place without gliding
+extern double SmoothScrollDivisor;                // scroll handlers: glide divisor (2.9)
+extern int32_t TimerStepMs;                       // start: the millisecond clock's step
 // Shortcut tables (start): virtual-key code per key index, shift mask per modifier index.
 extern std::array<int16_t, 62> ShortcutKeyCodes;
 extern std::array<int16_t, 4> ShortcutShiftStates;
