@@ -9,6 +9,16 @@ bool IsSlot(int slot) {
   return slot >= 0 && slot < kConfigSlots;
 }
 
+// A line break inside a slot (a file name may hold one here) would shift every later line of
+// the file into the wrong slot; it is written as a blank.
+void KeepOnOneLine(std::vector<std::string>& slots) {
+  for (std::string& text : slots) {
+    for (char& c : text) {
+      if (c == '\r' || c == '\n') c = ' ';
+    }
+  }
+}
+
 }  // namespace
 
 ConfigStore::ConfigStore() : Config(kConfigSlots), ConfigDirty(kConfigSlots, false) {}
@@ -58,6 +68,7 @@ template <typename Write>
 bool ConfigStore::LockedWrite(Write write) {
   const std::string& path = ConfigFile.GetPath();
   if (path.empty() || modManageFiles::IsReadOnlyFile(path)) return false;
+  KeepOnOneLine(Config);
   platform::FileLock lock;
   // Without a lock file (a folder that takes no new files) the write goes on unguarded; it can
   // only succeed where the file itself may be replaced.

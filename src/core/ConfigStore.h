@@ -17,6 +17,7 @@ inline constexpr const char* kConfigFileName = "pelmorad.cfg";
 //
 // Writes honour a read-only file (they fail) and run under an advisory lock on
 // "pelmorad.cfg.lock" beside the file, so two instances never interleave a read-merge-write.
+// A line break inside a slot's text is written (and kept) as a blank.
 class ConfigStore final : public language::ISettingsChange {
  public:
   ConfigStore();

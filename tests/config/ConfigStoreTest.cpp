@@ -75,6 +75,19 @@ TEST(ConfigStore, FilesOfOtherLengthsComeBackWith361Lines) {
   }
 }
 
+TEST(ConfigStore, LineBreakInASlotShiftsNoOtherSlot) {
+  const std::string path = NewConfigFile({{13, "thirteen"}});
+  ConfigStore store;
+  Bind(store, path);
+  store.ChangeSetting(12, "/comics/a\nb\r.cbz");
+  ASSERT_TRUE(store.MergeChanges());
+  EXPECT_EQ(LineCount(path), kConfigSlots);
+  const std::vector<std::string> file = FileSlots(path);
+  EXPECT_EQ(file[12], "/comics/a b .cbz");
+  EXPECT_EQ(file[13], "thirteen");
+  EXPECT_EQ(store.Config[12], file[12]);
+}
+
 TEST(ConfigStore, ReadOnlyFileTakesNoWrite) {
   const std::string path = NewConfigFile({{5, "kept"}});
   chmod(path.c_str(), 0444);
