@@ -235,4 +235,25 @@ TEST(ConfigOpening, WholeWriteLeavesNothingMarked) {
   EXPECT_EQ(configtest::LineCount(store.ConfigFile.GetPath()), kConfigSlots);
 }
 
+TEST(ConfigOpening, SecondStartCountsOnInTheSameFile) {
+  pmtest::IsolatedEnvironment env;
+  platform::FakeClock clock(0, std::chrono::system_clock::now());
+  platform::ScopedClock scoped(clock);
+  const modConfig::ConfigFolders folders = modConfig::CurrentConfigFolders();
+  std::string firstUse;
+  for (const char* starts : {"1", "2", "3"}) {
+    SCOPED_TRACE(starts);
+    ConfigStore store;
+    modConfig::OpenConfigAtStart(store, folders);
+    store.Config[28] = "201";  // what the settings validation stores at every start
+    modConfig::WriteWholeConfig(store);
+    EXPECT_EQ(Starts(store.Config), starts);
+    EXPECT_EQ(store.ConfigFile.GetPath(), folders.appData + "/pelmorad.cfg");
+    if (firstUse.empty()) firstUse = store.Config[84];
+    EXPECT_EQ(store.Config[84], firstUse);
+    clock.Advance(48 * 3600 * 1000);
+  }
+  EXPECT_FALSE(modManageFiles::PathExists(env.program + "/pelmorad.cfg"));
+}
+
 }  // namespace
