@@ -25,7 +25,7 @@ ConfigStore::ConfigStore() : Config(kConfigSlots), ConfigDirty(kConfigSlots, fal
 
 void ConfigStore::ChangeSetting(int slot, const std::string& text) {
   if (!IsSlot(slot)) return;
-  Config[static_cast<size_t>(slot)] = text;
+  Slot(slot) = text;
   ConfigDirty[static_cast<size_t>(slot)] = true;
   ConfigChanged = true;
 }

@@ -41,6 +41,10 @@ class ConfigStore final : public language::ISettingsChange {
   // or skipped merge is retried by the next one.
   bool MergeChanges();
 
+  // Slot i's text; i must be 0..360.
+  std::string& Slot(int slot) { return Config[static_cast<size_t>(slot)]; }
+  const std::string& Slot(int slot) const { return Config[static_cast<size_t>(slot)]; }
+
   // Back to the state before the opening: every slot "", no flag set, no file bound.
   void Reset();
 

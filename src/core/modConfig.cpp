@@ -21,16 +21,12 @@ constexpr int kFirstUseDateSlot = 84;
 constexpr int kMarkerSlot = 0;
 constexpr int kLayoutResetSlots[] = {63, 66, 83, 85, 24};
 
-std::string& Slot(ConfigStore& store, int slot) {
-  return store.Config[static_cast<size_t>(slot)];
-}
-
 std::string InFolder(const std::string& folder, const std::string& name) {
   return modManageFiles::AddBackslash(folder) + name;
 }
 
 bool HasCurrentLayout(ConfigStore& store) {
-  return Slot(store, kLayoutSlot) == kCurrentLayout;
+  return store.Slot(kLayoutSlot) == kCurrentLayout;
 }
 
 // Binds the store to the file in `folder` (created empty when missing) and reads it.
@@ -48,7 +44,7 @@ bool MoveToAppData(ConfigStore& store, const ConfigFolders& folders, const std::
   if (modManageFiles::PathExists(target)) return true;
   modManageFiles::CreateFolderIfMissing(folders.appData);
   // The program-folder test already counted this start; the application-data test counts it.
-  if (!keptCounter.empty()) Slot(store, kStartCounterSlot) = keptCounter;
+  if (!keptCounter.empty()) store.Slot(kStartCounterSlot) = keptCounter;
   CReadWriteFile file;
   std::vector<std::string> readBack(kConfigSlots);
   const bool moved = file.b_SetPath(target, false, true) && file.b_WriteLines(store.Config, false) &&
@@ -98,13 +94,13 @@ void RecoverDefaultFile(const ConfigFolders& folders) {
 }
 
 void TestWritability(ConfigStore& store) {
-  std::string& counter = Slot(store, kStartCounterSlot);
+  std::string& counter = store.Slot(kStartCounterSlot);
   const std::string kept = counter;
   std::string plain;
   std::optional<int32_t> starts;
   if (modPUC::TryDecodeString(counter, plain)) starts = modConfigMigration::PositiveWholeNumber(plain);
   counter = modPUC::EncodeString(starts ? std::to_string(static_cast<int64_t>(*starts) + 1) : "1");
-  store.ConfigWritable = store.WriteAll() && store.ReadAll() && Slot(store, kStartCounterSlot) != kept;
+  store.ConfigWritable = store.WriteAll() && store.ReadAll() && store.Slot(kStartCounterSlot) != kept;
 }
 
 void ChooseConfigFile(ConfigStore& store, const ConfigFolders& folders) {
@@ -114,7 +110,7 @@ void ChooseConfigFile(ConfigStore& store, const ConfigFolders& folders) {
     BindAndRead(store, folders.program);
     std::string keptCounter;
     if (HasCurrentLayout(store)) {
-      keptCounter = Slot(store, kStartCounterSlot);
+      keptCounter = store.Slot(kStartCounterSlot);
       TestWritability(store);
     }
     if (!haveAppData || (HasCurrentLayout(store) && store.ConfigWritable)) return;
@@ -136,18 +132,18 @@ void ChooseConfigFile(ConfigStore& store, const ConfigFolders& folders) {
 
 void ResetLayoutIfOther(ConfigStore& store) {
   if (HasCurrentLayout(store)) return;
-  Slot(store, kStartCounterSlot) = modPUC::EncodeString("1");
+  store.Slot(kStartCounterSlot) = modPUC::EncodeString("1");
   const std::string zero = "0";
-  for (int slot : kLayoutResetSlots) Slot(store, slot) = zero;
+  for (int slot : kLayoutResetSlots) store.Slot(slot) = zero;
 }
 
 void SetFirstUseDate(ConfigStore& store) {
-  if (HasCurrentLayout(store) && !Slot(store, kFirstUseDateSlot).empty()) return;
-  Slot(store, kFirstUseDateSlot) = TodayForFile();
+  if (HasCurrentLayout(store) && !store.Slot(kFirstUseDateSlot).empty()) return;
+  store.Slot(kFirstUseDateSlot) = TodayForFile();
 }
 
 void SetConfigMarker(ConfigStore& store) {
-  Slot(store, kMarkerSlot) = std::string(modPUC::kConfigMarker);
+  store.Slot(kMarkerSlot) = std::string(modPUC::kConfigMarker);
 }
 
 void OpenConfigAtStart(ConfigStore& store, const ConfigFolders& folders) {

@@ -20,16 +20,8 @@ constexpr int kRow32KeySlot = 193;
 constexpr int32_t kKeyIndexN = 26;
 constexpr int32_t kKeyIndexB = 14;
 
-const std::string& Slot(const ConfigStore& store, int slot) {
-  return store.Config[static_cast<size_t>(slot)];
-}
-
-void SetSlot(ConfigStore& store, int slot, const std::string& text) {
-  store.Config[static_cast<size_t>(slot)] = text;
-}
-
 bool HoldsNumber(const ConfigStore& store, int slot, int32_t number) {
-  std::optional<int32_t> value = PositiveWholeNumber(Slot(store, slot));
+  std::optional<int32_t> value = PositiveWholeNumber(store.Slot(slot));
   return value && *value == number;
 }
 
@@ -51,31 +43,31 @@ std::optional<int32_t> PositiveWholeNumber(std::string_view text) {
 }
 
 int32_t PreviousVersion(const ConfigStore& store) {
-  return PositiveWholeNumber(Slot(store, kVersionSlot)).value_or(kConfigVersion);
+  return PositiveWholeNumber(store.Slot(kVersionSlot)).value_or(kConfigVersion);
 }
 
 void StampVersion(ConfigStore& store) {
   const std::string current = std::to_string(kConfigVersion);
-  if (Slot(store, kVersionSlot) == current) return;
-  SetSlot(store, kVersionSlot, current);
-  SetSlot(store, kReminderCountSlot, "0");
+  if (store.Slot(kVersionSlot) == current) return;
+  store.Slot(kVersionSlot) = current;
+  store.Slot(kReminderCountSlot) = "0";
 }
 
 void MigrateSharpening(ConfigStore& store, int32_t previousVersion) {
-  if (previousVersion < 242) SetSlot(store, kSharpeningSlot, "5");
+  if (previousVersion < 242) store.Slot(kSharpeningSlot) = "5";
 }
 
 void MigrateNextPreviousKeys(ConfigStore& store, int32_t previousVersion) {
   if (previousVersion >= 225) return;
   if (!HoldsNumber(store, kRow16KeySlot, kKeyIndexN) || !HoldsNumber(store, kRow17KeySlot, kKeyIndexB)) return;
-  SetSlot(store, kRow16KeySlot, std::to_string(kKeyIndexB));
-  SetSlot(store, kRow17KeySlot, std::to_string(kKeyIndexN));
+  store.Slot(kRow16KeySlot) = std::to_string(kKeyIndexB);
+  store.Slot(kRow17KeySlot) = std::to_string(kKeyIndexN);
 }
 
 void MigrateShortcut32(ConfigStore& store, int32_t previousVersion) {
   if (previousVersion >= 231) return;
-  SetSlot(store, kRow32ModifierSlot, "");
-  SetSlot(store, kRow32KeySlot, "");
+  store.Slot(kRow32ModifierSlot) = "";
+  store.Slot(kRow32KeySlot) = "";
 }
 
 }  // namespace modConfigMigration

@@ -4,6 +4,11 @@
 #include "core/modPUC.h"
 
 namespace modConfigWriter {
+namespace {
+
+constexpr int kStartCounterSlot = 10;
+
+}  // namespace
 
 void WriterTick(ConfigStore& store, int32_t& timerInterval, const AssociationRenewal& renewAssociations) {
   const bool firstTick = timerInterval <= kFirstTickIntervalMs;
@@ -12,7 +17,7 @@ void WriterTick(ConfigStore& store, int32_t& timerInterval, const AssociationRen
   if (store.ConfigChanged) store.MergeChanges();
   if (!store.ReassociatePending) return;
   store.ReassociatePending = false;
-  if (renewAssociations) renewAssociations(modPUC::DecodeString(store.Config[10], false) == "1");
+  if (renewAssociations) renewAssociations(modPUC::DecodeString(store.Slot(kStartCounterSlot), false) == "1");
 }
 
 }  // namespace modConfigWriter
