@@ -47,9 +47,16 @@ TEST(SharedRoutines, ShortenTextCountsCharacters) {
 
 TEST(SharedRoutines, ShortDateFormatFollowsTheLocale) {
   // Each test runs in a process of its own, so the locale is read fresh here.
+  const char* before = getenv("LC_ALL");
+  const std::string saved = before != nullptr ? before : "";
   setenv("LC_ALL", "en_GB.UTF-8", 1);
   EXPECT_EQ(GetShortDateFormat("hh:mm"), "dd/MM/yyyy hh:mm");
   EXPECT_EQ(GetShortDateFormat(""), "dd/MM/yyyy");
+  if (before != nullptr) {
+    setenv("LC_ALL", saved.c_str(), 1);
+  } else {
+    unsetenv("LC_ALL");
+  }
 }
 
 TEST(SharedRoutines, MakeFolderPath) {

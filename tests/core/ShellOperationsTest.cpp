@@ -110,6 +110,16 @@ TEST(ShellOperations, CopyAndMoveTargets) {
   EXPECT_FALSE(fs::exists(folder + "/copy/a.jpg.pmtmp"));
 }
 
+TEST(ShellOperations, ACopyThatCannotTakeItsPlaceFails) {
+  const std::string folder = pmtest::FreshFolder();
+  pmtest::WriteFile(folder + "/a.jpg", "a");
+  fs::create_directories(folder + "/to/a.jpg/inside");  // a folder holds the name
+  EXPECT_FALSE(CopyOrMoveWithShell(0, folder + "/a.jpg", folder + "/to", false, false, false));
+  EXPECT_FALSE(fs::exists(folder + "/to/a.jpg.pmtmp"));
+  EXPECT_FALSE(CopyOrMoveWithShell(0, folder + "/a.jpg", folder + "/to", false, false, true));
+  EXPECT_TRUE(fs::exists(folder + "/a.jpg"));
+}
+
 TEST(ShellOperations, ReplacingAFileAsksWhenAsked) {
   RecordingHooks hooks;
   core::ScopedCoreHooks scoped(hooks);
