@@ -32,7 +32,13 @@ void SyncParentFolder(const std::string& path) {
   }
 }
 
+bool renameFailsForTests = false;
+
 }  // namespace
+
+void SetAtomicRenameFailsForTests(bool fail) {
+  renameFailsForTests = fail;
+}
 
 bool WriteFileAtomic(const std::string& path, std::string_view data) {
   const std::string temp = path + ".pmtmp";
@@ -44,6 +50,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view data) {
   if (fd < 0) return false;
   bool ok = WriteAll(fd, data) && fsync(fd) == 0;
   ok = (close(fd) == 0) && ok;
+  if (ok && renameFailsForTests) return false;
   if (ok && std::rename(temp.c_str(), path.c_str()) == 0) {
     SyncParentFolder(path);
     return true;

@@ -10,6 +10,10 @@ namespace platform {
 // place, so a crash leaves either the old file or the new one, never half of one.
 bool WriteFileAtomic(const std::string& path, std::string_view data);
 
+// Tests only: while set, WriteFileAtomic writes its temporary file and then fails at the rename,
+// as a crash at that moment would leave things (the temporary file stays behind).
+void SetAtomicRenameFailsForTests(bool fail);
+
 enum class ReadStatus { Ok, NotFound, TooLarge, Failed };
 
 // Reads a whole file into `out`, refusing files larger than `maxBytes`.

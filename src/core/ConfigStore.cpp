@@ -1,0 +1,77 @@
+#include "core/ConfigStore.h"
+
+#include "core/modManageFiles.h"
+#include "platform/FileLock.h"
+
+namespace {
+
+bool IsSlot(int slot) {
+  return slot >= 0 && slot < kConfigSlots;
+}
+
+// A line break inside a slot (a file name may hold one here) would shift every later line of
+// the file into the wrong slot; it is written as a blank.
+void KeepOnOneLine(std::vector<std::string>& slots) {
+  for (std::string& text : slots) {
+    for (char& c : text) {
+      if (c == '\r' || c == '\n') c = ' ';
+    }
+  }
+}
+
+}  // namespace
+
+ConfigStore::ConfigStore() : Config(kConfigSlots), ConfigDirty(kConfigSlots, false) {}
+
+void ConfigStore::ChangeSetting(int slot, const std::string& text) {
+  if (!IsSlot(slot)) return;
+  Slot(slot) = text;
+  ConfigDirty[static_cast<size_t>(slot)] = true;
+  ConfigChanged = true;
+}
+
+bool ConfigStore::RefreshSlots(int first, int last) {
+  if (!IsSlot(first) || !IsSlot(last) || first > last) return false;
+  std::vector<std::string> lines(static_cast<size_t>(last) + 1);
+  if (!ConfigFile.b_ReadLinesRequested(lines)) return false;
+  for (size_t i = static_cast<size_t>(first); i <= static_cast<size_t>(last); ++i) {
+    // A change not yet written is newer than the file.
+    if (!ConfigDirty[i]) Config[i] = lines[i];
+  }
+  return true;
+}
+
+bool ConfigStore::ReadAll() {
+  return ConfigFile.b_ReadLinesRequested(Config);
+}
+
+bool ConfigStore::WriteAll() {
+  return LockedWrite([this] { return ConfigFile.b_WriteLines(Config, false); });
+}
+
+bool ConfigStore::MergeChanges() {
+  if (!LockedWrite([this] { return ConfigFile.b_Replacelines(Config, ConfigDirty, false); })) return false;
+  ConfigChanged = false;
+  return true;
+}
+
+void ConfigStore::Reset() {
+  Config.assign(kConfigSlots, std::string());
+  ConfigDirty.assign(kConfigSlots, false);
+  ConfigChanged = false;
+  ConfigFile = CReadWriteFile();
+  ConfigWritable = false;
+  ReassociatePending = false;
+}
+
+template <typename Write>
+bool ConfigStore::LockedWrite(Write write) {
+  const std::string& path = ConfigFile.GetPath();
+  if (path.empty() || modManageFiles::IsReadOnlyFile(path)) return false;
+  KeepOnOneLine(Config);
+  platform::FileLock lock;
+  // Without a lock file (a folder that takes no new files) the write goes on unguarded; it can
+  // only succeed where the file itself may be replaced.
+  if (lock.Acquire(path + ".lock", LockWaitMs) == platform::FileLock::Result::Busy) return false;
+  return write();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/CReadWriteFile.h"
+#include "language/SettingsChange.h"
+
+// The configuration file: one value per line, no keys; line i is slot i.
+inline constexpr int kConfigSlots = 361;
+inline constexpr const char* kConfigFileName = "pelmorad.cfg";
+
+// The in-memory store of the settings and its file. Every part of the program changes a slot
+// through ChangeSetting (or by setting the text, its flag and ConfigChanged itself); the
+// configuration writer later merges the changed lines into the file, so instances sharing one
+// file keep each other's changes.
+//
+// Writes honour a read-only file (they fail) and run under an advisory lock on
+// "pelmorad.cfg.lock" beside the file, so two instances never interleave a read-merge-write.
+// A line break inside a slot's text is written (and kept) as a blank.
+class ConfigStore final : public language::ISettingsChange {
+ public:
+  ConfigStore();
+
+  // The change protocol: the slot's new text, its flag, the store's flag. Slots outside
+  // 0..360 are ignored.
+  void ChangeSetting(int slot, const std::string& text) override;
+
+  // Before changing a group of slots that another instance may change too (recent files,
+  // bookmarks, favourites, statistics): copies the group's current lines from the file.
+  // Slots of the group changed here and not yet written keep their text. False when the file
+  // cannot be read (the store is then unchanged).
+  bool RefreshSlots(int first, int last);
+
+  // Slots 0..360 from the bound file; missing lines read as "". False when it cannot be read.
+  bool ReadAll();
+  // All 361 slots, empty ones included, replace the file. The flags are left alone.
+  bool WriteAll();
+  // The writer's merge: the file's current lines with this store's changed slots put in their
+  // place. The flags and ConfigChanged are cleared only when the file was written, so a failed
+  // or skipped merge is retried by the next one.
+  bool MergeChanges();
+
+  // Slot i's text; i must be 0..360.
+  std::string& Slot(int slot) { return Config[static_cast<size_t>(slot)]; }
+  const std::string& Slot(int slot) const { return Config[static_cast<size_t>(slot)]; }
+
+  // Back to the state before the opening: every slot "", no flag set, no file bound.
+  void Reset();
+
+  std::vector<std::string> Config;
+  std::vector<bool> ConfigDirty;
+  bool ConfigChanged = false;
+  CReadWriteFile ConfigFile;
+  // The start counter written at this start read back changed from the chosen file.
+  bool ConfigWritable = false;
+  // The writer's next tick after the first renews the file associations.
+  bool ReassociatePending = false;
+  // How long a write waits for another instance's lock before it gives up (and is retried).
+  int LockWaitMs = 2000;
+
+ private:
+  // Runs a write of the bound file under the lock; false when the file is read-only or the
+  // lock stayed busy.
+  template <typename Write>
+  bool LockedWrite(Write write);
+};
