@@ -25,6 +25,8 @@ class Backend {
   virtual void CreatePeers(Form& form) = 0;
   virtual void CreatePeer(Control& control) = 0;
   virtual void ProcessEvents() = 0;
+  // Deletes the windows whose deletion was deferred (at the end of the program).
+  virtual void FlushDeletions() = 0;
   // Runs a nested loop until EndModalLoop(form).
   virtual void RunModalLoop(Form& form) = 0;
   virtual void EndModalLoop(Form& form) = 0;

@@ -45,6 +45,7 @@ int RunMainLoop() {
   if (auto* backend = detail::ActiveBackend()) {
     int code = backend->RunMainLoop();
     DestroyAllForms();
+    backend->FlushDeletions();
     return code;
   }
   // Without a display the loop only runs timers, until the program ends or no form is left.

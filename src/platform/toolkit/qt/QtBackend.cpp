@@ -132,8 +132,10 @@ class QtBackend : public detail::Backend {
       }
     }
     peer->Widget()->show();
-    peer->Widget()->raise();
-    peer->Widget()->activateWindow();
+    if (QGuiApplication::platformName() != "offscreen") {
+      peer->Widget()->raise();
+      peer->Widget()->activateWindow();
+    }
   }
 
   void CreatePeer(Control& control) override {
@@ -142,6 +144,7 @@ class QtBackend : public detail::Backend {
   }
 
   void ProcessEvents() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+  void FlushDeletions() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
   void RunModalLoop(Form& form) override {
     QEventLoop loop;
@@ -216,15 +219,13 @@ class QtBackend : public detail::Backend {
 namespace tk::detail {
 
 Backend* ActiveBackend() {
-  static QCoreApplication* owner = nullptr;
   static std::unique_ptr<qt::QtBackend> backend;
   QCoreApplication* app = QCoreApplication::instance();
   if (qobject_cast<QApplication*>(app) == nullptr) return nullptr;
-  // A new application (tests may make several in turn) gets a backend of its own.
-  if (app != owner) {
-    backend.reset();
+  // The backend lives as long as the application that it serves.
+  if (!backend) {
     backend = std::make_unique<qt::QtBackend>();
-    owner = app;
+    QObject::connect(app, &QObject::destroyed, [] { backend.reset(); });
   }
   return backend.get();
 }
