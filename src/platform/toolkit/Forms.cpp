@@ -114,6 +114,11 @@ void SetActiveForm(Form* form) {
 
 void PushModal(Form* form) { TheRegistry().modal.push_back(form); }
 
+bool IsBlockedByModal(const Form* form) {
+  const auto& modal = TheRegistry().modal;
+  return !modal.empty() && modal.back() != form && modal.back()->IsLoaded();
+}
+
 void PopModal(Form* form) {
   auto& modal = TheRegistry().modal;
   auto it = std::find(modal.rbegin(), modal.rend(), form);

@@ -15,6 +15,8 @@ void SetActiveForm(Form* form);
 void Bury(Form* form);
 void CollectDeadForms();
 void PushModal(Form* form);
+// A modal window over it keeps this form from becoming active.
+bool IsBlockedByModal(const Form* form);
 void PopModal(Form* form);
 // The form object is going away: forget it everywhere without raising anything.
 void FormDestroyed(Form* form);

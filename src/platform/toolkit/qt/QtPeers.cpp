@@ -626,7 +626,9 @@ class FormWindow : public QWidget {
   void changeEvent(QEvent* event) override {
     QWidget::changeEvent(event);
     if (peer_ == nullptr) return;
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) detail::SetActiveForm(&peer_->TheForm());
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !detail::IsBlockedByModal(&peer_->TheForm())) {
+      detail::SetActiveForm(&peer_->TheForm());
+    }
     if (event->type() == QEvent::WindowStateChange && !peer_->Syncing()) {
       Qt::WindowStates state = windowState();
       peer_->TheForm().UserChangedWindowState(state & Qt::WindowMinimized   ? vbMinimized
