@@ -109,8 +109,8 @@ TEST_F(ControlsTest, SortedListsOrderCaseBlindDigitsBeforeLetters) {
     const char* a;
     const char* b;
   };
-  const Case ordered[] = {{"a.jpg", "B.jpg"}, {"10.jpg", "9.jpg"},   {" x", "0"},         {"_a", "1"},
-                          {"9", "a"},         {"abc", "abd"},        {"ab", "abc"},        {"e", "é"},
+  const Case ordered[] = {{"a.jpg", "B.jpg"}, {"10.jpg", "9.jpg"},   {" x", "0"},        {"_a", "1"},
+                          {"9", "a"},         {"abc", "abd"},        {"ab", "abc"},      {"e", "é"},
                           {"é", "f"},         {"page 10", "Page 2"}, {"file-1", "file1"}};
   for (const Case& c : ordered) {
     SCOPED_TRACE(std::string(c.a) + " < " + c.b);
@@ -277,6 +277,52 @@ TEST_F(ControlsTest, FileListsMatchPatternsAndReadAgainOnlyWhenAsked) {
   EXPECT_TRUE(tk::MatchesFilePattern("readme", "*.*"));
   EXPECT_FALSE(tk::MatchesFilePattern("x.cbr", "*. cbr"));
   EXPECT_TRUE(tk::MatchesFilePattern("X.CBZ", "*.cbr;*.cbz"));
+}
+
+}  // namespace
+}  // namespace tktest
+
+namespace tktest {
+namespace {
+
+TEST(Units, TwipsBecomeWholePixelsHalvesToEven) {
+  struct Case {
+    double twips;
+    int pixels;
+  };
+  const Case cases[] = {{0, 0}, {15, 1}, {22.5, 2}, {37.5, 2}, {52.5, 4}, {7, 0}, {8, 1}, {-22.5, -2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.twips);
+    EXPECT_EQ(tk::TwipsToPixels(c.twips, 15), c.pixels);
+  }
+}
+
+TEST_F(ControlsTest, AutoSizedLabelsTakeTheSizeOfTheirTextAndCursorsCompareByIdentity) {
+  class frmLabels : public tk::Form {
+   public:
+    frmLabels() : Form("frmLabels") {}
+    tk::Label lblFont{this, "lblFont"};
+    tk::Image ImageCursorNull{this, "ImageCursorNull"};
+  };
+  frmLabels& form = tk::FormOf<frmLabels>();
+  form.lblFont.SetAutoSize(true);
+  form.lblFont.SetCaption("Short");
+  double shortWidth = form.lblFont.Width();
+  form.lblFont.SetCaption("A much longer caption");
+  EXPECT_GT(form.lblFont.Width(), shortWidth);
+  tk::FontSpec bigger = form.lblFont.Font();
+  bigger.Size = 20;
+  double smallHeight = form.lblFont.Height();
+  form.lblFont.SetFont(bigger);
+  form.lblFont.SetCaption("A much longer caption.");
+  EXPECT_GT(form.lblFont.Height(), smallHeight);
+
+  tk::CursorRef nothing = tk::MakeCursor("null");
+  form.ImageCursorNull.SetMouseIcon(nothing);
+  form.SetMousePointer(tk::vbCustom);
+  form.SetMouseIcon(form.ImageCursorNull.MouseIcon());
+  EXPECT_EQ(form.MouseIcon(), nothing);
+  EXPECT_NE(form.MouseIcon(), tk::MakeCursor("null"));  // same look, another cursor
 }
 
 }  // namespace

@@ -44,8 +44,7 @@ TEST_F(FormsTest, ModalShowRunsTheScriptAndTheOwnerIsActivatedAgain) {
   dialog.Show(tk::vbModal, &main);
   EXPECT_EQ(dialog.result, "Ana");  // the object outlives its unload until events run again
   EXPECT_FALSE(dialog.IsLoaded());
-  EXPECT_EQ(Joined(),
-            "frmAsk.Load frmHost.Deactivate frmAsk.Activate frmAsk.Unload frmHost.Activate");
+  EXPECT_EQ(Joined(), "frmAsk.Load frmHost.Deactivate frmAsk.Activate frmAsk.Unload frmHost.Activate");
   EXPECT_EQ(host.ModalsShown(), std::vector<std::string>{"frmAsk"});
 }
 

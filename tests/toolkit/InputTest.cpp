@@ -17,23 +17,40 @@ TEST(KeyMap, QtKeysBecomeVirtualKeyCodes) {
     int vk;
   };
   const Case cases[] = {
-      {"A", Qt::Key_A, false, 65},         {"Z", Qt::Key_Z, false, 90},
-      {"0", Qt::Key_0, false, 48},         {"keypad 7", Qt::Key_7, true, 103},
-      {"F1", Qt::Key_F1, false, 112},      {"F12", Qt::Key_F12, false, 123},
-      {"Enter", Qt::Key_Return, false, 13}, {"keypad Enter", Qt::Key_Enter, true, 13},
-      {"Esc", Qt::Key_Escape, false, 27},  {"Space", Qt::Key_Space, false, 32},
-      {"PageUp", Qt::Key_PageUp, false, 33}, {"PageDown", Qt::Key_PageDown, false, 34},
-      {"End", Qt::Key_End, false, 35},     {"Home", Qt::Key_Home, false, 36},
-      {"Left", Qt::Key_Left, false, 37},   {"Up", Qt::Key_Up, false, 38},
-      {"Right", Qt::Key_Right, false, 39}, {"Down", Qt::Key_Down, false, 40},
-      {"Delete", Qt::Key_Delete, false, 46}, {"Insert", Qt::Key_Insert, false, 45},
-      {"Backspace", Qt::Key_Backspace, false, 8}, {"Tab", Qt::Key_Tab, false, 9},
-      {"Shift", Qt::Key_Shift, false, 16}, {"Ctrl", Qt::Key_Control, false, 17},
-      {"Alt", Qt::Key_Alt, false, 18},     {"comma", Qt::Key_Comma, false, 188},
-      {"period", Qt::Key_Period, false, 190}, {"main plus", Qt::Key_Plus, false, 187},
-      {"keypad plus", Qt::Key_Plus, true, 107}, {"main minus", Qt::Key_Minus, false, 189},
-      {"keypad minus", Qt::Key_Minus, true, 109}, {"keypad star", Qt::Key_Asterisk, true, 106},
-      {"shifted 1", Qt::Key_Exclam, false, 49}, {"unknown", Qt::Key_Launch0, false, 0},
+      {"A", Qt::Key_A, false, 65},
+      {"Z", Qt::Key_Z, false, 90},
+      {"0", Qt::Key_0, false, 48},
+      {"keypad 7", Qt::Key_7, true, 103},
+      {"F1", Qt::Key_F1, false, 112},
+      {"F12", Qt::Key_F12, false, 123},
+      {"Enter", Qt::Key_Return, false, 13},
+      {"keypad Enter", Qt::Key_Enter, true, 13},
+      {"Esc", Qt::Key_Escape, false, 27},
+      {"Space", Qt::Key_Space, false, 32},
+      {"PageUp", Qt::Key_PageUp, false, 33},
+      {"PageDown", Qt::Key_PageDown, false, 34},
+      {"End", Qt::Key_End, false, 35},
+      {"Home", Qt::Key_Home, false, 36},
+      {"Left", Qt::Key_Left, false, 37},
+      {"Up", Qt::Key_Up, false, 38},
+      {"Right", Qt::Key_Right, false, 39},
+      {"Down", Qt::Key_Down, false, 40},
+      {"Delete", Qt::Key_Delete, false, 46},
+      {"Insert", Qt::Key_Insert, false, 45},
+      {"Backspace", Qt::Key_Backspace, false, 8},
+      {"Tab", Qt::Key_Tab, false, 9},
+      {"Shift", Qt::Key_Shift, false, 16},
+      {"Ctrl", Qt::Key_Control, false, 17},
+      {"Alt", Qt::Key_Alt, false, 18},
+      {"comma", Qt::Key_Comma, false, 188},
+      {"period", Qt::Key_Period, false, 190},
+      {"main plus", Qt::Key_Plus, false, 187},
+      {"keypad plus", Qt::Key_Plus, true, 107},
+      {"main minus", Qt::Key_Minus, false, 189},
+      {"keypad minus", Qt::Key_Minus, true, 109},
+      {"keypad star", Qt::Key_Asterisk, true, 106},
+      {"shifted 1", Qt::Key_Exclam, false, 49},
+      {"unknown", Qt::Key_Launch0, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -56,12 +73,18 @@ TEST(KeyMap, ShiftMasksAndKeyAscii) {
     int ascii;
   };
   const Case cases[] = {
-      {"Enter", Qt::Key_Return, 0, "\r", 13},           {"Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, "", 10},
-      {"keypad Enter", Qt::Key_Enter, 0, "\r", 13},     {"Esc", Qt::Key_Escape, 0, "\x1b", 27},
-      {"Backspace", Qt::Key_Backspace, 0, "\b", 8},     {"a", Qt::Key_A, 0, "a", 97},
-      {"A", Qt::Key_A, Qt::ShiftModifier, "A", 65},     {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, "\x01", 1},
-      {"e acute", 0xC9, 0, "é", 0xE9},                 {"euro", Qt::Key_unknown, 0, "€", 0x80},
-      {"Alt+x", Qt::Key_X, Qt::AltModifier, "x", 0},   {"F1", Qt::Key_F1, 0, "", 0},
+      {"Enter", Qt::Key_Return, 0, "\r", 13},
+      {"Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, "", 10},
+      {"keypad Enter", Qt::Key_Enter, 0, "\r", 13},
+      {"Esc", Qt::Key_Escape, 0, "\x1b", 27},
+      {"Backspace", Qt::Key_Backspace, 0, "\b", 8},
+      {"a", Qt::Key_A, 0, "a", 97},
+      {"A", Qt::Key_A, Qt::ShiftModifier, "A", 65},
+      {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, "\x01", 1},
+      {"e acute", 0xC9, 0, "é", 0xE9},
+      {"euro", Qt::Key_unknown, 0, "€", 0x80},
+      {"Alt+x", Qt::Key_X, Qt::AltModifier, "x", 0},
+      {"F1", Qt::Key_F1, 0, "", 0},
       {"not in 1252", Qt::Key_unknown, 0, "ж", 0},
   };
   for (const Case& c : cases) {
@@ -86,12 +109,15 @@ class frmKeys : public tk::Form {
     };
     cmdGo.Click = [] { Log().push_back("cmdGo_Click"); };
     pctView.MouseDown = [](int button, int, double x, double y) {
-      Log().push_back("MouseDown " + std::to_string(button) + " " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+      Log().push_back("MouseDown " + std::to_string(button) + " " + std::to_string(int(x)) + "," +
+                      std::to_string(int(y)));
     };
     pctView.MouseUp = [](int button, int, double, double) { Log().push_back("MouseUp " + std::to_string(button)); };
     pctView.Click = [] { Log().push_back("Click"); };
     pctView.DblClick = [] { Log().push_back("DblClick"); };
-    MouseWheel = [](int keys, int delta) { Log().push_back("Wheel " + std::to_string(keys) + " " + std::to_string(delta)); };
+    MouseWheel = [](int keys, int delta) {
+      Log().push_back("Wheel " + std::to_string(keys) + " " + std::to_string(delta));
+    };
     pctView.OLEDragDrop = [](const tk::DropData& data, int, int, double, double) {
       Log().push_back("Drop " + std::to_string(data.Files.size()));
     };
@@ -179,7 +205,7 @@ TEST_F(InputTest, ADblClickArrivesWhileTheFirstMouseDownStillWaits) {
 TEST_F(InputTest, TheWheelReportsWholeNotchesWithTheKeyFlags) {
   frmKeys& form = tk::FormOf<frmKeys>();
   tk::input::Wheel(form, tk::input::MK_CONTROL, 120);
-  tk::input::Wheel(form, 0, -240);  // two notches at once
+  tk::input::Wheel(form, 0, -240);                            // two notches at once
   for (int i = 0; i < 3; ++i) tk::input::Wheel(form, 0, 40);  // a touchpad's small steps
   tk::input::Wheel(form, 0, 60);
   tk::input::Wheel(form, 0, -60);  // turning back starts counting again

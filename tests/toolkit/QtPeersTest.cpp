@@ -48,8 +48,7 @@ class QtToolkitTest : public testing::Test {
   static void Press(QWidget* widget, QPoint at, Qt::MouseButton button) {
     QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), button, button, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), button, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &release);
   }
 };
@@ -81,7 +80,9 @@ TEST_F(QtToolkitTest, TypingReachesKeyEventsAndChange) {
   frmDemo& demo = tk::FormOf<frmDemo>();
   demo.Show();
   demo.SetKeyPreview(true);
-  demo.KeyDown = [](int& keyCode, int shift) { Log().push_back("Form_KeyDown " + std::to_string(keyCode) + "/" + std::to_string(shift)); };
+  demo.KeyDown = [](int& keyCode, int shift) {
+    Log().push_back("Form_KeyDown " + std::to_string(keyCode) + "/" + std::to_string(shift));
+  };
   demo.txtName.KeyPress = [](int& keyAscii) { Log().push_back("KeyPress " + std::to_string(keyAscii)); };
   demo.txtName.Change = [] { Log().push_back("Change"); };
   demo.txtName.SetText("");
@@ -160,6 +161,21 @@ TEST_F(QtToolkitTest, ClosingTheWindowAsksQueryUnloadAsTheUsersDoing) {
   dialog.QueryUnload = [](int&, int) {};
   dynamic_cast<tk::qt::WidgetPeer*>(dialog.GetPeer())->Widget()->close();
   EXPECT_FALSE(dialog.IsLoaded());
+}
+
+TEST_F(QtToolkitTest, TheProgramsMenuStyleColoursTheMenus) {
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  tk::MenuStyle style;
+  style.custom = true;
+  style.background = tk::RGB(0x10, 0x20, 0x30);
+  demo.SetMenuStyle(style);
+  demo.Show();
+  auto* peer = dynamic_cast<tk::qt::FormPeer*>(demo.GetPeer());
+  EXPECT_TRUE(peer->MenuBarWidget()->styleSheet().contains("#102030"));
+  auto* drop = dynamic_cast<tk::qt::MenuPeer*>(demo.MenuArchivo.GetPeer())->DropDown();
+  EXPECT_TRUE(drop->styleSheet().contains("#102030"));
+  EXPECT_EQ(drop->actions().size(), 3);
+  EXPECT_TRUE(drop->actions().at(1)->isSeparator());
 }
 
 TEST_F(QtToolkitTest, DoEventsRunsPendingWindowEvents) {

@@ -67,8 +67,12 @@ TEST_F(TimersTest, SwitchingOnOrChangingTheIntervalRestartsTheCountdown) {
     int64_t firstTickAfter;
   };
   const Case cases[] = {
-      {"off and on", [&] { form.tmrFast.SetEnabled(false);
-         form.tmrFast.SetEnabled(true); }, 200},
+      {"off and on",
+       [&] {
+         form.tmrFast.SetEnabled(false);
+         form.tmrFast.SetEnabled(true);
+       },
+       200},
       {"new interval", [&] { form.tmrFast.SetInterval(300); }, 300},
       {"same interval", [&] { form.tmrFast.SetInterval(300); }, 150},
   };

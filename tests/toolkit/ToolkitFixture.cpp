@@ -41,7 +41,9 @@ void frmAsk::cmdAceptar_Click() {
   tk::Unload(*this);
 }
 
-void frmAsk::cmdCancelar_Click() { tk::Unload(*this); }
+void frmAsk::cmdCancelar_Click() {
+  tk::Unload(*this);
+}
 
 frmKept::frmKept() : Form("frmKept", tk::FormLifetime::Kept) {
   Load = [this] { ++openings; };

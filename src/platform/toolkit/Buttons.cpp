@@ -21,7 +21,9 @@ void CheckBox::SetValue(int value) {
   if (Store(s_.value, value, Aspect::Value)) Raise(Click);
 }
 
-void CheckBox::UserToggled() { SetValue(s_.value == vbChecked ? vbUnchecked : vbChecked); }
+void CheckBox::UserToggled() {
+  SetValue(s_.value == vbChecked ? vbUnchecked : vbChecked);
+}
 
 void CheckBox::CopyPropertiesFrom(const Control& other) {
   Control::CopyPropertiesFrom(other);

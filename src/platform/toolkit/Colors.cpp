@@ -21,7 +21,9 @@ std::array<uint32_t, kSysColorCount> table = kClassic;
 
 }  // namespace
 
-uint32_t GetSysColor(int index) { return index >= 0 && index < kSysColorCount ? table[index] : 0; }
+uint32_t GetSysColor(int index) {
+  return index >= 0 && index < kSysColorCount ? table[index] : 0;
+}
 
 uint32_t TranslateColor(uint32_t color) {
   if (IsSystemColor(color)) return GetSysColor(static_cast<int>(color & 0xFF));
@@ -32,6 +34,8 @@ void SetSysColor(int index, uint32_t bgr) {
   if (index >= 0 && index < kSysColorCount) table[index] = bgr & 0x00FFFFFFu;
 }
 
-void ResetSysColors() { table = kClassic; }
+void ResetSysColors() {
+  table = kClassic;
+}
 
 }  // namespace tk

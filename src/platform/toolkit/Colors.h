@@ -38,7 +38,9 @@ constexpr uint32_t RGB(int r, int g, int b) {
          (static_cast<uint32_t>(b & 0xFF) << 16);
 }
 
-inline bool IsSystemColor(uint32_t color) { return (color & 0xFF000000u) == 0x80000000u; }
+inline bool IsSystemColor(uint32_t color) {
+  return (color & 0xFF000000u) == 0x80000000u;
+}
 
 // The colour of system colour index n (GetSysColor), 0x00BBGGRR. Taken from the desktop's palette
 // when a display is in use, else the classic defaults.

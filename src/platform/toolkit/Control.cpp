@@ -15,7 +15,9 @@ intptr_t NextHandle() {
   return next.fetch_add(4);
 }
 
-double ClampExtent(double twips) { return std::clamp(twips, 0.0, kMaxExtentTwips); }
+double ClampExtent(double twips) {
+  return std::clamp(twips, 0.0, kMaxExtentTwips);
+}
 
 }  // namespace
 
@@ -33,7 +35,9 @@ Control::~Control() {
   if (form_ != nullptr) form_->RemoveControl(this);
 }
 
-void Control::SetPeer(std::unique_ptr<Peer> peer) { peer_ = std::move(peer); }
+void Control::SetPeer(std::unique_ptr<Peer> peer) {
+  peer_ = std::move(peer);
+}
 
 void Control::Touch() const {
   if (form_ != nullptr && !form_->designing_ && form_->state_ == Form::State::NotLoaded) Load(*form_);
@@ -43,7 +47,9 @@ void Control::Changed(Aspect aspect) const {
   if (peer_) peer_->Sync(aspect);
 }
 
-void Control::GeometryChanged(bool /*sizeChanged*/) { Changed(Aspect::Geometry); }
+void Control::GeometryChanged(bool /*sizeChanged*/) {
+  Changed(Aspect::Geometry);
+}
 
 #define TK_GETTER(Type, Name, field) \
   Type Control::Name() const {       \
@@ -156,7 +162,9 @@ bool Control::IsEnabledInTree() const {
   return true;
 }
 
-bool Control::CanTakeFocus() const { return true; }
+bool Control::CanTakeFocus() const {
+  return true;
+}
 
 bool Control::SetFocus() {
   Touch();
@@ -189,8 +197,12 @@ void Control::Refresh() {
   if (peer_) peer_->Repaint();
 }
 
-double Control::UnitsPerPixelX() const { return TwipsPerPixelX(); }
-double Control::UnitsPerPixelY() const { return TwipsPerPixelY(); }
+double Control::UnitsPerPixelX() const {
+  return TwipsPerPixelX();
+}
+double Control::UnitsPerPixelY() const {
+  return TwipsPerPixelY();
+}
 
 void Control::CopyPropertiesFrom(const Control& other) {
   p_ = other.p_;

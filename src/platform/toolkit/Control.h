@@ -108,10 +108,10 @@ class Control {
   Event<int, int, double, double> MouseUp;
   Event<int&, int> KeyDown;  // KeyCode, Shift
   Event<int&, int> KeyUp;
-  Event<int&> KeyPress;      // KeyAscii
+  Event<int&> KeyPress;  // KeyAscii
   Event<> GotFocus;
   Event<> LostFocus;
-  Event<bool&> Validate;     // Cancel
+  Event<bool&> Validate;                                         // Cancel
   Event<const DropData&, int, int, double, double> OLEDragDrop;  // Data, Button, Shift, X, Y
 
   // The display side (only while the form is shown).

@@ -24,6 +24,8 @@ void ControlArrayBase::Adopt(Control& element, int index, const Control* model) 
   }
 }
 
-bool ControlArrayBase::IsBusy(const Control& element) { return element.busy_ > 0; }
+bool ControlArrayBase::IsBusy(const Control& element) {
+  return element.busy_ > 0;
+}
 
 }  // namespace tk

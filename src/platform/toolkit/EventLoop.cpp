@@ -20,8 +20,12 @@ int endCode = 0;
 
 }  // namespace
 
-void SetModalHost(ModalHost* host) { modalHost = host; }
-ModalHost* CurrentModalHost() { return modalHost; }
+void SetModalHost(ModalHost* host) {
+  modalHost = host;
+}
+ModalHost* CurrentModalHost() {
+  return modalHost;
+}
 
 void DoEvents() {
   if (auto* backend = detail::ActiveBackend()) backend->ProcessEvents();

@@ -52,7 +52,9 @@ bool MatchesFilePattern(const std::string& fileName, const std::string& patterns
   return false;
 }
 
-FileListBox::FileListBox(Control* parent, std::string name) : ListBox(parent, std::move(name)) { SetSorted(true); }
+FileListBox::FileListBox(Control* parent, std::string name) : ListBox(parent, std::move(name)) {
+  SetSorted(true);
+}
 
 void FileListBox::SetPath(const std::string& path) {
   if (!Store(path_, path, Aspect::Items)) return;
@@ -73,11 +75,11 @@ void FileListBox::SetHidden(bool on) {
 void FileListBox::Refresh() {
   Touch();
   Fill(*this, ReadFolder(path_, [this](const fs::directory_entry& entry) {
-         std::error_code error;
-         std::string name = entry.path().filename().string();
-         if (!hidden_ && !name.empty() && name[0] == '.') return false;
-         return entry.is_regular_file(error) && MatchesFilePattern(name, pattern_);
-       }));
+    std::error_code error;
+    std::string name = entry.path().filename().string();
+    if (!hidden_ && !name.empty() && name[0] == '.') return false;
+    return entry.is_regular_file(error) && MatchesFilePattern(name, pattern_);
+  }));
 }
 
 void FileListBox::CopyPropertiesFrom(const Control& other) {
@@ -89,7 +91,9 @@ void FileListBox::CopyPropertiesFrom(const Control& other) {
   system_ = o.system_;
 }
 
-DirListBox::DirListBox(Control* parent, std::string name) : ListBox(parent, std::move(name)) { SetSorted(true); }
+DirListBox::DirListBox(Control* parent, std::string name) : ListBox(parent, std::move(name)) {
+  SetSorted(true);
+}
 
 void DirListBox::SetPath(const std::string& path) {
   if (!Store(path_, path, Aspect::Items)) return;
@@ -107,10 +111,10 @@ std::string DirListBox::List(int index) const {
 void DirListBox::Refresh() {
   Touch();
   Fill(*this, ReadFolder(path_, [](const fs::directory_entry& entry) {
-         std::error_code error;
-         std::string name = entry.path().filename().string();
-         return !name.empty() && name[0] != '.' && entry.is_directory(error);
-       }));
+    std::error_code error;
+    std::string name = entry.path().filename().string();
+    return !name.empty() && name[0] != '.' && entry.is_directory(error);
+  }));
 }
 
 DriveListBox::DriveListBox(Control* parent, std::string name) : ComboBox(parent, std::move(name)) {

@@ -29,12 +29,17 @@ struct FrameMetrics {
 
 FrameMetrics MetricsFor(int borderStyle) {
   switch (borderStyle) {
-    case vbBSNone: return {0, 0};
+    case vbBSNone:
+      return {0, 0};
     case vbFixedSingle:
-    case vbFixedDialog: return {3, 19};
-    case vbFixedToolWindow: return {3, 15};
-    case vbSizableToolWindow: return {4, 15};
-    default: return {4, 19};
+    case vbFixedDialog:
+      return {3, 19};
+    case vbFixedToolWindow:
+      return {3, 15};
+    case vbSizableToolWindow:
+      return {4, 15};
+    default:
+      return {4, 19};
   }
 }
 
@@ -69,8 +74,12 @@ void Form::RemoveControl(Control* control) {
   if (activeControl_ == control) activeControl_ = nullptr;
 }
 
-void Form::AddArray(ControlArrayBase* array) { arrays_.push_back(array); }
-void Form::RemoveArray(ControlArrayBase* array) { std::erase(arrays_, array); }
+void Form::AddArray(ControlArrayBase* array) {
+  arrays_.push_back(array);
+}
+void Form::RemoveArray(ControlArrayBase* array) {
+  std::erase(arrays_, array);
+}
 
 void Load(Form& form) {
   if (form.state_ != Form::State::NotLoaded) return;
@@ -232,8 +241,12 @@ double Form::FrameHeight() const {
   return (2 * m.border + m.caption + (menuBar ? kMenuBarPixels : 0)) * TwipsPerPixelY();
 }
 
-double Form::UnitsPerPixelX() const { return f_.scaleMode == vbPixels ? 1.0 : TwipsPerPixelX(); }
-double Form::UnitsPerPixelY() const { return f_.scaleMode == vbPixels ? 1.0 : TwipsPerPixelY(); }
+double Form::UnitsPerPixelX() const {
+  return f_.scaleMode == vbPixels ? 1.0 : TwipsPerPixelX();
+}
+double Form::UnitsPerPixelY() const {
+  return f_.scaleMode == vbPixels ? 1.0 : TwipsPerPixelY();
+}
 
 double Form::ScaleWidth() const {
   Touch();
@@ -270,6 +283,13 @@ void Form::UserChangedWindowState(int state) {
   if (f_.windowState == state) return;
   f_.windowState = state;
   if (IsLoaded()) Raise(Resize);
+}
+
+void Form::SetMenuStyle(const MenuStyle& style) {
+  Touch();
+  if (f_.menuStyle == style) return;
+  f_.menuStyle = style;
+  Changed(Aspect::Look);
 }
 
 std::vector<Menu*> Form::MenuBar() const {
@@ -314,7 +334,9 @@ void Form::Expose(const std::string& procedure, std::function<void()> operation)
   procedures_[Lower(procedure)] = std::move(operation);
 }
 
-bool Form::HasProcedure(const std::string& procedure) const { return procedures_.count(Lower(procedure)) != 0; }
+bool Form::HasProcedure(const std::string& procedure) const {
+  return procedures_.count(Lower(procedure)) != 0;
+}
 
 bool Form::CallProcedure(const std::string& procedure) {
   auto it = procedures_.find(Lower(procedure));

@@ -36,6 +36,20 @@ class Form;
 void Load(Form& form);
 bool Unload(Form& form, int unloadMode);
 
+// How the menus of a window look when a style of the program replaces the system's (colours in
+// 0x00BBGGRR, system colours allowed). Without it the menus look as the desktop draws them.
+struct MenuStyle {
+  bool custom = false;
+  uint32_t background = vbMenuBar;
+  uint32_t text = vbMenuText;
+  uint32_t highlight = vbHighlight;
+  uint32_t highlightText = vbHighlightText;
+  uint32_t checkMark = vbMenuText;
+  FontSpec font;
+
+  bool operator==(const MenuStyle&) const = default;
+};
+
 // A window of the program. Each window is a class derived from Form with its controls as members;
 // the constructor sets the design's properties and wires the events.
 class Form : public Control {
@@ -92,6 +106,8 @@ class Form : public Control {
   const std::vector<Control*>& Controls() const { return controls_; }
   // The menus of the bar, in creation order.
   std::vector<Menu*> MenuBar() const;
+  const MenuStyle& GetMenuStyle() const { return f_.menuStyle; }
+  void SetMenuStyle(const MenuStyle& style);
 
   // Text extent in the form's font, in the form's scale.
   double TextWidth(const std::string& text) const;
@@ -116,7 +132,7 @@ class Form : public Control {
   Event<> Activate;
   Event<> Deactivate;
   Event<> Resize;
-  Event<int, int> MouseWheel;    // key flags (MK_*), delta (multiples of 120)
+  Event<int, int> MouseWheel;  // key flags (MK_*), delta (multiples of 120)
 
   // Window frame sizes in twips (borders, caption, menu bar) for the current style.
   double FrameWidth() const;
@@ -162,6 +178,7 @@ class Form : public Control {
     int opacity = 255;
     PictureRef icon;
     int scaleMode = vbTwips;
+    MenuStyle menuStyle;
   };
 
   FormProps f_;
@@ -182,6 +199,8 @@ class Form : public Control {
 // from inside the form's own handlers is fine: the object outlives the handlers on the stack.
 void Load(Form& form);
 bool Unload(Form& form, int unloadMode);
-inline bool Unload(Form& form) { return Unload(form, vbFormCode); }
+inline bool Unload(Form& form) {
+  return Unload(form, vbFormCode);
+}
 
 }  // namespace tk

@@ -11,10 +11,10 @@ namespace {
 
 struct Registry {
   std::vector<std::pair<std::type_index, std::unique_ptr<Form>>> defaults;  // one per window class
-  std::vector<std::unique_ptr<Form>> extra;                                // made with NewForm
-  std::vector<std::unique_ptr<Form>> graveyard;                            // unloaded fresh forms
-  std::vector<Form*> loaded;                                               // loading order
-  std::vector<Form*> activation;                                           // visible; active last
+  std::vector<std::unique_ptr<Form>> extra;                                 // made with NewForm
+  std::vector<std::unique_ptr<Form>> graveyard;                             // unloaded fresh forms
+  std::vector<Form*> loaded;                                                // loading order
+  std::vector<Form*> activation;                                            // visible; active last
   std::vector<Form*> modal;                                                 // running modal loops
   Form* active = nullptr;
   int handlers = 0;
@@ -50,7 +50,9 @@ std::unique_ptr<Form> Detach(Form* form) {
 Form* NextActive(Form* leaving) {
   Registry& r = TheRegistry();
   for (auto it = r.modal.rbegin(); it != r.modal.rend(); ++it) {
-    if (*it != leaving && (*it)->IsLoaded() && std::find(r.activation.begin(), r.activation.end(), *it) != r.activation.end()) return *it;
+    if (*it != leaving && (*it)->IsLoaded() &&
+        std::find(r.activation.begin(), r.activation.end(), *it) != r.activation.end())
+      return *it;
   }
   return r.activation.empty() ? nullptr : r.activation.back();
 }
@@ -78,7 +80,9 @@ Form& Adopt(std::unique_ptr<Form> form) {
   return result;
 }
 
-void RegisterLoaded(Form* form) { TheRegistry().loaded.push_back(form); }
+void RegisterLoaded(Form* form) {
+  TheRegistry().loaded.push_back(form);
+}
 
 void UnregisterLoaded(Form* form) {
   Registry& r = TheRegistry();
@@ -88,7 +92,9 @@ void UnregisterLoaded(Form* form) {
   }
 }
 
-void FormShown(Form* form) { SetActiveForm(form); }
+void FormShown(Form* form) {
+  SetActiveForm(form);
+}
 
 void FormHidden(Form* form) {
   Registry& r = TheRegistry();
@@ -112,7 +118,9 @@ void SetActiveForm(Form* form) {
   if (form != nullptr && r.active == form) form->Raise(form->Activate);
 }
 
-void PushModal(Form* form) { TheRegistry().modal.push_back(form); }
+void PushModal(Form* form) {
+  TheRegistry().modal.push_back(form);
+}
 
 bool IsBlockedByModal(const Form* form) {
   const auto& modal = TheRegistry().modal;
@@ -142,9 +150,15 @@ void CollectDeadForms() {
   }
 }
 
-int RunningHandlers() { return TheRegistry().handlers; }
-void EnterHandler() { ++TheRegistry().handlers; }
-void LeaveHandler() { --TheRegistry().handlers; }
+int RunningHandlers() {
+  return TheRegistry().handlers;
+}
+void EnterHandler() {
+  ++TheRegistry().handlers;
+}
+void LeaveHandler() {
+  --TheRegistry().handlers;
+}
 
 void FormDestroyed(Form* form) {
   Registry& r = TheRegistry();
@@ -156,11 +170,17 @@ void FormDestroyed(Form* form) {
 
 }  // namespace detail
 
-std::vector<Form*> Forms() { return TheRegistry().loaded; }
+std::vector<Form*> Forms() {
+  return TheRegistry().loaded;
+}
 
-Form* ActiveForm() { return TheRegistry().active; }
+Form* ActiveForm() {
+  return TheRegistry().active;
+}
 
-bool CallByName(Form& form, const std::string& procedure) { return form.CallProcedure(procedure); }
+bool CallByName(Form& form, const std::string& procedure) {
+  return form.CallProcedure(procedure);
+}
 
 void DestroyAllForms() {
   Registry& r = TheRegistry();

@@ -4,7 +4,9 @@
 
 namespace tk {
 
-Image::Image(Control* parent, std::string name) : Control(parent, std::move(name)) { SetTabStop(false); }
+Image::Image(Control* parent, std::string name) : Control(parent, std::move(name)) {
+  SetTabStop(false);
+}
 
 void Image::SetPicture(PictureRef picture) {
   if (Store(s_.picture, std::move(picture), Aspect::Look) && !s_.stretch) FitToPicture();
@@ -26,14 +28,18 @@ void Image::CopyPropertiesFrom(const Control& other) {
   s_ = static_cast<const Image&>(other).s_;
 }
 
-Shape::Shape(Control* parent, std::string name) : Control(parent, std::move(name)) { SetTabStop(false); }
+Shape::Shape(Control* parent, std::string name) : Control(parent, std::move(name)) {
+  SetTabStop(false);
+}
 
 void Shape::CopyPropertiesFrom(const Control& other) {
   Control::CopyPropertiesFrom(other);
   s_ = static_cast<const Shape&>(other).s_;
 }
 
-Line::Line(Control* parent, std::string name) : Control(parent, std::move(name)) { SetTabStop(false); }
+Line::Line(Control* parent, std::string name) : Control(parent, std::move(name)) {
+  SetTabStop(false);
+}
 
 void Line::CopyPropertiesFrom(const Control& other) {
   Control::CopyPropertiesFrom(other);

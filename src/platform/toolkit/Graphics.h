@@ -33,10 +33,24 @@ class Image : public Control {
   } s_;
 };
 
-enum ShapeKinds { vbShapeRectangle = 0, vbShapeSquare = 1, vbShapeOval = 2, vbShapeCircle = 3,
-                  vbShapeRoundedRectangle = 4, vbShapeRoundedSquare = 5 };
-enum FillStyles { vbFSSolid = 0, vbFSTransparent = 1, vbHorizontalLine = 2, vbVerticalLine = 3,
-                  vbUpwardDiagonal = 4, vbDownwardDiagonal = 5, vbCross = 6, vbDiagonalCross = 7 };
+enum ShapeKinds {
+  vbShapeRectangle = 0,
+  vbShapeSquare = 1,
+  vbShapeOval = 2,
+  vbShapeCircle = 3,
+  vbShapeRoundedRectangle = 4,
+  vbShapeRoundedSquare = 5
+};
+enum FillStyles {
+  vbFSSolid = 0,
+  vbFSTransparent = 1,
+  vbHorizontalLine = 2,
+  vbVerticalLine = 3,
+  vbUpwardDiagonal = 4,
+  vbDownwardDiagonal = 5,
+  vbCross = 6,
+  vbDiagonalCross = 7
+};
 
 // Rectangles, ovals and their kin, drawn on the container (progress bars, histogram bars).
 class Shape : public Control {

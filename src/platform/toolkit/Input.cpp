@@ -77,8 +77,8 @@ int KeyPress(Control& target, int keyAscii) {
 bool MousePress(Control& target, int button, int shift, int xPx, int yPx) {
   State& s = S();
   int64_t now = platform::CurrentClock().Milliseconds();
-  bool isDouble = !s.lastWasDouble && s.lastTarget == &target && s.lastButton == button &&
-                  now - s.lastPressMs <= s.doubleClickMs;
+  bool isDouble =
+      !s.lastWasDouble && s.lastTarget == &target && s.lastButton == button && now - s.lastPressMs <= s.doubleClickMs;
   s.lastTarget = &target;
   s.lastButton = button;
   s.lastPressMs = now;
@@ -119,12 +119,15 @@ void Wheel(Form& form, int keyFlags, int angleDelta) {
 void Drop(Control& target, const std::vector<std::string>& files, int button, int shift, int xPx, int yPx) {
   if (target.OLEDropMode() != 1) return;
   DropData data{files};
-  target.Raise(target.OLEDragDrop, data, button, shift, xPx * target.UnitsPerPixelX(),
-               yPx * target.UnitsPerPixelY());
+  target.Raise(target.OLEDragDrop, data, button, shift, xPx * target.UnitsPerPixelX(), yPx * target.UnitsPerPixelY());
 }
 
-int DoubleClickMs() { return S().doubleClickMs; }
-void SetDoubleClickMs(int ms) { S().doubleClickMs = ms; }
+int DoubleClickMs() {
+  return S().doubleClickMs;
+}
+void SetDoubleClickMs(int ms) {
+  S().doubleClickMs = ms;
+}
 
 void Reset() {
   int keep = S().doubleClickMs;

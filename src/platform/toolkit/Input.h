@@ -40,7 +40,14 @@ void SetDoubleClickMs(int ms);
 void Reset();
 
 // Key flags of wheel messages.
-enum KeyFlags { MK_LBUTTON = 1, MK_RBUTTON = 2, MK_SHIFT = 4, MK_CONTROL = 8, MK_MBUTTON = 0x10,
-                MK_XBUTTON1 = 0x20, MK_XBUTTON2 = 0x40 };
+enum KeyFlags {
+  MK_LBUTTON = 1,
+  MK_RBUTTON = 2,
+  MK_SHIFT = 4,
+  MK_CONTROL = 8,
+  MK_MBUTTON = 0x10,
+  MK_XBUTTON1 = 0x20,
+  MK_XBUTTON2 = 0x40
+};
 
 }  // namespace tk::input

@@ -5,7 +5,9 @@
 
 namespace tk {
 
-Label::Label(Control* parent, std::string name) : Control(parent, std::move(name)) { SetTabStop(false); }
+Label::Label(Control* parent, std::string name) : Control(parent, std::move(name)) {
+  SetTabStop(false);
+}
 
 void Label::SetCaption(const std::string& caption) {
   if (Store(caption_, caption, Aspect::Text) && autoSize_) FitToText();
@@ -37,8 +39,10 @@ void Label::CopyPropertiesFrom(const Control& other) {
 std::string CaptionWithoutAccessKeys(const std::string& caption) {
   std::string shown;
   for (size_t i = 0; i < caption.size(); ++i) {
-    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
-    else if (caption[i] == '&') continue;
+    if (caption[i] == '&' && i + 1 < caption.size())
+      ++i;
+    else if (caption[i] == '&')
+      continue;
     shown += caption[i];
   }
   return shown;

@@ -20,8 +20,10 @@ void ListBox::SetSelected(int index, bool on) {
   Touch();
   if (!ValidIndex(items_, index)) return;
   if (multiSelect_ == vbMultiSelectNone) {
-    if (on) SetListIndex(index);
-    else if (index == listIndex_) SetListIndex(-1);
+    if (on)
+      SetListIndex(index);
+    else if (index == listIndex_)
+      SetListIndex(-1);
     return;
   }
   if (items_[index].selected == on && listIndex_ == index) return;

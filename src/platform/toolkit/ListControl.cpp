@@ -22,8 +22,10 @@ void ListControl::RemoveItem(int index) {
   Touch();
   if (!ValidIndex(items_, index)) return;
   items_.erase(items_.begin() + index);
-  if (listIndex_ == index) listIndex_ = -1;
-  else if (listIndex_ > index) --listIndex_;
+  if (listIndex_ == index)
+    listIndex_ = -1;
+  else if (listIndex_ > index)
+    --listIndex_;
   if (Peer* peer = VisiblePeer()) peer->ItemRemoved(index);
   IndexMoved();
 }

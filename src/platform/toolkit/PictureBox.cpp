@@ -8,8 +8,12 @@ namespace tk {
 
 PictureBox::PictureBox(Control* parent, std::string name) : Control(parent, std::move(name)) {}
 
-double PictureBox::UnitsPerPixelX() const { return s_.scaleMode == vbPixels ? 1.0 : TwipsPerPixelX(); }
-double PictureBox::UnitsPerPixelY() const { return s_.scaleMode == vbPixels ? 1.0 : TwipsPerPixelY(); }
+double PictureBox::UnitsPerPixelX() const {
+  return s_.scaleMode == vbPixels ? 1.0 : TwipsPerPixelX();
+}
+double PictureBox::UnitsPerPixelY() const {
+  return s_.scaleMode == vbPixels ? 1.0 : TwipsPerPixelY();
+}
 
 double PictureBox::ScaleWidth() const {
   int pixels = std::max(0, TwipsToPixelsX(Width()) - 2 * BorderPixels());

@@ -42,7 +42,7 @@ void SetScreenService(ScreenService* service);
 namespace Screen {
 double TwipsPerPixelX();
 double TwipsPerPixelY();
-double Width();   // twips, the primary monitor
+double Width();  // twips, the primary monitor
 double Height();
 std::vector<MonitorInfo> Monitors();
 int MousePointer();

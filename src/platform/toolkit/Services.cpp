@@ -50,7 +50,9 @@ DialogService& Dialogs() {
   return headless;
 }
 
-void SetDialogService(DialogService* service) { installedDialogs = service; }
+void SetDialogService(DialogService* service) {
+  installedDialogs = service;
+}
 
 int DefaultMsgBoxResult(int buttons) {
   static const int kButtons[6][3] = {{vbOK, vbOK, vbOK},           {vbOK, vbCancel, vbCancel},
@@ -77,7 +79,9 @@ ClipboardService& Clipboard() {
   return memory;
 }
 
-void SetClipboardService(ClipboardService* service) { installedClipboard = service; }
+void SetClipboardService(ClipboardService* service) {
+  installedClipboard = service;
+}
 
 ScreenService& ScreenDevice() {
   if (installedScreen != nullptr) return *installedScreen;
@@ -86,15 +90,25 @@ ScreenService& ScreenDevice() {
   return fixed;
 }
 
-void SetScreenService(ScreenService* service) { installedScreen = service; }
+void SetScreenService(ScreenService* service) {
+  installedScreen = service;
+}
 
-double TwipsPerPixelX() { return ScreenDevice().TwipsPerPixelX(); }
-double TwipsPerPixelY() { return ScreenDevice().TwipsPerPixelY(); }
+double TwipsPerPixelX() {
+  return ScreenDevice().TwipsPerPixelX();
+}
+double TwipsPerPixelY() {
+  return ScreenDevice().TwipsPerPixelY();
+}
 
 namespace Screen {
 
-double TwipsPerPixelX() { return ScreenDevice().TwipsPerPixelX(); }
-double TwipsPerPixelY() { return ScreenDevice().TwipsPerPixelY(); }
+double TwipsPerPixelX() {
+  return ScreenDevice().TwipsPerPixelX();
+}
+double TwipsPerPixelY() {
+  return ScreenDevice().TwipsPerPixelY();
+}
 
 double Width() {
   auto monitors = ScreenDevice().Monitors();
@@ -106,8 +120,12 @@ double Height() {
   return monitors.empty() ? 0 : monitors.front().height * TwipsPerPixelY();
 }
 
-std::vector<MonitorInfo> Monitors() { return ScreenDevice().Monitors(); }
-int MousePointer() { return screenPointer; }
+std::vector<MonitorInfo> Monitors() {
+  return ScreenDevice().Monitors();
+}
+int MousePointer() {
+  return screenPointer;
+}
 
 void SetMousePointer(int pointer) {
   if (screenPointer == pointer) return;
@@ -119,7 +137,9 @@ void SetMousePointer(int pointer) {
 
 namespace App {
 
-std::string Path() { return platform::ProgramFolder(); }
+std::string Path() {
+  return platform::ProgramFolder();
+}
 
 std::string EXEName() {
   std::error_code error;
@@ -127,9 +147,15 @@ std::string EXEName() {
   return error ? std::string("pelmorad") : exe.filename().string();
 }
 
-const std::string& Title() { return TitleText(); }
-void SetTitle(const std::string& title) { TitleText() = title; }
-int ThreadID() { return static_cast<int>(getpid()); }
+const std::string& Title() {
+  return TitleText();
+}
+void SetTitle(const std::string& title) {
+  TitleText() = title;
+}
+int ThreadID() {
+  return static_cast<int>(getpid());
+}
 
 bool PrevInstance() {
   // The lock is taken on the first call and held until the process ends.

@@ -63,18 +63,20 @@ bool TestHost::InputBox(const std::string& prompt, const std::string& /*title*/,
   return true;
 }
 
-FileDialogResult TestHost::OpenFile(const FileDialogRequest& request) {
+FileDialogResult TestHost::FileAnswer(std::deque<FileDialogResult>& answers, const FileDialogRequest& request,
+                                      const std::string& kind) {
   fileRequests_.push_back(request);
   FileDialogResult result;
-  Pop(openAnswers_, result, "OpenFile: " + request.title);
+  Pop(answers, result, kind + ": " + request.title);
   return result;
 }
 
+FileDialogResult TestHost::OpenFile(const FileDialogRequest& request) {
+  return FileAnswer(openAnswers_, request, "OpenFile");
+}
+
 FileDialogResult TestHost::SaveFile(const FileDialogRequest& request) {
-  fileRequests_.push_back(request);
-  FileDialogResult result;
-  Pop(saveAnswers_, result, "SaveFile: " + request.title);
-  return result;
+  return FileAnswer(saveAnswers_, request, "SaveFile");
 }
 
 FolderDialogResult TestHost::BrowseFolder(const FolderDialogRequest& request) {

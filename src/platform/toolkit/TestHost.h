@@ -77,6 +77,8 @@ class TestHost : public ModalHost, public DialogService {
  private:
   template <class T>
   bool Pop(std::deque<T>& queue, T& out, const std::string& what);
+  FileDialogResult FileAnswer(std::deque<FileDialogResult>& answers, const FileDialogRequest& request,
+                              const std::string& kind);
 
   Failure fail_;
   std::map<std::type_index, std::deque<std::function<void(Form&)>>> scripts_;

@@ -21,7 +21,9 @@ bool IsLive(TimerControl* timer) {
   return std::find(timers.begin(), timers.end(), timer) != timers.end();
 }
 
-int64_t Now() { return platform::CurrentClock().Milliseconds(); }
+int64_t Now() {
+  return platform::CurrentClock().Milliseconds();
+}
 
 void Reschedule() {
   if (auto* backend = detail::ActiveBackend()) backend->ScheduleTimers(detail::MillisecondsUntilNextTimer());
@@ -49,7 +51,9 @@ TimerControl::TimerControl(Control* parent, std::string name) : Control(parent, 
   LiveTimers().push_back(this);
 }
 
-TimerControl::~TimerControl() { std::erase(LiveTimers(), this); }
+TimerControl::~TimerControl() {
+  std::erase(LiveTimers(), this);
+}
 
 int TimerControl::Interval() const {
   Touch();
@@ -64,7 +68,9 @@ void TimerControl::SetInterval(int milliseconds) {
   Restart();
 }
 
-bool TimerControl::Running() const { return TimerAccess::Armed(*this); }
+bool TimerControl::Running() const {
+  return TimerAccess::Armed(*this);
+}
 
 void TimerControl::Restart() {
   startedAt_ = Now();

@@ -13,9 +13,15 @@ double TwipsPerPixelY();
 constexpr double kMaxExtentTwips = 245745.0;
 
 // Whole pixels from twips, halves to even.
-inline int TwipsToPixels(double twips, double twipsPerPixel) { return static_cast<int>(std::nearbyint(twips / twipsPerPixel)); }
-inline int TwipsToPixelsX(double twips) { return TwipsToPixels(twips, TwipsPerPixelX()); }
-inline int TwipsToPixelsY(double twips) { return TwipsToPixels(twips, TwipsPerPixelY()); }
+inline int TwipsToPixels(double twips, double twipsPerPixel) {
+  return static_cast<int>(std::nearbyint(twips / twipsPerPixel));
+}
+inline int TwipsToPixelsX(double twips) {
+  return TwipsToPixels(twips, TwipsPerPixelX());
+}
+inline int TwipsToPixelsY(double twips) {
+  return TwipsToPixels(twips, TwipsPerPixelY());
+}
 
 // Scale modes of forms and picture boxes.
 enum ScaleModes { vbUser = 0, vbTwips = 1, vbPoints = 2, vbPixels = 3 };

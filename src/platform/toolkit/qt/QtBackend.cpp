@@ -55,16 +55,21 @@ class QtScreen : public ScreenService {
     for (QScreen* screen : QGuiApplication::screens()) {
       QRect r = screen->geometry();
       MonitorInfo info{r.x(), r.y(), r.width(), r.height(), screen == primary};
-      if (info.primary) monitors.insert(monitors.begin(), info);
-      else monitors.push_back(info);
+      if (info.primary)
+        monitors.insert(monitors.begin(), info);
+      else
+        monitors.push_back(info);
     }
     return monitors;
   }
   void ApplyMousePointer(int pointer) override {
     while (QGuiApplication::overrideCursor() != nullptr) QGuiApplication::restoreOverrideCursor();
-    if (pointer == vbHourglass) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    else if (pointer == vbArrowHourglass) QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    else if (pointer != vbDefault) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    if (pointer == vbHourglass)
+      QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (pointer == vbArrowHourglass)
+      QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    else if (pointer != vbDefault)
+      QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
   }
 
  private:

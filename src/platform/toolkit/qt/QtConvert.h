@@ -12,15 +12,21 @@
 // Conversions at the Qt edge.
 namespace tk::qt {
 
-inline QString Q(const std::string& text) { return QString::fromStdString(text); }
-inline std::string S(const QString& text) { return text.toStdString(); }
+inline QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
+inline std::string S(const QString& text) {
+  return text.toStdString();
+}
 
 // A window colour (0x00BBGGRR, system colours resolved) as a Qt colour.
 inline QColor ToQColor(uint32_t color) {
   uint32_t bgr = TranslateColor(color);
   return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
-inline uint32_t FromQColor(const QColor& color) { return RGB(color.red(), color.green(), color.blue()); }
+inline uint32_t FromQColor(const QColor& color) {
+  return RGB(color.red(), color.green(), color.blue());
+}
 
 inline QFont ToQFont(const FontSpec& spec) {
   QFont font(Q(spec.Name));

@@ -25,12 +25,18 @@ namespace {
 
 int ButtonCode(Qt::MouseButton button) {
   switch (button) {
-    case Qt::LeftButton: return vbLeftButton;
-    case Qt::RightButton: return vbRightButton;
-    case Qt::MiddleButton: return vbMiddleButton;
-    case Qt::BackButton: return vbXButton1;
-    case Qt::ForwardButton: return vbXButton2;
-    default: return 0;
+    case Qt::LeftButton:
+      return vbLeftButton;
+    case Qt::RightButton:
+      return vbRightButton;
+    case Qt::MiddleButton:
+      return vbMiddleButton;
+    case Qt::BackButton:
+      return vbXButton1;
+    case Qt::ForwardButton:
+      return vbXButton2;
+    default:
+      return 0;
   }
 }
 
@@ -39,7 +45,9 @@ int HeldButtons(Qt::MouseButtons buttons) {
          ((buttons & Qt::MiddleButton) ? 4 : 0);
 }
 
-int ShiftOf(Qt::KeyboardModifiers modifiers) { return ShiftMaskFromQt(static_cast<int>(modifiers), 0, true); }
+int ShiftOf(Qt::KeyboardModifiers modifiers) {
+  return ShiftMaskFromQt(static_cast<int>(modifiers), 0, true);
+}
 
 int WheelFlags(const QWheelEvent& event) {
   int flags = 0;
@@ -57,7 +65,8 @@ int WheelFlags(const QWheelEvent& event) {
 // Widgets that scroll by themselves keep the wheel.
 bool ScrollsNatively(QObject* watched) {
   for (QObject* o = watched; o != nullptr; o = o->parent()) {
-    if (qobject_cast<QAbstractScrollArea*>(o) || qobject_cast<QComboBox*>(o) || qobject_cast<QScrollBar*>(o)) return true;
+    if (qobject_cast<QAbstractScrollArea*>(o) || qobject_cast<QComboBox*>(o) || qobject_cast<QScrollBar*>(o))
+      return true;
     if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) break;
   }
   return false;
@@ -74,17 +83,25 @@ class InputRouter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
       case QEvent::KeyPress:
-      case QEvent::KeyRelease: return Seen(event) ? false : OnKey(watched, static_cast<QKeyEvent*>(event));
+      case QEvent::KeyRelease:
+        return Seen(event) ? false : OnKey(watched, static_cast<QKeyEvent*>(event));
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
       case QEvent::MouseButtonRelease:
-      case QEvent::MouseMove: return Seen(event) ? false : OnMouse(watched, static_cast<QMouseEvent*>(event));
-      case QEvent::Wheel: return Seen(event) ? false : OnWheel(watched, static_cast<QWheelEvent*>(event));
+      case QEvent::MouseMove:
+        return Seen(event) ? false : OnMouse(watched, static_cast<QMouseEvent*>(event));
+      case QEvent::Wheel:
+        return Seen(event) ? false : OnWheel(watched, static_cast<QWheelEvent*>(event));
       case QEvent::DragEnter:
-      case QEvent::DragMove: return OnDrag(watched, static_cast<QDragMoveEvent*>(event));
-      case QEvent::Drop: return OnDrop(watched, static_cast<QDropEvent*>(event));
-      case QEvent::FocusIn: OnFocus(watched); return false;
-      default: return false;
+      case QEvent::DragMove:
+        return OnDrag(watched, static_cast<QDragMoveEvent*>(event));
+      case QEvent::Drop:
+        return OnDrop(watched, static_cast<QDropEvent*>(event));
+      case QEvent::FocusIn:
+        OnFocus(watched);
+        return false;
+      default:
+        return false;
     }
   }
 
@@ -133,7 +150,9 @@ class InputRouter : public QObject {
     QPoint at = PositionIn(*control, watched, event->position());
     int shift = ShiftOf(event->modifiers());
     switch (event->type()) {
-      case QEvent::MouseMove: input::MouseMove(*control, HeldButtons(event->buttons()), shift, at.x(), at.y()); break;
+      case QEvent::MouseMove:
+        input::MouseMove(*control, HeldButtons(event->buttons()), shift, at.x(), at.y());
+        break;
       case QEvent::MouseButtonRelease:
         input::MouseRelease(*control, ButtonCode(event->button()), shift, at.x(), at.y());
         break;

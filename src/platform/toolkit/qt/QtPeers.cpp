@@ -87,20 +87,33 @@ namespace {
 
 Qt::CursorShape CursorShapeFor(int pointer) {
   switch (pointer) {
-    case vbCrosshair: return Qt::CrossCursor;
-    case vbIbeam: return Qt::IBeamCursor;
+    case vbCrosshair:
+      return Qt::CrossCursor;
+    case vbIbeam:
+      return Qt::IBeamCursor;
     case vbSizePointer:
-    case vbSizeAll: return Qt::SizeAllCursor;
-    case vbSizeNESW: return Qt::SizeBDiagCursor;
-    case vbSizeNS: return Qt::SizeVerCursor;
-    case vbSizeNWSE: return Qt::SizeFDiagCursor;
-    case vbSizeWE: return Qt::SizeHorCursor;
-    case vbUpArrow: return Qt::UpArrowCursor;
-    case vbHourglass: return Qt::WaitCursor;
-    case vbNoDrop: return Qt::ForbiddenCursor;
-    case vbArrowHourglass: return Qt::BusyCursor;
-    case vbArrowQuestion: return Qt::WhatsThisCursor;
-    default: return Qt::ArrowCursor;
+    case vbSizeAll:
+      return Qt::SizeAllCursor;
+    case vbSizeNESW:
+      return Qt::SizeBDiagCursor;
+    case vbSizeNS:
+      return Qt::SizeVerCursor;
+    case vbSizeNWSE:
+      return Qt::SizeFDiagCursor;
+    case vbSizeWE:
+      return Qt::SizeHorCursor;
+    case vbUpArrow:
+      return Qt::UpArrowCursor;
+    case vbHourglass:
+      return Qt::WaitCursor;
+    case vbNoDrop:
+      return Qt::ForbiddenCursor;
+    case vbArrowHourglass:
+      return Qt::BusyCursor;
+    case vbArrowQuestion:
+      return Qt::WhatsThisCursor;
+    default:
+      return Qt::ArrowCursor;
   }
 }
 
@@ -122,29 +135,42 @@ QWidget* ParentWidgetFor(const Control& control) {
 
 Qt::Alignment AlignmentFor(int alignment) {
   switch (alignment) {
-    case vbRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
-    case vbCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
-    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    case vbRightJustify:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    case vbCenter:
+      return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+      return Qt::AlignLeft | Qt::AlignVCenter;
   }
 }
 
 void DrawPicture(QPainter& painter, const QRect& area, const PictureRef& picture, bool stretch) {
   if (!picture || picture->Empty()) return;
   QImage image = ToQImage(*picture);
-  if (stretch) painter.drawImage(area, image);
-  else painter.drawImage(area.topLeft(), image);
+  if (stretch)
+    painter.drawImage(area, image);
+  else
+    painter.drawImage(area.topLeft(), image);
 }
 
 Qt::BrushStyle BrushFor(int fillStyle) {
   switch (fillStyle) {
-    case vbFSSolid: return Qt::SolidPattern;
-    case vbHorizontalLine: return Qt::HorPattern;
-    case vbVerticalLine: return Qt::VerPattern;
-    case vbUpwardDiagonal: return Qt::BDiagPattern;
-    case vbDownwardDiagonal: return Qt::FDiagPattern;
-    case vbCross: return Qt::CrossPattern;
-    case vbDiagonalCross: return Qt::DiagCrossPattern;
-    default: return Qt::NoBrush;
+    case vbFSSolid:
+      return Qt::SolidPattern;
+    case vbHorizontalLine:
+      return Qt::HorPattern;
+    case vbVerticalLine:
+      return Qt::VerPattern;
+    case vbUpwardDiagonal:
+      return Qt::BDiagPattern;
+    case vbDownwardDiagonal:
+      return Qt::FDiagPattern;
+    case vbCross:
+      return Qt::CrossPattern;
+    case vbDiagonalCross:
+      return Qt::DiagCrossPattern;
+    default:
+      return Qt::NoBrush;
   }
 }
 
@@ -162,10 +188,15 @@ void PaintShape(QPainter& painter, const QRect& area, const Shape& shape) {
     painter.setPen(outline);
     switch (shape.ShapeKind()) {
       case vbShapeOval:
-      case vbShapeCircle: painter.drawEllipse(box); break;
+      case vbShapeCircle:
+        painter.drawEllipse(box);
+        break;
       case vbShapeRoundedRectangle:
-      case vbShapeRoundedSquare: painter.drawRoundedRect(box, 8, 8); break;
-      default: painter.drawRect(box);
+      case vbShapeRoundedSquare:
+        painter.drawRoundedRect(box, 8, 8);
+        break;
+      default:
+        painter.drawRect(box);
     }
   };
   if (shape.BackStyle() == 1) draw(QBrush(ToQColor(shape.BackColor())), Qt::NoPen);
@@ -203,9 +234,8 @@ class TextBoxPeer : public WidgetPeer {
   explicit TextBoxPeer(TextBox& box)
       : WidgetPeer(box, box.MultiLine() ? static_cast<QWidget*>(new QPlainTextEdit) : new QLineEdit), box_(box) {
     if (auto* line = qobject_cast<QLineEdit*>(widget_)) {
-      QObject::connect(line, &QLineEdit::textEdited, [this, line](const QString& text) {
-        box_.UserEdited(S(text), line->cursorPosition());
-      });
+      QObject::connect(line, &QLineEdit::textEdited,
+                       [this, line](const QString& text) { box_.UserEdited(S(text), line->cursorPosition()); });
       QObject::connect(line, &QLineEdit::selectionChanged, [this, line] { NoteSelection(line); });
       QObject::connect(line, &QLineEdit::cursorPositionChanged, [this, line] { NoteSelection(line); });
     } else {
@@ -220,7 +250,8 @@ class TextBoxPeer : public WidgetPeer {
  protected:
   void SyncOwn(Aspect aspect) override {
     if (auto* line = qobject_cast<QLineEdit*>(widget_)) {
-      if ((aspect == Aspect::All || aspect == Aspect::Text) && line->text() != Q(box_.Text())) line->setText(Q(box_.Text()));
+      if ((aspect == Aspect::All || aspect == Aspect::Text) && line->text() != Q(box_.Text()))
+        line->setText(Q(box_.Text()));
       if (aspect == Aspect::All || aspect == Aspect::Look) {
         line->setReadOnly(box_.Locked());
         line->setMaxLength(box_.MaxLength() > 0 ? box_.MaxLength() : 32767);
@@ -382,7 +413,7 @@ class ListBoxPeer : public WidgetPeer {
       const auto& items = list_.Items();
       for (int i = 0; i < static_cast<int>(items.size()) && i < widget->count(); ++i) {
         widget->item(i)->setSelected(list_.MultiSelect() == vbMultiSelectNone ? i == list_.ListIndex()
-                                                                               : items[i].selected);
+                                                                              : items[i].selected);
       }
       if (list_.ListIndex() >= 0) widget->setCurrentRow(list_.ListIndex(), QItemSelectionModel::NoUpdate);
     }
@@ -493,8 +524,8 @@ class LinePeer : public CanvasPeer {
     QPoint a(TwipsToPixelsX(line_.X1()), TwipsToPixelsY(line_.Y1()));
     QPoint b(TwipsToPixelsX(line_.X2()), TwipsToPixelsY(line_.Y2()));
     origin_ = QPoint(std::min(a.x(), b.x()) - margin, std::min(a.y(), b.y()) - margin);
-    widget_->setGeometry(QRect(origin_, QSize(std::abs(a.x() - b.x()) + 2 * margin + 1,
-                                              std::abs(a.y() - b.y()) + 2 * margin + 1)));
+    widget_->setGeometry(
+        QRect(origin_, QSize(std::abs(a.x() - b.x()) + 2 * margin + 1, std::abs(a.y() - b.y()) + 2 * margin + 1)));
   }
 
  private:
@@ -580,8 +611,10 @@ void WidgetPeer::SyncLook() {
   widget_->setFont(ToQFont(control_.Font()));
   widget_->setToolTip(PlainToolTip(control_.ToolTipText()));
   widget_->setAcceptDrops(control_.OLEDropMode() == 1);
-  if (control_.MousePointer() == vbDefault) widget_->unsetCursor();
-  else widget_->setCursor(CursorFor(control_.MousePointer(), control_.MouseIcon()));
+  if (control_.MousePointer() == vbDefault)
+    widget_->unsetCursor();
+  else
+    widget_->setCursor(CursorFor(control_.MousePointer(), control_.MouseIcon()));
   if (!control_.TabStop() && widget_->focusPolicy() != Qt::NoFocus) widget_->setFocusPolicy(Qt::ClickFocus);
 }
 
@@ -659,7 +692,9 @@ FormPeer::~FormPeer() {
   if (client_) client_->setProperty(kControlProperty, QVariant());
 }
 
-Form& FormPeer::TheForm() const { return static_cast<Form&>(control_); }
+Form& FormPeer::TheForm() const {
+  return static_cast<Form&>(control_);
+}
 
 void FormPeer::LayoutClient() {
   if (!widget_ || !client_) return;
@@ -678,7 +713,8 @@ void FormPeer::SyncGeometry() {
                static_cast<int>(std::nearbyint(form.ScaleHeight() / form.UnitsPerPixelY())));
   QSize size(client.width(), client.height() + barHeight);
   bool fixed = form.BorderStyle() != vbSizable && form.BorderStyle() != vbSizableToolWindow;
-  if (fixed) widget_->setFixedSize(size);
+  if (fixed)
+    widget_->setFixedSize(size);
   else {
     widget_->setMinimumSize(0, 0);
     widget_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -692,18 +728,45 @@ void FormPeer::SyncGeometry() {
   LayoutClient();
 }
 
+namespace {
+
+// The program's menu styles, as a style sheet over the bar and every drop-down.
+QString MenuStyleSheet(const MenuStyle& style) {
+  if (!style.custom) return {};
+  auto color = [](uint32_t c) { return ToQColor(c).name(); };
+  QString font = QString("font-family: \"%1\"; font-size: %2pt; font-weight: %3; font-style: %4;")
+                     .arg(Q(style.font.Name))
+                     .arg(style.font.Size)
+                     .arg(style.font.Bold ? "bold" : "normal")
+                     .arg(style.font.Italic ? "italic" : "normal");
+  return QString(
+             "QMenuBar, QMenu { background: %1; color: %2; %6 }"
+             "QMenuBar::item:selected, QMenu::item:selected { background: %3; color: %4; }"
+             "QMenu::indicator:checked { background: %5; }")
+      .arg(color(style.background), color(style.text), color(style.highlight), color(style.highlightText),
+           color(style.checkMark), font);
+}
+
+}  // namespace
+
 void FormPeer::ApplyWindowFlags() {
   Form& form = TheForm();
   Qt::WindowFlags flags = Qt::Window;
   switch (form.BorderStyle()) {
-    case vbBSNone: flags |= Qt::FramelessWindowHint; break;
+    case vbBSNone:
+      flags |= Qt::FramelessWindowHint;
+      break;
     case vbFixedToolWindow:
-    case vbSizableToolWindow: flags = Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint; break;
+    case vbSizableToolWindow:
+      flags = Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+      break;
     default:
       flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
       if (form.ControlBox()) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-      if (form.ControlBox() && form.MinButton() && form.BorderStyle() != vbFixedDialog) flags |= Qt::WindowMinimizeButtonHint;
-      if (form.ControlBox() && form.MaxButton() && form.BorderStyle() == vbSizable) flags |= Qt::WindowMaximizeButtonHint;
+      if (form.ControlBox() && form.MinButton() && form.BorderStyle() != vbFixedDialog)
+        flags |= Qt::WindowMinimizeButtonHint;
+      if (form.ControlBox() && form.MaxButton() && form.BorderStyle() == vbSizable)
+        flags |= Qt::WindowMaximizeButtonHint;
   }
   if (form.Topmost()) flags |= Qt::WindowStaysOnTopHint;
   if (widget_->windowFlags() == flags) return;
@@ -721,6 +784,9 @@ void FormPeer::SyncOwn(Aspect aspect) {
     const PictureRef& icon = form.Icon();
     widget_->setWindowIcon(icon && !icon->Empty() ? QIcon(QPixmap::fromImage(ToQImage(*icon))) : QIcon());
     client_->setPalette(widget_->palette());
+    QString sheet = MenuStyleSheet(form.GetMenuStyle());
+    menuBar_->setStyleSheet(sheet);
+    for (QMenu* menu : widget_->findChildren<QMenu*>()) menu->setStyleSheet(sheet);
   }
 }
 
@@ -745,6 +811,7 @@ MenuPeer::MenuPeer(Menu& menu, FormPeer& formPeer) : menu_(menu), formPeer_(form
   QWidget* window = formPeer.Widget();
   if (!menu.Items().empty() || parentPeer == nullptr) {
     dropDown_ = new QMenu(window);
+    dropDown_->setStyleSheet(MenuStyleSheet(formPeer.TheForm().GetMenuStyle()));
     action_ = dropDown_->menuAction();
   } else {
     action_ = new QAction(window);
@@ -753,14 +820,18 @@ MenuPeer::MenuPeer(Menu& menu, FormPeer& formPeer) : menu_(menu), formPeer_(form
     Menu& menu = menu_;
     menu.Raise(menu.Click);
   });
-  if (parentPeer != nullptr && parentPeer->dropDown_) parentPeer->dropDown_->addAction(action_);
-  else formPeer.MenuBarWidget()->addAction(action_);
+  if (parentPeer != nullptr && parentPeer->dropDown_)
+    parentPeer->dropDown_->addAction(action_);
+  else
+    formPeer.MenuBarWidget()->addAction(action_);
 }
 
 MenuPeer::~MenuPeer() {
   if (action_) action_->disconnect();
-  if (dropDown_) dropDown_->deleteLater();
-  else if (action_) action_->deleteLater();
+  if (dropDown_)
+    dropDown_->deleteLater();
+  else if (action_)
+    action_->deleteLater();
 }
 
 void MenuPeer::Sync(Aspect) {
@@ -776,7 +847,9 @@ void MenuPeer::Sync(Aspect) {
 
 // ---- making peers ----
 
-std::unique_ptr<FormPeer> MakeFormPeer(Form& form) { return std::make_unique<FormPeer>(form); }
+std::unique_ptr<FormPeer> MakeFormPeer(Form& form) {
+  return std::make_unique<FormPeer>(form);
+}
 
 std::unique_ptr<Peer> MakePeer(Control& control) {
   if (auto* menu = dynamic_cast<Menu*>(&control)) {
@@ -803,7 +876,9 @@ std::unique_ptr<Peer> MakePeer(Control& control) {
   if (auto* image = dynamic_cast<Image*>(&control)) {
     return std::make_unique<CanvasPeer>(
         control,
-        [image](QPainter& painter, const QRect& area) { DrawPicture(painter, area, image->Picture(), image->Stretch()); },
+        [image](QPainter& painter, const QRect& area) {
+          DrawPicture(painter, area, image->Picture(), image->Stretch());
+        },
         false);
   }
   return nullptr;

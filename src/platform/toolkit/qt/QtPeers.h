@@ -2,14 +2,13 @@
 
 #include <memory>
 
-#include <QPointer>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/toolkit/Peer.h"
-
 
 namespace tk {
 class Control;
