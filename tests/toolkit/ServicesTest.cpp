@@ -121,6 +121,7 @@ TEST(Captions, AccessKeyMarksAreNotShown) {
     SCOPED_TRACE(c.caption);
     EXPECT_EQ(tk::CaptionWithoutAccessKeys(c.caption), c.shown);
   }
+  EXPECT_EQ(tk::CaptionWithoutAccessKeys(tk::EscapeAccessKeys("Tom & Jerry.cbz")), "Tom & Jerry.cbz");
 }
 
 }  // namespace

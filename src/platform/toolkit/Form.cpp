@@ -330,6 +330,14 @@ void Form::OpenMenu(Menu& menu) {
   }
 }
 
+void Form::BringToFront() {
+  if (Peer* peer = GetPeer()) peer->BringToFront();
+}
+
+void Form::Alert() {
+  if (Peer* peer = GetPeer()) peer->Alert();
+}
+
 void Form::Expose(const std::string& procedure, std::function<void()> operation) {
   procedures_[Lower(procedure)] = std::move(operation);
 }

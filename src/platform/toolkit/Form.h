@@ -118,6 +118,9 @@ class Form : public Control {
   void PopupMenu(Menu& menu, int flags = 0, double x = -1, double y = -1);
   // Opens a menu of the bar as its access key would.
   void OpenMenu(Menu& menu);
+  // Puts the shown window in front of the others; flashes it in the taskbar. Nothing when hidden.
+  void BringToFront();
+  void Alert();
 
   // A public operation that CallByName can reach.
   void Expose(const std::string& procedure, std::function<void()> operation);

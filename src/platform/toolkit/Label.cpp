@@ -48,4 +48,13 @@ std::string CaptionWithoutAccessKeys(const std::string& caption) {
   return shown;
 }
 
+std::string EscapeAccessKeys(const std::string& text) {
+  std::string escaped;
+  for (char c : text) {
+    escaped += c;
+    if (c == '&') escaped += '&';
+  }
+  return escaped;
+}
+
 }  // namespace tk

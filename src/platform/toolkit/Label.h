@@ -44,5 +44,7 @@ class Label : public Control {
 
 // The text a caption shows: access-key marks removed, "&&" as "&".
 std::string CaptionWithoutAccessKeys(const std::string& caption);
+// A text (a file name) put into a caption as it is: every "&" doubled.
+std::string EscapeAccessKeys(const std::string& text);
 
 }  // namespace tk

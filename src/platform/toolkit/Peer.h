@@ -17,6 +17,9 @@ class Peer {
   virtual void ItemRemoved(int /*index*/) { Sync(Aspect::Items); }
   virtual bool TakeFocus() { return false; }
   virtual void Repaint() {}
+  // Windows only: to the front of the other windows; draw the user's eye (taskbar flash).
+  virtual void BringToFront() {}
+  virtual void Alert() {}
   // The row under a point of the control (pixels), -1 when none; lists only.
   virtual int ItemAt(int /*x*/, int /*y*/) const { return -2; }
 };

@@ -129,6 +129,7 @@ class QtBackend : public detail::Backend {
     }
     peer->PlaceOnScreen();
     peer->Sync(Aspect::All);
+    peer->OrderTabs();
     if (form.Owner() != nullptr && form.Owner()->GetPeer() != nullptr) {
       auto* ownerPeer = static_cast<WidgetPeer*>(form.Owner()->GetPeer());
       peer->Widget()->winId();
@@ -137,10 +138,7 @@ class QtBackend : public detail::Backend {
       }
     }
     peer->Widget()->show();
-    if (QGuiApplication::platformName() != "offscreen") {
-      peer->Widget()->raise();
-      peer->Widget()->activateWindow();
-    }
+    if (QGuiApplication::platformName() != "offscreen") peer->BringToFront();
   }
 
   void CreatePeer(Control& control) override {

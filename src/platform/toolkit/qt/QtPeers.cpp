@@ -123,6 +123,11 @@ QCursor CursorFor(int pointer, const CursorRef& icon) {
   return QCursor(QPixmap::fromImage(ToQImage(*icon->picture)), icon->hotX, icon->hotY);
 }
 
+// Captions keep the design's CR LF line ends; the screen wants LF.
+QString Shown(const std::string& text) {
+  return Q(text).replace("\r\n", "\n");
+}
+
 QString PlainToolTip(const std::string& text) {
   if (text.empty()) return {};
   return "<p style='white-space:pre'>" + Q(text).toHtmlEscaped() + "</p>";
@@ -216,7 +221,8 @@ class LabelPeer : public WidgetPeer {
  protected:
   void SyncOwn(Aspect aspect) override {
     auto* widget = static_cast<QLabel*>(widget_.data());
-    if (aspect == Aspect::All || aspect == Aspect::Text) widget->setText(Q(CaptionWithoutAccessKeys(label_.Caption())));
+    if (aspect == Aspect::All || aspect == Aspect::Text)
+      widget->setText(Shown(CaptionWithoutAccessKeys(label_.Caption())));
     if (aspect == Aspect::All || aspect == Aspect::Look) {
       widget->setAlignment((AlignmentFor(label_.Alignment()) & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
       widget->setWordWrap(label_.WordWrap());
@@ -296,7 +302,7 @@ class CommandButtonPeer : public WidgetPeer {
  protected:
   void SyncOwn(Aspect aspect) override {
     auto* widget = static_cast<QPushButton*>(widget_.data());
-    if (aspect == Aspect::All || aspect == Aspect::Text) widget->setText(Q(button_.Caption()));
+    if (aspect == Aspect::All || aspect == Aspect::Text) widget->setText(Shown(button_.Caption()));
     if (aspect == Aspect::All || aspect == Aspect::Look) {
       const PictureRef& picture = button_.Picture();
       bool graphical = button_.Style() == vbButtonGraphical && picture && !picture->Empty();
@@ -321,7 +327,7 @@ class CheckBoxPeer : public WidgetPeer {
  protected:
   void SyncOwn(Aspect aspect) override {
     auto* widget = static_cast<QCheckBox*>(widget_.data());
-    if (aspect == Aspect::All || aspect == Aspect::Text) widget->setText(Q(box_.Caption()));
+    if (aspect == Aspect::All || aspect == Aspect::Text) widget->setText(Shown(box_.Caption()));
     if (aspect == Aspect::All || aspect == Aspect::Value) {
       widget->setCheckState(box_.Value() == vbChecked  ? Qt::Checked
                             : box_.Value() == vbGrayed ? Qt::PartiallyChecked
@@ -347,7 +353,7 @@ class OptionButtonPeer : public WidgetPeer {
  protected:
   void SyncOwn(Aspect aspect) override {
     auto* widget = static_cast<QRadioButton*>(widget_.data());
-    if (aspect == Aspect::All || aspect == Aspect::Text) widget->setText(Q(option_.Caption()));
+    if (aspect == Aspect::All || aspect == Aspect::Text) widget->setText(Shown(option_.Caption()));
     if (aspect == Aspect::All || aspect == Aspect::Value) widget->setChecked(option_.Value());
   }
 
@@ -802,6 +808,30 @@ void FormPeer::PlaceOnScreen() {
   if (area.isNull()) return;
   int width = TwipsToPixelsX(form.Width()), height = TwipsToPixelsY(form.Height());
   form.UserMoved(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2);
+}
+
+void FormPeer::BringToFront() {
+  if (!widget_) return;
+  widget_->raise();
+  widget_->activateWindow();
+}
+
+void FormPeer::Alert() {
+  if (widget_) QApplication::alert(widget_);
+}
+
+void FormPeer::OrderTabs() {
+  std::vector<QWidget*> order;
+  std::vector<Control*> controls = TheForm().Controls();
+  std::stable_sort(controls.begin(), controls.end(),
+                   [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
+  for (Control* control : controls) {
+    WidgetPeer* peer = WidgetPeerOf(control);
+    if (peer != nullptr && peer->Widget() != nullptr && peer->Widget()->focusPolicy() & Qt::TabFocus) {
+      order.push_back(peer->Widget());
+    }
+  }
+  for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 // ---- menus ----

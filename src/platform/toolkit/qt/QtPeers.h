@@ -54,6 +54,10 @@ class FormPeer : public WidgetPeer {
   QMenuBar* MenuBarWidget() const { return menuBar_; }
   void LayoutClient();
   void PlaceOnScreen();
+  void BringToFront() override;
+  void Alert() override;
+  // Tab order follows TabIndex, then creation order.
+  void OrderTabs();
   Form& TheForm() const;
 
  protected:
