@@ -198,3 +198,42 @@ TEST(FormsWithoutScript, AScriptThatLeavesTheWindowOpenFails) {
 
 }  // namespace
 }  // namespace tktest
+
+namespace tktest {
+namespace {
+
+TEST_F(FormsTest, HidingTheActiveWindowActivatesThePreviousOneAgain) {
+  frmHost& main = tk::FormOf<frmHost>();
+  frmAsk& tool = tk::FormOf<frmAsk>();
+  main.Show();
+  tool.Show();
+  tool.Hide();
+  main.SetFocus();  // already active: nothing more
+  tool.Show();
+  EXPECT_EQ(Joined(),
+            "frmHost.Load frmHost.Resize frmHost.Activate frmAsk.Load frmHost.Deactivate frmAsk.Activate "
+            "frmHost.Activate frmHost.Deactivate frmAsk.Activate");
+  EXPECT_EQ(tool.activations, 2);
+}
+
+// The program's loop without a display, on the real clock.
+TEST(MainLoop, EndsWhenTheLastFormUnloadsOrTheProgramEnds) {
+  struct Case {
+    const char* name;
+    bool endProgram;
+    int exitCode;
+  };
+  const Case cases[] = {{"last form unloads", false, 0}, {"program ends", true, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frmHost& main = tk::FormOf<frmHost>();
+    main.tmrTick.SetInterval(1);
+    main.tmrTick.Timer = [&main, &c] { c.endProgram ? tk::EndProgram(c.exitCode) : (void)tk::Unload(main); };
+    tk::Load(main);
+    EXPECT_EQ(tk::RunMainLoop(), c.exitCode);
+    EXPECT_TRUE(tk::Forms().empty());
+  }
+}
+
+}  // namespace
+}  // namespace tktest

@@ -46,6 +46,7 @@ float Timer() {
 
 int RunMainLoop() {
   endRequested = false;
+  endCode = 0;
   if (auto* backend = detail::ActiveBackend()) {
     int code = backend->RunMainLoop();
     DestroyAllForms();
