@@ -19,6 +19,9 @@ class Menu;
 // The Qt windows behind shown forms.
 namespace tk::qt {
 
+// The widget property that names the control a widget stands for.
+inline constexpr const char* kControlProperty = "pelmoradControl";
+
 // A peer that owns one widget. The widget is hidden and deleted later, never under its own event.
 class WidgetPeer : public Peer {
  public:
