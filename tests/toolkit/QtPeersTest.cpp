@@ -5,9 +5,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include "DemoForm.h"
@@ -176,6 +178,24 @@ TEST_F(QtToolkitTest, TheProgramsMenuStyleColoursTheMenus) {
   EXPECT_TRUE(drop->styleSheet().contains("#102030"));
   EXPECT_EQ(drop->actions().size(), 3);
   EXPECT_TRUE(drop->actions().at(1)->isSeparator());
+}
+
+TEST_F(QtToolkitTest, FilesDroppedOnAListReachItsDropEvent) {
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  demo.lstItems.SetOLEDropMode(1);
+  demo.lstItems.OLEDragDrop = [](const tk::DropData& data, int button, int, double, double) {
+    Log().push_back(data.Files.at(0) + " " + data.Files.at(1) + " " + std::to_string(button));
+  };
+  demo.Show();
+  QWidget* viewport = WidgetOf<QListWidget>(demo.lstItems)->viewport();
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile("/comics/a b.cbz"), QUrl::fromLocalFile("/comics/c.cbr")});
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &drop);
+  EXPECT_EQ(Joined(), "/comics/a b.cbz /comics/c.cbr 1");
 }
 
 TEST_F(QtToolkitTest, DoEventsRunsPendingWindowEvents) {

@@ -1,5 +1,6 @@
 #include "platform/toolkit/qt/QtPeers.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -615,6 +616,9 @@ void WidgetPeer::SyncLook() {
   widget_->setFont(ToQFont(control_.Font()));
   widget_->setToolTip(PlainToolTip(control_.ToolTipText()));
   widget_->setAcceptDrops(control_.OLEDropMode() == 1);
+  // Lists and edit boxes take drops on their viewport.
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(widget_))
+    area->viewport()->setAcceptDrops(control_.OLEDropMode() == 1);
   if (control_.MousePointer() == vbDefault)
     widget_->unsetCursor();
   else
