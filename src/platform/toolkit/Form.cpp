@@ -129,6 +129,8 @@ void Form::Show(int modal, Form* owner) {
     p_.visible = true;
     if (auto* backend = detail::ActiveBackend()) backend->CreatePeers(*this);
     Raise(Resize);
+  } else {
+    BringToFront();  // showing a shown window brings it to the front
   }
   if (IsLoaded() && p_.visible) {
     detail::FormShown(this);
