@@ -171,6 +171,8 @@ TEST_F(FormsTest, PopupMenuRunsTheChosenItemsClickBeforeReturning) {
   main.PopupMenu(main.MenuArchivo);
   EXPECT_EQ(Joined(), "menuAbrir_Click");
   EXPECT_EQ(main.MenuBar(), std::vector<tk::Menu*>{&main.MenuArchivo});
+  main.OpenMenu(main.MenuArchivo);  // the access key's way in, as simulated keystrokes did
+  EXPECT_EQ(host.Log().back(), "OpenMenu: MenuArchivo");
   EXPECT_EQ(main.MenuArchivo.Items(), (std::vector<tk::Menu*>{&main.menuAbrir, &main.menuSalir}));
 }
 

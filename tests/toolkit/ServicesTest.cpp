@@ -94,6 +94,10 @@ TEST(Services, ScreenAndAppWithoutADisplay) {
   tk::SetScreenService(&twoMonitors);
   EXPECT_EQ(tk::Screen::Monitors().size(), 2u);
   EXPECT_EQ(tk::TwipsPerPixelY(), 12);
+  tk::Screen::SetMousePointer(tk::vbHourglass);
+  tk::Screen::SetMousePointer(tk::vbHourglass);
+  tk::Screen::SetMousePointer(tk::vbDefault);
+  EXPECT_EQ(twoMonitors.AppliedPointers(), (std::vector<int>{tk::vbHourglass, tk::vbDefault}));
   tk::SetScreenService(nullptr);
 
   EXPECT_EQ(tk::App::ThreadID(), static_cast<int>(getpid()));

@@ -327,8 +327,10 @@ void Form::PopupMenu(Menu& menu, int /*flags*/, double x, double y) {
 
 void Form::OpenMenu(Menu& menu) {
   Touch();
-  if (CurrentModalHost() == nullptr) {
-    if (detail::Backend* backend = detail::ActiveBackend()) backend->OpenMenu(*this, menu);
+  if (ModalHost* host = CurrentModalHost()) {
+    host->OpenMenu(*this, menu);
+  } else if (detail::Backend* backend = detail::ActiveBackend()) {
+    backend->OpenMenu(*this, menu);
   }
 }
 

@@ -14,6 +14,8 @@ class ModalHost {
   virtual void RunModal(Form& form) = 0;
   // The item chosen from a pop-up menu, or nullptr.
   virtual Menu* PopupMenu(Form& form, Menu& menu) = 0;
+  // A menu of the bar opened as its access key would.
+  virtual void OpenMenu(Form& form, Menu& menu) = 0;
 };
 
 // Installs a host (not owned); nullptr removes it.

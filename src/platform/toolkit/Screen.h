@@ -28,9 +28,11 @@ class FixedScreen : public ScreenService {
   double TwipsPerPixelX() override { return tpp_; }
   double TwipsPerPixelY() override { return tpp_; }
   std::vector<MonitorInfo> Monitors() override { return monitors_; }
-  void ApplyMousePointer(int /*pointer*/) override {}
+  void ApplyMousePointer(int pointer) override { appliedPointers_.push_back(pointer); }
+  const std::vector<int>& AppliedPointers() const { return appliedPointers_; }
 
  private:
+  std::vector<int> appliedPointers_;
   std::vector<MonitorInfo> monitors_;
   double tpp_;
 };

@@ -49,6 +49,10 @@ Menu* TestHost::PopupMenu(Form& /*form*/, Menu& menu) {
   return choose(menu);
 }
 
+void TestHost::OpenMenu(Form& /*form*/, Menu& menu) {
+  log_.push_back("OpenMenu: " + menu.Name());
+}
+
 int TestHost::MsgBox(const std::string& prompt, int buttons, const std::string& title) {
   int result = vbCancel;
   if (!Pop(msgBoxAnswers_, result, "MsgBox: " + prompt)) result = (buttons & 7) == vbOKOnly ? vbOK : vbCancel;

@@ -66,6 +66,7 @@ class TestHost : public ModalHost, public DialogService {
 
   void RunModal(Form& form) override;
   Menu* PopupMenu(Form& form, Menu& menu) override;
+  void OpenMenu(Form& form, Menu& menu) override;
   int MsgBox(const std::string& prompt, int buttons, const std::string& title) override;
   bool InputBox(const std::string& prompt, const std::string& title, std::string& text) override;
   FileDialogResult OpenFile(const FileDialogRequest& request) override;
