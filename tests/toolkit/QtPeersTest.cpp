@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -196,6 +198,35 @@ TEST_F(QtToolkitTest, FilesDroppedOnAListReachItsDropEvent) {
   QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(viewport, &drop);
   EXPECT_EQ(Joined(), "/comics/a b.cbz /comics/c.cbr 1");
+}
+
+// Answers the next dialog the display shows, from inside its loop.
+template <class Dialog>
+void AnswerNext(std::function<void(Dialog&)> answer) {
+  QTimer::singleShot(0, [answer] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* dialog = qobject_cast<Dialog*>(widget); dialog != nullptr && dialog->isVisible()) answer(*dialog);
+    }
+  });
+}
+
+TEST_F(QtToolkitTest, TheDisplaysMessageBoxShowsPlainTextAndMapsItsButtons) {
+  QString shown;
+  AnswerNext<QMessageBox>([&shown](QMessageBox& box) {
+    shown = box.text();
+    EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::No));
+    EXPECT_EQ(box.icon(), QMessageBox::Question);
+    box.button(QMessageBox::No)->click();
+  });
+  int result = tk::MsgBox("<b>Delete</b> it?", tk::vbYesNo | tk::vbQuestion | tk::vbDefaultButton2, "Title");
+  EXPECT_EQ(result, tk::vbNo);
+  EXPECT_EQ(shown, "<b>Delete</b> it?");
+
+  AnswerNext<QInputDialog>([](QInputDialog& dialog) {
+    dialog.setTextValue("typed");
+    dialog.accept();
+  });
+  EXPECT_EQ(tk::InputBox("Name?", "", "x"), "typed");
 }
 
 TEST_F(QtToolkitTest, DoEventsRunsPendingWindowEvents) {

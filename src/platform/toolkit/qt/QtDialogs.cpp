@@ -110,10 +110,15 @@ int QtDialogs::MsgBox(const std::string& prompt, int buttons, const std::string&
 }
 
 bool QtDialogs::InputBox(const std::string& prompt, const std::string& title, std::string& text) {
-  bool ok = false;
-  QString answer = QInputDialog::getText(DialogParent(nullptr), Q(title), Q(prompt), QLineEdit::Normal, Q(text), &ok);
-  if (ok) text = S(answer);
-  return ok;
+  QInputDialog dialog(DialogParent(nullptr));
+  dialog.setWindowTitle(Q(title));
+  dialog.setLabelText(Q(prompt));
+  dialog.setTextValue(Q(text));
+  // The prompt is plain text, never markup.
+  for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  text = S(dialog.textValue());
+  return true;
 }
 
 FileDialogResult QtDialogs::OpenFile(const FileDialogRequest& request) {
