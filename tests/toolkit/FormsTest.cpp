@@ -146,6 +146,19 @@ TEST_F(FormsTest, LoadedFormsAreListedInLoadingOrderAndReachedByName) {
   EXPECT_EQ(tk::Forms().size(), 2u);
 }
 
+TEST_F(FormsTest, ControlsAreListedInCreationOrderWithTheirKind) {
+  frmHost& main = tk::FormOf<frmHost>();
+  std::vector<std::string> kinds;
+  int withFont = 0;
+  for (tk::Control* control : main.Controls()) {
+    kinds.push_back(std::string(control->Kind()) + ":" + control->Name());
+    withFont += control->HasFont() ? 1 : 0;
+  }
+  EXPECT_EQ(kinds, (std::vector<std::string>{"Timer:tmrTick", "ListBox:lstItems", "PictureBox:pctView",
+                                             "Menu:MenuArchivo", "Menu:menuAbrir", "Menu:menuSalir"}));
+  EXPECT_EQ(withFont, 2);
+}
+
 TEST_F(FormsTest, ResizeIsRaisedWhenCodeChangesTheSize) {
   frmHost& main = tk::FormOf<frmHost>();
   main.Show();

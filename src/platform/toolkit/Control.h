@@ -44,6 +44,8 @@ class Control {
   Control* Container() const { return parent_; }
   const std::vector<Control*>& Children() const { return children_; }
   virtual bool IsContainer() const { return false; }
+  // Whether the control shows text in a font of its own (code that sets fonts form-wide asks).
+  virtual bool HasFont() const { return true; }
   // A window handle: a number unique in the process (0 for windowless controls like Line, Shape, Timer).
   virtual intptr_t hWnd() const { return handle_; }
 

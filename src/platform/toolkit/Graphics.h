@@ -13,6 +13,7 @@ class Image : public Control {
   Image(Control* parent, std::string name);
   const char* Kind() const override { return "Image"; }
   bool CanTakeFocus() const override { return false; }
+  bool HasFont() const override { return false; }
   intptr_t hWnd() const override { return 0; }
 
   const PictureRef& Picture() const { return Read(s_.picture); }
@@ -58,6 +59,7 @@ class Shape : public Control {
   Shape(Control* parent, std::string name);
   const char* Kind() const override { return "Shape"; }
   bool CanTakeFocus() const override { return false; }
+  bool HasFont() const override { return false; }
   intptr_t hWnd() const override { return 0; }
 
   int ShapeKind() const { return Read(s_.shape); }
@@ -92,6 +94,7 @@ class Line : public Control {
   Line(Control* parent, std::string name);
   const char* Kind() const override { return "Line"; }
   bool CanTakeFocus() const override { return false; }
+  bool HasFont() const override { return false; }
   intptr_t hWnd() const override { return 0; }
 
   double X1() const { return Read(s_.x1); }

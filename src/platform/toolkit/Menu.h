@@ -16,6 +16,7 @@ class Menu : public Control {
   const char* Kind() const override { return "Menu"; }
   bool IsContainer() const override { return true; }
   bool CanTakeFocus() const override { return false; }
+  bool HasFont() const override { return false; }
   intptr_t hWnd() const override { return 0; }
 
   const std::string& Caption() const;

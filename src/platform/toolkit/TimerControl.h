@@ -17,6 +17,7 @@ class TimerControl : public Control {
   ~TimerControl() override;
   const char* Kind() const override { return "Timer"; }
   bool CanTakeFocus() const override { return false; }
+  bool HasFont() const override { return false; }
   intptr_t hWnd() const override { return 0; }
 
   int Interval() const;
