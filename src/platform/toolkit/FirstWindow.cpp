@@ -4,9 +4,25 @@
 
 #include <QApplication>
 #include <QTimer>
-#include <QWidget>
+
+#include "platform/toolkit/EventLoop.h"
+#include "platform/toolkit/Forms.h"
+#include "platform/toolkit/Screen.h"
 
 namespace platform {
+namespace {
+
+// The main window until the program's own exists.
+class frmFirst : public tk::Form {
+ public:
+  frmFirst() : Form("frmMain") {
+    SetWidth(800 * 15);
+    SetHeight(600 * 15);
+    SetStartUpPosition(tk::vbStartUpScreen);
+  }
+};
+
+}  // namespace
 
 bool QuitAfterStartRequested() {
   const char* value = std::getenv("PELMORAD_QUIT_AFTER_START");
@@ -15,15 +31,15 @@ bool QuitAfterStartRequested() {
 
 int RunFirstWindow(int argc, char** argv, const std::string& title) {
   QApplication app(argc, argv);
-  QWidget window;
-  window.setWindowTitle(QString::fromStdString(title));
-  window.resize(800, 600);
-  window.show();
+  tk::App::SetTitle(title);
+  frmFirst& window = tk::FormOf<frmFirst>();
+  window.SetCaption(title);
+  window.Show();
   if (QuitAfterStartRequested()) {
     // A zero timer fires once every event queued by start-up has been handled.
-    QTimer::singleShot(0, &app, [] { QApplication::quit(); });
+    QTimer::singleShot(0, &app, [] { tk::EndProgram(0); });
   }
-  return app.exec();
+  return tk::RunMainLoop();
 }
 
 }  // namespace platform

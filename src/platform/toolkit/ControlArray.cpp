@@ -1,0 +1,31 @@
+#include "platform/toolkit/ControlArray.h"
+
+#include "platform/toolkit/Backend.h"
+#include "platform/toolkit/Form.h"
+
+namespace tk {
+
+ControlArrayBase::ControlArrayBase(Control* parent, std::string name) : parent_(parent), name_(std::move(name)) {
+  if (parent_->ParentForm() != nullptr) parent_->ParentForm()->AddArray(this);
+}
+
+ControlArrayBase::~ControlArrayBase() {
+  if (parent_->ParentForm() != nullptr) parent_->ParentForm()->RemoveArray(this);
+}
+
+void ControlArrayBase::Adopt(Control& element, int index, const Control* model) {
+  element.SetIndex(index);
+  if (model == nullptr) return;
+  element.CopyPropertiesFrom(*model);
+  // An element made while its form is shown gets its window at once.
+  Form* form = element.ParentForm();
+  if (form != nullptr && form->GetPeer() != nullptr) {
+    if (auto* backend = detail::ActiveBackend()) backend->CreatePeer(element);
+  }
+}
+
+bool ControlArrayBase::IsBusy(const Control& element) {
+  return element.busy_ > 0;
+}
+
+}  // namespace tk

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/toolkit/Bitmap.h"
+
+namespace tk {
+
+// Mouse pointers by the numbers the design stores.
+enum MousePointers {
+  vbDefault = 0,
+  vbArrow = 1,
+  vbCrosshair = 2,
+  vbIbeam = 3,
+  vbIconPointer = 4,
+  vbSizePointer = 5,
+  vbSizeNESW = 6,
+  vbSizeNS = 7,
+  vbSizeNWSE = 8,
+  vbSizeWE = 9,
+  vbUpArrow = 10,
+  vbHourglass = 11,
+  vbNoDrop = 12,
+  vbArrowHourglass = 13,
+  vbArrowQuestion = 14,
+  vbSizeAll = 15,
+  vbCustom = 99,
+};
+
+// A custom cursor image. Code compares cursors by identity (the same object), never by content.
+struct CursorImage {
+  std::string name;
+  PictureRef picture;  // empty: an invisible cursor
+  int hotX = 0;
+  int hotY = 0;
+};
+using CursorRef = std::shared_ptr<const CursorImage>;
+
+inline CursorRef MakeCursor(std::string name, PictureRef picture = {}, int hotX = 0, int hotY = 0) {
+  return std::make_shared<const CursorImage>(CursorImage{std::move(name), std::move(picture), hotX, hotY});
+}
+
+}  // namespace tk

@@ -1,0 +1,72 @@
+#include "platform/toolkit/EventLoop.h"
+
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "platform/Clock.h"
+#include "platform/toolkit/Backend.h"
+#include "platform/toolkit/Forms.h"
+#include "platform/toolkit/FormsInternal.h"
+#include "platform/toolkit/ModalHost.h"
+#include "platform/toolkit/TimerControl.h"
+
+namespace tk {
+namespace {
+
+ModalHost* modalHost = nullptr;
+bool endRequested = false;
+int endCode = 0;
+
+}  // namespace
+
+void SetModalHost(ModalHost* host) {
+  modalHost = host;
+}
+ModalHost* CurrentModalHost() {
+  return modalHost;
+}
+
+void DoEvents() {
+  if (auto* backend = detail::ActiveBackend()) backend->ProcessEvents();
+  detail::FireDueTimers();
+  detail::CollectDeadForms();
+}
+
+float Timer() {
+  auto wall = platform::CurrentClock().WallTime();
+  std::time_t seconds = std::chrono::system_clock::to_time_t(wall);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  auto sinceSecond = wall - std::chrono::system_clock::from_time_t(seconds);
+  double fraction = std::chrono::duration<double>(sinceSecond).count();
+  double sinceMidnight = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+  return static_cast<float>(sinceMidnight >= 86400.0 ? sinceMidnight - 86400.0 : sinceMidnight);
+}
+
+int RunMainLoop() {
+  endRequested = false;
+  endCode = 0;
+  if (auto* backend = detail::ActiveBackend()) {
+    int code = backend->RunMainLoop();
+    DestroyAllForms();
+    backend->FlushDeletions();
+    return code;
+  }
+  // Without a display the loop only runs timers, until the program ends or no form is left.
+  while (!endRequested && !Forms().empty()) {
+    DoEvents();
+    int64_t wait = detail::MillisecondsUntilNextTimer();
+    std::this_thread::sleep_for(std::chrono::milliseconds(wait < 0 ? 10 : std::min<int64_t>(wait, 10)));
+  }
+  DestroyAllForms();
+  return endCode;
+}
+
+void EndProgram(int exitCode) {
+  endRequested = true;
+  endCode = exitCode;
+  if (auto* backend = detail::ActiveBackend()) backend->Quit(exitCode);
+}
+
+}  // namespace tk

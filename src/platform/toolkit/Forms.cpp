@@ -1,0 +1,201 @@
+#include "platform/toolkit/Forms.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/toolkit/Backend.h"
+#include "platform/toolkit/FormsInternal.h"
+
+namespace tk {
+namespace {
+
+struct Registry {
+  std::vector<std::pair<std::type_index, std::unique_ptr<Form>>> defaults;  // one per window class
+  std::vector<std::unique_ptr<Form>> extra;                                 // made with NewForm
+  std::vector<std::unique_ptr<Form>> graveyard;                             // unloaded fresh forms
+  std::vector<Form*> loaded;                                                // loading order
+  std::vector<Form*> activation;                                            // visible; active last
+  std::vector<Form*> modal;                                                 // running modal loops
+  Form* active = nullptr;
+  int handlers = 0;
+};
+
+Registry& TheRegistry() {
+  static Registry registry;
+  return registry;
+}
+
+// Moves the owning pointer of a form out of the live lists.
+std::unique_ptr<Form> Detach(Form* form) {
+  Registry& r = TheRegistry();
+  for (auto it = r.defaults.begin(); it != r.defaults.end(); ++it) {
+    if (it->second.get() == form) {
+      std::unique_ptr<Form> owned = std::move(it->second);
+      r.defaults.erase(it);
+      return owned;
+    }
+  }
+  for (auto it = r.extra.begin(); it != r.extra.end(); ++it) {
+    if (it->get() == form) {
+      std::unique_ptr<Form> owned = std::move(*it);
+      r.extra.erase(it);
+      return owned;
+    }
+  }
+  return nullptr;
+}
+
+// The form to activate when the active one goes: the innermost running modal window, else the
+// one activated most recently.
+Form* NextActive(Form* leaving) {
+  Registry& r = TheRegistry();
+  for (auto it = r.modal.rbegin(); it != r.modal.rend(); ++it) {
+    if (*it != leaving && (*it)->IsLoaded() &&
+        std::find(r.activation.begin(), r.activation.end(), *it) != r.activation.end())
+      return *it;
+  }
+  return r.activation.empty() ? nullptr : r.activation.back();
+}
+
+}  // namespace
+
+namespace detail {
+
+Form& InstanceOf(std::type_index type, const std::function<std::unique_ptr<Form>()>& make) {
+  Registry& r = TheRegistry();
+  for (auto& [key, form] : r.defaults) {
+    if (key == type) return *form;
+  }
+  std::unique_ptr<Form> form = make();
+  form->EndDesign();
+  Form& result = *form;
+  r.defaults.emplace_back(type, std::move(form));
+  return result;
+}
+
+Form& Adopt(std::unique_ptr<Form> form) {
+  form->EndDesign();
+  Form& result = *form;
+  TheRegistry().extra.push_back(std::move(form));
+  return result;
+}
+
+void RegisterLoaded(Form* form) {
+  TheRegistry().loaded.push_back(form);
+}
+
+void UnregisterLoaded(Form* form) {
+  Registry& r = TheRegistry();
+  std::erase(r.loaded, form);
+  if (r.loaded.empty()) {
+    if (Backend* backend = ActiveBackend()) backend->LastFormUnloaded();
+  }
+}
+
+void FormShown(Form* form) {
+  SetActiveForm(form);
+}
+
+void FormHidden(Form* form) {
+  Registry& r = TheRegistry();
+  std::erase(r.activation, form);
+  if (r.active != form) return;
+  r.active = nullptr;
+  if (form->IsLoaded()) form->Raise(form->Deactivate);
+  if (Form* next = NextActive(form)) SetActiveForm(next);
+}
+
+void SetActiveForm(Form* form) {
+  Registry& r = TheRegistry();
+  if (form != nullptr) {
+    std::erase(r.activation, form);
+    r.activation.push_back(form);
+  }
+  if (r.active == form) return;
+  Form* old = r.active;
+  r.active = form;
+  if (old != nullptr && old->IsLoaded()) old->Raise(old->Deactivate);
+  if (form != nullptr && r.active == form) form->Raise(form->Activate);
+}
+
+void PushModal(Form* form) {
+  TheRegistry().modal.push_back(form);
+}
+
+bool IsBlockedByModal(const Form* form) {
+  const auto& modal = TheRegistry().modal;
+  return !modal.empty() && modal.back() != form && modal.back()->IsLoaded();
+}
+
+void PopModal(Form* form) {
+  auto& modal = TheRegistry().modal;
+  auto it = std::find(modal.rbegin(), modal.rend(), form);
+  if (it != modal.rend()) modal.erase(std::next(it).base());
+}
+
+void Bury(Form* form) {
+  std::unique_ptr<Form> owned = Detach(form);
+  if (owned) TheRegistry().graveyard.push_back(std::move(owned));
+  if (Backend* backend = ActiveBackend()) backend->FormBuried();
+}
+
+void CollectDeadForms() {
+  Registry& r = TheRegistry();
+  if (r.handlers > 0) return;
+  // Destroying a form may bury nothing new, but take the list first all the same.
+  std::vector<std::unique_ptr<Form>> dead = std::move(r.graveyard);
+  r.graveyard.clear();
+  for (auto& form : dead) {
+    if (form->IsModal()) r.graveyard.push_back(std::move(form));
+  }
+}
+
+int RunningHandlers() {
+  return TheRegistry().handlers;
+}
+void EnterHandler() {
+  ++TheRegistry().handlers;
+}
+void LeaveHandler() {
+  --TheRegistry().handlers;
+}
+
+void FormDestroyed(Form* form) {
+  Registry& r = TheRegistry();
+  std::erase(r.loaded, form);
+  std::erase(r.activation, form);
+  std::erase(r.modal, form);
+  if (r.active == form) r.active = nullptr;
+}
+
+}  // namespace detail
+
+std::vector<Form*> Forms() {
+  return TheRegistry().loaded;
+}
+
+Form* ActiveForm() {
+  return TheRegistry().active;
+}
+
+bool CallByName(Form& form, const std::string& procedure) {
+  return form.CallProcedure(procedure);
+}
+
+void DestroyAllForms() {
+  Registry& r = TheRegistry();
+  std::vector<Form*> loaded = r.loaded;
+  for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {
+    if (std::find(r.loaded.begin(), r.loaded.end(), *it) != r.loaded.end()) Unload(**it, vbAppWindows);
+  }
+  // Release the lists before the objects so no destructor sees a half-torn registry.
+  auto defaults = std::move(r.defaults);
+  auto extra = std::move(r.extra);
+  auto graveyard = std::move(r.graveyard);
+  r = Registry{};
+  graveyard.clear();
+  extra.clear();
+  defaults.clear();
+}
+
+}  // namespace tk

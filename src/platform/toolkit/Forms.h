@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/toolkit/Form.h"
+
+// The program's windows as the design reaches them: by class (the default instance), as the
+// collection of loaded forms, and by procedure name.
+namespace tk {
+
+namespace detail {
+Form& InstanceOf(std::type_index type, const std::function<std::unique_ptr<Form>()>& make);
+Form& Adopt(std::unique_ptr<Form> form);
+}  // namespace detail
+
+// The object of window class T: made on first use (not loaded until shown or touched). After a
+// "fresh" window unloads, the next call makes a new object; hold the reference only while using it.
+template <class T>
+T& FormOf() {
+  return static_cast<T&>(detail::InstanceOf(typeid(T), [] { return std::make_unique<T>(); }));
+}
+
+// One more object of window class T besides the default one.
+template <class T, class... Args>
+T& NewForm(Args&&... args) {
+  return static_cast<T&>(detail::Adopt(std::make_unique<T>(std::forward<Args>(args)...)));
+}
+
+// The loaded forms in loading order, hidden ones included.
+std::vector<Form*> Forms();
+
+// The form that is the program's active window, or nullptr.
+Form* ActiveForm();
+
+// Calls a public operation of a form by name (case-insensitive); false when it has none.
+bool CallByName(Form& form, const std::string& procedure);
+
+// Unloads every loaded form (last loaded first), then destroys every form object. For the end of
+// the program and of a test.
+void DestroyAllForms();
+
+}  // namespace tk

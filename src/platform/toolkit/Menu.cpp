@@ -1,0 +1,46 @@
+#include "platform/toolkit/Menu.h"
+
+namespace tk {
+
+Menu::Menu(Control* parent, std::string name) : Control(parent, std::move(name)) {}
+
+const std::string& Menu::Caption() const {
+  Touch();
+  return caption_;
+}
+
+void Menu::SetCaption(const std::string& caption) {
+  Touch();
+  if (caption_ == caption) return;
+  caption_ = caption;
+  Changed(Aspect::Text);
+}
+
+bool Menu::Checked() const {
+  Touch();
+  return checked_;
+}
+
+void Menu::SetChecked(bool checked) {
+  Touch();
+  if (checked_ == checked) return;
+  checked_ = checked;
+  Changed(Aspect::Value);
+}
+
+std::vector<Menu*> Menu::Items() const {
+  std::vector<Menu*> items;
+  for (Control* child : Children()) {
+    if (auto* item = dynamic_cast<Menu*>(child)) items.push_back(item);
+  }
+  return items;
+}
+
+void Menu::CopyPropertiesFrom(const Control& other) {
+  Control::CopyPropertiesFrom(other);
+  const auto& menu = static_cast<const Menu&>(other);
+  caption_ = menu.caption_;
+  checked_ = menu.checked_;
+}
+
+}  // namespace tk

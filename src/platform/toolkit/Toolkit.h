@@ -1,0 +1,21 @@
+#pragma once
+
+// Everything a window of the program is built from.
+#include "platform/toolkit/Buttons.h"
+#include "platform/toolkit/Clipboard.h"
+#include "platform/toolkit/ComboBox.h"
+#include "platform/toolkit/ControlArray.h"
+#include "platform/toolkit/Dialogs.h"
+#include "platform/toolkit/EventLoop.h"
+#include "platform/toolkit/FileControls.h"
+#include "platform/toolkit/Form.h"
+#include "platform/toolkit/Forms.h"
+#include "platform/toolkit/Graphics.h"
+#include "platform/toolkit/Label.h"
+#include "platform/toolkit/ListBox.h"
+#include "platform/toolkit/Menu.h"
+#include "platform/toolkit/PictureBox.h"
+#include "platform/toolkit/Screen.h"
+#include "platform/toolkit/ScrollBar.h"
+#include "platform/toolkit/TextBox.h"
+#include "platform/toolkit/TimerControl.h"

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+#include "platform/toolkit/Bitmap.h"
+#include "platform/toolkit/Colors.h"
+#include "platform/toolkit/Font.h"
+
+// Conversions at the Qt edge.
+namespace tk::qt {
+
+inline QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
+inline std::string S(const QString& text) {
+  return text.toStdString();
+}
+
+// A window colour (0x00BBGGRR, system colours resolved) as a Qt colour.
+inline QColor ToQColor(uint32_t color) {
+  uint32_t bgr = TranslateColor(color);
+  return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+inline uint32_t FromQColor(const QColor& color) {
+  return RGB(color.red(), color.green(), color.blue());
+}
+
+inline QFont ToQFont(const FontSpec& spec) {
+  QFont font(Q(spec.Name));
+  font.setPointSizeF(spec.Size > 0 ? spec.Size : 8.25);
+  font.setBold(spec.Bold || spec.Weight >= 600);
+  font.setItalic(spec.Italic);
+  font.setUnderline(spec.Underline);
+  font.setStrikeOut(spec.Strikethrough);
+  return font;
+}
+
+inline FontSpec FromQFont(const QFont& font) {
+  FontSpec spec;
+  spec.Name = S(font.family());
+  spec.Size = font.pointSizeF();
+  spec.Bold = font.bold();
+  spec.Weight = font.bold() ? 700 : 400;
+  spec.Italic = font.italic();
+  spec.Underline = font.underline();
+  spec.Strikethrough = font.strikeOut();
+  return spec;
+}
+
+// Our pixels are 0x00RRGGBB; Qt's RGB32 wants 0xFF in the top byte.
+inline QImage ToQImage(const Bitmap32& bitmap) {
+  QImage image(bitmap.width, bitmap.height, QImage::Format_RGB32);
+  for (int y = 0; y < bitmap.height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+    for (int x = 0; x < bitmap.width; ++x) row[x] = 0xFF000000u | bitmap.pixels[size_t(y) * bitmap.width + x];
+  }
+  return image;
+}
+
+inline Bitmap32 FromQImage(const QImage& source) {
+  QImage image = source.convertToFormat(QImage::Format_RGB32);
+  Bitmap32 bitmap{image.width(), image.height(), std::vector<uint32_t>(size_t(image.width()) * image.height())};
+  for (int y = 0; y < image.height(); ++y) {
+    auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) bitmap.pixels[size_t(y) * image.width() + x] = row[x] & 0x00FFFFFFu;
+  }
+  return bitmap;
+}
+
+}  // namespace tk::qt

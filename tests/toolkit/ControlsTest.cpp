@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ToolkitFixture.h"
+#include "support/TestFolders.h"
+
+namespace tktest {
+namespace {
+
+// A hidden window whose controls serve as data stores and targets of code.
+class frmStore : public tk::Form {
+ public:
+  frmStore() : Form("frmStore") {
+    lstData.Click = [] { Log().push_back("lstData_Click"); };
+    chkOption.Click = [] { Log().push_back("chkOption_Click"); };
+    optA.Click = [] { Log().push_back("optA_Click"); };
+    optB.Click = [] { Log().push_back("optB_Click"); };
+    optC.Click = [] { Log().push_back("optC_Click"); };
+    txtPath.Change = [] { Log().push_back("txtPath_Change"); };
+    VScroll1.Change = [] { Log().push_back("VScroll1_Change"); };
+    cmbList.Click = [] { Log().push_back("cmbList_Click"); };
+    cmbEdit.Change = [] { Log().push_back("cmbEdit_Change"); };
+    cmbList.SetStyle(tk::vbComboDropdownList);
+    VScroll1.SetMax(100);
+  }
+  tk::ListBox lstData{this, "lstData"};
+  tk::CheckBox chkOption{this, "chkOption"};
+  tk::OptionButton optA{this, "optA"};
+  tk::OptionButton optB{this, "optB"};
+  tk::Frame fraOther{this, "fraOther"};
+  tk::OptionButton optC{&fraOther, "optC"};
+  tk::TextBox txtPath{this, "txtPath"};
+  tk::VScrollBar VScroll1{this, "VScroll1"};
+  tk::ComboBox cmbList{this, "cmbList"};
+  tk::ComboBox cmbEdit{this, "cmbEdit"};
+  tk::ControlArray<tk::CheckBox> Check1{this, "Check1"};
+  tk::PictureBox pctCache{this, "pctCache"};
+};
+
+using ControlsTest = ToolkitTest;
+
+TEST_F(ControlsTest, SettersRaiseTheirEventInsideTheWriteOnlyOnARealChange) {
+  frmStore& store = tk::FormOf<frmStore>();
+  store.lstData.AddItem("a");
+  store.lstData.AddItem("b");
+  store.cmbList.AddItem("x");
+  store.cmbList.AddItem("y");
+  struct Case {
+    const char* name;
+    std::function<void()> write;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"list index", [&] { store.lstData.SetListIndex(1); }, "lstData_Click"},
+      {"same list index", [&] { store.lstData.SetListIndex(1); }, ""},
+      {"selected", [&] { store.lstData.SetSelected(0, true); }, "lstData_Click"},
+      {"check value", [&] { store.chkOption.SetValue(tk::vbChecked); }, "chkOption_Click"},
+      {"same check value", [&] { store.chkOption.SetValue(tk::vbChecked); }, ""},
+      {"option value", [&] { store.optA.SetValue(true); }, "optA_Click"},
+      {"other option", [&] { store.optB.SetValue(true); }, "optB_Click"},
+      {"text", [&] { store.txtPath.SetText("/home"); }, "txtPath_Change"},
+      {"same text", [&] { store.txtPath.SetText("/home"); }, ""},
+      {"scroll value", [&] { store.VScroll1.SetValue(40); }, "VScroll1_Change"},
+      {"same scroll value", [&] { store.VScroll1.SetValue(40); }, ""},
+      {"max below value", [&] { store.VScroll1.SetMax(30); }, "VScroll1_Change"},
+      {"combo index", [&] { store.cmbList.SetListIndex(0); }, "cmbList_Click"},
+      {"combo list text", [&] { store.cmbList.SetText("y"); }, "cmbList_Click"},
+      {"combo edit text", [&] { store.cmbEdit.SetText("free"); }, "cmbEdit_Change"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log().clear();
+    c.write();
+    EXPECT_EQ(Joined(), c.expected);
+  }
+  EXPECT_FALSE(store.optA.Value());  // only one option per container is on
+  EXPECT_TRUE(store.optB.Value());
+  EXPECT_EQ(store.VScroll1.Value(), 30);
+  EXPECT_EQ(store.cmbList.Text(), "y");
+  store.optC.SetValue(true);  // another container: the form's options stay as they are
+  EXPECT_TRUE(store.optB.Value());
+}
+
+TEST_F(ControlsTest, HiddenListsWorkAsDataStores) {
+  frmStore& store = tk::FormOf<frmStore>();
+  tk::ListBox& list = store.lstData;
+  list.AddItem("one");
+  list.AddItem("three");
+  list.AddItem("two", 1);  // insert at a position
+  list.SetItemData(1, 42);
+  list.SetListIndex(2);
+  list.RemoveItem(0);  // the current index follows its item
+  EXPECT_EQ(list.ListCount(), 2);
+  EXPECT_EQ(list.List(0), "two");
+  EXPECT_EQ(list.ItemData(0), 42);
+  EXPECT_EQ(list.ListIndex(), 1);
+  EXPECT_EQ(list.List(7), "");
+  list.SetList(1, "THREE");
+  EXPECT_EQ(list.List(1), "THREE");
+  list.Clear();
+  EXPECT_EQ(list.ListIndex(), -1);
+  EXPECT_EQ(list.GetPeer(), nullptr);  // no window anywhere
+}
+
+TEST_F(ControlsTest, SortedListsOrderCaseBlindDigitsBeforeLetters) {
+  struct Case {
+    const char* a;
+    const char* b;
+  };
+  const Case ordered[] = {{"a.jpg", "B.jpg"}, {"10.jpg", "9.jpg"},   {" x", "0"},        {"_a", "1"},
+                          {"9", "a"},         {"abc", "abd"},        {"ab", "abc"},      {"e", "é"},
+                          {"é", "f"},         {"page 10", "Page 2"}, {"file-1", "file1"}};
+  for (const Case& c : ordered) {
+    SCOPED_TRACE(std::string(c.a) + " < " + c.b);
+    EXPECT_LT(tk::CompareListText(c.a, c.b), 0);
+    EXPECT_GT(tk::CompareListText(c.b, c.a), 0);
+  }
+  EXPECT_EQ(tk::CompareListText("ABC", "abc"), 0);  // case alone orders nothing: a new item goes after
+
+  frmStore& store = tk::FormOf<frmStore>();
+  store.lstData.SetSorted(true);
+  for (const char* name : {"b.jpg", "10.jpg", "A.jpg", "9.jpg"}) store.lstData.AddItem(name);
+  std::vector<std::string> items;
+  for (int i = 0; i < store.lstData.ListCount(); ++i) items.push_back(store.lstData.List(i));
+  EXPECT_EQ(items, (std::vector<std::string>{"10.jpg", "9.jpg", "A.jpg", "b.jpg"}));
+}
+
+TEST_F(ControlsTest, MultiSelectListsMarkItemsAndKeepTheCaret) {
+  frmStore& store = tk::FormOf<frmStore>();
+  tk::ListBox& list = store.lstData;
+  for (const char* name : {"a", "b", "c", "d"}) list.AddItem(name);
+  list.SetMultiSelect(tk::vbMultiSelectSimple);
+  list.UserClickedItem(1, 0);
+  list.UserClickedItem(3, 0);
+  list.UserClickedItem(1, 0);  // a click toggles
+  EXPECT_FALSE(list.Selected(1));
+  EXPECT_TRUE(list.Selected(3));
+  EXPECT_EQ(list.ListIndex(), 1);
+
+  list.SetMultiSelect(tk::vbMultiSelectExtended);
+  list.UserClickedItem(0, 0);
+  list.UserClickedItem(2, tk::vbShiftMask);  // a range from the anchor
+  EXPECT_EQ(list.SelCount(), 3);
+  list.UserClickedItem(1, tk::vbCtrlMask);  // Ctrl toggles one
+  EXPECT_EQ(list.SelCount(), 2);
+}
+
+TEST_F(ControlsTest, ItemAtFindsTheRowUnderAPointOrNone) {
+  frmStore& store = tk::FormOf<frmStore>();
+  tk::ListBox& list = store.lstData;
+  list.SetHeight(100 * 15);
+  list.SetWidth(80 * 15);
+  for (const char* name : {"a", "b", "c"}) list.AddItem(name);
+  int row = list.ItemHeightPixels();
+  EXPECT_EQ(list.ItemAt(5, 0), 0);
+  EXPECT_EQ(list.ItemAt(5, row * 2 + 1), 2);
+  EXPECT_EQ(list.ItemAt(5, row * 3 + 1), -1);  // below the last item
+  EXPECT_EQ(list.ItemAt(-1, 1), -1);
+  EXPECT_EQ(list.ItemAt(80, 1), -1);
+}
+
+TEST_F(ControlsTest, ControlArrayElementsAreMadeFromTheFirstAndDropped) {
+  frmStore& store = tk::FormOf<frmStore>();
+  store.Check1.Wire([](tk::CheckBox& box, int index) {
+    box.Click = [index] { Log().push_back("Check1_Click(" + std::to_string(index) + ")"); };
+  });
+  store.Check1[0].SetCaption("first");
+  store.Check1[0].SetWidth(2000);
+  ASSERT_TRUE(store.Check1.Load(3));
+  EXPECT_FALSE(store.Check1.Load(3));
+  tk::CheckBox& third = store.Check1[3];
+  EXPECT_EQ(third.Caption(), "first");
+  EXPECT_EQ(third.Width(), 2000);
+  EXPECT_FALSE(third.Visible());  // placed and shown by code
+  EXPECT_EQ(third.Index(), 3);
+  third.SetValue(tk::vbChecked);
+  EXPECT_EQ(Joined(), "Check1_Click(3)");
+  EXPECT_EQ(store.Check1.UBound(), 3);
+
+  EXPECT_FALSE(store.Check1.Unload(0));  // design-time elements stay
+  // An element cannot go while its own event runs.
+  third.Click = [&store] { EXPECT_FALSE(store.Check1.Unload(3)); };
+  third.SetValue(tk::vbUnchecked);
+  EXPECT_TRUE(store.Check1.Unload(3));
+  EXPECT_EQ(store.Check1.Count(), 1);
+
+  store.Check1.Load(1);
+  tk::Unload(store);  // unloading the form drops the run-time elements
+  EXPECT_EQ(store.Check1.Count(), 1);
+}
+
+TEST_F(ControlsTest, SizesStayWithinTheLargestExtentAndPicturesSizeInTwips) {
+  frmStore& store = tk::FormOf<frmStore>();
+  store.pctCache.SetWidth(1e9);
+  EXPECT_EQ(store.pctCache.Width(), tk::kMaxExtentTwips);
+  store.pctCache.SetWidth(-5);
+  EXPECT_EQ(store.pctCache.Width(), 0);
+
+  store.pctCache.SetBorderStyle(0);
+  store.pctCache.SetAutoSize(true);
+  auto picture = std::make_shared<tk::Bitmap32>(tk::Bitmap32{40, 30, std::vector<uint32_t>(1200)});
+  store.pctCache.SetPicture(picture);
+  EXPECT_EQ(store.pctCache.Width(), 40 * 15);
+  EXPECT_EQ(store.pctCache.Height(), 30 * 15);
+  store.pctCache.SetScaleMode(tk::vbPixels);
+  EXPECT_EQ(store.pctCache.ScaleWidth(), 40);
+  store.pctCache.SetScaleMode(tk::vbTwips);
+  EXPECT_EQ(store.pctCache.ScaleWidth(), 600);
+}
+
+TEST_F(ControlsTest, FocusOnAHiddenOrDisabledControlIsRefusedQuietly) {
+  frmStore& store = tk::FormOf<frmStore>();
+  EXPECT_FALSE(store.txtPath.SetFocus());  // the form is not shown
+  store.Show();
+  store.txtPath.SetEnabled(false);
+  EXPECT_FALSE(store.txtPath.SetFocus());
+  store.txtPath.SetEnabled(true);
+  store.txtPath.GotFocus = [] { Log().push_back("txtPath_GotFocus"); };
+  store.chkOption.Validate = [](bool&) { Log().push_back("chkOption_Validate"); };
+  store.chkOption.LostFocus = [] { Log().push_back("chkOption_LostFocus"); };
+  ASSERT_TRUE(store.chkOption.SetFocus());
+  Log().clear();
+  EXPECT_TRUE(store.txtPath.SetFocus());
+  EXPECT_EQ(Joined(), "chkOption_Validate chkOption_LostFocus txtPath_GotFocus");
+  EXPECT_EQ(store.ActiveControl(), &store.txtPath);
+  EXPECT_FALSE(store.fraOther.SetFocus());  // frames take no focus
+}
+
+TEST_F(ControlsTest, TextSelectionCountsCharactersAndSurvivesRewrites) {
+  frmStore& store = tk::FormOf<frmStore>();
+  tk::TextBox& box = store.txtPath;
+  box.SetText("añob");
+  box.SetSelStart(1);
+  box.SetSelLength(2);
+  EXPECT_EQ(box.SelText(), "ño");
+  box.SetSelText("X");
+  EXPECT_EQ(box.Text(), "aXb");
+  EXPECT_EQ(box.SelStart(), 2);
+  box.SetSelStart(99);
+  EXPECT_EQ(box.SelStart(), 3);  // the caret to the end
+}
+
+TEST_F(ControlsTest, FileListsMatchPatternsAndReadAgainOnlyWhenAsked) {
+  std::string folder = pmtest::FreshFolder("files");
+  for (const char* name : {"b.JPG", "a.jpg", "c.png", "d.txt", ".hidden.jpg"}) {
+    pmtest::WriteFile(folder + "/" + name, "x");
+  }
+  std::filesystem::create_directory(folder + "/sub.jpg");
+  class frmFiles : public tk::Form {
+   public:
+    frmFiles() : Form("frmFiles") {}
+    tk::FileListBox File1{this, "File1"};
+    tk::DirListBox Dir1{this, "Dir1"};
+  };
+  frmFiles& files = tk::FormOf<frmFiles>();
+  files.File1.SetPattern("*.jpg;*.PNG");
+  files.File1.SetPath(folder);
+  std::vector<std::string> names;
+  for (int i = 0; i < files.File1.ListCount(); ++i) names.push_back(files.File1.List(i));
+  EXPECT_EQ(names, (std::vector<std::string>{"a.jpg", "b.JPG", "c.png"}));
+
+  pmtest::WriteFile(folder + "/e.jpg", "x");
+  files.File1.SetPath(folder);  // the same folder: not read again
+  EXPECT_EQ(files.File1.ListCount(), 3);
+  files.File1.Refresh();
+  EXPECT_EQ(files.File1.ListCount(), 4);
+  files.File1.SetHidden(true);
+  EXPECT_EQ(files.File1.ListCount(), 5);
+
+  files.Dir1.SetPath(folder);
+  EXPECT_EQ(files.Dir1.ListCount(), 1);
+  EXPECT_EQ(files.Dir1.List(0), folder + "/sub.jpg");
+  EXPECT_EQ(files.Dir1.List(-1), folder);
+
+  EXPECT_TRUE(tk::MatchesFilePattern("readme", "*.*"));
+  EXPECT_FALSE(tk::MatchesFilePattern("x.cbr", "*. cbr"));
+  EXPECT_TRUE(tk::MatchesFilePattern("X.CBZ", "*.cbr;*.cbz"));
+}
+
+}  // namespace
+}  // namespace tktest
+
+namespace tktest {
+namespace {
+
+TEST(Units, TwipsBecomeWholePixelsHalvesToEven) {
+  struct Case {
+    double twips;
+    int pixels;
+  };
+  const Case cases[] = {{0, 0}, {15, 1}, {22.5, 2}, {37.5, 2}, {52.5, 4}, {7, 0}, {8, 1}, {-22.5, -2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.twips);
+    EXPECT_EQ(tk::TwipsToPixels(c.twips, 15), c.pixels);
+  }
+}
+
+TEST_F(ControlsTest, AutoSizedLabelsTakeTheSizeOfTheirTextAndCursorsCompareByIdentity) {
+  class frmLabels : public tk::Form {
+   public:
+    frmLabels() : Form("frmLabels") {}
+    tk::Label lblFont{this, "lblFont"};
+    tk::Image ImageCursorNull{this, "ImageCursorNull"};
+  };
+  frmLabels& form = tk::FormOf<frmLabels>();
+  form.lblFont.SetAutoSize(true);
+  form.lblFont.SetCaption("Short");
+  double shortWidth = form.lblFont.Width();
+  form.lblFont.SetCaption("A much longer caption");
+  EXPECT_GT(form.lblFont.Width(), shortWidth);
+  tk::FontSpec bigger = form.lblFont.Font();
+  bigger.Size = 20;
+  double smallHeight = form.lblFont.Height();
+  form.lblFont.SetFont(bigger);
+  form.lblFont.SetCaption("A much longer caption.");
+  EXPECT_GT(form.lblFont.Height(), smallHeight);
+
+  tk::CursorRef nothing = tk::MakeCursor("null");
+  form.ImageCursorNull.SetMouseIcon(nothing);
+  form.SetMousePointer(tk::vbCustom);
+  form.SetMouseIcon(form.ImageCursorNull.MouseIcon());
+  EXPECT_EQ(form.MouseIcon(), nothing);
+  EXPECT_NE(form.MouseIcon(), tk::MakeCursor("null"));  // same look, another cursor
+}
+
+}  // namespace
+}  // namespace tktest

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <QWheelEvent>
+
+#include "DemoForm.h"
+#include "ToolkitFixture.h"
+#include "platform/toolkit/qt/QtPeers.h"
+
+namespace tktest {
+namespace {
+
+// With a display the forms get widgets; the real clock and the real modal loop are used.
+class QtToolkitTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "toolkit_qt_tests";
+    static char* argv[] = {name, nullptr};
+    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+  }
+  QtToolkitTest() { Log().clear(); }
+  ~QtToolkitTest() override {
+    tk::DestroyAllForms();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  template <class W>
+  static W* WidgetOf(const tk::Control& control) {
+    auto* peer = dynamic_cast<tk::qt::WidgetPeer*>(control.GetPeer());
+    return peer != nullptr ? qobject_cast<W*>(peer->Widget()) : nullptr;
+  }
+
+  static void Key(QWidget* widget, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(widget, &release);
+  }
+
+  static void Press(QWidget* widget, QPoint at, Qt::MouseButton button) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), button, button, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+  }
+};
+
+TEST_F(QtToolkitTest, OnlyShownFormsHaveWidgetsAndTheyFollowTheControls) {
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  tk::Load(demo);
+  EXPECT_EQ(demo.GetPeer(), nullptr);
+  EXPECT_EQ(demo.txtName.GetPeer(), nullptr);
+  demo.Show();
+  auto* window = dynamic_cast<tk::qt::WidgetPeer*>(demo.GetPeer())->Widget();
+  EXPECT_EQ(window->windowTitle(), "Toolkit demo - one of each control");
+  ASSERT_NE(WidgetOf<QLineEdit>(demo.txtName), nullptr);
+  EXPECT_EQ(WidgetOf<QLineEdit>(demo.txtName)->text(), "TextBox");
+  demo.txtName.SetText("changed by code");
+  EXPECT_EQ(WidgetOf<QLineEdit>(demo.txtName)->text(), "changed by code");
+  EXPECT_EQ(WidgetOf<QLineEdit>(demo.txtName)->geometry(), QRect(10, 34, 200, 24));
+  EXPECT_EQ(WidgetOf<QPushButton>(demo.cmdAceptar)->text(), "&Aceptar");
+  EXPECT_EQ(WidgetOf<QListWidget>(demo.lstItems)->count(), 5);
+  demo.lstItems.AddItem("zz.jpg");
+  EXPECT_EQ(WidgetOf<QListWidget>(demo.lstItems)->item(5)->text(), "zz.jpg");
+  EXPECT_FALSE(window->grab().isNull());
+  demo.Hide();
+  EXPECT_EQ(demo.txtName.GetPeer(), nullptr);
+  EXPECT_EQ(demo.txtName.Text(), "changed by code");  // the state stays with the control
+}
+
+TEST_F(QtToolkitTest, TypingReachesKeyEventsAndChange) {
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  demo.Show();
+  demo.SetKeyPreview(true);
+  demo.KeyDown = [](int& keyCode, int shift) {
+    Log().push_back("Form_KeyDown " + std::to_string(keyCode) + "/" + std::to_string(shift));
+  };
+  demo.txtName.KeyPress = [](int& keyAscii) { Log().push_back("KeyPress " + std::to_string(keyAscii)); };
+  demo.txtName.Change = [] { Log().push_back("Change"); };
+  demo.txtName.SetText("");
+  Log().clear();
+  QLineEdit* edit = WidgetOf<QLineEdit>(demo.txtName);
+  Key(edit, Qt::Key_A, Qt::ShiftModifier, "A");
+  Key(edit, Qt::Key_Return, Qt::ControlModifier, "\r");
+  EXPECT_EQ(Joined(), "Form_KeyDown 65/1 KeyPress 65 Change Form_KeyDown 13/2 KeyPress 10");
+  EXPECT_EQ(demo.txtName.Text(), "A");
+}
+
+TEST_F(QtToolkitTest, ClicksAndTheExtraButtonsReachTheControls) {
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  demo.Show();
+  demo.pctView.MouseDown = [](int button, int, double x, double) {
+    Log().push_back("MouseDown " + std::to_string(button) + " " + std::to_string(int(x)));
+  };
+  demo.chkRecursive.Click = [] { Log().push_back("chkRecursive_Click"); };
+  demo.lstItems.Click = [] { Log().push_back("lstItems_Click"); };
+  auto* picture = dynamic_cast<tk::qt::WidgetPeer*>(demo.pctView.GetPeer())->Widget();
+  Press(picture, {2, 3}, Qt::BackButton);
+  tk::input::Reset();
+  Press(picture, {2, 3}, Qt::ForwardButton);
+  tk::input::Reset();
+  WidgetOf<QCheckBox>(demo.chkRecursive)->click();
+  QListWidget* list = WidgetOf<QListWidget>(demo.lstItems);
+  Press(list->viewport(), list->visualItemRect(list->item(4)).center(), Qt::LeftButton);
+  EXPECT_EQ(Joined(), "MouseDown 6 30 MouseDown 5 30 chkRecursive_Click lstItems_Click");
+  EXPECT_EQ(demo.chkRecursive.Value(), tk::vbUnchecked);
+  EXPECT_EQ(demo.lstItems.ListIndex(), 4);
+  EXPECT_EQ(demo.lstItems.ItemAt(5, list->visualItemRect(list->item(1)).center().y()), 1);
+}
+
+TEST_F(QtToolkitTest, TheWheelOverAPictureReachesTheForm) {
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  demo.Show();
+  demo.MouseWheel = [](int keys, int delta) { Log().push_back(std::to_string(keys) + " " + std::to_string(delta)); };
+  auto* picture = dynamic_cast<tk::qt::WidgetPeer*>(demo.pctView.GetPeer())->Widget();
+  QWheelEvent wheel(QPointF(5, 5), picture->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(picture, &wheel);
+  EXPECT_EQ(Joined(), "8 -120");
+}
+
+TEST_F(QtToolkitTest, AModalWindowRunsANestedLoopUntilItUnloads) {
+  frmDemo& owner = tk::FormOf<frmDemo>();
+  owner.Show();
+  frmAsk& dialog = tk::FormOf<frmAsk>();
+  // A timer of the dialog closes it from inside the nested loop.
+  tk::TimerControl& closer = owner.tmrClock;
+  closer.SetInterval(1);
+  closer.Timer = [&dialog] {
+    Log().push_back("tick");
+    if (dialog.IsLoaded()) dialog.cmdAceptar.SetValue(true);
+  };
+  Log().clear();
+  dialog.Show(tk::vbModal, &owner);
+  EXPECT_FALSE(dialog.IsLoaded());
+  EXPECT_EQ(Log().at(0), "frmAsk.Load");
+  EXPECT_EQ(Log().at(1), "frmAsk.Activate");
+  EXPECT_EQ(Log().at(2), "tick");
+  EXPECT_EQ(tk::ActiveForm(), &owner);
+}
+
+TEST_F(QtToolkitTest, ClosingTheWindowAsksQueryUnloadAsTheUsersDoing) {
+  frmAsk& dialog = tk::FormOf<frmAsk>();
+  dialog.Show();
+  int seenMode = -1;
+  dialog.QueryUnload = [&seenMode](int& cancel, int mode) {
+    seenMode = mode;
+    cancel = 1;
+  };
+  dynamic_cast<tk::qt::WidgetPeer*>(dialog.GetPeer())->Widget()->close();
+  EXPECT_EQ(seenMode, tk::vbFormControlMenu);
+  EXPECT_TRUE(dialog.IsLoaded());
+  dialog.QueryUnload = [](int&, int) {};
+  dynamic_cast<tk::qt::WidgetPeer*>(dialog.GetPeer())->Widget()->close();
+  EXPECT_FALSE(dialog.IsLoaded());
+}
+
+TEST_F(QtToolkitTest, TheProgramsMenuStyleColoursTheMenus) {
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  tk::MenuStyle style;
+  style.custom = true;
+  style.background = tk::RGB(0x10, 0x20, 0x30);
+  demo.SetMenuStyle(style);
+  demo.Show();
+  auto* peer = dynamic_cast<tk::qt::FormPeer*>(demo.GetPeer());
+  EXPECT_TRUE(peer->MenuBarWidget()->styleSheet().contains("#102030"));
+  auto* drop = dynamic_cast<tk::qt::MenuPeer*>(demo.MenuArchivo.GetPeer())->DropDown();
+  EXPECT_TRUE(drop->styleSheet().contains("#102030"));
+  EXPECT_EQ(drop->actions().size(), 3);
+  EXPECT_TRUE(drop->actions().at(1)->isSeparator());
+}
+
+TEST_F(QtToolkitTest, FilesDroppedOnAListReachItsDropEvent) {
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  demo.lstItems.SetOLEDropMode(1);
+  demo.lstItems.OLEDragDrop = [](const tk::DropData& data, int button, int, double, double) {
+    Log().push_back(data.Files.at(0) + " " + data.Files.at(1) + " " + std::to_string(button));
+  };
+  demo.Show();
+  QWidget* viewport = WidgetOf<QListWidget>(demo.lstItems)->viewport();
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile("/comics/a b.cbz"), QUrl::fromLocalFile("/comics/c.cbr")});
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &drop);
+  EXPECT_EQ(Joined(), "/comics/a b.cbz /comics/c.cbr 1");
+}
+
+// Answers the next dialog the display shows, from inside its loop.
+template <class Dialog>
+void AnswerNext(std::function<void(Dialog&)> answer) {
+  QTimer::singleShot(0, [answer] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* dialog = qobject_cast<Dialog*>(widget); dialog != nullptr && dialog->isVisible()) answer(*dialog);
+    }
+  });
+}
+
+TEST_F(QtToolkitTest, TheDisplaysMessageBoxShowsPlainTextAndMapsItsButtons) {
+  QString shown;
+  AnswerNext<QMessageBox>([&shown](QMessageBox& box) {
+    shown = box.text();
+    EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::No));
+    EXPECT_EQ(box.icon(), QMessageBox::Question);
+    box.button(QMessageBox::No)->click();
+  });
+  int result = tk::MsgBox("<b>Delete</b> it?", tk::vbYesNo | tk::vbQuestion | tk::vbDefaultButton2, "Title");
+  EXPECT_EQ(result, tk::vbNo);
+  EXPECT_EQ(shown, "<b>Delete</b> it?");
+
+  AnswerNext<QInputDialog>([](QInputDialog& dialog) {
+    dialog.setTextValue("typed");
+    dialog.accept();
+  });
+  EXPECT_EQ(tk::InputBox("Name?", "", "x"), "typed");
+}
+
+TEST_F(QtToolkitTest, DoEventsRunsPendingWindowEvents) {
+  bool ran = false;
+  QTimer::singleShot(0, [&ran] { ran = true; });
+  tk::DoEvents();
+  EXPECT_TRUE(ran);
+}
+
+}  // namespace
+}  // namespace tktest
