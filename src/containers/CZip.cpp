@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "containers/ZipMessages.h"
+#include "containers/modArchiveNames.h"
 #include "containers/modUnzipDiskIO.h"
 #include "containers/modUnzipInflate64.h"
 #include "containers/modUnzipReduce.h"
-#include "platform/TextEncoding.h"
 
 namespace {
 
@@ -177,12 +177,6 @@ bool ParseDirectory(const std::vector<uint8_t>& bytes, uint32_t count, std::vect
   return true;
 }
 
-// The entry name as a message shows it: UTF-8 when it is, else the DOS code page.
-std::string DisplayName(const ZipEntry& entry) {
-  if ((entry.Flags & 0x800) || platform::IsValidUtf8(entry.EntryName)) return entry.EntryName;
-  return platform::Cp850ToUtf8(entry.EntryName);
-}
-
 }  // namespace
 
 std::string CZip::MethodName(uint16_t method) {
@@ -235,6 +229,29 @@ std::string CZip::FileName(int32_t FileNum) const {
   return ValidateIndex(FileNum) ? Entry(FileNum).EntryName : "";
 }
 
+std::string CZip::DisplayName(const ZipEntry& entry) const {
+  return modArchiveNames::DecodeZipEntryName(entry.EntryName, GetFirstFileVersion() == modArchiveNames::kMadeByZip23Ntfs);
+}
+
+std::string CZip::FileNameUtf8(int32_t FileNum) const {
+  return ValidateIndex(FileNum) ? DisplayName(Entry(FileNum)) : "";
+}
+
+uint32_t CZip::FileSize(int32_t FileNum) const {
+  return ValidateIndex(FileNum) ? Entry(FileNum).UncompressedSize : 0;
+}
+
+// Listed names are decoded names; the stored bytes are tried first, as most names are both.
+int32_t CZip::FindEntry(const std::string& name) const {
+  for (int32_t i = 1; i <= fileCount_; ++i) {
+    if (Entry(i).EntryName == name) return i;
+  }
+  for (int32_t i = 1; i <= fileCount_; ++i) {
+    if (DisplayName(Entry(i)) == name) return i;
+  }
+  return 0;
+}
+
 bool CZip::IsDir(int32_t FileNum) const {
   if (!ValidateIndex(FileNum)) return false;
   const ZipEntry& e = Entry(FileNum);
@@ -258,10 +275,7 @@ int16_t CZip::UnPackOneFile(const std::string& /*a_sZipFile*/, const std::string
                             const std::string& a_sPassword) {
   if (!loaded_ || fileCount_ == 0) return kUnpackNotFound;
   entryData_.clear();
-  int32_t number = 0;
-  for (int32_t i = 1; i <= fileCount_ && number == 0; ++i) {
-    if (Entry(i).EntryName == a_sFileToExtract) number = i;
-  }
+  const int32_t number = FindEntry(a_sFileToExtract);
   if (number == 0) return kUnpackNotFound;
   if (IsDir(number)) return kUnpackOk;
   const ZipEntry& entry = Entry(number);

@@ -48,14 +48,19 @@ class CZip {
   // Reads the directory of the file into the table: 0, or -1 when the file cannot be read or
   // holds no readable directory (the table is then empty).
   int16_t Get_Contents(const std::string& ZipName);
-  // Unpacks the first entry named exactly a_sFileToExtract of the loaded archive (ZipName;
-  // a_sZipFile is not used) into a_sDestFolder/a_sDestFile.
+  // Unpacks the first entry of the loaded archive (ZipName; a_sZipFile is not used) whose
+  // stored name is exactly a_sFileToExtract, or else whose FileNameUtf8 is, into
+  // a_sDestFolder/a_sDestFile.
   int16_t UnPackOneFile(const std::string& a_sZipFile, const std::string& a_sFileToExtract,
                         const std::string& a_sDestFolder, const std::string& a_sDestFile,
                         const std::string& a_sPassword);
   bool CanUnpack() const { return true; }
   int32_t FileCount() const { return fileCount_; }
   std::string FileName(int32_t FileNum) const;
+  // The name as the program lists and shows it (modArchiveNames::DecodeZipEntryName).
+  std::string FileNameUtf8(int32_t FileNum) const;
+  // The declared unpacked size; 0 for a number outside the table.
+  uint32_t FileSize(int32_t FileNum) const;
   bool IsDir(int32_t FileNum) const;
   std::string Method(int32_t FileNum) const;
   uint32_t CRC32(int32_t FileNum) const;
@@ -69,6 +74,8 @@ class CZip {
 
  private:
   bool ValidateIndex(int32_t FileNum) const;
+  int32_t FindEntry(const std::string& name) const;
+  std::string DisplayName(const ZipEntry& entry) const;
   const ZipEntry& Entry(int32_t FileNum) const { return entries_[static_cast<size_t>(FileNum) - 1]; }
   int16_t CheckAndWrite(int32_t FileNum, const std::string& destFile, const std::string& destFolder,
                         bool messagesAllowed);

@@ -40,6 +40,12 @@ class CoreHooks {
   virtual void ShowFilterButtonActive(bool /*active*/) {}
   virtual void SetNormColorSettingQuietly(bool /*on*/) {}
 
+  // The main window's item that shows a comic's information on opening (frmMain.mnuShowFileInfo).
+  virtual bool IsShowFileInfoChecked() { return false; }
+  // Shows the information window frmFileInfoOutput modally over the main window (a minimised main
+  // window maximised first) and gives the focus back to the main window unless in a worker.
+  virtual void ShowFileInfoWindow() {}
+
   // A Yes/No message box about a path; true for Yes. Callers stand it inside the message-box guard.
   virtual bool AskShellQuestion(ShellQuestion /*question*/, const std::string& /*path*/) { return false; }
 };

@@ -248,12 +248,14 @@ Bytes BuildZip(const FakeArchive& archive) {
     file.insert(file.end(), stored.begin(), stored.end());
 
     Put32(directory, 0x02014B50);
-    Put16(directory, 20);  // made by
+    Put16(directory, e.madeBy);
     putShared(directory);
-    for (int i = 0; i < 4; ++i) Put16(directory, 0);  // extra, comment, disk, internal attributes
+    Put16(directory, static_cast<uint32_t>(e.extra.size()));
+    for (int i = 0; i < 3; ++i) Put16(directory, 0);  // comment, disk, internal attributes
     Put32(directory, 0);                              // external attributes
     Put32(directory, offset);
     PutText(directory, e.name);
+    directory.insert(directory.end(), e.extra.begin(), e.extra.end());
   }
   uint32_t directoryOffset = static_cast<uint32_t>(file.size());
   file.insert(file.end(), directory.begin(), directory.end());

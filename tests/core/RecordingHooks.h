@@ -24,6 +24,8 @@ struct RecordingHooks : core::CoreHooks {
   bool normColorSetting = false;
   bool filterButtonActive = false;
   bool answer = false;
+  bool showFileInfoChecked = false;
+  int fileInfoWindowShown = 0;
   std::vector<std::pair<core::ShellQuestion, std::string>> questions;
 
   bool IsAlwaysOnTopChecked() override { return alwaysOnTop; }
@@ -41,6 +43,8 @@ struct RecordingHooks : core::CoreHooks {
   void SetNormColorChecked(bool checked) override { normColorChecked = checked; }
   void ShowFilterButtonActive(bool active) override { filterButtonActive = active; }
   void SetNormColorSettingQuietly(bool on) override { normColorSetting = on; }
+  bool IsShowFileInfoChecked() override { return showFileInfoChecked; }
+  void ShowFileInfoWindow() override { ++fileInfoWindowShown; }
   bool AskShellQuestion(core::ShellQuestion question, const std::string& path) override {
     questions.emplace_back(question, path);
     return answer;

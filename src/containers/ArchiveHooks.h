@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tk {
+class Form;
+class TimerControl;
+}  // namespace tk
+
+// What the archive layer needs of windows built on top of it: the main window, the slideshow
+// timer of the resource window, the slideshow switch and the comic manager's list. The program
+// installs the real hooks at start; until then, and in tests that install nothing, there is no
+// main window, no timer, and nothing is cancelled.
+namespace containers {
+
+class ArchiveHooks {
+ public:
+  virtual ~ArchiveHooks() = default;
+
+  // frmMain: the owner of the password dialog, and where the focus goes back after it.
+  virtual tk::Form* MainWindow() { return nullptr; }
+  // frmResources.TimerAutoShow: a running slideshow pauses while the password is asked.
+  virtual tk::TimerControl* SlideshowTimer() { return nullptr; }
+  // StopAutoShow: switches a running slideshow off before an extraction failure is shown.
+  virtual void StopAutoShow() {}
+  // The comic manager gave up the preview listing started for its row `searchIndex`: it is
+  // closing (frmSearchCb.waiting_unload) or another row of listVisible is selected.
+  virtual bool PreviewListingAbandoned(int16_t /*searchIndex*/) { return false; }
+};
+
+// The hooks in force.
+ArchiveHooks& CurrentArchiveHooks();
+// Installs hooks (not owned); nullptr restores the do-nothing hooks.
+void SetArchiveHooks(ArchiveHooks* hooks);
+
+// Installs hooks for the lifetime of the object (tests).
+class ScopedArchiveHooks {
+ public:
+  explicit ScopedArchiveHooks(ArchiveHooks& hooks) { SetArchiveHooks(&hooks); }
+  ~ScopedArchiveHooks() { SetArchiveHooks(nullptr); }
+  ScopedArchiveHooks(const ScopedArchiveHooks&) = delete;
+  ScopedArchiveHooks& operator=(const ScopedArchiveHooks&) = delete;
+};
+
+}  // namespace containers

@@ -1,0 +1,125 @@
+#include "containers/frmPasswordInput.h"
+
+#include <optional>
+#include <string>
+
+#include "containers/modPasswords.h"
+#include "core/CoreHooks.h"
+#include "core/modMainStart.h"
+#include "core/modMainStartState.h"
+#include "language/CLanguage.h"
+
+namespace {
+
+constexpr double kPx = 15;  // twips per pixel at 96 dpi
+constexpr int kKeyEnter = 13;
+constexpr int kKeyEscape = 27;
+constexpr int kCapsLockPollMs = 500;
+
+void Place(tk::Control& control, int x, int y, int width, int height) {
+  control.SetLeft(x * kPx);
+  control.SetTop(y * kPx);
+  control.SetWidth(width * kPx);
+  control.SetHeight(height * kPx);
+}
+
+}  // namespace
+
+frmPasswordInput::frmPasswordInput() : Form("frmPasswordInput") {
+  SetBorderStyle(tk::vbFixedDialog);
+  SetControlBox(false);
+  SetMinButton(false);
+  SetMaxButton(false);
+  SetShowInTaskbar(false);
+  SetKeyPreview(true);
+  SetStartUpPosition(tk::vbStartUpOwner);
+  PlaceControls();
+  Label1.SetWordWrap(true);
+  txtPassword.SetPasswordChar("*");
+  txtPassword.SetMaxLength(modPasswords::kMaxPasswordLength);
+  lblBloqMay.SetVisible(false);
+  tmrDetectaBloqMay.SetInterval(kCapsLockPollMs);
+
+  Load = [this] { Form_Load(); };
+  Activate = [this] { Form_Activate(); };
+  KeyPress = [this](int& KeyAscii) { Form_KeyPress(KeyAscii); };
+  txtPassword.GotFocus = [this] { enterMeansOk_ = true; };
+  txtPassword.LostFocus = [this] { enterMeansOk_ = false; };
+  chkRemPassw.GotFocus = [this] { enterMeansOk_ = true; };
+  chkRemPassw.LostFocus = [this] { enterMeansOk_ = false; };
+  tmrDetectaBloqMay.Timer = [this] { tmrDetectaBloqMay_Timer(); };
+  cmdAceptar.Click = [this] { cmdAceptar_Click(); };
+  cmdCancelar.Click = [this] { cmdCancelar_Click(); };
+  Expose("Uploadlanguage", [this] { Uploadlanguage(); });
+}
+
+void frmPasswordInput::PlaceControls() {
+  SetWidth(372 * kPx + FrameWidth());
+  SetHeight(164 * kPx + FrameHeight());
+  Place(imgIcon, 12, 12, 32, 32);
+  Place(Label1, 56, 12, 304, 34);
+  Place(Label2, 56, 56, 80, 20);
+  Place(txtPassword, 140, 52, 220, 24);
+  Place(lblBloqMay, 140, 80, 220, 18);
+  Place(chkRemPassw, 56, 100, 304, 22);
+  Place(cmdAceptar, 184, 130, 84, 26);
+  Place(cmdCancelar, 276, 130, 84, 26);
+}
+
+void frmPasswordInput::Uploadlanguage() {
+  Label1.SetCaption(AppLanguage.GetString("FRMPASSWORDINPUT_ENTERPASSWORD"));
+  Label2.SetCaption(AppLanguage.GetString("FRMPASSWORD_ENTERPASSWORD"));
+  lblBloqMay.SetCaption(AppLanguage.GetString("FRMPASSWORD_CAPSLOCK"));
+  chkRemPassw.SetCaption(AppLanguage.GetString("FRMPASSWORD_REMPASSWORD"));
+  cmdAceptar.SetCaption(AppLanguage.GetString("OK"));
+  cmdCancelar.SetCaption(AppLanguage.GetString("CANCEL"));
+}
+
+void frmPasswordInput::Form_Load() {
+  Uploadlanguage();
+  SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
+  // A remembered password that cannot be looked up leaves the box empty and the check cleared.
+  std::optional<std::string> remembered = modPasswords::FindRememberedPassword(modMainStart::PasswordArchivePath);
+  if (!remembered) return;
+  txtPassword.SetText(*remembered);
+  chkRemPassw.SetValue(modMainStart::AppConfig.Slot(218) != "0" ? tk::vbChecked : tk::vbUnchecked);
+}
+
+void frmPasswordInput::Form_Activate() {
+  if (!txtPassword.Text().empty()) {
+    txtPassword.SetSelStart(tk::CharCount(txtPassword.Text()));
+    cmdAceptar.SetFocus();
+  } else {
+    txtPassword.SetFocus();
+  }
+}
+
+void frmPasswordInput::Form_KeyPress(int& KeyAscii) {
+  if (KeyAscii == kKeyEnter && enterMeansOk_) {
+    KeyAscii = 0;
+    cmdAceptar.SetValue(true);
+  } else if (KeyAscii == kKeyEscape) {
+    KeyAscii = 0;
+    cmdCancelar.SetValue(true);
+  }
+}
+
+void frmPasswordInput::tmrDetectaBloqMay_Timer() {
+  const bool on = modMainStart::IsCapsLockOn();
+  if (lblBloqMay.Visible() != on) lblBloqMay.SetVisible(on);
+}
+
+void frmPasswordInput::cmdAceptar_Click() {
+  const std::string password = txtPassword.Text();
+  if (password.empty()) return;
+  modMainStart::ArchivePassword = password;
+  modMainStart::PasswordGiven = true;
+  modPasswords::StoreArchivePassword(modMainStart::PasswordArchivePath, password,
+                                     chkRemPassw.Value() == tk::vbChecked);
+  tk::Unload(*this);
+}
+
+void frmPasswordInput::cmdCancelar_Click() {
+  modMainStart::PasswordGiven = false;
+  tk::Unload(*this);
+}

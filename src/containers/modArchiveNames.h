@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+// Names of archive entries as the whole program uses them: the UTF-8 text of a stored ZIP name,
+// the file name an extracted page gets, and the extensions that make an entry a page or a
+// nested archive. Every lister, extractor, the worker and the viewer go through these, so a
+// page is found under the same name whoever extracted it.
+namespace modArchiveNames {
+
+// The MadeBy value of an entry written by a Windows NTFS host with specification 2.3: the
+// names of such an archive are Windows (ANSI) names, not DOS names.
+constexpr unsigned kMadeByZip23Ntfs = 2839;
+
+// The stored bytes of a ZIP entry name as UTF-8. A name flagged as UTF-8 (bit 11) is UTF-8, and
+// so is any other name that is valid UTF-8; anything else is a single-byte name: Windows-1252
+// when the archive's names are Windows names, else DOS code page 850 (OemToAnsi). A flagged name
+// that is not valid UTF-8 is damaged and is read the single-byte way, so it stays printable.
+std::string DecodeZipEntryName(const std::string& stored, bool windowsNames);
+
+// The path, relative to the folder it is extracted into, of the file that holds the page of an
+// archive: the page name with "\" read as "/", and with empty, "." and ".." levels and NUL
+// characters left out, so it never leads outside that folder. "" when nothing is left.
+std::string ExtractedFileName(const std::string& pageName);
+
+// "jpeg", "gif", "jpe", "jpg", "png", "tif", "webp", "jfif", "heic", "heif", "bmp".
+bool IsPageExtension(const std::string& lowerExtension);
+// "zip", "rar", "ace", "7z", "tar", "cbr", "cbz", "cba", "cb7", "cbt".
+bool IsArchiveExtension(const std::string& lowerExtension);
+
+}  // namespace modArchiveNames

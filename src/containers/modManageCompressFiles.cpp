@@ -1,0 +1,165 @@
+#include "containers/modManageCompressFiles.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string_view>
+#include <vector>
+
+#include "containers/modArchiveNames.h"
+
+namespace modManageCompressFiles {
+namespace {
+
+constexpr uint16_t kRar = 0x6152;  // "Ra"
+constexpr uint16_t kZip = 0x4B50;  // "PK"
+constexpr uint16_t k7z = 0x7A37;   // "7z"
+constexpr uint16_t kAce = 0x412A;  // "*A" at offset 8
+constexpr int kFailedDigits = 1111;
+
+// The first `count` bytes of a file; fewer when it is shorter or unreadable.
+std::vector<uint8_t> FirstBytes(const std::string& path, size_t count) {
+  std::vector<uint8_t> bytes(count);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
+  bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  return bytes;
+}
+
+bool HasValueAt(const std::vector<uint8_t>& bytes, size_t offset, uint16_t value) {
+  return bytes.size() >= offset + 2 && (bytes[offset] | (bytes[offset + 1] << 8)) == value;
+}
+
+enum class Kind { Zip, Rar, Ace, SevenZip };
+
+bool HasSignature(const std::string& path, Kind kind) {
+  switch (kind) {
+    case Kind::Zip:
+      return HasZipSignature(path);
+    case Kind::Rar:
+      return HasRarSignature(path);
+    case Kind::Ace:
+      return HasAceSignature(path);
+    case Kind::SevenZip:
+      return Has7zSignature(path);
+  }
+  return false;
+}
+
+struct Family {
+  Kind ownKind;
+  bool plain;
+};
+
+// The kind an archive extension names and whether it is of the plain family; tar names none.
+std::optional<Family> FamilyOf(const std::string& extension) {
+  static const std::array<std::pair<std::string_view, Family>, 8> kFamilies = {{
+      {"zip", {Kind::Zip, true}},
+      {"cbz", {Kind::Zip, false}},
+      {"rar", {Kind::Rar, true}},
+      {"cbr", {Kind::Rar, false}},
+      {"ace", {Kind::Ace, true}},
+      {"cba", {Kind::Ace, false}},
+      {"7z", {Kind::SevenZip, true}},
+      {"cb7", {Kind::SevenZip, false}},
+  }};
+  for (const auto& [name, family] : kFamilies) {
+    if (name == extension) return family;
+  }
+  return std::nullopt;
+}
+
+std::string ExtensionOf(Kind kind, bool plain) {
+  switch (kind) {
+    case Kind::Zip:
+      return plain ? "zip" : "cbz";
+    case Kind::Rar:
+      return plain ? "rar" : "cbr";
+    case Kind::Ace:
+      return plain ? "ace" : "cba";
+    case Kind::SevenZip:
+      return plain ? "7z" : "cb7";
+  }
+  return "";
+}
+
+// Bytes past the end of the file read as 0; false only when the file cannot be read there.
+bool ReadInt16At(std::ifstream& in, uint64_t offset, uint64_t length, int16_t& value) {
+  uint8_t bytes[2] = {0, 0};
+  if (offset < length) {
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(offset));
+    size_t wanted = static_cast<size_t>(std::min<uint64_t>(2, length - offset));
+    in.read(reinterpret_cast<char*>(bytes), static_cast<std::streamsize>(wanted));
+    if (in.gcount() != static_cast<std::streamsize>(wanted)) return false;
+  }
+  value = static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
+  return true;
+}
+
+}  // namespace
+
+bool HasRarSignature(const std::string& path) {
+  return HasValueAt(FirstBytes(path, 2), 0, kRar);
+}
+
+bool HasZipSignature(const std::string& path) {
+  return HasValueAt(FirstBytes(path, 2), 0, kZip);
+}
+
+bool Has7zSignature(const std::string& path) {
+  return HasValueAt(FirstBytes(path, 2), 0, k7z);
+}
+
+bool HasAceSignature(const std::string& path) {
+  return HasValueAt(FirstBytes(path, 10), 8, kAce);
+}
+
+bool IsCompressedFile(const std::string& path) {
+  std::vector<uint8_t> bytes = FirstBytes(path, 10);
+  return HasValueAt(bytes, 0, kRar) || HasValueAt(bytes, 0, kZip) || HasValueAt(bytes, 0, k7z) ||
+         HasValueAt(bytes, 8, kAce);
+}
+
+std::string ExtensionBySignature(const std::string& path, const std::string& lowerExtension) {
+  if (modArchiveNames::IsPageExtension(lowerExtension)) return lowerExtension;
+  std::optional<Family> family = FamilyOf(lowerExtension);
+  const bool plain = family ? family->plain : lowerExtension == "tar";
+  for (Kind kind : {Kind::Zip, Kind::Rar, Kind::Ace, Kind::SevenZip}) {
+    if (family && family->ownKind == kind) continue;
+    if (HasSignature(path, kind)) return ExtensionOf(kind, plain);
+  }
+  return lowerExtension;
+}
+
+std::optional<double> GetFileQuickId(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return std::nullopt;
+  const std::streamoff end = in.tellg();
+  if (end < 0) return std::nullopt;
+  const auto length = static_cast<uint64_t>(end);
+  // p = L x 0.6 rounded; 3L/5 never ends in a half, so this is exact for every length.
+  const uint64_t p = (6 * length + 5) / 10;
+  int16_t a = 0, b = 0;
+  int digits = kFailedDigits;
+  if (p >= 1 && ReadInt16At(in, p - 1, length, a) && ReadInt16At(in, p + 1, length, b)) {
+    digits = std::abs(int32_t{a} + int32_t{b}) % 10000;
+  }
+  return static_cast<double>(length) * 10000.0 + digits;
+}
+
+std::string QuickIdText(double quickId) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f", quickId);
+  return text;
+}
+
+std::string GetFileQuickIdText(const std::string& path) {
+  std::optional<double> id = GetFileQuickId(path);
+  return id ? QuickIdText(*id) : std::string();
+}
+
+}  // namespace modManageCompressFiles

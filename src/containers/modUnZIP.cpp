@@ -1,0 +1,191 @@
+#include "containers/modUnZIP.h"
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#include "containers/ArchiveHooks.h"
+#include "containers/ZipMessages.h"
+#include "containers/modArchiveNames.h"
+#include "containers/modPasswords.h"
+#include "core/modArchiveInfo.h"
+#include "core/modMainStart.h"
+#include "core/modMainStartState.h"
+#include "core/modManageFiles.h"
+#include "platform/toolkit/Dialogs.h"
+#include "platform/toolkit/EventLoop.h"
+#include "platform/toolkit/ListBox.h"
+
+namespace modUnZIP {
+
+bool ZipTempNameMode = false;
+
+namespace {
+
+// What one listing gathers besides its pages.
+struct Listing {
+  bool wantInfo = false;
+  std::string& infoEntry;
+  std::string& presentationEntry;
+  bool fileInfoSeen = false;
+  bool comicInfoSeen = false;
+  bool passwordAsked = false;
+  bool archiveInside = false;
+  std::vector<std::string> pages;
+};
+
+// True when the entry is no page. An entry too large to be read as a description or a
+// presentation is still no page, but it is never chosen.
+bool Classify(const CZip& zip, int32_t number, const std::string& name, std::string& extension, Listing& listing) {
+  const bool oversized = zip.FileSize(number) > modArchiveInfo::kMaxInfoFileBytes;
+  std::string presentation = listing.presentationEntry;
+  bool noPage = modArchiveInfo::ClassifyArchiveEntry(name, listing.wantInfo && !oversized, extension,
+                                                     modMainStart::NormalColourSuspended, presentation,
+                                                     listing.infoEntry, listing.fileInfoSeen, listing.comicInfoSeen);
+  if (!oversized) listing.presentationEntry = presentation;
+  return noPage;
+}
+
+// Takes one entry into the listing; false when the user gave up at the password.
+bool TakeEntry(const CZip& zip, int32_t number, const std::string& archivePath, bool askPassword, Listing& listing) {
+  if (zip.IsDir(number)) return true;
+  const std::string name = zip.FileNameUtf8(number);
+  std::string extension;
+  if (Classify(zip, number, name, extension, listing)) return true;
+  if (modArchiveNames::IsPageExtension(extension)) {
+    listing.pages.push_back(name);
+    // Only pages count: an archive whose pages are open never asks.
+    if (askPassword && !listing.passwordAsked && zip.Encrypted(number)) {
+      modPasswords::AskArchivePassword(archivePath);
+      if (!modMainStart::PasswordGiven) return false;
+      listing.passwordAsked = true;
+    }
+  } else if (modArchiveNames::IsArchiveExtension(extension)) {
+    listing.archiveInside = true;
+  }
+  return true;
+}
+
+void FillList(tk::ListBox& list, const std::vector<std::string>& pages) {
+  list.BeginUpdate();
+  list.Clear();
+  for (const std::string& page : pages) list.AddItem(page);
+  list.EndUpdate();
+}
+
+bool ListInto(const std::string& archivePath, tk::ListBox& list, bool askPassword, bool showErrors,
+              bool useThirdReader, int16_t searchIndex, Listing& listing, bool& filled) {
+  CZip& zip = ZipForListing();
+  if (!zip.IsZipFile(archivePath) || zip.FileCount() <= 0 || !zip.CanUnpack()) {
+    if (showErrors) ZipMessages::ShowError(archivePath + ": " + ZipMessages::GetString("UNKNOWN_FORMAT"));
+    return false;
+  }
+  const int32_t last = std::min(zip.FileCount(), kMaxListedEntries);
+  for (int32_t number = 1; number <= last; ++number) {
+    if (searchIndex != -1) {
+      tk::DoEvents();
+      if (containers::CurrentArchiveHooks().PreviewListingAbandoned(searchIndex)) return false;
+    }
+    if (!TakeEntry(zip, number, archivePath, askPassword, listing)) return false;
+  }
+  if (listing.pages.empty() && showErrors) {
+    const char* key =
+        listing.archiveInside ? "FRMMSGBOX_NOPAGESINCOMPRFILEBUTOTHERCOMPRESSED" : "FRMMSGBOX_NOPAGESINCOMPRFILE";
+    ZipMessages::ShowGuardedBox(ZipMessages::GetString(key), tk::vbOKOnly, modManageFiles::GetFileName(archivePath));
+    return false;
+  }
+  FillList(list, listing.pages);
+  filled = true;
+  (useThirdReader ? ZipForPreview() : ZipForDocument()).Get_Contents(archivePath);
+  return true;
+}
+
+// The second road: unpack under a fixed temporary name, then move the file into place.
+int16_t ExtractThroughTempName(CZip& zip, const std::string& archivePath, const std::string& entryName,
+                               const std::string& folder, const std::string& fileName, bool useThirdReader) {
+  ZipTempNameMode = true;
+  const std::string target = modManageFiles::AddBackslash(folder) + fileName;
+  const std::string targetFolder = modManageFiles::GetFolderOrSelf(target);
+  if (!modManageFiles::PathExists(targetFolder)) modMainStart::MakeFolderPath(targetFolder);
+  const std::string tempName = "tmp.exttmp." + modManageFiles::GetExtension(modManageFiles::GetFileName(fileName));
+  // The temporary file is looked for where it was written.
+  const std::string tempFolder = useThirdReader ? targetFolder : folder;
+  int16_t result = zip.UnPackOneFile(archivePath, entryName, tempFolder, tempName, modMainStart::ArchivePassword);
+  const std::string tempPath = modManageFiles::AddBackslash(tempFolder) + tempName;
+  if (result == CZip::kUnpackOk && modManageFiles::PathExists(tempPath)) {
+    modManageFiles::CopyOrMoveWithShell(0, tempPath, target, false, false, true);
+  }
+  return result;
+}
+
+void ShowExtractionFailure(const std::string& archivePath, const std::string& what) {
+  containers::CurrentArchiveHooks().StopAutoShow();
+  ZipMessages::ShowError(modManageFiles::GetFileName(archivePath) + what);
+}
+
+bool ReportResult(int16_t result, const std::string& archivePath, bool showErrors) {
+  switch (result) {
+    case CZip::kUnpackOk:
+      return true;
+    case CZip::kUnpackWrongPassword:
+      if (showErrors) ShowExtractionFailure(archivePath, ": \u00BF" + ZipMessages::GetString("WRONG_PASSWORD") + "?");
+      return true;
+    case CZip::kUnpackUnsupportedMethod:
+      if (showErrors) ShowExtractionFailure(archivePath, ": Not supported format");
+      return false;
+    default:
+      if (showErrors) ShowExtractionFailure(archivePath, ": Error");
+      return false;
+  }
+}
+
+}  // namespace
+
+CZip& ZipForListing() {
+  static CZip zip;
+  return zip;
+}
+
+CZip& ZipForDocument() {
+  static CZip zip;
+  return zip;
+}
+
+CZip& ZipForPreview() {
+  static CZip zip;
+  return zip;
+}
+
+bool ListZipImages(const std::string& archivePath, tk::ListBox& list, bool askPassword, bool showErrors,
+                   bool wantInfo, std::string& infoEntry, std::string& presentationEntry, bool useThirdReader,
+                   int16_t searchIndex) {
+  ZipTempNameMode = false;
+  bool filled = false;
+  try {
+    Listing listing{wantInfo, infoEntry, presentationEntry};
+    return ListInto(archivePath, list, askPassword, showErrors, useThirdReader, searchIndex, listing, filled);
+  } catch (const std::exception& error) {
+    if (showErrors) ZipMessages::ShowGuardedBox(error.what(), tk::vbExclamation, "");
+    return filled;
+  }
+}
+
+bool ExtractZipFile(const std::string& archivePath, const std::string& entryName, const std::string& folder,
+                    const std::string& fileName, bool showErrors, bool useThirdReader) {
+  CZip& zip = useThirdReader ? ZipForPreview() : ZipForDocument();
+  int16_t result = CZip::kUnpackNotFound;
+  if (!ZipTempNameMode) {
+    result = zip.UnPackOneFile(archivePath, entryName, folder, fileName, modMainStart::ArchivePassword);
+  }
+  if (ZipTempNameMode ||
+      (result == CZip::kUnpackOk && !modManageFiles::PathExists(modManageFiles::AddBackslash(folder) + fileName))) {
+    result = ExtractThroughTempName(zip, archivePath, entryName, folder, fileName, useThirdReader);
+  }
+  return ReportResult(result, archivePath, showErrors);
+}
+
+bool FirstEntryMadeByZip23Ntfs() {
+  return ZipForDocument().GetFirstFileVersion() == modArchiveNames::kMadeByZip23Ntfs;
+}
+
+}  // namespace modUnZIP

@@ -1,0 +1,42 @@
+#include "ArchiveFixture.h"
+
+#include "containers/ZipMessages.h"
+#include "core/modMainStartState.h"
+#include "language/CLanguage.h"
+#include "support/TestFolders.h"
+
+namespace archivetest {
+
+frmHolder::frmHolder() : Form("frmHolder") {
+  TimerAutoShow.SetInterval(100);
+  TimerAutoShow.SetEnabled(false);
+}
+
+ArchiveTest::ArchiveTest() : folder(pmtest::FreshFolder("arc")), holder(tk::FormOf<frmHolder>()) {
+  modMainStart::ResetCoreState();
+  modMainStart::AppConfig.ConfigFile.b_SetPath(folder + "/pelmorad.cfg", false, true);
+  AppLanguage.Init();
+  AppLanguage.SetLanguageSelected(0);
+  ZipMessages::UseProgramServices();
+  hooks.main = &holder;
+}
+
+ArchiveTest::~ArchiveTest() {
+  tk::DestroyAllForms();
+  host.ExpectAllUsed();
+  ZipMessages::SetTextSource(nullptr);
+  ZipMessages::SetErrorBox(nullptr);
+  modMainStart::ResetCoreState();
+}
+
+std::vector<std::string> ArchiveTest::Items(const tk::ListBox& list) const {
+  std::vector<std::string> items;
+  for (int i = 0; i < list.ListCount(); ++i) items.push_back(list.List(i));
+  return items;
+}
+
+std::string ArchiveTest::Read(const std::string& path) const {
+  return pmtest::ReadFile(path);
+}
+
+}  // namespace archivetest

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "containers/ArchiveHooks.h"
+#include "platform/Clock.h"
+#include "platform/toolkit/TestHost.h"
+#include "platform/toolkit/Toolkit.h"
+
+namespace archivetest {
+
+// Stands in for the resource window's hidden lists and the main window.
+class frmHolder : public tk::Form {
+ public:
+  frmHolder();
+  tk::ListBox ListInputAux{this, "ListInputAux"};
+  tk::ListBox ListPreview{this, "ListPreview"};
+  tk::TimerControl TimerAutoShow{this, "TimerAutoShow"};
+};
+
+// Hooks that hand out the holder window and record what the archive layer asks.
+struct RecordingArchiveHooks : containers::ArchiveHooks {
+  frmHolder* main = nullptr;
+  int stopAutoShowCalls = 0;
+  int abandonAfter = -1;  // the comic manager gives the listing up after this many entries
+  int previewChecks = 0;
+  tk::Form* MainWindow() override { return main; }
+  tk::TimerControl* SlideshowTimer() override { return main ? &main->TimerAutoShow : nullptr; }
+  void StopAutoShow() override { ++stopAutoShowCalls; }
+  bool PreviewListingAbandoned(int16_t) override { return abandonAfter >= 0 && ++previewChecks > abandonAfter; }
+};
+
+// English texts, the program's message boxes, a test host answering them, a fake clock, a
+// configuration file in a fresh folder, and the shared state reset.
+class ArchiveTest : public testing::Test {
+ protected:
+  ArchiveTest();
+  ~ArchiveTest() override;
+
+  std::vector<std::string> Items(const tk::ListBox& list) const;
+  std::string Read(const std::string& path) const;
+
+  platform::FakeClock clock{1000};
+  platform::ScopedClock useClock{clock};
+  tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
+  std::string folder;
+  frmHolder& holder;
+  RecordingArchiveHooks hooks;
+  containers::ScopedArchiveHooks scopedHooks{hooks};
+};
+
+}  // namespace archivetest
