@@ -230,7 +230,8 @@ std::string CZip::FileName(int32_t FileNum) const {
 }
 
 std::string CZip::DisplayName(const ZipEntry& entry) const {
-  return modArchiveNames::DecodeZipEntryName(entry.EntryName, GetFirstFileVersion() == modArchiveNames::kMadeByZip23Ntfs);
+  return modArchiveNames::DecodeZipEntryName(entry.EntryName,
+                                             GetFirstFileVersion() == modArchiveNames::kMadeByZip23Ntfs);
 }
 
 std::string CZip::FileNameUtf8(int32_t FileNum) const {

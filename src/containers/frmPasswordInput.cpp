@@ -114,8 +114,7 @@ void frmPasswordInput::cmdAceptar_Click() {
   if (password.empty()) return;
   modMainStart::ArchivePassword = password;
   modMainStart::PasswordGiven = true;
-  modPasswords::StoreArchivePassword(modMainStart::PasswordArchivePath, password,
-                                     chkRemPassw.Value() == tk::vbChecked);
+  modPasswords::StoreArchivePassword(modMainStart::PasswordArchivePath, password, chkRemPassw.Value() == tk::vbChecked);
   tk::Unload(*this);
 }
 

@@ -4,8 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "containers/modArchiveNames.h"
@@ -136,6 +138,8 @@ std::string ExtensionBySignature(const std::string& path, const std::string& low
 }
 
 std::optional<double> GetFileQuickId(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
   const std::streamoff end = in.tellg();

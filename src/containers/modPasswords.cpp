@@ -47,8 +47,7 @@ bool MakePrivate(const std::string& path) {
 }
 
 // Steps the lines past the archive's key, rebuilding the two arrays.
-void UpdateLines(std::vector<std::string>& lines, const std::string& key, const std::string& password,
-                 bool remember) {
+void UpdateLines(std::vector<std::string>& lines, const std::string& key, const std::string& password, bool remember) {
   using modMainStart::SavedPasswordKeys;
   using modMainStart::SavedPasswordValues;
   SavedPasswordKeys.assign(lines.size(), std::string());

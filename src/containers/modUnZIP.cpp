@@ -73,8 +73,8 @@ void FillList(tk::ListBox& list, const std::vector<std::string>& pages) {
   list.EndUpdate();
 }
 
-bool ListInto(const std::string& archivePath, tk::ListBox& list, bool askPassword, bool showErrors,
-              bool useThirdReader, int16_t searchIndex, Listing& listing, bool& filled) {
+bool ListInto(const std::string& archivePath, tk::ListBox& list, bool askPassword, bool showErrors, bool useThirdReader,
+              int16_t searchIndex, Listing& listing, bool& filled) {
   CZip& zip = ZipForListing();
   if (!zip.IsZipFile(archivePath) || zip.FileCount() <= 0 || !zip.CanUnpack()) {
     if (showErrors) ZipMessages::ShowError(archivePath + ": " + ZipMessages::GetString("UNKNOWN_FORMAT"));
@@ -156,9 +156,8 @@ CZip& ZipForPreview() {
   return zip;
 }
 
-bool ListZipImages(const std::string& archivePath, tk::ListBox& list, bool askPassword, bool showErrors,
-                   bool wantInfo, std::string& infoEntry, std::string& presentationEntry, bool useThirdReader,
-                   int16_t searchIndex) {
+bool ListZipImages(const std::string& archivePath, tk::ListBox& list, bool askPassword, bool showErrors, bool wantInfo,
+                   std::string& infoEntry, std::string& presentationEntry, bool useThirdReader, int16_t searchIndex) {
   ZipTempNameMode = false;
   bool filled = false;
   try {

@@ -110,7 +110,8 @@ class ZipNamesTest : public ArchiveTest {
 TEST_F(ZipNamesTest, NamesWithAndWithoutTheUtf8Flag) {
   FakeArchive archive;
   archive.entries = {FakeEntry{"p\xC3\xA1gina.jpg", ziptest::ToBytes("flagged")},
-                     FakeEntry{"caf\x82.jpg", ziptest::ToBytes("dos")}, FakeEntry{"\xE2\x82\xAC.png", ziptest::ToBytes("euro")}};
+                     FakeEntry{"caf\x82.jpg", ziptest::ToBytes("dos")},
+                     FakeEntry{"\xE2\x82\xAC.png", ziptest::ToBytes("euro")}};
   archive.entries[0].flags = kUtf8Flag;
   archive.entries[0].madeBy = kMadeByUnix30;
   EXPECT_EQ(ListArchive(archive), (std::vector<std::string>{"p\u00E1gina.jpg", "caf\u00E9.jpg", "\u20AC.png"}));
@@ -120,7 +121,8 @@ TEST_F(ZipNamesTest, NamesWithAndWithoutTheUtf8Flag) {
 
 TEST_F(ZipNamesTest, AnArchiveOfANtfsHostHasWindowsNames) {
   FakeArchive archive;
-  archive.entries = {FakeEntry{"caf\xE9.jpg", ziptest::ToBytes("windows")}, FakeEntry{"\x80.jpg", ziptest::ToBytes("euro")}};
+  archive.entries = {FakeEntry{"caf\xE9.jpg", ziptest::ToBytes("windows")},
+                     FakeEntry{"\x80.jpg", ziptest::ToBytes("euro")}};
   for (FakeEntry& entry : archive.entries) {
     entry.madeBy = kMadeByNtfs23;
     entry.extra = NtfsExtraField();

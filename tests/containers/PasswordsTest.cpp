@@ -60,12 +60,27 @@ TEST_F(PasswordTest, RememberedPasswordsFileTable) {
     bool remember;
     std::function<Texts(const PasswordTest&)> after;
   } cases[] = {
-      {"new archive appended", true, {"123 456789", "no blank here"}, true,
-       [](const PasswordTest& t) { return Texts{"123 456789", "no blank here", t.Line("pw")}; }},
-      {"same archive replaced, every line of it", true, {"KEY 111", "5 555", "KEY 222"}, true,
-       [](const PasswordTest& t) { return Texts{t.Line("pw"), "5 555", t.Line("pw")}; }},
-      {"un-ticked removes, others keep their order", true, {"9 000", "KEY 111", "no blank", "KEY 222"}, false,
-       [](const PasswordTest&) { return Texts{"9 000", "no blank"}; }},
+      {"new archive appended",
+       true,
+       {"123 456789", "no blank here"},
+       true,
+       [](const PasswordTest& t) {
+         return Texts{"123 456789", "no blank here", t.Line("pw")};
+       }},
+      {"same archive replaced, every line of it",
+       true,
+       {"KEY 111", "5 555", "KEY 222"},
+       true,
+       [](const PasswordTest& t) {
+         return Texts{t.Line("pw"), "5 555", t.Line("pw")};
+       }},
+      {"un-ticked removes, others keep their order",
+       true,
+       {"9 000", "KEY 111", "no blank", "KEY 222"},
+       false,
+       [](const PasswordTest&) {
+         return Texts{"9 000", "no blank"};
+       }},
       {"no file and nothing to remember", false, {}, false, nullptr},
       {"no file, remembered", false, {}, true, [](const PasswordTest& t) { return Texts{t.Line("pw")}; }},
   };

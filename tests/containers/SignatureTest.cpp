@@ -135,6 +135,7 @@ TEST(QuickId, FilesOverTwoGibibytesUseTheirWholeLength) {
 
 TEST(QuickId, AFileThatCannotBeOpenedHasNone) {
   EXPECT_FALSE(GetFileQuickId("/no/such/file").has_value());
+  EXPECT_FALSE(GetFileQuickId(pmtest::FreshFolder("folder")).has_value());
   EXPECT_EQ(GetFileQuickIdText("/no/such/file"), "");
 }
 

@@ -54,8 +54,7 @@ class ZipListerTest : public ArchiveTest {
                                    searchIndex);
   }
   // Extracts into a fresh folder and answers the file's content ("" when there is none).
-  std::string Extract(const std::string& path, const std::string& entry, bool preview = false,
-                      bool showErrors = true) {
+  std::string Extract(const std::string& path, const std::string& entry, bool preview = false, bool showErrors = true) {
     const std::string out = pmtest::FreshFolder("out") + "/";
     if (!modUnZIP::ExtractZipFile(path, entry, out, "page.jpg", showErrors, preview)) return "";
     return fs::exists(out + "page.jpg") ? Read(out + "page.jpg") : "";

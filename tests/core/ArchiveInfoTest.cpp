@@ -112,7 +112,9 @@ TEST_F(InfoFileTest, DescriptionLosesTheProgramsFooter) {
        "AUTHOR-> Ann\r\nTYPE-> manga\r\nNice.\r\n" + modArchiveInfo::InfoFileFooter() + "\r\n",
        {"Ann", "", "manga"},
        "Nice.\r\n"},
-      {"former footer", "  DATE-> 2001\r\nOld.\r\n" + modArchiveInfo::FormerInfoFileFooter() + "\r\n", {"", "2001", ""},
+      {"former footer",
+       "  DATE-> 2001\r\nOld.\r\n" + modArchiveInfo::FormerInfoFileFooter() + "\r\n",
+       {"", "2001", ""},
        "Old.\r\n"},
       {"no footer: all other lines", "Line one\nAUTHOR-> Bo\nLine two", {"Bo", "", ""}, "Line one\r\nLine two\r\n"},
   };
