@@ -10,6 +10,7 @@
 #include "ArchiveFixture.h"
 #include "containers/frmPasswordInput.h"
 #include "containers/modManageCompressFiles.h"
+#include "core/CoreHooks.h"
 #include "core/modMainStartState.h"
 #include "core/modPUC.h"
 #include "platform/toolkit/Input.h"
@@ -231,6 +232,25 @@ TEST_F(PasswordTest, ARunningSlideshowPausesWhileTheDialogIsOpen) {
   });
   modPasswords::AskArchivePassword(archive);
   EXPECT_TRUE(holder.TimerAutoShow.Enabled());
+}
+
+TEST_F(PasswordTest, ThePromptFlashesTheMainWindowAndFollowsAlwaysOnTop) {
+  struct Hooks : core::CoreHooks {
+    int flashes = 0;
+    bool IsAlwaysOnTopChecked() override { return true; }
+    core::WindowHandle MainWindow() override { return 7; }
+    bool FlashWindow(core::WindowHandle window, uint32_t, uint32_t, uint32_t) override {
+      flashes += window == 7;
+      return true;
+    }
+  } coreHooks;
+  core::ScopedCoreHooks scoped(coreHooks);
+  host.OnModal<frmPasswordInput>([](frmPasswordInput& dialog) {
+    EXPECT_TRUE(dialog.Topmost());
+    dialog.cmdCancelar.SetValue(true);
+  });
+  modPasswords::AskArchivePassword(archive);
+  EXPECT_EQ(coreHooks.flashes, 1);
 }
 
 }  // namespace
