@@ -203,9 +203,8 @@ constexpr SlotInfo kSlots[] = {
 
 const SlotInfo& SlotInfoOf(int slot) {
   slot = std::clamp(slot, kSlots[0].first, std::end(kSlots)[-1].last);
-  const SlotInfo* found =
-      std::upper_bound(std::begin(kSlots), std::end(kSlots), slot,
-                       [](int wanted, const SlotInfo& info) { return wanted < info.first; });
+  const SlotInfo* found = std::upper_bound(std::begin(kSlots), std::end(kSlots), slot,
+                                           [](int wanted, const SlotInfo& info) { return wanted < info.first; });
   return *std::prev(found);
 }
 

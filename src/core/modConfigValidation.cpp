@@ -289,8 +289,10 @@ void ValidateLineJumpSize(std::string& text) {
 
 void ValidateTransition(std::string& text) {
   std::optional<int32_t> effect = modMainStart::WholeNumberOf(text);
-  if (!effect) text = "4";
-  else if (*effect < 0 || *effect > 18) text = "0";
+  if (!effect)
+    text = "4";
+  else if (*effect < 0 || *effect > 18)
+    text = "0";
 }
 
 void ApplyStep(ConfigStore& store, const Step& step, const PassState& pass) {

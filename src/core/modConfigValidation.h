@@ -14,26 +14,26 @@ namespace modConfigValidation {
 
 // How a step checks its slots. Rules after Forced have a procedure of their own.
 enum class Rule : uint8_t {
-  Set,            // the exact decimal text of a number low..high stays, else the default
-  Whole,          // text that converts to a whole number stays, else the default
-  PositiveWhole,  // a whole number from low (at least 1) to high (0: no limit) stays, else the default
-  Counter,        // a positive whole number stays, above 1e9 it becomes "100000000", else the default
-  IfEmpty,        // "" becomes the default
-  Forced,         // always the default
-  StartTime,          // slot 209: now
-  SlideshowInterval,  // slot 8, and PageShowTimes
-  StartCounter,       // slot 10: the counter rule on the descrambled number
-  BookmarkPagesEarly,  // slots 53-61: a text that is not a positive whole number becomes "1"
-  MouseActions,       // the mouse slots, and MouseClickActions / MouseDblClickActions
-  MusicStrip,         // slot 62
-  DoublePageShadow,   // slot 334, by the first-start test
-  Version,            // slot 215 stamped, slot 208 reset
+  Set,                  // the exact decimal text of a number low..high stays, else the default
+  Whole,                // text that converts to a whole number stays, else the default
+  PositiveWhole,        // a whole number from low (at least 1) to high (0: no limit) stays, else the default
+  Counter,              // a positive whole number stays, above 1e9 it becomes "100000000", else the default
+  IfEmpty,              // "" becomes the default
+  Forced,               // always the default
+  StartTime,            // slot 209: now
+  SlideshowInterval,    // slot 8, and PageShowTimes
+  StartCounter,         // slot 10: the counter rule on the descrambled number
+  BookmarkPagesEarly,   // slots 53-61: a text that is not a positive whole number becomes "1"
+  MouseActions,         // the mouse slots, and MouseClickActions / MouseDblClickActions
+  MusicStrip,           // slot 62
+  DoublePageShadow,     // slot 334, by the first-start test
+  Version,              // slot 215 stamped, slot 208 reset
   SharpeningMigration,  // slot 89 before its check
-  CommonFont,         // slot 224
-  RandomNumber,       // slot 82
-  LineJumpSize,       // slot 248
-  Transition,         // slot 105
-  Shortcuts,          // the shortcut rows, their migrations and the duplicate clean-up
+  CommonFont,           // slot 224
+  RandomNumber,         // slot 82
+  LineJumpSize,         // slot 248
+  Transition,           // slot 105
+  Shortcuts,            // the shortcut rows, their migrations and the duplicate clean-up
 };
 
 // One step of the pass: slots first..last, one rule, its default and range.

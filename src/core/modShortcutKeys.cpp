@@ -30,31 +30,71 @@ struct Shortcut {
 };
 
 // Key indexes: F1 = 1 ... F12 = 12, A = 13 ... Z = 38, 0 = 39 ... 9 = 48, then the named keys.
+constexpr int16_t F(int number) {
+  return static_cast<int16_t>(number);
+}
 constexpr int16_t Letter(char letter) {
   return static_cast<int16_t>(letter - 'A' + 13);
 }
 constexpr int16_t kDel = 49, kHome = 50, kEnd = 51, kPageDown = 52, kPageUp = 53, kEnter = 54, kSpace = 55;
 constexpr int16_t kNone = 0, kCtrl = 1, kShift = 2, kAlt = 3;
 
+// The default of each action row.
 constexpr Shortcut kDefaults[kRows] = {
-    {kCtrl, Letter('A')},  {kCtrl, Letter('S')},  {kCtrl, Letter('D')},  {kNone, 0},
-    {kCtrl, Letter('W')},  {kCtrl, Letter('F')},  {kCtrl, Letter('Q')},  {kCtrl, Letter('E')},
-    {kCtrl, Letter('C')},  {kNone, 3},            {kNone, kPageUp},      {kNone, 4},
-    {kNone, kPageDown},    {kNone, kHome},        {kNone, kEnd},         {kNone, 5},
-    {kCtrl, Letter('B')},  {kCtrl, Letter('N')},  {kNone, 6},            {kAlt, kEnter},
-    {kNone, 7},            {kNone, 8},            {kNone, 9},            {kNone, 10},
-    {kNone, 11},           {kNone, 12},           {kNone, kSpace},       {kNone, kEnter},
-    {kCtrl, 1},            {kCtrl, 2},            {kNone, Letter('L')},  {kNone, 2},
-    {kNone, Letter('M')},  {kShift, kDel},        {kNone, kDel},         {kCtrl, kPageUp},
-    {kCtrl, kPageDown},    {kCtrl, Letter('P')},  {kNone, Letter('X')},  {kAlt, 4},
-    {kCtrl, Letter('M')},  {kShift, Letter('R')}, {kShift, Letter('T')}, {kNone, Letter('D')},
-    {kNone, 0},            {kNone, Letter('E')},  {kCtrl, Letter('L')},  {kShift, Letter('E')},
-    {kShift, 0},  // row 48: the key is row 26's
+    {kCtrl, Letter('A')},   // 0 open an image file
+    {kCtrl, Letter('S')},   // 1 open a list of image files
+    {kCtrl, Letter('D')},   // 2 open a folder's images
+    {kNone, 0},             // 3 hidden row
+    {kCtrl, Letter('W')},   // 4 open a comic archive
+    {kCtrl, Letter('F')},   // 5 comic manager
+    {kCtrl, Letter('Q')},   // 6 create a comic archive
+    {kCtrl, Letter('E')},   // 7 extract the images
+    {kCtrl, Letter('C')},   // 8 copy to the clipboard
+    {kNone, F(3)},          // 9 previous page
+    {kNone, kPageUp},       // 10 previous page
+    {kNone, F(4)},          // 11 next page
+    {kNone, kPageDown},     // 12 next page
+    {kNone, kHome},         // 13 first page
+    {kNone, kEnd},          // 14 last page
+    {kNone, F(5)},          // 15 slideshow
+    {kCtrl, Letter('B')},   // 16 previous comic file
+    {kCtrl, Letter('N')},   // 17 next comic file
+    {kNone, F(6)},          // 18 full screen
+    {kAlt, kEnter},         // 19 full screen
+    {kNone, F(7)},          // 20 page thumbnails
+    {kNone, F(8)},          // 21 zoom out
+    {kNone, F(9)},          // 22 zoom in
+    {kNone, F(10)},         // 23 zoom 100 %
+    {kNone, F(11)},         // 24 fit width
+    {kNone, F(12)},         // 25 fit width and height
+    {kNone, kSpace},        // 26 line jump
+    {kNone, kEnter},        // 27 line jump
+    {kCtrl, F(1)},          // 28 colour improvement settings
+    {kCtrl, F(2)},          // 29 colour improvement
+    {kNone, Letter('L')},   // 30 page list panel
+    {kNone, F(2)},          // 31 rename the file
+    {kNone, Letter('M')},   // 32 margin cropping
+    {kShift, kDel},         // 33 delete the file
+    {kNone, kDel},          // 34 remove the page from the list
+    {kCtrl, kPageUp},       // 35 music player: previous
+    {kCtrl, kPageDown},     // 36 music player: next
+    {kCtrl, Letter('P')},   // 37 music player: play
+    {kNone, Letter('X')},   // 38 boss key
+    {kAlt, F(4)},           // 39 exit
+    {kCtrl, Letter('M')},   // 40 manga order
+    {kShift, Letter('R')},  // 41 rotate clockwise
+    {kShift, Letter('T')},  // 42 rotate anticlockwise
+    {kNone, Letter('D')},   // 43 double page
+    {kNone, 0},             // 44 rotate all pages
+    {kNone, Letter('E')},   // 45 double-page pairs
+    {kCtrl, Letter('L')},   // 46 line-jump settings
+    {kShift, Letter('E')},  // 47 quick extraction
+    {kShift, 0},            // 48 line jump in reverse: Shift + row 26's key
 };
 
 // The keys after the digits, from index 49 on; the cursor keys have Spanish names too.
-constexpr const char* kNamedKeys[] = {"Del", "Home", "End", "PageDw", "PageUp", "Enter", "Space",
-                                      ",",   ".",    "Left", "Right", "Up",     "Down"};
+constexpr const char* kNamedKeys[] = {"Del", "Home", "End",  "PageDw", "PageUp", "Enter", "Space",
+                                      ",",   ".",    "Left", "Right",  "Up",     "Down"};
 constexpr const char* kSpanishCursorKeys[] = {"Izq.", "Dcha", "Arriba", "Abajo"};
 constexpr int kFirstCursorKey = 58;
 constexpr int16_t kNamedKeyCodes[] = {46, 36, 35, 34, 33, 13, 32, 188, 190, 37, 39, 38, 40};
@@ -125,10 +165,14 @@ std::array<int16_t, kKeyIndexes> KeyCodeTable() {
   std::array<int16_t, kKeyIndexes> codes{};
   codes[0] = -1;
   for (int key = 1; key < kKeyIndexes; ++key) {
-    if (key <= kLastFunctionKey) codes[key] = static_cast<int16_t>(key + 111);
-    else if (key <= kLastLetterKey) codes[key] = static_cast<int16_t>(key + 52);
-    else if (key <= kLastDigitKey) codes[key] = static_cast<int16_t>(key + 9);
-    else codes[key] = kNamedKeyCodes[key - kLastDigitKey - 1];
+    if (key <= kLastFunctionKey)
+      codes[key] = static_cast<int16_t>(key + 111);
+    else if (key <= kLastLetterKey)
+      codes[key] = static_cast<int16_t>(key + 52);
+    else if (key <= kLastDigitKey)
+      codes[key] = static_cast<int16_t>(key + 9);
+    else
+      codes[key] = kNamedKeyCodes[key - kLastDigitKey - 1];
   }
   return codes;
 }
