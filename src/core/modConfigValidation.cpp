@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <random>
 
@@ -15,6 +16,52 @@
 
 namespace modConfigValidation {
 namespace {
+
+// How a step checks its slots. Rules after Forced have a procedure of their own.
+enum class Rule : uint8_t {
+  Set,                  // the exact decimal text of a number low..high stays, else the default
+  Whole,                // text that converts to a whole number stays, else the default
+  PositiveWhole,        // a whole number from low (at least 1) to high (0: no limit) stays, else the default
+  Counter,              // a positive whole number stays, above 1e9 it becomes "100000000", else the default
+  IfEmpty,              // "" becomes the default
+  Forced,               // always the default
+  StartTime,            // slot 209: now
+  SlideshowInterval,    // slot 8, and PageShowTimes
+  StartCounter,         // slot 10: the counter rule on the descrambled number
+  BookmarkPagesEarly,   // slots 53-61: a non-empty text that is not a positive whole number becomes "1"
+  MouseActions,         // the mouse slots, and MouseClickActions / MouseDblClickActions
+  MusicStrip,           // slot 62
+  DoublePageShadow,     // slot 334, by the first-start test
+  Version,              // slot 215 stamped, slot 208 reset
+  SharpeningMigration,  // slot 89 before its check
+  CommonFont,           // slot 224
+  RandomNumber,         // slot 82
+  LineJumpSize,         // slot 248
+  Transition,           // slot 105
+  Shortcuts,            // the shortcut rows, their migrations and the duplicate clean-up
+};
+
+// One step of the pass: slots first..last, one rule, its default and range.
+struct Step {
+  int16_t first;
+  int16_t last;
+  Rule rule;
+  const char* fallback = "";
+  int32_t low = 0;
+  int32_t high = 0;
+};
+
+// The mouse slots in the pass's order, each with the entry of MouseClickActions or
+// MouseDblClickActions it fills (button - 1 + 6 * side; buttons 1 left, 2 right, 4 middle, 5
+// and 6 the extra buttons; side 0 the left half of the picture, 1 the right half).
+struct MouseSlot {
+  int16_t slot;
+  int16_t button;
+  int16_t side;
+  bool doubleClick;
+  const char* fallback;
+  bool threeRefused;  // code 3 is refused for double clicks and the extra buttons
+};
 
 constexpr int kMinutesOfUseSlot = 11;
 constexpr int32_t kCounterCap = 1000000000;
@@ -259,7 +306,7 @@ void ValidateMouseActions(ConfigStore& store) {
 }
 
 void ValidateMusicStrip(std::string& text) {
-  // "1" was the strip's old "on".
+  // "1" is no longer offered; the nearest choice is the strip hidden until a player event.
   if (text == "1") text = "2";
   if (text != "0" && text != "2" && text != "3") text = "0";
 }
@@ -279,7 +326,7 @@ void ValidateLineJumpSize(std::string& text) {
     text = "150";
     return;
   }
-  // Sizes below 100 are from the old scale of 0 to 20 steps of 5 %.
+  // A number below 100 counts steps of 5 % above 100.
   if (*percent < 100) {
     *percent = *percent * 5 + 100;
     text = std::to_string(*percent);
@@ -289,10 +336,11 @@ void ValidateLineJumpSize(std::string& text) {
 
 void ValidateTransition(std::string& text) {
   std::optional<int32_t> effect = modMainStart::WholeNumberOf(text);
-  if (!effect)
+  if (!effect) {
     text = "4";
-  else if (*effect < 0 || *effect > 18)
+  } else if (*effect < 0 || *effect > 18) {
     text = "0";
+  }
 }
 
 void ApplyStep(ConfigStore& store, const Step& step, const PassState& pass) {
@@ -344,14 +392,6 @@ void ApplyStep(ConfigStore& store, const Step& step, const PassState& pass) {
 }
 
 }  // namespace
-
-std::span<const Step> ValidationSteps() {
-  return kSteps;
-}
-
-std::span<const MouseSlot> MouseSlots() {
-  return kMouseSlots;
-}
 
 ValidationInputs CurrentValidationInputs() {
   ValidationInputs inputs;
