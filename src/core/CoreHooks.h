@@ -40,6 +40,9 @@ class CoreHooks {
   virtual void ShowFilterButtonActive(bool /*active*/) {}
   virtual void SetNormColorSettingQuietly(bool /*on*/) {}
 
+  // The name of the common control font (the resource window's lblFont); "" when none is known.
+  virtual std::string CommonFontName() { return ""; }
+
   // The main window's item that shows a comic's information on opening (frmMain.mnuShowFileInfo).
   virtual bool IsShowFileInfoChecked() { return false; }
   // Shows the information window frmFileInfoOutput modally over the main window (a minimised main
