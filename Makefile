@@ -2,6 +2,7 @@
 BUILD ?= build
 SAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
+export JOBS
 
 .PHONY: run test deps build bench asan fuzz clean sample
 
