@@ -40,6 +40,9 @@ class CoreHooks {
   virtual void ShowFilterButtonActive(bool /*active*/) {}
   virtual void SetNormColorSettingQuietly(bool /*on*/) {}
 
+  // The name of the common control font (the resource window's lblFont); "" when none is known.
+  virtual std::string CommonFontName() { return ""; }
+
   // A Yes/No message box about a path; true for Yes. Callers stand it inside the message-box guard.
   virtual bool AskShellQuestion(ShellQuestion /*question*/, const std::string& /*path*/) { return false; }
 };

@@ -1,15 +1,13 @@
 #include "core/modConfig.h"
 
-#include <chrono>
-#include <ctime>
 #include <optional>
 #include <vector>
 
 #include "core/ConfigStore.h"
 #include "core/modConfigMigration.h"
+#include "core/modMainStart.h"
 #include "core/modManageFiles.h"
 #include "core/modPUC.h"
-#include "platform/Clock.h"
 #include "platform/Folders.h"
 
 namespace modConfig {
@@ -61,14 +59,6 @@ bool MoveToAppData(ConfigStore& store, const ConfigFolders& folders, const std::
 void FallBackToProgramFolder(ConfigStore& store, const ConfigFolders& folders) {
   BindAndRead(store, folders.program);
   store.ConfigWritable = false;
-}
-
-std::string TodayForFile() {
-  std::time_t now = std::chrono::system_clock::to_time_t(platform::CurrentClock().WallTime());
-  std::tm local{};
-  char text[16] = {};
-  if (localtime_r(&now, &local) == nullptr || std::strftime(text, sizeof text, "%Y-%m-%d", &local) == 0) return {};
-  return text;
 }
 
 }  // namespace
@@ -139,7 +129,7 @@ void ResetLayoutIfOther(ConfigStore& store) {
 
 void SetFirstUseDate(ConfigStore& store) {
   if (HasCurrentLayout(store) && !store.Slot(kFirstUseDateSlot).empty()) return;
-  store.Slot(kFirstUseDateSlot) = TodayForFile();
+  store.Slot(kFirstUseDateSlot) = modMainStart::NowForFile(false);
 }
 
 void SetConfigMarker(ConfigStore& store) {

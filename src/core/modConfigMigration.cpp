@@ -1,7 +1,5 @@
 #include "core/modConfigMigration.h"
 
-#include <charconv>
-#include <cmath>
 #include <string>
 
 #include "core/ConfigStore.h"
@@ -28,18 +26,9 @@ bool HoldsNumber(const ConfigStore& store, int slot, int32_t number) {
 }  // namespace
 
 std::optional<int32_t> PositiveWholeNumber(std::string_view text) {
-  if (!modMainStart::IsNumberValue(text, true)) return std::nullopt;
-  // IsNumberValue has checked the form; what is left is reading it without the locale.
-  std::string plain;
-  for (char c : text) {
-    if (c == ' ' || c == '\t' || c == '+') continue;
-    plain += c == ',' ? '.' : c;
-  }
-  double value = 0;
-  auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-  if (error != std::errc() || end != plain.data() + plain.size()) return std::nullopt;
-  // The default rounding mode rounds halves to the even neighbour.
-  return static_cast<int32_t>(std::nearbyint(value));
+  std::optional<int32_t> value = modMainStart::WholeNumberOf(text);
+  if (!value || *value < 1) return std::nullopt;
+  return value;
 }
 
 int32_t PreviousVersion(const ConfigStore& store) {

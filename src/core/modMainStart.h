@@ -30,6 +30,11 @@ bool IsNumberValue(std::string_view value, bool positiveOnly);
 std::optional<int32_t> NumberValue(std::string_view value, bool positiveOnly);
 // Whether a text converts to a finite double by the same rules.
 bool IsNumericValue(std::string_view value);
+// The conversions behind those tests: the number, the 32-bit whole number and the 16-bit whole
+// number a text converts to (rounded half to even), or nothing.
+std::optional<double> NumberOf(std::string_view value);
+std::optional<int32_t> WholeNumberOf(std::string_view value);
+std::optional<int16_t> Integer16Of(std::string_view value);
 // The same tests of a value that is a number already.
 bool IsNumberValue(double value, bool positiveOnly);
 bool IsNumericValue(double value);
@@ -42,6 +47,9 @@ std::string ShortenText(const std::string& text, int16_t n);
 // The user's short-date pattern (Qt pattern language), followed by a blank and `t` when `t` is
 // not empty; "yyyy-MM-dd" when the locale gives none.
 std::string GetShortDateFormat(const std::string& t);
+// The program clock's present local date as files hold it: "yyyy-MM-dd", with `withTime`
+// "yyyy-MM-dd HH:mm:ss"; "" when the time cannot be converted.
+std::string NowForFile(bool withTime);
 // Creates the folder and every missing folder above it; nothing when the path exists.
 void MakeFolderPath(const std::string& path);
 // The page composer's gap factor.

@@ -1,11 +1,14 @@
-// The small shared routines of modMainStart: text shortening, the date pattern, folder paths,
+// The small shared routines of modMainStart: text shortening, dates, folder paths,
 // and the temporary switching-off of colour normalisation.
 #include "core/modMainStart.h"
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 
 #include "core/CoreHooks.h"
 #include "core/modManageFiles.h"
+#include "platform/Clock.h"
 #include "platform/win32/LocaleInfo.h"
 
 namespace modMainStart {
@@ -52,6 +55,15 @@ std::string GetShortDateFormat(const std::string& t) {
   std::string pattern = platform::UserShortDatePattern();
   if (pattern.empty()) pattern = "yyyy-MM-dd";
   return t.empty() ? pattern : pattern + " " + t;
+}
+
+std::string NowForFile(bool withTime) {
+  std::time_t now = std::chrono::system_clock::to_time_t(platform::CurrentClock().WallTime());
+  std::tm local{};
+  char text[32] = {};
+  const char* pattern = withTime ? "%Y-%m-%d %H:%M:%S" : "%Y-%m-%d";
+  if (localtime_r(&now, &local) == nullptr || std::strftime(text, sizeof text, pattern, &local) == 0) return {};
+  return text;
 }
 
 void MakeFolderPath(const std::string& path) {

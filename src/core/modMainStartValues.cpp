@@ -98,4 +98,20 @@ bool IsNumericValue(std::string_view value) {
   return ParseNumber(value).has_value();
 }
 
+std::optional<double> NumberOf(std::string_view value) {
+  return ParseNumber(value);
+}
+
+std::optional<int32_t> WholeNumberOf(std::string_view value) {
+  std::optional<double> number = ParseNumber(value);
+  if (!number || !IsNumberValue(*number, false)) return std::nullopt;
+  return static_cast<int32_t>(RoundHalfToEven(*number));
+}
+
+std::optional<int16_t> Integer16Of(std::string_view value) {
+  std::optional<int32_t> whole = WholeNumberOf(value);
+  if (!whole || *whole < INT16_MIN || *whole > INT16_MAX) return std::nullopt;
+  return static_cast<int16_t>(*whole);
+}
+
 }  // namespace modMainStart

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "language/LanguageTables.h"
+#include "language/ToolkitLoadedWindows.h"
 
 namespace {
 
@@ -11,6 +12,8 @@ constexpr std::string_view kNotFound = "*Error*";
 }  // namespace
 
 CLanguage AppLanguage;
+
+CLanguage::CLanguage() : windows_(&language::ProgramWindows()) {}
 
 void CLanguage::Init() {
   m_iLanguage_selected = language::kNoLanguage;

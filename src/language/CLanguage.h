@@ -11,6 +11,9 @@
 // There is no fallback language: a key the selected language lacks answers "*Error*".
 class CLanguage {
  public:
+  // Refreshes the toolkit's loaded windows unless another list is installed.
+  CLanguage();
+
   // Nothing selected: every key answers "*Error*" until a language is selected.
   void Init();
   // Selects a language index and makes every loaded window re-read its captions. Selecting the
@@ -33,7 +36,7 @@ class CLanguage {
   // A new object holds 0 until Init runs, so selecting English before Init does nothing.
   int16_t m_iLanguage_selected = 0;
   language::TextCollection texts_;
-  language::ILoadedWindows* windows_ = nullptr;
+  language::ILoadedWindows* windows_;
 };
 
 // The program's one catalogue; the start calls Init and selects the first language.

@@ -164,30 +164,9 @@ TEST(ConfigOpening, ReadOnlyFileIsNotWritableAndStaysUntouched) {
   EXPECT_EQ(store.Config[5], "");
 }
 
-// Sets TZ for one test and puts the previous value back.
-class ScopedTimeZone {
- public:
-  explicit ScopedTimeZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) saved_ = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ScopedTimeZone() {
-    if (saved_) {
-      setenv("TZ", saved_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
- private:
-  std::optional<std::string> saved_;
-};
-
 TEST(ConfigOpening, LayoutResetDateAndMarker) {
   using namespace std::chrono;
-  ScopedTimeZone utc("UTC");
+  configtest::ScopedTimeZone utc("UTC");
   platform::FakeClock clock(0, system_clock::time_point{sys_days{2026y / 3 / 14} + 12h});
   platform::ScopedClock scoped(clock);
   const std::string today = "2026-03-14";
