@@ -1,5 +1,8 @@
 #include "core/modMainStartFolders.h"
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -7,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +55,34 @@ struct RecordingOpenerHooks : core::OpenerHooks {
   void SavePagePosition() override { calls.push_back("save position"); }
   void CheckAskRating() override { calls.push_back("rating"); }
 };
+
+// Runs `work` where folder modes bar reading as they bar a user: as root, in a child process
+// that has dropped its power to override them. None when that cannot be had.
+std::optional<std::string> WithFolderModesEnforced(const std::function<std::string()>& work) {
+  if (geteuid() != 0) return work();
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return std::nullopt;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct caps[2] = {};
+    if (syscall(SYS_capget, &header, caps) != 0) _exit(2);
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) caps[cap / 32].effective &= ~(1u << (cap % 32));
+    if (syscall(SYS_capset, &header, caps) != 0) _exit(2);
+    const std::string out = work();
+    _exit(write(pipeEnds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size()) ? 0 : 2);
+  }
+  close(pipeEnds[1]);
+  std::string out;
+  char buffer[4096];
+  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
+  close(pipeEnds[0]);
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return std::nullopt;
+  return out;
+}
 
 void Touch(const std::string& path) {
   fs::create_directories(fs::path(path).parent_path());
@@ -226,14 +258,18 @@ TEST_F(FolderListingTest, LinksNeverMakeTheListingLoopOrRepeat) {
 }
 
 TEST_F(FolderListingTest, UnreadableFolderIsPassedOver) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every folder";
   Touch(root + "/ok/1.jpg");
   Touch(root + "/locked/2.jpg");
   Touch(root + "/locked/inner/3.jpg");
   fs::permissions(root + "/locked", fs::perms::none);
-  Texts listed = ListedFrom(root, true);
+  const std::optional<std::string> listed = WithFolderModesEnforced([this] {
+    std::string lines;
+    for (const std::string& entry : ListedFrom(root, true)) lines += entry + "\n";
+    return lines;
+  });
   fs::permissions(root + "/locked", fs::perms::owner_all);
-  EXPECT_EQ(listed, Texts{root + "/ok/1.jpg"});
+  if (!listed) GTEST_SKIP() << "root's power over folder modes cannot be dropped here";
+  EXPECT_EQ(*listed, root + "/ok/1.jpg\n");
 }
 
 TEST_F(FolderListingTest, LoadingCaptionFollowsTheRunningCount) {
