@@ -1,6 +1,8 @@
 #include "core/modMainStartFolders.h"
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -26,8 +28,8 @@ using VisitedFolders = std::unordered_set<platform::FileIdentity, platform::File
 constexpr int32_t kViewNow = 2;
 constexpr int32_t kCaptionStep = 50;
 
-bool ListIsFull() {
-  return tk::FormOf<frmResources>().ListInputAux.ListCount() >= kMaxListedPages;
+bool IsFull(const tk::ListBox& listed) {
+  return listed.ListCount() >= kMaxListedPages;
 }
 
 // count / 50 rounded to the nearest whole number, halves to the even one.
@@ -89,12 +91,12 @@ void ListFolder(const std::string& folder, bool recursive, VisitedFolders& visit
   const std::vector<std::string> names = ImageFileNames(folder);
   if (!names.empty()) ShowLoadingProgress(listed.ListCount(), static_cast<int32_t>(names.size()));
   for (const std::string& name : names) {
-    if (ListIsFull()) break;
+    if (IsFull(listed)) break;
     listed.AddItem(base + name, -1);
   }
-  if (!recursive || ListIsFull()) return;
+  if (!recursive || IsFull(listed)) return;
   for (const std::string& subfolder : Subfolders(base)) {
-    if (ListIsFull()) return;
+    if (IsFull(listed)) return;
     ListFolder(subfolder, true, visited);
     if (FolderLoadCancelled) return;
   }
