@@ -71,29 +71,20 @@ void BM_NaturalOrder(benchmark::State& state) {
 }
 BENCHMARK(BM_NaturalOrder)->Unit(benchmark::kMillisecond);
 
+// The recursive listing alone (sort:0), and followed by the natural sort (sort:1): what opening
+// the folder costs before its first page is shown.
 void BM_LoadFolderFiles(benchmark::State& state) {
   frmResources& r = tk::FormOf<frmResources>();
   const std::string& root = Tree();
+  const bool sort = state.range(0) == 1;
   for (auto _ : state) {
     r.ListInputAux.Clear();
     modMainStart::LoadFolderFiles(root, true);
+    if (sort) modMainStart::SortListNatural(r.ListInputAux, r.ListAuxOrdenada, r.ListFilesToLoad);
   }
   state.SetItemsProcessed(state.iterations() * r.ListInputAux.ListCount());
 }
-BENCHMARK(BM_LoadFolderFiles)->Unit(benchmark::kMillisecond);
-
-// What opening the folder costs before the first page: listing and natural sort.
-void BM_LoadFolderFilesAndSort(benchmark::State& state) {
-  frmResources& r = tk::FormOf<frmResources>();
-  const std::string& root = Tree();
-  for (auto _ : state) {
-    r.ListInputAux.Clear();
-    modMainStart::LoadFolderFiles(root, true);
-    modMainStart::SortListNatural(r.ListInputAux, r.ListAuxOrdenada, r.ListFilesToLoad);
-  }
-  state.SetItemsProcessed(state.iterations() * r.ListFilesToLoad.ListCount());
-}
-BENCHMARK(BM_LoadFolderFilesAndSort)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFolderFiles)->ArgName("sort")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The reference: `find ROOT -type f | sort -V`, output read to the end.
 void BM_FindSortV(benchmark::State& state) {
