@@ -26,6 +26,8 @@ void SetFormsTopmost(bool before);
 // separator and an exponent are accepted; the value is rounded half to even. With
 // `positiveOnly`, the rounded value must be 1 or more.
 bool IsNumberValue(std::string_view value, bool positiveOnly);
+// The whole number of a text that IsNumberValue accepts (rounded half to even); none otherwise.
+std::optional<int32_t> NumberValue(std::string_view value, bool positiveOnly);
 // Whether a text converts to a finite double by the same rules.
 bool IsNumericValue(std::string_view value);
 // The conversions behind those tests: the number, the 32-bit whole number and the 16-bit whole

@@ -85,8 +85,13 @@ bool IsNumericValue(double value) {
 }
 
 bool IsNumberValue(std::string_view value, bool positiveOnly) {
+  return NumberValue(value, positiveOnly).has_value();
+}
+
+std::optional<int32_t> NumberValue(std::string_view value, bool positiveOnly) {
   std::optional<double> number = ParseNumber(value);
-  return number && IsNumberValue(*number, positiveOnly);
+  if (!number || !IsNumberValue(*number, positiveOnly)) return std::nullopt;
+  return static_cast<int32_t>(RoundHalfToEven(*number));
 }
 
 bool IsNumericValue(std::string_view value) {

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What opening a document needs from the parts of the program built on top of the core: the
+// main window, the page engine and the comic manager. The program installs the real hooks when
+// those parts exist; until then, and in tests that install nothing, every hook does nothing and
+// answers as a main window that is not in full screen and shows the default pointer.
+namespace core {
+
+class OpenerHooks {
+ public:
+  virtual ~OpenerHooks() = default;
+
+  // The main window (frmMain): the pointer over the page (ImageVisible.MousePointer), full
+  // screen (m_bFullScreen), its caption and the loading overlay (ShowFullNumberLoading).
+  virtual int MainPointer() { return 0; }
+  virtual void SetMainPointer(int /*pointer*/) {}
+  virtual bool IsFullScreen() { return false; }
+  virtual void SetMainCaption(const std::string& /*caption*/) {}
+  virtual void ShowFullNumberLoading() {}
+  // The recent files (frmMain.AñadirReciente): puts a path first.
+  virtual void AñadirReciente(const std::string& /*path*/) {}
+
+  // The page engine: starts viewing the new page list as a new document at a page.
+  virtual void StartViewingList(int16_t /*startPage*/, bool /*skipReadAhead*/) {}
+
+  // The comic manager, before the open document is replaced: the reading position of the comic
+  // being left, then its rating.
+  virtual void SavePagePosition() {}
+  virtual void CheckAskRating() {}
+};
+
+// The hooks in force.
+OpenerHooks& CurrentOpenerHooks();
+// Installs hooks (not owned); nullptr restores the do-nothing hooks.
+void SetOpenerHooks(OpenerHooks* hooks);
+
+// Installs hooks for the lifetime of the object (tests).
+class ScopedOpenerHooks {
+ public:
+  explicit ScopedOpenerHooks(OpenerHooks& hooks) { SetOpenerHooks(&hooks); }
+  ~ScopedOpenerHooks() { SetOpenerHooks(nullptr); }
+  ScopedOpenerHooks(const ScopedOpenerHooks&) = delete;
+  ScopedOpenerHooks& operator=(const ScopedOpenerHooks&) = delete;
+};
+
+}  // namespace core

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Which file or folder a path reaches, so that a walk over folders can tell a folder it has
+// already been in, whatever link or mount led there again.
+namespace platform {
+
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+struct FileIdentityHash {
+  size_t operator()(const FileIdentity& id) const { return static_cast<size_t>(id.device * 1000003u ^ id.inode); }
+};
+
+// The identity of what the path reaches after following links; none when it cannot be reached.
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+
+}  // namespace platform
