@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QFont>
+#include <QGuiApplication>
 #include <QImage>
 #include <QString>
 
@@ -29,7 +31,7 @@ inline uint32_t FromQColor(const QColor& color) {
 }
 
 inline QFont ToQFont(const FontSpec& spec) {
-  QFont font(Q(spec.Name));
+  QFont font(Q(FontFamilyFor(spec.Name)));
   font.setPointSizeF(spec.Size > 0 ? spec.Size : 8.25);
   font.setBold(spec.Bold || spec.Weight >= 600);
   font.setItalic(spec.Italic);
@@ -37,6 +39,15 @@ inline QFont ToQFont(const FontSpec& spec) {
   font.setStrikeOut(spec.Strikethrough);
   return font;
 }
+
+// Fonts can be measured and drawn only in a process with a display backend (offscreen will do).
+inline bool HaveFonts() {
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+// Text is laid out for a device of the screen's logical dpi (96 in tests), the design's pixels.
+void SetLogicalDpi(QImage& image);
+const QImage& ReferenceDevice();
 
 inline FontSpec FromQFont(const QFont& font) {
   FontSpec spec;

@@ -209,6 +209,32 @@ void PaintShape(QPainter& painter, const QRect& area, const Shape& shape) {
   draw(QBrush(ToQColor(shape.FillColor()), BrushFor(shape.FillStyle())), outline);
 }
 
+// The box shows its drawn image inside its border.
+void PaintPictureBox(QPainter& painter, const QRect& area, PictureBox& box) {
+  int border = box.BorderPixels();
+  QRect inner = area.adjusted(border, border, -border, -border);
+  painter.fillRect(area, ToQColor(box.BackColor()));
+  const Bitmap32& image = box.Image();
+  if (!image.Empty()) painter.drawImage(inner.topLeft(), ToQImage(image));
+  if (border == 0) return;
+  // Flat: one dark line; three-dimensional: a sunken edge of two lines.
+  QColor shadow = border == 1 ? QColor(0, 0, 0) : QColor(128, 128, 128);
+  painter.setPen(shadow);
+  painter.drawLine(area.topLeft(), area.topRight());
+  painter.drawLine(area.topLeft(), area.bottomLeft());
+  if (border == 1) {
+    painter.drawLine(area.bottomLeft(), area.bottomRight());
+    painter.drawLine(area.topRight(), area.bottomRight());
+    return;
+  }
+  painter.setPen(QColor(255, 255, 255));
+  painter.drawLine(area.bottomLeft(), area.bottomRight());
+  painter.drawLine(area.topRight(), area.bottomRight());
+  painter.setPen(QColor(64, 64, 64));
+  painter.drawLine(area.topLeft() + QPoint(1, 1), area.topRight() + QPoint(-1, 1));
+  painter.drawLine(area.topLeft() + QPoint(1, 1), area.bottomLeft() + QPoint(1, -1));
+}
+
 // ---- the peers of the controls ----
 
 class LabelPeer : public WidgetPeer {
@@ -545,22 +571,7 @@ class PictureBoxPeer : public CanvasPeer {
  public:
   explicit PictureBoxPeer(PictureBox& box)
       : CanvasPeer(
-            box,
-            [&box](QPainter& painter, const QRect& area) {
-              painter.fillRect(area, ToQColor(box.BackColor()));
-              int border = box.BorderPixels();
-              QRect inner = area.adjusted(border, border, -border, -border);
-              DrawPicture(painter, inner, box.Picture(), false);
-              if (border > 0) {
-                painter.setPen(QColor(128, 128, 128));
-                painter.drawLine(area.topLeft(), area.topRight());
-                painter.drawLine(area.topLeft(), area.bottomLeft());
-                painter.setPen(QColor(255, 255, 255));
-                painter.drawLine(area.bottomLeft(), area.bottomRight());
-                painter.drawLine(area.topRight(), area.bottomRight());
-              }
-            },
-            false),
+            box, [&box](QPainter& painter, const QRect& area) { PaintPictureBox(painter, area, box); }, false),
         box_(box) {
     widget_->setFocusPolicy(Qt::StrongFocus);
   }
