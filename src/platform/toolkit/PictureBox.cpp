@@ -97,18 +97,13 @@ void PictureBox::StartImage() {
   if (s_.picture) gdi::BitBlt(image_, 0, 0, s_.picture->width, s_.picture->height, *s_.picture, 0, 0);
 }
 
-// A new client size keeps the top-left of what was drawn and fills new room with the back colour.
+// A new client size keeps the top-left of what was drawn; new room shows the background: the back
+// colour, and the picture where it reaches.
 void PictureBox::KeepImageFitted() {
-  int width = ClientWidthPixels(), height = ClientHeightPixels();
-  if (image_.width == width && image_.height == height) return;
-  if (image_.Empty()) {
-    StartImage();
-    return;
-  }
-  Bitmap32 resized;
-  if (resized.Allocate(width, height, PixelOfColor(BackColor())))
-    gdi::BitBlt(resized, 0, 0, image_.width, image_.height, image_, 0, 0);
-  image_ = std::move(resized);
+  if (image_.width == ClientWidthPixels() && image_.height == ClientHeightPixels()) return;
+  Bitmap32 drawn = std::move(image_);
+  StartImage();
+  gdi::BitBlt(image_, 0, 0, drawn.width, drawn.height, drawn, 0, 0);
 }
 
 void PictureBox::GeometryChanged(bool sizeChanged) {

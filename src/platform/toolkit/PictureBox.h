@@ -14,8 +14,8 @@ namespace tk {
 // covers the client area in pixels: the back colour with the picture at its top-left, and whatever
 // was drawn since. The box shows the drawn image. Assigning a picture, Cls and a new back colour
 // start the drawn image again from the picture; resizing the box keeps the drawn image's top-left
-// part and fills new room with the back colour. `Set .Picture = .Image` is
-// `SetPicture(ImagePicture())`.
+// part and fills new room with the background (the back colour, and the picture where it
+// reaches). `Set .Picture = .Image` is `SetPicture(ImagePicture())`.
 class PictureBox : public Control {
  public:
   PictureBox(Control* parent, std::string name);
