@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -14,17 +15,22 @@ namespace {
 
 // Filter weights are whole numbers summing to kOne along each axis, so results are the same
 // integers on every machine and in every thread split.
-constexpr int kWeightBits = 14;
+constexpr int kWeightBits = 13;
 constexpr int32_t kOne = 1 << kWeightBits;
-// The horizontal pass keeps 8 fraction bits per channel for the vertical pass.
+// The vertical pass keeps 8 fraction bits per channel for the horizontal pass.
 constexpr int kKeptBits = 8;
 
-// For each destination index along one axis: the source indexes it reads and their weights.
+// For each destination index along one axis: the run of source indexes it reads (relative to the
+// block's origin, possibly beyond the source) and their weights.
 struct Kernel {
-  int taps = 1;  // slots per destination index
+  int taps = 1;  // weight slots per destination index
+  int origin = 0, limit = 1;
+  std::vector<int> first;
   std::vector<int> count;
-  std::vector<int> index;
   std::vector<int32_t> weight;
+
+  // The source index of a relative one; beyond the source the edge repeats.
+  int Source(int relative) const { return std::clamp(origin + relative, 0, limit - 1); }
 };
 
 // The destination pixel j covers [j * s, (j + 1) * s) and source pixel i covers [i * d, (i + 1) * d)
@@ -50,13 +56,17 @@ void BilinearWeights(int64_t s, int64_t d, int64_t j, std::vector<std::pair<int,
   if (far > 0) taps.emplace_back(static_cast<int>(i + 1), far);
 }
 
-// Source indexes are made absolute and held inside the source; the weights are corrected to sum
-// to kOne exactly (the largest takes the rounding).
+// The weights are corrected to sum to kOne exactly (the largest takes the rounding).
 Kernel BuildKernel(int s, int d, int origin, int limit, bool halftone) {
   Kernel k;
-  std::vector<std::vector<std::pair<int, int32_t>>> all(d);
+  k.origin = origin;
+  k.limit = limit;
+  k.first.resize(d);
+  k.count.resize(d);
+  std::vector<std::pair<int, int32_t>> taps;
+  std::vector<std::vector<int32_t>> weights(d);
   for (int j = 0; j < d; ++j) {
-    auto& taps = all[j];
+    taps.clear();
     if (!halftone)
       taps.emplace_back(static_cast<int>(((2 * int64_t{j} + 1) * s) / (2 * int64_t{d})), kOne);
     else if (s == d)
@@ -65,44 +75,76 @@ Kernel BuildKernel(int s, int d, int origin, int limit, bool halftone) {
       AreaWeights(s, d, j, taps);
     else
       BilinearWeights(s, d, j, taps);
+    // Zero weights can only be at the ends, so the run stays contiguous.
     std::erase_if(taps, [](const auto& t) { return t.second == 0; });
     int32_t sum = 0;
     for (const auto& t : taps) sum += t.second;
     std::max_element(taps.begin(), taps.end(), [](auto& a, auto& b) { return a.second < b.second; })->second +=
         kOne - sum;
-    k.taps = std::max<int>(k.taps, static_cast<int>(taps.size()));
+    k.first[j] = taps.front().first;
+    k.count[j] = static_cast<int>(taps.size());
+    for (const auto& t : taps) weights[j].push_back(t.second);
+    k.taps = std::max(k.taps, k.count[j]);
   }
-  k.count.resize(d);
-  k.index.assign(static_cast<size_t>(d) * k.taps, 0);
   k.weight.assign(static_cast<size_t>(d) * k.taps, 0);
-  for (int j = 0; j < d; ++j) {
-    k.count[j] = static_cast<int>(all[j].size());
-    for (int t = 0; t < k.count[j]; ++t) {
-      k.index[size_t(j) * k.taps + t] = std::clamp(origin + all[j][t].first, 0, limit - 1);
-      k.weight[size_t(j) * k.taps + t] = all[j][t].second;
-    }
-  }
+  for (int j = 0; j < d; ++j) std::copy(weights[j].begin(), weights[j].end(), &k.weight[size_t(j) * k.taps]);
   return k;
 }
 
-// One source row reduced along x for destination columns [j0, j1): three channels with kKeptBits
-// fraction bits each.
-void HorizontalPass(const uint32_t* row, const Kernel& kx, int j0, int j1, uint16_t* out) {
-  for (int j = j0; j < j1; ++j, out += 3) {
-    const int* index = &kx.index[size_t(j) * kx.taps];
+// The run of relative source indexes that destination indexes [j0, j1) read.
+struct Span {
+  int lo = 0, hi = 0;
+};
+Span SpanOf(const Kernel& k, int j0, int j1) {
+  Span span{k.first[j0], k.first[j0]};
+  for (int j = j0; j < j1; ++j) {
+    span.lo = std::min(span.lo, k.first[j]);
+    span.hi = std::max(span.hi, k.first[j] + k.count[j]);
+  }
+  return span;
+}
+
+// The inner loops are plain so the compiler vectorises them, once for AVX2 and once for any x86-64;
+// the integers are the same either way.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define PM_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define PM_VECTOR_CLONES
+#endif
+
+// sums[v] += w * bytes[v] over the bytes of a row (blue, green, red, 0 per pixel): the vertical
+// pass. 16-bit factors (w <= 2^13) let SSE2 multiply them in one instruction.
+PM_VECTOR_CLONES
+void AddWeighted(int32_t* __restrict sums, const uint8_t* __restrict bytes, int16_t w, int n) {
+  for (int v = 0; v < n; ++v) sums[v] += static_cast<int32_t>(static_cast<int16_t>(bytes[v]) * w);
+}
+
+PM_VECTOR_CLONES
+void KeepFraction(const int32_t* __restrict sums, uint16_t* __restrict out, int n) {
+  constexpr int shift = kWeightBits - kKeptBits;
+  for (int v = 0; v < n; ++v) out[v] = static_cast<uint16_t>((sums[v] + (1 << (shift - 1))) >> shift);
+}
+
+// The four values of a source column (GCC and Clang vector types: exact integer lanes).
+using U16x4 = uint16_t __attribute__((vector_size(8)));
+using U32x4 = uint32_t __attribute__((vector_size(16)));
+
+// Destination columns [j0, j1) from the vertically filtered span (4 values per source column).
+PM_VECTOR_CLONES
+void HorizontalPass(const uint16_t* columns, const Kernel& kx, int j0, int j1, Span span, uint32_t* out) {
+  constexpr int shift = kWeightBits + kKeptBits;
+  constexpr uint32_t half = 1u << (shift - 1);
+  for (int j = j0; j < j1; ++j) {
+    const uint16_t* p = columns + 4 * (kx.first[j] - span.lo);
     const int32_t* weight = &kx.weight[size_t(j) * kx.taps];
-    uint32_t r = 0, g = 0, b = 0;
-    for (int t = 0; t < kx.count[j]; ++t) {
-      uint32_t p = row[index[t]], w = static_cast<uint32_t>(weight[t]);
-      r += w * ((p >> 16) & 0xFF);
-      g += w * ((p >> 8) & 0xFF);
-      b += w * (p & 0xFF);
+    U32x4 sum = {half, half, half, half};  // blue, green, red, unused
+    for (int t = 0; t < kx.count[j]; ++t, p += 4) {
+      U16x4 v;
+      std::memcpy(&v, p, sizeof v);
+      sum += __builtin_convertvector(v, U32x4) * static_cast<uint32_t>(weight[t]);
     }
-    constexpr int shift = kWeightBits - kKeptBits;
-    constexpr uint32_t half = 1u << (shift - 1);
-    out[0] = static_cast<uint16_t>((r + half) >> shift);
-    out[1] = static_cast<uint16_t>((g + half) >> shift);
-    out[2] = static_cast<uint16_t>((b + half) >> shift);
+    sum >>= shift;
+    out[j - j0] = sum[2] << 16 | sum[1] << 8 | sum[0];
   }
 }
 
@@ -115,49 +157,41 @@ struct Job {
   Kernel kx, ky;
 };
 
-// Rows [i0, i1) of the visible block (relative to dy), filtered.
+// The pixels of source row y over the span, as bytes; beyond the source the edge pixel repeats
+// (in `padded`), inside it the row is read in place.
+const uint8_t* SpanBytes(const Job& job, int y, Span span, std::vector<uint32_t>& padded) {
+  const uint32_t* row = job.src.Row(y);
+  if (job.kx.origin + span.lo >= 0 && job.kx.origin + span.hi <= job.src.width)
+    return reinterpret_cast<const uint8_t*>(row + job.kx.origin + span.lo);
+  for (int r = span.lo; r < span.hi; ++r) padded[r - span.lo] = row[job.kx.Source(r)];
+  return reinterpret_cast<const uint8_t*>(padded.data());
+}
+
+// Rows [i0, i1) of the visible block (relative to dy): each from its source rows weighed down the
+// columns, then across.
 void FilterRows(const Job& job, int i0, int i1) {
-  int width = job.j1 - job.j0;
-  // The horizontal results of the last few source rows, so each is computed once per band.
-  int slots = job.ky.taps;
-  std::vector<uint16_t> cache(static_cast<size_t>(slots) * width * 3);
-  std::vector<int> cachedRow(slots, -1);
-  std::vector<const uint16_t*> rows(slots);
+  Span span = SpanOf(job.kx, job.j0, job.j1);
+  int values = 4 * (span.hi - span.lo);
+  std::vector<uint32_t> padded(span.hi - span.lo);
+  std::vector<int32_t> sums(values);
+  std::vector<uint16_t> columns(values);
   for (int i = i0; i < i1; ++i) {
-    const int* index = &job.ky.index[size_t(i) * job.ky.taps];
     const int32_t* weight = &job.ky.weight[size_t(i) * job.ky.taps];
-    int n = job.ky.count[i];
-    for (int t = 0; t < n; ++t) {
-      int slot = index[t] % slots;
-      uint16_t* line = &cache[size_t(slot) * width * 3];
-      if (cachedRow[slot] != index[t]) {
-        HorizontalPass(job.src.Row(index[t]), job.kx, job.j0, job.j1, line);
-        cachedRow[slot] = index[t];
-      }
-      rows[t] = line;
+    std::fill(sums.begin(), sums.end(), 0);
+    for (int t = 0; t < job.ky.count[i]; ++t) {
+      const uint8_t* bytes = SpanBytes(job, job.ky.Source(job.ky.first[i] + t), span, padded);
+      AddWeighted(sums.data(), bytes, static_cast<int16_t>(weight[t]), values);
     }
-    uint32_t* out = job.dst.Row(job.dy + i) + job.dx + job.j0;
-    constexpr int shift = kWeightBits + kKeptBits;
-    constexpr uint32_t half = 1u << (shift - 1);
-    for (int x = 0; x < width; ++x) {
-      uint32_t r = half, g = half, b = half;
-      for (int t = 0; t < n; ++t) {
-        const uint16_t* v = rows[t] + 3 * x;
-        auto w = static_cast<uint32_t>(weight[t]);
-        r += w * v[0];
-        g += w * v[1];
-        b += w * v[2];
-      }
-      out[x] = (r >> shift) << 16 | (g >> shift) << 8 | (b >> shift);
-    }
+    KeepFraction(sums.data(), columns.data(), values);
+    HorizontalPass(columns.data(), job.kx, job.j0, job.j1, span, job.dst.Row(job.dy + i) + job.dx + job.j0);
   }
 }
 
 void SampleRows(const Job& job, int i0, int i1) {
   for (int i = i0; i < i1; ++i) {
-    const uint32_t* row = job.src.Row(job.ky.index[size_t(i) * job.ky.taps]);
+    const uint32_t* row = job.src.Row(job.ky.Source(job.ky.first[i]));
     uint32_t* out = job.dst.Row(job.dy + i) + job.dx;
-    for (int j = job.j0; j < job.j1; ++j) out[j] = row[job.kx.index[size_t(j) * job.kx.taps]];
+    for (int j = job.j0; j < job.j1; ++j) out[j] = row[job.kx.Source(job.kx.first[j])];
   }
 }
 
