@@ -44,8 +44,8 @@ QImage PageAsQImage() {
 }
 
 void Report(benchmark::State& state) {
-  state.counters["MP/s"] = benchmark::Counter(double(kPageWidth) * kPageHeight / 1e6 * state.iterations(),
-                                              benchmark::Counter::kIsRate);
+  state.counters["MP/s"] =
+      benchmark::Counter(double(kPageWidth) * kPageHeight / 1e6 * state.iterations(), benchmark::Counter::kIsRate);
 }
 
 void BM_StretchBlt(benchmark::State& state) {
@@ -59,7 +59,12 @@ void BM_StretchBlt(benchmark::State& state) {
   }
   Report(state);
 }
-BENCHMARK(BM_StretchBlt)->ArgName("mode")->Arg(gdi::HALFTONE)->Arg(gdi::COLORONCOLOR)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StretchBlt)
+    ->ArgName("mode")
+    ->Arg(gdi::HALFTONE)
+    ->Arg(gdi::COLORONCOLOR)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_QImageScaled(benchmark::State& state) {
   QImage page = PageAsQImage();

@@ -7,6 +7,7 @@
 #include "SurfaceTesting.h"
 #include "platform/Files.h"
 #include "platform/gdi/Pictures.h"
+#include "platform/toolkit/qt/QtConvert.h"
 #include "support/TestFolders.h"
 
 namespace surftest {
@@ -66,6 +67,15 @@ TEST_F(PicturesTest, TheContentDecidesAndTransparencyLiesOverWhite) {
   tk::PictureRef icon = gdi::LoadPicture(Path("icon.png"));
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(icon->pixels, (std::vector<uint32_t>{0xFFFFFF, 0x0000FF}));
+}
+
+// Qt's RGB32 carries 0xFF in the top byte; our pixels carry 0. The edge adds and removes it.
+TEST(QtEdge, PixelsCrossIntoQtImagesAndBackExactly) {
+  Bitmap32 pixels = Surface(2, 2, {0x000000, 0xFFFFFF, 0x123456, 0x00FF80});
+  QImage image = tk::qt::ToQImage(pixels);
+  EXPECT_EQ(image.pixel(0, 1), 0xFF123456u);
+  Bitmap32 back = tk::qt::FromQImage(image);
+  EXPECT_EQ(back.pixels, pixels.pixels);
 }
 
 TEST_F(PicturesTest, EmptyPathUnreadableAndOversizedFilesGiveNoPicture) {

@@ -32,16 +32,32 @@ TEST(StretchBlt, SmallPicturesGiveTheDesignedPixels) {
     int dw, dh, mode;
     std::vector<uint32_t> expected;
   } cases[] = {
-      {"checkerboard halved in HALFTONE: the averages", checkerboard, 2, 2, HALFTONE,
+      {"checkerboard halved in HALFTONE: the averages",
+       checkerboard,
+       2,
+       2,
+       HALFTONE,
        {Grey(128), Grey(128), Grey(128), Grey(128)}},
       {"halved in COLORONCOLOR: the sampled pixels", numbered, 2, 2, COLORONCOLOR, {17, 19, 49, 51}},
-      {"a third off across: overlap-weighted", Surface(3, 1, {Grey(0), Grey(90), Grey(180)}), 2, 1, HALFTONE,
+      {"a third off across: overlap-weighted",
+       Surface(3, 1, {Grey(0), Grey(90), Grey(180)}),
+       2,
+       1,
+       HALFTONE,
        {Grey(30), Grey(150)}},
-      {"grown: bilinear between pixel centres", Surface(2, 1, {Grey(0), Grey(255)}), 4, 1, HALFTONE,
+      {"grown: bilinear between pixel centres",
+       Surface(2, 1, {Grey(0), Grey(255)}),
+       4,
+       1,
+       HALFTONE,
        {Grey(0), Grey(64), Grey(191), Grey(255)}},
       {"grown in COLORONCOLOR: repeated pixels", Surface(2, 1, {1, 2}), 4, 1, COLORONCOLOR, {1, 1, 2, 2}},
       {"channels kept apart", Surface(2, 1, {0xFF0000, 0x0000FF}), 1, 1, HALFTONE, {0x800080}},
-      {"shrunk across, grown down", Surface(2, 1, {Grey(10), Grey(30)}), 1, 3, HALFTONE,
+      {"shrunk across, grown down",
+       Surface(2, 1, {Grey(10), Grey(30)}),
+       1,
+       3,
+       HALFTONE,
        {Grey(20), Grey(20), Grey(20)}},
       {"one pixel spread over many", Surface(1, 1, {0x123456}), 3, 2, HALFTONE, std::vector<uint32_t>(6, 0x123456)},
   };
@@ -145,8 +161,7 @@ TEST(StretchBlt, SourceBlocksAndDestinationsInPlace) {
   // Stretching a surface onto itself reads the source as it was.
   Bitmap32 self = numbered;
   ASSERT_TRUE(gdi::StretchBlt(self, 0, 0, 4, 4, self, 0, 0, 2, 2, COLORONCOLOR));
-  EXPECT_EQ(self.pixels, (std::vector<uint32_t>{0, 0, 1, 1, 0, 0, 1, 1, 16, 16, 17, 17, 16, 16, 17, 17}))
-      << Dump(self);
+  EXPECT_EQ(self.pixels, (std::vector<uint32_t>{0, 0, 1, 1, 0, 0, 1, 1, 16, 16, 17, 17, 16, 16, 17, 17})) << Dump(self);
 }
 
 TEST(StretchBlt, RefusesWhatItCannotDrawAndTheRetryTakesTheOtherMode) {

@@ -25,7 +25,7 @@ tk::Bitmap32 DemoPicture(int width, int height) {
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       double r = std::hypot(x - width / 2.0, y - height / 2.0);
-      uint32_t ring = static_cast<int>(r / 3) % 2 ? 0xFFFFFF : 0x203080;
+      uint32_t ring = static_cast<int>(r / 6) % 2 ? 0xFFFFFF : 0x203080;
       picture.Row(y)[x] = (x % 16 == 0 || y % 16 == 0) ? 0xE04040 : ring;
     }
   }

@@ -82,12 +82,9 @@ TEST_F(SurfacesQtTest, TextExtentsArePositiveStableAndTheDesignsFontsHaveSubstit
   struct Case {
     const char* design;
     const char* installed;
-  } cases[] = {{"Arial", "Liberation Sans"},
-               {"Times New Roman", "Liberation Serif"},
-               {"courier new", "Liberation Mono"},
-               {"MS Sans Serif", "Liberation Sans"},
-               {"Tahoma", "DejaVu Sans"},
-               {"Lucida Console", "DejaVu Sans Mono"}};
+  } cases[] = {{"Arial", "Liberation Sans"},       {"Times New Roman", "Liberation Serif"},
+               {"courier new", "Liberation Mono"}, {"MS Sans Serif", "Liberation Sans"},
+               {"Tahoma", "DejaVu Sans"},          {"Lucida Console", "DejaVu Sans Mono"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.design);
     EXPECT_EQ(tk::FontFamilyFor(c.design), c.installed);

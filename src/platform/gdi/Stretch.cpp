@@ -199,8 +199,8 @@ void SampleRows(const Job& job, int i0, int i1) {
 template <class F>
 void ForBands(int i0, int i1, int64_t work, F&& run) {
   constexpr int64_t kWorkPerThread = 1 << 20;
-  int threads = static_cast<int>(std::min<int64_t>({std::max(1u, std::thread::hardware_concurrency()), 8,
-                                                     work / kWorkPerThread, i1 - i0}));
+  int threads = static_cast<int>(
+      std::min<int64_t>({std::max(1u, std::thread::hardware_concurrency()), 8, work / kWorkPerThread, i1 - i0}));
   if (threads <= 1) {
     run(i0, i1);
     return;
@@ -224,7 +224,13 @@ bool Stretch(Bitmap32& dst, int dx, int dy, int dw, int dh, const Bitmap32& src,
   int j0 = std::max(0, -dx), j1 = std::min(dw, dst.width - dx);
   int i0 = std::max(0, -dy), i1 = std::min(dh, dst.height - dy);
   if (j0 >= j1 || i0 >= i1) return true;  // all of it clipped away
-  Job job{dst, src, dx, dy, j0, j1, BuildKernel(sw, dw, sx, src.width, halftone),
+  Job job{dst,
+          src,
+          dx,
+          dy,
+          j0,
+          j1,
+          BuildKernel(sw, dw, sx, src.width, halftone),
           BuildKernel(sh, dh, sy, src.height, halftone)};
   int64_t work = int64_t{j1 - j0} * (i1 - i0) * job.ky.taps + int64_t{sw} * std::min(sh, i1 - i0);
   if (halftone)

@@ -27,8 +27,7 @@ TextSize GetTextExtentPoint(const tk::FontSpec& font, const std::string& text) {
 
 bool TextOut(Bitmap32& dst, int x, int y, const std::string& text, const tk::FontSpec& font, uint32_t rgb) {
   if (dst.Empty() || !tk::qt::HaveFonts()) return false;
-  QImage view(reinterpret_cast<uchar*>(dst.pixels.data()), dst.width, dst.height, dst.width * 4,
-              QImage::Format_RGB32);
+  QImage view(reinterpret_cast<uchar*>(dst.pixels.data()), dst.width, dst.height, dst.width * 4, QImage::Format_RGB32);
   tk::qt::SetLogicalDpi(view);
   QFont qfont = tk::qt::ToQFont(font);
   QFontMetrics metrics(qfont, &view);

@@ -54,8 +54,8 @@ class QtScreen : public ScreenService {
     QScreen* primary = QGuiApplication::primaryScreen();
     for (QScreen* screen : QGuiApplication::screens()) {
       QRect r = screen->geometry(), work = screen->availableGeometry();
-      MonitorInfo info{r.x(),      r.y(),    r.width(),      r.height(),
-                       screen == primary, work.x(), work.y(), work.width(), work.height()};
+      MonitorInfo info{r.x(),    r.y(),    r.width(),    r.height(),   screen == primary,
+                       work.x(), work.y(), work.width(), work.height()};
       if (info.primary)
         monitors.insert(monitors.begin(), info);
       else
