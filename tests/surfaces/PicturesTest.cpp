@@ -69,6 +69,28 @@ TEST_F(PicturesTest, TheContentDecidesAndTransparencyLiesOverWhite) {
   EXPECT_EQ(icon->pixels, (std::vector<uint32_t>{0xFFFFFF, 0x0000FF}));
 }
 
+TEST_F(PicturesTest, TheLoaderTakesTheFormatsOfTheSystemLoader) {
+  QImage source(8, 6, QImage::Format_RGB32);
+  source.fill(QColor(200, 40, 90));
+  struct Case {
+    const char* format;
+    int tolerance;  // JPEG is lossy
+  } cases[] = {{"BMP", 0}, {"PNG", 0}, {"JPEG", 6}, {"ICO", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    std::string path = Path(std::string("picture.") + c.format);
+    ASSERT_TRUE(source.save(QString::fromStdString(path), c.format));
+    tk::PictureRef picture = gdi::LoadPicture(path);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width, 8);
+    EXPECT_EQ(picture->height, 6);
+    uint32_t p = picture->At(3, 2);
+    EXPECT_NEAR(int(p >> 16), 200, c.tolerance);
+    EXPECT_NEAR(int((p >> 8) & 0xFF), 40, c.tolerance);
+    EXPECT_NEAR(int(p & 0xFF), 90, c.tolerance);
+  }
+}
+
 // Qt's RGB32 carries 0xFF in the top byte; our pixels carry 0. The edge adds and removes it.
 TEST(QtEdge, PixelsCrossIntoQtImagesAndBackExactly) {
   Bitmap32 pixels = Surface(2, 2, {0x000000, 0xFFFFFF, 0x123456, 0x00FF80});

@@ -61,14 +61,20 @@ inline FontSpec FromQFont(const QFont& font) {
   return spec;
 }
 
-// Our pixels are 0x00RRGGBB; Qt's RGB32 wants 0xFF in the top byte.
-inline QImage ToQImage(const Bitmap32& bitmap) {
-  QImage image(bitmap.width, bitmap.height, QImage::Format_RGB32);
-  for (int y = 0; y < bitmap.height; ++y) {
+// Our pixels are 0x00RRGGBB; Qt's RGB32 wants 0xFF in the top byte. `part` (clipped to the
+// bitmap) limits the copy to what is needed, e.g. the part of a large page that is in sight.
+inline QImage ToQImage(const Bitmap32& bitmap, QRect part) {
+  part &= QRect(0, 0, bitmap.width, bitmap.height);
+  QImage image(part.size(), QImage::Format_RGB32);
+  for (int y = 0; y < part.height(); ++y) {
     auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
-    for (int x = 0; x < bitmap.width; ++x) row[x] = 0xFF000000u | bitmap.pixels[size_t(y) * bitmap.width + x];
+    const uint32_t* in = bitmap.Row(part.top() + y) + part.left();
+    for (int x = 0; x < part.width(); ++x) row[x] = 0xFF000000u | in[x];
   }
   return image;
+}
+inline QImage ToQImage(const Bitmap32& bitmap) {
+  return ToQImage(bitmap, QRect(0, 0, bitmap.width, bitmap.height));
 }
 
 inline Bitmap32 FromQImage(const QImage& source) {

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -59,9 +60,10 @@ class Canvas : public QWidget {
   void SetPainter(Painter painter) { painter_ = std::move(painter); }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* event) override {
     if (!painter_) return;
     QPainter painter(this);
+    painter.setClipRect(event->rect());  // painters may skip what is not being painted
     painter_(painter, rect());
   }
 
@@ -214,8 +216,11 @@ void PaintPictureBox(QPainter& painter, const QRect& area, PictureBox& box) {
   int border = box.BorderPixels();
   QRect inner = area.adjusted(border, border, -border, -border);
   painter.fillRect(area, ToQColor(box.BackColor()));
+  // Only the part being painted is converted: a zoomed page is much larger than its viewport.
   const Bitmap32& image = box.Image();
-  if (!image.Empty()) painter.drawImage(inner.topLeft(), ToQImage(image));
+  QRect needed = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() & inner : inner;
+  if (!image.Empty() && !needed.isEmpty())
+    painter.drawImage(needed.topLeft(), ToQImage(image, needed.translated(-inner.topLeft())));
   if (border == 0) return;
   // Flat: one dark line; three-dimensional: a sunken edge of two lines.
   QColor shadow = border == 1 ? QColor(0, 0, 0) : QColor(128, 128, 128);
