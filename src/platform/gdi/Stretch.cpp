@@ -1,10 +1,10 @@
 #include "platform/gdi/Stretch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <new>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -196,27 +196,33 @@ void SampleRows(const Job& job, int i0, int i1) {
 }
 
 // Splits rows [i0, i1) into bands over a few threads when the work is large enough to pay for them.
+// False when a band could not get its working memory (its rows are left as they were).
 template <class F>
-void ForBands(int i0, int i1, int64_t work, F&& run) {
+bool ForBands(int i0, int i1, int64_t work, F&& run) {
+  std::atomic<bool> failed{false};
+  auto guarded = [&run, &failed](int a, int b) {
+    try {
+      run(a, b);
+    } catch (const std::exception&) {
+      failed = true;  // nothing may leave a thread
+    }
+  };
   constexpr int64_t kWorkPerThread = 1 << 20;
   int threads = static_cast<int>(
       std::min<int64_t>({std::max(1u, std::thread::hardware_concurrency()), 8, work / kWorkPerThread, i1 - i0}));
-  if (threads <= 1) {
-    run(i0, i1);
-    return;
-  }
   int rows = i1 - i0;
-  auto bandStart = [&](int band) { return i0 + static_cast<int>(int64_t{rows} * band / threads); };
+  auto bandStart = [&](int band) { return i0 + static_cast<int>(int64_t{rows} * band / std::max(1, threads)); };
   std::vector<std::thread> pool;
   int started = 1;
   try {
-    for (; started < threads; ++started) pool.emplace_back(run, bandStart(started), bandStart(started + 1));
-  } catch (const std::system_error&) {
+    for (; started < threads; ++started) pool.emplace_back(guarded, bandStart(started), bandStart(started + 1));
+  } catch (const std::exception&) {
     // No more threads to be had: this thread does the bands left over.
   }
-  run(bandStart(0), bandStart(1));
-  if (started < threads) run(bandStart(started), i1);
+  guarded(bandStart(0), bandStart(1));
+  if (started < threads) guarded(bandStart(started), i1);
   for (auto& thread : pool) thread.join();
+  return !failed;
 }
 
 bool Stretch(Bitmap32& dst, int dx, int dy, int dw, int dh, const Bitmap32& src, int sx, int sy, int sw, int sh,
@@ -233,11 +239,8 @@ bool Stretch(Bitmap32& dst, int dx, int dy, int dw, int dh, const Bitmap32& src,
           BuildKernel(sw, dw, sx, src.width, halftone),
           BuildKernel(sh, dh, sy, src.height, halftone)};
   int64_t work = int64_t{j1 - j0} * (i1 - i0) * job.ky.taps + int64_t{sw} * std::min(sh, i1 - i0);
-  if (halftone)
-    ForBands(i0, i1, work, [&job](int a, int b) { FilterRows(job, a, b); });
-  else
-    ForBands(i0, i1, work, [&job](int a, int b) { SampleRows(job, a, b); });
-  return true;
+  if (halftone) return ForBands(i0, i1, work, [&job](int a, int b) { FilterRows(job, a, b); });
+  return ForBands(i0, i1, work, [&job](int a, int b) { SampleRows(job, a, b); });
 }
 
 }  // namespace
@@ -257,10 +260,8 @@ bool StretchBlt(Bitmap32& dst, int dx, int dy, int dw, int dh, const Bitmap32& s
       return Stretch(dst, dx, dy, dw, dh, copy, sx, sy, sw, sh, mode == HALFTONE);
     }
     return Stretch(dst, dx, dy, dw, dh, src, sx, sy, sw, sh, mode == HALFTONE);
-  } catch (const std::bad_alloc&) {
-    return false;
-  } catch (const std::length_error&) {
-    return false;
+  } catch (const std::exception&) {
+    return false;  // no memory for the filter tables
   }
 }
 
