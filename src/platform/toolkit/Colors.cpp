@@ -30,6 +30,11 @@ uint32_t TranslateColor(uint32_t color) {
   return color & 0x00FFFFFFu;
 }
 
+uint32_t PixelOfColor(uint32_t color) {
+  uint32_t bgr = TranslateColor(color);
+  return (bgr & 0xFF) << 16 | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+}
+
 void SetSysColor(int index, uint32_t bgr) {
   if (index >= 0 && index < kSysColorCount) table[index] = bgr & 0x00FFFFFFu;
 }

@@ -50,6 +50,9 @@ uint32_t GetSysColor(int index);
 // with the top byte cleared.
 uint32_t TranslateColor(uint32_t color);
 
+// A window colour as a pixel of a surface (0x00RRGGBB), system colours resolved.
+uint32_t PixelOfColor(uint32_t color);
+
 // Tests and the palette reader replace single entries; index outside 0..30 is ignored.
 void SetSysColor(int index, uint32_t bgr);
 void ResetSysColors();

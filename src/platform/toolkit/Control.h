@@ -69,7 +69,8 @@ class Control {
   const std::string& Tag() const;
   void SetTag(const std::string& tag);
   uint32_t BackColor() const;
-  void SetBackColor(uint32_t color);
+  // Virtual: a picture box erases its drawing when its colour changes.
+  virtual void SetBackColor(uint32_t color);
   uint32_t ForeColor() const;
   void SetForeColor(uint32_t color);
   const FontSpec& Font() const;

@@ -18,4 +18,9 @@ struct FontSpec {
   bool operator==(const FontSpec&) const = default;
 };
 
+// The installed family that stands for a font the design names: a metric-compatible one where it
+// exists (Liberation for Arial, Times New Roman, Courier New), else the nearest DejaVu face; other
+// names pass unchanged for the font configuration to resolve.
+std::string FontFamilyFor(const std::string& name);
+
 }  // namespace tk

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/gdi/Blit.h"
+#include "platform/toolkit/TextMetrics.h"
 #include "platform/toolkit/Units.h"
 
 namespace tk {
@@ -15,14 +17,33 @@ double PictureBox::UnitsPerPixelY() const {
   return s_.scaleMode == vbPixels ? 1.0 : TwipsPerPixelY();
 }
 
+int PictureBox::BorderPixels() const {
+  if (Read(s_.borderStyle) == 0) return 0;
+  return Appearance() == 0 ? 1 : 2;
+}
+
+int PictureBox::ClientWidthPixels() const {
+  return std::max(0, TwipsToPixelsX(Width()) - 2 * BorderPixels());
+}
+
+int PictureBox::ClientHeightPixels() const {
+  return std::max(0, TwipsToPixelsY(Height()) - 2 * BorderPixels());
+}
+
 double PictureBox::ScaleWidth() const {
-  int pixels = std::max(0, TwipsToPixelsX(Width()) - 2 * BorderPixels());
-  return pixels * UnitsPerPixelX();
+  return ClientWidthPixels() * UnitsPerPixelX();
 }
 
 double PictureBox::ScaleHeight() const {
-  int pixels = std::max(0, TwipsToPixelsY(Height()) - 2 * BorderPixels());
-  return pixels * UnitsPerPixelY();
+  return ClientHeightPixels() * UnitsPerPixelY();
+}
+
+double PictureBox::TextWidth(const std::string& text) const {
+  return MeasureText(Font(), text).width * UnitsPerPixelX();
+}
+
+double PictureBox::TextHeight(const std::string& text) const {
+  return MeasureText(Font(), text).height * UnitsPerPixelY();
 }
 
 void PictureBox::SetAutoSize(bool on) {
@@ -30,7 +51,17 @@ void PictureBox::SetAutoSize(bool on) {
 }
 
 void PictureBox::SetPicture(PictureRef picture) {
-  if (Store(s_.picture, std::move(picture), Aspect::Look) && s_.autoSize) FitToPicture();
+  Touch();
+  s_.picture = std::move(picture);
+  imageStale_ = true;
+  if (s_.autoSize) FitToPicture();
+  Changed(Aspect::Look);
+}
+
+void PictureBox::SetBackColor(uint32_t color) {
+  if (color == BackColor()) return;
+  Control::SetBackColor(color);
+  imageStale_ = true;
 }
 
 // The outer size in twips becomes the picture's pixels (plus the border) times twips per pixel.
@@ -40,9 +71,50 @@ void PictureBox::FitToPicture() {
   SetHeight((s_.picture->height + 2 * BorderPixels()) * TwipsPerPixelY());
 }
 
+Bitmap32& PictureBox::Image() {
+  Touch();
+  if (imageStale_)
+    StartImage();
+  else
+    KeepImageFitted();
+  return image_;
+}
+
+PictureRef PictureBox::ImagePicture() {
+  return MakePicture(Image());
+}
+
+void PictureBox::Cls() {
+  Touch();
+  imageStale_ = true;
+  s_.currentX = s_.currentY = 0;
+  Changed(Aspect::Look);
+}
+
+void PictureBox::StartImage() {
+  imageStale_ = false;
+  if (!image_.Allocate(ClientWidthPixels(), ClientHeightPixels(), PixelOfColor(BackColor()))) return;
+  if (s_.picture) gdi::BitBlt(image_, 0, 0, s_.picture->width, s_.picture->height, *s_.picture, 0, 0);
+}
+
+// A new client size keeps the top-left of what was drawn; new room shows the background: the back
+// colour, and the picture where it reaches.
+void PictureBox::KeepImageFitted() {
+  if (image_.width == ClientWidthPixels() && image_.height == ClientHeightPixels()) return;
+  Bitmap32 drawn = std::move(image_);
+  StartImage();
+  gdi::BitBlt(image_, 0, 0, drawn.width, drawn.height, drawn, 0, 0);
+}
+
+void PictureBox::GeometryChanged(bool sizeChanged) {
+  if (sizeChanged && !imageStale_) KeepImageFitted();
+  Control::GeometryChanged(sizeChanged);
+}
+
 void PictureBox::CopyPropertiesFrom(const Control& other) {
   Control::CopyPropertiesFrom(other);
   s_ = static_cast<const PictureBox&>(other).s_;
+  imageStale_ = true;
 }
 
 }  // namespace tk

@@ -8,7 +8,14 @@
 namespace tk {
 
 // A picture box: a container that takes mouse, key and drop events in its own scale (twips, or
-// pixels with ScaleMode vbPixels). Its drawing surface is added on top of this class.
+// pixels with ScaleMode vbPixels), and a drawing surface that works shown or hidden.
+//
+// It holds two images. The picture is what was assigned (shared, never changed). The drawn image
+// covers the client area in pixels: the back colour with the picture at its top-left, and whatever
+// was drawn since. The box shows the drawn image. Assigning a picture, Cls and a new back colour
+// start the drawn image again from the picture; resizing the box keeps the drawn image's top-left
+// part and fills new room with the background (the back colour, and the picture where it
+// reaches). `Set .Picture = .Image` is `SetPicture(ImagePicture())`.
 class PictureBox : public Control {
  public:
   PictureBox(Control* parent, std::string name);
@@ -28,22 +35,58 @@ class PictureBox : public Control {
   void SetAutoSize(bool on);
   const PictureRef& Picture() const { return Read(s_.picture); }
   void SetPicture(PictureRef picture);
+  void SetBackColor(uint32_t color) override;
+
+  // The drawn image, made on first use; every drawing operation writes here. It is empty when the
+  // client area is empty or larger than a surface may be (the design's "picture invalid" case).
+  // A reference is good until the next call that changes the box.
+  Bitmap32& Image();
+  // A picture holding a copy of the drawn image (nullptr when that is empty).
+  PictureRef ImagePicture();
+  // Starts the drawn image again from the picture; the drawing position goes to the top-left.
+  void Cls();
+
+  // The drawing position, in the box's scale.
+  double CurrentX() const { return Read(s_.currentX); }
+  void SetCurrentX(double x) {
+    Touch();
+    s_.currentX = x;
+  }
+  double CurrentY() const { return Read(s_.currentY); }
+  void SetCurrentY(double y) {
+    Touch();
+    s_.currentY = y;
+  }
+  // The extent of a text in the box's font, in the box's scale.
+  double TextWidth(const std::string& text) const;
+  double TextHeight(const std::string& text) const;
 
   double UnitsPerPixelX() const override;
   double UnitsPerPixelY() const override;
-  int BorderPixels() const { return s_.borderStyle != 0 ? 2 : 0; }
+  // The border's width in pixels: none, 1 flat, 2 three-dimensional.
+  int BorderPixels() const;
+  int ClientWidthPixels() const;
+  int ClientHeightPixels() const;
 
   void CopyPropertiesFrom(const Control& other) override;
 
+ protected:
+  void GeometryChanged(bool sizeChanged) override;
+
  private:
   void FitToPicture();
+  void StartImage();
+  void KeepImageFitted();
   struct State {
     int scaleMode = 1;  // twips
     int borderStyle = 1;
     bool autoRedraw = false;
     bool autoSize = false;
     PictureRef picture;
+    double currentX = 0, currentY = 0;
   } s_;
+  Bitmap32 image_;
+  bool imageStale_ = true;  // to be started again from the picture at next use
 };
 
 }  // namespace tk

@@ -8,6 +8,8 @@ namespace tk {
 struct MonitorInfo {
   int left = 0, top = 0, width = 0, height = 0;  // pixels
   bool primary = false;
+  // The part not taken by panels and task bars; a zero size stands for the whole monitor.
+  int workLeft = 0, workTop = 0, workWidth = 0, workHeight = 0;
 };
 
 // The screen: its scale, size and monitors, and the pointer shown over the whole program.
@@ -24,7 +26,12 @@ class ScreenService {
 class FixedScreen : public ScreenService {
  public:
   explicit FixedScreen(std::vector<MonitorInfo> monitors = {{0, 0, 1920, 1080, true}}, double twipsPerPixel = 15)
-      : monitors_(std::move(monitors)), tpp_(twipsPerPixel) {}
+      : monitors_(std::move(monitors)), tpp_(twipsPerPixel) {
+    for (MonitorInfo& m : monitors_) {
+      if (m.workWidth > 0 && m.workHeight > 0) continue;
+      m.workLeft = m.left, m.workTop = m.top, m.workWidth = m.width, m.workHeight = m.height;
+    }
+  }
   double TwipsPerPixelX() override { return tpp_; }
   double TwipsPerPixelY() override { return tpp_; }
   std::vector<MonitorInfo> Monitors() override { return monitors_; }
@@ -46,6 +53,9 @@ double TwipsPerPixelX();
 double TwipsPerPixelY();
 double Width();  // twips, the primary monitor
 double Height();
+// Logical dots per inch (GetDeviceCaps LOGPIXELSX/Y): 1440 / twips per pixel.
+int LogPixelsX();
+int LogPixelsY();
 std::vector<MonitorInfo> Monitors();
 int MousePointer();
 void SetMousePointer(int pointer);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -118,6 +119,14 @@ double Width() {
 double Height() {
   auto monitors = ScreenDevice().Monitors();
   return monitors.empty() ? 0 : monitors.front().height * TwipsPerPixelY();
+}
+
+int LogPixelsX() {
+  return static_cast<int>(std::lround(1440.0 / TwipsPerPixelX()));
+}
+
+int LogPixelsY() {
+  return static_cast<int>(std::lround(1440.0 / TwipsPerPixelY()));
 }
 
 std::vector<MonitorInfo> Monitors() {

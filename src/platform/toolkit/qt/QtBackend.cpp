@@ -53,8 +53,9 @@ class QtScreen : public ScreenService {
     std::vector<MonitorInfo> monitors;
     QScreen* primary = QGuiApplication::primaryScreen();
     for (QScreen* screen : QGuiApplication::screens()) {
-      QRect r = screen->geometry();
-      MonitorInfo info{r.x(), r.y(), r.width(), r.height(), screen == primary};
+      QRect r = screen->geometry(), work = screen->availableGeometry();
+      MonitorInfo info{r.x(),    r.y(),    r.width(),    r.height(),   screen == primary,
+                       work.x(), work.y(), work.width(), work.height()};
       if (info.primary)
         monitors.insert(monitors.begin(), info);
       else

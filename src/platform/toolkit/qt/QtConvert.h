@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QFont>
+#include <QGuiApplication>
 #include <QImage>
 #include <QString>
 
@@ -29,7 +31,7 @@ inline uint32_t FromQColor(const QColor& color) {
 }
 
 inline QFont ToQFont(const FontSpec& spec) {
-  QFont font(Q(spec.Name));
+  QFont font(Q(FontFamilyFor(spec.Name)));
   font.setPointSizeF(spec.Size > 0 ? spec.Size : 8.25);
   font.setBold(spec.Bold || spec.Weight >= 600);
   font.setItalic(spec.Italic);
@@ -37,6 +39,15 @@ inline QFont ToQFont(const FontSpec& spec) {
   font.setStrikeOut(spec.Strikethrough);
   return font;
 }
+
+// Fonts can be measured and drawn only in a process with a display backend (offscreen will do).
+inline bool HaveFonts() {
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+// Text is laid out for a device of the screen's logical dpi (96 in tests), the design's pixels.
+void SetLogicalDpi(QImage& image);
+const QImage& ReferenceDevice();
 
 inline FontSpec FromQFont(const QFont& font) {
   FontSpec spec;
@@ -50,14 +61,20 @@ inline FontSpec FromQFont(const QFont& font) {
   return spec;
 }
 
-// Our pixels are 0x00RRGGBB; Qt's RGB32 wants 0xFF in the top byte.
-inline QImage ToQImage(const Bitmap32& bitmap) {
-  QImage image(bitmap.width, bitmap.height, QImage::Format_RGB32);
-  for (int y = 0; y < bitmap.height; ++y) {
+// Our pixels are 0x00RRGGBB; Qt's RGB32 wants 0xFF in the top byte. `part` (clipped to the
+// bitmap) limits the copy to what is needed, e.g. the part of a large page that is in sight.
+inline QImage ToQImage(const Bitmap32& bitmap, QRect part) {
+  part &= QRect(0, 0, bitmap.width, bitmap.height);
+  QImage image(part.size(), QImage::Format_RGB32);
+  for (int y = 0; y < part.height(); ++y) {
     auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
-    for (int x = 0; x < bitmap.width; ++x) row[x] = 0xFF000000u | bitmap.pixels[size_t(y) * bitmap.width + x];
+    const uint32_t* in = bitmap.Row(part.top() + y) + part.left();
+    for (int x = 0; x < part.width(); ++x) row[x] = 0xFF000000u | in[x];
   }
   return image;
+}
+inline QImage ToQImage(const Bitmap32& bitmap) {
+  return ToQImage(bitmap, QRect(0, 0, bitmap.width, bitmap.height));
 }
 
 inline Bitmap32 FromQImage(const QImage& source) {

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -59,9 +60,10 @@ class Canvas : public QWidget {
   void SetPainter(Painter painter) { painter_ = std::move(painter); }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* event) override {
     if (!painter_) return;
     QPainter painter(this);
+    painter.setClipRect(event->rect());  // painters may skip what is not being painted
     painter_(painter, rect());
   }
 
@@ -207,6 +209,35 @@ void PaintShape(QPainter& painter, const QRect& area, const Shape& shape) {
   QPen outline = pen == 0 ? QPen(Qt::NoPen) : QPen(ToQColor(shape.BorderColor()), pen);
   outline.setJoinStyle(Qt::MiterJoin);
   draw(QBrush(ToQColor(shape.FillColor()), BrushFor(shape.FillStyle())), outline);
+}
+
+// The box shows its drawn image inside its border.
+void PaintPictureBox(QPainter& painter, const QRect& area, PictureBox& box) {
+  int border = box.BorderPixels();
+  QRect inner = area.adjusted(border, border, -border, -border);
+  painter.fillRect(area, ToQColor(box.BackColor()));
+  // Only the part being painted is converted: a zoomed page is much larger than its viewport.
+  const Bitmap32& image = box.Image();
+  QRect needed = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() & inner : inner;
+  if (!image.Empty() && !needed.isEmpty())
+    painter.drawImage(needed.topLeft(), ToQImage(image, needed.translated(-inner.topLeft())));
+  if (border == 0) return;
+  // Flat: one dark line; three-dimensional: a sunken edge of two lines.
+  QColor shadow = border == 1 ? QColor(0, 0, 0) : QColor(128, 128, 128);
+  painter.setPen(shadow);
+  painter.drawLine(area.topLeft(), area.topRight());
+  painter.drawLine(area.topLeft(), area.bottomLeft());
+  if (border == 1) {
+    painter.drawLine(area.bottomLeft(), area.bottomRight());
+    painter.drawLine(area.topRight(), area.bottomRight());
+    return;
+  }
+  painter.setPen(QColor(255, 255, 255));
+  painter.drawLine(area.bottomLeft(), area.bottomRight());
+  painter.drawLine(area.topRight(), area.bottomRight());
+  painter.setPen(QColor(64, 64, 64));
+  painter.drawLine(area.topLeft() + QPoint(1, 1), area.topRight() + QPoint(-1, 1));
+  painter.drawLine(area.topLeft() + QPoint(1, 1), area.bottomLeft() + QPoint(1, -1));
 }
 
 // ---- the peers of the controls ----
@@ -545,22 +576,7 @@ class PictureBoxPeer : public CanvasPeer {
  public:
   explicit PictureBoxPeer(PictureBox& box)
       : CanvasPeer(
-            box,
-            [&box](QPainter& painter, const QRect& area) {
-              painter.fillRect(area, ToQColor(box.BackColor()));
-              int border = box.BorderPixels();
-              QRect inner = area.adjusted(border, border, -border, -border);
-              DrawPicture(painter, inner, box.Picture(), false);
-              if (border > 0) {
-                painter.setPen(QColor(128, 128, 128));
-                painter.drawLine(area.topLeft(), area.topRight());
-                painter.drawLine(area.topLeft(), area.bottomLeft());
-                painter.setPen(QColor(255, 255, 255));
-                painter.drawLine(area.bottomLeft(), area.bottomRight());
-                painter.drawLine(area.topRight(), area.bottomRight());
-              }
-            },
-            false),
+            box, [&box](QPainter& painter, const QRect& area) { PaintPictureBox(painter, area, box); }, false),
         box_(box) {
     widget_->setFocusPolicy(Qt::StrongFocus);
   }

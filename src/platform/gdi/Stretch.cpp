@@ -1,0 +1,275 @@
+#include "platform/gdi/Stretch.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <thread>
+#include <vector>
+
+#include "platform/gdi/Blit.h"
+
+namespace gdi {
+namespace {
+
+// Filter weights are whole numbers summing to kOne along each axis, so results are the same
+// integers on every machine and in every thread split.
+constexpr int kWeightBits = 13;
+constexpr int32_t kOne = 1 << kWeightBits;
+// The vertical pass keeps 8 fraction bits per channel for the horizontal pass.
+constexpr int kKeptBits = 8;
+
+// For each destination index along one axis: the run of source indexes it reads (relative to the
+// block's origin, possibly beyond the source) and their weights.
+struct Kernel {
+  int taps = 1;  // weight slots per destination index
+  int origin = 0, limit = 1;
+  std::vector<int> first;
+  std::vector<int> count;
+  std::vector<int32_t> weight;
+
+  // The source index of a relative one; beyond the source the edge repeats.
+  int Source(int relative) const { return std::clamp(origin + relative, 0, limit - 1); }
+};
+
+// The destination pixel j covers [j * s, (j + 1) * s) and source pixel i covers [i * d, (i + 1) * d)
+// in units of 1 / d source pixels; each weight is the overlap's share.
+void AreaWeights(int64_t s, int64_t d, int64_t j, std::vector<std::pair<int, int32_t>>& taps) {
+  int64_t lo = j * s, hi = (j + 1) * s;
+  for (int64_t i = lo / d; i * d < hi; ++i) {
+    int64_t overlap = std::min(hi, (i + 1) * d) - std::max(lo, i * d);
+    taps.emplace_back(static_cast<int>(i), static_cast<int32_t>((overlap * kOne + s / 2) / s));
+  }
+}
+
+// Growing: the two source pixels around the destination pixel's centre, (j + 0.5) * s / d - 0.5.
+void BilinearWeights(int64_t s, int64_t d, int64_t j, std::vector<std::pair<int, int32_t>>& taps) {
+  int64_t num = (2 * j + 1) * s - d, den = 2 * d;
+  if (num <= 0) {
+    taps.emplace_back(0, kOne);
+    return;
+  }
+  int64_t i = num / den;
+  auto far = static_cast<int32_t>(((num % den) * kOne + den / 2) / den);
+  taps.emplace_back(static_cast<int>(i), kOne - far);
+  if (far > 0) taps.emplace_back(static_cast<int>(i + 1), far);
+}
+
+// The weights are corrected to sum to kOne exactly (the largest takes the rounding).
+Kernel BuildKernel(int s, int d, int origin, int limit, bool halftone) {
+  Kernel k;
+  k.origin = origin;
+  k.limit = limit;
+  k.first.resize(d);
+  k.count.resize(d);
+  std::vector<std::pair<int, int32_t>> taps;
+  std::vector<std::vector<int32_t>> weights(d);
+  for (int j = 0; j < d; ++j) {
+    taps.clear();
+    if (!halftone)
+      taps.emplace_back(static_cast<int>(((2 * int64_t{j} + 1) * s) / (2 * int64_t{d})), kOne);
+    else if (s == d)
+      taps.emplace_back(j, kOne);
+    else if (s > d)
+      AreaWeights(s, d, j, taps);
+    else
+      BilinearWeights(s, d, j, taps);
+    // Zero weights can only be at the ends, so the run stays contiguous.
+    std::erase_if(taps, [](const auto& t) { return t.second == 0; });
+    int32_t sum = 0;
+    for (const auto& t : taps) sum += t.second;
+    std::max_element(taps.begin(), taps.end(), [](auto& a, auto& b) { return a.second < b.second; })->second +=
+        kOne - sum;
+    k.first[j] = taps.front().first;
+    k.count[j] = static_cast<int>(taps.size());
+    for (const auto& t : taps) weights[j].push_back(t.second);
+    k.taps = std::max(k.taps, k.count[j]);
+  }
+  k.weight.assign(static_cast<size_t>(d) * k.taps, 0);
+  for (int j = 0; j < d; ++j) std::copy(weights[j].begin(), weights[j].end(), &k.weight[size_t(j) * k.taps]);
+  return k;
+}
+
+// The run of relative source indexes that destination indexes [j0, j1) read.
+struct Span {
+  int lo = 0, hi = 0;
+};
+Span SpanOf(const Kernel& k, int j0, int j1) {
+  Span span{k.first[j0], k.first[j0]};
+  for (int j = j0; j < j1; ++j) {
+    span.lo = std::min(span.lo, k.first[j]);
+    span.hi = std::max(span.hi, k.first[j] + k.count[j]);
+  }
+  return span;
+}
+
+// The inner loops are plain so the compiler vectorises them, once for AVX2 and once for any x86-64;
+// the integers are the same either way.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define PM_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define PM_VECTOR_CLONES
+#endif
+
+// sums[v] += w * bytes[v] over the bytes of a row (blue, green, red, 0 per pixel): the vertical
+// pass. 16-bit factors (w <= 2^13) let SSE2 multiply them in one instruction.
+PM_VECTOR_CLONES
+void AddWeighted(int32_t* __restrict sums, const uint8_t* __restrict bytes, int16_t w, int n) {
+  for (int v = 0; v < n; ++v) sums[v] += static_cast<int32_t>(static_cast<int16_t>(bytes[v]) * w);
+}
+
+PM_VECTOR_CLONES
+void KeepFraction(const int32_t* __restrict sums, uint16_t* __restrict out, int n) {
+  constexpr int shift = kWeightBits - kKeptBits;
+  for (int v = 0; v < n; ++v) out[v] = static_cast<uint16_t>((sums[v] + (1 << (shift - 1))) >> shift);
+}
+
+// The four values of a source column (GCC and Clang vector types: exact integer lanes).
+using U16x4 = uint16_t __attribute__((vector_size(8)));
+using U32x4 = uint32_t __attribute__((vector_size(16)));
+
+// Destination columns [j0, j1) from the vertically filtered span (4 values per source column).
+PM_VECTOR_CLONES
+void HorizontalPass(const uint16_t* columns, const Kernel& kx, int j0, int j1, Span span, uint32_t* out) {
+  constexpr int shift = kWeightBits + kKeptBits;
+  constexpr uint32_t half = 1u << (shift - 1);
+  for (int j = j0; j < j1; ++j) {
+    const uint16_t* p = columns + 4 * (kx.first[j] - span.lo);
+    const int32_t* weight = &kx.weight[size_t(j) * kx.taps];
+    U32x4 sum = {half, half, half, half};  // blue, green, red, unused
+    for (int t = 0; t < kx.count[j]; ++t, p += 4) {
+      U16x4 v;
+      std::memcpy(&v, p, sizeof v);
+      sum += __builtin_convertvector(v, U32x4) * static_cast<uint32_t>(weight[t]);
+    }
+    sum >>= shift;
+    out[j - j0] = sum[2] << 16 | sum[1] << 8 | sum[0];
+  }
+}
+
+// The area of the destination that is drawn, and how each axis maps onto the source.
+struct Job {
+  Bitmap32& dst;
+  const Bitmap32& src;
+  int dx, dy;
+  int j0, j1;  // visible destination columns, relative to dx
+  Kernel kx, ky;
+};
+
+// The pixels of source row y over the span, as bytes; beyond the source the edge pixel repeats
+// (in `padded`), inside it the row is read in place.
+const uint8_t* SpanBytes(const Job& job, int y, Span span, std::vector<uint32_t>& padded) {
+  const uint32_t* row = job.src.Row(y);
+  if (job.kx.origin + span.lo >= 0 && job.kx.origin + span.hi <= job.src.width)
+    return reinterpret_cast<const uint8_t*>(row + job.kx.origin + span.lo);
+  for (int r = span.lo; r < span.hi; ++r) padded[r - span.lo] = row[job.kx.Source(r)];
+  return reinterpret_cast<const uint8_t*>(padded.data());
+}
+
+// Rows [i0, i1) of the visible block (relative to dy): each from its source rows weighed down the
+// columns, then across.
+void FilterRows(const Job& job, int i0, int i1) {
+  Span span = SpanOf(job.kx, job.j0, job.j1);
+  int values = 4 * (span.hi - span.lo);
+  std::vector<uint32_t> padded(span.hi - span.lo);
+  std::vector<int32_t> sums(values);
+  std::vector<uint16_t> columns(values);
+  for (int i = i0; i < i1; ++i) {
+    const int32_t* weight = &job.ky.weight[size_t(i) * job.ky.taps];
+    std::fill(sums.begin(), sums.end(), 0);
+    for (int t = 0; t < job.ky.count[i]; ++t) {
+      const uint8_t* bytes = SpanBytes(job, job.ky.Source(job.ky.first[i] + t), span, padded);
+      AddWeighted(sums.data(), bytes, static_cast<int16_t>(weight[t]), values);
+    }
+    KeepFraction(sums.data(), columns.data(), values);
+    HorizontalPass(columns.data(), job.kx, job.j0, job.j1, span, job.dst.Row(job.dy + i) + job.dx + job.j0);
+  }
+}
+
+void SampleRows(const Job& job, int i0, int i1) {
+  for (int i = i0; i < i1; ++i) {
+    const uint32_t* row = job.src.Row(job.ky.Source(job.ky.first[i]));
+    uint32_t* out = job.dst.Row(job.dy + i) + job.dx;
+    for (int j = job.j0; j < job.j1; ++j) out[j] = row[job.kx.Source(job.kx.first[j])];
+  }
+}
+
+// Splits rows [i0, i1) into bands over a few threads when the work is large enough to pay for them.
+// False when a band could not get its working memory (its rows are left as they were).
+template <class F>
+bool ForBands(int i0, int i1, int64_t work, F&& run) {
+  std::atomic<bool> failed{false};
+  auto guarded = [&run, &failed](int a, int b) {
+    try {
+      run(a, b);
+    } catch (const std::exception&) {
+      failed = true;  // nothing may leave a thread
+    }
+  };
+  constexpr int64_t kWorkPerThread = 1 << 20;
+  int threads = static_cast<int>(
+      std::min<int64_t>({std::max(1u, std::thread::hardware_concurrency()), 8, work / kWorkPerThread, i1 - i0}));
+  int rows = i1 - i0;
+  auto bandStart = [&](int band) { return i0 + static_cast<int>(int64_t{rows} * band / std::max(1, threads)); };
+  std::vector<std::thread> pool;
+  int started = 1;
+  try {
+    for (; started < threads; ++started) pool.emplace_back(guarded, bandStart(started), bandStart(started + 1));
+  } catch (const std::exception&) {
+    // No more threads to be had: this thread does the bands left over.
+  }
+  guarded(bandStart(0), bandStart(1));
+  if (started < threads) guarded(bandStart(started), i1);
+  for (auto& thread : pool) thread.join();
+  return !failed;
+}
+
+bool Stretch(Bitmap32& dst, int dx, int dy, int dw, int dh, const Bitmap32& src, int sx, int sy, int sw, int sh,
+             bool halftone) {
+  int j0 = std::max(0, -dx), j1 = std::min(dw, dst.width - dx);
+  int i0 = std::max(0, -dy), i1 = std::min(dh, dst.height - dy);
+  if (j0 >= j1 || i0 >= i1) return true;  // all of it clipped away
+  Job job{dst,
+          src,
+          dx,
+          dy,
+          j0,
+          j1,
+          BuildKernel(sw, dw, sx, src.width, halftone),
+          BuildKernel(sh, dh, sy, src.height, halftone)};
+  int64_t work = int64_t{j1 - j0} * (i1 - i0) * job.ky.taps + int64_t{sw} * std::min(sh, i1 - i0);
+  if (halftone) return ForBands(i0, i1, work, [&job](int a, int b) { FilterRows(job, a, b); });
+  return ForBands(i0, i1, work, [&job](int a, int b) { SampleRows(job, a, b); });
+}
+
+}  // namespace
+
+bool StretchBlt(Bitmap32& dst, int dx, int dy, int dw, int dh, const Bitmap32& src, int sx, int sy, int sw, int sh,
+                int mode) {
+  if (dst.Empty() || src.Empty() || dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return false;
+  if (mode != HALFTONE && mode != COLORONCOLOR) return false;
+  if (dw == sw && dh == sh) {
+    BitBlt(dst, dx, dy, dw, dh, src, sx, sy);
+    return true;
+  }
+  try {
+    if (&dst == &src) {
+      // Reading and writing one surface: stretch from a copy of the source.
+      Bitmap32 copy = src;
+      return Stretch(dst, dx, dy, dw, dh, copy, sx, sy, sw, sh, mode == HALFTONE);
+    }
+    return Stretch(dst, dx, dy, dw, dh, src, sx, sy, sw, sh, mode == HALFTONE);
+  } catch (const std::exception&) {
+    return false;  // no memory for the filter tables
+  }
+}
+
+bool StretchBltRetrying(Bitmap32& dst, int dx, int dy, int dw, int dh, const Bitmap32& src, int sx, int sy, int sw,
+                        int sh, int mode) {
+  if (StretchBlt(dst, dx, dy, dw, dh, src, sx, sy, sw, sh, mode)) return true;
+  int other = mode == HALFTONE ? COLORONCOLOR : HALFTONE;
+  return StretchBlt(dst, dx, dy, dw, dh, src, sx, sy, sw, sh, other);
+}
+
+}  // namespace gdi

@@ -1,0 +1,49 @@
+#include "platform/gdi/Text.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/toolkit/TextMetrics.h"
+#include "platform/toolkit/qt/QtConvert.h"
+
+namespace gdi {
+namespace {
+
+void SetTopByte(Bitmap32& surface, int y0, int y1, bool opaque) {
+  for (int y = std::max(0, y0); y < std::min(surface.height, y1); ++y) {
+    uint32_t* row = surface.Row(y);
+    for (int x = 0; x < surface.width; ++x) row[x] = opaque ? row[x] | 0xFF000000u : row[x] & 0x00FFFFFFu;
+  }
+}
+
+}  // namespace
+
+TextSize GetTextExtentPoint(const tk::FontSpec& font, const std::string& text) {
+  tk::TextExtent extent = tk::MeasureText(font, text);
+  return {static_cast<int>(std::ceil(extent.width)), static_cast<int>(std::ceil(extent.height))};
+}
+
+bool TextOut(Bitmap32& dst, int x, int y, const std::string& text, const tk::FontSpec& font, uint32_t rgb) {
+  if (dst.Empty() || !tk::qt::HaveFonts()) return false;
+  QImage view(reinterpret_cast<uchar*>(dst.pixels.data()), dst.width, dst.height, dst.width * 4, QImage::Format_RGB32);
+  tk::qt::SetLogicalDpi(view);
+  QFont qfont = tk::qt::ToQFont(font);
+  QFontMetrics metrics(qfont, &view);
+  // Qt's RGB32 wants 0xFF in the top byte while it draws; the rows the text can reach get it and
+  // lose it again after.
+  int margin = metrics.height() / 2 + 1;
+  int top = y - margin, bottom = y + metrics.height() + margin;
+  SetTopByte(dst, top, bottom, true);
+  {
+    QPainter painter(&view);
+    painter.setFont(qfont);
+    painter.setPen(QColor::fromRgb(0xFF000000u | rgb));
+    painter.drawText(x, y + metrics.ascent(), tk::qt::Q(text));
+  }
+  SetTopByte(dst, top, bottom, false);
+  return true;
+}
+
+}  // namespace gdi

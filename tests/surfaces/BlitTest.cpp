@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "SurfaceTesting.h"
+#include "platform/gdi/Blit.h"
+#include "platform/gdi/Dib.h"
+
+namespace surftest {
+namespace {
+
+using tk::Bitmap32;
+
+TEST(Surface, SizesBeyondTheLimitsAreRefusedBeforeAllocating) {
+  struct Case {
+    const char* name;
+    int width, height;
+    bool made;
+  } cases[] = {
+      {"one pixel", 1, 1, true},
+      {"widest", tk::kMaxSurfaceSide, 1, true},
+      {"the whole pixel budget", 1 << 14, 1 << 13, true},
+      {"empty", 0, 5, false},
+      {"negative", -3, 5, false},
+      {"a side too long", tk::kMaxSurfaceSide + 1, 1, false},
+      {"too many pixels", 1 << 14, 1 << 14, false},
+      {"overflowing int", 1 << 30, 1 << 30, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Bitmap32::SizeAllowed(c.width, c.height), c.made);
+    if (c.made && int64_t{c.width} * c.height > (1 << 20)) continue;  // not worth the memory here
+    Bitmap32 s;
+    s.Allocate(2, 2, 0x123456);  // a failed allocation leaves nothing behind
+    EXPECT_EQ(s.Allocate(c.width, c.height, 0xFF00FF00u), c.made);
+    EXPECT_EQ(s.Empty(), !c.made);
+    if (c.made) {
+      EXPECT_EQ(s.pixels.size(), size_t(c.width) * c.height);
+      EXPECT_EQ(s.pixels.front(), 0x0000FF00u);  // the top byte never set
+    } else {
+      EXPECT_TRUE(s.pixels.empty());
+    }
+  }
+  EXPECT_EQ(tk::MakePicture(Bitmap32{}), nullptr);
+}
+
+TEST(BitBlt, CopiesClippedToBothSurfaces) {
+  Bitmap32 src = Surface(3, 2, {1, 2, 3, 4, 5, 6});
+  struct Case {
+    const char* name;
+    int dx, dy, w, h, sx, sy;
+    bool copied;
+    std::vector<uint32_t> expected;  // a 4 x 3 destination of 0s
+  } cases[] = {
+      {"all of it", 1, 1, 3, 2, 0, 0, true, {0, 0, 0, 0, 0, 1, 2, 3, 0, 4, 5, 6}},
+      {"past the right and bottom", 2, 2, 3, 2, 0, 0, true, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2}},
+      {"from a negative destination", -1, -1, 3, 2, 0, 0, true, {5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"from a negative source", 0, 0, 3, 2, -1, 0, true, {0, 1, 2, 0, 0, 4, 5, 0, 0, 0, 0, 0}},
+      {"beyond the source", 0, 0, 2, 2, 2, 1, true, {6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"nothing left", 4, 0, 3, 2, 0, 0, false, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"empty block", 0, 0, 0, 2, 0, 0, false, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bitmap32 dst;
+    dst.Allocate(4, 3);
+    EXPECT_EQ(gdi::BitBlt(dst, c.dx, c.dy, c.w, c.h, src, c.sx, c.sy), c.copied);
+    EXPECT_EQ(dst.pixels, c.expected) << Dump(dst);
+  }
+}
+
+TEST(BitBlt, MovesOverlappingBlocksWithinOneSurface) {
+  auto start = [] { return Generated(4, 4, [](int x, int y) { return uint32_t(10 * y + x); }); };
+  Bitmap32 down = start();
+  gdi::BitBlt(down, 1, 1, 3, 3, down, 0, 0);
+  EXPECT_EQ(down.pixels, (std::vector<uint32_t>{0, 1, 2, 3, 10, 0, 1, 2, 20, 10, 11, 12, 30, 20, 21, 22}))
+      << Dump(down);
+  Bitmap32 up = start();
+  gdi::BitBlt(up, 0, 0, 3, 3, up, 1, 1);
+  EXPECT_EQ(up.pixels, (std::vector<uint32_t>{11, 12, 13, 3, 21, 22, 23, 13, 31, 32, 33, 23, 30, 31, 32, 33}))
+      << Dump(up);
+}
+
+TEST(FillRect, FillsTheClippedBlockWithThePixelValue) {
+  Bitmap32 dst;
+  dst.Allocate(3, 2, 7);
+  gdi::FillRect(dst, -1, 1, 3, 5, 0xFFABCDEFu);
+  EXPECT_EQ(dst.pixels, (std::vector<uint32_t>{7, 7, 7, 0xABCDEF, 0xABCDEF, 7}));
+}
+
+TEST(BitmapBits, RoundTripExactlyAndClearTheTopByte) {
+  Bitmap32 s;
+  s.Allocate(3, 2);
+  std::vector<uint32_t> in{0x00000000, 0x00FFFFFF, 0x00123456, 0xFF010203, 0x80FEDCBA, 0x00800080};
+  EXPECT_EQ(gdi::SetBitmapBits(s, 24, in.data()), 24);
+  EXPECT_EQ(s.pixels, (std::vector<uint32_t>{0, 0xFFFFFF, 0x123456, 0x010203, 0xFEDCBA, 0x800080}));
+  std::vector<uint32_t> out(6, 0xDEADBEEF);
+  EXPECT_EQ(gdi::GetBitmapBits(s, 24, out.data()), 24);
+  EXPECT_EQ(out, s.pixels);
+  EXPECT_EQ(gdi::BitsPerPixel(s), 32);
+
+  // Counts larger than the surface copy what there is; smaller ones copy a prefix.
+  std::vector<uint32_t> big(8, 0);
+  EXPECT_EQ(gdi::GetBitmapBits(s, 1000, big.data()), 24);
+  EXPECT_EQ(gdi::SetBitmapBits(s, 8, std::vector<uint32_t>{9, 9}.data()), 8);
+  EXPECT_EQ(s.pixels[1], 9u);
+  EXPECT_EQ(s.pixels[2], 0x123456u);
+}
+
+TEST(AlphaBlend, DrawsPremultipliedPixelsOverTheBackground) {
+  struct Case {
+    const char* name;
+    uint32_t source, background, expected;
+  } cases[] = {
+      {"transparent keeps the background", 0x00000000, 0xFFFFFF, 0xFFFFFF},
+      {"opaque replaces it", 0xFF102030, 0xFFFFFF, 0x102030},
+      {"half red over white", 0x80800000, 0xFFFFFF, 0xFF7F7F},
+      {"half black over grey", 0x80000000, 0x646464, 0x323232},
+      {"no channel passes 255", 0x80FFFFFF, 0xFFFFFF, 0xFFFFFF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bitmap32 dst;
+    dst.Allocate(2, 1, c.background);
+    gdi::AlphaBlendPremultiplied(dst, 1, 0, &c.source, 1, 1);
+    EXPECT_EQ(dst.pixels[0], c.background);
+    EXPECT_EQ(dst.pixels[1], c.expected);
+  }
+  Bitmap32 dst;
+  dst.Allocate(2, 2, 0);
+  std::vector<uint32_t> image{0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004};
+  gdi::AlphaBlendPremultiplied(dst, -1, 1, image.data(), 2, 2);
+  EXPECT_EQ(dst.pixels, (std::vector<uint32_t>{0, 0, 2, 0}));
+}
+
+TEST(Dib24, HoldsBottomUpPaddedRowsAndComesBackExactly) {
+  Bitmap32 s = Surface(3, 2, {0x010203, 0x040506, 0x070809, 0x0A0B0C, 0x0D0E0F, 0x101112});
+  gdi::Dib24 dib;
+  ASSERT_TRUE(dib.FromSurface(s));
+  EXPECT_EQ(dib.stride, 12);
+  std::vector<uint8_t> expected{0x0C, 0x0B, 0x0A, 0x0F, 0x0E, 0x0D, 0x12, 0x11, 0x10, 0, 0, 0,
+                                0x03, 0x02, 0x01, 0x06, 0x05, 0x04, 0x09, 0x08, 0x07, 0, 0, 0};
+  EXPECT_EQ(dib.bytes, expected);
+  Bitmap32 back;
+  ASSERT_TRUE(dib.ToSurface(back));
+  EXPECT_EQ(back.pixels, s.pixels);
+  EXPECT_FALSE(gdi::Dib24{}.ToSurface(back));
+  EXPECT_FALSE(dib.FromSurface(Bitmap32{}));
+}
+
+}  // namespace
+}  // namespace surftest

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstring>
+#include <string>
+
+#include "SurfaceTesting.h"
+#include "platform/Files.h"
+#include "platform/gdi/Pictures.h"
+#include "platform/toolkit/qt/QtConvert.h"
+#include "support/TestFolders.h"
+
+namespace surftest {
+namespace {
+
+using tk::Bitmap32;
+
+uint32_t LittleEndian(const std::string& bytes, size_t at, int count) {
+  uint32_t value = 0;
+  for (int i = count - 1; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+  return value;
+}
+
+class PicturesTest : public testing::Test {
+ protected:
+  std::string Path(const std::string& name) const { return folder + "/" + name; }
+  pmtest::IsolatedEnvironment environment;
+  std::string folder = pmtest::FreshFolder();
+};
+
+TEST_F(PicturesTest, SavedBmpIsA24BitFileThatLoadsBackExactly) {
+  // Three pixels across: each row needs a byte of padding.
+  Bitmap32 picture = Surface(3, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0xFFFFFF, 0x000000});
+  std::string bytes = gdi::EncodeBmp(picture);
+  ASSERT_EQ(bytes.size(), 54u + 2 * 12);
+  EXPECT_EQ(bytes.substr(0, 2), "BM");
+  EXPECT_EQ(LittleEndian(bytes, 2, 4), bytes.size());
+  EXPECT_EQ(LittleEndian(bytes, 18, 4), 3u);
+  EXPECT_EQ(LittleEndian(bytes, 22, 4), 2u);
+  EXPECT_EQ(LittleEndian(bytes, 28, 2), 24u);
+  EXPECT_EQ(LittleEndian(bytes, 54, 3), 0x123456u);  // the bottom row comes first
+
+  ASSERT_TRUE(gdi::SavePicture(picture, Path("saved.bmp")));
+  tk::PictureRef loaded = gdi::LoadPicture(Path("saved.bmp"));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->width, 3);
+  EXPECT_EQ(loaded->pixels, picture.pixels) << Dump(*loaded);
+
+  EXPECT_FALSE(gdi::SavePicture(Bitmap32{}, Path("empty.bmp")));
+  EXPECT_TRUE(gdi::EncodeBmp(Bitmap32{}).empty());
+}
+
+TEST_F(PicturesTest, TheContentDecidesAndTransparencyLiesOverWhite) {
+  // A 1 x 1 GIF whose one pixel is palette entry 0, red, in a file named as a JPEG.
+  const char gif[] =
+      "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
+      ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+  ASSERT_TRUE(platform::WriteFileAtomic(Path("red.jpg"), std::string(gif, sizeof gif - 1)));
+  tk::PictureRef red = gdi::LoadPicture(Path("red.jpg"));
+  ASSERT_NE(red, nullptr);
+  EXPECT_EQ(red->pixels, (std::vector<uint32_t>{0xFF0000}));
+
+  QImage translucent(2, 1, QImage::Format_ARGB32);
+  translucent.setPixel(0, 0, 0x00000000);  // fully transparent
+  translucent.setPixel(1, 0, 0xFF0000FF);  // opaque blue
+  ASSERT_TRUE(translucent.save(QString::fromStdString(Path("icon.png")), "PNG"));
+  tk::PictureRef icon = gdi::LoadPicture(Path("icon.png"));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->pixels, (std::vector<uint32_t>{0xFFFFFF, 0x0000FF}));
+}
+
+TEST_F(PicturesTest, TheLoaderTakesTheFormatsOfTheSystemLoader) {
+  QImage source(8, 6, QImage::Format_RGB32);
+  source.fill(QColor(200, 40, 90));
+  struct Case {
+    const char* format;
+    int tolerance;  // JPEG is lossy
+  } cases[] = {{"BMP", 0}, {"PNG", 0}, {"JPEG", 6}, {"ICO", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    std::string path = Path(std::string("picture.") + c.format);
+    ASSERT_TRUE(source.save(QString::fromStdString(path), c.format));
+    tk::PictureRef picture = gdi::LoadPicture(path);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width, 8);
+    EXPECT_EQ(picture->height, 6);
+    uint32_t p = picture->At(3, 2);
+    EXPECT_NEAR(int(p >> 16), 200, c.tolerance);
+    EXPECT_NEAR(int((p >> 8) & 0xFF), 40, c.tolerance);
+    EXPECT_NEAR(int(p & 0xFF), 90, c.tolerance);
+  }
+}
+
+// Qt's RGB32 carries 0xFF in the top byte; our pixels carry 0. The edge adds and removes it.
+TEST(QtEdge, PixelsCrossIntoQtImagesAndBackExactly) {
+  Bitmap32 pixels = Surface(2, 2, {0x000000, 0xFFFFFF, 0x123456, 0x00FF80});
+  QImage image = tk::qt::ToQImage(pixels);
+  EXPECT_EQ(image.pixel(0, 1), 0xFF123456u);
+  Bitmap32 back = tk::qt::FromQImage(image);
+  EXPECT_EQ(back.pixels, pixels.pixels);
+}
+
+TEST_F(PicturesTest, EmptyPathUnreadableAndOversizedFilesGiveNoPicture) {
+  ASSERT_TRUE(platform::WriteFileAtomic(Path("noise.bmp"), "this is not a picture"));
+  // A BMP header that claims 40000 x 40000 pixels and holds none: refused from its header.
+  std::string huge = gdi::EncodeBmp(Surface(1, 1, {0}));
+  for (size_t at : {18u, 22u}) {
+    uint32_t side = 40000;
+    std::memcpy(&huge[at], &side, 4);
+  }
+  ASSERT_TRUE(platform::WriteFileAtomic(Path("huge.bmp"), huge));
+  struct Case {
+    const char* name;
+    std::string path;
+  } cases[] = {
+      {"the empty picture", ""},
+      {"a missing file", Path("missing.png")},
+      {"not a picture", Path("noise.bmp")},
+      {"larger than a surface", Path("huge.bmp")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(gdi::LoadPicture(c.path), nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace surftest

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "SurfaceTesting.h"
+#include "platform/gdi/Stretch.h"
+
+namespace surftest {
+namespace {
+
+using gdi::COLORONCOLOR;
+using gdi::HALFTONE;
+using tk::Bitmap32;
+
+Bitmap32 Stretched(const Bitmap32& src, int dw, int dh, int mode) {
+  Bitmap32 dst;
+  dst.Allocate(dw, dh, 0x0000FF);
+  EXPECT_TRUE(gdi::StretchBlt(dst, 0, 0, dw, dh, src, 0, 0, src.width, src.height, mode));
+  return dst;
+}
+
+TEST(StretchBlt, SmallPicturesGiveTheDesignedPixels) {
+  Bitmap32 checkerboard = Generated(4, 4, [](int x, int y) { return (x + y) % 2 ? 0xFFFFFFu : 0u; });
+  Bitmap32 numbered = Generated(4, 4, [](int x, int y) { return uint32_t(16 * y + x); });
+  struct Case {
+    const char* name;
+    Bitmap32 src;
+    int dw, dh, mode;
+    std::vector<uint32_t> expected;
+  } cases[] = {
+      {"checkerboard halved in HALFTONE: the averages",
+       checkerboard,
+       2,
+       2,
+       HALFTONE,
+       {Grey(128), Grey(128), Grey(128), Grey(128)}},
+      {"halved in COLORONCOLOR: the sampled pixels", numbered, 2, 2, COLORONCOLOR, {17, 19, 49, 51}},
+      {"a third off across: overlap-weighted",
+       Surface(3, 1, {Grey(0), Grey(90), Grey(180)}),
+       2,
+       1,
+       HALFTONE,
+       {Grey(30), Grey(150)}},
+      {"grown: bilinear between pixel centres",
+       Surface(2, 1, {Grey(0), Grey(255)}),
+       4,
+       1,
+       HALFTONE,
+       {Grey(0), Grey(64), Grey(191), Grey(255)}},
+      {"grown in COLORONCOLOR: repeated pixels", Surface(2, 1, {1, 2}), 4, 1, COLORONCOLOR, {1, 1, 2, 2}},
+      {"channels kept apart", Surface(2, 1, {0xFF0000, 0x0000FF}), 1, 1, HALFTONE, {0x800080}},
+      {"shrunk across, grown down",
+       Surface(2, 1, {Grey(10), Grey(30)}),
+       1,
+       3,
+       HALFTONE,
+       {Grey(20), Grey(20), Grey(20)}},
+      {"one pixel spread over many", Surface(1, 1, {0x123456}), 3, 2, HALFTONE, std::vector<uint32_t>(6, 0x123456)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bitmap32 dst = Stretched(c.src, c.dw, c.dh, c.mode);
+    EXPECT_EQ(dst.pixels, c.expected) << Dump(dst);
+  }
+}
+
+// The same stretch in doubles: the area average when shrinking, bilinear between pixel centres
+// (edges repeated) when growing, each axis by itself.
+std::vector<double> ReferenceAxis(int s, int d, int j, std::vector<int>& index) {
+  std::vector<double> weight;
+  index.clear();
+  if (s >= d) {
+    double lo = double(j) * s / d, hi = double(j + 1) * s / d;
+    for (int i = int(lo); i < s && i < hi; ++i) {
+      double overlap = std::min(hi, i + 1.0) - std::max(lo, double(i));
+      if (overlap <= 0) continue;
+      index.push_back(i);
+      weight.push_back(overlap / (hi - lo));
+    }
+    return weight;
+  }
+  double c = std::max(0.0, (j + 0.5) * s / d - 0.5);
+  int i = int(c);
+  index = {i, std::min(i + 1, s - 1)};
+  return {1 - (c - i), c - i};
+}
+
+uint32_t ReferencePixel(const Bitmap32& src, int dw, int dh, int x, int y, int shift) {
+  std::vector<int> ix, iy;
+  std::vector<double> wx = ReferenceAxis(src.width, dw, x, ix), wy = ReferenceAxis(src.height, dh, y, iy);
+  double sum = 0;
+  for (size_t b = 0; b < iy.size(); ++b)
+    for (size_t a = 0; a < ix.size(); ++a) sum += wx[a] * wy[b] * ((src.At(ix[a], iy[b]) >> shift) & 0xFF);
+  return uint32_t(std::lround(sum));
+}
+
+TEST(StretchBlt, HalftoneFollowsTheReferenceWithinOneLevel) {
+  std::mt19937 random(7);
+  Bitmap32 src = Generated(13, 9, [&](int, int) { return random() & 0xFFFFFF; });
+  struct Size {
+    int w, h;
+  } sizes[] = {{5, 4}, {3, 2}, {1, 1}, {29, 20}, {7, 17}, {13, 5}};
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(testing::Message() << size.w << " x " << size.h);
+    Bitmap32 dst = Stretched(src, size.w, size.h, HALFTONE);
+    int worst = 0;
+    for (int y = 0; y < size.h; ++y)
+      for (int x = 0; x < size.w; ++x)
+        for (int shift : {0, 8, 16}) {
+          int got = (dst.At(x, y) >> shift) & 0xFF;
+          worst = std::max(worst, std::abs(got - int(ReferencePixel(src, size.w, size.h, x, y, shift))));
+        }
+    EXPECT_LE(worst, 1);
+  }
+}
+
+TEST(StretchBlt, EqualSizesCopyExactlyInBothModes) {
+  std::mt19937 random(3);
+  Bitmap32 src = Generated(6, 5, [&](int, int) { return random() & 0xFFFFFF; });
+  for (int mode : {HALFTONE, COLORONCOLOR}) {
+    Bitmap32 dst = Stretched(src, 6, 5, mode);
+    EXPECT_EQ(dst.pixels, src.pixels);
+  }
+}
+
+// Threads split the rows of large stretches; clipping draws part of the rows. Both must give the
+// very pixels of the whole stretch.
+TEST(StretchBlt, ClippedPartsAndThreadBandsMatchTheWholeStretch) {
+  std::mt19937 random(11);
+  Bitmap32 src = Generated(1500, 1100, [&](int, int) { return random() & 0xFFFFFF; });
+  for (int mode : {HALFTONE, COLORONCOLOR}) {
+    SCOPED_TRACE(mode);
+    Bitmap32 whole = Stretched(src, 700, 900, mode);
+    // Bands of 37 rows, drawn into a short surface that clips the rest away.
+    for (int top = 0; top < 900; top += 37) {
+      Bitmap32 band;
+      band.Allocate(690, 37, 0x0000FF);
+      ASSERT_TRUE(gdi::StretchBlt(band, -10, -top, 700, 900, src, 0, 0, 1500, 1100, mode));
+      for (int y = 0; y < 37 && top + y < 900; ++y) {
+        ASSERT_TRUE(std::equal(band.Row(y), band.Row(y) + 690, whole.Row(top + y) + 10)) << "row " << top + y;
+      }
+    }
+  }
+}
+
+TEST(StretchBlt, SourceBlocksAndDestinationsInPlace) {
+  Bitmap32 numbered = Generated(4, 4, [](int x, int y) { return uint32_t(16 * y + x); });
+  // A block of the source, grown into a block of the destination.
+  Bitmap32 dst;
+  dst.Allocate(4, 3, 0);
+  ASSERT_TRUE(gdi::StretchBlt(dst, 1, 1, 2, 2, numbered, 2, 1, 1, 1, COLORONCOLOR));
+  EXPECT_EQ(dst.pixels, (std::vector<uint32_t>{0, 0, 0, 0, 0, 18, 18, 0, 0, 18, 18, 0})) << Dump(dst);
+  // A source block past the edge repeats the edge.
+  dst.Allocate(3, 1, 0);
+  ASSERT_TRUE(gdi::StretchBlt(dst, 0, 0, 3, 1, numbered, 3, 0, 2, 1, COLORONCOLOR));
+  EXPECT_EQ(dst.pixels, (std::vector<uint32_t>{3, 3, 3}));
+  // Stretching a surface onto itself reads the source as it was.
+  Bitmap32 self = numbered;
+  ASSERT_TRUE(gdi::StretchBlt(self, 0, 0, 4, 4, self, 0, 0, 2, 2, COLORONCOLOR));
+  EXPECT_EQ(self.pixels, (std::vector<uint32_t>{0, 0, 1, 1, 0, 0, 1, 1, 16, 16, 17, 17, 16, 16, 17, 17})) << Dump(self);
+}
+
+TEST(StretchBlt, RefusesWhatItCannotDrawAndTheRetryTakesTheOtherMode) {
+  Bitmap32 src = Surface(2, 2, {1, 2, 3, 4}), dst, empty;
+  dst.Allocate(2, 2, 0);
+  struct Case {
+    const char* name;
+    Bitmap32* target;
+    int dw, sw, mode;
+  } cases[] = {
+      {"empty destination", &empty, 2, 2, HALFTONE},
+      {"zero width", &dst, 0, 2, HALFTONE},
+      {"negative source width", &dst, 2, -2, HALFTONE},
+      {"unknown mode", &dst, 1, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(gdi::StretchBlt(*c.target, 0, 0, c.dw, 2, src, 0, 0, c.sw, 2, c.mode));
+  }
+  EXPECT_FALSE(gdi::StretchBlt(dst, 0, 0, 1, 1, empty, 0, 0, 1, 1, HALFTONE));
+  EXPECT_TRUE(gdi::StretchBltRetrying(dst, 0, 0, 1, 1, src, 0, 0, 2, 2, 0));
+  EXPECT_EQ(dst.pixels[0], 3u);  // the average of 1, 2, 3, 4 (in HALFTONE)
+  EXPECT_FALSE(gdi::StretchBltRetrying(dst, 0, 0, 0, 1, src, 0, 0, 2, 2, HALFTONE));
+  // A stretch clipped away entirely succeeds and draws nothing.
+  EXPECT_TRUE(gdi::StretchBlt(dst, 5, 5, 2, 2, src, 0, 0, 1, 1, HALFTONE));
+}
+
+}  // namespace
+}  // namespace surftest
