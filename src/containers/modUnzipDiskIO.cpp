@@ -47,8 +47,9 @@ bool WriteReplacing(const fs::path& path, const std::vector<uint8_t>& data) {
     }
   }
   fs::rename(temp, path, ec);
-  if (ec) fs::remove(temp, ec);
-  return !ec;
+  if (!ec) return true;
+  fs::remove(temp, ec);  // the failed rename is the answer, whatever the removal gives
+  return false;
 }
 
 std::chrono::system_clock::time_point ToTimePoint(const DateValue& d) {

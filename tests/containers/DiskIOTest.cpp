@@ -94,6 +94,14 @@ TEST(WriteUnpackedFile, ReplacesALongerFileAndLeavesNoTemporaryFile) {
   EXPECT_EQ(FilesBelow(folder), std::vector<std::string>{"p.txt"});
 }
 
+TEST(WriteUnpackedFile, AFolderHoldingTheNameMakesTheWriteFail) {
+  std::string folder = pmtest::FreshFolder();
+  fs::create_directories(folder + "/p.txt/inside");
+  EXPECT_NE(WriteUnpackedFile("p.txt", folder, ziptest::ToBytes("data"), 0, 0), 0);
+  EXPECT_TRUE(fs::is_directory(folder + "/p.txt/inside"));
+  EXPECT_FALSE(fs::exists(folder + "/p.txt.pmtmp"));
+}
+
 TEST(WriteUnpackedFile, DosDateAndTimeBecomeTheLocalModificationTime) {
   std::string folder = pmtest::FreshFolder();
   // 31 December 2005 23:59:58.
