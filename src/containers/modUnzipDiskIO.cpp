@@ -14,9 +14,19 @@ namespace fs = std::filesystem;
 namespace modUnzipDiskIO {
 namespace {
 
-bool IsInside(const fs::path& path, const fs::path& folder) {
-  auto [folderEnd, pathAt] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
-  return folderEnd == folder.end();
+// Whether `parent` lies inside `folder` once the links of both are resolved. Asked before any
+// folder is made, so a link cannot lead the folders made for an entry elsewhere either.
+bool LiesInside(const std::string& parent, const std::string& folder) {
+  std::error_code ec;
+  const fs::path realFolder = fs::weakly_canonical(folder, ec);
+  if (ec) return false;
+  const fs::path realParent = fs::weakly_canonical(parent, ec);
+  if (ec) return false;
+  // A folder that does not exist yet keeps its trailing "/" as an empty last element.
+  auto folderEnd = realFolder.end();
+  if (folderEnd != realFolder.begin() && realFolder.filename().empty()) --folderEnd;
+  auto [folderAt, parentAt] = std::mismatch(realFolder.begin(), folderEnd, realParent.begin(), realParent.end());
+  return folderAt == folderEnd;
 }
 
 // The written file never follows a link planted under its name, and only a complete file
@@ -37,8 +47,9 @@ bool WriteReplacing(const fs::path& path, const std::vector<uint8_t>& data) {
     }
   }
   fs::rename(temp, path, ec);
-  if (ec) fs::remove(temp, ec);
-  return !ec;
+  if (!ec) return true;
+  fs::remove(temp, ec);  // the failed rename is the answer, whatever the removal gives
+  return false;
 }
 
 std::chrono::system_clock::time_point ToTimePoint(const DateValue& d) {
@@ -80,12 +91,8 @@ int16_t WriteUnpackedFile(const std::string& fileName, const std::string& folder
   if (path.back() != '/') path += '/';
   path += relative;
   std::string parent = FolderOfPath(path);
+  if (!LiesInside(parent, folder)) return -1;
   CreateFolderTree(parent);  // a failure has shown its message; the write below fails then
-  // A link inside the target folder must not lead the file elsewhere.
-  std::error_code ec;
-  fs::path realFolder = fs::weakly_canonical(folder, ec);
-  fs::path realParent = fs::weakly_canonical(parent, ec);
-  if (ec || !IsInside(realParent, realFolder)) return -1;
   if (!WriteReplacing(path, data)) return -1;
   if (dosDate != 0 || dosTime != 0) SetFileDosDateTime(path, dosDate, dosTime);
   return 0;

@@ -40,7 +40,7 @@ void BindAndRead(ConfigStore& store, const std::string& folder) {
 bool MoveToAppData(ConfigStore& store, const ConfigFolders& folders, const std::string& keptCounter) {
   const std::string target = InFolder(folders.appData, kConfigFileName);
   if (modManageFiles::PathExists(target)) return true;
-  modManageFiles::CreateFolderIfMissing(folders.appData);
+  modMainStart::MakeFolderPath(folders.appData);  // a fresh account may lack the settings folder too
   // The program-folder test already counted this start; the application-data test counts it.
   if (!keptCounter.empty()) store.Slot(kStartCounterSlot) = keptCounter;
   CReadWriteFile file;
@@ -110,7 +110,7 @@ void ChooseConfigFile(ConfigStore& store, const ConfigFolders& folders) {
       return;
     }
   }
-  modManageFiles::CreateFolderIfMissing(folders.appData);
+  modMainStart::MakeFolderPath(folders.appData);
   BindAndRead(store, folders.appData);
   TestWritability(store);
   if (store.ConfigWritable) {

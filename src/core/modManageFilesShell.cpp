@@ -32,6 +32,17 @@ bool IsFolderTarget(const std::string& target) {
   return target.back() == '/' || fs::is_directory(fs::status(target, ec));
 }
 
+// Whether the path is the folder or lies below it, once links are resolved.
+bool IsWithinFolder(const std::string& path, const std::string& folder) {
+  std::error_code ec;
+  const fs::path real = fs::weakly_canonical(path, ec);
+  if (ec) return false;
+  const fs::path realFolder = fs::weakly_canonical(listing::WithoutTrailingSlashes(folder), ec);
+  if (ec) return false;
+  const fs::path relative = real.lexically_relative(realFolder);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
 // A copied file appears under its final name only when complete.
 bool CopyFileIntoPlace(const fs::path& source, const fs::path& destination) {
   std::error_code ec;
@@ -108,6 +119,8 @@ bool CopyOrMoveWithShell(core::WindowHandle /*owner*/, const std::string& source
   std::error_code ec;
   // Already there (the same file, however the paths are spelt): nothing to do.
   if (PathExists(destination) && fs::equivalent(source, destination, ec)) return true;
+  // A folder copied into itself would copy its own copy again, level after level.
+  if (fs::is_directory(fs::status(source, ec)) && IsWithinFolder(destination, source)) return false;
   if (intoFolder) fs::create_directories(target, ec);
   if (ask && ExistsNoFollow(destination) && !Ask(core::ShellQuestion::ReplaceFile, destination)) return false;
   return move ? MoveItem(source, destination) : CopyItem(source, destination);

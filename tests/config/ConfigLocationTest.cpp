@@ -144,6 +144,33 @@ TEST(ConfigOpening, ChoosesTheFileByFolderAndLayout) {
   for (const Case& c : cases) Check(c);
 }
 
+// A fresh account may have no settings folder yet: the program's folder inside it is made with
+// every missing level above it.
+TEST(ConfigOpening, MissingSettingsFolderIsMade) {
+  struct Case {
+    const char* name;
+    const char* programMark;  // "" no program-folder file
+  };
+  const Case cases[] = {
+      {"first start", ""},
+      {"a program-folder file of another layout moves", "P"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pmtest::IsolatedEnvironment env;
+    const modConfig::ConfigFolders folders{env.program, env.config + "/not-made-yet/pelmorad"};
+    if (*c.programMark) pmtest::WriteFile(env.program + "/pelmorad.cfg", MarkedFile(c.programMark, "100"));
+
+    ConfigStore store;
+    modConfig::ChooseConfigFile(store, folders);
+
+    EXPECT_EQ(store.ConfigFile.GetPath(), folders.appData + "/pelmorad.cfg");
+    EXPECT_TRUE(store.ConfigWritable);
+    EXPECT_EQ(store.Config[5], c.programMark);
+    EXPECT_FALSE(modManageFiles::PathExists(env.program + "/pelmorad.cfg"));
+  }
+}
+
 TEST(ConfigOpening, ReadOnlyFileIsNotWritableAndStaysUntouched) {
   pmtest::IsolatedEnvironment env;
   const modConfig::ConfigFolders folders = modConfig::CurrentConfigFolders();

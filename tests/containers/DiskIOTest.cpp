@@ -37,6 +37,7 @@ TEST(WriteUnpackedFile, WritesBelowTheFolderOnly) {
   const WriteCase cases[] = {
       {"folder with its separator", "page.jpg", "/", "page.jpg"},
       {"folder without a separator", "page.jpg", "", "page.jpg"},
+      {"missing folder with its separator", "page.jpg", "/new/", "new/page.jpg"},
       {"missing folders keep their case", "Vol 1/Sub/Page.JPG", "", "Vol 1/Sub/Page.JPG"},
       {"backslash separates entry folders", "Cap\\01.png", "", "Cap/01.png"},
       {"dot folders are harmless", "./a/./b.png", "", "a/b.png"},
@@ -66,12 +67,23 @@ TEST(WriteUnpackedFile, WritesBelowTheFolderOnly) {
 }
 
 TEST(WriteUnpackedFile, LinkInsideTheFolderDoesNotLeadOut) {
-  std::string outer = pmtest::FreshFolder();
-  fs::create_directory(outer + "/target");
-  fs::create_directory(outer + "/elsewhere");
-  fs::create_directory_symlink(outer + "/elsewhere", outer + "/target/link");
-  EXPECT_NE(WriteUnpackedFile("link/x", outer + "/target", ziptest::ToBytes("data"), 0, 0), 0);
-  EXPECT_TRUE(fs::is_empty(outer + "/elsewhere"));
+  struct Case {
+    const char* name;
+    const char* entry;
+  };
+  const Case cases[] = {
+      {"file right behind the link", "link/x"},
+      {"folders to make behind the link", "link/sub/deeper/x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string outer = pmtest::FreshFolder();
+    fs::create_directory(outer + "/target");
+    fs::create_directory(outer + "/elsewhere");
+    fs::create_directory_symlink(outer + "/elsewhere", outer + "/target/link");
+    EXPECT_NE(WriteUnpackedFile(c.entry, outer + "/target", ziptest::ToBytes("data"), 0, 0), 0);
+    EXPECT_TRUE(fs::is_empty(outer + "/elsewhere"));
+  }
 }
 
 TEST(WriteUnpackedFile, ReplacesALongerFileAndLeavesNoTemporaryFile) {
@@ -80,6 +92,14 @@ TEST(WriteUnpackedFile, ReplacesALongerFileAndLeavesNoTemporaryFile) {
   ASSERT_EQ(WriteUnpackedFile("p.txt", folder, ziptest::ToBytes("short"), 0, 0), 0);
   EXPECT_EQ(pmtest::ReadFile(folder + "/p.txt"), "short");
   EXPECT_EQ(FilesBelow(folder), std::vector<std::string>{"p.txt"});
+}
+
+TEST(WriteUnpackedFile, AFolderHoldingTheNameMakesTheWriteFail) {
+  std::string folder = pmtest::FreshFolder();
+  fs::create_directories(folder + "/p.txt/inside");
+  EXPECT_NE(WriteUnpackedFile("p.txt", folder, ziptest::ToBytes("data"), 0, 0), 0);
+  EXPECT_TRUE(fs::is_directory(folder + "/p.txt/inside"));
+  EXPECT_FALSE(fs::exists(folder + "/p.txt.pmtmp"));
 }
 
 TEST(WriteUnpackedFile, DosDateAndTimeBecomeTheLocalModificationTime) {

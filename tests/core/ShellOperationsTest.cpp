@@ -110,6 +110,19 @@ TEST(ShellOperations, CopyAndMoveTargets) {
   EXPECT_FALSE(fs::exists(folder + "/copy/a.jpg.pmtmp"));
 }
 
+TEST(ShellOperations, AFolderIsNeitherCopiedNorMovedIntoItself) {
+  for (bool move : {false, true}) {
+    SCOPED_TRACE(move ? "move" : "copy");
+    const std::string folder = pmtest::FreshFolder();
+    fs::create_directories(folder + "/comic/sub");
+    pmtest::WriteFile(folder + "/comic/1.jpg", "1");
+    EXPECT_FALSE(CopyOrMoveWithShell(0, folder + "/comic", folder + "/comic/sub", false, false, move));
+    EXPECT_FALSE(CopyOrMoveWithShell(0, folder + "/comic/", folder + "/comic/sub/", false, false, move));
+    EXPECT_TRUE(fs::is_empty(folder + "/comic/sub"));
+    EXPECT_EQ(pmtest::ReadFile(folder + "/comic/1.jpg"), "1");
+  }
+}
+
 TEST(ShellOperations, ACopyThatCannotTakeItsPlaceFails) {
   const std::string folder = pmtest::FreshFolder();
   pmtest::WriteFile(folder + "/a.jpg", "a");
