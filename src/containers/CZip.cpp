@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "containers/ZipMessages.h"
 #include "containers/modArchiveNames.h"
@@ -19,6 +20,8 @@ constexpr uint32_t kDataDescriptorSignature = 0x08074B50u;
 constexpr size_t kEndRecordSize = 22;
 constexpr size_t kCentralHeaderSize = 46;
 constexpr size_t kLocalHeaderSize = 30;
+// A central header with the longest name, extra field and comment it can carry.
+constexpr uint64_t kLongestCentralHeader = kCentralHeaderSize + 3 * 65535;
 // The end record with the longest comment it can carry.
 constexpr size_t kEndRecordSearch = kEndRecordSize + 65535;
 constexpr size_t kScanWindow = 1 << 16;
@@ -209,13 +212,23 @@ int16_t CZip::Get_Contents(const std::string& ZipName) {
   archiveComment_.clear();
   loaded_ = false;
   fileCount_ = 0;
+  try {
+    return ReadDirectory(ZipName);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+}
+
+int16_t CZip::ReadDirectory(const std::string& ZipName) {
   ArchiveFile file(ZipName);
   if (!file.IsOpen() || file.Length() < kEndRecordSize) return -1;
   DirectoryPlace place;
   if (!FindEndRecord(file, place) && !ScanLocalHeaders(file, place)) return -1;
   if (place.entries > 0) {
     std::vector<ZipEntry> entries;
-    std::vector<uint8_t> directory = file.Read(place.start, place.end - place.start);
+    // The end record may stand far behind the directory; only what the entries can fill is read.
+    uint64_t length = std::min(place.end - place.start, uint64_t{place.entries} * kLongestCentralHeader);
+    std::vector<uint8_t> directory = file.Read(place.start, length);
     if (!ParseDirectory(directory, place.entries, entries)) return -1;
     entries_ = std::move(entries);
   }
@@ -279,7 +292,21 @@ int16_t CZip::UnPackOneFile(const std::string& /*a_sZipFile*/, const std::string
   const int32_t number = FindEntry(a_sFileToExtract);
   if (number == 0) return kUnpackNotFound;
   if (IsDir(number)) return kUnpackOk;
+  try {
+    return UnPackEntry(number, a_sDestFolder, a_sDestFile, a_sPassword);
+  } catch (const std::bad_alloc&) {
+    // An entry too large for the memory is one that cannot be read.
+    std::vector<uint8_t>().swap(entryData_);
+    return kUnpackNotFound;
+  }
+}
+
+int16_t CZip::UnPackEntry(int32_t number, const std::string& destFolder, const std::string& destFile,
+                          const std::string& password) {
   const ZipEntry& entry = Entry(number);
+  // An entry over the cap is refused without reading its data: only an encryption header is
+  // read, for the password check.
+  const bool tooLarge = entry.UncompressedSize > maxEntrySize_ || entry.CompressedSize > maxEntrySize_;
 
   ArchiveFile file(zipName_);
   uint8_t header[kLocalHeaderSize];
@@ -287,12 +314,14 @@ int16_t CZip::UnPackOneFile(const std::string& /*a_sZipFile*/, const std::string
     return kUnpackNotFound;
   }
   uint64_t dataStart = uint64_t{entry.LocalHeaderOffset} + kLocalHeaderSize + Le16(header + 26) + Le16(header + 28);
-  file.ReadInto(dataStart, entry.CompressedSize, entryData_);
+  const uint32_t toRead =
+      tooLarge ? std::min<uint32_t>(entry.CompressedSize, CEncrypt::kHeaderSize) : entry.CompressedSize;
+  file.ReadInto(dataStart, toRead, entryData_);
 
   bool checkFailed = false;
   if (entry.Flags & 1) {
     if (!decrypter_) decrypter_ = std::make_unique<CEncrypt>();
-    decrypter_->ZipPrepareKey(entryData_, a_sPassword);
+    decrypter_->ZipPrepareKey(entryData_, password);
     // Entries with a data descriptor may take the check byte from the time instead: only the
     // CRC decides then.
     checkFailed = entryData_.size() < CEncrypt::kHeaderSize ||
@@ -307,8 +336,8 @@ int16_t CZip::UnPackOneFile(const std::string& /*a_sZipFile*/, const std::string
   const uint16_t method = entry.CompressionMethod;
   if (method != 0 && method != 8 && method != 9 && (method < 2 || method > 5)) {
     result = kUnpackUnsupportedMethod;
-  } else if (entry.UncompressedSize > maxEntrySize_) {
-    // Refused before anything is allocated; reported like a wrong size.
+  } else if (tooLarge) {
+    // Reported like a wrong size.
     entryData_.clear();
     if (!checkFailed) ZipMessages::ShowError(DisplayName(entry) + ": Error in decompressed size");
     if (checkFailed) result = kUnpackWrongPassword;
@@ -318,7 +347,7 @@ int16_t CZip::UnPackOneFile(const std::string& /*a_sZipFile*/, const std::string
     } else if (method != 0) {
       modUnzipReduce::UnReduce(entryData_, static_cast<int16_t>(method), lastIndex);
     }
-    if (CheckAndWrite(number, a_sDestFile, a_sDestFolder, !checkFailed) != 0 && checkFailed) {
+    if (CheckAndWrite(number, destFile, destFolder, !checkFailed) != 0 && checkFailed) {
       result = kUnpackWrongPassword;
     }
   }

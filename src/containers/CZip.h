@@ -39,7 +39,7 @@ class CZip {
   static constexpr int16_t kUnpackNotFound = -1;
   static constexpr int16_t kUnpackWrongPassword = -2;
   static constexpr int16_t kUnpackUnsupportedMethod = -10;
-  // Entries that declare more unpacked bytes than this are refused rather than allocated.
+  // Entries that declare more packed or unpacked bytes than this are refused unread.
   static constexpr uint32_t kMaxEntrySize = 0x7FFFFFFFu;
 
   uint16_t GetFirstFileVersion() const;
@@ -73,6 +73,9 @@ class CZip {
   static std::string MethodName(uint16_t method);
 
  private:
+  int16_t ReadDirectory(const std::string& ZipName);
+  int16_t UnPackEntry(int32_t number, const std::string& destFolder, const std::string& destFile,
+                      const std::string& password);
   bool ValidateIndex(int32_t FileNum) const;
   int32_t FindEntry(const std::string& name) const;
   std::string DisplayName(const ZipEntry& entry) const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "ZipTestSupport.h"
@@ -182,6 +183,11 @@ TEST(CZip, FindsTheDirectoryBehindACommentAndWithoutEndRecord) {
   }
 }
 
+ziptest::FakeEntry WithCompressedSize(FakeEntry entry, uint32_t size) {
+  entry.compressedSize = size;
+  return entry;
+}
+
 struct UnpackCase {
   const char* name;
   std::string entry;  // the name asked for
@@ -205,6 +211,7 @@ TEST(CZip, ResultCodesOfHandBuiltEntries) {
       {"bad-crc.txt", ziptest::ToBytes("payload"), 0, {}, 0, 0, 0, 0x12345678u},
       {"bad-size.txt", ziptest::ToBytes("payload"), 0, {}, 0, 0, 0, std::nullopt, 8u},
       {"huge.txt", ziptest::ToBytes("payload"), 0, {}, 0, 0, 0, std::nullopt, 0xFFFFFFF0u},
+      WithCompressedSize({"huge-packed.txt", ziptest::SampleText(500), 8}, 0xFFFFFFF0u),
       {"shrunk.txt", ziptest::ToBytes("x"), 1, ziptest::ToBytes("x")},
       {"bzip2.txt", ziptest::ToBytes("x"), 12, ziptest::ToBytes("x")},
       {"method14.txt", ziptest::ToBytes("x"), 14, ziptest::ToBytes("x")},
@@ -225,6 +232,8 @@ TEST(CZip, ResultCodesOfHandBuiltEntries) {
       {"a wrong CRC", "bad-crc.txt", 0, "-", "bad-crc.txt: CRC error"},
       {"a wrong size", "bad-size.txt", 0, "-", "bad-size.txt: Error in decompressed size"},
       {"an absurd size is refused", "huge.txt", 0, "-", "huge.txt: Error in decompressed size"},
+      {"an absurd packed size is refused before reading", "huge-packed.txt", 0, "-",
+       "huge-packed.txt: Error in decompressed size"},
       {"method 1", "shrunk.txt", -10, "-", ""},
       {"method 12", "bzip2.txt", -10, "-", ""},
       {"method 14", "method14.txt", -10, "-", ""},
@@ -249,6 +258,28 @@ TEST(CZip, ResultCodesOfHandBuiltEntries) {
     EXPECT_EQ(boxes.texts, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
     EXPECT_EQ(std::distance(fs::directory_iterator(outer), fs::directory_iterator()), 1);
   }
+}
+
+// An end record a terabyte behind its directory (a sparse file): only what the entries can
+// fill is read, not everything up to the end record.
+TEST(CZip, DirectoryReadIsBoundedByItsEntries) {
+  FakeArchive archive;
+  archive.entries = {{"a.txt", ziptest::ToBytes("aaaa")}};
+  Bytes whole = ziptest::BuildZip(archive);
+  const std::string path = pmtest::FreshFolder() + "/sparse.zip";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(whole.data()), static_cast<std::streamsize>(whole.size() - 22));
+    out.seekp((std::streamoff{1} << 40) - 22);
+    out.write(reinterpret_cast<const char*>(whole.data() + whole.size() - 22), 22);
+    if (!out) GTEST_SKIP() << "no sparse files here";
+  }
+  CZip zip;
+  ASSERT_TRUE(zip.IsZipFile(path));
+  ASSERT_EQ(zip.FileCount(), 1);
+  std::string dest = pmtest::FreshFolder("out");
+  EXPECT_EQ(zip.UnPackOneFile("", "a.txt", dest, "a.txt", ""), 0);
+  EXPECT_EQ(pmtest::ReadFile(dest + "/a.txt"), "aaaa");
 }
 
 TEST(CZip, EntryQueriesAndMethodNames) {

@@ -237,7 +237,7 @@ Bytes BuildZip(const FakeArchive& archive) {
       Put16(b, e.time);
       Put16(b, e.date);
       Put32(b, crc);
-      Put32(b, static_cast<uint32_t>(stored.size()));
+      Put32(b, e.compressedSize.value_or(static_cast<uint32_t>(stored.size())));
       Put32(b, size);
       Put16(b, static_cast<uint32_t>(e.name.size()));
     };

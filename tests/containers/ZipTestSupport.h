@@ -85,6 +85,7 @@ struct FakeEntry {
   std::string password;  // encrypts the entry (check byte from the CRC)
   uint16_t madeBy = 20;  // host system (high byte) and specification version (low byte)
   Bytes extra;           // the central header's extra field
+  std::optional<uint32_t> compressedSize;  // overrides the stored size in both headers
 };
 struct FakeArchive {
   std::vector<FakeEntry> entries;
