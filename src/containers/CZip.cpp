@@ -180,6 +180,14 @@ bool ParseDirectory(const std::vector<uint8_t>& bytes, uint32_t count, std::vect
   return true;
 }
 
+// The central headers at the place; none to read when it counts none.
+bool ReadEntries(ArchiveFile& file, const DirectoryPlace& place, std::vector<ZipEntry>& entries) {
+  if (place.entries == 0) return true;
+  // The end record may stand far behind the directory; only what the entries can fill is read.
+  uint64_t length = std::min(place.end - place.start, uint64_t{place.entries} * kLongestCentralHeader);
+  return ParseDirectory(file.Read(place.start, length), place.entries, entries);
+}
+
 }  // namespace
 
 std::string CZip::MethodName(uint16_t method) {
@@ -223,15 +231,13 @@ int16_t CZip::ReadDirectory(const std::string& ZipName) {
   ArchiveFile file(ZipName);
   if (!file.IsOpen() || file.Length() < kEndRecordSize) return -1;
   DirectoryPlace place;
-  if (!FindEndRecord(file, place) && !ScanLocalHeaders(file, place)) return -1;
-  if (place.entries > 0) {
-    std::vector<ZipEntry> entries;
-    // The end record may stand far behind the directory; only what the entries can fill is read.
-    uint64_t length = std::min(place.end - place.start, uint64_t{place.entries} * kLongestCentralHeader);
-    std::vector<uint8_t> directory = file.Read(place.start, length);
-    if (!ParseDirectory(directory, place.entries, entries)) return -1;
-    entries_ = std::move(entries);
+  std::vector<ZipEntry> entries;
+  // An end record that leads to no directory is passed over for the scan.
+  if (!(FindEndRecord(file, place) && ReadEntries(file, place, entries)) &&
+      !(ScanLocalHeaders(file, place) && ReadEntries(file, place, entries))) {
+    return -1;
   }
+  if (place.entries > 0) entries_ = std::move(entries);
   fileCount_ = static_cast<int32_t>(place.entries);
   archiveComment_ = place.comment;
   loaded_ = true;

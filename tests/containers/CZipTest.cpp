@@ -152,6 +152,13 @@ Bytes WithComment(Bytes zip, const std::string& comment) {
   return zip;
 }
 
+// Sets a field of the end record of an archive without comment.
+Bytes WithEndRecordField(Bytes zip, size_t at, uint32_t value, size_t bytes) {
+  for (size_t i = 0; i < bytes; ++i) zip[zip.size() - 22 + at + i] = static_cast<uint8_t>(value >> (8 * i));
+  return zip;
+}
+
+// An end record that leads to no directory is passed over for the scan, as a missing one.
 TEST(CZip, FindsTheDirectoryBehindACommentAndWithoutEndRecord) {
   Sources sources;
   ASSERT_TRUE(ziptest::RunTool(sources.folder, {"zip", "-q", "a.zip", "notes.txt", "page01.jpg"}));
@@ -167,6 +174,10 @@ TEST(CZip, FindsTheDirectoryBehindACommentAndWithoutEndRecord) {
       {"comment", WithComment(plain, "A comic, scanned in 2009.\r\nPK\x05\x06 looks like a signature")},
       {"streamed with a comment", WithComment(streamed, std::string(65535, 'c'))},
       {"no end record: the scan finds the directory", Bytes(plain.begin(), plain.end() - 22)},
+      {"a directory offset at a local header", WithEndRecordField(plain, 16, 0, 4)},
+      {"a directory offset inside entry data", WithEndRecordField(plain, 16, 100, 4)},
+      {"an end record counting more entries than there are",
+       WithEndRecordField(WithEndRecordField(plain, 8, 3, 2), 10, 3, 2)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -328,14 +339,11 @@ TEST(CZip, BrokenFilesHoldNoDirectory) {
   FakeArchive good;
   good.entries = {{"a.txt", ziptest::ToBytes("aaaa")}, {"b.txt", ziptest::ToBytes("bbbb")}};
   Bytes whole = ziptest::BuildZip(good);
-  FakeArchive overcounted = good;
-  overcounted.entryCount = 3;
   struct Case {
     const char* name;
     Bytes bytes;
   } cases[] = {
       {"truncated before the directory", Bytes(whole.begin(), whole.begin() + 40)},
-      {"an end record counting more entries than there are", ziptest::BuildZip(overcounted)},
       {"shorter than an end record", ziptest::ToBytes("PK\x03\x04")},
       {"not an archive", ziptest::SampleText(1000)},
   };

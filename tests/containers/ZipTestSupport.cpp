@@ -260,7 +260,7 @@ Bytes BuildZip(const FakeArchive& archive) {
   uint32_t directoryOffset = static_cast<uint32_t>(file.size());
   file.insert(file.end(), directory.begin(), directory.end());
   if (archive.endRecord) {
-    uint16_t count = archive.entryCount.value_or(static_cast<uint16_t>(archive.entries.size()));
+    uint16_t count = static_cast<uint16_t>(archive.entries.size());
     Put32(file, 0x06054B50);
     Put16(file, 0);
     Put16(file, 0);

@@ -91,7 +91,6 @@ struct FakeArchive {
   std::vector<FakeEntry> entries;
   std::string comment;
   bool endRecord = true;
-  std::optional<uint16_t> entryCount;  // overrides the end record's count
 };
 Bytes BuildZip(const FakeArchive& archive);
 bool WriteBytes(const std::string& path, const Bytes& bytes);
