@@ -396,29 +396,44 @@ int32_t InflateBuffer(const uint8_t* in, size_t inSize, uint8_t* out, size_t out
   return result;
 }
 
+namespace {
+
+// The output buffer and the input's buffer take turns as the spare one, so unpacking entry
+// after entry neither allocates nor copies once warmed up.
+int32_t InflateIntoSpare(std::vector<uint8_t>& data, size_t size, bool deflate64) {
+  std::vector<uint8_t>& spare = SpareBuffer();
+  std::vector<uint8_t> output = std::move(spare);
+  output.resize(size);
+  size_t produced = 0;
+  int32_t result = InflateBuffer(data.data(), data.size(), output.data(), size, deflate64, produced);
+  output.resize(produced);
+  data.swap(output);
+  if (output.capacity() <= kMaxSpareBytes) spare = std::move(output);
+  return result;
+}
+
+// Memory left uninitialised: a damaged entry touches only what it fills.
+int32_t InflateUninitialised(std::vector<uint8_t>& data, size_t size, bool deflate64) {
+  std::unique_ptr<uint8_t[]> output(new uint8_t[size]);
+  size_t produced = 0;
+  int32_t result = InflateBuffer(data.data(), data.size(), output.get(), size, deflate64, produced);
+  data.assign(output.get(), output.get() + produced);
+  return result;
+}
+
+}  // namespace
+
 int32_t Inflate(std::vector<uint8_t>& data, int32_t lastIndex, bool deflate64) {
   const size_t size = lastIndex >= 0 ? static_cast<size_t>(lastIndex) + 1 : 0;
-  size_t produced = 0;
-  int32_t result;
-  if (size <= data.size() * kMaxDeflateRatio + 65536) {
-    // The output buffer and the input's buffer take turns as the spare one, so unpacking
-    // entry after entry neither allocates nor copies once warmed up.
-    std::vector<uint8_t>& spare = SpareBuffer();
-    std::vector<uint8_t> output = std::move(spare);
-    output.resize(size);
-    result = InflateBuffer(data.data(), data.size(), output.data(), size, deflate64, produced);
-    output.resize(produced);
-    data.swap(output);
-    if (output.capacity() <= kMaxSpareBytes) spare = std::move(output);
-  } else {
-    // A size beyond anything the input could give (Deflate64 aside) is left uninitialised, so
-    // a damaged entry touches only what it fills.
-    std::unique_ptr<uint8_t[]> output(new (std::nothrow) uint8_t[size]);
-    if (!output) return kInflateStopped;
-    result = InflateBuffer(data.data(), data.size(), output.get(), size, deflate64, produced);
-    data.assign(output.get(), output.get() + produced);
+  // The spare buffer is zero-filled up to the declared size: only for sizes the input can
+  // give (Deflate64 aside) and the spare buffer is kept for.
+  const bool intoSpare = size <= std::min(data.size() * kMaxDeflateRatio + 65536, kMaxSpareBytes);
+  try {
+    return intoSpare ? InflateIntoSpare(data, size, deflate64) : InflateUninitialised(data, size, deflate64);
+  } catch (const std::bad_alloc&) {
+    data.clear();
+    return kInflateStopped;
   }
-  return result;
 }
 
 }  // namespace modUnzipInflate64

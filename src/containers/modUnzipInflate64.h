@@ -15,7 +15,8 @@ inline constexpr int32_t kInflateStopped = -1;
 inline constexpr int32_t kInflateStoredLengthMismatch = -2;
 
 // Decodes data (the compressed bytes) into at most lastIndex + 1 bytes and replaces data by
-// the bytes produced. The result is for information: the caller's CRC and length checks decide.
+// the bytes produced (none, with kInflateStopped, when memory runs out). The result is for
+// information: the caller's CRC and length checks decide.
 // A broken code table also shows "Error in zip file".
 int32_t Inflate(std::vector<uint8_t>& data, int32_t lastIndex, bool deflate64);
 

@@ -250,11 +250,25 @@ TEST(Inflate, ResultCodesAndOutputOfHandBuiltStreams) {
 }
 
 // Zero bits decode as the literal 'a' here: a short stream that declares a huge size must stop
-// where its input ends instead of making up the rest.
+// where its input ends instead of making up the rest, and its buffer keeps only what it made
+// (the declared size is never filled in advance).
 TEST(Inflate, StreamThatRunsOutStopsEarly) {
-  Bytes data = DynamicBlock({SmallLiterals(), Lengths(1, {{0, 1}}), {}, {{'a'}}});
-  EXPECT_EQ(Inflate(data, 500000000, false), -1);
-  EXPECT_LT(data.size(), 100u);
+  struct Case {
+    const char* name;
+    size_t zeroBytes;  // appended to the stream: eight literals each
+    int32_t lastIndex;
+  } cases[] = {
+      {"far beyond any deflate ratio", 0, 500000000},
+      {"within the deflate ratio of its input", 100000, 100000000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes data = DynamicBlock({SmallLiterals(), Lengths(1, {{0, 1}}), {}, {{'a'}}});
+    data.resize(data.size() + c.zeroBytes, 0);
+    EXPECT_EQ(Inflate(data, c.lastIndex, false), -1);
+    EXPECT_LE(data.size(), 8 * c.zeroBytes + 100);
+    EXPECT_LE(data.capacity(), 2 * (8 * c.zeroBytes + 100));
+  }
 }
 
 struct Sample {
