@@ -126,7 +126,7 @@ bool CreateFolderTree(const std::string& folder) {
   std::error_code ec;
   if (fs::is_directory(folder, ec)) return true;
   fs::create_directories(folder, ec);
-  if (ec || !fs::is_directory(folder)) {
+  if (ec || !fs::is_directory(folder, ec)) {
     ZipMessages::ShowError(ec ? ec.message() : std::make_error_code(std::errc::not_a_directory).message());
     return false;
   }
