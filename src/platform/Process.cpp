@@ -38,6 +38,11 @@ ChildProcess::~ChildProcess() {
 }
 
 bool ChildProcess::Start(const ProcessRequest& request) {
+  // A child still running from an earlier start is not abandoned.
+  Kill();
+  if (outputFd_ >= 0) close(outputFd_);
+  outputFd_ = -1;
+  pid_ = -1;
   result_ = ProcessResult{};
   maxCaptured_ = request.maxCapturedBytes;
   SpawnActions spawn;

@@ -45,6 +45,7 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
+  // Kills (and reaps) a child still running from an earlier start first.
   bool Start(const ProcessRequest& request);
   // Waits until the child ends, the bound passes or the caller cancels; a child that is
   // timed out or cancelled is killed (with its own children) before this returns.

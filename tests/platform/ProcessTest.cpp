@@ -1,5 +1,7 @@
 #include "platform/Process.h"
 
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -97,6 +99,26 @@ TEST(Process, ChildReportsRunningUntilItEnds) {
   child.Kill();
   EXPECT_FALSE(child.IsRunning());
   EXPECT_EQ(child.Wait().status, ProcessStatus::Signalled);
+}
+
+size_t OpenDescriptors() {
+  std::error_code ec;
+  return static_cast<size_t>(
+      std::distance(std::filesystem::directory_iterator("/proc/self/fd", ec), std::filesystem::directory_iterator()));
+}
+
+// Starting again while the first child still runs ends that child and closes its pipe.
+TEST(Process, StartingAgainEndsTheRunningChild) {
+  const size_t before = OpenDescriptors();
+  platform::ChildProcess child;
+  ASSERT_TRUE(child.Start({"sleep", {"30"}, "", OutputMode::Capture}));
+  const pid_t first = child.Pid();
+  ASSERT_TRUE(child.Start({"echo", {"second"}, "", OutputMode::Capture}));
+  EXPECT_EQ(kill(first, 0), -1);  // killed and reaped: no such process any more
+  platform::ProcessResult result = child.Wait();
+  EXPECT_TRUE(result.Succeeded());
+  EXPECT_EQ(result.output, "second\n");
+  EXPECT_EQ(OpenDescriptors(), before);
 }
 
 }  // namespace
