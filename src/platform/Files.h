@@ -16,7 +16,8 @@ void SetAtomicRenameFailsForTests(bool fail);
 
 enum class ReadStatus { Ok, NotFound, TooLarge, Failed };
 
-// Reads a whole file into `out`, refusing files larger than `maxBytes`.
+// Reads a whole regular file into `out`, refusing files larger than `maxBytes`; anything else
+// (a folder, a FIFO, a device) is Failed.
 ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t maxBytes = 64ull << 20);
 
 }  // namespace platform

@@ -59,6 +59,7 @@ TEST(Files, KilledWriteLeavesTheOldFileIntact) {
 TEST(Files, ReadWholeFileStatuses) {
   std::string folder = pmtest::FreshFolder();
   ASSERT_TRUE(pmtest::WriteFile(folder + "/ten", "0123456789"));
+  ASSERT_EQ(mkfifo((folder + "/fifo").c_str(), 0600), 0);
   struct Case {
     const char* name;
     std::string path;
@@ -70,6 +71,8 @@ TEST(Files, ReadWholeFileStatuses) {
       {"over the cap", folder + "/ten", 9, platform::ReadStatus::TooLarge, ""},
       {"missing", folder + "/none", 100, platform::ReadStatus::NotFound, ""},
       {"a folder", folder, 100, platform::ReadStatus::Failed, ""},
+      {"a FIFO without a writer", folder + "/fifo", 100, platform::ReadStatus::Failed, ""},
+      {"a device", "/dev/zero", 100, platform::ReadStatus::Failed, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
