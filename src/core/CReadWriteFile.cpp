@@ -1,11 +1,9 @@
 #include "core/CReadWriteFile.h"
 
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 
+#include "core/modMainStart.h"
 #include "core/modManageFiles.h"
-#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/TextEncoding.h"
 
@@ -47,22 +45,6 @@ std::string JoinLines(const std::vector<std::string>& lines, bool ignoreEmpty) {
   return text;
 }
 
-std::string TimeOfDay() {
-  std::time_t now = std::chrono::system_clock::to_time_t(platform::CurrentClock().WallTime());
-  char text[16] = {};
-  std::tm local{};
-  if (localtime_r(&now, &local) == nullptr || std::strftime(text, sizeof text, "%H:%M:%S", &local) == 0) return {};
-  return text;
-}
-
-// S / 10 rounded half to even.
-int64_t TenthRoundedHalfToEven(int64_t s) {
-  int64_t tenth = s / 10;
-  int64_t rest = s % 10;
-  if (rest > 5 || (rest == 5 && tenth % 2 != 0)) ++tenth;
-  return tenth;
-}
-
 // Drops the oldest text so that, with a line of `lineLength` bytes appended, the file keeps
 // about 90 % of `limit` bytes. The cut falls at a character, not at a line. False when the
 // text is too short to hold its final line end.
@@ -71,7 +53,7 @@ bool CutToSizeLimit(std::string& content, int64_t lineLength, int64_t limit) {
   if (size <= limit - lineLength) return true;
   if (size < 2) return false;
   const std::string kept = content.substr(0, content.size() - 2);
-  const int64_t k = TenthRoundedHalfToEven(limit);
+  const int64_t k = static_cast<int64_t>(modMainStart::RoundHalfToEven(static_cast<double>(limit) / 10));
   int64_t start = (limit - lineLength > k ? k : 0) + lineLength + size - limit - 1;
   while (start < static_cast<int64_t>(kept.size()) && (static_cast<unsigned char>(kept[start]) & 0xC0) == 0x80) ++start;
   content =
@@ -208,7 +190,7 @@ bool CReadWriteFile::b_ModifyOneLine(int32_t i, const std::string& a_sData, bool
 
 bool CReadWriteFile::b_AppendOneLine(const std::string& a_sData, bool a_bAddTime, bool a_bCheckSize,
                                      int32_t a_lSizeLimit) {
-  const std::string line = a_bAddTime ? TimeOfDay() + " " + a_sData : a_sData;
+  const std::string line = a_bAddTime ? modMainStart::TimeNowForFile() + " " + a_sData : a_sData;
   std::string content;
   if (b_PathExists()) {
     if (!b_GetFileContent(content)) return false;

@@ -35,6 +35,10 @@ bool IsNumericValue(std::string_view value);
 std::optional<double> NumberOf(std::string_view value);
 std::optional<int32_t> WholeNumberOf(std::string_view value);
 std::optional<int16_t> Integer16Of(std::string_view value);
+// The whole number nearest to `value`, halves to the even one: the program's one rounding. A
+// quotient of whole numbers below 2^31 passes through it exactly (its halves are exact, and
+// nothing else comes near them).
+double RoundHalfToEven(double value);
 // The same tests of a value that is a number already.
 bool IsNumberValue(double value, bool positiveOnly);
 bool IsNumericValue(double value);
@@ -50,6 +54,8 @@ std::string GetShortDateFormat(const std::string& t);
 // The program clock's present local date as files hold it: "yyyy-MM-dd", with `withTime`
 // "yyyy-MM-dd HH:mm:ss"; "" when the time cannot be converted.
 std::string NowForFile(bool withTime);
+// The program clock's present local time of day, "HH:mm:ss"; "" when it cannot be converted.
+std::string TimeNowForFile();
 // Creates the folder and every missing folder above it; nothing when the path exists.
 void MakeFolderPath(const std::string& path);
 // The page composer's gap factor.

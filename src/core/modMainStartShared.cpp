@@ -40,6 +40,15 @@ void ShowNormalColour(core::CoreHooks& hooks, bool on) {
   hooks.ShowFilterButtonActive(on);
 }
 
+// The program clock's present local time in a strftime pattern; "" when it cannot be converted.
+std::string LocalNow(const char* pattern) {
+  std::time_t now = std::chrono::system_clock::to_time_t(platform::CurrentClock().WallTime());
+  std::tm local{};
+  char text[32] = {};
+  if (localtime_r(&now, &local) == nullptr || std::strftime(text, sizeof text, pattern, &local) == 0) return {};
+  return text;
+}
+
 }  // namespace
 
 bool NormalColourSuspended = false;
@@ -58,12 +67,11 @@ std::string GetShortDateFormat(const std::string& t) {
 }
 
 std::string NowForFile(bool withTime) {
-  std::time_t now = std::chrono::system_clock::to_time_t(platform::CurrentClock().WallTime());
-  std::tm local{};
-  char text[32] = {};
-  const char* pattern = withTime ? "%Y-%m-%d %H:%M:%S" : "%Y-%m-%d";
-  if (localtime_r(&now, &local) == nullptr || std::strftime(text, sizeof text, pattern, &local) == 0) return {};
-  return text;
+  return LocalNow(withTime ? "%Y-%m-%d %H:%M:%S" : "%Y-%m-%d");
+}
+
+std::string TimeNowForFile() {
+  return LocalNow("%H:%M:%S");
 }
 
 void MakeFolderPath(const std::string& path) {

@@ -63,6 +63,8 @@ std::optional<double> ParseNumber(std::string_view text) {
   return value;
 }
 
+}  // namespace
+
 double RoundHalfToEven(double value) {
   double lower = std::floor(value);
   double fraction = value - lower;
@@ -70,8 +72,6 @@ double RoundHalfToEven(double value) {
   if (fraction < 0.5) return lower;
   return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
 }
-
-}  // namespace
 
 bool IsNumberValue(double value, bool positiveOnly) {
   if (!std::isfinite(value)) return false;

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/modManageFilesListing.h"
+#include "platform/Folders.h"
 
 namespace fs = std::filesystem;
 
@@ -99,7 +100,7 @@ bool CanCreateFile(const std::string& file) {
 
 bool DeleteFileIfExists(const std::string& file) {
   if (file.empty()) return true;
-  const std::string item = listing::WithoutTrailingSlashes(file);
+  const std::string item = platform::WithoutTrailingSlashes(file);
   std::error_code ec;
   fs::file_status status = fs::symlink_status(item, ec);
   if (!fs::exists(status)) return true;
@@ -117,7 +118,7 @@ void DeleteFilesInFolder(const std::string& folder) {
 void DeleteFolderTree(const std::string& folder, bool withSubFolders) {
   // A link in place of the folder is left alone: deleting through it would empty its target.
   // The root is never a work folder; an empty variable must not turn into it.
-  if (folder.empty() || listing::WithoutTrailingSlashes(folder) == "/" || !listing::IsRealFolder(folder)) return;
+  if (folder.empty() || platform::WithoutTrailingSlashes(folder) == "/" || !listing::IsRealFolder(folder)) return;
   const std::string f = AddBackslash(folder);
   // The listing is complete before anything is deleted, so deletion cannot disturb it.
   const std::vector<listing::Entry> entries = listing::NormalEntries(f);
@@ -131,7 +132,7 @@ void DeleteFolderTree(const std::string& folder, bool withSubFolders) {
     if (entry.kind != listing::Kind::RealFolder) DeleteFileIfExists(f + entry.name);
   }
   std::error_code ec;
-  fs::remove(listing::WithoutTrailingSlashes(folder), ec);
+  fs::remove(platform::WithoutTrailingSlashes(folder), ec);
 }
 
 void ListFilesRecursive(const std::string& folder, std::vector<std::string>& list, bool withSubFolders) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/Folders.h"
+
 namespace fs = std::filesystem;
 
 namespace modManageFiles::listing {
@@ -32,13 +34,7 @@ std::vector<Entry> NormalEntries(const std::string& folder) {
 
 bool IsRealFolder(const std::string& path) {
   std::error_code ec;
-  return fs::is_directory(fs::symlink_status(WithoutTrailingSlashes(path), ec));
-}
-
-std::string WithoutTrailingSlashes(const std::string& path) {
-  size_t end = path.find_last_not_of('/');
-  if (end == std::string::npos) return path.empty() ? path : "/";
-  return path.substr(0, end + 1);
+  return fs::is_directory(fs::symlink_status(platform::WithoutTrailingSlashes(path), ec));
 }
 
 }  // namespace modManageFiles::listing

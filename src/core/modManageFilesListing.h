@@ -20,7 +20,4 @@ std::vector<Entry> NormalEntries(const std::string& folder);
 // A folder that is itself a folder, not a link to one.
 bool IsRealFolder(const std::string& path);
 
-// The path without trailing "/" (the root stays "/"), so that it names a link, not its target.
-std::string WithoutTrailingSlashes(const std::string& path);
-
 }  // namespace modManageFiles::listing

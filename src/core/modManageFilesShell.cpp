@@ -16,7 +16,7 @@ namespace {
 
 bool ExistsNoFollow(const std::string& path) {
   std::error_code ec;
-  return !path.empty() && fs::exists(fs::symlink_status(listing::WithoutTrailingSlashes(path), ec));
+  return !path.empty() && fs::exists(fs::symlink_status(platform::WithoutTrailingSlashes(path), ec));
 }
 
 // A Yes/No box inside the message-box guard.
@@ -37,7 +37,7 @@ bool IsWithinFolder(const std::string& path, const std::string& folder) {
   std::error_code ec;
   const fs::path real = fs::weakly_canonical(path, ec);
   if (ec) return false;
-  const fs::path realFolder = fs::weakly_canonical(listing::WithoutTrailingSlashes(folder), ec);
+  const fs::path realFolder = fs::weakly_canonical(platform::WithoutTrailingSlashes(folder), ec);
   if (ec) return false;
   const fs::path relative = real.lexically_relative(realFolder);
   return !relative.empty() && *relative.begin() != "..";
@@ -88,7 +88,7 @@ std::string MakeWorkFolder(const std::string& base, const std::string& name) {
 void InitShellFileOperation() {}
 
 bool DeleteWithShell(const std::string& path, bool ask) {
-  const std::string item = listing::WithoutTrailingSlashes(path);
+  const std::string item = platform::WithoutTrailingSlashes(path);
   if (!ExistsNoFollow(item)) return true;
   if (item == "/") return false;
   if (ask && !Ask(core::ShellQuestion::PermanentDelete, item)) return false;
@@ -115,7 +115,7 @@ bool CopyOrMoveWithShell(core::WindowHandle /*owner*/, const std::string& source
   if (!PathExists(source) || target.empty()) return false;
   const bool intoFolder = IsFolderTarget(target);
   const std::string destination =
-      intoFolder ? AddBackslash(target) + GetFileName(listing::WithoutTrailingSlashes(source)) : target;
+      intoFolder ? AddBackslash(target) + GetFileName(platform::WithoutTrailingSlashes(source)) : target;
   std::error_code ec;
   // Already there (the same file, however the paths are spelt): nothing to do.
   if (PathExists(destination) && fs::equivalent(source, destination, ec)) return true;

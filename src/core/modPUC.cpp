@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "core/modMainStart.h"
+
 namespace modPUC {
 namespace {
 
@@ -29,18 +31,6 @@ std::string Encode(std::string_view text, const Scheme& scheme) {
   return digits;
 }
 
-// y / f rounded to the nearest whole number, halves to the even one.
-int DivideRoundingHalfToEven(int y, int f) {
-  int q = y / f;
-  int r = y % f;
-  if (r < 0) {
-    r += f;
-    --q;
-  }
-  if (2 * r > f || (2 * r == f && q % 2 != 0)) ++q;
-  return q;
-}
-
 bool Decode(std::string_view scrambled, const Scheme& scheme, std::string& output) {
   output.clear();
   if (scrambled.size() % 3 != 0) return false;
@@ -51,7 +41,8 @@ bool Decode(std::string_view scrambled, const Scheme& scheme, std::string& outpu
       g = g * 10 + (c - '0');
     }
     int factor = scheme.factor(static_cast<int>(k));
-    int code = DivideRoundingHalfToEven(g - scheme.addend(static_cast<int>(k)) * factor, factor);
+    int code = static_cast<int>(
+        modMainStart::RoundHalfToEven(static_cast<double>(g - scheme.addend(static_cast<int>(k)) * factor) / factor));
     if (code < 0 || code > 255) return false;
     output += static_cast<char>(code);
   }

@@ -16,20 +16,20 @@ std::string EnvOrEmpty(const char* name) {
   return value != nullptr ? std::string(value) : std::string();
 }
 
-std::string WithoutTrailingSlash(std::string path) {
+}  // namespace
+
+std::string WithoutTrailingSlashes(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
 }
 
-}  // namespace
-
 std::string ProgramFolder() {
   std::string overridden = EnvOrEmpty("PELMORAD_PROGRAM_DIR");
-  if (!overridden.empty()) return WithoutTrailingSlash(overridden);
+  if (!overridden.empty()) return WithoutTrailingSlashes(overridden);
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return WithoutTrailingSlash(std::filesystem::current_path(ec).string());
-  return WithoutTrailingSlash(exe.parent_path().string());
+  if (ec) return WithoutTrailingSlashes(std::filesystem::current_path(ec).string());
+  return WithoutTrailingSlashes(exe.parent_path().string());
 }
 
 std::string HomeFolder() {
@@ -37,13 +37,13 @@ std::string HomeFolder() {
   if (home.empty()) {
     if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr) home = pw->pw_dir;
   }
-  return home.empty() ? std::string("/") : WithoutTrailingSlash(home);
+  return home.empty() ? std::string("/") : WithoutTrailingSlashes(home);
 }
 
 std::string AppDataFolder() {
   std::string config = EnvOrEmpty("XDG_CONFIG_HOME");
   // Relative values are invalid by the XDG rules and are ignored.
-  if (!config.empty() && config.front() == '/') return WithoutTrailingSlash(config);
+  if (!config.empty() && config.front() == '/') return WithoutTrailingSlashes(config);
   std::string home = HomeFolder();
   return (home == "/" ? std::string() : home) + "/.config";
 }
@@ -51,7 +51,7 @@ std::string AppDataFolder() {
 std::string SystemTempFolder() {
   std::string tmp = EnvOrEmpty("TMPDIR");
   if (tmp.empty() || tmp.front() != '/') tmp = "/tmp";
-  tmp = WithoutTrailingSlash(tmp);
+  tmp = WithoutTrailingSlashes(tmp);
   return tmp == "/" ? tmp : tmp + "/";
 }
 
@@ -64,7 +64,7 @@ bool EnsurePrivateFolder(const std::string& path) {
 
 std::string RuntimeFolder() {
   std::string runtime = EnvOrEmpty("XDG_RUNTIME_DIR");
-  if (!runtime.empty() && runtime.front() == '/') return WithoutTrailingSlash(runtime);
+  if (!runtime.empty() && runtime.front() == '/') return WithoutTrailingSlashes(runtime);
   std::string fallback = SystemTempFolder() + "pelmorad-runtime-" + std::to_string(geteuid());
   if (!EnsurePrivateFolder(fallback)) return std::string();
   chmod(fallback.c_str(), 0700);

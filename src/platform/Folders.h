@@ -5,6 +5,9 @@
 // The folders the program works in. Paths use "/" only.
 namespace platform {
 
+// The path without trailing "/" (the root stays "/"), so that it names a link, not its target.
+std::string WithoutTrailingSlashes(std::string path);
+
 // The executable's folder, without a trailing "/"; PELMORAD_PROGRAM_DIR overrides it (tests).
 std::string ProgramFolder();
 
