@@ -8,7 +8,7 @@
 // page is found under the same name whoever extracted it.
 namespace modArchiveNames {
 
-// The MadeBy value of an entry written by a Windows NTFS host with specification 2.3: the
+// The MadeBy value of an entry written by a Windows NTFS host with zip format version 2.3: the
 // names of such an archive are Windows (ANSI) names, not DOS names.
 constexpr unsigned kMadeByZip23Ntfs = 2839;
 

@@ -49,7 +49,7 @@ bool ListZipImages(const std::string& archivePath, tk::ListBox& list, bool askPa
 bool ExtractZipFile(const std::string& archivePath, const std::string& entryName, const std::string& folder,
                     const std::string& fileName, bool showErrors, bool useThirdReader);
 
-// The open document's archive was made by a Windows NTFS host with specification 2.3: its
+// The open document's archive was made by a Windows NTFS host with zip format version 2.3: its
 // entry names are Windows names rather than DOS names.
 bool FirstEntryMadeByZip23Ntfs();
 

@@ -83,7 +83,7 @@ struct FakeEntry {
   uint16_t time = 0, date = 0;
   std::optional<uint32_t> crc, uncompressedSize, localHeaderOffset;
   std::string password;  // encrypts the entry (check byte from the CRC)
-  uint16_t madeBy = 20;  // host system (high byte) and specification version (low byte)
+  uint16_t madeBy = 20;  // host system (high byte) and zip format version (low byte)
   Bytes extra;           // the central header's extra field
   std::optional<uint32_t> compressedSize;  // overrides the stored size in both headers
 };
