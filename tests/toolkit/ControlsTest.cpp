@@ -189,6 +189,13 @@ TEST_F(ControlsTest, ControlArrayElementsAreMadeFromTheFirstAndDropped) {
   store.Check1.Load(1);
   tk::Unload(store);  // unloading the form drops the run-time elements
   EXPECT_EQ(store.Check1.Count(), 1);
+
+  // A run-time element whose own event unloads the form outlives that event.
+  frmStore& again = tk::FormOf<frmStore>();
+  again.Check1.Load(2);
+  again.Check1[2].Click = [&again] { tk::Unload(again); };
+  again.Check1[2].SetValue(tk::vbChecked);
+  EXPECT_EQ(again.Check1.Count(), 1);
 }
 
 TEST_F(ControlsTest, SizesStayWithinTheLargestExtentAndPicturesSizeInTwips) {
