@@ -98,6 +98,11 @@ TEST(QtEdge, PixelsCrossIntoQtImagesAndBackExactly) {
   EXPECT_EQ(image.pixel(0, 1), 0xFF123456u);
   Bitmap32 back = tk::qt::FromQImage(image);
   EXPECT_EQ(back.pixels, pixels.pixels);
+  // An image wider than a surface may be is refused rather than taken as a surface.
+  QImage wide(tk::kMaxSurfaceSide + 1, 1, QImage::Format_RGB32);
+  wide.fill(Qt::white);
+  EXPECT_TRUE(tk::qt::FromQImage(wide).Empty());
+  EXPECT_TRUE(tk::qt::FromQImage(QImage()).Empty());
 }
 
 TEST_F(PicturesTest, EmptyPathUnreadableAndOversizedFilesGiveNoPicture) {
