@@ -120,6 +120,16 @@ TEST_F(QtToolkitTest, ClicksAndTheExtraButtonsReachTheControls) {
   EXPECT_EQ(demo.lstItems.ItemAt(5, list->visualItemRect(list->item(1)).center().y()), 1);
 }
 
+// A click whose handler closes the window takes the control's widget with it while its signal runs.
+TEST_F(QtToolkitTest, AClickThatClosesItsWindowLeavesNothingBehindToUpdate) {
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  demo.Show();
+  demo.chkRecursive.Click = [&demo] { demo.Hide(); };
+  WidgetOf<QCheckBox>(demo.chkRecursive)->click();
+  EXPECT_EQ(demo.chkRecursive.GetPeer(), nullptr);
+  EXPECT_FALSE(demo.Visible());
+}
+
 TEST_F(QtToolkitTest, TheWheelOverAPictureReachesTheForm) {
   frmDemo& demo = tk::FormOf<frmDemo>();
   demo.Show();

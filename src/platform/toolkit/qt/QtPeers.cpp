@@ -86,6 +86,12 @@ Control* ControlOf(QObject* object) {
 
 namespace {
 
+// Whether the peer of a widget still exists: a handler that hides or unloads the window destroys
+// the peer at once, while the widget whose signal is running waits for its deferred deletion.
+bool PeerAlive(const QWidget* widget) {
+  return widget->property(kControlProperty).isValid();
+}
+
 Qt::CursorShape CursorShapeFor(int pointer) {
   switch (pointer) {
     case vbCrosshair:
@@ -348,9 +354,10 @@ class CommandButtonPeer : public WidgetPeer {
 class CheckBoxPeer : public WidgetPeer {
  public:
   explicit CheckBoxPeer(CheckBox& box) : WidgetPeer(box, new QCheckBox), box_(box) {
-    QObject::connect(static_cast<QCheckBox*>(widget_.data()), &QCheckBox::clicked, [this] {
+    auto* widget = static_cast<QCheckBox*>(widget_.data());
+    QObject::connect(widget, &QCheckBox::clicked, [this, widget] {
       box_.UserToggled();
-      Sync(Aspect::Value);
+      if (PeerAlive(widget)) Sync(Aspect::Value);
     });
   }
 
@@ -374,9 +381,9 @@ class OptionButtonPeer : public WidgetPeer {
   explicit OptionButtonPeer(OptionButton& option) : WidgetPeer(option, new QRadioButton), option_(option) {
     auto* widget = static_cast<QRadioButton*>(widget_.data());
     widget->setAutoExclusive(false);  // the toolkit keeps one per container on
-    QObject::connect(widget, &QRadioButton::clicked, [this] {
+    QObject::connect(widget, &QRadioButton::clicked, [this, widget] {
       option_.UserSelected();
-      Sync(Aspect::Value);
+      if (PeerAlive(widget)) Sync(Aspect::Value);
     });
   }
 
@@ -466,9 +473,9 @@ class ComboBoxPeer : public WidgetPeer {
     widget->setEditable(combo.Style() != vbComboDropdownList);
     widget->setInsertPolicy(QComboBox::NoInsert);
     if (widget->lineEdit() != nullptr) WatchInput(widget->lineEdit());
-    QObject::connect(widget, &QComboBox::activated, [this](int index) {
+    QObject::connect(widget, &QComboBox::activated, [this, widget](int index) {
       combo_.UserSelected(index);
-      Sync(Aspect::Selection);
+      if (PeerAlive(widget)) Sync(Aspect::Selection);
     });
     QObject::connect(widget, &QComboBox::editTextChanged, [this](const QString& text) {
       if (!Syncing()) combo_.UserEdited(S(text));
