@@ -239,6 +239,21 @@ TEST_F(QtToolkitTest, TheDisplaysMessageBoxShowsPlainTextAndMapsItsButtons) {
   EXPECT_EQ(tk::InputBox("Name?", "", "x"), "typed");
 }
 
+// A timer may unload a window while a message box sits over it: the box is not deleted with the
+// window, and its answer still comes back.
+TEST_F(QtToolkitTest, AWindowUnloadedUnderItsMessageBoxLeavesTheBoxToBeAnswered) {
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  demo.Show();
+  QTimer::singleShot(0, [&demo] {
+    tk::Unload(demo);
+    // Two turns of the box's loop: the window's deferred deletion runs first.
+    QTimer::singleShot(0, [] {
+      AnswerNext<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); });
+    });
+  });
+  EXPECT_EQ(tk::MsgBox("Still there?", tk::vbOKCancel, "Title"), tk::vbCancel);
+}
+
 TEST_F(QtToolkitTest, DoEventsRunsPendingWindowEvents) {
   bool ran = false;
   QTimer::singleShot(0, [&ran] { ran = true; });

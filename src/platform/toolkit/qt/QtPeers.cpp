@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -608,6 +609,13 @@ WidgetPeer::~WidgetPeer() {
   widget_->setProperty(kControlProperty, QVariant());
   widget_->disconnect();
   widget_->hide();
+  // Dialogs open over this window live on the stack of the code that opened them: they must not be
+  // deleted with it. Changing the parent hides a window, so an open one is shown again.
+  for (QDialog* dialog : widget_->findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+    bool shown = dialog->isVisible();
+    dialog->setParent(nullptr, dialog->windowFlags());
+    if (shown) dialog->show();
+  }
   widget_->deleteLater();
 }
 
