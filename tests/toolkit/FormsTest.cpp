@@ -100,6 +100,15 @@ TEST_F(FormsTest, KeptWindowsKeepTheirVariablesAcrossOpenings) {
   EXPECT_EQ(&tk::FormOf<frmKept>(), &kept);
   kept.Show();
   EXPECT_EQ(kept.openings, 2);
+
+  // A kept window outlives a fresh owner: the owner's object going takes the ownership with it.
+  frmAsk& owner = tk::FormOf<frmAsk>();
+  owner.Show();
+  kept.Show(tk::vbModeless, &owner);
+  ASSERT_EQ(kept.Owner(), &owner);
+  tk::Unload(owner);
+  tk::DoEvents();  // the fresh owner's object goes
+  EXPECT_EQ(kept.Owner(), nullptr);
 }
 
 TEST_F(FormsTest, QueryUnloadAndUnloadCanCancel) {
