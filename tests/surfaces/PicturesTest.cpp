@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QImage>
 #include <cstring>
@@ -114,6 +115,7 @@ TEST_F(PicturesTest, EmptyPathUnreadableAndOversizedFilesGiveNoPicture) {
     std::memcpy(&huge[at], &side, 4);
   }
   ASSERT_TRUE(platform::WriteFileAtomic(Path("huge.bmp"), huge));
+  ASSERT_EQ(mkfifo(Path("pipe.bmp").c_str(), 0600), 0);
   struct Case {
     const char* name;
     std::string path;
@@ -122,6 +124,8 @@ TEST_F(PicturesTest, EmptyPathUnreadableAndOversizedFilesGiveNoPicture) {
       {"a missing file", Path("missing.png")},
       {"not a picture", Path("noise.bmp")},
       {"larger than a surface", Path("huge.bmp")},
+      {"a named pipe (opening it would wait for a writer)", Path("pipe.bmp")},
+      {"a folder", folder},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
