@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -96,6 +97,38 @@ TEST_F(QtToolkitTest, TypingReachesKeyEventsAndChange) {
   Key(edit, Qt::Key_Return, Qt::ControlModifier, "\r");
   EXPECT_EQ(Joined(), "Form_KeyDown 65/1 KeyPress 65 Change Form_KeyDown 13/2 KeyPress 10");
   EXPECT_EQ(demo.txtName.Text(), "A");
+}
+
+// Qt counts UTF-16 units and one line end in a multi-line box; a text box counts characters, with
+// CR LF line ends.
+TEST_F(QtToolkitTest, CaretAndSelectionCountCharacters) {
+  const std::string face = "\xF0\x9F\x98\x80";  // one character, two UTF-16 units
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  demo.Show();
+  QLineEdit* line = WidgetOf<QLineEdit>(demo.txtName);
+  demo.txtName.SetText(face + "ab");
+  demo.txtName.SetSelStart(1);
+  demo.txtName.SetSelLength(1);
+  EXPECT_EQ(line->selectedText(), "a");
+  line->setSelection(3, 1);
+  EXPECT_EQ(demo.txtName.SelText(), "b");
+  line->setCursorPosition(3);
+  Key(line, Qt::Key_X, Qt::NoModifier, "x");
+  EXPECT_EQ(demo.txtName.Text(), face + "axb");
+  EXPECT_EQ(demo.txtName.SelStart(), 3);
+
+  demo.Hide();
+  demo.txtName.SetMultiLine(true);
+  demo.txtName.SetText("\r\nab");
+  demo.Show();
+  auto* edit = WidgetOf<QPlainTextEdit>(demo.txtName);
+  ASSERT_NE(edit, nullptr);
+  QTextCursor cursor = edit->textCursor();
+  cursor.setPosition(2);  // before "b"
+  edit->setTextCursor(cursor);
+  Key(edit, Qt::Key_Y, Qt::NoModifier, "y");
+  EXPECT_EQ(demo.txtName.Text(), "\r\nayb");
+  EXPECT_EQ(demo.txtName.SelStart(), 4);
 }
 
 TEST_F(QtToolkitTest, ClicksAndTheExtraButtonsReachTheControls) {

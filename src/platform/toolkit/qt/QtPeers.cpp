@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 
 #include "platform/toolkit/Buttons.h"
@@ -91,6 +92,16 @@ namespace {
 // the peer at once, while the widget whose signal is running waits for its deferred deletion.
 bool PeerAlive(const QWidget* widget) {
   return widget->property(kControlProperty).isValid();
+}
+
+// Qt places carets in UTF-16 units; a text box counts characters.
+int CharsBefore(const QString& text, int utf16) {
+  return static_cast<int>(text.left(utf16).toUcs4().size());
+}
+int Utf16Before(const QString& text, int chars) {
+  int i = 0;
+  for (int seen = 0; seen < chars && i < text.size(); ++seen) i += text.at(i).isHighSurrogate() ? 2 : 1;
+  return std::min(i, static_cast<int>(text.size()));
 }
 
 Qt::CursorShape CursorShapeFor(int pointer) {
@@ -277,15 +288,19 @@ class TextBoxPeer : public WidgetPeer {
   explicit TextBoxPeer(TextBox& box)
       : WidgetPeer(box, box.MultiLine() ? static_cast<QWidget*>(new QPlainTextEdit) : new QLineEdit), box_(box) {
     if (auto* line = qobject_cast<QLineEdit*>(widget_)) {
-      QObject::connect(line, &QLineEdit::textEdited,
-                       [this, line](const QString& text) { box_.UserEdited(S(text), line->cursorPosition()); });
+      QObject::connect(line, &QLineEdit::textEdited, [this, line](const QString& text) {
+        box_.UserEdited(S(text), CharsBefore(text, line->cursorPosition()));
+      });
       QObject::connect(line, &QLineEdit::selectionChanged, [this, line] { NoteSelection(line); });
       QObject::connect(line, &QLineEdit::cursorPositionChanged, [this, line] { NoteSelection(line); });
     } else {
       auto* edit = static_cast<QPlainTextEdit*>(widget_.data());
       QObject::connect(edit, &QPlainTextEdit::textChanged, [this, edit] {
         if (Syncing()) return;
-        box_.UserEdited(S(edit->toPlainText().replace("\n", "\r\n")), edit->textCursor().position());
+        // The box keeps CR LF where the widget has one line end.
+        const QString before = edit->toPlainText().left(edit->textCursor().position());
+        box_.UserEdited(S(edit->toPlainText().replace("\n", "\r\n")),
+                        static_cast<int>(before.toUcs4().size() + before.count('\n')));
       });
     }
   }
@@ -303,8 +318,10 @@ class TextBoxPeer : public WidgetPeer {
         line->setFrame(box_.BorderStyle() != 0);
       }
       if (aspect == Aspect::All || aspect == Aspect::Selection || aspect == Aspect::Text) {
-        line->setSelection(box_.SelStart(), box_.SelLength());
-        if (box_.SelLength() == 0) line->setCursorPosition(box_.SelStart());
+        const QString shown = line->text();
+        const int from = Utf16Before(shown, box_.SelStart());
+        line->setSelection(from, Utf16Before(shown, box_.SelStart() + box_.SelLength()) - from);
+        if (box_.SelLength() == 0) line->setCursorPosition(from);
       }
       return;
     }
@@ -323,8 +340,10 @@ class TextBoxPeer : public WidgetPeer {
  private:
   void NoteSelection(QLineEdit* line) {
     if (Syncing()) return;
+    const QString text = line->text();
     int start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
-    box_.UserSelected(start, line->hasSelectedText() ? static_cast<int>(line->selectedText().size()) : 0);
+    int length = line->hasSelectedText() ? static_cast<int>(line->selectedText().size()) : 0;
+    box_.UserSelected(CharsBefore(text, start), CharsBefore(text, start + length) - CharsBefore(text, start));
   }
   TextBox& box_;
 };
