@@ -280,9 +280,8 @@ TEST_F(QtToolkitTest, AWindowUnloadedUnderItsMessageBoxLeavesTheBoxToBeAnswered)
   QTimer::singleShot(0, [&demo] {
     tk::Unload(demo);
     // Two turns of the box's loop: the window's deferred deletion runs first.
-    QTimer::singleShot(0, [] {
-      AnswerNext<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); });
-    });
+    QTimer::singleShot(
+        0, [] { AnswerNext<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); }); });
   });
   EXPECT_EQ(tk::MsgBox("Still there?", tk::vbOKCancel, "Title"), tk::vbCancel);
 }
