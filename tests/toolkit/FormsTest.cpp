@@ -246,14 +246,18 @@ TEST(MainLoop, EndsWhenTheLastFormUnloadsOrTheProgramEnds) {
     const char* name;
     bool endProgram;
     int exitCode;
+    bool endedBeforeTheLoop = false;
   };
-  const Case cases[] = {{"last form unloads", false, 0}, {"program ends", true, 3}};
+  const Case cases[] = {{"last form unloads", false, 0},
+                        {"program ends", true, 3},
+                        {"program ended while starting, before the loop", false, 5, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     frmHost& main = tk::FormOf<frmHost>();
     main.tmrTick.SetInterval(1);
     main.tmrTick.Timer = [&main, &c] { c.endProgram ? tk::EndProgram(c.exitCode) : (void)tk::Unload(main); };
     tk::Load(main);
+    if (c.endedBeforeTheLoop) tk::EndProgram(c.exitCode);
     EXPECT_EQ(tk::RunMainLoop(), c.exitCode);
     EXPECT_TRUE(tk::Forms().empty());
   }
