@@ -99,6 +99,16 @@ TEST_F(QtToolkitTest, TypingReachesKeyEventsAndChange) {
   EXPECT_EQ(demo.txtName.Text(), "A");
 }
 
+TEST_F(QtToolkitTest, AKeyDownThatUnloadsTheWindowEndsTheKey) {
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  demo.Show();
+  demo.txtName.KeyDown = [&demo](int&, int) { tk::Unload(demo); };
+  demo.txtName.KeyPress = [](int&) { Log().push_back("KeyPress"); };
+  Key(WidgetOf<QLineEdit>(demo.txtName), Qt::Key_A, Qt::NoModifier, "a");
+  EXPECT_FALSE(demo.IsLoaded());
+  EXPECT_EQ(Joined(), "");
+}
+
 // Qt counts UTF-16 units and one line end in a multi-line box; a text box counts characters, with
 // CR LF line ends.
 TEST_F(QtToolkitTest, CaretAndSelectionCountCharacters) {
