@@ -150,7 +150,6 @@ TEST_F(InputTest, KeyPreviewShowsKeysToTheFormFirstAndKeyCodeZeroStopsThem) {
   EXPECT_EQ(tk::input::KeyPress(form.txtCode, 'x'), 0);  // the character filter swallows it
   EXPECT_EQ(tk::input::KeyPress(form.txtCode, '7'), '7');
   EXPECT_EQ(Joined(), "Form_KeyPress 120 txtCode_KeyPress 120 Form_KeyPress 55 txtCode_KeyPress 55");
-
 }
 
 // A form that unloads itself on a key keeps the key from its controls, whose windows went with it.
