@@ -186,6 +186,15 @@ TEST_F(InputTest, EnterOrSpaceOnAButtonPressesIt) {
   EXPECT_EQ(Joined(), "cmdGo_Click cmdGo_Click");
 }
 
+TEST_F(InputTest, AMouseUpThatUnloadsTheWindowIsNotFollowedByAClick) {
+  frmKeys& form = tk::FormOf<frmKeys>();
+  form.Show();
+  form.pctView.MouseUp = [&form](int, int, double, double) { tk::Unload(form); };
+  tk::input::MouseRelease(form.pctView, tk::vbLeftButton, 0, 1, 1);
+  EXPECT_FALSE(form.IsLoaded());
+  EXPECT_EQ(Joined(), "");
+}
+
 TEST_F(InputTest, TheSecondPressWithinTheDoubleClickTimeIsADblClickForEveryButton) {
   frmKeys& form = tk::FormOf<frmKeys>();
   for (int button : {tk::vbLeftButton, tk::vbRightButton, tk::vbMiddleButton, tk::vbXButton2, tk::vbXButton1}) {

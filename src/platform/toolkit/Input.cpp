@@ -98,7 +98,11 @@ void MouseRelease(Control& target, int button, int shift, int xPx, int yPx) {
   State& s = S();
   bool afterDouble = s.releaseAfterDouble;
   s.releaseAfterDouble = false;
+  Form* form = target.ParentForm();
+  const bool loaded = form != nullptr && form->IsLoaded();
   target.Raise(target.MouseUp, button, shift, xPx * target.UnitsPerPixelX(), yPx * target.UnitsPerPixelY());
+  // A MouseUp that unloaded the window ends the click there.
+  if (loaded && !form->IsLoaded()) return;
   if (button == vbLeftButton && !afterDouble && ClicksOnRelease(target)) target.Raise(target.Click);
 }
 
