@@ -23,6 +23,9 @@ constexpr int kFailedDigits = 1111;
 
 // The first `count` bytes of a file; fewer when it is shorter or unreadable.
 std::vector<uint8_t> FirstBytes(const std::string& path, size_t count) {
+  // Opening a named pipe would wait for a writer; only regular files can be archives.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return {};
   std::vector<uint8_t> bytes(count);
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};

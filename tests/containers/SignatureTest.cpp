@@ -1,6 +1,7 @@
 #include "containers/modManageCompressFiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -58,6 +59,11 @@ TEST(ArchiveSignatures, EachTestLooksAtItsOwnBytesOnly) {
     EXPECT_EQ(IsCompressedFile(path), c.rar || c.zip || c.sevenZip || c.ace);
   }
   EXPECT_FALSE(IsCompressedFile("/no/such/file"));
+  // A named pipe with an archive's name is no archive, and looking at it must not wait for a writer.
+  const std::string pipe = pmtest::FreshFolder("sigpipe") + "/pipe.cbz";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_FALSE(IsCompressedFile(pipe));
+  EXPECT_EQ(ExtensionBySignature(pipe, "cbz"), "cbz");
   EXPECT_FALSE(HasZipSignature("/no/such/file"));
 }
 

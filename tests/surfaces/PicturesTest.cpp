@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QImage>
 #include <cstring>
@@ -98,6 +99,11 @@ TEST(QtEdge, PixelsCrossIntoQtImagesAndBackExactly) {
   EXPECT_EQ(image.pixel(0, 1), 0xFF123456u);
   Bitmap32 back = tk::qt::FromQImage(image);
   EXPECT_EQ(back.pixels, pixels.pixels);
+  // An image wider than a surface may be is refused rather than taken as a surface.
+  QImage wide(tk::kMaxSurfaceSide + 1, 1, QImage::Format_RGB32);
+  wide.fill(Qt::white);
+  EXPECT_TRUE(tk::qt::FromQImage(wide).Empty());
+  EXPECT_TRUE(tk::qt::FromQImage(QImage()).Empty());
 }
 
 TEST_F(PicturesTest, EmptyPathUnreadableAndOversizedFilesGiveNoPicture) {
@@ -109,6 +115,7 @@ TEST_F(PicturesTest, EmptyPathUnreadableAndOversizedFilesGiveNoPicture) {
     std::memcpy(&huge[at], &side, 4);
   }
   ASSERT_TRUE(platform::WriteFileAtomic(Path("huge.bmp"), huge));
+  ASSERT_EQ(mkfifo(Path("pipe.bmp").c_str(), 0600), 0);
   struct Case {
     const char* name;
     std::string path;
@@ -117,6 +124,8 @@ TEST_F(PicturesTest, EmptyPathUnreadableAndOversizedFilesGiveNoPicture) {
       {"a missing file", Path("missing.png")},
       {"not a picture", Path("noise.bmp")},
       {"larger than a surface", Path("huge.bmp")},
+      {"a named pipe (opening it would wait for a writer)", Path("pipe.bmp")},
+      {"a folder", folder},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -60,6 +60,12 @@ TEST(StretchBlt, SmallPicturesGiveTheDesignedPixels) {
        HALFTONE,
        {Grey(20), Grey(20), Grey(20)}},
       {"one pixel spread over many", Surface(1, 1, {0x123456}), 3, 2, HALFTONE, std::vector<uint32_t>(6, 0x123456)},
+      {"a long row shrunk to one pixel: its average",
+       Generated(20000, 1, [](int x, int) { return x < 10000 ? 0u : 0xFFFFFFu; }),
+       1,
+       1,
+       HALFTONE,
+       {Grey(128)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -189,6 +191,13 @@ TEST_F(ControlsTest, ControlArrayElementsAreMadeFromTheFirstAndDropped) {
   store.Check1.Load(1);
   tk::Unload(store);  // unloading the form drops the run-time elements
   EXPECT_EQ(store.Check1.Count(), 1);
+
+  // A run-time element whose own event unloads the form outlives that event.
+  frmStore& again = tk::FormOf<frmStore>();
+  again.Check1.Load(2);
+  again.Check1[2].Click = [&again] { tk::Unload(again); };
+  again.Check1[2].SetValue(tk::vbChecked);
+  EXPECT_EQ(again.Check1.Count(), 1);
 }
 
 TEST_F(ControlsTest, SizesStayWithinTheLargestExtentAndPicturesSizeInTwips) {
@@ -290,7 +299,9 @@ TEST(Units, TwipsBecomeWholePixelsHalvesToEven) {
     double twips;
     int pixels;
   };
-  const Case cases[] = {{0, 0}, {15, 1}, {22.5, 2}, {37.5, 2}, {52.5, 4}, {7, 0}, {8, 1}, {-22.5, -2}};
+  // Positions read from files may be anything: beyond the int range they stop at its ends.
+  const Case cases[] = {{0, 0}, {15, 1},     {22.5, 2},        {37.5, 2},         {52.5, 4},        {7, 0},
+                        {8, 1}, {-22.5, -2}, {1e300, INT_MAX}, {-1e300, INT_MIN}, {std::nan(""), 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.twips);
     EXPECT_EQ(tk::TwipsToPixels(c.twips, 15), c.pixels);

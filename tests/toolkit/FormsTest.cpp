@@ -100,6 +100,15 @@ TEST_F(FormsTest, KeptWindowsKeepTheirVariablesAcrossOpenings) {
   EXPECT_EQ(&tk::FormOf<frmKept>(), &kept);
   kept.Show();
   EXPECT_EQ(kept.openings, 2);
+
+  // A kept window outlives a fresh owner: the owner's object going takes the ownership with it.
+  frmAsk& owner = tk::FormOf<frmAsk>();
+  owner.Show();
+  kept.Show(tk::vbModeless, &owner);
+  ASSERT_EQ(kept.Owner(), &owner);
+  tk::Unload(owner);
+  tk::DoEvents();  // the fresh owner's object goes
+  EXPECT_EQ(kept.Owner(), nullptr);
 }
 
 TEST_F(FormsTest, QueryUnloadAndUnloadCanCancel) {
@@ -237,14 +246,18 @@ TEST(MainLoop, EndsWhenTheLastFormUnloadsOrTheProgramEnds) {
     const char* name;
     bool endProgram;
     int exitCode;
+    bool endedBeforeTheLoop = false;
   };
-  const Case cases[] = {{"last form unloads", false, 0}, {"program ends", true, 3}};
+  const Case cases[] = {{"last form unloads", false, 0},
+                        {"program ends", true, 3},
+                        {"program ended while starting, before the loop", false, 5, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     frmHost& main = tk::FormOf<frmHost>();
     main.tmrTick.SetInterval(1);
     main.tmrTick.Timer = [&main, &c] { c.endProgram ? tk::EndProgram(c.exitCode) : (void)tk::Unload(main); };
     tk::Load(main);
+    if (c.endedBeforeTheLoop) tk::EndProgram(c.exitCode);
     EXPECT_EQ(tk::RunMainLoop(), c.exitCode);
     EXPECT_TRUE(tk::Forms().empty());
   }

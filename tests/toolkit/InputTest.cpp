@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <Qt>
+#include <functional>
 
 #include "ToolkitFixture.h"
 #include "platform/toolkit/Input.h"
@@ -151,12 +152,47 @@ TEST_F(InputTest, KeyPreviewShowsKeysToTheFormFirstAndKeyCodeZeroStopsThem) {
   EXPECT_EQ(Joined(), "Form_KeyPress 120 txtCode_KeyPress 120 Form_KeyPress 55 txtCode_KeyPress 55");
 }
 
+// A form that unloads itself on a key keeps the key from its controls, whose windows went with it.
+TEST_F(InputTest, AFormThatUnloadsOnAPreviewedKeyKeepsItFromItsControls) {
+  struct Case {
+    const char* name;
+    std::function<int(tk::Control&)> send;
+  } cases[] = {
+      {"KeyDown", [](tk::Control& c) { return tk::input::KeyDown(c, 27, 0); }},
+      {"KeyUp", [](tk::Control& c) { return tk::input::KeyUp(c, 27, 0); }},
+      {"KeyPress", [](tk::Control& c) { return tk::input::KeyPress(c, '7'); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frmKeys& form = tk::FormOf<frmKeys>();
+    form.SetKeyPreview(true);
+    form.KeyDown = [&form](int&, int) { tk::Unload(form); };
+    form.KeyUp = [&form](int&, int) { tk::Unload(form); };
+    form.KeyPress = [&form](int&) { tk::Unload(form); };
+    form.txtCode.KeyUp = [](int&, int) { Log().push_back("txtCode_KeyUp"); };
+    Log().clear();
+    EXPECT_EQ(c.send(form.txtCode), 0);
+    EXPECT_FALSE(form.IsLoaded());
+    EXPECT_EQ(Joined(), "");
+    tk::DoEvents();  // the unloaded form's object goes
+  }
+}
+
 TEST_F(InputTest, EnterOrSpaceOnAButtonPressesIt) {
   frmKeys& form = tk::FormOf<frmKeys>();
   tk::input::KeyPress(form.cmdGo, 13);
   tk::input::KeyPress(form.cmdGo, 32);
   tk::input::KeyPress(form.cmdGo, 'a');
   EXPECT_EQ(Joined(), "cmdGo_Click cmdGo_Click");
+}
+
+TEST_F(InputTest, AMouseUpThatUnloadsTheWindowIsNotFollowedByAClick) {
+  frmKeys& form = tk::FormOf<frmKeys>();
+  form.Show();
+  form.pctView.MouseUp = [&form](int, int, double, double) { tk::Unload(form); };
+  tk::input::MouseRelease(form.pctView, tk::vbLeftButton, 0, 1, 1);
+  EXPECT_FALSE(form.IsLoaded());
+  EXPECT_EQ(Joined(), "");
 }
 
 TEST_F(InputTest, TheSecondPressWithinTheDoubleClickTimeIsADblClickForEveryButton) {

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -98,6 +99,48 @@ TEST_F(QtToolkitTest, TypingReachesKeyEventsAndChange) {
   EXPECT_EQ(demo.txtName.Text(), "A");
 }
 
+TEST_F(QtToolkitTest, AKeyDownThatUnloadsTheWindowEndsTheKey) {
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  demo.Show();
+  demo.txtName.KeyDown = [&demo](int&, int) { tk::Unload(demo); };
+  demo.txtName.KeyPress = [](int&) { Log().push_back("KeyPress"); };
+  Key(WidgetOf<QLineEdit>(demo.txtName), Qt::Key_A, Qt::NoModifier, "a");
+  EXPECT_FALSE(demo.IsLoaded());
+  EXPECT_EQ(Joined(), "");
+}
+
+// Qt counts UTF-16 units and one line end in a multi-line box; a text box counts characters, with
+// CR LF line ends.
+TEST_F(QtToolkitTest, CaretAndSelectionCountCharacters) {
+  const std::string face = "\xF0\x9F\x98\x80";  // one character, two UTF-16 units
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  demo.Show();
+  QLineEdit* line = WidgetOf<QLineEdit>(demo.txtName);
+  demo.txtName.SetText(face + "ab");
+  demo.txtName.SetSelStart(1);
+  demo.txtName.SetSelLength(1);
+  EXPECT_EQ(line->selectedText(), "a");
+  line->setSelection(3, 1);
+  EXPECT_EQ(demo.txtName.SelText(), "b");
+  line->setCursorPosition(3);
+  Key(line, Qt::Key_X, Qt::NoModifier, "x");
+  EXPECT_EQ(demo.txtName.Text(), face + "axb");
+  EXPECT_EQ(demo.txtName.SelStart(), 3);
+
+  demo.Hide();
+  demo.txtName.SetMultiLine(true);
+  demo.txtName.SetText("\r\nab");
+  demo.Show();
+  auto* edit = WidgetOf<QPlainTextEdit>(demo.txtName);
+  ASSERT_NE(edit, nullptr);
+  QTextCursor cursor = edit->textCursor();
+  cursor.setPosition(2);  // before "b"
+  edit->setTextCursor(cursor);
+  Key(edit, Qt::Key_Y, Qt::NoModifier, "y");
+  EXPECT_EQ(demo.txtName.Text(), "\r\nayb");
+  EXPECT_EQ(demo.txtName.SelStart(), 4);
+}
+
 TEST_F(QtToolkitTest, ClicksAndTheExtraButtonsReachTheControls) {
   frmDemo& demo = tk::FormOf<frmDemo>();
   demo.Show();
@@ -118,6 +161,16 @@ TEST_F(QtToolkitTest, ClicksAndTheExtraButtonsReachTheControls) {
   EXPECT_EQ(demo.chkRecursive.Value(), tk::vbUnchecked);
   EXPECT_EQ(demo.lstItems.ListIndex(), 4);
   EXPECT_EQ(demo.lstItems.ItemAt(5, list->visualItemRect(list->item(1)).center().y()), 1);
+}
+
+// A click whose handler closes the window takes the control's widget with it while its signal runs.
+TEST_F(QtToolkitTest, AClickThatClosesItsWindowLeavesNothingBehindToUpdate) {
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  demo.Show();
+  demo.chkRecursive.Click = [&demo] { demo.Hide(); };
+  WidgetOf<QCheckBox>(demo.chkRecursive)->click();
+  EXPECT_EQ(demo.chkRecursive.GetPeer(), nullptr);
+  EXPECT_FALSE(demo.Visible());
 }
 
 TEST_F(QtToolkitTest, TheWheelOverAPictureReachesTheForm) {
@@ -227,6 +280,20 @@ TEST_F(QtToolkitTest, TheDisplaysMessageBoxShowsPlainTextAndMapsItsButtons) {
     dialog.accept();
   });
   EXPECT_EQ(tk::InputBox("Name?", "", "x"), "typed");
+}
+
+// A timer may unload a window while a message box sits over it: the box is not deleted with the
+// window, and its answer still comes back.
+TEST_F(QtToolkitTest, AWindowUnloadedUnderItsMessageBoxLeavesTheBoxToBeAnswered) {
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  demo.Show();
+  QTimer::singleShot(0, [&demo] {
+    tk::Unload(demo);
+    // Two turns of the box's loop: the window's deferred deletion runs first.
+    QTimer::singleShot(
+        0, [] { AnswerNext<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); }); });
+  });
+  EXPECT_EQ(tk::MsgBox("Still there?", tk::vbOKCancel, "Title"), tk::vbCancel);
 }
 
 TEST_F(QtToolkitTest, DoEventsRunsPendingWindowEvents) {

@@ -4,6 +4,8 @@
 #include <QImageReader>
 #include <QPainter>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/Files.h"
 #include "platform/gdi/Dib.h"
@@ -23,7 +25,9 @@ void PutLittleEndian(std::string& out, uint64_t value, int bytes) {
 }  // namespace
 
 PictureRef LoadPicture(const std::string& path) {
-  if (path.empty()) return nullptr;
+  // Only regular files: opening a named pipe would wait for a writer.
+  std::error_code error;
+  if (path.empty() || !std::filesystem::is_regular_file(path, error)) return nullptr;
   QImageReader::setAllocationLimit(kQtAllocationLimitMb);
   QImageReader reader(tk::qt::Q(path));
   reader.setDecideFormatFromContent(true);

@@ -34,12 +34,15 @@ struct Kernel {
 };
 
 // The destination pixel j covers [j * s, (j + 1) * s) and source pixel i covers [i * d, (i + 1) * d)
-// in units of 1 / d source pixels; each weight is the overlap's share.
+// in units of 1 / d source pixels; each weight is the overlap's share. The weights are differences
+// of rounded running totals, so they sum to kOne even when thousands of source pixels round to 0.
 void AreaWeights(int64_t s, int64_t d, int64_t j, std::vector<std::pair<int, int32_t>>& taps) {
   int64_t lo = j * s, hi = (j + 1) * s;
+  int32_t done = 0;
   for (int64_t i = lo / d; i * d < hi; ++i) {
-    int64_t overlap = std::min(hi, (i + 1) * d) - std::max(lo, i * d);
-    taps.emplace_back(static_cast<int>(i), static_cast<int32_t>((overlap * kOne + s / 2) / s));
+    auto upTo = static_cast<int32_t>(((std::min(hi, (i + 1) * d) - lo) * kOne + s / 2) / s);
+    taps.emplace_back(static_cast<int>(i), upTo - done);
+    done = upTo;
   }
 }
 
@@ -75,8 +78,9 @@ Kernel BuildKernel(int s, int d, int origin, int limit, bool halftone) {
       AreaWeights(s, d, j, taps);
     else
       BilinearWeights(s, d, j, taps);
-    // Zero weights can only be at the ends, so the run stays contiguous.
-    std::erase_if(taps, [](const auto& t) { return t.second == 0; });
+    // Zero weights are trimmed at the ends only, so the run stays contiguous.
+    while (taps.size() > 1 && taps.back().second == 0) taps.pop_back();
+    while (taps.size() > 1 && taps.front().second == 0) taps.erase(taps.begin());
     int32_t sum = 0;
     for (const auto& t : taps) sum += t.second;
     std::max_element(taps.begin(), taps.end(), [](auto& a, auto& b) { return a.second < b.second; })->second +=

@@ -56,6 +56,7 @@ class ControlArray : public ControlArrayBase {
 
   // Makes element index; false when it exists already.
   bool Load(int index) {
+    DropRetired();
     if (elements_.empty() || Exists(index)) return false;
     Make(index, elements_.begin()->second.element.get(), false);
     return true;
@@ -63,13 +64,23 @@ class ControlArray : public ControlArrayBase {
   // Destroys an element made at run time; false for design-time elements, missing ones, or an
   // element whose own event is running.
   bool Unload(int index) {
+    DropRetired();
     auto it = elements_.find(index);
     if (it == elements_.end() || it->second.designTime || IsBusy(*it->second.element)) return false;
     elements_.erase(it);
     return true;
   }
   void UnloadRuntimeElements() override {
-    std::erase_if(elements_, [](const auto& item) { return !item.second.designTime; });
+    DropRetired();
+    for (auto it = elements_.begin(); it != elements_.end();) {
+      if (it->second.designTime) {
+        ++it;
+        continue;
+      }
+      // The form may unload from the element's own event: that element goes once the event returns.
+      if (IsBusy(*it->second.element)) retired_.push_back(std::move(it->second.element));
+      it = elements_.erase(it);
+    }
   }
 
   // Wires the events of every element, now and when elements are made: (element, index).
@@ -91,7 +102,12 @@ class ControlArray : public ControlArrayBase {
     elements_[index] = Slot{std::move(element), designTime};
   }
 
+  void DropRetired() {
+    std::erase_if(retired_, [](const auto& element) { return !IsBusy(*element); });
+  }
+
   std::map<int, Slot> elements_;
+  std::vector<std::unique_ptr<T>> retired_;  // unloaded while their own event ran
   std::function<void(T&, int)> wiring_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/toolkit/EventLoop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -45,22 +46,26 @@ float Timer() {
 }
 
 int RunMainLoop() {
-  endRequested = false;
-  endCode = 0;
-  if (auto* backend = detail::ActiveBackend()) {
-    int code = backend->RunMainLoop();
-    DestroyAllForms();
-    backend->FlushDeletions();
-    return code;
-  }
-  // Without a display the loop only runs timers, until the program ends or no form is left.
-  while (!endRequested && !Forms().empty()) {
-    DoEvents();
-    int64_t wait = detail::MillisecondsUntilNextTimer();
-    std::this_thread::sleep_for(std::chrono::milliseconds(wait < 0 ? 10 : std::min<int64_t>(wait, 10)));
+  auto* backend = detail::ActiveBackend();
+  int code = endCode;
+  if (endRequested) {
+    // The program ended while it was starting: there is no loop to run.
+  } else if (backend != nullptr) {
+    code = backend->RunMainLoop();
+  } else {
+    // Without a display the loop only runs timers, until the program ends or no form is left.
+    while (!endRequested && !Forms().empty()) {
+      DoEvents();
+      int64_t wait = detail::MillisecondsUntilNextTimer();
+      std::this_thread::sleep_for(std::chrono::milliseconds(wait < 0 ? 10 : std::min<int64_t>(wait, 10)));
+    }
+    code = endCode;
   }
   DestroyAllForms();
-  return endCode;
+  if (backend != nullptr) backend->FlushDeletions();
+  endRequested = false;
+  endCode = 0;
+  return code;
 }
 
 void EndProgram(int exitCode) {

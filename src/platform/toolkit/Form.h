@@ -35,6 +35,9 @@ enum StartUpPositions { vbStartUpManual = 0, vbStartUpOwner = 1, vbStartUpScreen
 class Form;
 void Load(Form& form);
 bool Unload(Form& form, int unloadMode);
+namespace detail {
+void FormDestroyed(Form* form);
+}
 
 // How the menus of a window look when a style of the program replaces the system's (colours in
 // 0x00BBGGRR, system colours allowed). Without it the menus look as the desktop draws them.
@@ -162,6 +165,7 @@ class Form : public Control {
 
   friend void Load(Form& form);
   friend bool Unload(Form& form, int unloadMode);
+  friend void detail::FormDestroyed(Form* form);
 
   void AddControl(Control* control);
   void RemoveControl(Control* control);

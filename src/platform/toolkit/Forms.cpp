@@ -166,6 +166,13 @@ void FormDestroyed(Form* form) {
   std::erase(r.activation, form);
   std::erase(r.modal, form);
   if (r.active == form) r.active = nullptr;
+  // Windows it owned (kept ones outlive a fresh owner) forget it.
+  auto forget = [form](Form* other) {
+    if (other != nullptr && other->owner_ == form) other->owner_ = nullptr;
+  };
+  for (auto& [type, other] : r.defaults) forget(other.get());
+  for (auto& other : r.extra) forget(other.get());
+  for (auto& other : r.graveyard) forget(other.get());
 }
 
 }  // namespace detail

@@ -36,6 +36,8 @@ bool ClicksOnRelease(const Control& target) {
   return false;
 }
 
+// The form sees keys first when it previews them. A key it swallows (code 0), or on which it
+// unloads itself and so its controls' windows, goes no further.
 Form* PreviewingForm(Control& target) {
   Form* form = target.ParentForm();
   return form != nullptr && form != &target && form->KeyPreview() ? form : nullptr;
@@ -46,7 +48,7 @@ Form* PreviewingForm(Control& target) {
 int KeyDown(Control& target, int keyCode, int shift) {
   if (Form* form = PreviewingForm(target)) {
     form->Raise(form->KeyDown, keyCode, shift);
-    if (keyCode == 0) return 0;
+    if (keyCode == 0 || !form->IsLoaded()) return 0;
   }
   target.Raise(target.KeyDown, keyCode, shift);
   return keyCode;
@@ -55,7 +57,7 @@ int KeyDown(Control& target, int keyCode, int shift) {
 int KeyUp(Control& target, int keyCode, int shift) {
   if (Form* form = PreviewingForm(target)) {
     form->Raise(form->KeyUp, keyCode, shift);
-    if (keyCode == 0) return 0;
+    if (keyCode == 0 || !form->IsLoaded()) return 0;
   }
   target.Raise(target.KeyUp, keyCode, shift);
   return keyCode;
@@ -64,7 +66,7 @@ int KeyUp(Control& target, int keyCode, int shift) {
 int KeyPress(Control& target, int keyAscii) {
   if (Form* form = PreviewingForm(target)) {
     form->Raise(form->KeyPress, keyAscii);
-    if (keyAscii == 0) return 0;
+    if (keyAscii == 0 || !form->IsLoaded()) return 0;
   }
   target.Raise(target.KeyPress, keyAscii);
   if ((keyAscii == 13 || keyAscii == 32) && std::strcmp(target.Kind(), "CommandButton") == 0 &&
@@ -96,7 +98,11 @@ void MouseRelease(Control& target, int button, int shift, int xPx, int yPx) {
   State& s = S();
   bool afterDouble = s.releaseAfterDouble;
   s.releaseAfterDouble = false;
+  Form* form = target.ParentForm();
+  const bool loaded = form != nullptr && form->IsLoaded();
   target.Raise(target.MouseUp, button, shift, xPx * target.UnitsPerPixelX(), yPx * target.UnitsPerPixelY());
+  // A MouseUp that unloaded the window ends the click there.
+  if (loaded && !form->IsLoaded()) return;
   if (button == vbLeftButton && !afterDouble && ClicksOnRelease(target)) target.Raise(target.Click);
 }
 

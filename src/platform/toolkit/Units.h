@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 // Geometry is kept in twips (doubles) and turned into pixels only at the window edge.
@@ -12,9 +13,12 @@ double TwipsPerPixelY();
 // The largest width or height a control takes, as the system of the design allowed.
 constexpr double kMaxExtentTwips = 245745.0;
 
-// Whole pixels from twips, halves to even.
+// Whole pixels from twips, halves to even. Positions may come from files: values beyond the int
+// range stop at its ends and NaN gives 0, where a plain conversion would be undefined.
 inline int TwipsToPixels(double twips, double twipsPerPixel) {
-  return static_cast<int>(std::nearbyint(twips / twipsPerPixel));
+  double pixels = std::nearbyint(twips / twipsPerPixel);
+  if (std::isnan(pixels)) return 0;
+  return static_cast<int>(std::clamp(pixels, -2147483648.0, 2147483647.0));
 }
 inline int TwipsToPixelsX(double twips) {
   return TwipsToPixels(twips, TwipsPerPixelX());

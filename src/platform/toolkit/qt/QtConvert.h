@@ -66,6 +66,7 @@ inline FontSpec FromQFont(const QFont& font) {
 inline QImage ToQImage(const Bitmap32& bitmap, QRect part) {
   part &= QRect(0, 0, bitmap.width, bitmap.height);
   QImage image(part.size(), QImage::Format_RGB32);
+  if (image.isNull()) return image;  // no memory for it
   for (int y = 0; y < part.height(); ++y) {
     auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
     const uint32_t* in = bitmap.Row(part.top() + y) + part.left();
@@ -79,10 +80,13 @@ inline QImage ToQImage(const Bitmap32& bitmap) {
 
 inline Bitmap32 FromQImage(const QImage& source) {
   QImage image = source.convertToFormat(QImage::Format_RGB32);
-  Bitmap32 bitmap{image.width(), image.height(), std::vector<uint32_t>(size_t(image.width()) * image.height())};
+  Bitmap32 bitmap;
+  // Allocate refuses a size beyond a surface's limits and catches a failed allocation.
+  if (image.isNull() || !bitmap.Allocate(image.width(), image.height())) return bitmap;
   for (int y = 0; y < image.height(); ++y) {
     auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
-    for (int x = 0; x < image.width(); ++x) bitmap.pixels[size_t(y) * image.width() + x] = row[x] & 0x00FFFFFFu;
+    uint32_t* out = bitmap.Row(y);
+    for (int x = 0; x < image.width(); ++x) out[x] = row[x] & 0x00FFFFFFu;
   }
   return bitmap;
 }

@@ -135,7 +135,10 @@ class InputRouter : public QObject {
       if (vk != 0) input::KeyUp(*control, vk, shift);
       return false;
     }
+    // A KeyDown handler may unload the window: the control (perhaps made at run time) is gone then.
+    Form* form = control->ParentForm();
     if (vk != 0) input::KeyDown(*control, vk, shift);
+    if (form != nullptr && !form->IsLoaded()) return true;
     int ascii = KeyAsciiFromQt(key, static_cast<int>(event->modifiers()), S(event->text()));
     if (ascii == 0) return false;
     int left = input::KeyPress(*control, ascii);

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 
 #include "platform/toolkit/Buttons.h"
@@ -85,6 +87,22 @@ Control* ControlOf(QObject* object) {
 }
 
 namespace {
+
+// Whether the peer of a widget still exists: a handler that hides or unloads the window destroys
+// the peer at once, while the widget whose signal is running waits for its deferred deletion.
+bool PeerAlive(const QWidget* widget) {
+  return widget->property(kControlProperty).isValid();
+}
+
+// Qt places carets in UTF-16 units; a text box counts characters.
+int CharsBefore(const QString& text, int utf16) {
+  return static_cast<int>(text.left(utf16).toUcs4().size());
+}
+int Utf16Before(const QString& text, int chars) {
+  int i = 0;
+  for (int seen = 0; seen < chars && i < text.size(); ++seen) i += text.at(i).isHighSurrogate() ? 2 : 1;
+  return std::min(i, static_cast<int>(text.size()));
+}
 
 Qt::CursorShape CursorShapeFor(int pointer) {
   switch (pointer) {
@@ -270,15 +288,19 @@ class TextBoxPeer : public WidgetPeer {
   explicit TextBoxPeer(TextBox& box)
       : WidgetPeer(box, box.MultiLine() ? static_cast<QWidget*>(new QPlainTextEdit) : new QLineEdit), box_(box) {
     if (auto* line = qobject_cast<QLineEdit*>(widget_)) {
-      QObject::connect(line, &QLineEdit::textEdited,
-                       [this, line](const QString& text) { box_.UserEdited(S(text), line->cursorPosition()); });
+      QObject::connect(line, &QLineEdit::textEdited, [this, line](const QString& text) {
+        box_.UserEdited(S(text), CharsBefore(text, line->cursorPosition()));
+      });
       QObject::connect(line, &QLineEdit::selectionChanged, [this, line] { NoteSelection(line); });
       QObject::connect(line, &QLineEdit::cursorPositionChanged, [this, line] { NoteSelection(line); });
     } else {
       auto* edit = static_cast<QPlainTextEdit*>(widget_.data());
       QObject::connect(edit, &QPlainTextEdit::textChanged, [this, edit] {
         if (Syncing()) return;
-        box_.UserEdited(S(edit->toPlainText().replace("\n", "\r\n")), edit->textCursor().position());
+        // The box keeps CR LF where the widget has one line end.
+        const QString before = edit->toPlainText().left(edit->textCursor().position());
+        box_.UserEdited(S(edit->toPlainText().replace("\n", "\r\n")),
+                        static_cast<int>(before.toUcs4().size() + before.count('\n')));
       });
     }
   }
@@ -296,8 +318,10 @@ class TextBoxPeer : public WidgetPeer {
         line->setFrame(box_.BorderStyle() != 0);
       }
       if (aspect == Aspect::All || aspect == Aspect::Selection || aspect == Aspect::Text) {
-        line->setSelection(box_.SelStart(), box_.SelLength());
-        if (box_.SelLength() == 0) line->setCursorPosition(box_.SelStart());
+        const QString shown = line->text();
+        const int from = Utf16Before(shown, box_.SelStart());
+        line->setSelection(from, Utf16Before(shown, box_.SelStart() + box_.SelLength()) - from);
+        if (box_.SelLength() == 0) line->setCursorPosition(from);
       }
       return;
     }
@@ -316,8 +340,10 @@ class TextBoxPeer : public WidgetPeer {
  private:
   void NoteSelection(QLineEdit* line) {
     if (Syncing()) return;
+    const QString text = line->text();
     int start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
-    box_.UserSelected(start, line->hasSelectedText() ? static_cast<int>(line->selectedText().size()) : 0);
+    int length = line->hasSelectedText() ? static_cast<int>(line->selectedText().size()) : 0;
+    box_.UserSelected(CharsBefore(text, start), CharsBefore(text, start + length) - CharsBefore(text, start));
   }
   TextBox& box_;
 };
@@ -348,9 +374,10 @@ class CommandButtonPeer : public WidgetPeer {
 class CheckBoxPeer : public WidgetPeer {
  public:
   explicit CheckBoxPeer(CheckBox& box) : WidgetPeer(box, new QCheckBox), box_(box) {
-    QObject::connect(static_cast<QCheckBox*>(widget_.data()), &QCheckBox::clicked, [this] {
+    auto* widget = static_cast<QCheckBox*>(widget_.data());
+    QObject::connect(widget, &QCheckBox::clicked, [this, widget] {
       box_.UserToggled();
-      Sync(Aspect::Value);
+      if (PeerAlive(widget)) Sync(Aspect::Value);
     });
   }
 
@@ -374,9 +401,9 @@ class OptionButtonPeer : public WidgetPeer {
   explicit OptionButtonPeer(OptionButton& option) : WidgetPeer(option, new QRadioButton), option_(option) {
     auto* widget = static_cast<QRadioButton*>(widget_.data());
     widget->setAutoExclusive(false);  // the toolkit keeps one per container on
-    QObject::connect(widget, &QRadioButton::clicked, [this] {
+    QObject::connect(widget, &QRadioButton::clicked, [this, widget] {
       option_.UserSelected();
-      Sync(Aspect::Value);
+      if (PeerAlive(widget)) Sync(Aspect::Value);
     });
   }
 
@@ -466,9 +493,9 @@ class ComboBoxPeer : public WidgetPeer {
     widget->setEditable(combo.Style() != vbComboDropdownList);
     widget->setInsertPolicy(QComboBox::NoInsert);
     if (widget->lineEdit() != nullptr) WatchInput(widget->lineEdit());
-    QObject::connect(widget, &QComboBox::activated, [this](int index) {
+    QObject::connect(widget, &QComboBox::activated, [this, widget](int index) {
       combo_.UserSelected(index);
-      Sync(Aspect::Selection);
+      if (PeerAlive(widget)) Sync(Aspect::Selection);
     });
     QObject::connect(widget, &QComboBox::editTextChanged, [this](const QString& text) {
       if (!Syncing()) combo_.UserEdited(S(text));
@@ -601,6 +628,13 @@ WidgetPeer::~WidgetPeer() {
   widget_->setProperty(kControlProperty, QVariant());
   widget_->disconnect();
   widget_->hide();
+  // Dialogs open over this window live on the stack of the code that opened them: they must not be
+  // deleted with it. Changing the parent hides a window, so an open one is shown again.
+  for (QDialog* dialog : widget_->findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+    bool shown = dialog->isVisible();
+    dialog->setParent(nullptr, dialog->windowFlags());
+    if (shown) dialog->show();
+  }
   widget_->deleteLater();
 }
 
