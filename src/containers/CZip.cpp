@@ -346,15 +346,15 @@ int16_t CZip::UnPackEntry(int32_t number, const std::string& destFolder, const s
     // Reported like a wrong size.
     entryData_.clear();
     if (!checkFailed) ZipMessages::ShowError(DisplayName(entry) + ": Error in decompressed size");
-    if (checkFailed) result = kUnpackWrongPassword;
+    result = checkFailed ? kUnpackWrongPassword : kUnpackDamaged;
   } else {
     if (method == 8 || method == 9) {
       modUnzipInflate64::Inflate(entryData_, lastIndex, method == 9);
     } else if (method != 0) {
       modUnzipReduce::UnReduce(entryData_, static_cast<int16_t>(method), lastIndex);
     }
-    if (CheckAndWrite(number, destFile, destFolder, !checkFailed) != 0 && checkFailed) {
-      result = kUnpackWrongPassword;
+    if (CheckAndWrite(number, destFile, destFolder, !checkFailed) != 0) {
+      result = checkFailed ? kUnpackWrongPassword : kUnpackDamaged;
     }
   }
   if (result != kUnpackOk && checkFailed) result = kUnpackWrongPassword;

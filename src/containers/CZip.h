@@ -38,6 +38,9 @@ class CZip {
   static constexpr int16_t kUnpackOk = 0;
   static constexpr int16_t kUnpackNotFound = -1;
   static constexpr int16_t kUnpackWrongPassword = -2;
+  // The entry was read but failed its CRC or size check or could not be written; its message
+  // has been shown already.
+  static constexpr int16_t kUnpackDamaged = -3;
   static constexpr int16_t kUnpackUnsupportedMethod = -10;
   // Entries that declare more packed or unpacked bytes than this are refused unread.
   static constexpr uint32_t kMaxEntrySize = 0x7FFFFFFFu;

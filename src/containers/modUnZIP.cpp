@@ -130,6 +130,10 @@ bool ReportResult(int16_t result, const std::string& archivePath, bool showError
     case CZip::kUnpackWrongPassword:
       if (showErrors) ShowExtractionFailure(archivePath, ": \u00BF" + ZipMessages::GetString("WRONG_PASSWORD") + "?");
       return true;
+    case CZip::kUnpackDamaged:
+      // The reader has told what was wrong with the entry.
+      if (showErrors) containers::CurrentArchiveHooks().StopAutoShow();
+      return false;
     case CZip::kUnpackUnsupportedMethod:
       if (showErrors) ShowExtractionFailure(archivePath, ": Not supported format");
       return false;

@@ -240,16 +240,17 @@ TEST(CZip, ResultCodesOfHandBuiltEntries) {
       {"an empty entry writes an empty file", "empty.txt", 0, "", ""},
       {"deflated", "deflated.txt", 0, Str(ziptest::SampleText(5000)), ""},
       {"reduced", "reduced.txt", 0, "Red" + std::string(6, '\x90'), ""},
-      {"a wrong CRC", "bad-crc.txt", 0, "-", "bad-crc.txt: CRC error"},
-      {"a wrong size", "bad-size.txt", 0, "-", "bad-size.txt: Error in decompressed size"},
-      {"an absurd size is refused", "huge.txt", 0, "-", "huge.txt: Error in decompressed size"},
-      {"an absurd packed size is refused before reading", "huge-packed.txt", 0, "-",
+      {"a wrong CRC", "bad-crc.txt", CZip::kUnpackDamaged, "-", "bad-crc.txt: CRC error"},
+      {"a wrong size", "bad-size.txt", CZip::kUnpackDamaged, "-", "bad-size.txt: Error in decompressed size"},
+      {"an absurd size is refused", "huge.txt", CZip::kUnpackDamaged, "-", "huge.txt: Error in decompressed size"},
+      {"an absurd packed size is refused before reading", "huge-packed.txt", CZip::kUnpackDamaged, "-",
        "huge-packed.txt: Error in decompressed size"},
       {"method 1", "shrunk.txt", -10, "-", ""},
       {"method 12", "bzip2.txt", -10, "-", ""},
       {"method 14", "method14.txt", -10, "-", ""},
       {"no local header at the offset", "no-header.txt", -1, "-", ""},
-      {"a name leading out of the folder", "../escape.txt", 0, "-", "../escape.txt: Error writing file"},
+      {"a name leading out of the folder", "../escape.txt", CZip::kUnpackDamaged, "-",
+       "../escape.txt: Error writing file"},
   };
   CZip zip;
   ASSERT_TRUE(zip.IsZipFile(path));

@@ -244,6 +244,28 @@ TEST_F(ZipListerTest, ExtractionFailuresAreTold) {
   }
 }
 
+// A damaged entry fails once, with the reader's own message, and does not send later pages
+// the temporary-name way.
+TEST_F(ZipListerTest, ADamagedEntryFailsOnceAndKeepsTheDirectWay) {
+  FakeArchive archive;
+  FakeEntry damaged{"bad.jpg", Data("payload")};
+  damaged.crc = 0x12345678u;
+  archive.entries = {damaged, FakeEntry{"good.jpg", Data("good")}};
+  const std::string path = Build("damaged.cbz", archive);
+  ASSERT_TRUE(List(path, false));
+  const std::string out = pmtest::FreshFolder("out") + "/";
+  const size_t boxes = host.MsgBoxes().size();
+  host.AnswerMsgBox(tk::vbOK);
+  EXPECT_FALSE(modUnZIP::ExtractZipFile(path, "bad.jpg", out, "x.jpg", true, false));
+  ASSERT_EQ(host.MsgBoxes().size(), boxes + 1);
+  EXPECT_EQ(host.MsgBoxes().back().prompt, "bad.jpg: CRC error");
+  EXPECT_FALSE(fs::exists(out + "x.jpg"));
+  EXPECT_FALSE(fs::exists(out + "tmp.exttmp.jpg"));
+  EXPECT_FALSE(modUnZIP::ZipTempNameMode);
+  EXPECT_EQ(Extract(path, "good.jpg"), "good");
+  EXPECT_FALSE(modUnZIP::ZipTempNameMode);
+}
+
 TEST_F(ZipListerTest, TheTemporaryNameStaysInUseUntilTheNextListing) {
   FakeArchive archive;
   archive.entries = {FakeEntry{"Sub/"}, FakeEntry{"Sub/p1.jpg", Data("one")}, FakeEntry{"Sub/p2.jpg", Data("two")}};
