@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -182,6 +183,7 @@ TEST(StretchBlt, RefusesWhatItCannotDrawAndTheRetryTakesTheOtherMode) {
       {"zero width", &dst, 0, 2, HALFTONE},
       {"negative source width", &dst, 2, -2, HALFTONE},
       {"unknown mode", &dst, 1, 2, 0},
+      {"a source block wider than any surface", &dst, 2, tk::kMaxSurfaceSide + 1, HALFTONE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -193,6 +195,30 @@ TEST(StretchBlt, RefusesWhatItCannotDrawAndTheRetryTakesTheOtherMode) {
   EXPECT_FALSE(gdi::StretchBltRetrying(dst, 0, 0, 0, 1, src, 0, 0, 2, 2, HALFTONE));
   // A stretch clipped away entirely succeeds and draws nothing.
   EXPECT_TRUE(gdi::StretchBlt(dst, 5, 5, 2, 2, src, 0, 0, 1, 1, HALFTONE));
+}
+
+// Only the visible part of the destination block takes memory, and offsets at the ends of int
+// clip without overflowing.
+TEST(StretchBlt, HugeBlocksAndExtremeOffsetsDrawTheirVisiblePart) {
+  Bitmap32 src = Surface(2, 2, {1, 2, 3, 4});
+  struct Case {
+    const char* name;
+    int dx, dw, sx, sw, mode;
+    std::vector<uint32_t> expected;  // a 2 x 2 destination of 0s, the block 2 rows high
+  } cases[] = {
+      {"a block of 2^28 columns, its middle visible", -(1 << 27), 1 << 28, 0, 2, COLORONCOLOR, {2, 2, 4, 4}},
+      {"a destination at INT_MIN", INT_MIN, 4, 0, 2, HALFTONE, {0, 0, 0, 0}},
+      {"a destination at INT_MAX", INT_MAX, 4, 0, 2, HALFTONE, {0, 0, 0, 0}},
+      {"a source at INT_MAX repeats the edge", 0, 2, INT_MAX, 1, HALFTONE, {2, 2, 4, 4}},
+      {"a source at INT_MIN repeats the edge", 0, 2, INT_MIN, 1, HALFTONE, {1, 1, 3, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bitmap32 dst;
+    dst.Allocate(2, 2, 0);
+    EXPECT_TRUE(gdi::StretchBlt(dst, c.dx, 0, c.dw, 2, src, c.sx, 0, c.sw, 2, c.mode));
+    EXPECT_EQ(dst.pixels, c.expected) << Dump(dst);
+  }
 }
 
 }  // namespace

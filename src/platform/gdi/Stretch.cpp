@@ -20,8 +20,9 @@ constexpr int32_t kOne = 1 << kWeightBits;
 // The vertical pass keeps 8 fraction bits per channel for the horizontal pass.
 constexpr int kKeptBits = 8;
 
-// For each destination index along one axis: the run of source indexes it reads (relative to the
-// block's origin, possibly beyond the source) and their weights.
+// For each visible destination index along one axis (counted from the first visible one): the run
+// of source indexes it reads (relative to the block's origin, possibly beyond the source) and their
+// weights.
 struct Kernel {
   int taps = 1;  // weight slots per destination index
   int origin = 0, limit = 1;
@@ -30,7 +31,9 @@ struct Kernel {
   std::vector<int32_t> weight;
 
   // The source index of a relative one; beyond the source the edge repeats.
-  int Source(int relative) const { return std::clamp(origin + relative, 0, limit - 1); }
+  int Source(int relative) const {
+    return static_cast<int>(std::clamp<int64_t>(int64_t{origin} + relative, 0, limit - 1));
+  }
 };
 
 // The destination pixel j covers [j * s, (j + 1) * s) and source pixel i covers [i * d, (i + 1) * d)
@@ -59,16 +62,19 @@ void BilinearWeights(int64_t s, int64_t d, int64_t j, std::vector<std::pair<int,
   if (far > 0) taps.emplace_back(static_cast<int>(i + 1), far);
 }
 
-// The weights are corrected to sum to kOne exactly (the largest takes the rounding).
-Kernel BuildKernel(int s, int d, int origin, int limit, bool halftone) {
+// Only the visible destination indexes [from, to) of the d in the block get tables, so a block far
+// larger than the surface costs no more than the surface. The weights are corrected to sum to kOne
+// exactly (the largest takes the rounding).
+Kernel BuildKernel(int s, int d, int origin, int limit, bool halftone, int from, int to) {
   Kernel k;
   k.origin = origin;
   k.limit = limit;
-  k.first.resize(d);
-  k.count.resize(d);
+  const int n = to - from;
+  k.first.resize(n);
+  k.count.resize(n);
   std::vector<std::pair<int, int32_t>> taps;
-  std::vector<std::vector<int32_t>> weights(d);
-  for (int j = 0; j < d; ++j) {
+  std::vector<std::vector<int32_t>> weights(n);
+  for (int j = from; j < to; ++j) {
     taps.clear();
     if (!halftone)
       taps.emplace_back(static_cast<int>(((2 * int64_t{j} + 1) * s) / (2 * int64_t{d})), kOne);
@@ -85,13 +91,14 @@ Kernel BuildKernel(int s, int d, int origin, int limit, bool halftone) {
     for (const auto& t : taps) sum += t.second;
     std::max_element(taps.begin(), taps.end(), [](auto& a, auto& b) { return a.second < b.second; })->second +=
         kOne - sum;
-    k.first[j] = taps.front().first;
-    k.count[j] = static_cast<int>(taps.size());
-    for (const auto& t : taps) weights[j].push_back(t.second);
-    k.taps = std::max(k.taps, k.count[j]);
+    const int at = j - from;
+    k.first[at] = taps.front().first;
+    k.count[at] = static_cast<int>(taps.size());
+    for (const auto& t : taps) weights[at].push_back(t.second);
+    k.taps = std::max(k.taps, k.count[at]);
   }
-  k.weight.assign(static_cast<size_t>(d) * k.taps, 0);
-  for (int j = 0; j < d; ++j) std::copy(weights[j].begin(), weights[j].end(), &k.weight[size_t(j) * k.taps]);
+  k.weight.assign(static_cast<size_t>(n) * k.taps, 0);
+  for (int j = 0; j < n; ++j) std::copy(weights[j].begin(), weights[j].end(), &k.weight[size_t(j) * k.taps]);
   return k;
 }
 
@@ -156,7 +163,7 @@ void HorizontalPass(const uint16_t* columns, const Kernel& kx, int j0, int j1, S
 struct Job {
   Bitmap32& dst;
   const Bitmap32& src;
-  int dx, dy;
+  int dx, dy;  // the first visible destination pixel
   int j0, j1;  // visible destination columns, relative to dx
   Kernel kx, ky;
 };
@@ -165,7 +172,7 @@ struct Job {
 // (in `padded`), inside it the row is read in place.
 const uint8_t* SpanBytes(const Job& job, int y, Span span, std::vector<uint32_t>& padded) {
   const uint32_t* row = job.src.Row(y);
-  if (job.kx.origin + span.lo >= 0 && job.kx.origin + span.hi <= job.src.width)
+  if (int64_t{job.kx.origin} + span.lo >= 0 && int64_t{job.kx.origin} + span.hi <= job.src.width)
     return reinterpret_cast<const uint8_t*>(row + job.kx.origin + span.lo);
   for (int r = span.lo; r < span.hi; ++r) padded[r - span.lo] = row[job.kx.Source(r)];
   return reinterpret_cast<const uint8_t*>(padded.data());
@@ -229,22 +236,35 @@ bool ForBands(int i0, int i1, int64_t work, F&& run) {
   return !failed;
 }
 
+// The visible part [first, last) of a block of `size` pixels at `offset` on a surface side of
+// `limit` (64-bit, so offsets near the ends of int do not overflow); false when none is visible.
+bool VisibleRange(int offset, int size, int limit, int& first, int& last) {
+  int64_t lo = std::max<int64_t>(0, -int64_t{offset});
+  int64_t hi = std::min<int64_t>(size, int64_t{limit} - offset);
+  if (lo >= hi) return false;
+  first = static_cast<int>(lo);
+  last = static_cast<int>(hi);
+  return true;
+}
+
 bool Stretch(Bitmap32& dst, int dx, int dy, int dw, int dh, const Bitmap32& src, int sx, int sy, int sw, int sh,
              bool halftone) {
-  int j0 = std::max(0, -dx), j1 = std::min(dw, dst.width - dx);
-  int i0 = std::max(0, -dy), i1 = std::min(dh, dst.height - dy);
-  if (j0 >= j1 || i0 >= i1) return true;  // all of it clipped away
+  int j0 = 0, j1 = 0, i0 = 0, i1 = 0;
+  if (!VisibleRange(dx, dw, dst.width, j0, j1) || !VisibleRange(dy, dh, dst.height, i0, i1)) {
+    return true;  // all of it clipped away
+  }
+  const int columns = j1 - j0, rows = i1 - i0;
   Job job{dst,
           src,
-          dx,
-          dy,
-          j0,
-          j1,
-          BuildKernel(sw, dw, sx, src.width, halftone),
-          BuildKernel(sh, dh, sy, src.height, halftone)};
-  int64_t work = int64_t{j1 - j0} * (i1 - i0) * job.ky.taps + int64_t{sw} * std::min(sh, i1 - i0);
-  if (halftone) return ForBands(i0, i1, work, [&job](int a, int b) { FilterRows(job, a, b); });
-  return ForBands(i0, i1, work, [&job](int a, int b) { SampleRows(job, a, b); });
+          static_cast<int>(int64_t{dx} + j0),
+          static_cast<int>(int64_t{dy} + i0),
+          0,
+          columns,
+          BuildKernel(sw, dw, sx, src.width, halftone, j0, j1),
+          BuildKernel(sh, dh, sy, src.height, halftone, i0, i1)};
+  int64_t work = int64_t{columns} * rows * job.ky.taps + int64_t{sw} * std::min(sh, rows);
+  if (halftone) return ForBands(0, rows, work, [&job](int a, int b) { FilterRows(job, a, b); });
+  return ForBands(0, rows, work, [&job](int a, int b) { SampleRows(job, a, b); });
 }
 
 }  // namespace
@@ -253,6 +273,10 @@ bool StretchBlt(Bitmap32& dst, int dx, int dy, int dw, int dh, const Bitmap32& s
                 int mode) {
   if (dst.Empty() || src.Empty() || dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return false;
   if (mode != HALFTONE && mode != COLORONCOLOR) return false;
+  // No surface is larger than this, and a shrinking filter reads every pixel of the source block:
+  // a larger source block is refused before its tables take the memory. The destination block may
+  // be larger (a zoomed picture): only its visible part gets tables.
+  if (sw > tk::kMaxSurfaceSide || sh > tk::kMaxSurfaceSide) return false;
   if (dw == sw && dh == sh) {
     BitBlt(dst, dx, dy, dw, dh, src, sx, sy);
     return true;
