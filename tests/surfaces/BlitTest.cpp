@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -60,6 +61,10 @@ TEST(BitBlt, CopiesClippedToBothSurfaces) {
       {"beyond the source", 0, 0, 2, 2, 2, 1, true, {6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"nothing left", 4, 0, 3, 2, 0, 0, false, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"empty block", 0, 0, 0, 2, 0, 0, false, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"a source at INT_MIN", 0, 0, 3, 2, INT_MIN, 0, false, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"a destination at INT_MIN", INT_MIN, INT_MIN, 3, 2, 0, 0, false, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"a destination pushed past INT_MAX", INT_MAX, 0, 3, 2, -1, 0, false, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"a block as large as int", -1, 0, INT_MAX, INT_MAX, 0, 0, true, {2, 3, 0, 0, 5, 6, 0, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -86,6 +91,10 @@ TEST(FillRect, FillsTheClippedBlockWithThePixelValue) {
   Bitmap32 dst;
   dst.Allocate(3, 2, 7);
   gdi::FillRect(dst, -1, 1, 3, 5, 0xFFABCDEFu);
+  EXPECT_EQ(dst.pixels, (std::vector<uint32_t>{7, 7, 7, 0xABCDEF, 0xABCDEF, 7}));
+  // Offsets at the ends of int clip without overflowing.
+  gdi::FillRect(dst, INT_MIN, INT_MIN, INT_MAX, INT_MAX, 1);
+  gdi::FillRect(dst, INT_MAX, 0, INT_MAX, 1, 1);
   EXPECT_EQ(dst.pixels, (std::vector<uint32_t>{7, 7, 7, 0xABCDEF, 0xABCDEF, 7}));
 }
 

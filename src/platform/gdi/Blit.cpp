@@ -6,21 +6,33 @@
 namespace gdi {
 namespace {
 
-// Clips a block at (x, y) of a surface; the offset of the kept part is added to (ox, oy).
-bool Clip(int& x, int& y, int& w, int& h, int limitW, int limitH, int& ox, int& oy) {
-  if (x < 0) {
-    w += x;
-    ox -= x;
-    x = 0;
+// A block at (x, y) of w x h pixels, and the offset (ox, oy) of its twin on another surface. In 64
+// bits, so that clipping offsets near the ends of int cannot overflow; once clipped to a surface,
+// every value fits an int again.
+struct Block {
+  int64_t x, y, w, h, ox, oy;
+};
+
+// Clips a block to a surface; the offset of the kept part is added to (ox, oy).
+bool Clip(Block& b, int limitW, int limitH) {
+  if (b.x < 0) {
+    b.w += b.x;
+    b.ox -= b.x;
+    b.x = 0;
   }
-  if (y < 0) {
-    h += y;
-    oy -= y;
-    y = 0;
+  if (b.y < 0) {
+    b.h += b.y;
+    b.oy -= b.y;
+    b.y = 0;
   }
-  w = std::min(w, limitW - x);
-  h = std::min(h, limitH - y);
-  return w > 0 && h > 0;
+  b.w = std::min<int64_t>(b.w, limitW - b.x);
+  b.h = std::min<int64_t>(b.h, limitH - b.y);
+  return b.w > 0 && b.h > 0;
+}
+
+// The same block seen from its twin: position and offset change places.
+Block Twin(const Block& b) {
+  return {b.ox, b.oy, b.w, b.h, b.x, b.y};
 }
 
 uint32_t BlendChannel(uint32_t s, uint32_t d, uint32_t inverseAlpha) {
@@ -31,8 +43,13 @@ uint32_t BlendChannel(uint32_t s, uint32_t d, uint32_t inverseAlpha) {
 
 bool BitBlt(Bitmap32& dst, int dx, int dy, int w, int h, const Bitmap32& src, int sx, int sy) {
   if (dst.Empty() || src.Empty() || w <= 0 || h <= 0) return false;
-  if (!Clip(sx, sy, w, h, src.width, src.height, dx, dy)) return false;
-  if (!Clip(dx, dy, w, h, dst.width, dst.height, sx, sy)) return false;
+  Block fromSource{sx, sy, w, h, dx, dy};
+  if (!Clip(fromSource, src.width, src.height)) return false;
+  Block b = Twin(fromSource);
+  if (!Clip(b, dst.width, dst.height)) return false;
+  // Both clips passed: the block lies inside both surfaces.
+  dx = static_cast<int>(b.x), dy = static_cast<int>(b.y), sx = static_cast<int>(b.ox), sy = static_cast<int>(b.oy);
+  w = static_cast<int>(b.w), h = static_cast<int>(b.h);
   // Rows are copied bottom up when the block moves down within one surface.
   bool upward = &dst == &src && dy > sy;
   for (int i = 0; i < h; ++i) {
@@ -43,9 +60,11 @@ bool BitBlt(Bitmap32& dst, int dx, int dy, int w, int h, const Bitmap32& src, in
 }
 
 void FillRect(Bitmap32& dst, int x, int y, int w, int h, uint32_t rgb) {
-  int ox = 0, oy = 0;
-  if (dst.Empty() || !Clip(x, y, w, h, dst.width, dst.height, ox, oy)) return;
-  for (int row = y; row < y + h; ++row) std::fill_n(dst.Row(row) + x, w, rgb & 0x00FFFFFFu);
+  Block b{x, y, w, h, 0, 0};
+  if (dst.Empty() || !Clip(b, dst.width, dst.height)) return;
+  for (int64_t row = b.y; row < b.y + b.h; ++row) {
+    std::fill_n(dst.Row(static_cast<int>(row)) + b.x, b.w, rgb & 0x00FFFFFFu);
+  }
 }
 
 int64_t GetBitmapBits(const Bitmap32& surface, int64_t bytes, void* out) {
@@ -65,12 +84,13 @@ int64_t SetBitmapBits(Bitmap32& surface, int64_t bytes, const void* in) {
 }
 
 void AlphaBlendPremultiplied(Bitmap32& dst, int dx, int dy, const uint32_t* image, int w, int h) {
-  int stride = w, sx = 0, sy = 0;
-  if (dst.Empty() || image == nullptr || !Clip(dx, dy, w, h, dst.width, dst.height, sx, sy)) return;
-  for (int row = 0; row < h; ++row) {
-    const uint32_t* s = image + static_cast<size_t>(sy + row) * stride + sx;
-    uint32_t* d = dst.Row(dy + row) + dx;
-    for (int x = 0; x < w; ++x) {
+  const int stride = w;
+  Block b{dx, dy, w, h, 0, 0};
+  if (dst.Empty() || image == nullptr || !Clip(b, dst.width, dst.height)) return;
+  for (int64_t row = 0; row < b.h; ++row) {
+    const uint32_t* s = image + static_cast<size_t>(b.oy + row) * stride + b.ox;
+    uint32_t* d = dst.Row(static_cast<int>(b.y + row)) + b.x;
+    for (int64_t x = 0; x < b.w; ++x) {
       uint32_t p = s[x], q = d[x], inverse = 255 - (p >> 24);
       d[x] = BlendChannel((p >> 16) & 0xFF, (q >> 16) & 0xFF, inverse) << 16 |
              BlendChannel((p >> 8) & 0xFF, (q >> 8) & 0xFF, inverse) << 8 | BlendChannel(p & 0xFF, q & 0xFF, inverse);
