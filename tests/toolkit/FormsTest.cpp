@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ToolkitFixture.h"
+#include "platform/toolkit/ControlArray.h"
 
 namespace tktest {
 namespace {
@@ -196,6 +199,28 @@ TEST_F(FormsTest, PopupMenuRunsTheChosenItemsClickBeforeReturning) {
   main.OpenMenu(main.MenuArchivo);  // the access key's way in, as simulated keystrokes did
   EXPECT_EQ(host.Log().back(), "OpenMenu: MenuArchivo");
   EXPECT_EQ(main.MenuArchivo.Items(), (std::vector<tk::Menu*>{&main.menuAbrir, &main.menuSalir}));
+}
+
+// While the pop-up menu is open, a timer may unload the run-time item the user then picks.
+TEST_F(FormsTest, APopupItemUnloadedWhileTheMenuIsOpenIsNotClicked) {
+  frmHost& main = tk::FormOf<frmHost>();
+  main.Show();
+  tk::ControlArray<tk::Menu> mnuRecent{&main.MenuArchivo, "mnuRecent"};
+  mnuRecent.Wire([](tk::Menu& item, int index) {
+    item.Click = [index] { Log().push_back("mnuRecent_Click " + std::to_string(index)); };
+  });
+  ASSERT_TRUE(mnuRecent.Load(1));
+  host.OnPopup([&mnuRecent](tk::Menu&) {
+    tk::Menu* picked = &mnuRecent[1];
+    EXPECT_TRUE(mnuRecent.Unload(1));
+    return picked;
+  });
+  host.OnPopup([&mnuRecent](tk::Menu&) { return &mnuRecent[0]; });
+  Log().clear();
+  main.PopupMenu(main.MenuArchivo);
+  EXPECT_EQ(Joined(), "");
+  main.PopupMenu(main.MenuArchivo);
+  EXPECT_EQ(Joined(), "mnuRecent_Click 0");
 }
 
 TEST(FormsWithoutScript, AnUnexpectedModalWindowFailsInsteadOfBlocking) {

@@ -312,6 +312,19 @@ double Form::TextHeight(const std::string& text) const {
   return MeasureText(p_.font, text).height * UnitsPerPixelY();
 }
 
+namespace {
+
+// Whether an item is still one of the menu's items, at any depth. Only addresses are compared, so
+// an item destroyed meanwhile is never touched.
+bool HoldsItem(const Menu& menu, const Menu* item) {
+  for (Menu* child : menu.Items()) {
+    if (child == item || HoldsItem(*child, item)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void Form::PopupMenu(Menu& menu, int /*flags*/, double x, double y) {
   Touch();
   Menu* chosen = nullptr;
@@ -322,7 +335,8 @@ void Form::PopupMenu(Menu& menu, int /*flags*/, double x, double y) {
     int yPx = y < 0 ? -1 : static_cast<int>(std::nearbyint(y / UnitsPerPixelY()));
     chosen = backend->PopupMenu(*this, menu, xPx, yPx);
   }
-  if (chosen != nullptr && chosen->IsEnabledInTree()) chosen->Raise(chosen->Click);
+  // The menu ran its own event loop: a timer may have unloaded the chosen run-time item.
+  if (chosen != nullptr && HoldsItem(menu, chosen) && chosen->IsEnabledInTree()) chosen->Raise(chosen->Click);
 }
 
 void Form::OpenMenu(Menu& menu) {
