@@ -200,6 +200,23 @@ TEST_F(ControlsTest, ControlArrayElementsAreMadeFromTheFirstAndDropped) {
   EXPECT_EQ(again.Check1.Count(), 1);
 }
 
+TEST_F(ControlsTest, AnEmptyControlArrayGivesADetachedElement) {
+  frmStore& store = tk::FormOf<frmStore>();
+  tk::ControlArray<tk::CheckBox> chkNone{&store, "chkNone", 0};
+  chkNone.Wire([](tk::CheckBox&, int) { Log().push_back("wired"); });
+  const size_t controls = store.Controls().size();
+  Log().clear();
+  chkNone[4].SetCaption("kept");
+  chkNone[4].SetValue(tk::vbChecked);
+  EXPECT_EQ(chkNone[0].Caption(), "kept");
+  EXPECT_EQ(&chkNone[0], &chkNone[4]);
+  EXPECT_EQ(chkNone[0].ParentForm(), nullptr);
+  EXPECT_EQ(store.Controls().size(), controls);
+  EXPECT_EQ(chkNone.Count(), 0);
+  EXPECT_FALSE(chkNone.Load(1));  // there is no element to copy
+  EXPECT_EQ(Joined(), "");
+}
+
 TEST_F(ControlsTest, SizesStayWithinTheLargestExtentAndPicturesSizeInTwips) {
   frmStore& store = tk::FormOf<frmStore>();
   store.pctCache.SetWidth(1e9);

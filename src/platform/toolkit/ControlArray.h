@@ -40,9 +40,15 @@ class ControlArray : public ControlArrayBase {
     for (int i = 0; i < designCount; ++i) Make(i, nullptr, true);
   }
 
+  // A missing index gives the lowest element instead of an error. An array without elements gives
+  // a detached element that belongs to no window and raises nothing, so what is done with it is
+  // harmless.
   T& operator[](int index) {
     auto it = elements_.find(index);
-    return it != elements_.end() ? *it->second.element : *elements_.begin()->second.element;
+    if (it != elements_.end()) return *it->second.element;
+    if (!elements_.empty()) return *elements_.begin()->second.element;
+    if (!detached_) detached_ = std::make_unique<T>(nullptr, name_);
+    return *detached_;
   }
   bool Exists(int index) const { return elements_.count(index) != 0; }
   int Count() const { return static_cast<int>(elements_.size()); }
@@ -109,6 +115,7 @@ class ControlArray : public ControlArrayBase {
   std::map<int, Slot> elements_;
   std::vector<std::unique_ptr<T>> retired_;  // unloaded while their own event ran
   std::function<void(T&, int)> wiring_;
+  std::unique_ptr<T> detached_;  // what an empty array's operator[] gives
 };
 
 }  // namespace tk
