@@ -67,6 +67,23 @@ TEST_F(SurfacesQtTest, TextIsDrawnInItsColourAndTheTopByteStaysClear) {
   EXPECT_FALSE(gdi::TextOut(empty, 0, 0, "x", Font("Arial", 14), 0));
 }
 
+// Stacked accents reach far above the font's height: no pixel, however far, keeps Qt's top byte.
+TEST_F(SurfacesQtTest, TallGlyphsLeaveNoTopByteSet) {
+  std::string tall = "A";
+  for (int i = 0; i < 20; ++i) tall += "\u0302";  // circumflexes, stacked upwards
+  for (int i = 0; i < 20; ++i) tall += "\u0353";  // crosses below, stacked downwards
+  Bitmap32 surface;
+  surface.Allocate(80, 600, 0xFFFFFF);
+  ASSERT_TRUE(gdi::TextOut(surface, 10, 290, tall, Font("Arial", 14), 0x000000));
+  int topBytes = 0, touched = 0;
+  for (uint32_t p : surface.pixels) {
+    topBytes += (p >> 24) != 0;
+    touched += (p & 0xFFFFFF) != 0xFFFFFF;
+  }
+  EXPECT_GT(touched, 0);
+  EXPECT_EQ(topBytes, 0);
+}
+
 TEST_F(SurfacesQtTest, TextExtentsArePositiveStableAndTheDesignsFontsHaveSubstitutes) {
   gdi::TextSize a = gdi::GetTextExtentPoint(Font("Arial", 10), "A");
   EXPECT_GT(a.cx, 0);

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/toolkit/TextMetrics.h"
 #include "platform/toolkit/qt/QtConvert.h"
@@ -32,12 +33,16 @@ bool TextOut(Bitmap32& dst, int x, int y, const std::string& text, const tk::Fon
   QFont qfont = tk::qt::ToQFont(font);
   QFontMetrics metrics(qfont, &view);
   // Qt's RGB32 wants 0xFF in the top byte while it draws; the rows the text can reach get it and
-  // lose it again after.
-  int margin = metrics.height() / 2 + 1;
-  int top = y - margin, bottom = y + metrics.height() + margin;
+  // lose it again after. Glyphs taller than the font (stacked accents) are clipped to those rows,
+  // so no pixel outside them keeps Qt's top byte.
+  const int64_t margin = metrics.height() / 2 + 1;
+  const int top = static_cast<int>(std::clamp<int64_t>(int64_t{y} - margin, 0, dst.height));
+  const int bottom = static_cast<int>(std::clamp<int64_t>(int64_t{y} + metrics.height() + margin, 0, dst.height));
+  if (top >= bottom) return true;  // nothing of it on the surface
   SetTopByte(dst, top, bottom, true);
   {
     QPainter painter(&view);
+    painter.setClipRect(0, top, dst.width, bottom - top);
     painter.setFont(qfont);
     painter.setPen(QColor::fromRgb(0xFF000000u | rgb));
     painter.drawText(x, y + metrics.ascent(), tk::qt::Q(text));
