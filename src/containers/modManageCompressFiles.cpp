@@ -20,6 +20,8 @@ constexpr uint16_t kZip = 0x4B50;  // "PK"
 constexpr uint16_t k7z = 0x7A37;   // "7z"
 constexpr uint16_t kAce = 0x412A;  // "*A" at offset 8
 constexpr int kFailedDigits = 1111;
+// Enough of a file's start for every signature (the ACE one ends at byte 10).
+constexpr size_t kHeadSize = 10;
 
 // The first `count` bytes of a file; fewer when it is shorter or unreadable.
 std::vector<uint8_t> FirstBytes(const std::string& path, size_t count) {
@@ -40,18 +42,23 @@ bool HasValueAt(const std::vector<uint8_t>& bytes, size_t offset, uint16_t value
 
 enum class Kind { Zip, Rar, Ace, SevenZip };
 
-bool HasSignature(const std::string& path, Kind kind) {
+// Whether the first bytes of a file carry the signature of a kind of archive.
+bool HasSignature(const std::vector<uint8_t>& head, Kind kind) {
   switch (kind) {
     case Kind::Zip:
-      return HasZipSignature(path);
+      return HasValueAt(head, 0, kZip);
     case Kind::Rar:
-      return HasRarSignature(path);
+      return HasValueAt(head, 0, kRar);
     case Kind::Ace:
-      return HasAceSignature(path);
+      return HasValueAt(head, 8, kAce);
     case Kind::SevenZip:
-      return Has7zSignature(path);
+      return HasValueAt(head, 0, k7z);
   }
   return false;
+}
+
+bool FileHasSignature(const std::string& path, Kind kind) {
+  return HasSignature(FirstBytes(path, kHeadSize), kind);
 }
 
 struct Family {
@@ -108,34 +115,35 @@ bool ReadInt16At(std::ifstream& in, uint64_t offset, uint64_t length, int16_t& v
 }  // namespace
 
 bool HasRarSignature(const std::string& path) {
-  return HasValueAt(FirstBytes(path, 2), 0, kRar);
+  return FileHasSignature(path, Kind::Rar);
 }
 
 bool HasZipSignature(const std::string& path) {
-  return HasValueAt(FirstBytes(path, 2), 0, kZip);
+  return FileHasSignature(path, Kind::Zip);
 }
 
 bool Has7zSignature(const std::string& path) {
-  return HasValueAt(FirstBytes(path, 2), 0, k7z);
+  return FileHasSignature(path, Kind::SevenZip);
 }
 
 bool HasAceSignature(const std::string& path) {
-  return HasValueAt(FirstBytes(path, 10), 8, kAce);
+  return FileHasSignature(path, Kind::Ace);
 }
 
 bool IsCompressedFile(const std::string& path) {
-  std::vector<uint8_t> bytes = FirstBytes(path, 10);
-  return HasValueAt(bytes, 0, kRar) || HasValueAt(bytes, 0, kZip) || HasValueAt(bytes, 0, k7z) ||
-         HasValueAt(bytes, 8, kAce);
+  const std::vector<uint8_t> head = FirstBytes(path, kHeadSize);
+  return std::ranges::any_of(std::array{Kind::Rar, Kind::Zip, Kind::SevenZip, Kind::Ace},
+                             [&head](Kind kind) { return HasSignature(head, kind); });
 }
 
 std::string ExtensionBySignature(const std::string& path, const std::string& lowerExtension) {
   if (modArchiveNames::IsPageExtension(lowerExtension)) return lowerExtension;
   std::optional<Family> family = FamilyOf(lowerExtension);
   const bool plain = family ? family->plain : lowerExtension == "tar";
+  const std::vector<uint8_t> head = FirstBytes(path, kHeadSize);
   for (Kind kind : {Kind::Zip, Kind::Rar, Kind::Ace, Kind::SevenZip}) {
     if (family && family->ownKind == kind) continue;
-    if (HasSignature(path, kind)) return ExtensionOf(kind, plain);
+    if (HasSignature(head, kind)) return ExtensionOf(kind, plain);
   }
   return lowerExtension;
 }
