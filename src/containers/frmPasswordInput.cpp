@@ -82,7 +82,8 @@ void frmPasswordInput::Form_Load() {
   std::optional<std::string> remembered = modPasswords::FindRememberedPassword(modMainStart::PasswordArchivePath);
   if (!remembered) return;
   txtPassword.SetText(*remembered);
-  chkRemPassw.SetValue(modMainStart::AppConfig.Slot(218) != "0" ? tk::vbChecked : tk::vbUnchecked);
+  const bool remember = modMainStart::AppConfig.Slot(modPasswords::kRememberSlot) != "0";
+  chkRemPassw.SetValue(remember ? tk::vbChecked : tk::vbUnchecked);
 }
 
 void frmPasswordInput::Form_Activate() {

@@ -22,8 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRememberSlot = 218;
-
 // A line's key and value, split at its first blank; false for a line without one.
 bool SplitLine(const std::string& line, std::string& key, std::string& value) {
   size_t blank = line.find(' ');
