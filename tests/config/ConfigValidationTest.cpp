@@ -241,7 +241,7 @@ TEST(ConfigValidation, EmptyFileGivesTheGoldenFile) {
   EXPECT_EQ(configtest::LineCount(store.ConfigFile.GetPath()), kConfigSlots);
   EXPECT_EQ(written, pmtest::ReadFile(goldenPath)) << "same lines, other bytes (line ends?)";
 
-  // What the design says of an empty file, independently of the golden file.
+  // What an empty file must give, independently of the golden file.
   const Slots stated = {{7, "2"},
                         {8, "2"},
                         {9, "1"},

@@ -5,7 +5,7 @@
 namespace langtest {
 
 // The catalogue's 516 keys in table order, misspellings included: the contract every table
-// and every caller keeps. Regenerate only on purpose, from the design's key list.
+// and every caller keeps. Change it only on purpose, with the catalogue.
 inline constexpr std::string_view kCatalogueKeys[] = {
     "OK",
     "CANCEL",

@@ -9,8 +9,8 @@ struct QuotedText {
   std::string_view text;
 };
 
-// English texts the design gives word for word (blanks and CR LF included), in catalogue order.
-// Web addresses, which the design leaves open, are ours.
+// English texts that must stand word for word (blanks and CR LF included), in catalogue order.
+// The web addresses are the program's own.
 inline constexpr QuotedText kQuotedEnglish[] = {
     {"OK", "OK"},
     {"CANCEL", "Cancel"},

@@ -81,7 +81,7 @@ TEST_F(PictureBoxTest, OuterSizeIsInTwipsAndTheScaleFollowsScaleMode) {
   EXPECT_DOUBLE_EQ(form.pctFramed.TextWidth("A"), pixels * 15);
 }
 
-// The design's common sequence: picture emptied, bits written into the drawn image, the drawn image
+// The windows' common sequence: picture emptied, bits written into the drawn image, the drawn image
 // becomes the picture, refresh.
 TEST_F(PictureBoxTest, EmptiedPictureBitsWrittenAndTheImageBecomesThePicture) {
   tk::PictureBox& box = form.pctCache;
@@ -135,7 +135,7 @@ TEST_F(PictureBoxTest, APictureLargerThanTheBoxShowsItsTopLeft) {
 }
 
 // A drawn image beyond the largest surface cannot be made: the box says so instead of failing
-// later (the design's "picture invalid" test), and works again at a sane size.
+// later (callers test for an invalid picture), and works again at a sane size.
 TEST_F(PictureBoxTest, AnImageTooLargeToMakeIsEmptyAndItsPictureNothing) {
   tk::PictureBox& box = form.pctCache;
   box.SetWidth(tk::kMaxExtentTwips);

@@ -4,13 +4,13 @@
 
 #include "platform/toolkit/Bitmap.h"
 
-// The GDI operations of the design over surfaces, without handles: every surface is a
+// Blits, fills and pixel access over surfaces, without device handles: every surface is a
 // tk::Bitmap32 (0x00RRGGBB, rows top to bottom, 32 bits per pixel).
 namespace gdi {
 
 using tk::Bitmap32;
 
-// Surfaces are always 32 bits per pixel (pixel code of the design checks it).
+// Surfaces are always 32 bits per pixel; pixel code asks before it touches the bits.
 constexpr int BitsPerPixel(const Bitmap32& /*surface*/) {
   return 32;
 }

@@ -4,7 +4,7 @@
 
 #include "platform/toolkit/Bitmap.h"
 
-// The system's picture loader and saver of the design.
+// Loading pictures from files and saving surfaces to them, through the system's image codecs.
 namespace gdi {
 
 using tk::Bitmap32;

@@ -6,7 +6,7 @@ namespace gdi {
 
 using tk::Bitmap32;
 
-// The stretch modes the design sets before stretching.
+// The stretch modes, by the values the Windows call takes.
 enum StretchModes {
   COLORONCOLOR = 3,  // nearest pixel: fast
   HALFTONE = 4,      // area average when shrinking, bilinear when growing: good quality
@@ -19,7 +19,8 @@ enum StretchModes {
 bool StretchBlt(Bitmap32& dst, int dx, int dy, int dw, int dh, const Bitmap32& src, int sx, int sy, int sw, int sh,
                 int mode);
 
-// As the design does it: when the stretch fails, it is tried once more in the other mode.
+// A stretch that fails (say, no memory for the filter tables) is tried once more in the other
+// mode, so that a picture is still drawn where one filter cannot draw it.
 bool StretchBltRetrying(Bitmap32& dst, int dx, int dy, int dw, int dh, const Bitmap32& src, int sx, int sy, int sw,
                         int sh, int mode);
 

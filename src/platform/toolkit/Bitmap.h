@@ -7,7 +7,8 @@
 namespace tk {
 
 // The largest surface made: a side of 32767 pixels and 2^27 pixels in all (512 MiB). Larger
-// requests are refused before any memory is taken, as the system of the design refused them.
+// requests are refused before any memory is taken, so an absurd size fails at once instead of
+// exhausting the memory.
 constexpr int kMaxSurfaceSide = 32767;
 constexpr int64_t kMaxSurfacePixels = int64_t{1} << 27;
 

@@ -15,7 +15,7 @@ namespace tk {
 
 class Form;
 
-// Mouse buttons as events report them; the two extra buttons get the numbers the design gives.
+// Mouse buttons as events report them; the two extra buttons (Back and Forward) are 6 and 5.
 enum MouseButtons { vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4, vbXButton2 = 5, vbXButton1 = 6 };
 // Shift mask of key and mouse events.
 enum ShiftMasks { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
@@ -36,7 +36,7 @@ class Control {
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
 
-  // The design's type name ("CommandButton", "ListBox", ...), as code that walks a form's controls tests it.
+  // The type name ("CommandButton", "ListBox", ...), as code that walks a form's controls tests it.
   virtual const char* Kind() const = 0;
   const std::string& Name() const { return name_; }
   int Index() const { return index_; }  // -1 outside a control array

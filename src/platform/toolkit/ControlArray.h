@@ -29,7 +29,7 @@ class ControlArrayBase {
   std::string name_;
 };
 
-// An indexed group of controls ("control array"). The design-time elements exist from the start;
+// An indexed group of controls ("control array"). The elements made with the form exist from the start;
 // Load(i) makes element i from the lowest element's properties, invisible, and Unload(i) destroys it.
 // Events carry the index: wire them once with Wire, which is applied to every element.
 template <class T>

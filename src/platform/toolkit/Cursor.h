@@ -7,7 +7,7 @@
 
 namespace tk {
 
-// Mouse pointers by the numbers the design stores.
+// Mouse pointers by number, as the MousePointer properties hold them.
 enum MousePointers {
   vbDefault = 0,
   vbArrow = 1,

@@ -48,7 +48,7 @@ struct FileDialogResult {
   int filterIndex = 1;
 };
 
-// Our own folder picker, able to carry the check box and the path box the design embeds.
+// Our own folder picker, able to carry a check box and a path box beside the folder tree.
 struct FolderDialogRequest {
   std::string title;
   std::string initialFolder;

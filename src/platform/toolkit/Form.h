@@ -54,7 +54,7 @@ struct MenuStyle {
 };
 
 // A window of the program. Each window is a class derived from Form with its controls as members;
-// the constructor sets the design's properties and wires the events.
+// the constructor sets the initial properties and wires the events.
 class Form : public Control {
  public:
   enum class State { NotLoaded, Loading, Loaded, Unloading, Dead };
@@ -144,7 +144,7 @@ class Form : public Control {
   double FrameWidth() const;
   double FrameHeight() const;
 
-  // The constructor has set the design's properties: from now on, touching a property loads the form.
+  // The constructor has set the initial properties: from now on, touching a property loads the form.
   void EndDesign() { designing_ = false; }
 
   // Runs a procedure made public with Expose (see CallByName).

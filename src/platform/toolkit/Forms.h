@@ -8,7 +8,7 @@
 
 #include "platform/toolkit/Form.h"
 
-// The program's windows as the design reaches them: by class (the default instance), as the
+// The program's windows, reached by class (the default instance), as the
 // collection of loaded forms, and by procedure name.
 namespace tk {
 

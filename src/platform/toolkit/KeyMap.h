@@ -3,7 +3,7 @@
 #include <string>
 
 // Keys of the display backend (Qt key codes and modifier bits, passed as plain ints) turned into
-// what the design stores: Windows virtual-key codes, the 1/2/4 shift mask and KeyAscii.
+// what the program stores: Windows virtual-key codes, the 1/2/4 shift mask and KeyAscii.
 namespace tk {
 
 // The virtual-key code of a Qt key; keypad tells the keypad's keys from the main ones (its plus,

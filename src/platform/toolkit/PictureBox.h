@@ -38,7 +38,8 @@ class PictureBox : public Control {
   void SetBackColor(uint32_t color) override;
 
   // The drawn image, made on first use; every drawing operation writes here. It is empty when the
-  // client area is empty or larger than a surface may be (the design's "picture invalid" case).
+  // client area is empty or larger than a surface may be, so callers can tell a picture that
+  // cannot be made.
   // A reference is good until the next call that changes the box.
   Bitmap32& Image();
   // A picture holding a copy of the drawn image (nullptr when that is empty).

@@ -47,7 +47,7 @@ class FixedScreen : public ScreenService {
 ScreenService& ScreenDevice();
 void SetScreenService(ScreenService* service);
 
-// The Screen object of the design.
+// The screen: its units, size, monitors and the mouse pointer over the whole program.
 namespace Screen {
 double TwipsPerPixelX();
 double TwipsPerPixelY();
@@ -61,7 +61,7 @@ int MousePointer();
 void SetMousePointer(int pointer);
 }  // namespace Screen
 
-// The App object of the design.
+// The running program: its folder, name, title and process.
 namespace App {
 std::string Path();  // the program folder
 std::string EXEName();

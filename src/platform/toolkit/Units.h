@@ -10,7 +10,8 @@ namespace tk {
 double TwipsPerPixelX();
 double TwipsPerPixelY();
 
-// The largest width or height a control takes, as the system of the design allowed.
+// The largest width or height a control takes (16383 pixels at 15 twips per pixel); larger
+// values are clamped to it.
 constexpr double kMaxExtentTwips = 245745.0;
 
 // Whole pixels from twips, halves to even. Positions may come from files: values beyond the int

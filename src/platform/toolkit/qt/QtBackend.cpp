@@ -81,7 +81,7 @@ class QtScreen : public ScreenService {
   }
 };
 
-// The desktop's palette stands in for the system colours the design reads.
+// The desktop's palette stands in for the system colours the windows read.
 void ReadPalette() {
   QPalette palette = QGuiApplication::palette();
   auto set = [&](SystemColors color, QPalette::ColorRole role) {

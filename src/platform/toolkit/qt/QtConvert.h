@@ -45,7 +45,8 @@ inline bool HaveFonts() {
   return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-// Text is laid out for a device of the screen's logical dpi (96 in tests), the design's pixels.
+// Text is laid out for a device of the screen's logical dpi (96 in tests), so a text measures the
+// same pixels on every display.
 void SetLogicalDpi(QImage& image);
 const QImage& ReferenceDevice();
 

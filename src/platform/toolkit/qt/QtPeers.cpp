@@ -142,7 +142,7 @@ QCursor CursorFor(int pointer, const CursorRef& icon) {
   return QCursor(QPixmap::fromImage(ToQImage(*icon->picture)), icon->hotX, icon->hotY);
 }
 
-// Captions keep the design's CR LF line ends; the screen wants LF.
+// Captions keep CR LF line ends, as the program writes them; the screen wants LF.
 QString Shown(const std::string& text) {
   return Q(text).replace("\r\n", "\n");
 }
