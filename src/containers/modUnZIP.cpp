@@ -73,9 +73,26 @@ void FillList(tk::ListBox& list, const std::vector<std::string>& pages) {
   list.EndUpdate();
 }
 
+// A listing that pumps events can be interrupted by another listing; that one reads into a
+// reader of its own so the interrupted one keeps its archive's directory.
+class ListingReader {
+ public:
+  ListingReader() : zip_(depth_ == 0 ? ZipForListing() : nested_) { ++depth_; }
+  ~ListingReader() { --depth_; }
+  ListingReader(const ListingReader&) = delete;
+  ListingReader& operator=(const ListingReader&) = delete;
+  CZip& zip() { return zip_; }
+
+ private:
+  static inline int depth_ = 0;
+  CZip nested_;
+  CZip& zip_;
+};
+
 bool ListInto(const std::string& archivePath, tk::ListBox& list, bool askPassword, bool showErrors, bool useThirdReader,
               int16_t searchIndex, Listing& listing, bool& filled) {
-  CZip& zip = ZipForListing();
+  ListingReader reader;
+  CZip& zip = reader.zip();
   if (!zip.IsZipFile(archivePath) || zip.FileCount() <= 0 || !zip.CanUnpack()) {
     if (showErrors) ZipMessages::ShowError(archivePath + ": " + ZipMessages::GetString("UNKNOWN_FORMAT"));
     return false;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,10 +30,14 @@ struct RecordingArchiveHooks : containers::ArchiveHooks {
   int stopAutoShowCalls = 0;
   int abandonAfter = -1;  // the comic manager gives the listing up after this many entries
   int previewChecks = 0;
+  std::function<void()> duringListing;  // runs once, as an event would while the listing pumps events
   tk::Form* MainWindow() override { return main; }
   tk::TimerControl* SlideshowTimer() override { return main ? &main->TimerAutoShow : nullptr; }
   void StopAutoShow() override { ++stopAutoShowCalls; }
-  bool PreviewListingAbandoned(int16_t) override { return abandonAfter >= 0 && ++previewChecks > abandonAfter; }
+  bool PreviewListingAbandoned(int16_t) override {
+    if (auto run = std::exchange(duringListing, nullptr)) run();
+    return abandonAfter >= 0 && ++previewChecks > abandonAfter;
+  }
 };
 
 // English texts, the program's message boxes, a test host answering them, a fake clock, a

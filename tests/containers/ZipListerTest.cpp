@@ -190,6 +190,15 @@ TEST_F(ZipListerTest, TheComicManagerCanGiveAPreviewListingUp) {
   EXPECT_EQ(Extract(first, "a1.jpg", true), "content of a1.jpg");
 }
 
+TEST_F(ZipListerTest, AListingStartedWhileAnotherPumpsEventsLeavesItsArchiveAlone) {
+  const std::string outer = Zip("outer.cbz", {"o1.jpg", "o2.jpg", "o3.jpg"});
+  const std::string inner = Zip("inner.cbz", {"i1.jpg"});
+  hooks.duringListing = [&] { EXPECT_TRUE(List(inner)); };
+  ASSERT_TRUE(List(outer, false, false, true, 0));
+  EXPECT_EQ(Items(holder.ListPreview), (Texts{"o1.jpg", "o2.jpg", "o3.jpg"}));
+  EXPECT_EQ(Items(holder.ListInputAux), Texts{"i1.jpg"});
+}
+
 TEST_F(ZipListerTest, OversizedSideFilesAreNeverChosen) {
   FakeArchive archive;
   archive.entries.push_back(FakeEntry{"notes.txt", Data("small")});
