@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "platform/Folders.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
@@ -30,6 +31,11 @@ bool QuitAfterStartRequested() {
 }
 
 int RunFirstWindow(int argc, char** argv, const std::string& title) {
+  // Qt wants a private runtime folder; give it ours when the session has none.
+  if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
+    const std::string runtime = RuntimeFolder();
+    if (!runtime.empty()) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  }
   QApplication app(argc, argv);
   tk::App::SetTitle(title);
   frmFirst& window = tk::FormOf<frmFirst>();
