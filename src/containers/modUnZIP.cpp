@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <vector>
 
 #include "containers/ArchiveHooks.h"
@@ -77,16 +78,18 @@ void FillList(tk::ListBox& list, const std::vector<std::string>& pages) {
 // reader of its own so the interrupted one keeps its archive's directory.
 class ListingReader {
  public:
-  ListingReader() : zip_(depth_ == 0 ? ZipForListing() : nested_) { ++depth_; }
+  ListingReader() {
+    if (depth_ > 0) nested_.emplace();
+    ++depth_;
+  }
   ~ListingReader() { --depth_; }
   ListingReader(const ListingReader&) = delete;
   ListingReader& operator=(const ListingReader&) = delete;
-  CZip& zip() { return zip_; }
+  CZip& zip() { return nested_ ? *nested_ : ZipForListing(); }
 
  private:
   static inline int depth_ = 0;
-  CZip nested_;
-  CZip& zip_;
+  std::optional<CZip> nested_;  // made only for a listing that interrupts another
 };
 
 bool ListInto(const std::string& archivePath, tk::ListBox& list, bool askPassword, bool showErrors, bool useThirdReader,
