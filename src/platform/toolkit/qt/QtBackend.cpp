@@ -148,6 +148,14 @@ class QtBackend : public detail::Backend {
   }
 
   void ProcessEvents() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+  void WaitForEvents(int64_t maxMs) override {
+    // The wake-up timer bounds the blocking wait; the timers' driver wakes it earlier.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.start(static_cast<int>(std::min<int64_t>(maxMs, 1 << 30)));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  }
   void FlushDeletions() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
   void RunModalLoop(Form& form) override {

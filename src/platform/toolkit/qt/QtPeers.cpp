@@ -40,6 +40,7 @@
 #include "platform/toolkit/TimerControl.h"
 #include "platform/toolkit/Units.h"
 #include "platform/toolkit/qt/QtConvert.h"
+#include "platform/toolkit/qt/QtCursors.h"
 
 namespace tk::qt {
 
@@ -138,6 +139,7 @@ Qt::CursorShape CursorShapeFor(int pointer) {
 
 QCursor CursorFor(int pointer, const CursorRef& icon) {
   if (pointer != vbCustom) return QCursor(CursorShapeFor(pointer));
+  if (auto shape = icon ? ThemeCursorFor(icon->shape) : std::nullopt) return QCursor(*shape);
   if (!icon || !icon->picture || icon->picture->Empty()) return QCursor(Qt::BlankCursor);
   return QCursor(QPixmap::fromImage(ToQImage(*icon->picture)), icon->hotX, icon->hotY);
 }

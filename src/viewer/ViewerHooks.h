@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/HookSlot.h"
+
+// What the page engine reads of main-window parts that may not exist yet (so far the state of
+// two menu items). The program routes these to frmMain as it grows; until it installs them, and
+// in tests that install nothing, every hook does nothing and answers "unchecked".
+namespace viewer {
+
+class ViewerHooks {
+ public:
+  virtual ~ViewerHooks() = default;
+
+  // The turn-all items of the main window: every page turned a quarter clockwise
+  // (frmMain.menuGirarTodasiHorario) or anticlockwise (frmMain.menuGirarTodasAntiHorario).
+  virtual bool IsTurnAllClockwiseChecked() { return false; }
+  virtual bool IsTurnAllAnticlockwiseChecked() { return false; }
+};
+
+// The hooks in force; the program installs its own with core::HookSlot<ViewerHooks>::Install.
+inline ViewerHooks& CurrentViewerHooks() {
+  return core::HookSlot<ViewerHooks>::Current();
+}
+using ScopedViewerHooks = core::HookSlot<ViewerHooks>::Scoped;
+
+}  // namespace viewer
