@@ -86,6 +86,13 @@ TEST(CReadWriteFile, ReadsUtf8OrWindows1252AndWritesUtf8WithCrLf) {
   EXPECT_EQ(pmtest::ReadFile(legacy.path), "ni\xC3\xB1o\r\n");
 }
 
+TEST(CReadWriteFile, AMergeKeepsTheUtf8LinesBesideOneWindows1252Line) {
+  FileWith f("/home/andr\xC3\xA9/a.cbz\r\n/r\xE9sum\xE9/b.cbz\r\n/na\xC3\xAFve/c.cbz\r\n");
+  std::vector<bool> flags{false, false, true};
+  ASSERT_TRUE(f.file.b_Replacelines({"", "", "/new.cbz"}, flags, false));
+  EXPECT_EQ(pmtest::ReadFile(f.path), "/home/andr\xC3\xA9/a.cbz\r\n/r\xC3\xA9sum\xC3\xA9/b.cbz\r\n/new.cbz\r\n");
+}
+
 TEST(CReadWriteFile, ReadingOperationsOnAMissingFile) {
   const std::string path = pmtest::FreshFolder() + "/missing.txt";
   CReadWriteFile file;
