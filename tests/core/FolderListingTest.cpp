@@ -1,7 +1,5 @@
 #include "core/modMainStartFolders.h"
 
-#include <linux/capability.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +16,7 @@
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Cursor.h"
+#include "support/ModeOverride.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -65,11 +64,7 @@ std::optional<std::string> WithFolderModesEnforced(const std::function<std::stri
   const pid_t child = fork();
   if (child == 0) {
     close(pipeEnds[0]);
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct caps[2] = {};
-    if (syscall(SYS_capget, &header, caps) != 0) _exit(2);
-    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) caps[cap / 32].effective &= ~(1u << (cap % 32));
-    if (syscall(SYS_capset, &header, caps) != 0) _exit(2);
+    if (!pmtest::SetAsideModeOverride()) _exit(2);
     const std::string out = work();
     _exit(write(pipeEnds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size()) ? 0 : 2);
   }
