@@ -175,6 +175,26 @@ TEST(CReadWriteFile, WritingOperationsCreateAMissingFile) {
   }
 }
 
+TEST(CReadWriteFile, AReadOnlyFileIsNeitherWrittenNorErased) {
+  for (const WriteCase& c : kWrites) {
+    SCOPED_TRACE(c.name);
+    FileWith f("kept\r\n");
+    chmod(f.path.c_str(), 0444);
+    EXPECT_FALSE(c.write(f.file));
+    EXPECT_EQ(pmtest::ReadFile(f.path), "kept\r\n");
+  }
+  FileWith f("kept\r\n");
+  chmod(f.path.c_str(), 0444);
+  EXPECT_FALSE(f.file.b_EraseFile());
+  EXPECT_EQ(pmtest::ReadFile(f.path), "kept\r\n");
+  // The owner's write bit decides, whatever the group and others may do.
+  chmod(f.path.c_str(), 0466);
+  EXPECT_FALSE(f.file.b_WriteContent("new"));
+  chmod(f.path.c_str(), 0644);
+  EXPECT_TRUE(f.file.b_EraseFile());
+  EXPECT_FALSE(fs::exists(f.path));
+}
+
 TEST(CReadWriteFile, WritingThroughALinkKeepsTheLink) {
   const std::string folder = pmtest::FreshFolder();
   pmtest::WriteFile(folder + "/real.cfg", "old\r\n");
