@@ -42,7 +42,8 @@ bool ClassifyArchiveEntry(const std::string& entryName, bool wantInfo, std::stri
 // `title` as CbInfoTitle: xml files as ComicInfo, others by their headers with every other line
 // in the comment, the program's footer cut off. A missing, unreadable or oversized file leaves
 // the information as it was. With `show`, the main window's "show file info" item checked and
-// something to show, the information window is shown (CoreHooks::ShowFileInfoWindow).
+// something to show (a field, or a comment of more than blanks and line ends), the information
+// window is shown (CoreHooks::ShowFileInfoWindow).
 void LoadFileInfo(const std::string& folder, const std::string& fileName, const std::string& title, bool show);
 
 // Reads a ComicInfo file: the comment (with `wantComment`: Summary, Notes, then every other

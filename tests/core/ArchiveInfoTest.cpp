@@ -156,6 +156,9 @@ TEST_F(InfoFileTest, TheWindowShowsOnlyWhenAskedCheckedAndNotEmpty) {
       {"not asked", false, true, "Nice.\r\n", 0},
       {"item unchecked", true, false, "Nice.\r\n", 0},
       {"nothing to show", true, true, modArchiveInfo::InfoFileFooter(), 0},
+      {"an empty file", true, true, "", 0},
+      {"blank lines only", true, true, "  \r\n\r\n\t \n", 0},
+      {"empty fields and blank lines", true, true, "AUTHOR-> \r\n \r\nTYPE-> \r\n", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
