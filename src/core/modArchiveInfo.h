@@ -12,8 +12,8 @@
 // file), and reading that description into the open comic's information.
 namespace modArchiveInfo {
 
-// The three headers of a description file, each with its trailing blank; the start puts them
-// into modMainStart::InfoHeaders.
+// The three headers of a description file, each with its trailing blank; modMainStart::InfoHeaders
+// holds them from the beginning, before the start runs.
 inline const std::array<std::string, 3> kInfoHeaders = {"AUTHOR-> ", "DATE-> ", "TYPE-> "};
 
 // Info and presentation entries larger than this are not extracted (nor read): a description

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -85,10 +86,7 @@ TEST(ClassifyArchiveEntry, ChoosesTheInfoFileOfAListing) {
 
 class InfoFileTest : public testing::Test {
  protected:
-  InfoFileTest() {
-    modMainStart::ResetCoreState();
-    modMainStart::InfoHeaders = modArchiveInfo::kInfoHeaders;
-  }
+  InfoFileTest() { modMainStart::ResetCoreState(); }
   ~InfoFileTest() override { modMainStart::ResetCoreState(); }
 
   std::string Write(const std::string& name, const std::string& content) {
@@ -125,6 +123,14 @@ TEST_F(InfoFileTest, DescriptionLosesTheProgramsFooter) {
     EXPECT_EQ(modMainStart::CbInfoFields, c.fields);
     EXPECT_EQ(modMainStart::CbInfoComment, c.comment);
   }
+}
+
+// Before the start has run, the headers already hold their values.
+TEST_F(InfoFileTest, HeadersAreKnownFromTheBeginning) {
+  EXPECT_EQ(modMainStart::InfoHeaders, (std::array<std::string, 3>{"AUTHOR-> ", "DATE-> ", "TYPE-> "}));
+  modArchiveInfo::LoadFileInfo(folder, Write("FileInfo.txt", "AUTHOR-> Ann\r\nDATE-> 2001\r\nNice.\r\n"), "t", false);
+  EXPECT_EQ(modMainStart::CbInfoFields, (Texts{"Ann", "2001", ""}));
+  EXPECT_EQ(modMainStart::CbInfoComment, "Nice.\r\n");
 }
 
 TEST_F(InfoFileTest, XmlFilesAreReadAsComicInfo) {
