@@ -137,6 +137,9 @@ TEST(ConfigOpening, ChoosesTheFileByFolderAndLayout) {
        AppData, "P", true, "6", Either, Present},
       {"unwritable program folder and application data", "P", "201", "", true, false, "", true,  //
        Program, "P", false, "5", Present, Gone},
+      // The failed write is read back, so this start is not counted in the store either.
+      {"unwritable program folder without application data", "P", "201", "", true, true, "", false,  //
+       Program, "P", false, "5", Present, Either},
       {"failed move keeps the program-folder file", "P", "100", "", false, false, "", true,  //
        Program, "P", false, "5", Present, Gone},
   };
