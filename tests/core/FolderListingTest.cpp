@@ -191,6 +191,28 @@ TEST_F(FolderListingTest, RecursiveListingIsSortedFolderByFolder) {
   EXPECT_EQ(Pages(), (Texts{root + "/9.jpg", root + "/10.jpg"}));
 }
 
+// Thumbnail caches, resource forks and the trash are no pages; a hidden folder opened by
+// itself is, and so are hidden files.
+TEST_F(FolderListingTest, RecursiveListingPassesOverHiddenFolders) {
+  for (const char* name : {"1.jpg", "sub/.cover.jpg", "sub/2.jpg", ".thumbnails/normal/1.png", ".AppleDouble/1.jpg",
+                           ".Trash-1000/files/old.jpg", "sub/.thumbnails/2.png"})
+    Touch(root + "/" + name);
+  struct Case {
+    const char* name;
+    std::string folder;
+    Texts listed;
+  } cases[] = {
+      {"from the top", root, {root + "/1.jpg", root + "/sub/.cover.jpg", root + "/sub/2.jpg"}},
+      {"a hidden folder opened by itself", root + "/.thumbnails", {root + "/.thumbnails/normal/1.png"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Texts listed = ListedFrom(c.folder, true);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, c.listed);
+  }
+}
+
 TEST_F(FolderListingTest, AppendKeepsTheOpenListAndSortsTheNewPagesIn) {
   Touch(root + "/p2.jpg");
   Touch(root + "/p10.jpg");
