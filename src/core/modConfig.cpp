@@ -90,7 +90,10 @@ void TestWritability(ConfigStore& store) {
   std::optional<int32_t> starts;
   if (modPUC::TryDecodeString(counter, plain)) starts = modConfigMigration::PositiveWholeNumber(plain);
   counter = modPUC::EncodeString(starts ? std::to_string(static_cast<int64_t>(*starts) + 1) : "1");
-  store.ConfigWritable = store.WriteAll() && store.ReadAll() && store.Slot(kStartCounterSlot) != kept;
+  // Read back whatever the write gave, so a counter that never reached the file is not kept.
+  const bool written = store.WriteAll();
+  const bool readBack = store.ReadAll();
+  store.ConfigWritable = written && readBack && store.Slot(kStartCounterSlot) != kept;
 }
 
 void ChooseConfigFile(ConfigStore& store, const ConfigFolders& folders) {

@@ -41,8 +41,9 @@ void SetConfigMarker(ConfigStore& store);
 // Steps 1 to 7 in order.
 void OpenConfigAtStart(ConfigStore& store, const ConfigFolders& folders);
 
-// Increases the start counter of slot 10, writes the whole store, reads it back and sets
-// ConfigWritable when the counter came back changed.
+// Increases the start counter of slot 10, writes the whole store, reads it back (also after a
+// failed write, so the store holds what the file holds) and sets ConfigWritable when the counter
+// came back changed.
 void TestWritability(ConfigStore& store);
 
 // 9. The validated store replaces the file (a failure is ignored); afterwards nothing counts as

@@ -1,5 +1,6 @@
 #include "core/modMainStartState.h"
 
+#include "core/modArchiveInfo.h"
 #include "core/modMainStart.h"
 
 namespace modMainStart {
@@ -121,7 +122,7 @@ void ResetCoreState() {
   SessionComicsOpened = SessionFoldersOpened = SessionPdfsOpened = SessionComicsCreated = SessionImagesExtracted =
       SessionImagesPrinted = 0;
   TempFolder.clear();
-  InfoHeaders = {};
+  InfoHeaders = modArchiveInfo::kInfoHeaders;
   FilterLibraryState = {};
   SecretCodeTyped.clear();
   SettingsDialogOpen = false;

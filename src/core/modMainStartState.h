@@ -33,7 +33,7 @@ extern std::chrono::system_clock::time_point SessionStart;  // start: when the r
 extern int32_t SessionComicsOpened, SessionFoldersOpened, SessionPdfsOpened, SessionComicsCreated,
     SessionImagesExtracted, SessionImagesPrinted;
 extern std::string TempFolder;                  // start: the run's work folder, with its "/"
-extern std::array<std::string, 3> InfoHeaders;  // start: "AUTHOR-> ", "DATE-> ", "TYPE-> "
+extern std::array<std::string, 3> InfoHeaders;  // info files: modArchiveInfo::kInfoHeaders from the beginning
 // Main window's hidden command box: (0) the filter library does not turn pages; (1) only it does.
 extern std::array<int16_t, 2> FilterLibraryState;
 extern std::string SecretCodeTyped;     // hidden code box: its last confirmed text

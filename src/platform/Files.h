@@ -6,8 +6,11 @@
 
 namespace platform {
 
-// Writes `data` to "<path>.pmtmp" beside the target, flushes it to disk and renames it into
-// place, so a crash leaves either the old file or the new one, never half of one.
+// Writes `data` to a temporary file beside the target ("<path>.pmtmp" and a random suffix, so
+// processes writing one file at once never share it), flushes it to disk and renames it into
+// place: a crash leaves either the old file or the new one, never half of one, and a reader
+// sees one whole version. A replaced file keeps its permissions. A failed write removes its
+// temporary file.
 bool WriteFileAtomic(const std::string& path, std::string_view data);
 
 // Tests only: while set, WriteFileAtomic writes its temporary file and then fails at the rename,

@@ -19,6 +19,7 @@
 #include "core/modManageFiles.h"
 #include "core/modPUC.h"
 #include "platform/Clock.h"
+#include "support/ModeOverride.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -37,15 +38,9 @@ std::string MarkedFile(const std::string& mark, const std::string& layout) {
   return ConfigText({{5, mark}, {10, modPUC::EncodeString("5")}, {28, layout}});
 }
 
-// A folder that takes no new files. Root writes through permissions, so for root a folder in
-// place of the temporary file blocks the atomic write instead.
+// A folder that takes no new files (the opening runs with the folder modes enforced, root too).
 void RefuseWritesIn(const std::string& folder) {
-  if (geteuid() == 0) {
-    fs::create_directory(folder + "/pelmorad.cfg.pmtmp");
-    fs::create_directory(folder + "/pelmorad.cfg.pmtmp/x");
-  } else {
-    chmod(folder.c_str(), 0555);
-  }
+  chmod(folder.c_str(), 0555);
 }
 
 // An application-data folder that cannot be made: a file stands where it would be.
@@ -89,8 +84,12 @@ void Check(const Case& c) {
   if (c.programRefusesWrites) RefuseWritesIn(env.program);
 
   ConfigStore store;
-  modConfig::RecoverDefaultFile(folders);
-  modConfig::ChooseConfigFile(store, folders);
+  {
+    pmtest::ModesEnforced enforced;
+    ASSERT_TRUE(enforced.Active());
+    modConfig::RecoverDefaultFile(folders);
+    modConfig::ChooseConfigFile(store, folders);
+  }
   chmod(env.program.c_str(), 0755);
 
   EXPECT_EQ(store.ConfigFile.GetPath(), c.chosen == Where::Program ? programFile : appDataFile);
@@ -138,6 +137,9 @@ TEST(ConfigOpening, ChoosesTheFileByFolderAndLayout) {
        AppData, "P", true, "6", Either, Present},
       {"unwritable program folder and application data", "P", "201", "", true, false, "", true,  //
        Program, "P", false, "5", Present, Gone},
+      // The failed write is read back, so this start is not counted in the store either.
+      {"unwritable program folder without application data", "P", "201", "", true, true, "", false,  //
+       Program, "P", false, "5", Present, Either},
       {"failed move keeps the program-folder file", "P", "100", "", false, false, "", true,  //
        Program, "P", false, "5", Present, Gone},
   };
