@@ -107,6 +107,8 @@ class frmResources : public tk::Form {
   tk::TimerControl tmrUnloadASCII{this, "tmrUnloadASCII"};
   tk::TimerControl tmrWinampCaption{this, "tmrWinampCaption"};
   tk::TimerControl tmrShowTitle{this, "tmrShowTitle"};
+  // The folder dialog's helpers; never switched on, since the toolkit's folder picker has its
+  // check box and path box of its own.
   tk::TimerControl tmrChkRecursive{this, "tmrChkRecursive"};
   tk::TimerControl tmrtxtBrowseInfo{this, "tmrtxtBrowseInfo"};
   tk::TimerControl tmrReWriteCfg{this, "tmrReWriteCfg"};

@@ -82,8 +82,6 @@ void frmResources::BindTimerHandlers() {
   tmrWinampCaption.Timer = [this] { tmrWinampCaption_Timer(); };
   tmrShowTitle.Timer = [this] { tmrShowTitle_Timer(); };
   tmrReWriteCfg.Timer = [this] { RunConfigWriter(true); };
-  // tmrChkRecursive and tmrtxtBrowseInfo stay off: the toolkit's folder picker carries its own
-  // check box and path box, so nothing has to reach into a system dialog.
 }
 
 void frmResources::timerVerImagEncoladas_Timer() {
