@@ -246,8 +246,9 @@ TEST_F(ProgramTimers, QueuedImageTickShowsWhatWasQueued) {
     std::vector<std::string> shows;
     for (const auto& shown : hooks.shows) shows.push_back(std::to_string(shown.page) + ": " + shown.flags);
     EXPECT_EQ(shows, c.show.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.show});
-    EXPECT_EQ(opener.started.size(), c.started > 0 ? 1u : 0u);
-    if (c.started > 0 && !opener.started.empty()) EXPECT_EQ(opener.started[0].first, c.started);
+    std::vector<int16_t> started;
+    for (const auto& [page, at] : opener.started) started.push_back(page);
+    EXPECT_EQ(started, c.started > 0 ? std::vector<int16_t>{c.started} : std::vector<int16_t>{});
     EXPECT_FALSE(resources.timerVerImagEncoladas.Enabled());
     EXPECT_EQ(modMainStart::QueuedOpenPath, "");
     EXPECT_EQ(opener.pointer, tk::vbArrow);
@@ -511,7 +512,9 @@ TEST_F(ProgramTimers, ThePointerHidesTwoSecondsAfterTheHiderStartsUnlessZoomingO
     EXPECT_EQ(main.ImageVisible.MouseIcon(), c.hides ? hidden : c.icon);
     // The viewport follows the page.
     EXPECT_EQ(main.pctImageVisible.MousePointer(), c.hides ? tk::vbCustom : tk::vbDefault);
-    if (c.hides) EXPECT_EQ(main.pctImageVisible.MouseIcon(), hidden);
+    if (c.hides) {
+      EXPECT_EQ(main.pctImageVisible.MouseIcon(), hidden);
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -150,20 +151,23 @@ TEST_F(SettingsWriter, TheImportSequenceWritesOnceAndThenNothingUntilTheTimerIsO
 }
 
 // The renewal after a start reaches the installed association store once, naming the running
-// program, whether a flush or a tick comes first.
+// program, however many flushes and ticks follow or come in while it runs.
 class RecordingStore : public core::AssociationStore {
  public:
   int32_t GetAssociationVersion(const std::string&, bool claimForeign) override { return claimForeign ? 0 : 99999; }
   void RegisterFileExtension(const std::string& extension, const std::string& folder, const std::string& name,
                              const std::string&, const std::string&, const std::string& icon) override {
     calls.push_back(extension + " " + folder + " " + name + " " + icon);
+    if (calls.size() == 1 && duringFirst) duringFirst();
   }
   std::vector<std::string> calls;
+  std::function<void()> duringFirst;  // what events let through while a registration runs
 };
 
 TEST_F(SettingsWriter, TheRenewalRunsOnceAfterAStartWithTheRunningProgram) {
   RecordingStore store;
   core::ScopedAssociationStore useStore(store);
+  store.duringFirst = [&] { resources.tmrReWriteCfg_Timer(); };
   AppConfig.ReassociatePending = true;
   resources.tmrReWriteCfg_Timer();
   resources.tmrReWriteCfg_Timer();
