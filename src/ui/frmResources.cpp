@@ -133,8 +133,7 @@ void frmResources::SetUpTimers() {
     design.timer->SetInterval(design.interval);
     design.timer->SetEnabled(design.on);
   }
-  timerVerImagEncoladas.Timer = [this] { timerVerImagEncoladas_Timer(); };
-  tmrWinampCaption.Timer = [this] { tmrWinampCaption_Timer(); };
+  BindTimerHandlers();
 }
 
 void frmResources::Form_Load() {
@@ -160,9 +159,3 @@ void frmResources::MakePicturesAndCursors() {
   ImageHandCursor3.SetMouseIcon(tk::MakeCursor("ImageHandCursor3", tk::CursorShape::ClosedHand));
   ExcelIcon.SetPicture(ResourcePictures::DrawSheetIcon());
 }
-
-void frmResources::timerVerImagEncoladas_Timer() {}
-
-void frmResources::SyncroPointers() {}
-
-void frmResources::tmrWinampCaption_Timer() {}

@@ -27,10 +27,18 @@ class frmResources : public tk::Form {
   // cursors; running it again (the font commands do) keeps the pictures and cursors it made.
   void Form_Load();
 
-  // Timer ticks that other code also calls directly; their work is still to come.
+  // Timer ticks that other code also calls directly. The queued image: shows the first image
+  // handed in (or opens its folder at it), the page after the shown ones when images were
+  // added, or the new list, then raises the main window.
   void timerVerImagEncoladas_Timer();
+  // Gives the viewport the page's pointer when that is the hidden one, else the default.
   void SyncroPointers();
+  // Asks the music players and brings the strip's title and buttons up to date.
   void tmrWinampCaption_Timer();
+  // The settings writer's flush: writes the changed settings at once, even before the timer's
+  // first tick, and from then on the timer ticks every 5 s. Only the timer's own first tick
+  // writes nothing.
+  void tmrReWriteCfg_Timer();
 
   // --- Hidden lists ---
   // The page list: one entry per page (full paths while images are open, else entry names);
@@ -99,10 +107,15 @@ class frmResources : public tk::Form {
   tk::TimerControl tmrUnloadASCII{this, "tmrUnloadASCII"};
   tk::TimerControl tmrWinampCaption{this, "tmrWinampCaption"};
   tk::TimerControl tmrShowTitle{this, "tmrShowTitle"};
+  // The folder dialog's helpers; never switched on, since the toolkit's folder picker has its
+  // check box and path box of its own.
   tk::TimerControl tmrChkRecursive{this, "tmrChkRecursive"};
   tk::TimerControl tmrtxtBrowseInfo{this, "tmrtxtBrowseInfo"};
   tk::TimerControl tmrReWriteCfg{this, "tmrReWriteCfg"};
   tk::TimerControl TimerAutoShow{this, "TimerAutoShow"};
+
+  // Ticks of the ASCII unloader since it was armed.
+  int32_t UnloadTicks = 0;
 
  private:
   void SetUpLists();
@@ -111,6 +124,19 @@ class frmResources : public tk::Form {
   void SetUpTemplates();
   void SetUpTimers();
   void MakePicturesAndCursors();
+
+  // The timers' own handlers (frmResourcesTimers.cpp).
+  void BindTimerHandlers();
+  void tmrUpdateDesktopCover_Timer();
+  void tmrRegisterStatus_Timer();
+  void tmrCurrentImageUpdated_Timer();
+  void TimerCursorNull_Timer();
+  void timerAutoHidePagFullSc_Timer();
+  void tmrListActions_Timer();
+  void tmrUnloadASCII_Timer();
+  void tmrShowTitle_Timer();
+  // The settings writer, as the timer's tick or as a flush (frmResourcesWriter.cpp).
+  void RunConfigWriter(bool timerTick);
 
   std::unique_ptr<modMainStart::IFileList> fileList_;
   bool picturesMade_ = false;
