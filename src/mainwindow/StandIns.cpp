@@ -40,8 +40,6 @@ uint32_t GetColorActivado(uint32_t color) {
   return light ? 0x8080FFu : 0x0000FFu;
 }
 
-void LayoutToolbar() {}
-
 void KeepInsideDesktop(int32_t left, int32_t top, int32_t /*width*/, int32_t /*height*/, int32_t& outLeft,
                        int32_t& outTop) {
   outLeft = left;

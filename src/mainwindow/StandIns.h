@@ -26,8 +26,6 @@ void SetButtonIcons();
 bool SetIcon(intptr_t window, intptr_t& bigIcon, intptr_t& smallIcon);
 // The colour of a toolbar button whose option is on, for a plain button colour.
 uint32_t GetColorActivado(uint32_t color);
-// Arranges the toolbar buttons (nothing: they keep their design places).
-void LayoutToolbar();
 
 // --- Monitors ---
 // Keeps the position as given.

@@ -1,6 +1,7 @@
 // The layout pass on the main window: what it places, stores and leaves alone.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -105,18 +106,44 @@ TEST_F(MainWindowTest, WhileTheMenuBarSwitchesNothingIsFittedShownOrStored) {
   EXPECT_TRUE(modMainStart::AppConfig.ConfigChanged);
 }
 
-TEST_F(MainWindowTest, APageThatFitsIsCentredAndThePointerKept) {
+TEST_F(MainWindowTest, APageThatFitsIsCentredBesideTheRoomItsFitKept) {
+  modMainStart::MouseClickActions[0] = 1;  // the left button does not drag
   frmMain& form = ShowWindowed(LoadMain());
   form.ImageVisible.SetVisible(true);
-  form.ImageVisible.SetWidth(3000);
-  form.ImageVisible.SetHeight(2000);
-  form.Form_Resize();
-  EXPECT_EQ(form.ImageVisible.Left(), (form.pctImageVisible.Width() - 3000) / 2);
-  EXPECT_EQ(form.ImageVisible.Top(), (form.pctImageVisible.ScaleHeight() - 2000) / 2);
-  EXPECT_FALSE(form.VScroll1.Visible());
-  EXPECT_FALSE(form.HScroll1.Visible());
-  EXPECT_LE(viewer::ScrollScale[0], 0);
-  EXPECT_LE(viewer::ScrollScale[1], 0);
+  const double bar = form.HScroll1.Height();
+  struct Case {
+    const char* name;
+    double width, height;  // of the picture, beyond the viewport's when positive
+    bool wide, tall;
+    std::array<bool, 2> viewFlags;
+    double roomBelow, roomBeside;
+  };
+  const Case cases[] = {
+      {"fits both ways", 3000, 2000, false, false, {true, true}, 0, 0},
+      {"wider: room below when the fit kept it", 70000, 2000, true, false, {true, false}, bar, 0},
+      {"wider: no room when the fit kept none", 70000, 2000, true, false, {false, false}, 0, 0},
+      {"taller: room beside when the fit kept it", 3000, 70000, false, true, {false, true}, 0, bar},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    viewer::ViewFlags = c.viewFlags;
+    form.ImageVisible.SetWidth(c.wide ? form.pctImageVisible.Width() + c.width : c.width);
+    form.ImageVisible.SetHeight(c.tall ? form.pctImageVisible.Height() + c.height : c.height);
+    form.Form_Resize();
+    EXPECT_EQ(viewer::ScrollScale[1] > 0, c.wide);
+    EXPECT_EQ(viewer::ScrollScale[0] > 0, c.tall);
+    if (!c.tall) {
+      EXPECT_EQ(form.ImageVisible.Top(),
+                (form.pctImageVisible.ScaleHeight() - c.roomBelow - form.ImageVisible.Height()) / 2);
+      EXPECT_FALSE(form.VScroll1.Visible());
+    }
+    if (!c.wide) {
+      EXPECT_EQ(form.ImageVisible.Left(),
+                (form.pctImageVisible.Width() - c.roomBeside - form.ImageVisible.Width()) / 2);
+      EXPECT_FALSE(form.HScroll1.Visible());
+    }
+    EXPECT_NE(form.ImageVisible.MousePointer(), tk::vbCustom);
+  }
 }
 
 TEST_F(MainWindowTest, ATallPageGetsTheBarAndTheHandWhenTheLeftButtonDrags) {
