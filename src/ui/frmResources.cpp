@@ -63,6 +63,7 @@ frmResources::frmResources()
   SetUpImages();
   SetUpTemplates();
   SetUpTimers();
+  SetUpLook();
   Load = [this] { Form_Load(); };
   modMainStart::SetFileList(fileList_.get());
 }
@@ -146,6 +147,7 @@ void frmResources::Form_Load() {
   SetVisible(false);
   SetEnabled(false);
   MakePicturesAndCursors();
+  LoadCommonFonts();
 }
 
 // Once per run: code that compares pictures and cursors by identity keeps working after a reload.
@@ -159,6 +161,7 @@ void frmResources::MakePicturesAndCursors() {
   ImageHandCursor2.SetMouseIcon(tk::MakeCursor("ImageHandCursor2", tk::CursorShape::OpenHand));
   ImageHandCursor3.SetMouseIcon(tk::MakeCursor("ImageHandCursor3", tk::CursorShape::ClosedHand));
   ExcelIcon.SetPicture(ResourcePictures::DrawSheetIcon());
+  MakeLookPictures();
 }
 
 void frmResources::timerVerImagEncoladas_Timer() {}
