@@ -128,4 +128,18 @@ TEST_F(QtLookTest, ControlsOfAppearanceZeroHaveOnePlainFrameLine) {
   }
 }
 
+TEST_F(QtLookTest, TheDesktopTellsItsCaptionMetricsFontsAndFamilies) {
+  const tk::DesktopMetrics metrics = tk::Screen::Metrics();
+  EXPECT_GT(metrics.CaptionHeight, 0);
+  EXPECT_GT(metrics.CaptionButtonWidth, 0);
+  for (const tk::SystemFont* font : {&metrics.CaptionFont, &metrics.MessageFont}) {
+    EXPECT_FALSE(font->Name.empty());
+    EXPECT_GT(font->PointSize + font->PixelSize, 0);
+    EXPECT_GE(font->Weight, 100);
+  }
+  EXPECT_TRUE(tk::Screen::FontInstalled("DejaVu Sans"));
+  EXPECT_TRUE(tk::Screen::FontInstalled("arial"));  // through its stand-in
+  EXPECT_FALSE(tk::Screen::FontInstalled("No Such Family"));
+}
+
 }  // namespace
