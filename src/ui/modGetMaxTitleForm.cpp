@@ -39,6 +39,7 @@ std::optional<tk::FontSpec> GetNonClientFont(const tk::Form& /*form: every form 
   font.Italic = system.Italic;
   font.Bold = system.Weight == 700;
   font.Size = system.PointSize > 0 ? system.PointSize : system.PixelSize * 72.0 / tk::Screen::LogPixelsY();
+  if (!(font.Size > 0)) return std::nullopt;  // a font without a size tells nothing either
   if (font.Size > maxSize) font.Size = maxSize;
   return font;
 }

@@ -16,7 +16,7 @@ constexpr int32_t kNoTitleLimit = 999999999;
 
 // A font from the desktop's caption font, or its message font, for the screen the form is on;
 // sizes above maxSize (points) become maxSize, smaller ones stay. Bold only at weight 700. Empty
-// when the desktop tells nothing.
+// when the desktop tells nothing or gives the font no size.
 std::optional<tk::FontSpec> GetNonClientFont(const tk::Form& form, bool message, double maxSize);
 
 // The part of the form's width (twips) a caption may fill: the width less one caption button,

@@ -148,12 +148,21 @@ TEST_F(CommonFontsTest, EveryWindowTakesTheCommonFontsKeepingItsControlsStyle) {
 }
 
 TEST_F(CommonFontsTest, ADesktopThatTellsNothingLeavesTheFontsAsTheyWere) {
-  FixedWidthFonts fonts;
-  const tk::FontSpec window = resources.Font(), control = resources.lblFont.Font();
-  UseDesktop(Font("Caption Sans", 11, 700), Font("Test Sans", 9), 0);
-  resources.Form_Load();
-  EXPECT_EQ(resources.Font(), window);
-  EXPECT_EQ(resources.lblFont.Font(), control);
+  struct Case {
+    const char* name;
+    int captionHeight;
+    double size;
+  };
+  const Case cases[] = {{"no caption metrics", 0, 9}, {"fonts without a size", 23, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FixedWidthFonts fonts;
+    const tk::FontSpec window = resources.Font(), control = resources.lblFont.Font();
+    UseDesktop(Font("Caption Sans", c.size, 700), Font("Test Sans", c.size), c.captionHeight);
+    resources.Form_Load();
+    EXPECT_EQ(resources.Font(), window);
+    EXPECT_EQ(resources.lblFont.Font(), control);
+  }
 }
 
 TEST_F(CommonFontsTest, NonClientFontsTakePointsOrPixelsAtTheScreensDpiCappedAndBoldOnlyAt700) {
