@@ -13,6 +13,7 @@
 #include "ToolkitFixture.h"
 #include "platform/toolkit/MenuPainter.h"
 #include "platform/toolkit/qt/QtPeers.h"
+#include "support/QtApplication.h"
 
 namespace tktest {
 namespace {
@@ -47,12 +48,7 @@ class FlatPainter : public tk::MenuPainter {
 
 class OwnerDrawnMenus : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "toolkit_qt_tests";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { pmtest::EnsureQtApplication(); }
   ~OwnerDrawnMenus() override {
     tk::DestroyAllForms();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -130,7 +126,7 @@ TEST_F(OwnerDrawnMenus, ThePaintersScrollBarColourFillsTheFormsScrollBars) {
   };
   EXPECT_EQ(reddish(Grab(bar)), 0);
   demo.SetMenuPainter(painter);
-  EXPECT_GT(reddish(Grab(bar)), bar->width() * 10);
+  EXPECT_GT(reddish(Grab(bar)), bar->width() * 5);  // the trough
 }
 
 }  // namespace

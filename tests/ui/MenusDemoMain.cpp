@@ -68,7 +68,12 @@ QImage MenusIn(int style, pmtest::frmMenus& window) {
 
 bool SaveStyles(const QString& target) {
   auto& window = tk::FormOf<pmtest::frmMenus>();
-  window.mnuBar1.SetCaption("-");
+  // A checked and a grayed item in the drop-down shown.
+  tk::Menu onTop{&window.mnuFile, "mnuOnTopToo"}, fit{&window.mnuFile, "mnuFitToo"};
+  onTop.SetCaption("Always on &top\tCtrl+T");
+  onTop.SetChecked(true);
+  fit.SetCaption("Fit && fill");
+  fit.SetEnabled(false);
   window.SetWidth(340 * 15 + window.FrameWidth());
   window.SetHeight(170 * 15 + window.FrameHeight());
   window.Show();

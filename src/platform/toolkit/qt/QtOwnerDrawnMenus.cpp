@@ -27,35 +27,23 @@ Form* FormOfMenuWidget(const QWidget* widget) {
 
 // Qt asks a menu for an item's style option right before it measures or draws the item, so the
 // action whose option was made last is the one being measured or drawn.
-class PaintedMenu : public QMenu {
+template <class Base>
+class PaintedWidget : public Base {
  public:
-  using QMenu::QMenu;
+  using Base::Base;
   const QAction* StyledAction() const { return styled_; }
 
  protected:
   void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override {
-    QMenu::initStyleOption(option, action);
+    Base::initStyleOption(option, action);
     styled_ = action;
   }
 
  private:
   mutable const QAction* styled_ = nullptr;
 };
-
-class PaintedMenuBar : public QMenuBar {
- public:
-  using QMenuBar::QMenuBar;
-  const QAction* StyledAction() const { return styled_; }
-
- protected:
-  void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override {
-    QMenuBar::initStyleOption(option, action);
-    styled_ = action;
-  }
-
- private:
-  mutable const QAction* styled_ = nullptr;
-};
+using PaintedMenu = PaintedWidget<QMenu>;
+using PaintedMenuBar = PaintedWidget<QMenuBar>;
 
 // The owner-drawn item a menu widget is measuring or drawing, with its painter.
 struct PaintedItem {
