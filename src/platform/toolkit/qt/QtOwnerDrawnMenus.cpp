@@ -10,6 +10,7 @@
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/Menu.h"
 #include "platform/toolkit/MenuPainter.h"
+#include "platform/toolkit/Screen.h"
 #include "platform/toolkit/ScrollBar.h"
 #include "platform/toolkit/qt/QtConvert.h"
 #include "platform/toolkit/qt/QtPeers.h"
@@ -80,9 +81,12 @@ class OwnerDrawStyle : public QProxyStyle {
       PaintedItem painted = ItemBeingStyled(widget);
       MeasureItemRequest request;
       request.item = painted.item;
-      // Qt leaves out an item of no width, where the system keeps an empty column.
-      if (painted.painter != nullptr && painted.painter->MeasureItem(request))
+      if (painted.painter != nullptr && painted.painter->MeasureItem(request)) {
+        // As the system does, a drop-down's item gets the check mark's width (less one) beyond
+        // what its painter asks; Qt leaves out an item of no width, where the system keeps one.
+        if (type == CT_MenuItem) request.width += Screen::Metrics().MenuCheckWidth - 1;
         return {std::max(1, request.width), std::max(1, request.height)};
+      }
     }
     return QProxyStyle::sizeFromContents(type, option, size, widget);
   }
