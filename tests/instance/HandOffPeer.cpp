@@ -9,13 +9,9 @@
 //     handle as the receiver; it records "stored" or "cleared" when done. Runs until killed.
 //   handoff_peer send <id> <path>
 //     Hands the path to the copy <id>; exits with 0 when it was taken, 3 when not.
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,7 +20,7 @@
 
 #include "core/HandOffHooks.h"
 #include "core/modEnqueueFromExplorer.h"
-#include "instance/PeerRecords.h"
+#include "instance/PeerFiles.h"
 #include "platform/instance/InstanceFolder.h"
 #include "support/QtApplication.h"
 #include "viewer/modViewerWaits.h"
@@ -45,18 +41,6 @@ class RecordingOpener : public core::HandOffHooks {
  private:
   int handlingMs_;
 };
-
-// A socket file under this copy's own name that refuses connections, as a crashed copy with the
-// same process id would have left it.
-void LeaveDeadSocket() {
-  const std::string path = platform::InstanceFolder() + "/" + std::to_string(getpid()) + ".sock";
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  close(fd);
-}
 
 void RunCommands() {
   const std::string commandFile = recordFile + ".cmd";
@@ -81,7 +65,9 @@ int Listen(const std::vector<std::string>& options, int handlingMs) {
   pmtest::EnsureQtApplication();
   static RecordingOpener opener(handlingMs);
   core::HookSlot<core::HandOffHooks>::Install(&opener);
-  if (has("dead-socket-first")) LeaveDeadSocket();
+  // As a crashed copy with the same process id would have left it.
+  if (has("dead-socket-first"))
+    pmtest::LeaveDeadSocket(platform::InstanceFolder() + "/" + std::to_string(getpid()) + ".sock");
   modEnqueueFromExplorer::MainWindowHooked = !has("unhooked");
   const bool listening = modEnqueueFromExplorer::ListenForHandOffs();
   pmtest::AppendRecord(recordFile, "listening", listening ? "1" : "0");

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "instance/PeerRecords.h"
+#include "instance/PeerFiles.h"
 #include "platform/Process.h"
 #include "platform/instance/InstanceFolder.h"
 

@@ -1,12 +1,9 @@
 // Which copy receives hand-offs: the stored receiver in the copies' private folder, with this test
 // process as one copy and the peer program as another one that lives, or a dead one.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -43,13 +40,7 @@ class StoredReceiverTest : public testing::Test {
     platform::ChildProcess ended;
     EXPECT_TRUE(ended.Start({"true", {}}));
     ended.Wait();
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string path = platform::InstanceFolder() + "/" + std::to_string(ended.Pid()) + ".sock";
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    close(fd);
+    EXPECT_TRUE(pmtest::LeaveDeadSocket(platform::InstanceFolder() + "/" + std::to_string(ended.Pid()) + ".sock"));
     return ended.Pid();
   }
 
