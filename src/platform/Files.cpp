@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 
 namespace platform {
@@ -115,6 +116,27 @@ ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t max
   close(fd);
   if (status != ReadStatus::Ok) out.clear();
   return status;
+}
+
+int RemoveLeftoverTemporaries(const std::string& path, std::chrono::system_clock::time_point before) {
+  namespace fs = std::filesystem;
+  const fs::path target(path);
+  // Every temporary name of the target begins so, whatever follows.
+  const std::string prefix = target.filename().string() + ".pmtmp";
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  int removed = 0;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const fs::path& entry = it->path();
+    if (entry.filename().string().rfind(prefix, 0) != 0) continue;
+    struct stat st {};
+    if (lstat(entry.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) continue;
+    const auto written = std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::seconds(st.st_mtim.tv_sec) +
+                                                                         std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+    if (written < before && unlink(entry.c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,5 +23,10 @@ enum class ReadStatus { Ok, NotFound, TooLarge, Failed };
 // Reads a whole regular file into `out`, refusing files larger than `maxBytes`; anything else
 // (a folder, a FIFO, a device) is Failed.
 ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t maxBytes = 64ull << 20);
+
+// Removes the temporary files that atomic writes of `path` left beside it when their process
+// died mid-write, those last written before `before` (a live writer's file is newer). Folders,
+// links and other users' files of such names stay. The number removed.
+int RemoveLeftoverTemporaries(const std::string& path, std::chrono::system_clock::time_point before);
 
 }  // namespace platform

@@ -63,6 +63,7 @@ frmResources::frmResources()
   SetUpImages();
   SetUpTemplates();
   SetUpTimers();
+  SetUpLook();
   Load = [this] { Form_Load(); };
   modMainStart::SetFileList(fileList_.get());
 }
@@ -133,8 +134,7 @@ void frmResources::SetUpTimers() {
     design.timer->SetInterval(design.interval);
     design.timer->SetEnabled(design.on);
   }
-  timerVerImagEncoladas.Timer = [this] { timerVerImagEncoladas_Timer(); };
-  tmrWinampCaption.Timer = [this] { tmrWinampCaption_Timer(); };
+  BindTimerHandlers();
 }
 
 void frmResources::Form_Load() {
@@ -146,6 +146,7 @@ void frmResources::Form_Load() {
   SetVisible(false);
   SetEnabled(false);
   MakePicturesAndCursors();
+  LoadCommonFonts();
 }
 
 // Once per run: code that compares pictures and cursors by identity keeps working after a reload.
@@ -159,10 +160,5 @@ void frmResources::MakePicturesAndCursors() {
   ImageHandCursor2.SetMouseIcon(tk::MakeCursor("ImageHandCursor2", tk::CursorShape::OpenHand));
   ImageHandCursor3.SetMouseIcon(tk::MakeCursor("ImageHandCursor3", tk::CursorShape::ClosedHand));
   ExcelIcon.SetPicture(ResourcePictures::DrawSheetIcon());
+  MakeLookPictures();
 }
-
-void frmResources::timerVerImagEncoladas_Timer() {}
-
-void frmResources::SyncroPointers() {}
-
-void frmResources::tmrWinampCaption_Timer() {}

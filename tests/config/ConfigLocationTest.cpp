@@ -264,4 +264,41 @@ TEST(ConfigOpening, SecondStartCountsOnInTheSameFile) {
   EXPECT_FALSE(modManageFiles::PathExists(env.program + "/pelmorad.cfg"));
 }
 
+TEST(ConfigOpening, LeftoversOfKilledWritesAreRemovedAtStartAndNeverRead) {
+  pmtest::IsolatedEnvironment env;
+  const modConfig::ConfigFolders folders = modConfig::CurrentConfigFolders();
+  fs::create_directories(folders.appData);
+  pmtest::WriteFile(folders.appData + "/pelmorad.cfg", MarkedFile("settings", "201"));
+  const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  struct Leftover {
+    const char* name;
+    bool old, folder, removed;
+  };
+  const Leftover leftovers[] = {
+      {"pelmorad.cfg.pmtmp", true, false, true},
+      {"pelmorad.cfg.pmtmpa1B2c3", true, false, true},
+      {"pelmorad.cfg.pmtmpLive01", false, false, false},  // another instance writing now
+      {"cbpos.pmp.pmtmpx1y2z3", true, false, false},      // another file's
+      {"pelmorad.cfg.pmtmpDir", true, true, false},
+  };
+  for (const Leftover& l : leftovers) {
+    const std::string path = folders.appData + "/" + l.name;
+    if (l.folder) {
+      fs::create_directory(path);
+    } else {
+      pmtest::WriteFile(path, MarkedFile("leftover", "201"));
+    }
+    if (l.old) fs::last_write_time(path, longAgo);
+  }
+
+  ConfigStore store;
+  modConfig::OpenConfigAtStart(store, folders);
+  EXPECT_EQ(store.ConfigFile.GetPath(), folders.appData + "/pelmorad.cfg");
+  EXPECT_EQ(store.Config[5], "settings");
+  for (const Leftover& l : leftovers) {
+    SCOPED_TRACE(l.name);
+    EXPECT_EQ(fs::exists(folders.appData + "/" + l.name), !l.removed);
+  }
+}
+
 }  // namespace

@@ -106,12 +106,37 @@ TEST_F(ResourcesTest, EveryControlExistsUnderItsNameAndKind) {
       {"tmrtxtBrowseInfo", -1, "Timer"},
       {"tmrReWriteCfg", -1, "Timer"},
       {"TimerAutoShow", -1, "Timer"},
+      {"lblFont", -1, "Label"},
+      {"lblOrigFont", -1, "Label"},
+      {"lblFontTest", -1, "Label"},
+      {"lblDefault", -1, "Label"},
+      {"lblBat", -1, "Label"},
+      {"lblSpider", -1, "Label"},
+      {"lblHulk", -1, "Label"},
+      {"lblPink", -1, "Label"},
+      {"lblSky", -1, "Label"},
+      {"lblCustom", -1, "Label"},
+      {"pctHulk", -1, "PictureBox"},
+      {"pctBat", -1, "PictureBox"},
+      {"pctSpider", -1, "PictureBox"},
+      {"pctPink", -1, "PictureBox"},
+      {"pctSky", -1, "PictureBox"},
+      {"pctCustom", -1, "PictureBox"},
   };
   for (const auto& [name, index, kind] : expected) {
     SCOPED_TRACE(std::string(name) + "(" + std::to_string(index) + ")");
     auto it = found.find({name, index});
     ASSERT_NE(it, found.end());
     EXPECT_EQ(it->second, kind);
+  }
+  for (const char* set : {"", "b"}) {
+    for (int k = 1; k <= 17; ++k) {
+      const std::string name = std::string(k < 10 ? "But0" : "But") + std::to_string(k) + set;
+      SCOPED_TRACE(name);
+      auto it = found.find({name, -1});
+      ASSERT_NE(it, found.end());
+      EXPECT_EQ(it->second, "Image");
+    }
   }
 }
 

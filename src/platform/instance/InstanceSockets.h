@@ -8,7 +8,7 @@
 // hand-off of a path to one of them.
 namespace platform {
 
-// A copy is alive (the design's IsWindow of its window) when its socket accepts a connection
+// A copy is alive (its window exists, as IsWindow says) when its socket accepts a connection
 // and the peer is a process of this user whose process id is the copy's id.
 bool IsWindow(InstanceId id);
 

@@ -23,6 +23,7 @@
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/TimerControl.h"
 #include "platform/toolkit/qt/QtConvert.h"
+#include "platform/toolkit/qt/QtDesktop.h"
 #include "platform/toolkit/qt/QtDialogs.h"
 #include "platform/toolkit/qt/QtPeers.h"
 
@@ -72,6 +73,8 @@ class QtScreen : public ScreenService {
     else if (pointer != vbDefault)
       QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
   }
+  DesktopMetrics Metrics() override { return ReadDesktopMetrics(); }
+  std::vector<std::string> FontFamilies() override { return InstalledFontFamilies(); }
 
  private:
   static double Dpi() {
@@ -108,6 +111,7 @@ class QtBackend : public detail::Backend {
  public:
   QtBackend() {
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    InstallLookStyle();
     ReadPalette();
     input::SetDoubleClickMs(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     driver_.setSingleShot(true);

@@ -248,7 +248,8 @@ MenuPeer::~MenuPeer() {
 
 void MenuPeer::Sync(Aspect) {
   if (!action_) return;
-  action_->setText(Q(menu_.Caption()));
+  // Some styles draw a separator's text as a section title; the "-" is only its mark.
+  action_->setText(menu_.IsSeparator() ? QString() : Q(menu_.Caption()));
   action_->setSeparator(menu_.IsSeparator());
   action_->setCheckable(menu_.Checked());
   action_->setChecked(menu_.Checked());

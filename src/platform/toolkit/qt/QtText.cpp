@@ -23,7 +23,19 @@ const QImage& ReferenceDevice() {
 
 }  // namespace qt
 
+namespace {
+TextMeasurer& InstalledMeasurer() {
+  static TextMeasurer measurer;
+  return measurer;
+}
+}  // namespace
+
+void SetTextMeasurer(TextMeasurer measurer) {
+  InstalledMeasurer() = std::move(measurer);
+}
+
 TextExtent MeasureText(const FontSpec& font, const std::string& text) {
+  if (const TextMeasurer& measurer = InstalledMeasurer()) return measurer(font, text);
   QStringList lines = QString::fromStdString(text).replace("\r\n", "\n").split('\n');
   if (!qt::HaveFonts()) {
     // No font database without a display backend: an estimate from the point size.

@@ -1,0 +1,33 @@
+#include "viewer/modViewerState.h"
+
+namespace viewer {
+
+std::array<double, 2> ZoomFactor;
+std::array<double, 2> PageScaleFactors;
+std::array<double, 2> ScrollScale;
+std::array<bool, 2> ViewFlags;
+std::array<double, 4> FitZoomMemory;
+bool ZoomBusy;
+std::string CaptionNameText;
+bool ShowingPage;
+bool MainHasFocus;
+int32_t MaxControlWidth, MaxControlHeight;
+
+void ResetViewerState() {
+  ZoomFactor = {1, 1};
+  PageScaleFactors = {1, 1};
+  ScrollScale = {0, 0};
+  ViewFlags = {false, false};
+  FitZoomMemory.fill(kNoFitZoom);
+  ZoomBusy = false;
+  CaptionNameText.clear();
+  ShowingPage = false;
+  MainHasFocus = false;
+  MaxControlWidth = MaxControlHeight = 0;
+}
+
+namespace {
+const bool startValuesSet = (ResetViewerState(), true);
+}  // namespace
+
+}  // namespace viewer
