@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -71,7 +72,10 @@ QImage Quantized(const QImage& image) {
   return out;
 }
 
-std::string Jpeg(const QImage& image, const JpegOptions& options) {
+// A JPEG whose rows `fill` writes (y, row of width x components samples), made with libjpeg.
+template <class Fill>
+std::string CompressJpeg(int width, int height, int components, J_COLOR_SPACE space, int quality, bool progressive,
+                         int exifOrientation, Fill fill) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -79,21 +83,35 @@ std::string Jpeg(const QImage& image, const JpegOptions& options) {
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = image.width();
-  info.image_height = image.height();
-  info.input_components = options.grey ? 1 : options.cmyk ? 4 : 3;
-  info.in_color_space = options.grey ? JCS_GRAYSCALE : options.cmyk ? JCS_CMYK : JCS_RGB;
+  info.image_width = width;
+  info.image_height = height;
+  info.input_components = components;
+  info.in_color_space = space;
   jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, options.quality, TRUE);
-  if (options.progressive) jpeg_simple_progression(&info);
+  jpeg_set_quality(&info, quality, TRUE);
+  if (progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
-  if (options.exifOrientation != 0) {
-    std::string exif = ExifBlock(options.exifOrientation);
+  if (exifOrientation != 0) {
+    std::string exif = ExifBlock(exifOrientation);
     jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(exif.data()), exif.size());
   }
-  std::vector<JSAMPLE> row(image.width() * info.input_components);
+  std::vector<JSAMPLE> row(static_cast<size_t>(width) * components);
   while (info.next_scanline < info.image_height) {
-    const int y = static_cast<int>(info.next_scanline);
+    fill(static_cast<int>(info.next_scanline), row.data());
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  std::string bytes(reinterpret_cast<const char*>(buffer), size);
+  jpeg_destroy_compress(&info);
+  std::free(buffer);
+  return bytes;
+}
+
+std::string Jpeg(const QImage& image, const JpegOptions& options) {
+  const int components = options.grey ? 1 : options.cmyk ? 4 : 3;
+  const J_COLOR_SPACE space = options.grey ? JCS_GRAYSCALE : options.cmyk ? JCS_CMYK : JCS_RGB;
+  auto fill = [&](int y, JSAMPLE* row) {
     for (int x = 0; x < image.width(); ++x) {
       const QRgb p = image.pixel(x, y);
       const int r = qRed(p), g = qGreen(p), b = qBlue(p);
@@ -113,43 +131,15 @@ std::string Jpeg(const QImage& image, const JpegOptions& options) {
         row[3 * x + 2] = static_cast<JSAMPLE>(b);
       }
     }
-    JSAMPROW rows[] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  std::string bytes(reinterpret_cast<const char*>(buffer), size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
-  return bytes;
+  };
+  return CompressJpeg(image.width(), image.height(), components, space, options.quality, options.progressive,
+                      options.exifOrientation, fill);
 }
 
 std::string LargeGreyJpeg(int width, int height) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = width;
-  info.image_height = height;
-  info.input_components = 1;
-  info.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 40, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<JSAMPLE> row(width);
-  while (info.next_scanline < info.image_height) {
-    const int y = static_cast<int>(info.next_scanline);
+  return CompressJpeg(width, height, 1, JCS_GRAYSCALE, 40, false, 0, [width](int y, JSAMPLE* row) {
     for (int x = 0; x < width; ++x) row[x] = static_cast<JSAMPLE>((x / 64 + y / 64) % 2 ? 220 : 30);
-    JSAMPROW rows[] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  std::string bytes(reinterpret_cast<const char*>(buffer), size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
-  return bytes;
+  });
 }
 
 std::string Png(const QImage& image, const PngOptions& options) {

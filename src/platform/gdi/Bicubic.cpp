@@ -7,7 +7,7 @@
 #include <exception>
 #include <vector>
 
-#include "platform/gdi/Bands.h"
+#include "platform/gdi/PixelLoops.h"
 
 namespace gdi {
 namespace {
@@ -82,12 +82,6 @@ Kernel BuildKernel(int s, int d) {
   for (int j = 0; j < d; ++j) std::copy(rows[j].begin(), rows[j].end(), &k.weight[size_t(j) * k.taps]);
   return k;
 }
-
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define PM_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define PM_VECTOR_CLONES
-#endif
 
 // sums[v] += w * bytes[v] over a row's bytes (blue, green, red, 0 per pixel).
 PM_VECTOR_CLONES

@@ -6,8 +6,8 @@
 #include <new>
 #include <vector>
 
-#include "platform/gdi/Bands.h"
 #include "platform/gdi/Blit.h"
+#include "platform/gdi/PixelLoops.h"
 
 namespace gdi {
 namespace {
@@ -113,14 +113,6 @@ Span SpanOf(const Kernel& k, int j0, int j1) {
   }
   return span;
 }
-
-// The inner loops are plain so the compiler vectorises them, once for AVX2 and once for any x86-64;
-// the integers are the same either way.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define PM_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define PM_VECTOR_CLONES
-#endif
 
 // sums[v] += w * bytes[v] over the bytes of a row (blue, green, red, 0 per pixel): the vertical
 // pass. 16-bit factors (w <= 2^13) let SSE2 multiply them in one instruction.

@@ -1,11 +1,22 @@
 #pragma once
 
+// What the stretch and the bicubic resampler share: the vector clones of their inner loops and the
+// band splitter that spreads their rows over threads.
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <exception>
 #include <thread>
 #include <vector>
+
+// The pixel loops are plain so the compiler vectorises them, once for AVX2 and once for any
+// x86-64; the integers are the same either way.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define PM_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define PM_VECTOR_CLONES
+#endif
 
 namespace gdi::detail {
 
