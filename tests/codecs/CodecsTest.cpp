@@ -161,6 +161,17 @@ TEST(Codecs, OversizedPicturesAreReducedWhereTheFormatAllowsAndRefusedBeyondTheW
   }
 }
 
+// Qt's own limit (128 MiB) would refuse this page (144 MB as Qt holds it); the layer admits a whole
+// decode of up to 1 GiB.
+TEST(Codecs, APageAboveQtsDefaultAllocationLimitDecodes) {
+  const DecodedImage image = codecs::Decode(pictest::LargePng(6000, 6000), DecoderRole::GdiPlus);
+  ASSERT_EQ(image.status, DecodeStatus::Decoded);
+  EXPECT_EQ(image.picture.width, 6000);
+  EXPECT_EQ(image.picture.height, 6000);
+  EXPECT_EQ(image.picture.At(64, 0), 0xDCDCDCu);
+  EXPECT_EQ(image.picture.At(0, 0), 0x1E1E1Eu);
+}
+
 TEST(Codecs, EachRoleReadsItsOwnFormatsAndTheContentDecides) {
   const QImage page = Sample(32, 24);
   std::string cur = pictest::QtEncoded(page, "ICO");

@@ -142,7 +142,10 @@ std::string LargeGreyJpeg(int width, int height) {
   });
 }
 
-std::string Png(const QImage& image, const PngOptions& options) {
+// A PNG whose rows `fill` writes (y, row), made with libpng; with interlacing each row is asked for
+// once per pass.
+template <class Fill>
+std::string CompressPng(int width, int height, int depth, int type, bool interlaced, Fill fill) {
   std::string bytes;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -152,27 +155,36 @@ std::string Png(const QImage& image, const PngOptions& options) {
         static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), length);
       },
       [](png_structp) {});
-  const bool alpha = image.hasAlphaChannel();
-  const int depth = options.sixteenBit ? 16 : 8;
-  const int type = options.palette ? PNG_COLOR_TYPE_PALETTE : alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB;
-  png_set_IHDR(png, info, image.width(), image.height(), depth, type,
-               options.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, 1);
+  png_set_IHDR(png, info, width, height, depth, type, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> palette(256);
-  std::vector<png_byte> opacity(256, 255);
-  if (options.palette) {
-    // 3-3-2 levels; entry 0 doubles as the transparent one when the image has alpha.
-    for (int i = 0; i < 256; ++i)
+  if (type == PNG_COLOR_TYPE_PALETTE) {
+    for (int i = 0; i < 256; ++i)  // 3-3-2 levels
       palette[i] = {static_cast<png_byte>((i >> 5) * 255 / 7), static_cast<png_byte>(((i >> 2) & 7) * 255 / 7),
                     static_cast<png_byte>((i & 3) * 255 / 3)};
     png_set_PLTE(png, info, palette.data(), 256);
   }
-  const int channels = options.palette ? 1 : alpha ? 4 : 3;
-  const int bytesPerValue = depth / 8;
-  std::vector<std::vector<png_byte>> rows(image.height(),
-                                          std::vector<png_byte>(image.width() * channels * bytesPerValue));
-  for (int y = 0; y < image.height(); ++y) {
-    png_byte* out = rows[y].data();
+  png_write_info(png, info);
+  const int passes = png_set_interlace_handling(png);
+  std::vector<png_byte> row(png_get_rowbytes(png, info));
+  for (int pass = 0; pass < passes; ++pass) {
+    for (int y = 0; y < height; ++y) {
+      fill(y, row.data());
+      png_write_row(png, row.data());
+    }
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return bytes;
+}
+
+std::string Png(const QImage& image, const PngOptions& options) {
+  const bool alpha = image.hasAlphaChannel();
+  const int depth = options.sixteenBit ? 16 : 8;
+  const int type = options.palette ? PNG_COLOR_TYPE_PALETTE : alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB;
+  const int channels = alpha ? 4 : 3;
+  auto fill = [&](int y, png_byte* out) {
     for (int x = 0; x < image.width(); ++x) {
       const QRgb p = image.pixel(x, y);
       if (options.palette) {
@@ -190,14 +202,15 @@ std::string Png(const QImage& image, const PngOptions& options) {
         }
       }
     }
-  }
-  std::vector<png_bytep> pointers;
-  for (auto& row : rows) pointers.push_back(row.data());
-  png_write_info(png, info);
-  png_write_image(png, pointers.data());
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return bytes;
+  };
+  return CompressPng(image.width(), image.height(), depth, type, options.interlaced, fill);
+}
+
+std::string LargePng(int width, int height) {
+  return CompressPng(width, height, 8, PNG_COLOR_TYPE_RGB, false, [width](int y, png_byte* row) {
+    for (int x = 0; x < width; ++x, row += 3)
+      row[0] = row[1] = row[2] = static_cast<png_byte>((x + y) / 64 % 2 ? 220 : 30);
+  });
 }
 
 std::string PngHeaderOnly(int width, int height) {

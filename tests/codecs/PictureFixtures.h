@@ -32,6 +32,8 @@ struct PngOptions {
   bool interlaced = false;
 };
 std::string Png(const QImage& image, const PngOptions& options = {});
+// An RGB PNG of any size, written one row at a time.
+std::string LargePng(int width, int height);
 // A PNG header declaring width x height, followed by a few bytes of image data only.
 std::string PngHeaderOnly(int width, int height);
 
