@@ -36,12 +36,18 @@ constexpr int kScreenWidth = 1920, kScreenHeight = 1080;
 // The page fitted to the screen's height, its ratio kept, centred.
 constexpr int kFitWidth = kPageWidth * kScreenHeight / kPageHeight, kFitLeft = (kScreenWidth - kFitWidth) / 2;
 
-// A photograph-like page: smooth colour fields with fine grain, at JPEG quality 90 (4:2:0).
+// A photograph-like page: smooth colour fields with fine grain, at JPEG quality 90 (4:2:0). The
+// file is removed at the end.
+struct PageFileOnDisk {
+  std::string path;
+  ~PageFileOnDisk() { std::remove(path.c_str()); }
+};
+
 const std::string& PageFile() {
-  static const std::string path = [] {
+  static const PageFileOnDisk file = [] {
     const char* temp = std::getenv("TMPDIR");
-    std::string file = std::string(temp != nullptr && *temp != '\0' ? temp : "/tmp") + "/pelmorad-pageload-" +
-                       std::to_string(getpid()) + ".jpg";
+    PageFileOnDisk made{std::string(temp != nullptr && *temp != '\0' ? temp : "/tmp") + "/pelmorad-pageload-" +
+                        std::to_string(getpid()) + ".jpg"};
     QImage page(kPageWidth, kPageHeight, QImage::Format_RGB32);
     uint32_t seed = 7;
     for (int y = 0; y < kPageHeight; ++y) {
@@ -55,11 +61,10 @@ const std::string& PageFile() {
         row[x] = qRgb(r, g, b);
       }
     }
-    page.save(QString::fromStdString(file), "JPEG", 90);
-    std::atexit([] { std::remove(PageFile().c_str()); });
-    return file;
+    page.save(QString::fromStdString(made.path), "JPEG", 90);
+    return made;
   }();
-  return path;
+  return file.path;
 }
 
 void ReportPage(benchmark::State& state) {

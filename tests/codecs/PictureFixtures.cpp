@@ -15,12 +15,6 @@
 #include <webp/mux.h>
 #include <zlib.h>
 
-// The HEVC encoder that makes the HEIC fixtures keeps a block per encoding it never frees: its
-// leak, not ours, so the leak checker of the sanitizer builds leaves it out.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libx265.so\n";
-}
-
 namespace pictest {
 namespace {
 

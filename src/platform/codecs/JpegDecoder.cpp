@@ -8,6 +8,7 @@
 
 #include <jpeglib.h>
 
+#include "platform/SurfaceMemory.h"
 #include "platform/codecs/CodecsInternal.h"
 #include "platform/codecs/Exif.h"
 
@@ -81,7 +82,7 @@ bool Run(Session& s, std::string_view bytes, const DecodeLimits& limits, bool th
   s.info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
   jpeg_start_decompress(&s.info);
   const int width = static_cast<int>(s.info.output_width), height = static_cast<int>(s.info.output_height);
-  if (!out.picture.Allocate(width, height)) return false;
+  if (!platform::AllocateSurface(out.picture, width, height)) return false;
   JSAMPARRAY cmykRow =
       cmyk ? (*s.info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&s.info), JPOOL_IMAGE, width * 4, 1) : nullptr;
   while (s.info.output_scanline < s.info.output_height) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/SurfaceMemory.h"
 #include "platform/codecs/CodecsInternal.h"
 
 namespace codecs::detail {
@@ -30,7 +31,7 @@ bool DecodeStill(std::string_view bytes, const WebPBitstreamFeatures& features, 
     config.options.scaled_height = size.height;
     out.reduced = true;
   }
-  if (!out.picture.Allocate(size.width, size.height)) return false;
+  if (!platform::AllocateSurface(out.picture, size.width, size.height)) return false;
   config.output.colorspace = MODE_BGRA;
   config.output.is_external_memory = 1;
   config.output.u.RGBA.rgba = reinterpret_cast<uint8_t*>(out.picture.pixels.data());

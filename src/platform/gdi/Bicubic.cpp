@@ -7,6 +7,7 @@
 #include <exception>
 #include <vector>
 
+#include "platform/SurfaceMemory.h"
 #include "platform/gdi/PixelLoops.h"
 
 namespace gdi {
@@ -145,7 +146,7 @@ bool ResizeBicubic(const Bitmap32& src, Bitmap32& dst, int dw, int dh) {
   if (src.Empty() || !Bitmap32::SizeAllowed(dw, dh)) return false;
   try {
     Bitmap32 out;
-    if (!out.Allocate(dw, dh)) return false;
+    if (!platform::AllocateSurface(out, dw, dh)) return false;
     Job job{src, out, BuildKernel(src.width, dw), BuildKernel(src.height, dh)};
     const int64_t work = int64_t{dw} * dh * job.kx.taps + int64_t{src.width} * dh * job.ky.taps;
     if (!detail::ForBands(0, dh, work, [&job](int a, int b) { FilterRows(job, a, b); })) return false;
