@@ -4,6 +4,7 @@
 // the same size.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,6 +72,28 @@ void ReportPage(benchmark::State& state) {
   benchpages::ReportMegapixels(state, kPageWidth, kPageHeight);
 }
 
+// Processor seconds of this process (all its threads) and of the programs it waited for: on a
+// loaded machine the wall time is mostly waiting for a processor, so both are reported.
+double ProcessorSeconds() {
+  double seconds = 0;
+  for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+    rusage usage{};
+    getrusage(who, &usage);
+    seconds +=
+        usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+  }
+  return seconds;
+}
+
+// Runs the rounds of a benchmark and reports their processor time (milliseconds per round).
+template <class Round>
+void RunRounds(benchmark::State& state, Round round) {
+  const double start = ProcessorSeconds();
+  for (auto _ : state) round();
+  state.counters["cpu_ms"] = (ProcessorSeconds() - start) * 1000 / std::max<int64_t>(1, state.iterations());
+  ReportPage(state);
+}
+
 void BM_LoadPageToScreen(benchmark::State& state) {
   imaging::InstallPageLoader();
   viewer::StartGdiPlus();
@@ -81,7 +104,7 @@ void BM_LoadPageToScreen(benchmark::State& state) {
   tk::Bitmap32 screen;
   screen.Allocate(kScreenWidth, kScreenHeight);
   const std::string& file = PageFile();
-  for (auto _ : state) {
+  RunRounds(state, [&] {
     slot.SetPicture(nullptr);  // no cache: every round decodes the file afresh
     modVisualFunctions::LoadPageImage(slot, file, "", true, 0, true, false, false);
     const tk::Bitmap32& page = *slot.Picture();
@@ -89,9 +112,8 @@ void BM_LoadPageToScreen(benchmark::State& state) {
     gdi::StretchBltRetrying(screen, kFitLeft, 0, kFitWidth, kScreenHeight, page, 0, 0, page.width, page.height,
                             gdi::HALFTONE);
     benchmark::DoNotOptimize(screen.pixels.data());
-  }
+  });
   slot.SetPicture(nullptr);
-  ReportPage(state);
 }
 BENCHMARK(BM_LoadPageToScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -99,11 +121,10 @@ BENCHMARK(BM_LoadPageToScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_DecodeJpeg(benchmark::State& state) {
   std::string bytes;
   platform::ReadWholeFile(PageFile(), bytes, codecs::kMaxFileBytes);
-  for (auto _ : state) {
+  RunRounds(state, [&] {
     codecs::DecodedImage image = codecs::Decode(bytes, codecs::DecoderRole::GdiPlus);
     benchmark::DoNotOptimize(image.picture.pixels.data());
-  }
-  ReportPage(state);
+  });
 }
 BENCHMARK(BM_DecodeJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -120,21 +141,19 @@ void BM_DjpegThenQtSmoothScale(benchmark::State& state) {
   const std::string& file = PageFile();
   QImageReader::setAllocationLimit(1024);
   const QImage decoded(QString::fromStdString(file));
-  for (auto _ : state) {
+  RunRounds(state, [&] {
     if (!RunDjpeg(file)) state.SkipWithError("djpeg failed (libjpeg-turbo-progs installed?)");
     QImage screen = decoded.scaled(kFitWidth, kScreenHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     benchmark::DoNotOptimize(screen.constBits());
-  }
-  ReportPage(state);
+  });
 }
 BENCHMARK(BM_DjpegThenQtSmoothScale)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Djpeg(benchmark::State& state) {
   const std::string& file = PageFile();
-  for (auto _ : state) {
+  RunRounds(state, [&] {
     if (!RunDjpeg(file)) state.SkipWithError("djpeg failed (libjpeg-turbo-progs installed?)");
-  }
-  ReportPage(state);
+  });
 }
 BENCHMARK(BM_Djpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
