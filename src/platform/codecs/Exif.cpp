@@ -28,7 +28,7 @@ ExifInfo ReadExifBlock(std::string_view block) {
   if (block.size() <= kExifHeader.size() || block.substr(0, kExifHeader.size()) != kExifHeader) return info;
   std::unique_ptr<ExifData, ExifDataFree> data(exif_data_new());
   if (!data) return info;
-  // Following the specification would add the tags it requires, a DateTime of now among them.
+  // The option would add the tags the EXIF standard requires, a DateTime of now among them.
   exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
   exif_data_load_data(data.get(), reinterpret_cast<const unsigned char*>(block.data()),
                       static_cast<unsigned int>(std::min(block.size(), kMaxBlock)));
