@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "PictureFixtures.h"
 #include "imaging/modVisualFunctions.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/PictureBox.h"
@@ -139,6 +141,24 @@ TEST(DecodeChain, ThumbnailsComeFromTheThumbnailerExceptForWebpAndHeif) {
     EXPECT_EQ(decoded.code, 2);
     EXPECT_EQ(decoded.road, c.road);
     EXPECT_EQ(decoders.asked, c.asked);
+  }
+}
+
+// One file per format, named as pages are: each decodes with code 2 on the road its extension
+// picks. AVIF is no page extension; an AVIF file arrives named .heif.
+TEST(DecodeChain, EveryFormatDecodesWithCode2ThroughTheRoadsOfItsExtension) {
+  const codecs::Decoders decoders;
+  for (const auto& [name, bytes] : pictest::SeedFiles()) {
+    SCOPED_TRACE(name);
+    ASSERT_FALSE(bytes.empty()) << "the encoder is missing";
+    std::string extension = name.substr(name.rfind('.') + 1);
+    if (extension == "avif") extension = "heif";
+    const DecodedFile decoded = modVisualFunctions::DecodeImageFile(bytes, extension, true, decoders);
+    EXPECT_EQ(decoded.code, 2);
+    ASSERT_NE(decoded.picture, nullptr);
+    // The HEIC seed comes out turned by its container.
+    EXPECT_EQ(std::max(decoded.picture->width, decoded.picture->height), 16);
+    EXPECT_EQ(std::min(decoded.picture->width, decoded.picture->height), 12);
   }
 }
 
