@@ -3,7 +3,7 @@
 #include "core/HookSlot.h"
 
 // What the page engine reads of main-window parts that may not exist yet (so far the state of
-// two menu items). The program routes these to frmMain as it grows; until it installs them, and
+// three menu items). The program routes these to frmMain as it grows; until it installs them, and
 // in tests that install nothing, every hook does nothing and answers "unchecked".
 namespace viewer {
 
@@ -15,6 +15,8 @@ class ViewerHooks {
   // (frmMain.menuGirarTodasiHorario) or anticlockwise (frmMain.menuGirarTodasAntiHorario).
   virtual bool IsTurnAllClockwiseChecked() { return false; }
   virtual bool IsTurnAllAnticlockwiseChecked() { return false; }
+  // The ASCII-art view (frmMain.menuToASCII).
+  virtual bool IsToASCIIChecked() { return false; }
 };
 
 // The hooks in force; the program installs its own with core::HookSlot<ViewerHooks>::Install.
