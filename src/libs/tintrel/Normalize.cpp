@@ -3,8 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <new>
-#include <vector>
 
 #include "libs/tintrel/Pixel.h"
 #include "libs/tintrel/Saturation.h"
@@ -97,6 +95,29 @@ Rgb Normalised(const std::array<ChannelMap, kChannels>& maps, double saturation,
   return saturation != 0 ? ApplySaturation(mapped, saturation) : mapped;
 }
 
+// The normalised channels of a row, for the smoothing.
+class NormalisedRows : public ChannelRows {
+ public:
+  NormalisedRows(const std::array<ChannelMap, kChannels>& maps, double saturation, const int32_t* source, int32_t width)
+      : maps_(maps), saturation_(saturation), source_(source), width_(width) {}
+
+  void Read(int32_t y, int32_t* r, int32_t* g, int32_t* b) const override {
+    const int32_t* row = source_ + static_cast<ptrdiff_t>(y) * width_;
+    for (int32_t x = 0; x < width_; ++x) {
+      const Rgb c = Normalised(maps_, saturation_, row[x]);
+      r[x] = c.r;
+      g[x] = c.g;
+      b[x] = c.b;
+    }
+  }
+
+ private:
+  const std::array<ChannelMap, kChannels>& maps_;
+  double saturation_;
+  const int32_t* source_;
+  int32_t width_;
+};
+
 struct SmoothStep {
   int32_t mode = 0;
   int32_t radius = 0;
@@ -119,24 +140,8 @@ int32_t Normalize(const SmoothStep& smoothing, const Arguments& a, int32_t count
     for (int32_t i = 0; i < count; ++i) destination[i] = PackColour(Normalised(maps, a.saturation, source[i]));
     return kDone;
   }
-  std::vector<int32_t> r;
-  std::vector<int32_t> g;
-  std::vector<int32_t> b;
-  try {
-    r.resize(static_cast<size_t>(count));
-    g.resize(static_cast<size_t>(count));
-    b.resize(static_cast<size_t>(count));
-  } catch (const std::bad_alloc&) {
-    return kNothingDone;
-  }
-  for (int32_t i = 0; i < count; ++i) {
-    const Rgb c = Normalised(maps, a.saturation, source[i]);
-    r[static_cast<size_t>(i)] = c.r;
-    g[static_cast<size_t>(i)] = c.g;
-    b[static_cast<size_t>(i)] = c.b;
-  }
   return SmoothPlanes(smoothing.mode, smoothing.radius, smoothing.width, smoothing.height,
-                      {r.data(), g.data(), b.data()}, destination, smoothing.weight);
+                      NormalisedRows(maps, a.saturation, source, smoothing.width), destination, smoothing.weight);
 }
 
 }  // namespace

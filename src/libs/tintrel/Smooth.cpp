@@ -135,16 +135,31 @@ void PackRow(const int32_t* r, const int32_t* g, const int32_t* b, int32_t width
   for (; x < width; ++x) destination[x] = PackColour(r[x], g[x], b[x]);
 }
 
-void PackPlanes(const ColourPlanes& planes, int32_t width, int32_t height, int32_t* destination) {
-  for (int32_t y = 0; y < height; ++y) {
-    const ptrdiff_t row = static_cast<ptrdiff_t>(y) * width;
-    PackRow(planes.r + row, planes.g + row, planes.b + row, width, destination + row);
-  }
-}
+constexpr int kChannels = 3;
 
-const int32_t* PlaneRow(const ColourPlanes& planes, int channel, int32_t width, int32_t y) {
-  const int32_t* plane = channel == 0 ? planes.r : (channel == 1 ? planes.g : planes.b);
-  return plane + static_cast<ptrdiff_t>(y) * width;
+// One row of the three planes at a time.
+class RowReader {
+ public:
+  RowReader(const ChannelRows& planes, int32_t width)
+      : planes_(planes), width_(width), rows_(static_cast<size_t>(kChannels) * static_cast<size_t>(width)) {}
+
+  void Read(int32_t y) { planes_.Read(y, Channel(0), Channel(1), Channel(2)); }
+  int32_t* Channel(int c) { return rows_.data() + static_cast<size_t>(c) * static_cast<size_t>(width_); }
+  // The row read last, packed into pixels.
+  void Pack(int32_t* destination) { PackRow(Channel(0), Channel(1), Channel(2), width_, destination); }
+
+ private:
+  const ChannelRows& planes_;
+  int32_t width_;
+  std::vector<int32_t> rows_;
+};
+
+void PackPlanes(const ChannelRows& planes, int32_t width, int32_t height, int32_t* destination) {
+  RowReader reader(planes, width);
+  for (int32_t y = 0; y < height; ++y) {
+    reader.Read(y);
+    reader.Pack(destination + static_cast<ptrdiff_t>(y) * width);
+  }
 }
 
 // A plane row into a zero-padded working row of sums.
@@ -170,8 +185,6 @@ void AddRow(Sum* to, const Sum* from, size_t count) {
   }
 }
 
-constexpr int kChannels = 3;
-
 // ---- The fast kernels: k * centre against the eight neighbours, border rows and columns kept.
 
 struct FastSetup {
@@ -182,8 +195,8 @@ struct FastSetup {
 template <typename Sum>
 class Fast3x3 {
  public:
-  Fast3x3(const FastSetup& setup, const ColourPlanes& planes, int32_t width, int32_t height)
-      : planes_(planes),
+  Fast3x3(const FastSetup& setup, const ChannelRows& planes, int32_t width, int32_t height)
+      : reader_(planes, width),
         width_(width),
         height_(height),
         count_(RoundUp(static_cast<size_t>(width), Lanes<Sum>::kCount)),
@@ -195,15 +208,17 @@ class Fast3x3 {
         sums_(count_),
         channels_(static_cast<size_t>(kChannels) * count_) {}
 
+  // The first and last rows are written as read.
   void Run(int32_t* destination) {
-    PackRow(planes_.r, planes_.g, planes_.b, width_, destination);
+    Load(0);
+    reader_.Pack(destination);
+    Load(1);
     for (int32_t y = 1; y < height_ - 1; ++y) {
+      Load(y + 1);
+      if (y + 1 == height_ - 1) reader_.Pack(destination + static_cast<ptrdiff_t>(y + 1) * width_);
       for (int c = 0; c < kChannels; ++c) ChannelRow(c, y);
-      int32_t* out = destination + static_cast<ptrdiff_t>(y) * width_;
-      PackRow(Channel(0), Channel(1), Channel(2), width_, out);
+      PackRow(Channel(0), Channel(1), Channel(2), width_, destination + static_cast<ptrdiff_t>(y) * width_);
     }
-    const ptrdiff_t last = static_cast<ptrdiff_t>(height_ - 1) * width_;
-    PackRow(planes_.r + last, planes_.g + last, planes_.b + last, width_, destination + last);
   }
 
  private:
@@ -215,12 +230,12 @@ class Fast3x3 {
   }
   int32_t* Channel(int c) { return channels_.data() + static_cast<size_t>(c) * count_; }
 
+  void Load(int32_t y) {
+    reader_.Read(y);
+    for (int c = 0; c < kChannels; ++c) LoadRow(reader_.Channel(c), width_, Row(c, y) + 1);
+  }
+
   void ChannelRow(int c, int32_t y) {
-    if (y == 1) {
-      LoadRow(PlaneRow(planes_, c, width_, 0), width_, Row(c, 0) + 1);
-      LoadRow(PlaneRow(planes_, c, width_, 1), width_, Row(c, 1) + 1);
-    }
-    LoadRow(PlaneRow(planes_, c, width_, y + 1), width_, Row(c, y + 1) + 1);
     // Column sums of three rows, then each window as three neighbouring column sums: sums_[x]
     // is the window of column x, whose centre sits at index x + 1 of its row.
     std::memcpy(columns_.data(), Row(c, y - 1), rowLength_ * sizeof(Sum));
@@ -231,12 +246,12 @@ class Fast3x3 {
     AddRow(sums_.data(), columns_.data() + 2, count_);
     int32_t* channel = Channel(c);
     division_.Row(sums_.data(), Row(c, y) + 1, channel, count_);
-    const int32_t* plane = PlaneRow(planes_, c, width_, y);
-    channel[0] = plane[0];
-    channel[width_ - 1] = plane[width_ - 1];
+    const Sum* row = Row(c, y) + 1;
+    channel[0] = static_cast<int32_t>(row[0]);
+    channel[width_ - 1] = static_cast<int32_t>(row[width_ - 1]);
   }
 
-  ColourPlanes planes_;
+  RowReader reader_;
   int32_t width_;
   int32_t height_;
   size_t count_;      // columns computed: the width rounded up to whole vectors
@@ -253,7 +268,7 @@ bool FastFitsInt32(int32_t k) {
   return kChannelMax * (std::abs(static_cast<double>(k)) + kNeighbours + 2) < kExactInt32;
 }
 
-void RunFast(Smoothing kind, double weight, const ColourPlanes& planes, int32_t width, int32_t height,
+void RunFast(Smoothing kind, double weight, const ChannelRows& planes, int32_t width, int32_t height,
              int32_t* destination) {
   FastSetup setup;
   if (kind == Smoothing::Blur) {
@@ -327,9 +342,9 @@ bool GeneralFitsInt32(const GeneralSetup& setup) {
 template <typename Sum>
 class GeneralKernel {
  public:
-  GeneralKernel(const GeneralSetup& setup, const ColourPlanes& planes, int32_t width, int32_t height)
+  GeneralKernel(const GeneralSetup& setup, const ChannelRows& planes, int32_t width, int32_t height)
       : setup_(setup),
-        planes_(planes),
+        reader_(planes, width),
         width_(width),
         height_(height),
         padded_(RoundUp(static_cast<size_t>(width), Lanes<Sum>::kCount)),
@@ -348,14 +363,12 @@ class GeneralKernel {
       const int32_t up = std::min(y, b);
       const int32_t down = std::min(height_ - 1 - y, b);
       const Division<Sum> inner = DivisionFor(WindowWeight(setup_, b, b, up, down));
-      for (int c = 0; c < kChannels; ++c) {
-        if (y == 0) {
-          for (int32_t s = 0; s <= std::min(b, height_ - 1); ++s) Filter(c, s);
-        } else if (y + b < height_) {
-          Filter(c, y + b);
-        }
-        ChannelRow(c, y, up, down, inner);
+      if (y == 0) {
+        for (int32_t s = 0; s <= std::min(b, height_ - 1); ++s) Filter(s);
+      } else if (y + b < height_) {
+        Filter(y + b);
       }
+      for (int c = 0; c < kChannels; ++c) ChannelRow(c, y, up, down, inner);
       PackRow(Channel(0), Channel(1), Channel(2), width_, destination + static_cast<ptrdiff_t>(y) * width_);
     }
   }
@@ -388,12 +401,36 @@ class GeneralKernel {
 
   // H_t(x) = sum over dx of c[|dx| + t] * row(x + dx), for t = 0 .. radius, each pair of columns
   // at the same distance added once.
-  void Filter(int c, int32_t y) {
+  void Filter(int32_t y) {
+    reader_.Read(y);
+    for (int c = 0; c < kChannels; ++c) {
+      Sum* in = Input(c, y) + setup_.radius;
+      LoadRow(reader_.Channel(c), width_, in);
+      Filter(c, y, in);
+    }
+  }
+
+  void Filter(int c, int32_t y, const Sum* in) {
+    // The page filters' radii get loops the compiler can unroll, with the pairs in registers.
+    switch (setup_.radius) {
+      case 1:
+        return FilterRow<1>(setup_.radius, in, Filtered(c, y, 0));
+      case 2:
+        return FilterRow<2>(setup_.radius, in, Filtered(c, y, 0));
+      case 3:
+        return FilterRow<3>(setup_.radius, in, Filtered(c, y, 0));
+      default:
+        return FilterRow<kRadiusMax>(setup_.radius, in, Filtered(c, y, 0));
+    }
+  }
+
+  // H_t(x) = sum over dx of c[|dx| + t] * row(x + dx), for t = 0 .. radius (at most kMost), each
+  // pair of columns at the same distance added once. H_t lands t rows of padded_ after out.
+  template <int32_t kMost>
+  void FilterRow(int32_t radius, const Sum* in, Sum* out) const {
     using Vec = typename Lanes<Sum>::Vec;
-    const int32_t b = setup_.radius;
-    Sum* in = Input(c, y) + b;
-    LoadRow(PlaneRow(planes_, c, width_, y), width_, in);
-    Vec pairs[kRadiusMax + 1];
+    const int32_t b = std::min(radius, kMost);
+    Vec pairs[kMost + 1];
     for (size_t x = 0; x < padded_; x += Lanes<Sum>::kCount) {
       Vec centre;
       std::memcpy(&centre, in + x, sizeof centre);
@@ -407,7 +444,7 @@ class GeneralKernel {
       for (int32_t t = 0; t <= b; ++t) {
         Vec sum = centre * table_[static_cast<size_t>(t)];
         for (int32_t d = 1; d <= b; ++d) sum += pairs[d] * table_[static_cast<size_t>(t + d)];
-        std::memcpy(Filtered(c, y, t) + x, &sum, sizeof sum);
+        std::memcpy(out + static_cast<size_t>(t) * padded_ + x, &sum, sizeof sum);
       }
     }
   }
@@ -432,7 +469,7 @@ class GeneralKernel {
 
   GeneralSetup setup_;
   std::array<Sum, kTableSize> table_{};
-  ColourPlanes planes_;
+  RowReader reader_;
   int32_t width_;
   int32_t height_;
   size_t padded_;
@@ -443,8 +480,8 @@ class GeneralKernel {
   std::vector<int32_t> channels_;
 };
 
-void RunGeneral(Smoothing kind, int32_t radius, double weight, const ColourPlanes& planes, int32_t width,
-                int32_t height, int32_t* destination) {
+void RunGeneral(Smoothing kind, int32_t radius, double weight, const ChannelRows& planes, int32_t width, int32_t height,
+                int32_t* destination) {
   const GeneralSetup setup = SetupFor(kind, radius, weight);
   if (GeneralFitsInt32(setup)) {
     GeneralKernel<int32_t>(setup, planes, width, height).Run(destination);
@@ -455,7 +492,7 @@ void RunGeneral(Smoothing kind, int32_t radius, double weight, const ColourPlane
 
 }  // namespace
 
-int32_t SmoothPlanes(int32_t mode, int32_t radius, int32_t width, int32_t height, const ColourPlanes& planes,
+int32_t SmoothPlanes(int32_t mode, int32_t radius, int32_t width, int32_t height, const ChannelRows& planes,
                      int32_t* destination, double weight) {
   const Smoothing kind = SmoothingOf(mode);
   try {
@@ -478,28 +515,37 @@ int32_t SmoothPlanes(int32_t mode, int32_t radius, int32_t width, int32_t height
 
 }  // namespace tintrel
 
+namespace tintrel {
+namespace {
+
+// The source pixels split into channels as they are read.
+class SplitRows : public ChannelRows {
+ public:
+  SplitRows(const int32_t* source, int32_t width) : source_(source), width_(width) {}
+
+  void Read(int32_t y, int32_t* r, int32_t* g, int32_t* b) const override {
+    const int32_t* row = source_ + static_cast<ptrdiff_t>(y) * width_;
+    for (int32_t x = 0; x < width_; ++x) {
+      const uint32_t c = NormalisedColour(row[x]);
+      r[x] = static_cast<int32_t>(c >> 16);
+      g[x] = static_cast<int32_t>((c >> 8) & 0xFF);
+      b[x] = static_cast<int32_t>(c & 0xFF);
+    }
+  }
+
+ private:
+  const int32_t* source_;
+  int32_t width_;
+};
+
+}  // namespace
+}  // namespace tintrel
+
 extern "C" int32_t tintrel_Smooth(int32_t guard, int32_t mode, int32_t radius, double weight, int32_t width,
                                   int32_t height, const int32_t* source, int32_t* destination) {
   using namespace tintrel;
   if (!GuardMatches(guard)) return kNothingDone;
   if (width <= 0 || height <= 0) return kDone;
   if (source == nullptr || destination == nullptr) return kNothingDone;
-  const size_t count = PixelCount(width, height);
-  std::vector<int32_t> r;
-  std::vector<int32_t> g;
-  std::vector<int32_t> b;
-  try {
-    r.resize(count);
-    g.resize(count);
-    b.resize(count);
-  } catch (const std::bad_alloc&) {
-    return kNothingDone;
-  }
-  for (size_t i = 0; i < count; ++i) {
-    const uint32_t c = NormalisedColour(source[i]);
-    r[i] = static_cast<int32_t>(c >> 16);
-    g[i] = static_cast<int32_t>((c >> 8) & 0xFF);
-    b[i] = static_cast<int32_t>(c & 0xFF);
-  }
-  return SmoothPlanes(mode, radius, width, height, {r.data(), g.data(), b.data()}, destination, weight);
+  return SmoothPlanes(mode, radius, width, height, SplitRows(source, width), destination, weight);
 }
