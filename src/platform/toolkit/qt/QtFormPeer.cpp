@@ -71,6 +71,10 @@ FormPeer::FormPeer(Form& form) : WidgetPeer(form, new FormWindow(*this)) {
   WatchInput(client_);
   menuBar_ = new QMenuBar(widget_);
   menuBar_->setNativeMenuBar(false);
+  // The bar keeps the desktop's menu font, whatever font the window's own text takes.
+  QFont menuFont = QApplication::font(menuBar_);
+  menuFont.setResolveMask(QFont::AllPropertiesResolved);
+  menuBar_->setFont(menuFont);
   menuBar_->hide();
   if (form.IsModal()) widget_->setWindowModality(Qt::ApplicationModal);
 }
