@@ -265,8 +265,8 @@ TEST_F(MainWindowTest, DoublePageModeEnablesItsOptionsAndColoursItsButton) {
     for (const char* option : options) EXPECT_EQ(Item(form, option).Enabled(), on) << option;
     EXPECT_TRUE(form.MenuMangaDoublePage.Checked());
     const uint32_t plain = form.cmdSig.BackColor();
-    EXPECT_EQ(form.cmdDoublePage.BackColor(), on ? standins::GetColorActivado(plain) : plain);
-    EXPECT_NE(standins::GetColorActivado(plain), plain);
+    EXPECT_EQ(form.cmdDoublePage.BackColor(), on ? frmResources::GetColorActivado(plain) : plain);
+    EXPECT_NE(frmResources::GetColorActivado(plain), plain);
   }
 }
 
@@ -275,7 +275,7 @@ TEST_F(MainWindowTest, ButtonColoursAndVisibilityAtLoad) {
   SetSlot(104, "1");
   frmMain& form = LoadMain();
   const uint32_t plain = form.cmdSig.BackColor();
-  EXPECT_EQ(form.cmdFilter.BackColor(), standins::GetColorActivado(plain));
+  EXPECT_EQ(form.cmdFilter.BackColor(), frmResources::GetColorActivado(plain));
   for (tk::CommandButton* button :
        {&form.cmdFullScreen, &form.cmdAuto, &form.cmdAjustar, &form.cmd100, &form.cmdAjustarAmbos, &form.cmdModoZoom})
     EXPECT_EQ(button->BackColor(), plain) << button->Name();

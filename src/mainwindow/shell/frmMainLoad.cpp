@@ -11,13 +11,15 @@
 #include "mainwindow/shell/StartPlacement.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
+#include "ui/modSetIcon.h"
+#include "ui/modToFlat.h"
 #include "viewer/modViewerState.h"
 #include "viewer/modViewerWaits.h"
 
 void frmMain::Form_Load() {
   const std::function<void()> steps[] = {
-      [this] { standins::HideFocusRects(hWnd()); },
-      [] { standins::SetButtonIcons(); },
+      [this] { modToFlat::HideFocusRects(hWnd()); },
+      [] { tk::FormOf<frmResources>().SetButtonIcons(); },
       [this] {
         ImageLupa.SetWidth(1);
         ImageLupa.SetHeight(1);
@@ -28,7 +30,7 @@ void frmMain::Form_Load() {
       [this] {
         if (auto style = modMainStart::Integer16Of(mainwindow::Setting(99))) UpdateCustomizedConf(*style, false);
       },
-      [this] { standins::SetIcon(hWnd(), m_hBigIcon, m_hSmallIcon); },
+      [this] { modSetIcon::SetIcon(hWnd(), m_hBigIcon, m_hSmallIcon); },
       [this] { m_bProgramaOculto = false; },
       [this] { SetCaption(kProgramCaption); },
       [this] { PlaceWindowFromSettings(); },
