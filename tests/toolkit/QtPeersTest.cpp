@@ -251,6 +251,21 @@ TEST_F(QtToolkitTest, TheWindowsFontLeavesItsMenuBarInTheDesktopsMenuFont) {
     EXPECT_TRUE(bar->rect().contains(bar->actionGeometry(title))) << title->text().toStdString();
 }
 
+TEST_F(QtToolkitTest, ABareWindowOnTopShowsItsOpacity) {
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  demo.SetBorderStyle(tk::vbBSNone);
+  demo.SetShowInTaskbar(false);
+  demo.SetTopmost(true);
+  demo.Show();
+  QWidget* window = WidgetOf<QWidget>(demo);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->windowType(), Qt::SplashScreen);
+  EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+  demo.SetOpacity(51);
+  EXPECT_DOUBLE_EQ(window->windowOpacity(), 51 / 255.0);
+}
+
 TEST_F(QtToolkitTest, FilesDroppedOnAListReachItsDropEvent) {
   frmDemo& demo = tk::FormOf<frmDemo>();
   demo.lstItems.SetOLEDropMode(1);

@@ -146,7 +146,8 @@ void FormPeer::ApplyWindowFlags() {
   Qt::WindowFlags flags = Qt::Window;
   switch (form.BorderStyle()) {
     case vbBSNone:
-      flags |= Qt::FramelessWindowHint;
+      // Without a border and a task-bar entry it is a splash: window managers keep it bare.
+      flags = (form.ShowInTaskbar() ? Qt::Window : Qt::SplashScreen) | Qt::FramelessWindowHint;
       break;
     case vbFixedToolWindow:
     case vbSizableToolWindow:
