@@ -9,12 +9,6 @@ namespace standins {
 
 std::unique_ptr<CoolMenu> MenuStyler;
 
-void KeepInsideDesktop(int32_t left, int32_t top, int32_t /*width*/, int32_t /*height*/, int32_t& outLeft,
-                       int32_t& outTop) {
-  outLeft = left;
-  outTop = top;
-}
-
 void ApplyViewMode(int16_t /*command*/) {}
 
 std::string GetExifDate(const std::string& path) {

@@ -9,10 +9,6 @@
 // routine replaces it here, one at a time, and its callers then include the real header instead.
 namespace standins {
 
-// --- Monitors ---
-// Keeps the position as given.
-void KeepInsideDesktop(int32_t left, int32_t top, int32_t width, int32_t height, int32_t& outLeft, int32_t& outTop);
-
 // --- Menus and screen styles ---
 // The main window's menu styler: plain menus (type 0).
 class CoolMenu {

@@ -62,7 +62,8 @@ TEST_F(MainWindowTest, StoredSizeAndPositionAtLoad) {
   frmMain& form = LoadMain();
   EXPECT_EQ(form.WindowState(), tk::vbNormal);
   EXPECT_EQ(form.Left(), 1500);
-  EXPECT_EQ(form.Top(), 750);
+  // As high as the screen, so kept on the desktop at its top.
+  EXPECT_EQ(form.Top(), 0);
   EXPECT_EQ(form.Width(), 4320);
   EXPECT_EQ(form.Height(), 16200);
 }

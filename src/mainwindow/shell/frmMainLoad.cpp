@@ -11,6 +11,7 @@
 #include "mainwindow/shell/StartPlacement.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
+#include "ui/modMultimonitor.h"
 #include "ui/modSetIcon.h"
 #include "ui/modToFlat.h"
 #include "viewer/modViewerState.h"
@@ -76,7 +77,7 @@ void frmMain::PlaceWindowFromSettings() {
   const mainwindow::StartPlacement placement = mainwindow::StartWindowPlacement(
       {mainwindow::Setting(110), mainwindow::Setting(111), mainwindow::Setting(112), mainwindow::Setting(113),
        mainwindow::Setting(114)},
-      viewer::ScreenWidthTwips(), viewer::ScreenHeightTwips(), standins::KeepInsideDesktop);
+      viewer::ScreenWidthTwips(), viewer::ScreenHeightTwips(), modMultimonitor::KeepInsideDesktop);
   SetWidth(placement.width);
   SetHeight(placement.height);
   SetLeft(placement.left);
