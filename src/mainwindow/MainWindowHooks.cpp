@@ -149,17 +149,31 @@ uint32_t MainWindowTimerHooks::GetColorActivado(uint32_t color) {
   return frmResources::GetColorActivado(color);
 }
 
+void MainWindowSplashHooks::ShowMainWindow() {
+  tk::FormOf<frmMain>().Show();
+}
+
+void MainWindowSplashHooks::SetMainWindowEnabled(bool enabled) {
+  if (frmMain* main = LoadedMainWindow()) main->SetEnabled(enabled);
+}
+
+void MainWindowSplashHooks::FocusMainWindow() {
+  if (frmMain* main = LoadedMainWindow()) main->SetFocus();
+}
+
 void InstallMainWindowHooks() {
   static MainWindowCoreHooks core;
   static MainWindowOpenerHooks opener;
   static MainWindowArchiveHooks archive;
   static MainWindowViewerHooks viewer;
   static MainWindowTimerHooks timers;
+  static MainWindowSplashHooks splash;
   core::HookSlot<core::CoreHooks>::Install(&core);
   core::HookSlot<core::OpenerHooks>::Install(&opener);
   core::HookSlot<containers::ArchiveHooks>::Install(&archive);
   core::HookSlot<viewer::ViewerHooks>::Install(&viewer);
   core::HookSlot<ui::TimerHooks>::Install(&timers);
+  core::HookSlot<ui::SplashHooks>::Install(&splash);
 }
 
 }  // namespace mainwindow

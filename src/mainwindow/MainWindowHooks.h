@@ -3,6 +3,7 @@
 #include "containers/ArchiveHooks.h"
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
+#include "ui/SplashHooks.h"
 #include "ui/TimerHooks.h"
 #include "viewer/ViewerHooks.h"
 
@@ -61,6 +62,15 @@ class MainWindowTimerHooks : public ui::TimerHooks {
   tk::Control* CmdWinampPause() override;
   bool IsWinampAutohideEventsChecked() override;
   uint32_t GetColorActivado(uint32_t color) override;
+};
+
+// The main window the splash brings up and hands over to. The comic manager and the start's
+// closing steps keep the seam's answers (nothing) until they exist.
+class MainWindowSplashHooks : public ui::SplashHooks {
+ public:
+  void ShowMainWindow() override;
+  void SetMainWindowEnabled(bool enabled) override;
+  void FocusMainWindow() override;
 };
 
 // Installs them all for the rest of the run.
