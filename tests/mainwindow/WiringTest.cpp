@@ -2,6 +2,7 @@
 // window's timers: each acts on the window's own controls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Look.h"
 #include "ui/frmResources.h"
+#include "ui/frmsplash1.h"
 #include "ui/modEscuchaba.h"
 #include "ui/modGetMaxTitleForm.h"
 #include "viewer/modToolbarLayout.h"
@@ -150,6 +152,35 @@ TEST_F(MainWindowTest, TheTimersTheLoadSwitchesOnTickOnTheWindowsControls) {
     EXPECT_EQ(form.ImageVisible.MousePointer(), c.pointer);
     EXPECT_EQ(form.pctImageVisible.MousePointer(), c.pointer);
   }
+}
+
+TEST_F(MainWindowTest, TheSplashBringsTheRealWindowUpDisabledAndHandsItOver) {
+  mainwindow::MainWindowSplashHooks hooks;
+  ui::ScopedSplashHooks installed(hooks);
+  platform::FakeClock clock{0};
+  platform::ScopedClock useClock{clock};
+  frmMain& main = tk::FormOf<frmMain>();
+  tk::FormOf<frmsplash1>().Show();
+  const auto splashLoaded = [] {
+    const std::vector<tk::Form*> loaded = tk::Forms();
+    return std::any_of(loaded.begin(), loaded.end(),
+                       [](tk::Form* form) { return dynamic_cast<frmsplash1*>(form) != nullptr; });
+  };
+  // Halfway through the hold (tick 34 of 61), then until the splash is gone.
+  bool sampled = false, shownInHold = false, enabledInHold = true;
+  while (splashLoaded() && clock.Milliseconds() < 5000) {
+    tk::WaitForEvents(1);
+    if (sampled || clock.Milliseconds() < 1000) continue;
+    sampled = true;
+    shownInHold = main.IsLoaded() && main.Visible();
+    enabledInHold = main.Enabled();
+  }
+  EXPECT_FALSE(splashLoaded());
+  EXPECT_TRUE(shownInHold);
+  EXPECT_FALSE(enabledInHold);
+  EXPECT_TRUE(main.Visible());
+  EXPECT_TRUE(main.Enabled());
+  EXPECT_EQ(main.Caption(), "Pelmorad 2.82.00");
 }
 
 TEST_F(MainWindowTest, TheValidationNamesTheResourceWindowsCommonFont) {
