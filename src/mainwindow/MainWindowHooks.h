@@ -3,6 +3,8 @@
 #include "containers/ArchiveHooks.h"
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
+#include "ui/SplashHooks.h"
+#include "ui/TimerHooks.h"
 #include "viewer/ViewerHooks.h"
 
 class frmMain;
@@ -23,6 +25,8 @@ class MainWindowCoreHooks : public core::CoreHooks {
   void ShowFilterButtonActive(bool active) override;
   void SetNormColorSettingQuietly(bool on) override;
   bool IsShowFileInfoChecked() override;
+  // The resource window's lblFont, once that window is loaded.
+  std::string CommonFontName() override;
 };
 
 class MainWindowOpenerHooks : public core::OpenerHooks {
@@ -45,7 +49,31 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
   bool IsTurnAllAnticlockwiseChecked() override;
 };
 
-// Installs the four for the rest of the run.
+// The main window's controls and states that the resource window's timers reach.
+class MainWindowTimerHooks : public ui::TimerHooks {
+ public:
+  bool IsZoomModeOn() override;
+  tk::Control* ImageVisible() override;
+  tk::Control* pctImageVisible() override;
+  tk::Control* pctNumeroImagen() override;
+  tk::Label* LblWinamptitulo() override;
+  tk::Control* CmdWinampFw() override;
+  tk::Control* CmdWinampPlay() override;
+  tk::Control* CmdWinampPause() override;
+  bool IsWinampAutohideEventsChecked() override;
+  uint32_t GetColorActivado(uint32_t color) override;
+};
+
+// The main window the splash brings up and hands over to. The comic manager and the start's
+// closing steps keep the seam's answers (nothing) until they exist.
+class MainWindowSplashHooks : public ui::SplashHooks {
+ public:
+  void ShowMainWindow() override;
+  void SetMainWindowEnabled(bool enabled) override;
+  void FocusMainWindow() override;
+};
+
+// Installs them all for the rest of the run.
 void InstallMainWindowHooks();
 
 }  // namespace mainwindow

@@ -12,6 +12,8 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
+#include "ui/modGetMaxTitleForm.h"
+#include "ui/modSetIcon.h"
 #include "viewer/modViewerState.h"
 
 void frmMain::Form_Resize() {
@@ -41,14 +43,14 @@ void frmMain::RunLayoutPass(bool force) {
   const bool minimized = WindowState() == tk::vbMinimized;
   if (!minimized && !m_bPasandoAFullScreen) {
     mainwindow::RunSkipping([] { viewer::FitZoomMemory.fill(viewer::kNoFitZoom); });
-    mainwindow::RunSkipping([this] { MaxFormTitle = standins::GetMaxTitleForm(*this); });
+    mainwindow::RunSkipping([this] { MaxFormTitle = modGetMaxTitleForm::GetMaxTitleForm(*this); });
     mainwindow::RunSkipping([this] {
       if (!m_bProgramaOculto) return;
       m_bProgramaOculto = false;
       pctImageVisible.SetVisible(true);
       pctImageVisible.Refresh();
       tk::DoEvents();
-      standins::SetIcon(hWnd(), m_hBigIcon, m_hSmallIcon);
+      modSetIcon::SetIcon(hWnd(), m_hBigIcon, m_hSmallIcon);
       if (modMainStart::OpenMode == -1) SetCaption(kProgramCaption);
     });
     mainwindow::RunSkipping([this] { modFormFlash::StopFlashWindow(hWnd()); });
