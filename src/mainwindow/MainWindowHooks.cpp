@@ -91,6 +91,18 @@ bool MainWindowViewerHooks::IsTurnAllAnticlockwiseChecked() {
   return main != nullptr && main->menuGirarTodasAntiHorario.Checked();
 }
 
+void MainWindowViewerHooks::VScroll1_Scroll() {
+  if (frmMain* main = LoadedMainWindow()) main->VScroll1_Scroll();
+}
+
+void MainWindowViewerHooks::HScroll1_Scroll() {
+  if (frmMain* main = LoadedMainWindow()) main->HScroll1_Scroll();
+}
+
+void MainWindowViewerHooks::AjustarPosicionPctWinamp() {
+  if (frmMain* main = LoadedMainWindow()) main->AjustarPosicionPctWinamp();
+}
+
 void InstallMainWindowHooks() {
   static MainWindowCoreHooks core;
   static MainWindowOpenerHooks opener;

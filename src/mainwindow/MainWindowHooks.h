@@ -43,6 +43,9 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
  public:
   bool IsTurnAllClockwiseChecked() override;
   bool IsTurnAllAnticlockwiseChecked() override;
+  void VScroll1_Scroll() override;
+  void HScroll1_Scroll() override;
+  void AjustarPosicionPctWinamp() override;
 };
 
 // Installs the four for the rest of the run.

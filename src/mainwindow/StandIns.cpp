@@ -46,8 +46,6 @@ void KeepInsideDesktop(int32_t left, int32_t top, int32_t /*width*/, int32_t /*h
   outTop = top;
 }
 
-void ApplyViewMode(int16_t /*command*/) {}
-
 std::string GetExifDate(const std::string& path) {
   std::error_code error;
   const auto written = std::filesystem::last_write_time(path, error);

@@ -12,6 +12,7 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
+#include "viewer/modViewMode.h"
 #include "viewer/modViewerState.h"
 
 void frmMain::Form_Resize() {
@@ -40,7 +41,7 @@ void frmMain::Form_Resize2(bool force) {
 void frmMain::RunLayoutPass(bool force) {
   const bool minimized = WindowState() == tk::vbMinimized;
   if (!minimized && !m_bPasandoAFullScreen) {
-    mainwindow::RunSkipping([] { viewer::FitZoomMemory.fill(viewer::kNoFitZoom); });
+    mainwindow::RunSkipping([] { viewer::ForgetFitZooms(); });
     mainwindow::RunSkipping([this] { MaxFormTitle = standins::GetMaxTitleForm(*this); });
     mainwindow::RunSkipping([this] {
       if (!m_bProgramaOculto) return;
@@ -98,7 +99,7 @@ void frmMain::RunLayoutPass(bool force) {
         const auto command = mainwindow::FitCommandFor(fits, force);
         if (!command) return;
         if (*command != 4) ImageVisible.SetVisible(false);
-        standins::ApplyViewMode(static_cast<int16_t>(*command));
+        viewer::ApplyViewMode(*command);
       });
       ShowLaidOutPage();
     }
