@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 #include "core/modMainStartState.h"
@@ -28,7 +29,9 @@ class RecordingHooks : public mainwindow::MainWindowViewerHooks {
     windowPointer = main.MousePointer();
     pagePointer = main.ImageVisible.MousePointer();
     cursorHider = tk::FormOf<frmResources>().TimerCursorNull.Enabled();
+    if (fail) throw std::runtime_error("magnifier");
   }
+  bool fail = false;
   std::vector<bool> reloads;
   int windowPointer = -1, pagePointer = -1;
   bool cursorHider = true;
@@ -116,17 +119,23 @@ TEST_F(ViewModeTest, TheHourglassShowsDuringTheLayoutAndThePointersComeBack) {
     const char* name;
     bool hiddenCursor;
     bool leftButtonDrags;
+    bool stepFails;
     double pageHeight;  // at fit width in the 12000 x 9000 window
     int pageDuring, pageAfter;
     Icon iconAfter;
   };
   const Case cases[] = {
-      {"a page that fits gets the default pointer", false, true, 500, tk::vbHourglass, tk::vbDefault, Icon::Any},
-      {"a tall page that the left button drags gets the open hand", false, true, 4000, tk::vbHourglass, tk::vbCustom,
+      {"a page that fits gets the default pointer", false, true, false, 500, tk::vbHourglass, tk::vbDefault, Icon::Any},
+      {"a tall page that the left button drags gets the open hand", false, true, false, 4000, tk::vbHourglass,
+       tk::vbCustom, Icon::OpenHand},
+      {"a tall page that the left button does not drag", false, false, false, 4000, tk::vbHourglass, tk::vbArrow,
+       Icon::Any},
+      {"a page that hides the cursor keeps it hidden", true, true, false, 4000, tk::vbCustom, tk::vbCustom,
+       Icon::Hidden},
+      {"a failing step still brings the pointers back", false, true, true, 4000, tk::vbHourglass, tk::vbCustom,
        Icon::OpenHand},
-      {"a tall page that the left button does not drag", false, false, 4000, tk::vbHourglass, tk::vbArrow, Icon::Any},
-      {"a page that hides the cursor keeps it hidden", true, true, 4000, tk::vbCustom, tk::vbCustom, Icon::Hidden},
   };
+
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     frmMain& form = Window();
@@ -142,6 +151,7 @@ TEST_F(ViewModeTest, TheHourglassShowsDuringTheLayoutAndThePointersComeBack) {
     }
     resources.TimerCursorNull.SetEnabled(false);
     hooks = RecordingHooks();
+    hooks.fail = c.stepFails;
 
     Lay(viewer::kFitWidth);
     EXPECT_EQ(hooks.reloads, std::vector<bool>{true});
