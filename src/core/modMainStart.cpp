@@ -4,12 +4,14 @@
 #include "core/modConfig.h"
 #include "core/modConfigValidation.h"
 #include "core/modMainStartState.h"
+#include "imaging/PageLoaderHooks.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/FirstWindow.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
+#include "viewer/modViewerWaits.h"
 
 namespace modMainStart {
 namespace {
@@ -40,7 +42,11 @@ void ShowMainWindow() {
 int Main(int argc, char** argv) {
   ZipMessages::UseProgramServices();
   if (argc > 1) CommandLine = argv[1];
-  return platform::RunFirstWindow(argc, argv, "Pelmorad", ShowMainWindow);
+  imaging::InstallPageLoader();
+  viewer::StartGdiPlus();
+  const int exitCode = platform::RunFirstWindow(argc, argv, "Pelmorad", ShowMainWindow);
+  viewer::StopGdiPlus();
+  return exitCode;
 }
 
 }  // namespace modMainStart

@@ -10,8 +10,6 @@
 
 namespace standins {
 
-std::unique_ptr<CoolMenu> MenuStyler;
-
 int32_t GetMaxTitleForm(tk::Form& /*form*/) {
   return 999999999;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 namespace tk {
@@ -30,14 +29,6 @@ uint32_t GetColorActivado(uint32_t color);
 // --- Monitors ---
 // Keeps the position as given.
 void KeepInsideDesktop(int32_t left, int32_t top, int32_t width, int32_t height, int32_t& outLeft, int32_t& outTop);
-
-// --- Menus and screen styles ---
-// The main window's menu styler: plain menus (type 0).
-class CoolMenu {
- public:
-  int16_t m_iType = 0;
-};
-extern std::unique_ptr<CoolMenu> MenuStyler;
 
 // --- Page loading ---
 // The file's last-modified date and time ("yyyy-MM-dd HH:mm:ss"); "" when the file is missing.

@@ -3,9 +3,13 @@
 #include <cmath>
 
 #include "core/modMainStart.h"
+#include "mainwindow/WindowSteps.h"
 #include "mainwindow/frmMain.h"
+#include "platform/toolkit/Forms.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Units.h"
+#include "ui/CoolMenu.h"
+#include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
 
 // Closing the main window ends the program; nothing is saved yet.
@@ -13,8 +17,14 @@ void frmMain::Form_Unload(int& /*Cancel*/) {
   tk::EndProgram(0);
 }
 
-// The screen style: the window keeps its design look.
-void frmMain::UpdateCustomizedConf(int16_t /*NewType*/, bool /*ChangeBackColour*/) {}
+// The screen style: only the menus take it; the rest of the window keeps its design look.
+void frmMain::UpdateCustomizedConf(int16_t NewType, bool /*ChangeBackColour*/) {
+  if (MenuStyler == nullptr) return;
+  frmResources& resources = tk::FormOf<frmResources>();
+  const auto back = modMainStart::WholeNumberOf(mainwindow::Setting(22));
+  MenuStyler->SetMenuType(NewType, *this, resources.GetLblFont(NewType), resources.GetpctIcon(NewType),
+                          static_cast<uint32_t>(back.value_or(0)), true);
+}
 
 // Full screen is not switched yet.
 void frmMain::menuFullScreen_Click() {}

@@ -2,10 +2,10 @@
 
 #include "core/HookSlot.h"
 
-// What the page engine reaches of main-window parts that may not exist yet: the state of two menu
-// items and the window's routines the layout calls. The program routes these to frmMain as it
-// grows; until it installs them, and in tests that install nothing, every hook does nothing and
-// answers "unchecked".
+// What the page engine reaches of main-window parts that may not exist yet: the state of three
+// menu items and the window's routines the layout calls. The program routes these to frmMain as
+// it grows; until it installs them, and in tests that install nothing, every hook does nothing
+// and answers "unchecked".
 namespace viewer {
 
 class ViewerHooks {
@@ -16,6 +16,8 @@ class ViewerHooks {
   // (frmMain.menuGirarTodasiHorario) or anticlockwise (frmMain.menuGirarTodasAntiHorario).
   virtual bool IsTurnAllClockwiseChecked() { return false; }
   virtual bool IsTurnAllAnticlockwiseChecked() { return false; }
+  // The ASCII-art view (frmMain.menuToASCII).
+  virtual bool IsToASCIIChecked() { return false; }
 
   // The scroll bars' handlers: move the page to the bar's value (gliding unless InstantScroll).
   virtual void VScroll1_Scroll() {}

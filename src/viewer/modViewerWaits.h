@@ -22,4 +22,12 @@ int32_t ScreenHeightTwips();
 // the build always knows.
 bool IsWindows64(bool a_bDefault);
 
+// The decoders for the whole process: 1 when StartGdiPlus found them working, 0 otherwise (the
+// decoder chain then skips their road). The token is handed back by StopGdiPlus.
+extern int16_t GdiPlusStarted;
+extern uint32_t GdiPlusToken;
+// Once at start, after the run's temporary folder is made; StopGdiPlus when the main window closes.
+void StartGdiPlus();
+void StopGdiPlus();
+
 }  // namespace viewer

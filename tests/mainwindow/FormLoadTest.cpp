@@ -10,6 +10,7 @@
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/StandIns.h"
 #include "platform/toolkit/Forms.h"
+#include "ui/CoolMenu.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
 
@@ -38,8 +39,8 @@ TEST_F(MainWindowTest, LoadSetsTheWindowUpAndOpensNothing) {
   EXPECT_EQ(form.MenuBarHeight, static_cast<int32_t>(std::nearbyint((form.Height() - form.ScaleHeight()) / 2)));
   EXPECT_GE(form.MenuBarHeight, 1);
   EXPECT_TRUE(form.m_bListReleaseHandled);
-  ASSERT_NE(standins::MenuStyler, nullptr);
-  EXPECT_EQ(standins::MenuStyler->m_iType, 0);
+  ASSERT_NE(MenuStyler, nullptr);
+  EXPECT_EQ(MenuStyler->m_iType, 0);
   frmResources& resources = tk::FormOf<frmResources>();
   for (tk::TimerControl* timer :
        {&resources.tmrReWriteCfg, &resources.tmrWinampCaption, &resources.tmrShowTitle, &resources.TimerCursorNull})

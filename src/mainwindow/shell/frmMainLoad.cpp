@@ -10,6 +10,7 @@
 #include "mainwindow/frmMain.h"
 #include "mainwindow/shell/StartPlacement.h"
 #include "platform/toolkit/Forms.h"
+#include "ui/CoolMenu.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
 #include "viewer/modViewerWaits.h"
@@ -23,7 +24,7 @@ void frmMain::Form_Load() {
         ImageLupa.SetHeight(1);
       },
       [] { modMainStart::OpenMode = -1; },
-      [] { standins::MenuStyler = std::make_unique<standins::CoolMenu>(); },
+      [] { MenuStyler = std::make_shared<CoolMenu>(); },
       // A style that is no 16-bit number leaves the design look.
       [this] {
         if (auto style = modMainStart::Integer16Of(mainwindow::Setting(99))) UpdateCustomizedConf(*style, false);

@@ -1,14 +1,13 @@
 #include "platform/gdi/Stretch.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <new>
-#include <thread>
 #include <vector>
 
 #include "platform/gdi/Blit.h"
+#include "platform/gdi/PixelLoops.h"
 
 namespace gdi {
 namespace {
@@ -115,14 +114,6 @@ Span SpanOf(const Kernel& k, int j0, int j1) {
   return span;
 }
 
-// The inner loops are plain so the compiler vectorises them, once for AVX2 and once for any x86-64;
-// the integers are the same either way.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define PM_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define PM_VECTOR_CLONES
-#endif
-
 // sums[v] += w * bytes[v] over the bytes of a row (blue, green, red, 0 per pixel): the vertical
 // pass. 16-bit factors (w <= 2^13) let SSE2 multiply them in one instruction.
 PM_VECTOR_CLONES
@@ -206,36 +197,6 @@ void SampleRows(const Job& job, int i0, int i1) {
   }
 }
 
-// Splits rows [i0, i1) into bands over a few threads when the work is large enough to pay for them.
-// False when a band could not get its working memory (its rows are left as they were).
-template <class F>
-bool ForBands(int i0, int i1, int64_t work, F&& run) {
-  std::atomic<bool> failed{false};
-  auto guarded = [&run, &failed](int a, int b) {
-    try {
-      run(a, b);
-    } catch (const std::exception&) {
-      failed = true;  // nothing may leave a thread
-    }
-  };
-  constexpr int64_t kWorkPerThread = 1 << 20;
-  int threads = static_cast<int>(
-      std::min<int64_t>({std::max(1u, std::thread::hardware_concurrency()), 8, work / kWorkPerThread, i1 - i0}));
-  int rows = i1 - i0;
-  auto bandStart = [&](int band) { return i0 + static_cast<int>(int64_t{rows} * band / std::max(1, threads)); };
-  std::vector<std::thread> pool;
-  int started = 1;
-  try {
-    for (; started < threads; ++started) pool.emplace_back(guarded, bandStart(started), bandStart(started + 1));
-  } catch (const std::exception&) {
-    // No more threads to be had: this thread does the bands left over.
-  }
-  guarded(bandStart(0), bandStart(1));
-  if (started < threads) guarded(bandStart(started), i1);
-  for (auto& thread : pool) thread.join();
-  return !failed;
-}
-
 // The visible part [first, last) of a block of `size` pixels at `offset` on a surface side of
 // `limit` (64-bit, so offsets near the ends of int do not overflow); false when none is visible.
 bool VisibleRange(int offset, int size, int limit, int& first, int& last) {
@@ -263,8 +224,8 @@ bool Stretch(Bitmap32& dst, int dx, int dy, int dw, int dh, const Bitmap32& src,
           BuildKernel(sw, dw, sx, src.width, halftone, j0, j1),
           BuildKernel(sh, dh, sy, src.height, halftone, i0, i1)};
   int64_t work = int64_t{columns} * rows * job.ky.taps + int64_t{sw} * std::min(sh, rows);
-  if (halftone) return ForBands(0, rows, work, [&job](int a, int b) { FilterRows(job, a, b); });
-  return ForBands(0, rows, work, [&job](int a, int b) { SampleRows(job, a, b); });
+  if (halftone) return detail::ForBands(0, rows, work, [&job](int a, int b) { FilterRows(job, a, b); });
+  return detail::ForBands(0, rows, work, [&job](int a, int b) { SampleRows(job, a, b); });
 }
 
 }  // namespace

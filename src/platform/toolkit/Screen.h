@@ -33,6 +33,10 @@ struct DesktopMetrics {
   int CaptionButtonWidth = 0;
   SystemFont CaptionFont;
   SystemFont MessageFont;
+  // The menu bar's height (SM_CYMENU) and the width of a menu's check mark (SM_CXMENUCHECK), in
+  // pixels; the classic values unless the style tells others.
+  int MenuHeight = 19;
+  int MenuCheckWidth = 13;
 };
 
 // The screen: its scale, size and monitors, the pointer shown over the whole program, and the

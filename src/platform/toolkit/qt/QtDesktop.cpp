@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QStyle>
+#include <algorithm>
 
 #include "platform/toolkit/qt/QtConvert.h"
 
@@ -35,6 +37,11 @@ DesktopMetrics ReadDesktopMetrics() {
   if (metrics.CaptionButtonWidth <= 0) metrics.CaptionButtonWidth = metrics.CaptionHeight;
   metrics.CaptionFont = FromSystemFont(QFontDatabase::systemFont(QFontDatabase::TitleFont));
   metrics.MessageFont = FromSystemFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+  // A menu bar fits the desktop's menu font; the check mark is the style's indicator.
+  const QFontMetrics menuFont(QApplication::font("QMenuBar"));
+  metrics.MenuHeight = std::max(metrics.MenuHeight, menuFont.height() + 4);
+  const int check = style->pixelMetric(QStyle::PM_IndicatorWidth);
+  if (check > 0) metrics.MenuCheckWidth = check;
   return metrics;
 }
 

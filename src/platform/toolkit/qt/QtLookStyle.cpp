@@ -7,6 +7,7 @@
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/Look.h"
 #include "platform/toolkit/qt/QtDesktop.h"
+#include "platform/toolkit/qt/QtOwnerDrawnMenus.h"
 #include "platform/toolkit/qt/QtPeers.h"
 
 namespace tk::qt {
@@ -107,6 +108,14 @@ class LookStyle : public QProxyStyle {
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                           const QWidget* widget) const override {
     WithoutFocus scope(option, FocusHiddenFor(widget));
+    QColor trough;
+    auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control == CC_ScrollBar && slider != nullptr && PainterScrollBarColor(widget, trough)) {
+      QStyleOptionSlider tinted(*slider);
+      for (auto role : {QPalette::Window, QPalette::Base}) tinted.palette.setColor(role, trough);
+      QProxyStyle::drawComplexControl(control, &tinted, painter, widget);
+      return;
+    }
     QProxyStyle::drawComplexControl(control, option, painter, widget);
   }
 };
