@@ -161,6 +161,18 @@ void MainWindowSplashHooks::FocusMainWindow() {
   if (frmMain* main = LoadedMainWindow()) main->SetFocus();
 }
 
+void MainWindowViewerHooks::VScroll1_Scroll() {
+  if (frmMain* main = LoadedMainWindow()) main->VScroll1_Scroll();
+}
+
+void MainWindowViewerHooks::HScroll1_Scroll() {
+  if (frmMain* main = LoadedMainWindow()) main->HScroll1_Scroll();
+}
+
+void MainWindowViewerHooks::AjustarPosicionPctWinamp() {
+  if (frmMain* main = LoadedMainWindow()) main->AjustarPosicionPctWinamp();
+}
+
 void InstallMainWindowHooks() {
   static MainWindowCoreHooks core;
   static MainWindowOpenerHooks opener;

@@ -47,6 +47,9 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
  public:
   bool IsTurnAllClockwiseChecked() override;
   bool IsTurnAllAnticlockwiseChecked() override;
+  void VScroll1_Scroll() override;
+  void HScroll1_Scroll() override;
+  void AjustarPosicionPctWinamp() override;
 };
 
 // The main window's controls and states that the resource window's timers reach.
