@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "containers/ArchiveHooks.h"
-#include "containers/ZipMessages.h"
+#include "containers/ZipProgramMessages.h"
 #include "containers/modArchiveNames.h"
 #include "containers/modPasswords.h"
 #include "core/modArchiveInfo.h"

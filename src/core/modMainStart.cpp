@@ -1,6 +1,6 @@
 #include "core/modMainStart.h"
 
-#include "containers/ZipMessages.h"
+#include "containers/ZipProgramMessages.h"
 #include "platform/toolkit/FirstWindow.h"
 
 namespace modMainStart {
