@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <numeric>
 
 #include "containers/ZipMessages.h"
 #include "containers/ZipStreams.h"
@@ -69,6 +70,7 @@ constexpr size_t kScanWindow = 1 << 16;
 constexpr uint64_t kScanGiveUp = 1 << 16;
 constexpr size_t kDirectoryWindow = 1 << 20;
 constexpr size_t kLocalHeaderWindow = 8 << 10;
+constexpr uint64_t kNoLocalHeader = UINT64_MAX;
 // The piece of an entry read at a time.
 constexpr size_t kPieceSize = 1 << 20;
 // Values that say the real one is in a ZIP64 field.
@@ -267,20 +269,26 @@ std::string WalkDirectory(ArchiveFile& file, const DirectoryPlace& place, std::v
   return "";
 }
 
-// Every entry's local range, from its local header through its packed data. Entries whose
-// local header is missing cannot be unpacked and take no range.
-bool EntriesOverlap(ArchiveFile& file, const std::vector<ZipEntry>& entries) {
-  std::vector<std::pair<uint64_t, uint64_t>> ranges;
-  ranges.reserve(entries.size());
-  for (const ZipEntry& e : entries) ranges.emplace_back(e.LocalHeaderOffset, e.CompressedSize);
-  std::sort(ranges.begin(), ranges.end());
+// Where each entry's packed data starts, from its local header (kNoLocalHeader where the header
+// is missing: that entry cannot be unpacked), and whether the local ranges of two entries, from
+// the local header through the packed data, overlap.
+bool FindEntryData(ArchiveFile& file, const std::vector<ZipEntry>& entries, std::vector<uint64_t>& dataStarts) {
+  std::vector<uint32_t> order(entries.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::sort(order.begin(), order.end(), [&entries](uint32_t a, uint32_t b) {
+    return std::pair(entries[a].LocalHeaderOffset, entries[a].CompressedSize) <
+           std::pair(entries[b].LocalHeaderOffset, entries[b].CompressedSize);
+  });
+  dataStarts.assign(entries.size(), kNoLocalHeader);
   WindowReader reader(file, kLocalHeaderWindow);
   uint64_t reached = 0;
-  for (const auto& [start, packedSize] : ranges) {
+  for (uint32_t i : order) {
+    const uint64_t start = entries[i].LocalHeaderOffset;
     const uint8_t* h = reader.At(start, kLocalHeaderSize);
     if (!h || Le32(h) != kLocalHeaderSignature) continue;
     if (start < reached) return true;
-    reached = std::min(start + kLocalHeaderSize + Le16(h + 26) + Le16(h + 28) + packedSize, file.Length());
+    dataStarts[i] = start + kLocalHeaderSize + Le16(h + 26) + Le16(h + 28);
+    reached = std::min(dataStarts[i] + entries[i].CompressedSize, file.Length());
   }
   return false;
 }
@@ -378,7 +386,8 @@ int16_t CZip::ReadDirectory(const std::string& ZipName) {
     if (!ScanLocalHeaders(file, place)) return -1;
     problem = WalkDirectory(file, place, entries);
   }
-  if (problem.empty() && EntriesOverlap(file, entries)) problem = kOverlapProblem;
+  std::vector<uint64_t> dataStarts;
+  if (problem.empty() && FindEntryData(file, entries, dataStarts)) problem = kOverlapProblem;
   if (!problem.empty()) {
     directoryProblem_ = problem;
     return -1;
@@ -387,6 +396,7 @@ int16_t CZip::ReadDirectory(const std::string& ZipName) {
   const auto count = static_cast<int32_t>(entries.size());
   if (count > 0) {
     entries_ = std::move(entries);
+    dataStarts_ = std::move(dataStarts);
     IndexNames();
   }
   fileCount_ = count;
@@ -474,18 +484,14 @@ int16_t CZip::UnPackOneFile(const std::string& /*a_sZipFile*/, const std::string
 int16_t CZip::UnPackEntry(int32_t number, const std::string& destFolder, const std::string& destFile,
                           const std::string& password) {
   const ZipEntry& entry = Entry(number);
-  if (!archive_) return kUnpackNotFound;
+  // The local header was read with the directory: a missing one leaves the entry unreadable.
+  const uint64_t dataStart = dataStarts_[static_cast<size_t>(number) - 1];
+  if (!archive_ || dataStart == kNoLocalHeader) return kUnpackNotFound;
   ArchiveFile& file = *archive_;
-  uint8_t header[kLocalHeaderSize];
-  if (!file.ReadExact(entry.LocalHeaderOffset, header, kLocalHeaderSize) || Le32(header) != kLocalHeaderSignature) {
-    return kUnpackNotFound;
-  }
   // AES and the other methods the reader lacks: no password makes them readable.
   const uint16_t method = entry.CompressionMethod;
   if (!IsSupportedMethod(method)) return kUnpackUnsupportedMethod;
 
-  const uint64_t dataStart =
-      uint64_t{entry.LocalHeaderOffset} + kLocalHeaderSize + Le16(header + 26) + Le16(header + 28);
   PackedBytes packed(file, dataStart, entry.CompressedSize);
   bool checkFailed = false;
   if (entry.Flags & 1) {

@@ -118,6 +118,7 @@ class CZip {
   // unpackings.
   std::unique_ptr<uint8_t[]> entryData_;
   std::vector<ZipEntry> entries_;
+  std::vector<uint64_t> dataStarts_;  // of each entry's packed data, found with the directory
   // The first entry of each stored name; the first of each shown name, made at the first
   // search that needs it.
   std::unordered_map<std::string_view, int32_t> storedNames_;

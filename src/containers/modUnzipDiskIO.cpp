@@ -48,37 +48,32 @@ struct Levels {
   std::vector<std::string> missing;
 };
 
-Levels InspectLevels(const std::string& folder, const std::string& relative) {
+Levels InspectLevels(const std::string& folder, const std::string& relative, const std::string& parent) {
   Levels levels;
-  std::error_code ec;
-  // The folder itself may be a link: it is the caller's choice.
-  const fs::file_type folderType = fs::status(folder, ec).type();
-  if (folderType != fs::file_type::directory) {
-    levels.known = folderType == fs::file_type::not_found && relative.find('/') == std::string::npos;
-    if (levels.known) levels.missing = MissingFolders(folder);
-    return levels;
-  }
   std::string path = folder.back() == '/' ? folder : folder + '/';
+  std::error_code ec;
   for (size_t start = 0, slash; (slash = relative.find('/', start)) != std::string::npos; start = slash + 1) {
     path.append(relative, start, slash - start);
-    if (levels.missing.empty()) {
-      const fs::file_status status = fs::symlink_status(path, ec);
-      if (status.type() == fs::file_type::not_found) {
-        levels.missing.push_back(path);
-      } else if (status.type() != fs::file_type::directory) {
-        levels.known = false;
-        return levels;
-      }
-    } else {
-      levels.missing.push_back(path);
+    const fs::file_type type = fs::symlink_status(path, ec).type();
+    if (type == fs::file_type::not_found) {
+      // The folder itself may be missing too.
+      levels.missing = MissingFolders(parent);
+      return levels;
+    }
+    if (type != fs::file_type::directory) {
+      levels.known = false;
+      return levels;
     }
     path += '/';
   }
-  std::reverse(levels.missing.begin(), levels.missing.end());
   return levels;
 }
 
 std::chrono::system_clock::time_point ToTimePoint(const DateValue& d) {
+  // Entries of one archive often share their time; the time zone is looked up once for them.
+  thread_local DateValue lastDate{0, 0, 0};
+  thread_local std::chrono::system_clock::time_point lastPoint;
+  if (d == lastDate) return lastPoint;
   std::tm tm{};
   tm.tm_year = d.year - 1900;
   tm.tm_mon = d.month - 1;
@@ -87,7 +82,9 @@ std::chrono::system_clock::time_point ToTimePoint(const DateValue& d) {
   tm.tm_min = d.minute;
   tm.tm_sec = d.second;
   tm.tm_isdst = -1;  // the DOS fields are local time, whatever the season
-  return std::chrono::system_clock::from_time_t(std::mktime(&tm));
+  lastDate = d;
+  lastPoint = std::chrono::system_clock::from_time_t(std::mktime(&tm));
+  return lastPoint;
 }
 
 }  // namespace
@@ -124,7 +121,7 @@ bool UnpackedFileWriter::Open(const std::string& fileName, const std::string& fo
   if (path.back() != '/') path += '/';
   path += relative;
   std::string parent = FolderOfPath(path);
-  Levels levels = InspectLevels(folder, relative);
+  Levels levels = InspectLevels(folder, relative, parent);
   if (!levels.known) {
     if (!LiesInside(parent, folder)) return false;
     levels.missing = MissingFolders(parent);
@@ -138,8 +135,13 @@ bool UnpackedFileWriter::Open(const std::string& fileName, const std::string& fo
   temp_ = path + ".pmtmp";
   file_ = std::fopen(temp_.c_str(), "wbx");
   if (!file_) {
+    // A temporary file left behind, or the target folder itself missing.
     std::error_code ec;
     fs::remove(temp_, ec);
+    if (madeFolders_.empty() && levels.known) {
+      madeFolders_ = MissingFolders(parent);
+      CreateFolderTree(parent);
+    }
     file_ = std::fopen(temp_.c_str(), "wbx");
   }
   if (!file_) {
