@@ -22,9 +22,9 @@ enum ArchiveKinds : int16_t { kRarKind = 0, kZipKind = 1, kAceKind = 2, k7ZipKin
 // Fills `list` with the archive's page entries in archive order; asks for a password when
 // `askPassword`; with `reportNoPages` an archive without pages is told and gives false. The
 // info entry (only when `wantInfo`) and the presentation entry come back by name, "" for none.
-using ListImagesFn = std::function<bool(const std::string& archive, tk::ListBox& list, bool askPassword,
-                                        bool reportNoPages, bool wantInfo, std::string& infoEntry,
-                                        std::string& presentationEntry)>;
+using ListImagesFn =
+    std::function<bool(const std::string& archive, tk::ListBox& list, bool askPassword, bool reportNoPages,
+                       bool wantInfo, std::string& infoEntry, std::string& presentationEntry)>;
 // Writes one entry as folder + fileName with ArchivePassword; true when the file was written.
 using ExtractFileFn = std::function<bool(const std::string& archive, const std::string& entry,
                                          const std::string& folder, const std::string& fileName, bool showErrors)>;

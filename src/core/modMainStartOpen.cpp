@@ -173,8 +173,8 @@ void StartPresentation() {
 
 void AskToStartPresentation() {
   core::CurrentOpenerHooks().RestoreMinimizedMainWindow();
-  const std::string shortcut = modShortcutKeys::ShortcutToText(AppConfig.Slot(kSlideshowModifierSlot),
-                                                               AppConfig.Slot(kSlideshowKeySlot), false);
+  const std::string shortcut =
+      modShortcutKeys::ShortcutToText(AppConfig.Slot(kSlideshowModifierSlot), AppConfig.Slot(kSlideshowKeySlot), false);
   SetFormsTopmost(true);
   const int answer = tk::MsgBox(AppLanguage.GetString("MSGBOXPRESENTATION_OPENING") + shortcut,
                                 tk::vbYesNo | tk::vbQuestion, AppLanguage.GetString("MSGBOXSTARTPRESENTATION"));

@@ -20,21 +20,21 @@ class PageExtractors {
 
   // The worker's pre-extracted copy of a page: true with its path when that file exists.
   virtual bool GetPreExtractedFile(const std::string& /*pageName*/, std::string& /*path*/) { return false; }
-  virtual bool ExtractRarFile(const std::string& archive, const std::string& entry,
-                              const std::string& folder, const std::string& fileName, bool showErrors) {
+  virtual bool ExtractRarFile(const std::string& archive, const std::string& entry, const std::string& folder,
+                              const std::string& fileName, bool showErrors) {
     return ExtractByTable(containers::kRarKind, archive, entry, folder, fileName, showErrors);
   }
   virtual bool ExtractZipFile(const std::string& archive, const std::string& entry, const std::string& folder,
                               const std::string& fileName, bool showErrors, bool useThirdReader) {
     return modUnZIP::ExtractZipFile(archive, entry, folder, fileName, showErrors, useThirdReader);
   }
-  virtual bool ExtractAceFile(const std::string& archive, const std::string& entry,
-                              const std::string& folder, const std::string& fileName, bool showErrors) {
+  virtual bool ExtractAceFile(const std::string& archive, const std::string& entry, const std::string& folder,
+                              const std::string& fileName, bool showErrors) {
     return ExtractByTable(containers::kAceKind, archive, entry, folder, fileName, showErrors);
   }
   // 7z and tar: copied from the folder the archive was unpacked into whole.
-  virtual bool Extract7ZipFile(const std::string& archive, const std::string& entry,
-                               const std::string& folder, const std::string& fileName, bool showErrors) {
+  virtual bool Extract7ZipFile(const std::string& archive, const std::string& entry, const std::string& folder,
+                               const std::string& fileName, bool showErrors) {
     return ExtractByTable(containers::k7ZipKind, archive, entry, folder, fileName, showErrors);
   }
 

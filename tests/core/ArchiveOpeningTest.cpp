@@ -99,7 +99,10 @@ TEST_F(ArchiveOpeningTest, PresentationTimesAndLoop) {
     bool loops;
     std::vector<double> times;  // pages 1 to 5
   } cases[] = {
-      {"as written, with a time too short", banner + "\r\n1\r\n2\r\nabc\r\n0.05\r\n", true, true,
+      {"as written, with a time too short",
+       banner + "\r\n1\r\n2\r\nabc\r\n0.05\r\n",
+       true,
+       true,
        {2, 2, 0.1, 0.1, 0.1}},
       {"no banner: read from the second line", "whatever\r\n0\r\n4\r\n2,5\r\n", true, false, {4, 2.5, 2.5, 2.5, 2.5}},
       {"any loop flag but 0 loops", banner + "\r\nx\r\n", true, true, {3, 3, 3, 3, 3}},
@@ -117,8 +120,7 @@ TEST_F(ArchiveOpeningTest, PresentationTimesAndLoop) {
     OpenPath(show, false, false, kLast, 1, false);
     EXPECT_EQ(host.MsgBoxes().size() - before, c.asked ? 1u : 0u);
     EXPECT_EQ(modMainStart::PresentationFlags[0], c.loops);
-    EXPECT_EQ(std::vector<double>(modMainStart::PageShowTimes.begin() + 1, modMainStart::PageShowTimes.end()),
-              c.times);
+    EXPECT_EQ(std::vector<double>(modMainStart::PageShowTimes.begin() + 1, modMainStart::PageShowTimes.end()), c.times);
     EXPECT_FALSE(modMainStart::PresentationRunning[0]);
     EXPECT_TRUE(WorkFiles().empty());
   }

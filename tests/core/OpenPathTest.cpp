@@ -10,10 +10,10 @@
 #include <string>
 
 #include "OpenerFixture.h"
-#include "support/TestFolders.h"
 #include "containers/DocumentReaders.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Forms.h"
+#include "support/TestFolders.h"
 #include "ui/frmResources.h"
 
 namespace openertest {
@@ -59,19 +59,15 @@ TEST_F(OpenPathTest, KindComesFromTheExtensionCorrectedByTheFirstBytes) {
   const auto pagesIn = [](const std::string&) { return Texts{"p1.jpg", "p2.jpg", "p10.jpg"}; };
   const Case cases[] = {
       {"a cbr that is a zip", [&] { return File("comic.cbr", zip); }, [&](auto&) { return none; }, pagesIn, 2, 1},
-      {"a dat that is a rar",
-       [&] { return File("comic.dat", "Rar! and more"); },
+      {"a dat that is a rar", [&] { return File("comic.dat", "Rar! and more"); },
        [](const std::string& p) { return Texts{"RAR archives cannot be opened yet: " + p}; },
        [&](auto&) { return none; }, -1, 0},
-      {"a dat of nothing known",
-       [&] { return File("notes.dat", "plain text"); },
+      {"a dat of nothing known", [&] { return File("notes.dat", "plain text"); },
        [](auto&) { return Texts{"Not supported file or wrong extension"}; }, [&](auto&) { return none; }, -1, 0},
-      {"a jpg that starts with PK", [&] { return File("photo.jpg", "PK but a picture"); },
-       [&](auto&) { return none; }, [](const std::string& p) { return Texts{p}; }, 1, 0},
-      {"a zip that is no zip",
-       [&] { return File("broken.zip", "not an archive"); },
-       [](const std::string& p) { return Texts{p + ": Unknown file format"}; },
-       [&](auto&) { return none; }, -1, 0},
+      {"a jpg that starts with PK", [&] { return File("photo.jpg", "PK but a picture"); }, [&](auto&) { return none; },
+       [](const std::string& p) { return Texts{p}; }, 1, 0},
+      {"a zip that is no zip", [&] { return File("broken.zip", "not an archive"); },
+       [](const std::string& p) { return Texts{p + ": Unknown file format"}; }, [&](auto&) { return none; }, -1, 0},
       {"a folder named like a comic",
        [&] {
          File("x.cbz/1.jpg", "");
@@ -87,11 +83,11 @@ TEST_F(OpenPathTest, KindComesFromTheExtensionCorrectedByTheFirstBytes) {
       {"a missing path", [&] { return folder + "/missing.cbz"; },
        [](const std::string& p) { return Texts{"File cannot be read: " + p}; }, [&](auto&) { return none; }, -1, 0},
       {"a PDF before its dialog", [&] { return File("book.pdf", "%PDF-1.4"); },
-       [](const std::string& p) { return Texts{"PDF files cannot be opened yet: " + p}; },
-       [&](auto&) { return none; }, -1, 0},
+       [](const std::string& p) { return Texts{"PDF files cannot be opened yet: " + p}; }, [&](auto&) { return none; },
+       -1, 0},
       {"a video before its dialog", [&] { return File("film.MP4", "...."); },
-       [](const std::string& p) { return Texts{"Videos cannot be opened yet: " + p}; },
-       [&](auto&) { return none; }, -1, 0},
+       [](const std::string& p) { return Texts{"Videos cannot be opened yet: " + p}; }, [&](auto&) { return none; }, -1,
+       0},
       {"only blanks and quotes", [] { return std::string(" \" \" "); }, [&](auto&) { return none; },
        [&](auto&) { return none; }, -1, 0},
   };
@@ -119,8 +115,7 @@ TEST_F(OpenPathTest, MessagesCarryTheWarningIconAndLeaveFullScreenWhenNothingIsO
   host.AnswerMsgBox(tk::vbOK);
   OpenPath(missing, false, true, kMore, 1, false);
   ASSERT_EQ(host.MsgBoxes().size(), 1u);
-  EXPECT_EQ(host.MsgBoxes()[0].prompt,
-            "File cannot be read, name must contain only ASCII characters: " + missing);
+  EXPECT_EQ(host.MsgBoxes()[0].prompt, "File cannot be read, name must contain only ASCII characters: " + missing);
   EXPECT_EQ(host.MsgBoxes()[0].buttons, tk::vbExclamation);
   EXPECT_EQ(host.MsgBoxes()[0].title, "Error");
   EXPECT_EQ(hooks.calls, (Texts{"window back", "full screen off"}));
@@ -249,7 +244,9 @@ TEST_F(OpenPathTest, PdfAndVideoGoToTheirDialogs) {
   Texts shown;
   containers::DocumentDialog& pdf = containers::PdfDialog();
   containers::DocumentDialog& video = containers::VideoDialog();
-  pdf.show = [&] { shown.push_back("pdf " + modMainStart::SourceDocumentPath + " " + std::to_string(modMainStart::PdfToOpen)); };
+  pdf.show = [&] {
+    shown.push_back("pdf " + modMainStart::SourceDocumentPath + " " + std::to_string(modMainStart::PdfToOpen));
+  };
   video.show = [&] { shown.push_back("video " + modMainStart::AppConfig.Slot(335)); };
   const std::string book = File("book.PDF", "%PDF"), film = File("film.mkv", "");
   modMainStart::VideoCreateMode = true;
