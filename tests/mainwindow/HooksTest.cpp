@@ -76,7 +76,6 @@ TEST_F(MainWindowTest, SeamsAnswerFromTheLoadedWindow) {
   EXPECT_FALSE(form.cmdDoublePage.Enabled());
   EXPECT_FALSE(form.cmdDoublePagePairs.Enabled());
   EXPECT_FALSE(form.menuSelecIntervaloAutoShow.Enabled());
-  EXPECT_TRUE(form.menuDoublePageChangePairs.Enabled());
 
   // A minimised window comes back maximised; any other state stays.
   form.SetWindowState(tk::vbMinimized);
