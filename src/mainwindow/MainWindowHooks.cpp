@@ -5,6 +5,8 @@
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
+#include "viewer/modPageCache.h"
+#include "viewer/modShowPage.h"
 
 namespace mainwindow {
 namespace {
@@ -139,6 +141,10 @@ bool MainWindowOpenerHooks::IsAutoShowChecked() {
   return main != nullptr && main->menuAutoShow.Checked();
 }
 
+void MainWindowOpenerHooks::ShiftCachedPageNumbers(int16_t fromPage) {
+  viewer::ShiftCachedPageNumbers(fromPage);
+}
+
 tk::Form* MainWindowArchiveHooks::MainWindow() {
   return LoadedMainWindow();
 }
@@ -168,6 +174,24 @@ bool MainWindowViewerHooks::IsTurnAllClockwiseChecked() {
 bool MainWindowViewerHooks::IsTurnAllAnticlockwiseChecked() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr && main->menuGirarTodasAntiHorario.Checked();
+}
+
+bool MainWindowTimerHooks::ShowPage(int16_t page, const ui::ShowPageFlags& flags) {
+  viewer::ShowPageOptions options;
+  options.a_bSetFocus = flags.a_bSetFocus;
+  options.a_bReload = flags.a_bReload;
+  options.a_bKeepScroll = flags.a_bKeepScroll;
+  options.a_bNoReadAhead = flags.a_bNoReadAhead;
+  options.a_bTransition = flags.a_bTransition;
+  return viewer::ShowPage(page, options);
+}
+
+std::array<int16_t, 2> MainWindowTimerHooks::CurrentPage() {
+  return modMainStart::CurrentPage;
+}
+
+std::span<PictureCache> MainWindowTimerHooks::PageCacheSlots() {
+  return viewer::PageCacheSlots;
 }
 
 bool MainWindowTimerHooks::IsZoomModeOn() {
@@ -234,6 +258,18 @@ void MainWindowViewerHooks::HScroll1_Scroll() {
 
 void MainWindowViewerHooks::AjustarPosicionPctWinamp() {
   if (frmMain* main = LoadedMainWindow()) main->AjustarPosicionPctWinamp();
+}
+
+// Only items whose state differs are touched: setting one runs the list's Click.
+void MainWindowViewerHooks::SelectPagesInListFP(int16_t first, int16_t second) {
+  frmMain* main = LoadedMainWindow();
+  if (main == nullptr) return;
+  tk::ListBox& list = main->List_FP;
+  for (int i = 0; i < list.ListCount(); ++i) {
+    const bool wanted = i == first - 1 || i == second - 1;
+    if (list.Selected(i) != wanted) list.SetSelected(i, wanted);
+  }
+  list.Refresh();
 }
 
 void InstallMainWindowHooks() {

@@ -46,6 +46,8 @@ class MainWindowOpenerHooks : public core::OpenerHooks {
   void EnableDoublePageItems(bool enabled) override;
   void EnableAutoShowInterval(bool enabled) override;
   bool IsAutoShowChecked() override;
+  // The page engine's renumbering of the cached pages.
+  void ShiftCachedPageNumbers(int16_t fromPage) override;
 };
 
 class MainWindowArchiveHooks : public containers::ArchiveHooks {
@@ -71,11 +73,17 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
   void VScroll1_Scroll() override;
   void HScroll1_Scroll() override;
   void AjustarPosicionPctWinamp() override;
+  // List_FP's items of the two pages selected, every other item unselected.
+  void SelectPagesInListFP(int16_t first, int16_t second) override;
 };
 
 // The main window's controls and states that the resource window's timers reach.
 class MainWindowTimerHooks : public ui::TimerHooks {
  public:
+  // The page engine: ShowPage, the shown pages and the cache slots.
+  bool ShowPage(int16_t page, const ui::ShowPageFlags& flags) override;
+  std::array<int16_t, 2> CurrentPage() override;
+  std::span<PictureCache> PageCacheSlots() override;
   bool IsZoomModeOn() override;
   tk::Control* ImageVisible() override;
   tk::Control* pctImageVisible() override;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/HookSlot.h"
 
 // What the page engine reaches of main-window parts that may not exist yet: the state of three
-// menu items, the page-list panel and the window's routines the layout calls. The program routes
-// these to frmMain as it grows; until it installs them, and in tests that install nothing, every
-// hook does nothing and answers "unchecked".
+// menu items, the page-list panel, the slideshow command and the window's routines the layout
+// calls. The program routes these to frmMain as it grows; until it installs them, and in tests that
+// install nothing, every hook does nothing and answers "unchecked".
 namespace viewer {
 
 class ViewerHooks {
@@ -30,6 +32,10 @@ class ViewerHooks {
   // the page list (FP_CargarListBox).
   virtual void ShowListFP() {}
   virtual void FP_CargarListBox() {}
+  // Selects the panel's items of pages `first` and `second` (-1: none) and unselects the others.
+  virtual void SelectPagesInListFP(int16_t /*first*/, int16_t /*second*/) {}
+  // The slideshow command's handler (frmMain.menuAutoShow_Click): switches the slideshow.
+  virtual void menuAutoShow_Click() {}
 };
 
 // The hooks in force; the program installs its own with core::HookSlot<ViewerHooks>::Install.

@@ -38,7 +38,10 @@ extern std::array<PageRotation, 2> CurrentPageRotation;
 // A layout runs; whoever started it clears the flag when the page is shown.
 extern bool ZoomBusy;
 // The name part of the caption the page engine last built for the shown page(s).
-extern std::string CaptionNameText;
+extern std::string PageNameCaption;
+// The scroll position of the page left by the last step forward, as fractions Value / Max of the
+// main window's bars: (vertical, horizontal). A show that restores the scroll starts there.
+extern std::array<double, 2> SavedScrollPos;
 // A page is being shown (re-entrancy guard of page display).
 extern bool ShowingPage;
 // The main window has the keyboard focus.
