@@ -67,6 +67,10 @@ void ReadAheadPass() {
   }
 }
 
+int ReadAheadUnderWay() {
+  return 0;
+}
+
 void CancelReadAhead() {
   window = {};
 }

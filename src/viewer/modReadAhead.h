@@ -41,6 +41,8 @@ void SetReadAheadWindow(int16_t first, int16_t last, int ahead, int behind);
 // from the list and the page that takes its place is asked for. A page removed below the shown
 // pages moves the window and CurrentPage down with the pages.
 void ReadAheadPass();
+// Pages still being read ahead (decoding, or waiting to be taken into a slot).
+int ReadAheadUnderWay();
 // A new list: whatever is under way is dropped.
 void CancelReadAhead();
 // The slots' renumbering, applied to the pages still being read ahead (-1: dropped).
