@@ -76,8 +76,9 @@ bool Run(std::vector<std::string> args, const std::string& folder) {
 // Noisy test pictures, as scanned pages are, stored in the archive as comic tools keep JPEGs.
 std::string MakeComic(const std::string& folder) {
   const std::string size = std::to_string(kPageWidth) + "x" + std::to_string(kPageHeight);
-  if (!Run({"ffmpeg", "-loglevel", "error", "-f", "lavfi", "-i", "testsrc2=size=" + size + ":rate=1,noise=alls=12:allf=t",
-            "-frames:v", std::to_string(kPages), "-q:v", "3", "page%03d.jpg"},
+  if (!Run({"ffmpeg", "-loglevel", "error", "-f", "lavfi", "-i",
+            "testsrc2=size=" + size + ":rate=1,noise=alls=12:allf=t", "-frames:v", std::to_string(kPages), "-q:v", "3",
+            "page%03d.jpg"},
            folder) ||
       !Run({"sh", "-c", "zip -q -0 comic.cbz page*.jpg && rm page*.jpg"}, folder))
     return "";
