@@ -25,24 +25,16 @@
 #include <string>
 #include <vector>
 
-#include "containers/ZipProgramMessages.h"
-#include "core/modConfigValidation.h"
-#include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
-#include "imaging/PageLoaderHooks.h"
-#include "language/CLanguage.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/EventLoop.h"
-#include "platform/toolkit/Forms.h"
 #include "platform/toolkit/PictureBox.h"
 #include "platform/toolkit/qt/QtPeers.h"
-#include "ui/frmResources.h"
+#include "support/ComicWindow.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modReadAhead.h"
 #include "viewer/modShowPage.h"
-#include "viewer/modViewerWaits.h"
 
 extern char** environ;
 
@@ -206,27 +198,11 @@ void BM_ReadThrough(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadThrough)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-// The real windows, the comic open and shown at fit page in a 1920 x 1080 client area.
 bool OpenViewer(const std::string& comic) {
-  AppLanguage.Init();
-  AppLanguage.SetLanguageSelected(0);
-  modConfigValidation::ValidateConfig(modMainStart::AppConfig, {"DejaVu Sans", 0.5});
-  ZipMessages::UseProgramServices();
-  mainwindow::InstallMainWindowHooks();
-  imaging::InstallPageLoader();
-  viewer::StartGdiPlus();
-  tk::Load(tk::FormOf<frmResources>());
-  frmMain& main = tk::FormOf<frmMain>();
-  tk::Load(main);
-  main.SetWidth(kScreenWidth * 15 + main.FrameWidth());
-  main.SetHeight(kScreenHeight * 15 + main.FrameHeight());
-  main.Show();
-  main.menuVerAmbos.SetChecked(true);
-  modMainStart::OpenPath(comic, false, true, modMainStart::kLastPath, 1, false);
-  if (modMainStart::FileList().ListCount() != kPages) return false;
-  for (int i = 0; i < viewer::kPageCacheSlotCount; ++i) viewer::PageCacheSlots[i].Init(static_cast<int16_t>(i + 1));
-  auto* peer = dynamic_cast<tk::qt::WidgetPeer*>(main.ImageVisible.GetPeer());
-  TheViewer() = {&main, peer != nullptr ? peer->Widget() : nullptr};
+  frmMain* main = pmtest::OpenComicWindow(comic, kScreenWidth, kScreenHeight);
+  if (main == nullptr || modMainStart::FileList().ListCount() != kPages) return false;
+  auto* peer = dynamic_cast<tk::qt::WidgetPeer*>(main->ImageVisible.GetPeer());
+  TheViewer() = {main, peer != nullptr ? peer->Widget() : nullptr};
   return true;
 }
 
@@ -245,9 +221,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     code = 0;
   }
-  viewer::CancelReadAhead();
-  viewer::PageCacheSlots = {};
-  tk::DestroyAllForms();
+  pmtest::CloseComicWindow();
   benchmark::Shutdown();
   if (!work.empty()) modManageFiles::DeleteFolderTree(work, true);
   return code;

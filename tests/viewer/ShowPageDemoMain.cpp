@@ -1,28 +1,19 @@
 // Opens a comic in the real main window, shows page 1 and then page 2 at fit page, and saves a
 // picture of the window after each for a person to look at:
 // showpage_demo <comic.cbz> <page-1.png> <page-2.png>
-// The list is started here the way a new list starts (empty slots, nothing on screen), since the
+// The list is started the way a new list starts (empty slots, nothing on screen), since the
 // program's own start of a list comes with its own part of the page engine.
 #include <QApplication>
 #include <QImage>
 #include <cstdio>
 
-#include "containers/ZipProgramMessages.h"
-#include "core/modConfigValidation.h"
-#include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
-#include "imaging/PageLoaderHooks.h"
-#include "language/CLanguage.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/EventLoop.h"
-#include "platform/toolkit/Forms.h"
 #include "platform/toolkit/qt/QtPeers.h"
-#include "ui/frmResources.h"
-#include "viewer/modPageCache.h"
+#include "support/ComicWindow.h"
 #include "viewer/modShowPage.h"
-#include "viewer/modViewerWaits.h"
 
 namespace {
 
@@ -48,34 +39,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string work = modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
-  AppLanguage.Init();
-  AppLanguage.SetLanguageSelected(0);  // English
-  modConfigValidation::ValidateConfig(modMainStart::AppConfig, {"DejaVu Sans", 0.5});
-  ZipMessages::UseProgramServices();
-  mainwindow::InstallMainWindowHooks();
-  imaging::InstallPageLoader();
-  viewer::StartGdiPlus();
-  tk::Load(tk::FormOf<frmResources>());
-  frmMain& main = tk::FormOf<frmMain>();
-  tk::Load(main);
-  main.SetWidth(900 * 15 + main.FrameWidth());
-  main.SetHeight(640 * 15 + main.FrameHeight());
-  main.Show();
-
-  modMainStart::OpenPath(argv[1], false, true, modMainStart::kLastPath, 1, false);
-  if (modMainStart::FileList().ListCount() < 2) {
+  frmMain* main = pmtest::OpenComicWindow(argv[1], 900, 640);
+  if (main == nullptr || modMainStart::FileList().ListCount() < 2) {
     std::fprintf(stderr, "showpage_demo: %s gave fewer than two pages\n", argv[1]);
     return 1;
   }
-  for (int i = 0; i < viewer::kPageCacheSlotCount; ++i) viewer::PageCacheSlots[i].Init(static_cast<int16_t>(i + 1));
-  modMainStart::CurrentPage = {-1, -1};
-  main.menuVerAmbos.SetChecked(true);
 
-  const bool first = ShowAndSave(main, 1, {.a_bNoLookBehind = true}, argv[2]);
-  const bool second = ShowAndSave(main, 2, {}, argv[3]);
-  viewer::PageCacheSlots = {};
-  tk::DestroyAllForms();
-  viewer::StopGdiPlus();
+  const bool first = ShowAndSave(*main, 1, {.a_bNoLookBehind = true}, argv[2]);
+  const bool second = ShowAndSave(*main, 2, {}, argv[3]);
+  pmtest::CloseComicWindow();
   if (!work.empty()) modManageFiles::DeleteFolderTree(work, true);
   return first && second ? 0 : 1;
 }
