@@ -4,6 +4,8 @@
 #include <QCursor>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <vector>
 
 #include "DemoForm.h"
 #include "platform/toolkit/qt/QtPeers.h"
@@ -69,6 +71,23 @@ TEST_F(QtWaitsAndCursorsTest, AWaitForEventsEndsAtItsBoundAndHandlesWhatArrives)
   tk::Load(form);
   form.tmrTick.SetEnabled(true);
   while (form.ticks == 0) tk::WaitForEvents(60000);  // the toolkit's timer wakes the wait
+}
+
+TEST_F(QtWaitsAndCursorsTest, DeferredCallsRunOnePostingPerPassOfTheLoop) {
+  std::vector<int> ran;
+  std::function<void(int)> post = [&](int piece) {
+    tk::PostDeferred([&, piece] {
+      ran.push_back(piece);
+      if (piece < 3) post(piece + 1);
+    });
+  };
+  post(1);
+  tk::DoEvents();
+  EXPECT_EQ(ran, std::vector<int>{1});
+  tk::DoEvents();
+  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+  tk::WaitForEvents(60000);  // a waiting call wakes the wait
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <functional>
+#include <vector>
 
 #include "ToolkitFixture.h"
 
@@ -131,6 +133,28 @@ TEST_F(TimersTest, UnloadingTheFormStopsItsTimers) {
   form.tmrFast.Timer = [&form] { tk::Unload(form); };
   WaitWithEvents(1000);  // the form goes at the first tick, its timers with it
   EXPECT_EQ(tk::Forms().size(), 0u);
+}
+
+// Work split into deferred calls lets the events between the pieces run.
+TEST_F(TimersTest, DeferredCallsRunAtTheNextTurnOnePostingAtATime) {
+  std::vector<int> ran;
+  std::function<void(int)> post = [&](int piece) {
+    tk::PostDeferred([&, piece] {
+      ran.push_back(piece);
+      if (piece < 3) post(piece + 1);
+    });
+  };
+  post(1);
+  EXPECT_TRUE(ran.empty());
+  tk::DoEvents();
+  EXPECT_EQ(ran, std::vector<int>{1});
+  const int64_t before = clock.Milliseconds();
+  tk::WaitForEvents(60000);  // a waiting call ends the wait at once
+  EXPECT_EQ(clock.Milliseconds(), before);
+  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+  tk::DoEvents();
+  tk::DoEvents();
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(TimersTest, TimerCountsSecondsSinceLocalMidnight) {
