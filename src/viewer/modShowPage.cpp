@@ -263,6 +263,8 @@ ShowEnd PageShow::Run(int16_t asked) {
   if (pag_ > list_.ListCount() || pag_ < 1) return ShowEnd::OutOfRange;
   hooks.SelectPagesInListFP(pag_, second_);
 
+  // The first show of a list: nothing read ahead for an earlier list may land in this one.
+  if (CurrentPage[0] == -1) CancelReadAhead();
   ShowInProgress show(main_);
   ahead_ = doublePage_ ? 2 : 1;
   behind_ = options_.a_bNoLookBehind ? 0 : ahead_;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/modMainStartState.h"
+#include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
 #include "viewer/modPageCache.h"
@@ -24,6 +25,12 @@ codecs::DecodedImage FakeDecoders::Decode(std::string_view bytes, codecs::Decode
   std::string tag, name;
   int width = 0, height = 0;
   if (!(in >> tag >> width >> height >> name) || tag != "PAGE") return image;
+  {
+    std::unique_lock lock(mutex_);
+    entered_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return !held_; });
+  }
   if (!image.picture.Allocate(width, height, 0xFFFFFF)) return image;
   image.status = codecs::DecodeStatus::Decoded;
   image.sourceWidth = width;
@@ -31,6 +38,23 @@ codecs::DecodedImage FakeDecoders::Decode(std::string_view bytes, codecs::Decode
   std::lock_guard lock(mutex_);
   decoded_.push_back(name);
   return image;
+}
+
+void FakeDecoders::Hold() {
+  std::lock_guard lock(mutex_);
+  held_ = true;
+  entered_ = false;
+}
+
+void FakeDecoders::Release() {
+  std::lock_guard lock(mutex_);
+  held_ = false;
+  changed_.notify_all();
+}
+
+void FakeDecoders::WaitUntilEntered() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return entered_; });
 }
 
 std::vector<std::string> FakeDecoders::Decoded() const {
@@ -41,6 +65,56 @@ std::vector<std::string> FakeDecoders::Decoded() const {
 void FakeDecoders::Forget() {
   std::lock_guard lock(mutex_);
   decoded_.clear();
+}
+
+uint64_t FakeLane::Post(Job job) {
+  queue_.push_back({++last_, std::move(job)});
+  return last_;
+}
+
+void FakeLane::Cancel(uint64_t id) {
+  std::erase_if(queue_, [id](const Entry& entry) { return entry.id == id; });
+  cancelled_.insert(id);
+}
+
+int FakeLane::Run(int count) {
+  int ran = 0;
+  for (; ran < count && !queue_.empty(); ++ran) {
+    Entry entry = std::move(queue_.front());
+    queue_.pop_front();
+    Deliver(entry.id, entry.job(std::stop_token{}));
+  }
+  return ran;
+}
+
+void FakeLane::Start() {
+  ASSERT_FALSE(queue_.empty());
+  started_ = std::move(queue_.front());
+  queue_.pop_front();
+  thread_ = std::thread([this] { startedResult_ = started_.job(std::stop_token{}); });
+}
+
+void FakeLane::Join() {
+  thread_.join();
+  Deliver(started_.id, std::move(startedResult_));
+}
+
+void FakeLane::Deliver(uint64_t id, Completion completion) {
+  if (!completion) return;
+  tk::PostDeferred([this, id, completion] {
+    if (!cancelled_.contains(id)) completion();
+  });
+}
+
+bool FakeExtractors::ExtractZipFile(const std::string& /*archive*/, const std::string& entry, const std::string& folder,
+                                    const std::string& fileName, bool /*showErrors*/, bool /*useThirdReader*/) {
+  ++extractions;
+  deepest = std::max(deepest, ++running_);
+  const std::string tag = entry.substr(0, entry.find('/'));
+  const bool written = pmtest::WriteFile(folder + fileName, PageBytes(10, heights[tag], tag));
+  if (during) during();
+  --running_;
+  return written;
 }
 
 bool TurningLoader::RotateImage(tk::PictureBox& source, tk::PictureBox& target, tintrel_rotate_type /*direction*/,
@@ -57,6 +131,7 @@ PageEngineTest::PageEngineTest()
                 },
                 [this](int first, int second, bool restoreScroll, bool forward, bool backward) {
                   shows.push_back({first, second, restoreScroll, forward, backward, viewer::SavedScrollPos});
+                  if (duringShow) duringShow();
                   if (failShow) throw std::runtime_error("the composer failed");
                   const PictureCache& a = viewer::PageCacheSlots[first];
                   const PictureCache* b = second != -1 ? &viewer::PageCacheSlots[second] : nullptr;
@@ -72,6 +147,7 @@ PageEngineTest::PageEngineTest()
 
 PageEngineTest::~PageEngineTest() {
   viewer::CancelReadAhead();
+  tk::DoEvents();  // the results still on their way back find themselves cancelled
   viewer::PageCacheSlots = {};
   host.ExpectAllUsed();
 }
@@ -123,6 +199,14 @@ std::vector<std::string> PageEngineTest::TakeDecoded() {
   std::vector<std::string> names = decoders.Decoded();
   decoders.Forget();
   return names;
+}
+
+void PageEngineTest::FinishReadAhead() {
+  for (int turn = 0; turn < 100 && (viewer::ReadAheadUnderWay() > 0 || lane.Queued() > 0); ++turn) {
+    lane.Run();
+    tk::DoEvents();
+  }
+  EXPECT_EQ(viewer::ReadAheadUnderWay(), 0);
 }
 
 std::vector<std::string> PageEngineTest::ListNames() const {

@@ -101,6 +101,7 @@ TEST_F(ShowPageTest, APageAndItsNeighboursAreReadAndTheRestOfTheCacheEmptied) {
     main.menuDoublePage.SetChecked(c.doublePage);
     TakeDecoded();
     EXPECT_TRUE(viewer::ShowPage(c.page, {.a_bNoLookBehind = c.noLookBehind}));
+    FinishReadAhead();
     ExpectShown(c.page, "p" + std::to_string(c.page) + ".jpg");
     EXPECT_EQ(TakeDecoded(), c.decoded);
     EXPECT_EQ(HeldPages(), c.held);
@@ -111,6 +112,7 @@ TEST_F(ShowPageTest, APageAndItsNeighboursAreReadAndTheRestOfTheCacheEmptied) {
 TEST_F(ShowPageTest, ThePairOnScreenIsNotLoadedAgainButCaptionCommandsAndCacheAreRedone) {
   MakeImageList(10);
   ASSERT_TRUE(viewer::ShowPage(3));
+  FinishReadAhead();
   FillSlots({3, 9});  // page 4 and 2 gone from the cache, page 9 outside the window
   shows.clear();
   TakeDecoded();
@@ -118,6 +120,7 @@ TEST_F(ShowPageTest, ThePairOnScreenIsNotLoadedAgainButCaptionCommandsAndCacheAr
   main.MenuAnterior.SetEnabled(false);
   EXPECT_TRUE(viewer::ShowPage(3));
   EXPECT_TRUE(shows.empty());
+  FinishReadAhead();
   EXPECT_EQ(TakeDecoded(), (std::vector<std::string>{"p4", "p2"}));
   EXPECT_EQ(HeldPages(), (std::set<int>{2, 3, 4}));
   EXPECT_THAT(main.Caption(), HasSubstr("p3.jpg"));
@@ -275,10 +278,12 @@ TEST_F(ShowPageTest, APairLoadsBothPagesAndAMissingSecondPageIsReplacedByTheNext
   main.menuDoublePage.SetChecked(true);
   pairs = {{4, {3, 4}}, {3, {3, 4}}};
   ASSERT_TRUE(viewer::ShowPage(4));
+  FinishReadAhead();
   ASSERT_FALSE(shows.empty());
   EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{3, 4}));
   EXPECT_NE(shows.back().second, -1);
-  EXPECT_EQ(TakeDecoded(), (std::vector<std::string>{"p3", "p4", "p6", "p7", "p2", "p1"}));
+  EXPECT_THAT(TakeDecoded(), testing::UnorderedElementsAre("p3", "p4", "p6", "p7", "p2", "p1"));
+  EXPECT_EQ(HeldPages(), (std::set<int>{1, 2, 3, 4, 5, 6}));
 
   MakeImageList(10, {5});
   pairs = {{4, {4, 5}}};
@@ -295,6 +300,7 @@ TEST_F(ShowPageTest, APairLoadsBothPagesAndAMissingSecondPageIsReplacedByTheNext
 TEST_F(ShowPageTest, AMissingPageDroppedBehindTheShownPageMovesCurrentPageDownWithIt) {
   MakeImageList(10, {4});
   ASSERT_TRUE(viewer::ShowPage(5));
+  FinishReadAhead();
   EXPECT_EQ(ListNames().size(), 9u);
   EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{4, -1}));
   EXPECT_EQ(ListNames()[3], "p5.jpg");
