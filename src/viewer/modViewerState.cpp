@@ -12,6 +12,7 @@ std::string CaptionNameText;
 bool ShowingPage;
 bool MainHasFocus;
 int32_t MaxControlWidth, MaxControlHeight;
+std::array<double, 2> SavedScrollPos;
 
 void ResetViewerState() {
   ZoomFactor = {1, 1};
@@ -24,6 +25,7 @@ void ResetViewerState() {
   ShowingPage = false;
   MainHasFocus = false;
   MaxControlWidth = MaxControlHeight = 0;
+  SavedScrollPos = {0, 0};
 }
 
 namespace {
