@@ -9,9 +9,13 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include "core/HandOffHooks.h"
+#include "core/WindowProcHooks.h"
 #include "core/modEnqueueFromExplorer.h"
+#include "core/modEnqueueFromExplorerWindows.h"
+#include "core/modMainStart.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "platform/Clock.h"
@@ -21,6 +25,7 @@
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/qt/QtPeers.h"
 #include "support/QtApplication.h"
+#include "viewer/modViewerState.h"
 
 namespace {
 
@@ -40,6 +45,24 @@ void Record(tk::Control& box, const std::string& name) {
 struct RecordingOpener : core::HandOffHooks {
   void OpenPath(const std::string& path, bool, bool, int32_t, int16_t, bool) override { paths.push_back(path); }
   std::vector<std::string> paths;
+};
+
+// The main window's own items and scroll bar, with the zoom and page-turn commands recorded in
+// place of theirs, which do nothing yet.
+struct RecordingCommands : mainwindow::MainWindowProcHooks {
+  void ItemClick(core::MainItem item) override {
+    switch (item) {
+      case core::MainItem::MenuAumentar:
+        Log.push_back("zoom in");
+        break;
+      case core::MainItem::MenuReducir:
+        Log.push_back("zoom out");
+        break;
+      default:
+        Log.push_back("turn");
+        break;
+    }
+  }
 };
 
 class MainWindowProcedureTest : public MainWindowTest {
@@ -74,6 +97,16 @@ class MainWindowProcedureTest : public MainWindowTest {
     QApplication::sendEvent(widget, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), button, Qt::NoButton, modifiers);
     QApplication::sendEvent(widget, &release);
+  }
+
+  // One turn of the wheel as the display delivers it; each event is new to the toolkit.
+  static void Turn(QWidget* widget, int angleDelta, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    static ulong stamp = 0;
+    const QPointF at(10, 20);
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, angleDelta), buttons, modifiers,
+                      Qt::NoScrollPhase, false);
+    wheel.setTimestamp(++stamp);
+    QApplication::sendEvent(widget, &wheel);
   }
 
   // Hands a path to this copy as a later copy would, while this copy's loop serves the listener.
@@ -139,6 +172,51 @@ TEST_F(MainWindowProcedureTest, TheExtraButtonsReachThePageAndMagnifierHandlersW
     ASSERT_NE(widget, nullptr);
     Click(widget, c.button, Qt::ControlModifier);
     Click(widget, c.button, Qt::ControlModifier);
+    EXPECT_EQ(Log, c.calls);
+  }
+}
+
+TEST_F(MainWindowProcedureTest, TheWheelOverThePageScrollsZoomsOrCountsWholeNotches) {
+  frmMain& form = ShowMain();
+  RecordingCommands commands;
+  core::ScopedWindowProcHooks useCommands(commands);
+  SetSlot(32, "1");
+  SetSlot(33, "2");
+  SetSlot(244, "4");
+  struct Case {
+    const char* name;
+    std::vector<int> deltas;
+    Qt::MouseButtons buttons;
+    Qt::KeyboardModifiers modifiers;
+    int barAfter;  // from 50, in steps of 2 x 2 x SmallChange 5
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"a notch away from the user scrolls up", {120}, Qt::NoButton, Qt::NoModifier, 30, {}},
+      {"a touchpad's three small steps make one notch", {40, 40, 40}, Qt::NoButton, Qt::NoModifier, 30, {}},
+      {"a light touch is no notch", {60}, Qt::NoButton, Qt::NoModifier, 50, {}},
+      {"two notches in one event", {-240}, Qt::NoButton, Qt::NoModifier, 90, {}},
+      {"Ctrl zooms in", {120}, Qt::NoButton, Qt::ControlModifier, 50, {"zoom in"}},
+      {"Ctrl zooms out toward the user", {-120}, Qt::NoButton, Qt::ControlModifier, 50, {"zoom out"}},
+      {"Ctrl in small steps zooms once", {30, 30, 30, 30, 30}, Qt::NoButton, Qt::ControlModifier, 50, {"zoom in"}},
+      {"Ctrl+Shift scrolls", {-120}, Qt::NoButton, Qt::ControlModifier | Qt::ShiftModifier, 70, {}},
+      {"Ctrl with a button held scrolls", {120}, Qt::LeftButton, Qt::ControlModifier, 30, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log.clear();
+    tk::input::Reset();
+    hand::WheelEdgeNotches = 0;
+    form.MenuAumentar.SetEnabled(true);
+    form.MenuReducir.SetEnabled(true);
+    // A page taller than the view, scrolled half way.
+    viewer::ScrollScale[0] = 15;
+    form.VScroll1.SetMin(0);
+    form.VScroll1.SetMax(100);
+    form.VScroll1.SetSmallChange(5);
+    form.VScroll1.SetValue(50);
+    for (int delta : c.deltas) Turn(WidgetOf(form.pctImageVisible), delta, c.buttons, c.modifiers);
+    EXPECT_EQ(form.VScroll1.Value(), c.barAfter);
     EXPECT_EQ(Log, c.calls);
   }
 }
