@@ -29,4 +29,16 @@ void HookPictureBoxMouse(intptr_t /*window*/, intptr_t& /*savedProcedure*/) {}
 
 void StoreActiveWindowHandle(intptr_t /*window*/) {}
 
+bool FindSpotifyWindow() {
+  return false;
+}
+
+bool FindWinamp() {
+  return false;
+}
+
+bool FindWinMedia() {
+  return false;
+}
+
 }  // namespace standins

@@ -24,4 +24,10 @@ void HookPictureBoxMouse(intptr_t window, intptr_t& savedProcedure);
 // --- One running copy and the hand-off ---
 void StoreActiveWindowHandle(intptr_t window);
 
+// --- The music players ---
+// Each is true when its player is found (none is found yet).
+bool FindSpotifyWindow();
+bool FindWinamp();
+bool FindWinMedia();
+
 }  // namespace standins
