@@ -1,6 +1,6 @@
 #include "core/modMainStart.h"
 
-#include "containers/ZipMessages.h"
+#include "containers/ZipProgramMessages.h"
 #include "core/modConfig.h"
 #include "core/modConfigValidation.h"
 #include "core/modMainStartState.h"

@@ -8,8 +8,6 @@
 namespace standins {
 
 
-void ApplyViewMode(int16_t /*command*/) {}
-
 std::string GetExifDate(const std::string& path) {
   std::error_code error;
   const auto written = std::filesystem::last_write_time(path, error);

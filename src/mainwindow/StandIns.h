@@ -9,10 +9,6 @@
 namespace standins {
 
 
-// --- Fit and zoom ---
-// Lays the page out by a command (nothing: the page keeps its size).
-void ApplyViewMode(int16_t command);
-
 // --- Page loading ---
 // The file's last-modified date and time ("yyyy-MM-dd HH:mm:ss"); "" when the file is missing.
 std::string GetExifDate(const std::string& path);

@@ -14,6 +14,7 @@
 #include "ui/frmResources.h"
 #include "ui/modGetMaxTitleForm.h"
 #include "ui/modSetIcon.h"
+#include "viewer/modViewMode.h"
 #include "viewer/modViewerState.h"
 
 void frmMain::Form_Resize() {
@@ -42,7 +43,7 @@ void frmMain::Form_Resize2(bool force) {
 void frmMain::RunLayoutPass(bool force) {
   const bool minimized = WindowState() == tk::vbMinimized;
   if (!minimized && !m_bPasandoAFullScreen) {
-    mainwindow::RunSkipping([] { viewer::FitZoomMemory.fill(viewer::kNoFitZoom); });
+    mainwindow::RunSkipping([] { viewer::ForgetFitZooms(); });
     mainwindow::RunSkipping([this] { MaxFormTitle = modGetMaxTitleForm::GetMaxTitleForm(*this); });
     mainwindow::RunSkipping([this] {
       if (!m_bProgramaOculto) return;
@@ -100,7 +101,7 @@ void frmMain::RunLayoutPass(bool force) {
         const auto command = mainwindow::FitCommandFor(fits, force);
         if (!command) return;
         if (*command != 4) ImageVisible.SetVisible(false);
-        standins::ApplyViewMode(static_cast<int16_t>(*command));
+        viewer::ApplyViewMode(*command);
       });
       ShowLaidOutPage();
     }
