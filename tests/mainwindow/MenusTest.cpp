@@ -2,12 +2,14 @@
 // pointer over the toolbar.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/modMainStartState.h"
 #include "mainwindow/KeysFixture.h"
 #include "platform/toolkit/Cursor.h"
+#include "platform/toolkit/Peer.h"
 #include "ui/CoolMenu.h"
 #include "viewer/modViewerState.h"
 
@@ -222,6 +224,40 @@ TEST_F(KeysTest, MenuBarShownAndHidden) {
     EXPECT_TRUE(form.pctImageVisible.Visible());
     EXPECT_EQ(MenuStyler->m_iType, (c.hide || (c.switching && c.byAlt)) ? 0 : std::stoi(c.style));
   }
+}
+
+// Notes the order in which the bar's menus appear and go.
+class VisibilityPeer : public tk::Peer {
+ public:
+  VisibilityPeer(const tk::Menu& menu, std::vector<std::string>& log) : menu_(menu), log_(log) {}
+  void Sync(tk::Aspect aspect) override {
+    if (aspect == tk::Aspect::Visible) log_.push_back(menu_.Name());
+  }
+
+ private:
+  const tk::Menu& menu_;
+  std::vector<std::string>& log_;
+};
+
+TEST_F(KeysTest, TheMenusOfThePlainBarChangeInTheirOrder) {
+  const std::vector<std::string> order = {"MenuInfo",     "MenuArchivo", "MenuVer",
+                                          "MenuAcciones", "MenuConfig",  "mnuNewVersion"};
+  SetSlot(99, "0");
+  RecordingMain& form = LoadWindow();
+  form.mnuNewVersion.SetEnabled(true);
+  form.MostrarMenuPrincipal(true);
+  std::vector<std::string> changed;
+  for (const std::string& name : order) {
+    tk::Menu& menu = Item(form, name);
+    menu.SetPeer(std::make_unique<VisibilityPeer>(menu, changed));
+  }
+  for (const bool hide : {false, true}) {
+    SCOPED_TRACE(hide ? "hiding" : "showing");
+    changed.clear();
+    form.MostrarMenuPrincipal(hide);
+    EXPECT_EQ(changed, order);
+  }
+  for (const std::string& name : order) Item(form, name).SetPeer(nullptr);
 }
 
 TEST_F(KeysTest, ALoneAltInFullScreenShowsTheMenuBarAndOpensFile) {
