@@ -5,23 +5,16 @@
 #include <QKeyEvent>
 #include <QListWidget>
 
-#include "mainwindow/MainWindowFixture.h"
+#include "mainwindow/MainWindowShownFixture.h"
 #include "mainwindow/RecordingMain.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/qt/QtPeers.h"
-#include "support/QtApplication.h"
 #include "viewer/modViewerState.h"
 
 namespace {
 
-class KeysShownTest : public MainWindowTest {
+class KeysShownTest : public MainWindowShownTest {
  protected:
-  static void SetUpTestSuite() { pmtest::EnsureQtApplication(); }
-  ~KeysShownTest() override {
-    tk::DestroyAllForms();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-
   static void Key(QWidget* widget, int key) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
