@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/gdi/Stretch.h"
-#include "platform/toolkit/Bitmap.h"
+#include "platform/surface/Surface.h"
 
 #ifdef PELMORAD_HAVE_SWSCALE
 extern "C" {

@@ -8,7 +8,7 @@
 #include "SurfaceTesting.h"
 #include "platform/Files.h"
 #include "platform/gdi/Pictures.h"
-#include "platform/toolkit/qt/QtConvert.h"
+#include "platform/qt/QtConvert.h"
 #include "support/TestFolders.h"
 
 namespace surftest {

@@ -9,7 +9,7 @@
 #include "SurfacesDemo.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Text.h"
-#include "platform/toolkit/qt/QtConvert.h"
+#include "platform/qt/QtConvert.h"
 #include "platform/toolkit/qt/QtPeers.h"
 
 namespace surftest {

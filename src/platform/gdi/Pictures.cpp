@@ -9,7 +9,7 @@
 
 #include "platform/Files.h"
 #include "platform/gdi/Dib.h"
-#include "platform/toolkit/qt/QtConvert.h"
+#include "platform/qt/QtConvert.h"
 
 namespace gdi {
 namespace {

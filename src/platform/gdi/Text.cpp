@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/toolkit/TextMetrics.h"
-#include "platform/toolkit/qt/QtConvert.h"
+#include "platform/surface/TextMetrics.h"
+#include "platform/qt/QtConvert.h"
 
 namespace gdi {
 namespace {
@@ -22,14 +22,14 @@ void SetTopByte(Bitmap32& surface, int y0, int y1, bool opaque) {
 }  // namespace
 
 TextSize GetTextExtentPoint(const tk::FontSpec& font, const std::string& text) {
-  tk::TextExtent extent = tk::MeasureText(font, text);
+  tk::TextExtent extent = tk::MeasureText(font, text, tk::qt::ScreenDpi());
   return {static_cast<int>(std::ceil(extent.width)), static_cast<int>(std::ceil(extent.height))};
 }
 
 bool TextOut(Bitmap32& dst, int x, int y, const std::string& text, const tk::FontSpec& font, uint32_t rgb) {
   if (dst.Empty() || !tk::qt::HaveFonts()) return false;
   QImage view(reinterpret_cast<uchar*>(dst.pixels.data()), dst.width, dst.height, dst.width * 4, QImage::Format_RGB32);
-  tk::qt::SetLogicalDpi(view);
+  tk::qt::SetLogicalDpi(view, tk::qt::ScreenDpi());
   QFont qfont = tk::qt::ToQFont(font);
   QFontMetrics metrics(qfont, &view);
   // Qt's RGB32 wants 0xFF in the top byte while it draws; the rows the text can reach get it and

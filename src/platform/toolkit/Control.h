@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/toolkit/Colors.h"
+#include "platform/surface/Colors.h"
 #include "platform/toolkit/Cursor.h"
 #include "platform/toolkit/Event.h"
-#include "platform/toolkit/Font.h"
+#include "platform/surface/Font.h"
 #include "platform/toolkit/Peer.h"
 
 namespace tk {

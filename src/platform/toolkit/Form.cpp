@@ -9,7 +9,7 @@
 #include "platform/toolkit/FormsInternal.h"
 #include "platform/toolkit/Menu.h"
 #include "platform/toolkit/ModalHost.h"
-#include "platform/toolkit/TextMetrics.h"
+#include "platform/surface/TextMetrics.h"
 #include "platform/toolkit/Units.h"
 
 namespace tk {
@@ -304,12 +304,12 @@ std::vector<Menu*> Form::MenuBar() const {
 
 double Form::TextWidth(const std::string& text) const {
   Touch();
-  return MeasureText(p_.font, text).width * UnitsPerPixelX();
+  return MeasureText(p_.font, text, LayoutDpi()).width * UnitsPerPixelX();
 }
 
 double Form::TextHeight(const std::string& text) const {
   Touch();
-  return MeasureText(p_.font, text).height * UnitsPerPixelY();
+  return MeasureText(p_.font, text, LayoutDpi()).height * UnitsPerPixelY();
 }
 
 namespace {

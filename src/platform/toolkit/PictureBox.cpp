@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/gdi/Blit.h"
-#include "platform/toolkit/TextMetrics.h"
+#include "platform/surface/TextMetrics.h"
 #include "platform/toolkit/Units.h"
 
 namespace tk {
@@ -39,11 +39,11 @@ double PictureBox::ScaleHeight() const {
 }
 
 double PictureBox::TextWidth(const std::string& text) const {
-  return MeasureText(Font(), text).width * UnitsPerPixelX();
+  return MeasureText(Font(), text, LayoutDpi()).width * UnitsPerPixelX();
 }
 
 double PictureBox::TextHeight(const std::string& text) const {
-  return MeasureText(Font(), text).height * UnitsPerPixelY();
+  return MeasureText(Font(), text, LayoutDpi()).height * UnitsPerPixelY();
 }
 
 void PictureBox::SetAutoSize(bool on) {

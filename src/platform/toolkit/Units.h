@@ -9,6 +9,10 @@ namespace tk {
 // Twips per pixel of the screen in force (1440 / logical dpi; 15 at 96 dpi and in tests).
 double TwipsPerPixelX();
 double TwipsPerPixelY();
+// The dots per inch that text is laid out for: the screen's.
+inline double LayoutDpi() {
+  return 1440.0 / TwipsPerPixelY();
+}
 
 // The largest width or height a control takes (16383 pixels at 15 twips per pixel); larger
 // values are clamped to it.

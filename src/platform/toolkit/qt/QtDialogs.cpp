@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "platform/toolkit/Forms.h"
-#include "platform/toolkit/qt/QtConvert.h"
+#include "platform/qt/QtConvert.h"
 #include "platform/toolkit/qt/QtPeers.h"
 
 namespace tk::qt {

@@ -17,7 +17,7 @@
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyMap.h"
 #include "platform/toolkit/ListBox.h"
-#include "platform/toolkit/qt/QtConvert.h"
+#include "platform/qt/QtConvert.h"
 #include "platform/toolkit/qt/QtPeers.h"
 
 namespace tk::qt {

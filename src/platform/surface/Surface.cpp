@@ -1,4 +1,4 @@
-#include "platform/toolkit/Bitmap.h"
+#include "platform/surface/Surface.h"
 
 #include <new>
 

@@ -7,11 +7,11 @@
 #include <QImage>
 #include <QString>
 
-#include "platform/toolkit/Bitmap.h"
-#include "platform/toolkit/Colors.h"
-#include "platform/toolkit/Font.h"
+#include "platform/surface/Colors.h"
+#include "platform/surface/Font.h"
+#include "platform/surface/Surface.h"
 
-// Conversions at the Qt edge.
+// Conversions at the Qt edge, shared by gdi/ and toolkit/qt/ (only code of src/platform/ includes this).
 namespace tk::qt {
 
 inline QString Q(const std::string& text) {
@@ -45,10 +45,13 @@ inline bool HaveFonts() {
   return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-// Text is laid out for a device of the screen's logical dpi (96 in tests), so a text measures the
-// same pixels on every display.
-void SetLogicalDpi(QImage& image);
-const QImage& ReferenceDevice();
+constexpr double kDefaultDpi = 96;
+// The primary screen's dots per inch (96 without a display, and in tests).
+double ScreenDpi();
+// Text is laid out for a device of a given dpi, so a text measures the same pixels on every display
+// of that dpi.
+void SetLogicalDpi(QImage& image, double dpi);
+const QImage& ReferenceDevice(double dpi);
 
 inline FontSpec FromQFont(const QFont& font) {
   FontSpec spec;
