@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "ToolkitFixture.h"
 #include "support/TestFolders.h"
@@ -234,6 +235,33 @@ TEST_F(ControlsTest, SizesStayWithinTheLargestExtentAndPicturesSizeInTwips) {
   EXPECT_EQ(store.pctCache.ScaleWidth(), 40);
   store.pctCache.SetScaleMode(tk::vbTwips);
   EXPECT_EQ(store.pctCache.ScaleWidth(), 600);
+}
+
+// Only twips and pixels exist here: another mode is refused instead of being counted as twips.
+TEST_F(ControlsTest, ScaleModesOtherThanTwipsAndPixelsAreRefused) {
+  frmStore& store = tk::FormOf<frmStore>();
+  struct Case {
+    const char* name;
+    std::function<bool(int)> set;
+    std::function<int()> mode;
+    std::function<double()> unitsPerPixel;
+  } cases[] = {
+      {"form", [&](int m) { return store.SetScaleMode(m); }, [&] { return store.ScaleMode(); },
+       [&] { return store.UnitsPerPixelX(); }},
+      {"picture box", [&](int m) { return store.pctCache.SetScaleMode(m); }, [&] { return store.pctCache.ScaleMode(); },
+       [&] { return store.pctCache.UnitsPerPixelX(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.set(tk::vbPixels));
+    for (int refused : {int(tk::vbUser), int(tk::vbPoints), 4, 5, 6, 7, -1}) {
+      EXPECT_FALSE(c.set(refused)) << refused;
+      EXPECT_EQ(c.mode(), tk::vbPixels);
+      EXPECT_EQ(c.unitsPerPixel(), 1);
+    }
+    EXPECT_TRUE(c.set(tk::vbTwips));
+    EXPECT_EQ(c.unitsPerPixel(), 15);
+  }
 }
 
 TEST_F(ControlsTest, FocusOnAHiddenOrDisabledControlIsRefusedQuietly) {

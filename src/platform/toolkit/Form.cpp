@@ -190,8 +190,22 @@ TK_FORM_PROPERTY(int, StartUpPosition, SetStartUpPosition, startUpPosition, Aspe
 TK_FORM_PROPERTY(bool, KeyPreview, SetKeyPreview, keyPreview, Aspect::Look)
 TK_FORM_PROPERTY(bool, Topmost, SetTopmost, topmost, Aspect::Look)
 TK_FORM_PROPERTY(const PictureRef&, Icon, SetIcon, icon, Aspect::Look)
-TK_FORM_PROPERTY(int, ScaleMode, SetScaleMode, scaleMode, Aspect::Geometry)
 #undef TK_FORM_PROPERTY
+
+int Form::ScaleMode() const {
+  Touch();
+  return f_.scaleMode;
+}
+
+bool Form::SetScaleMode(int mode) {
+  Touch();
+  if (!ScaleModeSupported(mode)) return false;
+  if (f_.scaleMode != mode) {
+    f_.scaleMode = mode;
+    Changed(Aspect::Geometry);
+  }
+  return true;
+}
 
 int Form::WindowState() const {
   Touch();

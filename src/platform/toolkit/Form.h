@@ -99,7 +99,8 @@ class Form : public Control {
   const PictureRef& Icon() const;
   void SetIcon(const PictureRef& icon);
   int ScaleMode() const;
-  void SetScaleMode(int mode);
+  // Twips or pixels; other modes are refused (false, the mode stays).
+  bool SetScaleMode(int mode);
   // The client area in the form's scale.
   double ScaleWidth() const;
   double ScaleHeight() const;

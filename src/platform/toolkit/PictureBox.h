@@ -4,6 +4,7 @@
 
 #include "platform/surface/Surface.h"
 #include "platform/toolkit/Control.h"
+#include "platform/toolkit/Units.h"
 
 namespace tk {
 
@@ -23,7 +24,12 @@ class PictureBox : public Control {
   bool IsContainer() const override { return true; }
 
   int ScaleMode() const { return Read(s_.scaleMode); }
-  void SetScaleMode(int mode) { Store(s_.scaleMode, mode, Aspect::Geometry); }
+  // Twips or pixels; other modes are refused (false, the mode stays).
+  bool SetScaleMode(int mode) {
+    if (!ScaleModeSupported(mode)) return false;
+    Store(s_.scaleMode, mode, Aspect::Geometry);
+    return true;
+  }
   // The client area in the box's scale (the border taken off).
   double ScaleWidth() const;
   double ScaleHeight() const;
@@ -79,7 +85,7 @@ class PictureBox : public Control {
   void StartImage();
   void KeepImageFitted();
   struct State {
-    int scaleMode = 1;  // twips
+    int scaleMode = vbTwips;
     int borderStyle = 1;
     bool autoRedraw = false;
     bool autoSize = false;

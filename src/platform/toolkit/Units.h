@@ -32,7 +32,11 @@ inline int TwipsToPixelsY(double twips) {
   return TwipsToPixels(twips, TwipsPerPixelY());
 }
 
-// Scale modes of forms and picture boxes.
+// Scale modes of forms and picture boxes. Only twips and pixels are supported: the others are
+// refused rather than taken for twips.
 enum ScaleModes { vbUser = 0, vbTwips = 1, vbPoints = 2, vbPixels = 3 };
+constexpr bool ScaleModeSupported(int mode) {
+  return mode == vbTwips || mode == vbPixels;
+}
 
 }  // namespace tk

@@ -72,12 +72,6 @@ bool ScrollsNatively(QObject* watched) {
   return false;
 }
 
-// Passive controls have no behaviour of their own under the mouse: their events are ours alone.
-bool IsPassive(const Control& control) {
-  std::string kind = control.Kind();
-  return kind == "Form" || kind == "Label" || kind == "Image" || kind == "PictureBox" || kind == "Frame";
-}
-
 class InputRouter : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -164,7 +158,7 @@ class InputRouter : public QObject {
         if (auto* list = dynamic_cast<ListBox*>(control)) return OnListPress(*list, watched, event, wasDouble, shift);
       }
     }
-    return IsPassive(*control);
+    return input::IsPassive(*control);
   }
 
   // Lists keep their selection rules themselves: the press goes to the list, not to the widget.
