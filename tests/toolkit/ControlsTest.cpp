@@ -201,21 +201,46 @@ TEST_F(ControlsTest, ControlArrayElementsAreMadeFromTheFirstAndDropped) {
   EXPECT_EQ(again.Check1.Count(), 1);
 }
 
-TEST_F(ControlsTest, AnEmptyControlArrayGivesADetachedElement) {
+// An index without an element is a programming error: it fails loudly and never stands for another
+// element (an empty array included). Inside a handler the event boundary reports it and the code
+// that raised the event goes on.
+TEST_F(ControlsTest, AMissingControlArrayIndexFailsAndTouchesNoOtherElement) {
   frmStore& store = tk::FormOf<frmStore>();
   tk::ControlArray<tk::CheckBox> chkNone{&store, "chkNone", 0};
-  chkNone.Wire([](tk::CheckBox&, int) { Log().push_back("wired"); });
+  store.Check1[0].SetCaption("first");
+  store.Check1.Load(2);
+  store.Check1.Unload(2);
   const size_t controls = store.Controls().size();
-  Log().clear();
-  chkNone[4].SetCaption("kept");
-  chkNone[4].SetValue(tk::vbChecked);
-  EXPECT_EQ(chkNone[0].Caption(), "kept");
-  EXPECT_EQ(&chkNone[0], &chkNone[4]);
-  EXPECT_EQ(chkNone[0].ParentForm(), nullptr);
+  struct Case {
+    const char* name;
+    tk::ControlArray<tk::CheckBox>& array;
+    int index;
+  } cases[] = {
+      {"past the last element", store.Check1, 5}, {"below the first", store.Check1, -1},
+      {"unloaded element", store.Check1, 2},      {"empty array, index 0", chkNone, 0},
+      {"empty array, index 4", chkNone, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_THROW(c.array[c.index].SetCaption("written"), tk::MissingElement);
+  }
+  EXPECT_EQ(store.Check1[0].Caption(), "first");
   EXPECT_EQ(store.Controls().size(), controls);
-  EXPECT_EQ(chkNone.Count(), 0);
   EXPECT_FALSE(chkNone.Load(1));  // there is no element to copy
-  EXPECT_EQ(Joined(), "");
+
+  std::vector<std::string> reported;
+  auto before = tk::SetHandlerErrorReporter([&reported](const std::string& message) { reported.push_back(message); });
+  store.chkOption.Click = [&store] {
+    store.Check1[5].SetValue(tk::vbChecked);
+    Log().push_back("not reached");
+  };
+  store.chkOption.SetValue(tk::vbChecked);
+  Log().push_back("caller goes on");
+  tk::SetHandlerErrorReporter(before);
+  EXPECT_EQ(reported,
+            (std::vector<std::string>{"frmStore.chkOption: Control array element 'Check1(5)' doesn't exist"}));
+  EXPECT_EQ(Joined(), "caller goes on");
+  EXPECT_EQ(store.Check1[0].Value(), tk::vbUnchecked);
 }
 
 TEST_F(ControlsTest, SizesStayWithinTheLargestExtentAndPicturesSizeInTwips) {
