@@ -86,6 +86,33 @@ TEST_F(ControlsTest, SettersRaiseTheirEventInsideTheWriteOnlyOnARealChange) {
   EXPECT_TRUE(store.optB.Value());
 }
 
+// Dragging the thumb runs Scroll; releasing it runs Change with the final value, unless the thumb
+// went back to where the drag started.
+TEST_F(ControlsTest, ReleasingTheThumbRunsChangeWithTheFinalValue) {
+  frmStore& store = tk::FormOf<frmStore>();
+  tk::VScrollBar& bar = store.VScroll1;
+  bar.Scroll = [&bar] { Log().push_back("Scroll " + std::to_string(bar.Value())); };
+  bar.Change = [&bar] { Log().push_back("Change " + std::to_string(bar.Value())); };
+  struct Case {
+    const char* name;
+    std::vector<int> dragged;
+    int released;
+    const char* expected;
+  } cases[] = {
+      {"dragged and released", {10, 20}, 20, "Scroll 10 Scroll 20 Change 20"},
+      {"back where it started", {30, 20}, 20, "Scroll 30 Scroll 20"},
+      {"released beyond the end", {90}, 500, "Scroll 90 Change 100"},
+      {"released without a move", {}, 100, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log().clear();
+    for (int value : c.dragged) bar.UserScrolling(value);
+    bar.UserReleasedThumb(c.released);
+    EXPECT_EQ(Joined(), c.expected);
+  }
+}
+
 TEST_F(ControlsTest, HiddenListsWorkAsDataStores) {
   frmStore& store = tk::FormOf<frmStore>();
   tk::ListBox& list = store.lstData;

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
@@ -171,6 +172,22 @@ TEST_F(QtToolkitTest, AClickThatClosesItsWindowLeavesNothingBehindToUpdate) {
   WidgetOf<QCheckBox>(demo.chkRecursive)->click();
   EXPECT_EQ(demo.chkRecursive.GetPeer(), nullptr);
   EXPECT_FALSE(demo.Visible());
+}
+
+TEST_F(QtToolkitTest, DraggingAScrollBarsThumbRunsScrollAndItsReleaseChange) {
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  demo.Show();
+  demo.VScroll1.Scroll = [&demo] { Log().push_back("Scroll " + std::to_string(demo.VScroll1.Value())); };
+  demo.VScroll1.Change = [&demo] { Log().push_back("Change " + std::to_string(demo.VScroll1.Value())); };
+  Log().clear();
+  QScrollBar* bar = WidgetOf<QScrollBar>(demo.VScroll1);
+  ASSERT_NE(bar, nullptr);
+  bar->setSliderDown(true);
+  bar->setSliderPosition(45);
+  bar->setSliderPosition(60);
+  bar->setSliderDown(false);
+  EXPECT_EQ(Joined(), "Scroll 45 Scroll 60 Change 60");
+  EXPECT_EQ(demo.VScroll1.Value(), 60);
 }
 
 TEST_F(QtToolkitTest, TheWheelOverAPictureReachesTheForm) {

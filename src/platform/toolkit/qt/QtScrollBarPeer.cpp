@@ -17,7 +17,7 @@ class ScrollBarPeer : public WidgetPeer {
       if (Syncing()) return;
       widget->isSliderDown() ? bar_.UserScrolling(value) : bar_.UserChanged(value);
     });
-    QObject::connect(widget, &QScrollBar::sliderReleased, [this, widget] { bar_.UserChanged(widget->value()); });
+    QObject::connect(widget, &QScrollBar::sliderReleased, [this, widget] { bar_.UserReleasedThumb(widget->value()); });
   }
 
  protected:
