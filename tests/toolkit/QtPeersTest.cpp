@@ -100,6 +100,40 @@ TEST_F(QtToolkitTest, TypingReachesKeyEventsAndChange) {
   EXPECT_EQ(demo.txtName.Text(), "A");
 }
 
+// A form that previews keys and sets KeyCode to 0 has taken the key: the focused list neither moves
+// nor clicks, as it does when the key is passed on.
+TEST_F(QtToolkitTest, KeyCodeZeroInAPreviewingFormStopsTheFocusedControl) {
+  struct Case {
+    const char* name;
+    bool swallow;
+    int index;
+    const char* expected;
+  } cases[] = {
+      {"swallowed", true, 1, "Form_KeyDown 40"},
+      {"passed on", false, 2, "Form_KeyDown 40 lstItems_KeyDown 40 lstItems_Click"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frmDemo& demo = tk::FormOf<frmDemo>();
+    demo.Show();
+    demo.SetKeyPreview(true);
+    demo.lstItems.SetListIndex(1);
+    demo.KeyDown = [&c](int& keyCode, int) {
+      Log().push_back("Form_KeyDown " + std::to_string(keyCode));
+      if (c.swallow) keyCode = 0;
+    };
+    demo.lstItems.KeyDown = [](int& keyCode, int) { Log().push_back("lstItems_KeyDown " + std::to_string(keyCode)); };
+    demo.lstItems.Click = [] { Log().push_back("lstItems_Click"); };
+    QListWidget* list = WidgetOf<QListWidget>(demo.lstItems);
+    list->setFocus();
+    Log().clear();
+    Key(list, Qt::Key_Down, Qt::NoModifier, "");
+    EXPECT_EQ(Joined(), c.expected);
+    EXPECT_EQ(demo.lstItems.ListIndex(), c.index);
+    tk::Unload(demo);
+  }
+}
+
 TEST_F(QtToolkitTest, AKeyDownThatUnloadsTheWindowEndsTheKey) {
   frmDemo& demo = tk::FormOf<frmDemo>();
   demo.Show();

@@ -131,12 +131,14 @@ class InputRouter : public QObject {
     }
     // A KeyDown handler may unload the window: the control (perhaps made at run time) is gone then.
     Form* form = control->ParentForm();
-    if (vk != 0) input::KeyDown(*control, vk, shift);
+    // KeyCode = 0 (from the previewing form or the control) keeps the widget from handling the
+    // key itself; KeyPress still runs, as a typed character follows its key down.
+    const bool swallowed = vk != 0 && input::KeyDown(*control, vk, shift) == 0;
     if (form != nullptr && !form->IsLoaded()) return true;
     int ascii = KeyAsciiFromQt(key, static_cast<int>(event->modifiers()), S(event->text()));
-    if (ascii == 0) return false;
+    if (ascii == 0) return swallowed;
     int left = input::KeyPress(*control, ascii);
-    if (left == 0) return true;
+    if (left == 0 || swallowed) return true;
     bool pressedButton = std::string(control->Kind()) == "CommandButton" && (ascii == 13 || ascii == 32);
     return pressedButton;
   }
