@@ -96,8 +96,12 @@ TEST_F(QtToolkitTest, TypingReachesKeyEventsAndChange) {
   QLineEdit* edit = WidgetOf<QLineEdit>(demo.txtName);
   Key(edit, Qt::Key_A, Qt::ShiftModifier, "A");
   Key(edit, Qt::Key_Return, Qt::ControlModifier, "\r");
-  EXPECT_EQ(Joined(), "Form_KeyDown 65/1 KeyPress 65 Change Form_KeyDown 13/2 KeyPress 10");
-  EXPECT_EQ(demo.txtName.Text(), "A");
+  // The "1" key of a French keyboard types "&": its code is still the one of "1".
+  QKeyEvent ampersand(QEvent::KeyPress, Qt::Key_Ampersand, Qt::NoModifier, 10, '&', 0, "&");
+  QApplication::sendEvent(edit, &ampersand);
+  EXPECT_EQ(Joined(),
+            "Form_KeyDown 65/1 KeyPress 65 Change Form_KeyDown 13/2 KeyPress 10 Form_KeyDown 49/0 KeyPress 38 Change");
+  EXPECT_EQ(demo.txtName.Text(), "A&");
 }
 
 // A form that previews keys and sets KeyCode to 0 has taken the key: the focused list neither moves

@@ -13,11 +13,11 @@
 #include <QUrl>
 #include <QWheelEvent>
 
+#include "platform/qt/QtConvert.h"
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyMap.h"
 #include "platform/toolkit/ListBox.h"
-#include "platform/qt/QtConvert.h"
 #include "platform/toolkit/qt/QtPeers.h"
 
 namespace tk::qt {
@@ -123,7 +123,7 @@ class InputRouter : public QObject {
     if (control == nullptr) return false;
     bool press = event->type() == QEvent::KeyPress;
     int key = event->key();
-    int vk = VirtualKeyFromQt(key, event->modifiers() & Qt::KeypadModifier);
+    int vk = VirtualKeyFromQt(key, event->modifiers() & Qt::KeypadModifier, static_cast<int>(event->nativeScanCode()));
     int shift = ShiftMaskFromQt(static_cast<int>(event->modifiers()), key, press);
     if (!press) {
       if (vk != 0) input::KeyUp(*control, vk, shift);
