@@ -47,8 +47,8 @@ TEST_F(SurfacesQtTest, TextIsDrawnInItsColourAndTheTopByteStaysClear) {
   surface.Allocate(120, 40, 0xFFFFFF);
   ASSERT_TRUE(gdi::TextOut(surface, 4, 4, "Hg", Font("Arial", 14), 0x0000FF));
   int blue = 0, touched = 0, topBytes = 0;
-  for (int y = 0; y < surface.height; ++y) {
-    for (int x = 0; x < surface.width; ++x) {
+  for (int y = 0; y < surface.Height(); ++y) {
+    for (int x = 0; x < surface.Width(); ++x) {
       uint32_t p = surface.At(x, y);
       blue += p == 0x0000FF;
       touched += p != 0xFFFFFF;
@@ -76,7 +76,7 @@ TEST_F(SurfacesQtTest, TallGlyphsLeaveNoTopByteSet) {
   surface.Allocate(80, 600, 0xFFFFFF);
   ASSERT_TRUE(gdi::TextOut(surface, 10, 290, tall, Font("Arial", 14), 0x000000));
   int topBytes = 0, touched = 0;
-  for (uint32_t p : surface.pixels) {
+  for (uint32_t p : surface.Pixels()) {
     topBytes += (p >> 24) != 0;
     touched += (p & 0xFFFFFF) != 0xFFFFFF;
   }

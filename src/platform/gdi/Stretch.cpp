@@ -161,7 +161,8 @@ void HorizontalPass(const uint16_t* columns, const Kernel& kx, int j0, int j1, S
 
 // The area of the destination that is drawn, and how each axis maps onto the source.
 struct Job {
-  Bitmap32& dst;
+  uint32_t* out;  // the destination's pixels, made its own before the bands start
+  int outStride;
   const Bitmap32& src;
   int dx, dy;  // the first visible destination pixel
   int j0, j1;  // visible destination columns, relative to dx
@@ -172,7 +173,7 @@ struct Job {
 // (in `padded`), inside it the row is read in place.
 const uint8_t* SpanBytes(const Job& job, int y, Span span, std::vector<uint32_t>& padded) {
   const uint32_t* row = job.src.Row(y);
-  if (int64_t{job.kx.origin} + span.lo >= 0 && int64_t{job.kx.origin} + span.hi <= job.src.width)
+  if (int64_t{job.kx.origin} + span.lo >= 0 && int64_t{job.kx.origin} + span.hi <= job.src.Width())
     return reinterpret_cast<const uint8_t*>(row + job.kx.origin + span.lo);
   for (int r = span.lo; r < span.hi; ++r) padded[r - span.lo] = row[job.kx.Source(r)];
   return reinterpret_cast<const uint8_t*>(padded.data());
@@ -194,14 +195,15 @@ void FilterRows(const Job& job, int i0, int i1) {
       AddWeighted(sums.data(), bytes, static_cast<int16_t>(weight[t]), values);
     }
     KeepFraction(sums.data(), columns.data(), values);
-    HorizontalPass(columns.data(), job.kx, job.j0, job.j1, span, job.dst.Row(job.dy + i) + job.dx + job.j0);
+    HorizontalPass(columns.data(), job.kx, job.j0, job.j1, span,
+                   job.out + size_t(job.dy + i) * job.outStride + job.dx + job.j0);
   }
 }
 
 void SampleRows(const Job& job, int i0, int i1) {
   for (int i = i0; i < i1; ++i) {
     const uint32_t* row = job.src.Row(job.ky.Source(job.ky.first[i]));
-    uint32_t* out = job.dst.Row(job.dy + i) + job.dx;
+    uint32_t* out = job.out + size_t(job.dy + i) * job.outStride + job.dx;
     for (int j = job.j0; j < job.j1; ++j) out[j] = row[job.kx.Source(job.kx.first[j])];
   }
 }
@@ -250,18 +252,19 @@ bool VisibleRange(int offset, int size, int limit, int& first, int& last) {
 bool Stretch(Bitmap32& dst, int dx, int dy, int dw, int dh, const Bitmap32& src, int sx, int sy, int sw, int sh,
              bool halftone) {
   int j0 = 0, j1 = 0, i0 = 0, i1 = 0;
-  if (!VisibleRange(dx, dw, dst.width, j0, j1) || !VisibleRange(dy, dh, dst.height, i0, i1)) {
+  if (!VisibleRange(dx, dw, dst.Width(), j0, j1) || !VisibleRange(dy, dh, dst.Height(), i0, i1)) {
     return true;  // all of it clipped away
   }
   const int columns = j1 - j0, rows = i1 - i0;
-  Job job{dst,
+  Job job{dst.Data(),
+          dst.Width(),
           src,
           static_cast<int>(int64_t{dx} + j0),
           static_cast<int>(int64_t{dy} + i0),
           0,
           columns,
-          BuildKernel(sw, dw, sx, src.width, halftone, j0, j1),
-          BuildKernel(sh, dh, sy, src.height, halftone, i0, i1)};
+          BuildKernel(sw, dw, sx, src.Width(), halftone, j0, j1),
+          BuildKernel(sh, dh, sy, src.Height(), halftone, i0, i1)};
   int64_t work = int64_t{columns} * rows * job.ky.taps + int64_t{sw} * std::min(sh, rows);
   if (halftone) return ForBands(0, rows, work, [&job](int a, int b) { FilterRows(job, a, b); });
   return ForBands(0, rows, work, [&job](int a, int b) { SampleRows(job, a, b); });

@@ -1,26 +1,87 @@
 #include "platform/surface/Surface.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 
+#include "platform/surface/PixelRuns.h"
+
 namespace tk {
+namespace {
+
+// A buffer of n pixels, not initialised (every caller writes them all), or nullptr.
+std::shared_ptr<uint32_t[]> NewBuffer(size_t n) {
+  uint32_t* pixels = new (std::nothrow) uint32_t[n];
+  if (pixels == nullptr) return nullptr;
+  try {
+    return std::shared_ptr<uint32_t[]>(pixels);
+  } catch (const std::bad_alloc&) {
+    return nullptr;  // the pointer was deleted for want of a control block
+  }
+}
+
+}  // namespace
+
+Bitmap32::Bitmap32(int width, int height, std::vector<uint32_t> pixels) {
+  if (pixels.size() != static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)) ||
+      !AllocateForOverwrite(width, height))
+    return;
+  std::copy(pixels.begin(), pixels.end(), buffer_.get());
+}
 
 bool Bitmap32::SizeAllowed(int w, int h) {
   return w > 0 && h > 0 && w <= kMaxSurfaceSide && h <= kMaxSurfaceSide && int64_t{w} * h <= kMaxSurfacePixels;
 }
 
-bool Bitmap32::Allocate(int w, int h, uint32_t fill) {
-  width = height = 0;
-  pixels.clear();
-  pixels.shrink_to_fit();
-  if (!SizeAllowed(w, h)) return false;
-  try {
-    pixels.assign(static_cast<size_t>(w) * h, fill & 0x00FFFFFFu);
-  } catch (const std::bad_alloc&) {
+bool Bitmap32::TakeBuffer(int w, int h) {
+  if (!SizeAllowed(w, h)) {
+    Release();
     return false;
   }
-  width = w;
-  height = h;
+  if (w == width_ && h == height_ && buffer_.use_count() == 1) return true;
+  Release();  // the old buffer goes before the new one is taken
+  buffer_ = NewBuffer(static_cast<size_t>(w) * h);
+  if (!buffer_) return false;
+  width_ = w;
+  height_ = h;
   return true;
+}
+
+bool Bitmap32::Allocate(int w, int h, uint32_t fill) {
+  if (!TakeBuffer(w, h)) return false;
+  FillPixels(buffer_.get(), PixelCount(), fill & 0x00FFFFFFu);
+  return true;
+}
+
+bool Bitmap32::AllocateForOverwrite(int w, int h) {
+  return TakeBuffer(w, h);
+}
+
+void Bitmap32::Release() {
+  buffer_.reset();
+  width_ = height_ = 0;
+}
+
+bool Bitmap32::MakeWritable() {
+  if (buffer_.use_count() <= 1) return true;
+  std::shared_ptr<uint32_t[]> own = NewBuffer(PixelCount());
+  if (!own) return false;
+  std::memcpy(own.get(), buffer_.get(), PixelCount() * sizeof(uint32_t));
+  buffer_ = std::move(own);
+  return true;
+}
+
+bool Bitmap32::SharesPixelsWith(const Bitmap32& other) const {
+  return buffer_ != nullptr && buffer_ == other.buffer_;
+}
+
+uint32_t* Bitmap32::Data() {
+  if (!MakeWritable()) throw std::bad_alloc();
+  return buffer_.get();
+}
+
+std::vector<uint32_t> Bitmap32::Pixels() const {
+  return std::vector<uint32_t>(buffer_.get(), buffer_.get() + PixelCount());
 }
 
 PictureRef MakePicture(const Bitmap32& surface) {

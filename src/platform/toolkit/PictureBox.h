@@ -17,6 +17,11 @@ namespace tk {
 // start the drawn image again from the picture; resizing the box keeps the drawn image's top-left
 // part and fills new room with the background (the back colour, and the picture where it
 // reaches). `Set .Picture = .Image` is `SetPicture(ImagePicture())`.
+//
+// Memory: the two share one buffer while they hold the same pixels (a picture of the box's size,
+// or a picture made from the image), until the image is drawn on; an image started again at an
+// unchanged size reuses its buffer; an image that will be started again at another size gives its
+// memory back at once. A box showing a page so holds one page's pixels, not two.
 class PictureBox : public Control {
  public:
   PictureBox(Control* parent, std::string name);
@@ -48,7 +53,8 @@ class PictureBox : public Control {
   // cannot be made.
   // A reference is good until the next call that changes the box.
   Bitmap32& Image();
-  // A picture holding a copy of the drawn image (nullptr when that is empty).
+  // A picture of the drawn image as it is now (nullptr when that is empty). It shares the image's
+  // pixels: drawing on the image afterwards leaves the picture as it was.
   PictureRef ImagePicture();
   // Starts the drawn image again from the picture; the drawing position goes to the top-left.
   void Cls();

@@ -27,7 +27,7 @@ class CommandButtonPeer : public WidgetPeer {
       const PictureRef& picture = button_.Picture();
       bool graphical = button_.Style() == vbButtonGraphical && picture && !picture->Empty();
       widget->setIcon(graphical ? QIcon(QPixmap::fromImage(ToQImage(*picture))) : QIcon());
-      if (graphical) widget->setIconSize(QSize(picture->width, picture->height));
+      if (graphical) widget->setIconSize(QSize(picture->Width(), picture->Height()));
     }
   }
 
