@@ -15,9 +15,11 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
+#include <thread>
 
 #include "DemoForm.h"
 #include "ToolkitFixture.h"
+#include "platform/WorkPool.h"
 #include "platform/toolkit/qt/QtPeers.h"
 
 namespace tktest {
@@ -349,6 +351,19 @@ TEST_F(QtToolkitTest, AWindowUnloadedUnderItsMessageBoxLeavesTheBoxToBeAnswered)
         0, [] { AnswerNext<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); }); });
   });
   EXPECT_EQ(tk::MsgBox("Still there?", tk::vbOKCancel, "Title"), tk::vbCancel);
+}
+
+// The lane asks the event loop to install what a finished job gave back; the loop does it on its
+// own thread, with no call from the program.
+TEST_F(QtToolkitTest, TheEventLoopInstallsWhatFinishedBackgroundJobsGaveBack) {
+  const std::thread::id ui = std::this_thread::get_id();
+  platform::BackgroundJobs().Post([ui](std::stop_token) -> platform::Completion {
+    return [ui] { Log().push_back(std::this_thread::get_id() == ui ? "installed on the UI thread" : "elsewhere"); };
+  });
+  platform::BackgroundJobs().WaitIdle();
+  EXPECT_EQ(Joined(), "");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Joined(), "installed on the UI thread");
 }
 
 TEST_F(QtToolkitTest, DoEventsRunsPendingWindowEvents) {

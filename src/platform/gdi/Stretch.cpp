@@ -1,13 +1,15 @@
 #include "platform/gdi/Stretch.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <new>
-#include <thread>
+#include <utility>
 #include <vector>
 
+#include "platform/WorkPool.h"
 #include "platform/gdi/Blit.h"
 
 namespace gdi {
@@ -102,6 +104,44 @@ Kernel BuildKernel(int s, int d, int origin, int limit, bool halftone, int from,
   return k;
 }
 
+// The tables of the last few size pairs: a page shown again, or turned to one of the same size,
+// needs no new tables.
+class KernelCache {
+ public:
+  struct Key {
+    int s, d, origin, limit, from, to;
+    bool halftone;
+    bool operator==(const Key&) const = default;
+  };
+
+  std::shared_ptr<const Kernel> Get(const Key& key) {
+    {
+      std::lock_guard lock(mutex_);
+      auto hit = std::find_if(kept_.begin(), kept_.end(), [&key](const auto& k) { return k.first == key; });
+      if (hit != kept_.end()) {
+        std::rotate(kept_.begin(), hit, hit + 1);  // most recent first
+        return kept_.front().second;
+      }
+    }
+    auto made = std::make_shared<const Kernel>(
+        BuildKernel(key.s, key.d, key.origin, key.limit, key.halftone, key.from, key.to));
+    std::lock_guard lock(mutex_);
+    kept_.insert(kept_.begin(), {key, made});
+    if (kept_.size() > kKept) kept_.pop_back();
+    return made;
+  }
+
+ private:
+  static constexpr size_t kKept = 8;  // both axes of a few pairs
+  std::mutex mutex_;
+  std::vector<std::pair<Key, std::shared_ptr<const Kernel>>> kept_;
+};
+
+std::shared_ptr<const Kernel> KernelFor(int s, int d, int origin, int limit, bool halftone, int from, int to) {
+  static KernelCache cache;
+  return cache.Get({s, d, origin, limit, from, to, halftone});
+}
+
 // The run of relative source indexes that destination indexes [j0, j1) read.
 struct Span {
   int lo = 0, hi = 0;
@@ -166,7 +206,9 @@ struct Job {
   const Bitmap32& src;
   int dx, dy;  // the first visible destination pixel
   int j0, j1;  // visible destination columns, relative to dx
-  Kernel kx, ky;
+  std::shared_ptr<const Kernel> tablesX, tablesY;
+  const Kernel& kx = *tablesX;
+  const Kernel& ky = *tablesY;
 };
 
 // The pixels of source row y over the span, as bytes; beyond the source the edge pixel repeats
@@ -208,34 +250,15 @@ void SampleRows(const Job& job, int i0, int i1) {
   }
 }
 
-// Splits rows [i0, i1) into bands over a few threads when the work is large enough to pay for them.
+// Rows [0, rows) in bands on the work pool when the work is large enough to pay for the threads.
 // False when a band could not get its working memory (its rows are left as they were).
 template <class F>
-bool ForBands(int i0, int i1, int64_t work, F&& run) {
-  std::atomic<bool> failed{false};
-  auto guarded = [&run, &failed](int a, int b) {
-    try {
-      run(a, b);
-    } catch (const std::exception&) {
-      failed = true;  // nothing may leave a thread
-    }
-  };
-  constexpr int64_t kWorkPerThread = 1 << 20;
-  int threads = static_cast<int>(
-      std::min<int64_t>({std::max(1u, std::thread::hardware_concurrency()), 8, work / kWorkPerThread, i1 - i0}));
-  int rows = i1 - i0;
-  auto bandStart = [&](int band) { return i0 + static_cast<int>(int64_t{rows} * band / std::max(1, threads)); };
-  std::vector<std::thread> pool;
-  int started = 1;
-  try {
-    for (; started < threads; ++started) pool.emplace_back(guarded, bandStart(started), bandStart(started + 1));
-  } catch (const std::exception&) {
-    // No more threads to be had: this thread does the bands left over.
-  }
-  guarded(bandStart(0), bandStart(1));
-  if (started < threads) guarded(bandStart(started), i1);
-  for (auto& thread : pool) thread.join();
-  return !failed;
+bool ForBands(int rows, int64_t work, F&& run) {
+  constexpr int64_t kWorkPerBand = 1 << 19;
+  constexpr int kBandsPerThread = 4;  // threads that finish early take the rest
+  const int bands = static_cast<int>(
+      std::min<int64_t>({int64_t{platform::ParallelThreads()} * kBandsPerThread, work / kWorkPerBand, rows}));
+  return platform::ParallelFor(0, rows, bands, run);
 }
 
 // The visible part [first, last) of a block of `size` pixels at `offset` on a surface side of
@@ -263,11 +286,11 @@ bool Stretch(Bitmap32& dst, int dx, int dy, int dw, int dh, const Bitmap32& src,
           static_cast<int>(int64_t{dy} + i0),
           0,
           columns,
-          BuildKernel(sw, dw, sx, src.Width(), halftone, j0, j1),
-          BuildKernel(sh, dh, sy, src.Height(), halftone, i0, i1)};
+          KernelFor(sw, dw, sx, src.Width(), halftone, j0, j1),
+          KernelFor(sh, dh, sy, src.Height(), halftone, i0, i1)};
   int64_t work = int64_t{columns} * rows * job.ky.taps + int64_t{sw} * std::min(sh, rows);
-  if (halftone) return ForBands(0, rows, work, [&job](int a, int b) { FilterRows(job, a, b); });
-  return ForBands(0, rows, work, [&job](int a, int b) { SampleRows(job, a, b); });
+  if (halftone) return ForBands(rows, work, [&job](int a, int b) { FilterRows(job, a, b); });
+  return ForBands(rows, work, [&job](int a, int b) { SampleRows(job, a, b); });
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // The event loop as the program's code sees it.
 namespace tk {
 
-// Lets pending events run once: window events, due timers, deferred work. Handlers may run nested.
+// Lets pending events run once: window events, the results of finished background jobs, due timers,
+// deferred work. Handlers may run nested.
 void DoEvents();
 
 // Seconds since local midnight, with the fraction (the toolkit's Timer function); wraps at 86400.

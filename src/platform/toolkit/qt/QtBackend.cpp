@@ -12,9 +12,10 @@
 #include <QWindow>
 #include <map>
 
+#include "platform/qt/QtConvert.h"
+#include "platform/surface/Colors.h"
 #include "platform/toolkit/Backend.h"
 #include "platform/toolkit/Clipboard.h"
-#include "platform/surface/Colors.h"
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/FormsInternal.h"
@@ -22,7 +23,6 @@
 #include "platform/toolkit/Menu.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/TimerControl.h"
-#include "platform/qt/QtConvert.h"
 #include "platform/toolkit/qt/QtDialogs.h"
 #include "platform/toolkit/qt/QtPeers.h"
 
