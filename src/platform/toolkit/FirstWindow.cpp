@@ -1,6 +1,7 @@
 #include "platform/toolkit/FirstWindow.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include <QApplication>
 #include <QTimer>
@@ -9,6 +10,7 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
+#include "platform/toolkit/qt/QtApplication.h"
 
 namespace platform {
 namespace {
@@ -36,14 +38,15 @@ int RunFirstWindow(int argc, char** argv, const std::string& title) {
     const std::string runtime = RuntimeFolder();
     if (!runtime.empty()) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   }
-  QApplication app(argc, argv);
+  std::unique_ptr<QApplication> app = tk::qt::OpenDisplay(argc, argv);
+  if (!app) return 1;
   tk::App::SetTitle(title);
   frmFirst& window = tk::FormOf<frmFirst>();
   window.SetCaption(title);
   window.Show();
   if (QuitAfterStartRequested()) {
     // A zero timer fires once every event queued by start-up has been handled.
-    QTimer::singleShot(0, &app, [] { tk::EndProgram(0); });
+    QTimer::singleShot(0, app.get(), [] { tk::EndProgram(0); });
   }
   return tk::RunMainLoop();
 }
