@@ -168,26 +168,40 @@ TEST(ParallelFor, BandsRunTogetherOnLastingThreadsWhileBackgroundJobsWait) {
   }
 }
 
+// Each time one of the two running jobs ends, the next one posted starts, and no other.
 TEST(BackgroundLane, TwoJobsRunAtATimeStartedInTheOrderPosted) {
   platform::BackgroundLane lane(2);
-  Gate gate;
+  Gate gates[6];
   Record started;
   std::atomic<int> running{0}, most{0};
   for (int i = 1; i <= 5; ++i) {
     lane.Post([&, i](std::stop_token) {
       started.Add(std::to_string(i));
-      most = std::max(most.load(), ++running);
-      gate.Wait();
+      const int now = ++running;
+      for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+      }
+      gates[i].Wait();
       --running;
       return platform::Completion{};
     });
   }
+  auto startedSoFar = [&] {
+    std::vector<std::string> entries = started.Entries();
+    std::sort(entries.begin(), entries.end());
+    return entries;
+  };
   ASSERT_TRUE(started.WaitFor(2));
-  EXPECT_EQ(started.Entries(), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(startedSoFar(), (std::vector<std::string>{"1", "2"}));
   EXPECT_EQ(lane.Pending(), 5);
-  gate.Open();
+  gates[2].Open();
+  ASSERT_TRUE(started.WaitFor(3));
+  EXPECT_EQ(startedSoFar(), (std::vector<std::string>{"1", "2", "3"}));
+  gates[1].Open();
+  ASSERT_TRUE(started.WaitFor(4));
+  EXPECT_EQ(startedSoFar(), (std::vector<std::string>{"1", "2", "3", "4"}));
+  for (Gate& gate : gates) gate.Open();
   lane.WaitIdle();
-  EXPECT_EQ(started.Entries(), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+  EXPECT_EQ(startedSoFar(), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
   EXPECT_EQ(most, 2);
 }
 

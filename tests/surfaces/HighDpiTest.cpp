@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QWidget>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "SurfaceTesting.h"
@@ -28,7 +27,8 @@ class HighDpiTest : public testing::Test {
     static int argc = 1;
     static char name[] = "surfaces_hidpi_tests";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = tk::qt::OpenDisplay(argc, argv);
+    // Kept to the end of the process, as the widgets' statics expect.
+    static QApplication* app = tk::qt::OpenDisplay(argc, argv).release();
     ASSERT_NE(app, nullptr);
   }
   ~HighDpiTest() override {
