@@ -1,10 +1,13 @@
 #include "platform/surface/PixelRuns.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+#include "platform/WorkPool.h"
 
 namespace tk {
 namespace {
@@ -57,11 +60,30 @@ void CopyStreaming(uint32_t* out, const unsigned char* in, size_t n) {
 }
 #endif
 
+// A run of a page's size is written by every core: one core alone does not reach the memory's
+// speed. Parts are whole cache lines.
+template <class Write>
+void InParts(size_t n, Write write) {
+  constexpr size_t kLine = 16;  // pixels
+  constexpr size_t kPixelsPerPart = size_t{1} << 19;
+  const size_t lines = (n + kLine - 1) / kLine;
+  constexpr int kPartsPerThread = 4;  // a thread held up by another program delays less
+  const int parts = static_cast<int>(
+      std::min<size_t>(n / kPixelsPerPart, static_cast<size_t>(platform::ParallelThreads()) * kPartsPerThread));
+  platform::ParallelFor(0, parts, parts, [&](int a, int b) {
+    const size_t first = lines * a / parts * kLine, last = std::min(n, lines * b / parts * kLine);
+    if (first < last) write(first, last - first);
+  });
+}
+
 }  // namespace
 
 void FillPixels(uint32_t* out, size_t n, uint32_t value) {
 #if defined(__SSE2__)
-  if (n >= kStreamingPixels) return FillStreaming(out, n, value);
+  if (n >= kStreamingPixels) {
+    InParts(n, [=](size_t first, size_t count) { FillStreaming(out + first, count, value); });
+    return;
+  }
 #endif
   for (size_t i = 0; i < n; ++i) out[i] = value;
 }
@@ -69,7 +91,11 @@ void FillPixels(uint32_t* out, size_t n, uint32_t value) {
 void CopyPixelsClearingTopBytes(uint32_t* out, const void* in, size_t n) {
   const auto* bytes = static_cast<const unsigned char*>(in);
 #if defined(__SSE2__)
-  if (n >= kStreamingPixels) return CopyStreaming(out, bytes, n);
+  if (n >= kStreamingPixels) {
+    InParts(n,
+            [=](size_t first, size_t count) { CopyStreaming(out + first, bytes + first * sizeof(uint32_t), count); });
+    return;
+  }
 #endif
   CopyPlain(out, bytes, n);
 }

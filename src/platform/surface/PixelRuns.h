@@ -3,8 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// Long runs of pixels written at the memory's speed. Runs of a page's size bypass the caches (a page
-// does not fit them and is not read back at once), shorter ones are written normally.
+// Long runs of pixels written at the memory's speed. Runs of a page's size are shared out over the
+// work pool's threads and bypass the caches (a page does not fit them and is not read back at
+// once); shorter ones are written normally, on the calling thread.
 namespace tk {
 
 // out[0..n) = value.
