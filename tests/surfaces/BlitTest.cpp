@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/Stretch.h"
+#include "platform/surface/PixelRuns.h"
 
 namespace surftest {
 namespace {
@@ -87,6 +90,45 @@ TEST(Surface, CopiesShareTheirPixelsUntilOneIsWritten) {
   gdi::FillRect(alone, 0, 0, 2, 2, 6);
   ASSERT_TRUE(alone.Allocate(2, 2, 8));
   EXPECT_EQ(std::as_const(alone).Data(), before);
+}
+
+// Runs of a page's size take another road (split over threads, past the caches) than short ones:
+// both write every pixel of the run and nothing beside it, whatever the alignment.
+TEST(PixelRuns, FillAndCopyWriteExactlyTheRun) {
+  const size_t kStreaming = size_t{1} << 20;
+  struct Case {
+    const char* name;
+    size_t pixels, outShift, inShift;
+  } cases[] = {
+      {"short", 37, 1, 3},
+      {"just below a long run", kStreaming - 1, 0, 1},
+      {"a long run", kStreaming, 3, 0},
+      {"a long odd run, unaligned", 3 * kStreaming + 13, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint32_t guard = 0xDEADBEEF;
+    std::vector<uint32_t> out(c.pixels + c.outShift + 1, guard);
+    tk::FillPixels(out.data() + c.outShift, c.pixels, 0x00123456);
+    EXPECT_EQ(std::count(out.begin(), out.end(), 0x00123456u), std::ptrdiff_t(c.pixels));
+    EXPECT_EQ(out[c.outShift + c.pixels], guard);
+
+    std::vector<unsigned char> in((c.pixels + 1) * 4);
+    for (size_t i = 0; i < in.size(); ++i) in[i] = static_cast<unsigned char>(i * 7 + 1);
+    std::fill(out.begin(), out.end(), guard);
+    tk::CopyPixelsClearingTopBytes(out.data() + c.outShift, in.data() + c.inShift, c.pixels);
+    size_t wrong = 0;
+    for (size_t i = 0; i < c.pixels; ++i) {
+      uint32_t expected;
+      std::memcpy(&expected, in.data() + c.inShift + 4 * i, 4);
+      wrong += out[c.outShift + i] != (expected & 0x00FFFFFFu);
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(out[c.outShift + c.pixels], guard);
+    if (c.outShift > 0) {
+      EXPECT_EQ(out[c.outShift - 1], guard);
+    }
+  }
 }
 
 TEST(BitBlt, CopiesClippedToBothSurfaces) {

@@ -69,7 +69,7 @@ void InParts(size_t n, Write write) {
   const size_t lines = (n + kLine - 1) / kLine;
   constexpr int kPartsPerThread = 4;  // a thread held up by another program delays less
   const int parts = static_cast<int>(
-      std::min<size_t>(n / kPixelsPerPart, static_cast<size_t>(platform::ParallelThreads()) * kPartsPerThread));
+      std::clamp<size_t>(n / kPixelsPerPart, 1, static_cast<size_t>(platform::ParallelThreads()) * kPartsPerThread));
   platform::ParallelFor(0, parts, parts, [&](int a, int b) {
     const size_t first = lines * a / parts * kLine, last = std::min(n, lines * b / parts * kLine);
     if (first < last) write(first, last - first);
