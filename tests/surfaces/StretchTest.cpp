@@ -168,7 +168,8 @@ TEST(StretchBlt, SourceBlocksAndDestinationsInPlace) {
   // Stretching a surface onto itself reads the source as it was.
   Bitmap32 self = numbered;
   ASSERT_TRUE(gdi::StretchBlt(self, 0, 0, 4, 4, self, 0, 0, 2, 2, COLORONCOLOR));
-  EXPECT_EQ(self.Pixels(), (std::vector<uint32_t>{0, 0, 1, 1, 0, 0, 1, 1, 16, 16, 17, 17, 16, 16, 17, 17})) << Dump(self);
+  EXPECT_EQ(self.Pixels(), (std::vector<uint32_t>{0, 0, 1, 1, 0, 0, 1, 1, 16, 16, 17, 17, 16, 16, 17, 17}))
+      << Dump(self);
 }
 
 TEST(StretchBlt, RefusesWhatItCannotDrawAndTheRetryTakesTheOtherMode) {

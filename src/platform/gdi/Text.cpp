@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/surface/TextMetrics.h"
 #include "platform/qt/QtConvert.h"
+#include "platform/surface/TextMetrics.h"
 
 namespace gdi {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/surface/Surface.h"
 #include "platform/surface/Font.h"
+#include "platform/surface/Surface.h"
 
 namespace gdi {
 

@@ -4,12 +4,12 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/surface/TextMetrics.h"
 #include "platform/toolkit/Backend.h"
 #include "platform/toolkit/ControlArray.h"
 #include "platform/toolkit/FormsInternal.h"
 #include "platform/toolkit/Menu.h"
 #include "platform/toolkit/ModalHost.h"
-#include "platform/surface/TextMetrics.h"
 #include "platform/toolkit/Units.h"
 
 namespace tk {
