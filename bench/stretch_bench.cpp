@@ -5,6 +5,7 @@
 #include <QImage>
 #include <cstdint>
 
+#include "BenchPages.h"
 #include "platform/gdi/Stretch.h"
 #include "platform/surface/Surface.h"
 
@@ -20,17 +21,7 @@ constexpr int kPageWidth = 6000, kPageHeight = 4000;
 constexpr int kScreenWidth = 1920, kScreenHeight = 1080;
 
 const tk::Bitmap32& Page() {
-  static tk::Bitmap32 page = [] {
-    tk::Bitmap32 p;
-    p.Allocate(kPageWidth, kPageHeight);
-    uint32_t seed = 1;
-    uint32_t* pixel = p.Data();
-    for (size_t i = 0; i < p.PixelCount(); ++i) {
-      seed = seed * 1664525u + 1013904223u;
-      pixel[i] = seed >> 8;
-    }
-    return p;
-  }();
+  static const tk::Bitmap32 page = benchpages::NoisePage(kPageWidth, kPageHeight);
   return page;
 }
 
@@ -45,8 +36,7 @@ QImage PageAsQImage() {
 }
 
 void Report(benchmark::State& state) {
-  state.counters["MP/s"] =
-      benchmark::Counter(double(kPageWidth) * kPageHeight / 1e6 * state.iterations(), benchmark::Counter::kIsRate);
+  benchpages::ReportMegapixels(state, kPageWidth, kPageHeight);
 }
 
 void BM_StretchBlt(benchmark::State& state) {

@@ -1,9 +1,14 @@
 // The heavier tintrel kernels on a 24-megapixel page, each beside a straightforward loop that
-// does the same job, in megapixels of page per second.
+// does the same job, in megapixels of page per second. The tone filters and the smoothing are
+// compared with the vips program by bench/tintrel-vips, which has this program write the page
+// (--write-page=FILE, a PPM file) so both measure the same pixels.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "libs/tintrel/tintrel.h"
@@ -141,6 +146,129 @@ void BM_AddShadowReferenceLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_AddShadowReferenceLoop)->Unit(benchmark::kMillisecond);
 
+// The tone filters: one pass over the page each. Arguments as the page filters and the
+// wallpaper recolouring pass them.
+enum ToneKernel {
+  kGreyScale,
+  kBlackWhite,
+  kSaturation,
+  kBrightness,
+  kRelativeBrightness,
+  kBlackRGB,
+  kWhiteRGB,
+  kNormalize,
+  kNormalizeSaturate,
+};
+
+void BM_Tone(benchmark::State& state) {
+  const int32_t* in = Page().data();
+  std::vector<int32_t> out(kPixels);
+  const int32_t n = static_cast<int32_t>(kPixels);
+  for (auto _ : state) {
+    switch (state.range(0)) {
+      case kGreyScale:
+        tintrel_GreyScale(TINTREL_GUARD, n, in, out.data());
+        break;
+      case kBlackWhite:
+        tintrel_BlackWhite(TINTREL_GUARD, n, in, out.data());
+        break;
+      case kSaturation:
+        tintrel_ChangeSaturation(TINTREL_GUARD, n, in, 0.75, out.data());
+        break;
+      case kBrightness:
+        tintrel_ChangeBrigtness(TINTREL_GUARD, 20, n, in, out.data());
+        break;
+      case kRelativeBrightness:
+        tintrel_ChangeRelativeBrigtness(TINTREL_GUARD, -0.4, n, in, out.data());
+        break;
+      case kBlackRGB:
+        state.PauseTiming();
+        out = Page();
+        state.ResumeTiming();
+        tintrel_ChangeBlackRGB(TINTREL_GUARD, 0x203040, n, out.data());
+        break;
+      case kWhiteRGB:
+        state.PauseTiming();
+        out = Page();
+        state.ResumeTiming();
+        tintrel_ChangeWhiteRGB(TINTREL_GUARD, 0xF0E0C0, n, out.data());
+        break;
+      case kNormalize:
+        tintrel_NormalizeColorsBrightSaturation(TINTREL_GUARD, 1.15, 10, 0, 0.06, 0.06, 1.2, n, in, out.data());
+        break;
+      default:
+        tintrel_NormalizeColorsBrightSaturation(TINTREL_GUARD, 1.15, 10, 0.25, 0.06, 0.06, 1.2, n, in, out.data());
+        break;
+    }
+    benchmark::ClobberMemory();
+  }
+  CountMegapixels(state);
+}
+BENCHMARK(BM_Tone)->ArgName("kernel")->DenseRange(kGreyScale, kNormalizeSaturate)->Unit(benchmark::kMillisecond);
+
+// The smoothing rows of the page filters: radius 1 runs the fast kernels, 2 and 3 the general one.
+// Arguments: mode (1 blur, 0 sharpen), radius, weight x 100.
+void BM_Smooth(benchmark::State& state) {
+  const int32_t mode = static_cast<int32_t>(state.range(0));
+  const int32_t radius = static_cast<int32_t>(state.range(1));
+  const double weight = static_cast<double>(state.range(2)) / 100;
+  std::vector<int32_t> out(kPixels);
+  for (auto _ : state) {
+    tintrel_Smooth(TINTREL_GUARD, mode, radius, weight, kWidth, kHeight, Page().data(), out.data());
+    benchmark::ClobberMemory();
+  }
+  CountMegapixels(state);
+}
+BENCHMARK(BM_Smooth)
+    ->ArgNames({"mode", "radius", "weight"})
+    ->Args({1, 1, 400})
+    ->Args({0, 1, 170})
+    ->Args({1, 2, 130})
+    ->Args({0, 2, 140})
+    ->Args({1, 3, 130})
+    ->Args({0, 3, 135})
+    ->Unit(benchmark::kMillisecond);
+
+// The whole colour filter in one call: levels, contrast, brightness, saturation and smoothing.
+void BM_NormalizeSmooth(benchmark::State& state) {
+  const int32_t radius = static_cast<int32_t>(state.range(0));
+  std::vector<int32_t> out(kPixels);
+  for (auto _ : state) {
+    tintrel_NormalizeColorsBrightSaturationSmooth(TINTREL_GUARD, 0, radius, radius == 1 ? 1.7 : 1.35, kWidth, kHeight,
+                                                  1.15, 10, 0.25, 0.06, 0.06, 1.2, static_cast<int32_t>(kPixels),
+                                                  Page().data(), out.data());
+    benchmark::ClobberMemory();
+  }
+  CountMegapixels(state);
+}
+BENCHMARK(BM_NormalizeSmooth)->ArgName("radius")->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// The page as a binary PPM file, for the vips comparison.
+bool WritePage(const char* path) {
+  FILE* file = std::fopen(path, "wb");
+  if (file == nullptr) return false;
+  std::fprintf(file, "P6\n%d %d\n255\n", kWidth, kHeight);
+  std::vector<unsigned char> bytes(kPixels * 3);
+  for (size_t i = 0; i < kPixels; ++i) {
+    const int32_t v = Page()[i];
+    bytes[3 * i] = static_cast<unsigned char>(v >> 16);
+    bytes[3 * i + 1] = static_cast<unsigned char>(v >> 8);
+    bytes[3 * i + 2] = static_cast<unsigned char>(v);
+  }
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && written;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  constexpr const char* kWritePage = "--write-page=";
+  if (argc == 2 && std::strncmp(argv[1], kWritePage, std::strlen(kWritePage)) == 0) {
+    return WritePage(argv[1] + std::strlen(kWritePage)) ? 0 : 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "core/HookSlot.h"
+
 namespace tk {
 class Form;
 class TimerControl;
@@ -28,18 +30,10 @@ class ArchiveHooks {
   virtual bool PreviewListingAbandoned(int16_t /*searchIndex*/) { return false; }
 };
 
-// The hooks in force.
-ArchiveHooks& CurrentArchiveHooks();
-// Installs hooks (not owned); nullptr restores the do-nothing hooks.
-void SetArchiveHooks(ArchiveHooks* hooks);
-
-// Installs hooks for the lifetime of the object (tests).
-class ScopedArchiveHooks {
- public:
-  explicit ScopedArchiveHooks(ArchiveHooks& hooks) { SetArchiveHooks(&hooks); }
-  ~ScopedArchiveHooks() { SetArchiveHooks(nullptr); }
-  ScopedArchiveHooks(const ScopedArchiveHooks&) = delete;
-  ScopedArchiveHooks& operator=(const ScopedArchiveHooks&) = delete;
-};
+// The hooks in force; the program installs its own with core::HookSlot<ArchiveHooks>::Install.
+inline ArchiveHooks& CurrentArchiveHooks() {
+  return core::HookSlot<ArchiveHooks>::Current();
+}
+using ScopedArchiveHooks = core::HookSlot<ArchiveHooks>::Scoped;
 
 }  // namespace containers

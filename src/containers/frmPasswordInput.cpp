@@ -8,6 +8,9 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
+#include "ui/frmResources.h"
+#include "ui/modSetIcon.h"
+#include "ui/modToFlat.h"
 
 namespace {
 
@@ -41,6 +44,7 @@ frmPasswordInput::frmPasswordInput() : Form("frmPasswordInput") {
   tmrDetectaBloqMay.SetInterval(kCapsLockPollMs);
 
   Load = [this] { Form_Load(); };
+  Unload = [this](int&) { Form_Unload(); };
   Activate = [this] { Form_Activate(); };
   KeyPress = [this](int& KeyAscii) { Form_KeyPress(KeyAscii); };
   txtPassword.GotFocus = [this] { enterMeansOk_ = true; };
@@ -67,6 +71,7 @@ void frmPasswordInput::PlaceControls() {
 }
 
 void frmPasswordInput::Uploadlanguage() {
+  tk::FormOf<frmResources>().SetCommonFontsOf(*this);
   Label1.SetCaption(AppLanguage.GetString("FRMPASSWORDINPUT_ENTERPASSWORD"));
   Label2.SetCaption(AppLanguage.GetString("FRMPASSWORD_ENTERPASSWORD"));
   lblBloqMay.SetCaption(AppLanguage.GetString("FRMPASSWORD_CAPSLOCK"));
@@ -76,6 +81,8 @@ void frmPasswordInput::Uploadlanguage() {
 }
 
 void frmPasswordInput::Form_Load() {
+  modToFlat::ToFlat(Controls(), 1, hWnd());
+  modSetIcon::SetIcon(hWnd(), bigIcon_, smallIcon_);
   Uploadlanguage();
   SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
   // A remembered password that cannot be looked up leaves the box empty and the check cleared.
@@ -84,6 +91,10 @@ void frmPasswordInput::Form_Load() {
   txtPassword.SetText(*remembered);
   const bool remember = modMainStart::AppConfig.Slot(modPasswords::kRememberSlot) != "0";
   chkRemPassw.SetValue(remember ? tk::vbChecked : tk::vbUnchecked);
+}
+
+void frmPasswordInput::Form_Unload() {
+  modSetIcon::DestroyIcons(bigIcon_, smallIcon_);
 }
 
 void frmPasswordInput::Form_Activate() {

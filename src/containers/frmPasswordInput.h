@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/toolkit/Toolkit.h"
 
 // The modal dialog that asks for an archive's password (see modPasswords::AskArchivePassword).
@@ -24,6 +26,7 @@ class frmPasswordInput : public tk::Form {
 
  private:
   void Form_Load();
+  void Form_Unload();
   void Form_Activate();
   void Form_KeyPress(int& KeyAscii);
   void tmrDetectaBloqMay_Timer();
@@ -33,4 +36,6 @@ class frmPasswordInput : public tk::Form {
 
   // Enter presses OK only while the focus is in the password box or the check box.
   bool enterMeansOk_ = false;
+  // The program's icon on this window (big, small).
+  std::intptr_t bigIcon_ = 0, smallIcon_ = 0;
 };

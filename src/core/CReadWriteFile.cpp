@@ -210,7 +210,7 @@ bool CReadWriteFile::b_EraseContent() {
 bool CReadWriteFile::b_EraseFile() {
   if (!b_PathExists()) return true;
   std::error_code ec;
-  if (std::filesystem::is_directory(m_sPath, ec)) return false;
+  if (std::filesystem::is_directory(m_sPath, ec) || modManageFiles::IsReadOnlyFile(m_sPath)) return false;
   return std::filesystem::remove(m_sPath, ec) && !ec;
 }
 
@@ -238,5 +238,7 @@ bool CReadWriteFile::WriteText(const std::string& text) {
     target = std::filesystem::weakly_canonical(target, ec);
     if (ec) return false;
   }
+  // The folder's permissions would let the file be replaced; the file's own say no.
+  if (modManageFiles::IsReadOnlyFile(target.string())) return false;
   return platform::WriteFileAtomic(target.string(), text);
 }

@@ -8,10 +8,11 @@
 // bound to one path; every operation opens the file, does its work and closes it again, so
 // another instance may change the file between two calls. Every operation answers success.
 //
-// Reading takes valid UTF-8 as it is and anything else as Windows-1252; a line ends at CR LF,
-// a lone CR or a lone LF, and there is no empty line after a final line end. Writing gives
-// UTF-8 with CR LF after every line, through a temporary file renamed into place, so a failed
-// write leaves the old file whole. Arrays are indexed from 0; mismatched arrays give false.
+// Reading takes each line that is valid UTF-8 as it is and any other line as Windows-1252; a
+// line ends at CR LF, a lone CR or a lone LF, and there is no empty line after a final line end.
+// Writing gives UTF-8 with CR LF after every line, through a temporary file renamed into place,
+// so a failed write leaves the old file whole. A file without its owner's write permission is
+// neither written nor erased. Arrays are indexed from 0; mismatched arrays give false.
 class CReadWriteFile {
  public:
   // Binds the object to `a_sPath` (always, even when the answer is false). True when the path

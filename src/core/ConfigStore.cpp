@@ -2,6 +2,7 @@
 
 #include "core/modManageFiles.h"
 #include "platform/FileLock.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -53,6 +54,15 @@ bool ConfigStore::MergeChanges() {
   if (!LockedWrite([this] { return ConfigFile.b_Replacelines(Config, ConfigDirty, false); })) return false;
   ConfigChanged = false;
   return true;
+}
+
+void ConfigStore::RemoveLeftoverTemporaries(std::chrono::system_clock::time_point before) {
+  const std::string& path = ConfigFile.GetPath();
+  if (path.empty()) return;
+  platform::FileLock lock;
+  // A writer holding the lock keeps its files; the next start looks again.
+  if (lock.Acquire(path + ".lock", LockWaitMs) == platform::FileLock::Result::Busy) return;
+  platform::RemoveLeftoverTemporaries(path, before);
 }
 
 void ConfigStore::Reset() {

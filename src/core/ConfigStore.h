@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ class ConfigStore final : public language::ISettingsChange {
   // place. The flags and ConfigChanged are cleared only when the file was written, so a failed
   // or skipped merge is retried by the next one.
   bool MergeChanges();
+  // Removes what writers of the bound file that were killed mid-write left beside it, last
+  // written before `before`; under the lock, so no live write loses its temporary file.
+  void RemoveLeftoverTemporaries(std::chrono::system_clock::time_point before);
 
   // Slot i's text; i must be 0..360.
   std::string& Slot(int slot) { return Config[static_cast<size_t>(slot)]; }

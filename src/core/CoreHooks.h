@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/HookSlot.h"
+
 // What the core's shared routines need from parts of the program built on top of them: the
 // loaded windows and two menu items of the main window (the toolkit), Yes/No boxes, and one
 // slot of the configuration store. The program installs the real hooks at start; until then,
@@ -53,18 +55,10 @@ class CoreHooks {
   virtual bool AskShellQuestion(ShellQuestion /*question*/, const std::string& /*path*/) { return false; }
 };
 
-// The hooks in force.
-CoreHooks& CurrentCoreHooks();
-// Installs hooks (not owned); nullptr restores the do-nothing hooks.
-void SetCoreHooks(CoreHooks* hooks);
-
-// Installs hooks for the lifetime of the object (tests).
-class ScopedCoreHooks {
- public:
-  explicit ScopedCoreHooks(CoreHooks& hooks) { SetCoreHooks(&hooks); }
-  ~ScopedCoreHooks() { SetCoreHooks(nullptr); }
-  ScopedCoreHooks(const ScopedCoreHooks&) = delete;
-  ScopedCoreHooks& operator=(const ScopedCoreHooks&) = delete;
-};
+// The hooks in force; the program installs its own with HookSlot<CoreHooks>::Install.
+inline CoreHooks& CurrentCoreHooks() {
+  return HookSlot<CoreHooks>::Current();
+}
+using ScopedCoreHooks = HookSlot<CoreHooks>::Scoped;
 
 }  // namespace core

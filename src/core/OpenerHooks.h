@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/HookSlot.h"
+
 // What opening a document needs from the parts of the program built on top of the core: the
 // main window, the page engine and the comic manager. The program installs the real hooks when
 // those parts exist; until then, and in tests that install nothing, every hook does nothing and
@@ -32,18 +34,10 @@ class OpenerHooks {
   virtual void CheckAskRating() {}
 };
 
-// The hooks in force.
-OpenerHooks& CurrentOpenerHooks();
-// Installs hooks (not owned); nullptr restores the do-nothing hooks.
-void SetOpenerHooks(OpenerHooks* hooks);
-
-// Installs hooks for the lifetime of the object (tests).
-class ScopedOpenerHooks {
- public:
-  explicit ScopedOpenerHooks(OpenerHooks& hooks) { SetOpenerHooks(&hooks); }
-  ~ScopedOpenerHooks() { SetOpenerHooks(nullptr); }
-  ScopedOpenerHooks(const ScopedOpenerHooks&) = delete;
-  ScopedOpenerHooks& operator=(const ScopedOpenerHooks&) = delete;
-};
+// The hooks in force; the program installs its own with HookSlot<OpenerHooks>::Install.
+inline OpenerHooks& CurrentOpenerHooks() {
+  return HookSlot<OpenerHooks>::Current();
+}
+using ScopedOpenerHooks = HookSlot<OpenerHooks>::Scoped;
 
 }  // namespace core

@@ -140,8 +140,9 @@ bool IsSmallFile(const std::string& path) {
   return !ec && size <= kMaxInfoFileBytes;
 }
 
+// A comment of blanks and line ends alone (an empty or blank info file) is nothing to show.
 bool HasInformation() {
-  if (!modMainStart::CbInfoComment.empty()) return true;
+  if (modMainStart::CbInfoComment.find_first_not_of(" \t\r\n") != std::string::npos) return true;
   for (const std::string& field : modMainStart::CbInfoFields) {
     if (!field.empty()) return true;
   }

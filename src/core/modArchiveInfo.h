@@ -12,8 +12,8 @@
 // file), and reading that description into the open comic's information.
 namespace modArchiveInfo {
 
-// The three headers of a description file, each with its trailing blank; the start puts them
-// into modMainStart::InfoHeaders.
+// The three headers of a description file, each with its trailing blank; modMainStart::InfoHeaders
+// holds them from the beginning, before the start runs.
 inline const std::array<std::string, 3> kInfoHeaders = {"AUTHOR-> ", "DATE-> ", "TYPE-> "};
 
 // Info and presentation entries larger than this are not extracted (nor read): a description
@@ -42,7 +42,8 @@ bool ClassifyArchiveEntry(const std::string& entryName, bool wantInfo, std::stri
 // `title` as CbInfoTitle: xml files as ComicInfo, others by their headers with every other line
 // in the comment, the program's footer cut off. A missing, unreadable or oversized file leaves
 // the information as it was. With `show`, the main window's "show file info" item checked and
-// something to show, the information window is shown (CoreHooks::ShowFileInfoWindow).
+// something to show (a field, or a comment of more than blanks and line ends), the information
+// window is shown (CoreHooks::ShowFileInfoWindow).
 void LoadFileInfo(const std::string& folder, const std::string& fileName, const std::string& title, bool show);
 
 // Reads a ComicInfo file: the comment (with `wantComment`: Summary, Notes, then every other

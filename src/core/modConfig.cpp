@@ -1,5 +1,6 @@
 #include "core/modConfig.h"
 
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,10 @@ constexpr int kLayoutSlot = 28;
 constexpr int kFirstUseDateSlot = 84;
 constexpr int kMarkerSlot = 0;
 constexpr int kLayoutResetSlots[] = {63, 66, 83, 85, 24};
+
+// When the program was loaded: a temporary file of the configuration last written before then
+// belongs to an earlier run that died while writing.
+const std::chrono::system_clock::time_point kProgramLoaded = std::chrono::system_clock::now();
 
 std::string InFolder(const std::string& folder, const std::string& name) {
   return modManageFiles::AddBackslash(folder) + name;
@@ -90,7 +95,10 @@ void TestWritability(ConfigStore& store) {
   std::optional<int32_t> starts;
   if (modPUC::TryDecodeString(counter, plain)) starts = modConfigMigration::PositiveWholeNumber(plain);
   counter = modPUC::EncodeString(starts ? std::to_string(static_cast<int64_t>(*starts) + 1) : "1");
-  store.ConfigWritable = store.WriteAll() && store.ReadAll() && store.Slot(kStartCounterSlot) != kept;
+  // Read back whatever the write gave, so a counter that never reached the file is not kept.
+  const bool written = store.WriteAll();
+  const bool readBack = store.ReadAll();
+  store.ConfigWritable = written && readBack && store.Slot(kStartCounterSlot) != kept;
 }
 
 void ChooseConfigFile(ConfigStore& store, const ConfigFolders& folders) {
@@ -139,6 +147,7 @@ void SetConfigMarker(ConfigStore& store) {
 void OpenConfigAtStart(ConfigStore& store, const ConfigFolders& folders) {
   RecoverDefaultFile(folders);
   ChooseConfigFile(store, folders);
+  store.RemoveLeftoverTemporaries(kProgramLoaded);
   ResetLayoutIfOther(store);
   SetFirstUseDate(store);
   SetConfigMarker(store);

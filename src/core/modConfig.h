@@ -38,11 +38,13 @@ void ResetLayoutIfOther(ConfigStore& store);
 void SetFirstUseDate(ConfigStore& store);
 // 7. Slot 0 := the fixed scrambled marker.
 void SetConfigMarker(ConfigStore& store);
-// Steps 1 to 7 in order.
+// Steps 1 to 7 in order; after step 4, the temporary files that writers of the chosen file
+// killed in earlier runs left beside it are removed.
 void OpenConfigAtStart(ConfigStore& store, const ConfigFolders& folders);
 
-// Increases the start counter of slot 10, writes the whole store, reads it back and sets
-// ConfigWritable when the counter came back changed.
+// Increases the start counter of slot 10, writes the whole store, reads it back (also after a
+// failed write, so the store holds what the file holds) and sets ConfigWritable when the counter
+// came back changed.
 void TestWritability(ConfigStore& store);
 
 // 9. The validated store replaces the file (a failure is ignored); afterwards nothing counts as

@@ -1,12 +1,24 @@
 #include "core/modConfigWriter.h"
 
+#include "core/AssociationStore.h"
 #include "core/ConfigStore.h"
+#include "core/modManageFiles.h"
 #include "core/modPUC.h"
 
 namespace modConfigWriter {
 namespace {
 
 constexpr int kStartCounterSlot = 10;
+
+struct RenewedExtension {
+  const char* name;
+  bool claimForeign;
+};
+constexpr RenewedExtension kRenewedExtensions[] = {
+    {"cbr", true},   {"cbz", true},   {"cba", true},   {"cb7", true},  {"cbt", true},
+    {"jpg", false},  {"jpeg", false}, {"jpe", false},  {"bmp", false}, {"png", false},
+    {"webp", false}, {"heic", false}, {"heif", false}, {"tif", false}, {"jfif", false},
+};
 
 }  // namespace
 
@@ -18,6 +30,24 @@ void WriterTick(ConfigStore& store, int32_t& timerInterval, const AssociationRen
   if (!store.ReassociatePending) return;
   store.ReassociatePending = false;
   if (renewAssociations) renewAssociations(modPUC::DecodeString(store.Slot(kStartCounterSlot), false) == "1");
+}
+
+void RenewAssociations(core::AssociationStore& store, bool firstStart, const std::string& programFolder,
+                       const std::string& programName) {
+  const std::string programFile = modManageFiles::AddBackslash(programFolder) + programName;
+  for (const RenewedExtension& extension : kRenewedExtensions) {
+    try {
+      const int32_t version = store.GetAssociationVersion(extension.name, extension.claimForeign);
+      // The first start writes this build's own entries again; later starts leave them alone.
+      const bool keep = firstStart ? version > kProgramBuild : version >= kProgramBuild;
+      if (!keep) {
+        store.RegisterFileExtension(extension.name, programFolder, programName, kProgId, kAssociationDescription,
+                                    programFile);
+      }
+    } catch (...) {
+      // That extension stays as it was.
+    }
+  }
 }
 
 }  // namespace modConfigWriter

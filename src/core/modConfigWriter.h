@@ -2,8 +2,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class ConfigStore;
+
+namespace core {
+class AssociationStore;
+}
 
 // The configuration writer: what the resource window's timer tmrReWriteCfg does at each tick
 // (its handler tmrReWriteCfg_Timer calls WriterTick), and what a part of the program that needs
@@ -24,5 +29,19 @@ using AssociationRenewal = std::function<void(bool firstStart)>;
 // ConfigChanged is set (a failed merge keeps the marks, so the next tick retries it), and runs
 // the association renewal once after a start.
 void WriterTick(ConfigStore& store, int32_t& timerInterval, const AssociationRenewal& renewAssociations);
+
+// The association the renewal writes; the build number is the digits of the ProgID.
+inline constexpr const char* kProgId = "Pelmorad_2_820";
+inline constexpr int32_t kProgramBuild = 2820;
+inline constexpr const char* kAssociationDescription = "Pelmorad";
+
+// The renewal: for "cbr", "cbz", "cba", "cb7", "cbt" (taken from any other program) and "jpg",
+// "jpeg", "jpe", "bmp", "png", "webp", "heic", "heif", "tif", "jfif" (renewed only when they are
+// an older build's of this program), in this order, registers the program unless the extension
+// already has this build's association (at the first start only a newer one) or a newer build's.
+// The program file (programFolder, programName) is the icon. A registration that fails is not
+// retried and keeps the others going.
+void RenewAssociations(core::AssociationStore& store, bool firstStart, const std::string& programFolder,
+                       const std::string& programName);
 
 }  // namespace modConfigWriter

@@ -67,13 +67,16 @@ std::vector<std::string> ImageFileNames(const std::string& folder) {
 }
 
 // The folders inside base (links to folders included), in the order the file system gives them.
+// Hidden folders (".thumbnails", ".AppleDouble", ".Trash-1000") hold caches and leftovers, not
+// pages, and are passed over.
 std::vector<std::string> Subfolders(const std::string& base) {
   std::vector<std::string> folders;
   std::error_code error;
   for (fs::directory_iterator it(base, fs::directory_options::skip_permission_denied, error), end; !error && it != end;
        it.increment(error)) {
+    const std::string name = it->path().filename().string();
     std::error_code kindError;
-    if (it->is_directory(kindError)) folders.push_back(base + it->path().filename().string());
+    if (!name.starts_with('.') && it->is_directory(kindError)) folders.push_back(base + name);
   }
   return folders;
 }

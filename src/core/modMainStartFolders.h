@@ -17,7 +17,8 @@ inline constexpr int32_t kMaxListedPages = 9999;
 bool OpenFolder(const std::string& folder, const std::string& selectName, bool recursive, bool append, int32_t source);
 
 // Appends the folder's image files, dot-files included, as full paths to the resource window's
-// ListInputAux (subfolders' too, depth first, when recursive), up to kMaxListedPages entries.
+// ListInputAux (subfolders' too, depth first, when recursive, except those whose name begins
+// with "."), up to kMaxListedPages entries.
 // Dispatches window events at every folder and stops when FolderLoadCancelled is set. A folder
 // that cannot be read is passed over, and no folder is entered twice, whatever links lead to it.
 void LoadFolderFiles(const std::string& folder, bool recursive);

@@ -165,6 +165,13 @@ int16_t GetCommonPrefixLength(const tk::ListControl& list) {
   return static_cast<int16_t>(std::min<size_t>(shortest.size(), std::numeric_limits<int16_t>::max()));
 }
 
+std::string WithoutCommonPrefix(const std::string& entry, int16_t prefixLength) {
+  size_t cut = std::min<size_t>(static_cast<size_t>(std::max<int16_t>(prefixLength, 0)), entry.size());
+  // UTF-8 continuation bytes are 10xxxxxx: back up to the first byte of the character.
+  while (cut > 0 && cut < entry.size() && (static_cast<unsigned char>(entry[cut]) & 0xC0) == 0x80) --cut;
+  return entry.substr(cut);
+}
+
 void ParsePageList(const std::string& text, std::vector<int32_t>& pages) {
   tk::ListBox& chosen = tk::FormOf<frmResources>().CustomFileSource;
   IFileList& fileList = FileList();

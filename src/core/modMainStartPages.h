@@ -29,8 +29,15 @@ std::vector<std::string> NaturalOrder(const std::vector<std::string>& entries, s
 void SortListNatural(const tk::ListControl& source, tk::ListControl& work, tk::ListControl& output);
 
 // How many leading bytes the folder parts of all entries share (an entry without a folder counts
-// whole): 9999 for an empty list, 0 when some entry is empty or the parts differ.
+// whole): 9999 for an empty list, 0 when some entry is empty or the parts differ. The count is
+// in bytes of UTF-8, not in characters ("/bd/andré/" gives 11): cut names with
+// WithoutCommonPrefix, never by character counts.
 int16_t GetCommonPrefixLength(const tk::ListControl& list);
+
+// The entry without its first `prefixLength` bytes (a GetCommonPrefixLength count). A cut that
+// would fall inside a character moves back to that character's start, so the rest is whole
+// UTF-8; a negative length cuts nothing, one past the end leaves "".
+std::string WithoutCommonPrefix(const std::string& entry, int16_t prefixLength);
 
 // The pages a range text such as "1-3,5" chooses, in the order of the text, repeats kept: into
 // `pages` (element 0 holds 0 when none was chosen) and, as page names of FileList(), into the

@@ -1,5 +1,6 @@
 #include "core/modMainStartState.h"
 
+#include "core/modArchiveInfo.h"
 #include "core/modMainStart.h"
 
 namespace modMainStart {
@@ -38,6 +39,7 @@ IFileList* installedFileList = nullptr;
 // Defined without values: ResetCoreState, run once below, is the one place of the start values.
 ConfigStore AppConfig;
 bool SplashInUse, VistaOrLater, OpenedFromExplorer, HandleRegistered, HandleInFile;
+std::string CommandLine;
 CReadWriteFile ActiveWindowFile;
 std::chrono::system_clock::time_point SessionStart;
 int32_t SessionComicsOpened, SessionFoldersOpened, SessionPdfsOpened, SessionComicsCreated, SessionImagesExtracted,
@@ -49,7 +51,8 @@ std::string SecretCodeTyped;
 bool SettingsDialogOpen;
 std::string BrowseFolderResult;
 
-int16_t OpenMode, ArchiveKind, CurrentPage;
+int16_t OpenMode, ArchiveKind;
+std::array<int16_t, 2> CurrentPage;
 std::string QueuedOpenPath;
 int16_t QueuedOpenPage;
 bool FolderOpenPending, AddingToList, DropInProgress, FolderLoadCancelled, OpenedByNextPrevFile;
@@ -116,19 +119,21 @@ void ResetCoreState() {
   AppConfig.Reset();
   WorkerMode = NormalColourSuspended = false;
   SplashInUse = VistaOrLater = OpenedFromExplorer = HandleRegistered = HandleInFile = false;
+  CommandLine.clear();
   ActiveWindowFile = CReadWriteFile();
   SessionStart = {};
   SessionComicsOpened = SessionFoldersOpened = SessionPdfsOpened = SessionComicsCreated = SessionImagesExtracted =
       SessionImagesPrinted = 0;
   TempFolder.clear();
-  InfoHeaders = {};
+  InfoHeaders = modArchiveInfo::kInfoHeaders;
   FilterLibraryState = {};
   SecretCodeTyped.clear();
   SettingsDialogOpen = false;
   BrowseFolderResult.clear();
 
   OpenMode = -1;
-  ArchiveKind = CurrentPage = QueuedOpenPage = PdfToOpen = 0;
+  ArchiveKind = QueuedOpenPage = PdfToOpen = 0;
+  CurrentPage = {0, -1};
   QueuedOpenPath.clear();
   FolderOpenPending = AddingToList = DropInProgress = FolderLoadCancelled = OpenedByNextPrevFile = false;
   SourceDocumentPath.clear();

@@ -23,6 +23,7 @@ extern ConfigStore AppConfig;
 
 // --- The run ---
 extern bool SplashInUse;                 // start: the splash window was shown instead of the main window
+extern std::string CommandLine;          // start: the path the program was started with, "" when none
 extern bool VistaOrLater;                // start: always true here
 extern bool OpenedFromExplorer;          // main-window procedure: the open came from another instance
 extern bool HandleRegistered;            // hand-off: this main window is the stored receiver
@@ -33,7 +34,7 @@ extern std::chrono::system_clock::time_point SessionStart;  // start: when the r
 extern int32_t SessionComicsOpened, SessionFoldersOpened, SessionPdfsOpened, SessionComicsCreated,
     SessionImagesExtracted, SessionImagesPrinted;
 extern std::string TempFolder;                  // start: the run's work folder, with its "/"
-extern std::array<std::string, 3> InfoHeaders;  // start: "AUTHOR-> ", "DATE-> ", "TYPE-> "
+extern std::array<std::string, 3> InfoHeaders;  // info files: modArchiveInfo::kInfoHeaders from the beginning
 // Main window's hidden command box: (0) the filter library does not turn pages; (1) only it does.
 extern std::array<int16_t, 2> FilterLibraryState;
 extern std::string SecretCodeTyped;     // hidden code box: its last confirmed text
@@ -43,7 +44,8 @@ extern std::string BrowseFolderResult;  // folder picker: its start folder and c
 // --- The open document ---
 extern int16_t OpenMode;                        // path opener: -1 nothing, 1 images, 2 archive, 3 PDF, 4 video frames
 extern int16_t ArchiveKind;                     // path opener: 0 RAR, 1 ZIP, 2 ACE, 3 7z or tar
-extern int16_t CurrentPage;                     // page engine: the page shown (the second of a pair)
+// Page engine: the first and second page shown (1-based); the second is -1 while a page shows alone.
+extern std::array<int16_t, 2> CurrentPage;
 extern std::string QueuedOpenPath;              // path opener: the first queued path, "" when none
 extern int16_t QueuedOpenPage;                  // path opener: the page the queue timer shows
 extern bool FolderOpenPending;                  // path opener: the queued open replaced the list

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/MakerSite.h"
+
 // The text scrambler: short texts (stored web addresses, the start counter, remembered archive
 // passwords) turned into decimal digits and back, three digits per byte of the UTF-8 text. A
 // disguise against casual reading, not encryption. The digit format is fixed: changing either
@@ -10,7 +12,7 @@
 namespace modPUC {
 
 // The host of the program's web site, as stored links to it are written.
-inline constexpr std::string_view kMakerHost = "www.pelmorad.example";
+inline constexpr std::string_view kMakerHost = PELMORAD_MAKER_HOST;
 
 // The fixed value of configuration slot 0: EncodeString("Pelmorad"). Nothing reads it.
 inline constexpr std::string_view kConfigMarker = "182369141306498180194333";

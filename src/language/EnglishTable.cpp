@@ -1,5 +1,7 @@
 #include "language/LanguageTables.h"
 
+#include "core/MakerSite.h"
+
 namespace language {
 
 namespace {
@@ -181,7 +183,7 @@ constexpr LanguageRow kEnglishTexts[] = {
     {"FRMPDF_EXTRACTINGFROM", "Processing image files from "},
     {"FRMPDF_NOIMAGESEXTRACTED", "It could not process image files from the pdf file"},
     {"FRMPDF_CANCELLING", "Cancelling..."},
-    {"FRMPDF_PDFTOHTMLLINK", "https://www.pelmorad.org/toolslinks"},
+    {"FRMPDF_PDFTOHTMLLINK", "https://" PELMORAD_MAKER_HOST "/toolslinks"},
     {"FRMPDF_LABELPDFTOHTMLINFO",
      "Opening image files from PDF feature is a Beta versión. Pelmorad act as interface to execute and manage output "
      "files of PDFToCairo or PDFtoHTML. In this manner, it is able to extract only some images of some pdf files, and "
@@ -190,7 +192,7 @@ constexpr LanguageRow kEnglishTexts[] = {
     {"FRMPPDF_USECOMPLEXPDF", "Use complex PDF processing"},
     {"FRMPPDF_PDFTOHTMLNOCOMPLEXAVAILABLE",
      "Complex PDFtoHTML selected does not allow Complex processing.\r\nDownload Complex "
-     "PDFtoHTML:\r\nhttps://www.pelmorad.org/toolslinks"},
+     "PDFtoHTML:\r\nhttps://" PELMORAD_MAKER_HOST "/toolslinks"},
     {"FRM1POPUP_REMOVEITEM", "Remove image from list"},
     {"FRM1POPUP_PREVPOSITIONITEM", "Move image to previous position"},
     {"FRM1POPUP_NEXTPOSITIONITEM", "Move image to next position"},
@@ -264,14 +266,15 @@ constexpr LanguageRow kEnglishTexts[] = {
     {"FRM4_DESCRIPTION2", "Viewer of pictures, comics, magazines, books, images.. in electronic format."},
     {"FRM4_DESCRIPTION3", "Pelmorad web site:"},
     {"FRM4_DESCRIPTION4", "Feel free to contact with the author:"},
-    {"FRM4_FACEBOOKLINK", "https://www.pelmorad.org/news"},
+    {"FRM4_FACEBOOKLINK", "https://" PELMORAD_MAKER_HOST "/news"},
     {"FRM4_DONATION", "If you like Pelmorad, you can make a donation to pay me some beers:"},
     {"FRM6_TITLE", "Select folder which contains the image files"},
     {"FRM7_TITLE", "Hotkeys"},
     {"FRM1_MENU_NEWVERSION", "-Download new version-"},
     {"NEW_PELMORAD_VERSION_TITLE", "New Pelmorad version"},
-    {"NEW_PELMORAD_VERSION", "There is a new version of Pelmorad in www.pelmorad.org, do you want to download it?"},
-    {"NEW_PELMORAD_VERSION_CLOSEDOWN", "Close Pelmorad and open www.pelmorad.org to install new version?"},
+    {"NEW_PELMORAD_VERSION",
+     "There is a new version of Pelmorad in " PELMORAD_MAKER_HOST ", do you want to download it?"},
+    {"NEW_PELMORAD_VERSION_CLOSEDOWN", "Close Pelmorad and open " PELMORAD_MAKER_HOST " to install new version?"},
     {"ALTERNATIVE", "Alternative"},
     {"FRM1_MENU_DONOTSAVERECENTS", "Do not store recent files"},
     {"FRM_BOSSKEY", "Boss Key!"},

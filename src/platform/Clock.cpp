@@ -1,5 +1,7 @@
 #include "platform/Clock.h"
 
+#include <thread>
+
 namespace platform {
 namespace {
 
@@ -11,6 +13,9 @@ class SystemClock : public Clock {
         .count();
   }
   std::chrono::system_clock::time_point WallTime() const override { return std::chrono::system_clock::now(); }
+  void Sleep(int64_t ms) override {
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  }
 };
 
 SystemClock systemClock;

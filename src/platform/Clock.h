@@ -13,6 +13,8 @@ class Clock {
   // Milliseconds from an arbitrary fixed start; never goes backwards.
   virtual int64_t Milliseconds() const = 0;
   virtual std::chrono::system_clock::time_point WallTime() const = 0;
+  // Blocks the calling thread for about this many milliseconds (nothing for 0 or less).
+  virtual void Sleep(int64_t ms) = 0;
 };
 
 // The clock in force: the system clock unless a test installed another one.
@@ -27,6 +29,8 @@ class FakeClock : public Clock {
       : ms_(startMs), wall_(wall) {}
   int64_t Milliseconds() const override { return ms_; }
   std::chrono::system_clock::time_point WallTime() const override { return wall_; }
+  // A sleep passes at once: the time moves on by the time slept.
+  void Sleep(int64_t ms) override { Advance(ms > 0 ? ms : 0); }
   void Advance(int64_t ms) {
     ms_ += ms;
     wall_ += std::chrono::milliseconds(ms);

@@ -1,11 +1,14 @@
 #include "platform/Files.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <random>
 
 namespace platform {
 namespace {
@@ -32,6 +35,25 @@ void SyncParentFolder(const std::string& path) {
   }
 }
 
+// A new temporary file beside `path`, under a name no other writer uses: "<path>.pmtmp" and six
+// random letters. -1 when none could be made.
+int CreateTemporaryBeside(const std::string& path, std::string& temp) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  constexpr uint64_t kLetterCount = sizeof kLetters - 1;
+  constexpr int kTries = 100;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    // Drawn afresh from the kernel each time, so forked processes never repeat each other.
+    uint64_t bits = 0;
+    if (getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) bits ^= std::random_device{}();
+    temp = path + ".pmtmp";
+    for (int i = 0; i < 6; ++i, bits /= kLetterCount) temp += kLetters[bits % kLetterCount];
+    // The mode given here only matters for a new file, and passes through the umask as usual.
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
 bool renameFailsForTests = false;
 
 }  // namespace
@@ -41,14 +63,13 @@ void SetAtomicRenameFailsForTests(bool fail) {
 }
 
 bool WriteFileAtomic(const std::string& path, std::string_view data) {
-  const std::string temp = path + ".pmtmp";
-  // Keep the permissions of a file that is being replaced.
-  mode_t mode = 0644;
-  struct stat st {};
-  if (stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
+  std::string temp;
+  const int fd = CreateTemporaryBeside(path, temp);
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, data) && fsync(fd) == 0;
+  // A file being replaced keeps its permissions.
+  struct stat st {};
+  bool ok = stat(path.c_str(), &st) != 0 || fchmod(fd, st.st_mode & 07777) == 0;
+  ok = ok && WriteAll(fd, data) && fsync(fd) == 0;
   ok = (close(fd) == 0) && ok;
   if (ok && renameFailsForTests) return false;
   if (ok && std::rename(temp.c_str(), path.c_str()) == 0) {
@@ -95,6 +116,27 @@ ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t max
   close(fd);
   if (status != ReadStatus::Ok) out.clear();
   return status;
+}
+
+int RemoveLeftoverTemporaries(const std::string& path, std::chrono::system_clock::time_point before) {
+  namespace fs = std::filesystem;
+  const fs::path target(path);
+  // Every temporary name of the target begins so, whatever follows.
+  const std::string prefix = target.filename().string() + ".pmtmp";
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  int removed = 0;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const fs::path& entry = it->path();
+    if (entry.filename().string().rfind(prefix, 0) != 0) continue;
+    struct stat st {};
+    if (lstat(entry.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) continue;
+    const auto written = std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::seconds(st.st_mtim.tv_sec) +
+                                                                         std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+    if (written < before && unlink(entry.c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace platform

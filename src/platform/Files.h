@@ -1,13 +1,17 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
-// Writes `data` to "<path>.pmtmp" beside the target, flushes it to disk and renames it into
-// place, so a crash leaves either the old file or the new one, never half of one.
+// Writes `data` to a temporary file beside the target ("<path>.pmtmp" and a random suffix, so
+// processes writing one file at once never share it), flushes it to disk and renames it into
+// place: a crash leaves either the old file or the new one, never half of one, and a reader
+// sees one whole version. A replaced file keeps its permissions. A failed write removes its
+// temporary file.
 bool WriteFileAtomic(const std::string& path, std::string_view data);
 
 // Tests only: while set, WriteFileAtomic writes its temporary file and then fails at the rename,
@@ -19,5 +23,10 @@ enum class ReadStatus { Ok, NotFound, TooLarge, Failed };
 // Reads a whole regular file into `out`, refusing files larger than `maxBytes`; anything else
 // (a folder, a FIFO, a device) is Failed.
 ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t maxBytes = 64ull << 20);
+
+// Removes the temporary files that atomic writes of `path` left beside it when their process
+// died mid-write, those last written before `before` (a live writer's file is newer). Folders,
+// links and other users' files of such names stay. The number removed.
+int RemoveLeftoverTemporaries(const std::string& path, std::chrono::system_clock::time_point before);
 
 }  // namespace platform

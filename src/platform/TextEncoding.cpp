@@ -1,5 +1,6 @@
 #include "platform/TextEncoding.h"
 
+#include <algorithm>
 #include <array>
 
 namespace platform {
@@ -166,9 +167,22 @@ std::string Cp437ToUtf8(std::string_view bytes) { return SingleByteToUtf8(bytes,
 std::string Cp850ToUtf8(std::string_view bytes) { return SingleByteToUtf8(bytes, kCp850); }
 
 std::string DecodeText(std::string_view bytes) {
-  if (!IsValidUtf8(bytes)) return Cp1252ToUtf8(bytes);
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  return std::string(bytes);
+  std::string text;
+  text.reserve(bytes.size());
+  // CR and LF never occur inside a UTF-8 sequence, so a line can be judged on its own.
+  while (!bytes.empty()) {
+    const size_t end = std::min(bytes.find_first_of("\r\n"), bytes.size());
+    const std::string_view line = bytes.substr(0, end);
+    if (IsValidUtf8(line))
+      text.append(line);
+    else
+      text += Cp1252ToUtf8(line);
+    const size_t lineEnd = std::min(bytes.find_first_not_of("\r\n", end), bytes.size());
+    text.append(bytes.substr(end, lineEnd - end));
+    bytes.remove_prefix(lineEnd);
+  }
+  return text;
 }
 
 std::string LowerCase1252(std::string_view utf8) {

@@ -23,8 +23,9 @@ std::string Utf8ToCp1252(std::string_view utf8, char replacement = '?');
 std::string Cp437ToUtf8(std::string_view bytes);
 std::string Cp850ToUtf8(std::string_view bytes);
 
-// Text read from a file: valid UTF-8 is taken as it is (a leading byte-order mark dropped),
-// anything else is decoded as Windows-1252.
+// Text read from a file, line by line: a line that is valid UTF-8 is taken as it is, any other
+// line is decoded as Windows-1252, so one foreign line never changes the others. CR and LF
+// (the line ends) stay as they are; a leading byte-order mark is dropped.
 std::string DecodeText(std::string_view bytes);
 
 // Letter case over the characters of Windows-1252 (ASCII, Latin-1, Š Œ Ž Ÿ); every other

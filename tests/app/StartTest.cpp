@@ -25,19 +25,31 @@ class Environment {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-platform::ProcessResult RunProgram() {
+platform::ProcessResult RunProgram(const std::vector<std::string>& arguments = {}) {
   platform::WaitOptions options;
   options.timeoutMs = 30000;
-  return platform::RunProcess({PELMORAD_BINARY, {}, "", platform::OutputMode::Capture}, options);
+  return platform::RunProcess({PELMORAD_BINARY, arguments, "", platform::OutputMode::Capture}, options);
 }
 
 TEST(Start, ProgramStartsAndQuitsWhenAsked) {
   Environment environment;
   environment.Set("QT_QPA_PLATFORM", "offscreen");
   environment.Set("PELMORAD_QUIT_AFTER_START", "1");
-  platform::ProcessResult result = RunProgram();
-  EXPECT_EQ(result.status, platform::ProcessStatus::Exited) << result.output;
-  EXPECT_EQ(result.exitCode, 0) << result.output;
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {
+      {"no path", {}},
+      {"the sample comic", {PELMORAD_SAMPLE}},
+      {"a path that does not exist", {"/no/such/comic.cbz"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::ProcessResult result = RunProgram(c.arguments);
+    EXPECT_EQ(result.status, platform::ProcessStatus::Exited) << result.output;
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+  }
 }
 
 // Without a display the program says so and exits with 1, instead of aborting with a core dump.

@@ -19,6 +19,7 @@
 #include "core/modManageFiles.h"
 #include "core/modPUC.h"
 #include "platform/Clock.h"
+#include "support/ModeOverride.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -37,15 +38,9 @@ std::string MarkedFile(const std::string& mark, const std::string& layout) {
   return ConfigText({{5, mark}, {10, modPUC::EncodeString("5")}, {28, layout}});
 }
 
-// A folder that takes no new files. Root writes through permissions, so for root a folder in
-// place of the temporary file blocks the atomic write instead.
+// A folder that takes no new files (the opening runs with the folder modes enforced, root too).
 void RefuseWritesIn(const std::string& folder) {
-  if (geteuid() == 0) {
-    fs::create_directory(folder + "/pelmorad.cfg.pmtmp");
-    fs::create_directory(folder + "/pelmorad.cfg.pmtmp/x");
-  } else {
-    chmod(folder.c_str(), 0555);
-  }
+  chmod(folder.c_str(), 0555);
 }
 
 // An application-data folder that cannot be made: a file stands where it would be.
@@ -89,8 +84,12 @@ void Check(const Case& c) {
   if (c.programRefusesWrites) RefuseWritesIn(env.program);
 
   ConfigStore store;
-  modConfig::RecoverDefaultFile(folders);
-  modConfig::ChooseConfigFile(store, folders);
+  {
+    pmtest::ModesEnforced enforced;
+    ASSERT_TRUE(enforced.Active());
+    modConfig::RecoverDefaultFile(folders);
+    modConfig::ChooseConfigFile(store, folders);
+  }
   chmod(env.program.c_str(), 0755);
 
   EXPECT_EQ(store.ConfigFile.GetPath(), c.chosen == Where::Program ? programFile : appDataFile);
@@ -138,6 +137,9 @@ TEST(ConfigOpening, ChoosesTheFileByFolderAndLayout) {
        AppData, "P", true, "6", Either, Present},
       {"unwritable program folder and application data", "P", "201", "", true, false, "", true,  //
        Program, "P", false, "5", Present, Gone},
+      // The failed write is read back, so this start is not counted in the store either.
+      {"unwritable program folder without application data", "P", "201", "", true, true, "", false,  //
+       Program, "P", false, "5", Present, Either},
       {"failed move keeps the program-folder file", "P", "100", "", false, false, "", true,  //
        Program, "P", false, "5", Present, Gone},
   };
@@ -260,6 +262,43 @@ TEST(ConfigOpening, SecondStartCountsOnInTheSameFile) {
     clock.Advance(48 * 3600 * 1000);
   }
   EXPECT_FALSE(modManageFiles::PathExists(env.program + "/pelmorad.cfg"));
+}
+
+TEST(ConfigOpening, LeftoversOfKilledWritesAreRemovedAtStartAndNeverRead) {
+  pmtest::IsolatedEnvironment env;
+  const modConfig::ConfigFolders folders = modConfig::CurrentConfigFolders();
+  fs::create_directories(folders.appData);
+  pmtest::WriteFile(folders.appData + "/pelmorad.cfg", MarkedFile("settings", "201"));
+  const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  struct Leftover {
+    const char* name;
+    bool old, folder, removed;
+  };
+  const Leftover leftovers[] = {
+      {"pelmorad.cfg.pmtmp", true, false, true},
+      {"pelmorad.cfg.pmtmpa1B2c3", true, false, true},
+      {"pelmorad.cfg.pmtmpLive01", false, false, false},  // another instance writing now
+      {"cbpos.pmp.pmtmpx1y2z3", true, false, false},      // another file's
+      {"pelmorad.cfg.pmtmpDir", true, true, false},
+  };
+  for (const Leftover& l : leftovers) {
+    const std::string path = folders.appData + "/" + l.name;
+    if (l.folder) {
+      fs::create_directory(path);
+    } else {
+      pmtest::WriteFile(path, MarkedFile("leftover", "201"));
+    }
+    if (l.old) fs::last_write_time(path, longAgo);
+  }
+
+  ConfigStore store;
+  modConfig::OpenConfigAtStart(store, folders);
+  EXPECT_EQ(store.ConfigFile.GetPath(), folders.appData + "/pelmorad.cfg");
+  EXPECT_EQ(store.Config[5], "settings");
+  for (const Leftover& l : leftovers) {
+    SCOPED_TRACE(l.name);
+    EXPECT_EQ(fs::exists(folders.appData + "/" + l.name), !l.removed);
+  }
 }
 
 }  // namespace

@@ -14,8 +14,10 @@
 #include "core/modMainStartState.h"
 #include "core/modPUC.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/Look.h"
 #include "platform/win32/KeyboardState.h"
 #include "support/TestFolders.h"
+#include "ui/frmResources.h"
 
 namespace archivetest {
 namespace {
@@ -132,6 +134,28 @@ TEST_F(PasswordTest, TheDialogOpensWithTheRememberedPasswordAndOkFocused) {
   EXPECT_TRUE(modMainStart::PasswordGiven);
   EXPECT_EQ(modMainStart::ArchivePassword, "remembered");
   EXPECT_EQ(FileLines(), (Texts{"1 111", Line("remembered")}));
+}
+
+TEST_F(PasswordTest, TheDialogHasTheCommonLookAndTheProgramsIcon) {
+  frmResources& resources = tk::FormOf<frmResources>();
+  tk::Load(resources);
+  tk::FontSpec common = resources.lblFont.Font();
+  common.Name = "Common Sans";
+  resources.lblFont.SetFont(common);
+  host.OnModal<frmPasswordInput>([&resources](frmPasswordInput& dialog) {
+    EXPECT_FALSE(tk::FocusRectsHidden(dialog.hWnd()));
+    EXPECT_EQ(dialog.txtPassword.Appearance(), 0);
+    EXPECT_EQ(dialog.chkRemPassw.Appearance(), 0);
+    EXPECT_EQ(dialog.Label1.Appearance(), 1);  // no border: keeps its look
+    EXPECT_EQ(dialog.cmdAceptar.Appearance(), 1);
+    EXPECT_EQ(dialog.txtPassword.Font().Name, "Common Sans");
+    EXPECT_EQ(dialog.Label1.Font().Name, "Common Sans");
+    EXPECT_EQ(dialog.Font().Name, resources.Font().Name);
+    ASSERT_NE(dialog.Icon(), nullptr);
+    EXPECT_EQ(dialog.Icon()->Width(), 32);
+    dialog.cmdCancelar.SetValue(true);
+  });
+  modPasswords::AskArchivePassword(archive);
 }
 
 TEST_F(PasswordTest, CancelTouchesNothingButPasswordGiven) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -85,10 +86,7 @@ TEST(ClassifyArchiveEntry, ChoosesTheInfoFileOfAListing) {
 
 class InfoFileTest : public testing::Test {
  protected:
-  InfoFileTest() {
-    modMainStart::ResetCoreState();
-    modMainStart::InfoHeaders = modArchiveInfo::kInfoHeaders;
-  }
+  InfoFileTest() { modMainStart::ResetCoreState(); }
   ~InfoFileTest() override { modMainStart::ResetCoreState(); }
 
   std::string Write(const std::string& name, const std::string& content) {
@@ -127,6 +125,14 @@ TEST_F(InfoFileTest, DescriptionLosesTheProgramsFooter) {
   }
 }
 
+// Before the start has run, the headers already hold their values.
+TEST_F(InfoFileTest, HeadersAreKnownFromTheBeginning) {
+  EXPECT_EQ(modMainStart::InfoHeaders, (std::array<std::string, 3>{"AUTHOR-> ", "DATE-> ", "TYPE-> "}));
+  modArchiveInfo::LoadFileInfo(folder, Write("FileInfo.txt", "AUTHOR-> Ann\r\nDATE-> 2001\r\nNice.\r\n"), "t", false);
+  EXPECT_EQ(modMainStart::CbInfoFields, (Texts{"Ann", "2001", ""}));
+  EXPECT_EQ(modMainStart::CbInfoComment, "Nice.\r\n");
+}
+
 TEST_F(InfoFileTest, XmlFilesAreReadAsComicInfo) {
   modArchiveInfo::LoadFileInfo(folder, Write("ComicInfo.XML", "<Writer>Ann</Writer><Summary>S</Summary>"), "t", false);
   EXPECT_EQ(modMainStart::CbInfoFields, (Texts{"Ann", "", ""}));
@@ -156,6 +162,9 @@ TEST_F(InfoFileTest, TheWindowShowsOnlyWhenAskedCheckedAndNotEmpty) {
       {"not asked", false, true, "Nice.\r\n", 0},
       {"item unchecked", true, false, "Nice.\r\n", 0},
       {"nothing to show", true, true, modArchiveInfo::InfoFileFooter(), 0},
+      {"an empty file", true, true, "", 0},
+      {"blank lines only", true, true, "  \r\n\r\n\t \n", 0},
+      {"empty fields and blank lines", true, true, "AUTHOR-> \r\n \r\nTYPE-> \r\n", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

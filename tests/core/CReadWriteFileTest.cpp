@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "platform/Clock.h"
+#include "support/ModeOverride.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -33,6 +35,14 @@ Lines Numbered(size_t count, const std::string& prefix) {
   Lines lines;
   for (size_t k = 0; k < count; ++k) lines.push_back(prefix + std::to_string(k));
   return lines;
+}
+
+// The names in a folder, sorted.
+Lines NamesIn(const std::string& folder) {
+  Lines names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string Joined(const Lines& lines) {
@@ -86,6 +96,13 @@ TEST(CReadWriteFile, ReadsUtf8OrWindows1252AndWritesUtf8WithCrLf) {
   EXPECT_EQ(pmtest::ReadFile(legacy.path), "ni\xC3\xB1o\r\n");
 }
 
+TEST(CReadWriteFile, AMergeKeepsTheUtf8LinesBesideOneWindows1252Line) {
+  FileWith f("/home/andr\xC3\xA9/a.cbz\r\n/r\xE9sum\xE9/b.cbz\r\n/na\xC3\xAFve/c.cbz\r\n");
+  std::vector<bool> flags{false, false, true};
+  ASSERT_TRUE(f.file.b_Replacelines({"", "", "/new.cbz"}, flags, false));
+  EXPECT_EQ(pmtest::ReadFile(f.path), "/home/andr\xC3\xA9/a.cbz\r\n/r\xC3\xA9sum\xC3\xA9/b.cbz\r\n/new.cbz\r\n");
+}
+
 TEST(CReadWriteFile, ReadingOperationsOnAMissingFile) {
   const std::string path = pmtest::FreshFolder() + "/missing.txt";
   CReadWriteFile file;
@@ -110,49 +127,72 @@ TEST(CReadWriteFile, ReadingOperationsOnAMissingFile) {
   EXPECT_FALSE(fs::exists(path));
 }
 
+// Each operation that rewrites a file, with the bytes it writes into a missing one.
+struct WriteCase {
+  const char* name;
+  bool (*write)(CReadWriteFile&);
+  std::string bytes;
+};
+const WriteCase kWrites[] = {
+    {"WriteLines",
+     [](CReadWriteFile& f) {
+       return f.b_WriteLines({"a", "", "b"}, false);
+     },
+     "a\r\n\r\nb\r\n"},
+    {"WriteLines without empty entries",
+     [](CReadWriteFile& f) {
+       return f.b_WriteLines({"a", "", "b"}, true);
+     },
+     "a\r\nb\r\n"},
+    {"WriteContent", [](CReadWriteFile& f) { return f.b_WriteContent("one\r\ntwo"); }, "one\r\ntwo\r\n"},
+    {"AppendOneLine", [](CReadWriteFile& f) { return f.b_AppendOneLine("line", false, false, 0); }, "line\r\n"},
+    {"ResetFile", [](CReadWriteFile& f) { return f.b_ResetFile(); }, ""},
+    {"EraseContent", [](CReadWriteFile& f) { return f.b_EraseContent(); }, ""},
+    {"Replacelines, all",
+     [](CReadWriteFile& f) {
+       std::vector<bool> flags{false};
+       return f.b_Replacelines({"all"}, flags, true);
+     },
+     "all\r\n"},
+    {"ModifyOneLine", [](CReadWriteFile& f) { return f.b_ModifyOneLine(1, "x", false, ""); }, "\r\nx\r\n"},
+    {"WriteLinesWithHeaders",
+     [](CReadWriteFile& f) {
+       return f.b_WriteLinesWithHeaders({"Ann"}, {"  AUTHOR-> ", "DATE-> "});
+     },
+     "AUTHOR-> Ann\r\n"},
+};
+
 TEST(CReadWriteFile, WritingOperationsCreateAMissingFile) {
-  struct Case {
-    const char* name;
-    bool (*write)(CReadWriteFile&);
-    std::string bytes;
-  };
-  const Case cases[] = {
-      {"WriteLines",
-       [](CReadWriteFile& f) {
-         return f.b_WriteLines({"a", "", "b"}, false);
-       },
-       "a\r\n\r\nb\r\n"},
-      {"WriteLines without empty entries",
-       [](CReadWriteFile& f) {
-         return f.b_WriteLines({"a", "", "b"}, true);
-       },
-       "a\r\nb\r\n"},
-      {"WriteContent", [](CReadWriteFile& f) { return f.b_WriteContent("one\r\ntwo"); }, "one\r\ntwo\r\n"},
-      {"AppendOneLine", [](CReadWriteFile& f) { return f.b_AppendOneLine("line", false, false, 0); }, "line\r\n"},
-      {"ResetFile", [](CReadWriteFile& f) { return f.b_ResetFile(); }, ""},
-      {"EraseContent", [](CReadWriteFile& f) { return f.b_EraseContent(); }, ""},
-      {"Replacelines, all",
-       [](CReadWriteFile& f) {
-         std::vector<bool> flags{false};
-         return f.b_Replacelines({"all"}, flags, true);
-       },
-       "all\r\n"},
-      {"ModifyOneLine", [](CReadWriteFile& f) { return f.b_ModifyOneLine(1, "x", false, ""); }, "\r\nx\r\n"},
-      {"WriteLinesWithHeaders",
-       [](CReadWriteFile& f) {
-         return f.b_WriteLinesWithHeaders({"Ann"}, {"  AUTHOR-> ", "DATE-> "});
-       },
-       "AUTHOR-> Ann\r\n"},
-  };
-  for (const Case& c : cases) {
+  for (const WriteCase& c : kWrites) {
     SCOPED_TRACE(c.name);
-    const std::string path = pmtest::FreshFolder() + "/new.txt";
+    const std::string folder = pmtest::FreshFolder();
+    const std::string path = folder + "/new.txt";
     CReadWriteFile file;
     file.b_SetPath(path, false, false);
     EXPECT_TRUE(c.write(file));
     EXPECT_EQ(pmtest::ReadFile(path), c.bytes);
-    EXPECT_FALSE(fs::exists(path + ".pmtmp"));
+    EXPECT_EQ(NamesIn(folder), Lines{"new.txt"});
   }
+}
+
+TEST(CReadWriteFile, AReadOnlyFileIsNeitherWrittenNorErased) {
+  for (const WriteCase& c : kWrites) {
+    SCOPED_TRACE(c.name);
+    FileWith f("kept\r\n");
+    chmod(f.path.c_str(), 0444);
+    EXPECT_FALSE(c.write(f.file));
+    EXPECT_EQ(pmtest::ReadFile(f.path), "kept\r\n");
+  }
+  FileWith f("kept\r\n");
+  chmod(f.path.c_str(), 0444);
+  EXPECT_FALSE(f.file.b_EraseFile());
+  EXPECT_EQ(pmtest::ReadFile(f.path), "kept\r\n");
+  // The owner's write bit decides, whatever the group and others may do.
+  chmod(f.path.c_str(), 0466);
+  EXPECT_FALSE(f.file.b_WriteContent("new"));
+  chmod(f.path.c_str(), 0644);
+  EXPECT_TRUE(f.file.b_EraseFile());
+  EXPECT_FALSE(fs::exists(f.path));
 }
 
 TEST(CReadWriteFile, WritingThroughALinkKeepsTheLink) {
@@ -247,8 +287,11 @@ TEST(CReadWriteFile, MergeWithMismatchedFlagsFails) {
 
 TEST(CReadWriteFile, AFailedWriteKeepsTheOldFileAndTheFlags) {
   FileWith f("old 0\r\nold 1\r\n");
-  // The temporary file cannot be made: a folder stands in its place (this holds even for root).
-  fs::create_directory(f.path + ".pmtmp");
+  // The temporary file cannot be made: the folder takes no new files.
+  const std::string folder = fs::path(f.path).parent_path().string();
+  chmod(folder.c_str(), 0500);
+  pmtest::ModesEnforced enforced;
+  ASSERT_TRUE(enforced.Active());
   std::vector<bool> flags{false, true};
   EXPECT_FALSE(f.file.b_Replacelines({"new 0", "new 1"}, flags, false));
   EXPECT_EQ(flags, (std::vector<bool>{false, true}));
@@ -257,15 +300,19 @@ TEST(CReadWriteFile, AFailedWriteKeepsTheOldFileAndTheFlags) {
   EXPECT_FALSE(f.file.b_AppendOneLine("new", false, false, 0));
   EXPECT_FALSE(f.file.b_ModifyOneLine(0, "new", false, ""));
   EXPECT_EQ(pmtest::ReadFile(f.path), "old 0\r\nold 1\r\n");
+  chmod(folder.c_str(), 0700);
 }
 
 TEST(CReadWriteFile, AWriteIntoAnUnwritableFolderFails) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
   FileWith f("old\r\n");
   const std::string folder = fs::path(f.path).parent_path().string();
   chmod(folder.c_str(), 0500);
   std::vector<bool> flags{true};
-  EXPECT_FALSE(f.file.b_Replacelines({"new"}, flags, false));
+  {
+    pmtest::ModesEnforced enforced;
+    ASSERT_TRUE(enforced.Active());
+    EXPECT_FALSE(f.file.b_Replacelines({"new"}, flags, false));
+  }
   chmod(folder.c_str(), 0700);
   EXPECT_TRUE(flags[0]);
   EXPECT_EQ(pmtest::ReadFile(f.path), "old\r\n");

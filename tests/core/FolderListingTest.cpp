@@ -1,7 +1,5 @@
 #include "core/modMainStartFolders.h"
 
-#include <linux/capability.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +16,7 @@
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Cursor.h"
+#include "support/ModeOverride.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -65,11 +64,7 @@ std::optional<std::string> WithFolderModesEnforced(const std::function<std::stri
   const pid_t child = fork();
   if (child == 0) {
     close(pipeEnds[0]);
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct caps[2] = {};
-    if (syscall(SYS_capget, &header, caps) != 0) _exit(2);
-    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) caps[cap / 32].effective &= ~(1u << (cap % 32));
-    if (syscall(SYS_capset, &header, caps) != 0) _exit(2);
+    if (!pmtest::SetAsideModeOverride()) _exit(2);
     const std::string out = work();
     _exit(write(pipeEnds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size()) ? 0 : 2);
   }
@@ -194,6 +189,28 @@ TEST_F(FolderListingTest, RecursiveListingIsSortedFolderByFolder) {
                             root + "/a2/deep/1.jpg", root + "/a10/x.jpg", root + "/b/1.jpg"}));
   ASSERT_TRUE(OpenFolder(root, "", false, false, 2));
   EXPECT_EQ(Pages(), (Texts{root + "/9.jpg", root + "/10.jpg"}));
+}
+
+// Thumbnail caches, resource forks and the trash are no pages; a hidden folder opened by
+// itself is, and so are hidden files.
+TEST_F(FolderListingTest, RecursiveListingPassesOverHiddenFolders) {
+  for (const char* name : {"1.jpg", "sub/.cover.jpg", "sub/2.jpg", ".thumbnails/normal/1.png", ".AppleDouble/1.jpg",
+                           ".Trash-1000/files/old.jpg", "sub/.thumbnails/2.png"})
+    Touch(root + "/" + name);
+  struct Case {
+    const char* name;
+    std::string folder;
+    Texts listed;
+  } cases[] = {
+      {"from the top", root, {root + "/1.jpg", root + "/sub/.cover.jpg", root + "/sub/2.jpg"}},
+      {"a hidden folder opened by itself", root + "/.thumbnails", {root + "/.thumbnails/normal/1.png"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Texts listed = ListedFrom(c.folder, true);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, c.listed);
+  }
 }
 
 TEST_F(FolderListingTest, AppendKeepsTheOpenListAndSortsTheNewPagesIn) {

@@ -13,6 +13,7 @@ namespace {
 using modMainStart::GetCommonPrefixLength;
 using modMainStart::ParsePageList;
 using modMainStart::SortListNatural;
+using modMainStart::WithoutCommonPrefix;
 using Texts = std::vector<std::string>;
 
 const std::string k29Nines(29, '9');
@@ -127,6 +128,33 @@ TEST_F(PageListsTest, CommonPrefixLength) {
     SCOPED_TRACE(c.name);
     Fill(Resources().ListInputAux, c.entries);
     EXPECT_EQ(GetCommonPrefixLength(Resources().ListInputAux), c.expected);
+  }
+}
+
+// The shared folder is counted in bytes; the name shown after it never starts inside a character.
+TEST_F(PageListsTest, NameAfterAnAccentedCommonFolder) {
+  Fill(Resources().ListInputAux, {"/bd/andr\xC3\xA9/1.jpg", "/bd/andr\xC3\xA9/b/2.jpg"});
+  const int16_t shared = GetCommonPrefixLength(Resources().ListInputAux);
+  EXPECT_EQ(shared, 11);  // "/bd/andré/" is ten characters, eleven bytes
+  EXPECT_EQ(WithoutCommonPrefix("/bd/andr\xC3\xA9/b/2.jpg", shared), "b/2.jpg");
+
+  struct Case {
+    const char* name;
+    std::string entry;
+    int16_t prefix;
+    std::string rest;
+  } cases[] = {
+      {"a cut inside a two-byte character moves to its start", "/bd/andr\xC3\xA9/1.jpg", 9, "\xC3\xA9/1.jpg"},
+      {"a cut inside a four-byte character", "/a/\xF0\x9F\x93\x9A/1.jpg", 6, "\xF0\x9F\x93\x9A/1.jpg"},
+      {"a cut after a character", "/bd/andr\xC3\xA9/1.jpg", 10, "/1.jpg"},
+      {"no prefix", "/bd/1.jpg", 0, "/bd/1.jpg"},
+      {"the whole entry", "/bd/1.jpg", 9, ""},
+      {"the length of an empty list", "/bd/1.jpg", 9999, ""},
+      {"a negative length", "/bd/1.jpg", -1, "/bd/1.jpg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(WithoutCommonPrefix(c.entry, c.prefix), c.rest);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/modPUC.h"
 #include "language/CLanguage.h"
 #include "language/LanguageTables.h"
 #include "platform/TextEncoding.h"
@@ -204,6 +205,35 @@ TEST_P(TableConformance, TextsKeepTheEdgesTheirCallersJoinTo) {
     if (GetParam().edgeExceptions.count(rule.key) || !texts.count(rule.key)) continue;
     EXPECT_TRUE(HoldsEdge(texts[rule.key], rule.edge))
         << rule.key << " = \"" << texts[rule.key] << "\" (rule " << static_cast<int>(rule.edge) << ")";
+  }
+}
+
+// The host names in a text that name the program's site ("pelmorad." and more), in lower case.
+std::vector<std::string> SiteHostsIn(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  auto isHostCharacter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'; };
+  std::vector<std::string> hosts;
+  for (size_t at = lower.find("pelmorad."); at != std::string::npos; at = lower.find("pelmorad.", at + 1)) {
+    if (at + 9 >= lower.size() || !std::isalpha(static_cast<unsigned char>(lower[at + 9]))) continue;
+    size_t start = at, end = at;
+    while (start > 0 && isHostCharacter(lower[start - 1])) --start;
+    while (end < lower.size() && isHostCharacter(lower[end])) ++end;
+    hosts.push_back(lower.substr(start, end - start));
+  }
+  return hosts;
+}
+
+TEST_P(TableConformance, WebAddressesNameTheProgramsOneHost) {
+  int named = 0;
+  for (const language::LanguageRow& row : Table()) {
+    for (const std::string& host : SiteHostsIn(row.text)) {
+      ++named;
+      EXPECT_EQ(host, modPUC::kMakerHost) << row.key;
+    }
+  }
+  if (GetParam().index == language::kEnglish) {
+    EXPECT_GT(named, 0);
   }
 }
 

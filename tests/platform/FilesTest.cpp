@@ -1,17 +1,33 @@
 #include "platform/Files.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "support/TestFolders.h"
 
 namespace {
+
+using Names = std::vector<std::string>;
+
+// The names in a folder, sorted.
+Names NamesIn(const std::string& folder) {
+  Names names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 TEST(Files, AtomicWriteReplacesAndKeepsPermissions) {
   std::string folder = pmtest::FreshFolder();
@@ -23,7 +39,7 @@ TEST(Files, AtomicWriteReplacesAndKeepsPermissions) {
   struct stat st {};
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_FALSE(std::filesystem::exists(path + ".pmtmp"));
+  EXPECT_EQ(NamesIn(folder), Names{"settings.cfg"});
 }
 
 TEST(Files, AtomicWriteIntoMissingFolderFailsWithoutLeftovers) {
@@ -33,7 +49,8 @@ TEST(Files, AtomicWriteIntoMissingFolderFailsWithoutLeftovers) {
 }
 
 TEST(Files, KilledWriteLeavesTheOldFileIntact) {
-  std::string path = pmtest::FreshFolder() + "/big.cfg";
+  const std::string folder = pmtest::FreshFolder();
+  const std::string path = folder + "/big.cfg";
   ASSERT_TRUE(platform::WriteFileAtomic(path, "old content"));
   pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -43,7 +60,7 @@ TEST(Files, KilledWriteLeavesTheOldFileIntact) {
     _exit(0);
   }
   // Kill the writer as soon as its temporary file exists.
-  for (int i = 0; i < 5000 && !std::filesystem::exists(path + ".pmtmp"); ++i) usleep(1000);
+  for (int i = 0; i < 5000 && NamesIn(folder).size() < 2; ++i) usleep(1000);
   kill(child, SIGKILL);
   int status = 0;
   waitpid(child, &status, 0);
@@ -54,6 +71,99 @@ TEST(Files, KilledWriteLeavesTheOldFileIntact) {
   } else {
     EXPECT_EQ(content.size(), 512u << 20);
   }
+}
+
+TEST(Files, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
+  struct Case {
+    const char* name;
+    std::function<bool(const std::string& path)> write;
+  } cases[] = {
+      {"a folder stands at the target",
+       [](const std::string& path) {
+         std::filesystem::remove(path);
+         std::filesystem::create_directory(path);
+         pmtest::WriteFile(path + "/inside", "old");
+         return platform::WriteFileAtomic(path, "new");
+       }},
+      {"the file size limit is reached",
+       [](const std::string& path) {
+         const pid_t child = fork();
+         if (child == 0) {
+           signal(SIGXFSZ, SIG_IGN);
+           const rlimit limit{16, 16};
+           setrlimit(RLIMIT_FSIZE, &limit);
+           _exit(platform::WriteFileAtomic(path, std::string(4096, 'n')) ? 1 : 0);
+         }
+         int status = 0;
+         return child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = pmtest::FreshFolder();
+    const std::string path = folder + "/cbps.pmp";
+    ASSERT_TRUE(pmtest::WriteFile(path, "old"));
+    EXPECT_FALSE(c.write(path));
+    EXPECT_EQ(NamesIn(folder), Names{"cbps.pmp"});
+    if (std::filesystem::is_regular_file(path)) {
+      EXPECT_EQ(pmtest::ReadFile(path), "old");
+    }
+  }
+}
+
+// Writer w's n-th version of a side file: a head line naming it, then a body whose length
+// depends on both, so a version cut short or mixed with another never passes for whole.
+std::string Version(int writer, int n) {
+  const size_t length = 2000 + static_cast<size_t>(writer) * 7919 + static_cast<size_t>(n) * 131;
+  return std::to_string(writer) + " " + std::to_string(n) + "\n" + std::string(length, static_cast<char>('a' + writer));
+}
+
+bool IsWhole(const std::string& text) {
+  int writer = -1, n = -1;
+  if (std::sscanf(text.c_str(), "%d %d", &writer, &n) != 2 || writer < 0 || writer > 9) return false;
+  return text == Version(writer, n);
+}
+
+TEST(Files, ProcessesRewritingOneFileNeverShowAReaderAMixedVersion) {
+  constexpr int kWriters = 4, kWrites = 40;
+  const std::string folder = pmtest::FreshFolder();
+  const std::string path = folder + "/cbpos.pmp";
+  ASSERT_TRUE(platform::WriteFileAtomic(path, Version(0, 0)));
+  std::vector<pid_t> writers;
+  for (int w = 1; w <= kWriters; ++w) {
+    const pid_t child = fork();
+    if (child == 0) {
+      int failed = 0;
+      for (int n = 1; n <= kWrites; ++n) failed += platform::WriteFileAtomic(path, Version(w, n)) ? 0 : 1;
+      _exit(failed == 0 ? 0 : 1);
+    }
+    if (child > 0) writers.push_back(child);
+  }
+  ASSERT_EQ(writers.size(), static_cast<size_t>(kWriters));
+
+  int reads = 0, broken = 0, failedWriters = 0;
+  std::string example;
+  for (size_t running = writers.size(); running > 0;) {
+    std::string text;
+    if (platform::ReadWholeFile(path, text) == platform::ReadStatus::Ok) {
+      ++reads;
+      if (!IsWhole(text)) {
+        ++broken;
+        example = text.substr(0, 40);
+      }
+    }
+    for (pid_t& writer : writers) {
+      int status = 0;
+      if (writer <= 0 || waitpid(writer, &status, WNOHANG) != writer) continue;
+      writer = 0;
+      --running;
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failedWriters;
+    }
+  }
+  EXPECT_EQ(broken, 0) << "of " << reads << " reads; one began: " << example;
+  EXPECT_EQ(failedWriters, 0);
+  EXPECT_TRUE(IsWhole(pmtest::ReadFile(path)));
+  EXPECT_EQ(NamesIn(folder), Names{"cbpos.pmp"});
 }
 
 TEST(Files, ReadWholeFileStatuses) {

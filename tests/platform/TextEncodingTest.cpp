@@ -107,6 +107,29 @@ TEST(TextEncoding, DecodeTextTakesUtf8ElseWindows1252) {
   EXPECT_EQ(platform::DecodeText("\x80 5"), "\xE2\x82\xAC 5");
 }
 
+// One foreign line must not turn the accented UTF-8 lines around it into mojibake.
+TEST(TextEncoding, DecodeTextDecidesLineByLine) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {"one Windows-1252 line among UTF-8 lines", "/home/andr\xC3\xA9/a.cbz\r\n/r\xE9sum\xE9/b.cbz\r\nna\xC3\xAFve\r\n",
+       "/home/andr\xC3\xA9/a.cbz\r\n/r\xC3\xA9sum\xC3\xA9/b.cbz\r\nna\xC3\xAFve\r\n"},
+      {"all Windows-1252", "caf\xE9\r\n\x80 5\r\n", "caf\xC3\xA9\r\n\xE2\x82\xAC 5\r\n"},
+      {"LF line ends", "andr\xC3\xA9\nr\xE9sum\xE9\nna\xC3\xAFve", "andr\xC3\xA9\nr\xC3\xA9sum\xC3\xA9\nna\xC3\xAFve"},
+      {"CR-only line ends", "andr\xC3\xA9\rr\xE9sum\xE9\r", "andr\xC3\xA9\rr\xC3\xA9sum\xC3\xA9\r"},
+      {"a last line without its end", "andr\xC3\xA9\r\nr\xE9sum\xE9", "andr\xC3\xA9\r\nr\xC3\xA9sum\xC3\xA9"},
+      {"a byte-order mark before a Windows-1252 line", std::string("\xEF\xBB\xBF") + "caf\xE9\r\nandr\xC3\xA9",
+       "caf\xC3\xA9\r\nandr\xC3\xA9"},
+      {"empty lines stay", "\r\n\xE9\r\n\r\n", "\r\n\xC3\xA9\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(platform::DecodeText(c.bytes), c.text);
+  }
+}
+
 TEST(TextEncoding, CaseMappingCoversTheWindows1252Letters) {
   struct Case {
     const char* name;

@@ -103,6 +103,44 @@ std::vector<ExportCall> PixelExports() {
        [](int32_t guard, int32_t w, int32_t h, auto& in, auto&) {
          return tintrel_AverageBackColour(guard, 0.01, 0.0, 1.1, w, h, in.data()) == 0 ? 0 : 1;
        }},
+      {"NormalizeColorsBrightSaturationSmooth",
+       [](int32_t guard, int32_t w, int32_t h, auto& in, auto& out) {
+         return tintrel_NormalizeColorsBrightSaturationSmooth(guard, 0, 1, 1.25, w, h, 1.35, 10, 0.5, 0.06, 0.06, 1.2,
+                                                              w * h, in.data(), out.data());
+       }},
+      {"NormalizeColorsBrightSaturation",
+       [](int32_t guard, int32_t w, int32_t h, auto& in, auto& out) {
+         return tintrel_NormalizeColorsBrightSaturation(guard, 1.35, 10, 0.5, 0.06, 0.06, 1.2, w * h, in.data(),
+                                                        out.data());
+       }},
+      {"NormalizeColorsBright",
+       [](int32_t guard, int32_t w, int32_t h, auto& in, auto& out) {
+         return tintrel_NormalizeColorsBright(guard, 1.35, 10, 0.06, 0.06, 1.2, w * h, in.data(), out.data());
+       }},
+      {"NormalizeColors",
+       [](int32_t guard, int32_t w, int32_t h, auto& in, auto& out) {
+         return tintrel_NormalizeColors(guard, 1.35, 0.06, 0.06, 1.2, w * h, in.data(), out.data());
+       }},
+      {"GreyScale", [](int32_t guard, int32_t w, int32_t h, auto& in,
+                       auto& out) { return tintrel_GreyScale(guard, w * h, in.data(), out.data()); }},
+      {"BlackWhite", [](int32_t guard, int32_t w, int32_t h, auto& in,
+                        auto& out) { return tintrel_BlackWhite(guard, w * h, in.data(), out.data()); }},
+      {"ChangeSaturation",
+       [](int32_t guard, int32_t w, int32_t h, auto& in, auto& out) {
+         return tintrel_ChangeSaturation(guard, w * h, in.data(), 0.5, out.data());
+       }},
+      {"ChangeBrigtness", [](int32_t guard, int32_t w, int32_t h, auto& in,
+                             auto& out) { return tintrel_ChangeBrigtness(guard, 20, w * h, in.data(), out.data()); }},
+      {"ChangeRelativeBrigtness",
+       [](int32_t guard, int32_t w, int32_t h, auto& in, auto& out) {
+         return tintrel_ChangeRelativeBrigtness(guard, 0.3, w * h, in.data(), out.data());
+       }},
+      {"ChangeBlackRGB in place", [](int32_t guard, int32_t w, int32_t h, auto&,
+                                     auto& out) { return tintrel_ChangeBlackRGB(guard, 0x336699, w * h, out.data()); }},
+      {"ChangeWhiteRGB in place", [](int32_t guard, int32_t w, int32_t h, auto&,
+                                     auto& out) { return tintrel_ChangeWhiteRGB(guard, 0x336699, w * h, out.data()); }},
+      {"Smooth", [](int32_t guard, int32_t w, int32_t h, auto& in,
+                    auto& out) { return tintrel_Smooth(guard, 1, 1, 4.0, w, h, in.data(), out.data()); }},
   };
 }
 

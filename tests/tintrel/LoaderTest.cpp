@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/libraries/SharedLibrary.h"
@@ -65,6 +68,53 @@ TEST(TintrelLoader, ProgramFolderComesFirstAndMissingFunctionIsReported) {
   EXPECT_EQ(tintrel.AverageBackColour(0.01, 0.0, 1.1, 3, 2, pixels.data()), std::nullopt);
   EXPECT_NE(tintrel.Problem().find("tintrel_"), std::string::npos);
   EXPECT_EQ(pixels, std::vector<int32_t>(6, kWhite));
+}
+
+// One call of each tone and smoothing binding on a 3 x 2 picture, in place where the export works
+// in place.
+std::vector<
+    std::pair<const char*, std::function<std::optional<int32_t>(platform::TintrelLibrary&, const int32_t*, int32_t*)>>>
+ToneBindings() {
+  using Lib = platform::TintrelLibrary;
+  return {
+      {"NormalizeColorsBrightSaturationSmooth",
+       [](Lib& t, const int32_t* in, int32_t* out) {
+         return t.NormalizeColorsBrightSaturationSmooth(1, 1, 4.0, 3, 2, 1.35, 10, 0.5, 0.06, 0.06, 1.2, 6, in, out);
+       }},
+      {"NormalizeColorsBrightSaturation",
+       [](Lib& t, const int32_t* in, int32_t* out) {
+         return t.NormalizeColorsBrightSaturation(1.35, 10, 0.5, 0.06, 0.06, 1.2, 6, in, out);
+       }},
+      {"NormalizeColorsBright", [](Lib& t, const int32_t* in,
+                                   int32_t* out) { return t.NormalizeColorsBright(1.35, 10, 0, 0, 1.2, 6, in, out); }},
+      {"NormalizeColors",
+       [](Lib& t, const int32_t* in, int32_t* out) { return t.NormalizeColors(1.35, 0, 0, 1.2, 6, in, out); }},
+      {"GreyScale", [](Lib& t, const int32_t* in, int32_t* out) { return t.GreyScale(6, in, out); }},
+      {"BlackWhite", [](Lib& t, const int32_t* in, int32_t* out) { return t.BlackWhite(6, in, out); }},
+      {"ChangeSaturation", [](Lib& t, const int32_t* in, int32_t* out) { return t.ChangeSaturation(6, in, -1, out); }},
+      {"ChangeBrigtness", [](Lib& t, const int32_t* in, int32_t* out) { return t.ChangeBrigtness(-20, 6, in, out); }},
+      {"ChangeRelativeBrigtness",
+       [](Lib& t, const int32_t* in, int32_t* out) { return t.ChangeRelativeBrigtness(-0.5, 6, in, out); }},
+      {"ChangeBlackRGB", [](Lib& t, const int32_t*, int32_t* out) { return t.ChangeBlackRGB(0x204060, 6, out); }},
+      {"ChangeWhiteRGB", [](Lib& t, const int32_t*, int32_t* out) { return t.ChangeWhiteRGB(0x204060, 6, out); }},
+      {"Smooth", [](Lib& t, const int32_t* in, int32_t* out) { return t.Smooth(0, 1, 1.0, 3, 2, in, out); }},
+  };
+}
+
+TEST(TintrelLoader, ToneBindingsReachTheLibraryOrReportItMissing) {
+  pmtest::IsolatedEnvironment env;
+  CopyInto(TINTREL_PARTIAL_LIBRARY, env.program);
+  platform::TintrelLibrary partial;
+  platform::TintrelLibrary built(platform::TintrelLibrary::kFileName, FolderOf(TINTREL_BUILT_LIBRARY));
+  const std::vector<int32_t> source = {kBlack, kWhite, 0x123456, 0x808080, 0x00FF00, 0x204060};
+  for (const auto& [name, call] : ToneBindings()) {
+    SCOPED_TRACE(name);
+    std::vector<int32_t> out = source;
+    EXPECT_EQ(call(partial, source.data(), out.data()), std::nullopt);
+    EXPECT_EQ(out, source);
+    EXPECT_EQ(call(built, source.data(), out.data()), 1);
+    EXPECT_NE(out, source);
+  }
 }
 
 TEST(TintrelLoader, MissingLibraryIsAStateNotACrash) {

@@ -90,6 +90,51 @@ inline int32_t TruncateToInt32(double v) {
   return static_cast<int32_t>(v);
 }
 
+// A double that becomes a channel: truncated toward zero, then limited to 0..255 (NaN gives 0).
+inline int32_t ChannelFromDouble(double v) {
+  if (!(v > 0)) return 0;
+  if (v >= kChannelMax) return kChannelMax;
+  return static_cast<int32_t>(v);
+}
+
+constexpr int32_t kLevels = kChannelMax + 1;
+using Histogram = std::array<int64_t, kLevels>;
+
+// A channel's auto-levels: c becomes (c - mid) * gain + mid, with lowGain below mid and
+// highGain from mid upward.
+struct AutoLevels {
+  int32_t mid = 0;
+  double lowGain = 1;
+  double highGain = 1;
+};
+
+// Percentile levels of one channel's histogram: the low and high fractions of `count` pixels
+// are clipped, each gain limited to maxGain. The walks stop at the histogram's ends, so a
+// fraction above 1 clips everything but never reads past it.
+inline AutoLevels ComputeAutoLevels(double lowFraction, double highFraction, double maxGain, int32_t count,
+                                    const Histogram& histogram) {
+  const int64_t lowThreshold = TruncateToInt32(count * lowFraction);
+  const int64_t highThreshold = TruncateToInt32(count * highFraction);
+  int32_t lo = -1;
+  for (int64_t run = 0; run < lowThreshold && lo < kChannelMax;) run += histogram[static_cast<size_t>(++lo)];
+  int32_t hi = kLevels;
+  for (int64_t run = 0; run < highThreshold && hi > 0;) run += histogram[static_cast<size_t>(--hi)];
+  AutoLevels levels;
+  levels.mid = (lo + hi) / 2;
+  if (lo < levels.mid) {
+    const int32_t m = levels.mid;
+    levels.lowGain = static_cast<double>(m) / (m - lo);
+    // hi equals m only when lo is -1 and hi 0: the gain is infinite until maxGain replaces it.
+    levels.highGain =
+        hi > m ? static_cast<double>(kChannelMax - m) / (hi - m) : std::numeric_limits<double>::infinity();
+    if (levels.lowGain > maxGain) levels.lowGain = maxGain;
+    if (levels.highGain > maxGain) levels.highGain = maxGain;
+  } else {
+    levels.mid = lo;
+  }
+  return levels;
+}
+
 inline bool GuardMatches(int32_t guard) {
   return guard == TINTREL_GUARD;
 }

@@ -1,4 +1,5 @@
-/* tintrel: pixel filters, margins, border colour, quarter turns, flips and the spine shadow.
+/* tintrel: pixel filters, margins, border colour, quarter turns, flips, the spine shadow, tone
+ * filters and smoothing.
  *
  * Plain C interface. Every function is reentrant and keeps no state between calls.
  *
@@ -96,6 +97,84 @@ TINTREL_EXPORT int32_t tintrel_FlipMoreBrightness(int32_t guard, int32_t key_col
  * values, read and written. Returns 1; writes nothing when the spine lies outside the picture. */
 TINTREL_EXPORT int32_t tintrel_AddShadow(int32_t guard, int32_t width, int32_t height, int32_t position,
                                          int32_t horizontal, int32_t strength, double extent, int32_t* pixels);
+
+/* The tone filters below work on a flat run of count pixels (a count of 0 or less: 1, nothing
+ * written). Each output channel is truncated toward zero and limited to 0..255; the grey of a
+ * pixel is 0.222 R + 0.707 G + 0.071 B. */
+
+/* Per-channel auto-levels, contrast, brightness and saturation, then, when radius is above 0,
+ * blurring (smooth_mode 1 or more) or sharpening (0) as tintrel_Smooth does.
+ * Levels: low_fraction and high_fraction of the pixels are clipped at each end of every channel
+ * and the channel stretched around its mid level, each gain at most max_gain. strength: the
+ * contrast factor around the channel mean (1 keeps it); brightness: added to every channel;
+ * saturation: 0 keeps it, -1 gives grey. width, height: used only when radius is above 0, and
+ * then count must be width x height (else 0, nothing written).
+ * source: count values, read only. destination: caller-owned, count values, not the source.
+ * Returns 1, or 0 without writing when working memory cannot be had. */
+TINTREL_EXPORT int32_t tintrel_NormalizeColorsBrightSaturationSmooth(
+    int32_t guard, int32_t smooth_mode, int32_t radius, double weight, int32_t width, int32_t height, double strength,
+    int32_t brightness, double saturation, double low_fraction, double high_fraction, double max_gain, int32_t count,
+    const int32_t* source, int32_t* destination);
+
+/* The same without smoothing. Buffers as above. */
+TINTREL_EXPORT int32_t tintrel_NormalizeColorsBrightSaturation(int32_t guard, double strength, int32_t brightness,
+                                                               double saturation, double low_fraction,
+                                                               double high_fraction, double max_gain, int32_t count,
+                                                               const int32_t* source, int32_t* destination);
+
+/* The same with saturation 0 and no smoothing. Buffers as above. */
+TINTREL_EXPORT int32_t tintrel_NormalizeColorsBright(int32_t guard, double strength, int32_t brightness,
+                                                     double low_fraction, double high_fraction, double max_gain,
+                                                     int32_t count, const int32_t* source, int32_t* destination);
+
+/* The same with brightness 0, saturation 0 and no smoothing. Buffers as above. */
+TINTREL_EXPORT int32_t tintrel_NormalizeColors(int32_t guard, double strength, double low_fraction,
+                                               double high_fraction, double max_gain, int32_t count,
+                                               const int32_t* source, int32_t* destination);
+
+/* Each pixel becomes its truncated grey g as g x 0x010101 (white gives 0xFEFEFE).
+ * source: count values, read only. destination: caller-owned, count values. Returns 1. */
+TINTREL_EXPORT int32_t tintrel_GreyScale(int32_t guard, int32_t count, const int32_t* source, int32_t* destination);
+
+/* Truncated grey below 128 gives 0x000000, else 0xFFFFFF.
+ * source: count values, read only. destination: caller-owned, count values. Returns 1. */
+TINTREL_EXPORT int32_t tintrel_BlackWhite(int32_t guard, int32_t count, const int32_t* source, int32_t* destination);
+
+/* Each channel c becomes c + (c - grey) x factor (0 keeps the picture, -1 gives grey).
+ * source: count values, read only. destination: caller-owned, count values. Returns 1. */
+TINTREL_EXPORT int32_t tintrel_ChangeSaturation(int32_t guard, int32_t count, const int32_t* source, double factor,
+                                                int32_t* destination);
+
+/* Each channel c becomes c + delta. source: count values, read only. destination: caller-owned,
+ * count values. Returns 1. */
+TINTREL_EXPORT int32_t tintrel_ChangeBrigtness(int32_t guard, int32_t delta, int32_t count, const int32_t* source,
+                                               int32_t* destination);
+
+/* x <= -1: black; -1 < x < 0: each channel c x (1 + x); 0: the source copied as it is;
+ * 0 < x < 1: c x (1 - x) + 255 x; x >= 1: white. source: count values, read only.
+ * destination: caller-owned, count values. Returns 1. */
+TINTREL_EXPORT int32_t tintrel_ChangeRelativeBrigtness(int32_t guard, double x, int32_t count, const int32_t* source,
+                                                       int32_t* destination);
+
+/* Black becomes colour, white stays white, tones between spread linearly: with
+ * t = (R + G + B) / 765, each channel becomes k + (255 - k) x t for the colour's channel k.
+ * pixels: caller-owned, count values, read and written in place. Returns 1. */
+TINTREL_EXPORT int32_t tintrel_ChangeBlackRGB(int32_t guard, int32_t colour, int32_t count, int32_t* pixels);
+
+/* White becomes colour and black stays black: each channel becomes k x t, t as above.
+ * pixels: caller-owned, count values, read and written in place. Returns 1. */
+TINTREL_EXPORT int32_t tintrel_ChangeWhiteRGB(int32_t guard, int32_t colour, int32_t count, int32_t* pixels);
+
+/* Blurs (mode 1 or more) or sharpens (mode 0) over a square window of radius pixels (limited to
+ * 0..20; 0 copies), weighing a neighbour at Manhattan distance k from the centre by
+ * weight^(2 radius - k), truncated. Windows are cut at the picture's edges; with radius 1 on a
+ * picture larger than 30 x 30 a 3 x 3 kernel runs instead and keeps the outermost rows and
+ * columns as they are. Callers pass weights from 1 to 11; a weight sum of 0 (possible only below
+ * 1) keeps the pixel's own value.
+ * source: width x height values, read only. destination: caller-owned, width x height values,
+ * not the source. Returns 1, or 0 without writing when working memory cannot be had. */
+TINTREL_EXPORT int32_t tintrel_Smooth(int32_t guard, int32_t mode, int32_t radius, double weight, int32_t width,
+                                      int32_t height, const int32_t* source, int32_t* destination);
 
 #ifdef __cplusplus
 }

@@ -1,22 +1,14 @@
 #include "platform/gdi/Pictures.h"
 
-#include <QImage>
-#include <QImageReader>
-#include <QPainter>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <memory>
 
 #include "platform/Files.h"
+#include "platform/codecs/Codecs.h"
 #include "platform/gdi/Dib.h"
-#include "platform/qt/QtConvert.h"
 
 namespace gdi {
 namespace {
-
-// Large pages must decode; our own size check comes first, so Qt's limit only needs to admit
-// the largest surface we make (plus the decoder's working copy).
-constexpr int kQtAllocationLimitMb = 1024;
 
 void PutLittleEndian(std::string& out, uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
@@ -25,25 +17,13 @@ void PutLittleEndian(std::string& out, uint64_t value, int bytes) {
 }  // namespace
 
 PictureRef LoadPicture(const std::string& path) {
-  // Only regular files: opening a named pipe would wait for a writer.
-  std::error_code error;
-  if (path.empty() || !std::filesystem::is_regular_file(path, error)) return nullptr;
-  QImageReader::setAllocationLimit(kQtAllocationLimitMb);
-  QImageReader reader(tk::qt::Q(path));
-  reader.setDecideFormatFromContent(true);
-  QSize size = reader.size();
-  if (size.isValid() && !Bitmap32::SizeAllowed(size.width(), size.height())) return nullptr;
-  QImage image = reader.read();
-  if (image.isNull() || !Bitmap32::SizeAllowed(image.width(), image.height())) return nullptr;
-  if (image.hasAlphaChannel()) {
-    QImage onWhite(image.size(), QImage::Format_RGB32);
-    onWhite.fill(Qt::white);
-    QPainter painter(&onWhite);
-    painter.drawImage(0, 0, image);
-    painter.end();
-    image = onWhite;
-  }
-  return tk::MakePicture(tk::qt::FromQImage(image));
+  std::string bytes;
+  if (path.empty() || platform::ReadWholeFile(path, bytes, codecs::kMaxFileBytes) != platform::ReadStatus::Ok)
+    return nullptr;
+  codecs::DecodedImage image = codecs::Decode(bytes, codecs::DecoderRole::SystemPicture);
+  if (image.status != codecs::DecodeStatus::Decoded) image = codecs::Decode(bytes, codecs::DecoderRole::GdiPlus);
+  if (image.status != codecs::DecodeStatus::Decoded || image.reduced) return nullptr;
+  return std::make_shared<const Bitmap32>(std::move(image.picture));
 }
 
 std::string EncodeBmp(const Bitmap32& picture) {

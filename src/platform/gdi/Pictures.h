@@ -10,10 +10,11 @@ namespace gdi {
 using tk::Bitmap32;
 using tk::PictureRef;
 
-// Decodes a picture file (BMP, JPEG, GIF, PNG, ICO, CUR; the content decides, not the extension).
-// Transparent parts are shown over white. An empty path gives the empty picture; a file that
-// cannot be read, decoded, or is larger than a surface may be gives nullptr too: callers that load
-// a file test for it. The size is checked before the pixels are decoded.
+// Decodes a picture file (BMP, JPEG, GIF, PNG, TIFF, ICO, CUR; the content decides, not the
+// extension) through the codecs layer. Transparent parts are shown over white. An empty path gives
+// the empty picture; a file that cannot be read, decoded, or is larger than a surface may be gives
+// nullptr too: callers that load a file test for it. The size is checked before the pixels are
+// decoded.
 PictureRef LoadPicture(const std::string& path);
 
 // The picture as a 24-bit BMP file's bytes; empty for an empty picture.

@@ -11,6 +11,7 @@
 
 #include "platform/WorkPool.h"
 #include "platform/gdi/Blit.h"
+#include "platform/gdi/PixelLoops.h"
 
 namespace gdi {
 namespace {
@@ -155,14 +156,6 @@ Span SpanOf(const Kernel& k, int j0, int j1) {
   return span;
 }
 
-// The inner loops are plain so the compiler vectorises them, once for AVX2 and once for any x86-64;
-// the integers are the same either way.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define PM_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define PM_VECTOR_CLONES
-#endif
-
 // sums[v] += w * bytes[v] over the bytes of a row (blue, green, red, 0 per pixel): the vertical
 // pass. 16-bit factors (w <= 2^13) let SSE2 multiply them in one instruction.
 PM_VECTOR_CLONES
@@ -250,17 +243,6 @@ void SampleRows(const Job& job, int i0, int i1) {
   }
 }
 
-// Rows [0, rows) in bands on the work pool when the work is large enough to pay for the threads.
-// False when a band could not get its working memory (its rows are left as they were).
-template <class F>
-bool ForBands(int rows, int64_t work, F&& run) {
-  constexpr int64_t kWorkPerBand = 1 << 19;
-  constexpr int kBandsPerThread = 4;  // threads that finish early take the rest
-  const int bands = static_cast<int>(
-      std::min<int64_t>({int64_t{platform::ParallelThreads()} * kBandsPerThread, work / kWorkPerBand, rows}));
-  return platform::ParallelFor(0, rows, bands, run);
-}
-
 // The visible part [first, last) of a block of `size` pixels at `offset` on a surface side of
 // `limit` (64-bit, so offsets near the ends of int do not overflow); false when none is visible.
 bool VisibleRange(int offset, int size, int limit, int& first, int& last) {
@@ -289,8 +271,8 @@ bool Stretch(Bitmap32& dst, int dx, int dy, int dw, int dh, const Bitmap32& src,
           KernelFor(sw, dw, sx, src.Width(), halftone, j0, j1),
           KernelFor(sh, dh, sy, src.Height(), halftone, i0, i1)};
   int64_t work = int64_t{columns} * rows * job.ky.taps + int64_t{sw} * std::min(sh, rows);
-  if (halftone) return ForBands(rows, work, [&job](int a, int b) { FilterRows(job, a, b); });
-  return ForBands(rows, work, [&job](int a, int b) { SampleRows(job, a, b); });
+  if (halftone) return detail::ForBands(0, rows, work, [&job](int a, int b) { FilterRows(job, a, b); });
+  return detail::ForBands(0, rows, work, [&job](int a, int b) { SampleRows(job, a, b); });
 }
 
 }  // namespace

@@ -49,6 +49,73 @@ std::optional<int32_t> TintrelLibrary::AddShadow(int32_t width, int32_t height, 
   return addShadow_(TINTREL_GUARD, width, height, position, horizontal ? 1 : 0, strength, extent, pixels);
 }
 
+std::optional<int32_t> TintrelLibrary::NormalizeColorsBrightSaturationSmooth(
+    int32_t smoothMode, int32_t radius, double weight, int32_t width, int32_t height, double strength,
+    int32_t brightness, double saturation, double lowFraction, double highFraction, double maxGain, int32_t count,
+    const int32_t* source, int32_t* destination) {
+  return normalizeColorsBrightSaturationSmooth_(TINTREL_GUARD, smoothMode, radius, weight, width, height, strength,
+                                                brightness, saturation, lowFraction, highFraction, maxGain, count,
+                                                source, destination);
+}
+
+std::optional<int32_t> TintrelLibrary::NormalizeColorsBrightSaturation(double strength, int32_t brightness,
+                                                                       double saturation, double lowFraction,
+                                                                       double highFraction, double maxGain,
+                                                                       int32_t count, const int32_t* source,
+                                                                       int32_t* destination) {
+  return normalizeColorsBrightSaturation_(TINTREL_GUARD, strength, brightness, saturation, lowFraction, highFraction,
+                                          maxGain, count, source, destination);
+}
+
+std::optional<int32_t> TintrelLibrary::NormalizeColorsBright(double strength, int32_t brightness, double lowFraction,
+                                                             double highFraction, double maxGain, int32_t count,
+                                                             const int32_t* source, int32_t* destination) {
+  return normalizeColorsBright_(TINTREL_GUARD, strength, brightness, lowFraction, highFraction, maxGain, count, source,
+                                destination);
+}
+
+std::optional<int32_t> TintrelLibrary::NormalizeColors(double strength, double lowFraction, double highFraction,
+                                                       double maxGain, int32_t count, const int32_t* source,
+                                                       int32_t* destination) {
+  return normalizeColors_(TINTREL_GUARD, strength, lowFraction, highFraction, maxGain, count, source, destination);
+}
+
+std::optional<int32_t> TintrelLibrary::GreyScale(int32_t count, const int32_t* source, int32_t* destination) {
+  return greyScale_(TINTREL_GUARD, count, source, destination);
+}
+
+std::optional<int32_t> TintrelLibrary::BlackWhite(int32_t count, const int32_t* source, int32_t* destination) {
+  return blackWhite_(TINTREL_GUARD, count, source, destination);
+}
+
+std::optional<int32_t> TintrelLibrary::ChangeSaturation(int32_t count, const int32_t* source, double factor,
+                                                        int32_t* destination) {
+  return changeSaturation_(TINTREL_GUARD, count, source, factor, destination);
+}
+
+std::optional<int32_t> TintrelLibrary::ChangeBrigtness(int32_t delta, int32_t count, const int32_t* source,
+                                                       int32_t* destination) {
+  return changeBrigtness_(TINTREL_GUARD, delta, count, source, destination);
+}
+
+std::optional<int32_t> TintrelLibrary::ChangeRelativeBrigtness(double x, int32_t count, const int32_t* source,
+                                                               int32_t* destination) {
+  return changeRelativeBrigtness_(TINTREL_GUARD, x, count, source, destination);
+}
+
+std::optional<int32_t> TintrelLibrary::ChangeBlackRGB(int32_t colour, int32_t count, int32_t* pixels) {
+  return changeBlackRGB_(TINTREL_GUARD, colour, count, pixels);
+}
+
+std::optional<int32_t> TintrelLibrary::ChangeWhiteRGB(int32_t colour, int32_t count, int32_t* pixels) {
+  return changeWhiteRGB_(TINTREL_GUARD, colour, count, pixels);
+}
+
+std::optional<int32_t> TintrelLibrary::Smooth(int32_t mode, int32_t radius, double weight, int32_t width,
+                                              int32_t height, const int32_t* source, int32_t* destination) {
+  return smooth_(TINTREL_GUARD, mode, radius, weight, width, height, source, destination);
+}
+
 TintrelLibrary& Tintrel() {
   static TintrelLibrary library;
   return library;

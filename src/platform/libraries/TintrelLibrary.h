@@ -37,6 +37,29 @@ class TintrelLibrary {
                                             int32_t width, int32_t height, const int32_t* source, int32_t* destination);
   std::optional<int32_t> AddShadow(int32_t width, int32_t height, int32_t position, bool horizontal, int32_t strength,
                                    double extent, int32_t* pixels);
+  std::optional<int32_t> NormalizeColorsBrightSaturationSmooth(int32_t smoothMode, int32_t radius, double weight,
+                                                               int32_t width, int32_t height, double strength,
+                                                               int32_t brightness, double saturation,
+                                                               double lowFraction, double highFraction, double maxGain,
+                                                               int32_t count, const int32_t* source,
+                                                               int32_t* destination);
+  std::optional<int32_t> NormalizeColorsBrightSaturation(double strength, int32_t brightness, double saturation,
+                                                         double lowFraction, double highFraction, double maxGain,
+                                                         int32_t count, const int32_t* source, int32_t* destination);
+  std::optional<int32_t> NormalizeColorsBright(double strength, int32_t brightness, double lowFraction,
+                                               double highFraction, double maxGain, int32_t count,
+                                               const int32_t* source, int32_t* destination);
+  std::optional<int32_t> NormalizeColors(double strength, double lowFraction, double highFraction, double maxGain,
+                                         int32_t count, const int32_t* source, int32_t* destination);
+  std::optional<int32_t> GreyScale(int32_t count, const int32_t* source, int32_t* destination);
+  std::optional<int32_t> BlackWhite(int32_t count, const int32_t* source, int32_t* destination);
+  std::optional<int32_t> ChangeSaturation(int32_t count, const int32_t* source, double factor, int32_t* destination);
+  std::optional<int32_t> ChangeBrigtness(int32_t delta, int32_t count, const int32_t* source, int32_t* destination);
+  std::optional<int32_t> ChangeRelativeBrigtness(double x, int32_t count, const int32_t* source, int32_t* destination);
+  std::optional<int32_t> ChangeBlackRGB(int32_t colour, int32_t count, int32_t* pixels);
+  std::optional<int32_t> ChangeWhiteRGB(int32_t colour, int32_t count, int32_t* pixels);
+  std::optional<int32_t> Smooth(int32_t mode, int32_t radius, double weight, int32_t width, int32_t height,
+                                const int32_t* source, int32_t* destination);
 
  private:
   SharedLibrary library_;
@@ -47,6 +70,22 @@ class TintrelLibrary {
   LibraryFunction<decltype(tintrel_AverageBackColour)> averageBackColour_{library_, "tintrel_AverageBackColour"};
   LibraryFunction<decltype(tintrel_FlipMoreBrightness)> flipMoreBrightness_{library_, "tintrel_FlipMoreBrightness"};
   LibraryFunction<decltype(tintrel_AddShadow)> addShadow_{library_, "tintrel_AddShadow"};
+  LibraryFunction<decltype(tintrel_NormalizeColorsBrightSaturationSmooth)> normalizeColorsBrightSaturationSmooth_{
+      library_, "tintrel_NormalizeColorsBrightSaturationSmooth"};
+  LibraryFunction<decltype(tintrel_NormalizeColorsBrightSaturation)> normalizeColorsBrightSaturation_{
+      library_, "tintrel_NormalizeColorsBrightSaturation"};
+  LibraryFunction<decltype(tintrel_NormalizeColorsBright)> normalizeColorsBright_{library_,
+                                                                                  "tintrel_NormalizeColorsBright"};
+  LibraryFunction<decltype(tintrel_NormalizeColors)> normalizeColors_{library_, "tintrel_NormalizeColors"};
+  LibraryFunction<decltype(tintrel_GreyScale)> greyScale_{library_, "tintrel_GreyScale"};
+  LibraryFunction<decltype(tintrel_BlackWhite)> blackWhite_{library_, "tintrel_BlackWhite"};
+  LibraryFunction<decltype(tintrel_ChangeSaturation)> changeSaturation_{library_, "tintrel_ChangeSaturation"};
+  LibraryFunction<decltype(tintrel_ChangeBrigtness)> changeBrigtness_{library_, "tintrel_ChangeBrigtness"};
+  LibraryFunction<decltype(tintrel_ChangeRelativeBrigtness)> changeRelativeBrigtness_{
+      library_, "tintrel_ChangeRelativeBrigtness"};
+  LibraryFunction<decltype(tintrel_ChangeBlackRGB)> changeBlackRGB_{library_, "tintrel_ChangeBlackRGB"};
+  LibraryFunction<decltype(tintrel_ChangeWhiteRGB)> changeWhiteRGB_{library_, "tintrel_ChangeWhiteRGB"};
+  LibraryFunction<decltype(tintrel_Smooth)> smooth_{library_, "tintrel_Smooth"};
 };
 
 // The process's one binding, made when first asked for and kept for the whole run.

@@ -31,7 +31,19 @@ const QImage& ReferenceDevice(double dpi) {
 
 }  // namespace qt
 
+namespace {
+TextMeasurer& InstalledMeasurer() {
+  static TextMeasurer measurer;
+  return measurer;
+}
+}  // namespace
+
+void SetTextMeasurer(TextMeasurer measurer) {
+  InstalledMeasurer() = std::move(measurer);
+}
+
 TextExtent MeasureText(const FontSpec& font, const std::string& text, double dpi) {
+  if (const TextMeasurer& measurer = InstalledMeasurer()) return measurer(font, text, dpi);
   QStringList lines = QString::fromStdString(text).replace("\r\n", "\n").split('\n');
   if (!qt::HaveFonts()) {
     // No font database without a display backend: an estimate from the point size.

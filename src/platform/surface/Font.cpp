@@ -8,7 +8,7 @@
 namespace tk {
 namespace {
 
-constexpr std::array<std::pair<const char*, const char*>, 20> kSubstitutes{{
+constexpr std::array<std::pair<const char*, const char*>, 22> kSubstitutes{{
     {"arial", "Liberation Sans"},
     {"helvetica", "Liberation Sans"},
     {"ms sans serif", "Liberation Sans"},
@@ -25,6 +25,8 @@ constexpr std::array<std::pair<const char*, const char*>, 20> kSubstitutes{{
     {"verdana", "DejaVu Sans"},
     {"segoe ui", "DejaVu Sans"},
     {"georgia", "DejaVu Serif"},
+    {"book antiqua", "DejaVu Serif"},
+    {"garamond", "DejaVu Serif"},
     {"lucida console", "DejaVu Sans Mono"},
     {"consolas", "DejaVu Sans Mono"},
     {"terminal", "DejaVu Sans Mono"},

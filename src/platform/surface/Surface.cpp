@@ -1,6 +1,9 @@
 #include "platform/surface/Surface.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -9,10 +12,25 @@
 namespace tk {
 namespace {
 
+constexpr size_t kHugePage = size_t{2} << 20;
+
+// Surfaces of many megabytes (decoded and resized pages) are asked for in huge pages where the
+// system has them, so their first touch costs a few page faults instead of thousands (on a virtual
+// machine that is most of the time a page's decode or resize takes). Advice only: where huge pages
+// are off, nothing changes.
+void AdviseHugePages(const void* data, size_t bytes) {
+  const auto start = reinterpret_cast<uintptr_t>(data);
+  const uintptr_t alignedStart = (start + kHugePage - 1) & ~(kHugePage - 1);
+  const uintptr_t end = start + bytes;
+  if (end < alignedStart + kHugePage) return;
+  madvise(reinterpret_cast<void*>(alignedStart), (end - alignedStart) & ~(kHugePage - 1), MADV_HUGEPAGE);
+}
+
 // A buffer of n pixels, not initialised (every caller writes them all), or nullptr.
 std::shared_ptr<uint32_t[]> NewBuffer(size_t n) {
   uint32_t* pixels = new (std::nothrow) uint32_t[n];
   if (pixels == nullptr) return nullptr;
+  AdviseHugePages(pixels, n * sizeof(uint32_t));  // before the first touch
   try {
     return std::shared_ptr<uint32_t[]>(pixels);
   } catch (const std::bad_alloc&) {

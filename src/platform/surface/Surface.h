@@ -13,6 +13,13 @@ namespace tk {
 constexpr int kMaxSurfaceSide = 32767;
 constexpr int64_t kMaxSurfacePixels = int64_t{1} << 27;
 
+// A rectangle in pixels: left and top inside, right and bottom just outside.
+struct PixelRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+};
+
 // A picture or drawing surface: 0x00RRGGBB pixels, rows top to bottom, always 32 bits per pixel.
 //
 // Copies share one pixel buffer until one of them is written: writing through a non-const surface

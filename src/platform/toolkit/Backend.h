@@ -25,6 +25,8 @@ class Backend {
   virtual void CreatePeers(Form& form) = 0;
   virtual void CreatePeer(Control& control) = 0;
   virtual void ProcessEvents() = 0;
+  // Sleeps until an event arrives (a due timer included) or maxMs have passed, handling what came.
+  virtual void WaitForEvents(int64_t maxMs) = 0;
   // Deletes the windows whose deletion was deferred (at the end of the program).
   virtual void FlushDeletions() = 0;
   // Runs a nested loop until EndModalLoop(form).

@@ -108,7 +108,6 @@ TK_GETTER(int, Appearance, appearance)
 TK_SETTER(const std::string&, SetTag, tag, Aspect::Look)
 TK_SETTER(uint32_t, SetBackColor, backColor, Aspect::Look)
 TK_SETTER(uint32_t, SetForeColor, foreColor, Aspect::Look)
-TK_SETTER(const FontSpec&, SetFont, font, Aspect::Look)
 TK_SETTER(int, SetMousePointer, mousePointer, Aspect::Cursor)
 TK_SETTER(CursorRef, SetMouseIcon, mouseIcon, Aspect::Cursor)
 TK_SETTER(const std::string&, SetToolTipText, toolTip, Aspect::Look)
@@ -117,6 +116,14 @@ TK_SETTER(int, SetTabIndex, tabIndex, Aspect::Look)
 TK_SETTER(int, SetOLEDropMode, oleDropMode, Aspect::Look)
 TK_SETTER(int, SetAppearance, appearance, Aspect::Look)
 #undef TK_SETTER
+
+void Control::SetFont(const FontSpec& font) {
+  Touch();
+  if (p_.font == font) return;
+  p_.font = font;
+  Changed(Aspect::Look);
+  FontChanged();
+}
 
 void Control::SetLeft(double twips) {
   Touch();

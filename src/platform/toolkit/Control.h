@@ -158,6 +158,7 @@ class Control {
   // The form has just loaded (timers start counting).
   virtual void FormLoaded() {}
   virtual void EnabledChanged() {}
+  virtual void FontChanged() {}
 
   friend class ControlArrayBase;
   friend class Form;

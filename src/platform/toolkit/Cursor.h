@@ -28,17 +28,24 @@ enum MousePointers {
   vbCustom = 99,
 };
 
+// Cursors the desktop's theme draws. A drawn hand would need transparency that surfaces lack.
+enum class CursorShape { Picture, Hidden, OpenHand, ClosedHand };
+
 // A custom cursor image. Code compares cursors by identity (the same object), never by content.
 struct CursorImage {
   std::string name;
   PictureRef picture;  // empty: an invisible cursor
   int hotX = 0;
   int hotY = 0;
+  CursorShape shape = CursorShape::Picture;  // any other: the theme's shape, the picture unused
 };
 using CursorRef = std::shared_ptr<const CursorImage>;
 
 inline CursorRef MakeCursor(std::string name, PictureRef picture = {}, int hotX = 0, int hotY = 0) {
   return std::make_shared<const CursorImage>(CursorImage{std::move(name), std::move(picture), hotX, hotY});
+}
+inline CursorRef MakeCursor(std::string name, CursorShape shape) {
+  return std::make_shared<const CursorImage>(CursorImage{std::move(name), {}, 0, 0, shape});
 }
 
 }  // namespace tk

@@ -36,6 +36,18 @@ void DoEvents() {
   detail::CollectDeadForms();
 }
 
+void WaitForEvents(int64_t maxMs) {
+  maxMs = std::max<int64_t>(0, maxMs);
+  if (auto* backend = detail::ActiveBackend()) {
+    backend->WaitForEvents(maxMs);
+  } else {
+    // Without a display only timers can end the wait early.
+    int64_t next = detail::MillisecondsUntilNextTimer();
+    platform::CurrentClock().Sleep(next < 0 ? maxMs : std::min(next, maxMs));
+  }
+  DoEvents();
+}
+
 float Timer() {
   auto wall = platform::CurrentClock().WallTime();
   std::time_t seconds = std::chrono::system_clock::to_time_t(wall);

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <cstdint>
+
 // The event loop as the program's code sees it.
 namespace tk {
 
 // Lets pending events run once: window events, the results of finished background jobs, due timers,
 // deferred work. Handlers may run nested.
 void DoEvents();
+
+// Blocks until a window event arrives, a timer falls due or maxMs have passed, without using the
+// processor meanwhile; then lets pending events run as DoEvents does.
+void WaitForEvents(int64_t maxMs);
 
 // Seconds since local midnight, with the fraction (the toolkit's Timer function); wraps at 86400.
 float Timer();

@@ -8,31 +8,17 @@
 
 #include "platform/Folders.h"
 #include "platform/toolkit/EventLoop.h"
-#include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/qt/QtApplication.h"
 
 namespace platform {
-namespace {
-
-// The main window until the program's own exists.
-class frmFirst : public tk::Form {
- public:
-  frmFirst() : Form("frmMain") {
-    SetWidth(800 * 15);
-    SetHeight(600 * 15);
-    SetStartUpPosition(tk::vbStartUpScreen);
-  }
-};
-
-}  // namespace
 
 bool QuitAfterStartRequested() {
   const char* value = std::getenv("PELMORAD_QUIT_AFTER_START");
   return value != nullptr && *value != '\0' && std::string(value) != "0";
 }
 
-int RunFirstWindow(int argc, char** argv, const std::string& title) {
+int RunFirstWindow(int argc, char** argv, const std::string& title, const std::function<void()>& showFirstWindow) {
   // Qt wants a private runtime folder; give it ours when the session has none.
   if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
     const std::string runtime = RuntimeFolder();
@@ -41,9 +27,7 @@ int RunFirstWindow(int argc, char** argv, const std::string& title) {
   std::unique_ptr<QApplication> app = tk::qt::OpenDisplay(argc, argv);
   if (!app) return 1;
   tk::App::SetTitle(title);
-  frmFirst& window = tk::FormOf<frmFirst>();
-  window.SetCaption(title);
-  window.Show();
+  showFirstWindow();
   if (QuitAfterStartRequested()) {
     // A zero timer fires once every event queued by start-up has been handled.
     QTimer::singleShot(0, app.get(), [] { tk::EndProgram(0); });

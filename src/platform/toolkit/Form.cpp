@@ -308,6 +308,20 @@ void Form::SetMenuStyle(const MenuStyle& style) {
   Changed(Aspect::Look);
 }
 
+void Form::SetMenuPainter(std::weak_ptr<MenuPainter> painter) {
+  Touch();
+  menuPainter_ = std::move(painter);
+  Changed(Aspect::Look);
+}
+
+void Form::SetMenuBackColor(uint32_t color, bool subMenus) {
+  Touch();
+  if (menuBackColor_ == color && menuBackInDropDowns_ == subMenus) return;
+  menuBackColor_ = color;
+  menuBackInDropDowns_ = subMenus;
+  Changed(Aspect::Look);
+}
+
 std::vector<Menu*> Form::MenuBar() const {
   std::vector<Menu*> menus;
   for (Control* child : Children()) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 namespace tk {
 
 class Menu;
+class MenuPainter;
 class ControlArrayBase;
 
 // Whether a window's object is made anew at each opening (its variables do not outlive it) or kept,
@@ -112,6 +114,16 @@ class Form : public Control {
   std::vector<Menu*> MenuBar() const;
   const MenuStyle& GetMenuStyle() const { return f_.menuStyle; }
   void SetMenuStyle(const MenuStyle& style);
+  // The program draws this window's owner-drawn menu items while its painter lives (an empty
+  // pointer: the toolkit draws every item plainly). While a painter is set the menu style above is
+  // not used.
+  std::shared_ptr<MenuPainter> GetMenuPainter() const { return menuPainter_.lock(); }
+  void SetMenuPainter(std::weak_ptr<MenuPainter> painter);
+  // The colour (0x00BBGGRR, system colours allowed) behind owner-drawn menus: the bar's, and the
+  // drop-downs' too with subMenus. Until set, the desktop's menu colour.
+  uint32_t MenuBackColor() const { return menuBackColor_; }
+  bool MenuBackColorInDropDowns() const { return menuBackInDropDowns_; }
+  void SetMenuBackColor(uint32_t color, bool subMenus);
 
   // Text extent in the form's font, in the form's scale.
   double TextWidth(const std::string& text) const;
@@ -198,6 +210,9 @@ class Form : public Control {
   int modalDepth_ = 0;
   Form* owner_ = nullptr;
   Control* activeControl_ = nullptr;
+  std::weak_ptr<MenuPainter> menuPainter_;
+  uint32_t menuBackColor_ = vbMenuBar;
+  bool menuBackInDropDowns_ = true;
   std::vector<Control*> controls_;
   std::vector<ControlArrayBase*> arrays_;
   std::map<std::string, std::function<void()>> procedures_;  // keys in lower case

@@ -17,6 +17,10 @@ void Label::SetAutoSize(bool on) {
   if (Store(autoSize_, on, Aspect::Look) && on) FitToText();
 }
 
+void Label::FontChanged() {
+  if (autoSize_) FitToText();
+}
+
 void Label::FitToText() {
   std::string shown = CaptionWithoutAccessKeys(caption_);
   TextExtent extent = MeasureText(Font(), shown.empty() ? " " : shown, LayoutDpi());

@@ -31,6 +31,10 @@ class Label : public Control {
 
   void CopyPropertiesFrom(const Control& other) override;
 
+ protected:
+  // An auto-sizing label takes the size of its text in the new font.
+  void FontChanged() override;
+
  private:
   void FitToText();
 

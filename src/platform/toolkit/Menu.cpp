@@ -36,6 +36,22 @@ std::vector<Menu*> Menu::Items() const {
   return items;
 }
 
+bool Menu::OwnerDrawn() const {
+  return Read(ownerDrawn_);
+}
+
+void Menu::SetOwnerDrawn(bool on) {
+  Store(ownerDrawn_, on, Aspect::Look);
+}
+
+int32_t Menu::ItemData() const {
+  return Read(itemData_);
+}
+
+void Menu::SetItemData(int32_t data) {
+  Store(itemData_, data, Aspect::Look);
+}
+
 void Menu::CopyPropertiesFrom(const Control& other) {
   Control::CopyPropertiesFrom(other);
   const auto& menu = static_cast<const Menu&>(other);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/toolkit/Control.h"
@@ -25,12 +26,20 @@ class Menu : public Control {
   void SetChecked(bool checked);
   bool IsSeparator() const { return caption_ == "-"; }
   std::vector<Menu*> Items() const;
+  // Drawn by the form's menu painter (MenuPainter.h) while the form has one; the item data is the
+  // painter's own number for the item (0: none). A new element of a menu array starts plain.
+  bool OwnerDrawn() const;
+  void SetOwnerDrawn(bool on);
+  int32_t ItemData() const;
+  void SetItemData(int32_t data);
 
   void CopyPropertiesFrom(const Control& other) override;
 
  private:
   std::string caption_;
   bool checked_ = false;
+  bool ownerDrawn_ = false;
+  int32_t itemData_ = 0;
 };
 
 }  // namespace tk

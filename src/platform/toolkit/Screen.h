@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tk {
@@ -12,7 +13,34 @@ struct MonitorInfo {
   int workLeft = 0, workTop = 0, workWidth = 0, workHeight = 0;
 };
 
-// The screen: its scale, size and monitors, and the pointer shown over the whole program.
+// A font of the desktop's, as its settings give it: in points, or in pixels of character height
+// where the desktop gives pixels.
+struct SystemFont {
+  std::string Name;
+  double PointSize = 0;  // > 0 when the desktop gives points
+  double PixelSize = 0;  // > 0 when it gives pixels instead
+  int Weight = 400;      // 1..1000, 700 bold
+  bool Italic = false;
+  bool Underline = false;
+  bool Strikethrough = false;
+  int Charset = 0;
+};
+
+// What the desktop tells of window captions (SM_CYCAPTION, SM_CXSIZE, in pixels) and its caption
+// and message fonts. A caption height of 0 means it told nothing.
+struct DesktopMetrics {
+  int CaptionHeight = 0;
+  int CaptionButtonWidth = 0;
+  SystemFont CaptionFont;
+  SystemFont MessageFont;
+  // The menu bar's height (SM_CYMENU) and the width of a menu's check mark (SM_CXMENUCHECK), in
+  // pixels; the classic values unless the style tells others.
+  int MenuHeight = 19;
+  int MenuCheckWidth = 13;
+};
+
+// The screen: its scale, size and monitors, the pointer shown over the whole program, and the
+// desktop's caption metrics, fonts and installed font families.
 class ScreenService {
  public:
   virtual ~ScreenService() = default;
@@ -20,6 +48,8 @@ class ScreenService {
   virtual double TwipsPerPixelY() = 0;
   virtual std::vector<MonitorInfo> Monitors() = 0;  // the primary first
   virtual void ApplyMousePointer(int pointer) = 0;
+  virtual DesktopMetrics Metrics() { return {}; }
+  virtual std::vector<std::string> FontFamilies() { return {}; }
 };
 
 // A screen of fixed size at 96 dpi (no display, and tests).
@@ -37,9 +67,17 @@ class FixedScreen : public ScreenService {
   std::vector<MonitorInfo> Monitors() override { return monitors_; }
   void ApplyMousePointer(int pointer) override { appliedPointers_.push_back(pointer); }
   const std::vector<int>& AppliedPointers() const { return appliedPointers_; }
+  DesktopMetrics Metrics() override { return metrics_; }
+  std::vector<std::string> FontFamilies() override { return families_; }
+  void SetMetrics(DesktopMetrics metrics) { metrics_ = std::move(metrics); }
+  void SetFontFamilies(std::vector<std::string> families) { families_ = std::move(families); }
 
  private:
   std::vector<int> appliedPointers_;
+  // A classic desktop at 96 dpi with the fonts the program's dependencies install.
+  DesktopMetrics metrics_{23, 36, {"Liberation Sans", 9, 0, 700}, {"Liberation Sans", 9, 0, 400}};
+  std::vector<std::string> families_{"DejaVu Sans",     "DejaVu Sans Mono",       "DejaVu Serif",    "Liberation Mono",
+                                     "Liberation Sans", "Liberation Sans Narrow", "Liberation Serif"};
   std::vector<MonitorInfo> monitors_;
   double tpp_;
 };
@@ -57,6 +95,10 @@ double Height();
 int LogPixelsX();
 int LogPixelsY();
 std::vector<MonitorInfo> Monitors();
+DesktopMetrics Metrics();
+// Whether a font family is installed, taking the toolkit's stand-ins for Windows names into
+// account (case-insensitive).
+bool FontInstalled(const std::string& name);
 int MousePointer();
 void SetMousePointer(int pointer);
 }  // namespace Screen

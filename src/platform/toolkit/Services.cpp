@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "platform/Folders.h"
+#include "platform/TextEncoding.h"
+#include "platform/surface/Font.h"
 #include "platform/toolkit/Backend.h"
 #include "platform/toolkit/Clipboard.h"
 #include "platform/toolkit/Dialogs.h"
@@ -131,6 +133,21 @@ int LogPixelsY() {
 
 std::vector<MonitorInfo> Monitors() {
   return ScreenDevice().Monitors();
+}
+
+DesktopMetrics Metrics() {
+  return ScreenDevice().Metrics();
+}
+
+bool FontInstalled(const std::string& name) {
+  if (name.empty()) return false;
+  const std::string wanted = platform::LowerCase1252(name);
+  const std::string standIn = platform::LowerCase1252(FontFamilyFor(name));
+  for (const std::string& family : ScreenDevice().FontFamilies()) {
+    const std::string installed = platform::LowerCase1252(family);
+    if (installed == wanted || installed == standIn) return true;
+  }
+  return false;
 }
 int MousePointer() {
   return screenPointer;

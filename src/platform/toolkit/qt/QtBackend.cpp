@@ -23,6 +23,7 @@
 #include "platform/toolkit/Menu.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/TimerControl.h"
+#include "platform/toolkit/qt/QtDesktop.h"
 #include "platform/toolkit/qt/QtDialogs.h"
 #include "platform/toolkit/qt/QtPeers.h"
 
@@ -72,6 +73,8 @@ class QtScreen : public ScreenService {
     else if (pointer != vbDefault)
       QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
   }
+  DesktopMetrics Metrics() override { return ReadDesktopMetrics(); }
+  std::vector<std::string> FontFamilies() override { return InstalledFontFamilies(); }
 
  private:
   static double Dpi() { return ScreenDpi(); }
@@ -104,6 +107,7 @@ class QtBackend : public detail::Backend {
  public:
   QtBackend() {
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    InstallLookStyle();
     ReadPalette();
     input::SetDoubleClickMs(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     driver_.setSingleShot(true);
@@ -144,6 +148,14 @@ class QtBackend : public detail::Backend {
   }
 
   void ProcessEvents() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+  void WaitForEvents(int64_t maxMs) override {
+    // The wake-up timer bounds the blocking wait; the timers' driver wakes it earlier.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.start(static_cast<int>(std::min<int64_t>(maxMs, 1 << 30)));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  }
   void FlushDeletions() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
   void RunModalLoop(Form& form) override {

@@ -86,7 +86,9 @@ class FramePeer : public WidgetPeer {
  public:
   explicit FramePeer(Frame& frame)
       : WidgetPeer(frame, frame.BorderStyle() != 0 ? static_cast<QWidget*>(new QGroupBox) : new QWidget),
-        frame_(frame) {}
+        frame_(frame) {
+    widget_->setAutoFillBackground(true);  // a frame shows its back colour
+  }
 
  protected:
   void SyncOwn(Aspect aspect) override {

@@ -11,6 +11,7 @@
 #include "platform/toolkit/FormsInternal.h"
 #include "platform/toolkit/Menu.h"
 #include "platform/toolkit/Units.h"
+#include "platform/toolkit/qt/QtOwnerDrawnMenus.h"
 #include "platform/toolkit/qt/QtPeers.h"
 
 // The windows of forms and their menus.
@@ -69,8 +70,12 @@ FormPeer::FormPeer(Form& form) : WidgetPeer(form, new FormWindow(*this)) {
   client_->setProperty(kControlProperty, QVariant::fromValue(reinterpret_cast<quintptr>(&form)));
   client_->setAutoFillBackground(true);
   WatchInput(client_);
-  menuBar_ = new QMenuBar(widget_);
+  menuBar_ = MakeMenuBar(widget_, form);
   menuBar_->setNativeMenuBar(false);
+  // The bar keeps the desktop's menu font, whatever font the window's own text takes.
+  QFont menuFont = QApplication::font(menuBar_);
+  menuFont.setResolveMask(QFont::AllPropertiesResolved);
+  menuBar_->setFont(menuFont);
   menuBar_->hide();
   if (form.IsModal()) widget_->setWindowModality(Qt::ApplicationModal);
 }
@@ -119,8 +124,9 @@ void FormPeer::SyncGeometry() {
 namespace {
 
 // The program's menu styles, as a style sheet over the bar and every drop-down.
-QString MenuStyleSheet(const MenuStyle& style) {
-  if (!style.custom) return {};
+QString MenuStyleSheet(const Form& form) {
+  const MenuStyle& style = form.GetMenuStyle();
+  if (!style.custom || form.GetMenuPainter() != nullptr) return {};
   auto color = [](uint32_t c) { return ToQColor(c).name(); };
   QString font = QString("font-family: \"%1\"; font-size: %2pt; font-weight: %3; font-style: %4;")
                      .arg(Q(style.font.Name))
@@ -142,7 +148,8 @@ void FormPeer::ApplyWindowFlags() {
   Qt::WindowFlags flags = Qt::Window;
   switch (form.BorderStyle()) {
     case vbBSNone:
-      flags |= Qt::FramelessWindowHint;
+      // Without a border and a task-bar entry it is a splash: window managers keep it bare.
+      flags = (form.ShowInTaskbar() ? Qt::Window : Qt::SplashScreen) | Qt::FramelessWindowHint;
       break;
     case vbFixedToolWindow:
     case vbSizableToolWindow:
@@ -172,9 +179,11 @@ void FormPeer::SyncOwn(Aspect aspect) {
     const PictureRef& icon = form.Icon();
     widget_->setWindowIcon(icon && !icon->Empty() ? QIcon(QPixmap::fromImage(ToQImage(*icon))) : QIcon());
     client_->setPalette(widget_->palette());
-    QString sheet = MenuStyleSheet(form.GetMenuStyle());
+    QString sheet = MenuStyleSheet(form);
     menuBar_->setStyleSheet(sheet);
     for (QMenu* menu : widget_->findChildren<QMenu*>()) menu->setStyleSheet(sheet);
+    ApplyMenuPainting(form, widget_);
+    LayoutClient();
   }
 }
 
@@ -222,12 +231,13 @@ MenuPeer::MenuPeer(Menu& menu, FormPeer& formPeer) : menu_(menu), formPeer_(form
   auto* parentPeer = dynamic_cast<MenuPeer*>(menu.Container()->GetPeer());
   QWidget* window = formPeer.Widget();
   if (!menu.Items().empty() || parentPeer == nullptr) {
-    dropDown_ = new QMenu(window);
-    dropDown_->setStyleSheet(MenuStyleSheet(formPeer.TheForm().GetMenuStyle()));
+    dropDown_ = MakeDropDown(window, menu);
+    dropDown_->setStyleSheet(MenuStyleSheet(formPeer.TheForm()));
     action_ = dropDown_->menuAction();
   } else {
     action_ = new QAction(window);
   }
+  TagMenuAction(action_, menu);
   QObject::connect(action_, &QAction::triggered, [this] {
     Menu& menu = menu_;
     menu.Raise(menu.Click);
@@ -239,7 +249,10 @@ MenuPeer::MenuPeer(Menu& menu, FormPeer& formPeer) : menu_(menu), formPeer_(form
 }
 
 MenuPeer::~MenuPeer() {
-  if (action_) action_->disconnect();
+  if (action_) {
+    action_->disconnect();
+    UntagMenuAction(action_);
+  }
   if (dropDown_)
     dropDown_->deleteLater();
   else if (action_)
@@ -248,7 +261,9 @@ MenuPeer::~MenuPeer() {
 
 void MenuPeer::Sync(Aspect) {
   if (!action_) return;
-  action_->setText(Q(menu_.Caption()));
+  // Some styles draw a separator's text as a section title; the "-" is only its mark.
+  action_->setText(menu_.IsSeparator() ? QString() : MenuActionText(menu_));
+  action_->setData(MenuActionData(menu_));
   action_->setSeparator(menu_.IsSeparator());
   action_->setCheckable(menu_.Checked());
   action_->setChecked(menu_.Checked());

@@ -8,6 +8,7 @@
 #include "platform/toolkit/Menu.h"
 #include "platform/toolkit/TimerControl.h"
 #include "platform/toolkit/Units.h"
+#include "platform/toolkit/qt/QtCursors.h"
 #include "platform/toolkit/qt/QtPeerParts.h"
 
 namespace tk::qt {
@@ -61,6 +62,7 @@ Qt::CursorShape CursorShapeFor(int pointer) {
 
 QCursor CursorFor(int pointer, const CursorRef& icon) {
   if (pointer != vbCustom) return QCursor(CursorShapeFor(pointer));
+  if (auto shape = icon ? ThemeCursorFor(icon->shape) : std::nullopt) return QCursor(*shape);
   if (!icon || !icon->picture || icon->picture->Empty()) return QCursor(Qt::BlankCursor);
   return QCursor(QPixmap::fromImage(ToQImage(*icon->picture)), icon->hotX, icon->hotY);
 }

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/HookSlot.h"
+
+// Where the file associations live: which program opens an extension's files, and making this
+// program their opener. The program installs the desktop's store; until then, and in tests that
+// install nothing, every extension reads as another program's unclaimed one and registering
+// does nothing, so the settings writer's renewal finds nothing to renew.
+namespace core {
+
+// The version of an association that is another program's (or none) and not to be claimed.
+inline constexpr int32_t kUnclaimedAssociation = 99999;
+
+class AssociationStore {
+ public:
+  virtual ~AssociationStore() = default;
+
+  // GetAssociationVersion: the build number of this program's association of `extension`
+  // (without its dot), as AssociationVersionOf reads it from the registered ProgID.
+  virtual int32_t GetAssociationVersion(const std::string& /*extension*/, bool /*claimForeign*/) {
+    return kUnclaimedAssociation;
+  }
+  // RegisterFileExtension: makes the program (programFolder, programName without extension) the
+  // opener of `extension` under `progId`, with `description` and `iconFile` ("" for none). A
+  // registration that fails leaves the extension as it was and reports nothing.
+  virtual void RegisterFileExtension(const std::string& /*extension*/, const std::string& /*programFolder*/,
+                                     const std::string& /*programName*/, const std::string& /*progId*/,
+                                     const std::string& /*description*/, const std::string& /*iconFile*/) {}
+};
+
+// The version a registered ProgID stands for ("" when none is registered): every digit after
+// the first "pelmorad" (in any case) read together as one number, "Pelmorad_2_820" giving 2820,
+// and 0 when no digit follows. A ProgID of another program, none, or digits beyond 32 bits give
+// 0 when claimForeign is set and kUnclaimedAssociation otherwise.
+int32_t AssociationVersionOf(const std::string& progId, bool claimForeign);
+
+// The store in force; the program installs its own with HookSlot<AssociationStore>::Install.
+inline AssociationStore& CurrentAssociationStore() {
+  return HookSlot<AssociationStore>::Current();
+}
+using ScopedAssociationStore = HookSlot<AssociationStore>::Scoped;
+
+}  // namespace core

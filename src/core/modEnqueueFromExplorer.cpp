@@ -1,0 +1,128 @@
+#include "core/modEnqueueFromExplorer.h"
+
+#include <string_view>
+
+#include "core/HandOffHooks.h"
+#include "core/modMainStart.h"
+#include "core/modMainStartState.h"
+#include "platform/instance/HandOffListener.h"
+#include "platform/instance/InstanceSockets.h"
+#include "platform/toolkit/EventLoop.h"
+#include "platform/toolkit/Forms.h"
+#include "ui/frmResources.h"
+
+namespace modEnqueueFromExplorer {
+
+bool MainWindowHooked = false;
+
+namespace {
+
+constexpr int32_t kAnswer = 0;
+constexpr int32_t kMoreMayFollow = 1;  // OpenPath's source: the image queue gathers the paths
+
+// The receiver's file, bound for the hidden command box; "" when the copies cannot meet.
+std::string BindReceiverFile() {
+  const std::string path = platform::ReceiverFilePath();
+  modMainStart::HandleInFile = !path.empty();
+  if (!path.empty() && modMainStart::ActiveWindowFile.GetPath() != path) {
+    modMainStart::ActiveWindowFile.b_SetPath(path, false, false);
+  }
+  return path;
+}
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The number a text begins with, as a 32-bit value; 0 when it begins with none or it does not fit.
+int32_t LeadingNumber(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  const bool negative = i < text.size() && text[i] == '-';
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  const size_t first = i;
+  int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > int64_t{INT32_MAX} + 1) return 0;
+  }
+  if (i == first) return 0;
+  value = negative ? -value : value;
+  return value >= INT32_MIN && value <= INT32_MAX ? static_cast<int32_t>(value) : 0;
+}
+
+void WriteHandle(core::WindowHandle h) {
+  if (!BindReceiverFile().empty()) platform::WriteReceiverFile(std::to_string(h));
+}
+
+}  // namespace
+
+core::WindowHandle HandOffHandle() {
+  return platform::OwnInstanceId();
+}
+
+int32_t ReadActiveWindowHandle() {
+  if (BindReceiverFile().empty()) return 0;
+  return LeadingNumber(platform::ReadReceiverFile());
+}
+
+core::WindowHandle GetRunningInstanceWindow() {
+  return platform::AnotherInstanceRunning() ? ReadActiveWindowHandle() : 0;
+}
+
+void StoreActiveWindowHandle(core::WindowHandle h) {
+  modMainStart::HandleRegistered = true;
+  if (ReadActiveWindowHandle() != h) WriteHandle(h);
+}
+
+void StoreActiveWindowHandleIfNone(core::WindowHandle h) {
+  modMainStart::HandleRegistered = true;
+  const int32_t stored = ReadActiveWindowHandle();
+  if (stored != 0 && (stored == h || platform::IsWindow(stored))) return;
+  WriteHandle(h);
+}
+
+void ClearActiveWindowHandle(core::WindowHandle h) {
+  modMainStart::HandleRegistered = false;
+  if (ReadActiveWindowHandle() != h) return;
+  // "0" first: should the removal fail, the file still names no receiver.
+  platform::WriteReceiverFile("0");
+  platform::RemoveReceiverFile();
+}
+
+void BringMainToFront() {
+  core::CoreHooks& main = core::CurrentCoreHooks();
+  core::HandOffHooks& hooks = core::CurrentHandOffHooks();
+  if (!main.IsWindowMinimized(main.MainWindow()) && modMainStart::OpenedFromExplorer && !main.IsAlwaysOnTopChecked()) {
+    hooks.RaiseMainWindow();
+  }
+  tk::DoEvents();
+  if (!modMainStart::WorkerMode) hooks.FocusMainWindow();
+}
+
+bool SendPathToInstance(core::WindowHandle h, const std::string& path) {
+  return h > 0 && h <= INT32_MAX && platform::SendHandOff(static_cast<platform::InstanceId>(h), path);
+}
+
+int32_t ReceivePathFromInstance(const std::string& path) {
+  core::HandOffHooks& hooks = core::CurrentHandOffHooks();
+  modMainStart::OpenedFromExplorer = true;
+  const int16_t page = hooks.GetSavedPage(path);
+  hooks.OpenPath(path, false, true, kMoreMayFollow, page, false);
+  // A queued open clears the flag itself when the queue timer shows it.
+  if (!tk::FormOf<frmResources>().timerVerImagEncoladas.Enabled()) modMainStart::OpenedFromExplorer = false;
+  return kAnswer;
+}
+
+bool ListenForHandOffs() {
+  BindReceiverFile();
+  return platform::StartHandOffListener(
+      {[] { return MainWindowHooked; },
+       [](const std::string& path) { return static_cast<uint8_t>(ReceivePathFromInstance(path)); }});
+}
+
+void StopListeningForHandOffs() {
+  platform::StopHandOffListener();
+}
+
+}  // namespace modEnqueueFromExplorer

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/CoreHooks.h"
+
+// One running copy of the program and the hand-off: a copy started with a path while another
+// one runs hands the path to the receiver, the copy whose handle is stored for the user, and
+// ends. The handle a copy is known by is its process id (HandOffHandle); the stored receiver
+// lives in the file "ActiveWindow" of the copies' private folder (HandleInFile, ActiveWindowFile).
+// Without that folder every operation here finds no receiver, stores nothing and sends nothing,
+// and each copy runs alone.
+namespace modEnqueueFromExplorer {
+
+// The main window's procedure is installed (set by HookMainWindow, cleared by UnhookMainWindow):
+// paths from other copies are taken only meanwhile.
+extern bool MainWindowHooked;
+
+// This copy's main window as the other copies know it: what the operations below take for it.
+core::WindowHandle HandOffHandle();
+
+// The stored receiver's handle, 0 when none: the leading number of the file's text ("12abc" is
+// 12); anything else, or a number beyond 32 bits, is 0.
+int32_t ReadActiveWindowHandle();
+// The stored handle when another copy of the program runs; 0 otherwise, without reading.
+core::WindowHandle GetRunningInstanceWindow();
+// Sets HandleRegistered, and stores the handle unless it is stored already.
+void StoreActiveWindowHandle(core::WindowHandle h);
+// Sets HandleRegistered, and stores the handle unless a live copy's handle (or this one) is
+// stored: a receiver that died does not keep the role from the others.
+void StoreActiveWindowHandleIfNone(core::WindowHandle h);
+// Clears HandleRegistered, and removes the stored handle only when it is this one.
+void ClearActiveWindowHandle(core::WindowHandle h);
+// After a path from another copy was opened: raises the main window unless it is minimised or
+// always on top, lets events run once, and gives it the focus unless in a worker.
+void BringMainToFront();
+
+// The hand-off itself, from a later copy: true when the receiver took the path (the answer came
+// or the receiver ended after taking it). False when the path is empty, longer than 4096 bytes
+// or holds a NUL, or the receiver is gone or did not take it: the caller then opens the path
+// itself as a further viewer.
+bool SendPathToInstance(core::WindowHandle h, const std::string& path);
+
+// A path handed over by another copy, while the main window is hooked: opens it as the command
+// line's path would be opened and returns the message's answer, 0.
+int32_t ReceivePathFromInstance(const std::string& path);
+
+// This copy listens for hand-offs from the moment it knows it is a viewer until it ends; false
+// when it cannot (no private folder, no display loop), and the copy then runs alone.
+bool ListenForHandOffs();
+void StopListeningForHandOffs();
+
+}  // namespace modEnqueueFromExplorer

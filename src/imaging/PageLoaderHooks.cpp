@@ -1,0 +1,24 @@
+#include "imaging/PageLoaderHooks.h"
+
+#include "imaging/modVisualFunctions.h"
+
+namespace imaging {
+
+bool PageLoaderHooks::LoadPageImage(tk::PictureBox& target, const std::string& pageName, const std::string& container,
+                                    bool showErrors, int32_t thumbnailSize, bool applyFilters, bool skipExif,
+                                    bool applyTurnAll) {
+  modVisualFunctions::PageLoadOptions options;
+  options.showErrors = showErrors;
+  options.thumbnailSize = thumbnailSize;
+  options.applyFilters = applyFilters;
+  options.skipExif = skipExif;
+  options.applyTurnAll = applyTurnAll;
+  return modVisualFunctions::LoadPage(target, pageName, container, options).found;
+}
+
+void InstallPageLoader() {
+  static PageLoaderHooks loader;
+  core::HookSlot<ImagingHooks>::Install(&loader);
+}
+
+}  // namespace imaging

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "core/modMainStartState.h"
+#include "imaging/PageRotation.h"
+
+namespace tk {
+class PictureBox;
+}
+
+// One slot of the page cache: a hidden surface of the resource window holding one decoded page,
+// with what the page engine needs to know about it. The engine keeps six and chooses which page
+// goes where; other parts read and change the fields directly.
+class PictureCache {
+ public:
+  // The slot's surface: member Index of frmResources.pctCache; nullptr before Init.
+  tk::PictureBox* mPictureData = nullptr;
+  // The page held, from 1; -1 while the slot is empty (its surface then holds no picture).
+  int16_t mPagNumber = -1;
+  // How the held picture is turned.
+  PageRotation mGirada = PageRotation::None;
+  // The turn already saved into the page's file; None after every load.
+  PageRotation mGiradaOriginal = PageRotation::None;
+  // Width / height of the page as decoded, before the slot's own turn; 0 for a height of 0.
+  double mSizeRatio = 0;
+  // The page file's modification time while a list of images is open; the epoch ("0") otherwise.
+  std::chrono::system_clock::time_point mFileDateTime{};
+  // The page's ASCII art, plain and as rich text (what the last conversion left).
+  std::string ascii_text;
+  std::string ascii_rtftext;
+
+  // Loads page PageNumber of Source, turned by ForceGiradoNum when ForceGirado is set (the page on
+  // screen keeps its turn), else by the main window's turn-all items. False, with the slot empty,
+  // when the page's file cannot be found.
+  bool LoadPct(int16_t PageNumber, const modMainStart::IFileList& Source, bool ForceGirado,
+               PageRotation ForceGiradoNum);
+  // Binds the slot to surface Index of pctCache (made from member 0) and empties it.
+  void Init(int16_t Index);
+  // Empties the slot; the ratio, the ASCII texts and mGiradaOriginal stay.
+  void Reset();
+  double getSizeRatio() const { return mSizeRatio; }
+
+ private:
+  PageRotation WantedRotation(bool forced, PageRotation forcedRotation) const;
+  void TurnPicture();
+  bool TurnOnce(tintrel_rotate_type direction);
+};

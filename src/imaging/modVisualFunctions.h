@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "libs/tintrel/tintrel.h"
+#include "platform/codecs/Codecs.h"
+#include "platform/surface/Surface.h"
+
+namespace tk {
+class PictureBox;
+}
+
+// The road from a page name to a picture box, and turning pictures by quarters.
+namespace modVisualFunctions {
+
+// What the last LoadPageImage left for the page-cache slot, read right after the call: the
+// target's outer size in twips after decoding and turning (set whenever the file was found),
+// and the page's ASCII art (kept from the last conversion when a call does not convert).
+extern int32_t LastPageWidth, LastPageHeight;
+extern std::string LastPageAsciiRtf, LastPageAsciiText;
+
+// Loads a page of the page list into `target` through the installed page loader. False when its
+// file cannot be found or extracted; a file that cannot be decoded gives true and a placeholder
+// picture.
+bool LoadPageImage(tk::PictureBox& target, const std::string& pageName, const std::string& container, bool showErrors,
+                   int32_t thumbnailSize, bool applyFilters, bool skipExif, bool applyTurnAll);
+
+// Turns the picture of `source` into `target` (picture and size); `source` is left as it was.
+bool RotateImage(tk::PictureBox& source, tk::PictureBox& target, tintrel_rotate_type direction, bool forceOwnLoop,
+                 bool silent);
+
+// Back to the state before the first call (tests).
+void ResetLastPage();
+
+// --- Decoding a file: the chain of decoders, chosen by the extension ---
+
+// Decode codes.
+constexpr int16_t kDecodeFailed = 1;
+constexpr int16_t kDecoded = 2;
+constexpr int16_t kWebpLibraryMissing = 3;
+
+// Which road gave the picture. The WebP and imaging-component roads size the box themselves.
+enum class DecodeRoad { None, WebP, ImagingComponent, GdiPlus, SystemPicture, Thumbnail };
+
+struct DecodedFile {
+  int16_t code = kDecodeFailed;
+  tk::PictureRef picture;  // the picture when decoded
+  DecodeRoad road = DecodeRoad::None;
+  // A failed attempt of the GDI+ road left the target without a picture; other failed roads leave
+  // it as it was.
+  bool targetEmptied = false;
+  int exifOrientation = 1;
+  std::string exifDateTime;
+};
+
+// The decoders in the design's order for a file's bytes and its (lower-case) extension: WebP for
+// "webp" (a missing library ends the chain with code 3), the imaging component for "heic",
+// "heif" and an undecoded "webp", then GDI+ when started, then the system picture loader, or for
+// "tif" and "png" two more GDI+ attempts, and the imaging component as the last resort. The
+// extension picks the roads; the content picks the decoder on each. Pure: any thread.
+DecodedFile DecodeImageFile(std::string_view bytes, const std::string& extension, bool gdiPlusStarted,
+                            const codecs::Decoders& decoders);
+// A thumbnail with the longest side `size` from the shell's thumbnailer, else the whole file
+// decoded; "heic", "webp" and "heif" are always decoded whole.
+DecodedFile DecodeThumbnailFile(std::string_view bytes, const std::string& extension, int32_t size, bool gdiPlusStarted,
+                                const codecs::Decoders& decoders);
+// Puts what a decode gave into a box: the picture (and, on the roads that do it, the box's size)
+// or, after a failed GDI+ road, no picture.
+void ShowDecodedFile(tk::PictureBox& target, const DecodedFile& decoded);
+
+// The adapters over a file: the decode code (2 decoded, 1 failed, 3 the WebP library missing).
+int16_t LoadImageFileToPicture(tk::PictureBox& target, const std::string& path, const std::string& extension);
+int16_t LoadThumbnailToPicture(tk::PictureBox& target, const std::string& path, const std::string& extension,
+                               int32_t size);
+// Whether the box cannot make its drawn image its picture (too large, or no client area); when it
+// can, the drawn image becomes its picture.
+bool IsPictureInvalid(tk::PictureBox& box);
+
+// --- Loading a page: find, decode, finish ---
+
+struct PageLoadOptions {
+  bool showErrors = false;    // the extractors tell their failures
+  int32_t thumbnailSize = 0;  // 0: the whole file; above 0: a thumbnail of this many pixels
+  bool applyFilters = false;  // the page filters and the ASCII art
+  bool skipExif = false;      // no turn by the EXIF orientation
+  bool applyTurnAll = false;  // the turn-all items of the main window turn the page
+};
+
+// The file name a page of an archive is extracted under: the page name with ".pmtmp." before its
+// extension, of which only the last path level is kept ("Scans/p 01.jpg" gives "p 01.pmtmp.jpg"),
+// with plain look-alikes for code page 850's letters when asked (RAR and ZIP). None when that
+// level, or the page name's own last level, is empty, "." or "..".
+std::optional<std::string> ExtractedPageName(const std::string& pageName, bool asciiLookalike);
+// The page name's extension in lower case: what decides the decoders' roads.
+std::string PageExtension(const std::string& pageName);
+
+struct PageFile {
+  bool found = false;
+  std::string bytes;  // what could be read of it (an unreadable file gives none)
+};
+// Step 1: the page's file (the page itself, the worker's copy, or an extraction into the run's
+// temporary folder, made again when gone) and its bytes. An extracted copy is deleted before this
+// returns, whatever happened.
+PageFile FindPageFile(const std::string& pageName, const std::string& container, bool showErrors);
+// Step 2 (pure, any thread): the decoders' chain, or the thumbnail road.
+DecodedFile DecodePageFile(std::string_view bytes, const std::string& extension, int32_t thumbnailSize,
+                           bool gdiPlusStarted, const codecs::Decoders& decoders);
+// Step 3 (UI thread): the picture or its placeholder into the target, the EXIF turn, the turn-all
+// items, LastPageWidth and LastPageHeight, the filters and the ASCII art.
+void FinishPageImage(tk::PictureBox& target, const DecodedFile& decoded, const std::string& extension,
+                     const PageLoadOptions& options);
+
+struct PageLoadResult {
+  bool found = false;
+  int16_t code = kDecodeFailed;  // when found
+};
+// The three steps in a row: LoadPageImage's work.
+PageLoadResult LoadPage(tk::PictureBox& target, const std::string& pageName, const std::string& container,
+                        const PageLoadOptions& options);
+
+}  // namespace modVisualFunctions

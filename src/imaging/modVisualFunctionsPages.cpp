@@ -1,0 +1,223 @@
+// Loading a page: find its file, decode it, finish the picture.
+#include <algorithm>
+#include <map>
+
+#include "core/modMainStart.h"
+#include "core/modMainStartState.h"
+#include "core/modManageFiles.h"
+#include "imaging/ImagingHooks.h"
+#include "imaging/PageExtractors.h"
+#include "imaging/modVisualFunctions.h"
+#include "platform/Files.h"
+#include "platform/TextEncoding.h"
+#include "platform/toolkit/Forms.h"
+#include "platform/toolkit/PictureBox.h"
+#include "ui/frmResources.h"
+#include "viewer/ViewerHooks.h"
+#include "viewer/modViewerWaits.h"
+
+namespace modVisualFunctions {
+namespace {
+
+// Config slots read here.
+constexpr int kExifTurnSlot = 242;  // "1": pages are turned by their EXIF orientation
+constexpr int kAsciiColourSlot = 316;
+constexpr int kAsciiFontSizeSlot = 317;
+
+// Deletes a file when the scope ends, however it ends.
+class DeleteAtEnd {
+ public:
+  explicit DeleteAtEnd(std::string path) : path_(std::move(path)) {}
+  ~DeleteAtEnd() { modManageFiles::DeleteFileIfExists(path_); }
+  DeleteAtEnd(const DeleteAtEnd&) = delete;
+  DeleteAtEnd& operator=(const DeleteAtEnd&) = delete;
+
+ private:
+  std::string path_;
+};
+
+std::string LastLevel(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsNoName(const std::string& level) {
+  return level.empty() || level == "." || level == "..";
+}
+
+// Each letter of code page 850's upper half, as UTF-8, with its plain look-alike; letters without
+// one are not listed and stay as they are.
+const std::map<std::string, std::string>& Cp850Lookalikes() {
+  static const std::map<std::string, std::string> table = [] {
+    std::map<std::string, std::string> map;
+    for (int code = 128; code < 256; ++code) {
+      const std::string byte(1, static_cast<char>(code));
+      std::string lookalike = modManageFiles::OemToAsciiLookalike(byte);
+      if (std::all_of(lookalike.begin(), lookalike.end(), [](char c) { return static_cast<unsigned char>(c) < 128; }))
+        map.emplace(platform::Cp850ToUtf8(byte), std::move(lookalike));
+    }
+    return map;
+  }();
+  return table;
+}
+
+// Page names are UTF-8 (decoded from the archive's code page): each letter of code page 850 gets
+// the look-alike its byte would get.
+std::string AsciiLookalikeOf(const std::string& name) {
+  const auto& table = Cp850Lookalikes();
+  std::string out;
+  for (size_t at = 0; at < name.size();) {
+    const auto lead = static_cast<unsigned char>(name[at]);
+    const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    const std::string letter = name.substr(at, length);
+    const auto found = length > 1 ? table.find(letter) : table.end();
+    out += found != table.end() ? found->second : letter;
+    at += length;
+  }
+  return out;
+}
+
+std::string ReadPageBytes(const std::string& path) {
+  std::string bytes;
+  platform::ReadWholeFile(path, bytes, codecs::kMaxFileBytes);  // unreadable or too large: no bytes
+  return bytes;
+}
+
+// The extraction of an archive's page into the run's temporary folder, by the archive's kind.
+bool Extract(const std::string& pageName, const std::string& container, const std::string& folder,
+             const std::string& fileName, bool showErrors) {
+  imaging::PageExtractors& extractors = imaging::CurrentPageExtractors();
+  switch (modMainStart::ArchiveKind) {
+    case 0:
+      return extractors.ExtractRarFile(container, pageName, folder, fileName, showErrors);
+    case 1:
+      return extractors.ExtractZipFile(container, pageName, folder, fileName, showErrors, false);
+    case 2:
+      return extractors.ExtractAceFile(container, pageName, folder, fileName, showErrors);
+    case 3:
+      return extractors.Extract7ZipFile(container, pageName, folder, fileName, showErrors);
+    default:
+      return false;
+  }
+}
+
+tk::PictureBox& WorkBoxFor(tk::PictureBox& target) {
+  if (target.Name() == "pctSource") {
+    if (tk::PictureBox* preview = imaging::CurrentImagingHooks().PreviewRotationBox()) return *preview;
+  }
+  return tk::FormOf<frmResources>().PictureRotar2;
+}
+
+void ShowPlaceholder(tk::PictureBox& target, int16_t code, const std::string& extension) {
+  frmResources& resources = tk::FormOf<frmResources>();
+  if (code == kWebpLibraryMissing)
+    target.SetPicture(resources.ImageFileNotValiddroskel.Picture());
+  else if (extension == "heic" || extension == "heif")
+    target.SetPicture(resources.ImageFileNotValidHEIC.Picture());
+  else
+    target.SetPicture(resources.ImageFileNotValid.Picture());
+}
+
+// Clockwise wins when both turn-all items are checked.
+void TurnAll(tk::PictureBox& target, tk::PictureBox& work) {
+  viewer::ViewerHooks& menu = viewer::CurrentViewerHooks();
+  tintrel_rotate_type direction;
+  if (menu.IsTurnAllClockwiseChecked())
+    direction = TINTREL_ROTATE_QUARTER_CLOCKWISE;
+  else if (menu.IsTurnAllAnticlockwiseChecked())
+    direction = TINTREL_ROTATE_QUARTER_ANTICLOCKWISE;
+  else
+    return;
+  if (imaging::CurrentImagingHooks().RotateImage(target, work, direction, false, false))
+    target.SetPicture(work.Picture());
+  work.SetPicture(nullptr);
+}
+
+void FilterAndConvert(tk::PictureBox& target) {
+  imaging::ImagingHooks& hooks = imaging::CurrentImagingHooks();
+  hooks.ApplyImageFilters(target);
+  if (!viewer::CurrentViewerHooks().IsToASCIIChecked()) return;
+  const std::string& colour = modMainStart::AppConfig.Slot(kAsciiColourSlot);
+  const int32_t fontSize = modMainStart::WholeNumberOf(modMainStart::AppConfig.Slot(kAsciiFontSizeSlot)).value_or(0);
+  hooks.ConvertPictureToASCII(colour == "1", colour == "2", fontSize, target, target,
+                              tk::FormOf<frmResources>().PictureASCIICharSize, LastPageAsciiRtf, LastPageAsciiText);
+}
+
+}  // namespace
+
+std::optional<std::string> ExtractedPageName(const std::string& pageName, bool asciiLookalike) {
+  if (IsNoName(LastLevel(pageName))) return std::nullopt;
+  std::string name =
+      LastLevel(modManageFiles::RemoveExtension(pageName) + ".pmtmp." + modManageFiles::GetExtension(pageName));
+  if (IsNoName(name)) return std::nullopt;
+  return asciiLookalike ? AsciiLookalikeOf(name) : name;
+}
+
+std::string PageExtension(const std::string& pageName) {
+  return platform::LowerCase1252(modManageFiles::GetExtension(pageName));
+}
+
+PageFile FindPageFile(const std::string& pageName, const std::string& container, bool showErrors) {
+  PageFile page;
+  if (modMainStart::OpenMode != 2) {
+    if (!modManageFiles::PathExists(pageName)) return page;
+    page.found = true;
+    page.bytes = ReadPageBytes(pageName);
+    return page;
+  }
+  std::string workerCopy;
+  if (imaging::CurrentPageExtractors().GetPreExtractedFile(pageName, workerCopy)) {
+    page.found = true;
+    page.bytes = ReadPageBytes(workerCopy);
+    return page;
+  }
+  std::string& temp = modMainStart::TempFolder;
+  // Never the program folder: without a temporary folder the page is not found.
+  if (temp.empty() || !modManageFiles::PathExists(temp)) temp = modManageFiles::CreateTempFolder("PMTEMP", true);
+  if (temp.empty()) return page;
+  const bool lookalike = modMainStart::ArchiveKind == 0 || modMainStart::ArchiveKind == 1;
+  const std::optional<std::string> name = ExtractedPageName(pageName, lookalike);
+  if (!name) return page;
+  const std::string folder = modManageFiles::AddBackslash(temp);
+  DeleteAtEnd extracted(folder + *name);
+  if (!Extract(pageName, container, folder, *name, showErrors)) return page;
+  page.found = true;
+  page.bytes = ReadPageBytes(folder + *name);
+  return page;
+}
+
+DecodedFile DecodePageFile(std::string_view bytes, const std::string& extension, int32_t thumbnailSize,
+                           bool gdiPlusStarted, const codecs::Decoders& decoders) {
+  if (thumbnailSize != 0) return DecodeThumbnailFile(bytes, extension, thumbnailSize, gdiPlusStarted, decoders);
+  return DecodeImageFile(bytes, extension, gdiPlusStarted, decoders);
+}
+
+void FinishPageImage(tk::PictureBox& target, const DecodedFile& decoded, const std::string& extension,
+                     const PageLoadOptions& options) {
+  const bool ok = decoded.code == kDecoded;
+  ShowDecodedFile(target, decoded);
+  if (!ok) ShowPlaceholder(target, decoded.code, extension);
+  tk::PictureBox& work = WorkBoxFor(target);
+  if (modMainStart::AppConfig.Slot(kExifTurnSlot) == "1" && ok && !options.skipExif)
+    imaging::CurrentImagingHooks().ApplyExifOrientation(work, target, decoded.exifOrientation);
+  if (options.applyTurnAll) TurnAll(target, work);
+  LastPageWidth = static_cast<int32_t>(modMainStart::RoundHalfToEven(target.Width()));
+  LastPageHeight = static_cast<int32_t>(modMainStart::RoundHalfToEven(target.Height()));
+  if (options.thumbnailSize == 0 && ok && options.applyFilters) FilterAndConvert(target);
+}
+
+PageLoadResult LoadPage(tk::PictureBox& target, const std::string& pageName, const std::string& container,
+                        const PageLoadOptions& options) {
+  PageLoadResult result;
+  const PageFile page = FindPageFile(pageName, container, options.showErrors);
+  if (!page.found) return result;
+  result.found = true;
+  const std::string extension = PageExtension(pageName);
+  const DecodedFile decoded = DecodePageFile(page.bytes, extension, options.thumbnailSize, viewer::GdiPlusStarted == 1,
+                                             imaging::CurrentDecoders());
+  FinishPageImage(target, decoded, extension, options);
+  result.code = decoded.code;
+  return result;
+}
+
+}  // namespace modVisualFunctions

@@ -1,0 +1,191 @@
+#include "mainwindow/MainWindowHooks.h"
+
+#include "core/modMainStartState.h"
+#include "mainwindow/frmMain.h"
+#include "platform/toolkit/Forms.h"
+#include "ui/frmResources.h"
+
+namespace mainwindow {
+namespace {
+
+// The slot of colour normalisation, set without its changed flag.
+constexpr int kNormColorSlot = 86;
+
+}  // namespace
+
+frmMain* LoadedMainWindow() {
+  for (tk::Form* form : tk::Forms()) {
+    if (auto* main = dynamic_cast<frmMain*>(form)) return main;
+  }
+  return nullptr;
+}
+
+namespace {
+
+// A control of the loaded main window, or nullptr.
+template <class Kind>
+Kind* ControlOf(Kind frmMain::*control) {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr ? &(main->*control) : nullptr;
+}
+
+}  // namespace
+
+bool MainWindowCoreHooks::IsAlwaysOnTopChecked() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->mnuSiempreEncima.Checked();
+}
+
+core::WindowHandle MainWindowCoreHooks::MainWindow() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr ? main->hWnd() : 0;
+}
+
+bool MainWindowCoreHooks::IsNormColorChecked() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->mnuNormColor.Checked();
+}
+
+void MainWindowCoreHooks::SetNormColorChecked(bool checked) {
+  if (frmMain* main = LoadedMainWindow()) main->mnuNormColor.SetChecked(checked);
+}
+
+void MainWindowCoreHooks::ShowFilterButtonActive(bool active) {
+  frmMain* main = LoadedMainWindow();
+  if (main == nullptr) return;
+  const uint32_t plain = main->cmdSig.BackColor();
+  main->cmdFilter.SetBackColor(active ? frmResources::GetColorActivado(plain) : plain);
+}
+
+void MainWindowCoreHooks::SetNormColorSettingQuietly(bool on) {
+  modMainStart::AppConfig.Slot(kNormColorSlot) = std::string(on ? "1" : "0");
+}
+
+bool MainWindowCoreHooks::IsShowFileInfoChecked() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->mnuShowFileInfo.Checked();
+}
+
+std::string MainWindowCoreHooks::CommonFontName() {
+  frmResources& resources = tk::FormOf<frmResources>();
+  return resources.IsLoaded() ? resources.lblFont.Font().Name : std::string();
+}
+
+int MainWindowOpenerHooks::MainPointer() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr ? main->ImageVisible.MousePointer() : 0;
+}
+
+void MainWindowOpenerHooks::SetMainPointer(int pointer) {
+  if (frmMain* main = LoadedMainWindow()) main->ImageVisible.SetMousePointer(pointer);
+}
+
+bool MainWindowOpenerHooks::IsFullScreen() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->m_bFullScreen;
+}
+
+void MainWindowOpenerHooks::SetMainCaption(const std::string& caption) {
+  if (frmMain* main = LoadedMainWindow()) main->SetCaption(caption);
+}
+
+void MainWindowOpenerHooks::ShowFullNumberLoading() {
+  if (frmMain* main = LoadedMainWindow()) main->ShowFullNumberLoading();
+}
+
+tk::Form* MainWindowArchiveHooks::MainWindow() {
+  return LoadedMainWindow();
+}
+
+bool MainWindowViewerHooks::IsTurnAllClockwiseChecked() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->menuGirarTodasiHorario.Checked();
+}
+
+bool MainWindowViewerHooks::IsTurnAllAnticlockwiseChecked() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->menuGirarTodasAntiHorario.Checked();
+}
+
+bool MainWindowTimerHooks::IsZoomModeOn() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->m_bModoZoom;
+}
+
+tk::Control* MainWindowTimerHooks::ImageVisible() {
+  return ControlOf(&frmMain::ImageVisible);
+}
+
+tk::Control* MainWindowTimerHooks::pctImageVisible() {
+  return ControlOf(&frmMain::pctImageVisible);
+}
+
+tk::Control* MainWindowTimerHooks::pctNumeroImagen() {
+  return ControlOf(&frmMain::pctNumeroImagen);
+}
+
+tk::Label* MainWindowTimerHooks::LblWinamptitulo() {
+  return ControlOf(&frmMain::LblWinamptitulo);
+}
+
+tk::Control* MainWindowTimerHooks::CmdWinampFw() {
+  return ControlOf(&frmMain::CmdWinampFw);
+}
+
+tk::Control* MainWindowTimerHooks::CmdWinampPlay() {
+  return ControlOf(&frmMain::CmdWinampPlay);
+}
+
+tk::Control* MainWindowTimerHooks::CmdWinampPause() {
+  return ControlOf(&frmMain::CmdWinampPause);
+}
+
+bool MainWindowTimerHooks::IsWinampAutohideEventsChecked() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->mnuWinampAutohideEvents.Checked();
+}
+
+uint32_t MainWindowTimerHooks::GetColorActivado(uint32_t color) {
+  return frmResources::GetColorActivado(color);
+}
+
+void MainWindowSplashHooks::ShowMainWindow() {
+  tk::FormOf<frmMain>().Show();
+}
+
+void MainWindowSplashHooks::SetMainWindowEnabled(bool enabled) {
+  if (frmMain* main = LoadedMainWindow()) main->SetEnabled(enabled);
+}
+
+void MainWindowSplashHooks::FocusMainWindow() {
+  if (frmMain* main = LoadedMainWindow()) main->SetFocus();
+}
+
+void MainWindowViewerHooks::VScroll1_Scroll() {
+  if (frmMain* main = LoadedMainWindow()) main->VScroll1_Scroll();
+}
+
+void MainWindowViewerHooks::HScroll1_Scroll() {
+  if (frmMain* main = LoadedMainWindow()) main->HScroll1_Scroll();
+}
+
+void MainWindowViewerHooks::AjustarPosicionPctWinamp() {
+  if (frmMain* main = LoadedMainWindow()) main->AjustarPosicionPctWinamp();
+}
+
+void InstallMainWindowHooks() {
+  static MainWindowCoreHooks core;
+  static MainWindowOpenerHooks opener;
+  static MainWindowArchiveHooks archive;
+  static MainWindowViewerHooks viewer;
+  static MainWindowTimerHooks timers;
+  static MainWindowSplashHooks splash;
+  core::HookSlot<core::CoreHooks>::Install(&core);
+  core::HookSlot<core::OpenerHooks>::Install(&opener);
+  core::HookSlot<containers::ArchiveHooks>::Install(&archive);
+  core::HookSlot<viewer::ViewerHooks>::Install(&viewer);
+  core::HookSlot<ui::TimerHooks>::Install(&timers);
+  core::HookSlot<ui::SplashHooks>::Install(&splash);
+}
+
+}  // namespace mainwindow

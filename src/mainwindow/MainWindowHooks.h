@@ -1,0 +1,82 @@
+#pragma once
+
+#include "containers/ArchiveHooks.h"
+#include "core/CoreHooks.h"
+#include "core/OpenerHooks.h"
+#include "ui/SplashHooks.h"
+#include "ui/TimerHooks.h"
+#include "viewer/ViewerHooks.h"
+
+class frmMain;
+
+// The main window behind the seams the lower parts of the program reach it through. Every answer
+// asks the loaded main window; while none is loaded the seam's default answer stands.
+namespace mainwindow {
+
+// The loaded main window, or nullptr.
+frmMain* LoadedMainWindow();
+
+class MainWindowCoreHooks : public core::CoreHooks {
+ public:
+  bool IsAlwaysOnTopChecked() override;
+  core::WindowHandle MainWindow() override;
+  bool IsNormColorChecked() override;
+  void SetNormColorChecked(bool checked) override;
+  void ShowFilterButtonActive(bool active) override;
+  void SetNormColorSettingQuietly(bool on) override;
+  bool IsShowFileInfoChecked() override;
+  // The resource window's lblFont, once that window is loaded.
+  std::string CommonFontName() override;
+};
+
+class MainWindowOpenerHooks : public core::OpenerHooks {
+ public:
+  int MainPointer() override;
+  void SetMainPointer(int pointer) override;
+  bool IsFullScreen() override;
+  void SetMainCaption(const std::string& caption) override;
+  void ShowFullNumberLoading() override;
+};
+
+class MainWindowArchiveHooks : public containers::ArchiveHooks {
+ public:
+  tk::Form* MainWindow() override;
+};
+
+class MainWindowViewerHooks : public viewer::ViewerHooks {
+ public:
+  bool IsTurnAllClockwiseChecked() override;
+  bool IsTurnAllAnticlockwiseChecked() override;
+  void VScroll1_Scroll() override;
+  void HScroll1_Scroll() override;
+  void AjustarPosicionPctWinamp() override;
+};
+
+// The main window's controls and states that the resource window's timers reach.
+class MainWindowTimerHooks : public ui::TimerHooks {
+ public:
+  bool IsZoomModeOn() override;
+  tk::Control* ImageVisible() override;
+  tk::Control* pctImageVisible() override;
+  tk::Control* pctNumeroImagen() override;
+  tk::Label* LblWinamptitulo() override;
+  tk::Control* CmdWinampFw() override;
+  tk::Control* CmdWinampPlay() override;
+  tk::Control* CmdWinampPause() override;
+  bool IsWinampAutohideEventsChecked() override;
+  uint32_t GetColorActivado(uint32_t color) override;
+};
+
+// The main window the splash brings up and hands over to. The comic manager and the start's
+// closing steps keep the seam's answers (nothing) until they exist.
+class MainWindowSplashHooks : public ui::SplashHooks {
+ public:
+  void ShowMainWindow() override;
+  void SetMainWindowEnabled(bool enabled) override;
+  void FocusMainWindow() override;
+};
+
+// Installs them all for the rest of the run.
+void InstallMainWindowHooks();
+
+}  // namespace mainwindow

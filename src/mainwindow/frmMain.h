@@ -1,0 +1,431 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/toolkit/Buttons.h"
+#include "platform/toolkit/ControlArray.h"
+#include "platform/toolkit/Form.h"
+#include "platform/toolkit/Graphics.h"
+#include "platform/toolkit/Label.h"
+#include "platform/toolkit/ListBox.h"
+#include "platform/toolkit/Menu.h"
+#include "platform/toolkit/PictureBox.h"
+#include "platform/toolkit/ScrollBar.h"
+#include "ui/MainWindowControls.h"
+
+// The main window: the viewport with the page, the toolbar, the page-list panel, the magnifier,
+// the music strip and the whole menu tree (with the hidden holders of the pop-up menus). It is
+// loaded once; its unload ends the program. Members are declared in stacking order: what comes
+// later lies above what comes earlier. From its making to its end it is the main window that the
+// shared look and the toolbar layout work on.
+class frmMain : public tk::Form, public ui::MainWindowControls {
+ public:
+  static constexpr const char* kProgramCaption = "Pelmorad 2.82.00";
+
+  frmMain();
+  ~frmMain() override;
+
+  // --- What the shared look and the toolbar layout reach (frmMain.cpp) ---
+  tk::Form& MainForm() override { return *this; }
+  tk::Control& ToolbarFrame() override { return frmControles; }
+  tk::Shape& ToolbarBorder() override { return Shape1; }
+  tk::CommandButton& ToolbarButtonOf(ui::ToolbarButton button) override;
+  tk::CommandButton& MusicButtonOf(ui::MusicButton button) override;
+  tk::PictureBox& ListPanel() override { return pct_FP; }
+  bool ListPanelShown() override { return pct_FPVisible; }
+  tk::Label& ListActionsLabel() override { return cmdListActions; }
+  tk::ScrollBar& VerticalScrollBar() override { return VScroll1; }
+  tk::ScrollBar& HorizontalScrollBar() override { return HScroll1; }
+  std::array<tk::Control*, 4> DropTargets() override { return {this, &pctImageVisible, &ImageVisible, &List_FP}; }
+
+  // --- Start-up, focus and activation (shell/frmMainLoad.cpp) ---
+  void Form_Load();
+  void Form_GotFocus();
+  void Form_LostFocus();
+  void Form_Activate();
+  // The option states from the settings: group A (language, options, toolbar colours),
+  // group B, and the double-page re-check of every activation (shell/OptionStates.cpp).
+  void ApplyOptionStatesA();
+  void ApplyOptionStatesB();
+  void RecheckDoublePageOptions();
+  void FillRecentMenu();
+  // Every menu title, item and tooltip in the selected language (shell/frmMainTexts.cpp).
+  void Uploadlanguage();
+
+  // --- Layout (display/frmMainLayout.cpp) ---
+  void Form_Resize() override;
+  // `force` lays the page out again at its zoom even when no fit is checked.
+  void Form_Resize2(bool force);
+
+  // --- Caption and overlays (display/frmMainCaption.cpp) ---
+  std::string GetFileNameCaption(int16_t NumPag, int16_t NumPagDouble);
+  std::string GetFileNameCaptionSingle(int16_t NumPag);
+  void SetFrmMainCaption(const std::string& FileName, bool bLoading, int16_t PagNumber, int16_t PagNumberDouble);
+  void SetFullScreenNumeroImagen(bool b_loading);
+  void ShowFullNumberLoading();
+  void HideFullNumberLoading();
+  void menuVerNumeroPagNo_Click();
+  void menuVerNumeroPagYes_Click();
+  void menuVerNumeroPagAuto_Click();
+  void mnuFullLoading_Click();
+
+  // --- Routines whose own work comes later (frmMainStandIns.cpp) ---
+  void Form_Unload(int& Cancel);
+  void UpdateCustomizedConf(int16_t NewType, bool ChangeBackColour);
+  void menuFullScreen_Click();
+  void ActualizarBookmarks();
+  void mnuWinampAutohideEvents_Click();
+  void mnuWinampVisible_Click();
+  void mnuWinampNone_Click();
+  void AjustarPosicionPctWinamp();
+  void ColocarPanelFP();
+  void VScroll1_Scroll();
+  void HScroll1_Scroll();
+  int32_t GetMaxControlWidth();
+  int32_t GetMaxControlHeight();
+
+  // --- Public state ---
+  bool m_bFullScreen = false;
+  bool m_bPasandoAFullScreen = false;  // a switch into or out of full screen runs
+  bool m_bModoZoom = false;            // the magnifier follows the mouse
+  bool Button45DoubleClick = false;
+  int32_t MaxFormTitle = 999999999;  // twips left for the caption text
+  bool VerSaltoActivo = false;
+  bool pct_FPVisible = false;  // the page-list panel is shown
+  bool m_ExitAfterImportCfg = false, m_ExitAfterImportRat = false, m_ExitAfterImportPos = false;
+
+  // --- State the window's parts share ---
+  bool m_bCloseFrmControles = false;   // the pointer is at the toolbar
+  bool m_bMovingFrmControles = false;  // a toolbar slide runs
+  bool m_bMostrandoMenu = false;       // the menu bar is being shown or hidden
+  int32_t MenuBarHeight = 1;           // twips: the top band that brings the menu bar back in full screen
+  bool m_bProgramaOculto = false;      // the boss key hid the program
+  intptr_t m_hBigIcon = 0, m_hSmallIcon = 0;
+  bool m_bDragScrolling = false;
+  int16_t m_iEdgePresses = 0;
+  bool m_bListEditing = false;
+  bool m_bListReleaseHandled = true;
+  std::string m_sCaptionDate;  // four blanks and the shown image's date, for image lists
+  // The window procedures the picture boxes had before the picture-box procedure.
+  intptr_t m_lpPrevWndProcImageVisible = 0, m_lpPrevWndProcpctImageVisible = 0, m_lpPrevWndProcImageLupa = 0,
+           m_lpPrevWndProcpctLupa = 0;
+
+  // --- The viewport and the page ---
+  tk::PictureBox pctImageVisible{this, "pctImageVisible"};
+  tk::PictureBox ImageVisible{&pctImageVisible, "ImageVisible"};
+  tk::PictureBox pctNumeroImagen{&pctImageVisible, "pctNumeroImagen"};
+  tk::Label lblNumeroImagen{&pctNumeroImagen, "lblNumeroImagen"};
+  tk::PictureBox pctLoading{&pctImageVisible, "pctLoading"};
+  tk::Label lblLoading{&pctLoading, "lblLoading"};
+  // The leaving frame of a page-turn transition, over the viewport while one plays.
+  tk::PictureBox ImageTrans{this, "ImageTrans"};
+
+  // --- The toolbar ---
+  tk::Frame frmControles{this, "frmControles"};
+  tk::Shape Shape1{&frmControles, "Shape1"};
+  tk::CommandButton cmdAnt{&frmControles, "cmdAnt"};
+  tk::CommandButton cmdSig{&frmControles, "cmdSig"};
+  tk::CommandButton cmdAuto{&frmControles, "cmdAuto"};
+  tk::CommandButton cmdFullScreen{&frmControles, "cmdFullScreen"};
+  tk::CommandButton cmdPreviews{&frmControles, "cmdPreviews"};
+  tk::CommandButton cmdDoublePage{&frmControles, "cmdDoublePage"};
+  tk::CommandButton cmdDoublePagePairs{&frmControles, "cmdDoublePagePairs"};
+  tk::CommandButton cmdAjustarAmbos{&frmControles, "cmdAjustarAmbos"};
+  tk::CommandButton cmdAjustar{&frmControles, "cmdAjustar"};
+  tk::CommandButton cmd100{&frmControles, "cmd100"};
+  tk::CommandButton cmdZoomMas{&frmControles, "cmdZoomMas"};
+  tk::CommandButton cmdZoomMenos{&frmControles, "cmdZoomMenos"};
+  tk::CommandButton cmdModoZoom{&frmControles, "cmdModoZoom"};
+  tk::CommandButton cmdFilter{&frmControles, "cmdFilter"};
+  tk::CommandButton cmdTrans{&frmControles, "cmdTrans"};
+  tk::CommandButton cmdGirarHorario{&frmControles, "cmdGirarHorario"};
+  tk::CommandButton CmdReduceMargin{&frmControles, "CmdReduceMargin"};
+
+  // --- Scroll bars, above the toolbar frame's outer strip ---
+  tk::VScrollBar VScroll1{this, "VScroll1"};
+  tk::HScrollBar HScroll1{this, "HScroll1"};
+
+  // --- The page-list panel ---
+  tk::PictureBox pct_FP{this, "pct_FP"};
+  tk::ListBox List_FP{&pct_FP, "List_FP"};
+  tk::Label cmdListActions{&pct_FP, "cmdListActions"};
+
+  // --- The magnifier ---
+  tk::PictureBox pctLupa{this, "pctLupa"};
+  tk::PictureBox ImageLupa{&pctLupa, "ImageLupa"};
+
+  // --- The music strip ---
+  tk::PictureBox pctWinamp{this, "pctWinamp"};
+  tk::CommandButton CmdWinampPlay{&pctWinamp, "CmdWinampPlay"};
+  tk::CommandButton CmdWinampPause{&pctWinamp, "CmdWinampPause"};
+  tk::CommandButton CmdWinampRev{&pctWinamp, "CmdWinampRev"};
+  tk::CommandButton CmdWinampFw{&pctWinamp, "CmdWinampFw"};
+  tk::CommandButton CmdWinampVolumeDown{&pctWinamp, "CmdWinampVolumeDown"};
+  tk::CommandButton CmdWinampVolumeUp{&pctWinamp, "CmdWinampVolumeUp"};
+  tk::Label LblWinamptitulo{&pctWinamp, "LblWinamptitulo"};
+  tk::Label imgWinamp{&pctWinamp, "imgWinamp"};
+
+  // Takes the keyboard focus back from toolbar, scroll bars and dialogs; off the visible area.
+  tk::PictureBox cmdHaveFocus{this, "cmdHaveFocus"};
+
+  // --- File menu ---
+  tk::Menu MenuArchivo{this, "MenuArchivo"};
+  tk::Menu MenuUnaImagen{&MenuArchivo, "MenuUnaImagen"};
+  tk::Menu MenuListaArchivos{&MenuArchivo, "MenuListaArchivos"};
+  tk::Menu MenuDirectorio{&MenuArchivo, "MenuDirectorio"};
+  tk::Menu MenuAbrirComprimido{&MenuArchivo, "MenuAbrirComprimido"};
+  tk::Menu MenuAbrirPDF{&MenuArchivo, "MenuAbrirPDF"};
+  tk::Menu MenuAbrirVideo{&MenuArchivo, "MenuAbrirVideo"};
+  tk::Menu menuSearch{&MenuArchivo, "menuSearch"};
+  tk::Menu menuBarraArchivo1{&MenuArchivo, "menuBarraArchivo1"};
+  tk::Menu menuCrearComprimido{&MenuArchivo, "menuCrearComprimido"};
+  tk::Menu menuExtraerACarpeta{&MenuArchivo, "menuExtraerACarpeta"};
+  tk::Menu menuCrearVideo{&MenuArchivo, "menuCrearVideo"};
+  tk::Menu menuBarraArchivo2{&MenuArchivo, "menuBarraArchivo2"};
+  tk::Menu mnuCopiarPortapapeles{&MenuArchivo, "mnuCopiarPortapapeles"};
+  tk::Menu mnuCopiarPortapapelesASCII{&MenuArchivo, "mnuCopiarPortapapelesASCII"};
+  tk::Menu menuImprimir{&MenuArchivo, "menuImprimir"};
+  tk::Menu menuFileInfo{&MenuArchivo, "menuFileInfo"};
+  tk::Menu menuBarraArchivo3{&MenuArchivo, "menuBarraArchivo3"};
+  tk::Menu menuBookMark{&MenuArchivo, "menuBookMark"};
+  tk::ControlArray<tk::Menu> MenuSetBookmark{&menuBookMark, "MenuSetBookmark", 9};
+  tk::Menu menuGBookmark{&MenuArchivo, "menuGBookmark"};
+  tk::ControlArray<tk::Menu> menuGetBookmark{&menuGBookmark, "menuGetBookmark", 9};
+  tk::Menu MenuBarraBookmark{&menuGBookmark, "MenuBarraBookmark"};
+  tk::Menu menuBorrarBookmarks{&menuGBookmark, "menuBorrarBookmarks"};
+  tk::Menu MenuRecientes{&MenuArchivo, "MenuRecientes"};
+  tk::ControlArray<tk::Menu> MenuReciente{&MenuRecientes, "MenuReciente", 20};
+  tk::Menu menuBarra1d{&MenuRecientes, "menuBarra1d"};
+  tk::Menu menuBorrarRecientes{&MenuRecientes, "menuBorrarRecientes"};
+  tk::Menu mnuDoNotSaveRecent{&MenuRecientes, "mnuDoNotSaveRecent"};
+  tk::Menu mnuContinuarUltVisionado{&MenuArchivo, "mnuContinuarUltVisionado"};
+  tk::Menu mnuGuardarPosicion{&MenuArchivo, "mnuGuardarPosicion"};
+  tk::Menu menuBarraArchivo4{&MenuArchivo, "menuBarraArchivo4"};
+  tk::Menu MenuSalir{&MenuArchivo, "MenuSalir"};
+
+  // --- Actions menu ---
+  tk::Menu MenuAcciones{this, "MenuAcciones"};
+  tk::Menu MenuSiguiente{&MenuAcciones, "MenuSiguiente"};
+  tk::Menu MenuAnterior{&MenuAcciones, "MenuAnterior"};
+  tk::Menu MenuPagina{&MenuAcciones, "MenuPagina"};
+  tk::Menu menuBarraAcciones1{&MenuAcciones, "menuBarraAcciones1"};
+  tk::Menu menuAutoShowMain{&MenuAcciones, "menuAutoShowMain"};
+  tk::Menu menuAutoShow{&menuAutoShowMain, "menuAutoShow"};
+  tk::Menu menuAutoShowByLine{&menuAutoShowMain, "menuAutoShowByLine"};
+  tk::Menu menuSelecIntervaloAutoShow{&menuAutoShowMain, "menuSelecIntervaloAutoShow"};
+  tk::Menu menuBarraAcciones2{&MenuAcciones, "menuBarraAcciones2"};
+  tk::Menu mnuPrevCBFile{&MenuAcciones, "mnuPrevCBFile"};
+  tk::Menu mnuNextCBFile{&MenuAcciones, "mnuNextCBFile"};
+  tk::Menu menuBarraAcciones3{&MenuAcciones, "menuBarraAcciones3"};
+  tk::Menu mnuPreviews{&MenuAcciones, "mnuPreviews"};
+  tk::Menu menuSetDesktop{&MenuAcciones, "menuSetDesktop"};
+
+  // --- Image menu ---
+  tk::Menu MenuVer{this, "MenuVer"};
+  tk::Menu MenuFullScreenIndice{&MenuVer, "MenuFullScreenIndice"};
+  tk::Menu MenuFullScreen{&MenuFullScreenIndice, "MenuFullScreen"};
+  tk::Menu menuBarraFullScreen{&MenuFullScreenIndice, "menuBarraFullScreen"};
+  tk::Menu mnuInitFullScreen{&MenuFullScreenIndice, "mnuInitFullScreen"};
+  tk::Menu MenuFullScreenMultiMonitor{&MenuFullScreenIndice, "MenuFullScreenMultiMonitor"};
+  tk::Menu mnuFullLoading{&MenuFullScreenIndice, "mnuFullLoading"};
+  tk::Menu menuVerNumeroPag{&MenuFullScreenIndice, "menuVerNumeroPag"};
+  tk::Menu menuVerNumeroPagAuto{&menuVerNumeroPag, "menuVerNumeroPagAuto"};
+  tk::Menu menuVerNumeroPagYes{&menuVerNumeroPag, "menuVerNumeroPagYes"};
+  tk::Menu menuVerNumeroPagNo{&menuVerNumeroPag, "menuVerNumeroPagNo"};
+  tk::Menu mnuSiempreEncima{&MenuVer, "mnuSiempreEncima"};
+  tk::Menu menuZoomIndex{&MenuVer, "menuZoomIndex"};
+  tk::Menu menuVerAmbos{&menuZoomIndex, "menuVerAmbos"};
+  tk::Menu MenuVerAncho{&menuZoomIndex, "MenuVerAncho"};
+  tk::Menu MenuVerAlto{&menuZoomIndex, "MenuVerAlto"};
+  tk::Menu MenuVerSalto{&menuZoomIndex, "MenuVerSalto"};
+  tk::Menu MenuVista100{&menuZoomIndex, "MenuVista100"};
+  tk::Menu MenuAumentar{&menuZoomIndex, "MenuAumentar"};
+  tk::Menu MenuReducir{&menuZoomIndex, "MenuReducir"};
+  tk::Menu menuBarraZoom1{&menuZoomIndex, "menuBarraZoom1"};
+  tk::Menu menuPermitirDeformarAlAjustar{&menuZoomIndex, "menuPermitirDeformarAlAjustar"};
+  tk::Menu menuPermitirAmpliarAlAjustar{&menuZoomIndex, "menuPermitirAmpliarAlAjustar"};
+  tk::Menu menuBarraZoom2{&menuZoomIndex, "menuBarraZoom2"};
+  tk::Menu menuHCentrarZoom{&menuZoomIndex, "menuHCentrarZoom"};
+  tk::Menu menuVCentrarZoom{&menuZoomIndex, "menuVCentrarZoom"};
+  tk::Menu menuDoublePageIndex{&MenuVer, "menuDoublePageIndex"};
+  tk::Menu menuDoublePage{&menuDoublePageIndex, "menuDoublePage"};
+  tk::Menu menuDoublePageChangePairs{&menuDoublePageIndex, "menuDoublePageChangePairs"};
+  tk::Menu menuDoublePageConfig{&menuDoublePageIndex, "menuDoublePageConfig"};
+  // Shown only while the toolbar opens this menu as its pop-up.
+  tk::Menu menuBarra661{&menuDoublePageIndex, "menuBarra661"};
+  tk::Menu menudoublepagseparation{&menuDoublePageIndex, "menudoublepagseparation"};
+  tk::Menu menudoublepagShadow{&menuDoublePageIndex, "menudoublepagShadow"};
+  tk::Menu mnuDoublePageIgualarSize{&menuDoublePageIndex, "mnuDoublePageIgualarSize"};
+  tk::Menu menuDoublePageV{&menuDoublePageIndex, "menuDoublePageV"};
+  tk::Menu menuDoublePageShowLast{&menuDoublePageIndex, "menuDoublePageShowLast"};
+  tk::Menu MenuMangaDoublePage{&menuDoublePageIndex, "MenuMangaDoublePage"};
+  tk::Menu mnuDoublePageNativas{&menuDoublePageIndex, "mnuDoublePageNativas"};
+  tk::Menu menuRotateIndex{&MenuVer, "menuRotateIndex"};
+  tk::Menu menuGirarHorario{&menuRotateIndex, "menuGirarHorario"};
+  tk::Menu menuGirarAntihorario{&menuRotateIndex, "menuGirarAntihorario"};
+  tk::Menu menuBarraRotate1{&menuRotateIndex, "menuBarraRotate1"};
+  tk::Menu menuGirarTodasiHorario{&menuRotateIndex, "menuGirarTodasiHorario"};
+  tk::Menu menuGirarTodasAntiHorario{&menuRotateIndex, "menuGirarTodasAntiHorario"};
+  tk::Menu menuBarraRotate2{&menuRotateIndex, "menuBarraRotate2"};
+  tk::Menu menuGuardarGirada{&menuRotateIndex, "menuGuardarGirada"};
+  tk::Menu mnuAutoSaveRotated{&menuRotateIndex, "mnuAutoSaveRotated"};
+  tk::Menu menuLupa{&MenuVer, "menuLupa"};
+  tk::Menu mnuLupaActivate{&menuLupa, "mnuLupaActivate"};
+  tk::Menu menuBarraLupa{&menuLupa, "menuBarraLupa"};
+  tk::Menu mnuLupaZoomOnClick{&menuLupa, "mnuLupaZoomOnClick"};
+  tk::Menu menuLupaZ{&menuLupa, "menuLupaZ"};
+  tk::Menu menuLupaZoom1{&menuLupaZ, "menuLupaZoom1"};
+  tk::Menu menuLupaZoom2{&menuLupaZ, "menuLupaZoom2"};
+  tk::Menu menuLupaZoom3{&menuLupaZ, "menuLupaZoom3"};
+  tk::Menu menuLupaSize{&menuLupa, "menuLupaSize"};
+  tk::Menu menuLupaSize1{&menuLupaSize, "menuLupaSize1"};
+  tk::Menu menuLupaSize2{&menuLupaSize, "menuLupaSize2"};
+  tk::Menu menuLupaSize3{&menuLupaSize, "menuLupaSize3"};
+  tk::Menu mnuNormColorIndex{&MenuVer, "mnuNormColorIndex"};
+  tk::Menu mnuNormColor{&mnuNormColorIndex, "mnuNormColor"};
+  tk::Menu mnuConfNorm{&mnuNormColorIndex, "mnuConfNorm"};
+  tk::Menu mnuReduceMargin0{&MenuVer, "mnuReduceMargin0"};
+  tk::Menu mnuReduceMargin{&mnuReduceMargin0, "mnuReduceMargin"};
+  tk::Menu mnuReduceMarginOnlyCb{&mnuReduceMargin0, "mnuReduceMarginOnlyCb"};
+  tk::Menu menuToASCIIMain{&MenuVer, "menuToASCIIMain"};
+  tk::Menu menuToASCII{&menuToASCIIMain, "menuToASCII"};
+  tk::Menu menuToASCIIConfig{&menuToASCIIMain, "menuToASCIIConfig"};
+  tk::Menu mnuTrans{&MenuVer, "mnuTrans"};
+  tk::Menu menuBarraVer1{&MenuVer, "menuBarraVer1"};
+  tk::Menu menuVerLista{&MenuVer, "menuVerLista"};
+
+  // --- Settings menu ---
+  tk::Menu MenuConfig{this, "MenuConfig"};
+  tk::Menu mnuIdioma{&MenuConfig, "mnuIdioma"};
+  tk::ControlArray<tk::Menu> mnuIdiomaItem{&mnuIdioma, "mnuIdiomaItem", 9};
+  tk::Menu menuBarraConfig1{&MenuConfig, "menuBarraConfig1"};
+  tk::Menu menuCustom{&MenuConfig, "menuCustom"};
+  // Hidden in the menu bar: the picture's pop-up reaches its items.
+  tk::Menu menuCambiarColorMain{&MenuConfig, "menuCambiarColorMain"};
+  tk::Menu menuCambiarColorAutomatic{&menuCambiarColorMain, "menuCambiarColorAutomatic"};
+  tk::Menu menuCambiarColor{&menuCambiarColorMain, "menuCambiarColor"};
+  tk::Menu mnuBarra{&MenuConfig, "mnuBarra"};
+  tk::Menu mnuMostrarBarra{&mnuBarra, "mnuMostrarBarra"};
+  tk::Menu mnuAutoOcultarBarra{&mnuBarra, "mnuAutoOcultarBarra"};
+  tk::Menu mnuAutoOcultarBarraSoloFullScreen{&mnuBarra, "mnuAutoOcultarBarraSoloFullScreen"};
+  tk::Menu menuBarraPosicion{&mnuBarra, "menuBarraPosicion"};
+  tk::ControlArray<tk::Menu> mnuBarraPos{&mnuBarra, "mnuBarraPos", 4};  // left, right, top, bottom
+  // Shown only while the toolbar frame opens this menu as its pop-up.
+  tk::Menu menubarra233{&mnuBarra, "menubarra233"};
+  tk::Menu mnuBarraAumentar2{&mnuBarra, "mnuBarraAumentar2"};
+  tk::Menu mnuBarraAumentar{&MenuConfig, "mnuBarraAumentar"};
+  tk::Menu mnuWinamp{&MenuConfig, "mnuWinamp"};
+  tk::Menu mnuWinampNone{&mnuWinamp, "mnuWinampNone"};
+  tk::Menu mnuWinampAutohideEvents{&mnuWinamp, "mnuWinampAutohideEvents"};
+  tk::Menu mnuWinampVisible{&mnuWinamp, "mnuWinampVisible"};
+  tk::Menu menuBarraConfig2{&MenuConfig, "menuBarraConfig2"};
+  tk::Menu MenuMouseConfig{&MenuConfig, "MenuMouseConfig"};
+  tk::Menu MenuTeclasRapidas{&MenuConfig, "MenuTeclasRapidas"};
+  tk::Menu MenuTeclasAttemps{&MenuConfig, "MenuTeclasAttemps"};
+  tk::Menu mnuSaltoDeLinea{&MenuConfig, "mnuSaltoDeLinea"};
+  tk::Menu menuBarraConfig3{&MenuConfig, "menuBarraConfig3"};
+  tk::Menu mnuShowFileInfo{&MenuConfig, "mnuShowFileInfo"};
+  tk::Menu mnuOpenCbInSameInstance{&MenuConfig, "mnuOpenCbInSameInstance"};
+  tk::Menu menuBarraConfig4{&MenuConfig, "menuBarraConfig4"};
+  tk::Menu menuAsociarArchivos{&MenuConfig, "menuAsociarArchivos"};
+  tk::Menu menuAsociarcb{&menuAsociarArchivos, "menuAsociarcb"};
+  tk::Menu menuAsociarImagenes{&menuAsociarArchivos, "menuAsociarImagenes"};
+  tk::Menu menuImportExportAll{&MenuConfig, "menuImportExportAll"};
+  tk::Menu menuExportAll{&menuImportExportAll, "menuExportAll"};
+  tk::Menu menuImportAll{&menuImportExportAll, "menuImportAll"};
+  tk::Menu menuReset{&menuImportExportAll, "menuReset"};
+
+  // --- Information menu, and the new-version item (in the bar only while enabled) ---
+  tk::Menu MenuInfo{this, "MenuInfo"};
+  tk::Menu menuStatistics{&MenuInfo, "menuStatistics"};
+  tk::Menu menuRelatedPackages{&MenuInfo, "menuRelatedPackages"};
+  tk::Menu menuBarraInfo1{&MenuInfo, "menuBarraInfo1"};
+  tk::Menu MenuAcerca{&MenuInfo, "MenuAcerca"};
+  tk::Menu mnuNewVersion{this, "mnuNewVersion"};
+
+  // --- The picture's pop-up menu (a hidden holder) ---
+  tk::Menu mnupopup{this, "mnupopup"};
+  tk::Menu mnuPopupCopyClipboard{&mnupopup, "mnuPopupCopyClipboard"};
+  tk::Menu mnuPopUpCopiarPortapapelesASCII{&mnupopup, "mnuPopUpCopiarPortapapelesASCII"};
+  tk::Menu mnuPopupBarra1{&mnupopup, "mnuPopupBarra1"};
+  tk::Menu mnuPopupCambiarColorMain{&mnupopup, "mnuPopupCambiarColorMain"};
+  tk::Menu mnuPopupCambiarColorAutomatic{&mnuPopupCambiarColorMain, "mnuPopupCambiarColorAutomatic"};
+  tk::Menu mnuPopupCambiarColor{&mnuPopupCambiarColorMain, "mnuPopupCambiarColor"};
+  tk::Menu mnuPopupFullScreen{&mnupopup, "mnuPopupFullScreen"};
+  tk::Menu mnuPopupBarra2{&mnupopup, "mnuPopupBarra2"};
+  tk::Menu mnuPopUpBarra{&mnupopup, "mnuPopUpBarra"};
+  tk::Menu mnuPopupMostrarBarra{&mnuPopUpBarra, "mnuPopupMostrarBarra"};
+  tk::Menu mnuPopupAutoOcultarBarra{&mnuPopUpBarra, "mnuPopupAutoOcultarBarra"};
+  tk::Menu mnuPopupAutoOcultarBarraSoloFullScreen{&mnuPopUpBarra, "mnuPopupAutoOcultarBarraSoloFullScreen"};
+  tk::Menu mnuPopupBarraPosicion{&mnuPopUpBarra, "mnuPopupBarraPosicion"};
+  tk::ControlArray<tk::Menu> mnuPopupBarraPos{&mnuPopUpBarra, "mnuPopupBarraPos", 4};
+  tk::Menu mnuPopupVerLista{&mnupopup, "mnuPopupVerLista"};
+  tk::Menu mnuPopUpBarraAumentar{&mnupopup, "mnuPopUpBarraAumentar"};
+  tk::Menu mnuPopupBarra3{&mnupopup, "mnuPopupBarra3"};
+  tk::Menu MnuPopupVerAmbos{&mnupopup, "MnuPopupVerAmbos"};
+  tk::Menu MnuPopupVerAncho{&mnupopup, "MnuPopupVerAncho"};
+  tk::Menu MnuPopupVerAlto{&mnupopup, "MnuPopupVerAlto"};
+  tk::Menu MnuPopupVerSAlto{&mnupopup, "MnuPopupVerSAlto"};
+  tk::Menu MnuPopupVista100{&mnupopup, "MnuPopupVista100"};
+  tk::Menu mnuPopupAumentar{&mnupopup, "mnuPopupAumentar"};
+  tk::Menu mnuPopupReducir{&mnupopup, "mnuPopupReducir"};
+  tk::Menu mnuPopupBarra4{&mnupopup, "mnuPopupBarra4"};
+  tk::Menu mnuPopupRotateAll{&mnupopup, "mnuPopupRotateAll"};
+  tk::Menu mnuPopupRotateAllCounter{&mnupopup, "mnuPopupRotateAllCounter"};
+  tk::Menu mnuPopupBarra5{&mnupopup, "mnuPopupBarra5"};
+  tk::Menu MnuPopupSiguiente{&mnupopup, "MnuPopupSiguiente"};
+  tk::Menu MnuPopupAnterior{&mnupopup, "MnuPopupAnterior"};
+  tk::Menu MnuPopupSiguienteCb{&mnupopup, "MnuPopupSiguienteCb"};
+  tk::Menu MnuPopupAnteriorCb{&mnupopup, "MnuPopupAnteriorCb"};
+
+  // --- The page list's pop-up menu (a hidden holder) ---
+  tk::Menu MenuListFPPopUp{this, "MenuListFPPopUp"};
+  tk::Menu menuListFPExtraer{&MenuListFPPopUp, "menuListFPExtraer"};
+  tk::Menu menuListFPExtraerDirect{&MenuListFPPopUp, "menuListFPExtraerDirect"};
+  tk::Menu menuListFPEliminar{&MenuListFPPopUp, "menuListFPEliminar"};
+  tk::Menu menuListFPBorrarDelDisco{&MenuListFPPopUp, "menuListFPBorrarDelDisco"};
+  tk::Menu menuListFPRenameImage{&MenuListFPPopUp, "menuListFPRenameImage"};
+  tk::Menu menuListFPRenameImageAll{&MenuListFPPopUp, "menuListFPRenameImageAll"};
+  tk::Menu menuListFPAddImage{&MenuListFPPopUp, "menuListFPAddImage"};
+  tk::Menu menuListFPSubir{&MenuListFPPopUp, "menuListFPSubir"};
+  tk::Menu menuListFPBajar{&MenuListFPPopUp, "menuListFPBajar"};
+  tk::Menu menuListFPBarra1{&MenuListFPPopUp, "menuListFPBarra1"};
+  tk::Menu menuListFPVerLista{&MenuListFPPopUp, "menuListFPVerLista"};
+  tk::Menu menuListFPBarraAumentar{&MenuListFPPopUp, "menuListFPBarraAumentar"};
+
+  // --- The pop-ups of the next and previous page buttons (hidden holders) ---
+  tk::Menu mnupopupnextcb0{this, "mnupopupnextcb0"};
+  tk::Menu mnupopupnextcb{&mnupopupnextcb0, "mnupopupnextcb"};
+  tk::Menu mnupopupprevcb0{this, "mnupopupprevcb0"};
+  tk::Menu mnupopupprevcb{&mnupopupprevcb0, "mnupopupprevcb"};
+
+ private:
+  // The toolbar's buttons in the order of ui::ToolbarButton, the music strip's in ui::MusicButton's.
+  std::array<tk::CommandButton*, ui::kToolbarButtons> ToolbarButtons();
+  std::array<tk::CommandButton*, 6> MusicButtons();
+
+  void SetUpViewport();
+  void SetUpToolbar();
+  void SetUpPanelsAndStrip();
+  void SetUpMenus();
+  void WireEvents();
+
+  // Load steps that have more than one line.
+  void PlaceWindowFromSettings();
+  void FullScreenAtStart();
+  void SizePanelFromScreen();
+  void RestoreMusicStripMode();
+  void EnableStartTimers();
+  void MeasureMenuBarHeight();
+
+  // The layout pass and its parts.
+  void RunLayoutPass(bool force);
+  void ShowLaidOutPage();
+  void StoreWindowPlacement();
+
+  bool layoutRunning_ = false;
+  bool layoutPending_ = false;
+  bool layoutPendingForce_ = false;
+};

@@ -1,0 +1,80 @@
+#include "mainwindow/shell/StartPlacement.h"
+
+#include <algorithm>
+
+#include "core/modMainStart.h"
+#include "core/modManageFiles.h"
+
+namespace mainwindow {
+namespace {
+
+constexpr double kMinimumShare = 0.15;
+constexpr int16_t kRecentCaptionLength = 70;
+
+int32_t WholeOrZero(const std::string& text) {
+  return modMainStart::WholeNumberOf(text).value_or(0);
+}
+
+// The lower bound comes first, so a screen narrower than the bound still wins.
+double StartWidth(const std::string& slot, double screenWidth) {
+  if (slot == "0") return kDesignWidth;
+  double width = WholeOrZero(slot);
+  if (kMinimumShare * screenWidth > width) width = modMainStart::RoundHalfToEven(kMinimumShare * screenWidth);
+  if (screenWidth < width) width = modMainStart::RoundHalfToEven(screenWidth);
+  return width;
+}
+
+double StartHeight(const std::string& slot, int32_t screenHeight) {
+  if (slot == "0") return kDesignHeight;
+  double height = WholeOrZero(slot);
+  if (kMinimumShare * screenHeight > height) height = modMainStart::RoundHalfToEven(kMinimumShare * screenHeight);
+  if (height > screenHeight) height = screenHeight;
+  return height;
+}
+
+}  // namespace
+
+StartPlacement StartWindowPlacement(const std::array<std::string, 5>& slots, double screenWidth, int32_t screenHeight,
+                                    const KeepInsideDesktopFn& keepInside) {
+  StartPlacement placement;
+  placement.width = StartWidth(slots[3], screenWidth);
+  placement.height = StartHeight(slots[4], screenHeight);
+  const auto left = modMainStart::WholeNumberOf(slots[1]);
+  const auto top = modMainStart::WholeNumberOf(slots[2]);
+  if (left && top) {
+    keepInside(*left, *top, static_cast<int32_t>(placement.width), static_cast<int32_t>(placement.height),
+               placement.left, placement.top);
+  }
+  placement.maximized = slots[0] == "1";
+  return placement;
+}
+
+int RecentSlot(int k) {
+  return k < 10 ? 12 + k : 345 + (k - 10);
+}
+
+std::string RecentCaption(const std::string& path) {
+  if (path == "/") return path;
+  return modMainStart::ShortenText(modManageFiles::GetFileName(modManageFiles::RemoveTrailingSeparator(path)),
+                                   kRecentCaptionLength);
+}
+
+bool StartsInFullScreen(const std::string& slot80, const std::string& commandLine, const std::string& slot95,
+                        const std::string& slot96, const std::function<bool(const std::string&)>& pathExists) {
+  std::string path = commandLine;
+  if (path.empty() && slot95 == "1") path = slot96;
+  return slot80 == "1" && !path.empty() && pathExists(path);
+}
+
+MusicStripMode MusicStripModeOf(const std::string& slot62) {
+  if (slot62 == "1" || slot62 == "2") return MusicStripMode::AutoHide;
+  if (slot62 == "3") return MusicStripMode::Visible;
+  return MusicStripMode::None;
+}
+
+int32_t HalfFrameHeight(double height, double scaleHeight) {
+  const double half = modMainStart::RoundHalfToEven((height - scaleHeight) * 0.5);
+  return static_cast<int32_t>(std::max(1.0, half));
+}
+
+}  // namespace mainwindow

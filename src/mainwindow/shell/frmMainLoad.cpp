@@ -1,0 +1,163 @@
+// The main window's load, its focus events and its activation.
+#include <functional>
+#include <memory>
+
+#include "core/modMainStart.h"
+#include "core/modMainStartState.h"
+#include "core/modManageFiles.h"
+#include "mainwindow/StandIns.h"
+#include "mainwindow/WindowSteps.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/shell/StartPlacement.h"
+#include "platform/toolkit/Forms.h"
+#include "ui/CoolMenu.h"
+#include "ui/frmResources.h"
+#include "ui/modMultimonitor.h"
+#include "ui/modSetIcon.h"
+#include "ui/modToFlat.h"
+#include "viewer/modViewerState.h"
+#include "viewer/modViewerWaits.h"
+
+void frmMain::Form_Load() {
+  const std::function<void()> steps[] = {
+      [this] { modToFlat::HideFocusRects(hWnd()); },
+      [] { tk::FormOf<frmResources>().SetButtonIcons(); },
+      [this] {
+        ImageLupa.SetWidth(1);
+        ImageLupa.SetHeight(1);
+      },
+      [] { modMainStart::OpenMode = -1; },
+      [] { MenuStyler = std::make_shared<CoolMenu>(); },
+      // A style that is no 16-bit number leaves the design look.
+      [this] {
+        if (auto style = modMainStart::Integer16Of(mainwindow::Setting(99))) UpdateCustomizedConf(*style, false);
+      },
+      [this] { modSetIcon::SetIcon(hWnd(), m_hBigIcon, m_hSmallIcon); },
+      [this] { m_bProgramaOculto = false; },
+      [this] { SetCaption(kProgramCaption); },
+      [this] { PlaceWindowFromSettings(); },
+      // The resource window serves its page list as FileList from the moment it exists.
+      [] { tk::FormOf<frmResources>(); },
+      [this] { m_bMovingFrmControles = m_bPasandoAFullScreen = m_bFullScreen = m_bModoZoom = m_bListEditing = false; },
+      // The main window's procedure first: the picture boxes' procedure passes on to it.
+      [this] { standins::HookMainWindow(hWnd()); },
+      [this] {
+        standins::HookPictureBoxMouse(pctImageVisible.hWnd(), m_lpPrevWndProcpctImageVisible);
+        standins::HookPictureBoxMouse(ImageVisible.hWnd(), m_lpPrevWndProcImageVisible);
+        standins::HookPictureBoxMouse(ImageLupa.hWnd(), m_lpPrevWndProcImageLupa);
+        standins::HookPictureBoxMouse(pctLupa.hWnd(), m_lpPrevWndProcpctLupa);
+      },
+      [this] { Button45DoubleClick = false; },
+      [this] {
+        if (modMainStart::SplashInUse) standins::StoreActiveWindowHandle(hWnd());
+      },
+      [this] { ApplyOptionStatesA(); },
+      [this] { FillRecentMenu(); },
+      [this] { Uploadlanguage(); },
+      [this] {
+        viewer::MaxControlWidth = GetMaxControlWidth();
+        viewer::MaxControlHeight = GetMaxControlHeight();
+      },
+      [] {
+        viewer::ZoomFactor = {1, 1};
+      },
+      [this] { frmControles.SetLeft(-frmControles.Width()); },
+      [this] { m_bListReleaseHandled = true; },
+      [this] { FullScreenAtStart(); },
+      [this] { ActualizarBookmarks(); },
+      [this] { SizePanelFromScreen(); },
+      [this] { RestoreMusicStripMode(); },
+      [this] { ApplyOptionStatesB(); },
+      [this] { EnableStartTimers(); },
+      [this] { MenuBarHeight = mainwindow::HalfFrameHeight(Height(), ScaleHeight()); },
+  };
+  for (const auto& step : steps) mainwindow::RunSkipping(step);
+}
+
+void frmMain::PlaceWindowFromSettings() {
+  const mainwindow::StartPlacement placement = mainwindow::StartWindowPlacement(
+      {mainwindow::Setting(110), mainwindow::Setting(111), mainwindow::Setting(112), mainwindow::Setting(113),
+       mainwindow::Setting(114)},
+      viewer::ScreenWidthTwips(), viewer::ScreenHeightTwips(), modMultimonitor::KeepInsideDesktop);
+  SetWidth(placement.width);
+  SetHeight(placement.height);
+  SetLeft(placement.left);
+  SetTop(placement.top);
+  // The rectangle above is the normal one, which a maximised window returns to.
+  SetWindowState(placement.maximized ? tk::vbMaximized : tk::vbNormal);
+}
+
+void frmMain::FillRecentMenu() {
+  int filled = 0;
+  for (; filled < 20; ++filled) {
+    const std::string& path = mainwindow::Setting(mainwindow::RecentSlot(filled));
+    if (path.empty()) break;
+    tk::Menu& item = MenuReciente[filled];
+    item.SetVisible(false);
+    item.SetCaption(mainwindow::RecentCaption(path));
+    item.SetVisible(true);
+  }
+  for (int k = filled; k < 20; ++k) {
+    MenuReciente[k].SetVisible(false);
+    MenuReciente[k].SetCaption("");
+  }
+  if (filled == 0) {
+    menuBorrarRecientes.SetVisible(false);
+    menuBarra1d.SetVisible(false);
+  }
+}
+
+void frmMain::FullScreenAtStart() {
+  if (!mainwindow::StartsInFullScreen(mainwindow::Setting(80), modMainStart::CommandLine, mainwindow::Setting(95),
+                                      mainwindow::Setting(96), modManageFiles::PathExists))
+    return;
+  // The list panel waits out of sight on the right.
+  pct_FP.SetLeft(viewer::ScreenWidthTwips());
+  menuFullScreen_Click();
+}
+
+void frmMain::SizePanelFromScreen() {
+  const double screenWidth = viewer::ScreenWidthTwips();
+  pct_FP.SetWidth(screenWidth / 10);
+  List_FP.SetLeft(screenWidth / 300);
+  pct_FP.SetTop(0);
+  List_FP.SetTop(viewer::ScreenHeightTwips() * 0.005);
+}
+
+void frmMain::RestoreMusicStripMode() {
+  switch (mainwindow::MusicStripModeOf(mainwindow::Setting(62))) {
+    case mainwindow::MusicStripMode::AutoHide:
+      mnuWinampAutohideEvents_Click();
+      break;
+    case mainwindow::MusicStripMode::Visible:
+      mnuWinampVisible_Click();
+      break;
+    case mainwindow::MusicStripMode::None:
+      mnuWinampNone_Click();
+      break;
+  }
+}
+
+// The music-player poll runs whatever the strip's mode.
+void frmMain::EnableStartTimers() {
+  frmResources& resources = tk::FormOf<frmResources>();
+  for (tk::TimerControl* timer :
+       {&resources.tmrReWriteCfg, &resources.tmrWinampCaption, &resources.tmrShowTitle, &resources.TimerCursorNull})
+    timer->SetEnabled(true);
+}
+
+void frmMain::Form_GotFocus() {
+  viewer::MainHasFocus = true;
+  if (modMainStart::WorkerMode) return;
+  mainwindow::RunSkipping([this] {
+    if (cmdHaveFocus.Enabled()) cmdHaveFocus.SetFocus();
+  });
+}
+
+void frmMain::Form_LostFocus() {
+  viewer::MainHasFocus = false;
+}
+
+void frmMain::Form_Activate() {
+  RecheckDoublePageOptions();
+}

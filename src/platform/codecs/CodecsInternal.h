@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/codecs/Codecs.h"
+
+// What the decoders of the layer share: content sniffing, the size rules and the last steps from
+// a decoded image to a surface.
+namespace codecs::detail {
+
+enum class Format { Unknown, Jpeg, Png, Gif, Bmp, Tiff, Ico, Cur, WebP, Heif };
+
+// The format the bytes begin with (signatures only; nothing is parsed).
+Format Sniff(std::string_view bytes);
+bool RoleReads(DecoderRole role, Format format);
+
+struct Size {
+  int width = 0, height = 0;
+};
+
+// Whether a w x h picture is a surface the limits allow.
+bool Fits(int64_t width, int64_t height, const DecodeLimits& limits);
+// Whether a whole w x h decode at 4 bytes a pixel stays within the working limit.
+bool WholeFits(int64_t width, int64_t height, const DecodeLimits& limits);
+// The size a w x h picture is made at: its own when it fits, else reduced with its ratio kept
+// (no side below 1); for a thumbnail no longer than the side asked.
+Size TargetSize(int width, int height, const DecodeLimits& limits, bool thumbnail);
+
+// Turns a decoded image into the result's picture: reduced to `size` when smaller (smooth
+// scaling), transparent parts over the background, the top byte cleared. False when the surface
+// cannot be made.
+bool ToPicture(QImage image, Size size, uint32_t background, DecodedImage& out);
+// A straight (not premultiplied) 0xAARRGGBB pixel over an opaque background.
+uint32_t OverBackground(uint32_t argb, uint32_t background);
+
+// The decoders; each fills `out` and returns whether it decoded.
+bool DecodeJpeg(std::string_view bytes, const DecodeLimits& limits, bool thumbnail, DecodedImage& out);
+bool DecodeWebp(std::string_view bytes, const DecodeLimits& limits, bool thumbnail, DecodedImage& out);
+bool DecodeHeif(std::string_view bytes, const DecodeLimits& limits, bool thumbnail, DecodedImage& out);
+// PNG, GIF, BMP, TIFF, ICO and CUR through Qt's image readers.
+bool DecodeWithQt(std::string_view bytes, Format format, const DecodeLimits& limits, bool thumbnail, DecodedImage& out);
+
+// The set-up every call relies on, made once for the process: Qt's allocation limit, libheif.
+bool EnsureSetUp();
+
+}  // namespace codecs::detail

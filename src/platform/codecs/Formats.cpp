@@ -1,0 +1,104 @@
+// Content sniffing and the size rules of the decoders.
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "platform/codecs/CodecsInternal.h"
+
+namespace codecs::detail {
+namespace {
+
+bool StartsWith(std::string_view bytes, std::string_view signature, size_t at = 0) {
+  return bytes.size() >= at + signature.size() && bytes.substr(at, signature.size()) == signature;
+}
+
+uint32_t BigEndian32(std::string_view bytes, size_t at) {
+  uint32_t value = 0;
+  for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+  return value;
+}
+
+// An ISO base media file whose "ftyp" box names a HEIF or AVIF brand, major or compatible.
+bool IsHeif(std::string_view bytes) {
+  if (!StartsWith(bytes, "ftyp", 4)) return false;
+  const size_t boxEnd = std::min<size_t>({bytes.size(), BigEndian32(bytes, 0), 256});
+  for (size_t at = 8; at + 4 <= boxEnd; at += at == 8 ? 8 : 4) {  // major brand, version, compatible brands
+    std::string_view brand = bytes.substr(at, 4);
+    for (std::string_view heif :
+         {"heic", "heix", "hevc", "hevx", "heim", "heis", "hevm", "hevs", "mif1", "msf1", "avif", "avis"}) {
+      if (brand == heif) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+Format Sniff(std::string_view bytes) {
+  if (StartsWith(bytes, "\xFF\xD8\xFF")) return Format::Jpeg;
+  if (StartsWith(bytes, "\x89PNG\r\n\x1A\n")) return Format::Png;
+  if (StartsWith(bytes, "GIF87a") || StartsWith(bytes, "GIF89a")) return Format::Gif;
+  if (StartsWith(bytes, "BM") && bytes.size() >= 26) return Format::Bmp;
+  if (StartsWith(bytes, std::string_view("II*\0", 4)) || StartsWith(bytes, std::string_view("MM\0*", 4)) ||
+      StartsWith(bytes, std::string_view("II+\0", 4)) || StartsWith(bytes, std::string_view("MM\0+", 4)))
+    return Format::Tiff;
+  if (StartsWith(bytes, "RIFF") && StartsWith(bytes, "WEBP", 8)) return Format::WebP;
+  if (IsHeif(bytes)) return Format::Heif;
+  // Icons and cursors: reserved 0, type 1 or 2, at least one image.
+  if (bytes.size() >= 6 && bytes[0] == 0 && bytes[1] == 0 && bytes[3] == 0 && (bytes[4] != 0 || bytes[5] != 0)) {
+    if (bytes[2] == 1) return Format::Ico;
+    if (bytes[2] == 2) return Format::Cur;
+  }
+  return Format::Unknown;
+}
+
+bool RoleReads(DecoderRole role, Format format) {
+  using F = Format;
+  auto oneOf = [format](std::initializer_list<Format> formats) {
+    return std::find(formats.begin(), formats.end(), format) != formats.end();
+  };
+  switch (role) {
+    case DecoderRole::WebP:
+      return format == F::WebP;
+    case DecoderRole::ImagingComponent:
+      return oneOf({F::Heif, F::Jpeg, F::Png, F::Gif, F::Bmp, F::Tiff, F::Ico, F::WebP});
+    case DecoderRole::GdiPlus:
+    case DecoderRole::ShellThumbnail:
+      return oneOf({F::Jpeg, F::Png, F::Gif, F::Bmp, F::Tiff, F::Ico});
+    case DecoderRole::SystemPicture:
+      return oneOf({F::Bmp, F::Jpeg, F::Gif, F::Ico, F::Cur});
+  }
+  return false;
+}
+
+bool Fits(int64_t width, int64_t height, const DecodeLimits& limits) {
+  return width > 0 && height > 0 && width <= limits.maxSide && height <= limits.maxSide &&
+         width * height <= limits.maxPixels;
+}
+
+bool WholeFits(int64_t width, int64_t height, const DecodeLimits& limits) {
+  return width > 0 && height > 0 && width <= (int64_t{1} << 30) && height <= (int64_t{1} << 30) &&
+         width * height <= limits.workingBytes / 4;
+}
+
+Size TargetSize(int width, int height, const DecodeLimits& limits, bool thumbnail) {
+  double scale = 1;
+  scale = std::min(scale, static_cast<double>(limits.maxSide) / width);
+  scale = std::min(scale, static_cast<double>(limits.maxSide) / height);
+  scale = std::min(scale, std::sqrt(static_cast<double>(limits.maxPixels) / (double(width) * height)));
+  if (thumbnail && limits.thumbnailSide > 0)
+    scale = std::min(scale, static_cast<double>(limits.thumbnailSide) / std::max(width, height));
+  if (scale >= 1) return {width, height};
+  // Rounded down, so the limits hold; rounded to the nearest for a thumbnail's exact side.
+  auto side = [&](int s) {
+    double scaled = s * scale;
+    return std::max(1, static_cast<int>(thumbnail ? std::nearbyint(scaled) : std::floor(scaled)));
+  };
+  Size size{side(width), side(height)};
+  while (!Fits(size.width, size.height, limits) && (size.width > 1 || size.height > 1)) {
+    (size.width >= size.height ? size.width : size.height) -= 1;
+  }
+  return size;
+}
+
+}  // namespace codecs::detail

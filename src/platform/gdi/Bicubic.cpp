@@ -1,0 +1,160 @@
+#include "platform/gdi/Bicubic.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <vector>
+
+#include "platform/gdi/PixelLoops.h"
+
+namespace gdi {
+namespace {
+
+// Weights are whole numbers summing to kOne along each axis.
+constexpr int kWeightBits = 14;
+constexpr int32_t kOne = 1 << kWeightBits;
+// The vertical pass keeps 6 fraction bits per channel: with the kernel's overshoot a value lies in
+// about [-64, 320), which then still fits 16 bits.
+constexpr int kKeptBits = 6;
+
+// Keys' cubic convolution kernel with a = -0.5; zero from 2 on.
+double Keys(double x) {
+  constexpr double a = -0.5;
+  x = std::fabs(x);
+  if (x < 1) return ((a + 2) * x - (a + 3)) * x * x + 1;
+  if (x < 2) return ((a * x - 5 * a) * x + 8 * a) * x - 4 * a;
+  return 0;
+}
+
+// For each destination index along one axis: the first source index it reads, how many, and their
+// weights (taps slots per index). Source indexes past the edge were folded onto the edge pixel, so
+// every run lies inside the source.
+struct Kernel {
+  int taps = 1;
+  std::vector<int> first, count;
+  std::vector<int32_t> weight;
+};
+
+Kernel BuildKernel(int s, int d) {
+  const double scale = static_cast<double>(d) / s;
+  const double stretch = std::min(1.0, scale);  // < 1 widens the kernel when shrinking
+  const double radius = 2 / stretch;
+  Kernel k;
+  std::vector<std::vector<int32_t>> rows(d);
+  k.first.resize(d);
+  k.count.resize(d);
+  std::vector<double> w;
+  for (int j = 0; j < d; ++j) {
+    const double centre = (j + 0.5) / scale - 0.5;
+    const int lo = static_cast<int>(std::floor(centre - radius)) + 1;
+    const int hi = static_cast<int>(std::floor(centre + radius));
+    const int first = std::clamp(lo, 0, s - 1), last = std::clamp(hi, 0, s - 1);
+    w.assign(last - first + 1, 0.0);
+    double total = 0;
+    for (int i = lo; i <= hi; ++i) {
+      const double v = Keys((i - centre) * stretch);
+      w[std::clamp(i, 0, s - 1) - first] += v;
+      total += v;
+    }
+    // Rounded running totals keep the sum at kOne exactly.
+    std::vector<int32_t>& out = rows[j];
+    double running = 0;
+    int32_t done = 0;
+    for (double v : w) {
+      running += v / total;
+      const auto upTo = static_cast<int32_t>(std::lround(running * kOne));
+      out.push_back(upTo - done);
+      done = upTo;
+    }
+    out.back() += kOne - done;
+    // Zero weights at the ends are dropped; the run stays contiguous.
+    int begin = 0, end = static_cast<int>(out.size());
+    while (end - begin > 1 && out[end - 1] == 0) --end;
+    while (end - begin > 1 && out[begin] == 0) ++begin;
+    out = std::vector<int32_t>(out.begin() + begin, out.begin() + end);
+    k.first[j] = first + begin;
+    k.count[j] = end - begin;
+    k.taps = std::max(k.taps, k.count[j]);
+  }
+  k.weight.assign(static_cast<size_t>(d) * k.taps, 0);
+  for (int j = 0; j < d; ++j) std::copy(rows[j].begin(), rows[j].end(), &k.weight[size_t(j) * k.taps]);
+  return k;
+}
+
+// sums[v] += w * bytes[v] over a row's bytes (blue, green, red, 0 per pixel).
+PM_VECTOR_CLONES
+void AddWeighted(int32_t* __restrict sums, const uint8_t* __restrict bytes, int32_t w, int n) {
+  for (int v = 0; v < n; ++v) sums[v] += static_cast<int32_t>(bytes[v]) * w;
+}
+
+PM_VECTOR_CLONES
+void KeepFraction(const int32_t* __restrict sums, int16_t* __restrict out, int n) {
+  constexpr int shift = kWeightBits - kKeptBits;
+  for (int v = 0; v < n; ++v) out[v] = static_cast<int16_t>((sums[v] + (1 << (shift - 1))) >> shift);
+}
+
+using I16x4 = int16_t __attribute__((vector_size(8)));
+using I32x4 = int32_t __attribute__((vector_size(16)));
+
+PM_VECTOR_CLONES
+void HorizontalPass(const int16_t* columns, const Kernel& kx, uint32_t* out, int width) {
+  constexpr int shift = kWeightBits + kKeptBits;
+  constexpr int32_t half = 1 << (shift - 1);
+  for (int j = 0; j < width; ++j) {
+    const int16_t* p = columns + 4 * kx.first[j];
+    const int32_t* weight = &kx.weight[size_t(j) * kx.taps];
+    I32x4 sum = {half, half, half, half};
+    for (int t = 0; t < kx.count[j]; ++t, p += 4) {
+      I16x4 v;
+      std::memcpy(&v, p, sizeof v);
+      sum += __builtin_convertvector(v, I32x4) * weight[t];
+    }
+    sum >>= shift;
+    auto channel = [&sum](int c) { return static_cast<uint32_t>(std::clamp<int32_t>(sum[c], 0, 255)); };
+    out[j] = channel(2) << 16 | channel(1) << 8 | channel(0);
+  }
+}
+
+struct Job {
+  const Bitmap32& src;
+  uint32_t* dst;  // taken once before the bands start, so no band copies the surface
+  int dstWidth;
+  Kernel kx, ky;
+};
+
+void FilterRows(const Job& job, int i0, int i1) {
+  const int values = 4 * job.src.Width();
+  std::vector<int32_t> sums(values);
+  std::vector<int16_t> columns(values);
+  for (int i = i0; i < i1; ++i) {
+    const int32_t* weight = &job.ky.weight[size_t(i) * job.ky.taps];
+    std::fill(sums.begin(), sums.end(), 0);
+    for (int t = 0; t < job.ky.count[i]; ++t) {
+      const auto* bytes = reinterpret_cast<const uint8_t*>(job.src.Row(job.ky.first[i] + t));
+      AddWeighted(sums.data(), bytes, weight[t], values);
+    }
+    KeepFraction(sums.data(), columns.data(), values);
+    HorizontalPass(columns.data(), job.kx, job.dst + static_cast<size_t>(i) * job.dstWidth, job.dstWidth);
+  }
+}
+
+}  // namespace
+
+bool ResizeBicubic(const Bitmap32& src, Bitmap32& dst, int dw, int dh) {
+  if (src.Empty() || !Bitmap32::SizeAllowed(dw, dh)) return false;
+  try {
+    Bitmap32 out;
+    if (!out.AllocateForOverwrite(dw, dh)) return false;
+    Job job{src, out.Data(), dw, BuildKernel(src.Width(), dw), BuildKernel(src.Height(), dh)};
+    const int64_t work = int64_t{dw} * dh * job.kx.taps + int64_t{src.Width()} * dh * job.ky.taps;
+    if (!detail::ForBands(0, dh, work, [&job](int a, int b) { FilterRows(job, a, b); })) return false;
+    dst = std::move(out);
+    return true;
+  } catch (const std::exception&) {
+    return false;  // no memory for the tables
+  }
+}
+
+}  // namespace gdi

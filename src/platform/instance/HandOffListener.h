@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// The receiving end of the hand-off: this copy's socket "<folder>/<id>.sock", served on the UI
+// thread by the toolkit's event loop, so a path arrives only while events are dispatched, and a
+// second one may arrive while the first one's opening lets events run.
+namespace platform {
+
+struct HandOffReceiver {
+  // Asked once a whole message is in: false closes the connection without "taken".
+  std::function<bool()> accepting;
+  // Opens the path; what it returns is the answer the sender gets.
+  std::function<uint8_t(const std::string& path)> receive;
+};
+
+// Starts listening until StopHandOffListener or the end of the process. The socket is bound
+// under a temporary name and renamed into place once it listens, so another copy never finds
+// it before it accepts; a dead socket left under the same name is replaced. Connections from
+// other users are closed unread; a connection that sends a bad message, or no whole message
+// within 2 s, is closed and nothing is opened. False, and nothing listens, without a private
+// instance folder or without the display application's event loop.
+bool StartHandOffListener(HandOffReceiver receiver);
+void StopHandOffListener();
+bool HandOffListening();
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/surface/Surface.h"
+
+// The program's own artwork, drawn at load: its icon, the menu styles' check marks and the two
+// sets of toolbar icons.
+namespace LookPictures {
+
+constexpr int kToolbarIconSize = 26;  // pixels: 390 twips at 96 dpi
+constexpr int kCheckIconSize = 16;
+
+// Toolbar icon k (1..17, in the order of the toolbar's buttons), with transparent surroundings:
+// the light set has dark glyphs for a light toolbar, the dark set light glyphs for a dark one.
+tk::PictureRef DrawToolbarIcon(int k, bool darkSet);
+
+// A check mark of the given colour over a background (pixels, 0x00RRGGBB).
+tk::PictureRef DrawCheckIcon(uint32_t mark, uint32_t background);
+
+// The program's icon, size x size pixels (32 for the big icon, 16 for the small one).
+tk::PictureRef DrawProgramIcon(int size);
+
+}  // namespace LookPictures

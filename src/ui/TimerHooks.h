@@ -1,0 +1,99 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "core/CoreHooks.h"
+#include "core/HookSlot.h"
+
+class PictureCache;
+
+namespace tk {
+class Control;
+class Label;
+}  // namespace tk
+
+// What the resource window's timers reach of parts of the program built on top of it: the page
+// engine, the hand-off between instances, the main window, the music players, the ASCII-art
+// library and the wallpaper. The program installs the real hooks as those parts exist; until
+// then, and in tests that install nothing, nothing is shown, no control of the main window
+// exists, no player runs and there is nothing to free or to set.
+namespace ui {
+
+// The switches of ShowPage that the timers use; those not set are off.
+struct ShowPageFlags {
+  bool a_bSetFocus = false;
+  bool a_bReload = false;
+  bool a_bKeepScroll = false;
+  bool a_bNoReadAhead = false;
+  bool a_bTransition = false;
+};
+
+class TimerHooks {
+ public:
+  virtual ~TimerHooks() = default;
+
+  // --- The page engine ---
+  // Shows a page of the page list; false when nothing could be shown.
+  virtual bool ShowPage(int16_t /*page*/, const ShowPageFlags& /*flags*/) { return false; }
+  // The pages on screen: (0) the first, (1) the second of a pair or -1; (-1, -1) before any.
+  virtual std::array<int16_t, 2> CurrentPage() { return {-1, -1}; }
+  // The six page-cache slots (none before the first page list).
+  virtual std::span<PictureCache> PageCacheSlots() { return {}; }
+  // A page list has been shown since the start.
+  virtual bool FirstListShown() { return false; }
+
+  // --- The hand-off between instances ---
+  // Stores the window as the receiver of later instances' paths unless one is stored.
+  virtual void StoreActiveWindowHandleIfNone(core::WindowHandle /*window*/) {}
+  // Raises the main window after an open handed over by another instance and gives it the focus.
+  virtual void BringMainToFront() {}
+
+  // --- The main window (frmMain) ---
+  virtual bool IsZoomModeOn() { return false; }               // m_bModoZoom
+  virtual tk::Control* ImageVisible() { return nullptr; }     // the page
+  virtual tk::Control* pctImageVisible() { return nullptr; }  // the viewport around it
+  virtual tk::Control* pctNumeroImagen() { return nullptr; }  // the page-number overlay
+  // The music strip: its title, the button whose colour is the plain one, and the two that light.
+  virtual tk::Label* LblWinamptitulo() { return nullptr; }
+  virtual tk::Control* CmdWinampFw() { return nullptr; }
+  virtual tk::Control* CmdWinampPlay() { return nullptr; }
+  virtual tk::Control* CmdWinampPause() { return nullptr; }
+  // The strip shows itself on changes and hides afterwards (mnuWinampAutohideEvents).
+  virtual bool IsWinampAutohideEventsChecked() { return false; }
+  // Shows the strip (it switches the strip hider off first); hides it once the hider is off.
+  virtual void SacarPctWinamp() {}
+  virtual void MeterPctWinamp() {}
+  // The lit form of a button colour (the resource window's GetColorActivado).
+  virtual uint32_t GetColorActivado(uint32_t color) { return color; }
+
+  // --- The music players, asked in this order ---
+  // Each is true when its player runs and gives the song's title ("" when it does not run) and
+  // the player's state: 0 playing, 1 stopped, 2 paused, -1 when it cannot be told.
+  virtual bool GetSpotifySong(std::string& title, int16_t& state) { return NoPlayer(title, state); }
+  virtual bool GetWinampSong(std::string& title, int16_t& state) { return NoPlayer(title, state); }
+  virtual bool GetGenericPlayerTitle(std::string& title, int16_t& state) { return NoPlayer(title, state); }
+
+  // --- ASCII art and the wallpaper ---
+  // Frees the ASCII-art library's tables (harmless when it was never loaded).
+  virtual void UnloadASCIILibrary() {}
+  // Sets the wallpaper from the current page when its settings ask for it at this moment.
+  virtual void UpdateAutoWallpaper(bool /*onOpen*/, bool /*onExit*/) {}
+
+ protected:
+  static bool NoPlayer(std::string& title, int16_t& state) {
+    title.clear();
+    state = -1;
+    return false;
+  }
+};
+
+// The hooks in force; the program installs its own with core::HookSlot<TimerHooks>::Install.
+inline TimerHooks& CurrentTimerHooks() {
+  return core::HookSlot<TimerHooks>::Current();
+}
+using ScopedTimerHooks = core::HookSlot<TimerHooks>::Scoped;
+
+}  // namespace ui

@@ -1,0 +1,228 @@
+// The program's timers on the resource window: what each tick does.
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <system_error>
+
+#include "core/CoreHooks.h"
+#include "core/OpenerHooks.h"
+#include "core/modMainStartFolders.h"
+#include "core/modMainStartState.h"
+#include "core/modManageFiles.h"
+#include "imaging/PictureCache.h"
+#include "platform/toolkit/Cursor.h"
+#include "platform/toolkit/Label.h"
+#include "ui/TimerHooks.h"
+#include "ui/frmResources.h"
+#include "viewer/modViewerWaits.h"
+
+namespace {
+
+// OpenFolder's show mode that makes the listed folder the page list and shows it at once.
+constexpr int32_t kShowNow = 2;
+// The ASCII unloader's interval while it is armed, and between its counting ticks.
+constexpr int kUnloadArmedMs = 1;
+constexpr int kUnloadCountMs = 30000;
+// The music poll's interval while a player answers, and while none does.
+constexpr int kPlayerPollMs = 700;
+constexpr int kNoPlayerPollMs = 1500;
+
+// The page after the ones shown: after the second of a pair, else after the single page.
+int16_t PageAfterShown(const std::array<int16_t, 2>& shown) {
+  const int16_t last = shown[1] >= 1 ? shown[1] : shown[0];
+  return static_cast<int16_t>(last + 1);
+}
+
+// The page (from 1) whose name is exactly `path`; 0 when the list has none.
+int16_t PageOfPath(const std::string& path) {
+  modMainStart::IFileList& pages = modMainStart::FileList();
+  for (int32_t i = 0; i < pages.ListCount(); ++i) {
+    if (pages.List(i) == path) return static_cast<int16_t>(i + 1);
+  }
+  return 0;
+}
+
+// The modification time of a page's file, at the file system's full resolution; none when the
+// page is not in the list or its file cannot be asked.
+std::optional<std::chrono::system_clock::time_point> PageFileTime(int16_t page) {
+  modMainStart::IFileList& pages = modMainStart::FileList();
+  if (page < 1 || page > pages.ListCount()) return std::nullopt;
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(pages.List(page - 1), error);
+  if (error) return std::nullopt;
+  return std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(written));
+}
+
+// The pointer over the page is already hidden, or is the closed hand of a page being dragged.
+bool PointerHiddenOrDragging(const tk::Control& page, const frmResources& resources) {
+  if (page.MousePointer() != tk::vbCustom) return false;
+  const tk::CursorRef& icon = page.MouseIcon();
+  return icon == resources.ImageCursorNull.MouseIcon() || icon == resources.ImageHandCursor3.MouseIcon();
+}
+
+void SetBackColorIfDifferent(tk::Control* button, uint32_t color, bool& changed) {
+  if (button == nullptr || button->BackColor() == color) return;
+  button->SetBackColor(color);
+  changed = true;
+}
+
+}  // namespace
+
+void frmResources::BindTimerHandlers() {
+  tmrUpdateDesktopCover.Timer = [this] { tmrUpdateDesktopCover_Timer(); };
+  tmrRegisterStatus.Timer = [this] { tmrRegisterStatus_Timer(); };
+  tmrCurrentImageUpdated.Timer = [this] { tmrCurrentImageUpdated_Timer(); };
+  timerVerImagEncoladas.Timer = [this] { timerVerImagEncoladas_Timer(); };
+  TimerCursorNull.Timer = [this] { TimerCursorNull_Timer(); };
+  timerAutoHidePagFullSc.Timer = [this] { timerAutoHidePagFullSc_Timer(); };
+  tmrListActions.Timer = [this] { tmrListActions_Timer(); };
+  tmrUnloadASCII.Timer = [this] { tmrUnloadASCII_Timer(); };
+  tmrWinampCaption.Timer = [this] { tmrWinampCaption_Timer(); };
+  tmrShowTitle.Timer = [this] { tmrShowTitle_Timer(); };
+  tmrReWriteCfg.Timer = [this] { RunConfigWriter(true); };
+}
+
+void frmResources::timerVerImagEncoladas_Timer() {
+  using namespace modMainStart;
+  timerVerImagEncoladas.SetEnabled(false);
+  ui::TimerHooks& hooks = ui::CurrentTimerHooks();
+  core::OpenerHooks& opener = core::CurrentOpenerHooks();
+  if (AddingToList) QueuedOpenPage = PageAfterShown(hooks.CurrentPage());
+  if (!QueuedOpenPath.empty()) {
+    const int16_t page = PageOfPath(QueuedOpenPath);
+    if (page > 0) {
+      hooks.ShowPage(page, {.a_bSetFocus = true, .a_bNoReadAhead = true, .a_bTransition = true});
+    } else {
+      OpenFolder(modManageFiles::GetFolderOrSelf(QueuedOpenPath), QueuedOpenPath, false, false, kShowNow);
+    }
+    QueuedOpenPath.clear();
+  } else if (!hooks.FirstListShown() || FolderOpenPending) {
+    opener.StartViewingList(1, false);
+  } else if (FileList().ListCount() >= QueuedOpenPage) {
+    hooks.ShowPage(QueuedOpenPage,
+                   {.a_bSetFocus = true, .a_bReload = true, .a_bNoReadAhead = true, .a_bTransition = true});
+  }
+  opener.SetMainPointer(tk::vbArrow);
+  TimerCursorNull.SetEnabled(true);
+  hooks.BringMainToFront();
+  OpenedFromExplorer = false;
+  // The replaced list has been shown now; the next batch must not start it over.
+  FolderOpenPending = false;
+}
+
+void frmResources::TimerCursorNull_Timer() {
+  TimerCursorNull.SetEnabled(false);
+  ui::TimerHooks& hooks = ui::CurrentTimerHooks();
+  tk::Control* page = hooks.ImageVisible();
+  if (page != nullptr && !hooks.IsZoomModeOn() && !PointerHiddenOrDragging(*page, *this)) {
+    page->SetMousePointer(tk::vbCustom);
+    page->SetMouseIcon(ImageCursorNull.MouseIcon());
+  }
+  SyncroPointers();
+}
+
+void frmResources::SyncroPointers() {
+  ui::TimerHooks& hooks = ui::CurrentTimerHooks();
+  tk::Control* page = hooks.ImageVisible();
+  tk::Control* viewport = hooks.pctImageVisible();
+  if (page == nullptr || viewport == nullptr) return;
+  const tk::CursorRef& hidden = ImageCursorNull.MouseIcon();
+  if (page->MousePointer() == tk::vbCustom && page->MouseIcon() == hidden) {
+    viewport->SetMousePointer(tk::vbCustom);
+    viewport->SetMouseIcon(hidden);
+  } else {
+    viewport->SetMousePointer(tk::vbDefault);
+  }
+}
+
+// Only image files are watched; their slots know when their file was written. The toolkit never
+// starts this handler again while its 1-s wait lets other events run.
+void frmResources::tmrCurrentImageUpdated_Timer() {
+  if (modMainStart::OpenMode != 1) return;
+  ui::TimerHooks& hooks = ui::CurrentTimerHooks();
+  for (PictureCache& slot : hooks.PageCacheSlots()) {
+    if (slot.mFileDateTime <= std::chrono::system_clock::time_point{} || slot.mPagNumber <= -1) continue;
+    const auto written = PageFileTime(slot.mPagNumber);
+    // A page file deleted or moved away ends the tick; the next one starts over.
+    if (!written) return;
+    if (*written <= slot.mFileDateTime) continue;
+    const std::array<int16_t, 2> shown = hooks.CurrentPage();
+    const bool onScreen = slot.mPagNumber == shown[0] || slot.mPagNumber == shown[1];
+    slot.Reset();
+    if (!onScreen) continue;
+    // Gives the program writing the file time to finish.
+    viewer::WaitSeconds(1);
+    hooks.ShowPage(hooks.CurrentPage()[0], {.a_bReload = true, .a_bKeepScroll = true, .a_bNoReadAhead = true});
+  }
+}
+
+void frmResources::tmrRegisterStatus_Timer() {
+  if (!modMainStart::HandleRegistered) return;
+  ui::CurrentTimerHooks().StoreActiveWindowHandleIfNone(core::CurrentCoreHooks().MainWindow());
+}
+
+// Armed with a 1-ms interval when the ASCII-art view is switched off; frees the library at the
+// second 30-s tick, unless the view came back on and switched the timer off.
+void frmResources::tmrUnloadASCII_Timer() {
+  if (tmrUnloadASCII.Interval() == kUnloadArmedMs) {
+    UnloadTicks = 0;
+    tmrUnloadASCII.SetInterval(kUnloadCountMs);
+    return;
+  }
+  ++UnloadTicks;
+  if (UnloadTicks <= 1) return;
+  ui::CurrentTimerHooks().UnloadASCIILibrary();
+  tmrUnloadASCII.SetEnabled(false);
+}
+
+void frmResources::tmrUpdateDesktopCover_Timer() {
+  ui::CurrentTimerHooks().UpdateAutoWallpaper(true, false);
+  tmrUpdateDesktopCover.SetEnabled(false);
+}
+
+void frmResources::timerAutoHidePagFullSc_Timer() {
+  tk::Control* overlay = ui::CurrentTimerHooks().pctNumeroImagen();
+  if (overlay != nullptr && overlay->Visible()) overlay->SetVisible(false);
+  timerAutoHidePagFullSc.SetEnabled(false);
+}
+
+// While it runs, the page-list panel's "+" button does not open its menu again, so the click
+// that closed the menu does not reopen it.
+void frmResources::tmrListActions_Timer() {
+  tmrListActions.SetEnabled(false);
+}
+
+void frmResources::tmrWinampCaption_Timer() {
+  ui::TimerHooks& hooks = ui::CurrentTimerHooks();
+  std::string title;
+  int16_t state = -1;
+  const bool found = hooks.GetSpotifySong(title, state) || hooks.GetWinampSong(title, state) ||
+                     hooks.GetGenericPlayerTitle(title, state);
+  bool changed = false;
+  if (tk::Label* label = hooks.LblWinamptitulo(); label != nullptr && label->Caption() != title) {
+    label->SetCaption(title);
+    changed = true;
+  }
+  tk::Control* reference = hooks.CmdWinampFw();
+  const uint32_t plain = reference != nullptr ? reference->BackColor() : 0;
+  tmrWinampCaption.SetInterval(found ? kPlayerPollMs : kNoPlayerPollMs);
+  if (!found) {
+    SetBackColorIfDifferent(hooks.CmdWinampPlay(), plain, changed);
+    SetBackColorIfDifferent(hooks.CmdWinampPause(), plain, changed);
+    return;
+  }
+  const uint32_t lit = hooks.GetColorActivado(plain);
+  SetBackColorIfDifferent(hooks.CmdWinampPlay(), state == 0 ? lit : plain, changed);
+  SetBackColorIfDifferent(hooks.CmdWinampPause(), state == 2 ? lit : plain, changed);
+  if (changed && hooks.IsWinampAutohideEventsChecked()) {
+    hooks.SacarPctWinamp();
+    tmrShowTitle.SetEnabled(true);
+  }
+}
+
+void frmResources::tmrShowTitle_Timer() {
+  tmrShowTitle.SetEnabled(false);
+  ui::CurrentTimerHooks().MeterPctWinamp();
+}

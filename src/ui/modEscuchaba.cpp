@@ -1,0 +1,85 @@
+#include "ui/modEscuchaba.h"
+
+#include <cstdint>
+
+#include "core/modMainStartState.h"
+#include "platform/toolkit/Forms.h"
+#include "ui/LookHooks.h"
+#include "ui/MainWindowControls.h"
+#include "ui/frmResources.h"
+
+namespace modEscuchaba {
+namespace {
+
+constexpr int kSameInstanceSlot = 292;  // "1": comics open in the running instance
+constexpr int kDropNone = 0, kDropManual = 1;
+
+struct GuardState {
+  int depth = 0;  // pauses not yet resumed
+  bool receiverWasRegistered = false;
+  bool slideshowWasRunning = false;
+};
+
+GuardState& State() {
+  static GuardState state;
+  return state;
+}
+
+void SetDropMode(ui::MainWindowControls& window, int mode) {
+  for (tk::Control* target : window.DropTargets()) {
+    if (target != nullptr) target->SetOLEDropMode(mode);
+  }
+}
+
+}  // namespace
+
+void PauseForModalDialog(bool pauseSlideshow) {
+  GuardState& state = State();
+  if (++state.depth > 1) return;
+  ui::LookHooks& hooks = ui::CurrentLookHooks();
+  state.slideshowWasRunning = pauseSlideshow && tk::FormOf<frmResources>().TimerAutoShow.Enabled();
+  if (state.slideshowWasRunning) hooks.menuAutoShow_Click();
+  state.receiverWasRegistered = false;
+  ui::MainWindowControls* window = ui::MainWindow();
+  if (window == nullptr) return;
+  const std::intptr_t hwnd = window->MainForm().hWnd();
+  if (hooks.ReadActiveWindowHandle() == hwnd) {
+    state.receiverWasRegistered = true;
+    hooks.ClearActiveWindowHandle(hwnd);
+  }
+  SetDropMode(*window, kDropNone);
+}
+
+void ResumeAfterModalDialog() {
+  GuardState& state = State();
+  if (state.depth == 0 || --state.depth > 0) return;
+  ui::LookHooks& hooks = ui::CurrentLookHooks();
+  if (ui::MainWindowControls* window = ui::MainWindow()) {
+    const int16_t mode = modMainStart::OpenMode;
+    const bool sameInstance = modMainStart::AppConfig.Slot(kSameInstanceSlot) == "1";
+    if (state.receiverWasRegistered && (sameInstance || mode == -1 || mode == 1))
+      hooks.StoreActiveWindowHandleIfNone(window->MainForm().hWnd());
+    SetDropMode(*window, kDropManual);
+  }
+  if (state.slideshowWasRunning) hooks.menuAutoShow_Click();
+}
+
+void StopListeningIfSeparateInstances() {
+  ui::MainWindowControls* window = ui::MainWindow();
+  if (window == nullptr || modMainStart::AppConfig.Slot(kSameInstanceSlot) != "0") return;
+  ui::CurrentLookHooks().ClearActiveWindowHandle(window->MainForm().hWnd());
+}
+
+bool ReceiverWasRegistered() {
+  return State().receiverWasRegistered;
+}
+
+bool SlideshowWasRunning() {
+  return State().slideshowWasRunning;
+}
+
+void ResetModalGuard() {
+  State() = GuardState{};
+}
+
+}  // namespace modEscuchaba

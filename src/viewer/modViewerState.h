@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "imaging/PageRotation.h"
+
+namespace tk {
+class PictureBox;
+}
+
+// The page engine's shared state: what its layouts leave for the main window, the commands and
+// the caption to read. Pairs of a direction are (horizontal, vertical) for zooms and (vertical,
+// horizontal) for the scroll scales and flags, as the engine keeps them. ResetViewerState puts
+// everything back as it is before the main window loads (tests call it between cases).
+namespace viewer {
+
+// The zoom of the shown page, 1 = 100 %; the two differ only while a fit page stretches it.
+extern std::array<double, 2> ZoomFactor;
+// The first and second page of a pair relative to ZoomFactor (both 1 unless one page is scaled).
+extern std::array<double, 2> PageScaleFactors;
+// Twips the picture moves per scroll unit; 0 or less where the page fits.
+extern std::array<double, 2> ScrollScale;
+// The last fit kept the other scroll bar's room free beside the page.
+extern std::array<bool, 2> ViewFlags;
+// The zooms of the last fit-width and fit-page layouts; (-100, -100): none.
+extern std::array<double, 2> FitWidthZoom;
+extern std::array<double, 2> FitBothZoom;
+inline constexpr double kNoFitZoom = -100;
+// Both fit zooms forgotten (before a resize, and by every relayout).
+void ForgetFitZooms();
+// The page pictures on screen: the first page's and the second page's (or the empty picture);
+// not owned, nullptr before anything is shown.
+extern std::array<tk::PictureBox*, 2> ShownPictures;
+// How the shown pages are turned; both pages of a pair share the first page's turn.
+extern std::array<PageRotation, 2> CurrentPageRotation;
+// A layout runs; whoever started it clears the flag when the page is shown.
+extern bool ZoomBusy;
+// The name part of the caption the page engine last built for the shown page(s).
+extern std::string CaptionNameText;
+// A page is being shown (re-entrancy guard of page display).
+extern bool ShowingPage;
+// The main window has the keyboard focus.
+extern bool MainHasFocus;
+// The largest picture a control takes, in twips, as the main window measured it at load.
+extern int32_t MaxControlWidth, MaxControlHeight;
+
+void ResetViewerState();
+
+}  // namespace viewer

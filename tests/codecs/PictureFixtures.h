@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QImage>
+#include <string>
+#include <vector>
+
+// Picture files made by the real encoders at test time (libjpeg-turbo, libpng, libwebp, libheif,
+// Qt's writers), so the decoders are tested against what other programs write.
+namespace pictest {
+
+// A w x h picture of smooth colour ramps with a dark square in its top-left quarter, so turns and
+// mirrors show; with `alpha`, the right half is fully transparent and the bottom-left quarter half.
+QImage Sample(int width, int height, bool alpha = false);
+
+// The image in the 3-3-2 palette of our palette PNG and GIF files.
+QImage Quantized(const QImage& image);
+
+struct JpegOptions {
+  int quality = 92;
+  bool progressive = false;
+  bool grey = false;
+  bool cmyk = false;        // Adobe's inverted CMYK
+  int exifOrientation = 0;  // an EXIF block with this orientation when not 0
+};
+std::string Jpeg(const QImage& image, const JpegOptions& options = {});
+// A grey JPEG of any size, written one row at a time (no picture in memory).
+std::string LargeGreyJpeg(int width, int height);
+
+struct PngOptions {
+  bool sixteenBit = false;
+  bool palette = false;
+  bool interlaced = false;
+};
+std::string Png(const QImage& image, const PngOptions& options = {});
+// An RGB PNG of any size, written one row at a time.
+std::string LargePng(int width, int height);
+// A PNG header declaring width x height, followed by a few bytes of image data only.
+std::string PngHeaderOnly(int width, int height);
+
+// Through Qt's writers; a TIFF orientation (3, 6 or 8) is written as the file's Orientation tag.
+std::string QtEncoded(const QImage& image, const char* format, int tiffOrientation = 0);
+// Qt writes no GIF: ours has a 256-colour 3-3-2 palette and one image block per frame.
+std::string Gif(const std::vector<QImage>& frames);
+
+std::string Webp(const QImage& image, bool lossless);
+std::string AnimatedWebp(const std::vector<QImage>& frames);
+
+enum class HeifCodec { Hevc, Av1 };
+// Empty when libheif lacks the encoder. `containerOrientation` (1 to 8) is written as the
+// container's rotation and mirror; `exifOrientation` as an EXIF block.
+std::string Heif(const QImage& image, HeifCodec codec, int containerOrientation = 1, int exifOrientation = 0);
+
+// The mean absolute difference per channel between a decoded picture (0x00RRGGBB rows) and an
+// image, both of the same size; `background` under the image's transparent parts.
+double MeanDifference(const std::vector<uint32_t>& pixels, const QImage& image, uint32_t background = 0xFFFFFF);
+
+// Replaces the 32-bit big-endian value at `offsetAfter` bytes after every occurrence of `marker`
+// (e.g. a box type).
+void PatchBigEndian(std::string& bytes, const std::string& marker, size_t offsetAfter, uint32_t value);
+
+// One small file per format the decoders read, named by what it is ("seed.jpg", ...).
+std::vector<std::pair<std::string, std::string>> SeedFiles();
+
+}  // namespace pictest

@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "PageLoadingFixture.h"
+#include "PictureFixtures.h"
+#include "core/modMainStartState.h"
+#include "imaging/PageLoaderHooks.h"
+#include "imaging/PictureCache.h"
+#include "imaging/modVisualFunctions.h"
+#include "platform/toolkit/PictureBox.h"
+
+namespace pagetest {
+namespace {
+
+using modVisualFunctions::PageLoadOptions;
+
+constexpr int kTwips = 15;  // per pixel, headless
+
+const PageLoadOptions kSlotOptions{.showErrors = true, .applyFilters = true};
+
+TEST_F(PageLoadingTest, FindsThePageWhereverItIsAndLeavesNoTemporaryCopy) {
+  const std::string picture = pictest::Png(pictest::Sample(30, 20)), junk = "not a picture";
+  enum class Where { PlainFile, DeletedFile, WorkerCopy, Extracted, ExtractionFails };
+  struct Case {
+    const char* name;
+    Where where;
+    bool decodable;
+    bool found;
+    int width, height;  // what the slot holds, in pixels; 0: untouched
+  };
+  const Case cases[] = {
+      {"plain file", Where::PlainFile, true, true, 30, 20},
+      {"plain file, undecodable", Where::PlainFile, false, true, 497, 144},
+      {"plain file deleted after listing", Where::DeletedFile, true, false, 0, 0},
+      {"worker's copy", Where::WorkerCopy, true, true, 30, 20},
+      {"worker's copy, undecodable", Where::WorkerCopy, false, true, 497, 144},
+      {"extracted", Where::Extracted, true, true, 30, 20},
+      {"extracted, undecodable", Where::Extracted, false, true, 497, 144},
+      {"extraction fails", Where::ExtractionFails, true, false, 0, 0},
+      {"extraction fails, undecodable", Where::ExtractionFails, false, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string& bytes = c.decodable ? picture : junk;
+    const bool archive = c.where != Where::PlainFile && c.where != Where::DeletedFile;
+    modMainStart::OpenMode = archive ? 2 : 1;
+    modMainStart::ArchiveKind = 1;
+    std::string page = archive ? "Scans/p 01.png" : Write("page.png", bytes);
+    if (c.where == Where::DeletedFile) std::filesystem::remove(page);
+    extractors_.workerCopy = c.where == Where::WorkerCopy ? Write("worker p 01.png", bytes) : "";
+    extractors_.extracts = c.where == Where::Extracted;
+    extractors_.content = bytes;
+    tk::Bitmap32 sentinel;
+    sentinel.Allocate(5, 5);
+    Slot().SetPicture(tk::MakePicture(sentinel));
+    const tk::PictureRef before = Slot().Picture();
+    modVisualFunctions::LastPageWidth = modVisualFunctions::LastPageHeight = -7;
+
+    const auto result = Load(page, kSlotOptions);
+    EXPECT_EQ(result.found, c.found);
+    if (c.found) {
+      EXPECT_EQ(result.code, c.decodable ? 2 : 1);
+      EXPECT_EQ(PlaceholderShown(), c.decodable ? "" : "plain");
+      ASSERT_NE(Slot().Picture(), nullptr);
+      EXPECT_EQ(Slot().Picture()->Width(), c.width);
+      EXPECT_EQ(Slot().Picture()->Height(), c.height);
+      EXPECT_EQ(modVisualFunctions::LastPageWidth, c.width * kTwips);
+      EXPECT_EQ(modVisualFunctions::LastPageHeight, c.height * kTwips);
+    } else {
+      EXPECT_EQ(Slot().Picture(), before);
+      EXPECT_EQ(modVisualFunctions::LastPageWidth, -7);
+    }
+    EXPECT_TRUE(TempFiles().empty());
+    if (!extractors_.workerCopy.empty()) {
+      EXPECT_TRUE(std::filesystem::exists(extractors_.workerCopy));
+    }
+    if (c.where == Where::WorkerCopy) {
+      EXPECT_TRUE(extractors_.calls.empty());
+    }
+    extractors_.calls.clear();
+  }
+}
+
+TEST_F(PageLoadingTest, ExtractedNamesKeepTheLastLevelAndRefuseNoName) {
+  struct Case {
+    const char* page;
+    bool lookalike;
+    std::optional<std::string> name;
+    const char* extension;
+  };
+  const Case cases[] = {
+      {"Scans/p 01.jpg", false, "p 01.pmtmp.jpg", "jpg"},
+      {"Scans\\p 01.JPG", false, "p 01.pmtmp.JPG", "jpg"},
+      {"dir/a.b/pic", false, "pic", "b/pic"},
+      {"noext", false, "noext.pmtmp.", ""},
+      {"Çafé Æ.PNG", true, "Cafe AE.pmtmp.PNG", "png"},
+      {"Çafé Æ.PNG", false, "Çafé Æ.pmtmp.PNG", "png"},
+      {"漢字 ½.png", true, "漢字 12.pmtmp.png", "png"},
+      {"dir/", false, std::nullopt, ""},
+      {"a/..", false, std::nullopt, ""},
+      {"a/.", false, std::nullopt, ""},
+      {"x.y/", false, std::nullopt, "y/"},
+      {"x.y/..", false, std::nullopt, ""},
+      {"", false, std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.page) + (c.lookalike ? " (look-alike)" : ""));
+    EXPECT_EQ(modVisualFunctions::ExtractedPageName(c.page, c.lookalike), c.name);
+    EXPECT_EQ(modVisualFunctions::PageExtension(c.page), c.extension);
+  }
+}
+
+TEST_F(PageLoadingTest, EachArchiveKindExtractsUnderItsNameAndReadsItBack) {
+  const std::string picture = pictest::Png(pictest::Sample(30, 20));
+  struct Case {
+    const char* name;
+    int16_t kind;
+    const char* page;
+    const char* extractor;  // "" when none may be asked
+    const char* fileName;
+  };
+  const Case cases[] = {
+      {"RAR: look-alike name", 0, "Çafé/Ñu.png", "rar", "Nu.pmtmp.png"},
+      {"ZIP: look-alike name", 1, "Çafé/Ñu.png", "zip", "Nu.pmtmp.png"},
+      {"ACE: the name as it is", 2, "Çafé/Ñu.png", "ace", "Ñu.pmtmp.png"},
+      {"7z or tar: the name as it is", 3, "Çafé/Ñu.png", "7z", "Ñu.pmtmp.png"},
+      {"a folder entry is no page", 1, "dir/", "", ""},
+      {"a name leading up is no page", 1, "a/..", "", ""},
+  };
+  modMainStart::OpenMode = 2;
+  extractors_.content = picture;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    modMainStart::ArchiveKind = c.kind;
+    extractors_.calls.clear();
+    const auto result = Load(c.page, kSlotOptions);
+    if (*c.extractor == '\0') {
+      EXPECT_FALSE(result.found);
+      EXPECT_TRUE(extractors_.calls.empty());
+      continue;
+    }
+    EXPECT_TRUE(result.found);
+    EXPECT_EQ(result.code, 2);
+    ASSERT_EQ(extractors_.calls.size(), 1u);
+    EXPECT_EQ(extractors_.calls[0].kind, c.extractor);
+    EXPECT_EQ(extractors_.calls[0].entry, c.page);
+    EXPECT_EQ(extractors_.calls[0].folder, modMainStart::TempFolder);
+    EXPECT_EQ(extractors_.calls[0].fileName, c.fileName);
+    EXPECT_TRUE(TempFiles().empty());
+  }
+}
+
+TEST_F(PageLoadingTest, TheTemporaryFolderIsMadeAgainWhenGoneAndNeverElsewhere) {
+  modMainStart::OpenMode = 2;
+  modMainStart::ArchiveKind = 1;
+  extractors_.content = pictest::Png(pictest::Sample(30, 20));
+  modMainStart::TempFolder = folder_ + "/gone/";
+  EXPECT_TRUE(Load("p.png", kSlotOptions).found);
+  EXPECT_NE(modMainStart::TempFolder, folder_ + "/gone/");
+  EXPECT_EQ(modMainStart::TempFolder.rfind(environment_.temp, 0), 0u) << modMainStart::TempFolder;
+  EXPECT_TRUE(std::filesystem::is_directory(modMainStart::TempFolder));
+
+  // No temporary folder can be made (the system's is a file): the page is not found, and nothing
+  // is written anywhere else, the program's folder included.
+  setenv("TMPDIR", Write("not-a-folder", "").c_str(), 1);
+  modMainStart::TempFolder.clear();
+  extractors_.calls.clear();
+  EXPECT_FALSE(Load("p.png", kSlotOptions).found);
+  EXPECT_TRUE(extractors_.calls.empty());
+  EXPECT_TRUE(std::filesystem::is_empty(environment_.program));
+}
+
+// Turns, filters and art that show what they were asked.
+class RecordingImaging : public imaging::ImagingHooks {
+ public:
+  void ApplyExifOrientation(tk::PictureBox&, tk::PictureBox&, int orientation) override {
+    exifTurns.push_back(orientation);
+  }
+  bool RotateImage(tk::PictureBox& source, tk::PictureBox& target, tintrel_rotate_type direction, bool, bool) override {
+    turns.push_back(direction);
+    const tk::Bitmap32& from = *source.Picture();
+    tk::Bitmap32 turned;
+    turned.Allocate(from.Height(), from.Width());
+    target.SetPicture(tk::MakePicture(turned));
+    return true;
+  }
+  // Crops the page to half its width, as a margin crop would.
+  bool ApplyImageFilters(tk::PictureBox& target) override {
+    ++filtered;
+    tk::Bitmap32 cropped;
+    cropped.Allocate(target.Picture()->Width() / 2, target.Picture()->Height());
+    target.SetPicture(tk::MakePicture(cropped));
+    return true;
+  }
+  int16_t ConvertPictureToASCII(bool, bool, int32_t fontSize, tk::PictureBox&, tk::PictureBox&, tk::PictureBox&,
+                                std::string& rtf, std::string& text) override {
+    rtf = "{\\rtf art}";
+    text = "art " + std::to_string(fontSize);
+    return 1;
+  }
+
+  std::vector<int> exifTurns;
+  std::vector<tintrel_rotate_type> turns;
+  int filtered = 0;
+};
+
+TEST_F(PageLoadingTest, FinishingTurnsFiltersAndConvertsOnlyWhenAsked) {
+  const std::string jpeg = pictest::Jpeg(pictest::Sample(40, 20), {.exifOrientation = 6});
+  const std::string webp = pictest::Webp(pictest::Sample(40, 20), true);
+  struct Case {
+    const char* name;
+    const std::string& bytes;
+    const char* extension;
+    const char* exifSetting;  // Config 242
+    PageLoadOptions options;
+    bool clockwise, anticlockwise, ascii;  // the menu items
+    std::vector<int> exifTurns;
+    std::vector<tintrel_rotate_type> turns;
+    bool filtered;
+    const char* art;  // LastPageAsciiText afterwards
+    int lastWidth;    // pixels: before any crop
+  };
+  const std::string junk = "junk";
+  // clang-format off
+  const Case cases[] = {
+      {"the slot's load: EXIF turn, filters", jpeg, "jpg", "1", kSlotOptions,
+       false, false, false, {6}, {}, true, "old art", 40},
+      {"EXIF turns off in the settings", jpeg, "jpg", "0", kSlotOptions,
+       false, false, false, {}, {}, true, "old art", 40},
+      {"EXIF skipped by the caller", jpeg, "jpg", "1", {.applyFilters = true, .skipExif = true},
+       false, false, false, {}, {}, true, "old art", 40},
+      {"no filters asked", jpeg, "jpg", "1", {},
+       false, false, false, {6}, {}, false, "old art", 40},
+      {"ASCII view on", jpeg, "jpg", "1", kSlotOptions,
+       false, false, true, {6}, {}, true, "art 9", 40},
+      {"turn-all: clockwise wins over anticlockwise", jpeg, "jpg", "1", {.applyFilters = true, .applyTurnAll = true},
+       true, true, false, {6}, {TINTREL_ROTATE_QUARTER_CLOCKWISE}, true, "old art", 20},
+      {"turn-all anticlockwise", jpeg, "jpg", "1", {.applyTurnAll = true},
+       false, true, false, {6}, {TINTREL_ROTATE_QUARTER_ANTICLOCKWISE}, false, "old art", 20},
+      {"turn-all items ignored unless asked", jpeg, "jpg", "1", kSlotOptions,
+       true, false, false, {6}, {}, true, "old art", 40},
+      {"a thumbnail of a webp page: decoded whole, EXIF turned, no filters", webp, "webp", "1",
+       {.thumbnailSize = 300, .applyFilters = true},
+       false, false, true, {1}, {}, false, "old art", 40},
+      {"a placeholder is neither turned by EXIF nor filtered", junk, "jpg", "1", kSlotOptions,
+       false, false, true, {}, {}, false, "old art", 497},
+  };
+  // clang-format on
+  modMainStart::OpenMode = 1;
+  modMainStart::AppConfig.Slot(317) = "9";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingImaging imaging;
+    imaging::ScopedImagingHooks useImaging(imaging);
+    modMainStart::AppConfig.Slot(242) = c.exifSetting;
+    menu_.clockwise = c.clockwise;
+    menu_.anticlockwise = c.anticlockwise;
+    menu_.ascii = c.ascii;
+    modVisualFunctions::LastPageAsciiText = "old art";
+    const auto result = Load(Write(std::string("page.") + c.extension, c.bytes), c.options);
+    EXPECT_TRUE(result.found);
+    EXPECT_EQ(imaging.exifTurns, c.exifTurns);
+    EXPECT_EQ(imaging.turns, c.turns);
+    EXPECT_EQ(imaging.filtered == 1, c.filtered);
+    EXPECT_EQ(modVisualFunctions::LastPageAsciiText, c.art);
+    EXPECT_EQ(modVisualFunctions::LastPageWidth, c.lastWidth * kTwips);
+    // The work box gives its turned picture back.
+    EXPECT_EQ(Resources().PictureRotar2.Picture(), nullptr);
+  }
+}
+
+// Decoders that report the WebP library missing and count the imaging component's calls.
+class WebpMissing : public codecs::Decoders {
+ public:
+  codecs::DecodedImage Decode(std::string_view bytes, codecs::DecoderRole role,
+                              const codecs::DecodeLimits& limits) const override {
+    if (role == codecs::DecoderRole::ImagingComponent) ++imagingComponentCalls;
+    if (role != codecs::DecoderRole::WebP) return codecs::Decoders::Decode(bytes, role, limits);
+    codecs::DecodedImage missing;
+    missing.status = codecs::DecodeStatus::LibraryMissing;
+    return missing;
+  }
+  mutable int imagingComponentCalls = 0;
+};
+
+TEST_F(PageLoadingTest, EachFailureShowsItsPlaceholder) {
+  modMainStart::OpenMode = 1;
+  const std::string webp = pictest::Webp(pictest::Sample(40, 20), false);
+  const std::string heic = pictest::Heif(pictest::Sample(40, 20), pictest::HeifCodec::Hevc);
+  struct Case {
+    const char* name;
+    std::string file;
+    bool webpMissing;
+    int16_t code;
+    const char* placeholder;
+  };
+  const Case cases[] = {
+      {"webp with the WebP library missing", Write("p1.webp", webp), true, 3, "webp"},
+      {"webp decodes", Write("p2.webp", webp), false, 2, ""},
+      {"heic that cannot be decoded", Write("p.heic", heic.substr(0, heic.size() / 2)), false, 1, "heic"},
+      {"heif that cannot be decoded", Write("p.heif", "junk"), false, 1, "heic"},
+      {"jpg that cannot be decoded", Write("p.jpg", "junk"), false, 1, "plain"},
+      {"webp that cannot be decoded", Write("p3.webp", "junk"), false, 1, "plain"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WebpMissing missing;
+    codecs::Decoders real;
+    imaging::ScopedDecoders useDecoders(c.webpMissing ? missing : real);
+    const auto result = Load(c.file, kSlotOptions);
+    EXPECT_TRUE(result.found);
+    EXPECT_EQ(result.code, c.code);
+    EXPECT_EQ(PlaceholderShown(), c.placeholder);
+    if (c.webpMissing) {
+      EXPECT_EQ(missing.imagingComponentCalls, 0);
+    }
+  }
+}
+
+TEST_F(PageLoadingTest, TheCacheSlotLoadsThroughTheProgramsLoader) {
+  imaging::PageLoaderHooks loader;
+  imaging::ScopedImagingHooks useLoader(loader);
+  modMainStart::OpenMode = 1;
+  modMainStart::FileList().AddItem(Write("p1.png", pictest::Png(pictest::Sample(30, 20))), -1);
+  modMainStart::FileList().AddItem(folder_ + "/gone.png", -1);
+  PictureCache slot;
+  slot.Init(2);
+  ASSERT_TRUE(slot.LoadPct(1, modMainStart::FileList(), false, PageRotation::None));
+  EXPECT_EQ(slot.mPagNumber, 1);
+  EXPECT_DOUBLE_EQ(slot.getSizeRatio(), 1.5);
+  EXPECT_EQ(slot.mPictureData->Picture()->Width(), 30);
+  EXPECT_FALSE(slot.LoadPct(2, modMainStart::FileList(), false, PageRotation::None));
+  EXPECT_EQ(slot.mPagNumber, -1);
+}
+
+}  // namespace
+}  // namespace pagetest

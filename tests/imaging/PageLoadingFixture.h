@@ -1,0 +1,125 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/modMainStartState.h"
+#include "imaging/ImagingHooks.h"
+#include "imaging/PageExtractors.h"
+#include "imaging/modVisualFunctions.h"
+#include "platform/toolkit/Forms.h"
+#include "support/TestFolders.h"
+#include "ui/frmResources.h"
+#include "viewer/ViewerHooks.h"
+#include "viewer/modViewerWaits.h"
+
+namespace pagetest {
+
+// Extractors of every kind that write `content` under the name they are given (when `extracts`),
+// and a worker copy when `workerCopy` is set. They remember each call.
+class FakeExtractors : public imaging::PageExtractors {
+ public:
+  struct Call {
+    std::string kind, entry, folder, fileName;
+  };
+  bool GetPreExtractedFile(const std::string& /*pageName*/, std::string& path) override {
+    if (workerCopy.empty()) return false;
+    path = workerCopy;
+    return true;
+  }
+  bool ExtractRarFile(const std::string&, const std::string& entry, const std::string& folder,
+                      const std::string& fileName, bool) override {
+    return Extract("rar", entry, folder, fileName);
+  }
+  bool ExtractZipFile(const std::string&, const std::string& entry, const std::string& folder,
+                      const std::string& fileName, bool, bool) override {
+    return Extract("zip", entry, folder, fileName);
+  }
+  bool ExtractAceFile(const std::string&, const std::string& entry, const std::string& folder,
+                      const std::string& fileName, bool) override {
+    return Extract("ace", entry, folder, fileName);
+  }
+  bool Extract7ZipFile(const std::string&, const std::string& entry, const std::string& folder,
+                       const std::string& fileName, bool) override {
+    return Extract("7z", entry, folder, fileName);
+  }
+
+  bool extracts = true;
+  std::string content;
+  std::string workerCopy;
+  std::vector<Call> calls;
+
+ private:
+  bool Extract(const char* kind, const std::string& entry, const std::string& folder, const std::string& fileName) {
+    calls.push_back({kind, entry, folder, fileName});
+    return extracts && pmtest::WriteFile(folder + fileName, content);
+  }
+};
+
+// The menu items the loader reads.
+class FakeMenu : public viewer::ViewerHooks {
+ public:
+  bool IsTurnAllClockwiseChecked() override { return clockwise; }
+  bool IsTurnAllAnticlockwiseChecked() override { return anticlockwise; }
+  bool IsToASCIIChecked() override { return ascii; }
+  bool clockwise = false, anticlockwise = false, ascii = false;
+};
+
+// A private sandbox, a fresh core state and resource window, fake extractors and menu items.
+class PageLoadingTest : public testing::Test {
+ protected:
+  PageLoadingTest() {
+    modMainStart::ResetCoreState();
+    modVisualFunctions::ResetLastPage();
+    resources_ = &tk::FormOf<frmResources>();
+    resources_->pctCache.Load(1);
+    viewer::StartGdiPlus();  // as the program's start does
+  }
+  ~PageLoadingTest() override {
+    viewer::StopGdiPlus();
+    viewer::GdiPlusStarted = 0;
+    tk::DestroyAllForms();
+    modMainStart::ResetCoreState();
+    modVisualFunctions::ResetLastPage();
+  }
+
+  frmResources& Resources() { return *resources_; }
+  tk::PictureBox& Slot() { return resources_->pctCache[1]; }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const std::string path = folder_ + "/" + name;
+    EXPECT_TRUE(pmtest::WriteFile(path, bytes));
+    return path;
+  }
+  // The files in the run's temporary folder (none when it does not exist).
+  static std::vector<std::string> TempFiles() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(modMainStart::TempFolder, error))
+      names.push_back(entry.path().filename().string());
+    return names;
+  }
+  modVisualFunctions::PageLoadResult Load(const std::string& page, const modVisualFunctions::PageLoadOptions& options) {
+    return modVisualFunctions::LoadPage(Slot(), page, "archive.cbz", options);
+  }
+  // Which placeholder the slot shows: "" when it shows none.
+  std::string PlaceholderShown() {
+    const tk::PictureRef& shown = Slot().Picture();
+    if (shown == Resources().ImageFileNotValid.Picture()) return "plain";
+    if (shown == Resources().ImageFileNotValidHEIC.Picture()) return "heic";
+    if (shown == Resources().ImageFileNotValiddroskel.Picture()) return "webp";
+    return "";
+  }
+
+  pmtest::IsolatedEnvironment environment_;
+  std::string folder_ = pmtest::FreshFolder("pages");
+  FakeExtractors extractors_;
+  imaging::ScopedPageExtractors useExtractors_{extractors_};
+  FakeMenu menu_;
+  viewer::ScopedViewerHooks useMenu_{menu_};
+  frmResources* resources_ = nullptr;
+};
+
+}  // namespace pagetest

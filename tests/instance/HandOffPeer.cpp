@@ -1,0 +1,93 @@
+// Another copy of the program for the hand-off tests, built from the program's own code.
+//
+//   handoff_peer listen <record file> <handling ms> [unhooked] [dead-socket-first]
+//     Listens as a viewer would and records in the file whether it listens ("listening 1" or
+//     "listening 0") and each path it is handed ("open", then "done" once its handling, which
+//     lets events run for the given time, has ended). With "unhooked" its main window counts as
+//     not hooked; with "dead-socket-first" a socket nobody listens on is left under its own name
+//     before it listens. The file "<record file>.cmd" asks it to "store" or "clear" its own
+//     handle as the receiver; it records "stored" or "cleared" when done. Runs until killed.
+//   handoff_peer send <id> <path>
+//     Hands the path to the copy <id>; exits with 0 when it was taken, 3 when not.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include "core/HandOffHooks.h"
+#include "core/modEnqueueFromExplorer.h"
+#include "instance/PeerFiles.h"
+#include "platform/instance/InstanceFolder.h"
+#include "support/QtApplication.h"
+#include "viewer/modViewerWaits.h"
+
+namespace {
+
+std::string recordFile;
+
+class RecordingOpener : public core::HandOffHooks {
+ public:
+  explicit RecordingOpener(int handlingMs) : handlingMs_(handlingMs) {}
+  void OpenPath(const std::string& path, bool, bool, int32_t, int16_t, bool) override {
+    pmtest::AppendRecord(recordFile, "open", path);
+    viewer::WaitSeconds(static_cast<float>(handlingMs_) / 1000.0f);
+    pmtest::AppendRecord(recordFile, "done", path);
+  }
+
+ private:
+  int handlingMs_;
+};
+
+void RunCommands() {
+  const std::string commandFile = recordFile + ".cmd";
+  const std::string command = pmtest::TakeCommand(commandFile);
+  const core::WindowHandle own = modEnqueueFromExplorer::HandOffHandle();
+  if (command == "store") {
+    modEnqueueFromExplorer::StoreActiveWindowHandle(own);
+    pmtest::AppendRecord(recordFile, "stored", "");
+  } else if (command == "clear") {
+    modEnqueueFromExplorer::ClearActiveWindowHandle(own);
+    pmtest::AppendRecord(recordFile, "cleared", "");
+  }
+}
+
+int Listen(const std::vector<std::string>& options, int handlingMs) {
+  auto has = [&](const char* option) {
+    for (const std::string& given : options) {
+      if (given == option) return true;
+    }
+    return false;
+  };
+  pmtest::EnsureQtApplication();
+  static RecordingOpener opener(handlingMs);
+  core::HookSlot<core::HandOffHooks>::Install(&opener);
+  // As a crashed copy with the same process id would have left it.
+  if (has("dead-socket-first"))
+    pmtest::LeaveDeadSocket(platform::InstanceFolder() + "/" + std::to_string(getpid()) + ".sock");
+  modEnqueueFromExplorer::MainWindowHooked = !has("unhooked");
+  const bool listening = modEnqueueFromExplorer::ListenForHandOffs();
+  pmtest::AppendRecord(recordFile, "listening", listening ? "1" : "0");
+  QTimer commands;
+  QObject::connect(&commands, &QTimer::timeout, &commands, RunCommands);
+  commands.start(10);
+  return QCoreApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() >= 3 && args[0] == "listen") {
+    recordFile = args[1];
+    return Listen(std::vector<std::string>(args.begin() + 3, args.end()), std::atoi(args[2].c_str()));
+  }
+  if (args.size() == 3 && args[0] == "send") {
+    return modEnqueueFromExplorer::SendPathToInstance(std::atoi(args[1].c_str()), args[2]) ? 0 : 3;
+  }
+  return 2;
+}

@@ -1,0 +1,214 @@
+// The hand-off between two real processes: this test process sends (or plays a raw client), the
+// peer program listens as a viewer does and records what it is handed.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/modEnqueueFromExplorer.h"
+#include "instance/PeerProcess.h"
+#include "platform/Process.h"
+#include "platform/instance/InstanceFolder.h"
+#include "platform/instance/InstanceSockets.h"
+#include "support/TestFolders.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using modEnqueueFromExplorer::SendPathToInstance;
+
+std::string SocketOf(platform::InstanceId id) {
+  return platform::InstanceFolder() + "/" + std::to_string(id) + ".sock";
+}
+
+std::string LongPath(size_t bytes) {
+  std::string path = "/comics/";
+  while (path.size() < bytes) path += "chapter-" + std::to_string(path.size()) + "/";
+  path.resize(bytes - 4);
+  return path + ".cbz";
+}
+
+std::string Message(const std::string& magic, uint32_t length, const std::string& path) {
+  std::string message = magic;
+  for (int shift = 0; shift < 32; shift += 8) message += static_cast<char>((length >> shift) & 0xFF);
+  return message + path;
+}
+
+// A client that speaks the protocol badly. Returns every byte the peer sent back before it
+// closed the connection ("" when it closed without a word).
+std::string RawExchange(platform::InstanceId id, const std::string& bytes) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const sockaddr_un address = pmtest::SocketAddressOf(SocketOf(id));
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return "no connection";
+  }
+  // The peer may close before it has read everything; what counts is what it answers.
+  send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  const timeval bound{30, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+  std::string answer;
+  char byte;
+  ssize_t got;
+  while ((got = recv(fd, &byte, 1, 0)) == 1) answer += byte;
+  const bool closed = got == 0 || (got < 0 && errno == ECONNRESET);  // reset: it left bytes unread
+  close(fd);
+  return closed ? answer : "no end";
+}
+
+class HandOffTest : public testing::Test {
+ protected:
+  pmtest::IsolatedEnvironment environment;
+  pmtest::PeerProcess peer;
+};
+
+TEST_F(HandOffTest, PathsArriveByteForByteAndOnlyThoseThatFit) {
+  struct Case {
+    const char* name;
+    std::string path;
+    bool sent;
+  };
+  const Case cases[] = {
+      {"blanks", "/home/reader/My Comics/issue 01 (2001).cbz", true},
+      {"quotes", "/home/reader/\"quoted\" and 'single'.jpg", true},
+      {"accents", "/home/reader/Ñandú/café – été, Ärger ß.png", true},
+      {"a line end", "/home/reader/two\nlines.png", true},
+      {"4000 bytes", LongPath(4000), true},
+      {"4096 bytes", LongPath(4096), true},
+      {"4097 bytes", LongPath(4097), false},
+      {"5000 bytes", LongPath(5000), false},
+      {"empty", "", false},
+      {"a NUL inside", std::string("/home/reader/a\0b.png", 20), false},
+  };
+  ASSERT_TRUE(peer.Start(0));
+  ASSERT_TRUE(peer.Listening());
+  std::vector<std::string> expected;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SendPathToInstance(peer.Id(), c.path), c.sent);
+    if (c.sent) expected.push_back(c.path);
+  }
+  EXPECT_EQ(peer.Texts("open"), expected);
+}
+
+TEST_F(HandOffTest, BadClientsAreDroppedUnheardAndTheNextSenderIsServed) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const std::string path = "/home/reader/page.png";
+  const Case cases[] = {
+      {"a length of 1 MiB", Message("PMH1", 1u << 20, path)},
+      {"a length past the cap", Message("PMH1", 4097, LongPath(4097))},
+      {"a bad magic", Message("PMH2", path.size(), path)},
+      {"a NUL inside", Message("PMH1", 6, std::string("ab\0cd", 5) + "e")},
+      {"an empty path", Message("PMH1", 0, "")},
+      {"half a message, then nothing", Message("PMH1", path.size(), path).substr(0, 12)},
+      {"nothing at all", ""},
+  };
+  ASSERT_TRUE(peer.Start(0));
+  std::vector<std::string> expected;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RawExchange(peer.Id(), c.bytes), "");
+    const std::string next = std::string("/home/reader/after ") + c.name + ".png";
+    EXPECT_TRUE(SendPathToInstance(peer.Id(), next));
+    expected.push_back(next);
+  }
+  EXPECT_EQ(peer.Texts("open"), expected);
+}
+
+TEST_F(HandOffTest, TenSendersAtOnceDeliverTenPathsEachOnce) {
+  // Each handling lets events run for a second, so the paths arrive while others are handled.
+  ASSERT_TRUE(peer.Start(1000));
+  std::array<platform::ChildProcess, 10> senders;
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < senders.size(); ++i) {
+    paths.push_back("/home/reader/pictures/image " + std::to_string(i) + ".jpg");
+    ASSERT_TRUE(pmtest::StartSender(senders[i], peer.Id(), paths.back()));
+  }
+  for (size_t i = 0; i < senders.size(); ++i) {
+    SCOPED_TRACE(paths[i]);
+    EXPECT_TRUE(senders[i].Wait().Succeeded());
+  }
+  std::vector<std::string> opened = peer.Texts("open");
+  std::sort(opened.begin(), opened.end());
+  EXPECT_EQ(opened, paths);
+}
+
+TEST_F(HandOffTest, ASlowHandlingKeepsItsSenderWaitingUntilTheAnswer) {
+  ASSERT_TRUE(peer.Start(2000));
+  const std::string path = "/home/reader/missing.cbz";
+  EXPECT_TRUE(SendPathToInstance(peer.Id(), path));
+  // The handling writes "done" right before it answers.
+  EXPECT_EQ(peer.Texts("done"), std::vector<std::string>{path});
+}
+
+TEST_F(HandOffTest, AnUnhookedMainWindowTakesNothing) {
+  ASSERT_TRUE(peer.Start(0, {"unhooked"}));
+  EXPECT_TRUE(platform::IsWindow(peer.Id()));
+  EXPECT_FALSE(SendPathToInstance(peer.Id(), "/home/reader/page.png"));
+  EXPECT_TRUE(peer.Texts("open").empty());
+}
+
+TEST_F(HandOffTest, AKilledReceiverLeavesASocketTheNextStartFindsDead) {
+  ASSERT_TRUE(peer.Start(0));
+  ASSERT_TRUE(platform::IsWindow(peer.Id()));
+  ASSERT_TRUE(platform::AnotherInstanceRunning());
+  peer.Kill();
+  ASSERT_TRUE(fs::is_socket(SocketOf(peer.Id())));
+
+  EXPECT_FALSE(platform::IsWindow(peer.Id()));
+  EXPECT_FALSE(SendPathToInstance(peer.Id(), "/home/reader/page.png"));
+  EXPECT_FALSE(platform::AnotherInstanceRunning());
+  EXPECT_FALSE(fs::exists(fs::symlink_status(SocketOf(peer.Id()))));
+}
+
+TEST_F(HandOffTest, ADeadSocketUnderACopysOwnNameIsReplacedWhenItListens) {
+  ASSERT_TRUE(peer.Start(0, {"dead-socket-first"}));
+  EXPECT_TRUE(peer.Listening());
+  EXPECT_TRUE(platform::IsWindow(peer.Id()));
+  EXPECT_TRUE(SendPathToInstance(peer.Id(), "/home/reader/page.png"));
+}
+
+TEST_F(HandOffTest, AnUnsafeRuntimeFolderGetsNoSocketAndTheProgramStillRuns) {
+  struct Case {
+    const char* name;
+    void (*prepare)(const std::string& folder, const std::string& elsewhere);
+  };
+  const Case cases[] = {
+      {"a link to a private folder",
+       [](const std::string& folder, const std::string& elsewhere) {
+         fs::create_directory_symlink(elsewhere, folder);
+       }},
+      {"mode 0755",
+       [](const std::string& folder, const std::string&) {
+         fs::create_directory(folder);
+         chmod(folder.c_str(), 0755);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pmtest::IsolatedEnvironment isolated;
+    const std::string folder = isolated.runtime + "/pelmorad";
+    const std::string elsewhere = pmtest::FreshFolder("elsewhere");
+    c.prepare(folder, elsewhere);
+    pmtest::PeerProcess unsafe;
+    ASSERT_TRUE(unsafe.Start(0));
+    EXPECT_FALSE(unsafe.Listening());
+    EXPECT_TRUE(unsafe.Running());
+    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    EXPECT_FALSE(SendPathToInstance(unsafe.Id(), "/home/reader/page.png"));
+  }
+}
+
+}  // namespace

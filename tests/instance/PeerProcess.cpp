@@ -1,0 +1,68 @@
+#include "instance/PeerProcess.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "support/TestFolders.h"
+
+namespace pmtest {
+namespace {
+
+const char* const kPeerProgram = HANDOFF_PEER;
+
+}  // namespace
+
+bool WaitFor(const std::function<bool()>& condition) {
+  for (int round = 0; round < 3000; ++round) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return condition();
+}
+
+bool PeerProcess::Start(int handlingMs, const std::vector<std::string>& options) {
+  recordFile_ = FreshFolder("peer") + "/records";
+  platform::ProcessRequest request{kPeerProgram, {"listen", recordFile_, std::to_string(handlingMs)}};
+  request.arguments.insert(request.arguments.end(), options.begin(), options.end());
+  request.output = platform::OutputMode::Inherit;
+  if (!process_.Start(request)) return false;
+  return WaitFor([this] { return !Texts("listening").empty() || !process_.IsRunning(); }) && process_.IsRunning();
+}
+
+bool PeerProcess::Listening() const {
+  const std::vector<std::string> said = Texts("listening");
+  return !said.empty() && said.front() == "1";
+}
+
+std::vector<PeerRecord> PeerProcess::Records() const {
+  return ReadRecords(recordFile_);
+}
+
+std::vector<std::string> PeerProcess::Texts(const std::string& kind) const {
+  std::vector<std::string> texts;
+  for (const PeerRecord& record : Records()) {
+    if (record.kind == kind) texts.push_back(record.text);
+  }
+  return texts;
+}
+
+bool PeerProcess::Command(const std::string& command, const std::string& doneKind) {
+  const size_t before = Texts(doneKind).size();
+  GiveCommand(recordFile_ + ".cmd", command);
+  return WaitFor([&] { return Texts(doneKind).size() > before; });
+}
+
+bool PeerProcess::StoreOwnHandle() {
+  return Command("store", "stored");
+}
+
+bool PeerProcess::ClearOwnHandle() {
+  return Command("clear", "cleared");
+}
+
+bool StartSender(platform::ChildProcess& sender, platform::InstanceId id, const std::string& path) {
+  return sender.Start({kPeerProgram, {"send", std::to_string(id), path}});
+}
+
+}  // namespace pmtest

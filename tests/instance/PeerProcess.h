@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "instance/PeerFiles.h"
+#include "platform/Process.h"
+#include "platform/instance/InstanceFolder.h"
+
+// Another copy of the program in a process of its own (the hand-off peer), started in the
+// test's current environment, so it shares the test's runtime folder.
+namespace pmtest {
+
+class PeerProcess {
+ public:
+  // Starts a listening peer whose handling of a path lets events run for `handlingMs`, and waits
+  // until it has said whether it listens. Options as the peer takes them ("unhooked", ...).
+  bool Start(int handlingMs, const std::vector<std::string>& options = {});
+  platform::InstanceId Id() const { return process_.Pid(); }
+  bool Listening() const;
+  std::vector<PeerRecord> Records() const;
+  // The texts of the records of one kind, in order.
+  std::vector<std::string> Texts(const std::string& kind) const;
+  // Has the peer store or clear its own handle as the receiver, and waits until it has.
+  bool StoreOwnHandle();
+  bool ClearOwnHandle();
+  bool Running() { return process_.IsRunning(); }
+  // SIGKILL, as a crash would end it.
+  void Kill() { process_.Kill(); }
+
+ private:
+  bool Command(const std::string& command, const std::string& doneKind);
+
+  std::string recordFile_;
+  platform::ChildProcess process_;
+};
+
+// Waits until the condition holds, for at most half a minute; true when it came to hold.
+bool WaitFor(const std::function<bool()>& condition);
+
+// `handoff_peer send`, started (not waited for).
+bool StartSender(platform::ChildProcess& sender, platform::InstanceId id, const std::string& path);
+
+}  // namespace pmtest

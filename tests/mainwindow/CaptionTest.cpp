@@ -1,0 +1,196 @@
+// The caption and the overlays on the main window.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "config/ConfigFiles.h"
+#include "core/modMainStartState.h"
+#include "language/CLanguage.h"
+#include "mainwindow/MainWindowFixture.h"
+#include "platform/toolkit/Forms.h"
+#include "support/TestFolders.h"
+#include "ui/frmResources.h"
+#include "viewer/modViewerState.h"
+
+namespace {
+
+// An archive Comic.cbz of 40 entries scans/001.jpg .. scans/040.jpg.
+void OpenComic() {
+  modMainStart::IFileList& pages = modMainStart::FileList();
+  pages.Clear();
+  for (int i = 1; i <= 40; ++i) {
+    std::string number = std::to_string(i);
+    pages.AddItem("scans/" + std::string(3 - number.size(), '0') + number + ".jpg", -1);
+  }
+  pages.SetTag("/books/Comic.cbz");
+  modMainStart::OpenMode = 2;
+  modMainStart::ArchiveKind = 1;
+}
+
+TEST_F(MainWindowTest, CaptionOfTheShownPages) {
+  struct Case {
+    const char* name;
+    int16_t first, second;
+    bool doublePage, rightToLeft;
+    const char* slot81;
+    double zoomX, zoomY, secondScale;
+    bool loading;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {"a page at 100 %", 12, -1, false, false, "1", 1, 1, 1, false, "Comic.cbz \\ 012.jpg  12/40 (100%)"},
+      {"a pair right to left", 6, 7, true, true, "1", 1, 1, 1, false, "Comic.cbz \\ 007.jpg-006.jpg  7-6/40 (100%)"},
+      {"a pair", 6, 7, true, false, "1", 1, 1, 1, false, "Comic.cbz \\ 006.jpg-007.jpg  6-7/40 (100%)"},
+      {"page 1 stands alone", 1, 2, true, false, "1", 1, 1, 1, false, "Comic.cbz \\ 001.jpg  1/40 (100%)"},
+      {"a stretched page", 3, -1, false, false, "1", 0.5, 0.75, 1, false, "Comic.cbz \\ 003.jpg  3/40 (50% 75%)"},
+      {"a pair with a scaled page", 2, 3, true, false, "1", 1, 1, 0.8, false,
+       "Comic.cbz \\ 002.jpg-003.jpg  2-3/40 (100% 80%)"},
+      {"loading", 12, -1, false, false, "1", 1, 1, 1, true, "Comic.cbz \\ 012.jpg  12/40 (LOADING)"},
+  };
+  frmMain& form = LoadMain();
+  OpenComic();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.menuDoublePage.SetChecked(c.doublePage);
+    form.MenuMangaDoublePage.SetChecked(c.rightToLeft);
+    SetSlot(81, c.slot81);
+    viewer::ZoomFactor = {c.zoomX, c.zoomY};
+    viewer::PageScaleFactors = {1, c.secondScale};
+    const std::string name = form.GetFileNameCaption(c.first, c.second);
+    form.SetFrmMainCaption(name, c.loading, c.first, c.second);
+    EXPECT_EQ(form.Caption(), c.caption);
+    EXPECT_EQ(form.m_sCaptionDate, "");
+  }
+}
+
+TEST_F(MainWindowTest, CaptionNamesAsTheListersGiveThem) {
+  frmMain& form = LoadMain();
+  OpenComic();
+  modMainStart::FileList().AddItem("scans/\xE2\x80\xAEgpj.exe", 0);
+  modMainStart::FileList().AddItem("scans/Caf\xC3\xA9.jpg", 1);
+  EXPECT_EQ(form.GetFileNameCaption(1, -1), "Comic.cbz \\ gpj.exe");
+  EXPECT_EQ(form.GetFileNameCaption(2, -1), "Comic.cbz \\ Caf\xC3\xA9.jpg");
+  modMainStart::OpenMode = 3;
+  modMainStart::SourceDocumentPath = "/books/Manual.pdf";
+  form.menuDoublePage.SetChecked(true);
+  SetSlot(81, "0");
+  EXPECT_EQ(form.GetFileNameCaption(2, 3), "Manual.pdf-Manual.pdf");
+  modMainStart::OpenMode = -1;
+  EXPECT_EQ(form.GetFileNameCaption(2, -1), "");
+}
+
+TEST_F(MainWindowTest, ImageListsCaptionTheirDates) {
+  const std::string folder = pmtest::FreshFolder();
+  pmtest::WriteFile(folder + "/a.jpg", "a");
+  frmMain& form = LoadMain();
+  modMainStart::IFileList& pages = modMainStart::FileList();
+  pages.AddItem(folder + "/a.jpg", -1);
+  pages.AddItem(folder + "/gone.jpg", -1);
+  modMainStart::OpenMode = 1;
+  EXPECT_EQ(form.GetFileNameCaption(1, -1), "a.jpg");
+  EXPECT_EQ(form.m_sCaptionDate.substr(0, 4), "    ");
+  EXPECT_GT(form.m_sCaptionDate.size(), 4u);
+  EXPECT_EQ(form.GetFileNameCaption(2, -1), "gone.jpg");
+  EXPECT_EQ(form.m_sCaptionDate, "    ");
+  form.menuDoublePage.SetChecked(true);
+  SetSlot(81, "0");
+  EXPECT_EQ(form.GetFileNameCaption(1, 2), "a.jpg-gone.jpg");
+  EXPECT_NE(form.m_sCaptionDate.find(" / "), std::string::npos);
+}
+
+TEST_F(MainWindowTest, FullScreenLeavesTheCaptionToTheOverlays) {
+  frmMain& form = LoadMain();
+  OpenComic();
+  modMainStart::CurrentPage = {7, -1};
+  form.SetCaption("kept");
+  form.m_bFullScreen = true;
+  form.SetFrmMainCaption("Comic.cbz \\ 007.jpg", false, 7, -1);
+  EXPECT_EQ(form.Caption(), "kept");
+  form.SetFullScreenNumeroImagen(false);
+  EXPECT_EQ(form.lblNumeroImagen.Caption(), " 07/40 ");
+  EXPECT_FALSE(form.pctNumeroImagen.Visible());
+  EXPECT_EQ(form.pctNumeroImagen.Width(), form.lblNumeroImagen.Width());
+  EXPECT_EQ(form.pctNumeroImagen.Left(),
+            form.VScroll1.Left() - form.pctNumeroImagen.Width() - form.pctImageVisible.Left());
+  form.SetFullScreenNumeroImagen(true);
+  EXPECT_EQ(form.lblNumeroImagen.Caption(), " LOADING ");
+}
+
+TEST_F(MainWindowTest, LoadingOverlayOnlyInFullScreenWhenAskedAndOnce) {
+  struct Case {
+    const char* name;
+    bool fullScreen;
+    const char* slot296;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"full screen, asked", true, "1", true},
+      {"full screen, not asked", true, "0", false},
+      {"in a window", false, "1", false},
+  };
+  frmMain& form = LoadMain();
+  OpenComic();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.m_bFullScreen = c.fullScreen;
+    SetSlot(296, c.slot296);
+    form.pctLoading.SetVisible(false);
+    form.SetFrmMainCaption("x", true, 1, -1);
+    EXPECT_EQ(form.pctLoading.Visible(), c.shown);
+    if (!c.shown) continue;
+    EXPECT_EQ(form.lblLoading.Caption(), " LOADING ");
+    EXPECT_EQ(form.pctLoading.Width(), form.lblLoading.Width());
+    // Shown once: a second loading call leaves it as it is.
+    form.lblLoading.SetCaption("untouched");
+    form.SetFrmMainCaption("x", true, 1, -1);
+    EXPECT_EQ(form.lblLoading.Caption(), "untouched");
+    EXPECT_TRUE(form.pctLoading.Visible());
+    form.SetFrmMainCaption("x", false, 1, -1);
+    EXPECT_FALSE(form.pctLoading.Visible());
+  }
+}
+
+TEST_F(MainWindowTest, PageNumberOverlayCommands) {
+  frmMain& form = LoadMain();
+  tk::TimerControl& hider = tk::FormOf<frmResources>().timerAutoHidePagFullSc;
+  form.m_bFullScreen = true;
+  struct Step {
+    void (frmMain::*command)();
+    const char* slot27;
+    bool overlayShown;
+    bool hiderOn;
+  };
+  const Step steps[] = {
+      {&frmMain::menuVerNumeroPagAuto_Click, "2", true, true},
+      {&frmMain::menuVerNumeroPagYes_Click, "1", true, false},
+      {&frmMain::menuVerNumeroPagNo_Click, "0", false, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.slot27);
+    (form.*step.command)();
+    EXPECT_EQ(Slot(27), step.slot27);
+    EXPECT_TRUE(modMainStart::AppConfig.ConfigDirty[27]);
+    EXPECT_EQ(form.pctNumeroImagen.Visible(), step.overlayShown);
+    EXPECT_EQ(hider.Enabled(), step.hiderOn);
+    EXPECT_EQ(form.menuVerNumeroPagNo.Checked(), std::string(step.slot27) == "0");
+    EXPECT_EQ(form.menuVerNumeroPagYes.Checked(), std::string(step.slot27) == "1");
+    EXPECT_EQ(form.menuVerNumeroPagAuto.Checked(), std::string(step.slot27) == "2");
+  }
+}
+
+TEST_F(MainWindowTest, LoadingOverlayOptionIsWrittenAtOnce) {
+  const std::string path = pmtest::FreshFolder() + "/pelmorad.cfg";
+  pmtest::WriteFile(path, configtest::ConfigText({{296, "0"}}));
+  configtest::Bind(modMainStart::AppConfig, path);
+  SetSlot(296, "0");
+  frmMain& form = LoadMain();
+  ASSERT_FALSE(form.mnuFullLoading.Checked());
+  form.mnuFullLoading_Click();
+  EXPECT_TRUE(form.mnuFullLoading.Checked());
+  EXPECT_EQ(configtest::FileSlots(path)[296], "1");
+  form.mnuFullLoading_Click();
+  EXPECT_EQ(configtest::FileSlots(path)[296], "0");
+  EXPECT_FALSE(modMainStart::AppConfig.ConfigChanged);
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#include "mainwindow/MainWindowFixture.h"
+
+#include "core/modConfigValidation.h"
+#include "core/modMainStartState.h"
+#include "language/CLanguage.h"
+#include "platform/toolkit/Forms.h"
+#include "viewer/modViewerState.h"
+
+namespace {
+
+void ResetAll() {
+  tk::DestroyAllForms();
+  modMainStart::ResetCoreState();
+  viewer::ResetViewerState();
+}
+
+}  // namespace
+
+MainWindowTest::MainWindowTest() {
+  tk::SetScreenService(&screen);
+  ResetAll();
+  AppLanguage.Init();
+  AppLanguage.SetLanguageSelected(0);
+  modConfigValidation::ValidateConfig(modMainStart::AppConfig, {"MS Sans Serif", 0.5});
+}
+
+MainWindowTest::~MainWindowTest() {
+  ResetAll();
+  tk::SetScreenService(nullptr);
+}
+
+frmMain& MainWindowTest::LoadMain() {
+  tk::DestroyAllForms();
+  frmMain& form = tk::FormOf<frmMain>();
+  tk::Load(form);
+  return form;
+}
+
+void MainWindowTest::SetSlot(int slot, const std::string& text) {
+  modMainStart::AppConfig.Slot(slot) = text;
+}
+
+const std::string& MainWindowTest::Slot(int slot) {
+  return modMainStart::AppConfig.Slot(slot);
+}
+
+tk::Menu& MainWindowTest::Item(frmMain& form, const std::string& name, int index) {
+  for (tk::Control* control : form.Controls()) {
+    auto* menu = dynamic_cast<tk::Menu*>(control);
+    if (menu != nullptr && menu->Name() == name && menu->Index() == index) return *menu;
+  }
+  ADD_FAILURE() << "no menu item " << name << "(" << index << ")";
+  static tk::Menu none(nullptr, "none");
+  return none;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "mainwindow/frmMain.h"
+#include "platform/toolkit/Screen.h"
+
+// Tests of the main window without a display: fresh program state, English texts, the settings
+// as the start's validation leaves an empty file, and a 1920 x 1080 screen at 15 twips per pixel.
+class MainWindowTest : public testing::Test {
+ protected:
+  MainWindowTest();
+  ~MainWindowTest() override;
+
+  // A freshly loaded (hidden) main window; any earlier one is destroyed first.
+  frmMain& LoadMain();
+  static void SetSlot(int slot, const std::string& text);
+  static const std::string& Slot(int slot);
+  // A menu item of the window by its name (and index within its array).
+  static tk::Menu& Item(frmMain& form, const std::string& name, int index = -1);
+
+  tk::FixedScreen screen;
+};

@@ -1,0 +1,127 @@
+#include "mainwindow/shell/StartPlacement.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <set>
+#include <string>
+
+namespace {
+
+using mainwindow::StartPlacement;
+
+// A 1920 x 1080 screen at 15 twips per pixel.
+constexpr double kScreenWidth = 28800;
+constexpr int32_t kScreenHeight = 16200;
+
+// What the start hands the desktop check, and that check pulling into the screen's box.
+struct KeepInsideCall {
+  int32_t left = -1, top = -1, width = -1, height = -1;
+  bool called = false;
+};
+
+TEST(StartPlacement, SizePositionAndStateFromTheSettings) {
+  struct Case {
+    const char* name;
+    std::array<std::string, 5> slots;  // 110 .. 114
+    StartPlacement expected;
+  };
+  const Case cases[] = {
+      {"design size", {"0", "300", "200", "0", "0"}, {12720, 8925, 300, 200, false}},
+      {"wider and taller than the screen", {"0", "0", "0", "40000", "20000"}, {28800, 16200, 0, 0, false}},
+      {"10 % becomes 15 %", {"0", "0", "0", "2880", "1620"}, {4320, 2430, 0, 0, false}},
+      {"exactly 15 % is kept", {"0", "0", "0", "4320", "2430"}, {4320, 2430, 0, 0, false}},
+      {"no number counts as 0", {"0", "0", "0", "abc", ""}, {4320, 2430, 0, 0, false}},
+      {"a position that is no number stays at 0, 0", {"1", "x", "500", "6000", "5000"}, {6000, 5000, 0, 0, true}},
+      {"a position on no monitor is pulled inside",
+       {"1", "-90000", "70000", "6000", "5000"},
+       {6000, 5000, 0, 11200, true}},
+      {"only \"1\" maximises", {"2", "0", "0", "0", "0"}, {12720, 8925, 0, 0, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeepInsideCall call;
+    // The desktop's box is the screen: a window is pulled in from the left and the bottom.
+    auto keepInside = [&call](int32_t left, int32_t top, int32_t width, int32_t height, int32_t& outLeft,
+                              int32_t& outTop) {
+      call = {left, top, width, height, true};
+      outLeft = std::max(left, 0);
+      outTop = std::max(top, 0);
+      if (outLeft + width > kScreenWidth) outLeft = static_cast<int32_t>(kScreenWidth) - width;
+      if (outTop + height > kScreenHeight) outTop = kScreenHeight - height;
+    };
+    const StartPlacement got = mainwindow::StartWindowPlacement(c.slots, kScreenWidth, kScreenHeight, keepInside);
+    EXPECT_EQ(got.width, c.expected.width);
+    EXPECT_EQ(got.height, c.expected.height);
+    EXPECT_EQ(got.left, c.expected.left);
+    EXPECT_EQ(got.top, c.expected.top);
+    EXPECT_EQ(got.maximized, c.expected.maximized);
+    // The check gets the stored position and the size just worked out, not the stored size.
+    if (call.called) {
+      EXPECT_EQ(call.width, static_cast<int32_t>(got.width));
+      EXPECT_EQ(call.height, static_cast<int32_t>(got.height));
+    }
+  }
+}
+
+TEST(StartPlacement, RecentCaptions) {
+  const std::string name71(67, 'n');  // with ".cbz": 71 characters
+  struct Case {
+    const char* name;
+    std::string path;
+    std::string caption;
+  };
+  const Case cases[] = {
+      {"the root", "/", "/"},
+      {"a folder with a trailing separator", "/home/ann/Comics/", "Comics"},
+      {"a file", "/home/ann/Comics/Story 01.cbz", "Story 01.cbz"},
+      {"70 characters stay whole", "/c/" + std::string(66, 'm') + ".cbz", std::string(66, 'm') + ".cbz"},
+      {"71 characters: 68 and \"..\"", "/c/" + name71 + ".cbz", name71 + "..."},
+      {"characters, not bytes", "/c/" + std::string(70, 'a') + "\xC3\xA9", std::string(68, 'a') + ".."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(mainwindow::RecentCaption(c.path), c.caption);
+  }
+  EXPECT_EQ(mainwindow::RecentSlot(0), 12);
+  EXPECT_EQ(mainwindow::RecentSlot(9), 21);
+  EXPECT_EQ(mainwindow::RecentSlot(10), 345);
+  EXPECT_EQ(mainwindow::RecentSlot(19), 354);
+}
+
+TEST(StartPlacement, FullScreenAtStart) {
+  const std::set<std::string> existing = {"/books/a.cbz", "/books/last.cbz"};
+  auto exists = [&existing](const std::string& path) { return existing.count(path) != 0; };
+  struct Case {
+    const char* name;
+    const char* slot80;
+    const char* commandLine;
+    const char* slot95;
+    const char* slot96;
+    bool fullScreen;
+  };
+  const Case cases[] = {
+      {"asked, with a path that exists", "1", "/books/a.cbz", "0", "", true},
+      {"asked, without a path", "1", "", "0", "/books/last.cbz", false},
+      {"asked, with a path that is missing", "1", "/books/gone.cbz", "1", "/books/last.cbz", false},
+      {"asked, reopening the last document", "1", "", "1", "/books/last.cbz", true},
+      {"not asked", "0", "/books/a.cbz", "0", "", false},
+      {"only \"1\" asks", "2", "/books/a.cbz", "0", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(mainwindow::StartsInFullScreen(c.slot80, c.commandLine, c.slot95, c.slot96, exists), c.fullScreen);
+  }
+}
+
+TEST(StartPlacement, MusicStripModes) {
+  using mainwindow::MusicStripMode;
+  EXPECT_EQ(mainwindow::MusicStripModeOf("1"), MusicStripMode::AutoHide);
+  EXPECT_EQ(mainwindow::MusicStripModeOf("2"), MusicStripMode::AutoHide);
+  EXPECT_EQ(mainwindow::MusicStripModeOf("3"), MusicStripMode::Visible);
+  EXPECT_EQ(mainwindow::MusicStripModeOf("0"), MusicStripMode::None);
+  EXPECT_EQ(mainwindow::MusicStripModeOf(""), MusicStripMode::None);
+  EXPECT_EQ(mainwindow::MusicStripModeOf("4"), MusicStripMode::None);
+}
+
+}  // namespace

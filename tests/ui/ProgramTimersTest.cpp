@@ -1,0 +1,560 @@
+// The resource window's timers, ticking through the toolkit on a fake clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/CoreHooks.h"
+#include "core/OpenerHooks.h"
+#include "core/modMainStartState.h"
+#include "imaging/ImagingHooks.h"
+#include "imaging/PictureCache.h"
+#include "platform/toolkit/Buttons.h"
+#include "platform/toolkit/Label.h"
+#include "platform/toolkit/PictureBox.h"
+#include "support/TestFolders.h"
+#include "ui/TimerHooks.h"
+#include "ui/TimerTesting.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using modMainStart::FileList;
+
+// What the timers reach of the main window.
+class frmFakeMain : public tk::Form {
+ public:
+  frmFakeMain() : Form("frmFakeMain") {}
+  tk::PictureBox pctImageVisible{this, "pctImageVisible"};
+  tk::PictureBox ImageVisible{&pctImageVisible, "ImageVisible"};
+  tk::PictureBox pctNumeroImagen{this, "pctNumeroImagen"};
+  tk::PictureBox pctWinamp{this, "pctWinamp"};
+  tk::Label LblWinamptitulo{&pctWinamp, "LblWinamptitulo"};
+  tk::CommandButton CmdWinampFw{&pctWinamp, "CmdWinampFw"};
+  tk::CommandButton CmdWinampPlay{&pctWinamp, "CmdWinampPlay"};
+  tk::CommandButton CmdWinampPause{&pctWinamp, "CmdWinampPause"};
+};
+
+struct Player {
+  std::string title;
+  int16_t state;
+};
+
+std::string Describe(const ui::ShowPageFlags& f) {
+  std::string text;
+  for (auto [on, name] :
+       {std::pair{f.a_bSetFocus, "focus"}, std::pair{f.a_bReload, "reload"}, std::pair{f.a_bKeepScroll, "scroll"},
+        std::pair{f.a_bNoReadAhead, "noahead"}, std::pair{f.a_bTransition, "transition"}}) {
+    if (on) text += std::string(text.empty() ? "" : " ") + name;
+  }
+  return text;
+}
+
+// Records what the timers ask of the parts around them, with the time of each call.
+class FakeTimerHooks : public ui::TimerHooks {
+ public:
+  FakeTimerHooks(const platform::Clock& clock, frmResources& resources, frmFakeMain& main)
+      : clock_(clock), resources_(resources), main_(main) {}
+
+  struct Shown {
+    int16_t page;
+    std::string flags;
+    int64_t at;
+    std::set<int16_t> cachedThen;  // the pages the slots held when it was shown
+  };
+
+  bool ShowPage(int16_t page, const ui::ShowPageFlags& flags) override {
+    std::set<int16_t> cached;
+    for (const PictureCache& slot : slots) cached.insert(slot.mPagNumber);
+    shows.push_back({page, Describe(flags), clock_.Milliseconds(), cached});
+    return true;
+  }
+  std::array<int16_t, 2> CurrentPage() override { return current; }
+  std::span<PictureCache> PageCacheSlots() override { return slots; }
+  bool FirstListShown() override { return firstListShown; }
+  void StoreActiveWindowHandleIfNone(core::WindowHandle window) override { stored.push_back(window); }
+  void BringMainToFront() override { ++broughtToFront; }
+  bool IsZoomModeOn() override { return zoomMode; }
+  tk::Control* ImageVisible() override { return &main_.ImageVisible; }
+  tk::Control* pctImageVisible() override { return &main_.pctImageVisible; }
+  tk::Control* pctNumeroImagen() override { return &main_.pctNumeroImagen; }
+  tk::Label* LblWinamptitulo() override { return &main_.LblWinamptitulo; }
+  tk::Control* CmdWinampFw() override { return &main_.CmdWinampFw; }
+  tk::Control* CmdWinampPlay() override { return &main_.CmdWinampPlay; }
+  tk::Control* CmdWinampPause() override { return &main_.CmdWinampPause; }
+  bool IsWinampAutohideEventsChecked() override { return autohide; }
+  // As the main window does: the hider stops, the strip shows in the auto-hide mode, and it
+  // hides again once the hider is off.
+  void SacarPctWinamp() override {
+    resources_.tmrShowTitle.SetEnabled(false);
+    if (!autohide) return;
+    main_.pctWinamp.SetVisible(true);
+    stripShown.push_back(clock_.Milliseconds());
+  }
+  void MeterPctWinamp() override {
+    if (!autohide || resources_.tmrShowTitle.Enabled() || !main_.pctWinamp.Visible()) return;
+    main_.pctWinamp.SetVisible(false);
+    stripHidden.push_back(clock_.Milliseconds());
+  }
+  uint32_t GetColorActivado(uint32_t color) override { return color ^ 0x303030; }
+  bool GetSpotifySong(std::string& title, int16_t& state) override { return Ask("spotify", spotify, title, state); }
+  bool GetWinampSong(std::string& title, int16_t& state) override { return Ask("winamp", winamp, title, state); }
+  bool GetGenericPlayerTitle(std::string& title, int16_t& state) override {
+    return Ask("generic", generic, title, state);
+  }
+  void UnloadASCIILibrary() override { unloads.push_back(clock_.Milliseconds()); }
+  void UpdateAutoWallpaper(bool onOpen, bool onExit) override {
+    wallpapers.push_back({clock_.Milliseconds(), onOpen && !onExit});
+  }
+
+  std::array<int16_t, 2> current{-1, -1};
+  std::array<PictureCache, 6> slots;
+  bool firstListShown = true;
+  bool zoomMode = false;
+  bool autohide = false;
+  std::optional<Player> spotify, winamp, generic;
+
+  std::vector<Shown> shows;
+  std::vector<core::WindowHandle> stored;
+  int broughtToFront = 0;
+  std::vector<std::string> asked;
+  std::vector<int64_t> stripShown, stripHidden, unloads;
+  std::vector<std::pair<int64_t, bool>> wallpapers;  // when, and whether asked on an open only
+
+ private:
+  bool Ask(const char* name, const std::optional<Player>& player, std::string& title, int16_t& state) {
+    asked.push_back(name);
+    title = player ? player->title : "";
+    state = player ? player->state : -1;
+    return player.has_value();
+  }
+
+  const platform::Clock& clock_;
+  frmResources& resources_;
+  frmFakeMain& main_;
+};
+
+class FakeOpener : public core::OpenerHooks {
+ public:
+  explicit FakeOpener(const platform::Clock& clock) : clock_(clock) {}
+  int MainPointer() override { return pointer; }
+  void SetMainPointer(int p) override { pointer = p; }
+  void StartViewingList(int16_t startPage, bool skipReadAhead) override {
+    started.push_back({startPage, clock_.Milliseconds()});
+    EXPECT_FALSE(skipReadAhead);
+  }
+  int pointer = tk::vbHourglass;
+  std::vector<std::pair<int16_t, int64_t>> started;  // start page, when
+
+ private:
+  const platform::Clock& clock_;
+};
+
+class FakeCore : public core::CoreHooks {
+ public:
+  core::WindowHandle MainWindow() override { return 4242; }
+};
+
+// Every page file loads as a small picture.
+class AnyPageLoads : public imaging::ImagingHooks {
+ public:
+  bool LoadPageImage(tk::PictureBox& target, const std::string& pageName, const std::string&, bool, int32_t, bool, bool,
+                     bool) override {
+    if (!fs::exists(pageName)) return false;
+    tk::Bitmap32 page;
+    page.Allocate(2, 3);
+    target.SetPicture(tk::MakePicture(page));
+    return true;
+  }
+};
+
+class ProgramTimers : public uitest::TimerTest {
+ protected:
+  // A folder of page files named 1.jpg to n.jpg, and the page list of them.
+  std::vector<std::string> MakePages(int count) {
+    const std::string folder = pmtest::FreshFolder("pages");
+    std::vector<std::string> pages;
+    for (int i = 1; i <= count; ++i) {
+      pages.push_back(folder + "/" + std::to_string(i) + ".jpg");
+      pmtest::WriteFile(pages.back(), "page " + std::to_string(i));
+    }
+    SetPageList(pages);
+    return pages;
+  }
+  static void SetPageList(const std::vector<std::string>& pages) {
+    FileList().Clear();
+    for (const std::string& page : pages) FileList().AddItem(page, -1);
+  }
+  // The next multiple of `period` after now, when a timer started at 0 ticks again.
+  int64_t NextTick(int64_t period) const { return (Now() / period + 1) * period; }
+
+  frmFakeMain& main = tk::FormOf<frmFakeMain>();
+  FakeTimerHooks hooks{clock, resources, main};
+  ui::ScopedTimerHooks useHooks{hooks};
+  FakeOpener opener{clock};
+  core::ScopedOpenerHooks useOpener{opener};
+  FakeCore coreHooks;
+  core::ScopedCoreHooks useCore{coreHooks};
+};
+
+TEST_F(ProgramTimers, QueuedImageTickShowsWhatWasQueued) {
+  struct Case {
+    const char* name;
+    std::array<int16_t, 2> shown;
+    bool adding;
+    int queuedPath;  // the page whose path is queued, 0 for none
+    int16_t queuedPage;
+    bool firstListShown, folderPending;
+    std::string show;  // "page: flags", "" for none
+    int16_t started;   // the page the new list starts at, 0 for none
+  };
+  const Case cases[] = {
+      {"images added while pages 3 and 4 show", {3, 4}, true, 0, 0, true, false, "5: focus reload noahead transition"},
+      {"images added while page 3 shows alone", {3, -1}, true, 0, 0, true, false, "4: focus reload noahead transition"},
+      {"the first queued image is in the list", {1, -1}, false, 2, 6, true, false, "2: focus noahead transition"},
+      {"the queued page", {1, -1}, false, 0, 6, true, false, "6: focus reload noahead transition"},
+      {"the queued page lies past the list", {1, -1}, false, 0, 7, true, false, ""},
+      {"no list shown since the start", {-1, -1}, false, 0, 6, false, false, "", 1},
+      {"the list was replaced", {1, -1}, false, 0, 6, true, true, "", 1},
+  };
+  const std::vector<std::string> pages = MakePages(6);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hooks.shows.clear();
+    hooks.broughtToFront = 0;
+    opener.started.clear();
+    opener.pointer = tk::vbHourglass;
+    hooks.current = c.shown;
+    hooks.firstListShown = c.firstListShown;
+    modMainStart::AddingToList = c.adding;
+    modMainStart::QueuedOpenPath = c.queuedPath > 0 ? pages[static_cast<size_t>(c.queuedPath - 1)] : "";
+    modMainStart::QueuedOpenPage = c.queuedPage;
+    modMainStart::FolderOpenPending = c.folderPending;
+    modMainStart::OpenedFromExplorer = true;
+    resources.TimerCursorNull.SetEnabled(false);
+    resources.timerVerImagEncoladas.SetEnabled(true);
+
+    resources.timerVerImagEncoladas_Timer();
+    std::vector<std::string> shows;
+    for (const auto& shown : hooks.shows) shows.push_back(std::to_string(shown.page) + ": " + shown.flags);
+    EXPECT_EQ(shows, c.show.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.show});
+    std::vector<int16_t> started;
+    for (const auto& [page, at] : opener.started) started.push_back(page);
+    EXPECT_EQ(started, c.started > 0 ? std::vector<int16_t>{c.started} : std::vector<int16_t>{});
+    EXPECT_FALSE(resources.timerVerImagEncoladas.Enabled());
+    EXPECT_EQ(modMainStart::QueuedOpenPath, "");
+    EXPECT_EQ(opener.pointer, tk::vbArrow);
+    EXPECT_TRUE(resources.TimerCursorNull.Enabled());
+    EXPECT_EQ(hooks.broughtToFront, 1);
+    EXPECT_FALSE(modMainStart::OpenedFromExplorer);
+    EXPECT_FALSE(modMainStart::FolderOpenPending);
+  }
+}
+
+TEST_F(ProgramTimers, ImagesHandedOverWithin300msGiveOneTick300msAfterTheLast) {
+  const std::string folder = pmtest::FreshFolder("handed");
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) pmtest::WriteFile(folder + "/" + name, "x");
+  struct Case {
+    const char* name;
+    std::vector<std::string> list;
+    const char* first;  // the first image handed over
+    int16_t shown;      // shown from the list, or
+    int16_t started;    // its folder's list started at this page
+  };
+  const Case cases[] = {
+      {"the first image is in the list", {folder + "/a.jpg", folder + "/b.jpg"}, "b.jpg", 2, 0},
+      {"its folder opens at it", {"/elsewhere/x.jpg"}, "c.jpg", 0, 3},
+      {"names are compared with their case", {folder + "/B.jpg"}, "b.jpg", 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetPageList(c.list);
+    hooks.shows.clear();
+    opener.started.clear();
+    modMainStart::QueuedOpenPath.clear();
+    modMainStart::FolderOpenPending = false;
+    // As the path opener queues a batch: the first path, and a fresh 300-ms interval each time.
+    const int64_t start = Now();
+    for (const char* name : {c.first, "a.jpg", "c.jpg"}) {
+      if (modMainStart::QueuedOpenPath.empty()) modMainStart::QueuedOpenPath = folder + "/" + name;
+      resources.timerVerImagEncoladas.SetEnabled(false);
+      resources.timerVerImagEncoladas.SetInterval(300);
+      resources.timerVerImagEncoladas.SetEnabled(true);
+      Pass(100);
+    }
+    PassUntil(start + 499);
+    EXPECT_TRUE(hooks.shows.empty());
+    EXPECT_TRUE(opener.started.empty());
+    Pass(2000);
+    if (c.shown > 0) {
+      ASSERT_EQ(hooks.shows.size(), 1u);
+      EXPECT_EQ(hooks.shows[0].page, c.shown);
+      EXPECT_EQ(hooks.shows[0].at, start + 500);
+      EXPECT_TRUE(opener.started.empty());
+    } else {
+      ASSERT_EQ(opener.started.size(), 1u);
+      EXPECT_EQ(opener.started[0], std::make_pair(c.started, start + 500));
+      EXPECT_EQ(FileList().ListCount(), 3);
+      EXPECT_EQ(FileList().List(0), folder + "/a.jpg");
+      EXPECT_TRUE(hooks.shows.empty());
+    }
+  }
+}
+
+TEST_F(ProgramTimers, AChangedPageFileIsShownAgainWhenOnScreenAndOnlyDroppedOtherwise) {
+  struct Case {
+    const char* name;
+    int16_t openMode;
+    std::array<int16_t, 2> shown;
+    std::vector<int16_t> rewritten;  // written 1 microsecond after the time the slot recorded
+    std::vector<int16_t> removed;
+    std::set<int16_t> dropped;  // pages whose slot was reset
+    bool shownAgain;            // the first shown page, 1 s after the reset
+  };
+  const Case cases[] = {
+      {"the shown page", 1, {3, -1}, {3}, {}, {3}, true},
+      {"the second page of the pair", 1, {3, 4}, {4}, {}, {4}, true},
+      {"a cached page that is not shown", 1, {3, -1}, {5}, {}, {5}, false},
+      {"a page touched to the time it had", 1, {3, -1}, {}, {}, {}, false},
+      {"pages of an archive", 2, {3, -1}, {3}, {}, {}, false},
+      {"a page file gone ends the tick", 1, {3, -1}, {1, 4}, {2}, {1}, false},
+  };
+  AnyPageLoads loader;
+  imaging::ScopedImagingHooks useLoader(loader);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> pages = MakePages(6);
+    modMainStart::OpenMode = 1;
+    for (int16_t i = 0; i < 6; ++i) {
+      hooks.slots[static_cast<size_t>(i)].Init(static_cast<int16_t>(i + 1));
+      ASSERT_TRUE(hooks.slots[static_cast<size_t>(i)].LoadPct(static_cast<int16_t>(i + 1), FileList(), false,
+                                                              PageRotation::None));
+    }
+    modMainStart::OpenMode = c.openMode;
+    hooks.current = c.shown;
+    hooks.shows.clear();
+    PassUntil(NextTick(500));  // just after a tick of the watcher
+    const int64_t changed = Now();
+    for (int16_t page = 1; page <= 6; ++page) {
+      const std::string& file = pages[static_cast<size_t>(page - 1)];
+      const auto recorded = fs::last_write_time(file);
+      const bool rewritten = std::count(c.rewritten.begin(), c.rewritten.end(), page) > 0;
+      fs::last_write_time(file, rewritten ? recorded + std::chrono::microseconds(1) : recorded);
+    }
+    for (int16_t page : c.removed) fs::remove(pages[static_cast<size_t>(page - 1)]);
+
+    Pass(3000);
+    std::set<int16_t> dropped;
+    for (int16_t i = 0; i < 6; ++i) {
+      if (hooks.slots[static_cast<size_t>(i)].mPagNumber == -1) dropped.insert(static_cast<int16_t>(i + 1));
+    }
+    EXPECT_EQ(dropped, c.dropped);
+    if (c.shownAgain) {
+      ASSERT_EQ(hooks.shows.size(), 1u);
+      EXPECT_EQ(hooks.shows[0].page, c.shown[0]);
+      EXPECT_EQ(hooks.shows[0].flags, "reload scroll noahead");
+      EXPECT_EQ(hooks.shows[0].at, changed + 500 + 1000);
+      // The page is shown from its new file: its slot was dropped before.
+      for (int16_t page : c.dropped) EXPECT_EQ(hooks.shows[0].cachedThen.count(page), 0u) << page;
+    } else {
+      EXPECT_TRUE(hooks.shows.empty());
+    }
+  }
+}
+
+TEST_F(ProgramTimers, TheAsciiLibraryIsFreedSixtySecondsAfterTheViewWasSwitchedOff) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int64_t, bool>> switches;  // when, and the view on afterwards
+    std::vector<int64_t> freed;
+  };
+  const Case cases[] = {
+      {"left off", {{0, false}}, {60001}},
+      {"switched on again within 60 s", {{0, false}, {40000, true}}, {}},
+      {"switched off again later", {{0, false}, {40000, true}, {100000, false}}, {160001}},
+      {"switched off twice", {{0, false}, {30500, false}}, {90501}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hooks.unloads.clear();
+    const int64_t start = Now();
+    for (const auto& [at, viewOn] : c.switches) {
+      PassUntil(start + at);
+      if (viewOn) {
+        resources.tmrUnloadASCII.SetEnabled(false);
+      } else {
+        resources.tmrUnloadASCII.SetInterval(1);
+        resources.tmrUnloadASCII.SetEnabled(true);
+      }
+    }
+    PassUntil(start + 300000);
+    std::vector<int64_t> freed;
+    for (int64_t at : hooks.unloads) freed.push_back(at - start);
+    EXPECT_EQ(freed, c.freed);
+    EXPECT_FALSE(resources.tmrUnloadASCII.Enabled());
+  }
+}
+
+TEST_F(ProgramTimers, MusicPollLightsTheButtonsOfTheFirstPlayerThatAnswers) {
+  constexpr uint32_t kPlain = 0xC0C0C0, kLit = kPlain ^ 0x303030, kOther = 0x123456;
+  struct Case {
+    const char* name;
+    std::optional<Player> spotify, winamp, generic;
+    std::vector<std::string> asked;
+    int interval;
+    uint32_t play, pause;
+  };
+  const Case cases[] = {
+      {"no player", {}, {}, {}, {"spotify", "winamp", "generic"}, 1500, kPlain, kPlain},
+      {"a paused player", {}, {}, Player{"Song", 2}, {"spotify", "winamp", "generic"}, 700, kPlain, kLit},
+      {"Spotify playing", Player{"Tune", 0}, {}, Player{"Other", 2}, {"spotify"}, 700, kLit, kPlain},
+      {"Winamp stopped", {}, Player{"Track", 1}, {}, {"spotify", "winamp"}, 700, kPlain, kPlain},
+  };
+  main.CmdWinampFw.SetBackColor(kPlain);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hooks.spotify = c.spotify;
+    hooks.winamp = c.winamp;
+    hooks.generic = c.generic;
+    hooks.asked.clear();
+    main.CmdWinampPlay.SetBackColor(kOther);
+    main.CmdWinampPause.SetBackColor(kOther);
+    resources.tmrWinampCaption.SetInterval(700);
+    Restart(resources.tmrWinampCaption);
+    Pass(700);
+    EXPECT_EQ(hooks.asked, c.asked);
+    EXPECT_EQ(resources.tmrWinampCaption.Interval(), c.interval);
+    EXPECT_EQ(main.CmdWinampPlay.BackColor(), c.play);
+    EXPECT_EQ(main.CmdWinampPause.BackColor(), c.pause);
+    const std::optional<Player>& found = c.spotify ? c.spotify : c.winamp ? c.winamp : c.generic;
+    EXPECT_EQ(main.LblWinamptitulo.Caption(), found ? found->title : "");
+    // From now on it asks at its new interval.
+    hooks.asked.clear();
+    Pass(c.interval * 2);
+    EXPECT_EQ(hooks.asked.size(), c.asked.size() * 2);
+    resources.tmrWinampCaption.SetEnabled(false);
+  }
+}
+
+TEST_F(ProgramTimers, TheAutoHidingStripShowsOnEachChangeAndHides3200msAfterTheLast) {
+  struct Case {
+    const char* name;
+    bool autohide;
+    std::vector<int64_t> shown, hidden;
+  };
+  const Case cases[] = {
+      {"auto-hide on events", true, {700, 2100}, {5300}},
+      {"always visible", false, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hooks.autohide = c.autohide;
+    hooks.spotify = Player{"First", 0};
+    hooks.stripShown.clear();
+    hooks.stripHidden.clear();
+    main.pctWinamp.SetVisible(!c.autohide);
+    main.LblWinamptitulo.SetCaption("");
+    const int64_t start = Now();
+    resources.tmrWinampCaption.SetInterval(700);
+    Restart(resources.tmrWinampCaption);
+    PassUntil(start + 2000);
+    hooks.spotify = Player{"Second", 0};
+    PassUntil(start + 10000);
+    resources.tmrWinampCaption.SetEnabled(false);
+    std::vector<int64_t> shown, hidden;
+    for (int64_t at : hooks.stripShown) shown.push_back(at - start);
+    for (int64_t at : hooks.stripHidden) hidden.push_back(at - start);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(hidden, c.hidden);
+    EXPECT_EQ(main.pctWinamp.Visible(), !c.autohide);
+  }
+}
+
+TEST_F(ProgramTimers, ThePointerHidesTwoSecondsAfterTheHiderStartsUnlessZoomingOrDragging) {
+  const tk::CursorRef hidden = resources.ImageCursorNull.MouseIcon();
+  const tk::CursorRef open = resources.ImageHandCursor2.MouseIcon();
+  const tk::CursorRef closed = resources.ImageHandCursor3.MouseIcon();
+  struct Case {
+    const char* name;
+    bool zoomMode;
+    int pointer;
+    tk::CursorRef icon;
+    bool hides;
+  };
+  const Case cases[] = {
+      {"the default pointer", false, tk::vbDefault, nullptr, true},
+      {"the open hand", false, tk::vbCustom, open, true},
+      {"the closed hand of a page being dragged", false, tk::vbCustom, closed, false},
+      {"zoom mode", true, tk::vbDefault, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hooks.zoomMode = c.zoomMode;
+    main.ImageVisible.SetMousePointer(c.pointer);
+    main.ImageVisible.SetMouseIcon(c.icon);
+    main.pctImageVisible.SetMousePointer(tk::vbCustom);
+    main.pctImageVisible.SetMouseIcon(hidden);
+    const int64_t start = Now();
+    resources.TimerCursorNull.SetEnabled(true);
+    PassUntil(start + 1999);
+    EXPECT_EQ(main.ImageVisible.MousePointer(), c.pointer);
+    Pass(1);
+    EXPECT_FALSE(resources.TimerCursorNull.Enabled());
+    EXPECT_EQ(main.ImageVisible.MousePointer(), c.hides ? tk::vbCustom : c.pointer);
+    EXPECT_EQ(main.ImageVisible.MouseIcon(), c.hides ? hidden : c.icon);
+    // The viewport follows the page.
+    EXPECT_EQ(main.pctImageVisible.MousePointer(), c.hides ? tk::vbCustom : tk::vbDefault);
+    if (c.hides) {
+      EXPECT_EQ(main.pctImageVisible.MouseIcon(), hidden);
+    }
+  }
+}
+
+TEST_F(ProgramTimers, DesktopCoverFollowsTheLoadAndEveryNewPageList) {
+  PassUntil(10000);
+  Restart(resources.tmrUpdateDesktopCover);  // as a new page list does
+  PassUntil(30000);
+  EXPECT_EQ(hooks.wallpapers, (std::vector<std::pair<int64_t, bool>>{{4000, true}, {14000, true}}));
+}
+
+TEST_F(ProgramTimers, ThePageNumberHides1500msAfterAPage) {
+  main.pctNumeroImagen.SetVisible(true);
+  const int64_t start = Now();
+  Restart(resources.timerAutoHidePagFullSc);  // as each page shown does
+  PassUntil(start + 1499);
+  EXPECT_TRUE(main.pctNumeroImagen.Visible());
+  Pass(1);
+  EXPECT_FALSE(main.pctNumeroImagen.Visible());
+}
+
+TEST_F(ProgramTimers, TheReceiverIsStoredAgainOnlyWhileThisWindowIsTheReceiver) {
+  PassUntil(4999);
+  EXPECT_TRUE(hooks.stored.empty());
+  modMainStart::HandleRegistered = true;
+  PassUntil(9000);
+  EXPECT_EQ(hooks.stored, (std::vector<core::WindowHandle>{4242, 4242}));
+}
+
+TEST_F(ProgramTimers, OneShotTimersSwitchThemselvesOff) {
+  for (tk::TimerControl* timer :
+       {&resources.timerVerImagEncoladas, &resources.TimerCursorNull, &resources.timerAutoHidePagFullSc,
+        &resources.tmrListActions, &resources.tmrUpdateDesktopCover, &resources.tmrShowTitle}) {
+    SCOPED_TRACE(timer->Name());
+    const int64_t start = Now();
+    Restart(*timer);
+    PassUntil(start + timer->Interval() - 1);
+    EXPECT_TRUE(timer->Enabled());
+    Pass(1);
+    EXPECT_FALSE(timer->Enabled());
+  }
+}
+
+}  // namespace
