@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ShownFormsTest.h"
 #include "SurfaceTesting.h"
 #include "platform/surface/TextMetrics.h"
 #include "platform/toolkit/Toolkit.h"
@@ -17,7 +18,7 @@ namespace {
 
 // A screen of 192 dpi, with Qt asked to scale everything by 2 as a user's desktop may. The program
 // works in device pixels all the same: the dpi sets the twips per pixel and the fonts.
-class HighDpiTest : public testing::Test {
+class HighDpiTest : public ShownFormsTest {
  protected:
   static void SetUpTestSuite() {
     static const std::string platform =
@@ -30,14 +31,6 @@ class HighDpiTest : public testing::Test {
     // Kept to the end of the process, as the widgets' statics expect.
     static QApplication* app = tk::qt::OpenDisplay(argc, argv).release();
     ASSERT_NE(app, nullptr);
-  }
-  ~HighDpiTest() override {
-    tk::DestroyAllForms();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-  static QWidget* WidgetOf(const tk::Control& control) {
-    auto* peer = dynamic_cast<tk::qt::WidgetPeer*>(control.GetPeer());
-    return peer != nullptr ? peer->Widget() : nullptr;
   }
 };
 

@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QFontInfo>
 #include <QPaintEvent>
 #include <QWidget>
 
+#include "ShownFormsTest.h"
 #include "SurfaceTesting.h"
 #include "SurfacesDemo.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Text.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/toolkit/qt/QtPeers.h"
+#include "support/QtApplication.h"
 
 namespace surftest {
 namespace {
@@ -18,22 +19,9 @@ namespace {
 using tk::Bitmap32;
 
 // With a display backend (offscreen in the test run): fonts, and boxes on screen.
-class SurfacesQtTest : public testing::Test {
+class SurfacesQtTest : public ShownFormsTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "surfaces_qt_tests";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-  }
-  ~SurfacesQtTest() override {
-    tk::DestroyAllForms();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-  static QWidget* WidgetOf(const tk::Control& control) {
-    auto* peer = dynamic_cast<tk::qt::WidgetPeer*>(control.GetPeer());
-    return peer != nullptr ? peer->Widget() : nullptr;
-  }
+  static void SetUpTestSuite() { pmtest::EnsureQtApplication(); }
   static tk::FontSpec Font(const char* name, double size) {
     tk::FontSpec font;
     font.Name = name;
