@@ -28,6 +28,7 @@
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "mainwindow/frmMain.h"
+#include "platform/qt/QtConvert.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/PictureBox.h"
 #include "platform/toolkit/qt/QtPeers.h"
@@ -151,9 +152,7 @@ void BM_QtScaledPeer(benchmark::State& state) {
     state.SkipWithError("page 1 was not decoded");
     return;
   }
-  const QImage page = QImage(reinterpret_cast<const uchar*>(decoded->pixels.data()), decoded->width, decoded->height,
-                             QImage::Format_RGB32)
-                          .copy();
+  const QImage page = tk::qt::ToQImage(*decoded);
   QImage screen(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
   for (auto _ : state) {
     QPainter painter(&screen);

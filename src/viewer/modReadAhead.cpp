@@ -143,7 +143,8 @@ void Plan();
 void ShowRenumberedPages() {
   const std::array<int16_t, 2>& shown = modMainStart::CurrentPage;
   if (shown[0] == -1) return;
-  if (frmMain* main = mainwindow::LoadedMainWindow()) main->SetFrmMainCaption(PageNameCaption, false, shown[0], shown[1]);
+  if (frmMain* main = mainwindow::LoadedMainWindow())
+    main->SetFrmMainCaption(PageNameCaption, false, shown[0], shown[1]);
   CurrentViewerHooks().SelectPagesInListFP(shown[0], shown[1]);
 }
 

@@ -40,7 +40,8 @@ extern bool ZoomBusy;
 // The name part of the caption the page engine last built for the shown page(s).
 extern std::string PageNameCaption;
 // The scroll position of the page left by the last step forward, as fractions Value / Max of the
-// main window's bars: (vertical, horizontal). A show that restores the scroll starts there.
+// main window's bars: (vertical, horizontal), 0 top or left to 1 bottom or right. A show that
+// restores the scroll (going back one page) starts there.
 extern std::array<double, 2> SavedScrollPos;
 // A page is being shown (re-entrancy guard of page display).
 extern bool ShowingPage;

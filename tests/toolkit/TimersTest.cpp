@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ToolkitFixture.h"
+#include "platform/WorkPool.h"
 
 namespace tktest {
 namespace {
@@ -155,6 +156,16 @@ TEST_F(TimersTest, DeferredCallsRunAtTheNextTurnOnePostingAtATime) {
   tk::DoEvents();
   tk::DoEvents();
   EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+}
+
+// Without a display, the results of finished background jobs are installed when events run.
+TEST_F(TimersTest, DoEventsInstallsWhatFinishedBackgroundJobsGaveBack) {
+  platform::BackgroundJobs().Post(
+      [](std::stop_token) -> platform::Completion { return [] { Log().push_back("installed"); }; });
+  platform::BackgroundJobs().WaitIdle();
+  EXPECT_EQ(Joined(), "");
+  tk::DoEvents();
+  EXPECT_EQ(Joined(), "installed");
 }
 
 TEST_F(TimersTest, TimerCountsSecondsSinceLocalMidnight) {

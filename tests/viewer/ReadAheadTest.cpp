@@ -131,7 +131,7 @@ TEST_F(ReadAheadTest, ArchivePagesAreExtractedOneATurnEachReadBeforeTheNext) {
   for (const PictureCache& slot : viewer::PageCacheSlots) {
     if (slot.mPagNumber == -1) continue;
     SCOPED_TRACE(slot.mPagNumber);
-    EXPECT_EQ(slot.mPictureData->Picture()->height, 11 * slot.mPagNumber);
+    EXPECT_EQ(slot.mPictureData->Picture()->Height(), 11 * slot.mPagNumber);
   }
   EXPECT_EQ(HeldPages(), (std::set<int>{1, 2, 3}));
 }

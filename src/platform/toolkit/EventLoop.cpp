@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/Clock.h"
+#include "platform/WorkPool.h"
 #include "platform/toolkit/Backend.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/FormsInternal.h"
@@ -43,6 +44,7 @@ void DoEvents() {
     backend->ProcessEvents();
   else
     RunDeferredCalls();
+  platform::DeliverBackgroundCompletions();
   detail::FireDueTimers();
   detail::CollectDeadForms();
 }

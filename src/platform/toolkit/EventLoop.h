@@ -6,7 +6,8 @@
 // The event loop as the program's code sees it.
 namespace tk {
 
-// Lets pending events run once: window events, due timers, deferred work. Handlers may run nested.
+// Lets pending events run once: window events, the results of finished background jobs, due timers,
+// deferred work. Handlers may run nested.
 void DoEvents();
 
 // Runs `call` on this thread at a later turn of the event loop (the program's loop or DoEvents). A
