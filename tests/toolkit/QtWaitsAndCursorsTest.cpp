@@ -4,10 +4,10 @@
 #include <QCursor>
 #include <QTimer>
 #include <QWidget>
-#include <functional>
 #include <vector>
 
 #include "DemoForm.h"
+#include "ToolkitFixture.h"
 #include "platform/toolkit/qt/QtPeers.h"
 #include "support/QtApplication.h"
 
@@ -75,13 +75,7 @@ TEST_F(QtWaitsAndCursorsTest, AWaitForEventsEndsAtItsBoundAndHandlesWhatArrives)
 
 TEST_F(QtWaitsAndCursorsTest, DeferredCallsRunOnePostingPerPassOfTheLoop) {
   std::vector<int> ran;
-  std::function<void(int)> post = [&](int piece) {
-    tk::PostDeferred([&, piece] {
-      ran.push_back(piece);
-      if (piece < 3) post(piece + 1);
-    });
-  };
-  post(1);
+  PostDeferredChain(ran, 1, 3);
   tk::DoEvents();
   EXPECT_EQ(ran, std::vector<int>{1});
   tk::DoEvents();

@@ -139,13 +139,7 @@ TEST_F(TimersTest, UnloadingTheFormStopsItsTimers) {
 // Work split into deferred calls lets the events between the pieces run.
 TEST_F(TimersTest, DeferredCallsRunAtTheNextTurnOnePostingAtATime) {
   std::vector<int> ran;
-  std::function<void(int)> post = [&](int piece) {
-    tk::PostDeferred([&, piece] {
-      ran.push_back(piece);
-      if (piece < 3) post(piece + 1);
-    });
-  };
-  post(1);
+  PostDeferredChain(ran, 1, 3);
   EXPECT_TRUE(ran.empty());
   tk::DoEvents();
   EXPECT_EQ(ran, std::vector<int>{1});
