@@ -10,6 +10,7 @@ std::array<double, 2> FitWidthZoom;
 std::array<double, 2> FitBothZoom;
 std::array<tk::PictureBox*, 2> ShownPictures;
 std::array<PageRotation, 2> CurrentPageRotation;
+std::array<double, 2> SavedScrollPos;
 bool ZoomBusy;
 std::string CaptionNameText;
 bool ShowingPage;
@@ -29,6 +30,7 @@ void ResetViewerState() {
   ForgetFitZooms();
   ShownPictures = {nullptr, nullptr};
   CurrentPageRotation = {PageRotation::None, PageRotation::None};
+  SavedScrollPos = {0, 0};
   ZoomBusy = false;
   CaptionNameText.clear();
   ShowingPage = false;

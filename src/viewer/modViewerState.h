@@ -35,6 +35,9 @@ void ForgetFitZooms();
 extern std::array<tk::PictureBox*, 2> ShownPictures;
 // How the shown pages are turned; both pages of a pair share the first page's turn.
 extern std::array<PageRotation, 2> CurrentPageRotation;
+// The scroll bars' positions as fractions of their ranges (vertical, horizontal), saved by page
+// display for a show that restores them.
+extern std::array<double, 2> SavedScrollPos;
 // A layout runs; whoever started it clears the flag when the page is shown.
 extern bool ZoomBusy;
 // The name part of the caption the page engine last built for the shown page(s).
