@@ -279,12 +279,24 @@ TEST_F(ComposePagesTest, APictureOfAPairEnlargesTheSmallerPageAndFollowsTheTurnA
   EXPECT_EQ(Sheet().Picture(), Page(0).Picture());
 }
 
-TEST_F(ComposePagesTest, TheBorderBandAndInsetFollowTheMarginSettingAndTheOpenDocument) {
-  platform::TintrelLibrary recording(platform::TintrelLibrary::kFileName, FolderOf(TINTREL_RECORDING_LIBRARY));
-  platform::ScopedTintrel useRecording(recording);
-  platform::SharedLibrary same(platform::TintrelLibrary::kFileName, FolderOf(TINTREL_RECORDING_LIBRARY));
-  auto* calls = reinterpret_cast<TintrelCalls* (*)()>(same.Symbol("tintrelrec_Calls"));
-  ASSERT_NE(calls, nullptr) << same.Problem();
+// The recording stand-in in force; Seen() is what it was given last.
+class ComposeRecordedTest : public ComposePagesTest {
+ protected:
+  ComposeRecordedTest()
+      : recording(platform::TintrelLibrary::kFileName, FolderOf(TINTREL_RECORDING_LIBRARY)),
+        useRecording(recording),
+        same(platform::TintrelLibrary::kFileName, FolderOf(TINTREL_RECORDING_LIBRARY)),
+        calls(reinterpret_cast<TintrelCalls* (*)()>(same.Symbol("tintrelrec_Calls"))) {}
+  void SetUp() override { ASSERT_NE(calls, nullptr) << same.Problem(); }
+  const TintrelCalls& Seen() { return *calls(); }
+
+  platform::TintrelLibrary recording;
+  platform::ScopedTintrel useRecording;
+  platform::SharedLibrary same;  // the same loaded library, for its record
+  TintrelCalls* (*calls)();
+};
+
+TEST_F(ComposeRecordedTest, TheBorderBandAndInsetFollowTheMarginSettingAndTheOpenDocument) {
   GiveSolid(Page(0), 30, 40, kRed);
   struct Case {
     const char* name;
@@ -306,7 +318,7 @@ TEST_F(ComposePagesTest, TheBorderBandAndInsetFollowTheMarginSettingAndTheOpenDo
     modMainStart::OpenMode = c.openMode;
     modMainStart::FileList().SetTag(c.container);
     EXPECT_EQ(viewer::GetAverageBackColour(Page(0)), static_cast<uint32_t>(kRecordedBackColour));
-    const TintrelCalls& seen = *calls();
+    const TintrelCalls& seen = Seen();
     EXPECT_EQ(seen.averageGuard, TINTREL_GUARD);
     EXPECT_EQ(seen.band, c.reduced ? 0 : 0.01);
     EXPECT_EQ(seen.inset, c.reduced ? 0.0001 : 0.008);
@@ -316,12 +328,7 @@ TEST_F(ComposePagesTest, TheBorderBandAndInsetFollowTheMarginSettingAndTheOpenDo
   }
 }
 
-TEST_F(ComposePagesTest, TheShadowsPlaceDirectionStrengthAndReachGoToTheLibrary) {
-  platform::TintrelLibrary recording(platform::TintrelLibrary::kFileName, FolderOf(TINTREL_RECORDING_LIBRARY));
-  platform::ScopedTintrel useRecording(recording);
-  platform::SharedLibrary same(platform::TintrelLibrary::kFileName, FolderOf(TINTREL_RECORDING_LIBRARY));
-  auto* calls = reinterpret_cast<TintrelCalls* (*)()>(same.Symbol("tintrelrec_Calls"));
-  ASSERT_NE(calls, nullptr) << same.Problem();
+TEST_F(ComposeRecordedTest, TheShadowsPlaceDirectionStrengthAndReachGoToTheLibrary) {
   GiveSolid(Page(0), 1000, 10, kRed);
   GiveSolid(Page(1), 1000, 10, kBlue);
   main->menudoublepagShadow.SetChecked(true);
@@ -343,7 +350,7 @@ TEST_F(ComposePagesTest, TheShadowsPlaceDirectionStrengthAndReachGoToTheLibrary)
     main->mnuReduceMargin.SetChecked(c.reduceMargin);
     tk::PictureBox& sheet = Sheet();
     viewer::ComposePages(true, Pages(), sheet, 1, 1, 1, 1, true);
-    const TintrelCalls& seen = *calls();
+    const TintrelCalls& seen = Seen();
     EXPECT_EQ(seen.shadowWidth, sheet.ClientWidthPixels());
     EXPECT_EQ(seen.shadowHeight, sheet.ClientHeightPixels());
     EXPECT_EQ(seen.position, c.position);
