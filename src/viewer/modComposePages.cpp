@@ -189,10 +189,8 @@ void SetAutoBackColour() {
                                : modColourHelpers::SwapRedBlue(first);
   main->SetBackColor(colour);
   main->pctImageVisible.SetVisible(false);
-  for (tk::Control* control :
-       {static_cast<tk::Control*>(&main->pctImageVisible), static_cast<tk::Control*>(&main->ImageVisible),
-        static_cast<tk::Control*>(&main->pctLupa), static_cast<tk::Control*>(&main->ImageLupa)})
-    control->SetBackColor(main->BackColor());
+  for (tk::PictureBox* box : {&main->pctImageVisible, &main->ImageVisible, &main->pctLupa, &main->ImageLupa})
+    box->SetBackColor(main->BackColor());
   main->pctImageVisible.SetVisible(true);
 }
 

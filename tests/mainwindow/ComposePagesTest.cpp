@@ -279,6 +279,18 @@ TEST_F(ComposePagesTest, APictureOfAPairEnlargesTheSmallerPageAndFollowsTheTurnA
   EXPECT_EQ(Sheet().Picture(), Page(0).Picture());
 }
 
+TEST_F(ComposePagesTest, AnEarlierPictureNeverShowsAroundANewPair) {
+  SetSlot(300, "0");
+  GiveSolid(Page(0), 100, 100, kRed);
+  GiveSolid(Page(1), 100, 100, kBlue);
+  viewer::ComposePageImage(true, Pages(), Sheet());
+  ASSERT_EQ(Sheet().Picture()->At(150, 10), kBlue);
+  GiveSolid(Page(1), 100, 50, kWhite);
+  viewer::ComposePageImage(true, Pages(), Sheet());
+  EXPECT_EQ(Sheet().Picture()->At(150, 10), kBack);
+  EXPECT_EQ(Sheet().Picture()->At(150, 50), kWhite);
+}
+
 // The recording stand-in in force; Seen() is what it was given last.
 class ComposeRecordedTest : public ComposePagesTest {
  protected:
