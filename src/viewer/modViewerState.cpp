@@ -10,12 +10,12 @@ std::array<double, 2> FitWidthZoom;
 std::array<double, 2> FitBothZoom;
 std::array<tk::PictureBox*, 2> ShownPictures;
 std::array<PageRotation, 2> CurrentPageRotation;
-std::array<double, 2> SavedScrollPos;
 bool ZoomBusy;
 std::string CaptionNameText;
 bool ShowingPage;
 bool MainHasFocus;
 int32_t MaxControlWidth, MaxControlHeight;
+std::array<double, 2> SavedScrollPos;
 
 void ForgetFitZooms() {
   FitWidthZoom = {kNoFitZoom, kNoFitZoom};
@@ -30,12 +30,12 @@ void ResetViewerState() {
   ForgetFitZooms();
   ShownPictures = {nullptr, nullptr};
   CurrentPageRotation = {PageRotation::None, PageRotation::None};
-  SavedScrollPos = {0, 0};
   ZoomBusy = false;
   CaptionNameText.clear();
   ShowingPage = false;
   MainHasFocus = false;
   MaxControlWidth = MaxControlHeight = 0;
+  SavedScrollPos = {0, 0};
 }
 
 namespace {

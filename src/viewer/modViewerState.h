@@ -35,9 +35,6 @@ void ForgetFitZooms();
 extern std::array<tk::PictureBox*, 2> ShownPictures;
 // How the shown pages are turned; both pages of a pair share the first page's turn.
 extern std::array<PageRotation, 2> CurrentPageRotation;
-// The scroll bars' positions as fractions of their ranges (vertical, horizontal), saved by page
-// display for a show that restores them.
-extern std::array<double, 2> SavedScrollPos;
 // A layout runs; whoever started it clears the flag when the page is shown.
 extern bool ZoomBusy;
 // The name part of the caption the page engine last built for the shown page(s).
@@ -48,6 +45,10 @@ extern bool ShowingPage;
 extern bool MainHasFocus;
 // The largest picture a control takes, in twips, as the main window measured it at load.
 extern int32_t MaxControlWidth, MaxControlHeight;
+
+// The scroll positions (vertical, horizontal) as fractions, 0 top or left to 1 bottom or right,
+// at which the next page shows when the view goes back one page.
+extern std::array<double, 2> SavedScrollPos;
 
 void ResetViewerState();
 
