@@ -131,8 +131,8 @@ void ComposePair(const std::array<tk::PictureBox*, 2>& pages, tk::PictureBox& ta
   const int width = target.ClientWidthPixels(), height = target.ClientHeightPixels();
   if (!WithinComposeCap(width, height)) return;
   if (!setSize && o.gap) gap = GapInTarget(arrangement.stacked ? height : width);
-  // What the pages leave uncovered shows the back colour, never an earlier picture.
-  if (target.Picture()) target.SetPicture(nullptr);
+  // What the pages leave uncovered shows the back colour, never an earlier picture or drawing.
+  target.SetPicture(nullptr);
   tk::Bitmap32& image = target.Image();
   if (image.Empty()) return;
   const PairPlaces places = PlacePair(ScaleOf(first, firstFactor), ScaleOf(second, secondFactor), zx, zy,
