@@ -8,7 +8,7 @@
 #include "imaging/PageRotation.h"
 #include "libs/tintrel/tintrel.h"
 #include "platform/codecs/Codecs.h"
-#include "platform/toolkit/Bitmap.h"
+#include "platform/surface/Surface.h"
 
 class PictureCache;
 

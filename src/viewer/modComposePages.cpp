@@ -78,7 +78,7 @@ const int32_t* PixelsOf(const tk::Bitmap32& image) {
 
 PageScale ScaleOf(tk::PictureBox& page, double factor) {
   const tk::Bitmap32& image = page.Image();
-  return {static_cast<double>(image.width), static_cast<double>(image.height), factor};
+  return {static_cast<double>(image.Width()), static_cast<double>(image.Height()), factor};
 }
 
 PageScale TwipsScaleOf(const tk::PictureBox& page, double factor) {
@@ -88,8 +88,8 @@ PageScale TwipsScaleOf(const tk::PictureBox& page, double factor) {
 void DrawPage(tk::Bitmap32& target, const PagePlace& place, tk::PictureBox& page) {
   const tk::Bitmap32& source = page.Image();
   if (source.Empty()) return;
-  gdi::StretchBltRetrying(target, place.x, place.y, place.width, place.height, source, 0, 0, source.width,
-                          source.height, gdi::HALFTONE);
+  gdi::StretchBltRetrying(target, place.x, place.y, place.width, place.height, source, 0, 0, source.Width(),
+                          source.Height(), gdi::HALFTONE);
 }
 
 // The shaded pixels become the target's picture; without the library the pages stay unshaded.
@@ -97,7 +97,7 @@ void AddSpineShadow(tk::PictureBox& target, double spine, bool stacked, double e
   tk::Bitmap32& image = target.Image();
   if (!HasPixelDepth(image)) return;
   const std::optional<int32_t> result = platform::Tintrel().AddShadow(
-      image.width, image.height, static_cast<int32_t>(modMainStart::RoundHalfToEven(spine)), stacked, kShadowStrength,
+      image.Width(), image.Height(), static_cast<int32_t>(modMainStart::RoundHalfToEven(spine)), stacked, kShadowStrength,
       extent, reinterpret_cast<int32_t*>(image.Row(0)));
   if (result == 1) target.SetPicture(target.ImagePicture());
 }
@@ -106,7 +106,7 @@ void ComposeSingle(tk::PictureBox& page, tk::PictureBox& target) {
   if (!WithinComposeCap(target.ClientWidthPixels(), target.ClientHeightPixels())) return;
   tk::Bitmap32& image = target.Image();
   if (image.Empty()) return;
-  DrawPage(image, {0, 0, image.width, image.height}, page);
+  DrawPage(image, {0, 0, image.Width(), image.Height()}, page);
 }
 
 void ComposePair(const std::array<tk::PictureBox*, 2>& pages, tk::PictureBox& target, double zx, double zy, double f1,
@@ -175,7 +175,7 @@ uint32_t GetAverageBackColour(tk::PictureBox& picture) {
   if (!HasPixelDepth(image)) return 0;
   const bool reduced = MarginsReduced();
   const std::optional<int32_t> colour = platform::Tintrel().AverageBackColour(
-      reduced ? 0 : 0.01, reduced ? 0.0001 : 0.008, kOutlierFactor, image.width, image.height, PixelsOf(image));
+      reduced ? 0 : 0.01, reduced ? 0.0001 : 0.008, kOutlierFactor, image.Width(), image.Height(), PixelsOf(image));
   return colour ? static_cast<uint32_t>(*colour) & 0x00FFFFFFu : 0;
 }
 

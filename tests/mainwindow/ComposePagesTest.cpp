@@ -238,7 +238,7 @@ TEST_F(ComposePagesTest, PagesArePreResizedOnlyWhenTheOptionIsOnAndAPageIsEnlarg
       const tk::PictureRef& resized = resources->PictureAuxResize[i].Picture();
       ASSERT_EQ(resized != nullptr, c.resized) << i;
       if (resized) {
-        EXPECT_EQ(resized->width, 120) << i;
+        EXPECT_EQ(resized->Width(), 120) << i;
       }
     }
     EXPECT_EQ(At(view, side / 2, side / 2), kRed);
@@ -266,8 +266,8 @@ TEST_F(ComposePagesTest, APictureOfAPairEnlargesTheSmallerPageAndFollowsTheTurnA
     viewer::ComposePageImage(true, Pages(), sheet);
     const tk::PictureRef& picture = sheet.Picture();
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->width, clockwise ? 100 : 200);
-    EXPECT_EQ(picture->height, clockwise ? 2000 : 1000);
+    EXPECT_EQ(picture->Width(), clockwise ? 100 : 200);
+    EXPECT_EQ(picture->Height(), clockwise ? 2000 : 1000);
     // Page 2 drawn 100 x 1000: 1.25 times its size.
     const int x = clockwise ? 0 : 100, y = clockwise ? 1000 : 0;
     EXPECT_EQ(picture->At(x, y), kBlue);

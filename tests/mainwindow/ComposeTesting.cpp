@@ -25,11 +25,11 @@ void Give(tk::PictureBox& page, const tk::Bitmap32& picture) {
 }
 
 std::string FirstDifference(const tk::Bitmap32& a, const tk::Bitmap32& b) {
-  if (a.width != b.width || a.height != b.height)
-    return "sizes " + std::to_string(a.width) + "x" + std::to_string(a.height) + " and " + std::to_string(b.width) +
-           "x" + std::to_string(b.height);
-  for (int y = 0; y < a.height; ++y)
-    for (int x = 0; x < a.width; ++x)
+  if (a.Width() != b.Width() || a.Height() != b.Height())
+    return "sizes " + std::to_string(a.Width()) + "x" + std::to_string(a.Height()) + " and " + std::to_string(b.Width()) +
+           "x" + std::to_string(b.Height());
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
       if (a.At(x, y) != b.At(x, y)) return "pixel " + std::to_string(x) + "," + std::to_string(y);
   return "";
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/toolkit/Bitmap.h"
+#include "platform/surface/Surface.h"
 #include "platform/toolkit/PictureBox.h"
 #include "platform/toolkit/Units.h"
 

@@ -17,7 +17,7 @@
 #include "mainwindow/ComposeTesting.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "platform/toolkit/Colors.h"
+#include "platform/surface/Colors.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
@@ -182,8 +182,8 @@ TEST_F(ShowCachedPagesTest, OnlyTheVisiblePartOfTheLeavingPictureIsCopiedWhereIt
     tk::Bitmap32 expected;
     expected.Allocate(Pixels(main->pctImageVisible.Width()), Pixels(main->pctImageVisible.Height()),
                       tk::PixelOfColor(kViewportColour));
-    for (int y = 0; y < expected.height; ++y)
-      for (int x = 0; x < expected.width; ++x)
+    for (int y = 0; y < expected.Height(); ++y)
+      for (int x = 0; x < expected.Width(); ++x)
         if (x >= left && x - left < c.width && y >= top && y - top < c.height)
           expected.Row(y)[x] = leaving.At(x - left, y - top);
     EXPECT_EQ(composetest::FirstDifference(viewHooks.transitionFrame, expected), "");

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/toolkit/Colors.h"
+#include "platform/surface/Colors.h"
 #include "platform/toolkit/TestHost.h"
 
 namespace {
