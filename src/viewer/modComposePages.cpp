@@ -11,6 +11,7 @@
 #include "imaging/modXLibrary.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
+#include "platform/WorkPool.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Stretch.h"
 #include "platform/libraries/TintrelLibrary.h"
@@ -92,13 +93,28 @@ void DrawPage(tk::Bitmap32& target, const PagePlace& place, tk::PictureBox& page
                           source.Height(), gdi::HALFTONE);
 }
 
+// The pixels whose border is sampled: the picture's drawn image, in pixel scale.
+const tk::Bitmap32& PixelsToSample(tk::PictureBox& picture) {
+  picture.SetScaleMode(tk::vbPixels);
+  return picture.Image();
+}
+
+// The border ring's mean colour (0x00RRGGBB), 0 when none; safe on any thread.
+uint32_t BorderColourOf(const tk::Bitmap32& image, bool marginsReduced) {
+  if (!HasPixelDepth(image)) return 0;
+  const std::optional<int32_t> colour =
+      platform::Tintrel().AverageBackColour(marginsReduced ? 0 : 0.01, marginsReduced ? 0.0001 : 0.008, kOutlierFactor,
+                                            image.Width(), image.Height(), PixelsOf(image));
+  return colour ? static_cast<uint32_t>(*colour) & 0x00FFFFFFu : 0;
+}
+
 // The shaded pixels become the target's picture; without the library the pages stay unshaded.
 void AddSpineShadow(tk::PictureBox& target, double spine, bool stacked, double extent) {
   tk::Bitmap32& image = target.Image();
   if (!HasPixelDepth(image)) return;
   const std::optional<int32_t> result = platform::Tintrel().AddShadow(
-      image.Width(), image.Height(), static_cast<int32_t>(modMainStart::RoundHalfToEven(spine)), stacked, kShadowStrength,
-      extent, reinterpret_cast<int32_t*>(image.Row(0)));
+      image.Width(), image.Height(), static_cast<int32_t>(modMainStart::RoundHalfToEven(spine)), stacked,
+      kShadowStrength, extent, reinterpret_cast<int32_t*>(image.Row(0)));
   if (result == 1) target.SetPicture(target.ImagePicture());
 }
 
@@ -170,23 +186,24 @@ class ViewRotationOverride {
 }  // namespace
 
 uint32_t GetAverageBackColour(tk::PictureBox& picture) {
-  picture.SetScaleMode(tk::vbPixels);
-  const tk::Bitmap32& image = picture.Image();
-  if (!HasPixelDepth(image)) return 0;
-  const bool reduced = MarginsReduced();
-  const std::optional<int32_t> colour = platform::Tintrel().AverageBackColour(
-      reduced ? 0 : 0.01, reduced ? 0.0001 : 0.008, kOutlierFactor, image.Width(), image.Height(), PixelsOf(image));
-  return colour ? static_cast<uint32_t>(*colour) & 0x00FFFFFFu : 0;
+  return BorderColourOf(PixelsToSample(picture), MarginsReduced());
 }
 
 void SetAutoBackColour() {
   if (Setting(kAutoBackSlot) == "0" || modMainStart::OpenMode == -1) return;
   frmMain* main = mainwindow::LoadedMainWindow();
   if (main == nullptr || ShownPictures[0] == nullptr) return;
-  const uint32_t first = GetAverageBackColour(*ShownPictures[0]);
   const bool pair = modMainStart::CurrentPage[1] != -1 && main->menuDoublePage.Checked() && ShownPictures[1] != nullptr;
-  const uint32_t colour = pair ? modColourHelpers::AverageColour(first, GetAverageBackColour(*ShownPictures[1]))
-                               : modColourHelpers::SwapRedBlue(first);
+  const bool reduced = MarginsReduced();
+  const std::array<const tk::Bitmap32*, 2> pages{&PixelsToSample(*ShownPictures[0]),
+                                                 pair ? &PixelsToSample(*ShownPictures[1]) : nullptr};
+  // The two borders are sampled at once; only the library runs on the pool.
+  std::array<uint32_t, 2> border{0, 0};
+  platform::ParallelFor(0, pair ? 2 : 1, 2, [&](int first, int last) {
+    for (int i = first; i < last; ++i) border[i] = BorderColourOf(*pages[i], reduced);
+  });
+  const uint32_t colour =
+      pair ? modColourHelpers::AverageColour(border[0], border[1]) : modColourHelpers::SwapRedBlue(border[0]);
   main->SetBackColor(colour);
   main->pctImageVisible.SetVisible(false);
   for (tk::PictureBox* box : {&main->pctImageVisible, &main->ImageVisible, &main->pctLupa, &main->ImageLupa})

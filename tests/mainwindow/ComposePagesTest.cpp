@@ -213,6 +213,8 @@ TEST_F(ComposePagesTest, TheSpineDarkensOnlyWithTheShadowItemAndTheShadedPixelsB
     if (shadow) {
       EXPECT_LT(spine & 0xFF, 0xFFu);
       EXPECT_EQ(view.Picture()->At(99, 50), spine);
+      // One copy of the shaded pixels: the picture and the drawn image share it.
+      EXPECT_TRUE(view.Picture()->SharesPixelsWith(view.Image()));
     }
   }
 }
