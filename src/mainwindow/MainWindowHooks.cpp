@@ -3,6 +3,8 @@
 #include "core/modMainStartState.h"
 #include "mainwindow/StandIns.h"
 #include "mainwindow/frmMain.h"
+#include "manager/modRatingOnLeave.h"
+#include "manager/modSearchCache.h"
 #include "platform/toolkit/Forms.h"
 
 namespace mainwindow {
@@ -75,6 +77,14 @@ void MainWindowOpenerHooks::SetMainCaption(const std::string& caption) {
 
 void MainWindowOpenerHooks::ShowFullNumberLoading() {
   if (frmMain* main = LoadedMainWindow()) main->ShowFullNumberLoading();
+}
+
+void MainWindowOpenerHooks::SavePagePosition() {
+  modSearchCache::SavePagePosition();
+}
+
+void MainWindowOpenerHooks::CheckAskRating() {
+  modRatingOnLeave::CheckAskRating();
 }
 
 tk::Form* MainWindowArchiveHooks::MainWindow() {

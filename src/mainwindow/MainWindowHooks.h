@@ -32,6 +32,9 @@ class MainWindowOpenerHooks : public core::OpenerHooks {
   bool IsFullScreen() override;
   void SetMainCaption(const std::string& caption) override;
   void ShowFullNumberLoading() override;
+  // The comic manager's reading position and rating step.
+  void SavePagePosition() override;
+  void CheckAskRating() override;
 };
 
 class MainWindowArchiveHooks : public containers::ArchiveHooks {
