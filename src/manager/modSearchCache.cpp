@@ -2,6 +2,7 @@
 #include "manager/modSearchCache.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string_view>
 #include <utility>
@@ -47,7 +48,8 @@ using Rating = std::pair<double, int16_t>;
 // Ascending keys, the last line of a repeated key winning, after the dummy (0, 0) at index 0,
 // so the search finds every rating whatever the file's order.
 void SetArrays(std::vector<Rating>& ratings) {
-  std::stable_sort(ratings.begin(), ratings.end(), [](const Rating& a, const Rating& b) { return a.first < b.first; });
+  const auto byKey = [](const Rating& a, const Rating& b) { return a.first < b.first; };
+  if (!std::is_sorted(ratings.begin(), ratings.end(), byKey)) std::stable_sort(ratings.begin(), ratings.end(), byKey);
   RatingKeys.assign(1, 0.0);
   RatingValues.assign(1, 0);
   RatingKeys.reserve(ratings.size() + 1);
@@ -154,7 +156,7 @@ bool WriteRatings() {
   std::vector<std::string> lines;
   lines.reserve(RatingKeys.size());
   for (size_t i = 0; i < RatingKeys.size(); ++i)
-    lines.push_back(modManageCompressFiles::QuickIdText(RatingKeys[i]) + "*" + std::to_string(RatingValues[i]));
+    lines.push_back(KeyText(RatingKeys[i]) + "*" + std::to_string(RatingValues[i]));
   if (!RatingsFile->b_WriteLines(lines, true)) return false;
   state.damagedLines = 0;
   return true;
@@ -177,6 +179,16 @@ void ShowSettingError() {
 
 }  // namespace
 
+std::string KeyText(double quickId) {
+  // Every double below 2^53 is exact; every real quick id is whole and far below it.
+  constexpr double kWholeLimit = 9007199254740992.0;
+  if (std::fabs(quickId) >= kWholeLimit || quickId != std::trunc(quickId))
+    return modManageCompressFiles::QuickIdText(quickId);
+  char text[24];
+  const auto end = std::to_chars(text, text + sizeof text, static_cast<int64_t>(quickId)).ptr;
+  return std::string(text, end);
+}
+
 std::string GetRatingText(int16_t rating, bool trimmed) {
   const std::string_view padded = kPaddedTexts[ScaleRating(rating)];
   if (!trimmed) return std::string(padded) + "\t";
@@ -197,12 +209,12 @@ void LoadRatings() {
 }
 
 bool SaveRatings() {
-  if (!RatingsFile || RatingsFile->GetPath().empty()) return false;
+  if (!RatingsFile) return false;
   manager::ManagerHooks& hooks = manager::CurrentManagerHooks();
   hooks.DispatchEvents();
   hooks.DispatchEvents();
   bool saved = false;
-  {
+  if (RatingsFile && !RatingsFile->GetPath().empty()) {
     manager::StoreLock lock;
     saved = lock.Take(RatingsFile->GetPath()) && WriteRatings();
   }
@@ -252,7 +264,7 @@ bool SetRating(int16_t rating, const std::string& path, bool showError) {
 }
 
 bool SetRatingByKey(double key, int16_t rating) {
-  SetRatingEntry(rating, modManageCompressFiles::QuickIdText(key), false, false);
+  SetRatingEntry(rating, KeyText(key), false, false);
   return rating >= kRatingNotSeen && rating <= kRatingBest;
 }
 

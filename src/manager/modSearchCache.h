@@ -20,6 +20,10 @@
 // taken for an empty one, so nothing replaces it.
 namespace modSearchCache {
 
+// The key text of a quick id: its whole number in plain digits, as the files keep it (what
+// modManageCompressFiles::QuickIdText gives, without its general formatting for whole numbers).
+std::string KeyText(double quickId);
+
 // --- The rating scale: 0 not seen, 1 started, 2 finished, 3 to 7 one to five stars ---
 
 inline constexpr int16_t kRatingNotSeen = 0, kRatingStarted = 1, kRatingFinished = 2, kRatingBest = 7;

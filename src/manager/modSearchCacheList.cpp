@@ -149,8 +149,7 @@ void SaveSearchCache() {
   lines.push_back(manager::FitsOnOneLine(LastSearchFolder) ? LastSearchFolder : std::string());
   for (const SearchResultEntry& entry : SearchResults.Entries()) {
     // A path a line cannot give back unchanged stays in the list for this run only.
-    if (manager::FitsOnOneLine(entry.FullPath))
-      lines.push_back(entry.FullPath + "*" + modManageCompressFiles::QuickIdText(entry.QuickId));
+    if (manager::FitsOnOneLine(entry.FullPath)) lines.push_back(entry.FullPath + "*" + KeyText(entry.QuickId));
   }
   manager::StoreLock lock;
   if (lock.Take(SearchCacheFile->GetPath())) SearchCacheFile->b_WriteLines(lines, false);

@@ -215,6 +215,15 @@ TEST_F(RatingsTest, RatingTextsTable) {
   }
 }
 
+TEST_F(RatingsTest, KeyTextsAreThoseOfTheQuickIdEverywhere) {
+  for (double key : {0.0, 1111.0, 12345678901234.0, -5.0, 9007199254740994.0, 2.5, 3.5}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(cache::KeyText(key), modManageCompressFiles::QuickIdText(key));
+  }
+  // A minus only for negative numbers.
+  EXPECT_EQ(cache::KeyText(-0.0), "0");
+}
+
 TEST_F(RatingsTest, AnUnreadableRatingsFileIsNeverReplaced) {
   const std::string comic = Comic("a.cbz", 300);
   const std::string content = CrLf({"0*0", "100*3", "200*7"});
