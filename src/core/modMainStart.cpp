@@ -1,6 +1,6 @@
 #include "core/modMainStart.h"
 
-#include "containers/ZipMessages.h"
+#include "containers/ZipProgramMessages.h"
 #include "core/modConfig.h"
 #include "core/modConfigValidation.h"
 #include "core/modMainStartState.h"
@@ -24,16 +24,17 @@ int16_t LanguageAtStart() {
   return index && *index >= 0 && *index <= 8 ? *index : 0;
 }
 
-// Until the whole start sequence exists: the settings, the language, the resource window and
-// the main window, which opens nothing yet.
+// Until the whole start sequence exists: the resource window (before the settings are read, so
+// it picks the common font from the desktop), the settings, the language and the main window,
+// which opens nothing yet. The validation names lblFont's font where the settings name none.
 void ShowMainWindow() {
+  tk::Load(tk::FormOf<frmResources>());
   modConfig::OpenConfigAtStart(AppConfig, modConfig::CurrentConfigFolders());
   AppLanguage.Init();
   AppLanguage.SetLanguageSelected(LanguageAtStart());
   mainwindow::InstallMainWindowHooks();
   modConfigValidation::ValidateConfig(AppConfig, modConfigValidation::CurrentValidationInputs());
   modConfig::WriteWholeConfig(AppConfig);
-  tk::Load(tk::FormOf<frmResources>());
   tk::FormOf<frmMain>().Show();
 }
 

@@ -1,11 +1,12 @@
 #include "mainwindow/MainWindowHooks.h"
 
+#include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
-#include "mainwindow/StandIns.h"
 #include "mainwindow/frmMain.h"
 #include "manager/modRatingOnLeave.h"
 #include "manager/modSearchCache.h"
 #include "platform/toolkit/Forms.h"
+#include "ui/frmResources.h"
 
 namespace mainwindow {
 namespace {
@@ -21,6 +22,17 @@ frmMain* LoadedMainWindow() {
   }
   return nullptr;
 }
+
+namespace {
+
+// A control of the loaded main window, or nullptr.
+template <class Kind>
+Kind* ControlOf(Kind frmMain::*control) {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr ? &(main->*control) : nullptr;
+}
+
+}  // namespace
 
 bool MainWindowCoreHooks::IsAlwaysOnTopChecked() {
   frmMain* main = LoadedMainWindow();
@@ -45,7 +57,7 @@ void MainWindowCoreHooks::ShowFilterButtonActive(bool active) {
   frmMain* main = LoadedMainWindow();
   if (main == nullptr) return;
   const uint32_t plain = main->cmdSig.BackColor();
-  main->cmdFilter.SetBackColor(active ? standins::GetColorActivado(plain) : plain);
+  main->cmdFilter.SetBackColor(active ? frmResources::GetColorActivado(plain) : plain);
 }
 
 void MainWindowCoreHooks::SetNormColorSettingQuietly(bool on) {
@@ -57,12 +69,26 @@ bool MainWindowCoreHooks::IsShowFileInfoChecked() {
   return main != nullptr && main->mnuShowFileInfo.Checked();
 }
 
+std::string MainWindowCoreHooks::CommonFontName() {
+  frmResources& resources = tk::FormOf<frmResources>();
+  return resources.IsLoaded() ? resources.lblFont.Font().Name : std::string();
+}
+
 int MainWindowOpenerHooks::MainPointer() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr ? main->MousePointer() : 0;
+}
+
+void MainWindowOpenerHooks::SetMainPointer(int pointer) {
+  if (frmMain* main = LoadedMainWindow()) main->SetMousePointer(pointer);
+}
+
+int MainWindowOpenerHooks::PagePointer() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr ? main->ImageVisible.MousePointer() : 0;
 }
 
-void MainWindowOpenerHooks::SetMainPointer(int pointer) {
+void MainWindowOpenerHooks::SetPagePointer(int pointer) {
   if (frmMain* main = LoadedMainWindow()) main->ImageVisible.SetMousePointer(pointer);
 }
 
@@ -71,12 +97,48 @@ bool MainWindowOpenerHooks::IsFullScreen() {
   return main != nullptr && main->m_bFullScreen;
 }
 
+std::string MainWindowOpenerHooks::MainCaption() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr ? main->Caption() : "";
+}
+
 void MainWindowOpenerHooks::SetMainCaption(const std::string& caption) {
   if (frmMain* main = LoadedMainWindow()) main->SetCaption(caption);
 }
 
 void MainWindowOpenerHooks::ShowFullNumberLoading() {
   if (frmMain* main = LoadedMainWindow()) main->ShowFullNumberLoading();
+}
+
+void MainWindowOpenerHooks::RestoreMinimizedMainWindow() {
+  frmMain* main = LoadedMainWindow();
+  if (main != nullptr && main->WindowState() == tk::vbMinimized) main->SetWindowState(tk::vbMaximized);
+}
+
+void MainWindowOpenerHooks::menuFullScreen_Click() {
+  if (frmMain* main = LoadedMainWindow()) main->menuFullScreen_Click();
+}
+
+bool MainWindowOpenerHooks::IsDoublePageChecked() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->menuDoublePage.Checked();
+}
+
+void MainWindowOpenerHooks::EnableDoublePageItems(bool enabled) {
+  frmMain* main = LoadedMainWindow();
+  if (main == nullptr) return;
+  main->menuDoublePage.SetEnabled(enabled);
+  main->cmdDoublePage.SetEnabled(enabled);
+  main->cmdDoublePagePairs.SetEnabled(enabled);
+}
+
+void MainWindowOpenerHooks::EnableAutoShowInterval(bool enabled) {
+  if (frmMain* main = LoadedMainWindow()) main->menuSelecIntervaloAutoShow.SetEnabled(enabled);
+}
+
+bool MainWindowOpenerHooks::IsAutoShowChecked() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->menuAutoShow.Checked();
 }
 
 void MainWindowOpenerHooks::SavePagePosition() {
@@ -91,6 +153,23 @@ tk::Form* MainWindowArchiveHooks::MainWindow() {
   return LoadedMainWindow();
 }
 
+tk::TimerControl* MainWindowArchiveHooks::SlideshowTimer() {
+  return &tk::FormOf<frmResources>().TimerAutoShow;
+}
+
+void MainWindowHandOffHooks::OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source,
+                                      int16_t startPage, bool append) {
+  modMainStart::OpenPath(path, recursive, fromOutside, source, startPage, append);
+}
+
+void MainWindowHandOffHooks::RaiseMainWindow() {
+  if (frmMain* main = LoadedMainWindow()) main->BringToFront();
+}
+
+void MainWindowHandOffHooks::FocusMainWindow() {
+  if (frmMain* main = LoadedMainWindow()) main->SetFocus();
+}
+
 bool MainWindowViewerHooks::IsTurnAllClockwiseChecked() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr && main->menuGirarTodasiHorario.Checked();
@@ -101,15 +180,87 @@ bool MainWindowViewerHooks::IsTurnAllAnticlockwiseChecked() {
   return main != nullptr && main->menuGirarTodasAntiHorario.Checked();
 }
 
+bool MainWindowTimerHooks::IsZoomModeOn() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->m_bModoZoom;
+}
+
+tk::Control* MainWindowTimerHooks::ImageVisible() {
+  return ControlOf(&frmMain::ImageVisible);
+}
+
+tk::Control* MainWindowTimerHooks::pctImageVisible() {
+  return ControlOf(&frmMain::pctImageVisible);
+}
+
+tk::Control* MainWindowTimerHooks::pctNumeroImagen() {
+  return ControlOf(&frmMain::pctNumeroImagen);
+}
+
+tk::Label* MainWindowTimerHooks::LblWinamptitulo() {
+  return ControlOf(&frmMain::LblWinamptitulo);
+}
+
+tk::Control* MainWindowTimerHooks::CmdWinampFw() {
+  return ControlOf(&frmMain::CmdWinampFw);
+}
+
+tk::Control* MainWindowTimerHooks::CmdWinampPlay() {
+  return ControlOf(&frmMain::CmdWinampPlay);
+}
+
+tk::Control* MainWindowTimerHooks::CmdWinampPause() {
+  return ControlOf(&frmMain::CmdWinampPause);
+}
+
+bool MainWindowTimerHooks::IsWinampAutohideEventsChecked() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->mnuWinampAutohideEvents.Checked();
+}
+
+uint32_t MainWindowTimerHooks::GetColorActivado(uint32_t color) {
+  return frmResources::GetColorActivado(color);
+}
+
+void MainWindowSplashHooks::ShowMainWindow() {
+  tk::FormOf<frmMain>().Show();
+}
+
+void MainWindowSplashHooks::SetMainWindowEnabled(bool enabled) {
+  if (frmMain* main = LoadedMainWindow()) main->SetEnabled(enabled);
+}
+
+void MainWindowSplashHooks::FocusMainWindow() {
+  if (frmMain* main = LoadedMainWindow()) main->SetFocus();
+}
+
+void MainWindowViewerHooks::VScroll1_Scroll() {
+  if (frmMain* main = LoadedMainWindow()) main->VScroll1_Scroll();
+}
+
+void MainWindowViewerHooks::HScroll1_Scroll() {
+  if (frmMain* main = LoadedMainWindow()) main->HScroll1_Scroll();
+}
+
+void MainWindowViewerHooks::AjustarPosicionPctWinamp() {
+  if (frmMain* main = LoadedMainWindow()) main->AjustarPosicionPctWinamp();
+}
+
 void InstallMainWindowHooks() {
   static MainWindowCoreHooks core;
   static MainWindowOpenerHooks opener;
   static MainWindowArchiveHooks archive;
   static MainWindowViewerHooks viewer;
+  static MainWindowTimerHooks timers;
+  static MainWindowSplashHooks splash;
+  static MainWindowHandOffHooks handOff;
   core::HookSlot<core::CoreHooks>::Install(&core);
+  core::HookSlot<core::HandOffHooks>::Install(&handOff);
   core::HookSlot<core::OpenerHooks>::Install(&opener);
   core::HookSlot<containers::ArchiveHooks>::Install(&archive);
   core::HookSlot<viewer::ViewerHooks>::Install(&viewer);
+  core::HookSlot<ui::TimerHooks>::Install(&timers);
+  core::HookSlot<ui::SplashHooks>::Install(&splash);
 }
 
 }  // namespace mainwindow

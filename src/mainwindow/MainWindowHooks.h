@@ -2,7 +2,10 @@
 
 #include "containers/ArchiveHooks.h"
 #include "core/CoreHooks.h"
+#include "core/HandOffHooks.h"
 #include "core/OpenerHooks.h"
+#include "ui/SplashHooks.h"
+#include "ui/TimerHooks.h"
 #include "viewer/ViewerHooks.h"
 
 class frmMain;
@@ -23,15 +26,26 @@ class MainWindowCoreHooks : public core::CoreHooks {
   void ShowFilterButtonActive(bool active) override;
   void SetNormColorSettingQuietly(bool on) override;
   bool IsShowFileInfoChecked() override;
+  // The resource window's lblFont, once that window is loaded.
+  std::string CommonFontName() override;
 };
 
 class MainWindowOpenerHooks : public core::OpenerHooks {
  public:
   int MainPointer() override;
   void SetMainPointer(int pointer) override;
+  int PagePointer() override;
+  void SetPagePointer(int pointer) override;
   bool IsFullScreen() override;
+  std::string MainCaption() override;
   void SetMainCaption(const std::string& caption) override;
   void ShowFullNumberLoading() override;
+  void RestoreMinimizedMainWindow() override;
+  void menuFullScreen_Click() override;
+  bool IsDoublePageChecked() override;
+  void EnableDoublePageItems(bool enabled) override;
+  void EnableAutoShowInterval(bool enabled) override;
+  bool IsAutoShowChecked() override;
   // The comic manager's reading position and rating step.
   void SavePagePosition() override;
   void CheckAskRating() override;
@@ -40,15 +54,53 @@ class MainWindowOpenerHooks : public core::OpenerHooks {
 class MainWindowArchiveHooks : public containers::ArchiveHooks {
  public:
   tk::Form* MainWindow() override;
+  tk::TimerControl* SlideshowTimer() override;
+};
+
+// A path handed over by a later copy is opened by the path opener; the main window is raised
+// and focused.
+class MainWindowHandOffHooks : public core::HandOffHooks {
+ public:
+  void OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
+                bool append) override;
+  void RaiseMainWindow() override;
+  void FocusMainWindow() override;
 };
 
 class MainWindowViewerHooks : public viewer::ViewerHooks {
  public:
   bool IsTurnAllClockwiseChecked() override;
   bool IsTurnAllAnticlockwiseChecked() override;
+  void VScroll1_Scroll() override;
+  void HScroll1_Scroll() override;
+  void AjustarPosicionPctWinamp() override;
 };
 
-// Installs the four for the rest of the run.
+// The main window's controls and states that the resource window's timers reach.
+class MainWindowTimerHooks : public ui::TimerHooks {
+ public:
+  bool IsZoomModeOn() override;
+  tk::Control* ImageVisible() override;
+  tk::Control* pctImageVisible() override;
+  tk::Control* pctNumeroImagen() override;
+  tk::Label* LblWinamptitulo() override;
+  tk::Control* CmdWinampFw() override;
+  tk::Control* CmdWinampPlay() override;
+  tk::Control* CmdWinampPause() override;
+  bool IsWinampAutohideEventsChecked() override;
+  uint32_t GetColorActivado(uint32_t color) override;
+};
+
+// The main window the splash brings up and hands over to. The comic manager and the start's
+// closing steps keep the seam's answers (nothing) until they exist.
+class MainWindowSplashHooks : public ui::SplashHooks {
+ public:
+  void ShowMainWindow() override;
+  void SetMainWindowEnabled(bool enabled) override;
+  void FocusMainWindow() override;
+};
+
+// Installs them all for the rest of the run.
 void InstallMainWindowHooks();
 
 }  // namespace mainwindow

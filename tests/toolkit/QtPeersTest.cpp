@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -233,6 +234,40 @@ TEST_F(QtToolkitTest, TheProgramsMenuStyleColoursTheMenus) {
   EXPECT_TRUE(drop->styleSheet().contains("#102030"));
   EXPECT_EQ(drop->actions().size(), 3);
   EXPECT_TRUE(drop->actions().at(1)->isSeparator());
+}
+
+TEST_F(QtToolkitTest, TheWindowsFontAndColoursLeaveItsMenuBarInTheDesktopsMenuLook) {
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  demo.Show();
+  QMenuBar* bar = dynamic_cast<tk::qt::FormPeer*>(demo.GetPeer())->MenuBarWidget();
+  const QFont before = bar->font();
+  const QPalette colours = bar->palette();
+  tk::FontSpec large = demo.Font();
+  large.Size = 30;
+  demo.SetFont(large);
+  demo.SetBackColor(tk::RGB(0, 0, 0));
+  demo.SetForeColor(tk::RGB(0, 0, 0));
+  tk::DoEvents();
+  EXPECT_EQ(bar->font(), before);
+  EXPECT_EQ(bar->palette(), colours);
+  // Every title still stands in the bar itself, none in its overflow.
+  for (QAction* title : bar->actions())
+    EXPECT_TRUE(bar->rect().contains(bar->actionGeometry(title))) << title->text().toStdString();
+}
+
+TEST_F(QtToolkitTest, ABareWindowOnTopShowsItsOpacity) {
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  demo.SetBorderStyle(tk::vbBSNone);
+  demo.SetShowInTaskbar(false);
+  demo.SetTopmost(true);
+  demo.Show();
+  QWidget* window = WidgetOf<QWidget>(demo);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->windowType(), Qt::SplashScreen);
+  EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+  demo.SetOpacity(51);
+  EXPECT_DOUBLE_EQ(window->windowOpacity(), 51 / 255.0);
 }
 
 TEST_F(QtToolkitTest, FilesDroppedOnAListReachItsDropEvent) {

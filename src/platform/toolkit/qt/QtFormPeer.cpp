@@ -72,6 +72,14 @@ FormPeer::FormPeer(Form& form) : WidgetPeer(form, new FormWindow(*this)) {
   WatchInput(client_);
   menuBar_ = MakeMenuBar(widget_, form);
   menuBar_->setNativeMenuBar(false);
+  // The bar keeps the desktop's menu font and colours, whatever font and colours the window's own
+  // text and background take (a black viewer would otherwise leave black titles on a black bar).
+  QFont menuFont = QApplication::font(menuBar_);
+  menuFont.setResolveMask(QFont::AllPropertiesResolved);
+  menuBar_->setFont(menuFont);
+  QPalette menuPalette = QApplication::palette(menuBar_);
+  menuPalette.setResolveMask(~QPalette::ResolveMask(0));
+  menuBar_->setPalette(menuPalette);
   menuBar_->hide();
   if (form.IsModal()) widget_->setWindowModality(Qt::ApplicationModal);
 }
@@ -144,7 +152,8 @@ void FormPeer::ApplyWindowFlags() {
   Qt::WindowFlags flags = Qt::Window;
   switch (form.BorderStyle()) {
     case vbBSNone:
-      flags |= Qt::FramelessWindowHint;
+      // Without a border and a task-bar entry it is a splash: window managers keep it bare.
+      flags = (form.ShowInTaskbar() ? Qt::Window : Qt::SplashScreen) | Qt::FramelessWindowHint;
       break;
     case vbFixedToolWindow:
     case vbSizableToolWindow:
