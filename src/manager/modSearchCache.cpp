@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <string_view>
 #include <utility>
 
@@ -36,6 +37,9 @@ struct RatingsState {
   bool noticeShown = false;  // the damage box of this run
   std::string pendingNotice;
   uint64_t changes = 0;  // counts every change of the arrays
+  // Changes made in memory and not yet written (an import before its save, a failed save), in
+  // order: every re-read of the file puts them back over it.
+  std::vector<std::pair<double, int16_t>> unsaved;
 };
 
 RatingsState& State() {
@@ -63,6 +67,33 @@ void SetArrays(std::vector<Rating>& ratings) {
   ++State().changes;
 }
 
+// The unsaved changes over the arrays as read, the last change of a key winning; 0 removes.
+void MergeUnsaved() {
+  std::map<double, int16_t> changes;
+  for (const auto& [key, rating] : State().unsaved) changes[key] = rating;
+  std::vector<double> keys{0.0};
+  std::vector<int16_t> values{0};
+  keys.reserve(RatingKeys.size() + changes.size());
+  values.reserve(keys.capacity());
+  size_t i = 1;
+  auto change = changes.begin();
+  while (i < RatingKeys.size() || change != changes.end()) {
+    if (change == changes.end() || (i < RatingKeys.size() && RatingKeys[i] < change->first)) {
+      keys.push_back(RatingKeys[i]);
+      values.push_back(RatingValues[i++]);
+      continue;
+    }
+    if (i < RatingKeys.size() && RatingKeys[i] == change->first) ++i;
+    if (change->second != 0) {
+      keys.push_back(change->first);
+      values.push_back(change->second);
+    }
+    ++change;
+  }
+  RatingKeys.swap(keys);
+  RatingValues.swap(values);
+}
+
 // Reads the ratings file into the arrays. With `dispatch`, pending events run once on the way;
 // true is then answered in `changedMeanwhile` when a handler changed the arrays during them.
 StoreRead ReadRatings(bool dispatch, bool& changedMeanwhile) {
@@ -88,6 +119,7 @@ StoreRead ReadRatings(bool dispatch, bool& changedMeanwhile) {
   changedMeanwhile = state.changes != changes;
   state.damagedLines = damaged;
   SetArrays(ratings);
+  if (!state.unsaved.empty()) MergeUnsaved();
   return read;
 }
 
@@ -115,9 +147,12 @@ Change ApplyRating(double key, int16_t rating) {
   return Change::Made;
 }
 
-Change ApplyRating(const std::string& keyText, int16_t rating) {
+// A change of the arrays that a write has still to take to the file.
+Change ApplyUnsaved(const std::string& keyText, int16_t rating) {
   const std::optional<double> key = modMainStart::NumberOf(keyText);
-  return key ? ApplyRating(*key, rating) : Change::Failed;
+  const Change change = key ? ApplyRating(*key, rating) : Change::Failed;
+  if (change == Change::Made) State().unsaved.emplace_back(*key, rating);
+  return change;
 }
 
 // Before the first save replaces a file with unreadable lines, the file as it was is kept
@@ -159,6 +194,7 @@ bool WriteRatings() {
     lines.push_back(KeyText(RatingKeys[i]) + "*" + std::to_string(RatingValues[i]));
   if (!RatingsFile->b_WriteLines(lines, true)) return false;
   state.damagedLines = 0;
+  state.unsaved.clear();
   return true;
 }
 
@@ -169,8 +205,9 @@ bool StoreOneRating(int16_t rating, const std::string& keyText) {
   if (path.empty() || !lock.Take(path)) return false;
   bool changedMeanwhile = false;
   if (ReadRatings(false, changedMeanwhile) == StoreRead::Unreadable) return false;
-  const Change change = ApplyRating(keyText, rating);
-  return change == Change::None || (change == Change::Made && WriteRatings());
+  if (ApplyUnsaved(keyText, rating) == Change::Failed) return false;
+  // Written when this change, or an earlier one, is not in the file yet.
+  return State().unsaved.empty() || WriteRatings();
 }
 
 void ShowSettingError() {
@@ -246,7 +283,7 @@ int16_t GetRating(double key) {
 }
 
 bool SetRatingEntry(int16_t rating, const std::string& keyText, bool showError, bool save) {
-  const Change change = ApplyRating(keyText, rating);
+  const Change change = ApplyUnsaved(keyText, rating);
   bool done = change != Change::Failed;
   if (change == Change::Made && save) done = SaveRatings();
   if (!done && showError) ShowSettingError();

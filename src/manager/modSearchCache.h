@@ -46,7 +46,9 @@ extern std::optional<CReadWriteFile> RatingsFile;
 // Reads the ratings file into the arrays, sorted, with the last line of a repeated key winning
 // and the dummy at index 0; lines that are not "key*rating" are left out. Lets pending events
 // run once on the way. A missing file is made empty; one that cannot be read leaves the dummy
-// alone, and no whole-array save replaces it until a later load reads it.
+// alone, and no whole-array save replaces it until a later load reads it. Changes made in
+// memory and not yet written (an import before its save, a failed save) stay over what it reads,
+// as they do over every other reading of the file (SetRating's), until a write takes them.
 void LoadRatings();
 // Writes the arrays over the ratings file (pending events run twice first; the lines are made
 // after that, so a rating stored meanwhile is written). False when not written.

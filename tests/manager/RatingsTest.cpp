@@ -173,6 +173,30 @@ TEST_F(RatingsTest, SaveRatingsWritesARatingStoredDuringItsEvents) {
   EXPECT_EQ(pmtest::ReadFile(RatingsPath()), CrLf({"0*0", "100*3", "200*5"}));
 }
 
+TEST_F(RatingsTest, AnImportNotYetSavedOutlivesTheRereadsOfARatingStoredDuringItsSave) {
+  const std::string comic = Comic("a.cbz", 300);
+  pmtest::WriteFile(RatingsPath(), CrLf({"0*0", "100*3", "300*4"}));
+  cache::LoadRatings();
+  // The import's merge: one added, one removed, one more added.
+  cache::SetRatingByKey(200, 5);
+  cache::SetRatingByKey(300, 0);
+  cache::SetRatingByKey(400, 7);
+  // Another copy stores a rating meanwhile.
+  pmtest::WriteFile(RatingsPath(), CrLf({"0*0", "100*3", "300*4", "500*2"}));
+  // A handler stores a rating, reading the file again, while the import's save lets events run.
+  int dispatches = 0;
+  hooks.onDispatch = [&] {
+    if (++dispatches == 1) EXPECT_TRUE(cache::SetRating(6, comic, false));
+  };
+  EXPECT_TRUE(cache::SaveRatings());
+  const Ratings all{{100, 3}, {200, 5}, {400, 7}, {500, 2}, {Id(comic), 6}};
+  EXPECT_EQ(pmtest::ReadFile(RatingsPath()), CrLf(FileLines(all)));
+  cache::LoadRatings();
+  Ratings expected{{0, 0}};
+  expected.insert(expected.end(), all.begin(), all.end());
+  EXPECT_EQ(Arrays(), expected);
+}
+
 TEST_F(RatingsTest, RatingsFileRoundTripIsByteExact) {
   // Out-of-scale ratings from an import are the user's data: kept as they are.
   const std::string text = CrLf({"0*0", "11110886*1", "200000886*7", "12345678901234*9", "12345678909999*-3"});
@@ -292,6 +316,10 @@ TEST_F(RatingsTest, AFailedWriteKeepsTheOldFile) {
   EXPECT_FALSE(stored);
   EXPECT_EQ(pmtest::ReadFile(RatingsPath()), content);
   EXPECT_EQ(host.MsgBoxes().size(), 1u);
+  // The change stays in memory and goes to the file with the next one.
+  const std::string other = Comic("b.cbz", 400);
+  EXPECT_TRUE(cache::SetRating(4, other, true));
+  EXPECT_EQ(pmtest::ReadFile(RatingsPath()), CrLf(FileLines({{100, 3}, {Id(comic), 5}, {Id(other), 4}})));
 }
 
 TEST_F(RatingsTest, SetRatingGivesTheFirstResultOfThePathItsRatingEvenWhenTheFileVanished) {
