@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
@@ -130,6 +131,34 @@ TEST_F(TwoCopiesTest, AKilledWriterLeavesWholeFilesWithEveryReportedChange) {
     for (const auto& [k, done] : rated) EXPECT_EQ(cache::GetRating(Id(comics[k])), RatingOf(k)) << "comic " << k;
     for (const auto& [k, done] : positioned) EXPECT_EQ(cache::GetSavedPage(comics[k]), PageOf(k)) << "comic " << k;
   }
+}
+
+TEST_F(TwoCopiesTest, WhatKilledWritersLeftIsNeverReadAndGoesBeforeTheFirstSave) {
+  namespace fs = std::filesystem;
+  const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  struct Leftover {
+    std::string name;
+    bool old;
+  } leftovers[] = {
+      {std::string(manager::kRatingsFileName) + ".pmtmpa1B2c3", true},
+      {std::string(manager::kRatingsFileName) + ".pmtmpLive01", false},  // a live copy writing now
+      {std::string(manager::kPagePositionsFileName) + ".pmtmpx1y2z3", true},
+  };
+  for (const Leftover& l : leftovers) {
+    pmtest::WriteFile(Store(l.name.c_str()), CrLf({"0*0", Key(comics[1]) + "*7", Key(comics[1]) + " 9"}));
+    if (l.old) fs::last_write_time(Store(l.name.c_str()), longAgo);
+  }
+  cache::LoadRatings();
+  cache::LoadPagePositions();
+  EXPECT_EQ(cache::GetRating(Id(comics[1])), 0);
+  EXPECT_EQ(cache::GetSavedPage(comics[1]), 1);
+  EXPECT_TRUE(RateAndRead(0));
+  for (const Leftover& l : leftovers) {
+    SCOPED_TRACE(l.name);
+    EXPECT_EQ(fs::exists(Store(l.name.c_str())), !l.old);
+  }
+  EXPECT_EQ(cache::GetRating(Id(comics[1])), 0);
+  EXPECT_EQ(cache::GetSavedPage(comics[1]), 1);
 }
 
 TEST_F(TwoCopiesTest, TwoCopiesRatingDifferentComicsAtOnceKeepEveryChange) {
