@@ -23,13 +23,6 @@ constexpr int kKeyEscape = 27;
 constexpr int16_t kNameLength = 54;
 constexpr double kClientWidth = 6165, kClientHeight = 2025;
 
-void Place(tk::Control& control, double left, double top, double width, double height) {
-  control.SetLeft(left);
-  control.SetTop(top);
-  control.SetWidth(width);
-  control.SetHeight(height);
-}
-
 std::string OpenArchive() {
   return modMainStart::FileList().Tag();
 }
@@ -60,12 +53,12 @@ frmAskRating::frmAskRating() : Form("frmAskRating") {
 void frmAskRating::PlaceControls() {
   SetWidth(kClientWidth + FrameWidth());
   SetHeight(kClientHeight + FrameHeight());
-  Place(lblPuntuacion, 75, 105, 6015, 240);
-  Place(lblPuntuacioninfo, 75, 420, 6015, 255);
-  Place(cmbRating, 1905, 780, 2355, 315);
-  Place(cmdAceptar, 1732, 1200, 1140, 340);
-  Place(cmdCancelar, 3292, 1200, 1140, 340);
-  Place(chkAskRating, 75, 1620, 6015, 375);
+  lblPuntuacion.Move(75, 105, 6015, 240);
+  lblPuntuacioninfo.Move(75, 420, 6015, 255);
+  cmbRating.Move(1905, 780, 2355, 315);
+  cmdAceptar.Move(1732, 1200, 1140, 340);
+  cmdCancelar.Move(3292, 1200, 1140, 340);
+  chkAskRating.Move(75, 1620, 6015, 375);
 }
 
 void frmAskRating::Uploadlanguage() {
