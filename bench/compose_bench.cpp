@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "core/modConfigValidation.h"
 #include "core/modMainStartState.h"
@@ -76,7 +77,7 @@ frmMain& ShowSpread(bool background, bool shadow) {
   viewer::ShownPictures = {&resources.PictureImprimir[0], &resources.PictureImprimir[1]};
   modMainStart::CurrentPage = {1, 2};
   modMainStart::OpenMode = 2;
-  modMainStart::AppConfig.Slot(232) = background ? "1" : "0";
+  modMainStart::AppConfig.Slot(232) = std::string(background ? "1" : "0");
   main.menuDoublePage.SetChecked(true);
   main.menuDoublePageV.SetChecked(false);
   main.MenuMangaDoublePage.SetChecked(false);
