@@ -213,12 +213,12 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   // --- The viewport and the page ---
   tk::PictureBox pctImageVisible{this, "pctImageVisible"};
   tk::PictureBox ImageVisible{&pctImageVisible, "ImageVisible"};
+  // The leaving frame of a page-turn transition, over the page while one plays.
+  tk::PictureBox ImageTrans{&pctImageVisible, "ImageTrans"};
   tk::PictureBox pctNumeroImagen{&pctImageVisible, "pctNumeroImagen"};
   tk::Label lblNumeroImagen{&pctNumeroImagen, "lblNumeroImagen"};
   tk::PictureBox pctLoading{&pctImageVisible, "pctLoading"};
   tk::Label lblLoading{&pctLoading, "lblLoading"};
-  // The leaving frame of a page-turn transition, over the viewport while one plays.
-  tk::PictureBox ImageTrans{this, "ImageTrans"};
 
   // --- The toolbar ---
   tk::Frame frmControles{this, "frmControles"};

@@ -10,6 +10,7 @@
 #include "ui/CoolMenu.h"
 #include "ui/ScreenStyleHooks.h"
 #include "ui/frmResources.h"
+#include "ui/modColourHelpers.h"
 #include "ui/modToFlat.h"
 
 namespace {
@@ -47,16 +48,6 @@ int16_t CurrentStyle() {
 
 uint32_t StyleColour(int index) {
   return MenuStyler != nullptr ? MenuStyler->GetSysColor2(index) : 0;
-}
-
-// The colour dialog, started from a colour; -1 when the user cancels.
-int64_t ShowColorDialog(tk::Form& owner, bool bFullOpen, uint32_t initialColour) {
-  tk::ColorDialogRequest request;
-  request.color = frmResources::TranslateColor(initialColour);
-  request.fullOpen = bFullOpen;
-  request.owner = &owner;
-  const tk::ColorDialogResult result = tk::Dialogs().ChooseColor(request);
-  return result.accepted ? static_cast<int64_t>(result.color) : -1;
 }
 
 }  // namespace
@@ -221,7 +212,7 @@ void frmMainScreenStyle::Command1_Click(int Index) {
     ShowFont();
     return;
   }
-  const int64_t picked = ShowColorDialog(*this, true, Command1[Index].BackColor());
+  const int64_t picked = modColourHelpers::ShowColorDialog(this, true, true, Command1[Index].BackColor());
   if (picked == -1) return;
   const uint32_t c = static_cast<uint32_t>(picked);
   switch (Index) {
