@@ -301,6 +301,10 @@ void MainWindowProcHooks::SetVScroll1Value(int value) {
   if (frmMain* main = LoadedMainWindow()) main->VScroll1.SetValue(value);
 }
 
+void MainWindowLookHooks::menuAutoShow_Click() {
+  if (frmMain* main = LoadedMainWindow()) main->menuAutoShow_Click();
+}
+
 void InstallMainWindowHooks() {
   static MainWindowCoreHooks core;
   static MainWindowOpenerHooks opener;
@@ -310,6 +314,7 @@ void InstallMainWindowHooks() {
   static MainWindowSplashHooks splash;
   static MainWindowProcHooks procedures;
   static MainWindowHandOffHooks handOff;
+  static MainWindowLookHooks look;
   core::HookSlot<core::CoreHooks>::Install(&core);
   core::HookSlot<core::HandOffHooks>::Install(&handOff);
   core::HookSlot<core::OpenerHooks>::Install(&opener);
@@ -318,6 +323,7 @@ void InstallMainWindowHooks() {
   core::HookSlot<ui::TimerHooks>::Install(&timers);
   core::HookSlot<ui::SplashHooks>::Install(&splash);
   core::HookSlot<core::WindowProcHooks>::Install(&procedures);
+  core::HookSlot<ui::LookHooks>::Install(&look);
 }
 
 }  // namespace mainwindow

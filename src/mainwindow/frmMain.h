@@ -74,7 +74,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   // --- Routines whose own work comes later (frmMainStandIns.cpp) ---
   void Form_Unload(int& Cancel);
   void UpdateCustomizedConf(int16_t NewType, bool ChangeBackColour);
-  void menuFullScreen_Click();
+  virtual void menuFullScreen_Click();
   void ActualizarBookmarks();
   void mnuWinampAutohideEvents_Click();
   void mnuWinampVisible_Click();
@@ -96,16 +96,28 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void ImageVisible_DblClick();
   void ImageLupa_DblClick();
   void pctLupa_DblClick();
-  void MenuSiguiente_Click();
-  void MenuAnterior_Click();
   void MenuAumentar_Click();
   void MenuReducir_Click();
+
+  // --- Turning pages, the slideshow and the reading options (commands/frmMainNavigation.cpp) ---
+  // None tests its own item's Enabled: the callers that act for the user do.
+  void MenuSiguiente_Click();
+  void MenuAnterior_Click();
+  void PrimeraPagina();
+  // The go-to-page dialog, modal, with the slideshow and the cursor hider held off around it.
+  void MenuPagina_Click();
   void menuAutoShow_Click();
+  void menuAutoShowByLine_Click();
+  void mnuGuardarPosicion_Click();
+  // Checked with nothing open, it opens the document of the last run at its page.
+  void mnuContinuarUltVisionado_Click();
+  void MenuSalir_Click();
 
   // --- Public state ---
   bool m_bFullScreen = false;
   bool m_bPasandoAFullScreen = false;  // a switch into or out of full screen runs
   bool m_bModoZoom = false;            // the magnifier follows the mouse
+  bool ToolbarShownByHover = false;    // the toolbar slid out because the pointer came near it
   bool Button45DoubleClick = false;
   int32_t MaxFormTitle = 999999999;  // twips left for the caption text
   bool VerSaltoActivo = false;
@@ -427,6 +439,12 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void SetUpPanelsAndStrip();
   void SetUpMenus();
   void WireEvents();
+  void WireNavigation();
+
+  // Past the last page of a comic: its position, its rating, the slideshow off.
+  void RunEndOfArchiveActions();
+  // After a page turn the hidden focus box takes the keyboard focus, so no toolbar button keeps it.
+  void GiveFocusBack();
 
   // Load steps that have more than one line.
   void PlaceWindowFromSettings();

@@ -67,7 +67,7 @@ int32_t frmMain::GetMaxControlHeight() {
   return static_cast<int32_t>(tk::kMaxExtentTwips);
 }
 
-// The mouse dispatchers, page turns, zoom steps and the slideshow switch do nothing yet.
+// The mouse dispatchers and zoom steps do nothing yet.
 void frmMain::pctImageVisible_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
 void frmMain::ImageVisible_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
 void frmMain::ImageLupa_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
@@ -76,8 +76,5 @@ void frmMain::pctImageVisible_DblClick() {}
 void frmMain::ImageVisible_DblClick() {}
 void frmMain::ImageLupa_DblClick() {}
 void frmMain::pctLupa_DblClick() {}
-void frmMain::MenuSiguiente_Click() {}
-void frmMain::MenuAnterior_Click() {}
 void frmMain::MenuAumentar_Click() {}
 void frmMain::MenuReducir_Click() {}
-void frmMain::menuAutoShow_Click() {}
