@@ -23,4 +23,16 @@ std::string GetExifDate(const std::string& path) {
 
 void StoreActiveWindowHandle(intptr_t /*window*/) {}
 
+bool FindSpotifyWindow() {
+  return false;
+}
+
+bool FindWinamp() {
+  return false;
+}
+
+bool FindWinMedia() {
+  return false;
+}
+
 }  // namespace standins

@@ -16,4 +16,10 @@ std::string GetExifDate(const std::string& path);
 // --- One running copy and the hand-off ---
 void StoreActiveWindowHandle(intptr_t window);
 
+// --- The music players ---
+// Each is true when its player is found (none is found yet).
+bool FindSpotifyWindow();
+bool FindWinamp();
+bool FindWinMedia();
+
 }  // namespace standins

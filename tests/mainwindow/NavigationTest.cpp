@@ -8,10 +8,12 @@
 
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
+#include "core/modShortcutKeys.h"
 #include "mainwindow/NavigationFixture.h"
 #include "mainwindow/commands/PageTurnRules.h"
 #include "platform/toolkit/Forms.h"
 #include "support/TestFolders.h"
+#include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
 
@@ -251,6 +253,44 @@ TEST_F(NavigationTest, FirstPageShowsPageOneWithTheFocusAndNeverEndsTheComic) {
   modMainStart::CurrentPage = {10, -1};
   form.PrimeraPagina();
   EXPECT_EQ(TakeLog(), "ShowPage 1 focus transition");
+}
+
+TEST_F(NavigationTest, TheDefaultKeysReachThePageCommandsAndTheLastPageNeverEndsTheComic) {
+  // The last page is the dispatcher's own, through the page engine of the timers' seam.
+  struct LastPage : ui::TimerHooks {
+    std::vector<std::string>* log = nullptr;
+    bool ShowPage(int16_t page, const ui::ShowPageFlags& flags) override {
+      log->push_back("engine ShowPage " + std::to_string(page) + (flags.a_bSetFocus ? " focus" : "") +
+                     (flags.a_bTransition ? " transition" : ""));
+      return true;
+    }
+  } engine;
+  engine.log = &log;
+  ui::ScopedTimerHooks engineInstalled(engine);
+  modShortcutKeys::BuildShortcutTables();
+  NavigationMain& form = OpenDocument(kArchive, 10);
+  for (tk::Menu* item : {&form.MenuSiguiente, &form.MenuAnterior, &form.menuAutoShow}) item->SetEnabled(true);
+  modMainStart::CurrentPage = {10, -1};
+  struct Case {
+    const char* name;
+    int key;
+    const char* calls;
+  } cases[] = {
+      {"End on the last page", 35, "engine ShowPage 10 focus transition"},
+      {"Page Down on the last page", 34, "SavePagePosition, CheckAskRating"},
+      {"Page Up", 33, "ShowPage 9 back transition, focus"},
+      {"F4", 115, "ShowPage 10 transition"},
+      {"Home", 36, "ShowPage 1 focus transition"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int key = c.key, shift = 0;
+    form.Form_KeyDown(key, shift);
+    EXPECT_EQ(TakeLog(), c.calls);
+  }
+  int f5 = 116, none = 0;
+  form.Form_KeyDown(f5, none);
+  EXPECT_TRUE(form.menuAutoShow.Checked());
 }
 
 TEST_F(NavigationTest, TheFocusGoesBackOnlyToAnEnabledBoxWhileTheWindowOrTheToolbarHasIt) {
