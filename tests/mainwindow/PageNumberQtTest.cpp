@@ -61,8 +61,8 @@ TEST_F(PageNumberQtTest, TypedKeysPreviewAndAClickOnOkWithZeroGoesToPageOne) {
   host.OnModal<frmPagNumber>([this](frmPagNumber& dialog) {
     auto* box = qobject_cast<QLineEdit*>(WidgetOf(dialog.txtPagina));
     ASSERT_NE(box, nullptr);
-    box->setFocus();
     QApplication::processEvents();
+    // The box is first in the tab order: it has the focus when the dialog shows.
     EXPECT_EQ(dialog.ActiveControl(), &dialog.txtPagina);
     EXPECT_EQ(box->text(), "5");
     TypeText(box, "1x25");  // the letter is dropped and the fourth digit does not fit
@@ -89,7 +89,6 @@ TEST_F(PageNumberQtTest, EnterWithZeroInTheRealBoxSaysSoAndEscGoesBack) {
   host.OnModal<frmPagNumber>([this](frmPagNumber& dialog) {
     auto* box = qobject_cast<QLineEdit*>(WidgetOf(dialog.txtPagina));
     ASSERT_NE(box, nullptr);
-    box->setFocus();
     QApplication::processEvents();
     TypeText(box, "9");
     Wait(250);
