@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/WindowProcHooks.h"
+#include "core/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStartState.h"
+#include "core/modShortcutKeys.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/RecordingMain.h"
@@ -21,6 +24,8 @@
 #include "viewer/modViewerState.h"
 
 namespace {
+
+constexpr int32_t kControlKey = 0x0008;  // the wheel's key flag for Ctrl
 
 // The window with the zoom step at the pointer in reach, and the instant-scroll flag seen by the
 // scroll handlers.
@@ -151,15 +156,27 @@ TEST_F(ZoomCommandsTest, EachViewCommandLaysOutShowsThePictureAndStoresTheFitFor
   }
 }
 
-TEST_F(ZoomCommandsTest, TheMenuItemsReachTheirHandlers) {
+TEST_F(ZoomCommandsTest, TheMenuTheKeysThePopUpTheWheelAndTheOpenerReachTheCommands) {
+  modShortcutKeys::BuildShortcutTables();
+  mainwindow::MainWindowProcHooks procedures;
+  core::ScopedWindowProcHooks proceduresInstalled(procedures);
+  mainwindow::MainWindowOpenerHooks opener;
   ZoomMain& form = Load();
   ShowPage(4000, 6000);
-  form.MenuVerAncho.Raise(form.MenuVerAncho.Click);
+
+  int key = 0x70 + 10, shift = 0;  // F11: fit width
+  form.Form_KeyDown(key, shift);
   EXPECT_TRUE(form.MenuVerAncho.Checked());
-  form.menuVerAmbos.Raise(form.menuVerAmbos.Click);
+  form.MnuPopupVerAlto.Raise(form.MnuPopupVerAlto.Click);
+  EXPECT_TRUE(form.MenuVerAlto.Checked());
+  const double fitted = viewer::ZoomFactor[0];
+  modEnqueueFromExplorer::HandleMouseWheel(kControlKey, 120);
+  EXPECT_DOUBLE_EQ(viewer::ZoomFactor[0], fitted * 1.1);
+  opener.menuVerAmbos_Click();
   EXPECT_TRUE(form.menuVerAmbos.Checked());
-  EXPECT_FALSE(form.MenuVerAncho.Checked());
-  EXPECT_EQ(Slot(68), "1");
+  form.MenuVista100.Raise(form.MenuVista100.Click);
+  EXPECT_TRUE(form.MenuVista100.Checked());
+  EXPECT_EQ(Slot(68), "3");
 }
 
 TEST_F(ZoomCommandsTest, TheFitInForceIsTheFirstEnabledAndCheckedOfWidthHeightLineJumpAndPage) {
