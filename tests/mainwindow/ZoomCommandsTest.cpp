@@ -63,20 +63,14 @@ class RecordingZoomHooks : public mainwindow::ZoomCommandHooks {
 
 class ZoomCommandsTest : public MainWindowTest {
  protected:
-  // A window of 12000 x 9000 twips with a toolbar that takes no room, an archive of 20 pages open
-  // at page 5 and the view items enabled as the page engine leaves them; fits enlarge freely.
+  // The window sized for the view's tests, an archive of 20 pages open at page 5 and the view
+  // items enabled as the page engine leaves them.
   template <class Window = ZoomMain>
   Window& Load() {
-    SetSlot(70, "1");
     tk::DestroyAllForms();
     Window& form = tk::FormOf<Window>();
     tk::Load(form);
-    modMainStart::ToolbarFixed = false;
-    form.SetWindowState(tk::vbNormal);
-    form.SetWidth(12000);
-    form.SetHeight(9000);
-    form.Form_Resize();
-    form.ImageVisible.SetVisible(true);
+    SizeForViews(form);
     for (tk::Menu* item : {&form.menuVerAmbos, &form.MenuVerAncho, &form.MenuVerAlto, &form.MenuVerSalto,
                            &form.MenuVista100, &form.MenuAumentar, &form.MenuReducir})
       item->SetEnabled(true);
@@ -87,13 +81,6 @@ class ZoomCommandsTest : public MainWindowTest {
     modMainStart::CurrentPage = {5, -1};
     viewer::CaptionNameText = "Comic.cbz \\ 5.jpg";
     return form;
-  }
-  // One page of this size (twips) on screen.
-  static void ShowPage(double width, double height) {
-    frmResources& resources = tk::FormOf<frmResources>();
-    resources.pctSourceComputeRatio.SetWidth(width);
-    resources.pctSourceComputeRatio.SetHeight(height);
-    viewer::ShownPictures = {&resources.pctSourceComputeRatio, &resources.pctFreePicture};
   }
   static void ClearChangeFlag(int slot) { modMainStart::AppConfig.ConfigDirty[static_cast<size_t>(slot)] = false; }
   static bool Changed(int slot) { return modMainStart::AppConfig.ConfigDirty[static_cast<size_t>(slot)]; }
