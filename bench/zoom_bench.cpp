@@ -39,10 +39,10 @@ const tk::Bitmap32& Page() {
 }
 
 QImage AsQImage(const tk::Bitmap32& page) {
-  QImage image(page.width, page.height, QImage::Format_RGB32);
-  for (int y = 0; y < page.height; ++y) {
+  QImage image(page.Width(), page.Height(), QImage::Format_RGB32);
+  for (int y = 0; y < page.Height(); ++y) {
     auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
-    for (int x = 0; x < page.width; ++x) row[x] = 0xFF000000u | page.At(x, y);
+    for (int x = 0; x < page.Width(); ++x) row[x] = 0xFF000000u | page.At(x, y);
   }
   return image;
 }
