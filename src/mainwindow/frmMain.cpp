@@ -66,6 +66,7 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   SetUpMenus();
   WireEvents();
   WireKeysAndMenus();
+  WireZoomMenu();
   ui::SetMainWindow(this);
 }
 
