@@ -8,6 +8,7 @@
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "ui/CoolMenu.h"
+#include "ui/DialogLayout.h"
 #include "ui/ScreenStyleHooks.h"
 #include "ui/frmResources.h"
 #include "ui/modColourHelpers.h"
@@ -15,20 +16,12 @@
 
 namespace {
 
-constexpr double kPx = 15;  // twips per pixel at 96 dpi
 constexpr double kDesignWidth = 9015, kShownWidth = 4110;
 constexpr int kKeyEnter = 13, kKeyEscape = 27;
 constexpr int kStyleCount = 7, kCustomStyle = 6, kDefaultStyle = 0;
 constexpr int kFontButton = 4, kBackColourButton = 2;
 constexpr int kSettings[] = {22, 99, 221, 222, 223, 224, 232};
 constexpr const char* kSampleText = "abcdefghijklmnopqrstuvwyz\r\nABCDEFGHIJKLMNOPQRSTUVWXYZ";
-
-void Place(tk::Control& control, int x, int y, int width, int height) {
-  control.SetLeft(x * kPx);
-  control.SetTop(y * kPx);
-  control.SetWidth(width * kPx);
-  control.SetHeight(height * kPx);
-}
 
 std::string& Setting(int slot) {
   return modMainStart::AppConfig.Slot(slot);
@@ -83,26 +76,26 @@ frmMainScreenStyle::frmMainScreenStyle() : Form("frmMainScreenStyle") {
 
 void frmMainScreenStyle::PlaceControls() {
   SetWidth(kDesignWidth);
-  SetHeight(284 * kPx + FrameHeight());
-  Place(Combo1, 8, 8, 216, 21);
-  Place(Image1, 236, 10, 16, 16);
-  Place(Frame1, 8, 36, 252, 128);
+  SetHeight(284 * ui::kDesignPixel + FrameHeight());
+  ui::PlaceInPixels(Combo1, 8, 8, 216, 21);
+  ui::PlaceInPixels(Image1, 236, 10, 16, 16);
+  ui::PlaceInPixels(Frame1, 8, 36, 252, 128);
   const std::pair<int, int> rows[] = {{0, 52}, {1, 78}, {3, 104}, {4, 130}};
   for (const auto& [index, y] : rows) {
-    Place(Label1[index], 16, y + 3, 130, 18);
-    Place(Command1[index], 150, y, 100, 22);
+    ui::PlaceInPixels(Label1[index], 16, y + 3, 130, 18);
+    ui::PlaceInPixels(Command1[index], 150, y, 100, 22);
   }
-  Place(frmBackColour, 8, 170, 252, 72);
-  Place(Label2, 8, 17, 200, 18);
-  Place(chkColorAuto, 220, 15, 20, 20);
-  Place(Label1[kBackColourButton], 16, 215, 130, 18);
-  Place(Command1[kBackColourButton], 150, 212, 100, 22);
-  Place(cmdAceptar, 68, 252, 92, 26);
-  Place(cmdCancelar, 168, 252, 92, 26);
+  ui::PlaceInPixels(frmBackColour, 8, 170, 252, 72);
+  ui::PlaceInPixels(Label2, 8, 17, 200, 18);
+  ui::PlaceInPixels(chkColorAuto, 220, 15, 20, 20);
+  ui::PlaceInPixels(Label1[kBackColourButton], 16, 215, 130, 18);
+  ui::PlaceInPixels(Command1[kBackColourButton], 150, 212, 100, 22);
+  ui::PlaceInPixels(cmdAceptar, 68, 252, 92, 26);
+  ui::PlaceInPixels(cmdCancelar, 168, 252, 92, 26);
   // Right of the part the dialog shows until the picker opens over it.
-  Place(frmFont, 300, 0, 268, 246);
-  Place(ListFont, 8, 14, 252, 160);
-  Place(lblFont, 8, 180, 252, 58);
+  ui::PlaceInPixels(frmFont, 300, 0, 268, 246);
+  ui::PlaceInPixels(ListFont, 8, 14, 252, 160);
+  ui::PlaceInPixels(lblFont, 8, 180, 252, 58);
 }
 
 void frmMainScreenStyle::Uploadlanguage() {
