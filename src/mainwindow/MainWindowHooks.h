@@ -3,6 +3,7 @@
 #include "containers/ArchiveHooks.h"
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
+#include "core/ToolkitCoreHooks.h"
 #include "viewer/ViewerHooks.h"
 
 class frmMain;
@@ -14,7 +15,7 @@ namespace mainwindow {
 // The loaded main window, or nullptr.
 frmMain* LoadedMainWindow();
 
-class MainWindowCoreHooks : public core::CoreHooks {
+class MainWindowCoreHooks : public core::ToolkitCoreHooks {
  public:
   bool IsAlwaysOnTopChecked() override;
   core::WindowHandle MainWindow() override;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/modEnqueueFromExplorer.h"
 #include "core/modMainStartState.h"
 
 namespace standins {
@@ -59,11 +60,11 @@ std::string GetExifDate(const std::string& path) {
   return text;
 }
 
-void HookMainWindow(intptr_t /*window*/) {}
+void HookMainWindow(intptr_t /*window*/) {
+  modEnqueueFromExplorer::MainWindowHooked = true;
+}
 
 void HookPictureBoxMouse(intptr_t /*window*/, intptr_t& /*savedProcedure*/) {}
-
-void StoreActiveWindowHandle(intptr_t /*window*/) {}
 
 void WriteSettingsNow() {
   if (modMainStart::AppConfig.ConfigChanged) modMainStart::AppConfig.MergeChanges();

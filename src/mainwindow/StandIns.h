@@ -39,11 +39,9 @@ void ApplyViewMode(int16_t command);
 std::string GetExifDate(const std::string& path);
 
 // --- The main window's procedure and input ---
+// Only lets paths from later copies in (MainWindowHooked).
 void HookMainWindow(intptr_t window);
 void HookPictureBoxMouse(intptr_t window, intptr_t& savedProcedure);
-
-// --- One running copy and the hand-off ---
-void StoreActiveWindowHandle(intptr_t window);
 
 // --- The settings writer ---
 // Writes the changed settings at once (what the writer's timer handler does when called).

@@ -1,15 +1,31 @@
+// The program binary's start: its command line, and what a viewer's start leaves in an empty
+// sandbox.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/ProgramRuns.h"
+#include "instance/PeerProcess.h"
 #include "platform/Process.h"
+#include "support/TestFolders.h"
 
 namespace {
 
-TEST(Start, ProgramStartsAndQuitsWhenAsked) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  setenv("PELMORAD_QUIT_AFTER_START", "1", 1);
+namespace fs = std::filesystem;
+
+class StartTest : public testing::Test {
+ protected:
+  StartTest() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("PELMORAD_QUIT_AFTER_START", "1", 1);
+  }
+  ~StartTest() override { unsetenv("PELMORAD_QUIT_AFTER_START"); }
+};
+
+TEST_F(StartTest, ProgramStartsAndQuitsWhenAsked) {
   struct Case {
     const char* name;
     std::vector<std::string> arguments;
@@ -28,6 +44,79 @@ TEST(Start, ProgramStartsAndQuitsWhenAsked) {
     EXPECT_EQ(result.status, platform::ProcessStatus::Exited) << result.output;
     EXPECT_EQ(result.exitCode, 0) << result.output;
   }
+}
+
+TEST_F(StartTest, TheCommandLineDecidesBeforeAnythingIsTouched) {
+  const std::string usageStart = "Usage: pelmorad [--] [PATH...]\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string out;  // its start
+    std::string err;
+    bool viewer;
+  };
+  const Case cases[] = {
+      {"no argument", {}, 0, "", "", true},
+      {"--help", {"--help"}, 0, usageStart, "", false},
+      {"-h", {"-h"}, 0, usageStart, "", false},
+      {"--version", {"--version"}, 0, "Pelmorad 2.82.00\n", "", false},
+      {"--version before a path", {"--version", "a.jpg"}, 0, "Pelmorad 2.82.00\n", "", false},
+      {"--bogus", {"--bogus"}, 2, "", "pelmorad: unknown option '--bogus'\nTry 'pelmorad --help'.\n", false},
+      {"-ext a", {"-ext", "a"}, 2, "", "pelmorad: unknown option '-ext'\nTry 'pelmorad --help'.\n", false},
+      {"Qt's switch",
+       {"-platform", "xcb"},
+       2,
+       "",
+       "pelmorad: unknown option '-platform'\nTry 'pelmorad --help'.\n",
+       false},
+      {"the worker's form", {"-ext", "/c/a.cbz", "-fol", "/tmp/PMTEMPCACHE_1_1", "-pag", "3"}, 0, "", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pmtest::IsolatedEnvironment environment;
+    const pmtest::ProgramRun run = pmtest::RunProgram(c.arguments);
+    EXPECT_EQ(run.result.status, platform::ProcessStatus::Exited);
+    EXPECT_EQ(run.result.exitCode, c.exitCode);
+    EXPECT_EQ(run.out.substr(0, c.out.size()), c.out);
+    if (c.out.empty()) {
+      EXPECT_EQ(run.out, "");
+    }
+    if (!c.viewer) {
+      EXPECT_EQ(run.err, c.err);
+    }
+    // Only a viewer makes its settings; nothing else touches a file or a socket.
+    EXPECT_EQ(!pmtest::ConfigFile().empty(), c.viewer);
+    if (!c.viewer) {
+      EXPECT_EQ(pmtest::WorkFolders(), std::vector<std::string>{});
+      EXPECT_TRUE(fs::is_empty(environment.runtime));
+    }
+  }
+}
+
+TEST_F(StartTest, AViewerInAnEmptySandboxWritesItsSettingsAndHoldsAPrivateWorkFolder) {
+  unsetenv("PELMORAD_QUIT_AFTER_START");
+  pmtest::IsolatedEnvironment environment;
+  platform::ChildProcess viewer;
+  ASSERT_TRUE(pmtest::StartProgram(viewer, {}));
+  const std::string work = pmtest::WorkFolderOf(viewer.Pid());
+  ASSERT_TRUE(pmtest::WaitFor([&] { return fs::is_directory(work) || !viewer.IsRunning(); }));
+  ASSERT_TRUE(viewer.IsRunning());
+  struct stat st {};
+  ASSERT_EQ(lstat(work.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+
+  const std::string text = pmtest::ReadFile(pmtest::ConfigFile());
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; start < text.size(); start = end + 2) {
+    end = text.find("\r\n", start);
+    if (end == std::string::npos) break;
+    lines.push_back(text.substr(start, end - start));
+  }
+  EXPECT_EQ(lines.size(), 361u);
+  ASSERT_GT(lines.size(), 215u);
+  EXPECT_EQ(lines[215], "2820");
+  viewer.Kill();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/modEnqueueFromExplorer.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -46,7 +47,7 @@ void frmMain::Form_Load() {
       },
       [this] { Button45DoubleClick = false; },
       [this] {
-        if (modMainStart::SplashInUse) standins::StoreActiveWindowHandle(hWnd());
+        if (modMainStart::SplashInUse) modEnqueueFromExplorer::StoreActiveWindowHandle(hWnd());
       },
       [this] { ApplyOptionStatesA(); },
       [this] { FillRecentMenu(); },

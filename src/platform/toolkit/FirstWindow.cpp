@@ -1,6 +1,7 @@
 #include "platform/toolkit/FirstWindow.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include <QApplication>
 #include <QTimer>
@@ -10,26 +11,50 @@
 #include "platform/toolkit/Screen.h"
 
 namespace platform {
+namespace {
+
+std::unique_ptr<QApplication> application;
+
+}  // namespace
 
 bool QuitAfterStartRequested() {
   const char* value = std::getenv("PELMORAD_QUIT_AFTER_START");
   return value != nullptr && *value != '\0' && std::string(value) != "0";
 }
 
-int RunFirstWindow(int argc, char** argv, const std::string& title, const std::function<void()>& showFirstWindow) {
+void OpenDisplay(const std::string& programName, const std::string& title) {
+  if (application) return;
   // Qt wants a private runtime folder; give it ours when the session has none.
   if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
     const std::string runtime = RuntimeFolder();
     if (!runtime.empty()) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   }
-  QApplication app(argc, argv);
+  // Qt keeps the count and the array for the application's lifetime.
+  static std::string name;
+  static char* argv[2] = {};
+  static int argc = 1;
+  name = programName;
+  argv[0] = name.data();
+  application = std::make_unique<QApplication>(argc, argv);
   tk::App::SetTitle(title);
-  showFirstWindow();
+}
+
+bool DisplayOpen() {
+  return application != nullptr;
+}
+
+int RunProgramLoop() {
   if (QuitAfterStartRequested()) {
     // A zero timer fires once every event queued by start-up has been handled.
-    QTimer::singleShot(0, &app, [] { tk::EndProgram(0); });
+    if (application) {
+      QTimer::singleShot(0, application.get(), [] { tk::EndProgram(0); });
+    } else {
+      tk::EndProgram(0);
+    }
   }
-  return tk::RunMainLoop();
+  const int code = tk::RunMainLoop();
+  application.reset();
+  return code;
 }
 
 }  // namespace platform

@@ -1,0 +1,44 @@
+#include "mainwindow/MainWindowStartHooks.h"
+
+#include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/frmMain.h"
+#include "platform/net/Network.h"
+#include "platform/programs/Programs.h"
+
+namespace mainwindow {
+
+void MainWindowStartHooks::ShowNewVersionItem() {
+  if (frmMain* main = LoadedMainWindow()) {
+    main->mnuNewVersion.SetEnabled(true);
+    main->mnuNewVersion.SetVisible(true);
+  }
+}
+
+void MainWindowStartHooks::UnloadMainWindow() {
+  if (frmMain* main = LoadedMainWindow()) tk::Unload(*main);
+}
+
+bool MainWindowStartHooks::IsInternetConnected(bool answerOnError) {
+  return platform::IsInternetConnected(answerOnError);
+}
+
+void MainWindowStartHooks::OpenWithShell(const std::string& target) {
+  platform::OpenWithDesktop(target);
+}
+
+void MainWindowHandOffHooks::RaiseMainWindow() {
+  if (frmMain* main = LoadedMainWindow()) main->BringToFront();
+}
+
+void MainWindowHandOffHooks::FocusMainWindow() {
+  if (frmMain* main = LoadedMainWindow()) main->SetFocus();
+}
+
+void InstallStartHooks() {
+  static MainWindowStartHooks start;
+  static MainWindowHandOffHooks handOff;
+  core::HookSlot<core::StartHooks>::Install(&start);
+  core::HookSlot<core::HandOffHooks>::Install(&handOff);
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,61 @@
+#include "app/ProgramRuns.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "support/TestFolders.h"
+
+namespace fs = std::filesystem;
+
+namespace pmtest {
+
+ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& workingFolder) {
+  const std::string folder = FreshFolder("outputs");
+  ProgramRun run;
+  // The shell only sends the two outputs to their files; the program gets its arguments as given.
+  std::vector<std::string> shell = {"-c",
+                                    "out=$1; err=$2; shift 2; exec \"$@\" >\"$out\" 2>\"$err\"",
+                                    "sh",
+                                    folder + "/out",
+                                    folder + "/err",
+                                    PELMORAD_BINARY};
+  shell.insert(shell.end(), arguments.begin(), arguments.end());
+  platform::WaitOptions options;
+  options.timeoutMs = 30000;
+  run.result = platform::RunProcess({"/bin/sh", shell, workingFolder}, options);
+  run.out = ReadFile(folder + "/out");
+  run.err = ReadFile(folder + "/err");
+  return run;
+}
+
+bool StartProgram(platform::ChildProcess& program, const std::vector<std::string>& arguments,
+                  const std::string& workingFolder) {
+  return program.Start({PELMORAD_BINARY, arguments, workingFolder});
+}
+
+std::string WorkFolderOf(int pid) {
+  const char* temp = std::getenv("TMPDIR");
+  return std::string(temp) + "/PMTEMP" + std::to_string(pid);
+}
+
+std::vector<std::string> WorkFolders() {
+  std::vector<std::string> found;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(std::getenv("TMPDIR"), error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("PMTEMP")) found.push_back(name);
+  }
+  return found;
+}
+
+std::string ConfigFile() {
+  for (const char* variable : {"PELMORAD_PROGRAM_DIR", "XDG_CONFIG_HOME"}) {
+    const std::string folder = std::getenv(variable);
+    for (const std::string& candidate : {folder + "/pelmorad.cfg", folder + "/pelmorad/pelmorad.cfg"}) {
+      if (fs::exists(candidate)) return candidate;
+    }
+  }
+  return "";
+}
+
+}  // namespace pmtest
