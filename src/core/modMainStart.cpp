@@ -78,9 +78,7 @@ void InstallProgramHooks() {
   imaging::InstallPageLoader();
   mainwindow::InstallMainWindowHooks();
   mainwindow::InstallStartHooks();
-  static ui::HandOffTimerHooks timers;
   static ui::HandOffLookHooks look;
-  core::HookSlot<ui::TimerHooks>::Install(&timers);
   core::HookSlot<ui::LookHooks>::Install(&look);
 }
 

@@ -1,9 +1,11 @@
 #include "mainwindow/MainWindowHooks.h"
 
+#include "core/StartHooks.h"
+#include "core/modMainStart.h"
 #include "core/modMainStartState.h"
-#include "mainwindow/StandIns.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
+#include "ui/frmResources.h"
 
 namespace mainwindow {
 namespace {
@@ -19,6 +21,17 @@ frmMain* LoadedMainWindow() {
   }
   return nullptr;
 }
+
+namespace {
+
+// A control of the loaded main window, or nullptr.
+template <class Kind>
+Kind* ControlOf(Kind frmMain::*control) {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr ? &(main->*control) : nullptr;
+}
+
+}  // namespace
 
 bool MainWindowCoreHooks::IsAlwaysOnTopChecked() {
   frmMain* main = LoadedMainWindow();
@@ -43,7 +56,7 @@ void MainWindowCoreHooks::ShowFilterButtonActive(bool active) {
   frmMain* main = LoadedMainWindow();
   if (main == nullptr) return;
   const uint32_t plain = main->cmdSig.BackColor();
-  main->cmdFilter.SetBackColor(active ? standins::GetColorActivado(plain) : plain);
+  main->cmdFilter.SetBackColor(active ? frmResources::GetColorActivado(plain) : plain);
 }
 
 void MainWindowCoreHooks::SetNormColorSettingQuietly(bool on) {
@@ -53,6 +66,11 @@ void MainWindowCoreHooks::SetNormColorSettingQuietly(bool on) {
 bool MainWindowCoreHooks::IsShowFileInfoChecked() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr && main->mnuShowFileInfo.Checked();
+}
+
+std::string MainWindowCoreHooks::CommonFontName() {
+  frmResources& resources = tk::FormOf<frmResources>();
+  return resources.IsLoaded() ? resources.lblFont.Font().Name : std::string();
 }
 
 int MainWindowOpenerHooks::MainPointer() {
@@ -91,15 +109,101 @@ bool MainWindowViewerHooks::IsTurnAllAnticlockwiseChecked() {
   return main != nullptr && main->menuGirarTodasAntiHorario.Checked();
 }
 
+bool MainWindowTimerHooks::IsZoomModeOn() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->m_bModoZoom;
+}
+
+tk::Control* MainWindowTimerHooks::ImageVisible() {
+  return ControlOf(&frmMain::ImageVisible);
+}
+
+tk::Control* MainWindowTimerHooks::pctImageVisible() {
+  return ControlOf(&frmMain::pctImageVisible);
+}
+
+tk::Control* MainWindowTimerHooks::pctNumeroImagen() {
+  return ControlOf(&frmMain::pctNumeroImagen);
+}
+
+tk::Label* MainWindowTimerHooks::LblWinamptitulo() {
+  return ControlOf(&frmMain::LblWinamptitulo);
+}
+
+tk::Control* MainWindowTimerHooks::CmdWinampFw() {
+  return ControlOf(&frmMain::CmdWinampFw);
+}
+
+tk::Control* MainWindowTimerHooks::CmdWinampPlay() {
+  return ControlOf(&frmMain::CmdWinampPlay);
+}
+
+tk::Control* MainWindowTimerHooks::CmdWinampPause() {
+  return ControlOf(&frmMain::CmdWinampPause);
+}
+
+bool MainWindowTimerHooks::IsWinampAutohideEventsChecked() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->mnuWinampAutohideEvents.Checked();
+}
+
+uint32_t MainWindowTimerHooks::GetColorActivado(uint32_t color) {
+  return frmResources::GetColorActivado(color);
+}
+
+void MainWindowSplashHooks::ShowMainWindow() {
+  tk::FormOf<frmMain>().Show();
+}
+
+void MainWindowSplashHooks::SetMainWindowEnabled(bool enabled) {
+  if (frmMain* main = LoadedMainWindow()) main->SetEnabled(enabled);
+}
+
+void MainWindowSplashHooks::FocusMainWindow() {
+  if (frmMain* main = LoadedMainWindow()) main->SetFocus();
+}
+
+void MainWindowSplashHooks::menuSearch_Click() {
+  core::CurrentStartHooks().menuSearch_Click();
+}
+
+void MainWindowSplashHooks::AfterStartStep1() {
+  modMainStart::AfterStartStep1();
+}
+
+void MainWindowSplashHooks::ShowNewVersionReminder() {
+  modMainStart::ShowNewVersionReminder();
+}
+
+void MainWindowSplashHooks::AfterStartStep2() {
+  modMainStart::AfterStartStep2();
+}
+
+void MainWindowViewerHooks::VScroll1_Scroll() {
+  if (frmMain* main = LoadedMainWindow()) main->VScroll1_Scroll();
+}
+
+void MainWindowViewerHooks::HScroll1_Scroll() {
+  if (frmMain* main = LoadedMainWindow()) main->HScroll1_Scroll();
+}
+
+void MainWindowViewerHooks::AjustarPosicionPctWinamp() {
+  if (frmMain* main = LoadedMainWindow()) main->AjustarPosicionPctWinamp();
+}
+
 void InstallMainWindowHooks() {
   static MainWindowCoreHooks core;
   static MainWindowOpenerHooks opener;
   static MainWindowArchiveHooks archive;
   static MainWindowViewerHooks viewer;
+  static MainWindowTimerHooks timers;
+  static MainWindowSplashHooks splash;
   core::HookSlot<core::CoreHooks>::Install(&core);
   core::HookSlot<core::OpenerHooks>::Install(&opener);
   core::HookSlot<containers::ArchiveHooks>::Install(&archive);
   core::HookSlot<viewer::ViewerHooks>::Install(&viewer);
+  core::HookSlot<ui::TimerHooks>::Install(&timers);
+  core::HookSlot<ui::SplashHooks>::Install(&splash);
 }
 
 }  // namespace mainwindow

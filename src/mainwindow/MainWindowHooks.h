@@ -4,6 +4,8 @@
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/ToolkitCoreHooks.h"
+#include "ui/ReceiverHooks.h"
+#include "ui/SplashHooks.h"
 #include "viewer/ViewerHooks.h"
 
 class frmMain;
@@ -24,6 +26,8 @@ class MainWindowCoreHooks : public core::ToolkitCoreHooks {
   void ShowFilterButtonActive(bool active) override;
   void SetNormColorSettingQuietly(bool on) override;
   bool IsShowFileInfoChecked() override;
+  // The resource window's lblFont, once that window is loaded.
+  std::string CommonFontName() override;
 };
 
 class MainWindowOpenerHooks : public core::OpenerHooks {
@@ -44,9 +48,41 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
  public:
   bool IsTurnAllClockwiseChecked() override;
   bool IsTurnAllAnticlockwiseChecked() override;
+  void VScroll1_Scroll() override;
+  void HScroll1_Scroll() override;
+  void AjustarPosicionPctWinamp() override;
 };
 
-// Installs the four for the rest of the run.
+// The main window's controls and states that the resource window's timers reach, beside the
+// hand-off's stored receiver.
+class MainWindowTimerHooks : public ui::HandOffTimerHooks {
+ public:
+  bool IsZoomModeOn() override;
+  tk::Control* ImageVisible() override;
+  tk::Control* pctImageVisible() override;
+  tk::Control* pctNumeroImagen() override;
+  tk::Label* LblWinamptitulo() override;
+  tk::Control* CmdWinampFw() override;
+  tk::Control* CmdWinampPlay() override;
+  tk::Control* CmdWinampPause() override;
+  bool IsWinampAutohideEventsChecked() override;
+  uint32_t GetColorActivado(uint32_t color) override;
+};
+
+// The main window the splash brings up and hands over to, and the start's closing steps. The
+// comic manager is the start's seam (core::StartHooks::menuSearch_Click).
+class MainWindowSplashHooks : public ui::SplashHooks {
+ public:
+  void ShowMainWindow() override;
+  void SetMainWindowEnabled(bool enabled) override;
+  void FocusMainWindow() override;
+  void menuSearch_Click() override;
+  void AfterStartStep1() override;
+  void ShowNewVersionReminder() override;
+  void AfterStartStep2() override;
+};
+
+// Installs them all for the rest of the run.
 void InstallMainWindowHooks();
 
 }  // namespace mainwindow

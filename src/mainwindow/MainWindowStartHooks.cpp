@@ -4,8 +4,15 @@
 #include "mainwindow/frmMain.h"
 #include "platform/net/Network.h"
 #include "platform/programs/Programs.h"
+#include "platform/toolkit/Forms.h"
+#include "ui/frmsplash1.h"
 
 namespace mainwindow {
+
+bool MainWindowStartHooks::ShowSplashWindow() {
+  tk::FormOf<frmsplash1>().Show();
+  return true;
+}
 
 void MainWindowStartHooks::ShowNewVersionItem() {
   if (frmMain* main = LoadedMainWindow()) {

@@ -65,6 +65,43 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   SetUpPanelsAndStrip();
   SetUpMenus();
   WireEvents();
+  ui::SetMainWindow(this);
+}
+
+frmMain::~frmMain() {
+  if (ui::MainWindow() == this) ui::SetMainWindow(nullptr);
+}
+
+std::array<tk::CommandButton*, ui::kToolbarButtons> frmMain::ToolbarButtons() {
+  return {&cmdSig,
+          &cmdAnt,
+          &cmdAuto,
+          &cmdFullScreen,
+          &cmdPreviews,
+          &cmdDoublePage,
+          &cmdDoublePagePairs,
+          &cmdAjustarAmbos,
+          &cmdAjustar,
+          &cmd100,
+          &cmdZoomMas,
+          &cmdZoomMenos,
+          &cmdModoZoom,
+          &cmdFilter,
+          &cmdTrans,
+          &cmdGirarHorario,
+          &CmdReduceMargin};
+}
+
+std::array<tk::CommandButton*, 6> frmMain::MusicButtons() {
+  return {&CmdWinampPlay, &CmdWinampPause, &CmdWinampRev, &CmdWinampFw, &CmdWinampVolumeDown, &CmdWinampVolumeUp};
+}
+
+tk::CommandButton& frmMain::ToolbarButtonOf(ui::ToolbarButton button) {
+  return *ToolbarButtons()[static_cast<size_t>(button)];
+}
+
+tk::CommandButton& frmMain::MusicButtonOf(ui::MusicButton button) {
+  return *MusicButtons()[static_cast<size_t>(button)];
 }
 
 void frmMain::SetUpViewport() {
@@ -90,26 +127,10 @@ void frmMain::SetUpToolbar() {
   Place(frmControles, 0, 0, 520, 8055);
   Place(Shape1, -15, -15, 535, 8070);
   // At design the buttons stand as on a left-hand bar: next page first, then groups.
-  tk::CommandButton* const order[] = {&cmdSig,
-                                      &cmdAnt,
-                                      &cmdAuto,
-                                      &cmdFullScreen,
-                                      &cmdPreviews,
-                                      &cmdDoublePage,
-                                      &cmdDoublePagePairs,
-                                      &cmdAjustarAmbos,
-                                      &cmdAjustar,
-                                      &cmd100,
-                                      &cmdZoomMas,
-                                      &cmdZoomMenos,
-                                      &cmdModoZoom,
-                                      &cmdFilter,
-                                      &cmdTrans,
-                                      &cmdGirarHorario,
-                                      &CmdReduceMargin};
+  const auto order = ToolbarButtons();
   const int groupStarts[] = {3, 7, 13};
   double top = 0.1 * kButtonTwips;
-  for (int i = 0; i < 17; ++i) {
+  for (int i = 0; i < ui::kToolbarButtons; ++i) {
     if (i > 0) {
       bool newGroup = std::find(std::begin(groupStarts), std::end(groupStarts), i) != std::end(groupStarts);
       top += newGroup ? 546 : 429;
@@ -150,19 +171,16 @@ void frmMain::SetUpPanelsAndStrip() {
 
   Plain(pctWinamp, false);
   Place(pctWinamp, 0, 8160, 5205, 270);
-  struct StripButton {
-    tk::CommandButton* button;
-    const char* caption;
-  };
-  const StripButton strip[] = {{&CmdWinampPlay, "4"}, {&CmdWinampPause, ";"},      {&CmdWinampRev, "9"},
-                               {&CmdWinampFw, ":"},   {&CmdWinampVolumeDown, "6"}, {&CmdWinampVolumeUp, "5"}};
+  // The strip's symbols, in the order of its buttons.
+  const char* const symbols[] = {"4", ";", "9", ":", "6", "5"};
   double left = 0;
-  for (const StripButton& s : strip) {
-    s.button->SetStyle(tk::vbButtonGraphical);
-    s.button->SetTabStop(false);
-    s.button->SetCaption(s.caption);
-    s.button->SetFont(MakeFont("Webdings", 9.75, false, 2));
-    Place(*s.button, left, 0, 270, 270);
+  for (size_t i = 0; i < std::size(symbols); ++i) {
+    tk::CommandButton& button = *MusicButtons()[i];
+    button.SetStyle(tk::vbButtonGraphical);
+    button.SetTabStop(false);
+    button.SetCaption(symbols[i]);
+    button.SetFont(MakeFont("Webdings", 9.75, false, 2));
+    Place(button, left, 0, 270, 270);
     left += 270;
   }
   Place(LblWinamptitulo, 1635, 0, 3300, 195);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -12,16 +13,32 @@
 #include "platform/toolkit/Menu.h"
 #include "platform/toolkit/PictureBox.h"
 #include "platform/toolkit/ScrollBar.h"
+#include "ui/MainWindowControls.h"
 
 // The main window: the viewport with the page, the toolbar, the page-list panel, the magnifier,
 // the music strip and the whole menu tree (with the hidden holders of the pop-up menus). It is
 // loaded once; its unload ends the program. Members are declared in stacking order: what comes
-// later lies above what comes earlier.
-class frmMain : public tk::Form {
+// later lies above what comes earlier. From its making to its end it is the main window that the
+// shared look and the toolbar layout work on.
+class frmMain : public tk::Form, public ui::MainWindowControls {
  public:
   static constexpr const char* kProgramCaption = "Pelmorad 2.82.00";
 
   frmMain();
+  ~frmMain() override;
+
+  // --- What the shared look and the toolbar layout reach (frmMain.cpp) ---
+  tk::Form& MainForm() override { return *this; }
+  tk::Control& ToolbarFrame() override { return frmControles; }
+  tk::Shape& ToolbarBorder() override { return Shape1; }
+  tk::CommandButton& ToolbarButtonOf(ui::ToolbarButton button) override;
+  tk::CommandButton& MusicButtonOf(ui::MusicButton button) override;
+  tk::PictureBox& ListPanel() override { return pct_FP; }
+  bool ListPanelShown() override { return pct_FPVisible; }
+  tk::Label& ListActionsLabel() override { return cmdListActions; }
+  tk::ScrollBar& VerticalScrollBar() override { return VScroll1; }
+  tk::ScrollBar& HorizontalScrollBar() override { return HScroll1; }
+  std::array<tk::Control*, 4> DropTargets() override { return {this, &pctImageVisible, &ImageVisible, &List_FP}; }
 
   // --- Start-up, focus and activation (shell/frmMainLoad.cpp) ---
   void Form_Load();
@@ -38,7 +55,7 @@ class frmMain : public tk::Form {
   void Uploadlanguage();
 
   // --- Layout (display/frmMainLayout.cpp) ---
-  void Form_Resize();
+  void Form_Resize() override;
   // `force` lays the page out again at its zoom even when no fit is checked.
   void Form_Resize2(bool force);
 
@@ -385,6 +402,10 @@ class frmMain : public tk::Form {
   tk::Menu mnupopupprevcb{&mnupopupprevcb0, "mnupopupprevcb"};
 
  private:
+  // The toolbar's buttons in the order of ui::ToolbarButton, the music strip's in ui::MusicButton's.
+  std::array<tk::CommandButton*, ui::kToolbarButtons> ToolbarButtons();
+  std::array<tk::CommandButton*, 6> MusicButtons();
+
   void SetUpViewport();
   void SetUpToolbar();
   void SetUpPanelsAndStrip();

@@ -2,9 +2,10 @@
 
 #include "core/HookSlot.h"
 
-// What the page engine reads of main-window parts that may not exist yet (so far the state of
-// three menu items). The program routes these to frmMain as it grows; until it installs them, and
-// in tests that install nothing, every hook does nothing and answers "unchecked".
+// What the page engine reaches of main-window parts that may not exist yet: the state of three
+// menu items and the window's routines the layout calls. The program routes these to frmMain as
+// it grows; until it installs them, and in tests that install nothing, every hook does nothing
+// and answers "unchecked".
 namespace viewer {
 
 class ViewerHooks {
@@ -17,6 +18,14 @@ class ViewerHooks {
   virtual bool IsTurnAllAnticlockwiseChecked() { return false; }
   // The ASCII-art view (frmMain.menuToASCII).
   virtual bool IsToASCIIChecked() { return false; }
+
+  // The scroll bars' handlers: move the page to the bar's value (gliding unless InstantScroll).
+  virtual void VScroll1_Scroll() {}
+  virtual void HScroll1_Scroll() {}
+  // Places the music strip again after the scroll bars changed.
+  virtual void AjustarPosicionPctWinamp() {}
+  // Draws the magnifier again (all of it when `force`).
+  virtual void RecargarLupa(bool /*force*/) {}
 };
 
 // The hooks in force; the program installs its own with core::HookSlot<ViewerHooks>::Install.

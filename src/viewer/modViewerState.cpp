@@ -6,19 +6,29 @@ std::array<double, 2> ZoomFactor;
 std::array<double, 2> PageScaleFactors;
 std::array<double, 2> ScrollScale;
 std::array<bool, 2> ViewFlags;
-std::array<double, 4> FitZoomMemory;
+std::array<double, 2> FitWidthZoom;
+std::array<double, 2> FitBothZoom;
+std::array<tk::PictureBox*, 2> ShownPictures;
+std::array<PageRotation, 2> CurrentPageRotation;
 bool ZoomBusy;
 std::string CaptionNameText;
 bool ShowingPage;
 bool MainHasFocus;
 int32_t MaxControlWidth, MaxControlHeight;
 
+void ForgetFitZooms() {
+  FitWidthZoom = {kNoFitZoom, kNoFitZoom};
+  FitBothZoom = {kNoFitZoom, kNoFitZoom};
+}
+
 void ResetViewerState() {
   ZoomFactor = {1, 1};
   PageScaleFactors = {1, 1};
   ScrollScale = {0, 0};
   ViewFlags = {false, false};
-  FitZoomMemory.fill(kNoFitZoom);
+  ForgetFitZooms();
+  ShownPictures = {nullptr, nullptr};
+  CurrentPageRotation = {PageRotation::None, PageRotation::None};
   ZoomBusy = false;
   CaptionNameText.clear();
   ShowingPage = false;

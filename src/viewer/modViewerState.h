@@ -4,6 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "imaging/PageRotation.h"
+
+namespace tk {
+class PictureBox;
+}
+
 // The page engine's shared state: what its layouts leave for the main window, the commands and
 // the caption to read. Pairs of a direction are (horizontal, vertical) for zooms and (vertical,
 // horizontal) for the scroll scales and flags, as the engine keeps them. ResetViewerState puts
@@ -18,9 +24,17 @@ extern std::array<double, 2> PageScaleFactors;
 extern std::array<double, 2> ScrollScale;
 // The last fit kept the other scroll bar's room free beside the page.
 extern std::array<bool, 2> ViewFlags;
-// The zooms of the last fit-width and fit-page layouts (x, y each); -100: none.
-extern std::array<double, 4> FitZoomMemory;
+// The zooms of the last fit-width and fit-page layouts; (-100, -100): none.
+extern std::array<double, 2> FitWidthZoom;
+extern std::array<double, 2> FitBothZoom;
 inline constexpr double kNoFitZoom = -100;
+// Both fit zooms forgotten (before a resize, and by every relayout).
+void ForgetFitZooms();
+// The page pictures on screen: the first page's and the second page's (or the empty picture);
+// not owned, nullptr before anything is shown.
+extern std::array<tk::PictureBox*, 2> ShownPictures;
+// How the shown pages are turned; both pages of a pair share the first page's turn.
+extern std::array<PageRotation, 2> CurrentPageRotation;
 // A layout runs; whoever started it clears the flag when the page is shown.
 extern bool ZoomBusy;
 // The name part of the caption the page engine last built for the shown page(s).

@@ -63,7 +63,8 @@ TEST_F(MainWindowTest, StoredSizeAndPositionAtLoad) {
   frmMain& form = LoadMain();
   EXPECT_EQ(form.WindowState(), tk::vbNormal);
   EXPECT_EQ(form.Left(), 1500);
-  EXPECT_EQ(form.Top(), 750);
+  // As high as the screen, so kept on the desktop at its top.
+  EXPECT_EQ(form.Top(), 0);
   EXPECT_EQ(form.Width(), 4320);
   EXPECT_EQ(form.Height(), 16200);
 }
@@ -266,8 +267,8 @@ TEST_F(MainWindowTest, DoublePageModeEnablesItsOptionsAndColoursItsButton) {
     for (const char* option : options) EXPECT_EQ(Item(form, option).Enabled(), on) << option;
     EXPECT_TRUE(form.MenuMangaDoublePage.Checked());
     const uint32_t plain = form.cmdSig.BackColor();
-    EXPECT_EQ(form.cmdDoublePage.BackColor(), on ? standins::GetColorActivado(plain) : plain);
-    EXPECT_NE(standins::GetColorActivado(plain), plain);
+    EXPECT_EQ(form.cmdDoublePage.BackColor(), on ? frmResources::GetColorActivado(plain) : plain);
+    EXPECT_NE(frmResources::GetColorActivado(plain), plain);
   }
 }
 
@@ -276,7 +277,7 @@ TEST_F(MainWindowTest, ButtonColoursAndVisibilityAtLoad) {
   SetSlot(104, "1");
   frmMain& form = LoadMain();
   const uint32_t plain = form.cmdSig.BackColor();
-  EXPECT_EQ(form.cmdFilter.BackColor(), standins::GetColorActivado(plain));
+  EXPECT_EQ(form.cmdFilter.BackColor(), frmResources::GetColorActivado(plain));
   for (tk::CommandButton* button :
        {&form.cmdFullScreen, &form.cmdAuto, &form.cmdAjustar, &form.cmd100, &form.cmdAjustarAmbos, &form.cmdModoZoom})
     EXPECT_EQ(button->BackColor(), plain) << button->Name();

@@ -5,8 +5,8 @@
 
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/StandIns.h"
 #include "platform/toolkit/Forms.h"
+#include "ui/frmResources.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST_F(MainWindowTest, SeamsAnswerFromTheLoadedWindow) {
   EXPECT_TRUE(core.IsNormColorChecked());
   const uint32_t plain = form.cmdSig.BackColor();
   core.ShowFilterButtonActive(true);
-  EXPECT_EQ(form.cmdFilter.BackColor(), standins::GetColorActivado(plain));
+  EXPECT_EQ(form.cmdFilter.BackColor(), frmResources::GetColorActivado(plain));
   core.ShowFilterButtonActive(false);
   EXPECT_EQ(form.cmdFilter.BackColor(), plain);
 

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -233,6 +234,36 @@ TEST_F(QtToolkitTest, TheProgramsMenuStyleColoursTheMenus) {
   EXPECT_TRUE(drop->styleSheet().contains("#102030"));
   EXPECT_EQ(drop->actions().size(), 3);
   EXPECT_TRUE(drop->actions().at(1)->isSeparator());
+}
+
+TEST_F(QtToolkitTest, TheWindowsFontLeavesItsMenuBarInTheDesktopsMenuFont) {
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  demo.Show();
+  QMenuBar* bar = dynamic_cast<tk::qt::FormPeer*>(demo.GetPeer())->MenuBarWidget();
+  const QFont before = bar->font();
+  tk::FontSpec large = demo.Font();
+  large.Size = 30;
+  demo.SetFont(large);
+  tk::DoEvents();
+  EXPECT_EQ(bar->font(), before);
+  // Every title still stands in the bar itself, none in its overflow.
+  for (QAction* title : bar->actions())
+    EXPECT_TRUE(bar->rect().contains(bar->actionGeometry(title))) << title->text().toStdString();
+}
+
+TEST_F(QtToolkitTest, ABareWindowOnTopShowsItsOpacity) {
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  demo.SetBorderStyle(tk::vbBSNone);
+  demo.SetShowInTaskbar(false);
+  demo.SetTopmost(true);
+  demo.Show();
+  QWidget* window = WidgetOf<QWidget>(demo);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->windowType(), Qt::SplashScreen);
+  EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+  demo.SetOpacity(51);
+  EXPECT_DOUBLE_EQ(window->windowOpacity(), 51 / 255.0);
 }
 
 TEST_F(QtToolkitTest, FilesDroppedOnAListReachItsDropEvent) {

@@ -15,6 +15,7 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
+#include "ui/modGetMaxTitleForm.h"
 #include "viewer/modViewerState.h"
 
 namespace {
@@ -87,7 +88,7 @@ void frmMain::SetFrmMainCaption(const std::string& FileName, bool bLoading, int1
   const mainwindow::CaptionSuffixes suffixes =
       mainwindow::ChooseSuffixes(bLoading, LoadingText(), zoom + m_sCaptionDate);
   mainwindow::RunSkipping([&] {
-    SetCaption(standins::FitFormTitle(*this, MaxFormTitle, FileName, pages, suffixes.shown, suffixes.reserved));
+    SetCaption(modGetMaxTitleForm::FitFormTitle(*this, MaxFormTitle, FileName, pages, suffixes.shown, suffixes.reserved));
   });
 }
 
@@ -170,5 +171,5 @@ void frmMain::menuVerNumeroPagAuto_Click() {
 void frmMain::mnuFullLoading_Click() {
   mnuFullLoading.SetChecked(!mnuFullLoading.Checked());
   modMainStart::AppConfig.ChangeSetting(296, mnuFullLoading.Checked() ? "1" : "0");
-  standins::WriteSettingsNow();
+  tk::FormOf<frmResources>().tmrReWriteCfg_Timer();
 }

@@ -12,6 +12,9 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
+#include "ui/modGetMaxTitleForm.h"
+#include "ui/modSetIcon.h"
+#include "viewer/modViewMode.h"
 #include "viewer/modViewerState.h"
 
 void frmMain::Form_Resize() {
@@ -40,15 +43,15 @@ void frmMain::Form_Resize2(bool force) {
 void frmMain::RunLayoutPass(bool force) {
   const bool minimized = WindowState() == tk::vbMinimized;
   if (!minimized && !m_bPasandoAFullScreen) {
-    mainwindow::RunSkipping([] { viewer::FitZoomMemory.fill(viewer::kNoFitZoom); });
-    mainwindow::RunSkipping([this] { MaxFormTitle = standins::GetMaxTitleForm(*this); });
+    mainwindow::RunSkipping([] { viewer::ForgetFitZooms(); });
+    mainwindow::RunSkipping([this] { MaxFormTitle = modGetMaxTitleForm::GetMaxTitleForm(*this); });
     mainwindow::RunSkipping([this] {
       if (!m_bProgramaOculto) return;
       m_bProgramaOculto = false;
       pctImageVisible.SetVisible(true);
       pctImageVisible.Refresh();
       tk::DoEvents();
-      standins::SetIcon(hWnd(), m_hBigIcon, m_hSmallIcon);
+      modSetIcon::SetIcon(hWnd(), m_hBigIcon, m_hSmallIcon);
       if (modMainStart::OpenMode == -1) SetCaption(kProgramCaption);
     });
     mainwindow::RunSkipping([this] { modFormFlash::StopFlashWindow(hWnd()); });
@@ -98,7 +101,7 @@ void frmMain::RunLayoutPass(bool force) {
         const auto command = mainwindow::FitCommandFor(fits, force);
         if (!command) return;
         if (*command != 4) ImageVisible.SetVisible(false);
-        standins::ApplyViewMode(static_cast<int16_t>(*command));
+        viewer::ApplyViewMode(*command);
       });
       ShowLaidOutPage();
     }

@@ -8,9 +8,9 @@
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "language/LanguageMenu.h"
-#include "mainwindow/StandIns.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/frmMain.h"
+#include "ui/frmResources.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ uint32_t PlainColour(frmMain& f) {
 }
 
 uint32_t OnColour(frmMain& f) {
-  return standins::GetColorActivado(PlainColour(f));
+  return frmResources::GetColorActivado(PlainColour(f));
 }
 
 // Exactly one language item is checked; an index outside the languages checks English.

@@ -13,13 +13,16 @@
 #include "platform/toolkit/Forms.h"
 #include "ui/CoolMenu.h"
 #include "ui/frmResources.h"
+#include "ui/modMultimonitor.h"
+#include "ui/modSetIcon.h"
+#include "ui/modToFlat.h"
 #include "viewer/modViewerState.h"
 #include "viewer/modViewerWaits.h"
 
 void frmMain::Form_Load() {
   const std::function<void()> steps[] = {
-      [this] { standins::HideFocusRects(hWnd()); },
-      [] { standins::SetButtonIcons(); },
+      [this] { modToFlat::HideFocusRects(hWnd()); },
+      [] { tk::FormOf<frmResources>().SetButtonIcons(); },
       [this] {
         ImageLupa.SetWidth(1);
         ImageLupa.SetHeight(1);
@@ -30,7 +33,7 @@ void frmMain::Form_Load() {
       [this] {
         if (auto style = modMainStart::Integer16Of(mainwindow::Setting(99))) UpdateCustomizedConf(*style, false);
       },
-      [this] { standins::SetIcon(hWnd(), m_hBigIcon, m_hSmallIcon); },
+      [this] { modSetIcon::SetIcon(hWnd(), m_hBigIcon, m_hSmallIcon); },
       [this] { m_bProgramaOculto = false; },
       [this] { SetCaption(kProgramCaption); },
       [this] { PlaceWindowFromSettings(); },
@@ -76,7 +79,7 @@ void frmMain::PlaceWindowFromSettings() {
   const mainwindow::StartPlacement placement = mainwindow::StartWindowPlacement(
       {mainwindow::Setting(110), mainwindow::Setting(111), mainwindow::Setting(112), mainwindow::Setting(113),
        mainwindow::Setting(114)},
-      viewer::ScreenWidthTwips(), viewer::ScreenHeightTwips(), standins::KeepInsideDesktop);
+      viewer::ScreenWidthTwips(), viewer::ScreenHeightTwips(), modMultimonitor::KeepInsideDesktop);
   SetWidth(placement.width);
   SetHeight(placement.height);
   SetLeft(placement.left);

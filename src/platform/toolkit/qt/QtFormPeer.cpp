@@ -72,6 +72,10 @@ FormPeer::FormPeer(Form& form) : WidgetPeer(form, new FormWindow(*this)) {
   WatchInput(client_);
   menuBar_ = MakeMenuBar(widget_, form);
   menuBar_->setNativeMenuBar(false);
+  // The bar keeps the desktop's menu font, whatever font the window's own text takes.
+  QFont menuFont = QApplication::font(menuBar_);
+  menuFont.setResolveMask(QFont::AllPropertiesResolved);
+  menuBar_->setFont(menuFont);
   menuBar_->hide();
   if (form.IsModal()) widget_->setWindowModality(Qt::ApplicationModal);
 }
@@ -144,7 +148,8 @@ void FormPeer::ApplyWindowFlags() {
   Qt::WindowFlags flags = Qt::Window;
   switch (form.BorderStyle()) {
     case vbBSNone:
-      flags |= Qt::FramelessWindowHint;
+      // Without a border and a task-bar entry it is a splash: window managers keep it bare.
+      flags = (form.ShowInTaskbar() ? Qt::Window : Qt::SplashScreen) | Qt::FramelessWindowHint;
       break;
     case vbFixedToolWindow:
     case vbSizableToolWindow:

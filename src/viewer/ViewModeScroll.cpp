@@ -1,0 +1,95 @@
+#include "viewer/ViewModeScroll.h"
+
+#include "core/modMainStartState.h"
+#include "mainwindow/display/LayoutGeometry.h"
+#include "mainwindow/frmMain.h"
+#include "platform/toolkit/Forms.h"
+#include "ui/frmResources.h"
+#include "viewer/ScrollGeometry.h"
+#include "viewer/ViewerHooks.h"
+#include "viewer/modViewerState.h"
+#include "viewer/modViewerWaits.h"
+
+namespace viewer {
+namespace {
+
+constexpr int kSideSlot = 108;
+constexpr int kDragAction = 3;  // the click action that drags the page
+
+ScrollBarsInput InputOf(frmMain& main, const frmResources& resources) {
+  ScrollBarsInput in;
+  in.oldScale = ScrollScale;
+  in.max = {main.VScroll1.Max(), main.HScroll1.Max()};
+  in.value = {main.VScroll1.Value(), main.HScroll1.Value()};
+  in.pictureWidth = main.ImageVisible.Width();
+  in.pictureHeight = main.ImageVisible.Height();
+  in.viewportWidth = main.pctImageVisible.Width();
+  in.viewportHeight = main.pctImageVisible.Height();
+  in.centreItem = {main.menuVCentrarZoom.Checked(), main.menuHCentrarZoom.Checked()};
+  in.viewFlags = ViewFlags;
+  in.toolbarSide = mainwindow::ToolbarSideOf(modMainStart::AppConfig.Slot(kSideSlot));
+  in.toolbarDocked = modMainStart::ToolbarFixed;
+  in.vscrollWidth = main.VScroll1.Width();
+  in.hscrollHeight = main.HScroll1.Height();
+  in.fullScreen = main.m_bFullScreen;
+  in.hiddenCursor = main.ImageVisible.MouseIcon() == resources.ImageCursorNull.MouseIcon();
+  in.leftButtonDrags = modMainStart::MouseClickActions[0] == kDragAction;
+  return in;
+}
+
+void StartScrolling(tk::ScrollBar& bar, const BarPlan& plan) {
+  if (plan.value) bar.SetValue(*plan.value);
+  bar.SetEnabled(true);
+  if (plan.show) bar.SetVisible(true);
+}
+
+void HideBar(tk::ScrollBar& bar) {
+  bar.SetVisible(false);
+  bar.SetEnabled(false);
+}
+
+}  // namespace
+
+void SetUpScrollBarsAfterViewChange(frmMain& main, int& pointerToRestore) {
+  frmResources& resources = tk::FormOf<frmResources>();
+  ViewerHooks& hooks = CurrentViewerHooks();
+  const std::array<int, 2> oldMax{main.VScroll1.Max(), main.HScroll1.Max()};
+  const ScrollMaxima maxima =
+      ScrollMaximaOf(ScreenWidthTwips(), ScreenHeightTwips(), main.ImageVisible.Width(), main.ImageVisible.Height());
+  // A lower maximum may move a bar's value (and run its handler) before the new scales are known.
+  main.VScroll1.SetMax(maxima.vertical);
+  main.HScroll1.SetMax(maxima.horizontal);
+  ScrollBarsInput in = InputOf(main, resources);
+  in.oldMax = oldMax;
+  const ScrollPlan plan = PlanScrollBars(in);
+  ScrollScale = plan.scale;
+  modMainStart::InstantScroll = true;
+
+  if (plan.vertical.scrolls) {
+    StartScrolling(main.VScroll1, plan.vertical);
+    hooks.VScroll1_Scroll();
+  } else {
+    if (plan.defaultPointer) pointerToRestore = tk::vbDefault;
+    main.ImageVisible.SetTop(plan.vertical.centredAt);
+    HideBar(main.VScroll1);
+  }
+  if (plan.horizontal.scrolls) {
+    StartScrolling(main.HScroll1, plan.horizontal);
+    main.HScroll1.SetWidth(main.ScaleWidth() - (main.VScroll1.Visible() ? main.VScroll1.Width() : 0) -
+                           (main.pct_FP.Visible() ? main.pct_FP.Width() : 0));
+    hooks.HScroll1_Scroll();
+  } else {
+    HideBar(main.HScroll1);
+    main.ImageVisible.SetLeft(plan.horizontal.centredAt);
+  }
+  hooks.AjustarPosicionPctWinamp();
+
+  if (plan.dragCursor) {
+    pointerToRestore = tk::vbCustom;
+    main.ImageVisible.SetMouseIcon(resources.ImageHandCursor2.MouseIcon());
+    resources.SyncroPointers();
+  }
+  modMainStart::InstantScroll = false;
+}
+
+}  // namespace viewer

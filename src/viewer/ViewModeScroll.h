@@ -1,0 +1,13 @@
+#pragma once
+
+class frmMain;
+
+namespace viewer {
+
+// The layout's scroll-bar step on the main window: ranges and ScrollScale for the new picture size,
+// the bars' positions (centred, at the start or in proportion), a picture that fits centred, and
+// the drag cursor. `pointerToRestore` is the pointer the picture gets when the layout ends; the
+// step may change it.
+void SetUpScrollBarsAfterViewChange(frmMain& main, int& pointerToRestore);
+
+}  // namespace viewer

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tk {
+class PictureBox;
+}
+
+// The page engine's layout on the main window: a view command (ViewCommand: zoom out, fit width,
+// zoom in, 100 %, relayout, fit height, fit page, line-jump fit) sizes the composed picture
+// ImageVisible, keeps the view-mode items and buttons in step, sets the scroll bars up (not for a
+// relayout) and has the pages composed at the new zoom. Nothing happens without a loaded main
+// window.
+namespace viewer {
+
+// On return ImageVisible is hidden and the resource window's ImageMousePointerAux stands in its
+// place; ZoomBusy stays set, and the caller clears it on every way out, shows ImageVisible, hides
+// the placeholder and repaints. While ZoomBusy is set a call only brings PageScaleFactors up to
+// date.
+void ApplyViewMode(int32_t command);
+
+// The automatic back colour, then the shown pages composed into ImageVisible at ZoomFactor.
+void RecomposeVisibleImage();
+// The shown page(s) composed into a target that keeps its size, at a zoom.
+void ComposeVisibleImage(tk::PictureBox& target, double zx, double zy);
+
+}  // namespace viewer

@@ -1,0 +1,279 @@
+// The page engine's layout on the hidden main window: what it writes into the controls and menu
+// items, the pointers around it, the placeholder it leaves, and the scroll bars.
+#include "viewer/modViewMode.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "core/modMainStartState.h"
+#include "mainwindow/MainWindowFixture.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "platform/toolkit/Forms.h"
+#include "ui/frmResources.h"
+#include "viewer/ViewerHooks.h"
+#include "viewer/ZoomGeometry.h"
+#include "viewer/modViewerState.h"
+
+namespace {
+
+// The window's own scroll handlers, and what the layout shows while it runs (the magnifier
+// reload comes after the picture's size, bars and composition, before the pointers return).
+class RecordingHooks : public mainwindow::MainWindowViewerHooks {
+ public:
+  void RecargarLupa(bool force) override {
+    frmMain& main = tk::FormOf<frmMain>();
+    reloads.push_back(force);
+    windowPointer = main.MousePointer();
+    pagePointer = main.ImageVisible.MousePointer();
+    cursorHider = tk::FormOf<frmResources>().TimerCursorNull.Enabled();
+    if (fail) throw std::runtime_error("magnifier");
+  }
+  bool fail = false;
+  std::vector<bool> reloads;
+  int windowPointer = -1, pagePointer = -1;
+  bool cursorHider = true;
+};
+
+class ViewModeTest : public MainWindowTest {
+ protected:
+  ViewModeTest() : installed(hooks) {}
+
+  // The hidden window, 12000 x 9000 twips, with a toolbar that takes no room; fits may enlarge.
+  frmMain& Window() {
+    SetSlot(70, "1");
+    frmMain& form = LoadMain();
+    modMainStart::ToolbarFixed = false;
+    form.SetWindowState(tk::vbNormal);
+    form.SetWidth(12000);
+    form.SetHeight(9000);
+    form.Form_Resize();
+    form.ImageVisible.SetVisible(true);
+    return form;
+  }
+  // One page of this size (twips) on screen.
+  static void ShowPage(double width, double height) {
+    frmResources& resources = tk::FormOf<frmResources>();
+    resources.pctSourceComputeRatio.SetWidth(width);
+    resources.pctSourceComputeRatio.SetHeight(height);
+    viewer::ShownPictures = {&resources.pctSourceComputeRatio, &resources.pctFreePicture};
+  }
+  // A layout as its callers run it: they clear the busy flag afterwards.
+  static void Lay(int32_t command) {
+    viewer::ApplyViewMode(command);
+    viewer::ZoomBusy = false;
+  }
+
+  RecordingHooks hooks;
+  viewer::ScopedViewerHooks installed;
+};
+
+TEST_F(ViewModeTest, EachModeCommandSetsAllFiveCheckMarksAndTheThreeButtons) {
+  frmMain& form = Window();
+  ShowPage(1000, 2000);
+  const uint32_t plain = form.cmdSig.BackColor();
+  const uint32_t lit = frmResources::GetColorActivado(plain);
+  ASSERT_NE(lit, plain);
+  struct Case {
+    int32_t command;
+    bool widthLit, pageLit, actualLit;
+    bool width, height, page, jump, actual;
+  };
+  const Case cases[] = {
+      {1, true, false, false, true, false, false, false, false},
+      {5, false, false, false, false, true, false, false, false},
+      {6, false, true, false, false, false, true, false, false},
+      {7, false, false, false, false, false, false, true, false},
+      {3, false, false, true, false, false, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    for (tk::Menu* item :
+         {&form.MenuVerAncho, &form.MenuVerAlto, &form.menuVerAmbos, &form.MenuVerSalto, &form.MenuVista100}) {
+      item->SetChecked(true);
+    }
+    for (tk::CommandButton* button : {&form.cmdAjustar, &form.cmdAjustarAmbos, &form.cmd100}) {
+      button->SetBackColor(lit);
+    }
+    Lay(c.command);
+    EXPECT_EQ(form.cmdAjustar.BackColor(), c.widthLit ? lit : plain);
+    EXPECT_EQ(form.cmdAjustarAmbos.BackColor(), c.pageLit ? lit : plain);
+    EXPECT_EQ(form.cmd100.BackColor(), c.actualLit ? lit : plain);
+    EXPECT_EQ(form.MenuVerAncho.Checked(), c.width);
+    EXPECT_EQ(form.MenuVerAlto.Checked(), c.height);
+    EXPECT_EQ(form.menuVerAmbos.Checked(), c.page);
+    EXPECT_EQ(form.MenuVerSalto.Checked(), c.jump);
+    EXPECT_EQ(form.MenuVista100.Checked(), c.actual);
+    EXPECT_TRUE(form.MenuAumentar.Enabled());
+    EXPECT_TRUE(form.cmdZoomMas.Enabled());
+    EXPECT_TRUE(form.MenuReducir.Enabled());
+    EXPECT_TRUE(form.cmdZoomMenos.Enabled());
+  }
+}
+
+TEST_F(ViewModeTest, TheHourglassShowsDuringTheLayoutAndThePointersComeBack) {
+  enum class Icon { Any, OpenHand, Hidden };
+  struct Case {
+    const char* name;
+    bool hiddenCursor;
+    bool leftButtonDrags;
+    bool stepFails;
+    double pageHeight;  // at fit width in the 12000 x 9000 window
+    int pageDuring, pageAfter;
+    Icon iconAfter;
+  };
+  const Case cases[] = {
+      {"a page that fits gets the default pointer", false, true, false, 500, tk::vbHourglass, tk::vbDefault, Icon::Any},
+      {"a tall page that the left button drags gets the open hand", false, true, false, 4000, tk::vbHourglass,
+       tk::vbCustom, Icon::OpenHand},
+      {"a tall page that the left button does not drag", false, false, false, 4000, tk::vbHourglass, tk::vbArrow,
+       Icon::Any},
+      {"a page that hides the cursor keeps it hidden", true, true, false, 4000, tk::vbCustom, tk::vbCustom,
+       Icon::Hidden},
+      {"a failing step still brings the pointers back", false, true, true, 4000, tk::vbHourglass, tk::vbCustom,
+       Icon::OpenHand},
+  };
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frmMain& form = Window();
+    frmResources& resources = tk::FormOf<frmResources>();
+    ShowPage(1000, c.pageHeight);
+    modMainStart::MouseClickActions[0] = c.leftButtonDrags ? 3 : 1;
+    form.SetMousePointer(tk::vbArrow);
+    if (c.hiddenCursor) {
+      form.ImageVisible.SetMousePointer(tk::vbCustom);
+      form.ImageVisible.SetMouseIcon(resources.ImageCursorNull.MouseIcon());
+    } else {
+      form.ImageVisible.SetMousePointer(tk::vbArrow);
+    }
+    resources.TimerCursorNull.SetEnabled(false);
+    hooks = RecordingHooks();
+    hooks.fail = c.stepFails;
+
+    Lay(viewer::kFitWidth);
+    EXPECT_EQ(hooks.reloads, std::vector<bool>{true});
+    EXPECT_EQ(hooks.windowPointer, tk::vbHourglass);
+    EXPECT_EQ(hooks.pagePointer, c.pageDuring);
+    EXPECT_FALSE(hooks.cursorHider);
+    EXPECT_EQ(form.MousePointer(), tk::vbArrow);
+    EXPECT_EQ(form.ImageVisible.MousePointer(), c.pageAfter);
+    if (c.iconAfter == Icon::OpenHand) {
+      EXPECT_EQ(form.ImageVisible.MouseIcon(), resources.ImageHandCursor2.MouseIcon());
+    }
+    if (c.iconAfter == Icon::Hidden) {
+      EXPECT_EQ(form.ImageVisible.MouseIcon(), resources.ImageCursorNull.MouseIcon());
+    }
+    EXPECT_TRUE(resources.TimerCursorNull.Enabled());
+  }
+}
+
+TEST_F(ViewModeTest, OnReturnThePlaceholderCoversThePicturesPlace) {
+  frmMain& form = Window();
+  frmResources& resources = tk::FormOf<frmResources>();
+  ShowPage(1000, 2000);
+  form.SetBackColor(0x203040);
+  form.ImageVisible.SetLeft(-300);
+  form.ImageVisible.SetTop(-600);
+  form.ImageVisible.SetWidth(5000);
+  form.ImageVisible.SetHeight(9000);
+  form.ImageVisible.SetMousePointer(tk::vbCustom);
+  form.ImageVisible.SetMouseIcon(resources.ImageCursorNull.MouseIcon());
+  resources.ImageMousePointerAux.SetVisible(false);
+
+  viewer::ApplyViewMode(viewer::kFitPage);
+  tk::PictureBox& placeholder = resources.ImageMousePointerAux;
+  EXPECT_TRUE(placeholder.Visible());
+  EXPECT_EQ(placeholder.Left(), -300);
+  EXPECT_EQ(placeholder.Top(), -600);
+  EXPECT_EQ(placeholder.Width(), 5000);
+  EXPECT_EQ(placeholder.Height(), 9000);
+  EXPECT_EQ(placeholder.BackColor(), 0x203040u);
+  EXPECT_EQ(placeholder.MousePointer(), tk::vbCustom);
+  EXPECT_EQ(placeholder.MouseIcon(), resources.ImageCursorNull.MouseIcon());
+  EXPECT_FALSE(form.ImageVisible.Visible());
+  EXPECT_EQ(form.ImageVisible.Picture(), nullptr);
+  EXPECT_TRUE(viewer::ZoomBusy);  // for the caller to clear
+}
+
+TEST_F(ViewModeTest, ABusyOrMinimisedWindowChangesNothingButThePageScales) {
+  struct Case {
+    const char* name;
+    bool busy;
+    int windowState;
+  };
+  const Case cases[] = {{"busy", true, tk::vbNormal}, {"minimised", false, tk::vbMinimized}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frmMain& form = Window();
+    frmResources& resources = tk::FormOf<frmResources>();
+    // A pair side by side of heights 3000 and 2000, brought to one height.
+    SetSlot(300, "1");
+    resources.pctSourceComputeRatio.SetWidth(1500);
+    resources.pctSourceComputeRatio.SetHeight(3000);
+    resources.pctFreePicture.SetWidth(1000);
+    resources.pctFreePicture.SetHeight(2000);
+    viewer::ShownPictures = {&resources.pctSourceComputeRatio, &resources.pctFreePicture};
+    modMainStart::CurrentPage = {4, 5};
+    form.menuDoublePage.SetChecked(true);
+    form.ImageVisible.SetWidth(3000);
+    form.ImageVisible.SetHeight(2000);
+    viewer::ZoomFactor = {1.5, 1.5};
+    viewer::PageScaleFactors = {1, 1};
+    viewer::ViewFlags = {true, true};
+    viewer::ZoomBusy = c.busy;
+    form.SetWindowState(c.windowState);
+    form.SetMousePointer(tk::vbArrow);
+
+    viewer::ApplyViewMode(viewer::kFitWidth);
+    EXPECT_DOUBLE_EQ(viewer::PageScaleFactors[0], 2.0 / 3);
+    EXPECT_DOUBLE_EQ(viewer::PageScaleFactors[1], 1);
+    EXPECT_TRUE(viewer::ZoomBusy);
+    EXPECT_EQ(viewer::ZoomFactor, (std::array<double, 2>{1.5, 1.5}));
+    EXPECT_EQ(form.ImageVisible.Width(), 3000);
+    EXPECT_TRUE(form.ImageVisible.Visible());
+    EXPECT_FALSE(form.MenuVerAncho.Checked());
+    EXPECT_EQ(form.MousePointer(), tk::vbArrow);
+    EXPECT_TRUE(hooks.reloads.empty());
+    // Only a busy call keeps the last layout's flags; a minimised window's layout began.
+    EXPECT_EQ(viewer::ViewFlags, (std::array<bool, 2>{c.busy, c.busy}));
+    form.SetWindowState(tk::vbNormal);
+  }
+}
+
+TEST_F(ViewModeTest, ATallPageAtFitWidthScrollsDownAndTwoStepsInScrollBothWays) {
+  frmMain& form = Window();
+  ShowPage(1000, 4000);
+  form.menuHCentrarZoom.SetChecked(true);
+  const double viewportWidth = form.pctImageVisible.Width();
+
+  Lay(viewer::kFitWidth);
+  EXPECT_EQ(form.ImageVisible.Width(), viewportWidth - form.VScroll1.Width());
+  EXPECT_TRUE(form.VScroll1.Visible());
+  EXPECT_TRUE(form.VScroll1.Enabled());
+  EXPECT_FALSE(form.HScroll1.Visible());
+  EXPECT_FALSE(form.HScroll1.Enabled());
+  EXPECT_GT(viewer::ScrollScale[0], 0);
+  EXPECT_LE(viewer::ScrollScale[1], 0);
+  EXPECT_EQ(form.ImageVisible.Top(), 0);
+  EXPECT_EQ(form.ImageVisible.Left(), 0);  // the vertical bar's room is beside it
+  // One unit is a hundredth of the 28800-twip screen width.
+  EXPECT_EQ(form.VScroll1.Max(), std::nearbyint(form.ImageVisible.Height() / 288));
+
+  const double fitted = viewer::ZoomFactor[0];
+  Lay(viewer::kZoomIn);
+  Lay(viewer::kZoomIn);
+  EXPECT_DOUBLE_EQ(viewer::ZoomFactor[0], fitted * 1.1 * 1.1);
+  EXPECT_TRUE(form.VScroll1.Visible());
+  EXPECT_TRUE(form.HScroll1.Visible());
+  EXPECT_TRUE(form.HScroll1.Enabled());
+  EXPECT_EQ(form.HScroll1.Width(), form.ScaleWidth() - form.VScroll1.Width());
+  // The first step that made it wider centred it; the second kept the fraction.
+  EXPECT_NEAR(form.HScroll1.Value(), form.HScroll1.Max() / 2.0, 1);
+  EXPECT_EQ(form.ImageVisible.Left(), std::nearbyint(-form.HScroll1.Value() * viewer::ScrollScale[1]));
+  EXPECT_FALSE(form.MenuVerAncho.Checked());
+}
+
+}  // namespace
