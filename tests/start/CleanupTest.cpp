@@ -12,6 +12,7 @@
 #include "core/modMainStartSteps.h"
 #include "instance/PeerProcess.h"
 #include "platform/Clock.h"
+#include "start/LocalTimes.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -20,15 +21,7 @@ namespace fs = std::filesystem;
 using Time = std::chrono::system_clock::time_point;
 
 Time Local(int year, int month, int day, int hour, int minute, int second = 0) {
-  std::tm local{};
-  local.tm_year = year - 1900;
-  local.tm_mon = month - 1;
-  local.tm_mday = day;
-  local.tm_hour = hour;
-  local.tm_min = minute;
-  local.tm_sec = second;
-  local.tm_isdst = -1;
-  return std::chrono::system_clock::from_time_t(std::mktime(&local));
+  return pmtest::LocalTime(year, month, day, hour, minute, second);
 }
 
 // The entry's own time, a link's included.

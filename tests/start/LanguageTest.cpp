@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,6 +10,7 @@
 #include "core/ConfigStore.h"
 #include "core/modMainStartSteps.h"
 #include "language/CLanguage.h"
+#include "start/LocalTimes.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -19,20 +19,10 @@ namespace fs = std::filesystem;
 using modMainStart::LanguageInputs;
 using Time = std::chrono::system_clock::time_point;
 
-Time Local(int year, int month, int day, int hour) {
-  std::tm local{};
-  local.tm_year = year - 1900;
-  local.tm_mon = month - 1;
-  local.tm_mday = day;
-  local.tm_hour = hour;
-  local.tm_isdst = -1;
-  return std::chrono::system_clock::from_time_t(std::mktime(&local));
-}
-
 constexpr int16_t kEnglish = 0, kSpanish = 1, kPortuguese = 2, kItalian = 3, kFrench = 4, kGerman = 5;
 constexpr const char* kOlder = "2026-05-01 09:59:59";
 constexpr const char* kNewer = "2026-05-01 10:00:01";
-const Time kLinkChanged = Local(2026, 5, 1, 10);
+const Time kLinkChanged = pmtest::LocalTime(2026, 5, 1, 10);
 
 LanguageInputs Inputs(bool url, const std::string& previousStart, const std::string& slot1,
                       std::optional<int16_t> marker, const std::string& locale = "") {

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "mainwindow/MainWindowStartHooks.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/TestHost.h"
+#include "start/LocalTimes.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -28,13 +28,7 @@ namespace {
 using modMainStart::BuildMonth;
 
 std::chrono::system_clock::time_point MidMonth(BuildMonth month) {
-  std::tm local{};
-  local.tm_year = month.year - 1900;
-  local.tm_mon = month.month - 1;
-  local.tm_mday = 15;
-  local.tm_hour = 12;
-  local.tm_isdst = -1;
-  return std::chrono::system_clock::from_time_t(std::mktime(&local));
+  return pmtest::LocalTime(month.year, month.month, 15, 12);
 }
 
 struct FakeStartHooks : core::StartHooks {
