@@ -53,7 +53,7 @@ constexpr int32_t kMoreMayFollow = 1;  // OpenPath's source: the image queue gat
 
 // The receiver may not have stored its handle yet; for anything but an archive the sender waits
 // for it a little.
-constexpr int kHandleReadings = 10;
+constexpr int kHandleWaits = 10;
 constexpr float kHandleWaitSeconds = 0.1f;
 constexpr std::array<std::string_view, 10> kArchiveExtensions = {"cb7", "7z",  "cbt", "tar", "zip",
                                                                  "cbz", "rar", "cbr", "ace", "cba"};
@@ -88,7 +88,7 @@ void InstallProgramHooks() {
 size_t HandOffPaths(const std::vector<std::string>& paths) {
   core::WindowHandle receiver = modEnqueueFromExplorer::GetRunningInstanceWindow();
   if (!IsArchivePath(paths.front())) {
-    for (int reading = 1; reading < kHandleReadings && receiver == 0; ++reading) {
+    for (int wait = 0; wait < kHandleWaits && receiver == 0; ++wait) {
       viewer::WaitSeconds(kHandleWaitSeconds);
       receiver = modEnqueueFromExplorer::GetRunningInstanceWindow();
     }

@@ -9,6 +9,7 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "platform/programs/Programs.h"
 
 namespace modMainStart {
 namespace {
@@ -35,7 +36,7 @@ void FindProgram(ConfigStore& store, const OutsideProgram& program, const std::s
   if (modManageFiles::PathExists(slot)) return;
   for (const char* name : program.inProgramFolder) {
     const std::string candidate = modManageFiles::AddBackslash(programFolder) + name;
-    if (!programFolder.empty() && modManageFiles::IsExistingFile(candidate)) {
+    if (!programFolder.empty() && platform::IsExecutableFile(candidate)) {
       slot = candidate;
       return;
     }

@@ -63,8 +63,8 @@ inline constexpr int32_t kUnmeasuredTimerStep = 775;
 int32_t MeasureTimerStep(platform::Clock& clock);
 
 // --- Outside programs ---
-// Slot 23 (rar) and slot 103 (7z): a path that exists stays; otherwise the first found of the
-// program folder's "rar" ("7zz", "7z"), then the PATH's "rar" ("7zz", "7z", "7za"); nothing
+// Slot 23 (rar) and slot 103 (7z): a path that exists stays; otherwise the first executable of
+// the program folder's "rar" ("7zz", "7z"), then the PATH's "rar" ("7zz", "7z", "7za"); nothing
 // found leaves the text.
 void FindOutsidePrograms(ConfigStore& store, const std::string& programFolder,
                          const std::function<std::string(const std::string&)>& findInPath);

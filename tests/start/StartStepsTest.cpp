@@ -183,9 +183,10 @@ TEST_F(OutsideProgramsTest, SlotsProgramFolderThenPath) {
   struct Case {
     const char* name;
     std::string path;
-    std::vector<std::string> inProgramFolder;
+    std::vector<std::string> inProgramFolder;  // executables
     std::string rar, sevenZip;
     std::string rarAfter, sevenZipAfter;
+    std::string notRunnable = "";  // a file of the program folder that is not executable
   };
   const Case cases[] = {
       {"names in their order before folders", ":relative:" + otherBin + ":" + bin, {}, "", "", "", fake7z},
@@ -200,11 +201,13 @@ TEST_F(OutsideProgramsTest, SlotsProgramFolderThenPath) {
        program + "7zz"},
       {"the program folder's 7z", empty, {"7z"}, "", "", "", program + "7z"},
       {"nothing found keeps the texts", empty, {}, "C:\\rar.exe", "/gone/7z", "C:\\rar.exe", "/gone/7z"},
+      {"a program folder's file that does not run", bin, {}, "", "", "", fake7z, "7zz"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const char* name : {"7zz", "7z", "rar"}) fs::remove(program + name);
     for (const std::string& name : c.inProgramFolder) Executable(environment.program, name);
+    if (!c.notRunnable.empty()) pmtest::WriteFile(program + c.notRunnable, "");
     setenv("PATH", c.path.c_str(), 1);
     ConfigStore store;
     store.Slot(23) = c.rar;
