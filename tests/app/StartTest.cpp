@@ -94,6 +94,48 @@ TEST_F(StartTest, TheCommandLineDecidesBeforeAnythingIsTouched) {
   }
 }
 
+// The file's lines, split at CR LF.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; start < text.size(); start = end + 2) {
+    end = text.find("\r\n", start);
+    if (end == std::string::npos) break;
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+TEST_F(StartTest, TheInstallersLanguageIsTakenWhenItCameAfterTheLastStart) {
+  pmtest::IsolatedEnvironment environment;
+  const std::string config = environment.program + "/pelmorad.cfg";
+  std::vector<std::string> lines(361);
+  lines[28] = "201";
+  lines[1] = "4";
+  lines[209] = "2020-01-01 00:00:00";
+  ASSERT_TRUE(pmtest::WriteFile(config, Joined(lines)));
+  ASSERT_TRUE(pmtest::WriteFile(environment.program + "/Pelmorad.url", "[InternetShortcut]\r\n"));
+  ASSERT_TRUE(pmtest::WriteFile(environment.program + "/def_lang_it.txt", ""));
+
+  // The last start was before the installer ran: its marker decides.
+  EXPECT_EQ(pmtest::RunProgram({}).result.exitCode, 0);
+  lines = Lines(pmtest::ReadFile(config));
+  ASSERT_EQ(lines.size(), 361u);
+  EXPECT_EQ(lines[1], "3");
+  EXPECT_NE(lines[209], "2020-01-01 00:00:00");
+
+  // From then on the user's choice stands.
+  lines[1] = "4";
+  ASSERT_TRUE(pmtest::WriteFile(config, Joined(lines)));
+  EXPECT_EQ(pmtest::RunProgram({}).result.exitCode, 0);
+  EXPECT_EQ(Lines(pmtest::ReadFile(config))[1], "4");
+}
+
 TEST_F(StartTest, AViewerInAnEmptySandboxWritesItsSettingsAndHoldsAPrivateWorkFolder) {
   unsetenv("PELMORAD_QUIT_AFTER_START");
   pmtest::IsolatedEnvironment environment;
@@ -106,13 +148,7 @@ TEST_F(StartTest, AViewerInAnEmptySandboxWritesItsSettingsAndHoldsAPrivateWorkFo
   ASSERT_EQ(lstat(work.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0700u);
 
-  const std::string text = pmtest::ReadFile(pmtest::ConfigFile());
-  std::vector<std::string> lines;
-  for (size_t start = 0, end; start < text.size(); start = end + 2) {
-    end = text.find("\r\n", start);
-    if (end == std::string::npos) break;
-    lines.push_back(text.substr(start, end - start));
-  }
+  const std::vector<std::string> lines = Lines(pmtest::ReadFile(pmtest::ConfigFile()));
   EXPECT_EQ(lines.size(), 361u);
   ASSERT_GT(lines.size(), 215u);
   EXPECT_EQ(lines[215], "2820");
