@@ -1,6 +1,7 @@
 // Inflate speed: our decoder beside zlib's and libdeflate's on the same streams, in MB/s of
 // output. The page sets stand in for comic archives: JPEG-like entropy-coded bytes and PNG-like
-// zlib data, both deflated again as a ZIP writer does; and plain text.
+// zlib data, both deflated again as a ZIP writer does; and plain text. Then the CRC-32 every
+// unpacked byte goes through, beside zlib's.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 #ifdef PELMORAD_HAVE_LIBDEFLATE
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "containers/CCRC32.h"
 #include "containers/modUnzipInflate64.h"
 
 namespace {
@@ -125,6 +127,26 @@ BENCHMARK(BM_Libdeflate)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Ours)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Zlib)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// 8 MiB, as the unpacked bytes of one page.
+const Bytes& CrcData() {
+  static const Bytes data = JpegLike(8 << 20);
+  return data;
+}
+
+void BM_Crc32Ours(benchmark::State& state) {
+  CCRC32 crc;
+  for (auto _ : state) benchmark::DoNotOptimize(crc.CalcCRC32Bytes(CrcData().data(), CrcData().size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * CrcData().size()));
+}
+
+void BM_Crc32Zlib(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(crc32(0, CrcData().data(), static_cast<uInt>(CrcData().size())));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * CrcData().size()));
+}
+
+BENCHMARK(BM_Crc32Ours)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Crc32Zlib)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -58,8 +58,7 @@ int main(int argc, char** argv) {
       ++failed;
       continue;
     }
-    std::error_code ec;
-    bytes += std::filesystem::file_size(folder + "/" + modUnzipDiskIO::SafeRelativePath(diskName), ec);
+    bytes += zip.FileSize(zip.FileNumber(name));  // the size of the entry unpacked, checked
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("%d entries, %d failed, %.1f MB in %.3f s: %.1f MB/s\n", zip.FileCount(), failed, bytes / 1e6, seconds,

@@ -8,6 +8,11 @@ target_compile_definitions(pelmorad_options INTERFACE
 add_library(pelmorad_pixel_options INTERFACE)
 target_compile_options(pelmorad_pixel_options INTERFACE -ffp-contract=off -fno-fast-math)
 
+# The pixel libraries are built for speed in every configuration; with the options above their
+# results stay those of an unoptimised build (tests/tintrel compares the two).
+add_library(pelmorad_pixel_library_options INTERFACE)
+target_compile_options(pelmorad_pixel_library_options INTERFACE -O3)
+
 if(PELMORAD_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

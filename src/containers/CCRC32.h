@@ -16,9 +16,11 @@ class CCRC32 {
   void SetCRC32(uint32_t CrcValue) { state_ = CrcValue; }
   uint32_t GetcrcTable(uint16_t TabNum) const;
 
-  // CRC-32 of every byte of the array; the state holds the result afterwards.
+  // CRC-32 of every byte of the array; CRC32() gives it afterwards too.
   uint32_t CalcCRC32File(const std::vector<uint8_t>& ByteArray);
   uint32_t CalcCRC32Bytes(const uint8_t* bytes, size_t count);
+  // Carries the state on over more bytes, for data that comes in pieces (start: ResetCRC32).
+  void UpdateCRC32(const uint8_t* bytes, size_t count);
 
  private:
   uint32_t state_ = 0xFFFFFFFFu;

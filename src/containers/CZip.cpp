@@ -4,41 +4,25 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <numeric>
 
 #include "containers/ZipMessages.h"
+#include "containers/ZipStreams.h"
 #include "containers/modArchiveNames.h"
 #include "containers/modUnzipDiskIO.h"
 #include "containers/modUnzipInflate64.h"
 #include "containers/modUnzipReduce.h"
 
-namespace {
-
-constexpr uint32_t kLocalHeaderSignature = 0x04034B50u;
-constexpr uint32_t kCentralHeaderSignature = 0x02014B50u;
-constexpr uint32_t kEndRecordSignature = 0x06054B50u;
-constexpr uint32_t kDataDescriptorSignature = 0x08074B50u;
-constexpr size_t kEndRecordSize = 22;
-constexpr size_t kCentralHeaderSize = 46;
-constexpr size_t kLocalHeaderSize = 30;
-// A central header with the longest name, extra field and comment it can carry.
-constexpr uint64_t kLongestCentralHeader = kCentralHeaderSize + 3 * 65535;
-// The end record with the longest comment it can carry.
-constexpr size_t kEndRecordSearch = kEndRecordSize + 65535;
-constexpr size_t kScanWindow = 1 << 16;
-
-uint16_t Le16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-uint32_t Le32(const uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
+namespace zipreader {
 
 // Reads of the archive file, clamped to its length: a size the archive declares is never
-// trusted to lie inside it.
+// trusted to lie inside it. Unbuffered: every read is large or lands in a window of our own.
 class ArchiveFile {
  public:
   explicit ArchiveFile(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {
-    if (file_ && std::fseek(file_, 0, SEEK_END) == 0) length_ = std::max<long>(std::ftell(file_), 0);
+    if (!file_) return;
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+    if (std::fseek(file_, 0, SEEK_END) == 0) length_ = std::max<long>(std::ftell(file_), 0);
   }
   ~ArchiveFile() {
     if (file_) std::fclose(file_);
@@ -49,152 +33,306 @@ class ArchiveFile {
   bool IsOpen() const { return file_ != nullptr; }
   uint64_t Length() const { return length_; }
 
-  // The bytes at offset, fewer when the file ends before.
-  std::vector<uint8_t> Read(uint64_t offset, uint64_t count) {
-    std::vector<uint8_t> bytes;
-    ReadInto(offset, count, bytes);
-    return bytes;
+  // Up to count bytes at offset into out; fewer when the file ends before.
+  size_t ReadAt(uint64_t offset, uint8_t* out, uint64_t count) {
+    if (!file_ || offset >= length_ || std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return 0;
+    return std::fread(out, 1, static_cast<size_t>(std::min(count, length_ - offset)), file_);
   }
-  // The same into a buffer whose memory is reused.
-  void ReadInto(uint64_t offset, uint64_t count, std::vector<uint8_t>& bytes) {
-    bytes.clear();
-    if (!file_ || offset >= length_ || std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return;
-    bytes.resize(std::min(count, length_ - offset));
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file_));
-  }
-  bool ReadExact(uint64_t offset, uint8_t* out, size_t count) {
-    std::vector<uint8_t> bytes = Read(offset, count);
-    if (bytes.size() != count) return false;
-    std::memcpy(out, bytes.data(), count);
-    return true;
-  }
+  bool ReadExact(uint64_t offset, uint8_t* out, size_t count) { return ReadAt(offset, out, count) == count; }
 
  private:
   std::FILE* file_;
   uint64_t length_ = 0;
 };
 
-// Forward reads through a window of the file, for the scan over the local headers.
+}  // namespace zipreader
+
+namespace {
+
+using zipreader::ArchiveFile;
+
+constexpr uint32_t kLocalHeaderSignature = 0x04034B50u;
+constexpr uint32_t kCentralHeaderSignature = 0x02014B50u;
+constexpr uint32_t kEndRecordSignature = 0x06054B50u;
+constexpr uint32_t kDataDescriptorSignature = 0x08074B50u;
+constexpr uint32_t kZip64EndRecordSignature = 0x06064B50u;
+constexpr uint32_t kZip64LocatorSignature = 0x07064B50u;
+constexpr size_t kEndRecordSize = 22;
+constexpr size_t kZip64EndRecordSize = 56;
+constexpr size_t kZip64LocatorSize = 20;
+constexpr size_t kCentralHeaderSize = 46;
+constexpr size_t kLocalHeaderSize = 30;
+// The end record with the longest comment it can carry.
+constexpr size_t kEndRecordSearch = kEndRecordSize + 65535;
+constexpr size_t kScanWindow = 1 << 16;
+// The scan gives up after this many bytes without a header: a file of something else, or a
+// sparse file with "PK" at its start, is then answered at once.
+constexpr uint64_t kScanGiveUp = 1 << 16;
+constexpr size_t kDirectoryWindow = 1 << 20;
+constexpr size_t kLocalHeaderWindow = 8 << 10;
+constexpr uint64_t kNoLocalHeader = UINT64_MAX;
+// The piece of an entry read at a time.
+constexpr size_t kPieceSize = 1 << 20;
+// Values that say the real one is in a ZIP64 field.
+constexpr uint32_t kZip64Marker32 = 0xFFFFFFFFu;
+constexpr uint16_t kZip64Marker16 = 0xFFFFu;
+
+constexpr const char* kOverlapProblem = "Error in zip file: overlapped components";
+constexpr const char* kIncompleteProblem = "Error in zip file: entries missing from the directory";
+constexpr const char* kZip64Problem = "Not supported format (ZIP64)";
+constexpr const char* kLargeDirectoryProblem = "Not supported format (directory over 32 MB)";
+
+uint16_t Le16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+uint32_t Le32(const uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint64_t Le64(const uint8_t* p) {
+  return Le32(p) | (uint64_t{Le32(p + 4)} << 32);
+}
+
+// Forward reads through a window of the file, for walks over headers.
 class WindowReader {
  public:
-  explicit WindowReader(ArchiveFile& file) : file_(file) {}
+  WindowReader(ArchiveFile& file, size_t windowSize) : file_(file), windowSize_(windowSize) {}
+  // count bytes at offset; nullptr when the file ends before.
   const uint8_t* At(uint64_t offset, size_t count) {
-    if (offset < start_ || offset + count > start_ + window_.size()) {
+    if (offset < start_ || offset + count > start_ + filled_) {
+      const size_t wanted = std::max(count, windowSize_);
+      if (wanted > capacity_) {
+        window_ = std::make_unique_for_overwrite<uint8_t[]>(wanted);
+        capacity_ = wanted;
+      }
       start_ = offset;
-      window_ = file_.Read(offset, std::max(count, kScanWindow));
-      if (window_.size() < count) return nullptr;
+      filled_ = file_.ReadAt(offset, window_.get(), wanted);
+      if (filled_ < count) return nullptr;
     }
-    return window_.data() + (offset - start_);
+    return window_.get() + (offset - start_);
   }
 
  private:
   ArchiveFile& file_;
+  size_t windowSize_;
+  std::unique_ptr<uint8_t[]> window_;
+  size_t capacity_ = 0;
   uint64_t start_ = 0;
-  std::vector<uint8_t> window_;
+  size_t filled_ = 0;
 };
 
 struct DirectoryPlace {
-  uint64_t start = 0;  // offset of the first central header
-  uint64_t end = 0;    // where the central directory must end
-  uint32_t entries = 0;
+  uint64_t start = 0;    // offset of the first central header
+  uint64_t limit = 0;    // the directory ends here at the latest
+  uint64_t size = 0;     // its size, as declared
+  uint64_t entries = 0;  // as counted by the end record or the scan
+  // The scan's count of local headers is exact: with no end record, a directory that ends at the
+  // end of the file may just have been cut short there.
+  bool exactCount = false;
   std::string comment;
 };
 
+// Reads the ZIP64 end record the locator before the end record points at. Only a directory whose
+// offset and size fit 32 bits is read; entries are still counted from the directory itself.
+bool ReadZip64Place(ArchiveFile& file, uint64_t endRecordAt, DirectoryPlace& place, std::string& problem) {
+  uint8_t locator[kZip64LocatorSize];
+  if (endRecordAt < kZip64LocatorSize || !file.ReadExact(endRecordAt - kZip64LocatorSize, locator, kZip64LocatorSize) ||
+      Le32(locator) != kZip64LocatorSignature) {
+    return false;
+  }
+  uint8_t record[kZip64EndRecordSize];
+  const uint64_t recordAt = Le64(locator + 8);
+  if (!file.ReadExact(recordAt, record, kZip64EndRecordSize) || Le32(record) != kZip64EndRecordSignature ||
+      Le64(record + 40) > kZip64Marker32 - 1 || Le64(record + 48) > kZip64Marker32 - 1 || recordAt > endRecordAt) {
+    problem = kZip64Problem;
+    return false;
+  }
+  place.entries = Le64(record + 32);
+  place.size = Le64(record + 40);
+  place.start = Le64(record + 48);
+  place.limit = recordAt;
+  return true;
+}
+
 // The end record, searched backwards over the last 65,557 bytes, so archives with a comment
 // and archives whose entries have data descriptors are found without the scan.
-bool FindEndRecord(ArchiveFile& file, DirectoryPlace& place) {
-  uint64_t tailStart = file.Length() - std::min<uint64_t>(file.Length(), kEndRecordSearch);
-  std::vector<uint8_t> tail = file.Read(tailStart, file.Length() - tailStart);
-  if (tail.size() < kEndRecordSize) return false;
-  for (size_t p = tail.size() - kEndRecordSize + 1; p-- > 0;) {
-    const uint8_t* record = tail.data() + p;
+bool FindEndRecord(ArchiveFile& file, DirectoryPlace& place, std::string& problem) {
+  const uint64_t tailStart = file.Length() - std::min<uint64_t>(file.Length(), kEndRecordSearch);
+  const size_t tailSize = static_cast<size_t>(file.Length() - tailStart);
+  std::unique_ptr<uint8_t[]> tail = std::make_unique_for_overwrite<uint8_t[]>(tailSize);
+  if (file.ReadAt(tailStart, tail.get(), tailSize) != tailSize || tailSize < kEndRecordSize) return false;
+  for (size_t p = tailSize - kEndRecordSize + 1; p-- > 0;) {
+    const uint8_t* record = tail.get() + p;
     if (Le32(record) != kEndRecordSignature) continue;
     uint16_t commentLength = Le16(record + 20);
     uint64_t directoryOffset = Le32(record + 16);
-    if (p + kEndRecordSize + commentLength > tail.size() || directoryOffset > tailStart + p) continue;
-    place.start = directoryOffset;
-    place.end = tailStart + p;
-    place.entries = Le16(record + 8);  // entries on this disk, unsigned
+    if (p + kEndRecordSize + commentLength > tailSize) continue;
     place.comment.assign(record + kEndRecordSize, record + kEndRecordSize + commentLength);
+    if (ReadZip64Place(file, tailStart + p, place, problem)) return true;
+    if (!problem.empty()) return false;
+    if (Le32(record + 12) == kZip64Marker32 || directoryOffset == kZip64Marker32) {
+      problem = kZip64Problem;
+      return false;
+    }
+    if (directoryOffset > tailStart + p) continue;
+    place.start = directoryOffset;
+    place.limit = tailStart + p;
+    place.size = Le32(record + 12);
+    place.entries = Le16(record + 8);  // entries on this disk, unsigned
     return true;
   }
   return false;
 }
 
 // The last resort: walk the local headers from the start of the file (in 4-byte steps over
-// anything unknown) until the first central header.
+// anything unknown, for at most kScanGiveUp bytes at a time) until the first central header.
 bool ScanLocalHeaders(ArchiveFile& file, DirectoryPlace& place) {
-  WindowReader reader(file);
+  WindowReader reader(file, kScanWindow);
   uint64_t position = 0;
-  uint32_t count = 0;
+  uint64_t unknownFrom = 0;
+  uint64_t count = 0;
   while (const uint8_t* p = reader.At(position, 4)) {
     uint32_t signature = Le32(p);
     if (signature == kLocalHeaderSignature) {
       const uint8_t* header = reader.At(position, kLocalHeaderSize);
       if (!header) return false;
       position += kLocalHeaderSize + Le16(header + 26) + Le16(header + 28) + uint64_t{Le32(header + 18)};
+      unknownFrom = position;
       ++count;
     } else if (signature == kDataDescriptorSignature) {
       position += 16;
+      unknownFrom = position;
     } else if (signature == kCentralHeaderSignature) {
       place.start = position;
-      place.end = file.Length();
+      place.limit = file.Length();
+      place.size = file.Length() - position;
       place.entries = count;
+      place.exactCount = true;
       return true;
     } else {
       position += 4;
+      if (position - unknownFrom > kScanGiveUp) return false;
     }
   }
   return false;  // the file ends before any central header
 }
 
-// Parses `count` central headers; false when one does not lie wholly inside the bytes.
-bool ParseDirectory(const std::vector<uint8_t>& bytes, uint32_t count, std::vector<ZipEntry>& entries) {
-  entries.assign(count, ZipEntry{});
-  size_t at = 0;
-  for (ZipEntry& e : entries) {
-    if (bytes.size() - at < kCentralHeaderSize) return false;
-    const uint8_t* h = bytes.data() + at;
-    if (Le32(h) != kCentralHeaderSignature) return false;
-    e.MadeBy = Le16(h + 4);
-    e.NeededVersion = Le16(h + 6);
-    e.Flags = Le16(h + 8);
-    e.CompressionMethod = Le16(h + 10);
-    e.FileTime = Le16(h + 12);
-    e.FileDate = Le16(h + 14);
-    e.Crc = Le32(h + 16);
-    e.CompressedSize = Le32(h + 20);
-    e.UncompressedSize = Le32(h + 24);
-    size_t n = Le16(h + 28), x = Le16(h + 30), c = Le16(h + 32);
-    e.DiskStart = Le16(h + 34);
-    e.InternalAttributes = Le16(h + 36);
-    e.ExternalAttributes = Le32(h + 38);
-    e.LocalHeaderOffset = Le32(h + 42);
-    if (bytes.size() - at - kCentralHeaderSize < n + x + c) return false;
-    const char* text = reinterpret_cast<const char*>(h + kCentralHeaderSize);
-    e.EntryName.assign(text, n);
-    e.ExtraField.assign(text + n, x);
-    e.EntryComment.assign(text + n + x, c);
-    at += kCentralHeaderSize + n + x + c;
-  }
-  return true;
+bool NeedsZip64(const ZipEntry& e) {
+  return e.CompressedSize == kZip64Marker32 || e.UncompressedSize == kZip64Marker32 ||
+         e.LocalHeaderOffset == kZip64Marker32 || e.DiskStart == kZip64Marker16;
 }
 
-// The central headers at the place; none to read when it counts none.
-bool ReadEntries(ArchiveFile& file, const DirectoryPlace& place, std::vector<ZipEntry>& entries) {
-  if (place.entries == 0) return true;
-  // The end record may stand far behind the directory; only what the entries can fill is read.
-  uint64_t length = std::min(place.end - place.start, uint64_t{place.entries} * kLongestCentralHeader);
-  return ParseDirectory(file.Read(place.start, length), place.entries, entries);
+void ParseCentralHeader(const uint8_t* h, ZipEntry& e) {
+  e.MadeBy = Le16(h + 4);
+  e.NeededVersion = Le16(h + 6);
+  e.Flags = Le16(h + 8);
+  e.CompressionMethod = Le16(h + 10);
+  e.FileTime = Le16(h + 12);
+  e.FileDate = Le16(h + 14);
+  e.Crc = Le32(h + 16);
+  e.CompressedSize = Le32(h + 20);
+  e.UncompressedSize = Le32(h + 24);
+  const size_t n = Le16(h + 28), x = Le16(h + 30), c = Le16(h + 32);
+  e.DiskStart = Le16(h + 34);
+  e.InternalAttributes = Le16(h + 36);
+  e.ExternalAttributes = Le32(h + 38);
+  e.LocalHeaderOffset = Le32(h + 42);
+  const char* text = reinterpret_cast<const char*>(h + kCentralHeaderSize);
+  e.EntryName.assign(text, n);
+  e.ExtraField.assign(text + n, x);
+  e.EntryComment.assign(text + n + x, c);
+}
+
+// Walks the central headers from the place's start for as long as they follow each other,
+// reading the file a window at a time (the first one as large as the declared size). The count
+// of the end record is not trusted: more entries than it says are read, and fewer are accepted
+// only when the walk ends where the directory must end (at the end record). "" when the entries
+// were read, else the problem (kIncompleteProblem: the scan may still find the directory).
+std::string WalkDirectory(ArchiveFile& file, const DirectoryPlace& place, std::vector<ZipEntry>& entries) {
+  entries.clear();
+  const uint64_t limit = std::min(place.limit, place.start + CZip::kMaxDirectoryBytes);
+  WindowReader reader(file, static_cast<size_t>(std::clamp<uint64_t>(place.size, 4096, kDirectoryWindow)));
+  uint64_t at = place.start;
+  while (at + 4 <= place.limit) {
+    const uint8_t* h = reader.At(at, kCentralHeaderSize);
+    if (!h || Le32(h) != kCentralHeaderSignature) break;
+    const uint64_t length = kCentralHeaderSize + Le16(h + 28) + Le16(h + 30) + Le16(h + 32);
+    if (at + length > limit) {
+      return at + length > place.limit ? kIncompleteProblem : kLargeDirectoryProblem;
+    }
+    h = reader.At(at, static_cast<size_t>(length));
+    if (!h) return kIncompleteProblem;
+    ParseCentralHeader(h, entries.emplace_back());
+    if (NeedsZip64(entries.back())) return kZip64Problem;
+    at += length;
+  }
+  if (entries.size() < place.entries && (place.exactCount || at < place.limit)) return kIncompleteProblem;
+  return "";
+}
+
+// Where each entry's packed data starts, from its local header (kNoLocalHeader where the header
+// is missing: that entry cannot be unpacked), and whether the local ranges of two entries, from
+// the local header through the packed data, overlap.
+bool FindEntryData(ArchiveFile& file, const std::vector<ZipEntry>& entries, std::vector<uint64_t>& dataStarts) {
+  std::vector<uint32_t> order(entries.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::sort(order.begin(), order.end(), [&entries](uint32_t a, uint32_t b) {
+    return std::pair(entries[a].LocalHeaderOffset, entries[a].CompressedSize) <
+           std::pair(entries[b].LocalHeaderOffset, entries[b].CompressedSize);
+  });
+  dataStarts.assign(entries.size(), kNoLocalHeader);
+  WindowReader reader(file, kLocalHeaderWindow);
+  uint64_t reached = 0;
+  for (uint32_t i : order) {
+    const uint64_t start = entries[i].LocalHeaderOffset;
+    const uint8_t* h = reader.At(start, kLocalHeaderSize);
+    if (!h || Le32(h) != kLocalHeaderSignature) continue;
+    if (start < reached) return true;
+    dataStarts[i] = start + kLocalHeaderSize + Le16(h + 26) + Le16(h + 28);
+    reached = std::min(dataStarts[i] + entries[i].CompressedSize, file.Length());
+  }
+  return false;
+}
+
+// The packed bytes of one entry, read a piece at a time and decrypted once the keys are set.
+class PackedBytes {
+ public:
+  PackedBytes(ArchiveFile& file, uint64_t offset, uint64_t size) : file_(file), offset_(offset), left_(size) {}
+  size_t Read(uint8_t* out, size_t capacity) {
+    const size_t wanted = static_cast<size_t>(std::min<uint64_t>(capacity, left_));
+    const size_t got = wanted > 0 ? file_.ReadAt(offset_, out, wanted) : 0;
+    offset_ += got;
+    left_ = got < wanted ? 0 : left_ - got;
+    if (decrypter_) decrypter_->ZipDecryptBytes(out, got);
+    return got;
+  }
+  void DecryptWith(CEncrypt& decrypter) { decrypter_ = &decrypter; }
+
+ private:
+  ArchiveFile& file_;
+  uint64_t offset_;
+  uint64_t left_;
+  CEncrypt* decrypter_ = nullptr;
+};
+
+bool IsSupportedMethod(uint16_t method) {
+  return method == 0 || method == 8 || method == 9 || (method >= 2 && method <= 5);
 }
 
 }  // namespace
+
+// The unpacked bytes went through the CRC and the counter into the file being written.
+struct CZip::Unpacked {
+  modUnzipDiskIO::UnpackedFileWriter writer;
+  bool writable = false;
+  uint64_t count = 0;
+};
 
 std::string CZip::MethodName(uint16_t method) {
   static const char* const kNames[] = {
       "No Compression", "Shrunk",    "Reduce Factor 1", "Reduce Factor 2",    "Reduce Factor 3",  "Reduce Factor 4",
       "Imploded",       "Tokenized", "Deflated",        "Enhanced Deflating", "PKWARE Imploding", "Reserved",
       "BZip2"};
+  if (method == 99) return "AES Encrypted";  // named so its refusal can say what it is
   return method < std::size(kNames) ? kNames[method] : "Unknown";
 }
 
@@ -208,6 +346,7 @@ uint16_t CZip::GetFirstFileVersion() const {
 
 bool CZip::IsZipFile(const std::string& ZipName) {
   loaded_ = false;
+  directoryProblem_.clear();
   if (ZipName.empty()) return false;
   uint8_t magic[2] = {};
   if (!ArchiveFile(ZipName).ReadExact(0, magic, 2) || magic[0] != 'P' || magic[1] != 'K') return false;
@@ -218,6 +357,7 @@ bool CZip::IsZipFile(const std::string& ZipName) {
 int16_t CZip::Get_Contents(const std::string& ZipName) {
   zipName_ = ZipName;
   archiveComment_.clear();
+  directoryProblem_.clear();
   loaded_ = false;
   fileCount_ = 0;
   try {
@@ -228,20 +368,50 @@ int16_t CZip::Get_Contents(const std::string& ZipName) {
 }
 
 int16_t CZip::ReadDirectory(const std::string& ZipName) {
-  ArchiveFile file(ZipName);
+  archive_.reset();
+  auto opened = std::make_shared<ArchiveFile>(ZipName);
+  ArchiveFile& file = *opened;
   if (!file.IsOpen() || file.Length() < kEndRecordSize) return -1;
   DirectoryPlace place;
   std::vector<ZipEntry> entries;
-  // An end record that leads to no directory is passed over for the scan.
-  if (!(FindEndRecord(file, place) && ReadEntries(file, place, entries)) &&
-      !(ScanLocalHeaders(file, place) && ReadEntries(file, place, entries))) {
+  std::string problem;
+  if (FindEndRecord(file, place, problem)) {
+    problem = WalkDirectory(file, place, entries);
+  } else if (problem.empty()) {
+    problem = kIncompleteProblem;  // no end record: only the scan can tell
+  }
+  // An end record that leads to no (whole) directory is passed over for the scan, as a missing
+  // one; a file the scan finds no directory in is simply no ZIP archive.
+  if (problem == kIncompleteProblem) {
+    if (!ScanLocalHeaders(file, place)) return -1;
+    problem = WalkDirectory(file, place, entries);
+  }
+  std::vector<uint64_t> dataStarts;
+  if (problem.empty() && FindEntryData(file, entries, dataStarts)) problem = kOverlapProblem;
+  if (!problem.empty()) {
+    directoryProblem_ = problem;
     return -1;
   }
-  if (place.entries > 0) entries_ = std::move(entries);
-  fileCount_ = static_cast<int32_t>(place.entries);
+  // The directory's size bounds the count far below the 32-bit range.
+  const auto count = static_cast<int32_t>(entries.size());
+  if (count > 0) {
+    entries_ = std::move(entries);
+    dataStarts_ = std::move(dataStarts);
+    IndexNames();
+  }
+  fileCount_ = count;
+  archive_ = std::move(opened);
   archiveComment_ = place.comment;
   loaded_ = true;
   return 0;
+}
+
+void CZip::IndexNames() {
+  storedNames_.clear();
+  storedNames_.reserve(entries_.size());
+  for (size_t i = 0; i < entries_.size(); ++i) storedNames_.emplace(entries_[i].EntryName, static_cast<int32_t>(i + 1));
+  shownNames_.clear();
+  shownNamesMade_ = false;
 }
 
 std::string CZip::FileName(int32_t FileNum) const {
@@ -261,15 +431,21 @@ uint32_t CZip::FileSize(int32_t FileNum) const {
   return ValidateIndex(FileNum) ? Entry(FileNum).UncompressedSize : 0;
 }
 
+int32_t CZip::FileNumber(const std::string& name) const {
+  return loaded_ ? FindEntry(name) : 0;
+}
+
 // Listed names are decoded names; the stored bytes are tried first, as most names are both.
 int32_t CZip::FindEntry(const std::string& name) const {
-  for (int32_t i = 1; i <= fileCount_; ++i) {
-    if (Entry(i).EntryName == name) return i;
+  if (fileCount_ == 0) return 0;
+  if (auto found = storedNames_.find(name); found != storedNames_.end()) return found->second;
+  if (!shownNamesMade_) {
+    shownNames_.reserve(entries_.size());
+    for (int32_t i = 1; i <= fileCount_; ++i) shownNames_.emplace(DisplayName(Entry(i)), i);
+    shownNamesMade_ = true;
   }
-  for (int32_t i = 1; i <= fileCount_; ++i) {
-    if (DisplayName(Entry(i)) == name) return i;
-  }
-  return 0;
+  auto found = shownNames_.find(name);
+  return found != shownNames_.end() ? found->second : 0;
 }
 
 bool CZip::IsDir(int32_t FileNum) const {
@@ -294,7 +470,6 @@ int16_t CZip::UnPackOneFile(const std::string& /*a_sZipFile*/, const std::string
                             const std::string& a_sDestFolder, const std::string& a_sDestFile,
                             const std::string& a_sPassword) {
   if (!loaded_ || fileCount_ == 0) return kUnpackNotFound;
-  entryData_.clear();
   const int32_t number = FindEntry(a_sFileToExtract);
   if (number == 0) return kUnpackNotFound;
   if (IsDir(number)) return kUnpackOk;
@@ -302,7 +477,6 @@ int16_t CZip::UnPackOneFile(const std::string& /*a_sZipFile*/, const std::string
     return UnPackEntry(number, a_sDestFolder, a_sDestFile, a_sPassword);
   } catch (const std::bad_alloc&) {
     // An entry too large for the memory is one that cannot be read.
-    std::vector<uint8_t>().swap(entryData_);
     return kUnpackNotFound;
   }
 }
@@ -310,70 +484,67 @@ int16_t CZip::UnPackOneFile(const std::string& /*a_sZipFile*/, const std::string
 int16_t CZip::UnPackEntry(int32_t number, const std::string& destFolder, const std::string& destFile,
                           const std::string& password) {
   const ZipEntry& entry = Entry(number);
-  // An entry over the cap is refused without reading its data: only an encryption header is
-  // read, for the password check.
-  const bool tooLarge = entry.UncompressedSize > maxEntrySize_ || entry.CompressedSize > maxEntrySize_;
+  // The local header was read with the directory: a missing one leaves the entry unreadable.
+  const uint64_t dataStart = dataStarts_[static_cast<size_t>(number) - 1];
+  if (!archive_ || dataStart == kNoLocalHeader) return kUnpackNotFound;
+  ArchiveFile& file = *archive_;
+  // AES and the other methods the reader lacks: no password makes them readable.
+  const uint16_t method = entry.CompressionMethod;
+  if (!IsSupportedMethod(method)) return kUnpackUnsupportedMethod;
 
-  ArchiveFile file(zipName_);
-  uint8_t header[kLocalHeaderSize];
-  if (!file.ReadExact(entry.LocalHeaderOffset, header, kLocalHeaderSize) || Le32(header) != kLocalHeaderSignature) {
-    return kUnpackNotFound;
-  }
-  uint64_t dataStart = uint64_t{entry.LocalHeaderOffset} + kLocalHeaderSize + Le16(header + 26) + Le16(header + 28);
-  const uint32_t toRead =
-      tooLarge ? std::min<uint32_t>(entry.CompressedSize, CEncrypt::kHeaderSize) : entry.CompressedSize;
-  file.ReadInto(dataStart, toRead, entryData_);
-
+  PackedBytes packed(file, dataStart, entry.CompressedSize);
   bool checkFailed = false;
   if (entry.Flags & 1) {
     if (!decrypter_) decrypter_ = std::make_unique<CEncrypt>();
-    decrypter_->ZipPrepareKey(entryData_, password);
+    std::vector<uint8_t> encryptionHeader(CEncrypt::kHeaderSize);
+    encryptionHeader.resize(packed.Read(encryptionHeader.data(), encryptionHeader.size()));
+    decrypter_->ZipPrepareKey(encryptionHeader, password);
     // Entries with a data descriptor may take the check byte from the time instead: only the
     // CRC decides then.
-    checkFailed = entryData_.size() < CEncrypt::kHeaderSize ||
-                  entryData_[CEncrypt::kHeaderSize - 1] != static_cast<uint8_t>(entry.Crc >> 24);
-    entryData_.erase(entryData_.begin(),
-                     entryData_.begin() + static_cast<long>(std::min(entryData_.size(), CEncrypt::kHeaderSize)));
-    decrypter_->ZipDecryptArray(entryData_);
+    checkFailed = encryptionHeader.size() < CEncrypt::kHeaderSize ||
+                  encryptionHeader.back() != static_cast<uint8_t>(entry.Crc >> 24);
+    packed.DecryptWith(*decrypter_);
   }
 
-  int16_t result = kUnpackOk;
-  const int32_t lastIndex = static_cast<int32_t>(std::min(entry.UncompressedSize, maxEntrySize_)) - 1;
-  const uint16_t method = entry.CompressionMethod;
-  if (method != 0 && method != 8 && method != 9 && (method < 2 || method > 5)) {
-    result = kUnpackUnsupportedMethod;
-  } else if (tooLarge) {
-    // Reported like a wrong size.
-    entryData_.clear();
+  // An entry over the cap is refused unread (but for the password check), reported like a
+  // wrong size.
+  if (entry.UncompressedSize > maxEntrySize_ || entry.CompressedSize > maxEntrySize_) {
     if (!checkFailed) ZipMessages::ShowError(DisplayName(entry) + ": Error in decompressed size");
-    result = checkFailed ? kUnpackWrongPassword : kUnpackDamaged;
-  } else {
-    if (method == 8 || method == 9) {
-      modUnzipInflate64::Inflate(entryData_, lastIndex, method == 9);
-    } else if (method != 0) {
-      modUnzipReduce::UnReduce(entryData_, static_cast<int16_t>(method), lastIndex);
-    }
-    if (CheckAndWrite(number, destFile, destFolder, !checkFailed) != 0) {
-      result = checkFailed ? kUnpackWrongPassword : kUnpackDamaged;
-    }
+    return checkFailed ? kUnpackWrongPassword : kUnpackDamaged;
   }
-  if (result != kUnpackOk && checkFailed) result = kUnpackWrongPassword;
-  entryData_.clear();
-  return result;
+
+  Unpacked unpacked;
+  unpacked.writable = unpacked.writer.Open(destFile, destFolder);
+  if (!crc_) crc_ = std::make_unique<CCRC32>();
+  crc_->ResetCRC32();
+  // The decoders' results are not looked at: a damaged stream fails the checks.
+  const ZipStreams::ByteSink sink = [&](const uint8_t* bytes, size_t count) {
+    crc_->UpdateCRC32(bytes, count);
+    unpacked.count += count;
+    if (unpacked.writable) unpacked.writer.Write(bytes, count);
+  };
+  const ZipStreams::ByteSource source = [&](uint8_t* buffer, size_t capacity) { return packed.Read(buffer, capacity); };
+  if (method == 8 || method == 9) {
+    uint64_t produced = 0;
+    modUnzipInflate64::InflateStream(source, sink, entry.UncompressedSize, method == 9, produced);
+  } else if (method != 0) {
+    modUnzipReduce::UnReduceStream(source, sink, static_cast<int16_t>(method), entry.UncompressedSize);
+  } else {
+    if (!entryData_) entryData_ = std::make_unique_for_overwrite<uint8_t[]>(kPieceSize);
+    while (size_t got = packed.Read(entryData_.get(), kPieceSize)) sink(entryData_.get(), got);
+  }
+  if (CheckAndWrite(number, unpacked, !checkFailed) != 0) return checkFailed ? kUnpackWrongPassword : kUnpackDamaged;
+  return kUnpackOk;
 }
 
-int16_t CZip::CheckAndWrite(int32_t FileNum, const std::string& destFile, const std::string& destFolder,
-                            bool messagesAllowed) {
+int16_t CZip::CheckAndWrite(int32_t FileNum, Unpacked& unpacked, bool messagesAllowed) {
   const ZipEntry& entry = Entry(FileNum);
-  size_t n = DataLength();
-  if (!crc_) crc_ = std::make_unique<CCRC32>();
-  uint32_t crc = n > 0 ? crc_->CalcCRC32File(entryData_) : 0;
   const char* failure = nullptr;
-  if (crc != entry.Crc) {
+  if (crc_->CRC32() != entry.Crc) {
     failure = ": CRC error";
-  } else if (n != entry.UncompressedSize) {
+  } else if (unpacked.count != entry.UncompressedSize) {
     failure = ": Error in decompressed size";
-  } else if (modUnzipDiskIO::WriteUnpackedFile(destFile, destFolder, entryData_, entry.FileDate, entry.FileTime) != 0) {
+  } else if (!unpacked.writable || !unpacked.writer.Finish(entry.FileDate, entry.FileTime)) {
     failure = ": Error writing file";
   }
   if (!failure) return 0;

@@ -4,10 +4,16 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "containers/CCRC32.h"
 #include "containers/CEncrypt.h"
+
+namespace zipreader {
+class ArchiveFile;
+}
 
 // One central directory record. Text fields hold the stored bytes as they are; whether a name
 // is UTF-8 or a DOS code page is for the callers to decide.
@@ -31,7 +37,9 @@ struct ZipEntry {
 };
 
 // The program's own ZIP reader: holds the directory of one archive and unpacks single entries
-// of it into files (stored, Reduce, Deflate, Deflate64; traditional encryption). No ZIP64.
+// of it into files (stored, Reduce, Deflate, Deflate64; traditional encryption). No ZIP64
+// sizes or offsets. An entry is streamed from the archive to its file in pieces, so memory
+// stays small whatever the entry's size; only a complete, checked file takes its name.
 class CZip {
  public:
   // Result codes of UnPackOneFile.
@@ -44,13 +52,21 @@ class CZip {
   static constexpr int16_t kUnpackUnsupportedMethod = -10;
   // Entries that declare more packed or unpacked bytes than this are refused unread.
   static constexpr uint32_t kMaxEntrySize = 0x7FFFFFFFu;
+  // A directory larger than this is refused (about 700,000 entries with short names).
+  static constexpr uint32_t kMaxDirectoryBytes = 32u << 20;
 
   uint16_t GetFirstFileVersion() const;
   // True when the file starts with "PK" and its directory was read.
   bool IsZipFile(const std::string& ZipName);
-  // Reads the directory of the file into the table: 0, or -1 when the file cannot be read or
-  // holds no readable directory (the table is then empty).
+  // Reads the directory of the file into the table: 0, or -1 when the file cannot be read, holds
+  // no readable directory, or is refused (DirectoryProblem says why; the table is then empty).
+  // Entries are counted from the directory itself, whatever the end record says. Refused:
+  // entries whose local ranges (header through packed data) overlap, a directory that lost
+  // entries, ZIP64 sizes or offsets, a directory over kMaxDirectoryBytes.
   int16_t Get_Contents(const std::string& ZipName);
+  // Why the last directory read refused the file, as a message ("" when it was read, or when the
+  // file is simply no ZIP archive).
+  const std::string& DirectoryProblem() const { return directoryProblem_; }
   // Unpacks the first entry of the loaded archive (ZipName; a_sZipFile is not used) whose
   // stored name is exactly a_sFileToExtract, or else whose FileNameUtf8 is, into
   // a_sDestFolder/a_sDestFile.
@@ -64,6 +80,8 @@ class CZip {
   std::string FileNameUtf8(int32_t FileNum) const;
   // The declared unpacked size; 0 for a number outside the table.
   uint32_t FileSize(int32_t FileNum) const;
+  // The number UnPackOneFile would unpack for this name; 0 when there is none.
+  int32_t FileNumber(const std::string& name) const;
   bool IsDir(int32_t FileNum) const;
   std::string Method(int32_t FileNum) const;
   uint32_t CRC32(int32_t FileNum) const;
@@ -76,6 +94,8 @@ class CZip {
   static std::string MethodName(uint16_t method);
 
  private:
+  struct Unpacked;  // what an unpacking produced
+
   int16_t ReadDirectory(const std::string& ZipName);
   int16_t UnPackEntry(int32_t number, const std::string& destFolder, const std::string& destFile,
                       const std::string& password);
@@ -83,16 +103,27 @@ class CZip {
   int32_t FindEntry(const std::string& name) const;
   std::string DisplayName(const ZipEntry& entry) const;
   const ZipEntry& Entry(int32_t FileNum) const { return entries_[static_cast<size_t>(FileNum) - 1]; }
-  int16_t CheckAndWrite(int32_t FileNum, const std::string& destFile, const std::string& destFolder,
-                        bool messagesAllowed);
-  size_t DataLength() const { return entryData_.size(); }
+  int16_t CheckAndWrite(int32_t FileNum, Unpacked& unpacked, bool messagesAllowed);
+  void IndexNames();
 
   bool loaded_ = false;
   int32_t fileCount_ = 0;
   std::string zipName_;
   std::string archiveComment_;
-  std::vector<uint8_t> entryData_;
+  std::string directoryProblem_;
+  // The archive whose directory is loaded, open from the directory read on: unpacking reads the
+  // very file the directory came from, without opening it again for every entry.
+  std::shared_ptr<zipreader::ArchiveFile> archive_;
+  // One piece of the entry being unpacked (a stored entry passes through it), kept between
+  // unpackings.
+  std::unique_ptr<uint8_t[]> entryData_;
   std::vector<ZipEntry> entries_;
+  std::vector<uint64_t> dataStarts_;  // of each entry's packed data, found with the directory
+  // The first entry of each stored name; the first of each shown name, made at the first
+  // search that needs it.
+  std::unordered_map<std::string_view, int32_t> storedNames_;
+  mutable std::unordered_map<std::string, int32_t> shownNames_;
+  mutable bool shownNamesMade_ = false;
   uint32_t maxEntrySize_ = kMaxEntrySize;
   std::unique_ptr<CCRC32> crc_;
   std::unique_ptr<CEncrypt> decrypter_;

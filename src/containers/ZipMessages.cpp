@@ -3,10 +3,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "core/modMainStart.h"
-#include "language/CLanguage.h"
-#include "platform/toolkit/Dialogs.h"
-
 namespace ZipMessages {
 namespace {
 
@@ -40,18 +36,6 @@ void ShowError(const std::string& text) {
   } else {
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
   }
-}
-
-int ShowGuardedBox(const std::string& text, int style, const std::string& title) {
-  modMainStart::SetFormsTopmost(true);
-  int answer = tk::MsgBox(text, style, title);
-  modMainStart::SetFormsTopmost(false);
-  return answer;
-}
-
-void UseProgramServices() {
-  SetTextSource([](const std::string& key) { return AppLanguage.GetString(key); });
-  SetErrorBox([](const std::string& title, const std::string& text) { ShowGuardedBox(text, tk::vbCritical, title); });
 }
 
 }  // namespace ZipMessages

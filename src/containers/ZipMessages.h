@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-// The archive layer's only contact with the language catalogue and the message boxes. Until
-// the program wires them in (UseProgramServices), a key answers as itself and an error goes to
-// standard error.
+// The ZIP reader's only contact with the language catalogue and the message boxes. Until the
+// program wires them in (UseProgramServices, ZipProgramMessages.h), a key answers as itself and
+// an error goes to standard error. Nothing here needs the toolkit, so the reader runs without it.
 namespace ZipMessages {
 
 using TextSource = std::function<std::string(const std::string& key)>;
@@ -20,13 +20,5 @@ void SetErrorBox(ErrorBox box);
 std::string GetString(const std::string& key);
 // An error box titled with the text of "ERROR".
 void ShowError(const std::string& text);
-
-// A message box of the toolkit (its style and buttons; "" titles it with the program's name)
-// between SetFormsTopmost(True) and SetFormsTopmost(False). Returns the button pressed.
-int ShowGuardedBox(const std::string& text, int style, const std::string& title);
-
-// Wires both seams to the program: texts from AppLanguage, errors in a guarded box with the
-// error icon. The start calls it once.
-void UseProgramServices();
 
 }  // namespace ZipMessages

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "containers/ArchiveHooks.h"
-#include "containers/ZipMessages.h"
+#include "containers/ZipProgramMessages.h"
 #include "containers/modArchiveNames.h"
 #include "containers/modPasswords.h"
 #include "core/modArchiveInfo.h"
@@ -97,7 +97,11 @@ bool ListInto(const std::string& archivePath, tk::ListBox& list, bool askPasswor
   ListingReader reader;
   CZip& zip = reader.zip();
   if (!zip.IsZipFile(archivePath) || zip.FileCount() <= 0 || !zip.CanUnpack()) {
-    if (showErrors) ZipMessages::ShowError(archivePath + ": " + ZipMessages::GetString("UNKNOWN_FORMAT"));
+    if (showErrors) {
+      const std::string& problem = zip.DirectoryProblem();
+      ZipMessages::ShowError(archivePath + ": " +
+                             (problem.empty() ? ZipMessages::GetString("UNKNOWN_FORMAT") : problem));
+    }
     return false;
   }
   const int32_t last = std::min(zip.FileCount(), kMaxListedEntries);
@@ -143,7 +147,8 @@ void ShowExtractionFailure(const std::string& archivePath, const std::string& wh
   ZipMessages::ShowError(modManageFiles::GetFileName(archivePath) + what);
 }
 
-bool ReportResult(int16_t result, const std::string& archivePath, bool showErrors) {
+// `method`: the name of the entry's method, for a refusal.
+bool ReportResult(int16_t result, const std::string& archivePath, const std::string& method, bool showErrors) {
   switch (result) {
     case CZip::kUnpackOk:
       return true;
@@ -155,7 +160,7 @@ bool ReportResult(int16_t result, const std::string& archivePath, bool showError
       if (showErrors) containers::CurrentArchiveHooks().StopAutoShow();
       return false;
     case CZip::kUnpackUnsupportedMethod:
-      if (showErrors) ShowExtractionFailure(archivePath, ": Not supported format");
+      if (showErrors) ShowExtractionFailure(archivePath, ": Not supported format (" + method + ")");
       return false;
     default:
       if (showErrors) ShowExtractionFailure(archivePath, ": Error");
@@ -170,13 +175,23 @@ CZip& ZipForListing() {
   return zip;
 }
 
+namespace {
+
+CZip PageReader() {
+  CZip zip;
+  zip.SetMaxEntrySize(kMaxPageBytes);
+  return zip;
+}
+
+}  // namespace
+
 CZip& ZipForDocument() {
-  static CZip zip;
+  static CZip zip = PageReader();
   return zip;
 }
 
 CZip& ZipForPreview() {
-  static CZip zip;
+  static CZip zip = PageReader();
   return zip;
 }
 
@@ -204,7 +219,7 @@ bool ExtractZipFile(const std::string& archivePath, const std::string& entryName
       (result == CZip::kUnpackOk && !modManageFiles::PathExists(modManageFiles::AddBackslash(folder) + fileName))) {
     result = ExtractThroughTempName(zip, archivePath, entryName, folder, fileName, useThirdReader);
   }
-  return ReportResult(result, archivePath, showErrors);
+  return ReportResult(result, archivePath, zip.Method(zip.FileNumber(entryName)), showErrors);
 }
 
 bool FirstEntryMadeByZip23Ntfs() {

@@ -23,6 +23,10 @@ CZip& ZipForDocument();
 // The archive the comic manager previews.
 CZip& ZipForPreview();
 
+// The largest page the document, preview and worker readers unpack (a picture this large is
+// far beyond what the viewer can show); a larger entry is refused with the size message.
+constexpr uint32_t kMaxPageBytes = 256u << 20;
+
 // True once an extraction had to go through the temporary name "tmp.exttmp.<ext>"; every
 // extraction then goes that way until the next listing.
 extern bool ZipTempNameMode;

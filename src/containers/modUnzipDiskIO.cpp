@@ -4,7 +4,6 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "containers/ZipMessages.h"
@@ -29,30 +28,52 @@ bool LiesInside(const std::string& parent, const std::string& folder) {
   return folderAt == folderEnd;
 }
 
-// The written file never follows a link planted under its name, and only a complete file
-// takes the final name.
-bool WriteReplacing(const fs::path& path, const std::vector<uint8_t>& data) {
-  fs::path temp = path;
-  temp += ".pmtmp";
+// The folders from `folder` up that do not exist yet, deepest first.
+std::vector<std::string> MissingFolders(const std::string& folder) {
+  std::vector<std::string> missing;
   std::error_code ec;
-  fs::remove(temp, ec);
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    out.close();
-    if (!out) {
-      fs::remove(temp, ec);
-      return false;
-    }
+  for (fs::path p = fs::path(folder).lexically_normal(); !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+    if (p.has_filename()) missing.push_back(p.string());
+    if (p == p.parent_path()) break;
   }
-  fs::rename(temp, path, ec);
-  if (!ec) return true;
-  fs::remove(temp, ec);  // the failed rename is the answer, whatever the removal gives
-  return false;
+  return missing;
+}
+
+// What writing `relative` below `folder` needs of its folders, found with one status look-up per
+// level: `known` when every level is a plain folder, or missing from some level on (`missing`,
+// deepest first). Anything else (a link, a file where a folder should be) is left to the full
+// check.
+struct Levels {
+  bool known = true;
+  std::vector<std::string> missing;
+};
+
+Levels InspectLevels(const std::string& folder, const std::string& relative, const std::string& parent) {
+  Levels levels;
+  std::string path = folder.back() == '/' ? folder : folder + '/';
+  std::error_code ec;
+  for (size_t start = 0, slash; (slash = relative.find('/', start)) != std::string::npos; start = slash + 1) {
+    path.append(relative, start, slash - start);
+    const fs::file_type type = fs::symlink_status(path, ec).type();
+    if (type == fs::file_type::not_found) {
+      // The folder itself may be missing too.
+      levels.missing = MissingFolders(parent);
+      return levels;
+    }
+    if (type != fs::file_type::directory) {
+      levels.known = false;
+      return levels;
+    }
+    path += '/';
+  }
+  return levels;
 }
 
 std::chrono::system_clock::time_point ToTimePoint(const DateValue& d) {
+  // Entries of one archive often share their time; the time zone is looked up once for them.
+  thread_local DateValue lastDate{0, 0, 0};
+  thread_local std::chrono::system_clock::time_point lastPoint;
+  if (d == lastDate) return lastPoint;
   std::tm tm{};
   tm.tm_year = d.year - 1900;
   tm.tm_mon = d.month - 1;
@@ -61,7 +82,9 @@ std::chrono::system_clock::time_point ToTimePoint(const DateValue& d) {
   tm.tm_min = d.minute;
   tm.tm_sec = d.second;
   tm.tm_isdst = -1;  // the DOS fields are local time, whatever the season
-  return std::chrono::system_clock::from_time_t(std::mktime(&tm));
+  lastDate = d;
+  lastPoint = std::chrono::system_clock::from_time_t(std::mktime(&tm));
+  return lastPoint;
 }
 
 }  // namespace
@@ -85,17 +108,81 @@ std::string SafeRelativePath(const std::string& entryName) {
 
 int16_t WriteUnpackedFile(const std::string& fileName, const std::string& folder, const std::vector<uint8_t>& data,
                           uint16_t dosDate, uint16_t dosTime) {
+  UnpackedFileWriter writer;
+  if (!writer.Open(fileName, folder) || !writer.Write(data.data(), data.size())) return -1;
+  return writer.Finish(dosDate, dosTime) ? 0 : -1;
+}
+
+bool UnpackedFileWriter::Open(const std::string& fileName, const std::string& folder) {
+  Abandon();
   std::string relative = SafeRelativePath(fileName);
-  if (relative.empty() || folder.empty()) return -1;
+  if (relative.empty() || folder.empty()) return false;
   std::string path = folder;
   if (path.back() != '/') path += '/';
   path += relative;
   std::string parent = FolderOfPath(path);
-  if (!LiesInside(parent, folder)) return -1;
-  CreateFolderTree(parent);  // a failure has shown its message; the write below fails then
-  if (!WriteReplacing(path, data)) return -1;
-  if (dosDate != 0 || dosTime != 0) SetFileDosDateTime(path, dosDate, dosTime);
-  return 0;
+  Levels levels = InspectLevels(folder, relative, parent);
+  if (!levels.known) {
+    if (!LiesInside(parent, folder)) return false;
+    levels.missing = MissingFolders(parent);
+  }
+  madeFolders_ = std::move(levels.missing);
+  // A failure has shown its message; the file cannot be made then.
+  if (!madeFolders_.empty() || !levels.known) CreateFolderTree(parent);
+  // The written file never follows a link planted under its name ("x": made anew, or not at
+  // all), and only a complete file takes the final name.
+  path_ = path;
+  temp_ = path + ".pmtmp";
+  file_ = std::fopen(temp_.c_str(), "wbx");
+  if (!file_) {
+    // A temporary file left behind, or the target folder itself missing.
+    std::error_code ec;
+    fs::remove(temp_, ec);
+    if (madeFolders_.empty() && levels.known) {
+      madeFolders_ = MissingFolders(parent);
+      CreateFolderTree(parent);
+    }
+    file_ = std::fopen(temp_.c_str(), "wbx");
+  }
+  if (!file_) {
+    Abandon();
+    return false;
+  }
+  std::setvbuf(file_, nullptr, _IONBF, 0);  // the pieces are large; no copy through a buffer
+  failed_ = false;
+  return true;
+}
+
+bool UnpackedFileWriter::Write(const uint8_t* data, size_t size) {
+  if (!file_ || failed_) return false;
+  if (size > 0 && std::fwrite(data, 1, size, file_) != size) failed_ = true;
+  return !failed_;
+}
+
+bool UnpackedFileWriter::Finish(uint16_t dosDate, uint16_t dosTime) {
+  if (!file_) return false;
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  std::error_code ec;
+  if (!failed_ && closed) fs::rename(temp_, path_, ec);
+  if (failed_ || !closed || ec) {
+    Abandon();
+    return false;
+  }
+  temp_.clear();
+  madeFolders_.clear();
+  if (dosDate != 0 || dosTime != 0) SetFileDosDateTime(path_, dosDate, dosTime);
+  return true;
+}
+
+void UnpackedFileWriter::Abandon() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  std::error_code ec;
+  if (!temp_.empty()) fs::remove(temp_, ec);
+  temp_.clear();
+  for (const std::string& made : madeFolders_) fs::remove(made, ec);  // only when empty
+  madeFolders_.clear();
 }
 
 bool SetFileDosDateTime(const std::string& path, uint16_t dosDate, uint16_t dosTime) {

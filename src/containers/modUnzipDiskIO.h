@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,31 @@ struct DateValue {
 // date and time are both 0 the file gets that date. 0 on success, -1 otherwise.
 int16_t WriteUnpackedFile(const std::string& fileName, const std::string& folder, const std::vector<uint8_t>& data,
                           uint16_t dosDate, uint16_t dosTime);
+
+// WriteUnpackedFile in pieces, for entries that are never held whole: Open checks the name and
+// the folder the same way and makes the missing folders, Write appends, Finish renames the
+// complete file into place and dates it. A writer destroyed unfinished removes its temporary
+// file and the folders it made, so a failed entry leaves nothing behind.
+class UnpackedFileWriter {
+ public:
+  UnpackedFileWriter() = default;
+  ~UnpackedFileWriter() { Abandon(); }
+  UnpackedFileWriter(const UnpackedFileWriter&) = delete;
+  UnpackedFileWriter& operator=(const UnpackedFileWriter&) = delete;
+
+  bool Open(const std::string& fileName, const std::string& folder);
+  // False once any write has failed.
+  bool Write(const uint8_t* data, size_t size);
+  bool Finish(uint16_t dosDate, uint16_t dosTime);
+  void Abandon();
+
+ private:
+  std::string path_;
+  std::string temp_;
+  std::vector<std::string> madeFolders_;  // deepest first
+  std::FILE* file_ = nullptr;
+  bool failed_ = false;
+};
 
 // The entry name as a path below the target folder ("\" becomes "/"); "" when it is refused.
 std::string SafeRelativePath(const std::string& entryName);

@@ -16,9 +16,6 @@ constexpr unsigned kLitRootBits = 10;
 constexpr unsigned kDistRootBits = 8;
 constexpr unsigned kEndOfBlock = 256;
 constexpr unsigned kLastLengthSymbol = 285;
-// Deflate gives at most 258 bytes for a 2-bit symbol pair: about 1032 bytes per input byte.
-constexpr size_t kMaxDeflateRatio = 1032;
-constexpr size_t kMaxSpareBytes = 64u << 20;
 
 constexpr uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
@@ -138,38 +135,133 @@ struct BitStream {
   }
 };
 
+// Streaming: input comes into a buffer that is topped up whenever fewer than kInputMargin
+// bytes are left (a symbol with its extra bits takes at most 8); output goes into a window that
+// is handed on and slid back, keeping the last 64 KiB (the longest distance) for matches,
+// whenever less than kSymbolRoom is free (the longest match, literals and the copy's overshoot).
+constexpr size_t kInputMargin = 64;
+constexpr size_t kBlockHeaderRoom = 1024;  // a dynamic block's code tables take under 600 bytes
+constexpr size_t kHistory = 65536;
+constexpr size_t kSymbolRoom = 65538 + 32;
+constexpr size_t kInputBuffer = 256 << 10;
+constexpr size_t kWindowBuffer = (2 << 20) + kHistory + kSymbolRoom;
+
 class Decoder {
  public:
+  // Between whole buffers.
   Decoder(const uint8_t* in, size_t inSize, uint8_t* out, size_t outSize, bool deflate64)
       : bits_{in, in + inSize},
+        inRefillAt_(in + inSize),
         outStart_(out),
         out_(out),
         outEnd_(out + outSize),
+        softEnd_(outEnd_),
+        size_(outSize),
         deflate64_(deflate64),
         lengthBase_(deflate64 ? kLengthBase64 : kLengthBase),
         lengthExtra_(deflate64 ? kLengthExtra64 : kLengthExtra) {}
+  // From a source into a sink, through caller-owned buffers of kInputBuffer and kWindowBuffer.
+  Decoder(const ZipStreams::ByteSource& source, uint8_t* inBuffer, const ZipStreams::ByteSink& sink, uint8_t* window,
+          uint64_t size, bool deflate64)
+      : Decoder(inBuffer, 0, window, 0, deflate64) {
+    source_ = &source;
+    sourceDone_ = false;
+    inBuffer_ = inBuffer;
+    sink_ = &sink;
+    size_ = size;
+    flushed_ = window;
+    SetOutputEnds();
+    RefillInput();
+  }
 
-  int32_t Run();
-  size_t Produced() const { return static_cast<size_t>(out_ - outStart_); }
+  int32_t Run() {
+    int32_t result = RunBlocks();
+    Flush();
+    return result;
+  }
+  uint64_t Produced() const { return base_ + static_cast<uint64_t>(out_ - outStart_); }
 
  private:
+  int32_t RunBlocks();
   int32_t StoredBlock();
   int32_t ReadDynamicTables();
   bool DecodeBlock(const HuffmanTable& literals, const HuffmanTable& distances);
 
+  void EnsureInput(size_t count) {
+    if (!sourceDone_ && static_cast<size_t>(bits_.inEnd - bits_.in) < count) RefillInput();
+  }
+  void RefillInput();
+  void SetOutputEnds();
+  void Slide();
+  void Flush() {
+    if (sink_ && out_ > flushed_) (*sink_)(flushed_, static_cast<size_t>(out_ - flushed_));
+    flushed_ = out_;
+  }
+  // Called when the input runs low or the window fills up (never for whole buffers).
+  void Service() {
+    if (out_ > softEnd_) Slide();
+    if (bits_.in > inRefillAt_) RefillInput();
+  }
+
   BitStream bits_;
+  const uint8_t* inRefillAt_;
   uint8_t* outStart_;
   uint8_t* out_;
   uint8_t* outEnd_;
+  uint8_t* softEnd_;
+  uint64_t size_;
+  uint64_t base_ = 0;  // output bytes slid out of the window
   bool deflate64_;
   const uint16_t* lengthBase_;
   const uint8_t* lengthExtra_;
   HuffmanTable literals_, distances_, codeLengths_;
+
+  const ZipStreams::ByteSource* source_ = nullptr;
+  bool sourceDone_ = true;
+  uint8_t* inBuffer_ = nullptr;
+  const ZipStreams::ByteSink* sink_ = nullptr;
+  uint8_t* flushed_ = nullptr;
 };
 
-int32_t Decoder::Run() {
+// The last bytes before the input position stay: a stored block gives back the whole bytes
+// still in the bit buffer.
+void Decoder::RefillInput() {
+  const size_t keep = std::min<size_t>(8, static_cast<size_t>(bits_.in - inBuffer_));
+  const uint8_t* from = bits_.in - keep;
+  size_t filled = static_cast<size_t>(bits_.inEnd - from);
+  std::memmove(inBuffer_, from, filled);
+  bits_.in = inBuffer_ + keep;
+  while (!sourceDone_ && filled < kInputBuffer) {
+    const size_t got = (*source_)(inBuffer_ + filled, kInputBuffer - filled);
+    if (got == 0) sourceDone_ = true;
+    filled += got;
+  }
+  bits_.inEnd = inBuffer_ + filled;
+  inRefillAt_ = sourceDone_ ? bits_.inEnd : bits_.inEnd - kInputMargin;
+}
+
+void Decoder::SetOutputEnds() {
+  const uint64_t left = size_ - base_;
+  outEnd_ = outStart_ + std::min<uint64_t>(kWindowBuffer, left);
+  // A window that holds the rest of the entry never needs to slide.
+  softEnd_ = left <= kWindowBuffer ? outEnd_ : outStart_ + (kWindowBuffer - kSymbolRoom);
+}
+
+void Decoder::Slide() {
+  Flush();
+  const size_t used = static_cast<size_t>(out_ - outStart_);
+  const size_t keep = std::min(used, kHistory);
+  std::memmove(outStart_, out_ - keep, keep);
+  base_ += used - keep;
+  out_ = outStart_ + keep;
+  flushed_ = out_;
+  SetOutputEnds();
+}
+
+int32_t Decoder::RunBlocks() {
   int32_t result = kInflateOk;
   for (;;) {
+    EnsureInput(kBlockHeaderRoom);
     bits_.Refill();
     bool final = bits_.Take(1);
     unsigned type = bits_.Take(2);
@@ -194,16 +286,24 @@ int32_t Decoder::Run() {
 
 int32_t Decoder::StoredBlock() {
   if (!bits_.AlignToByte()) return kInflateStopped;
+  EnsureInput(4);
   const uint8_t*& in = bits_.in;
   if (bits_.inEnd - in < 4) return kInflateStopped;
-  uint32_t len = in[0] | (in[1] << 8);
+  size_t len = in[0] | (in[1] << 8);
   uint32_t nlen = in[2] | (in[3] << 8);
   in += 4;
   int32_t result = len == (~nlen & 0xFFFFu) ? kInflateOk : kInflateStoredLengthMismatch;
-  if (len > static_cast<size_t>(bits_.inEnd - in) || len > static_cast<size_t>(outEnd_ - out_)) return kInflateStopped;
-  if (len > 0) std::memcpy(out_, in, len);  // an empty output has no buffer
-  in += len;
-  out_ += len;
+  // A block that does not fit is not copied at all. The input buffer holds the longest block.
+  EnsureInput(len);
+  if (len > size_ - Produced() || len > static_cast<size_t>(bits_.inEnd - in)) return kInflateStopped;
+  while (len > 0) {
+    if (out_ == outEnd_) Slide();
+    const size_t n = std::min(len, static_cast<size_t>(outEnd_ - out_));
+    std::memcpy(out_, in, n);
+    in += n;
+    out_ += n;
+    len -= n;
+  }
   return result;
 }
 
@@ -256,7 +356,9 @@ bool Decoder::DecodeBlock(const HuffmanTable& literals, const HuffmanTable& dist
   BitStream bits = bits_;
   uint8_t* out = out_;
   uint8_t* const outStart = outStart_;
-  uint8_t* const outEnd = outEnd_;
+  uint8_t* outEnd = outEnd_;
+  uint8_t* softEnd = softEnd_;
+  const uint8_t* inRefillAt = inRefillAt_;
   const uint32_t* const lit = literals.entries.data();
   const unsigned litRoot = literals.rootBits;
   const uint32_t* const dist = distances.entries.data();
@@ -264,6 +366,16 @@ bool Decoder::DecodeBlock(const HuffmanTable& literals, const HuffmanTable& dist
 
   bool ok = false;
   for (;;) {
+    if (out > softEnd || bits.in > inRefillAt) {
+      bits_ = bits;
+      out_ = out;
+      Service();
+      bits = bits_;
+      out = out_;
+      outEnd = outEnd_;
+      softEnd = softEnd_;
+      inRefillAt = inRefillAt_;
+    }
     bits.Refill();
     // A stream that has run out stops here, not after filling a huge declared size with zeros.
     if (bits.ReadPastEnd()) break;
@@ -328,10 +440,16 @@ bool Decoder::DecodeBlock(const HuffmanTable& literals, const HuffmanTable& dist
   return ok;
 }
 
-// Kept between calls (one decoder per thread, as the reader runs on one thread).
-std::vector<uint8_t>& SpareBuffer() {
-  thread_local std::vector<uint8_t> spare;
-  return spare;
+// The buffers of the stream decoder, kept between entries (one decoder per thread, as the
+// reader runs on one thread) so unpacking entry after entry takes no fresh memory.
+struct StreamBuffers {
+  std::unique_ptr<uint8_t[]> input = std::make_unique_for_overwrite<uint8_t[]>(kInputBuffer);
+  std::unique_ptr<uint8_t[]> window = std::make_unique_for_overwrite<uint8_t[]>(kWindowBuffer);
+};
+
+StreamBuffers& Buffers() {
+  thread_local StreamBuffers buffers;
+  return buffers;
 }
 
 }  // namespace
@@ -396,40 +514,34 @@ int32_t InflateBuffer(const uint8_t* in, size_t inSize, uint8_t* out, size_t out
   return result;
 }
 
-namespace {
-
-// The output buffer and the input's buffer take turns as the spare one, so unpacking entry
-// after entry neither allocates nor copies once warmed up.
-int32_t InflateIntoSpare(std::vector<uint8_t>& data, size_t size, bool deflate64) {
-  std::vector<uint8_t>& spare = SpareBuffer();
-  std::vector<uint8_t> output = std::move(spare);
-  output.resize(size);
-  size_t produced = 0;
-  int32_t result = InflateBuffer(data.data(), data.size(), output.data(), size, deflate64, produced);
-  output.resize(produced);
-  data.swap(output);
-  if (output.capacity() <= kMaxSpareBytes) spare = std::move(output);
+int32_t InflateStream(const ZipStreams::ByteSource& source, const ZipStreams::ByteSink& sink, uint64_t size,
+                      bool deflate64, uint64_t& produced) {
+  StreamBuffers& buffers = Buffers();
+  Decoder decoder(source, buffers.input.get(), sink, buffers.window.get(), size, deflate64);
+  int32_t result = decoder.Run();
+  produced = decoder.Produced();
   return result;
 }
 
-// Memory left uninitialised: a damaged entry touches only what it fills.
-int32_t InflateUninitialised(std::vector<uint8_t>& data, size_t size, bool deflate64) {
-  std::unique_ptr<uint8_t[]> output(new uint8_t[size]);
-  size_t produced = 0;
-  int32_t result = InflateBuffer(data.data(), data.size(), output.get(), size, deflate64, produced);
-  data.assign(output.get(), output.get() + produced);
-  return result;
-}
-
-}  // namespace
-
+// The output grows as it is produced, so a size the entry only declares costs nothing.
 int32_t Inflate(std::vector<uint8_t>& data, int32_t lastIndex, bool deflate64) {
-  const size_t size = lastIndex >= 0 ? static_cast<size_t>(lastIndex) + 1 : 0;
-  // The spare buffer is zero-filled up to the declared size: only for sizes the input can
-  // give (Deflate64 aside) and the spare buffer is kept for.
-  const bool intoSpare = size <= std::min(data.size() * kMaxDeflateRatio + 65536, kMaxSpareBytes);
+  const uint64_t size = lastIndex >= 0 ? static_cast<uint64_t>(lastIndex) + 1 : 0;
   try {
-    return intoSpare ? InflateIntoSpare(data, size, deflate64) : InflateUninitialised(data, size, deflate64);
+    std::vector<uint8_t> output;
+    const uint8_t* next = data.data();
+    size_t left = data.size();
+    auto source = [&](uint8_t* buffer, size_t capacity) {
+      const size_t n = std::min(left, capacity);
+      if (n > 0) std::memcpy(buffer, next, n);
+      next += n;
+      left -= n;
+      return n;
+    };
+    auto sink = [&](const uint8_t* bytes, size_t n) { output.insert(output.end(), bytes, bytes + n); };
+    uint64_t produced = 0;
+    int32_t result = InflateStream(source, sink, size, deflate64, produced);
+    data.swap(output);
+    return result;
   } catch (const std::bad_alloc&) {
     data.clear();
     return kInflateStopped;

@@ -4,7 +4,11 @@
 #include <cstdint>
 #include <vector>
 
-// Whole-buffer decoder of Deflate (ZIP method 8) and Deflate64 (method 9).
+#include "containers/ZipStreams.h"
+
+// Decoder of Deflate (ZIP method 8) and Deflate64 (method 9), over whole buffers or streams.
+// Distance codes 30 and 31 exist only in Deflate64: a plain Deflate stream that uses them is
+// refused (kInflateStopped), as RFC 1951 makes them invalid there.
 namespace modUnzipInflate64 {
 
 inline constexpr int32_t kInflateOk = 0;
@@ -22,6 +26,11 @@ int32_t Inflate(std::vector<uint8_t>& data, int32_t lastIndex, bool deflate64);
 
 // The same decoding between caller-owned buffers; `produced` receives the bytes written.
 int32_t InflateBuffer(const uint8_t* in, size_t inSize, uint8_t* out, size_t outSize, bool deflate64, size_t& produced);
+
+// The same decoding of what `source` gives into at most `size` bytes, handed to `sink` in
+// pieces of up to 2 MiB; `produced` receives how many. Its memory does not grow with the size.
+int32_t InflateStream(const ZipStreams::ByteSource& source, const ZipStreams::ByteSink& sink, uint64_t size,
+                      bool deflate64, uint64_t& produced);
 
 // Builds a decoding table from code lengths (0 to 15); returns 0 for a complete code set,
 // more than 0 for an incomplete one (the table is still built), less than 0 for an

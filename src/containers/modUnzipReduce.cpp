@@ -16,42 +16,68 @@ constexpr unsigned kMaxFollowers = 32;
 constexpr uint8_t kIndexBits[33] = {0, 1, 1, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4,
                                     5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5};
 
-// Least significant bit first; reads past the end give zero bits.
+constexpr size_t kInputBuffer = 64 << 10;
+// The longest distance is 16 x 256 with factor 4; the window keeps that much when it slides.
+constexpr size_t kHistory = 4096;
+constexpr size_t kWindow = 1 << 20;
+
+// Least significant bit first, from a source read in blocks; reads past the end give zero bits.
 class BitReader {
  public:
-  BitReader(const std::vector<uint8_t>& input) : input_(input) {}
+  explicit BitReader(const ZipStreams::ByteSource& source)
+      : source_(source), buffer_(std::make_unique_for_overwrite<uint8_t[]>(kInputBuffer)) {}
   uint32_t ReduceReadBits(unsigned n) {
     uint32_t value = 0;
     for (unsigned got = 0; got < n;) {
-      size_t byte = bitPosition_ >> 3;
-      unsigned used = bitPosition_ & 7;
-      unsigned take = std::min(8 - used, n - got);
-      uint32_t bits = 0;
-      if (byte < input_.size()) {
-        bits = (input_[byte] >> used) & ((1u << take) - 1);
-      } else {
-        pastEnd_ = true;
-      }
-      value |= bits << got;
+      if (used_ == 8) NextByte();
+      unsigned take = std::min(8 - used_, n - got);
+      value |= ((byte_ >> used_) & ((1u << take) - 1)) << got;
       got += take;
-      bitPosition_ += take;
+      used_ += take;
     }
     return value;
   }
   bool PastEnd() const { return pastEnd_; }
 
  private:
-  const std::vector<uint8_t>& input_;
-  size_t bitPosition_ = 0;
+  void NextByte() {
+    if (at_ == filled_ && !pastEnd_) {
+      at_ = 0;
+      filled_ = source_(buffer_.get(), kInputBuffer);
+    }
+    if (at_ < filled_) {
+      byte_ = buffer_[at_++];
+    } else {
+      byte_ = 0;
+      pastEnd_ = true;
+    }
+    used_ = 0;
+  }
+
+  const ZipStreams::ByteSource& source_;
+  std::unique_ptr<uint8_t[]> buffer_;
+  size_t at_ = 0, filled_ = 0;
+  uint32_t byte_ = 0;
+  unsigned used_ = 8;  // bits of byte_ taken
   bool pastEnd_ = false;
 };
 
+// The output goes through a window handed to the sink whenever it is full.
 class Expander {
  public:
-  Expander(uint8_t* output, size_t size, unsigned factor)
-      : out_(output), size_(size), mask_((1u << (8 - factor)) - 1), factor_(factor) {}
-  bool Full() const { return position_ >= size_; }
-  size_t Produced() const { return position_; }
+  Expander(const ZipStreams::ByteSink& sink, uint64_t size, unsigned factor)
+      : sink_(sink),
+        window_(std::make_unique_for_overwrite<uint8_t[]>(std::min<uint64_t>(size, kWindow))),
+        capacity_(static_cast<size_t>(std::min<uint64_t>(size, kWindow))),
+        size_(size),
+        mask_((1u << (8 - factor)) - 1),
+        factor_(factor) {}
+  bool Full() const { return Produced() >= size_; }
+  uint64_t Produced() const { return base_ + position_; }
+  void Flush() {
+    if (position_ > flushed_) sink_(window_.get() + flushed_, position_ - flushed_);
+    flushed_ = position_;
+  }
 
   void Take(uint8_t c) {
     switch (state_) {
@@ -85,19 +111,32 @@ class Expander {
 
  private:
   void Put(uint8_t c) {
-    if (!Full()) out_[position_++] = c;
+    if (Full()) return;
+    if (position_ == capacity_) Slide();
+    window_[position_++] = c;
   }
   // Bytes before the start of the output count as zeros; the copy stops at the output's end.
   void Copy(size_t distance, size_t count) {
-    count = std::min(count, size_ - position_);
-    for (size_t i = 0; i < count; ++i, ++position_) {
-      out_[position_] = position_ >= distance ? out_[position_ - distance] : 0;
+    for (size_t i = 0; i < count && !Full(); ++i) {
+      if (position_ == capacity_) Slide();
+      window_[position_] = Produced() >= distance ? window_[position_ - distance] : 0;
+      ++position_;
     }
   }
+  void Slide() {
+    Flush();
+    const size_t keep = std::min(position_, kHistory);
+    std::memmove(window_.get(), window_.get() + position_ - keep, keep);
+    base_ += position_ - keep;
+    position_ = flushed_ = keep;
+  }
 
-  uint8_t* out_;
-  size_t size_;
-  size_t position_ = 0;
+  const ZipStreams::ByteSink& sink_;
+  std::unique_ptr<uint8_t[]> window_;
+  size_t capacity_;
+  uint64_t size_;
+  uint64_t base_ = 0;  // bytes slid out of the window
+  size_t position_ = 0, flushed_ = 0;
   const unsigned mask_;
   const unsigned factor_;
   int state_ = 0;
@@ -107,13 +146,10 @@ class Expander {
 
 }  // namespace
 
-int16_t UnReduce(std::vector<uint8_t>& data, int16_t method, int32_t lastIndex) {
-  // Left uninitialised: a damaged entry that declares a huge size touches only what it fills.
-  size_t size = lastIndex >= 0 ? static_cast<size_t>(lastIndex) + 1 : 0;
-  std::unique_ptr<uint8_t[]> output(new (std::nothrow) uint8_t[size]);
-  if (!output) size = 0;
+int16_t UnReduceStream(const ZipStreams::ByteSource& source, const ZipStreams::ByteSink& sink, int16_t method,
+                       uint64_t size) {
   unsigned factor = static_cast<unsigned>(std::clamp<int16_t>(method, 2, 5) - 1);
-  BitReader reader(data);
+  BitReader reader(source);
 
   // Follower sets, zero-filled so that an index past a set's count reads 0.
   std::array<std::array<uint8_t, kMaxFollowers>, 256> followers{};
@@ -124,7 +160,7 @@ int16_t UnReduce(std::vector<uint8_t>& data, int16_t method, int32_t lastIndex) 
     for (unsigned i = 0; i < n; ++i) followers[c][i] = static_cast<uint8_t>(reader.ReduceReadBits(8));
   }
 
-  Expander expander(output.get(), size, factor);
+  Expander expander(sink, size, factor);
   uint8_t last = 0;
   while (!expander.Full() && !reader.PastEnd()) {
     unsigned n = followerCount[last];
@@ -138,7 +174,27 @@ int16_t UnReduce(std::vector<uint8_t>& data, int16_t method, int32_t lastIndex) 
     last = c;
     expander.Take(c);
   }
-  data.assign(output.get(), output.get() + expander.Produced());
+  expander.Flush();
+  return 0;
+}
+
+int16_t UnReduce(std::vector<uint8_t>& data, int16_t method, int32_t lastIndex) {
+  const uint64_t size = lastIndex >= 0 ? static_cast<uint64_t>(lastIndex) + 1 : 0;
+  size_t next = 0;
+  auto source = [&](uint8_t* buffer, size_t capacity) {
+    const size_t n = std::min(capacity, data.size() - next);
+    if (n > 0) std::memcpy(buffer, data.data() + next, n);
+    next += n;
+    return n;
+  };
+  std::vector<uint8_t> output;
+  try {
+    UnReduceStream(
+        source, [&](const uint8_t* bytes, size_t n) { output.insert(output.end(), bytes, bytes + n); }, method, size);
+  } catch (const std::bad_alloc&) {
+    output.clear();
+  }
+  data.swap(output);
   return 0;
 }
 

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "containers/ZipMessages.h"
+#include "containers/ZipProgramMessages.h"
 #include "containers/modPasswords.h"
 #include "core/HandOffHooks.h"
 #include "core/ProgramBuild.h"

@@ -1,6 +1,6 @@
 #include "ArchiveFixture.h"
 
-#include "containers/ZipMessages.h"
+#include "containers/ZipProgramMessages.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "support/TestFolders.h"

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "AllocationProbe.h"
 #include "ZipTestSupport.h"
 #include "support/TestFolders.h"
 
@@ -220,14 +221,17 @@ TEST(CZip, ResultCodesOfHandBuiltEntries) {
       {"deflated.txt", ziptest::SampleText(5000), 8},
       {"reduced.txt", ziptest::ToBytes("Red" + std::string(6, '\x90')), 2, ziptest::ReducePlainStream(reduceStage)},
       {"bad-crc.txt", ziptest::ToBytes("payload"), 0, {}, 0, 0, 0, 0x12345678u},
+      {"sub/bad-crc.txt", ziptest::ToBytes("payload"), 0, {}, 0, 0, 0, 0x12345678u},
       {"bad-size.txt", ziptest::ToBytes("payload"), 0, {}, 0, 0, 0, std::nullopt, 8u},
       {"huge.txt", ziptest::ToBytes("payload"), 0, {}, 0, 0, 0, std::nullopt, 0xFFFFFFF0u},
-      WithCompressedSize({"huge-packed.txt", ziptest::SampleText(500), 8}, 0xFFFFFFF0u),
       {"shrunk.txt", ziptest::ToBytes("x"), 1, ziptest::ToBytes("x")},
       {"bzip2.txt", ziptest::ToBytes("x"), 12, ziptest::ToBytes("x")},
       {"method14.txt", ziptest::ToBytes("x"), 14, ziptest::ToBytes("x")},
+      {"aes.txt", ziptest::ToBytes("x"), 99, ziptest::RandomBytes(40, 5), 1},
       {"no-header.txt", ziptest::ToBytes("x"), 0, {}, 0, 0, 0, std::nullopt, std::nullopt, 3u},
       {"../escape.txt", ziptest::ToBytes("x")},
+      // Last: its packed data would reach over every entry after it.
+      WithCompressedSize({"huge-packed.txt", ziptest::SampleText(500), 8}, 0xFFFFFFF0u),
   };
   std::string path = pmtest::FreshFolder() + "/hand.zip";
   ASSERT_TRUE(ziptest::WriteBytes(path, ziptest::BuildZip(archive)));
@@ -241,6 +245,8 @@ TEST(CZip, ResultCodesOfHandBuiltEntries) {
       {"deflated", "deflated.txt", 0, Str(ziptest::SampleText(5000)), ""},
       {"reduced", "reduced.txt", 0, "Red" + std::string(6, '\x90'), ""},
       {"a wrong CRC", "bad-crc.txt", CZip::kUnpackDamaged, "-", "bad-crc.txt: CRC error"},
+      {"a wrong CRC leaves no folder either", "sub/bad-crc.txt", CZip::kUnpackDamaged, "-",
+       "sub/bad-crc.txt: CRC error"},
       {"a wrong size", "bad-size.txt", CZip::kUnpackDamaged, "-", "bad-size.txt: Error in decompressed size"},
       {"an absurd size is refused", "huge.txt", CZip::kUnpackDamaged, "-", "huge.txt: Error in decompressed size"},
       {"an absurd packed size is refused before reading", "huge-packed.txt", CZip::kUnpackDamaged, "-",
@@ -248,6 +254,7 @@ TEST(CZip, ResultCodesOfHandBuiltEntries) {
       {"method 1", "shrunk.txt", -10, "-", ""},
       {"method 12", "bzip2.txt", -10, "-", ""},
       {"method 14", "method14.txt", -10, "-", ""},
+      {"AES (method 99) is no matter of the password", "aes.txt", -10, "-", ""},
       {"no local header at the offset", "no-header.txt", -1, "-", ""},
       {"a name leading out of the folder", "../escape.txt", CZip::kUnpackDamaged, "-",
        "../escape.txt: Error writing file"},
@@ -319,7 +326,8 @@ TEST(CZip, EntryQueriesAndMethodNames) {
       "BZip2"};
   for (uint16_t m = 0; m < 13; ++m) EXPECT_EQ(CZip::MethodName(m), names[m]);
   EXPECT_EQ(CZip::MethodName(14), "Unknown");
-  EXPECT_EQ(CZip::MethodName(99), "Unknown");
+  EXPECT_EQ(CZip::MethodName(99), "AES Encrypted");
+  EXPECT_EQ(CZip::MethodName(98), "Unknown");
 }
 
 TEST(CZip, FortyThousandEntriesAreReadUnsigned) {
@@ -375,6 +383,189 @@ TEST(CZip, ADirectoryWithoutEntriesKeepsTheOldTableButCountsNone) {
   EXPECT_EQ(zip.FileName(1), "");
   EXPECT_EQ(zip.GetFirstFileVersion(), 20);
   EXPECT_EQ(zip.UnPackOneFile("", "a.txt", folder, "a.txt", ""), -1);
+}
+
+// Offset of the n-th (0-based) occurrence of a 4-byte signature.
+size_t NthSignature(const Bytes& bytes, uint32_t signature, int n) {
+  for (size_t i = 0; i + 4 <= bytes.size(); ++i) {
+    if ((bytes[i] | (bytes[i + 1] << 8) | (bytes[i + 2] << 16) | (uint32_t{bytes[i + 3]} << 24)) == signature &&
+        n-- == 0) {
+      return i;
+    }
+  }
+  return bytes.size();
+}
+
+FakeEntry AtOffset(FakeEntry entry, uint32_t offset) {
+  entry.localHeaderOffset = offset;
+  return entry;
+}
+
+// Directory records that share local data would each unpack it again: a 27 KB file could
+// write gigabytes. Such an archive is refused as its directory is read, so nothing is written.
+TEST(CZip, ArchivesWhoseEntriesOverlapAreRefused) {
+  FakeArchive bomb;
+  bomb.entries.push_back({"bomb.bin", Bytes(1 << 20, 0), 8});
+  for (int i = 1; i < 300; ++i) bomb.entries.push_back(AtOffset({"bomb" + std::to_string(i) + ".bin", {}}, 0));
+  FakeArchive twice;
+  twice.entries = {{"a.jpg", ziptest::RandomBytes(100, 1)}, AtOffset({"b.jpg", ziptest::RandomBytes(100, 1)}, 0)};
+  FakeArchive reaching;  // the first entry's data runs over the second one's header
+  reaching.entries = {WithCompressedSize({"a.jpg", ziptest::RandomBytes(100, 2)}, 150),
+                      {"b.jpg", ziptest::RandomBytes(100, 3)}};
+  struct Case {
+    const char* name;
+    FakeArchive archive;
+  } cases[] = {
+      {"300 records on one local entry", bomb},
+      {"two records of one entry", twice},
+      {"packed data reaching into the next entry", reaching},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = pmtest::FreshFolder() + "/bomb.zip";
+    ASSERT_TRUE(ziptest::WriteBytes(path, ziptest::BuildZip(c.archive)));
+    CZip zip;
+    EXPECT_FALSE(zip.IsZipFile(path));
+    EXPECT_EQ(zip.Get_Contents(path), -1);
+    EXPECT_EQ(zip.DirectoryProblem(), "Error in zip file: overlapped components");
+    EXPECT_EQ(zip.FileCount(), 0);
+    const std::string dest = pmtest::FreshFolder("out");
+    EXPECT_EQ(zip.UnPackOneFile("", c.archive.entries[0].name, dest, "x", ""), CZip::kUnpackNotFound);
+    EXPECT_TRUE(fs::is_empty(dest));
+  }
+}
+
+// Every entry the directory holds is read, whatever the end record counts; a directory that
+// has lost entries, or one that needs ZIP64 sizes or offsets, is refused, never read in part.
+TEST(CZip, EntriesAreCountedFromTheDirectory) {
+  FakeArchive many;
+  many.zip64EndRecord = true;
+  for (int i = 0; i < 70000; ++i) many.entries.push_back({"p" + std::to_string(i), {}});
+  many.entries.back().data = ziptest::ToBytes("last");
+  FakeArchive five;
+  for (int i = 0; i < 5; ++i) five.entries.push_back({"p" + std::to_string(i), ziptest::ToBytes("page")});
+  five.entries.back().data = ziptest::ToBytes("last");
+  FakeArchive underCounted = five;
+  underCounted.endRecordCount = 2;
+  FakeArchive zip64Small = five;
+  zip64Small.zip64EndRecord = true;
+  FakeArchive zip64Sizes = five;
+  zip64Sizes.entries[2].uncompressedSize = 0xFFFFFFFFu;
+  Bytes lostEntries = ziptest::BuildZip(five);
+  lostEntries[NthSignature(lostEntries, 0x02014B50, 3)] = 'X';
+  Bytes farDirectory = ziptest::BuildZip(zip64Small);
+  farDirectory[NthSignature(farDirectory, 0x06064B50, 0) + 48 + 4] = 1;  // directory offset + 4 GiB
+  Bytes zip64Offset = ziptest::BuildZip(five);
+  std::fill(zip64Offset.end() - 6, zip64Offset.end() - 2, 0xFF);  // the end record's directory offset
+  const std::string kNotSupported = "Not supported format (ZIP64)";
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    int32_t count;        // 0: refused
+    std::string problem;  // of a refusal
+  } cases[] = {
+      {"70,000 entries behind a ZIP64 end record", ziptest::BuildZip(many), 70000, ""},
+      {"an end record counting 2 of 5", ziptest::BuildZip(underCounted), 5, ""},
+      {"a ZIP64 end record that was not needed", ziptest::BuildZip(zip64Small), 5, ""},
+      {"a directory that lost entries", lostEntries, 0, "Error in zip file: entries missing from the directory"},
+      {"an entry with ZIP64 sizes", ziptest::BuildZip(zip64Sizes), 0, kNotSupported},
+      {"a ZIP64 directory beyond 4 GiB", farDirectory, 0, kNotSupported},
+      {"a ZIP64 directory offset without a ZIP64 record", zip64Offset, 0, kNotSupported},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = pmtest::FreshFolder() + "/many.zip";
+    ASSERT_TRUE(ziptest::WriteBytes(path, c.bytes));
+    CZip zip;
+    EXPECT_EQ(zip.IsZipFile(path), c.count > 0);
+    EXPECT_EQ(zip.FileCount(), c.count);
+    EXPECT_EQ(zip.DirectoryProblem(), c.problem);
+    if (c.count == 0) continue;
+    const std::string last = "p" + std::to_string(c.count - 1);
+    const std::string dest = pmtest::FreshFolder("out");
+    EXPECT_EQ(zip.UnPackOneFile("", last, dest, last, ""), 0);
+    EXPECT_EQ(pmtest::ReadFile(dest + "/" + last), "last");
+  }
+}
+
+// A reader that sized its buffers by what a file declares would take memory by the file's
+// size here; ours reads in bounded windows and refuses early.
+TEST(CZip, HostileDirectoriesTakeLittleMemory) {
+  const std::string folder = pmtest::FreshFolder();
+  // "PK" at the start of a 1 GiB sparse file, an end record at its end promising 100 entries.
+  const std::string sparse = folder + "/sparse.zip";
+  {
+    std::ofstream out(sparse, std::ios::binary);
+    out << "PK";
+    out.seekp((std::streamoff{1} << 30) - 22);
+    const Bytes end = {0x50, 0x4B, 5, 6, 0, 0, 0, 0, 100, 0, 100, 0, 0xE9, 0xFF, 0xFF, 0x3F, 0, 0, 0, 0, 0, 0};
+    out.write(reinterpret_cast<const char*>(end.data()), static_cast<std::streamsize>(end.size()));
+    if (!out) GTEST_SKIP() << "no sparse files here";
+  }
+  // 200,000 bare local headers, then one central header and no end record: the scan counts
+  // them all but the directory holds one.
+  Bytes headers;
+  for (int i = 0; i < 200000; ++i) {
+    const Bytes header = {0x50, 0x4B, 3, 4, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                          0,    0,    0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    headers.insert(headers.end(), header.begin(), header.end());
+  }
+  FakeArchive one;
+  one.endRecord = false;
+  one.entries = {{"a", {}}};
+  const Bytes directory = ziptest::BuildZip(one);
+  headers.insert(headers.end(), directory.begin() + 31, directory.end());  // its central header
+  ASSERT_TRUE(ziptest::WriteBytes(folder + "/headers.zip", headers));
+  struct Case {
+    const char* name;
+    std::string path;
+    std::string problem;
+  } cases[] = {
+      {"a sparse GiB with a fake end record", sparse, ""},
+      {"bare local headers", folder + "/headers.zip", "Error in zip file: entries missing from the directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CZip zip;
+    AllocationProbe probe;
+    EXPECT_FALSE(zip.IsZipFile(c.path));
+    EXPECT_LT(probe.Largest(), 4u << 20);
+    EXPECT_EQ(zip.DirectoryProblem(), c.problem);
+  }
+}
+
+// Entries go from the archive to their files in pieces: no buffer as large as the entry.
+TEST(CZip, LargeEntriesAreStreamedToDisk) {
+  constexpr uint32_t kZeros = 48u << 20;
+  FakeEntry zeros{"zeros.bin", {}, 8, ziptest::DeflatedZeros(kZeros)};
+  zeros.crc = ziptest::Crc32OfZeros(kZeros);
+  zeros.uncompressedSize = kZeros;
+  const Bytes noise = ziptest::RandomBytes(24u << 20, 7);
+  FakeArchive archive;
+  archive.entries = {zeros, {"noise.bin", noise}};
+  const std::string path = pmtest::FreshFolder() + "/large.zip";
+  ASSERT_TRUE(ziptest::WriteBytes(path, ziptest::BuildZip(archive)));
+  struct Case {
+    const char* name;
+    std::string entry;
+    uint64_t size;
+  } cases[] = {{"deflated", "zeros.bin", kZeros}, {"stored", "noise.bin", noise.size()}};
+  CZip zip;
+  ASSERT_TRUE(zip.IsZipFile(path));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dest = pmtest::FreshFolder("out");
+    {
+      AllocationProbe probe;
+      EXPECT_EQ(zip.UnPackOneFile("", c.entry, dest, c.entry, ""), 0);
+      EXPECT_LT(probe.Largest(), 4u << 20);
+    }
+    EXPECT_EQ(fs::file_size(dest + "/" + c.entry), c.size);
+    CCRC32 crc;
+    const std::string written = pmtest::ReadFile(dest + "/" + c.entry);
+    EXPECT_EQ(crc.CalcCRC32Bytes(reinterpret_cast<const uint8_t*>(written.data()), written.size()),
+              zip.CRC32(zip.FileNumber(c.entry)));
+  }
 }
 
 }  // namespace

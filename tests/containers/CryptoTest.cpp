@@ -22,6 +22,25 @@ TEST(CCRC32, KnownValuesAndEveryTailLengthMatchZlib) {
   }
 }
 
+// Long runs take the carry-less multiplication path where the processor has it: its results,
+// at every alignment and around its 16- and 64-byte steps, and in pieces, are zlib's.
+TEST(CCRC32, LongAndPiecewiseRunsMatchZlib) {
+  const Bytes data = ziptest::RandomBytes(70000, 4);
+  for (size_t offset : {0, 1, 3}) {
+    for (size_t n : {0, 15, 16, 63, 64, 65, 79, 80, 127, 128, 129, 1000, 65549}) {
+      SCOPED_TRACE(std::to_string(offset) + " + " + std::to_string(n));
+      const uint8_t* p = data.data() + offset;
+      const uint32_t reference = crc32(0, p, static_cast<uInt>(n));
+      CCRC32 crc;
+      EXPECT_EQ(crc.CalcCRC32Bytes(p, n), reference);
+      crc.ResetCRC32();
+      crc.UpdateCRC32(p, n / 3);
+      crc.UpdateCRC32(p + n / 3, n - n / 3);
+      EXPECT_EQ(crc.CRC32(), reference);
+    }
+  }
+}
+
 TEST(CCRC32, BytewiseStateMatchesWholeBuffer) {
   CCRC32 crc;
   crc.ResetCRC32();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -341,6 +342,51 @@ TEST(Inflate, Deflate64EntryMadeBy7z) {
   ASSERT_LT(entry.compressedSize, content.size() / 2);  // the repeats were found
   EXPECT_EQ(Inflate(entry.data, static_cast<int32_t>(content.size()) - 1, true), 0);
   EXPECT_TRUE(entry.data == content);
+}
+
+// The stream decoder slides its window every 2 MiB and tops its input up as it goes: matches
+// reaching back over a slide, stored blocks split by one and input given in odd pieces all
+// decode as a whole buffer does.
+TEST(Inflate, StreamsInPiecesAcrossTheWindow) {
+  Bytes literals = ziptest::RandomBytes(70000, 12);
+  std::vector<Sym> symbols;
+  for (uint8_t b : literals) symbols.push_back({b});
+  Bytes far = literals;
+  for (int i = 0; i < 45; ++i) {
+    symbols.push_back({285, 16, 65535});  // length 65538
+    symbols.push_back({31, 14, 16383});   // distance 65536
+    for (uint32_t k = 0; k < 65538; ++k) far.push_back(far[far.size() - 65536]);
+  }
+  symbols.push_back({256});
+  const Bytes text = ziptest::SampleText(5u << 20);
+  const Bytes noise = ziptest::RandomBytes(5u << 20, 13);
+  struct Case {
+    const char* name;
+    Bytes stream;
+    Bytes expected;
+    bool deflate64;
+  } cases[] = {
+      {"text, matches up to 32 KiB back", ziptest::ZlibDeflate(text, 6), text, false},
+      {"stored blocks", ziptest::ZlibDeflate(noise, 0), noise, false},
+      {"Deflate64 copies 64 KiB back", FixedBlock(symbols), far, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    size_t next = 0, calls = 0;
+    auto source = [&](uint8_t* buffer, size_t capacity) {
+      static const size_t kPieces[] = {1, 7, 4096, 65536};
+      const size_t n = std::min({capacity, kPieces[calls++ % 4], c.stream.size() - next});
+      std::copy_n(c.stream.begin() + static_cast<long>(next), n, buffer);
+      next += n;
+      return n;
+    };
+    Bytes output;
+    auto sink = [&](const uint8_t* bytes, size_t n) { output.insert(output.end(), bytes, bytes + n); };
+    uint64_t produced = 0;
+    EXPECT_EQ(modUnzipInflate64::InflateStream(source, sink, c.expected.size(), c.deflate64, produced), 0);
+    EXPECT_EQ(produced, c.expected.size());
+    EXPECT_TRUE(output == c.expected);
+  }
 }
 
 }  // namespace

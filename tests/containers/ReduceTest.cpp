@@ -106,4 +106,23 @@ TEST(UnReduce, EmptyInputAndEmptyOutput) {
   EXPECT_TRUE(data.empty());
 }
 
+// The output passes through a window that slides every MiB: copies reaching 4000 bytes back
+// over a slide still find their bytes.
+TEST(UnReduce, LongOutputCopiesAcrossTheWindow) {
+  Bytes stage, expected;
+  for (uint32_t block = 0; expected.size() < (3u << 19); ++block) {
+    Bytes literals = ziptest::RandomBytes(200, block);
+    std::replace(literals.begin(), literals.end(), uint8_t{144}, uint8_t{145});
+    stage.insert(stage.end(), literals.begin(), literals.end());
+    expected.insert(expected.end(), literals.begin(), literals.end());
+    if (expected.size() < 4000) continue;
+    Bytes copy = CopyCode(4, 4000, 50);
+    stage.insert(stage.end(), copy.begin(), copy.end());
+    for (int i = 0; i < 50; ++i) expected.push_back(expected[expected.size() - 4000]);
+  }
+  Bytes data = ziptest::ReducePlainStream(stage);
+  EXPECT_EQ(UnReduce(data, 5, static_cast<int32_t>(expected.size()) - 1), 0);
+  EXPECT_TRUE(data == expected);
+}
+
 }  // namespace

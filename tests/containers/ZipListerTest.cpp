@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "AllocationProbe.h"
 #include "ArchiveFixture.h"
 #include "ZipTestSupport.h"
 #include "containers/frmPasswordInput.h"
@@ -170,6 +171,57 @@ TEST_F(ZipListerTest, AFileWithoutPKIsRefused) {
   EXPECT_EQ(host.MsgBoxes()[0].buttons, tk::vbCritical);
 }
 
+TEST_F(ZipListerTest, ARefusedArchiveSaysWhy) {
+  FakeArchive overlapping;
+  overlapping.entries = {FakeEntry{"a.jpg", Data("a")}, FakeEntry{"b.jpg", Data("b")}};
+  overlapping.entries[1].localHeaderOffset = 0;
+  FakeArchive zip64;
+  zip64.entries = {FakeEntry{"a.jpg", Data("a")}};
+  zip64.entries[0].uncompressedSize = 0xFFFFFFFFu;
+  struct Case {
+    const char* name;
+    std::string path;
+    std::string why;
+  } cases[] = {
+      {"overlapping entries", Build("bomb.cbz", overlapping), "Error in zip file: overlapped components"},
+      {"ZIP64 sizes", Build("zip64.cbz", zip64), "Not supported format (ZIP64)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t boxes = host.MsgBoxes().size();
+    host.AnswerMsgBox(tk::vbOK);
+    EXPECT_FALSE(List(c.path));
+    ASSERT_EQ(host.MsgBoxes().size(), boxes + 1);
+    EXPECT_EQ(host.MsgBoxes().back().prompt, c.path + ": " + c.why);
+  }
+}
+
+// The viewer's readers refuse a page over 256 MiB unread, with the size message, and take no
+// memory by the size it declares.
+TEST_F(ZipListerTest, PageReadersRefusePagesOver256MiB) {
+  FakeEntry huge{"huge.jpg", {}, 8, ziptest::DeflatedZeros(1 << 20)};
+  huge.uncompressedSize = modUnZIP::kMaxPageBytes + 1;
+  FakeArchive archive;
+  archive.entries = {huge, FakeEntry{"p.jpg", Data("p")}};
+  const std::string path = Build("huge.cbz", archive);
+  for (bool preview : {false, true}) {
+    SCOPED_TRACE(preview ? "preview reader" : "document reader");
+    ASSERT_TRUE(List(path, false, false, preview, 0));
+    const std::string out = pmtest::FreshFolder("out") + "/";
+    const size_t boxes = host.MsgBoxes().size();
+    host.AnswerMsgBox(tk::vbOK);
+    {
+      AllocationProbe probe;
+      EXPECT_FALSE(modUnZIP::ExtractZipFile(path, "huge.jpg", out, "x.jpg", true, preview));
+      EXPECT_LT(probe.Largest(), 4u << 20);
+    }
+    ASSERT_EQ(host.MsgBoxes().size(), boxes + 1);
+    EXPECT_EQ(host.MsgBoxes().back().prompt, "huge.jpg: Error in decompressed size");
+    EXPECT_FALSE(fs::exists(out + "x.jpg"));
+    EXPECT_EQ(Extract(path, "p.jpg", preview), "p");
+  }
+}
+
 TEST_F(ZipListerTest, ThePreviewKeepsItsOwnReader) {
   const std::string first = Zip("first.cbz", {"a1.jpg"});
   const std::string second = Zip("second.cbz", {"b1.jpg"});
@@ -224,6 +276,8 @@ TEST_F(ZipListerTest, ExtractionFailuresAreTold) {
   imploded.method = 6;
   imploded.stream = Data("x");
   archive.entries.push_back(imploded);
+  FakeEntry aes{"aes.jpg", Data("x"), 99, ziptest::RandomBytes(40, 4), 1};
+  archive.entries.push_back(aes);
   const std::string path = Build("bad.cbz", archive);
   ASSERT_TRUE(List(path, false));
   modMainStart::ArchivePassword = "wrong";
@@ -233,7 +287,8 @@ TEST_F(ZipListerTest, ExtractionFailuresAreTold) {
     const char* message;
   } cases[] = {
       {"locked.jpg", true, "bad.cbz: \u00BFWrong password?"},
-      {"imploded.jpg", false, "bad.cbz: Not supported format"},
+      {"imploded.jpg", false, "bad.cbz: Not supported format (Imploded)"},
+      {"aes.jpg", false, "bad.cbz: Not supported format (AES Encrypted)"},
       {"missing.jpg", false, "bad.cbz: Error"},
   };
   for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
@@ -205,18 +206,50 @@ void Put32(Bytes& b, uint32_t v) {
   Put16(b, v >> 16);
 }
 
+void Put64(Bytes& b, uint64_t v) {
+  Put32(b, static_cast<uint32_t>(v));
+  Put32(b, static_cast<uint32_t>(v >> 32));
+}
+
 void PutText(Bytes& b, const std::string& s) {
   b.insert(b.end(), s.begin(), s.end());
 }
 
 }  // namespace
 
+Bytes DeflatedZeros(uint64_t count) {
+  BitWriter w;
+  w.Bits(1, 1);  // final
+  w.Bits(1, 2);  // fixed codes
+  if (count > 0) FixedLiteral(w, 0);
+  uint64_t left = count > 0 ? count - 1 : 0;
+  for (; left >= 258; left -= 258) {
+    FixedLiteral(w, 285);
+    FixedDistance(w, 0);
+  }
+  for (; left > 0; --left) FixedLiteral(w, 0);
+  FixedLiteral(w, 256);
+  return w.Data();
+}
+
+uint32_t Crc32OfZeros(uint64_t count) {
+  const Bytes zeros(1 << 20, 0);
+  CCRC32 crc;
+  crc.ResetCRC32();
+  for (uint64_t left = count; left > 0;) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(left, zeros.size()));
+    crc.UpdateCRC32(zeros.data(), n);
+    left -= n;
+  }
+  return crc.CRC32();
+}
+
 Bytes BuildZip(const FakeArchive& archive) {
   Bytes file, directory;
   for (const FakeEntry& e : archive.entries) {
     CCRC32 crc32;
     uint32_t crc = e.crc.value_or(crc32.CalcCRC32File(e.data));
-    Bytes stored = e.method == 0 ? e.data : e.method == 8 ? ZlibDeflate(e.data, 6) : e.stream;
+    Bytes stored = e.method == 0 ? e.data : e.method == 8 && e.stream.empty() ? ZlibDeflate(e.data, 6) : e.stream;
     uint16_t flags = e.flags;
     if (!e.password.empty()) {
       Bytes header = RandomBytes(12, 99);
@@ -259,8 +292,26 @@ Bytes BuildZip(const FakeArchive& archive) {
   }
   uint32_t directoryOffset = static_cast<uint32_t>(file.size());
   file.insert(file.end(), directory.begin(), directory.end());
+  const size_t entries = archive.entries.size();
+  if (archive.zip64EndRecord) {
+    const uint64_t recordOffset = file.size();
+    Put32(file, 0x06064B50);
+    Put64(file, 44);  // the size of the rest of the record
+    Put16(file, 45);
+    Put16(file, 45);
+    Put32(file, 0);
+    Put32(file, 0);
+    Put64(file, entries);
+    Put64(file, entries);
+    Put64(file, directory.size());
+    Put64(file, directoryOffset);
+    Put32(file, 0x07064B50);
+    Put32(file, 0);
+    Put64(file, recordOffset);
+    Put32(file, 1);
+  }
   if (archive.endRecord) {
-    uint16_t count = static_cast<uint16_t>(archive.entries.size());
+    uint16_t count = archive.endRecordCount.value_or(static_cast<uint16_t>(std::min<size_t>(entries, 0xFFFF)));
     Put32(file, 0x06054B50);
     Put16(file, 0);
     Put16(file, 0);

@@ -73,24 +73,33 @@ bool RunToolToFile(const std::string& folder, const std::vector<std::string>& ar
 // plain bits (no current tool writes Reduce).
 Bytes ReducePlainStream(const Bytes& stage);
 
+// A raw Deflate stream of `count` zero bytes (literal 0, then copies of 258 at distance 1), and
+// their CRC-32: large entries without large buffers in the test.
+Bytes DeflatedZeros(uint64_t count);
+uint32_t Crc32OfZeros(uint64_t count);
+
 // Hand-built ZIP archives, for the cases no tool writes.
 struct FakeEntry {
   std::string name;
   Bytes data;           // unpacked bytes
-  uint16_t method = 0;  // 0: stored; 8: deflated by zlib; anything else: `stream` as it is
+  uint16_t method = 0;  // 0: stored; 8: deflated by zlib unless `stream` is given; else `stream`
   Bytes stream;         // the stored bytes of other methods
   uint16_t flags = 0;
   uint16_t time = 0, date = 0;
   std::optional<uint32_t> crc, uncompressedSize, localHeaderOffset;
-  std::string password;  // encrypts the entry (check byte from the CRC)
-  uint16_t madeBy = 20;  // host system (high byte) and zip format version (low byte)
-  Bytes extra;           // the central header's extra field
+  std::string password;                    // encrypts the entry (check byte from the CRC)
+  uint16_t madeBy = 20;                    // host system (high byte) and zip format version (low byte)
+  Bytes extra;                             // the central header's extra field
   std::optional<uint32_t> compressedSize;  // overrides the stored size in both headers
 };
 struct FakeArchive {
   std::vector<FakeEntry> entries;
   std::string comment;
   bool endRecord = true;
+  std::optional<uint16_t> endRecordCount;  // overrides both counts of the end record
+  // A ZIP64 end record and its locator before the end record, whose counts then say 0xFFFF when
+  // there are more entries than 16 bits hold.
+  bool zip64EndRecord = false;
 };
 Bytes BuildZip(const FakeArchive& archive);
 bool WriteBytes(const std::string& path, const Bytes& bytes);
