@@ -15,18 +15,39 @@ class OpenerHooks {
  public:
   virtual ~OpenerHooks() = default;
 
-  // The main window (frmMain): the pointer over the page (ImageVisible.MousePointer), full
+  // The main window (frmMain): its own pointer (MousePointer) and the page's (ImageVisible), full
   // screen (m_bFullScreen), its caption and the loading overlay (ShowFullNumberLoading).
   virtual int MainPointer() { return 0; }
   virtual void SetMainPointer(int /*pointer*/) {}
+  virtual int PagePointer() { return 0; }
+  virtual void SetPagePointer(int /*pointer*/) {}
   virtual bool IsFullScreen() { return false; }
+  virtual std::string MainCaption() { return ""; }
   virtual void SetMainCaption(const std::string& /*caption*/) {}
   virtual void ShowFullNumberLoading() {}
+  // A minimised main window comes back maximised, before a message box or a dialog.
+  virtual void RestoreMinimizedMainWindow() {}
+  // Switches full screen on or off (menuFullScreen_Click).
+  virtual void menuFullScreen_Click() {}
   // The recent files (frmMain.AñadirReciente): puts a path first.
   virtual void AñadirReciente(const std::string& /*path*/) {}
 
+  // What starting a presentation changes: double pages (menuDoublePage and its click, the items
+  // menuDoublePage, cmdDoublePage and cmdDoublePagePairs), the whole-page fit (menuVerAmbos_Click),
+  // the slideshow interval item (menuSelecIntervaloAutoShow) and the slideshow (menuAutoShow and
+  // its click).
+  virtual bool IsDoublePageChecked() { return false; }
+  virtual void menuDoublePage_Click() {}
+  virtual void EnableDoublePageItems(bool /*enabled*/) {}
+  virtual void menuVerAmbos_Click() {}
+  virtual void EnableAutoShowInterval(bool /*enabled*/) {}
+  virtual bool IsAutoShowChecked() { return false; }
+  virtual void menuAutoShow_Click() {}
+
   // The page engine: starts viewing the new page list as a new document at a page.
   virtual void StartViewingList(int16_t /*startPage*/, bool /*skipReadAhead*/) {}
+  // A page was inserted before `fromPage`: the cached pages from there on move up by one.
+  virtual void ShiftCachedPageNumbers(int16_t /*fromPage*/) {}
 
   // The comic manager, before the open document is replaced: the reading position of the comic
   // being left, then its rating.

@@ -5,11 +5,11 @@
 #include "core/HookSlot.h"
 
 // What the start and its closing reminder need of parts built on top of the core: the worker's
-// window, the splash window, the repair of a command-line path, the comic manager, the main
-// window's new-version item and its unloading, the connection test and the desktop's opener.
-// The program installs the real hooks at start; until then, and in tests that install nothing,
-// there is no worker and no splash, paths stay as given, the main window is untouched, the
-// connection test gives the caller's answer and nothing is opened.
+// window, the splash window, the comic manager, the main window's new-version item and its
+// unloading, the connection test and the desktop's opener. The program installs the real hooks
+// at start; until then, and in tests that install nothing, there is no worker and no splash,
+// the main window is untouched, the connection test gives the caller's answer and nothing is
+// opened.
 namespace core {
 
 class StartHooks {
@@ -24,8 +24,6 @@ class StartHooks {
   // Shows the splash window (frmsplash1), which later shows the main window and runs the closing
   // steps; false when there is none, and the start shows the main window itself.
   virtual bool ShowSplashWindow() { return false; }
-  // A command-line path that does not exist, repaired (RepairCommandPath).
-  virtual std::string RepairCommandPath(const std::string& path) { return path; }
   // The comic manager's search (frmMain.menuSearch_Click).
   virtual void menuSearch_Click() {}
 

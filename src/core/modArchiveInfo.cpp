@@ -155,6 +155,14 @@ std::string InfoFileFooter() {
   return FooterWithAddress("https://" + std::string(modPUC::kMakerHost));
 }
 
+std::string PresentationBanner() {
+  return std::string(kCrLf) + std::string(59, '-') + kCrLf +
+         "PRESENTATION created using Pelmorad, it must be opened by Pelmorad to watch it properly." + kCrLf +
+         "Pelmorad is a Free viewer of pictures, comics, magazines, books, images... in electronic format." + kCrLf +
+         "Open, create, extract or print your cbr and cbz files with Pelmorad." + kCrLf + "https://" +
+         std::string(modPUC::kMakerHost) + kCrLf;
+}
+
 std::string FormerInfoFileFooter() {
   return FooterWithAddress("http://" + std::string(modPUC::kMakerHost));
 }

@@ -26,6 +26,11 @@ constexpr size_t kMaxInfoFileBytes = 1u << 20;
 std::string InfoFileFooter();
 std::string FormerInfoFileFooter();
 
+// The banner at the top of a presentation file ("ConfigPresentation.txt"): an empty line, 59
+// "-", three sentences and the web address, each line ended by CR LF. The archive creator
+// writes it; the path opener skips everything up to the end of its first occurrence.
+std::string PresentationBanner();
+
 // Sorts one entry of an archive being listed. True when the entry is no page: a macOS resource
 // entry, the marker "ImprovedByPelmorad" (sets `markerFlag`), the presentation file
 // "ConfigPresentation.txt" (becomes `presentationEntry`), or any nfo, txt or xml entry, which

@@ -18,6 +18,7 @@
 #include "core/modConfigValidation.h"
 #include "core/modEnqueueFromExplorer.h"
 #include "core/modMainStartCommandLine.h"
+#include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "core/modMainStartSteps.h"
 #include "core/modManageFiles.h"
@@ -49,7 +50,6 @@ constexpr int kExitRefused = 2;
 constexpr int kManagerAtStartSlot = 214;
 constexpr int kSameInstanceSlot = 292;
 constexpr int kSplashSlot = 305;
-constexpr int32_t kMoreMayFollow = 1;  // OpenPath's source: the image queue gathers the paths
 
 // The receiver may not have stored its handle yet; for anything but an archive the sender waits
 // for it a little.
@@ -136,11 +136,10 @@ void PrepareViewer() {
 }
 
 StartDocument StartDocumentOf(const std::vector<std::string>& paths) {
-  core::StartHooks& hooks = core::CurrentStartHooks();
-  return ChooseStartDocument(
-      paths.empty() ? std::string() : paths.front(), AppConfig,
-      {modManageFiles::PathExists, [&hooks](const std::string& path) { return hooks.RepairCommandPath(path); },
-       [](const std::string& path) { return core::CurrentHandOffHooks().GetSavedPage(path); }});
+  return ChooseStartDocument(paths.empty() ? std::string() : paths.front(), AppConfig,
+                             {modManageFiles::PathExists, RepairCommandPath, [](const std::string& path) {
+                                return core::CurrentHandOffHooks().GetSavedPage(path);
+                              }});
 }
 
 // Step 28 without the splash: the main window, the paths, the receiver's handle and the closing
@@ -151,10 +150,9 @@ void ShowMainWindowAndOpen(const StartDocument& document, const std::vector<std:
   main.Show();
   tk::DoEvents();
   if (document.path.empty() && AppConfig.Slot(kManagerAtStartSlot) == "1") core::CurrentStartHooks().menuSearch_Click();
-  core::HandOffHooks& opener = core::CurrentHandOffHooks();
-  if (!document.path.empty()) opener.OpenPath(document.path, false, true, kMoreMayFollow, document.page, false);
+  if (!document.path.empty()) OpenPath(document.path, false, true, kMorePathsMayFollow, document.page, false);
   for (const std::string& path : morePaths) {
-    opener.OpenPath(path, false, true, kMoreMayFollow, opener.GetSavedPage(path), false);
+    OpenPath(path, false, true, kMorePathsMayFollow, core::CurrentHandOffHooks().GetSavedPage(path), false);
   }
   if (AppConfig.Slot(kSameInstanceSlot) == "1" || OpenMode == -1 || OpenMode == 1) {
     modEnqueueFromExplorer::StoreActiveWindowHandle(main.hWnd());

@@ -64,6 +64,7 @@ std::string CbInfoTitle, CbInfoComment;
 std::vector<std::string> CbInfoFields;
 bool RatingAskedForOpenComic;
 std::set<std::string> SinglePageMarks;
+double LastArchiveOpenTime;
 
 std::string ArchivePassword;
 bool PasswordGiven;
@@ -146,6 +147,7 @@ void ResetCoreState() {
   CbInfoFields.clear();
   RatingAskedForOpenComic = false;
   SinglePageMarks.clear();
+  LastArchiveOpenTime = 0;
 
   ArchivePassword.clear();
   PasswordGiven = false;

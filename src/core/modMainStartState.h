@@ -63,6 +63,9 @@ extern std::string CbInfoTitle, CbInfoComment;  // info files: the open comic's 
 extern std::vector<std::string> CbInfoFields;   // info files: author, date, type (may be shorter)
 extern bool RatingAskedForOpenComic;            // ratings: the end-of-comic question ran
 extern std::set<std::string> SinglePageMarks;   // page engine: pages shown alone in double view
+// Path opener: seconds since midnight (tk::Timer) when an archive handed in from outside was last
+// accepted; 0 = none.
+extern double LastArchiveOpenTime;
 
 // --- Passwords, reading positions, the comic manager ---
 extern std::string ArchivePassword;      // archive listers and extractors: the password in use

@@ -2,6 +2,7 @@
 
 #include "core/StartHooks.h"
 #include "core/modMainStart.h"
+#include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
@@ -75,16 +76,30 @@ std::string MainWindowCoreHooks::CommonFontName() {
 
 int MainWindowOpenerHooks::MainPointer() {
   frmMain* main = LoadedMainWindow();
-  return main != nullptr ? main->ImageVisible.MousePointer() : 0;
+  return main != nullptr ? main->MousePointer() : 0;
 }
 
 void MainWindowOpenerHooks::SetMainPointer(int pointer) {
+  if (frmMain* main = LoadedMainWindow()) main->SetMousePointer(pointer);
+}
+
+int MainWindowOpenerHooks::PagePointer() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr ? main->ImageVisible.MousePointer() : 0;
+}
+
+void MainWindowOpenerHooks::SetPagePointer(int pointer) {
   if (frmMain* main = LoadedMainWindow()) main->ImageVisible.SetMousePointer(pointer);
 }
 
 bool MainWindowOpenerHooks::IsFullScreen() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr && main->m_bFullScreen;
+}
+
+std::string MainWindowOpenerHooks::MainCaption() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr ? main->Caption() : "";
 }
 
 void MainWindowOpenerHooks::SetMainCaption(const std::string& caption) {
@@ -95,8 +110,56 @@ void MainWindowOpenerHooks::ShowFullNumberLoading() {
   if (frmMain* main = LoadedMainWindow()) main->ShowFullNumberLoading();
 }
 
+void MainWindowOpenerHooks::RestoreMinimizedMainWindow() {
+  frmMain* main = LoadedMainWindow();
+  if (main != nullptr && main->WindowState() == tk::vbMinimized) main->SetWindowState(tk::vbMaximized);
+}
+
+void MainWindowOpenerHooks::menuFullScreen_Click() {
+  if (frmMain* main = LoadedMainWindow()) main->menuFullScreen_Click();
+}
+
+bool MainWindowOpenerHooks::IsDoublePageChecked() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->menuDoublePage.Checked();
+}
+
+void MainWindowOpenerHooks::EnableDoublePageItems(bool enabled) {
+  frmMain* main = LoadedMainWindow();
+  if (main == nullptr) return;
+  main->menuDoublePage.SetEnabled(enabled);
+  main->cmdDoublePage.SetEnabled(enabled);
+  main->cmdDoublePagePairs.SetEnabled(enabled);
+}
+
+void MainWindowOpenerHooks::EnableAutoShowInterval(bool enabled) {
+  if (frmMain* main = LoadedMainWindow()) main->menuSelecIntervaloAutoShow.SetEnabled(enabled);
+}
+
+bool MainWindowOpenerHooks::IsAutoShowChecked() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->menuAutoShow.Checked();
+}
+
 tk::Form* MainWindowArchiveHooks::MainWindow() {
   return LoadedMainWindow();
+}
+
+tk::TimerControl* MainWindowArchiveHooks::SlideshowTimer() {
+  return &tk::FormOf<frmResources>().TimerAutoShow;
+}
+
+void MainWindowHandOffHooks::OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source,
+                                      int16_t startPage, bool append) {
+  modMainStart::OpenPath(path, recursive, fromOutside, source, startPage, append);
+}
+
+void MainWindowHandOffHooks::RaiseMainWindow() {
+  if (frmMain* main = LoadedMainWindow()) main->BringToFront();
+}
+
+void MainWindowHandOffHooks::FocusMainWindow() {
+  if (frmMain* main = LoadedMainWindow()) main->SetFocus();
 }
 
 bool MainWindowViewerHooks::IsTurnAllClockwiseChecked() {
@@ -198,7 +261,9 @@ void InstallMainWindowHooks() {
   static MainWindowViewerHooks viewer;
   static MainWindowTimerHooks timers;
   static MainWindowSplashHooks splash;
+  static MainWindowHandOffHooks handOff;
   core::HookSlot<core::CoreHooks>::Install(&core);
+  core::HookSlot<core::HandOffHooks>::Install(&handOff);
   core::HookSlot<core::OpenerHooks>::Install(&opener);
   core::HookSlot<containers::ArchiveHooks>::Install(&archive);
   core::HookSlot<viewer::ViewerHooks>::Install(&viewer);

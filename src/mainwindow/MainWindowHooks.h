@@ -2,6 +2,7 @@
 
 #include "containers/ArchiveHooks.h"
 #include "core/CoreHooks.h"
+#include "core/HandOffHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/ToolkitCoreHooks.h"
 #include "ui/ReceiverHooks.h"
@@ -34,14 +35,34 @@ class MainWindowOpenerHooks : public core::OpenerHooks {
  public:
   int MainPointer() override;
   void SetMainPointer(int pointer) override;
+  int PagePointer() override;
+  void SetPagePointer(int pointer) override;
   bool IsFullScreen() override;
+  std::string MainCaption() override;
   void SetMainCaption(const std::string& caption) override;
   void ShowFullNumberLoading() override;
+  void RestoreMinimizedMainWindow() override;
+  void menuFullScreen_Click() override;
+  bool IsDoublePageChecked() override;
+  void EnableDoublePageItems(bool enabled) override;
+  void EnableAutoShowInterval(bool enabled) override;
+  bool IsAutoShowChecked() override;
 };
 
 class MainWindowArchiveHooks : public containers::ArchiveHooks {
  public:
   tk::Form* MainWindow() override;
+  tk::TimerControl* SlideshowTimer() override;
+};
+
+// A path handed over by a later copy is opened by the path opener; the main window is raised
+// and focused.
+class MainWindowHandOffHooks : public core::HandOffHooks {
+ public:
+  void OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
+                bool append) override;
+  void RaiseMainWindow() override;
+  void FocusMainWindow() override;
 };
 
 class MainWindowViewerHooks : public viewer::ViewerHooks {

@@ -33,19 +33,9 @@ void MainWindowStartHooks::OpenWithShell(const std::string& target) {
   platform::OpenWithDesktop(target);
 }
 
-void MainWindowHandOffHooks::RaiseMainWindow() {
-  if (frmMain* main = LoadedMainWindow()) main->BringToFront();
-}
-
-void MainWindowHandOffHooks::FocusMainWindow() {
-  if (frmMain* main = LoadedMainWindow()) main->SetFocus();
-}
-
 void InstallStartHooks() {
   static MainWindowStartHooks start;
-  static MainWindowHandOffHooks handOff;
   core::HookSlot<core::StartHooks>::Install(&start);
-  core::HookSlot<core::HandOffHooks>::Install(&handOff);
 }
 
 }  // namespace mainwindow

@@ -3,9 +3,9 @@
 #include "core/HookSlot.h"
 
 // What the page engine reaches of main-window parts that may not exist yet: the state of three
-// menu items and the window's routines the layout calls. The program routes these to frmMain as
-// it grows; until it installs them, and in tests that install nothing, every hook does nothing
-// and answers "unchecked".
+// menu items, the page-list panel and the window's routines the layout calls. The program routes
+// these to frmMain as it grows; until it installs them, and in tests that install nothing, every
+// hook does nothing and answers "unchecked".
 namespace viewer {
 
 class ViewerHooks {
@@ -26,6 +26,10 @@ class ViewerHooks {
   virtual void AjustarPosicionPctWinamp() {}
   // Draws the magnifier again (all of it when `force`).
   virtual void RecargarLupa(bool /*force*/) {}
+  // The page-list panel: its list (frmMain.List_FP) made visible when hidden, and refilled from
+  // the page list (FP_CargarListBox).
+  virtual void ShowListFP() {}
+  virtual void FP_CargarListBox() {}
 };
 
 // The hooks in force; the program installs its own with core::HookSlot<ViewerHooks>::Install.

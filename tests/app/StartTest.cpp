@@ -29,20 +29,22 @@ TEST_F(StartTest, ProgramStartsAndQuitsWhenAsked) {
   struct Case {
     const char* name;
     std::vector<std::string> arguments;
+    std::string told;  // what its message box says, on standard error
   };
   const Case cases[] = {
-      {"no path", {}},
-      {"the sample comic", {PELMORAD_SAMPLE}},
-      {"a path that does not exist", {"/no/such/comic.cbz"}},
+      {"no path", {}, ""},
+      {"the sample comic", {PELMORAD_SAMPLE}, ""},
+      {"a path that does not exist", {"/no/such/comic.cbz"}, ": /no/such/comic.cbz"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::WaitOptions options;
-    options.timeoutMs = 30000;
-    platform::ProcessResult result =
-        platform::RunProcess({PELMORAD_BINARY, c.arguments, "", platform::OutputMode::Capture}, options);
-    EXPECT_EQ(result.status, platform::ProcessStatus::Exited) << result.output;
-    EXPECT_EQ(result.exitCode, 0) << result.output;
+    pmtest::IsolatedEnvironment environment;
+    const pmtest::ProgramRun run = pmtest::RunProgram(c.arguments);
+    EXPECT_EQ(run.result.status, platform::ProcessStatus::Exited) << run.err;
+    EXPECT_EQ(run.result.exitCode, 0) << run.err;
+    if (!c.told.empty()) {
+      EXPECT_NE(run.err.find(c.told), std::string::npos) << run.err;
+    }
   }
 }
 

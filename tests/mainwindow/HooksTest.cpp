@@ -6,6 +6,7 @@
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "platform/toolkit/Forms.h"
+#include "platform/toolkit/TestHost.h"
 #include "ui/frmResources.h"
 
 namespace {
@@ -52,12 +53,49 @@ TEST_F(MainWindowTest, SeamsAnswerFromTheLoadedWindow) {
   EXPECT_FALSE(modMainStart::AppConfig.ConfigChanged);
 
   opener.SetMainPointer(tk::vbHourglass);
-  EXPECT_EQ(form.ImageVisible.MousePointer(), tk::vbHourglass);
+  EXPECT_EQ(form.MousePointer(), tk::vbHourglass);
   EXPECT_EQ(opener.MainPointer(), tk::vbHourglass);
+  opener.SetPagePointer(tk::vbArrow);
+  EXPECT_EQ(form.ImageVisible.MousePointer(), tk::vbArrow);
+  EXPECT_EQ(opener.PagePointer(), tk::vbArrow);
   opener.SetMainCaption("Comic.cbz");
   EXPECT_EQ(form.Caption(), "Comic.cbz");
+  EXPECT_EQ(opener.MainCaption(), "Comic.cbz");
   form.m_bFullScreen = true;
   EXPECT_TRUE(opener.IsFullScreen());
+
+  // What a presentation's start switches.
+  form.menuDoublePage.SetChecked(true);
+  form.menuAutoShow.SetChecked(true);
+  EXPECT_TRUE(opener.IsDoublePageChecked());
+  EXPECT_TRUE(opener.IsAutoShowChecked());
+  opener.EnableDoublePageItems(false);
+  opener.EnableAutoShowInterval(false);
+  EXPECT_FALSE(form.menuDoublePage.Enabled());
+  EXPECT_FALSE(form.cmdDoublePage.Enabled());
+  EXPECT_FALSE(form.cmdDoublePagePairs.Enabled());
+  EXPECT_FALSE(form.menuSelecIntervaloAutoShow.Enabled());
+
+  // A minimised window comes back maximised; any other state stays.
+  form.SetWindowState(tk::vbMinimized);
+  opener.RestoreMinimizedMainWindow();
+  EXPECT_EQ(form.WindowState(), tk::vbMaximized);
+  form.SetWindowState(tk::vbNormal);
+  opener.RestoreMinimizedMainWindow();
+  EXPECT_EQ(form.WindowState(), tk::vbNormal);
+
+  EXPECT_EQ(archive.SlideshowTimer(), &tk::FormOf<frmResources>().TimerAutoShow);
+}
+
+// A path handed over by a later copy reaches the path opener: a missing one is told.
+TEST_F(MainWindowTest, HandOffOpensThroughThePathOpener) {
+  mainwindow::MainWindowHandOffHooks handOff;
+  tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
+  LoadMain();
+  host.AnswerMsgBox(tk::vbOK);
+  handOff.OpenPath("/no/such/comic.cbz", false, true, 1, 1, false);
+  ASSERT_EQ(host.MsgBoxes().size(), 1u);
+  EXPECT_EQ(host.MsgBoxes()[0].prompt, "File cannot be read: /no/such/comic.cbz");
 }
 
 }  // namespace

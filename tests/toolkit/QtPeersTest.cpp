@@ -236,16 +236,20 @@ TEST_F(QtToolkitTest, TheProgramsMenuStyleColoursTheMenus) {
   EXPECT_TRUE(drop->actions().at(1)->isSeparator());
 }
 
-TEST_F(QtToolkitTest, TheWindowsFontLeavesItsMenuBarInTheDesktopsMenuFont) {
+TEST_F(QtToolkitTest, TheWindowsFontAndColoursLeaveItsMenuBarInTheDesktopsMenuLook) {
   frmDemo& demo = tk::FormOf<frmDemo>();
   demo.Show();
   QMenuBar* bar = dynamic_cast<tk::qt::FormPeer*>(demo.GetPeer())->MenuBarWidget();
   const QFont before = bar->font();
+  const QPalette colours = bar->palette();
   tk::FontSpec large = demo.Font();
   large.Size = 30;
   demo.SetFont(large);
+  demo.SetBackColor(tk::RGB(0, 0, 0));
+  demo.SetForeColor(tk::RGB(0, 0, 0));
   tk::DoEvents();
   EXPECT_EQ(bar->font(), before);
+  EXPECT_EQ(bar->palette(), colours);
   // Every title still stands in the bar itself, none in its overflow.
   for (QAction* title : bar->actions())
     EXPECT_TRUE(bar->rect().contains(bar->actionGeometry(title))) << title->text().toStdString();

@@ -13,7 +13,8 @@ bool DisplayOpen();
 
 // Runs the event loop until every window is unloaded or the program ends, then ends the display
 // application. With PELMORAD_QUIT_AFTER_START set, the loop ends as soon as every event that the
-// start queued has been handled.
+// start queued has been handled, and every message box takes its default answer at once and is
+// written to standard error.
 int RunProgramLoop();
 
 // True when the environment asks the program to quit right after start-up (used by tests).

@@ -72,10 +72,14 @@ FormPeer::FormPeer(Form& form) : WidgetPeer(form, new FormWindow(*this)) {
   WatchInput(client_);
   menuBar_ = MakeMenuBar(widget_, form);
   menuBar_->setNativeMenuBar(false);
-  // The bar keeps the desktop's menu font, whatever font the window's own text takes.
+  // The bar keeps the desktop's menu font and colours, whatever font and colours the window's own
+  // text and background take (a black viewer would otherwise leave black titles on a black bar).
   QFont menuFont = QApplication::font(menuBar_);
   menuFont.setResolveMask(QFont::AllPropertiesResolved);
   menuBar_->setFont(menuFont);
+  QPalette menuPalette = QApplication::palette(menuBar_);
+  menuPalette.setResolveMask(~QPalette::ResolveMask(0));
+  menuBar_->setPalette(menuPalette);
   menuBar_->hide();
   if (form.IsModal()) widget_->setWindowModality(Qt::ApplicationModal);
 }

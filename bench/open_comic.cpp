@@ -1,0 +1,81 @@
+// open-comic PATH: opens PATH through OpenPath as the viewer opens the path of its command line,
+// without showing a window, and prints the page count, then one page name per line in the page
+// list's order. Exits 0 when pages were listed; 1 otherwise, with the messages the viewer would
+// have shown on standard error; 2 for a wrong command line. Questions take their default
+// answer and password windows are closed unanswered, so it never waits for a person.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "containers/ZipProgramMessages.h"
+#include "core/modMainStartOpen.h"
+#include "core/modMainStartState.h"
+#include "core/modManageFiles.h"
+#include "language/CLanguage.h"
+#include "platform/Folders.h"
+#include "platform/toolkit/Dialogs.h"
+#include "platform/toolkit/EventLoop.h"
+#include "platform/toolkit/Form.h"
+#include "platform/toolkit/Forms.h"
+#include "platform/toolkit/ModalHost.h"
+#include "ui/frmResources.h"
+
+namespace {
+
+// The longest the image queue may take to show its list.
+constexpr int64_t kQueueBoundMs = 10000;
+
+// Message boxes go to standard error and take their default button; other dialogs are cancelled.
+class NobodyThere : public tk::DialogService, public tk::ModalHost {
+ public:
+  int MsgBox(const std::string& prompt, int buttons, const std::string& /*title*/) override {
+    std::fprintf(stderr, "%s\n", prompt.c_str());
+    return tk::DefaultMsgBoxResult(buttons);
+  }
+  bool InputBox(const std::string&, const std::string&, std::string&) override { return false; }
+  tk::FileDialogResult OpenFile(const tk::FileDialogRequest&) override { return {}; }
+  tk::FileDialogResult SaveFile(const tk::FileDialogRequest&) override { return {}; }
+  tk::FolderDialogResult BrowseFolder(const tk::FolderDialogRequest&) override { return {}; }
+  tk::ColorDialogResult ChooseColor(const tk::ColorDialogRequest&) override { return {}; }
+  tk::FontDialogResult ChooseFont(const tk::FontDialogRequest&) override { return {}; }
+  void RunModal(tk::Form& form) override { tk::Unload(form); }
+  tk::Menu* PopupMenu(tk::Form&, tk::Menu&) override { return nullptr; }
+  void OpenMenu(tk::Form&, tk::Menu&) override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: open-comic PATH\n");
+    return 2;
+  }
+  // A run of its own: it must not take the hand-off from a viewer the user has open.
+  const std::string work = modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
+  if (!work.empty()) setenv("XDG_RUNTIME_DIR", work.c_str(), 1);
+
+  NobodyThere nobody;
+  tk::SetDialogService(&nobody);
+  tk::SetModalHost(&nobody);
+  AppLanguage.Init();
+  AppLanguage.SetLanguageSelected(0);
+  ZipMessages::UseProgramServices();
+  frmResources& resources = tk::FormOf<frmResources>();
+  tk::Load(resources);
+
+  modMainStart::OpenPath(argv[1], false, true, modMainStart::kMorePathsMayFollow, 1, false);
+  // Pictures wait in the queue until no other path follows.
+  for (int64_t waited = 0; resources.timerVerImagEncoladas.Enabled() && waited < kQueueBoundMs; waited += 50)
+    tk::WaitForEvents(50);
+
+  modMainStart::IFileList& pages = modMainStart::FileList();
+  const bool listed = modMainStart::OpenMode != -1 && pages.ListCount() > 0;
+  if (listed) {
+    std::printf("%d\n", pages.ListCount());
+    for (int32_t i = 0; i < pages.ListCount(); ++i) std::printf("%s\n", pages.List(i).c_str());
+  }
+  std::fflush(stdout);
+  tk::DestroyAllForms();
+  if (!work.empty()) modManageFiles::DeleteFolderTree(work, true);
+  return listed ? 0 : 1;
+}

@@ -1,0 +1,76 @@
+#include "containers/DocumentReaders.h"
+
+#include <array>
+#include <utility>
+
+#include "containers/ZipProgramMessages.h"
+#include "containers/modUnZIP.h"
+#include "platform/toolkit/Dialogs.h"
+
+namespace containers {
+namespace {
+
+// The viewer's ZIP reader: the document's reader object, never the comic manager's row.
+bool ListZip(const std::string& archive, tk::ListBox& list, bool askPassword, bool reportNoPages, bool wantInfo,
+             std::string& infoEntry, std::string& presentationEntry) {
+  return modUnZIP::ListZipImages(archive, list, askPassword, reportNoPages, wantInfo, infoEntry, presentationEntry,
+                                 false, -1);
+}
+
+bool ExtractZip(const std::string& archive, const std::string& entry, const std::string& folder,
+                const std::string& fileName, bool showErrors) {
+  return modUnZIP::ExtractZipFile(archive, entry, folder, fileName, showErrors, false);
+}
+
+// Indexed by ArchiveKind. RAR, ACE and 7z/tar have no reader yet.
+std::array<ArchiveReader, 4>& Rows() {
+  static std::array<ArchiveReader, 4> rows = {{
+      {kRarKind, "cbr", "RAR archives", {}, {}},
+      {kZipKind, "cbz", "ZIP archives", ListZip, ExtractZip},
+      {kAceKind, "cba", "ACE archives", {}, {}},
+      {k7ZipKind, "cb7", "7z and tar archives", {}, {}},
+  }};
+  return rows;
+}
+
+constexpr std::array<std::pair<std::string_view, ArchiveKinds>, 10> kExtensions = {{
+    {"zip", kZipKind},
+    {"cbz", kZipKind},
+    {"rar", kRarKind},
+    {"cbr", kRarKind},
+    {"7z", k7ZipKind},
+    {"cb7", k7ZipKind},
+    {"tar", k7ZipKind},
+    {"cbt", k7ZipKind},
+    {"ace", kAceKind},
+    {"cba", kAceKind},
+}};
+
+}  // namespace
+
+ArchiveReader* ArchiveReaderFor(std::string_view extension) {
+  for (const auto& [name, kind] : kExtensions) {
+    if (name == extension) return &Rows()[kind];
+  }
+  return nullptr;
+}
+
+ArchiveReader& ArchiveReaderOfKind(int16_t kind) {
+  return Rows().at(static_cast<size_t>(kind));
+}
+
+DocumentDialog& PdfDialog() {
+  static DocumentDialog dialog{"PDF files", {}};
+  return dialog;
+}
+
+DocumentDialog& VideoDialog() {
+  static DocumentDialog dialog{"Videos", {}};
+  return dialog;
+}
+
+void ShowCannotOpenYet(const std::string& name, const std::string& path) {
+  ZipMessages::ShowGuardedBox(name + " cannot be opened yet: " + path, tk::vbExclamation, "");
+}
+
+}  // namespace containers

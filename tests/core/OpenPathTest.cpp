@@ -1,0 +1,265 @@
+// The path opener: what kind a path is, repairing a command-line path, the image queue and the
+// guard against an archive opened twice from outside.
+#include "core/modMainStartOpen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "OpenerFixture.h"
+#include "containers/DocumentReaders.h"
+#include "core/modMainStartState.h"
+#include "platform/toolkit/Forms.h"
+#include "support/TestFolders.h"
+#include "ui/frmResources.h"
+
+namespace openertest {
+namespace {
+
+namespace fs = std::filesystem;
+using modMainStart::OpenPath;
+
+constexpr int32_t kMore = modMainStart::kMorePathsMayFollow;
+constexpr int32_t kLast = modMainStart::kLastPath;
+
+bool Contains(const Texts& calls, const std::string& call) {
+  return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+class OpenPathTest : public OpenerTest {
+ protected:
+  frmResources& Resources() { return tk::FormOf<frmResources>(); }
+  bool QueueRunning() { return Resources().timerVerImagEncoladas.Enabled(); }
+  // An image list of the given pictures, as the page engine leaves it once shown.
+  void OpenImageList(const Texts& pictures, int16_t shown) {
+    for (const std::string& picture : pictures) modMainStart::FileList().AddItem(picture, -1);
+    modMainStart::OpenMode = 1;
+    modMainStart::CurrentPage = {shown, -1};
+    hooks.current = {shown, -1};
+    hooks.firstListShown = true;
+  }
+};
+
+// What a path turns out to be decides where it goes; the first bytes correct the extension, but
+// never for pictures, and a file's own signature is not required.
+TEST_F(OpenPathTest, KindComesFromTheExtensionCorrectedByTheFirstBytes) {
+  const std::string zip = pmtest::ReadFile(ZipPages("source.zip", {"p2.jpg", "p10.jpg", "p1.jpg"}));
+  struct Case {
+    const char* name;
+    std::function<std::string()> make;  // the path to open
+    std::function<Texts(const std::string&)> prompts;
+    std::function<Texts(const std::string&)> pages;
+    int16_t openMode;
+    int16_t archiveKind;
+  };
+  const Texts none;
+  const auto pagesIn = [](const std::string&) { return Texts{"p1.jpg", "p2.jpg", "p10.jpg"}; };
+  const Case cases[] = {
+      {"a cbr that is a zip", [&] { return File("comic.cbr", zip); }, [&](auto&) { return none; }, pagesIn, 2, 1},
+      {"a dat that is a rar", [&] { return File("comic.dat", "Rar! and more"); },
+       [](const std::string& p) { return Texts{"RAR archives cannot be opened yet: " + p}; },
+       [&](auto&) { return none; }, -1, 0},
+      {"a dat of nothing known", [&] { return File("notes.dat", "plain text"); },
+       [](auto&) { return Texts{"Not supported file or wrong extension"}; }, [&](auto&) { return none; }, -1, 0},
+      {"a jpg that starts with PK", [&] { return File("photo.jpg", "PK but a picture"); }, [&](auto&) { return none; },
+       [](const std::string& p) { return Texts{p}; }, 1, 0},
+      {"a zip that is no zip", [&] { return File("broken.zip", "not an archive"); },
+       [](const std::string& p) { return Texts{p + ": Unknown file format"}; }, [&](auto&) { return none; }, -1, 0},
+      {"a folder named like a comic",
+       [&] {
+         File("x.cbz/1.jpg", "");
+         return folder + "/x.cbz";
+       },
+       [&](auto&) { return none; }, [&](auto&) { return Texts{folder + "/x.cbz/1.jpg"}; }, 1, 0},
+      {"the same folder with a trailing separator",
+       [&] {
+         File("x.cbz/1.jpg", "");
+         return folder + "/x.cbz/";
+       },
+       [&](auto&) { return none; }, [&](auto&) { return Texts{folder + "/x.cbz/1.jpg"}; }, 1, 0},
+      {"a missing path", [&] { return folder + "/missing.cbz"; },
+       [](const std::string& p) { return Texts{"File cannot be read: " + p}; }, [&](auto&) { return none; }, -1, 0},
+      {"a PDF before its dialog", [&] { return File("book.pdf", "%PDF-1.4"); },
+       [](const std::string& p) { return Texts{"PDF files cannot be opened yet: " + p}; }, [&](auto&) { return none; },
+       -1, 0},
+      {"a video before its dialog", [&] { return File("film.MP4", "...."); },
+       [](const std::string& p) { return Texts{"Videos cannot be opened yet: " + p}; }, [&](auto&) { return none; }, -1,
+       0},
+      {"only blanks and quotes", [] { return std::string(" \" \" "); }, [&](auto&) { return none; },
+       [&](auto&) { return none; }, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    modMainStart::FileList().Clear();
+    modMainStart::OpenMode = -1;
+    modMainStart::ArchiveKind = 0;
+    const std::string path = c.make();
+    const Texts expected = c.prompts(path);
+    for (size_t i = 0; i < expected.size(); ++i) host.AnswerMsgBox(tk::vbOK);
+    const size_t before = host.MsgBoxes().size();
+    OpenPath(path, false, false, kLast, 1, false);
+    const Texts prompts = Prompts();
+    EXPECT_EQ(Texts(prompts.begin() + static_cast<ptrdiff_t>(before), prompts.end()), expected);
+    EXPECT_EQ(Pages(), c.pages(path));
+    EXPECT_EQ(modMainStart::OpenMode, c.openMode);
+    EXPECT_EQ(modMainStart::ArchiveKind, c.archiveKind);
+  }
+}
+
+TEST_F(OpenPathTest, MessagesCarryTheWarningIconAndLeaveFullScreenWhenNothingIsOpen) {
+  const std::string missing = folder + "/what?.jpg";
+  hooks.fullScreen = true;
+  host.AnswerMsgBox(tk::vbOK);
+  OpenPath(missing, false, true, kMore, 1, false);
+  ASSERT_EQ(host.MsgBoxes().size(), 1u);
+  EXPECT_EQ(host.MsgBoxes()[0].prompt, "File cannot be read, name must contain only ASCII characters: " + missing);
+  EXPECT_EQ(host.MsgBoxes()[0].buttons, tk::vbExclamation);
+  EXPECT_EQ(host.MsgBoxes()[0].title, "Error");
+  EXPECT_EQ(hooks.calls, (Texts{"window back", "full screen off"}));
+
+  // With a document open, full screen stays.
+  modMainStart::OpenMode = 2;
+  hooks.fullScreen = true;
+  hooks.calls.clear();
+  host.AnswerMsgBox(tk::vbOK);
+  OpenPath(File("a.xyz", "?"), false, false, kMore, 1, false);
+  EXPECT_FALSE(Contains(hooks.calls, "full screen off"));
+  EXPECT_TRUE(QueueRunning());
+}
+
+TEST_F(OpenPathTest, RepairCommandPath) {
+  const std::string photo = File("photo.jpg", ""), jpeg = File("photo.jpeg", ""), tif = File("photo.tif", "");
+  struct Case {
+    const char* name;
+    std::string given, repaired;
+  } cases[] = {
+      {"blanks and quotes around", "  \"" + photo + "\"  ", photo},
+      {"an opening quote only", "\"" + photo, photo},
+      {"jpegxx", folder + "/photo.jpegxx", jpeg},
+      {"jpgxx", folder + "/photo.jpgxx", photo},
+      {"tiff", folder + "/photo.tiff", tif},
+      {"JPEGXX in capitals keeps four", folder + "/photo.JPEGXX", folder + "/photo.JPEG"},
+      {"an existing jpeg as it is", jpeg, jpeg},
+      {"a drive-like colon is an ordinary character", folder + "/a c:/photo.jpg", folder + "/a c:/photo.jpg"},
+      {"missing, returned repaired", folder + "/gone.jpgabc", folder + "/gone.jpg"},
+      {"a non-ASCII extension is cut by characters", folder + "/x.\u00e9\u00e9\u00e9\u00e9\u00e9",
+       folder + "/x.\u00e9\u00e9\u00e9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(modMainStart::RepairCommandPath(c.given), c.repaired);
+  }
+}
+
+TEST_F(OpenPathTest, OneImageFromOutsideOpensItsFolderAtItAfterTheQueueDelay) {
+  File("pictures/a10.jpg", "");
+  File("pictures/a2.jpg", "");
+  const std::string chosen = File("pictures/a9.jpg", "");
+  OpenPath(chosen, false, true, kMore, 1, false);
+  EXPECT_EQ(modMainStart::QueuedOpenPath, chosen);
+  EXPECT_TRUE(Pages().empty());
+  EXPECT_EQ(hooks.caption, " (LOADING)");
+  Pass(299);
+  EXPECT_FALSE(Contains(hooks.calls, "view 2"));
+  Pass(1);
+  EXPECT_EQ(Pages(), (Texts{folder + "/pictures/a2.jpg", chosen, folder + "/pictures/a10.jpg"}));
+  EXPECT_TRUE(Contains(hooks.calls, "view 2"));
+  EXPECT_EQ(modMainStart::OpenMode, 1);
+  EXPECT_TRUE(modMainStart::QueuedOpenPath.empty());
+}
+
+TEST_F(OpenPathTest, TwoImagesFromOutsideMakeATwoPageListFromPageOne) {
+  const std::string first = File("b/2.jpg", ""), second = File("a/1.jpg", "");
+  OpenPath(first, false, true, kMore, 1, false);
+  Pass(100);
+  OpenPath(second, false, true, kMore, 1, false);
+  EXPECT_EQ(Pages(), (Texts{first, second}));
+  EXPECT_EQ(hooks.calls, (Texts{"save position", "rating", "caption (LOADING)", "recent " + first, "save position",
+                                "rating", "list panel", "list panel filled", "recent " + second}));
+  hooks.calls.clear();
+  Pass(300);
+  EXPECT_EQ(hooks.calls, (Texts{"view 1", "front"}));
+  EXPECT_EQ(Pages(), (Texts{first, second}));
+}
+
+TEST_F(OpenPathTest, AnImageTheOpenListHoldsShowsThatPage) {
+  const Texts pictures = {File("1.jpg", ""), File("2.jpg", ""), File("3.jpg", "")};
+  OpenImageList(pictures, 1);
+  OpenPath(pictures[2], false, true, kMore, 1, false);
+  Pass(300);
+  EXPECT_TRUE(Contains(hooks.calls, "show 3"));
+  EXPECT_EQ(Pages(), pictures);
+}
+
+TEST_F(OpenPathTest, AddingToListInsertsAfterTheShownPage) {
+  const Texts pictures = {File("1.jpg", ""), File("2.jpg", ""), File("3.jpg", ""), File("4.jpg", "")};
+  const std::string added = File("new.jpg", "");
+  OpenImageList(pictures, 3);
+  modMainStart::AddingToList = true;
+  OpenPath(added, false, false, kLast, 1, false);
+  EXPECT_EQ(Pages(), (Texts{pictures[0], pictures[1], pictures[2], added, pictures[3]}));
+  EXPECT_EQ(hooks.calls, (Texts{"save position", "rating", "shift 4", "list panel", "list panel filled",
+                                "caption (LOADING)", "show 4", "front", "recent " + added}));
+}
+
+TEST_F(OpenPathTest, AFullListDropsItsLastEntryFirst) {
+  Texts pictures;
+  for (int i = 1; i <= 9999; ++i) pictures.push_back("/pictures/" + std::to_string(i) + ".jpg");
+  OpenImageList(pictures, 1);
+  const std::string added = File("more.jpg", "");
+  OpenPath(added, false, false, kLast, 1, false);
+  ASSERT_EQ(modMainStart::FileList().ListCount(), 9999);
+  EXPECT_EQ(modMainStart::FileList().List(9997), "/pictures/9998.jpg");
+  EXPECT_EQ(modMainStart::FileList().List(9998), added);
+}
+
+// A second launch with the same archive within a second is one open; a menu may open twice.
+TEST_F(OpenPathTest, AnArchiveFromOutsideWithinASecondOfTheLastIsIgnored) {
+  const std::string comic = ZipPages("comic.cbz", {"1.jpg"});
+  struct Case {
+    const char* name;
+    bool fromOutside;
+    int64_t gapMs;
+    int opens;
+  } cases[] = {
+      {"from outside within a second", true, 1000, 1},
+      {"from outside after 1.1 s", true, 1100, 2},
+      {"from a menu", false, 100, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    modMainStart::LastArchiveOpenTime = 0;
+    hooks.calls.clear();
+    OpenPath(comic, false, c.fromOutside, kMore, 1, false);
+    Pass(c.gapMs);
+    OpenPath(comic, false, c.fromOutside, kMore, 1, false);
+    EXPECT_EQ(std::count(hooks.calls.begin(), hooks.calls.end(), "view 1"), c.opens);
+  }
+}
+
+TEST_F(OpenPathTest, PdfAndVideoGoToTheirDialogs) {
+  Texts shown;
+  containers::DocumentDialog& pdf = containers::PdfDialog();
+  containers::DocumentDialog& video = containers::VideoDialog();
+  pdf.show = [&] {
+    shown.push_back("pdf " + modMainStart::SourceDocumentPath + " " + std::to_string(modMainStart::PdfToOpen));
+  };
+  video.show = [&] { shown.push_back("video " + modMainStart::AppConfig.Slot(335)); };
+  const std::string book = File("book.PDF", "%PDF"), film = File("film.mkv", "");
+  modMainStart::VideoCreateMode = true;
+  OpenPath(book, false, false, kLast, 7, false);
+  OpenPath(film, false, false, kLast, 7, false);
+  pdf.show = nullptr;
+  video.show = nullptr;
+  EXPECT_EQ(shown, (Texts{"pdf " + book + " 7", "video " + film}));
+  EXPECT_EQ(modMainStart::SessionPdfsOpened, 1);
+  EXPECT_FALSE(modMainStart::VideoCreateMode);
+  EXPECT_FALSE(modMainStart::AppConfig.ConfigDirty[335]);
+  EXPECT_EQ(hooks.calls, (Texts{"window back", "focus", "window back", "focus"}));
+}
+
+}  // namespace
+}  // namespace openertest

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "RecordingHooks.h"
+#include "core/HandOffHooks.h"
+#include "core/OpenerHooks.h"
+#include "platform/Clock.h"
+#include "platform/Collation.h"
+#include "platform/toolkit/TestHost.h"
+#include "support/MainWindowStandIn.h"
+#include "ui/LookHooks.h"
+#include "ui/TimerHooks.h"
+#include "viewer/ViewerHooks.h"
+
+namespace openertest {
+
+using Texts = std::vector<std::string>;
+
+// Everything the path opener asks of the windows around it, one line per call in order.
+struct Recorder : core::OpenerHooks, ui::TimerHooks, viewer::ViewerHooks, core::HandOffHooks, ui::LookHooks {
+  Texts calls;
+  int mainPointer = 0, pagePointer = 0;
+  bool fullScreen = false, doublePage = false, autoShow = false, firstListShown = false;
+  std::string caption = "Pelmorad";
+  std::array<int16_t, 2> current{-1, -1};
+  // What the page engine gives every page when a list starts viewing.
+  double commonInterval = 3;
+
+  void Log(std::string line) { calls.push_back(std::move(line)); }
+
+  // core::OpenerHooks
+  int MainPointer() override { return mainPointer; }
+  void SetMainPointer(int pointer) override { mainPointer = pointer; }
+  int PagePointer() override { return pagePointer; }
+  void SetPagePointer(int pointer) override { pagePointer = pointer; }
+  bool IsFullScreen() override { return fullScreen; }
+  std::string MainCaption() override { return caption; }
+  void SetMainCaption(const std::string& text) override {
+    caption = text;
+    Log("caption" + text);
+  }
+  void RestoreMinimizedMainWindow() override { Log("window back"); }
+  void menuFullScreen_Click() override {
+    fullScreen = !fullScreen;
+    Log(fullScreen ? "full screen on" : "full screen off");
+  }
+  void AñadirReciente(const std::string& path) override { Log("recent " + path); }
+  bool IsDoublePageChecked() override { return doublePage; }
+  void menuDoublePage_Click() override {
+    doublePage = !doublePage;
+    Log(doublePage ? "double page on" : "double page off");
+  }
+  void EnableDoublePageItems(bool enabled) override { Log(enabled ? "double items on" : "double items off"); }
+  void menuVerAmbos_Click() override { Log("fit page"); }
+  void EnableAutoShowInterval(bool enabled) override { Log(enabled ? "interval on" : "interval off"); }
+  bool IsAutoShowChecked() override { return autoShow; }
+  void menuAutoShow_Click() override {
+    autoShow = !autoShow;
+    Log(autoShow ? "slideshow on" : "slideshow off");
+  }
+  void StartViewingList(int16_t page, bool skipReadAhead) override;
+  void ShiftCachedPageNumbers(int16_t fromPage) override { Log("shift " + std::to_string(fromPage)); }
+  void SavePagePosition() override { Log("save position"); }
+  void CheckAskRating() override { Log("rating"); }
+
+  // ui::TimerHooks
+  bool ShowPage(int16_t page, const ui::ShowPageFlags& /*flags*/) override {
+    Log("show " + std::to_string(page));
+    return true;
+  }
+  std::array<int16_t, 2> CurrentPage() override { return current; }
+  bool FirstListShown() override { return firstListShown; }
+  void BringMainToFront() override { Log("front"); }
+
+  // viewer::ViewerHooks
+  void ShowListFP() override { Log("list panel"); }
+  void FP_CargarListBox() override { Log("list panel filled"); }
+
+  // core::HandOffHooks
+  void RaiseMainWindow() override { Log("raise"); }
+  void FocusMainWindow() override { Log("focus"); }
+
+  // ui::LookHooks: the stored receiver
+  std::intptr_t receiver = 0;
+  std::intptr_t ReadActiveWindowHandle() override { return receiver; }
+  void ClearActiveWindowHandle(std::intptr_t window) override {
+    Log("stop receiving");
+    if (receiver == window) receiver = 0;
+  }
+};
+
+// The path opener with the real resource window, a stand-in main window, English texts, the
+// program's message boxes answered by a test host, and a fake clock at noon that moves only
+// when a test lets time pass with events running.
+class OpenerTest : public testing::Test {
+ protected:
+  OpenerTest();
+  ~OpenerTest() override;
+
+  // Lets `ms` milliseconds pass with events running.
+  void Pass(int64_t ms);
+  Texts Pages() const;
+  Texts Prompts() const;
+  // A file with these bytes in the test's folder.
+  std::string File(const std::string& name, const std::string& bytes) const;
+  // An archive made by the zip program from files of the given names and contents.
+  std::string Zip(const std::string& name, const std::vector<std::pair<std::string, std::string>>& files) const;
+  // Pages named as given, each holding its own name.
+  std::string ZipPages(const std::string& name, const Texts& pages) const;
+
+  platform::FakeClock clock;
+  platform::ScopedClock useClock{clock};
+  platform::ScopedCollationLocale collation{"en_US"};
+  tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
+  std::string folder;
+  Recorder hooks;
+  RecordingHooks core;
+  pmtest::frmMainStandIn* main = nullptr;
+
+ private:
+  core::ScopedOpenerHooks useOpener_{hooks};
+  ui::ScopedTimerHooks useTimers_{hooks};
+  viewer::ScopedViewerHooks useViewer_{hooks};
+  core::ScopedHandOffHooks useHandOff_{hooks};
+  ui::ScopedLookHooks useLook_{hooks};
+  core::ScopedCoreHooks useCore_{core};
+};
+
+}  // namespace openertest

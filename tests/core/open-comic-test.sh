@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# open-comic-test.sh OPEN_COMIC SAMPLE_CBZ: the open-comic tool's lines, messages and exit codes,
+# and that damaged or hostile archives end it in time with 0 or 1, never with a crash.
+set -uo pipefail
+tool=$1
+sample=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+
+run() {  # run ARGS...: sets out, err, status
+  out=$(timeout 60 "$tool" "$@" 2>"$work/stderr")
+  status=$?
+  err=$(cat "$work/stderr")
+}
+expect() {  # expect EXIT_CODE "STDOUT" "STDERR" ARGS...
+  local code=$1 want=$2 wantErr=$3
+  shift 3
+  run "$@"
+  if [[ "$out" != "$want" || "$err" != "$wantErr" || $status -ne $code ]]; then
+    printf 'open-comic %s:\n  got (exit %d) "%s" / "%s"\n  want (exit %d) "%s" / "%s"\n' \
+      "$*" "$status" "$out" "$err" "$code" "$want" "$wantErr"
+    failed=1
+  fi
+}
+survives() {  # survives NAME FILE: exit 0 or 1, in time
+  run "$2"
+  if [[ $status -ne 0 && $status -ne 1 ]]; then
+    echo "open-comic on $1: exit $status"
+    failed=1
+  fi
+}
+
+pages=$(printf 'page%s.jpg\n' 01 02 03 04 05 06-07 08 09 10 11 12)
+expect 0 "11
+$pages" "" "$sample"
+
+expect 1 "" "File cannot be read: $work/missing.cbz" "$work/missing.cbz"
+printf 'plain text\n' > "$work/text.cbz"
+expect 1 "" "$work/text.cbz: Unknown file format" "$work/text.cbz"
+printf 'Rar!\032\007\000' > "$work/comic.cbr"
+expect 1 "" "RAR archives cannot be opened yet: $work/comic.cbr" "$work/comic.cbr"
+mkdir -p "$work/notes" && printf 'a note\n' > "$work/notes/a.txt"
+(cd "$work/notes" && zip -q -X ../notes.cbz a.txt)
+expect 1 "" "It has not been found any image file in compressed file" "$work/notes.cbz"
+expect 2 "" "usage: open-comic PATH"
+
+# A folder, and a picture from it: the picture waits in the queue, then its folder opens.
+mkdir -p "$work/pictures" && : > "$work/pictures/p10.jpg" && : > "$work/pictures/p9.jpg"
+expect 0 "2
+$work/pictures/p9.jpg
+$work/pictures/p10.jpg" "" "$work/pictures"
+expect 0 "2
+$work/pictures/p9.jpg
+$work/pictures/p10.jpg" "" "$work/pictures/p10.jpg"
+
+# Damaged and hostile archives.
+size=$(stat -c %s "$sample")
+head -c $((size / 2)) "$sample" > "$work/half.cbz"
+survives "the first half of the sample" "$work/half.cbz"
+tail -c $((size / 2)) "$sample" > "$work/tail.cbz"
+survives "the second half of the sample" "$work/tail.cbz"
+head -c 65536 /dev/urandom > "$work/noise.cbz"
+printf 'PK' | dd of="$work/noise.cbz" conv=notrunc status=none
+survives "noise after PK" "$work/noise.cbz"
+cp "$sample" "$work/entries.cbz"
+# The end record's entry counts and directory size, made huge.
+offset=$((size - 22 + 8))
+printf '\377\377\377\377\377\377\377\377' | dd of="$work/entries.cbz" bs=1 seek=$offset conv=notrunc status=none
+survives "an end record with huge counts" "$work/entries.cbz"
+cp "$sample" "$work/flipped.cbz"
+for at in 100 5000 20000 100000 200000 300000; do
+  printf '\125' | dd of="$work/flipped.cbz" bs=1 seek=$at conv=notrunc status=none
+done
+survives "flipped bytes" "$work/flipped.cbz"
+exit $failed
