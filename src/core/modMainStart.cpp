@@ -137,9 +137,8 @@ void PrepareViewer() {
 
 StartDocument StartDocumentOf(const std::vector<std::string>& paths) {
   return ChooseStartDocument(paths.empty() ? std::string() : paths.front(), AppConfig,
-                             {modManageFiles::PathExists, RepairCommandPath, [](const std::string& path) {
-                                return core::CurrentHandOffHooks().GetSavedPage(path);
-                              }});
+                             {modManageFiles::PathExists, RepairCommandPath,
+                              [](const std::string& path) { return core::CurrentHandOffHooks().GetSavedPage(path); }});
 }
 
 // Step 28 without the splash: the main window, the paths, the receiver's handle and the closing

@@ -17,6 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int kLastFolderSlot = 2;  // the folder opened last, with its closing "/"
+
 // The stored receiver's process; 0 when none is stored.
 int ReceiverProcess() {
   const std::string text = pmtest::ReadFile(platform::InstanceFolder() + "/ActiveWindow");
@@ -51,15 +53,34 @@ class HandOffStartTest : public testing::Test {
   std::string images;
 };
 
-TEST_F(HandOffStartTest, ASecondStartHandsItsPathToTheRunningViewerAndEnds) {
+TEST_F(HandOffStartTest, LaterStartsHandTheirPathsToTheRunningViewerAndEnd) {
   platform::ChildProcess first;
   StartViewer(first);
-  platform::ChildProcess second;
-  ASSERT_TRUE(pmtest::StartProgram(second, {images + "/page.png"}));
-  EXPECT_TRUE(EndsWithZero(second));
-  EXPECT_FALSE(fs::exists(pmtest::WorkFolderOf(second.Pid())));
-  EXPECT_TRUE(first.IsRunning());
-  EXPECT_EQ(ReceiverProcess(), first.Pid());
+  const std::string others = pmtest::FreshFolder("others");
+  pmtest::WriteFile(others + "/other.png", "not read by the sender either");
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string workingFolder;
+    std::string openedFolder;
+  };
+  const Case cases[] = {
+      {"an absolute path", {images + "/page.png"}, "", images + "/"},
+      // The viewer works in another folder: only the absolute path leads it to the picture.
+      {"a path relative to the later start's folder", {"other.png"}, others, others + "/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::ChildProcess later;
+    ASSERT_TRUE(pmtest::StartProgram(later, c.arguments, c.workingFolder));
+    EXPECT_TRUE(EndsWithZero(later));
+    EXPECT_FALSE(fs::exists(pmtest::WorkFolderOf(later.Pid())));
+    // The viewer opened the picture's folder; its settings writer records it.
+    EXPECT_TRUE(pmtest::WaitFor([&] { return pmtest::ConfigSlot(kLastFolderSlot) == c.openedFolder; }))
+        << pmtest::ConfigSlot(kLastFolderSlot);
+    EXPECT_TRUE(first.IsRunning());
+    EXPECT_EQ(ReceiverProcess(), first.Pid());
+  }
 }
 
 TEST_F(HandOffStartTest, TheRunningCopyGetsAbsolutePathsInOrder) {
@@ -116,6 +137,8 @@ TEST_F(HandOffStartTest, WhenNoCopyTakesThePathTheNewStartOpensItItself) {
     EXPECT_TRUE(pmtest::WaitFor([&] { return ReceiverProcess() == second.Pid() || !second.IsRunning(); }));
     EXPECT_TRUE(second.IsRunning());
     EXPECT_TRUE(fs::is_directory(pmtest::WorkFolderOf(second.Pid())));
+    EXPECT_TRUE(pmtest::WaitFor([&] { return pmtest::ConfigSlot(kLastFolderSlot) == images + "/"; }))
+        << pmtest::ConfigSlot(kLastFolderSlot);
     EXPECT_EQ(refusing.Texts("open"), std::vector<std::string>{});
     second.Kill();
   }

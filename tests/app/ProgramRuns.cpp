@@ -58,4 +58,21 @@ std::string ConfigFile() {
   return "";
 }
 
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; start < text.size(); start = end + 2) {
+    end = text.find("\r\n", start);
+    if (end == std::string::npos) break;
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+std::string ConfigSlot(int slot) {
+  const std::string file = ConfigFile();
+  if (file.empty()) return "";
+  const std::vector<std::string> lines = Lines(ReadFile(file));
+  return static_cast<size_t>(slot) < lines.size() ? lines[static_cast<size_t>(slot)] : "";
+}
+
 }  // namespace pmtest

@@ -28,5 +28,9 @@ std::vector<std::string> WorkFolders();
 // The configuration file the program made, in the program folder or the settings folder; "" when
 // there is none.
 std::string ConfigFile();
+// A text's lines, each ended by CR LF; a last line without one is left out.
+std::vector<std::string> Lines(const std::string& text);
+// One slot of that file as it stands now; "" when the file or the line is missing.
+std::string ConfigSlot(int slot);
 
 }  // namespace pmtest

@@ -96,16 +96,7 @@ TEST_F(StartTest, TheCommandLineDecidesBeforeAnythingIsTouched) {
   }
 }
 
-// The file's lines, split at CR LF.
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (size_t start = 0, end; start < text.size(); start = end + 2) {
-    end = text.find("\r\n", start);
-    if (end == std::string::npos) break;
-    lines.push_back(text.substr(start, end - start));
-  }
-  return lines;
-}
+using pmtest::Lines;
 
 std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
