@@ -1,14 +1,12 @@
 #include "core/modMainStart.h"
 
-#include <array>
-#include <cctype>
 #include <filesystem>
 #include <iostream>
-#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "containers/ZipProgramMessages.h"
+#include "containers/modArchiveNames.h"
 #include "containers/modPasswords.h"
 #include "core/HandOffHooks.h"
 #include "core/ProgramBuild.h"
@@ -30,6 +28,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
+#include "platform/TextEncoding.h"
 #include "platform/instance/InstanceSockets.h"
 #include "platform/programs/Programs.h"
 #include "platform/toolkit/EventLoop.h"
@@ -55,8 +54,6 @@ constexpr int kSplashSlot = 305;
 // for it a little.
 constexpr int kHandleWaits = 10;
 constexpr float kHandleWaitSeconds = 0.1f;
-constexpr std::array<std::string_view, 10> kArchiveExtensions = {"cb7", "7z",  "cbt", "tar", "zip",
-                                                                 "cbz", "rar", "cbr", "ace", "cba"};
 
 std::string WorkingFolder() {
   std::error_code error;
@@ -65,12 +62,7 @@ std::string WorkingFolder() {
 }
 
 bool IsArchivePath(const std::string& path) {
-  std::string extension = modManageFiles::GetExtension(path);
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (std::string_view archive : kArchiveExtensions) {
-    if (extension == archive) return true;
-  }
-  return false;
+  return modArchiveNames::IsArchiveExtension(platform::LowerCase1252(modManageFiles::GetExtension(path)));
 }
 
 // The program's answers behind every seam that the parts built so far offer.

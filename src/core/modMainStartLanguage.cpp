@@ -86,9 +86,10 @@ LanguageInputs CurrentLanguageInputs(const ConfigStore& store) {
   inputs.urlExists = modManageFiles::PathExists(folder + kInstallerLink);
   std::error_code error;
   const auto written = std::filesystem::last_write_time(folder + kInstallerLink, error);
+  // Whole seconds, as the previous start's time is kept: a start in the second the link was
+  // written came after it.
   if (!error) {
-    inputs.urlModified =
-        std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(written));
+    inputs.urlModified = std::chrono::floor<std::chrono::seconds>(std::chrono::file_clock::to_sys(written));
   }
   inputs.previousStart = store.Slot(kPreviousStartSlot);
   inputs.slot1 = store.Slot(kLanguageSlot);

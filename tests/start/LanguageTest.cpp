@@ -112,7 +112,8 @@ TEST(StartLanguage, FromTheProgramFolderAndTheEnvironment) {
   ScopedVariable all("LC_ALL", nullptr), messages("LC_MESSAGES", "nl_NL.UTF-8"), lang("LANG", "de_DE.UTF-8");
   const std::string link = environment.program + "/Pelmorad.url";
   ASSERT_TRUE(pmtest::WriteFile(link, "[InternetShortcut]\r\n"));
-  fs::last_write_time(link, std::chrono::file_clock::from_sys(kLinkChanged));
+  // Written in the middle of a second; the start's time is kept in whole seconds.
+  fs::last_write_time(link, std::chrono::file_clock::from_sys(kLinkChanged + std::chrono::milliseconds(600)));
   ASSERT_TRUE(pmtest::WriteFile(environment.program + "/def_lang_ne.txt", ""));
   ASSERT_TRUE(pmtest::WriteFile(environment.program + "/def_lang_it.txt", ""));
 
@@ -124,8 +125,8 @@ TEST(StartLanguage, FromTheProgramFolderAndTheEnvironment) {
   EXPECT_EQ(store.Slot(1), "3");
   EXPECT_EQ(AppLanguage.GetLanguageSelected(), kItalian);
 
-  // The next start: the link is older than the last start, and the user's choice stands.
-  store.Slot(209) = kNewer;
+  // The next start, in the second the link was written: the user's choice stands.
+  store.Slot(209) = "2026-05-01 10:00:00";
   store.Slot(1) = "4";
   modMainStart::SelectStartLanguage(store);
   EXPECT_EQ(store.Slot(1), "4");
