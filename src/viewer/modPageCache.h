@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "imaging/PageRotation.h"
+
+class PictureCache;
+
+namespace modMainStart {
+class IFileList;
+}
+
+namespace viewer {
+
+// The slot that holds page `page` of `list`, loading it into a slot outside the window
+// [low, high] (wrapping round the list) on a miss; on a hit with `keepRotation` an unturned
+// slot is turned to `rotation`. -1 when the page cannot be loaded.
+int GetCachedPage(int low, int high, int16_t page, std::span<PictureCache> slots, const modMainStart::IFileList& list,
+                  bool keepRotation, PageRotation rotation);
+
+}  // namespace viewer

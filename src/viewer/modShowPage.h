@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+namespace viewer {
+
+// How ShowPage brings a page on screen; every switch is off unless a caller sets it.
+struct ShowPageOptions {
+  bool a_bSetFocus = false;       // give the focus to the main window's hidden focus box at the end
+  bool a_bNoLookBehind = false;   // nothing is read or kept before the shown page
+  bool a_bReload = false;         // load and show even when the same page (pair) is on screen
+  bool a_bRestoreScroll = false;  // start at the saved scroll fractions
+  bool a_bKeepScroll = false;     // start at the current scroll position
+  bool a_bNoReadAhead = false;    // skip the read-ahead pass
+  bool a_bTransition = false;     // play the page-turn transition
+  int32_t a_lOldWidth = 0;        // with a_bKeepZoom: the size of the picture shown before
+  int32_t a_lOldHeight = 0;
+  bool a_bKeepZoom = false;  // the new picture keeps the absolute size of the old one
+};
+
+// The one way a page of the page list (1-based) comes on screen, alone or with its pair. True when
+// it is shown, or when a show was already running.
+bool ShowPage(int16_t page, const ShowPageOptions& options = {});
+
+}  // namespace viewer
