@@ -5,6 +5,7 @@
 #include "core/HandOffHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/ToolkitCoreHooks.h"
+#include "core/WindowProcHooks.h"
 #include "ui/ReceiverHooks.h"
 #include "ui/SplashHooks.h"
 #include "viewer/ViewerHooks.h"
@@ -52,6 +53,7 @@ class MainWindowOpenerHooks : public core::OpenerHooks {
 class MainWindowArchiveHooks : public containers::ArchiveHooks {
  public:
   tk::Form* MainWindow() override;
+  void StopAutoShow() override;
   tk::TimerControl* SlideshowTimer() override;
 };
 
@@ -101,6 +103,20 @@ class MainWindowSplashHooks : public ui::SplashHooks {
   void AfterStartStep1() override;
   void ShowNewVersionReminder() override;
   void AfterStartStep2() override;
+};
+
+// The page box's handlers, the items and the scroll bar that the window's procedure and the wheel
+// reach. The page box's handlers are reached through its events, so a box that is hooked passes
+// an extra button on as its procedure does.
+class MainWindowProcHooks : public core::WindowProcHooks {
+ public:
+  void pctImageVisible_MouseDown(int button, int shift, double x, double y) override;
+  void pctImageVisible_DblClick() override;
+  bool ItemEnabled(core::MainItem item) override;
+  bool ItemChecked(core::MainItem item) override;
+  void ItemClick(core::MainItem item) override;
+  core::ScrollBarValues VScroll1() override;
+  void SetVScroll1Value(int value) override;
 };
 
 // Installs them all for the rest of the run.

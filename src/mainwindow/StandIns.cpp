@@ -5,8 +5,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/modEnqueueFromExplorer.h"
-
 namespace standins {
 
 std::string GetExifDate(const std::string& path) {
@@ -21,11 +19,5 @@ std::string GetExifDate(const std::string& path) {
   if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local) == 0) return "";
   return text;
 }
-
-void HookMainWindow(intptr_t /*window*/) {
-  modEnqueueFromExplorer::MainWindowHooked = true;
-}
-
-void HookPictureBoxMouse(intptr_t /*window*/, intptr_t& /*savedProcedure*/) {}
 
 }  // namespace standins

@@ -12,9 +12,4 @@ namespace standins {
 // The file's last-modified date and time ("yyyy-MM-dd HH:mm:ss"); "" when the file is missing.
 std::string GetExifDate(const std::string& path);
 
-// --- The main window's procedure and input ---
-// Only lets paths from later copies in (MainWindowHooked).
-void HookMainWindow(intptr_t window);
-void HookPictureBoxMouse(intptr_t window, intptr_t& savedProcedure);
-
 }  // namespace standins

@@ -85,6 +85,22 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void HScroll1_Scroll();
   int32_t GetMaxControlWidth();
   int32_t GetMaxControlHeight();
+  // The mouse handlers of the page and magnifier boxes, each in its box's scale (twips for
+  // pctImageVisible and pctLupa, pixels for the two pictures; buttons 5 and 6 are the extra
+  // ones), and the commands the wheel and the slideshow switch run.
+  void pctImageVisible_MouseDown(int Button, int Shift, double X, double Y);
+  void ImageVisible_MouseDown(int Button, int Shift, double X, double Y);
+  void ImageLupa_MouseDown(int Button, int Shift, double X, double Y);
+  void pctLupa_MouseDown(int Button, int Shift, double X, double Y);
+  void pctImageVisible_DblClick();
+  void ImageVisible_DblClick();
+  void ImageLupa_DblClick();
+  void pctLupa_DblClick();
+  void MenuSiguiente_Click();
+  void MenuAnterior_Click();
+  void MenuAumentar_Click();
+  void MenuReducir_Click();
+  void menuAutoShow_Click();
 
   // --- Public state ---
   bool m_bFullScreen = false;

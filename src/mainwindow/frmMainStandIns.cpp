@@ -2,18 +2,27 @@
 // Each does the least that keeps the window working; its real body replaces it here.
 #include <cmath>
 
+#include "core/modEnqueueFromExplorer.h"
+#include "core/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/frmMain.h"
-#include "platform/toolkit/Forms.h"
 #include "platform/toolkit/EventLoop.h"
+#include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Units.h"
 #include "ui/CoolMenu.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
 
-// Closing the main window ends the program; nothing is saved yet.
+// Closing the main window gives up the receiver role and the window procedures and ends the
+// program; nothing is saved yet.
 void frmMain::Form_Unload(int& /*Cancel*/) {
+  if (!m_ExitAfterImportCfg) modEnqueueFromExplorer::ClearActiveWindowHandle(hWnd());
+  modEnqueueFromExplorer::UnhookMainWindow(hWnd());
+  modEnqueueFromExplorer::UnhookWindow(pctImageVisible.hWnd(), m_lpPrevWndProcpctImageVisible);
+  modEnqueueFromExplorer::UnhookWindow(ImageVisible.hWnd(), m_lpPrevWndProcImageVisible);
+  modEnqueueFromExplorer::UnhookWindow(ImageLupa.hWnd(), m_lpPrevWndProcImageLupa);
+  modEnqueueFromExplorer::UnhookWindow(pctLupa.hWnd(), m_lpPrevWndProcpctLupa);
   tk::EndProgram(0);
 }
 
@@ -57,3 +66,18 @@ int32_t frmMain::GetMaxControlWidth() {
 int32_t frmMain::GetMaxControlHeight() {
   return static_cast<int32_t>(tk::kMaxExtentTwips);
 }
+
+// The mouse dispatchers, page turns, zoom steps and the slideshow switch do nothing yet.
+void frmMain::pctImageVisible_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
+void frmMain::ImageVisible_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
+void frmMain::ImageLupa_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
+void frmMain::pctLupa_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
+void frmMain::pctImageVisible_DblClick() {}
+void frmMain::ImageVisible_DblClick() {}
+void frmMain::ImageLupa_DblClick() {}
+void frmMain::pctLupa_DblClick() {}
+void frmMain::MenuSiguiente_Click() {}
+void frmMain::MenuAnterior_Click() {}
+void frmMain::MenuAumentar_Click() {}
+void frmMain::MenuReducir_Click() {}
+void frmMain::menuAutoShow_Click() {}

@@ -15,6 +15,7 @@ std::string CaptionNameText;
 bool ShowingPage;
 bool MainHasFocus;
 int32_t MaxControlWidth, MaxControlHeight;
+std::array<double, 2> SavedScrollPos;
 
 void ForgetFitZooms() {
   FitWidthZoom = {kNoFitZoom, kNoFitZoom};
@@ -34,6 +35,7 @@ void ResetViewerState() {
   ShowingPage = false;
   MainHasFocus = false;
   MaxControlWidth = MaxControlHeight = 0;
+  SavedScrollPos = {0, 0};
 }
 
 namespace {

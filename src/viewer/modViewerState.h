@@ -46,6 +46,10 @@ extern bool MainHasFocus;
 // The largest picture a control takes, in twips, as the main window measured it at load.
 extern int32_t MaxControlWidth, MaxControlHeight;
 
+// The scroll positions (vertical, horizontal) as fractions, 0 top or left to 1 bottom or right,
+// at which the next page shows when the view goes back one page.
+extern std::array<double, 2> SavedScrollPos;
+
 void ResetViewerState();
 
 }  // namespace viewer

@@ -9,8 +9,6 @@
 #include "app/ProgramRuns.h"
 #include "instance/PeerProcess.h"
 #include "platform/Process.h"
-#include "platform/WindowHandles.h"
-#include "platform/instance/InstanceFolder.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -19,11 +17,7 @@ namespace fs = std::filesystem;
 
 constexpr int kLastFolderSlot = 2;  // the folder opened last, with its closing "/"
 
-// The stored receiver's process; 0 when none is stored.
-int ReceiverProcess() {
-  const std::string text = pmtest::ReadFile(platform::InstanceFolder() + "/ActiveWindow");
-  return text.empty() ? 0 : platform::ProcessOfWindow(std::stoll(text));
-}
+using pmtest::ReceiverProcess;
 
 class HandOffStartTest : public testing::Test {
  protected:

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/WindowHandles.h"
+#include "platform/instance/InstanceFolder.h"
 #include "support/TestFolders.h"
 
 namespace fs = std::filesystem;
@@ -56,6 +58,11 @@ std::string ConfigFile() {
     }
   }
   return "";
+}
+
+int ReceiverProcess() {
+  const std::string text = ReadFile(platform::InstanceFolder() + "/ActiveWindow");
+  return text.empty() ? 0 : platform::ProcessOfWindow(std::stoll(text));
 }
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -28,6 +28,8 @@ std::vector<std::string> WorkFolders();
 // The configuration file the program made, in the program folder or the settings folder; "" when
 // there is none.
 std::string ConfigFile();
+// The process whose window is stored as the receiver of hand-offs; 0 when none is stored.
+int ReceiverProcess();
 // A text's lines, each ended by CR LF; a last line without one is left out.
 std::vector<std::string> Lines(const std::string& text);
 // One slot of that file as it stands now; "" when the file or the line is missing.
