@@ -125,12 +125,20 @@ bool MainWindowOpenerHooks::IsDoublePageChecked() {
   return main != nullptr && main->menuDoublePage.Checked();
 }
 
+void MainWindowOpenerHooks::menuDoublePage_Click() {
+  if (frmMain* main = LoadedMainWindow()) main->menuDoublePage_Click();
+}
+
 void MainWindowOpenerHooks::EnableDoublePageItems(bool enabled) {
   frmMain* main = LoadedMainWindow();
   if (main == nullptr) return;
   main->menuDoublePage.SetEnabled(enabled);
   main->cmdDoublePage.SetEnabled(enabled);
   main->cmdDoublePagePairs.SetEnabled(enabled);
+}
+
+void MainWindowOpenerHooks::menuVerAmbos_Click() {
+  if (frmMain* main = LoadedMainWindow()) main->menuVerAmbos_Click();
 }
 
 void MainWindowOpenerHooks::EnableAutoShowInterval(bool enabled) {
@@ -140,6 +148,10 @@ void MainWindowOpenerHooks::EnableAutoShowInterval(bool enabled) {
 bool MainWindowOpenerHooks::IsAutoShowChecked() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr && main->menuAutoShow.Checked();
+}
+
+void MainWindowOpenerHooks::menuAutoShow_Click() {
+  if (frmMain* main = LoadedMainWindow()) main->menuAutoShow_Click();
 }
 
 tk::Form* MainWindowArchiveHooks::MainWindow() {

@@ -45,9 +45,12 @@ class MainWindowOpenerHooks : public core::OpenerHooks {
   void RestoreMinimizedMainWindow() override;
   void menuFullScreen_Click() override;
   bool IsDoublePageChecked() override;
+  void menuDoublePage_Click() override;
   void EnableDoublePageItems(bool enabled) override;
+  void menuVerAmbos_Click() override;
   void EnableAutoShowInterval(bool enabled) override;
   bool IsAutoShowChecked() override;
+  void menuAutoShow_Click() override;
 };
 
 class MainWindowArchiveHooks : public containers::ArchiveHooks {

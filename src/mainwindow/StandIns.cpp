@@ -20,4 +20,16 @@ std::string GetExifDate(const std::string& path) {
   return text;
 }
 
+bool FindSpotifyWindow() {
+  return false;
+}
+
+bool FindWinamp() {
+  return false;
+}
+
+bool FindWinMedia() {
+  return false;
+}
+
 }  // namespace standins

@@ -65,6 +65,7 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   SetUpPanelsAndStrip();
   SetUpMenus();
   WireEvents();
+  WireKeysAndMenus();
   ui::SetMainWindow(this);
 }
 
