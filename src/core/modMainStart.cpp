@@ -45,6 +45,7 @@ namespace {
 constexpr const char* kProgramName = "pelmorad";
 constexpr const char* kProgramTitle = "Pelmorad";
 constexpr int kExitRefused = 2;
+constexpr int kExitNoDisplay = 1;  // the display layer has said why
 
 constexpr int kManagerAtStartSlot = 214;
 constexpr int kSameInstanceSlot = 292;
@@ -165,7 +166,7 @@ void ShowFirstWindow(const StartDocument& document, const std::vector<std::strin
 
 int RunViewer(std::vector<std::string> paths) {
   CommandLine = paths.empty() ? std::string() : paths.front();
-  platform::OpenDisplay(kProgramName, kProgramTitle);
+  if (!platform::OpenDisplay(kProgramName, kProgramTitle)) return kExitNoDisplay;
   // From now on, until it ends, this copy is the one later copies may hand their paths to.
   modEnqueueFromExplorer::ListenForHandOffs();
   PrepareViewer();
@@ -181,7 +182,7 @@ int RunWorker(const WorkerJob& job) {
   WorkerMode = true;
   // Until the worker exists, its copy ends at once, having touched nothing.
   if (!core::CurrentStartHooks().StartWorker(job.archive, job.folder, job.page)) return 0;
-  platform::OpenDisplay(kProgramName, kProgramTitle);
+  if (!platform::OpenDisplay(kProgramName, kProgramTitle)) return kExitNoDisplay;
   return platform::RunProgramLoop();
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,47 @@ TEST_F(StartTest, AViewerInAnEmptySandboxWritesItsSettingsAndHoldsAPrivateWorkFo
   ASSERT_GT(lines.size(), 215u);
   EXPECT_EQ(lines[215], "2820");
   viewer.Kill();
+}
+
+// Sets environment variables for the programs started in a test, and puts them back afterwards.
+class Environment {
+ public:
+  ~Environment() {
+    for (const auto& [name, value] : saved_) value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+  }
+  void Set(const std::string& name, const char* value) {
+    const char* before = std::getenv(name.c_str());
+    saved_.push_back({name, before ? std::optional<std::string>(before) : std::nullopt});
+    value ? setenv(name.c_str(), value, 1) : unsetenv(name.c_str());
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// Without a display the program says so and exits with 1, instead of aborting with a core dump.
+TEST_F(StartTest, WithoutADisplayTheProgramSaysSoAndExitsWithOne) {
+  struct Case {
+    const char* name;
+    const char* platform;
+    const char* display;
+  } cases[] = {
+      {"no display named", nullptr, nullptr},
+      {"X11 asked for, no display named", "xcb", nullptr},
+      {"a display that is not there", "xcb", ":4711"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Environment environment;
+    environment.Set("QT_QPA_PLATFORM", c.platform);
+    environment.Set("DISPLAY", c.display);
+    environment.Set("WAYLAND_DISPLAY", nullptr);
+    const pmtest::ProgramRun run = pmtest::RunProgram({});
+    EXPECT_EQ(run.result.status, platform::ProcessStatus::Exited) << run.err;
+    EXPECT_EQ(run.result.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("no display: run under a desktop session, or `xvfb-run make run`\n"), std::string::npos)
+        << run.err;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/Folders.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Screen.h"
+#include "platform/toolkit/qt/QtApplication.h"
 
 namespace platform {
 namespace {
@@ -22,8 +23,8 @@ bool QuitAfterStartRequested() {
   return value != nullptr && *value != '\0' && std::string(value) != "0";
 }
 
-void OpenDisplay(const std::string& programName, const std::string& title) {
-  if (application) return;
+bool OpenDisplay(const std::string& programName, const std::string& title) {
+  if (application) return true;
   // Qt wants a private runtime folder; give it ours when the session has none.
   if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
     const std::string runtime = RuntimeFolder();
@@ -35,8 +36,10 @@ void OpenDisplay(const std::string& programName, const std::string& title) {
   static int argc = 1;
   name = programName;
   argv[0] = name.data();
-  application = std::make_unique<QApplication>(argc, argv);
+  application = tk::qt::OpenDisplay(argc, argv);
+  if (!application) return false;
   tk::App::SetTitle(title);
+  return true;
 }
 
 bool DisplayOpen() {

@@ -7,8 +7,10 @@ namespace platform {
 
 // Makes the display application. Qt is given only the program's name, so none of the command
 // line's switches reach it (its environment variables, QT_QPA_PLATFORM and the like, still do).
-// Once made, it lives until the end of RunProgramLoop.
-void OpenDisplay(const std::string& programName, const std::string& title);
+// Once made, it lives until the end of RunProgramLoop. Without a display it says so on standard
+// error and returns false (a display that is named but cannot be reached ends the process with
+// that message and exit code 1).
+bool OpenDisplay(const std::string& programName, const std::string& title);
 bool DisplayOpen();
 
 // Runs the event loop until every window is unloaded or the program ends, then ends the display

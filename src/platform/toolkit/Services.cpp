@@ -9,11 +9,11 @@
 
 #include "platform/Folders.h"
 #include "platform/TextEncoding.h"
+#include "platform/surface/Font.h"
 #include "platform/toolkit/Backend.h"
 #include "platform/toolkit/Clipboard.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/FirstWindow.h"
-#include "platform/toolkit/Font.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/Units.h"
 
