@@ -135,6 +135,13 @@ void Control::SetLeft(double twips) {
   GeometryChanged(false);
 }
 
+void Control::Move(double left, double top, double width, double height) {
+  SetLeft(left);
+  SetTop(top);
+  SetWidth(width);
+  SetHeight(height);
+}
+
 void Control::SetTop(double twips) {
   Touch();
   if (p_.top == twips) return;

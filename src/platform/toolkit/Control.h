@@ -60,6 +60,8 @@ class Control {
   void SetWidth(double twips);
   double Height() const;
   void SetHeight(double twips);
+  // All four at once, in twips (the design's Move).
+  void Move(double left, double top, double width, double height);
 
   bool Visible() const;
   void SetVisible(bool visible);
