@@ -26,6 +26,7 @@
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MainWindowStartHooks.h"
 #include "mainwindow/frmMain.h"
+#include "manager/modSearchCache.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/TextEncoding.h"
@@ -118,7 +119,7 @@ void PrepareViewer() {
   FindOutsidePrograms(AppConfig, platform::ProgramFolder(), platform::FindProgramInPath);
   modConfig::WriteWholeConfig(AppConfig);
   modPasswords::ReadSavedPasswords();
-  ReadSavedPagePositions(AppConfig);
+  modSearchCache::LoadPagePositions();
   SearchFilterOn = PresentationMode = AddingToList = false;
   SearchFilterText.clear();
   FilterLibraryState = {0, 0};

@@ -1,13 +1,10 @@
-// The start's plain steps: the clock's step, the outside programs, the remembered reading
-// positions and the path to open.
+// The start's plain steps: the clock's step, the outside programs and the path to open.
 #include "core/modMainStartSteps.h"
 
 #include <array>
 
-#include "core/CReadWriteFile.h"
 #include "core/ConfigStore.h"
 #include "core/modMainStart.h"
-#include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "platform/programs/Programs.h"
 
@@ -74,31 +71,6 @@ void FindOutsidePrograms(ConfigStore& store, const std::string& programFolder,
       OutsideProgram{kSevenZipSlot, {"7zz", "7z"}, {"7zz", "7z", "7za"}},
   };
   for (const OutsideProgram& program : programs) FindProgram(store, program, programFolder, findInPath);
-}
-
-PagePosition ParsePagePosLine(const std::string& line) {
-  const size_t blank = line.find(' ');
-  if (blank == std::string::npos) return {};
-  const std::optional<int32_t> page = WholeNumberOf(line.substr(blank + 1));
-  return {line.substr(0, blank), page && *page > 0 ? *page : 1};
-}
-
-void ReadSavedPagePositions(const ConfigStore& store) {
-  const std::string folder = modManageFiles::GetFolderPart(store.ConfigFile.GetPath());
-  if (folder.empty()) return;
-  const std::string path = folder + kPagePositionsFileName;
-  CReadWriteFile file;
-  std::vector<std::string> lines;
-  if (!modManageFiles::PathExists(path) || !file.b_SetPath(path, true, false) ||
-      !file.b_ReadAllLinesNotemptyFile(lines))
-    return;
-  PagePosKeys.assign(lines.size(), std::string());
-  PagePosPages.assign(lines.size(), 0);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    PagePosition position = ParsePagePosLine(lines[i]);
-    PagePosKeys[i] = std::move(position.key);
-    PagePosPages[i] = position.page;
-  }
 }
 
 StartDocument ChooseStartDocument(const std::string& commandPath, const ConfigStore& store,

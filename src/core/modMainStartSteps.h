@@ -69,19 +69,6 @@ int32_t MeasureTimerStep(platform::Clock& clock);
 void FindOutsidePrograms(ConfigStore& store, const std::string& programFolder,
                          const std::function<std::string(const std::string&)>& findInPath);
 
-// --- Remembered reading positions ---
-inline constexpr const char* kPagePositionsFileName = "cbpos.pmp";
-// One line of "cbpos.pmp": the key before the first blank and the page after it; a page that
-// is no whole number above 0 is 1; a line without a blank has an empty key and page 0.
-struct PagePosition {
-  std::string key;
-  int32_t page = 0;
-};
-PagePosition ParsePagePosLine(const std::string& line);
-// PagePosKeys and PagePosPages from "cbpos.pmp" beside the configuration file: its first line
-// even when empty, then its non-empty lines. Without the file both stay empty.
-void ReadSavedPagePositions(const ConfigStore& store);
-
 // --- The path to open and its page ---
 struct StartDocument {
   std::string path;

@@ -1,5 +1,5 @@
-// The start's plain steps: remembered positions and passwords, the path and page to open, the
-// clock's step and the outside programs.
+// The start's plain steps: remembered positions and passwords as the start reads them, the path
+// and page to open, the clock's step and the outside programs.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -14,6 +14,7 @@
 #include "core/ConfigStore.h"
 #include "core/modMainStartState.h"
 #include "core/modMainStartSteps.h"
+#include "manager/modSearchCache.h"
 #include "platform/Clock.h"
 #include "platform/programs/Programs.h"
 #include "support/TestFolders.h"
@@ -21,7 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using modMainStart::PagePosition;
 
 TEST(PagePositions, LinesSplitAtTheFirstBlank) {
   struct Case {
@@ -38,9 +38,11 @@ TEST(PagePositions, LinesSplitAtTheFirstBlank) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    const PagePosition position = modMainStart::ParsePagePosLine(c.line);
-    EXPECT_EQ(position.key, c.key);
-    EXPECT_EQ(position.page, c.page);
+    std::string key = "stale";
+    int32_t page = -1;
+    modSearchCache::ParsePagePosLine(c.line, key, page);
+    EXPECT_EQ(key, c.key);
+    EXPECT_EQ(page, c.page);
   }
 }
 
@@ -63,7 +65,7 @@ TEST_F(StartFilesTest, PositionsAndPasswordsKeepTheFirstLineAndDropLaterEmptyOne
   using modMainStart::SavedPasswordValues;
   ASSERT_TRUE(pmtest::WriteFile(folder + "cbpos.pmp", "\r\n111 4\r\n\r\n222 abc\n333\r\n444 -3\r\n"));
   ASSERT_TRUE(pmtest::WriteFile(folder + "cbps.pmp", "\r\n111 0987\r\nnoblank\r\n\r\n222 65 66\r\n"));
-  modMainStart::ReadSavedPagePositions(modMainStart::AppConfig);
+  modSearchCache::LoadPagePositions();
   modPasswords::ReadSavedPasswords();
   EXPECT_EQ(PagePosKeys, (std::vector<std::string>{"", "111", "222", "", "444"}));
   EXPECT_EQ(PagePosPages, (std::vector<int32_t>{0, 4, 1, 0, 1}));
@@ -72,7 +74,7 @@ TEST_F(StartFilesTest, PositionsAndPasswordsKeepTheFirstLineAndDropLaterEmptyOne
 }
 
 TEST_F(StartFilesTest, MissingFilesLeaveTheTablesEmpty) {
-  modMainStart::ReadSavedPagePositions(modMainStart::AppConfig);
+  modSearchCache::LoadPagePositions();
   modPasswords::ReadSavedPasswords();
   EXPECT_TRUE(modMainStart::PagePosKeys.empty());
   EXPECT_TRUE(modMainStart::PagePosPages.empty());
