@@ -129,11 +129,6 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
                                         int16_t iCustomRenamePage = 0);
   virtual void menuListFPBorrarDelDiscoSub(bool bRemoveOnlyListIndex, bool custompage, int16_t customizedPage);
   virtual void menuListFPEliminarSub(bool bRemoveOnlyListIndex, bool custompage, int16_t customizedPage);
-  // Pages and the slideshow.
-  virtual void MenuSiguiente_Click();
-  virtual void MenuAnterior_Click();
-  virtual void PrimeraPagina();
-  virtual void menuAutoShow_Click();
   // Fit and zoom (display/frmMainZoom.cpp): each lays the page out anew and refreshes the caption;
   // the five fits remember themselves for archives and PDF. They do not look at their items'
   // Enabled state: callers that must respect it test it first.
@@ -183,6 +178,21 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   virtual void ComandoOculto();
   virtual void SetMenuStyle(int16_t NewType);
 
+  // --- Turning pages, the slideshow and the reading options (commands/frmMainNavigation.cpp) ---
+  // None tests its own item's Enabled: the callers that act for the user do. Virtual where tests
+  // of those callers record them.
+  virtual void MenuSiguiente_Click();
+  virtual void MenuAnterior_Click();
+  virtual void PrimeraPagina();
+  // The go-to-page dialog, modal, with the slideshow and the cursor hider held off around it.
+  void MenuPagina_Click();
+  virtual void menuAutoShow_Click();
+  void menuAutoShowByLine_Click();
+  void mnuGuardarPosicion_Click();
+  // Checked with nothing open, it opens the document of the last run at its page.
+  void mnuContinuarUltVisionado_Click();
+  void MenuSalir_Click();
+
   // --- The fitting options of the Zoom menu (display/frmMainZoom.cpp) ---
   void menuPermitirDeformarAlAjustar_Click();
   void menuPermitirAmpliarAlAjustar_Click();
@@ -196,6 +206,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   bool m_bFullScreen = false;
   bool m_bPasandoAFullScreen = false;  // a switch into or out of full screen runs
   bool m_bModoZoom = false;            // the magnifier follows the mouse
+  bool ToolbarShownByHover = false;    // the toolbar slid out because the pointer came near it
   bool Button45DoubleClick = false;
   int32_t MaxFormTitle = 999999999;  // twips left for the caption text
   bool VerSaltoActivo = false;
@@ -225,12 +236,12 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   // --- The viewport and the page ---
   tk::PictureBox pctImageVisible{this, "pctImageVisible"};
   tk::PictureBox ImageVisible{&pctImageVisible, "ImageVisible"};
+  // The leaving frame of a page-turn transition, over the page while one plays.
+  tk::PictureBox ImageTrans{&pctImageVisible, "ImageTrans"};
   tk::PictureBox pctNumeroImagen{&pctImageVisible, "pctNumeroImagen"};
   tk::Label lblNumeroImagen{&pctNumeroImagen, "lblNumeroImagen"};
   tk::PictureBox pctLoading{&pctImageVisible, "pctLoading"};
   tk::Label lblLoading{&pctLoading, "lblLoading"};
-  // The leaving frame of a page-turn transition, over the viewport while one plays.
-  tk::PictureBox ImageTrans{this, "ImageTrans"};
 
   // --- The toolbar ---
   tk::Frame frmControles{this, "frmControles"};
@@ -527,6 +538,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void SetUpMenus();
   void WireEvents();
   void WireKeysAndMenus();
+  void WireNavigation();
 
   // What Form_KeyDown does after the Alt bookkeeping (input/frmMainKeys.cpp).
   void PressEscape();
@@ -538,6 +550,11 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void SwitchMangaOrderByKey();
   void CycleRotateAllByKey();
   void RunMusicKey(int row, int Shift);
+
+  // Past the last page of a comic: its position, its rating, the slideshow off.
+  void RunEndOfArchiveActions();
+  // After a page turn the hidden focus box takes the keyboard focus, so no toolbar button keeps it.
+  void GiveFocusBack();
 
   // Load steps that have more than one line.
   void PlaceWindowFromSettings();

@@ -91,10 +91,6 @@ void frmMain::menuListFPExtraerDirect_click() {}
 void frmMain::menuListFPRenameImageSub(bool, bool, bool, int16_t) {}
 void frmMain::menuListFPBorrarDelDiscoSub(bool, bool, int16_t) {}
 void frmMain::menuListFPEliminarSub(bool, bool, int16_t) {}
-void frmMain::MenuSiguiente_Click() {}
-void frmMain::MenuAnterior_Click() {}
-void frmMain::PrimeraPagina() {}
-void frmMain::menuAutoShow_Click() {}
 void frmMain::SaltoDeLinea() {}
 void frmMain::SaltoDeLineaInverso() {}
 void frmMain::mnuSaltoDeLinea_Click() {}

@@ -2,13 +2,9 @@
 // shown alone.
 #include "viewer/modDoublePages.h"
 #include "viewer/modPageCache.h"
-#include "viewer/modShowCachedPages.h"
 #include "viewer/modShowPage.h"
 
 namespace viewer {
-
-void ShowCachedPages(int /*firstSlot*/, int /*secondSlot*/, bool /*restoreScroll*/, bool /*forward*/,
-                     bool /*backward*/) {}
 
 bool ShowPage(int16_t /*page*/, const ShowPageOptions& /*options*/) {
   return false;
