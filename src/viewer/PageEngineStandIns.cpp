@@ -1,6 +1,4 @@
-// Stand-ins for the parts of the page engine still to come: nothing is shown, every page is
-// shown alone.
-#include "viewer/modDoublePages.h"
+// Stand-ins for the parts of the page engine still to come: nothing is shown.
 #include "viewer/modPageCache.h"
 #include "viewer/modShowCachedPages.h"
 #include "viewer/modShowPage.h"
@@ -18,13 +16,5 @@ int GetCachedPage(int /*low*/, int /*high*/, int16_t /*page*/, std::span<Picture
                   const modMainStart::IFileList& /*list*/, bool /*keepRotation*/, PageRotation /*rotation*/) {
   return -1;
 }
-
-void AdjustPairingForShowLast(int16_t /*askedPage*/) {}
-
-PagePair PairForPage(int16_t askedPage) {
-  return {askedPage, -1};
-}
-
-void ApplySpreadTest(int16_t /*askedPage*/, PagePair& /*pair*/) {}
 
 }  // namespace viewer

@@ -1,5 +1,7 @@
 #include "viewer/modViewerState.h"
 
+#include "viewer/PageCacheSlots.h"
+
 namespace viewer {
 
 std::array<double, 2> ZoomFactor;
@@ -13,6 +15,10 @@ std::array<PageRotation, 2> CurrentPageRotation;
 bool ZoomBusy;
 std::string CaptionNameText;
 bool ShowingPage;
+std::array<double, 2> SavedScrollPos;
+bool FirstListShown;
+// Defined here so that it exists before the start values below are set.
+std::array<PictureCache, 6> PageCacheSlots;
 bool MainHasFocus;
 int32_t MaxControlWidth, MaxControlHeight;
 
@@ -32,6 +38,9 @@ void ResetViewerState() {
   ZoomBusy = false;
   CaptionNameText.clear();
   ShowingPage = false;
+  SavedScrollPos = {0, 0};
+  FirstListShown = false;
+  PageCacheSlots.fill(PictureCache{});
   MainHasFocus = false;
   MaxControlWidth = MaxControlHeight = 0;
 }

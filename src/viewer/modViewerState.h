@@ -13,7 +13,8 @@ class PictureBox;
 // The page engine's shared state: what its layouts leave for the main window, the commands and
 // the caption to read. Pairs of a direction are (horizontal, vertical) for zooms and (vertical,
 // horizontal) for the scroll scales and flags, as the engine keeps them. ResetViewerState puts
-// everything back as it is before the main window loads (tests call it between cases).
+// everything back as it is before the main window loads, the page-cache slots unbound and empty
+// (tests call it between cases).
 namespace viewer {
 
 // The zoom of the shown page, 1 = 100 %; the two differ only while a fit page stretches it.
@@ -41,6 +42,12 @@ extern bool ZoomBusy;
 extern std::string CaptionNameText;
 // A page is being shown (re-entrancy guard of page display).
 extern bool ShowingPage;
+// Scroll positions (vertical, horizontal) as fractions Value / Max of the main window's scroll
+// bars, kept on a step forward and given back on the way back; (0, 0) for a new list.
+extern std::array<double, 2> SavedScrollPos;
+// A page list has been started since the program began (the first one sets up the cache slots,
+// the toolbar and the default view).
+extern bool FirstListShown;
 // The main window has the keyboard focus.
 extern bool MainHasFocus;
 // The largest picture a control takes, in twips, as the main window measured it at load.
