@@ -5,6 +5,8 @@
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
+#include "viewer/modStartViewing.h"
+#include "viewer/modViewerState.h"
 
 namespace mainwindow {
 namespace {
@@ -139,6 +141,10 @@ bool MainWindowOpenerHooks::IsAutoShowChecked() {
   return main != nullptr && main->menuAutoShow.Checked();
 }
 
+void MainWindowOpenerHooks::StartViewingList(int16_t startPage, bool skipReadAhead) {
+  viewer::StartViewingList(startPage, skipReadAhead);
+}
+
 tk::Form* MainWindowArchiveHooks::MainWindow() {
   return LoadedMainWindow();
 }
@@ -168,6 +174,10 @@ bool MainWindowViewerHooks::IsTurnAllClockwiseChecked() {
 bool MainWindowViewerHooks::IsTurnAllAnticlockwiseChecked() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr && main->menuGirarTodasAntiHorario.Checked();
+}
+
+bool MainWindowTimerHooks::FirstListShown() {
+  return viewer::FirstListShown;
 }
 
 bool MainWindowTimerHooks::IsZoomModeOn() {
@@ -234,6 +244,10 @@ void MainWindowViewerHooks::HScroll1_Scroll() {
 
 void MainWindowViewerHooks::AjustarPosicionPctWinamp() {
   if (frmMain* main = LoadedMainWindow()) main->AjustarPosicionPctWinamp();
+}
+
+void MainWindowViewerHooks::menuFullScreen_Click() {
+  if (frmMain* main = LoadedMainWindow()) main->menuFullScreen_Click();
 }
 
 void InstallMainWindowHooks() {

@@ -46,6 +46,8 @@ class MainWindowOpenerHooks : public core::OpenerHooks {
   void EnableDoublePageItems(bool enabled) override;
   void EnableAutoShowInterval(bool enabled) override;
   bool IsAutoShowChecked() override;
+  // The page engine starts viewing the new list.
+  void StartViewingList(int16_t startPage, bool skipReadAhead) override;
 };
 
 class MainWindowArchiveHooks : public containers::ArchiveHooks {
@@ -71,11 +73,14 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
   void VScroll1_Scroll() override;
   void HScroll1_Scroll() override;
   void AjustarPosicionPctWinamp() override;
+  void menuFullScreen_Click() override;
 };
 
 // The main window's controls and states that the resource window's timers reach.
 class MainWindowTimerHooks : public ui::TimerHooks {
  public:
+  // The page engine has started a list.
+  bool FirstListShown() override;
   bool IsZoomModeOn() override;
   tk::Control* ImageVisible() override;
   tk::Control* pctImageVisible() override;

@@ -1,5 +1,6 @@
 // Stand-ins for the parts of the page engine still to come: nothing is shown.
 #include "viewer/modPageCache.h"
+#include "viewer/modReadAhead.h"
 #include "viewer/modShowCachedPages.h"
 #include "viewer/modShowPage.h"
 
@@ -16,5 +17,8 @@ int GetCachedPage(int /*low*/, int /*high*/, int16_t /*page*/, std::span<Picture
                   const modMainStart::IFileList& /*list*/, bool /*keepRotation*/, PageRotation /*rotation*/) {
   return -1;
 }
+
+// Nothing is read ahead yet.
+void CancelReadAhead() {}
 
 }  // namespace viewer

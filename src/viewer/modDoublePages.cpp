@@ -11,7 +11,6 @@
 #include "platform/toolkit/Cursor.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
-#include "viewer/PageCacheSlots.h"
 #include "viewer/modPageCache.h"
 
 namespace viewer {
@@ -192,6 +191,8 @@ PagePair PairForPage(int16_t askedPage) {
 
 void ApplySpreadTest(int16_t askedPage, PagePair& pair) {
   if (!SpreadDetectionOn() || pair.second == -1) return;
+  // A page outside the list is refused by the show; nothing of it is loaded or marked.
+  if (askedPage < 1 || askedPage > modMainStart::FileList().ListCount()) return;
   const bool vertical = VerticalPairs(mainwindow::LoadedMainWindow());
   const SpreadDecision decision = DecideSpread(askedPage, pair, SinglePageRatio, vertical,
                                                [askedPage](int16_t page) { return CachedPageRatio(askedPage, page); });

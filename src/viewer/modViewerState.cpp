@@ -1,7 +1,5 @@
 #include "viewer/modViewerState.h"
 
-#include "viewer/PageCacheSlots.h"
-
 namespace viewer {
 
 std::array<double, 2> ZoomFactor;
@@ -14,11 +12,9 @@ std::array<tk::PictureBox*, 2> ShownPictures;
 std::array<PageRotation, 2> CurrentPageRotation;
 bool ZoomBusy;
 std::string CaptionNameText;
-bool ShowingPage;
 std::array<double, 2> SavedScrollPos;
+bool ShowingPage;
 bool FirstListShown;
-// Defined here so that it exists before the start values below are set.
-std::array<PictureCache, 6> PageCacheSlots;
 bool MainHasFocus;
 int32_t MaxControlWidth, MaxControlHeight;
 
@@ -37,10 +33,9 @@ void ResetViewerState() {
   CurrentPageRotation = {PageRotation::None, PageRotation::None};
   ZoomBusy = false;
   CaptionNameText.clear();
-  ShowingPage = false;
   SavedScrollPos = {0, 0};
+  ShowingPage = false;
   FirstListShown = false;
-  PageCacheSlots.fill(PictureCache{});
   MainHasFocus = false;
   MaxControlWidth = MaxControlHeight = 0;
 }

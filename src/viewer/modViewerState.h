@@ -13,8 +13,7 @@ class PictureBox;
 // The page engine's shared state: what its layouts leave for the main window, the commands and
 // the caption to read. Pairs of a direction are (horizontal, vertical) for zooms and (vertical,
 // horizontal) for the scroll scales and flags, as the engine keeps them. ResetViewerState puts
-// everything back as it is before the main window loads, the page-cache slots unbound and empty
-// (tests call it between cases).
+// everything back as it is before the main window loads (tests call it between cases).
 namespace viewer {
 
 // The zoom of the shown page, 1 = 100 %; the two differ only while a fit page stretches it.
@@ -40,11 +39,11 @@ extern std::array<PageRotation, 2> CurrentPageRotation;
 extern bool ZoomBusy;
 // The name part of the caption the page engine last built for the shown page(s).
 extern std::string CaptionNameText;
+// The scroll position of the page left by the last step forward, as fractions Value / Max of the
+// main window's bars: (vertical, horizontal). A show that restores the scroll starts there.
+extern std::array<double, 2> SavedScrollPos;
 // A page is being shown (re-entrancy guard of page display).
 extern bool ShowingPage;
-// Scroll positions (vertical, horizontal) as fractions Value / Max of the main window's scroll
-// bars, kept on a step forward and given back on the way back; (0, 0) for a new list.
-extern std::array<double, 2> SavedScrollPos;
 // A page list has been started since the program began (the first one sets up the cache slots,
 // the toolbar and the default view).
 extern bool FirstListShown;

@@ -1,0 +1,7 @@
+#include "viewer/modPageCache.h"
+
+namespace viewer {
+
+std::array<PictureCache, kPageCacheSlotCount> PageCacheSlots;
+
+}  // namespace viewer
