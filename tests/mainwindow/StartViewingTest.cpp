@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "core/modMainStartFolders.h"
 #include "core/modMainStartState.h"
 #include "imaging/ImagingHooks.h"
 #include "imaging/modVisualFunctions.h"
@@ -23,6 +26,7 @@
 #include "viewer/ViewerHooks.h"
 #include "viewer/modDoublePages.h"
 #include "viewer/modPageCache.h"
+#include "viewer/modShowPage.h"
 #include "viewer/modViewerState.h"
 
 namespace {
@@ -560,6 +564,130 @@ TEST_F(StartViewingTest, PairingReadsTheDoublePageItemsTheMarksByNameAndFlipsOnl
   pair = viewer::PairForPage(7);
   EXPECT_EQ(pair.first, 7);
   EXPECT_EQ(pair.second, -1);
+}
+
+// --- With the page cache and ShowPage built (their stand-ins load and show nothing) ---
+
+class StartViewingShowTest : public StartViewingTest {
+ protected:
+  // A double-page window over `count` single pages of ratio 0.7 with spread detection on, the slots
+  // bound and the single-page ratio learned.
+  frmMain& SpreadWindow(int count) {
+    frmMain& main = Window();
+    main.menuDoublePage.SetChecked(true);
+    SetSlot(kSpreadDetectionSlot, "1");
+    Open(2, "/c/a.cbz", count);
+    for (size_t i = 0; i < viewer::PageCacheSlots.size(); ++i)
+      viewer::PageCacheSlots[i].Init(static_cast<int16_t>(i + 1));
+    viewer::SinglePageRatio = 0.7;
+    return main;
+  }
+  // What ShowPage does with a page asked for before it loads the pages to show.
+  static viewer::PagePair Pair(int16_t asked) {
+    viewer::AdjustPairingForShowLast(asked);
+    viewer::PagePair pair = viewer::PairForPage(asked);
+    viewer::ApplySpreadTest(asked, pair);
+    return pair;
+  }
+  // Whether the page cache loads a page it can find; its stand-in never does.
+  bool PageCacheBuilt() {
+    std::array<PictureCache, 1> probe;
+    probe[0].Init(6);
+    const bool built = viewer::GetCachedPage(1, 1, 1, probe, modMainStart::FileList(), false, PageRotation::None) != -1;
+    probe[0].Reset();
+    pages.loaded.clear();
+    return built;
+  }
+  bool SlotHolds(int16_t page) const {
+    return std::any_of(viewer::PageCacheSlots.begin(), viewer::PageCacheSlots.end(),
+                       [page](const PictureCache& slot) { return slot.mPagNumber == page; });
+  }
+  // The first page loaded whole (not as a thumbnail for learning).
+  std::string FirstPageLoaded() const { return pages.loaded.empty() ? "" : pages.loaded.front(); }
+};
+
+#define SKIP_WITHOUT_PAGE_CACHE() \
+  if (!PageCacheBuilt()) GTEST_SKIP() << "the page cache is still a stand-in here"
+
+TEST_F(StartViewingShowTest, ASpreadAskedForAsASecondPageShowsAloneAndRepairsThePagesBeforeIt) {
+  SpreadWindow(9);
+  SKIP_WITHOUT_PAGE_CACHE();
+  pages.ratios[PageName("/c/a.cbz", 4)] = 1.4;
+  SetSlot(kParitySlot, "0");
+  modMainStart::AppConfig.ConfigChanged = false;
+
+  viewer::PagePair pair = Pair(4);
+  EXPECT_EQ(pair.first, 4);
+  EXPECT_EQ(pair.second, -1);
+  EXPECT_EQ(Slot(kParitySlot), "1");
+  EXPECT_FALSE(modMainStart::AppConfig.ConfigDirty[kParitySlot]);
+  EXPECT_FALSE(modMainStart::AppConfig.ConfigChanged);
+  EXPECT_EQ(modMainStart::SinglePageMarks, std::set<std::string>{PageName("/c/a.cbz", 4)});
+  pair = Pair(5);
+  EXPECT_EQ(pair.first, 5);
+  EXPECT_EQ(pair.second, 6);
+  pair = Pair(3);
+  EXPECT_EQ(pair.first, 2);
+  EXPECT_EQ(pair.second, 3);
+}
+
+TEST_F(StartViewingShowTest, APartnerThatIsASpreadIsMarkedAndOneThatCannotLoadLeavesThePair) {
+  struct Case {
+    const char* name;
+    bool partnerLoads;
+    int16_t second;
+    size_t marks;
+  };
+  const Case cases[] = {{"a spread partner", true, -1, 1}, {"a partner that cannot be loaded", false, 4, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpreadWindow(9);
+    SKIP_WITHOUT_PAGE_CACHE();
+    SetSlot(kParitySlot, "0");
+    modMainStart::SinglePageMarks.clear();
+    if (c.partnerLoads)
+      pages.ratios[PageName("/c/a.cbz", 4)] = 1.4;
+    else
+      pages.ratios.erase(PageName("/c/a.cbz", 4));
+    const viewer::PagePair pair = Pair(3);
+    EXPECT_EQ(pair.first, 3);
+    EXPECT_EQ(pair.second, c.second);
+    EXPECT_EQ(modMainStart::SinglePageMarks.size(), c.marks);
+    EXPECT_EQ(Slot(kParitySlot), "0");
+  }
+}
+
+TEST_F(StartViewingShowTest, AStartPageBeyondTheEndShowsPage1) {
+  Window();
+  Open(1, "/pictures", 3);
+  for (size_t i = 0; i < viewer::PageCacheSlots.size(); ++i)
+    viewer::PageCacheSlots[i].Init(static_cast<int16_t>(i + 1));
+  SKIP_WITHOUT_PAGE_CACHE();
+  viewer::StartViewingList(9, true);
+  EXPECT_EQ(FirstPageLoaded(), PageName("/pictures", 1));
+  EXPECT_TRUE(SlotHolds(1));
+}
+
+TEST_F(StartViewingShowTest, OpeningAFolderThroughTheProgramsHooksShowsPage1) {
+  pmtest::IsolatedEnvironment environment;
+  Window();
+  const std::string folder = pmtest::FreshFolder("images");
+  for (const char* name : {"2.jpg", "1.jpg", "10.jpg"}) {
+    ASSERT_TRUE(pmtest::WriteFile(folder + "/" + name, "page"));
+    pages.ratios[folder + "/" + name] = 0.7;
+  }
+  Open(1, "/probe", 1);
+  for (size_t i = 0; i < viewer::PageCacheSlots.size(); ++i)
+    viewer::PageCacheSlots[i].Init(static_cast<int16_t>(i + 1));
+  SKIP_WITHOUT_PAGE_CACHE();
+  modMainStart::FileList().Clear();
+
+  mainwindow::MainWindowOpenerHooks opener;
+  core::ScopedOpenerHooks installedOpener(opener);
+  ASSERT_TRUE(modMainStart::OpenFolder(folder, "", false, false, 2));
+  EXPECT_EQ(modMainStart::OpenMode, 1);
+  EXPECT_EQ(FirstPageLoaded(), folder + "/1.jpg");
+  EXPECT_TRUE(SlotHolds(1));
 }
 
 }  // namespace
