@@ -4,6 +4,7 @@
 #include "core/modConfig.h"
 #include "core/modConfigValidation.h"
 #include "core/modMainStartState.h"
+#include "core/modShortcutKeys.h"
 #include "imaging/PageLoaderHooks.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowHooks.h"
@@ -25,10 +26,12 @@ int16_t LanguageAtStart() {
 }
 
 // Until the whole start sequence exists: the resource window (before the settings are read, so
-// it picks the common font from the desktop), the settings, the language and the main window,
-// which opens nothing yet. The validation names lblFont's font where the settings name none.
+// it picks the common font from the desktop), the shortcut keys' tables, the settings, the
+// language and the main window, which opens nothing yet. The validation names lblFont's font
+// where the settings name none.
 void ShowMainWindow() {
   tk::Load(tk::FormOf<frmResources>());
+  modShortcutKeys::BuildShortcutTables();
   modConfig::OpenConfigAtStart(AppConfig, modConfig::CurrentConfigFolders());
   AppLanguage.Init();
   AppLanguage.SetLanguageSelected(LanguageAtStart());

@@ -1,5 +1,6 @@
 #include "mainwindow/MainWindowHooks.h"
 
+#include "core/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/frmMain.h"
@@ -124,12 +125,20 @@ bool MainWindowOpenerHooks::IsDoublePageChecked() {
   return main != nullptr && main->menuDoublePage.Checked();
 }
 
+void MainWindowOpenerHooks::menuDoublePage_Click() {
+  if (frmMain* main = LoadedMainWindow()) main->menuDoublePage_Click();
+}
+
 void MainWindowOpenerHooks::EnableDoublePageItems(bool enabled) {
   frmMain* main = LoadedMainWindow();
   if (main == nullptr) return;
   main->menuDoublePage.SetEnabled(enabled);
   main->cmdDoublePage.SetEnabled(enabled);
   main->cmdDoublePagePairs.SetEnabled(enabled);
+}
+
+void MainWindowOpenerHooks::menuVerAmbos_Click() {
+  if (frmMain* main = LoadedMainWindow()) main->menuVerAmbos_Click();
 }
 
 void MainWindowOpenerHooks::EnableAutoShowInterval(bool enabled) {
@@ -141,12 +150,20 @@ bool MainWindowOpenerHooks::IsAutoShowChecked() {
   return main != nullptr && main->menuAutoShow.Checked();
 }
 
+void MainWindowOpenerHooks::menuAutoShow_Click() {
+  if (frmMain* main = LoadedMainWindow()) main->menuAutoShow_Click();
+}
+
 void MainWindowOpenerHooks::StartViewingList(int16_t startPage, bool skipReadAhead) {
   viewer::StartViewingList(startPage, skipReadAhead);
 }
 
 tk::Form* MainWindowArchiveHooks::MainWindow() {
   return LoadedMainWindow();
+}
+
+void MainWindowArchiveHooks::StopAutoShow() {
+  modEnqueueFromExplorer::StopAutoShow();
 }
 
 tk::TimerControl* MainWindowArchiveHooks::SlideshowTimer() {
@@ -246,8 +263,72 @@ void MainWindowViewerHooks::AjustarPosicionPctWinamp() {
   if (frmMain* main = LoadedMainWindow()) main->AjustarPosicionPctWinamp();
 }
 
+void MainWindowViewerHooks::menuAutoShow_Click() {
+  if (frmMain* main = LoadedMainWindow()) main->menuAutoShow_Click();
+}
+
 void MainWindowViewerHooks::menuFullScreen_Click() {
   if (frmMain* main = LoadedMainWindow()) main->menuFullScreen_Click();
+}
+
+namespace {
+
+// Each item the procedures reach, with its Click handler.
+struct MainItemEntry {
+  core::MainItem item;
+  tk::Menu frmMain::*menu;
+  void (frmMain::*click)();
+};
+
+constexpr MainItemEntry kMainItems[] = {
+    {core::MainItem::MenuAnterior, &frmMain::MenuAnterior, &frmMain::MenuAnterior_Click},
+    {core::MainItem::MenuSiguiente, &frmMain::MenuSiguiente, &frmMain::MenuSiguiente_Click},
+    {core::MainItem::MenuAumentar, &frmMain::MenuAumentar, &frmMain::MenuAumentar_Click},
+    {core::MainItem::MenuReducir, &frmMain::MenuReducir, &frmMain::MenuReducir_Click},
+    {core::MainItem::menuAutoShow, &frmMain::menuAutoShow, &frmMain::menuAutoShow_Click},
+};
+
+const MainItemEntry& EntryOf(core::MainItem item) {
+  for (const MainItemEntry& entry : kMainItems) {
+    if (entry.item == item) return entry;
+  }
+  return kMainItems[0];
+}
+
+}  // namespace
+
+void MainWindowProcHooks::pctImageVisible_MouseDown(int button, int shift, double x, double y) {
+  if (frmMain* main = LoadedMainWindow())
+    main->pctImageVisible.Raise(main->pctImageVisible.MouseDown, button, shift, x, y);
+}
+
+void MainWindowProcHooks::pctImageVisible_DblClick() {
+  if (frmMain* main = LoadedMainWindow()) main->pctImageVisible.Raise(main->pctImageVisible.DblClick);
+}
+
+bool MainWindowProcHooks::ItemEnabled(core::MainItem item) {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && (main->*EntryOf(item).menu).Enabled();
+}
+
+bool MainWindowProcHooks::ItemChecked(core::MainItem item) {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && (main->*EntryOf(item).menu).Checked();
+}
+
+void MainWindowProcHooks::ItemClick(core::MainItem item) {
+  if (frmMain* main = LoadedMainWindow()) (main->*EntryOf(item).click)();
+}
+
+core::ScrollBarValues MainWindowProcHooks::VScroll1() {
+  frmMain* main = LoadedMainWindow();
+  if (main == nullptr) return {};
+  const tk::ScrollBar& bar = main->VScroll1;
+  return {bar.Value(), bar.Min(), bar.Max(), bar.SmallChange()};
+}
+
+void MainWindowProcHooks::SetVScroll1Value(int value) {
+  if (frmMain* main = LoadedMainWindow()) main->VScroll1.SetValue(value);
 }
 
 void InstallMainWindowHooks() {
@@ -257,6 +338,7 @@ void InstallMainWindowHooks() {
   static MainWindowViewerHooks viewer;
   static MainWindowTimerHooks timers;
   static MainWindowSplashHooks splash;
+  static MainWindowProcHooks procedures;
   static MainWindowHandOffHooks handOff;
   core::HookSlot<core::CoreHooks>::Install(&core);
   core::HookSlot<core::HandOffHooks>::Install(&handOff);
@@ -265,6 +347,7 @@ void InstallMainWindowHooks() {
   core::HookSlot<viewer::ViewerHooks>::Install(&viewer);
   core::HookSlot<ui::TimerHooks>::Install(&timers);
   core::HookSlot<ui::SplashHooks>::Install(&splash);
+  core::HookSlot<core::WindowProcHooks>::Install(&procedures);
 }
 
 }  // namespace mainwindow

@@ -4,6 +4,7 @@
 #include "core/CoreHooks.h"
 #include "core/HandOffHooks.h"
 #include "core/OpenerHooks.h"
+#include "core/WindowProcHooks.h"
 #include "ui/SplashHooks.h"
 #include "ui/TimerHooks.h"
 #include "viewer/ViewerHooks.h"
@@ -43,9 +44,12 @@ class MainWindowOpenerHooks : public core::OpenerHooks {
   void RestoreMinimizedMainWindow() override;
   void menuFullScreen_Click() override;
   bool IsDoublePageChecked() override;
+  void menuDoublePage_Click() override;
   void EnableDoublePageItems(bool enabled) override;
+  void menuVerAmbos_Click() override;
   void EnableAutoShowInterval(bool enabled) override;
   bool IsAutoShowChecked() override;
+  void menuAutoShow_Click() override;
   // The page engine starts viewing the new list.
   void StartViewingList(int16_t startPage, bool skipReadAhead) override;
 };
@@ -53,6 +57,7 @@ class MainWindowOpenerHooks : public core::OpenerHooks {
 class MainWindowArchiveHooks : public containers::ArchiveHooks {
  public:
   tk::Form* MainWindow() override;
+  void StopAutoShow() override;
   tk::TimerControl* SlideshowTimer() override;
 };
 
@@ -73,6 +78,7 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
   void VScroll1_Scroll() override;
   void HScroll1_Scroll() override;
   void AjustarPosicionPctWinamp() override;
+  void menuAutoShow_Click() override;
   void menuFullScreen_Click() override;
 };
 
@@ -100,6 +106,20 @@ class MainWindowSplashHooks : public ui::SplashHooks {
   void ShowMainWindow() override;
   void SetMainWindowEnabled(bool enabled) override;
   void FocusMainWindow() override;
+};
+
+// The page box's handlers, the items and the scroll bar that the window's procedure and the wheel
+// reach. The page box's handlers are reached through its events, so a box that is hooked passes
+// an extra button on as its procedure does.
+class MainWindowProcHooks : public core::WindowProcHooks {
+ public:
+  void pctImageVisible_MouseDown(int button, int shift, double x, double y) override;
+  void pctImageVisible_DblClick() override;
+  bool ItemEnabled(core::MainItem item) override;
+  bool ItemChecked(core::MainItem item) override;
+  void ItemClick(core::MainItem item) override;
+  core::ScrollBarValues VScroll1() override;
+  void SetVScroll1Value(int value) override;
 };
 
 // Installs them all for the rest of the run.

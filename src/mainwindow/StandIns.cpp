@@ -21,10 +21,18 @@ std::string GetExifDate(const std::string& path) {
   return text;
 }
 
-void HookMainWindow(intptr_t /*window*/) {}
-
-void HookPictureBoxMouse(intptr_t /*window*/, intptr_t& /*savedProcedure*/) {}
-
 void StoreActiveWindowHandle(intptr_t /*window*/) {}
+
+bool FindSpotifyWindow() {
+  return false;
+}
+
+bool FindWinamp() {
+  return false;
+}
+
+bool FindWinMedia() {
+  return false;
+}
 
 }  // namespace standins

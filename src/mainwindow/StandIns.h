@@ -13,11 +13,13 @@ namespace standins {
 // The file's last-modified date and time ("yyyy-MM-dd HH:mm:ss"); "" when the file is missing.
 std::string GetExifDate(const std::string& path);
 
-// --- The main window's procedure and input ---
-void HookMainWindow(intptr_t window);
-void HookPictureBoxMouse(intptr_t window, intptr_t& savedProcedure);
-
 // --- One running copy and the hand-off ---
 void StoreActiveWindowHandle(intptr_t window);
+
+// --- The music players ---
+// Each is true when its player is found (none is found yet).
+bool FindSpotifyWindow();
+bool FindWinamp();
+bool FindWinMedia();
 
 }  // namespace standins

@@ -65,6 +65,7 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   SetUpPanelsAndStrip();
   SetUpMenus();
   WireEvents();
+  WireKeysAndMenus();
   ui::SetMainWindow(this);
 }
 
@@ -261,6 +262,14 @@ void frmMain::WireEvents() {
   Deactivate = [this] { Form_LostFocus(); };
   GotFocus = [this] { Form_GotFocus(); };
   LostFocus = [this] { Form_LostFocus(); };
+  pctImageVisible.MouseDown = [this](int b, int s, double x, double y) { pctImageVisible_MouseDown(b, s, x, y); };
+  ImageVisible.MouseDown = [this](int b, int s, double x, double y) { ImageVisible_MouseDown(b, s, x, y); };
+  ImageLupa.MouseDown = [this](int b, int s, double x, double y) { ImageLupa_MouseDown(b, s, x, y); };
+  pctLupa.MouseDown = [this](int b, int s, double x, double y) { pctLupa_MouseDown(b, s, x, y); };
+  pctImageVisible.DblClick = [this] { pctImageVisible_DblClick(); };
+  ImageVisible.DblClick = [this] { ImageVisible_DblClick(); };
+  ImageLupa.DblClick = [this] { ImageLupa_DblClick(); };
+  pctLupa.DblClick = [this] { pctLupa_DblClick(); };
   VScroll1.Change = [this] { VScroll1_Scroll(); };
   VScroll1.Scroll = [this] { VScroll1_Scroll(); };
   HScroll1.Change = [this] { HScroll1_Scroll(); };

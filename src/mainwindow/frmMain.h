@@ -74,17 +74,111 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   // --- Routines whose own work comes later (frmMainStandIns.cpp) ---
   void Form_Unload(int& Cancel);
   void UpdateCustomizedConf(int16_t NewType, bool ChangeBackColour);
-  void menuFullScreen_Click();
+  virtual void menuFullScreen_Click();
   void ActualizarBookmarks();
   void mnuWinampAutohideEvents_Click();
   void mnuWinampVisible_Click();
   void mnuWinampNone_Click();
   void AjustarPosicionPctWinamp();
   void ColocarPanelFP();
-  void VScroll1_Scroll();
-  void HScroll1_Scroll();
+  virtual void VScroll1_Scroll();
+  virtual void HScroll1_Scroll();
   int32_t GetMaxControlWidth();
   int32_t GetMaxControlHeight();
+  // The mouse handlers of the page and magnifier boxes, each in its box's scale (twips for
+  // pctImageVisible and pctLupa, pixels for the two pictures; buttons 5 and 6 are the extra
+  // ones); the commands the wheel and the slideshow switch run are among the commands below.
+  void pctImageVisible_MouseDown(int Button, int Shift, double X, double Y);
+  void ImageVisible_MouseDown(int Button, int Shift, double X, double Y);
+  void ImageLupa_MouseDown(int Button, int Shift, double X, double Y);
+  void pctLupa_MouseDown(int Button, int Shift, double X, double Y);
+  void pctImageVisible_DblClick();
+  void ImageVisible_DblClick();
+  void ImageLupa_DblClick();
+  void pctLupa_DblClick();
+
+  // --- Keys, the pop-up menu and the menu bar (input/frmMainKeys.cpp, input/frmMainMenus.cpp) ---
+  // The window previews every key; each key leaves Form_KeyDown with both arguments 0, so no
+  // control acts on it besides the dispatcher.
+  void Form_KeyDown(int& KeyCode, int& Shift);
+  void Form_KeyUp(int& KeyCode, int Shift);
+  // The picture's pop-up menu with the state of the main items, at the pointer.
+  void MostrarMenuPopup();
+  // Hides (true) or shows (false) the five menus of the bar; a lone Alt then opens File.
+  void MostrarMenuPrincipal(bool hide);
+  void frmControles_MouseMove(int Button, int Shift, double X, double Y);
+
+  // --- Commands that the keys, the pop-up menus and the mouse reach (frmMainStandIns.cpp until
+  // their parts come). Virtual so that tests can record which one ran. ---
+  // Opening, the clipboard, thumbnails, the page list, the next and previous comic.
+  virtual void MenuUnaImagen_Click();
+  virtual void MenuListaArchivos_Click();
+  virtual void MenuDirectorio_Click();
+  virtual void MenuAbrirComprimido_Click();
+  virtual void menuSearch_Click();
+  virtual void mnuCopiarPortapapeles_Click();
+  virtual void mnuPreviews_Click();
+  virtual void menuVerLista_Click();
+  virtual void mnuPrevCBFile_Click();
+  virtual void mnuNextCBFile_Click();
+  // Creating and extracting; editing the page list (page 0: the selected one).
+  virtual void menuCrearComprimido_Click();
+  virtual void menuExtraerACarpeta_Click();
+  virtual void menuListFPExtraerDirect_click();
+  virtual void menuListFPRenameImageSub(bool bRenameOnlyListIndex, bool bRenameAll, bool bCustomRenamePage = false,
+                                        int16_t iCustomRenamePage = 0);
+  virtual void menuListFPBorrarDelDiscoSub(bool bRemoveOnlyListIndex, bool custompage, int16_t customizedPage);
+  virtual void menuListFPEliminarSub(bool bRemoveOnlyListIndex, bool custompage, int16_t customizedPage);
+  // Pages and the slideshow.
+  virtual void MenuSiguiente_Click();
+  virtual void MenuAnterior_Click();
+  virtual void PrimeraPagina();
+  virtual void menuAutoShow_Click();
+  // Fit and zoom, line jumps.
+  virtual void MenuAumentar_Click();
+  virtual void MenuReducir_Click();
+  virtual void MenuVista100_Click();
+  virtual void MenuVerAncho_Click();
+  virtual void MenuVerAlto_Click();
+  virtual void MenuVerSalto_Click();
+  virtual void menuVerAmbos_Click();
+  virtual void SaltoDeLinea();
+  virtual void SaltoDeLineaInverso();
+  virtual void mnuSaltoDeLinea_Click();
+  // Full screen, the boss key, the magnifier, the background colour.
+  virtual void PantallaCompleta(bool enter);
+  virtual void OcultarPrograma();
+  virtual void cmdModoZoom_Click();
+  virtual void DesactivarLupa();
+  virtual void ResetLupa();
+  virtual void menuCambiarColorAutomatic_Click();
+  virtual void menuCambiarColor_Click();
+  // The toolbar.
+  virtual void SacarfrmControles();
+  virtual void mnuMostrarBarra_Click();
+  virtual void mnuAutoOcultarBarra_Click();
+  virtual void mnuAutoOcultarBarraSoloFullScreen_Click();
+  virtual void mnuBarraPos_Click(int Index);  // 0 left, 1 right, 2 top, 3 bottom
+  virtual void mnuBarraAumentar_Click();
+  // Double page, turning, colour improvement, margins, the ASCII-art copy.
+  virtual void menuDoublePage_Click();
+  virtual void menuDoublePageChangePairs_Click();
+  virtual void MenuMangaDoublePage_Click();
+  virtual void menuGirarHorario_Click();
+  virtual void menuGirarAntihorario_Click();
+  virtual void menuGirarTodasiHorario_Click();
+  virtual void menuGirarTodasAntiHorario_Click();
+  virtual void mnuConfNorm_Click();
+  virtual void mnuNormColor_Click();
+  virtual void ToggleReduceMargin();
+  virtual void mnuCopiarPortapapelesASCII_Click();
+  // The music strip, the hidden command box, the menus' screen style.
+  virtual void CmdWinampRev_Click();
+  virtual void CmdWinampFw_Click();
+  virtual void CmdWinampPlay_Click();
+  virtual void CmdWinampPause_Click();
+  virtual void ComandoOculto();
+  virtual void SetMenuStyle(int16_t NewType);
 
   // --- Public state ---
   bool m_bFullScreen = false;
@@ -99,12 +193,16 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   // --- State the window's parts share ---
   bool m_bCloseFrmControles = false;   // the pointer is at the toolbar
   bool m_bMovingFrmControles = false;  // a toolbar slide runs
-  bool m_bMostrandoMenu = false;       // the menu bar is being shown or hidden
+  bool m_bMostrandoMenu = false;       // the menu bar is being shown or hidden (MostrarMenuPrincipal runs)
   int32_t MenuBarHeight = 1;           // twips: the top band that brings the menu bar back in full screen
+  bool MenuBarByAlt = false;           // the menu bar is asked for by a lone Alt
+  bool AltAlone = false;               // the last key pressed was Alt by itself
+  bool AltCombined = false;            // a key was pressed while Alt was held, since Alt was last released
+  bool bResizingFP = false;            // the page-list panel's edge is being dragged
   bool m_bProgramaOculto = false;      // the boss key hid the program
   intptr_t m_hBigIcon = 0, m_hSmallIcon = 0;
   bool m_bDragScrolling = false;
-  int16_t m_iEdgePresses = 0;
+  int16_t m_iEdgePresses = 0;  // Up or Down presses at a scroll limit that have not turned the page yet
   bool m_bListEditing = false;
   bool m_bListReleaseHandled = true;
   std::string m_sCaptionDate;  // four blanks and the shown image's date, for image lists
@@ -411,6 +509,18 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void SetUpPanelsAndStrip();
   void SetUpMenus();
   void WireEvents();
+  void WireKeysAndMenus();
+
+  // What Form_KeyDown does after the Alt bookkeeping (input/frmMainKeys.cpp).
+  void PressEscape();
+  bool RunShortcut(int KeyCode, int Shift);
+  void RunFixedKey(int KeyCode, int Shift);
+  void ScrollVerticallyByKey(bool up, int Shift);
+  void ScrollHorizontallyByKey(bool left, int Shift);
+  void ShowLastPageByKey();
+  void SwitchMangaOrderByKey();
+  void CycleRotateAllByKey();
+  void RunMusicKey(int row, int Shift);
 
   // Load steps that have more than one line.
   void PlaceWindowFromSettings();

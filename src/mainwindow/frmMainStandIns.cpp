@@ -2,28 +2,33 @@
 // Each does the least that keeps the window working; its real body replaces it here.
 #include <cmath>
 
+#include "core/modEnqueueFromExplorer.h"
+#include "core/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/frmMain.h"
-#include "platform/toolkit/Forms.h"
 #include "platform/toolkit/EventLoop.h"
+#include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Units.h"
 #include "ui/CoolMenu.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
 
-// Closing the main window ends the program; nothing is saved yet.
+// Closing the main window gives up the receiver role and the window procedures and ends the
+// program; nothing is saved yet.
 void frmMain::Form_Unload(int& /*Cancel*/) {
+  if (!m_ExitAfterImportCfg) modEnqueueFromExplorer::ClearActiveWindowHandle(modEnqueueFromExplorer::HandOffHandle());
+  modEnqueueFromExplorer::UnhookMainWindow(hWnd());
+  modEnqueueFromExplorer::UnhookWindow(pctImageVisible.hWnd(), m_lpPrevWndProcpctImageVisible);
+  modEnqueueFromExplorer::UnhookWindow(ImageVisible.hWnd(), m_lpPrevWndProcImageVisible);
+  modEnqueueFromExplorer::UnhookWindow(ImageLupa.hWnd(), m_lpPrevWndProcImageLupa);
+  modEnqueueFromExplorer::UnhookWindow(pctLupa.hWnd(), m_lpPrevWndProcpctLupa);
   tk::EndProgram(0);
 }
 
 // The screen style: only the menus take it; the rest of the window keeps its design look.
 void frmMain::UpdateCustomizedConf(int16_t NewType, bool /*ChangeBackColour*/) {
-  if (MenuStyler == nullptr) return;
-  frmResources& resources = tk::FormOf<frmResources>();
-  const auto back = modMainStart::WholeNumberOf(mainwindow::Setting(22));
-  MenuStyler->SetMenuType(NewType, *this, resources.GetLblFont(NewType), resources.GetpctIcon(NewType),
-                          static_cast<uint32_t>(back.value_or(0)), true);
+  SetMenuStyle(NewType);
 }
 
 // Full screen is not switched yet.
@@ -40,12 +45,15 @@ void frmMain::AjustarPosicionPctWinamp() {}
 // The page-list panel is never shown yet.
 void frmMain::ColocarPanelFP() {}
 
-// The picture goes to the bars' positions at once, as while InstantScroll is set.
+// The picture goes to the bars' positions at once, as while InstantScroll is set. A scroll starts
+// the count of presses at the edge again.
 void frmMain::VScroll1_Scroll() {
+  m_iEdgePresses = 0;
   ImageVisible.SetTop(modMainStart::RoundHalfToEven(-VScroll1.Value() * viewer::ScrollScale[0]));
 }
 
 void frmMain::HScroll1_Scroll() {
+  m_iEdgePresses = 0;
   ImageVisible.SetLeft(modMainStart::RoundHalfToEven(-HScroll1.Value() * viewer::ScrollScale[1]));
 }
 
@@ -56,4 +64,84 @@ int32_t frmMain::GetMaxControlWidth() {
 
 int32_t frmMain::GetMaxControlHeight() {
   return static_cast<int32_t>(tk::kMaxExtentTwips);
+}
+
+// The commands that keys, pop-up menus and the mouse reach do nothing until their parts come.
+void frmMain::pctImageVisible_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
+void frmMain::ImageVisible_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
+void frmMain::ImageLupa_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
+void frmMain::pctLupa_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
+void frmMain::pctImageVisible_DblClick() {}
+void frmMain::ImageVisible_DblClick() {}
+void frmMain::ImageLupa_DblClick() {}
+void frmMain::pctLupa_DblClick() {}
+void frmMain::MenuUnaImagen_Click() {}
+void frmMain::MenuListaArchivos_Click() {}
+void frmMain::MenuDirectorio_Click() {}
+void frmMain::MenuAbrirComprimido_Click() {}
+void frmMain::menuSearch_Click() {}
+void frmMain::mnuCopiarPortapapeles_Click() {}
+void frmMain::mnuPreviews_Click() {}
+void frmMain::menuVerLista_Click() {}
+void frmMain::mnuPrevCBFile_Click() {}
+void frmMain::mnuNextCBFile_Click() {}
+void frmMain::menuCrearComprimido_Click() {}
+void frmMain::menuExtraerACarpeta_Click() {}
+void frmMain::menuListFPExtraerDirect_click() {}
+void frmMain::menuListFPRenameImageSub(bool, bool, bool, int16_t) {}
+void frmMain::menuListFPBorrarDelDiscoSub(bool, bool, int16_t) {}
+void frmMain::menuListFPEliminarSub(bool, bool, int16_t) {}
+void frmMain::MenuSiguiente_Click() {}
+void frmMain::MenuAnterior_Click() {}
+void frmMain::PrimeraPagina() {}
+void frmMain::menuAutoShow_Click() {}
+void frmMain::MenuAumentar_Click() {}
+void frmMain::MenuReducir_Click() {}
+void frmMain::MenuVista100_Click() {}
+void frmMain::MenuVerAncho_Click() {}
+void frmMain::MenuVerAlto_Click() {}
+void frmMain::MenuVerSalto_Click() {}
+void frmMain::menuVerAmbos_Click() {}
+void frmMain::SaltoDeLinea() {}
+void frmMain::SaltoDeLineaInverso() {}
+void frmMain::mnuSaltoDeLinea_Click() {}
+void frmMain::PantallaCompleta(bool) {}
+void frmMain::OcultarPrograma() {}
+void frmMain::cmdModoZoom_Click() {}
+void frmMain::DesactivarLupa() {}
+void frmMain::ResetLupa() {}
+void frmMain::menuCambiarColorAutomatic_Click() {}
+void frmMain::menuCambiarColor_Click() {}
+void frmMain::SacarfrmControles() {}
+void frmMain::mnuMostrarBarra_Click() {}
+void frmMain::mnuAutoOcultarBarra_Click() {}
+void frmMain::mnuAutoOcultarBarraSoloFullScreen_Click() {}
+void frmMain::mnuBarraPos_Click(int) {}
+void frmMain::mnuBarraAumentar_Click() {}
+void frmMain::menuDoublePage_Click() {}
+void frmMain::menuDoublePageChangePairs_Click() {}
+void frmMain::MenuMangaDoublePage_Click() {}
+void frmMain::menuGirarHorario_Click() {}
+void frmMain::menuGirarAntihorario_Click() {}
+void frmMain::menuGirarTodasiHorario_Click() {}
+void frmMain::menuGirarTodasAntiHorario_Click() {}
+void frmMain::mnuConfNorm_Click() {}
+void frmMain::mnuNormColor_Click() {}
+void frmMain::ToggleReduceMargin() {}
+void frmMain::mnuCopiarPortapapelesASCII_Click() {}
+void frmMain::CmdWinampRev_Click() {}
+void frmMain::CmdWinampFw_Click() {}
+void frmMain::CmdWinampPlay_Click() {}
+void frmMain::CmdWinampPause_Click() {}
+void frmMain::ComandoOculto() {}
+
+// The menus of the bar shown and given the style; the two pop-ups are not converted yet.
+void frmMain::SetMenuStyle(int16_t NewType) {
+  if (MenuStyler == nullptr) return;
+  for (tk::Menu* menu : {&MenuArchivo, &MenuAcciones, &MenuConfig, &MenuVer, &MenuInfo}) menu->SetVisible(true);
+  if (mnuNewVersion.Enabled()) mnuNewVersion.SetVisible(true);
+  frmResources& resources = tk::FormOf<frmResources>();
+  const auto back = modMainStart::WholeNumberOf(mainwindow::Setting(22));
+  MenuStyler->SetMenuType(NewType, *this, resources.GetLblFont(NewType), resources.GetpctIcon(NewType),
+                          static_cast<uint32_t>(back.value_or(0)), true);
 }

@@ -12,11 +12,11 @@ std::array<tk::PictureBox*, 2> ShownPictures;
 std::array<PageRotation, 2> CurrentPageRotation;
 bool ZoomBusy;
 std::string CaptionNameText;
-std::array<double, 2> SavedScrollPos;
 bool ShowingPage;
 bool FirstListShown;
 bool MainHasFocus;
 int32_t MaxControlWidth, MaxControlHeight;
+std::array<double, 2> SavedScrollPos;
 
 void ForgetFitZooms() {
   FitWidthZoom = {kNoFitZoom, kNoFitZoom};
@@ -33,11 +33,11 @@ void ResetViewerState() {
   CurrentPageRotation = {PageRotation::None, PageRotation::None};
   ZoomBusy = false;
   CaptionNameText.clear();
-  SavedScrollPos = {0, 0};
   ShowingPage = false;
   FirstListShown = false;
   MainHasFocus = false;
   MaxControlWidth = MaxControlHeight = 0;
+  SavedScrollPos = {0, 0};
 }
 
 namespace {

@@ -114,8 +114,8 @@ TEST(CZip, WrongPasswordGivesMinusTwoAndWritesNothing) {
   }
 }
 
-// Info-ZIP takes the check byte from the time and its header is random: a wrong password
-// fails the CRC check whatever the check byte says, and nothing is written.
+// Info-ZIP takes the check byte from the time and its header is random: one wrong password in 256
+// passes the check byte and then fails as damaged data, with a message; nothing is written either way.
 TEST(CZip, WrongPasswordOnAnInfoZipEntryWritesNothing) {
   Sources sources;
   ASSERT_TRUE(ziptest::RunTool(sources.folder, {"zip", "-q", "-P", "secret", "a.zip", "notes.txt", "page01.jpg"}));
@@ -126,7 +126,7 @@ TEST(CZip, WrongPasswordOnAnInfoZipEntryWritesNothing) {
     std::string dest = pmtest::FreshFolder("out");
     ErrorBoxes boxes;
     int16_t result = zip.UnPackOneFile("", name, dest, name, "wrong");
-    EXPECT_TRUE(result == CZip::kUnpackWrongPassword || (result == 0 && !boxes.texts.empty()));
+    EXPECT_TRUE(result == CZip::kUnpackWrongPassword || (result == CZip::kUnpackDamaged && !boxes.texts.empty()));
     EXPECT_TRUE(fs::is_empty(dest));
   }
 }

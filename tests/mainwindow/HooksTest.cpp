@@ -5,6 +5,7 @@
 
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowFixture.h"
+#include "mainwindow/RecordingMain.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/TestHost.h"
 #include "ui/frmResources.h"
@@ -85,6 +86,20 @@ TEST_F(MainWindowTest, SeamsAnswerFromTheLoadedWindow) {
   EXPECT_EQ(form.WindowState(), tk::vbNormal);
 
   EXPECT_EQ(archive.SlideshowTimer(), &tk::FormOf<frmResources>().TimerAutoShow);
+}
+
+// The commands a presentation's start switches are the window's own.
+TEST_F(MainWindowTest, TheOpenerRunsTheWindowsCommands) {
+  mainwindow::MainWindowOpenerHooks opener;
+  tk::DestroyAllForms();
+  RecordingMain& form = tk::FormOf<RecordingMain>();
+  tk::Load(form);
+  form.calls.clear();
+  opener.menuFullScreen_Click();
+  opener.menuDoublePage_Click();
+  opener.menuVerAmbos_Click();
+  opener.menuAutoShow_Click();
+  EXPECT_EQ(form.Calls(), "menuFullScreen_Click, menuDoublePage_Click, menuVerAmbos_Click, menuAutoShow_Click");
 }
 
 // A path handed over by a later copy reaches the path opener: a missing one is told.

@@ -9,23 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/MainWindowFixture.h"
+#include "mainwindow/MainWindowShownFixture.h"
 #include "platform/toolkit/Colors.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/qt/QtPeers.h"
-#include "support/QtApplication.h"
 #include "ui/CoolMenu.h"
 
 namespace {
 
-class MainWindowShownTest : public MainWindowTest {
+class MenuBarShownTest : public MainWindowShownTest {
  protected:
-  static void SetUpTestSuite() { pmtest::EnsureQtApplication(); }
-  ~MainWindowShownTest() override {
-    tk::DestroyAllForms();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-
   static uint32_t ColourAt(const QImage& image, int x, int y) {
     const QRgb pixel = image.pixel(x, y);
     return tk::RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
@@ -43,7 +36,7 @@ class MainWindowShownTest : public MainWindowTest {
   }
 };
 
-TEST_F(MainWindowShownTest, TheMenuBarShowsItsTitlesInItsStylesColoursOverABlackWindow) {
+TEST_F(MenuBarShownTest, TheMenuBarShowsItsTitlesInItsStylesColoursOverABlackWindow) {
   struct Case {
     const char* name;
     const char* style;

@@ -79,6 +79,7 @@ TEST(KeyMap, ShiftMasksAndKeyAscii) {
       {"keypad Enter", Qt::Key_Enter, 0, "\r", 13},
       {"Esc", Qt::Key_Escape, 0, "\x1b", 27},
       {"Backspace", Qt::Key_Backspace, 0, "\b", 8},
+      {"Delete types nothing", Qt::Key_Delete, 0, "\x7f", 0},
       {"a", Qt::Key_A, 0, "a", 97},
       {"A", Qt::Key_A, Qt::ShiftModifier, "A", 65},
       {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, "\x01", 1},

@@ -110,6 +110,50 @@ TEST_F(QtToolkitTest, AKeyDownThatUnloadsTheWindowEndsTheKey) {
   EXPECT_EQ(Joined(), "");
 }
 
+// A previewing form that sets the key code to 0 keeps the key from the widget's own handling; the
+// character of such a key still raises KeyPress.
+TEST_F(QtToolkitTest, AKeyCodeTheFormSetsTo0NeverReachesTheWidget) {
+  struct Case {
+    const char* name;
+    bool swallowed;
+    int key;
+    const char* text;
+    int listIndexAfter;
+    const char* textAfter;
+    const char* log;
+  };
+  const Case cases[] = {
+      {"Down swallowed: the selection stays", true, Qt::Key_Down, "", 1, "abc", ""},
+      {"Down passed: the selection moves", false, Qt::Key_Down, "", 2, "abc", ""},
+      {"Delete swallowed: the text stays", true, Qt::Key_Delete, "\x7f", 1, "abc", ""},
+      {"Delete passed: the text loses a letter", false, Qt::Key_Delete, "\x7f", 1, "bc", ""},
+      {"a letter swallowed: KeyPress only", true, Qt::Key_X, "x", 1, "abc", "KeyPress 120"},
+  };
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  demo.Show();
+  demo.SetKeyPreview(true);
+  bool swallow = false;
+  demo.KeyDown = [&swallow](int& keyCode, int) {
+    if (swallow) keyCode = 0;
+  };
+  demo.txtName.KeyPress = [](int& keyAscii) { Log().push_back("KeyPress " + std::to_string(keyAscii)); };
+  QListWidget* list = WidgetOf<QListWidget>(demo.lstItems);
+  QLineEdit* edit = WidgetOf<QLineEdit>(demo.txtName);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    swallow = c.swallowed;
+    demo.lstItems.SetListIndex(1);
+    demo.txtName.SetText("abc");
+    edit->setCursorPosition(0);
+    Log().clear();
+    // Arrows go to the list, the rest to the text box.
+    Key(c.key == Qt::Key_Down ? static_cast<QWidget*>(list) : edit, c.key, Qt::NoModifier, c.text);
+    EXPECT_EQ(demo.lstItems.ListIndex(), c.listIndexAfter);
+    EXPECT_EQ(demo.txtName.Text(), c.textAfter);
+    EXPECT_EQ(Joined(), c.log);
+  }
+}
+
 // Qt counts UTF-16 units and one line end in a multi-line box; a text box counts characters, with
 // CR LF line ends.
 TEST_F(QtToolkitTest, CaretAndSelectionCountCharacters) {

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -40,12 +41,12 @@ void frmMain::Form_Load() {
       [] { tk::FormOf<frmResources>(); },
       [this] { m_bMovingFrmControles = m_bPasandoAFullScreen = m_bFullScreen = m_bModoZoom = m_bListEditing = false; },
       // The main window's procedure first: the picture boxes' procedure passes on to it.
-      [this] { standins::HookMainWindow(hWnd()); },
+      [this] { modEnqueueFromExplorer::HookMainWindow(hWnd()); },
       [this] {
-        standins::HookPictureBoxMouse(pctImageVisible.hWnd(), m_lpPrevWndProcpctImageVisible);
-        standins::HookPictureBoxMouse(ImageVisible.hWnd(), m_lpPrevWndProcImageVisible);
-        standins::HookPictureBoxMouse(ImageLupa.hWnd(), m_lpPrevWndProcImageLupa);
-        standins::HookPictureBoxMouse(pctLupa.hWnd(), m_lpPrevWndProcpctLupa);
+        modEnqueueFromExplorer::HookPictureBoxMouse(pctImageVisible.hWnd(), m_lpPrevWndProcpctImageVisible);
+        modEnqueueFromExplorer::HookPictureBoxMouse(ImageVisible.hWnd(), m_lpPrevWndProcImageVisible);
+        modEnqueueFromExplorer::HookPictureBoxMouse(ImageLupa.hWnd(), m_lpPrevWndProcImageLupa);
+        modEnqueueFromExplorer::HookPictureBoxMouse(pctLupa.hWnd(), m_lpPrevWndProcpctLupa);
       },
       [this] { Button45DoubleClick = false; },
       [this] {

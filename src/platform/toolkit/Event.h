@@ -21,6 +21,8 @@ class Event {
     return *this;
   }
   explicit operator bool() const { return static_cast<bool>(handler_); }
+  // The handler in force: what code that takes an event over keeps, to pass on to and to put back.
+  const std::function<void(Args...)>& Handler() const { return handler_; }
 
   // The handler is copied first, so it may rewire or destroy its own event while it runs.
   void operator()(Args... args) const {

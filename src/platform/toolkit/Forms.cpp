@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/toolkit/Backend.h"
+#include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/FormsInternal.h"
 
 namespace tk {
@@ -181,6 +182,17 @@ std::vector<Form*> Forms() {
   return TheRegistry().loaded;
 }
 
+std::vector<Form*> ExistingForms() {
+  Registry& r = TheRegistry();
+  std::vector<Form*> forms = r.loaded;
+  auto add = [&forms](Form* form) {
+    if (std::find(forms.begin(), forms.end(), form) == forms.end()) forms.push_back(form);
+  };
+  for (auto& [type, form] : r.defaults) add(form.get());
+  for (auto& form : r.extra) add(form.get());
+  return forms;
+}
+
 Form* ActiveForm() {
   return TheRegistry().active;
 }
@@ -189,12 +201,27 @@ bool CallByName(Form& form, const std::string& procedure) {
   return form.CallProcedure(procedure);
 }
 
-void DestroyAllForms() {
+namespace {
+
+// An unload may load or unload others: each form is unloaded only while it is still loaded.
+void UnloadEveryForm() {
   Registry& r = TheRegistry();
   std::vector<Form*> loaded = r.loaded;
   for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {
     if (std::find(r.loaded.begin(), r.loaded.end(), *it) != r.loaded.end()) Unload(**it, vbAppWindows);
   }
+}
+
+}  // namespace
+
+void EndSession() {
+  UnloadEveryForm();
+  EndProgram(0);
+}
+
+void DestroyAllForms() {
+  Registry& r = TheRegistry();
+  UnloadEveryForm();
   // Release the lists before the objects so no destructor sees a half-torn registry.
   auto defaults = std::move(r.defaults);
   auto extra = std::move(r.extra);

@@ -33,6 +33,10 @@ T& NewForm(Args&&... args) {
 // The loaded forms in loading order, hidden ones included.
 std::vector<Form*> Forms();
 
+// Every form object that is not waiting to be destroyed, loaded or not: what a window handle may
+// still name. A kept form keeps its controls and their handlers between loads.
+std::vector<Form*> ExistingForms();
+
 // The form that is the program's active window, or nullptr.
 Form* ActiveForm();
 
@@ -42,5 +46,10 @@ bool CallByName(Form& form, const std::string& procedure);
 // Unloads every loaded form (last loaded first), then destroys every form object. For the end of
 // the program and of a test.
 void DestroyAllForms();
+
+// The end of the user's session, or a request to terminate: every loaded form is unloaded as at a
+// log-off (QueryUnload with vbAppWindows, then Unload), last loaded first, and the program ends
+// with exit code 0, whether or not a form refused.
+void EndSession();
 
 }  // namespace tk

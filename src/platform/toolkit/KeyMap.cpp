@@ -155,6 +155,8 @@ int KeyAsciiFromQt(int qtKey, int qtModifiers, const std::string& textUtf8) {
       return 8;
     case Qt::Key_Tab:
       return 9;
+    case Qt::Key_Delete:  // X11 gives it the text DEL; it types nothing
+      return 0;
     default:
       break;
   }

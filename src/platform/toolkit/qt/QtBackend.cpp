@@ -26,6 +26,7 @@
 #include "platform/toolkit/qt/QtDesktop.h"
 #include "platform/toolkit/qt/QtDialogs.h"
 #include "platform/toolkit/qt/QtPeers.h"
+#include "platform/toolkit/qt/QtSessionEnd.h"
 
 namespace tk::qt {
 namespace {
@@ -227,6 +228,7 @@ class QtBackend : public detail::Backend {
   QtDialogs dialogs_;
   QtClipboard clipboard_;
   QtScreen screen_;
+  SessionEndWatch sessionEnd_;
 };
 
 }  // namespace

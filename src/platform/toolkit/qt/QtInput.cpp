@@ -136,15 +136,17 @@ class InputRouter : public QObject {
       return false;
     }
     // A KeyDown handler may unload the window: the control (perhaps made at run time) is gone then.
+    // A key code set to 0 keeps the key from the widget's own handling (an arrow never also moves
+    // a list's selection); its character still raises KeyPress.
     Form* form = control->ParentForm();
-    if (vk != 0) input::KeyDown(*control, vk, shift);
+    const bool swallowed = vk != 0 && input::KeyDown(*control, vk, shift) == 0;
     if (form != nullptr && !form->IsLoaded()) return true;
     int ascii = KeyAsciiFromQt(key, static_cast<int>(event->modifiers()), S(event->text()));
-    if (ascii == 0) return false;
+    if (ascii == 0) return swallowed;
     int left = input::KeyPress(*control, ascii);
     if (left == 0) return true;
     bool pressedButton = std::string(control->Kind()) == "CommandButton" && (ascii == 13 || ascii == 32);
-    return pressedButton;
+    return pressedButton || swallowed;
   }
 
   bool OnMouse(QObject* watched, QMouseEvent* event) {

@@ -1,0 +1,56 @@
+#include "mainwindow/input/KeyRules.h"
+
+#include <optional>
+
+#include "core/modMainStart.h"
+#include "core/modMainStartState.h"
+#include "core/modShortcutKeys.h"
+
+namespace mainwindow {
+namespace {
+
+// A stored index within its table, or none.
+std::optional<int16_t> StoredIndex(int slot, int tableSize) {
+  const auto index = modMainStart::Integer16Of(modMainStart::AppConfig.Slot(slot));
+  if (!index || *index < 0 || *index >= tableSize) return std::nullopt;
+  return index;
+}
+
+}  // namespace
+
+bool ShortcutRowMatches(int row, int keyCode, int shift) {
+  const auto modifier = StoredIndex(modShortcutKeys::ModifierSlot(row), modShortcutKeys::kModifierIndexes);
+  const auto key = StoredIndex(modShortcutKeys::KeySlot(row), modShortcutKeys::kKeyIndexes);
+  return modifier && key && modMainStart::ShortcutKeyCodes[*key] == keyCode &&
+         modMainStart::ShortcutShiftStates[*modifier] == shift;
+}
+
+EdgePress PressAtScrollLimit(bool pageScrolls, std::string_view turnAtLimit, std::string_view pressesToTurn,
+                             std::string_view turnWhenNotScrollable, int16_t presses) {
+  if (turnWhenNotScrollable != "0" && !pageScrolls) return {true, 0};
+  if (turnAtLimit != "1") return {false, presses};
+  // The N-th press at the limit turns: N - 1 presses have been counted before it.
+  const int needed = modMainStart::Integer16Of(pressesToTurn).value_or(1);
+  if (presses >= needed - 1) return {true, 0};
+  return {false, static_cast<int16_t>(presses + 1)};
+}
+
+int ArrowKeyScrollValue(int value, int min, int max, double screenTwips, double twipsPerUnit, bool towardsMin) {
+  const double step = modMainStart::RoundHalfToEven(screenTwips / 20 / twipsPerUnit);
+  if (towardsMin) return value > min + step + 1 ? static_cast<int>(value - step - 1) : min;
+  return value < max - step - 1 ? static_cast<int>(value + step + 1) : max;
+}
+
+MenuBarHover MenuBarHoverAction(const ToolbarHover& hover) {
+  if (hover.toolbarSide == "3") return MenuBarHover::Nothing;
+  // Left of the margin button's right edge (plus one button) a top toolbar leaves only the very
+  // first twip to the menu bar, so its buttons stay reachable.
+  const bool besideTopButtons =
+      hover.toolbarSide == "2" && hover.x < hover.marginButtonLeft + 2 * hover.marginButtonWidth;
+  const double threshold = besideTopButtons ? 1 : hover.menuBarHeight;
+  if (hover.y <= threshold) return hover.menuBarShown ? MenuBarHover::Nothing : MenuBarHover::Show;
+  if (hover.y >= hover.screenHeightTwips / 100 && hover.menuBarShown) return MenuBarHover::Hide;
+  return MenuBarHover::Nothing;
+}
+
+}  // namespace mainwindow

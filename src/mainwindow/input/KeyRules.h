@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// The plain rules of the main window's keys and of the menu bar in full screen: which stored
+// shortcut a key press matches, how Up and Down count presses at a scroll limit, how far an arrow
+// key scrolls, and what the pointer over the toolbar does to the menu bar.
+namespace mainwindow {
+
+// Virtual-key codes and shift masks the dispatcher tests by themselves.
+inline constexpr int kVkAlt = 18;
+inline constexpr int kVkEscape = 27;
+inline constexpr int kVkLeft = 37;
+inline constexpr int kVkUp = 38;
+inline constexpr int kVkRight = 39;
+inline constexpr int kVkDown = 40;
+inline constexpr int kVkP = 80;
+inline constexpr int kVkKeypadPlus = 107;
+inline constexpr int kVkKeypadMinus = 109;
+inline constexpr int kVkPlus = 187;
+inline constexpr int kVkMinus = 189;
+inline constexpr int kShiftMask = 1;
+inline constexpr int kAltMask = 4;
+
+// Whether a key press is the shortcut stored for a row (0..48): the same key code and exactly the
+// same shift mask. A row whose stored indexes are no numbers within the tables matches nothing.
+bool ShortcutRowMatches(int row, int keyCode, int shift);
+
+// One press of Up or Down where the page does not scroll that way, or at the scroll limit:
+// whether the page turns, and the count of presses at the limit afterwards.
+struct EdgePress {
+  bool turn;
+  int16_t presses;
+};
+// `pageScrolls`: the page is taller (or wider) than the view that way. The settings are the
+// turn-at-the-limit switch, the presses it takes, and the turn-at-once switch for a page that
+// does not scroll.
+EdgePress PressAtScrollLimit(bool pageScrolls, std::string_view turnAtLimit, std::string_view pressesToTurn,
+                             std::string_view turnWhenNotScrollable, int16_t presses);
+
+// An arrow key's scroll: a twentieth of the screen (in scroll units, rounded half to even) and one
+// unit more, stopping at the bar's end.
+int ArrowKeyScrollValue(int value, int min, int max, double screenTwips, double twipsPerUnit, bool towardsMin);
+
+// The pointer over the toolbar in full screen: the menu bar shows near the top and hides lower down.
+enum class MenuBarHover { Nothing, Show, Hide };
+struct ToolbarHover {
+  std::string_view toolbarSide;  // "0" left, "1" right, "2" top, "3" bottom
+  double x, y;                   // the pointer in the toolbar's twips
+  double marginButtonLeft, marginButtonWidth;
+  int32_t menuBarHeight;
+  double screenHeightTwips;
+  bool menuBarShown;
+};
+MenuBarHover MenuBarHoverAction(const ToolbarHover& hover);
+
+}  // namespace mainwindow

@@ -1,0 +1,273 @@
+// The main window's keyboard: Esc, the shortcut rows in their fixed order, then the zoom, arrow
+// and hidden-command keys; and the lone Alt that brings the menu bar back in full screen.
+#include <array>
+#include <cstdint>
+
+#include "core/modMainStartState.h"
+#include "mainwindow/StandIns.h"
+#include "mainwindow/WindowSteps.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/input/KeyRules.h"
+#include "platform/toolkit/Forms.h"
+#include "ui/TimerHooks.h"
+#include "ui/frmResources.h"
+#include "viewer/modViewerState.h"
+#include "viewer/modViewerWaits.h"
+
+namespace {
+
+constexpr double kNormalGlideDivisor = 2.9;
+constexpr double kFastGlideDivisor = 1.2;
+constexpr float kNoPlayerWaitSeconds = 1.5f;
+
+// One test of the dispatcher: the rows whose key runs the action (the second -1 when only one),
+// and the condition without which the key does nothing (nullptr: none).
+struct ShortcutTest {
+  std::array<int8_t, 2> rows;
+  void (*action)(frmMain& form, int shift);
+  bool (*condition)(frmMain& form);
+};
+
+template <tk::Menu frmMain::*item>
+bool ItemEnabled(frmMain& form) {
+  return (form.*item).Enabled();
+}
+
+bool DocumentOpen(frmMain& /*form*/) {
+  return modMainStart::OpenMode != -1;
+}
+
+// Puts the scroll bars' glide back to its normal speed however the fast move ends.
+class FastGlide {
+ public:
+  FastGlide() { modMainStart::SmoothScrollDivisor = kFastGlideDivisor; }
+  ~FastGlide() { modMainStart::SmoothScrollDivisor = kNormalGlideDivisor; }
+  FastGlide(const FastGlide&) = delete;
+  FastGlide& operator=(const FastGlide&) = delete;
+};
+
+}  // namespace
+
+void frmMain::Form_KeyDown(int& KeyCode, int& Shift) {
+  AltAlone = KeyCode == mainwindow::kVkAlt && Shift == mainwindow::kAltMask;
+  if (KeyCode != mainwindow::kVkAlt && Shift == mainwindow::kAltMask) AltCombined = true;
+  const int key = KeyCode;
+  const int shift = Shift;
+  mainwindow::RunSkipping([&] {
+    if (key == mainwindow::kVkEscape)
+      PressEscape();
+    else if (!RunShortcut(key, shift))
+      RunFixedKey(key, shift);
+  });
+  KeyCode = 0;
+  Shift = 0;
+}
+
+void frmMain::Form_KeyUp(int& KeyCode, int Shift) {
+  if (KeyCode != mainwindow::kVkAlt || Shift != 0) {
+    MenuBarByAlt = false;
+    return;
+  }
+  if (m_bFullScreen && !AltCombined && !MenuArchivo.Visible() && AltAlone) {
+    MenuBarByAlt = true;
+    mainwindow::RunSkipping([this] { MostrarMenuPrincipal(false); });
+    MenuBarByAlt = false;
+  }
+  AltCombined = false;
+  AltAlone = false;
+}
+
+// Esc ends the magnifier first, full screen next; it always stops a folder being listed.
+void frmMain::PressEscape() {
+  modMainStart::FolderLoadCancelled = true;
+  if (m_bModoZoom)
+    cmdModoZoom_Click();
+  else if (m_bFullScreen)
+    PantallaCompleta(false);
+}
+
+// The rows in the order they are tested: where two rows hold the same key, the earlier test wins.
+// True when a row matched, whether or not its condition let it run.
+bool frmMain::RunShortcut(int KeyCode, int Shift) {
+  static const ShortcutTest kTests[] = {
+      {{0, -1}, [](frmMain& f, int) { f.MenuUnaImagen_Click(); }, nullptr},
+      {{1, -1}, [](frmMain& f, int) { f.MenuListaArchivos_Click(); }, nullptr},
+      {{2, -1}, [](frmMain& f, int) { f.MenuDirectorio_Click(); }, nullptr},
+      {{4, -1}, [](frmMain& f, int) { f.MenuAbrirComprimido_Click(); }, nullptr},
+      {{5, -1}, [](frmMain& f, int) { f.menuSearch_Click(); }, nullptr},
+      {{6, -1}, [](frmMain& f, int) { f.menuCrearComprimido_Click(); }, ItemEnabled<&frmMain::menuCrearComprimido>},
+      {{7, -1}, [](frmMain& f, int) { f.menuExtraerACarpeta_Click(); }, ItemEnabled<&frmMain::menuExtraerACarpeta>},
+      {{47, -1}, [](frmMain& f, int) { f.menuListFPExtraerDirect_click(); }, nullptr},
+      {{8, -1}, [](frmMain& f, int) { f.mnuCopiarPortapapeles_Click(); }, ItemEnabled<&frmMain::mnuCopiarPortapapeles>},
+      {{46, -1}, [](frmMain& f, int) { f.mnuSaltoDeLinea_Click(); }, ItemEnabled<&frmMain::mnuSaltoDeLinea>},
+      {{10, 9}, [](frmMain& f, int) { f.MenuAnterior_Click(); }, ItemEnabled<&frmMain::MenuAnterior>},
+      {{12, 11}, [](frmMain& f, int) { f.MenuSiguiente_Click(); }, ItemEnabled<&frmMain::MenuSiguiente>},
+      {{13, -1}, [](frmMain& f, int) { f.PrimeraPagina(); }, ItemEnabled<&frmMain::MenuAnterior>},
+      {{14, -1}, [](frmMain& f, int) { f.ShowLastPageByKey(); }, DocumentOpen},
+      {{15, -1}, [](frmMain& f, int) { f.menuAutoShow_Click(); }, ItemEnabled<&frmMain::menuAutoShow>},
+      {{16, -1}, [](frmMain& f, int) { f.mnuPrevCBFile_Click(); }, ItemEnabled<&frmMain::mnuPrevCBFile>},
+      {{17, -1}, [](frmMain& f, int) { f.mnuNextCBFile_Click(); }, ItemEnabled<&frmMain::mnuNextCBFile>},
+      {{19, 18}, [](frmMain& f, int) { f.menuFullScreen_Click(); }, nullptr},
+      {{20, -1}, [](frmMain& f, int) { f.mnuPreviews_Click(); }, ItemEnabled<&frmMain::mnuPreviews>},
+      {{21, -1}, [](frmMain& f, int) { f.MenuReducir_Click(); }, ItemEnabled<&frmMain::MenuReducir>},
+      {{22, -1}, [](frmMain& f, int) { f.MenuAumentar_Click(); }, ItemEnabled<&frmMain::MenuAumentar>},
+      {{23, -1}, [](frmMain& f, int) { f.MenuVista100_Click(); }, ItemEnabled<&frmMain::MenuVista100>},
+      {{24, -1}, [](frmMain& f, int) { f.MenuVerAncho_Click(); }, ItemEnabled<&frmMain::MenuVerAncho>},
+      {{25, -1}, [](frmMain& f, int) { f.menuVerAmbos_Click(); }, ItemEnabled<&frmMain::menuVerAmbos>},
+      {{27, 26}, [](frmMain& f, int) { f.SaltoDeLinea(); }, DocumentOpen},
+      {{48, -1}, [](frmMain& f, int) { f.SaltoDeLineaInverso(); }, DocumentOpen},
+      {{41, -1}, [](frmMain& f, int) { f.menuGirarHorario_Click(); }, ItemEnabled<&frmMain::menuGirarHorario>},
+      {{42, -1}, [](frmMain& f, int) { f.menuGirarAntihorario_Click(); }, ItemEnabled<&frmMain::menuGirarAntihorario>},
+      {{40, -1}, [](frmMain& f, int) { f.SwitchMangaOrderByKey(); }, nullptr},
+      {{43, -1}, [](frmMain& f, int) { f.menuDoublePage_Click(); }, ItemEnabled<&frmMain::menuDoublePage>},
+      {{44, -1}, [](frmMain& f, int) { f.CycleRotateAllByKey(); }, nullptr},
+      {{45, -1},
+       [](frmMain& f, int) { f.menuDoublePageChangePairs_Click(); },
+       ItemEnabled<&frmMain::menuDoublePageChangePairs>},
+      {{28, -1}, [](frmMain& f, int) { f.mnuConfNorm_Click(); }, ItemEnabled<&frmMain::mnuConfNorm>},
+      {{29, -1}, [](frmMain& f, int) { f.mnuNormColor_Click(); }, ItemEnabled<&frmMain::mnuNormColor>},
+      {{30, -1}, [](frmMain& f, int) { f.menuVerLista_Click(); }, ItemEnabled<&frmMain::menuVerLista>},
+      {{31, -1},
+       [](frmMain& f, int) { f.menuListFPRenameImageSub(false, false, false); },
+       ItemEnabled<&frmMain::menuListFPRenameImage>},
+      {{32, -1}, [](frmMain& f, int) { f.ToggleReduceMargin(); }, nullptr},
+      {{33, -1},
+       [](frmMain& f, int) { f.menuListFPBorrarDelDiscoSub(false, false, 0); },
+       ItemEnabled<&frmMain::menuListFPBorrarDelDisco>},
+      {{34, -1},
+       [](frmMain& f, int) { f.menuListFPEliminarSub(false, false, 0); },
+       ItemEnabled<&frmMain::menuListFPEliminar>},
+      {{35, -1}, [](frmMain& f, int shift) { f.RunMusicKey(35, shift); }, nullptr},
+      {{36, -1}, [](frmMain& f, int shift) { f.RunMusicKey(36, shift); }, nullptr},
+      {{37, -1}, [](frmMain& f, int shift) { f.RunMusicKey(37, shift); }, nullptr},
+      {{38, -1}, [](frmMain& f, int) { f.OcultarPrograma(); }, nullptr},
+      {{39, -1}, [](frmMain& f, int) { tk::Unload(f); }, nullptr},
+  };
+  for (const ShortcutTest& test : kTests) {
+    const bool matches = mainwindow::ShortcutRowMatches(test.rows[0], KeyCode, Shift) ||
+                         (test.rows[1] >= 0 && mainwindow::ShortcutRowMatches(test.rows[1], KeyCode, Shift));
+    if (!matches) continue;
+    if (test.condition == nullptr || test.condition(*this)) test.action(*this, Shift);
+    return true;
+  }
+  return false;
+}
+
+void frmMain::RunFixedKey(int KeyCode, int Shift) {
+  switch (KeyCode) {
+    case mainwindow::kVkPlus:
+    case mainwindow::kVkKeypadPlus:
+      if (Shift == 0 && MenuAumentar.Enabled()) MenuAumentar_Click();
+      break;
+    case mainwindow::kVkMinus:
+    case mainwindow::kVkKeypadMinus:
+      if (Shift == 0 && MenuReducir.Enabled()) MenuReducir_Click();
+      break;
+    case mainwindow::kVkUp:
+    case mainwindow::kVkDown:
+      ScrollVerticallyByKey(KeyCode == mainwindow::kVkUp, Shift);
+      break;
+    case mainwindow::kVkLeft:
+    case mainwindow::kVkRight:
+      ScrollHorizontallyByKey(KeyCode == mainwindow::kVkLeft, Shift);
+      break;
+    case mainwindow::kVkP:
+      if (Shift == 0) ComandoOculto();
+      break;
+    default:
+      break;
+  }
+}
+
+// Up and Down scroll the page; where it does not scroll that way, or at the bar's end, they count
+// towards a page turn.
+void frmMain::ScrollVerticallyByKey(bool up, int Shift) {
+  const bool pageScrolls = viewer::ScrollScale[0] > 0;
+  const int limit = up ? VScroll1.Min() : VScroll1.Max();
+  if (!pageScrolls || VScroll1.Value() == limit) {
+    const mainwindow::EdgePress press = mainwindow::PressAtScrollLimit(
+        pageScrolls, mainwindow::Setting(301), mainwindow::Setting(302), mainwindow::Setting(304), m_iEdgePresses);
+    m_iEdgePresses = press.presses;
+    if (!press.turn) return;
+    if (up && MenuAnterior.Enabled())
+      MenuAnterior_Click();
+    else if (!up && MenuSiguiente.Enabled())
+      MenuSiguiente_Click();
+    return;
+  }
+  if (Shift == mainwindow::kShiftMask) {
+    FastGlide fast;
+    VScroll1.SetValue(limit);
+    return;
+  }
+  VScroll1.SetValue(mainwindow::ArrowKeyScrollValue(VScroll1.Value(), VScroll1.Min(), VScroll1.Max(),
+                                                    viewer::ScreenHeightTwips(), viewer::ScrollScale[0], up));
+}
+
+// Left and Right only scroll, and only a page wider than the view.
+void frmMain::ScrollHorizontallyByKey(bool left, int Shift) {
+  if (!(viewer::ScrollScale[1] > 0)) return;
+  if (Shift == mainwindow::kShiftMask) {
+    FastGlide fast;
+    HScroll1.SetValue(left ? HScroll1.Min() : HScroll1.Max());
+    return;
+  }
+  HScroll1.SetValue(mainwindow::ArrowKeyScrollValue(HScroll1.Value(), HScroll1.Min(), HScroll1.Max(),
+                                                    viewer::ScreenWidthTwips(), viewer::ScrollScale[1], left));
+}
+
+// The last page has no command of its own; unlike the next page at the end of an archive it never
+// runs the end-of-comic steps.
+void frmMain::ShowLastPageByKey() {
+  ui::ShowPageFlags flags;
+  flags.a_bSetFocus = true;
+  flags.a_bTransition = true;
+  ui::CurrentTimerHooks().ShowPage(static_cast<int16_t>(modMainStart::FileList().ListCount()), flags);
+}
+
+// One key sets manga order and the start at the page's right edge together: both on or both off.
+void frmMain::SwitchMangaOrderByKey() {
+  if (MenuMangaDoublePage.Checked() && mainwindow::Setting(26) == "1") {
+    modMainStart::AppConfig.ChangeSetting(26, "0");
+    MenuMangaDoublePage_Click();
+    return;
+  }
+  if (!MenuMangaDoublePage.Checked()) MenuMangaDoublePage_Click();
+  if (mainwindow::Setting(26) != "1") modMainStart::AppConfig.ChangeSetting(26, "1");
+}
+
+// Repeated presses cycle: none, all clockwise, all counter-clockwise, none (the counter-clockwise
+// command unchecks the clockwise one and toggles itself).
+void frmMain::CycleRotateAllByKey() {
+  if (menuGirarTodasiHorario.Checked() || menuGirarTodasAntiHorario.Checked()) {
+    if (menuGirarTodasAntiHorario.Enabled()) menuGirarTodasAntiHorario_Click();
+  } else if (menuGirarTodasiHorario.Enabled()) {
+    menuGirarTodasiHorario_Click();
+  }
+}
+
+// The music rows (35 previous, 36 next, 37 play or pause). With a modifier held and no player
+// found, the wait leaves the user time to let go of it before the media key is simulated.
+void frmMain::RunMusicKey(int row, int Shift) {
+  const bool spotify = standins::FindSpotifyWindow();
+  const bool winamp = standins::FindWinamp();
+  const bool media = standins::FindWinMedia();
+  if (!spotify && !winamp && !media && Shift != 0) viewer::WaitSeconds(kNoPlayerWaitSeconds);
+  if (mnuWinampNone.Checked()) return;
+  switch (row) {
+    case 35:
+      CmdWinampRev_Click();
+      break;
+    case 36:
+      CmdWinampFw_Click();
+      break;
+    default:
+      tk::FormOf<frmResources>().tmrWinampCaption_Timer();
+      // Play is not lit: the player is not playing.
+      if (CmdWinampPlay.BackColor() == CmdWinampFw.BackColor())
+        CmdWinampPlay_Click();
+      else
+        CmdWinampPause_Click();
+      break;
+  }
+}

@@ -1,0 +1,53 @@
+// The end of the session for the real program: a termination signal unloads its windows, and the
+// program ends normally, leaving nothing of its own behind.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "platform/Process.h"
+#include "platform/instance/InstanceFolder.h"
+
+namespace {
+
+// Waits until the condition holds, for at most half a minute.
+bool WaitFor(const std::function<bool()>& condition) {
+  for (int round = 0; round < 3000 && !condition(); ++round) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return condition();
+}
+
+TEST(SessionEnd, ATerminationSignalEndsTheProgramThroughItsUnload) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  unsetenv("PELMORAD_QUIT_AFTER_START");
+  struct Case {
+    const char* name;
+    int signal;
+  };
+  const Case cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::ChildProcess program;
+    ASSERT_TRUE(program.Start({PELMORAD_BINARY, {}, "", platform::OutputMode::Capture}));
+    // The hand-off socket appears once the main window is up.
+    const std::string socket = platform::InstanceFolder() + "/" + std::to_string(program.Pid()) + ".sock";
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(socket); }));
+    // As the receiver, which its unload gives up.
+    ASSERT_TRUE(platform::WriteReceiverFile(std::to_string(program.Pid())));
+
+    ASSERT_EQ(kill(program.Pid(), c.signal), 0);
+    platform::WaitOptions options;
+    options.timeoutMs = 30000;
+    const platform::ProcessResult result = program.Wait(options);
+    EXPECT_EQ(result.status, platform::ProcessStatus::Exited) << result.output;
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_FALSE(std::filesystem::exists(socket));
+    EXPECT_EQ(platform::ReadReceiverFile(), "");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// Hooking a window takes over some of its events and unhooking gives them back, with a window of
+// the test's own and input played through the toolkit without a display.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/WindowProcHooks.h"
+#include "core/modEnqueueFromExplorer.h"
+#include "core/modEnqueueFromExplorerWindows.h"
+#include "core/modMainStartState.h"
+#include "platform/Clock.h"
+#include "platform/toolkit/Form.h"
+#include "platform/toolkit/Forms.h"
+#include "platform/toolkit/Input.h"
+#include "platform/toolkit/ListBox.h"
+#include "platform/toolkit/PictureBox.h"
+#include "platform/toolkit/Screen.h"
+
+namespace {
+
+namespace hand = modEnqueueFromExplorer;
+
+std::vector<std::string> Log;
+
+std::string Mouse(const std::string& who, int button, int shift, double x, double y) {
+  return who + " " + std::to_string(button) + " " + std::to_string(shift) + " " + std::to_string(int(x)) + " " +
+         std::to_string(int(y));
+}
+
+// A window with handlers of its own for every event a procedure may take over.
+class frmHooked : public tk::Form {
+ public:
+  frmHooked() : Form("frmHooked", tk::FormLifetime::Kept) {
+    pctBox.SetScaleMode(tk::vbPixels);
+    MouseDown = [](int b, int s, double x, double y) { Log.push_back(Mouse("form", b, s, x, y)); };
+    DblClick = [] { Log.push_back("form dblclick"); };
+    MouseWheel = [](int keys, int delta) {
+      Log.push_back("form wheel " + std::to_string(keys) + " " + std::to_string(delta));
+    };
+    QueryUnload = [](int&, int mode) { Log.push_back("form query " + std::to_string(mode)); };
+    pctBox.MouseDown = [](int b, int s, double x, double y) { Log.push_back(Mouse("box", b, s, x, y)); };
+  }
+  tk::PictureBox pctBox{this, "pctBox"};
+  tk::ListBox lstFiles{this, "lstFiles"};
+};
+
+struct RecordingMainWindow : core::WindowProcHooks {
+  void pctImageVisible_MouseDown(int b, int s, double x, double y) override {
+    Log.push_back(Mouse("page", b, s, x, y));
+  }
+  void pctImageVisible_DblClick() override { Log.push_back("page dblclick"); }
+  bool ItemEnabled(core::MainItem) override { return true; }
+  void ItemClick(core::MainItem item) override {
+    if (item == core::MainItem::MenuAumentar) Log.push_back("zoom in");
+  }
+};
+
+class WindowHooksTest : public testing::Test {
+ protected:
+  WindowHooksTest() {
+    tk::SetScreenService(&screen);
+    modMainStart::ResetCoreState();
+    tk::input::Reset();
+    Log.clear();
+    tk::Load(form);
+  }
+  ~WindowHooksTest() override {
+    hand::UnhookMainWindow(form.hWnd());
+    tk::DestroyAllForms();
+    modMainStart::ResetCoreState();
+    tk::SetScreenService(nullptr);
+  }
+
+  // A press and its release: the second of two within the double-click time is a double click.
+  static void Click(tk::Control& target, int button, int shift, int x, int y) {
+    tk::input::MousePress(target, button, shift, x, y);
+    tk::input::MouseRelease(target, button, shift, x, y);
+  }
+
+  tk::FixedScreen screen;  // 15 twips a pixel
+  platform::FakeClock clock{1000};
+  platform::ScopedClock useClock{clock};
+  RecordingMainWindow main;
+  core::ScopedWindowProcHooks useMain{main};
+  frmHooked& form = tk::FormOf<frmHooked>();
+};
+
+TEST_F(WindowHooksTest, TheMainWindowGivesTheExtraButtonsToThePageAndTheWheelToTheZoomUntilUnhooked) {
+  hand::HookMainWindow(form.hWnd());
+  hand::HookMainWindow(form.hWnd());
+  EXPECT_TRUE(hand::MainWindowHooked);
+  Click(form, tk::vbXButton1, tk::vbCtrlMask, 2, 3);
+  Click(form, tk::vbXButton1, tk::vbCtrlMask, 2, 3);
+  tk::input::Reset();
+  Click(form, tk::vbLeftButton, tk::vbShiftMask, 2, 3);
+  Click(form, tk::vbLeftButton, tk::vbShiftMask, 2, 3);
+  tk::input::Wheel(form, tk::input::MK_CONTROL, 120);
+  EXPECT_EQ(Log,
+            (std::vector<std::string>{"page 6 0 0 0", "page dblclick", "form 1 1 30 45", "form dblclick", "zoom in"}));
+
+  for (const char* round : {"unhooked", "unhooked twice"}) {
+    SCOPED_TRACE(round);
+    Log.clear();
+    tk::input::Reset();
+    hand::UnhookMainWindow(form.hWnd());
+    EXPECT_FALSE(hand::MainWindowHooked);
+    Click(form, tk::vbXButton2, tk::vbCtrlMask, 2, 3);
+    tk::input::Wheel(form, tk::input::MK_CONTROL, 120);
+    EXPECT_EQ(Log, (std::vector<std::string>{"form 5 2 30 45", "form wheel 8 120"}));
+  }
+}
+
+TEST_F(WindowHooksTest, OnlyTheCloseRequestUnhooksAndGivesUpTheReceiverRoleBeforeTheWindowsOwnHandler) {
+  const core::WindowHandle own = hand::HandOffHandle();
+  struct Case {
+    const char* name;
+    int unloadMode;
+    core::WindowHandle stored;
+    bool hookedAfter;
+    core::WindowHandle storedAfter;
+  };
+  const Case cases[] = {
+      {"the close button, our handle stored", tk::vbFormControlMenu, own, false, 0},
+      {"the close button, another copy's handle stored", tk::vbFormControlMenu, own + 1, false, own + 1},
+      {"unloaded by code", tk::vbFormCode, own, true, own},
+      {"the end of the session", tk::vbAppWindows, own, true, own},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log.clear();
+    tk::Load(form);
+    hand::StoreActiveWindowHandle(c.stored);
+    hand::HookMainWindow(form.hWnd());
+    tk::Unload(form, c.unloadMode);
+    EXPECT_EQ(hand::MainWindowHooked, c.hookedAfter);
+    EXPECT_EQ(hand::ReadActiveWindowHandle(), c.storedAfter);
+    EXPECT_EQ(Log, std::vector<std::string>{"form query " + std::to_string(c.unloadMode)});
+    hand::UnhookMainWindow(form.hWnd());
+    hand::ClearActiveWindowHandle(c.stored);
+  }
+}
+
+TEST_F(WindowHooksTest, HookingTwiceKeepsTheFirstSavedVariableAndUnhookingTwiceLeavesItZero) {
+  struct Case {
+    const char* name;
+    void (*hook)(core::WindowHandle, intptr_t&);
+    tk::Control* window;
+  };
+  const Case cases[] = {
+      {"a picture box", hand::HookPictureBoxMouse, &form.pctBox},
+      {"a list", hand::HookNoEraseBackground, &form.lstFiles},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    intptr_t saved = 0;
+    c.hook(c.window->hWnd(), saved);
+    const intptr_t first = saved;
+    c.hook(c.window->hWnd(), saved);
+    EXPECT_NE(first, 0);
+    EXPECT_EQ(saved, first);
+    for (int round = 0; round < 2; ++round) {
+      hand::UnhookWindow(c.window->hWnd(), saved);
+      EXPECT_EQ(saved, 0);
+    }
+  }
+}
+
+TEST_F(WindowHooksTest, APictureBoxGetsItsExtraButtonsWithShiftZeroWhileHooked) {
+  intptr_t saved = 0;
+  hand::HookPictureBoxMouse(form.pctBox.hWnd(), saved);
+  tk::input::MousePress(form.pctBox, tk::vbXButton2, tk::vbCtrlMask, 10, 20);
+  tk::input::MousePress(form.pctBox, tk::vbRightButton, tk::vbCtrlMask, 10, 20);
+  hand::UnhookWindow(form.pctBox.hWnd(), saved);
+  tk::input::MousePress(form.pctBox, tk::vbXButton1, tk::vbCtrlMask, 10, 20);
+  EXPECT_EQ(Log, (std::vector<std::string>{"box 5 0 10 20", "box 2 2 10 20", "box 6 2 10 20"}));
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include "mainwindow/KeysFixture.h"
+
+#include "core/modMainStartState.h"
+#include "core/modShortcutKeys.h"
+#include "platform/toolkit/Forms.h"
+#include "ui/frmResources.h"
+#include "viewer/modViewerState.h"
+
+KeysTest::KeysTest() {
+  modShortcutKeys::BuildShortcutTables();
+}
+
+RecordingMain& KeysTest::LoadWindow() {
+  tk::DestroyAllForms();
+  RecordingMain& form = tk::FormOf<RecordingMain>();
+  tk::Load(form);
+  engine.window = &form;
+  form.calls.clear();
+  form.glideDivisors.clear();
+  return form;
+}
+
+RecordingMain& KeysTest::LoadWithArchive() {
+  RecordingMain& form = LoadWindow();
+  for (tk::Control* control : form.Controls())
+    if (auto* item = dynamic_cast<tk::Menu*>(control)) item->SetEnabled(true);
+  form.mnuWinampNone.SetChecked(false);
+  frmResources& resources = tk::FormOf<frmResources>();
+  for (int page = 1; page <= 11; ++page) resources.ListFilesToLoad.AddItem("/comic/" + std::to_string(page) + ".jpg");
+  modMainStart::OpenMode = 2;
+  return form;
+}
+
+void KeysTest::Press(frmMain& form, int keyCode, int shift) {
+  int key = keyCode;
+  int mask = shift;
+  form.Form_KeyDown(key, mask);
+  EXPECT_EQ(key, 0) << "key " << keyCode << " shift " << shift;
+  EXPECT_EQ(mask, 0) << "key " << keyCode << " shift " << shift;
+}
+
+void KeysTest::Release(frmMain& form, int keyCode, int shift) {
+  int key = keyCode;
+  form.Form_KeyUp(key, shift);
+}
+
+namespace {
+
+void KeysTestAssign(int row, int modifier, int key) {
+  modMainStart::AppConfig.Slot(modShortcutKeys::ModifierSlot(row)) = std::to_string(modifier);
+  modMainStart::AppConfig.Slot(modShortcutKeys::KeySlot(row)) = std::to_string(key);
+}
+
+}  // namespace
+
+void KeysTest::Assign(int row, int modifier, int key) {
+  KeysTestAssign(row, modifier, key);
+}
+
+void KeysTest::SetVerticalBar(frmMain& form, int value, double twipsPerUnit) {
+  form.VScroll1.SetMin(0);
+  form.VScroll1.SetMax(1000);
+  form.VScroll1.SetValue(value);
+  viewer::ScrollScale[0] = twipsPerUnit;
+}
+
+ScopedShortcut::ScopedShortcut(int row, int modifier, int key)
+    : row_(row),
+      modifier_(modMainStart::AppConfig.Slot(modShortcutKeys::ModifierSlot(row))),
+      key_(modMainStart::AppConfig.Slot(modShortcutKeys::KeySlot(row))) {
+  KeysTestAssign(row, modifier, key);
+}
+
+ScopedShortcut::~ScopedShortcut() {
+  modMainStart::AppConfig.Slot(modShortcutKeys::ModifierSlot(row_)) = modifier_;
+  modMainStart::AppConfig.Slot(modShortcutKeys::KeySlot(row_)) = key_;
+}

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/modMainStartState.h"
+#include "mainwindow/frmMain.h"
+#include "ui/TimerHooks.h"
+
+// The main window with its commands recorded instead of run. The few commands whose state the
+// callers read back (magnifier, full screen, manga order, turning all pages) also flip that state
+// as their real bodies do.
+class RecordingMain : public frmMain {
+ public:
+  std::vector<std::string> calls;
+  // The glide divisor at each move of the vertical scroll bar.
+  std::vector<double> glideDivisors;
+
+  std::string Calls() const {
+    std::string joined;
+    for (const std::string& call : calls) joined += (joined.empty() ? "" : ", ") + call;
+    return joined;
+  }
+
+#define RECORDS(name)       \
+  void name() override {    \
+    calls.push_back(#name); \
+  }
+  RECORDS(MenuUnaImagen_Click)
+  RECORDS(MenuListaArchivos_Click)
+  RECORDS(MenuDirectorio_Click)
+  RECORDS(MenuAbrirComprimido_Click)
+  RECORDS(menuSearch_Click)
+  RECORDS(mnuCopiarPortapapeles_Click)
+  RECORDS(mnuPreviews_Click)
+  RECORDS(menuVerLista_Click)
+  RECORDS(mnuPrevCBFile_Click)
+  RECORDS(mnuNextCBFile_Click)
+  RECORDS(menuCrearComprimido_Click)
+  RECORDS(menuExtraerACarpeta_Click)
+  RECORDS(menuListFPExtraerDirect_click)
+  RECORDS(MenuSiguiente_Click)
+  RECORDS(MenuAnterior_Click)
+  RECORDS(PrimeraPagina)
+  RECORDS(menuAutoShow_Click)
+  RECORDS(MenuAumentar_Click)
+  RECORDS(MenuReducir_Click)
+  RECORDS(MenuVista100_Click)
+  RECORDS(MenuVerAncho_Click)
+  RECORDS(MenuVerAlto_Click)
+  RECORDS(MenuVerSalto_Click)
+  RECORDS(menuVerAmbos_Click)
+  RECORDS(SaltoDeLinea)
+  RECORDS(SaltoDeLineaInverso)
+  RECORDS(mnuSaltoDeLinea_Click)
+  RECORDS(menuFullScreen_Click)
+  RECORDS(OcultarPrograma)
+  RECORDS(DesactivarLupa)
+  RECORDS(menuCambiarColorAutomatic_Click)
+  RECORDS(menuCambiarColor_Click)
+  RECORDS(SacarfrmControles)
+  RECORDS(mnuMostrarBarra_Click)
+  RECORDS(mnuAutoOcultarBarra_Click)
+  RECORDS(mnuAutoOcultarBarraSoloFullScreen_Click)
+  RECORDS(mnuBarraAumentar_Click)
+  RECORDS(menuDoublePage_Click)
+  RECORDS(menuDoublePageChangePairs_Click)
+  RECORDS(menuGirarHorario_Click)
+  RECORDS(menuGirarAntihorario_Click)
+  RECORDS(mnuConfNorm_Click)
+  RECORDS(mnuNormColor_Click)
+  RECORDS(ToggleReduceMargin)
+  RECORDS(mnuCopiarPortapapelesASCII_Click)
+  RECORDS(CmdWinampRev_Click)
+  RECORDS(CmdWinampFw_Click)
+  RECORDS(CmdWinampPlay_Click)
+  RECORDS(CmdWinampPause_Click)
+  RECORDS(ComandoOculto)
+#undef RECORDS
+
+  // Moves of the pointer reset the magnifier all the time: not recorded.
+  void ResetLupa() override {}
+
+  void menuListFPRenameImageSub(bool onlyListIndex, bool all, bool customPage, int16_t page) override {
+    calls.push_back("menuListFPRenameImageSub " + Flags({onlyListIndex, all, customPage}) + std::to_string(page));
+  }
+  void menuListFPBorrarDelDiscoSub(bool onlyListIndex, bool customPage, int16_t page) override {
+    calls.push_back("menuListFPBorrarDelDiscoSub " + Flags({onlyListIndex, customPage}) + std::to_string(page));
+  }
+  void menuListFPEliminarSub(bool onlyListIndex, bool customPage, int16_t page) override {
+    calls.push_back("menuListFPEliminarSub " + Flags({onlyListIndex, customPage}) + std::to_string(page));
+  }
+  void mnuBarraPos_Click(int index) override {
+    calls.push_back("mnuBarraPos_Click " + std::to_string(index));
+  }
+  void PantallaCompleta(bool enter) override {
+    calls.push_back(enter ? "PantallaCompleta on" : "PantallaCompleta off");
+    m_bFullScreen = enter;
+  }
+  void cmdModoZoom_Click() override {
+    calls.push_back("cmdModoZoom_Click");
+    m_bModoZoom = !m_bModoZoom;
+  }
+  void MenuMangaDoublePage_Click() override {
+    calls.push_back("MenuMangaDoublePage_Click");
+    MenuMangaDoublePage.SetChecked(!MenuMangaDoublePage.Checked());
+  }
+  void menuGirarTodasiHorario_Click() override {
+    calls.push_back("menuGirarTodasiHorario_Click");
+    TurnAll(menuGirarTodasiHorario, menuGirarTodasAntiHorario);
+  }
+  void menuGirarTodasAntiHorario_Click() override {
+    calls.push_back("menuGirarTodasAntiHorario_Click");
+    TurnAll(menuGirarTodasAntiHorario, menuGirarTodasiHorario);
+  }
+  void VScroll1_Scroll() override {
+    glideDivisors.push_back(modMainStart::SmoothScrollDivisor);
+    frmMain::VScroll1_Scroll();
+  }
+
+ private:
+  static std::string Flags(std::initializer_list<bool> flags) {
+    std::string text;
+    for (bool flag : flags) text += flag ? "T " : "F ";
+    return text;
+  }
+  // Each turn-all item unchecks the other when it turns itself on.
+  static void TurnAll(tk::Menu& item, tk::Menu& other) {
+    item.SetChecked(!item.Checked());
+    if (item.Checked()) other.SetChecked(false);
+  }
+};
+
+// The page engine's ShowPage, recorded into the window's calls.
+class RecordingPageEngine : public ui::TimerHooks {
+ public:
+  RecordingMain* window = nullptr;
+  bool ShowPage(int16_t page, const ui::ShowPageFlags& flags) override {
+    if (window != nullptr)
+      window->calls.push_back("ShowPage " + std::to_string(page) + (flags.a_bSetFocus ? " focus" : "") +
+                              (flags.a_bTransition ? " transition" : "") + (flags.a_bReload ? " reload" : ""));
+    return true;
+  }
+};
