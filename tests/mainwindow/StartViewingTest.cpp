@@ -40,7 +40,11 @@ constexpr int kSpreadDetectionSlot = 245;
 // The main window's own hooks, with the calls into parts still to come recorded in order.
 class RecordingHooks : public mainwindow::MainWindowViewerHooks {
  public:
-  void menuAutoShow_Click() override { calls.push_back("slideshow"); }
+  // As the window's handler does, the running slideshow stops.
+  void menuAutoShow_Click() override {
+    calls.push_back("slideshow");
+    if (frmMain* main = mainwindow::LoadedMainWindow()) main->menuAutoShow.SetChecked(false);
+  }
   void menuFullScreen_Click() override { calls.push_back("full screen"); }
   void FP_CargarListBox() override { calls.push_back("fill panel"); }
   void FP_Mostrar() override { calls.push_back("show panel"); }
@@ -51,11 +55,15 @@ class RecordingHooks : public mainwindow::MainWindowViewerHooks {
   void StartBackgroundExtraction(int16_t page, const std::string& archivePath) override {
     calls.push_back("extract from " + std::to_string(page) + " of " + archivePath);
     pageWhileStarting = modMainStart::CurrentPage;
+    slotPagesWhileStarting.clear();
+    for (const PictureCache& slot : viewer::PageCacheSlots) slotPagesWhileStarting.push_back(slot.mPagNumber);
   }
 
   Texts calls;
   bool printSettingsSaved = false;
+  // The first page and the cache slots as they stand before the start page is shown.
   std::array<int16_t, 2> pageWhileStarting{};
+  std::vector<int16_t> slotPagesWhileStarting;
 };
 
 // Pages whose names are in `ratios` load with that width / height; the main window's pointers
@@ -134,26 +142,27 @@ class StartViewingTest : public MainWindowTest {
 };
 
 TEST_F(StartViewingTest, TheCallsIntoOtherPartsComeInTheirOrderAndTheFirstListsOnlyOnce) {
+  const std::string folder = pmtest::FreshFolder("comics");
+  for (const char* name : {"a.cbz", "b.cbz"}) ASSERT_TRUE(pmtest::WriteFile(folder + "/" + name, "archive"));
   frmMain& main = Window();
   main.mnuInitFullScreen.SetChecked(true);
   main.menuAutoShow.SetChecked(true);
   main.menuVerLista.SetChecked(true);
   hooks.printSettingsSaved = true;
-  Open(2, "/comics/a.cbz", 5);
-  viewer::StartViewingList(3, false);
+  Open(2, folder + "/a.cbz", 5);
+  viewer::StartViewingList(3, true);
   EXPECT_EQ(hooks.calls, (Texts{"slideshow", "full screen", "fill panel", "show panel", "margin items",
-                                "extract from 3 of /comics/a.cbz", "hide toolbar", "print range"}));
+                                "extract from 3 of " + folder + "/a.cbz", "hide toolbar", "print range"}));
   EXPECT_TRUE(viewer::FirstListShown);
   EXPECT_TRUE(main.frmControles.Visible());
 
   // A later list: full screen and the toolbar's slide belong to the first one only.
   hooks.calls.clear();
-  main.menuAutoShow.SetChecked(false);
   main.pct_FPVisible = true;
   hooks.printSettingsSaved = false;
-  Open(2, "/comics/b.cbz", 5);
-  viewer::StartViewingList(9, false);
-  EXPECT_EQ(hooks.calls, (Texts{"fill panel", "margin items", "extract from 9 of /comics/b.cbz"}));
+  Open(2, folder + "/b.cbz", 5);
+  viewer::StartViewingList(9, true);
+  EXPECT_EQ(hooks.calls, (Texts{"fill panel", "margin items", "extract from 9 of " + folder + "/b.cbz"}));
 }
 
 TEST_F(StartViewingTest, FullScreenAtStartWaitsForTheFirstListAndAWindowNotInFullScreen) {
@@ -447,18 +456,17 @@ TEST_F(StartViewingTest, TheLineJumpFitAndThePairSwitchAreOnlyEverEnabledHere) {
 TEST_F(StartViewingTest, TheFirstListBindsSixSlotsAndLaterListsEmptyThem) {
   Window();
   Open(1, "/pictures", 3);
-  viewer::StartViewingList(1, false);
+  viewer::StartViewingList(1, true);
   frmResources& resources = tk::FormOf<frmResources>();
   for (size_t i = 0; i < viewer::PageCacheSlots.size(); ++i) {
     ASSERT_EQ(viewer::PageCacheSlots[i].mPictureData, &resources.pctCache[static_cast<int>(i + 1)]) << i;
     viewer::PageCacheSlots[i].mPagNumber = static_cast<int16_t>(i + 1);
   }
   Open(1, "/other", 3);
-  viewer::StartViewingList(1, false);
-  for (size_t i = 0; i < viewer::PageCacheSlots.size(); ++i) {
+  viewer::StartViewingList(1, true);
+  EXPECT_EQ(hooks.slotPagesWhileStarting, std::vector<int16_t>(6, -1));
+  for (size_t i = 0; i < viewer::PageCacheSlots.size(); ++i)
     EXPECT_EQ(viewer::PageCacheSlots[i].mPictureData, &resources.pctCache[static_cast<int>(i + 1)]) << i;
-    EXPECT_EQ(viewer::PageCacheSlots[i].mPagNumber, -1) << i;
-  }
 }
 
 TEST_F(StartViewingTest, OnlyTheProgramsOwnWorkFoldersOfAPdfOrAVideoAreDeleted) {
