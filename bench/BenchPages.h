@@ -2,9 +2,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdint>
 
-#include "platform/toolkit/Bitmap.h"
+#include "platform/surface/Surface.h"
 
 // What the pixel benchmarks share: a page of noise and the megapixels-per-second counter.
 namespace benchpages {
@@ -14,9 +15,10 @@ inline tk::Bitmap32 NoisePage(int width, int height) {
   tk::Bitmap32 page;
   page.Allocate(width, height);
   uint32_t seed = 1;
-  for (uint32_t& pixel : page.pixels) {
+  uint32_t* pixels = page.Data();
+  for (size_t i = 0; i < page.PixelCount(); ++i) {
     seed = seed * 1664525u + 1013904223u;
-    pixel = seed >> 8;
+    pixels[i] = seed >> 8;
   }
   return page;
 }

@@ -9,7 +9,7 @@
 
 #include "BenchPages.h"
 #include "platform/gdi/Bicubic.h"
-#include "platform/toolkit/Bitmap.h"
+#include "platform/surface/Surface.h"
 
 #ifdef PELMORAD_HAVE_SWSCALE
 extern "C" {
@@ -37,7 +37,7 @@ void BM_ResizeBicubic(benchmark::State& state) {
   tk::Bitmap32 out;
   for (auto _ : state) {
     gdi::ResizeBicubic(Page(), out, kWidth, kHeight);
-    benchmark::DoNotOptimize(out.pixels.data());
+    benchmark::DoNotOptimize(out.Data());
   }
   Report(state);
 }
@@ -45,7 +45,7 @@ BENCHMARK(BM_ResizeBicubic)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_QImageScaledSmooth(benchmark::State& state) {
   const tk::Bitmap32& page = Page();
-  QImage image(reinterpret_cast<const uchar*>(page.pixels.data()), kPageWidth, kPageHeight, kPageWidth * 4,
+  QImage image(reinterpret_cast<const uchar*>(page.Data()), kPageWidth, kPageHeight, kPageWidth * 4,
                QImage::Format_RGB32);
   QImage copy = image.copy();
   for (auto _ : state) {

@@ -25,10 +25,10 @@ const char* PlaceholderName(frmResources& resources, const tk::PictureRef& shown
 }
 
 bool SavePng(const tk::Bitmap32& picture, const char* path) {
-  QImage image(picture.width, picture.height, QImage::Format_RGB32);
-  for (int y = 0; y < picture.height; ++y) {
+  QImage image(picture.Width(), picture.Height(), QImage::Format_RGB32);
+  for (int y = 0; y < picture.Height(); ++y) {
     auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
-    for (int x = 0; x < picture.width; ++x) row[x] = 0xFF000000u | picture.At(x, y);
+    for (int x = 0; x < picture.Width(); ++x) row[x] = 0xFF000000u | picture.At(x, y);
   }
   return image.save(QString::fromLocal8Bit(path), "PNG");
 }
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     std::printf("not found\n");
   } else {
     const tk::PictureRef& picture = slot.Picture();
-    const int width = picture ? picture->width : 0, height = picture ? picture->height : 0;
+    const int width = picture ? picture->Width() : 0, height = picture ? picture->Height() : 0;
     std::printf("code %d %dx%d", result.code, width, height);
     if (result.code != modVisualFunctions::kDecoded) std::printf(" %s", PlaceholderName(resources, picture));
     std::printf("\n");

@@ -109,9 +109,9 @@ void BM_LoadPageToScreen(benchmark::State& state) {
     modVisualFunctions::LoadPageImage(slot, file, "", true, 0, true, false, false);
     const tk::Bitmap32& page = *slot.Picture();
     gdi::FillRect(screen, 0, 0, kScreenWidth, kScreenHeight, 0);
-    gdi::StretchBltRetrying(screen, kFitLeft, 0, kFitWidth, kScreenHeight, page, 0, 0, page.width, page.height,
+    gdi::StretchBltRetrying(screen, kFitLeft, 0, kFitWidth, kScreenHeight, page, 0, 0, page.Width(), page.Height(),
                             gdi::HALFTONE);
-    benchmark::DoNotOptimize(screen.pixels.data());
+    benchmark::DoNotOptimize(screen.Data());
   });
   slot.SetPicture(nullptr);
 }
@@ -123,7 +123,7 @@ void BM_DecodeJpeg(benchmark::State& state) {
   platform::ReadWholeFile(PageFile(), bytes, codecs::kMaxFileBytes);
   RunRounds(state, [&] {
     codecs::DecodedImage image = codecs::Decode(bytes, codecs::DecoderRole::GdiPlus);
-    benchmark::DoNotOptimize(image.picture.pixels.data());
+    benchmark::DoNotOptimize(image.picture.Data());
   });
 }
 BENCHMARK(BM_DecodeJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();

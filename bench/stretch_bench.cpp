@@ -7,7 +7,7 @@
 
 #include "BenchPages.h"
 #include "platform/gdi/Stretch.h"
-#include "platform/toolkit/Bitmap.h"
+#include "platform/surface/Surface.h"
 
 #ifdef PELMORAD_HAVE_SWSCALE
 extern "C" {
@@ -27,10 +27,10 @@ const tk::Bitmap32& Page() {
 
 QImage PageAsQImage() {
   const tk::Bitmap32& page = Page();
-  QImage image(page.width, page.height, QImage::Format_RGB32);
-  for (int y = 0; y < page.height; ++y) {
+  QImage image(page.Width(), page.Height(), QImage::Format_RGB32);
+  for (int y = 0; y < page.Height(); ++y) {
     auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
-    for (int x = 0; x < page.width; ++x) row[x] = 0xFF000000u | page.At(x, y);
+    for (int x = 0; x < page.Width(); ++x) row[x] = 0xFF000000u | page.At(x, y);
   }
   return image;
 }
@@ -46,7 +46,7 @@ void BM_StretchBlt(benchmark::State& state) {
   int mode = static_cast<int>(state.range(0));
   for (auto _ : state) {
     gdi::StretchBlt(screen, 0, 0, kScreenWidth, kScreenHeight, page, 0, 0, kPageWidth, kPageHeight, mode);
-    benchmark::DoNotOptimize(screen.pixels.data());
+    benchmark::DoNotOptimize(screen.Data());
   }
   Report(state);
 }
@@ -75,12 +75,12 @@ void BM_Swscale(benchmark::State& state) {
   screen.Allocate(kScreenWidth, kScreenHeight);
   SwsContext* context = sws_getContext(kPageWidth, kPageHeight, AV_PIX_FMT_BGR0, kScreenWidth, kScreenHeight,
                                        AV_PIX_FMT_BGR0, static_cast<int>(state.range(0)), nullptr, nullptr, nullptr);
-  const uint8_t* in[] = {reinterpret_cast<const uint8_t*>(page.pixels.data())};
-  uint8_t* out[] = {reinterpret_cast<uint8_t*>(screen.pixels.data())};
+  const uint8_t* in[] = {reinterpret_cast<const uint8_t*>(page.Data())};
+  uint8_t* out[] = {reinterpret_cast<uint8_t*>(screen.Data())};
   const int inStride[] = {kPageWidth * 4}, outStride[] = {kScreenWidth * 4};
   for (auto _ : state) {
     sws_scale(context, in, inStride, 0, kPageHeight, out, outStride);
-    benchmark::DoNotOptimize(screen.pixels.data());
+    benchmark::DoNotOptimize(screen.Data());
   }
   sws_freeContext(context);
   Report(state);

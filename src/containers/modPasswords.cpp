@@ -22,6 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+uint64_t passwordsVersion = 0;
+
 // A line's key and value, split at its first blank; false for a line without one.
 bool SplitLine(const std::string& line, std::string& key, std::string& value) {
   size_t blank = line.find(' ');
@@ -48,6 +50,7 @@ bool MakePrivate(const std::string& path) {
 void UpdateLines(std::vector<std::string>& lines, const std::string& key, const std::string& password, bool remember) {
   using modMainStart::SavedPasswordKeys;
   using modMainStart::SavedPasswordValues;
+  ++passwordsVersion;
   SavedPasswordKeys.assign(lines.size(), std::string());
   SavedPasswordValues.assign(lines.size(), std::string());
   bool found = false;
@@ -115,9 +118,14 @@ void ReadSavedPasswords() {
   std::vector<std::string> lines;
   const std::string path = PasswordFilePath();
   if (path.empty() || !modManageFiles::PathExists(path) || !ReadLines(path, lines)) return;
+  ++passwordsVersion;
   SavedPasswordKeys.assign(lines.size(), std::string());
   SavedPasswordValues.assign(lines.size(), std::string());
   for (size_t i = 0; i < lines.size(); ++i) SplitLine(lines[i], SavedPasswordKeys[i], SavedPasswordValues[i]);
+}
+
+uint64_t SavedPasswordsVersion() {
+  return passwordsVersion;
 }
 
 std::optional<std::string> FindRememberedPassword(const std::string& archivePath) {

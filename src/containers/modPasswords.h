@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,8 @@ std::string PasswordFilePath();
 
 // The start: SavedPasswordKeys and SavedPasswordValues from the file's non-empty lines.
 void ReadSavedPasswords();
+// Counts the replacements of those two arrays, so that lookups indexing them follow.
+uint64_t SavedPasswordsVersion();
 
 // The remembered password of an archive (unscrambled); "" when none is remembered or there is
 // no file; nullopt when the file or the archive cannot be read.

@@ -7,7 +7,7 @@
 
 #include "libs/tintrel/tintrel.h"
 #include "platform/codecs/Codecs.h"
-#include "platform/toolkit/Bitmap.h"
+#include "platform/surface/Surface.h"
 
 namespace tk {
 class PictureBox;

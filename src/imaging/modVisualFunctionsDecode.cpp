@@ -112,8 +112,8 @@ void ShowDecodedFile(tk::PictureBox& target, const DecodedFile& decoded) {
   if (decoded.road == DecodeRoad::WebP || decoded.road == DecodeRoad::ImagingComponent) {
     target.SetPicture(nullptr);
     target.SetScaleMode(tk::vbPixels);
-    target.SetWidth(decoded.picture->width * tk::TwipsPerPixelX());
-    target.SetHeight(decoded.picture->height * tk::TwipsPerPixelY());
+    target.SetWidth(decoded.picture->Width() * tk::TwipsPerPixelX());
+    target.SetHeight(decoded.picture->Height() * tk::TwipsPerPixelY());
   }
   target.SetPicture(decoded.picture);
 }

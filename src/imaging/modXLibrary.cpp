@@ -62,7 +62,7 @@ bool GdiPlusScreenLimitApplies() {
 tk::Bitmap32 DrawImageHighQuality(const tk::Bitmap32& image, int32_t width, int32_t height, uint32_t background) {
   tk::Bitmap32 sheet;
   if (!sheet.Allocate(width, height, background)) return {};
-  if (image.width == width && image.height == height) {
+  if (image.Width() == width && image.Height() == height) {
     gdi::BitBlt(sheet, 0, 0, width, height, image, 0, 0);
     return sheet;
   }
@@ -79,7 +79,7 @@ GdiPlusImage LoadImageGDIPlus(std::string_view bytes, int16_t& status, double fa
   limits.background = background;
   codecs::DecodedImage image = decoders.Decode(bytes, codecs::DecoderRole::GdiPlus, limits);
   if (image.status != codecs::DecodeStatus::Decoded) return result;
-  const LoadSize size = GdiPlusLoadSize(image.picture.width, image.picture.height, factor, width, height);
+  const LoadSize size = GdiPlusLoadSize(image.picture.Width(), image.picture.Height(), factor, width, height);
   if (size.measured) {
     width = size.width;
     height = size.height;
@@ -88,7 +88,7 @@ GdiPlusImage LoadImageGDIPlus(std::string_view bytes, int16_t& status, double fa
                              viewer::ScreenHeightTwips() / tk::TwipsPerPixelY()))
       return result;
   }
-  result.picture = size.width == image.picture.width && size.height == image.picture.height
+  result.picture = size.width == image.picture.Width() && size.height == image.picture.Height()
                        ? Share(std::move(image.picture))
                        : Share(DrawImageHighQuality(image.picture, size.width, size.height, background));
   if (!result.picture) return result;
@@ -116,8 +116,8 @@ tk::PictureRef ResizeImageToPicture(tk::PictureBox& source, int16_t& status, dou
   const tk::Bitmap32& image = source.Image();
   if (image.Empty()) return nullptr;
   if (width == -1 || height == -1) {
-    width = ScaledSide(image.width, fx);
-    height = ScaledSide(image.height, fy);
+    width = ScaledSide(image.Width(), fx);
+    height = ScaledSide(image.Height(), fy);
   }
   if (width < 1 || height < 1) return nullptr;
   tk::PictureRef picture = Share(DrawImageHighQuality(image, width, height, background));

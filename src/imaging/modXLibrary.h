@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/codecs/Codecs.h"
-#include "platform/toolkit/Bitmap.h"
+#include "platform/surface/Surface.h"
 
 namespace tk {
 class PictureBox;

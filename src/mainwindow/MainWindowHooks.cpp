@@ -1,9 +1,13 @@
 #include "mainwindow/MainWindowHooks.h"
 
+#include <limits>
+
 #include "core/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/frmMain.h"
+#include "manager/modRatingOnLeave.h"
+#include "manager/modSearchCache.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
 #include "viewer/modStartViewing.h"
@@ -14,6 +18,7 @@ namespace {
 
 // The slot of colour normalisation, set without its changed flag.
 constexpr int kNormColorSlot = 86;
+constexpr int kDropNone = 0, kDropManual = 1;
 
 }  // namespace
 
@@ -158,6 +163,14 @@ void MainWindowOpenerHooks::StartViewingList(int16_t startPage, bool skipReadAhe
   viewer::StartViewingList(startPage, skipReadAhead);
 }
 
+void MainWindowOpenerHooks::SavePagePosition() {
+  modSearchCache::SavePagePosition();
+}
+
+void MainWindowOpenerHooks::CheckAskRating() {
+  modRatingOnLeave::CheckAskRating();
+}
+
 tk::Form* MainWindowArchiveHooks::MainWindow() {
   return LoadedMainWindow();
 }
@@ -180,6 +193,39 @@ void MainWindowHandOffHooks::RaiseMainWindow() {
 }
 
 void MainWindowHandOffHooks::FocusMainWindow() {
+  if (frmMain* main = LoadedMainWindow()) main->SetFocus();
+}
+
+int16_t MainWindowHandOffHooks::GetSavedPage(const std::string& path) {
+  const int32_t page = modSearchCache::GetSavedPage(path);
+  // Pages are 16-bit; a larger one in the file is no page of this comic.
+  return page <= std::numeric_limits<int16_t>::max() ? static_cast<int16_t>(page) : int16_t{1};
+}
+
+tk::Form* MainWindowManagerHooks::MainWindow() {
+  return LoadedMainWindow();
+}
+
+void MainWindowManagerHooks::SetDropsAccepted(bool accepted) {
+  frmMain* main = LoadedMainWindow();
+  if (main == nullptr) return;
+  for (tk::Control* target : main->DropTargets()) target->SetOLEDropMode(accepted ? kDropManual : kDropNone);
+}
+
+void MainWindowManagerHooks::ShowArrowPointer() {
+  if (frmMain* main = LoadedMainWindow()) main->ImageVisible.SetMousePointer(tk::vbArrow);
+}
+
+void MainWindowManagerHooks::SyncroPointers() {
+  frmResources& resources = tk::FormOf<frmResources>();
+  if (resources.IsLoaded()) resources.SyncroPointers();
+}
+
+void MainWindowManagerHooks::StopCursorHider() {
+  tk::FormOf<frmResources>().TimerCursorNull.SetEnabled(false);
+}
+
+void MainWindowManagerHooks::FocusMainWindow() {
   if (frmMain* main = LoadedMainWindow()) main->SetFocus();
 }
 
@@ -340,6 +386,7 @@ void InstallMainWindowHooks() {
   static MainWindowSplashHooks splash;
   static MainWindowProcHooks procedures;
   static MainWindowHandOffHooks handOff;
+  static MainWindowManagerHooks comicManager;
   core::HookSlot<core::CoreHooks>::Install(&core);
   core::HookSlot<core::HandOffHooks>::Install(&handOff);
   core::HookSlot<core::OpenerHooks>::Install(&opener);
@@ -348,6 +395,7 @@ void InstallMainWindowHooks() {
   core::HookSlot<ui::TimerHooks>::Install(&timers);
   core::HookSlot<ui::SplashHooks>::Install(&splash);
   core::HookSlot<core::WindowProcHooks>::Install(&procedures);
+  core::HookSlot<manager::ManagerHooks>::Install(&comicManager);
 }
 
 }  // namespace mainwindow

@@ -5,6 +5,7 @@
 #include "core/HandOffHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/WindowProcHooks.h"
+#include "manager/ManagerHooks.h"
 #include "ui/SplashHooks.h"
 #include "ui/TimerHooks.h"
 #include "viewer/ViewerHooks.h"
@@ -52,6 +53,9 @@ class MainWindowOpenerHooks : public core::OpenerHooks {
   void menuAutoShow_Click() override;
   // The page engine starts viewing the new list.
   void StartViewingList(int16_t startPage, bool skipReadAhead) override;
+  // The comic manager's reading position and rating step.
+  void SavePagePosition() override;
+  void CheckAskRating() override;
 };
 
 class MainWindowArchiveHooks : public containers::ArchiveHooks {
@@ -68,6 +72,20 @@ class MainWindowHandOffHooks : public core::HandOffHooks {
   void OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
                 bool append) override;
   void RaiseMainWindow() override;
+  void FocusMainWindow() override;
+  // The comic manager's remembered page of the comic handed over.
+  int16_t GetSavedPage(const std::string& path) override;
+};
+
+// The rating dialog's owner, and what the rating step switches on the main window around it:
+// drops, the page's pointer, the pointer hider and the focus. The shown pages stay the core's.
+class MainWindowManagerHooks : public manager::ManagerHooks {
+ public:
+  tk::Form* MainWindow() override;
+  void SetDropsAccepted(bool accepted) override;
+  void ShowArrowPointer() override;
+  void SyncroPointers() override;
+  void StopCursorHider() override;
   void FocusMainWindow() override;
 };
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "language/LanguageMenu.h"
-#include "platform/toolkit/Colors.h"
+#include "platform/surface/Colors.h"
 #include "platform/toolkit/Units.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/DrawEdge.h"
 #include "platform/gdi/DrawText.h"
-#include "platform/toolkit/Colors.h"
+#include "platform/surface/Colors.h"
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/Menu.h"

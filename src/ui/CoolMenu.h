@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/toolkit/Font.h"
+#include "platform/surface/Font.h"
 #include "platform/toolkit/MenuPainter.h"
 #include "ui/CMyItemDatas.h"
 

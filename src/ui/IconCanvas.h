@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "platform/toolkit/Bitmap.h"
+#include "platform/surface/Surface.h"
 
 // A small painter for the program's icons: shapes in the coordinates of a design grid, painted in
 // order (a later shape covers an earlier one), each pixel sampled 4 x 4 times so edges come out

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/toolkit/Bitmap.h"
+#include "platform/surface/Surface.h"
 
 // The program's own artwork, drawn at load: its icon, the menu styles' check marks and the two
 // sets of toolbar icons.

@@ -11,20 +11,20 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int kTextMargin = 8;  // pixels kept free left and right of a line
 
 void DrawFrame(tk::Bitmap32& surface, uint32_t rgb) {
-  gdi::FillRect(surface, 0, 0, surface.width, 1, rgb);
-  gdi::FillRect(surface, 0, surface.height - 1, surface.width, 1, rgb);
-  gdi::FillRect(surface, 0, 0, 1, surface.height, rgb);
-  gdi::FillRect(surface, surface.width - 1, 0, 1, surface.height, rgb);
+  gdi::FillRect(surface, 0, 0, surface.Width(), 1, rgb);
+  gdi::FillRect(surface, 0, surface.Height() - 1, surface.Width(), 1, rgb);
+  gdi::FillRect(surface, 0, 0, 1, surface.Height(), rgb);
+  gdi::FillRect(surface, surface.Width() - 1, 0, 1, surface.Height(), rgb);
 }
 
 // One line centred across the surface with its cell's top at y, shrunk until it fits.
 void DrawCentredLine(tk::Bitmap32& surface, int y, const std::string& text, tk::FontSpec font) {
   gdi::TextSize size = gdi::GetTextExtentPoint(font, text);
-  while (size.cx > surface.width - 2 * kTextMargin && font.Size > 6) {
+  while (size.cx > surface.Width() - 2 * kTextMargin && font.Size > 6) {
     font.Size -= 0.5;
     size = gdi::GetTextExtentPoint(font, text);
   }
-  gdi::TextOut(surface, (surface.width - size.cx) / 2, y, text, font, kBlack);
+  gdi::TextOut(surface, (surface.Width() - size.cx) / 2, y, text, font, kBlack);
 }
 
 tk::FontSpec Font(double size, bool emphasised) {

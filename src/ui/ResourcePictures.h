@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/toolkit/Bitmap.h"
+#include "platform/surface/Surface.h"
 
 // The pictures of the resource window, drawn at load instead of shipped as files.
 namespace ResourcePictures {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/toolkit/Bitmap.h"
+#include "platform/surface/Surface.h"
 
 // The splash window's picture, drawn at start instead of shipped as a file: the program's icon
 // and name on its blue, over a light band that holds the version and the web address.

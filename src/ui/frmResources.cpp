@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/toolkit/Colors.h"
+#include "platform/surface/Colors.h"
 #include "platform/toolkit/Units.h"
 #include "ui/ResourcePictures.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/modMainStartState.h"
-#include "platform/toolkit/Colors.h"
+#include "platform/surface/Colors.h"
 #include "platform/toolkit/Screen.h"
 #include "ui/LookPictures.h"
 #include "ui/MainWindowControls.h"

@@ -6,7 +6,7 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modPUC.h"
-#include "platform/toolkit/Colors.h"
+#include "platform/surface/Colors.h"
 #include "platform/toolkit/EventLoop.h"
 #include "ui/SplashHooks.h"
 #include "ui/SplashPicture.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/toolkit/Font.h"
+#include "platform/surface/Font.h"
 #include "platform/toolkit/Form.h"
 
 // Window captions: fonts made from the desktop's caption and message fonts, the room a caption

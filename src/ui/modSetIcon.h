@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/toolkit/Bitmap.h"
+#include "platform/surface/Surface.h"
 
 // The program's icon on its windows. Each window keeps its own pair of icon handles (big and
 // small, 0 when absent) from its first SetIcon to its DestroyIcons.

@@ -64,15 +64,15 @@ TEST(Codecs, TheCorpusDecodesCloseToItsSourceWithTransparencyOverWhite) {
     ASSERT_FALSE(c.bytes.empty()) << "the encoder is missing";
     const DecodedImage image = codecs::Decode(c.bytes, c.role);
     ASSERT_EQ(image.status, DecodeStatus::Decoded);
-    EXPECT_EQ(image.picture.width, 64);
-    EXPECT_EQ(image.picture.height, 48);
+    EXPECT_EQ(image.picture.Width(), 64);
+    EXPECT_EQ(image.picture.Height(), 48);
     EXPECT_EQ(image.sourceWidth, 64);
     EXPECT_FALSE(image.reduced);
-    EXPECT_LE(pictest::MeanDifference(image.picture.pixels, c.source), c.tolerance);
+    EXPECT_LE(pictest::MeanDifference(image.picture.Pixels(), c.source), c.tolerance);
     if (c.source.hasAlphaChannel()) {
       EXPECT_EQ(image.picture.At(60, 5), kWhite) << "a fully transparent pixel";
     }
-    for (uint32_t pixel : image.picture.pixels) ASSERT_EQ(pixel >> 24, 0u);
+    for (uint32_t pixel : image.picture.Pixels()) ASSERT_EQ(pixel >> 24, 0u);
   }
 }
 
@@ -99,8 +99,8 @@ TEST(Codecs, OrientationIsReportedNotAppliedExceptHeifWhichComesOutTurnedOnce) {
     const DecodedImage image = codecs::Decode(c.bytes, DecoderRole::ImagingComponent);
     ASSERT_EQ(image.status, DecodeStatus::Decoded);
     EXPECT_EQ(image.exifOrientation, c.orientation);
-    ASSERT_EQ(image.picture.width, c.width);
-    ASSERT_EQ(image.picture.height, c.height);
+    ASSERT_EQ(image.picture.Width(), c.width);
+    ASSERT_EQ(image.picture.Height(), c.height);
     // The dark square of the source's top-left corner: still there, or at the top right after a
     // quarter turn clockwise.
     const bool turned = c.width == 20;
@@ -149,15 +149,15 @@ TEST(Codecs, OversizedPicturesAreReducedWhereTheFormatAllowsAndRefusedBeyondTheW
     SCOPED_TRACE(c.name);
     const DecodedImage image = codecs::Decode(c.bytes, c.role, c.limits);
     ASSERT_EQ(image.status == DecodeStatus::Decoded, c.decoded);
-    EXPECT_EQ(image.picture.width, c.width);
-    EXPECT_EQ(image.picture.height, c.height);
+    EXPECT_EQ(image.picture.Width(), c.width);
+    EXPECT_EQ(image.picture.Height(), c.height);
     if (!c.decoded) continue;
     EXPECT_EQ(image.reduced, c.width != 400);
     EXPECT_EQ(image.sourceWidth, 400);
     EXPECT_EQ(image.sourceHeight, 300);
     // Reduced, the page still looks like itself.
     const QImage expected = page.scaled(c.width, c.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    EXPECT_LE(pictest::MeanDifference(image.picture.pixels, expected), 6);
+    EXPECT_LE(pictest::MeanDifference(image.picture.Pixels(), expected), 6);
   }
 }
 
@@ -166,8 +166,8 @@ TEST(Codecs, OversizedPicturesAreReducedWhereTheFormatAllowsAndRefusedBeyondTheW
 TEST(Codecs, APageAboveQtsDefaultAllocationLimitDecodes) {
   const DecodedImage image = codecs::Decode(pictest::LargePng(6000, 6000), DecoderRole::GdiPlus);
   ASSERT_EQ(image.status, DecodeStatus::Decoded);
-  EXPECT_EQ(image.picture.width, 6000);
-  EXPECT_EQ(image.picture.height, 6000);
+  EXPECT_EQ(image.picture.Width(), 6000);
+  EXPECT_EQ(image.picture.Height(), 6000);
   EXPECT_EQ(image.picture.At(64, 0), 0xDCDCDCu);
   EXPECT_EQ(image.picture.At(0, 0), 0x1E1E1Eu);
 }
@@ -222,7 +222,7 @@ TEST(Codecs, FourThreadsAtOnceGiveThePicturesOfOne) {
     for (const std::string& file : files) {
       DecodedImage image = codecs::Decode(file, DecoderRole::ImagingComponent);
       if (image.status != DecodeStatus::Decoded) image = codecs::Decode(file, DecoderRole::SystemPicture);
-      pictures.push_back(image.picture.pixels);
+      pictures.push_back(image.picture.Pixels());
     }
     return pictures;
   };

@@ -22,12 +22,11 @@ bool FuzzDecode(const uint8_t* data, size_t size) {
       continue;
     }
     const tk::Bitmap32& picture = image.picture;
-    if (picture.Empty() || picture.width > limits.maxSide || picture.height > limits.maxSide ||
-        int64_t{picture.width} * picture.height > limits.maxPixels ||
-        picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height)
+    if (picture.Empty() || picture.Width() > limits.maxSide || picture.Height() > limits.maxSide ||
+        int64_t{picture.Width()} * picture.Height() > limits.maxPixels)
       return false;
-    if (role == R::ShellThumbnail && std::max(picture.width, picture.height) > limits.thumbnailSide) return false;
-    for (uint32_t pixel : picture.pixels) {
+    if (role == R::ShellThumbnail && std::max(picture.Width(), picture.Height()) > limits.thumbnailSide) return false;
+    for (uint32_t pixel : picture.Pixels()) {
       if (pixel >> 24 != 0) return false;
     }
   }

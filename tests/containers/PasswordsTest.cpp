@@ -152,7 +152,7 @@ TEST_F(PasswordTest, TheDialogHasTheCommonLookAndTheProgramsIcon) {
     EXPECT_EQ(dialog.Label1.Font().Name, "Common Sans");
     EXPECT_EQ(dialog.Font().Name, resources.Font().Name);
     ASSERT_NE(dialog.Icon(), nullptr);
-    EXPECT_EQ(dialog.Icon()->width, 32);
+    EXPECT_EQ(dialog.Icon()->Width(), 32);
     dialog.cmdCancelar.SetValue(true);
   });
   modPasswords::AskArchivePassword(archive);

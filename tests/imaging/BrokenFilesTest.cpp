@@ -92,8 +92,8 @@ TEST_F(PageLoadingTest, DamagedAndHostileFilesGiveThePlaceholderOrAReducedPage) 
     EXPECT_EQ(PlaceholderShown(), c.placeholder);
     ASSERT_NE(Slot().Picture(), nullptr);
     if (c.code == 2) {
-      EXPECT_EQ(Slot().Picture()->width, c.width);
-      EXPECT_EQ(Slot().Picture()->height, c.height);
+      EXPECT_EQ(Slot().Picture()->Width(), c.width);
+      EXPECT_EQ(Slot().Picture()->Height(), c.height);
     }
     Slot().SetPicture(nullptr);  // gives the memory back before the next row
   }

@@ -99,7 +99,7 @@ TEST(DecodeChain, TheExtensionPicksTheRoadsInTheDesignsOrder) {
     EXPECT_EQ(decoders.asked, c.asked);
     EXPECT_EQ(decoded.picture != nullptr, c.code == 2);
     if (decoded.picture) {
-      EXPECT_EQ(decoded.picture->width, 10 + static_cast<int>(c.asked.back()));
+      EXPECT_EQ(decoded.picture->Width(), 10 + static_cast<int>(c.asked.back()));
     }
 
     tk::PictureBox& box = resources.PictureExtraerMejora;
@@ -157,8 +157,8 @@ TEST(DecodeChain, EveryFormatDecodesWithCode2ThroughTheRoadsOfItsExtension) {
     EXPECT_EQ(decoded.code, 2);
     ASSERT_NE(decoded.picture, nullptr);
     // The HEIC seed comes out turned by its container.
-    EXPECT_EQ(std::max(decoded.picture->width, decoded.picture->height), 16);
-    EXPECT_EQ(std::min(decoded.picture->width, decoded.picture->height), 12);
+    EXPECT_EQ(std::max(decoded.picture->Width(), decoded.picture->Height()), 16);
+    EXPECT_EQ(std::min(decoded.picture->Width(), decoded.picture->Height()), 12);
   }
 }
 

@@ -67,8 +67,8 @@ TEST_F(PageLoadingTest, FindsThePageWhereverItIsAndLeavesNoTemporaryCopy) {
       EXPECT_EQ(result.code, c.decodable ? 2 : 1);
       EXPECT_EQ(PlaceholderShown(), c.decodable ? "" : "plain");
       ASSERT_NE(Slot().Picture(), nullptr);
-      EXPECT_EQ(Slot().Picture()->width, c.width);
-      EXPECT_EQ(Slot().Picture()->height, c.height);
+      EXPECT_EQ(Slot().Picture()->Width(), c.width);
+      EXPECT_EQ(Slot().Picture()->Height(), c.height);
       EXPECT_EQ(modVisualFunctions::LastPageWidth, c.width * kTwips);
       EXPECT_EQ(modVisualFunctions::LastPageHeight, c.height * kTwips);
     } else {
@@ -185,7 +185,7 @@ class RecordingImaging : public imaging::ImagingHooks {
     turns.push_back(direction);
     const tk::Bitmap32& from = *source.Picture();
     tk::Bitmap32 turned;
-    turned.Allocate(from.height, from.width);
+    turned.Allocate(from.Height(), from.Width());
     target.SetPicture(tk::MakePicture(turned));
     return true;
   }
@@ -193,7 +193,7 @@ class RecordingImaging : public imaging::ImagingHooks {
   bool ApplyImageFilters(tk::PictureBox& target) override {
     ++filtered;
     tk::Bitmap32 cropped;
-    cropped.Allocate(target.Picture()->width / 2, target.Picture()->height);
+    cropped.Allocate(target.Picture()->Width() / 2, target.Picture()->Height());
     target.SetPicture(tk::MakePicture(cropped));
     return true;
   }
@@ -333,7 +333,7 @@ TEST_F(PageLoadingTest, TheCacheSlotLoadsThroughTheProgramsLoader) {
   ASSERT_TRUE(slot.LoadPct(1, modMainStart::FileList(), false, PageRotation::None));
   EXPECT_EQ(slot.mPagNumber, 1);
   EXPECT_DOUBLE_EQ(slot.getSizeRatio(), 1.5);
-  EXPECT_EQ(slot.mPictureData->Picture()->width, 30);
+  EXPECT_EQ(slot.mPictureData->Picture()->Width(), 30);
   EXPECT_FALSE(slot.LoadPct(2, modMainStart::FileList(), false, PageRotation::None));
   EXPECT_EQ(slot.mPagNumber, -1);
 }

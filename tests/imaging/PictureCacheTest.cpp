@@ -35,13 +35,13 @@ tk::PictureRef PagePicture() {
 tk::PictureRef Turned(const tk::Bitmap32& source, tintrel_rotate_type direction) {
   const bool quarter = direction != TINTREL_ROTATE_HALF;
   tk::Bitmap32 out;
-  out.Allocate(quarter ? source.height : source.width, quarter ? source.width : source.height);
-  for (int y = 0; y < out.height; ++y) {
-    for (int x = 0; x < out.width; ++x) {
+  out.Allocate(quarter ? source.Height() : source.Width(), quarter ? source.Width() : source.Height());
+  for (int y = 0; y < out.Height(); ++y) {
+    for (int x = 0; x < out.Width(); ++x) {
       int sx = x, sy = y;
-      if (direction == TINTREL_ROTATE_QUARTER_CLOCKWISE) sx = y, sy = source.height - 1 - x;
-      if (direction == TINTREL_ROTATE_QUARTER_ANTICLOCKWISE) sx = source.width - 1 - y, sy = x;
-      if (direction == TINTREL_ROTATE_HALF) sx = source.width - 1 - x, sy = source.height - 1 - y;
+      if (direction == TINTREL_ROTATE_QUARTER_CLOCKWISE) sx = y, sy = source.Height() - 1 - x;
+      if (direction == TINTREL_ROTATE_QUARTER_ANTICLOCKWISE) sx = source.Width() - 1 - y, sy = x;
+      if (direction == TINTREL_ROTATE_HALF) sx = source.Width() - 1 - x, sy = source.Height() - 1 - y;
       out.Row(y)[x] = source.At(sx, sy);
     }
   }
@@ -167,8 +167,8 @@ TEST_F(PictureCacheTest, LoadingTurnsThePageAsAskedAndRecordsTheStateReached) {
     EXPECT_EQ(slot.ascii_text, "text of " + pages_->List(0));
     EXPECT_EQ(slot.ascii_rtftext, "rtf of " + pages_->List(0));
     ASSERT_NE(held, nullptr);
-    EXPECT_EQ(held->width, c.width);
-    EXPECT_EQ(held->height, c.height);
+    EXPECT_EQ(held->Width(), c.width);
+    EXPECT_EQ(held->Height(), c.height);
     EXPECT_EQ(held->At(0, 0), c.topLeft);
     EXPECT_EQ(slot.mPictureData->Width(), c.width * 15.0);  // the surface sizes itself to the page
   }

@@ -91,10 +91,10 @@ TEST_F(PageLoadingTest, LoadingDrawsOverTheBackgroundAtTheAskedFactor) {
     EXPECT_EQ(height, c.height);
     ASSERT_EQ(picture != nullptr, c.status == kLoadDone);
     if (!picture) continue;
-    EXPECT_EQ(picture->width, c.width);
+    EXPECT_EQ(picture->Width(), c.width);
     // The right half of the picture is transparent.
-    EXPECT_EQ(picture->At(picture->width - 2, 2), 0xFFFFFFu);
-    EXPECT_EQ(picture->At(picture->width - 2, picture->height - 2), 0xFFFFFFu);
+    EXPECT_EQ(picture->At(picture->Width() - 2, 2), 0xFFFFFFu);
+    EXPECT_EQ(picture->At(picture->Width() - 2, picture->Height() - 2), 0xFFFFFFu);
   }
 }
 
@@ -110,8 +110,8 @@ TEST_F(PageLoadingTest, ResizingMakesABicubicCopyOrClearsTheTargetAndLeavesItWit
   target.SetPicture(tk::MakePicture(old));
   EXPECT_TRUE(modXLibrary::ResizePictureHQ(source, target, 1.5, 1.5));
   ASSERT_NE(target.Picture(), nullptr);
-  EXPECT_EQ(target.Picture()->width, 152);
-  EXPECT_EQ(target.Picture()->height, 76);
+  EXPECT_EQ(target.Picture()->Width(), 152);
+  EXPECT_EQ(target.Picture()->Height(), 76);
   EXPECT_EQ(target.Picture()->At(75, 38), 0x336699u);  // a plain colour stays itself
 
   EXPECT_FALSE(modXLibrary::ResizePictureHQ(source, target, 0.001, 1));  // no width left

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "mainwindow/MainWindowShownFixture.h"
-#include "platform/toolkit/Colors.h"
+#include "platform/surface/Colors.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/qt/QtPeers.h"
 #include "ui/CoolMenu.h"

@@ -11,7 +11,7 @@
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "platform/Clock.h"
-#include "platform/toolkit/Colors.h"
+#include "platform/surface/Colors.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Look.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/modMainStartState.h"
-#include "platform/toolkit/TextMetrics.h"
+#include "platform/surface/TextMetrics.h"
 
 namespace pmtest {
 

@@ -24,9 +24,9 @@ TEST(ResizeBicubic, AFlatColourStaysExactlyItselfAtAnySize) {
     SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]));
     Bitmap32 out;
     ASSERT_TRUE(gdi::ResizeBicubic(flat, out, size[0], size[1]));
-    ASSERT_EQ(out.width, size[0]);
-    ASSERT_EQ(out.height, size[1]);
-    for (uint32_t pixel : out.pixels) ASSERT_EQ(pixel, 0x2A7FD3u);
+    ASSERT_EQ(out.Width(), size[0]);
+    ASSERT_EQ(out.Height(), size[1]);
+    for (uint32_t pixel : out.Pixels()) ASSERT_EQ(pixel, 0x2A7FD3u);
   }
 }
 
@@ -34,7 +34,7 @@ TEST(ResizeBicubic, EdgesAreSharpWithoutWrappingAndShrinkingAverages) {
   const Bitmap32 numbered = Generated(5, 4, [](int x, int y) { return uint32_t(0x010203 * (10 * y + x)); });
   Bitmap32 same;
   ASSERT_TRUE(gdi::ResizeBicubic(numbered, same, 5, 4));
-  EXPECT_EQ(same.pixels, numbered.pixels) << Dump(same);
+  EXPECT_EQ(same.Pixels(), numbered.Pixels()) << Dump(same);
 
   // A black-to-white step enlarged: the kernel overshoots at the edge; clamped, the row rises
   // without ever wrapping round to a dark value beside the white.
@@ -81,7 +81,7 @@ TEST(ResizeBicubic, RefusedSizesLeaveTheTargetAsItWas) {
     SCOPED_TRACE(c.name);
     Bitmap32 target = kept;
     EXPECT_FALSE(gdi::ResizeBicubic(c.src, target, c.width, c.height));
-    EXPECT_EQ(target.pixels, kept.pixels);
+    EXPECT_EQ(target.Pixels(), kept.Pixels());
   }
 }
 

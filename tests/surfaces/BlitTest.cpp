@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "SurfaceTesting.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Dib.h"
+#include "platform/gdi/Stretch.h"
+#include "platform/surface/PixelRuns.h"
 
 namespace surftest {
 namespace {
@@ -37,13 +43,92 @@ TEST(Surface, SizesBeyondTheLimitsAreRefusedBeforeAllocating) {
     EXPECT_EQ(s.Allocate(c.width, c.height, 0xFF00FF00u), c.made);
     EXPECT_EQ(s.Empty(), !c.made);
     if (c.made) {
-      EXPECT_EQ(s.pixels.size(), size_t(c.width) * c.height);
-      EXPECT_EQ(s.pixels.front(), 0x0000FF00u);  // the top byte never set
+      EXPECT_EQ(s.PixelCount(), size_t(c.width) * c.height);
+      EXPECT_EQ(s.At(0, 0), 0x0000FF00u);  // the top byte never set
     } else {
-      EXPECT_TRUE(s.pixels.empty());
+      EXPECT_TRUE(s.Empty());
     }
   }
   EXPECT_EQ(tk::MakePicture(Bitmap32{}), nullptr);
+}
+
+// A copy of a surface shares its pixels; whatever writes into the copy gives it pixels of its own
+// first, and the original stays as it was.
+TEST(Surface, CopiesShareTheirPixelsUntilOneIsWritten) {
+  const Bitmap32 other = Surface(2, 2, {9, 9, 9, 9});
+  const std::vector<uint32_t> pixel(4, 0x00ABCDEF);
+  struct Case {
+    const char* name;
+    std::function<void(Bitmap32&)> write;
+  } cases[] = {
+      {"FillRect", [](Bitmap32& s) { gdi::FillRect(s, 0, 0, 1, 1, 7); }},
+      {"BitBlt from another", [&](Bitmap32& s) { gdi::BitBlt(s, 0, 0, 2, 1, other, 0, 0); }},
+      {"BitBlt within", [](Bitmap32& s) { gdi::BitBlt(s, 0, 1, 2, 1, s, 0, 0); }},
+      {"SetBitmapBits", [&](Bitmap32& s) { gdi::SetBitmapBits(s, 16, pixel.data()); }},
+      {"AlphaBlend", [&](Bitmap32& s) { gdi::AlphaBlendPremultiplied(s, 0, 0, pixel.data(), 2, 2); }},
+      {"StretchBlt HALFTONE", [&](Bitmap32& s) { gdi::StretchBlt(s, 0, 0, 2, 2, other, 0, 0, 1, 1, gdi::HALFTONE); }},
+      {"StretchBlt COLORONCOLOR",
+       [&](Bitmap32& s) { gdi::StretchBlt(s, 0, 0, 2, 2, other, 0, 0, 1, 1, gdi::COLORONCOLOR); }},
+      {"StretchBlt within", [](Bitmap32& s) { gdi::StretchBlt(s, 0, 0, 2, 2, s, 0, 0, 1, 1, gdi::HALFTONE); }},
+      {"Allocate at the same size", [](Bitmap32& s) { s.Allocate(2, 2, 5); }},
+      {"a row written", [](Bitmap32& s) { s.Row(1)[0] = 8; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bitmap32 original = Surface(2, 2, {1, 2, 3, 4});
+    Bitmap32 copy = original;
+    EXPECT_TRUE(copy.SharesPixelsWith(original));
+    c.write(copy);
+    EXPECT_FALSE(copy.SharesPixelsWith(original));
+    EXPECT_EQ(original.Pixels(), (std::vector<uint32_t>{1, 2, 3, 4}));
+    EXPECT_NE(copy.Pixels(), original.Pixels());
+  }
+  // Reading never copies, and a buffer no other surface holds is written in place.
+  Bitmap32 alone = Surface(2, 2, {1, 2, 3, 4});
+  const uint32_t* before = std::as_const(alone).Data();
+  EXPECT_EQ(gdi::GetBitmapBits(alone, 16, std::vector<uint32_t>(4).data()), 16);
+  gdi::FillRect(alone, 0, 0, 2, 2, 6);
+  ASSERT_TRUE(alone.Allocate(2, 2, 8));
+  EXPECT_EQ(std::as_const(alone).Data(), before);
+}
+
+// Runs of a page's size take another road (split over threads, past the caches) than short ones:
+// both write every pixel of the run and nothing beside it, whatever the alignment.
+TEST(PixelRuns, FillAndCopyWriteExactlyTheRun) {
+  const size_t kStreaming = size_t{1} << 20;
+  struct Case {
+    const char* name;
+    size_t pixels, outShift, inShift;
+  } cases[] = {
+      {"short", 37, 1, 3},
+      {"just below a long run", kStreaming - 1, 0, 1},
+      {"a long run", kStreaming, 3, 0},
+      {"a long odd run, unaligned", 3 * kStreaming + 13, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint32_t guard = 0xDEADBEEF;
+    std::vector<uint32_t> out(c.pixels + c.outShift + 1, guard);
+    tk::FillPixels(out.data() + c.outShift, c.pixels, 0x00123456);
+    EXPECT_EQ(std::count(out.begin(), out.end(), 0x00123456u), std::ptrdiff_t(c.pixels));
+    EXPECT_EQ(out[c.outShift + c.pixels], guard);
+
+    std::vector<unsigned char> in((c.pixels + 1) * 4);
+    for (size_t i = 0; i < in.size(); ++i) in[i] = static_cast<unsigned char>(i * 7 + 1);
+    std::fill(out.begin(), out.end(), guard);
+    tk::CopyPixelsClearingTopBytes(out.data() + c.outShift, in.data() + c.inShift, c.pixels);
+    size_t wrong = 0;
+    for (size_t i = 0; i < c.pixels; ++i) {
+      uint32_t expected;
+      std::memcpy(&expected, in.data() + c.inShift + 4 * i, 4);
+      wrong += out[c.outShift + i] != (expected & 0x00FFFFFFu);
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(out[c.outShift + c.pixels], guard);
+    if (c.outShift > 0) {
+      EXPECT_EQ(out[c.outShift - 1], guard);
+    }
+  }
 }
 
 TEST(BitBlt, CopiesClippedToBothSurfaces) {
@@ -71,7 +156,7 @@ TEST(BitBlt, CopiesClippedToBothSurfaces) {
     Bitmap32 dst;
     dst.Allocate(4, 3);
     EXPECT_EQ(gdi::BitBlt(dst, c.dx, c.dy, c.w, c.h, src, c.sx, c.sy), c.copied);
-    EXPECT_EQ(dst.pixels, c.expected) << Dump(dst);
+    EXPECT_EQ(dst.Pixels(), c.expected) << Dump(dst);
   }
 }
 
@@ -79,11 +164,11 @@ TEST(BitBlt, MovesOverlappingBlocksWithinOneSurface) {
   auto start = [] { return Generated(4, 4, [](int x, int y) { return uint32_t(10 * y + x); }); };
   Bitmap32 down = start();
   gdi::BitBlt(down, 1, 1, 3, 3, down, 0, 0);
-  EXPECT_EQ(down.pixels, (std::vector<uint32_t>{0, 1, 2, 3, 10, 0, 1, 2, 20, 10, 11, 12, 30, 20, 21, 22}))
+  EXPECT_EQ(down.Pixels(), (std::vector<uint32_t>{0, 1, 2, 3, 10, 0, 1, 2, 20, 10, 11, 12, 30, 20, 21, 22}))
       << Dump(down);
   Bitmap32 up = start();
   gdi::BitBlt(up, 0, 0, 3, 3, up, 1, 1);
-  EXPECT_EQ(up.pixels, (std::vector<uint32_t>{11, 12, 13, 3, 21, 22, 23, 13, 31, 32, 33, 23, 30, 31, 32, 33}))
+  EXPECT_EQ(up.Pixels(), (std::vector<uint32_t>{11, 12, 13, 3, 21, 22, 23, 13, 31, 32, 33, 23, 30, 31, 32, 33}))
       << Dump(up);
 }
 
@@ -91,11 +176,11 @@ TEST(FillRect, FillsTheClippedBlockWithThePixelValue) {
   Bitmap32 dst;
   dst.Allocate(3, 2, 7);
   gdi::FillRect(dst, -1, 1, 3, 5, 0xFFABCDEFu);
-  EXPECT_EQ(dst.pixels, (std::vector<uint32_t>{7, 7, 7, 0xABCDEF, 0xABCDEF, 7}));
+  EXPECT_EQ(dst.Pixels(), (std::vector<uint32_t>{7, 7, 7, 0xABCDEF, 0xABCDEF, 7}));
   // Offsets at the ends of int clip without overflowing.
   gdi::FillRect(dst, INT_MIN, INT_MIN, INT_MAX, INT_MAX, 1);
   gdi::FillRect(dst, INT_MAX, 0, INT_MAX, 1, 1);
-  EXPECT_EQ(dst.pixels, (std::vector<uint32_t>{7, 7, 7, 0xABCDEF, 0xABCDEF, 7}));
+  EXPECT_EQ(dst.Pixels(), (std::vector<uint32_t>{7, 7, 7, 0xABCDEF, 0xABCDEF, 7}));
 }
 
 TEST(BitmapBits, RoundTripExactlyAndClearTheTopByte) {
@@ -103,18 +188,18 @@ TEST(BitmapBits, RoundTripExactlyAndClearTheTopByte) {
   s.Allocate(3, 2);
   std::vector<uint32_t> in{0x00000000, 0x00FFFFFF, 0x00123456, 0xFF010203, 0x80FEDCBA, 0x00800080};
   EXPECT_EQ(gdi::SetBitmapBits(s, 24, in.data()), 24);
-  EXPECT_EQ(s.pixels, (std::vector<uint32_t>{0, 0xFFFFFF, 0x123456, 0x010203, 0xFEDCBA, 0x800080}));
+  EXPECT_EQ(s.Pixels(), (std::vector<uint32_t>{0, 0xFFFFFF, 0x123456, 0x010203, 0xFEDCBA, 0x800080}));
   std::vector<uint32_t> out(6, 0xDEADBEEF);
   EXPECT_EQ(gdi::GetBitmapBits(s, 24, out.data()), 24);
-  EXPECT_EQ(out, s.pixels);
+  EXPECT_EQ(out, s.Pixels());
   EXPECT_EQ(gdi::BitsPerPixel(s), 32);
 
   // Counts larger than the surface copy what there is; smaller ones copy a prefix.
   std::vector<uint32_t> big(8, 0);
   EXPECT_EQ(gdi::GetBitmapBits(s, 1000, big.data()), 24);
   EXPECT_EQ(gdi::SetBitmapBits(s, 8, std::vector<uint32_t>{9, 9}.data()), 8);
-  EXPECT_EQ(s.pixels[1], 9u);
-  EXPECT_EQ(s.pixels[2], 0x123456u);
+  EXPECT_EQ(s.Pixels()[1], 9u);
+  EXPECT_EQ(s.Pixels()[2], 0x123456u);
 }
 
 TEST(AlphaBlend, DrawsPremultipliedPixelsOverTheBackground) {
@@ -133,14 +218,14 @@ TEST(AlphaBlend, DrawsPremultipliedPixelsOverTheBackground) {
     Bitmap32 dst;
     dst.Allocate(2, 1, c.background);
     gdi::AlphaBlendPremultiplied(dst, 1, 0, &c.source, 1, 1);
-    EXPECT_EQ(dst.pixels[0], c.background);
-    EXPECT_EQ(dst.pixels[1], c.expected);
+    EXPECT_EQ(dst.Pixels()[0], c.background);
+    EXPECT_EQ(dst.Pixels()[1], c.expected);
   }
   Bitmap32 dst;
   dst.Allocate(2, 2, 0);
   std::vector<uint32_t> image{0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004};
   gdi::AlphaBlendPremultiplied(dst, -1, 1, image.data(), 2, 2);
-  EXPECT_EQ(dst.pixels, (std::vector<uint32_t>{0, 0, 2, 0}));
+  EXPECT_EQ(dst.Pixels(), (std::vector<uint32_t>{0, 0, 2, 0}));
 }
 
 TEST(Dib24, HoldsBottomUpPaddedRowsAndComesBackExactly) {
@@ -153,7 +238,7 @@ TEST(Dib24, HoldsBottomUpPaddedRowsAndComesBackExactly) {
   EXPECT_EQ(dib.bytes, expected);
   Bitmap32 back;
   ASSERT_TRUE(dib.ToSurface(back));
-  EXPECT_EQ(back.pixels, s.pixels);
+  EXPECT_EQ(back.Pixels(), s.Pixels());
   EXPECT_FALSE(gdi::Dib24{}.ToSurface(back));
   EXPECT_FALSE(dib.FromSurface(Bitmap32{}));
 }

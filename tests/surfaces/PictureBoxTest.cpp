@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "SurfaceTesting.h"
@@ -71,7 +72,7 @@ TEST_F(PictureBoxTest, OuterSizeIsInTwipsAndTheScaleFollowsScaleMode) {
     EXPECT_EQ(box.Height(), c.height);
     EXPECT_EQ(box.ScaleWidth(), c.scaleWidth);
     EXPECT_EQ(box.ScaleHeight(), c.scaleHeight);
-    EXPECT_EQ(box.Image().width, 40);  // the drawn image covers the client area
+    EXPECT_EQ(box.Image().Width(), 40);  // the drawn image covers the client area
   }
   // Text extents come in the box's scale too.
   form.pctFramed.SetScaleMode(tk::vbPixels);
@@ -87,26 +88,59 @@ TEST_F(PictureBoxTest, EmptiedPictureBitsWrittenAndTheImageBecomesThePicture) {
   tk::PictureBox& box = form.pctCache;
   SizePixels(box, 3, 2);
   box.SetPicture(nullptr);
-  EXPECT_EQ(box.Image().pixels, std::vector<uint32_t>(6, 0xFF0000)) << Dump(box.Image());
+  EXPECT_EQ(box.Image().Pixels(), std::vector<uint32_t>(6, 0xFF0000)) << Dump(box.Image());
 
   std::vector<uint32_t> page{0x010203, 0x040506, 0x070809, 0x0A0B0C, 0x0D0E0F, 0x101112};
   ASSERT_EQ(gdi::SetBitmapBits(box.Image(), 24, page.data()), 24);
   box.SetPicture(box.ImagePicture());
   box.Refresh();  // hidden: nothing to paint, nothing lost
   ASSERT_NE(box.Picture(), nullptr);
-  EXPECT_EQ(box.Picture()->pixels, page);
-  EXPECT_EQ(box.Image().pixels, page);
+  EXPECT_EQ(box.Picture()->Pixels(), page);
+  EXPECT_EQ(box.Image().Pixels(), page);
 
   // Drawing goes to the image only; Cls goes back to the picture.
   gdi::FillRect(box.Image(), 0, 0, 1, 1, 0x00FF00);
-  EXPECT_EQ(box.Picture()->pixels[0], 0x010203u);
+  EXPECT_EQ(box.Picture()->Pixels()[0], 0x010203u);
   box.SetCurrentX(5);
   box.Cls();
-  EXPECT_EQ(box.Image().pixels, page);
+  EXPECT_EQ(box.Image().Pixels(), page);
   EXPECT_EQ(box.CurrentX(), 0);
   // Emptying the picture empties the drawn image to the back colour.
   box.SetPicture(nullptr);
-  EXPECT_EQ(box.Image().pixels, std::vector<uint32_t>(6, 0xFF0000));
+  EXPECT_EQ(box.Image().Pixels(), std::vector<uint32_t>(6, 0xFF0000));
+}
+
+// The same cycle holds one page per box: the drawn image and the picture share their pixels until
+// the image is drawn on, an image started again at its size reuses its buffer, and one that must
+// start again at another size lets its memory go at once.
+TEST_F(PictureBoxTest, ImageAndPictureShareOneBufferUntilTheImageIsDrawnOn) {
+  tk::PictureBox& box = form.pctCache;
+  SizePixels(box, 3, 2);
+  box.SetPicture(nullptr);
+  const std::vector<uint32_t> page{1, 2, 3, 4, 5, 6};
+  ASSERT_EQ(gdi::SetBitmapBits(box.Image(), 24, page.data()), 24);
+  const uint32_t* buffer = std::as_const(box.Image()).Data();
+  box.SetPicture(box.ImagePicture());
+  EXPECT_TRUE(box.Image().SharesPixelsWith(*box.Picture()));
+  EXPECT_EQ(std::as_const(box.Image()).Data(), buffer);  // no page was copied
+  EXPECT_EQ(box.Picture()->BufferUsers(), 2);
+
+  gdi::FillRect(box.Image(), 0, 0, 1, 1, 0x00FF00);
+  EXPECT_FALSE(box.Image().SharesPixelsWith(*box.Picture()));
+  EXPECT_EQ(box.Picture()->Pixels(), page);
+  box.Cls();
+  EXPECT_TRUE(box.Image().SharesPixelsWith(*box.Picture()));
+
+  box.SetPicture(nullptr);
+  EXPECT_EQ(box.Image().Pixels(), std::vector<uint32_t>(6, 0xFF0000));
+  EXPECT_EQ(std::as_const(box.Image()).Data(), buffer);  // reused, not taken anew
+
+  tk::PictureRef kept = box.ImagePicture();
+  EXPECT_EQ(kept->BufferUsers(), 2);
+  box.SetPicture(nullptr);
+  SizePixels(box, 1, 1);
+  EXPECT_EQ(kept->BufferUsers(), 1);  // the box holds nothing of the old page
+  EXPECT_EQ(box.Image().Pixels(), std::vector<uint32_t>(1, 0xFF0000));
 }
 
 TEST_F(PictureBoxTest, ResizingKeepsTheTopLeftAndFillsNewRoomWithTheBackColour) {
@@ -115,23 +149,23 @@ TEST_F(PictureBoxTest, ResizingKeepsTheTopLeftAndFillsNewRoomWithTheBackColour) 
   box.SetPicture(nullptr);
   gdi::SetBitmapBits(box.Image(), 16, std::vector<uint32_t>{1, 2, 3, 4}.data());
   box.SetWidth(3 * 15);
-  EXPECT_EQ(box.Image().pixels, (std::vector<uint32_t>{1, 2, 0xFF0000, 3, 4, 0xFF0000})) << Dump(box.Image());
+  EXPECT_EQ(box.Image().Pixels(), (std::vector<uint32_t>{1, 2, 0xFF0000, 3, 4, 0xFF0000})) << Dump(box.Image());
   box.SetHeight(1 * 15);
-  EXPECT_EQ(box.Image().pixels, (std::vector<uint32_t>{1, 2, 0xFF0000}));
+  EXPECT_EQ(box.Image().Pixels(), (std::vector<uint32_t>{1, 2, 0xFF0000}));
   box.SetHeight(2 * 15);  // what was cut off stays lost
-  EXPECT_EQ(box.Image().pixels, (std::vector<uint32_t>{1, 2, 0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000}));
+  EXPECT_EQ(box.Image().Pixels(), (std::vector<uint32_t>{1, 2, 0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000}));
   // A new back colour erases the drawing.
   box.SetBackColor(tk::RGB(0, 0, 255));
-  EXPECT_EQ(box.Image().pixels, std::vector<uint32_t>(6, 0x0000FF));
+  EXPECT_EQ(box.Image().Pixels(), std::vector<uint32_t>(6, 0x0000FF));
 }
 
 TEST_F(PictureBoxTest, APictureLargerThanTheBoxShowsItsTopLeft) {
   tk::PictureBox& box = form.pctCache;
   SizePixels(box, 2, 1);
   box.SetPicture(tk::MakePicture(Surface(3, 2, {1, 2, 3, 4, 5, 6})));
-  EXPECT_EQ(box.Image().pixels, (std::vector<uint32_t>{1, 2}));
+  EXPECT_EQ(box.Image().Pixels(), (std::vector<uint32_t>{1, 2}));
   box.SetAutoSize(true);
-  EXPECT_EQ(box.Image().pixels, (std::vector<uint32_t>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(box.Image().Pixels(), (std::vector<uint32_t>{1, 2, 3, 4, 5, 6}));
 }
 
 // A drawn image beyond the largest surface cannot be made: the box says so instead of failing
@@ -145,7 +179,7 @@ TEST_F(PictureBoxTest, AnImageTooLargeToMakeIsEmptyAndItsPictureNothing) {
   EXPECT_EQ(box.ImagePicture(), nullptr);
   EXPECT_FALSE(gdi::StretchBlt(box.Image(), 0, 0, 5, 5, Surface(1, 1, {7}), 0, 0, 1, 1, gdi::HALFTONE));
   SizePixels(box, 2, 1);
-  EXPECT_EQ(box.Image().pixels, (std::vector<uint32_t>{0xFF0000, 0xFF0000}));
+  EXPECT_EQ(box.Image().Pixels(), (std::vector<uint32_t>{0xFF0000, 0xFF0000}));
 }
 
 TEST_F(PictureBoxTest, HiddenBoxesAreDrawingSurfacesAndCopyBetweenEachOther) {
@@ -157,7 +191,7 @@ TEST_F(PictureBoxTest, HiddenBoxesAreDrawingSurfacesAndCopyBetweenEachOther) {
   other.SetBorderStyle(0);
   SizePixels(other, 2, 2);
   ASSERT_TRUE(gdi::StretchBlt(other.Image(), 0, 0, 2, 2, box.Image(), 0, 0, 4, 4, gdi::HALFTONE));
-  EXPECT_EQ(other.Image().pixels, std::vector<uint32_t>(4, Grey(128)));
+  EXPECT_EQ(other.Image().Pixels(), std::vector<uint32_t>(4, Grey(128)));
 }
 
 TEST_F(PictureBoxTest, ImageControlsHoldPicturesAndCursorsWhileHidden) {

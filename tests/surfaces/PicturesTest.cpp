@@ -8,7 +8,7 @@
 #include "SurfaceTesting.h"
 #include "platform/Files.h"
 #include "platform/gdi/Pictures.h"
-#include "platform/toolkit/qt/QtConvert.h"
+#include "platform/qt/QtConvert.h"
 #include "support/TestFolders.h"
 
 namespace surftest {
@@ -44,8 +44,8 @@ TEST_F(PicturesTest, SavedBmpIsA24BitFileThatLoadsBackExactly) {
   ASSERT_TRUE(gdi::SavePicture(picture, Path("saved.bmp")));
   tk::PictureRef loaded = gdi::LoadPicture(Path("saved.bmp"));
   ASSERT_NE(loaded, nullptr);
-  EXPECT_EQ(loaded->width, 3);
-  EXPECT_EQ(loaded->pixels, picture.pixels) << Dump(*loaded);
+  EXPECT_EQ(loaded->Width(), 3);
+  EXPECT_EQ(loaded->Pixels(), picture.Pixels()) << Dump(*loaded);
 
   EXPECT_FALSE(gdi::SavePicture(Bitmap32{}, Path("empty.bmp")));
   EXPECT_TRUE(gdi::EncodeBmp(Bitmap32{}).empty());
@@ -59,7 +59,7 @@ TEST_F(PicturesTest, TheContentDecidesAndTransparencyLiesOverWhite) {
   ASSERT_TRUE(platform::WriteFileAtomic(Path("red.jpg"), std::string(gif, sizeof gif - 1)));
   tk::PictureRef red = gdi::LoadPicture(Path("red.jpg"));
   ASSERT_NE(red, nullptr);
-  EXPECT_EQ(red->pixels, (std::vector<uint32_t>{0xFF0000}));
+  EXPECT_EQ(red->Pixels(), (std::vector<uint32_t>{0xFF0000}));
 
   QImage translucent(2, 1, QImage::Format_ARGB32);
   translucent.setPixel(0, 0, 0x00000000);  // fully transparent
@@ -67,7 +67,7 @@ TEST_F(PicturesTest, TheContentDecidesAndTransparencyLiesOverWhite) {
   ASSERT_TRUE(translucent.save(QString::fromStdString(Path("icon.png")), "PNG"));
   tk::PictureRef icon = gdi::LoadPicture(Path("icon.png"));
   ASSERT_NE(icon, nullptr);
-  EXPECT_EQ(icon->pixels, (std::vector<uint32_t>{0xFFFFFF, 0x0000FF}));
+  EXPECT_EQ(icon->Pixels(), (std::vector<uint32_t>{0xFFFFFF, 0x0000FF}));
 }
 
 TEST_F(PicturesTest, TheLoaderTakesTheFormatsOfTheSystemLoader) {
@@ -83,8 +83,8 @@ TEST_F(PicturesTest, TheLoaderTakesTheFormatsOfTheSystemLoader) {
     ASSERT_TRUE(source.save(QString::fromStdString(path), c.format));
     tk::PictureRef picture = gdi::LoadPicture(path);
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->width, 8);
-    EXPECT_EQ(picture->height, 6);
+    EXPECT_EQ(picture->Width(), 8);
+    EXPECT_EQ(picture->Height(), 6);
     uint32_t p = picture->At(3, 2);
     EXPECT_NEAR(int(p >> 16), 200, c.tolerance);
     EXPECT_NEAR(int((p >> 8) & 0xFF), 40, c.tolerance);
@@ -98,7 +98,7 @@ TEST(QtEdge, PixelsCrossIntoQtImagesAndBackExactly) {
   QImage image = tk::qt::ToQImage(pixels);
   EXPECT_EQ(image.pixel(0, 1), 0xFF123456u);
   Bitmap32 back = tk::qt::FromQImage(image);
-  EXPECT_EQ(back.pixels, pixels.pixels);
+  EXPECT_EQ(back.Pixels(), pixels.Pixels());
   // An image wider than a surface may be is refused rather than taken as a surface.
   QImage wide(tk::kMaxSurfaceSide + 1, 1, QImage::Format_RGB32);
   wide.fill(Qt::white);

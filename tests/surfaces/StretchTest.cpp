@@ -20,7 +20,7 @@ using tk::Bitmap32;
 Bitmap32 Stretched(const Bitmap32& src, int dw, int dh, int mode) {
   Bitmap32 dst;
   dst.Allocate(dw, dh, 0x0000FF);
-  EXPECT_TRUE(gdi::StretchBlt(dst, 0, 0, dw, dh, src, 0, 0, src.width, src.height, mode));
+  EXPECT_TRUE(gdi::StretchBlt(dst, 0, 0, dw, dh, src, 0, 0, src.Width(), src.Height(), mode));
   return dst;
 }
 
@@ -71,7 +71,7 @@ TEST(StretchBlt, SmallPicturesGiveTheDesignedPixels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Bitmap32 dst = Stretched(c.src, c.dw, c.dh, c.mode);
-    EXPECT_EQ(dst.pixels, c.expected) << Dump(dst);
+    EXPECT_EQ(dst.Pixels(), c.expected) << Dump(dst);
   }
 }
 
@@ -98,7 +98,7 @@ std::vector<double> ReferenceAxis(int s, int d, int j, std::vector<int>& index) 
 
 uint32_t ReferencePixel(const Bitmap32& src, int dw, int dh, int x, int y, int shift) {
   std::vector<int> ix, iy;
-  std::vector<double> wx = ReferenceAxis(src.width, dw, x, ix), wy = ReferenceAxis(src.height, dh, y, iy);
+  std::vector<double> wx = ReferenceAxis(src.Width(), dw, x, ix), wy = ReferenceAxis(src.Height(), dh, y, iy);
   double sum = 0;
   for (size_t b = 0; b < iy.size(); ++b)
     for (size_t a = 0; a < ix.size(); ++a) sum += wx[a] * wy[b] * ((src.At(ix[a], iy[b]) >> shift) & 0xFF);
@@ -130,7 +130,7 @@ TEST(StretchBlt, EqualSizesCopyExactlyInBothModes) {
   Bitmap32 src = Generated(6, 5, [&](int, int) { return random() & 0xFFFFFF; });
   for (int mode : {HALFTONE, COLORONCOLOR}) {
     Bitmap32 dst = Stretched(src, 6, 5, mode);
-    EXPECT_EQ(dst.pixels, src.pixels);
+    EXPECT_EQ(dst.Pixels(), src.Pixels());
   }
 }
 
@@ -160,15 +160,16 @@ TEST(StretchBlt, SourceBlocksAndDestinationsInPlace) {
   Bitmap32 dst;
   dst.Allocate(4, 3, 0);
   ASSERT_TRUE(gdi::StretchBlt(dst, 1, 1, 2, 2, numbered, 2, 1, 1, 1, COLORONCOLOR));
-  EXPECT_EQ(dst.pixels, (std::vector<uint32_t>{0, 0, 0, 0, 0, 18, 18, 0, 0, 18, 18, 0})) << Dump(dst);
+  EXPECT_EQ(dst.Pixels(), (std::vector<uint32_t>{0, 0, 0, 0, 0, 18, 18, 0, 0, 18, 18, 0})) << Dump(dst);
   // A source block past the edge repeats the edge.
   dst.Allocate(3, 1, 0);
   ASSERT_TRUE(gdi::StretchBlt(dst, 0, 0, 3, 1, numbered, 3, 0, 2, 1, COLORONCOLOR));
-  EXPECT_EQ(dst.pixels, (std::vector<uint32_t>{3, 3, 3}));
+  EXPECT_EQ(dst.Pixels(), (std::vector<uint32_t>{3, 3, 3}));
   // Stretching a surface onto itself reads the source as it was.
   Bitmap32 self = numbered;
   ASSERT_TRUE(gdi::StretchBlt(self, 0, 0, 4, 4, self, 0, 0, 2, 2, COLORONCOLOR));
-  EXPECT_EQ(self.pixels, (std::vector<uint32_t>{0, 0, 1, 1, 0, 0, 1, 1, 16, 16, 17, 17, 16, 16, 17, 17})) << Dump(self);
+  EXPECT_EQ(self.Pixels(), (std::vector<uint32_t>{0, 0, 1, 1, 0, 0, 1, 1, 16, 16, 17, 17, 16, 16, 17, 17}))
+      << Dump(self);
 }
 
 TEST(StretchBlt, RefusesWhatItCannotDrawAndTheRetryTakesTheOtherMode) {
@@ -191,7 +192,7 @@ TEST(StretchBlt, RefusesWhatItCannotDrawAndTheRetryTakesTheOtherMode) {
   }
   EXPECT_FALSE(gdi::StretchBlt(dst, 0, 0, 1, 1, empty, 0, 0, 1, 1, HALFTONE));
   EXPECT_TRUE(gdi::StretchBltRetrying(dst, 0, 0, 1, 1, src, 0, 0, 2, 2, 0));
-  EXPECT_EQ(dst.pixels[0], 3u);  // the average of 1, 2, 3, 4 (in HALFTONE)
+  EXPECT_EQ(dst.Pixels()[0], 3u);  // the average of 1, 2, 3, 4 (in HALFTONE)
   EXPECT_FALSE(gdi::StretchBltRetrying(dst, 0, 0, 0, 1, src, 0, 0, 2, 2, HALFTONE));
   // A stretch clipped away entirely succeeds and draws nothing.
   EXPECT_TRUE(gdi::StretchBlt(dst, 5, 5, 2, 2, src, 0, 0, 1, 1, HALFTONE));
@@ -217,7 +218,7 @@ TEST(StretchBlt, HugeBlocksAndExtremeOffsetsDrawTheirVisiblePart) {
     Bitmap32 dst;
     dst.Allocate(2, 2, 0);
     EXPECT_TRUE(gdi::StretchBlt(dst, c.dx, 0, c.dw, 2, src, c.sx, 0, c.sw, 2, c.mode));
-    EXPECT_EQ(dst.pixels, c.expected) << Dump(dst);
+    EXPECT_EQ(dst.Pixels(), c.expected) << Dump(dst);
   }
 }
 

@@ -62,7 +62,7 @@ void frmSurfacesDemo::Draw() {
   tk::Bitmap32 picture = DemoPicture(480, 400);
   for (auto [box, mode] : {std::pair{&pctHalftone, int(gdi::HALFTONE)}, {&pctColorOnColor, int(gdi::COLORONCOLOR)}}) {
     tk::Bitmap32& image = box->Image();
-    gdi::StretchBlt(image, 0, 0, image.width, image.height, picture, 0, 0, picture.width, picture.height, mode);
+    gdi::StretchBlt(image, 0, 0, image.Width(), image.Height(), picture, 0, 0, picture.Width(), picture.Height(), mode);
     box->SetPicture(box->ImagePicture());
   }
   tk::Bitmap32& text = pctText.Image();

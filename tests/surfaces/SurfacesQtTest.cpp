@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QFontInfo>
 #include <QPaintEvent>
 #include <QWidget>
 
+#include "ShownFormsTest.h"
 #include "SurfaceTesting.h"
 #include "SurfacesDemo.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Text.h"
-#include "platform/toolkit/qt/QtConvert.h"
+#include "platform/qt/QtConvert.h"
 #include "platform/toolkit/qt/QtPeers.h"
+#include "support/QtApplication.h"
 
 namespace surftest {
 namespace {
@@ -18,22 +19,9 @@ namespace {
 using tk::Bitmap32;
 
 // With a display backend (offscreen in the test run): fonts, and boxes on screen.
-class SurfacesQtTest : public testing::Test {
+class SurfacesQtTest : public ShownFormsTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "surfaces_qt_tests";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-  }
-  ~SurfacesQtTest() override {
-    tk::DestroyAllForms();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-  static QWidget* WidgetOf(const tk::Control& control) {
-    auto* peer = dynamic_cast<tk::qt::WidgetPeer*>(control.GetPeer());
-    return peer != nullptr ? peer->Widget() : nullptr;
-  }
+  static void SetUpTestSuite() { pmtest::EnsureQtApplication(); }
   static tk::FontSpec Font(const char* name, double size) {
     tk::FontSpec font;
     font.Name = name;
@@ -47,8 +35,8 @@ TEST_F(SurfacesQtTest, TextIsDrawnInItsColourAndTheTopByteStaysClear) {
   surface.Allocate(120, 40, 0xFFFFFF);
   ASSERT_TRUE(gdi::TextOut(surface, 4, 4, "Hg", Font("Arial", 14), 0x0000FF));
   int blue = 0, touched = 0, topBytes = 0;
-  for (int y = 0; y < surface.height; ++y) {
-    for (int x = 0; x < surface.width; ++x) {
+  for (int y = 0; y < surface.Height(); ++y) {
+    for (int x = 0; x < surface.Width(); ++x) {
       uint32_t p = surface.At(x, y);
       blue += p == 0x0000FF;
       touched += p != 0xFFFFFF;
@@ -76,7 +64,7 @@ TEST_F(SurfacesQtTest, TallGlyphsLeaveNoTopByteSet) {
   surface.Allocate(80, 600, 0xFFFFFF);
   ASSERT_TRUE(gdi::TextOut(surface, 10, 290, tall, Font("Arial", 14), 0x000000));
   int topBytes = 0, touched = 0;
-  for (uint32_t p : surface.pixels) {
+  for (uint32_t p : surface.Pixels()) {
     topBytes += (p >> 24) != 0;
     touched += (p & 0xFFFFFF) != 0xFFFFFF;
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "ToolkitFixture.h"
 #include "support/TestFolders.h"
@@ -83,6 +84,33 @@ TEST_F(ControlsTest, SettersRaiseTheirEventInsideTheWriteOnlyOnARealChange) {
   EXPECT_EQ(store.cmbList.Text(), "y");
   store.optC.SetValue(true);  // another container: the form's options stay as they are
   EXPECT_TRUE(store.optB.Value());
+}
+
+// Dragging the thumb runs Scroll; releasing it runs Change with the final value, unless the thumb
+// went back to where the drag started.
+TEST_F(ControlsTest, ReleasingTheThumbRunsChangeWithTheFinalValue) {
+  frmStore& store = tk::FormOf<frmStore>();
+  tk::VScrollBar& bar = store.VScroll1;
+  bar.Scroll = [&bar] { Log().push_back("Scroll " + std::to_string(bar.Value())); };
+  bar.Change = [&bar] { Log().push_back("Change " + std::to_string(bar.Value())); };
+  struct Case {
+    const char* name;
+    std::vector<int> dragged;
+    int released;
+    const char* expected;
+  } cases[] = {
+      {"dragged and released", {10, 20}, 20, "Scroll 10 Scroll 20 Change 20"},
+      {"back where it started", {30, 20}, 20, "Scroll 30 Scroll 20"},
+      {"released beyond the end", {90}, 500, "Scroll 90 Change 100"},
+      {"released without a move", {}, 100, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log().clear();
+    for (int value : c.dragged) bar.UserScrolling(value);
+    bar.UserReleasedThumb(c.released);
+    EXPECT_EQ(Joined(), c.expected);
+  }
 }
 
 TEST_F(ControlsTest, HiddenListsWorkAsDataStores) {
@@ -200,21 +228,46 @@ TEST_F(ControlsTest, ControlArrayElementsAreMadeFromTheFirstAndDropped) {
   EXPECT_EQ(again.Check1.Count(), 1);
 }
 
-TEST_F(ControlsTest, AnEmptyControlArrayGivesADetachedElement) {
+// An index without an element is a programming error: it fails loudly and never stands for another
+// element (an empty array included). Inside a handler the event boundary reports it and the code
+// that raised the event goes on.
+TEST_F(ControlsTest, AMissingControlArrayIndexFailsAndTouchesNoOtherElement) {
   frmStore& store = tk::FormOf<frmStore>();
   tk::ControlArray<tk::CheckBox> chkNone{&store, "chkNone", 0};
-  chkNone.Wire([](tk::CheckBox&, int) { Log().push_back("wired"); });
+  store.Check1[0].SetCaption("first");
+  store.Check1.Load(2);
+  store.Check1.Unload(2);
   const size_t controls = store.Controls().size();
-  Log().clear();
-  chkNone[4].SetCaption("kept");
-  chkNone[4].SetValue(tk::vbChecked);
-  EXPECT_EQ(chkNone[0].Caption(), "kept");
-  EXPECT_EQ(&chkNone[0], &chkNone[4]);
-  EXPECT_EQ(chkNone[0].ParentForm(), nullptr);
+  struct Case {
+    const char* name;
+    tk::ControlArray<tk::CheckBox>& array;
+    int index;
+  } cases[] = {
+      {"past the last element", store.Check1, 5}, {"below the first", store.Check1, -1},
+      {"unloaded element", store.Check1, 2},      {"empty array, index 0", chkNone, 0},
+      {"empty array, index 4", chkNone, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_THROW(c.array[c.index].SetCaption("written"), tk::MissingElement);
+  }
+  EXPECT_EQ(store.Check1[0].Caption(), "first");
   EXPECT_EQ(store.Controls().size(), controls);
-  EXPECT_EQ(chkNone.Count(), 0);
   EXPECT_FALSE(chkNone.Load(1));  // there is no element to copy
-  EXPECT_EQ(Joined(), "");
+
+  std::vector<std::string> reported;
+  auto before = tk::SetHandlerErrorReporter([&reported](const std::string& message) { reported.push_back(message); });
+  store.chkOption.Click = [&store] {
+    store.Check1[5].SetValue(tk::vbChecked);
+    Log().push_back("not reached");
+  };
+  store.chkOption.SetValue(tk::vbChecked);
+  Log().push_back("caller goes on");
+  tk::SetHandlerErrorReporter(before);
+  EXPECT_EQ(reported,
+            (std::vector<std::string>{"frmStore.chkOption: Control array element 'Check1(5)' doesn't exist"}));
+  EXPECT_EQ(Joined(), "caller goes on");
+  EXPECT_EQ(store.Check1[0].Value(), tk::vbUnchecked);
 }
 
 TEST_F(ControlsTest, SizesStayWithinTheLargestExtentAndPicturesSizeInTwips) {
@@ -234,6 +287,33 @@ TEST_F(ControlsTest, SizesStayWithinTheLargestExtentAndPicturesSizeInTwips) {
   EXPECT_EQ(store.pctCache.ScaleWidth(), 40);
   store.pctCache.SetScaleMode(tk::vbTwips);
   EXPECT_EQ(store.pctCache.ScaleWidth(), 600);
+}
+
+// Only twips and pixels exist here: another mode is refused instead of being counted as twips.
+TEST_F(ControlsTest, ScaleModesOtherThanTwipsAndPixelsAreRefused) {
+  frmStore& store = tk::FormOf<frmStore>();
+  struct Case {
+    const char* name;
+    std::function<bool(int)> set;
+    std::function<int()> mode;
+    std::function<double()> unitsPerPixel;
+  } cases[] = {
+      {"form", [&](int m) { return store.SetScaleMode(m); }, [&] { return store.ScaleMode(); },
+       [&] { return store.UnitsPerPixelX(); }},
+      {"picture box", [&](int m) { return store.pctCache.SetScaleMode(m); }, [&] { return store.pctCache.ScaleMode(); },
+       [&] { return store.pctCache.UnitsPerPixelX(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.set(tk::vbPixels));
+    for (int refused : {int(tk::vbUser), int(tk::vbPoints), 4, 5, 6, 7, -1}) {
+      EXPECT_FALSE(c.set(refused)) << refused;
+      EXPECT_EQ(c.mode(), tk::vbPixels);
+      EXPECT_EQ(c.unitsPerPixel(), 1);
+    }
+    EXPECT_TRUE(c.set(tk::vbTwips));
+    EXPECT_EQ(c.unitsPerPixel(), 15);
+  }
 }
 
 TEST_F(ControlsTest, FocusOnAHiddenOrDisabledControlIsRefusedQuietly) {

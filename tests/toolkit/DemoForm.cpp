@@ -14,15 +14,14 @@ void Place(tk::Control& control, int x, int y, int width, int height) {
 }
 
 tk::PictureRef Gradient(int size) {
-  auto picture = std::make_shared<tk::Bitmap32>();
-  picture->width = picture->height = size;
+  std::vector<uint32_t> pixels;
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       uint32_t r = 255 * x / size, g = 255 * y / size, b = 160;
-      picture->pixels.push_back((r << 16) | (g << 8) | b);
+      pixels.push_back((r << 16) | (g << 8) | b);
     }
   }
-  return picture;
+  return std::make_shared<const tk::Bitmap32>(size, size, std::move(pixels));
 }
 
 }  // namespace

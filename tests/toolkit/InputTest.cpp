@@ -59,6 +59,47 @@ TEST(KeyMap, QtKeysBecomeVirtualKeyCodes) {
   }
 }
 
+// The digit row gives the codes of its positions and Latin letters their own, whatever the layout
+// types; the character still reaches KeyPress. The native key is the X11 key code.
+TEST(KeyMap, TheDigitRowAndLettersGiveTheCodesOfTheirKeysOnEveryLayout) {
+  struct Case {
+    const char* name;
+    int qtKey;
+    const char* text;
+    int nativeKey;
+    int vk;
+    int ascii;
+  };
+  const Case cases[] = {
+      {"US 1", Qt::Key_1, "1", 10, 0x31, '1'},
+      {"US shifted 1", Qt::Key_Exclam, "!", 10, 0x31, '!'},
+      {"US shifted 0", Qt::Key_ParenRight, ")", 19, 0x30, ')'},
+      {"US a", Qt::Key_A, "a", 38, 0x41, 'a'},
+      {"US minus", Qt::Key_Minus, "-", 20, 189, '-'},
+      {"French 1 key typing &", Qt::Key_Ampersand, "&", 10, 0x31, '&'},
+      {"French shifted 1", Qt::Key_1, "1", 10, 0x31, '1'},
+      {"French 2 key typing e acute", Qt::Key_Eacute, "\u00e9", 11, 0x32, 0xE9},
+      {"French 7 key typing e grave", Qt::Key_Egrave, "\u00e8", 16, 0x37, 0xE8},
+      {"French 0 key typing a grave", Qt::Key_Agrave, "\u00e0", 19, 0x30, 0xE0},
+      {"French a where US has q", Qt::Key_A, "a", 24, 0x41, 'a'},
+      {"French q where US has a", Qt::Key_Q, "q", 38, 0x51, 'q'},
+      {"French m where US has ;", Qt::Key_M, "m", 47, 0x4D, 'm'},
+      {"French comma where US has m", Qt::Key_Comma, ",", 58, 188, ','},
+      {"German z where US has y", Qt::Key_Z, "z", 29, 0x5A, 'z'},
+      {"German y where US has z", Qt::Key_Y, "y", 52, 0x59, 'y'},
+      {"German shifted 7 typing /", Qt::Key_Slash, "/", 16, 0x37, '/'},
+      {"German shifted 0 typing =", Qt::Key_Equal, "=", 19, 0x30, '='},
+      {"Russian ef where US has a", 0x0424, "\u0444", 38, 0x41, 0},
+      {"no native key: the character decides", Qt::Key_Ampersand, "&", 0, 55, '&'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(tk::VirtualKeyFromQt(c.qtKey, false, c.nativeKey), c.vk);
+    EXPECT_EQ(tk::KeyAsciiFromQt(c.qtKey, 0, c.text), c.ascii);
+  }
+  EXPECT_EQ(tk::VirtualKeyFromQt(Qt::Key_1, true, 87), 97);  // the keypad keeps its own codes
+}
+
 TEST(KeyMap, ShiftMasksAndKeyAscii) {
   EXPECT_EQ(tk::ShiftMaskFromQt(Qt::AltModifier, Qt::Key_Alt, true), 4);  // Alt alone: KeyDown 18, Shift 4
   EXPECT_EQ(tk::ShiftMaskFromQt(Qt::NoModifier, Qt::Key_Alt, true), 4);

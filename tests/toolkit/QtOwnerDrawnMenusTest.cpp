@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +36,7 @@ class FlatPainter : public tk::MenuPainter {
   bool DrawItem(tk::DrawItemRequest& request) override {
     states.push_back(request.state);
     const uint32_t colour = request.state & tk::odsSelected ? kPaintedSelected : kPainted;
-    for (uint32_t& pixel : request.surface->pixels) pixel = colour;
+    std::fill_n(request.surface->Data(), request.surface->PixelCount(), colour);
     return true;
   }
   bool ScrollBarColor(uint32_t& color) override {

@@ -12,12 +12,15 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
+#include <thread>
 
 #include "DemoForm.h"
 #include "ToolkitFixture.h"
+#include "platform/WorkPool.h"
 #include "platform/toolkit/qt/QtPeers.h"
 
 namespace tktest {
@@ -96,8 +99,46 @@ TEST_F(QtToolkitTest, TypingReachesKeyEventsAndChange) {
   QLineEdit* edit = WidgetOf<QLineEdit>(demo.txtName);
   Key(edit, Qt::Key_A, Qt::ShiftModifier, "A");
   Key(edit, Qt::Key_Return, Qt::ControlModifier, "\r");
-  EXPECT_EQ(Joined(), "Form_KeyDown 65/1 KeyPress 65 Change Form_KeyDown 13/2 KeyPress 10");
-  EXPECT_EQ(demo.txtName.Text(), "A");
+  // The "1" key of a French keyboard types "&": its code is still the one of "1".
+  QKeyEvent ampersand(QEvent::KeyPress, Qt::Key_Ampersand, Qt::NoModifier, 10, '&', 0, "&");
+  QApplication::sendEvent(edit, &ampersand);
+  EXPECT_EQ(Joined(),
+            "Form_KeyDown 65/1 KeyPress 65 Change Form_KeyDown 13/2 KeyPress 10 Form_KeyDown 49/0 KeyPress 38 Change");
+  EXPECT_EQ(demo.txtName.Text(), "A&");
+}
+
+// A form that previews keys and sets KeyCode to 0 has taken the key: the focused list neither moves
+// nor clicks, as it does when the key is passed on.
+TEST_F(QtToolkitTest, KeyCodeZeroInAPreviewingFormStopsTheFocusedControl) {
+  struct Case {
+    const char* name;
+    bool swallow;
+    int index;
+    const char* expected;
+  } cases[] = {
+      {"swallowed", true, 1, "Form_KeyDown 40"},
+      {"passed on", false, 2, "Form_KeyDown 40 lstItems_KeyDown 40 lstItems_Click"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frmDemo& demo = tk::FormOf<frmDemo>();
+    demo.Show();
+    demo.SetKeyPreview(true);
+    demo.lstItems.SetListIndex(1);
+    demo.KeyDown = [&c](int& keyCode, int) {
+      Log().push_back("Form_KeyDown " + std::to_string(keyCode));
+      if (c.swallow) keyCode = 0;
+    };
+    demo.lstItems.KeyDown = [](int& keyCode, int) { Log().push_back("lstItems_KeyDown " + std::to_string(keyCode)); };
+    demo.lstItems.Click = [] { Log().push_back("lstItems_Click"); };
+    QListWidget* list = WidgetOf<QListWidget>(demo.lstItems);
+    list->setFocus();
+    Log().clear();
+    Key(list, Qt::Key_Down, Qt::NoModifier, "");
+    EXPECT_EQ(Joined(), c.expected);
+    EXPECT_EQ(demo.lstItems.ListIndex(), c.index);
+    tk::Unload(demo);
+  }
 }
 
 TEST_F(QtToolkitTest, AKeyDownThatUnloadsTheWindowEndsTheKey) {
@@ -216,6 +257,22 @@ TEST_F(QtToolkitTest, AClickThatClosesItsWindowLeavesNothingBehindToUpdate) {
   WidgetOf<QCheckBox>(demo.chkRecursive)->click();
   EXPECT_EQ(demo.chkRecursive.GetPeer(), nullptr);
   EXPECT_FALSE(demo.Visible());
+}
+
+TEST_F(QtToolkitTest, DraggingAScrollBarsThumbRunsScrollAndItsReleaseChange) {
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  demo.Show();
+  demo.VScroll1.Scroll = [&demo] { Log().push_back("Scroll " + std::to_string(demo.VScroll1.Value())); };
+  demo.VScroll1.Change = [&demo] { Log().push_back("Change " + std::to_string(demo.VScroll1.Value())); };
+  Log().clear();
+  QScrollBar* bar = WidgetOf<QScrollBar>(demo.VScroll1);
+  ASSERT_NE(bar, nullptr);
+  bar->setSliderDown(true);
+  bar->setSliderPosition(45);
+  bar->setSliderPosition(60);
+  bar->setSliderDown(false);
+  EXPECT_EQ(Joined(), "Scroll 45 Scroll 60 Change 60");
+  EXPECT_EQ(demo.VScroll1.Value(), 60);
 }
 
 TEST_F(QtToolkitTest, TheWheelOverAPictureReachesTheForm) {
@@ -373,6 +430,19 @@ TEST_F(QtToolkitTest, AWindowUnloadedUnderItsMessageBoxLeavesTheBoxToBeAnswered)
         0, [] { AnswerNext<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); }); });
   });
   EXPECT_EQ(tk::MsgBox("Still there?", tk::vbOKCancel, "Title"), tk::vbCancel);
+}
+
+// The lane asks the event loop to install what a finished job gave back; the loop does it on its
+// own thread, with no call from the program.
+TEST_F(QtToolkitTest, TheEventLoopInstallsWhatFinishedBackgroundJobsGaveBack) {
+  const std::thread::id ui = std::this_thread::get_id();
+  platform::BackgroundJobs().Post([ui](std::stop_token) -> platform::Completion {
+    return [ui] { Log().push_back(std::this_thread::get_id() == ui ? "installed on the UI thread" : "elsewhere"); };
+  });
+  platform::BackgroundJobs().WaitIdle();
+  EXPECT_EQ(Joined(), "");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Joined(), "installed on the UI thread");
 }
 
 TEST_F(QtToolkitTest, DoEventsRunsPendingWindowEvents) {

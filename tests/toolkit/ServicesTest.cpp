@@ -112,7 +112,7 @@ TEST_F(ServicesTest, TheClipboardKeepsTextWithRtfOrABitmap) {
   EXPECT_EQ(host.ClipboardContents().Rtf(), "{\\rtf1 hello}");
   tk::Clipboard().SetImage(tk::Bitmap32{2, 1, {0x00FF0000, 0x0000FF00}});
   EXPECT_EQ(tk::Clipboard().GetText(), "");
-  EXPECT_EQ(host.ClipboardContents().Image().width, 2);
+  EXPECT_EQ(host.ClipboardContents().Image().Width(), 2);
 }
 
 TEST(Captions, AccessKeyMarksAreNotShown) {

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "ToolkitFixture.h"
+#include "platform/WorkPool.h"
 
 namespace tktest {
 namespace {
@@ -131,6 +132,16 @@ TEST_F(TimersTest, UnloadingTheFormStopsItsTimers) {
   form.tmrFast.Timer = [&form] { tk::Unload(form); };
   WaitWithEvents(1000);  // the form goes at the first tick, its timers with it
   EXPECT_EQ(tk::Forms().size(), 0u);
+}
+
+// Without a display, the results of finished background jobs are installed when events run.
+TEST_F(TimersTest, DoEventsInstallsWhatFinishedBackgroundJobsGaveBack) {
+  platform::BackgroundJobs().Post(
+      [](std::stop_token) -> platform::Completion { return [] { Log().push_back("installed"); }; });
+  platform::BackgroundJobs().WaitIdle();
+  EXPECT_EQ(Joined(), "");
+  tk::DoEvents();
+  EXPECT_EQ(Joined(), "installed");
 }
 
 TEST_F(TimersTest, TimerCountsSecondsSinceLocalMidnight) {

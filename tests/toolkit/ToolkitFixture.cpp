@@ -16,11 +16,13 @@ std::string Joined() {
 ToolkitTest::ToolkitTest() {
   Log().clear();
   tk::input::Reset();
+  tk::SetHandlerErrorReporter([](const std::string& message) { ADD_FAILURE() << "a handler failed: " << message; });
 }
 
 ToolkitTest::~ToolkitTest() {
   tk::DestroyAllForms();
   host.ExpectAllUsed();
+  tk::SetHandlerErrorReporter(nullptr);
 }
 
 frmAsk::frmAsk() : Form("frmAsk") {

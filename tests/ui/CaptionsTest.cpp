@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "platform/surface/TextMetrics.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
-#include "platform/toolkit/TextMetrics.h"
 #include "ui/modGetMaxTitleForm.h"
 #include "ui/modSetIcon.h"
 
@@ -22,7 +22,7 @@ class CaptionsTest : public testing::Test {
  protected:
   CaptionsTest() {
     tk::SetScreenService(&screen);
-    tk::SetTextMeasurer([](const tk::FontSpec&, const std::string& text) {
+    tk::SetTextMeasurer([](const tk::FontSpec&, const std::string& text, double) {
       return tk::TextExtent{10.0 * CodePoints(text), 16};
     });
     window.SetBorderStyle(tk::vbBSNone);
@@ -92,8 +92,8 @@ TEST_F(CaptionsTest, AWindowTakesTheProgramIconOnceAndReleasesItAtTheEnd) {
   ASSERT_NE(small, 0);
   ASSERT_NE(window.Icon(), nullptr);
   EXPECT_EQ(window.Icon(), modSetIcon::IconPicture(big));
-  EXPECT_EQ(window.Icon()->width, 32);
-  EXPECT_EQ(modSetIcon::IconPicture(small)->width, 16);
+  EXPECT_EQ(window.Icon()->Width(), 32);
+  EXPECT_EQ(modSetIcon::IconPicture(small)->Width(), 16);
 
   EXPECT_TRUE(modSetIcon::SetIcon(window.hWnd(), big, small));
   EXPECT_EQ(big, firstBig);

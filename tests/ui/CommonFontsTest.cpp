@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/modMainStartState.h"
-#include "platform/toolkit/TextMetrics.h"
+#include "platform/surface/TextMetrics.h"
 #include "support/MainWindowStandIn.h"
 #include "ui/frmResources.h"
 #include "ui/modGetMaxTitleForm.h"
@@ -19,7 +19,7 @@ using FontSeen = std::pair<std::string, double>;
 class FixedWidthFonts {
  public:
   FixedWidthFonts() {
-    tk::SetTextMeasurer([this](const tk::FontSpec& font, const std::string& text) {
+    tk::SetTextMeasurer([this](const tk::FontSpec& font, const std::string& text, double) {
       seen.emplace_back(font.Name, font.Size);
       size_t longest = 0, current = 0, lines = 1;
       for (char c : text) {
@@ -228,7 +228,7 @@ TEST_F(CommonFontsTest, EachMenuStyleHasItsFontLabelAndIconBox) {
   EXPECT_EQ(resources.lblSpider.Font().Name, "Comic Sans MS");
   EXPECT_TRUE(resources.lblSpider.Font().Bold);
   ASSERT_NE(resources.pctSpider.Picture(), nullptr);
-  EXPECT_EQ(resources.pctSpider.Picture()->width, 16);
+  EXPECT_EQ(resources.pctSpider.Picture()->Width(), 16);
   EXPECT_EQ(resources.pctSpider.Picture()->At(0, 0), 0xFF0000u);  // on red
   EXPECT_EQ(resources.pctBat.Picture()->At(0, 0), 0x000000u);     // on black
 }

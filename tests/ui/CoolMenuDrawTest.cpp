@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/modMainStartState.h"
-#include "platform/toolkit/Colors.h"
+#include "platform/surface/Colors.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
 #include "support/QtApplication.h"
@@ -54,15 +54,16 @@ class MenuDrawing : public testing::Test {
   // Where pixels differ from a colour, inside a part of the surface.
   static Box Unlike(const tk::Bitmap32& s, uint32_t colour, int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1) {
     Box box;
-    for (int y = y0; y < (y1 < 0 ? s.height : y1); ++y)
-      for (int x = x0; x < (x1 < 0 ? s.width : x1); ++x) {
+    for (int y = y0; y < (y1 < 0 ? s.Height() : y1); ++y)
+      for (int x = x0; x < (x1 < 0 ? s.Width() : x1); ++x) {
         if (s.At(x, y) == colour) continue;
         box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
       }
     return box;
   }
   static bool Holds(const tk::Bitmap32& s, uint32_t colour) {
-    return std::find(s.pixels.begin(), s.pixels.end(), colour) != s.pixels.end();
+    const uint32_t* pixels = s.Data();
+    return std::find(pixels, pixels + s.PixelCount(), colour) != pixels + s.PixelCount();
   }
 
   tk::FixedScreen screen;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/modMainStartState.h"
+#include "platform/surface/TextMetrics.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
-#include "platform/toolkit/TextMetrics.h"
 #include "ui/MenuTestForm.h"
 #include "ui/frmResources.h"
 
@@ -27,7 +27,7 @@ class MenuFixture : public testing::Test {
     metrics.MenuCheckWidth = kCheckWidth;
     screen.SetMetrics(metrics);
     tk::SetScreenService(&screen);
-    tk::SetTextMeasurer([](const tk::FontSpec& font, const std::string& text) {
+    tk::SetTextMeasurer([](const tk::FontSpec& font, const std::string& text, double) {
       size_t characters = 0;
       for (char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
       return tk::TextExtent{7.0 * static_cast<double>(characters), font.Size * 2};
@@ -213,7 +213,7 @@ TEST_F(MenuFixture, TheMenuFontTakesFaceSizeAndWeightOnly) {
   label.SetFont(styled);
   styler->SetMenuType(1, form, &label, &icon, 0, true);
   std::vector<tk::FontSpec> measured;
-  tk::SetTextMeasurer([&measured](const tk::FontSpec& font, const std::string&) {
+  tk::SetTextMeasurer([&measured](const tk::FontSpec& font, const std::string&, double) {
     measured.push_back(font);
     return tk::TextExtent{10, 10};
   });

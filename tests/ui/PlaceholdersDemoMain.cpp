@@ -3,8 +3,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include "platform/qt/QtConvert.h"
 #include "platform/toolkit/Forms.h"
-#include "platform/toolkit/qt/QtConvert.h"
 #include "ui/frmResources.h"
 
 int main(int argc, char** argv) {
@@ -15,14 +15,14 @@ int main(int argc, char** argv) {
                                &resources.ImageFileNotValiddroskel};
   constexpr int kGap = 8;
   const tk::Bitmap32& first = *images[0]->Picture();
-  QImage sheet(first.width + 2 * kGap, 3 * (first.height + kGap) + kGap, QImage::Format_RGB32);
+  QImage sheet(first.Width() + 2 * kGap, 3 * (first.Height() + kGap) + kGap, QImage::Format_RGB32);
   sheet.fill(QColor(128, 128, 128));
   {
     QPainter painter(&sheet);
     int y = kGap;
     for (const tk::Image* image : images) {
       painter.drawImage(kGap, y, tk::qt::ToQImage(*image->Picture()));
-      y += image->Picture()->height + kGap;
+      y += image->Picture()->Height() + kGap;
     }
   }
   bool saved = sheet.save(argc > 1 ? argv[1] : "placeholders.png");

@@ -24,7 +24,7 @@ class PlaceholdersTest : public testing::Test {
   static std::vector<uint32_t> Rows(const Bitmap32& picture, int top, int bottom) {
     std::vector<uint32_t> rows;
     for (int y = top; y < bottom; ++y)
-      for (int x = 1; x < picture.width - 1; ++x) rows.push_back(picture.At(x, y));
+      for (int x = 1; x < picture.Width() - 1; ++x) rows.push_back(picture.At(x, y));
     return rows;
   }
   static int Inked(const std::vector<uint32_t>& pixels) {
@@ -45,14 +45,14 @@ TEST_F(PlaceholdersTest, ThreePicturesShareTheirTitleAndDifferInTheSecondLine) {
     SCOPED_TRACE(image->Name());
     ASSERT_NE(image->Picture(), nullptr);
     const Bitmap32& picture = *image->Picture();
-    ASSERT_EQ(picture.width, ResourcePictures::kPlaceholderWidth);
-    ASSERT_EQ(picture.height, ResourcePictures::kPlaceholderHeight);
+    ASSERT_EQ(picture.Width(), ResourcePictures::kPlaceholderWidth);
+    ASSERT_EQ(picture.Height(), ResourcePictures::kPlaceholderHeight);
     EXPECT_EQ(picture.At(0, 0), 0x000000u);  // the thin black frame
-    EXPECT_EQ(picture.At(picture.width - 1, picture.height - 1), 0x000000u);
+    EXPECT_EQ(picture.At(picture.Width() - 1, picture.Height() - 1), 0x000000u);
     EXPECT_EQ(picture.At(1, 1), 0xFFFFFFu);                   // on white
     EXPECT_GT(Inked(Rows(picture, 1, kSecondLineTop)), 200);  // "UNABLE TO LOAD" is there
     EXPECT_EQ(Rows(picture, 0, kSecondLineTop), Rows(plain, 0, kSecondLineTop));
-    secondLines.push_back(Rows(picture, kSecondLineTop, picture.height - 1));
+    secondLines.push_back(Rows(picture, kSecondLineTop, picture.Height() - 1));
     for (const tk::Image* other : images) {
       if (other != image) {
         EXPECT_NE(other->Picture(), image->Picture());

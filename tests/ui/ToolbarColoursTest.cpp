@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/toolkit/Colors.h"
+#include "platform/surface/Colors.h"
 #include "support/MainWindowStandIn.h"
 #include "ui/frmResources.h"
 
@@ -97,14 +97,15 @@ TEST_F(SetButtonIconsTest, TheIconSetsHoldSeventeenDistinctIconsOfTheButtonSize)
   tk::Image* first[] = {&resources.But01, &resources.But01b};
   for (tk::Image* icon : first) {
     ASSERT_NE(icon->Picture(), nullptr);
-    EXPECT_EQ(icon->Picture()->width, 26);
+    EXPECT_EQ(icon->Picture()->Width(), 26);
     EXPECT_EQ(icon->Width(), 390);
     EXPECT_EQ(icon->Height(), 390);
   }
   for (bool dark : {false, true}) {
     for (int k = 1; k <= 17; ++k) {
       for (int j = 1; j < k; ++j) {
-        EXPECT_NE(resources.ToolbarIcon(k, dark).Picture()->pixels, resources.ToolbarIcon(j, dark).Picture()->pixels)
+        EXPECT_NE(resources.ToolbarIcon(k, dark).Picture()->Pixels(),
+                  resources.ToolbarIcon(j, dark).Picture()->Pixels())
             << "icons " << j << " and " << k << (dark ? " (dark)" : " (light)");
       }
     }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/modMainStartState.h"
-#include "platform/toolkit/Colors.h"
+#include "platform/surface/Colors.h"
 #include "platform/toolkit/Forms.h"
 #include "support/TestFolders.h"
 

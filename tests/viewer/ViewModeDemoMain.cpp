@@ -12,7 +12,7 @@
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/gdi/Blit.h"
-#include "platform/toolkit/Colors.h"
+#include "platform/surface/Colors.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/qt/QtPeers.h"
 #include "ui/frmResources.h"
@@ -32,11 +32,11 @@ QImage Grab(const tk::Form& form) {
 void DrawPage(tk::PictureBox& page) {
   tk::Bitmap32& image = page.Image();
   if (image.Empty()) return;
-  gdi::FillRect(image, 0, 0, image.width, image.height, 0x303030);
-  gdi::FillRect(image, 4, 4, image.width - 8, image.height - 8, 0xF4EFE2);
-  const int margin = image.width / 12, line = image.width / 60 + 2;
-  for (int y = margin, row = 0; y + line < image.height - margin; y += 2 * line, ++row) {
-    const int length = (row % 7 == 6) ? image.width / 2 : image.width - 2 * margin;
+  gdi::FillRect(image, 0, 0, image.Width(), image.Height(), 0x303030);
+  gdi::FillRect(image, 4, 4, image.Width() - 8, image.Height() - 8, 0xF4EFE2);
+  const int margin = image.Width() / 12, line = image.Width() / 60 + 2;
+  for (int y = margin, row = 0; y + line < image.Height() - margin; y += 2 * line, ++row) {
+    const int length = (row % 7 == 6) ? image.Width() / 2 : image.Width() - 2 * margin;
     gdi::FillRect(image, margin, y, length, line, row % 14 == 0 ? 0x8A2020 : 0x707070);
   }
   page.Refresh();

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/toolkit/Bitmap.h"
+#include "platform/surface/Surface.h"
 
 // Picture files to surfaces. The entry is a pure function of the file's bytes, a decoder role and
 // limits: it touches no toolkit object and keeps nothing but what is set once at first use, so it

@@ -8,7 +8,6 @@
 
 #include <jpeglib.h>
 
-#include "platform/SurfaceMemory.h"
 #include "platform/codecs/CodecsInternal.h"
 #include "platform/codecs/Exif.h"
 
@@ -82,12 +81,13 @@ bool Run(Session& s, std::string_view bytes, const DecodeLimits& limits, bool th
   s.info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
   jpeg_start_decompress(&s.info);
   const int width = static_cast<int>(s.info.output_width), height = static_cast<int>(s.info.output_height);
-  if (!platform::AllocateSurface(out.picture, width, height)) return false;
+  if (!out.picture.AllocateForOverwrite(width, height)) return false;
+  uint32_t* const pixels = out.picture.Data();  // the surface is new: its own, no copy to make
   JSAMPARRAY cmykRow =
       cmyk ? (*s.info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&s.info), JPOOL_IMAGE, width * 4, 1) : nullptr;
   while (s.info.output_scanline < s.info.output_height) {
     const int y = static_cast<int>(s.info.output_scanline);
-    uint32_t* row = out.picture.Row(y);
+    uint32_t* row = pixels + static_cast<size_t>(y) * width;
     if (cmyk) {
       if (jpeg_read_scanlines(&s.info, cmykRow, 1) != 1) return false;
       CmykRow(cmykRow[0], row, width, s.info.saw_Adobe_marker);
@@ -112,10 +112,11 @@ bool Run(Session& s, std::string_view bytes, const DecodeLimits& limits, bool th
 
 // A thumbnail decoded at a DCT scale is brought to the side asked.
 bool ShrinkToThumbnail(const DecodeLimits& limits, DecodedImage& out) {
-  const Size size = TargetSize(out.picture.width, out.picture.height, limits, true);
-  if (size.width == out.picture.width && size.height == out.picture.height) return true;
-  QImage view(reinterpret_cast<const uchar*>(out.picture.pixels.data()), out.picture.width, out.picture.height,
-              out.picture.width * 4, QImage::Format_RGB32);
+  const tk::Bitmap32& decoded = out.picture;
+  const Size size = TargetSize(decoded.Width(), decoded.Height(), limits, true);
+  if (size.width == decoded.Width() && size.height == decoded.Height()) return true;
+  QImage view(reinterpret_cast<const uchar*>(decoded.Data()), decoded.Width(), decoded.Height(), decoded.Width() * 4,
+              QImage::Format_RGB32);
   QImage copy = view.copy();  // the view's pixels are about to be replaced
   return ToPicture(std::move(copy), size, limits.background, out);
 }

@@ -1,5 +1,4 @@
 // From a decoded image to a surface: reduction, transparency over the background, our pixel layout.
-#include "platform/SurfaceMemory.h"
 #include "platform/codecs/CodecsInternal.h"
 
 namespace codecs::detail {
@@ -25,7 +24,7 @@ bool ToPicture(QImage image, Size size, uint32_t background, DecodedImage& out) 
     out.reduced = true;
   }
   image.convertTo(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-  if (image.isNull() || !platform::AllocateSurface(out.picture, image.width(), image.height())) return false;
+  if (image.isNull() || !out.picture.AllocateForOverwrite(image.width(), image.height())) return false;
   for (int y = 0; y < image.height(); ++y) {
     const auto* in = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
     uint32_t* row = out.picture.Row(y);

@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "platform/SurfaceMemory.h"
 #include "platform/codecs/CodecsInternal.h"
 
 namespace codecs::detail {
@@ -17,7 +16,9 @@ struct AnimDecoderFree {
 
 // libwebp writes B, G, R, A bytes: our 0x00RRGGBB with the alpha in the top byte.
 void ClearAlpha(tk::Bitmap32& picture, bool hasAlpha, uint32_t background) {
-  for (uint32_t& pixel : picture.pixels) pixel = hasAlpha ? OverBackground(pixel, background) : pixel & 0x00FFFFFFu;
+  uint32_t* pixels = picture.Data();
+  for (size_t i = 0; i < picture.PixelCount(); ++i)
+    pixels[i] = hasAlpha ? OverBackground(pixels[i], background) : pixels[i] & 0x00FFFFFFu;
 }
 
 bool DecodeStill(std::string_view bytes, const WebPBitstreamFeatures& features, const DecodeLimits& limits,
@@ -31,12 +32,12 @@ bool DecodeStill(std::string_view bytes, const WebPBitstreamFeatures& features, 
     config.options.scaled_height = size.height;
     out.reduced = true;
   }
-  if (!platform::AllocateSurface(out.picture, size.width, size.height)) return false;
+  if (!out.picture.AllocateForOverwrite(size.width, size.height)) return false;
   config.output.colorspace = MODE_BGRA;
   config.output.is_external_memory = 1;
-  config.output.u.RGBA.rgba = reinterpret_cast<uint8_t*>(out.picture.pixels.data());
+  config.output.u.RGBA.rgba = reinterpret_cast<uint8_t*>(out.picture.Data());
   config.output.u.RGBA.stride = size.width * 4;
-  config.output.u.RGBA.size = out.picture.pixels.size() * 4;
+  config.output.u.RGBA.size = out.picture.PixelCount() * 4;
   const VP8StatusCode status = WebPDecode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &config);
   WebPFreeDecBuffer(&config.output);
   if (status != VP8_STATUS_OK) return false;

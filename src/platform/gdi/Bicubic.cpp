@@ -7,7 +7,6 @@
 #include <exception>
 #include <vector>
 
-#include "platform/SurfaceMemory.h"
 #include "platform/gdi/PixelLoops.h"
 
 namespace gdi {
@@ -120,12 +119,13 @@ void HorizontalPass(const int16_t* columns, const Kernel& kx, uint32_t* out, int
 
 struct Job {
   const Bitmap32& src;
-  Bitmap32& dst;
+  uint32_t* dst;  // taken once before the bands start, so no band copies the surface
+  int dstWidth;
   Kernel kx, ky;
 };
 
 void FilterRows(const Job& job, int i0, int i1) {
-  const int values = 4 * job.src.width;
+  const int values = 4 * job.src.Width();
   std::vector<int32_t> sums(values);
   std::vector<int16_t> columns(values);
   for (int i = i0; i < i1; ++i) {
@@ -136,7 +136,7 @@ void FilterRows(const Job& job, int i0, int i1) {
       AddWeighted(sums.data(), bytes, weight[t], values);
     }
     KeepFraction(sums.data(), columns.data(), values);
-    HorizontalPass(columns.data(), job.kx, job.dst.Row(i), job.dst.width);
+    HorizontalPass(columns.data(), job.kx, job.dst + static_cast<size_t>(i) * job.dstWidth, job.dstWidth);
   }
 }
 
@@ -146,9 +146,9 @@ bool ResizeBicubic(const Bitmap32& src, Bitmap32& dst, int dw, int dh) {
   if (src.Empty() || !Bitmap32::SizeAllowed(dw, dh)) return false;
   try {
     Bitmap32 out;
-    if (!platform::AllocateSurface(out, dw, dh)) return false;
-    Job job{src, out, BuildKernel(src.width, dw), BuildKernel(src.height, dh)};
-    const int64_t work = int64_t{dw} * dh * job.kx.taps + int64_t{src.width} * dh * job.ky.taps;
+    if (!out.AllocateForOverwrite(dw, dh)) return false;
+    Job job{src, out.Data(), dw, BuildKernel(src.Width(), dw), BuildKernel(src.Height(), dh)};
+    const int64_t work = int64_t{dw} * dh * job.kx.taps + int64_t{src.Width()} * dh * job.ky.taps;
     if (!detail::ForBands(0, dh, work, [&job](int a, int b) { FilterRows(job, a, b); })) return false;
     dst = std::move(out);
     return true;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/surface/PixelRuns.h"
+
 namespace gdi {
 namespace {
 
@@ -42,11 +44,11 @@ uint32_t BlendChannel(uint32_t s, uint32_t d, uint32_t inverseAlpha) {
 }  // namespace
 
 bool BitBlt(Bitmap32& dst, int dx, int dy, int w, int h, const Bitmap32& src, int sx, int sy) {
-  if (dst.Empty() || src.Empty() || w <= 0 || h <= 0) return false;
+  if (dst.Empty() || src.Empty() || w <= 0 || h <= 0 || !dst.MakeWritable()) return false;
   Block fromSource{sx, sy, w, h, dx, dy};
-  if (!Clip(fromSource, src.width, src.height)) return false;
+  if (!Clip(fromSource, src.Width(), src.Height())) return false;
   Block b = Twin(fromSource);
-  if (!Clip(b, dst.width, dst.height)) return false;
+  if (!Clip(b, dst.Width(), dst.Height())) return false;
   // Both clips passed: the block lies inside both surfaces.
   dx = static_cast<int>(b.x), dy = static_cast<int>(b.y), sx = static_cast<int>(b.ox), sy = static_cast<int>(b.oy);
   w = static_cast<int>(b.w), h = static_cast<int>(b.h);
@@ -61,32 +63,33 @@ bool BitBlt(Bitmap32& dst, int dx, int dy, int w, int h, const Bitmap32& src, in
 
 void FillRect(Bitmap32& dst, int x, int y, int w, int h, uint32_t rgb) {
   Block b{x, y, w, h, 0, 0};
-  if (dst.Empty() || !Clip(b, dst.width, dst.height)) return;
+  if (dst.Empty() || !Clip(b, dst.Width(), dst.Height()) || !dst.MakeWritable()) return;
   for (int64_t row = b.y; row < b.y + b.h; ++row) {
     std::fill_n(dst.Row(static_cast<int>(row)) + b.x, b.w, rgb & 0x00FFFFFFu);
   }
 }
 
 int64_t GetBitmapBits(const Bitmap32& surface, int64_t bytes, void* out) {
-  int64_t n = std::clamp<int64_t>(bytes, 0, static_cast<int64_t>(surface.pixels.size() * sizeof(uint32_t)));
-  if (n > 0) std::memcpy(out, surface.pixels.data(), static_cast<size_t>(n));
+  int64_t n = std::clamp<int64_t>(bytes, 0, static_cast<int64_t>(surface.PixelCount() * sizeof(uint32_t)));
+  if (n > 0) std::memcpy(out, surface.Data(), static_cast<size_t>(n));
   return n;
 }
 
 int64_t SetBitmapBits(Bitmap32& surface, int64_t bytes, const void* in) {
-  int64_t n = std::clamp<int64_t>(bytes, 0, static_cast<int64_t>(surface.pixels.size() * sizeof(uint32_t)));
-  if (n <= 0) return 0;
-  std::memcpy(surface.pixels.data(), in, static_cast<size_t>(n));
-  size_t whole = static_cast<size_t>(n) / sizeof(uint32_t);
+  int64_t n = std::clamp<int64_t>(bytes, 0, static_cast<int64_t>(surface.PixelCount() * sizeof(uint32_t)));
+  if (n <= 0 || !surface.MakeWritable()) return 0;
+  const size_t whole = static_cast<size_t>(n) / sizeof(uint32_t);
+  tk::CopyPixelsClearingTopBytes(surface.Data(), in, whole);
   // A trailing part of a pixel never reaches its top byte (little-endian).
-  for (size_t i = 0; i < whole; ++i) surface.pixels[i] &= 0x00FFFFFFu;
+  std::memcpy(surface.Data() + whole, static_cast<const unsigned char*>(in) + whole * sizeof(uint32_t),
+              static_cast<size_t>(n) % sizeof(uint32_t));
   return n;
 }
 
 void AlphaBlendPremultiplied(Bitmap32& dst, int dx, int dy, const uint32_t* image, int w, int h) {
   const int stride = w;
   Block b{dx, dy, w, h, 0, 0};
-  if (dst.Empty() || image == nullptr || !Clip(b, dst.width, dst.height)) return;
+  if (dst.Empty() || image == nullptr || !Clip(b, dst.Width(), dst.Height()) || !dst.MakeWritable()) return;
   for (int64_t row = 0; row < b.h; ++row) {
     const uint32_t* s = image + static_cast<size_t>(b.oy + row) * stride + b.ox;
     uint32_t* d = dst.Row(static_cast<int>(b.y + row)) + b.x;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/toolkit/Bitmap.h"
+#include "platform/surface/Surface.h"
 
 // Blits, fills and pixel access over surfaces, without device handles: every surface is a
 // tk::Bitmap32 (0x00RRGGBB, rows top to bottom, 32 bits per pixel).

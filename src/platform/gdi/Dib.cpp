@@ -6,15 +6,15 @@ namespace gdi {
 
 bool Dib24::FromSurface(const Bitmap32& surface) {
   *this = Dib24{};
-  if (surface.Empty() || !Bitmap32::SizeAllowed(surface.width, surface.height)) return false;
-  int rowBytes = (surface.width * 3 + 3) & ~3;
+  if (surface.Empty() || !Bitmap32::SizeAllowed(surface.Width(), surface.Height())) return false;
+  int rowBytes = (surface.Width() * 3 + 3) & ~3;
   try {
-    bytes.assign(static_cast<size_t>(rowBytes) * surface.height, 0);
+    bytes.assign(static_cast<size_t>(rowBytes) * surface.Height(), 0);
   } catch (const std::bad_alloc&) {
     return false;
   }
-  width = surface.width;
-  height = surface.height;
+  width = surface.Width();
+  height = surface.Height();
   stride = rowBytes;
   for (int y = 0; y < height; ++y) {
     const uint32_t* in = surface.Row(y);
@@ -30,7 +30,7 @@ bool Dib24::FromSurface(const Bitmap32& surface) {
 
 bool Dib24::ToSurface(Bitmap32& surface) const {
   if (static_cast<int64_t>(bytes.size()) < int64_t{stride} * height || stride < width * 3 ||
-      !surface.Allocate(width, height))
+      !surface.AllocateForOverwrite(width, height))
     return false;
   for (int y = 0; y < height; ++y) {
     const uint8_t* in = &bytes[static_cast<size_t>(height - 1 - y) * stride];

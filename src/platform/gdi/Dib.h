@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/toolkit/Bitmap.h"
+#include "platform/surface/Surface.h"
 
 namespace gdi {
 

@@ -1,7 +1,7 @@
 #include "platform/gdi/DrawEdge.h"
 
 #include "platform/gdi/Blit.h"
-#include "platform/toolkit/Colors.h"
+#include "platform/surface/Colors.h"
 
 namespace gdi {
 namespace {

@@ -2,8 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/toolkit/Bitmap.h"
-#include "platform/toolkit/MenuPainter.h"
+#include "platform/surface/Surface.h"
 
 namespace gdi {
 

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "platform/toolkit/qt/QtConvert.h"
+#include "platform/qt/QtConvert.h"
 
 namespace gdi {
 
@@ -28,12 +28,12 @@ bool DrawText(Bitmap32& dst, const PixelRect& rect, const std::string& text, con
               uint32_t format) {
   if (dst.Empty() || !tk::qt::HaveFonts()) return false;
   const QRect target(rect.left, rect.top, rect.Width(), rect.Height());
-  const QRect part = target & QRect(0, 0, dst.width, dst.height);
+  const QRect part = target & QRect(0, 0, dst.Width(), dst.Height());
   if (part.isEmpty()) return false;
   // Drawn on a copy of the part, since Qt wants 0xFF in the top byte of the pixels it draws on.
   QImage canvas = tk::qt::ToQImage(dst, part);
   if (canvas.isNull()) return false;
-  tk::qt::SetLogicalDpi(canvas);
+  tk::qt::SetLogicalDpi(canvas, tk::qt::ScreenDpi());
   {
     QPainter painter(&canvas);
     painter.setFont(tk::qt::ToQFont(font));

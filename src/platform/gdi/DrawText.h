@@ -4,9 +4,8 @@
 #include <string>
 
 #include "platform/gdi/Text.h"
-#include "platform/toolkit/Bitmap.h"
-#include "platform/toolkit/Font.h"
-#include "platform/toolkit/MenuPainter.h"
+#include "platform/surface/Font.h"
+#include "platform/surface/Surface.h"
 
 namespace gdi {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/toolkit/Bitmap.h"
+#include "platform/surface/Surface.h"
 
 // Loading pictures from files and saving surfaces to them, through the system's image codecs.
 namespace gdi {

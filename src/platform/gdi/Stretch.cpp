@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <new>
+#include <utility>
 #include <vector>
 
+#include "platform/WorkPool.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/PixelLoops.h"
 
@@ -101,6 +105,44 @@ Kernel BuildKernel(int s, int d, int origin, int limit, bool halftone, int from,
   return k;
 }
 
+// The tables of the last few size pairs: a page shown again, or turned to one of the same size,
+// needs no new tables.
+class KernelCache {
+ public:
+  struct Key {
+    int s, d, origin, limit, from, to;
+    bool halftone;
+    bool operator==(const Key&) const = default;
+  };
+
+  std::shared_ptr<const Kernel> Get(const Key& key) {
+    {
+      std::lock_guard lock(mutex_);
+      auto hit = std::find_if(kept_.begin(), kept_.end(), [&key](const auto& k) { return k.first == key; });
+      if (hit != kept_.end()) {
+        std::rotate(kept_.begin(), hit, hit + 1);  // most recent first
+        return kept_.front().second;
+      }
+    }
+    auto made = std::make_shared<const Kernel>(
+        BuildKernel(key.s, key.d, key.origin, key.limit, key.halftone, key.from, key.to));
+    std::lock_guard lock(mutex_);
+    kept_.insert(kept_.begin(), {key, made});
+    if (kept_.size() > kKept) kept_.pop_back();
+    return made;
+  }
+
+ private:
+  static constexpr size_t kKept = 8;  // both axes of a few pairs
+  std::mutex mutex_;
+  std::vector<std::pair<Key, std::shared_ptr<const Kernel>>> kept_;
+};
+
+std::shared_ptr<const Kernel> KernelFor(int s, int d, int origin, int limit, bool halftone, int from, int to) {
+  static KernelCache cache;
+  return cache.Get({s, d, origin, limit, from, to, halftone});
+}
+
 // The run of relative source indexes that destination indexes [j0, j1) read.
 struct Span {
   int lo = 0, hi = 0;
@@ -152,18 +194,21 @@ void HorizontalPass(const uint16_t* columns, const Kernel& kx, int j0, int j1, S
 
 // The area of the destination that is drawn, and how each axis maps onto the source.
 struct Job {
-  Bitmap32& dst;
+  uint32_t* out;  // the destination's pixels, made its own before the bands start
+  int outStride;
   const Bitmap32& src;
   int dx, dy;  // the first visible destination pixel
   int j0, j1;  // visible destination columns, relative to dx
-  Kernel kx, ky;
+  std::shared_ptr<const Kernel> tablesX, tablesY;
+  const Kernel& kx = *tablesX;
+  const Kernel& ky = *tablesY;
 };
 
 // The pixels of source row y over the span, as bytes; beyond the source the edge pixel repeats
 // (in `padded`), inside it the row is read in place.
 const uint8_t* SpanBytes(const Job& job, int y, Span span, std::vector<uint32_t>& padded) {
   const uint32_t* row = job.src.Row(y);
-  if (int64_t{job.kx.origin} + span.lo >= 0 && int64_t{job.kx.origin} + span.hi <= job.src.width)
+  if (int64_t{job.kx.origin} + span.lo >= 0 && int64_t{job.kx.origin} + span.hi <= job.src.Width())
     return reinterpret_cast<const uint8_t*>(row + job.kx.origin + span.lo);
   for (int r = span.lo; r < span.hi; ++r) padded[r - span.lo] = row[job.kx.Source(r)];
   return reinterpret_cast<const uint8_t*>(padded.data());
@@ -185,14 +230,15 @@ void FilterRows(const Job& job, int i0, int i1) {
       AddWeighted(sums.data(), bytes, static_cast<int16_t>(weight[t]), values);
     }
     KeepFraction(sums.data(), columns.data(), values);
-    HorizontalPass(columns.data(), job.kx, job.j0, job.j1, span, job.dst.Row(job.dy + i) + job.dx + job.j0);
+    HorizontalPass(columns.data(), job.kx, job.j0, job.j1, span,
+                   job.out + size_t(job.dy + i) * job.outStride + job.dx + job.j0);
   }
 }
 
 void SampleRows(const Job& job, int i0, int i1) {
   for (int i = i0; i < i1; ++i) {
     const uint32_t* row = job.src.Row(job.ky.Source(job.ky.first[i]));
-    uint32_t* out = job.dst.Row(job.dy + i) + job.dx;
+    uint32_t* out = job.out + size_t(job.dy + i) * job.outStride + job.dx;
     for (int j = job.j0; j < job.j1; ++j) out[j] = row[job.kx.Source(job.kx.first[j])];
   }
 }
@@ -211,18 +257,19 @@ bool VisibleRange(int offset, int size, int limit, int& first, int& last) {
 bool Stretch(Bitmap32& dst, int dx, int dy, int dw, int dh, const Bitmap32& src, int sx, int sy, int sw, int sh,
              bool halftone) {
   int j0 = 0, j1 = 0, i0 = 0, i1 = 0;
-  if (!VisibleRange(dx, dw, dst.width, j0, j1) || !VisibleRange(dy, dh, dst.height, i0, i1)) {
+  if (!VisibleRange(dx, dw, dst.Width(), j0, j1) || !VisibleRange(dy, dh, dst.Height(), i0, i1)) {
     return true;  // all of it clipped away
   }
   const int columns = j1 - j0, rows = i1 - i0;
-  Job job{dst,
+  Job job{dst.Data(),
+          dst.Width(),
           src,
           static_cast<int>(int64_t{dx} + j0),
           static_cast<int>(int64_t{dy} + i0),
           0,
           columns,
-          BuildKernel(sw, dw, sx, src.width, halftone, j0, j1),
-          BuildKernel(sh, dh, sy, src.height, halftone, i0, i1)};
+          KernelFor(sw, dw, sx, src.Width(), halftone, j0, j1),
+          KernelFor(sh, dh, sy, src.Height(), halftone, i0, i1)};
   int64_t work = int64_t{columns} * rows * job.ky.taps + int64_t{sw} * std::min(sh, rows);
   if (halftone) return detail::ForBands(0, rows, work, [&job](int a, int b) { FilterRows(job, a, b); });
   return detail::ForBands(0, rows, work, [&job](int a, int b) { SampleRows(job, a, b); });

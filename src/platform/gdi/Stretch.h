@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/toolkit/Bitmap.h"
+#include "platform/surface/Surface.h"
 
 namespace gdi {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/toolkit/Bitmap.h"
-#include "platform/toolkit/Font.h"
+#include "platform/surface/Font.h"
+#include "platform/surface/Surface.h"
 
 namespace gdi {
 

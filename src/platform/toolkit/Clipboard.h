@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/toolkit/Bitmap.h"
+#include "platform/surface/Surface.h"
 
 namespace tk {
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <utility>
 
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/FormsInternal.h"
@@ -19,7 +21,27 @@ double ClampExtent(double twips) {
   return std::clamp(twips, 0.0, kMaxExtentTwips);
 }
 
+std::function<void(const std::string&)>& HandlerErrorReporter() {
+  static std::function<void(const std::string&)> reporter;
+  return reporter;
+}
+
 }  // namespace
+
+std::function<void(const std::string&)> SetHandlerErrorReporter(std::function<void(const std::string&)> reporter) {
+  return std::exchange(HandlerErrorReporter(), std::move(reporter));
+}
+
+void detail::ReportHandlerError(const Control& control, const char* what) {
+  std::string where = control.ParentForm() != nullptr && control.ParentForm() != &control
+                          ? control.ParentForm()->Name() + "." + control.Name()
+                          : control.Name();
+  std::string message = where + ": " + what;
+  if (HandlerErrorReporter())
+    HandlerErrorReporter()(message);
+  else
+    std::fprintf(stderr, "pelmorad: %s\n", message.c_str());
+}
 
 Control::Control(Control* parent, std::string name) : parent_(parent), name_(std::move(name)), handle_(NextHandle()) {
   if (parent_ == nullptr) return;
@@ -108,6 +130,13 @@ void Control::SetLeft(double twips) {
   if (p_.left == twips) return;
   p_.left = twips;
   GeometryChanged(false);
+}
+
+void Control::Move(double left, double top, double width, double height) {
+  SetLeft(left);
+  SetTop(top);
+  SetWidth(width);
+  SetHeight(height);
 }
 
 void Control::SetTop(double twips) {

@@ -1,14 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/toolkit/Colors.h"
+#include "platform/surface/Colors.h"
+#include "platform/surface/Font.h"
 #include "platform/toolkit/Cursor.h"
 #include "platform/toolkit/Event.h"
-#include "platform/toolkit/Font.h"
 #include "platform/toolkit/Peer.h"
 
 namespace tk {
@@ -57,6 +59,8 @@ class Control {
   void SetWidth(double twips);
   double Height() const;
   void SetHeight(double twips);
+  // All four at once, in twips (the design's Move).
+  void Move(double left, double top, double width, double height);
 
   bool Visible() const;
   void SetVisible(bool visible);
@@ -191,7 +195,14 @@ class Control {
   mutable int busy_ = 0;  // own events running
 };
 
+// A handler that fails (a programming error such as a missing control-array element) ends there:
+// the event boundary catches it and reports "Form.control: what happened", by default on stderr.
+// Tests install their own reporter (nullptr: the default); the one in place before is returned.
+std::function<void(const std::string&)> SetHandlerErrorReporter(std::function<void(const std::string&)> reporter);
+
 namespace detail {
+void ReportHandlerError(const Control& control, const char* what);
+
 // Marks a handler of a form as running (deferred destruction waits for it).
 class HandlerScope {
  public:
@@ -210,7 +221,13 @@ void Control::Raise(const Event<EventArgs...>& event, Args&&... args) const {
   if (!event) return;
   detail::HandlerScope scope(form_);
   ++busy_;
-  event(std::forward<Args>(args)...);
+  try {
+    event(std::forward<Args>(args)...);
+  } catch (const std::exception& error) {
+    detail::ReportHandlerError(*this, error.what());
+  } catch (...) {
+    detail::ReportHandlerError(*this, "unknown error");
+  }
   --busy_;
 }
 

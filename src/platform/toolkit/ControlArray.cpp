@@ -5,6 +5,9 @@
 
 namespace tk {
 
+MissingElement::MissingElement(const std::string& array, int index)
+    : std::out_of_range("Control array element '" + array + "(" + std::to_string(index) + ")' doesn't exist") {}
+
 ControlArrayBase::ControlArrayBase(Control* parent, std::string name) : parent_(parent), name_(std::move(name)) {
   if (parent_->ParentForm() != nullptr) parent_->ParentForm()->AddArray(this);
 }

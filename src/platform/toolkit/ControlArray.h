@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,13 @@
 namespace tk {
 
 class Form;
+
+// An index that names no element of a control array: a programming error. Handlers that run into
+// one end at the event boundary, which reports it.
+class MissingElement : public std::out_of_range {
+ public:
+  MissingElement(const std::string& array, int index);
+};
 
 // What a form needs of its control arrays: dropping the elements made at run time when it unloads.
 class ControlArrayBase {
@@ -40,15 +48,12 @@ class ControlArray : public ControlArrayBase {
     for (int i = 0; i < designCount; ++i) Make(i, nullptr, true);
   }
 
-  // A missing index gives the lowest element instead of an error. An array without elements gives
-  // a detached element that belongs to no window and raises nothing, so what is done with it is
-  // harmless.
+  // The element of an index; MissingElement when there is none, so that no other element is
+  // touched in its place.
   T& operator[](int index) {
     auto it = elements_.find(index);
-    if (it != elements_.end()) return *it->second.element;
-    if (!elements_.empty()) return *elements_.begin()->second.element;
-    if (!detached_) detached_ = std::make_unique<T>(nullptr, name_);
-    return *detached_;
+    if (it == elements_.end()) throw MissingElement(name_, index);
+    return *it->second.element;
   }
   bool Exists(int index) const { return elements_.count(index) != 0; }
   int Count() const { return static_cast<int>(elements_.size()); }
@@ -115,7 +120,6 @@ class ControlArray : public ControlArrayBase {
   std::map<int, Slot> elements_;
   std::vector<std::unique_ptr<T>> retired_;  // unloaded while their own event ran
   std::function<void(T&, int)> wiring_;
-  std::unique_ptr<T> detached_;  // what an empty array's operator[] gives
 };
 
 }  // namespace tk

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/toolkit/Bitmap.h"
+#include "platform/surface/Surface.h"
 
 namespace tk {
 

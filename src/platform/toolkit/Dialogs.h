@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/toolkit/Font.h"
+#include "platform/surface/Font.h"
 
 namespace tk {
 

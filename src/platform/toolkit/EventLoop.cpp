@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/Clock.h"
+#include "platform/WorkPool.h"
 #include "platform/toolkit/Backend.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/FormsInternal.h"
@@ -30,6 +31,7 @@ ModalHost* CurrentModalHost() {
 
 void DoEvents() {
   if (auto* backend = detail::ActiveBackend()) backend->ProcessEvents();
+  platform::DeliverBackgroundCompletions();
   detail::FireDueTimers();
   detail::CollectDeadForms();
 }

@@ -5,7 +5,8 @@
 // The event loop as the program's code sees it.
 namespace tk {
 
-// Lets pending events run once: window events, due timers, deferred work. Handlers may run nested.
+// Lets pending events run once: window events, the results of finished background jobs, due timers,
+// deferred work. Handlers may run nested.
 void DoEvents();
 
 // Blocks until a window event arrives, a timer falls due or maxMs have passed, without using the

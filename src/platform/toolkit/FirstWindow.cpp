@@ -1,6 +1,7 @@
 #include "platform/toolkit/FirstWindow.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include <QApplication>
 #include <QTimer>
@@ -8,6 +9,7 @@
 #include "platform/Folders.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Screen.h"
+#include "platform/toolkit/qt/QtApplication.h"
 
 namespace platform {
 
@@ -22,12 +24,13 @@ int RunFirstWindow(int argc, char** argv, const std::string& title, const std::f
     const std::string runtime = RuntimeFolder();
     if (!runtime.empty()) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   }
-  QApplication app(argc, argv);
+  std::unique_ptr<QApplication> app = tk::qt::OpenDisplay(argc, argv);
+  if (!app) return 1;
   tk::App::SetTitle(title);
   showFirstWindow();
   if (QuitAfterStartRequested()) {
     // A zero timer fires once every event queued by start-up has been handled.
-    QTimer::singleShot(0, &app, [] { tk::EndProgram(0); });
+    QTimer::singleShot(0, app.get(), [] { tk::EndProgram(0); });
   }
   return tk::RunMainLoop();
 }

@@ -4,12 +4,12 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/surface/TextMetrics.h"
 #include "platform/toolkit/Backend.h"
 #include "platform/toolkit/ControlArray.h"
 #include "platform/toolkit/FormsInternal.h"
 #include "platform/toolkit/Menu.h"
 #include "platform/toolkit/ModalHost.h"
-#include "platform/toolkit/TextMetrics.h"
 #include "platform/toolkit/Units.h"
 
 namespace tk {
@@ -190,8 +190,22 @@ TK_FORM_PROPERTY(int, StartUpPosition, SetStartUpPosition, startUpPosition, Aspe
 TK_FORM_PROPERTY(bool, KeyPreview, SetKeyPreview, keyPreview, Aspect::Look)
 TK_FORM_PROPERTY(bool, Topmost, SetTopmost, topmost, Aspect::Look)
 TK_FORM_PROPERTY(const PictureRef&, Icon, SetIcon, icon, Aspect::Look)
-TK_FORM_PROPERTY(int, ScaleMode, SetScaleMode, scaleMode, Aspect::Geometry)
 #undef TK_FORM_PROPERTY
+
+int Form::ScaleMode() const {
+  Touch();
+  return f_.scaleMode;
+}
+
+bool Form::SetScaleMode(int mode) {
+  Touch();
+  if (!ScaleModeSupported(mode)) return false;
+  if (f_.scaleMode != mode) {
+    f_.scaleMode = mode;
+    Changed(Aspect::Geometry);
+  }
+  return true;
+}
 
 int Form::WindowState() const {
   Touch();
@@ -318,12 +332,12 @@ std::vector<Menu*> Form::MenuBar() const {
 
 double Form::TextWidth(const std::string& text) const {
   Touch();
-  return MeasureText(p_.font, text).width * UnitsPerPixelX();
+  return MeasureText(p_.font, text, LayoutDpi()).width * UnitsPerPixelX();
 }
 
 double Form::TextHeight(const std::string& text) const {
   Touch();
-  return MeasureText(p_.font, text).height * UnitsPerPixelY();
+  return MeasureText(p_.font, text, LayoutDpi()).height * UnitsPerPixelY();
 }
 
 namespace {

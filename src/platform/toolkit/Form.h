@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/toolkit/Bitmap.h"
+#include "platform/surface/Surface.h"
 #include "platform/toolkit/Control.h"
 #include "platform/toolkit/Units.h"
 
@@ -101,7 +101,8 @@ class Form : public Control {
   const PictureRef& Icon() const;
   void SetIcon(const PictureRef& icon);
   int ScaleMode() const;
-  void SetScaleMode(int mode);
+  // Twips or pixels; other modes are refused (false, the mode stays).
+  bool SetScaleMode(int mode);
   // The client area in the form's scale.
   double ScaleWidth() const;
   double ScaleHeight() const;

@@ -19,8 +19,8 @@ void Image::SetStretch(bool on) {
 // Without Stretch an image control takes its picture's size.
 void Image::FitToPicture() {
   if (!s_.picture || s_.picture->Empty()) return;
-  SetWidth(s_.picture->width * TwipsPerPixelX());
-  SetHeight(s_.picture->height * TwipsPerPixelY());
+  SetWidth(s_.picture->Width() * TwipsPerPixelX());
+  SetHeight(s_.picture->Height() * TwipsPerPixelY());
 }
 
 void Image::CopyPropertiesFrom(const Control& other) {

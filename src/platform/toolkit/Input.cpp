@@ -27,15 +27,6 @@ State& S() {
   return state;
 }
 
-// Controls whose Click comes from the mouse alone (buttons, boxes and lists make their own).
-bool ClicksOnRelease(const Control& target) {
-  const char* kind = target.Kind();
-  for (const char* passive : {"Form", "PictureBox", "Label", "Image", "Frame"}) {
-    if (std::strcmp(kind, passive) == 0) return true;
-  }
-  return false;
-}
-
 // The form sees keys first when it previews them. A key it swallows (code 0), or on which it
 // unloads itself and so its controls' windows, goes no further.
 Form* PreviewingForm(Control& target) {
@@ -103,7 +94,7 @@ void MouseRelease(Control& target, int button, int shift, int xPx, int yPx) {
   target.Raise(target.MouseUp, button, shift, xPx * target.UnitsPerPixelX(), yPx * target.UnitsPerPixelY());
   // A MouseUp that unloaded the window ends the click there.
   if (loaded && !form->IsLoaded()) return;
-  if (button == vbLeftButton && !afterDouble && ClicksOnRelease(target)) target.Raise(target.Click);
+  if (button == vbLeftButton && !afterDouble && IsPassive(target)) target.Raise(target.Click);
 }
 
 void MouseMove(Control& target, int buttons, int shift, int xPx, int yPx) {
@@ -126,6 +117,14 @@ void Drop(Control& target, const std::vector<std::string>& files, int button, in
   if (target.OLEDropMode() != 1) return;
   DropData data{files};
   target.Raise(target.OLEDragDrop, data, button, shift, xPx * target.UnitsPerPixelX(), yPx * target.UnitsPerPixelY());
+}
+
+bool IsPassive(const Control& control) {
+  const char* kind = control.Kind();
+  for (const char* passive : {"Form", "PictureBox", "Label", "Image", "Frame"}) {
+    if (std::strcmp(kind, passive) == 0) return true;
+  }
+  return false;
 }
 
 int DoubleClickMs() {

@@ -34,6 +34,11 @@ void Wheel(Form& form, int keyFlags, int angleDelta);
 // Files dropped on a control whose drop mode is manual.
 void Drop(Control& target, const std::vector<std::string>& files, int button, int shift, int xPx, int yPx);
 
+// Passive controls (forms, picture boxes, labels, images, frames) have no behaviour of their own
+// under the mouse: their Click comes from the release alone, and the display keeps none of their
+// mouse events for itself.
+bool IsPassive(const Control& control);
+
 int DoubleClickMs();
 void SetDoubleClickMs(int ms);
 // Forgets the last press and the wheel remainder (tests).

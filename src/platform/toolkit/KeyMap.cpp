@@ -1,5 +1,6 @@
 #include "platform/toolkit/KeyMap.h"
 
+#include <string>
 #include <unordered_map>
 
 #include <Qt>
@@ -108,6 +109,27 @@ const std::unordered_map<int, int>& KeypadKeys() {
   return table;
 }
 
+// X11 key codes (evdev codes + 8) of the digit row, "1" to "0", and of the three letter rows.
+constexpr int kDigitRowFirst = 10, kDigitRowLast = 19;
+struct LetterRow {
+  int first;
+  const char* letters;  // by position, as on a US keyboard
+};
+constexpr LetterRow kLetterRows[] = {{24, "QWERTYUIOP"}, {38, "ASDFGHJKL"}, {52, "ZXCVBNM"}};
+
+int DigitRowCode(int x11Keycode) {
+  if (x11Keycode < kDigitRowFirst || x11Keycode > kDigitRowLast) return 0;
+  return x11Keycode == kDigitRowLast ? '0' : '1' + (x11Keycode - kDigitRowFirst);
+}
+
+int LetterPositionCode(int x11Keycode) {
+  for (const LetterRow& row : kLetterRows) {
+    const int at = x11Keycode - row.first;
+    if (at >= 0 && at < static_cast<int>(std::char_traits<char>::length(row.letters))) return row.letters[at];
+  }
+  return 0;
+}
+
 int ModifierBit(int qtKey) {
   switch (qtKey) {
     case Qt::Key_Shift:
@@ -123,7 +145,8 @@ int ModifierBit(int qtKey) {
 
 }  // namespace
 
-int VirtualKeyFromQt(int qtKey, bool keypad) {
+int VirtualKeyFromQt(int qtKey, bool keypad, int x11Keycode) {
+  if (int digit = keypad ? 0 : DigitRowCode(x11Keycode)) return digit;
   if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return 'A' + (qtKey - Qt::Key_A);
   if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return keypad ? 96 + (qtKey - Qt::Key_0) : '0' + (qtKey - Qt::Key_0);
   if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return 112 + (qtKey - Qt::Key_F1);
@@ -132,7 +155,9 @@ int VirtualKeyFromQt(int qtKey, bool keypad) {
     if (it != KeypadKeys().end()) return it->second;
   }
   auto it = MainKeys().find(qtKey);
-  return it != MainKeys().end() ? it->second : 0;
+  if (it != MainKeys().end()) return it->second;
+  // Letters of other scripts (Cyrillic, Greek) count by the key they sit on.
+  return qtKey > 0x7F && qtKey < Qt::Key_Escape ? LetterPositionCode(x11Keycode) : 0;
 }
 
 int ShiftMaskFromQt(int qtModifiers, int qtKey, bool press) {

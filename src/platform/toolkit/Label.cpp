@@ -1,6 +1,6 @@
 #include "platform/toolkit/Label.h"
 
-#include "platform/toolkit/TextMetrics.h"
+#include "platform/surface/TextMetrics.h"
 #include "platform/toolkit/Units.h"
 
 namespace tk {
@@ -23,7 +23,7 @@ void Label::FontChanged() {
 
 void Label::FitToText() {
   std::string shown = CaptionWithoutAccessKeys(caption_);
-  TextExtent extent = MeasureText(Font(), shown.empty() ? " " : shown);
+  TextExtent extent = MeasureText(Font(), shown.empty() ? " " : shown, LayoutDpi());
   int border = borderStyle_ != 0 ? 2 : 0;
   if (!wordWrap_) SetWidth((std::ceil(extent.width) + 2 * border) * TwipsPerPixelX());
   SetHeight((std::ceil(extent.height) + 2 * border) * TwipsPerPixelY());

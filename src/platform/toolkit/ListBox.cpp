@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/toolkit/TextMetrics.h"
+#include "platform/surface/TextMetrics.h"
 #include "platform/toolkit/Units.h"
 
 namespace tk {
@@ -45,7 +45,7 @@ void ListBox::IndexMoved() {
 }
 
 int ListBox::ItemHeightPixels() const {
-  return std::max(1, static_cast<int>(std::ceil(MeasureText(Font(), "Ag").height)));
+  return std::max(1, static_cast<int>(std::ceil(MeasureText(Font(), "Ag", LayoutDpi()).height)));
 }
 
 int ListBox::ItemAt(int xPx, int yPx) const {

@@ -2,18 +2,11 @@
 
 #include <cstdint>
 
-#include "platform/toolkit/Bitmap.h"
+#include "platform/surface/Surface.h"
 
 namespace tk {
 
 class Menu;
-
-// A rectangle in pixels: left and top inside, right and bottom just outside.
-struct PixelRect {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  int Width() const { return right - left; }
-  int Height() const { return bottom - top; }
-};
 
 // The state of an owner-drawn item being drawn (flags), and why it is drawn.
 enum MenuItemStates { odsSelected = 0x1, odsGrayed = 0x2, odsChecked = 0x8 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/gdi/Blit.h"
-#include "platform/toolkit/TextMetrics.h"
+#include "platform/surface/TextMetrics.h"
 #include "platform/toolkit/Units.h"
 
 namespace tk {
@@ -39,11 +39,11 @@ double PictureBox::ScaleHeight() const {
 }
 
 double PictureBox::TextWidth(const std::string& text) const {
-  return MeasureText(Font(), text).width * UnitsPerPixelX();
+  return MeasureText(Font(), text, LayoutDpi()).width * UnitsPerPixelX();
 }
 
 double PictureBox::TextHeight(const std::string& text) const {
-  return MeasureText(Font(), text).height * UnitsPerPixelY();
+  return MeasureText(Font(), text, LayoutDpi()).height * UnitsPerPixelY();
 }
 
 void PictureBox::SetAutoSize(bool on) {
@@ -67,8 +67,8 @@ void PictureBox::SetBackColor(uint32_t color) {
 // The outer size in twips becomes the picture's pixels (plus the border) times twips per pixel.
 void PictureBox::FitToPicture() {
   if (!s_.picture || s_.picture->Empty()) return;
-  SetWidth((s_.picture->width + 2 * BorderPixels()) * TwipsPerPixelX());
-  SetHeight((s_.picture->height + 2 * BorderPixels()) * TwipsPerPixelY());
+  SetWidth((s_.picture->Width() + 2 * BorderPixels()) * TwipsPerPixelX());
+  SetHeight((s_.picture->Height() + 2 * BorderPixels()) * TwipsPerPixelY());
 }
 
 Bitmap32& PictureBox::Image() {
@@ -91,23 +91,34 @@ void PictureBox::Cls() {
   Changed(Aspect::Look);
 }
 
+// A picture that covers the client area exactly is the drawn image: the two share its pixels until
+// the image is drawn on. Otherwise the image's buffer is reused when its size is unchanged.
 void PictureBox::StartImage() {
   imageStale_ = false;
-  if (!image_.Allocate(ClientWidthPixels(), ClientHeightPixels(), PixelOfColor(BackColor()))) return;
-  if (s_.picture) gdi::BitBlt(image_, 0, 0, s_.picture->width, s_.picture->height, *s_.picture, 0, 0);
+  const int width = ClientWidthPixels(), height = ClientHeightPixels();
+  const PictureRef& picture = s_.picture;
+  if (picture && picture->Width() == width && picture->Height() == height) {
+    image_ = *picture;
+    return;
+  }
+  if (!image_.Allocate(width, height, PixelOfColor(BackColor()))) return;
+  if (picture) gdi::BitBlt(image_, 0, 0, picture->Width(), picture->Height(), *picture, 0, 0);
 }
 
 // A new client size keeps the top-left of what was drawn; new room shows the background: the back
 // colour, and the picture where it reaches.
 void PictureBox::KeepImageFitted() {
-  if (image_.width == ClientWidthPixels() && image_.height == ClientHeightPixels()) return;
+  if (image_.Width() == ClientWidthPixels() && image_.Height() == ClientHeightPixels()) return;
   Bitmap32 drawn = std::move(image_);
   StartImage();
-  gdi::BitBlt(image_, 0, 0, drawn.width, drawn.height, drawn, 0, 0);
+  gdi::BitBlt(image_, 0, 0, drawn.Width(), drawn.Height(), drawn, 0, 0);
 }
 
 void PictureBox::GeometryChanged(bool sizeChanged) {
   if (sizeChanged && !imageStale_) KeepImageFitted();
+  // An image that will be started again is of no use at another size: its memory goes back now.
+  if (sizeChanged && imageStale_ && (image_.Width() != ClientWidthPixels() || image_.Height() != ClientHeightPixels()))
+    image_.Release();
   Control::GeometryChanged(sizeChanged);
 }
 

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "platform/toolkit/Bitmap.h"
+#include "platform/surface/Surface.h"
 #include "platform/toolkit/Control.h"
+#include "platform/toolkit/Units.h"
 
 namespace tk {
 
@@ -16,6 +17,11 @@ namespace tk {
 // start the drawn image again from the picture; resizing the box keeps the drawn image's top-left
 // part and fills new room with the background (the back colour, and the picture where it
 // reaches). `Set .Picture = .Image` is `SetPicture(ImagePicture())`.
+//
+// Memory: the two share one buffer while they hold the same pixels (a picture of the box's size,
+// or a picture made from the image), until the image is drawn on; an image started again at an
+// unchanged size reuses its buffer; an image that will be started again at another size gives its
+// memory back at once. A box showing a page so holds one page's pixels, not two.
 class PictureBox : public Control {
  public:
   PictureBox(Control* parent, std::string name);
@@ -23,7 +29,12 @@ class PictureBox : public Control {
   bool IsContainer() const override { return true; }
 
   int ScaleMode() const { return Read(s_.scaleMode); }
-  void SetScaleMode(int mode) { Store(s_.scaleMode, mode, Aspect::Geometry); }
+  // Twips or pixels; other modes are refused (false, the mode stays).
+  bool SetScaleMode(int mode) {
+    if (!ScaleModeSupported(mode)) return false;
+    Store(s_.scaleMode, mode, Aspect::Geometry);
+    return true;
+  }
   // The client area in the box's scale (the border taken off).
   double ScaleWidth() const;
   double ScaleHeight() const;
@@ -42,7 +53,8 @@ class PictureBox : public Control {
   // cannot be made.
   // A reference is good until the next call that changes the box.
   Bitmap32& Image();
-  // A picture holding a copy of the drawn image (nullptr when that is empty).
+  // A picture of the drawn image as it is now (nullptr when that is empty). It shares the image's
+  // pixels: drawing on the image afterwards leaves the picture as it was.
   PictureRef ImagePicture();
   // Starts the drawn image again from the picture; the drawing position goes to the top-left.
   void Cls();
@@ -79,7 +91,7 @@ class PictureBox : public Control {
   void StartImage();
   void KeepImageFitted();
   struct State {
-    int scaleMode = 1;  // twips
+    int scaleMode = vbTwips;
     int borderStyle = 1;
     bool autoRedraw = false;
     bool autoSize = false;

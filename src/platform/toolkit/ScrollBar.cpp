@@ -33,10 +33,24 @@ void ScrollBar::SetMax(int value) {
 }
 
 void ScrollBar::UserScrolling(int value) {
+  if (!dragging_) {
+    dragging_ = true;
+    dragFrom_ = s_.value;
+  }
   value = Clamp(value);
   if (s_.value == value) return;
   s_.value = value;
   Raise(Scroll);
+}
+
+void ScrollBar::UserReleasedThumb(int value) {
+  value = Clamp(value);
+  const int from = dragging_ ? dragFrom_ : s_.value;
+  dragging_ = false;
+  s_.value = value;
+  if (value == from) return;
+  Changed(Aspect::Value);
+  Raise(Change);
 }
 
 void ScrollBar::CopyPropertiesFrom(const Control& other) {

@@ -8,7 +8,8 @@ namespace tk {
 
 // A scroll bar. Setting Value to a different value runs Change inside the write; the same value
 // runs nothing. Values are kept between Min and Max (Min may exceed Max: a reversed bar); lowering
-// Max below Value moves Value and runs Change. Scroll runs while the user drags the thumb.
+// Max below Value moves Value and runs Change. Scroll runs while the user drags the thumb, and
+// Change once the thumb is released where the drag did not start.
 class ScrollBar : public Control {
  public:
   ScrollBar(Control* parent, std::string name, bool vertical);
@@ -28,9 +29,10 @@ class ScrollBar : public Control {
   Event<> Change;
   Event<> Scroll;
 
-  // For the display backend: the thumb is being dragged (Scroll), or the value moved by arrows,
-  // page clicks, keys or the end of a drag (Change).
+  // For the display backend: the thumb is being dragged (Scroll), it was released (Change), or the
+  // value moved by arrows, page clicks or keys (Change).
   void UserScrolling(int value);
+  void UserReleasedThumb(int value);
   void UserChanged(int value) { SetValue(value); }
 
   void CopyPropertiesFrom(const Control& other) override;
@@ -40,6 +42,8 @@ class ScrollBar : public Control {
   void KeepValueInRange();
 
   bool vertical_;
+  bool dragging_ = false;
+  int dragFrom_ = 0;  // the value when the drag began
   struct State {
     int min = 0, max = 32767, value = 0, smallChange = 1, largeChange = 1;
   } s_;

@@ -9,7 +9,7 @@
 
 #include "platform/Folders.h"
 #include "platform/TextEncoding.h"
-#include "platform/toolkit/Font.h"
+#include "platform/surface/Font.h"
 #include "platform/toolkit/Backend.h"
 #include "platform/toolkit/Clipboard.h"
 #include "platform/toolkit/Dialogs.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/toolkit/Colors.h"
+#include "platform/surface/Colors.h"
 
 namespace tk {
 

@@ -9,6 +9,10 @@ namespace tk {
 // Twips per pixel of the screen in force (1440 / logical dpi; 15 at 96 dpi and in tests).
 double TwipsPerPixelX();
 double TwipsPerPixelY();
+// The dots per inch that text is laid out for: the screen's.
+inline double LayoutDpi() {
+  return 1440.0 / TwipsPerPixelY();
+}
 
 // The largest width or height a control takes (16383 pixels at 15 twips per pixel); larger
 // values are clamped to it.
@@ -28,7 +32,11 @@ inline int TwipsToPixelsY(double twips) {
   return TwipsToPixels(twips, TwipsPerPixelY());
 }
 
-// Scale modes of forms and picture boxes.
+// Scale modes of forms and picture boxes. Only twips and pixels are supported: the others are
+// refused rather than taken for twips.
 enum ScaleModes { vbUser = 0, vbTwips = 1, vbPoints = 2, vbPixels = 3 };
+constexpr bool ScaleModeSupported(int mode) {
+  return mode == vbTwips || mode == vbPixels;
+}
 
 }  // namespace tk

@@ -12,9 +12,10 @@
 #include <QWindow>
 #include <map>
 
+#include "platform/qt/QtConvert.h"
+#include "platform/surface/Colors.h"
 #include "platform/toolkit/Backend.h"
 #include "platform/toolkit/Clipboard.h"
-#include "platform/toolkit/Colors.h"
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/FormsInternal.h"
@@ -22,7 +23,6 @@
 #include "platform/toolkit/Menu.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/TimerControl.h"
-#include "platform/toolkit/qt/QtConvert.h"
 #include "platform/toolkit/qt/QtDesktop.h"
 #include "platform/toolkit/qt/QtDialogs.h"
 #include "platform/toolkit/qt/QtPeers.h"
@@ -78,11 +78,7 @@ class QtScreen : public ScreenService {
   std::vector<std::string> FontFamilies() override { return InstalledFontFamilies(); }
 
  private:
-  static double Dpi() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    double dpi = screen != nullptr ? screen->logicalDotsPerInch() : 96.0;
-    return dpi > 0 ? dpi : 96.0;
-  }
+  static double Dpi() { return ScreenDpi(); }
 };
 
 // The desktop's palette stands in for the system colours the windows read.

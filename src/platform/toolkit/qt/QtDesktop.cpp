@@ -6,7 +6,7 @@
 #include <QStyle>
 #include <algorithm>
 
-#include "platform/toolkit/qt/QtConvert.h"
+#include "platform/qt/QtConvert.h"
 
 namespace tk::qt {
 namespace {

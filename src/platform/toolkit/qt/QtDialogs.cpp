@@ -15,8 +15,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "platform/qt/QtConvert.h"
 #include "platform/toolkit/Forms.h"
-#include "platform/toolkit/qt/QtConvert.h"
 #include "platform/toolkit/qt/QtPeers.h"
 
 namespace tk::qt {

@@ -6,11 +6,11 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/qt/QtConvert.h"
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/FormsInternal.h"
 #include "platform/toolkit/Menu.h"
 #include "platform/toolkit/Units.h"
-#include "platform/toolkit/qt/QtConvert.h"
 #include "platform/toolkit/qt/QtOwnerDrawnMenus.h"
 #include "platform/toolkit/qt/QtPeers.h"
 

@@ -13,11 +13,11 @@
 #include <QUrl>
 #include <QWheelEvent>
 
+#include "platform/qt/QtConvert.h"
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyMap.h"
 #include "platform/toolkit/ListBox.h"
-#include "platform/toolkit/qt/QtConvert.h"
 #include "platform/toolkit/qt/QtPeers.h"
 
 namespace tk::qt {
@@ -72,12 +72,6 @@ bool ScrollsNatively(QObject* watched) {
   return false;
 }
 
-// Passive controls have no behaviour of their own under the mouse: their events are ours alone.
-bool IsPassive(const Control& control) {
-  std::string kind = control.Kind();
-  return kind == "Form" || kind == "Label" || kind == "Image" || kind == "PictureBox" || kind == "Frame";
-}
-
 class InputRouter : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -129,7 +123,7 @@ class InputRouter : public QObject {
     if (control == nullptr) return false;
     bool press = event->type() == QEvent::KeyPress;
     int key = event->key();
-    int vk = VirtualKeyFromQt(key, event->modifiers() & Qt::KeypadModifier);
+    int vk = VirtualKeyFromQt(key, event->modifiers() & Qt::KeypadModifier, static_cast<int>(event->nativeScanCode()));
     int shift = ShiftMaskFromQt(static_cast<int>(event->modifiers()), key, press);
     if (!press) {
       if (vk != 0) input::KeyUp(*control, vk, shift);
@@ -144,9 +138,8 @@ class InputRouter : public QObject {
     int ascii = KeyAsciiFromQt(key, static_cast<int>(event->modifiers()), S(event->text()));
     if (ascii == 0) return swallowed;
     int left = input::KeyPress(*control, ascii);
-    if (left == 0) return true;
-    bool pressedButton = std::string(control->Kind()) == "CommandButton" && (ascii == 13 || ascii == 32);
-    return pressedButton || swallowed;
+    if (left == 0 || swallowed) return true;
+    return std::string(control->Kind()) == "CommandButton" && (ascii == 13 || ascii == 32);
   }
 
   bool OnMouse(QObject* watched, QMouseEvent* event) {
@@ -166,7 +159,7 @@ class InputRouter : public QObject {
         if (auto* list = dynamic_cast<ListBox*>(control)) return OnListPress(*list, watched, event, wasDouble, shift);
       }
     }
-    return IsPassive(*control);
+    return input::IsPassive(*control);
   }
 
   // Lists keep their selection rules themselves: the press goes to the list, not to the widget.

@@ -7,12 +7,12 @@
 #include <QStyleOptionMenuItem>
 #include <algorithm>
 
+#include "platform/qt/QtConvert.h"
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/Menu.h"
 #include "platform/toolkit/MenuPainter.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/ScrollBar.h"
-#include "platform/toolkit/qt/QtConvert.h"
 #include "platform/toolkit/qt/QtPeers.h"
 
 namespace tk::qt {
@@ -140,7 +140,7 @@ class OwnerDrawStyle : public QProxyStyle {
     if (selected) request.state |= odsSelected;
     if (!(option->state & State_Enabled)) request.state |= odsGrayed;
     if (painted.item->Checked()) request.state |= odsChecked;
-    request.rect = {0, 0, surface.width, surface.height};
+    request.rect = {0, 0, surface.Width(), surface.Height()};
     request.surface = &surface;
     if (!painted.painter->DrawItem(request)) return false;
     painter->drawImage(option->rect.topLeft(), ToQImage(surface));

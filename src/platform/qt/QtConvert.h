@@ -7,11 +7,11 @@
 #include <QImage>
 #include <QString>
 
-#include "platform/toolkit/Bitmap.h"
-#include "platform/toolkit/Colors.h"
-#include "platform/toolkit/Font.h"
+#include "platform/surface/Colors.h"
+#include "platform/surface/Font.h"
+#include "platform/surface/Surface.h"
 
-// Conversions at the Qt edge.
+// Conversions at the Qt edge, shared by gdi/ and toolkit/qt/ (only code of src/platform/ includes this).
 namespace tk::qt {
 
 inline QString Q(const std::string& text) {
@@ -45,10 +45,13 @@ inline bool HaveFonts() {
   return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-// Text is laid out for a device of the screen's logical dpi (96 in tests), so a text measures the
-// same pixels on every display.
-void SetLogicalDpi(QImage& image);
-const QImage& ReferenceDevice();
+constexpr double kDefaultDpi = 96;
+// The primary screen's dots per inch (96 without a display, and in tests).
+double ScreenDpi();
+// Text is laid out for a device of a given dpi, so a text measures the same pixels on every display
+// of that dpi.
+void SetLogicalDpi(QImage& image, double dpi);
+const QImage& ReferenceDevice(double dpi);
 
 inline FontSpec FromQFont(const QFont& font) {
   FontSpec spec;
@@ -65,7 +68,7 @@ inline FontSpec FromQFont(const QFont& font) {
 // Our pixels are 0x00RRGGBB; Qt's RGB32 wants 0xFF in the top byte. `part` (clipped to the
 // bitmap) limits the copy to what is needed, e.g. the part of a large page that is in sight.
 inline QImage ToQImage(const Bitmap32& bitmap, QRect part) {
-  part &= QRect(0, 0, bitmap.width, bitmap.height);
+  part &= QRect(0, 0, bitmap.Width(), bitmap.Height());
   QImage image(part.size(), QImage::Format_RGB32);
   if (image.isNull()) return image;  // no memory for it
   for (int y = 0; y < part.height(); ++y) {
@@ -76,14 +79,14 @@ inline QImage ToQImage(const Bitmap32& bitmap, QRect part) {
   return image;
 }
 inline QImage ToQImage(const Bitmap32& bitmap) {
-  return ToQImage(bitmap, QRect(0, 0, bitmap.width, bitmap.height));
+  return ToQImage(bitmap, QRect(0, 0, bitmap.Width(), bitmap.Height()));
 }
 
 inline Bitmap32 FromQImage(const QImage& source) {
   QImage image = source.convertToFormat(QImage::Format_RGB32);
   Bitmap32 bitmap;
   // Allocate refuses a size beyond a surface's limits and catches a failed allocation.
-  if (image.isNull() || !bitmap.Allocate(image.width(), image.height())) return bitmap;
+  if (image.isNull() || !bitmap.AllocateForOverwrite(image.width(), image.height())) return bitmap;
   for (int y = 0; y < image.height(); ++y) {
     auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
     uint32_t* out = bitmap.Row(y);

@@ -1,4 +1,4 @@
-#include "platform/toolkit/Colors.h"
+#include "platform/surface/Colors.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "platform/toolkit/Font.h"
+#include "platform/surface/Font.h"
 
 #include <array>
 #include <utility>

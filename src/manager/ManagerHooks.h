@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/HookSlot.h"
+#include "core/modMainStartState.h"
+#include "platform/toolkit/EventLoop.h"
+
+namespace tk {
+class Form;
+}
+
+// What the comic manager's stores and its rating step need of parts built on top of them: the
+// page engine's shown pages, the main window (owner, drops, pointer, focus) and the search
+// progress window. The program installs the real hooks when those parts exist; until then, and
+// in tests that install nothing, the pages are those of the core's state, events run through
+// the toolkit, and there is no main window and no progress window.
+namespace manager {
+
+class ManagerHooks {
+ public:
+  virtual ~ManagerHooks() = default;
+
+  // The page engine: the first and second page shown (1-based; the second -1 when none).
+  virtual std::array<int16_t, 2> CurrentPage() { return modMainStart::CurrentPage; }
+  // Lets pending window events run (DoEvents); handlers may change ratings meanwhile.
+  virtual void DispatchEvents() { tk::DoEvents(); }
+
+  // The main window (frmMain): the owner of the rating dialog.
+  virtual tk::Form* MainWindow() { return nullptr; }
+  // Drops on frmMain and its targets pctImageVisible, ImageVisible and List_FP: manual (true)
+  // or none (false).
+  virtual void SetDropsAccepted(bool /*accepted*/) {}
+  // The arrow over the page (ImageVisible), the resource window's frmResources.SyncroPointers,
+  // and its pointer-hiding timer TimerCursorNull switched off.
+  virtual void ShowArrowPointer() {}
+  virtual void SyncroPointers() {}
+  virtual void StopCursorHider() {}
+  virtual void FocusMainWindow() {}
+
+  // The search progress window (frmProgressSearchCb) while the search cache loads: its value
+  // (0 to 1; showing it lets pending events run) and its stop request (SearchCancelled).
+  virtual void SetSearchProgress(double /*value*/) {}
+  virtual bool SearchCancelled() { return false; }
+};
+
+// The hooks in force; the program installs its own with core::HookSlot<ManagerHooks>::Install.
+inline ManagerHooks& CurrentManagerHooks() {
+  return core::HookSlot<ManagerHooks>::Current();
+}
+using ScopedManagerHooks = core::HookSlot<ManagerHooks>::Scoped;
+
+}  // namespace manager

@@ -1,0 +1,103 @@
+#include "platform/surface/PixelRuns.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "platform/WorkPool.h"
+
+namespace tk {
+namespace {
+
+// Below this a run is likely to be read again soon: it stays in the caches.
+constexpr size_t kStreamingPixels = size_t{1} << 20;  // 4 MiB
+
+constexpr uint32_t kColourBits = 0x00FFFFFFu;
+
+uint32_t LoadClearingTopByte(const unsigned char* in) {
+  uint32_t p;
+  std::memcpy(&p, in, sizeof p);
+  return p & kColourBits;
+}
+
+void CopyPlain(uint32_t* __restrict out, const unsigned char* __restrict in, size_t n) {
+  for (size_t i = 0; i < n; ++i) out[i] = LoadClearingTopByte(in + i * sizeof(uint32_t));
+}
+
+#if defined(__SSE2__)
+// Pixels up to the first 16-byte boundary of out.
+size_t ToAlignment(const uint32_t* out, size_t n) {
+  size_t head = (16 - reinterpret_cast<uintptr_t>(out) % 16) % 16 / sizeof(uint32_t);
+  return head < n ? head : n;
+}
+
+void FillStreaming(uint32_t* out, size_t n, uint32_t value) {
+  size_t i = ToAlignment(out, n);
+  for (size_t k = 0; k < i; ++k) out[k] = value;
+  const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+  for (; i + 16 <= n; i += 16) {
+    for (size_t k = 0; k < 16; k += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(out + i + k), v);
+  }
+  for (; i < n; ++i) out[i] = value;
+  _mm_sfence();
+}
+
+void CopyStreaming(uint32_t* out, const unsigned char* in, size_t n) {
+  size_t i = ToAlignment(out, n);
+  CopyPlain(out, in, i);
+  const __m128i mask = _mm_set1_epi32(static_cast<int>(kColourBits));
+  for (; i + 16 <= n; i += 16) {
+    for (size_t k = 0; k < 16; k += 4) {
+      __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + (i + k) * sizeof(uint32_t)));
+      _mm_stream_si128(reinterpret_cast<__m128i*>(out + i + k), _mm_and_si128(p, mask));
+    }
+  }
+  CopyPlain(out + i, in + i * sizeof(uint32_t), n - i);
+  _mm_sfence();
+}
+#endif
+
+// A run of a page's size is written by every core: one core alone does not reach the memory's
+// speed. Parts are whole cache lines.
+template <class Write>
+void InParts(size_t n, Write write) {
+  constexpr size_t kLine = 16;  // pixels
+  constexpr size_t kPixelsPerPart = size_t{1} << 19;
+  const size_t lines = (n + kLine - 1) / kLine;
+  constexpr int kPartsPerThread = 4;  // a thread held up by another program delays less
+  const int parts = static_cast<int>(
+      std::clamp<size_t>(n / kPixelsPerPart, 1, static_cast<size_t>(platform::ParallelThreads()) * kPartsPerThread));
+  platform::ParallelFor(0, parts, parts, [&](int a, int b) {
+    const size_t first = lines * a / parts * kLine, last = std::min(n, lines * b / parts * kLine);
+    if (first < last) write(first, last - first);
+  });
+}
+
+}  // namespace
+
+void FillPixels(uint32_t* out, size_t n, uint32_t value) {
+#if defined(__SSE2__)
+  if (n >= kStreamingPixels) {
+    InParts(n, [=](size_t first, size_t count) { FillStreaming(out + first, count, value); });
+    return;
+  }
+#endif
+  for (size_t i = 0; i < n; ++i) out[i] = value;
+}
+
+void CopyPixelsClearingTopBytes(uint32_t* out, const void* in, size_t n) {
+  const auto* bytes = static_cast<const unsigned char*>(in);
+#if defined(__SSE2__)
+  if (n >= kStreamingPixels) {
+    InParts(n,
+            [=](size_t first, size_t count) { CopyStreaming(out + first, bytes + first * sizeof(uint32_t), count); });
+    return;
+  }
+#endif
+  CopyPlain(out, bytes, n);
+}
+
+}  // namespace tk

@@ -1,0 +1,120 @@
+// Leaving a comic through the path opener, with the main window's hooks: the reading position
+// and the rating reach the comic manager's stores, and the rating dialog stands over the window.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "containers/modManageCompressFiles.h"
+#include "core/CoreHooks.h"
+#include "core/OpenerHooks.h"
+#include "core/modMainStartOpen.h"
+#include "core/modMainStartState.h"
+#include "mainwindow/MainWindowFixture.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "manager/ManagerHooks.h"
+#include "manager/StoreFiles.h"
+#include "manager/frmAskRating.h"
+#include "manager/modSearchCache.h"
+#include "platform/Process.h"
+#include "platform/toolkit/Forms.h"
+#include "platform/toolkit/TestHost.h"
+#include "support/TestFolders.h"
+#include "ui/frmResources.h"
+
+namespace {
+
+constexpr int kPositionsSlot = 287;
+
+class LeavingComicTest : public MainWindowTest {
+ protected:
+  LeavingComicTest() : folder(pmtest::FreshFolder("leave")) {
+    modMainStart::AppConfig.ConfigFile.b_SetPath(folder + "/pelmorad.cfg", false, true);
+    modMainStart::TempFolder = pmtest::FreshFolder("work") + "/";
+    modSearchCache::ResetSearchCacheState();
+    SetSlot(kPositionsSlot, "1");
+  }
+  ~LeavingComicTest() override {
+    host.ExpectAllUsed();
+    modSearchCache::ResetSearchCacheState();
+  }
+
+  // A comic archive made by the zip program, its pages holding their own names.
+  std::string Comic(const std::string& name, int pages) const {
+    const std::string sources = pmtest::FreshFolder("pages");
+    platform::ProcessRequest request;
+    request.program = "zip";
+    request.arguments = {"-q", "-X", folder + "/" + name};
+    request.workingFolder = sources;
+    for (int i = 1; i <= pages; ++i) {
+      const std::string page = "0" + std::to_string(i) + ".jpg";
+      pmtest::WriteFile(sources + "/" + page, name + page);
+      request.arguments.push_back(page);
+    }
+    platform::WaitOptions wait;
+    wait.timeoutMs = 60000;
+    EXPECT_TRUE(platform::RunProcess(request, wait).Succeeded()) << name;
+    return folder + "/" + name;
+  }
+  // Opens the path as the open command does; the shown pages stand in for the page engine's.
+  static void Open(const std::string& path, int16_t shown) {
+    modMainStart::OpenPath(path, false, false, 0, 1, false);
+    modMainStart::RatingAskedForOpenComic = false;
+    modMainStart::CurrentPage = {shown, -1};
+  }
+  int16_t StoredRating(const std::string& comic) const {
+    modSearchCache::LoadRatings();
+    return modSearchCache::GetRating(modManageCompressFiles::GetFileQuickId(comic).value_or(-1));
+  }
+  std::string Positions() const { return pmtest::ReadFile(folder + "/" + manager::kPagePositionsFileName); }
+  static std::vector<int> DropModes(frmMain& form) {
+    std::vector<int> modes;
+    for (tk::Control* target : form.DropTargets()) modes.push_back(target->OLEDropMode());
+    return modes;
+  }
+
+  std::string folder;
+  tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
+  mainwindow::MainWindowCoreHooks coreHooks;
+  mainwindow::MainWindowOpenerHooks openerHooks;
+  mainwindow::MainWindowManagerHooks managerHooks;
+  core::ScopedCoreHooks useCore{coreHooks};
+  core::ScopedOpenerHooks useOpener{openerHooks};
+  manager::ScopedManagerHooks useManager{managerHooks};
+};
+
+TEST_F(LeavingComicTest, OpeningAnotherPathStoresThePositionAndAsksForTheRatingOverTheWindow) {
+  const std::string comic = Comic("story.cbz", 5), next = Comic("next.cbz", 3);
+  const std::string key = modManageCompressFiles::GetFileQuickIdText(comic);
+  frmMain& form = LoadMain();
+  SetSlot(frmAskRating::kAskRatingSlot, "1");
+
+  // Left on page 4 of 5: its page is remembered, and it is marked started.
+  Open(comic, 4);
+  Open(next, 1);
+  EXPECT_EQ(Positions(), key + " 4\r\n");
+  EXPECT_EQ(StoredRating(comic), modSearchCache::kRatingStarted);
+  mainwindow::MainWindowHandOffHooks handOff;
+  EXPECT_EQ(handOff.GetSavedPage(comic), 4);
+
+  // Read to its end: the position goes, and the dialog asks over the main window.
+  Open(comic, 5);
+  tk::FormOf<frmResources>().TimerCursorNull.SetEnabled(true);
+  form.ImageVisible.SetMousePointer(tk::vbDefault);
+  host.OnModal<frmAskRating>([&](frmAskRating& dialog) {
+    EXPECT_EQ(dialog.Owner(), &form);
+    EXPECT_EQ(DropModes(form), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(form.ImageVisible.MousePointer(), tk::vbArrow);
+    EXPECT_FALSE(tk::FormOf<frmResources>().TimerCursorNull.Enabled());
+    EXPECT_EQ(dialog.cmbRating.ListIndex(), modSearchCache::kRatingFinished);
+    dialog.cmbRating.SetListIndex(6);
+    dialog.cmdAceptar.SetValue(true);
+  });
+  Open(next, 1);
+  EXPECT_EQ(DropModes(form), (std::vector<int>{1, 1, 1, 1}));
+  EXPECT_EQ(StoredRating(comic), 6);
+  EXPECT_EQ(Positions(), "");
+  EXPECT_EQ(handOff.GetSavedPage(comic), 1);
+}
+
+}  // namespace
