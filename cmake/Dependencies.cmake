@@ -4,6 +4,7 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 if(PELMORAD_BUILD_TESTS)
   find_package(GTest REQUIRED)
+  find_package(Qt6 6.4 REQUIRED COMPONENTS Test)  # clicks delivered as the display delivers them
   find_package(ZLIB REQUIRED)  # the reference decoder of the archive tests
   include(GoogleTest)
 endif()

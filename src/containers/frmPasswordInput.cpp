@@ -8,23 +8,16 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
+#include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modSetIcon.h"
 #include "ui/modToFlat.h"
 
 namespace {
 
-constexpr double kPx = 15;  // twips per pixel at 96 dpi
 constexpr int kKeyEnter = 13;
 constexpr int kKeyEscape = 27;
 constexpr int kCapsLockPollMs = 500;
-
-void Place(tk::Control& control, int x, int y, int width, int height) {
-  control.SetLeft(x * kPx);
-  control.SetTop(y * kPx);
-  control.SetWidth(width * kPx);
-  control.SetHeight(height * kPx);
-}
 
 }  // namespace
 
@@ -58,16 +51,16 @@ frmPasswordInput::frmPasswordInput() : Form("frmPasswordInput") {
 }
 
 void frmPasswordInput::PlaceControls() {
-  SetWidth(372 * kPx + FrameWidth());
-  SetHeight(164 * kPx + FrameHeight());
-  Place(imgIcon, 12, 12, 32, 32);
-  Place(Label1, 56, 12, 304, 34);
-  Place(Label2, 56, 56, 80, 20);
-  Place(txtPassword, 140, 52, 220, 24);
-  Place(lblBloqMay, 140, 80, 220, 18);
-  Place(chkRemPassw, 56, 100, 304, 22);
-  Place(cmdAceptar, 184, 130, 84, 26);
-  Place(cmdCancelar, 276, 130, 84, 26);
+  SetWidth(372 * ui::kDesignPixel + FrameWidth());
+  SetHeight(164 * ui::kDesignPixel + FrameHeight());
+  ui::PlaceInPixels(imgIcon, 12, 12, 32, 32);
+  ui::PlaceInPixels(Label1, 56, 12, 304, 34);
+  ui::PlaceInPixels(Label2, 56, 56, 80, 20);
+  ui::PlaceInPixels(txtPassword, 140, 52, 220, 24);
+  ui::PlaceInPixels(lblBloqMay, 140, 80, 220, 18);
+  ui::PlaceInPixels(chkRemPassw, 56, 100, 304, 22);
+  ui::PlaceInPixels(cmdAceptar, 184, 130, 84, 26);
+  ui::PlaceInPixels(cmdCancelar, 276, 130, 84, 26);
 }
 
 void frmPasswordInput::Uploadlanguage() {

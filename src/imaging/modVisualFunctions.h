@@ -5,9 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "imaging/PageRotation.h"
 #include "libs/tintrel/tintrel.h"
 #include "platform/codecs/Codecs.h"
 #include "platform/surface/Surface.h"
+
+class PictureCache;
 
 namespace tk {
 class PictureBox;
@@ -31,6 +34,10 @@ bool LoadPageImage(tk::PictureBox& target, const std::string& pageName, const st
 // Turns the picture of `source` into `target` (picture and size); `source` is left as it was.
 bool RotateImage(tk::PictureBox& source, tk::PictureBox& target, tintrel_rotate_type direction, bool forceOwnLoop,
                  bool silent);
+
+// Turns a page-cache slot's picture step by step from the state `current` to `wanted` and records
+// in the slot the state reached.
+void SetCachedRotation(PageRotation current, PageRotation wanted, PictureCache& slot);
 
 // Back to the state before the first call (tests).
 void ResetLastPage();

@@ -377,6 +377,10 @@ void MainWindowProcHooks::SetVScroll1Value(int value) {
   if (frmMain* main = LoadedMainWindow()) main->VScroll1.SetValue(value);
 }
 
+void MainWindowLookHooks::menuAutoShow_Click() {
+  if (frmMain* main = LoadedMainWindow()) main->menuAutoShow_Click();
+}
+
 void InstallMainWindowHooks() {
   static MainWindowCoreHooks core;
   static MainWindowOpenerHooks opener;
@@ -387,6 +391,7 @@ void InstallMainWindowHooks() {
   static MainWindowProcHooks procedures;
   static MainWindowHandOffHooks handOff;
   static MainWindowManagerHooks comicManager;
+  static MainWindowLookHooks look;
   core::HookSlot<core::CoreHooks>::Install(&core);
   core::HookSlot<core::HandOffHooks>::Install(&handOff);
   core::HookSlot<core::OpenerHooks>::Install(&opener);
@@ -396,6 +401,7 @@ void InstallMainWindowHooks() {
   core::HookSlot<ui::SplashHooks>::Install(&splash);
   core::HookSlot<core::WindowProcHooks>::Install(&procedures);
   core::HookSlot<manager::ManagerHooks>::Install(&comicManager);
+  core::HookSlot<ui::LookHooks>::Install(&look);
 }
 
 }  // namespace mainwindow

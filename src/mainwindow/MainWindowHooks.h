@@ -6,6 +6,7 @@
 #include "core/OpenerHooks.h"
 #include "core/WindowProcHooks.h"
 #include "manager/ManagerHooks.h"
+#include "ui/LookHooks.h"
 #include "ui/SplashHooks.h"
 #include "ui/TimerHooks.h"
 #include "viewer/ViewerHooks.h"
@@ -138,6 +139,12 @@ class MainWindowProcHooks : public core::WindowProcHooks {
   void ItemClick(core::MainItem item) override;
   core::ScrollBarValues VScroll1() override;
   void SetVScroll1Value(int value) override;
+};
+
+// The slideshow switch that the guard around modal dialogs pauses and resumes.
+class MainWindowLookHooks : public ui::LookHooks {
+ public:
+  void menuAutoShow_Click() override;
 };
 
 // Installs them all for the rest of the run.

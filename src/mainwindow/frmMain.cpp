@@ -66,6 +66,7 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   SetUpMenus();
   WireEvents();
   WireKeysAndMenus();
+  WireZoomMenu();
   ui::SetMainWindow(this);
 }
 
@@ -282,4 +283,5 @@ void frmMain::WireEvents() {
   mnuWinampNone.Click = [this] { mnuWinampNone_Click(); };
   mnuWinampAutohideEvents.Click = [this] { mnuWinampAutohideEvents_Click(); };
   mnuWinampVisible.Click = [this] { mnuWinampVisible_Click(); };
+  WireNavigation();
 }

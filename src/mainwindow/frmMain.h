@@ -129,12 +129,9 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
                                         int16_t iCustomRenamePage = 0);
   virtual void menuListFPBorrarDelDiscoSub(bool bRemoveOnlyListIndex, bool custompage, int16_t customizedPage);
   virtual void menuListFPEliminarSub(bool bRemoveOnlyListIndex, bool custompage, int16_t customizedPage);
-  // Pages and the slideshow.
-  virtual void MenuSiguiente_Click();
-  virtual void MenuAnterior_Click();
-  virtual void PrimeraPagina();
-  virtual void menuAutoShow_Click();
-  // Fit and zoom, line jumps.
+  // Fit and zoom (display/frmMainZoom.cpp): each lays the page out anew and refreshes the caption;
+  // the five fits remember themselves for archives and PDF. They do not look at their items'
+  // Enabled state: callers that must respect it test it first.
   virtual void MenuAumentar_Click();
   virtual void MenuReducir_Click();
   virtual void MenuVista100_Click();
@@ -142,6 +139,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   virtual void MenuVerAlto_Click();
   virtual void MenuVerSalto_Click();
   virtual void menuVerAmbos_Click();
+  // Line jumps.
   virtual void SaltoDeLinea();
   virtual void SaltoDeLineaInverso();
   virtual void mnuSaltoDeLinea_Click();
@@ -180,10 +178,35 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   virtual void ComandoOculto();
   virtual void SetMenuStyle(int16_t NewType);
 
+  // --- Turning pages, the slideshow and the reading options (commands/frmMainNavigation.cpp) ---
+  // None tests its own item's Enabled: the callers that act for the user do. Virtual where tests
+  // of those callers record them.
+  virtual void MenuSiguiente_Click();
+  virtual void MenuAnterior_Click();
+  virtual void PrimeraPagina();
+  // The go-to-page dialog, modal, with the slideshow and the cursor hider held off around it.
+  void MenuPagina_Click();
+  virtual void menuAutoShow_Click();
+  void menuAutoShowByLine_Click();
+  void mnuGuardarPosicion_Click();
+  // Checked with nothing open, it opens the document of the last run at its page.
+  void mnuContinuarUltVisionado_Click();
+  void MenuSalir_Click();
+
+  // --- The fitting options of the Zoom menu (display/frmMainZoom.cpp) ---
+  void menuPermitirDeformarAlAjustar_Click();
+  void menuPermitirAmpliarAlAjustar_Click();
+  void menuHCentrarZoom_Click();
+  void menuVCentrarZoom_Click();
+  // Runs the handler of the first of fit width, fit height, fit for line jumps and fit page that
+  // is enabled and checked; nothing when none is (100 %, a free zoom, nothing open).
+  void ReapplyFitInForce();
+
   // --- Public state ---
   bool m_bFullScreen = false;
   bool m_bPasandoAFullScreen = false;  // a switch into or out of full screen runs
   bool m_bModoZoom = false;            // the magnifier follows the mouse
+  bool ToolbarShownByHover = false;    // the toolbar slid out because the pointer came near it
   bool Button45DoubleClick = false;
   int32_t MaxFormTitle = 999999999;  // twips left for the caption text
   bool VerSaltoActivo = false;
@@ -213,12 +236,12 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   // --- The viewport and the page ---
   tk::PictureBox pctImageVisible{this, "pctImageVisible"};
   tk::PictureBox ImageVisible{&pctImageVisible, "ImageVisible"};
+  // The leaving frame of a page-turn transition, over the page while one plays.
+  tk::PictureBox ImageTrans{&pctImageVisible, "ImageTrans"};
   tk::PictureBox pctNumeroImagen{&pctImageVisible, "pctNumeroImagen"};
   tk::Label lblNumeroImagen{&pctNumeroImagen, "lblNumeroImagen"};
   tk::PictureBox pctLoading{&pctImageVisible, "pctLoading"};
   tk::Label lblLoading{&pctLoading, "lblLoading"};
-  // The leaving frame of a page-turn transition, over the viewport while one plays.
-  tk::PictureBox ImageTrans{this, "ImageTrans"};
 
   // --- The toolbar ---
   tk::Frame frmControles{this, "frmControles"};
@@ -499,6 +522,11 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   tk::Menu mnupopupprevcb0{this, "mnupopupprevcb0"};
   tk::Menu mnupopupprevcb{&mnupopupprevcb0, "mnupopupprevcb"};
 
+ protected:
+  // A zoom step (2 in, 0 out) that keeps the page point under the pointer, at X, Y pixels of
+  // ImageVisible, where it is in the viewport (display/frmMainZoom.cpp).
+  virtual void ZoomEnPunto(int32_t cmd, double X, double Y);
+
  private:
   // The toolbar's buttons in the order of ui::ToolbarButton, the music strip's in ui::MusicButton's.
   std::array<tk::CommandButton*, ui::kToolbarButtons> ToolbarButtons();
@@ -510,6 +538,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void SetUpMenus();
   void WireEvents();
   void WireKeysAndMenus();
+  void WireNavigation();
 
   // What Form_KeyDown does after the Alt bookkeeping (input/frmMainKeys.cpp).
   void PressEscape();
@@ -522,6 +551,11 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void CycleRotateAllByKey();
   void RunMusicKey(int row, int Shift);
 
+  // Past the last page of a comic: its position, its rating, the slideshow off.
+  void RunEndOfArchiveActions();
+  // After a page turn the hidden focus box takes the keyboard focus, so no toolbar button keeps it.
+  void GiveFocusBack();
+
   // Load steps that have more than one line.
   void PlaceWindowFromSettings();
   void FullScreenAtStart();
@@ -529,6 +563,12 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void RestoreMusicStripMode();
   void EnableStartTimers();
   void MeasureMenuBarHeight();
+
+  // The fit and zoom commands' shared steps.
+  void WireZoomMenu();
+  void RunViewCommand(int32_t command, const char* storedFit);
+  void FinishViewChange();
+  void SwitchCentring(tk::Menu& item, int slot);
 
   // The layout pass and its parts.
   void RunLayoutPass(bool force);

@@ -91,17 +91,6 @@ void frmMain::menuListFPExtraerDirect_click() {}
 void frmMain::menuListFPRenameImageSub(bool, bool, bool, int16_t) {}
 void frmMain::menuListFPBorrarDelDiscoSub(bool, bool, int16_t) {}
 void frmMain::menuListFPEliminarSub(bool, bool, int16_t) {}
-void frmMain::MenuSiguiente_Click() {}
-void frmMain::MenuAnterior_Click() {}
-void frmMain::PrimeraPagina() {}
-void frmMain::menuAutoShow_Click() {}
-void frmMain::MenuAumentar_Click() {}
-void frmMain::MenuReducir_Click() {}
-void frmMain::MenuVista100_Click() {}
-void frmMain::MenuVerAncho_Click() {}
-void frmMain::MenuVerAlto_Click() {}
-void frmMain::MenuVerSalto_Click() {}
-void frmMain::menuVerAmbos_Click() {}
 void frmMain::SaltoDeLinea() {}
 void frmMain::SaltoDeLineaInverso() {}
 void frmMain::mnuSaltoDeLinea_Click() {}

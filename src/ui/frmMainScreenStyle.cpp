@@ -8,26 +8,20 @@
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "ui/CoolMenu.h"
+#include "ui/DialogLayout.h"
 #include "ui/ScreenStyleHooks.h"
 #include "ui/frmResources.h"
+#include "ui/modColourHelpers.h"
 #include "ui/modToFlat.h"
 
 namespace {
 
-constexpr double kPx = 15;  // twips per pixel at 96 dpi
 constexpr double kDesignWidth = 9015, kShownWidth = 4110;
 constexpr int kKeyEnter = 13, kKeyEscape = 27;
 constexpr int kStyleCount = 7, kCustomStyle = 6, kDefaultStyle = 0;
 constexpr int kFontButton = 4, kBackColourButton = 2;
 constexpr int kSettings[] = {22, 99, 221, 222, 223, 224, 232};
 constexpr const char* kSampleText = "abcdefghijklmnopqrstuvwyz\r\nABCDEFGHIJKLMNOPQRSTUVWXYZ";
-
-void Place(tk::Control& control, int x, int y, int width, int height) {
-  control.SetLeft(x * kPx);
-  control.SetTop(y * kPx);
-  control.SetWidth(width * kPx);
-  control.SetHeight(height * kPx);
-}
 
 std::string& Setting(int slot) {
   return modMainStart::AppConfig.Slot(slot);
@@ -47,16 +41,6 @@ int16_t CurrentStyle() {
 
 uint32_t StyleColour(int index) {
   return MenuStyler != nullptr ? MenuStyler->GetSysColor2(index) : 0;
-}
-
-// The colour dialog, started from a colour; -1 when the user cancels.
-int64_t ShowColorDialog(tk::Form& owner, bool bFullOpen, uint32_t initialColour) {
-  tk::ColorDialogRequest request;
-  request.color = frmResources::TranslateColor(initialColour);
-  request.fullOpen = bFullOpen;
-  request.owner = &owner;
-  const tk::ColorDialogResult result = tk::Dialogs().ChooseColor(request);
-  return result.accepted ? static_cast<int64_t>(result.color) : -1;
 }
 
 }  // namespace
@@ -92,26 +76,26 @@ frmMainScreenStyle::frmMainScreenStyle() : Form("frmMainScreenStyle") {
 
 void frmMainScreenStyle::PlaceControls() {
   SetWidth(kDesignWidth);
-  SetHeight(284 * kPx + FrameHeight());
-  Place(Combo1, 8, 8, 216, 21);
-  Place(Image1, 236, 10, 16, 16);
-  Place(Frame1, 8, 36, 252, 128);
+  SetHeight(284 * ui::kDesignPixel + FrameHeight());
+  ui::PlaceInPixels(Combo1, 8, 8, 216, 21);
+  ui::PlaceInPixels(Image1, 236, 10, 16, 16);
+  ui::PlaceInPixels(Frame1, 8, 36, 252, 128);
   const std::pair<int, int> rows[] = {{0, 52}, {1, 78}, {3, 104}, {4, 130}};
   for (const auto& [index, y] : rows) {
-    Place(Label1[index], 16, y + 3, 130, 18);
-    Place(Command1[index], 150, y, 100, 22);
+    ui::PlaceInPixels(Label1[index], 16, y + 3, 130, 18);
+    ui::PlaceInPixels(Command1[index], 150, y, 100, 22);
   }
-  Place(frmBackColour, 8, 170, 252, 72);
-  Place(Label2, 8, 17, 200, 18);
-  Place(chkColorAuto, 220, 15, 20, 20);
-  Place(Label1[kBackColourButton], 16, 215, 130, 18);
-  Place(Command1[kBackColourButton], 150, 212, 100, 22);
-  Place(cmdAceptar, 68, 252, 92, 26);
-  Place(cmdCancelar, 168, 252, 92, 26);
+  ui::PlaceInPixels(frmBackColour, 8, 170, 252, 72);
+  ui::PlaceInPixels(Label2, 8, 17, 200, 18);
+  ui::PlaceInPixels(chkColorAuto, 220, 15, 20, 20);
+  ui::PlaceInPixels(Label1[kBackColourButton], 16, 215, 130, 18);
+  ui::PlaceInPixels(Command1[kBackColourButton], 150, 212, 100, 22);
+  ui::PlaceInPixels(cmdAceptar, 68, 252, 92, 26);
+  ui::PlaceInPixels(cmdCancelar, 168, 252, 92, 26);
   // Right of the part the dialog shows until the picker opens over it.
-  Place(frmFont, 300, 0, 268, 246);
-  Place(ListFont, 8, 14, 252, 160);
-  Place(lblFont, 8, 180, 252, 58);
+  ui::PlaceInPixels(frmFont, 300, 0, 268, 246);
+  ui::PlaceInPixels(ListFont, 8, 14, 252, 160);
+  ui::PlaceInPixels(lblFont, 8, 180, 252, 58);
 }
 
 void frmMainScreenStyle::Uploadlanguage() {
@@ -221,7 +205,7 @@ void frmMainScreenStyle::Command1_Click(int Index) {
     ShowFont();
     return;
   }
-  const int64_t picked = ShowColorDialog(*this, true, Command1[Index].BackColor());
+  const int64_t picked = modColourHelpers::ShowColorDialog(this, true, true, Command1[Index].BackColor());
   if (picked == -1) return;
   const uint32_t c = static_cast<uint32_t>(picked);
   switch (Index) {

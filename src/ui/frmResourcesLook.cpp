@@ -11,6 +11,7 @@
 #include "ui/LookPictures.h"
 #include "ui/MainWindowControls.h"
 #include "ui/frmResources.h"
+#include "ui/modColourHelpers.h"
 #include "ui/modGetMaxTitleForm.h"
 
 namespace {
@@ -213,9 +214,7 @@ tk::Label* frmResources::GetLblFont(int iType) {
 }
 
 uint32_t frmResources::TranslateColor(uint32_t a_lColor) {
-  constexpr uint32_t kLastSystemColor = 30;
-  if (!tk::IsSystemColor(a_lColor) || (a_lColor & 0x00FFFFFFu) > kLastSystemColor) return a_lColor;
-  return tk::TranslateColor(a_lColor);
+  return modColourHelpers::TranslateOleColour(a_lColor);
 }
 
 bool frmResources::EsColorClaro(uint32_t a_lColor) {

@@ -45,6 +45,18 @@ std::optional<int> ScrollValueAfterChange(int max, int oldMax, int value, double
   return static_cast<int>(t);
 }
 
+int ShownPagesScrollValue(int max, bool restore, double savedFraction, bool centre, bool fromEnd) {
+  double value = 0;
+  if (restore)
+    value = modMainStart::RoundHalfToEven(max * savedFraction + 0.3);
+  else if (centre)
+    value = modMainStart::RoundHalfToEven(max / 2.0);
+  else if (fromEnd)
+    value = max;
+  if (std::isnan(value)) return 0;
+  return static_cast<int>(std::clamp(value, 0.0, static_cast<double>(std::max(max, 0))));
+}
+
 ScrollPlan PlanScrollBars(const ScrollBarsInput& in) {
   ScrollPlan plan;
   plan.scale = {(in.pictureHeight - in.viewportHeight) / std::max(1, in.max[0]),

@@ -23,6 +23,11 @@ ScrollMaxima ScrollMaximaOf(double screenWidth, double screenHeight, double pict
 // fraction of the new range; nothing (the value stays) when that fraction falls outside it.
 std::optional<int> ScrollValueAfterChange(int max, int oldMax, int value, double oldScale, bool centre);
 
+// Where a bar starts for pages just shown: at the saved fraction of its range (`restore`), in its
+// middle (the centre item), or at its start; `fromEnd` starts at the far end instead (pages read
+// right to left).
+int ShownPagesScrollValue(int max, bool restore, double savedFraction, bool centre, bool fromEnd);
+
 struct ScrollBarsInput {
   std::array<int, 2> max{1, 1};          // the bars' maxima, just set
   std::array<int, 2> oldMax{1, 1};       // before

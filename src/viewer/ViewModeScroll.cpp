@@ -14,7 +14,8 @@ namespace viewer {
 namespace {
 
 constexpr int kSideSlot = 108;
-constexpr int kDragAction = 3;  // the click action that drags the page
+constexpr int kDragAction = 3;        // the click action that drags the page
+constexpr int kRightToLeftSlot = 26;  // "1": pages are read right to left
 
 ScrollBarsInput InputOf(frmMain& main, const frmResources& resources) {
   ScrollBarsInput in;
@@ -48,21 +49,43 @@ void HideBar(tk::ScrollBar& bar) {
   bar.SetEnabled(false);
 }
 
-}  // namespace
-
-void SetUpScrollBarsAfterViewChange(frmMain& main, int& pointerToRestore) {
-  frmResources& resources = tk::FormOf<frmResources>();
-  ViewerHooks& hooks = CurrentViewerHooks();
+// The bars' ranges for the picture's size and ScrollScale; a lower maximum may move a bar's value
+// (and run its handler) before the new scales are known.
+ScrollPlan PlanForPicture(frmMain& main, const frmResources& resources) {
   const std::array<int, 2> oldMax{main.VScroll1.Max(), main.HScroll1.Max()};
   const ScrollMaxima maxima =
       ScrollMaximaOf(ScreenWidthTwips(), ScreenHeightTwips(), main.ImageVisible.Width(), main.ImageVisible.Height());
-  // A lower maximum may move a bar's value (and run its handler) before the new scales are known.
   main.VScroll1.SetMax(maxima.vertical);
   main.HScroll1.SetMax(maxima.horizontal);
   ScrollBarsInput in = InputOf(main, resources);
   in.oldMax = oldMax;
   const ScrollPlan plan = PlanScrollBars(in);
   ScrollScale = plan.scale;
+  return plan;
+}
+
+void FitBarBesideOthers(frmMain& main) {
+  main.HScroll1.SetWidth(main.ScaleWidth() - (main.VScroll1.Visible() ? main.VScroll1.Width() : 0) -
+                         (main.pct_FP.Visible() ? main.pct_FP.Width() : 0));
+}
+
+// A bar of pages just shown goes to its start value; when it stands there already no change event
+// comes, so the handler moves the picture itself.
+void StartAt(tk::ScrollBar& bar, int value, const BarPlan& plan, void (ViewerHooks::*handler)()) {
+  bar.SetEnabled(true);
+  if (bar.Value() == value)
+    (CurrentViewerHooks().*handler)();
+  else
+    bar.SetValue(value);
+  if (plan.show) bar.SetVisible(true);
+}
+
+}  // namespace
+
+void SetUpScrollBarsAfterViewChange(frmMain& main, int& pointerToRestore) {
+  frmResources& resources = tk::FormOf<frmResources>();
+  ViewerHooks& hooks = CurrentViewerHooks();
+  const ScrollPlan plan = PlanForPicture(main, resources);
   modMainStart::InstantScroll = true;
 
   if (plan.vertical.scrolls) {
@@ -75,8 +98,7 @@ void SetUpScrollBarsAfterViewChange(frmMain& main, int& pointerToRestore) {
   }
   if (plan.horizontal.scrolls) {
     StartScrolling(main.HScroll1, plan.horizontal);
-    main.HScroll1.SetWidth(main.ScaleWidth() - (main.VScroll1.Visible() ? main.VScroll1.Width() : 0) -
-                           (main.pct_FP.Visible() ? main.pct_FP.Width() : 0));
+    FitBarBesideOthers(main);
     hooks.HScroll1_Scroll();
   } else {
     HideBar(main.HScroll1);
@@ -90,6 +112,40 @@ void SetUpScrollBarsAfterViewChange(frmMain& main, int& pointerToRestore) {
     resources.SyncroPointers();
   }
   modMainStart::InstantScroll = false;
+}
+
+void SetUpScrollBarsForShownPages(frmMain& main, bool restoreScroll) {
+  frmResources& resources = tk::FormOf<frmResources>();
+  const ScrollPlan plan = PlanForPicture(main, resources);
+  modMainStart::InstantScroll = true;
+
+  if (plan.vertical.scrolls) {
+    const int value = ShownPagesScrollValue(main.VScroll1.Max(), restoreScroll, SavedScrollPos[0],
+                                            main.menuVCentrarZoom.Checked(), false);
+    StartAt(main.VScroll1, value, plan.vertical, &ViewerHooks::VScroll1_Scroll);
+  } else {
+    if (plan.defaultPointer) main.ImageVisible.SetMousePointer(tk::vbDefault);
+    HideBar(main.VScroll1);
+    main.ImageVisible.SetTop(plan.vertical.centredAt);
+  }
+  if (plan.horizontal.scrolls) {
+    const int value =
+        ShownPagesScrollValue(main.HScroll1.Max(), restoreScroll, SavedScrollPos[1], main.menuHCentrarZoom.Checked(),
+                              modMainStart::AppConfig.Slot(kRightToLeftSlot) == "1");
+    StartAt(main.HScroll1, value, plan.horizontal, &ViewerHooks::HScroll1_Scroll);
+    FitBarBesideOthers(main);
+  } else {
+    HideBar(main.HScroll1);
+    main.ImageVisible.SetLeft(plan.horizontal.centredAt);
+  }
+  CurrentViewerHooks().AjustarPosicionPctWinamp();
+  modMainStart::InstantScroll = false;
+
+  if (plan.dragCursor) {
+    main.ImageVisible.SetMouseIcon(resources.ImageHandCursor2.MouseIcon());
+    main.ImageVisible.SetMousePointer(tk::vbCustom);
+    resources.SyncroPointers();
+  }
 }
 
 }  // namespace viewer

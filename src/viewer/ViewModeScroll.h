@@ -10,4 +10,9 @@ namespace viewer {
 // step may change it.
 void SetUpScrollBarsAfterViewChange(frmMain& main, int& pointerToRestore);
 
+// The scroll bars of pages just shown: ranges and ScrollScale, each bar at its start value (the
+// saved fractions with `restoreScroll`), a picture that fits centred with the default pointer,
+// the music strip placed again, and the drag cursor.
+void SetUpScrollBarsForShownPages(frmMain& main, bool restoreScroll);
+
 }  // namespace viewer

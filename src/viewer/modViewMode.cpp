@@ -13,7 +13,7 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Units.h"
 #include "ui/frmResources.h"
-#include "viewer/ComposingStandIns.h"
+#include "viewer/modComposePages.h"
 #include "viewer/ViewModeScroll.h"
 #include "viewer/ViewerHooks.h"
 #include "viewer/ZoomGeometry.h"

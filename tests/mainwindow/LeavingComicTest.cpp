@@ -2,6 +2,7 @@
 // and the rating reach the comic manager's stores, and the rating dialog stands over the window.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "imaging/PageLoaderHooks.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/commands/PageCommandCalls.h"
 #include "manager/ManagerHooks.h"
 #include "manager/StoreFiles.h"
 #include "manager/frmAskRating.h"
@@ -22,6 +24,7 @@
 #include "platform/toolkit/TestHost.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
+#include "viewer/modViewerState.h"
 
 namespace {
 
@@ -119,6 +122,37 @@ TEST_F(LeavingComicTest, OpeningAnotherPathStoresThePositionAndAsksForTheRatingO
   EXPECT_EQ(StoredRating(comic), 6);
   EXPECT_EQ(Positions(), "");
   EXPECT_EQ(handOff.GetSavedPage(comic), 1);
+}
+
+TEST_F(LeavingComicTest, NextPageAtTheEndForgetsThePositionAndAsksForTheRatingOnce) {
+  const std::string comic = Comic("story.cbz", 5), other = Comic("other.cbz", 3);
+  frmMain& form = LoadMain();
+  SetSlot(frmAskRating::kAskRatingSlot, "1");
+  Open(comic, 4);
+  Open(other, 1);
+  Open(comic, 5);
+  ASSERT_EQ(Positions(), modManageCompressFiles::GetFileQuickIdText(comic) + " 4\r\n");
+  int pagesAsked = 0;
+  mainwindow::ScopedPageCommandCalls calls({[&pagesAsked](int16_t, const viewer::ShowPageOptions&) {
+                                              ++pagesAsked;
+                                              return true;
+                                            },
+                                            {}});
+  host.OnModal<frmAskRating>([&form](frmAskRating& dialog) {
+    // A second request while the dialog is open (a key, the wheel) does nothing.
+    form.MenuSiguiente_Click();
+    EXPECT_TRUE(viewer::ShowingPage);
+    dialog.cmbRating.SetListIndex(6);
+    dialog.cmdAceptar.SetValue(true);
+  });
+  form.MenuSiguiente_Click();
+  EXPECT_FALSE(viewer::ShowingPage);
+  EXPECT_EQ(Positions(), "");
+  EXPECT_EQ(StoredRating(comic), 6);
+  // The comic was asked once: the next request at its end stores the position only.
+  form.MenuSiguiente_Click();
+  EXPECT_EQ(pagesAsked, 0);
+  EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{5, -1}));
 }
 
 }  // namespace

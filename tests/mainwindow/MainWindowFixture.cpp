@@ -4,6 +4,7 @@
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "platform/toolkit/Forms.h"
+#include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
 
 namespace {
@@ -52,4 +53,21 @@ tk::Menu& MainWindowTest::Item(frmMain& form, const std::string& name, int index
   ADD_FAILURE() << "no menu item " << name << "(" << index << ")";
   static tk::Menu none(nullptr, "none");
   return none;
+}
+
+void MainWindowTest::SizeForViews(frmMain& form) {
+  SetSlot(70, "1");
+  modMainStart::ToolbarFixed = false;
+  form.SetWindowState(tk::vbNormal);
+  form.SetWidth(12000);
+  form.SetHeight(9000);
+  form.Form_Resize();
+  form.ImageVisible.SetVisible(true);
+}
+
+void MainWindowTest::ShowPage(double width, double height) {
+  frmResources& resources = tk::FormOf<frmResources>();
+  resources.pctSourceComputeRatio.SetWidth(width);
+  resources.pctSourceComputeRatio.SetHeight(height);
+  viewer::ShownPictures = {&resources.pctSourceComputeRatio, &resources.pctFreePicture};
 }

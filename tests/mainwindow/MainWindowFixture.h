@@ -20,6 +20,11 @@ class MainWindowTest : public testing::Test {
   static const std::string& Slot(int slot);
   // A menu item of the window by its name (and index within its array).
   static tk::Menu& Item(frmMain& form, const std::string& name, int index = -1);
+  // For the view's tests: the loaded window restored at 12000 x 9000 twips with a toolbar that
+  // takes no room and the page picture shown; fits enlarge freely.
+  static void SizeForViews(frmMain& form);
+  // One page of this size (twips) on screen, as the page engine's first shown picture.
+  static void ShowPage(double width, double height);
 
   tk::FixedScreen screen;
 };

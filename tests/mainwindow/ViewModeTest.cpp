@@ -41,24 +41,10 @@ class ViewModeTest : public MainWindowTest {
  protected:
   ViewModeTest() : installed(hooks) {}
 
-  // The hidden window, 12000 x 9000 twips, with a toolbar that takes no room; fits may enlarge.
   frmMain& Window() {
-    SetSlot(70, "1");
     frmMain& form = LoadMain();
-    modMainStart::ToolbarFixed = false;
-    form.SetWindowState(tk::vbNormal);
-    form.SetWidth(12000);
-    form.SetHeight(9000);
-    form.Form_Resize();
-    form.ImageVisible.SetVisible(true);
+    SizeForViews(form);
     return form;
-  }
-  // One page of this size (twips) on screen.
-  static void ShowPage(double width, double height) {
-    frmResources& resources = tk::FormOf<frmResources>();
-    resources.pctSourceComputeRatio.SetWidth(width);
-    resources.pctSourceComputeRatio.SetHeight(height);
-    viewer::ShownPictures = {&resources.pctSourceComputeRatio, &resources.pctFreePicture};
   }
   // A layout as its callers run it: they clear the busy flag afterwards.
   static void Lay(int32_t command) {

@@ -1,8 +1,6 @@
 // Shows a tall page in the real main window at fit width (the vertical bar only), then after two
 // zoom-in steps (both bars), and saves a picture of each for a person to look at:
 // viewmode_demo <fit-width.png> <zoomed-in.png>
-// Until pages are composed the window draws nothing into the page, so the demonstration draws
-// lines of "text" on it itself, after each layout.
 #include <QApplication>
 #include <QImage>
 
@@ -29,9 +27,9 @@ QImage Grab(const tk::Form& form) {
 }
 
 // A paper-coloured page with a frame and grey lines, so the scrolled part can be told apart.
-void DrawPage(tk::PictureBox& page) {
-  tk::Bitmap32& image = page.Image();
-  if (image.Empty()) return;
+tk::Bitmap32 DrawPage(int width, int height) {
+  tk::Bitmap32 image;
+  image.Allocate(width, height);
   gdi::FillRect(image, 0, 0, image.Width(), image.Height(), 0x303030);
   gdi::FillRect(image, 4, 4, image.Width() - 8, image.Height() - 8, 0xF4EFE2);
   const int margin = image.Width() / 12, line = image.Width() / 60 + 2;
@@ -39,7 +37,7 @@ void DrawPage(tk::PictureBox& page) {
     const int length = (row % 7 == 6) ? image.Width() / 2 : image.Width() - 2 * margin;
     gdi::FillRect(image, margin, y, length, line, row % 14 == 0 ? 0x8A2020 : 0x707070);
   }
-  page.Refresh();
+  return image;
 }
 
 // What the layout's callers do: show the picture in place of the placeholder.
@@ -48,7 +46,7 @@ void LayOut(frmMain& main, int32_t command) {
   viewer::ZoomBusy = false;
   main.ImageVisible.SetVisible(true);
   tk::FormOf<frmResources>().ImageMousePointerAux.SetVisible(false);
-  DrawPage(main.ImageVisible);
+  main.ImageVisible.Refresh();
 }
 
 }  // namespace
@@ -70,8 +68,7 @@ int main(int argc, char** argv) {
   main.Show();
 
   // A page of 600 x 2400 pixels.
-  resources.pctSourceComputeRatio.SetWidth(600 * 15);
-  resources.pctSourceComputeRatio.SetHeight(2400 * 15);
+  resources.pctSourceComputeRatio.SetPicture(tk::MakePicture(DrawPage(600, 2400)));
   viewer::ShownPictures = {&resources.pctSourceComputeRatio, &resources.pctFreePicture};
 
   LayOut(main, viewer::kFitWidth);

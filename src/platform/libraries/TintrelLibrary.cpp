@@ -116,9 +116,22 @@ std::optional<int32_t> TintrelLibrary::Smooth(int32_t mode, int32_t radius, doub
   return smooth_(TINTREL_GUARD, mode, radius, weight, width, height, source, destination);
 }
 
+namespace {
+TintrelLibrary* replacement = nullptr;
+}  // namespace
+
 TintrelLibrary& Tintrel() {
+  if (replacement != nullptr) return *replacement;
   static TintrelLibrary library;
   return library;
+}
+
+ScopedTintrel::ScopedTintrel(TintrelLibrary& library) : previous_(replacement) {
+  replacement = &library;
+}
+
+ScopedTintrel::~ScopedTintrel() {
+  replacement = previous_;
 }
 
 }  // namespace platform

@@ -88,7 +88,21 @@ class TintrelLibrary {
   LibraryFunction<decltype(tintrel_Smooth)> smooth_{library_, "tintrel_Smooth"};
 };
 
-// The process's one binding, made when first asked for and kept for the whole run.
+// The binding in force: the process's own, made when first asked for and kept for the whole run,
+// unless a ScopedTintrel has put another in its place.
 TintrelLibrary& Tintrel();
+
+// Puts another binding in force for as long as it lives (tests: a stand-in library, or a missing
+// one). Not for use while other threads call the library.
+class ScopedTintrel {
+ public:
+  explicit ScopedTintrel(TintrelLibrary& library);
+  ~ScopedTintrel();
+  ScopedTintrel(const ScopedTintrel&) = delete;
+  ScopedTintrel& operator=(const ScopedTintrel&) = delete;
+
+ private:
+  TintrelLibrary* previous_;
+};
 
 }  // namespace platform

@@ -1,0 +1,38 @@
+#include "mainwindow/commands/PageCommandCalls.h"
+
+#include <utility>
+
+#include "core/modMainStartOpen.h"
+
+namespace mainwindow {
+namespace {
+
+PageCommandCalls& Replaced() {
+  static PageCommandCalls calls;
+  return calls;
+}
+
+}  // namespace
+
+ScopedPageCommandCalls::ScopedPageCommandCalls(PageCommandCalls calls)
+    : previous_(std::exchange(Replaced(), std::move(calls))) {}
+
+ScopedPageCommandCalls::~ScopedPageCommandCalls() {
+  Replaced() = std::move(previous_);
+}
+
+bool ShowPage(int16_t page, const viewer::ShowPageOptions& options) {
+  const PageCommandCalls& calls = Replaced();
+  return calls.showPage ? calls.showPage(page, options) : viewer::ShowPage(page, options);
+}
+
+void OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
+              bool append) {
+  const PageCommandCalls& calls = Replaced();
+  if (calls.openPath)
+    calls.openPath(path, recursive, fromOutside, source, startPage, append);
+  else
+    modMainStart::OpenPath(path, recursive, fromOutside, source, startPage, append);
+}
+
+}  // namespace mainwindow

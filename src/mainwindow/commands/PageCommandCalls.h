@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "viewer/modShowPage.h"
+
+// What the main window's page commands and the go-to-page dialog call of the page engine and the
+// path opener. A test may put its own calls in place to watch them; an empty call is the real one.
+namespace mainwindow {
+
+struct PageCommandCalls {
+  std::function<bool(int16_t page, const viewer::ShowPageOptions& options)> showPage;
+  std::function<void(const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
+                     bool append)>
+      openPath;
+};
+
+// Puts `calls` in place while it lives.
+class ScopedPageCommandCalls {
+ public:
+  explicit ScopedPageCommandCalls(PageCommandCalls calls);
+  ~ScopedPageCommandCalls();
+  ScopedPageCommandCalls(const ScopedPageCommandCalls&) = delete;
+  ScopedPageCommandCalls& operator=(const ScopedPageCommandCalls&) = delete;
+
+ private:
+  PageCommandCalls previous_;
+};
+
+// viewer::ShowPage and modMainStart::OpenPath, or the calls in place of them.
+bool ShowPage(int16_t page, const viewer::ShowPageOptions& options);
+void OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
+              bool append);
+
+}  // namespace mainwindow

@@ -1,0 +1,180 @@
+// The main window's page commands: next, previous, first and go-to page, the slideshow switch,
+// and the reading options of the File menu.
+#include <string>
+
+#include "core/OpenerHooks.h"
+#include "core/modMainStart.h"
+#include "core/modMainStartOpen.h"
+#include "core/modMainStartState.h"
+#include "core/modManageFiles.h"
+#include "mainwindow/WindowSteps.h"
+#include "mainwindow/commands/PageCommandCalls.h"
+#include "mainwindow/commands/PageTurnRules.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/frmPagNumber.h"
+#include "platform/toolkit/Forms.h"
+#include "ui/frmResources.h"
+#include "ui/modEscuchaba.h"
+#include "viewer/modViewerState.h"
+
+namespace {
+
+constexpr int kResumeLastSlot = 95;  // "1": the last document opens again
+constexpr int kLastPathSlot = 96;
+constexpr int kLastPageSlot = 97;
+constexpr int kAutoShowByLineSlot = 210;     // "1": the slideshow advances by line jumps
+constexpr int kRememberPositionsSlot = 287;  // "1": comics remember their reading position
+constexpr int kSlideshowTickMs = 100;
+
+// Page display is held off while the end-of-comic steps run (a rating dialog dispatches events),
+// and given back however they end.
+class PageDisplayHeld {
+ public:
+  PageDisplayHeld() { viewer::ShowingPage = true; }
+  ~PageDisplayHeld() { viewer::ShowingPage = false; }
+  PageDisplayHeld(const PageDisplayHeld&) = delete;
+  PageDisplayHeld& operator=(const PageDisplayHeld&) = delete;
+};
+
+viewer::ShowPageOptions TurnOptions(bool goingBack) {
+  viewer::ShowPageOptions options;
+  options.a_bRestoreScroll = goingBack;
+  options.a_bTransition = true;
+  return options;
+}
+
+// A jump to a page ends with the focus in the hidden focus box, given by the page engine.
+viewer::ShowPageOptions JumpOptions() {
+  viewer::ShowPageOptions options;
+  options.a_bSetFocus = true;
+  options.a_bTransition = true;
+  return options;
+}
+
+mainwindow::OpenDocument DocumentOf(const frmMain& form) {
+  mainwindow::OpenDocument document;
+  document.openMode = modMainStart::OpenMode;
+  document.loops = modMainStart::PresentationFlags[0];
+  document.doublePage = form.menuDoublePage.Checked();
+  document.currentPage = modMainStart::CurrentPage;
+  document.pageCount = modMainStart::FileList().ListCount();
+  return document;
+}
+
+// Inverts an option's check mark and stores it; true when it is now checked.
+bool ToggleStored(tk::Menu& item, int slot) {
+  item.SetChecked(!item.Checked());
+  modMainStart::AppConfig.ChangeSetting(slot, item.Checked() ? "1" : "0");
+  return item.Checked();
+}
+
+}  // namespace
+
+void frmMain::WireNavigation() {
+  MenuSiguiente.Click = [this] { MenuSiguiente_Click(); };
+  MenuAnterior.Click = [this] { MenuAnterior_Click(); };
+  MenuPagina.Click = [this] { MenuPagina_Click(); };
+  menuAutoShow.Click = [this] { menuAutoShow_Click(); };
+  menuAutoShowByLine.Click = [this] { menuAutoShowByLine_Click(); };
+  mnuGuardarPosicion.Click = [this] { mnuGuardarPosicion_Click(); };
+  mnuContinuarUltVisionado.Click = [this] { mnuContinuarUltVisionado_Click(); };
+  MenuSalir.Click = [this] { MenuSalir_Click(); };
+}
+
+void frmMain::MenuSiguiente_Click() {
+  const mainwindow::PageTurn turn = mainwindow::NextPageTurn(DocumentOf(*this));
+  switch (turn.action) {
+    case mainwindow::PageTurnAction::ShowPage:
+      mainwindow::ShowPage(turn.page, TurnOptions(false));
+      break;
+    case mainwindow::PageTurnAction::EndOfArchive:
+      // A page being shown, or the steps of an earlier request still running: only the focus.
+      if (viewer::ShowingPage) break;
+      RunEndOfArchiveActions();
+      return;
+    case mainwindow::PageTurnAction::Nothing:
+      break;
+  }
+  GiveFocusBack();
+}
+
+void frmMain::MenuAnterior_Click() {
+  const mainwindow::PageTurn turn = mainwindow::PreviousPageTurn(DocumentOf(*this));
+  if (turn.action != mainwindow::PageTurnAction::ShowPage) return;
+  mainwindow::ShowPage(turn.page, TurnOptions(turn.goingBack));
+  GiveFocusBack();
+}
+
+void frmMain::PrimeraPagina() {
+  mainwindow::ShowPage(1, JumpOptions());
+}
+
+void frmMain::RunEndOfArchiveActions() {
+  PageDisplayHeld held;
+  core::OpenerHooks& stores = core::CurrentOpenerHooks();
+  mainwindow::RunSkipping([&stores] { stores.SavePagePosition(); });
+  mainwindow::RunSkipping([&stores] { stores.CheckAskRating(); });
+  if (menuAutoShow.Checked()) mainwindow::RunSkipping([this] { menuAutoShow_Click(); });
+}
+
+void frmMain::GiveFocusBack() {
+  if (!cmdHaveFocus.Enabled() || modMainStart::WorkerMode) return;
+  if (ToolbarShownByHover || viewer::MainHasFocus) cmdHaveFocus.SetFocus();
+}
+
+void frmMain::MenuPagina_Click() {
+  modEscuchaba::PauseForModalDialog(true);
+  frmResources& resources = tk::FormOf<frmResources>();
+  ImageVisible.SetMousePointer(tk::vbArrow);
+  resources.SyncroPointers();
+  resources.TimerCursorNull.SetEnabled(false);
+  // A slideshow the pause left running (a pause was already in force) waits for the dialog too.
+  const bool slideshowHeld = resources.TimerAutoShow.Enabled();
+  if (slideshowHeld) resources.TimerAutoShow.SetEnabled(false);
+  tk::FormOf<frmPagNumber>().Show(tk::vbModal, this);
+  if (slideshowHeld) resources.TimerAutoShow.SetEnabled(true);
+  if (!modMainStart::WorkerMode) mainwindow::RunSkipping([this] { SetFocus(); });
+  modEscuchaba::ResumeAfterModalDialog();
+}
+
+void frmMain::menuAutoShow_Click() {
+  menuAutoShow.SetChecked(!menuAutoShow.Checked());
+  tk::TimerControl& timer = tk::FormOf<frmResources>().TimerAutoShow;
+  if (menuAutoShow.Checked()) {
+    modMainStart::AutoShowTicks = 0;
+    timer.SetInterval(kSlideshowTickMs);
+    timer.SetEnabled(true);
+    cmdAuto.SetBackColor(frmResources::GetColorActivado(cmdSig.BackColor()));
+    return;
+  }
+  timer.SetEnabled(false);
+  cmdAuto.SetBackColor(cmdSig.BackColor());
+  if (!modMainStart::PresentationRunning[0]) return;
+  // The presentation ends; the pair button stays off until double page is switched on.
+  modMainStart::PresentationRunning[0] = false;
+  menuDoublePage.SetEnabled(true);
+  cmdDoublePage.SetEnabled(true);
+  menuSelecIntervaloAutoShow.SetEnabled(true);
+  if (m_bFullScreen) menuFullScreen_Click();
+}
+
+void frmMain::menuAutoShowByLine_Click() {
+  ToggleStored(menuAutoShowByLine, kAutoShowByLineSlot);
+}
+
+void frmMain::mnuGuardarPosicion_Click() {
+  ToggleStored(mnuGuardarPosicion, kRememberPositionsSlot);
+}
+
+void frmMain::mnuContinuarUltVisionado_Click() {
+  if (!ToggleStored(mnuContinuarUltVisionado, kResumeLastSlot) || modMainStart::OpenMode != -1) return;
+  const std::string path = mainwindow::Setting(kLastPathSlot);
+  if (path.empty() || !modManageFiles::PathExists(path)) return;
+  // A page that is no number opens the document at its start.
+  const int16_t page = modMainStart::Integer16Of(mainwindow::Setting(kLastPageSlot)).value_or(1);
+  mainwindow::OpenPath(path, true, false, modMainStart::kLastPath, page, false);
+}
+
+void frmMain::MenuSalir_Click() {
+  tk::Unload(*this);
+}

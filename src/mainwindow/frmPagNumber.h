@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/toolkit/Toolkit.h"
+
+// The go-to-page dialog. While the user types a page number or moves the bar, the main window
+// already shows that page, 250 ms after the last change; OK keeps the page (asking for it once
+// more, with the focus and the transition), Cancel goes back to the page shown at opening.
+// The box takes three digits: pages above 999 are reached with the bar.
+class frmPagNumber : public tk::Form {
+ public:
+  frmPagNumber();
+
+  // Caption, button captions and the common fonts.
+  void Uploadlanguage();
+
+  tk::Frame Frame1{this, "Frame1"};
+  tk::TextBox txtPagina{&Frame1, "txtPagina"};
+  tk::HScrollBar HScrollPag{&Frame1, "HScrollPag"};
+  tk::CommandButton cmdAceptar{this, "cmdAceptar"};
+  tk::CommandButton cmdCancelar{this, "cmdCancelar"};
+  tk::TimerControl Timer1{this, "Timer1"};
+
+ private:
+  void Form_Load();
+  void Form_KeyDown(int& KeyCode, int Shift);
+  void Form_KeyPress(int& KeyAscii);
+  void HScrollPag_Change();
+  void HScrollPag_Scroll();
+  void Timer1_Timer();
+  void txtPagina_GotFocus();
+  void txtPagina_LostFocus();
+  void txtPagina_Change();
+  void txtPagina_KeyPress(int& KeyAscii);
+  void txtPagina_Validate(bool& Cancel);
+  void cmdAceptar_Click();
+  void cmdCancelar_Click();
+  void PlaceControls();
+
+  int16_t pageAtOpening_ = 0;
+  bool boxHasFocus_ = false;
+};

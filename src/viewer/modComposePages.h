@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace tk {
+class PictureBox;
+}
+
+// Composing pages: one page stretched over a target, or a pair in reading order, side by side or
+// stacked, with the gap and the spine shadow; the border colour behind them; and a picture of one
+// or two pages at their own size for printing, videos and the wallpaper. Pages are picture boxes
+// of pixel scale, page 1 the lower page number. The view's options are the main window's double-page
+// items (all off while it is not loaded).
+namespace viewer {
+
+// The mean colour of the picture's border ring as 0x00RRGGBB, or 0 (black) when none can be taken
+// (a picture too small, the filter library missing).
+uint32_t GetAverageBackColour(tk::PictureBox& picture);
+
+// With the automatic background on and something open: the window, the viewport, the page and the
+// magnifier take the border colour of the shown page(s).
+void SetAutoBackColour();
+
+// ComposePages, with the pages first enlarged by the high-quality resize when entry 102 asks for
+// it and a page would be enlarged.
+void ResizeAndComposePages(bool doublePage, const std::array<tk::PictureBox*, 2>& pages, tk::PictureBox& target,
+                           double zx, double zy, double f1, double f2, bool setSize);
+
+// Draws page 1 over the whole target, or (doublePage) both pages at the zoom (zx, zy) times their
+// own factors f1, f2. With setSize the target is first sized to the pair; otherwise it keeps its
+// size and the gap is taken from it. A target beyond 16,383 pixels a side or 2^26 in all gets
+// nothing drawn.
+void ComposePages(bool doublePage, const std::array<tk::PictureBox*, 2>& pages, tk::PictureBox& target, double zx,
+                  double zy, double f1, double f2, bool setSize);
+
+// The target's picture becomes page 1's, or a pair at its own size (entry 300: the smaller page
+// enlarged to the larger), arranged by the turn-all items instead of the view's turn.
+void ComposePageImage(bool doublePage, const std::array<tk::PictureBox*, 2>& pages, tk::PictureBox& target);
+
+}  // namespace viewer

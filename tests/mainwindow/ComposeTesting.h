@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/surface/Surface.h"
+#include "platform/toolkit/PictureBox.h"
+#include "platform/toolkit/Units.h"
+
+// Pages and pixels for the composer's tests: pages of one colour or of a pattern that tells every
+// pixel apart, given to a picture box as its picture.
+namespace composetest {
+
+tk::Bitmap32 Solid(int width, int height, uint32_t rgb);
+// Each pixel different from its neighbours, so a shifted or scaled copy shows.
+tk::Bitmap32 Pattern(int width, int height);
+void Give(tk::PictureBox& page, const tk::Bitmap32& picture);
+inline void GiveSolid(tk::PictureBox& page, int width, int height, uint32_t rgb) {
+  Give(page, Solid(width, height, rgb));
+}
+// Where two surfaces differ first, or "" when they hold the same pixels.
+std::string FirstDifference(const tk::Bitmap32& a, const tk::Bitmap32& b);
+
+}  // namespace composetest

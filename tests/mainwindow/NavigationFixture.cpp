@@ -1,0 +1,65 @@
+#include "mainwindow/NavigationFixture.h"
+
+#include <stdexcept>
+
+#include "core/modMainStartState.h"
+#include "platform/toolkit/Forms.h"
+
+void RecordingStores::CheckAskRating() {
+  log->push_back("CheckAskRating");
+  if (duringRating) duringRating();
+  if (ratingFails) throw std::runtime_error("the ratings file cannot be read");
+}
+
+std::string DescribeShowPage(int16_t page, const viewer::ShowPageOptions& options) {
+  std::string text = "ShowPage " + std::to_string(page);
+  if (options.a_bSetFocus) text += " focus";
+  if (options.a_bRestoreScroll) text += " back";
+  if (options.a_bTransition) text += " transition";
+  if (options.a_bReload || options.a_bKeepScroll || options.a_bNoLookBehind || options.a_bNoReadAhead ||
+      options.a_bKeepZoom)
+    text += " (other switches)";
+  return text;
+}
+
+NavigationTest::NavigationTest()
+    : callsInstalled({[this](int16_t page, const viewer::ShowPageOptions& options) {
+                        log.push_back(DescribeShowPage(page, options));
+                        modMainStart::CurrentPage = {page, -1};
+                        return true;
+                      },
+                      [this](const std::string& path, bool recursive, bool fromOutside, int32_t source,
+                             int16_t startPage, bool append) {
+                        log.push_back("OpenPath " + path + " " + (recursive ? "T " : "F ") +
+                                      (fromOutside ? "T " : "F ") + std::to_string(source) + " " +
+                                      std::to_string(startPage) + (append ? " T" : " F"));
+                      }}) {
+  stores.log = &log;
+}
+
+NavigationMain& NavigationTest::OpenDocument(int16_t openMode, int pages) {
+  tk::DestroyAllForms();
+  NavigationMain& form = tk::FormOf<NavigationMain>();
+  tk::Load(form);
+  form.Show();
+  form.cmdHaveFocus.GotFocus = [this] { log.push_back("focus"); };
+  for (int page = 1; page <= pages; ++page)
+    modMainStart::FileList().AddItem("/doc/" + std::to_string(page) + ".jpg", -1);
+  modMainStart::OpenMode = openMode;
+  modMainStart::CurrentPage = {1, -1};
+  window = &form;
+  FocusElsewhere();
+  log.clear();
+  return form;
+}
+
+std::string NavigationTest::TakeLog() {
+  std::string joined;
+  for (const std::string& entry : log) joined += (joined.empty() ? "" : ", ") + entry;
+  log.clear();
+  return joined;
+}
+
+void NavigationTest::FocusElsewhere() {
+  if (window != nullptr) window->pctImageVisible.SetFocus();
+}

@@ -1,0 +1,107 @@
+// The go-to-page dialog on Qt's offscreen display: keys typed into the real edit box and a real
+// click on OK, so the box is checked when the click takes the focus, before OK runs.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+
+#include "core/modMainStartState.h"
+#include "mainwindow/NavigationFixture.h"
+#include "mainwindow/frmPagNumber.h"
+#include "platform/toolkit/EventLoop.h"
+#include "platform/toolkit/Forms.h"
+#include "platform/toolkit/qt/QtPeers.h"
+#include "support/QtApplication.h"
+
+namespace {
+
+class PageNumberQtTest : public NavigationTest {
+ protected:
+  static void SetUpTestSuite() { pmtest::EnsureQtApplication(); }
+
+  static QWidget* WidgetOf(tk::Control& control) {
+    auto* peer = dynamic_cast<tk::qt::WidgetPeer*>(control.GetPeer());
+    return peer != nullptr ? peer->Widget() : nullptr;
+  }
+
+  // One key as the display delivers it; each event is new to the toolkit.
+  static void Key(QWidget* widget, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    static ulong stamp = 0;
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    press.setTimestamp(++stamp);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    release.setTimestamp(++stamp);
+    QApplication::sendEvent(widget, &release);
+  }
+
+  static void TypeText(QWidget* widget, const std::string& text) {
+    for (char c : text) Key(widget, c >= 'a' && c <= 'z' ? Qt::Key_A + (c - 'a') : Qt::Key_0 + (c - '0'), QString(c));
+  }
+
+  // A click as the display delivers it, so the button takes the focus on the press.
+  static void ClickWidget(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QApplication::processEvents();
+  }
+
+  void Wait(int ms) {
+    clock.Advance(ms);
+    tk::DoEvents();
+  }
+};
+
+TEST_F(PageNumberQtTest, TypedKeysPreviewAndAClickOnOkWithZeroGoesToPageOne) {
+  NavigationMain& form = OpenDocument(2, 30);
+  modMainStart::CurrentPage = {5, -1};
+  host.OnModal<frmPagNumber>([this](frmPagNumber& dialog) {
+    auto* box = qobject_cast<QLineEdit*>(WidgetOf(dialog.txtPagina));
+    ASSERT_NE(box, nullptr);
+    QApplication::processEvents();
+    // The box is first in the tab order: it has the focus when the dialog shows.
+    EXPECT_EQ(dialog.ActiveControl(), &dialog.txtPagina);
+    EXPECT_EQ(box->text(), "5");
+    TypeText(box, "1x25");  // the letter is dropped and the fourth digit does not fit
+    EXPECT_EQ(box->text(), "125");
+    EXPECT_EQ(dialog.txtPagina.Text(), "125");
+    Key(box, Qt::Key_Backspace, "\b");
+    Key(box, Qt::Key_Backspace, "\b");
+    EXPECT_EQ(dialog.txtPagina.Text(), "1");
+    TypeText(box, "2");
+    Wait(250);
+    EXPECT_EQ(TakeLog(), "ShowPage 12");
+    box->selectAll();
+    TypeText(box, "0");
+    ClickWidget(WidgetOf(dialog.cmdAceptar));
+  });
+  form.MenuPagina_Click();
+  EXPECT_EQ(TakeLog(), "ShowPage 1 focus transition, focus");
+}
+
+TEST_F(PageNumberQtTest, EnterWithZeroInTheRealBoxSaysSoAndEscGoesBack) {
+  NavigationMain& form = OpenDocument(2, 30);
+  modMainStart::CurrentPage = {5, -1};
+  host.AnswerMsgBox(tk::vbOK);
+  host.OnModal<frmPagNumber>([this](frmPagNumber& dialog) {
+    auto* box = qobject_cast<QLineEdit*>(WidgetOf(dialog.txtPagina));
+    ASSERT_NE(box, nullptr);
+    QApplication::processEvents();
+    TypeText(box, "9");
+    Wait(250);
+    box->selectAll();
+    TypeText(box, "0");
+    Key(box, Qt::Key_Return, "\r");
+    EXPECT_EQ(host.MsgBoxes().size(), 1u);
+    EXPECT_TRUE(dialog.IsLoaded());
+    EXPECT_EQ(box->text(), "0");
+    Key(box, Qt::Key_Escape, "\x1b");
+  });
+  form.MenuPagina_Click();
+  EXPECT_EQ(TakeLog(), "ShowPage 9, ShowPage 5, focus");
+}
+
+}  // namespace
