@@ -1,7 +1,7 @@
 // One zoom step at the pointer: a 3000 x 4500 page shown at fit width in a 1920 x 1080 view of the
 // hidden main window, zoomed in and out again at a point of the page by the window's own command
-// (layout, scroll bars, composition, caption), beside Qt's smooth scaling of the page to the new
-// size drawn with QPainter into a 1920 x 1080 image.
+// (layout, scroll bars, composition, caption), without and with the automatic background, beside
+// Qt's smooth scaling of the page to the new size drawn with QPainter into a 1920 x 1080 image.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -75,8 +75,10 @@ BenchMain& ShowPageAtFitWidth() {
   return main;
 }
 
-// Each iteration is one step, in and out by turns, so the zoom stays near fit width.
+// Each iteration is one step, in and out by turns, so the zoom stays near fit width; the
+// automatic background (entry 232) off or on.
 void BM_ZoomEnPunto(benchmark::State& state) {
+  modMainStart::AppConfig.Slot(232) = state.range(0) != 0 ? "1" : "0";
   BenchMain& main = ShowPageAtFitWidth();
   const double fitted = viewer::ZoomFactor[0];
   bool in = true;
@@ -88,7 +90,7 @@ void BM_ZoomEnPunto(benchmark::State& state) {
   state.counters["view_h"] = main.pctImageVisible.Height() / kTwips;
   state.counters["page_w_in"] = std::nearbyint(kPageWidth * fitted * 1.1);
 }
-BENCHMARK(BM_ZoomEnPunto)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZoomEnPunto)->ArgName("background")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same step's pixels as Qt does them: the page scaled to fit width x 1.1 and the view's part
 // of it drawn.

@@ -1,5 +1,6 @@
 #include "core/modEnqueueFromExplorer.h"
 
+#include <charconv>
 #include <string_view>
 
 #include "core/HandOffHooks.h"
@@ -34,21 +35,14 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// The number a text begins with, as a 32-bit value; 0 when it begins with none or it does not fit.
-int32_t LeadingNumber(std::string_view text) {
+// The number a text begins with; 0 when it begins with none or it does not fit a handle.
+core::WindowHandle LeadingNumber(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && IsBlank(text[i])) ++i;
-  const bool negative = i < text.size() && text[i] == '-';
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-  const size_t first = i;
+  if (i < text.size() && text[i] == '+') ++i;
   int64_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10 + (text[i] - '0');
-    if (value > int64_t{INT32_MAX} + 1) return 0;
-  }
-  if (i == first) return 0;
-  value = negative ? -value : value;
-  return value >= INT32_MIN && value <= INT32_MAX ? static_cast<int32_t>(value) : 0;
+  const bool read = std::from_chars(text.data() + i, text.data() + text.size(), value).ec == std::errc();
+  return read ? static_cast<core::WindowHandle>(value) : 0;
 }
 
 void WriteHandle(core::WindowHandle h) {
@@ -57,11 +51,7 @@ void WriteHandle(core::WindowHandle h) {
 
 }  // namespace
 
-core::WindowHandle HandOffHandle() {
-  return platform::OwnInstanceId();
-}
-
-int32_t ReadActiveWindowHandle() {
+core::WindowHandle ReadActiveWindowHandle() {
   if (BindReceiverFile().empty()) return 0;
   return LeadingNumber(platform::ReadReceiverFile());
 }
@@ -77,7 +67,7 @@ void StoreActiveWindowHandle(core::WindowHandle h) {
 
 void StoreActiveWindowHandleIfNone(core::WindowHandle h) {
   modMainStart::HandleRegistered = true;
-  const int32_t stored = ReadActiveWindowHandle();
+  const core::WindowHandle stored = ReadActiveWindowHandle();
   if (stored != 0 && (stored == h || platform::IsWindow(stored))) return;
   WriteHandle(h);
 }
@@ -101,7 +91,7 @@ void BringMainToFront() {
 }
 
 bool SendPathToInstance(core::WindowHandle h, const std::string& path) {
-  return h > 0 && h <= INT32_MAX && platform::SendHandOff(static_cast<platform::InstanceId>(h), path);
+  return h > 0 && platform::SendHandOff(h, path);
 }
 
 int32_t ReceivePathFromInstance(const std::string& path) {

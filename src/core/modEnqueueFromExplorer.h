@@ -6,9 +6,10 @@
 #include "core/CoreHooks.h"
 
 // One running copy of the program and the hand-off: a copy started with a path while another
-// one runs hands the path to the receiver, the copy whose handle is stored for the user, and
-// ends. The handle a copy is known by is its process id (HandOffHandle); the stored receiver
-// lives in the file "ActiveWindow" of the copies' private folder (HandleInFile, ActiveWindowFile).
+// one runs hands the path to the receiver, the copy whose main window's handle is stored for the
+// user, and ends. Window handles name the process they belong to, so the handle alone leads to
+// the copy; the stored receiver lives in the file "ActiveWindow" of the copies' private folder
+// (HandleInFile, ActiveWindowFile).
 // Without that folder every operation here finds no receiver, stores nothing and sends nothing,
 // and each copy runs alone.
 namespace modEnqueueFromExplorer {
@@ -17,12 +18,9 @@ namespace modEnqueueFromExplorer {
 // paths from other copies are taken only meanwhile.
 extern bool MainWindowHooked;
 
-// This copy's main window as the other copies know it: what the operations below take for it.
-core::WindowHandle HandOffHandle();
-
 // The stored receiver's handle, 0 when none: the leading number of the file's text ("12abc" is
-// 12); anything else, or a number beyond 32 bits, is 0.
-int32_t ReadActiveWindowHandle();
+// 12); anything else, or a number beyond 64 bits, is 0.
+core::WindowHandle ReadActiveWindowHandle();
 // The stored handle when another copy of the program runs; 0 otherwise, without reading.
 core::WindowHandle GetRunningInstanceWindow();
 // Sets HandleRegistered, and stores the handle unless it is stored already.

@@ -93,7 +93,7 @@ void MainWindowQueryUnload(int& cancel, int unloadMode) {
   const QueryUnloadHandler own = MainWindowPrevProc.queryUnload;
   if (unloadMode == tk::vbFormControlMenu) {
     UnhookMainWindow(MainWindowPrevProc.window);
-    ClearActiveWindowHandle(HandOffHandle());
+    ClearActiveWindowHandle(MainWindowPrevProc.window);
   }
   if (own) own(cancel, unloadMode);
 }

@@ -1,56 +1,228 @@
 #include "core/modMainStart.h"
 
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+#include <vector>
+
 #include "containers/ZipProgramMessages.h"
+#include "containers/modArchiveNames.h"
+#include "containers/modPasswords.h"
+#include "core/HandOffHooks.h"
+#include "core/ProgramBuild.h"
+#include "core/StartHooks.h"
+#include "core/modArchiveInfo.h"
 #include "core/modConfig.h"
 #include "core/modConfigValidation.h"
+#include "core/modEnqueueFromExplorer.h"
+#include "core/modMainStartCommandLine.h"
+#include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
+#include "core/modMainStartSteps.h"
+#include "core/modManageFiles.h"
 #include "core/modShortcutKeys.h"
 #include "imaging/PageLoaderHooks.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/MainWindowStartHooks.h"
 #include "mainwindow/frmMain.h"
+#include "manager/modSearchCache.h"
+#include "platform/Clock.h"
+#include "platform/Folders.h"
+#include "platform/TextEncoding.h"
+#include "platform/instance/InstanceSockets.h"
+#include "platform/programs/Programs.h"
+#include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/FirstWindow.h"
 #include "platform/toolkit/Forms.h"
+#include "ui/ReceiverHooks.h"
 #include "ui/frmResources.h"
+#include "viewer/modViewerState.h"
 #include "viewer/modViewerWaits.h"
 
 namespace modMainStart {
 namespace {
 
-constexpr int kLanguageSlot = 1;
+constexpr const char* kProgramName = "pelmorad";
+constexpr const char* kProgramTitle = "Pelmorad";
+constexpr int kExitRefused = 2;
+constexpr int kExitNoDisplay = 1;  // the display layer has said why
 
-// The language the settings name, English when they name none.
-int16_t LanguageAtStart() {
-  const auto index = Integer16Of(AppConfig.Slot(kLanguageSlot));
-  return index && *index >= 0 && *index <= 8 ? *index : 0;
+constexpr int kManagerAtStartSlot = 214;
+constexpr int kSameInstanceSlot = 292;
+constexpr int kSplashSlot = 305;
+
+// The receiver may not have stored its handle yet; for anything but an archive the sender waits
+// for it a little.
+constexpr int kHandleWaits = 10;
+constexpr float kHandleWaitSeconds = 0.1f;
+
+std::string WorkingFolder() {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  return error ? std::string() : folder.string();
 }
 
-// Until the whole start sequence exists: the resource window (before the settings are read, so
-// it picks the common font from the desktop), the shortcut keys' tables, the settings, the
-// language and the main window, which opens nothing yet. The validation names lblFont's font
-// where the settings name none.
-void ShowMainWindow() {
+bool IsArchivePath(const std::string& path) {
+  return modArchiveNames::IsArchiveExtension(platform::LowerCase1252(modManageFiles::GetExtension(path)));
+}
+
+// The program's answers behind every seam that the parts built so far offer.
+void InstallProgramHooks() {
+  imaging::InstallPageLoader();
+  mainwindow::InstallMainWindowHooks();
+  mainwindow::InstallStartHooks();
+  static ui::HandOffLookHooks look;
+  core::HookSlot<ui::LookHooks>::Install(&look);
+}
+
+// Hands the paths, in order, to the running copy whose handle is stored; how many it took. A
+// copy that does not confirm receipt (it died after the test, or is closing) takes none of the
+// rest, which this process then opens itself.
+size_t HandOffPaths(const std::vector<std::string>& paths) {
+  core::WindowHandle receiver = modEnqueueFromExplorer::GetRunningInstanceWindow();
+  if (!IsArchivePath(paths.front())) {
+    for (int wait = 0; wait < kHandleWaits && receiver == 0; ++wait) {
+      viewer::WaitSeconds(kHandleWaitSeconds);
+      receiver = modEnqueueFromExplorer::GetRunningInstanceWindow();
+    }
+  }
+  size_t taken = 0;
+  while (receiver != 0 && taken < paths.size() && modEnqueueFromExplorer::SendPathToInstance(receiver, paths[taken]))
+    ++taken;
+  return taken;
+}
+
+// Steps 6 to 26: the shared state, the settings, the language, the outside programs, the
+// remembered passwords and positions, the run's work folder and the picture decoders.
+void PrepareViewer() {
+  VistaOrLater = true;
+  // Its load chooses the common font before the settings are read.
   tk::Load(tk::FormOf<frmResources>());
+  SessionStart = platform::CurrentClock().WallTime();
+  SessionComicsOpened = SessionPdfsOpened = SessionFoldersOpened = SessionImagesPrinted = SessionImagesExtracted =
+      SessionComicsCreated = 0;
   modShortcutKeys::BuildShortcutTables();
+  InfoHeaders = modArchiveInfo::kInfoHeaders;
   modConfig::OpenConfigAtStart(AppConfig, modConfig::CurrentConfigFolders());
   AppLanguage.Init();
-  AppLanguage.SetLanguageSelected(LanguageAtStart());
-  mainwindow::InstallMainWindowHooks();
+  // Reads the previous start's time, which the validation below replaces by this one's.
+  SelectStartLanguage(AppConfig);
+  PresentationFlags[0] = false;
+  PresentationRunning = {};
+  PaletteMode = 0;
+  CreatePresentation = PresentationLoop = InstantScroll = false;
+  SmoothScrollDivisor = 2.9;
+  TimerStepMs = MeasureTimerStep(platform::CurrentClock());
+  // Also slot 209 (this start), the slideshow interval and the mouse tables.
   modConfigValidation::ValidateConfig(AppConfig, modConfigValidation::CurrentValidationInputs());
+  FindOutsidePrograms(AppConfig, platform::ProgramFolder(), platform::FindProgramInPath);
   modConfig::WriteWholeConfig(AppConfig);
-  tk::FormOf<frmMain>().Show();
+  modPasswords::ReadSavedPasswords();
+  modSearchCache::LoadPagePositions();
+  SearchFilterOn = PresentationMode = AddingToList = false;
+  SearchFilterText.clear();
+  FilterLibraryState = {0, 0};
+  QueuedOpenPath.clear();
+  TempFolder = modManageFiles::CreateTempFolder("PMTEMP", false);
+  viewer::ShowingPage = false;
+  viewer::StartGdiPlus();
+}
+
+StartDocument StartDocumentOf(const std::vector<std::string>& paths) {
+  return ChooseStartDocument(paths.empty() ? std::string() : paths.front(), AppConfig,
+                             {modManageFiles::PathExists, RepairCommandPath,
+                              [](const std::string& path) { return core::CurrentHandOffHooks().GetSavedPage(path); }});
+}
+
+// Step 28 without the splash: the main window, the paths, the receiver's handle and the closing
+// steps. The paths after the first open as paths handed over by later copies do.
+void ShowMainWindowAndOpen(const StartDocument& document, const std::vector<std::string>& morePaths) {
+  SplashInUse = false;
+  frmMain& main = tk::FormOf<frmMain>();
+  main.Show();
+  tk::DoEvents();
+  if (document.path.empty() && AppConfig.Slot(kManagerAtStartSlot) == "1") core::CurrentStartHooks().menuSearch_Click();
+  if (!document.path.empty()) OpenPath(document.path, false, true, kMorePathsMayFollow, document.page, false);
+  for (const std::string& path : morePaths) {
+    OpenPath(path, false, true, kMorePathsMayFollow, core::CurrentHandOffHooks().GetSavedPage(path), false);
+  }
+  if (AppConfig.Slot(kSameInstanceSlot) == "1" || OpenMode == -1 || OpenMode == 1) {
+    modEnqueueFromExplorer::StoreActiveWindowHandle(main.hWnd());
+  }
+  tk::DoEvents();
+  AfterStartStep1();
+  ShowNewVersionReminder();
+  AfterStartStep2();
+}
+
+void ShowFirstWindow(const StartDocument& document, const std::vector<std::string>& morePaths) {
+  if (document.path.empty() && AppConfig.Slot(kSplashSlot) != "0") {
+    // The main window's load reads it, and the splash shows that window later.
+    SplashInUse = true;
+    if (core::CurrentStartHooks().ShowSplashWindow()) return;
+  }
+  ShowMainWindowAndOpen(document, morePaths);
+}
+
+int RunViewer(std::vector<std::string> paths) {
+  CommandLine = paths.empty() ? std::string() : paths.front();
+  if (!platform::OpenDisplay(kProgramName, kProgramTitle)) return kExitNoDisplay;
+  // From now on, until it ends, this copy is the one later copies may hand their paths to.
+  modEnqueueFromExplorer::ListenForHandOffs();
+  PrepareViewer();
+  const StartDocument document = StartDocumentOf(paths);
+  if (!paths.empty()) paths.erase(paths.begin());
+  ShowFirstWindow(document, paths);
+  const int exitCode = platform::RunProgramLoop();
+  viewer::StopGdiPlus();
+  return exitCode;
+}
+
+int RunWorker(const WorkerJob& job) {
+  WorkerMode = true;
+  // Until the worker exists, its copy ends at once, having touched nothing.
+  if (!core::CurrentStartHooks().StartWorker(job.archive, job.folder, job.page)) return 0;
+  if (!platform::OpenDisplay(kProgramName, kProgramTitle)) return kExitNoDisplay;
+  return platform::RunProgramLoop();
+}
+
+std::vector<std::string> ArgumentsOf(int argc, char** argv) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  return arguments;
 }
 
 }  // namespace
 
 int Main(int argc, char** argv) {
+  const StartRequest request = ParseCommandLine(ArgumentsOf(argc, argv), WorkingFolder());
+  switch (request.role) {
+    case StartRole::Help:
+      std::cout << UsageText() << std::flush;
+      return 0;
+    case StartRole::Version:
+      std::cout << kVersionText << std::endl;
+      return 0;
+    case StartRole::Refused:
+      std::cerr << RefusedOptionText(request.option) << std::flush;
+      return kExitRefused;
+    case StartRole::Worker:
+    case StartRole::Viewer:
+      break;
+  }
   ZipMessages::UseProgramServices();
-  if (argc > 1) CommandLine = argv[1];
-  imaging::InstallPageLoader();
-  viewer::StartGdiPlus();
-  const int exitCode = platform::RunFirstWindow(argc, argv, "Pelmorad", ShowMainWindow);
-  viewer::StopGdiPlus();
-  return exitCode;
+  InstallProgramHooks();
+  modManageFiles::InitShellFileOperation();
+  if (request.role == StartRole::Worker) return RunWorker(request.worker);
+  WorkerMode = OpenedFromExplorer = false;
+  CleanUpOldTempFolders();
+  std::vector<std::string> paths = request.paths;
+  if (!paths.empty() && platform::AnotherInstanceRunning()) {
+    paths.erase(paths.begin(), paths.begin() + static_cast<std::ptrdiff_t>(HandOffPaths(paths)));
+    if (paths.empty()) return 0;
+  }
+  return RunViewer(std::move(paths));
 }
 
 }  // namespace modMainStart

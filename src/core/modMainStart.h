@@ -5,11 +5,25 @@
 #include <string>
 #include <string_view>
 
+#include "platform/win32/LocaleInfo.h"
+
 // Process start, and the small routines the whole program shares.
 namespace modMainStart {
 
-// Runs the program with the process's command line and returns its exit code.
+// Runs the program with the process's command line and returns its exit code: a viewer's after
+// its last window, a sender's once its paths are handed over, 0 after --help or --version, 2 for
+// an unknown option and 1 without a display. Shows no message box of its own.
 int Main(int argc, char** argv);
+
+// The closing steps of a viewer's start, in this order, after the main window is up and the
+// start path opened (by the start itself, or by the splash window once it is gone). The two
+// steps around the reminder do nothing.
+void AfterStartStep1();
+// From the build's reminder month on, shows the main window's download item, and at most five
+// times per build asks whether to download a newer version; Yes opens the download page and
+// closes the program.
+void ShowNewVersionReminder();
+void AfterStartStep2();
 
 // True in a background worker process, set at start; message boxes then end the process.
 extern bool WorkerMode;
@@ -56,6 +70,9 @@ std::string GetShortDateFormat(const std::string& t);
 std::string NowForFile(bool withTime);
 // The program clock's present local time of day, "HH:mm:ss"; "" when it cannot be converted.
 std::string TimeNowForFile();
+// A date as files hold it, "yyyy-MM-dd" with an optional "HH:mm[:ss]"; none for any other text
+// or a date that does not exist.
+std::optional<platform::DateTimeParts> ParseFileDate(const std::string& text);
 // Creates the folder and every missing folder above it; nothing when the path exists.
 void MakeFolderPath(const std::string& path);
 // The page composer's gap factor.

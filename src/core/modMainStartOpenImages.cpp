@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/modEnqueueFromExplorer.h"
 #include "core/modMainStartFolders.h"
@@ -41,7 +42,7 @@ void PrepareList() {
     if (!QueueRunning()) FolderOpenPending = false;
     return;
   }
-  modEnqueueFromExplorer::StoreActiveWindowHandle(modEnqueueFromExplorer::HandOffHandle());
+  modEnqueueFromExplorer::StoreActiveWindowHandle(core::CurrentCoreHooks().MainWindow());
   FileList().Clear();
   OpenMode = 1;
   FolderOpenPending = true;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <sstream>
 
 #include "core/CoreHooks.h"
 #include "core/modManageFiles.h"
@@ -72,6 +73,21 @@ std::string NowForFile(bool withTime) {
 
 std::string TimeNowForFile() {
   return LocalNow("%H:%M:%S");
+}
+
+std::optional<platform::DateTimeParts> ParseFileDate(const std::string& text) {
+  platform::DateTimeParts parts;
+  char dash1 = 0, dash2 = 0;
+  std::istringstream in(text);
+  if (!(in >> parts.year >> dash1 >> parts.month >> dash2 >> parts.day) || dash1 != '-' || dash2 != '-')
+    return std::nullopt;
+  char colon = 0;
+  if (in >> parts.hour) {
+    if (!(in >> colon >> parts.minute) || colon != ':') return std::nullopt;
+    if (in >> colon && (colon != ':' || !(in >> parts.second))) return std::nullopt;
+  }
+  if (!platform::IsValidDateTime(parts)) return std::nullopt;
+  return parts;
 }
 
 void MakeFolderPath(const std::string& path) {

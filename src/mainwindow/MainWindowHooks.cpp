@@ -2,7 +2,9 @@
 
 #include <limits>
 
+#include "core/StartHooks.h"
 #include "core/modEnqueueFromExplorerWindows.h"
+#include "core/modMainStart.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/frmMain.h"
@@ -295,6 +297,22 @@ void MainWindowSplashHooks::SetMainWindowEnabled(bool enabled) {
 
 void MainWindowSplashHooks::FocusMainWindow() {
   if (frmMain* main = LoadedMainWindow()) main->SetFocus();
+}
+
+void MainWindowSplashHooks::menuSearch_Click() {
+  core::CurrentStartHooks().menuSearch_Click();
+}
+
+void MainWindowSplashHooks::AfterStartStep1() {
+  modMainStart::AfterStartStep1();
+}
+
+void MainWindowSplashHooks::ShowNewVersionReminder() {
+  modMainStart::ShowNewVersionReminder();
+}
+
+void MainWindowSplashHooks::AfterStartStep2() {
+  modMainStart::AfterStartStep2();
 }
 
 void MainWindowViewerHooks::VScroll1_Scroll() {

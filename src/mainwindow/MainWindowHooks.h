@@ -4,11 +4,12 @@
 #include "core/CoreHooks.h"
 #include "core/HandOffHooks.h"
 #include "core/OpenerHooks.h"
+#include "core/ToolkitCoreHooks.h"
 #include "core/WindowProcHooks.h"
 #include "manager/ManagerHooks.h"
 #include "ui/LookHooks.h"
+#include "ui/ReceiverHooks.h"
 #include "ui/SplashHooks.h"
-#include "ui/TimerHooks.h"
 #include "viewer/ViewerHooks.h"
 
 class frmMain;
@@ -20,7 +21,7 @@ namespace mainwindow {
 // The loaded main window, or nullptr.
 frmMain* LoadedMainWindow();
 
-class MainWindowCoreHooks : public core::CoreHooks {
+class MainWindowCoreHooks : public core::ToolkitCoreHooks {
  public:
   bool IsAlwaysOnTopChecked() override;
   core::WindowHandle MainWindow() override;
@@ -101,8 +102,9 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
   void menuFullScreen_Click() override;
 };
 
-// The main window's controls and states that the resource window's timers reach.
-class MainWindowTimerHooks : public ui::TimerHooks {
+// The main window's controls and states that the resource window's timers reach, beside the
+// hand-off's stored receiver.
+class MainWindowTimerHooks : public ui::HandOffTimerHooks {
  public:
   // The page engine has started a list.
   bool FirstListShown() override;
@@ -118,13 +120,17 @@ class MainWindowTimerHooks : public ui::TimerHooks {
   uint32_t GetColorActivado(uint32_t color) override;
 };
 
-// The main window the splash brings up and hands over to. The comic manager and the start's
-// closing steps keep the seam's answers (nothing) until they exist.
+// The main window the splash brings up and hands over to, and the start's closing steps. The
+// comic manager is the start's seam (core::StartHooks::menuSearch_Click).
 class MainWindowSplashHooks : public ui::SplashHooks {
  public:
   void ShowMainWindow() override;
   void SetMainWindowEnabled(bool enabled) override;
   void FocusMainWindow() override;
+  void menuSearch_Click() override;
+  void AfterStartStep1() override;
+  void ShowNewVersionReminder() override;
+  void AfterStartStep2() override;
 };
 
 // The page box's handlers, the items and the scroll bar that the window's procedure and the wheel

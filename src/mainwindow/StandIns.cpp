@@ -7,7 +7,6 @@
 
 namespace standins {
 
-
 std::string GetExifDate(const std::string& path) {
   std::error_code error;
   const auto written = std::filesystem::last_write_time(path, error);
@@ -20,8 +19,6 @@ std::string GetExifDate(const std::string& path) {
   if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local) == 0) return "";
   return text;
 }
-
-void StoreActiveWindowHandle(intptr_t /*window*/) {}
 
 bool FindSpotifyWindow() {
   return false;

@@ -8,13 +8,9 @@
 // routine replaces it here, one at a time, and its callers then include the real header instead.
 namespace standins {
 
-
 // --- Page loading ---
 // The file's last-modified date and time ("yyyy-MM-dd HH:mm:ss"); "" when the file is missing.
 std::string GetExifDate(const std::string& path);
-
-// --- One running copy and the hand-off ---
-void StoreActiveWindowHandle(intptr_t window);
 
 // --- The music players ---
 // Each is true when its player is found (none is found yet).

@@ -17,7 +17,7 @@
 // Closing the main window gives up the receiver role and the window procedures and ends the
 // program; nothing is saved yet.
 void frmMain::Form_Unload(int& /*Cancel*/) {
-  if (!m_ExitAfterImportCfg) modEnqueueFromExplorer::ClearActiveWindowHandle(modEnqueueFromExplorer::HandOffHandle());
+  if (!m_ExitAfterImportCfg) modEnqueueFromExplorer::ClearActiveWindowHandle(hWnd());
   modEnqueueFromExplorer::UnhookMainWindow(hWnd());
   modEnqueueFromExplorer::UnhookWindow(pctImageVisible.hWnd(), m_lpPrevWndProcpctImageVisible);
   modEnqueueFromExplorer::UnhookWindow(ImageVisible.hWnd(), m_lpPrevWndProcImageVisible);

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "app/ProgramRuns.h"
 #include "platform/Process.h"
 #include "platform/instance/InstanceFolder.h"
 
@@ -33,11 +34,10 @@ TEST(SessionEnd, ATerminationSignalEndsTheProgramThroughItsUnload) {
     SCOPED_TRACE(c.name);
     platform::ChildProcess program;
     ASSERT_TRUE(program.Start({PELMORAD_BINARY, {}, "", platform::OutputMode::Capture}));
-    // The hand-off socket appears once the main window is up.
     const std::string socket = platform::InstanceFolder() + "/" + std::to_string(program.Pid()) + ".sock";
-    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(socket); }));
-    // As the receiver, which its unload gives up.
-    ASSERT_TRUE(platform::WriteReceiverFile(std::to_string(program.Pid())));
+    // Once its main window is up, it stores that window as the receiver, which its unload gives up.
+    ASSERT_TRUE(WaitFor([&] { return pmtest::ReceiverProcess() == program.Pid(); }));
+    ASSERT_TRUE(std::filesystem::exists(socket));
 
     ASSERT_EQ(kill(program.Pid(), c.signal), 0);
     platform::WaitOptions options;

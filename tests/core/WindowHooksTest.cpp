@@ -10,6 +10,7 @@
 #include "core/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStartState.h"
 #include "platform/Clock.h"
+#include "platform/WindowHandles.h"
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
@@ -112,7 +113,8 @@ TEST_F(WindowHooksTest, TheMainWindowGivesTheExtraButtonsToThePageAndTheWheelToT
 }
 
 TEST_F(WindowHooksTest, OnlyTheCloseRequestUnhooksAndGivesUpTheReceiverRoleBeforeTheWindowsOwnHandler) {
-  const core::WindowHandle own = hand::HandOffHandle();
+  const core::WindowHandle own = form.hWnd();
+  const core::WindowHandle another = platform::MakeWindowHandle(1, 7);  // a window of another copy
   struct Case {
     const char* name;
     int unloadMode;
@@ -122,7 +124,7 @@ TEST_F(WindowHooksTest, OnlyTheCloseRequestUnhooksAndGivesUpTheReceiverRoleBefor
   };
   const Case cases[] = {
       {"the close button, our handle stored", tk::vbFormControlMenu, own, false, 0},
-      {"the close button, another copy's handle stored", tk::vbFormControlMenu, own + 1, false, own + 1},
+      {"the close button, another copy's handle stored", tk::vbFormControlMenu, another, false, another},
       {"unloaded by code", tk::vbFormCode, own, true, own},
       {"the end of the session", tk::vbAppWindows, own, true, own},
   };

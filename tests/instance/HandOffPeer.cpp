@@ -1,14 +1,15 @@
 // Another copy of the program for the hand-off tests, built from the program's own code.
 //
 //   handoff_peer listen <record file> <handling ms> [unhooked] [dead-socket-first]
-//     Listens as a viewer would and records in the file whether it listens ("listening 1" or
-//     "listening 0") and each path it is handed ("open", then "done" once its handling, which
+//     Listens as a viewer would and records in the file its main window's handle ("window"),
+//     whether it listens ("listening 1" or "listening 0") and each path it is handed ("open", then "done" once its handling, which
 //     lets events run for the given time, has ended). With "unhooked" its main window counts as
 //     not hooked; with "dead-socket-first" a socket nobody listens on is left under its own name
 //     before it listens. The file "<record file>.cmd" asks it to "store" or "clear" its own
 //     handle as the receiver; it records "stored" or "cleared" when done. Runs until killed.
-//   handoff_peer send <id> <path>
-//     Hands the path to the copy <id>; exits with 0 when it was taken, 3 when not.
+//   handoff_peer send <window> <path>
+//     Hands the path to the copy the window handle names; exits with 0 when it was taken, 3 when
+//     not.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -22,12 +23,15 @@
 #include "core/modEnqueueFromExplorer.h"
 #include "instance/PeerFiles.h"
 #include "platform/instance/InstanceFolder.h"
+#include "platform/toolkit/Form.h"
 #include "support/QtApplication.h"
 #include "viewer/modViewerWaits.h"
 
 namespace {
 
 std::string recordFile;
+// The peer's main window: only its handle is used.
+tk::Form* mainWindow = nullptr;
 
 class RecordingOpener : public core::HandOffHooks {
  public:
@@ -45,7 +49,7 @@ class RecordingOpener : public core::HandOffHooks {
 void RunCommands() {
   const std::string commandFile = recordFile + ".cmd";
   const std::string command = pmtest::TakeCommand(commandFile);
-  const core::WindowHandle own = modEnqueueFromExplorer::HandOffHandle();
+  const core::WindowHandle own = mainWindow->hWnd();
   if (command == "store") {
     modEnqueueFromExplorer::StoreActiveWindowHandle(own);
     pmtest::AppendRecord(recordFile, "stored", "");
@@ -68,6 +72,9 @@ int Listen(const std::vector<std::string>& options, int handlingMs) {
   // As a crashed copy with the same process id would have left it.
   if (has("dead-socket-first"))
     pmtest::LeaveDeadSocket(platform::InstanceFolder() + "/" + std::to_string(getpid()) + ".sock");
+  static tk::Form window("frmMain");
+  mainWindow = &window;
+  pmtest::AppendRecord(recordFile, "window", std::to_string(window.hWnd()));
   modEnqueueFromExplorer::MainWindowHooked = !has("unhooked");
   const bool listening = modEnqueueFromExplorer::ListenForHandOffs();
   pmtest::AppendRecord(recordFile, "listening", listening ? "1" : "0");
@@ -87,7 +94,7 @@ int main(int argc, char** argv) {
     return Listen(std::vector<std::string>(args.begin() + 3, args.end()), std::atoi(args[2].c_str()));
   }
   if (args.size() == 3 && args[0] == "send") {
-    return modEnqueueFromExplorer::SendPathToInstance(std::atoi(args[1].c_str()), args[2]) ? 0 : 3;
+    return modEnqueueFromExplorer::SendPathToInstance(std::atoll(args[1].c_str()), args[2]) ? 0 : 3;
   }
   return 2;
 }

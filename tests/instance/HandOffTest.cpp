@@ -93,7 +93,7 @@ TEST_F(HandOffTest, PathsArriveByteForByteAndOnlyThoseThatFit) {
   std::vector<std::string> expected;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(SendPathToInstance(peer.Id(), c.path), c.sent);
+    EXPECT_EQ(SendPathToInstance(peer.Window(), c.path), c.sent);
     if (c.sent) expected.push_back(c.path);
   }
   EXPECT_EQ(peer.Texts("open"), expected);
@@ -120,7 +120,7 @@ TEST_F(HandOffTest, BadClientsAreDroppedUnheardAndTheNextSenderIsServed) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(RawExchange(peer.Id(), c.bytes), "");
     const std::string next = std::string("/home/reader/after ") + c.name + ".png";
-    EXPECT_TRUE(SendPathToInstance(peer.Id(), next));
+    EXPECT_TRUE(SendPathToInstance(peer.Window(), next));
     expected.push_back(next);
   }
   EXPECT_EQ(peer.Texts("open"), expected);
@@ -133,7 +133,7 @@ TEST_F(HandOffTest, TenSendersAtOnceDeliverTenPathsEachOnce) {
   std::vector<std::string> paths;
   for (size_t i = 0; i < senders.size(); ++i) {
     paths.push_back("/home/reader/pictures/image " + std::to_string(i) + ".jpg");
-    ASSERT_TRUE(pmtest::StartSender(senders[i], peer.Id(), paths.back()));
+    ASSERT_TRUE(pmtest::StartSender(senders[i], peer.Window(), paths.back()));
   }
   for (size_t i = 0; i < senders.size(); ++i) {
     SCOPED_TRACE(paths[i]);
@@ -147,27 +147,27 @@ TEST_F(HandOffTest, TenSendersAtOnceDeliverTenPathsEachOnce) {
 TEST_F(HandOffTest, ASlowHandlingKeepsItsSenderWaitingUntilTheAnswer) {
   ASSERT_TRUE(peer.Start(2000));
   const std::string path = "/home/reader/missing.cbz";
-  EXPECT_TRUE(SendPathToInstance(peer.Id(), path));
+  EXPECT_TRUE(SendPathToInstance(peer.Window(), path));
   // The handling writes "done" right before it answers.
   EXPECT_EQ(peer.Texts("done"), std::vector<std::string>{path});
 }
 
 TEST_F(HandOffTest, AnUnhookedMainWindowTakesNothing) {
   ASSERT_TRUE(peer.Start(0, {"unhooked"}));
-  EXPECT_TRUE(platform::IsWindow(peer.Id()));
-  EXPECT_FALSE(SendPathToInstance(peer.Id(), "/home/reader/page.png"));
+  EXPECT_TRUE(platform::IsWindow(peer.Window()));
+  EXPECT_FALSE(SendPathToInstance(peer.Window(), "/home/reader/page.png"));
   EXPECT_TRUE(peer.Texts("open").empty());
 }
 
 TEST_F(HandOffTest, AKilledReceiverLeavesASocketTheNextStartFindsDead) {
   ASSERT_TRUE(peer.Start(0));
-  ASSERT_TRUE(platform::IsWindow(peer.Id()));
+  ASSERT_TRUE(platform::IsWindow(peer.Window()));
   ASSERT_TRUE(platform::AnotherInstanceRunning());
   peer.Kill();
   ASSERT_TRUE(fs::is_socket(SocketOf(peer.Id())));
 
-  EXPECT_FALSE(platform::IsWindow(peer.Id()));
-  EXPECT_FALSE(SendPathToInstance(peer.Id(), "/home/reader/page.png"));
+  EXPECT_FALSE(platform::IsWindow(peer.Window()));
+  EXPECT_FALSE(SendPathToInstance(peer.Window(), "/home/reader/page.png"));
   EXPECT_FALSE(platform::AnotherInstanceRunning());
   EXPECT_FALSE(fs::exists(fs::symlink_status(SocketOf(peer.Id()))));
 }
@@ -175,8 +175,8 @@ TEST_F(HandOffTest, AKilledReceiverLeavesASocketTheNextStartFindsDead) {
 TEST_F(HandOffTest, ADeadSocketUnderACopysOwnNameIsReplacedWhenItListens) {
   ASSERT_TRUE(peer.Start(0, {"dead-socket-first"}));
   EXPECT_TRUE(peer.Listening());
-  EXPECT_TRUE(platform::IsWindow(peer.Id()));
-  EXPECT_TRUE(SendPathToInstance(peer.Id(), "/home/reader/page.png"));
+  EXPECT_TRUE(platform::IsWindow(peer.Window()));
+  EXPECT_TRUE(SendPathToInstance(peer.Window(), "/home/reader/page.png"));
 }
 
 TEST_F(HandOffTest, AnUnsafeRuntimeFolderGetsNoSocketAndTheProgramStillRuns) {
@@ -207,7 +207,7 @@ TEST_F(HandOffTest, AnUnsafeRuntimeFolderGetsNoSocketAndTheProgramStillRuns) {
     EXPECT_TRUE(unsafe.Running());
     EXPECT_TRUE(fs::is_empty(folder));
     EXPECT_TRUE(fs::is_empty(elsewhere));
-    EXPECT_FALSE(SendPathToInstance(unsafe.Id(), "/home/reader/page.png"));
+    EXPECT_FALSE(SendPathToInstance(unsafe.Window(), "/home/reader/page.png"));
   }
 }
 

@@ -30,6 +30,11 @@ bool PeerProcess::Start(int handlingMs, const std::vector<std::string>& options)
   return WaitFor([this] { return !Texts("listening").empty() || !process_.IsRunning(); }) && process_.IsRunning();
 }
 
+platform::WindowHandle PeerProcess::Window() const {
+  const std::vector<std::string> said = Texts("window");
+  return said.empty() ? 0 : std::stoll(said.front());
+}
+
 bool PeerProcess::Listening() const {
   const std::vector<std::string> said = Texts("listening");
   return !said.empty() && said.front() == "1";
@@ -61,8 +66,8 @@ bool PeerProcess::ClearOwnHandle() {
   return Command("clear", "cleared");
 }
 
-bool StartSender(platform::ChildProcess& sender, platform::InstanceId id, const std::string& path) {
-  return sender.Start({kPeerProgram, {"send", std::to_string(id), path}});
+bool StartSender(platform::ChildProcess& sender, platform::WindowHandle window, const std::string& path) {
+  return sender.Start({kPeerProgram, {"send", std::to_string(window), path}});
 }
 
 }  // namespace pmtest

@@ -6,6 +6,7 @@
 
 #include "instance/PeerFiles.h"
 #include "platform/Process.h"
+#include "platform/WindowHandles.h"
 #include "platform/instance/InstanceFolder.h"
 
 // Another copy of the program in a process of its own (the hand-off peer), started in the
@@ -18,6 +19,8 @@ class PeerProcess {
   // until it has said whether it listens. Options as the peer takes them ("unhooked", ...).
   bool Start(int handlingMs, const std::vector<std::string>& options = {});
   platform::InstanceId Id() const { return process_.Pid(); }
+  // Its main window's handle, as the peer said it.
+  platform::WindowHandle Window() const;
   bool Listening() const;
   std::vector<PeerRecord> Records() const;
   // The texts of the records of one kind, in order.
@@ -40,6 +43,6 @@ class PeerProcess {
 bool WaitFor(const std::function<bool()>& condition);
 
 // `handoff_peer send`, started (not waited for).
-bool StartSender(platform::ChildProcess& sender, platform::InstanceId id, const std::string& path);
+bool StartSender(platform::ChildProcess& sender, platform::WindowHandle window, const std::string& path);
 
 }  // namespace pmtest

@@ -11,7 +11,9 @@
 #include "core/modEnqueueFromExplorer.h"
 #include "core/modMainStartState.h"
 #include "instance/PeerProcess.h"
+#include "platform/WindowHandles.h"
 #include "platform/instance/InstanceFolder.h"
+#include "platform/toolkit/Form.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -35,23 +37,25 @@ class StoredReceiverTest : public testing::Test {
     struct stat st {};
     return lstat(File().c_str(), &st) == 0 ? st.st_ino : 0;
   }
-  // The id of a copy that has ended and left its socket behind.
-  platform::InstanceId DeadCopy() {
+  // A window of a copy that has ended and left its socket behind.
+  core::WindowHandle DeadCopy() {
     platform::ChildProcess ended;
     EXPECT_TRUE(ended.Start({"true", {}}));
     ended.Wait();
     EXPECT_TRUE(pmtest::LeaveDeadSocket(platform::InstanceFolder() + "/" + std::to_string(ended.Pid()) + ".sock"));
-    return ended.Pid();
+    return platform::MakeWindowHandle(ended.Pid(), 0x1000);
   }
 
   pmtest::IsolatedEnvironment environment;
+  // This copy's main window, for its handle.
+  tk::Form ownWindow{"frmMain"};
 };
 
 TEST_F(StoredReceiverTest, TheStoredHandleIsTheLeadingNumberOfTheFile) {
   struct Case {
     const char* name;
     std::optional<std::string> text;
-    int32_t handle;
+    core::WindowHandle handle;
   };
   const Case cases[] = {
       {"missing", std::nullopt, 0},
@@ -59,9 +63,9 @@ TEST_F(StoredReceiverTest, TheStoredHandleIsTheLeadingNumberOfTheFile) {
       {"empty", "", 0},
       {"a number and garbage", "12abc", 12},
       {"garbage", "abc", 0},
-      {"beyond 32 bits", "99999999999", 0},
-      {"the largest 32-bit number", "2147483647", 2147483647},
-      {"one past it", "2147483648", 0},
+      {"beyond 32 bits", "99999999999", 99999999999},
+      {"the largest 64-bit number", "9223372036854775807", INT64_MAX},
+      {"one past it", "9223372036854775808", 0},
       {"blanks and a line end", " 4321\r\n", 4321},
   };
   for (const Case& c : cases) {
@@ -98,11 +102,11 @@ TEST_F(StoredReceiverTest, StoresAndClearsAgainstEachStoredReceiver) {
       {"clear of a live copy", Operation::Clear, kLive, kLive, false},
       {"clear of a dead copy", Operation::Clear, kDead, kDead, false},
   };
-  const core::WindowHandle ours = HandOffHandle();
+  const core::WindowHandle ours = ownWindow.hWnd();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const platform::InstanceId dead = c.before == kDead ? DeadCopy() : 0;
-    const int32_t ids[] = {0, static_cast<int32_t>(ours), live.Id(), dead};
+    const core::WindowHandle dead = c.before == kDead ? DeadCopy() : 0;
+    const core::WindowHandle ids[] = {0, ours, live.Window(), dead};
     SetStored(c.before == kNone ? std::nullopt : std::optional<std::string>(std::to_string(ids[c.before])));
     const ino_t inode = StoredInode();
     modMainStart::HandleRegistered = !c.registered;
@@ -133,7 +137,7 @@ TEST_F(StoredReceiverTest, StoresAndClearsAgainstEachStoredReceiver) {
 TEST_F(StoredReceiverTest, TheKeeperTakesTheRoleBackOnceALaterReceiverCloses) {
   pmtest::PeerProcess later;
   ASSERT_TRUE(later.Start(0));
-  const core::WindowHandle ours = HandOffHandle();
+  const core::WindowHandle ours = ownWindow.hWnd();
 
   StoreActiveWindowHandle(ours);
   struct stat st {};
@@ -142,7 +146,7 @@ TEST_F(StoredReceiverTest, TheKeeperTakesTheRoleBackOnceALaterReceiverCloses) {
 
   ASSERT_TRUE(later.StoreOwnHandle());
   StoreActiveWindowHandleIfNone(ours);
-  EXPECT_EQ(ReadActiveWindowHandle(), later.Id());
+  EXPECT_EQ(ReadActiveWindowHandle(), later.Window());
 
   ASSERT_TRUE(later.ClearOwnHandle());
   EXPECT_EQ(ReadActiveWindowHandle(), 0);
@@ -161,7 +165,7 @@ TEST_F(StoredReceiverTest, TheRunningInstanceWindowIsReadOnlyWhileAnotherCopyRun
   ASSERT_TRUE(other.Start(0));
   EXPECT_EQ(GetRunningInstanceWindow(), 4321);
   ASSERT_TRUE(other.StoreOwnHandle());
-  EXPECT_EQ(GetRunningInstanceWindow(), other.Id());
+  EXPECT_EQ(GetRunningInstanceWindow(), other.Window());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "platform/Clock.h"
+#include "platform/WindowHandles.h"
 #include "platform/instance/HandOffListener.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
@@ -109,10 +110,10 @@ class MainWindowProcedureTest : public MainWindowTest {
     QApplication::sendEvent(widget, &wheel);
   }
 
-  // Hands a path to this copy as a later copy would, while this copy's loop serves the listener.
-  static bool HandOver(const std::string& path) {
+  // Hands a path to the window as a later copy would, while this copy's loop serves the listener.
+  static bool HandOver(core::WindowHandle window, const std::string& path) {
     std::future<bool> sent =
-        std::async(std::launch::async, [path] { return hand::SendPathToInstance(hand::HandOffHandle(), path); });
+        std::async(std::launch::async, [window, path] { return hand::SendPathToInstance(window, path); });
     while (sent.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) tk::WaitForEvents(5);
     return sent.get();
   }
@@ -222,32 +223,34 @@ TEST_F(MainWindowProcedureTest, TheWheelOverThePageScrollsZoomsOrCountsWholeNotc
 }
 
 TEST_F(MainWindowProcedureTest, TheCloseButtonGivesUpOurReceiverRoleAndLaterHandOffsAreRefused) {
-  const core::WindowHandle own = hand::HandOffHandle();
+  const core::WindowHandle another = platform::MakeWindowHandle(1, 7);  // a window of another copy
   struct Case {
     const char* name;
-    core::WindowHandle stored, storedAfter;
+    bool oursStored;  // else another copy's
   };
   const Case cases[] = {
-      {"our handle stored: cleared", own, 0},
-      {"another copy's handle stored: left", own + 1, own + 1},
+      {"our handle stored: cleared", true},
+      {"another copy's handle stored: left", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RecordingOpener opener;
     core::ScopedHandOffHooks useOpener(opener);
     frmMain& form = ShowMain();
+    const core::WindowHandle own = form.hWnd();
+    const core::WindowHandle stored = c.oursStored ? own : another;
     ASSERT_TRUE(platform::HandOffListening());
-    hand::StoreActiveWindowHandle(c.stored);
-    EXPECT_TRUE(HandOver("/comics/before.cbz"));
+    hand::StoreActiveWindowHandle(stored);
+    EXPECT_TRUE(HandOver(own, "/comics/before.cbz"));
 
     WidgetOf(form)->window()->close();
     EXPECT_FALSE(form.IsLoaded());
     EXPECT_FALSE(hand::MainWindowHooked);
-    EXPECT_EQ(hand::ReadActiveWindowHandle(), c.storedAfter);
+    EXPECT_EQ(hand::ReadActiveWindowHandle(), c.oursStored ? 0 : another);
     // Refused: the sender opens the path itself.
-    EXPECT_FALSE(HandOver("/comics/after.cbz"));
+    EXPECT_FALSE(HandOver(own, "/comics/after.cbz"));
     EXPECT_EQ(opener.paths, std::vector<std::string>{"/comics/before.cbz"});
-    hand::ClearActiveWindowHandle(c.stored);
+    hand::ClearActiveWindowHandle(stored);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/RecordingMain.h"
+#include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/display/ZoomCommandHooks.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/Forms.h"
@@ -43,21 +44,14 @@ class ZoomMain : public frmMain {
   }
 };
 
-// The zoom-limit dialog played by a script, and the pages shown again.
-class RecordingZoomHooks : public mainwindow::ZoomCommandHooks {
+// The zoom-limit dialog played by a script.
+class ScriptedZoomDialog : public mainwindow::ZoomCommandHooks {
  public:
-  std::vector<std::function<void()>> dialogAnswers;
-  int dialogsShown = 0;
-  std::vector<std::string> shown;
+  std::vector<std::function<void()>> answers;
+  int shown = 0;
   void ShowfrmZoomMas(tk::Form& /*owner*/) override {
-    if (dialogsShown < static_cast<int>(dialogAnswers.size())) dialogAnswers[dialogsShown]();
-    ++dialogsShown;
-  }
-  bool ShowPage(int16_t page, const viewer::ShowPageOptions& o) override {
-    const bool onlyReloadAndNoReadAhead = o.a_bReload && o.a_bNoReadAhead && !o.a_bSetFocus && !o.a_bNoLookBehind &&
-                                          !o.a_bRestoreScroll && !o.a_bKeepScroll && !o.a_bTransition && !o.a_bKeepZoom;
-    shown.push_back(std::to_string(page) + (onlyReloadAndNoReadAhead ? " reload, no read-ahead" : " other flags"));
-    return true;
+    if (shown < static_cast<int>(answers.size())) answers[shown]();
+    ++shown;
   }
 };
 
@@ -86,8 +80,16 @@ class ZoomCommandsTest : public MainWindowTest {
   static bool Changed(int slot) { return modMainStart::AppConfig.ConfigDirty[static_cast<size_t>(slot)]; }
   static int Percent(double zoom) { return static_cast<int>(std::nearbyint(zoom * 100)); }
 
-  RecordingZoomHooks zoomHooks;
-  mainwindow::ScopedZoomCommandHooks zoomInstalled{zoomHooks};
+  // The pages shown again, with whether only the reload and no-read-ahead switches were on.
+  std::vector<std::string> shown;
+  mainwindow::ScopedPageCommandCalls pagesRecorded{{[this](int16_t page, const viewer::ShowPageOptions& o) {
+    const bool onlyReloadAndNoReadAhead = o.a_bReload && o.a_bNoReadAhead && !o.a_bSetFocus && !o.a_bNoLookBehind &&
+                                          !o.a_bRestoreScroll && !o.a_bKeepScroll && !o.a_bTransition && !o.a_bKeepZoom;
+    shown.push_back(std::to_string(page) + (onlyReloadAndNoReadAhead ? " reload, no read-ahead" : " other flags"));
+    return true;
+  }}};
+  ScriptedZoomDialog dialog;
+  mainwindow::ScopedZoomCommandHooks dialogInstalled{dialog};
   mainwindow::MainWindowViewerHooks viewerHooks;
   viewer::ScopedViewerHooks viewerInstalled{viewerHooks};
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
@@ -230,7 +232,7 @@ TEST_F(ZoomCommandsTest, CentringAsksOnlyBeforeItIsFirstSwitchedOnAndShowsThePag
     const int slot = c.clickAcross ? 37 : 38;
     SetSlot(slot, "");
     ClearChangeFlag(slot);
-    zoomHooks.shown.clear();
+    shown.clear();
     if (c.answer != 0) answers.AnswerMsgBox(c.answer);
 
     tk::Menu& item = c.clickAcross ? form.menuHCentrarZoom : form.menuVCentrarZoom;
@@ -246,8 +248,7 @@ TEST_F(ZoomCommandsTest, CentringAsksOnlyBeforeItIsFirstSwitchedOnAndShowsThePag
     EXPECT_EQ(item.Checked(), c.checkedAfter);
     EXPECT_EQ(Slot(slot), c.stored);
     EXPECT_EQ(Changed(slot), std::string(c.stored) != "");
-    EXPECT_EQ(zoomHooks.shown,
-              std::string(c.shown).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.shown});
+    EXPECT_EQ(shown, std::string(c.shown).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.shown});
     answers.ExpectAllUsed();
   }
 }
@@ -292,12 +293,12 @@ TEST_F(ZoomCommandsTest, TheZoomLimitDialogIsFollowedByTheFitInForceWhateverTheA
     during.push_back(
         {resources.TimerAutoShow.Enabled(), resources.TimerCursorNull.Enabled(), form.ImageVisible.MousePointer()});
   };
-  zoomHooks.dialogAnswers = {[&] {  // OK with the limit on at 200 %
-                               look();
-                               modMainStart::AppConfig.ChangeSetting(70, "0");
-                               modMainStart::AppConfig.ChangeSetting(303, "200");
-                             },
-                             [&] { look(); }};  // Cancel
+  dialog.answers = {[&] {  // OK with the limit on at 200 %
+                      look();
+                      modMainStart::AppConfig.ChangeSetting(70, "0");
+                      modMainStart::AppConfig.ChangeSetting(303, "200");
+                    },
+                    [&] { look(); }};  // Cancel
 
   form.menuPermitirAmpliarAlAjustar.Raise(form.menuPermitirAmpliarAlAjustar.Click);
   EXPECT_DOUBLE_EQ(viewer::ZoomFactor[0], 2);
@@ -311,7 +312,7 @@ TEST_F(ZoomCommandsTest, TheZoomLimitDialogIsFollowedByTheFitInForceWhateverTheA
   EXPECT_TRUE(resources.TimerAutoShow.Enabled());
   EXPECT_FALSE(viewer::ZoomBusy);
 
-  ASSERT_EQ(zoomHooks.dialogsShown, 2);
+  ASSERT_EQ(dialog.shown, 2);
   for (const During& d : during) {
     EXPECT_FALSE(d.slideshow);
     EXPECT_FALSE(d.cursorHider);
@@ -328,7 +329,7 @@ TEST_F(ZoomCommandsTest, ASlideshowThatIsNotRunningStaysOffAroundTheDialog) {
     fit->SetChecked(false);
   const double zoom = viewer::ZoomFactor[0];
   form.menuPermitirAmpliarAlAjustar_Click();
-  EXPECT_EQ(zoomHooks.dialogsShown, 1);
+  EXPECT_EQ(dialog.shown, 1);
   EXPECT_FALSE(resources.TimerAutoShow.Enabled());
   EXPECT_EQ(viewer::ZoomFactor[0], zoom);  // no fit in force: nothing applied again
 }

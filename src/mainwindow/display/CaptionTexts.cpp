@@ -54,22 +54,6 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
   return text;
 }
 
-// "yyyy-mm-dd" with an optional "hh:mm[:ss]"; nothing for any other text.
-std::optional<platform::DateTimeParts> ParseDate(const std::string& text) {
-  platform::DateTimeParts parts;
-  char dash1 = 0, dash2 = 0;
-  std::istringstream in(text);
-  if (!(in >> parts.year >> dash1 >> parts.month >> dash2 >> parts.day) || dash1 != '-' || dash2 != '-')
-    return std::nullopt;
-  char colon = 0;
-  if (in >> parts.hour) {
-    if (!(in >> colon >> parts.minute) || colon != ':') return std::nullopt;
-    if (in >> colon && (colon != ':' || !(in >> parts.second))) return std::nullopt;
-  }
-  if (!platform::IsValidDateTime(parts)) return std::nullopt;
-  return parts;
-}
-
 }  // namespace
 
 std::string CaptionSafe(const std::string& name) {
@@ -138,7 +122,7 @@ std::string FormatCaptionDate(const std::string& text, const std::string& patter
   }
   words[0] = ReplaceAll(words[0], ":", "-");
   const std::string date = words.size() >= 2 ? words[0] + " " + words[1] : words[0];
-  const auto parts = ParseDate(date);
+  const auto parts = modMainStart::ParseFileDate(date);
   if (!parts) return date;
   return platform::FormatDateTime(*parts, pattern);
 }

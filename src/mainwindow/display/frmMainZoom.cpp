@@ -7,6 +7,7 @@
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "mainwindow/WindowSteps.h"
+#include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/display/PointZoom.h"
 #include "mainwindow/display/ZoomCommandHooks.h"
 #include "mainwindow/frmMain.h"
@@ -17,6 +18,7 @@
 #include "platform/toolkit/Units.h"
 #include "ui/frmResources.h"
 #include "viewer/ZoomGeometry.h"
+#include "viewer/modShowPage.h"
 #include "viewer/modViewMode.h"
 #include "viewer/modViewerState.h"
 
@@ -185,7 +187,7 @@ void frmMain::SwitchCentring(tk::Menu& item, int slot) {
   viewer::ShowPageOptions reload;
   reload.a_bReload = true;
   reload.a_bNoReadAhead = true;
-  mainwindow::CurrentZoomCommandHooks().ShowPage(modMainStart::CurrentPage[0], reload);
+  mainwindow::ShowPage(modMainStart::CurrentPage[0], reload);
 }
 
 void frmMain::ZoomEnPunto(int32_t cmd, double X, double Y) {

@@ -2,11 +2,11 @@
 #include <functional>
 #include <memory>
 
+#include "core/modEnqueueFromExplorer.h"
 #include "core/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
-#include "mainwindow/StandIns.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/shell/StartPlacement.h"
@@ -50,7 +50,7 @@ void frmMain::Form_Load() {
       },
       [this] { Button45DoubleClick = false; },
       [this] {
-        if (modMainStart::SplashInUse) standins::StoreActiveWindowHandle(hWnd());
+        if (modMainStart::SplashInUse) modEnqueueFromExplorer::StoreActiveWindowHandle(hWnd());
       },
       [this] { ApplyOptionStatesA(); },
       [this] { FillRecentMenu(); },

@@ -90,9 +90,9 @@ Probe ProbeInstance(const std::string& folder, InstanceId id) {
 
 }  // namespace
 
-bool IsWindow(InstanceId id) {
+bool IsWindow(WindowHandle window) {
   const std::string folder = InstanceFolder();
-  return !folder.empty() && ProbeInstance(folder, id) == Probe::Alive;
+  return !folder.empty() && ProbeInstance(folder, ProcessOfWindow(window)) == Probe::Alive;
 }
 
 bool AnotherInstanceRunning() {
@@ -112,12 +112,12 @@ bool AnotherInstanceRunning() {
   return running;
 }
 
-bool SendHandOff(InstanceId id, const std::string& path) {
+bool SendHandOff(WindowHandle window, const std::string& path) {
   const std::optional<std::string> message = EncodeHandOff(path);
   const std::string folder = InstanceFolder();
   if (!message || folder.empty()) return false;
   Probe probe;
-  const int fd = ConnectTo(folder, id, probe);
+  const int fd = ConnectTo(folder, ProcessOfWindow(window), probe);
   if (fd < 0) return false;
   const bool taken = detail::SendAll(fd, *message) && ReadByte(fd, kTakenWaitMs) == kHandOffTaken;
   // The answer comes once the copy has opened the path, however long that takes (it may be

@@ -18,4 +18,17 @@ long CurrentProcessId() {
   return static_cast<long>(getpid());
 }
 
+EntryStatus StatusNoFollow(const std::string& path) {
+  EntryStatus status;
+  struct stat st {};
+  if (path.empty() || lstat(WithoutTrailingSlashes(path).c_str(), &st) != 0) return status;
+  status.exists = true;
+  status.isLink = S_ISLNK(st.st_mode);
+  status.isFolder = S_ISDIR(st.st_mode);
+  status.ownedByUser = st.st_uid == geteuid();
+  const auto since = std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec);
+  status.modified = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(since));
+  return status;
+}
+
 }  // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 // File-system services the shell routines need beyond std::filesystem: ownership and the
@@ -12,5 +14,16 @@ bool MakePrivateFolder(const std::string& path);
 
 // The identifier that names the run's folders (the process id).
 long CurrentProcessId();
+
+// What a path itself is, a link not followed.
+struct EntryStatus {
+  bool exists = false;
+  bool isLink = false;
+  bool isFolder = false;  // a real folder, not a link to one
+  bool ownedByUser = false;
+  // The last change of the entry itself; none when it cannot be read.
+  std::optional<std::chrono::system_clock::time_point> modified;
+};
+EntryStatus StatusNoFollow(const std::string& path);
 
 }  // namespace platform

@@ -1,10 +1,13 @@
 #include "platform/toolkit/Control.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <utility>
 
+#include "platform/WindowHandles.h"
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/FormsInternal.h"
 #include "platform/toolkit/Units.h"
@@ -13,8 +16,8 @@ namespace tk {
 namespace {
 
 intptr_t NextHandle() {
-  static std::atomic<intptr_t> next{0x1000};
-  return next.fetch_add(4);
+  static std::atomic<uint32_t> next{0x1000};
+  return platform::MakeWindowHandle(static_cast<int32_t>(getpid()), next.fetch_add(4));
 }
 
 double ClampExtent(double twips) {

@@ -48,7 +48,8 @@ class Control {
   virtual bool IsContainer() const { return false; }
   // Whether the control shows text in a font of its own (code that sets fonts form-wide asks).
   virtual bool HasFont() const { return true; }
-  // A window handle: a number unique in the process (0 for windowless controls like Line, Shape, Timer).
+  // A window handle: a number unique among the user's processes, naming the process it belongs to
+  // (platform/WindowHandles.h); 0 for windowless controls like Line, Shape, Timer.
   virtual intptr_t hWnd() const { return handle_; }
 
   double Left() const;

@@ -12,27 +12,52 @@
 #include "platform/toolkit/qt/QtApplication.h"
 
 namespace platform {
+namespace {
+
+std::unique_ptr<QApplication> application;
+
+}  // namespace
 
 bool QuitAfterStartRequested() {
   const char* value = std::getenv("PELMORAD_QUIT_AFTER_START");
   return value != nullptr && *value != '\0' && std::string(value) != "0";
 }
 
-int RunFirstWindow(int argc, char** argv, const std::string& title, const std::function<void()>& showFirstWindow) {
+bool OpenDisplay(const std::string& programName, const std::string& title) {
+  if (application) return true;
   // Qt wants a private runtime folder; give it ours when the session has none.
   if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
     const std::string runtime = RuntimeFolder();
     if (!runtime.empty()) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   }
-  std::unique_ptr<QApplication> app = tk::qt::OpenDisplay(argc, argv);
-  if (!app) return 1;
+  // Qt keeps the count and the array for the application's lifetime.
+  static std::string name;
+  static char* argv[2] = {};
+  static int argc = 1;
+  name = programName;
+  argv[0] = name.data();
+  application = tk::qt::OpenDisplay(argc, argv);
+  if (!application) return false;
   tk::App::SetTitle(title);
-  showFirstWindow();
+  return true;
+}
+
+bool DisplayOpen() {
+  return application != nullptr;
+}
+
+int RunProgramLoop() {
   if (QuitAfterStartRequested()) {
     // A zero timer fires once every event queued by start-up has been handled.
-    QTimer::singleShot(0, app.get(), [] { tk::EndProgram(0); });
+    if (application) {
+      QTimer::singleShot(0, application.get(), [] { tk::EndProgram(0); });
+    } else {
+      tk::EndProgram(0);
+    }
   }
-  return tk::RunMainLoop();
+  const int code = tk::RunMainLoop();
+  application.reset();
+  return code;
 }
 
 }  // namespace platform

@@ -1,15 +1,23 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
+// The display application and the program's event loop.
 namespace platform {
 
-// Makes the display application, runs `showFirstWindow` (which shows the program's first window)
-// and then the event loop until the last window closes. With PELMORAD_QUIT_AFTER_START set, the
-// loop ends as soon as start-up is done. Without a display it says so on standard error and
-// returns 1.
-int RunFirstWindow(int argc, char** argv, const std::string& title, const std::function<void()>& showFirstWindow);
+// Makes the display application. Qt is given only the program's name, so none of the command
+// line's switches reach it (its environment variables, QT_QPA_PLATFORM and the like, still do).
+// Once made, it lives until the end of RunProgramLoop. Without a display it says so on standard
+// error and returns false (a display that is named but cannot be reached ends the process with
+// that message and exit code 1).
+bool OpenDisplay(const std::string& programName, const std::string& title);
+bool DisplayOpen();
+
+// Runs the event loop until every window is unloaded or the program ends, then ends the display
+// application. With PELMORAD_QUIT_AFTER_START set, the loop ends as soon as every event that the
+// start queued has been handled, and every message box takes its default answer at once and is
+// written to standard error.
+int RunProgramLoop();
 
 // True when the environment asks the program to quit right after start-up (used by tests).
 bool QuitAfterStartRequested();

@@ -13,6 +13,7 @@
 #include "platform/toolkit/Backend.h"
 #include "platform/toolkit/Clipboard.h"
 #include "platform/toolkit/Dialogs.h"
+#include "platform/toolkit/FirstWindow.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/Units.h"
 
@@ -48,7 +49,10 @@ std::string& TitleText() {
 
 DialogService& Dialogs() {
   if (installedDialogs != nullptr) return *installedDialogs;
-  if (auto* backend = detail::ActiveBackend()) return backend->Dialogs();
+  // A run asked to end once started has nobody to answer a box either.
+  if (auto* backend = detail::ActiveBackend(); backend != nullptr && !platform::QuitAfterStartRequested()) {
+    return backend->Dialogs();
+  }
   static HeadlessDialogs headless;
   return headless;
 }

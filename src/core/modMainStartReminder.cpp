@@ -1,0 +1,85 @@
+// The closing steps of the start and the new-version reminder.
+#include <chrono>
+#include <ctime>
+
+#include "core/ProgramBuild.h"
+#include "core/StartHooks.h"
+#include "core/modMainStart.h"
+#include "core/modMainStartState.h"
+#include "core/modManageFiles.h"
+#include "core/modPUC.h"
+#include "language/CLanguage.h"
+#include "platform/Clock.h"
+#include "platform/toolkit/Dialogs.h"
+
+namespace modMainStart {
+namespace {
+
+constexpr int kAskedSlot = 208;
+constexpr int kMostQuestions = 5;
+constexpr int16_t kSpanish = 1;
+constexpr int kYesNoExclamation = tk::vbYesNo | tk::vbExclamation;  // 0x34
+
+// The download pages on the program's site (EncodeString of their http addresses).
+constexpr const char* kSpanishDownloadPage =
+    "230414149312339113094390141304270167334324120266441141310336111250375080290510113200336137264423169338291126136411"
+    "160328522";
+constexpr const char* kDownloadPage =
+    "230414149312339113094390141304270167334324120266441141310336111250375080288498185220357133260432101340348120260";
+
+// The program clock's local month; none when it cannot be told.
+std::optional<BuildMonth> CurrentMonth() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(platform::CurrentClock().WallTime());
+  std::tm local{};
+  if (localtime_r(&now, &local) == nullptr) return std::nullopt;
+  return BuildMonth{local.tm_year + 1900, local.tm_mon + 1};
+}
+
+bool IsBefore(BuildMonth month, BuildMonth limit) {
+  return month.year < limit.year || (month.year == limit.year && month.month < limit.month);
+}
+
+bool ShouldAsk(const ConfigStore& store, core::StartHooks& hooks) {
+  const std::string& asked = store.Slot(kAskedSlot);
+  if (asked == std::to_string(kMostQuestions) || !store.ConfigWritable) return false;
+  // The first question is asked whatever the connection.
+  if (asked != "" && asked != "0" && !hooks.IsInternetConnected(true)) return false;
+  return !modManageFiles::IsReadOnlyFile(store.ConfigFile.GetPath());
+}
+
+// The count after one more question, at most five; a text that is no count starts again at 1.
+std::string NextCount(const std::string& asked) {
+  const std::optional<int32_t> count = NumberValue(asked, true);
+  if (!count) return "1";
+  return std::to_string(*count >= kMostQuestions - 1 ? kMostQuestions : *count + 1);
+}
+
+}  // namespace
+
+void AfterStartStep1() {}
+
+void AfterStartStep2() {}
+
+void ShowNewVersionReminder() {
+  const std::optional<BuildMonth> month = CurrentMonth();
+  if (!month || IsBefore(*month, kNewVersionReminderFrom)) return;
+  core::StartHooks& hooks = core::CurrentStartHooks();
+  hooks.ShowNewVersionItem();
+  if (!ShouldAsk(AppConfig, hooks)) return;
+  SetFormsTopmost(true);
+  const bool yes = tk::MsgBox(AppLanguage.GetString("NEW_PELMORAD_VERSION"), kYesNoExclamation,
+                              AppLanguage.GetString("NEW_PELMORAD_VERSION_TITLE")) == tk::vbYes;
+  SetFormsTopmost(false);
+  if (yes) {
+    const char* page = AppLanguage.GetLanguageSelected() == kSpanish ? kSpanishDownloadPage : kDownloadPage;
+    hooks.OpenWithShell(modPUC::DecodeString(page, true));
+  }
+  AppConfig.ChangeSetting(kAskedSlot, NextCount(AppConfig.Slot(kAskedSlot)));
+  if (!yes) return;
+  // A list of images is what the main window's unload forgets instead of storing as the last
+  // document, so the next start does not reopen what was open.
+  OpenMode = 1;
+  hooks.UnloadMainWindow();
+}
+
+}  // namespace modMainStart

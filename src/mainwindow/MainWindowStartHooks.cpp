@@ -1,0 +1,41 @@
+#include "mainwindow/MainWindowStartHooks.h"
+
+#include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/frmMain.h"
+#include "platform/net/Network.h"
+#include "platform/programs/Programs.h"
+#include "platform/toolkit/Forms.h"
+#include "ui/frmsplash1.h"
+
+namespace mainwindow {
+
+bool MainWindowStartHooks::ShowSplashWindow() {
+  tk::FormOf<frmsplash1>().Show();
+  return true;
+}
+
+void MainWindowStartHooks::ShowNewVersionItem() {
+  if (frmMain* main = LoadedMainWindow()) {
+    main->mnuNewVersion.SetEnabled(true);
+    main->mnuNewVersion.SetVisible(true);
+  }
+}
+
+void MainWindowStartHooks::UnloadMainWindow() {
+  if (frmMain* main = LoadedMainWindow()) tk::Unload(*main);
+}
+
+bool MainWindowStartHooks::IsInternetConnected(bool answerOnError) {
+  return platform::IsInternetConnected(answerOnError);
+}
+
+void MainWindowStartHooks::OpenWithShell(const std::string& target) {
+  platform::OpenWithDesktop(target);
+}
+
+void InstallStartHooks() {
+  static MainWindowStartHooks start;
+  core::HookSlot<core::StartHooks>::Install(&start);
+}
+
+}  // namespace mainwindow

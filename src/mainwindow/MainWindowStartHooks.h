@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "core/StartHooks.h"
+
+// The main window, the splash window and the desktop behind the start's seams. The worker and
+// the comic manager keep the seams' answers until they exist.
+namespace mainwindow {
+
+class MainWindowStartHooks : public core::StartHooks {
+ public:
+  bool ShowSplashWindow() override;
+  void ShowNewVersionItem() override;
+  void UnloadMainWindow() override;
+  bool IsInternetConnected(bool answerOnError) override;
+  void OpenWithShell(const std::string& target) override;
+};
+
+// Installs them for the rest of the run.
+void InstallStartHooks();
+
+}  // namespace mainwindow

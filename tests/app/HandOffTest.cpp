@@ -1,0 +1,141 @@
+// A second start with paths while a viewer runs: the paths go to the running copy and the new
+// process ends; when no copy takes them, the new process opens them itself.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/ProgramRuns.h"
+#include "instance/PeerProcess.h"
+#include "platform/Process.h"
+#include "support/TestFolders.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLastFolderSlot = 2;  // the folder opened last, with its closing "/"
+
+using pmtest::ReceiverProcess;
+
+class HandOffStartTest : public testing::Test {
+ protected:
+  HandOffStartTest() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    unsetenv("PELMORAD_QUIT_AFTER_START");
+    images = pmtest::FreshFolder("images");
+    pmtest::WriteFile(images + "/page.png", "not read by the sender");
+  }
+
+  // A viewer that has come as far as storing its main window as the receiver.
+  void StartViewer(platform::ChildProcess& viewer) {
+    ASSERT_TRUE(pmtest::StartProgram(viewer, {}));
+    ASSERT_TRUE(pmtest::WaitFor([&] { return ReceiverProcess() == viewer.Pid() || !viewer.IsRunning(); }));
+    ASSERT_TRUE(viewer.IsRunning());
+  }
+
+  // A later start; true when it ended with 0 (it does not end while it is a viewer itself).
+  static bool EndsWithZero(platform::ChildProcess& later) {
+    platform::WaitOptions bound;
+    bound.timeoutMs = 30000;
+    const platform::ProcessResult result = later.Wait(bound);
+    return result.status == platform::ProcessStatus::Exited && result.exitCode == 0;
+  }
+
+  pmtest::IsolatedEnvironment environment;
+  std::string images;
+};
+
+TEST_F(HandOffStartTest, LaterStartsHandTheirPathsToTheRunningViewerAndEnd) {
+  platform::ChildProcess first;
+  StartViewer(first);
+  const std::string others = pmtest::FreshFolder("others");
+  pmtest::WriteFile(others + "/other.png", "not read by the sender either");
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string workingFolder;
+    std::string openedFolder;
+  };
+  const Case cases[] = {
+      {"an absolute path", {images + "/page.png"}, "", images + "/"},
+      // The viewer works in another folder: only the absolute path leads it to the picture.
+      {"a path relative to the later start's folder", {"other.png"}, others, others + "/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::ChildProcess later;
+    ASSERT_TRUE(pmtest::StartProgram(later, c.arguments, c.workingFolder));
+    EXPECT_TRUE(EndsWithZero(later));
+    EXPECT_FALSE(fs::exists(pmtest::WorkFolderOf(later.Pid())));
+    // The viewer opened the picture's folder; its settings writer records it.
+    EXPECT_TRUE(pmtest::WaitFor([&] { return pmtest::ConfigSlot(kLastFolderSlot) == c.openedFolder; }))
+        << pmtest::ConfigSlot(kLastFolderSlot);
+    EXPECT_TRUE(first.IsRunning());
+    EXPECT_EQ(ReceiverProcess(), first.Pid());
+  }
+}
+
+TEST_F(HandOffStartTest, TheRunningCopyGetsAbsolutePathsInOrder) {
+  pmtest::PeerProcess receiver;
+  ASSERT_TRUE(receiver.Start(0));
+  ASSERT_TRUE(receiver.StoreOwnHandle());
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::vector<std::string> handed;
+  };
+  const std::string elsewhere = pmtest::FreshFolder("elsewhere");
+  const Case cases[] = {
+      {"a relative path from another folder", {"../images/page.png"}, {elsewhere + "/../images/page.png"}},
+      {"a path that looks like an option", {"--", "-x.jpg"}, {elsewhere + "/-x.jpg"}},
+      {"several paths, an archive among them",
+       {images + "/page.png", "b.cbz", images},
+       {images + "/page.png", elsewhere + "/b.cbz", images}},
+  };
+  size_t before = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::ChildProcess later;
+    ASSERT_TRUE(pmtest::StartProgram(later, c.arguments, elsewhere));
+    EXPECT_TRUE(EndsWithZero(later));
+    const std::vector<std::string> opened = receiver.Texts("open");
+    EXPECT_EQ(std::vector<std::string>(opened.begin() + static_cast<std::ptrdiff_t>(before), opened.end()), c.handed);
+    before = opened.size();
+    EXPECT_EQ(pmtest::WorkFolders(), std::vector<std::string>{});
+  }
+}
+
+TEST_F(HandOffStartTest, WhenNoCopyTakesThePathTheNewStartOpensItItself) {
+  struct Case {
+    const char* name;
+    bool killedFirst;  // else the receiver refuses what it is sent
+  };
+  const Case cases[] = {{"the receiver was killed", true}, {"the receiver takes nothing", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pmtest::IsolatedEnvironment isolated;
+    platform::ChildProcess first;
+    pmtest::PeerProcess refusing;
+    if (c.killedFirst) {
+      StartViewer(first);
+      first.Kill();
+    } else {
+      ASSERT_TRUE(refusing.Start(0, {"unhooked"}));
+      ASSERT_TRUE(refusing.StoreOwnHandle());
+    }
+    platform::ChildProcess second;
+    ASSERT_TRUE(pmtest::StartProgram(second, {images + "/page.png"}));
+    // It goes on as a viewer: its work folder, then its own main window as the receiver.
+    EXPECT_TRUE(pmtest::WaitFor([&] { return ReceiverProcess() == second.Pid() || !second.IsRunning(); }));
+    EXPECT_TRUE(second.IsRunning());
+    EXPECT_TRUE(fs::is_directory(pmtest::WorkFolderOf(second.Pid())));
+    EXPECT_TRUE(pmtest::WaitFor([&] { return pmtest::ConfigSlot(kLastFolderSlot) == images + "/"; }))
+        << pmtest::ConfigSlot(kLastFolderSlot);
+    EXPECT_EQ(refusing.Texts("open"), std::vector<std::string>{});
+    second.Kill();
+  }
+}
+
+}  // namespace

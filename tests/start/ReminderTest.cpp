@@ -1,0 +1,216 @@
+// The new-version reminder on the fake clock, with the network, the opener and the user's
+// answer standing in.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/ProgramBuild.h"
+#include "core/StartHooks.h"
+#include "core/modMainStart.h"
+#include "core/modMainStartState.h"
+#include "core/modPUC.h"
+#include "language/CLanguage.h"
+#include "mainwindow/MainWindowFixture.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/MainWindowStartHooks.h"
+#include "platform/Clock.h"
+#include "platform/toolkit/TestHost.h"
+#include "start/LocalTimes.h"
+#include "support/TestFolders.h"
+
+namespace {
+
+using modMainStart::BuildMonth;
+
+std::chrono::system_clock::time_point MidMonth(BuildMonth month) {
+  return pmtest::LocalTime(month.year, month.month, 15, 12);
+}
+
+struct FakeStartHooks : core::StartHooks {
+  bool online = false;
+  int itemShown = 0;
+  int unloaded = 0;
+  std::vector<std::string> opened;
+  void ShowNewVersionItem() override { ++itemShown; }
+  void UnloadMainWindow() override { ++unloaded; }
+  bool IsInternetConnected(bool /*answerOnError*/) override { return online; }
+  void OpenWithShell(const std::string& target) override { opened.push_back(target); }
+};
+
+const std::string kDownloadPage = "https://" + std::string(modPUC::kMakerHost) + "/download.html";
+const std::string kSpanishDownloadPage = "https://" + std::string(modPUC::kMakerHost) + "/es/descargas.html";
+
+class ReminderTest : public testing::Test {
+ protected:
+  ReminderTest() {
+    modMainStart::ResetCoreState();
+    AppLanguage.Init();
+    AppLanguage.SetLanguageSelected(0);
+    config = pmtest::FreshFolder("settings") + "/pelmorad.cfg";
+    pmtest::WriteFile(config, "");
+    modMainStart::AppConfig.ConfigFile.b_SetPath(config, false, false);
+    modMainStart::AppConfig.ConfigWritable = true;
+  }
+  ~ReminderTest() override {
+    AppLanguage.SetLanguageSelected(0);
+    modMainStart::ResetCoreState();
+  }
+
+  std::string config;
+  FakeStartHooks hooks;
+  core::ScopedStartHooks scopedHooks{hooks};
+};
+
+TEST_F(ReminderTest, AsksAtMostFiveTimesFromTheBuildsMonth) {
+  const BuildMonth from = modMainStart::kNewVersionReminderFrom;
+  struct Case {
+    const char* name;
+    BuildMonth month;
+    std::string asked;
+    bool online;
+    bool writable = true;
+    bool readOnly = false;
+    int answer = 0;  // the user's answer, 0 when no question is expected
+    bool itemShown = true;
+    std::string askedAfter;
+  };
+  const Case cases[] = {
+      {"the month before", modMainStart::MonthsLater(from, -1), "", true, true, false, 0, false, ""},
+      {"the build's release month", modMainStart::kBuildReleased, "", true, true, false, 0, false, ""},
+      {"its month, never asked, offline", from, "", false, true, false, tk::vbNo, true, "1"},
+      {"a year later, asked 0 times, offline", modMainStart::MonthsLater(from, 12), "0", false, true, false, tk::vbNo,
+       true, "1"},
+      {"asked 4 times, online", from, "4", true, true, false, tk::vbNo, true, "5"},
+      {"asked 5 times", from, "5", true, true, false, 0, true, "5"},
+      {"asked 2 times, offline", from, "2", false, true, false, 0, true, "2"},
+      {"a count that is no number, offline", from, "abc", false, true, false, 0, true, "abc"},
+      {"a count that is no number, online", from, "abc", true, true, false, tk::vbNo, true, "1"},
+      {"a count beyond five, online", from, "7", true, true, false, tk::vbNo, true, "5"},
+      {"the configuration not writable", from, "", true, false, false, 0, true, ""},
+      {"the configuration read-only", from, "", true, true, true, 0, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::FakeClock clock(1, MidMonth(c.month));
+    platform::ScopedClock scopedClock(clock);
+    tk::TestHost host([](const std::string& message) { ADD_FAILURE() << message; });
+    if (c.answer != 0) host.AnswerMsgBox(c.answer);
+    hooks = FakeStartHooks{};
+    hooks.online = c.online;
+    modMainStart::AppConfig.Slot(208) = c.asked;
+    modMainStart::AppConfig.ConfigDirty[208] = false;
+    modMainStart::AppConfig.ConfigWritable = c.writable;
+    chmod(config.c_str(), c.readOnly ? 0444 : 0644);
+
+    modMainStart::ShowNewVersionReminder();
+
+    EXPECT_EQ(hooks.itemShown, c.itemShown ? 1 : 0);
+    ASSERT_EQ(host.MsgBoxes().size(), c.answer != 0 ? 1u : 0u);
+    if (c.answer != 0) {
+      EXPECT_EQ(host.MsgBoxes()[0].prompt, AppLanguage.GetString("NEW_PELMORAD_VERSION"));
+      EXPECT_EQ(host.MsgBoxes()[0].title, "New Pelmorad version");
+      EXPECT_EQ(host.MsgBoxes()[0].buttons, 0x34);
+    }
+    EXPECT_EQ(modMainStart::AppConfig.Slot(208), c.askedAfter);
+    EXPECT_EQ(modMainStart::AppConfig.ConfigDirty[208], c.answer != 0);
+    EXPECT_TRUE(hooks.opened.empty());
+    EXPECT_EQ(hooks.unloaded, 0);
+    host.ExpectAllUsed();
+  }
+  chmod(config.c_str(), 0644);
+}
+
+TEST_F(ReminderTest, YesOpensTheDownloadPageAndClosesTheProgram) {
+  struct Case {
+    const char* name;
+    int16_t language;
+    std::string page;
+  };
+  const Case cases[] = {
+      {"English", 0, kDownloadPage},
+      {"Spanish", 1, kSpanishDownloadPage},
+      {"French", 4, kDownloadPage},
+  };
+  platform::FakeClock clock(1, MidMonth(modMainStart::kNewVersionReminderFrom));
+  platform::ScopedClock scopedClock(clock);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tk::TestHost host([](const std::string& message) { ADD_FAILURE() << message; });
+    host.AnswerMsgBox(tk::vbYes);
+    hooks = FakeStartHooks{};
+    hooks.online = true;
+    AppLanguage.SetLanguageSelected(c.language);
+    modMainStart::AppConfig.Slot(208) = "1";
+    modMainStart::OpenMode = 2;
+
+    modMainStart::ShowNewVersionReminder();
+
+    EXPECT_EQ(hooks.opened, std::vector<std::string>{c.page});
+    EXPECT_EQ(modMainStart::AppConfig.Slot(208), "2");
+    EXPECT_EQ(modMainStart::OpenMode, 1);
+    EXPECT_EQ(hooks.unloaded, 1);
+    host.ExpectAllUsed();
+  }
+}
+
+// The real main window and the desktop's opener, which is not there to be found.
+class ReminderWindowTest : public MainWindowTest {
+ protected:
+  ReminderWindowTest() {
+    const char* path = std::getenv("PATH");
+    savedPath_ = path != nullptr ? path : "";
+    setenv("PATH", pmtest::FreshFolder("no-opener").c_str(), 1);
+    config_ = pmtest::FreshFolder("settings") + "/pelmorad.cfg";
+    pmtest::WriteFile(config_, "");
+    modMainStart::AppConfig.ConfigFile.b_SetPath(config_, false, false);
+    modMainStart::AppConfig.ConfigWritable = true;
+    mainwindow::InstallMainWindowHooks();
+    core::HookSlot<core::StartHooks>::Install(&hooks_);
+  }
+  ~ReminderWindowTest() override {
+    core::HookSlot<core::StartHooks>::Install(nullptr);
+    core::HookSlot<core::CoreHooks>::Install(nullptr);
+    core::HookSlot<core::OpenerHooks>::Install(nullptr);
+    core::HookSlot<containers::ArchiveHooks>::Install(nullptr);
+    core::HookSlot<viewer::ViewerHooks>::Install(nullptr);
+    setenv("PATH", savedPath_.c_str(), 1);
+  }
+
+  // Online, so a later question is asked too; the opener is the desktop's.
+  struct OnlineHooks : mainwindow::MainWindowStartHooks {
+    bool IsInternetConnected(bool /*answerOnError*/) override { return true; }
+  } hooks_;
+  std::string config_;
+  std::string savedPath_;
+};
+
+TEST_F(ReminderWindowTest, TheItemShowsAndYesUnloadsTheWindowEvenWhenThePageCannotOpen) {
+  platform::FakeClock clock(1, MidMonth(modMainStart::kNewVersionReminderFrom));
+  platform::ScopedClock scopedClock(clock);
+  frmMain& main = LoadMain();
+  ASSERT_FALSE(main.mnuNewVersion.Visible());
+  ASSERT_FALSE(main.mnuNewVersion.Enabled());
+  tk::TestHost host([](const std::string& message) { ADD_FAILURE() << message; });
+  host.AnswerMsgBox(tk::vbNo);
+  host.AnswerMsgBox(tk::vbYes);
+  SetSlot(208, "");
+
+  modMainStart::ShowNewVersionReminder();
+  EXPECT_TRUE(main.mnuNewVersion.Visible());
+  EXPECT_TRUE(main.mnuNewVersion.Enabled());
+  EXPECT_EQ(Slot(208), "1");
+  EXPECT_EQ(mainwindow::LoadedMainWindow(), &main);
+
+  modMainStart::ShowNewVersionReminder();
+  EXPECT_EQ(Slot(208), "2");
+  EXPECT_EQ(modMainStart::OpenMode, 1);
+  EXPECT_EQ(mainwindow::LoadedMainWindow(), nullptr);
+  host.ExpectAllUsed();
+}
+
+}  // namespace
