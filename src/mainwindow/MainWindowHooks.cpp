@@ -14,6 +14,8 @@
 #include "ui/frmResources.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modShowPage.h"
+#include "viewer/modStartViewing.h"
+#include "viewer/modViewerState.h"
 
 namespace mainwindow {
 namespace {
@@ -165,6 +167,10 @@ void MainWindowOpenerHooks::menuAutoShow_Click() {
   if (frmMain* main = LoadedMainWindow()) main->menuAutoShow_Click();
 }
 
+void MainWindowOpenerHooks::StartViewingList(int16_t startPage, bool skipReadAhead) {
+  viewer::StartViewingList(startPage, skipReadAhead);
+}
+
 void MainWindowOpenerHooks::SavePagePosition() {
   modSearchCache::SavePagePosition();
 }
@@ -259,6 +265,10 @@ std::span<PictureCache> MainWindowTimerHooks::PageCacheSlots() {
   return viewer::PageCacheSlots;
 }
 
+bool MainWindowTimerHooks::FirstListShown() {
+  return viewer::FirstListShown;
+}
+
 bool MainWindowTimerHooks::IsZoomModeOn() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr && main->m_bModoZoom;
@@ -351,6 +361,14 @@ void MainWindowViewerHooks::SelectPagesInListFP(int16_t first, int16_t second) {
     if (list.Selected(i) != wanted) list.SetSelected(i, wanted);
   }
   list.Refresh();
+}
+
+void MainWindowViewerHooks::menuAutoShow_Click() {
+  if (frmMain* main = LoadedMainWindow()) main->menuAutoShow_Click();
+}
+
+void MainWindowViewerHooks::menuFullScreen_Click() {
+  if (frmMain* main = LoadedMainWindow()) main->menuFullScreen_Click();
 }
 
 namespace {

@@ -55,6 +55,8 @@ class MainWindowOpenerHooks : public core::OpenerHooks {
   // The page engine's renumbering of the cached pages.
   void ShiftCachedPageNumbers(int16_t fromPage) override;
   void menuAutoShow_Click() override;
+  // The page engine starts viewing the new list.
+  void StartViewingList(int16_t startPage, bool skipReadAhead) override;
   // The comic manager's reading position and rating step.
   void SavePagePosition() override;
   void CheckAskRating() override;
@@ -100,6 +102,8 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
   void AjustarPosicionPctWinamp() override;
   // List_FP's items of the two pages selected, every other item unselected.
   void SelectPagesInListFP(int16_t first, int16_t second) override;
+  void menuAutoShow_Click() override;
+  void menuFullScreen_Click() override;
 };
 
 // The main window's controls and states that the resource window's timers reach, beside the
@@ -110,6 +114,8 @@ class MainWindowTimerHooks : public ui::HandOffTimerHooks {
   bool ShowPage(int16_t page, const ui::ShowPageFlags& flags) override;
   std::array<int16_t, 2> CurrentPage() override;
   std::span<PictureCache> PageCacheSlots() override;
+  // The page engine has started a list.
+  bool FirstListShown() override;
   bool IsZoomModeOn() override;
   tk::Control* ImageVisible() override;
   tk::Control* pctImageVisible() override;

@@ -14,6 +14,7 @@ bool ZoomBusy;
 std::string PageNameCaption;
 std::array<double, 2> SavedScrollPos;
 bool ShowingPage;
+bool FirstListShown;
 bool MainHasFocus;
 int32_t MaxControlWidth, MaxControlHeight;
 
@@ -34,6 +35,7 @@ void ResetViewerState() {
   PageNameCaption.clear();
   SavedScrollPos = {0, 0};
   ShowingPage = false;
+  FirstListShown = false;
   MainHasFocus = false;
   MaxControlWidth = MaxControlHeight = 0;
 }

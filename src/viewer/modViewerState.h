@@ -45,6 +45,9 @@ extern std::string PageNameCaption;
 extern std::array<double, 2> SavedScrollPos;
 // A page is being shown (re-entrancy guard of page display).
 extern bool ShowingPage;
+// A page list has been started since the program began (the first one sets up the cache slots,
+// the toolbar and the default view).
+extern bool FirstListShown;
 // The main window has the keyboard focus.
 extern bool MainHasFocus;
 // The largest picture a control takes, in twips, as the main window measured it at load.
