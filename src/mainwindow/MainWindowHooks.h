@@ -7,7 +7,6 @@
 #include "core/ToolkitCoreHooks.h"
 #include "core/WindowProcHooks.h"
 #include "manager/ManagerHooks.h"
-#include "ui/LookHooks.h"
 #include "ui/ReceiverHooks.h"
 #include "ui/SplashHooks.h"
 #include "viewer/ViewerHooks.h"
@@ -155,8 +154,9 @@ class MainWindowProcHooks : public core::WindowProcHooks {
   void SetVScroll1Value(int value) override;
 };
 
-// The slideshow switch that the guard around modal dialogs pauses and resumes.
-class MainWindowLookHooks : public ui::LookHooks {
+// What the guard around modal dialogs reaches: the hand-off's stored receiver, and the slideshow
+// switch that it pauses and resumes.
+class MainWindowLookHooks : public ui::HandOffLookHooks {
  public:
   void menuAutoShow_Click() override;
 };
