@@ -15,7 +15,10 @@ target_compile_options(pelmorad_pixel_library_options INTERFACE -O3)
 
 if(PELMORAD_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # The system linker can place the read-only-after-relocation range of a big instrumented test
+  # partly over an unmapped page (a one-byte thread-local section ahead of it); the loader then
+  # refuses the program. The sanitizer build gains nothing from that protection.
+  add_link_options(-fsanitize=address,undefined -Wl,-z,norelro)
 endif()
 
 # Fuzzing instruments every target of its own build folder, so the decoders report coverage.
