@@ -12,6 +12,7 @@ struct TableEntry {
 // One line per language table.
 constexpr TableEntry kTables[] = {
     {kEnglish, LoadEnglish},
+    {1, LoadSpanish},
 };
 
 }  // namespace

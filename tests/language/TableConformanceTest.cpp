@@ -40,6 +40,7 @@ void PrintTo(const LanguageCase& language, std::ostream* out) { *out << language
 
 const LanguageCase kLanguages[] = {
     {"English", 0, {}, {}, {}},
+    {"Spanish", 1, {}, {}, {}},
 };
 
 enum class Edge {
