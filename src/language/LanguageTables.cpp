@@ -13,6 +13,9 @@ struct TableEntry {
 constexpr TableEntry kTables[] = {
     {kEnglish, LoadEnglish},
     {1, LoadSpanish},
+    {2, LoadPortuguese},
+    {3, LoadItalian},
+    {4, LoadFrench},
 };
 
 }  // namespace

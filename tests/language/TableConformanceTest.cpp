@@ -41,6 +41,9 @@ void PrintTo(const LanguageCase& language, std::ostream* out) { *out << language
 const LanguageCase kLanguages[] = {
     {"English", 0, {}, {}, {}},
     {"Spanish", 1, {}, {}, {}},
+    {"Portuguese", 2, kMissingInThree, kEmptyInTranslations, {}},
+    {"Italian", 3, kMissingInThree, kEmptyInTranslations, {}},
+    {"French", 4, kMissingInThree, kEmptyInTranslations, {}},
 };
 
 enum class Edge {
