@@ -262,7 +262,7 @@ constexpr LanguageRow kFrenchTexts[] = {
     {"FRMMOUSECONFIG_DOUBLECLICK", "Double clic:"},
     {"FRMMOUSECONFIG_BUTTON", "Bouton"},
     {"FRM2_TITLE", "Intervalle du diaporama en secondes"},
-    {"FRM3_TITLE", "Numéro d'image"},
+    {"FRM3_TITLE", "N° de l'image"},
     {"FRM4_DESCRIPTION",
      "Pelmorad est un logiciel libre: vous pouvez l'utiliser et le partager gratuitement, sans aucune garantie."},
     {"FRM4_DESCRIPTION2",
