@@ -6,7 +6,8 @@ namespace language {
 
 namespace {
 
-// French: the catalogue less three keys; two texts are empty on purpose.
+// French: the catalogue less three keys. Two texts are empty: the image time box then has
+// no tooltip, and the toolbar tooltips no right-click hint.
 // Rows follow the English table's order.
 constexpr LanguageRow kFrenchTexts[] = {
     {"OK", "OK"},
