@@ -12,6 +12,10 @@ struct TableEntry {
 // One line per language table.
 constexpr TableEntry kTables[] = {
     {kEnglish, LoadEnglish},
+    {1, LoadSpanish},
+    {2, LoadPortuguese},
+    {3, LoadItalian},
+    {4, LoadFrench},
 };
 
 }  // namespace

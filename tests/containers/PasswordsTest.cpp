@@ -13,6 +13,7 @@
 #include "core/CoreHooks.h"
 #include "core/modMainStartState.h"
 #include "core/modPUC.h"
+#include "language/CLanguage.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/Look.h"
 #include "platform/win32/KeyboardState.h"
@@ -277,5 +278,35 @@ TEST_F(PasswordTest, ThePromptFlashesTheMainWindowAndFollowsAlwaysOnTop) {
   EXPECT_EQ(coreHooks.flashes, 1);
 }
 
+TEST_F(PasswordTest, ChangingTheLanguageWhileTheDialogIsOpenRelabelsItAtOnce) {
+  const struct {
+    const char* name;
+    int16_t index;
+    std::string prompt, password, remember, ok, cancel;
+  } kStages[] = {
+      {"Spanish", 1, "Este archivo parece necesitar una contraseña para abrir sus imágenes",
+       "Contraseña:", "Guardar la contraseña del archivo", "Aceptar", "Cancelar"},
+      {"Italian", 3, "Questo file sembra richiedere una password per aprire le sue immagini",
+       "Password:", "Salva la password del file", "OK", "Annulla"},
+      {"French", 4, "Ce fichier semble demander un mot de passe pour ouvrir ses images",
+       "Mot de passe:", "Enregistrer le mot de passe du fichier", "OK", "Annuler"},
+  };
+  host.OnModal<frmPasswordInput>([&](frmPasswordInput& dialog) {
+    for (const auto& stage : kStages) {
+      SCOPED_TRACE(stage.name);
+      AppLanguage.SetLanguageSelected(stage.index);
+      EXPECT_EQ(dialog.Label1.Caption(), stage.prompt);
+      EXPECT_EQ(dialog.Label2.Caption(), stage.password);
+      EXPECT_EQ(dialog.chkRemPassw.Caption(), stage.remember);
+      EXPECT_EQ(dialog.cmdAceptar.Caption(), stage.ok);
+      EXPECT_EQ(dialog.cmdCancelar.Caption(), stage.cancel);
+    }
+    dialog.cmdCancelar.SetValue(true);
+  });
+  modPasswords::AskArchivePassword(archive);
+  EXPECT_FALSE(modMainStart::PasswordGiven);
+}
+
 }  // namespace
+
 }  // namespace archivetest

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <string_view>
 
 #include "FakeLoadedWindows.h"
 #include "language/CLanguage.h"
+#include "language/LanguageTables.h"
 
 namespace {
 
@@ -46,6 +49,38 @@ TEST(LanguageMenu, ChangeLanguageRefreshesTheWindowsThenStoresTheIndex) {
 
   language::ChangeLanguage(catalogue, 8, settings);
   EXPECT_EQ(settings.values.at(1), "8");
+}
+
+TEST(LanguageMenu, ChoosingATranslationSelectsItsTableAndStoresItsIndex) {
+  const struct {
+    std::string_view caption;
+    int16_t index;
+    std::string_view cancel;
+  } kCases[] = {{"Español", 1, "Cancelar"},
+                {"Français", 4, "Annuler"},
+                {"Italiano", 3, "Annulla"},
+                {"Português Brasileiro", 2, "Cancelar"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.caption);
+    const auto* item =
+        std::find_if(std::begin(language::kLanguageMenu), std::end(language::kLanguageMenu),
+                     [&](const language::LanguageMenuItem& entry) { return entry.caption == c.caption; });
+    ASSERT_NE(item, std::end(language::kLanguageMenu));
+    CLanguage catalogue;
+    catalogue.SetLoadedWindows(nullptr);
+    catalogue.Init();
+    catalogue.SetLanguageSelected(language::kEnglish);
+    language::MemorySettings settings;
+
+    language::ChangeLanguage(catalogue, item->index, settings);
+
+    EXPECT_EQ(catalogue.GetLanguageSelected(), c.index);
+    EXPECT_EQ(settings.values.at(language::kLanguageConfigSlot), std::to_string(c.index));
+    EXPECT_EQ(catalogue.GetString("CANCEL"), c.cancel);
+    for (const language::LanguageRow& row : language::TableOf(c.index)) {
+      EXPECT_NE(catalogue.GetString(row.key), catalogue.GetNotFoundString()) << row.key;
+    }
+  }
 }
 
 }  // namespace

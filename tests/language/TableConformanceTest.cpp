@@ -1,15 +1,22 @@
-// Rules every language table keeps: its key set against the English one, the characters and
-// line breaks of its texts, the edges that callers join to, and what the catalogue answers
-// with it selected. A new table adds one row to kLanguages.
+// Rules every language table keeps: its key set and order against the English one, the
+// characters, line breaks and edge blanks of its texts, the forms that callers join to, the texts
+// that stand word for word, and what the catalogue answers with it selected. A new table adds
+// one row to kLanguages.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <map>
 #include <ostream>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "QuotedEnglishTexts.h"
+#include "QuotedFrenchTexts.h"
+#include "QuotedItalianTexts.h"
+#include "QuotedPortugueseTexts.h"
+#include "QuotedSpanishTexts.h"
 #include "core/modPUC.h"
 #include "language/CLanguage.h"
 #include "language/LanguageTables.h"
@@ -18,6 +25,12 @@
 namespace {
 
 using KeySet = std::set<std::string_view>;
+using QuotedList = std::span<const langtest::QuotedText>;
+
+KeySet With(KeySet keys, std::initializer_list<std::string_view> more) {
+  keys.insert(more.begin(), more.end());
+  return keys;
+}
 
 // Keys that the translation tables lack.
 const KeySet kMissingInThree = {"FRMSTATS_8", "FRMSTATS_9", "FRMMAIN_USEEXIFORIENTATION"};
@@ -26,86 +39,318 @@ const KeySet kMissingInFour = {"FRMSTATS_8", "FRMSTATS_9", "FRMMAIN_USEEXIFORIEN
 // Texts that are empty (present, not missing) in the translation tables but Spanish.
 const KeySet kEmptyInTranslations = {"SETTIMETOZEROTOHIDE", "RIGHTCLICKTOCONFIGURE"};
 
+// Where line breaks and edge blanks stand. Each language adds its own to the shared ones.
+const KeySet kCentredTwoLineLabels = {"FRMPPREVIEW_INFINITE_LOOP", "FRMPREVIEW_COMMONT_INTERVAL",
+                                      "FRMPPDF_PDFTOHTMLNOCOMPLEXAVAILABLE"};
+const KeySet kTwoLineMessages =
+    With(kCentredTwoLineLabels, {"FRMPDF_PDFTOHTMLNECCESARY2", "FRMMSGBOX_NOPAGESINCOMPRFILEBUTOTHERCOMPRESSED"});
+const KeySet kFollowNames = {"FRM1_TITLELOADING",   "FRM1_TITLEROTATING",    "FRMSELECTFILES_SOURCE",
+                             "FRMSELECTFILES_LIST", "FRMCREATEFILE_CREATED", "FRMPROGRESOEXTRAER_TO",
+                             "FRMMSGBOX_NOTFOUND"};
+const KeySet kPrecedeValues = {"MSGBOXPRESENTATION_OPENING",
+                               "FRMPDF_LABELPROGRESO",
+                               "FRMPDF_LABELPROGRESO2",
+                               "FRMPDF_EXTRACTINGFROM",
+                               "FRMSEARCH_LABELORDENAR",
+                               "FRM1_MENU_ASKRATING_INFO1",
+                               "FRMSELECTFILES_SOURCE",
+                               "FRMSELECTFILES_LIST",
+                               "FRMCREATEFILE_CREATING",
+                               "FRMCREATEFILE_ADDING",
+                               "FRMCREATEFILE_ERROR",
+                               "FRMPROGRESOIMPRESION_SENDINGTOPRINTER",
+                               "FRMPROGRESOEXTRAER_EXTRACTING",
+                               "FRMPROGRESOEXTRAER_TO",
+                               "FRMPROGRESOEXTRAER_ALLCOPIED",
+                               "FRMMSGBOX_OVERWRITEBOOKMARK",
+                               "FRMSTATS_1",
+                               "FRMSTATS_2",
+                               "FRMSTATS_3",
+                               "FRMSTATS_4",
+                               "FRMSTATS_5",
+                               "FRMSTATS_6",
+                               "FRMSTATS_7"};
+
+// Texts that read the same in English and in the language: the two web addresses, and words
+// the two languages share. Anything else equal to English is a row left untranslated.
+const KeySet kAddresses = {"FRMPDF_PDFTOHTMLLINK", "FRM4_FACEBOOKLINK"};
+const KeySet kSameInSpanish = With(kAddresses, {"FRMSEARCH_RATING5", "FRMIMPRIMIR_ZOOM", "FRMTRANS_VERTICAL"});
+const KeySet kSameInPortuguese = kSameInSpanish;
+const KeySet kSameInItalian =
+    With(kAddresses, {"FRMIMPRIMIR_ZOOM", "FRMPASSWORD_ENTERPASSWORD", "FRMMAIN_RESET_DELETERECORDS"});
+const KeySet kSameInFrench =
+    With(kAddresses, {"FRM1_MENU_FILTERCOLOURS", "FRM1_WINAMPPAUSE", "FRMSEARCH_DATE", "FRMSEARCH_TYPE",
+                      "FRMSEARCH_RATING8", "FRMIMPRIMIR_ZOOM", "FRMTRANS_ORIENTACION", "FRMTRANS_TOTALROTATION",
+                      "FRM1_MENU_SATURATION", "FRMVIDEO_FORMAT"});
+
 struct LanguageCase {
   std::string name;
   int16_t index;
   KeySet missing;
   KeySet empty;
-  // Keys whose text this language forms differently from the shared edge rules below.
-  KeySet edgeExceptions;
+  // Keys whose text this language forms differently from the shared form rules below.
+  KeySet formExceptions;
+  // Texts that must stand word for word.
+  QuotedList quoted;
+  // Texts besides the quoted ones that equal the English text (unused for English itself).
+  KeySet sameAsEnglish;
+  // Exactly the keys whose text holds CR LF, begins with a blank, ends with a blank.
+  KeySet lineBreaks;
+  KeySet leadingBlanks;
+  KeySet trailingBlanks;
 };
 
 // Names the row in test output.
-void PrintTo(const LanguageCase& language, std::ostream* out) { *out << language.name; }
+void PrintTo(const LanguageCase& language, std::ostream* out) {
+  *out << language.name;
+}
 
 const LanguageCase kLanguages[] = {
-    {"English", 0, {}, {}, {}},
+    {"English",
+     0,
+     {},
+     {},
+     {},
+     langtest::kQuotedEnglish,
+     {},
+     kTwoLineMessages,
+     With(kFollowNames, {"FRM1_MENU_SIZE"}),
+     With(kPrecedeValues, {"FRM1_MENU_FILE", "FRM1_MENU_SIZE", "FRM1_MENU_HELP", "FRMSTATS_8", "FRMSTATS_9"})},
+    {"Spanish",
+     1,
+     {},
+     {},
+     {"FRMIEXTRACT_ADDCBPREFIX"},
+     langtest::kQuotedSpanish,
+     kSameInSpanish,
+     kTwoLineMessages,
+     With(kFollowNames, {"FRM1_MENU_SIZE"}),
+     With(kPrecedeValues, {"FRM1_MENU_SIZE", "FRM1_MENU_HELP", "FRMSTATS_8", "FRMSTATS_9"})},
+    {"Portuguese",
+     2,
+     kMissingInThree,
+     kEmptyInTranslations,
+     {},
+     langtest::kQuotedPortuguese,
+     kSameInPortuguese,
+     kCentredTwoLineLabels,
+     kFollowNames,
+     With(kPrecedeValues, {"FRM1_MENU_ACTION", "FRM1_MENU_SIZE", "FRM1_MENU_HELP"})},
+    {"Italian",
+     3,
+     kMissingInThree,
+     kEmptyInTranslations,
+     {"NUMBERATTEMPS_TURNPAGE", "FRMVIDEO_DEFAULTIME", "FRMVIDEO_TRANSITIONTIME"},
+     langtest::kQuotedItalian,
+     kSameInItalian,
+     kCentredTwoLineLabels,
+     kFollowNames,
+     With(kPrecedeValues, {"FRM1_MENU_FILE", "FRM1_MENU_HELP", "NUMBERATTEMPS_TURNPAGE"})},
+    {"French",
+     4,
+     kMissingInThree,
+     kEmptyInTranslations,
+     {"FRMSEARCH_STARTMANAGECB"},
+     langtest::kQuotedFrench,
+     kSameInFrench,
+     kCentredTwoLineLabels,
+     kFollowNames,
+     With(kPrecedeValues, {"FRM1_MENU_SIZE", "FRM1_MENU_HELP"})},
 };
 
-enum class Edge {
-  kEndsWithOneBlank,              // the caller appends a name, path or number
-  kBeginsWithOneBlank,            // the caller puts a name or title before it
-  kOneBlankEachEnd,               // stands between two values, or is a frame caption
-  kEndsWithLetter,                // the caller appends ": " and a path
-  kEndsWithColonAndBlank,         // a label whose value follows in the same text
-  kEndsWithNeitherColonNorBlank,  // the caller appends ":" (and blanks)
-  kOneLineBreakAfterFirstWord,    // a centred two-line label
-  kAtLeastSixCharacters,          // a top-level menu title, widened by its blanks
+enum class Form {
+  kEndsWithOneBlank,                // the caller appends a name, path or number
+  kBeginsWithOneBlank,              // the caller puts a name or title before it
+  kOneBlankEachEnd,                 // stands between two values, or is a frame caption
+  kEndsWithLetter,                  // the caller appends ": " and a path, or a word ends it
+  kEndsWithColonAndBlank,           // a label whose value follows in the same text
+  kEndsWithNeitherColonNorBlank,    // the caller appends ":" (and blanks)
+  kOneLineBreakAfterFirstWord,      // a centred two-line label
+  kAtLeastSixCharacters,            // a top-level menu title, widened by its blanks
+  kBlankThenCapitalsInBrackets,     // a mark appended to the window title
+  kNoEdgeBlanks,                    // the caller adds the blanks around it
+  kOneWord,                         // joined inside other labels
+  kNoPunctuation,                   // a list item or name the caller wraps
+  kEndsWithColon,                   // a label beside its control
+  kOneColonAtItsEnd,                // the rating menu shows it with every colon removed
+  kEndsWithSecondsAndColon,         // a label before a number of seconds
+  kEllipsisThenLetter,              // continues the phrase of the label above it
+  kContains,                        // names a product, program or limit
+  kBeginsWith,                      // names it first
+  kNoBrackets,                      // the caller puts it in brackets
+  kLowerCaseWithPluralMark,         // follows a count
+  kNeitherColonNorBracket,          // the caller appends an example and a colon
+  kInRoundBrackets,                 // a hint beside a field
+  kEndsWithQuestionMark,            // a question whose answer follows
+  kEndsWithBracketedExample,        // an option whose box takes a list
+  kEndsWithFullStop,                // a sentence another text follows
+  kWordInCapitals,                  // stresses a word
+  kDownloadLineThenToolsLinksPage,  // a sentence, the download line, the tools-links address
 };
 
-struct EdgeRule {
+struct FormRule {
   std::string_view key;
-  Edge edge;
+  Form form;
+  std::string_view needle = {};  // for kContains and kBeginsWith
 };
 
-const EdgeRule kEdgeRules[] = {
-    {"MSGBOXPRESENTATION_OPENING", Edge::kEndsWithOneBlank},
-    {"FRMPDF_LABELPROGRESO", Edge::kEndsWithColonAndBlank},
-    {"FRMPDF_LABELPROGRESO2", Edge::kEndsWithOneBlank},
-    {"FRMPDF_EXTRACTINGFROM", Edge::kEndsWithOneBlank},
-    {"FRMSEARCH_LABELORDENAR", Edge::kEndsWithOneBlank},
-    {"FRM1_MENU_ASKRATING_INFO1", Edge::kEndsWithColonAndBlank},
-    {"FRMCREATEFILE_CREATING", Edge::kEndsWithOneBlank},
-    {"FRMCREATEFILE_ADDING", Edge::kEndsWithOneBlank},
-    {"FRMCREATEFILE_ERROR", Edge::kEndsWithOneBlank},
-    {"FRMPROGRESOIMPRESION_SENDINGTOPRINTER", Edge::kEndsWithOneBlank},
-    {"FRMPROGRESOEXTRAER_EXTRACTING", Edge::kEndsWithOneBlank},
-    {"FRMPROGRESOEXTRAER_ALLCOPIED", Edge::kEndsWithOneBlank},
-    {"FRMMSGBOX_OVERWRITEBOOKMARK", Edge::kEndsWithOneBlank},
-    {"FRMCREATEFILE_CREATED", Edge::kBeginsWithOneBlank},
-    {"FRMMSGBOX_NOTFOUND", Edge::kBeginsWithOneBlank},
-    {"FRM1_TITLELOADING", Edge::kBeginsWithOneBlank},
-    {"FRM1_TITLEROTATING", Edge::kBeginsWithOneBlank},
-    {"FRMPROGRESOEXTRAER_TO", Edge::kOneBlankEachEnd},
-    {"FRMSELECTFILES_SOURCE", Edge::kOneBlankEachEnd},
-    {"FRMSELECTFILES_LIST", Edge::kOneBlankEachEnd},
-    {"FRMMSGBOX_NOPAGES", Edge::kEndsWithLetter},
-    {"FRMMSGBOX_FILECANNOTBEREAD", Edge::kEndsWithLetter},
-    {"FRMMSGBOX_FILECANNOTBEREAD_NONASCII", Edge::kEndsWithLetter},
-    {"MSGBOXVIDEO_FFMPEGNOTFOUND", Edge::kEndsWithLetter},
-    {"MSGBOXVIDEO_AUDIOFILENOTFOUND", Edge::kEndsWithLetter},
-    {"MSGBOXVIDEO_OUTPUTFILENOTFOUND", Edge::kEndsWithLetter},
-    {"MSGBOXVIDEO_INPUTVIDEONOTFOUND", Edge::kEndsWithLetter},
-    {"UNKNOWN_FORMAT", Edge::kEndsWithLetter},
-    {"FRMSTATS_1", Edge::kEndsWithColonAndBlank},
-    {"FRMSTATS_2", Edge::kEndsWithColonAndBlank},
-    {"FRMSTATS_3", Edge::kEndsWithColonAndBlank},
-    {"FRMSTATS_4", Edge::kEndsWithColonAndBlank},
-    {"FRMSTATS_5", Edge::kEndsWithColonAndBlank},
-    {"FRMSTATS_6", Edge::kEndsWithColonAndBlank},
-    {"FRMSTATS_7", Edge::kEndsWithColonAndBlank},
-    {"FRMSTATS_8", Edge::kEndsWithColonAndBlank},
-    {"FRMSTATS_9", Edge::kEndsWithColonAndBlank},
-    {"FRM1_MENU_JPEGQUALITY", Edge::kEndsWithNeitherColonNorBlank},
-    {"FRMCREATE_IMAGEFORMAT", Edge::kEndsWithNeitherColonNorBlank},
-    {"FRM1_MENU_VERTICALJUMP", Edge::kEndsWithNeitherColonNorBlank},
-    {"FRMPPREVIEW_INFINITE_LOOP", Edge::kOneLineBreakAfterFirstWord},
-    {"FRMPREVIEW_COMMONT_INTERVAL", Edge::kOneLineBreakAfterFirstWord},
-    {"FRM1_MENU_FILE", Edge::kAtLeastSixCharacters},
-    {"FRM1_MENU_ACTION", Edge::kAtLeastSixCharacters},
-    {"FRM1_MENU_SIZE", Edge::kAtLeastSixCharacters},
-    {"FRM1_MENU_HELP", Edge::kAtLeastSixCharacters},
-    {"FRM1_MENU_LANGUAGE", Edge::kAtLeastSixCharacters},
+const FormRule kFormRules[] = {
+    {"MSGBOXPRESENTATION_OPENING", Form::kEndsWithOneBlank},
+    {"FRMPDF_LABELPROGRESO", Form::kEndsWithColonAndBlank},
+    {"FRMPDF_LABELPROGRESO2", Form::kEndsWithOneBlank},
+    {"FRMPDF_EXTRACTINGFROM", Form::kEndsWithOneBlank},
+    {"FRMSEARCH_LABELORDENAR", Form::kEndsWithOneBlank},
+    {"FRM1_MENU_ASKRATING_INFO1", Form::kEndsWithColonAndBlank},
+    {"FRMCREATEFILE_CREATING", Form::kEndsWithOneBlank},
+    {"FRMCREATEFILE_ADDING", Form::kEndsWithOneBlank},
+    {"FRMCREATEFILE_ERROR", Form::kEndsWithOneBlank},
+    {"FRMPROGRESOIMPRESION_SENDINGTOPRINTER", Form::kEndsWithOneBlank},
+    {"FRMPROGRESOEXTRAER_EXTRACTING", Form::kEndsWithOneBlank},
+    {"FRMPROGRESOEXTRAER_ALLCOPIED", Form::kEndsWithOneBlank},
+    {"FRMMSGBOX_OVERWRITEBOOKMARK", Form::kEndsWithOneBlank},
+    {"FRMCREATEFILE_CREATED", Form::kBeginsWithOneBlank},
+    {"FRMMSGBOX_NOTFOUND", Form::kBeginsWithOneBlank},
+    {"FRM1_TITLELOADING", Form::kBlankThenCapitalsInBrackets},
+    {"FRM1_TITLEROTATING", Form::kBlankThenCapitalsInBrackets},
+    {"FRMPROGRESOEXTRAER_TO", Form::kOneBlankEachEnd},
+    {"FRMSELECTFILES_SOURCE", Form::kOneBlankEachEnd},
+    {"FRMSELECTFILES_LIST", Form::kOneBlankEachEnd},
+    {"FRMMSGBOX_NOPAGES", Form::kEndsWithLetter},
+    {"FRMMSGBOX_FILECANNOTBEREAD", Form::kEndsWithLetter},
+    {"FRMMSGBOX_FILECANNOTBEREAD_NONASCII", Form::kEndsWithLetter},
+    {"MSGBOXVIDEO_FFMPEGNOTFOUND", Form::kEndsWithLetter},
+    {"MSGBOXVIDEO_AUDIOFILENOTFOUND", Form::kEndsWithLetter},
+    {"MSGBOXVIDEO_OUTPUTFILENOTFOUND", Form::kEndsWithLetter},
+    {"MSGBOXVIDEO_INPUTVIDEONOTFOUND", Form::kEndsWithLetter},
+    {"UNKNOWN_FORMAT", Form::kEndsWithLetter},
+    {"FRMTRANS_ORIENTACION", Form::kEndsWithLetter},
+    {"FRMTRANS_REPLACE", Form::kEndsWithLetter},
+    {"FRMTRANS_HORIZONTAL", Form::kEndsWithLetter},
+    {"FRMTRANS_VERTICAL", Form::kEndsWithLetter},
+    {"FRMVIDEO_SQUARE", Form::kEndsWithLetter},
+    {"FRMMAIN_CUSTOMCOLOUR2", Form::kEndsWithLetter},
+    {"FRMVIDEO_VIDEODURATION", Form::kEndsWithLetter},
+    {"FRMMSGBOX_OVERWRITEFAVORITE", Form::kEndsWithLetter},
+    {"FRMMAIN_EXPORT_PROMPT1", Form::kEndsWithLetter},
+    {"FRMMAIN_IMPORT_PROMPT2", Form::kEndsWithLetter},
+    {"FRMMAIN_IMPORT_PROMPT3", Form::kEndsWithLetter},
+    {"FRMMAIN_RESET_PROMPT2", Form::kEndsWithLetter},
+    {"FRMMAIN_RESET_PROMPT3", Form::kEndsWithLetter},
+    {"FRMSTATS_1", Form::kEndsWithColonAndBlank},
+    {"FRMSTATS_2", Form::kEndsWithColonAndBlank},
+    {"FRMSTATS_3", Form::kEndsWithColonAndBlank},
+    {"FRMSTATS_4", Form::kEndsWithColonAndBlank},
+    {"FRMSTATS_5", Form::kEndsWithColonAndBlank},
+    {"FRMSTATS_6", Form::kEndsWithColonAndBlank},
+    {"FRMSTATS_7", Form::kEndsWithColonAndBlank},
+    {"FRMSTATS_8", Form::kEndsWithColonAndBlank},
+    {"FRMSTATS_9", Form::kEndsWithColonAndBlank},
+    {"FRM1_MENU_JPEGQUALITY", Form::kEndsWithNeitherColonNorBlank},
+    {"FRMCREATE_IMAGEFORMAT", Form::kEndsWithNeitherColonNorBlank},
+    {"FRM1_MENU_VERTICALJUMP", Form::kEndsWithNeitherColonNorBlank},
+    {"FRMPPREVIEW_INFINITE_LOOP", Form::kOneLineBreakAfterFirstWord},
+    {"FRMPREVIEW_COMMONT_INTERVAL", Form::kOneLineBreakAfterFirstWord},
+    {"FRM1_MENU_FILE", Form::kAtLeastSixCharacters},
+    {"FRM1_MENU_ACTION", Form::kAtLeastSixCharacters},
+    {"FRM1_MENU_SIZE", Form::kAtLeastSixCharacters},
+    {"FRM1_MENU_HELP", Form::kAtLeastSixCharacters},
+    {"FRM1_MENU_LANGUAGE", Form::kAtLeastSixCharacters},
+    {"FRM1_MENU_EXTRACTTOFOLDER2", Form::kNoEdgeBlanks},
+    {"FRM7_TITLE", Form::kNoEdgeBlanks},
+    {"FRMMOUSECONFIG_LEFTSIDE", Form::kNoEdgeBlanks},
+    {"FRMMOUSECONFIG_RIGHTSIDE", Form::kNoEdgeBlanks},
+    {"PROGRESSVIDEO_PREPROCESING", Form::kNoEdgeBlanks},
+    {"PROGRESSVIDEO_GETTINGFRAMES", Form::kNoEdgeBlanks},
+    {"PROGRESSVIDEO_CREATINGVIDEO", Form::kNoEdgeBlanks},
+    {"PROGRESSVIDEO_CREATINGPARTIALVIDEOS", Form::kNoEdgeBlanks},
+    {"PROGRESSVIDEO_JOININGVIDEOS", Form::kNoEdgeBlanks},
+    {"PROGRESSVIDEO_ADJUSTINGVIDEOS", Form::kNoEdgeBlanks},
+    {"PROGRESSVIDEO_ADDINGAUDIO", Form::kNoEdgeBlanks},
+    {"PROGRESSVIDEO_FILES", Form::kNoEdgeBlanks},
+    {"FRMVIDEO_IMAGES", Form::kNoEdgeBlanks},
+    {"FRMMOUSECONFIG_BUTTON", Form::kOneWord},
+    {"ALTERNATIVE", Form::kOneWord},
+    {"FRM1_MENU_LUPAZ1", Form::kOneWord},
+    {"FRMSEARCH_RATING1", Form::kNoPunctuation},
+    {"FRMSEARCH_RATING2", Form::kNoPunctuation},
+    {"FRMSEARCH_RATING3", Form::kNoPunctuation},
+    {"FRMSEARCH_RATING4", Form::kNoPunctuation},
+    {"FRMSEARCH_RATING5", Form::kNoPunctuation},
+    {"FRMSEARCH_RATING6", Form::kNoPunctuation},
+    {"FRMSEARCH_RATING7", Form::kNoPunctuation},
+    {"FRMSEARCH_RATING8", Form::kNoPunctuation},
+    {"WRONG_PASSWORD", Form::kNoPunctuation},
+    {"FRMSEARCH_LABELRATING", Form::kOneColonAtItsEnd},
+    {"FRMSEARCH_TYPE", Form::kEndsWithColon},
+    {"FRMMOUSECONFIG_SINGLECLICK", Form::kEndsWithColon},
+    {"FRMMOUSECONFIG_DOUBLECLICK", Form::kEndsWithColon},
+    {"FRMIEXTRACT_ADDCBPREFIX", Form::kEndsWithColon},
+    {"FRMIEXTRACT_ADDCBPREFIX2", Form::kEndsWithColon},
+    {"FRMIEXTRACT_ADDCBPREFIX3", Form::kEndsWithColon},
+    {"NUMBERATTEMPS_TURNPAGE", Form::kEndsWithColon},
+    {"FRM4_DONATION", Form::kEndsWithColon},
+    {"FRMPDF_LABELPDFTOHTMLINFO", Form::kEndsWithColon},
+    {"FRMPACK_PDFTOHTMLDESC", Form::kEndsWithColon},
+    {"FRMPACK_PDFCREATOR", Form::kEndsWithColon},
+    {"FRMPACK_CBXSHELLDESC", Form::kEndsWithColon},
+    {"FRMVIDEO_FFMPEGPATH", Form::kEndsWithColon},
+    {"FRMVIDEO_DEFAULTIME", Form::kEndsWithSecondsAndColon},
+    {"FRMVIDEO_TRANSITIONTIME", Form::kEndsWithSecondsAndColon},
+    {"FRM_MENUNIVELSALTO_WINDOW", Form::kEllipsisThenLetter},
+    {"FRM_MENUNIVELSALTO_IMAGE", Form::kEllipsisThenLetter},
+    {"FRMMAIN_IMPORT_PROMPT4", Form::kNoBrackets},
+    {"FRMMAIN_RESET_PROMPT4", Form::kNoBrackets},
+    {"FRMMAIN_IMPORT_NEWRECORDS", Form::kLowerCaseWithPluralMark},
+    {"FRMMAIN_IMPORT_MODIFRECORDS", Form::kLowerCaseWithPluralMark},
+    {"FRMMAIN_RESET_DELETERECORDS", Form::kLowerCaseWithPluralMark},
+    {"FRMIEXTRACT_EXTRACTRANGE", Form::kNeitherColonNorBracket},
+    {"FRMPASSWORD_CAPSLOCK", Form::kInRoundBrackets},
+    {"FRM1_MENU_ASKRATING_INFO2", Form::kInRoundBrackets},
+    {"FRMMSGBOX_DELETEFILETOOVERWRITE", Form::kEndsWithQuestionMark},
+    {"MSGBOXVIDEO_OVERWRITEOUTPUT", Form::kEndsWithQuestionMark},
+    {"FRMIMPRIMIR_PRINTINPUTPAGES", Form::kEndsWithBracketedExample},
+    {"FRM4_DESCRIPTION2", Form::kEndsWithFullStop},
+    {"APPLYFILTERONLYCBFILES", Form::kWordInCapitals},
+    {"FRMPPDF_PDFTOHTMLNOCOMPLEXAVAILABLE", Form::kDownloadLineThenToolsLinksPage},
+    {"FRMVIDEO_TOOMANYIMAGES", Form::kContains, "9999"},
+    {"FRM_CBFILEINFO", Form::kContains, "cb*"},
+    {"APPLYFILTERONLYCBFILES", Form::kContains, "cb*"},
+    {"FRMMSGBOX_NOTCBRCBZFILE", Form::kContains, ".cbz"},
+    {"FRMMSGBOX_NOTCBRCBZFILE", Form::kContains, ".cbr"},
+    {"FRMPACK_CBXSHELLDESC", Form::kContains, "CBX Shell"},
+    {"FRMPACK_PDFCREATOR", Form::kBeginsWith, "PDFCreator"},
+    {"FRMPDF_PDFTOHTMLNECCESARY2", Form::kContains, "pdftocairo.exe / pdftohtml.exe"},
+    {"FRMPDF_PDFTOHTMLNECCESARY3", Form::kContains, "pdftocairo.exe / pdftohtml.exe"},
+    {"FRMMSGBOX_WINRARNECCESARY", Form::kContains, "rar.exe"},
+    {"FRMMSGBOX_WINRARNECCESARY2", Form::kBeginsWith, "rar.exe"},
+    {"FRMPDF_7ZIPNECCESARY", Form::kContains, "7zip"},
+    {"FRMPDF_7ZIPNECCESARY", Form::kContains, "www.7-zip.org"},
+    {"FRMVIDEO_FFMPEGPATH", Form::kContains, "ffmpeg.exe"},
+    {"MSGBOXVIDEO_FFMPEGNOTFILLED", Form::kContains, "ffmpeg.exe"},
+    {"MSGBOXVIDEO_FFMPEGNOTFOUND", Form::kContains, "ffmpeg.exe"},
+    {"FRMVIDEO_TRANSITIONINFO", Form::kContains, "ffmpeg"},
+    {"FRMVIDEO_DOWNLOAD1", Form::kContains, "ffmpeg"},
+    {"FRMVIDEO_DOWNLOAD0", Form::kContains, "ffmpeg"},
+    {"FRM1_MENU_ALWAYSONTOP", Form::kBeginsWith, "Pelmorad"},
+    {"FRM1_MENU_ABOUT", Form::kContains, "Pelmorad"},
+    {"FRM1_MENUINITFULLSCREEN", Form::kContains, "Pelmorad"},
+    {"FRM1_MENU_ASSOCIATECBRCBZ", Form::kContains, "Pelmorad"},
+    {"FRM1_MENU_ASSOCIATEIMAGES", Form::kContains, "Pelmorad"},
+    {"FRMFILEINFO_DONOTADDBANNER", Form::kContains, "Pelmorad"},
+    {"FRMSTATS_1", Form::kContains, "Pelmorad"},
+    {"FRM4_DONATION", Form::kContains, "Pelmorad"},
+    {"NEW_PELMORAD_VERSION_TITLE", Form::kContains, "Pelmorad"},
+    {"NEW_PELMORAD_VERSION", Form::kContains, "Pelmorad"},
+    {"NEW_PELMORAD_VERSION_CLOSEDOWN", Form::kContains, "Pelmorad"},
+    {"RELATEDAPPS_FFMPEG", Form::kContains, "Pelmorad"},
+    {"FRMDESKTOP_CHANGEDESKTOPOPTION2", Form::kContains, "Pelmorad"},
+    {"FRMVIDEO_DOWNLOAD0", Form::kContains, "Pelmorad"},
+    {"FRMPACK_PDFTOHTMLDESC", Form::kContains, "Pelmorad"},
+    {"FRMPACK_PDFCREATOR", Form::kContains, "Pelmorad"},
+    {"FRMPDF_LABELPDFTOHTMLINFO", Form::kContains, "Pelmorad"},
+    {"FRMMAIN_IMPORT_PROMPT4", Form::kContains, "Pelmorad"},
+    {"FRMMAIN_RESET_PROMPT4", Form::kContains, "Pelmorad"},
+    {"FRMSEARCH_STARTMANAGECB", Form::kContains, "Pelmorad"},
 };
 
 size_t CharacterCount(std::string_view utf8) {
@@ -114,36 +359,100 @@ size_t CharacterCount(std::string_view utf8) {
   return count;
 }
 
-bool EndsWithLetter(std::string_view text) {
-  if (text.empty()) return false;
-  unsigned char last = static_cast<unsigned char>(text.back());
-  return last >= 0x80 || std::isalpha(last);
+// A byte of a letter: an ASCII letter or any byte of a character beyond ASCII (the accented
+// letters these tables use).
+bool IsLetterByte(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return u >= 0x80 || std::isalpha(u);
 }
 
-bool HoldsEdge(std::string_view text, Edge edge) {
+bool EndsWithLetter(std::string_view text) {
+  return !text.empty() && IsLetterByte(text.back());
+}
+
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (size_t at = 0;;) {
+    size_t lineBreak = text.find("\r\n", at);
+    lines.push_back(text.substr(at, lineBreak - at));
+    if (lineBreak == std::string_view::npos) return lines;
+    at = lineBreak + 2;
+  }
+}
+
+bool HoldsForm(std::string_view text, Form form, std::string_view needle) {
   auto blanksAtEnd = [&] { return text.size() - text.find_last_not_of(' ') - 1; };
   auto blanksAtStart = [&] { return text.find_first_not_of(' '); };
+  auto holds = [&](std::string_view part) { return text.find(part) != std::string_view::npos; };
   if (text.empty() || text.find_first_not_of(' ') == std::string_view::npos) return false;
-  switch (edge) {
-    case Edge::kEndsWithOneBlank:
+  switch (form) {
+    case Form::kEndsWithOneBlank:
       return blanksAtEnd() == 1;
-    case Edge::kBeginsWithOneBlank:
+    case Form::kBeginsWithOneBlank:
       return blanksAtStart() == 1;
-    case Edge::kOneBlankEachEnd:
+    case Form::kOneBlankEachEnd:
       return blanksAtStart() == 1 && blanksAtEnd() == 1;
-    case Edge::kEndsWithLetter:
+    case Form::kEndsWithLetter:
       return EndsWithLetter(text);
-    case Edge::kEndsWithColonAndBlank:
+    case Form::kEndsWithColonAndBlank:
       return text.ends_with(": ");
-    case Edge::kEndsWithNeitherColonNorBlank:
+    case Form::kEndsWithNeitherColonNorBlank:
       return !text.ends_with(":") && !text.ends_with(" ");
-    case Edge::kOneLineBreakAfterFirstWord: {
+    case Form::kOneLineBreakAfterFirstWord: {
       size_t lineBreak = text.find("\r\n");
       return lineBreak != std::string_view::npos && text.find("\r\n", lineBreak + 2) == std::string_view::npos &&
              text.find(' ') == lineBreak - 1;
     }
-    case Edge::kAtLeastSixCharacters:
+    case Form::kAtLeastSixCharacters:
       return CharacterCount(text) >= 6;
+    case Form::kBlankThenCapitalsInBrackets:
+      return text.starts_with(" (") && text.ends_with(")") && text.size() > 3 &&
+             text.substr(2, text.size() - 3).find_first_of("()abcdefghijklmnopqrstuvwxyz") == std::string_view::npos;
+    case Form::kNoEdgeBlanks:
+      return blanksAtStart() == 0 && blanksAtEnd() == 0;
+    case Form::kOneWord:
+      return !holds(" ");
+    case Form::kNoPunctuation:
+      return blanksAtStart() == 0 && blanksAtEnd() == 0 && text.find_first_of(".,:;!?()\"") == std::string_view::npos;
+    case Form::kEndsWithColon:
+      return text.ends_with(":");
+    case Form::kOneColonAtItsEnd:
+      return text.ends_with(":") && text.find(':') == text.size() - 1;
+    case Form::kEndsWithSecondsAndColon:
+      return text.ends_with("(s):");
+    case Form::kEllipsisThenLetter:
+      return text.starts_with("...") && text.size() > 3 && IsLetterByte(text[3]);
+    case Form::kContains:
+      return holds(needle);
+    case Form::kBeginsWith:
+      return text.starts_with(needle);
+    case Form::kNoBrackets:
+      return !holds("(") && !holds(")");
+    case Form::kLowerCaseWithPluralMark:
+      return std::islower(static_cast<unsigned char>(text.front())) && holds("(s)");
+    case Form::kNeitherColonNorBracket:
+      return !holds(":") && !holds("(");
+    case Form::kInRoundBrackets:
+      return text.starts_with("(") && text.ends_with(")");
+    case Form::kEndsWithQuestionMark:
+      return text.ends_with("?");
+    case Form::kEndsWithBracketedExample:
+      return text.ends_with(")") && holds("(");
+    case Form::kEndsWithFullStop:
+      return text.ends_with(".");
+    case Form::kWordInCapitals: {
+      int run = 0;
+      for (char c : text) {
+        run = std::isupper(static_cast<unsigned char>(c)) ? run + 1 : 0;
+        if (run >= 4) return true;
+      }
+      return false;
+    }
+    case Form::kDownloadLineThenToolsLinksPage: {
+      std::vector<std::string_view> lines = Lines(text);
+      return lines.size() == 3 && !lines[0].empty() && lines[1] == "Download Complex PDFtoHTML:" &&
+             lines[2] == "https://" + std::string(modPUC::kMakerHost) + "/toolslinks";
+    }
   }
   return false;
 }
@@ -198,13 +507,69 @@ TEST_P(TableConformance, TextsUseOnlyWindows1252CharactersAndCrLfLineBreaks) {
   }
 }
 
-TEST_P(TableConformance, TextsKeepTheEdgesTheirCallersJoinTo) {
+TEST_P(TableConformance, KeysFollowTheEnglishOrderLessTheMissingOnes) {
+  std::vector<std::string_view> expected;
+  for (const language::LanguageRow& row : English())
+    if (!GetParam().missing.count(row.key)) expected.push_back(row.key);
+  std::vector<std::string_view> keys;
+  for (const language::LanguageRow& row : Table()) keys.push_back(row.key);
+  EXPECT_EQ(keys, expected);
+}
+
+TEST_P(TableConformance, TextsKeepTheFormsTheirCallersJoinTo) {
   std::map<std::string_view, std::string_view> texts;
   for (const language::LanguageRow& row : Table()) texts[row.key] = row.text;
-  for (const EdgeRule& rule : kEdgeRules) {
-    if (GetParam().edgeExceptions.count(rule.key) || !texts.count(rule.key)) continue;
-    EXPECT_TRUE(HoldsEdge(texts[rule.key], rule.edge))
-        << rule.key << " = \"" << texts[rule.key] << "\" (rule " << static_cast<int>(rule.edge) << ")";
+  for (const FormRule& rule : kFormRules) {
+    if (GetParam().formExceptions.count(rule.key) || !texts.count(rule.key)) continue;
+    EXPECT_TRUE(HoldsForm(texts[rule.key], rule.form, rule.needle))
+        << rule.key << " = \"" << texts[rule.key] << "\" (rule " << static_cast<int>(rule.form) << " " << rule.needle
+        << ")";
+  }
+}
+
+TEST_P(TableConformance, LineBreaksAndEdgeBlanksStandInExactlyTheirKeys) {
+  auto keysWhere = [&](auto test) {
+    KeySet keys;
+    for (const language::LanguageRow& row : Table())
+      if (!row.text.empty() && test(row.text)) keys.insert(row.key);
+    return keys;
+  };
+  EXPECT_EQ(keysWhere([](std::string_view text) { return text.find("\r\n") != std::string_view::npos; }),
+            GetParam().lineBreaks);
+  EXPECT_EQ(keysWhere([](std::string_view text) { return text.front() == ' '; }), GetParam().leadingBlanks);
+  EXPECT_EQ(keysWhere([](std::string_view text) { return text.back() == ' '; }), GetParam().trailingBlanks);
+}
+
+TEST_P(TableConformance, QuotedTextsAreAnsweredByteForByte) {
+  CLanguage catalogue;
+  catalogue.Init();
+  catalogue.SetLanguageSelected(GetParam().index);
+  ASSERT_FALSE(GetParam().quoted.empty());
+  for (const langtest::QuotedText& quoted : GetParam().quoted) {
+    EXPECT_EQ(catalogue.GetString(quoted.key), quoted.text) << quoted.key;
+  }
+}
+
+TEST_P(TableConformance, ATextEqualToItsEnglishOneIsQuotedOrAWordBothLanguagesShare) {
+  if (GetParam().index == language::kEnglish) GTEST_SKIP() << "English is the reference";
+  std::map<std::string_view, std::string_view> english;
+  for (const language::LanguageRow& row : English()) english[row.key] = row.text;
+  KeySet quoted;
+  for (const langtest::QuotedText& text : GetParam().quoted) quoted.insert(text.key);
+  KeySet same;
+  for (const language::LanguageRow& row : Table()) {
+    if (row.text.empty() || row.text != english[row.key]) continue;
+    same.insert(row.key);
+    EXPECT_TRUE(quoted.count(row.key) || GetParam().sameAsEnglish.count(row.key))
+        << row.key << " = \"" << row.text << "\" reads as in English";
+  }
+  for (std::string_view key : GetParam().sameAsEnglish) EXPECT_TRUE(same.count(key)) << key << " is translated";
+}
+
+TEST_P(TableConformance, AmpersandsStandOnlyWhereMenusTakeThemAsAnAccessKey) {
+  const KeySet allowed = {"FRM1_MENU_FILTERAPPLYBLACKWHITE", "FRMMAIN_MENUCONTROLBAR_AUMENTAR"};
+  for (const language::LanguageRow& row : Table()) {
+    if (row.text.find('&') != std::string_view::npos) EXPECT_TRUE(allowed.count(row.key)) << row.key;
   }
 }
 
@@ -232,9 +597,7 @@ TEST_P(TableConformance, WebAddressesNameTheProgramsOneHost) {
       EXPECT_EQ(host, modPUC::kMakerHost) << row.key;
     }
   }
-  if (GetParam().index == language::kEnglish) {
-    EXPECT_GT(named, 0);
-  }
+  EXPECT_GT(named, 0);
 }
 
 TEST_P(TableConformance, CatalogueAnswersEveryKeyOrTheMarkerForExactlyTheMissingOnes) {
@@ -257,4 +620,38 @@ TEST_P(TableConformance, CatalogueAnswersEveryKeyOrTheMarkerForExactlyTheMissing
 INSTANTIATE_TEST_SUITE_P(Languages, TableConformance, ::testing::ValuesIn(kLanguages),
                          [](const ::testing::TestParamInfo<LanguageCase>& info) { return info.param.name; });
 
+TEST(TranslationTables, HoldTheirNumberOfTexts) {
+  const struct {
+    const char* name;
+    int16_t index;
+    size_t texts;
+  } kCases[] = {{"Spanish", 1, 516}, {"Portuguese", 2, 513}, {"Italian", 3, 513}, {"French", 4, 513}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(language::TableOf(c.index).size(), c.texts);
+  }
+}
+
+// Signs that look alike but differ in code: the ordinal sign, the degree sign and the acute
+// accent standing for an apostrophe.
+TEST(TranslationTables, LookAlikeSignsAreTheOnesEachLanguageWrites) {
+  const struct {
+    const char* name;
+    int16_t index;
+    std::string_view key;
+    std::string_view part;
+  } kCases[] = {
+      {"Spanish ordinal", 1, "FRMSEARCH_IMAGNUM", "N\xC2\xBA "},
+      {"Spanish acute accent", 1, "FRMPACK_PDFCREATOR", "PDF\xC2\xB4s"},
+      {"Italian degree", 3, "FRMSEARCH_IMAGNUM", "N\xC2\xB0 immagini:"},
+      {"French degree", 4, "FRM3_TITLE", "N\xC2\xB0 de l'image"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    CLanguage catalogue;
+    catalogue.Init();
+    catalogue.SetLanguageSelected(c.index);
+    EXPECT_NE(catalogue.GetString(c.key).find(c.part), std::string::npos) << catalogue.GetString(c.key);
+  }
+}
 }  // namespace

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "QuotedEnglishTexts.h"
+
+namespace langtest {
+
+// Spanish texts that must stand word for word (blanks and CR LF included), in catalogue order.
+inline constexpr QuotedText kQuotedSpanish[] = {
+    {"OK", "Aceptar"},
+    {"CANCEL", "Cancelar"},
+    {"ERROR", "Error"},
+    {"STOP", "Detener"},
+    {"CLOSE", "Cerrar"},
+    {"SETTIMETOZEROTOHIDE", "Poner el tiempo a cero para ocultar esta imagen"},
+    {"FRMPPREVIEW_INFINITE_LOOP", "Bucle \r\ninfinito"},
+    {"FRMPREVIEW_COMMONT_INTERVAL", "Intervalo \r\ncomún"},
+    {"MSGBOXPRESENTATION_OPENING",
+     "Este archivo se ha creado como una presentación. ¿Quieres empezar la presentación ahora? Podrás pararla pulsando "
+     "la tecla "},
+    {"FRM1_TITLELOADING", " (CARGANDO)"},
+    {"FRM1_TITLEROTATING", " (GIRANDO)"},
+    {"FRM1_MENU_FILE", "Archivo"},
+    {"FRM1_MENU_ACTION", "Acciones"},
+    {"FRM1_MENU_SIZE", " Imagen "},
+    {"FRM1_MENU_HELP", "Info  "},
+    {"FRM1_SETBOOKMARKS", "Guardar bookmark"},
+    {"FRM1_CLEANALLBOOKMARKS", "Eliminar bookmark"},
+    {"FRM1_GETBOOKMARKS", "Abrir bookmark"},
+    {"FRM1_WINAMPPLAY", "Play"},
+    {"FRMPDF_PDFTOHTMLNECCESARY2",
+     "pdftocairo.exe / pdftohtml.exe no encontrados.\r\nEstán disponibles para descargar en el link inferior."},
+    {"FRMPDF_LABELPROGRESO", "Imágenes procesadas: "},
+    {"FRMPDF_LABELPROGRESO2", "Postprocesando "},
+    {"FRMPDF_EXTRACTINGFROM", "Procesando imágenes de "},
+    {"FRMPPDF_PDFTOHTMLNOCOMPLEXAVAILABLE",
+     "El Complex PDFtoHTML seleccionado no permite procesado Complejo.\r\nDownload Complex "
+     "PDFtoHTML:\r\nhttps://www.pelmorad.org/toolslinks"},
+    {"FRMSEARCH_LABELORDENAR", "Ordenar resultados "},
+    {"FRM1_MENU_ASKRATING_INFO1", "Puntuar: "},
+    {"NEW_PELMORAD_VERSION", "Hay una nueva versión de Pelmorad en www.pelmorad.org ¿Quieres descargarla?"},
+    {"NEW_PELMORAD_VERSION_CLOSEDOWN", "¿Cerrar Pelmorad y abrir www.pelmorad.org para instalar nueva versión?"},
+    {"FRMSELECTFILES_SOURCE", " Fuente "},
+    {"FRMSELECTFILES_LIST", " Lista de archivos "},
+    {"FRMCREATEFILE_CREATING", "Creando "},
+    {"FRMCREATEFILE_ADDING", "Añadiendo "},
+    {"FRMCREATEFILE_ERROR", "Error creando "},
+    {"FRMCREATEFILE_CREATED", " creado satisfactoriamente"},
+    {"FRMPROGRESOIMPRESION_SENDINGTOPRINTER", "Enviando a impresora "},
+    {"FRMPROGRESOEXTRAER_EXTRACTING", "Extrayendo "},
+    {"FRMPROGRESOEXTRAER_TO", " a "},
+    {"FRMPROGRESOEXTRAER_ALLCOPIED", "Imágenes satisfactoriamente extraídas a "},
+    {"FRMIMPRIMIR_PRINTINPUTPAGES", "Imprimir estas imágenes en este orden: (Ej: 1,3,5-9, ...)"},
+    {"FRMMSGBOX_NOTFOUND", " no encontrado"},
+    {"FRMMSGBOX_NOPAGESINCOMPRFILEBUTOTHERCOMPRESSED",
+     "No se ha encontrado ninguna imagen en el archivo comprimido\r\nHay otros archivos comprimidos dentro de este "
+     "archivo, quizás necesites descomprimirlos primero"},
+    {"FRMMSGBOX_OVERWRITEBOOKMARK", "¿Sobrescribir bookmark "},
+    {"FRMPDF_7ZIPNECCESARY", "Este archivo requiere 7zip (descarga gratuita en www.7-zip.org/) ¿Está instalado?"},
+    {"FRMTRANS_PUSH", "Girar"},
+    {"FRMTRANS_DIPTOWHITE", "Fundido al fondo"},
+    {"FRMSTATS_1", "Usando Pelmorad desde: "},
+    {"FRMSTATS_2", "Número de sesiones abiertas: "},
+    {"FRMSTATS_3", "Minutos abierto: "},
+    {"FRMSTATS_4", "Número de archivos de cómic abiertos: "},
+    {"FRMSTATS_5", "Número de carpetas abiertas: "},
+    {"FRMSTATS_6", "Número de archivos PDF abiertos: "},
+    {"FRMSTATS_7", "Número de imágenes impresas: "},
+    {"FRMSTATS_8", "Número de imágenes extraídas: "},
+    {"FRMSTATS_9", "Número de archivos de cómic creados: "},
+    {"RIGHTCLICKTOCONFIGURE", ". Botón derecho para configurar"},
+    {"NUMBERATTEMPS_TURNPAGE", "Número de intentos para pasar imagen:"},
+    {"FRM_MENUNIVELSALTO_WINDOW", "...de la ventana"},
+    {"FRM_MENUNIVELSALTO_IMAGE", "...de la imagen"},
+    {"FRMIEXTRACT_ADDCBPREFIX", "Añadir último directorio como prefijo"},
+};
+
+}  // namespace langtest
