@@ -1,6 +1,7 @@
 // The per-frame pixel work of the page-turn effects: cross-fade, fade through a colour,
 // pixelation and the whirlpool with its polar tables.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -15,11 +16,25 @@ namespace {
 constexpr double kPi = 3.141592;
 constexpr double kFullTurn = 6.283184;
 
-// trunc(a x (1 - x) + b x x) per channel, kept within 0..255 when x strays outside 0..1.
-inline int32_t Blend(uint32_t a, uint32_t b, double keep, double take) {
+// trunc(a x (1 - x) + b x x) of two channels, kept within 0..255 when x strays outside 0..1.
+inline int32_t BlendChannel(int32_t a, int32_t b, double keep, double take) {
+  return ChannelFromDouble(static_cast<double>(a) * keep + static_cast<double>(b) * take);
+}
+
+// Every blend of two channels at one share, looked up by (a << 8) | b: one table a frame instead
+// of two products and a conversion for every channel.
+using BlendTable = std::array<uint8_t, kLevels * kLevels>;
+
+void FillBlendTable(double x, BlendTable& table) {
+  const double keep = 1 - x;
+  for (int32_t a = 0; a <= kChannelMax; ++a)
+    for (int32_t b = 0; b <= kChannelMax; ++b)
+      table[static_cast<size_t>(a << 8 | b)] = static_cast<uint8_t>(BlendChannel(a, b, keep, x));
+}
+
+inline int32_t BlendPixel(const BlendTable& table, uint32_t a, uint32_t b) {
   const auto channel = [&](int shift) {
-    return ChannelFromDouble(static_cast<double>((a >> shift) & 0xFF) * keep +
-                             static_cast<double>((b >> shift) & 0xFF) * take);
+    return static_cast<int32_t>(table[((a >> shift) & 0xFF) << 8 | ((b >> shift) & 0xFF)]);
   };
   return PackColour(channel(16), channel(8), channel(0));
 }
@@ -109,9 +124,10 @@ int32_t tintrel_Swapping(int32_t guard, double x, int32_t count, const int32_t* 
   if (!GuardMatches(guard)) return kNothingDone;
   if (count <= 0) return kDone;
   if (first == nullptr || second == nullptr || destination == nullptr) return kNothingDone;
-  const double keep = 1 - x;
+  BlendTable table;
+  FillBlendTable(x, table);
   for (int32_t i = 0; i < count; ++i)
-    destination[i] = Blend(NormalisedColour(first[i]), NormalisedColour(second[i]), keep, x);
+    destination[i] = BlendPixel(table, NormalisedColour(first[i]), NormalisedColour(second[i]));
   return kDone;
 }
 
@@ -121,9 +137,19 @@ int32_t tintrel_FadeToColour(int32_t guard, double x, int32_t count, const int32
   if (!GuardMatches(guard)) return kNothingDone;
   if (count <= 0) return kDone;
   if (source == nullptr || destination == nullptr) return kNothingDone;
+  // Each channel blends towards one value: three rows of 256.
+  const Rgb k = SplitColour(colour);
   const double keep = 1 - x;
-  const uint32_t target = NormalisedColour(colour);
-  for (int32_t i = 0; i < count; ++i) destination[i] = Blend(NormalisedColour(source[i]), target, keep, x);
+  std::array<std::array<int32_t, kLevels>, 3> faded{};
+  for (int32_t c = 0; c <= kChannelMax; ++c) {
+    faded[0][static_cast<size_t>(c)] = BlendChannel(c, k.r, keep, x) << 16;
+    faded[1][static_cast<size_t>(c)] = BlendChannel(c, k.g, keep, x) << 8;
+    faded[2][static_cast<size_t>(c)] = BlendChannel(c, k.b, keep, x);
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    const uint32_t v = NormalisedColour(source[i]);
+    destination[i] = faded[0][v >> 16] + faded[1][(v >> 8) & 0xFF] + faded[2][v & 0xFF];
+  }
   return kDone;
 }
 
