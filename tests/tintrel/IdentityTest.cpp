@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -83,6 +84,34 @@ TEST(TintrelOptimisation, EveryExportGivesTheBytesOfAnUnoptimisedBuild) {
           r.result = lib.FlipMoreBrightness(key, which == 5 ? TINTREL_FLIP_UPSIDE_DOWN : TINTREL_FLIP_MIRROR, amount, w,
                                             h, source, r.out.data());
           break;
+        case 9: {
+          const std::vector<int32_t> reversed(page.pixels.rbegin(), page.pixels.rend());
+          r.result =
+              lib.Swapping((rng() % 1000) / 999.0, static_cast<int32_t>(n), source, reversed.data(), r.out.data());
+          break;
+        }
+        case 10:
+          r.result = lib.FadeToColour((rng() % 1000) / 999.0, static_cast<int32_t>(n), source, key, r.out.data());
+          break;
+        case 11:
+          r.result = lib.Pixelate(static_cast<int32_t>(rng() % 40), w, h, source, r.out.data());
+          break;
+        case 12: {
+          std::vector<double> radius(n), angle(n);
+          std::vector<int32_t> mask(n);
+          r.result = lib.ComputeModuleAndAngle(w, h, radius.data(), angle.data());
+          const auto result = lib.Desaguelate((rng() % 1000) / 999.0, 2, rng() % 2 ? 1 : -1, w, h, key, radius.data(),
+                                              angle.data(), source, r.out.data(), mask.data());
+          if (result != r.result) r.result = std::nullopt;
+          // The mask and the tables' bits must match as well.
+          r.out.insert(r.out.end(), mask.begin(), mask.end());
+          for (const std::vector<double>* table : {&radius, &angle}) {
+            const size_t at = r.out.size();
+            r.out.resize(at + 2 * n);
+            std::memcpy(r.out.data() + at, table->data(), n * sizeof(double));
+          }
+          break;
+        }
         default:
           r.out = page.pixels;
           r.result = lib.AddShadow(w, h, spine, which == 7, strength, extent, r.out.data());
@@ -90,7 +119,7 @@ TEST(TintrelOptimisation, EveryExportGivesTheBytesOfAnUnoptimisedBuild) {
       }
       return r;
     };
-    for (int which = 0; which <= 8; ++which) {
+    for (int which = 0; which <= 12; ++which) {
       SCOPED_TRACE("export " + std::to_string(which));
       const std::mt19937 before = rng;
       const Run a = run(fast, which);

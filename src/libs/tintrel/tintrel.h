@@ -1,5 +1,5 @@
 /* tintrel: pixel filters, margins, border colour, quarter turns, flips, the spine shadow, tone
- * filters and smoothing.
+ * filters, smoothing and the per-frame work of the page-turn effects.
  *
  * Plain C interface. Every function is reentrant and keeps no state between calls.
  *
@@ -175,6 +175,47 @@ TINTREL_EXPORT int32_t tintrel_ChangeWhiteRGB(int32_t guard, int32_t colour, int
  * not the source. Returns 1, or 0 without writing when working memory cannot be had. */
 TINTREL_EXPORT int32_t tintrel_Smooth(int32_t guard, int32_t mode, int32_t radius, double weight, int32_t width,
                                       int32_t height, const int32_t* source, int32_t* destination);
+
+/* The page-turn effects' frames. x is the share of the effect done, 0 to 1. */
+
+/* Cross-fade: each channel becomes trunc(a x (1 - x) + b x x) of the two pictures' channels.
+ * first, second: count values, read only. destination: caller-owned, count values (it may be
+ * first or second). Returns 1. */
+TINTREL_EXPORT int32_t tintrel_Swapping(int32_t guard, double x, int32_t count, const int32_t* first,
+                                        const int32_t* second, int32_t* destination);
+
+/* Fade through a colour: each channel becomes trunc(c x (1 - x) + k x x), k the colour's channel.
+ * source: count values, read only. destination: caller-owned, count values (it may be the
+ * source). Returns 1. */
+TINTREL_EXPORT int32_t tintrel_FadeToColour(int32_t guard, double x, int32_t count, const int32_t* source,
+                                            int32_t colour, int32_t* destination);
+
+/* Every pixel takes the colour of the centre pixel of its block x block square (the centre
+ * capped at the last row and column); a block below 1 counts as 1, which copies the picture.
+ * source: width x height values, read only. destination: caller-owned, width x height values,
+ * not the source. Returns 1. */
+TINTREL_EXPORT int32_t tintrel_Pixelate(int32_t guard, int32_t block, int32_t width, int32_t height,
+                                        const int32_t* source, int32_t* destination);
+
+/* The polar tables of a width x height picture, once per whirlpool: each pixel's distance from
+ * the centre and its angle, in coordinates normalised by width and height, y growing upward.
+ * Angles lie from -pi/2 up to 3pi/2; the centre pixel (width/2, height/2) has radius 0 and a NaN
+ * angle. No guard number. radius, angle: caller-owned, width x height doubles each, written.
+ * Returns 1, or 0 without writing when a table is null. */
+TINTREL_EXPORT int32_t tintrel_ComputeModuleAndAngle(int32_t width, int32_t height, double* radius, double* angle);
+
+/* One whirlpool frame: the source shrunk by x about the centre and turned by
+ * (1 - x) x direction x turns full turns; holes take the nearest placed pixel of their row half,
+ * or fill_colour before the first one. At x = 1 the picture stays in place (a pixel may move by
+ * one where rounding meets a pixel boundary); at x = 0 the last source pixel sits on the centre.
+ * radius, angle: read only, width x height doubles from tintrel_ComputeModuleAndAngle for this
+ * size (a NaN angle, the centre, is not placed). source: width x height values, read only.
+ * destination: caller-owned, width x height values, not the source. mask: caller-owned, width x
+ * height values, cleared and set to 1 where a source pixel was placed. Returns 1. */
+TINTREL_EXPORT int32_t tintrel_Desaguelate(int32_t guard, double x, int32_t turns, int32_t direction, int32_t width,
+                                           int32_t height, int32_t fill_colour, const double* radius,
+                                           const double* angle, const int32_t* source, int32_t* destination,
+                                           int32_t* mask);
 
 #ifdef __cplusplus
 }

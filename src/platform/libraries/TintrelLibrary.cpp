@@ -116,6 +116,34 @@ std::optional<int32_t> TintrelLibrary::Smooth(int32_t mode, int32_t radius, doub
   return smooth_(TINTREL_GUARD, mode, radius, weight, width, height, source, destination);
 }
 
+std::optional<int32_t> TintrelLibrary::Swapping(double x, int32_t count, const int32_t* first, const int32_t* second,
+                                                int32_t* destination) {
+  return swapping_(TINTREL_GUARD, x, count, first, second, destination);
+}
+
+std::optional<int32_t> TintrelLibrary::FadeToColour(double x, int32_t count, const int32_t* source, int32_t colour,
+                                                    int32_t* destination) {
+  return fadeToColour_(TINTREL_GUARD, x, count, source, colour, destination);
+}
+
+std::optional<int32_t> TintrelLibrary::Pixelate(int32_t block, int32_t width, int32_t height, const int32_t* source,
+                                                int32_t* destination) {
+  return pixelate_(TINTREL_GUARD, block, width, height, source, destination);
+}
+
+std::optional<int32_t> TintrelLibrary::ComputeModuleAndAngle(int32_t width, int32_t height, double* radius,
+                                                             double* angle) {
+  return computeModuleAndAngle_(width, height, radius, angle);
+}
+
+std::optional<int32_t> TintrelLibrary::Desaguelate(double x, int32_t turns, int32_t direction, int32_t width,
+                                                   int32_t height, int32_t fillColour, const double* radius,
+                                                   const double* angle, const int32_t* source, int32_t* destination,
+                                                   int32_t* mask) {
+  return desaguelate_(TINTREL_GUARD, x, turns, direction, width, height, fillColour, radius, angle, source, destination,
+                      mask);
+}
+
 namespace {
 TintrelLibrary* replacement = nullptr;
 }  // namespace

@@ -60,6 +60,16 @@ class TintrelLibrary {
   std::optional<int32_t> ChangeWhiteRGB(int32_t colour, int32_t count, int32_t* pixels);
   std::optional<int32_t> Smooth(int32_t mode, int32_t radius, double weight, int32_t width, int32_t height,
                                 const int32_t* source, int32_t* destination);
+  std::optional<int32_t> Swapping(double x, int32_t count, const int32_t* first, const int32_t* second,
+                                  int32_t* destination);
+  std::optional<int32_t> FadeToColour(double x, int32_t count, const int32_t* source, int32_t colour,
+                                      int32_t* destination);
+  std::optional<int32_t> Pixelate(int32_t block, int32_t width, int32_t height, const int32_t* source,
+                                  int32_t* destination);
+  std::optional<int32_t> ComputeModuleAndAngle(int32_t width, int32_t height, double* radius, double* angle);
+  std::optional<int32_t> Desaguelate(double x, int32_t turns, int32_t direction, int32_t width, int32_t height,
+                                     int32_t fillColour, const double* radius, const double* angle,
+                                     const int32_t* source, int32_t* destination, int32_t* mask);
 
  private:
   SharedLibrary library_;
@@ -86,6 +96,12 @@ class TintrelLibrary {
   LibraryFunction<decltype(tintrel_ChangeBlackRGB)> changeBlackRGB_{library_, "tintrel_ChangeBlackRGB"};
   LibraryFunction<decltype(tintrel_ChangeWhiteRGB)> changeWhiteRGB_{library_, "tintrel_ChangeWhiteRGB"};
   LibraryFunction<decltype(tintrel_Smooth)> smooth_{library_, "tintrel_Smooth"};
+  LibraryFunction<decltype(tintrel_Swapping)> swapping_{library_, "tintrel_Swapping"};
+  LibraryFunction<decltype(tintrel_FadeToColour)> fadeToColour_{library_, "tintrel_FadeToColour"};
+  LibraryFunction<decltype(tintrel_Pixelate)> pixelate_{library_, "tintrel_Pixelate"};
+  LibraryFunction<decltype(tintrel_ComputeModuleAndAngle)> computeModuleAndAngle_{library_,
+                                                                                  "tintrel_ComputeModuleAndAngle"};
+  LibraryFunction<decltype(tintrel_Desaguelate)> desaguelate_{library_, "tintrel_Desaguelate"};
 };
 
 // The binding in force: the process's own, made when first asked for and kept for the whole run,

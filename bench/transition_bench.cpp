@@ -1,0 +1,199 @@
+// The page-turn kernels on a 1920 x 1080 frame, one thread, in frames per second, each beside a
+// peer doing the same job: the cross-fade and the fade to a colour beside QPainter drawing at an
+// opacity, the pixelation beside QImage's fast scaling down and up again, the whirlpool beside its
+// formula as written (a sine and cosine per pixel); the whirlpool's polar tables, made once per
+// effect, in milliseconds.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "libs/tintrel/tintrel.h"
+
+namespace {
+
+constexpr int32_t kWidth = 1920, kHeight = 1080;
+constexpr size_t kPixels = static_cast<size_t>(kWidth) * kHeight;
+
+// A frame of varied pixels (a page in the middle of a plain background).
+std::vector<int32_t> Frame(uint32_t seed, int32_t background) {
+  std::vector<int32_t> frame(kPixels, background);
+  for (int32_t y = 40; y < kHeight - 40; ++y)
+    for (int32_t x = 400; x < kWidth - 400; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      frame[static_cast<size_t>(y) * kWidth + x] = static_cast<int32_t>(seed >> 8);
+    }
+  return frame;
+}
+
+const std::vector<int32_t>& Leaving() {
+  static const std::vector<int32_t> frame = Frame(1, 0x202020);
+  return frame;
+}
+const std::vector<int32_t>& Arriving() {
+  static const std::vector<int32_t> frame = Frame(2, 0xE0E0E0);
+  return frame;
+}
+
+QImage AsQImage(const std::vector<int32_t>& frame) {
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  for (int32_t y = 0; y < kHeight; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+    for (int32_t x = 0; x < kWidth; ++x)
+      row[x] = 0xFF000000u | static_cast<uint32_t>(frame[static_cast<size_t>(y) * kWidth + x]);
+  }
+  return image;
+}
+
+void CountFrames(benchmark::State& state) {
+  state.counters["frames/s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_Swapping(benchmark::State& state) {
+  std::vector<int32_t> out(kPixels);
+  for (auto _ : state) {
+    tintrel_Swapping(TINTREL_GUARD, 0.4, static_cast<int32_t>(kPixels), Leaving().data(), Arriving().data(),
+                     out.data());
+    benchmark::ClobberMemory();
+  }
+  CountFrames(state);
+}
+BENCHMARK(BM_Swapping)->Unit(benchmark::kMillisecond);
+
+void BM_SwappingQPainterOpacity(benchmark::State& state) {
+  const QImage leaving = AsQImage(Leaving()), arriving = AsQImage(Arriving());
+  QImage out(kWidth, kHeight, QImage::Format_RGB32);
+  for (auto _ : state) {
+    QPainter painter(&out);
+    painter.drawImage(0, 0, leaving);
+    painter.setOpacity(0.4);
+    painter.drawImage(0, 0, arriving);
+    painter.end();
+    benchmark::ClobberMemory();
+  }
+  CountFrames(state);
+}
+BENCHMARK(BM_SwappingQPainterOpacity)->Unit(benchmark::kMillisecond);
+
+void BM_FadeToColour(benchmark::State& state) {
+  std::vector<int32_t> out(kPixels);
+  for (auto _ : state) {
+    tintrel_FadeToColour(TINTREL_GUARD, 0.4, static_cast<int32_t>(kPixels), Leaving().data(), 0xFFFFFF, out.data());
+    benchmark::ClobberMemory();
+  }
+  CountFrames(state);
+}
+BENCHMARK(BM_FadeToColour)->Unit(benchmark::kMillisecond);
+
+void BM_FadeToColourQPainterFill(benchmark::State& state) {
+  const QImage leaving = AsQImage(Leaving());
+  QImage out(kWidth, kHeight, QImage::Format_RGB32);
+  for (auto _ : state) {
+    QPainter painter(&out);
+    painter.drawImage(0, 0, leaving);
+    painter.setOpacity(0.4);
+    painter.fillRect(out.rect(), Qt::white);
+    painter.end();
+    benchmark::ClobberMemory();
+  }
+  CountFrames(state);
+}
+BENCHMARK(BM_FadeToColourQPainterFill)->Unit(benchmark::kMillisecond);
+
+void BM_Pixelate(benchmark::State& state) {
+  std::vector<int32_t> out(kPixels);
+  for (auto _ : state) {
+    tintrel_Pixelate(TINTREL_GUARD, 16, kWidth, kHeight, Leaving().data(), out.data());
+    benchmark::ClobberMemory();
+  }
+  CountFrames(state);
+}
+BENCHMARK(BM_Pixelate)->Unit(benchmark::kMillisecond);
+
+void BM_PixelateQImageScaled(benchmark::State& state) {
+  const QImage leaving = AsQImage(Leaving());
+  for (auto _ : state) {
+    QImage out = leaving.scaled(kWidth / 16, kHeight / 16, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                     .scaled(kWidth, kHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    benchmark::DoNotOptimize(out.constBits());
+  }
+  CountFrames(state);
+}
+BENCHMARK(BM_PixelateQImageScaled)->Unit(benchmark::kMillisecond);
+
+struct PolarTables {
+  std::vector<double> radius = std::vector<double>(kPixels), angle = std::vector<double>(kPixels);
+  PolarTables() { tintrel_ComputeModuleAndAngle(kWidth, kHeight, radius.data(), angle.data()); }
+};
+const PolarTables& Tables() {
+  static const PolarTables tables;
+  return tables;
+}
+
+void BM_ComputeModuleAndAngle(benchmark::State& state) {
+  std::vector<double> radius(kPixels), angle(kPixels);
+  for (auto _ : state) {
+    tintrel_ComputeModuleAndAngle(kWidth, kHeight, radius.data(), angle.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ComputeModuleAndAngle)->Unit(benchmark::kMillisecond);
+
+void BM_Desaguelate(benchmark::State& state) {
+  std::vector<int32_t> out(kPixels), mask(kPixels);
+  for (auto _ : state) {
+    tintrel_Desaguelate(TINTREL_GUARD, 0.5, 2, 1, kWidth, kHeight, 0, Tables().radius.data(), Tables().angle.data(),
+                        Leaving().data(), out.data(), mask.data());
+    benchmark::ClobberMemory();
+  }
+  CountFrames(state);
+}
+BENCHMARK(BM_Desaguelate)->Unit(benchmark::kMillisecond);
+
+// The frame as its formula reads: a cosine and a sine of every pixel's turned angle, then the
+// same hole fill.
+void BM_DesaguelateFormula(benchmark::State& state) {
+  std::vector<int32_t> out(kPixels), mask(kPixels);
+  const double x = 0.5, rho = (1 - x) * 1 * (2 * 6.283184);
+  const int32_t cx = kWidth / 2, cy = kHeight / 2;
+  for (auto _ : state) {
+    std::fill(mask.begin(), mask.end(), 0);
+    for (size_t k = 0; k < kPixels; ++k) {
+      const double angle = Tables().angle[k];
+      if (std::isnan(angle)) continue;
+      const double a = angle + rho, s = x * Tables().radius[k];
+      const double column = std::cos(a) * (kWidth * s) + cx, row = cy - std::sin(a) * (kHeight * s);
+      if (column <= -1 || column >= kWidth || row <= -1 || row >= kHeight) continue;
+      const size_t target = static_cast<size_t>(row) * kWidth + static_cast<size_t>(column);
+      out[target] = Leaving()[k];
+      mask[target] = 1;
+    }
+    for (int32_t i = 0; i < kHeight; ++i) {
+      int32_t* line = out.data() + static_cast<size_t>(i) * kWidth;
+      const int32_t* placed = mask.data() + static_cast<size_t>(i) * kWidth;
+      int32_t carried = 0;
+      for (int32_t j = 0; j <= cx; ++j) carried = placed[j] ? line[j] : (line[j] = carried);
+      carried = 0;
+      for (int32_t j = kWidth - 1; j > cx; --j) carried = placed[j] ? line[j] : (line[j] = carried);
+    }
+    benchmark::ClobberMemory();
+  }
+  CountFrames(state);
+}
+BENCHMARK(BM_DesaguelateFormula)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QGuiApplication::setAttribute(Qt::AA_Use96Dpi);
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,212 @@
+// The per-frame pixel work of the page-turn effects: cross-fade, fade through a colour,
+// pixelation and the whirlpool with its polar tables.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "libs/tintrel/Pixel.h"
+#include "libs/tintrel/tintrel.h"
+
+namespace tintrel {
+namespace {
+
+// Fixed to these digits so every build turns the whirlpool by the same amount.
+constexpr double kPi = 3.141592;
+constexpr double kFullTurn = 6.283184;
+
+// trunc(a x (1 - x) + b x x) of two channels, kept within 0..255 when x strays outside 0..1.
+inline int32_t BlendChannel(int32_t a, int32_t b, double keep, double take) {
+  return ChannelFromDouble(static_cast<double>(a) * keep + static_cast<double>(b) * take);
+}
+
+// Every blend of two channels at one share, looked up by (a << 8) | b: one table a frame instead
+// of two products and a conversion for every channel.
+using BlendTable = std::array<uint8_t, kLevels * kLevels>;
+
+void FillBlendTable(double x, BlendTable& table) {
+  const double keep = 1 - x;
+  for (int32_t a = 0; a <= kChannelMax; ++a)
+    for (int32_t b = 0; b <= kChannelMax; ++b)
+      table[static_cast<size_t>(a << 8 | b)] = static_cast<uint8_t>(BlendChannel(a, b, keep, x));
+}
+
+inline int32_t BlendPixel(const BlendTable& table, uint32_t a, uint32_t b) {
+  const auto channel = [&](int shift) {
+    return static_cast<int32_t>(table[((a >> shift) & 0xFF) << 8 | ((b >> shift) & 0xFF)]);
+  };
+  return PackColour(channel(16), channel(8), channel(0));
+}
+
+// The pixel's place about the picture's centre, each axis normalised by its side; y grows upward.
+inline double NormalisedX(int32_t column, int32_t width) {
+  return (column - width / 2) * (1.0 / width);
+}
+inline double NormalisedY(int32_t row, int32_t height) {
+  return (height / 2 - row) * (1.0 / height);
+}
+
+// The angle of (x, y) at distance radius from the centre, between -pi/2 and 3pi/2; NaN at the
+// centre itself.
+inline double AngleOf(double x, double y, double radius) {
+  if (y >= 0) return std::acos(x / radius);
+  if (x >= 0) return std::asin(y / radius);
+  return std::acos(-x / radius) + kPi;
+}
+
+// A column or row from a coordinate: inside when it truncates to 0..size-1 (NaN never is).
+inline bool TruncatesInside(double v, int32_t size) {
+  return v > -1.0 && v < static_cast<double>(size);
+}
+
+// Each pixel of one whirlpool frame goes where its place about the centre, turned by rho and
+// scaled by progress, falls. The turn of angle + rho comes from the pixel's normalised place
+// (cos angle = x / radius, sin angle = y / radius) and one cosine and sine of rho for the frame.
+void PlaceWhirlpool(double progress, double rho, int32_t width, int32_t height, const double* angle,
+                    const int32_t* source, int32_t* destination, int32_t* mask) {
+  const double cosRho = std::cos(rho);
+  const double sinRho = std::sin(rho);
+  const double across = width * progress;
+  const double down = height * progress;
+  const int32_t cx = width / 2;
+  const int32_t cy = height / 2;
+  size_t k = 0;
+  for (int32_t i = 0; i < height; ++i) {
+    const double y = NormalisedY(i, height);
+    for (int32_t j = 0; j < width; ++j, ++k) {
+      if (std::isnan(angle[k])) continue;  // the centre has no direction: not placed
+      const double x = NormalisedX(j, width);
+      const double column = (x * cosRho - y * sinRho) * across + cx;
+      const double row = cy - (y * cosRho + x * sinRho) * down;
+      if (!TruncatesInside(column, width) || !TruncatesInside(row, height)) continue;
+      const size_t target = static_cast<size_t>(static_cast<int32_t>(row)) * static_cast<size_t>(width) +
+                            static_cast<size_t>(static_cast<int32_t>(column));
+      destination[target] = static_cast<int32_t>(NormalisedColour(source[k]));
+      mask[target] = 1;
+    }
+  }
+}
+
+// Holes take the nearest placed pixel of their row half, looking outward from the centre
+// column's side; before the first placed pixel they take the fill colour.
+void FillWhirlpoolHoles(int32_t width, int32_t height, int32_t fillColour, int32_t* destination, const int32_t* mask) {
+  const int32_t fill = static_cast<int32_t>(NormalisedColour(fillColour));
+  const int32_t cx = width / 2;
+  for (int32_t i = 0; i < height; ++i) {
+    int32_t* out = destination + static_cast<ptrdiff_t>(i) * width;
+    const int32_t* placed = mask + static_cast<ptrdiff_t>(i) * width;
+    int32_t carried = fill;
+    for (int32_t j = 0; j <= cx && j < width; ++j) {
+      if (placed[j] != 0)
+        carried = out[j];
+      else
+        out[j] = carried;
+    }
+    carried = fill;
+    for (int32_t j = width - 1; j > cx; --j) {
+      if (placed[j] != 0)
+        carried = out[j];
+      else
+        out[j] = carried;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tintrel
+
+extern "C" {
+
+int32_t tintrel_Swapping(int32_t guard, double x, int32_t count, const int32_t* first, const int32_t* second,
+                         int32_t* destination) {
+  using namespace tintrel;
+  if (!GuardMatches(guard)) return kNothingDone;
+  if (count <= 0) return kDone;
+  if (first == nullptr || second == nullptr || destination == nullptr) return kNothingDone;
+  BlendTable table;
+  FillBlendTable(x, table);
+  for (int32_t i = 0; i < count; ++i)
+    destination[i] = BlendPixel(table, NormalisedColour(first[i]), NormalisedColour(second[i]));
+  return kDone;
+}
+
+int32_t tintrel_FadeToColour(int32_t guard, double x, int32_t count, const int32_t* source, int32_t colour,
+                             int32_t* destination) {
+  using namespace tintrel;
+  if (!GuardMatches(guard)) return kNothingDone;
+  if (count <= 0) return kDone;
+  if (source == nullptr || destination == nullptr) return kNothingDone;
+  // Each channel blends towards one value: three rows of 256.
+  const Rgb k = SplitColour(colour);
+  const double keep = 1 - x;
+  std::array<std::array<int32_t, kLevels>, 3> faded{};
+  for (int32_t c = 0; c <= kChannelMax; ++c) {
+    faded[0][static_cast<size_t>(c)] = BlendChannel(c, k.r, keep, x) << 16;
+    faded[1][static_cast<size_t>(c)] = BlendChannel(c, k.g, keep, x) << 8;
+    faded[2][static_cast<size_t>(c)] = BlendChannel(c, k.b, keep, x);
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    const uint32_t v = NormalisedColour(source[i]);
+    destination[i] = faded[0][v >> 16] + faded[1][(v >> 8) & 0xFF] + faded[2][v & 0xFF];
+  }
+  return kDone;
+}
+
+int32_t tintrel_Pixelate(int32_t guard, int32_t block, int32_t width, int32_t height, const int32_t* source,
+                         int32_t* destination) {
+  using namespace tintrel;
+  if (!GuardMatches(guard)) return kNothingDone;
+  if (width <= 0 || height <= 0) return kDone;
+  if (source == nullptr || destination == nullptr) return kNothingDone;
+  const int64_t side = std::max(block, 1);
+  const int64_t half = side / 2;
+  // Every row of a block is the same: the first is built from its source row, the others copy it.
+  for (int64_t top = 0; top < height; top += side) {
+    const int64_t sourceRow = std::min<int64_t>(top + half, height - 1);
+    const int32_t* in = source + sourceRow * width;
+    int32_t* first = destination + top * width;
+    for (int64_t left = 0; left < width; left += side) {
+      const int64_t sourceColumn = std::min<int64_t>(left + half, width - 1);
+      const int32_t value = static_cast<int32_t>(NormalisedColour(in[sourceColumn]));
+      std::fill(first + left, first + std::min<int64_t>(left + side, width), value);
+    }
+    const int64_t rows = std::min<int64_t>(side, height - top);
+    for (int64_t r = 1; r < rows; ++r) std::copy(first, first + width, first + r * width);
+  }
+  return kDone;
+}
+
+int32_t tintrel_ComputeModuleAndAngle(int32_t width, int32_t height, double* radius, double* angle) {
+  using namespace tintrel;
+  if (width <= 0 || height <= 0) return kDone;
+  if (radius == nullptr || angle == nullptr) return kNothingDone;
+  size_t k = 0;
+  for (int32_t i = 0; i < height; ++i) {
+    const double y = NormalisedY(i, height);
+    for (int32_t j = 0; j < width; ++j, ++k) {
+      const double x = NormalisedX(j, width);
+      const double r = std::sqrt(x * x + y * y);
+      radius[k] = r;
+      angle[k] = AngleOf(x, y, r);
+    }
+  }
+  return kDone;
+}
+
+int32_t tintrel_Desaguelate(int32_t guard, double x, int32_t turns, int32_t direction, int32_t width, int32_t height,
+                            int32_t fill_colour, const double* radius, const double* angle, const int32_t* source,
+                            int32_t* destination, int32_t* mask) {
+  using namespace tintrel;
+  if (!GuardMatches(guard)) return kNothingDone;
+  if (width <= 0 || height <= 0) return kDone;
+  if (radius == nullptr || angle == nullptr || source == nullptr || destination == nullptr || mask == nullptr)
+    return kNothingDone;
+  std::fill(mask, mask + PixelCount(width, height), 0);
+  const double rho = (1 - x) * direction * (turns * kFullTurn);
+  PlaceWhirlpool(x, rho, width, height, angle, source, destination, mask);
+  FillWhirlpoolHoles(width, height, fill_colour, destination, mask);
+  return kDone;
+}
+
+}  // extern "C"
