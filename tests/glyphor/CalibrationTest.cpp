@@ -156,6 +156,9 @@ TEST(GlyphorCalibration, SecondCalibrationGivesFreshCachesOfTheNewSize) {
   State().Inspect([](const Calibration* c) {
     EXPECT_TRUE(c->_pc_char_cache.IsComputed(0));
     EXPECT_EQ(c->_pc_char_cache.Glyph(0), 96);
+    EXPECT_EQ(c->_pc_char_cache.Code(0, c->glyphs._pc_refchars), 150);
+    EXPECT_EQ(c->_pc_char_cache.Code(kProgramCharCacheSize - 1, c->glyphs._pc_refchars), 32);
+    EXPECT_EQ(c->_pc_char_cache.Code(1, c->glyphs._pc_refchars), glyphor::kCharNotComputed);
     EXPECT_EQ(c->_pc_colour_cache.PaletteIndex(0), 12);
     EXPECT_EQ(c->_pc_colour_cache.PaletteIndex(0xFFFFFF), 0);
   });
@@ -165,7 +168,7 @@ TEST(GlyphorCalibration, SecondCalibrationGivesFreshCachesOfTheNewSize) {
   State().Inspect([](const Calibration* c) {
     ASSERT_EQ(c->_pc_char_cache.Size(), size_t{1} << 15);
     for (size_t i = 0; i < c->_pc_char_cache.Size(); ++i) {
-      ASSERT_FALSE(c->_pc_char_cache.IsComputed(i)) << i;
+      ASSERT_EQ(c->_pc_char_cache.Code(i, c->glyphs._pc_refchars), glyphor::kCharNotComputed) << i;
     }
     ASSERT_EQ(c->_pc_colour_cache.Size(), size_t{16777216});
     for (uint32_t colour = 0; colour <= 0xFFFFFF; ++colour) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // The two lazily filled caches. Both start zero-filled straight from the system, so their pages
 // cost nothing until a conversion touches them, and give their memory back when released.
@@ -47,6 +48,10 @@ class CharCache {
   // The glyph index stored for this combination; only when IsComputed.
   int32_t Glyph(size_t index) const { return entries_.Get(index) - 1; }
   void Store(size_t index, int32_t glyph) { entries_.Set(index, static_cast<uint8_t>(glyph + 1)); }
+  // The character code callers see: the glyph's code, or kCharNotComputed.
+  uint8_t Code(size_t index, const std::vector<uint8_t>& codes) const {
+    return IsComputed(index) ? codes[static_cast<size_t>(Glyph(index))] : kCharNotComputed;
+  }
 
  private:
   ZeroedBytes entries_;
