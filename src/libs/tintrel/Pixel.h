@@ -6,32 +6,26 @@
 #include <cstdint>
 #include <limits>
 
+#include "libs/pixelrules/PixelRules.h"
 #include "libs/tintrel/tintrel.h"
 
-// The pixel convention every kernel shares: reading a value into channels, packing channels
-// back, the grey value, and turning doubles into integers.
+// The pixel convention every kernel shares: the rules glyphor applies too (channel split, grey,
+// truncation), packing channels back, and turning doubles into channels.
 namespace tintrel {
 
-struct Rgb {
-  int32_t r = 0;
-  int32_t g = 0;
-  int32_t b = 0;
-};
-
-constexpr int32_t kChannelMax = 255;
-constexpr int32_t kLowBytesMax = 0xFFFFFF;
-
-// Top byte 0 or 0xFF: the three low bytes. Any other top byte: white when the value is
-// positive, black when negative.
-constexpr Rgb SplitColour(int32_t v) {
-  if (v >= 0) {
-    if (v > kLowBytesMax) return {kChannelMax, kChannelMax, kChannelMax};
-    return {v >> 16, (v >> 8) & 0xFF, v & 0xFF};
-  }
-  const int32_t n = ~v;
-  if (n > kLowBytesMax) return {0, 0, 0};
-  return {kChannelMax - (n >> 16), kChannelMax - ((n >> 8) & 0xFF), kChannelMax - (n & 0xFF)};
-}
+using pixelrules::Grey;
+using pixelrules::kChannelMax;
+using pixelrules::kGreyBlue;
+using pixelrules::kGreyGreen;
+using pixelrules::kGreyRed;
+using pixelrules::kGreyWeightBlue;
+using pixelrules::kGreyWeightGreen;
+using pixelrules::kGreyWeightRed;
+using pixelrules::kLowBytesMax;
+using pixelrules::Rgb;
+using pixelrules::SplitColour;
+using pixelrules::TruncatedGrey;
+using pixelrules::TruncateToInt32;
 
 // SplitColour's result as one 0x00RRGGBB value, without branches, for summing loops.
 constexpr uint32_t NormalisedColour(int32_t v) {
@@ -50,44 +44,6 @@ constexpr int32_t PackColour(const Rgb& c) {
 
 constexpr int32_t ClampChannel(int64_t c) {
   return c < 0 ? 0 : (c > kChannelMax ? kChannelMax : static_cast<int32_t>(c));
-}
-
-// The weighted channel products, precomputed: looking them up leaves only additions at run
-// time, so no compiler can fuse a multiply into them and the grey is the same everywhere.
-constexpr double kGreyWeightRed = 0.222;
-constexpr double kGreyWeightGreen = 0.707;
-constexpr double kGreyWeightBlue = 0.071;
-
-using ChannelTable = std::array<double, kChannelMax + 1>;
-
-constexpr ChannelTable WeightTable(double weight) {
-  ChannelTable table{};
-  for (int32_t c = 0; c <= kChannelMax; ++c) table[static_cast<size_t>(c)] = weight * c;
-  return table;
-}
-
-inline constexpr ChannelTable kGreyRed = WeightTable(kGreyWeightRed);
-inline constexpr ChannelTable kGreyGreen = WeightTable(kGreyWeightGreen);
-inline constexpr ChannelTable kGreyBlue = WeightTable(kGreyWeightBlue);
-
-// Red and green first, then blue: the order fixes the last bit of the sum.
-inline double Grey(const Rgb& c) {
-  return (kGreyRed[static_cast<size_t>(c.r)] + kGreyGreen[static_cast<size_t>(c.g)]) +
-         kGreyBlue[static_cast<size_t>(c.b)];
-}
-
-// Truncated toward zero; neutral pixels come out one below their channel (white gives 254).
-inline int32_t TruncatedGrey(const Rgb& c) {
-  return static_cast<int32_t>(Grey(c));
-}
-
-// Truncation toward zero that stays defined for every double: NaN gives 0, values beyond the
-// 32-bit range give its ends.
-inline int32_t TruncateToInt32(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-  if (v <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(v);
 }
 
 // A double that becomes a channel: truncated toward zero, then limited to 0..255 (NaN gives 0).

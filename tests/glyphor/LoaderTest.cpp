@@ -1,0 +1,82 @@
+// The program's binding of the library: found beside the program first, functions resolved at
+// first use, and a missing library or function reported, never a crash.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "glyphor/ProgramLevels.h"
+#include "platform/libraries/GlyphorLibrary.h"
+#include "support/TestFolders.h"
+
+namespace {
+
+using namespace glyphortest;
+namespace fs = std::filesystem;
+
+std::string FolderOf(const char* file) {
+  return fs::path(file).parent_path().string();
+}
+
+TEST(GlyphorLoader, LoadsBuiltLibraryAndCalibratesThroughIt) {
+  platform::GlyphorLibrary glyphor(platform::GlyphorLibrary::kFileName, FolderOf(GLYPHOR_BUILT_LIBRARY));
+  ASSERT_FALSE(glyphor.IsMissing()) << glyphor.Problem();
+  EXPECT_EQ(fs::canonical(glyphor.LoadedPath()), fs::canonical(GLYPHOR_BUILT_LIBRARY));
+  EXPECT_EQ(glyphor.TestLibrary(), 1);
+  EXPECT_EQ(glyphor.GetVersion(), 101);
+  // Right after loading, and twice.
+  EXPECT_EQ(glyphor.Unload(), 1);
+  EXPECT_EQ(glyphor.Unload(), 1);
+
+  std::array<int32_t, 4> out{};
+  EXPECT_EQ(glyphor.ComputeRescaleAndConvertSize(300, 400, 1000, 500, 7, 14, &out[0], &out[1], &out[2], &out[3]), 1);
+  EXPECT_EQ(out, (std::array<int32_t, 4>{126, 140, 42, 28}));
+
+  const Levels levels = ProgramLevels();
+  const std::vector<int32_t> palette = ProgramPalette();
+  EXPECT_EQ(glyphor.CalibrateDefaultChars(levels.numDiv, levels.offsetDiv, 13, palette.data(), 1), 1);
+  EXPECT_EQ(glyphor.CalibrationStart(levels.numDiv, levels.offsetDiv, 5, 13, palette.data(), 1), 1);
+  EXPECT_EQ(glyphor.CalibrationStart(levels.numDiv, levels.offsetDiv, 256, 13, palette.data(), 1), 0);
+  EXPECT_EQ(glyphor.Unload(), 1);
+}
+
+TEST(GlyphorLoader, ProgramFolderComesFirstAndMissingFunctionIsReported) {
+  pmtest::IsolatedEnvironment env;
+  fs::copy_file(GLYPHOR_PARTIAL_LIBRARY, env.program + "/" + platform::GlyphorLibrary::kFileName);
+  platform::GlyphorLibrary glyphor;
+  ASSERT_FALSE(glyphor.IsMissing()) << glyphor.Problem();
+  EXPECT_EQ(glyphor.LoadedPath(), env.program + "/" + platform::GlyphorLibrary::kFileName);
+  EXPECT_EQ(glyphor.TestLibrary(), 1);
+  EXPECT_EQ(glyphor.GetVersion(), 7);
+
+  const Levels levels = ProgramLevels();
+  std::array<int32_t, 4> out{-7, -7, -7, -7};
+  EXPECT_EQ(glyphor.Unload(), std::nullopt);
+  EXPECT_EQ(glyphor.CalibrateDefaultChars(levels.numDiv, levels.offsetDiv, 0, nullptr, 1), std::nullopt);
+  EXPECT_EQ(glyphor.CalibrationStart(levels.numDiv, levels.offsetDiv, 5, 0, nullptr, 1), std::nullopt);
+  EXPECT_EQ(glyphor.ComputeRescaleAndConvertSize(800, 1200, 640, 480, 8, 16, &out[0], &out[1], &out[2], &out[3]),
+            std::nullopt);
+  EXPECT_EQ(out, (std::array<int32_t, 4>{-7, -7, -7, -7}));
+  EXPECT_NE(glyphor.Problem().find("glyphor_"), std::string::npos);
+}
+
+TEST(GlyphorLoader, MissingLibraryIsAStateNotACrash) {
+  // The process's binding, with nothing in the program folder nor on the search path.
+  pmtest::IsolatedEnvironment env;
+  platform::GlyphorLibrary& glyphor = platform::Glyphor();
+  EXPECT_EQ(&glyphor, &platform::Glyphor());
+  EXPECT_TRUE(glyphor.IsMissing());
+  EXPECT_FALSE(glyphor.Problem().empty());
+  EXPECT_EQ(glyphor.LoadedPath(), "");
+  EXPECT_EQ(glyphor.TestLibrary(), std::nullopt);
+  EXPECT_EQ(glyphor.GetVersion(), std::nullopt);
+  EXPECT_EQ(glyphor.Unload(), std::nullopt);
+  const Levels levels = ProgramLevels();
+  EXPECT_EQ(glyphor.CalibrateDefaultChars(levels.numDiv, levels.offsetDiv, 0, nullptr, 1), std::nullopt);
+}
+
+}  // namespace
