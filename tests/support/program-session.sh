@@ -89,3 +89,50 @@ near() {
   local dr=$((r - (want >> 16 & 255))) dg=$((g - (want >> 8 & 255))) db=$((b - (want & 255)))
   ((${dr#-} <= $3 && ${dg#-} <= $3 && ${db#-} <= $3))
 }
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# expect_title TITLE ENTRY POSITION: TITLE, of samples/sample.cbz (11 entries), reads
+# "sample.cbz \ ENTRY", two blanks, "POSITION (N%)".
+expect_title() {
+  local pattern="^sample\\.cbz \\\\ ${2//./\\.}  ${3}/11 \\([0-9]+%\\)\$"
+  [[ "$1" =~ $pattern ]] || fail "title \"$1\", expected \"sample.cbz \\ $2  $3/11 (N%)\""
+  echo "ok: title \"$1\""
+}
+
+# How far a channel of a JPEG page on screen may be from the colour it was drawn with.
+tolerance=24
+
+# page_colour_shown FILE HEX: in FILE, a screenshot of the window, the page's colour HEX shows
+# around the viewport's centre: at three of five points (the centre and 60 pixels from it each
+# way), as the page's big white number may cover the others. Prints the colours seen.
+page_colour_shown() {
+  local width height cx cy dx dy colour seen=() matches=0
+  read -r width height < <(window_size)
+  cx=$((width / 2)) cy=$((height / 2))
+  for offset in "0 0" "-60 0" "60 0" "0 -60" "0 60"; do
+    read -r dx dy <<< "$offset"
+    colour=$(colour_at "$1" $((cx + dx)) $((cy + dy)))
+    seen+=("($colour)")
+    if near "$colour" "$2" "$tolerance"; then matches=$((matches + 1)); fi
+  done
+  echo "${seen[*]}"
+  ((matches >= 3))
+}
+# expect_colour FILE HEX WHAT: screenshots into FILE until the page's colour HEX shows around the
+# centre (the program may not have drawn the page yet), at most 20.
+expect_colour() {
+  local seen
+  for _ in $(seq 20); do
+    window_shot "$1"
+    if seen=$(page_colour_shown "$1" "$2"); then
+      echo "ok: $3 around the centre $seen"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "$3: colours around the centre $seen, expected $2"
+}
