@@ -74,10 +74,16 @@ window_size() {
   echo "${g[WIDTH]} ${g[HEIGHT]}"
 }
 
-# colour_at FILE X Y: the mean colour of the 5 x 5 pixels around (X, Y), "R G B" from 0 to 255.
+# colour_at FILE X Y...: the colour of each pixel (X, Y) in FILE, one "R G B" line each, 0 to 255.
 colour_at() {
-  convert "$1" -crop "5x5+$(($2 - 2))+$(($3 - 2))" +repage -scale '1x1!' \
-    -format '%[fx:int(255*r+0.5)] %[fx:int(255*g+0.5)] %[fx:int(255*b+0.5)]' info:
+  local file=$1 format=
+  shift
+  while (($# >= 2)); do
+    local p="p{$1,$2}"
+    format+="%[fx:int(255*$p.r+0.5)] %[fx:int(255*$p.g+0.5)] %[fx:int(255*$p.b+0.5)]\n"
+    shift 2
+  done
+  convert "$file" -format "$format" info:
 }
 
 # near COLOUR HEX TOLERANCE: true when every channel of COLOUR ("R G B") is within TOLERANCE of
@@ -110,15 +116,13 @@ tolerance=24
 # around the viewport's centre: at three of five points (the centre and 60 pixels from it each
 # way), as the page's big white number may cover the others. Prints the colours seen.
 page_colour_shown() {
-  local width height cx cy dx dy colour seen=() matches=0
+  local width height cx cy colour seen=() matches=0
   read -r width height < <(window_size)
   cx=$((width / 2)) cy=$((height / 2))
-  for offset in "0 0" "-60 0" "60 0" "0 -60" "0 60"; do
-    read -r dx dy <<< "$offset"
-    colour=$(colour_at "$1" $((cx + dx)) $((cy + dy)))
+  while read -r colour; do
     seen+=("($colour)")
     if near "$colour" "$2" "$tolerance"; then matches=$((matches + 1)); fi
-  done
+  done < <(colour_at "$1" "$cx" "$cy" $((cx - 60)) "$cy" $((cx + 60)) "$cy" "$cx" $((cy - 60)) "$cx" $((cy + 60)))
   echo "${seen[*]}"
   ((matches >= 3))
 }
