@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that drive the real program in an X server of its own (xvfb-run, a
 # 1920 x 1080 x 24 screen) with xdotool, read its title with xprop and take screenshots with
 # ImageMagick. The calling script sets `root` (the project) and `build` first.
