@@ -1,4 +1,4 @@
-// Opens a comic in the real main window, shows page 1 and then page 2 at fit page, and saves a
+// Opens a comic in the real main window, shows page 1 and then page 2 at fit width, and saves a
 // picture of the window after each for a person to look at:
 // showpage_demo <comic.cbz> <page-1.png> <page-2.png>
 // The list is started the way a new list starts (empty slots, nothing on screen), since the
