@@ -235,6 +235,14 @@ bool MainWindowViewerHooks::IsTurnAllAnticlockwiseChecked() {
   return main != nullptr && main->menuGirarTodasAntiHorario.Checked();
 }
 
+void MainWindowViewerHooks::ShowReduceMarginOff() {
+  frmMain* main = LoadedMainWindow();
+  if (main == nullptr) return;
+  main->CmdReduceMargin.SetBackColor(main->cmdSig.BackColor());
+  main->mnuReduceMargin.SetChecked(false);
+  main->mnuReduceMarginOnlyCb.SetChecked(false);
+}
+
 bool MainWindowTimerHooks::IsZoomModeOn() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr && main->m_bModoZoom;
