@@ -59,6 +59,7 @@ void BM_ApplyImageFilters(benchmark::State& state) {
   core::ScopedCoreHooks useChecked(checked);
   HeaviestSettings();
   tk::PictureBox& box = tk::FormOf<frmBench>().pctCache;
+  PagePicture();  // made once, outside the timing
   for (auto _ : state) {
     // The page as the loader leaves it: the decoded picture, the box at its size.
     box.SetPicture(PagePicture());
@@ -70,19 +71,37 @@ void BM_ApplyImageFilters(benchmark::State& state) {
   ReportMegapixels(state);
 }
 
-void BM_DirectCalls(benchmark::State& state) {
+// The crop and the fused normalisation, into `cropped` and `filtered`.
+void CallDirectly(int32_t* cropped, int32_t* filtered) {
   platform::TintrelLibrary& tintrel = platform::Tintrel();
   const std::vector<int32_t>& page = benchpages::ScannedPage();
-  std::vector<int32_t> cropped(kPixels), filtered(kPixels);
   const modVisualFunctions::CropArguments c = modVisualFunctions::CropArgumentsFor(kWidth, kHeight, true);
+  int32_t w = 0, h = 0;
+  tintrel.CropMarg(kWidth, kHeight, page.data(), c.startFraction, c.stepFraction, c.extraAttempts, c.blocksNeeded,
+                   c.marginKept, c.shortSideFraction, c.longSideFraction, c.threshold, c.referenceFactor, &w, &h,
+                   cropped);
+  tintrel.NormalizeColorsBrightSaturationSmooth(0, 3, 1.35, w, h, 1.9, 0, 0.75, 0.16, 0.16, 1.8, w * h, cropped,
+                                                filtered);
+}
+
+// Buffers made once and reused: no memory is touched for the first time.
+void BM_DirectCalls(benchmark::State& state) {
+  std::vector<int32_t> cropped(kPixels), filtered(kPixels);
   for (auto _ : state) {
-    int32_t w = 0, h = 0;
-    tintrel.CropMarg(kWidth, kHeight, page.data(), c.startFraction, c.stepFraction, c.extraAttempts, c.blocksNeeded,
-                     c.marginKept, c.shortSideFraction, c.longSideFraction, c.threshold, c.referenceFactor, &w, &h,
-                     cropped.data());
-    tintrel.NormalizeColorsBrightSaturationSmooth(0, 3, 1.35, w, h, 1.9, 0, 0.75, 0.16, 0.16, 1.8, w * h,
-                                                  cropped.data(), filtered.data());
+    CallDirectly(cropped.data(), filtered.data());
     benchmark::DoNotOptimize(filtered.data());
+  }
+  ReportMegapixels(state);
+}
+
+// New surfaces for every page, as a caller that keeps no buffers between pages has.
+void BM_DirectCallsNewBuffers(benchmark::State& state) {
+  for (auto _ : state) {
+    tk::Bitmap32 cropped, filtered;
+    cropped.AllocateForOverwrite(kWidth, kHeight);
+    filtered.AllocateForOverwrite(kWidth, kHeight);
+    CallDirectly(reinterpret_cast<int32_t*>(cropped.Data()), reinterpret_cast<int32_t*>(filtered.Data()));
+    benchmark::DoNotOptimize(filtered.Data());
   }
   ReportMegapixels(state);
 }
@@ -99,6 +118,7 @@ void BM_OnePass(benchmark::State& state) {
 
 BENCHMARK(BM_ApplyImageFilters)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_DirectCalls)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_DirectCallsNewBuffers)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_OnePass)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
