@@ -13,6 +13,7 @@
 #include "core/CoreHooks.h"
 #include "core/modMainStartState.h"
 #include "imaging/PageFilterArguments.h"
+#include "imaging/PageLoaderHooks.h"
 #include "imaging/modVisualFunctions.h"
 #include "language/CLanguage.h"
 #include "platform/libraries/TintrelLibrary.h"
@@ -376,6 +377,7 @@ TEST_F(PageFiltersTest, NeutralSettingsWithCroppingOnlyCrop) {
   EXPECT_TRUE(Target().Image().SharesPixelsWith(*shown));
 }
 
+// Through the program's page loader, as the pipeline reaches the filters.
 TEST_F(PageFiltersTest, GreyPaletteAloneIsTheLibrarysGreyScale) {
   items.normColor = true;
   modMainStart::PaletteMode = 1;
@@ -385,7 +387,8 @@ TEST_F(PageFiltersTest, GreyPaletteAloneIsTheLibrarysGreyScale) {
   const std::vector<uint32_t> grey =
       direct.Run(page.Pixels(), 60, 80,
                  [](auto& t, int32_t w, int32_t h, auto in, auto out) { return t.GreyScale(w * h, in, out); });
-  EXPECT_TRUE(ApplyImageFilters(Target()));
+  imaging::PageLoaderHooks loader;
+  EXPECT_TRUE(loader.ApplyImageFilters(Target()));
   EXPECT_EQ(PixelsOf(Target().Picture()), grey);
 }
 
