@@ -502,25 +502,40 @@ TEST_F(PageFiltersTest, WithoutTheLibraryAndNoCropWantedOnlyTheFilterIsSwitchedO
 TEST_F(PageFiltersTest, AFailureAfterTheCropShowsTheCroppedPage) {
   platform::TintrelLibrary cropOnly(platform::TintrelLibrary::kFileName, FolderOf(TINTREL_CROP_ONLY_LIBRARY));
   platform::ScopedTintrel useCropOnly(cropOnly);
-  items.normColor = true;
-  modMainStart::AppConfig.Slot(89) = "3";
-  SetCropping("1", 1, "/pictures");
+  struct Case {
+    const char* name;
+    const char* smoothing;
+    uint8_t paletteMode;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a missing routine", "3", 0, "Error Improve colours: libtintrel.so: tintrel_Smooth not found"},
+      {"a routine that did nothing", "5", 1, "Error Improve colours: tintrel_GreyScale of libtintrel.so failed"},
+  };
   const tk::Bitmap32 page = ScannedPage(60, 80, 10);
-  Give(page);
-  host.AnswerMsgBox(tk::vbOK);
-  EXPECT_FALSE(ApplyImageFilters(Target()));
-  const tk::PictureRef shown = Target().Picture();
-  ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(shown->Width(), 58);
-  EXPECT_EQ(shown->Height(), 78);
-  EXPECT_EQ(shown->At(0, 0), page.At(1, 1));
-  EXPECT_EQ(shown->At(57, 77), page.At(58, 78));
-  // Cropping worked and stays on; the filter is off.
-  EXPECT_EQ(margins.switchedOff, 0);
-  EXPECT_EQ(modMainStart::AppConfig.Slot(290), "1");
-  EXPECT_FALSE(items.normColor);
-  ASSERT_EQ(host.MsgBoxes().size(), 1u);
-  EXPECT_EQ(host.MsgBoxes()[0].prompt, "Error Improve colours: libtintrel.so: tintrel_Smooth not found");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    items.normColor = true;
+    modMainStart::AppConfig.Slot(89) = c.smoothing;
+    modMainStart::PaletteMode = c.paletteMode;
+    SetCropping("1", 1, "/pictures");
+    Give(page);
+    host.AnswerMsgBox(tk::vbOK);
+    const size_t messages = host.MsgBoxes().size();
+    EXPECT_FALSE(ApplyImageFilters(Target()));
+    const tk::PictureRef shown = Target().Picture();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Width(), 58);
+    EXPECT_EQ(shown->Height(), 78);
+    EXPECT_EQ(shown->At(0, 0), page.At(1, 1));
+    EXPECT_EQ(shown->At(57, 77), page.At(58, 78));
+    // Cropping worked and stays on; the filter is off.
+    EXPECT_EQ(margins.switchedOff, 0);
+    EXPECT_EQ(modMainStart::AppConfig.Slot(290), "1");
+    EXPECT_FALSE(items.normColor);
+    ASSERT_EQ(host.MsgBoxes().size(), messages + 1);
+    EXPECT_EQ(host.MsgBoxes().back().prompt, c.message);
+  }
 }
 
 }  // namespace
