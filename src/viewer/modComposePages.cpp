@@ -24,9 +24,9 @@
 namespace viewer {
 namespace {
 
-constexpr int kHighQualitySlot = 102;   // "1": enlarge with the high-quality resize first
-constexpr int kAutoBackSlot = 232;      // "0": automatic background off
-constexpr int kSameSizeSlot = 300;      // "1": a printed pair gets one height (width)
+constexpr int kHighQualitySlot = 102;  // "1": enlarge with the high-quality resize first
+constexpr int kAutoBackSlot = 232;     // "0": automatic background off
+constexpr int kSameSizeSlot = 300;     // "1": a printed pair gets one height (width)
 constexpr int32_t kShadowStrength = 180;
 constexpr double kOutlierFactor = 1.1;
 
