@@ -7,41 +7,24 @@
 #include <cstdlib>
 #include <string>
 
+#include "BenchDialogs.h"
 #include "containers/ZipProgramMessages.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
 #include "platform/Folders.h"
-#include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/Forms.h"
-#include "platform/toolkit/ModalHost.h"
 #include "ui/frmResources.h"
 
 namespace {
 
+using benchdialogs::NobodyThere;
+
 // The longest the image queue may take to show its list.
 constexpr int64_t kQueueBoundMs = 10000;
-
-// Message boxes go to standard error and take their default button; other dialogs are cancelled.
-class NobodyThere : public tk::DialogService, public tk::ModalHost {
- public:
-  int MsgBox(const std::string& prompt, int buttons, const std::string& /*title*/) override {
-    std::fprintf(stderr, "%s\n", prompt.c_str());
-    return tk::DefaultMsgBoxResult(buttons);
-  }
-  bool InputBox(const std::string&, const std::string&, std::string&) override { return false; }
-  tk::FileDialogResult OpenFile(const tk::FileDialogRequest&) override { return {}; }
-  tk::FileDialogResult SaveFile(const tk::FileDialogRequest&) override { return {}; }
-  tk::FolderDialogResult BrowseFolder(const tk::FolderDialogRequest&) override { return {}; }
-  tk::ColorDialogResult ChooseColor(const tk::ColorDialogRequest&) override { return {}; }
-  tk::FontDialogResult ChooseFont(const tk::FontDialogRequest&) override { return {}; }
-  void RunModal(tk::Form& form) override { tk::Unload(form); }
-  tk::Menu* PopupMenu(tk::Form&, tk::Menu&) override { return nullptr; }
-  void OpenMenu(tk::Form&, tk::Menu&) override {}
-};
 
 }  // namespace
 

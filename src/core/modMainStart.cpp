@@ -35,7 +35,6 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/FirstWindow.h"
 #include "platform/toolkit/Forms.h"
-#include "ui/ReceiverHooks.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
 #include "viewer/modViewerWaits.h"
@@ -72,8 +71,6 @@ void InstallProgramHooks() {
   imaging::InstallPageLoader();
   mainwindow::InstallMainWindowHooks();
   mainwindow::InstallStartHooks();
-  static ui::HandOffLookHooks look;
-  core::HookSlot<ui::LookHooks>::Install(&look);
 }
 
 // Hands the paths, in order, to the running copy whose handle is stored; how many it took. A

@@ -134,7 +134,7 @@ void ResetCoreState() {
 
   OpenMode = -1;
   ArchiveKind = QueuedOpenPage = PdfToOpen = 0;
-  CurrentPage = {0, -1};
+  CurrentPage = {-1, -1};
   QueuedOpenPath.clear();
   FolderOpenPending = AddingToList = DropInProgress = FolderLoadCancelled = OpenedByNextPrevFile = false;
   SourceDocumentPath.clear();

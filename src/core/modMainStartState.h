@@ -44,7 +44,8 @@ extern std::string BrowseFolderResult;  // folder picker: its start folder and c
 // --- The open document ---
 extern int16_t OpenMode;                        // path opener: -1 nothing, 1 images, 2 archive, 3 PDF, 4 video frames
 extern int16_t ArchiveKind;                     // path opener: 0 RAR, 1 ZIP, 2 ACE, 3 7z or tar
-// Page engine: the first and second page shown (1-based); the second is -1 while a page shows alone.
+// Page engine: the first and second page shown (1-based); the second is -1 while a page shows alone;
+// (-1, -1) before the first page of a list is on screen.
 extern std::array<int16_t, 2> CurrentPage;
 extern std::string QueuedOpenPath;              // path opener: the first queued path, "" when none
 extern int16_t QueuedOpenPage;                  // path opener: the page the queue timer shows

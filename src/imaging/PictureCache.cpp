@@ -50,7 +50,12 @@ bool PictureCache::LoadPct(int16_t PageNumber, const modMainStart::IFileList& So
   if (mPictureData == nullptr || PageNumber < 1 || PageNumber > Source.ListCount()) return false;
   const std::string page = Source.List(PageNumber - 1);
   if (!modVisualFunctions::LoadPageImage(*mPictureData, page, Source.Tag(), true, 0, true, false, false)) return false;
+  TakeLoadedPage(PageNumber, page, ForceGirado, ForceGiradoNum);
+  return true;
+}
 
+void PictureCache::TakeLoadedPage(int16_t PageNumber, const std::string& pageName, bool ForceGirado,
+                                  PageRotation ForceGiradoNum) {
   ascii_text = modVisualFunctions::LastPageAsciiText;
   ascii_rtftext = modVisualFunctions::LastPageAsciiRtf;
   const int32_t height = modVisualFunctions::LastPageHeight;
@@ -58,10 +63,14 @@ bool PictureCache::LoadPct(int16_t PageNumber, const modMainStart::IFileList& So
   mPagNumber = PageNumber;
   mGiradaOriginal = PageRotation::None;
   // Only image files are watched for changes; pages of archives, PDF files and videos are not.
-  if (modMainStart::OpenMode == 1) mFileDateTime = FileModifiedTime(page);
+  if (modMainStart::OpenMode == 1) mFileDateTime = FileModifiedTime(pageName);
   mGirada = WantedRotation(ForceGirado, ForceGiradoNum);
   TurnPicture();
-  return true;
+}
+
+void PictureCache::TakeRotation(PageRotation state) {
+  mGirada = state;
+  TurnPicture();
 }
 
 PageRotation PictureCache::WantedRotation(bool forced, PageRotation forcedRotation) const {

@@ -37,6 +37,13 @@ class PictureCache {
   // when the page's file cannot be found.
   bool LoadPct(int16_t PageNumber, const modMainStart::IFileList& Source, bool ForceGirado,
                PageRotation ForceGiradoNum);
+  // LoadPct's own steps after the page loader has put page PageNumber (named pageName) into the
+  // slot's surface: what the loader left, the page number, the file date and the turn. The page
+  // engine calls it for a page decoded in the background and finished on the slot's surface.
+  void TakeLoadedPage(int16_t PageNumber, const std::string& pageName, bool ForceGirado, PageRotation ForceGiradoNum);
+  // Turns the slot's unturned picture to `state` as a load turns a fresh page; a failed turn
+  // records the state reached.
+  void TakeRotation(PageRotation state);
   // Binds the slot to surface Index of pctCache (made from member 0) and empties it.
   void Init(int16_t Index);
   // Empties the slot; the ratio, the ASCII texts and mGiradaOriginal stay.

@@ -117,6 +117,11 @@ struct PageFile {
 // temporary folder, made again when gone) and its bytes. An extracted copy is deleted before this
 // returns, whatever happened.
 PageFile FindPageFile(const std::string& pageName, const std::string& container, bool showErrors);
+// Step 1 for a file of its own (an image, a converted page, the worker's copy): not found when it
+// does not exist. Any thread.
+PageFile ReadPageFile(const std::string& path);
+// An extraction of FindPageFile is under way (its temporary file may be in use).
+bool ExtractionRunning();
 // Step 2 (pure, any thread): the decoders' chain, or the thumbnail road.
 DecodedFile DecodePageFile(std::string_view bytes, const std::string& extension, int32_t thumbnailSize,
                            bool gdiPlusStarted, const codecs::Decoders& decoders);

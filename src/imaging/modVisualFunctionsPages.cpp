@@ -101,6 +101,17 @@ bool Extract(const std::string& pageName, const std::string& container, const st
   }
 }
 
+int extractionsRunning = 0;
+
+// Counts the extraction while it and the reading of its file last.
+class ExtractionUnderWay {
+ public:
+  ExtractionUnderWay() { ++extractionsRunning; }
+  ~ExtractionUnderWay() { --extractionsRunning; }
+  ExtractionUnderWay(const ExtractionUnderWay&) = delete;
+  ExtractionUnderWay& operator=(const ExtractionUnderWay&) = delete;
+};
+
 tk::PictureBox& WorkBoxFor(tk::PictureBox& target) {
   if (target.Name() == "pctSource") {
     if (tk::PictureBox* preview = imaging::CurrentImagingHooks().PreviewRotationBox()) return *preview;
@@ -157,14 +168,21 @@ std::string PageExtension(const std::string& pageName) {
   return platform::LowerCase1252(modManageFiles::GetExtension(pageName));
 }
 
+PageFile ReadPageFile(const std::string& path) {
+  PageFile page;
+  if (!modManageFiles::PathExists(path)) return page;
+  page.found = true;
+  page.bytes = ReadPageBytes(path);
+  return page;
+}
+
+bool ExtractionRunning() {
+  return extractionsRunning > 0;
+}
+
 PageFile FindPageFile(const std::string& pageName, const std::string& container, bool showErrors) {
   PageFile page;
-  if (modMainStart::OpenMode != 2) {
-    if (!modManageFiles::PathExists(pageName)) return page;
-    page.found = true;
-    page.bytes = ReadPageBytes(pageName);
-    return page;
-  }
+  if (modMainStart::OpenMode != 2) return ReadPageFile(pageName);
   std::string workerCopy;
   if (imaging::CurrentPageExtractors().GetPreExtractedFile(pageName, workerCopy)) {
     page.found = true;
@@ -179,6 +197,7 @@ PageFile FindPageFile(const std::string& pageName, const std::string& container,
   const std::optional<std::string> name = ExtractedPageName(pageName, lookalike);
   if (!name) return page;
   const std::string folder = modManageFiles::AddBackslash(temp);
+  const ExtractionUnderWay underWay;
   DeleteAtEnd extracted(folder + *name);
   if (!Extract(pageName, container, folder, *name, showErrors)) return page;
   page.found = true;

@@ -12,6 +12,10 @@
 #include "manager/modSearchCache.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
+#include "viewer/modPageCache.h"
+#include "viewer/modShowPage.h"
+#include "viewer/modStartViewing.h"
+#include "viewer/modViewerState.h"
 
 namespace mainwindow {
 namespace {
@@ -155,8 +159,16 @@ bool MainWindowOpenerHooks::IsAutoShowChecked() {
   return main != nullptr && main->menuAutoShow.Checked();
 }
 
+void MainWindowOpenerHooks::ShiftCachedPageNumbers(int16_t fromPage) {
+  viewer::ShiftCachedPageNumbers(fromPage);
+}
+
 void MainWindowOpenerHooks::menuAutoShow_Click() {
   if (frmMain* main = LoadedMainWindow()) main->menuAutoShow_Click();
+}
+
+void MainWindowOpenerHooks::StartViewingList(int16_t startPage, bool skipReadAhead) {
+  viewer::StartViewingList(startPage, skipReadAhead);
 }
 
 void MainWindowOpenerHooks::SavePagePosition() {
@@ -243,6 +255,28 @@ void MainWindowViewerHooks::ShowReduceMarginOff() {
   main->mnuReduceMarginOnlyCb.SetChecked(false);
 }
 
+bool MainWindowTimerHooks::ShowPage(int16_t page, const ui::ShowPageFlags& flags) {
+  viewer::ShowPageOptions options;
+  options.a_bSetFocus = flags.a_bSetFocus;
+  options.a_bReload = flags.a_bReload;
+  options.a_bKeepScroll = flags.a_bKeepScroll;
+  options.a_bNoReadAhead = flags.a_bNoReadAhead;
+  options.a_bTransition = flags.a_bTransition;
+  return viewer::ShowPage(page, options);
+}
+
+std::array<int16_t, 2> MainWindowTimerHooks::CurrentPage() {
+  return modMainStart::CurrentPage;
+}
+
+std::span<PictureCache> MainWindowTimerHooks::PageCacheSlots() {
+  return viewer::PageCacheSlots;
+}
+
+bool MainWindowTimerHooks::FirstListShown() {
+  return viewer::FirstListShown;
+}
+
 bool MainWindowTimerHooks::IsZoomModeOn() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr && main->m_bModoZoom;
@@ -323,6 +357,26 @@ void MainWindowViewerHooks::HScroll1_Scroll() {
 
 void MainWindowViewerHooks::AjustarPosicionPctWinamp() {
   if (frmMain* main = LoadedMainWindow()) main->AjustarPosicionPctWinamp();
+}
+
+// Only items whose state differs are touched: setting one runs the list's Click.
+void MainWindowViewerHooks::SelectPagesInListFP(int16_t first, int16_t second) {
+  frmMain* main = LoadedMainWindow();
+  if (main == nullptr) return;
+  tk::ListBox& list = main->List_FP;
+  for (int i = 0; i < list.ListCount(); ++i) {
+    const bool wanted = i == first - 1 || i == second - 1;
+    if (list.Selected(i) != wanted) list.SetSelected(i, wanted);
+  }
+  list.Refresh();
+}
+
+void MainWindowViewerHooks::menuAutoShow_Click() {
+  if (frmMain* main = LoadedMainWindow()) main->menuAutoShow_Click();
+}
+
+void MainWindowViewerHooks::menuFullScreen_Click() {
+  if (frmMain* main = LoadedMainWindow()) main->menuFullScreen_Click();
 }
 
 namespace {

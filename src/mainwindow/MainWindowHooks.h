@@ -7,7 +7,6 @@
 #include "core/ToolkitCoreHooks.h"
 #include "core/WindowProcHooks.h"
 #include "manager/ManagerHooks.h"
-#include "ui/LookHooks.h"
 #include "ui/ReceiverHooks.h"
 #include "ui/SplashHooks.h"
 #include "viewer/ViewerHooks.h"
@@ -52,7 +51,11 @@ class MainWindowOpenerHooks : public core::OpenerHooks {
   void menuVerAmbos_Click() override;
   void EnableAutoShowInterval(bool enabled) override;
   bool IsAutoShowChecked() override;
+  // The page engine's renumbering of the cached pages.
+  void ShiftCachedPageNumbers(int16_t fromPage) override;
   void menuAutoShow_Click() override;
+  // The page engine starts viewing the new list.
+  void StartViewingList(int16_t startPage, bool skipReadAhead) override;
   // The comic manager's reading position and rating step.
   void SavePagePosition() override;
   void CheckAskRating() override;
@@ -97,12 +100,22 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
   void VScroll1_Scroll() override;
   void HScroll1_Scroll() override;
   void AjustarPosicionPctWinamp() override;
+  // List_FP's items of the two pages selected, every other item unselected.
+  void SelectPagesInListFP(int16_t first, int16_t second) override;
+  void menuAutoShow_Click() override;
+  void menuFullScreen_Click() override;
 };
 
 // The main window's controls and states that the resource window's timers reach, beside the
 // hand-off's stored receiver.
 class MainWindowTimerHooks : public ui::HandOffTimerHooks {
  public:
+  // The page engine: ShowPage, the shown pages and the cache slots.
+  bool ShowPage(int16_t page, const ui::ShowPageFlags& flags) override;
+  std::array<int16_t, 2> CurrentPage() override;
+  std::span<PictureCache> PageCacheSlots() override;
+  // The page engine has started a list.
+  bool FirstListShown() override;
   bool IsZoomModeOn() override;
   tk::Control* ImageVisible() override;
   tk::Control* pctImageVisible() override;
@@ -142,8 +155,9 @@ class MainWindowProcHooks : public core::WindowProcHooks {
   void SetVScroll1Value(int value) override;
 };
 
-// The slideshow switch that the guard around modal dialogs pauses and resumes.
-class MainWindowLookHooks : public ui::LookHooks {
+// What the guard around modal dialogs reaches: the hand-off's stored receiver, and the slideshow
+// switch that it pauses and resumes.
+class MainWindowLookHooks : public ui::HandOffLookHooks {
  public:
   void menuAutoShow_Click() override;
 };

@@ -316,7 +316,10 @@ void BackgroundLane::SetWake(std::function<void()> wake) {
 
 namespace {
 
-constexpr int kProgramLaneWorkers = 2;
+// Two read-ahead decodes at a time; one where a second would take the only core from the UI thread.
+int ProgramLaneWorkers() {
+  return std::min(2, UsableCores());
+}
 
 std::mutex& ProgramLaneMutex() {
   static std::mutex mutex;
@@ -343,7 +346,7 @@ BackgroundLane*& ProgramLane() {
 BackgroundLane& BackgroundJobs() {
   std::lock_guard lock(ProgramLaneMutex());
   if (ProgramLane() == nullptr) {
-    static BackgroundLane lane(kProgramLaneWorkers, ProgramWake());
+    static BackgroundLane lane(ProgramLaneWorkers(), ProgramWake());
     ProgramLane() = &lane;
   }
   return *ProgramLane();

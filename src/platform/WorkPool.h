@@ -63,9 +63,9 @@ class BackgroundLane {
   std::shared_ptr<State> state_;
 };
 
-// The program's lane: two jobs at a time, made at first use. Its completions are delivered by the
-// application's event loop (a queued call on its thread), and by DoEvents, which also serves a
-// process without an application.
+// The program's lane: two jobs at a time (one on a single core), made at first use. Its completions are delivered by
+// the application's event loop (a queued call on its thread), and by DoEvents, which also serves a process without an
+// application.
 BackgroundLane& BackgroundJobs();
 // Replaces how the event loop is asked to deliver the program lane's completions (nullptr: only
 // DoEvents delivers them).

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "core/HookSlot.h"
 
-// What the page engine reaches of main-window parts that may not exist yet: the state of three
-// menu items, margin cropping's items, the page-list panel and the window's routines the layout
-// calls. The program routes these to frmMain as it grows; until it installs them, and in tests
-// that install nothing, every hook does nothing and answers "unchecked".
+// What the page engine reaches of parts that may not exist yet: the state of three menu items,
+// margin cropping's items, the page-list panel, the window's routines the layout calls, and what
+// starting a new list asks of the slideshow, full screen, the toolbar, printing and the
+// pre-extraction worker. The program routes these to frmMain as it grows; until it installs them,
+// and in tests that install nothing, every hook does nothing and answers "unchecked".
 namespace viewer {
 
 class ViewerHooks {
@@ -34,6 +38,26 @@ class ViewerHooks {
   // the page list (FP_CargarListBox).
   virtual void ShowListFP() {}
   virtual void FP_CargarListBox() {}
+  // Selects the panel's items of pages `first` and `second` (-1: none) and unselects the others.
+  virtual void SelectPagesInListFP(int16_t /*first*/, int16_t /*second*/) {}
+
+  // --- What a new list asks of the main window and the parts around it ---
+  // The slideshow command's handler (frmMain.menuAutoShow_Click): switches the slideshow.
+  virtual void menuAutoShow_Click() {}
+  // Switches full screen on or off (frmMain.menuFullScreen_Click).
+  virtual void menuFullScreen_Click() {}
+  // Shows the page-list panel and lays the window out again (frmMain.FP_Mostrar).
+  virtual void FP_Mostrar() {}
+  // The reduce-margins items' captions and button colour (frmMain.UpdateMenuReduceMargin).
+  virtual void UpdateMenuReduceMargin() {}
+  // Slides the toolbar away when it hides itself (frmMain.MeterfrmControles).
+  virtual void MeterfrmControles() {}
+  // Printing keeps the print dialog's choices for the run (PrintSettingsSaved); ResetPrintRange
+  // puts them back for a new document.
+  virtual bool PrintSettingsSaved() { return false; }
+  virtual void ResetPrintRange() {}
+  // Stops a pre-extraction worker and starts one for the open archive from `page` when it can.
+  virtual void StartBackgroundExtraction(int16_t /*page*/, const std::string& /*archivePath*/) {}
 };
 
 // The hooks in force; the program installs its own with core::HookSlot<ViewerHooks>::Install.

@@ -11,11 +11,12 @@ std::array<double, 2> FitBothZoom;
 std::array<tk::PictureBox*, 2> ShownPictures;
 std::array<PageRotation, 2> CurrentPageRotation;
 bool ZoomBusy;
-std::string CaptionNameText;
+std::string PageNameCaption;
+std::array<double, 2> SavedScrollPos;
 bool ShowingPage;
+bool FirstListShown;
 bool MainHasFocus;
 int32_t MaxControlWidth, MaxControlHeight;
-std::array<double, 2> SavedScrollPos;
 
 void ForgetFitZooms() {
   FitWidthZoom = {kNoFitZoom, kNoFitZoom};
@@ -31,11 +32,12 @@ void ResetViewerState() {
   ShownPictures = {nullptr, nullptr};
   CurrentPageRotation = {PageRotation::None, PageRotation::None};
   ZoomBusy = false;
-  CaptionNameText.clear();
+  PageNameCaption.clear();
+  SavedScrollPos = {0, 0};
   ShowingPage = false;
+  FirstListShown = false;
   MainHasFocus = false;
   MaxControlWidth = MaxControlHeight = 0;
-  SavedScrollPos = {0, 0};
 }
 
 namespace {

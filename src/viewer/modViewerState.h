@@ -38,17 +38,20 @@ extern std::array<PageRotation, 2> CurrentPageRotation;
 // A layout runs; whoever started it clears the flag when the page is shown.
 extern bool ZoomBusy;
 // The name part of the caption the page engine last built for the shown page(s).
-extern std::string CaptionNameText;
+extern std::string PageNameCaption;
+// The scroll position of the page left by the last step forward, as fractions Value / Max of the
+// main window's bars: (vertical, horizontal), 0 top or left to 1 bottom or right. A show that
+// restores the scroll (going back one page) starts there.
+extern std::array<double, 2> SavedScrollPos;
 // A page is being shown (re-entrancy guard of page display).
 extern bool ShowingPage;
+// A page list has been started since the program began (the first one sets up the cache slots,
+// the toolbar and the default view).
+extern bool FirstListShown;
 // The main window has the keyboard focus.
 extern bool MainHasFocus;
 // The largest picture a control takes, in twips, as the main window measured it at load.
 extern int32_t MaxControlWidth, MaxControlHeight;
-
-// The scroll positions (vertical, horizontal) as fractions, 0 top or left to 1 bottom or right,
-// at which the next page shows when the view goes back one page.
-extern std::array<double, 2> SavedScrollPos;
 
 void ResetViewerState();
 

@@ -9,6 +9,7 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/TestHost.h"
 #include "ui/frmResources.h"
+#include "viewer/modPageCache.h"
 
 namespace {
 
@@ -119,6 +120,29 @@ TEST_F(MainWindowTest, HandOffOpensThroughThePathOpener) {
   handOff.OpenPath("/no/such/comic.cbz", false, true, 1, 1, false);
   ASSERT_EQ(host.MsgBoxes().size(), 1u);
   EXPECT_EQ(host.MsgBoxes()[0].prompt, "File cannot be read: /no/such/comic.cbz");
+}
+
+// The timers reach the page engine's state; the panel's selection touches only what changes.
+TEST_F(MainWindowTest, ThePageEngineAndThePanelAreReachedThroughTheWindow) {
+  mainwindow::MainWindowTimerHooks timers;
+  mainwindow::MainWindowViewerHooks viewer;
+  frmMain& form = LoadMain();
+  modMainStart::CurrentPage = {3, 4};
+  EXPECT_EQ(timers.CurrentPage(), (std::array<int16_t, 2>{3, 4}));
+  EXPECT_EQ(timers.PageCacheSlots().data(), viewer::PageCacheSlots.data());
+  EXPECT_EQ(timers.PageCacheSlots().size(), 6u);
+  EXPECT_FALSE(timers.ShowPage(1, {}));  // an empty page list
+
+  tk::ListBox& list = form.List_FP;
+  list.SetMultiSelect(tk::vbMultiSelectSimple);
+  for (const char* page : {"1", "2", "3", "4", "5"}) list.AddItem(page, -1);
+  int clicks = 0;
+  list.Click = [&clicks] { ++clicks; };
+  viewer.SelectPagesInListFP(2, 3);
+  EXPECT_EQ(clicks, 2);
+  viewer.SelectPagesInListFP(3, -1);
+  EXPECT_EQ(clicks, 3);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(list.Selected(i), i == 2) << i;
 }
 
 }  // namespace

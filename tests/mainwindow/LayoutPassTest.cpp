@@ -101,7 +101,7 @@ TEST_F(MainWindowTest, WhileTheMenuBarSwitchesNothingIsFittedShownOrStored) {
   form.m_bMostrandoMenu = false;
   form.Form_Resize();
   EXPECT_FALSE(viewer::ZoomBusy);
-  EXPECT_EQ(form.Caption(), "  0/0 (100%)");
+  EXPECT_EQ(form.Caption(), "  -1/0 (100%)");  // no page on screen yet
   EXPECT_TRUE(form.ImageVisible.Visible());
   EXPECT_TRUE(modMainStart::AppConfig.ConfigChanged);
 }

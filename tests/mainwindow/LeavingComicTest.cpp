@@ -11,6 +11,7 @@
 #include "core/OpenerHooks.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
+#include "imaging/PageLoaderHooks.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/commands/PageCommandCalls.h"
@@ -84,6 +85,9 @@ class LeavingComicTest : public MainWindowTest {
   core::ScopedCoreHooks useCore{coreHooks};
   core::ScopedOpenerHooks useOpener{openerHooks};
   manager::ScopedManagerHooks useManager{managerHooks};
+  // The opener starts viewing each comic: its pages load as the program loads them.
+  imaging::PageLoaderHooks pageLoader;
+  imaging::ScopedImagingHooks usePageLoader{pageLoader};
 };
 
 TEST_F(LeavingComicTest, OpeningAnotherPathStoresThePositionAndAsksForTheRatingOverTheWindow) {

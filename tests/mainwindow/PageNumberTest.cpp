@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/CoreHooks.h"
+#include "core/modEnqueueFromExplorer.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/NavigationFixture.h"
@@ -200,7 +201,8 @@ TEST_F(PageNumberTest, OkOnThePageAlreadyShownAsksForItAgain) {
   EXPECT_EQ(TakeLog(), "ShowPage 5 focus transition, focus");
 }
 
-TEST_F(PageNumberTest, TheCommandHoldsTheSlideshowAndThePointerHiderAroundTheDialog) {
+TEST_F(PageNumberTest, TheCommandHoldsTheSlideshowThePointerHiderAndTheHandOffAroundTheDialog) {
+  SetSlot(292, "1");  // comics open in the running copy: it takes hand-offs again afterwards
   mainwindow::MainWindowLookHooks lookHooks;
   ui::ScopedLookHooks lookInstalled(lookHooks);
   struct Case {
@@ -215,6 +217,7 @@ TEST_F(PageNumberTest, TheCommandHoldsTheSlideshowAndThePointerHiderAroundTheDia
     form.menuAutoShow_Click();
     resources.TimerCursorNull.SetEnabled(true);
     form.ImageVisible.SetMousePointer(tk::vbCustom);
+    modEnqueueFromExplorer::StoreActiveWindowHandle(form.hWnd());
     if (c.outerPause) modEscuchaba::PauseForModalDialog(false);
     host.OnModal<frmPagNumber>([&](frmPagNumber& dialog) {
       EXPECT_EQ(dialog.Owner(), &form);
@@ -223,6 +226,7 @@ TEST_F(PageNumberTest, TheCommandHoldsTheSlideshowAndThePointerHiderAroundTheDia
       EXPECT_FALSE(resources.TimerCursorNull.Enabled());
       EXPECT_EQ(form.ImageVisible.MousePointer(), tk::vbArrow);
       EXPECT_EQ(form.OLEDropMode(), 0);
+      EXPECT_EQ(modEnqueueFromExplorer::ReadActiveWindowHandle(), 0);
       dialog.cmdCancelar.SetValue(true);
     });
     form.MenuPagina_Click();
@@ -231,6 +235,7 @@ TEST_F(PageNumberTest, TheCommandHoldsTheSlideshowAndThePointerHiderAroundTheDia
     EXPECT_TRUE(resources.TimerAutoShow.Enabled());
     EXPECT_FALSE(resources.TimerCursorNull.Enabled());
     EXPECT_EQ(form.OLEDropMode(), 1);
+    EXPECT_EQ(modEnqueueFromExplorer::ReadActiveWindowHandle(), form.hWnd());
     form.menuAutoShow_Click();
   }
 }

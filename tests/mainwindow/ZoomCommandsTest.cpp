@@ -73,7 +73,7 @@ class ZoomCommandsTest : public MainWindowTest {
     resources.ListFilesToLoad.SetTag("/books/Comic.cbz");
     modMainStart::OpenMode = 2;
     modMainStart::CurrentPage = {5, -1};
-    viewer::CaptionNameText = "Comic.cbz \\ 5.jpg";
+    viewer::PageNameCaption = "Comic.cbz \\ 5.jpg";
     return form;
   }
   static void ClearChangeFlag(int slot) { modMainStart::AppConfig.ConfigDirty[static_cast<size_t>(slot)] = false; }

@@ -4,8 +4,10 @@
 #include <QCursor>
 #include <QTimer>
 #include <QWidget>
+#include <vector>
 
 #include "DemoForm.h"
+#include "ToolkitFixture.h"
 #include "platform/toolkit/qt/QtPeers.h"
 #include "support/QtApplication.h"
 
@@ -69,6 +71,17 @@ TEST_F(QtWaitsAndCursorsTest, AWaitForEventsEndsAtItsBoundAndHandlesWhatArrives)
   tk::Load(form);
   form.tmrTick.SetEnabled(true);
   while (form.ticks == 0) tk::WaitForEvents(60000);  // the toolkit's timer wakes the wait
+}
+
+TEST_F(QtWaitsAndCursorsTest, DeferredCallsRunOnePostingPerPassOfTheLoop) {
+  std::vector<int> ran;
+  PostDeferredChain(ran, 1, 3);
+  tk::DoEvents();
+  EXPECT_EQ(ran, std::vector<int>{1});
+  tk::DoEvents();
+  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+  tk::WaitForEvents(60000);  // a waiting call wakes the wait
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <functional>
+#include <vector>
 
 #include "ToolkitFixture.h"
 #include "platform/WorkPool.h"
@@ -132,6 +134,22 @@ TEST_F(TimersTest, UnloadingTheFormStopsItsTimers) {
   form.tmrFast.Timer = [&form] { tk::Unload(form); };
   WaitWithEvents(1000);  // the form goes at the first tick, its timers with it
   EXPECT_EQ(tk::Forms().size(), 0u);
+}
+
+// Work split into deferred calls lets the events between the pieces run.
+TEST_F(TimersTest, DeferredCallsRunAtTheNextTurnOnePostingAtATime) {
+  std::vector<int> ran;
+  PostDeferredChain(ran, 1, 3);
+  EXPECT_TRUE(ran.empty());
+  tk::DoEvents();
+  EXPECT_EQ(ran, std::vector<int>{1});
+  const int64_t before = clock.Milliseconds();
+  tk::WaitForEvents(60000);  // a waiting call ends the wait at once
+  EXPECT_EQ(clock.Milliseconds(), before);
+  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+  tk::DoEvents();
+  tk::DoEvents();
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
 }
 
 // Without a display, the results of finished background jobs are installed when events run.

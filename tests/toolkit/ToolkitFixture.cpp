@@ -63,4 +63,11 @@ frmHost::frmHost() : Form("frmHost") {
   Expose("Uploadlanguage", [this] { Uploadlanguage(); });
 }
 
+void PostDeferredChain(std::vector<int>& ran, int piece, int last) {
+  tk::PostDeferred([&ran, piece, last] {
+    ran.push_back(piece);
+    if (piece < last) PostDeferredChain(ran, piece + 1, last);
+  });
+}
+
 }  // namespace tktest

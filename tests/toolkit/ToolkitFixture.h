@@ -62,4 +62,7 @@ class frmHost : public tk::Form {
   void Uploadlanguage() { Log().push_back("Uploadlanguage"); }
 };
 
+// Posts deferred call `piece`, which records its number and posts the next, up to `last`.
+void PostDeferredChain(std::vector<int>& ran, int piece, int last);
+
 }  // namespace tktest

@@ -116,7 +116,7 @@ void frmMain::ShowLaidOutPage() {
   const int side = mainwindow::ToolbarSideOf(mainwindow::Setting(108));
   const auto showsEmptyCursor = [&] { return ImageVisible.MouseIcon() == resources.ImageCursorNull.MouseIcon(); };
   mainwindow::RunSkipping([this] {
-    SetFrmMainCaption(viewer::CaptionNameText, false, modMainStart::CurrentPage[0], modMainStart::CurrentPage[1]);
+    SetFrmMainCaption(viewer::PageNameCaption, false, modMainStart::CurrentPage[0], modMainStart::CurrentPage[1]);
   });
   mainwindow::RunSkipping([this] {
     if (VScroll1.Max() != 0)

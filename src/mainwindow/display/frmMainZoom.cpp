@@ -123,7 +123,7 @@ void frmMain::FinishViewChange() {
   });
   viewer::ZoomBusy = false;
   mainwindow::RunSkipping([this] {
-    SetFrmMainCaption(viewer::CaptionNameText, false, modMainStart::CurrentPage[0], modMainStart::CurrentPage[1]);
+    SetFrmMainCaption(viewer::PageNameCaption, false, modMainStart::CurrentPage[0], modMainStart::CurrentPage[1]);
   });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/toolkit/Peer.h"
@@ -32,6 +33,8 @@ class Backend {
   // Runs a nested loop until EndModalLoop(form).
   virtual void RunModalLoop(Form& form) = 0;
   virtual void EndModalLoop(Form& form) = 0;
+  // Runs `call` at a later turn of the event loop, after the events already waiting.
+  virtual void PostCall(std::function<void()> call) = 0;
   // The next timer falls due in this many milliseconds (< 0: no timer runs).
   virtual void ScheduleTimers(int64_t msUntilDue) = 0;
   // Shows a pop-up menu at form pixels; returns the chosen item or nullptr.

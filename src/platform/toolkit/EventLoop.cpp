@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <deque>
+#include <functional>
 #include <thread>
 
 #include "platform/Clock.h"
@@ -17,6 +19,14 @@ namespace tk {
 namespace {
 
 ModalHost* modalHost = nullptr;
+// Without a display the deferred calls wait here for DoEvents.
+std::deque<std::function<void()>> deferredCalls;
+
+void RunDeferredCalls() {
+  std::deque<std::function<void()>> due;
+  due.swap(deferredCalls);
+  for (std::function<void()>& call : due) call();
+}
 bool endRequested = false;
 int endCode = 0;
 
@@ -30,10 +40,20 @@ ModalHost* CurrentModalHost() {
 }
 
 void DoEvents() {
-  if (auto* backend = detail::ActiveBackend()) backend->ProcessEvents();
+  if (auto* backend = detail::ActiveBackend())
+    backend->ProcessEvents();
+  else
+    RunDeferredCalls();
   platform::DeliverBackgroundCompletions();
   detail::FireDueTimers();
   detail::CollectDeadForms();
+}
+
+void PostDeferred(std::function<void()> call) {
+  if (auto* backend = detail::ActiveBackend())
+    backend->PostCall(std::move(call));
+  else
+    deferredCalls.push_back(std::move(call));
 }
 
 void WaitForEvents(int64_t maxMs) {
@@ -41,8 +61,8 @@ void WaitForEvents(int64_t maxMs) {
   if (auto* backend = detail::ActiveBackend()) {
     backend->WaitForEvents(maxMs);
   } else {
-    // Without a display only timers can end the wait early.
-    int64_t next = detail::MillisecondsUntilNextTimer();
+    // Without a display only timers and deferred calls can end the wait early.
+    int64_t next = deferredCalls.empty() ? detail::MillisecondsUntilNextTimer() : 0;
     platform::CurrentClock().Sleep(next < 0 ? maxMs : std::min(next, maxMs));
   }
   DoEvents();

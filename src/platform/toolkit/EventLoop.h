@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 // The event loop as the program's code sees it.
 namespace tk {
@@ -8,6 +9,11 @@ namespace tk {
 // Lets pending events run once: window events, the results of finished background jobs, due timers,
 // deferred work. Handlers may run nested.
 void DoEvents();
+
+// Runs `call` on this thread at a later turn of the event loop (the program's loop or DoEvents). A
+// call posted while deferred calls run waits for the next turn, so work done one piece per call
+// lets the user's input be handled between the pieces. Only from the thread of the windows.
+void PostDeferred(std::function<void()> call);
 
 // Blocks until a window event arrives, a timer falls due or maxMs have passed, without using the
 // processor meanwhile; then lets pending events run as DoEvents does.

@@ -171,6 +171,11 @@ class QtBackend : public detail::Backend {
     if (it != loops_.end()) it->second->quit();
   }
 
+  // Qt sends the calls posted while it sends posted events at its next pass.
+  void PostCall(std::function<void()> call) override {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);
+  }
+
   void ScheduleTimers(int64_t msUntilDue) override {
     if (msUntilDue < 0) {
       driver_.stop();

@@ -1,0 +1,289 @@
+#include "viewer/modDoublePages.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/modMainStartState.h"
+#include "imaging/modVisualFunctions.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Clock.h"
+#include "platform/toolkit/Cursor.h"
+#include "platform/toolkit/Forms.h"
+#include "ui/frmResources.h"
+#include "viewer/modPageCache.h"
+
+namespace viewer {
+
+double SinglePageRatio = 0;
+double KeptSinglePageRatio = 0;
+bool SpreadRatioLearned = false;
+
+namespace {
+
+constexpr int kParitySlot = 81;
+constexpr int kSpreadDetectionSlot = 245;
+
+constexpr double kSpreadLow = 1.7, kSpreadHigh = 2.3;
+// Learning: a sample within 15 % of another counts as the same kind of page, one within 15 % of
+// its double as a spread; the weights and thresholds say how well the samples must agree.
+constexpr double kSingleLow = 0.85, kSingleHigh = 1.15;
+constexpr double kDoubleWeight = 0.7;
+constexpr double kEarlyStopScore = 0.925;
+constexpr double kAcceptScore = 0.739;
+constexpr int32_t kFewestPages = 5;
+constexpr size_t kFewestSamples = 5;
+constexpr int32_t kThumbnailSize = 300;
+constexpr int32_t kFirstSampledPage = 3;  // covers and their backs are often not single pages
+constexpr int32_t kCheckEvery = 3;
+constexpr size_t kEnoughSamples = 30;
+constexpr size_t kSamplesBeforeBudget = 12;
+constexpr int64_t kDayMs = 86400000;
+
+std::string& Setting(int slot) {
+  return modMainStart::AppConfig.Slot(slot);
+}
+
+bool SpreadDetectionOn() {
+  return Setting(kSpreadDetectionSlot) == "1";
+}
+
+bool DoublePageOn(const frmMain* main) {
+  return main != nullptr && main->menuDoublePage.Checked();
+}
+
+bool VerticalPairs(const frmMain* main) {
+  return main != nullptr && main->menuDoublePageV.Checked();
+}
+
+// Marked pages among 1 .. page - 1.
+int32_t SpreadsBefore(int16_t page) {
+  const modMainStart::IFileList& list = modMainStart::FileList();
+  const int32_t last = std::min<int32_t>(page - 1, list.ListCount());
+  int32_t count = 0;
+  for (int32_t i = 0; i < last; ++i) count += modMainStart::SinglePageMarks.count(list.List(i)) > 0 ? 1 : 0;
+  return count;
+}
+
+void MarkSpread(int16_t page) {
+  const modMainStart::IFileList& list = modMainStart::FileList();
+  if (page >= 1 && page <= list.ListCount()) modMainStart::SinglePageMarks.insert(list.List(page - 1));
+}
+
+std::optional<double> CachedPageRatio(int16_t askedPage, int16_t page) {
+  const int slot = GetCachedPage(askedPage - 3, askedPage + 3, page, PageCacheSlots, modMainStart::FileList(), false,
+                                 PageRotation::None);
+  if (slot < 0 || slot >= static_cast<int>(PageCacheSlots.size())) return std::nullopt;
+  return PageCacheSlots[static_cast<size_t>(slot)].getSizeRatio();
+}
+
+std::optional<double> ThumbnailRatioOrThrow(int32_t page) {
+  const modMainStart::IFileList& list = modMainStart::FileList();
+  if (page < 1 || page > list.ListCount()) return std::nullopt;
+  tk::PictureBox& box = tk::FormOf<frmResources>().pctSourceComputeRatio;
+  if (!modVisualFunctions::LoadPageImage(box, list.List(page - 1), list.Tag(), false, kThumbnailSize, false, false,
+                                         false))
+    return std::nullopt;
+  if (box.Height() <= 0) return std::nullopt;
+  return box.Width() / box.Height();
+}
+
+// A page that fails in any way is not a sample.
+std::optional<double> ThumbnailRatio(int32_t page) {
+  try {
+    return ThumbnailRatioOrThrow(page);
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+// The main window's pointers (its own and the page's) show the hourglass for the lifetime of the
+// object; each is put back unless something else changed it meanwhile.
+class HourglassPointers {
+ public:
+  HourglassPointers() : main_(mainwindow::LoadedMainWindow()) {
+    if (main_ == nullptr) return;
+    mainPointer_ = main_->MousePointer();
+    pagePointer_ = main_->ImageVisible.MousePointer();
+    main_->SetMousePointer(tk::vbHourglass);
+    main_->ImageVisible.SetMousePointer(tk::vbHourglass);
+    tk::FormOf<frmResources>().SyncroPointers();
+  }
+  ~HourglassPointers() {
+    // The window may have gone while the loader let events run.
+    if (main_ == nullptr || main_ != mainwindow::LoadedMainWindow()) return;
+    if (main_->MousePointer() == tk::vbHourglass) main_->SetMousePointer(mainPointer_);
+    if (main_->ImageVisible.MousePointer() == tk::vbHourglass) main_->ImageVisible.SetMousePointer(pagePointer_);
+    tk::FormOf<frmResources>().SyncroPointers();
+  }
+  HourglassPointers(const HourglassPointers&) = delete;
+  HourglassPointers& operator=(const HourglassPointers&) = delete;
+
+ private:
+  frmMain* main_;
+  int mainPointer_ = 0, pagePointer_ = 0;
+};
+
+}  // namespace
+
+std::string FlippedParity(const std::string& parity) {
+  return parity == "1" ? "0" : "1";
+}
+
+std::string ShowLastParity(const std::string& parity, PagePair shown, int16_t askedPage) {
+  if (shown.first == -1) return parity;
+  const int32_t second = shown.second == -1 ? shown.first : shown.second;
+  const int32_t low = std::min<int32_t>(shown.first, second);
+  const int32_t high = std::max<int32_t>(shown.first, second);
+  return askedPage == low - 1 || askedPage == high + 1 ? FlippedParity(parity) : parity;
+}
+
+PagePair PairFor(int16_t askedPage, const PairingState& state) {
+  const int32_t position = askedPage + state.spreadsBefore;
+  const bool isSecond = state.doublePage && askedPage >= 2 &&
+                        ((state.parity == "0" && position % 2 == 0) || (state.parity == "1" && position % 2 != 0));
+  PagePair pair{isSecond ? static_cast<int16_t>(askedPage - 1) : askedPage, -1};
+  const bool hasSecond = state.doublePage && pair.first < state.pageCount && !(state.parity != "0" && pair.first == 1);
+  if (hasSecond)
+    pair.second = static_cast<int16_t>(pair.first + 1);
+  else
+    pair.first = askedPage;
+  return pair;
+}
+
+SpreadDecision DecideSpread(int16_t askedPage, PagePair planned, double singleRatio, bool vertical,
+                            const PageRatioLoader& ratioOf) {
+  SpreadDecision decision{planned};
+  if (planned.second == -1) return decision;
+  const bool askedIsSecond = planned.first != askedPage;
+  if (const std::optional<double> ratio = ratioOf(askedPage);
+      ratio && IsDoubleSpreadRatio(*ratio, singleRatio, vertical)) {
+    decision.flipParity = askedIsSecond;
+    decision.pair = {askedPage, -1};
+    decision.markedPage = askedPage;
+    return decision;
+  }
+  const int16_t partner = askedIsSecond ? planned.first : planned.second;
+  if (const std::optional<double> ratio = ratioOf(partner);
+      ratio && IsDoubleSpreadRatio(*ratio, singleRatio, vertical)) {
+    decision.pair = {askedPage, -1};
+    decision.markedPage = partner;
+  }
+  return decision;
+}
+
+void AdjustPairingForShowLast(int16_t askedPage) {
+  const frmMain* main = mainwindow::LoadedMainWindow();
+  if (!DoublePageOn(main) || !main->menuDoublePageShowLast.Checked()) return;
+  const PagePair shown{modMainStart::CurrentPage[0], modMainStart::CurrentPage[1]};
+  // In memory only: the pairing the reader moved into is not a setting to keep.
+  Setting(kParitySlot) = ShowLastParity(Setting(kParitySlot), shown, askedPage);
+}
+
+PagePair PairForPage(int16_t askedPage) {
+  PairingState state;
+  state.doublePage = DoublePageOn(mainwindow::LoadedMainWindow());
+  state.parity = Setting(kParitySlot);
+  state.pageCount = modMainStart::FileList().ListCount();
+  state.spreadsBefore = SpreadDetectionOn() ? SpreadsBefore(askedPage) : 0;
+  return PairFor(askedPage, state);
+}
+
+void ApplySpreadTest(int16_t askedPage, PagePair& pair) {
+  if (!SpreadDetectionOn() || pair.second == -1) return;
+  // A page outside the list is refused by the show; nothing of it is loaded or marked.
+  if (askedPage < 1 || askedPage > modMainStart::FileList().ListCount()) return;
+  const bool vertical = VerticalPairs(mainwindow::LoadedMainWindow());
+  const SpreadDecision decision = DecideSpread(askedPage, pair, SinglePageRatio, vertical,
+                                               [askedPage](int16_t page) { return CachedPageRatio(askedPage, page); });
+  if (decision.flipParity) Setting(kParitySlot) = FlippedParity(Setting(kParitySlot));
+  if (decision.markedPage != -1) MarkSpread(decision.markedPage);
+  pair = decision.pair;
+}
+
+bool IsDoubleSpreadRatio(double a_dRatio, double a_dSingleRatio, bool a_bVertical) {
+  if (a_dRatio == 0 || a_dSingleRatio == 0) return false;
+  const double ratio = a_bVertical ? 1 / a_dRatio : a_dRatio;
+  return kSpreadLow * a_dSingleRatio < ratio && ratio < kSpreadHigh * a_dSingleRatio;
+}
+
+bool IsDoubleSpreadRatio(double a_dRatio, double a_dSingleRatio) {
+  return IsDoubleSpreadRatio(a_dRatio, a_dSingleRatio, VerticalPairs(mainwindow::LoadedMainWindow()));
+}
+
+std::vector<double> SamplePageRatios(int32_t pageCount, int32_t startPage, int32_t budgetMs,
+                                     const PageSampler& sample) {
+  std::vector<double> samples;
+  const platform::Clock& clock = platform::CurrentClock();
+  const int64_t start = clock.Milliseconds();
+  int64_t end = start + budgetMs;
+  int32_t page = startPage;
+  for (int32_t step = 1; step <= pageCount; ++step) {
+    if (page > pageCount) page = 1;
+    if (page >= kFirstSampledPage) {
+      if (const std::optional<double> ratio = sample(page)) samples.push_back(*ratio);
+    }
+    ++page;
+    if (step % kCheckEvery != 0) continue;
+    const int64_t now = clock.Milliseconds();
+    if (samples.size() > kEnoughSamples && static_cast<double>(pageCount) / static_cast<double>(samples.size()) < 2)
+      break;
+    if (now > end && samples.size() > kSamplesBeforeBudget) break;
+    // A clock that went back (a day's clock past midnight) keeps the budget from the start.
+    if (now < start) end = start + budgetMs - kDayMs;
+  }
+  return samples;
+}
+
+double BestSinglePageRatio(const std::vector<double>& samples, bool vertical) {
+  if (samples.size() < kFewestSamples) return 0;
+  std::vector<double> ratios;
+  for (double sample : samples) ratios.push_back(vertical ? 1 / sample : sample);
+  const double count = static_cast<double>(ratios.size());
+  double best = 0, bestScore = 0;
+  for (double candidate : ratios) {
+    double score = 0;
+    for (double other : ratios) {
+      const double q = other / candidate;
+      if (kSingleLow < q && q < kSingleHigh)
+        score += 1 - std::abs(1 - q);
+      else if (kSpreadLow < q && q < kSpreadHigh)
+        score += kDoubleWeight - std::abs(2 - q) / 2;
+    }
+    if (score > bestScore) {
+      best = candidate;
+      bestScore = score;
+      if (bestScore / count > kEarlyStopScore) break;
+    }
+  }
+  return best != 0 && bestScore / count > kAcceptScore ? best : 0;
+}
+
+void LearnSinglePageRatio(bool a_bForce, int32_t a_lBudgetMs, int16_t a_iStartPage) {
+  SinglePageRatio = 0;
+  if (!SpreadDetectionOn()) {
+    if (a_bForce) SpreadRatioLearned = false;
+    return;
+  }
+  if (SpreadRatioLearned && !a_bForce) {
+    SinglePageRatio = KeptSinglePageRatio;
+    return;
+  }
+  const int32_t pageCount = modMainStart::FileList().ListCount();
+  if (pageCount < kFewestPages) return;
+
+  const HourglassPointers hourglass;
+  const std::vector<double> samples = SamplePageRatios(pageCount, a_iStartPage, a_lBudgetMs, ThumbnailRatio);
+  if (samples.size() < kFewestSamples) return;
+  SinglePageRatio = BestSinglePageRatio(samples, VerticalPairs(mainwindow::LoadedMainWindow()));
+  KeptSinglePageRatio = SinglePageRatio;
+  SpreadRatioLearned = true;
+}
+
+void ResetDoublePageState() {
+  SinglePageRatio = 0;
+  KeptSinglePageRatio = 0;
+  SpreadRatioLearned = false;
+}
+
+}  // namespace viewer

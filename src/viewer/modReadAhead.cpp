@@ -1,0 +1,414 @@
+// The read-ahead keeps which pages are cached, in which slots and when, as a pass run at the end of
+// a show would; only the reading and decoding leave the thread of the windows. A page of a plain
+// file is read and decoded on the background lane; a page that must be extracted from an archive is
+// extracted here, one page per turn of the event loop, and decoded on the lane. Each result is
+// finished into a slot back here.
+#include "viewer/modReadAhead.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/modMainStartState.h"
+#include "imaging/ImagingHooks.h"
+#include "imaging/PageExtractors.h"
+#include "imaging/PictureCache.h"
+#include "imaging/modVisualFunctions.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/frmMain.h"
+#include "platform/toolkit/EventLoop.h"
+#include "platform/toolkit/PictureBox.h"
+#include "viewer/ReadAheadLane.h"
+#include "viewer/ViewerHooks.h"
+#include "viewer/modPageCache.h"
+#include "viewer/modViewerState.h"
+#include "viewer/modViewerWaits.h"
+
+namespace viewer {
+namespace {
+
+enum class JobState {
+  Queued,   // posted, not started (or waiting for its extraction)
+  Running,  // on the lane
+  Done,     // its result waits to be taken
+  Taken,    // taken into a slot, or dropped
+};
+
+// One page being read ahead. The lane's thread shares `state`, `found` and `decoded` under `mutex`;
+// the rest belongs to the thread of the windows (what the job reads is set before it is posted).
+struct PageJob {
+  int16_t page = -1;
+  std::string name, container;
+  uint64_t list = 0;  // the list generation it was asked in
+  std::string path;   // the file the job reads; empty when `bytes` were extracted already
+  bool workerCopy = false;
+  bool needsExtraction = false;
+  std::string bytes;
+  std::string extension;
+  bool gdiPlusStarted = false;
+  const codecs::Decoders* decoders = nullptr;
+  uint64_t laneId = 0;
+
+  std::mutex mutex;
+  std::condition_variable finished;
+  JobState state = JobState::Queued;
+  bool found = false;
+  modVisualFunctions::DecodedFile decoded;
+};
+using JobRef = std::shared_ptr<PageJob>;
+
+struct ReadAheadState {
+  ReadAheadWindow window;
+  uint64_t list = 1;
+  std::vector<JobRef> underWay;  // in the order asked
+  std::deque<JobRef> toExtract;  // first in, first out
+  bool extractionPosted = false;
+  std::vector<JobRef> held;  // results that came during a show
+  bool resumePosted = false;
+};
+
+ReadAheadState& S() {
+  static ReadAheadState state;
+  return state;
+}
+
+// What LoadPct asks of the page loader.
+modVisualFunctions::PageLoadOptions SlotLoadOptions() {
+  modVisualFunctions::PageLoadOptions options;
+  options.showErrors = true;
+  options.applyFilters = true;
+  return options;
+}
+
+// The job still stands for the page at its position in the list it was asked in.
+bool StillCurrent(const PageJob& job) {
+  const modMainStart::IFileList& list = modMainStart::FileList();
+  return job.list == S().list && job.page >= 1 && job.page <= list.ListCount() && list.List(job.page - 1) == job.name &&
+         list.Tag() == job.container;
+}
+
+bool InWindow(int16_t page) {
+  const ReadAheadWindow& w = S().window;
+  return w.first >= 1 && IsPageInWindow(page, w.Low(), w.High(), modMainStart::FileList().ListCount());
+}
+
+bool InSlot(int16_t page) {
+  return std::any_of(PageCacheSlots.begin(), PageCacheSlots.end(),
+                     [page](const PictureCache& slot) { return slot.mPagNumber == page; });
+}
+
+void Forget(const JobRef& job) {
+  std::erase(S().underWay, job);
+  std::erase(S().toExtract, job);
+}
+
+// Marks the job taken; false when it was taken already.
+bool Take(PageJob& job) {
+  std::lock_guard lock(job.mutex);
+  if (job.state == JobState::Taken) return false;
+  job.state = JobState::Taken;
+  return true;
+}
+
+// A job not yet started never runs; a result under way is never taken.
+void Drop(const JobRef& job) {
+  Take(*job);
+  if (job->laneId != 0) CurrentReadAheadLane().Cancel(job->laneId);
+  Forget(job);
+}
+
+void FinishInto(PictureCache& slot, const PageJob& job, bool keepRotation, PageRotation rotation) {
+  slot.Reset();
+  if (slot.mPictureData == nullptr) return;
+  modVisualFunctions::FinishPageImage(*slot.mPictureData, job.decoded, job.extension, SlotLoadOptions());
+  slot.TakeLoadedPage(job.page, job.name, keepRotation, rotation);
+}
+
+// On the lane: the page's file read (unless extracted already) and decoded.
+ReadAheadLane::Completion RunJob(const JobRef& job, const std::stop_token& stop);
+
+void Post(const JobRef& job) {
+  job->laneId = CurrentReadAheadLane().Post([job](std::stop_token stop) { return RunJob(job, stop); });
+}
+
+void PostExtraction();
+void TakeResult(const JobRef& job);
+void Plan();
+
+// The shown page's caption and the panel's selection after the pages moved under them.
+void ShowRenumberedPages() {
+  const std::array<int16_t, 2>& shown = modMainStart::CurrentPage;
+  if (shown[0] == -1) return;
+  if (frmMain* main = mainwindow::LoadedMainWindow())
+    main->SetFrmMainCaption(PageNameCaption, false, shown[0], shown[1]);
+  CurrentViewerHooks().SelectPagesInListFP(shown[0], shown[1]);
+}
+
+// A page that cannot be found leaves the list; the shown pages and the window move down with the
+// pages after it, and the page that took its place is asked for.
+void PageMissing(int16_t page) {
+  RemovePageFromList(page, PageCacheSlots);
+  auto lower = [page](int16_t& value) {
+    if (value > page) --value;
+  };
+  lower(modMainStart::CurrentPage[0]);
+  lower(modMainStart::CurrentPage[1]);
+  lower(S().window.first);
+  lower(S().window.last);
+  Plan();
+  ResetSlotsOutsideWindow(S().window.Low(), S().window.High(), PageCacheSlots);
+  ShowRenumberedPages();
+}
+
+void Install(const JobRef& job) {
+  Forget(job);
+  if (!Take(*job) || !StillCurrent(*job)) return;
+  if (!job->found) {
+    // A worker's copy that went away proves nothing: the page loads when it is shown.
+    if (!job->workerCopy) PageMissing(job->page);
+    return;
+  }
+  if (!InWindow(job->page) || InSlot(job->page)) return;
+  const ReadAheadWindow& w = S().window;
+  const int victim = ChooseVictimSlot(w.Low(), w.High(), PageCacheSlots, modMainStart::FileList().ListCount());
+  if (victim != -1) FinishInto(PageCacheSlots[victim], *job, false, PageRotation::None);
+}
+
+void TakeResult(const JobRef& job) {
+  {
+    std::lock_guard lock(job->mutex);
+    if (job->state == JobState::Taken) return;
+  }
+  if (ShowingPage) {
+    S().held.push_back(job);
+    return;
+  }
+  Install(job);
+}
+
+ReadAheadLane::Completion RunJob(const JobRef& job, const std::stop_token& stop) {
+  {
+    std::lock_guard lock(job->mutex);
+    if (job->state != JobState::Queued) return {};
+    job->state = JobState::Running;
+  }
+  modVisualFunctions::PageFile file;
+  if (job->path.empty()) {
+    file.found = true;
+    file.bytes = std::move(job->bytes);
+  } else {
+    file = modVisualFunctions::ReadPageFile(job->path);
+  }
+  modVisualFunctions::DecodedFile decoded;
+  if (file.found && !stop.stop_requested())
+    decoded = modVisualFunctions::DecodePageFile(file.bytes, job->extension, 0, job->gdiPlusStarted, *job->decoders);
+  {
+    std::lock_guard lock(job->mutex);
+    job->found = file.found;
+    job->decoded = std::move(decoded);
+    if (job->state == JobState::Running) job->state = JobState::Done;
+  }
+  job->finished.notify_all();
+  return [job] { TakeResult(job); };
+}
+
+// Keeps another show out while an extraction lets events run, as a show keeps a second one out:
+// both may want the same temporary file.
+class ExtractionGuard {
+ public:
+  ExtractionGuard() : wasShowing_(std::exchange(ShowingPage, true)) {}
+  ~ExtractionGuard() { ShowingPage = wasShowing_; }
+  ExtractionGuard(const ExtractionGuard&) = delete;
+  ExtractionGuard& operator=(const ExtractionGuard&) = delete;
+
+ private:
+  bool wasShowing_;
+};
+
+// One extraction per turn. Its bytes are read (and its temporary file deleted) before it returns,
+// so the next extraction may use the same temporary name.
+void ExtractNext() {
+  ReadAheadState& s = S();
+  s.extractionPosted = false;
+  if (ShowingPage) return;  // the end of the show posts it again
+  if (modVisualFunctions::ExtractionRunning()) {
+    PostExtraction();
+    return;
+  }
+  while (!s.toExtract.empty()) {
+    const JobRef job = s.toExtract.front();
+    s.toExtract.pop_front();
+    if (!StillCurrent(*job) || !InWindow(job->page) || InSlot(job->page)) {
+      Drop(job);
+      continue;  // nothing was extracted: the next one may go in this turn
+    }
+    modVisualFunctions::PageFile file;
+    {
+      const ExtractionGuard guard;
+      file = modVisualFunctions::FindPageFile(job->name, job->container, true);
+    }
+    job->needsExtraction = false;
+    if (!file.found) {
+      {
+        std::lock_guard lock(job->mutex);
+        job->found = false;
+        job->state = JobState::Done;
+      }
+      TakeResult(job);
+    } else if (StillCurrent(*job)) {
+      job->bytes = std::move(file.bytes);
+      Post(job);
+    } else {
+      Drop(job);
+    }
+    break;
+  }
+  // Results that came while the extraction let events run were held as during a show.
+  ResumeReadAheadResults();
+}
+
+void PostExtraction() {
+  ReadAheadState& s = S();
+  if (s.extractionPosted || s.toExtract.empty()) return;
+  s.extractionPosted = true;
+  tk::PostDeferred(ExtractNext);
+}
+
+bool UnderWay(int16_t page) {
+  return std::any_of(S().underWay.begin(), S().underWay.end(),
+                     [page](const JobRef& job) { return job->page == page && StillCurrent(*job); });
+}
+
+void Ask(int16_t page) {
+  const modMainStart::IFileList& list = modMainStart::FileList();
+  auto job = std::make_shared<PageJob>();
+  job->page = page;
+  job->name = list.List(page - 1);
+  job->container = list.Tag();
+  job->list = S().list;
+  job->extension = modVisualFunctions::PageExtension(job->name);
+  job->gdiPlusStarted = GdiPlusStarted == 1;
+  job->decoders = &imaging::CurrentDecoders();
+  if (modMainStart::OpenMode != 2)
+    job->path = job->name;
+  else
+    job->workerCopy = imaging::CurrentPageExtractors().GetPreExtractedFile(job->name, job->path);
+  job->needsExtraction = job->path.empty();
+  S().underWay.push_back(job);
+  if (job->needsExtraction) {
+    S().toExtract.push_back(job);
+    PostExtraction();
+  } else {
+    Post(job);
+  }
+}
+
+// Pages not yet started that left the window are not read at all.
+void DropQueuedOutsideWindow() {
+  std::vector<JobRef> leaving;
+  for (const JobRef& job : S().underWay) {
+    std::lock_guard lock(job->mutex);
+    if (job->state == JobState::Queued && !InWindow(job->page)) leaving.push_back(job);
+  }
+  for (const JobRef& job : leaving) Drop(job);
+}
+
+void Plan() {
+  DropQueuedOutsideWindow();
+  for (int16_t page : PagesToReadAhead(S().window, modMainStart::FileList().ListCount())) {
+    if (!InSlot(page) && !UnderWay(page)) Ask(page);
+  }
+}
+
+}  // namespace
+
+std::vector<int16_t> PagesToReadAhead(const ReadAheadWindow& w, int count) {
+  std::vector<int16_t> pages;
+  if (count == 0 || w.first < 1 || w.first > count) return pages;
+  auto next = [count](int page) { return page + 1 > count ? 1 : page + 1; };
+  auto previous = [count](int page) { return page - 1 < 1 ? count : page - 1; };
+  int j = w.last >= count ? 1 : w.last + 1;
+  for (int k = 0; k < w.ahead && j != w.first; ++k, j = next(j)) pages.push_back(static_cast<int16_t>(j));
+  int m = previous(w.first);
+  for (int k = 0; k < w.behind && m != w.last; ++k, m = previous(m)) pages.push_back(static_cast<int16_t>(m));
+  return pages;
+}
+
+const ReadAheadWindow& CurrentReadAheadWindow() {
+  return S().window;
+}
+
+void SetReadAheadWindow(int16_t first, int16_t last, int ahead, int behind) {
+  S().window = {first, last, ahead, behind};
+}
+
+void ReadAheadPass() {
+  Plan();
+}
+
+int ReadAheadUnderWay() {
+  return static_cast<int>(S().underWay.size());
+}
+
+void CancelReadAhead() {
+  ReadAheadState& s = S();
+  ++s.list;
+  for (const JobRef& job : std::vector<JobRef>(s.underWay)) Drop(job);
+  s.toExtract.clear();
+  s.held.clear();
+  s.window = {};
+}
+
+void RenumberReadAhead(const std::function<int16_t(int16_t)>& renumber) {
+  std::vector<JobRef> gone;
+  for (const JobRef& job : S().underWay) {
+    const int16_t page = renumber(job->page);
+    if (page == -1)
+      gone.push_back(job);
+    else
+      job->page = page;
+  }
+  for (const JobRef& job : gone) Drop(job);
+}
+
+ReadAheadClaim ClaimReadAhead(int16_t page, const modMainStart::IFileList& list, PictureCache& slot, bool keepRotation,
+                              PageRotation rotation) {
+  const auto found = std::find_if(S().underWay.begin(), S().underWay.end(), [&](const JobRef& job) {
+    return job->page == page && &list == &modMainStart::FileList() && StillCurrent(*job);
+  });
+  if (found == S().underWay.end()) return ReadAheadClaim::NotUnderWay;
+  const JobRef job = *found;
+  {
+    std::unique_lock lock(job->mutex);
+    if (job->state == JobState::Queued) job->state = JobState::Taken;  // it will not start now
+    // Started: the show waits for it rather than decode the page twice.
+    job->finished.wait(lock, [&job] { return job->state != JobState::Running; });
+  }
+  if (!Take(*job)) {
+    Drop(job);
+    return ReadAheadClaim::NotUnderWay;
+  }
+  Forget(job);
+  if (!job->found) return job->workerCopy ? ReadAheadClaim::NotUnderWay : ReadAheadClaim::Missing;
+  FinishInto(slot, *job, keepRotation, rotation);
+  return ReadAheadClaim::Installed;
+}
+
+void ResumeReadAheadResults() {
+  ReadAheadState& s = S();
+  PostExtraction();
+  if (s.held.empty() || s.resumePosted) return;
+  s.resumePosted = true;
+  tk::PostDeferred([] {
+    S().resumePosted = false;
+    std::vector<JobRef> held;
+    held.swap(S().held);
+    for (const JobRef& job : held) TakeResult(job);
+  });
+}
+
+}  // namespace viewer

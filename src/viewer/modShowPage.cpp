@@ -1,0 +1,359 @@
+#include "viewer/modShowPage.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "core/modFormFlash.h"
+#include "core/modMainStart.h"
+#include "core/modMainStartState.h"
+#include "core/modManageFiles.h"
+#include "language/CLanguage.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/frmMain.h"
+#include "platform/toolkit/Dialogs.h"
+#include "platform/toolkit/Forms.h"
+#include "ui/frmResources.h"
+#include "viewer/ShowPageSeam.h"
+#include "viewer/ViewerHooks.h"
+#include "viewer/modDoublePages.h"
+#include "viewer/modPageCache.h"
+#include "viewer/modReadAhead.h"
+#include "viewer/modShowCachedPages.h"
+#include "viewer/modViewerState.h"
+
+namespace viewer {
+namespace {
+
+constexpr int kPageNumberSlot = 27;  // full screen: "0" no page number, "1" shown, "2" shown and hidden again
+constexpr int kPairingSlot = 81;     // "0": pairs (1, 2), (3, 4)...; else page 1 alone
+
+ShowPageCalls& Replaced() {
+  static ShowPageCalls calls;
+  return calls;
+}
+
+PagePair PairFor(int16_t asked) {
+  return Replaced().pairForPage ? Replaced().pairForPage(asked) : PairForPage(asked);
+}
+
+void ShowSlots(int firstSlot, int secondSlot, bool restoreScroll, bool forward, bool backward) {
+  if (Replaced().showCachedPages)
+    Replaced().showCachedPages(firstSlot, secondSlot, restoreScroll, forward, backward);
+  else
+    ShowCachedPages(firstSlot, secondSlot, restoreScroll, forward, backward);
+}
+
+const std::string& Setting(int slot) {
+  return modMainStart::AppConfig.Slot(slot);
+}
+
+// A bar without range gives 0, not a division by zero that would end the show.
+double Fraction(const tk::ScrollBar& bar) {
+  return bar.Max() > 0 ? static_cast<double>(bar.Value()) / bar.Max() : 0;
+}
+
+std::array<double, 2> ScrollFractions(frmMain& main) {
+  return {Fraction(main.VScroll1), Fraction(main.HScroll1)};
+}
+
+void EnableScrollBars(frmMain& main, bool enabled) {
+  main.VScroll1.SetEnabled(enabled);
+  main.HScroll1.SetEnabled(enabled);
+}
+
+// Runs a step whose errors do not matter.
+template <class Step>
+void Quietly(Step step) {
+  try {
+    step();
+  } catch (...) {
+  }
+}
+
+// A show from the moment its pages are settled: the re-entry guard, the slideshow's tick count,
+// the scroll bars held still and the caption kept. However the show ends, the guard is cleared
+// and the bars work again; when nothing reached the screen the kept caption comes back.
+class ShowInProgress {
+ public:
+  explicit ShowInProgress(frmMain& main) : main_(main), keptCaption_(main.Caption()) {
+    ShowingPage = true;
+    modMainStart::AutoShowTicks = 0;
+    EnableScrollBars(main, false);
+  }
+  ~ShowInProgress() {
+    ShowingPage = false;
+    Quietly([this] {
+      EnableScrollBars(main_, true);
+      if (!shown_) main_.SetCaption(keptCaption_);
+    });
+    ResumeReadAheadResults();
+  }
+  ShowInProgress(const ShowInProgress&) = delete;
+  ShowInProgress& operator=(const ShowInProgress&) = delete;
+
+  void Shown() { shown_ = true; }
+
+ private:
+  frmMain& main_;
+  std::string keptCaption_;
+  bool shown_ = false;
+};
+
+// With KeepScroll the new page starts at the old one's fractions, and the saved fractions come
+// back afterwards, whatever happens in between.
+class KeptScroll {
+ public:
+  KeptScroll(frmMain& main, bool keep) : kept_(keep ? std::optional(SavedScrollPos) : std::nullopt) {
+    if (keep) SavedScrollPos = ScrollFractions(main);
+  }
+  ~KeptScroll() {
+    if (kept_) SavedScrollPos = *kept_;
+  }
+  KeptScroll(const KeptScroll&) = delete;
+  KeptScroll& operator=(const KeptScroll&) = delete;
+
+ private:
+  std::optional<std::array<double, 2>> kept_;
+};
+
+enum class ShowEnd {
+  Shown,          // on screen: the tail runs, the result is True
+  OutOfRange,     // the tail runs, the result is False
+  NothingLoaded,  // no tail, False
+};
+
+struct LoadedPages {
+  int first = -1, second = -1;  // slots
+  int16_t last = -1;            // the last page loaded
+};
+
+class PageShow {
+ public:
+  PageShow(frmMain& main, const ShowPageOptions& options) : main_(main), options_(options) {}
+
+  ShowEnd Run(int16_t asked);
+
+ private:
+  bool SameAsShown() const { return pag_ == modMainStart::CurrentPage[0] && second_ == modMainStart::CurrentPage[1]; }
+  void SaveScrollOnStepForward();
+  bool PairPossible(int16_t page) const;
+  int LoadFirstPage();
+  int LoadSecondPage(int firstSlot);
+  void KeepZoom(int firstSlot);
+  void UpdateCommands();
+  void ShowFullScreenNumber();
+
+  frmMain& main_;
+  const ShowPageOptions& options_;
+  modMainStart::IFileList& list_ = modMainStart::FileList();
+  bool doublePage_ = false;
+  int16_t pag_ = -1, second_ = -1, last_ = -1;
+  int ahead_ = 1, behind_ = 1;
+};
+
+void PageShow::SaveScrollOnStepForward() {
+  const std::array<int16_t, 2>& shown = modMainStart::CurrentPage;
+  const bool stepForward =
+      (doublePage_ && pag_ == shown[1] + 1) || (!doublePage_ && pag_ == shown[0] + 1) || (pag_ == 2 && shown[0] == 1);
+  if (stepForward) SavedScrollPos = ScrollFractions(main_);
+}
+
+bool PageShow::PairPossible(int16_t page) const {
+  return doublePage_ && page < list_.ListCount() && (Setting(kPairingSlot) == "0" || page != 1);
+}
+
+// A page that cannot be found is dropped and the page that moves into its place is tried.
+int PageShow::LoadFirstPage() {
+  const bool keep = pag_ == modMainStart::CurrentPage[0];
+  const int high = PairPossible(pag_) ? pag_ + 1 : pag_;
+  const auto next = static_cast<int16_t>(pag_ + 1);
+  int slot = -1;
+  do {
+    PageNameCaption = main_.GetFileNameCaption(pag_, next);
+    main_.SetFrmMainCaption(PageNameCaption, true, pag_, next);
+    slot = GetCachedPage(pag_ - behind_, high + ahead_, pag_, PageCacheSlots, list_, keep, CurrentPageRotation[0]);
+    if (slot == -1)
+      RemovePageFromList(pag_, PageCacheSlots);
+    else
+      last_ = pag_;
+  } while (slot == -1 && list_.ListCount() >= pag_);
+  return slot;
+}
+
+int PageShow::LoadSecondPage(int firstSlot) {
+  if (pag_ >= list_.ListCount() || second_ == -1 || (Setting(kPairingSlot) != "0" && pag_ == 1)) return -1;
+  const bool keep = second_ == modMainStart::CurrentPage[1];
+  const auto q = static_cast<int16_t>(pag_ + 1);
+  const PinnedSlot pinned(firstSlot);
+  int slot = -1;
+  do {
+    slot = GetCachedPage(pag_ - behind_, q + ahead_, q, PageCacheSlots, list_, keep, CurrentPageRotation[1]);
+    if (slot == -1) {
+      RemovePageFromList(q, PageCacheSlots);
+      PageNameCaption = main_.GetFileNameCaption(pag_, q);
+      main_.SetFrmMainCaption(PageNameCaption, true, pag_, q);
+    } else {
+      last_ = q;
+    }
+  } while (slot == -1 && list_.ListCount() >= q);
+  return slot;
+}
+
+// The new picture keeps the absolute size of the one shown before.
+void PageShow::KeepZoom(int firstSlot) {
+  const tk::PictureBox* picture = PageCacheSlots[firstSlot].mPictureData;
+  const double width = picture != nullptr ? picture->Width() : 0;
+  const double height = picture != nullptr ? picture->Height() : 0;
+  if (width <= 0 || height <= 0) return;
+  if (ZoomFactor[0] != ZoomFactor[1]) {
+    ZoomFactor[0] *= options_.a_lOldWidth / width;
+    ZoomFactor[1] *= options_.a_lOldHeight / height;
+  } else {
+    ZoomFactor[0] *= options_.a_lOldWidth / width;
+    ZoomFactor[1] = ZoomFactor[0];
+  }
+}
+
+void PageShow::UpdateCommands() {
+  using modMainStart::OpenMode;
+  const bool previous = pag_ > 1 || OpenMode == 1 || modMainStart::PresentationFlags[0];
+  main_.MenuAnterior.SetEnabled(previous);
+  main_.cmdAnt.SetEnabled(previous);
+  const bool rotated = CurrentPageRotation[0] != PageRotation::None ||
+                       (modMainStart::CurrentPage[1] != -1 && CurrentPageRotation[1] != PageRotation::None);
+  const bool turnAll = main_.menuGirarTodasiHorario.Checked() || main_.menuGirarTodasAntiHorario.Checked();
+  main_.menuGuardarGirada.SetEnabled(rotated && !turnAll && OpenMode != 2 && OpenMode != 3 && OpenMode != 4);
+}
+
+void PageShow::ShowFullScreenNumber() {
+  if (!main_.m_bFullScreen || modMainStart::SettingsDialogOpen) return;
+  main_.SetFullScreenNumeroImagen(false);
+  tk::PictureBox& box = main_.pctNumeroImagen;
+  box.SetWidth(main_.lblNumeroImagen.Width());
+  box.SetHeight(main_.lblNumeroImagen.Height());
+  main_.lblNumeroImagen.SetLeft(0);
+  main_.lblNumeroImagen.SetTop(0);
+  box.Refresh();
+  const std::string& mode = Setting(kPageNumberSlot);
+  if (mode != "0") {
+    box.SetVisible(true);
+    if (mode == "2") {
+      // Off and on again: hidden a whole interval from now.
+      tk::TimerControl& hider = tk::FormOf<frmResources>().timerAutoHidePagFullSc;
+      hider.SetEnabled(false);
+      hider.SetEnabled(true);
+    }
+  }
+  box.Refresh();
+}
+
+ShowEnd PageShow::Run(int16_t asked) {
+  using modMainStart::CurrentPage;
+  ViewerHooks& hooks = CurrentViewerHooks();
+  doublePage_ = main_.menuDoublePage.Checked();
+
+  AdjustPairingForShowLast(asked);
+  PagePair pair = PairFor(asked);
+  pag_ = pair.first;
+  SaveScrollOnStepForward();
+  ApplySpreadTest(asked, pair);
+  pag_ = pair.first;
+  second_ = pair.second;
+  if (pag_ > list_.ListCount() || pag_ < 1) return ShowEnd::OutOfRange;
+  hooks.SelectPagesInListFP(pag_, second_);
+
+  // The first show of a list: nothing read ahead for an earlier list may land in this one.
+  if (CurrentPage[0] == -1) CancelReadAhead();
+  ShowInProgress show(main_);
+  ahead_ = doublePage_ ? 2 : 1;
+  behind_ = options_.a_bNoLookBehind ? 0 : ahead_;
+  const bool forward = options_.a_bTransition && pag_ > CurrentPage[0];
+  const bool backward = options_.a_bTransition && pag_ < CurrentPage[0];
+
+  if (options_.a_bReload || !SameAsShown()) {
+    const int firstSlot = LoadFirstPage();
+    if (firstSlot == -1) {
+      hooks.SelectPagesInListFP(CurrentPage[0], CurrentPage[1]);
+      main_.HideFullNumberLoading();
+      return ShowEnd::NothingLoaded;
+    }
+    const int secondSlot = LoadSecondPage(firstSlot);
+    if (options_.a_bKeepZoom) KeepZoom(firstSlot);
+    {
+      const KeptScroll keptScroll(main_, options_.a_bKeepScroll);
+      ShowSlots(firstSlot, secondSlot, options_.a_bRestoreScroll || options_.a_bKeepScroll, forward, backward);
+    }
+  } else {
+    last_ = second_ == -1 ? pag_ : second_;
+    PageNameCaption = main_.GetFileNameCaption(pag_, second_);
+    main_.SetFrmMainCaption(PageNameCaption, true, pag_, second_);
+  }
+  show.Shown();
+
+  UpdateCommands();
+  hooks.SelectPagesInListFP(pag_, second_);
+  ShowFullScreenNumber();
+  SetReadAheadWindow(pag_, last_, ahead_, behind_);
+  if (!options_.a_bNoReadAhead) ReadAheadPass();
+  main_.SetFrmMainCaption(PageNameCaption, false, CurrentPage[0], CurrentPage[1]);
+  hooks.SelectPagesInListFP(CurrentPage[0], CurrentPage[1]);
+  const ReadAheadWindow& window = CurrentReadAheadWindow();
+  ResetSlotsOutsideWindow(window.Low(), window.High(), PageCacheSlots);
+
+  Quietly([this] {
+    if (main_.cmdHaveFocus.Enabled() && options_.a_bSetFocus && !modMainStart::WorkerMode)
+      main_.cmdHaveFocus.SetFocus();
+  });
+  return ShowEnd::Shown;
+}
+
+// The archive's file went away while it was open.
+bool ArchiveVanished(frmMain& main) {
+  const std::string container = modMainStart::FileList().Tag();
+  if (modMainStart::OpenMode != 2 || modManageFiles::PathExists(container)) return false;
+  if (main.menuAutoShow.Checked()) CurrentViewerHooks().menuAutoShow_Click();
+  modMainStart::SetFormsTopmost(true);
+  tk::MsgBox(modManageFiles::GetFileName(container) + AppLanguage.GetString("FRMMSGBOX_NOTFOUND"),
+             tk::vbExclamation | tk::vbOKOnly, AppLanguage.GetString("ERROR"));
+  modMainStart::SetFormsTopmost(false);
+  return true;
+}
+
+// The slideshow's interval counts from the new page.
+void Tail() {
+  Quietly([] { modFormFlash::FlashMainWindow(); });
+  Quietly([] {
+    tk::TimerControl& slideshow = tk::FormOf<frmResources>().TimerAutoShow;
+    if (!slideshow.Enabled()) return;
+    slideshow.SetEnabled(false);
+    slideshow.SetEnabled(true);
+  });
+}
+
+}  // namespace
+
+ScopedShowPageCalls::ScopedShowPageCalls(ShowPageCalls calls)
+    : previous_(std::exchange(Replaced(), std::move(calls))) {}
+
+ScopedShowPageCalls::~ScopedShowPageCalls() {
+  Replaced() = std::move(previous_);
+}
+
+bool ShowPage(int16_t page, const ShowPageOptions& options) {
+  if (ShowingPage) return true;
+  frmMain* main = mainwindow::LoadedMainWindow();
+  if (main == nullptr) return false;
+  ShowEnd end = ShowEnd::NothingLoaded;
+  try {
+    if (ArchiveVanished(*main)) return false;
+    end = PageShow(*main, options).Run(page);
+  } catch (...) {
+    // An error anywhere in the show ends it; the show's guard has put the window right.
+    return false;
+  }
+  if (end != ShowEnd::NothingLoaded) Tail();
+  return end == ShowEnd::Shown;
+}
+
+}  // namespace viewer

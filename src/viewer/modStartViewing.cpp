@@ -1,0 +1,270 @@
+#include "viewer/modStartViewing.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "core/modMainStart.h"
+#include "core/modMainStartState.h"
+#include "core/modManageFiles.h"
+#include "core/modShortcutKeys.h"
+#include "language/CLanguage.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Folders.h"
+#include "platform/TextEncoding.h"
+#include "platform/toolkit/Cursor.h"
+#include "platform/toolkit/Forms.h"
+#include "ui/frmResources.h"
+#include "viewer/ViewerHooks.h"
+#include "viewer/modDoublePages.h"
+#include "viewer/modPageCache.h"
+#include "viewer/modReadAhead.h"
+#include "viewer/modShowPage.h"
+#include "viewer/modToolbarLayout.h"
+#include "viewer/modViewerState.h"
+#include "viewer/modViewerWaits.h"
+
+namespace viewer {
+namespace {
+
+using modMainStart::OpenMode;
+
+constexpr int kSlideshowIntervalSlot = 8;
+constexpr int kDefaultViewSlot = 68;
+constexpr int kNormColorSlot = 86;
+constexpr int kOpenImageModifierSlot = 115;
+constexpr int kOpenImageKeySlot = 161;
+constexpr int kNormOnlyComicsSlot = 217;
+constexpr int kLineJumpSlot = 249;
+// The slideshow interval when no page time exists yet (the settings' own default).
+constexpr double kDefaultPageSeconds = 2;
+constexpr int32_t kLearnBudgetMs = 1200;
+constexpr int32_t kLearnBudgetNextPrevMs = 700;
+constexpr float kFirstListPause = 0.5f;
+constexpr std::array<std::string_view, 5> kComicExtensions = {"cbt", "cb7", "cbz", "cba", "cbr"};
+constexpr std::string_view kWorkFolderPrefix = "PMTEMP";
+
+const std::string& Setting(int slot) {
+  return modMainStart::AppConfig.Slot(slot);
+}
+
+// An archive whose container path has a comic-book extension, in any case.
+bool IsComicArchive() {
+  if (OpenMode != 2) return false;
+  const std::string extension = platform::LowerCase1252(modManageFiles::GetExtension(modMainStart::FileList().Tag()));
+  return std::find(kComicExtensions.begin(), kComicExtensions.end(), extension) != kComicExtensions.end();
+}
+
+void Light(frmMain& main, tk::Control& button, bool lit) {
+  const uint32_t plain = main.cmdSig.BackColor();
+  button.SetBackColor(lit ? frmResources::GetColorActivado(plain) : plain);
+}
+
+// Every page gets the time page 1 had; a list of no pages keeps that first time for the next one.
+void SpreadPageTimes(int32_t pageCount) {
+  using modMainStart::PageShowTimes;
+  double seconds = kDefaultPageSeconds;
+  if (PageShowTimes.size() > 1) {
+    seconds = PageShowTimes[1];
+  } else if (const std::optional<double> setting = modMainStart::NumberOf(Setting(kSlideshowIntervalSlot))) {
+    seconds = *setting;
+  }
+  PageShowTimes.assign(static_cast<size_t>(std::max<int32_t>(pageCount, 1)) + 1, seconds);
+  PageShowTimes[0] = 0;
+}
+
+void ResetDocumentState(frmMain& main, int32_t pageCount) {
+  tk::TimerControl& cover = tk::FormOf<frmResources>().tmrUpdateDesktopCover;
+  cover.SetEnabled(false);
+  cover.SetEnabled(true);
+  modMainStart::VideoPageDurations.assign(1, 0.0);
+  modMainStart::PresentationRunning[0] = false;
+  SpreadPageTimes(pageCount);
+  modMainStart::PresentationFlags[1] = false;
+  main.menuDoublePage.SetEnabled(true);
+  main.cmdDoublePage.SetEnabled(true);
+  if (main.menuDoublePage.Checked()) main.cmdDoublePagePairs.SetEnabled(true);
+  main.menuSelecIntervaloAutoShow.SetEnabled(true);
+}
+
+// The work folders of a PDF or a video being replaced; a value naming anything else stays.
+void DeleteWorkFolders() {
+  const std::string systemTemp = modManageFiles::GetSystemTempFolder();
+  for (const std::string* folder : {&modMainStart::PdfTempFolder, &modMainStart::VideoFramesFolder}) {
+    if (IsDisposableWorkFolder(*folder, systemTemp, modMainStart::TempFolder))
+      modManageFiles::DeleteFolderTree(*folder, false);
+  }
+}
+
+void LeaveSlideshowAndShowPanel(frmMain& main, ViewerHooks& hooks) {
+  if (main.menuAutoShow.Checked()) hooks.menuAutoShow_Click();
+  if (main.mnuInitFullScreen.Checked() && !main.MenuFullScreen.Checked() && !FirstListShown)
+    hooks.menuFullScreen_Click();
+  hooks.FP_CargarListBox();
+  if (main.menuVerLista.Checked() && !main.pct_FPVisible && !main.m_bFullScreen) hooks.FP_Mostrar();
+}
+
+void ApplyDocumentOptions(frmMain& main, ViewerHooks& hooks) {
+  main.menuBookMark.SetEnabled(OpenMode != 1 && OpenMode != 4);
+  hooks.UpdateMenuReduceMargin();
+  if (modMainStart::NormalColourSuspended) modMainStart::SuspendNormalColour();
+  const bool comic = IsComicArchive();
+  if (Setting(kNormColorSlot) == "1" && Setting(kNormOnlyComicsSlot) == "1") {
+    main.mnuNormColor.SetChecked(comic);
+    Light(main, main.cmdFilter, comic);
+  }
+  Light(main, main.CmdReduceMargin, main.mnuReduceMarginOnlyCb.Checked() ? comic : main.mnuReduceMargin.Checked());
+}
+
+// The view a new document opens in; a second document keeps the view the reader chose.
+void ApplyDefaultViewMode(frmMain& main) {
+  std::array<tk::Menu*, 5> modes = {&main.MenuVerAncho, &main.menuVerAmbos, &main.MenuVista100, &main.MenuVerAlto,
+                                    &main.MenuVerSalto};
+  const bool anyChecked = std::any_of(modes.begin(), modes.end(), [](tk::Menu* item) { return item->Checked(); });
+  if (anyChecked && FirstListShown) return;
+  for (tk::Menu* item : modes) item->SetChecked(false);
+  for (tk::Control* button : {&main.cmdAjustar, &main.cmdAjustarAmbos, &main.cmd100}) Light(main, *button, false);
+  if (OpenMode != 2 && OpenMode != 3) {
+    Light(main, main.cmdAjustarAmbos, true);
+    main.menuVerAmbos.SetChecked(true);
+    return;
+  }
+  const std::string& mode = Setting(kDefaultViewSlot);
+  if (mode == "0") {
+    Light(main, main.cmdAjustar, true);
+    main.MenuVerAncho.SetChecked(true);
+  } else if (mode == "1") {
+    Light(main, main.cmdAjustarAmbos, true);
+    main.menuVerAmbos.SetChecked(true);
+  } else if (mode == "2") {
+    main.MenuVerAlto.SetChecked(true);
+  } else if (mode == "3") {
+    Light(main, main.cmd100, true);
+    main.MenuVista100.SetChecked(true);
+  } else if (mode == "4") {
+    main.MenuVerSalto.SetChecked(true);
+  }
+}
+
+// The first list binds the slots to their surfaces; later lists empty them, after the pages the
+// old list was still reading ahead have been dropped.
+void PrepareCacheSlots() {
+  CancelReadAhead();
+  for (size_t i = 0; i < PageCacheSlots.size(); ++i) {
+    if (FirstListShown)
+      PageCacheSlots[i].Reset();
+    else
+      PageCacheSlots[i].Init(static_cast<int16_t>(i + 1));
+  }
+  CurrentPageRotation = {PageRotation::None, PageRotation::None};
+  modMainStart::CurrentPage = {-1, -1};
+}
+
+void EnableDocumentCommands(frmMain& main) {
+  if (main.menuDoublePage.Checked()) main.menuDoublePageChangePairs.SetEnabled(true);
+  for (tk::Menu* item : {&main.MenuSiguiente,
+                         &main.MenuAumentar,
+                         &main.MenuReducir,
+                         &main.MenuPagina,
+                         &main.MenuVerAncho,
+                         &main.MenuVista100,
+                         &main.menuAutoShow,
+                         &main.mnuAutoOcultarBarra,
+                         &main.menuCrearComprimido,
+                         &main.menuCrearVideo,
+                         &main.menuImprimir,
+                         &main.MenuVerAlto,
+                         &main.menuVerAmbos,
+                         &main.mnuCopiarPortapapeles,
+                         &main.mnuPopupCopyClipboard,
+                         &main.mnuCopiarPortapapelesASCII,
+                         &main.mnuPopUpCopiarPortapapelesASCII,
+                         &main.menuGirarAntihorario,
+                         &main.menuGirarHorario,
+                         &main.menuExtraerACarpeta,
+                         &main.menuSetDesktop,
+                         &main.MenuFullScreen,
+                         &main.mnuLupaActivate,
+                         &main.mnuPreviews}) {
+    item->SetEnabled(true);
+  }
+  // Only ever enabled here: the line-jump fit may still be on from before its setting was cleared.
+  if (Setting(kLineJumpSlot) == "1") main.MenuVerSalto.SetEnabled(true);
+
+  const bool archive = OpenMode == 2;
+  main.mnuNextCBFile.SetEnabled(archive);
+  main.mnuPrevCBFile.SetEnabled(archive);
+  main.menuFileInfo.SetEnabled(archive && IsComicArchive());
+  const bool images = OpenMode == 1;
+  for (tk::Menu* item : {&main.menuListFPAddImage, &main.menuListFPRenameImage, &main.menuListFPRenameImageAll,
+                         &main.menuListFPBorrarDelDisco}) {
+    item->SetEnabled(images);
+  }
+  main.MenuUnaImagen.SetVisible(false);
+  main.MenuUnaImagen.SetCaption(
+      AppLanguage.GetString(images ? "FRM1_MENULISTFPADDIMAGE" : "FRM1_MENU_OPENIMAGE") + "\t" +
+      modShortcutKeys::ShortcutToText(Setting(kOpenImageModifierSlot), Setting(kOpenImageKeySlot), false));
+  main.MenuUnaImagen.SetVisible(true);
+}
+
+// True for the first list of the run, which brings the toolbar in.
+bool PrepareToolbar(frmMain& main) {
+  if (FirstListShown) {
+    ResizeToolbarFrame(false, false);
+    return false;
+  }
+  ScaleToolbarButtons();
+  main.frmControles.SetVisible(true);
+  FirstListShown = true;
+  return true;
+}
+
+}  // namespace
+
+bool IsDisposableWorkFolder(const std::string& folder, const std::string& systemTemp, const std::string& runFolder) {
+  const std::string path = platform::WithoutTrailingSlashes(folder);
+  const std::string name = modManageFiles::GetFileName(path);
+  if (path.empty() || modManageFiles::GetFolderPart(path) != systemTemp) return false;
+  if (name.size() <= kWorkFolderPrefix.size() || !name.starts_with(kWorkFolderPrefix)) return false;
+  return runFolder.empty() || path != platform::WithoutTrailingSlashes(runFolder);
+}
+
+void StartViewingList(int16_t a_iStartPage, bool a_bNoReadAhead) {
+  frmMain* main = mainwindow::LoadedMainWindow();
+  if (main == nullptr) return;
+  ViewerHooks& hooks = CurrentViewerHooks();
+  const int32_t pageCount = modMainStart::FileList().ListCount();
+
+  ResetDocumentState(*main, pageCount);
+  const int pointer = main->MousePointer();
+  main->SetMousePointer(tk::vbHourglass);
+  ZoomBusy = false;
+  SavedScrollPos = {0, 0};
+  DeleteWorkFolders();
+  LeaveSlideshowAndShowPanel(*main, hooks);
+  ApplyDocumentOptions(*main, hooks);
+  ApplyDefaultViewMode(*main);
+  PrepareCacheSlots();
+  EnableDocumentCommands(*main);
+  const bool firstList = PrepareToolbar(*main);
+  hooks.StartBackgroundExtraction(a_iStartPage, modMainStart::FileList().Tag());
+  if (main->menuDoublePage.Checked())
+    LearnSinglePageRatio(true, modMainStart::OpenedByNextPrevFile ? kLearnBudgetNextPrevMs : kLearnBudgetMs,
+                         a_iStartPage);
+  modMainStart::SinglePageMarks.clear();
+
+  const int16_t page = a_iStartPage > modMainStart::FileList().ListCount() || a_iStartPage < 1 ? 1 : a_iStartPage;
+  ShowPage(page, {.a_bNoLookBehind = true, .a_bNoReadAhead = a_bNoReadAhead});
+  if (firstList) {
+    WaitSeconds(kFirstListPause);
+    hooks.MeterfrmControles();
+  }
+  if (hooks.PrintSettingsSaved()) hooks.ResetPrintRange();
+  // The waits let events run; the window may have gone meanwhile.
+  main = mainwindow::LoadedMainWindow();
+  if (main != nullptr && main->MousePointer() == tk::vbHourglass) main->SetMousePointer(pointer);
+}
+
+}  // namespace viewer

@@ -1,0 +1,48 @@
+#include "support/ComicWindow.h"
+
+#include "containers/ZipProgramMessages.h"
+#include "core/modConfigValidation.h"
+#include "core/modMainStartOpen.h"
+#include "core/modMainStartState.h"
+#include "imaging/PageLoaderHooks.h"
+#include "language/CLanguage.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/frmMain.h"
+#include "platform/toolkit/Forms.h"
+#include "ui/frmResources.h"
+#include "viewer/modPageCache.h"
+#include "viewer/modReadAhead.h"
+#include "viewer/modViewerWaits.h"
+
+namespace pmtest {
+
+frmMain* OpenComicWindow(const std::string& path, int width, int height) {
+  AppLanguage.Init();
+  AppLanguage.SetLanguageSelected(0);  // English
+  modConfigValidation::ValidateConfig(modMainStart::AppConfig, {"DejaVu Sans", 0.5});
+  ZipMessages::UseProgramServices();
+  mainwindow::InstallMainWindowHooks();
+  imaging::InstallPageLoader();
+  viewer::StartGdiPlus();
+  tk::Load(tk::FormOf<frmResources>());
+  frmMain& main = tk::FormOf<frmMain>();
+  tk::Load(main);
+  main.SetWidth(width * 15 + main.FrameWidth());
+  main.SetHeight(height * 15 + main.FrameHeight());
+  main.Show();
+  main.menuVerAmbos.SetChecked(true);
+  modMainStart::OpenPath(path, false, true, modMainStart::kLastPath, 1, false);
+  if (modMainStart::FileList().ListCount() == 0) return nullptr;
+  for (int i = 0; i < viewer::kPageCacheSlotCount; ++i) viewer::PageCacheSlots[i].Init(static_cast<int16_t>(i + 1));
+  modMainStart::CurrentPage = {-1, -1};
+  return &main;
+}
+
+void CloseComicWindow() {
+  viewer::CancelReadAhead();
+  viewer::PageCacheSlots = {};
+  tk::DestroyAllForms();
+  viewer::StopGdiPlus();
+}
+
+}  // namespace pmtest

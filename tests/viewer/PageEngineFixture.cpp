@@ -1,0 +1,222 @@
+#include "viewer/PageEngineFixture.h"
+
+#include <algorithm>
+#include <sstream>
+#include <stdexcept>
+
+#include "core/modMainStartState.h"
+#include "platform/toolkit/EventLoop.h"
+#include "platform/toolkit/Forms.h"
+#include "ui/frmResources.h"
+#include "viewer/modPageCache.h"
+#include "viewer/modReadAhead.h"
+#include "viewer/modViewerState.h"
+
+namespace pagetest {
+
+std::string PageBytes(int width, int height, const std::string& name) {
+  return "PAGE " + std::to_string(width) + " " + std::to_string(height) + " " + name;
+}
+
+codecs::DecodedImage FakeDecoders::Decode(std::string_view bytes, codecs::DecoderRole /*role*/,
+                                          const codecs::DecodeLimits& /*limits*/) const {
+  codecs::DecodedImage image;
+  std::istringstream in{std::string(bytes)};
+  std::string tag, name;
+  int width = 0, height = 0;
+  if (!(in >> tag >> width >> height >> name) || tag != "PAGE") return image;
+  {
+    std::unique_lock lock(mutex_);
+    entered_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return !held_; });
+  }
+  if (!image.picture.Allocate(width, height, 0xFFFFFF)) return image;
+  image.status = codecs::DecodeStatus::Decoded;
+  image.sourceWidth = width;
+  image.sourceHeight = height;
+  std::lock_guard lock(mutex_);
+  decoded_.push_back(name);
+  return image;
+}
+
+void FakeDecoders::Hold() {
+  std::lock_guard lock(mutex_);
+  held_ = true;
+  entered_ = false;
+}
+
+void FakeDecoders::Release() {
+  std::lock_guard lock(mutex_);
+  held_ = false;
+  changed_.notify_all();
+}
+
+void FakeDecoders::WaitUntilEntered() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return entered_; });
+}
+
+std::vector<std::string> FakeDecoders::Decoded() const {
+  std::lock_guard lock(mutex_);
+  return decoded_;
+}
+
+void FakeDecoders::Forget() {
+  std::lock_guard lock(mutex_);
+  decoded_.clear();
+}
+
+uint64_t FakeLane::Post(Job job) {
+  queue_.push_back({++last_, std::move(job)});
+  return last_;
+}
+
+void FakeLane::Cancel(uint64_t id) {
+  std::erase_if(queue_, [id](const Entry& entry) { return entry.id == id; });
+  cancelled_.insert(id);
+}
+
+int FakeLane::Run(int count) {
+  int ran = 0;
+  for (; ran < count && !queue_.empty(); ++ran) {
+    Entry entry = std::move(queue_.front());
+    queue_.pop_front();
+    Deliver(entry.id, entry.job(std::stop_token{}));
+  }
+  return ran;
+}
+
+void FakeLane::Start() {
+  ASSERT_FALSE(queue_.empty());
+  started_ = std::move(queue_.front());
+  queue_.pop_front();
+  thread_ = std::thread([this] { startedResult_ = started_.job(std::stop_token{}); });
+}
+
+void FakeLane::Join() {
+  thread_.join();
+  Deliver(started_.id, std::move(startedResult_));
+}
+
+void FakeLane::Deliver(uint64_t id, Completion completion) {
+  if (!completion) return;
+  tk::PostDeferred([this, id, completion] {
+    if (!cancelled_.contains(id)) completion();
+  });
+}
+
+bool FakeExtractors::ExtractZipFile(const std::string& /*archive*/, const std::string& entry, const std::string& folder,
+                                    const std::string& fileName, bool /*showErrors*/, bool /*useThirdReader*/) {
+  ++extractions;
+  deepest = std::max(deepest, ++running_);
+  const std::string tag = entry.substr(0, entry.find('/'));
+  const bool written = pmtest::WriteFile(folder + fileName, PageBytes(10, heights[tag], tag));
+  if (during) during();
+  --running_;
+  return written;
+}
+
+bool TurningLoader::RotateImage(tk::PictureBox& source, tk::PictureBox& target, tintrel_rotate_type /*direction*/,
+                                bool /*forceOwnLoop*/, bool /*silent*/) {
+  target.SetPicture(source.Picture());
+  return true;
+}
+
+PageEngineTest::PageEngineTest()
+    : main(LoadMain()),
+      useCalls({[this](int16_t asked) {
+                  const auto pair = pairs.find(asked);
+                  return pair != pairs.end() ? pair->second : viewer::PagePair{asked, -1};
+                },
+                [this](int first, int second, bool restoreScroll, bool forward, bool backward) {
+                  shows.push_back({first, second, restoreScroll, forward, backward, viewer::SavedScrollPos});
+                  if (duringShow) duringShow();
+                  if (failShow) throw std::runtime_error("the composer failed");
+                  const PictureCache& a = viewer::PageCacheSlots[first];
+                  const PictureCache* b = second != -1 ? &viewer::PageCacheSlots[second] : nullptr;
+                  modMainStart::CurrentPage = {a.mPagNumber, b != nullptr ? b->mPagNumber : int16_t{-1}};
+                  viewer::CurrentPageRotation = {a.mGirada, a.mGirada};
+                  viewer::ShownPictures = {a.mPictureData,
+                                           b != nullptr ? b->mPictureData : &tk::FormOf<frmResources>().pctFreePicture};
+                }}) {
+  tk::Load(tk::FormOf<frmResources>());
+  for (int i = 0; i < viewer::kPageCacheSlotCount; ++i) viewer::PageCacheSlots[i].Init(static_cast<int16_t>(i + 1));
+  viewer::CancelReadAhead();
+}
+
+PageEngineTest::~PageEngineTest() {
+  viewer::CancelReadAhead();
+  tk::DoEvents();  // the results still on their way back find themselves cancelled
+  viewer::PageCacheSlots = {};
+  host.ExpectAllUsed();
+}
+
+void PageEngineTest::MakeImageList(int count, const std::set<int>& missing) {
+  // As a new list starts: an empty cache, nothing on screen.
+  viewer::CancelReadAhead();
+  for (PictureCache& slot : viewer::PageCacheSlots) slot.Reset();
+  modMainStart::CurrentPage = {-1, -1};
+  viewer::CurrentPageRotation = {PageRotation::None, PageRotation::None};
+  folder_ = pmtest::FreshFolder("pages");
+  modMainStart::OpenMode = 1;
+  modMainStart::IFileList& list = modMainStart::FileList();
+  list.Clear();
+  list.SetTag("");
+  for (int page = 1; page <= count; ++page) {
+    if (!missing.contains(page))
+      EXPECT_TRUE(pmtest::WriteFile(PagePath(page), PageBytes(10, 10 + page, "p" + std::to_string(page))));
+    list.AddItem(PagePath(page), -1);
+  }
+}
+
+std::string PageEngineTest::PagePath(int page) const {
+  return folder_ + "/p" + std::to_string(page) + ".jpg";
+}
+
+std::vector<int> PageEngineTest::SlotPages() {
+  std::vector<int> pages;
+  for (const PictureCache& slot : viewer::PageCacheSlots) pages.push_back(slot.mPagNumber);
+  return pages;
+}
+
+std::set<int> PageEngineTest::HeldPages() {
+  std::set<int> pages;
+  for (const PictureCache& slot : viewer::PageCacheSlots) {
+    if (slot.mPagNumber != -1) pages.insert(slot.mPagNumber);
+  }
+  return pages;
+}
+
+void PageEngineTest::FillSlots(const std::vector<int>& pages) {
+  for (size_t i = 0; i < viewer::PageCacheSlots.size(); ++i) {
+    viewer::PageCacheSlots[i].Reset();
+    if (i < pages.size()) viewer::PageCacheSlots[i].mPagNumber = static_cast<int16_t>(pages[i]);
+  }
+}
+
+std::vector<std::string> PageEngineTest::TakeDecoded() {
+  std::vector<std::string> names = decoders.Decoded();
+  decoders.Forget();
+  return names;
+}
+
+void PageEngineTest::FinishReadAhead() {
+  for (int turn = 0; turn < 100 && (viewer::ReadAheadUnderWay() > 0 || lane.Queued() > 0); ++turn) {
+    lane.Run();
+    tk::DoEvents();
+  }
+  EXPECT_EQ(viewer::ReadAheadUnderWay(), 0);
+}
+
+std::vector<std::string> PageEngineTest::ListNames() const {
+  std::vector<std::string> names;
+  const modMainStart::IFileList& list = modMainStart::FileList();
+  for (int32_t i = 0; i < list.ListCount(); ++i) {
+    const std::string path = list.List(i);
+    names.push_back(path.substr(path.find_last_of('/') + 1));
+  }
+  return names;
+}
+
+}  // namespace pagetest

@@ -1,0 +1,179 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/CoreHooks.h"
+#include "imaging/ImagingHooks.h"
+#include "imaging/PageExtractors.h"
+#include "imaging/PageLoaderHooks.h"
+#include "mainwindow/MainWindowFixture.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "platform/codecs/Codecs.h"
+#include "platform/toolkit/TestHost.h"
+#include "support/TestFolders.h"
+#include "viewer/ReadAheadLane.h"
+#include "viewer/ShowPageSeam.h"
+#include "viewer/ViewerHooks.h"
+
+namespace pagetest {
+
+// What a page file holds for the fake decoder: its size in pixels and its name.
+std::string PageBytes(int width, int height, const std::string& name);
+
+// Decodes PageBytes into a picture of that size (anything else fails) and remembers the name of
+// every page it decoded. Any thread.
+class FakeDecoders : public codecs::Decoders {
+ public:
+  // While held, a decode waits (after telling Entered) until Release.
+  void Hold();
+  void Release();
+  void WaitUntilEntered();
+  codecs::DecodedImage Decode(std::string_view bytes, codecs::DecoderRole role,
+                              const codecs::DecodeLimits& limits) const override;
+  bool Works() const override { return true; }
+  std::vector<std::string> Decoded() const;
+  void Forget();
+
+ private:
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  mutable std::vector<std::string> decoded_;
+  mutable bool held_ = false, entered_ = false;
+};
+
+// A lane that runs its jobs only when a test says so, on the test's thread, and brings their
+// results back through the event loop as the platform's lane does.
+class FakeLane : public viewer::ReadAheadLane {
+ public:
+  uint64_t Post(Job job) override;
+  void Cancel(uint64_t id) override;
+  // Runs up to `count` queued jobs, first in first out; how many ran.
+  int Run(int count = 1000);
+  // Starts the first queued job on a thread of its own; Join waits for it and sends its result.
+  void Start();
+  void Join();
+  size_t Queued() const { return queue_.size(); }
+
+ private:
+  void Deliver(uint64_t id, Completion completion);
+  struct Entry {
+    uint64_t id;
+    Job job;
+  };
+  std::deque<Entry> queue_;
+  std::set<uint64_t> cancelled_;
+  uint64_t last_ = 0;
+  std::thread thread_;
+  Entry started_;
+  Completion startedResult_;
+};
+
+// Archive extractors that write each entry as PageBytes(10, height, entry's folder), the height
+// given by `heights`, and run `during` (when set) while they extract.
+class FakeExtractors : public imaging::PageExtractors {
+ public:
+  bool ExtractZipFile(const std::string& archive, const std::string& entry, const std::string& folder,
+                      const std::string& fileName, bool showErrors, bool useThirdReader) override;
+  std::map<std::string, int> heights;
+  std::function<void()> during;
+  int extractions = 0;
+  int deepest = 0;  // extractions running inside one another
+
+ private:
+  int running_ = 0;
+};
+
+// The program's page loader, with quarter turns that always work (the picture's sides swap).
+class TurningLoader : public imaging::PageLoaderHooks {
+ public:
+  bool RotateImage(tk::PictureBox& source, tk::PictureBox& target, tintrel_rotate_type direction, bool forceOwnLoop,
+                   bool silent) override;
+};
+
+// The real main window's hooks, with the panel's refill and the slideshow command counted.
+class RecordingViewerHooks : public mainwindow::MainWindowViewerHooks {
+ public:
+  void FP_CargarListBox() override { ++refills; }
+  void menuAutoShow_Click() override { ++slideshowClicks; }
+  int refills = 0, slideshowClicks = 0;
+};
+
+// Counts the taskbar flashes.
+class FlashCounter : public core::CoreHooks {
+ public:
+  bool FlashWindow(core::WindowHandle, uint32_t, uint32_t, uint32_t) override {
+    ++flashes;
+    return true;
+  }
+  int flashes = 0;
+};
+
+// One call of ShowCachedPages: the slots, the switches and the pages it put on screen.
+struct ShowCall {
+  int first = -1, second = -1;
+  bool restoreScroll = false, forward = false, backward = false;
+  std::array<double, 2> savedScroll{};  // SavedScrollPos during the call
+};
+
+// The hidden main window and resource window, six bound cache slots, the program's loader over
+// fake decoders, and ShowCachedPages replaced by a recorder that does its bookkeeping (the shown
+// pages, their turn and pictures) without drawing.
+class PageEngineTest : public MainWindowTest {
+ protected:
+  PageEngineTest();
+  ~PageEngineTest() override;
+
+  // A new list of image pages "p1.jpg" ... in a fresh folder (OpenMode 1), with an empty cache and
+  // nothing on screen; the pages in `missing` have no file. Page i is 10 x (10 + i) pixels.
+  void MakeImageList(int count, const std::set<int>& missing = {});
+  std::string PagePath(int page) const;
+  // The page each slot holds, by slot index (-1: empty).
+  static std::vector<int> SlotPages();
+  // The pages held, in ascending order.
+  static std::set<int> HeldPages();
+  // The slots hold these pages (-1: empty), as if loaded, without decoding anything.
+  void FillSlots(const std::vector<int>& pages);
+  // The file names of the pages decoded since the last call.
+  std::vector<std::string> TakeDecoded();
+  std::vector<std::string> ListNames() const;
+  // Runs the read-ahead to its end: its jobs and the turns of the loop that bring results back
+  // and extract pages.
+  void FinishReadAhead();
+
+  frmMain& main;
+  tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
+  FakeDecoders decoders;
+  imaging::ScopedDecoders useDecoders{decoders};
+  TurningLoader loader;
+  imaging::ScopedImagingHooks useLoader{loader};
+  RecordingViewerHooks viewerHooks;
+  viewer::ScopedViewerHooks useViewerHooks{viewerHooks};
+  FlashCounter flash;
+  core::HookSlot<core::CoreHooks>::Scoped useFlash{flash};
+  FakeLane lane;
+  viewer::ScopedReadAheadLane useLane{lane};
+  std::vector<ShowCall> shows;
+  bool failShow = false;             // the recorder raises an error
+  std::function<void()> duringShow;  // runs inside the recorder
+  // The pairs the pairing rule gives, by asked page; a page not listed shows alone.
+  std::map<int16_t, viewer::PagePair> pairs;
+  viewer::ScopedShowPageCalls useCalls;
+
+ private:
+  pmtest::IsolatedEnvironment environment_;
+  std::string folder_;
+};
+
+}  // namespace pagetest

@@ -1,0 +1,159 @@
+// Reading ahead on the background lane: turns that never wait for it, results that come too late
+// or during a show, pages that turn out missing, pages extracted one at a time, and a show that
+// waits for the page it needs instead of decoding it twice.
+#include "viewer/modReadAhead.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "core/modMainStartState.h"
+#include "platform/toolkit/EventLoop.h"
+#include "viewer/PageEngineFixture.h"
+#include "viewer/modPageCache.h"
+#include "viewer/modShowPage.h"
+#include "viewer/modViewerState.h"
+
+namespace {
+
+using pagetest::PageEngineTest;
+
+class ReadAheadTest : public PageEngineTest {};
+
+TEST_F(ReadAheadTest, ATurnToACachedPageNeverWaitsForTheReadAhead) {
+  MakeImageList(10);
+  ASSERT_TRUE(viewer::ShowPage(1, {.a_bNoLookBehind = true}));
+  FinishReadAhead();
+  TakeDecoded();
+  ASSERT_TRUE(viewer::ShowPage(2));  // asks for page 3, which is held back
+  EXPECT_EQ(lane.Queued(), 1u);
+  ASSERT_TRUE(viewer::ShowPage(1));  // page 3 has left the window: it is not read at all
+  EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{1, -1}));
+  EXPECT_EQ(lane.Queued(), 1u);  // page 10, behind page 1
+  FinishReadAhead();
+  EXPECT_EQ(TakeDecoded(), std::vector<std::string>{"p10"});
+  EXPECT_EQ(HeldPages(), (std::set<int>{1, 2, 10}));
+}
+
+TEST_F(ReadAheadTest, LateResultsAreDroppedAndResultsDuringAShowWaitForItsEnd) {
+  struct Case {
+    const char* name;
+    std::function<void()> meanwhile;  // after page 2 is decoded, before its result is back
+    std::set<int> held;
+  };
+  const Case cases[] = {
+      {"its page left the window", [] { viewer::ShowPage(6, {.a_bNoReadAhead = true}); }, {6}},
+      {"a new list", [this] { MakeImageList(10); }, {}},
+      {"the list changed under it",
+       [] {
+         modMainStart::FileList().RemoveItem(1);
+         modMainStart::FileList().AddItem("elsewhere/p2.jpg", 1);
+       },
+       {1}},
+      {"the page was loaded meanwhile",
+       [] {
+         viewer::GetCachedPage(1, 2, 2, viewer::PageCacheSlots, modMainStart::FileList(), false, PageRotation::None);
+       },
+       {1, 2}},
+      {"nothing changed", [] {}, {1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeImageList(10);
+    ASSERT_TRUE(viewer::ShowPage(1, {.a_bNoLookBehind = true}));
+    EXPECT_EQ(lane.Run(), 1);
+    c.meanwhile();
+    FinishReadAhead();
+    EXPECT_EQ(HeldPages(), c.held);
+    EXPECT_LE(std::count_if(viewer::PageCacheSlots.begin(), viewer::PageCacheSlots.end(),
+                            [](const PictureCache& slot) { return slot.mPagNumber == 2; }),
+              1)
+        << "page 2 is held once";
+  }
+
+  SCOPED_TRACE("during a show");
+  MakeImageList(10);
+  ASSERT_TRUE(viewer::ShowPage(1, {.a_bNoLookBehind = true}));
+  EXPECT_EQ(lane.Run(), 1);
+  std::set<int> heldDuringShow;
+  duringShow = [&] {
+    tk::DoEvents();
+    heldDuringShow = HeldPages();
+  };
+  ASSERT_TRUE(viewer::ShowPage(1, {.a_bNoLookBehind = true, .a_bReload = true, .a_bNoReadAhead = true}));
+  EXPECT_EQ(heldDuringShow, std::set<int>{1});
+  tk::DoEvents();
+  EXPECT_EQ(HeldPages(), (std::set<int>{1, 2}));
+}
+
+TEST_F(ReadAheadTest, APageAJobCannotFindIsRemovedAndTheNextOneAskedFor) {
+  MakeImageList(10, {2});
+  ASSERT_TRUE(viewer::ShowPage(1, {.a_bNoLookBehind = true}));
+  FinishReadAhead();
+  EXPECT_EQ(ListNames().size(), 9u);
+  EXPECT_EQ(ListNames()[1], "p3.jpg");
+  EXPECT_EQ(HeldPages(), (std::set<int>{1, 2}));
+  EXPECT_EQ(TakeDecoded(), (std::vector<std::string>{"p1", "p3"}));
+  EXPECT_THAT(main.Caption(), testing::HasSubstr("/9"));
+}
+
+// Pages named alike in different folders of an archive share one temporary name.
+TEST_F(ReadAheadTest, ArchivePagesAreExtractedOneATurnEachReadBeforeTheNext) {
+  pagetest::FakeExtractors extractors;
+  imaging::ScopedPageExtractors useExtractors{extractors};
+  extractors.heights = {{"a", 11}, {"b", 22}, {"c", 33}};
+  const std::string archive = pmtest::FreshFolder("comic") + "/comic.cbz";
+  ASSERT_TRUE(pmtest::WriteFile(archive, "stands for the archive"));
+  MakeImageList(0);
+  modMainStart::OpenMode = 2;
+  modMainStart::ArchiveKind = 1;
+  modMainStart::IFileList& list = modMainStart::FileList();
+  list.SetTag(archive);
+  for (const char* page : {"a/01.jpg", "b/01.jpg", "c/01.jpg"}) list.AddItem(page, -1);
+
+  ASSERT_TRUE(viewer::ShowPage(1));  // reads 2 ahead and 3 behind
+  EXPECT_EQ(extractors.extractions, 1);
+  bool nestedShow = false;
+  extractors.during = [&] {
+    tk::DoEvents();  // an outside program's wait lets events run
+    nestedShow = viewer::ShowPage(3);
+  };
+  tk::DoEvents();
+  EXPECT_EQ(extractors.extractions, 2);
+  EXPECT_TRUE(nestedShow);  // answered at once, as during a show
+  EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{1, -1}));
+  FinishReadAhead();
+  EXPECT_EQ(extractors.extractions, 3);
+  EXPECT_EQ(extractors.deepest, 1);
+  for (const PictureCache& slot : viewer::PageCacheSlots) {
+    if (slot.mPagNumber == -1) continue;
+    SCOPED_TRACE(slot.mPagNumber);
+    EXPECT_EQ(slot.mPictureData->Picture()->Height(), 11 * slot.mPagNumber);
+  }
+  EXPECT_EQ(HeldPages(), (std::set<int>{1, 2, 3}));
+}
+
+TEST_F(ReadAheadTest, AShowWaitsForAPageAlreadyBeingDecodedInsteadOfDecodingItTwice) {
+  MakeImageList(10);
+  ASSERT_TRUE(viewer::ShowPage(1, {.a_bNoLookBehind = true}));
+  TakeDecoded();
+  decoders.Hold();
+  lane.Start();
+  decoders.WaitUntilEntered();
+  std::thread release([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    decoders.Release();
+  });
+  EXPECT_TRUE(viewer::ShowPage(2, {.a_bNoReadAhead = true}));
+  release.join();
+  lane.Join();
+  FinishReadAhead();
+  EXPECT_EQ(TakeDecoded(), std::vector<std::string>{"p2"});
+  EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{2, -1}));
+  EXPECT_EQ(viewer::PageCacheSlots[shows.back().first].mPagNumber, 2);
+}
+
+}  // namespace
