@@ -1,7 +1,7 @@
 // The page filters on a 24-megapixel scanned page with the heaviest settings (margin crop, levels 3,
 // contrast 3, sharpen "0" at radius 3, saturation 8): ApplyImageFilters on a cache box beside the
 // same library calls made directly on buffers made once, and one plain copy of the page (the pass
-// the routine's own work may add). bench/filters-vips puts the vips chain beside them.
+// the routine's own work may add). bench/tintrel-vips puts the vips chain beside them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
