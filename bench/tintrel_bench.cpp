@@ -11,31 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "ScannedPage.h"
 #include "libs/tintrel/tintrel.h"
 
 namespace {
 
-constexpr int32_t kWidth = 6000;
-constexpr int32_t kHeight = 4000;
-constexpr int32_t kWhite = 0xFFFFFF;
+constexpr int32_t kWidth = benchpages::kScannedWidth;
+constexpr int32_t kHeight = benchpages::kScannedHeight;
 constexpr size_t kPixels = static_cast<size_t>(kWidth) * kHeight;
 
-// A scanned page: white margins around a picture of 120-pixel patches of scattered colours
-// (block means of plain noise would all look alike, and the crop would rightly keep it all).
 const std::vector<int32_t>& Page() {
-  static const std::vector<int32_t> page = [] {
-    std::vector<int32_t> p(kPixels, kWhite);
-    constexpr uint32_t kPatch = 120;
-    for (int32_t y = 300; y < kHeight - 280; ++y) {
-      for (int32_t x = 420; x < kWidth - 390; ++x) {
-        const uint32_t hash =
-            (static_cast<uint32_t>(x) / kPatch) * 2654435761u + (static_cast<uint32_t>(y) / kPatch) * 40503u;
-        p[static_cast<size_t>(y) * kWidth + x] = static_cast<int32_t>((hash >> 8) & 0xFFFFFF);
-      }
-    }
-    return p;
-  }();
-  return page;
+  return benchpages::ScannedPage();
 }
 
 void CountMegapixels(benchmark::State& state) {

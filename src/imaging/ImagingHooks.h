@@ -36,7 +36,7 @@ class ImagingHooks {
   // ApplyExifOrientation: turns `target` upright by the EXIF orientation (1 to 8) its file gave,
   // working in `workBox`.
   virtual void ApplyExifOrientation(tk::PictureBox& /*workBox*/, tk::PictureBox& /*target*/, int /*orientation*/) {}
-  // ApplyImageFilters: the page filters on the target's picture; false when nothing was done.
+  // ApplyImageFilters: the page filters on the target's picture; false after a failure.
   virtual bool ApplyImageFilters(tk::PictureBox& /*target*/) { return false; }
   // ConvertPictureToASCII: empties both texts, then draws `source` as characters of the given font
   // size into `target` and returns the art as RTF and plain text; 0 when nothing was converted.

@@ -16,6 +16,10 @@ bool PageLoaderHooks::LoadPageImage(tk::PictureBox& target, const std::string& p
   return modVisualFunctions::LoadPage(target, pageName, container, options).found;
 }
 
+bool PageLoaderHooks::ApplyImageFilters(tk::PictureBox& target) {
+  return modVisualFunctions::ApplyImageFilters(target);
+}
+
 void InstallPageLoader() {
   static PageLoaderHooks loader;
   core::HookSlot<ImagingHooks>::Install(&loader);

@@ -35,6 +35,11 @@ bool LoadPageImage(tk::PictureBox& target, const std::string& pageName, const st
 bool RotateImage(tk::PictureBox& source, tk::PictureBox& target, tintrel_rotate_type direction, bool forceOwnLoop,
                  bool silent);
 
+// Cuts uniform margins off the target's page and applies the colour filters the user set; the
+// result becomes its picture. True when the page was filtered or needed nothing; false after a
+// failure, which switched the features concerned off and told the user.
+bool ApplyImageFilters(tk::PictureBox& target);
+
 // Turns a page-cache slot's picture step by step from the state `current` to `wanted` and records
 // in the slot the state reached.
 void SetCachedRotation(PageRotation current, PageRotation wanted, PictureCache& slot);

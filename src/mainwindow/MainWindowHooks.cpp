@@ -247,6 +247,14 @@ bool MainWindowViewerHooks::IsTurnAllAnticlockwiseChecked() {
   return main != nullptr && main->menuGirarTodasAntiHorario.Checked();
 }
 
+void MainWindowViewerHooks::ShowReduceMarginOff() {
+  frmMain* main = LoadedMainWindow();
+  if (main == nullptr) return;
+  main->CmdReduceMargin.SetBackColor(main->cmdSig.BackColor());
+  main->mnuReduceMargin.SetChecked(false);
+  main->mnuReduceMarginOnlyCb.SetChecked(false);
+}
+
 bool MainWindowTimerHooks::ShowPage(int16_t page, const ui::ShowPageFlags& flags) {
   viewer::ShowPageOptions options;
   options.a_bSetFocus = flags.a_bSetFocus;

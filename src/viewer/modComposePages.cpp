@@ -1,13 +1,11 @@
 #include "viewer/modComposePages.h"
 
-#include <algorithm>
-#include <cctype>
 #include <optional>
 #include <string>
 
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
-#include "core/modManageFiles.h"
+#include "imaging/PageFilterArguments.h"
 #include "imaging/modXLibrary.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
@@ -26,10 +24,9 @@
 namespace viewer {
 namespace {
 
-constexpr int kHighQualitySlot = 102;   // "1": enlarge with the high-quality resize first
-constexpr int kAutoBackSlot = 232;      // "0": automatic background off
-constexpr int kReduceMarginSlot = 290;  // "1" always, "2" comic archives only
-constexpr int kSameSizeSlot = 300;      // "1": a printed pair gets one height (width)
+constexpr int kHighQualitySlot = 102;  // "1": enlarge with the high-quality resize first
+constexpr int kAutoBackSlot = 232;     // "0": automatic background off
+constexpr int kSameSizeSlot = 300;     // "1": a printed pair gets one height (width)
 constexpr int32_t kShadowStrength = 180;
 constexpr double kOutlierFactor = 1.1;
 
@@ -37,18 +34,9 @@ const std::string& Setting(int slot) {
   return modMainStart::AppConfig.Slot(slot);
 }
 
-bool IsComicExtension(std::string extension) {
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension == "cbr" || extension == "cba" || extension == "cbz" || extension == "cbt" || extension == "cb7";
-}
-
 // The pages have lost their margins already, so the border is sampled at the very edge.
 bool MarginsReduced() {
-  const std::string& mode = Setting(kReduceMarginSlot);
-  if (mode == "1") return true;
-  return mode == "2" && modMainStart::OpenMode == 2 &&
-         IsComicExtension(modManageFiles::GetExtension(modMainStart::FileList().Tag()));
+  return modVisualFunctions::MarginCropWanted();
 }
 
 // The main window's double-page items.

@@ -46,6 +46,14 @@ TEST_F(MainWindowTest, SeamsAnswerFromTheLoadedWindow) {
   core.ShowFilterButtonActive(false);
   EXPECT_EQ(form.cmdFilter.BackColor(), plain);
 
+  form.mnuReduceMargin.SetChecked(true);
+  form.mnuReduceMarginOnlyCb.SetChecked(true);
+  form.CmdReduceMargin.SetBackColor(frmResources::GetColorActivado(plain));
+  viewer.ShowReduceMarginOff();
+  EXPECT_FALSE(form.mnuReduceMargin.Checked());
+  EXPECT_FALSE(form.mnuReduceMarginOnlyCb.Checked());
+  EXPECT_EQ(form.CmdReduceMargin.BackColor(), plain);
+
   SetSlot(86, "1");
   modMainStart::AppConfig.ConfigDirty[86] = false;
   modMainStart::AppConfig.ConfigChanged = false;

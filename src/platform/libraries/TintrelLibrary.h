@@ -20,6 +20,7 @@ class TintrelLibrary {
   TintrelLibrary(std::string fileName, std::string firstFolder);
 
   bool IsMissing() { return library_.IsMissing(); }
+  const std::string& FileName() const { return library_.FileName(); }
   std::string LoadedPath() { return library_.LoadedPath(); }
   std::string Problem() { return library_.Problem(); }
 
