@@ -16,6 +16,15 @@ bool PageLoaderHooks::LoadPageImage(tk::PictureBox& target, const std::string& p
   return modVisualFunctions::LoadPage(target, pageName, container, options).found;
 }
 
+bool PageLoaderHooks::RotateImage(tk::PictureBox& source, tk::PictureBox& target, tintrel_rotate_type direction,
+                                  bool forceOwnLoop, bool silent) {
+  return modVisualFunctions::RunRotateImage(source, target, direction, forceOwnLoop, silent);
+}
+
+void PageLoaderHooks::ApplyExifOrientation(tk::PictureBox& workBox, tk::PictureBox& target, int orientation) {
+  modVisualFunctions::RunApplyExifOrientation(workBox, target, orientation);
+}
+
 void InstallPageLoader() {
   static PageLoaderHooks loader;
   core::HookSlot<ImagingHooks>::Install(&loader);

@@ -235,6 +235,11 @@ bool MainWindowViewerHooks::IsTurnAllAnticlockwiseChecked() {
   return main != nullptr && main->menuGirarTodasAntiHorario.Checked();
 }
 
+bool MainWindowViewerHooks::IsAutoSaveRotatedChecked() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->mnuAutoSaveRotated.Checked();
+}
+
 bool MainWindowTimerHooks::IsZoomModeOn() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr && main->m_bModoZoom;

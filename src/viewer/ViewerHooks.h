@@ -2,7 +2,7 @@
 
 #include "core/HookSlot.h"
 
-// What the page engine reaches of main-window parts that may not exist yet: the state of three
+// What the page engine reaches of main-window parts that may not exist yet: the state of four
 // menu items, the page-list panel and the window's routines the layout calls. The program routes
 // these to frmMain as it grows; until it installs them, and in tests that install nothing, every
 // hook does nothing and answers "unchecked".
@@ -18,6 +18,8 @@ class ViewerHooks {
   virtual bool IsTurnAllAnticlockwiseChecked() { return false; }
   // The ASCII-art view (frmMain.menuToASCII).
   virtual bool IsToASCIIChecked() { return false; }
+  // Turned pages saved automatically (frmMain.mnuAutoSaveRotated): saving then shows no messages.
+  virtual bool IsAutoSaveRotatedChecked() { return false; }
 
   // The scroll bars' handlers: move the page to the bar's value (gliding unless InstantScroll).
   virtual void VScroll1_Scroll() {}
