@@ -21,7 +21,11 @@ struct JpegOptions {
   bool grey = false;
   bool cmyk = false;        // Adobe's inverted CMYK
   int exifOrientation = 0;  // an EXIF block with this orientation when not 0
+  std::string exifBlock;    // else this block as the APP1 segment, when not empty
 };
+// An EXIF block of a photo: a camera make, the orientation (none when 0) and a DateTimeOriginal
+// (none when empty), big-endian.
+std::string PhotoExifBlock(int orientation, const std::string& dateTimeOriginal);
 std::string Jpeg(const QImage& image, const JpegOptions& options = {});
 // A grey JPEG of any size, written one row at a time (no picture in memory).
 std::string LargeGreyJpeg(int width, int height);
