@@ -286,7 +286,7 @@ std::string QtEncoded(const QImage& image, const char* format, int tiffOrientati
 
 // GIF with a 3-3-2 palette, one image block per frame. The LZW stream sends every pixel as a
 // literal and a clear code often enough that the code width stays at 9 bits.
-std::string Gif(const std::vector<QImage>& frames) {
+std::string Gif(const std::vector<QImage>& frames, bool animation) {
   auto word = [](std::string& out, int value) {
     out.push_back(static_cast<char>(value & 0xFF));
     out.push_back(static_cast<char>(value >> 8));
@@ -301,7 +301,9 @@ std::string Gif(const std::vector<QImage>& frames) {
     gif.push_back(static_cast<char>(((i >> 2) & 7) * 255 / 7));
     gif.push_back(static_cast<char>((i & 3) * 255 / 3));
   }
+  if (animation) gif += std::string("\x21\xFF\x0BNETSCAPE2.0\x03\x01\0\0\0", 19);  // loop for ever
   for (const QImage& image : frames) {
+    if (animation) gif += std::string("\x21\xF9\x04\x04\x0A\0\0\0", 8);  // a tenth of a second each
     gif += ',';
     word(gif, 0);
     word(gif, 0);

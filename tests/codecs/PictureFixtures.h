@@ -43,8 +43,9 @@ std::string PngHeaderOnly(int width, int height);
 
 // Through Qt's writers; a TIFF orientation (3, 6 or 8) is written as the file's Orientation tag.
 std::string QtEncoded(const QImage& image, const char* format, int tiffOrientation = 0);
-// Qt writes no GIF: ours has a 256-colour 3-3-2 palette and one image block per frame.
-std::string Gif(const std::vector<QImage>& frames);
+// Qt writes no GIF: ours has a 256-colour 3-3-2 palette and one image block per frame; as an
+// `animation`, the looping extension and a graphic control block before each frame.
+std::string Gif(const std::vector<QImage>& frames, bool animation = false);
 
 std::string Webp(const QImage& image, bool lossless);
 std::string AnimatedWebp(const std::vector<QImage>& frames);
