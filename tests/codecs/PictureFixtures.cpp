@@ -486,4 +486,44 @@ std::vector<std::pair<std::string, std::string>> SeedFiles() {
   return seeds;
 }
 
+tk::Bitmap32 SurfaceOf(const QImage& image) {
+  std::vector<uint32_t> pixels;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) pixels.push_back(image.pixel(x, y) & 0xFFFFFFu);
+  return tk::Bitmap32(image.width(), image.height(), std::move(pixels));
+}
+
+std::string ProbeFrames(const std::string& path) {
+  std::string out;
+  if (FILE* pipe = popen(("ffprobe -v error -show_frames '" + path + "'").c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+std::string ProbedTag(const std::string& probed, const std::string& tag) {
+  const std::string key = "TAG:" + tag + "=";
+  const size_t at = probed.find(key);
+  if (at == std::string::npos) return "";
+  std::string value = probed.substr(at + key.size(), probed.find('\n', at) - at - key.size());
+  value.erase(0, value.find_first_not_of(' '));
+  return value;
+}
+
+std::vector<int> JpegLuminanceTable(const std::string& jpeg) {
+  jpeg_decompress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size());
+  jpeg_read_header(&info, TRUE);
+  std::vector<int> table;
+  if (const JQUANT_TBL* luminance = info.quant_tbl_ptrs[0])
+    table.assign(luminance->quantval, luminance->quantval + DCTSIZE2);
+  jpeg_destroy_decompress(&info);
+  return table;
+}
+
 }  // namespace pictest

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/surface/Surface.h"
+
 // Picture files made by the real encoders at test time (libjpeg-turbo, libpng, libwebp, libheif,
 // Qt's writers), so the decoders are tested against what other programs write.
 namespace pictest {
@@ -62,6 +64,15 @@ double MeanDifference(const std::vector<uint32_t>& pixels, const QImage& image, 
 // Replaces the 32-bit big-endian value at `offsetAfter` bytes after every occurrence of `marker`
 // (e.g. a box type).
 void PatchBigEndian(std::string& bytes, const std::string& marker, size_t offsetAfter, uint32_t value);
+
+// A picture as the program's surfaces hold it (0x00RRGGBB).
+tk::Bitmap32 SurfaceOf(const QImage& image);
+// What ffprobe, a reader of its own, prints of a file's frames (-show_frames).
+std::string ProbeFrames(const std::string& path);
+// A tag's value in ProbeFrames' text, without the blanks numbers are padded with; "" when absent.
+std::string ProbedTag(const std::string& probed, const std::string& tag);
+// The luminance quantisation table of a JPEG's bytes; empty when it has none.
+std::vector<int> JpegLuminanceTable(const std::string& jpeg);
 
 // One small file per format the decoders read, named by what it is ("seed.jpg", ...).
 std::vector<std::pair<std::string, std::string>> SeedFiles();

@@ -49,26 +49,6 @@ bool IsDark(uint32_t pixel) {
   return (pixel >> 16 & 0xFF) < 70 && (pixel >> 8 & 0xFF) < 70 && (pixel & 0xFF) < 70;
 }
 
-std::string Probe(const std::string& path) {
-  std::string out;
-  if (FILE* pipe = popen(("ffprobe -v error -show_frames '" + path + "'").c_str(), "r")) {
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
-}
-
-// A tag's value as ffprobe prints it, without the blanks it pads numbers with; "" when absent.
-std::string ProbedTag(const std::string& probed, const std::string& tag) {
-  const std::string key = "TAG:" + tag + "=";
-  const size_t at = probed.find(key);
-  if (at == std::string::npos) return "";
-  std::string value = probed.substr(at + key.size(), probed.find('\n', at) - at - key.size());
-  value.erase(0, value.find_first_not_of(' '));
-  return value;
-}
-
 class ExifOrientationTest : public pagetest::PageLoadingTest {
  protected:
   imaging::PageLoaderHooks loader;
@@ -87,9 +67,9 @@ TEST_F(ExifOrientationTest, PhotosOfEveryOrientationLoadUpright) {
         "photo" + std::to_string(o) + ".jpg",
         pictest::Jpeg(StoredFor(upright, o), {.quality = 95, .exifBlock = pictest::PhotoExifBlock(o, kDateTaken)}));
     // An independent reader sees what the fixture claims.
-    const std::string probed = Probe(path);
-    EXPECT_EQ(ProbedTag(probed, "Orientation"), std::to_string(o));
-    EXPECT_EQ(ProbedTag(probed, "DateTimeOriginal"), kDateTaken);
+    const std::string probed = pictest::ProbeFrames(path);
+    EXPECT_EQ(pictest::ProbedTag(probed, "Orientation"), std::to_string(o));
+    EXPECT_EQ(pictest::ProbedTag(probed, "DateTimeOriginal"), kDateTaken);
 
     ASSERT_TRUE(Load(path, {}).found);
     const tk::PictureRef& shown = Slot().Picture();

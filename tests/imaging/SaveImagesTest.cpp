@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,13 +31,6 @@ using namespace modSaveGDIProperties;
 
 constexpr int kOrientationTag = 0x0112, kMakeTag = 0x010F;
 
-tk::PictureRef PictureOf(const QImage& image) {
-  std::vector<uint32_t> pixels;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) pixels.push_back(image.pixel(x, y) & 0xFFFFFFu);
-  return tk::MakePicture(tk::Bitmap32(image.width(), image.height(), std::move(pixels)));
-}
-
 class AutoSaveItem : public viewer::ViewerHooks {
  public:
   bool IsAutoSaveRotatedChecked() override { return checked; }
@@ -50,7 +42,7 @@ class SaveImagesTest : public testing::Test {
   SaveImagesTest() {
     modMainStart::ResetCoreState();
     box = &tk::FormOf<frmResources>().PictureExtraerMejora;
-    box->SetPicture(PictureOf(pictest::Sample(32, 24)));
+    box->SetPicture(tk::MakePicture(pictest::SurfaceOf(pictest::Sample(32, 24))));
   }
   ~SaveImagesTest() override {
     platform::SetAtomicRenameFailsForTests(false);
@@ -139,21 +131,6 @@ TEST_F(SaveImagesTest, AnUnreadableGifCountsAsAnimated) {
   EXPECT_FALSE(IsAnimatedGif(Path("fake.gif")));
 }
 
-// Whether every entry of the JPEG's luminance table is 1 (quality 100).
-bool FinestTables(const std::string& jpeg) {
-  jpeg_decompress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size());
-  jpeg_read_header(&info, TRUE);
-  const JQUANT_TBL* table = info.quant_tbl_ptrs[0];
-  const bool finest =
-      table != nullptr && std::all_of(table->quantval, table->quantval + DCTSIZE2, [](UINT16 q) { return q == 1; });
-  jpeg_destroy_decompress(&info);
-  return finest;
-}
-
 TEST_F(SaveImagesTest, TheQualitySettingReachesTheJpeg) {
   struct Case {
     const char* name;
@@ -167,7 +144,8 @@ TEST_F(SaveImagesTest, TheQualitySettingReachesTheJpeg) {
     modMainStart::AppConfig.Slot(92) = c.setting;
     ASSERT_EQ(SaveImageToFile(*box, Path("q.jpg"), "", false), kSaved);
     const std::string bytes = pmtest::ReadFile(Path("q.jpg"));
-    EXPECT_EQ(FinestTables(bytes), c.finest);
+    const std::vector<int> table = pictest::JpegLuminanceTable(bytes);
+    EXPECT_EQ(std::all_of(table.begin(), table.end(), [](int q) { return q == 1; }), c.finest);
     if (std::string(c.setting) == "0") usual = bytes;
     if (std::string(c.setting) == "x") EXPECT_EQ(bytes, usual);
   }
@@ -244,7 +222,7 @@ TEST_F(SaveImagesTest, ASaverKilledWhileReplacingAPageLeavesOneWholeVersion) {
   ASSERT_EQ(SaveImageToFile(*box, page, "", false), kSaved);
   const std::string first = pmtest::ReadFile(page);
   tk::PictureBox& other = tk::FormOf<frmResources>().PictureAuxResize[0];
-  other.SetPicture(PictureOf(pictest::Sample(600, 400, true)));
+  other.SetPicture(tk::MakePicture(pictest::SurfaceOf(pictest::Sample(600, 400, true))));
   ASSERT_EQ(SaveImageToFile(other, Path("second.jpg"), "", false), kSaved);
   const std::string second = pmtest::ReadFile(Path("second.jpg"));
   for (int moment = 0; moment < 12; ++moment) {
