@@ -5,6 +5,7 @@
 // vips figure net of it is the peer's conversion and write alone.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,6 +83,28 @@ const std::string& VipsPage() {
   return path;
 }
 
+// Processor seconds of this process and of the programs it waited for: on a loaded machine the
+// wall time is mostly waiting for a processor.
+double ProcessorSeconds() {
+  double seconds = 0;
+  for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+    rusage usage{};
+    getrusage(who, &usage);
+    seconds +=
+        usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+  }
+  return seconds;
+}
+
+// Runs the rounds and reports their processor time (milliseconds per round) and the megapixels.
+template <class Round>
+void RunRounds(benchmark::State& state, Round round) {
+  const double start = ProcessorSeconds();
+  for (auto _ : state) round();
+  state.counters["cpu_ms"] = (ProcessorSeconds() - start) * 1000 / std::max<int64_t>(1, state.iterations());
+  benchpages::ReportMegapixels(state, kPageWidth, kPageHeight);
+}
+
 tk::PictureBox& PageBox() {
   tk::PictureBox& box = tk::FormOf<frmResources>().PictureExtraerMejora;
   if (!box.Picture()) box.SetPicture(tk::MakePicture(Page()));
@@ -93,11 +116,10 @@ void SaveAs(benchmark::State& state, const char* extension, const char* qualityS
   const std::string path = TempPath(std::string("ours.") + extension);
   Leftovers().paths.push_back(path);
   tk::PictureBox& box = PageBox();
-  for (auto _ : state) {
+  RunRounds(state, [&] {
     if (modSaveGDIProperties::SaveImageToFile(box, path, "", false) != modSaveGDIProperties::kSaved)
       state.SkipWithError("not saved");
-  }
-  benchpages::ReportMegapixels(state, kPageWidth, kPageHeight);
+  });
 }
 
 void BM_SaveJpeg95(benchmark::State& state) {
@@ -117,12 +139,11 @@ void BM_RotateQuarter(benchmark::State& state) {
   if (platform::Tintrel().IsMissing()) benchmark::AddCustomContext("tintrel", "missing: the own loop turns");
   tk::PictureBox& source = PageBox();
   tk::PictureBox& target = tk::FormOf<frmResources>().PictureRotar2;
-  for (auto _ : state) {
+  RunRounds(state, [&] {
     if (!modVisualFunctions::RunRotateImage(source, target, TINTREL_ROTATE_QUARTER_CLOCKWISE, false, true))
       state.SkipWithError("not turned");
     target.SetPicture(nullptr);
-  }
-  benchpages::ReportMegapixels(state, kPageWidth, kPageHeight);
+  });
 }
 BENCHMARK(BM_RotateQuarter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -147,10 +168,9 @@ void Vips(benchmark::State& state, const std::vector<std::string>& before, const
   arguments.push_back(VipsPage());
   arguments.push_back(path);
   arguments.insert(arguments.end(), after.begin(), after.end());
-  for (auto _ : state) {
+  RunRounds(state, [&] {
     if (!RunVips(arguments)) state.SkipWithError("vips failed");
-  }
-  benchpages::ReportMegapixels(state, kPageWidth, kPageHeight);
+  });
 }
 
 void BM_VipsCopy(benchmark::State& state) {
