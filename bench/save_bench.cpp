@@ -5,7 +5,6 @@
 // vips figure net of it is the peer's conversion and write alone.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,26 +82,9 @@ const std::string& VipsPage() {
   return path;
 }
 
-// Processor seconds of this process and of the programs it waited for: on a loaded machine the
-// wall time is mostly waiting for a processor.
-double ProcessorSeconds() {
-  double seconds = 0;
-  for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
-    rusage usage{};
-    getrusage(who, &usage);
-    seconds +=
-        usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
-  }
-  return seconds;
-}
-
-// Runs the rounds and reports their processor time (milliseconds per round) and the megapixels.
 template <class Round>
 void RunRounds(benchmark::State& state, Round round) {
-  const double start = ProcessorSeconds();
-  for (auto _ : state) round();
-  state.counters["cpu_ms"] = (ProcessorSeconds() - start) * 1000 / std::max<int64_t>(1, state.iterations());
-  benchpages::ReportMegapixels(state, kPageWidth, kPageHeight);
+  benchpages::RunRounds(state, kPageWidth, kPageHeight, round);
 }
 
 tk::PictureBox& PageBox() {
