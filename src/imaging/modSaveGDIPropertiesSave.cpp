@@ -7,6 +7,7 @@
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "imaging/modSaveGDIProperties.h"
+#include "imaging/modVisualFunctions.h"
 #include "platform/Files.h"
 #include "platform/TextEncoding.h"
 #include "platform/codecs/Codecs.h"
@@ -14,7 +15,6 @@
 #include "platform/codecs/Exif.h"
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/Pictures.h"
-#include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/PictureBox.h"
 #include "viewer/ViewerHooks.h"
 
@@ -69,10 +69,7 @@ bool EncodeAndWrite(const tk::Bitmap32& picture, codecs::EncodeFormat format, co
 }
 
 void Warn(const std::string& description) {
-  if (viewer::CurrentViewerHooks().IsAutoSaveRotatedChecked()) return;
-  modMainStart::SetFormsTopmost(true);
-  tk::MsgBox(description, tk::vbExclamation);
-  modMainStart::SetFormsTopmost(false);
+  if (!viewer::CurrentViewerHooks().IsAutoSaveRotatedChecked()) modVisualFunctions::ShowWarning(description);
 }
 
 int16_t Outcome(bool saved) {

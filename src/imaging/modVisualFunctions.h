@@ -43,6 +43,10 @@ void SetCachedRotation(PageRotation current, PageRotation wanted, PictureCache& 
 // Turns `target` upright by its file's EXIF orientation, through `workBox`.
 void ApplyExifOrientation(tk::PictureBox& workBox, tk::PictureBox& target, const std::string& path);
 
+// A warning box (exclamation icon, OK, the program's title) between SetFormsTopmost(True) and
+// SetFormsTopmost(False).
+void ShowWarning(const std::string& description);
+
 // The routines behind the hooks of the program's page loader:
 // RotateImage's turn, by tintrel_Rotate unless FilterLibraryState(0) is set or `forceOwnLoop`,
 // else by our own loop with the library's mapping (FilterLibraryState(1): the library alone). On

@@ -112,12 +112,6 @@ void CopyUnturned(tk::PictureBox& source, tk::PictureBox& target) {
   target.SetPicture(source.Picture());
 }
 
-void Warn(const std::string& description) {
-  modMainStart::SetFormsTopmost(true);
-  tk::MsgBox(description, tk::vbExclamation);
-  modMainStart::SetFormsTopmost(false);
-}
-
 tk::PictureRef Mirrored(const tk::PictureRef& picture, bool upsideDown) {
   if (!picture || picture->Empty()) return picture;
   tk::Bitmap32 out;
@@ -145,6 +139,12 @@ bool CacheStep(PictureCache& slot, tintrel_rotate_type direction) {
 
 }  // namespace
 
+void ShowWarning(const std::string& description) {
+  modMainStart::SetFormsTopmost(true);
+  tk::MsgBox(description, tk::vbExclamation);
+  modMainStart::SetFormsTopmost(false);
+}
+
 bool RunRotateImage(tk::PictureBox& source, tk::PictureBox& target, tintrel_rotate_type direction, bool forceOwnLoop,
                     bool silent) {
   source.SetScaleMode(tk::vbPixels);
@@ -158,7 +158,7 @@ bool RunRotateImage(tk::PictureBox& source, tk::PictureBox& target, tintrel_rota
   if (!turn.error) return true;
   if (!turn.ownLoopRan && !forceOwnLoop && !LibraryAlone())
     return RunRotateImage(source, target, direction, true, false);
-  if (!silent) Warn(*turn.error);
+  if (!silent) ShowWarning(*turn.error);
   CopyUnturned(source, target);
   return false;
 }
