@@ -6,7 +6,7 @@
 #include "platform/surface/Surface.h"
 
 namespace gdi {
-struct Dib24;
+struct cDIBSection;
 }
 namespace tk {
 class PictureBox;
@@ -59,7 +59,7 @@ int16_t SaveImageToFile(tk::PictureBox& box, const std::string& path, const std:
 bool SavePictureGdiPlus(const tk::PictureRef& picture, const std::string& path, const std::string& source,
                         bool skipOrientation, int32_t quality, int16_t format);
 // The second JPEG writer: the section's bottom-up 24-bit rows, without metadata.
-bool SaveDibAsJpeg(const gdi::Dib24& section, const std::string& path, int32_t quality);
+bool SaveDibAsJpeg(const gdi::cDIBSection& section, const std::string& path, int32_t quality);
 // Whether the file is a GIF with more than one graphic control block; an unreadable (or too
 // large) file counts as animated, so it is left alone.
 bool IsAnimatedGif(const std::string& path);

@@ -82,7 +82,7 @@ int16_t SaveByExtension(tk::PictureBox& box, const std::string& path, const std:
   const tk::PictureRef& picture = box.Picture();
   if (IsJpegExtension(e)) {
     if (SavePictureGdiPlus(picture, path, source, skipOrientation, quality, kGdiJpeg)) return kSaved;
-    gdi::Dib24 section;
+    gdi::cDIBSection section;
     return Outcome(picture && section.FromSurface(*picture) && SaveDibAsJpeg(section, path, quality));
   }
   if (e == "gif") {
@@ -163,7 +163,7 @@ bool SavePictureGdiPlus(const tk::PictureRef& picture, const std::string& path, 
   return EncodeAndWrite(*picture, encoder, path, source, skipOrientation, quality);
 }
 
-bool SaveDibAsJpeg(const gdi::Dib24& section, const std::string& path, int32_t quality) {
+bool SaveDibAsJpeg(const gdi::cDIBSection& section, const std::string& path, int32_t quality) {
   std::string bytes;
   return codecs::EncodeJpegBottomUpBgr(section.bytes.data(), section.width, section.height, section.stride,
                                        std::clamp(quality, 0, 100), bytes) &&

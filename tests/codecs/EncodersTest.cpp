@@ -123,7 +123,7 @@ TEST(Encoders, JpegQualityShowsInTheQuantisationTables) {
 
 TEST(Encoders, TheSecondJpegRoadReadsBottomUpRowsWithTheirPadding) {
   const QImage image = pictest::Sample(30, 21);  // 90 bytes a row, padded to 92
-  gdi::Dib24 section;
+  gdi::cDIBSection section;
   ASSERT_TRUE(section.FromSurface(pictest::SurfaceOf(image)));
   ASSERT_GT(section.stride, section.width * 3);
   std::string bytes;

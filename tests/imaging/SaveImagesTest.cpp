@@ -17,6 +17,7 @@
 #include "platform/Files.h"
 #include "platform/codecs/Codecs.h"
 #include "platform/codecs/Exif.h"
+#include "platform/gdi/Dib.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/TestHost.h"
@@ -205,6 +206,20 @@ TEST_F(SaveImagesTest, AFailedSaveSaysSoUnlessTurnedPagesAreSavedAutomatically) 
     EXPECT_EQ(host.MsgBoxes().size() - before, c.messages);
     EXPECT_EQ(pmtest::ReadFile(page), original);
   }
+}
+
+TEST_F(SaveImagesTest, TheSecondJpegWriterSavesADibSectionWithoutItems) {
+  const QImage page = pictest::Sample(30, 20);
+  gdi::cDIBSection section;
+  ASSERT_TRUE(section.FromSurface(pictest::SurfaceOf(page)));
+  ASSERT_TRUE(SaveDibAsJpeg(section, Path("second.jpg"), 95));
+  const std::string bytes = pmtest::ReadFile(Path("second.jpg"));
+  EXPECT_TRUE(codecs::EmbeddedExifBlock(bytes).empty());
+  const codecs::DecodedImage back = codecs::Decode(bytes, codecs::DecoderRole::GdiPlus);
+  ASSERT_EQ(back.status, codecs::DecodeStatus::Decoded);
+  EXPECT_LE(pictest::MeanDifference(back.picture.Pixels(), page), 2.5);
+  EXPECT_FALSE(SaveDibAsJpeg(gdi::cDIBSection(), Path("empty.jpg"), 95));
+  EXPECT_FALSE(fs::exists(Path("empty.jpg")));
 }
 
 TEST_F(SaveImagesTest, AReplacedPageKeepsItsPermissionBits) {
