@@ -4,7 +4,6 @@
 // the same size.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,30 +67,9 @@ const std::string& PageFile() {
   return file.path;
 }
 
-void ReportPage(benchmark::State& state) {
-  benchpages::ReportMegapixels(state, kPageWidth, kPageHeight);
-}
-
-// Processor seconds of this process (all its threads) and of the programs it waited for: on a
-// loaded machine the wall time is mostly waiting for a processor, so both are reported.
-double ProcessorSeconds() {
-  double seconds = 0;
-  for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
-    rusage usage{};
-    getrusage(who, &usage);
-    seconds +=
-        usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
-  }
-  return seconds;
-}
-
-// Runs the rounds of a benchmark and reports their processor time (milliseconds per round).
 template <class Round>
 void RunRounds(benchmark::State& state, Round round) {
-  const double start = ProcessorSeconds();
-  for (auto _ : state) round();
-  state.counters["cpu_ms"] = (ProcessorSeconds() - start) * 1000 / std::max<int64_t>(1, state.iterations());
-  ReportPage(state);
+  benchpages::RunRounds(state, kPageWidth, kPageHeight, round);
 }
 
 void BM_LoadPageToScreen(benchmark::State& state) {

@@ -20,6 +20,15 @@ bool PageLoaderHooks::ApplyImageFilters(tk::PictureBox& target) {
   return modVisualFunctions::ApplyImageFilters(target);
 }
 
+bool PageLoaderHooks::RotateImage(tk::PictureBox& source, tk::PictureBox& target, tintrel_rotate_type direction,
+                                  bool forceOwnLoop, bool silent) {
+  return modVisualFunctions::RunRotateImage(source, target, direction, forceOwnLoop, silent);
+}
+
+void PageLoaderHooks::ApplyExifOrientation(tk::PictureBox& workBox, tk::PictureBox& target, int orientation) {
+  modVisualFunctions::RunApplyExifOrientation(workBox, target, orientation);
+}
+
 void InstallPageLoader() {
   static PageLoaderHooks loader;
   core::HookSlot<ImagingHooks>::Install(&loader);

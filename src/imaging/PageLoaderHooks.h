@@ -5,13 +5,16 @@
 namespace imaging {
 
 // The program's page loader: LoadPageImage runs the three steps of modVisualFunctions::LoadPage,
-// and the page filters are modVisualFunctions::ApplyImageFilters. The turns, the EXIF turn and
-// the ASCII art stay the stand-ins until their subsystems replace them.
+// and the page filters are modVisualFunctions::ApplyImageFilters, the turns and the EXIF turn
+// modVisualFunctions' own. The ASCII art stays the stand-in until its subsystem replaces it.
 class PageLoaderHooks : public ImagingHooks {
  public:
   bool LoadPageImage(tk::PictureBox& target, const std::string& pageName, const std::string& container, bool showErrors,
                      int32_t thumbnailSize, bool applyFilters, bool skipExif, bool applyTurnAll) override;
   bool ApplyImageFilters(tk::PictureBox& target) override;
+  bool RotateImage(tk::PictureBox& source, tk::PictureBox& target, tintrel_rotate_type direction, bool forceOwnLoop,
+                   bool silent) override;
+  void ApplyExifOrientation(tk::PictureBox& workBox, tk::PictureBox& target, int orientation) override;
 };
 
 // Installs the program's page loader for the rest of the run.

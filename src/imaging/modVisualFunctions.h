@@ -40,9 +40,28 @@ bool RotateImage(tk::PictureBox& source, tk::PictureBox& target, tintrel_rotate_
 // failure, which switched the features concerned off and told the user.
 bool ApplyImageFilters(tk::PictureBox& target);
 
-// Turns a page-cache slot's picture step by step from the state `current` to `wanted` and records
-// in the slot the state reached.
+// Turns a page-cache slot's picture step by step from the state `current` to `wanted` (at most
+// two quarter steps, through the resource window's PictureRotar2) and records in the slot the
+// state reached.
 void SetCachedRotation(PageRotation current, PageRotation wanted, PictureCache& slot);
+
+// Turns `target` upright by its file's EXIF orientation, through `workBox`.
+void ApplyExifOrientation(tk::PictureBox& workBox, tk::PictureBox& target, const std::string& path);
+
+// A warning box (exclamation icon, OK, the program's title) between SetFormsTopmost(True) and
+// SetFormsTopmost(False).
+void ShowWarning(const std::string& description);
+
+// The routines behind the hooks of the program's page loader:
+// RotateImage's turn, by tintrel_Rotate unless FilterLibraryState(0) is set or `forceOwnLoop`,
+// else by our own loop with the library's mapping (FilterLibraryState(1): the library alone). On
+// failure `target` gets an unturned copy and, unless `silent`, a message shows; a failure the own
+// loop could still mend is run once more with it forced, never silently.
+bool RunRotateImage(tk::PictureBox& source, tk::PictureBox& target, tintrel_rotate_type direction, bool forceOwnLoop,
+                    bool silent);
+// Turns `target` by an EXIF orientation (1 to 8), mirrored ones included, so the page shows as
+// the standard defines: the turn through `workBox`, then the mirror that completes 2, 4, 5 and 7.
+void RunApplyExifOrientation(tk::PictureBox& workBox, tk::PictureBox& target, int orientation);
 
 // Back to the state before the first call (tests).
 void ResetLastPage();

@@ -247,6 +247,11 @@ bool MainWindowViewerHooks::IsTurnAllAnticlockwiseChecked() {
   return main != nullptr && main->menuGirarTodasAntiHorario.Checked();
 }
 
+bool MainWindowViewerHooks::IsAutoSaveRotatedChecked() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->mnuAutoSaveRotated.Checked();
+}
+
 void MainWindowViewerHooks::ShowReduceMarginOff() {
   frmMain* main = LoadedMainWindow();
   if (main == nullptr) return;

@@ -5,7 +5,7 @@
 
 #include "core/HookSlot.h"
 
-// What the page engine reaches of parts that may not exist yet: the state of three menu items,
+// What the page engine reaches of parts that may not exist yet: the state of four menu items,
 // margin cropping's items, the page-list panel, the window's routines the layout calls, and what
 // starting a new list asks of the slideshow, full screen, the toolbar, printing and the
 // pre-extraction worker. The program routes these to frmMain as it grows; until it installs them,
@@ -26,6 +26,8 @@ class ViewerHooks {
   // (frmMain.mnuReduceMargin, mnuReduceMarginOnlyCb) unchecked and the button CmdReduceMargin in
   // the plain button colour (cmdSig's).
   virtual void ShowReduceMarginOff() {}
+  // Turned pages saved automatically (frmMain.mnuAutoSaveRotated): saving then shows no messages.
+  virtual bool IsAutoSaveRotatedChecked() { return false; }
 
   // The scroll bars' handlers: move the page to the bar's value (gliding unless InstantScroll).
   virtual void VScroll1_Scroll() {}

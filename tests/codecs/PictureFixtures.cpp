@@ -36,12 +36,53 @@ std::string ExifBlock(int orientation) {
   return block;
 }
 
+void AppendShort(std::string& out, uint32_t value) {
+  out.push_back(static_cast<char>((value >> 8) & 0xFF));
+  out.push_back(static_cast<char>(value & 0xFF));
+}
+
+// One directory entry; ASCII values longer than 4 bytes go to `data` at `dataOffset`.
+void AppendEntry(std::string& ifd, uint32_t tag, uint32_t type, uint32_t count, uint32_t value) {
+  AppendShort(ifd, tag);
+  AppendShort(ifd, type);
+  AppendBigEndian(ifd, count);
+  if (type == 3) {
+    AppendShort(ifd, value);
+    AppendShort(ifd, 0);
+  } else {
+    AppendBigEndian(ifd, value);
+  }
+}
+
 // 0xAARRGGBB of the sample image, straight alpha.
 uint32_t Argb(const QImage& image, int x, int y) {
   return image.pixel(x, y);
 }
 
 }  // namespace
+
+std::string PhotoExifBlock(int orientation, const std::string& dateTimeOriginal) {
+  const std::string make = "Pelmorad test camera";
+  const uint32_t ifd0Entries = orientation != 0 ? 3 : 2;
+  const uint32_t ifd0Size = 2 + 12 * ifd0Entries + 4;
+  const uint32_t makeOffset = 8 + ifd0Size;
+  const uint32_t exifIfdOffset = makeOffset + static_cast<uint32_t>(make.size()) + 1;
+  const uint32_t exifEntries = dateTimeOriginal.empty() ? 0 : 1;
+  const uint32_t dateOffset = exifIfdOffset + 2 + 12 * exifEntries + 4;
+  std::string tiff("MM\0*", 4);
+  AppendBigEndian(tiff, 8);
+  AppendShort(tiff, ifd0Entries);
+  AppendEntry(tiff, 0x010F, 2, static_cast<uint32_t>(make.size()) + 1, makeOffset);  // Make
+  if (orientation != 0) AppendEntry(tiff, 0x0112, 3, 1, static_cast<uint32_t>(orientation));
+  AppendEntry(tiff, 0x8769, 4, 1, exifIfdOffset);  // the EXIF directory
+  AppendBigEndian(tiff, 0);
+  tiff += make + std::string(1, '\0');
+  AppendShort(tiff, exifEntries);
+  if (exifEntries != 0) AppendEntry(tiff, 0x9003, 2, static_cast<uint32_t>(dateTimeOriginal.size()) + 1, dateOffset);
+  AppendBigEndian(tiff, 0);
+  tiff += dateTimeOriginal + std::string(1, '\0');
+  return std::string("Exif\0\0", 6) + tiff;
+}
 
 QImage Sample(int width, int height, bool alpha) {
   QImage image(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
@@ -75,7 +116,7 @@ QImage Quantized(const QImage& image) {
 // A JPEG whose rows `fill` writes (y, row of width x components samples), made with libjpeg.
 template <class Fill>
 std::string CompressJpeg(int width, int height, int components, J_COLOR_SPACE space, int quality, bool progressive,
-                         int exifOrientation, Fill fill) {
+                         const std::string& exif, Fill fill) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -91,8 +132,7 @@ std::string CompressJpeg(int width, int height, int components, J_COLOR_SPACE sp
   jpeg_set_quality(&info, quality, TRUE);
   if (progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
-  if (exifOrientation != 0) {
-    std::string exif = ExifBlock(exifOrientation);
+  if (!exif.empty()) {
     jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(exif.data()), exif.size());
   }
   std::vector<JSAMPLE> row(static_cast<size_t>(width) * components);
@@ -132,12 +172,14 @@ std::string Jpeg(const QImage& image, const JpegOptions& options) {
       }
     }
   };
-  return CompressJpeg(image.width(), image.height(), components, space, options.quality, options.progressive,
-                      options.exifOrientation, fill);
+  std::string exif = options.exifBlock;
+  if (exif.empty() && options.exifOrientation != 0) exif = ExifBlock(options.exifOrientation);
+  return CompressJpeg(image.width(), image.height(), components, space, options.quality, options.progressive, exif,
+                      fill);
 }
 
 std::string LargeGreyJpeg(int width, int height) {
-  return CompressJpeg(width, height, 1, JCS_GRAYSCALE, 40, false, 0, [width](int y, JSAMPLE* row) {
+  return CompressJpeg(width, height, 1, JCS_GRAYSCALE, 40, false, {}, [width](int y, JSAMPLE* row) {
     for (int x = 0; x < width; ++x) row[x] = static_cast<JSAMPLE>((x / 64 + y / 64) % 2 ? 220 : 30);
   });
 }
@@ -244,7 +286,7 @@ std::string QtEncoded(const QImage& image, const char* format, int tiffOrientati
 
 // GIF with a 3-3-2 palette, one image block per frame. The LZW stream sends every pixel as a
 // literal and a clear code often enough that the code width stays at 9 bits.
-std::string Gif(const std::vector<QImage>& frames) {
+std::string Gif(const std::vector<QImage>& frames, bool animation) {
   auto word = [](std::string& out, int value) {
     out.push_back(static_cast<char>(value & 0xFF));
     out.push_back(static_cast<char>(value >> 8));
@@ -259,7 +301,9 @@ std::string Gif(const std::vector<QImage>& frames) {
     gif.push_back(static_cast<char>(((i >> 2) & 7) * 255 / 7));
     gif.push_back(static_cast<char>((i & 3) * 255 / 3));
   }
+  if (animation) gif += std::string("\x21\xFF\x0BNETSCAPE2.0\x03\x01\0\0\0", 19);  // loop for ever
   for (const QImage& image : frames) {
+    if (animation) gif += std::string("\x21\xF9\x04\x04\x0A\0\0\0", 8);  // a tenth of a second each
     gif += ',';
     word(gif, 0);
     word(gif, 0);
@@ -440,6 +484,46 @@ std::vector<std::pair<std::string, std::string>> SeedFiles() {
       {"seed.avif", Heif(small, HeifCodec::Av1)},
   };
   return seeds;
+}
+
+tk::Bitmap32 SurfaceOf(const QImage& image) {
+  std::vector<uint32_t> pixels;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) pixels.push_back(image.pixel(x, y) & 0xFFFFFFu);
+  return tk::Bitmap32(image.width(), image.height(), std::move(pixels));
+}
+
+std::string ProbeFrames(const std::string& path) {
+  std::string out;
+  if (FILE* pipe = popen(("ffprobe -v error -show_frames '" + path + "'").c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+std::string ProbedTag(const std::string& probed, const std::string& tag) {
+  const std::string key = "TAG:" + tag + "=";
+  const size_t at = probed.find(key);
+  if (at == std::string::npos) return "";
+  std::string value = probed.substr(at + key.size(), probed.find('\n', at) - at - key.size());
+  value.erase(0, value.find_first_not_of(' '));
+  return value;
+}
+
+std::vector<int> JpegLuminanceTable(const std::string& jpeg) {
+  jpeg_decompress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size());
+  jpeg_read_header(&info, TRUE);
+  std::vector<int> table;
+  if (const JQUANT_TBL* luminance = info.quant_tbl_ptrs[0])
+    table.assign(luminance->quantval, luminance->quantval + DCTSIZE2);
+  jpeg_destroy_decompress(&info);
+  return table;
 }
 
 }  // namespace pictest

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/surface/Surface.h"
+
 // Picture files made by the real encoders at test time (libjpeg-turbo, libpng, libwebp, libheif,
 // Qt's writers), so the decoders are tested against what other programs write.
 namespace pictest {
@@ -21,7 +23,11 @@ struct JpegOptions {
   bool grey = false;
   bool cmyk = false;        // Adobe's inverted CMYK
   int exifOrientation = 0;  // an EXIF block with this orientation when not 0
+  std::string exifBlock;    // else this block as the APP1 segment, when not empty
 };
+// An EXIF block of a photo: a camera make, the orientation (none when 0) and a DateTimeOriginal
+// (none when empty), big-endian.
+std::string PhotoExifBlock(int orientation, const std::string& dateTimeOriginal);
 std::string Jpeg(const QImage& image, const JpegOptions& options = {});
 // A grey JPEG of any size, written one row at a time (no picture in memory).
 std::string LargeGreyJpeg(int width, int height);
@@ -39,8 +45,9 @@ std::string PngHeaderOnly(int width, int height);
 
 // Through Qt's writers; a TIFF orientation (3, 6 or 8) is written as the file's Orientation tag.
 std::string QtEncoded(const QImage& image, const char* format, int tiffOrientation = 0);
-// Qt writes no GIF: ours has a 256-colour 3-3-2 palette and one image block per frame.
-std::string Gif(const std::vector<QImage>& frames);
+// Qt writes no GIF: ours has a 256-colour 3-3-2 palette and one image block per frame; as an
+// `animation`, the looping extension and a graphic control block before each frame.
+std::string Gif(const std::vector<QImage>& frames, bool animation = false);
 
 std::string Webp(const QImage& image, bool lossless);
 std::string AnimatedWebp(const std::vector<QImage>& frames);
@@ -57,6 +64,15 @@ double MeanDifference(const std::vector<uint32_t>& pixels, const QImage& image, 
 // Replaces the 32-bit big-endian value at `offsetAfter` bytes after every occurrence of `marker`
 // (e.g. a box type).
 void PatchBigEndian(std::string& bytes, const std::string& marker, size_t offsetAfter, uint32_t value);
+
+// A picture as the program's surfaces hold it (0x00RRGGBB).
+tk::Bitmap32 SurfaceOf(const QImage& image);
+// What ffprobe, a reader of its own, prints of a file's frames (-show_frames).
+std::string ProbeFrames(const std::string& path);
+// A tag's value in ProbeFrames' text, without the blanks numbers are padded with; "" when absent.
+std::string ProbedTag(const std::string& probed, const std::string& tag);
+// The luminance quantisation table of a JPEG's bytes; empty when it has none.
+std::vector<int> JpegLuminanceTable(const std::string& jpeg);
 
 // One small file per format the decoders read, named by what it is ("seed.jpg", ...).
 std::vector<std::pair<std::string, std::string>> SeedFiles();

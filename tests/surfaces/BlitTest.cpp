@@ -228,9 +228,9 @@ TEST(AlphaBlend, DrawsPremultipliedPixelsOverTheBackground) {
   EXPECT_EQ(dst.Pixels(), (std::vector<uint32_t>{0, 0, 2, 0}));
 }
 
-TEST(Dib24, HoldsBottomUpPaddedRowsAndComesBackExactly) {
+TEST(cDIBSection, HoldsBottomUpPaddedRowsAndComesBackExactly) {
   Bitmap32 s = Surface(3, 2, {0x010203, 0x040506, 0x070809, 0x0A0B0C, 0x0D0E0F, 0x101112});
-  gdi::Dib24 dib;
+  gdi::cDIBSection dib;
   ASSERT_TRUE(dib.FromSurface(s));
   EXPECT_EQ(dib.stride, 12);
   std::vector<uint8_t> expected{0x0C, 0x0B, 0x0A, 0x0F, 0x0E, 0x0D, 0x12, 0x11, 0x10, 0, 0, 0,
@@ -239,7 +239,7 @@ TEST(Dib24, HoldsBottomUpPaddedRowsAndComesBackExactly) {
   Bitmap32 back;
   ASSERT_TRUE(dib.ToSurface(back));
   EXPECT_EQ(back.Pixels(), s.Pixels());
-  EXPECT_FALSE(gdi::Dib24{}.ToSurface(back));
+  EXPECT_FALSE(gdi::cDIBSection{}.ToSurface(back));
   EXPECT_FALSE(dib.FromSurface(Bitmap32{}));
 }
 

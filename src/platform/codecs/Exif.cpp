@@ -38,7 +38,8 @@ ExifInfo ReadExifBlock(std::string_view block) {
     const int value = exif_get_short(orientation->data, exif_data_get_byte_order(data.get()));
     if (value >= 1 && value <= 8) info.orientation = value;
   }
-  info.dateTime = Ascii(exif_content_get_entry(data->ifd[EXIF_IFD_EXIF], EXIF_TAG_DATE_TIME_ORIGINAL));
+  info.dateTimeOriginal = Ascii(exif_content_get_entry(data->ifd[EXIF_IFD_EXIF], EXIF_TAG_DATE_TIME_ORIGINAL));
+  info.dateTime = info.dateTimeOriginal;
   if (info.dateTime.empty()) info.dateTime = Ascii(exif_content_get_entry(data->ifd[EXIF_IFD_0], EXIF_TAG_DATE_TIME));
   return info;
 }

@@ -4,8 +4,8 @@
 
 namespace gdi {
 
-bool Dib24::FromSurface(const Bitmap32& surface) {
-  *this = Dib24{};
+bool cDIBSection::FromSurface(const Bitmap32& surface) {
+  *this = cDIBSection{};
   if (surface.Empty() || !Bitmap32::SizeAllowed(surface.Width(), surface.Height())) return false;
   int rowBytes = (surface.Width() * 3 + 3) & ~3;
   try {
@@ -28,7 +28,7 @@ bool Dib24::FromSurface(const Bitmap32& surface) {
   return true;
 }
 
-bool Dib24::ToSurface(Bitmap32& surface) const {
+bool cDIBSection::ToSurface(Bitmap32& surface) const {
   if (static_cast<int64_t>(bytes.size()) < int64_t{stride} * height || stride < width * 3 ||
       !surface.AllocateForOverwrite(width, height))
     return false;

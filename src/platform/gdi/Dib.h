@@ -11,7 +11,7 @@ using tk::Bitmap32;
 
 // A 24-bit device-independent bitmap as encoders and BMP files take it: blue, green, red bytes,
 // rows bottom to top, each row padded to 4 bytes.
-struct Dib24 {
+struct cDIBSection {
   int width = 0;
   int height = 0;
   int stride = 0;  // bytes per row

@@ -27,7 +27,7 @@ PictureRef LoadPicture(const std::string& path) {
 }
 
 std::string EncodeBmp(const Bitmap32& picture) {
-  Dib24 dib;
+  cDIBSection dib;
   if (!dib.FromSurface(picture)) return {};
   constexpr int kHeaders = 14 + 40;
   std::string out;

@@ -1,0 +1,84 @@
+// Reading a photo's EXIF items: orientation, date taken, and all of them for copying.
+#include "imaging/modSaveGDIProperties.h"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "core/modMainStart.h"
+#include "core/modManageFiles.h"
+#include "platform/codecs/Exif.h"
+#include "platform/win32/LocaleInfo.h"
+
+namespace modSaveGDIProperties {
+namespace {
+
+// Enough of a file for its EXIF block: a JPEG's segments before the image data, a TIFF's first
+// directories.
+constexpr std::streamsize kHeadBytes = 256 * 1024;
+
+std::string FileHead(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string head(static_cast<size_t>(kHeadBytes), '\0');
+  in.read(head.data(), kHeadBytes);
+  head.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  return head;
+}
+
+// The file's modification time in the user's short date and the time with seconds.
+std::string FileDateText(const std::string& path) {
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(path, error);
+  if (error) return {};
+  const std::time_t time = std::chrono::system_clock::to_time_t(
+      std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(written)));
+  std::tm local{};
+  if (localtime_r(&time, &local) == nullptr) return {};
+  const platform::DateTimeParts parts{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                      local.tm_hour,        local.tm_min,     local.tm_sec};
+  return platform::FormatDateTime(parts, modMainStart::GetShortDateFormat("HH:mm:ss"));
+}
+
+std::string Trimmed(std::string text) {
+  const size_t end = text.find_last_not_of(std::string(" \t\0", 3));
+  text.erase(end == std::string::npos ? 0 : end + 1);
+  const size_t start = text.find_first_not_of(' ');
+  return start == std::string::npos ? std::string() : text.substr(start);
+}
+
+}  // namespace
+
+void GetExifDateOrientation(const std::string& path, bool wantDate, bool wantOrientation, std::string& date,
+                            int16_t& orientation) {
+  date.clear();
+  orientation = 1;
+  if (!modManageFiles::IsExistingFile(path) || (!wantDate && !wantOrientation)) return;
+  const codecs::ExifInfo info = codecs::ReadExifBlock(codecs::ExifBlockOf(FileHead(path)));
+  if (wantOrientation) orientation = static_cast<int16_t>(info.orientation);
+  if (!wantDate) return;
+  date = Trimmed(info.dateTimeOriginal);
+  if (date.empty()) date = FileDateText(path);
+}
+
+std::string GetExifDate(const std::string& path) {
+  std::string date;
+  int16_t orientation = 1;
+  GetExifDateOrientation(path, true, false, date, orientation);
+  return date;
+}
+
+void GetAllImageProperties(const std::string& path, std::string& items, int32_t& count, int32_t& orientationIndex) {
+  items.clear();
+  count = 0;
+  if (!modManageFiles::IsExistingFile(path)) return;
+  orientationIndex = -1;
+  std::string block = codecs::ExifBlockOf(FileHead(path));
+  const codecs::ExifItems listed = codecs::ListExifItems(block);
+  if (listed.tags.empty()) return;
+  items = std::move(block);
+  count = static_cast<int32_t>(listed.tags.size());
+  orientationIndex = listed.orientationIndex;
+}
+
+}  // namespace modSaveGDIProperties

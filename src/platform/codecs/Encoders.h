@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/surface/Surface.h"
+
+// Surfaces to picture files, in memory: the caller writes the bytes where it wants them (the
+// program writes them atomically). Safe on any thread.
+namespace codecs {
+
+enum class EncodeFormat { Jpeg, Png, Bmp, Gif, WebP };
+
+struct EncodeOptions {
+  // JPEG and WebP, clamped to 0..100; the other formats are lossless and ignore it.
+  int quality = 90;
+  // An EXIF block as a JPEG's APP1 segment holds it ("Exif\0\0" and a TIFF structure), written
+  // as that segment into JPEG, as an eXIf chunk into PNG and as the EXIF chunk of WebP. GIF and
+  // BMP have no place for it. A block too large for its place is left out.
+  std::string_view exif;
+};
+
+// The picture's file bytes; false (and `out` empty) for an empty picture or when the encoder
+// fails. GIF is quantised to 256 colours, exactly when the picture has no more.
+bool Encode(const tk::Bitmap32& picture, EncodeFormat format, const EncodeOptions& options, std::string& out);
+
+// A JPEG of 24-bit rows stored bottom-up, blue, green, red, `stride` bytes a row (a device-independent
+// bitmap's bits), without metadata.
+bool EncodeJpegBottomUpBgr(const uint8_t* bits, int width, int height, int stride, int quality, std::string& out);
+
+}  // namespace codecs

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/codecs/Encoders.h"
+
+// What the encoders of the layer share.
+namespace codecs::detail {
+
+// The most a JPEG marker segment holds after its length field.
+constexpr size_t kMaxJpegSegment = 0xFFFF - 2;
+constexpr std::string_view kExifHeader{"Exif\0\0", 6};
+
+bool EncodeJpeg(const tk::Bitmap32& picture, int quality, std::string_view exif, std::string& out);
+bool EncodeGif(const tk::Bitmap32& picture, std::string& out);
+bool EncodeWebp(const tk::Bitmap32& picture, int quality, std::string_view exif, std::string& out);
+// PNG and BMP through Qt's writers.
+bool EncodeWithQt(const tk::Bitmap32& picture, const char* format, std::string& out);
+// Puts the TIFF structure of an EXIF block into a PNG file as an eXIf chunk, before its image data.
+bool InsertPngExif(std::string& png, std::string_view exif);
+
+}  // namespace codecs::detail
