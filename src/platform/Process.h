@@ -11,7 +11,9 @@
 // bound, cancellable, and able to keep the window responsive while waiting.
 namespace platform {
 
-enum class OutputMode { Inherit, Discard, Capture };
+// Terminal: all three standard streams on a pseudo-terminal of their own (for programs that ask
+// their question only there); what they write is captured.
+enum class OutputMode { Inherit, Discard, Capture, Terminal };
 
 struct ProcessRequest {
   std::string program;                 // a path, or a name looked up in PATH
@@ -19,6 +21,10 @@ struct ProcessRequest {
   std::string workingFolder;           // empty: the caller's
   OutputMode output = OutputMode::Discard;  // Capture joins standard output and error
   size_t maxCapturedBytes = 16u << 20;      // output past this is read and dropped
+  // Terminal only: once the output shows `terminalPrompt`, `terminalAnswer` and a line end are
+  // typed, once. Neither appears anywhere else (not on the command line, not in the output).
+  std::string terminalPrompt;
+  std::string terminalAnswer;
 };
 
 struct WaitOptions {
@@ -58,8 +64,13 @@ class ChildProcess {
   void DrainOutput(int timeoutMs);
   void ReapIfEnded(bool block);
 
+  void AnswerPrompt();
+
   pid_t pid_ = -1;
   int outputFd_ = -1;
+  std::string prompt_;
+  std::string answer_;
+  bool terminal_ = false;
   size_t maxCaptured_ = 0;
   ProcessResult result_;
 };
