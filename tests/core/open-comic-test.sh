@@ -39,7 +39,7 @@ expect 1 "" "File cannot be read: $work/missing.cbz" "$work/missing.cbz"
 printf 'plain text\n' > "$work/text.cbz"
 expect 1 "" "$work/text.cbz: Unknown file format" "$work/text.cbz"
 printf 'Rar!\032\007\000' > "$work/comic.cbr"
-expect 1 "" "RAR archives cannot be opened yet: $work/comic.cbr" "$work/comic.cbr"
+expect 1 "" "comic.cbr:File header broken" "$work/comic.cbr"
 mkdir -p "$work/notes" && printf 'a note\n' > "$work/notes/a.txt"
 (cd "$work/notes" && zip -q -X ../notes.cbz a.txt)
 expect 1 "" "It has not been found any image file in compressed file" "$work/notes.cbz"

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "platform/Process.h"
-#include "platform/archivers/Rar5Headers.h"
+#include "platform/archivers/RarHeaders.h"
 #include "platform/archivers/RarTools.h"
 
 namespace platform::rar {
@@ -77,7 +77,7 @@ int RarArchive::Open(const std::string& path, OpenMode /*mode*/) {
   const RarVersion version = SniffRarVersion(start);
   if (version == RarVersion::None) return kUnknownFormat;
   headersEncrypted_ =
-      version == RarVersion::Rar4 ? Rar4HeadersEncrypted(start) : WalkRar5(path).headersEncrypted;
+      version == RarVersion::Rar4 ? Rar4HeadersEncrypted(start) : WalkRar(path).headersEncrypted;
   path_ = path;
   open_ = true;
   return kOk;
@@ -132,12 +132,14 @@ int RarArchive::ReadHeader(Header& header) {
   if (const int code = Load(); code != kOk) return code;
   if (next_ >= listing_.entries.size()) {
     current_ = SIZE_MAX;
-    // A failed skip was the last entry's; the walk ended there.
-    return listing_.skipFailed ? kBadData : listing_.code;
+    // A failed skip was the last entry's; the walk ended there. The signature was RAR's, so a
+    // start the library does not recognise is damage.
+    if (listing_.skipFailed || listing_.code == kUnknownFormat) return kBadData;
+    return listing_.code;
   }
   current_ = next_++;
-  header.name = listing_.entries[current_].name;
-  header.encrypted = listing_.entries[current_].encrypted;
+  const CoreEntry& entry = listing_.entries[current_];
+  header = Header{entry.name, entry.encrypted, entry.directory, entry.size};
   return kOk;
 }
 

@@ -20,6 +20,8 @@ enum class OpenMode { List, Extract };
 struct Header {
   std::string name;  // UTF-8
   bool encrypted = false;
+  bool directory = false;
+  uint64_t size = 0;  // 0 when not known
 };
 
 // How the outside programs are run; tests change them for the length of a test.

@@ -4,15 +4,17 @@
 #include <archive_entry.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 #include "platform/TextEncoding.h"
-#include "platform/archivers/Rar5Headers.h"
+#include "platform/archivers/RarHeaders.h"
 #include "platform/archivers/RarCodes.h"
 
 namespace platform::rar {
@@ -55,7 +57,7 @@ CoreEntry ReadEntry(archive_entry* entry) {
   return read;
 }
 
-CoreListing List(const Opener& open, const Rar5Walk& walk) {
+CoreListing List(const Opener& open, const RarWalk& walk) {
   CoreListing listing;
   if (walk.headersEncrypted) {
     listing.headersEncrypted = true;
@@ -94,34 +96,49 @@ CoreListing List(const Opener& open, const Rar5Walk& walk) {
   return listing;
 }
 
-int WriteData(archive* reader, int fd) {
+bool WriteAll(int fd, const char* bytes, size_t size) {
+  while (size > 0) {
+    const ssize_t put = write(fd, bytes, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    bytes += put;
+    size -= static_cast<size_t>(put);
+  }
+  return true;
+}
+
+// Writes the entry's data in order (holes as zeros), checking it against `expected` when known.
+int WriteData(archive* reader, int fd, const RarFileHeader* expected) {
   const void* block = nullptr;
   size_t size = 0;
   la_int64_t offset = 0;
-  off_t written = 0;
+  la_int64_t written = 0;
+  uLong crc = crc32(0, nullptr, 0);
+  static const char kZeros[4096] = {};
   for (;;) {
     const int got = archive_read_data_block(reader, &block, &size, &offset);
-    if (got == ARCHIVE_EOF) return kOk;
-    if (got < ARCHIVE_WARN) return kBadData;
-    if (offset != written && lseek(fd, offset, SEEK_SET) < 0) return kWriteError;
-    const char* bytes = static_cast<const char*>(block);
-    size_t left = size;
-    while (left > 0) {
-      const ssize_t put = write(fd, bytes, left);
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) return kWriteError;
-      bytes += put;
-      left -= static_cast<size_t>(put);
+    if (got == ARCHIVE_EOF) break;
+    if (got < ARCHIVE_WARN || offset < written) return kBadData;
+    while (written < offset) {
+      const auto gap = static_cast<size_t>(std::min<la_int64_t>(offset - written, sizeof kZeros));
+      if (!WriteAll(fd, kZeros, gap)) return kWriteError;
+      crc = crc32(crc, reinterpret_cast<const Bytef*>(kZeros), static_cast<uInt>(gap));
+      written += static_cast<la_int64_t>(gap);
     }
-    written = offset + static_cast<off_t>(size);
+    if (!WriteAll(fd, static_cast<const char*>(block), size)) return kWriteError;
+    crc = crc32_z(crc, static_cast<const Bytef*>(block), size);
+    written += static_cast<la_int64_t>(size);
   }
+  // The library checks packed entries itself, but hands out stored ones unchecked.
+  if (expected != nullptr && expected->hasCrc && static_cast<uint32_t>(crc) != expected->crc) return kBadData;
+  return kOk;
 }
 
-int WriteThroughTemporary(archive* reader, const std::string& target) {
+int WriteThroughTemporary(archive* reader, const std::string& target, const RarFileHeader* expected) {
   std::string temporary = target + ".part-XXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return kCreateError;
-  int code = WriteData(reader, fd);
+  int code = WriteData(reader, fd, expected);
   if (close(fd) != 0 && code == kOk) code = kCloseError;
   if (code == kOk && std::rename(temporary.c_str(), target.c_str()) != 0) code = kCreateError;
   if (code != kOk) unlink(temporary.c_str());
@@ -131,16 +148,18 @@ int WriteThroughTemporary(archive* reader, const std::string& target) {
 }  // namespace
 
 CoreListing ListArchive(const std::string& path) {
-  const Rar5Walk walk = WalkRar5(path);
+  const RarWalk walk = WalkRar(path);
   return List([&](archive* reader) { return archive_read_open_filename(reader, path.c_str(), 1 << 16); }, walk);
 }
 
 CoreListing ListArchiveBytes(std::string_view bytes) {
-  const Rar5Walk walk = WalkRar5Bytes(bytes);
+  const RarWalk walk = WalkRarBytes(bytes);
   return List([&](archive* reader) { return archive_read_open_memory(reader, bytes.data(), bytes.size()); }, walk);
 }
 
 int ExtractEntry(const std::string& path, size_t index, const std::string& target) {
+  const RarWalk walk = WalkRar(path);
+  const RarFileHeader* expected = index < walk.files.size() ? &walk.files[index] : nullptr;
   Reader reader = NewReader();
   if (archive_read_open_filename(reader.get(), path.c_str(), 1 << 16) != ARCHIVE_OK) return kOpenError;
   archive_entry* entry = nullptr;
@@ -148,7 +167,7 @@ int ExtractEntry(const std::string& path, size_t index, const std::string& targe
     const int got = archive_read_next_header(reader.get(), &entry);
     if (got == ARCHIVE_EOF) return kEndOfArchive;
     if (got < ARCHIVE_WARN) return HeaderFailure(reader.get(), number == 0);
-    if (number == index) return WriteThroughTemporary(reader.get(), target);
+    if (number == index) return WriteThroughTemporary(reader.get(), target, expected);
     if (archive_read_data_skip(reader.get()) != ARCHIVE_OK) return kBadData;
   }
 }

@@ -1,4 +1,4 @@
-#include "platform/archivers/Rar5Headers.h"
+#include "platform/archivers/RarHeaders.h"
 
 #include <cstdio>
 #include <functional>
@@ -82,13 +82,17 @@ bool HasEncryptionRecord(std::string_view extra) {
 }
 
 // The file header's fields after the common ones; false when damaged.
-bool ReadFileHeader(Fields& fields, uint64_t extraSize, size_t headerEnd, Rar5FileHeader& file,
+bool ReadFileHeader(Fields& fields, uint64_t extraSize, size_t headerEnd, RarFileHeader& file,
                     std::string_view header) {
   const uint64_t fileFlags = fields.Vint();
   fields.Vint();  // unpacked size
   fields.Vint();  // attributes
   if (fileFlags & 0x2) fields.Skip(4);
-  if (fileFlags & 0x4) fields.Skip(4);
+  if (fileFlags & 0x4) {
+    const std::string_view crc = fields.Take(4);
+    file.hasCrc = crc.size() == 4;
+    for (size_t i = 0; i < crc.size(); ++i) file.crc |= static_cast<uint32_t>(static_cast<uint8_t>(crc[i])) << (8 * i);
+  }
   fields.Vint();  // compression
   fields.Vint();  // host system
   const uint64_t nameLength = fields.Vint();
@@ -99,9 +103,61 @@ bool ReadFileHeader(Fields& fields, uint64_t extraSize, size_t headerEnd, Rar5Fi
   return true;
 }
 
-Rar5Walk Walk(const ReadAt& read) {
-  Rar5Walk walk;
-  if (read(0, kRar5Signature.size()) != kRar5Signature) return walk;
+uint32_t Little(std::string_view bytes, size_t at, size_t count) {
+  uint32_t value = 0;
+  for (size_t i = 0; i < count; ++i) value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i])) << (8 * i);
+  return value;
+}
+
+// RAR 4: CRC16, type, flags, size; a long block (flag 0x8000) adds a data size; a file header
+// (0x74) has the packed size there, the data's CRC32 at 16, the name's length at 26 and the
+// name at 32, or at 40 with the high halves of the sizes (flag 0x100).
+RarWalk Walk4(const ReadAt& read, RarWalk walk) {
+  uint64_t offset = 7;
+  while (walk.files.size() < kMaxFiles) {
+    const std::string start = read(offset, 7);
+    if (start.size() < 7) break;
+    const uint8_t type = static_cast<uint8_t>(start[2]);
+    const uint32_t flags = Little(start, 3, 2);
+    const uint32_t size = Little(start, 5, 2);
+    if (size < 7) break;
+    const std::string header = read(offset, size);
+    if (header.size() != size) break;
+    uint64_t data = 0;
+    if (type == 0x73 && (flags & 0x80)) {
+      walk.headersEncrypted = true;
+      break;
+    }
+    if (type == 0x7B) break;
+    if (type == 0x74) {
+      const size_t nameAt = (flags & 0x100) ? 40 : 32;
+      if (size < nameAt) break;
+      const uint32_t nameLength = Little(header, 26, 2);
+      if (nameAt + nameLength > size) break;
+      RarFileHeader file;
+      file.name = header.substr(nameAt, nameLength);
+      file.encrypted = (flags & 0x04) != 0;
+      file.directory = (flags & 0xE0) == 0xE0;
+      file.hasCrc = true;
+      file.crc = Little(header, 16, 4);
+      data = Little(header, 7, 4) | ((flags & 0x100) ? static_cast<uint64_t>(Little(header, 32, 4)) << 32 : 0);
+      walk.files.push_back(std::move(file));
+    } else if ((flags & 0x8000) && size >= 11) {
+      data = Little(header, 7, 4);
+    }
+    offset += size + data;
+  }
+  return walk;
+}
+
+RarWalk Walk(const ReadAt& read) {
+  RarWalk walk;
+  const std::string signature = read(0, kRar5Signature.size());
+  if (std::string_view(signature).substr(0, kRar4Signature.size()) == kRar4Signature) {
+    walk.isRar4 = true;
+    return Walk4(read, walk);
+  }
+  if (signature != kRar5Signature) return walk;
   walk.isRar5 = true;
   uint64_t offset = kRar5Signature.size();
   while (walk.files.size() < kMaxFiles) {
@@ -124,7 +180,7 @@ Rar5Walk Walk(const ReadAt& read) {
     }
     if (type == 5) break;
     if (type == 2) {
-      Rar5FileHeader file;
+      RarFileHeader file;
       if (!ReadFileHeader(fields, extraSize, header.size(), file, header)) break;
       walk.files.push_back(std::move(file));
     }
@@ -150,7 +206,7 @@ bool Rar4HeadersEncrypted(std::string_view start) {
   return (static_cast<uint8_t>(start[10]) & 0x80) != 0;
 }
 
-Rar5Walk WalkRar5(const std::string& path) {
+RarWalk WalkRar(const std::string& path) {
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!file) return {};
   return Walk([&](uint64_t offset, size_t size) {
@@ -161,7 +217,7 @@ Rar5Walk WalkRar5(const std::string& path) {
   });
 }
 
-Rar5Walk WalkRar5Bytes(std::string_view bytes) {
+RarWalk WalkRarBytes(std::string_view bytes) {
   return Walk([&](uint64_t offset, size_t size) {
     if (offset >= bytes.size()) return std::string();
     return std::string(bytes.substr(offset, size));
