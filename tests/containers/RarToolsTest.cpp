@@ -58,7 +58,7 @@ bool Alive(pid_t pid) {
 }
 
 // Runs a tool from our own files, as the tests make them.
-bool Run(const std::string& folder, const std::string& command) {
+bool RunIn(const std::string& folder, const std::string& command) {
   return std::system(("cd '" + folder + "' && " + command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
@@ -104,12 +104,13 @@ TEST_F(RarToolsTest, AHelperThatAllocatesPastItsLimitIsToldAsDamage) {
   WriteRar(path, RarFormat::Rar4, Pages(2));
   ScopedVariable mode("PELMORAD_STANDIN", "allocate");
   settings->helper = BesideTests("rar_helper_standin");
+  settings->addressSpaceBytes = 256u << 20;
   rar::RarArchive archive;
   ASSERT_EQ(archive.Open(path, rar::OpenMode::List), rar::kOk);
   rar::Header header;
   EXPECT_EQ(archive.ReadHeader(header), rar::kBadData);
   // The same stand-in with room enough answers: the limit, not the stand-in, stopped it.
-  settings->addressSpaceBytes = uint64_t{8} << 30;
+  settings->addressSpaceBytes = 1u << 30;
   rar::RarArchive roomy;
   ASSERT_EQ(roomy.Open(path, rar::OpenMode::List), rar::kOk);
   EXPECT_EQ(roomy.ReadHeader(header), rar::kOk);
@@ -146,8 +147,8 @@ TEST_F(RarToolsTest, TheRealToolsReadEncryptedZipAndSevenZipArchives) {
   const std::string sources = pmtest::FreshFolder("src");
   pmtest::WriteFile(sources + "/a1.jpg", "first page");
   pmtest::WriteFile(sources + "/b[1].jpg", "second page");
-  ASSERT_TRUE(Run(sources, "zip -q -P secret '" + folder + "/enc.zip' a1.jpg 'b[1].jpg'"));
-  ASSERT_TRUE(Run(sources, "7zz a -psecret -mhe=on '" + folder + "/he.7z' a1.jpg"));
+  ASSERT_TRUE(RunIn(sources, "zip -q -P secret '" + folder + "/enc.zip' a1.jpg 'b[1].jpg'"));
+  ASSERT_TRUE(RunIn(sources, "7zz a -psecret -mhe=on '" + folder + "/he.7z' a1.jpg"));
   std::string failure;
 
   std::vector<rar::ToolEntry> entries;
@@ -216,7 +217,8 @@ TEST_F(RarMissingToolsTest, TheMessageNamesThePackage) {
   host.AnswerMsgBox(tk::vbOK);
   EXPECT_FALSE(modUnRAR::ExtractRarFile(encrypted, "p1.jpg", out, "page.jpg", true));
   ASSERT_EQ(host.MsgBoxes().size(), 1u);
-  EXPECT_EQ(host.MsgBoxes()[0].prompt, "The program unar could not be started: install the Debian package unar.");
+  // The entry's index comes from lsar first.
+  EXPECT_EQ(host.MsgBoxes()[0].prompt, "The program lsar could not be started: install the Debian package unar.");
   EXPECT_EQ(host.MsgBoxes()[0].buttons, tk::vbExclamation);
   EXPECT_EQ(hooks.stopAutoShowCalls, 1);
 
@@ -230,10 +232,17 @@ TEST_F(RarMissingToolsTest, TheMessageNamesThePackage) {
   ASSERT_EQ(host.MsgBoxes().size(), 2u);
   EXPECT_EQ(host.MsgBoxes()[1].prompt, "The program lsar could not be started: install the Debian package unar.");
 
+  settings->lsar = "lsar";
+  host.AnswerMsgBox(tk::vbOK);
+  EXPECT_FALSE(modUnRAR::ExtractRarFile(encrypted, "p1.jpg", out, "page.jpg", true));
+  ASSERT_EQ(host.MsgBoxes().size(), 3u);
+  EXPECT_EQ(host.MsgBoxes()[2].prompt, "The program unar could not be started: install the Debian package unar.");
+  EXPECT_TRUE(fs::is_empty(out));
+
   // Plain archives never need them.
   EXPECT_TRUE(modUnRAR::ExtractRarFile(plain, "p1.jpg", out, "page.jpg", true));
   EXPECT_EQ(Read(out + "page.jpg"), "open");
-  EXPECT_EQ(host.MsgBoxes().size(), 2u);
+  EXPECT_EQ(host.MsgBoxes().size(), 3u);
 }
 
 }  // namespace
