@@ -25,8 +25,7 @@ std::string HelperProgram() {
 }
 
 // Runs the helper under its limits; its answer, or nothing when it failed or was stopped.
-bool RunHelper(const std::string& path, std::vector<std::string> arguments, CoreListing& answer,
-               std::string& failure) {
+bool RunHelper(const std::string& path, std::vector<std::string> arguments, CoreListing& answer, std::string& failure) {
   const RunSettings& settings = CurrentRunSettings();
   struct stat status {};
   const uint64_t size = stat(path.c_str(), &status) == 0 ? static_cast<uint64_t>(status.st_size) : 0;
@@ -37,7 +36,8 @@ bool RunHelper(const std::string& path, std::vector<std::string> arguments, Core
   request.arguments.insert(request.arguments.end(), arguments.begin(), arguments.end());
   request.output = OutputMode::Capture;
   WaitOptions wait;
-  wait.timeoutMs = settings.baseTimeoutMs + static_cast<int64_t>(size / std::max<uint64_t>(settings.bytesPerSecond, 1)) * 1000;
+  wait.timeoutMs =
+      settings.baseTimeoutMs + static_cast<int64_t>(size / std::max<uint64_t>(settings.bytesPerSecond, 1)) * 1000;
   wait.pump = settings.pump;
   const ProcessResult run = RunProcess(request, wait);
   if (run.status == ProcessStatus::StartFailed) {
@@ -70,16 +70,16 @@ RunSettings& CurrentRunSettings() {
   return settings;
 }
 
-int RarArchive::Open(const std::string& path, OpenMode /*mode*/) {
+int RarArchive::Open(const std::string& path, OpenMode mode) {
   Close();
   if (!Readable(path)) return kOpenError;
   const std::string start = FileStart(path);
   const RarVersion version = SniffRarVersion(start);
   if (version == RarVersion::None) return kUnknownFormat;
-  headersEncrypted_ =
-      version == RarVersion::Rar4 ? Rar4HeadersEncrypted(start) : WalkRar(path).headersEncrypted;
+  headersEncrypted_ = version == RarVersion::Rar4 ? Rar4HeadersEncrypted(start) : Rar5HeadersEncrypted(start);
   path_ = path;
   open_ = true;
+  mode_ = mode;
   return kOk;
 }
 
@@ -90,6 +90,7 @@ void RarArchive::SetPassword(const std::string& password) {
 
 void RarArchive::Close() {
   open_ = loaded_ = headersEncrypted_ = passwordSet_ = false;
+  mode_ = OpenMode::List;
   password_.assign(password_.size(), '\0');
   password_.clear();
   path_.clear();
@@ -97,6 +98,22 @@ void RarArchive::Close() {
   toolIndexes_.clear();
   next_ = 0;
   current_ = SIZE_MAX;
+}
+
+// An extraction finds its entry by our own walk of the headers, so the helper runs once, to
+// unpack; it checks the entry's name itself. Anything the walk cannot read as the library would
+// (damage, RAR 4's Unicode names) takes the helper's listing.
+bool RarArchive::LoadFromWalk() {
+  const RarWalk walk = WalkRar(path_);
+  if (!walk.complete) return false;
+  CoreListing listing;
+  for (const RarFileHeader& file : walk.files) {
+    if (!file.plainName) return false;
+    listing.entries.push_back(CoreEntry{DecodeStoredName(file.name), file.encrypted, file.directory, file.size});
+  }
+  listing.code = kEndOfArchive;
+  listing_ = std::move(listing);
+  return true;
 }
 
 int RarArchive::LoadFromHelper() {
@@ -124,7 +141,9 @@ int RarArchive::Load() {
   failure_.clear();
   if (headersEncrypted_ && !passwordSet_) return kPasswordNeeded;
   loaded_ = true;
-  return headersEncrypted_ ? LoadFromTools() : LoadFromHelper();
+  if (headersEncrypted_) return LoadFromTools();
+  if (mode_ == OpenMode::Extract && LoadFromWalk()) return kOk;
+  return LoadFromHelper();
 }
 
 int RarArchive::ReadHeader(Header& header) {
@@ -160,7 +179,8 @@ int RarArchive::Extract(const std::string& target) {
 
 int RarArchive::ExtractWithHelper(const std::string& target) {
   CoreListing answer;
-  if (!RunHelper(path_, {"extract", path_, std::to_string(current_), target}, answer, failure_)) {
+  const std::string& name = listing_.entries[current_].name;
+  if (!RunHelper(path_, {"extract", path_, std::to_string(current_), target, name}, answer, failure_)) {
     return failure_.empty() ? kBadData : kFailure;
   }
   // The helper walked the archive again; reaching its end means it changed under us.

@@ -26,14 +26,14 @@ struct Header {
 
 // How the outside programs are run; tests change them for the length of a test.
 struct RunSettings {
-  std::string helper;                      // "" = pelmorad-rar-helper beside the running program
-  std::string lsar = "lsar";               // looked up in PATH
+  std::string helper;         // "" = pelmorad-rar-helper beside the running program
+  std::string lsar = "lsar";  // looked up in PATH
   std::string unar = "unar";
   uint64_t addressSpaceBytes = 512u << 20;  // the helper's limit
-  int64_t baseTimeoutMs = 10000;           // the helper's time: this, plus a second per ...
-  uint64_t bytesPerSecond = 16u << 20;     // ... this many bytes of the archive
-  std::string stagingParent;               // where unar unpacks; "" = the system's temporary folder
-  std::function<void()> pump;              // runs while a program is waited for
+  int64_t baseTimeoutMs = 10000;            // the helper's time: this, plus a second per ...
+  uint64_t bytesPerSecond = 16u << 20;      // ... this many bytes of the archive
+  std::string stagingParent;                // where unar unpacks; "" = the system's temporary folder
+  std::function<void()> pump;               // runs while a program is waited for
 };
 RunSettings& CurrentRunSettings();
 
@@ -59,6 +59,7 @@ class RarArchive {
 
  private:
   int Load();
+  bool LoadFromWalk();
   int LoadFromHelper();
   int LoadFromTools();
   int ExtractWithHelper(const std::string& target);
@@ -67,6 +68,7 @@ class RarArchive {
 
   std::string path_;
   bool open_ = false;
+  OpenMode mode_ = OpenMode::List;
   bool loaded_ = false;
   bool headersEncrypted_ = false;
   bool passwordSet_ = false;

@@ -6,16 +6,16 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <functional>
 #include <memory>
 
 #include "platform/TextEncoding.h"
-#include "platform/archivers/RarHeaders.h"
 #include "platform/archivers/RarCodes.h"
+#include "platform/archivers/RarHeaders.h"
 
 namespace platform::rar {
 namespace {
@@ -38,8 +38,8 @@ bool Contains(const char* text, const char* part) {
 int HeaderFailure(archive* reader, bool first) {
   const char* error = archive_error_string(reader);
   if (first && Contains(error, "Unrecognized archive format")) return kUnknownFormat;
-  if (first && (Contains(error, "RAR encryption support unavailable") ||
-                Contains(error, "Encryption is not supported"))) {
+  if (first &&
+      (Contains(error, "RAR encryption support unavailable") || Contains(error, "Encryption is not supported"))) {
     return kPasswordNeeded;
   }
   if (archive_errno(reader) == EIO) return kReadError;
@@ -157,8 +157,8 @@ CoreListing ListArchiveBytes(std::string_view bytes) {
   return List([&](archive* reader) { return archive_read_open_memory(reader, bytes.data(), bytes.size()); }, walk);
 }
 
-int ExtractEntry(const std::string& path, size_t index, const std::string& target) {
-  const RarWalk walk = WalkRar(path);
+int ExtractEntry(const std::string& path, size_t index, const std::string& target, const std::string& name) {
+  const RarWalk walk = WalkRar(path, index + 1);
   const RarFileHeader* expected = index < walk.files.size() ? &walk.files[index] : nullptr;
   Reader reader = NewReader();
   if (archive_read_open_filename(reader.get(), path.c_str(), 1 << 16) != ARCHIVE_OK) return kOpenError;
@@ -167,7 +167,10 @@ int ExtractEntry(const std::string& path, size_t index, const std::string& targe
     const int got = archive_read_next_header(reader.get(), &entry);
     if (got == ARCHIVE_EOF) return kEndOfArchive;
     if (got < ARCHIVE_WARN) return HeaderFailure(reader.get(), number == 0);
-    if (number == index) return WriteThroughTemporary(reader.get(), target, expected);
+    if (number == index) {
+      if (ReadEntry(entry).name != name) return kBadData;
+      return WriteThroughTemporary(reader.get(), target, expected);
+    }
     if (archive_read_data_skip(reader.get()) != ARCHIVE_OK) return kBadData;
   }
 }

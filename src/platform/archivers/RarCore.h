@@ -30,9 +30,10 @@ struct CoreListing {
 CoreListing ListArchive(const std::string& path);
 CoreListing ListArchiveBytes(std::string_view bytes);
 
-// Writes the data of the index-th header (from 0) to `target` through a temporary name beside
-// it, renamed only once the whole entry was read and its checksum held. A code.
-int ExtractEntry(const std::string& path, size_t index, const std::string& target);
+// Writes the data of the index-th header (from 0), which must be named `name`, to `target`
+// through a temporary name beside it, renamed only once the whole entry was read and its
+// checksum held. A code.
+int ExtractEntry(const std::string& path, size_t index, const std::string& target, const std::string& name);
 
 std::string Serialize(const CoreListing& listing);
 // False when the text was cut short (the helper did not finish).

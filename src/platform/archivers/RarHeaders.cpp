@@ -1,5 +1,6 @@
 #include "platform/archivers/RarHeaders.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -85,7 +86,7 @@ bool HasEncryptionRecord(std::string_view extra) {
 bool ReadFileHeader(Fields& fields, uint64_t extraSize, size_t headerEnd, RarFileHeader& file,
                     std::string_view header) {
   const uint64_t fileFlags = fields.Vint();
-  fields.Vint();  // unpacked size
+  file.size = fields.Vint();
   fields.Vint();  // attributes
   if (fileFlags & 0x2) fields.Skip(4);
   if (fileFlags & 0x4) {
@@ -112,10 +113,11 @@ uint32_t Little(std::string_view bytes, size_t at, size_t count) {
 // RAR 4: CRC16, type, flags, size; a long block (flag 0x8000) adds a data size; a file header
 // (0x74) has the packed size there, the data's CRC32 at 16, the name's length at 26 and the
 // name at 32, or at 40 with the high halves of the sizes (flag 0x100).
-RarWalk Walk4(const ReadAt& read, RarWalk walk) {
+RarWalk Walk4(const ReadAt& read, RarWalk walk, size_t maxFiles) {
   uint64_t offset = 7;
-  while (walk.files.size() < kMaxFiles) {
+  while (walk.files.size() < maxFiles) {
     const std::string start = read(offset, 7);
+    if (start.empty()) walk.complete = true;
     if (start.size() < 7) break;
     const uint8_t type = static_cast<uint8_t>(start[2]);
     const uint32_t flags = Little(start, 3, 2);
@@ -128,7 +130,10 @@ RarWalk Walk4(const ReadAt& read, RarWalk walk) {
       walk.headersEncrypted = true;
       break;
     }
-    if (type == 0x7B) break;
+    if (type == 0x7B) {
+      walk.complete = true;
+      break;
+    }
     if (type == 0x74) {
       const size_t nameAt = (flags & 0x100) ? 40 : 32;
       if (size < nameAt) break;
@@ -140,6 +145,8 @@ RarWalk Walk4(const ReadAt& read, RarWalk walk) {
       file.directory = (flags & 0xE0) == 0xE0;
       file.hasCrc = true;
       file.crc = Little(header, 16, 4);
+      file.size = Little(header, 11, 4) | ((flags & 0x100) ? static_cast<uint64_t>(Little(header, 36, 4)) << 32 : 0);
+      file.plainName = (flags & 0x200) == 0 && file.name.find('\\') == std::string::npos;
       data = Little(header, 7, 4) | ((flags & 0x100) ? static_cast<uint64_t>(Little(header, 32, 4)) << 32 : 0);
       walk.files.push_back(std::move(file));
     } else if ((flags & 0x8000) && size >= 11) {
@@ -150,19 +157,20 @@ RarWalk Walk4(const ReadAt& read, RarWalk walk) {
   return walk;
 }
 
-RarWalk Walk(const ReadAt& read) {
+RarWalk Walk(const ReadAt& read, size_t maxFiles = kMaxFiles) {
   RarWalk walk;
   const std::string signature = read(0, kRar5Signature.size());
   if (std::string_view(signature).substr(0, kRar4Signature.size()) == kRar4Signature) {
     walk.isRar4 = true;
-    return Walk4(read, walk);
+    return Walk4(read, walk, maxFiles);
   }
   if (signature != kRar5Signature) return walk;
   walk.isRar5 = true;
   uint64_t offset = kRar5Signature.size();
-  while (walk.files.size() < kMaxFiles) {
+  while (walk.files.size() < maxFiles) {
     // CRC32, then the header size as a vint of at most 3 bytes.
     const std::string start = read(offset, 7);
+    if (start.empty()) walk.complete = true;
     uint64_t headerSize = 0;
     const size_t sizeLength = start.size() > 4 ? ReadVint(std::string_view(start).substr(4), headerSize) : 0;
     if (sizeLength == 0 || headerSize == 0 || headerSize > kMaxHeaderBytes) break;
@@ -178,7 +186,10 @@ RarWalk Walk(const ReadAt& read) {
       walk.headersEncrypted = true;
       break;
     }
-    if (type == 5) break;
+    if (type == 5) {
+      walk.complete = true;
+      break;
+    }
     if (type == 2) {
       RarFileHeader file;
       if (!ReadFileHeader(fields, extraSize, header.size(), file, header)) break;
@@ -206,15 +217,25 @@ bool Rar4HeadersEncrypted(std::string_view start) {
   return (static_cast<uint8_t>(start[10]) & 0x80) != 0;
 }
 
-RarWalk WalkRar(const std::string& path) {
+bool Rar5HeadersEncrypted(std::string_view start) {
+  if (SniffRarVersion(start) != RarVersion::Rar5) return false;
+  // CRC32, the header size, then the type.
+  Fields fields(start.substr(kRar5Signature.size() + 4));
+  fields.Vint();
+  return !fields.Damaged() && fields.Vint() == 4 && !fields.Damaged();
+}
+
+RarWalk WalkRar(const std::string& path, size_t maxFiles) {
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!file) return {};
-  return Walk([&](uint64_t offset, size_t size) {
-    std::string bytes(size, '\0');
-    if (fseeko(file.get(), static_cast<off_t>(offset), SEEK_SET) != 0) return std::string();
-    bytes.resize(std::fread(bytes.data(), 1, size, file.get()));
-    return bytes;
-  });
+  return Walk(
+      [&](uint64_t offset, size_t size) {
+        std::string bytes(size, '\0');
+        if (fseeko(file.get(), static_cast<off_t>(offset), SEEK_SET) != 0) return std::string();
+        bytes.resize(std::fread(bytes.data(), 1, size, file.get()));
+        return bytes;
+      },
+      std::min(maxFiles, kMaxFiles));
 }
 
 RarWalk WalkRarBytes(std::string_view bytes) {

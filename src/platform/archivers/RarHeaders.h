@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,13 +17,16 @@ struct RarFileHeader {
   bool encrypted = false;
   bool directory = false;
   bool hasCrc = false;
-  uint32_t crc = 0;  // CRC32 of the unpacked data, when hasCrc
+  uint32_t crc = 0;       // CRC32 of the unpacked data, when hasCrc
+  uint64_t size = 0;      // unpacked
+  bool plainName = true;  // RAR 4: stored as it reads (no Unicode encoding, no "\\")
 };
 
 struct RarWalk {
   bool isRar5 = false;
   bool isRar4 = false;
   bool headersEncrypted = false;
+  bool complete = false;             // the walk reached the end of the archive without damage
   std::vector<RarFileHeader> files;  // the file blocks up to the first damaged header
 };
 
@@ -32,8 +36,11 @@ RarVersion SniffRarVersion(std::string_view start);
 // True when a RAR 4 archive's main header says its headers are encrypted.
 bool Rar4HeadersEncrypted(std::string_view start);
 
-// Walks the blocks of an archive in memory or read through `read` (offset, size) -> bytes.
-RarWalk WalkRar(const std::string& path);
+// True when a RAR 5 archive's first block is the header-encryption block.
+bool Rar5HeadersEncrypted(std::string_view start);
+
+// Walks the blocks of an archive file (up to `maxFiles` file headers) or of bytes in memory.
+RarWalk WalkRar(const std::string& path, size_t maxFiles = SIZE_MAX);
 RarWalk WalkRarBytes(std::string_view bytes);
 
 }  // namespace platform::rar

@@ -60,11 +60,21 @@ std::string JsonString(const std::string& json, size_t at) {
     }
     c = json[at++];
     switch (c) {
-      case 'n': out += '\n'; break;
-      case 't': out += '\t'; break;
-      case 'r': out += '\r'; break;
-      case 'b': out += '\b'; break;
-      case 'f': out += '\f'; break;
+      case 'n':
+        out += '\n';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 'b':
+        out += '\b';
+        break;
+      case 'f':
+        out += '\f';
+        break;
       case 'u': {
         if (at + 4 > json.size()) return out;
         char32_t unit = static_cast<char32_t>(std::strtoul(json.substr(at, 4).c_str(), nullptr, 16));
@@ -80,7 +90,8 @@ std::string JsonString(const std::string& json, size_t at) {
         AppendUtf8(out, unit);
         break;
       }
-      default: out += c;
+      default:
+        out += c;
     }
   }
   return out;
