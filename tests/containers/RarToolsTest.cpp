@@ -117,6 +117,17 @@ TEST_F(RarToolsTest, AHelperThatAllocatesPastItsLimitIsToldAsDamage) {
   EXPECT_EQ(header.name, "p.jpg");
 }
 
+TEST_F(RarToolsTest, AMissingHelperIsAFailureOfItsOwnNotDamage) {
+  const std::string path = folder + "/a.rar";
+  WriteRar(path, RarFormat::Rar4, Pages(1));
+  settings->helper = folder + "/no-helper";
+  rar::RarArchive archive;
+  ASSERT_EQ(archive.Open(path, rar::OpenMode::List), rar::kOk);
+  rar::Header header;
+  EXPECT_EQ(archive.ReadHeader(header), rar::kFailure);
+  EXPECT_EQ(archive.FailureText(), "The archive reader " + folder + "/no-helper is missing.");
+}
+
 TEST_F(RarToolsTest, ThePasswordIsTypedOnTheTerminalNeverPassedOnTheCommandLine) {
   const std::string tool = folder + "/unar";
   const std::string pidFile = folder + "/pid", answerFile = folder + "/answer";

@@ -16,12 +16,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The helper beside the running program; tools of the build that live elsewhere take the one
+// the build made.
 std::string HelperProgram() {
   const std::string& chosen = CurrentRunSettings().helper;
   if (!chosen.empty()) return chosen;
   std::error_code error;
   const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  return (error ? fs::path("pelmorad-rar-helper") : self.parent_path() / "pelmorad-rar-helper").string();
+  const fs::path beside = self.parent_path() / "pelmorad-rar-helper";
+  if (!error && access(beside.c_str(), X_OK) == 0) return beside.string();
+  return PELMORAD_RAR_HELPER_BUILT;
 }
 
 // Runs the helper under its limits; its answer, or nothing when it failed or was stopped.
@@ -29,10 +33,15 @@ bool RunHelper(const std::string& path, std::vector<std::string> arguments, Core
   const RunSettings& settings = CurrentRunSettings();
   struct stat status {};
   const uint64_t size = stat(path.c_str(), &status) == 0 ? static_cast<uint64_t>(status.st_size) : 0;
+  const std::string helper = HelperProgram();
+  if (access(helper.c_str(), X_OK) != 0) {
+    failure = "The archive reader " + helper + " is missing.";
+    return false;
+  }
   ProcessRequest request;
   // prlimit sets the limit in the child before the helper's first instruction, then becomes it.
   request.program = "prlimit";
-  request.arguments = {"--as=" + std::to_string(settings.addressSpaceBytes), "--", HelperProgram()};
+  request.arguments = {"--as=" + std::to_string(settings.addressSpaceBytes), "--", helper};
   request.arguments.insert(request.arguments.end(), arguments.begin(), arguments.end());
   request.output = OutputMode::Capture;
   WaitOptions wait;
@@ -41,7 +50,7 @@ bool RunHelper(const std::string& path, std::vector<std::string> arguments, Core
   wait.pump = settings.pump;
   const ProcessResult run = RunProcess(request, wait);
   if (run.status == ProcessStatus::StartFailed) {
-    failure = "The archive reader pelmorad-rar-helper could not be started.";
+    failure = "The archive reader " + helper + " could not be started (prlimit of the Debian package util-linux).";
     return false;
   }
   return run.Succeeded() && Parse(run.output, answer);
