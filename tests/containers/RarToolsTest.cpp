@@ -100,6 +100,9 @@ TEST_F(RarToolsTest, AHelperThatNeverAnswersIsStoppedAsDamageAndReaped) {
 }
 
 TEST_F(RarToolsTest, AHelperThatAllocatesPastItsLimitIsToldAsDamage) {
+#ifdef PELMORAD_SANITIZE
+  GTEST_SKIP() << "AddressSanitizer's shadow memory leaves no room for an address-space limit";
+#endif
   const std::string path = folder + "/a.rar";
   WriteRar(path, RarFormat::Rar4, Pages(2));
   ScopedVariable mode("PELMORAD_STANDIN", "allocate");

@@ -42,6 +42,10 @@ bool RunHelper(const std::string& path, std::vector<std::string> arguments, Core
   // prlimit sets the limit in the child before the helper's first instruction, then becomes it.
   request.program = "prlimit";
   request.arguments = {"--as=" + std::to_string(settings.addressSpaceBytes), "--", helper};
+#ifdef PELMORAD_SANITIZE
+  // AddressSanitizer reserves terabytes of address space for its shadow: no limit fits it.
+  request.arguments = {"--", helper};
+#endif
   request.arguments.insert(request.arguments.end(), arguments.begin(), arguments.end());
   request.output = OutputMode::Capture;
   WaitOptions wait;
