@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RarFixture.h"
@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   std::system("cut -d' ' -f1-3 /proc/loadavg");
   std::printf("1,000 stored pages of 200 KB; best of %d runs; milliseconds\n\n", runs);
-  std::printf("| archive | step | pelmorad | bsdtar | lsar -j / unar | pelmorad / bsdtar |\n|---|---|---|---|---|---|\n");
+  std::printf(
+      "| archive | step | pelmorad | bsdtar | lsar -j / unar | pelmorad / bsdtar |\n|---|---|---|---|---|---|\n");
   for (const auto format : {rartest::RarFormat::Rar5, rartest::RarFormat::Rar4}) {
     const std::string tag = format == rartest::RarFormat::Rar5 ? "RAR 5" : "RAR 4";
     const std::string path = work + "comic.cbr";
@@ -102,9 +103,8 @@ int main(int argc, char** argv) {
   const std::string empty = work + "empty.cbr";
   rartest::WriteRar(empty, rartest::RarFormat::Rar5, {});
   std::string info, presentation;
-  const double start = BestMs(runs, [&] {
-    return modUnRAR::ListRarImages(empty, holder.pages, false, false, false, info, presentation);
-  });
+  const double start = BestMs(
+      runs, [&] { return modUnRAR::ListRarImages(empty, holder.pages, false, false, false, info, presentation); });
   std::printf("\nthe helper's start (listing an empty archive): %.1f ms\n", start);
   tk::DestroyAllForms();
   modManageFiles::DeleteFolderTree(work, true);

@@ -25,10 +25,9 @@ PageListing::PageListing(const std::string& archivePath, bool askPassword, bool 
 bool PageListing::Classify(const ListedEntry& entry, std::string& extension) {
   const bool oversized = entry.size > modArchiveInfo::kMaxInfoFileBytes;
   std::string presentation = presentationEntry_;
-  const bool noPage =
-      modArchiveInfo::ClassifyArchiveEntry(entry.name, wantInfo_ && !oversized, extension,
-                                           modMainStart::NormalColourSuspended, presentation, infoEntry_,
-                                           fileInfoSeen_, comicInfoSeen_);
+  const bool noPage = modArchiveInfo::ClassifyArchiveEntry(entry.name, wantInfo_ && !oversized, extension,
+                                                           modMainStart::NormalColourSuspended, presentation,
+                                                           infoEntry_, fileInfoSeen_, comicInfoSeen_);
   if (!oversized) presentationEntry_ = presentation;
   return noPage;
 }

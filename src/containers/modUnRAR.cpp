@@ -230,7 +230,8 @@ bool ExtractRarFile(const std::string& archivePath, const std::string& entryName
     RarUseTempName = true;
     const std::string targetFolder = modManageFiles::GetFolderOrSelf(target);
     if (!modManageFiles::PathExists(targetFolder)) modMainStart::MakeFolderPath(targetFolder);
-    const std::string tempName = "tmp.exttmp." + modManageFiles::GetExtension(modManageFiles::GetFileName(destFileName));
+    const std::string tempName =
+        "tmp.exttmp." + modManageFiles::GetExtension(modManageFiles::GetFileName(destFileName));
     result = ExtractRarEntry(archivePath, entryName, destFolder, tempName, showErrors);
     const std::string tempPath = Target(destFolder, tempName);
     if (result == 2 && modManageFiles::PathExists(tempPath)) {

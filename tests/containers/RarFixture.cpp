@@ -149,8 +149,7 @@ RarBuilt BuildRar(RarFormat format, const std::vector<RarEntry>& entries, bool h
   return format == RarFormat::Rar5 ? Build5(entries, headersEncrypted) : Build4(entries, headersEncrypted);
 }
 
-void WriteRar(const std::string& path, RarFormat format, const std::vector<RarEntry>& entries,
-              bool headersEncrypted) {
+void WriteRar(const std::string& path, RarFormat format, const std::vector<RarEntry>& entries, bool headersEncrypted) {
   std::ofstream(path, std::ios::binary) << BuildRar(format, entries, headersEncrypted).bytes;
 }
 

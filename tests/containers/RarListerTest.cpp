@@ -212,7 +212,8 @@ TEST_P(RarListerTest, HeaderEncryptedArchiveAsksOnceAndReopens) {
 }
 
 TEST_P(RarListerTest, AnEncryptedPageAsksOncePerListing) {
-  const std::string path = Write("locked.cbr", {{"notes.txt", "n", true}, {"p1.jpg", "one", true}, {"p2.jpg", "two", true}});
+  const std::string path =
+      Write("locked.cbr", {{"notes.txt", "n", true}, {"p1.jpg", "one", true}, {"p2.jpg", "two", true}});
   int asked = 0;
   AnswerPassword("secret", asked);
   ASSERT_TRUE(List(path));
@@ -237,8 +238,8 @@ TEST_P(RarListerTest, AWrongPasswordIsToldAndTheExtractionCountsAsDone) {
   EXPECT_EQ(hooks.stopAutoShowCalls, 1);
   EXPECT_TRUE(fs::is_empty(out));
   // The staging folders are gone with the attempt.
-  for (const auto& item : fs::directory_iterator(modMainStart::TempFolder.empty() ? fs::temp_directory_path()
-                                                                                   : fs::path(modMainStart::TempFolder))) {
+  for (const auto& item : fs::directory_iterator(
+           modMainStart::TempFolder.empty() ? fs::temp_directory_path() : fs::path(modMainStart::TempFolder))) {
     EXPECT_EQ(item.path().filename().string().rfind("unar-", 0), std::string::npos) << item.path();
   }
 }
