@@ -244,6 +244,17 @@ TEST_P(RarListerTest, AWrongPasswordIsToldAndTheExtractionCountsAsDone) {
   }
 }
 
+TEST_P(RarListerTest, TheManagerGivingUpEndsItsPreview) {
+  const std::string path = Write("a.cbr", rartest::Pages(5));
+  holder.ListPreview.AddItem("kept");
+  hooks.abandonAfter = 2;
+  std::string info, presentation;
+  EXPECT_FALSE(modUnRAR::ListRarImages(path, holder.ListPreview, true, true, false, info, presentation, 4));
+  EXPECT_EQ(hooks.previewChecks, 3);
+  EXPECT_EQ(Items(holder.ListPreview), Texts{"kept"});
+  EXPECT_TRUE(host.MsgBoxes().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, RarListerTest, testing::Values(RarFormat::Rar4, RarFormat::Rar5),
                          [](const auto& info) { return info.param == RarFormat::Rar4 ? "Rar4" : "Rar5"; });
 
