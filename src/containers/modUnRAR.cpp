@@ -68,7 +68,6 @@ struct ListingRun {
 constexpr int kGivenUp = -2;
 
 // The walk over the headers; the last code, with `skipFailed` when a skip ended it after pages.
-
 int WalkHeaders(RarArchive& archive, rar::Header& header, int code, const ListingRun& run,
                 containers::PageListing& listing, bool& skipFailed) {
   while (code == rar::kOk && listing.PageCount() < kMaxPages) {
