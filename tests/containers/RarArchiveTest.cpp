@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "RarFixture.h"
+#include "RarFuzzTarget.h"
 #include "platform/archivers/RarCore.h"
 #include "platform/archivers/RarTools.h"
 #include "support/TestFolders.h"
@@ -75,6 +76,15 @@ TEST_P(RarArchiveTest, ExtractsAnEntryByteForByteThroughItsFolders) {
   ASSERT_EQ(archive.Extract(target), rar::kOk);
   EXPECT_EQ(pmtest::ReadFile(target), data);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder + "/out/deep"), fs::directory_iterator()), 1);
+}
+
+TEST_P(RarArchiveTest, TheFuzzTargetHoldsOnTheFixturesCutAnywhere) {
+  const RarBuilt built = BuildRar(
+      GetParam(), {{"p1.jpg", "one"}, {"Sub", "", false, true}, {"Sub/p2.png", "two", true}, {"../x.jpg", "x"}});
+  for (size_t size = 0; size <= built.bytes.size(); ++size) {
+    SCOPED_TRACE(size);
+    EXPECT_TRUE(rarfuzz::FuzzRarListing(reinterpret_cast<const uint8_t*>(built.bytes.data()), size));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RarArchiveTest, testing::Values(RarFormat::Rar4, RarFormat::Rar5),
