@@ -222,15 +222,17 @@ int16_t ExtractRarEntry(const std::string& archivePath, const std::string& entry
 
 bool ExtractRarFile(const std::string& archivePath, const std::string& entryName, const std::string& destFolder,
                     const std::string& destFileName, bool showErrors) {
-  const std::string target = Target(destFolder, destFileName);
+  // The writer's rules: the file, and the move onto it, stay inside the destination folder.
+  const std::string fileName = modArchiveNames::ExtractedFileName(destFileName);
+  if (fileName.empty()) return false;
+  const std::string target = Target(destFolder, fileName);
   int16_t result = 0;
-  if (!RarUseTempName) result = ExtractRarEntry(archivePath, entryName, destFolder, destFileName, showErrors);
+  if (!RarUseTempName) result = ExtractRarEntry(archivePath, entryName, destFolder, fileName, showErrors);
   if (RarUseTempName || (result == 2 && !modManageFiles::PathExists(target))) {
     RarUseTempName = true;
     const std::string targetFolder = modManageFiles::GetFolderOrSelf(target);
     if (!modManageFiles::PathExists(targetFolder)) modMainStart::MakeFolderPath(targetFolder);
-    const std::string tempName =
-        "tmp.exttmp." + modManageFiles::GetExtension(modManageFiles::GetFileName(destFileName));
+    const std::string tempName = "tmp.exttmp." + modManageFiles::GetExtension(modManageFiles::GetFileName(fileName));
     result = ExtractRarEntry(archivePath, entryName, destFolder, tempName, showErrors);
     const std::string tempPath = Target(destFolder, tempName);
     if (result == 2 && modManageFiles::PathExists(tempPath)) {

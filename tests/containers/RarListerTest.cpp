@@ -181,6 +181,17 @@ TEST_P(RarListerTest, EveryExtractedPageIsByteIdenticalToItsSource) {
   EXPECT_TRUE(host.MsgBoxes().empty());
 }
 
+TEST_P(RarListerTest, ATargetNameNeverLeadsOutOfItsFolder) {
+  const std::string path = Write("a.cbr", {{"p1.jpg", "one"}});
+  const std::string inner = pmtest::FreshFolder("inner") + "/inner/";
+  fs::create_directories(inner);
+  EXPECT_TRUE(modUnRAR::ExtractRarFile(path, "p1.jpg", inner, "../../escape.jpg", true));
+  EXPECT_EQ(Read(inner + "escape.jpg"), "one");
+  EXPECT_FALSE(fs::exists(fs::weakly_canonical(inner + "../../escape.jpg")));
+  EXPECT_FALSE(fs::exists(inner + "tmp.exttmp.jpg"));
+  EXPECT_FALSE(modUnRAR::RarUseTempName);
+}
+
 TEST_P(RarListerTest, TheTemporaryNameRoadLastsUntilTheNextListing) {
   const std::string path = Write("a.cbr", {{"p1.jpg", "one"}});
   ASSERT_TRUE(List(path));
