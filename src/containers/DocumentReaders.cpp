@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "containers/ZipProgramMessages.h"
+#include "containers/modUnRAR.h"
 #include "containers/modUnZIP.h"
 #include "platform/toolkit/Dialogs.h"
 
@@ -22,10 +23,15 @@ bool ExtractZip(const std::string& archive, const std::string& entry, const std:
   return modUnZIP::ExtractZipFile(archive, entry, folder, fileName, showErrors, false);
 }
 
-// Indexed by ArchiveKind. RAR, ACE and 7z/tar have no reader yet.
+bool ListRar(const std::string& archive, tk::ListBox& list, bool askPassword, bool reportNoPages, bool wantInfo,
+             std::string& infoEntry, std::string& presentationEntry) {
+  return modUnRAR::ListRarImages(archive, list, askPassword, reportNoPages, wantInfo, infoEntry, presentationEntry, -1);
+}
+
+// Indexed by ArchiveKind. ACE and 7z/tar have no reader yet.
 std::array<ArchiveReader, 4>& Rows() {
   static std::array<ArchiveReader, 4> rows = {{
-      {kRarKind, "cbr", "RAR archives", {}, {}},
+      {kRarKind, "cbr", "RAR archives", ListRar, modUnRAR::ExtractRarFile},
       {kZipKind, "cbz", "ZIP archives", ListZip, ExtractZip},
       {kAceKind, "cba", "ACE archives", {}, {}},
       {k7ZipKind, "cb7", "7z and tar archives", {}, {}},

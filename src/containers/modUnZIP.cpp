@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "containers/ArchiveHooks.h"
+#include "containers/ArchivePageListing.h"
 #include "containers/ZipProgramMessages.h"
 #include "containers/modArchiveNames.h"
 #include "containers/modPasswords.h"
@@ -23,55 +24,9 @@ bool ZipTempNameMode = false;
 
 namespace {
 
-// What one listing gathers besides its pages.
-struct Listing {
-  bool wantInfo = false;
-  std::string& infoEntry;
-  std::string& presentationEntry;
-  bool fileInfoSeen = false;
-  bool comicInfoSeen = false;
-  bool passwordAsked = false;
-  bool archiveInside = false;
-  std::vector<std::string> pages;
-};
-
-// True when the entry is no page. An entry too large to be read as a description or a
-// presentation is still no page, but it is never chosen.
-bool Classify(const CZip& zip, int32_t number, const std::string& name, std::string& extension, Listing& listing) {
-  const bool oversized = zip.FileSize(number) > modArchiveInfo::kMaxInfoFileBytes;
-  std::string presentation = listing.presentationEntry;
-  bool noPage = modArchiveInfo::ClassifyArchiveEntry(name, listing.wantInfo && !oversized, extension,
-                                                     modMainStart::NormalColourSuspended, presentation,
-                                                     listing.infoEntry, listing.fileInfoSeen, listing.comicInfoSeen);
-  if (!oversized) listing.presentationEntry = presentation;
-  return noPage;
-}
-
 // Takes one entry into the listing; false when the user gave up at the password.
-bool TakeEntry(const CZip& zip, int32_t number, const std::string& archivePath, bool askPassword, Listing& listing) {
-  if (zip.IsDir(number)) return true;
-  const std::string name = zip.FileNameUtf8(number);
-  std::string extension;
-  if (Classify(zip, number, name, extension, listing)) return true;
-  if (modArchiveNames::IsPageExtension(extension)) {
-    listing.pages.push_back(name);
-    // Only pages count: an archive whose pages are open never asks.
-    if (askPassword && !listing.passwordAsked && zip.Encrypted(number)) {
-      modPasswords::AskArchivePassword(archivePath);
-      if (!modMainStart::PasswordGiven) return false;
-      listing.passwordAsked = true;
-    }
-  } else if (modArchiveNames::IsArchiveExtension(extension)) {
-    listing.archiveInside = true;
-  }
-  return true;
-}
-
-void FillList(tk::ListBox& list, const std::vector<std::string>& pages) {
-  list.BeginUpdate();
-  list.Clear();
-  for (const std::string& page : pages) list.AddItem(page);
-  list.EndUpdate();
+bool TakeEntry(const CZip& zip, int32_t number, containers::PageListing& listing) {
+  return listing.Take({zip.FileNameUtf8(number), zip.Encrypted(number), zip.IsDir(number), zip.FileSize(number)});
 }
 
 // A listing that pumps events can be interrupted by another listing; that one reads into a
@@ -92,8 +47,8 @@ class ListingReader {
   std::optional<CZip> nested_;  // made only for a listing that interrupts another
 };
 
-bool ListInto(const std::string& archivePath, tk::ListBox& list, bool askPassword, bool showErrors, bool useThirdReader,
-              int16_t searchIndex, Listing& listing, bool& filled) {
+bool ListInto(const std::string& archivePath, tk::ListBox& list, bool showErrors, bool useThirdReader,
+              int16_t searchIndex, containers::PageListing& listing, bool& filled) {
   ListingReader reader;
   CZip& zip = reader.zip();
   if (!zip.IsZipFile(archivePath) || zip.FileCount() <= 0 || !zip.CanUnpack()) {
@@ -110,15 +65,13 @@ bool ListInto(const std::string& archivePath, tk::ListBox& list, bool askPasswor
       tk::DoEvents();
       if (containers::CurrentArchiveHooks().PreviewListingAbandoned(searchIndex)) return false;
     }
-    if (!TakeEntry(zip, number, archivePath, askPassword, listing)) return false;
+    if (!TakeEntry(zip, number, listing)) return false;
   }
-  if (listing.pages.empty() && showErrors) {
-    const char* key =
-        listing.archiveInside ? "FRMMSGBOX_NOPAGESINCOMPRFILEBUTOTHERCOMPRESSED" : "FRMMSGBOX_NOPAGESINCOMPRFILE";
-    ZipMessages::ShowGuardedBox(ZipMessages::GetString(key), tk::vbOKOnly, modManageFiles::GetFileName(archivePath));
+  if (listing.PageCount() == 0 && showErrors) {
+    listing.ShowNoPages();
     return false;
   }
-  FillList(list, listing.pages);
+  listing.FillList(list);
   filled = true;
   (useThirdReader ? ZipForPreview() : ZipForDocument()).Get_Contents(archivePath);
   return true;
@@ -200,8 +153,8 @@ bool ListZipImages(const std::string& archivePath, tk::ListBox& list, bool askPa
   ZipTempNameMode = false;
   bool filled = false;
   try {
-    Listing listing{wantInfo, infoEntry, presentationEntry};
-    return ListInto(archivePath, list, askPassword, showErrors, useThirdReader, searchIndex, listing, filled);
+    containers::PageListing listing(archivePath, askPassword, wantInfo, infoEntry, presentationEntry);
+    return ListInto(archivePath, list, showErrors, useThirdReader, searchIndex, listing, filled);
   } catch (const std::exception& error) {
     if (showErrors) ZipMessages::ShowGuardedBox(error.what(), tk::vbExclamation, "");
     return filled;

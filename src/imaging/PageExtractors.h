@@ -3,12 +3,13 @@
 #include <string>
 
 #include "containers/DocumentReaders.h"
+#include "containers/modUnRAR.h"
 #include "containers/modUnZIP.h"
 #include "core/HookSlot.h"
 
 // The archive extractors the page loader uses, one per archive kind, and the background worker's
 // copies. Each extractor writes one entry as folder + fileName and answers whether that worked
-// (with showErrors it tells a failure itself). ZIP is the program's own reader; the other kinds
+// (with showErrors it tells a failure itself). ZIP and RAR are the program's own readers; the other kinds
 // answer through the reader table (DocumentReaders), "not extracted" until their readers land;
 // the worker arrives with its subsystem, and until then there is no worker copy. Tests install
 // fakes.
@@ -22,7 +23,7 @@ class PageExtractors {
   virtual bool GetPreExtractedFile(const std::string& /*pageName*/, std::string& /*path*/) { return false; }
   virtual bool ExtractRarFile(const std::string& archive, const std::string& entry, const std::string& folder,
                               const std::string& fileName, bool showErrors) {
-    return ExtractByTable(containers::kRarKind, archive, entry, folder, fileName, showErrors);
+    return modUnRAR::ExtractRarFile(archive, entry, folder, fileName, showErrors);
   }
   virtual bool ExtractZipFile(const std::string& archive, const std::string& entry, const std::string& folder,
                               const std::string& fileName, bool showErrors, bool useThirdReader) {

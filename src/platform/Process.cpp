@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +31,29 @@ struct SpawnActions {
   }
 };
 
+// A pseudo-terminal without echo: the master (non-blocking, closed on exec) and the path of its
+// other side; -1 on failure.
+int OpenTerminal(std::string& otherSide) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0) return -1;
+  char name[128];
+  if (grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name) != 0) {
+    close(master);
+    return -1;
+  }
+  otherSide = name;
+  const int side = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (side >= 0) {
+    termios mode{};
+    if (tcgetattr(side, &mode) == 0) {
+      mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+      tcsetattr(side, TCSANOW, &mode);
+    }
+    close(side);
+  }
+  return master;
+}
+
 }  // namespace
 
 ChildProcess::~ChildProcess() {
@@ -45,13 +69,30 @@ bool ChildProcess::Start(const ProcessRequest& request) {
   pid_ = -1;
   result_ = ProcessResult{};
   maxCaptured_ = request.maxCapturedBytes;
+  terminal_ = request.output == OutputMode::Terminal;
+  prompt_ = terminal_ ? request.terminalPrompt : std::string();
+  answer_ = terminal_ ? request.terminalAnswer : std::string();
   SpawnActions spawn;
-  // Its own process group, so a kill reaches whatever it starts in turn.
-  posix_spawnattr_setflags(&spawn.attributes, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&spawn.attributes, 0);
-  posix_spawn_file_actions_addopen(&spawn.actions, 0, "/dev/null", O_RDONLY, 0);
-
   int pipeFds[2] = {-1, -1};
+  if (terminal_) {
+    // A session of its own whose controlling terminal is the one opened first.
+    std::string otherSide;
+    pipeFds[0] = OpenTerminal(otherSide);
+    if (pipeFds[0] < 0) {
+      result_.status = ProcessStatus::StartFailed;
+      return false;
+    }
+    posix_spawnattr_setflags(&spawn.attributes, POSIX_SPAWN_SETSID);
+    posix_spawn_file_actions_addopen(&spawn.actions, 0, otherSide.c_str(), O_RDWR, 0);
+    posix_spawn_file_actions_adddup2(&spawn.actions, 0, 1);
+    posix_spawn_file_actions_adddup2(&spawn.actions, 0, 2);
+  } else {
+    // Its own process group, so a kill reaches whatever it starts in turn.
+    posix_spawnattr_setflags(&spawn.attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&spawn.attributes, 0);
+    posix_spawn_file_actions_addopen(&spawn.actions, 0, "/dev/null", O_RDONLY, 0);
+  }
+
   if (request.output == OutputMode::Capture) {
     if (pipe2(pipeFds, O_CLOEXEC) != 0) {
       result_.status = ProcessStatus::StartFailed;
@@ -97,6 +138,8 @@ void ChildProcess::DrainOutput(int timeoutMs) {
   for (;;) {
     ssize_t got = read(outputFd_, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
+    // A terminal whose other side was closed by everyone answers EIO.
+    if (got < 0 && terminal_ && errno == EIO) got = 0;
     if (got == 0) {
       close(outputFd_);
       outputFd_ = -1;
@@ -105,7 +148,23 @@ void ChildProcess::DrainOutput(int timeoutMs) {
     if (got < 0) return;  // nothing more for now
     size_t room = maxCaptured_ > result_.output.size() ? maxCaptured_ - result_.output.size() : 0;
     result_.output.append(buffer, std::min(room, static_cast<size_t>(got)));
+    AnswerPrompt();
   }
+}
+
+void ChildProcess::AnswerPrompt() {
+  if (prompt_.empty() || result_.output.find(prompt_) == std::string::npos) return;
+  prompt_.clear();
+  std::string line = answer_ + "\n";
+  answer_.assign(answer_.size(), '\0');
+  size_t sent = 0;
+  while (sent < line.size()) {
+    const ssize_t put = write(outputFd_, line.data() + sent, line.size() - sent);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) break;
+    sent += static_cast<size_t>(put);
+  }
+  line.assign(line.size(), '\0');
 }
 
 void ChildProcess::ReapIfEnded(bool block) {

@@ -11,20 +11,26 @@
 // bound, cancellable, and able to keep the window responsive while waiting.
 namespace platform {
 
-enum class OutputMode { Inherit, Discard, Capture };
+// Terminal: all three standard streams on a pseudo-terminal of their own (for programs that ask
+// their question only there); what they write is captured.
+enum class OutputMode { Inherit, Discard, Capture, Terminal };
 
 struct ProcessRequest {
-  std::string program;                 // a path, or a name looked up in PATH
-  std::vector<std::string> arguments;  // passed as they are; no quoting, no expansion
-  std::string workingFolder;           // empty: the caller's
+  std::string program;                      // a path, or a name looked up in PATH
+  std::vector<std::string> arguments;       // passed as they are; no quoting, no expansion
+  std::string workingFolder;                // empty: the caller's
   OutputMode output = OutputMode::Discard;  // Capture joins standard output and error
   size_t maxCapturedBytes = 16u << 20;      // output past this is read and dropped
+  // Terminal only: once the output shows `terminalPrompt`, `terminalAnswer` and a line end are
+  // typed, once. Neither appears anywhere else (not on the command line, not in the output).
+  std::string terminalPrompt;
+  std::string terminalAnswer;
 };
 
 struct WaitOptions {
-  int64_t timeoutMs = -1;                  // < 0: no bound
-  std::function<bool()> cancelRequested;   // polled while waiting
-  std::function<void()> pump;              // called while waiting (e.g. to dispatch window events)
+  int64_t timeoutMs = -1;                 // < 0: no bound
+  std::function<bool()> cancelRequested;  // polled while waiting
+  std::function<void()> pump;             // called while waiting (e.g. to dispatch window events)
   int pollIntervalMs = 10;
 };
 
@@ -32,8 +38,8 @@ enum class ProcessStatus { NotStarted, Running, Exited, Signalled, TimedOut, Can
 
 struct ProcessResult {
   ProcessStatus status = ProcessStatus::NotStarted;
-  int exitCode = -1;      // when Exited
-  std::string output;     // when captured
+  int exitCode = -1;   // when Exited
+  std::string output;  // when captured
   bool Succeeded() const { return status == ProcessStatus::Exited && exitCode == 0; }
 };
 
@@ -58,8 +64,13 @@ class ChildProcess {
   void DrainOutput(int timeoutMs);
   void ReapIfEnded(bool block);
 
+  void AnswerPrompt();
+
   pid_t pid_ = -1;
   int outputFd_ = -1;
+  std::string prompt_;
+  std::string answer_;
+  bool terminal_ = false;
   size_t maxCaptured_ = 0;
   ProcessResult result_;
 };

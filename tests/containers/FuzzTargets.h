@@ -14,4 +14,5 @@ bool FuzzReduce(const uint8_t* data, size_t size);
 // outside the target folder.
 bool FuzzZipArchive(const uint8_t* data, size_t size);
 
+
 }  // namespace zipfuzz

@@ -59,8 +59,8 @@ TEST_F(OpenPathTest, KindComesFromTheExtensionCorrectedByTheFirstBytes) {
   const auto pagesIn = [](const std::string&) { return Texts{"p1.jpg", "p2.jpg", "p10.jpg"}; };
   const Case cases[] = {
       {"a cbr that is a zip", [&] { return File("comic.cbr", zip); }, [&](auto&) { return none; }, pagesIn, 2, 1},
-      {"a dat that is a rar", [&] { return File("comic.dat", "Rar! and more"); },
-       [](const std::string& p) { return Texts{"RAR archives cannot be opened yet: " + p}; },
+      {"a dat that only starts like a rar", [&] { return File("comic.dat", "Rar! and more"); },
+       [](auto&) { return Texts{"comic.dat: Unknown file format"}; },
        [&](auto&) { return none; }, -1, 0},
       {"a dat of nothing known", [&] { return File("notes.dat", "plain text"); },
        [](auto&) { return Texts{"Not supported file or wrong extension"}; }, [&](auto&) { return none; }, -1, 0},

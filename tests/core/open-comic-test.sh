@@ -39,7 +39,24 @@ expect 1 "" "File cannot be read: $work/missing.cbz" "$work/missing.cbz"
 printf 'plain text\n' > "$work/text.cbz"
 expect 1 "" "$work/text.cbz: Unknown file format" "$work/text.cbz"
 printf 'Rar!\032\007\000' > "$work/comic.cbr"
-expect 1 "" "RAR archives cannot be opened yet: $work/comic.cbr" "$work/comic.cbr"
+expect 1 "" "comic.cbr:File header broken" "$work/comic.cbr"
+# RAR comics built from the public block layouts (the fuzz seeds), and one with its first
+# header's checksum broken.
+corpus=$(dirname "$0")/../containers/fuzz/corpus/rar
+rarpages=$(printf 'p%05d.jpg\n' $(seq 1 20))
+first=(rar4 20 rar5 16)
+for i in 0 2; do
+  kind=${first[$i]}
+  cp "$corpus/$kind-pages.rar" "$work/$kind.cbr"
+  expect 0 "20
+$rarpages" "" "$work/$kind.cbr"
+  cp "$corpus/$kind-pages.rar" "$work/$kind-bad.cbr"
+  printf '\125' | dd of="$work/$kind-bad.cbr" bs=1 seek="${first[$((i + 1))]}" conv=notrunc status=none
+  expect 1 "" "$kind-bad.cbr:File header broken" "$work/$kind-bad.cbr"
+done
+cp "$corpus/rar4-dos-name.rar" "$work/dos.rar"
+expect 0 "1
+café.jpg" "" "$work/dos.rar"
 mkdir -p "$work/notes" && printf 'a note\n' > "$work/notes/a.txt"
 (cd "$work/notes" && zip -q -X ../notes.cbz a.txt)
 expect 1 "" "It has not been found any image file in compressed file" "$work/notes.cbz"

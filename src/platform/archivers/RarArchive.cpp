@@ -1,0 +1,229 @@
+#include "platform/archivers/RarArchive.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/Process.h"
+#include "platform/archivers/RarHeaders.h"
+#include "platform/archivers/RarTools.h"
+
+namespace platform::rar {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The helper beside the running program; tools of the build that live elsewhere take the one
+// the build made.
+std::string HelperProgram() {
+  const std::string& chosen = CurrentRunSettings().helper;
+  if (!chosen.empty()) return chosen;
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  const fs::path beside = self.parent_path() / "pelmorad-rar-helper";
+  if (!error && access(beside.c_str(), X_OK) == 0) return beside.string();
+  return PELMORAD_RAR_HELPER_BUILT;
+}
+
+// Runs the helper under its limits; its answer, or nothing when it failed or was stopped.
+bool RunHelper(const std::string& path, std::vector<std::string> arguments, CoreListing& answer, std::string& failure) {
+  const RunSettings& settings = CurrentRunSettings();
+  struct stat status {};
+  const uint64_t size = stat(path.c_str(), &status) == 0 ? static_cast<uint64_t>(status.st_size) : 0;
+  const std::string helper = HelperProgram();
+  if (access(helper.c_str(), X_OK) != 0) {
+    failure = "The archive reader " + helper + " is missing.";
+    return false;
+  }
+  ProcessRequest request;
+  // prlimit sets the limit in the child before the helper's first instruction, then becomes it.
+  request.program = "prlimit";
+  request.arguments = {"--as=" + std::to_string(settings.addressSpaceBytes), "--", helper};
+#ifdef PELMORAD_SANITIZE
+  // AddressSanitizer reserves terabytes of address space for its shadow: no limit fits it.
+  request.arguments = {"--", helper};
+#endif
+  request.arguments.insert(request.arguments.end(), arguments.begin(), arguments.end());
+  request.output = OutputMode::Capture;
+  WaitOptions wait;
+  wait.timeoutMs =
+      settings.baseTimeoutMs + static_cast<int64_t>(size / std::max<uint64_t>(settings.bytesPerSecond, 1)) * 1000;
+  wait.pump = settings.pump;
+  const ProcessResult run = RunProcess(request, wait);
+  if (run.status == ProcessStatus::StartFailed) {
+    failure = "The archive reader " + helper + " could not be started (prlimit of the Debian package util-linux).";
+    return false;
+  }
+  return run.Succeeded() && Parse(run.output, answer);
+}
+
+bool Readable(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat status {};
+  const bool file = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  close(fd);
+  return file;
+}
+
+std::string FileStart(const std::string& path) {
+  std::string start(64, '\0');
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  start.resize(file ? std::fread(start.data(), 1, start.size(), file.get()) : 0);
+  return start;
+}
+
+}  // namespace
+
+RunSettings& CurrentRunSettings() {
+  static RunSettings settings;
+  return settings;
+}
+
+int RarArchive::Open(const std::string& path, OpenMode mode) {
+  Close();
+  if (!Readable(path)) return kOpenError;
+  const std::string start = FileStart(path);
+  const RarVersion version = SniffRarVersion(start);
+  if (version == RarVersion::None) return kUnknownFormat;
+  headersEncrypted_ = version == RarVersion::Rar4 ? Rar4HeadersEncrypted(start) : Rar5HeadersEncrypted(start);
+  path_ = path;
+  open_ = true;
+  mode_ = mode;
+  return kOk;
+}
+
+void RarArchive::SetPassword(const std::string& password) {
+  password_ = password;
+  passwordSet_ = true;
+}
+
+void RarArchive::Close() {
+  open_ = loaded_ = headersEncrypted_ = passwordSet_ = false;
+  mode_ = OpenMode::List;
+  password_.assign(password_.size(), '\0');
+  password_.clear();
+  path_.clear();
+  listing_ = CoreListing{};
+  toolIndexes_.clear();
+  next_ = 0;
+  current_ = SIZE_MAX;
+}
+
+// An extraction finds its entry by our own walk of the headers, so the helper runs once, to
+// unpack; it checks the entry's name itself. Anything the walk cannot read as the library would
+// (damage, RAR 4's Unicode names) takes the helper's listing.
+bool RarArchive::LoadFromWalk() {
+  const RarWalk walk = WalkRar(path_);
+  if (!walk.complete) return false;
+  CoreListing listing;
+  for (const RarFileHeader& file : walk.files) {
+    if (!file.plainName) return false;
+    listing.entries.push_back(CoreEntry{DecodeStoredName(file.name), file.encrypted, file.directory, file.size});
+  }
+  listing.code = kEndOfArchive;
+  listing_ = std::move(listing);
+  return true;
+}
+
+int RarArchive::LoadFromHelper() {
+  if (RunHelper(path_, {"list", path_}, listing_, failure_)) return kOk;
+  listing_ = CoreListing{};
+  // A helper that crashed, ran out of memory or time met a damaged archive.
+  listing_.code = failure_.empty() ? kBadData : kFailure;
+  return kOk;
+}
+
+int RarArchive::LoadFromTools() {
+  std::vector<ToolEntry> entries;
+  const int code = ListWithTools(path_, password_, entries, failure_);
+  listing_ = CoreListing{};
+  listing_.code = code == kOk ? kEndOfArchive : code;
+  for (ToolEntry& entry : entries) {
+    listing_.entries.push_back(CoreEntry{entry.name, true, false, 0});
+    toolIndexes_.push_back(entry.index);
+  }
+  return kOk;
+}
+
+int RarArchive::Load() {
+  if (loaded_) return kOk;
+  failure_.clear();
+  if (headersEncrypted_ && !passwordSet_) return kPasswordNeeded;
+  loaded_ = true;
+  if (headersEncrypted_) return LoadFromTools();
+  if (mode_ == OpenMode::Extract && LoadFromWalk()) return kOk;
+  return LoadFromHelper();
+}
+
+int RarArchive::ReadHeader(Header& header) {
+  if (!open_) return kOpenError;
+  if (const int code = Load(); code != kOk) return code;
+  if (next_ >= listing_.entries.size()) {
+    current_ = SIZE_MAX;
+    // A failed skip was the last entry's; the walk ended there. The signature was RAR's, so a
+    // start the library does not recognise is damage.
+    if (listing_.skipFailed || listing_.code == kUnknownFormat) return kBadData;
+    return listing_.code;
+  }
+  current_ = next_++;
+  const CoreEntry& entry = listing_.entries[current_];
+  header = Header{entry.name, entry.encrypted, entry.directory, entry.size};
+  return kOk;
+}
+
+int RarArchive::Skip() {
+  if (current_ == SIZE_MAX) return kBadData;
+  return listing_.skipFailed && current_ + 1 == listing_.entries.size() ? kBadData : kOk;
+}
+
+int RarArchive::Extract(const std::string& target) {
+  if (current_ == SIZE_MAX) return kBadData;
+  failure_.clear();
+  std::error_code error;
+  const fs::path folder = fs::path(target).parent_path();
+  if (!folder.empty()) fs::create_directories(folder, error);
+  if (error) return kCreateError;
+  return listing_.entries[current_].encrypted ? ExtractWithTools(target) : ExtractWithHelper(target);
+}
+
+int RarArchive::ExtractWithHelper(const std::string& target) {
+  CoreListing answer;
+  const std::string& name = listing_.entries[current_].name;
+  if (!RunHelper(path_, {"extract", path_, std::to_string(current_), target, name}, answer, failure_)) {
+    return failure_.empty() ? kBadData : kFailure;
+  }
+  // The helper walked the archive again; reaching its end means it changed under us.
+  return answer.code == kEndOfArchive ? kBadData : answer.code;
+}
+
+int RarArchive::ToolIndex(std::string& index) {
+  if (!toolIndexes_.empty()) {
+    index = toolIndexes_[current_];
+    return kOk;
+  }
+  std::vector<ToolEntry> entries;
+  if (const int code = IndexWithTools(path_, entries, failure_); code != kOk) return code;
+  // The same name can be stored twice: take the occurrence of the same rank.
+  const std::string& name = listing_.entries[current_].name;
+  size_t rank = 0;
+  for (size_t i = 0; i < current_; ++i) rank += listing_.entries[i].name == name;
+  for (const ToolEntry& entry : entries) {
+    if (entry.name == name && rank-- == 0) {
+      index = entry.index;
+      return kOk;
+    }
+  }
+  return kBadData;
+}
+
+int RarArchive::ExtractWithTools(const std::string& target) {
+  std::string index;
+  if (const int code = ToolIndex(index); code != kOk) return code == kBadData ? kWrongPassword : code;
+  return ExtractWithUnar(path_, index, passwordSet_ ? password_ : std::string(), target, failure_);
+}
+
+}  // namespace platform::rar

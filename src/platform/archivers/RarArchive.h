@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/archivers/RarCodes.h"
+#include "platform/archivers/RarCore.h"
+
+// RAR archives for the viewer, in a small interface of codes (RarCodes.h): open for listing or
+// extracting, read the next header, skip it or extract it to a path, set a password, close.
+// libarchive reads plain entries, always in the helper program (bounded in memory and time);
+// encrypted entries and archives with encrypted headers go to lsar and unar, which are given
+// the password on a terminal of their own, never on their command line.
+namespace platform::rar {
+
+enum class OpenMode { List, Extract };
+
+struct Header {
+  std::string name;  // UTF-8
+  bool encrypted = false;
+  bool directory = false;
+  uint64_t size = 0;  // 0 when not known
+};
+
+// How the outside programs are run; tests change them for the length of a test.
+struct RunSettings {
+  std::string helper;         // "" = pelmorad-rar-helper beside the running program
+  std::string lsar = "lsar";  // looked up in PATH
+  std::string unar = "unar";
+  uint64_t addressSpaceBytes = 512u << 20;  // the helper's limit
+  int64_t baseTimeoutMs = 10000;            // the helper's time: this, plus a second per ...
+  uint64_t bytesPerSecond = 16u << 20;      // ... this many bytes of the archive
+  std::string stagingParent;                // where unar unpacks; "" = the system's temporary folder
+  std::function<void()> pump;               // runs while a program is waited for
+};
+RunSettings& CurrentRunSettings();
+
+// The placeholder typed when the password is empty: the tools would otherwise wait for one.
+inline constexpr const char* kPlaceholderPassword = "x";
+
+class RarArchive {
+ public:
+  RarArchive() = default;
+  ~RarArchive() { Close(); }
+  RarArchive(const RarArchive&) = delete;
+  RarArchive& operator=(const RarArchive&) = delete;
+
+  int Open(const std::string& path, OpenMode mode);
+  int ReadHeader(Header& header);
+  int Skip();
+  // Writes the current entry to `target` (its missing folders are made); no file on failure.
+  int Extract(const std::string& target);
+  void SetPassword(const std::string& password);
+  void Close();
+  // The text of the last kFailure.
+  const std::string& FailureText() const { return failure_; }
+
+ private:
+  int Load();
+  bool LoadFromWalk();
+  int LoadFromHelper();
+  int LoadFromTools();
+  int ExtractWithHelper(const std::string& target);
+  int ExtractWithTools(const std::string& target);
+  int ToolIndex(std::string& index);
+
+  std::string path_;
+  bool open_ = false;
+  OpenMode mode_ = OpenMode::List;
+  bool loaded_ = false;
+  bool headersEncrypted_ = false;
+  bool passwordSet_ = false;
+  std::string password_;
+  CoreListing listing_;
+  std::vector<std::string> toolIndexes_;  // lsar's index of each entry, when known
+  size_t next_ = 0;
+  size_t current_ = SIZE_MAX;
+  std::string failure_;
+};
+
+}  // namespace platform::rar

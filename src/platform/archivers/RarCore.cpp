@@ -1,0 +1,178 @@
+#include "platform/archivers/RarCore.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "platform/TextEncoding.h"
+#include "platform/archivers/RarCodes.h"
+#include "platform/archivers/RarHeaders.h"
+
+namespace platform::rar {
+namespace {
+
+using Reader = std::unique_ptr<archive, int (*)(archive*)>;
+using Opener = std::function<int(archive*)>;
+
+Reader NewReader() {
+  Reader reader(archive_read_new(), &archive_read_free);
+  archive_read_support_format_rar(reader.get());
+  archive_read_support_format_rar5(reader.get());
+  return reader;
+}
+
+bool Contains(const char* text, const char* part) {
+  return text != nullptr && std::strstr(text, part) != nullptr;
+}
+
+// The code of a failed header read.
+int HeaderFailure(archive* reader, bool first) {
+  const char* error = archive_error_string(reader);
+  if (first && Contains(error, "Unrecognized archive format")) return kUnknownFormat;
+  if (first &&
+      (Contains(error, "RAR encryption support unavailable") || Contains(error, "Encryption is not supported"))) {
+    return kPasswordNeeded;
+  }
+  if (archive_errno(reader) == EIO) return kReadError;
+  return kBadData;
+}
+
+CoreEntry ReadEntry(archive_entry* entry) {
+  CoreEntry read;
+  // libarchive hands out a RAR 4 name without the Unicode mark in the raw bytes of the archive.
+  const char* raw = archive_entry_pathname(entry);
+  read.name = DecodeStoredName(raw ? raw : "");
+  read.directory = archive_entry_filetype(entry) == AE_IFDIR;
+  read.encrypted = archive_entry_is_encrypted(entry) != 0;
+  read.size = archive_entry_size_is_set(entry) ? static_cast<uint64_t>(archive_entry_size(entry)) : 0;
+  return read;
+}
+
+CoreListing List(const Opener& open, const RarWalk& walk) {
+  CoreListing listing;
+  if (walk.headersEncrypted) {
+    listing.headersEncrypted = true;
+    listing.code = kPasswordNeeded;
+    return listing;
+  }
+  Reader reader = NewReader();
+  if (open(reader.get()) != ARCHIVE_OK) {
+    listing.code = kOpenError;
+    return listing;
+  }
+  archive_entry* entry = nullptr;
+  size_t fileBlock = 0;
+  for (;;) {
+    const int got = archive_read_next_header(reader.get(), &entry);
+    if (got == ARCHIVE_EOF) {
+      listing.code = kEndOfArchive;
+      break;
+    }
+    if (got < ARCHIVE_WARN) {
+      listing.code = HeaderFailure(reader.get(), listing.entries.empty());
+      listing.headersEncrypted = listing.code == kPasswordNeeded;
+      break;
+    }
+    CoreEntry read = ReadEntry(entry);
+    // libarchive neither flags nor refuses an encrypted RAR 5 entry; our walk knows.
+    if (walk.isRar5 && fileBlock < walk.files.size()) read.encrypted = walk.files[fileBlock].encrypted;
+    ++fileBlock;
+    listing.entries.push_back(std::move(read));
+    if (archive_read_data_skip(reader.get()) != ARCHIVE_OK) {
+      listing.code = kBadData;
+      listing.skipFailed = true;
+      break;
+    }
+  }
+  return listing;
+}
+
+bool WriteAll(int fd, const char* bytes, size_t size) {
+  while (size > 0) {
+    const ssize_t put = write(fd, bytes, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    bytes += put;
+    size -= static_cast<size_t>(put);
+  }
+  return true;
+}
+
+// Writes the entry's data in order (holes as zeros), checking it against `expected` when known.
+int WriteData(archive* reader, int fd, const RarFileHeader* expected) {
+  const void* block = nullptr;
+  size_t size = 0;
+  la_int64_t offset = 0;
+  la_int64_t written = 0;
+  uLong crc = crc32(0, nullptr, 0);
+  static const char kZeros[4096] = {};
+  for (;;) {
+    const int got = archive_read_data_block(reader, &block, &size, &offset);
+    if (got == ARCHIVE_EOF) break;
+    if (got < ARCHIVE_WARN || offset < written) return kBadData;
+    while (written < offset) {
+      const auto gap = static_cast<size_t>(std::min<la_int64_t>(offset - written, sizeof kZeros));
+      if (!WriteAll(fd, kZeros, gap)) return kWriteError;
+      crc = crc32(crc, reinterpret_cast<const Bytef*>(kZeros), static_cast<uInt>(gap));
+      written += static_cast<la_int64_t>(gap);
+    }
+    if (!WriteAll(fd, static_cast<const char*>(block), size)) return kWriteError;
+    crc = crc32_z(crc, static_cast<const Bytef*>(block), size);
+    written += static_cast<la_int64_t>(size);
+  }
+  // The library checks packed entries itself, but hands out stored ones unchecked.
+  if (expected != nullptr && expected->hasCrc && static_cast<uint32_t>(crc) != expected->crc) return kBadData;
+  return kOk;
+}
+
+int WriteThroughTemporary(archive* reader, const std::string& target, const RarFileHeader* expected) {
+  std::string temporary = target + ".part-XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) return kCreateError;
+  int code = WriteData(reader, fd, expected);
+  if (close(fd) != 0 && code == kOk) code = kCloseError;
+  if (code == kOk && std::rename(temporary.c_str(), target.c_str()) != 0) code = kCreateError;
+  if (code != kOk) unlink(temporary.c_str());
+  return code;
+}
+
+}  // namespace
+
+CoreListing ListArchive(const std::string& path) {
+  const RarWalk walk = WalkRar(path);
+  return List([&](archive* reader) { return archive_read_open_filename(reader, path.c_str(), 1 << 16); }, walk);
+}
+
+CoreListing ListArchiveBytes(std::string_view bytes) {
+  const RarWalk walk = WalkRarBytes(bytes);
+  return List([&](archive* reader) { return archive_read_open_memory(reader, bytes.data(), bytes.size()); }, walk);
+}
+
+int ExtractEntry(const std::string& path, size_t index, const std::string& target, const std::string& name) {
+  const RarWalk walk = WalkRar(path, index + 1);
+  const RarFileHeader* expected = index < walk.files.size() ? &walk.files[index] : nullptr;
+  Reader reader = NewReader();
+  if (archive_read_open_filename(reader.get(), path.c_str(), 1 << 16) != ARCHIVE_OK) return kOpenError;
+  archive_entry* entry = nullptr;
+  for (size_t number = 0;; ++number) {
+    const int got = archive_read_next_header(reader.get(), &entry);
+    if (got == ARCHIVE_EOF) return kEndOfArchive;
+    if (got < ARCHIVE_WARN) return HeaderFailure(reader.get(), number == 0);
+    if (number == index) {
+      if (ReadEntry(entry).name != name) return kBadData;
+      return WriteThroughTemporary(reader.get(), target, expected);
+    }
+    if (archive_read_data_skip(reader.get()) != ARCHIVE_OK) return kBadData;
+  }
+}
+
+}  // namespace platform::rar

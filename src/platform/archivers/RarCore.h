@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The reading of RAR archives through libarchive, restricted to RAR 4 and RAR 5. It runs in the
+// helper program, out of the viewer's process, because the library can loop or take gigabytes
+// on damaged archives; the listing crosses the pipe in the text that Serialize writes.
+namespace platform::rar {
+
+struct CoreEntry {
+  std::string name;  // UTF-8
+  bool encrypted = false;
+  bool directory = false;
+  uint64_t size = 0;
+};
+
+struct CoreListing {
+  std::vector<CoreEntry> entries;
+  // What ended the walk: kEndOfArchive, or the code of the header read or skip that failed.
+  int code = 0;
+  // The walk ended because the data of the last entry could not be skipped.
+  bool skipFailed = false;
+  bool headersEncrypted = false;
+};
+
+CoreListing ListArchive(const std::string& path);
+CoreListing ListArchiveBytes(std::string_view bytes);
+
+// Writes the data of the index-th header (from 0), which must be named `name`, to `target`
+// through a temporary name beside it, renamed only once the whole entry was read and its
+// checksum held. A code.
+int ExtractEntry(const std::string& path, size_t index, const std::string& target, const std::string& name);
+
+std::string Serialize(const CoreListing& listing);
+// False when the text was cut short (the helper did not finish).
+bool Parse(std::string_view text, CoreListing& listing);
+
+// A stored name as UTF-8: valid UTF-8 as it is, anything else from DOS code page 850.
+std::string DecodeStoredName(std::string_view stored);
+
+}  // namespace platform::rar

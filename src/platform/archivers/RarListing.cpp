@@ -1,0 +1,78 @@
+#include <charconv>
+
+#include "platform/TextEncoding.h"
+#include "platform/archivers/RarCore.h"
+
+namespace platform::rar {
+namespace {
+
+void AppendNumber(std::string& out, uint64_t value) {
+  char digits[24];
+  auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
+}
+
+bool ReadNumber(std::string_view& text, uint64_t& value) {
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end == text.data() + text.size() || *end != ' ') return false;
+  text.remove_prefix(static_cast<size_t>(end - text.data()) + 1);
+  return true;
+}
+
+}  // namespace
+
+std::string DecodeStoredName(std::string_view stored) {
+  return IsValidUtf8(stored) ? std::string(stored) : Cp850ToUtf8(stored);
+}
+
+// One line per entry: "E", the flags, the size, the name's length, then the name and a line
+// end; the last line "C", the code, and "K" when a skip failed or "H" otherwise.
+std::string Serialize(const CoreListing& listing) {
+  std::string out;
+  for (const CoreEntry& entry : listing.entries) {
+    out += "E ";
+    out += entry.encrypted ? 'e' : '-';
+    out += entry.directory ? 'd' : '-';
+    out += ' ';
+    AppendNumber(out, entry.size);
+    out += ' ';
+    AppendNumber(out, entry.name.size());
+    out += ' ';
+    out += entry.name;
+    out += '\n';
+  }
+  out += "C ";
+  AppendNumber(out, static_cast<uint64_t>(listing.code));
+  out += ' ';
+  out += listing.skipFailed ? 'K' : 'H';
+  out += listing.headersEncrypted ? 'P' : '-';
+  out += '\n';
+  return out;
+}
+
+bool Parse(std::string_view text, CoreListing& listing) {
+  listing = CoreListing{};
+  while (text.size() >= 2 && text.substr(0, 2) == "E ") {
+    text.remove_prefix(2);
+    if (text.size() < 3) return false;
+    CoreEntry entry;
+    entry.encrypted = text[0] == 'e';
+    entry.directory = text[1] == 'd';
+    text.remove_prefix(3);
+    uint64_t length = 0;
+    if (!ReadNumber(text, entry.size) || !ReadNumber(text, length) || text.size() < length + 1) return false;
+    entry.name = std::string(text.substr(0, length));
+    text.remove_prefix(length + 1);
+    listing.entries.push_back(std::move(entry));
+  }
+  uint64_t code = 0;
+  if (text.substr(0, 2) != "C ") return false;
+  text.remove_prefix(2);
+  if (!ReadNumber(text, code) || text.size() < 2) return false;
+  listing.code = static_cast<int>(code);
+  listing.skipFailed = text[0] == 'K';
+  listing.headersEncrypted = text[1] == 'P';
+  return true;
+}
+
+}  // namespace platform::rar

@@ -1,0 +1,227 @@
+#include "platform/archivers/RarTools.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/Folders.h"
+#include "platform/Process.h"
+#include "platform/TextEncoding.h"
+
+namespace platform::rar {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPasswordQuestion = "Password (will not be shown): ";
+
+std::string MissingTool(const std::string& program) {
+  return "The program " + program + " could not be started: install the Debian package unar.";
+}
+
+WaitOptions ToolWait() {
+  WaitOptions wait;
+  wait.pump = CurrentRunSettings().pump;
+  wait.timeoutMs = 10 * 60 * 1000;
+  return wait;
+}
+
+ProcessResult RunTool(const std::string& program, std::vector<std::string> arguments, const std::string& password,
+                      bool answerQuestion) {
+  ProcessRequest request;
+  request.program = program;
+  request.arguments = std::move(arguments);
+  request.output = OutputMode::Terminal;
+  if (answerQuestion) {
+    request.terminalPrompt = kPasswordQuestion;
+    request.terminalAnswer = password.empty() ? kPlaceholderPassword : password;
+  }
+  return RunProcess(request, ToolWait());
+}
+
+ProcessResult RunJson(const std::string& path) {
+  ProcessRequest request;
+  request.program = CurrentRunSettings().lsar;
+  request.arguments = {"-j", path};
+  request.output = OutputMode::Capture;
+  return RunProcess(request, ToolWait());
+}
+
+// The JSON string that starts at `at` (just after its opening quote).
+std::string JsonString(const std::string& json, size_t at) {
+  std::string out;
+  while (at < json.size() && json[at] != '"') {
+    char c = json[at++];
+    if (c != '\\' || at >= json.size()) {
+      out += c;
+      continue;
+    }
+    c = json[at++];
+    switch (c) {
+      case 'n':
+        out += '\n';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 'b':
+        out += '\b';
+        break;
+      case 'f':
+        out += '\f';
+        break;
+      case 'u': {
+        if (at + 4 > json.size()) return out;
+        char32_t unit = static_cast<char32_t>(std::strtoul(json.substr(at, 4).c_str(), nullptr, 16));
+        at += 4;
+        // A surrogate pair.
+        if (unit >= 0xD800 && unit < 0xDC00 && at + 6 <= json.size() && json[at] == '\\' && json[at + 1] == 'u') {
+          const auto low = static_cast<char32_t>(std::strtoul(json.substr(at + 2, 4).c_str(), nullptr, 16));
+          if (low >= 0xDC00 && low < 0xE000) {
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+            at += 6;
+          }
+        }
+        AppendUtf8(out, unit);
+        break;
+      }
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+// The values of one key in order: strings unescaped, numbers as written.
+std::vector<std::string> JsonValues(const std::string& json, const std::string& key) {
+  std::vector<std::string> values;
+  const std::string quoted = "\"" + key + "\":";
+  for (size_t at = json.find(quoted); at != std::string::npos; at = json.find(quoted, at + 1)) {
+    size_t value = json.find_first_not_of(" \t\r\n", at + quoted.size());
+    if (value == std::string::npos) break;
+    if (json[value] == '"') {
+      values.push_back(JsonString(json, value + 1));
+    } else {
+      const size_t end = json.find_first_not_of("0123456789", value);
+      values.push_back(json.substr(value, end - value));
+    }
+  }
+  return values;
+}
+
+std::string FreshStaging() {
+  const std::string& parent = CurrentRunSettings().stagingParent;
+  std::string pattern = (parent.empty() ? SystemTempFolder() : parent + "/") + "unar-XXXXXX";
+  return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+// The one regular file unar left in the staging folder; "" when there is not exactly one.
+std::string OnlyFile(const std::string& staging) {
+  std::string found;
+  std::error_code error;
+  for (const auto& item : fs::directory_iterator(staging, error)) {
+    if (!item.is_regular_file(error) || item.is_symlink(error) || !found.empty()) return "";
+    found = item.path().string();
+  }
+  return found;
+}
+
+bool MoveOnto(const std::string& from, const std::string& to) {
+  std::error_code error;
+  fs::rename(from, to, error);
+  if (!error) return true;
+  // Another file system: copy beside the target, then rename.
+  const std::string beside = to + ".part-unar";
+  fs::copy_file(from, beside, fs::copy_options::overwrite_existing, error);
+  if (!error) fs::rename(beside, to, error);
+  if (error) fs::remove(beside, error);
+  return !error;
+}
+
+}  // namespace
+
+std::vector<ToolEntry> ParseLsarJson(const std::string& json) {
+  const std::vector<std::string> names = JsonValues(json, "XADFileName");
+  const std::vector<std::string> indexes = JsonValues(json, "XADIndex");
+  std::vector<ToolEntry> entries;
+  if (names.size() != indexes.size()) return entries;
+  for (size_t i = 0; i < names.size(); ++i) entries.push_back({names[i], indexes[i]});
+  return entries;
+}
+
+std::vector<std::string> ParseLsarLines(const std::string& output) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < output.size()) {
+    size_t end = output.find('\n', start);
+    if (end == std::string::npos) end = output.size();
+    std::string line = output.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  // "ARCHIVE: format", or "ARCHIVE: ...", the question and the format; then one name a line.
+  size_t first = 1;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind(kPasswordQuestion, 0) == 0) {
+      first = i + 2;
+      break;
+    }
+  }
+  std::vector<std::string> names;
+  for (size_t i = first; i < lines.size(); ++i) {
+    if (!lines[i].empty()) names.push_back(lines[i]);
+  }
+  return names;
+}
+
+int ListWithTools(const std::string& path, const std::string& password, std::vector<ToolEntry>& entries,
+                  std::string& failure) {
+  entries.clear();
+  const ProcessResult run = RunTool(CurrentRunSettings().lsar, {path}, password, true);
+  if (run.status == ProcessStatus::StartFailed) {
+    failure = MissingTool("lsar");
+    return kFailure;
+  }
+  if (!run.Succeeded()) return kBadData;
+  const std::vector<std::string> names = ParseLsarLines(run.output);
+  for (size_t i = 0; i < names.size(); ++i) entries.push_back({DecodeText(names[i]), std::to_string(i)});
+  return kOk;
+}
+
+int IndexWithTools(const std::string& path, std::vector<ToolEntry>& entries, std::string& failure) {
+  const ProcessResult run = RunJson(path);
+  if (run.status == ProcessStatus::StartFailed) {
+    failure = MissingTool("lsar");
+    return kFailure;
+  }
+  if (!run.Succeeded()) return kBadData;
+  entries = ParseLsarJson(run.output);
+  return kOk;
+}
+
+int ExtractWithUnar(const std::string& path, const std::string& index, const std::string& password,
+                    const std::string& target, std::string& failure) {
+  const std::string staging = FreshStaging();
+  if (staging.empty()) return kCreateError;
+  const ProcessResult run =
+      RunTool(CurrentRunSettings().unar, {"-f", "-D", "-i", "-o", staging, path, index}, password, true);
+  int code = kWrongPassword;
+  if (run.status == ProcessStatus::StartFailed) {
+    failure = MissingTool("unar");
+    code = kFailure;
+  } else if (run.Succeeded()) {
+    const std::string file = OnlyFile(staging);
+    code = !file.empty() && MoveOnto(file, target) ? kOk : kCreateError;
+  }
+  std::error_code error;
+  fs::remove_all(staging, error);
+  return code;
+}
+
+}  // namespace platform::rar
