@@ -16,6 +16,7 @@ constexpr TableEntry kTables[] = {
     {2, LoadPortuguese},
     {3, LoadItalian},
     {4, LoadFrench},
+    {5, LoadGerman},
 };
 
 }  // namespace
