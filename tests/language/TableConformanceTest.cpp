@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "QuotedDutchTexts.h"
 #include "QuotedEnglishTexts.h"
 #include "QuotedFrenchTexts.h"
 #include "QuotedGermanTexts.h"
@@ -84,6 +85,8 @@ const KeySet kSameInFrench =
                       "FRMSEARCH_RATING8", "FRMIMPRIMIR_ZOOM", "FRMTRANS_ORIENTACION", "FRMTRANS_TOTALROTATION",
                       "FRM1_MENU_SATURATION", "FRMVIDEO_FORMAT"});
 const KeySet kSameInGerman = With(kAddresses, {"ALTERNATIVE", "FRMVIDEO_FORMAT"});
+const KeySet kSameInDutch =
+    With(kAddresses, {"FRM1_MENU_FILTERCONTRAST", "FRMIMPRIMIR_PRINTER", "FRMPPDF_PDFTOHTMLNOCOMPLEXAVAILABLE"});
 
 struct LanguageCase {
   std::string name;
@@ -172,6 +175,17 @@ const LanguageCase kLanguages[] = {
      kFollowNames,
      With(kPrecedeValues, {"FRM1_MENU_FILE", "FRM1_MENU_SIZE", "FRM1_MENU_HELP", "FRMIMPRIMIR_PRINTINPUTPAGES"}),
      "ÄÖÜäöüß"},
+    {"Dutch",
+     8,
+     kMissingInFour,
+     kEmptyInTranslations,
+     {"FRMIMPRIMIR_PRINTINPUTPAGES"},
+     langtest::kQuotedDutch,
+     kSameInDutch,
+     kCentredTwoLineLabels,
+     kFollowNames,
+     With(kPrecedeValues, {"FRM1_MENU_SIZE", "FRM1_MENU_LANGUAGE", "FRM1_MENU_HELP", "FRMIMPRIMIR_PRINTINPUTPAGES"}),
+     "èéëï…"},
 };
 
 enum class Form {
@@ -675,8 +689,8 @@ TEST(TranslationTables, HoldTheirNumberOfTexts) {
     const char* name;
     int16_t index;
     size_t texts;
-  } kCases[] = {
-      {"Spanish", 1, 516}, {"Portuguese", 2, 513}, {"Italian", 3, 513}, {"French", 4, 513}, {"German", 5, 512}};
+  } kCases[] = {{"Spanish", 1, 516}, {"Portuguese", 2, 513}, {"Italian", 3, 513},
+                {"French", 4, 513},  {"German", 5, 512},     {"Dutch", 8, 512}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(language::TableOf(c.index).size(), c.texts);
@@ -688,7 +702,7 @@ TEST(TranslationTables, RowsToldInWordsKeepTheirShape) {
   const struct {
     const char* name;
     int16_t index;
-  } kCases[] = {{"German", 5}};
+  } kCases[] = {{"German", 5}, {"Dutch", 8}};
   const std::string site(modPUC::kMakerHost);
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -704,6 +718,35 @@ TEST(TranslationTables, RowsToldInWordsKeepTheirShape) {
     EXPECT_TRUE(sevenZip.ends_with("?")) << sevenZip;
     EXPECT_NE(texts["FRM4_DESCRIPTION"].find("Pelmorad"), std::string_view::npos);
     EXPECT_TRUE(texts["FRM4_DESCRIPTION"].ends_with(".")) << texts["FRM4_DESCRIPTION"];
+  }
+}
+
+// Signs a language writes in one place or one position only.
+TEST(TranslationTables, SignsStandOnlyWhereTheirLanguageWritesThem) {
+  const struct {
+    const char* name;
+    int16_t index;
+    std::string_view sign;
+    std::string_view onlyKey;  // the one text that may hold it, when there is one
+    char after;                // the letter it always follows, when there is one
+  } kCases[] = {
+      {"Dutch ellipsis", 8, "\u2026", "FRM4_DESCRIPTION2", 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    int found = 0;
+    for (const language::LanguageRow& row : language::TableOf(c.index)) {
+      for (size_t at = row.text.find(c.sign); at != std::string_view::npos; at = row.text.find(c.sign, at + 1)) {
+        ++found;
+        if (!c.onlyKey.empty()) {
+          EXPECT_EQ(row.key, c.onlyKey);
+        }
+        if (c.after != 0) {
+          EXPECT_TRUE(at > 0 && row.text[at - 1] == c.after) << row.key << ": " << row.text;
+        }
+      }
+    }
+    EXPECT_GT(found, 0);
   }
 }
 
