@@ -17,6 +17,7 @@ constexpr TableEntry kTables[] = {
     {3, LoadItalian},
     {4, LoadFrench},
     {5, LoadGerman},
+    {6, LoadCzech},
     {8, LoadDutch},
 };
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "QuotedCzechTexts.h"
 #include "QuotedDutchTexts.h"
 #include "QuotedEnglishTexts.h"
 #include "QuotedFrenchTexts.h"
@@ -175,6 +176,17 @@ const LanguageCase kLanguages[] = {
      kFollowNames,
      With(kPrecedeValues, {"FRM1_MENU_FILE", "FRM1_MENU_SIZE", "FRM1_MENU_HELP", "FRMIMPRIMIR_PRINTINPUTPAGES"}),
      "ÄÖÜäöüß"},
+    {"Czech",
+     6,
+     kMissingInFour,
+     kEmptyInTranslations,
+     {},
+     langtest::kQuotedCzech,
+     kAddresses,
+     kCentredTwoLineLabels,
+     kFollowNames,
+     With(kPrecedeValues, {"FRM1_MENU_ACTION", "FRM1_MENU_LANGUAGE", "FRM1_MENU_HELP"}),
+     "ÁÍÚáéíóúýšžŽ"},
     {"Dutch",
      8,
      kMissingInFour,
@@ -702,7 +714,7 @@ TEST(TranslationTables, RowsToldInWordsKeepTheirShape) {
   const struct {
     const char* name;
     int16_t index;
-  } kCases[] = {{"German", 5}, {"Dutch", 8}};
+  } kCases[] = {{"German", 5}, {"Czech", 6}, {"Dutch", 8}};
   const std::string site(modPUC::kMakerHost);
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
