@@ -18,6 +18,7 @@ constexpr TableEntry kTables[] = {
     {4, LoadFrench},
     {5, LoadGerman},
     {6, LoadCzech},
+    {7, LoadSerbian},
     {8, LoadDutch},
 };
 

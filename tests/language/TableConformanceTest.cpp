@@ -19,6 +19,7 @@
 #include "QuotedGermanTexts.h"
 #include "QuotedItalianTexts.h"
 #include "QuotedPortugueseTexts.h"
+#include "QuotedSerbianTexts.h"
 #include "QuotedSpanishTexts.h"
 #include "core/modPUC.h"
 #include "language/CLanguage.h"
@@ -187,6 +188,18 @@ const LanguageCase kLanguages[] = {
      kFollowNames,
      With(kPrecedeValues, {"FRM1_MENU_ACTION", "FRM1_MENU_LANGUAGE", "FRM1_MENU_HELP"}),
      "ÁÍÚáéíóúýšžŽ"},
+    {"Serbian",
+     7,
+     kMissingInFour,
+     kEmptyInTranslations,
+     {"FRMMSGBOX_DELETEFILETOOVERWRITE", "FRMIMPRIMIR_PRINTINPUTPAGES"},
+     langtest::kQuotedSerbian,
+     With(kAddresses, {"FRMVIDEO_FORMAT"}),
+     kCentredTwoLineLabels,
+     kFollowNames,
+     With(kPrecedeValues,
+          {"FRM1_MENU_FILE", "FRM1_MENU_SIZE", "FRM1_MENU_LANGUAGE", "FRM1_MENU_HELP", "FRMIMPRIMIR_PRINTINPUTPAGES"}),
+     "šž´"},
     {"Dutch",
      8,
      kMissingInFour,
@@ -714,7 +727,7 @@ TEST(TranslationTables, RowsToldInWordsKeepTheirShape) {
   const struct {
     const char* name;
     int16_t index;
-  } kCases[] = {{"German", 5}, {"Czech", 6}, {"Dutch", 8}};
+  } kCases[] = {{"German", 5}, {"Czech", 6}, {"Serbian", 7}, {"Dutch", 8}};
   const std::string site(modPUC::kMakerHost);
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -743,6 +756,7 @@ TEST(TranslationTables, SignsStandOnlyWhereTheirLanguageWritesThem) {
     char after;                // the letter it always follows, when there is one
   } kCases[] = {
       {"Dutch ellipsis", 8, "\u2026", "FRM4_DESCRIPTION2", 0},
+      {"Serbian acute accent", 7, "\u00B4", {}, 'c'},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
