@@ -746,6 +746,31 @@ TEST(TranslationTables, RowsToldInWordsKeepTheirShape) {
   }
 }
 
+// A change of language replaces the whole collection: keys a table lacks answer the marker, and
+// no text of the language before stays behind.
+TEST(TranslationTables, SwitchingLanguagesLeavesOnlyTheNewTablesTexts) {
+  const struct {
+    const char* name;
+    int16_t from, to;
+  } kSteps[] = {{"Spanish to German", 1, 5}, {"German to English", 5, 0}, {"German to Dutch", 5, 8}};
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.name);
+    CLanguage catalogue;
+    catalogue.Init();
+    catalogue.SetLanguageSelected(step.from);
+    catalogue.SetLanguageSelected(step.to);
+    std::map<std::string_view, std::string_view> texts;
+    for (const language::LanguageRow& row : language::TableOf(step.to)) texts[row.key] = row.text;
+    for (const language::LanguageRow& english : language::LoadEnglish()) {
+      std::string expected = texts.count(english.key) ? std::string(texts[english.key]) : catalogue.GetNotFoundString();
+      EXPECT_EQ(catalogue.GetString(english.key), expected) << english.key;
+    }
+    for (std::string_view key : {"FRMSTATS_9", "FRM1_MENUOPENCBINSAMEINSTANCE"}) {
+      EXPECT_EQ(catalogue.GetString(key) == "*Error*", step.to != language::kEnglish) << key;
+    }
+  }
+}
+
 // Signs a language writes in one place or one position only.
 TEST(TranslationTables, SignsStandOnlyWhereTheirLanguageWritesThem) {
   const struct {
