@@ -16,6 +16,10 @@ constexpr TableEntry kTables[] = {
     {2, LoadPortuguese},
     {3, LoadItalian},
     {4, LoadFrench},
+    {5, LoadGerman},
+    {6, LoadCzech},
+    {7, LoadSerbian},
+    {8, LoadDutch},
 };
 
 }  // namespace

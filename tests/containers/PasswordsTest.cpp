@@ -290,6 +290,14 @@ TEST_F(PasswordTest, ChangingTheLanguageWhileTheDialogIsOpenRelabelsItAtOnce) {
        "Password:", "Salva la password del file", "OK", "Annulla"},
       {"French", 4, "Ce fichier semble demander un mot de passe pour ouvrir ses images",
        "Mot de passe:", "Enregistrer le mot de passe du fichier", "OK", "Annuler"},
+      {"German", 5, "Diese Datei braucht offenbar ein Passwort, um ihre Bilder zu öffnen",
+       "Passwort:", "Passwort der Datei speichern", "OK", "Abbrechen"},
+      {"Czech", 6, "Tento soubor zrejme potrebuje heslo k otevrení obrázku", "Heslo:", "Ulozit heslo souboru", "OK",
+       "Zrusit"},
+      {"Serbian", 7, "Izgleda da je ovom fajlu potrebna lozinka da bi se otvorile slike",
+       "Lozinka:", "Zapamti lozinku fajla", "Prihvati", "Otkazi"},
+      {"Dutch", 8, "Dit bestand lijkt een wachtwoord nodig te hebben om de afbeeldingen te openen",
+       "Wachtwoord:", "Wachtwoord van het bestand bewaren", "OK", "Annuleren"},
   };
   host.OnModal<frmPasswordInput>([&](frmPasswordInput& dialog) {
     for (const auto& stage : kStages) {

@@ -56,10 +56,10 @@ TEST(LanguageMenu, ChoosingATranslationSelectsItsTableAndStoresItsIndex) {
     std::string_view caption;
     int16_t index;
     std::string_view cancel;
-  } kCases[] = {{"Español", 1, "Cancelar"},
-                {"Français", 4, "Annuler"},
-                {"Italiano", 3, "Annulla"},
-                {"Português Brasileiro", 2, "Cancelar"}};
+  } kCases[] = {{"Español", 1, "Cancelar"},  {"Français", 4, "Annuler"},
+                {"Italiano", 3, "Annulla"},  {"Português Brasileiro", 2, "Cancelar"},
+                {"Deutsch", 5, "Abbrechen"}, {"Cestina", 6, "Zrusit"},
+                {"Srpski", 7, "Otkazi"},     {"Nederlands", 8, "Annuleren"}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.caption);
     const auto* item =

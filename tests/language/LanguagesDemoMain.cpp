@@ -1,6 +1,7 @@
 // Shows the password dialog once and switches its language at run time, saving a picture of it
-// in Spanish, Portuguese, Italian and French, with the Caps Lock notice shown:
-// languages_demo <spanish.png> <portuguese.png> <italian.png> <french.png>
+// in each translation, with the Caps Lock notice shown:
+// languages_demo <spanish.png> <portuguese.png> <italian.png> <french.png> <german.png> <czech.png>
+//   <serbian.png> <dutch.png>
 #include <QApplication>
 #include <QImage>
 
@@ -23,7 +24,7 @@ QImage Grab(const tk::Form& form) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  constexpr int16_t kLanguages[] = {1, 2, 3, 4};
+  constexpr int16_t kLanguages[] = {1, 2, 3, 4, 5, 6, 7, 8};
   if (argc < 1 + static_cast<int>(std::size(kLanguages))) return 2;
   AppLanguage.Init();
   AppLanguage.SetLanguageSelected(0);

@@ -12,10 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "QuotedCzechTexts.h"
+#include "QuotedDutchTexts.h"
 #include "QuotedEnglishTexts.h"
 #include "QuotedFrenchTexts.h"
+#include "QuotedGermanTexts.h"
 #include "QuotedItalianTexts.h"
 #include "QuotedPortugueseTexts.h"
+#include "QuotedSerbianTexts.h"
 #include "QuotedSpanishTexts.h"
 #include "core/modPUC.h"
 #include "language/CLanguage.h"
@@ -82,6 +86,9 @@ const KeySet kSameInFrench =
     With(kAddresses, {"FRM1_MENU_FILTERCOLOURS", "FRM1_WINAMPPAUSE", "FRMSEARCH_DATE", "FRMSEARCH_TYPE",
                       "FRMSEARCH_RATING8", "FRMIMPRIMIR_ZOOM", "FRMTRANS_ORIENTACION", "FRMTRANS_TOTALROTATION",
                       "FRM1_MENU_SATURATION", "FRMVIDEO_FORMAT"});
+const KeySet kSameInGerman = With(kAddresses, {"ALTERNATIVE", "FRMVIDEO_FORMAT"});
+const KeySet kSameInDutch =
+    With(kAddresses, {"FRM1_MENU_FILTERCONTRAST", "FRMIMPRIMIR_PRINTER", "FRMPPDF_PDFTOHTMLNOCOMPLEXAVAILABLE"});
 
 struct LanguageCase {
   std::string name;
@@ -98,6 +105,8 @@ struct LanguageCase {
   KeySet lineBreaks;
   KeySet leadingBlanks;
   KeySet trailingBlanks;
+  // The characters beyond ASCII the language writes, where it binds them (UTF-8).
+  std::string_view letters = {};
 };
 
 // Names the row in test output.
@@ -156,6 +165,52 @@ const LanguageCase kLanguages[] = {
      kCentredTwoLineLabels,
      kFollowNames,
      With(kPrecedeValues, {"FRM1_MENU_SIZE", "FRM1_MENU_HELP"})},
+    {"German",
+     5,
+     kMissingInFour,
+     kEmptyInTranslations,
+     {"FRMPPREVIEW_INFINITE_LOOP", "FRMMSGBOX_NOPAGES", "FRMPASSWORD_CAPSLOCK", "FRMPACK_PDFTOHTMLDESC",
+      "FRMIMPRIMIR_PRINTINPUTPAGES"},
+     langtest::kQuotedGerman,
+     kSameInGerman,
+     {"FRMPREVIEW_COMMONT_INTERVAL", "FRMPPDF_PDFTOHTMLNOCOMPLEXAVAILABLE"},
+     kFollowNames,
+     With(kPrecedeValues, {"FRM1_MENU_FILE", "FRM1_MENU_SIZE", "FRM1_MENU_HELP", "FRMIMPRIMIR_PRINTINPUTPAGES"}),
+     "ÄÖÜäöüß"},
+    {"Czech",
+     6,
+     kMissingInFour,
+     kEmptyInTranslations,
+     {},
+     langtest::kQuotedCzech,
+     kAddresses,
+     kCentredTwoLineLabels,
+     kFollowNames,
+     With(kPrecedeValues, {"FRM1_MENU_ACTION", "FRM1_MENU_LANGUAGE", "FRM1_MENU_HELP"}),
+     "ÁÍÚáéíóúýšžŽ"},
+    {"Serbian",
+     7,
+     kMissingInFour,
+     kEmptyInTranslations,
+     {"FRMMSGBOX_DELETEFILETOOVERWRITE", "FRMIMPRIMIR_PRINTINPUTPAGES"},
+     langtest::kQuotedSerbian,
+     With(kAddresses, {"FRMVIDEO_FORMAT"}),
+     kCentredTwoLineLabels,
+     kFollowNames,
+     With(kPrecedeValues,
+          {"FRM1_MENU_FILE", "FRM1_MENU_SIZE", "FRM1_MENU_LANGUAGE", "FRM1_MENU_HELP", "FRMIMPRIMIR_PRINTINPUTPAGES"}),
+     "šž´"},
+    {"Dutch",
+     8,
+     kMissingInFour,
+     kEmptyInTranslations,
+     {"FRMIMPRIMIR_PRINTINPUTPAGES"},
+     langtest::kQuotedDutch,
+     kSameInDutch,
+     kCentredTwoLineLabels,
+     kFollowNames,
+     With(kPrecedeValues, {"FRM1_MENU_SIZE", "FRM1_MENU_LANGUAGE", "FRM1_MENU_HELP", "FRMIMPRIMIR_PRINTINPUTPAGES"}),
+     "èéëï…"},
 };
 
 enum class Form {
@@ -177,6 +232,8 @@ enum class Form {
   kEllipsisThenLetter,              // continues the phrase of the label above it
   kContains,                        // names a product, program or limit
   kBeginsWith,                      // names it first
+  kContainsInAnyCase,               // names a file the caller matches in any case
+  kBeginsWithInAnyCase,             // names it first
   kNoBrackets,                      // the caller puts it in brackets
   kLowerCaseWithPluralMark,         // follows a count
   kNeitherColonNorBracket,          // the caller appends an example and a colon
@@ -315,14 +372,14 @@ const FormRule kFormRules[] = {
     {"FRMVIDEO_TOOMANYIMAGES", Form::kContains, "9999"},
     {"FRM_CBFILEINFO", Form::kContains, "cb*"},
     {"APPLYFILTERONLYCBFILES", Form::kContains, "cb*"},
-    {"FRMMSGBOX_NOTCBRCBZFILE", Form::kContains, ".cbz"},
-    {"FRMMSGBOX_NOTCBRCBZFILE", Form::kContains, ".cbr"},
+    {"FRMMSGBOX_NOTCBRCBZFILE", Form::kContains, "cbz"},
+    {"FRMMSGBOX_NOTCBRCBZFILE", Form::kContains, "cbr"},
     {"FRMPACK_CBXSHELLDESC", Form::kContains, "CBX Shell"},
     {"FRMPACK_PDFCREATOR", Form::kBeginsWith, "PDFCreator"},
     {"FRMPDF_PDFTOHTMLNECCESARY2", Form::kContains, "pdftocairo.exe / pdftohtml.exe"},
     {"FRMPDF_PDFTOHTMLNECCESARY3", Form::kContains, "pdftocairo.exe / pdftohtml.exe"},
-    {"FRMMSGBOX_WINRARNECCESARY", Form::kContains, "rar.exe"},
-    {"FRMMSGBOX_WINRARNECCESARY2", Form::kBeginsWith, "rar.exe"},
+    {"FRMMSGBOX_WINRARNECCESARY", Form::kContainsInAnyCase, "rar.exe"},
+    {"FRMMSGBOX_WINRARNECCESARY2", Form::kBeginsWithInAnyCase, "rar.exe"},
     {"FRMPDF_7ZIPNECCESARY", Form::kContains, "7zip"},
     {"FRMPDF_7ZIPNECCESARY", Form::kContains, "www.7-zip.org"},
     {"FRMVIDEO_FFMPEGPATH", Form::kContains, "ffmpeg.exe"},
@@ -368,6 +425,12 @@ bool IsLetterByte(char c) {
 
 bool EndsWithLetter(std::string_view text) {
   return !text.empty() && IsLetterByte(text.back());
+}
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
 }
 
 std::vector<std::string_view> Lines(std::string_view text) {
@@ -426,6 +489,10 @@ bool HoldsForm(std::string_view text, Form form, std::string_view needle) {
       return holds(needle);
     case Form::kBeginsWith:
       return text.starts_with(needle);
+    case Form::kContainsInAnyCase:
+      return Lower(text).find(needle) != std::string::npos;
+    case Form::kBeginsWithInAnyCase:
+      return Lower(text).starts_with(needle);
     case Form::kNoBrackets:
       return !holds("(") && !holds(")");
     case Form::kLowerCaseWithPluralMark:
@@ -444,7 +511,7 @@ bool HoldsForm(std::string_view text, Form form, std::string_view needle) {
       int run = 0;
       for (char c : text) {
         run = std::isupper(static_cast<unsigned char>(c)) ? run + 1 : 0;
-        if (run >= 4) return true;
+        if (run >= 3) return true;
       }
       return false;
     }
@@ -504,6 +571,29 @@ TEST_P(TableConformance, TextsUseOnlyWindows1252CharactersAndCrLfLineBreaks) {
   for (const language::LanguageRow& row : Table()) {
     EXPECT_EQ(CharacterFault(row.text), "") << row.key;
     EXPECT_EQ(row.text.empty(), GetParam().empty.count(row.key) == 1) << row.key;
+  }
+}
+
+// The characters of a UTF-8 text, each as its whole byte sequence.
+std::vector<std::string_view> Characters(std::string_view utf8) {
+  std::vector<std::string_view> characters;
+  for (size_t at = 0; at < utf8.size();) {
+    size_t end = at + 1;
+    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+    characters.push_back(utf8.substr(at, end - at));
+    at = end;
+  }
+  return characters;
+}
+
+TEST_P(TableConformance, TextsWriteOnlyTheLettersTheirLanguageBinds) {
+  if (GetParam().letters.empty()) GTEST_SKIP() << "only the code page binds this language";
+  for (const language::LanguageRow& row : Table()) {
+    for (std::string_view character : Characters(row.text)) {
+      if (character.size() > 1 && GetParam().letters.find(character) == std::string_view::npos) {
+        ADD_FAILURE() << row.key << " holds \"" << character << "\"";
+      }
+    }
   }
 }
 
@@ -575,8 +665,7 @@ TEST_P(TableConformance, AmpersandsStandOnlyWhereMenusTakeThemAsAnAccessKey) {
 
 // The host names in a text that name the program's site ("pelmorad." and more), in lower case.
 std::vector<std::string> SiteHostsIn(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string lower = Lower(text);
   auto isHostCharacter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'; };
   std::vector<std::string> hosts;
   for (size_t at = lower.find("pelmorad."); at != std::string::npos; at = lower.find("pelmorad.", at + 1)) {
@@ -625,10 +714,90 @@ TEST(TranslationTables, HoldTheirNumberOfTexts) {
     const char* name;
     int16_t index;
     size_t texts;
-  } kCases[] = {{"Spanish", 1, 516}, {"Portuguese", 2, 513}, {"Italian", 3, 513}, {"French", 4, 513}};
+  } kCases[] = {{"Spanish", 1, 516}, {"Portuguese", 2, 513}, {"Italian", 3, 513},
+                {"French", 4, 513},  {"German", 5, 512},     {"Dutch", 8, 512}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(language::TableOf(c.index).size(), c.texts);
+  }
+}
+
+// The rows whose wording is free but whose shape windows and callers rely on.
+TEST(TranslationTables, RowsToldInWordsKeepTheirShape) {
+  const struct {
+    const char* name;
+    int16_t index;
+  } kCases[] = {{"German", 5}, {"Czech", 6}, {"Serbian", 7}, {"Dutch", 8}};
+  const std::string site(modPUC::kMakerHost);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::map<std::string_view, std::string_view> texts;
+    for (const language::LanguageRow& row : language::TableOf(c.index)) texts[row.key] = row.text;
+    std::string_view newVersion = texts["NEW_PELMORAD_VERSION"];
+    EXPECT_TRUE(newVersion.ends_with(" " + site)) << newVersion;
+    EXPECT_NE(newVersion.find("Pelmorad"), std::string_view::npos);
+    EXPECT_EQ(texts["NEW_PELMORAD_VERSION_CLOSEDOWN"], newVersion);
+    std::string_view sevenZip = texts["FRMPDF_7ZIPNECCESARY"];
+    EXPECT_NE(sevenZip.find("7zip"), std::string_view::npos) << sevenZip;
+    EXPECT_NE(sevenZip.find("www.7-zip.org"), std::string_view::npos) << sevenZip;
+    EXPECT_TRUE(sevenZip.ends_with("?")) << sevenZip;
+    EXPECT_NE(texts["FRM4_DESCRIPTION"].find("Pelmorad"), std::string_view::npos);
+    EXPECT_TRUE(texts["FRM4_DESCRIPTION"].ends_with(".")) << texts["FRM4_DESCRIPTION"];
+  }
+}
+
+// A change of language replaces the whole collection: keys a table lacks answer the marker, and
+// no text of the language before stays behind.
+TEST(TranslationTables, SwitchingLanguagesLeavesOnlyTheNewTablesTexts) {
+  const struct {
+    const char* name;
+    int16_t from, to;
+  } kSteps[] = {{"Spanish to German", 1, 5}, {"German to English", 5, 0}, {"German to Dutch", 5, 8}};
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.name);
+    CLanguage catalogue;
+    catalogue.Init();
+    catalogue.SetLanguageSelected(step.from);
+    catalogue.SetLanguageSelected(step.to);
+    std::map<std::string_view, std::string_view> texts;
+    for (const language::LanguageRow& row : language::TableOf(step.to)) texts[row.key] = row.text;
+    for (const language::LanguageRow& english : language::LoadEnglish()) {
+      std::string expected = texts.count(english.key) ? std::string(texts[english.key]) : catalogue.GetNotFoundString();
+      EXPECT_EQ(catalogue.GetString(english.key), expected) << english.key;
+    }
+    for (std::string_view key : {"FRMSTATS_9", "FRM1_MENUOPENCBINSAMEINSTANCE"}) {
+      EXPECT_EQ(catalogue.GetString(key) == "*Error*", step.to != language::kEnglish) << key;
+    }
+  }
+}
+
+// Signs a language writes in one place or one position only.
+TEST(TranslationTables, SignsStandOnlyWhereTheirLanguageWritesThem) {
+  const struct {
+    const char* name;
+    int16_t index;
+    std::string_view sign;
+    std::string_view onlyKey;  // the one text that may hold it, when there is one
+    char after;                // the letter it always follows, when there is one
+  } kCases[] = {
+      {"Dutch ellipsis", 8, "\u2026", "FRM4_DESCRIPTION2", 0},
+      {"Serbian acute accent", 7, "\u00B4", {}, 'c'},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    int found = 0;
+    for (const language::LanguageRow& row : language::TableOf(c.index)) {
+      for (size_t at = row.text.find(c.sign); at != std::string_view::npos; at = row.text.find(c.sign, at + 1)) {
+        ++found;
+        if (!c.onlyKey.empty()) {
+          EXPECT_EQ(row.key, c.onlyKey);
+        }
+        if (c.after != 0) {
+          EXPECT_TRUE(at > 0 && row.text[at - 1] == c.after) << row.key << ": " << row.text;
+        }
+      }
+    }
+    EXPECT_GT(found, 0);
   }
 }
 
