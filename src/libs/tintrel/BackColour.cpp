@@ -138,6 +138,7 @@ struct RingSums {
   int64_t count = 0;
   std::array<uint64_t, 3> sum{};
   std::array<uint64_t, 3> squares{};
+  bool oneColour = true;
 };
 
 // This many squares of channels (at most 255 * 255 each) add up within 32 bits, which are
@@ -147,6 +148,8 @@ constexpr int32_t kSquaresPerWord = 65536;
 // Reads the ring once: its colours go to `out` as 0x00RRGGBB in ring order, and into the sums.
 RingSums GatherRing(const Ring& ring, const int32_t* pixels, uint32_t* out) {
   RingSums sums;
+  const uint32_t first = NormalisedColour(pixels[static_cast<ptrdiff_t>(ring.inset) * ring.width + ring.inset]);
+  uint32_t differences = 0;
   ForEachRingRun(ring, pixels, [&](const int32_t* run, int32_t count) {
     for (int32_t start = 0; start < count; start += kSquaresPerWord) {
       const int32_t end = std::min(count, start + kSquaresPerWord);
@@ -154,6 +157,7 @@ RingSums GatherRing(const Ring& ring, const int32_t* pixels, uint32_t* out) {
       for (int32_t i = start; i < end; ++i) {
         const uint32_t v = NormalisedColour(run[i]);
         out[i] = v;
+        differences |= v ^ first;
         const uint32_t cr = v >> 16, cg = (v >> 8) & 0xFF, cb = v & 0xFF;
         r += cr;
         g += cg;
@@ -168,6 +172,7 @@ RingSums GatherRing(const Ring& ring, const int32_t* pixels, uint32_t* out) {
     out += count;
     sums.count += count;
   });
+  sums.oneColour = differences == 0;
   return sums;
 }
 
@@ -213,11 +218,15 @@ struct DistanceTables {
 // falls between those two limits (or the factor is not finite): only the defining form can
 // place it then.
 std::optional<int32_t> BorderColourFromSums(const RingSums& sums, const uint32_t* ring, double outlierFactor) {
-  if (!std::isfinite(outlierFactor) || sums.count <= 0 || sums.count >= kLargestExactCount) return std::nullopt;
+  if (sums.count <= 0 || sums.count >= kLargestExactCount) return std::nullopt;
   const int64_t n = sums.count;
   const ChannelSums all{static_cast<double>(sums.sum[0]), static_cast<double>(sums.sum[1]),
                         static_cast<double>(sums.sum[2]), n};
   const MeanColour mean = MeanOf(all);
+  // Every pixel at the same distance: all are kept or none, and either way the answer is the
+  // ring's mean.
+  if (sums.oneColour) return PackMean(mean);
+  if (!std::isfinite(outlierFactor)) return std::nullopt;
   const double estimate = (ChannelDistanceSum(n, sums.sum[0], sums.squares[0], mean.r) +
                            ChannelDistanceSum(n, sums.sum[1], sums.squares[1], mean.g)) +
                           ChannelDistanceSum(n, sums.sum[2], sums.squares[2], mean.b);
