@@ -161,9 +161,10 @@ double InsetOf(const benchmark::State& state) {
 }
 
 void BM_AverageBackColour(benchmark::State& state) {
+  const int32_t* page = Page().data();  // made before the clock starts, also when run alone
   for (auto _ : state) {
     benchmark::DoNotOptimize(
-        tintrel_AverageBackColour(TINTREL_GUARD, BandOf(state), InsetOf(state), 1.1, kWidth, kHeight, Page().data()));
+        tintrel_AverageBackColour(TINTREL_GUARD, BandOf(state), InsetOf(state), 1.1, kWidth, kHeight, page));
   }
   CountMegapixels(state);
 }
