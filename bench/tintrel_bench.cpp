@@ -149,9 +149,10 @@ BENCHMARK(BM_AddShadowReferenceLoop)->Unit(benchmark::kMillisecond);
 
 // The border colour as the composer samples it: a band of 1 % inside an inset of 0.8 % of the
 // shorter side (40 pixels inside 32 here, about 780,000 pixels), or a one-pixel ring at the edge
-// for pages whose margins are already cut.
+// for pages whose margins are already cut; on the page above, whose ring is plain white, or on
+// the same page with scanner noise in every pixel (each channel's low four bits).
 void BackColourArguments(benchmark::internal::Benchmark* b) {
-  b->ArgName("reduced")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+  b->ArgNames({"reduced", "noise"})->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMillisecond);
 }
 double BandOf(const benchmark::State& state) {
   return state.range(0) == 0 ? 0.01 : 0;
@@ -159,9 +160,21 @@ double BandOf(const benchmark::State& state) {
 double InsetOf(const benchmark::State& state) {
   return state.range(0) == 0 ? 0.008 : 0.0001;
 }
+const std::vector<int32_t>& BackColourPage(const benchmark::State& state) {
+  static const std::vector<int32_t> noisy = [] {
+    std::vector<int32_t> p = Page();
+    uint32_t seed = 1;
+    for (int32_t& v : p) {
+      seed = seed * 1664525u + 1013904223u;
+      v ^= static_cast<int32_t>((seed >> 8) & 0x0F0F0F);
+    }
+    return p;
+  }();
+  return state.range(1) == 0 ? Page() : noisy;
+}
 
 void BM_AverageBackColour(benchmark::State& state) {
-  const int32_t* page = Page().data();  // made before the clock starts, also when run alone
+  const int32_t* page = BackColourPage(state).data();  // made before the clock starts
   for (auto _ : state) {
     benchmark::DoNotOptimize(
         tintrel_AverageBackColour(TINTREL_GUARD, BandOf(state), InsetOf(state), 1.1, kWidth, kHeight, page));
@@ -173,7 +186,7 @@ BENCHMARK(BM_AverageBackColour)->Apply(BackColourArguments);
 // Three passes over the ring in reading order: the channel means, the mean squared distance
 // from them, and the mean of the pixels within 1.1 times that distance.
 void BM_AverageBackColourReferenceLoop(benchmark::State& state) {
-  const std::vector<int32_t>& in = Page();
+  const std::vector<int32_t>& in = BackColourPage(state);
   const int32_t shorter = std::min(kWidth, kHeight);
   const int32_t inset = std::max(1, static_cast<int32_t>(shorter * InsetOf(state)));
   const int32_t band = std::max(1, static_cast<int32_t>(shorter * BandOf(state)));
