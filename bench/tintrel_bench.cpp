@@ -150,7 +150,8 @@ BENCHMARK(BM_AddShadowReferenceLoop)->Unit(benchmark::kMillisecond);
 // The border colour as the composer samples it: a band of 1 % inside an inset of 0.8 % of the
 // shorter side (40 pixels inside 32 here, about 780,000 pixels), or a one-pixel ring at the edge
 // for pages whose margins are already cut; on the page above, whose ring is plain white, or on
-// the same page with scanner noise in every pixel (each channel's low four bits).
+// the same page with scanner noise in every pixel (each channel's low four bits). No MP/s: the
+// ring is a small part of the page.
 void BackColourArguments(benchmark::internal::Benchmark* b) {
   b->ArgNames({"reduced", "noise"})->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMillisecond);
 }
@@ -179,7 +180,6 @@ void BM_AverageBackColour(benchmark::State& state) {
     benchmark::DoNotOptimize(
         tintrel_AverageBackColour(TINTREL_GUARD, BandOf(state), InsetOf(state), 1.1, kWidth, kHeight, page));
   }
-  CountMegapixels(state);
 }
 BENCHMARK(BM_AverageBackColour)->Apply(BackColourArguments);
 
@@ -217,7 +217,6 @@ void BM_AverageBackColourReferenceLoop(benchmark::State& state) {
     benchmark::DoNotOptimize((static_cast<int32_t>(kr / k) << 16) + (static_cast<int32_t>(kg / k) << 8) +
                              static_cast<int32_t>(kb / k));
   }
-  CountMegapixels(state);
 }
 BENCHMARK(BM_AverageBackColourReferenceLoop)->Apply(BackColourArguments);
 
