@@ -16,6 +16,11 @@ target_compile_options(pelmorad_pixel_library_options INTERFACE -O3)
 if(PELMORAD_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # mold 1.10 can start the read-only-after-relocation range of these large binaries on an unmapped
+  # page (it depends on the length of the folder names built in), and the loader then refuses the
+  # program ("cannot apply additional memory protection after relocation"). A test build loses
+  # nothing without that hardening.
+  add_link_options(-Wl,-z,norelro)
 endif()
 
 # Fuzzing instruments every target of its own build folder, so the decoders report coverage.
