@@ -4,6 +4,7 @@
 // (--write-page=FILE, a PPM file) so both measure the same pixels.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -131,6 +132,79 @@ void BM_AddShadowReferenceLoop(benchmark::State& state) {
   CountMegapixels(state);
 }
 BENCHMARK(BM_AddShadowReferenceLoop)->Unit(benchmark::kMillisecond);
+
+// The border colour as the composer samples it: a band of 1 % inside an inset of 0.8 % of the
+// shorter side (40 pixels inside 32 here, about 780,000 pixels), or a one-pixel ring at the edge
+// for pages whose margins are already cut; on the page above, whose ring is plain white, or on
+// the same page with scanner noise in every pixel (each channel's low four bits). No MP/s: the
+// ring is a small part of the page.
+void BackColourArguments(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"reduced", "noise"})->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMillisecond);
+}
+double BandOf(const benchmark::State& state) {
+  return state.range(0) == 0 ? 0.01 : 0;
+}
+double InsetOf(const benchmark::State& state) {
+  return state.range(0) == 0 ? 0.008 : 0.0001;
+}
+const std::vector<int32_t>& BackColourPage(const benchmark::State& state) {
+  static const std::vector<int32_t> noisy = [] {
+    std::vector<int32_t> p = Page();
+    uint32_t seed = 1;
+    for (int32_t& v : p) {
+      seed = seed * 1664525u + 1013904223u;
+      v ^= static_cast<int32_t>((seed >> 8) & 0x0F0F0F);
+    }
+    return p;
+  }();
+  return state.range(1) == 0 ? Page() : noisy;
+}
+
+void BM_AverageBackColour(benchmark::State& state) {
+  const int32_t* page = BackColourPage(state).data();  // made before the clock starts
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        tintrel_AverageBackColour(TINTREL_GUARD, BandOf(state), InsetOf(state), 1.1, kWidth, kHeight, page));
+  }
+}
+BENCHMARK(BM_AverageBackColour)->Apply(BackColourArguments);
+
+// Three passes over the ring in reading order: the channel means, the mean squared distance
+// from them, and the mean of the pixels within 1.1 times that distance.
+void BM_AverageBackColourReferenceLoop(benchmark::State& state) {
+  const std::vector<int32_t>& in = BackColourPage(state);
+  const int32_t shorter = std::min(kWidth, kHeight);
+  const int32_t inset = std::max(1, static_cast<int32_t>(shorter * InsetOf(state)));
+  const int32_t band = std::max(1, static_cast<int32_t>(shorter * BandOf(state)));
+  const auto forEach = [&](auto visit) {
+    for (int32_t y = inset; y < kHeight - inset; ++y) {
+      const bool side = y >= inset + band && y < kHeight - inset - band;
+      for (int32_t x = inset; x < kWidth - inset; ++x) {
+        if (side && x == inset + band) x = kWidth - inset - band;  // over the inside of the ring
+        const int32_t v = in[static_cast<size_t>(y) * kWidth + x];
+        visit((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+      }
+    }
+  };
+  for (auto _ : state) {
+    double sr = 0, sg = 0, sb = 0, n = 0;
+    forEach([&](int r, int g, int b) { sr += r, sg += g, sb += b, n += 1; });
+    const double mr = sr / n, mg = sg / n, mb = sb / n;
+    const auto distance = [&](int r, int g, int b) {
+      return (r - mr) * (r - mr) + (g - mg) * (g - mg) + (b - mb) * (b - mb);
+    };
+    double total = 0;
+    forEach([&](int r, int g, int b) { total += distance(r, g, b); });
+    const double limit = 1.1 * total / n;
+    double kr = 0, kg = 0, kb = 0, k = 0;
+    forEach([&](int r, int g, int b) {
+      if (distance(r, g, b) <= limit) kr += r, kg += g, kb += b, k += 1;
+    });
+    benchmark::DoNotOptimize((static_cast<int32_t>(kr / k) << 16) + (static_cast<int32_t>(kg / k) << 8) +
+                             static_cast<int32_t>(kb / k));
+  }
+}
+BENCHMARK(BM_AverageBackColourReferenceLoop)->Apply(BackColourArguments);
 
 // The tone filters: one pass over the page each. Arguments as the page filters and the
 // wallpaper recolouring pass them.

@@ -15,9 +15,10 @@ target_compile_options(pelmorad_pixel_library_options INTERFACE -O3)
 
 if(PELMORAD_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  # The system linker can place the read-only-after-relocation range of a big instrumented test
-  # partly over an unmapped page (a one-byte thread-local section ahead of it); the loader then
-  # refuses the program. The sanitizer build gains nothing from that protection.
+  # The linker (mold 1.10 among others) can start the read-only-after-relocation range of these
+  # large instrumented binaries on an unmapped page, depending on their layout and the folder names
+  # built in, and the loader then refuses the program ("cannot apply additional memory protection
+  # after relocation"). A test build loses nothing without that hardening.
   add_link_options(-fsanitize=address,undefined -Wl,-z,norelro)
 endif()
 
