@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "containers/ZipProgramMessages.h"
+#include "containers/modUn7Zip.h"
 #include "containers/modUnRAR.h"
 #include "containers/modUnZIP.h"
 #include "platform/toolkit/Dialogs.h"
@@ -28,13 +29,13 @@ bool ListRar(const std::string& archive, tk::ListBox& list, bool askPassword, bo
   return modUnRAR::ListRarImages(archive, list, askPassword, reportNoPages, wantInfo, infoEntry, presentationEntry, -1);
 }
 
-// Indexed by ArchiveKind. ACE and 7z/tar have no reader yet.
+// Indexed by ArchiveKind. ACE has no reader yet.
 std::array<ArchiveReader, 4>& Rows() {
   static std::array<ArchiveReader, 4> rows = {{
       {kRarKind, "cbr", "RAR archives", ListRar, modUnRAR::ExtractRarFile},
       {kZipKind, "cbz", "ZIP archives", ListZip, ExtractZip},
       {kAceKind, "cba", "ACE archives", {}, {}},
-      {k7ZipKind, "cb7", "7z and tar archives", {}, {}},
+      {k7ZipKind, "cb7", "7z and tar archives", modUn7Zip::List7ZipImages, modUn7Zip::Extract7ZipFile},
   }};
   return rows;
 }
