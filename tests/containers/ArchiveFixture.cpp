@@ -1,6 +1,7 @@
 #include "ArchiveFixture.h"
 
 #include "containers/ZipProgramMessages.h"
+#include "containers/frmPasswordInput.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "support/TestFolders.h"
@@ -33,6 +34,18 @@ std::vector<std::string> ArchiveTest::Items(const tk::ListBox& list) const {
   std::vector<std::string> items;
   for (int i = 0; i < list.ListCount(); ++i) items.push_back(list.List(i));
   return items;
+}
+
+void ArchiveTest::AnswerPassword(const std::string& password, int& asked) {
+  host.OnModal<frmPasswordInput>([password, &asked](frmPasswordInput& dialog) {
+    ++asked;
+    if (password.empty()) {
+      dialog.cmdCancelar.SetValue(true);
+      return;
+    }
+    dialog.txtPassword.SetText(password);
+    dialog.cmdAceptar.SetValue(true);
+  });
 }
 
 std::string ArchiveTest::Read(const std::string& path) const {

@@ -50,17 +50,6 @@ class RarListerTest : public ArchiveTest, public testing::WithParamInterface<Rar
     for (size_t i = before; i < host.MsgBoxes().size(); ++i) prompts.push_back(host.MsgBoxes()[i].prompt);
     return prompts;
   }
-  void AnswerPassword(const std::string& password, int& asked) {
-    host.OnModal<frmPasswordInput>([password, &asked](frmPasswordInput& dialog) {
-      ++asked;
-      if (password.empty()) {
-        dialog.cmdCancelar.SetValue(true);
-        return;
-      }
-      dialog.txtPassword.SetText(password);
-      dialog.cmdAceptar.SetValue(true);
-    });
-  }
   std::string infoEntry, presentationEntry, out;
 };
 

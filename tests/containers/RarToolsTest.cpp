@@ -25,43 +25,6 @@ namespace fs = std::filesystem;
 namespace rar = platform::rar;
 using Texts = std::vector<std::string>;
 
-// Changes the run settings for one test.
-class ScopedRunSettings {
- public:
-  ScopedRunSettings() : saved_(rar::CurrentRunSettings()) {}
-  ~ScopedRunSettings() { rar::CurrentRunSettings() = saved_; }
-  ScopedRunSettings(const ScopedRunSettings&) = delete;
-  ScopedRunSettings& operator=(const ScopedRunSettings&) = delete;
-  rar::RunSettings* operator->() { return &rar::CurrentRunSettings(); }
-
- private:
-  rar::RunSettings saved_;
-};
-
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::string& value) : name_(name) { setenv(name, value.c_str(), 1); }
-  ~ScopedVariable() { unsetenv(name_); }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name_;
-};
-
-std::string BesideTests(const std::string& program) {
-  return (fs::read_symlink("/proc/self/exe").parent_path() / program).string();
-}
-
-bool Alive(pid_t pid) {
-  return kill(pid, 0) == 0 || errno != ESRCH;
-}
-
-// Runs a tool from our own files, as the tests make them.
-bool RunIn(const std::string& folder, const std::string& command) {
-  return std::system(("cd '" + folder + "' && " + command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 std::vector<std::string> StagingLeft(const std::string& parent) {
   std::vector<std::string> left;
   for (const auto& item : fs::directory_iterator(parent)) {
