@@ -36,6 +36,12 @@ std::vector<std::string> ArchiveTest::Items(const tk::ListBox& list) const {
   return items;
 }
 
+std::vector<std::string> ArchiveTest::BoxesSince(size_t before) const {
+  std::vector<std::string> prompts;
+  for (size_t i = before; i < host.MsgBoxes().size(); ++i) prompts.push_back(host.MsgBoxes()[i].prompt);
+  return prompts;
+}
+
 void ArchiveTest::AnswerPassword(const std::string& password, int& asked) {
   host.OnModal<frmPasswordInput>([password, &asked](frmPasswordInput& dialog) {
     ++asked;

@@ -44,12 +44,6 @@ class RarListerTest : public ArchiveTest, public testing::WithParamInterface<Rar
     const bool answer = modUnRAR::ExtractRarFile(path, entry, out, "page.jpg", showErrors);
     return {answer, fs::exists(out + "page.jpg") ? Read(out + "page.jpg") : ""};
   }
-  // The prompts of the boxes shown since `before`.
-  Texts BoxesSince(size_t before) const {
-    Texts prompts;
-    for (size_t i = before; i < host.MsgBoxes().size(); ++i) prompts.push_back(host.MsgBoxes()[i].prompt);
-    return prompts;
-  }
   std::string infoEntry, presentationEntry, out;
 };
 

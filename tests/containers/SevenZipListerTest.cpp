@@ -59,11 +59,6 @@ class SevenZipListerTest : public ArchiveTest {
     return modUn7Zip::List7ZipImages(path, holder.ListInputAux, askPassword, showErrors, true, infoEntry,
                                      presentationEntry);
   }
-  Texts BoxesSince(size_t before) const {
-    Texts prompts;
-    for (size_t i = before; i < host.MsgBoxes().size(); ++i) prompts.push_back(host.MsgBoxes()[i].prompt);
-    return prompts;
-  }
   // Every regular file under the work folder, relative to it.
   Texts WorkFiles() const {
     Texts files;
