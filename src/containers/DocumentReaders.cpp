@@ -5,6 +5,7 @@
 
 #include "containers/ZipProgramMessages.h"
 #include "containers/modUn7Zip.h"
+#include "containers/modUnACE.h"
 #include "containers/modUnRAR.h"
 #include "containers/modUnZIP.h"
 #include "platform/toolkit/Dialogs.h"
@@ -29,12 +30,12 @@ bool ListRar(const std::string& archive, tk::ListBox& list, bool askPassword, bo
   return modUnRAR::ListRarImages(archive, list, askPassword, reportNoPages, wantInfo, infoEntry, presentationEntry, -1);
 }
 
-// Indexed by ArchiveKind. ACE has no reader yet.
+// Indexed by ArchiveKind.
 std::array<ArchiveReader, 4>& Rows() {
   static std::array<ArchiveReader, 4> rows = {{
       {kRarKind, "cbr", "RAR archives", ListRar, modUnRAR::ExtractRarFile},
       {kZipKind, "cbz", "ZIP archives", ListZip, ExtractZip},
-      {kAceKind, "cba", "ACE archives", {}, {}},
+      {kAceKind, "cba", "ACE archives", modUnACE::ListAceImages, modUnACE::ExtractAceFile},
       {k7ZipKind, "cb7", "7z and tar archives", modUn7Zip::List7ZipImages, modUn7Zip::Extract7ZipFile},
   }};
   return rows;

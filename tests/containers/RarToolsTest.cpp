@@ -71,6 +71,8 @@ TEST_F(RarToolsTest, AHelperThatAllocatesPastItsLimitIsToldAsDamage) {
   ScopedVariable mode("PELMORAD_STANDIN", "allocate");
   settings->helper = BesideTests("rar_helper_standin");
   settings->addressSpaceBytes = 256u << 20;
+  // Only the memory limit is under test: on a loaded machine the allocation alone takes seconds.
+  settings->baseTimeoutMs = 120000;
   rar::RarArchive archive;
   ASSERT_EQ(archive.Open(path, rar::OpenMode::List), rar::kOk);
   rar::Header header;
