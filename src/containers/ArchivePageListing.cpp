@@ -50,10 +50,10 @@ bool PageListing::Take(const ListedEntry& entry) {
   return true;
 }
 
-void PageListing::FillList(tk::ListBox& list) const {
+void PageListing::FillList(tk::ListBox& list, const std::string& prefix) const {
   list.BeginUpdate();
   list.Clear();
-  for (const std::string& page : pages_) list.AddItem(page);
+  for (const std::string& page : pages_) list.AddItem(prefix + page);
   list.EndUpdate();
 }
 

@@ -33,8 +33,8 @@ class PageListing {
 
   size_t PageCount() const { return pages_.size(); }
   bool ArchiveInside() const { return archiveInside_; }
-  // Replaces the list's items with the pages.
-  void FillList(tk::ListBox& list) const;
+  // Replaces the list's items with the pages, each after `prefix`.
+  void FillList(tk::ListBox& list, const std::string& prefix = "") const;
   // The box that says no page was found (the nested-archive variant when one was seen).
   void ShowNoPages() const;
 

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "containers/ZipProgramMessages.h"
+#include "containers/modUn7Zip.h"
+#include "containers/modUnACE.h"
 #include "containers/modUnRAR.h"
 #include "containers/modUnZIP.h"
 #include "platform/toolkit/Dialogs.h"
@@ -28,13 +30,13 @@ bool ListRar(const std::string& archive, tk::ListBox& list, bool askPassword, bo
   return modUnRAR::ListRarImages(archive, list, askPassword, reportNoPages, wantInfo, infoEntry, presentationEntry, -1);
 }
 
-// Indexed by ArchiveKind. ACE and 7z/tar have no reader yet.
+// Indexed by ArchiveKind.
 std::array<ArchiveReader, 4>& Rows() {
   static std::array<ArchiveReader, 4> rows = {{
       {kRarKind, "cbr", "RAR archives", ListRar, modUnRAR::ExtractRarFile},
       {kZipKind, "cbz", "ZIP archives", ListZip, ExtractZip},
-      {kAceKind, "cba", "ACE archives", {}, {}},
-      {k7ZipKind, "cb7", "7z and tar archives", {}, {}},
+      {kAceKind, "cba", "ACE archives", modUnACE::ListAceImages, modUnACE::ExtractAceFile},
+      {k7ZipKind, "cb7", "7z and tar archives", modUn7Zip::List7ZipImages, modUn7Zip::Extract7ZipFile},
   }};
   return rows;
 }

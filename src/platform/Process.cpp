@@ -21,6 +21,7 @@ namespace {
 struct SpawnActions {
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
+  int inputFd = -1;  // the reading end of the child's input, kept open until it started
   SpawnActions() {
     posix_spawn_file_actions_init(&actions);
     posix_spawnattr_init(&attributes);
@@ -28,8 +29,22 @@ struct SpawnActions {
   ~SpawnActions() {
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
+    if (inputFd >= 0) close(inputFd);
   }
 };
+
+// The child's standard input: /dev/null, or a pipe that holds `input` and then ends.
+bool AddInput(SpawnActions& spawn, const std::string& input) {
+  if (input.empty()) return posix_spawn_file_actions_addopen(&spawn.actions, 0, "/dev/null", O_RDONLY, 0) == 0;
+  int fds[2] = {-1, -1};
+  if (pipe2(fds, O_CLOEXEC) != 0) return false;
+  spawn.inputFd = fds[0];
+  fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
+  const ssize_t written = write(fds[1], input.data(), input.size());
+  close(fds[1]);
+  if (written != static_cast<ssize_t>(input.size())) return false;
+  return posix_spawn_file_actions_adddup2(&spawn.actions, fds[0], 0) == 0;
+}
 
 // A pseudo-terminal without echo: the master (non-blocking, closed on exec) and the path of its
 // other side; -1 on failure.
@@ -90,7 +105,10 @@ bool ChildProcess::Start(const ProcessRequest& request) {
     // Its own process group, so a kill reaches whatever it starts in turn.
     posix_spawnattr_setflags(&spawn.attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&spawn.attributes, 0);
-    posix_spawn_file_actions_addopen(&spawn.actions, 0, "/dev/null", O_RDONLY, 0);
+    if (!AddInput(spawn, request.input)) {
+      result_.status = ProcessStatus::StartFailed;
+      return false;
+    }
   }
 
   if (request.output == OutputMode::Capture) {

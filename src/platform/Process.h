@@ -25,6 +25,9 @@ struct ProcessRequest {
   // typed, once. Neither appears anywhere else (not on the command line, not in the output).
   std::string terminalPrompt;
   std::string terminalAnswer;
+  // Not Terminal: when set, the child reads this text and then the end of its standard input
+  // (at most a pipe's buffer); otherwise it reads /dev/null.
+  std::string input;
 };
 
 struct WaitOptions {

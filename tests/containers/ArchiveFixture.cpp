@@ -1,6 +1,7 @@
 #include "ArchiveFixture.h"
 
 #include "containers/ZipProgramMessages.h"
+#include "containers/frmPasswordInput.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "support/TestFolders.h"
@@ -33,6 +34,24 @@ std::vector<std::string> ArchiveTest::Items(const tk::ListBox& list) const {
   std::vector<std::string> items;
   for (int i = 0; i < list.ListCount(); ++i) items.push_back(list.List(i));
   return items;
+}
+
+std::vector<std::string> ArchiveTest::BoxesSince(size_t before) const {
+  std::vector<std::string> prompts;
+  for (size_t i = before; i < host.MsgBoxes().size(); ++i) prompts.push_back(host.MsgBoxes()[i].prompt);
+  return prompts;
+}
+
+void ArchiveTest::AnswerPassword(const std::string& password, int& asked) {
+  host.OnModal<frmPasswordInput>([password, &asked](frmPasswordInput& dialog) {
+    ++asked;
+    if (password.empty()) {
+      dialog.cmdCancelar.SetValue(true);
+      return;
+    }
+    dialog.txtPassword.SetText(password);
+    dialog.cmdAceptar.SetValue(true);
+  });
 }
 
 std::string ArchiveTest::Read(const std::string& path) const {

@@ -49,6 +49,10 @@ class ArchiveTest : public testing::Test {
 
   std::vector<std::string> Items(const tk::ListBox& list) const;
   std::string Read(const std::string& path) const;
+  // The prompts of the boxes shown since the `before`-th.
+  std::vector<std::string> BoxesSince(size_t before) const;
+  // The password dialog answers `password` (Cancel when empty), counting its showings in `asked`.
+  void AnswerPassword(const std::string& password, int& asked);
 
   platform::FakeClock clock{1000};
   platform::ScopedClock useClock{clock};

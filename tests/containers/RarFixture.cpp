@@ -1,9 +1,13 @@
 #include "RarFixture.h"
 
+#include <signal.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace rartest {
@@ -163,6 +167,26 @@ std::vector<RarEntry> Pages(size_t count, size_t size) {
     pages.push_back({name, data});
   }
   return pages;
+}
+
+ScopedVariable::ScopedVariable(const char* name, const std::string& value) : name_(name) {
+  setenv(name, value.c_str(), 1);
+}
+
+ScopedVariable::~ScopedVariable() {
+  unsetenv(name_);
+}
+
+std::string BesideTests(const std::string& program) {
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / program).string();
+}
+
+bool Alive(pid_t pid) {
+  return kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+bool RunIn(const std::string& folder, const std::string& command) {
+  return std::system(("cd '" + folder + "' && " + command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 }  // namespace rartest

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 #include <vector>
+
+#include "platform/archivers/RarArchive.h"
 
 // A test-only writer of stored RAR archives, from the public RAR 4 and RAR 5 block layouts.
 namespace rartest {
@@ -31,5 +35,36 @@ void WriteRar(const std::string& path, RarFormat format, const std::vector<RarEn
 
 // Pages "p00001.jpg" ... of `size` bytes each.
 std::vector<RarEntry> Pages(size_t count, size_t size = 16);
+
+// Changes the helper's run settings for one test.
+class ScopedRunSettings {
+ public:
+  ScopedRunSettings() : saved_(platform::rar::CurrentRunSettings()) {}
+  ~ScopedRunSettings() { platform::rar::CurrentRunSettings() = saved_; }
+  ScopedRunSettings(const ScopedRunSettings&) = delete;
+  ScopedRunSettings& operator=(const ScopedRunSettings&) = delete;
+  platform::rar::RunSettings* operator->() { return &platform::rar::CurrentRunSettings(); }
+
+ private:
+  platform::rar::RunSettings saved_;
+};
+
+// Sets an environment variable for one test.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value);
+  ~ScopedVariable();
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+};
+
+// A program built beside the test binary.
+std::string BesideTests(const std::string& program);
+bool Alive(pid_t pid);
+// Runs a tool from our own files, as the tests make them.
+bool RunIn(const std::string& folder, const std::string& command);
 
 }  // namespace rartest

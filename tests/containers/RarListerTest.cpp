@@ -44,23 +44,6 @@ class RarListerTest : public ArchiveTest, public testing::WithParamInterface<Rar
     const bool answer = modUnRAR::ExtractRarFile(path, entry, out, "page.jpg", showErrors);
     return {answer, fs::exists(out + "page.jpg") ? Read(out + "page.jpg") : ""};
   }
-  // The prompts of the boxes shown since `before`.
-  Texts BoxesSince(size_t before) const {
-    Texts prompts;
-    for (size_t i = before; i < host.MsgBoxes().size(); ++i) prompts.push_back(host.MsgBoxes()[i].prompt);
-    return prompts;
-  }
-  void AnswerPassword(const std::string& password, int& asked) {
-    host.OnModal<frmPasswordInput>([password, &asked](frmPasswordInput& dialog) {
-      ++asked;
-      if (password.empty()) {
-        dialog.cmdCancelar.SetValue(true);
-        return;
-      }
-      dialog.txtPassword.SetText(password);
-      dialog.cmdAceptar.SetValue(true);
-    });
-  }
   std::string infoEntry, presentationEntry, out;
 };
 

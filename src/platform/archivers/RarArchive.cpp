@@ -28,7 +28,24 @@ std::string HelperProgram() {
   return PELMORAD_RAR_HELPER_BUILT;
 }
 
-// Runs the helper under its limits; its answer, or nothing when it failed or was stopped.
+bool Readable(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat status {};
+  const bool file = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  close(fd);
+  return file;
+}
+
+std::string FileStart(const std::string& path) {
+  std::string start(64, '\0');
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  start.resize(file ? std::fread(start.data(), 1, start.size(), file.get()) : 0);
+  return start;
+}
+
+}  // namespace
+
 bool RunHelper(const std::string& path, std::vector<std::string> arguments, CoreListing& answer, std::string& failure) {
   const RunSettings& settings = CurrentRunSettings();
   struct stat status {};
@@ -59,24 +76,6 @@ bool RunHelper(const std::string& path, std::vector<std::string> arguments, Core
   }
   return run.Succeeded() && Parse(run.output, answer);
 }
-
-bool Readable(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat status {};
-  const bool file = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-  close(fd);
-  return file;
-}
-
-std::string FileStart(const std::string& path) {
-  std::string start(64, '\0');
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-  start.resize(file ? std::fread(start.data(), 1, start.size(), file.get()) : 0);
-  return start;
-}
-
-}  // namespace
 
 RunSettings& CurrentRunSettings() {
   static RunSettings settings;

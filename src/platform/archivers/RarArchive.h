@@ -37,6 +37,11 @@ struct RunSettings {
 };
 RunSettings& CurrentRunSettings();
 
+// Runs the helper with `arguments` under the settings' limits, its time scaled to the size of
+// `path`: true with its answer; false when it failed or was stopped (`failure` set only when it
+// could not run at all: then it is the text to show).
+bool RunHelper(const std::string& path, std::vector<std::string> arguments, CoreListing& answer, std::string& failure);
+
 // The placeholder typed when the password is empty: the tools would otherwise wait for one.
 inline constexpr const char* kPlaceholderPassword = "x";
 

@@ -134,6 +134,8 @@ int WriteData(archive* reader, int fd, const RarFileHeader* expected) {
   return kOk;
 }
 
+}  // namespace
+
 int WriteThroughTemporary(archive* reader, const std::string& target, const RarFileHeader* expected) {
   std::string temporary = target + ".part-XXXXXX";
   const int fd = mkstemp(temporary.data());
@@ -144,8 +146,6 @@ int WriteThroughTemporary(archive* reader, const std::string& target, const RarF
   if (code != kOk) unlink(temporary.c_str());
   return code;
 }
-
-}  // namespace
 
 CoreListing ListArchive(const std::string& path) {
   const RarWalk walk = WalkRar(path);

@@ -9,7 +9,11 @@
 // The reading of RAR archives through libarchive, restricted to RAR 4 and RAR 5. It runs in the
 // helper program, out of the viewer's process, because the library can loop or take gigabytes
 // on damaged archives; the listing crosses the pipe in the text that Serialize writes.
+struct archive;
+
 namespace platform::rar {
+
+struct RarFileHeader;
 
 struct CoreEntry {
   std::string name;  // UTF-8
@@ -34,6 +38,10 @@ CoreListing ListArchiveBytes(std::string_view bytes);
 // through a temporary name beside it, renamed only once the whole entry was read and its
 // checksum held. A code.
 int ExtractEntry(const std::string& path, size_t index, const std::string& target, const std::string& name);
+
+// Writes the current entry of `reader` to `target` through a temporary name beside it, checked
+// against `expected` when given; no file on failure. A code.
+int WriteThroughTemporary(archive* reader, const std::string& target, const RarFileHeader* expected);
 
 std::string Serialize(const CoreListing& listing);
 // False when the text was cut short (the helper did not finish).

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+namespace tk {
+class ListBox;
+}
+
+// The 7z and tar back end of the viewer. A listing unpacks the whole archive into the run's one
+// work folder (emptied at every listing); its pages are the unpacked files' full paths, and a page
+// is served by copying its file.
+namespace modUn7Zip {
+
+// The work folder of the last listing, with its "/"; "" before the first.
+extern std::string Temp7ZipFolder;
+
+// Unpacks and fills `pageList` with the pages' full paths (True), leaving it as it was on False.
+// The info and presentation entries come back as full paths too. With `askPassword` an encrypted
+// archive asks for the password once (giving up: False); without it such an archive has no
+// pages. With `showErrors` failures and an archive without pages are told (False); without it
+// such an archive gives True and an empty list.
+bool List7ZipImages(const std::string& archivePath, tk::ListBox& pageList, bool askPassword, bool showErrors,
+                    bool wantInfo, std::string& infoEntry, std::string& presentationEntry);
+
+// Copies the unpacked file `entry` (a full path inside Temp7ZipFolder) to destFolder +
+// destFileName, replacing what is there; False (told with `showErrors`) when it is missing.
+bool Extract7ZipFile(const std::string& archivePath, const std::string& entry, const std::string& destFolder,
+                     const std::string& destFileName, bool showErrors);
+
+}  // namespace modUn7Zip

@@ -1,0 +1,87 @@
+#include "platform/archivers/UnpackCore.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <sys/statvfs.h>
+
+#include <cstring>
+#include <memory>
+
+#include "platform/archivers/RarCodes.h"
+
+namespace platform::unpack {
+namespace {
+
+using Reader = std::unique_ptr<archive, int (*)(archive*)>;
+
+Reader NewReader() {
+  Reader reader(archive_read_new(), &archive_read_free);
+  archive_read_support_format_7zip(reader.get());
+  archive_read_support_format_tar(reader.get());
+  archive_read_support_filter_all(reader.get());
+  return reader;
+}
+
+// Encryption, or a method the library lacks: another unpacker may still read the archive.
+bool Unreadable(archive* reader) {
+  const char* error = archive_error_string(reader);
+  if (error == nullptr) return false;
+  return std::strstr(error, "ncrypt") != nullptr || std::strstr(error, "nsupported") != nullptr;
+}
+
+int Failure(archive* reader, rar::CoreListing& listing) {
+  if (!Unreadable(reader)) return rar::kBadData;
+  listing.headersEncrypted = true;
+  return rar::kPasswordNeeded;
+}
+
+bool RoomFor(const std::string& stage, uint64_t size, uint64_t reserveBytes) {
+  struct statvfs status {};
+  if (statvfs(stage.c_str(), &status) != 0) return false;
+  const uint64_t free = static_cast<uint64_t>(status.f_bavail) * status.f_frsize;
+  return free >= reserveBytes && free - reserveBytes >= size;
+}
+
+// Only regular files carry pages; links of both kinds, devices and FIFOs are left out.
+bool IsPlainFile(archive_entry* entry) {
+  return archive_entry_filetype(entry) == AE_IFREG && archive_entry_hardlink(entry) == nullptr;
+}
+
+}  // namespace
+
+rar::CoreListing UnpackArchive(const std::string& path, const std::string& stage, uint64_t reserveBytes) {
+  rar::CoreListing listing;
+  Reader reader = NewReader();
+  if (archive_read_open_filename(reader.get(), path.c_str(), 1 << 16) != ARCHIVE_OK) {
+    listing.code = Unreadable(reader.get()) ? Failure(reader.get(), listing) : rar::kOpenError;
+    return listing;
+  }
+  archive_entry* entry = nullptr;
+  for (;;) {
+    const int got = archive_read_next_header(reader.get(), &entry);
+    if (got == ARCHIVE_EOF) break;
+    if (got < ARCHIVE_WARN) {
+      listing.code = Failure(reader.get(), listing);
+      return listing;
+    }
+    if (!IsPlainFile(entry)) continue;
+    const char* name = archive_entry_pathname_utf8(entry);
+    if (name == nullptr) name = archive_entry_pathname(entry);
+    const uint64_t size = archive_entry_size_is_set(entry) ? static_cast<uint64_t>(archive_entry_size(entry)) : 0;
+    if (!RoomFor(stage, size, reserveBytes)) {
+      listing.code = kNoRoom;
+      return listing;
+    }
+    const std::string target = stage + "/" + std::to_string(listing.entries.size());
+    const int code = rar::WriteThroughTemporary(reader.get(), target, nullptr);
+    if (code != rar::kOk) {
+      listing.code = code == rar::kBadData ? Failure(reader.get(), listing) : code;
+      return listing;
+    }
+    listing.entries.push_back(rar::CoreEntry{name ? name : "", false, false, size});
+  }
+  listing.code = rar::kEndOfArchive;
+  return listing;
+}
+
+}  // namespace platform::unpack

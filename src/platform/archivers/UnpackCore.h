@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/archivers/RarCore.h"
+
+// The whole unpacking of 7z and tar archives through libarchive, in the helper program. Each
+// regular file is written as STAGE/<its number among the written files>, so no stored name ever
+// becomes a path here; the viewer places the files under their own names afterwards.
+namespace platform::unpack {
+
+// Not a code of the RAR reader: unpacking stopped before an entry that would leave less free
+// space than asked.
+inline constexpr int kNoRoom = 28;
+
+// The written files in order (name and size), and what ended the run: kEndOfArchive, kBadData
+// (the files before the damage stay), kOpenError, kNoRoom, or kPasswordNeeded when the library
+// met encryption or a method it lacks. `headersEncrypted` also marks the last two cases.
+rar::CoreListing UnpackArchive(const std::string& path, const std::string& stage, uint64_t reserveBytes);
+
+}  // namespace platform::unpack

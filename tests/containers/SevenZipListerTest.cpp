@@ -1,0 +1,298 @@
+#include "containers/modUn7Zip.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ArchiveFixture.h"
+#include "RarFixture.h"
+#include "containers/ZipMessages.h"
+#include "core/modMainStart.h"
+#include "core/modMainStartState.h"
+#include "support/TestFolders.h"
+
+namespace archivetest {
+namespace {
+
+namespace fs = std::filesystem;
+using rartest::RunIn;
+using Texts = std::vector<std::string>;
+
+constexpr int kSevenZipSlot = 103;
+
+// Which tool packs a fixture folder.
+struct Packer {
+  const char* name;
+  const char* extension;
+  std::string command;  // run inside the folder, "ARC" the archive's path
+};
+
+const Packer kPackers[] = {
+    {"tar", "cbt", "tar -cf ARC ."},
+    {"7z", "cb7", "7zz a -bd ARC ."},
+};
+
+class SevenZipListerTest : public ArchiveTest {
+ protected:
+  SevenZipListerTest() { modMainStart::AppConfig.Slot(kSevenZipSlot) = "/usr/bin/7zz"; }
+
+  // Writes the files (name, content) into a fresh folder and packs it.
+  std::string Pack(const std::string& command, const std::string& name,
+                   const std::vector<std::pair<std::string, std::string>>& files) {
+    const std::string source = pmtest::FreshFolder("src-" + name);
+    for (const auto& [file, content] : files) {
+      fs::create_directories(fs::path(source + "/" + file).parent_path());
+      std::ofstream(source + "/" + file, std::ios::binary) << content;
+    }
+    const std::string path = folder + "/" + name;
+    fs::remove(path);
+    std::string run = command;
+    run.replace(run.find("ARC"), 3, "'" + path + "'");
+    EXPECT_TRUE(RunIn(source, run)) << run;
+    return path;
+  }
+  bool List(const std::string& path, bool askPassword = true, bool showErrors = true) {
+    infoEntry.clear();
+    presentationEntry.clear();
+    return modUn7Zip::List7ZipImages(path, holder.ListInputAux, askPassword, showErrors, true, infoEntry,
+                                     presentationEntry);
+  }
+  // Every regular file under the work folder, relative to it.
+  Texts WorkFiles() const {
+    Texts files;
+    for (const auto& item : fs::recursive_directory_iterator(modUn7Zip::Temp7ZipFolder)) {
+      if (item.is_regular_file()) files.push_back(item.path().string().substr(modUn7Zip::Temp7ZipFolder.size()));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+  std::string infoEntry, presentationEntry;
+};
+
+TEST_F(SevenZipListerTest, PagesAreTheUnpackedFullPathsAndRootSideFilesAreFound) {
+  for (const Packer& packer : kPackers) {
+    SCOPED_TRACE(packer.name);
+    const std::string path = Pack(packer.command, std::string("a.") + packer.extension,
+                                  {{"p0.jpg", "zero"},
+                                   {"sub/p1.png", "one"},
+                                   {"fileinfo.txt", "info"},
+                                   {"configpresentation.txt", "c"},
+                                   {"sub/notes.txt", "n"},
+                                   {"inner.zip", "PK"}});
+    ASSERT_TRUE(List(path));
+    const std::string work = modUn7Zip::Temp7ZipFolder;
+    EXPECT_EQ(Items(holder.ListInputAux), (Texts{work + "p0.jpg", work + "sub/p1.png"}));
+    EXPECT_EQ(infoEntry, work + "fileinfo.txt");
+    EXPECT_EQ(presentationEntry, work + "configpresentation.txt");
+    EXPECT_TRUE(host.MsgBoxes().empty());
+  }
+}
+
+TEST_F(SevenZipListerTest, ASecondArchiveEmptiesTheFolder) {
+  const std::string first = Pack(kPackers[1].command, "first.cb7", {{"old.jpg", "o"}, {"deep/old2.jpg", "o"}});
+  const std::string second = Pack(kPackers[0].command, "second.cbt", {{"new.jpg", "n"}});
+  ASSERT_TRUE(List(first));
+  ASSERT_TRUE(List(second));
+  EXPECT_EQ(WorkFiles(), Texts{"new.jpg"});
+  EXPECT_EQ(Items(holder.ListInputAux), Texts{modUn7Zip::Temp7ZipFolder + "new.jpg"});
+}
+
+TEST_F(SevenZipListerTest, ArchivesWithoutPages) {
+  const std::string none = "It has not been found any image file in compressed file";
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"only texts", {{"readme.txt", "r"}}, none},
+      {"only archives",
+       {{"one.cbz", "PK"}, {"two.rar", "R"}},
+       none + "\r\nThere are other compressed files inside this file, maybe you need to decompress them before"},
+  };
+  for (const Packer& packer : kPackers) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(packer.name) + " " + c.name);
+      const std::string path = Pack(packer.command, std::string("none.") + packer.extension, c.files);
+      holder.ListInputAux.Clear();
+      holder.ListInputAux.AddItem("kept");
+      const size_t before = host.MsgBoxes().size();
+      host.AnswerMsgBox(tk::vbOK);
+      EXPECT_FALSE(List(path));
+      EXPECT_EQ(BoxesSince(before), Texts{c.message});
+      EXPECT_EQ(Items(holder.ListInputAux), Texts{"kept"});
+      EXPECT_TRUE(List(path, true, false));
+      EXPECT_TRUE(Items(holder.ListInputAux).empty());
+      EXPECT_EQ(host.MsgBoxes().size(), before + 1);
+    }
+  }
+}
+
+TEST_F(SevenZipListerTest, HostileEntriesStayInsideTheWorkFolder) {
+  const std::string source = pmtest::FreshFolder("hostile");
+  for (const char* name : {"page.jpg", "evil.jpg", "abs.jpg"}) std::ofstream(source + "/" + name) << name;
+  fs::create_symlink("/etc/passwd", source + "/link.jpg");
+  const std::string path = folder + "/evil.cbt";
+  ASSERT_TRUE(RunIn(source, "tar -P --transform 's,^evil,../evil,;s,^abs,/abs,' -cf '" + path +
+                                "' page.jpg evil.jpg abs.jpg link.jpg"));
+  const fs::path outside = fs::path(modMainStart::TempFolder.empty() ? "/tmp" : modMainStart::TempFolder);
+  ASSERT_TRUE(List(path));
+  const std::string work = modUn7Zip::Temp7ZipFolder;
+  EXPECT_EQ(Items(holder.ListInputAux), (Texts{work + "abs.jpg", work + "evil.jpg", work + "page.jpg"}));
+  EXPECT_EQ(WorkFiles(), (Texts{"abs.jpg", "evil.jpg", "page.jpg"}));
+  EXPECT_FALSE(fs::exists(fs::path(work).parent_path().parent_path() / "evil.jpg"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(work + "link.jpg")));
+  // A page path that leaves the work folder is never served.
+  const std::string out = pmtest::FreshFolder("out") + "/";
+  EXPECT_FALSE(
+      modUn7Zip::Extract7ZipFile(path, work + "../" + fs::path(path).filename().string(), out, "x.jpg", false));
+  EXPECT_FALSE(fs::exists(out + "x.jpg"));
+}
+
+TEST_F(SevenZipListerTest, ExtractCopiesTheUnpackedFile) {
+  const std::string path = Pack(kPackers[1].command, "a.cb7", {{"sub/p1.jpg", "one"}});
+  ASSERT_TRUE(List(path));
+  const std::string page = modUn7Zip::Temp7ZipFolder + "sub/p1.jpg";
+  struct Case {
+    const char* name;
+    std::string entry;
+    std::string fileName;
+    bool written;
+  };
+  const Case cases[] = {
+      {"same name", page, "p1.jpg", true},
+      {"a new name", page, "page0001.jpg", true},
+      {"a missing entry", modUn7Zip::Temp7ZipFolder + "sub/none.jpg", "none.jpg", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string out = pmtest::FreshFolder("out") + "/";
+    std::ofstream(out + c.fileName) << "stale";
+    const size_t before = host.MsgBoxes().size();
+    if (!c.written) host.AnswerMsgBox(tk::vbOK);
+    EXPECT_EQ(modUn7Zip::Extract7ZipFile(path, c.entry, out, c.fileName, true), c.written);
+    if (c.written) {
+      EXPECT_EQ(Read(out + c.fileName), "one");
+      EXPECT_EQ(BoxesSince(before), Texts{});
+    } else {
+      EXPECT_EQ(BoxesSince(before), Texts{path + " 7Zip Error"});
+    }
+    EXPECT_EQ(Read(page), "one");
+  }
+}
+
+TEST_F(SevenZipListerTest, AnEncryptedArchiveAsksOnceAndOpensWithTheRightPassword) {
+  struct Case {
+    const char* name;
+    const char* switches;
+  };
+  const Case cases[] = {{"contents", "-psecret"}, {"contents and names", "-psecret -mhe=on"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path =
+        Pack(std::string("7zz a -bd ") + c.switches + " ARC .", "enc.cb7", {{"p1.jpg", "one"}, {"sub/p2.jpg", "two"}});
+    int asked = 0;
+    AnswerPassword("secret", asked);
+    ASSERT_TRUE(List(path));
+    EXPECT_EQ(asked, 1);
+    const std::string work = modUn7Zip::Temp7ZipFolder;
+    EXPECT_EQ(Items(holder.ListInputAux), (Texts{work + "p1.jpg", work + "sub/p2.jpg"}));
+    EXPECT_EQ(Read(work + "sub/p2.jpg"), "two");
+
+    // A wrong password empties the folder and says so.
+    holder.ListInputAux.Clear();
+    AnswerPassword("wrong", asked);
+    const size_t before = host.MsgBoxes().size();
+    host.AnswerMsgBox(tk::vbOK);
+    EXPECT_FALSE(List(path));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(BoxesSince(before), Texts{path + ": " + ZipMessages::GetString("WRONG_PASSWORD")});
+    EXPECT_EQ(WorkFiles(), Texts{});
+
+    // Cancel gives up; the preview asks nothing and finds no pages.
+    AnswerPassword("", asked);
+    EXPECT_FALSE(List(path));
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(List(path, false, false));
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(Items(holder.ListInputAux).empty());
+  }
+}
+
+TEST_F(SevenZipListerTest, AMissingUnpackerIsAskedForOnlyWhenTheLibraryCannotRead) {
+  const std::string path = Pack("7zz a -bd -psecret ARC .", "enc.cb7", {{"p1.jpg", "one"}});
+  const std::string chosen = folder + "/7zz-copy";
+  fs::copy_file("/usr/bin/7zz", chosen);
+  struct Case {
+    const char* name;
+    int answer;
+    bool chooses;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {"No", tk::vbNo, false, folder + "/no-7zz"},
+      {"Yes, then Cancel", tk::vbYes, false, folder + "/no-7zz"},
+      {"Yes and a path", tk::vbYes, true, chosen},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    modMainStart::AppConfig.Slot(kSevenZipSlot) = folder + "/no-7zz";
+    modMainStart::AppConfig.ConfigDirty.assign(modMainStart::AppConfig.ConfigDirty.size(), false);
+    int asked = 0;
+    AnswerPassword("secret", asked);
+    host.AnswerMsgBox(c.answer);
+    tk::FileDialogResult result;
+    result.accepted = c.chooses;
+    if (c.chooses) result.files = {chosen};
+    if (c.answer == tk::vbYes) host.AnswerOpenFile(result);
+    EXPECT_EQ(List(path), c.chooses);
+    EXPECT_EQ(modMainStart::AppConfig.Slot(kSevenZipSlot), c.stored);
+    EXPECT_EQ(modMainStart::AppConfig.ConfigDirty[kSevenZipSlot], c.chooses);
+    if (c.chooses) {
+      EXPECT_EQ(Items(holder.ListInputAux), Texts{modUn7Zip::Temp7ZipFolder + "p1.jpg"});
+    }
+  }
+  // A plain archive never asks: the library reads it.
+  modMainStart::AppConfig.Slot(kSevenZipSlot) = folder + "/no-7zz";
+  const size_t before = host.MsgBoxes().size();
+  ASSERT_TRUE(List(Pack("tar -cf ARC .", "plain.cbt", {{"p.jpg", "p"}})));
+  EXPECT_EQ(host.MsgBoxes().size(), before);
+}
+
+TEST_F(SevenZipListerTest, AStoppedHelperIsToldAsDamageAndLeavesNothing) {
+  const std::string path = Pack("tar -cf ARC .", "a.cbt", {{"p.jpg", "p"}});
+  const std::string pidFile = folder + "/pid";
+  // The helper's time limit runs on the real clock here.
+  platform::SetClock(nullptr);
+  rartest::ScopedRunSettings settings;
+  settings->helper = rartest::BesideTests("rar_helper_standin");
+  settings->baseTimeoutMs = 300;
+  settings->addressSpaceBytes = 64u << 20;
+  struct Case {
+    const char* name;
+    std::string mode;
+  };
+  std::vector<Case> cases = {{"never answers", "sleep:" + pidFile}};
+#ifndef PELMORAD_SANITIZE
+  cases.push_back({"allocates past its limit", "allocate"});
+#endif
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rartest::ScopedVariable mode("PELMORAD_STANDIN", c.mode);
+    const size_t before = host.MsgBoxes().size();
+    host.AnswerMsgBox(tk::vbOK);
+    EXPECT_FALSE(List(path));
+    EXPECT_EQ(BoxesSince(before), Texts{path + " 7Zip Error"});
+    EXPECT_EQ(WorkFiles(), Texts{});
+    EXPECT_FALSE(fs::exists(fs::path(modUn7Zip::Temp7ZipFolder).parent_path().string() + ".stage"));
+  }
+  std::ifstream pidText(pidFile);
+  pid_t pid = 0;
+  ASSERT_TRUE(pidText >> pid);
+  EXPECT_FALSE(rartest::Alive(pid));
+}
+
+}  // namespace
+}  // namespace archivetest
