@@ -1,6 +1,6 @@
 // Stands in for the RAR helper in tests, as a damaged archive can make it behave:
 //   PELMORAD_STANDIN=sleep:PIDFILE  writes its process id, then never answers;
-//   PELMORAD_STANDIN=allocate       takes and touches 384 MiB, then answers with one page.
+//   PELMORAD_STANDIN=allocate       takes and touches 128 MiB, then answers with one page.
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,7 +19,7 @@ int main() {
     for (;;) pause();
   }
   if (what == "allocate") {
-    for (int i = 0; i < 384; ++i) {
+    for (int i = 0; i < 128; ++i) {
       void* block = std::malloc(1u << 20);
       if (block == nullptr) std::abort();
       std::memset(block, 1, 1u << 20);

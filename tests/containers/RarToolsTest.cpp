@@ -107,7 +107,9 @@ TEST_F(RarToolsTest, AHelperThatAllocatesPastItsLimitIsToldAsDamage) {
   WriteRar(path, RarFormat::Rar4, Pages(2));
   ScopedVariable mode("PELMORAD_STANDIN", "allocate");
   settings->helper = BesideTests("rar_helper_standin");
-  settings->addressSpaceBytes = 256u << 20;
+  settings->addressSpaceBytes = 64u << 20;
+  // Touching the memory is slow on a loaded machine: only the limit may stop the stand-in.
+  settings->baseTimeoutMs = 120000;
   rar::RarArchive archive;
   ASSERT_EQ(archive.Open(path, rar::OpenMode::List), rar::kOk);
   rar::Header header;
