@@ -52,11 +52,6 @@ int32_t WholeOrNeutral(const std::string& text) {
   return static_cast<int32_t>(*value);
 }
 
-bool IsComicExtension(const std::string& path) {
-  const std::string extension = platform::LowerCase1252(modManageFiles::GetExtension(path));
-  return extension == "cbr" || extension == "cba" || extension == "cbz" || extension == "cbt" || extension == "cb7";
-}
-
 }  // namespace
 
 FilterSettings CurrentFilterSettings() {
@@ -105,9 +100,19 @@ CropArguments CropArgumentsFor(int32_t width, int32_t height, bool autoBackgroun
   return c;
 }
 
+bool IsComicArchive(int16_t openMode, const std::string& containerPath) {
+  if (openMode != 2) return false;
+  const std::string extension = platform::LowerCase1252(modManageFiles::GetExtension(containerPath));
+  return extension == "cbr" || extension == "cba" || extension == "cbz" || extension == "cbt" || extension == "cb7";
+}
+
+bool IsComicArchiveOpen() {
+  return IsComicArchive(modMainStart::OpenMode, modMainStart::FileList().Tag());
+}
+
 bool MarginCropWanted(const std::string& setting, int16_t openMode, const std::string& containerPath) {
   if (setting == "1") return true;
-  return setting == "2" && openMode == 2 && IsComicExtension(containerPath);
+  return setting == "2" && IsComicArchive(openMode, containerPath);
 }
 
 bool MarginCropWanted() {

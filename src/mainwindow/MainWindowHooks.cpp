@@ -260,6 +260,10 @@ void MainWindowViewerHooks::ShowReduceMarginOff() {
   main->mnuReduceMarginOnlyCb.SetChecked(false);
 }
 
+void MainWindowViewerHooks::UpdateMenuReduceMargin() {
+  if (frmMain* main = LoadedMainWindow()) main->UpdateMenuReduceMargin();
+}
+
 bool MainWindowTimerHooks::ShowPage(int16_t page, const ui::ShowPageFlags& flags) {
   viewer::ShowPageOptions options;
   options.a_bSetFocus = flags.a_bSetFocus;

@@ -97,6 +97,7 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
   bool IsTurnAllClockwiseChecked() override;
   bool IsTurnAllAnticlockwiseChecked() override;
   void ShowReduceMarginOff() override;
+  void UpdateMenuReduceMargin() override;
   bool IsAutoSaveRotatedChecked() override;
   void VScroll1_Scroll() override;
   void HScroll1_Scroll() override;

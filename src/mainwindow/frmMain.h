@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/toolkit/Buttons.h"
@@ -166,9 +167,23 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   virtual void menuGirarAntihorario_Click();
   virtual void menuGirarTodasiHorario_Click();
   virtual void menuGirarTodasAntiHorario_Click();
+  // Colour improvement, margin cropping, the ASCII-art view and the settings dialogs they open
+  // (display/frmMainFilters.cpp). Each switch reloads the shown page when something is open.
   virtual void mnuConfNorm_Click();
   virtual void mnuNormColor_Click();
+  virtual void mnuTrans_Click();
+  void mnuReduceMargin_Click();
+  void mnuReduceMarginOnlyCb_Click();
+  // The toolbar button and the margin shortcut: cropping on or off for the reader's last choice.
   virtual void ToggleReduceMargin();
+  // The margin button's colour, and the shortcut text beside the item the toggle would act on.
+  void UpdateMenuReduceMargin();
+  void menuToASCII_Click();
+  void menuToASCIIConfig_Click();
+  // The ASCII-art view's check in force: the library test when it is on (false, with the check
+  // taken back and a message, when the library cannot be called), the copy items and the
+  // library's unload timer. Reloads nothing.
+  bool ApplyAsciiViewState();
   virtual void mnuCopiarPortapapelesASCII_Click();
   // The music strip, the hidden command box, the menus' screen style.
   virtual void CmdWinampRev_Click();
@@ -563,6 +578,12 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void RestoreMusicStripMode();
   void EnableStartTimers();
   void MeasureMenuBarHeight();
+
+  // The switches' shared steps.
+  void WireFilterMenu();
+  void LightButton(tk::CommandButton& button, bool lit);
+  void SwitchMargins(tk::Menu& item, tk::Menu& other, const char* choice);
+  void RunSettingsDialog(const std::function<void(tk::Form&)>& show);
 
   // The fit and zoom commands' shared steps.
   void WireZoomMenu();

@@ -114,10 +114,6 @@ void frmMain::menuGirarHorario_Click() {}
 void frmMain::menuGirarAntihorario_Click() {}
 void frmMain::menuGirarTodasiHorario_Click() {}
 void frmMain::menuGirarTodasAntiHorario_Click() {}
-void frmMain::mnuConfNorm_Click() {}
-void frmMain::mnuNormColor_Click() {}
-void frmMain::ToggleReduceMargin() {}
-void frmMain::mnuCopiarPortapapelesASCII_Click() {}
 void frmMain::CmdWinampRev_Click() {}
 void frmMain::CmdWinampFw_Click() {}
 void frmMain::CmdWinampPlay_Click() {}

@@ -9,6 +9,7 @@
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "core/modShortcutKeys.h"
+#include "imaging/PageFilterArguments.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
@@ -43,18 +44,10 @@ constexpr double kDefaultPageSeconds = 2;
 constexpr int32_t kLearnBudgetMs = 1200;
 constexpr int32_t kLearnBudgetNextPrevMs = 700;
 constexpr float kFirstListPause = 0.5f;
-constexpr std::array<std::string_view, 5> kComicExtensions = {"cbt", "cb7", "cbz", "cba", "cbr"};
 constexpr std::string_view kWorkFolderPrefix = "PMTEMP";
 
 const std::string& Setting(int slot) {
   return modMainStart::AppConfig.Slot(slot);
-}
-
-// An archive whose container path has a comic-book extension, in any case.
-bool IsComicArchive() {
-  if (OpenMode != 2) return false;
-  const std::string extension = platform::LowerCase1252(modManageFiles::GetExtension(modMainStart::FileList().Tag()));
-  return std::find(kComicExtensions.begin(), kComicExtensions.end(), extension) != kComicExtensions.end();
 }
 
 void Light(frmMain& main, tk::Control& button, bool lit) {
@@ -110,7 +103,7 @@ void ApplyDocumentOptions(frmMain& main, ViewerHooks& hooks) {
   main.menuBookMark.SetEnabled(OpenMode != 1 && OpenMode != 4);
   hooks.UpdateMenuReduceMargin();
   if (modMainStart::NormalColourSuspended) modMainStart::SuspendNormalColour();
-  const bool comic = IsComicArchive();
+  const bool comic = modVisualFunctions::IsComicArchiveOpen();
   if (Setting(kNormColorSlot) == "1" && Setting(kNormOnlyComicsSlot) == "1") {
     main.mnuNormColor.SetChecked(comic);
     Light(main, main.cmdFilter, comic);
@@ -196,7 +189,7 @@ void EnableDocumentCommands(frmMain& main) {
   const bool archive = OpenMode == 2;
   main.mnuNextCBFile.SetEnabled(archive);
   main.mnuPrevCBFile.SetEnabled(archive);
-  main.menuFileInfo.SetEnabled(archive && IsComicArchive());
+  main.menuFileInfo.SetEnabled(archive && modVisualFunctions::IsComicArchiveOpen());
   const bool images = OpenMode == 1;
   for (tk::Menu* item : {&main.menuListFPAddImage, &main.menuListFPRenameImage, &main.menuListFPRenameImageAll,
                          &main.menuListFPBorrarDelDisco}) {

@@ -275,6 +275,8 @@ void frmMain::Uploadlanguage() {
   mnuOpenCbInSameInstance.SetVisible(known);
   if (known) mnuOpenCbInSameInstance.SetCaption(sameInstance);
   MenuFullScreenMultiMonitor.SetVisible(true);
+  // The margin items carry the shortcut text on the item the toggle would act on.
+  UpdateMenuReduceMargin();
 
   mainwindow::RunSkipping([this] {
     if (auto style = modMainStart::Integer16Of(mainwindow::Setting(99))) UpdateCustomizedConf(*style, false);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/HookSlot.h"
+
+namespace tk {
+class Form;
+}
+
+// The live-preview settings dialogs the main window opens, and the ASCII-art library's test, as
+// the view switches reach them. Until each exists it shows nothing; the library answers "cannot
+// be called". Tests install their own to play a dialog or answer for the library.
+namespace mainwindow {
+
+class SettingsDialogHooks {
+ public:
+  virtual ~SettingsDialogHooks() = default;
+
+  // Each modal over `owner`; the dialog applies its settings itself.
+  virtual void ShowfrmFilter(tk::Form& /*owner*/) {}
+  virtual void ShowfrmTransition(tk::Form& /*owner*/) {}
+  virtual void ShowfrmToASCIIConfig(tk::Form& /*owner*/) {}
+  // True when the ASCII-art library loads and its test call answers.
+  virtual bool TestASCIILibrary() { return false; }
+};
+
+inline SettingsDialogHooks& CurrentSettingsDialogHooks() {
+  return core::HookSlot<SettingsDialogHooks>::Current();
+}
+using ScopedSettingsDialogHooks = core::HookSlot<SettingsDialogHooks>::Scoped;
+
+}  // namespace mainwindow

@@ -1,0 +1,224 @@
+// Colour improvement, margin cropping, the ASCII-art view and the settings dialogs they open: the
+// switches, their settings and button colours, and the reload of the shown page after a change.
+#include <cmath>
+#include <functional>
+
+#include "core/modMainStart.h"
+#include "core/modMainStartState.h"
+#include "core/modShortcutKeys.h"
+#include "imaging/PageFilterArguments.h"
+#include "language/CLanguage.h"
+#include "mainwindow/WindowSteps.h"
+#include "mainwindow/commands/PageCommandCalls.h"
+#include "mainwindow/display/SettingsDialogHooks.h"
+#include "mainwindow/frmMain.h"
+#include "platform/toolkit/Dialogs.h"
+#include "platform/toolkit/Forms.h"
+#include "ui/frmResources.h"
+#include "ui/modEscuchaba.h"
+#include "viewer/modPageCache.h"
+#include "viewer/modViewerState.h"
+
+namespace {
+
+constexpr int kNormColorSlot = 86;
+constexpr int kMarginModifierSlot = 147;
+constexpr int kMarginKeySlot = 193;
+constexpr int kNormOnlyComicsSlot = 217;
+constexpr int kReduceMarginSlot = 290;
+constexpr int kLastMarginChoiceSlot = 291;
+// Arms the unload timer: its first tick starts the count towards freeing the library.
+constexpr int kUnloadArmedMs = 1;
+constexpr const char* kAsciiLibraryMissing = "ERROR libglyphor.so";
+
+bool SomethingOpen() {
+  return modMainStart::OpenMode != -1;
+}
+
+bool ComicOpen() {
+  return modVisualFunctions::IsComicArchiveOpen();
+}
+
+// Every slot emptied, lowest first, so that the shown page is loaded, filtered (or converted)
+// anew; then the shown page again with its scroll position.
+void ReloadShownPage(viewer::ShowPageOptions options) {
+  for (PictureCache& slot : viewer::PageCacheSlots) slot.Reset();
+  options.a_bReload = true;
+  options.a_bKeepScroll = true;
+  mainwindow::ShowPage(modMainStart::CurrentPage[0], options);
+}
+
+void ReloadAfterChange() {
+  if (SomethingOpen()) ReloadShownPage({});
+}
+
+std::string WithMarginShortcut(const std::string& caption) {
+  return caption + "\t" +
+         modShortcutKeys::ShortcutToText(mainwindow::Setting(kMarginModifierSlot), mainwindow::Setting(kMarginKeySlot),
+                                         false);
+}
+
+}  // namespace
+
+void frmMain::WireFilterMenu() {
+  const std::pair<tk::Menu*, void (*)(frmMain&)> handlers[] = {
+      {&mnuNormColor, [](frmMain& f) { f.mnuNormColor_Click(); }},
+      {&mnuConfNorm, [](frmMain& f) { f.mnuConfNorm_Click(); }},
+      {&mnuReduceMargin, [](frmMain& f) { f.mnuReduceMargin_Click(); }},
+      {&mnuReduceMarginOnlyCb, [](frmMain& f) { f.mnuReduceMarginOnlyCb_Click(); }},
+      {&mnuTrans, [](frmMain& f) { f.mnuTrans_Click(); }},
+      {&menuToASCII, [](frmMain& f) { f.menuToASCII_Click(); }},
+      {&menuToASCIIConfig, [](frmMain& f) { f.menuToASCIIConfig_Click(); }},
+      {&mnuCopiarPortapapelesASCII, [](frmMain& f) { f.mnuCopiarPortapapelesASCII_Click(); }},
+  };
+  for (const auto& [item, run] : handlers) item->Click = [this, run = run] { run(*this); };
+}
+
+void frmMain::LightButton(tk::CommandButton& button, bool lit) {
+  const uint32_t plain = cmdSig.BackColor();
+  button.SetBackColor(lit ? frmResources::GetColorActivado(plain) : plain);
+}
+
+void frmMain::mnuNormColor_Click() {
+  mnuNormColor.SetChecked(!mnuNormColor.Checked());
+  modMainStart::AppConfig.ChangeSetting(kNormColorSlot, mnuNormColor.Checked() ? "1" : "0");
+  modMainStart::NormalColourSuspended = false;
+  LightButton(cmdFilter, mnuNormColor.Checked());
+  // A change by hand on a document that is not a comic ends the limit to comics.
+  if (mainwindow::Setting(kNormOnlyComicsSlot) == "1" && SomethingOpen() && !ComicOpen())
+    modMainStart::AppConfig.ChangeSetting(kNormOnlyComicsSlot, "0");
+  modMainStart::AppConfig.ConfigChanged = true;
+  ReloadAfterChange();
+}
+
+void frmMain::mnuReduceMargin_Click() {
+  SwitchMargins(mnuReduceMargin, mnuReduceMarginOnlyCb, "1");
+}
+
+void frmMain::mnuReduceMarginOnlyCb_Click() {
+  SwitchMargins(mnuReduceMarginOnlyCb, mnuReduceMargin, "2");
+}
+
+// `choice` is "1" for every document, "2" for comic archives only.
+void frmMain::SwitchMargins(tk::Menu& item, tk::Menu& other, const char* choice) {
+  item.SetChecked(!item.Checked());
+  other.SetChecked(false);
+  modMainStart::AppConfig.ChangeSetting(kReduceMarginSlot, item.Checked() ? choice : "0");
+  modMainStart::AppConfig.ChangeSetting(kLastMarginChoiceSlot, choice);
+  LightButton(CmdReduceMargin, item.Checked() && (&item == &mnuReduceMargin || ComicOpen()));
+  ReloadAfterChange();
+  UpdateMenuReduceMargin();
+}
+
+void frmMain::ToggleReduceMargin() {
+  const std::string lastChoice = mainwindow::Setting(kLastMarginChoiceSlot);
+  const bool comic = ComicOpen();
+  bool onlyComics;
+  if (mnuReduceMargin.Checked())
+    onlyComics = false;
+  else if (mnuReduceMarginOnlyCb.Checked())
+    onlyComics = comic;
+  else
+    onlyComics = comic && lastChoice == "2";
+  if (onlyComics)
+    mnuReduceMarginOnlyCb_Click();
+  else
+    mnuReduceMargin_Click();
+  // The toggle acts for the reader's last menu choice; it does not make one.
+  modMainStart::AppConfig.ChangeSetting(kLastMarginChoiceSlot, lastChoice);
+  UpdateMenuReduceMargin();
+}
+
+void frmMain::UpdateMenuReduceMargin() {
+  const std::string margins = AppLanguage.GetString("FRMMAIN_REDUCEMARGINS");
+  const std::string comics = AppLanguage.GetString("FRMMAIN_REDUCEMARGINS2");
+  const bool comic = ComicOpen();
+  bool lit = false;
+  bool shortcutOnComics = false;
+  if (mnuReduceMargin.Checked()) {
+    lit = true;
+  } else if (mnuReduceMarginOnlyCb.Checked()) {
+    lit = comic;
+    shortcutOnComics = comic;
+  } else {
+    shortcutOnComics = comic && mainwindow::Setting(kLastMarginChoiceSlot) == "2";
+  }
+  LightButton(CmdReduceMargin, lit);
+  mnuReduceMargin.SetCaption(shortcutOnComics ? margins : WithMarginShortcut(margins));
+  mnuReduceMarginOnlyCb.SetCaption(shortcutOnComics ? WithMarginShortcut(comics) : comics);
+}
+
+// The slideshow and the pointer hider are held off while the dialog is open; the hider stays off
+// until the next page or mouse move.
+void frmMain::RunSettingsDialog(const std::function<void(tk::Form&)>& show) {
+  modEscuchaba::PauseForModalDialog(false);
+  frmResources& resources = tk::FormOf<frmResources>();
+  const int pointer = ImageVisible.MousePointer();
+  ImageVisible.SetMousePointer(tk::vbArrow);
+  resources.SyncroPointers();
+  resources.TimerCursorNull.SetEnabled(false);
+  const bool slideshowHeld = resources.TimerAutoShow.Enabled();
+  if (slideshowHeld) resources.TimerAutoShow.SetEnabled(false);
+  mainwindow::RunSkipping([&] { show(*this); });
+  if (slideshowHeld) resources.TimerAutoShow.SetEnabled(true);
+  if (!modMainStart::WorkerMode) mainwindow::RunSkipping([this] { SetFocus(); });
+  modEscuchaba::ResumeAfterModalDialog();
+  ImageVisible.SetMousePointer(pointer);
+  resources.SyncroPointers();
+}
+
+void frmMain::mnuConfNorm_Click() {
+  RunSettingsDialog([](tk::Form& owner) { mainwindow::CurrentSettingsDialogHooks().ShowfrmFilter(owner); });
+}
+
+void frmMain::mnuTrans_Click() {
+  RunSettingsDialog([](tk::Form& owner) { mainwindow::CurrentSettingsDialogHooks().ShowfrmTransition(owner); });
+}
+
+void frmMain::menuToASCIIConfig_Click() {
+  RunSettingsDialog([](tk::Form& owner) { mainwindow::CurrentSettingsDialogHooks().ShowfrmToASCIIConfig(owner); });
+}
+
+void frmMain::menuToASCII_Click() {
+  menuToASCII.SetChecked(!menuToASCII.Checked());
+  if (!ApplyAsciiViewState()) return;
+  if (SomethingOpen()) {
+    viewer::ShowPageOptions options;
+    if (const tk::PictureBox* shown = viewer::ShownPictures[0]) {
+      options.a_lOldWidth = static_cast<int32_t>(std::lround(shown->Width()));
+      options.a_lOldHeight = static_cast<int32_t>(std::lround(shown->Height()));
+    }
+    options.a_bKeepZoom =
+        !MenuVerAlto.Checked() && !MenuVerAncho.Checked() && !menuVerAmbos.Checked() && !MenuVerSalto.Checked();
+    ReloadShownPage(options);
+  }
+}
+
+bool frmMain::ApplyAsciiViewState() {
+  tk::TimerControl& unload = tk::FormOf<frmResources>().tmrUnloadASCII;
+  if (menuToASCII.Checked() && !mainwindow::CurrentSettingsDialogHooks().TestASCIILibrary()) {
+    modMainStart::SetFormsTopmost(true);
+    tk::MsgBox(kAsciiLibraryMissing, tk::vbExclamation);
+    modMainStart::SetFormsTopmost(false);
+    menuToASCII.SetChecked(false);
+    mnuCopiarPortapapelesASCII.SetVisible(false);
+    mnuPopUpCopiarPortapapelesASCII.SetVisible(false);
+    return false;
+  }
+  const bool on = menuToASCII.Checked();
+  mnuCopiarPortapapelesASCII.SetVisible(on);
+  mnuPopUpCopiarPortapapelesASCII.SetVisible(on);
+  if (on) {
+    unload.SetEnabled(false);
+  } else {
+    unload.SetInterval(kUnloadArmedMs);
+    unload.SetEnabled(true);
+  }
+  return true;
+}
+
+void frmMain::mnuCopiarPortapapelesASCII_Click() {
+  if (!SomethingOpen() || !menuToASCII.Checked()) return;
+  const int16_t second = menuDoublePage.Checked() ? modMainStart::CurrentPage[1] : int16_t{-1};
+  viewer::CopyAsciiToClipboard(modMainStart::CurrentPage[0], second, viewer::PageCacheSlots);
+}
