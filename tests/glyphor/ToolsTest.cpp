@@ -61,6 +61,7 @@ TEST_F(GlyphorTools, UsedCharsReadsTheLowEightBitsOfTheCount) {
   EXPECT_EQ(flags[0], 1);
   EXPECT_EQ(flags[1], kSentinel);
   EXPECT_EQ(glyphor_GetUsedChars(2, nullptr, flags), 0);
+  EXPECT_EQ(glyphor_GetUsedChars(256, codes, nullptr), 0);
   EXPECT_EQ(glyphor_GetUsedChars(0, nullptr, nullptr), 1);
 }
 

@@ -120,7 +120,7 @@ double CharCacheCoverage(const Calibration* calibration) {
 
 bool GetUsedChars(const Calibration* calibration, int32_t count, const int32_t* codes, int32_t* flags) {
   const int32_t handled = count & 0xFF;
-  if (!HasGlyphs(calibration) || (handled > 0 && (codes == nullptr || flags == nullptr))) return false;
+  if (!HasGlyphs(calibration) || (count != 0 && (codes == nullptr || flags == nullptr))) return false;
   if (handled == 0) return true;
   const std::array<bool, kCodes> seen = CodesSeen(*calibration);
   for (int32_t i = 0; i < handled; ++i) {

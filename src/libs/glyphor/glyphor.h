@@ -141,7 +141,7 @@ GLYPHOR_EXPORT double glyphor_GetCharCacheCoverage(void);
 
 /* For each i below the low 8 bits of count: flags[i] = 1 when codes[i] occurs in the character
  * cache, else 0. Code 1 stands for entries not computed yet. codes read only, flags written;
- * either may be null only when no code is handled. Returns 1, or 0 without writing. */
+ * either may be null only when count is 0. Returns 1, or 0 without writing. */
 GLYPHOR_EXPORT int32_t glyphor_GetUsedChars(int32_t count, const int32_t* codes, int32_t* flags);
 
 /* Writes the glyph calibration as source lines (CR LF) to path, a NUL-terminated byte string,
