@@ -1,6 +1,10 @@
 // The exported C functions: thin wrappers over the state and the size arithmetic.
+#include <string>
+
+#include "libs/glyphor/Convert.h"
 #include "libs/glyphor/Rescale.h"
 #include "libs/glyphor/State.h"
+#include "libs/glyphor/Tools.h"
 #include "libs/glyphor/glyphor.h"
 
 namespace {
@@ -55,6 +59,35 @@ int32_t glyphor_CalibrateDefaultChars(const int32_t* num_div, const int32_t* off
                                       const int32_t* ref_colors, int32_t inverted_colours) {
   return Result(glyphor::TheState().CalibrateDefaultChars(
       {num_div, offset_div, GLYPHOR_DEFAULT_GLYPHS, ref_color_num, ref_colors, inverted_colours}));
+}
+
+int32_t glyphor_Convert(glyphor_convert_params params) {
+  return Result(glyphor::TheState().Update(
+      [&params](glyphor::Calibration* calibration) { return glyphor::Convert(calibration, params); }));
+}
+
+int32_t glyphor_ForceCharCalibration(void) {
+  return Result(glyphor::TheState().Update(glyphor::ForceCharCalibration));
+}
+
+int32_t glyphor_ForceColourCalibration(void) {
+  return Result(glyphor::TheState().Update(glyphor::ForceColourCalibration));
+}
+
+double glyphor_GetCharCacheCoverage(void) {
+  return glyphor::TheState().Inspect(glyphor::CharCacheCoverage);
+}
+
+int32_t glyphor_GetUsedChars(int32_t count, const int32_t* codes, int32_t* flags) {
+  return Result(glyphor::TheState().Inspect([&](const glyphor::Calibration* calibration) {
+    return glyphor::GetUsedChars(calibration, count, codes, flags);
+  }));
+}
+
+int32_t glyphor_WriteCharCalibrationToFile(const char* path) {
+  // The text is made under the lock; the file is written after it is released.
+  const std::string text = glyphor::TheState().Inspect(glyphor::CalibrationSource);
+  return Result(glyphor::WriteFileReplacing(path, text));
 }
 
 }  // extern "C"

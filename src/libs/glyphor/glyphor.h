@@ -94,6 +94,62 @@ GLYPHOR_EXPORT int32_t glyphor_CalibrateDefaultChars(const int32_t* num_div, con
                                                      int32_t ref_color_num, const int32_t* ref_colors,
                                                      int32_t inverted_colours);
 
+/* The first field of every glyphor_convert_params record. */
+#define GLYPHOR_GUARD ((int32_t)0x474C5931)
+
+/* One conversion, passed by value. The pixel buffer is width x height pixels 0x00RRGGBB, rows
+ * from the top, read only; width must be 3 x columns and height 5 x rows. The three outputs are
+ * caller-owned arrays of columns x rows int32, cell (row r, column c) at r x columns + c:
+ * pl_out_colors the chosen palette entry as the caller passed it, pl_out_color_index its index
+ * (both 0 without colours), pl_out_chars the Windows-1252 character code. */
+typedef struct glyphor_convert_params {
+  int32_t l_guard; /* GLYPHOR_GUARD */
+  int32_t l_width;
+  int32_t l_height;
+  const int32_t* pl_pixels;
+  double d_grey_floor;    /* 0 to below 255: where a pixel as dark as the cell's ink lands */
+  double d_low_fraction;  /* share of pixels auto-levels treats as the dark tail */
+  double d_high_fraction; /* share of pixels auto-levels treats as the bright tail */
+  double d_max_gain;      /* largest auto-levels stretch */
+  double d_contrast;      /* contrast about each channel's mapped mean */
+  int32_t l_use_colours;  /* 0: no colours */
+  int32_t l_columns;
+  int32_t l_rows;
+  int32_t* pl_out_colors;
+  int32_t* pl_out_color_index;
+  int32_t* pl_out_chars;
+} glyphor_convert_params;
+
+/* Chooses a character and, with l_use_colours and a palette, a colour for every cell, filling
+ * both caches as it goes. Returns 1 with all three outputs written, or 0 with every output
+ * untouched: a wrong guard, sizes that do not fit, a null array, no calibration or one without
+ * glyphs, a floor outside 0 to below 255, or a double that is not finite. */
+GLYPHOR_EXPORT int32_t glyphor_Convert(glyphor_convert_params params);
+
+/* The cache tools. Each returns 0 and does nothing in the empty state or with 0 glyphs. */
+
+/* Computes every character-cache entry. Slow with fine levels: meant for preparing caches. */
+GLYPHOR_EXPORT int32_t glyphor_ForceCharCalibration(void);
+
+/* Computes every colour-cache entry with the plain squared RGB distance (not the weighted one a
+ * conversion uses); with an empty palette every entry becomes index 0. */
+GLYPHOR_EXPORT int32_t glyphor_ForceColourCalibration(void);
+
+/* The share of character-cache entries already computed, 0 to 1; 0 when there is nothing to
+ * compute. */
+GLYPHOR_EXPORT double glyphor_GetCharCacheCoverage(void);
+
+/* For each i below the low 8 bits of count: flags[i] = 1 when codes[i] occurs in the character
+ * cache, else 0. Code 1 stands for entries not computed yet. codes read only, flags written;
+ * either may be null only when count is 0. Returns 1, or 0 without writing. */
+GLYPHOR_EXPORT int32_t glyphor_GetUsedChars(int32_t count, const int32_t* codes, int32_t* flags);
+
+/* Writes the glyph calibration as source lines (CR LF) to path, a NUL-terminated byte string,
+ * through a temporary file renamed into place. Works in any state: the empty state writes the
+ * first line with 0 glyphs. Returns 1, or 0 with nothing left behind when the file cannot be
+ * written. */
+GLYPHOR_EXPORT int32_t glyphor_WriteCharCalibrationToFile(const char* path);
+
 #ifdef __cplusplus
 }
 #endif

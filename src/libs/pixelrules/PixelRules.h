@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -67,6 +68,48 @@ inline int32_t TruncateToInt32(double v) {
   if (v >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
   if (v <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
   return static_cast<int32_t>(v);
+}
+
+// Percentile auto-levels of one channel: the level at which the dark tail ends, the one at which
+// the bright tail begins, the level between them, and the gains that stretch each side.
+struct AutoLevels {
+  int32_t low = -1;
+  int32_t high = 256;
+  int32_t mid = 0;
+  double gainBelow = 1.0;
+  double gainAbove = 1.0;
+};
+
+constexpr int32_t kHistogramBins = 256;
+using Histogram = std::array<int64_t, kHistogramBins>;
+
+// Bins are added while the running sum is below the threshold, so a fraction above 1 stops at
+// the last bin instead of running off the histogram.
+inline AutoLevels ComputeAutoLevels(double lowFraction, double highFraction, double maxGain, int64_t count,
+                                    const Histogram& histogram) {
+  AutoLevels levels;
+  const double lowThreshold = std::trunc(static_cast<double>(count) * lowFraction);
+  const double highThreshold = std::trunc(static_cast<double>(count) * highFraction);
+  int64_t sum = 0;
+  for (int32_t bin = 0; bin < kHistogramBins && static_cast<double>(sum) < lowThreshold; ++bin) {
+    sum += histogram[static_cast<size_t>(bin)];
+    levels.low = bin;
+  }
+  sum = 0;
+  for (int32_t bin = kHistogramBins - 1; bin >= 0 && static_cast<double>(sum) < highThreshold; --bin) {
+    sum += histogram[static_cast<size_t>(bin)];
+    levels.high = bin;
+  }
+  levels.mid = (levels.low + levels.high) / 2;
+  if (levels.low >= levels.mid) {
+    levels.mid = levels.low;
+    return levels;
+  }
+  const double mid = levels.mid;
+  levels.gainBelow = std::min(mid / (mid - levels.low), maxGain);
+  // An empty bright side (high at mid) would divide by zero: it takes the largest gain.
+  levels.gainAbove = levels.high > levels.mid ? std::min((kChannelMax - mid) / (levels.high - mid), maxGain) : maxGain;
+  return levels;
 }
 
 }  // namespace pixelrules

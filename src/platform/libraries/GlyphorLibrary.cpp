@@ -42,6 +42,30 @@ std::optional<int32_t> GlyphorLibrary::CalibrateDefaultChars(const int32_t* numD
   return calibrateDefaultChars_(numDiv, offsetDiv, refColorNum, refColors, invertedColours);
 }
 
+std::optional<int32_t> GlyphorLibrary::Convert(const glyphor_convert_params& params) {
+  return convert_(params);
+}
+
+std::optional<int32_t> GlyphorLibrary::ForceCharCalibration() {
+  return forceCharCalibration_();
+}
+
+std::optional<int32_t> GlyphorLibrary::ForceColourCalibration() {
+  return forceColourCalibration_();
+}
+
+std::optional<double> GlyphorLibrary::GetCharCacheCoverage() {
+  return getCharCacheCoverage_();
+}
+
+std::optional<int32_t> GlyphorLibrary::GetUsedChars(int32_t count, const int32_t* codes, int32_t* flags) {
+  return getUsedChars_(count, codes, flags);
+}
+
+std::optional<int32_t> GlyphorLibrary::WriteCharCalibrationToFile(const char* path) {
+  return writeCharCalibrationToFile_(path);
+}
+
 GlyphorLibrary& Glyphor() {
   static GlyphorLibrary library;
   return library;

@@ -33,6 +33,12 @@ class GlyphorLibrary {
                                           int32_t refColorNum, const int32_t* refColors, int32_t invertedColours);
   std::optional<int32_t> CalibrateDefaultChars(const int32_t* numDiv, const int32_t* offsetDiv, int32_t refColorNum,
                                                const int32_t* refColors, int32_t invertedColours);
+  std::optional<int32_t> Convert(const glyphor_convert_params& params);
+  std::optional<int32_t> ForceCharCalibration();
+  std::optional<int32_t> ForceColourCalibration();
+  std::optional<double> GetCharCacheCoverage();
+  std::optional<int32_t> GetUsedChars(int32_t count, const int32_t* codes, int32_t* flags);
+  std::optional<int32_t> WriteCharCalibrationToFile(const char* path);
 
  private:
   SharedLibrary library_;
@@ -44,6 +50,16 @@ class GlyphorLibrary {
   LibraryFunction<decltype(glyphor_CalibrationStart)> calibrationStart_{library_, "glyphor_CalibrationStart"};
   LibraryFunction<decltype(glyphor_CalibrateDefaultChars)> calibrateDefaultChars_{library_,
                                                                                   "glyphor_CalibrateDefaultChars"};
+  LibraryFunction<decltype(glyphor_Convert)> convert_{library_, "glyphor_Convert"};
+  LibraryFunction<decltype(glyphor_ForceCharCalibration)> forceCharCalibration_{library_,
+                                                                                "glyphor_ForceCharCalibration"};
+  LibraryFunction<decltype(glyphor_ForceColourCalibration)> forceColourCalibration_{library_,
+                                                                                    "glyphor_ForceColourCalibration"};
+  LibraryFunction<decltype(glyphor_GetCharCacheCoverage)> getCharCacheCoverage_{library_,
+                                                                                "glyphor_GetCharCacheCoverage"};
+  LibraryFunction<decltype(glyphor_GetUsedChars)> getUsedChars_{library_, "glyphor_GetUsedChars"};
+  LibraryFunction<decltype(glyphor_WriteCharCalibrationToFile)> writeCharCalibrationToFile_{
+      library_, "glyphor_WriteCharCalibrationToFile"};
 };
 
 // The process's binding, made when first asked for and kept for the whole run: the library is
