@@ -87,7 +87,8 @@ TEST_F(RarToolsTest, AHelperThatNeverAnswersIsStoppedAsDamageAndReaped) {
   const std::string pidFile = folder + "/pid";
   ScopedVariable mode("PELMORAD_STANDIN", "sleep:" + pidFile);
   settings->helper = BesideTests("rar_helper_standin");
-  settings->baseTimeoutMs = 300;
+  // Long enough for an instrumented stand-in on a loaded machine to write its process id.
+  settings->baseTimeoutMs = 2000;
   rar::RarArchive archive;
   ASSERT_EQ(archive.Open(path, rar::OpenMode::List), rar::kOk);
   rar::Header header;

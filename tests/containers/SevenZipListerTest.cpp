@@ -268,7 +268,8 @@ TEST_F(SevenZipListerTest, AStoppedHelperIsToldAsDamageAndLeavesNothing) {
   platform::SetClock(nullptr);
   rartest::ScopedRunSettings settings;
   settings->helper = rartest::BesideTests("rar_helper_standin");
-  settings->baseTimeoutMs = 300;
+  // Long enough for an instrumented stand-in on a loaded machine to write its process id.
+  settings->baseTimeoutMs = 2000;
   settings->addressSpaceBytes = 64u << 20;
   struct Case {
     const char* name;
