@@ -62,6 +62,7 @@ void PictureCache::TakeLoadedPage(int16_t PageNumber, const std::string& pageNam
   mSizeRatio = height > 0 ? static_cast<double>(modVisualFunctions::LastPageWidth) / height : 0;
   mPagNumber = PageNumber;
   mGiradaOriginal = PageRotation::None;
+  mPlaceholder = mPictureData != nullptr && modVisualFunctions::IsPlaceholderPicture(*mPictureData);
   // Only image files are watched for changes; pages of archives, PDF files and videos are not.
   if (modMainStart::OpenMode == 1) mFileDateTime = FileModifiedTime(pageName);
   mGirada = WantedRotation(ForceGirado, ForceGiradoNum);

@@ -24,6 +24,9 @@ class PictureCache {
   PageRotation mGirada = PageRotation::None;
   // The turn already saved into the page's file; None after every load.
   PageRotation mGiradaOriginal = PageRotation::None;
+  // The load put a placeholder picture here (the page could not be decoded); it stays set while
+  // the placeholder is turned, so it is never written back to the page's file.
+  bool mPlaceholder = false;
   // Width / height of the page as decoded, before the slot's own turn; 0 for a height of 0.
   double mSizeRatio = 0;
   // The page file's modification time while a list of images is open; the epoch ("0") otherwise.

@@ -31,6 +31,10 @@ extern std::string LastPageAsciiRtf, LastPageAsciiText;
 bool LoadPageImage(tk::PictureBox& target, const std::string& pageName, const std::string& container, bool showErrors,
                    int32_t thumbnailSize, bool applyFilters, bool skipExif, bool applyTurnAll);
 
+// Whether the box shows one of the resource window's placeholder pictures (a page that could not
+// be decoded), the very picture the load put there.
+bool IsPlaceholderPicture(const tk::PictureBox& box);
+
 // Turns the picture of `source` into `target` (picture and size); `source` is left as it was.
 bool RotateImage(tk::PictureBox& source, tk::PictureBox& target, tintrel_rotate_type direction, bool forceOwnLoop,
                  bool silent);

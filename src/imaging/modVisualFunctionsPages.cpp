@@ -129,6 +129,20 @@ void ShowPlaceholder(tk::PictureBox& target, int16_t code, const std::string& ex
     target.SetPicture(resources.ImageFileNotValid.Picture());
 }
 
+}  // namespace
+
+bool IsPlaceholderPicture(const tk::PictureBox& box) {
+  const tk::PictureRef& picture = box.Picture();
+  if (!picture) return false;
+  frmResources& resources = tk::FormOf<frmResources>();
+  for (const tk::Image* placeholder :
+       {&resources.ImageFileNotValid, &resources.ImageFileNotValidHEIC, &resources.ImageFileNotValiddroskel})
+    if (placeholder->Picture() == picture) return true;
+  return false;
+}
+
+namespace {
+
 // Clockwise wins when both turn-all items are checked.
 void TurnAll(tk::PictureBox& target, tk::PictureBox& work) {
   viewer::ViewerHooks& menu = viewer::CurrentViewerHooks();

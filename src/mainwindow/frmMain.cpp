@@ -68,6 +68,7 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   WireKeysAndMenus();
   WireZoomMenu();
   WireFilterMenu();
+  WireRotateMenu();
   ui::SetMainWindow(this);
 }
 

@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 
+#include "imaging/PageRotation.h"
 #include "platform/toolkit/Buttons.h"
 #include "platform/toolkit/ControlArray.h"
 #include "platform/toolkit/Form.h"
@@ -167,6 +169,10 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   virtual void menuGirarAntihorario_Click();
   virtual void menuGirarTodasiHorario_Click();
   virtual void menuGirarTodasAntiHorario_Click();
+  void menuGuardarGirada_Click();
+  void mnuAutoSaveRotated_Click();
+  // Enables the save-turned-page command exactly when the shown turned page(s) may be written.
+  void ApplySaveRotatedRule();
   // Colour improvement, margin cropping, the ASCII-art view and the settings dialogs they open
   // (display/frmMainFilters.cpp). Each switch reloads the shown page when something is open.
   virtual void mnuConfNorm_Click();
@@ -595,6 +601,21 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void RunLayoutPass(bool force);
   void ShowLaidOutPage();
   void StoreWindowPlacement();
+
+  // Turning the shown and cached pages, and writing turned pages back to their files.
+  void WireRotateMenu();
+  void RotateShownPages(bool a_bClockwise);
+  void RotateAllPages(PageRotation a_byTarget);
+  void SwitchRotateAll(tk::Menu& item, tk::Menu& popup, tk::Menu& other, tk::Menu& otherPopup, const char* stored,
+                       PageRotation target);
+  void SetRotationCommandsEnabled(bool enabled, bool withRotateAll);
+  void SaveShownPage(int index, int slot, bool cleanCache);
+  void SaveRotatedPage(int16_t a_iPage, tk::PictureBox& a_pctPicture, PageRotation& a_byRotation, bool placeholder);
+
+  // A rotate-all change is turning pages: its steps write nothing automatically.
+  bool rotateAllRunning_ = false;
+  // The JPEG copies this run wrote beside HEIC/HEIF pages; only these may be replaced.
+  std::set<std::string> turnedJpegsWritten_;
 
   bool layoutRunning_ = false;
   bool layoutPending_ = false;

@@ -110,10 +110,6 @@ void frmMain::mnuBarraAumentar_Click() {}
 void frmMain::menuDoublePage_Click() {}
 void frmMain::menuDoublePageChangePairs_Click() {}
 void frmMain::MenuMangaDoublePage_Click() {}
-void frmMain::menuGirarHorario_Click() {}
-void frmMain::menuGirarAntihorario_Click() {}
-void frmMain::menuGirarTodasiHorario_Click() {}
-void frmMain::menuGirarTodasAntiHorario_Click() {}
 void frmMain::CmdWinampRev_Click() {}
 void frmMain::CmdWinampFw_Click() {}
 void frmMain::CmdWinampPlay_Click() {}

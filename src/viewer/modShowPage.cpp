@@ -220,10 +220,7 @@ void PageShow::UpdateCommands() {
   const bool previous = pag_ > 1 || OpenMode == 1 || modMainStart::PresentationFlags[0];
   main_.MenuAnterior.SetEnabled(previous);
   main_.cmdAnt.SetEnabled(previous);
-  const bool rotated = CurrentPageRotation[0] != PageRotation::None ||
-                       (modMainStart::CurrentPage[1] != -1 && CurrentPageRotation[1] != PageRotation::None);
-  const bool turnAll = main_.menuGirarTodasiHorario.Checked() || main_.menuGirarTodasAntiHorario.Checked();
-  main_.menuGuardarGirada.SetEnabled(rotated && !turnAll && OpenMode != 2 && OpenMode != 3 && OpenMode != 4);
+  main_.ApplySaveRotatedRule();
 }
 
 void PageShow::ShowFullScreenNumber() {
