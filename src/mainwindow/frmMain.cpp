@@ -67,6 +67,7 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   WireEvents();
   WireKeysAndMenus();
   WireZoomMenu();
+  WireDoublePageMenu();
   ui::SetMainWindow(this);
 }
 

@@ -107,9 +107,6 @@ void frmMain::mnuAutoOcultarBarra_Click() {}
 void frmMain::mnuAutoOcultarBarraSoloFullScreen_Click() {}
 void frmMain::mnuBarraPos_Click(int) {}
 void frmMain::mnuBarraAumentar_Click() {}
-void frmMain::menuDoublePage_Click() {}
-void frmMain::menuDoublePageChangePairs_Click() {}
-void frmMain::MenuMangaDoublePage_Click() {}
 void frmMain::menuGirarHorario_Click() {}
 void frmMain::menuGirarAntihorario_Click() {}
 void frmMain::menuGirarTodasiHorario_Click() {}
