@@ -575,10 +575,10 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void EnableStartTimers();
   void MeasureMenuBarHeight();
 
-  // The double-page settings panel, and the options that lay the window out again.
+  // The double-page settings panel, and the options that lay the window out again in either mode.
   void WireDoublePageMenu();
   void menuDoublePageConfig_Click();
-  void ToggleLaidOutOption(tk::Menu& item, int slot, bool layOut);
+  void ToggleLaidOutOption(tk::Menu& item, int slot);
 
   // The fit and zoom commands' shared steps.
   void WireZoomMenu();

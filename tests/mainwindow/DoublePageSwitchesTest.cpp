@@ -273,6 +273,25 @@ TEST_F(DoublePageSwitchesTest, EachOptionStoresItsTickAndLaysOutReloadsOrLearnsA
   }
 }
 
+TEST_F(DoublePageSwitchesTest, RightToLeftTurnsThePairInTheTitleNamesAndNumbersAlike) {
+  struct Case {
+    const char* name;
+    bool mangaBefore;
+    std::string title;
+  };
+  const Case cases[] = {
+      {"right to left on", false, "p4.jpg-p3.jpg  4-3/9"},
+      {"right to left off", true, "p3.jpg-p4.jpg  3-4/9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SwitchMain& form = Open(4, true);
+    form.MenuMangaDoublePage.SetChecked(c.mangaBefore);
+    form.MenuMangaDoublePage_Click();
+    EXPECT_NE(form.Caption().find(c.title), std::string::npos) << form.Caption();
+  }
+}
+
 TEST_F(DoublePageSwitchesTest, ThePanelRunsWithTheSlideshowHeldAndLeavesTheToolbarInLineWithDoublePage) {
   mainwindow::MainWindowLookHooks lookHooks;
   ui::ScopedLookHooks lookInstalled(lookHooks);

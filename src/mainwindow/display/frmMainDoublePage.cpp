@@ -94,26 +94,30 @@ void frmMain::menuDoublePageChangePairs_Click() {
   mainwindow::ShowPage(parity != "1" && second != -1 ? second : FirstShown(), {});
 }
 
-void frmMain::ToggleLaidOutOption(tk::Menu& item, int slot, bool layOut) {
+void frmMain::ToggleLaidOutOption(tk::Menu& item, int slot) {
   mainwindow::ToggleStored(item, slot);
-  if (layOut && DocumentOpen()) Form_Resize2(true);
+  if (DocumentOpen()) Form_Resize2(true);
 }
 
 void frmMain::menudoublepagseparation_Click() {
-  ToggleLaidOutOption(menudoublepagseparation, kSeparationSlot, true);
+  ToggleLaidOutOption(menudoublepagseparation, kSeparationSlot);
 }
 
 void frmMain::menudoublepagShadow_Click() {
-  ToggleLaidOutOption(menudoublepagShadow, kShadowSlot, true);
+  ToggleLaidOutOption(menudoublepagShadow, kShadowSlot);
 }
 
 void frmMain::mnuDoublePageIgualarSize_Click() {
-  ToggleLaidOutOption(mnuDoublePageIgualarSize, kSameSizeSlot, true);
+  ToggleLaidOutOption(mnuDoublePageIgualarSize, kSameSizeSlot);
 }
 
-// The order of a single page does not change.
+// The order of a single page does not change. The layout pass keeps the title's page names, so
+// they are put in the new order first, as the page numbers beside them are.
 void frmMain::MenuMangaDoublePage_Click() {
-  ToggleLaidOutOption(MenuMangaDoublePage, kMangaSlot, menuDoublePage.Checked());
+  mainwindow::ToggleStored(MenuMangaDoublePage, kMangaSlot);
+  if (!menuDoublePage.Checked() || !DocumentOpen()) return;
+  viewer::PageNameCaption = GetFileNameCaption(modMainStart::CurrentPage[0], modMainStart::CurrentPage[1]);
+  Form_Resize2(true);
 }
 
 // A ratio learned for side-by-side pages is no use for stacked ones: it is learned again and the
