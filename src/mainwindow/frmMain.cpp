@@ -69,6 +69,7 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   WireZoomMenu();
   WireFilterMenu();
   WireRotateMenu();
+  WireDoublePageMenu();
   ui::SetMainWindow(this);
 }
 

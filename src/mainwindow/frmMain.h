@@ -59,8 +59,9 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
 
   // --- Layout (display/frmMainLayout.cpp) ---
   void Form_Resize() override;
-  // `force` lays the page out again at its zoom even when no fit is checked.
-  void Form_Resize2(bool force);
+  // `force` lays the page out again at its zoom even when no fit is checked. Virtual so that tests
+  // can record it.
+  virtual void Form_Resize2(bool force);
 
   // --- Caption and overlays (display/frmMainCaption.cpp) ---
   std::string GetFileNameCaption(int16_t NumPag, int16_t NumPagDouble);
@@ -161,10 +162,20 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   virtual void mnuAutoOcultarBarraSoloFullScreen_Click();
   virtual void mnuBarraPos_Click(int Index);  // 0 left, 1 right, 2 top, 3 bottom
   virtual void mnuBarraAumentar_Click();
-  // Double page, turning, colour improvement, margins, the ASCII-art copy.
+  // Double page and its options (display/frmMainDoublePage.cpp). Each keeps its setting equal to
+  // its tick; while nothing is shown they only store and set the controls.
   virtual void menuDoublePage_Click();
   virtual void menuDoublePageChangePairs_Click();
   virtual void MenuMangaDoublePage_Click();
+  void menudoublepagseparation_Click();
+  void menudoublepagShadow_Click();
+  void mnuDoublePageIgualarSize_Click();
+  void menuDoublePageV_Click();
+  void menuDoublePageShowLast_Click();
+  void mnuDoublePageNativas_Click();
+  // The double-page button's colour and the nine controls that work only in double page.
+  void ShowDoublePageState(bool on);
+  // Turning, colour improvement, margins, the ASCII-art copy.
   virtual void menuGirarHorario_Click();
   virtual void menuGirarAntihorario_Click();
   virtual void menuGirarTodasiHorario_Click();
@@ -590,6 +601,10 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void LightButton(tk::CommandButton& button, bool lit);
   void SwitchMargins(tk::Menu& item, tk::Menu& other, const char* choice);
   void RunSettingsDialog(const std::function<void(tk::Form&)>& show);
+  // The double-page settings panel, and the options that lay the window out again in either mode.
+  void WireDoublePageMenu();
+  void menuDoublePageConfig_Click();
+  void ToggleLaidOutOption(tk::Menu& item, int slot);
 
   // The fit and zoom commands' shared steps.
   void WireZoomMenu();

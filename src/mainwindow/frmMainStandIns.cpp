@@ -107,9 +107,6 @@ void frmMain::mnuAutoOcultarBarra_Click() {}
 void frmMain::mnuAutoOcultarBarraSoloFullScreen_Click() {}
 void frmMain::mnuBarraPos_Click(int) {}
 void frmMain::mnuBarraAumentar_Click() {}
-void frmMain::menuDoublePage_Click() {}
-void frmMain::menuDoublePageChangePairs_Click() {}
-void frmMain::MenuMangaDoublePage_Click() {}
 void frmMain::CmdWinampRev_Click() {}
 void frmMain::CmdWinampFw_Click() {}
 void frmMain::CmdWinampPlay_Click() {}

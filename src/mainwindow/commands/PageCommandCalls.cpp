@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/modMainStartOpen.h"
+#include "viewer/modDoublePages.h"
 
 namespace mainwindow {
 namespace {
@@ -33,6 +34,14 @@ void OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t
     calls.openPath(path, recursive, fromOutside, source, startPage, append);
   else
     modMainStart::OpenPath(path, recursive, fromOutside, source, startPage, append);
+}
+
+void LearnSinglePageRatio(bool force, int32_t budgetMs, int16_t startPage) {
+  const PageCommandCalls& calls = Replaced();
+  if (calls.learnSinglePageRatio)
+    calls.learnSinglePageRatio(force, budgetMs, startPage);
+  else
+    viewer::LearnSinglePageRatio(force, budgetMs, startPage);
 }
 
 }  // namespace mainwindow

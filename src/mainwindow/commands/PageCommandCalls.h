@@ -15,6 +15,7 @@ struct PageCommandCalls {
   std::function<void(const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
                      bool append)>
       openPath;
+  std::function<void(bool force, int32_t budgetMs, int16_t startPage)> learnSinglePageRatio;
 };
 
 // Puts `calls` in place while it lives.
@@ -29,8 +30,10 @@ class ScopedPageCommandCalls {
   PageCommandCalls previous_;
 };
 
-// viewer::ShowPage and modMainStart::OpenPath, or the calls in place of them.
+// viewer::ShowPage, modMainStart::OpenPath and viewer::LearnSinglePageRatio, or the calls in place
+// of them.
 bool ShowPage(int16_t page, const viewer::ShowPageOptions& options);
+void LearnSinglePageRatio(bool force, int32_t budgetMs, int16_t startPage);
 void OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
               bool append);
 

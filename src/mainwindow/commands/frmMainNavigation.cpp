@@ -61,13 +61,6 @@ mainwindow::OpenDocument DocumentOf(const frmMain& form) {
   return document;
 }
 
-// Inverts an option's check mark and stores it; true when it is now checked.
-bool ToggleStored(tk::Menu& item, int slot) {
-  item.SetChecked(!item.Checked());
-  modMainStart::AppConfig.ChangeSetting(slot, item.Checked() ? "1" : "0");
-  return item.Checked();
-}
-
 }  // namespace
 
 void frmMain::WireNavigation() {
@@ -159,15 +152,15 @@ void frmMain::menuAutoShow_Click() {
 }
 
 void frmMain::menuAutoShowByLine_Click() {
-  ToggleStored(menuAutoShowByLine, kAutoShowByLineSlot);
+  mainwindow::ToggleStored(menuAutoShowByLine, kAutoShowByLineSlot);
 }
 
 void frmMain::mnuGuardarPosicion_Click() {
-  ToggleStored(mnuGuardarPosicion, kRememberPositionsSlot);
+  mainwindow::ToggleStored(mnuGuardarPosicion, kRememberPositionsSlot);
 }
 
 void frmMain::mnuContinuarUltVisionado_Click() {
-  if (!ToggleStored(mnuContinuarUltVisionado, kResumeLastSlot) || modMainStart::OpenMode != -1) return;
+  if (!mainwindow::ToggleStored(mnuContinuarUltVisionado, kResumeLastSlot) || modMainStart::OpenMode != -1) return;
   const std::string path = mainwindow::Setting(kLastPathSlot);
   if (path.empty() || !modManageFiles::PathExists(path)) return;
   // A page that is no number opens the document at its start.

@@ -87,14 +87,8 @@ void ToolbarSide(frmMain& f) {
 // Double page on or off: its button's colour, and whether its options can be reached at all.
 void DoublePageMode(frmMain& f) {
   const bool on = mainwindow::Setting(74) == "1";
-  f.cmdDoublePage.SetBackColor(on ? OnColour(f) : PlainColour(f));
   f.menuDoublePage.SetChecked(on);
-  f.cmdDoublePagePairs.SetEnabled(on);
-  for (Item item :
-       {&frmMain::menuDoublePageChangePairs, &frmMain::MenuMangaDoublePage, &frmMain::menudoublepagseparation,
-        &frmMain::menudoublepagShadow, &frmMain::menuDoublePageV, &frmMain::mnuDoublePageNativas,
-        &frmMain::mnuDoublePageIgualarSize, &frmMain::menuDoublePageShowLast})
-    (f.*item).SetEnabled(on);
+  f.ShowDoublePageState(on);
 }
 
 void ColourNormalisation(frmMain& f) {

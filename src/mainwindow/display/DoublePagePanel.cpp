@@ -1,0 +1,26 @@
+#include "mainwindow/display/DoublePagePanel.h"
+
+#include <utility>
+
+namespace mainwindow {
+namespace {
+
+DoublePagePanel& Replaced() {
+  static DoublePagePanel panel;
+  return panel;
+}
+
+}  // namespace
+
+ScopedDoublePagePanel::ScopedDoublePagePanel(DoublePagePanel panel)
+    : previous_(std::exchange(Replaced(), std::move(panel))) {}
+
+ScopedDoublePagePanel::~ScopedDoublePagePanel() {
+  Replaced() = std::move(previous_);
+}
+
+void ShowDoublePagePanel(frmMain& owner) {
+  if (const DoublePagePanel& panel = Replaced()) panel(owner);
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,172 @@
+// The double-page switches: double page on or off, the change of pairs, the seven options, and
+// the launcher of the double-page settings panel. The page engine reads the items' ticks, so every
+// switch keeps its setting equal to its tick.
+#include "core/modMainStart.h"
+#include "core/modMainStartState.h"
+#include "mainwindow/WindowSteps.h"
+#include "mainwindow/commands/PageCommandCalls.h"
+#include "mainwindow/display/DoublePagePanel.h"
+#include "mainwindow/frmMain.h"
+#include "platform/toolkit/Cursor.h"
+#include "platform/toolkit/Forms.h"
+#include "ui/frmResources.h"
+#include "ui/modEscuchaba.h"
+#include "viewer/modDoublePages.h"
+#include "viewer/modViewerState.h"
+
+namespace {
+
+constexpr int kDoublePageSlot = 74;
+constexpr int kVerticalSlot = 75;
+constexpr int kMangaSlot = 79;
+constexpr int kParitySlot = 81;
+constexpr int kSeparationSlot = 91;
+constexpr int kShowLastSlot = 100;
+constexpr int kSpreadsSlot = 245;
+constexpr int kSameSizeSlot = 300;
+constexpr int kShadowSlot = 334;
+constexpr int32_t kLearnBudgetMs = 1200;
+
+// Before the first page of a list nothing is on screen to show again.
+bool DocumentOpen() {
+  return modMainStart::OpenMode != -1 && modMainStart::CurrentPage[0] >= 1;
+}
+
+int16_t FirstShown() {
+  return modMainStart::CurrentPage[0];
+}
+
+}  // namespace
+
+void frmMain::WireDoublePageMenu() {
+  const std::pair<tk::Menu*, void (*)(frmMain&)> handlers[] = {
+      {&menuDoublePage, [](frmMain& f) { f.menuDoublePage_Click(); }},
+      {&menuDoublePageChangePairs, [](frmMain& f) { f.menuDoublePageChangePairs_Click(); }},
+      {&menuDoublePageConfig, [](frmMain& f) { f.menuDoublePageConfig_Click(); }},
+      {&menudoublepagseparation, [](frmMain& f) { f.menudoublepagseparation_Click(); }},
+      {&menudoublepagShadow, [](frmMain& f) { f.menudoublepagShadow_Click(); }},
+      {&mnuDoublePageIgualarSize, [](frmMain& f) { f.mnuDoublePageIgualarSize_Click(); }},
+      {&menuDoublePageV, [](frmMain& f) { f.menuDoublePageV_Click(); }},
+      {&menuDoublePageShowLast, [](frmMain& f) { f.menuDoublePageShowLast_Click(); }},
+      {&MenuMangaDoublePage, [](frmMain& f) { f.MenuMangaDoublePage_Click(); }},
+      {&mnuDoublePageNativas, [](frmMain& f) { f.mnuDoublePageNativas_Click(); }},
+  };
+  for (const auto& [item, run] : handlers) item->Click = [this, run = run] { run(*this); };
+}
+
+void frmMain::ShowDoublePageState(bool on) {
+  const uint32_t plain = cmdSig.BackColor();
+  cmdDoublePage.SetBackColor(on ? frmResources::GetColorActivado(plain) : plain);
+  cmdDoublePagePairs.SetEnabled(on);
+  for (tk::Menu* item :
+       {&menuDoublePageChangePairs, &MenuMangaDoublePage, &menudoublepagseparation, &menudoublepagShadow,
+        &menuDoublePageV, &mnuDoublePageNativas, &mnuDoublePageIgualarSize, &menuDoublePageShowLast})
+    item->SetEnabled(on);
+}
+
+// The setting's text follows the tick at once; its marks come last, after the page is shown.
+void frmMain::menuDoublePage_Click() {
+  viewer::SavedScrollPos = {0, 0};
+  menuDoublePage.SetChecked(!menuDoublePage.Checked());
+  const bool on = menuDoublePage.Checked();
+  modMainStart::AppConfig.Slot(kDoublePageSlot) = on ? "1" : "0";
+  ShowDoublePageState(on);
+  menuDoublePageShowLast.SetChecked(mainwindow::Setting(kShowLastSlot) == "1");
+  menuDoublePageV.SetChecked(mainwindow::Setting(kVerticalSlot) == "1");
+  MenuMangaDoublePage.SetChecked(mainwindow::Setting(kMangaSlot) != "0");
+  mnuDoublePageNativas.SetChecked(mainwindow::Setting(kSpreadsSlot) != "0");
+  // With nothing shown there is no page to learn from or to pair.
+  if (DocumentOpen()) {
+    if (on) mainwindow::LearnSinglePageRatio(false, kLearnBudgetMs, FirstShown());
+    mainwindow::ShowPage(FirstShown(), {});
+  }
+  modMainStart::AppConfig.ConfigDirty[kDoublePageSlot] = true;
+  modMainStart::AppConfig.ConfigChanged = true;
+}
+
+// The second page of a pair opens the next pair in the plain pairing; otherwise the first page
+// shown is asked for again under the new pairing.
+void frmMain::menuDoublePageChangePairs_Click() {
+  if (!DocumentOpen() || !menuDoublePage.Checked()) return;
+  const std::string parity = mainwindow::Setting(kParitySlot) == "0" ? "1" : "0";
+  modMainStart::AppConfig.ChangeSetting(kParitySlot, parity);
+  const int16_t second = modMainStart::CurrentPage[1];
+  mainwindow::ShowPage(parity != "1" && second != -1 ? second : FirstShown(), {});
+}
+
+void frmMain::ToggleLaidOutOption(tk::Menu& item, int slot) {
+  mainwindow::ToggleStored(item, slot);
+  if (DocumentOpen()) Form_Resize2(true);
+}
+
+void frmMain::menudoublepagseparation_Click() {
+  ToggleLaidOutOption(menudoublepagseparation, kSeparationSlot);
+}
+
+void frmMain::menudoublepagShadow_Click() {
+  ToggleLaidOutOption(menudoublepagShadow, kShadowSlot);
+}
+
+void frmMain::mnuDoublePageIgualarSize_Click() {
+  ToggleLaidOutOption(mnuDoublePageIgualarSize, kSameSizeSlot);
+}
+
+// The order of a single page does not change. The layout pass keeps the title's page names, so
+// they are put in the new order first, as the page numbers beside them are.
+void frmMain::MenuMangaDoublePage_Click() {
+  mainwindow::ToggleStored(MenuMangaDoublePage, kMangaSlot);
+  if (!menuDoublePage.Checked() || !DocumentOpen()) return;
+  viewer::PageNameCaption = GetFileNameCaption(modMainStart::CurrentPage[0], modMainStart::CurrentPage[1]);
+  Form_Resize2(true);
+}
+
+// A ratio learned for side-by-side pages is no use for stacked ones: it is learned again and the
+// pages reloaded, so a spread is judged by the new rule.
+void frmMain::menuDoublePageV_Click() {
+  mainwindow::ToggleStored(menuDoublePageV, kVerticalSlot);
+  if (!DocumentOpen()) return;
+  viewer::SpreadRatioLearned = false;
+  if (!menuDoublePage.Checked()) return;
+  if (mainwindow::Setting(kSpreadsSlot) != "0") {
+    mainwindow::LearnSinglePageRatio(true, kLearnBudgetMs, FirstShown());
+    viewer::ShowPageOptions reload;
+    reload.a_bReload = true;
+    mainwindow::ShowPage(FirstShown(), reload);
+  } else {
+    Form_Resize2(true);
+  }
+}
+
+// It acts at the next page step.
+void frmMain::menuDoublePageShowLast_Click() {
+  mainwindow::ToggleStored(menuDoublePageShowLast, kShowLastSlot);
+}
+
+void frmMain::mnuDoublePageNativas_Click() {
+  mainwindow::ToggleStored(mnuDoublePageNativas, kSpreadsSlot);
+  if (!DocumentOpen() || !menuDoublePage.Checked()) return;
+  mainwindow::LearnSinglePageRatio(false, kLearnBudgetMs, FirstShown());
+  mainwindow::ShowPage(FirstShown(), {});
+}
+
+// The panel's check boxes run the handlers above while it is open; afterwards the toolbar is
+// brought in line with double page, whatever the panel did.
+void frmMain::menuDoublePageConfig_Click() {
+  modEscuchaba::PauseForModalDialog(false);
+  frmResources& resources = tk::FormOf<frmResources>();
+  const int pointer = ImageVisible.MousePointer();
+  ImageVisible.SetMousePointer(tk::vbArrow);
+  resources.SyncroPointers();
+  resources.TimerCursorNull.SetEnabled(false);
+  const bool slideshowHeld = resources.TimerAutoShow.Enabled();
+  if (slideshowHeld) resources.TimerAutoShow.SetEnabled(false);
+  mainwindow::ShowDoublePagePanel(*this);
+  if (slideshowHeld) resources.TimerAutoShow.SetEnabled(true);
+  const bool on = menuDoublePage.Checked();
+  modMainStart::AppConfig.Slot(kDoublePageSlot) = on ? "1" : "0";
+  ShowDoublePageState(on);
+  if (!modMainStart::WorkerMode) mainwindow::RunSkipping([this] { SetFocus(); });
+  modEscuchaba::ResumeAfterModalDialog();
+  ImageVisible.SetMousePointer(pointer);
+  resources.SyncroPointers();
+}

@@ -1,0 +1,336 @@
+// The double-page switches on the hidden main window with the real page engine over pages of a
+// known size: the pages each switch shows, what it stores, which controls it changes, and the
+// launcher of the settings panel.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/modMainStartState.h"
+#include "imaging/ImagingHooks.h"
+#include "imaging/modVisualFunctions.h"
+#include "mainwindow/MainWindowFixture.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/commands/PageCommandCalls.h"
+#include "mainwindow/display/DoublePagePanel.h"
+#include "platform/toolkit/Cursor.h"
+#include "platform/toolkit/Forms.h"
+#include "ui/TimerHooks.h"
+#include "ui/frmResources.h"
+#include "ui/modEscuchaba.h"
+#include "viewer/ReadAheadLane.h"
+#include "viewer/modDoublePages.h"
+#include "viewer/modPageCache.h"
+#include "viewer/modViewerState.h"
+
+namespace {
+
+using Pages = std::array<int16_t, 2>;
+
+constexpr int16_t kPictures = 1;
+constexpr int kDoublePageSlot = 74;
+constexpr int kParitySlot = 81;
+constexpr int kSpreadsSlot = 245;
+
+// The main window with its layout passes recorded.
+class SwitchMain : public frmMain {
+ public:
+  void Form_Resize2(bool force) override {
+    log->push_back(force ? "layout forced" : "layout");
+    frmMain::Form_Resize2(force);
+  }
+  std::vector<std::string>* log = nullptr;
+};
+
+// Every page of the list loads as a single page, 2100 x 3000.
+class SinglePages : public imaging::ImagingHooks {
+ public:
+  bool LoadPageImage(tk::PictureBox& target, const std::string& /*pageName*/, const std::string& /*container*/,
+                     bool /*showErrors*/, int32_t /*thumbnailSize*/, bool /*applyFilters*/, bool /*skipExif*/,
+                     bool /*applyTurnAll*/) override {
+    target.SetHeight(3000);
+    target.SetWidth(2100);
+    modVisualFunctions::LastPageWidth = 2100;
+    modVisualFunctions::LastPageHeight = 3000;
+    return true;
+  }
+};
+
+// Pages read ahead never arrive: what is on screen is only what a switch asked for.
+class IdleLane : public viewer::ReadAheadLane {
+ public:
+  uint64_t Post(Job /*job*/) override { return ++last_; }
+  void Cancel(uint64_t /*id*/) override {}
+
+ private:
+  uint64_t last_ = 0;
+};
+
+class DoublePageSwitchesTest : public MainWindowTest {
+ protected:
+  DoublePageSwitchesTest() { viewer::ResetDoublePageState(); }
+  ~DoublePageSwitchesTest() override {
+    viewer::PageCacheSlots.fill(PictureCache{});
+    viewer::ResetDoublePageState();
+    modEscuchaba::ResetModalGuard();
+  }
+
+  // A fresh window over a list of 9 pictures with `shown` on screen (none when -1), double page
+  // as given and pairing `parity`; nothing recorded yet and no setting marked.
+  SwitchMain& Open(int16_t shown, bool doublePage, const std::string& parity = "0") {
+    viewer::PageCacheSlots.fill(PictureCache{});
+    tk::DestroyAllForms();
+    viewer::ResetViewerState();
+    SwitchMain& form = tk::FormOf<SwitchMain>();
+    form.log = &log;
+    tk::Load(form);
+    modMainStart::FileList().Clear();
+    for (int page = 1; page <= 9; ++page)
+      modMainStart::FileList().AddItem("/pictures/p" + std::to_string(page) + ".jpg", -1);
+    for (size_t i = 0; i < viewer::PageCacheSlots.size(); ++i)
+      viewer::PageCacheSlots[i].Init(static_cast<int16_t>(i + 1));
+    SetSlot(kParitySlot, parity);
+    SetSlot(kSpreadsSlot, "0");
+    form.menuDoublePage.SetChecked(doublePage);
+    form.ShowDoublePageState(doublePage);
+    modMainStart::OpenMode = kPictures;
+    modMainStart::CurrentPage = {-1, -1};
+    if (shown > 0) viewer::ShowPage(shown);
+    if (shown < 0) modMainStart::OpenMode = -1;
+    log.clear();
+    modMainStart::AppConfig.ConfigDirty.assign(kConfigSlots, false);
+    modMainStart::AppConfig.ConfigChanged = false;
+    return form;
+  }
+  std::string TakeLog() {
+    std::string joined;
+    for (const std::string& entry : log) joined += (joined.empty() ? "" : ", ") + entry;
+    log.clear();
+    return joined;
+  }
+  static bool Marked(int slot) {
+    return modMainStart::AppConfig.ConfigDirty[static_cast<size_t>(slot)] && modMainStart::AppConfig.ConfigChanged;
+  }
+  // cmdDoublePagePairs and the eight items that work only in double page.
+  static void ExpectDependentsEnabled(frmMain& form, bool enabled) {
+    EXPECT_EQ(form.cmdDoublePagePairs.Enabled(), enabled);
+    for (tk::Menu* item : {&form.menuDoublePageChangePairs, &form.MenuMangaDoublePage, &form.menudoublepagseparation,
+                           &form.menudoublepagShadow, &form.menuDoublePageV, &form.mnuDoublePageNativas,
+                           &form.mnuDoublePageIgualarSize, &form.menuDoublePageShowLast})
+      EXPECT_EQ(item->Enabled(), enabled) << item->Name();
+  }
+  static uint32_t Lit(frmMain& form) { return frmResources::GetColorActivado(form.cmdSig.BackColor()); }
+
+  std::vector<std::string> log;
+  mainwindow::MainWindowTimerHooks engine;
+  ui::ScopedTimerHooks engineInstalled{engine};
+  IdleLane lane;
+  viewer::ScopedReadAheadLane laneInstalled{lane};
+  SinglePages pages;
+  imaging::ScopedImagingHooks pagesInstalled{pages};
+  mainwindow::ScopedPageCommandCalls callsInstalled{
+      {[this](int16_t page, const viewer::ShowPageOptions& options) {
+         log.push_back("ShowPage " + std::to_string(page) + (options.a_bReload ? " reload" : ""));
+         return viewer::ShowPage(page, options);
+       },
+       nullptr,
+       [this](bool force, int32_t budgetMs, int16_t startPage) {
+         log.push_back("learn " + std::string(force ? "again " : "") + std::to_string(budgetMs) + " from " +
+                       std::to_string(startPage));
+       }}};
+};
+
+TEST_F(DoublePageSwitchesTest, DoublePagePairsTheShownPageAnewOrOnlyStoresWhileNothingIsShown) {
+  struct Case {
+    const char* name;
+    int16_t shown;
+    bool before;
+    std::string parity;
+    Pages pagesBefore, pagesAfter;
+    std::string calls;
+  };
+  const Case cases[] = {
+      {"on at page 4 in pairing 0", 4, false, "0", {4, -1}, {3, 4}, "learn 1200 from 4, ShowPage 4"},
+      {"off from the pair 4-5 in pairing 1", 4, true, "1", {4, 5}, {4, -1}, "ShowPage 4"},
+      {"on with nothing open", -1, false, "0", {-1, -1}, {-1, -1}, ""},
+      {"off with nothing open", -1, true, "0", {-1, -1}, {-1, -1}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SwitchMain& form = Open(c.shown, c.before, c.parity);
+    ASSERT_EQ(modMainStart::CurrentPage, c.pagesBefore);
+    viewer::SavedScrollPos = {0.5, 0.25};
+    // The four options the switch ticks again from their settings, each by its own test.
+    SetSlot(100, "2");
+    SetSlot(75, "1");
+    SetSlot(79, "");
+    SetSlot(kSpreadsSlot, "0");
+    form.menuDoublePageShowLast.SetChecked(true);
+
+    form.menuDoublePage_Click();
+    const bool on = !c.before;
+    EXPECT_EQ(TakeLog(), c.calls);
+    EXPECT_EQ(modMainStart::CurrentPage, c.pagesAfter);
+    EXPECT_EQ(form.menuDoublePage.Checked(), on);
+    EXPECT_EQ(Slot(kDoublePageSlot), on ? "1" : "0");
+    EXPECT_TRUE(Marked(kDoublePageSlot));
+    EXPECT_EQ(form.cmdDoublePage.BackColor(), on ? Lit(form) : form.cmdSig.BackColor());
+    ExpectDependentsEnabled(form, on);
+    EXPECT_FALSE(form.menuDoublePageShowLast.Checked());
+    EXPECT_TRUE(form.menuDoublePageV.Checked());
+    EXPECT_TRUE(form.MenuMangaDoublePage.Checked());
+    EXPECT_FALSE(form.mnuDoublePageNativas.Checked());
+    if (c.shown < 0) {
+      EXPECT_EQ(viewer::SavedScrollPos, (std::array<double, 2>{0, 0}));
+    }
+  }
+}
+
+TEST_F(DoublePageSwitchesTest, ChangingPairsFlipsThePairingAndShowsTheNextPairingOfTheShownPages) {
+  struct Case {
+    const char* name;
+    int16_t shown;
+    bool doublePage;
+    std::string parity;
+    Pages pagesBefore, pagesAfter;
+    std::string parityAfter, calls;
+  };
+  const Case cases[] = {
+      {"from 1-2 in pairing 0", 1, true, "0", {1, 2}, {1, -1}, "1", "ShowPage 1"},
+      {"from 2-3 in pairing 1", 2, true, "1", {2, 3}, {3, 4}, "0", "ShowPage 3"},
+      {"one page shown", 1, true, "1", {1, -1}, {1, 2}, "0", "ShowPage 1"},
+      {"double page off", 2, false, "0", {2, -1}, {2, -1}, "0", ""},
+      {"nothing open", -1, true, "0", {-1, -1}, {-1, -1}, "0", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SwitchMain& form = Open(c.shown, c.doublePage, c.parity);
+    ASSERT_EQ(modMainStart::CurrentPage, c.pagesBefore);
+    form.menuDoublePageChangePairs_Click();
+    EXPECT_EQ(TakeLog(), c.calls);
+    EXPECT_EQ(modMainStart::CurrentPage, c.pagesAfter);
+    EXPECT_EQ(Slot(kParitySlot), c.parityAfter);
+    EXPECT_EQ(Marked(kParitySlot), !c.calls.empty());
+  }
+}
+
+TEST_F(DoublePageSwitchesTest, EachOptionStoresItsTickAndLaysOutReloadsOrLearnsAsItNeeds) {
+  struct Case {
+    const char* name;
+    void (frmMain::*handler)();
+    tk::Menu frmMain::*item;
+    int slot;
+    bool tickedBefore, doublePage, open, spreads;
+    std::string calls;
+    bool ratioLearnedAfter;
+  };
+  using M = frmMain;
+  const Case cases[] = {
+      {"separation in single page", &M::menudoublepagseparation_Click, &M::menudoublepagseparation, 91, false, false,
+       true, false, "layout forced", true},
+      {"shadow in single page", &M::menudoublepagShadow_Click, &M::menudoublepagShadow, 334, true, false, true, false,
+       "layout forced", true},
+      {"equal sizes in single page", &M::mnuDoublePageIgualarSize_Click, &M::mnuDoublePageIgualarSize, 300, false,
+       false, true, false, "layout forced", true},
+      {"separation with nothing open", &M::menudoublepagseparation_Click, &M::menudoublepagseparation, 91, false, true,
+       false, false, "", true},
+      {"right to left in single page", &M::MenuMangaDoublePage_Click, &M::MenuMangaDoublePage, 79, false, false, true,
+       false, "", true},
+      {"right to left in double page", &M::MenuMangaDoublePage_Click, &M::MenuMangaDoublePage, 79, true, true, true,
+       false, "layout forced", true},
+      {"vertical with spread detection", &M::menuDoublePageV_Click, &M::menuDoublePageV, 75, false, true, true, true,
+       "learn again 1200 from 3, ShowPage 3 reload", false},
+      {"vertical without spread detection", &M::menuDoublePageV_Click, &M::menuDoublePageV, 75, false, true, true,
+       false, "layout forced", false},
+      {"vertical in single page", &M::menuDoublePageV_Click, &M::menuDoublePageV, 75, true, false, true, false, "",
+       false},
+      {"vertical with nothing open", &M::menuDoublePageV_Click, &M::menuDoublePageV, 75, false, true, false, false, "",
+       true},
+      {"advance one page", &M::menuDoublePageShowLast_Click, &M::menuDoublePageShowLast, 100, false, true, true, false,
+       "", true},
+      {"spread detection on", &M::mnuDoublePageNativas_Click, &M::mnuDoublePageNativas, kSpreadsSlot, false, true, true,
+       false, "learn 1200 from 3, ShowPage 3", true},
+      {"spread detection in single page", &M::mnuDoublePageNativas_Click, &M::mnuDoublePageNativas, kSpreadsSlot, true,
+       false, true, true, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SwitchMain& form = Open(c.open ? 4 : -1, c.doublePage);
+    SetSlot(kSpreadsSlot, c.spreads ? "1" : "0");
+    SetSlot(c.slot, c.tickedBefore ? "1" : "0");
+    (form.*c.item).SetChecked(c.tickedBefore);
+    viewer::SpreadRatioLearned = true;
+    const Pages shown = modMainStart::CurrentPage;
+
+    (form.*c.handler)();
+    EXPECT_EQ(TakeLog(), c.calls);
+    EXPECT_EQ((form.*c.item).Checked(), !c.tickedBefore);
+    EXPECT_EQ(Slot(c.slot), c.tickedBefore ? "0" : "1");
+    EXPECT_TRUE(Marked(c.slot));
+    EXPECT_EQ(viewer::SpreadRatioLearned, c.ratioLearnedAfter);
+    EXPECT_EQ(modMainStart::CurrentPage, shown);
+    ExpectDependentsEnabled(form, c.doublePage);
+  }
+}
+
+TEST_F(DoublePageSwitchesTest, RightToLeftTurnsThePairInTheTitleNamesAndNumbersAlike) {
+  struct Case {
+    const char* name;
+    bool mangaBefore;
+    std::string title;
+  };
+  const Case cases[] = {
+      {"right to left on", false, "p4.jpg-p3.jpg  4-3/9"},
+      {"right to left off", true, "p3.jpg-p4.jpg  3-4/9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SwitchMain& form = Open(4, true);
+    form.MenuMangaDoublePage.SetChecked(c.mangaBefore);
+    form.MenuMangaDoublePage_Click();
+    EXPECT_NE(form.Caption().find(c.title), std::string::npos) << form.Caption();
+  }
+}
+
+TEST_F(DoublePageSwitchesTest, ThePanelRunsWithTheSlideshowHeldAndLeavesTheToolbarInLineWithDoublePage) {
+  mainwindow::MainWindowLookHooks lookHooks;
+  ui::ScopedLookHooks lookInstalled(lookHooks);
+  SwitchMain& form = Open(4, true);
+  ASSERT_EQ(modMainStart::CurrentPage, (Pages{3, 4}));
+  frmResources& resources = tk::FormOf<frmResources>();
+  resources.TimerAutoShow.SetEnabled(true);
+  resources.TimerCursorNull.SetEnabled(true);
+  form.ImageVisible.SetMousePointer(tk::vbCustom);
+  SetSlot(100, "0");
+  form.menudoublepagShadow.SetChecked(false);
+  int panels = 0;
+  mainwindow::ScopedDoublePagePanel panel([&](frmMain& owner) {
+    ++panels;
+    EXPECT_EQ(&owner, &form);
+    EXPECT_FALSE(resources.TimerAutoShow.Enabled());
+    EXPECT_FALSE(resources.TimerCursorNull.Enabled());
+    EXPECT_EQ(form.ImageVisible.MousePointer(), tk::vbArrow);
+    EXPECT_EQ(form.OLEDropMode(), 0);
+    owner.menuDoublePage_Click();
+    owner.menudoublepagShadow_Click();
+    owner.menuDoublePageShowLast_Click();
+    // A colour the button was left with is put right afterwards.
+    owner.cmdDoublePage.SetBackColor(Lit(owner));
+  });
+
+  form.menuDoublePageConfig.Click();
+  EXPECT_EQ(panels, 1);
+  EXPECT_EQ(TakeLog(), "ShowPage 3, layout forced");
+  EXPECT_EQ(modMainStart::CurrentPage, (Pages{3, -1}));
+  EXPECT_FALSE(form.menuDoublePage.Checked());
+  EXPECT_EQ(Slot(kDoublePageSlot), "0");
+  EXPECT_EQ(form.cmdDoublePage.BackColor(), form.cmdSig.BackColor());
+  ExpectDependentsEnabled(form, false);
+  EXPECT_EQ(Slot(334), "1");
+  EXPECT_EQ(Slot(100), "1");
+  EXPECT_TRUE(resources.TimerAutoShow.Enabled());
+  EXPECT_EQ(form.OLEDropMode(), 1);
+  EXPECT_EQ(form.ImageVisible.MousePointer(), tk::vbCustom);
+}
+
+}  // namespace
