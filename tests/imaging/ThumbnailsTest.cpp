@@ -3,10 +3,12 @@
 #include <sys/time.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "PictureFixtures.h"
 #include "imaging/cThumbnailGenerator.h"
@@ -191,6 +193,33 @@ TEST_F(Thumbnails, GLibFindsAndAcceptsOurEntries) {
   pclose(pipe);
   EXPECT_NE(output.find("thumbnail::path: " + Entry("large", photo)), std::string::npos) << output;
   EXPECT_NE(output.find("thumbnail::is-valid: TRUE"), std::string::npos) << output;
+}
+
+// The sample comic's pages as thumbnails on one contact sheet, for a person to look at.
+TEST_F(Thumbnails, ContactSheetOfTheSampleComic) {
+  const std::string pages = pmtest::FreshFolder("comic");
+  const std::string unzip = "unzip -qq '" PELMORAD_SAMPLE "' -d '" + pages + "'";
+  ASSERT_EQ(std::system(unzip.c_str()), 0);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(pages)) names.push_back(entry.path().string());
+  std::sort(names.begin(), names.end());
+  ASSERT_FALSE(names.empty());
+  constexpr int kCell = 160, kGap = 8, kColumns = 4;
+  const int rows = (static_cast<int>(names.size()) + kColumns - 1) / kColumns;
+  QImage sheet(kColumns * (kCell + kGap) + kGap, rows * (kCell + kGap) + kGap, QImage::Format_RGB32);
+  sheet.fill(QColor(48, 48, 48));
+  for (size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    imaging::CMemDC dc;
+    ASSERT_TRUE(Get(names[i], kCell, kCell, dc));
+    EXPECT_TRUE(dc.Width() == kCell || dc.Height() == kCell);
+    EXPECT_TRUE(fs::exists(Entry("large", names[i])));
+    const int left = kGap + static_cast<int>(i % kColumns) * (kCell + kGap) + (kCell - dc.Width()) / 2;
+    const int top = kGap + static_cast<int>(i / kColumns) * (kCell + kGap) + (kCell - dc.Height()) / 2;
+    for (int y = 0; y < dc.Height(); ++y)
+      for (int x = 0; x < dc.Width(); ++x) sheet.setPixel(left + x, top + y, 0xFF000000u | dc.hDC().At(x, y));
+  }
+  EXPECT_TRUE(sheet.save(PELMORAD_CONTACT_SHEET)) << PELMORAD_CONTACT_SHEET;
 }
 
 }  // namespace
