@@ -14,6 +14,7 @@
 #include <string>
 
 #include "BenchPages.h"
+#include "PhotoPage.h"
 #include "imaging/cThumbnailGenerator.h"
 #include "platform/shell/Thumbnails.h"
 
@@ -40,18 +41,7 @@ const RunFolder& Folder() {
                    std::to_string(getpid())};
     std::filesystem::create_directories(made.path);
     setenv("XDG_CACHE_HOME", (made.path + "/cache").c_str(), 1);
-    QImage page(kPageWidth, kPageHeight, QImage::Format_RGB32);
-    uint32_t seed = 7;
-    for (int y = 0; y < kPageHeight; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(page.scanLine(y));
-      for (int x = 0; x < kPageWidth; ++x) {
-        seed = seed * 1664525u + 1013904223u;
-        const int grain = static_cast<int>(seed >> 28) - 8;
-        row[x] = qRgb(std::clamp(60 + 150 * x / kPageWidth + grain, 0, 255),
-                      std::clamp(200 - 120 * y / kPageHeight + grain, 0, 255),
-                      std::clamp(80 + ((x / 300 + y / 200) % 2) * 90 + grain, 0, 255));
-      }
-    }
+    const QImage page = benchpages::PhotoPage(kPageWidth, kPageHeight);
     page.save(QString::fromStdString(made.path + "/page.jpg"), "JPEG", 90);
     return made;
   }();
