@@ -15,6 +15,7 @@
 #include <string>
 
 #include "BenchPages.h"
+#include "PhotoPage.h"
 #include "core/modMainStartState.h"
 #include "imaging/PageLoaderHooks.h"
 #include "imaging/modVisualFunctions.h"
@@ -48,19 +49,7 @@ const std::string& PageFile() {
     const char* temp = std::getenv("TMPDIR");
     PageFileOnDisk made{std::string(temp != nullptr && *temp != '\0' ? temp : "/tmp") + "/pelmorad-pageload-" +
                         std::to_string(getpid()) + ".jpg"};
-    QImage page(kPageWidth, kPageHeight, QImage::Format_RGB32);
-    uint32_t seed = 7;
-    for (int y = 0; y < kPageHeight; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(page.scanLine(y));
-      for (int x = 0; x < kPageWidth; ++x) {
-        seed = seed * 1664525u + 1013904223u;
-        const int grain = static_cast<int>(seed >> 28) - 8;
-        const int r = std::clamp(60 + 150 * x / kPageWidth + grain, 0, 255);
-        const int g = std::clamp(200 - 120 * y / kPageHeight + grain, 0, 255);
-        const int b = std::clamp(80 + ((x / 300 + y / 200) % 2) * 90 + grain, 0, 255);
-        row[x] = qRgb(r, g, b);
-      }
-    }
+    const QImage page = benchpages::PhotoPage(kPageWidth, kPageHeight);
     page.save(QString::fromStdString(made.path), "JPEG", 90);
     return made;
   }();

@@ -11,6 +11,8 @@
 #include <jpeglib.h>
 #include <libheif/heif.h>
 #include <png.h>
+#include <tiffio.h>
+#include <unistd.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
 #include <zlib.h>
@@ -282,6 +284,41 @@ std::string QtEncoded(const QImage& image, const char* format, int tiffOrientati
   if (tiffOrientation == 8) writer.setTransformation(QImageIOHandler::TransformationRotate270);
   if (!writer.write(image)) return {};
   return data.toStdString();
+}
+
+bool HeifHevcDecoderPresent() {
+  heif_init(nullptr);
+  return heif_have_decoder_for_format(heif_compression_HEVC) != 0;
+}
+
+std::string MultiPageTiff(const std::vector<QImage>& pages) {
+  char name[] = "/tmp/pelmorad-tiff-XXXXXX";
+  const int fd = mkstemp(name);
+  if (fd < 0) return {};
+  close(fd);
+  TIFF* tiff = TIFFOpen(name, "w");
+  for (size_t page = 0; tiff != nullptr && page < pages.size(); ++page) {
+    const QImage rgb = pages[page].convertToFormat(QImage::Format_RGB888);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, rgb.width());
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, rgb.height());
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+    TIFFSetField(tiff, TIFFTAG_PAGENUMBER, static_cast<uint16_t>(page), static_cast<uint16_t>(pages.size()));
+    for (int y = 0; y < rgb.height(); ++y)
+      TIFFWriteScanline(tiff, const_cast<uchar*>(rgb.constScanLine(y)), static_cast<uint32_t>(y), 0);
+    TIFFWriteDirectory(tiff);
+  }
+  if (tiff != nullptr) TIFFClose(tiff);
+  std::FILE* file = std::fopen(name, "rb");
+  std::string bytes;
+  char buffer[4096];
+  for (size_t n; file != nullptr && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
+  if (file != nullptr) std::fclose(file);
+  unlink(name);
+  return bytes;
 }
 
 // GIF with a 3-3-2 palette, one image block per frame. The LZW stream sends every pixel as a

@@ -45,6 +45,8 @@ std::string PngHeaderOnly(int width, int height);
 
 // Through Qt's writers; a TIFF orientation (3, 6 or 8) is written as the file's Orientation tag.
 std::string QtEncoded(const QImage& image, const char* format, int tiffOrientation = 0);
+// A TIFF of one RGB page per image, written by libtiff.
+std::string MultiPageTiff(const std::vector<QImage>& pages);
 // Qt writes no GIF: ours has a 256-colour 3-3-2 palette and one image block per frame; as an
 // `animation`, the looping extension and a graphic control block before each frame.
 std::string Gif(const std::vector<QImage>& frames, bool animation = false);
@@ -56,6 +58,8 @@ enum class HeifCodec { Hevc, Av1 };
 // Empty when libheif lacks the encoder. `containerOrientation` (1 to 8) is written as the
 // container's rotation and mirror; `exifOrientation` as an EXIF block.
 std::string Heif(const QImage& image, HeifCodec codec, int containerOrientation = 1, int exifOrientation = 0);
+// Whether libheif can decode HEVC (its decoder plugin is a separate package).
+bool HeifHevcDecoderPresent();
 
 // The mean absolute difference per channel between a decoded picture (0x00RRGGBB rows) and an
 // image, both of the same size; `background` under the image's transparent parts.

@@ -16,7 +16,7 @@ namespace {
 
 std::string sandbox;
 std::atomic<int> counter{0};
-constexpr const char* kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "TMPDIR", "PELMORAD_PROGRAM_DIR"};
+constexpr const char* kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR", "PELMORAD_PROGRAM_DIR"};
 
 std::string MakeFolder(const std::string& path) {
   fs::create_directories(path);
@@ -34,6 +34,8 @@ void PointEnvironmentAt(const std::string& root, std::string& home, std::string&
   program = MakeFolder(root + "/program");
   setenv("HOME", home.c_str(), 1);
   setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  // No test reads or writes the user's thumbnail cache.
+  setenv("XDG_CACHE_HOME", MakeFolder(root + "/home/.cache").c_str(), 1);
   setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   setenv("TMPDIR", temp.c_str(), 1);
   setenv("PELMORAD_PROGRAM_DIR", program.c_str(), 1);

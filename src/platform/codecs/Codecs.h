@@ -65,6 +65,20 @@ struct DecodedImage {
 // Decodes the first frame (page, image of an icon) of a picture file's bytes.
 DecodedImage Decode(std::string_view bytes, DecoderRole role, const DecodeLimits& limits = {});
 
+// One frame of a picture file with its transparency, as premultiplied 0xAARRGGBB pixels.
+struct DecodedFrame {
+  DecodeStatus status = DecodeStatus::Failed;
+  // Pages of a TIFF, frames of a GIF or animated WebP, 1 for a still picture and for the primary
+  // image of a HEIF file; 0 when the file could not be read at all. Set even when the frame asked
+  // for is beyond the last.
+  int frameCount = 0;
+  tk::Bitmap32 premultiplied;  // empty unless Decoded
+};
+
+// Decodes frame `frame` (from 0) of the bytes: JPEG, PNG, GIF, BMP, TIFF, ICO, WebP, HEIF, HEIC
+// and AVIF. A frame larger than the limits is reduced where the reader can, else refused.
+DecodedFrame DecodeFrame(std::string_view bytes, int frame, const DecodeLimits& limits = {});
+
 // The decoders the program's code calls, replaceable so tests can take a library away or watch
 // which roles are asked. The default object is the real layer.
 class Decoders {

@@ -39,6 +39,10 @@ uint32_t OverBackground(uint32_t argb, uint32_t background);
 bool DecodeJpeg(std::string_view bytes, const DecodeLimits& limits, bool thumbnail, DecodedImage& out);
 bool DecodeWebp(std::string_view bytes, const DecodeLimits& limits, bool thumbnail, DecodedImage& out);
 bool DecodeHeif(std::string_view bytes, const DecodeLimits& limits, bool thumbnail, DecodedImage& out);
+// The primary image of a HEIF file as straight RGBA, before any reduction.
+bool DecodeHeifRgba(std::string_view bytes, const DecodeLimits& limits, QImage& rgba, DecodedImage& out);
+// Qt's reader name of a format; nullptr for one Qt does not read.
+const char* QtFormatName(Format format);
 // PNG, GIF, BMP, TIFF, ICO and CUR through Qt's image readers.
 bool DecodeWithQt(std::string_view bytes, Format format, const DecodeLimits& limits, bool thumbnail, DecodedImage& out);
 

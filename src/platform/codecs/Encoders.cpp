@@ -62,14 +62,17 @@ bool EncodeWithQt(const tk::Bitmap32& picture, const char* format, std::string& 
 }
 
 bool InsertPngExif(std::string& png, std::string_view exif) {
-  const std::string_view tiff = TiffOf(exif);
+  return InsertPngChunk(png, "eXIf", TiffOf(exif));
+}
+
+bool InsertPngChunk(std::string& png, std::string_view type, std::string_view data) {
   if (png.size() < kPngHeaderEnd || png.compare(0, kPngSignature.size(), kPngSignature) != 0 ||
-      png.compare(12, 4, "IHDR") != 0 || tiff.size() > 0x7FFFFFFF)
+      png.compare(12, 4, "IHDR") != 0 || data.size() > 0x7FFFFFFF)
     return false;
   std::string chunk;
-  AppendBigEndian(chunk, static_cast<uint32_t>(tiff.size()));
-  chunk += "eXIf";
-  chunk += tiff;
+  AppendBigEndian(chunk, static_cast<uint32_t>(data.size()));
+  chunk += type;
+  chunk += data;
   uLong crc = crc32(0L, Z_NULL, 0);
   crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk.data() + 4), static_cast<uInt>(chunk.size() - 4));
   AppendBigEndian(chunk, static_cast<uint32_t>(crc));
@@ -114,6 +117,9 @@ bool Encode(const tk::Bitmap32& picture, EncodeFormat format, const EncodeOption
     case EncodeFormat::Png:
       if (!detail::EncodeWithQt(picture, "png", out)) return false;
       if (!options.exif.empty()) detail::InsertPngExif(out, options.exif);
+      // Inserted last first, so they stand in the order given.
+      for (auto text = options.pngTexts.rbegin(); text != options.pngTexts.rend(); ++text)
+        detail::InsertPngChunk(out, "tEXt", text->first + std::string(1, '\0') + text->second);
       return true;
     case EncodeFormat::Bmp:
       return detail::EncodeWithQt(picture, "bmp", out);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/surface/Surface.h"
 
@@ -19,6 +21,8 @@ struct EncodeOptions {
   // as that segment into JPEG, as an eXIf chunk into PNG and as the EXIF chunk of WebP. GIF and
   // BMP have no place for it. A block too large for its place is left out.
   std::string_view exif;
+  // PNG only: keyword and text pairs written as plain tEXt chunks before the pixels, in this order.
+  std::vector<std::pair<std::string, std::string>> pngTexts;
 };
 
 // The picture's file bytes; false (and `out` empty) for an empty picture or when the encoder

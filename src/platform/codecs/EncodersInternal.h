@@ -20,5 +20,7 @@ bool EncodeWebp(const tk::Bitmap32& picture, int quality, std::string_view exif,
 bool EncodeWithQt(const tk::Bitmap32& picture, const char* format, std::string& out);
 // Puts the TIFF structure of an EXIF block into a PNG file as an eXIf chunk, before its image data.
 bool InsertPngExif(std::string& png, std::string_view exif);
+// Inserts a chunk of `type` after a PNG's header; false when the bytes are not a PNG.
+bool InsertPngChunk(std::string& png, std::string_view type, std::string_view data);
 
 }  // namespace codecs::detail

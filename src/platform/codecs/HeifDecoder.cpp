@@ -33,7 +33,7 @@ void InitLibrary() {
 
 }  // namespace
 
-bool DecodeHeif(std::string_view bytes, const DecodeLimits& limits, bool thumbnail, DecodedImage& out) {
+bool DecodeHeifRgba(std::string_view bytes, const DecodeLimits& limits, QImage& rgba, DecodedImage& out) {
   InitLibrary();
   std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
   if (!context) return false;
@@ -60,8 +60,16 @@ bool DecodeHeif(std::string_view bytes, const DecodeLimits& limits, bool thumbna
   const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
   const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
   if (plane == nullptr || width <= 0 || height <= 0 || stride < width * 4) return false;
-  const QImage decoded(plane, width, height, stride, QImage::Format_RGBA8888);
-  return ToPicture(decoded, TargetSize(width, height, limits, thumbnail), limits.background, out);
+  // A copy: the plane goes with the library's image.
+  rgba = QImage(plane, width, height, stride, QImage::Format_RGBA8888).copy();
+  return !rgba.isNull();
+}
+
+bool DecodeHeif(std::string_view bytes, const DecodeLimits& limits, bool thumbnail, DecodedImage& out) {
+  QImage decoded;
+  if (!DecodeHeifRgba(bytes, limits, decoded, out)) return false;
+  const Size size = TargetSize(decoded.width(), decoded.height(), limits, thumbnail);
+  return ToPicture(std::move(decoded), size, limits.background, out);
 }
 
 }  // namespace codecs::detail

@@ -7,10 +7,13 @@
 #include "platform/codecs/Exif.h"
 
 namespace codecs::detail {
-namespace {
 
 const char* QtFormatName(Format format) {
   switch (format) {
+    case Format::Jpeg:
+      return "jpeg";
+    case Format::WebP:
+      return "webp";
     case Format::Png:
       return "png";
     case Format::Gif:
@@ -28,11 +31,10 @@ const char* QtFormatName(Format format) {
   }
 }
 
-}  // namespace
-
 bool DecodeWithQt(std::string_view bytes, Format format, const DecodeLimits& limits, bool thumbnail,
                   DecodedImage& out) {
-  const char* name = QtFormatName(format);
+  // JPEG and WebP have decoders of their own.
+  const char* name = format == Format::Jpeg || format == Format::WebP ? nullptr : QtFormatName(format);
   if (name == nullptr) return false;
   QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
