@@ -94,7 +94,9 @@ TEST_F(ModalGuardTest, AfterTheDialogTheSlideshowRegistrationAndDropsAreBackAsTh
     modEscuchaba::ResumeAfterModalDialog();
     EXPECT_EQ(SlideshowRuns(), c.slideshow);
     EXPECT_EQ(handOff.stored == us, c.registeredAfter);
-    if (c.receiver == Other) EXPECT_EQ(handOff.stored, kOtherInstance);
+    if (c.receiver == Other) {
+      EXPECT_EQ(handOff.stored, kOtherInstance);
+    }
     EXPECT_EQ(DropModes(), (std::vector<int>{1, 1, 1, 1}));
   }
 }

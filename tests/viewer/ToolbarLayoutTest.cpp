@@ -102,10 +102,18 @@ TEST_F(ToolbarLayoutTest, TheFrameStandsOnItsSideWithRoomForTheScrollBarOnTheOut
     main.pct_FPVisible = c.listShown;
     main.pct_FP.SetLeft(4000);
     viewer::LayoutToolbar();
-    if (c.left >= 0) EXPECT_EQ(main.frmControles.Left(), c.left);
-    if (c.top >= 0) EXPECT_EQ(main.frmControles.Top(), c.top);
-    if (c.width >= 0) EXPECT_EQ(main.frmControles.Width(), c.width);
-    if (c.height >= 0) EXPECT_EQ(main.frmControles.Height(), c.height);
+    if (c.left >= 0) {
+      EXPECT_EQ(main.frmControles.Left(), c.left);
+    }
+    if (c.top >= 0) {
+      EXPECT_EQ(main.frmControles.Top(), c.top);
+    }
+    if (c.width >= 0) {
+      EXPECT_EQ(main.frmControles.Width(), c.width);
+    }
+    if (c.height >= 0) {
+      EXPECT_EQ(main.frmControles.Height(), c.height);
+    }
   }
 }
 
