@@ -65,9 +65,7 @@ void MainWindowCoreHooks::SetNormColorChecked(bool checked) {
 
 void MainWindowCoreHooks::ShowFilterButtonActive(bool active) {
   frmMain* main = LoadedMainWindow();
-  if (main == nullptr) return;
-  const uint32_t plain = main->cmdSig.BackColor();
-  main->cmdFilter.SetBackColor(active ? frmResources::GetColorActivado(plain) : plain);
+  if (main != nullptr) main->LightButton(main->cmdFilter, active);
 }
 
 void MainWindowCoreHooks::SetNormColorSettingQuietly(bool on) {

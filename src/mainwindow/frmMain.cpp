@@ -5,6 +5,7 @@
 #include "language/LanguageMenu.h"
 #include "platform/surface/Colors.h"
 #include "platform/toolkit/Units.h"
+#include "ui/frmResources.h"
 
 namespace {
 
@@ -107,6 +108,11 @@ tk::CommandButton& frmMain::ToolbarButtonOf(ui::ToolbarButton button) {
 
 tk::CommandButton& frmMain::MusicButtonOf(ui::MusicButton button) {
   return *MusicButtons()[static_cast<size_t>(button)];
+}
+
+void frmMain::LightButton(tk::Control& button, bool lit) {
+  const uint32_t plain = cmdSig.BackColor();
+  button.SetBackColor(lit ? frmResources::GetColorActivado(plain) : plain);
 }
 
 void frmMain::SetUpViewport() {

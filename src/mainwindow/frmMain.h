@@ -175,6 +175,8 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void mnuDoublePageNativas_Click();
   // The double-page button's colour and the nine controls that work only in double page.
   void ShowDoublePageState(bool on);
+  // A toolbar button in the active colour, or back in the plain one (cmdSig's).
+  void LightButton(tk::Control& button, bool lit);
   // Turning, colour improvement, margins, the ASCII-art copy.
   virtual void menuGirarHorario_Click();
   virtual void menuGirarAntihorario_Click();
@@ -598,7 +600,6 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
 
   // The switches' shared steps.
   void WireFilterMenu();
-  void LightButton(tk::CommandButton& button, bool lit);
   void SwitchMargins(tk::Menu& item, tk::Menu& other, const char* choice);
   void RunSettingsDialog(const std::function<void(tk::Form&)>& show);
   // The double-page settings panel, and the options that lay the window out again in either mode.

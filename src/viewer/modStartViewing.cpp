@@ -51,8 +51,7 @@ const std::string& Setting(int slot) {
 }
 
 void Light(frmMain& main, tk::Control& button, bool lit) {
-  const uint32_t plain = main.cmdSig.BackColor();
-  button.SetBackColor(lit ? frmResources::GetColorActivado(plain) : plain);
+  main.LightButton(button, lit);
 }
 
 // Every page gets the time page 1 had; a list of no pages keeps that first time for the next one.

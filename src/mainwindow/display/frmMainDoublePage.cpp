@@ -55,8 +55,7 @@ void frmMain::WireDoublePageMenu() {
 }
 
 void frmMain::ShowDoublePageState(bool on) {
-  const uint32_t plain = cmdSig.BackColor();
-  cmdDoublePage.SetBackColor(on ? frmResources::GetColorActivado(plain) : plain);
+  LightButton(cmdDoublePage, on);
   cmdDoublePagePairs.SetEnabled(on);
   for (tk::Menu* item :
        {&menuDoublePageChangePairs, &MenuMangaDoublePage, &menudoublepagseparation, &menudoublepagShadow,

@@ -74,11 +74,6 @@ void frmMain::WireFilterMenu() {
   for (const auto& [item, run] : handlers) item->Click = [this, run = run] { run(*this); };
 }
 
-void frmMain::LightButton(tk::CommandButton& button, bool lit) {
-  const uint32_t plain = cmdSig.BackColor();
-  button.SetBackColor(lit ? frmResources::GetColorActivado(plain) : plain);
-}
-
 void frmMain::mnuNormColor_Click() {
   mnuNormColor.SetChecked(!mnuNormColor.Checked());
   modMainStart::AppConfig.ChangeSetting(kNormColorSlot, mnuNormColor.Checked() ? "1" : "0");
