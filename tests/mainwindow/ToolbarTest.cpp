@@ -65,11 +65,6 @@ class SlideRecorder {
   std::function<double()> read_;
 };
 
-void ClearDirty() {
-  modMainStart::AppConfig.ConfigDirty.assign(modMainStart::AppConfig.ConfigDirty.size(), false);
-  modMainStart::AppConfig.ConfigChanged = false;
-}
-
 class ToolbarTest : public MainWindowTest {
  protected:
   // The hidden main window in the normal state, 12000 x 9000 twips, its toolbar on `side` in `mode`
