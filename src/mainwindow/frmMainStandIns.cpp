@@ -67,8 +67,8 @@ int32_t frmMain::GetMaxControlHeight() {
   return static_cast<int32_t>(tk::kMaxExtentTwips);
 }
 
-// The pointer over the page only brings the toolbar out and sends it away; the picture's
-// position is in pixels inside the viewport.
+// The pointer over the page only brings the toolbar out and sends it away; the picture reports
+// its own pixels, the viewport twips.
 void frmMain::pctImageVisible_MouseMove(int /*Button*/, int /*Shift*/, double X, double Y) {
   ToolbarFollowsPointer(X + pctImageVisible.Left(), Y + pctImageVisible.Top());
 }

@@ -84,27 +84,26 @@ void frmMain::SacarfrmControles() {
   ToolbarSliding = false;
 }
 
-// A fixed toolbar does not move, nor does the focus.
+// A fixed toolbar does not move, nor does the focus. The slide stops as soon as the pointer comes
+// back, and leaves the frame there.
 void frmMain::MeterfrmControles() {
   ToolbarSliding = true;
-  if (modMainStart::ToolbarFixed) {
-    ToolbarSliding = false;
-    return;
+  if (!modMainStart::ToolbarFixed) {
+    mainwindow::RunSkipping([this] { GiveFocusBack(); });
+    mainwindow::RunSkipping([this] {
+      mainwindow::SlideFrame f = ToolbarSlideFrame();
+      if (mainwindow::AlreadyParked(f)) return;
+      const bool bottom = f.side == mainwindow::kSideBottom;
+      for (; mainwindow::SlideOutGoesOn(f) && !ToolbarShownByHover; f = ToolbarSlideFrame()) {
+        MoveToolbarTo(mainwindow::SlideStep(f, false));
+        if (bottom) pctWinamp.SetTop(pctWinamp.Top() + mainwindow::kSlideStep);
+        viewer::WaitSeconds(mainwindow::kSlideWaitSeconds);
+      }
+      if (ToolbarShownByHover) return;
+      MoveToolbarTo(mainwindow::ParkedPlace(ToolbarSlideFrame()));
+      if (bottom)
+        pctWinamp.SetTop(ScaleHeight() - pctWinamp.Height() - (HScroll1.Visible() ? HScroll1.Height() : 0));
+    });
   }
-  mainwindow::RunSkipping([this] { GiveFocusBack(); });
-  mainwindow::RunSkipping([this] {
-    mainwindow::SlideFrame f = ToolbarSlideFrame();
-    if (mainwindow::AlreadyParked(f)) return;
-    const bool bottom = f.side == mainwindow::kSideBottom;
-    for (; mainwindow::SlideOutGoesOn(f) && !ToolbarShownByHover; f = ToolbarSlideFrame()) {
-      MoveToolbarTo(mainwindow::SlideStep(f, false));
-      if (bottom) pctWinamp.SetTop(pctWinamp.Top() + mainwindow::kSlideStep);
-      viewer::WaitSeconds(mainwindow::kSlideWaitSeconds);
-    }
-    if (ToolbarShownByHover) return;
-    MoveToolbarTo(mainwindow::ParkedPlace(ToolbarSlideFrame()));
-    if (bottom)
-      pctWinamp.SetTop(ScaleHeight() - pctWinamp.Height() - (HScroll1.Visible() ? HScroll1.Height() : 0));
-  });
   ToolbarSliding = false;
 }
