@@ -7,6 +7,7 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
+#include "exports/modConvertToASCII.h"
 #include "mainwindow/frmMain.h"
 #include "manager/modRatingOnLeave.h"
 #include "manager/modSearchCache.h"
@@ -324,6 +325,10 @@ bool MainWindowTimerHooks::IsWinampAutohideEventsChecked() {
 
 uint32_t MainWindowTimerHooks::GetColorActivado(uint32_t color) {
   return frmResources::GetColorActivado(color);
+}
+
+void MainWindowTimerHooks::UnloadASCIILibrary() {
+  modConvertToASCII::UnloadASCIILibrary();
 }
 
 void MainWindowSplashHooks::ShowMainWindow() {

@@ -128,6 +128,8 @@ class MainWindowTimerHooks : public ui::HandOffTimerHooks {
   tk::Control* CmdWinampPause() override;
   bool IsWinampAutohideEventsChecked() override;
   uint32_t GetColorActivado(uint32_t color) override;
+  // The unload timer's and the closing's: the ASCII-art library's tables.
+  void UnloadASCIILibrary() override;
 };
 
 // The main window the splash brings up and hands over to, and the start's closing steps. The
