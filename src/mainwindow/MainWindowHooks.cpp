@@ -246,6 +246,11 @@ bool MainWindowViewerHooks::IsTurnAllAnticlockwiseChecked() {
   return main != nullptr && main->menuGirarTodasAntiHorario.Checked();
 }
 
+bool MainWindowViewerHooks::IsToASCIIChecked() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->menuToASCII.Checked();
+}
+
 bool MainWindowViewerHooks::IsAutoSaveRotatedChecked() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr && main->mnuAutoSaveRotated.Checked();

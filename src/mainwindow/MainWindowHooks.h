@@ -96,6 +96,7 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
  public:
   bool IsTurnAllClockwiseChecked() override;
   bool IsTurnAllAnticlockwiseChecked() override;
+  bool IsToASCIIChecked() override;
   void ShowReduceMarginOff() override;
   void UpdateMenuReduceMargin() override;
   bool IsAutoSaveRotatedChecked() override;
