@@ -386,6 +386,10 @@ void MainWindowViewerHooks::menuFullScreen_Click() {
   if (frmMain* main = LoadedMainWindow()) main->menuFullScreen_Click();
 }
 
+void MainWindowViewerHooks::MeterfrmControles() {
+  if (frmMain* main = LoadedMainWindow()) main->MeterfrmControles();
+}
+
 namespace {
 
 // Each item the procedures reach, with its Click handler.
