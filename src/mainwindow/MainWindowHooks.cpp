@@ -7,6 +7,7 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
+#include "exports/modConvertToASCII.h"
 #include "mainwindow/frmMain.h"
 #include "manager/modRatingOnLeave.h"
 #include "manager/modSearchCache.h"
@@ -245,6 +246,11 @@ bool MainWindowViewerHooks::IsTurnAllAnticlockwiseChecked() {
   return main != nullptr && main->menuGirarTodasAntiHorario.Checked();
 }
 
+bool MainWindowViewerHooks::IsToASCIIChecked() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->menuToASCII.Checked();
+}
+
 bool MainWindowViewerHooks::IsAutoSaveRotatedChecked() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr && main->mnuAutoSaveRotated.Checked();
@@ -324,6 +330,10 @@ bool MainWindowTimerHooks::IsWinampAutohideEventsChecked() {
 
 uint32_t MainWindowTimerHooks::GetColorActivado(uint32_t color) {
   return frmResources::GetColorActivado(color);
+}
+
+void MainWindowTimerHooks::UnloadASCIILibrary() {
+  modConvertToASCII::UnloadASCIILibrary();
 }
 
 void MainWindowSplashHooks::ShowMainWindow() {

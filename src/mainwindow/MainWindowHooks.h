@@ -97,6 +97,7 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
  public:
   bool IsTurnAllClockwiseChecked() override;
   bool IsTurnAllAnticlockwiseChecked() override;
+  bool IsToASCIIChecked() override;
   void ShowReduceMarginOff() override;
   void UpdateMenuReduceMargin() override;
   bool IsAutoSaveRotatedChecked() override;
@@ -130,6 +131,8 @@ class MainWindowTimerHooks : public ui::HandOffTimerHooks {
   tk::Control* CmdWinampPause() override;
   bool IsWinampAutohideEventsChecked() override;
   uint32_t GetColorActivado(uint32_t color) override;
+  // The unload timer's and the closing's: the ASCII-art library's tables.
+  void UnloadASCIILibrary() override;
 };
 
 // The main window the splash brings up and hands over to, and the start's closing steps. The
