@@ -226,10 +226,10 @@ TEST_F(FullScreenTest, ThePageNumberShowsAsSetBesideAFixedToolbarOrClearOfTheScr
       {"beside a fixed right toolbar", "1", "1", true, false},
       {"above a fixed bottom toolbar", "1", "3", true, false},
   };
-  tk::TimerControl& hider = tk::FormOf<frmResources>().timerAutoHidePagFullSc;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FullScreenMain& form = Window(c.side);
+    tk::TimerControl& hider = tk::FormOf<frmResources>().timerAutoHidePagFullSc;
     OpenComic(form);
     SetSlot(27, c.slot27);
     hider.SetEnabled(false);
@@ -381,10 +381,10 @@ TEST_F(FullScreenTest, TheBossKeyEndsTheSlideshowAndFullScreenAndDisguisesTheWin
   // Noon, so the date is the same in every time zone of the test machine.
   clock.SetWallTime(std::chrono::sys_days{std::chrono::year{2031} / 7 / 15} + std::chrono::hours{12});
   const std::string today = platform::FormatDateTime({2031, 7, 15}, modMainStart::GetShortDateFormat(""));
-  frmResources& resources = tk::FormOf<frmResources>();
   for (bool open : {false, true}) {
     SCOPED_TRACE(open ? "a comic open" : "nothing open");
     FullScreenMain& form = Window();
+    frmResources& resources = tk::FormOf<frmResources>();
     if (open) OpenComic(form);
     form.menuAutoShow_Click();
     form.menuFullScreen_Click();
