@@ -12,6 +12,7 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowFixture.h"
+#include "mainwindow/SlideLoggingMain.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/Forms.h"
@@ -25,11 +26,10 @@ namespace {
 
 using Rect = std::array<double, 4>;  // left, top, width, height
 
-// The main window with its switches and toolbar slides logged (all of them still run), and the
+// The main window with its switches logged beside its slides (all of them still run), and the
 // toolbar frame's place noted at the first layout call after the window grew.
-class FullScreenMain : public frmMain {
+class FullScreenMain : public SlideLoggingMain {
  public:
-  std::vector<std::string> log;
   double grownFromWidth = 0, grownFromHeight = 0;
   std::array<double, 2> frameWhenGrown{NAN, NAN};
 
@@ -37,24 +37,10 @@ class FullScreenMain : public frmMain {
     log.push_back(bOn ? "on" : "off");
     frmMain::PantallaCompleta(bOn);
   }
-  void SacarfrmControles() override {
-    log.push_back("slide in");
-    frmMain::SacarfrmControles();
-  }
-  void MeterfrmControles() override {
-    log.push_back("slide out");
-    frmMain::MeterfrmControles();
-  }
   void Form_Resize2(bool force) override {
     const bool grown = Width() > grownFromWidth || Height() > grownFromHeight;
     if (grown && std::isnan(frameWhenGrown[0])) frameWhenGrown = {frmControles.Left(), frmControles.Top()};
     frmMain::Form_Resize2(force);
-  }
-  std::string TakeLog() {
-    std::string joined;
-    for (const std::string& entry : log) joined += (joined.empty() ? "" : ", ") + entry;
-    log.clear();
-    return joined;
   }
   Rect Geometry() const { return {Left(), Top(), Width(), Height()}; }
 };
