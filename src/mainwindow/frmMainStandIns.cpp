@@ -10,7 +10,6 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
-#include "platform/toolkit/Units.h"
 #include "ui/CoolMenu.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
