@@ -11,6 +11,7 @@
 #include "core/modManageFiles.h"
 #include "platform/Process.h"
 #include "platform/shell/Lifeline.h"
+#include "platform/toolkit/EventLoop.h"
 
 namespace modMultiThreadingExtract {
 
@@ -24,7 +25,7 @@ constexpr const char* kFolderPrefix = "PMTEMPCACHE_";
 
 struct Worker {
   std::string folder;
-  std::unique_ptr<platform::ChildProcess> process;  // none when it could not be started
+  std::unique_ptr<platform::ChildProcess> process;  // none until started, or when it could not be
 };
 
 std::vector<Worker>& Workers() {
@@ -56,7 +57,7 @@ std::string MakeWorkFolder() {
   return folder;
 }
 
-std::unique_ptr<platform::ChildProcess> StartWorker(int16_t page, const std::string& archivePath,
+std::unique_ptr<platform::ChildProcess> SpawnWorker(int16_t page, const std::string& archivePath,
                                                     const std::string& folder) {
   platform::ProcessRequest request;
   request.program = WorkerProgram;
@@ -66,6 +67,16 @@ std::unique_ptr<platform::ChildProcess> StartWorker(int16_t page, const std::str
   auto process = std::make_unique<platform::ChildProcess>();
   if (!process->Start(request)) return nullptr;
   return process;
+}
+
+// The worker of the current folder, unless a later list or the end of the run came first.
+void StartWorker(int16_t page, const std::string& archivePath, const std::string& folder) {
+  if (folder != PreExtractFolder || !modManageFiles::PathExists(folder) ||
+      modManageFiles::PathExists(folder + "cancel"))
+    return;
+  for (Worker& worker : Workers()) {
+    if (worker.folder == folder && !worker.process) worker.process = SpawnWorker(page, archivePath, folder);
+  }
 }
 
 }  // namespace
@@ -79,7 +90,10 @@ void StartBackgroundExtraction(int16_t page, const std::string& archivePath) {
   }
   PreExtractFolder = MakeWorkFolder();
   if (PreExtractFolder.empty()) return;
-  Workers().push_back({PreExtractFolder, StartWorker(page, archivePath, PreExtractFolder)});
+  Workers().push_back({PreExtractFolder, nullptr});
+  // The worker waits a second before its first page anyway: the list's first page goes on screen
+  // before a second process loads.
+  tk::PostDeferred([page, archivePath, folder = PreExtractFolder] { StartWorker(page, archivePath, folder); });
 }
 
 void StopBackgroundExtraction() {

@@ -22,7 +22,7 @@ extern int16_t PreExtractCount;
 extern std::string WorkerProgram;
 
 // Stops the previous worker; then, when the open document qualifies, makes the next work folder
-// and starts a worker on `archivePath` from `page`.
+// and starts a worker on `archivePath` from `page` at the next turn of the event loop.
 void StartBackgroundExtraction(int16_t page, const std::string& archivePath);
 // Deletes the current folder when its worker has ended ("end", or a worker that ended without
 // it), otherwise asks the worker to stop ("cancel"). PreExtractFolder keeps its value.
@@ -33,7 +33,7 @@ bool GetPreExtractedFile(const std::string& name, std::string& path);
 // At the main window's end: stops as above, kills the workers still running, reaps them and
 // deletes every work folder of this run.
 void EndBackgroundExtraction();
-// The process ids of the workers started and not yet reaped; -1 for one that could not start.
+// The process ids of the workers kept and not yet reaped; -1 for one not (or not yet) started.
 std::vector<int> KeptWorkerIds();
 
 }  // namespace modMultiThreadingExtract

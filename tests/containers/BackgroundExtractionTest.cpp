@@ -24,6 +24,7 @@
 #include "platform/Folders.h"
 #include "platform/Process.h"
 #include "platform/shell/FileSystem.h"
+#include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/ListBox.h"
 #include "support/TestFolders.h"
 
@@ -99,6 +100,12 @@ class BackgroundExtractionTest : public testing::Test {
     modMainStart::ResetCoreState();
   }
 
+  // A new list from `page` of `archive`, the event loop turning once after it.
+  static void Start(int16_t page, const std::string& archive) {
+    extract::StartBackgroundExtraction(page, archive);
+    tk::DoEvents();
+  }
+
   // An open ZIP archive without a password: a worker is started for it.
   static void Qualify() {
     modMainStart::OpenMode = 2;
@@ -115,7 +122,7 @@ TEST_F(BackgroundExtractionTest, AWorkerFillsItsFolderWithWholePagesAndNothingOu
   ASSERT_TRUE(comic.Write());
   const bool rootHadX = fs::exists("/x.jpg");
 
-  extract::StartBackgroundExtraction(5, comic.path);
+  Start(5, comic.path);
   const std::string folder = extract::PreExtractFolder;
   EXPECT_EQ(fs::path(folder).parent_path().filename(), "PMTEMPCACHE_1_" + std::to_string(getpid()));
   ASSERT_TRUE(WaitUntil([&] { return fs::exists(folder + "end"); }));
@@ -143,7 +150,7 @@ TEST_F(BackgroundExtractionTest, AStopMidwayMakesTheWorkerDeleteItsFolder) {
   Comic comic;
   comic.AddPages(400, 60000, 0);
   ASSERT_TRUE(comic.Write());
-  extract::StartBackgroundExtraction(1, comic.path);
+  Start(1, comic.path);
   const std::string folder = extract::PreExtractFolder;
   const int worker = extract::KeptWorkerIds().front();
   ASSERT_TRUE(WaitUntil([&] { return fs::exists(folder + "p1.jpg"); }));
@@ -169,20 +176,33 @@ TEST_F(BackgroundExtractionTest, ADocumentWithoutAWorkerStopsThePreviousOneAndFi
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Qualify();
-    extract::StartBackgroundExtraction(1, comic.path);
+    Start(1, comic.path);
     const std::string previous = extract::PreExtractFolder;
     ASSERT_FALSE(previous.empty());
     // A page of the same name as one of the next document's.
     ASSERT_TRUE(pmtest::WriteFile(previous + "p1.jpg", "the previous comic's page"));
 
     c.makeItSo();
-    extract::StartBackgroundExtraction(1, comic.path);
+    Start(1, comic.path);
     EXPECT_EQ(extract::PreExtractFolder, "");
     EXPECT_TRUE(fs::exists(previous + "cancel") || !fs::exists(previous));
     std::string path = "as it was";
     EXPECT_FALSE(extract::GetPreExtractedFile("p1.jpg", path));
     EXPECT_EQ(path, "as it was");
   }
+}
+
+TEST_F(BackgroundExtractionTest, AListLeftBeforeItsWorkerStartedGetsNone) {
+  Comic comic;
+  comic.AddPages(3, 1000);
+  ASSERT_TRUE(comic.Write());
+  extract::StartBackgroundExtraction(1, comic.path);
+  const std::string first = extract::PreExtractFolder;
+  Start(1, comic.path);
+  EXPECT_FALSE(fs::exists(first));
+  const std::vector<int> workers = extract::KeptWorkerIds();
+  ASSERT_EQ(workers.size(), 1u);
+  EXPECT_GT(workers.front(), 0);
 }
 
 TEST_F(BackgroundExtractionTest, ALeftOverFolderOfTheSameNameIsEmptiedFirst) {
@@ -196,7 +216,7 @@ TEST_F(BackgroundExtractionTest, ALeftOverFolderOfTheSameNameIsEmptiedFirst) {
   // A worker that writes nothing.
   extract::WorkerProgram = "/bin/true";
 
-  extract::StartBackgroundExtraction(1, comic.path);
+  Start(1, comic.path);
   EXPECT_EQ(extract::PreExtractFolder, leftOver + "/");
   std::string path;
   EXPECT_FALSE(extract::GetPreExtractedFile("p2.jpg", path));
@@ -221,7 +241,7 @@ TEST_F(BackgroundExtractionTest, AKilledWorkerLeavesOnlyWholePagesAndTheViewerGo
   ASSERT_TRUE(modUnZIP::ListZipImages(comic.path, pages, false, false, false, info, presentation, false, -1));
 
   // Pages 3, 2, 4, 1, then the large one.
-  extract::StartBackgroundExtraction(3, comic.path);
+  Start(3, comic.path);
   const std::string folder = extract::PreExtractFolder;
   ASSERT_TRUE(WaitUntil([&] { return !FilesNamed(folder, "large.pmtmp").empty(); }));
   const int worker = extract::KeptWorkerIds().front();
@@ -244,7 +264,7 @@ TEST_F(BackgroundExtractionTest, AKilledWorkerLeavesOnlyWholePagesAndTheViewerGo
 
   extract::StopBackgroundExtraction();
   EXPECT_FALSE(fs::exists(folder));
-  extract::StartBackgroundExtraction(1, comic.path);
+  Start(1, comic.path);
   EXPECT_NE(extract::PreExtractFolder, folder);
   EXPECT_TRUE(fs::is_directory(extract::PreExtractFolder));
   ASSERT_EQ(extract::KeptWorkerIds().size(), 1u);

@@ -10,6 +10,7 @@
 #include "containers/modMultiThreadingExtract.h"
 #include "core/modMainStartState.h"
 #include "platform/Files.h"
+#include "platform/toolkit/EventLoop.h"
 
 int main(int argc, char** argv) {
   if (argc != 5) return 2;
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   modMainStart::OpenMode = 2;
   modMainStart::ArchiveKind = containers::kZipKind;
   modMultiThreadingExtract::StartBackgroundExtraction(static_cast<int16_t>(std::stoi(argv[3])), argv[2]);
+  tk::DoEvents();
   const std::vector<int> workers = modMultiThreadingExtract::KeptWorkerIds();
   if (workers.size() != 1) return 1;
   const std::string said = std::to_string(workers.front()) + " " + modMultiThreadingExtract::PreExtractFolder;
