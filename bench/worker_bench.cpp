@@ -137,20 +137,21 @@ int main(int argc, char** argv) {
   modManageFiles::DeleteFolderTree(target, true);
   modMainStart::ArchiveKind = 1;
 
+  // Taken in turns, so the machine's load falls on both alike. The worker's process starts once
+  // the page is shown and the event loop turns; it is ended before the next opening, as a reader
+  // stays on a comic longer than its start takes.
   bool ok = true;
-  const double firstAlone = BestMs(runs, [&] { ok = ShowPage(comic, pages.front()) && ok; });
-  // The worker's process starts once the page is shown and the event loop turns.
-  double firstWithWorker = 1e300, startMs = 1e300;
+  double firstAlone = 1e300, firstWithWorker = 1e300, startMs = 1e300;
   for (int run = 0; run < runs; ++run) {
-    auto start = Clock::now();
-    extract::StartBackgroundExtraction(1, comic);
-    ok = ShowPage(comic, pages.front()) && ok;
-    firstWithWorker = std::min(firstWithWorker, MsSince(start));
-    start = Clock::now();
-    tk::DoEvents();
-    startMs = std::min(startMs, MsSince(start));
+    firstAlone = std::min(firstAlone, BestMs(1, [&] { ok = ShowPage(comic, pages.front()) && ok; }));
+    firstWithWorker = std::min(firstWithWorker, BestMs(1, [&] {
+                                 extract::StartBackgroundExtraction(1, comic);
+                                 ok = ShowPage(comic, pages.front()) && ok;
+                               }));
+    startMs = std::min(startMs, BestMs(1, [] { tk::DoEvents(); }));
+    extract::EndBackgroundExtraction();
+    extract::PreExtractFolder.clear();
   }
-  extract::EndBackgroundExtraction();
   const Reading alone = ReadPages(comic, pages, false);
   const Reading withWorker = ReadPages(comic, pages, true);
   ok = ok && alone.ok && withWorker.ok;
