@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "RarFixture.h"
 #include "ZipTestSupport.h"
 #include "containers/DocumentReaders.h"
 #include "containers/modExtractionWorker.h"
 #include "core/modMainStartState.h"
+#include "platform/toolkit/ListBox.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -212,6 +214,44 @@ TEST_F(WorkerJobTest, AZipArchiveIsExtractedWholeInItsOwnOrder) {
   }
   EXPECT_EQ(FilesIn(folder).size(), 6u);  // five pages and "end"
   EXPECT_TRUE(fs::exists(folder + "end"));
+}
+
+// The kind comes from the first bytes, whatever the name; RAR goes through the real reader, ACE
+// through a stand-in in its row of the reader table.
+TEST_F(WorkerJobTest, EachKindIsReadThroughItsRowOfTheReaderTable) {
+  const std::string rar = pmtest::FreshFolder("rar") + "/a.cbz";
+  rartest::WriteRar(rar, rartest::RarFormat::Rar5, rartest::Pages(4, 300));
+  const std::string ace = pmtest::FreshFolder("ace") + "/a.cbz";
+  ASSERT_TRUE(pmtest::WriteFile(ace, std::string("\x31\x00\x00\x00\x00\x00\x00**ACE**", 14) + std::string(40, '\0')));
+  containers::ArchiveReader& aceRow = containers::ArchiveReaderOfKind(containers::kAceKind);
+  const containers::ArchiveReader savedAce = aceRow;
+  aceRow.list = [](const std::string&, tk::ListBox& list, bool askPassword, bool reportNoPages, bool wantInfo,
+                   std::string&, std::string&) {
+    EXPECT_FALSE(askPassword || reportNoPages || wantInfo);
+    list.Clear();
+    for (const char* page : {"a1.jpg", "a2.jpg"}) list.AddItem(page);
+    return true;
+  };
+  FakeExtractor aceExtractor;
+  aceRow.extract = aceExtractor.Fn();
+  struct Case {
+    const char* name;
+    std::string archive;
+    int16_t kind;
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {"RAR", rar, containers::kRarKind, {"end", "p00001.jpg", "p00002.jpg", "p00003.jpg", "p00004.jpg"}},
+      {"ACE", ace, containers::kAceKind, {"a1.jpg", "a2.jpg", "end"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = WorkFolder();
+    Run(c.archive, folder, 2);
+    EXPECT_EQ(modMainStart::ArchiveKind, c.kind);
+    EXPECT_EQ(FilesIn(folder), c.files);
+  }
+  aceRow = savedAce;
 }
 
 TEST_F(WorkerJobTest, FoldersItMustNotTouchAndArchivesItDoesNotTake) {
