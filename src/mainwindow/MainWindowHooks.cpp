@@ -391,6 +391,10 @@ void MainWindowViewerHooks::StartBackgroundExtraction(int16_t page, const std::s
   modMultiThreadingExtract::StartBackgroundExtraction(page, archivePath);
 }
 
+void MainWindowViewerHooks::MeterfrmControles() {
+  if (frmMain* main = LoadedMainWindow()) main->MeterfrmControles();
+}
+
 namespace {
 
 // Each item the procedures reach, with its Click handler.

@@ -107,6 +107,7 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
   void menuAutoShow_Click() override;
   void menuFullScreen_Click() override;
   void StartBackgroundExtraction(int16_t page, const std::string& archivePath) override;
+  void MeterfrmControles() override;
 };
 
 // The main window's controls and states that the resource window's timers reach, beside the
