@@ -16,7 +16,8 @@ int LifelineReadEnd();
 
 // Child side: asks the system to kill this process when its parent ends and keeps the lifeline
 // from this process's own children. False when the process got no lifeline, or when the parent
-// is gone already: the process should then end at once.
+// is gone already: the process should then end at once. The system watches the thread that
+// started the child, so parents start such children from a thread that lasts (the UI thread).
 bool BindToParent();
 
 // Waits up to `waitMs` (0: only looks) while the parent holds the lifeline; false as soon as it
