@@ -119,6 +119,10 @@ TEST_F(BackgroundExtractionTest, AWorkerFillsItsFolderWithWholePagesAndNothingOu
   comic.AddPages(40, 20000);
   comic.archive.entries.push_back({"../evil.jpg", ziptest::RandomBytes(500, 41), 8});
   comic.archive.entries.push_back({"/x.jpg", ziptest::RandomBytes(600, 42), 8});
+  // A damaged page costs the worker that page only.
+  ziptest::FakeEntry damaged{"damaged.jpg", ziptest::RandomBytes(700, 43), 8};
+  damaged.crc = 12345;
+  comic.archive.entries.insert(comic.archive.entries.begin() + 20, damaged);
   ASSERT_TRUE(comic.Write());
   const bool rootHadX = fs::exists("/x.jpg");
 
@@ -130,6 +134,10 @@ TEST_F(BackgroundExtractionTest, AWorkerFillsItsFolderWithWholePagesAndNothingOu
   for (const ziptest::FakeEntry& page : comic.archive.entries) {
     SCOPED_TRACE(page.name);
     std::string path;
+    if (page.name == "damaged.jpg") {
+      EXPECT_FALSE(extract::GetPreExtractedFile(page.name, path));
+      continue;
+    }
     ASSERT_TRUE(extract::GetPreExtractedFile(page.name, path));
     EXPECT_EQ(fs::path(path).parent_path(), fs::path(folder).parent_path());
     EXPECT_EQ(pmtest::ReadFile(path), Text(page.data));
@@ -252,6 +260,9 @@ TEST_F(BackgroundExtractionTest, AKilledWorkerLeavesOnlyWholePagesAndTheViewerGo
   std::string path = "as it was";
   EXPECT_FALSE(extract::GetPreExtractedFile("large.jpg", path));
   EXPECT_EQ(path, "as it was");
+  // A file whose name looks temporary may be another page half written: never taken.
+  ASSERT_TRUE(pmtest::WriteFile(folder + "p1.pmtmp.jpg", "half of p1"));
+  EXPECT_FALSE(extract::GetPreExtractedFile("p1.pmtmp.jpg", path));
   for (int index : {0, 1, 2, 3, 5}) {
     const ziptest::FakeEntry& page = comic.archive.entries[static_cast<size_t>(index)];
     SCOPED_TRACE(page.name);
@@ -269,6 +280,20 @@ TEST_F(BackgroundExtractionTest, AKilledWorkerLeavesOnlyWholePagesAndTheViewerGo
   EXPECT_TRUE(fs::is_directory(extract::PreExtractFolder));
   ASSERT_EQ(extract::KeptWorkerIds().size(), 1u);
   EXPECT_FALSE(ProcessEnded(extract::KeptWorkerIds().front()));
+}
+
+TEST_F(BackgroundExtractionTest, TheEndOfTheRunLeavesNoWorkerAndNoFolder) {
+  Comic comic;
+  comic.AddPages(300, 60000, 0);
+  ASSERT_TRUE(comic.Write());
+  Start(1, comic.path);
+  Start(100, comic.path);
+  const std::vector<int> workers = extract::KeptWorkerIds();
+  ASSERT_EQ(workers.size(), 2u);
+  extract::EndBackgroundExtraction();
+  for (int worker : workers) EXPECT_TRUE(ProcessEnded(worker));
+  EXPECT_TRUE(extract::KeptWorkerIds().empty());
+  EXPECT_TRUE(FilesNamed(platform::SystemTempFolder(), "PMTEMPCACHE").empty());
 }
 
 TEST_F(BackgroundExtractionTest, AWorkerEndsWithItsViewer) {
@@ -319,6 +344,7 @@ TEST_F(BackgroundExtractionTest, AWorkerWithoutItsViewerEndsAtOnce) {
     close(ends[0]);
     EXPECT_TRUE(result.Succeeded());
     EXPECT_TRUE(fs::is_empty(folder));
+    fs::remove_all(folder);
   }
 }
 
