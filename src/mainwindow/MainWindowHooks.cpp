@@ -8,6 +8,7 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
+#include "exports/modConvertToASCII.h"
 #include "mainwindow/frmMain.h"
 #include "manager/modRatingOnLeave.h"
 #include "manager/modSearchCache.h"
@@ -246,6 +247,11 @@ bool MainWindowViewerHooks::IsTurnAllAnticlockwiseChecked() {
   return main != nullptr && main->menuGirarTodasAntiHorario.Checked();
 }
 
+bool MainWindowViewerHooks::IsToASCIIChecked() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->menuToASCII.Checked();
+}
+
 bool MainWindowViewerHooks::IsAutoSaveRotatedChecked() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr && main->mnuAutoSaveRotated.Checked();
@@ -325,6 +331,10 @@ bool MainWindowTimerHooks::IsWinampAutohideEventsChecked() {
 
 uint32_t MainWindowTimerHooks::GetColorActivado(uint32_t color) {
   return frmResources::GetColorActivado(color);
+}
+
+void MainWindowTimerHooks::UnloadASCIILibrary() {
+  modConvertToASCII::UnloadASCIILibrary();
 }
 
 void MainWindowSplashHooks::ShowMainWindow() {
@@ -459,6 +469,19 @@ void MainWindowLookHooks::menuAutoShow_Click() {
   if (frmMain* main = LoadedMainWindow()) main->menuAutoShow_Click();
 }
 
+bool MainWindowSlideshowHooks::IsAutoShowChecked() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->menuAutoShow.Checked();
+}
+
+void MainWindowSlideshowHooks::MenuSiguiente_Click() {
+  if (frmMain* main = LoadedMainWindow()) main->MenuSiguiente_Click();
+}
+
+void MainWindowSlideshowHooks::SaltoDeLinea() {
+  if (frmMain* main = LoadedMainWindow()) main->SaltoDeLinea();
+}
+
 void InstallMainWindowHooks() {
   static MainWindowCoreHooks core;
   static MainWindowOpenerHooks opener;
@@ -470,6 +493,7 @@ void InstallMainWindowHooks() {
   static MainWindowHandOffHooks handOff;
   static MainWindowManagerHooks comicManager;
   static MainWindowLookHooks look;
+  static MainWindowSlideshowHooks slideshow;
   core::HookSlot<core::CoreHooks>::Install(&core);
   core::HookSlot<core::HandOffHooks>::Install(&handOff);
   core::HookSlot<core::OpenerHooks>::Install(&opener);
@@ -480,6 +504,7 @@ void InstallMainWindowHooks() {
   core::HookSlot<core::WindowProcHooks>::Install(&procedures);
   core::HookSlot<manager::ManagerHooks>::Install(&comicManager);
   core::HookSlot<ui::LookHooks>::Install(&look);
+  core::HookSlot<slideshow::SlideshowHooks>::Install(&slideshow);
 }
 
 }  // namespace mainwindow

@@ -7,6 +7,7 @@
 #include "core/ToolkitCoreHooks.h"
 #include "core/WindowProcHooks.h"
 #include "manager/ManagerHooks.h"
+#include "slideshow/SlideshowHooks.h"
 #include "ui/ReceiverHooks.h"
 #include "ui/SplashHooks.h"
 #include "viewer/ViewerHooks.h"
@@ -96,6 +97,7 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
  public:
   bool IsTurnAllClockwiseChecked() override;
   bool IsTurnAllAnticlockwiseChecked() override;
+  bool IsToASCIIChecked() override;
   void ShowReduceMarginOff() override;
   void UpdateMenuReduceMargin() override;
   bool IsAutoSaveRotatedChecked() override;
@@ -130,6 +132,8 @@ class MainWindowTimerHooks : public ui::HandOffTimerHooks {
   tk::Control* CmdWinampPause() override;
   bool IsWinampAutohideEventsChecked() override;
   uint32_t GetColorActivado(uint32_t color) override;
+  // The unload timer's and the closing's: the ASCII-art library's tables.
+  void UnloadASCIILibrary() override;
 };
 
 // The main window the splash brings up and hands over to, and the start's closing steps. The
@@ -164,6 +168,14 @@ class MainWindowProcHooks : public core::WindowProcHooks {
 class MainWindowLookHooks : public ui::HandOffLookHooks {
  public:
   void menuAutoShow_Click() override;
+};
+
+// The slideshow's state and the commands its tick runs.
+class MainWindowSlideshowHooks : public slideshow::SlideshowHooks {
+ public:
+  bool IsAutoShowChecked() override;
+  void MenuSiguiente_Click() override;
+  void SaltoDeLinea() override;
 };
 
 // Installs them all for the rest of the run.
