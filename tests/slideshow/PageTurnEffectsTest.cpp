@@ -5,7 +5,6 @@
 
 #include <QImage>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,90 +14,16 @@
 #include "platform/Clock.h"
 #include "platform/surface/Colors.h"
 #include "platform/toolkit/TestHost.h"
-#include "slideshow/modTransitionEffects.h"
+#include "slideshow/WatchedEffects.h"
 #include "support/ComicWindow.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
 #include "viewer/modShowPage.h"
-#include "viewer/modTransitions.h"
 
 namespace {
 
-using viewer::TransitionArea;
+using slideshowtest::Play;
 using viewer::TransitionRoutine;
-
-// What one routine did on the windows: the surfaces before and T after.
-struct Play {
-  TransitionRoutine routine = TransitionRoutine::None;
-  slideshow::EffectArguments arguments;
-  tk::Bitmap32 before, arriving, kept, after;
-  int64_t milliseconds = 0;
-};
-
-// The program's effects, watched.
-class WatchedEffects : public slideshow::ProgramTransitionEffects {
- public:
-  std::vector<Play> plays;
-
-  void TransTotalRotation(bool f, bool v, const TransitionArea& a, int32_t s, double t) override {
-    Moving(TransitionRoutine::TotalRotation, f, v, a, s, t,
-           [&] { ProgramTransitionEffects::TransTotalRotation(f, v, a, s, t); });
-  }
-  void TransShift(bool f, bool v, const TransitionArea& a, int32_t s, double t) override {
-    Moving(TransitionRoutine::Shift, f, v, a, s, t, [&] { ProgramTransitionEffects::TransShift(f, v, a, s, t); });
-  }
-  void TransTotalShift(bool f, bool v, const TransitionArea& a, int32_t s, double t) override {
-    Moving(TransitionRoutine::TotalShift, f, v, a, s, t,
-           [&] { ProgramTransitionEffects::TransTotalShift(f, v, a, s, t); });
-  }
-  void TransExpansion(bool f, bool v, const TransitionArea& a, int32_t s, double t) override {
-    Moving(TransitionRoutine::Expansion, f, v, a, s, t,
-           [&] { ProgramTransitionEffects::TransExpansion(f, v, a, s, t); });
-  }
-  void TransPush(bool f, bool v, const TransitionArea& a, int32_t s, double t) override {
-    Moving(TransitionRoutine::Push, f, v, a, s, t, [&] { ProgramTransitionEffects::TransPush(f, v, a, s, t); });
-  }
-  void TransReplace(bool f, bool v, const TransitionArea& a, int32_t s, double t) override {
-    Moving(TransitionRoutine::Replace, f, v, a, s, t, [&] { ProgramTransitionEffects::TransReplace(f, v, a, s, t); });
-  }
-  void TransReplace2(bool f, bool v, const TransitionArea& a, int32_t s, double t) override {
-    Moving(TransitionRoutine::Replace2, f, v, a, s, t,
-           [&] { ProgramTransitionEffects::TransReplace2(f, v, a, s, t); });
-  }
-  void TransReplaceCenter(bool f, bool v, const TransitionArea& a, int32_t s, double t) override {
-    Moving(TransitionRoutine::ReplaceCenter, f, v, a, s, t,
-           [&] { ProgramTransitionEffects::TransReplaceCenter(f, v, a, s, t); });
-  }
-  void TransAppear(const TransitionArea& a, int32_t s, double t) override {
-    Moving(TransitionRoutine::Appear, true, false, a, s, t, [&] { ProgramTransitionEffects::TransAppear(a, s, t); });
-  }
-  void TransCheckerboard(const TransitionArea& a, double t, int16_t speed) override {
-    Moving(TransitionRoutine::Checkerboard, true, false, a, 1, t,
-           [&] { ProgramTransitionEffects::TransCheckerboard(a, t, speed); }, speed);
-  }
-
- private:
-  void Moving(TransitionRoutine routine, bool f, bool v, const TransitionArea& a, int32_t s, double t,
-              const std::function<void()>& play, int16_t speed = 7) {
-    Play p;
-    p.routine = routine;
-    p.arguments = slideshow::MovingArguments(f, v, a.old.left, a.old.right, a.old.top, a.old.bottom, a.arriving.left,
-                                             a.arriving.right, a.arriving.top, a.arriving.bottom, a.region.left,
-                                             a.region.right, a.region.top, a.region.bottom, s, t);
-    p.arguments.speed = speed;
-    frmMain& main = tk::FormOf<frmMain>();
-    frmResources& resources = tk::FormOf<frmResources>();
-    p.before = main.ImageTrans.Image();
-    p.arriving = resources.ImageTransB.Image();
-    p.kept = resources.ImageTransC.Image();
-    viewer::TransitionGenerator().seed(17);
-    const int64_t start = platform::CurrentClock().Milliseconds();
-    play();
-    p.milliseconds = platform::CurrentClock().Milliseconds() - start;
-    p.after = main.ImageTrans.Image();
-    plays.push_back(p);
-  }
-};
 
 bool WritePage(const std::string& path, int width, int height, QRgb colour) {
   QImage page(width, height, QImage::Format_RGB32);
@@ -117,7 +42,7 @@ class PageTurnEffectsTest : public MainWindowShownTest {
   ~PageTurnEffectsTest() override { pmtest::CloseComicWindow(); }
 
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
-  WatchedEffects effects;
+  slideshowtest::WatchedEffects effects;
   viewer::ScopedTransitionEffects installed{effects};
   frmMain* main = nullptr;
 };
@@ -158,14 +83,9 @@ TEST_F(PageTurnEffectsTest, EachSlidingCodePlaysItsRoutineOnTheWindowsAndLeavesT
         }
         EXPECT_GE(p.milliseconds, 2 * 10);  // frames paced on the clock
         // T shows what the routine draws from the same surfaces.
-        slideshow::BitmapSurfaces replay;
-        replay.target = p.before;
-        replay.arriving = p.arriving;
-        replay.kept = p.kept;
-        replay.backColour = tk::PixelOfColor(main->pctImageVisible.BackColor());
-        viewer::TransitionGenerator().seed(17);
-        slideshow::PlayEffectRoutine(p.routine, replay, p.arguments);
-        EXPECT_TRUE(replay.target.Pixels() == p.after.Pixels());
+        const tk::Bitmap32 replayed =
+            slideshowtest::Replay(p, tk::PixelOfColor(main->pctImageVisible.BackColor()));
+        EXPECT_TRUE(replayed.Pixels() == p.after.Pixels());
         EXPECT_FALSE(p.after.Pixels() == p.before.Pixels());
         EXPECT_EQ(modMainStart::CurrentPage[0], page);
         EXPECT_FALSE(main->ImageTrans.Visible());
