@@ -221,7 +221,8 @@ Frames CheckerboardFrames(const EffectArguments& a) {
 }
 
 const SlidingEffect kSlidingEffects[] = {
-    {"TotalRotation", 2, [](const EffectArguments& a) { return slideshow::FramesOf(a, slideshow::TotalRotationFrame); }},
+    {"TotalRotation", 2,
+     [](const EffectArguments& a) { return slideshow::FramesOf(a, slideshow::TotalRotationFrame); }},
     {"Shift", 3, [](const EffectArguments& a) { return slideshow::FramesOf(a, slideshow::ShiftFrame); }},
     {"TotalShift", 4, [](const EffectArguments& a) { return slideshow::FramesOf(a, slideshow::TotalShiftFrame); }},
     {"Expansion", 5, [](const EffectArguments& a) { return slideshow::FramesOf(a, slideshow::ExpansionFrame); }},
@@ -229,7 +230,8 @@ const SlidingEffect kSlidingEffects[] = {
     {"Replace", 7, [](const EffectArguments& a) { return slideshow::FramesOf(a, slideshow::ReplaceFrame); }},
     {"Appear", 8, [](const EffectArguments& a) { return slideshow::FramesOf(a, slideshow::AppearFrame); }},
     {"Replace2", 10, Replace2Frames},
-    {"ReplaceCenter", 11, [](const EffectArguments& a) { return slideshow::FramesOf(a, slideshow::ReplaceCenterFrame); }},
+    {"ReplaceCenter", 11,
+     [](const EffectArguments& a) { return slideshow::FramesOf(a, slideshow::ReplaceCenterFrame); }},
     {"Checkerboard", 12, CheckerboardFrames},
 };
 
@@ -265,8 +267,8 @@ tk::Bitmap32 AsBitmap(const std::vector<int32_t>& frame) {
 
 void CountSlidingFrames(benchmark::State& state, size_t frames) {
   state.counters["frames"] = static_cast<double>(frames);
-  state.counters["s/frame"] = benchmark::Counter(static_cast<double>(frames),
-                                                 benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["s/frame"] = benchmark::Counter(
+      static_cast<double>(frames), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_SlidingEffect(benchmark::State& state, const SlidingEffect& effect) {
@@ -315,7 +317,6 @@ void RegisterSlidingEffects() {
 }
 
 }  // namespace
-
 
 int main(int argc, char** argv) {
   QGuiApplication::setAttribute(Qt::AA_Use96Dpi);

@@ -43,7 +43,8 @@ struct Along {
 
 Along AlongMovement(const EffectArguments& a) {
   const TransitionRect &o = a.old, &n = a.arriving, &r = a.area;
-  if (a.vertical) return {true, a.height, o.top, o.bottom, n.top, n.bottom, r.top, r.bottom, {r.left, r.right - r.left}};
+  if (a.vertical)
+    return {true, a.height, o.top, o.bottom, n.top, n.bottom, r.top, r.bottom, {r.left, r.right - r.left}};
   return {false, a.width, o.left, o.right, n.left, n.right, r.left, r.right, {r.top, r.bottom - r.top}};
 }
 

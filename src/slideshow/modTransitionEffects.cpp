@@ -104,15 +104,14 @@ void TransAppear(const int32_t& oldLeft, const int32_t& oldRight, const int32_t&
                  const int32_t& areaLeft, const int32_t& areaRight, const int32_t& areaTop, const int32_t& areaBottom,
                  const int32_t& step, const double& frameTime) {
   PlayOnWindows(TransitionRoutine::Appear,
-                MovingArguments(true, false, oldLeft, oldRight, oldTop, oldBottom, newLeft, newRight, newTop,
-                                newBottom, areaLeft, areaRight, areaTop, areaBottom, step, frameTime));
+                MovingArguments(true, false, oldLeft, oldRight, oldTop, oldBottom, newLeft, newRight, newTop, newBottom,
+                                areaLeft, areaRight, areaTop, areaBottom, step, frameTime));
 }
 
-void TransCheckerboard(const int32_t& oldLeft, const int32_t& oldRight, const int32_t& oldTop,
-                       const int32_t& oldBottom, const int32_t& newLeft, const int32_t& newRight,
-                       const int32_t& newTop, const int32_t& newBottom, const int32_t& areaLeft,
-                       const int32_t& areaRight, const int32_t& areaTop, const int32_t& areaBottom,
-                       const double& frameTime, const int16_t& speed) {
+void TransCheckerboard(const int32_t& oldLeft, const int32_t& oldRight, const int32_t& oldTop, const int32_t& oldBottom,
+                       const int32_t& newLeft, const int32_t& newRight, const int32_t& newTop, const int32_t& newBottom,
+                       const int32_t& areaLeft, const int32_t& areaRight, const int32_t& areaTop,
+                       const int32_t& areaBottom, const double& frameTime, const int16_t& speed) {
   EffectArguments a = MovingArguments(true, false, oldLeft, oldRight, oldTop, oldBottom, newLeft, newRight, newTop,
                                       newBottom, areaLeft, areaRight, areaTop, areaBottom, 1, frameTime);
   a.speed = speed;

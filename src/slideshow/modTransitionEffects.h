@@ -30,11 +30,10 @@ void TransAppear(const int32_t& oldLeft, const int32_t& oldRight, const int32_t&
                  const int32_t& areaLeft, const int32_t& areaRight, const int32_t& areaTop, const int32_t& areaBottom,
                  const int32_t& step, const double& frameTime);
 // The checkerboard's cells follow the speed (1 to 10), not a step.
-void TransCheckerboard(const int32_t& oldLeft, const int32_t& oldRight, const int32_t& oldTop,
-                       const int32_t& oldBottom, const int32_t& newLeft, const int32_t& newRight,
-                       const int32_t& newTop, const int32_t& newBottom, const int32_t& areaLeft,
-                       const int32_t& areaRight, const int32_t& areaTop, const int32_t& areaBottom,
-                       const double& frameTime, const int16_t& speed);
+void TransCheckerboard(const int32_t& oldLeft, const int32_t& oldRight, const int32_t& oldTop, const int32_t& oldBottom,
+                       const int32_t& newLeft, const int32_t& newRight, const int32_t& newTop, const int32_t& newBottom,
+                       const int32_t& areaLeft, const int32_t& areaRight, const int32_t& areaTop,
+                       const int32_t& areaBottom, const double& frameTime, const int16_t& speed);
 
 // The routines behind the transition driver's seam.
 class ProgramTransitionEffects : public viewer::TransitionEffects {

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/gdi/Stretch.h"
 #include "slideshow/SlidingFrames.h"
+#include "slideshow/SmallArea.h"
 #include "slideshow/modTransitionEffects.h"
 #include "viewer/TransitionGeometry.h"
 #include "viewer/modTransitions.h"
@@ -17,6 +18,7 @@ namespace {
 
 using slideshow::EffectArguments;
 using slideshow::TransitionRect;
+using slideshowtest::SmallArea;
 using viewer::TransitionRoutine;
 
 constexpr int32_t kWidth = 40, kHeight = 30;
@@ -44,19 +46,6 @@ slideshow::BitmapSurfaces Surfaces() {
   s.kept = Solid(kKeptView);
   s.backColour = kBackColour;
   return s;
-}
-
-// The old picture at x 5-35, y 4-26, the new one at x 10-30, y 6-24 (both centred alike), the area
-// their union and one pixel more.
-EffectArguments Arguments(bool forward, bool vertical) {
-  EffectArguments a;
-  a.forward = forward;
-  a.vertical = vertical;
-  a.old = {5, 35, 4, 26};
-  a.arriving = {10, 30, 6, 24};
-  a.area = {5, 36, 4, 27};
-  a.step = 7;
-  return a;
 }
 
 // "" when T matches `expected` (a colour, or B when none) over the rectangle, else the first pixel that
@@ -99,7 +88,7 @@ TEST_F(EffectPixelsTest, AtTheEndTheNewPictureShowsInItsPlace) {
         SCOPED_TRACE(std::string(effect.name) + (forward ? " forward" : " backward") +
                      (vertical ? " vertical" : " horizontal"));
         slideshow::BitmapSurfaces s = Surfaces();
-        const EffectArguments a = Arguments(forward, vertical);
+        const EffectArguments a = SmallArea(forward, vertical);
         ASSERT_TRUE(slideshow::PlayEffectRoutine(effect.routine, s, a));
         EXPECT_EQ(Mismatch(s, a.arriving), "");
       }
@@ -114,7 +103,7 @@ TEST_F(EffectPixelsTest, TotalShiftAndPushEndWithTheNewViewAcrossTheWholeAreaBan
         SCOPED_TRACE(std::string(routine == TransitionRoutine::Push ? "push" : "total shift") +
                      (forward ? " forward" : " backward") + (vertical ? " vertical" : " horizontal"));
         slideshow::BitmapSurfaces s = Surfaces();
-        const EffectArguments a = Arguments(forward, vertical);
+        const EffectArguments a = SmallArea(forward, vertical);
         slideshow::PlayEffectRoutine(routine, s, a);
         // The area's columns from top to bottom, or its rows from left to right.
         const TransitionRect band = vertical ? TransitionRect{5, 36, 0, kHeight} : TransitionRect{0, kWidth, 4, 27};
@@ -128,7 +117,7 @@ TEST_F(EffectPixelsTest, TotalShiftAndPushEndWithTheNewViewAcrossTheWholeAreaBan
 
 TEST_F(EffectPixelsTest, RotationClearsTheSurfaceWhileTheOldViewShrinks) {
   slideshow::BitmapSurfaces s = Surfaces();
-  slideshow::PlayEffectRoutine(TransitionRoutine::TotalRotation, s, Arguments(true, true));
+  slideshow::PlayEffectRoutine(TransitionRoutine::TotalRotation, s, SmallArea(true, true));
   EXPECT_EQ(Mismatch(s, {0, kWidth, 0, 6}, kBackColour), "");
   EXPECT_EQ(Mismatch(s, {0, 5, 0, kHeight}, kBackColour), "");
 }
@@ -136,7 +125,7 @@ TEST_F(EffectPixelsTest, RotationClearsTheSurfaceWhileTheOldViewShrinks) {
 TEST_F(EffectPixelsTest, CheckerboardCellsThatFallShortOfTheAreaLeaveAStripOfTheOldView) {
   // At speed 2 the 40 x 30 area has 9 x 9 cells of 4 x 3: they reach x 37 and y 28.
   slideshow::BitmapSurfaces s = Surfaces();
-  EffectArguments a = Arguments(true, false);
+  EffectArguments a = SmallArea(true, false);
   a.area = a.old = a.arriving = {0, kWidth, 0, kHeight};
   a.speed = 2;
   viewer::TransitionGenerator().seed(5);

@@ -59,10 +59,10 @@ TEST_F(PageTurnEffectsTest, EachSlidingCodePlaysItsRoutineOnTheWindowsAndLeavesT
     const char* code;
     TransitionRoutine routine;
   } cases[] = {
-      {"2", TransitionRoutine::TotalRotation}, {"3", TransitionRoutine::Shift},
-      {"4", TransitionRoutine::TotalShift},    {"5", TransitionRoutine::Expansion},
-      {"6", TransitionRoutine::Push},          {"7", TransitionRoutine::Replace},
-      {"8", TransitionRoutine::Appear},        {"10", TransitionRoutine::Replace2},
+      {"2", TransitionRoutine::TotalRotation},  {"3", TransitionRoutine::Shift},
+      {"4", TransitionRoutine::TotalShift},     {"5", TransitionRoutine::Expansion},
+      {"6", TransitionRoutine::Push},           {"7", TransitionRoutine::Replace},
+      {"8", TransitionRoutine::Appear},         {"10", TransitionRoutine::Replace2},
       {"11", TransitionRoutine::ReplaceCenter}, {"12", TransitionRoutine::Checkerboard},
   };
   for (const auto& c : cases) {
@@ -83,8 +83,7 @@ TEST_F(PageTurnEffectsTest, EachSlidingCodePlaysItsRoutineOnTheWindowsAndLeavesT
         }
         EXPECT_GE(p.milliseconds, 2 * 10);  // frames paced on the clock
         // T shows what the routine draws from the same surfaces.
-        const tk::Bitmap32 replayed =
-            slideshowtest::Replay(p, tk::PixelOfColor(main->pctImageVisible.BackColor()));
+        const tk::Bitmap32 replayed = slideshowtest::Replay(p, tk::PixelOfColor(main->pctImageVisible.BackColor()));
         EXPECT_TRUE(replayed.Pixels() == p.after.Pixels());
         EXPECT_FALSE(p.after.Pixels() == p.before.Pixels());
         EXPECT_EQ(modMainStart::CurrentPage[0], page);

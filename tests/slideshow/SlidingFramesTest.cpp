@@ -11,12 +11,14 @@
 #include <tuple>
 #include <vector>
 
+#include "slideshow/SmallArea.h"
+
 namespace slideshow {
 
 void PrintTo(const FrameCopy& c, std::ostream* out) {
-  *out << (c.from == FrameSource::Arriving ? "B" : "C") << "{" << c.source.x << "," << c.source.y << ","
-       << c.source.w << "," << c.source.h << "} -> {" << c.target.x << "," << c.target.y << "," << c.target.w << ","
-       << c.target.h << "}";
+  *out << (c.from == FrameSource::Arriving ? "B" : "C") << "{" << c.source.x << "," << c.source.y << "," << c.source.w
+       << "," << c.source.h << "} -> {" << c.target.x << "," << c.target.y << "," << c.target.w << "," << c.target.h
+       << "}";
 }
 
 }  // namespace slideshow
@@ -27,25 +29,11 @@ using slideshow::Block;
 using slideshow::EffectArguments;
 using slideshow::FrameCopy;
 using slideshow::TransitionFrame;
+using slideshowtest::SmallArea;
 using Frames = std::vector<TransitionFrame>;
 
 constexpr auto B = slideshow::FrameSource::Arriving;
 constexpr auto C = slideshow::FrameSource::Kept;
-
-// Surfaces of 40 x 30; the old picture at x 5-35, y 4-26, the new one smaller at x 10-30, y 6-24,
-// the area their union and one pixel more.
-EffectArguments Arguments(bool forward, bool vertical, int32_t step = 7) {
-  EffectArguments a;
-  a.forward = forward;
-  a.vertical = vertical;
-  a.old = {5, 35, 4, 26};
-  a.arriving = {10, 30, 6, 24};
-  a.area = {5, 36, 4, 27};
-  a.step = step;
-  a.width = 40;
-  a.height = 30;
-  return a;
-}
 
 template <class State>
 std::function<Frames(const EffectArguments&)> Effect(slideshow::FrameFunction<State> f) {
@@ -69,6 +57,7 @@ TEST(SlidingFrames, EachEffectDrawsItsTableForBothDirectionsAndAxes) {
              push = Effect(slideshow::PushFrame), expansion = Effect(slideshow::ExpansionFrame),
              replace = Effect(slideshow::ReplaceFrame), centre = Effect(slideshow::ReplaceCenterFrame),
              appear = Effect(slideshow::AppearFrame), rotation = Effect(slideshow::TotalRotationFrame);
+  // clang-format off
   const Case cases[] = {
       {"shift forward vertical", shift, true, true, 7, 4,
        {{B, {5, 6, 31, 7}, {5, 23, 31, 7}}}, {{B, {5, 6, 31, 28}, {5, 6, 31, 28}}}},
@@ -142,9 +131,10 @@ TEST(SlidingFrames, EachEffectDrawsItsTableForBothDirectionsAndAxes) {
       {"rotation horizontal: 4 frames shrinking, an empty one, 3 growing", rotation, true, false, 7, 8,
        {{C, {5, 4, 30, 23}, {8, 4, 23, 23}}}, {{B, {10, 4, 20, 23}, {10, 4, 20, 23}}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Frames frames = c.effect(Arguments(c.forward, c.vertical, c.step));
+    const Frames frames = c.effect(SmallArea(c.forward, c.vertical, c.step));
     ASSERT_EQ(frames.size(), c.frames);
     EXPECT_EQ(CopiesOf(frames.front()), c.first);
     EXPECT_EQ(CopiesOf(frames.back()), c.last);
@@ -154,9 +144,9 @@ TEST(SlidingFrames, EachEffectDrawsItsTableForBothDirectionsAndAxes) {
 }
 
 TEST(SlidingFrames, TotalShiftSetsHalftoneAtEveryFrameAndRotationClearsOnlyWhileShrinking) {
-  for (const TransitionFrame& frame : slideshow::FramesOf(Arguments(true, true), slideshow::TotalShiftFrame))
+  for (const TransitionFrame& frame : slideshow::FramesOf(SmallArea(true, true), slideshow::TotalShiftFrame))
     EXPECT_TRUE(frame.halftone);
-  const Frames turn = slideshow::FramesOf(Arguments(true, true), slideshow::TotalRotationFrame);
+  const Frames turn = slideshow::FramesOf(SmallArea(true, true), slideshow::TotalRotationFrame);
   std::vector<bool> clears;
   for (const TransitionFrame& frame : turn) clears.push_back(frame.clear);
   EXPECT_EQ(clears, (std::vector<bool>{true, true, true, false, false, false, false}));
@@ -165,7 +155,7 @@ TEST(SlidingFrames, TotalShiftSetsHalftoneAtEveryFrameAndRotationClearsOnlyWhile
 }
 
 TEST(SlidingFrames, ReplaceBackwardOnAnAreaAwayFromTheTopRunsLongerAndStillUncoversAll) {
-  EffectArguments a = Arguments(true, true, 50);
+  EffectArguments a = SmallArea(true, true, 50);
   a.height = 400;
   a.area = {0, 300, 100, 300};
   const Frames forward = slideshow::FramesOf(a, slideshow::ReplaceFrame);
@@ -195,7 +185,7 @@ TEST(SlidingFrames, Replace2WipesOneHalfAfterTheOtherAtHalfTheFrameTime) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EffectArguments a = Arguments(c.forward, c.vertical);
+    EffectArguments a = SmallArea(c.forward, c.vertical);
     a.frameTime = 0.02;
     const auto parts = slideshow::Replace2Parts(a);
     EXPECT_EQ(parts[0].area, c.first);
@@ -223,7 +213,7 @@ TEST(SlidingFrames, CheckerboardCellsFollowTheSpeed) {
 TEST(SlidingFrames, CheckerboardTurnsEveryCellOnceInKSquaredFrames) {
   for (const int16_t speed : {1, 10}) {
     SCOPED_TRACE(speed);
-    EffectArguments a = Arguments(true, false);
+    EffectArguments a = SmallArea(true, false);
     a.speed = speed;
     std::mt19937 generator(7);
     const int32_t k = slideshow::CheckerboardCells(speed);
@@ -243,7 +233,7 @@ TEST(SlidingFrames, CheckerboardTurnsEveryCellOnceInKSquaredFrames) {
   }
   // At speed 10 the area of 31 x 23 has cells of 6 x 5, each two pixels larger, from one pixel
   // up and left; the last row and column are cut at the area's edge.
-  EffectArguments a = Arguments(true, false);
+  EffectArguments a = SmallArea(true, false);
   a.speed = 10;
   std::mt19937 generator(3);
   std::set<std::tuple<int32_t, int32_t, int32_t, int32_t>> cells;
@@ -258,7 +248,7 @@ TEST(SlidingFrames, CheckerboardTurnsEveryCellOnceInKSquaredFrames) {
 
 TEST(SlidingFrames, CheckerboardCellsComeInNoFixedOrder) {
   // Cells drawn close together in time are not neighbours in order, as a clock-seeded draw gives.
-  EffectArguments a = Arguments(true, false);
+  EffectArguments a = SmallArea(true, false);
   a.speed = 1;
   std::mt19937 generator(11);
   int32_t inOrder = 0, previous = -100;
@@ -272,7 +262,7 @@ TEST(SlidingFrames, CheckerboardCellsComeInNoFixedOrder) {
 }
 
 TEST(SlidingFrames, RotationOfAnOldPictureNoTallerThanAStepTurnsToTheNewOneAfterOneEmptyFrame) {
-  EffectArguments a = Arguments(true, true, 22);
+  EffectArguments a = SmallArea(true, true, 22);
   const Frames frames = slideshow::FramesOf(a, slideshow::TotalRotationFrame);
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(frames[0].copyCount, 0);
@@ -287,8 +277,7 @@ TEST(SlidingFrames, AStepOfNothingStillEnds) {
   };
   for (const bool vertical : {true, false}) {
     SCOPED_TRACE(vertical ? "vertical" : "horizontal");
-    EffectArguments a =
-        slideshow::MovingArguments(false, vertical, 5, 35, 4, 26, 10, 30, 6, 24, 5, 36, 4, 27, 0, 0.02);
+    EffectArguments a = slideshow::MovingArguments(false, vertical, 5, 35, 4, 26, 10, 30, 6, 24, 5, 36, 4, 27, 0, 0.02);
     a.width = 40;
     a.height = 30;
     EXPECT_EQ(a.step, 1);

@@ -90,9 +90,9 @@ int main(int argc, char** argv) {
   const struct {
     const char* code;
     const char* name;
-  } sheets[] = {{"2", "total-rotation"}, {"3", "shift"},     {"4", "total-shift"},     {"5", "expansion"},
-                {"6", "push"},           {"7", "replace"},   {"8", "appear"},          {"10", "replace-2"},
-                {"11", "replace-center"}, {"12", "checkerboard"}};
+  } sheets[] = {
+      {"2", "total-rotation"}, {"3", "shift"},  {"4", "total-shift"}, {"5", "expansion"},       {"6", "push"},
+      {"7", "replace"},        {"8", "appear"}, {"10", "replace-2"},  {"11", "replace-center"}, {"12", "checkerboard"}};
   bool written = true;
   for (const auto& sheet : sheets) {
     modMainStart::AppConfig.Slot(105) = sheet.code;

@@ -14,7 +14,7 @@ constexpr unsigned kSeed = 17;
 }  // namespace
 
 void WatchedEffects::Moving(TransitionRoutine routine, bool f, bool v, const TransitionArea& a, int32_t s, double t,
-                          const std::function<void()>& play, int16_t speed) {
+                            const std::function<void()>& play, int16_t speed) {
   Play p;
   p.routine = routine;
   p.arguments = slideshow::MovingArguments(f, v, a.old.left, a.old.right, a.old.top, a.old.bottom, a.arriving.left,

@@ -51,8 +51,7 @@ class WatchedEffects : public slideshow::ProgramTransitionEffects {
     Moving(TransitionRoutine::Replace, f, v, a, s, t, [&] { ProgramTransitionEffects::TransReplace(f, v, a, s, t); });
   }
   void TransReplace2(bool f, bool v, const TransitionArea& a, int32_t s, double t) override {
-    Moving(TransitionRoutine::Replace2, f, v, a, s, t,
-           [&] { ProgramTransitionEffects::TransReplace2(f, v, a, s, t); });
+    Moving(TransitionRoutine::Replace2, f, v, a, s, t, [&] { ProgramTransitionEffects::TransReplace2(f, v, a, s, t); });
   }
   void TransReplaceCenter(bool f, bool v, const TransitionArea& a, int32_t s, double t) override {
     Moving(TransitionRoutine::ReplaceCenter, f, v, a, s, t,
@@ -62,8 +61,9 @@ class WatchedEffects : public slideshow::ProgramTransitionEffects {
     Moving(TransitionRoutine::Appear, true, false, a, s, t, [&] { ProgramTransitionEffects::TransAppear(a, s, t); });
   }
   void TransCheckerboard(const TransitionArea& a, double t, int16_t speed) override {
-    Moving(TransitionRoutine::Checkerboard, true, false, a, 1, t,
-           [&] { ProgramTransitionEffects::TransCheckerboard(a, t, speed); }, speed);
+    Moving(
+        TransitionRoutine::Checkerboard, true, false, a, 1, t,
+        [&] { ProgramTransitionEffects::TransCheckerboard(a, t, speed); }, speed);
   }
 
  private:
