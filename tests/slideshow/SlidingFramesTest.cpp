@@ -271,6 +271,15 @@ TEST(SlidingFrames, RotationOfAnOldPictureNoTallerThanAStepTurnsToTheNewOneAfter
   EXPECT_EQ(CopiesOf(frames[1]), (std::vector<FrameCopy>{{B, {5, 6, 31, 18}, {5, 6, 31, 18}}}));
 }
 
+TEST(SlidingFrames, AnEmptyNewPictureEndsAtOnceWithoutDrawingIt) {
+  EffectArguments a = SmallArea(true, true);
+  a.arriving = {10, 10, 6, 6};
+  const Frames appear = slideshow::FramesOf(a, slideshow::AppearFrame);
+  ASSERT_EQ(appear.size(), 1u);
+  EXPECT_EQ(appear[0].copyCount, 0);
+  EXPECT_TRUE(slideshow::FramesOf(a, slideshow::TotalRotationFrame).back().Copies().empty());
+}
+
 TEST(SlidingFrames, AStepOfNothingStillEnds) {
   const auto ends = [](const EffectArguments& a, auto effect) {
     return slideshow::FramesOf(a, effect, {}, 1000).back().last;
