@@ -2,6 +2,7 @@
 // Each does the least that keeps the window working; its real body replaces it here.
 #include <cmath>
 
+#include "containers/modMultiThreadingExtract.h"
 #include "core/modEnqueueFromExplorer.h"
 #include "core/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
@@ -15,8 +16,8 @@
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
 
-// Closing the main window gives up the receiver role and the window procedures and ends the
-// program; nothing is saved yet.
+// Closing the main window gives up the receiver role and the window procedures, ends the
+// background workers and ends the program; nothing is saved yet.
 void frmMain::Form_Unload(int& /*Cancel*/) {
   if (!m_ExitAfterImportCfg) modEnqueueFromExplorer::ClearActiveWindowHandle(hWnd());
   modEnqueueFromExplorer::UnhookMainWindow(hWnd());
@@ -24,6 +25,7 @@ void frmMain::Form_Unload(int& /*Cancel*/) {
   modEnqueueFromExplorer::UnhookWindow(ImageVisible.hWnd(), m_lpPrevWndProcImageVisible);
   modEnqueueFromExplorer::UnhookWindow(ImageLupa.hWnd(), m_lpPrevWndProcImageLupa);
   modEnqueueFromExplorer::UnhookWindow(pctLupa.hWnd(), m_lpPrevWndProcpctLupa);
+  modMultiThreadingExtract::EndBackgroundExtraction();
   tk::EndProgram(0);
 }
 
