@@ -23,17 +23,11 @@ namespace fs = std::filesystem;
 
 using Slots = std::map<int, std::string>;
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 // The settings file a new user would have, with these lines.
 void WriteSettings(const std::string& path, const Slots& slots) {
   std::vector<std::string> lines(361);
   for (const auto& [slot, text] : slots) lines[static_cast<size_t>(slot)] = text;
-  ASSERT_TRUE(pmtest::WriteFile(path, Joined(lines)));
+  ASSERT_TRUE(pmtest::WriteFile(path, pmtest::Joined(lines)));
 }
 
 // Changes lines of the file as another copy would, holding the writers' lock.
@@ -43,7 +37,7 @@ void ChangeAsAnotherCopy(const std::string& path, const Slots& slots) {
   std::vector<std::string> lines = pmtest::Lines(pmtest::ReadFile(path));
   ASSERT_EQ(lines.size(), 361u);
   for (const auto& [slot, text] : slots) lines[static_cast<size_t>(slot)] = text;
-  ASSERT_TRUE(pmtest::WriteFile(path, Joined(lines)));
+  ASSERT_TRUE(pmtest::WriteFile(path, pmtest::Joined(lines)));
 }
 
 // Ends the program with SIGTERM and waits for its end.
