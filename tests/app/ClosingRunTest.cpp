@@ -72,8 +72,8 @@ TEST_F(ClosingRunTest, ATerminatedViewerStoresItsComicPageWindowAndCountsAndLeav
   ASSERT_TRUE(program.IsRunning());
   ASSERT_TRUE(fs::is_directory(pmtest::WorkFolderOf(program.Pid())));
   const std::string file = pmtest::ConfigFile();
-  ChangeAsAnotherCopy(file, {{11, "7"}, {63, "5"}, {96, "x"}, {97, "x"}, {111, "x"}, {112, "x"}, {113, "x"},
-                       {114, "x"}});
+  ChangeAsAnotherCopy(file,
+                      {{11, "7"}, {63, "5"}, {96, "x"}, {97, "x"}, {111, "x"}, {112, "x"}, {113, "x"}, {114, "x"}});
 
   const platform::ProcessResult result = Terminate(program);
   EXPECT_EQ(result.status, platform::ProcessStatus::Exited);
@@ -100,7 +100,8 @@ TEST_F(ClosingRunTest, AViewerEndedAtOnceStillWritesItsWindowState) {
   const auto shown = std::chrono::steady_clock::now();
   const std::string file = pmtest::ConfigFile();
   ChangeAsAnotherCopy(file, {{111, "x"}, {112, "x"}, {113, "x"}, {114, "x"}});
-  const auto signalled = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - shown);
+  const auto signalled =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - shown);
   const platform::ProcessResult result = Terminate(program);
   EXPECT_EQ(result.exitCode, 0);
   const std::vector<std::string> lines = pmtest::Lines(pmtest::ReadFile(file));

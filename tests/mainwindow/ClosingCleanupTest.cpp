@@ -105,13 +105,14 @@ TEST_F(ClosingCleanupTest, OnlyTheRunsOwnFolderIsCleaned) {
 
 TEST_F(ClosingCleanupTest, WorkFoldersOfPdfVideoAnd7zGoWithTheirTwins) {
   const std::string pid = std::to_string(kPid);
-  Make(temp, {"PMTEMPPDF" + pid + "/1.png", "PMTEMPPDF" + pid + "/2.png", "PMTEMPPDF" + pid + "/kept/",
-              "PMTEMPPDFb" + pid + "/1.png", "PMTEMPVIDEOINPUTb" + pid + "/frame1.jpg",
-              "PMTEMPVIDEOINPUT" + pid + "/frame1.jpg", "PMTEMP7Z" + pid + "/Book/Chapter 1/01.jpg",
-              "PMTEMP7Z" + pid + "/Book/cover.jpg", "PMTEMPVIDEO" + pid + "/made.jpg", run.substr(temp.size()) + "/x.jpg"});
-  mainwindow::DeleteWorkFolders({temp + "PMTEMPPDF" + pid + "/", temp + "PMTEMPVIDEOINPUTb" + pid + "/",
-                                 temp + "PMTEMP7Z" + pid + "/"},
-                                temp, run + "/", kPid);
+  Make(temp,
+       {"PMTEMPPDF" + pid + "/1.png", "PMTEMPPDF" + pid + "/2.png", "PMTEMPPDF" + pid + "/kept/",
+        "PMTEMPPDFb" + pid + "/1.png", "PMTEMPVIDEOINPUTb" + pid + "/frame1.jpg",
+        "PMTEMPVIDEOINPUT" + pid + "/frame1.jpg", "PMTEMP7Z" + pid + "/Book/Chapter 1/01.jpg",
+        "PMTEMP7Z" + pid + "/Book/cover.jpg", "PMTEMPVIDEO" + pid + "/made.jpg", run.substr(temp.size()) + "/x.jpg"});
+  mainwindow::DeleteWorkFolders(
+      {temp + "PMTEMPPDF" + pid + "/", temp + "PMTEMPVIDEOINPUTb" + pid + "/", temp + "PMTEMP7Z" + pid + "/"}, temp,
+      run + "/", kPid);
   // The PDF folder keeps its sub-folder; the video-making folder is no work of these.
   EXPECT_EQ(Left(temp), (std::set<std::string>{"PMTEMPPDF" + pid + "/", "PMTEMPPDF" + pid + "/kept/",
                                                "PMTEMPVIDEO" + pid + "/", "PMTEMPVIDEO" + pid + "/made.jpg",

@@ -16,8 +16,8 @@ TEST_F(ClosingShownTest, TheWindowStateIsStoredForANormalOrMaximisedWindowOnly) 
     const char* name;
     int state;
     bool fullScreen;
-    const char* maximised;   // slot 110 afterwards
-    bool rectangleStored;    // slots 111 to 114 stored (and marked) with the window's rectangle
+    const char* maximised;  // slot 110 afterwards
+    bool rectangleStored;   // slots 111 to 114 stored (and marked) with the window's rectangle
   } cases[] = {
       {"normal", tk::vbNormal, false, "0", true},
       {"maximised", tk::vbMaximized, false, "1", false},
@@ -34,10 +34,9 @@ TEST_F(ClosingShownTest, TheWindowStateIsStoredForANormalOrMaximisedWindowOnly) 
     SetSlot(110, "untouched");
     for (int slot = 111; slot <= 114; ++slot) SetSlot(slot, "untouched");
     ClearDirty();
-    const std::string rectangle[] = {std::to_string(static_cast<int>(form.Left())),
-                                     std::to_string(static_cast<int>(form.Top())),
-                                     std::to_string(static_cast<int>(form.Width())),
-                                     std::to_string(static_cast<int>(form.Height()))};
+    const std::string rectangle[] = {
+        std::to_string(static_cast<int>(form.Left())), std::to_string(static_cast<int>(form.Top())),
+        std::to_string(static_cast<int>(form.Width())), std::to_string(static_cast<int>(form.Height()))};
 
     tk::Unload(form);
     EXPECT_EQ(Slot(110), c.maximised);

@@ -61,8 +61,8 @@ SettingTexts SessionStatistics(const std::vector<std::string>& fileLines, const 
     return static_cast<size_t>(slot) < fileLines.size() ? fileLines[static_cast<size_t>(slot)] : std::string();
   };
   SettingTexts texts{{kMinutesSlot, SumText(line(kMinutesSlot), 1, counts.minutes)}};
-  const std::pair<int, int64_t> counters[] = {{63, counts.comicsOpened},    {66, counts.foldersOpened},
-                                              {83, counts.pdfsOpened},      {288, counts.comicsCreated},
+  const std::pair<int, int64_t> counters[] = {{63, counts.comicsOpened},     {66, counts.foldersOpened},
+                                              {83, counts.pdfsOpened},       {288, counts.comicsCreated},
                                               {289, counts.imagesExtracted}, {85, counts.imagesPrinted}};
   for (const auto& [slot, count] : counters) texts.emplace_back(slot, SumText(line(slot), 0, count));
   return texts;

@@ -69,6 +69,26 @@ void WriteSettingsWithStatistics() {
   tk::FormOf<frmResources>().tmrReWriteCfg_Timer(mainwindow::StatisticsStep(counts));
 }
 
+// The window's procedure first, then the picture boxes'.
+void UnhookWindows(frmMain& main) {
+  using modEnqueueFromExplorer::UnhookWindow;
+  modEnqueueFromExplorer::UnhookMainWindow(main.hWnd());
+  UnhookWindow(main.pctImageVisible.hWnd(), main.m_lpPrevWndProcpctImageVisible);
+  UnhookWindow(main.ImageVisible.hWnd(), main.m_lpPrevWndProcImageVisible);
+  UnhookWindow(main.ImageLupa.hWnd(), main.m_lpPrevWndProcImageLupa);
+  UnhookWindow(main.pctLupa.hWnd(), main.m_lpPrevWndProcpctLupa);
+}
+
+void CleanRunFolder() {
+  mainwindow::CleanRunFolder(modMainStart::TempFolder, modManageFiles::GetSystemTempFolder(), tk::App::ThreadID());
+}
+
+void DeleteWorkFolders() {
+  mainwindow::DeleteWorkFolders(
+      {modMainStart::PdfTempFolder, modMainStart::VideoFramesFolder, modUn7Zip::Temp7ZipFolder},
+      modManageFiles::GetSystemTempFolder(), modMainStart::TempFolder, tk::App::ThreadID());
+}
+
 // The running program itself, without arguments; the new copy starts while this one ends.
 void RestartProgram() {
   platform::ProcessRequest request;
@@ -96,42 +116,21 @@ void frmMain::Form_Unload(int& /*Cancel*/) {
   std::vector<std::function<void()>> steps;
   // After an import or reset of the settings, the file stays exactly as imported.
   if (!m_ExitAfterImportCfg) {
-    steps.insert(steps.end(), {
-                                  [this] { modEnqueueFromExplorer::ClearActiveWindowHandle(hWnd()); },
-                                  [this] { StoreWindowState(*this); },
-                                  [] { StoreDocument(); },
-                                  [] { WriteSettingsWithStatistics(); },
-                              });
+    steps.push_back([this] { modEnqueueFromExplorer::ClearActiveWindowHandle(hWnd()); });
+    steps.push_back([this] { StoreWindowState(*this); });
+    steps.push_back(StoreDocument);
+    steps.push_back(WriteSettingsWithStatistics);
   }
   if (!m_ExitAfterImportPos) steps.push_back([] { core::CurrentOpenerHooks().SavePagePosition(); });
   if (!m_ExitAfterImportRat) steps.push_back([] { core::CurrentOpenerHooks().CheckAskRating(); });
-  steps.insert(steps.end(), {
-                                [] { ui::CurrentTimerHooks().UpdateAutoWallpaper(false, true); },
-                                [] { viewer::StopGdiPlus(); },
-                                [this] { modEnqueueFromExplorer::UnhookMainWindow(hWnd()); },
-                                [this] {
-                                  using modEnqueueFromExplorer::UnhookWindow;
-                                  UnhookWindow(pctImageVisible.hWnd(), m_lpPrevWndProcpctImageVisible);
-                                  UnhookWindow(ImageVisible.hWnd(), m_lpPrevWndProcImageVisible);
-                                  UnhookWindow(ImageLupa.hWnd(), m_lpPrevWndProcImageLupa);
-                                  UnhookWindow(pctLupa.hWnd(), m_lpPrevWndProcpctLupa);
-                                },
-                                [] { modEscuchaba::PauseForModalDialog(false); },
-                                [] {
-                                  mainwindow::CleanRunFolder(modMainStart::TempFolder,
-                                                             modManageFiles::GetSystemTempFolder(),
-                                                             tk::App::ThreadID());
-                                },
-                                [] { modMultiThreadingExtract::EndBackgroundExtraction(); },
-                                [] {
-                                  mainwindow::DeleteWorkFolders(
-                                      {modMainStart::PdfTempFolder, modMainStart::VideoFramesFolder,
-                                       modUn7Zip::Temp7ZipFolder},
-                                      modManageFiles::GetSystemTempFolder(), modMainStart::TempFolder,
-                                      tk::App::ThreadID());
-                                },
-                                [this] { modSetIcon::DestroyIcons(m_hBigIcon, m_hSmallIcon); },
-                            });
+  steps.push_back([] { ui::CurrentTimerHooks().UpdateAutoWallpaper(false, true); });
+  steps.push_back(viewer::StopGdiPlus);
+  steps.push_back([this] { UnhookWindows(*this); });
+  steps.push_back([] { modEscuchaba::PauseForModalDialog(false); });
+  steps.push_back(CleanRunFolder);
+  steps.push_back(modMultiThreadingExtract::EndBackgroundExtraction);
+  steps.push_back(DeleteWorkFolders);
+  steps.push_back([this] { modSetIcon::DestroyIcons(m_hBigIcon, m_hSmallIcon); });
   if (m_ExitAfterImportCfg || m_ExitAfterImportRat || m_ExitAfterImportPos) steps.push_back(RestartProgram);
   steps.push_back([] { ui::CurrentTimerHooks().UnloadASCIILibrary(); });
   for (const auto& step : steps) mainwindow::RunSkipping(step);
