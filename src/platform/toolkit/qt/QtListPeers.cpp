@@ -29,6 +29,11 @@ class ListBoxPeer : public WidgetPeer {
     SyncGuard guard(syncing_);
     delete static_cast<QListWidget*>(widget_.data())->takeItem(index);
   }
+  void ItemChanged(int index) override {
+    SyncGuard guard(syncing_);
+    if (QListWidgetItem* item = static_cast<QListWidget*>(widget_.data())->item(index))
+      item->setText(Q(list_.Items()[index].text));
+  }
   int ItemAt(int x, int y) const override {
     auto* widget = static_cast<QListWidget*>(widget_.data());
     QPoint inViewport = widget->viewport()->mapFrom(widget, QPoint(x, y));
@@ -50,9 +55,11 @@ class ListBoxPeer : public WidgetPeer {
     }
     if (aspect == Aspect::All || aspect == Aspect::Items || aspect == Aspect::Selection) {
       const auto& items = list_.Items();
+      // Only rows whose mark differs are touched: a page turn changes two rows of thousands.
       for (int i = 0; i < static_cast<int>(items.size()) && i < widget->count(); ++i) {
-        widget->item(i)->setSelected(list_.MultiSelect() == vbMultiSelectNone ? i == list_.ListIndex()
-                                                                              : items[i].selected);
+        QListWidgetItem* row = widget->item(i);
+        const bool marked = list_.MultiSelect() == vbMultiSelectNone ? i == list_.ListIndex() : items[i].selected;
+        if (row->isSelected() != marked) row->setSelected(marked);
       }
       if (list_.ListIndex() >= 0) widget->setCurrentRow(list_.ListIndex(), QItemSelectionModel::NoUpdate);
     }
@@ -84,6 +91,10 @@ class ComboBoxPeer : public WidgetPeer {
   void ItemRemoved(int index) override {
     SyncGuard guard(syncing_);
     static_cast<QComboBox*>(widget_.data())->removeItem(index);
+  }
+  void ItemChanged(int index) override {
+    SyncGuard guard(syncing_);
+    static_cast<QComboBox*>(widget_.data())->setItemText(index, Q(combo_.Items()[index].text));
   }
 
  protected:
