@@ -84,6 +84,27 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
   return pieces;
 }
 
+// The length GetCommonPrefixLength gives, over any list of entries.
+template <class Entries, class TextOf>
+int16_t CommonPrefixLength(const Entries& entries, TextOf textOf, std::string_view separators) {
+  if (entries.empty()) return kNoEntries;
+  // Each entry's folder with its separator, or the whole entry without one.
+  auto folderOrSelf = [separators](std::string_view entry) {
+    const size_t separator = entry.find_last_of(separators);
+    return separator == std::string_view::npos ? entry : entry.substr(0, separator + 1);
+  };
+  std::string_view shortest = folderOrSelf(textOf(*entries.begin()));
+  for (const auto& entry : entries) {
+    std::string_view folder = folderOrSelf(textOf(entry));
+    if (folder.size() < shortest.size()) shortest = folder;
+  }
+  if (shortest.empty()) return 0;
+  for (const auto& entry : entries) {
+    if (!folderOrSelf(textOf(entry)).starts_with(shortest)) return 0;
+  }
+  return static_cast<int16_t>(std::min<size_t>(shortest.size(), std::numeric_limits<int16_t>::max()));
+}
+
 }  // namespace
 
 std::string NaturalSortKey(const std::string& text, size_t width) {
@@ -146,23 +167,12 @@ void SortListNatural(const tk::ListControl& source, tk::ListControl& work, tk::L
 }
 
 int16_t GetCommonPrefixLength(const tk::ListControl& list) {
-  const std::vector<tk::ListItem>& items = list.Items();
-  if (items.empty()) return kNoEntries;
-  // Each entry's folder with its separator, or the whole entry without one.
-  auto folderOrSelf = [](std::string_view entry) {
-    const size_t nameStart = NameStart(entry);
-    return nameStart == 0 ? entry : entry.substr(0, nameStart);
-  };
-  std::string_view shortest = folderOrSelf(items.front().text);
-  for (const tk::ListItem& item : items) {
-    std::string_view folder = folderOrSelf(item.text);
-    if (folder.size() < shortest.size()) shortest = folder;
-  }
-  if (shortest.empty()) return 0;
-  for (const tk::ListItem& item : items) {
-    if (!folderOrSelf(item.text).starts_with(shortest)) return 0;
-  }
-  return static_cast<int16_t>(std::min<size_t>(shortest.size(), std::numeric_limits<int16_t>::max()));
+  return CommonPrefixLength(list.Items(), [](const tk::ListItem& item) -> std::string_view { return item.text; },
+                            "\\/");
+}
+
+int16_t GetCommonPrefixLength(const std::vector<std::string>& entries, std::string_view separators) {
+  return CommonPrefixLength(entries, [](const std::string& entry) -> std::string_view { return entry; }, separators);
 }
 
 std::string WithoutCommonPrefix(const std::string& entry, int16_t prefixLength) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tk {
@@ -33,6 +34,9 @@ void SortListNatural(const tk::ListControl& source, tk::ListControl& work, tk::L
 // in bytes of UTF-8, not in characters ("/bd/andré/" gives 11): cut names with
 // WithoutCommonPrefix, never by character counts.
 int16_t GetCommonPrefixLength(const tk::ListControl& list);
+// The same over names whose folders end at any of `separators` ("/" for file paths, both "\" and
+// "/" for archive entry names).
+int16_t GetCommonPrefixLength(const std::vector<std::string>& entries, std::string_view separators);
 
 // The entry without its first `prefixLength` bytes (a GetCommonPrefixLength count). A cut that
 // would fall inside a character moves back to that character's start, so the rest is whole

@@ -71,6 +71,7 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   WireFilterMenu();
   WireRotateMenu();
   WireDoublePageMenu();
+  WirePageList();
   ui::SetMainWindow(this);
 }
 
