@@ -90,7 +90,7 @@ int16_t CommonPrefixLength(const Entries& entries, TextOf textOf, std::string_vi
   if (entries.empty()) return kNoEntries;
   // Each entry's folder with its separator, or the whole entry without one.
   auto folderOrSelf = [separators](std::string_view entry) {
-    const size_t separator = entry.find_last_of(separators);
+    const size_t separator = FindLastSeparator(entry, separators);
     return separator == std::string_view::npos ? entry : entry.substr(0, separator + 1);
   };
   std::string_view shortest = folderOrSelf(textOf(*entries.begin()));
@@ -164,6 +164,17 @@ void SortListNatural(const tk::ListControl& source, tk::ListControl& work, tk::L
   const std::vector<std::string> ordered = NaturalOrder(entries, workItems);
   Refill(work, workItems);
   Refill(output, ordered);
+}
+
+// A plain loop: find_last_of looks each character up in the set by a library call.
+size_t FindLastSeparator(std::string_view text, std::string_view separators, size_t from) {
+  if (text.empty()) return std::string_view::npos;
+  for (size_t at = std::min(from, text.size() - 1);; --at) {
+    for (char separator : separators) {
+      if (text[at] == separator) return at;
+    }
+    if (at == 0) return std::string_view::npos;
+  }
 }
 
 int16_t GetCommonPrefixLength(const tk::ListControl& list) {

@@ -1,9 +1,9 @@
 #include "mainwindow/commands/PageListLines.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "core/modMainStartPages.h"
-#include "core/modManageFiles.h"
 #include "mainwindow/display/CaptionTexts.h"
 
 namespace mainwindow {
@@ -14,23 +14,29 @@ std::string_view SeparatorsOf(bool archiveNames) {
   return archiveNames ? "\\/" : "/";
 }
 
-std::string FileNameOf(const std::string& name, std::string_view separators) {
-  const size_t separator = name.find_last_of(separators);
-  return separator == std::string::npos ? name : name.substr(separator + 1);
+std::string_view FileNameOf(std::string_view name, std::string_view separators) {
+  const size_t separator = modMainStart::FindLastSeparator(name, separators);
+  return separator == std::string_view::npos ? name : name.substr(separator + 1);
+}
+
+// The text before the last "."; the whole text without one.
+std::string_view WithoutExtension(std::string_view name) {
+  return name.substr(0, name.rfind('.'));
 }
 
 // The folder that holds an entry, with the separator the entry uses: the text between its last
 // two separators, or up to its only one; "" when it has none or only the root's.
-std::string LastFolderName(const std::string& entry, std::string_view separators) {
-  const size_t last = entry.find_last_of(separators);
-  if (last == std::string::npos || last == 0) return std::string();
-  const size_t previous = entry.find_last_of(separators, last - 1);
-  return previous == std::string::npos ? entry.substr(0, last + 1) : entry.substr(previous + 1, last - previous);
+std::string_view LastFolderName(std::string_view entry, std::string_view separators) {
+  const size_t last = modMainStart::FindLastSeparator(entry, separators);
+  if (last == std::string_view::npos || last == 0) return {};
+  const size_t previous = modMainStart::FindLastSeparator(entry, separators, last - 1);
+  return previous == std::string_view::npos ? entry.substr(0, last + 1) : entry.substr(previous + 1, last - previous);
 }
 
-std::string FolderNameOf(const std::string& name, const PageLineStyle& style) {
-  return LastFolderName(modMainStart::WithoutCommonPrefix(name, style.commonPrefix),
-                        SeparatorsOf(style.archiveNames));
+// The shared prefix ends at a separator, so cutting there never splits a character.
+std::string_view FolderNameOf(std::string_view name, const PageLineStyle& style) {
+  const size_t shared = std::min(static_cast<size_t>(std::max<int16_t>(style.commonPrefix, 0)), name.size());
+  return LastFolderName(name.substr(shared), SeparatorsOf(style.archiveNames));
 }
 
 }  // namespace
@@ -48,24 +54,25 @@ PageLineStyle PageLineStyleOf(const std::vector<std::string>& names, bool archiv
   style.archiveNames = archiveNames;
   style.commonPrefix = modMainStart::GetCommonPrefixLength(names, SeparatorsOf(archiveNames));
   if (names.empty()) return style;
-  const std::string first = FolderNameOf(names.front(), style);
-  for (const std::string& name : names) {
-    if (FolderNameOf(name, style) != first) {
-      style.showFolder = true;
-      break;
-    }
-  }
+  const std::string_view first = FolderNameOf(names.front(), style);
+  style.showFolder =
+      std::any_of(names.begin(), names.end(), [&](const std::string& name) { return FolderNameOf(name, style) != first; });
   return style;
 }
 
 std::string PageLine(int page, const std::string& name, const PageLineStyle& style, bool dropNumberPrefix) {
-  std::string number = std::to_string(page);
-  if (static_cast<int>(number.size()) < style.digits) number.insert(0, style.digits - number.size(), '0');
-  std::string shown = modManageFiles::RemoveExtension(FileNameOf(name, SeparatorsOf(style.archiveNames)));
-  const std::string prefix = number + "_";
-  if (dropNumberPrefix && shown.size() > prefix.size() && shown.starts_with(prefix)) shown.erase(0, prefix.size());
-  const std::string folder = style.showFolder ? FolderNameOf(name, style) : std::string();
-  return number + ": " + CaptionSafe(folder + shown);
+  const std::string number = PaddedNumber(page, style.digits);
+  std::string_view shown = WithoutExtension(FileNameOf(name, SeparatorsOf(style.archiveNames)));
+  const bool numbered = shown.size() > number.size() + 1 && shown.starts_with(number) && shown[number.size()] == '_';
+  if (dropNumberPrefix && numbered) shown.remove_prefix(number.size() + 1);
+  const std::string_view folder = style.showFolder ? FolderNameOf(name, style) : std::string_view();
+  std::string line;
+  line.reserve(number.size() + 2 + folder.size() + shown.size());
+  line += number;
+  line += ": ";
+  AppendCaptionSafe(line, folder);
+  AppendCaptionSafe(line, shown);
+  return line;
 }
 
 }  // namespace mainwindow

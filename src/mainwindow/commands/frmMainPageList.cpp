@@ -97,7 +97,8 @@ void frmMain::ColocarPanelFP() {
   cmdListActions.SetTop(List_FP.Top() + List_FP.Height());
 }
 
-// The "+" label is away while the list fills, and the list reaches the screen in one go.
+// The "+" label is away while the list fills, and the list reaches the screen in one go: the
+// update's end repaints it once.
 void frmMain::FP_CargarListBox(const modMainStart::IFileList& ListSource) {
   cmdListActions.SetVisible(false);
   const std::vector<std::string> names = PageNames(ListSource);
@@ -108,20 +109,18 @@ void frmMain::FP_CargarListBox(const modMainStart::IFileList& ListSource) {
   for (size_t i = 0; i < names.size(); ++i)
     List_FP.AddItem(mainwindow::PageLine(static_cast<int>(i) + 1, names[i], style, true));
   List_FP.EndUpdate();
-  List_FP.Refresh();
   cmdListActions.SetVisible(true);
   iDragFirst = iDragSecond = -1;
 }
 
-// Only lines whose text changes are written, so a move on a long list touches a few rows. The
-// folder names stay as the last rebuild decided.
+// Only lines whose text changes are written, so a move on a long list touches a few rows, which
+// the next paint shows together. The folder names stay as the last rebuild decided.
 void frmMain::FP_ActualizarListBox(const modMainStart::IFileList& ListSource) {
   const std::vector<std::string> names = PageNames(ListSource);
   mainwindow::PageLineStyle style = mainwindow::PageLineStyleOf(names, ArchiveNames());
   style.showFolder = b_show_last_folder;
   const int rows = std::min(List_FP.ListCount(), static_cast<int>(names.size()));
   for (int i = 0; i < rows; ++i) List_FP.SetList(i, mainwindow::PageLine(i + 1, names[i], style, false));
-  List_FP.Refresh();
   iDragFirst = iDragSecond = -1;
 }
 

@@ -1,5 +1,8 @@
 // The peers of list boxes and combo boxes.
+#include <algorithm>
+
 #include <QComboBox>
+#include <QItemSelection>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -34,6 +37,13 @@ class ListBoxPeer : public WidgetPeer {
     if (QListWidgetItem* item = static_cast<QListWidget*>(widget_.data())->item(index))
       item->setText(Q(list_.Items()[index].text));
   }
+  // The rows are laid out first, so the paint shows the items as they are now (a view lays out
+  // its rows later, and would paint again then).
+  void Repaint() override {
+    auto* widget = static_cast<QListWidget*>(widget_.data());
+    widget->doItemsLayout();
+    widget->repaint();
+  }
   int ItemAt(int x, int y) const override {
     auto* widget = static_cast<QListWidget*>(widget_.data());
     QPoint inViewport = widget->viewport()->mapFrom(widget, QPoint(x, y));
@@ -54,18 +64,31 @@ class ListBoxPeer : public WidgetPeer {
                                                                         : QAbstractItemView::MultiSelection);
     }
     if (aspect == Aspect::All || aspect == Aspect::Items || aspect == Aspect::Selection) {
-      const auto& items = list_.Items();
-      // Only rows whose mark differs are touched: a page turn changes two rows of thousands.
-      for (int i = 0; i < static_cast<int>(items.size()) && i < widget->count(); ++i) {
-        QListWidgetItem* row = widget->item(i);
-        const bool marked = list_.MultiSelect() == vbMultiSelectNone ? i == list_.ListIndex() : items[i].selected;
-        if (row->isSelected() != marked) row->setSelected(marked);
-      }
+      widget->selectionModel()->select(MarkedRows(*widget), QItemSelectionModel::ClearAndSelect);
       if (list_.ListIndex() >= 0) widget->setCurrentRow(list_.ListIndex(), QItemSelectionModel::NoUpdate);
     }
   }
 
  private:
+  // The marked rows as runs, one selection for the model: a page turn on a list of thousands of
+  // rows changes two of them.
+  QItemSelection MarkedRows(const QListWidget& widget) const {
+    QItemSelection marked;
+    const auto& items = list_.Items();
+    const int count = std::min(static_cast<int>(items.size()), widget.count());
+    const auto isMarked = [&](int i) {
+      return list_.MultiSelect() == vbMultiSelectNone ? i == list_.ListIndex() : items[i].selected;
+    };
+    for (int first = 0; first < count; ++first) {
+      if (!isMarked(first)) continue;
+      int last = first;
+      while (last + 1 < count && isMarked(last + 1)) ++last;
+      marked.select(widget.model()->index(first, 0), widget.model()->index(last, 0));
+      first = last;
+    }
+    return marked;
+  }
+
   ListBox& list_;
 };
 
