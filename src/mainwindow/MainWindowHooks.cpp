@@ -391,6 +391,10 @@ void MainWindowViewerHooks::menuFullScreen_Click() {
   if (frmMain* main = LoadedMainWindow()) main->menuFullScreen_Click();
 }
 
+void MainWindowViewerHooks::MeterfrmControles() {
+  if (frmMain* main = LoadedMainWindow()) main->MeterfrmControles();
+}
+
 namespace {
 
 // Each item the procedures reach, with its Click handler.
@@ -455,6 +459,19 @@ void MainWindowLookHooks::menuAutoShow_Click() {
   if (frmMain* main = LoadedMainWindow()) main->menuAutoShow_Click();
 }
 
+bool MainWindowSlideshowHooks::IsAutoShowChecked() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->menuAutoShow.Checked();
+}
+
+void MainWindowSlideshowHooks::MenuSiguiente_Click() {
+  if (frmMain* main = LoadedMainWindow()) main->MenuSiguiente_Click();
+}
+
+void MainWindowSlideshowHooks::SaltoDeLinea() {
+  if (frmMain* main = LoadedMainWindow()) main->SaltoDeLinea();
+}
+
 void InstallMainWindowHooks() {
   static MainWindowCoreHooks core;
   static MainWindowOpenerHooks opener;
@@ -466,6 +483,7 @@ void InstallMainWindowHooks() {
   static MainWindowHandOffHooks handOff;
   static MainWindowManagerHooks comicManager;
   static MainWindowLookHooks look;
+  static MainWindowSlideshowHooks slideshow;
   core::HookSlot<core::CoreHooks>::Install(&core);
   core::HookSlot<core::HandOffHooks>::Install(&handOff);
   core::HookSlot<core::OpenerHooks>::Install(&opener);
@@ -476,6 +494,7 @@ void InstallMainWindowHooks() {
   core::HookSlot<core::WindowProcHooks>::Install(&procedures);
   core::HookSlot<manager::ManagerHooks>::Install(&comicManager);
   core::HookSlot<ui::LookHooks>::Install(&look);
+  core::HookSlot<slideshow::SlideshowHooks>::Install(&slideshow);
 }
 
 }  // namespace mainwindow

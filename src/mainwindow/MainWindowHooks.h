@@ -7,6 +7,7 @@
 #include "core/ToolkitCoreHooks.h"
 #include "core/WindowProcHooks.h"
 #include "manager/ManagerHooks.h"
+#include "slideshow/SlideshowHooks.h"
 #include "ui/ReceiverHooks.h"
 #include "ui/SplashHooks.h"
 #include "viewer/ViewerHooks.h"
@@ -110,6 +111,7 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
   void SelectPagesInListFP(int16_t first, int16_t second) override;
   void menuAutoShow_Click() override;
   void menuFullScreen_Click() override;
+  void MeterfrmControles() override;
 };
 
 // The main window's controls and states that the resource window's timers reach, beside the
@@ -166,6 +168,14 @@ class MainWindowProcHooks : public core::WindowProcHooks {
 class MainWindowLookHooks : public ui::HandOffLookHooks {
  public:
   void menuAutoShow_Click() override;
+};
+
+// The slideshow's state and the commands its tick runs.
+class MainWindowSlideshowHooks : public slideshow::SlideshowHooks {
+ public:
+  bool IsAutoShowChecked() override;
+  void MenuSiguiente_Click() override;
+  void SaltoDeLinea() override;
 };
 
 // Installs them all for the rest of the run.

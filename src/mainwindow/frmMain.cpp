@@ -72,6 +72,7 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   WireRotateMenu();
   WireDoublePageMenu();
   WirePageList();
+  WireToolbarMenus();
   ui::SetMainWindow(this);
 }
 
@@ -281,6 +282,8 @@ void frmMain::WireEvents() {
   ImageVisible.DblClick = [this] { ImageVisible_DblClick(); };
   ImageLupa.DblClick = [this] { ImageLupa_DblClick(); };
   pctLupa.DblClick = [this] { pctLupa_DblClick(); };
+  pctImageVisible.MouseMove = [this](int b, int s, double x, double y) { pctImageVisible_MouseMove(b, s, x, y); };
+  ImageVisible.MouseMove = [this](int b, int s, double x, double y) { ImageVisible_MouseMove(b, s, x, y); };
   VScroll1.Change = [this] { VScroll1_Scroll(); };
   VScroll1.Scroll = [this] { VScroll1_Scroll(); };
   HScroll1.Change = [this] { HScroll1_Scroll(); };

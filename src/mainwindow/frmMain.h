@@ -23,6 +23,7 @@ class IFileList;
 }
 namespace mainwindow {
 struct LayoutInput;
+struct SlideFrame;
 }
 
 // The main window: the viewport with the page, the toolbar, the page-list panel, the magnifier,
@@ -106,6 +107,8 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void ImageVisible_DblClick();
   void ImageLupa_DblClick();
   void pctLupa_DblClick();
+  void pctImageVisible_MouseMove(int Button, int Shift, double X, double Y);
+  void ImageVisible_MouseMove(int Button, int Shift, double X, double Y);
 
   // --- The page-list panel: showing, placing, sizing and its lines (commands/frmMainPageList.cpp),
   // the mouse, keys and pop-up on it (input/frmMainPageListInput.cpp) ---
@@ -186,13 +189,31 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   virtual void ResetLupa();
   virtual void menuCambiarColorAutomatic_Click();
   virtual void menuCambiarColor_Click();
-  // The toolbar.
+  // The toolbar: its side, its buttons' size and its modes (display/frmMainToolbar.cpp), and its
+  // slides into view and out of it (display/frmMainToolbarSlides.cpp).
   virtual void SacarfrmControles();
+  virtual void MeterfrmControles();
+  // Whether the pointer at x, y (client twips) counts as near the toolbar.
+  bool IsCloseFrmControles(double x, double y);
+  // The pointer moved over a page area to x, y (client twips): a hiding toolbar comes out when it
+  // comes near and goes when it leaves.
+  void ToolbarFollowsPointer(double x, double y);
+  // The toolbar's fixed state that the checked mode and full screen give (ToolbarFixed's rule).
+  bool ComputeToolbarFixed() const;
+  // After ToolbarFixed changed: a toolbar that now hides slides away and is cut to its buttons;
+  // one that is now fixed takes its whole length and slides into view.
+  void SlideToolbarForMode(bool relayout);
+  // The page-number overlay beside a fixed right or bottom toolbar, else clear of the scroll bars.
+  void PlacePageNumberOverlay();
   virtual void mnuMostrarBarra_Click();
   virtual void mnuAutoOcultarBarra_Click();
   virtual void mnuAutoOcultarBarraSoloFullScreen_Click();
   virtual void mnuBarraPos_Click(int Index);  // 0 left, 1 right, 2 top, 3 bottom
+  virtual void mnuPopupBarraPos_Click(int Index);
   virtual void mnuBarraAumentar_Click();
+  void mnuBarraAumentar2_Click();
+  void mnuPopUpBarraAumentar_Click();
+  void menuListFPBarraAumentar_Click();
   // Double page and its options (display/frmMainDoublePage.cpp). Each keeps its setting equal to
   // its tick; while nothing is shown they only store and set the controls.
   virtual void menuDoublePage_Click();
@@ -271,7 +292,6 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   bool m_bFullScreen = false;
   bool m_bPasandoAFullScreen = false;  // a switch into or out of full screen runs
   bool m_bModoZoom = false;            // the magnifier follows the mouse
-  bool ToolbarShownByHover = false;    // the toolbar slid out because the pointer came near it
   bool Button45DoubleClick = false;
   int32_t MaxFormTitle = 999999999;  // twips left for the caption text
   bool VerSaltoActivo = false;
@@ -280,8 +300,8 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   bool m_ExitAfterImportCfg = false, m_ExitAfterImportRat = false, m_ExitAfterImportPos = false;
 
   // --- State the window's parts share ---
-  bool m_bCloseFrmControles = false;   // the pointer is at the toolbar
-  bool m_bMovingFrmControles = false;  // a toolbar slide runs
+  bool ToolbarShownByHover = false;    // the pointer came near the toolbar or over it, and has not left
+  bool ToolbarSliding = false;         // a toolbar slide runs
   bool m_bMostrandoMenu = false;       // the menu bar is being shown or hidden (MostrarMenuPrincipal runs)
   int32_t MenuBarHeight = 1;           // twips: the top band that brings the menu bar back in full screen
   bool MenuBarByAlt = false;           // the menu bar is asked for by a lone Alt
@@ -671,6 +691,20 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void RunViewCommand(int32_t command, const char* storedFit);
   void FinishViewChange();
   void SwitchCentring(tk::Menu& item, int slot);
+
+  // The toolbar's steps.
+  void SetModoBarra();
+  void ChooseToolbarMode(tk::Menu& item);
+  void ColocarBarra(int side);
+  void ColocarBarraIzquierda();
+  void ColocarBarraDerecha();
+  void ColocarBarraArriba();
+  void ColocarBarraAbajo();
+  void WireToolbarMenus();
+  mainwindow::SlideFrame ToolbarSlideFrame();
+  void MoveToolbarTo(double at);
+  void RevealMusicStripForSlide();
+  void PutStripOnToolbar();
 
   // The layout pass and its parts; the layout's input as the window stands now.
   void RunLayoutPass(bool force);

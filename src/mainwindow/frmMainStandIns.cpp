@@ -9,6 +9,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
+#include "platform/toolkit/Screen.h"
 #include "platform/toolkit/Units.h"
 #include "ui/CoolMenu.h"
 #include "ui/frmResources.h"
@@ -63,6 +64,17 @@ int32_t frmMain::GetMaxControlHeight() {
   return static_cast<int32_t>(tk::kMaxExtentTwips);
 }
 
+// The pointer over the page only brings the toolbar out and sends it away; the picture reports
+// its own pixels, the viewport twips.
+void frmMain::pctImageVisible_MouseMove(int /*Button*/, int /*Shift*/, double X, double Y) {
+  ToolbarFollowsPointer(X + pctImageVisible.Left(), Y + pctImageVisible.Top());
+}
+
+void frmMain::ImageVisible_MouseMove(int /*Button*/, int /*Shift*/, double X, double Y) {
+  ToolbarFollowsPointer(X * tk::Screen::TwipsPerPixelX() + ImageVisible.Left() + pctImageVisible.Left(),
+                        Y * tk::Screen::TwipsPerPixelY() + ImageVisible.Top() + pctImageVisible.Top());
+}
+
 // The commands that keys, pop-up menus and the mouse reach do nothing until their parts come.
 void frmMain::pctImageVisible_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
 void frmMain::ImageVisible_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
@@ -98,12 +110,6 @@ void frmMain::DesactivarLupa() {}
 void frmMain::ResetLupa() {}
 void frmMain::menuCambiarColorAutomatic_Click() {}
 void frmMain::menuCambiarColor_Click() {}
-void frmMain::SacarfrmControles() {}
-void frmMain::mnuMostrarBarra_Click() {}
-void frmMain::mnuAutoOcultarBarra_Click() {}
-void frmMain::mnuAutoOcultarBarraSoloFullScreen_Click() {}
-void frmMain::mnuBarraPos_Click(int) {}
-void frmMain::mnuBarraAumentar_Click() {}
 void frmMain::CmdWinampRev_Click() {}
 void frmMain::CmdWinampFw_Click() {}
 void frmMain::CmdWinampPlay_Click() {}

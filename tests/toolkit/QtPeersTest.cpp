@@ -285,6 +285,19 @@ TEST_F(QtToolkitTest, ASimpleMultiSelectListKeepsItsMarksWhileTheLeftButtonDrags
   EXPECT_EQ(list->selectedItems().size(), 2);
 }
 
+TEST_F(QtToolkitTest, APointerMovingWithNoButtonHeldReachesThePicture) {
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  demo.Show();
+  demo.pctView.MouseMove = [](int buttons, int, double x, double) {
+    Log().push_back("MouseMove " + std::to_string(buttons) + " " + std::to_string(int(x)));
+  };
+  auto* picture = dynamic_cast<tk::qt::WidgetPeer*>(demo.pctView.GetPeer())->Widget();
+  QMouseEvent move(QEvent::MouseMove, QPointF(4, 3), picture->mapToGlobal(QPointF(4, 3)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(picture, &move);
+  EXPECT_EQ(Joined(), "MouseMove 0 60");
+}
+
 // A click whose handler closes the window takes the control's widget with it while its signal runs.
 TEST_F(QtToolkitTest, AClickThatClosesItsWindowLeavesNothingBehindToUpdate) {
   frmDemo& demo = tk::FormOf<frmDemo>();

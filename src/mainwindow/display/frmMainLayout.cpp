@@ -99,7 +99,7 @@ mainwindow::LayoutInput frmMain::LayoutInputNow() {
   in.fullScreen = m_bFullScreen;
   in.side = mainwindow::ToolbarSideOf(mainwindow::Setting(108));
   in.toolbarFixed = modMainStart::ToolbarFixed;
-  in.pointerAtToolbar = m_bCloseFrmControles;
+  in.pointerAtToolbar = ToolbarShownByHover;
   in.panelShown = pct_FPVisible;
   in.panelLeft = pct_FP.Left();
   in.panelWidth = pct_FP.Width();

@@ -41,7 +41,6 @@ void frmMain::WireKeysAndMenus() {
       {&mnuPopupAutoOcultarBarra, [](frmMain& f) { f.mnuAutoOcultarBarra_Click(); }},
       {&mnuPopupAutoOcultarBarraSoloFullScreen, [](frmMain& f) { f.mnuAutoOcultarBarraSoloFullScreen_Click(); }},
       {&mnuPopupVerLista, [](frmMain& f) { f.menuVerLista_Click(); }},
-      {&mnuPopUpBarraAumentar, [](frmMain& f) { f.mnuBarraAumentar_Click(); }},
       {&MnuPopupVerAmbos, [](frmMain& f) { f.menuVerAmbos_Click(); }},
       {&MnuPopupVerAncho, [](frmMain& f) { f.MenuVerAncho_Click(); }},
       {&MnuPopupVerAlto, [](frmMain& f) { f.MenuVerAlto_Click(); }},
@@ -62,8 +61,6 @@ void frmMain::WireKeysAndMenus() {
       {&mnupopupprevcb, [](frmMain& f) { f.mnuPrevCBFile_Click(); }},
   };
   for (const auto& [item, run] : forwarders) item->Click = [this, run = run] { run(*this); };
-  mnuPopupBarraPos.Wire(
-      [this](tk::Menu& item, int index) { item.Click = [this, index] { mnuBarraPos_Click(index); }; });
 }
 
 void frmMain::MostrarMenuPopup() {
@@ -157,8 +154,8 @@ void frmMain::frmControles_MouseMove(int Button, int /*Shift*/, double X, double
     bResizingFP = false;
     if (viewer::ScrollScale[0] > 0) VScroll1.SetVisible(true);
   }
-  if (!m_bCloseFrmControles) {
-    m_bCloseFrmControles = true;
+  if (!ToolbarShownByHover) {
+    ToolbarShownByHover = true;
     SacarfrmControles();
   }
   const std::string& side = mainwindow::Setting(108);

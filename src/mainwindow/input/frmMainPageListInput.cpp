@@ -54,7 +54,6 @@ void frmMain::WirePageList() {
   List_FP.LostFocus = [this] { List_FP_LostFocus(); };
   cmdListActions.MouseDown = [this](int b, int s, double x, double y) { cmdListActions_MouseDown(b, s, x, y); };
   menuListFPVerLista.Click = [this] { menuListFPVerLista_Click(); };
-  menuListFPBarraAumentar.Click = [this] { mnuBarraAumentar_Click(); };
 }
 
 // --- The strip left of the list resizes the panel ---

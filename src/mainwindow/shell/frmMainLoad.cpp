@@ -39,7 +39,7 @@ void frmMain::Form_Load() {
       [this] { PlaceWindowFromSettings(); },
       // The resource window serves its page list as FileList from the moment it exists.
       [] { tk::FormOf<frmResources>(); },
-      [this] { m_bMovingFrmControles = m_bPasandoAFullScreen = m_bFullScreen = m_bModoZoom = bListBusy = false; },
+      [this] { ToolbarSliding = m_bPasandoAFullScreen = m_bFullScreen = m_bModoZoom = bListBusy = false; },
       // The main window's procedure first: the picture boxes' procedure passes on to it.
       [this] { modEnqueueFromExplorer::HookMainWindow(hWnd()); },
       [this] {

@@ -226,6 +226,9 @@ class InputRouter : public QObject {
 void WatchInput(QWidget* widget) {
   static InputRouter* router = new InputRouter;  // lives as long as the process, like the widgets it watches
   widget->installEventFilter(router);
+  // The program follows the pointer with no button held too (the toolbar and the menu bar come out
+  // for it); without tracking Qt drops those moves before any widget's filter sees them.
+  widget->setMouseTracking(true);
 }
 
 }  // namespace tk::qt
