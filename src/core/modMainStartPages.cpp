@@ -178,12 +178,13 @@ size_t FindLastSeparator(std::string_view text, std::string_view separators, siz
 }
 
 int16_t GetCommonPrefixLength(const tk::ListControl& list) {
-  return CommonPrefixLength(list.Items(), [](const tk::ListItem& item) -> std::string_view { return item.text; },
-                            "\\/");
+  return CommonPrefixLength(
+      list.Items(), [](const tk::ListItem& item) -> std::string_view { return item.text; }, "\\/");
 }
 
 int16_t GetCommonPrefixLength(const std::vector<std::string>& entries, std::string_view separators) {
-  return CommonPrefixLength(entries, [](const std::string& entry) -> std::string_view { return entry; }, separators);
+  return CommonPrefixLength(
+      entries, [](const std::string& entry) -> std::string_view { return entry; }, separators);
 }
 
 std::string WithoutCommonPrefix(const std::string& entry, int16_t prefixLength) {

@@ -38,8 +38,7 @@ int16_t GetCommonPrefixLength(const tk::ListControl& list);
 // "/" for archive entry names).
 int16_t GetCommonPrefixLength(const std::vector<std::string>& entries, std::string_view separators);
 // Where the last of the characters `separators` stands in `text` at or before `from` (npos: none).
-size_t FindLastSeparator(std::string_view text, std::string_view separators,
-                         size_t from = std::string_view::npos);
+size_t FindLastSeparator(std::string_view text, std::string_view separators, size_t from = std::string_view::npos);
 
 // The entry without its first `prefixLength` bytes (a GetCommonPrefixLength count). A cut that
 // would fall inside a character moves back to that character's start, so the rest is whole

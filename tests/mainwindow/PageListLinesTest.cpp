@@ -40,14 +40,19 @@ TEST(PageListLinesTest, ALineIsThePaddedNumberTheFolderWhenTheyDifferAndTheName)
       {"one folder shows no folder", {"/c/d/x.jpg", "/c/d/y.png"}, false, {{1, "1: x"}, {2, "2: y"}}},
       // On disk a backslash is part of a file's name.
       {"a file named with a backslash", {"/c/a\\x.jpg", "/c/b.jpg"}, false, {{1, "1: a\\x"}}},
-      {"the number's prefix drops", Pages(12, {{3, "/c/03_cover.jpg"}, {12, "/c/12_title.png"}}), false,
+      {"the number's prefix drops",
+       Pages(12, {{3, "/c/03_cover.jpg"}, {12, "/c/12_title.png"}}),
+       false,
        {{3, "03: cover"}, {12, "12: title"}}},
-      {"another number stays", Pages(12, {{3, "/c/003_cover.jpg"}, {4, "/c/03_x.jpg"}}), false,
+      {"another number stays",
+       Pages(12, {{3, "/c/003_cover.jpg"}, {4, "/c/03_x.jpg"}}),
+       false,
        {{3, "03: 003_cover"}, {4, "04: 03_x"}}},
       {"a prefix with nothing after it stays", Pages(12, {{3, "/c/03_.jpg"}}), false, {{3, "03: 03_"}}},
       {"so does a long number's", Pages(10000, {{10000, "/c/10000_.jpg"}}), false, {{10000, "10000: 10000_"}}},
       {"control and reordering marks are left out",
-       Pages(2, {{2, "/c/evil\xE2\x80\xAEgpj.exe"}, {1, "/c/a\tb.jpg"}}), false,
+       Pages(2, {{2, "/c/evil\xE2\x80\xAEgpj.exe"}, {1, "/c/a\tb.jpg"}}),
+       false,
        {{1, "1: ab"}, {2, "2: evilgpj"}}},
   };
   for (const Case& c : cases) {

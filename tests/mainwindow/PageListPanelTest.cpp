@@ -291,9 +291,9 @@ TEST_F(PageListPanelTest, ARightClickBelowTheLinesDisablesRemoveAndMovesAndOnALi
     host.OnPopup(describe);
     PressRow(form, row, tk::vbRightButton);
   }
-  EXPECT_EQ(shows.log, (std::vector<std::string>{"popup", "ShowPage 5 transition", "popup up remove",
-                                                 "ShowPage 3 transition", "popup up down remove",
-                                                 "ShowPage 1 transition", "popup down remove"}));
+  EXPECT_EQ(shows.log,
+            (std::vector<std::string>{"popup", "ShowPage 5 transition", "popup up remove", "ShowPage 3 transition",
+                                      "popup up down remove", "ShowPage 1 transition", "popup down remove"}));
 }
 
 TEST_F(PageListPanelTest, PlusOpensThePopupOnceWithin300MsAndItsItemsHideThePanelOrSwitchTheBigToolbar) {

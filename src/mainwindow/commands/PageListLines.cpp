@@ -55,8 +55,8 @@ PageLineStyle PageLineStyleOf(const std::vector<std::string>& names, bool archiv
   style.commonPrefix = modMainStart::GetCommonPrefixLength(names, SeparatorsOf(archiveNames));
   if (names.empty()) return style;
   const std::string_view first = FolderNameOf(names.front(), style);
-  style.showFolder =
-      std::any_of(names.begin(), names.end(), [&](const std::string& name) { return FolderNameOf(name, style) != first; });
+  style.showFolder = std::any_of(names.begin(), names.end(),
+                                 [&](const std::string& name) { return FolderNameOf(name, style) != first; });
   return style;
 }
 

@@ -18,8 +18,7 @@ int PairDragTarget(int first, int target, int count) {
 }
 
 bool ReleaseShowsPair(int current, int count, const std::string& slot81) {
-  const bool secondOfPair =
-      current > 1 && ((slot81 == "0" && current % 2 == 0) || (slot81 == "1" && current % 2 == 1));
+  const bool secondOfPair = current > 1 && ((slot81 == "0" && current % 2 == 0) || (slot81 == "1" && current % 2 == 1));
   const int first = secondOfPair ? current - 1 : current;
   return first < count && (slot81 == "0" || first != 1);
 }

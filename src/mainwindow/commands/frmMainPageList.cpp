@@ -87,8 +87,7 @@ void frmMain::ColocarPanelFP() {
   cmdListActions.SetLeft(List_FP.Left());
   cmdListActions.SetWidth(List_FP.Width());
   if (VScroll1.Visible()) VScroll1.SetLeft(pct_FP.Left() - VScroll1.Width());
-  if (HScroll1.Visible())
-    HScroll1.SetWidth(clientWidth - (VScroll1.Visible() ? VScroll1.Width() : 0) - pct_FP.Width());
+  if (HScroll1.Visible()) HScroll1.SetWidth(clientWidth - (VScroll1.Visible() ? VScroll1.Width() : 0) - pct_FP.Width());
   if (mainwindow::Setting(108) == "1") frmControles.SetLeft(pct_FP.Left() - frmControles.Width());
   if (2 * List_FP.Top() > clientHeight) return;
   pct_FP.SetHeight(clientHeight);
