@@ -2,11 +2,13 @@
 
 #include <limits>
 
+#include "containers/modMultiThreadingExtract.h"
 #include "core/StartHooks.h"
 #include "core/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
+#include "exports/modConvertToASCII.h"
 #include "mainwindow/frmMain.h"
 #include "manager/modRatingOnLeave.h"
 #include "manager/modSearchCache.h"
@@ -245,6 +247,11 @@ bool MainWindowViewerHooks::IsTurnAllAnticlockwiseChecked() {
   return main != nullptr && main->menuGirarTodasAntiHorario.Checked();
 }
 
+bool MainWindowViewerHooks::IsToASCIIChecked() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->menuToASCII.Checked();
+}
+
 bool MainWindowViewerHooks::IsAutoSaveRotatedChecked() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr && main->mnuAutoSaveRotated.Checked();
@@ -326,6 +333,10 @@ uint32_t MainWindowTimerHooks::GetColorActivado(uint32_t color) {
   return frmResources::GetColorActivado(color);
 }
 
+void MainWindowTimerHooks::UnloadASCIILibrary() {
+  modConvertToASCII::UnloadASCIILibrary();
+}
+
 void MainWindowSplashHooks::ShowMainWindow() {
   tk::FormOf<frmMain>().Show();
 }
@@ -389,6 +400,10 @@ void MainWindowViewerHooks::menuAutoShow_Click() {
 
 void MainWindowViewerHooks::menuFullScreen_Click() {
   if (frmMain* main = LoadedMainWindow()) main->menuFullScreen_Click();
+}
+
+void MainWindowViewerHooks::StartBackgroundExtraction(int16_t page, const std::string& archivePath) {
+  modMultiThreadingExtract::StartBackgroundExtraction(page, archivePath);
 }
 
 void MainWindowViewerHooks::MeterfrmControles() {

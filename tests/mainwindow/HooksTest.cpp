@@ -32,6 +32,9 @@ TEST_F(MainWindowTest, SeamsAnswerFromTheLoadedWindow) {
   form.mnuSiempreEncima.SetChecked(true);
   form.mnuShowFileInfo.SetChecked(true);
   form.menuGirarTodasAntiHorario.SetChecked(true);
+  EXPECT_FALSE(viewer.IsToASCIIChecked());
+  form.menuToASCII.SetChecked(true);
+  EXPECT_TRUE(viewer.IsToASCIIChecked());
   EXPECT_TRUE(core.IsAlwaysOnTopChecked());
   EXPECT_TRUE(core.IsShowFileInfoChecked());
   EXPECT_TRUE(viewer.IsTurnAllAnticlockwiseChecked());

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "core/HookSlot.h"
+#include "exports/modConvertToASCII.h"
 
 namespace tk {
 class Form;
 }
 
 // The live-preview settings dialogs the main window opens, and the ASCII-art library's test, as
-// the view switches reach them. Until each exists it shows nothing; the library answers "cannot
-// be called". Tests install their own to play a dialog or answer for the library.
+// the view switches reach them. Until each dialog exists it shows nothing; the library's test is
+// the real one. Tests install their own to play a dialog or answer for the library.
 namespace mainwindow {
 
 class SettingsDialogHooks {
@@ -20,7 +21,7 @@ class SettingsDialogHooks {
   virtual void ShowfrmTransition(tk::Form& /*owner*/) {}
   virtual void ShowfrmToASCIIConfig(tk::Form& /*owner*/) {}
   // True when the ASCII-art library loads and its test call answers.
-  virtual bool TestASCIILibrary() { return false; }
+  virtual bool TestASCIILibrary() { return modConvertToASCII::TestASCIILibrary(); }
 };
 
 inline SettingsDialogHooks& CurrentSettingsDialogHooks() {
