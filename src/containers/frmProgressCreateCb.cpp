@@ -3,14 +3,12 @@
 #include <fstream>
 
 #include "containers/modProcessProgress.h"
-#include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
 #include "ui/frmResources.h"
-#include "ui/modToFlat.h"
 
 namespace {
 
@@ -33,13 +31,6 @@ bool CanBeRead(const std::string& path) {
 }  // namespace
 
 frmProgressCreateCb::frmProgressCreateCb() : ProgressWindow("frmProgressCreateCb") {
-  SetBorderStyle(tk::vbFixedSingle);
-  SetControlBox(false);
-  SetMinButton(false);
-  SetMaxButton(false);
-  SetShowInTaskbar(false);
-  SetKeyPreview(true);
-  SetStartUpPosition(tk::vbStartUpOwner);
   PlaceControls();
   LblCreating.SetBackStyle(0);
   lblProgress.SetBackStyle(0);
@@ -72,11 +63,9 @@ void frmProgressCreateCb::Uploadlanguage() {
 }
 
 void frmProgressCreateCb::Form_Load() {
-  modToFlat::ToFlat(Controls(), 1, hWnd());
   Uploadlanguage();
-  SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
   LblCreating.SetCaption("");
-  ResetProgress();
+  PrepareAtLoad();
 }
 
 // Without a control box the window manager may still ask the window to close: while the job runs

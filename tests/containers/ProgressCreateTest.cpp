@@ -10,6 +10,7 @@
 #include "ArchiveFixture.h"
 #include "containers/frmProgressCreateCb.h"
 #include "containers/modProcessProgress.h"
+#include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Input.h"
@@ -75,8 +76,13 @@ class ProgressCreateTest : public ArchiveTest {
 };
 
 TEST_F(ProgressCreateTest, TheCounterThePageAndTheBarFollowTheJob) {
+  struct OnTop : core::CoreHooks {
+    bool IsAlwaysOnTopChecked() override { return true; }
+  } onTop;
+  core::ScopedCoreHooks scopedOnTop{onTop};
   std::vector<double> widths;
   creator.job = [&](frmProgressCreateCb& window, const std::string& path) {
+    EXPECT_TRUE(window.Topmost());  // as the main window is
     EXPECT_EQ(window.Caption(), "Create comic file");
     EXPECT_EQ(window.cmdAceptar.Caption(), "OK");
     EXPECT_EQ(window.cmdCancelar.Caption(), "Cancel");
