@@ -97,7 +97,7 @@ void frmProgressCreateCb::RunJob() {
   ShowOutcome(finalPath.empty() ? m_sArchivo : replaced ? finalPath : "");
 }
 
-void frmProgressCreateCb::ShowPage(const std::string& name) {
+void frmProgressCreateCb::ShowLines(const std::string& name) {
   LblCreating.SetCaption(AppLanguage.GetString("FRMCREATEFILE_CREATING") +
                          modManageFiles::GetFileName(WithoutTemporaryMark(m_sArchivo)) + Counter());
   ShowProgress(AppLanguage.GetString("FRMCREATEFILE_ADDING") + name);
@@ -108,12 +108,12 @@ void frmProgressCreateCb::IniciarProgreso(const std::string& a_sNombreArchivoDes
   cmdAceptar.SetEnabled(false);
   m_sArchivo = a_sNombreArchivoDestino;
   BeginItems(a_iNumeroArchivos);
-  ShowPage(a_sNombrePrimerArchivo);
+  ShowLines(a_sNombrePrimerArchivo);
 }
 
 void frmProgressCreateCb::AumentarProgreso(const std::string& a_sNombreArchivo) {
   NextItem();
-  ShowPage(a_sNombreArchivo);
+  ShowLines(a_sNombreArchivo);
 }
 
 // The outcome waits for the job to return: an archive that should replace an old file is only

@@ -50,7 +50,7 @@ class frmProgressCreateCb : public containers::ProgressWindow {
   void cmdAceptar_Click();
   void cmdCancelar_Click();
   void PlaceControls();
-  void ShowPage(const std::string& name);
+  void ShowLines(const std::string& name);
   // The outcome line, and the recent files and the count for an archive at `archive`.
   void ShowOutcome(const std::string& archive);
 
