@@ -1,5 +1,8 @@
 #include "exports/frmToASCIIConfig.h"
 
+#include <optional>
+#include <string>
+
 #include "core/CoreHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
