@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "containers/modMultiThreadingExtract.h"
 #include "core/StartHooks.h"
 #include "core/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
@@ -394,6 +395,10 @@ void MainWindowViewerHooks::menuAutoShow_Click() {
 
 void MainWindowViewerHooks::menuFullScreen_Click() {
   if (frmMain* main = LoadedMainWindow()) main->menuFullScreen_Click();
+}
+
+void MainWindowViewerHooks::StartBackgroundExtraction(int16_t page, const std::string& archivePath) {
+  modMultiThreadingExtract::StartBackgroundExtraction(page, archivePath);
 }
 
 void MainWindowViewerHooks::MeterfrmControles() {

@@ -108,6 +108,7 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
   void SelectPagesInListFP(int16_t first, int16_t second) override;
   void menuAutoShow_Click() override;
   void menuFullScreen_Click() override;
+  void StartBackgroundExtraction(int16_t page, const std::string& archivePath) override;
   void MeterfrmControles() override;
 };
 
