@@ -72,6 +72,7 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   WireRotateMenu();
   WireDoublePageMenu();
   WireToolbarMenus();
+  WireFullScreenMenu();
   ui::SetMainWindow(this);
 }
 
@@ -287,7 +288,6 @@ void frmMain::WireEvents() {
   VScroll1.Scroll = [this] { VScroll1_Scroll(); };
   HScroll1.Change = [this] { HScroll1_Scroll(); };
   HScroll1.Scroll = [this] { HScroll1_Scroll(); };
-  MenuFullScreen.Click = [this] { menuFullScreen_Click(); };
   menuVerNumeroPagNo.Click = [this] { menuVerNumeroPagNo_Click(); };
   menuVerNumeroPagYes.Click = [this] { menuVerNumeroPagYes_Click(); };
   menuVerNumeroPagAuto.Click = [this] { menuVerNumeroPagAuto_Click(); };

@@ -82,7 +82,6 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   // --- Routines whose own work comes later (frmMainStandIns.cpp) ---
   void Form_Unload(int& Cancel);
   void UpdateCustomizedConf(int16_t NewType, bool ChangeBackColour);
-  virtual void menuFullScreen_Click();
   void ActualizarBookmarks();
   void mnuWinampAutohideEvents_Click();
   void mnuWinampVisible_Click();
@@ -91,8 +90,6 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void ColocarPanelFP();
   virtual void VScroll1_Scroll();
   virtual void HScroll1_Scroll();
-  int32_t GetMaxControlWidth();
-  int32_t GetMaxControlHeight();
   // The mouse handlers of the page and magnifier boxes, each in its box's scale (twips for
   // pctImageVisible and pctLupa, pixels for the two pictures; buttons 5 and 6 are the extra
   // ones); the commands the wheel and the slideshow switch run are among the commands below.
@@ -106,6 +103,18 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void pctLupa_DblClick();
   void pctImageVisible_MouseMove(int Button, int Shift, double X, double Y);
   void ImageVisible_MouseMove(int Button, int Shift, double X, double Y);
+
+  // --- Full screen and always on top (display/frmMainFullScreen.cpp) ---
+  // Does not look at MenuFullScreen.Enabled: callers that act for the user test it first.
+  virtual void menuFullScreen_Click();
+  void mnuInitFullScreen_Click();
+  void MenuFullScreenMultiMonitor_Click();
+  void mnuSiempreEncima_Click();
+
+  // --- The boss key and the control-size probes (display/frmMainBossKey.cpp) ---
+  // The largest width and height (twips) a picture control takes.
+  int32_t GetMaxControlWidth();
+  int32_t GetMaxControlHeight();
 
   // --- Keys, the pop-up menu and the menu bar (input/frmMainKeys.cpp, input/frmMainMenus.cpp) ---
   // The window previews every key; each key leaves Form_KeyDown with both arguments 0, so no
@@ -153,8 +162,9 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   virtual void SaltoDeLinea();
   virtual void SaltoDeLineaInverso();
   virtual void mnuSaltoDeLinea_Click();
-  // Full screen, the boss key, the magnifier, the background colour.
-  virtual void PantallaCompleta(bool enter);
+  // Full screen on or off (it does not test the present state), the boss key, the magnifier, the
+  // background colour.
+  virtual void PantallaCompleta(bool bOn);
   virtual void OcultarPrograma();
   virtual void cmdModoZoom_Click();
   virtual void DesactivarLupa();
@@ -635,6 +645,18 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void RunViewCommand(int32_t command, const char* storedFit);
   void FinishViewChange();
   void SwitchCentring(tk::Menu& item, int slot);
+
+  // Full screen's steps, and the window's rectangle (twips) it keeps for its end.
+  struct WindowRect {
+    double left, top, width, height;
+  };
+  void WireFullScreenMenu();
+  void EnterFullScreenSteps();
+  void LeaveFullScreenSteps();
+  void FinishFullScreenSwitch(bool bOn);
+  void PlaceWindow(const WindowRect& r);
+  WindowRect m_SavedWindowRect{};
+  bool WasMaximized = false;  // any state but normal when full screen began
 
   // The toolbar's steps.
   void SetModoBarra();

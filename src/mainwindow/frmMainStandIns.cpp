@@ -11,7 +11,6 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
-#include "platform/toolkit/Units.h"
 #include "ui/CoolMenu.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
@@ -34,9 +33,6 @@ void frmMain::UpdateCustomizedConf(int16_t NewType, bool /*ChangeBackColour*/) {
   SetMenuStyle(NewType);
 }
 
-// Full screen is not switched yet.
-void frmMain::menuFullScreen_Click() {}
-
 void frmMain::ActualizarBookmarks() {}
 
 // The music strip stays hidden in every mode.
@@ -58,15 +54,6 @@ void frmMain::VScroll1_Scroll() {
 void frmMain::HScroll1_Scroll() {
   m_iEdgePresses = 0;
   ImageVisible.SetLeft(modMainStart::RoundHalfToEven(-HScroll1.Value() * viewer::ScrollScale[1]));
-}
-
-// The largest extent the toolkit gives a control, which is what a probe finds.
-int32_t frmMain::GetMaxControlWidth() {
-  return static_cast<int32_t>(tk::kMaxExtentTwips);
-}
-
-int32_t frmMain::GetMaxControlHeight() {
-  return static_cast<int32_t>(tk::kMaxExtentTwips);
 }
 
 // The pointer over the page only brings the toolbar out and sends it away; the picture reports
@@ -108,8 +95,6 @@ void frmMain::menuListFPEliminarSub(bool, bool, int16_t) {}
 void frmMain::SaltoDeLinea() {}
 void frmMain::SaltoDeLineaInverso() {}
 void frmMain::mnuSaltoDeLinea_Click() {}
-void frmMain::PantallaCompleta(bool) {}
-void frmMain::OcultarPrograma() {}
 void frmMain::cmdModoZoom_Click() {}
 void frmMain::DesactivarLupa() {}
 void frmMain::ResetLupa() {}

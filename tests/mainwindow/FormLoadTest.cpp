@@ -346,14 +346,18 @@ TEST_F(MainWindowTest, FocusEventsKeepMainHasFocus) {
   EXPECT_FALSE(viewer::MainHasFocus);
 }
 
-TEST_F(MainWindowTest, FullScreenAtStartMovesThePanelOutOfSight) {
+TEST_F(MainWindowTest, FullScreenAtStartMovesThePanelOutOfSightAndCoversTheScreen) {
   SetSlot(80, "1");
   modMainStart::CommandLine = "/";  // a path that exists
   frmMain& form = LoadMain();
   EXPECT_EQ(form.pct_FP.Left(), 28800);
+  EXPECT_TRUE(form.m_bFullScreen);
+  EXPECT_TRUE(form.FullScreen());
+  EXPECT_EQ(form.Width(), 28800);
   modMainStart::CommandLine = "/no/such/path.cbz";
   frmMain& missing = LoadMain();
   EXPECT_NE(missing.pct_FP.Left(), 28800);
+  EXPECT_FALSE(missing.m_bFullScreen);
 }
 
 }  // namespace

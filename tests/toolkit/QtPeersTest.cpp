@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
@@ -382,6 +383,56 @@ TEST_F(QtToolkitTest, ABareWindowOnTopShowsItsOpacity) {
   EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
   demo.SetOpacity(51);
   EXPECT_DOUBLE_EQ(window->windowOpacity(), 51 / 255.0);
+}
+
+// Counts the times a window was hidden.
+class HideCounter : public QObject {
+ public:
+  int hides = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Hide) ++hides;
+    return false;
+  }
+};
+
+TEST_F(QtToolkitTest, AShownWindowChangesItsFrameTopmostAndFullScreenInPlace) {
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  demo.Show();
+  QWidget* window = WidgetOf<QWidget>(demo);
+  ASSERT_NE(window, nullptr);
+  HideCounter counter;
+  window->installEventFilter(&counter);
+  const WId id = window->winId();
+  demo.SetWindowState(tk::vbMaximized);
+
+  demo.SetTopmost(true);
+  EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+  demo.SetBorderStyle(tk::vbBSNone);
+  EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+  demo.SetBorderStyle(tk::vbSizable);
+  EXPECT_FALSE(window->windowFlags() & Qt::FramelessWindowHint);
+  demo.SetTopmost(false);
+  EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+
+  demo.SetWindowState(tk::vbNormal);
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  demo.SetFullScreen(screen.x() * 15.0, screen.y() * 15.0, screen.width() * 15.0, screen.height() * 15.0);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(window->windowState() & Qt::WindowFullScreen);
+  EXPECT_EQ(window->geometry(), screen);
+
+  demo.EndFullScreen();
+  demo.Move(1500, 1500, 6000, 4500);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(window->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_FALSE(window->windowState() & Qt::WindowFullScreen);
+  EXPECT_EQ(window->geometry().topLeft(), QPoint(100, 100));
+  EXPECT_EQ(window->width(), 400 - 8);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(counter.hides, 0);
+  EXPECT_EQ(window->winId(), id);
 }
 
 TEST_F(QtToolkitTest, FilesDroppedOnAListReachItsDropEvent) {
