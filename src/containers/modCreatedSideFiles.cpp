@@ -15,9 +15,9 @@ constexpr int kWriteImprovedSlot = 294;
 constexpr int kMarkerSlot = 295;
 constexpr int kMarkerSlots[] = {kNormColorSlot, 87, 88, 89, kReduceMarginSlot};
 
-// Each piece of text is written followed by CR LF.
-void AppendLine(std::string& text, const std::string& piece) {
-  text += piece;
+// Each text is written followed by CR LF.
+void AppendLine(std::string& text, const std::string& line) {
+  text += line;
   text += kCrLf;
 }
 
