@@ -36,6 +36,7 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/FirstWindow.h"
 #include "platform/toolkit/Forms.h"
+#include "slideshow/modTransitionEffects.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
 #include "viewer/modViewerWaits.h"
@@ -72,6 +73,7 @@ void InstallProgramHooks() {
   imaging::InstallPageLoader();
   mainwindow::InstallMainWindowHooks();
   mainwindow::InstallStartHooks();
+  slideshow::InstallTransitionEffects();
 }
 
 // Hands the paths, in order, to the running copy whose handle is stored; how many it took. A
