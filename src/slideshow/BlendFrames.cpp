@@ -82,7 +82,9 @@ class BlendRun {
     height_ = view.Height();
     buffer.resize(view.PixelCount());
     gdi::GetBitmapBits(view, static_cast<int64_t>(buffer.size() * sizeof(int32_t)), buffer.data());
-    output_.resize(buffer.size());
+    const tk::Bitmap32& target = surfaces_.Target();
+    inPlace_ = target.Width() == width_ && target.Height() == height_;
+    if (!inPlace_) output_.resize(buffer.size());
     fill_ = BlendFillColour(from == FrameSource::Kept ? surfaces_.TargetBackColor() : surfaces_.ArrivingBackColor());
     if (blend_ != Blend::Roulette || !(resized || radius_.empty())) return true;
     radius_.resize(buffer.size());
@@ -93,30 +95,37 @@ class BlendRun {
 
   static bool Done(const std::optional<int32_t>& result) { return result.value_or(0) != 0; }
 
+  // A frame of T's size is computed straight into T's pixels; another size into a buffer first.
+  int32_t* Output() {
+    return inPlace_ ? reinterpret_cast<int32_t*>(surfaces_.Target().Data()) : output_.data();
+  }
+
   bool Compute(const BlendStep& s) {
     const auto count = static_cast<int32_t>(view_.size());
+    int32_t* out = Output();
     switch (blend_) {
       case Blend::Fade:
-        return Done(tintrel_.Swapping(s.x, count, view_.data(), arriving_.data(), output_.data()));
+        return Done(tintrel_.Swapping(s.x, count, view_.data(), arriving_.data(), out));
       case Blend::DipToBlack:
-        return Done(tintrel_.ChangeRelativeBrigtness(s.x, count, view_.data(), output_.data()));
+        return Done(tintrel_.ChangeRelativeBrigtness(s.x, count, view_.data(), out));
       case Blend::DipThroughBack:
-        return Done(tintrel_.FadeToColour(s.x, count, view_.data(), static_cast<int32_t>(fill_), output_.data()));
+        return Done(tintrel_.FadeToColour(s.x, count, view_.data(), static_cast<int32_t>(fill_), out));
       case Blend::Pixelate:
-        return Done(tintrel_.Pixelate(s.block, width_, height_, view_.data(), output_.data()));
+        return Done(tintrel_.Pixelate(s.block, width_, height_, view_.data(), out));
       case Blend::Roulette:
         return Done(tintrel_.Desaguelate(s.x, kRouletteTurns, RouletteSense(a_.forward), width_, height_,
                                          static_cast<int32_t>(fill_), radius_.data(), angle_.data(), view_.data(),
-                                         output_.data(), mask_.data()));
+                                         out, mask_.data()));
     }
     return false;
   }
 
-  // The frame written whole into T, which shows its back colour wherever the frame does not reach.
+  // A frame of another size goes into T whole, T showing its back colour where it does not reach.
   void Show() {
-    tk::Bitmap32& target = surfaces_.Target();
-    if (target.Width() != width_ || target.Height() != height_) surfaces_.Clear();
-    gdi::SetBitmapBits(surfaces_.Target(), static_cast<int64_t>(output_.size() * sizeof(int32_t)), output_.data());
+    if (!inPlace_) {
+      surfaces_.Clear();
+      gdi::SetBitmapBits(surfaces_.Target(), static_cast<int64_t>(output_.size() * sizeof(int32_t)), output_.data());
+    }
     surfaces_.Refresh();
   }
 
@@ -125,6 +134,7 @@ class BlendRun {
   const EffectArguments& a_;
   platform::TintrelLibrary& tintrel_;
   int32_t width_ = -1, height_ = -1;
+  bool inPlace_ = true;
   uint32_t fill_ = 0;
   std::vector<int32_t> view_, arriving_, output_, mask_;
   std::vector<double> radius_, angle_;
