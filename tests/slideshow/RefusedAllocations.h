@@ -3,7 +3,7 @@
 #include <cstddef>
 
 // While one lives, every block of memory of at least `fromBytes` that the program asks for is
-// refused with std::bad_alloc (operator new is replaced in the slideshow test program).
+// refused with std::bad_alloc (the slideshow test program replaces operator new).
 class RefusedAllocations {
  public:
   explicit RefusedAllocations(size_t fromBytes);
