@@ -145,4 +145,18 @@ AsciiArt BuildAsciiArt(const AsciiCells& cells, const AsciiLook& look, const std
   return art;
 }
 
+int AsciiFontStepOf(const std::string& storedSize) {
+  constexpr int kFallbackStep = 1;
+  const std::optional<double> size = modMainStart::NumberOf(storedSize);
+  if (!size) return kFallbackStep;
+  const double step = modMainStart::RoundHalfToEven((*size - 4) / 2);
+  if (step < 0 || step > kAsciiLastFontStep) return kFallbackStep;
+  return static_cast<int>(step);
+}
+
+bool AsciiSettingsToApply(bool viewOn, bool activate, const std::string& look, const std::string& size,
+                          const std::string& storedLook, const std::string& storedSize) {
+  return (activate && (look != storedLook || size != storedSize)) || viewOn != activate;
+}
+
 }  // namespace exports

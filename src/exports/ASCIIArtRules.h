@@ -8,8 +8,8 @@
 #include <vector>
 
 // The plain arithmetic of the ASCII-art view: how large a page is drawn and in how many
-// character cells, and how the cells the library chose become runs of text to draw, RTF text and
-// plain text. No display, no library.
+// character cells, how the cells the library chose become runs of text to draw, RTF text and
+// plain text, and the rules of its settings dialog. No display, no library.
 namespace exports {
 
 // The 13 palette colours as Windows colour references (0x00BBGGRR), in the library's index order.
@@ -83,5 +83,19 @@ struct AsciiArt {
 // `colourSwitches` (by palette index) are the RTF texts of colour mode.
 AsciiArt BuildAsciiArt(const AsciiCells& cells, const AsciiLook& look, const std::string& colourTable,
                        std::span<const std::string> colourSwitches);
+
+// The settings dialog's font-size bar: steps 0 to 6 stand for 4 to 16 points.
+inline constexpr int kAsciiLastFontStep = 6;
+constexpr int AsciiFontSizeOfStep(int step) {
+  return 2 * step + 4;
+}
+// The bar's step for a stored size: (size - 4) / 2, halves to even; step 1 (6 points) when the text
+// is no number or the step is off the bar.
+int AsciiFontStepOf(const std::string& storedSize);
+
+// Whether the dialog's Apply has anything to do: the view is to be on and its look or size differs
+// from the stored one, or the view is to be switched on or off.
+bool AsciiSettingsToApply(bool viewOn, bool activate, const std::string& look, const std::string& size,
+                          const std::string& storedLook, const std::string& storedSize);
 
 }  // namespace exports

@@ -128,3 +128,52 @@ TEST(AsciiArtTest, TheHeaderGivesTwiceTheFontSize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AsciiSettingsRulesTest, TheStoredFontSizeOpensTheBarAtItsStepOrAtSixPoints) {
+  struct Case {
+    const char* stored;
+    int step;
+  };
+  const Case cases[] = {
+      {"4", 0},  {"16", 6}, {"8", 2},
+      {"7", 2},   // 1.5 rounds to the even 2
+      {"9", 2},   // 2.5 too
+      {"11", 4},  // 3.5 up to 4
+      {"17", 6},  // 6.5 down to the even 6, still on the bar
+      {"3", 0},   // -0.5 is 0
+      {"18", 1},  {"20", 1}, {"2", 1}, {"x", 1}, {"", 1}, {"1e9", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.stored + "\"");
+    EXPECT_EQ(exports::AsciiFontStepOf(c.stored), c.step);
+  }
+  EXPECT_EQ(exports::AsciiFontSizeOfStep(0), 4);
+  EXPECT_EQ(exports::AsciiFontSizeOfStep(exports::kAsciiLastFontStep), 16);
+}
+
+TEST(AsciiSettingsRulesTest, ApplyActsOnAChangedLookOrSizeOfAViewThatIsOnOrOnASwitch) {
+  struct Case {
+    const char* name;
+    bool viewOn, activate;
+    const char *look, *size;
+    bool apply;
+  };
+  // Stored: look "1", size "8".
+  const Case cases[] = {
+      {"on, nothing changed", true, true, "1", "8", false},
+      {"on, another size", true, true, "1", "10", true},
+      {"on, another look", true, true, "2", "8", true},
+      {"switched off", true, false, "1", "8", true},
+      {"switched off with another size", true, false, "1", "10", true},
+      {"switched on", false, true, "1", "8", true},
+      {"off and staying off with another look", false, false, "2", "10", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(exports::AsciiSettingsToApply(c.viewOn, c.activate, c.look, c.size, "1", "8"), c.apply);
+  }
+}
+
+}  // namespace
