@@ -135,6 +135,11 @@ TEST_F(BlendSpyTest, FramesFollowTheSpeedForEveryBlend) {
       EXPECT_EQ(record()->calls, b.frames + tables);
     }
   }
+  // A speed out of its range counts as the nearer end: no blend of none or of thousands of frames.
+  for (const Blend blend : {Blend::Fade, Blend::Pixelate, Blend::Roulette}) {
+    EXPECT_EQ(slideshow::BlendSteps(blend, -1000), slideshow::BlendSteps(blend, 1));
+    EXPECT_EQ(slideshow::BlendSteps(blend, 11), slideshow::BlendSteps(blend, 10));
+  }
 }
 
 TEST_F(BlendSpyTest, PixelateBlocksGrowOverTheOldViewAndShrinkOverTheNewOne) {
