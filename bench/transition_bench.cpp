@@ -291,7 +291,8 @@ void CountSlidingFrames(benchmark::State& state, size_t frames) {
   state.counters["frames"] = static_cast<double>(frames);
   state.counters["s/frame"] = benchmark::Counter(
       static_cast<double>(frames), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["frames/s"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_SlidingEffect(benchmark::State& state, const SlidingEffect& effect) {

@@ -96,9 +96,7 @@ class BlendRun {
   static bool Done(const std::optional<int32_t>& result) { return result.value_or(0) != 0; }
 
   // A frame of T's size is computed straight into T's pixels; another size into a buffer first.
-  int32_t* Output() {
-    return inPlace_ ? reinterpret_cast<int32_t*>(surfaces_.Target().Data()) : output_.data();
-  }
+  int32_t* Output() { return inPlace_ ? reinterpret_cast<int32_t*>(surfaces_.Target().Data()) : output_.data(); }
 
   bool Compute(const BlendStep& s) {
     const auto count = static_cast<int32_t>(view_.size());
@@ -114,8 +112,8 @@ class BlendRun {
         return Done(tintrel_.Pixelate(s.block, width_, height_, view_.data(), out));
       case Blend::Roulette:
         return Done(tintrel_.Desaguelate(s.x, kRouletteTurns, RouletteSense(a_.forward), width_, height_,
-                                         static_cast<int32_t>(fill_), radius_.data(), angle_.data(), view_.data(),
-                                         out, mask_.data()));
+                                         static_cast<int32_t>(fill_), radius_.data(), angle_.data(), view_.data(), out,
+                                         mask_.data()));
     }
     return false;
   }

@@ -20,9 +20,9 @@ enum class Blend : uint8_t {
 // One frame of a blend, in the order shown.
 struct BlendStep {
   FrameSource from = FrameSource::Kept;  // the view it shows: the old one first, then the new
-  double x = 0;        // the kernel's share: fade and dips i / n, the roulette's size 1 - i / n
-  int32_t block = 0;   // the pixelate's block
-  bool shown = true;   // a pixelate step of too small a block shows nothing and is not waited for
+  double x = 0;                          // the kernel's share: fade and dips i / n, the roulette's size 1 - i / n
+  int32_t block = 0;                     // the pixelate's block
+  bool shown = true;                     // a pixelate step of too small a block shows nothing and is not waited for
 };
 
 // n, the steps of each half, at a speed from 1 (slowest) to 10; other speeds count as the nearer end.

@@ -27,6 +27,12 @@ int32_t Grown(int32_t size, bool reached, int32_t full, bool& complete) {
   return size;
 }
 
+// Whether some of the old page remains; a size of nothing uses it up.
+bool Remains(int32_t size, bool& usedUp) {
+  if (size <= 0) usedUp = true;
+  return size > 0;
+}
+
 // What a frame shows: nothing when both parts are empty, else T emptied and the copies in order.
 TransitionFrame Compose(const FrameCopy* fixed, const FrameCopy& oldPart, const FrameCopy& newPart) {
   TransitionFrame frame;
@@ -64,10 +70,9 @@ TransitionFrame OuterHalves(const EffectArguments& a, const Along& m, const Spre
   if (a.forward) {
     fixed = m.InPlace({m.areaNear, sp.areaHalf}, kKept);
     if (!s.oldUsedUp) {
-      int32_t h = Nearest(e - sp.oldMiddle);
-      if (h <= 0) s.oldUsedUp = true;
-      else if (e > m.oldFar) h = sp.oldHalf;
-      if (!s.oldUsedUp) oldPart = m.Copy(kKept, {sp.oldCentre, sp.oldHalf}, {sp.oldCentre, h});
+      const int32_t h = Nearest(e - sp.oldMiddle);
+      if (Remains(h, s.oldUsedUp))
+        oldPart = m.Copy(kKept, {sp.oldCentre, sp.oldHalf}, {sp.oldCentre, e > m.oldFar ? sp.oldHalf : h});
     }
     if (e < m.newFar) {
       const int32_t u = m.newFar - e;
@@ -82,8 +87,7 @@ TransitionFrame OuterHalves(const EffectArguments& a, const Along& m, const Spre
         oldPart = m.InPlace({m.oldNear, m.vertical ? m.OldSize() : sp.oldHalf}, kKept);
       } else {
         const int32_t h = Nearest(sp.oldMiddle - e);
-        if (h <= 0) s.oldUsedUp = true;
-        else oldPart = m.Copy(kKept, {m.oldNear, sp.oldHalf}, {e, h});
+        if (Remains(h, s.oldUsedUp)) oldPart = m.Copy(kKept, {m.oldNear, sp.oldHalf}, {e, h});
       }
     }
     if (e > m.newNear) {
@@ -103,8 +107,7 @@ TransitionFrame InnerHalves(const EffectArguments& a, const Along& m, const Spre
     fixed = m.InPlace({m.vertical ? sp.areaCentre : Nearest(sp.newMiddle - 1), sp.areaHalf});
     if (!s.oldUsedUp) {
       const int32_t h = e - m.oldNear;
-      if (h <= 0) s.oldUsedUp = true;
-      else oldPart = m.InPlace({m.oldNear, std::min(h, m.OldSize())}, kKept);
+      if (Remains(h, s.oldUsedUp)) oldPart = m.InPlace({m.oldNear, std::min(h, m.OldSize())}, kKept);
     }
     if (e < m.newFar) {
       const int32_t h = Nearest(sp.newMiddle - e);
@@ -118,8 +121,7 @@ TransitionFrame InnerHalves(const EffectArguments& a, const Along& m, const Spre
         oldPart = m.InPlace({m.oldNear, m.OldSize()}, kKept);
       } else {
         const int32_t h = m.oldFar - e;
-        if (h <= 0) s.oldUsedUp = true;
-        else oldPart = m.InPlace({e, h}, kKept);
+        if (Remains(h, s.oldUsedUp)) oldPart = m.InPlace({e, h}, kKept);
       }
     }
     const int32_t h = Nearest(e - sp.newMiddle);
@@ -167,8 +169,7 @@ TransitionFrame TurningPagesFrame(const EffectArguments& a, int32_t f, PageTurnS
     }
     if (!s.oldUsedUp) {
       const int32_t h = e - m.oldNear;
-      if (h <= 0) s.oldUsedUp = true;
-      else oldPart = m.Copy(kKept, {m.oldNear, oldSize}, {m.oldNear, std::min(h, oldSize)});
+      if (Remains(h, s.oldUsedUp)) oldPart = m.Copy(kKept, {m.oldNear, oldSize}, {m.oldNear, std::min(h, oldSize)});
     }
   } else {
     if (e > m.newNear) {
@@ -181,8 +182,7 @@ TransitionFrame TurningPagesFrame(const EffectArguments& a, int32_t f, PageTurnS
         oldPart = m.InPlace({m.oldNear, oldSize}, kKept);
       } else {
         const int32_t h = m.oldFar - e;
-        if (h <= 0) s.oldUsedUp = true;
-        else oldPart = m.InPlace({e, h}, kKept);
+        if (Remains(h, s.oldUsedUp)) oldPart = m.InPlace({e, h}, kKept);
       }
     }
   }

@@ -176,8 +176,7 @@ void TransRoulette(bool forward, int16_t speed, double frameTime) {
   PlayBlending<TransitionRoutine::Roulette>(forward, false, speed, frameTime);
 }
 
-void ProgramTransitionEffects::TransTurningPages(bool f, bool v, const viewer::TransitionArea& a, int32_t s,
-                                                 double t) {
+void ProgramTransitionEffects::TransTurningPages(bool f, bool v, const viewer::TransitionArea& a, int32_t s, double t) {
   CallMoving(slideshow::TransTurningPages, f, v, a, s, t);
 }
 void ProgramTransitionEffects::TransTurningPagesDouble(bool f, bool v, const viewer::TransitionArea& a, int32_t s,

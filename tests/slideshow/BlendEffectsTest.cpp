@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <utility>
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "libs/tintrel/tintrel.h"
@@ -24,8 +24,8 @@
 
 namespace {
 
-using slideshow::Blend;
 using slideshow::BitmapSurfaces;
+using slideshow::Blend;
 
 constexpr int32_t kOldPixel = 0x101010, kNewPixel = 0x202020;
 constexpr uint32_t kShownBefore = 0x303030;
@@ -361,8 +361,8 @@ int32_t LargestChannelDifference(const tk::Bitmap32& a, const tk::Bitmap32& b) {
   int32_t largest = 0;
   for (size_t i = 0; i < p.size(); ++i)
     for (const int shift : {0, 8, 16})
-      largest = std::max(largest, std::abs(static_cast<int32_t>(p[i] >> shift & 0xFF) -
-                                           static_cast<int32_t>(q[i] >> shift & 0xFF)));
+      largest = std::max(
+          largest, std::abs(static_cast<int32_t>(p[i] >> shift & 0xFF) - static_cast<int32_t>(q[i] >> shift & 0xFF)));
   return largest;
 }
 

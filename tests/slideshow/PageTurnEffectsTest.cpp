@@ -86,19 +86,19 @@ TEST_F(PageTurnEffectsTest, EachCodePlaysItsRoutineOnTheWindowsAndLeavesTheNewPa
     const char* code;
     TransitionRoutine routine;
   } cases[] = {
-      {"1", TransitionRoutine::TurningPages},   {"2", TransitionRoutine::TotalRotation},
-      {"3", TransitionRoutine::Shift},          {"4", TransitionRoutine::TotalShift},
-      {"5", TransitionRoutine::Expansion},      {"6", TransitionRoutine::Push},
-      {"7", TransitionRoutine::Replace},        {"8", TransitionRoutine::Appear},
-      {"10", TransitionRoutine::Replace2},      {"11", TransitionRoutine::ReplaceCenter},
-      {"12", TransitionRoutine::Checkerboard},  {"13", TransitionRoutine::Unroll},
-      {"14", TransitionRoutine::Fade},          {"15", TransitionRoutine::DipToBlack},
-      {"16", TransitionRoutine::DipToWhite},    {"17", TransitionRoutine::Pixelate},
+      {"1", TransitionRoutine::TurningPages},  {"2", TransitionRoutine::TotalRotation},
+      {"3", TransitionRoutine::Shift},         {"4", TransitionRoutine::TotalShift},
+      {"5", TransitionRoutine::Expansion},     {"6", TransitionRoutine::Push},
+      {"7", TransitionRoutine::Replace},       {"8", TransitionRoutine::Appear},
+      {"10", TransitionRoutine::Replace2},     {"11", TransitionRoutine::ReplaceCenter},
+      {"12", TransitionRoutine::Checkerboard}, {"13", TransitionRoutine::Unroll},
+      {"14", TransitionRoutine::Fade},         {"15", TransitionRoutine::DipToBlack},
+      {"16", TransitionRoutine::DipToWhite},   {"17", TransitionRoutine::Pixelate},
       {"18", TransitionRoutine::Roulette},
   };
-  const std::vector<TransitionRoutine> undirected = {
-      TransitionRoutine::Appear, TransitionRoutine::Checkerboard, TransitionRoutine::Fade,
-      TransitionRoutine::DipToBlack, TransitionRoutine::DipToWhite, TransitionRoutine::Pixelate};
+  const std::vector<TransitionRoutine> undirected = {TransitionRoutine::Appear,     TransitionRoutine::Checkerboard,
+                                                     TransitionRoutine::Fade,       TransitionRoutine::DipToBlack,
+                                                     TransitionRoutine::DipToWhite, TransitionRoutine::Pixelate};
   for (const auto& c : cases) {
     for (const char* axis : {"0", "1"}) {
       for (const int16_t page : {2, 1}) {

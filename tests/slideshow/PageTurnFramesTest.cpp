@@ -177,11 +177,13 @@ TEST(PageTurnFrames, TheUnrollStopsWhenItsBandWouldPassANarrowerNewPicture) {
 
 TEST(PageTurnFrames, TheRollBandIsATenthOfTheNewPictureThenHalfWhatRemains) {
   // The new picture y 10-80 (a tenth: 7) in an area y 10-111; the band rises 10 a frame from 111.
-  const EffectArguments a = Rectangles(true, true, 10, {0, 100, 10, 110}, {0, 100, 10, 80}, {0, 101, 10, 111}, 101, 120);
+  const EffectArguments a =
+      Rectangles(true, true, 10, {0, 100, 10, 110}, {0, 100, 10, 80}, {0, 101, 10, 111}, 101, 120);
   const Frames frames = Unroll(a);
   ASSERT_EQ(frames.size(), 11u);
   for (const size_t f : {0, 1, 2}) EXPECT_EQ(frames[f].copyCount, 1) << "frame " << f + 1;  // band below y 80
-  EXPECT_EQ(CopiesOf(frames[3]), (Copies{{B, {0, 71, 101, 40}, {0, 71, 101, 40}}, {C, {0, 26, 101, 7}, {0, 64, 101, 7}}}));
+  EXPECT_EQ(CopiesOf(frames[3]),
+            (Copies{{B, {0, 71, 101, 40}, {0, 71, 101, 40}}, {C, {0, 26, 101, 7}, {0, 64, 101, 7}}}));
   EXPECT_EQ(CopiesOf(frames[4])[1], (FrameCopy{C, {0, 36, 101, 7}, {0, 54, 101, 7}}));
   // 5.5 left to the top: 6 (halfway to even), then 0.5: none.
   EXPECT_EQ(CopiesOf(frames[8])[1], (FrameCopy{C, {0, 75, 101, 6}, {0, 15, 101, 6}}));
@@ -194,7 +196,8 @@ TEST(PageTurnFrames, TheRollBandIsATenthOfTheNewPictureThenHalfWhatRemains) {
   back.forward = false;
   const Frames down = Unroll(back);
   ASSERT_EQ(down.size(), 7u);  // at y 90 the wipe would pass the new bottom
-  EXPECT_EQ(CopiesOf(down[0]), (Copies{{B, {0, 10, 101, 10}, {0, 10, 101, 10}}, {C, {0, 56, 101, 7}, {0, 20, 101, 7}}}));
+  EXPECT_EQ(CopiesOf(down[0]),
+            (Copies{{B, {0, 10, 101, 10}, {0, 10, 101, 10}}, {C, {0, 56, 101, 7}, {0, 20, 101, 7}}}));
   EXPECT_EQ(CopiesOf(down[5])[1], (FrameCopy{C, {0, 10, 101, 5}, {0, 70, 101, 5}}));
   EXPECT_EQ(down[6].copyCount, 1);
 }

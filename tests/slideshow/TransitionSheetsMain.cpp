@@ -111,13 +111,12 @@ int main(int argc, char** argv) {
     const char* code;
     const char* name;
     bool bothAxes;  // the blends do not move along an axis
-  } sheets[] = {
-      {"1", "turning-pages", true}, {"2", "total-rotation", true}, {"3", "shift", true},
-      {"4", "total-shift", true},   {"5", "expansion", true},      {"6", "push", true},
-      {"7", "replace", true},       {"8", "appear", true},         {"10", "replace-2", true},
-      {"11", "replace-center", true}, {"12", "checkerboard", true}, {"13", "unroll", true},
-      {"14", "fade", false},        {"15", "dip-to-black", false}, {"16", "dip-to-white", false},
-      {"17", "pixelate", false},    {"18", "roulette", false}};
+  } sheets[] = {{"1", "turning-pages", true},   {"2", "total-rotation", true}, {"3", "shift", true},
+                {"4", "total-shift", true},     {"5", "expansion", true},      {"6", "push", true},
+                {"7", "replace", true},         {"8", "appear", true},         {"10", "replace-2", true},
+                {"11", "replace-center", true}, {"12", "checkerboard", true},  {"13", "unroll", true},
+                {"14", "fade", false},          {"15", "dip-to-black", false}, {"16", "dip-to-white", false},
+                {"17", "pixelate", false},      {"18", "roulette", false}};
   bool written = true;
   for (const auto& sheet : sheets) {
     modMainStart::AppConfig.Slot(105) = sheet.code;
