@@ -18,6 +18,32 @@ void ListControl::AddItem(const std::string& item, int index) {
   if (Peer* peer = VisiblePeer()) peer->ItemInserted(index);
 }
 
+void ListControl::InsertItems(std::vector<ListItem> items, const std::vector<int>& at) {
+  Touch();
+  if (items.empty() || items.size() != at.size()) return;
+  std::vector<ListItem> merged;
+  merged.reserve(items_.size() + items.size());
+  std::vector<int> placed;
+  placed.reserve(items.size());
+  int selected = -1;
+  for (size_t old = 0; old <= items_.size(); ++old) {
+    // New items go before the old one now due; indexes past the end land at the end.
+    const bool end = old == items_.size();
+    while (placed.size() < items.size() && (end || at[placed.size()] <= static_cast<int>(merged.size()))) {
+      placed.push_back(static_cast<int>(merged.size()));
+      merged.push_back(std::move(items[placed.size() - 1]));
+    }
+    if (end) break;
+    if (static_cast<int>(old) == listIndex_) selected = static_cast<int>(merged.size());
+    merged.push_back(std::move(items_[old]));
+  }
+  items_ = std::move(merged);
+  listIndex_ = selected;
+  if (Peer* peer = VisiblePeer()) {
+    for (int index : placed) peer->ItemInserted(index);
+  }
+}
+
 void ListControl::RemoveItem(int index) {
   Touch();
   if (!ValidIndex(items_, index)) return;
