@@ -119,6 +119,8 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   virtual void MenuListaArchivos_Click();
   virtual void MenuDirectorio_Click();
   virtual void MenuAbrirComprimido_Click();
+  // The comic manager, and then the comic chosen there at its remembered page
+  // (commands/frmMainComicManager.cpp).
   virtual void menuSearch_Click();
   virtual void mnuCopiarPortapapeles_Click();
   virtual void mnuPreviews_Click();
@@ -246,6 +248,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   bool VerSaltoActivo = false;
   bool pct_FPVisible = false;  // the page-list panel is shown
   bool m_ExitAfterImportCfg = false, m_ExitAfterImportRat = false, m_ExitAfterImportPos = false;
+  std::string m_sOpenFileSearched;  // the comic chosen in the comic manager, opened once it has closed
 
   // --- State the window's parts share ---
   bool m_bCloseFrmControles = false;   // the pointer is at the toolbar

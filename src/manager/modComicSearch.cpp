@@ -1,0 +1,146 @@
+#include "manager/modComicSearch.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+#include "containers/modManageCompressFiles.h"
+#include "core/modManageFiles.h"
+#include "platform/DirScan.h"
+#include "platform/TextEncoding.h"
+#include "platform/toolkit/TextBox.h"
+
+namespace modComicSearch {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder still to walk: its path as the walk spells it, and as the file system does (the
+// start's links resolved), which the mount points are compared with.
+struct Pending {
+  std::string shown;
+  std::string real;
+};
+
+bool UnderTree(const std::string& path, const std::string& tree) {
+  return path == tree || path.rfind(tree + "/", 0) == 0;
+}
+
+std::string Child(const std::string& folder, const std::string& name) {
+  return modManageFiles::AddBackslash(folder) + name;
+}
+
+bool IsFileKind(platform::EntryKind kind) {
+  return kind == platform::EntryKind::File || kind == platform::EntryKind::LinkToFile;
+}
+
+// One folder's comic files, pattern by pattern. False when the stop request came.
+bool SearchFiles(const std::string& folder, const std::vector<platform::DirEntry>& entries,
+                 const std::array<platform::WildcardPattern, 5>& patterns, const WalkCalls& calls) {
+  std::vector<std::optional<platform::FoldedName>> folded(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (IsFileKind(entries[i].kind)) folded[i].emplace(entries[i].name);
+  }
+  for (size_t p = 0; p < patterns.size(); ++p) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+      if (!folded[i] || !patterns[p].Matches(*folded[i])) continue;
+      const std::string path = folder + entries[i].name;
+      const bool admitted = p >= kSignatureKinds || modManageCompressFiles::IsCompressedFile(path);
+      if (admitted) {
+        if (const std::optional<double> id = modManageCompressFiles::GetFileQuickId(path)) calls.found(path, *id);
+      }
+      if (calls.stopRequested()) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+SearchPatterns BuildSearchPatterns(bool filterOn, const std::string& filterText) {
+  SearchPatterns patterns;
+  const std::string lower = platform::LowerCase1252(filterText);
+  const int length = tk::CharCount(filterText);
+  for (size_t k = 0; k < kComicKinds.size(); ++k) {
+    const std::string kind = kComicKinds[k];
+    const std::string plain = "*." + kind;
+    if (!filterOn || (length == 3 && lower == kind)) {
+      patterns[k] = plain;
+    } else if (length > 3 && lower.size() >= 4 && lower.compare(lower.size() - 4, 4, "." + kind) == 0) {
+      patterns[k] = "*" + filterText;
+    } else {
+      patterns[k] = "*" + filterText + plain;
+    }
+  }
+  return patterns;
+}
+
+bool SavesSearchCache(bool hasResults, bool filterOn, const std::string& filterText) {
+  return hasResults && (!filterOn || filterText.empty());
+}
+
+std::vector<std::string> DriveRoots(const std::vector<platform::Volume>& volumes, bool allTypes) {
+  std::vector<std::string> roots;
+  for (const platform::Volume& volume : volumes) {
+    const int type = volume.driveType;
+    const bool local = type == platform::kDriveRemovable || type == platform::kDriveFixed ||
+                       type == platform::kDriveCdRom || type == platform::kDriveRam;
+    if (volume.pseudo || !local) continue;
+    if (allTypes || type == platform::kDriveFixed) roots.push_back(volume.mountPoint);
+  }
+  return roots;
+}
+
+WalkLimits LimitsFor(const std::vector<platform::Volume>& volumes, bool driveWalk) {
+  WalkLimits limits;
+  limits.stayOnDevice = driveWalk;
+  for (const platform::Volume& volume : volumes) {
+    if (volume.pseudo) {
+      limits.closedTrees.push_back(volume.mountPoint);
+    } else if (volume.driveType == platform::kDriveUnknown || volume.driveType == platform::kDriveRemote) {
+      limits.closedMounts.insert(volume.mountPoint);
+    }
+  }
+  return limits;
+}
+
+void WalkFolder(const std::string& start, const SearchPatterns& patterns, const WalkLimits& limits,
+                const WalkCalls& calls) {
+  std::error_code error;
+  const fs::path real = fs::canonical(start.empty() ? "/" : start, error);
+  Pending first{start, error ? start : real.string()};
+  for (const std::string& tree : limits.closedTrees) {
+    if (UnderTree(first.real, tree)) return;
+  }
+  const std::optional<uint64_t> device = limits.stayOnDevice ? platform::FolderDevice(first.real) : std::nullopt;
+  const std::array<platform::WildcardPattern, 5> matchers = {
+      platform::WildcardPattern(patterns[0]), platform::WildcardPattern(patterns[1]),
+      platform::WildcardPattern(patterns[2]), platform::WildcardPattern(patterns[3]),
+      platform::WildcardPattern(patterns[4])};
+  // Pre-order on an explicit stack: a folder's sub-folders go on in reverse, so the first is
+  // walked whole before the second.
+  std::vector<Pending> stack{first};
+  std::vector<platform::DirEntry> entries;
+  while (!stack.empty()) {
+    const Pending folder = std::move(stack.back());
+    stack.pop_back();
+    if (!calls.enterFolder(folder.shown)) return;
+    const std::string listed = modManageFiles::AddBackslash(folder.shown);
+    if (!platform::ScanFolder(listed, entries)) continue;
+    if (!SearchFiles(listed, entries, matchers, calls)) return;
+    const size_t firstChild = stack.size();
+    for (const platform::DirEntry& entry : entries) {
+      if (entry.kind != platform::EntryKind::Folder) continue;
+      Pending child{Child(folder.shown, entry.name), Child(folder.real, entry.name)};
+      // Mount points are told by their path first: a hung server's is never even looked at.
+      if (limits.closedMounts.contains(child.real)) continue;
+      if (std::find(limits.closedTrees.begin(), limits.closedTrees.end(), child.real) != limits.closedTrees.end())
+        continue;
+      if (device && platform::FolderDevice(child.real) != device) continue;
+      stack.push_back(std::move(child));
+    }
+    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(firstChild), stack.end());
+  }
+}
+
+}  // namespace modComicSearch
