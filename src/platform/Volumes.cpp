@@ -84,34 +84,6 @@ bool InsidePseudo(const std::string& mountPoint, const std::vector<Volume>& pseu
   return false;
 }
 
-std::vector<Volume> ReadMountedVolumes() {
-  std::ifstream file("/proc/self/mounts");
-  std::stringstream text;
-  text << file.rdbuf();
-  // The last mount of a mount point hides the earlier ones; the map keeps the sorted order.
-  std::map<std::string, Volume> byPoint;
-  for (const MountEntry& mount : ParseMounts(text.str())) {
-    Volume volume{mount.mountPoint, mount.fsType, mount.source, kDriveUnknown, IsPseudoFileSystem(mount.fsType)};
-    if (!volume.pseudo) {
-      const bool block = mount.source.rfind("/dev/", 0) == 0;
-      volume.driveType = ClassifyMount(mount, block ? BlockFactsOf(mount.source) : BlockFacts{});
-    }
-    byPoint[mount.mountPoint] = std::move(volume);
-  }
-  std::vector<Volume> volumes, pseudo;
-  for (auto& [point, volume] : byPoint) {
-    if (volume.pseudo) pseudo.push_back(volume);
-  }
-  for (auto& [point, volume] : byPoint) {
-    if (!volume.pseudo && InsidePseudo(point, pseudo)) {
-      volume.pseudo = true;
-      volume.driveType = kDriveUnknown;
-    }
-    volumes.push_back(std::move(volume));
-  }
-  return volumes;
-}
-
 }  // namespace
 
 std::vector<MountEntry> ParseMounts(const std::string& text) {
@@ -147,8 +119,39 @@ int ClassifyMount(const MountEntry& mount, const BlockFacts& block) {
   return kDriveUnknown;
 }
 
+std::vector<Volume> VolumesOf(const std::vector<MountEntry>& mounts,
+                              const std::function<BlockFacts(const std::string& device)>& blockFacts) {
+  // The last mount of a mount point hides the earlier ones; the map keeps the sorted order.
+  std::map<std::string, Volume> byPoint;
+  for (const MountEntry& mount : mounts) {
+    Volume volume{mount.mountPoint, mount.fsType, mount.source, kDriveUnknown, IsPseudoFileSystem(mount.fsType)};
+    if (!volume.pseudo) {
+      const bool device = mount.source.rfind("/dev/", 0) == 0;
+      volume.driveType = ClassifyMount(mount, device ? blockFacts(mount.source) : BlockFacts{});
+    }
+    byPoint[mount.mountPoint] = std::move(volume);
+  }
+  std::vector<Volume> pseudo;
+  for (const auto& [point, volume] : byPoint) {
+    if (volume.pseudo) pseudo.push_back(volume);
+  }
+  std::vector<Volume> volumes;
+  for (auto& [point, volume] : byPoint) {
+    if (!volume.pseudo && InsidePseudo(point, pseudo)) {
+      volume.pseudo = true;
+      volume.driveType = kDriveUnknown;
+    }
+    volumes.push_back(std::move(volume));
+  }
+  return volumes;
+}
+
 std::vector<Volume> MountedVolumes() {
-  return installedVolumes ? *installedVolumes : ReadMountedVolumes();
+  if (installedVolumes) return *installedVolumes;
+  std::ifstream file("/proc/self/mounts");
+  std::stringstream text;
+  text << file.rdbuf();
+  return VolumesOf(ParseMounts(text.str()), BlockFactsOf);
 }
 
 ScopedVolumes::ScopedVolumes(std::vector<Volume> volumes) : previous_(installedVolumes) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,8 +43,12 @@ struct BlockFacts {
 int ClassifyMount(const MountEntry& mount, const BlockFacts& block);
 bool IsPseudoFileSystem(const std::string& fsType);
 
-// The volumes in the sorted order of their mount points; a mount point mounted over keeps its
-// last mount only. Tests install their own list with ScopedVolumes.
+// The volumes of a mount table in the sorted order of their mount points ("/" first); a mount
+// point mounted over keeps its last mount only, and a mount inside a pseudo file system is part
+// of it. `blockFacts` is asked for each source that is a device.
+std::vector<Volume> VolumesOf(const std::vector<MountEntry>& mounts,
+                              const std::function<BlockFacts(const std::string& device)>& blockFacts);
+// Those of /proc/self/mounts and /sys/block. Tests install their own list with ScopedVolumes.
 std::vector<Volume> MountedVolumes();
 
 class ScopedVolumes {
