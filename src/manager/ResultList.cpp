@@ -205,16 +205,16 @@ std::vector<std::pair<int, int32_t>> SortedResults::Insert(const std::vector<int
         std::lower_bound(order_.begin(), order_.end(), added[j], [this](int32_t a, int32_t b) { return Before(a, b); }) -
         order_.begin());
   }
-  size_t old = order_.size();
+  size_t end = order_.size();
   order_.resize(order_.size() + added.size());
   std::vector<std::pair<int, int32_t>> placed(added.size());
   for (size_t j = added.size(); j-- > 0;) {
-    while (old > slots[j]) {
-      --old;
-      order_[old + j + 1] = order_[old];
-    }
+    std::move_backward(order_.begin() + static_cast<std::ptrdiff_t>(slots[j]),
+                       order_.begin() + static_cast<std::ptrdiff_t>(end),
+                       order_.begin() + static_cast<std::ptrdiff_t>(end + j + 1));
     order_[slots[j] + j] = added[j];
     placed[j] = {static_cast<int>(slots[j] + j), added[j]};
+    end = slots[j];
   }
   return placed;
 }

@@ -2,6 +2,10 @@
 // the scope options, the option items, Esc and the picture buttons.
 #include "manager/frmSearchCb.h"
 
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+
 #include "core/CoreHooks.h"
 #include "core/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
@@ -406,11 +410,24 @@ void frmSearchCb::listVisible_LostFocus() {
   modEnqueueFromExplorer::UnhookWindow(listVisible.hWnd(), list_prev_wndproc);
 }
 
-// How far the list scrolls sideways: its widest line in the window's font, and a margin.
+// How far the list scrolls sideways: its widest line in the window's font, and a margin. A line's
+// width is the sum of its characters' widths, each character measured once: measuring 100,000
+// lines whole took longer than sorting them.
 void frmSearchCb::SetListHorizontalExtent(tk::ListBox& list) {
+  std::unordered_map<std::string_view, double> widths;
   double widest = 0;
-  for (int line = 0; line < list.ListCount(); ++line) {
-    widest = std::max(widest, TextWidth(list.List(line)) / tk::TwipsPerPixelX() + kLineMarginPx);
+  for (const tk::ListItem& item : list.Items()) {
+    const std::string_view text = item.text;
+    double width = 0;
+    for (size_t i = 0; i < text.size();) {
+      const auto lead = static_cast<unsigned char>(text[i]);
+      const size_t length = std::min<size_t>(lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4, text.size() - i);
+      const auto [known, added] = widths.try_emplace(text.substr(i, length), 0.0);
+      if (added) known->second = TextWidth(std::string(known->first));
+      width += known->second;
+      i += length;
+    }
+    widest = std::max(widest, width / tk::TwipsPerPixelX() + kLineMarginPx);
   }
   list.SetHorizontalExtent(static_cast<int>(modMainStart::RoundHalfToEven(widest)));
 }

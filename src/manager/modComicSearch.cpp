@@ -6,6 +6,7 @@
 
 #include "containers/modManageCompressFiles.h"
 #include "core/modManageFiles.h"
+#include "platform/Collation.h"
 #include "platform/DirScan.h"
 #include "platform/TextEncoding.h"
 #include "platform/toolkit/TextBox.h"
@@ -34,23 +35,54 @@ bool IsFileKind(platform::EntryKind kind) {
   return kind == platform::EntryKind::File || kind == platform::EntryKind::LinkToFile;
 }
 
-// One folder's comic files, pattern by pattern. False when the stop request came.
-bool SearchFiles(const std::string& folder, const std::vector<platform::DirEntry>& entries,
-                 const std::array<platform::WildcardPattern, 5>& patterns, const WalkCalls& calls) {
-  std::vector<std::optional<platform::FoldedName>> folded(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i) {
-    if (IsFileKind(entries[i].kind)) folded[i].emplace(entries[i].name);
-  }
-  for (size_t p = 0; p < patterns.size(); ++p) {
-    for (size_t i = 0; i < entries.size(); ++i) {
-      if (!folded[i] || !patterns[p].Matches(*folded[i])) continue;
-      const std::string path = folder + entries[i].name;
-      const bool admitted = p >= kSignatureKinds || modManageCompressFiles::IsCompressedFile(path);
-      if (admitted) {
-        if (const std::optional<double> id = modManageCompressFiles::GetFileQuickId(path)) calls.found(path, *id);
-      }
-      if (calls.stopRequested()) return false;
+// What the walk takes of a folder: the files some pattern names (with its position) and the
+// sub-folders, in the program's collation order, so that a search is repeatable. Only these are
+// collated; the folder's other files are passed over unsorted.
+struct Candidates {
+  std::vector<std::pair<size_t, std::string>> files;
+  std::vector<std::string> folders;
+};
+
+Candidates CandidatesOf(const std::vector<platform::DirEntry>& entries,
+                        const std::array<platform::WildcardPattern, 5>& patterns) {
+  std::vector<std::string> names;
+  std::vector<int> kinds;  // pattern position, or -1 for a folder
+  for (const platform::DirEntry& entry : entries) {
+    if (entry.kind == platform::EntryKind::Folder) {
+      names.push_back(entry.name);
+      kinds.push_back(-1);
+    } else if (IsFileKind(entry.kind)) {
+      // Every pattern ends in its own ".kind": a name matches one at most.
+      const platform::FoldedName folded(entry.name);
+      const auto match = std::find_if(patterns.begin(), patterns.end(),
+                                      [&folded](const platform::WildcardPattern& p) { return p.Matches(folded); });
+      if (match == patterns.end()) continue;
+      names.push_back(entry.name);
+      kinds.push_back(static_cast<int>(match - patterns.begin()));
     }
+  }
+  Candidates candidates;
+  for (size_t i : platform::CollatedOrder(names)) {
+    if (kinds[i] < 0) {
+      candidates.folders.push_back(std::move(names[i]));
+    } else {
+      candidates.files.emplace_back(static_cast<size_t>(kinds[i]), std::move(names[i]));
+    }
+  }
+  std::stable_sort(candidates.files.begin(), candidates.files.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  return candidates;
+}
+
+// One folder's comic files, pattern by pattern. False when the stop request came.
+bool SearchFiles(const std::string& folder, const Candidates& candidates, const WalkCalls& calls) {
+  for (const auto& [position, name] : candidates.files) {
+    const std::string path = folder + name;
+    // The first four kinds are admitted by their signature, read with the quick id.
+    const std::optional<double> id = position < kSignatureKinds ? modManageCompressFiles::GetArchiveQuickId(path)
+                                                                : modManageCompressFiles::GetFileQuickId(path);
+    if (id) calls.found(path, *id);
+    if (calls.stopRequested()) return false;
   }
   return true;
 }
@@ -127,11 +159,11 @@ void WalkFolder(const std::string& start, const SearchPatterns& patterns, const 
     if (!calls.enterFolder(folder.shown)) return;
     const std::string listed = modManageFiles::AddBackslash(folder.shown);
     if (!platform::ScanFolder(listed, entries)) continue;
-    if (!SearchFiles(listed, entries, matchers, calls)) return;
+    const Candidates candidates = CandidatesOf(entries, matchers);
+    if (!SearchFiles(listed, candidates, calls)) return;
     const size_t firstChild = stack.size();
-    for (const platform::DirEntry& entry : entries) {
-      if (entry.kind != platform::EntryKind::Folder) continue;
-      Pending child{Child(folder.shown, entry.name), Child(folder.real, entry.name)};
+    for (const std::string& name : candidates.folders) {
+      Pending child{Child(folder.shown, name), Child(folder.real, name)};
       // Mount points are told by their path first: a hung server's is never even looked at.
       if (limits.closedMounts.contains(child.real)) continue;
       if (std::find(limits.closedTrees.begin(), limits.closedTrees.end(), child.real) != limits.closedTrees.end())

@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/Collation.h"
-
 namespace platform {
 namespace {
 
@@ -50,19 +48,13 @@ bool ScanFolder(const std::string& folder, std::vector<DirEntry>& entries) {
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return false;
   const int fd = ::dirfd(dir);
-  std::vector<DirEntry> found;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
-    found.push_back({std::string(name), KindOf(fd, *entry)});
+    entries.push_back({std::string(name), KindOf(fd, *entry)});
   }
   ::closedir(dir);
-  // Byte order first, so that names the collation takes for equal keep one order.
-  std::sort(found.begin(), found.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
-  std::vector<std::string> names;
-  names.reserve(found.size());
-  for (const DirEntry& entry : found) names.push_back(entry.name);
-  for (size_t i : CollatedOrder(names)) entries.push_back(std::move(found[i]));
+  std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
   return true;
 }
 

@@ -19,10 +19,9 @@ struct DirEntry {
   EntryKind kind = EntryKind::Other;
 };
 
-// The entries of a folder ("." and ".." left out), their kind read without following links
-// (a link's target only to tell what it is; nothing is opened), in the program's collation order
-// with names that collate alike in byte order, so that a walk is repeatable. False, with no
-// entries, when the folder cannot be read.
+// The entries of a folder ("." and ".." left out) in the byte order of their names, their kind
+// read without following links (a link's target only to tell what it is; nothing is opened).
+// False, with no entries, when the folder cannot be read.
 bool ScanFolder(const std::string& folder, std::vector<DirEntry>& entries);
 
 // A name folded for WildcardPattern (letter case removed).

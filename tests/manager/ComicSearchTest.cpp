@@ -87,13 +87,14 @@ TEST_F(ComicSearchTest, AFoldersFilesComeKindByKindBeforeItsSubFoldersAndOnlyRea
   Put("e.cba", kAce);
   Put("s.cb7", k7z);
   Put("j.cbt", "junk: tar comics are not looked into");
+  Put("K.cbt", "junk");  // before "j.cbt" in byte order, after it in the collation
   Put("note.txt", kZip);
   Put("sub/c.cbr", kRar);
   Put("x.cbz/inner.cbz", kZip);  // a folder named like a comic
   const Walked walked = Walk(root + "/");
   EXPECT_EQ(walked.folders, (Paths{root + "/", root + "/sub", root + "/x.cbz"}));
   EXPECT_EQ(walked.found, (Paths{root + "/A.CBR", root + "/b.cbr", root + "/a.cbz", root + "/e.cba", root + "/s.cb7",
-                                 root + "/j.cbt", root + "/sub/c.cbr", root + "/x.cbz/inner.cbz"}));
+                                 root + "/j.cbt", root + "/K.cbt", root + "/sub/c.cbr", root + "/x.cbz/inner.cbz"}));
 
   const Walked filtered = Walk(root, search::BuildSearchPatterns(true, "a"));
   EXPECT_EQ(filtered.found, (Paths{root + "/A.CBR", root + "/a.cbz"}));

@@ -17,6 +17,8 @@
 #include "manager/modSearchCache.h"
 #include "platform/Collation.h"
 #include "platform/Volumes.h"
+#include "platform/surface/TextMetrics.h"
+#include "platform/toolkit/TextBox.h"
 #include "platform/toolkit/Input.h"
 #include "support/TestFolders.h"
 
@@ -262,11 +264,17 @@ TEST_F(ManagerWindowTest, UntickingFullPathsKeepsTheSelectedComicAndACancelledPi
   const std::string first = Put("a/z.cbz"), second = Put("z/a.cbz");
   WriteCache({first, second});
   modMainStart::AppConfig.Slot(frmSearchCb::kFullPathSlot) = "1";
+  // Every character 7 pixels wide: the list scrolls sideways to its widest line and 10 more.
+  tk::SetTextMeasurer([](const tk::FontSpec&, const std::string& text, double) {
+    return tk::TextExtent{7.0 * tk::CharCount(text), 12};
+  });
   Open([&](frmSearchCb& window) {
     EXPECT_EQ(Shown(window), (Lines{"     \ta/z.cbz", "     \tz/a.cbz"}));
+    EXPECT_EQ(window.listVisible.HorizontalExtent(), 13 * 7 + 10);
     window.listVisible.SetListIndex(1);
     window.chkFullPath.SetValue(tk::vbUnchecked);
     EXPECT_EQ(Shown(window), (Lines{"     \ta.cbz", "     \tz.cbz"}));
+    EXPECT_EQ(window.listVisible.HorizontalExtent(), 11 * 7 + 10);
     EXPECT_EQ(window.listVisible.ListIndex(), 0);
     EXPECT_EQ(cache::SearchResults[window.listVisible.ItemData(0)].FullPath, second);
 
@@ -281,6 +289,7 @@ TEST_F(ManagerWindowTest, UntickingFullPathsKeepsTheSelectedComicAndACancelledPi
     EXPECT_EQ(host.FolderRequests().front().initialFolder, folder);
     window.cmdCancelar.SetValue(true);
   });
+  tk::SetTextMeasurer(nullptr);
 }
 
 TEST_F(ManagerWindowTest, OnlyAnUnfilteredSearchWithResultsBecomesTheCache) {

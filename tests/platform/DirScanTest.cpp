@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/Collation.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -44,11 +43,10 @@ TEST(DirScan, PatternsIgnoreCaseAndTakeOnlyStarAndQuestionMarkAsWildcards) {
   }
 }
 
-TEST(DirScan, EntriesComeInCollationOrderWithTheirKindsAndNothingIsOpened) {
-  platform::ScopedCollationLocale locale("en_US");
+TEST(DirScan, EntriesComeInByteOrderWithTheirKindsAndNothingIsOpened) {
   const std::string root = pmtest::FreshFolder();
   pmtest::WriteFile(root + "/b.cbz", "x");
-  pmtest::WriteFile(root + "/A.cbz", "x");
+  pmtest::WriteFile(root + "/B.cbz", "x");
   pmtest::WriteFile(root + "/a.cbz", "x");
   fs::create_directory(root + "/c");
   fs::create_symlink(root + "/b.cbz", root + "/d-file");
@@ -63,7 +61,7 @@ TEST(DirScan, EntriesComeInCollationOrderWithTheirKindsAndNothingIsOpened) {
     names.push_back(e.name);
     kinds.push_back(e.kind);
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"A.cbz", "a.cbz", "b.cbz", "c", "d-file", "e-folder", "f-dangling", "g.cbr"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"B.cbz", "a.cbz", "b.cbz", "c", "d-file", "e-folder", "f-dangling", "g.cbr"}));
   EXPECT_EQ(kinds, (std::vector<EntryKind>{EntryKind::File, EntryKind::File, EntryKind::File, EntryKind::Folder,
                                            EntryKind::LinkToFile, EntryKind::LinkToFolder, EntryKind::Other,
                                            EntryKind::Other}));

@@ -21,26 +21,30 @@ void ListControl::AddItem(const std::string& item, int index) {
 void ListControl::InsertItems(std::vector<ListItem> items, const std::vector<int>& at) {
   Touch();
   if (items.empty() || items.size() != at.size()) return;
-  std::vector<ListItem> merged;
-  merged.reserve(items_.size() + items.size());
-  std::vector<int> placed;
-  placed.reserve(items.size());
-  int selected = -1;
-  for (size_t old = 0; old <= items_.size(); ++old) {
-    // New items go before the old one now due; indexes past the end land at the end.
-    const bool end = old == items_.size();
-    while (placed.size() < items.size() && (end || at[placed.size()] <= static_cast<int>(merged.size()))) {
-      placed.push_back(static_cast<int>(merged.size()));
-      merged.push_back(std::move(items[placed.size() - 1]));
-    }
-    if (end) break;
-    if (static_cast<int>(old) == listIndex_) selected = static_cast<int>(merged.size());
-    merged.push_back(std::move(items_[old]));
+  // How many old items go before each new one: the new ones' indexes less those before them,
+  // kept in order and within the list.
+  const size_t count = items_.size(), added = items.size();
+  std::vector<size_t> before(added);
+  for (size_t j = 0; j < added; ++j) {
+    const size_t wanted = at[j] > static_cast<int>(j) ? static_cast<size_t>(at[j]) - j : 0;
+    before[j] = std::clamp(wanted, j > 0 ? before[j - 1] : 0, count);
   }
-  items_ = std::move(merged);
-  listIndex_ = selected;
+  // One pass from the back: each run of old items moves up once, the new ones drop in behind it.
+  items_.resize(count + added);
+  size_t end = count;
+  for (size_t j = added; j-- > 0;) {
+    std::move_backward(items_.begin() + static_cast<std::ptrdiff_t>(before[j]),
+                       items_.begin() + static_cast<std::ptrdiff_t>(end),
+                       items_.begin() + static_cast<std::ptrdiff_t>(end + j + 1));
+    items_[before[j] + j] = std::move(items[j]);
+    end = before[j];
+  }
+  if (listIndex_ >= 0) {
+    listIndex_ += static_cast<int>(std::upper_bound(before.begin(), before.end(), static_cast<size_t>(listIndex_)) -
+                                   before.begin());
+  }
   if (Peer* peer = VisiblePeer()) {
-    for (int index : placed) peer->ItemInserted(index);
+    for (size_t j = 0; j < added; ++j) peer->ItemInserted(static_cast<int>(before[j] + j));
   }
 }
 
