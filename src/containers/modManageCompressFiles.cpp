@@ -106,18 +106,16 @@ std::string ExtensionOf(Kind kind, bool plain) {
   return "";
 }
 
-// Bytes past the end of the file read as 0; false only when the file cannot be read there.
-bool ReadInt16At(std::ifstream& in, uint64_t offset, uint64_t length, int16_t& value) {
-  uint8_t bytes[2] = {0, 0};
-  if (offset < length) {
-    in.clear();
-    in.seekg(static_cast<std::streamoff>(offset));
-    size_t wanted = static_cast<size_t>(std::min<uint64_t>(2, length - offset));
-    in.read(reinterpret_cast<char*>(bytes), static_cast<std::streamsize>(wanted));
-    if (in.gcount() != static_cast<std::streamsize>(wanted)) return false;
-  }
-  value = static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
-  return true;
+// `count` bytes from `offset` (those past the end of the file read as 0); false only when the file
+// cannot be read there.
+bool ReadBytesAt(std::ifstream& in, uint64_t offset, uint64_t length, size_t count, uint8_t* bytes) {
+  std::fill(bytes, bytes + count, uint8_t{0});
+  if (offset >= length) return true;
+  in.clear();
+  in.seekg(static_cast<std::streamoff>(offset));
+  const auto wanted = static_cast<std::streamsize>(std::min<uint64_t>(count, length - offset));
+  in.read(reinterpret_cast<char*>(bytes), wanted);
+  return in.gcount() == wanted;
 }
 
 // The quick id of an open file; none when its length cannot be taken.
@@ -129,9 +127,12 @@ std::optional<double> QuickIdOf(std::ifstream& in) {
   const auto length = static_cast<uint64_t>(end);
   // p = L x 0.6 rounded; 3L/5 never ends in a half, so this is exact for every length.
   const uint64_t p = (6 * length + 5) / 10;
-  int16_t a = 0, b = 0;
+  // The two signed 16-bit values at p - 1 and p + 1, read together.
+  uint8_t bytes[4];
   int digits = kFailedDigits;
-  if (p >= 1 && ReadInt16At(in, p - 1, length, a) && ReadInt16At(in, p + 1, length, b)) {
+  if (p >= 1 && ReadBytesAt(in, p - 1, length, sizeof bytes, bytes)) {
+    const auto a = static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
+    const auto b = static_cast<int16_t>(bytes[2] | (bytes[3] << 8));
     digits = std::abs(int32_t{a} + int32_t{b}) % 10000;
   }
   return static_cast<double>(length) * 10000.0 + digits;

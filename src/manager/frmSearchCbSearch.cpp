@@ -84,10 +84,10 @@ search::WalkCalls frmSearchCb::WalkCallsOf() {
     manager::CurrentManagerHooks().DispatchEvents();
     return !stop_search;
   };
-  calls.found = [this](const std::string& path, double quickId) {
+  calls.found = [this](std::string path, double quickId) {
     cache::SearchResultEntry entry;
-    entry.FullPath = path;
     entry.FileName = modManageFiles::GetFileName(path);
+    entry.FullPath = std::move(path);
     entry.QuickId = quickId;
     entry.Rating = cache::GetRating(quickId);
     cache::SearchResults.Append(std::move(entry));

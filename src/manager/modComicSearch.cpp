@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "containers/modManageCompressFiles.h"
 #include "core/modManageFiles.h"
@@ -77,11 +78,11 @@ Candidates CandidatesOf(const std::vector<platform::DirEntry>& entries,
 // One folder's comic files, pattern by pattern. False when the stop request came.
 bool SearchFiles(const std::string& folder, const Candidates& candidates, const WalkCalls& calls) {
   for (const auto& [position, name] : candidates.files) {
-    const std::string path = folder + name;
+    std::string path = folder + name;
     // The first four kinds are admitted by their signature, read with the quick id.
     const std::optional<double> id = position < kSignatureKinds ? modManageCompressFiles::GetArchiveQuickId(path)
                                                                 : modManageCompressFiles::GetFileQuickId(path);
-    if (id) calls.found(path, *id);
+    if (id) calls.found(std::move(path), *id);
     if (calls.stopRequested()) return false;
   }
   return true;

@@ -47,7 +47,7 @@ struct WalkCalls {
   // trailing "/"); false stops the walk (the stop request, after pending events ran).
   std::function<bool(const std::string& folder)> enterFolder;
   // A file was admitted, with its quick id.
-  std::function<void(const std::string& path, double quickId)> found;
+  std::function<void(std::string path, double quickId)> found;
   // Asked after each entry.
   std::function<bool()> stopRequested;
 };

@@ -38,7 +38,7 @@ Walked Walk(const std::string& start, const search::SearchPatterns& patterns = s
     if (onFolder) onFolder(folder);
     return true;
   };
-  calls.found = [&](const std::string& path, double) { walked.found.push_back(path); };
+  calls.found = [&](std::string path, double) { walked.found.push_back(std::move(path)); };
   calls.stopRequested = [] { return false; };
   search::WalkFolder(start, patterns, limits, calls);
   return walked;

@@ -62,21 +62,19 @@ void PutUnit(std::string& key, uint32_t unit) {
 
 }  // namespace
 
-// Three bytes per character for its class and base letter (never 0), three zero bytes, then
-// three per character for the letter itself: the comparison's tie-break, which counts only when
-// everything before it is equal.
+// Three bytes per character for its class and base letter (never 0), three zero bytes, then the
+// lower-case text itself: the comparison's tie-break, which counts only when everything before it
+// is equal (the same number of characters, whose UTF-8 bytes order as their code points do).
 std::string ListSortKey(const std::string& text) {
   const std::string lower = platform::LowerCase1252(text);
-  std::string key, tie;
-  key.reserve(lower.size() * 6 + 3);
+  std::string key;
+  key.reserve(lower.size() * 4 + 3);
   for (size_t i = 0; i < lower.size();) {
-    const char32_t cp = NextCodePoint(lower, i);
-    const char32_t base = BaseLetter(cp);
+    const char32_t base = BaseLetter(NextCodePoint(lower, i));
     PutUnit(key, ((static_cast<uint32_t>(Rank(base)) << 21) | static_cast<uint32_t>(base)) + 1);
-    PutUnit(tie, static_cast<uint32_t>(cp));
   }
   PutUnit(key, 0);
-  return key + tie;
+  return key += lower;
 }
 
 int SortedInsertPosition(const std::vector<ListItem>& items, const std::string& text) {
