@@ -6,6 +6,7 @@
 #include "manager/frmSearchCb.h"
 #include "manager/modSearchCache.h"
 #include "ui/frmResources.h"
+#include "ui/DialogLayout.h"
 #include "ui/modToFlat.h"
 
 namespace {
@@ -18,13 +19,8 @@ constexpr double kClientWidth = 7095, kClientHeight = 900;
 }  // namespace
 
 frmProgressSearchCb::frmProgressSearchCb() : Form("frmProgressSearchCb") {
-  SetBorderStyle(tk::vbFixedSingle);
-  SetControlBox(false);
-  SetMinButton(false);
-  SetMaxButton(false);
+  ui::SetFixedDialogStyle(*this);
   SetShowInTaskbar(false);
-  SetKeyPreview(true);
-  SetStartUpPosition(tk::vbStartUpOwner);
   SetWidth(kClientWidth + FrameWidth());
   SetHeight(kClientHeight + FrameHeight());
   Shape1.Move(525, 240, 6135, 375);
@@ -40,6 +36,10 @@ frmProgressSearchCb::frmProgressSearchCb() : Form("frmProgressSearchCb") {
   Activate = [this] { Form_Activate(); };
   KeyPress = [this](int& KeyAscii) { Form_KeyPress(KeyAscii); };
   QueryUnload = [this](int& Cancel, int UnloadMode) { Form_QueryUnload(Cancel, UnloadMode); };
+  Unload = [this](int& /*Cancel*/) {
+    // Unloaded while the stores load (the end of the session): the loading stops.
+    if (loading_) SearchCancelled = true;
+  };
   cmdDetener.Click = [this] { cmdDetener_Click(); };
   Expose("Uploadlanguage", [this] { Uploadlanguage(); });
 }
@@ -74,6 +74,7 @@ void frmProgressSearchCb::LoadStores() {
   if (!cache::SearchCacheFile) cache::LoadSearchCache();
   if (SearchCancelled) return;
   SetProgreso(0.9);
+  if (SearchCancelled) return;
   tk::FormOf<frmSearchCb>().WriteListfiles();
   if (SearchCancelled) return;
   FinalizarProgreso();

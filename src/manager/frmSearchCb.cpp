@@ -17,6 +17,7 @@
 #include "manager/ManagerPictures.h"
 #include "manager/frmProgressSearchCb.h"
 #include "manager/modSearchCache.h"
+#include "ui/DialogLayout.h"
 #include "ui/modToFlat.h"
 #include "viewer/modViewerWaits.h"
 
@@ -48,12 +49,7 @@ int OrderOfSetting(const std::string& value) {
 }  // namespace
 
 frmSearchCb::frmSearchCb() : Form("frmSearchCb") {
-  SetBorderStyle(tk::vbFixedSingle);
-  SetControlBox(false);
-  SetMinButton(false);
-  SetMaxButton(false);
-  SetKeyPreview(true);
-  SetStartUpPosition(tk::vbStartUpOwner);
+  ui::SetFixedDialogStyle(*this);
   PlaceControls();
   WireEvents();
   Expose("Uploadlanguage", [this] { Uploadlanguage(); });
@@ -244,6 +240,8 @@ void frmSearchCb::Form_Load() {
 
   frmProgressSearchCb::SearchCancelled = false;
   tk::FormOf<frmProgressSearchCb>().Show(tk::vbModal, hooks.MainWindow());
+  // The end of the session unloads every window, this one too, while the stores load.
+  if (!IsLoaded()) return;
   if (!frmProgressSearchCb::SearchCancelled) {
     const int16_t scope = cache::SearchScope;
     tk::OptionButton& option = scope == kScopeAll ? optGlobal : scope == kScopeFolder ? optNoGlobal : optLocal;

@@ -48,6 +48,8 @@ void frmSearchCb::cmdSearch_Click() {
 
   const bool found = cache::HasSearchResults();
   if (search::SavesSearchCache(found, filterOn, modMainStart::SearchFilterText)) cache::SaveSearchCache();
+  // The end of the session unloaded the window during the walk: nothing is left to show.
+  if (!IsLoaded()) return;
   lblBuscando.SetCaption(found ? std::to_string(cache::SearchResults.size()) + " " +
                                      AppLanguage.GetString("FRMSEARCH_FILESFOUND")
                                : AppLanguage.GetString("FRMSEARCH_NOFOUND"));
@@ -65,13 +67,14 @@ void frmSearchCb::SearchDrives(const search::SearchPatterns& patterns, bool allT
   for (const std::string& root : search::DriveRoots(volumes, allTypes)) {
     if (stop_search) break;
     search::WalkFolder(root, patterns, limits, WalkCallsOf());
+    if (!IsLoaded()) return;
     AddResultsToList(std::exchange(pending_results_, {}));
   }
 }
 
 void frmSearchCb::SearchFolder(const std::string& folder, const search::SearchPatterns& patterns) {
   search::WalkFolder(folder, patterns, search::LimitsFor(platform::MountedVolumes(), false), WalkCallsOf());
-  AddResultsToList(std::exchange(pending_results_, {}));
+  if (IsLoaded()) AddResultsToList(std::exchange(pending_results_, {}));
 }
 
 // Each folder shows itself and the comics found in the folder before it, then lets pending
@@ -79,10 +82,11 @@ void frmSearchCb::SearchFolder(const std::string& folder, const search::SearchPa
 search::WalkCalls frmSearchCb::WalkCallsOf() {
   search::WalkCalls calls;
   calls.enterFolder = [this](const std::string& folder) {
+    if (!IsLoaded()) return false;
     lblBuscando.SetCaption(folder);
     AddResultsToList(std::exchange(pending_results_, {}));
     manager::CurrentManagerHooks().DispatchEvents();
-    return !stop_search;
+    return !stop_search && IsLoaded();
   };
   calls.found = [this](std::string path, double quickId) {
     cache::SearchResultEntry entry;

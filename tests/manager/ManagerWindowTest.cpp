@@ -205,30 +205,65 @@ TEST_F(ManagerWindowTest, EscStopsARunningSearchKeepingWhatItFoundAndASecondEscC
   EXPECT_EQ(windowHooks.chosen, "");
 }
 
-TEST_F(ManagerWindowTest, EscWhileTheStoresLoadClosesTheManagerAndOnlyTheCacheIsReadAgain) {
+TEST_F(ManagerWindowTest, StoppingTheStoresLoadClosesTheManagerAndOnlyTheCacheIsReadAgain) {
   std::vector<std::string> comics;
   for (int i = 0; i < 20; ++i) comics.push_back(Put("c" + std::to_string(i) + ".cbz", 100 + i));
-  WriteCache(comics);
-  ASSERT_TRUE(cache::SetRating(5, comics[0], false));
-  cache::ResetSearchCacheState();
-  // Esc in the loading window once the cache is half read.
-  windowHooks.onDispatch = [&] {
-    frmProgressSearchCb& progress = tk::FormOf<frmProgressSearchCb>();
-    if (progress.Shape2.Width() >= 0.5 * progress.Shape1.Width()) tk::input::KeyPress(progress, kEscape);
+  struct Case {
+    const char* name;
+    std::function<void(frmProgressSearchCb&)> stop;
+  } cases[] = {
+      {"Esc", [](frmProgressSearchCb& progress) { tk::input::KeyPress(progress, kEscape); }},
+      {"Cancel", [](frmProgressSearchCb& progress) { progress.cmdDetener.SetValue(true); }},
+      {"a close request, refused", [](frmProgressSearchCb& progress) {
+         EXPECT_FALSE(tk::Unload(progress, tk::vbFormControlMenu));
+       }},
+      {"the end of the session", [](frmProgressSearchCb& progress) { tk::Unload(progress, tk::vbAppWindows); }},
   };
-  tk::FormOf<frmSearchCb>().Show(tk::vbModal);
-  EXPECT_FALSE(tk::FormOf<frmSearchCb>().IsLoaded());
-  EXPECT_TRUE(cache::RatingsFile.has_value());
-  EXPECT_FALSE(cache::SearchCacheFile.has_value());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cache::ResetSearchCacheState();
+    WriteCache(comics);
+    pmtest::WriteFile(Store(manager::kRatingsFileName), CrLf({"0*0", Key(comics[0]) + "*5"}));
+    // Stopped once the cache is half read.
+    bool stopped = false;
+    windowHooks.onDispatch = [&] {
+      frmProgressSearchCb& progress = tk::FormOf<frmProgressSearchCb>();
+      if (stopped || !progress.IsLoaded() || progress.Shape2.Width() < 0.5 * progress.Shape1.Width()) return;
+      stopped = true;
+      c.stop(progress);
+    };
+    tk::FormOf<frmSearchCb>().Show(tk::vbModal);
+    EXPECT_TRUE(stopped);
+    EXPECT_FALSE(tk::FormOf<frmSearchCb>().IsLoaded());
+    EXPECT_TRUE(cache::RatingsFile.has_value());
+    EXPECT_FALSE(cache::SearchCacheFile.has_value());
 
-  // The next opening reads the cache again, but not the ratings file, which changed meanwhile.
-  windowHooks.onDispatch = nullptr;
-  pmtest::WriteFile(Store(manager::kRatingsFileName), CrLf({"0*0", Key(comics[0]) + "*3"}));
+    // The next opening reads the cache again, but not the ratings file, which changed meanwhile.
+    windowHooks.onDispatch = nullptr;
+    pmtest::WriteFile(Store(manager::kRatingsFileName), CrLf({"0*0", Key(comics[0]) + "*3"}));
+    Open([&](frmSearchCb& window) {
+      EXPECT_EQ(window.listVisible.ListCount(), 20);
+      EXPECT_EQ(window.listVisible.List(0), cache::GetRatingText(5, false) + "c0.cbz");
+      window.cmdCancelar.SetValue(true);
+    });
+  }
+}
+
+TEST_F(ManagerWindowTest, TheEndOfTheSessionDuringASearchEndsItQuietly) {
+  for (int i = 0; i < 5; ++i) Put("f" + std::to_string(i) + "/comic" + std::to_string(i) + ".cbz");
+  int folders = 0;
   Open([&](frmSearchCb& window) {
-    EXPECT_EQ(window.listVisible.ListCount(), 20);
-    EXPECT_EQ(window.listVisible.List(0), cache::GetRatingText(5, false) + "c0.cbz");
-    window.cmdCancelar.SetValue(true);
+    windowHooks.onDispatch = [&] {
+      if (Searching(window) && ++folders == 4) tk::Unload(window, tk::vbAppWindows);
+    };
+    Search(window, folder);
+    windowHooks.onDispatch = nullptr;
+    EXPECT_FALSE(window.IsLoaded());
   });
+  EXPECT_EQ(folders, 4);
+  EXPECT_EQ(cache::SearchResults.size(), 2u);
+  // An unfiltered search keeps its cache rule however it ends.
+  EXPECT_NE(pmtest::ReadFile(Store(manager::kSearchCacheFileName)).find("comic1.cbz"), std::string::npos);
 }
 
 TEST_F(ManagerWindowTest, TheOptionItemsStoreTheirSlots) {
