@@ -327,6 +327,36 @@ TEST_F(ManagerWindowTest, UntickingFullPathsKeepsTheSelectedComicAndACancelledPi
   tk::SetTextMeasurer(nullptr);
 }
 
+TEST_F(ManagerWindowTest, ARightClickSelectsTheLineUnderThePointerAndTicksItsRatingInThePopup) {
+  const std::string a = Put("a.cbz"), b = Put("b.cbz");
+  WriteCache({a, b});
+  ASSERT_TRUE(cache::SetRating(6, b, false));
+  cache::ResetSearchCacheState();
+  Open([&](frmSearchCb& window) {
+    const int row = window.listVisible.ItemHeightPixels();
+    std::vector<bool> ticks;
+    host.OnPopup([&](tk::Menu& menu) -> tk::Menu* {
+      EXPECT_EQ(menu.Name(), "mnuChangeRating");
+      for (int i = 0; i < 8; ++i) ticks.push_back(window.mnuChangeRating1[i].Checked());
+      return nullptr;
+    });
+    tk::input::MousePress(window.listVisible, tk::vbRightButton, 0, 5, row + row / 2);
+    tk::input::MouseRelease(window.listVisible, tk::vbRightButton, 0, 5, row + row / 2);
+    EXPECT_EQ(window.listVisible.ListIndex(), 1);
+    EXPECT_EQ(ticks, (std::vector<bool>{false, false, false, false, false, false, true, false}));
+    // Below the last line: no menu, the selection stays.
+    tk::input::MousePress(window.listVisible, tk::vbRightButton, 0, 5, 5 * row);
+    EXPECT_EQ(window.listVisible.ListIndex(), 1);
+    // With names only, a released button leaves the selected comic's full path as the tooltip;
+    // with full paths shown there is none.
+    EXPECT_EQ(window.listVisible.ToolTipText(), b);
+    window.chkFullPath.SetValue(tk::vbChecked);
+    tk::input::MouseRelease(window.listVisible, tk::vbLeftButton, 0, 5, row / 2);
+    EXPECT_EQ(window.listVisible.ToolTipText(), "");
+    window.cmdCancelar.SetValue(true);
+  });
+}
+
 TEST_F(ManagerWindowTest, OnlyAnUnfilteredSearchWithResultsBecomesTheCache) {
   Put("man/batman.cbz");
   Put("other/superb.cbz");
