@@ -1,6 +1,6 @@
 #pragma once
 
-// How big the comic manager opens beside the main window, in twips. The design is 12060 x 8715
+// How big the comic manager opens beside the main window, in twips. It is drawn 12060 x 8715
 // with a preview of 4335 x 5320; the manager grows only when 0.85 of the main window's height
 // (at most the screen's) is more than that, the preview taking the extra height in its own
 // proportions, and it is never wider than 0.8 of the main window (at most the screen).

@@ -29,7 +29,7 @@ constexpr int kKeyEscape = 27;
 constexpr int kScopeAll = 1, kScopeFolder = 3;
 constexpr int16_t kOpenArchive = 2;
 constexpr int kDefaultOrder = manager::kStartedFirst;
-// The window's client area at design; the frame's borders, caption and menu bar come on top.
+// The window's client area as drawn; the frame's borders, caption and menu bar come on top.
 constexpr double kClientWidth = 11970, kClientHeight = 7995;
 constexpr double kLineMarginPx = 10;
 

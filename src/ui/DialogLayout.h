@@ -16,7 +16,7 @@ inline void PlaceInPixels(tk::Control& control, int x, int y, int width, int hei
   control.SetHeight(height * kDesignPixel);
 }
 
-// What the program's fixed dialogs share at design: a fixed border, no close box, no minimise or
+// What the program's fixed dialogs share from their making: a fixed border, no close box, no minimise or
 // maximise button, keys seen by the window before its controls, centred on the owner.
 inline void SetFixedDialogStyle(tk::Form& dialog, int borderStyle = tk::vbFixedSingle) {
   dialog.SetBorderStyle(borderStyle);
