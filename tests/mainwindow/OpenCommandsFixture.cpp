@@ -48,6 +48,7 @@ OpenCommandsTest::OpenCommandsTest()
                                    std::to_string(source) + " " + std::to_string(startPage) + (append ? " T" : " F");
                if (modMainStart::DropInProgress)
                  entry += " (drop, page " + std::to_string(modMainStart::QueuedOpenPage) + ")";
+               if (modMainStart::OpenedByNextPrevFile) entry += " (neighbour)";
                log.push_back(entry);
              },
              nullptr,
@@ -76,12 +77,13 @@ OpenCommandsTest::~OpenCommandsTest() {
 
 std::string OpenCommandsTest::File(const std::string& name) const {
   const std::string path = folder + "/" + name;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   if (!std::filesystem::exists(path)) pmtest::WriteFile(path, name);
   return path;
 }
 
 std::string OpenCommandsTest::ComicAtPage(const std::string& name, int page) const {
-  const std::string path = folder + "/" + name;
+  const std::string path = File(name);
   std::string bytes;
   while (bytes.size() < 5000) bytes += name;
   pmtest::WriteFile(path, bytes);

@@ -54,7 +54,7 @@ class OpenCommandsTest : public MainWindowTest {
   OpenCommandsTest();
   ~OpenCommandsTest() override;
 
-  // A file of that name in the test's folder, made when missing.
+  // A file of that name (a relative path) in the test's folder, made with its folders when missing.
   std::string File(const std::string& name) const;
   // A comic file whose reading position is `page`.
   std::string ComicAtPage(const std::string& name, int page) const;
