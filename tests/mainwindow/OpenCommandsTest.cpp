@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "core/StartHooks.h"
 #include "core/modMainStartState.h"
+#include "mainwindow/MainWindowStartHooks.h"
 #include "mainwindow/OpenCommandsFixture.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
@@ -261,6 +263,15 @@ TEST_F(OpenCommandsTest, TheFrameAroundEachCommandsDialogOrWindow) {
     EXPECT_EQ(main.ScaleMode(), tk::vbTwips);
     TakeLog();
   }
+}
+
+// The start (the comic manager at start) and the splash window open it through the main window.
+TEST_F(OpenCommandsTest, TheStartAndTheSplashReachTheComicManager) {
+  mainwindow::MainWindowStartHooks start;
+  core::ScopedStartHooks startInstalled{start};
+  core::CurrentStartHooks().menuSearch_Click();
+  mainwindow::MainWindowSplashHooks().menuSearch_Click();
+  EXPECT_EQ(TakeLog(), "frmSearchCb over frmMain, frmSearchCb over frmMain");
 }
 
 TEST_F(OpenCommandsTest, ThumbnailsRunTheBossKeyOnlyWhenItClosedThem) {
