@@ -44,6 +44,12 @@ class NextComicTest : public OpenCommandsTest {
     modMainStart::OpenMode = 2;
     modMainStart::FileList().SetTag(path);
   }
+  void Step(bool next) {
+    if (next)
+      main.mnuNextCBFile_Click();
+    else
+      main.mnuPrevCBFile_Click();
+  }
 };
 
 TEST_F(NextComicTest, TheNeighbourInNaturalOrderOpensAtItsRememberedPage) {
@@ -69,10 +75,7 @@ TEST_F(NextComicTest, TheNeighbourInNaturalOrderOpensAtItsRememberedPage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     OpenArchive(c.open);
-    if (c.next)
-      main.mnuNextCBFile_Click();
-    else
-      main.mnuPrevCBFile_Click();
+    Step(c.next);
     EXPECT_EQ(TakeLog(), "OpenPath " + c.opened + " T F 2 " + std::to_string(c.page) + " F (neighbour)");
     EXPECT_FALSE(modMainStart::OpenedByNextPrevFile);
   }
@@ -97,10 +100,7 @@ TEST_F(NextComicTest, WhichFilesOfTheFolderTakePart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     OpenArchive(c.open);
-    if (c.next)
-      main.mnuNextCBFile_Click();
-    else
-      main.mnuPrevCBFile_Click();
+    Step(c.next);
     EXPECT_EQ(TakeLog(), "OpenPath " + c.opened + " T F 2 1 F (neighbour)");
   }
 }

@@ -11,7 +11,6 @@
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "platform/Process.h"
 #include "platform/toolkit/Input.h"
 #include "support/TestFolders.h"
 #include "ui/TimerHooks.h"
@@ -57,20 +56,12 @@ class OpenForRealTest : public pagetest::PageEngineTest {
   }
   // A comic archive made by the zip program with `pages` picture pages.
   std::string Comic(const std::string& name, int pages) const {
-    const std::string sources = pmtest::FreshFolder("pages");
-    platform::ProcessRequest request;
-    request.program = "zip";
-    request.arguments = {"-q", "-X", folder + "/" + name};
-    request.workingFolder = sources;
+    std::vector<std::pair<std::string, std::string>> entries;
     for (int i = 1; i <= pages; ++i) {
       const std::string page = "0" + std::to_string(i) + ".jpg";
-      pmtest::WriteFile(sources + "/" + page, pagetest::PageBytes(10, 10 + i, name + page));
-      request.arguments.push_back(page);
+      entries.emplace_back(page, pagetest::PageBytes(10, 10 + i, name + page));
     }
-    platform::WaitOptions wait;
-    wait.timeoutMs = 60000;
-    EXPECT_TRUE(platform::RunProcess(request, wait).Succeeded()) << name;
-    return folder + "/" + name;
+    return ZipArchive(folder + "/" + name, entries);
   }
 
   std::string folder;

@@ -10,6 +10,7 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
+#include "mainwindow/WindowSteps.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Dialogs.h"
@@ -17,15 +18,6 @@
 namespace {
 
 constexpr int kDropNone = 0, kDropManual = 1;
-
-// The opener leaves the queued page to the drop while it runs; however the drop ends, it stops.
-class DropRunning {
- public:
-  DropRunning() { modMainStart::DropInProgress = true; }
-  ~DropRunning() { modMainStart::DropInProgress = false; }
-  DropRunning(const DropRunning&) = delete;
-  DropRunning& operator=(const DropRunning&) = delete;
-};
 
 }  // namespace
 
@@ -56,7 +48,8 @@ void frmMain::Form_OLEDragDrop(const tk::DropData& Data, int /*Button*/, int /*S
   if (n == 0) return;
   try {
     modMainStart::QueuedOpenPage = static_cast<int16_t>(modMainStart::FileList().ListCount() + 1);
-    DropRunning running;
+    // The opener leaves the queued page to the drop while it runs.
+    mainwindow::FlagRaised running(modMainStart::DropInProgress);
     const int16_t startPage = n == 1 ? mainwindow::GetSavedPage(files.front()) : int16_t{1};
     for (size_t i = 0; i + 1 < n; ++i)
       mainwindow::OpenPath(files[i], true, false, modMainStart::kMorePathsMayFollow, 1, i > 0);

@@ -7,6 +7,7 @@
 #include "core/modMainStartPages.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "mainwindow/WindowSteps.h"
 #include "mainwindow/commands/OpenRules.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/frmMain.h"
@@ -16,16 +17,6 @@
 namespace {
 
 constexpr int16_t kArchiveOpen = 2;
-
-// The page engine takes a shorter time for the first page while the command runs; however the
-// command ends, it does no longer.
-class NeighbourOpening {
- public:
-  NeighbourOpening() { modMainStart::OpenedByNextPrevFile = true; }
-  ~NeighbourOpening() { modMainStart::OpenedByNextPrevFile = false; }
-  NeighbourOpening(const NeighbourOpening&) = delete;
-  NeighbourOpening& operator=(const NeighbourOpening&) = delete;
-};
 
 // The folder's comic names into ListFilesToLoadCB, in natural order.
 void ListComicsOfFolder(frmResources& resources, const std::string& folder) {
@@ -51,7 +42,8 @@ void frmMain::mnuNextCBFile_Click() {
 
 // A folder with no comic of the three kinds (the open one being of another kind) opens nothing.
 void frmMain::OpenNeighbourComic(bool next) {
-  NeighbourOpening opening;
+  // The page engine takes a shorter time for the first page while the command runs.
+  mainwindow::FlagRaised opening(modMainStart::OpenedByNextPrevFile);
   if (modMainStart::OpenMode != kArchiveOpen) return;
   try {
     const std::string archive = modMainStart::FileList().Tag();
