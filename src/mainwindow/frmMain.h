@@ -175,9 +175,10 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   virtual void mnuPreviews_Click();
   virtual void menuVerLista_Click();
   void mnuShowFileInfo_Click();
-  // True when the page names (each path's text after its last "/" or "\") stand in the order of
-  // a sorted list (case-insensitive, digits as text: "10.jpg" before "9.jpg") and no name comes
-  // twice; archive creation numbers the pages of a list that is not. `list` holds a page at least.
+  // True when the page names (each page's text after its last "/", or "\" too inside an archive)
+  // stand in the order of a sorted list (case-insensitive, digits as text: "10.jpg" before
+  // "9.jpg") and no name comes twice; archive creation numbers the pages of a list that is not.
+  // `list` holds a page at least.
   bool IsFilesInListSorted(const modMainStart::IFileList& list);
   // The comic before or after the open one in its folder (commands/frmMainNextComic.cpp).
   virtual void mnuPrevCBFile_Click();

@@ -53,24 +53,52 @@ TEST_F(OpenCommandsTest, EachCommandPassesItsPathsToTheOpener) {
   const std::string comic = ComicAtPage("saga.cbz", 7);
   const std::string a = File("a.jpg"), b = File("b.jpg"), c = File("c.jpg"), pdf = File("book.pdf");
   const Case cases[] = {
-      {"a comic opens at its remembered page", kNothing, [&] { AnswerFiles({comic}); },
-       &frmMain::MenuAbrirComprimido_Click, "OpenPath " + comic + " T F 2 7 F", {}},
-      {"one image shows at once; its folder is remembered", kNothing, [&] { AnswerFiles({a}); },
-       &frmMain::MenuUnaImagen_Click, "OpenPath " + a + " T F 2 1 F", {{3, folder + "/"}}},
-      {"three images while images are open: two queued, the last shows", kImages, [&] { AnswerFiles({a, b, c}); },
+      {"a comic opens at its remembered page",
+       kNothing,
+       [&] { AnswerFiles({comic}); },
+       &frmMain::MenuAbrirComprimido_Click,
+       "OpenPath " + comic + " T F 2 7 F",
+       {}},
+      {"one image shows at once; its folder is remembered",
+       kNothing,
+       [&] { AnswerFiles({a}); },
+       &frmMain::MenuUnaImagen_Click,
+       "OpenPath " + a + " T F 2 1 F",
+       {{3, folder + "/"}}},
+      {"three images while images are open: two queued, the last shows",
+       kImages,
+       [&] {
+         AnswerFiles({a, b, c});
+       },
        &frmMain::MenuUnaImagen_Click,
        "OpenPath " + a + " T F 1 1 F, OpenPath " + b + " T F 1 1 F, OpenPath " + c + " T F 2 1 F",
        {{3, folder}}},
-      {"a PDF opens at page 1; its folder is remembered", kNothing, [&] { AnswerFiles({pdf}); },
-       &frmMain::MenuAbrirPDF_Click, "OpenPath " + pdf + " T F 2 1 F", {{42, folder + "/"}}},
-      {"the comic manager's choice opens at its remembered page", kArchive, [&] { windows.managerChoice = comic; },
-       &frmMain::menuSearch_Click, "frmSearchCb over frmMain, OpenPath " + comic + " T F 2 7 F", {}},
-      {"the comic manager closed without a choice", kArchive, [&] { windows.managerChoice.clear(); },
-       &frmMain::menuSearch_Click, "frmSearchCb over frmMain", {}},
+      {"a PDF opens at page 1; its folder is remembered",
+       kNothing,
+       [&] { AnswerFiles({pdf}); },
+       &frmMain::MenuAbrirPDF_Click,
+       "OpenPath " + pdf + " T F 2 1 F",
+       {{42, folder + "/"}}},
+      {"the comic manager's choice opens at its remembered page",
+       kArchive,
+       [&] { windows.managerChoice = comic; },
+       &frmMain::menuSearch_Click,
+       "frmSearchCb over frmMain, OpenPath " + comic + " T F 2 7 F",
+       {}},
+      {"the comic manager closed without a choice",
+       kArchive,
+       [&] { windows.managerChoice.clear(); },
+       &frmMain::menuSearch_Click,
+       "frmSearchCb over frmMain",
+       {}},
       {"the video's frames", kNothing, [] {}, &frmMain::MenuAbrirVideo_Click, "frmToVideo extract over frmMain", {}},
       {"a video of the pages", kArchive, [] {}, &frmMain::menuCrearVideo_Click, "frmToVideo create over frmMain", {}},
-      {"a cancelled dialog opens and stores nothing", kNothing, [&] { AnswerFiles({}); },
-       &frmMain::MenuUnaImagen_Click, "", {{3, ""}}},
+      {"a cancelled dialog opens and stores nothing",
+       kNothing,
+       [&] { AnswerFiles({}); },
+       &frmMain::MenuUnaImagen_Click,
+       "",
+       {{3, ""}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,11 +153,12 @@ TEST_F(OpenCommandsTest, DialogsCarryTheirTitlesFiltersAndStartFolders) {
   }
   using Filters = std::vector<std::pair<std::string, std::string>>;
   const std::vector<tk::FileDialogRequest>& requests = host.FileRequests();
-  EXPECT_EQ(requests[0].filters, (Filters{{"*.cbr;*.cbz;*.cb7;*.cbt;*.rar;*.zip;*.7z;*.tar",
-                                           "*.cbr;*.cbz;*.cb7;*.cbt;*.rar;*.zip;*.7z;*.tar"},
-                                          {"*.cbr;*.cbz;*.cb7;*.cbt", "*.cbr;*.cbz;*.cb7;*.cbt"},
-                                          {"*.rar;*.zip;*.7z;*.tar", "*.rar;*.zip;*.7z;*.tar"},
-                                          {"All files(*.*)", "*.*"}}));
+  EXPECT_EQ(
+      requests[0].filters,
+      (Filters{{"*.cbr;*.cbz;*.cb7;*.cbt;*.rar;*.zip;*.7z;*.tar", "*.cbr;*.cbz;*.cb7;*.cbt;*.rar;*.zip;*.7z;*.tar"},
+               {"*.cbr;*.cbz;*.cb7;*.cbt", "*.cbr;*.cbz;*.cb7;*.cbt"},
+               {"*.rar;*.zip;*.7z;*.tar", "*.rar;*.zip;*.7z;*.tar"},
+               {"All files(*.*)", "*.*"}}));
   EXPECT_EQ(requests[2].filters, (Filters{{"*jpg;*.jpeg;*bmp;*.png;*.webp;*.tif;*.gif;*.heif;*.heic",
                                            "*.jpg;*.jpeg;*.bmp;*.png;*.webp;*.tif;*.gif;*.jfif;*.heif;*heic"}}));
   EXPECT_EQ(requests[4].filters, (Filters{{"*.pdf", "*.pdf"}}));
@@ -233,15 +262,23 @@ TEST_F(OpenCommandsTest, TheFrameAroundEachCommandsDialogOrWindow) {
   const Case cases[] = {
       {"comic: file dialog", cancel, &frmMain::MenuAbrirComprimido_Click, {false, true, false, true, true, true}},
       {"images: file dialog", cancel, &frmMain::MenuUnaImagen_Click, {false, true, false, true, true, true}},
-      {"folder: picker", [this] { host.AnswerFolder({}); }, &frmMain::MenuDirectorio_Click,
+      {"folder: picker",
+       [this] { host.AnswerFolder({}); },
+       &frmMain::MenuDirectorio_Click,
        {false, true, false, true, true, false}},
-      {"PDF: file dialog, the pointer left alone", cancel, &frmMain::MenuAbrirPDF_Click,
+      {"PDF: file dialog, the pointer left alone",
+       cancel,
+       &frmMain::MenuAbrirPDF_Click,
        {false, false, true, true, true, true}},
-      {"video frames: another part's window", [] {}, &frmMain::MenuAbrirVideo_Click,
+      {"video frames: another part's window",
+       [] {},
+       &frmMain::MenuAbrirVideo_Click,
        {false, true, false, false, true, false}},
       {"video of the pages", [] {}, &frmMain::menuCrearVideo_Click, {false, true, false, false, true, false}},
       {"comic manager", [] {}, &frmMain::menuSearch_Click, {false, true, false, false, true, false}},
-      {"thumbnails: the slideshow is switched off", [] {}, &frmMain::mnuPreviews_Click,
+      {"thumbnails: the slideshow is switched off",
+       [] {},
+       &frmMain::mnuPreviews_Click,
        {false, true, false, false, false, false}},
   };
   for (const Case& c : cases) {
@@ -300,8 +337,8 @@ TEST_F(OpenCommandsTest, ADropOpensEveryPathQueuingAllButTheLast) {
       {"one comic", {comic}, "OpenPath " + comic + " T F 2 7 F (drop, page 4)"},
       {"three paths",
        {pictures, other, comic},
-       "OpenPath " + pictures + " T F 1 1 F (drop, page 4), OpenPath " + other + " T F 1 1 T (drop, page 4), OpenPath " +
-           comic + " T F 2 1 T (drop, page 4)"},
+       "OpenPath " + pictures + " T F 1 1 F (drop, page 4), OpenPath " + other +
+           " T F 1 1 T (drop, page 4), OpenPath " + comic + " T F 2 1 T (drop, page 4)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -340,10 +377,9 @@ TEST_F(OpenCommandsTest, EveryDropTargetButTheMagnifierFrameOpensWhatIsDropped) 
 // A failure outside the opener ends the drop with its description; the drop is over all the same.
 TEST_F(OpenCommandsTest, AFailingDropIsToldAndEndsTheDrop) {
   const std::string a = File("a.jpg"), b = File("b.jpg");
-  mainwindow::ScopedPageCommandCalls failing(
-      {nullptr, [](const std::string&, bool, bool, int32_t, int16_t, bool) {
-         throw std::runtime_error("the list cannot take more pages");
-       }});
+  mainwindow::ScopedPageCommandCalls failing({nullptr, [](const std::string&, bool, bool, int32_t, int16_t, bool) {
+                                                throw std::runtime_error("the list cannot take more pages");
+                                              }});
   host.AnswerMsgBox(tk::vbOK);
   tk::input::Drop(main.ImageVisible, {a, b}, tk::vbLeftButton, 0, 1, 1);
   ASSERT_EQ(host.MsgBoxes().size(), 1u);

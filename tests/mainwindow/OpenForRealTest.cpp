@@ -43,7 +43,8 @@ class OpenForRealTest : public pagetest::PageEngineTest {
   // The page list's full paths.
   static std::vector<std::string> Pages() {
     std::vector<std::string> pages;
-    for (int32_t i = 0; i < modMainStart::FileList().ListCount(); ++i) pages.push_back(modMainStart::FileList().List(i));
+    for (int32_t i = 0; i < modMainStart::FileList().ListCount(); ++i)
+      pages.push_back(modMainStart::FileList().List(i));
     return pages;
   }
 

@@ -41,8 +41,7 @@ void frmMain::WireDrops() {
 
 // All but the last path are queued; the last shows at once. Only a single comic opens at its
 // remembered page; from the second path on, folders add to the list the first one began.
-void frmMain::Form_OLEDragDrop(const tk::DropData& Data, int /*Button*/, int /*Shift*/, double /*X*/,
-                               double /*Y*/) {
+void frmMain::Form_OLEDragDrop(const tk::DropData& Data, int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {
   const std::vector<std::string>& files = Data.Files;
   const size_t n = files.size();
   if (n == 0) return;

@@ -58,9 +58,8 @@ void frmMain::OpenNeighbourComic(bool next) {
     for (int32_t i = 0; i < count && at < 0; ++i) {
       if (comics.List(i) == current) at = i;
     }
-    const std::string neighbour = comics.List(
-        mainwindow::NeighbourComicPosition(next ? mainwindow::ComicStep::Next : mainwindow::ComicStep::Previous, at,
-                                           count));
+    const std::string neighbour = comics.List(mainwindow::NeighbourComicPosition(
+        next ? mainwindow::ComicStep::Next : mainwindow::ComicStep::Previous, at, count));
     if (neighbour == current) return;
     const std::string path = folder + neighbour;
     mainwindow::OpenPath(path, true, false, modMainStart::kLastPath, mainwindow::GetSavedPage(path), false);

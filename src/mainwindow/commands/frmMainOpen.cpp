@@ -23,13 +23,13 @@
 
 namespace {
 
-constexpr int kFolderSlot = 2;         // the folder last opened as a folder
-constexpr int kImagesFolderSlot = 3;   // the folder of the images last chosen
-constexpr int kComicFolderSlot = 4;    // the folder of the comic last opened
-constexpr int kPdfFolderSlot = 42;     // the folder of the PDF last chosen
-constexpr int kComicFilterSlot = 76;   // "1" to "4": the comic dialog's filter
+constexpr int kFolderSlot = 2;          // the folder last opened as a folder
+constexpr int kImagesFolderSlot = 3;    // the folder of the images last chosen
+constexpr int kComicFolderSlot = 4;     // the folder of the comic last opened
+constexpr int kPdfFolderSlot = 42;      // the folder of the PDF last chosen
+constexpr int kComicFilterSlot = 76;    // "1" to "4": the comic dialog's filter
 constexpr int kNoStartFolderSlot = 78;  // "1": earlier folders are not offered
-constexpr int kSubfoldersSlot = 243;   // not "0": the folder command reads sub-folders
+constexpr int kSubfoldersSlot = 243;    // not "0": the folder command reads sub-folders
 
 using Filters = std::vector<std::pair<std::string, std::string>>;
 
@@ -115,8 +115,8 @@ void frmMain::WireOpenCommands() {
 void frmMain::MenuAbrirComprimido_Click() {
   mainwindow::CommandFrame frame(*this, {});
   const int filter = modMainStart::Integer16Of(mainwindow::Setting(kComicFilterSlot)).value_or(1);
-  const tk::FileDialogResult chosen =
-      AskForFiles(*this, "FRM1_MENU_OPENCOMPRESSEDFILE", ComicFilters(), filter, StartFolder({kComicFolderSlot}), false);
+  const tk::FileDialogResult chosen = AskForFiles(*this, "FRM1_MENU_OPENCOMPRESSEDFILE", ComicFilters(), filter,
+                                                  StartFolder({kComicFolderSlot}), false);
   frame.AfterSystemDialog();
   const std::string path = ChosenFile(chosen);
   if (path.empty()) return;
@@ -130,8 +130,8 @@ void frmMain::MenuAbrirComprimido_Click() {
 // takes them in.
 void frmMain::MenuUnaImagen_Click() {
   mainwindow::CommandFrame frame(*this, {});
-  const tk::FileDialogResult chosen = AskForFiles(*this, "FRM1_MENU_OPENIMAGE", ImageFilters(), 1,
-                                                  StartFolder({kImagesFolderSlot, kFolderSlot}), true);
+  const tk::FileDialogResult chosen =
+      AskForFiles(*this, "FRM1_MENU_OPENIMAGE", ImageFilters(), 1, StartFolder({kImagesFolderSlot, kFolderSlot}), true);
   frame.AfterSystemDialog();
   if (!chosen.accepted) return;
   std::vector<std::string> files;
