@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "containers/ProgramJobRunners.h"
 #include "containers/ZipProgramMessages.h"
 #include "containers/modArchiveNames.h"
 #include "containers/modExtractionWorker.h"
@@ -74,6 +75,7 @@ void InstallProgramHooks() {
   mainwindow::InstallMainWindowHooks();
   mainwindow::InstallStartHooks();
   slideshow::InstallTransitionEffects();
+  containers::InstallProgramJobRunners();
 }
 
 // Hands the paths, in order, to the running copy whose handle is stored; how many it took. A

@@ -1,0 +1,62 @@
+#include "containers/RarWriter.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "containers/Rar5Blocks.h"
+
+namespace containers {
+namespace {
+
+constexpr uint64_t kRegularFile0644 = 0100644;
+constexpr size_t kPiece = 1u << 20;
+
+bool Append(platform::OutputFile& file, std::string_view bytes) {
+  return file.Append(bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+bool RarWriter::Open(const std::string& path) {
+  if (!CreateFile(path)) return false;
+  if (Append(file_, rar5::kSignature) && Append(file_, rar5::MainBlock())) return true;
+  WriteFailed();
+  return false;
+}
+
+AddResult RarWriter::AddEntry(EntryData& data, const std::string& name, bool encrypt) {
+  if (encrypt) {
+    failure_ = "Only the rar program writes protected RAR archives";
+    return AddResult::Failed;
+  }
+  if (!data.Measure()) return AddResult::Unreadable;
+  rar5::FileFields fields;
+  fields.name = name;
+  fields.size = data.Size();
+  fields.crc = data.Crc();
+  fields.attributes = kRegularFile0644;
+  fields.mtime = static_cast<uint32_t>(
+      std::clamp<std::time_t>(data.ModificationTime(), 0, std::numeric_limits<uint32_t>::max()));
+  const uint64_t start = file_.Size();
+  if (!Append(file_, rar5::FileBlock(fields))) return WriteFailed();
+  std::vector<uint8_t> piece(kPiece);
+  bool read = data.Rewind();
+  for (int64_t got; read && (got = data.Read(piece.data(), piece.size())) != 0;) {
+    read = got > 0;
+    if (read && !file_.Append(piece.data(), static_cast<size_t>(got))) return WriteFailed();
+  }
+  if (read && data.SameAsMeasured()) return AddResult::Added;
+  // The source failed or changed since it was measured: its block goes again.
+  return file_.Truncate(start) ? AddResult::Unreadable : WriteFailed();
+}
+
+bool RarWriter::Finish() {
+  if (!Append(file_, rar5::EndBlock())) {
+    WriteFailed();
+    return false;
+  }
+  return SyncFile();
+}
+
+}  // namespace containers
