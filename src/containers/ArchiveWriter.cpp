@@ -1,11 +1,7 @@
 #include "containers/ArchiveWriter.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
-#include <utility>
-#include <vector>
 
 namespace containers {
 namespace {
@@ -14,51 +10,44 @@ constexpr size_t kPiece = 1u << 20;
 
 }  // namespace
 
-EntryData EntryData::OfFile(const std::string& path) {
-  EntryData data;
-  data.file_ = std::fopen(path.c_str(), "rb");
-  struct stat status{};
-  if (data.file_ != nullptr && fstat(fileno(data.file_), &status) == 0 && S_ISREG(status.st_mode)) {
-    data.modified_ = status.st_mtime;
-  } else if (data.file_ != nullptr) {
-    std::fclose(data.file_);  // a folder or a device is no page
-    data.file_ = nullptr;
+EntryData::EntryData(const std::string& path) : opened_(file_.Open(path)), modified_(file_.ModificationTime()) {}
+
+EntryData::EntryData(std::string_view bytes)
+    : inMemory_(true),
+      bytes_(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+      modified_(std::time(nullptr)) {}
+
+// A small file read whole at once; false when it was not (it grew past the limit meanwhile).
+bool EntryData::Keep() {
+  const uint64_t declared = file_.Size();
+  if (declared > kKeptBytes || !file_.Rewind()) return false;
+  kept_ = std::make_unique_for_overwrite<uint8_t[]>(declared + 1);
+  size_t total = 0;
+  for (int64_t got; total <= declared && (got = file_.Read(kept_.get() + total, declared + 1 - total)) != 0;) {
+    if (got < 0) break;
+    total += static_cast<size_t>(got);
   }
-  return data;
+  if (total > declared || !file_.Rewind()) {
+    kept_.reset();
+    return false;
+  }
+  inMemory_ = true;
+  bytes_ = {kept_.get(), total};
+  return true;
 }
-
-EntryData EntryData::OfBytes(std::string_view bytes) {
-  EntryData data;
-  data.inMemory_ = true;
-  data.bytes_ = bytes;
-  data.modified_ = std::time(nullptr);
-  return data;
-}
-
-EntryData::~EntryData() {
-  if (file_ != nullptr) std::fclose(file_);
-}
-
-EntryData::EntryData(EntryData&& other) noexcept
-    : file_(std::exchange(other.file_, nullptr)),
-      inMemory_(other.inMemory_),
-      bytes_(other.bytes_),
-      size_(other.size_),
-      readSize_(other.readSize_),
-      crc_(other.crc_),
-      readCrc_(other.readCrc_),
-      modified_(other.modified_) {}
 
 bool EntryData::Measure() {
+  if (!inMemory_ && opened_) Keep();
   if (inMemory_) {
     size_ = bytes_.size();
-    crc_ = CCRC32().CalcCRC32Bytes(reinterpret_cast<const uint8_t*>(bytes_.data()), bytes_.size());
+    crc_ = CCRC32().CalcCRC32Bytes(bytes_.data(), bytes_.size());
     return true;
   }
   if (!Rewind()) return false;
-  std::vector<uint8_t> piece(kPiece);
-  for (int64_t got; (got = Read(piece.data(), piece.size())) != 0;) {
-    if (got < 0) return false;
+  for (;;) {
+    const std::optional<std::span<const uint8_t>> piece = Next();
+    if (!piece) return false;
+    if (piece->empty()) break;
   }
   size_ = readSize_;
   crc_ = readCrc_.CRC32();
@@ -68,23 +57,36 @@ bool EntryData::Measure() {
 bool EntryData::Rewind() {
   readSize_ = 0;
   readCrc_.ResetCRC32();
+  left_ = {};
   if (inMemory_) return true;
-  return file_ != nullptr && std::fseek(file_, 0, SEEK_SET) == 0;
+  return opened_ && file_.Rewind();
+}
+
+std::optional<std::span<const uint8_t>> EntryData::Next() {
+  if (inMemory_) {
+    // The bytes in one piece, then the end.
+    const std::span<const uint8_t> rest = bytes_.subspan(std::min<size_t>(readSize_, bytes_.size()));
+    readSize_ += rest.size();
+    return rest;
+  }
+  if (!piece_) piece_ = std::make_unique_for_overwrite<uint8_t[]>(kPiece);
+  const int64_t got = file_.Read(piece_.get(), kPiece);
+  if (got < 0) return std::nullopt;
+  readCrc_.UpdateCRC32(piece_.get(), static_cast<size_t>(got));
+  readSize_ += static_cast<uint64_t>(got);
+  return std::span<const uint8_t>(piece_.get(), static_cast<size_t>(got));
 }
 
 int64_t EntryData::Read(uint8_t* bytes, size_t room) {
-  size_t got = 0;
-  if (inMemory_) {
-    got = std::min<size_t>(room, bytes_.size() - readSize_);
-    std::copy_n(bytes_.data() + readSize_, got, bytes);
-  } else {
-    if (file_ == nullptr) return -1;
-    got = std::fread(bytes, 1, room, file_);
-    if (got == 0 && std::ferror(file_)) return -1;
+  if (left_.empty()) {
+    const std::optional<std::span<const uint8_t>> piece = Next();
+    if (!piece) return -1;
+    left_ = *piece;
   }
-  readCrc_.UpdateCRC32(bytes, got);
-  readSize_ += got;
-  return static_cast<int64_t>(got);
+  const size_t count = std::min(room, left_.size());
+  std::copy_n(left_.data(), count, bytes);
+  left_ = left_.subspan(count);
+  return static_cast<int64_t>(count);
 }
 
 AddResult ArchiveFileWriter::AddFile(const std::string& path, const std::string& name, bool encrypt,

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "containers/CCRC32.h"
-#include "platform/OutputFile.h"
+#include "platform/FileStreams.h"
 
 // What the comic creator writes archives through: the program's own ZIP and RAR writers and the
 // user's rar program. Entries go in one by one at the archive's root, in the order they are added.
@@ -45,18 +47,18 @@ class ArchiveWriter {
   std::string failure_;
 };
 
-// An entry's bytes, read twice by the writers whose header comes before the data: once for their
-// size and CRC-32, once to copy them. A file that changes in between is noticed (SameAsMeasured),
-// so the header never lies about the data behind it.
+// An entry's bytes for the writers whose header, before the data, holds the data's size and
+// CRC-32: a first pass measures them, a second one copies them. A file of up to kKeptBytes is
+// kept from the first pass, so it is read once; a larger one is read again, and a change in
+// between is noticed (SameAsMeasured), so the header never lies about the data behind it.
 class EntryData {
  public:
-  static EntryData OfFile(const std::string& path);
-  static EntryData OfBytes(std::string_view bytes);
-  ~EntryData();
-  EntryData(EntryData&& other) noexcept;
+  static constexpr size_t kKeptBytes = 16u << 20;
+
+  static EntryData OfFile(const std::string& path) { return EntryData(path); }
+  static EntryData OfBytes(std::string_view bytes) { return EntryData(bytes); }
   EntryData(const EntryData&) = delete;
   EntryData& operator=(const EntryData&) = delete;
-  EntryData& operator=(EntryData&&) = delete;
 
   // The first pass: false when the source cannot be read whole.
   bool Measure();
@@ -65,18 +67,26 @@ class EntryData {
   // The file's modification time (bytes: the time they were given).
   std::time_t ModificationTime() const { return modified_; }
 
-  // The second pass: back to the start, then pieces until 0 (-1: the source failed).
+  // The second pass: back to the start, then the pieces, an empty one at the end; nullopt when
+  // the source failed. A piece lasts until the next call.
   bool Rewind();
+  std::optional<std::span<const uint8_t>> Next();
+  // The second pass copied into a buffer: how many bytes (0 at the end), -1 when the source failed.
   int64_t Read(uint8_t* bytes, size_t room);
   // After the second pass: it gave the bytes the first one measured.
-  bool SameAsMeasured() const { return readSize_ == size_ && readCrc_.CRC32() == crc_; }
+  bool SameAsMeasured() const { return inMemory_ || (readSize_ == size_ && readCrc_.CRC32() == crc_); }
 
  private:
-  EntryData() = default;
+  explicit EntryData(const std::string& path);
+  explicit EntryData(std::string_view bytes);
+  bool Keep();
 
-  std::FILE* file_ = nullptr;
+  platform::InputFile file_;
+  bool opened_ = false;
   bool inMemory_ = false;
-  std::string_view bytes_;
+  std::span<const uint8_t> bytes_;  // in memory: the bytes given, or those kept
+  std::unique_ptr<uint8_t[]> kept_, piece_;
+  std::span<const uint8_t> left_;  // of the last piece, what Read has not given yet
   uint64_t size_ = 0, readSize_ = 0;
   uint32_t crc_ = 0;
   CCRC32 readCrc_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <vector>
 
 #include "containers/Rar5Blocks.h"
 
@@ -10,7 +9,6 @@ namespace containers {
 namespace {
 
 constexpr uint64_t kRegularFile0644 = 0100644;
-constexpr size_t kPiece = 1u << 20;
 
 bool Append(platform::OutputFile& file, std::string_view bytes) {
   return file.Append(bytes.data(), bytes.size());
@@ -40,11 +38,12 @@ AddResult RarWriter::AddEntry(EntryData& data, const std::string& name, bool enc
       std::clamp<std::time_t>(data.ModificationTime(), 0, std::numeric_limits<uint32_t>::max()));
   const uint64_t start = file_.Size();
   if (!Append(file_, rar5::FileBlock(fields))) return WriteFailed();
-  std::vector<uint8_t> piece(kPiece);
   bool read = data.Rewind();
-  for (int64_t got; read && (got = data.Read(piece.data(), piece.size())) != 0;) {
-    read = got > 0;
-    if (read && !file_.Append(piece.data(), static_cast<size_t>(got))) return WriteFailed();
+  while (read) {
+    const std::optional<std::span<const uint8_t>> piece = data.Next();
+    read = piece.has_value();
+    if (!read || piece->empty()) break;
+    if (!file_.Append(piece->data(), piece->size())) return WriteFailed();
   }
   if (read && data.SameAsMeasured()) return AddResult::Added;
   // The source failed or changed since it was measured: its block goes again.

@@ -24,7 +24,6 @@ constexpr uint32_t kRegularFile0644 = 0100644u << 16;
 constexpr uint16_t kFlagEncrypted = 0x0001;
 constexpr uint16_t kFlagUtf8 = 0x0800;
 constexpr uint16_t kStored = 0, kDeflated = 8;
-constexpr size_t kPiece = 1u << 20;
 constexpr const char* kLimitText =
     "The archive would pass the limits of the ZIP format (4 GiB - 1 bytes, 65,535 files) that the program reads";
 
@@ -117,8 +116,7 @@ bool ZipWriter::AppendPacked(const uint8_t* bytes, size_t count, Record& record)
 
 ZipWriter::Body ZipWriter::WriteBody(EntryData& data, Record& record) {
   const bool encrypted = record.flags & kFlagEncrypted;
-  record.packed = record.method == kStored ? record.size : 0;
-  if (encrypted) record.packed += CEncrypt::kHeaderSize;
+  record.packed = (record.method == kStored ? record.size : 0) + (encrypted ? CEncrypt::kHeaderSize : 0);
   const std::string header = LocalHeader(record);
   if (!file_.Append(header.data(), header.size())) return Body::WriteFailed;
   record.packed = 0;
@@ -131,35 +129,41 @@ ZipWriter::Body ZipWriter::WriteBody(EntryData& data, Record& record) {
     record.packed = check.size();
     if (!file_.Append(check.data(), check.size())) return Body::WriteFailed;
   }
-  if (!data.Rewind()) return Body::SourceFailed;
+  const Body body = data.Rewind() ? CopyData(data, record) : Body::SourceFailed;
+  if (body != Body::Written || record.method != kDeflated) return body;
+  std::string packed;
+  Put32(packed, record.packed);
+  return file_.WriteAt(record.offset + kPackedSizeAt, packed.data(), packed.size()) ? body : Body::WriteFailed;
+}
 
+ZipWriter::Body ZipWriter::CopyData(EntryData& data, Record& record) {
   bool sourceFailed = false, writeFailed = false, tooLarge = false;
-  const platform::DeflateInput input = [&](uint8_t* bytes, size_t room) {
-    const int64_t got = data.Read(bytes, room);
-    sourceFailed = sourceFailed || got < 0;
-    return got;
-  };
   const uint64_t dataStart = record.packed;
   const platform::DeflateOutput output = [&](const uint8_t* bytes, size_t count) {
-    if (record.method == kDeflated && record.packed - dataStart + count >= record.size) return !(tooLarge = true);
-    return AppendPacked(bytes, count, record) || !(writeFailed = true);
+    if (record.method == kDeflated && record.packed - dataStart + count >= record.size) {
+      tooLarge = true;  // not smaller than the data itself
+      return false;
+    }
+    writeFailed = !AppendPacked(bytes, count, record);
+    return !writeFailed;
   };
   if (record.method == kDeflated) {
-    const bool deflated = platform::RawDeflate(input, output, kDeflateLevel);
-    if (!deflated && !sourceFailed && !writeFailed && !tooLarge) writeFailed = true;
+    const platform::DeflateInput input = [&](uint8_t* bytes, size_t room) {
+      const int64_t got = data.Read(bytes, room);
+      sourceFailed = got < 0;
+      return got;
+    };
+    if (!platform::RawDeflate(input, output, kDeflateLevel) && !sourceFailed && !tooLarge) writeFailed = true;
   } else {
-    std::vector<uint8_t> piece(kPiece);
-    for (int64_t got; !writeFailed && (got = input(piece.data(), piece.size())) > 0;) output(piece.data(), got);
+    for (;;) {
+      const std::optional<std::span<const uint8_t>> piece = data.Next();
+      sourceFailed = !piece;
+      if (!piece || piece->empty() || !output(piece->data(), piece->size())) break;
+    }
   }
   if (writeFailed) return Body::WriteFailed;
   if (tooLarge) return Body::TooLarge;
-  if (sourceFailed || !data.SameAsMeasured()) return Body::SourceFailed;
-  if (record.method == kDeflated) {
-    std::string packed;
-    Put32(packed, record.packed);
-    if (!file_.WriteAt(record.offset + kPackedSizeAt, packed.data(), packed.size())) return Body::WriteFailed;
-  }
-  return Body::Written;
+  return sourceFailed || !data.SameAsMeasured() ? Body::SourceFailed : Body::Written;
 }
 
 std::string ZipWriter::LocalHeader(const Record& record) const {

@@ -47,7 +47,9 @@ class ZipWriter : public ArchiveFileWriter {
   };
   enum class Body { Written, TooLarge, SourceFailed, WriteFailed };
 
+  // The local header, the encryption header and the data.
   Body WriteBody(EntryData& data, Record& record);
+  Body CopyData(EntryData& data, Record& record);
   bool AppendPacked(const uint8_t* bytes, size_t count, Record& record);
   std::string LocalHeader(const Record& record) const;
   std::string CentralHeader(const Record& record) const;

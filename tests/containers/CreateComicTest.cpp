@@ -6,14 +6,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "ArchiveFixture.h"
 #include "RarFixture.h"
+#include "ZipTestSupport.h"
 #include "containers/CZip.h"
 #include "containers/ProgramJobRunners.h"
 #include "containers/ZipWriter.h"
@@ -635,6 +638,56 @@ TEST_F(RarProgramTest, CancelKillsTheRunningProgram) {
   EXPECT_EQ(Calls().size(), 2u);
   EXPECT_FALSE(fs::exists(out + "x.cbr"));
   EXPECT_TRUE(IsEmptyFolder(modMainStart::TempFolder));
+}
+
+
+// --- A run killed on its way ---
+
+// Whatever moment a creation is killed at, the final name holds the old file or the whole new
+// archive, never a part of one, and nothing but the temporary archive is left beside it.
+TEST(CreationKilled, TheFinalNameIsNeverHalfWritten) {
+  const std::string pages = pmtest::FreshFolder("pages");
+  for (uint32_t i = 10; i < 50; ++i) {
+    const ziptest::Bytes bytes = ziptest::RandomBytes(512 * 1024, i);
+    pmtest::WriteFile(pages + "/p" + std::to_string(i) + ".jpg", std::string(bytes.begin(), bytes.end()));
+  }
+  const auto run = [&](const std::string& folder, std::optional<std::chrono::microseconds> killAfter) {
+    platform::ChildProcess creation;
+    EXPECT_TRUE(creation.Start({CREATE_STANDIN, {pages, folder + "/x.pmtmp.cbz", folder + "/x.cbz"}}));
+    if (killAfter) {
+      std::this_thread::sleep_for(*killAfter);
+      creation.Kill();
+    }
+    return creation.Wait({.timeoutMs = 60000});
+  };
+  // A whole run shows how long one takes and what it makes.
+  const std::string whole = pmtest::FreshFolder("whole");
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(run(whole, std::nullopt).Succeeded());
+  const auto duration = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  const std::string made = pmtest::ReadFile(whole + "/x.cbz");
+  ASSERT_EQ(EntriesOf(whole + "/x.cbz").size(), 40u);
+
+  constexpr int kMoments = 12;
+  for (int moment = 0; moment < kMoments; ++moment) {
+    for (const bool oldFile : {true, false}) {
+      SCOPED_TRACE(std::to_string(moment) + (oldFile ? " over an old file" : " without one"));
+      const std::string folder = pmtest::FreshFolder("killed");
+      if (oldFile) pmtest::WriteFile(folder + "/x.cbz", "the old archive");
+      run(folder, duration * moment / kMoments);
+      Texts left;
+      for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+      std::sort(left.begin(), left.end());
+      const bool hasFinal = fs::exists(folder + "/x.cbz");
+      if (hasFinal) {
+        const std::string final = pmtest::ReadFile(folder + "/x.cbz");
+        EXPECT_TRUE((oldFile && final == "the old archive") || final == made);
+      }
+      EXPECT_TRUE(hasFinal || !oldFile);
+      Texts allowed = {"x.cbz", "x.pmtmp.cbz"};
+      EXPECT_TRUE(std::includes(allowed.begin(), allowed.end(), left.begin(), left.end()));
+    }
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/OutputFile.h"
+#include "platform/FileStreams.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -30,6 +30,37 @@ bool WriteAllAt(int fd, const char* data, size_t size, uint64_t offset, int& err
 }
 
 }  // namespace
+
+InputFile::~InputFile() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool InputFile::Open(const std::string& path) {
+  if (fd_ >= 0) close(fd_);
+  fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat status{};
+  if (fd_ >= 0 && fstat(fd_, &status) == 0 && S_ISREG(status.st_mode)) {
+    size_ = static_cast<uint64_t>(status.st_size);
+    modified_ = status.st_mtime;
+    return true;
+  }
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  return false;
+}
+
+bool InputFile::Rewind() {
+  return fd_ >= 0 && lseek(fd_, 0, SEEK_SET) == 0;
+}
+
+int64_t InputFile::Read(uint8_t* bytes, size_t room) {
+  if (fd_ < 0) return -1;
+  for (;;) {
+    const ssize_t got = read(fd_, bytes, room);
+    if (got >= 0) return got;
+    if (errno != EINTR) return -1;
+  }
+}
 
 OutputFile::~OutputFile() {
   Close();

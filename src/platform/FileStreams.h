@@ -2,12 +2,37 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <string>
 
-// Files that writers of archives fill from their start, going back where a header must be filled
-// in once its data is known or a piece that went wrong must be dropped.
+// Files read and written in pieces by the archive writers.
 namespace platform {
 
+// A regular file read from its start, as often as needed.
+class InputFile {
+ public:
+  InputFile() = default;
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  // False for anything but a regular file (a folder, a device, a FIFO is no page).
+  bool Open(const std::string& path);
+  // As they were at opening.
+  uint64_t Size() const { return size_; }
+  std::time_t ModificationTime() const { return modified_; }
+  bool Rewind();
+  // Up to `room` bytes: how many (0 at the end), or -1 when the file could not be read.
+  int64_t Read(uint8_t* bytes, size_t room);
+
+ private:
+  int fd_ = -1;
+  uint64_t size_ = 0;
+  std::time_t modified_ = 0;
+};
+
+// A file filled from its start by a writer that may go back: to fill in a header once its data is
+// known, or to drop a piece that went wrong.
 class OutputFile {
  public:
   OutputFile() = default;
