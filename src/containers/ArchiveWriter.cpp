@@ -89,8 +89,7 @@ int64_t EntryData::Read(uint8_t* bytes, size_t room) {
   return static_cast<int64_t>(count);
 }
 
-AddResult ArchiveFileWriter::AddFile(const std::string& path, const std::string& name, bool encrypt,
-                                     bool temporary) {
+AddResult ArchiveFileWriter::AddFile(const std::string& path, const std::string& name, bool encrypt, bool temporary) {
   AddResult result;
   {
     EntryData data = EntryData::OfFile(path);

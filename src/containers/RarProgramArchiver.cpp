@@ -26,8 +26,7 @@ std::string StagingPath(const std::string& name) {
 
 }  // namespace
 
-RarProgramArchiver::RarProgramArchiver(std::string program, std::string password,
-                                       std::function<bool()> cancelRequested)
+RarProgramArchiver::RarProgramArchiver(std::string program, std::string password, std::function<bool()> cancelRequested)
     : program_(std::move(program)), password_(std::move(password)), cancelRequested_(std::move(cancelRequested)) {}
 
 RarProgramArchiver::~RarProgramArchiver() {
@@ -44,13 +43,11 @@ bool RarProgramArchiver::Open(const std::string& path) {
   return false;
 }
 
-AddResult RarProgramArchiver::AddFile(const std::string& path, const std::string& name, bool encrypt,
-                                      bool temporary) {
+AddResult RarProgramArchiver::AddFile(const std::string& path, const std::string& name, bool encrypt, bool temporary) {
   const std::string target = StagingPath(name);
   std::error_code error;
   if (path != target) {
-    const bool copied =
-        !target.empty() && fs::copy_file(path, target, fs::copy_options::overwrite_existing, error);
+    const bool copied = !target.empty() && fs::copy_file(path, target, fs::copy_options::overwrite_existing, error);
     if (temporary) fs::remove(path, error);
     if (!copied) {
       if (!target.empty()) fs::remove(target, error);

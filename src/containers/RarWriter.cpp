@@ -34,8 +34,8 @@ AddResult RarWriter::AddEntry(EntryData& data, const std::string& name, bool enc
   fields.size = data.Size();
   fields.crc = data.Crc();
   fields.attributes = kRegularFile0644;
-  fields.mtime = static_cast<uint32_t>(
-      std::clamp<std::time_t>(data.ModificationTime(), 0, std::numeric_limits<uint32_t>::max()));
+  fields.mtime =
+      static_cast<uint32_t>(std::clamp<std::time_t>(data.ModificationTime(), 0, std::numeric_limits<uint32_t>::max()));
   const uint64_t start = file_.Size();
   if (!Append(file_, rar5::FileBlock(fields))) return WriteFailed();
   bool read = data.Rewind();

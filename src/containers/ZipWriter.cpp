@@ -54,8 +54,8 @@ ZipWriter::ZipWriter(std::string password, ZipLimits limits) : password_(std::mo
 bool ZipWriter::IsCompressedPicture(const std::string& name) {
   const size_t dot = name.rfind('.');
   if (dot == std::string::npos) return false;
-  static const std::array<std::string, 9> kPictures = {"jpg",  "jpeg", "jpe",  "jfif", "png",
-                                                       "gif",  "webp", "heic", "heif"};
+  static const std::array<std::string, 9> kPictures = {"jpg", "jpeg", "jpe",  "jfif", "png",
+                                                       "gif", "webp", "heic", "heif"};
   const std::string extension = platform::LowerCase1252(name.substr(dot + 1));
   return std::find(kPictures.begin(), kPictures.end(), extension) != kPictures.end();
 }
@@ -166,26 +166,8 @@ ZipWriter::Body ZipWriter::CopyData(EntryData& data, Record& record) {
   return sourceFailed || !data.SameAsMeasured() ? Body::SourceFailed : Body::Written;
 }
 
-std::string ZipWriter::LocalHeader(const Record& record) const {
-  std::string header;
-  Put32(header, kLocalSignature);
-  Put16(header, kVersionNeeded);
-  Put16(header, record.flags);
-  Put16(header, record.method);
-  Put16(header, record.time);
-  Put16(header, record.date);
-  Put32(header, record.crc);
-  Put32(header, record.packed);
-  Put32(header, record.size);
-  Put16(header, record.name.size());
-  Put16(header, 0);
-  return header + record.name;
-}
-
-std::string ZipWriter::CentralHeader(const Record& record) const {
-  std::string header;
-  Put32(header, kCentralSignature);
-  Put16(header, kMadeByUnix);
+// What the local and the central header share, from the version needed to the extra field's length.
+void ZipWriter::PutCommonFields(std::string& header, const Record& record) {
   Put16(header, kVersionNeeded);
   Put16(header, record.flags);
   Put16(header, record.method);
@@ -196,6 +178,20 @@ std::string ZipWriter::CentralHeader(const Record& record) const {
   Put32(header, record.size);
   Put16(header, record.name.size());
   Put16(header, 0);  // extra field
+}
+
+std::string ZipWriter::LocalHeader(const Record& record) const {
+  std::string header;
+  Put32(header, kLocalSignature);
+  PutCommonFields(header, record);
+  return header + record.name;
+}
+
+std::string ZipWriter::CentralHeader(const Record& record) const {
+  std::string header;
+  Put32(header, kCentralSignature);
+  Put16(header, kMadeByUnix);
+  PutCommonFields(header, record);
   Put16(header, 0);  // comment
   Put16(header, 0);  // disk
   Put16(header, 0);  // internal attributes

@@ -51,6 +51,7 @@ class ZipWriter : public ArchiveFileWriter {
   Body WriteBody(EntryData& data, Record& record);
   Body CopyData(EntryData& data, Record& record);
   bool AppendPacked(const uint8_t* bytes, size_t count, Record& record);
+  static void PutCommonFields(std::string& header, const Record& record);
   std::string LocalHeader(const Record& record) const;
   std::string CentralHeader(const Record& record) const;
   bool WithinLimits(const Record& record) const;

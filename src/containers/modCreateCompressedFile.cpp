@@ -245,8 +245,7 @@ bool ImprovePages(const std::string& container) {
          viewer::CurrentViewerHooks().IsToASCIIChecked();
 }
 
-std::optional<std::string> EntryName(const std::string& page, bool isZip, int32_t index, int32_t count,
-                                     bool numbered) {
+std::optional<std::string> EntryName(const std::string& page, bool isZip, int32_t index, int32_t count, bool numbered) {
   std::string name = LastLevel(page);
   if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string::npos) return std::nullopt;
   if (isZip) {

@@ -60,7 +60,6 @@ bool ImprovePages(const std::string& container);
 // A page's name inside the archive: its file name, "[" and "]" turned into "(" and ")" in a ZIP
 // archive, and, when numbered, the page number zero-padded to 2 digits below 100 pages, 3 below
 // 1000, else 4, and "_" in front. nullopt for a page without a usable file name.
-std::optional<std::string> EntryName(const std::string& page, bool isZip, int32_t index, int32_t count,
-                                     bool numbered);
+std::optional<std::string> EntryName(const std::string& page, bool isZip, int32_t index, int32_t count, bool numbered);
 
 }  // namespace modCreateCompressedFile

@@ -38,7 +38,7 @@ InputFile::~InputFile() {
 bool InputFile::Open(const std::string& path) {
   if (fd_ >= 0) close(fd_);
   fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  struct stat status{};
+  struct stat status {};
   if (fd_ >= 0 && fstat(fd_, &status) == 0 && S_ISREG(status.st_mode)) {
     size_ = static_cast<uint64_t>(status.st_size);
     modified_ = status.st_mtime;
@@ -78,7 +78,7 @@ bool OutputFile::Create(const std::string& path) {
   // Not truncated on opening: only once it is known to be a plain file.
   fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
   if (fd_ < 0) return Fail(errno);
-  struct stat status{};
+  struct stat status {};
   if (fstat(fd_, &status) != 0) return Fail(errno);
   if (!S_ISREG(status.st_mode)) {
     Close();

@@ -61,8 +61,8 @@ class OutputFile {
   bool Fail(int error);
 
   int fd_ = -1;
-  uint64_t size_ = 0;     // written and buffered
-  std::string buffer_;    // appended bytes not yet written
+  uint64_t size_ = 0;   // written and buffered
+  std::string buffer_;  // appended bytes not yet written
   std::string failure_;
 };
 

@@ -1,6 +1,6 @@
 // The program's own archive writers, read back by the program's readers and by other programs.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -15,7 +15,6 @@
 #include "containers/RarWriter.h"
 #include "containers/ZipWriter.h"
 #include "containers/modUnRAR.h"
-#include "platform/Process.h"
 #include "platform/TextEncoding.h"
 #include "platform/archivers/RarTools.h"
 #include "support/TestFolders.h"
@@ -36,15 +35,6 @@ std::string Text(const ziptest::Bytes& bytes) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-// A program's standard output; nullopt when it failed.
-std::optional<std::string> Output(const Texts& arguments) {
-  platform::ProcessRequest request{arguments.front(), Texts(arguments.begin() + 1, arguments.end())};
-  request.output = platform::OutputMode::Capture;
-  platform::ProcessResult result = platform::RunProcess(request, {.timeoutMs = 60000});
-  if (!result.Succeeded()) return std::nullopt;
-  return result.output;
-}
-
 bool Contains(const std::optional<std::string>& text, const std::string& part) {
   return text && text->find(part) != std::string::npos;
 }
@@ -52,7 +42,8 @@ bool Contains(const std::optional<std::string>& text, const std::string& part) {
 // The files directly inside a folder, by name.
 std::map<std::string, std::string> FilesIn(const std::string& folder) {
   std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder)) files[entry.path().filename().string()] = pmtest::ReadFile(entry.path());
+  for (const auto& entry : fs::directory_iterator(folder))
+    files[entry.path().filename().string()] = pmtest::ReadFile(entry.path());
   return files;
 }
 
@@ -87,7 +78,7 @@ const std::vector<Page>& ZipPages() {
       {"notes.txt", Text(ziptest::SampleText(20000))},  // deflated
       {"empty.png", ""},
       {"noise.bmp", Text(ziptest::RandomBytes(3000, 2))},  // deflate would not shrink it: stored
-      {"flat.bmp", std::string(10000, '\x7f')},             // deflated
+      {"flat.bmp", std::string(10000, '\x7f')},            // deflated
   };
   return pages;
 }
@@ -118,14 +109,16 @@ TEST_F(ArchiveWriterTest, ZipEntriesReadBackByTheProgramAndOtherReaders) {
       const std::string out = pmtest::FreshFolder("out");
       ASSERT_EQ(reader.UnPackOneFile(zip, reader.FileName(i), out, "page", password), CZip::kUnpackOk);
       EXPECT_TRUE(pmtest::ReadFile(out + "/page") == page.data);
-      EXPECT_TRUE(Output(with({"bsdtar"}, {"--passphrase", password}, {"-xOf", zip, page.name})) == page.data);
+      EXPECT_TRUE(ziptest::ToolOutput(with({"bsdtar"}, {"--passphrase", password}, {"-xOf", zip, page.name})) ==
+                  page.data);
     }
-    EXPECT_TRUE(Output(with({"unzip", "-tq"}, {"-P", password}, {zip})));
+    EXPECT_TRUE(ziptest::ToolOutput(with({"unzip", "-tq"}, {"-P", password}, {zip})));
     const std::string unpacked = pmtest::FreshFolder("7z");
-    EXPECT_TRUE(Output(with({"7zz", "x", "-bd"}, {"-p" + password}, {"-o" + unpacked, zip})));
+    EXPECT_TRUE(ziptest::ToolOutput(with({"7zz", "x", "-bd"}, {"-p" + password}, {"-o" + unpacked, zip})));
     EXPECT_TRUE(FilesIn(unpacked) == AsFiles(ZipPages()));
-    for (const auto& listing : {Output({"zipinfo", "-1", zip}), Output(with({"7zz", "l"}, {"-p" + password}, {zip})),
-                                Output({"bsdtar", "-tf", zip})}) {
+    for (const auto& listing : {ziptest::ToolOutput({"zipinfo", "-1", zip}),
+                                ziptest::ToolOutput(with({"7zz", "l"}, {"-p" + password}, {zip})),
+                                ziptest::ToolOutput({"bsdtar", "-tf", zip})}) {
       EXPECT_TRUE(Contains(listing, "Café 01.jpg"));
     }
     if (encrypted) {
@@ -133,8 +126,8 @@ TEST_F(ArchiveWriterTest, ZipEntriesReadBackByTheProgramAndOtherReaders) {
       ziptest::ErrorBoxes boxes;
       EXPECT_NE(reader.UnPackOneFile(zip, "notes.txt", out, "page", "open sesame"), CZip::kUnpackOk);
       EXPECT_FALSE(fs::exists(out + "/page"));
-      EXPECT_FALSE(Output({"unzip", "-tq", "-P", "open sesame", zip}));
-      EXPECT_FALSE(Output({"7zz", "t", "-popen sesame", zip}));
+      EXPECT_FALSE(ziptest::ToolOutput({"unzip", "-tq", "-P", "open sesame", zip}));
+      EXPECT_FALSE(ziptest::ToolOutput({"7zz", "t", "-popen sesame", zip}));
     }
   }
 }
@@ -148,8 +141,8 @@ TEST_F(ArchiveWriterTest, ZipPasswordIsTheBytesTheReaderMakesOfIt) {
   const std::string out = pmtest::FreshFolder("out");
   ASSERT_EQ(reader.UnPackOneFile(zip, "p1.jpg", out, "p1.jpg", "Sésame"), CZip::kUnpackOk);
   EXPECT_EQ(pmtest::ReadFile(out + "/p1.jpg"), "page");
-  EXPECT_TRUE(Output({"unzip", "-tq", "-P", platform::Utf8ToCp1252("Sésame"), zip}));
-  EXPECT_FALSE(Output({"unzip", "-tq", "-P", "Sésame", zip}));
+  EXPECT_TRUE(ziptest::ToolOutput({"unzip", "-tq", "-P", platform::Utf8ToCp1252("Sésame"), zip}));
+  EXPECT_FALSE(ziptest::ToolOutput({"unzip", "-tq", "-P", "Sésame", zip}));
 }
 
 TEST_F(ArchiveWriterTest, ZipEntriesKeepTheirFilesTimeWithinTwoSeconds) {
@@ -176,7 +169,7 @@ TEST_F(ArchiveWriterTest, ZipEntriesKeepTheirFilesTimeWithinTwoSeconds) {
   ASSERT_EQ(reader.Get_Contents(zip), 0);
   const std::string out = pmtest::FreshFolder("out");
   ASSERT_EQ(reader.UnPackOneFile(zip, "p1.jpg", out, "p1.jpg", ""), CZip::kUnpackOk);
-  struct stat status{};
+  struct stat status {};
   ASSERT_EQ(stat((out + "/p1.jpg").c_str(), &status), 0);
   EXPECT_LE(std::abs(static_cast<long>(status.st_mtime - when)), 2);
 }
@@ -224,7 +217,7 @@ TEST_F(ArchiveWriterTest, UnreadablePagesAreLeftOutAndTemporaryOnesDeleted) {
     EXPECT_TRUE(fs::exists(pages + "a.jpg"));
     ASSERT_TRUE(writer->Finish());
     const std::string out = pmtest::FreshFolder("out");
-    ASSERT_TRUE(Output({"bsdtar", "-xf", archive, "-C", out}));
+    ASSERT_TRUE(ziptest::ToolOutput({"bsdtar", "-xf", archive, "-C", out}));
     EXPECT_EQ(FilesIn(out), (std::map<std::string, std::string>{{"a.jpg", "first"}, {"b.jpg", "second"}}));
   }
 }
@@ -260,15 +253,15 @@ TEST_F(ArchiveWriterTest, RarEntriesReadBackByOtherReadersAndListedInOrder) {
     const std::map<std::string, std::string> expected = AsFiles(c.pages);
 
     const std::string byBsdtar = pmtest::FreshFolder("bsdtar");
-    ASSERT_TRUE(Output({"bsdtar", "-xf", rar, "-C", byBsdtar}));
+    ASSERT_TRUE(ziptest::ToolOutput({"bsdtar", "-xf", rar, "-C", byBsdtar}));
     EXPECT_TRUE(FilesIn(byBsdtar) == expected);
     const std::string byUnar = pmtest::FreshFolder("unar");
-    ASSERT_TRUE(Output({"unar", "-q", "-D", "-o", byUnar, rar}));
+    ASSERT_TRUE(ziptest::ToolOutput({"unar", "-q", "-D", "-o", byUnar, rar}));
     EXPECT_TRUE(FilesIn(byUnar) == expected);
 
     Texts names, listed;
     for (const Page& page : c.pages) names.push_back(page.name);
-    const std::optional<std::string> json = Output({"lsar", "-j", rar});
+    const std::optional<std::string> json = ziptest::ToolOutput({"lsar", "-j", rar});
     ASSERT_TRUE(json);
     for (const auto& entry : platform::rar::ParseLsarJson(*json)) listed.push_back(entry.name);
     EXPECT_EQ(listed, names);

@@ -42,15 +42,6 @@ using modCreateCompressedFile::EntryName;
 using Texts = std::vector<std::string>;
 using Files = std::map<std::string, std::string>;
 
-// A program's standard output; nullopt when it failed.
-std::optional<std::string> Output(const Texts& arguments) {
-  platform::ProcessRequest request{arguments.front(), Texts(arguments.begin() + 1, arguments.end())};
-  request.output = platform::OutputMode::Capture;
-  platform::ProcessResult result = platform::RunProcess(request, {.timeoutMs = 60000});
-  if (!result.Succeeded()) return std::nullopt;
-  return result.output;
-}
-
 Texts Lines(const std::optional<std::string>& text) {
   Texts lines;
   if (!text) return lines;
@@ -62,11 +53,12 @@ Texts Lines(const std::optional<std::string>& text) {
 
 // The entries of an archive in order, and their bytes (bsdtar reads both kinds).
 Texts EntriesOf(const std::string& archive) {
-  return Lines(Output({"bsdtar", "-tf", archive}));
+  return Lines(ziptest::ToolOutput({"bsdtar", "-tf", archive}));
 }
 Files FilesOf(const std::string& archive) {
   Files files;
-  for (const std::string& name : EntriesOf(archive)) files[name] = Output({"bsdtar", "-xOf", archive, name}).value_or("?");
+  for (const std::string& name : EntriesOf(archive))
+    files[name] = ziptest::ToolOutput({"bsdtar", "-xOf", archive, name}).value_or("?");
   return files;
 }
 
@@ -370,8 +362,16 @@ TEST_F(CreateComicTest, MissingPagesAreLeftOutAndCountedAndNoPageIsNoArchive) {
     Texts entries;
   };
   const Case cases[] = {
-      {"every page missing, ZIP", true, {"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg"}, false, "Error creating x.cbz"},
-      {"every page missing, RAR", false, {"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg"}, false, "Error creating x.cbr"},
+      {"every page missing, ZIP",
+       true,
+       {"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg"},
+       false,
+       "Error creating x.cbz"},
+      {"every page missing, RAR",
+       false,
+       {"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg"},
+       false,
+       "Error creating x.cbr"},
       {"an extractor that wrote nothing", true, {}, true, "Error creating x.cbz"},
       {"two of five missing",
        true,
@@ -426,7 +426,7 @@ TEST_F(CreateComicTest, APasswordProtectsThePagesAndNotTheSideFiles) {
   EXPECT_EQ(Read(unpacked + "/p1.jpg"), "bytes of p1.jpg");
   // zipinfo shows an encrypted entry's kind in capitals.
   std::map<std::string, bool> shownEncrypted;
-  for (const std::string& line : Lines(Output({"zipinfo", zip}))) {
+  for (const std::string& line : Lines(ziptest::ToolOutput({"zipinfo", zip}))) {
     if (line.rfind("-rw", 0) != 0) continue;
     std::istringstream words(line);
     std::string mode, version, host, size, kind;
@@ -434,8 +434,8 @@ TEST_F(CreateComicTest, APasswordProtectsThePagesAndNotTheSideFiles) {
     shownEncrypted[line.substr(line.rfind(' ') + 1)] = std::isupper(static_cast<unsigned char>(kind[0]));
   }
   EXPECT_EQ(shownEncrypted, expected);
-  EXPECT_TRUE(Output({"unzip", "-tq", "-P", "sesame", zip}));
-  EXPECT_TRUE(Output({"7zz", "t", "-psesame", zip}));
+  EXPECT_TRUE(ziptest::ToolOutput({"unzip", "-tq", "-P", "sesame", zip}));
+  EXPECT_TRUE(ziptest::ToolOutput({"7zz", "t", "-psesame", zip}));
 }
 
 TEST_F(CreateComicTest, AFailureEndsTheRunWithItsReasonAndLeavesNoArchive) {
@@ -494,7 +494,8 @@ TEST_F(CreateComicTest, AComicArchiveBecomesAnotherKind) {
   const std::string cbz = pages + "c.cbz";
   ASSERT_TRUE(writer.Open(cbz));
   const Files contents = {{"p1.jpg", "first page"}, {"Café 2.png", "second page"}};
-  for (const auto& [name, bytes] : contents) ASSERT_EQ(writer.AddBytes(bytes, name, false), containers::AddResult::Added);
+  for (const auto& [name, bytes] : contents)
+    ASSERT_EQ(writer.AddBytes(bytes, name, false), containers::AddResult::Added);
   ASSERT_TRUE(writer.Finish());
   std::string info, presentation;
   ASSERT_TRUE(modUnZIP::ListZipImages(cbz, holder.ListInputAux, false, true, false, info, presentation, false, -1));
@@ -604,7 +605,8 @@ TEST_F(RarProgramTest, ItsExitStatusIsJudged) {
     if (c.writesNothing) nothing.emplace("RAR_NOTHING", "1");
     const size_t boxes = host.MsgBoxes().size();
     if (!c.reason.empty()) host.AnswerMsgBox(tk::vbOK);
-    EXPECT_EQ(Create(false, out + "x.cbr", rar), c.reason.empty() ? "x.cbr created successfully" : "Error creating x.cbr");
+    EXPECT_EQ(Create(false, out + "x.cbr", rar),
+              c.reason.empty() ? "x.cbr created successfully" : "Error creating x.cbr");
     EXPECT_EQ(fs::exists(out + "x.cbr"), c.reason.empty());
     if (!c.reason.empty()) {
       ASSERT_EQ(BoxesSince(boxes).size(), 1u);
@@ -639,7 +641,6 @@ TEST_F(RarProgramTest, CancelKillsTheRunningProgram) {
   EXPECT_FALSE(fs::exists(out + "x.cbr"));
   EXPECT_TRUE(IsEmptyFolder(modMainStart::TempFolder));
 }
-
 
 // --- A run killed on its way ---
 
