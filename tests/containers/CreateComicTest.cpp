@@ -584,7 +584,9 @@ TEST_F(RarProgramTest, PagesGoInBatchesOfTenAndThePasswordOnlyToItsTerminal) {
   EXPECT_TRUE(fs::exists(pages + "p01.jpg"));
 }
 
-TEST_F(RarProgramTest, ItsExitStatusIsJudged) {
+// Exit status 0 and 1 pass, any other fails. rar adds to an archive that is there, so a file left
+// under the archive's name by an earlier run must not become part of the new one.
+TEST_F(RarProgramTest, ItsExitStatusIsJudgedOnAFreshArchive) {
   struct Case {
     const char* name;
     std::string status;
@@ -605,9 +607,11 @@ TEST_F(RarProgramTest, ItsExitStatusIsJudged) {
     if (c.writesNothing) nothing.emplace("RAR_NOTHING", "1");
     const size_t boxes = host.MsgBoxes().size();
     if (!c.reason.empty()) host.AnswerMsgBox(tk::vbOK);
+    pmtest::WriteFile(out + "x.cbr", "left by an earlier run");
     EXPECT_EQ(Create(false, out + "x.cbr", rar),
               c.reason.empty() ? "x.cbr created successfully" : "Error creating x.cbr");
     EXPECT_EQ(fs::exists(out + "x.cbr"), c.reason.empty());
+    EXPECT_EQ(Read(out + "x.cbr").find("earlier run"), std::string::npos);
     if (!c.reason.empty()) {
       ASSERT_EQ(BoxesSince(boxes).size(), 1u);
       EXPECT_NE(BoxesSince(boxes)[0].find(c.reason), std::string::npos);
