@@ -17,17 +17,16 @@ EntryData::EntryData(std::string_view bytes)
       bytes_(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
       modified_(std::time(nullptr)) {}
 
-// A small file read whole at once; false when it was not (it grew past the limit meanwhile).
+// A small file read whole at once; false when it was not (it failed, or grew past its size).
 bool EntryData::Keep() {
   const uint64_t declared = file_.Size();
   if (declared > kKeptBytes || !file_.Rewind()) return false;
   kept_ = std::make_unique_for_overwrite<uint8_t[]>(declared + 1);
   size_t total = 0;
-  for (int64_t got; total <= declared && (got = file_.Read(kept_.get() + total, declared + 1 - total)) != 0;) {
-    if (got < 0) break;
+  int64_t got = 0;
+  while (total <= declared && (got = file_.Read(kept_.get() + total, declared + 1 - total)) > 0)
     total += static_cast<size_t>(got);
-  }
-  if (total > declared || !file_.Rewind()) {
+  if (got < 0 || total > declared || !file_.Rewind()) {
     kept_.reset();
     return false;
   }

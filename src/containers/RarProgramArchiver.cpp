@@ -38,7 +38,10 @@ bool RarProgramArchiver::Open(const std::string& path) {
   failure_.clear();
   // rar adds to an archive that is there already: a file left under this name must not be in it.
   std::error_code error;
-  if (fs::symlink_status(path, error).type() == fs::file_type::not_found || fs::remove(path, error)) return true;
+  const fs::file_type type = fs::symlink_status(path, error).type();
+  if (type == fs::file_type::not_found) return true;
+  if (type == fs::file_type::directory) error = std::make_error_code(std::errc::is_a_directory);
+  if (!error && fs::remove(path, error)) return true;
   failure_ = path + ": " + error.message();
   return false;
 }

@@ -25,7 +25,7 @@ bool RarWriter::Open(const std::string& path) {
 
 AddResult RarWriter::AddEntry(EntryData& data, const std::string& name, bool encrypt) {
   if (encrypt) {
-    failure_ = "Only the rar program writes protected RAR archives";
+    failure_ = kCannotEncrypt;
     return AddResult::Failed;
   }
   if (!data.Measure()) return AddResult::Unreadable;

@@ -11,6 +11,8 @@ namespace containers {
 // CRC32, then the end block). It does not encrypt: a protected archive needs the rar program.
 class RarWriter : public ArchiveFileWriter {
  public:
+  static constexpr const char* kCannotEncrypt = "Only the rar program writes protected RAR archives";
+
   bool Open(const std::string& path) override;
   bool Finish() override;
   bool CanEncrypt() const override { return false; }

@@ -95,7 +95,7 @@ std::unique_ptr<ArchiveWriter> MakeWriter(bool isZip, const std::string& rarProg
 // Why the password cannot protect this archive; nullopt when it can.
 std::optional<std::string> PasswordProblem(const Run& run) {
   if (!run.encrypt) return std::nullopt;
-  if (!run.writer.CanEncrypt()) return "Only the rar program writes protected RAR archives";
+  if (!run.writer.CanEncrypt()) return containers::RarWriter::kCannotEncrypt;
   // The ZIP password is the Windows-1252 bytes of the text, as the program's reader takes it.
   const std::string& password = modMainStart::CreatePassword;
   if (run.isZip && platform::Cp1252ToUtf8(platform::Utf8ToCp1252(password)) != password) return kPasswordNot1252;
