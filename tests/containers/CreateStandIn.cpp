@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
   containers::InstallProgramJobRunners();
   modProcessProgress::SetCreateCbJob(list, argv[2], argv[3], true, "");
   const bool replaced = modProcessProgress::RunCreateCbJob();
+  tk::DestroyAllForms();
   modManageFiles::DeleteFolderTree(TempFolder, true);
   return replaced ? 0 : 1;
 }
