@@ -27,7 +27,7 @@ class ArchiveHooks {
   virtual void StopAutoShow() {}
   // The comic manager gave up the preview listing started for its row `searchIndex`: it is
   // closing (frmSearchCb.waiting_unload) or another row of listVisible is selected.
-  virtual bool PreviewListingAbandoned(int16_t /*searchIndex*/) { return false; }
+  virtual bool PreviewListingAbandoned(int32_t /*searchIndex*/) { return false; }
 };
 
 // The hooks in force; the program installs its own with core::HookSlot<ArchiveHooks>::Install.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -73,6 +74,12 @@ std::string TimeNowForFile();
 // A date as files hold it, "yyyy-MM-dd" with an optional "HH:mm[:ss]"; none for any other text
 // or a date that does not exist.
 std::optional<platform::DateTimeParts> ParseFileDate(const std::string& text);
+// The minute boundaries of the system clock (UTC) crossed from `start` to `now`, so 10:00:59 to
+// 10:01:01 counts 1 and a clock put back counts 0.
+int64_t MinutesOfRun(std::chrono::system_clock::time_point start, std::chrono::system_clock::time_point now);
+// The minutes of this run so far: from SessionStart to the program clock's present time. The
+// statistics window shows them and the close adds them to the stored minutes.
+int64_t SessionMinutes();
 // Creates the folder and every missing folder above it; nothing when the path exists.
 void MakeFolderPath(const std::string& path);
 // The page composer's gap factor.

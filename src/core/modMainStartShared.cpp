@@ -2,12 +2,14 @@
 // and the temporary switching-off of colour normalisation.
 #include "core/modMainStart.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <sstream>
 
 #include "core/CoreHooks.h"
+#include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "platform/Clock.h"
 #include "platform/win32/LocaleInfo.h"
@@ -73,6 +75,17 @@ std::string NowForFile(bool withTime) {
 
 std::string TimeNowForFile() {
   return LocalNow("%H:%M:%S");
+}
+
+int64_t MinutesOfRun(std::chrono::system_clock::time_point start, std::chrono::system_clock::time_point now) {
+  using std::chrono::floor;
+  using std::chrono::minutes;
+  const int64_t crossed = (floor<minutes>(now) - floor<minutes>(start)).count();
+  return std::max<int64_t>(crossed, 0);
+}
+
+int64_t SessionMinutes() {
+  return MinutesOfRun(SessionStart, platform::CurrentClock().WallTime());
 }
 
 std::optional<platform::DateTimeParts> ParseFileDate(const std::string& text) {

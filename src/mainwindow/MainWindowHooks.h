@@ -68,6 +68,8 @@ class MainWindowArchiveHooks : public containers::ArchiveHooks {
   tk::Form* MainWindow() override;
   void StopAutoShow() override;
   tk::TimerControl* SlideshowTimer() override;
+  // The comic manager's own test.
+  bool PreviewListingAbandoned(int32_t searchIndex) override;
 };
 
 // A path handed over by a later copy is opened by the path opener; the main window is raised

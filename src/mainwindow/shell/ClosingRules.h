@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -39,10 +38,6 @@ SettingTexts WindowStateToStore(const ClosingWindow& window, const std::string& 
 // with nothing open (-1) nothing is stored.
 SettingTexts DocumentToStore(int16_t openMode, int32_t pageCount, const std::array<int16_t, 2>& shown,
                              const std::string& listTag, const std::string& sourceDocumentPath);
-
-// The minute boundaries of the system clock (UTC) crossed from `start` to `now`, so 10:00:59 to
-// 10:01:01 counts 1 and a clock put back counts 0.
-int64_t MinutesOfRun(std::chrono::system_clock::time_point start, std::chrono::system_clock::time_point now);
 
 // What the run adds to the statistics.
 struct SessionCounts {

@@ -8,6 +8,7 @@
 #include "core/OpenerHooks.h"
 #include "core/modEnqueueFromExplorer.h"
 #include "core/modEnqueueFromExplorerWindows.h"
+#include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "mainwindow/WindowSteps.h"
@@ -15,7 +16,6 @@
 #include "mainwindow/shell/ClosingCleanup.h"
 #include "mainwindow/shell/ClosingHooks.h"
 #include "mainwindow/shell/ClosingRules.h"
-#include "platform/Clock.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
@@ -58,7 +58,7 @@ void StoreDocument() {
 void WriteSettingsWithStatistics() {
   using namespace modMainStart;
   mainwindow::SessionCounts counts;
-  counts.minutes = mainwindow::MinutesOfRun(SessionStart, platform::CurrentClock().WallTime());
+  counts.minutes = SessionMinutes();
   counts.comicsOpened = SessionComicsOpened;
   counts.foldersOpened = SessionFoldersOpened;
   counts.pdfsOpened = SessionPdfsOpened;
