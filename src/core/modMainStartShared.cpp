@@ -84,8 +84,16 @@ int64_t MinutesOfRun(std::chrono::system_clock::time_point start, std::chrono::s
   return std::max<int64_t>(crossed, 0);
 }
 
-int64_t SessionMinutes() {
-  return MinutesOfRun(SessionStart, platform::CurrentClock().WallTime());
+SessionCounts CurrentSessionCounts() {
+  SessionCounts counts;
+  counts.minutes = MinutesOfRun(SessionStart, platform::CurrentClock().WallTime());
+  counts.comicsOpened = SessionComicsOpened;
+  counts.foldersOpened = SessionFoldersOpened;
+  counts.pdfsOpened = SessionPdfsOpened;
+  counts.comicsCreated = SessionComicsCreated;
+  counts.imagesExtracted = SessionImagesExtracted;
+  counts.imagesPrinted = SessionImagesPrinted;
+  return counts;
 }
 
 std::optional<platform::DateTimeParts> ParseFileDate(const std::string& text) {

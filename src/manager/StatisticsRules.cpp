@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "core/modMainStart.h"
-#include "core/modMainStartState.h"
 #include "core/modPUC.h"
 #include "platform/win32/LocaleInfo.h"
 
@@ -68,20 +67,8 @@ BarPlace PlaceBar(int bar, double designTop, double designHeight) {
   return place;
 }
 
-RunCounters CurrentRunCounters() {
-  using namespace modMainStart;
-  RunCounters run;
-  run.minutes = SessionMinutes();
-  run.comicsOpened = SessionComicsOpened;
-  run.foldersOpened = SessionFoldersOpened;
-  run.pdfsOpened = SessionPdfsOpened;
-  run.imagesPrinted = SessionImagesPrinted;
-  run.imagesExtracted = SessionImagesExtracted;
-  run.comicsCreated = SessionComicsCreated;
-  return run;
-}
-
-std::array<std::string, 9> StatisticsValues(const std::function<std::string(int slot)>& stored, const RunCounters& run) {
+std::array<std::string, 9> StatisticsValues(const std::function<std::string(int slot)>& stored,
+                                            const modMainStart::SessionCounts& run) {
   const std::string runs = modPUC::DecodeString(stored(kRunsSlot), false);
   return {stored(kFirstUseSlot),
           Sum(runs, 0),

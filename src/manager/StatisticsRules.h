@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/modMainStart.h"
 #include "manager/modSearchCache.h"
 
 // The values of the two statistics windows without the windows: the usage figures of
@@ -38,20 +39,12 @@ BarPlace PlaceBar(int bar, double designTop, double designHeight);
 
 // --- The usage statistics ---
 
-// What the running program has counted so far; it reaches the stored figures only when the
-// program closes.
-struct RunCounters {
-  int64_t minutes = 0;
-  int64_t comicsOpened = 0, foldersOpened = 0, pdfsOpened = 0, imagesPrinted = 0, imagesExtracted = 0,
-          comicsCreated = 0;
-};
-// The counters of this run, from the core's state and the program clock.
-RunCounters CurrentRunCounters();
-
 // The nine values by row: the date of first use as stored (slot 84), the runs (slot 10,
 // scrambled), then stored plus this run's minutes, comics, folders, PDF files, printed images,
 // extracted images and created comics (slots 11, 63, 66, 83, 85, 289, 288), grouped with the
 // user's thousands separator. A stored value that is not a number leaves its row "".
-std::array<std::string, 9> StatisticsValues(const std::function<std::string(int slot)>& stored, const RunCounters& run);
+// The run's counts reach the stored figures only when the program closes.
+std::array<std::string, 9> StatisticsValues(const std::function<std::string(int slot)>& stored,
+                                            const modMainStart::SessionCounts& run);
 
 }  // namespace manager

@@ -5,10 +5,8 @@
 
 #include "core/CoreHooks.h"
 #include "language/CLanguage.h"
-#include "manager/CloseKeys.h"
 #include "manager/StatisticsRules.h"
 #include "platform/surface/Colors.h"
-#include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
 
@@ -24,13 +22,9 @@ constexpr uint32_t kFinishedHatch = tk::RGB(0, 0, 0), kStarsHatch = tk::RGB(0, 1
 
 }  // namespace
 
-frmRankingStats::frmRankingStats() : Form("frmRankingStats") {
-  ui::SetFixedDialogStyle(*this);
+frmRankingStats::frmRankingStats() : FiguresWindow("frmRankingStats") {
   PlaceControls();
   Load = [this] { Form_Load(); };
-  KeyPress = [this](int& KeyAscii) { Form_KeyPress(KeyAscii); };
-  KeyDown = [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
-  cmdAceptar.Click = [this] { tk::Unload(*this); };
   Expose("Uploadlanguage", [this] { Uploadlanguage(); });
 }
 
@@ -74,12 +68,4 @@ void frmRankingStats::Form_Load() {
     Shape4[j].SetTop(place.top);
     Shape4[j].SetHeight(place.height);
   }
-}
-
-void frmRankingStats::Form_KeyPress(int& KeyAscii) {
-  if (manager::ClosingKeyPress(KeyAscii)) tk::Unload(*this);
-}
-
-void frmRankingStats::Form_KeyDown(int& KeyCode, int Shift) {
-  if (manager::ClosingKeyDown(KeyCode, Shift)) tk::Unload(*this);
 }

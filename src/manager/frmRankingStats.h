@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/toolkit/Toolkit.h"
+#include "manager/FiguresWindow.h"
 
 // The ratings of the comic manager's current results as six hatched bars (finished, then one
 // to five stars) with their counts and shares, from manager::RatingCounts, which the manager fills
 // before it shows the window. Everything is set once, at the load. Enter, Esc and Ctrl+Enter close
 // it.
-class frmRankingStats : public tk::Form {
+class frmRankingStats : public manager::FiguresWindow {
  public:
   // The design bar: every bar stands on its bottom.
   static constexpr double kBarTop = 60, kBarHeight = 1935;
@@ -20,11 +20,8 @@ class frmRankingStats : public tk::Form {
   tk::ControlArray<tk::Label> Label4{this, "Label4", 6};  // the rating's symbols
   tk::ControlArray<tk::Label> Label6{this, "Label6", 6};  // the count
   tk::ControlArray<tk::Label> Label5{this, "Label5", 6};  // the share
-  tk::CommandButton cmdAceptar{this, "cmdAceptar"};
 
  private:
   void PlaceControls();
   void Form_Load();
-  void Form_KeyPress(int& KeyAscii);
-  void Form_KeyDown(int& KeyCode, int Shift);
 };

@@ -4,11 +4,10 @@
 #include <string>
 
 #include "core/CoreHooks.h"
+#include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
-#include "manager/CloseKeys.h"
 #include "manager/StatisticsRules.h"
-#include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
 
@@ -23,13 +22,9 @@ constexpr int kRows = 9;
 
 }  // namespace
 
-frmStatistics::frmStatistics() : Form("frmStatistics") {
-  ui::SetFixedDialogStyle(*this);
+frmStatistics::frmStatistics() : FiguresWindow("frmStatistics") {
   PlaceControls();
   Load = [this] { Form_Load(); };
-  KeyPress = [this](int& KeyAscii) { Form_KeyPress(KeyAscii); };
-  KeyDown = [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
-  cmdAceptar.Click = [this] { tk::Unload(*this); };
 }
 
 tk::ControlArray<tk::Label>* frmStatistics::Row(int row) {
@@ -57,7 +52,7 @@ void frmStatistics::Form_Load() {
   modToFlat::ToFlat(Controls(), 1, hWnd());
   SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
   const std::array<std::string, kRows> values = manager::StatisticsValues(
-      [](int slot) { return modMainStart::AppConfig.Slot(slot); }, manager::CurrentRunCounters());
+      [](int slot) { return modMainStart::AppConfig.Slot(slot); }, modMainStart::CurrentSessionCounts());
   const std::string missing = AppLanguage.GetNotFoundString();
   const bool lastTwo = AppLanguage.GetString("FRMSTATS_8") != missing && AppLanguage.GetString("FRMSTATS_9") != missing;
   const int shown = lastTwo ? kRows : kRows - 2;
@@ -78,12 +73,4 @@ void frmStatistics::Form_Load() {
   SetCaption(AppLanguage.GetString("FRM1_MENU_STATISTICS"));
   cmdAceptar.SetCaption(AppLanguage.GetString("OK"));
   tk::FormOf<frmResources>().SetCommonFontsOf(*this);
-}
-
-void frmStatistics::Form_KeyPress(int& KeyAscii) {
-  if (manager::ClosingKeyPress(KeyAscii)) tk::Unload(*this);
-}
-
-void frmStatistics::Form_KeyDown(int& KeyCode, int Shift) {
-  if (manager::ClosingKeyDown(KeyCode, Shift)) tk::Unload(*this);
 }

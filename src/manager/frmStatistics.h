@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/toolkit/Toolkit.h"
+#include "manager/FiguresWindow.h"
 
 // How much the program has been used: since when, how many runs and minutes, and how many comics,
 // folders and PDF files were opened, images printed and extracted and comics created; each the
 // stored figure plus what this run has counted so far. Everything is read once, at the load.
 // Enter, Esc and Ctrl+Enter close it. Languages without texts for the last two rows show seven.
-class frmStatistics : public tk::Form {
+class frmStatistics : public manager::FiguresWindow {
  public:
   frmStatistics();
 
@@ -21,7 +21,6 @@ class frmStatistics : public tk::Form {
   tk::ControlArray<tk::Label> lbl8{this, "lbl8", 2};
   tk::ControlArray<tk::Label> lbl9{this, "lbl9", 2};
   tk::ControlArray<tk::Label> lbl10{this, "lbl10", 2};
-  tk::CommandButton cmdAceptar{this, "cmdAceptar"};
 
   // The nine rows in order.
   tk::ControlArray<tk::Label>* Row(int row);
@@ -29,6 +28,4 @@ class frmStatistics : public tk::Form {
  private:
   void PlaceControls();
   void Form_Load();
-  void Form_KeyPress(int& KeyAscii);
-  void Form_KeyDown(int& KeyCode, int Shift);
 };

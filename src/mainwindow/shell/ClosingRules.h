@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ConfigStore.h"
+#include "core/modMainStart.h"
 
 // The plain rules of the main window's unload: what it stores of the window, of the document
 // being read and of the run's counters. Lengths in twips.
@@ -40,11 +41,7 @@ SettingTexts DocumentToStore(int16_t openMode, int32_t pageCount, const std::arr
                              const std::string& listTag, const std::string& sourceDocumentPath);
 
 // What the run adds to the statistics.
-struct SessionCounts {
-  int64_t minutes = 0;
-  int64_t comicsOpened = 0, foldersOpened = 0, pdfsOpened = 0, comicsCreated = 0, imagesExtracted = 0,
-          imagesPrinted = 0;
-};
+using SessionCounts = modMainStart::SessionCounts;
 
 // The statistics lines 11 (minutes of use), 63, 66, 83, 288, 289 and 85 (comics, folders and PDF
 // files opened, comics created, images extracted, images printed), each the file's value plus the

@@ -56,17 +56,8 @@ void StoreDocument() {
 // The run's counters are added to the file's own lines in the writer's locked merge, which also
 // writes everything else changed; it writes even before the writer's first tick.
 void WriteSettingsWithStatistics() {
-  using namespace modMainStart;
-  mainwindow::SessionCounts counts;
-  counts.minutes = SessionMinutes();
-  counts.comicsOpened = SessionComicsOpened;
-  counts.foldersOpened = SessionFoldersOpened;
-  counts.pdfsOpened = SessionPdfsOpened;
-  counts.comicsCreated = SessionComicsCreated;
-  counts.imagesExtracted = SessionImagesExtracted;
-  counts.imagesPrinted = SessionImagesPrinted;
-  AppConfig.ConfigChanged = true;
-  tk::FormOf<frmResources>().tmrReWriteCfg_Timer(mainwindow::StatisticsStep(counts));
+  modMainStart::AppConfig.ConfigChanged = true;
+  tk::FormOf<frmResources>().tmrReWriteCfg_Timer(mainwindow::StatisticsStep(modMainStart::CurrentSessionCounts()));
 }
 
 // The window's procedure first, then the picture boxes'.
