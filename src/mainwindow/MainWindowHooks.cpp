@@ -12,6 +12,7 @@
 #include "manager/modRatingOnLeave.h"
 #include "manager/modSearchCache.h"
 #include "platform/toolkit/Forms.h"
+#include "printing/modPrint.h"
 #include "ui/frmResources.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modShowPage.h"
@@ -425,6 +426,14 @@ void MainWindowViewerHooks::menuFullScreen_Click() {
 
 void MainWindowViewerHooks::StartBackgroundExtraction(int16_t page, const std::string& archivePath) {
   modMultiThreadingExtract::StartBackgroundExtraction(page, archivePath);
+}
+
+bool MainWindowViewerHooks::PrintSettingsSaved() {
+  return modPrint::PrintSettingsSaved;
+}
+
+void MainWindowViewerHooks::ResetPrintRange() {
+  modPrint::ResetPrintRange();
 }
 
 void MainWindowViewerHooks::MeterfrmControles() {
