@@ -19,7 +19,7 @@ namespace platform::printing {
 namespace {
 
 constexpr double kTwipsPerInch = 1440;
-constexpr double kTwipsPerPoint = 20;
+constexpr double kTwipsPerMillimetre = kTwipsPerInch / 25.4;
 constexpr const char* kTemporaryMark = ".pmtmp";
 
 std::vector<std::string> Names(const QStringList& list) {
@@ -136,9 +136,10 @@ class QtPrinter : public Printer {
     return *device_;
   }
   std::pair<int32_t, int32_t> SheetTwips() {
-    const QRectF paper = Device().pageLayout().fullRect(QPageLayout::Point);
-    return {static_cast<int32_t>(std::lround(paper.width() * kTwipsPerPoint)),
-            static_cast<int32_t>(std::lround(paper.height() * kTwipsPerPoint))};
+    // Whole points would move A4 by several twips; millimetres keep it (and inches) exact.
+    const QRectF paper = Device().pageLayout().fullRect(QPageLayout::Millimeter);
+    return {static_cast<int32_t>(std::lround(paper.width() * kTwipsPerMillimetre)),
+            static_cast<int32_t>(std::lround(paper.height() * kTwipsPerMillimetre))};
   }
   void RemoveTemporary() {
     if (temporary_.empty()) return;
