@@ -11,6 +11,7 @@
 #include "containers/ZipMessages.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
+#include "platform/archivers/SevenZipArchive.h"
 #include "support/TestFolders.h"
 
 namespace archivetest {
@@ -270,29 +271,52 @@ TEST_F(SevenZipListerTest, AStoppedHelperIsToldAsDamageAndLeavesNothing) {
   settings->helper = rartest::BesideTests("rar_helper_standin");
   // Long enough for an instrumented stand-in on a loaded machine to write its process id.
   settings->baseTimeoutMs = 2000;
-  settings->addressSpaceBytes = 64u << 20;
-  struct Case {
-    const char* name;
-    std::string mode;
-  };
-  std::vector<Case> cases = {{"never answers", "sleep:" + pidFile}};
-#ifndef PELMORAD_SANITIZE
-  cases.push_back({"allocates past its limit", "allocate"});
-#endif
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    rartest::ScopedVariable mode("PELMORAD_STANDIN", c.mode);
-    const size_t before = host.MsgBoxes().size();
-    host.AnswerMsgBox(tk::vbOK);
-    EXPECT_FALSE(List(path));
-    EXPECT_EQ(BoxesSince(before), Texts{path + " 7Zip Error"});
-    EXPECT_EQ(WorkFiles(), Texts{});
-    EXPECT_FALSE(fs::exists(fs::path(modUn7Zip::Temp7ZipFolder).parent_path().string() + ".stage"));
-  }
+  rartest::ScopedVariable mode("PELMORAD_STANDIN", "sleep:" + pidFile);
+  const size_t before = host.MsgBoxes().size();
+  host.AnswerMsgBox(tk::vbOK);
+  EXPECT_FALSE(List(path));
+  EXPECT_EQ(BoxesSince(before), Texts{path + " 7Zip Error"});
+  EXPECT_EQ(WorkFiles(), Texts{});
+  EXPECT_FALSE(fs::exists(fs::path(modUn7Zip::Temp7ZipFolder).parent_path().string() + ".stage"));
   std::ifstream pidText(pidFile);
   pid_t pid = 0;
   ASSERT_TRUE(pidText >> pid);
   EXPECT_FALSE(rartest::Alive(pid));
+}
+
+// The real helper limits its own address space before it reads: a tar whose xz decoder asks for
+// 385 MiB (a dictionary of 384 MiB for one small page) unpacks under 1 GiB, not under 256 MiB.
+TEST(SevenZipHelper, KeepsToItsAddressSpaceLimit) {
+#ifdef PELMORAD_SANITIZE
+  GTEST_SKIP() << "AddressSanitizer's shadow memory leaves no room for an address-space limit";
+#endif
+  pmtest::IsolatedEnvironment environment;
+  const std::string source = pmtest::FreshFolder("hungry");
+  ASSERT_TRUE(pmtest::WriteFile(source + "/p.jpg", "page"));
+  ASSERT_TRUE(RunIn(source, "tar -cf hungry.tar p.jpg && xz --lzma2=dict=384MiB hungry.tar"));
+  const std::string path = source + "/hungry.tar.xz";
+  rartest::ScopedRunSettings settings;
+  struct Case {
+    const char* name;
+    uint64_t limit;
+    platform::sevenzip::Outcome outcome;
+    bool unpacked;
+  };
+  const Case cases[] = {
+      {"256 MiB: the decoder finds no memory", 256u << 20, platform::sevenzip::Outcome::Damaged, false},
+      {"1 GiB", 1u << 30, platform::sevenzip::Outcome::Done, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings->addressSpaceBytes = c.limit;
+    const std::string work = pmtest::FreshFolder("work");
+    std::string failure;
+    EXPECT_EQ(platform::sevenzip::UnpackWithLibrary(
+                  path, work, [](const std::string& name) { return name; }, 0, failure),
+              c.outcome);
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(fs::exists(work + "/p.jpg"), c.unpacked);
+  }
 }
 
 }  // namespace

@@ -43,6 +43,9 @@ int ExtractEntry(const std::string& path, size_t index, const std::string& targe
 // against `expected` when given; no file on failure. A code.
 int WriteThroughTemporary(archive* reader, const std::string& target, const RarFileHeader* expected);
 
+// The helper's first argument when it is to limit its own address space: this and the bytes.
+inline constexpr std::string_view kAddressSpaceOption = "--address-space=";
+
 std::string Serialize(const CoreListing& listing);
 // False when the text was cut short (the helper did not finish).
 bool Parse(std::string_view text, CoreListing& listing);

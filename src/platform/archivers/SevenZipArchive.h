@@ -11,9 +11,10 @@ namespace platform::sevenzip {
 
 enum class Outcome {
   Done,           // every entry read
-  Damaged,        // a damaged archive; the files before the damage are there
+  Damaged,        // a damaged archive (or one needing more memory than the helper's limit); the
+                  // files before the damage are there
   Unreadable,     // encryption or a method the library lacks
-  Stopped,        // the helper passed its memory or time limit, or crashed
+  Stopped,        // the helper passed its time limit or crashed
   NoRoom,         // stopped before an entry that would leave too little free space
   WrongPassword,  // 7zz: the password did not fit (or none was given)
   Failed,         // could not run at all; `failure` is the text to show
