@@ -9,11 +9,15 @@
 
 #include "BenchDialogs.h"
 #include "containers/ZipProgramMessages.h"
+#include "containers/modUn7Zip.h"
+#include "core/modMainStart.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
+#include "core/modMainStartSteps.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
 #include "platform/Folders.h"
+#include "platform/programs/Programs.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/Forms.h"
@@ -43,6 +47,8 @@ int main(int argc, char** argv) {
   AppLanguage.Init();
   AppLanguage.SetLanguageSelected(0);
   ZipMessages::UseProgramServices();
+  // The outside programs the viewer's start finds (7zz for what the library cannot unpack).
+  modMainStart::FindOutsidePrograms(modMainStart::AppConfig, platform::ProgramFolder(), platform::FindProgramInPath);
   frmResources& resources = tk::FormOf<frmResources>();
   tk::Load(resources);
 
@@ -60,5 +66,7 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   tk::DestroyAllForms();
   if (!work.empty()) modManageFiles::DeleteFolderTree(work, true);
+  // The viewer deletes the unpacked 7z or tar archive when it closes.
+  if (!modUn7Zip::Temp7ZipFolder.empty()) modManageFiles::DeleteFolderTree(modUn7Zip::Temp7ZipFolder, true);
   return listed ? 0 : 1;
 }

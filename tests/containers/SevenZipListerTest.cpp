@@ -9,6 +9,7 @@
 #include "ArchiveFixture.h"
 #include "RarFixture.h"
 #include "containers/ZipMessages.h"
+#include "containers/frmPasswordInput.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "platform/archivers/SevenZipArchive.h"
@@ -262,6 +263,40 @@ TEST_F(SevenZipListerTest, AMissingUnpackerIsAskedForOnlyWhenTheLibraryCannotRea
   EXPECT_EQ(host.MsgBoxes().size(), before);
 }
 
+// The hourglass shows over the main window while an archive is unpacked; the pointer it had comes
+// back however the listing ends.
+TEST_F(SevenZipListerTest, TheHourglassShowsWhileUnpacking) {
+  const std::string encrypted = Pack("7zz a -bd -psecret ARC .", "enc.cb7", {{"p1.jpg", "one"}});
+  struct Case {
+    const char* name;
+    std::string path;
+    bool listed;
+    bool told;  // an error box
+  };
+  const Case cases[] = {
+      {"listed", Pack("tar -cf ARC .", "plain.cbt", {{"p.jpg", "p"}}), true, false},
+      {"a missing archive", folder + "/missing.cb7", false, true},
+      {"the password not given", encrypted, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    holder.SetMousePointer(tk::vbCrosshair);
+    int during = -1;
+    if (c.path == encrypted) {
+      host.OnModal<frmPasswordInput>([&](frmPasswordInput& dialog) {
+        during = holder.MousePointer();
+        dialog.cmdCancelar.SetValue(true);
+      });
+    }
+    if (c.told) host.AnswerMsgBox(tk::vbOK);
+    EXPECT_EQ(List(c.path), c.listed);
+    if (c.path == encrypted) {
+      EXPECT_EQ(during, tk::vbHourglass);
+    }
+    EXPECT_EQ(holder.MousePointer(), tk::vbCrosshair);
+  }
+}
+
 TEST_F(SevenZipListerTest, AStoppedHelperIsToldAsDamageAndLeavesNothing) {
   const std::string path = Pack("tar -cf ARC .", "a.cbt", {{"p.jpg", "p"}});
   const std::string pidFile = folder + "/pid";
@@ -316,6 +351,37 @@ TEST(SevenZipHelper, KeepsToItsAddressSpaceLimit) {
               c.outcome);
     EXPECT_EQ(failure, "");
     EXPECT_EQ(fs::exists(work + "/p.jpg"), c.unpacked);
+  }
+}
+
+// 7zz cannot be stopped before an entry, as the library is: it runs only with the room, and is
+// stopped once it took it. The stand-in takes 2 GiB at once, then would end well after a while.
+TEST(SevenZipProgram, RunsOnlyWithRoomAndIsStoppedOnceItIsGone) {
+  pmtest::IsolatedEnvironment environment;
+  const std::string bin = pmtest::FreshFolder("bin");
+  const std::string work = pmtest::FreshFolder("work");
+  const uint64_t available = fs::space(work).available;
+  if (available < (uint64_t{6} << 30)) GTEST_SKIP() << "less than 6 GiB free for the stand-in to take";
+  const std::string program = bin + "/7zz", ran = bin + "/ran";
+  std::ofstream(program) << "#!/bin/sh\n: > '" << ran << "'\nfallocate -l 2G \"${4#-o}/big\" && sleep 30\n";
+  fs::permissions(program, fs::perms::owner_all);
+  struct Case {
+    const char* name;
+    uint64_t reserve;
+    bool started;
+  };
+  const Case cases[] = {
+      {"too little free before it starts", available + (uint64_t{1} << 40), false},
+      {"the room taken while it runs", available - (uint64_t{1} << 30), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(ran);
+    std::string failure;
+    EXPECT_EQ(platform::sevenzip::UnpackWithProgram(program, work + "/a.7z", work, "", c.reserve, failure),
+              platform::sevenzip::Outcome::NoRoom);
+    EXPECT_EQ(fs::exists(ran), c.started);
+    fs::remove(work + "/big");
   }
 }
 
