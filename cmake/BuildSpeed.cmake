@@ -24,9 +24,9 @@ foreach(linker mold lld)
   if(PELMORAD_HAS_LD_${linker})
     add_link_options(-fuse-ld=${linker})
     if(linker STREQUAL "mold")
-      # mold 1.10 can start the read-only-after-relocation range (an empty TLS section) on an unmapped
-      # page, depending on the layout, and the loader then refuses the binary ("cannot apply additional
-      # memory protection after relocation"); page-aligned segments leave no such gap.
+      # mold 1.10 can start the read-only-after-relocation range on an unmapped page, depending on the
+      # layout and the folder names built in, and the loader then refuses the program ("cannot apply
+      # additional memory protection after relocation"); segments that start on their own pages never do.
       add_link_options(-Wl,-z,separate-loadable-segments)
     endif()
     set(PELMORAD_LINKER_SUMMARY ${linker})

@@ -1,5 +1,5 @@
 # Libraries installed by scripts/install-deps.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network DBus)
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 if(PELMORAD_BUILD_TESTS)

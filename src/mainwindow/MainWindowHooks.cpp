@@ -2,11 +2,13 @@
 
 #include <limits>
 
+#include "containers/modMultiThreadingExtract.h"
 #include "core/StartHooks.h"
 #include "core/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
+#include "exports/modConvertToASCII.h"
 #include "mainwindow/frmMain.h"
 #include "manager/modRatingOnLeave.h"
 #include "manager/modSearchCache.h"
@@ -245,6 +247,11 @@ bool MainWindowViewerHooks::IsTurnAllAnticlockwiseChecked() {
   return main != nullptr && main->menuGirarTodasAntiHorario.Checked();
 }
 
+bool MainWindowViewerHooks::IsToASCIIChecked() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->menuToASCII.Checked();
+}
+
 bool MainWindowViewerHooks::IsAutoSaveRotatedChecked() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr && main->mnuAutoSaveRotated.Checked();
@@ -326,6 +333,10 @@ uint32_t MainWindowTimerHooks::GetColorActivado(uint32_t color) {
   return frmResources::GetColorActivado(color);
 }
 
+void MainWindowTimerHooks::UnloadASCIILibrary() {
+  modConvertToASCII::UnloadASCIILibrary();
+}
+
 void MainWindowSplashHooks::ShowMainWindow() {
   tk::FormOf<frmMain>().Show();
 }
@@ -366,16 +377,21 @@ void MainWindowViewerHooks::AjustarPosicionPctWinamp() {
   if (frmMain* main = LoadedMainWindow()) main->AjustarPosicionPctWinamp();
 }
 
-// Only items whose state differs are touched: setting one runs the list's Click.
-void MainWindowViewerHooks::SelectPagesInListFP(int16_t first, int16_t second) {
+void MainWindowViewerHooks::ShowListFP() {
   frmMain* main = LoadedMainWindow();
-  if (main == nullptr) return;
-  tk::ListBox& list = main->List_FP;
-  for (int i = 0; i < list.ListCount(); ++i) {
-    const bool wanted = i == first - 1 || i == second - 1;
-    if (list.Selected(i) != wanted) list.SetSelected(i, wanted);
-  }
-  list.Refresh();
+  if (main != nullptr && !main->List_FP.Visible()) main->List_FP.SetVisible(true);
+}
+
+void MainWindowViewerHooks::FP_CargarListBox() {
+  if (frmMain* main = LoadedMainWindow()) main->FP_CargarListBox(modMainStart::FileList());
+}
+
+void MainWindowViewerHooks::FP_Mostrar() {
+  if (frmMain* main = LoadedMainWindow()) main->FP_Mostrar();
+}
+
+void MainWindowViewerHooks::SelectPagesInListFP(int16_t first, int16_t second) {
+  if (frmMain* main = LoadedMainWindow()) main->SelectPagesInListFP(first, second);
 }
 
 void MainWindowViewerHooks::menuAutoShow_Click() {
@@ -384,6 +400,14 @@ void MainWindowViewerHooks::menuAutoShow_Click() {
 
 void MainWindowViewerHooks::menuFullScreen_Click() {
   if (frmMain* main = LoadedMainWindow()) main->menuFullScreen_Click();
+}
+
+void MainWindowViewerHooks::StartBackgroundExtraction(int16_t page, const std::string& archivePath) {
+  modMultiThreadingExtract::StartBackgroundExtraction(page, archivePath);
+}
+
+void MainWindowViewerHooks::MeterfrmControles() {
+  if (frmMain* main = LoadedMainWindow()) main->MeterfrmControles();
 }
 
 namespace {
@@ -450,6 +474,19 @@ void MainWindowLookHooks::menuAutoShow_Click() {
   if (frmMain* main = LoadedMainWindow()) main->menuAutoShow_Click();
 }
 
+bool MainWindowSlideshowHooks::IsAutoShowChecked() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->menuAutoShow.Checked();
+}
+
+void MainWindowSlideshowHooks::MenuSiguiente_Click() {
+  if (frmMain* main = LoadedMainWindow()) main->MenuSiguiente_Click();
+}
+
+void MainWindowSlideshowHooks::SaltoDeLinea() {
+  if (frmMain* main = LoadedMainWindow()) main->SaltoDeLinea();
+}
+
 void InstallMainWindowHooks() {
   static MainWindowCoreHooks core;
   static MainWindowOpenerHooks opener;
@@ -461,6 +498,7 @@ void InstallMainWindowHooks() {
   static MainWindowHandOffHooks handOff;
   static MainWindowManagerHooks comicManager;
   static MainWindowLookHooks look;
+  static MainWindowSlideshowHooks slideshow;
   core::HookSlot<core::CoreHooks>::Install(&core);
   core::HookSlot<core::HandOffHooks>::Install(&handOff);
   core::HookSlot<core::OpenerHooks>::Install(&opener);
@@ -471,6 +509,7 @@ void InstallMainWindowHooks() {
   core::HookSlot<core::WindowProcHooks>::Install(&procedures);
   core::HookSlot<manager::ManagerHooks>::Install(&comicManager);
   core::HookSlot<ui::LookHooks>::Install(&look);
+  core::HookSlot<slideshow::SlideshowHooks>::Install(&slideshow);
 }
 
 }  // namespace mainwindow

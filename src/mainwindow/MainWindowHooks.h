@@ -7,6 +7,7 @@
 #include "core/ToolkitCoreHooks.h"
 #include "core/WindowProcHooks.h"
 #include "manager/ManagerHooks.h"
+#include "slideshow/SlideshowHooks.h"
 #include "ui/ReceiverHooks.h"
 #include "ui/SplashHooks.h"
 #include "viewer/ViewerHooks.h"
@@ -96,16 +97,23 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
  public:
   bool IsTurnAllClockwiseChecked() override;
   bool IsTurnAllAnticlockwiseChecked() override;
+  bool IsToASCIIChecked() override;
   void ShowReduceMarginOff() override;
   void UpdateMenuReduceMargin() override;
   bool IsAutoSaveRotatedChecked() override;
   void VScroll1_Scroll() override;
   void HScroll1_Scroll() override;
   void AjustarPosicionPctWinamp() override;
-  // List_FP's items of the two pages selected, every other item unselected.
+  // The page-list panel: its list shown, filled from the page list, shown itself, and the rows of
+  // the two pages selected, every other row unselected.
+  void ShowListFP() override;
+  void FP_CargarListBox() override;
+  void FP_Mostrar() override;
   void SelectPagesInListFP(int16_t first, int16_t second) override;
   void menuAutoShow_Click() override;
   void menuFullScreen_Click() override;
+  void StartBackgroundExtraction(int16_t page, const std::string& archivePath) override;
+  void MeterfrmControles() override;
 };
 
 // The main window's controls and states that the resource window's timers reach, beside the
@@ -128,6 +136,8 @@ class MainWindowTimerHooks : public ui::HandOffTimerHooks {
   tk::Control* CmdWinampPause() override;
   bool IsWinampAutohideEventsChecked() override;
   uint32_t GetColorActivado(uint32_t color) override;
+  // The unload timer's and the closing's: the ASCII-art library's tables.
+  void UnloadASCIILibrary() override;
 };
 
 // The main window the splash brings up and hands over to, and the start's closing steps. The
@@ -162,6 +172,14 @@ class MainWindowProcHooks : public core::WindowProcHooks {
 class MainWindowLookHooks : public ui::HandOffLookHooks {
  public:
   void menuAutoShow_Click() override;
+};
+
+// The slideshow's state and the commands its tick runs.
+class MainWindowSlideshowHooks : public slideshow::SlideshowHooks {
+ public:
+  bool IsAutoShowChecked() override;
+  void MenuSiguiente_Click() override;
+  void SaltoDeLinea() override;
 };
 
 // Installs them all for the rest of the run.

@@ -20,6 +20,10 @@ std::string GetExifDate(const std::string& path) {
   return text;
 }
 
+bool FindMusicPlayerWindow() {
+  return false;
+}
+
 bool FindSpotifyWindow() {
   return false;
 }

@@ -14,6 +14,7 @@ std::string GetExifDate(const std::string& path);
 
 // --- The music players ---
 // Each is true when its player is found (none is found yet).
+bool FindMusicPlayerWindow();
 bool FindSpotifyWindow();
 bool FindWinamp();
 bool FindWinMedia();

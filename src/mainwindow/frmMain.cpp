@@ -71,6 +71,9 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   WireFilterMenu();
   WireRotateMenu();
   WireDoublePageMenu();
+  WirePageList();
+  WireToolbarMenus();
+  WireFullScreenMenu();
   ui::SetMainWindow(this);
 }
 
@@ -280,11 +283,12 @@ void frmMain::WireEvents() {
   ImageVisible.DblClick = [this] { ImageVisible_DblClick(); };
   ImageLupa.DblClick = [this] { ImageLupa_DblClick(); };
   pctLupa.DblClick = [this] { pctLupa_DblClick(); };
+  pctImageVisible.MouseMove = [this](int b, int s, double x, double y) { pctImageVisible_MouseMove(b, s, x, y); };
+  ImageVisible.MouseMove = [this](int b, int s, double x, double y) { ImageVisible_MouseMove(b, s, x, y); };
   VScroll1.Change = [this] { VScroll1_Scroll(); };
   VScroll1.Scroll = [this] { VScroll1_Scroll(); };
   HScroll1.Change = [this] { HScroll1_Scroll(); };
   HScroll1.Scroll = [this] { HScroll1_Scroll(); };
-  MenuFullScreen.Click = [this] { menuFullScreen_Click(); };
   menuVerNumeroPagNo.Click = [this] { menuVerNumeroPagNo_Click(); };
   menuVerNumeroPagYes.Click = [this] { menuVerNumeroPagYes_Click(); };
   menuVerNumeroPagAuto.Click = [this] { menuVerNumeroPagAuto_Click(); };

@@ -18,6 +18,14 @@
 #include "platform/toolkit/ScrollBar.h"
 #include "ui/MainWindowControls.h"
 
+namespace modMainStart {
+class IFileList;
+}
+namespace mainwindow {
+struct LayoutInput;
+struct SlideFrame;
+}
+
 // The main window: the viewport with the page, the toolbar, the page-list panel, the magnifier,
 // the music strip and the whole menu tree (with the hidden holders of the pop-up menus). It is
 // loaded once; its unload ends the program. Members are declared in stacking order: what comes
@@ -78,17 +86,13 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   // --- Routines whose own work comes later (frmMainStandIns.cpp) ---
   void Form_Unload(int& Cancel);
   void UpdateCustomizedConf(int16_t NewType, bool ChangeBackColour);
-  virtual void menuFullScreen_Click();
   void ActualizarBookmarks();
   void mnuWinampAutohideEvents_Click();
   void mnuWinampVisible_Click();
   void mnuWinampNone_Click();
   void AjustarPosicionPctWinamp();
-  void ColocarPanelFP();
   virtual void VScroll1_Scroll();
   virtual void HScroll1_Scroll();
-  int32_t GetMaxControlWidth();
-  int32_t GetMaxControlHeight();
   // The mouse handlers of the page and magnifier boxes, each in its box's scale (twips for
   // pctImageVisible and pctLupa, pixels for the two pictures; buttons 5 and 6 are the extra
   // ones); the commands the wheel and the slideshow switch run are among the commands below.
@@ -100,6 +104,45 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void ImageVisible_DblClick();
   void ImageLupa_DblClick();
   void pctLupa_DblClick();
+  void pctImageVisible_MouseMove(int Button, int Shift, double X, double Y);
+  void ImageVisible_MouseMove(int Button, int Shift, double X, double Y);
+
+  // --- The page-list panel: showing, placing, sizing and its lines (commands/frmMainPageList.cpp),
+  // the mouse, keys and pop-up on it (input/frmMainPageListInput.cpp) ---
+  void FP_Mostrar();
+  void FP_Ocultar();
+  // `delta` in twips: the strip's move since the press (negative widens the panel).
+  void FP_Redimensionar(float delta);
+  // Places the panel at the right edge and its list and "+" label in it; nothing while hidden.
+  void ColocarPanelFP();
+  // Every line built anew from `ListSource` (the page list), or only the lines that changed
+  // (after a move or a rename; the list keeps its length).
+  void FP_CargarListBox(const modMainStart::IFileList& ListSource);
+  void FP_ActualizarListBox(const modMainStart::IFileList& ListSource);
+  // The rows of pages `first` and `second` (-1: none) marked, every other row unmarked.
+  void SelectPagesInListFP(int16_t first, int16_t second);
+  void pct_FP_MouseDown(int Button, int Shift, double X, double Y);
+  void pct_FP_MouseMove(int Button, int Shift, double X, double Y);
+  void pct_FP_MouseUp(int Button, int Shift, double X, double Y);
+  void List_FP_MouseDown(int Button, int Shift, double X, double Y);
+  void List_FP_MouseMove(int Button, int Shift, double X, double Y);
+  void List_FP_MouseUp(int Button, int Shift, double X, double Y);
+  void List_FP_KeyDown(int& KeyCode, int Shift);
+  void List_FP_LostFocus();
+  void cmdListActions_MouseDown(int Button, int Shift, double X, double Y);
+  void menuListFPVerLista_Click();
+
+  // --- Full screen and always on top (display/frmMainFullScreen.cpp) ---
+  // Does not look at MenuFullScreen.Enabled: callers that act for the user test it first.
+  virtual void menuFullScreen_Click();
+  void mnuInitFullScreen_Click();
+  void MenuFullScreenMultiMonitor_Click();
+  void mnuSiempreEncima_Click();
+
+  // --- The boss key and the control-size probes (display/frmMainBossKey.cpp) ---
+  // The largest width and height (twips) a picture control takes.
+  int32_t GetMaxControlWidth();
+  int32_t GetMaxControlHeight();
 
   // --- Keys, the pop-up menu and the menu bar (input/frmMainKeys.cpp, input/frmMainMenus.cpp) ---
   // The window previews every key; each key leaves Form_KeyDown with both arguments 0, so no
@@ -147,21 +190,40 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   virtual void SaltoDeLinea();
   virtual void SaltoDeLineaInverso();
   virtual void mnuSaltoDeLinea_Click();
-  // Full screen, the boss key, the magnifier, the background colour.
-  virtual void PantallaCompleta(bool enter);
+  // Full screen on or off (it does not test the present state), the boss key, the magnifier, the
+  // background colour.
+  virtual void PantallaCompleta(bool bOn);
   virtual void OcultarPrograma();
   virtual void cmdModoZoom_Click();
   virtual void DesactivarLupa();
   virtual void ResetLupa();
   virtual void menuCambiarColorAutomatic_Click();
   virtual void menuCambiarColor_Click();
-  // The toolbar.
+  // The toolbar: its side, its buttons' size and its modes (display/frmMainToolbar.cpp), and its
+  // slides into view and out of it (display/frmMainToolbarSlides.cpp).
   virtual void SacarfrmControles();
+  virtual void MeterfrmControles();
+  // Whether the pointer at x, y (client twips) counts as near the toolbar.
+  bool IsCloseFrmControles(double x, double y);
+  // The pointer moved over a page area to x, y (client twips): a hiding toolbar comes out when it
+  // comes near and goes when it leaves.
+  void ToolbarFollowsPointer(double x, double y);
+  // The toolbar's fixed state that the checked mode and full screen give (ToolbarFixed's rule).
+  bool ComputeToolbarFixed() const;
+  // After ToolbarFixed changed: a toolbar that now hides slides away and is cut to its buttons;
+  // one that is now fixed takes its whole length and slides into view.
+  void SlideToolbarForMode(bool relayout);
+  // The page-number overlay beside a fixed right or bottom toolbar, else clear of the scroll bars.
+  void PlacePageNumberOverlay();
   virtual void mnuMostrarBarra_Click();
   virtual void mnuAutoOcultarBarra_Click();
   virtual void mnuAutoOcultarBarraSoloFullScreen_Click();
   virtual void mnuBarraPos_Click(int Index);  // 0 left, 1 right, 2 top, 3 bottom
+  virtual void mnuPopupBarraPos_Click(int Index);
   virtual void mnuBarraAumentar_Click();
+  void mnuBarraAumentar2_Click();
+  void mnuPopUpBarraAumentar_Click();
+  void menuListFPBarraAumentar_Click();
   // Double page and its options (display/frmMainDoublePage.cpp). Each keeps its setting equal to
   // its tick; while nothing is shown they only store and set the controls.
   virtual void menuDoublePage_Click();
@@ -240,28 +302,34 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   bool m_bFullScreen = false;
   bool m_bPasandoAFullScreen = false;  // a switch into or out of full screen runs
   bool m_bModoZoom = false;            // the magnifier follows the mouse
-  bool ToolbarShownByHover = false;    // the toolbar slid out because the pointer came near it
   bool Button45DoubleClick = false;
   int32_t MaxFormTitle = 999999999;  // twips left for the caption text
   bool VerSaltoActivo = false;
   bool pct_FPVisible = false;  // the page-list panel is shown
+  bool b_show_last_folder = false;  // the panel's lines name their pages' folders
   bool m_ExitAfterImportCfg = false, m_ExitAfterImportRat = false, m_ExitAfterImportPos = false;
 
   // --- State the window's parts share ---
-  bool m_bCloseFrmControles = false;   // the pointer is at the toolbar
-  bool m_bMovingFrmControles = false;  // a toolbar slide runs
+  bool ToolbarShownByHover = false;    // the pointer came near the toolbar or over it, and has not left
+  bool ToolbarSliding = false;         // a toolbar slide runs
   bool m_bMostrandoMenu = false;       // the menu bar is being shown or hidden (MostrarMenuPrincipal runs)
   int32_t MenuBarHeight = 1;           // twips: the top band that brings the menu bar back in full screen
   bool MenuBarByAlt = false;           // the menu bar is asked for by a lone Alt
   bool AltAlone = false;               // the last key pressed was Alt by itself
   bool AltCombined = false;            // a key was pressed while Alt was held, since Alt was last released
   bool bResizingFP = false;            // the page-list panel's edge is being dragged
+  int32_t iResizeStartX = 0;           // where that drag began, in the panel (twips)
   bool m_bProgramaOculto = false;      // the boss key hid the program
   intptr_t m_hBigIcon = 0, m_hSmallIcon = 0;
   bool m_bDragScrolling = false;
   int16_t m_iEdgePresses = 0;  // Up or Down presses at a scroll limit that have not turned the page yet
-  bool m_bListEditing = false;
-  bool m_bListReleaseHandled = true;
+  // The page list is being changed (a drag step, a removal, a move): nothing else changes it.
+  bool bListBusy = false;
+  bool bListReleaseDone = true;  // the next left release on the list does nothing
+  bool bListMouseUp = false;     // a left release came since the last left press on the list
+  // The rows of the page or pair the last left press on the list showed (-1: none); they follow
+  // its drag.
+  int16_t iDragFirst = -1, iDragSecond = -1;
   std::string m_sCaptionDate;  // four blanks and the shown image's date, for image lists
   // The window procedures the picture boxes had before the picture-box procedure.
   intptr_t m_lpPrevWndProcImageVisible = 0, m_lpPrevWndProcpctImageVisible = 0, m_lpPrevWndProcImageLupa = 0,
@@ -589,6 +657,27 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void RunEndOfArchiveActions();
   // After a page turn the hidden focus box takes the keyboard focus, so no toolbar button keeps it.
   void GiveFocusBack();
+  // The hidden focus box takes the focus, unless it is disabled or this is the worker.
+  void FocusCmdHaveFocus();
+  // A pop-up menu at a point of the window (negative: at the pointer), painted in the menus'
+  // style when one is chosen.
+  void ShowStyledPopup(tk::Menu& holder, double x = -1, double y = -1);
+  // A move of the pointer over the toolbar or the page-list panel ends a magnifier that shows only
+  // while a button is held or that is switched off.
+  void LeaveMagnifierOnMove(int Button);
+
+  // The page-list panel's steps.
+  void WirePageList();
+  // ShowPage with the transition, and the message when the page cannot be shown.
+  bool ShowListPage(int16_t page);
+  void PressListRow();
+  void RightPressOnList(double X, double Y);
+  void RecordListPress();
+  // The list pop-up's move and remove items for the row the pop-up opens on.
+  void EnableListItemsAt(int row);
+  void DragListPage(int target);
+  void DragListPair(int target);
+  void ReleaseInDoublePage();
 
   // Load steps that have more than one line.
   void PlaceWindowFromSettings();
@@ -613,8 +702,35 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void FinishViewChange();
   void SwitchCentring(tk::Menu& item, int slot);
 
-  // The layout pass and its parts.
+  // Full screen's steps, and the window's rectangle (twips) it keeps for its end.
+  struct WindowRect {
+    double left, top, width, height;
+  };
+  void WireFullScreenMenu();
+  void EnterFullScreenSteps();
+  void LeaveFullScreenSteps();
+  void FinishFullScreenSwitch(bool bOn);
+  void PlaceWindow(const WindowRect& r);
+  WindowRect m_SavedWindowRect{};
+  bool WasMaximized = false;  // any state but normal when full screen began
+
+  // The toolbar's steps.
+  void SetModoBarra();
+  void ChooseToolbarMode(tk::Menu& item);
+  void ColocarBarra(int side);
+  void ColocarBarraIzquierda();
+  void ColocarBarraDerecha();
+  void ColocarBarraArriba();
+  void ColocarBarraAbajo();
+  void WireToolbarMenus();
+  mainwindow::SlideFrame ToolbarSlideFrame();
+  void MoveToolbarTo(double at);
+  void RevealMusicStripForSlide();
+  void PutStripOnToolbar();
+
+  // The layout pass and its parts; the layout's input as the window stands now.
   void RunLayoutPass(bool force);
+  mainwindow::LayoutInput LayoutInputNow();
   void ShowLaidOutPage();
   void StoreWindowPlacement();
 

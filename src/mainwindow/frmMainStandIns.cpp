@@ -2,6 +2,7 @@
 // Each does the least that keeps the window working; its real body replaces it here.
 #include <cmath>
 
+#include "containers/modMultiThreadingExtract.h"
 #include "core/modEnqueueFromExplorer.h"
 #include "core/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
@@ -9,13 +10,13 @@
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
-#include "platform/toolkit/Units.h"
+#include "platform/toolkit/Screen.h"
 #include "ui/CoolMenu.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
 
-// Closing the main window gives up the receiver role and the window procedures and ends the
-// program; nothing is saved yet.
+// Closing the main window gives up the receiver role and the window procedures, ends the
+// background workers and ends the program; nothing is saved yet.
 void frmMain::Form_Unload(int& /*Cancel*/) {
   if (!m_ExitAfterImportCfg) modEnqueueFromExplorer::ClearActiveWindowHandle(hWnd());
   modEnqueueFromExplorer::UnhookMainWindow(hWnd());
@@ -23,6 +24,7 @@ void frmMain::Form_Unload(int& /*Cancel*/) {
   modEnqueueFromExplorer::UnhookWindow(ImageVisible.hWnd(), m_lpPrevWndProcImageVisible);
   modEnqueueFromExplorer::UnhookWindow(ImageLupa.hWnd(), m_lpPrevWndProcImageLupa);
   modEnqueueFromExplorer::UnhookWindow(pctLupa.hWnd(), m_lpPrevWndProcpctLupa);
+  modMultiThreadingExtract::EndBackgroundExtraction();
   tk::EndProgram(0);
 }
 
@@ -31,9 +33,6 @@ void frmMain::UpdateCustomizedConf(int16_t NewType, bool /*ChangeBackColour*/) {
   SetMenuStyle(NewType);
 }
 
-// Full screen is not switched yet.
-void frmMain::menuFullScreen_Click() {}
-
 void frmMain::ActualizarBookmarks() {}
 
 // The music strip stays hidden in every mode.
@@ -41,9 +40,6 @@ void frmMain::mnuWinampAutohideEvents_Click() {}
 void frmMain::mnuWinampVisible_Click() {}
 void frmMain::mnuWinampNone_Click() {}
 void frmMain::AjustarPosicionPctWinamp() {}
-
-// The page-list panel is never shown yet.
-void frmMain::ColocarPanelFP() {}
 
 // The picture goes to the bars' positions at once, as while InstantScroll is set. A scroll starts
 // the count of presses at the edge again.
@@ -57,13 +53,15 @@ void frmMain::HScroll1_Scroll() {
   ImageVisible.SetLeft(modMainStart::RoundHalfToEven(-HScroll1.Value() * viewer::ScrollScale[1]));
 }
 
-// The largest extent the toolkit gives a control, which is what a probe finds.
-int32_t frmMain::GetMaxControlWidth() {
-  return static_cast<int32_t>(tk::kMaxExtentTwips);
+// The pointer over the page only brings the toolbar out and sends it away; the picture reports
+// its own pixels, the viewport twips.
+void frmMain::pctImageVisible_MouseMove(int /*Button*/, int /*Shift*/, double X, double Y) {
+  ToolbarFollowsPointer(X + pctImageVisible.Left(), Y + pctImageVisible.Top());
 }
 
-int32_t frmMain::GetMaxControlHeight() {
-  return static_cast<int32_t>(tk::kMaxExtentTwips);
+void frmMain::ImageVisible_MouseMove(int /*Button*/, int /*Shift*/, double X, double Y) {
+  ToolbarFollowsPointer(X * tk::Screen::TwipsPerPixelX() + ImageVisible.Left() + pctImageVisible.Left(),
+                        Y * tk::Screen::TwipsPerPixelY() + ImageVisible.Top() + pctImageVisible.Top());
 }
 
 // The commands that keys, pop-up menus and the mouse reach do nothing until their parts come.
@@ -94,19 +92,11 @@ void frmMain::menuListFPEliminarSub(bool, bool, int16_t) {}
 void frmMain::SaltoDeLinea() {}
 void frmMain::SaltoDeLineaInverso() {}
 void frmMain::mnuSaltoDeLinea_Click() {}
-void frmMain::PantallaCompleta(bool) {}
-void frmMain::OcultarPrograma() {}
 void frmMain::cmdModoZoom_Click() {}
 void frmMain::DesactivarLupa() {}
 void frmMain::ResetLupa() {}
 void frmMain::menuCambiarColorAutomatic_Click() {}
 void frmMain::menuCambiarColor_Click() {}
-void frmMain::SacarfrmControles() {}
-void frmMain::mnuMostrarBarra_Click() {}
-void frmMain::mnuAutoOcultarBarra_Click() {}
-void frmMain::mnuAutoOcultarBarraSoloFullScreen_Click() {}
-void frmMain::mnuBarraPos_Click(int) {}
-void frmMain::mnuBarraAumentar_Click() {}
 void frmMain::CmdWinampRev_Click() {}
 void frmMain::CmdWinampFw_Click() {}
 void frmMain::CmdWinampPlay_Click() {}

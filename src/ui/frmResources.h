@@ -189,6 +189,8 @@ class frmResources : public tk::Form {
   void tmrListActions_Timer();
   void tmrUnloadASCII_Timer();
   void tmrShowTitle_Timer();
+  // The slideshow's tick (slideshow/SlideshowTick.h).
+  void TimerAutoShow_Timer();
   // The settings writer, as the timer's tick or as a flush (frmResourcesWriter.cpp).
   void RunConfigWriter(bool timerTick);
 

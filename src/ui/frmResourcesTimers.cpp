@@ -14,6 +14,7 @@
 #include "imaging/PictureCache.h"
 #include "platform/toolkit/Cursor.h"
 #include "platform/toolkit/Label.h"
+#include "slideshow/SlideshowTick.h"
 #include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerWaits.h"
@@ -82,6 +83,7 @@ void frmResources::BindTimerHandlers() {
   tmrWinampCaption.Timer = [this] { tmrWinampCaption_Timer(); };
   tmrShowTitle.Timer = [this] { tmrShowTitle_Timer(); };
   tmrReWriteCfg.Timer = [this] { RunConfigWriter(true); };
+  TimerAutoShow.Timer = [this] { TimerAutoShow_Timer(); };
 }
 
 void frmResources::timerVerImagEncoladas_Timer() {
@@ -220,6 +222,10 @@ void frmResources::tmrWinampCaption_Timer() {
     hooks.SacarPctWinamp();
     tmrShowTitle.SetEnabled(true);
   }
+}
+
+void frmResources::TimerAutoShow_Timer() {
+  slideshow::TimerAutoShow_Timer(TimerAutoShow);
 }
 
 void frmResources::tmrShowTitle_Timer() {

@@ -21,11 +21,6 @@ bool AnyDirty(int first, int last) {
   return false;
 }
 
-void ClearDirty() {
-  modMainStart::AppConfig.ConfigDirty.assign(modMainStart::AppConfig.ConfigDirty.size(), false);
-  modMainStart::AppConfig.ConfigChanged = false;
-}
-
 // A shown window (no display needed) in the normal state at a known rectangle.
 frmMain& ShowWindowed(frmMain& form) {
   form.SetWindowState(tk::vbNormal);

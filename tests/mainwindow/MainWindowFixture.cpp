@@ -45,6 +45,11 @@ const std::string& MainWindowTest::Slot(int slot) {
   return modMainStart::AppConfig.Slot(slot);
 }
 
+void MainWindowTest::ClearDirty() {
+  modMainStart::AppConfig.ConfigDirty.assign(modMainStart::AppConfig.ConfigDirty.size(), false);
+  modMainStart::AppConfig.ConfigChanged = false;
+}
+
 tk::Menu& MainWindowTest::Item(frmMain& form, const std::string& name, int index) {
   for (tk::Control* control : form.Controls()) {
     auto* menu = dynamic_cast<tk::Menu*>(control);

@@ -18,6 +18,8 @@ class MainWindowTest : public testing::Test {
   frmMain& LoadMain();
   static void SetSlot(int slot, const std::string& text);
   static const std::string& Slot(int slot);
+  // No setting marked as changed.
+  static void ClearDirty();
   // A menu item of the window by its name (and index within its array).
   static tk::Menu& Item(frmMain& form, const std::string& name, int index = -1);
   // For the view's tests: the loaded window restored at 12000 x 9000 twips with a toolbar that

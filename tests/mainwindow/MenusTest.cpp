@@ -330,7 +330,7 @@ TEST_F(KeysTest, PointerOverTheToolbarInFullScreen) {
     form.frmControles_MouseMove(0, 0, c.x, c.y);
     EXPECT_EQ(form.MenuArchivo.Visible(), c.shownAfter);
     EXPECT_EQ(form.Calls(), "SacarfrmControles");
-    EXPECT_TRUE(form.m_bCloseFrmControles);
+    EXPECT_TRUE(form.ToolbarShownByHover);
   }
 }
 

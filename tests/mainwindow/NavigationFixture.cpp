@@ -4,6 +4,7 @@
 
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Forms.h"
+#include "platform/toolkit/Input.h"
 
 void RecordingStores::CheckAskRating() {
   log->push_back("CheckAskRating");
@@ -62,4 +63,22 @@ std::string NavigationTest::TakeLog() {
 
 void NavigationTest::FocusElsewhere() {
   if (window != nullptr) window->pctImageVisible.SetFocus();
+}
+
+void NavigationTest::Type(tk::TextBox& box, const std::string& keys) {
+  for (char key : keys) {
+    const int kept = tk::input::KeyPress(box, static_cast<unsigned char>(key));
+    if (kept == 0) continue;
+    const std::string text = box.Text();
+    const size_t start = static_cast<size_t>(box.SelStart());
+    const std::string next =
+        text.substr(0, start) + static_cast<char>(kept) + text.substr(start + static_cast<size_t>(box.SelLength()));
+    if (box.MaxLength() > 0 && static_cast<int>(next.size()) > box.MaxLength()) continue;
+    box.UserEdited(next, static_cast<int>(start) + 1);
+  }
+}
+
+void NavigationTest::Click(tk::CommandButton& button) {
+  button.SetFocus();
+  button.SetValue(true);
 }

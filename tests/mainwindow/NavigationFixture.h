@@ -8,7 +8,9 @@
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "platform/Clock.h"
+#include "platform/toolkit/Buttons.h"
 #include "platform/toolkit/TestHost.h"
+#include "platform/toolkit/TextBox.h"
 
 // The main window with full screen recorded: the switch only flips the state.
 class NavigationMain : public frmMain {
@@ -43,6 +45,11 @@ class NavigationTest : public MainWindowTest {
   std::string TakeLog();
   // Moves the keyboard focus away from the hidden focus box, so the next hand-back shows.
   void FocusElsewhere();
+  // Keys typed into a box as the edit widget takes them: each one the box's handlers keep
+  // replaces the selection, up to the box's length limit.
+  static void Type(tk::TextBox& box, const std::string& keys);
+  // A click on a button as the display delivers it: the press takes the focus, then it clicks.
+  static void Click(tk::CommandButton& button);
 
   std::vector<std::string> log;
   NavigationMain* window = nullptr;

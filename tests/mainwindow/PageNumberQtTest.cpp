@@ -5,49 +5,26 @@
 #include <string>
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QTest>
 
 #include "core/modMainStartState.h"
 #include "mainwindow/NavigationFixture.h"
 #include "mainwindow/frmPagNumber.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
-#include "platform/toolkit/qt/QtPeers.h"
 #include "support/QtApplication.h"
+#include "support/QtKeys.h"
 
 namespace {
+
+using pmtest::ClickWidget;
+using pmtest::Key;
+using pmtest::TypeText;
+using pmtest::WidgetOf;
 
 class PageNumberQtTest : public NavigationTest {
  protected:
   static void SetUpTestSuite() { pmtest::EnsureQtApplication(); }
-
-  static QWidget* WidgetOf(tk::Control& control) {
-    auto* peer = dynamic_cast<tk::qt::WidgetPeer*>(control.GetPeer());
-    return peer != nullptr ? peer->Widget() : nullptr;
-  }
-
-  // One key as the display delivers it; each event is new to the toolkit.
-  static void Key(QWidget* widget, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    static ulong stamp = 0;
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    press.setTimestamp(++stamp);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    release.setTimestamp(++stamp);
-    QApplication::sendEvent(widget, &release);
-  }
-
-  static void TypeText(QWidget* widget, const std::string& text) {
-    for (char c : text) Key(widget, c >= 'a' && c <= 'z' ? Qt::Key_A + (c - 'a') : Qt::Key_0 + (c - '0'), QString(c));
-  }
-
-  // A click as the display delivers it, so the button takes the focus on the press.
-  static void ClickWidget(QWidget* widget) {
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    QApplication::processEvents();
-  }
 
   void Wait(int ms) {
     clock.Advance(ms);

@@ -38,27 +38,6 @@ class PageNumberTest : public NavigationTest {
     form.MenuPagina_Click();
   }
 
-  // Keys typed into the box as the edit widget takes them: each one the box's handlers keep
-  // replaces the selection, up to the box's length limit.
-  static void Type(tk::TextBox& box, const std::string& keys) {
-    for (char key : keys) {
-      const int kept = tk::input::KeyPress(box, static_cast<unsigned char>(key));
-      if (kept == 0) continue;
-      const std::string text = box.Text();
-      const size_t start = static_cast<size_t>(box.SelStart());
-      const std::string next =
-          text.substr(0, start) + static_cast<char>(kept) + text.substr(start + static_cast<size_t>(box.SelLength()));
-      if (box.MaxLength() > 0 && static_cast<int>(next.size()) > box.MaxLength()) continue;
-      box.UserEdited(next, static_cast<int>(start) + 1);
-    }
-  }
-
-  // A click on a button as the display delivers it: the press takes the focus, then it clicks.
-  static void Click(tk::CommandButton& button) {
-    button.SetFocus();
-    button.SetValue(true);
-  }
-
   void Wait(int ms) {
     clock.Advance(ms);
     tk::DoEvents();

@@ -100,6 +100,10 @@ void frmMain::SetFullScreenNumeroImagen(bool b_loading) {
                 : mainwindow::OverlayPageText(modMainStart::CurrentPage[0], modMainStart::CurrentPage[1], count,
                                               menuDoublePage.Checked(), MenuMangaDoublePage.Checked()));
   pctNumeroImagen.SetWidth(lblNumeroImagen.Width());
+  PlacePageNumberOverlay();
+}
+
+void frmMain::PlacePageNumberOverlay() {
   const mainwindow::OverlayPlace place = mainwindow::PageOverlayPlace(
       mainwindow::ToolbarSideOf(mainwindow::Setting(108)), modMainStart::ToolbarFixed, frmControles.Left(),
       frmControles.Top(), VScroll1.Left(), HScroll1.Top(), pctImageVisible.Left(), pctImageVisible.Top(),

@@ -72,7 +72,7 @@ void ToolbarMode(frmMain& f) {
   f.mnuAutoOcultarBarra.SetChecked(mode == "1");
   f.mnuAutoOcultarBarraSoloFullScreen.SetChecked(mode == "2");
   f.mnuMostrarBarra.SetChecked(mode != "1" && mode != "2");
-  modMainStart::ToolbarFixed = mode != "1";
+  modMainStart::ToolbarFixed = f.ComputeToolbarFixed();
 }
 
 void ToolbarSide(frmMain& f) {

@@ -9,6 +9,21 @@ namespace platform {
 // taken from the environment's locale (LC_ALL, LC_TIME, LANG); empty when none is known.
 std::string UserShortDatePattern();
 
+// The user's decimal separator ("." or "," in most languages), from the first of LC_ALL,
+// LC_NUMERIC and LANG that is set, read at each call; "." for the C locale or none.
+std::string UserDecimalSeparator();
+// Fixes the locale whose separator UserDecimalSeparator answers, as a name such as "de_DE"; ""
+// gives the environment's back. Tests use it so their results do not depend on the machine.
+void SetNumberLocale(const std::string& name);
+
+class ScopedNumberLocale {
+ public:
+  explicit ScopedNumberLocale(const std::string& name) { SetNumberLocale(name); }
+  ~ScopedNumberLocale() { SetNumberLocale(""); }
+  ScopedNumberLocale(const ScopedNumberLocale&) = delete;
+  ScopedNumberLocale& operator=(const ScopedNumberLocale&) = delete;
+};
+
 struct DateTimeParts {
   int year = 0, month = 0, day = 0;
   int hour = 0, minute = 0, second = 0;

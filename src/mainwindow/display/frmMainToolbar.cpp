@@ -1,0 +1,166 @@
+// The toolbar's side, the big buttons (which also grow the page list) and the three modes: always
+// shown, hiding itself, hiding itself only in full screen.
+#include <string>
+
+#include "core/modMainStart.h"
+#include "core/modMainStartState.h"
+#include "mainwindow/WindowSteps.h"
+#include "mainwindow/commands/PageListRules.h"
+#include "mainwindow/display/ToolbarRules.h"
+#include "mainwindow/frmMain.h"
+#include "platform/toolkit/Forms.h"
+#include "ui/frmResources.h"
+#include "viewer/modToolbarLayout.h"
+
+namespace {
+
+constexpr int kModeSlot = 7;
+constexpr int kSideSlot = 108;
+constexpr int kBigButtonsSlot = 293;
+
+}  // namespace
+
+void frmMain::WireToolbarMenus() {
+  mnuBarraPos.Wire([this](tk::Menu& item, int index) { item.Click = [this, index] { mnuBarraPos_Click(index); }; });
+  mnuPopupBarraPos.Wire(
+      [this](tk::Menu& item, int index) { item.Click = [this, index] { mnuPopupBarraPos_Click(index); }; });
+  mnuMostrarBarra.Click = [this] { mnuMostrarBarra_Click(); };
+  mnuAutoOcultarBarra.Click = [this] { mnuAutoOcultarBarra_Click(); };
+  mnuAutoOcultarBarraSoloFullScreen.Click = [this] { mnuAutoOcultarBarraSoloFullScreen_Click(); };
+  mnuBarraAumentar.Click = [this] { mnuBarraAumentar_Click(); };
+  mnuBarraAumentar2.Click = [this] { mnuBarraAumentar2_Click(); };
+  mnuPopUpBarraAumentar.Click = [this] { mnuPopUpBarraAumentar_Click(); };
+  menuListFPBarraAumentar.Click = [this] { menuListFPBarraAumentar_Click(); };
+}
+
+void frmMain::mnuBarraPos_Click(int Index) {
+  switch (Index) {
+    case mainwindow::kSideLeft:
+      ColocarBarraIzquierda();
+      break;
+    case mainwindow::kSideRight:
+      ColocarBarraDerecha();
+      break;
+    case mainwindow::kSideTop:
+      ColocarBarraArriba();
+      break;
+    case mainwindow::kSideBottom:
+      ColocarBarraAbajo();
+      break;
+    default:
+      break;
+  }
+}
+
+// The pop-up's items reach the same side procedures.
+void frmMain::mnuPopupBarraPos_Click(int Index) {
+  mnuBarraPos_Click(Index);
+}
+
+void frmMain::ColocarBarraIzquierda() {
+  ColocarBarra(mainwindow::kSideLeft);
+}
+
+void frmMain::ColocarBarraDerecha() {
+  ColocarBarra(mainwindow::kSideRight);
+}
+
+void frmMain::ColocarBarraArriba() {
+  ColocarBarra(mainwindow::kSideTop);
+}
+
+void frmMain::ColocarBarraAbajo() {
+  ColocarBarra(mainwindow::kSideBottom);
+}
+
+// The side chosen again is stored and laid out again all the same.
+void frmMain::ColocarBarra(int side) {
+  for (int i = 0; i < 4; ++i) {
+    mnuBarraPos[i].SetChecked(i == side);
+    mnuPopupBarraPos[i].SetChecked(i == side);
+  }
+  modMainStart::AppConfig.ChangeSetting(kSideSlot, std::to_string(side));
+  viewer::LayoutToolbar();
+  PlacePageNumberOverlay();
+  if (!modMainStart::ToolbarFixed) MeterfrmControles();
+}
+
+void frmMain::mnuBarraAumentar_Click() {
+  const bool on = !mnuBarraAumentar.Checked();
+  for (tk::Menu* item : {&mnuBarraAumentar, &mnuBarraAumentar2, &mnuPopUpBarraAumentar, &menuListFPBarraAumentar})
+    item->SetChecked(on);
+  modMainStart::AppConfig.ChangeSetting(kBigButtonsSlot, on ? "1" : "0");
+  tk::FormOf<frmResources>().tmrReWriteCfg_Timer();
+
+  tk::FontSpec font = List_FP.Font();
+  font.Size = mainwindow::BigButtonsListFontSize(on, font.Size);
+  List_FP.SetFont(font);
+  if (pct_FPVisible) {
+    if (const auto width = mainwindow::BigButtonsPanelWidth(on, pct_FP.Width(), ScaleWidth())) {
+      pct_FP.SetWidth(*width);
+      pct_FP.SetLeft(ScaleWidth() - pct_FP.Width());
+      List_FP.SetWidth(mainwindow::PanelListWidth(pct_FP.Width(), List_FP.Left()));
+    }
+  }
+  viewer::ScaleToolbarButtons();
+}
+
+void frmMain::mnuBarraAumentar2_Click() {
+  mnuBarraAumentar_Click();
+}
+
+void frmMain::mnuPopUpBarraAumentar_Click() {
+  mnuBarraAumentar_Click();
+}
+
+void frmMain::menuListFPBarraAumentar_Click() {
+  mnuBarraAumentar_Click();
+}
+
+bool frmMain::ComputeToolbarFixed() const {
+  return mainwindow::IsToolbarFixed(mnuAutoOcultarBarra.Checked(), mnuAutoOcultarBarraSoloFullScreen.Checked(),
+                                    m_bFullScreen);
+}
+
+void frmMain::mnuMostrarBarra_Click() {
+  ChooseToolbarMode(mnuMostrarBarra);
+}
+
+void frmMain::mnuAutoOcultarBarra_Click() {
+  ChooseToolbarMode(mnuAutoOcultarBarra);
+}
+
+void frmMain::mnuAutoOcultarBarraSoloFullScreen_Click() {
+  ChooseToolbarMode(mnuAutoOcultarBarraSoloFullScreen);
+}
+
+// The mode already chosen changes nothing and stores nothing.
+void frmMain::ChooseToolbarMode(tk::Menu& item) {
+  if (item.Checked()) return;
+  for (tk::Menu* mode : {&mnuMostrarBarra, &mnuAutoOcultarBarra, &mnuAutoOcultarBarraSoloFullScreen})
+    mode->SetChecked(mode == &item);
+  SetModoBarra();
+}
+
+void frmMain::SetModoBarra() {
+  const bool wasFixed = modMainStart::ToolbarFixed;
+  modMainStart::ToolbarFixed = ComputeToolbarFixed();
+  const char* mode = mnuAutoOcultarBarra.Checked()                 ? "1"
+                     : mnuAutoOcultarBarraSoloFullScreen.Checked() ? "2"
+                                                                   : "0";
+  if (modMainStart::ToolbarFixed != wasFixed) {
+    SlideToolbarForMode(true);
+    PlacePageNumberOverlay();
+  }
+  modMainStart::AppConfig.ChangeSetting(kModeSlot, mode);
+}
+
+void frmMain::SlideToolbarForMode(bool relayout) {
+  if (modMainStart::ToolbarFixed) {
+    viewer::ResizeToolbarFrame(true, relayout);
+    SacarfrmControles();
+  } else {
+    MeterfrmControles();
+    viewer::ResizeToolbarFrame(true, relayout);
+  }
+}

@@ -1,0 +1,38 @@
+#include "slideshow/NumberBox.h"
+
+#include <charconv>
+
+#include "platform/toolkit/TextBox.h"
+#include "platform/win32/LocaleInfo.h"
+
+namespace slideshow {
+namespace {
+
+constexpr int kKeyBackspace = 8;
+constexpr int kKeyEnter = 13;
+constexpr int kSignificantDigits = 15;
+
+}  // namespace
+
+std::string FileNumberText(double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, kSignificantDigits).ptr;
+  return std::string(text, end);
+}
+
+std::string NumberBoxText(double value) {
+  std::string text = FileNumberText(value);
+  const size_t point = text.find('.');
+  // A separator the boxes cannot read back (Arabic's, for one) leaves the ".".
+  if (point != std::string::npos && platform::UserDecimalSeparator() == ",") text[point] = ',';
+  return text;
+}
+
+void FilterNumberBoxKey(const tk::TextBox& box, int maxTyped, int& KeyAscii) {
+  if (KeyAscii == kKeyBackspace || KeyAscii == kKeyEnter) return;
+  const bool numeral = (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == '.' || KeyAscii == ',';
+  // The typed character replaces the selection.
+  if (!numeral || tk::CharCount(box.Text()) - box.SelLength() >= maxTyped) KeyAscii = 0;
+}
+
+}  // namespace slideshow

@@ -1,0 +1,60 @@
+#include "slideshow/SlideshowTick.h"
+
+#include <functional>
+#include <vector>
+
+#include "core/modMainStartState.h"
+#include "platform/toolkit/TimerControl.h"
+#include "slideshow/SimulateMouseMove.h"
+#include "slideshow/SlideshowHooks.h"
+#include "viewer/modViewerState.h"
+
+namespace slideshow {
+namespace {
+
+constexpr int kLineModeSlot = 210;
+constexpr double kDefaultPageSeconds = 2;
+
+// A command that fails still lets the slideshow go on.
+void RunQuietly(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+double ElapsedSeconds(int32_t intervalMs, int32_t ticks) {
+  // 64 bits: a count that ran for weeks cannot overflow the product.
+  return static_cast<double>(static_cast<int64_t>(intervalMs) * ticks) / 1000;
+}
+
+double PageShowTime(int32_t page) {
+  const std::vector<double>& times = modMainStart::PageShowTimes;
+  if (page >= 1 && static_cast<size_t>(page) < times.size()) return times[static_cast<size_t>(page)];
+  return times.size() > 1 ? times[1] : kDefaultPageSeconds;
+}
+
+void TimerAutoShow_Timer(tk::TimerControl& timer) {
+  if (viewer::ShowingPage) return;
+  timer.SetEnabled(false);
+  SlideshowHooks& hooks = CurrentSlideshowHooks();
+  // Switched off while this tick was pending: the timer stays off.
+  if (!hooks.IsAutoShowChecked()) return;
+  SimulateMouseMove::SendNullMouseMove();
+  int32_t& ticks = modMainStart::AutoShowTicks;
+  if (ElapsedSeconds(timer.Interval(), ticks) >= PageShowTime(modMainStart::CurrentPage[0])) {
+    if (modMainStart::AppConfig.Slot(kLineModeSlot) == "1") {
+      RunQuietly([&hooks] { hooks.SaltoDeLinea(); });
+    } else {
+      RunQuietly([&hooks] { hooks.MenuSiguiente_Click(); });
+    }
+    ticks = 0;
+  } else {
+    ++ticks;
+  }
+  timer.SetEnabled(true);
+}
+
+}  // namespace slideshow
