@@ -164,4 +164,17 @@ TEST_F(ProgressPrintTest, TheProgramsJobPrintsUntilCancelIsPressed) {
   EXPECT_EQ(modMainStart::SessionImagesPrinted, 5);
 }
 
+TEST_F(ProgressPrintTest, ARangeOfNoPagePrintsAndCountsNothing) {
+  containers::ProgramJobRunners runners;
+  jobs::ScopedJobRunners use(runners);
+  platform::printing::ScopedPrinter usePrinter(printer);
+  ListPages({1, 2, 3});
+  modMainStart::SessionImagesPrinted = 4;
+  jobs::SetPrintJob(List(), 5, 2, 1, 1, 1, 100, 0, 0, 0);
+  tk::FormOf<frmProgressPrint>().Show(tk::vbModal);
+  EXPECT_TRUE(printer.calls.empty());
+  EXPECT_FALSE(WindowLoaded());
+  EXPECT_EQ(modMainStart::SessionImagesPrinted, 4);
+}
+
 }  // namespace
