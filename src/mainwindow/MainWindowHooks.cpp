@@ -35,6 +35,12 @@ frmMain* LoadedMainWindow() {
   return nullptr;
 }
 
+int16_t SavedPageOf(const std::string& path) {
+  const int32_t page = modSearchCache::GetSavedPage(path);
+  // Pages are 16-bit; a larger one in the file is no page of this comic.
+  return page <= std::numeric_limits<int16_t>::max() ? static_cast<int16_t>(page) : int16_t{1};
+}
+
 namespace {
 
 // A control of the loaded main window, or nullptr.
@@ -129,6 +135,10 @@ void MainWindowOpenerHooks::menuFullScreen_Click() {
   if (frmMain* main = LoadedMainWindow()) main->menuFullScreen_Click();
 }
 
+void MainWindowOpenerHooks::AñadirReciente(const std::string& path) {
+  if (frmMain* main = LoadedMainWindow()) main->AñadirReciente(path);
+}
+
 bool MainWindowOpenerHooks::IsDoublePageChecked() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr && main->menuDoublePage.Checked();
@@ -205,9 +215,7 @@ void MainWindowHandOffHooks::FocusMainWindow() {
 }
 
 int16_t MainWindowHandOffHooks::GetSavedPage(const std::string& path) {
-  const int32_t page = modSearchCache::GetSavedPage(path);
-  // Pages are 16-bit; a larger one in the file is no page of this comic.
-  return page <= std::numeric_limits<int16_t>::max() ? static_cast<int16_t>(page) : int16_t{1};
+  return SavedPageOf(path);
 }
 
 tk::Form* MainWindowManagerHooks::MainWindow() {

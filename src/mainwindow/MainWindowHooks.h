@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "containers/ArchiveHooks.h"
 #include "core/CoreHooks.h"
 #include "core/HandOffHooks.h"
@@ -20,6 +23,9 @@ namespace mainwindow {
 
 // The loaded main window, or nullptr.
 frmMain* LoadedMainWindow();
+
+// The comic manager's remembered page of a comic; 1 when it is no 16-bit page.
+int16_t SavedPageOf(const std::string& path);
 
 class MainWindowCoreHooks : public core::ToolkitCoreHooks {
  public:
@@ -46,6 +52,8 @@ class MainWindowOpenerHooks : public core::OpenerHooks {
   void ShowFullNumberLoading() override;
   void RestoreMinimizedMainWindow() override;
   void menuFullScreen_Click() override;
+  // The main window's AñadirReciente.
+  void AñadirReciente(const std::string& path) override;
   bool IsDoublePageChecked() override;
   void menuDoublePage_Click() override;
   void EnableDoublePageItems(bool enabled) override;

@@ -82,7 +82,6 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   // --- Routines whose own work comes later (frmMainStandIns.cpp) ---
   void Form_Unload(int& Cancel);
   void UpdateCustomizedConf(int16_t NewType, bool ChangeBackColour);
-  void ActualizarBookmarks();
   void mnuWinampAutohideEvents_Click();
   void mnuWinampVisible_Click();
   void mnuWinampNone_Click();
@@ -103,6 +102,24 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void pctLupa_DblClick();
   void pctImageVisible_MouseMove(int Button, int Shift, double X, double Y);
   void ImageVisible_MouseMove(int Button, int Shift, double X, double Y);
+
+  // --- Recent files and bookmarks (commands/frmMainRecent.cpp, commands/frmMainBookmarks.cpp) ---
+  // Every opening puts its path first here: the list is read back from the settings file, so
+  // other running copies' paths stay, and written at once. Ignored for "" and while recent files
+  // are not kept.
+  void AñadirReciente(const std::string& a_sRuta);
+  void MenuReciente_Click(int Index);
+  void menuBorrarRecientes_Click();
+  void mnuDoNotSaveRecent_Click();
+  // Empties every entry, hides the items and writes the settings at once.
+  void ClearRecentFiles();
+  // Sets bookmark Index to the shown document and its first shown page, asking before it replaces
+  // a set one.
+  void MenuSetBookmark_Click(int Index);
+  void menuGetBookmark_Click(int Index);
+  void menuBorrarBookmarks_Click();
+  // Both bookmark menus from the settings.
+  void ActualizarBookmarks();
 
   // --- Full screen and always on top (display/frmMainFullScreen.cpp) ---
   // Does not look at MenuFullScreen.Enabled: callers that act for the user test it first.
@@ -606,6 +623,14 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void WireEvents();
   void WireKeysAndMenus();
   void WireNavigation();
+  void WireRecentMenu();
+  void WireBookmarkMenus();
+
+  // The recent items from the entries, up to the first empty one; the rest hidden and blank.
+  void ShowRecentEntries();
+  // The bookmarks' lines as the settings file holds them now; false when the file could not be
+  // read (the lines in memory stay).
+  bool ReadBookmarksBack();
 
   // What Form_KeyDown does after the Alt bookkeeping (input/frmMainKeys.cpp).
   void PressEscape();

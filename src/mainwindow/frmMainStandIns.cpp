@@ -33,8 +33,6 @@ void frmMain::UpdateCustomizedConf(int16_t NewType, bool /*ChangeBackColour*/) {
   SetMenuStyle(NewType);
 }
 
-void frmMain::ActualizarBookmarks() {}
-
 // The music strip stays hidden in every mode.
 void frmMain::mnuWinampAutohideEvents_Click() {}
 void frmMain::mnuWinampVisible_Click() {}

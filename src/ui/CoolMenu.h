@@ -60,8 +60,9 @@ class CoolMenu final : public tk::MenuPainter, public std::enable_shared_from_th
 
  private:
   CMyItemData* RecordOf(const tk::Menu* item) const;
+  // `line`: the DrawText format of the text's one line.
   void DrawMenuText(tk::Bitmap32& surface, const tk::PixelRect& rect, const std::string& text, uint32_t colour,
-                    bool leftAligned);
+                    bool leftAligned, uint32_t line);
   const tk::FontSpec& GetMenuFont();
   static void FillSolid(tk::Bitmap32& surface, const tk::PixelRect& rect, uint32_t colour);
   void DrawCheckIcon(tk::Bitmap32& surface, int x, int y);
