@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "PictureFixtures.h"
 #include "containers/modManageCompressFiles.h"
+#include "core/OpenerHooks.h"
 #include "core/modMainStartOpen.h"
+#include "imaging/PageLoaderHooks.h"
+#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/SharedSettingsFixture.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/commands/RecentFiles.h"
@@ -196,6 +200,22 @@ TEST_F(RecentFilesTest, AnEntryOpensAtItsRememberedPageOrSaysItIsMissing) {
   EXPECT_EQ(host.MsgBoxes()[0].buttons, tk::vbExclamation);
   EXPECT_EQ(FileEntries(), (Paths{comic, missing}));
   EXPECT_TRUE(form.MenuReciente[1].Visible());
+}
+
+// The path opener reaches the window's list through its seam: a folder, then a picture in it.
+TEST_F(RecentFilesTest, WhatThePathOpenerOpensComesFirst) {
+  mainwindow::MainWindowOpenerHooks opener;
+  core::ScopedOpenerHooks useOpener{opener};
+  imaging::PageLoaderHooks pageLoader;
+  imaging::ScopedImagingHooks usePageLoader{pageLoader};
+  modMainStart::TempFolder = pmtest::FreshFolder("work") + "/";
+  const std::string pages = pmtest::FreshFolder("pages");
+  for (const char* name : {"/a.png", "/b.png"}) ASSERT_TRUE(pmtest::WriteFile(pages + name, pictest::Png(pictest::Sample(8, 8))));
+  frmMain& form = LoadMain();
+  modMainStart::OpenPath(pages, false, false, modMainStart::kLastPath, 1, false);
+  modMainStart::OpenPath(pages + "/b.png", false, false, modMainStart::kLastPath, 1, false);
+  EXPECT_EQ(FileEntries(), (Paths{pages + "/b.png", pages}));
+  EXPECT_EQ(Shown(form), Captions({pages + "/b.png", pages}));
 }
 
 }  // namespace
