@@ -87,9 +87,7 @@ void CoolMenu::ConvertMenu(const std::vector<tk::Menu*>& hmenu, bool bSysMenu, b
     // A hidden item is not in the menu the system shows.
     if (!item->Visible()) continue;
     if (item->OwnerDrawn()) {
-      // The system makes an item whose caption changed a plain one again; its record takes the text.
-      if (CMyItemData* kept = RecordOf(item); kept != nullptr && !item->IsSeparator())
-        kept->set_sMenuText(StoredMenuText(item->Caption()));
+      RefreshText(*item);
       continue;
     }
     CMyItemData* record = nullptr;
@@ -110,6 +108,18 @@ void CoolMenu::ConvertMenu(const std::vector<tk::Menu*>& hmenu, bool bSysMenu, b
     item->SetOwnerDrawn(true);
     if (newData != 0) item->SetItemData(newData);
   }
+}
+
+// The system makes an item whose caption changed a plain one again, drawn anew with its new text.
+void CoolMenu::RefreshText(tk::Menu& item) {
+  CMyItemData* record = RecordOf(&item);
+  if (record == nullptr || item.IsSeparator()) return;
+  const std::string text = StoredMenuText(item.Caption());
+  if (record->sMenuText() == text) return;
+  record->set_sMenuText(text);
+  // Marked afresh, the item is measured again.
+  item.SetOwnerDrawn(false);
+  item.SetOwnerDrawn(true);
 }
 
 void CoolMenu::ConvertSubMenu(tk::Menu& hmenu, bool bSysMenu) {
