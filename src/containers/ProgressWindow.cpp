@@ -1,7 +1,9 @@
 #include "containers/ProgressWindow.h"
 
+#include "core/CoreHooks.h"
 #include "platform/surface/Colors.h"
 #include "platform/toolkit/EventLoop.h"
+#include "ui/modToFlat.h"
 
 namespace containers {
 namespace {
@@ -28,6 +30,13 @@ std::string ProgressItemName(const std::string& name) {
 }
 
 ProgressWindow::ProgressWindow(std::string name) : Form(std::move(name)) {
+  SetBorderStyle(tk::vbFixedSingle);
+  SetControlBox(false);
+  SetMinButton(false);
+  SetMaxButton(false);
+  SetShowInTaskbar(false);
+  SetKeyPreview(true);
+  SetStartUpPosition(tk::vbStartUpOwner);
   Activate = [this] { Form_Activate(); };
 }
 
@@ -45,6 +54,12 @@ void ProgressWindow::PlaceBar(double left, double top, double width, double heig
   Shape2.SetBorderWidth(kBorderWidth);
   Shape2.SetFillStyle(tk::vbFSSolid);
   Shape2.SetFillColor(tk::vbActiveTitleBar);
+}
+
+void ProgressWindow::PrepareAtLoad() {
+  modToFlat::ToFlat(Controls(), 1, hWnd());
+  SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
+  ResetProgress();
 }
 
 void ProgressWindow::ResetProgress() {

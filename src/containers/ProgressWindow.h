@@ -7,7 +7,8 @@
 
 // What the three progress windows share (page extraction, archive creation, printing): a progress
 // text, a bar of steps inside its frame, a cancel flag that the job reads between items, and the
-// job itself, which the window runs at its first activation. The job calls the window's start
+// job itself, which the window runs at its first activation. They are small fixed windows over their
+// owner, without a control box or a task-bar entry, that see keys first. The job calls the window's start
 // once at its first item (number 1), its step once for every further item and its end once.
 namespace containers {
 
@@ -32,7 +33,9 @@ class ProgressWindow : public tk::Form {
   // The bar's frame and its filled part at one place (twips), the part filled with the active
   // caption's colour.
   void PlaceBar(double left, double top, double width, double height);
-  // At loading: no text, the bar empty.
+  // At loading, after the window's texts: the flat look, always on top as the main window is, no
+  // text, the bar empty.
+  void PrepareAtLoad();
   void ResetProgress();
   // The start: the cancel button on, the flag cleared, `total` items of which the first is under
   // way. A total below 1 fills the bar at once.

@@ -1,12 +1,10 @@
 #include "containers/frmProgressExtract.h"
 
 #include "containers/modProcessProgress.h"
-#include "core/CoreHooks.h"
 #include "core/modMainStart.h"
 #include "language/CLanguage.h"
 #include "platform/Clock.h"
 #include "ui/frmResources.h"
-#include "ui/modToFlat.h"
 
 namespace {
 
@@ -18,13 +16,6 @@ constexpr int64_t kAutoCloseMs = 100;
 }  // namespace
 
 frmProgressExtract::frmProgressExtract() : ProgressWindow("frmProgressExtract") {
-  SetBorderStyle(tk::vbFixedSingle);
-  SetControlBox(false);
-  SetMinButton(false);
-  SetMaxButton(false);
-  SetShowInTaskbar(false);
-  SetKeyPreview(true);
-  SetStartUpPosition(tk::vbStartUpOwner);
   PlaceControls();
   lblProgress.SetBackStyle(0);
   lblProgress.SetWordWrap(true);
@@ -56,10 +47,8 @@ void frmProgressExtract::Uploadlanguage() {
 }
 
 void frmProgressExtract::Form_Load() {
-  modToFlat::ToFlat(Controls(), 1, hWnd());
   Uploadlanguage();
-  SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
-  ResetProgress();
+  PrepareAtLoad();
 }
 
 void frmProgressExtract::Form_Unload(int& /*Cancel*/) {

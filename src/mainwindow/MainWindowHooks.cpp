@@ -385,16 +385,21 @@ void MainWindowViewerHooks::AjustarPosicionPctWinamp() {
   if (frmMain* main = LoadedMainWindow()) main->AjustarPosicionPctWinamp();
 }
 
-// Only items whose state differs are touched: setting one runs the list's Click.
-void MainWindowViewerHooks::SelectPagesInListFP(int16_t first, int16_t second) {
+void MainWindowViewerHooks::ShowListFP() {
   frmMain* main = LoadedMainWindow();
-  if (main == nullptr) return;
-  tk::ListBox& list = main->List_FP;
-  for (int i = 0; i < list.ListCount(); ++i) {
-    const bool wanted = i == first - 1 || i == second - 1;
-    if (list.Selected(i) != wanted) list.SetSelected(i, wanted);
-  }
-  list.Refresh();
+  if (main != nullptr && !main->List_FP.Visible()) main->List_FP.SetVisible(true);
+}
+
+void MainWindowViewerHooks::FP_CargarListBox() {
+  if (frmMain* main = LoadedMainWindow()) main->FP_CargarListBox(modMainStart::FileList());
+}
+
+void MainWindowViewerHooks::FP_Mostrar() {
+  if (frmMain* main = LoadedMainWindow()) main->FP_Mostrar();
+}
+
+void MainWindowViewerHooks::SelectPagesInListFP(int16_t first, int16_t second) {
+  if (frmMain* main = LoadedMainWindow()) main->SelectPagesInListFP(first, second);
 }
 
 void MainWindowViewerHooks::menuAutoShow_Click() {

@@ -112,7 +112,11 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
   void VScroll1_Scroll() override;
   void HScroll1_Scroll() override;
   void AjustarPosicionPctWinamp() override;
-  // List_FP's items of the two pages selected, every other item unselected.
+  // The page-list panel: its list shown, filled from the page list, shown itself, and the rows of
+  // the two pages selected, every other row unselected.
+  void ShowListFP() override;
+  void FP_CargarListBox() override;
+  void FP_Mostrar() override;
   void SelectPagesInListFP(int16_t first, int16_t second) override;
   void menuAutoShow_Click() override;
   void menuFullScreen_Click() override;

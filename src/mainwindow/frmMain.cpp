@@ -71,6 +71,7 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   WireFilterMenu();
   WireRotateMenu();
   WireDoublePageMenu();
+  WirePageList();
   WireToolbarMenus();
   WireFullScreenMenu();
   ui::SetMainWindow(this);

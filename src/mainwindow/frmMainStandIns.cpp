@@ -39,9 +39,6 @@ void frmMain::mnuWinampVisible_Click() {}
 void frmMain::mnuWinampNone_Click() {}
 void frmMain::AjustarPosicionPctWinamp() {}
 
-// The page-list panel is never shown yet.
-void frmMain::ColocarPanelFP() {}
-
 // The picture goes to the bars' positions at once, as while InstantScroll is set. A scroll starts
 // the count of presses at the edge again.
 void frmMain::VScroll1_Scroll() {

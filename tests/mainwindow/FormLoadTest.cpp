@@ -38,7 +38,7 @@ TEST_F(MainWindowTest, LoadSetsTheWindowUpAndOpensNothing) {
   EXPECT_EQ(form.List_FP.Top(), 81);
   EXPECT_EQ(form.MenuBarHeight, static_cast<int32_t>(std::nearbyint((form.Height() - form.ScaleHeight()) / 2)));
   EXPECT_GE(form.MenuBarHeight, 1);
-  EXPECT_TRUE(form.m_bListReleaseHandled);
+  EXPECT_TRUE(form.bListReleaseDone);
   ASSERT_NE(MenuStyler, nullptr);
   EXPECT_EQ(MenuStyler->m_iType, 0);
   frmResources& resources = tk::FormOf<frmResources>();

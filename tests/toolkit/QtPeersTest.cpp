@@ -250,6 +250,42 @@ TEST_F(QtToolkitTest, ClicksAndTheExtraButtonsReachTheControls) {
   EXPECT_EQ(demo.lstItems.ItemAt(5, list->visualItemRect(list->item(1)).center().y()), 1);
 }
 
+// Qt's own drag in a multi-selection list toggles every row the pointer crosses; the list keeps
+// its marks instead, and the widget shows the toolkit's marks and caret.
+TEST_F(QtToolkitTest, ASimpleMultiSelectListKeepsItsMarksWhileTheLeftButtonDrags) {
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  tk::ListBox& items = demo.lstItems;
+  items.Clear();
+  for (const char* row : {"r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7"}) items.AddItem(row);
+  items.SetMultiSelect(tk::vbMultiSelectSimple);
+  items.SetHeight(items.Height() * 3);
+  demo.Show();
+  QListWidget* list = WidgetOf<QListWidget>(items);
+  QWidget* viewport = list->viewport();
+  const auto centre = [list](int row) { return list->visualItemRect(list->item(row)).center(); };
+  quint64 stamp = 0;  // as the display's events come, each with a time of its own
+  const auto send = [viewport, &stamp](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
+    event.setTimestamp(++stamp);
+    QApplication::sendEvent(viewport, &event);
+  };
+  tk::input::Reset();
+  send(QEvent::MouseButtonPress, centre(2), Qt::LeftButton, Qt::LeftButton);
+  for (int row = 3; row <= 6; ++row) send(QEvent::MouseMove, centre(row), Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, centre(6), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(items.SelCount(), 1);
+  EXPECT_TRUE(items.Selected(2));
+  EXPECT_EQ(items.ListIndex(), 6);
+  ASSERT_EQ(list->selectedItems().size(), 1);
+  EXPECT_EQ(list->selectedItems().front()->text(), "r2");
+  EXPECT_EQ(list->currentRow(), 6);
+
+  tk::input::Reset();
+  Press(viewport, centre(4), Qt::LeftButton);  // a click still toggles its row
+  EXPECT_TRUE(items.Selected(4));
+  EXPECT_EQ(list->selectedItems().size(), 2);
+}
+
 TEST_F(QtToolkitTest, APointerMovingWithNoButtonHeldReachesThePicture) {
   frmDemo& demo = tk::FormOf<frmDemo>();
   demo.Show();

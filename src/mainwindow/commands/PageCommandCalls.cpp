@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include "core/modMainStart.h"
 #include "core/modMainStartOpen.h"
+#include "language/CLanguage.h"
+#include "platform/toolkit/Dialogs.h"
 #include "viewer/modDoublePages.h"
 
 namespace mainwindow {
@@ -42,6 +45,12 @@ void LearnSinglePageRatio(bool force, int32_t budgetMs, int16_t startPage) {
     calls.learnSinglePageRatio(force, budgetMs, startPage);
   else
     viewer::LearnSinglePageRatio(force, budgetMs, startPage);
+}
+
+void ShowPageNotValid() {
+  modMainStart::SetFormsTopmost(true);
+  tk::MsgBox(AppLanguage.GetString("FRMMSGBOX_PAGENOTVALID"), tk::vbExclamation, AppLanguage.GetString("ERROR"));
+  modMainStart::SetFormsTopmost(false);
 }
 
 }  // namespace mainwindow

@@ -37,4 +37,7 @@ void LearnSinglePageRatio(bool force, int32_t budgetMs, int16_t startPage);
 void OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
               bool append);
 
+// The message of a page that cannot be shown ("Input image number is not valid").
+void ShowPageNotValid();
+
 }  // namespace mainwindow
