@@ -55,6 +55,16 @@ class BookmarksTest : public SharedSettingsTest {
     }
     return shown;
   }
+  // Bookmark 1, set by another copy on page 3 of old.cbz, is to be set here on page 9 of new.cbz:
+  // the question is answered No.
+  frmMain& DeclineOverwrite() {
+    OtherCopySets(0, "/books/old.cbz", "3");
+    frmMain& form = LoadMain();
+    Showing(2, "/books/new.cbz", {9, -1});
+    host.AnswerMsgBox(tk::vbNo);
+    form.MenuSetBookmark_Click(0);
+    return form;
+  }
   static void ExpectNothingMarked() {
     for (int slot = BookmarkDocumentSlot(0); slot <= BookmarkPageSlot(8); ++slot)
       EXPECT_FALSE(modMainStart::AppConfig.ConfigDirty[static_cast<size_t>(slot)]) << "line " << slot;
@@ -70,8 +80,13 @@ TEST_F(BookmarksTest, SettingStoresTheShownDocumentAndItsFirstPage) {
   };
   const Case cases[] = {
       {"page 12 of a comic archive", 2, {12, -1}, "/books/name.cbz", "", "/books/name.cbz", "12"},
-      {"a PDF: the PDF, not its converted pages", 3, {5, -1}, "/tmp/PMTEMPPDF1/", "/books/paper.pdf",
-       "/books/paper.pdf", "5"},
+      {"a PDF: the PDF, not its converted pages",
+       3,
+       {5, -1},
+       "/tmp/PMTEMPPDF1/",
+       "/books/paper.pdf",
+       "/books/paper.pdf",
+       "5"},
       {"double page: the pair's first page", 2, {6, 7}, "/books/pair.cbr", "", "/books/pair.cbr", "6"},
   };
   for (const Case& c : cases) {
@@ -93,12 +108,7 @@ TEST_F(BookmarksTest, SettingStoresTheShownDocumentAndItsFirstPage) {
 }
 
 TEST_F(BookmarksTest, AnOccupiedBookmarkIsReplacedOnlyAfterYes) {
-  OtherCopySets(0, "/books/old.cbz", "3");
-  frmMain& form = LoadMain();
-  Showing(2, "/books/new.cbz", {9, -1});
-
-  host.AnswerMsgBox(tk::vbNo);
-  form.MenuSetBookmark_Click(0);
+  frmMain& form = DeclineOverwrite();
   ASSERT_EQ(host.MsgBoxes().size(), 1u);
   EXPECT_EQ(host.MsgBoxes()[0].prompt, "Overwrite bookmark old.cbz?");
   EXPECT_EQ(host.MsgBoxes()[0].title, "Overwrite bookmark ?");
@@ -116,11 +126,7 @@ TEST_F(BookmarksTest, AnOccupiedBookmarkIsReplacedOnlyAfterYes) {
 // What this copy only read is never written: a later write of its settings keeps the bookmark
 // another copy set meanwhile.
 TEST_F(BookmarksTest, ADeclinedOrEmptyCommandLeavesAnotherCopysLaterBookmarks) {
-  OtherCopySets(0, "/books/old.cbz", "3");
-  frmMain& form = LoadMain();
-  Showing(2, "/books/new.cbz", {9, -1});
-  host.AnswerMsgBox(tk::vbNo);
-  form.MenuSetBookmark_Click(0);
+  frmMain& form = DeclineOverwrite();
   form.menuBorrarBookmarks_Click();
   ExpectNothingMarked();
 
@@ -144,13 +150,7 @@ TEST_F(BookmarksTest, ABookmarkSetByAnotherCopySurvivesASetHere) {
 }
 
 TEST_F(BookmarksTest, OpeningGoesToTheStoredPageOrSaysTheDocumentIsMissing) {
-  std::vector<std::string> opened;
-  mainwindow::ScopedPageCommandCalls calls(
-      {.openPath = [&](const std::string& p, bool recursive, bool fromOutside, int32_t source, int16_t page,
-                       bool append) {
-        opened.push_back(p + " " + std::to_string(recursive) + std::to_string(fromOutside) + " " +
-                         std::to_string(source) + " " + std::to_string(page) + " " + std::to_string(append));
-      }});
+  mainwindow::ScopedPageCommandCalls calls{RecordOpenings()};
   const std::string comic = folder + "/story.cbz", missing = folder + "/gone.cbz";
   ASSERT_TRUE(pmtest::WriteFile(comic, "pages"));
   OtherCopySets(0, comic, "12");
@@ -159,7 +159,7 @@ TEST_F(BookmarksTest, OpeningGoesToTheStoredPageOrSaysTheDocumentIsMissing) {
   frmMain& form = LoadMain();
 
   form.menuGetBookmark_Click(0);
-  EXPECT_EQ(opened, std::vector<std::string>{comic + " 10 2 12 0"});
+  EXPECT_EQ(opened, std::vector<std::string>{comic + ", recursive, not from outside, source 2, page 12, not appended"});
 
   host.AnswerMsgBox(tk::vbOK);
   form.menuGetBookmark_Click(1);

@@ -160,18 +160,7 @@ TEST_F(RecentFilesTest, AFileThatCannotBeReadLeavesTheEntriesInMemoryAsTheBase) 
 }
 
 TEST_F(RecentFilesTest, AnEntryOpensAtItsRememberedPageOrSaysItIsMissing) {
-  struct Opened {
-    std::string path;
-    bool recursive, fromOutside;
-    int32_t source;
-    int16_t page;
-    bool append;
-  };
-  std::vector<Opened> opened;
-  mainwindow::ScopedPageCommandCalls calls({.openPath = [&](const std::string& p, bool recursive, bool fromOutside,
-                                                            int32_t source, int16_t page, bool append) {
-    opened.push_back({p, recursive, fromOutside, source, page, append});
-  }});
+  mainwindow::ScopedPageCommandCalls calls{RecordOpenings()};
   const std::string comic = folder + "/story.cbz";
   ASSERT_TRUE(pmtest::WriteFile(comic, std::string(5000, 'z')));
   SetSlot(287, "1");  // reading positions kept
@@ -183,13 +172,7 @@ TEST_F(RecentFilesTest, AnEntryOpensAtItsRememberedPageOrSaysItIsMissing) {
   frmMain& form = LoadMain();
 
   form.MenuReciente_Click(0);
-  ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0].path, comic);
-  EXPECT_TRUE(opened[0].recursive);
-  EXPECT_FALSE(opened[0].fromOutside);
-  EXPECT_EQ(opened[0].source, modMainStart::kLastPath);
-  EXPECT_EQ(opened[0].page, 4);
-  EXPECT_FALSE(opened[0].append);
+  EXPECT_EQ(opened, Paths{comic + ", recursive, not from outside, source 2, page 4, not appended"});
 
   host.AnswerMsgBox(tk::vbOK);
   form.MenuReciente_Click(1);
@@ -210,7 +193,8 @@ TEST_F(RecentFilesTest, WhatThePathOpenerOpensComesFirst) {
   imaging::ScopedImagingHooks usePageLoader{pageLoader};
   modMainStart::TempFolder = pmtest::FreshFolder("work") + "/";
   const std::string pages = pmtest::FreshFolder("pages");
-  for (const char* name : {"/a.png", "/b.png"}) ASSERT_TRUE(pmtest::WriteFile(pages + name, pictest::Png(pictest::Sample(8, 8))));
+  for (const char* name : {"/a.png", "/b.png"})
+    ASSERT_TRUE(pmtest::WriteFile(pages + name, pictest::Png(pictest::Sample(8, 8))));
   frmMain& form = LoadMain();
   modMainStart::OpenPath(pages, false, false, modMainStart::kLastPath, 1, false);
   modMainStart::OpenPath(pages + "/b.png", false, false, modMainStart::kLastPath, 1, false);

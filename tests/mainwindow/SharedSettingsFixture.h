@@ -6,6 +6,7 @@
 #include "core/ConfigStore.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowFixture.h"
+#include "mainwindow/commands/PageCommandCalls.h"
 #include "manager/modSearchCache.h"
 #include "platform/toolkit/TestHost.h"
 #include "support/TestFolders.h"
@@ -43,6 +44,17 @@ class SharedSettingsTest : public MainWindowTest {
     return other;
   }
 
+  // Calls that record each path opened (in `opened`) instead of opening it.
+  mainwindow::PageCommandCalls RecordOpenings() {
+    return {.openPath = [this](const std::string& p, bool recursive, bool fromOutside, int32_t source, int16_t page,
+                               bool append) {
+      opened.push_back(p + (recursive ? ", recursive" : ", not recursive") +
+                       (fromOutside ? ", from outside" : ", not from outside") + ", source " + std::to_string(source) +
+                       ", page " + std::to_string(page) + (append ? ", appended" : ", not appended"));
+    }};
+  }
+
   std::string folder, path;
+  std::vector<std::string> opened;
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
 };

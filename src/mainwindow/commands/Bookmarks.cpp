@@ -7,7 +7,6 @@
 namespace mainwindow {
 namespace {
 
-constexpr int16_t kCaptionLength = 70;
 constexpr int kFirstDocumentSlot = 44, kFirstPageSlot = 53;
 
 }  // namespace
@@ -23,8 +22,7 @@ int BookmarkPageSlot(int k) {
 std::string BookmarkCaption(int k, const std::string& document, const std::string& page) {
   std::string caption = std::to_string(k + 1) + ": ";
   if (document.empty()) return caption;
-  const std::string name = CaptionSafe(modManageFiles::GetFileName(document));
-  return caption + modMainStart::ShortenText(name, kCaptionLength) + " (" + CaptionSafe(page) + ")";
+  return caption + MenuFileName(modManageFiles::GetFileName(document)) + " (" + CaptionSafe(page) + ")";
 }
 
 int16_t BookmarkStartPage(const std::string& pageLine) {

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include "core/modMainStart.h"
 #include "core/modManageFiles.h"
 #include "mainwindow/display/CaptionTexts.h"
 
 namespace mainwindow {
 namespace {
 
-constexpr int16_t kCaptionLength = 70;
 constexpr int kFirstTenSlot = 12, kSecondTenSlot = 335;
 
 }  // namespace
@@ -32,8 +30,7 @@ RecentList PutRecentFirst(RecentList entries, const std::string& path) {
 
 std::string RecentCaption(const std::string& path) {
   if (path == "/") return path;
-  const std::string name = modManageFiles::GetFileName(modManageFiles::RemoveTrailingSeparator(path));
-  return modMainStart::ShortenText(CaptionSafe(name), kCaptionLength);
+  return MenuFileName(modManageFiles::GetFileName(modManageFiles::RemoveTrailingSeparator(path)));
 }
 
 }  // namespace mainwindow

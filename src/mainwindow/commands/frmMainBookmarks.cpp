@@ -82,7 +82,8 @@ void frmMain::menuBorrarBookmarks_Click() {
   bool anySet = false;
   mainwindow::RunSkipping([&] {
     if (!ReadBookmarksBack()) return;
-    for (int k = 0; k < mainwindow::kBookmarks; ++k) anySet = anySet || !mainwindow::Setting(BookmarkDocumentSlot(k)).empty();
+    for (int k = 0; k < mainwindow::kBookmarks; ++k)
+      anySet = anySet || !mainwindow::Setting(BookmarkDocumentSlot(k)).empty();
   });
   ActualizarBookmarks();
   if (anySet) {
