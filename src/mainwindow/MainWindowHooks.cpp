@@ -1,7 +1,5 @@
 #include "mainwindow/MainWindowHooks.h"
 
-#include <limits>
-
 #include "containers/modMultiThreadingExtract.h"
 #include "core/StartHooks.h"
 #include "core/modEnqueueFromExplorerWindows.h"
@@ -9,6 +7,7 @@
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "exports/modConvertToASCII.h"
+#include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/frmMain.h"
 #include "manager/modRatingOnLeave.h"
 #include "manager/modSearchCache.h"
@@ -33,12 +32,6 @@ frmMain* LoadedMainWindow() {
     if (auto* main = dynamic_cast<frmMain*>(form)) return main;
   }
   return nullptr;
-}
-
-int16_t SavedPageOf(const std::string& path) {
-  const int32_t page = modSearchCache::GetSavedPage(path);
-  // Pages are 16-bit; a larger one in the file is no page of this comic.
-  return page <= std::numeric_limits<int16_t>::max() ? static_cast<int16_t>(page) : int16_t{1};
 }
 
 namespace {
@@ -215,7 +208,7 @@ void MainWindowHandOffHooks::FocusMainWindow() {
 }
 
 int16_t MainWindowHandOffHooks::GetSavedPage(const std::string& path) {
-  return SavedPageOf(path);
+  return mainwindow::GetSavedPage(path);
 }
 
 tk::Form* MainWindowManagerHooks::MainWindow() {
@@ -519,6 +512,11 @@ void MainWindowSlideshowHooks::SaltoDeLinea() {
   if (frmMain* main = LoadedMainWindow()) main->SaltoDeLinea();
 }
 
+bool MainWindowCreationHooks::IsFilesInListSorted(const tk::ListBox& list) {
+  if (frmMain* main = LoadedMainWindow()) return main->IsFilesInListSorted(list);
+  return CreationHooks::IsFilesInListSorted(list);
+}
+
 void InstallMainWindowHooks() {
   static MainWindowCoreHooks core;
   static MainWindowOpenerHooks opener;
@@ -531,6 +529,7 @@ void InstallMainWindowHooks() {
   static MainWindowManagerHooks comicManager;
   static MainWindowLookHooks look;
   static MainWindowSlideshowHooks slideshow;
+  static MainWindowCreationHooks creation;
   core::HookSlot<core::CoreHooks>::Install(&core);
   core::HookSlot<core::HandOffHooks>::Install(&handOff);
   core::HookSlot<core::OpenerHooks>::Install(&opener);
@@ -542,6 +541,7 @@ void InstallMainWindowHooks() {
   core::HookSlot<manager::ManagerHooks>::Install(&comicManager);
   core::HookSlot<ui::LookHooks>::Install(&look);
   core::HookSlot<slideshow::SlideshowHooks>::Install(&slideshow);
+  core::HookSlot<modCreateCompressedFile::CreationHooks>::Install(&creation);
 }
 
 }  // namespace mainwindow

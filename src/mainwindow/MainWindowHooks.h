@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "containers/ArchiveHooks.h"
+#include "containers/modCreateCompressedFile.h"
 #include "core/CoreHooks.h"
 #include "core/HandOffHooks.h"
 #include "core/OpenerHooks.h"
@@ -23,9 +23,6 @@ namespace mainwindow {
 
 // The loaded main window, or nullptr.
 frmMain* LoadedMainWindow();
-
-// The comic manager's remembered page of a comic; 1 when it is no 16-bit page.
-int16_t SavedPageOf(const std::string& path);
 
 class MainWindowCoreHooks : public core::ToolkitCoreHooks {
  public:
@@ -193,6 +190,12 @@ class MainWindowSlideshowHooks : public slideshow::SlideshowHooks {
   bool IsAutoShowChecked() override;
   void MenuSiguiente_Click() override;
   void SaltoDeLinea() override;
+};
+
+// The archive creator's question whether the pages are in name order.
+class MainWindowCreationHooks : public modCreateCompressedFile::CreationHooks {
+ public:
+  bool IsFilesInListSorted(const tk::ListBox& list) override;
 };
 
 // Installs them all for the rest of the run.

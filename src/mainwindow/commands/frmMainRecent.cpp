@@ -7,7 +7,6 @@
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/commands/RecentFiles.h"
@@ -85,7 +84,7 @@ void frmMain::MenuReciente_Click(int Index) {
   const std::string path = mainwindow::Setting(mainwindow::RecentSlot(Index));
   if (modManageFiles::PathExists(path)) {
     // A folder opens again with its subfolders.
-    mainwindow::OpenPath(path, true, false, modMainStart::kLastPath, mainwindow::SavedPageOf(path), false);
+    mainwindow::OpenPath(path, true, false, modMainStart::kLastPath, mainwindow::GetSavedPage(path), false);
     return;
   }
   modMainStart::SetFormsTopmost(true);
