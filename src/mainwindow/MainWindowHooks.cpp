@@ -128,6 +128,10 @@ void MainWindowOpenerHooks::menuFullScreen_Click() {
   if (frmMain* main = LoadedMainWindow()) main->menuFullScreen_Click();
 }
 
+void MainWindowOpenerHooks::AñadirReciente(const std::string& path) {
+  if (frmMain* main = LoadedMainWindow()) main->AñadirReciente(path);
+}
+
 bool MainWindowOpenerHooks::IsDoublePageChecked() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr && main->menuDoublePage.Checked();

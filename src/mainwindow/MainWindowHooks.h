@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "containers/ArchiveHooks.h"
 #include "containers/modCreateCompressedFile.h"
 #include "core/CoreHooks.h"
@@ -47,6 +49,8 @@ class MainWindowOpenerHooks : public core::OpenerHooks {
   void ShowFullNumberLoading() override;
   void RestoreMinimizedMainWindow() override;
   void menuFullScreen_Click() override;
+  // The main window's AñadirReciente.
+  void AñadirReciente(const std::string& path) override;
   bool IsDoublePageChecked() override;
   void menuDoublePage_Click() override;
   void EnableDoublePageItems(bool enabled) override;

@@ -299,4 +299,6 @@ void frmMain::WireEvents() {
   mnuWinampAutohideEvents.Click = [this] { mnuWinampAutohideEvents_Click(); };
   mnuWinampVisible.Click = [this] { mnuWinampVisible_Click(); };
   WireNavigation();
+  WireRecentMenu();
+  WireBookmarkMenus();
 }

@@ -88,7 +88,6 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
 
   // --- Routines whose own work comes later (frmMainStandIns.cpp) ---
   void UpdateCustomizedConf(int16_t NewType, bool ChangeBackColour);
-  void ActualizarBookmarks();
   void mnuWinampAutohideEvents_Click();
   void mnuWinampVisible_Click();
   void mnuWinampNone_Click();
@@ -108,6 +107,24 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void pctLupa_DblClick();
   void pctImageVisible_MouseMove(int Button, int Shift, double X, double Y);
   void ImageVisible_MouseMove(int Button, int Shift, double X, double Y);
+
+  // --- Recent files and bookmarks (commands/frmMainRecent.cpp, commands/frmMainBookmarks.cpp) ---
+  // Every opening puts its path first here: the list is read back from the settings file, so
+  // other running copies' paths stay, and written at once. Ignored for "" and while recent files
+  // are not kept.
+  void AñadirReciente(const std::string& a_sRuta);
+  void MenuReciente_Click(int Index);
+  void menuBorrarRecientes_Click();
+  void mnuDoNotSaveRecent_Click();
+  // Empties every entry, hides the items and writes the settings at once.
+  void ClearRecentFiles();
+  // Sets bookmark Index to the shown document and its first shown page, asking before it replaces
+  // a set one.
+  void MenuSetBookmark_Click(int Index);
+  void menuGetBookmark_Click(int Index);
+  void menuBorrarBookmarks_Click();
+  // Both bookmark menus from the settings.
+  void ActualizarBookmarks();
 
   // --- The page-list panel: showing, placing, sizing and its lines (commands/frmMainPageList.cpp),
   // the mouse, keys and pop-up on it (input/frmMainPageListInput.cpp) ---
@@ -669,6 +686,14 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void WireEvents();
   void WireKeysAndMenus();
   void WireNavigation();
+  void WireRecentMenu();
+  void WireBookmarkMenus();
+
+  // The recent items from the entries, up to the first empty one; the rest hidden and blank.
+  void ShowRecentEntries();
+  // The bookmarks' lines as the settings file holds them now; false when the file could not be
+  // read (the lines in memory stay).
+  bool ReadBookmarksBack();
 
   // What Form_KeyDown does after the Alt bookkeeping (input/frmMainKeys.cpp).
   void PressEscape();

@@ -16,8 +16,6 @@ void frmMain::UpdateCustomizedConf(int16_t NewType, bool /*ChangeBackColour*/) {
   SetMenuStyle(NewType);
 }
 
-void frmMain::ActualizarBookmarks() {}
-
 // The music strip stays hidden in every mode.
 void frmMain::mnuWinampAutohideEvents_Click() {}
 void frmMain::mnuWinampVisible_Click() {}
