@@ -366,6 +366,10 @@ void MainWindowViewerHooks::AjustarPosicionPctWinamp() {
   if (frmMain* main = LoadedMainWindow()) main->AjustarPosicionPctWinamp();
 }
 
+void MainWindowViewerHooks::RecargarLupa(bool force) {
+  if (frmMain* main = LoadedMainWindow()) main->RecargarLupa(force);
+}
+
 // Only items whose state differs are touched: setting one runs the list's Click.
 void MainWindowViewerHooks::SelectPagesInListFP(int16_t first, int16_t second) {
   frmMain* main = LoadedMainWindow();

@@ -103,6 +103,7 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
   void VScroll1_Scroll() override;
   void HScroll1_Scroll() override;
   void AjustarPosicionPctWinamp() override;
+  void RecargarLupa(bool force) override;
   // List_FP's items of the two pages selected, every other item unselected.
   void SelectPagesInListFP(int16_t first, int16_t second) override;
   void menuAutoShow_Click() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/modMainStart.h"
 #include "language/LanguageMenu.h"
 #include "platform/surface/Colors.h"
 #include "platform/toolkit/Units.h"
@@ -72,6 +73,8 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   WireRotateMenu();
   WireDoublePageMenu();
   WireToolbarMenus();
+  WireMagnifierMenu();
+  WireBackColourMenu();
   ui::SetMainWindow(this);
 }
 
@@ -114,6 +117,13 @@ tk::CommandButton& frmMain::MusicButtonOf(ui::MusicButton button) {
 void frmMain::LightButton(tk::Control& button, bool lit) {
   const uint32_t plain = cmdSig.BackColor();
   button.SetBackColor(lit ? frmResources::GetColorActivado(plain) : plain);
+}
+
+void frmMain::ParkFocus() {
+  try {
+    if (cmdHaveFocus.Enabled() && !modMainStart::WorkerMode) cmdHaveFocus.SetFocus();
+  } catch (...) {
+  }
 }
 
 void frmMain::SetUpViewport() {
@@ -283,6 +293,8 @@ void frmMain::WireEvents() {
   pctLupa.DblClick = [this] { pctLupa_DblClick(); };
   pctImageVisible.MouseMove = [this](int b, int s, double x, double y) { pctImageVisible_MouseMove(b, s, x, y); };
   ImageVisible.MouseMove = [this](int b, int s, double x, double y) { ImageVisible_MouseMove(b, s, x, y); };
+  pctLupa.MouseMove = [this](int b, int s, double x, double y) { pctLupa_MouseMove(b, s, x, y); };
+  ImageLupa.MouseMove = [this](int b, int s, double x, double y) { ImageLupa_MouseMove(b, s, x, y); };
   VScroll1.Change = [this] { VScroll1_Scroll(); };
   VScroll1.Scroll = [this] { VScroll1_Scroll(); };
   HScroll1.Change = [this] { HScroll1_Scroll(); };

@@ -67,15 +67,35 @@ int32_t frmMain::GetMaxControlHeight() {
   return static_cast<int32_t>(tk::kMaxExtentTwips);
 }
 
-// The pointer over the page only brings the toolbar out and sends it away; the picture reports
-// its own pixels, the viewport twips.
-void frmMain::pctImageVisible_MouseMove(int /*Button*/, int /*Shift*/, double X, double Y) {
-  ToolbarFollowsPointer(X + pctImageVisible.Left(), Y + pctImageVisible.Top());
+// The pointer over the page or the magnifier (client twips of the main window): the magnifier lets
+// go when no button holds it and follows, and a hiding toolbar comes out near it. The pictures
+// report their own pixels, the boxes twips.
+namespace {
+
+void PointerOverPage(frmMain& main, int Button, double x, double y) {
+  main.LetGoLupaWithoutButton(Button);
+  main.MoverLupa(x, y);
+  main.ToolbarFollowsPointer(x, y);
 }
 
-void frmMain::ImageVisible_MouseMove(int /*Button*/, int /*Shift*/, double X, double Y) {
-  ToolbarFollowsPointer(X * tk::Screen::TwipsPerPixelX() + ImageVisible.Left() + pctImageVisible.Left(),
-                        Y * tk::Screen::TwipsPerPixelY() + ImageVisible.Top() + pctImageVisible.Top());
+}  // namespace
+
+void frmMain::pctImageVisible_MouseMove(int Button, int /*Shift*/, double X, double Y) {
+  PointerOverPage(*this, Button, X + pctImageVisible.Left(), Y + pctImageVisible.Top());
+}
+
+void frmMain::ImageVisible_MouseMove(int Button, int /*Shift*/, double X, double Y) {
+  PointerOverPage(*this, Button, X * tk::Screen::TwipsPerPixelX() + ImageVisible.Left() + pctImageVisible.Left(),
+                  Y * tk::Screen::TwipsPerPixelY() + ImageVisible.Top() + pctImageVisible.Top());
+}
+
+void frmMain::pctLupa_MouseMove(int Button, int /*Shift*/, double X, double Y) {
+  PointerOverPage(*this, Button, X + pctLupa.Left(), Y + pctLupa.Top());
+}
+
+void frmMain::ImageLupa_MouseMove(int Button, int /*Shift*/, double X, double Y) {
+  PointerOverPage(*this, Button, X * tk::Screen::TwipsPerPixelX() + ImageLupa.Left() + pctLupa.Left(),
+                  Y * tk::Screen::TwipsPerPixelY() + ImageLupa.Top() + pctLupa.Top());
 }
 
 // The commands that keys, pop-up menus and the mouse reach do nothing until their parts come.
@@ -108,11 +128,6 @@ void frmMain::SaltoDeLineaInverso() {}
 void frmMain::mnuSaltoDeLinea_Click() {}
 void frmMain::PantallaCompleta(bool) {}
 void frmMain::OcultarPrograma() {}
-void frmMain::cmdModoZoom_Click() {}
-void frmMain::DesactivarLupa() {}
-void frmMain::ResetLupa() {}
-void frmMain::menuCambiarColorAutomatic_Click() {}
-void frmMain::menuCambiarColor_Click() {}
 void frmMain::CmdWinampRev_Click() {}
 void frmMain::CmdWinampFw_Click() {}
 void frmMain::CmdWinampPlay_Click() {}

@@ -4,6 +4,7 @@
 
 #include "core/modMainStartOpen.h"
 #include "viewer/modDoublePages.h"
+#include "viewer/modViewMode.h"
 
 namespace mainwindow {
 namespace {
@@ -42,6 +43,14 @@ void LearnSinglePageRatio(bool force, int32_t budgetMs, int16_t startPage) {
     calls.learnSinglePageRatio(force, budgetMs, startPage);
   else
     viewer::LearnSinglePageRatio(force, budgetMs, startPage);
+}
+
+void RecomposeVisibleImage() {
+  const PageCommandCalls& calls = Replaced();
+  if (calls.recomposeVisibleImage)
+    calls.recomposeVisibleImage();
+  else
+    viewer::RecomposeVisibleImage();
 }
 
 }  // namespace mainwindow

@@ -16,6 +16,7 @@ struct PageCommandCalls {
                      bool append)>
       openPath;
   std::function<void(bool force, int32_t budgetMs, int16_t startPage)> learnSinglePageRatio;
+  std::function<void()> recomposeVisibleImage;
 };
 
 // Puts `calls` in place while it lives.
@@ -30,11 +31,12 @@ class ScopedPageCommandCalls {
   PageCommandCalls previous_;
 };
 
-// viewer::ShowPage, modMainStart::OpenPath and viewer::LearnSinglePageRatio, or the calls in place
-// of them.
+// viewer::ShowPage, modMainStart::OpenPath, viewer::LearnSinglePageRatio and
+// viewer::RecomposeVisibleImage, or the calls in place of them.
 bool ShowPage(int16_t page, const viewer::ShowPageOptions& options);
 void LearnSinglePageRatio(bool force, int32_t budgetMs, int16_t startPage);
 void OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
               bool append);
+void RecomposeVisibleImage();
 
 }  // namespace mainwindow

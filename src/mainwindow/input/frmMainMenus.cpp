@@ -138,7 +138,7 @@ void frmMain::MostrarMenuPrincipal(bool hide) {
 }
 
 void frmMain::frmControles_MouseMove(int Button, int /*Shift*/, double X, double Y) {
-  if (Button == 0 && m_bModoZoom && (mainwindow::Setting(298) == "1" || !mnuLupaActivate.Checked())) DesactivarLupa();
+  LetGoLupaWithoutButton(Button);
   ResetLupa();
   // The page list's edge left its sizing pointer.
   if (MousePointer() == tk::vbSizeWE) {
