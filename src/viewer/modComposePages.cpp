@@ -15,6 +15,7 @@
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Stretch.h"
 #include "platform/libraries/TintrelLibrary.h"
+#include "platform/surface/Colors.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Units.h"
 #include "ui/frmResources.h"
@@ -187,6 +188,21 @@ void AddSpineShadow(tk::PictureBox& target, const ComposeRegion& region, double 
   if (result == 1) target.SetPicture(target.ImagePicture());
 }
 
+// The whole ends at its edges: a page wider than a stacked pair, or the spine's band, may have been
+// drawn past them.
+void ClearPastTheWhole(tk::PictureBox& target, const ComposeRegion& region) {
+  tk::Bitmap32& image = target.Image();
+  if (image.Empty()) return;
+  const uint32_t back = tk::PixelOfColor(target.BackColor());
+  const int left = -region.left, top = -region.top;
+  const int right = left + region.wholeWidth, bottom = top + region.wholeHeight;
+  const int width = image.Width(), height = image.Height();
+  if (top > 0) gdi::FillRect(image, 0, 0, width, top, back);
+  if (bottom < height) gdi::FillRect(image, 0, bottom, width, height - bottom, back);
+  if (left > 0) gdi::FillRect(image, 0, 0, left, height, back);
+  if (right < width) gdi::FillRect(image, right, 0, width - right, height, back);
+}
+
 void ComposeSingle(const PageSource& page, tk::PictureBox& target, const ComposeRegion* region) {
   if (!WithinComposeCap(target.ClientWidthPixels(), target.ClientHeightPixels())) return;
   tk::Bitmap32& image = target.Image();
@@ -349,15 +365,15 @@ void ComposePagesRegion(bool doublePage, const std::array<tk::PictureBox*, 2>& p
   const std::array<PageSource, 2> sources = SourcesOf(doublePage, pages, zx, zy, f1, f2);
   if (!doublePage) {
     ComposeSingle(sources[0], target, &region);
-    return;
+  } else if (WithinComposeCap(target.ClientWidthPixels(), target.ClientHeightPixels())) {
+    // The copies are drawn at their own size, as ResizeAndComposePages composes them.
+    const bool copies = sources[0].hqX != 0;
+    const PairOptions o = OptionsOfView();
+    const PairInOrder pair = InOrder(sources, copies ? 1 : f1, copies ? 1 : f2, o);
+    const int gap = o.gap ? GapInTarget(pair.stacked ? region.wholeHeight : region.wholeWidth) : 0;
+    DrawPair(target, pair, copies ? 1 : zx, copies ? 1 : zy, gap, o, region);
   }
-  if (!WithinComposeCap(target.ClientWidthPixels(), target.ClientHeightPixels())) return;
-  // The copies are drawn at their own size, as ResizeAndComposePages composes them.
-  const bool copies = sources[0].hqX != 0;
-  const PairOptions o = OptionsOfView();
-  const PairInOrder pair = InOrder(sources, copies ? 1 : f1, copies ? 1 : f2, o);
-  const int gap = o.gap ? GapInTarget(pair.stacked ? region.wholeHeight : region.wholeWidth) : 0;
-  DrawPair(target, pair, copies ? 1 : zx, copies ? 1 : zy, gap, o, region);
+  ClearPastTheWhole(target, region);
 }
 
 void ComposePageImage(bool doublePage, const std::array<tk::PictureBox*, 2>& pages, tk::PictureBox& target) {
