@@ -98,9 +98,16 @@ void frmMain::ImageLupa_MouseMove(int Button, int /*Shift*/, double X, double Y)
                   Y * tk::Screen::TwipsPerPixelY() + ImageLupa.Top() + pctLupa.Top());
 }
 
+// Of the presses on the page only the right button's acts: it opens the picture's pop-up menu.
+void frmMain::pctImageVisible_MouseDown(int Button, int /*Shift*/, double /*X*/, double /*Y*/) {
+  if (Button == tk::vbRightButton) MostrarMenuPopup();
+}
+
+void frmMain::ImageVisible_MouseDown(int Button, int /*Shift*/, double /*X*/, double /*Y*/) {
+  if (Button == tk::vbRightButton) MostrarMenuPopup();
+}
+
 // The commands that keys, pop-up menus and the mouse reach do nothing until their parts come.
-void frmMain::pctImageVisible_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
-void frmMain::ImageVisible_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
 void frmMain::ImageLupa_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
 void frmMain::pctLupa_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
 void frmMain::pctImageVisible_DblClick() {}
