@@ -203,8 +203,19 @@ void ClearPastTheWhole(tk::PictureBox& target, const ComposeRegion& region) {
   if (right < width) gdi::FillRect(image, right, 0, width - right, height, back);
 }
 
+// A page of the target's own size becomes its picture: the two share the pixels, nothing is copied.
+bool SharedWhole(const PageSource& page, tk::PictureBox& target) {
+  const tk::PictureRef& picture = page.box->Picture();
+  if (page.hqX != 0 || !picture || picture->Width() != target.ClientWidthPixels() ||
+      picture->Height() != target.ClientHeightPixels() || !picture->SharesPixelsWith(page.box->Image()))
+    return false;
+  target.SetPicture(picture);
+  return true;
+}
+
 void ComposeSingle(const PageSource& page, tk::PictureBox& target, const ComposeRegion* region) {
   if (!WithinComposeCap(target.ClientWidthPixels(), target.ClientHeightPixels())) return;
+  if (region == nullptr && page.box != nullptr && SharedWhole(page, target)) return;
   tk::Bitmap32& image = target.Image();
   if (image.Empty()) return;
   const ComposeRegion clip = region != nullptr ? *region : ComposeRegion{image.Width(), image.Height(), 0, 0};

@@ -100,25 +100,56 @@ void KeepFraction(const int32_t* __restrict sums, int16_t* __restrict out, int n
 
 using I16x4 = int16_t __attribute__((vector_size(8)));
 using I32x4 = int32_t __attribute__((vector_size(16)));
+using I16x16 = int16_t __attribute__((vector_size(32)));
+using I32x8 = int32_t __attribute__((vector_size(32)));
+using I32x16 = int32_t __attribute__((vector_size(64)));
 
-// `columns` starts at source column `lo`.
+constexpr int kShift = kWeightBits + kKeptBits;
+constexpr int32_t kHalf = 1 << (kShift - 1);
+
+// The horizontal passes leave each pixel's four channel sums in `sums`; `columns` starts at source
+// column `lo`.
 PM_VECTOR_CLONES
-void HorizontalPass(const int16_t* columns, int lo, const Kernel& kx, uint32_t* out, int width) {
-  constexpr int shift = kWeightBits + kKeptBits;
-  constexpr int32_t half = 1 << (shift - 1);
+void HorizontalPass(const int16_t* columns, int lo, const Kernel& kx, int32_t* sums, int width) {
   for (int j = 0; j < width; ++j) {
     const int16_t* p = columns + 4 * (kx.first[j] - lo);
     const int32_t* weight = &kx.weight[size_t(j) * kx.taps];
-    I32x4 sum = {half, half, half, half};
+    I32x4 sum = {kHalf, kHalf, kHalf, kHalf};
     for (int t = 0; t < kx.count[j]; ++t, p += 4) {
       I16x4 v;
       std::memcpy(&v, p, sizeof v);
       sum += __builtin_convertvector(v, I32x4) * weight[t];
     }
-    sum >>= shift;
-    auto channel = [&sum](int c) { return static_cast<uint32_t>(std::clamp<int32_t>(sum[c], 0, 255)); };
-    out[j] = channel(2) << 16 | channel(1) << 8 | channel(0);
+    std::memcpy(sums + 4 * j, &sum, sizeof sum);
   }
+}
+
+// Enlarging, every run has at most four taps, and their 16 values lie side by side: all four are
+// read at once, the missing ones with weight 0 (the columns run on past the span by four zero
+// columns).
+PM_VECTOR_CLONES
+void HorizontalPass4(const int16_t* columns, int lo, const Kernel& kx, int32_t* sums, int width) {
+  for (int j = 0; j < width; ++j) {
+    I16x16 values;
+    std::memcpy(&values, columns + 4 * (kx.first[j] - lo), sizeof values);
+    I32x4 w;
+    std::memcpy(&w, &kx.weight[size_t(j) * 4], sizeof w);
+    const I32x16 weights = __builtin_shufflevector(w, w, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
+    const I32x16 products = __builtin_convertvector(values, I32x16) * weights;
+    const I32x8 pairs = __builtin_shufflevector(products, products, 0, 1, 2, 3, 4, 5, 6, 7) +
+                        __builtin_shufflevector(products, products, 8, 9, 10, 11, 12, 13, 14, 15);
+    const I32x4 sum = __builtin_shufflevector(pairs, pairs, 0, 1, 2, 3) +
+                      __builtin_shufflevector(pairs, pairs, 4, 5, 6, 7) + I32x4{kHalf, kHalf, kHalf, kHalf};
+    std::memcpy(sums + 4 * j, &sum, sizeof sum);
+  }
+}
+
+// The sums of a row as pixels: each channel within 0..255, blue, green, red from the low byte up.
+PM_VECTOR_CLONES
+void PackRow(const int32_t* __restrict sums, uint32_t* __restrict out, int width) {
+  auto* bytes = reinterpret_cast<uint8_t*>(out);
+  for (int v = 0; v < 4 * width; ++v) bytes[v] = static_cast<uint8_t>(std::clamp(sums[v] >> kShift, 0, 255));
+  for (int j = 0; j < width; ++j) out[j] &= 0x00FFFFFFu;
 }
 
 struct Job {
@@ -132,7 +163,8 @@ struct Job {
 void FilterRows(const Job& job, int i0, int i1) {
   const int values = 4 * (job.hi - job.lo);
   std::vector<int32_t> sums(values);
-  std::vector<int16_t> columns(values);
+  std::vector<int16_t> columns(values + 4 * 4);
+  std::vector<int32_t> pixelSums(4 * static_cast<size_t>(job.dstWidth));
   for (int i = i0; i < i1; ++i) {
     const int32_t* weight = &job.ky.weight[size_t(i) * job.ky.taps];
     std::fill(sums.begin(), sums.end(), 0);
@@ -141,7 +173,11 @@ void FilterRows(const Job& job, int i0, int i1) {
       AddWeighted(sums.data(), bytes, weight[t], values);
     }
     KeepFraction(sums.data(), columns.data(), values);
-    HorizontalPass(columns.data(), job.lo, job.kx, job.dst + static_cast<size_t>(i) * job.dstWidth, job.dstWidth);
+    if (job.kx.taps == 4)
+      HorizontalPass4(columns.data(), job.lo, job.kx, pixelSums.data(), job.dstWidth);
+    else
+      HorizontalPass(columns.data(), job.lo, job.kx, pixelSums.data(), job.dstWidth);
+    PackRow(pixelSums.data(), job.dst + static_cast<size_t>(i) * job.dstWidth, job.dstWidth);
   }
 }
 
