@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cstdint>
+#include <string>
 
 #include "BenchPages.h"
 #include "core/modConfigValidation.h"
@@ -153,7 +154,7 @@ int main(int argc, char** argv) {
   AppLanguage.Init();
   AppLanguage.SetLanguageSelected(0);
   modConfigValidation::ValidateConfig(modMainStart::AppConfig, {"DejaVu Sans", 0.5});
-  modMainStart::AppConfig.Slot(70) = "1";  // fits enlarge freely
+  modMainStart::AppConfig.Slot(70) = std::string("1");  // fits enlarge freely
   tk::Load(tk::FormOf<frmResources>());
   tk::Load(tk::FormOf<frmMain>());
   benchmark::Initialize(&argc, argv);
