@@ -3,6 +3,9 @@
 // opacity, the pixelation beside QImage's fast scaling down and up again, the whirlpool beside its
 // formula as written (a sine and cosine per pixel); the whirlpool's polar tables, made once per
 // effect, in milliseconds.
+// The sliding effects at 1920 x 1080, speed 7, moving horizontally over the whole view: the mean
+// time to draw one frame (every frame of the effect drawn, threads on as the program runs), beside
+// QPainter drawing the same rectangles with smooth transformation into a QImage.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -10,9 +13,15 @@
 #include <QPainter>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "libs/tintrel/tintrel.h"
+#include "platform/gdi/Stretch.h"
+#include "slideshow/SlidingFrames.h"
+#include "viewer/TransitionGeometry.h"
 
 namespace {
 
@@ -186,6 +195,127 @@ void BM_DesaguelateFormula(benchmark::State& state) {
 }
 BENCHMARK(BM_DesaguelateFormula)->Unit(benchmark::kMillisecond);
 
+// ---- the sliding effects ----
+
+using slideshow::EffectArguments;
+using Frames = std::vector<slideshow::TransitionFrame>;
+
+struct SlidingEffect {
+  const char* name;
+  uint8_t code;
+  std::function<Frames(const EffectArguments&)> frames;
+};
+
+Frames Replace2Frames(const EffectArguments& a) {
+  Frames frames;
+  for (const EffectArguments& part : slideshow::Replace2Parts(a)) {
+    const Frames wipe = slideshow::FramesOf(part, slideshow::ReplaceFrame);
+    frames.insert(frames.end(), wipe.begin(), wipe.end());
+  }
+  return frames;
+}
+
+Frames CheckerboardFrames(const EffectArguments& a) {
+  std::mt19937 generator(1);
+  return slideshow::FramesOf(a, slideshow::CheckerboardFrame, slideshow::StartCheckerboard(a, generator));
+}
+
+const SlidingEffect kSlidingEffects[] = {
+    {"TotalRotation", 2,
+     [](const EffectArguments& a) { return slideshow::FramesOf(a, slideshow::TotalRotationFrame); }},
+    {"Shift", 3, [](const EffectArguments& a) { return slideshow::FramesOf(a, slideshow::ShiftFrame); }},
+    {"TotalShift", 4, [](const EffectArguments& a) { return slideshow::FramesOf(a, slideshow::TotalShiftFrame); }},
+    {"Expansion", 5, [](const EffectArguments& a) { return slideshow::FramesOf(a, slideshow::ExpansionFrame); }},
+    {"Push", 6, [](const EffectArguments& a) { return slideshow::FramesOf(a, slideshow::PushFrame); }},
+    {"Replace", 7, [](const EffectArguments& a) { return slideshow::FramesOf(a, slideshow::ReplaceFrame); }},
+    {"Appear", 8, [](const EffectArguments& a) { return slideshow::FramesOf(a, slideshow::AppearFrame); }},
+    {"Replace2", 10, Replace2Frames},
+    {"ReplaceCenter", 11,
+     [](const EffectArguments& a) { return slideshow::FramesOf(a, slideshow::ReplaceCenterFrame); }},
+    {"Checkerboard", 12, CheckerboardFrames},
+};
+
+// What the driver hands the effect: a page in the middle of the view turned to another, the
+// automatic back colour on (the whole view moves), on a screen of the view's size.
+EffectArguments SlidingArguments(uint8_t code) {
+  viewer::TransitionRequest request;
+  request.code = code;
+  request.speed = 7;
+  const viewer::TwipsRect page{400 * 15, 40 * 15, 1120 * 15, 1000 * 15};
+  const viewer::TransitionScreen screen{kWidth * 15, kHeight * 15, kWidth * 15, kHeight * 15, 15, 15};
+  const viewer::TransitionPlan plan = viewer::PlanTransition(request, page, page, screen);
+  EffectArguments a;
+  a.forward = plan.forward;
+  a.vertical = plan.vertical;
+  a.old = plan.area.old;
+  a.arriving = plan.area.arriving;
+  a.area = plan.area.region;
+  a.step = plan.step;
+  a.frameTime = plan.frameTime;
+  a.speed = plan.speed;
+  a.width = kWidth;
+  a.height = kHeight;
+  return a;
+}
+
+tk::Bitmap32 AsBitmap(const std::vector<int32_t>& frame) {
+  tk::Bitmap32 bitmap;
+  bitmap.Allocate(kWidth, kHeight);
+  std::copy(frame.begin(), frame.end(), reinterpret_cast<int32_t*>(bitmap.Data()));
+  return bitmap;
+}
+
+void CountSlidingFrames(benchmark::State& state, size_t frames) {
+  state.counters["frames"] = static_cast<double>(frames);
+  state.counters["s/frame"] = benchmark::Counter(
+      static_cast<double>(frames), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_SlidingEffect(benchmark::State& state, const SlidingEffect& effect) {
+  const Frames frames = effect.frames(SlidingArguments(effect.code));
+  slideshow::BitmapSurfaces surfaces;
+  surfaces.target = AsBitmap(Leaving());
+  surfaces.kept = surfaces.target;
+  surfaces.arriving = AsBitmap(Arriving());
+  for (auto _ : state) {
+    int mode = gdi::HALFTONE;
+    for (const slideshow::TransitionFrame& frame : frames) slideshow::DrawFrame(surfaces, frame, mode);
+    benchmark::ClobberMemory();
+  }
+  CountSlidingFrames(state, frames.size());
+}
+
+void BM_SlidingEffectQPainter(benchmark::State& state, const SlidingEffect& effect) {
+  const Frames frames = effect.frames(SlidingArguments(effect.code));
+  const QImage leaving = AsQImage(Leaving()), arriving = AsQImage(Arriving());
+  QImage out = leaving.copy();
+  for (auto _ : state) {
+    for (const slideshow::TransitionFrame& frame : frames) {
+      QPainter painter(&out);
+      painter.setRenderHint(QPainter::SmoothPixmapTransform);
+      if (frame.clear) painter.fillRect(out.rect(), Qt::black);
+      for (const slideshow::FrameCopy& c : frame.Copies())
+        painter.drawImage(QRect(c.target.x, c.target.y, c.target.w, c.target.h),
+                          c.from == slideshow::FrameSource::Arriving ? arriving : leaving,
+                          QRect(c.source.x, c.source.y, c.source.w, c.source.h));
+    }
+    benchmark::ClobberMemory();
+  }
+  CountSlidingFrames(state, frames.size());
+}
+
+void RegisterSlidingEffects() {
+  for (const SlidingEffect& effect : kSlidingEffects) {
+    benchmark::RegisterBenchmark((std::string("BM_SlidingEffect/") + effect.name).c_str(), BM_SlidingEffect, effect)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark((std::string("BM_SlidingEffectQPainter/") + effect.name).c_str(),
+                                 BM_SlidingEffectQPainter, effect)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -193,6 +323,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
+  RegisterSlidingEffects();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -23,6 +23,12 @@ foreach(linker mold lld)
   check_linker_flag(CXX -fuse-ld=${linker} PELMORAD_HAS_LD_${linker})
   if(PELMORAD_HAS_LD_${linker})
     add_link_options(-fuse-ld=${linker})
+    if(linker STREQUAL "mold")
+      # mold 1.10 can start the read-only-after-relocation range on an unmapped page, depending on the
+      # layout and the folder names built in, and the loader then refuses the program ("cannot apply
+      # additional memory protection after relocation"); segments that start on their own pages never do.
+      add_link_options(-Wl,-z,separate-loadable-segments)
+    endif()
     set(PELMORAD_LINKER_SUMMARY ${linker})
     break()
   endif()

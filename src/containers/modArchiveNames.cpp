@@ -15,6 +15,8 @@ constexpr std::array<std::string_view, 11> kPageExtensions = {"jpeg", "gif",  "j
 constexpr std::array<std::string_view, 10> kArchiveExtensions = {"zip", "rar", "ace", "7z",  "tar",
                                                                  "cbr", "cbz", "cba", "cb7", "cbt"};
 
+constexpr const char* kTemporaryMark = ".pmtmp.";
+
 template <size_t N>
 bool IsOneOf(const std::array<std::string_view, N>& list, const std::string& text) {
   return std::find(list.begin(), list.end(), text) != list.end();
@@ -42,6 +44,16 @@ std::string ExtractedFileName(const std::string& pageName) {
     start = end + 1;
   }
   return result;
+}
+
+std::string TemporaryFileName(const std::string& fileName) {
+  const size_t dot = fileName.rfind('.');
+  if (dot == std::string::npos) return fileName + kTemporaryMark;
+  return fileName.substr(0, dot) + kTemporaryMark + fileName.substr(dot + 1);
+}
+
+bool IsTemporaryFileName(const std::string& name) {
+  return name.find(kTemporaryMark) != std::string::npos;
 }
 
 bool IsPageExtension(const std::string& lowerExtension) {

@@ -23,6 +23,12 @@ std::string DecodeZipEntryName(const std::string& stored, bool windowsNames);
 // characters left out, so it never leads outside that folder. "" when nothing is left.
 std::string ExtractedFileName(const std::string& pageName);
 
+// The name a page's file has while it is being written beside its final name: ".pmtmp." put
+// before the extension of the one level `fileName` ("p.jpg" gives "p.pmtmp.jpg").
+std::string TemporaryFileName(const std::string& fileName);
+// Whether an extracted file's name holds ".pmtmp.": such a file may be a page half written.
+bool IsTemporaryFileName(const std::string& name);
+
 // "jpeg", "gif", "jpe", "jpg", "png", "tif", "webp", "jfif", "heic", "heif", "bmp".
 bool IsPageExtension(const std::string& lowerExtension);
 // "zip", "rar", "ace", "7z", "tar", "cbr", "cbz", "cba", "cb7", "cbt".

@@ -4,23 +4,17 @@
 
 #include "core/HookSlot.h"
 
-// What the start and its closing reminder need of parts built on top of the core: the worker's
-// window, the splash window, the comic manager, the main window's new-version item and its
-// unloading, the connection test and the desktop's opener. The program installs the real hooks
-// at start; until then, and in tests that install nothing, there is no worker and no splash,
-// the main window is untouched, the connection test gives the caller's answer and nothing is
-// opened.
+// What the start and its closing reminder need of parts built on top of the core: the splash
+// window, the comic manager, the main window's new-version item and its unloading, the
+// connection test and the desktop's opener. The program installs the real hooks at start; until
+// then, and in tests that install nothing, there is no splash, the main window is untouched, the
+// connection test gives the caller's answer and nothing is opened.
 namespace core {
 
 class StartHooks {
  public:
   virtual ~StartHooks() = default;
 
-  // The worker (frmMultiThreading): loads its hidden window with the job and starts its timer;
-  // false when there is no worker, and the process then ends.
-  virtual bool StartWorker(const std::string& /*archive*/, const std::string& /*folder*/, const std::string& /*page*/) {
-    return false;
-  }
   // Shows the splash window (frmsplash1), which later shows the main window and runs the closing
   // steps; false when there is none, and the start shows the main window itself.
   virtual bool ShowSplashWindow() { return false; }

@@ -7,6 +7,7 @@
 
 #include "containers/ZipProgramMessages.h"
 #include "containers/modArchiveNames.h"
+#include "containers/modExtractionWorker.h"
 #include "containers/modPasswords.h"
 #include "core/HandOffHooks.h"
 #include "core/ProgramBuild.h"
@@ -35,6 +36,7 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/FirstWindow.h"
 #include "platform/toolkit/Forms.h"
+#include "slideshow/modTransitionEffects.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
 #include "viewer/modViewerWaits.h"
@@ -71,6 +73,7 @@ void InstallProgramHooks() {
   imaging::InstallPageLoader();
   mainwindow::InstallMainWindowHooks();
   mainwindow::InstallStartHooks();
+  slideshow::InstallTransitionEffects();
 }
 
 // Hands the paths, in order, to the running copy whose handle is stored; how many it took. A
@@ -176,14 +179,6 @@ int RunViewer(std::vector<std::string> paths) {
   return exitCode;
 }
 
-int RunWorker(const WorkerJob& job) {
-  WorkerMode = true;
-  // Until the worker exists, its copy ends at once, having touched nothing.
-  if (!core::CurrentStartHooks().StartWorker(job.archive, job.folder, job.page)) return 0;
-  if (!platform::OpenDisplay(kProgramName, kProgramTitle)) return kExitNoDisplay;
-  return platform::RunProgramLoop();
-}
-
 std::vector<std::string> ArgumentsOf(int argc, char** argv) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
@@ -205,13 +200,14 @@ int Main(int argc, char** argv) {
       std::cerr << RefusedOptionText(request.option) << std::flush;
       return kExitRefused;
     case StartRole::Worker:
+      // Before any window, setting, language or work folder of a viewer exists.
+      return modExtractionWorker::RunWorkerProcess(request.worker);
     case StartRole::Viewer:
       break;
   }
   ZipMessages::UseProgramServices();
   InstallProgramHooks();
   modManageFiles::InitShellFileOperation();
-  if (request.role == StartRole::Worker) return RunWorker(request.worker);
   WorkerMode = OpenedFromExplorer = false;
   CleanUpOldTempFolders();
   std::vector<std::string> paths = request.paths;

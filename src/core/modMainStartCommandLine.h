@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,8 @@ enum class StartRole {
 // The worker's job, as a viewer starts it.
 struct WorkerJob {
   std::string archive;
-  std::string folder;
-  std::string page;
+  std::string folder;  // the work folder, with its "/"
+  int16_t page = 1;
 };
 
 struct StartRequest {
@@ -36,6 +37,10 @@ struct StartRequest {
 // The arguments after the program's name, read against the working folder (relative paths are
 // made absolute with it, so a copy that receives them elsewhere finds them).
 StartRequest ParseCommandLine(const std::vector<std::string>& arguments, const std::string& workingFolder);
+
+// The worker's arguments after the program's path: "-ext" ARCHIVE "-fol" FOLDER "-pag" PAGE, the
+// page in decimal and at least 1. ParseCommandLine reads exactly this form back as the worker's.
+std::vector<std::string> WorkerArguments(const WorkerJob& job);
 
 // The text --help prints, ending with a line end.
 std::string UsageText();

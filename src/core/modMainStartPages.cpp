@@ -84,6 +84,27 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
   return pieces;
 }
 
+// The length GetCommonPrefixLength gives, over any list of entries.
+template <class Entries, class TextOf>
+int16_t CommonPrefixLength(const Entries& entries, TextOf textOf, std::string_view separators) {
+  if (entries.empty()) return kNoEntries;
+  // Each entry's folder with its separator, or the whole entry without one.
+  auto folderOrSelf = [separators](std::string_view entry) {
+    const size_t separator = FindLastSeparator(entry, separators);
+    return separator == std::string_view::npos ? entry : entry.substr(0, separator + 1);
+  };
+  std::string_view shortest = folderOrSelf(textOf(*entries.begin()));
+  for (const auto& entry : entries) {
+    std::string_view folder = folderOrSelf(textOf(entry));
+    if (folder.size() < shortest.size()) shortest = folder;
+  }
+  if (shortest.empty()) return 0;
+  for (const auto& entry : entries) {
+    if (!folderOrSelf(textOf(entry)).starts_with(shortest)) return 0;
+  }
+  return static_cast<int16_t>(std::min<size_t>(shortest.size(), std::numeric_limits<int16_t>::max()));
+}
+
 }  // namespace
 
 std::string NaturalSortKey(const std::string& text, size_t width) {
@@ -145,24 +166,25 @@ void SortListNatural(const tk::ListControl& source, tk::ListControl& work, tk::L
   Refill(output, ordered);
 }
 
+// A plain loop: find_last_of looks each character up in the set by a library call.
+size_t FindLastSeparator(std::string_view text, std::string_view separators, size_t from) {
+  if (text.empty()) return std::string_view::npos;
+  for (size_t at = std::min(from, text.size() - 1);; --at) {
+    for (char separator : separators) {
+      if (text[at] == separator) return at;
+    }
+    if (at == 0) return std::string_view::npos;
+  }
+}
+
 int16_t GetCommonPrefixLength(const tk::ListControl& list) {
-  const std::vector<tk::ListItem>& items = list.Items();
-  if (items.empty()) return kNoEntries;
-  // Each entry's folder with its separator, or the whole entry without one.
-  auto folderOrSelf = [](std::string_view entry) {
-    const size_t nameStart = NameStart(entry);
-    return nameStart == 0 ? entry : entry.substr(0, nameStart);
-  };
-  std::string_view shortest = folderOrSelf(items.front().text);
-  for (const tk::ListItem& item : items) {
-    std::string_view folder = folderOrSelf(item.text);
-    if (folder.size() < shortest.size()) shortest = folder;
-  }
-  if (shortest.empty()) return 0;
-  for (const tk::ListItem& item : items) {
-    if (!folderOrSelf(item.text).starts_with(shortest)) return 0;
-  }
-  return static_cast<int16_t>(std::min<size_t>(shortest.size(), std::numeric_limits<int16_t>::max()));
+  return CommonPrefixLength(
+      list.Items(), [](const tk::ListItem& item) -> std::string_view { return item.text; }, "\\/");
+}
+
+int16_t GetCommonPrefixLength(const std::vector<std::string>& entries, std::string_view separators) {
+  return CommonPrefixLength(
+      entries, [](const std::string& entry) -> std::string_view { return entry; }, separators);
 }
 
 std::string WithoutCommonPrefix(const std::string& entry, int16_t prefixLength) {

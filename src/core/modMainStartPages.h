@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tk {
@@ -33,6 +34,11 @@ void SortListNatural(const tk::ListControl& source, tk::ListControl& work, tk::L
 // in bytes of UTF-8, not in characters ("/bd/andré/" gives 11): cut names with
 // WithoutCommonPrefix, never by character counts.
 int16_t GetCommonPrefixLength(const tk::ListControl& list);
+// The same over names whose folders end at any of `separators` ("/" for file paths, both "\" and
+// "/" for archive entry names).
+int16_t GetCommonPrefixLength(const std::vector<std::string>& entries, std::string_view separators);
+// Where the last of the characters `separators` stands in `text` at or before `from` (npos: none).
+size_t FindLastSeparator(std::string_view text, std::string_view separators, size_t from = std::string_view::npos);
 
 // The entry without its first `prefixLength` bytes (a GetCommonPrefixLength count). A cut that
 // would fall inside a character moves back to that character's start, so the rest is whole

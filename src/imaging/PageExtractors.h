@@ -3,6 +3,7 @@
 #include <string>
 
 #include "containers/DocumentReaders.h"
+#include "containers/modMultiThreadingExtract.h"
 #include "containers/modUnRAR.h"
 #include "containers/modUnZIP.h"
 #include "core/HookSlot.h"
@@ -10,9 +11,7 @@
 // The archive extractors the page loader uses, one per archive kind, and the background worker's
 // copies. Each extractor writes one entry as folder + fileName and answers whether that worked
 // (with showErrors it tells a failure itself). ZIP and RAR are the program's own readers; the other kinds
-// answer through the reader table (DocumentReaders), "not extracted" until their readers land;
-// the worker arrives with its subsystem, and until then there is no worker copy. Tests install
-// fakes.
+// answer through the reader table (DocumentReaders). Tests install fakes.
 namespace imaging {
 
 class PageExtractors {
@@ -20,7 +19,9 @@ class PageExtractors {
   virtual ~PageExtractors() = default;
 
   // The worker's pre-extracted copy of a page: true with its path when that file exists.
-  virtual bool GetPreExtractedFile(const std::string& /*pageName*/, std::string& /*path*/) { return false; }
+  virtual bool GetPreExtractedFile(const std::string& pageName, std::string& path) {
+    return modMultiThreadingExtract::GetPreExtractedFile(pageName, path);
+  }
   virtual bool ExtractRarFile(const std::string& archive, const std::string& entry, const std::string& folder,
                               const std::string& fileName, bool showErrors) {
     return modUnRAR::ExtractRarFile(archive, entry, folder, fileName, showErrors);

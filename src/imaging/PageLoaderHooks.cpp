@@ -1,5 +1,6 @@
 #include "imaging/PageLoaderHooks.h"
 
+#include "exports/modConvertToASCII.h"
 #include "imaging/modVisualFunctions.h"
 
 namespace imaging {
@@ -27,6 +28,15 @@ bool PageLoaderHooks::RotateImage(tk::PictureBox& source, tk::PictureBox& target
 
 void PageLoaderHooks::ApplyExifOrientation(tk::PictureBox& workBox, tk::PictureBox& target, int orientation) {
   modVisualFunctions::RunApplyExifOrientation(workBox, target, orientation);
+}
+
+int16_t PageLoaderHooks::ConvertPictureToASCII(bool colours, bool blackBackground, int32_t fontSize,
+                                               tk::PictureBox& source, tk::PictureBox& target,
+                                               tk::PictureBox& measuringBox, std::string& rtf, std::string& text) {
+  return modConvertToASCII::ConvertPictureToASCII(colours, blackBackground, fontSize, source, target, measuringBox, rtf,
+                                                  text)
+             ? 1
+             : 0;
 }
 
 void InstallPageLoader() {

@@ -6,7 +6,7 @@ namespace imaging {
 
 // The program's page loader: LoadPageImage runs the three steps of modVisualFunctions::LoadPage,
 // and the page filters are modVisualFunctions::ApplyImageFilters, the turns and the EXIF turn
-// modVisualFunctions' own. The ASCII art stays the stand-in until its subsystem replaces it.
+// modVisualFunctions' own, the ASCII art modConvertToASCII's.
 class PageLoaderHooks : public ImagingHooks {
  public:
   bool LoadPageImage(tk::PictureBox& target, const std::string& pageName, const std::string& container, bool showErrors,
@@ -15,6 +15,9 @@ class PageLoaderHooks : public ImagingHooks {
   bool RotateImage(tk::PictureBox& source, tk::PictureBox& target, tintrel_rotate_type direction, bool forceOwnLoop,
                    bool silent) override;
   void ApplyExifOrientation(tk::PictureBox& workBox, tk::PictureBox& target, int orientation) override;
+  int16_t ConvertPictureToASCII(bool colours, bool blackBackground, int32_t fontSize, tk::PictureBox& source,
+                                tk::PictureBox& target, tk::PictureBox& measuringBox, std::string& rtf,
+                                std::string& text) override;
 };
 
 // Installs the program's page loader for the rest of the run.

@@ -236,6 +236,9 @@ void FinishPageImage(tk::PictureBox& target, const DecodedFile& decoded, const s
   if (options.applyTurnAll) TurnAll(target, work);
   LastPageWidth = static_cast<int32_t>(modMainStart::RoundHalfToEven(target.Width()));
   LastPageHeight = static_cast<int32_t>(modMainStart::RoundHalfToEven(target.Height()));
+  // A page that is not converted (a placeholder) must not keep the art of the page before it.
+  LastPageAsciiRtf.clear();
+  LastPageAsciiText.clear();
   if (options.thumbnailSize == 0 && ok && options.applyFilters) FilterAndConvert(target);
 }
 

@@ -2,11 +2,13 @@
 
 #include <limits>
 
+#include "containers/modMultiThreadingExtract.h"
 #include "core/StartHooks.h"
 #include "core/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
+#include "exports/modConvertToASCII.h"
 #include "mainwindow/frmMain.h"
 #include "manager/modRatingOnLeave.h"
 #include "manager/modSearchCache.h"
@@ -245,6 +247,11 @@ bool MainWindowViewerHooks::IsTurnAllAnticlockwiseChecked() {
   return main != nullptr && main->menuGirarTodasAntiHorario.Checked();
 }
 
+bool MainWindowViewerHooks::IsToASCIIChecked() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->menuToASCII.Checked();
+}
+
 bool MainWindowViewerHooks::IsAutoSaveRotatedChecked() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr && main->mnuAutoSaveRotated.Checked();
@@ -326,6 +333,10 @@ uint32_t MainWindowTimerHooks::GetColorActivado(uint32_t color) {
   return frmResources::GetColorActivado(color);
 }
 
+void MainWindowTimerHooks::UnloadASCIILibrary() {
+  modConvertToASCII::UnloadASCIILibrary();
+}
+
 void MainWindowSplashHooks::ShowMainWindow() {
   tk::FormOf<frmMain>().Show();
 }
@@ -370,16 +381,21 @@ void MainWindowViewerHooks::RecargarLupa(bool force) {
   if (frmMain* main = LoadedMainWindow()) main->RecargarLupa(force);
 }
 
-// Only items whose state differs are touched: setting one runs the list's Click.
-void MainWindowViewerHooks::SelectPagesInListFP(int16_t first, int16_t second) {
+void MainWindowViewerHooks::ShowListFP() {
   frmMain* main = LoadedMainWindow();
-  if (main == nullptr) return;
-  tk::ListBox& list = main->List_FP;
-  for (int i = 0; i < list.ListCount(); ++i) {
-    const bool wanted = i == first - 1 || i == second - 1;
-    if (list.Selected(i) != wanted) list.SetSelected(i, wanted);
-  }
-  list.Refresh();
+  if (main != nullptr && !main->List_FP.Visible()) main->List_FP.SetVisible(true);
+}
+
+void MainWindowViewerHooks::FP_CargarListBox() {
+  if (frmMain* main = LoadedMainWindow()) main->FP_CargarListBox(modMainStart::FileList());
+}
+
+void MainWindowViewerHooks::FP_Mostrar() {
+  if (frmMain* main = LoadedMainWindow()) main->FP_Mostrar();
+}
+
+void MainWindowViewerHooks::SelectPagesInListFP(int16_t first, int16_t second) {
+  if (frmMain* main = LoadedMainWindow()) main->SelectPagesInListFP(first, second);
 }
 
 void MainWindowViewerHooks::menuAutoShow_Click() {
@@ -388,6 +404,10 @@ void MainWindowViewerHooks::menuAutoShow_Click() {
 
 void MainWindowViewerHooks::menuFullScreen_Click() {
   if (frmMain* main = LoadedMainWindow()) main->menuFullScreen_Click();
+}
+
+void MainWindowViewerHooks::StartBackgroundExtraction(int16_t page, const std::string& archivePath) {
+  modMultiThreadingExtract::StartBackgroundExtraction(page, archivePath);
 }
 
 void MainWindowViewerHooks::MeterfrmControles() {

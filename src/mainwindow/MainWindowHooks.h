@@ -97,6 +97,7 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
  public:
   bool IsTurnAllClockwiseChecked() override;
   bool IsTurnAllAnticlockwiseChecked() override;
+  bool IsToASCIIChecked() override;
   void ShowReduceMarginOff() override;
   void UpdateMenuReduceMargin() override;
   bool IsAutoSaveRotatedChecked() override;
@@ -104,10 +105,15 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
   void HScroll1_Scroll() override;
   void AjustarPosicionPctWinamp() override;
   void RecargarLupa(bool force) override;
-  // List_FP's items of the two pages selected, every other item unselected.
+  // The page-list panel: its list shown, filled from the page list, shown itself, and the rows of
+  // the two pages selected, every other row unselected.
+  void ShowListFP() override;
+  void FP_CargarListBox() override;
+  void FP_Mostrar() override;
   void SelectPagesInListFP(int16_t first, int16_t second) override;
   void menuAutoShow_Click() override;
   void menuFullScreen_Click() override;
+  void StartBackgroundExtraction(int16_t page, const std::string& archivePath) override;
   void MeterfrmControles() override;
 };
 
@@ -131,6 +137,8 @@ class MainWindowTimerHooks : public ui::HandOffTimerHooks {
   tk::Control* CmdWinampPause() override;
   bool IsWinampAutohideEventsChecked() override;
   uint32_t GetColorActivado(uint32_t color) override;
+  // The unload timer's and the closing's: the ASCII-art library's tables.
+  void UnloadASCIILibrary() override;
 };
 
 // The main window the splash brings up and hands over to, and the start's closing steps. The

@@ -72,7 +72,9 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   WireFilterMenu();
   WireRotateMenu();
   WireDoublePageMenu();
+  WirePageList();
   WireToolbarMenus();
+  WireFullScreenMenu();
   WireMagnifierMenu();
   WireBackColourMenu();
   ui::SetMainWindow(this);
@@ -299,7 +301,6 @@ void frmMain::WireEvents() {
   VScroll1.Scroll = [this] { VScroll1_Scroll(); };
   HScroll1.Change = [this] { HScroll1_Scroll(); };
   HScroll1.Scroll = [this] { HScroll1_Scroll(); };
-  MenuFullScreen.Click = [this] { menuFullScreen_Click(); };
   menuVerNumeroPagNo.Click = [this] { menuVerNumeroPagNo_Click(); };
   menuVerNumeroPagYes.Click = [this] { menuVerNumeroPagYes_Click(); };
   menuVerNumeroPagAuto.Click = [this] { menuVerNumeroPagAuto_Click(); };

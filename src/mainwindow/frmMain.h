@@ -18,7 +18,11 @@
 #include "platform/toolkit/ScrollBar.h"
 #include "ui/MainWindowControls.h"
 
+namespace modMainStart {
+class IFileList;
+}
 namespace mainwindow {
+struct LayoutInput;
 struct SlideFrame;
 }
 
@@ -82,17 +86,13 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   // --- Routines whose own work comes later (frmMainStandIns.cpp) ---
   void Form_Unload(int& Cancel);
   void UpdateCustomizedConf(int16_t NewType, bool ChangeBackColour);
-  virtual void menuFullScreen_Click();
   void ActualizarBookmarks();
   void mnuWinampAutohideEvents_Click();
   void mnuWinampVisible_Click();
   void mnuWinampNone_Click();
   void AjustarPosicionPctWinamp();
-  void ColocarPanelFP();
   virtual void VScroll1_Scroll();
   virtual void HScroll1_Scroll();
-  int32_t GetMaxControlWidth();
-  int32_t GetMaxControlHeight();
   // The mouse handlers of the page and magnifier boxes, each in its box's scale (twips for
   // pctImageVisible and pctLupa, pixels for the two pictures; buttons 5 and 6 are the extra
   // ones); the commands the wheel and the slideshow switch run are among the commands below.
@@ -108,6 +108,43 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void ImageVisible_MouseMove(int Button, int Shift, double X, double Y);
   void pctLupa_MouseMove(int Button, int Shift, double X, double Y);
   void ImageLupa_MouseMove(int Button, int Shift, double X, double Y);
+
+  // --- The page-list panel: showing, placing, sizing and its lines (commands/frmMainPageList.cpp),
+  // the mouse, keys and pop-up on it (input/frmMainPageListInput.cpp) ---
+  void FP_Mostrar();
+  void FP_Ocultar();
+  // `delta` in twips: the strip's move since the press (negative widens the panel).
+  void FP_Redimensionar(float delta);
+  // Places the panel at the right edge and its list and "+" label in it; nothing while hidden.
+  void ColocarPanelFP();
+  // Every line built anew from `ListSource` (the page list), or only the lines that changed
+  // (after a move or a rename; the list keeps its length).
+  void FP_CargarListBox(const modMainStart::IFileList& ListSource);
+  void FP_ActualizarListBox(const modMainStart::IFileList& ListSource);
+  // The rows of pages `first` and `second` (-1: none) marked, every other row unmarked.
+  void SelectPagesInListFP(int16_t first, int16_t second);
+  void pct_FP_MouseDown(int Button, int Shift, double X, double Y);
+  void pct_FP_MouseMove(int Button, int Shift, double X, double Y);
+  void pct_FP_MouseUp(int Button, int Shift, double X, double Y);
+  void List_FP_MouseDown(int Button, int Shift, double X, double Y);
+  void List_FP_MouseMove(int Button, int Shift, double X, double Y);
+  void List_FP_MouseUp(int Button, int Shift, double X, double Y);
+  void List_FP_KeyDown(int& KeyCode, int Shift);
+  void List_FP_LostFocus();
+  void cmdListActions_MouseDown(int Button, int Shift, double X, double Y);
+  void menuListFPVerLista_Click();
+
+  // --- Full screen and always on top (display/frmMainFullScreen.cpp) ---
+  // Does not look at MenuFullScreen.Enabled: callers that act for the user test it first.
+  virtual void menuFullScreen_Click();
+  void mnuInitFullScreen_Click();
+  void MenuFullScreenMultiMonitor_Click();
+  void mnuSiempreEncima_Click();
+
+  // --- The boss key and the control-size probes (display/frmMainBossKey.cpp) ---
+  // The largest width and height (twips) a picture control takes.
+  int32_t GetMaxControlWidth();
+  int32_t GetMaxControlHeight();
 
   // --- Keys, the pop-up menu and the menu bar (input/frmMainKeys.cpp, input/frmMainMenus.cpp) ---
   // The window previews every key; each key leaves Form_KeyDown with both arguments 0, so no
@@ -155,9 +192,9 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   virtual void SaltoDeLinea();
   virtual void SaltoDeLineaInverso();
   virtual void mnuSaltoDeLinea_Click();
-  // Full screen, the boss key; the magnifier and the background colour (display/frmMainMagnifier.cpp,
-  // display/frmMainBackColour.cpp).
-  virtual void PantallaCompleta(bool enter);
+  // Full screen on or off (it does not test the present state), the boss key; the magnifier and the
+  // background colour (display/frmMainMagnifier.cpp, display/frmMainBackColour.cpp).
+  virtual void PantallaCompleta(bool bOn);
   virtual void OcultarPrograma();
   virtual void cmdModoZoom_Click();
   virtual void DesactivarLupa();
@@ -296,6 +333,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   int32_t MaxFormTitle = 999999999;  // twips left for the caption text
   bool VerSaltoActivo = false;
   bool pct_FPVisible = false;  // the page-list panel is shown
+  bool b_show_last_folder = false;  // the panel's lines name their pages' folders
   bool m_ExitAfterImportCfg = false, m_ExitAfterImportRat = false, m_ExitAfterImportPos = false;
 
   // --- State the window's parts share ---
@@ -307,12 +345,18 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   bool AltAlone = false;               // the last key pressed was Alt by itself
   bool AltCombined = false;            // a key was pressed while Alt was held, since Alt was last released
   bool bResizingFP = false;            // the page-list panel's edge is being dragged
+  int32_t iResizeStartX = 0;           // where that drag began, in the panel (twips)
   bool m_bProgramaOculto = false;      // the boss key hid the program
   intptr_t m_hBigIcon = 0, m_hSmallIcon = 0;
   bool m_bDragScrolling = false;
   int16_t m_iEdgePresses = 0;  // Up or Down presses at a scroll limit that have not turned the page yet
-  bool m_bListEditing = false;
-  bool m_bListReleaseHandled = true;
+  // The page list is being changed (a drag step, a removal, a move): nothing else changes it.
+  bool bListBusy = false;
+  bool bListReleaseDone = true;  // the next left release on the list does nothing
+  bool bListMouseUp = false;     // a left release came since the last left press on the list
+  // The rows of the page or pair the last left press on the list showed (-1: none); they follow
+  // its drag.
+  int16_t iDragFirst = -1, iDragSecond = -1;
   std::string m_sCaptionDate;  // four blanks and the shown image's date, for image lists
   // The window procedures the picture boxes had before the picture-box procedure.
   intptr_t m_lpPrevWndProcImageVisible = 0, m_lpPrevWndProcpctImageVisible = 0, m_lpPrevWndProcImageLupa = 0,
@@ -640,6 +684,27 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void RunEndOfArchiveActions();
   // After a page turn the hidden focus box takes the keyboard focus, so no toolbar button keeps it.
   void GiveFocusBack();
+  // The hidden focus box takes the focus, unless it is disabled or this is the worker.
+  void FocusCmdHaveFocus();
+  // A pop-up menu at a point of the window (negative: at the pointer), painted in the menus'
+  // style when one is chosen.
+  void ShowStyledPopup(tk::Menu& holder, double x = -1, double y = -1);
+  // A move of the pointer over the toolbar or the page-list panel ends a magnifier that shows only
+  // while a button is held or that is switched off.
+  void LeaveMagnifierOnMove(int Button);
+
+  // The page-list panel's steps.
+  void WirePageList();
+  // ShowPage with the transition, and the message when the page cannot be shown.
+  bool ShowListPage(int16_t page);
+  void PressListRow();
+  void RightPressOnList(double X, double Y);
+  void RecordListPress();
+  // The list pop-up's move and remove items for the row the pop-up opens on.
+  void EnableListItemsAt(int row);
+  void DragListPage(int target);
+  void DragListPair(int target);
+  void ReleaseInDoublePage();
 
   // Load steps that have more than one line.
   void PlaceWindowFromSettings();
@@ -663,6 +728,18 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void RunViewCommand(int32_t command, const char* storedFit);
   void FinishViewChange();
   void SwitchCentring(tk::Menu& item, int slot);
+
+  // Full screen's steps, and the window's rectangle (twips) it keeps for its end.
+  struct WindowRect {
+    double left, top, width, height;
+  };
+  void WireFullScreenMenu();
+  void EnterFullScreenSteps();
+  void LeaveFullScreenSteps();
+  void FinishFullScreenSwitch(bool bOn);
+  void PlaceWindow(const WindowRect& r);
+  WindowRect m_SavedWindowRect{};
+  bool WasMaximized = false;  // any state but normal when full screen began
 
   // The magnifier's steps.
   void WireMagnifierMenu();
@@ -691,8 +768,9 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void RevealMusicStripForSlide();
   void PutStripOnToolbar();
 
-  // The layout pass and its parts.
+  // The layout pass and its parts; the layout's input as the window stands now.
   void RunLayoutPass(bool force);
+  mainwindow::LayoutInput LayoutInputNow();
   void ShowLaidOutPage();
   void StoreWindowPlacement();
 

@@ -2,6 +2,7 @@
 // Each does the least that keeps the window working; its real body replaces it here.
 #include <cmath>
 
+#include "containers/modMultiThreadingExtract.h"
 #include "core/modEnqueueFromExplorer.h"
 #include "core/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
@@ -10,13 +11,12 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
-#include "platform/toolkit/Units.h"
 #include "ui/CoolMenu.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
 
-// Closing the main window gives up the receiver role and the window procedures and ends the
-// program; nothing is saved yet.
+// Closing the main window gives up the receiver role and the window procedures, ends the
+// background workers and ends the program; nothing is saved yet.
 void frmMain::Form_Unload(int& /*Cancel*/) {
   if (!m_ExitAfterImportCfg) modEnqueueFromExplorer::ClearActiveWindowHandle(hWnd());
   modEnqueueFromExplorer::UnhookMainWindow(hWnd());
@@ -24,6 +24,7 @@ void frmMain::Form_Unload(int& /*Cancel*/) {
   modEnqueueFromExplorer::UnhookWindow(ImageVisible.hWnd(), m_lpPrevWndProcImageVisible);
   modEnqueueFromExplorer::UnhookWindow(ImageLupa.hWnd(), m_lpPrevWndProcImageLupa);
   modEnqueueFromExplorer::UnhookWindow(pctLupa.hWnd(), m_lpPrevWndProcpctLupa);
+  modMultiThreadingExtract::EndBackgroundExtraction();
   tk::EndProgram(0);
 }
 
@@ -32,9 +33,6 @@ void frmMain::UpdateCustomizedConf(int16_t NewType, bool /*ChangeBackColour*/) {
   SetMenuStyle(NewType);
 }
 
-// Full screen is not switched yet.
-void frmMain::menuFullScreen_Click() {}
-
 void frmMain::ActualizarBookmarks() {}
 
 // The music strip stays hidden in every mode.
@@ -42,9 +40,6 @@ void frmMain::mnuWinampAutohideEvents_Click() {}
 void frmMain::mnuWinampVisible_Click() {}
 void frmMain::mnuWinampNone_Click() {}
 void frmMain::AjustarPosicionPctWinamp() {}
-
-// The page-list panel is never shown yet.
-void frmMain::ColocarPanelFP() {}
 
 // The picture goes to the bars' positions at once, as while InstantScroll is set. A scroll starts
 // the count of presses at the edge again.
@@ -56,15 +51,6 @@ void frmMain::VScroll1_Scroll() {
 void frmMain::HScroll1_Scroll() {
   m_iEdgePresses = 0;
   ImageVisible.SetLeft(modMainStart::RoundHalfToEven(-HScroll1.Value() * viewer::ScrollScale[1]));
-}
-
-// The largest extent the toolkit gives a control, which is what a probe finds.
-int32_t frmMain::GetMaxControlWidth() {
-  return static_cast<int32_t>(tk::kMaxExtentTwips);
-}
-
-int32_t frmMain::GetMaxControlHeight() {
-  return static_cast<int32_t>(tk::kMaxExtentTwips);
 }
 
 // The pointer over the page or the magnifier (client twips of the main window): the magnifier lets
@@ -133,8 +119,6 @@ void frmMain::menuListFPEliminarSub(bool, bool, int16_t) {}
 void frmMain::SaltoDeLinea() {}
 void frmMain::SaltoDeLineaInverso() {}
 void frmMain::mnuSaltoDeLinea_Click() {}
-void frmMain::PantallaCompleta(bool) {}
-void frmMain::OcultarPrograma() {}
 void frmMain::CmdWinampRev_Click() {}
 void frmMain::CmdWinampFw_Click() {}
 void frmMain::CmdWinampPlay_Click() {}

@@ -173,9 +173,7 @@ void frmPagNumber::cmdAceptar_Click() {
     tk::Unload(*this);
     return;
   }
-  modMainStart::SetFormsTopmost(true);
-  tk::MsgBox(AppLanguage.GetString("FRMMSGBOX_PAGENOTVALID"), tk::vbExclamation, AppLanguage.GetString("ERROR"));
-  modMainStart::SetFormsTopmost(false);
+  mainwindow::ShowPageNotValid();
 }
 
 void frmPagNumber::cmdCancelar_Click() {

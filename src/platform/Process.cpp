@@ -12,6 +12,7 @@
 #include <cerrno>
 
 #include "platform/Clock.h"
+#include "platform/shell/Lifeline.h"
 
 extern char** environ;
 
@@ -122,6 +123,7 @@ bool ChildProcess::Start(const ProcessRequest& request) {
     posix_spawn_file_actions_addopen(&spawn.actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&spawn.actions, 1, 2);
   }
+  if (request.lifelineFd >= 0) posix_spawn_file_actions_adddup2(&spawn.actions, request.lifelineFd, kLifelineFd);
   if (!request.workingFolder.empty()) {
     posix_spawn_file_actions_addchdir_np(&spawn.actions, request.workingFolder.c_str());
   }

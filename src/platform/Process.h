@@ -28,6 +28,9 @@ struct ProcessRequest {
   // Not Terminal: when set, the child reads this text and then the end of its standard input
   // (at most a pipe's buffer); otherwise it reads /dev/null.
   std::string input;
+  // When set: the reading end of a lifeline (shell/Lifeline.h), which the child finds as
+  // descriptor kLifelineFd.
+  int lifelineFd = -1;
 };
 
 struct WaitOptions {
@@ -46,7 +49,8 @@ struct ProcessResult {
   bool Succeeded() const { return status == ProcessStatus::Exited && exitCode == 0; }
 };
 
-// One child process. Destroying a running one kills it.
+// One child process. Destroying a running one kills it. A caller that keeps several children
+// alive at once holds one object for each: only a new Start of the same object ends its child.
 class ChildProcess {
  public:
   ChildProcess() = default;

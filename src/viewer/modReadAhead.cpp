@@ -121,6 +121,20 @@ void Drop(const JobRef& job) {
   Forget(job);
 }
 
+// Keeps shows and other results out while the read-ahead's work lets events run, as a show keeps a
+// second one out: an extraction (both may want the same temporary file), a page's ASCII art (one
+// conversion at a time).
+class ShowsHeldBack {
+ public:
+  ShowsHeldBack() : wasShowing_(std::exchange(ShowingPage, true)) {}
+  ~ShowsHeldBack() { ShowingPage = wasShowing_; }
+  ShowsHeldBack(const ShowsHeldBack&) = delete;
+  ShowsHeldBack& operator=(const ShowsHeldBack&) = delete;
+
+ private:
+  bool wasShowing_;
+};
+
 void FinishInto(PictureCache& slot, const PageJob& job, bool keepRotation, PageRotation rotation) {
   slot.Reset();
   if (slot.mPictureData == nullptr) return;
@@ -175,7 +189,12 @@ void Install(const JobRef& job) {
   if (!InWindow(job->page) || InSlot(job->page)) return;
   const ReadAheadWindow& w = S().window;
   const int victim = ChooseVictimSlot(w.Low(), w.High(), PageCacheSlots, modMainStart::FileList().ListCount());
-  if (victim != -1) FinishInto(PageCacheSlots[victim], *job, false, PageRotation::None);
+  if (victim == -1) return;
+  {
+    const ShowsHeldBack hold;
+    FinishInto(PageCacheSlots[victim], *job, false, PageRotation::None);
+  }
+  ResumeReadAheadResults();
 }
 
 void TakeResult(const JobRef& job) {
@@ -216,19 +235,6 @@ ReadAheadLane::Completion RunJob(const JobRef& job, const std::stop_token& stop)
   return [job] { TakeResult(job); };
 }
 
-// Keeps another show out while an extraction lets events run, as a show keeps a second one out:
-// both may want the same temporary file.
-class ExtractionGuard {
- public:
-  ExtractionGuard() : wasShowing_(std::exchange(ShowingPage, true)) {}
-  ~ExtractionGuard() { ShowingPage = wasShowing_; }
-  ExtractionGuard(const ExtractionGuard&) = delete;
-  ExtractionGuard& operator=(const ExtractionGuard&) = delete;
-
- private:
-  bool wasShowing_;
-};
-
 // One extraction per turn. Its bytes are read (and its temporary file deleted) before it returns,
 // so the next extraction may use the same temporary name.
 void ExtractNext() {
@@ -248,7 +254,7 @@ void ExtractNext() {
     }
     modVisualFunctions::PageFile file;
     {
-      const ExtractionGuard guard;
+      const ShowsHeldBack guard;
       file = modVisualFunctions::FindPageFile(job->name, job->container, true);
     }
     job->needsExtraction = false;

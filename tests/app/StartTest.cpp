@@ -75,6 +75,12 @@ TEST_F(StartTest, TheCommandLineDecidesBeforeAnythingIsTouched) {
        "pelmorad: unknown option '-platform'\nTry 'pelmorad --help'.\n",
        false},
       {"the worker's form", {"-ext", "/c/a.cbz", "-fol", "/tmp/PMTEMPCACHE_1_1", "-pag", "3"}, 0, "", "", false},
+      {"the worker's form with a page that is no number",
+       {"-ext", "/c/a.cbz", "-fol", "/tmp/PMTEMPCACHE_1_1", "-pag", "abc"},
+       2,
+       "",
+       "pelmorad: unknown option '-ext'\nTry 'pelmorad --help'.\n",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

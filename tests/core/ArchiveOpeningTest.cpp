@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -9,7 +10,9 @@
 
 #include "OpenerFixture.h"
 #include "containers/DocumentReaders.h"
+#include "containers/modCreatedSideFiles.h"
 #include "core/modArchiveInfo.h"
+#include "core/modMainStart.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "support/TestFolders.h"
@@ -123,6 +126,63 @@ TEST_F(ArchiveOpeningTest, PresentationTimesAndLoop) {
     EXPECT_EQ(std::vector<double>(modMainStart::PageShowTimes.begin() + 1, modMainStart::PageShowTimes.end()), c.times);
     EXPECT_FALSE(modMainStart::PresentationRunning[0]);
     EXPECT_TRUE(WorkFiles().empty());
+  }
+}
+
+// The side files of an archive the program made, as its creator writes them, read back by opening it.
+TEST_F(ArchiveOpeningTest, TheSideFilesOfACreatedComicReadBack) {
+  namespace side = modCreatedSideFiles;
+  struct Case {
+    const char* name;
+    std::array<std::string, 4> fields;  // comment, author, date, type
+    bool footer;
+    bool marker;
+    bool loop;
+    std::vector<double> intervals;  // pages 1 to 3
+    bool bannerChanged;
+    Texts readFields;
+    std::string readComment;
+    bool readLoop;
+    std::vector<double> readTimes;
+  };
+  const Case cases[] = {
+      {"as written", {"A good read", "Ann", "", "manga"}, true, true, false, {2, 0.05, 4}, false,
+       {"Ann", "", "manga"}, "A good read\r\n", false, {2, 0.1, 4}},
+      {"a comment in other scripts, looping", {"\u00E9t\u00E9\r\n\u65E5\u672C", "", "", ""}, false, false, true,
+       {1, 2, 3}, false, {"", "", ""}, "\u00E9t\u00E9\r\n\u65E5\u672C\r\n", true, {1, 2, 3}},
+      // The whole text is read: its rule is the loop line, and no line after it holds a number.
+      {"a banner that differs", {"c", "", "", ""}, false, false, false, {2, 2, 2}, true, {"", "", ""}, "c\r\n",
+       true, {3, 3, 3}},
+  };
+  for (auto [slot, value] : {std::pair{86, "1"}, {294, "1"}}) modMainStart::AppConfig.Slot(slot) = value;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    modMainStart::CreateInfoFields = c.fields;
+    modMainStart::CreateAddBanner = c.footer;
+    modMainStart::AppConfig.Slot(295) = c.marker ? "1" : "0";
+    modMainStart::CreatePresentation = true;
+    modMainStart::PresentationLoop = c.loop;
+    modMainStart::PresentationIntervals = {0, c.intervals[0], c.intervals[1], c.intervals[2]};
+    modMainStart::FileList().Clear();
+    for (const char* page : {"p1.jpg", "p2.jpg", "p3.jpg"}) modMainStart::FileList().AddItem(page, -1);
+
+    std::string presentation = side::PresentationFile().value();
+    if (c.bannerChanged) presentation.replace(presentation.find("PRESENTATION"), 12, "SLIDESHOW");
+    std::vector<std::pair<std::string, std::string>> files = {{"p1.jpg", "1"}, {"p2.jpg", "2"}, {"p3.jpg", "3"}};
+    files.emplace_back(side::kPresentationFileName, presentation);
+    files.emplace_back(side::kFileInfoName, side::FileInfoFile().value());
+    if (const auto marker = side::ImprovedMarkerFile()) files.emplace_back(side::kImprovedMarkerName, *marker);
+    const std::string comic = Zip(std::string(c.name) + ".cbz", files);
+
+    host.AnswerMsgBox(tk::vbNo);  // the slideshow question
+    OpenPath(comic, false, false, kLast, 1, false);
+    EXPECT_EQ(Pages(), (Texts{"p1.jpg", "p2.jpg", "p3.jpg"}));
+    EXPECT_EQ(modMainStart::NormalColourSuspended, c.marker);
+    EXPECT_EQ(modMainStart::CbInfoFields, c.readFields);
+    EXPECT_EQ(modMainStart::CbInfoComment, c.readComment);
+    EXPECT_EQ(modMainStart::PresentationFlags[0], c.readLoop);
+    EXPECT_EQ(std::vector<double>(modMainStart::PageShowTimes.begin() + 1, modMainStart::PageShowTimes.end()),
+              c.readTimes);
   }
 }
 

@@ -222,33 +222,33 @@ TEST_F(PageLoadingTest, FinishingTurnsFiltersAndConvertsOnlyWhenAsked) {
     std::vector<int> exifTurns;
     std::vector<tintrel_rotate_type> turns;
     bool filtered;
-    const char* art;  // LastPageAsciiText afterwards
+    const char* art;  // LastPageAsciiText afterwards: emptied unless the page was converted
     int lastWidth;    // pixels: before any crop
   };
   const std::string junk = "junk";
   // clang-format off
   const Case cases[] = {
       {"the slot's load: EXIF turn, filters", jpeg, "jpg", "1", kSlotOptions,
-       false, false, false, {6}, {}, true, "old art", 40},
+       false, false, false, {6}, {}, true, "", 40},
       {"EXIF turns off in the settings", jpeg, "jpg", "0", kSlotOptions,
-       false, false, false, {}, {}, true, "old art", 40},
+       false, false, false, {}, {}, true, "", 40},
       {"EXIF skipped by the caller", jpeg, "jpg", "1", {.applyFilters = true, .skipExif = true},
-       false, false, false, {}, {}, true, "old art", 40},
+       false, false, false, {}, {}, true, "", 40},
       {"no filters asked", jpeg, "jpg", "1", {},
-       false, false, false, {6}, {}, false, "old art", 40},
+       false, false, false, {6}, {}, false, "", 40},
       {"ASCII view on", jpeg, "jpg", "1", kSlotOptions,
        false, false, true, {6}, {}, true, "art 9", 40},
       {"turn-all: clockwise wins over anticlockwise", jpeg, "jpg", "1", {.applyFilters = true, .applyTurnAll = true},
-       true, true, false, {6}, {TINTREL_ROTATE_QUARTER_CLOCKWISE}, true, "old art", 20},
+       true, true, false, {6}, {TINTREL_ROTATE_QUARTER_CLOCKWISE}, true, "", 20},
       {"turn-all anticlockwise", jpeg, "jpg", "1", {.applyTurnAll = true},
-       false, true, false, {6}, {TINTREL_ROTATE_QUARTER_ANTICLOCKWISE}, false, "old art", 20},
+       false, true, false, {6}, {TINTREL_ROTATE_QUARTER_ANTICLOCKWISE}, false, "", 20},
       {"turn-all items ignored unless asked", jpeg, "jpg", "1", kSlotOptions,
-       true, false, false, {6}, {}, true, "old art", 40},
+       true, false, false, {6}, {}, true, "", 40},
       {"a thumbnail of a webp page: decoded whole, EXIF turned, no filters", webp, "webp", "1",
        {.thumbnailSize = 300, .applyFilters = true},
-       false, false, true, {1}, {}, false, "old art", 40},
-      {"a placeholder is neither turned by EXIF nor filtered", junk, "jpg", "1", kSlotOptions,
-       false, false, true, {}, {}, false, "old art", 497},
+       false, false, true, {1}, {}, false, "", 40},
+      {"a placeholder is neither turned by EXIF nor filtered, nor keeps the art before it", junk, "jpg", "1", kSlotOptions,
+       false, false, true, {}, {}, false, "", 497},
   };
   // clang-format on
   modMainStart::OpenMode = 1;

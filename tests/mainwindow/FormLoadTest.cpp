@@ -38,7 +38,7 @@ TEST_F(MainWindowTest, LoadSetsTheWindowUpAndOpensNothing) {
   EXPECT_EQ(form.List_FP.Top(), 81);
   EXPECT_EQ(form.MenuBarHeight, static_cast<int32_t>(std::nearbyint((form.Height() - form.ScaleHeight()) / 2)));
   EXPECT_GE(form.MenuBarHeight, 1);
-  EXPECT_TRUE(form.m_bListReleaseHandled);
+  EXPECT_TRUE(form.bListReleaseDone);
   ASSERT_NE(MenuStyler, nullptr);
   EXPECT_EQ(MenuStyler->m_iType, 0);
   frmResources& resources = tk::FormOf<frmResources>();
@@ -346,14 +346,18 @@ TEST_F(MainWindowTest, FocusEventsKeepMainHasFocus) {
   EXPECT_FALSE(viewer::MainHasFocus);
 }
 
-TEST_F(MainWindowTest, FullScreenAtStartMovesThePanelOutOfSight) {
+TEST_F(MainWindowTest, FullScreenAtStartMovesThePanelOutOfSightAndCoversTheScreen) {
   SetSlot(80, "1");
   modMainStart::CommandLine = "/";  // a path that exists
   frmMain& form = LoadMain();
   EXPECT_EQ(form.pct_FP.Left(), 28800);
+  EXPECT_TRUE(form.m_bFullScreen);
+  EXPECT_TRUE(form.FullScreen());
+  EXPECT_EQ(form.Width(), 28800);
   modMainStart::CommandLine = "/no/such/path.cbz";
   frmMain& missing = LoadMain();
   EXPECT_NE(missing.pct_FP.Left(), 28800);
+  EXPECT_FALSE(missing.m_bFullScreen);
 }
 
 }  // namespace

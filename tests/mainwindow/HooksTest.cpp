@@ -32,6 +32,9 @@ TEST_F(MainWindowTest, SeamsAnswerFromTheLoadedWindow) {
   form.mnuSiempreEncima.SetChecked(true);
   form.mnuShowFileInfo.SetChecked(true);
   form.menuGirarTodasAntiHorario.SetChecked(true);
+  EXPECT_FALSE(viewer.IsToASCIIChecked());
+  form.menuToASCII.SetChecked(true);
+  EXPECT_TRUE(viewer.IsToASCIIChecked());
   EXPECT_TRUE(core.IsAlwaysOnTopChecked());
   EXPECT_TRUE(core.IsShowFileInfoChecked());
   EXPECT_TRUE(viewer.IsTurnAllAnticlockwiseChecked());
@@ -143,6 +146,17 @@ TEST_F(MainWindowTest, ThePageEngineAndThePanelAreReachedThroughTheWindow) {
   viewer.SelectPagesInListFP(3, -1);
   EXPECT_EQ(clicks, 3);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(list.Selected(i), i == 2) << i;
+
+  // The opener's and the engine's panel: the list shown and filled from the page list, the panel shown.
+  for (const char* page : {"/c/1.jpg", "/c/2.jpg"}) modMainStart::FileList().AddItem(page, -1);
+  list.SetVisible(false);
+  viewer.ShowListFP();
+  viewer.FP_CargarListBox();
+  EXPECT_TRUE(list.Visible());
+  ASSERT_EQ(list.ListCount(), 2);
+  EXPECT_EQ(list.List(1), "2: 2");
+  viewer.FP_Mostrar();
+  EXPECT_TRUE(form.pct_FPVisible);
 }
 
 }  // namespace

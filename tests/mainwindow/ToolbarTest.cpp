@@ -9,6 +9,7 @@
 #include "config/ConfigFiles.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowFixture.h"
+#include "mainwindow/SlideLoggingMain.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
@@ -19,27 +20,12 @@
 
 namespace {
 
-// The main window with its layout passes and slides logged in order; all of them still run.
-class ToolbarMain : public frmMain {
+// The main window with its layout passes logged beside its slides; all of them still run.
+class ToolbarMain : public SlideLoggingMain {
  public:
-  std::vector<std::string> log;
   void Form_Resize2(bool force) override {
     log.push_back("layout");
     frmMain::Form_Resize2(force);
-  }
-  void SacarfrmControles() override {
-    log.push_back("slide in");
-    frmMain::SacarfrmControles();
-  }
-  void MeterfrmControles() override {
-    log.push_back("slide out");
-    frmMain::MeterfrmControles();
-  }
-  std::string TakeLog() {
-    std::string joined;
-    for (const std::string& entry : log) joined += (joined.empty() ? "" : ", ") + entry;
-    log.clear();
-    return joined;
   }
 };
 

@@ -51,6 +51,11 @@ TEST(CommandLine, RolesPathsAndOptions) {
        StartRole::Viewer,
        {"/x/ -ext a -fol b.jpg"},
        ""},
+      {"the worker's form without its page", {"-ext", "a.cbz", "-fol", "/t/", "-pag"}, StartRole::Refused, {}, "-ext"},
+      {"a page that is no number", {"-ext", "a.cbz", "-fol", "/t/", "-pag", "abc"}, StartRole::Refused, {}, "-ext"},
+      {"a page with a sign", {"-ext", "a.cbz", "-fol", "/t/", "-pag", "-3"}, StartRole::Refused, {}, "-ext"},
+      {"a page past 16 bits", {"-ext", "a.cbz", "-fol", "/t/", "-pag", "40000"}, StartRole::Refused, {}, "-ext"},
+      {"a file named -ext after --", {"--", "-ext"}, StartRole::Viewer, {"/home/reader/-ext"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -61,14 +66,31 @@ TEST(CommandLine, RolesPathsAndOptions) {
   }
 }
 
-TEST(CommandLine, TheWorkersFormCarriesItsJob) {
-  const modMainStart::StartRequest request =
-      ParseCommandLine({"-ext", "/c/a -fol b.cbz", "-fol", "/tmp/PMTEMPCACHE_1_77", "-pag", "12"}, "/home/reader");
-  EXPECT_EQ(request.role, StartRole::Worker);
-  EXPECT_EQ(request.worker.archive, "/c/a -fol b.cbz");
-  EXPECT_EQ(request.worker.folder, "/tmp/PMTEMPCACHE_1_77");
-  EXPECT_EQ(request.worker.page, "12");
-  EXPECT_TRUE(request.paths.empty());
+// What a viewer writes for its worker reads back as the same job, whatever the archive's path holds.
+TEST(CommandLine, TheWorkersArgumentsReadBackAsItsJob) {
+  struct Case {
+    const char* name;
+    modMainStart::WorkerJob job;
+    int16_t page;  // as the worker reads it
+  };
+  const Case cases[] = {
+      {"blanks", {"/c/my comics/a b.cbz", "/tmp/PMTEMPCACHE_1_77/", 12}, 12},
+      {"per cent and quotes", {"/c/100% \"best\" 'of'.cbz", "/tmp/PMTEMPCACHE_2_77/", 1}, 1},
+      {"non-ASCII", {"/c/\u00C9t\u00E9 \u65E5\u672C.cbz", "/tmp/PMTEMPCACHE_3_77/", 300}, 300},
+      {"the switches inside the path", {"/c/x -ext y -fol z -pag 4.cbz", "/tmp/PMTEMPCACHE_4_77/", 5}, 5},
+      {"the largest page", {"/c/a.cbz", "/tmp/PMTEMPCACHE_5_77/", 32767}, 32767},
+      {"a page before the first is the first", {"/c/a.cbz", "/tmp/PMTEMPCACHE_6_77/", 0}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const modMainStart::StartRequest request =
+        ParseCommandLine(modMainStart::WorkerArguments(c.job), "/home/reader");
+    EXPECT_EQ(request.role, StartRole::Worker);
+    EXPECT_EQ(request.worker.archive, c.job.archive);
+    EXPECT_EQ(request.worker.folder, c.job.folder);
+    EXPECT_EQ(request.worker.page, c.page);
+    EXPECT_TRUE(request.paths.empty());
+  }
 }
 
 }  // namespace

@@ -72,6 +72,41 @@ TEST_F(SurfacesQtTest, TallGlyphsLeaveNoTopByteSet) {
   EXPECT_EQ(topBytes, 0);
 }
 
+// Each line in its own colour; with a fixed advance the tenth character stands in the tenth cell of
+// that width, not where the font's narrower advance would put it.
+TEST_F(SurfacesQtTest, PolyTextDrawsEveryLineInItsColourOnAFixedAdvance) {
+  Bitmap32 surface;
+  surface.Allocate(300, 60, 0xFFFFFF);
+  const gdi::PolyText lines[] = {{0, 0, "HHHHHHHHHH", 0xFF0000}, {0, 30, "HHHHHHHHHH", 0x0000FF}};
+  ASSERT_TRUE(gdi::PolyTextOut(surface, lines, Font("Courier New", 14), 24));
+  struct Ink {
+    int first = -1, last = -1;
+    bool exact = false;  // a pixel fully in the line's colour
+  };
+  auto inkOf = [&](int top, uint32_t colour) {
+    Ink ink;
+    for (int y = top; y < top + 30; ++y)
+      for (int x = 0; x < surface.Width(); ++x) {
+        const uint32_t p = surface.At(x, y);
+        if (p == 0xFFFFFF) continue;
+        if (ink.first == -1 || x < ink.first) ink.first = x;
+        ink.last = std::max(ink.last, x);
+        ink.exact = ink.exact || p == colour;
+      }
+    return ink;
+  };
+  for (const auto& [top, colour] : {std::pair{0, 0xFF0000u}, std::pair{30, 0x0000FFu}}) {
+    SCOPED_TRACE(top);
+    const Ink ink = inkOf(top, colour);
+    EXPECT_TRUE(ink.exact);
+    EXPECT_GE(ink.first, 0);
+    EXPECT_LT(ink.first, 24);
+    EXPECT_GE(ink.last, 9 * 24) << "the tenth character in the tenth cell";
+    EXPECT_LT(ink.last, 10 * 24);
+  }
+  for (uint32_t p : surface.Pixels()) ASSERT_EQ(p >> 24, 0u);
+}
+
 TEST_F(SurfacesQtTest, TextExtentsArePositiveStableAndTheDesignsFontsHaveSubstitutes) {
   gdi::TextSize a = gdi::GetTextExtentPoint(Font("Arial", 10), "A");
   EXPECT_GT(a.cx, 0);

@@ -177,6 +177,34 @@ TEST_F(ControlsTest, MultiSelectListsMarkItemsAndKeepTheCaret) {
   EXPECT_EQ(list.SelCount(), 2);
 }
 
+// The press toggles its row before MouseDown runs; with the left button held the caret follows the
+// pointer before MouseMove runs, and the rows it crosses keep their marks.
+TEST_F(ControlsTest, ASimpleMultiSelectListMovesOnlyItsCaretUnderADrag) {
+  frmStore& store = tk::FormOf<frmStore>();
+  tk::ListBox& list = store.lstData;
+  list.SetHeight(300 * 15);
+  for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h"}) list.AddItem(name);
+  list.SetMultiSelect(tk::vbMultiSelectSimple);
+  std::vector<int> seen;
+  list.MouseDown = [&](int, int, double, double) { seen.push_back(list.ListIndex()); };
+  list.MouseMove = [&](int, int, double, double) { seen.push_back(list.ListIndex()); };
+  const int row = list.ItemHeightPixels();
+  tk::input::Reset();
+  tk::input::MousePress(list, tk::vbLeftButton, 0, 5, 2 * row + 1);
+  for (int r = 3; r <= 6; ++r) tk::input::MouseMove(list, tk::vbLeftButton, 0, 5, r * row + 1);
+  tk::input::MouseMove(list, 0, 0, 5, row + 1);  // no button: the caret stays
+  tk::input::MouseRelease(list, tk::vbLeftButton, 0, 5, row + 1);
+  EXPECT_EQ(seen, (std::vector<int>{2, 3, 4, 5, 6, 6}));
+  EXPECT_EQ(list.SelCount(), 1);
+  EXPECT_TRUE(list.Selected(2));
+
+  tk::input::Reset();
+  tk::input::MousePress(list, tk::vbLeftButton, 0, 5, 4 * row + 1);  // a click still toggles one row
+  tk::input::MousePress(list, tk::vbRightButton, 0, 5, 5 * row + 1);  // the right button none
+  EXPECT_EQ(list.SelCount(), 2);
+  EXPECT_TRUE(list.Selected(4));
+}
+
 TEST_F(ControlsTest, ItemAtFindsTheRowUnderAPointOrNone) {
   frmStore& store = tk::FormOf<frmStore>();
   tk::ListBox& list = store.lstData;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ToolkitFixture.h"
 #include "platform/toolkit/ControlArray.h"
@@ -183,6 +184,33 @@ TEST_F(FormsTest, ResizeIsRaisedWhenCodeChangesTheSize) {
   EXPECT_DOUBLE_EQ(main.ScaleWidth(), 9000 - 8 * 15);
   main.SetBorderStyle(tk::vbBSNone);
   EXPECT_DOUBLE_EQ(main.ScaleWidth(), 9000);
+}
+
+TEST_F(FormsTest, FullScreenTakesTheFrameAwayOverItsRectangleAndEndingItGivesTheFrameBackInPlace) {
+  frmHost& main = tk::FormOf<frmHost>();
+  main.Show();
+  main.Move(1500, 1200, 9000, 6000);
+  Log().clear();
+  // The menu bar stays: only it lies between the outer rectangle and the client area.
+  main.SetFullScreen(28800, 0, 28800, 18000);
+  EXPECT_TRUE(main.FullScreen());
+  EXPECT_EQ(Joined(), "frmHost.Resize");
+  EXPECT_EQ((std::vector<double>{main.Left(), main.Top(), main.Width(), main.Height()}),
+            (std::vector<double>{28800, 0, 28800, 18000}));
+  EXPECT_DOUBLE_EQ(main.ScaleWidth(), 28800);
+  EXPECT_DOUBLE_EQ(main.ScaleHeight(), 18000 - 19 * 15);
+  EXPECT_EQ(main.BorderStyle(), tk::vbSizable);
+
+  Log().clear();
+  main.EndFullScreen();
+  EXPECT_FALSE(main.FullScreen());
+  EXPECT_EQ(Joined(), "frmHost.Resize");
+  EXPECT_EQ((std::vector<double>{main.Left(), main.Top(), main.Width(), main.Height()}),
+            (std::vector<double>{28800, 0, 28800, 18000}));
+  EXPECT_DOUBLE_EQ(main.ScaleWidth(), 28800 - 8 * 15);
+  EXPECT_DOUBLE_EQ(main.ScaleHeight(), 18000 - (8 + 19 + 19) * 15);
+  main.EndFullScreen();
+  EXPECT_EQ(Joined(), "frmHost.Resize");
 }
 
 TEST_F(FormsTest, PopupMenuRunsTheChosenItemsClickBeforeReturning) {

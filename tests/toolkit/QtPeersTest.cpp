@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
@@ -249,6 +250,42 @@ TEST_F(QtToolkitTest, ClicksAndTheExtraButtonsReachTheControls) {
   EXPECT_EQ(demo.lstItems.ItemAt(5, list->visualItemRect(list->item(1)).center().y()), 1);
 }
 
+// Qt's own drag in a multi-selection list toggles every row the pointer crosses; the list keeps
+// its marks instead, and the widget shows the toolkit's marks and caret.
+TEST_F(QtToolkitTest, ASimpleMultiSelectListKeepsItsMarksWhileTheLeftButtonDrags) {
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  tk::ListBox& items = demo.lstItems;
+  items.Clear();
+  for (const char* row : {"r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7"}) items.AddItem(row);
+  items.SetMultiSelect(tk::vbMultiSelectSimple);
+  items.SetHeight(items.Height() * 3);
+  demo.Show();
+  QListWidget* list = WidgetOf<QListWidget>(items);
+  QWidget* viewport = list->viewport();
+  const auto centre = [list](int row) { return list->visualItemRect(list->item(row)).center(); };
+  quint64 stamp = 0;  // as the display's events come, each with a time of its own
+  const auto send = [viewport, &stamp](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
+    event.setTimestamp(++stamp);
+    QApplication::sendEvent(viewport, &event);
+  };
+  tk::input::Reset();
+  send(QEvent::MouseButtonPress, centre(2), Qt::LeftButton, Qt::LeftButton);
+  for (int row = 3; row <= 6; ++row) send(QEvent::MouseMove, centre(row), Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, centre(6), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(items.SelCount(), 1);
+  EXPECT_TRUE(items.Selected(2));
+  EXPECT_EQ(items.ListIndex(), 6);
+  ASSERT_EQ(list->selectedItems().size(), 1);
+  EXPECT_EQ(list->selectedItems().front()->text(), "r2");
+  EXPECT_EQ(list->currentRow(), 6);
+
+  tk::input::Reset();
+  Press(viewport, centre(4), Qt::LeftButton);  // a click still toggles its row
+  EXPECT_TRUE(items.Selected(4));
+  EXPECT_EQ(list->selectedItems().size(), 2);
+}
+
 TEST_F(QtToolkitTest, APointerMovingWithNoButtonHeldReachesThePicture) {
   frmDemo& demo = tk::FormOf<frmDemo>();
   demo.Show();
@@ -382,6 +419,56 @@ TEST_F(QtToolkitTest, ABareWindowOnTopShowsItsOpacity) {
   EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
   demo.SetOpacity(51);
   EXPECT_DOUBLE_EQ(window->windowOpacity(), 51 / 255.0);
+}
+
+// Counts the times a window was hidden.
+class HideCounter : public QObject {
+ public:
+  int hides = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Hide) ++hides;
+    return false;
+  }
+};
+
+TEST_F(QtToolkitTest, AShownWindowChangesItsFrameTopmostAndFullScreenInPlace) {
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  demo.Show();
+  QWidget* window = WidgetOf<QWidget>(demo);
+  ASSERT_NE(window, nullptr);
+  HideCounter counter;
+  window->installEventFilter(&counter);
+  const WId id = window->winId();
+  demo.SetWindowState(tk::vbMaximized);
+
+  demo.SetTopmost(true);
+  EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+  demo.SetBorderStyle(tk::vbBSNone);
+  EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+  demo.SetBorderStyle(tk::vbSizable);
+  EXPECT_FALSE(window->windowFlags() & Qt::FramelessWindowHint);
+  demo.SetTopmost(false);
+  EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+
+  demo.SetWindowState(tk::vbNormal);
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  demo.SetFullScreen(screen.x() * 15.0, screen.y() * 15.0, screen.width() * 15.0, screen.height() * 15.0);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(window->windowState() & Qt::WindowFullScreen);
+  EXPECT_EQ(window->geometry(), screen);
+
+  demo.EndFullScreen();
+  demo.Move(1500, 1500, 6000, 4500);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(window->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_FALSE(window->windowState() & Qt::WindowFullScreen);
+  EXPECT_EQ(window->geometry().topLeft(), QPoint(100, 100));
+  EXPECT_EQ(window->width(), 400 - 8);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(counter.hides, 0);
+  EXPECT_EQ(window->winId(), id);
 }
 
 TEST_F(QtToolkitTest, FilesDroppedOnAListReachItsDropEvent) {

@@ -2,35 +2,17 @@
 // 1920 x 1080 at (0, 0) and 1920 x 1200 at (1920, 0), at 96 dpi.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <array>
-#include <cstdlib>
-#include <string>
 
 #include "platform/toolkit/Screen.h"
-#include "support/TestFolders.h"
+#include "support/QtApplication.h"
 #include "ui/modMultimonitor.h"
 
 namespace {
 
-constexpr const char* kTwoScreens = R"({"screens": [
-  {"name": "left", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
-  {"name": "right", "x": 1920, "y": 0, "width": 1920, "height": 1200, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
-]})";
-
 class TwoScreensTest : public testing::Test {
  protected:
-  // The display application is made once per process, so its screens are chosen before it.
-  static void SetUpTestSuite() {
-    if (QApplication::instance() != nullptr) return;
-    const std::string config = pmtest::FreshFolder("screens") + "/screens.json";
-    ASSERT_TRUE(pmtest::WriteFile(config, kTwoScreens));
-    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
-    static int argc = 1;
-    static char name[] = "monitors_qt_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { pmtest::EnsureQtApplicationOnScreens(pmtest::kTwoScreens); }
 };
 
 using Rect = std::array<int32_t, 4>;  // left, top, width, height

@@ -164,8 +164,9 @@ void PageEngineTest::MakeImageList(int count, const std::set<int>& missing) {
   list.Clear();
   list.SetTag("");
   for (int page = 1; page <= count; ++page) {
-    if (!missing.contains(page))
+    if (!missing.contains(page)) {
       EXPECT_TRUE(pmtest::WriteFile(PagePath(page), PageBytes(10, 10 + page, "p" + std::to_string(page))));
+    }
     list.AddItem(PagePath(page), -1);
   }
 }

@@ -136,6 +136,51 @@ TEST_F(ReadAheadTest, ArchivePagesAreExtractedOneATurnEachReadBeforeTheNext) {
   EXPECT_EQ(HeldPages(), (std::set<int>{1, 2, 3}));
 }
 
+// The ASCII-art step of a page lets events run, and the program's lane hands the next result over
+// right then; that result waits for the step instead of starting a second conversion, which would
+// be refused and leave its page unconverted.
+TEST_F(ReadAheadTest, AResultThatComesWhileAPageIsConvertedWaitsForIt) {
+  struct Lane : viewer::ReadAheadLane {
+    uint64_t Post(Job job) override {
+      jobs.push_back(std::move(job));
+      return jobs.size();
+    }
+    void Cancel(uint64_t) override {}
+    std::vector<Job> jobs;
+  } completions;
+  viewer::ScopedReadAheadLane useCompletions{completions};
+  struct EventfulConversion : pagetest::TurningLoader {
+    int16_t ConvertPictureToASCII(bool, bool, int32_t, tk::PictureBox&, tk::PictureBox&, tk::PictureBox&,
+                                  std::string& rtf, std::string& text) override {
+      deepest = std::max(deepest, ++depth);
+      if (events) std::exchange(events, nullptr)();
+      --depth;
+      rtf = "{\\rtf1 art}";
+      text = "art\r\n";
+      return 1;
+    }
+    std::function<void()> events;
+    int depth = 0, deepest = 0;
+  } converting;
+  imaging::ScopedImagingHooks useConverting{converting};
+  main.menuToASCII.SetChecked(true);
+  MakeImageList(10);
+  ASSERT_TRUE(viewer::ShowPage(1));  // reads page 2 ahead and page 10 behind
+  ASSERT_EQ(completions.jobs.size(), 2u);
+  const viewer::ReadAheadLane::Completion page2 = completions.jobs[0](std::stop_token{});
+  const viewer::ReadAheadLane::Completion page10 = completions.jobs[1](std::stop_token{});
+  converting.events = page10;
+  page2();
+  tk::DoEvents();
+  EXPECT_EQ(converting.deepest, 1);
+  EXPECT_EQ(HeldPages(), (std::set<int>{1, 2, 10}));
+  for (const PictureCache& slot : viewer::PageCacheSlots) {
+    if (slot.mPagNumber == -1) continue;
+    SCOPED_TRACE(slot.mPagNumber);
+    EXPECT_EQ(slot.ascii_text, "art\r\n");
+  }
+}
+
 TEST_F(ReadAheadTest, AShowWaitsForAPageAlreadyBeingDecodedInsteadOfDecodingItTwice) {
   MakeImageList(10);
   ASSERT_TRUE(viewer::ShowPage(1, {.a_bNoLookBehind = true}));

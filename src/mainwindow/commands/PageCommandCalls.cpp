@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include "core/modMainStart.h"
 #include "core/modMainStartOpen.h"
+#include "language/CLanguage.h"
+#include "platform/toolkit/Dialogs.h"
 #include "viewer/modDoublePages.h"
 #include "viewer/modViewMode.h"
 
@@ -51,6 +54,12 @@ void RecomposeVisibleImage() {
     calls.recomposeVisibleImage();
   else
     viewer::RecomposeVisibleImage();
+}
+
+void ShowPageNotValid() {
+  modMainStart::SetFormsTopmost(true);
+  tk::MsgBox(AppLanguage.GetString("FRMMSGBOX_PAGENOTVALID"), tk::vbExclamation, AppLanguage.GetString("ERROR"));
+  modMainStart::SetFormsTopmost(false);
 }
 
 }  // namespace mainwindow

@@ -39,4 +39,7 @@ void OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t
               bool append);
 void RecomposeVisibleImage();
 
+// The message of a page that cannot be shown ("Input image number is not valid").
+void ShowPageNotValid();
+
 }  // namespace mainwindow

@@ -111,8 +111,12 @@ void frmMain::RunEndOfArchiveActions() {
 }
 
 void frmMain::GiveFocusBack() {
+  if (ToolbarShownByHover || viewer::MainHasFocus) FocusCmdHaveFocus();
+}
+
+void frmMain::FocusCmdHaveFocus() {
   if (!cmdHaveFocus.Enabled() || modMainStart::WorkerMode) return;
-  if (ToolbarShownByHover || viewer::MainHasFocus) cmdHaveFocus.SetFocus();
+  mainwindow::RunSkipping([this] { cmdHaveFocus.SetFocus(); });
 }
 
 void frmMain::MenuPagina_Click() {

@@ -1,5 +1,6 @@
 #include "mainwindow/display/CaptionTexts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -18,7 +19,7 @@ struct CodePoint {
   size_t length;
 };
 
-CodePoint Decode(const std::string& text, size_t at) {
+CodePoint Decode(std::string_view text, size_t at) {
   const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(at);
   size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
@@ -42,12 +43,6 @@ std::optional<long long> Percent(double value) {
   return static_cast<long long>(rounded);
 }
 
-std::string Padded(int number, int digits) {
-  std::string text = std::to_string(number);
-  if (number >= 0 && static_cast<int>(text.size()) < digits) text.insert(0, digits - text.size(), '0');
-  return text;
-}
-
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
@@ -56,15 +51,29 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 
 }  // namespace
 
-std::string CaptionSafe(const std::string& name) {
+std::string CaptionSafe(std::string_view name) {
   std::string safe;
-  safe.reserve(name.size());
+  AppendCaptionSafe(safe, name);
+  return safe;
+}
+
+void AppendCaptionSafe(std::string& out, std::string_view name) {
+  // Printable ASCII, what most names are, hides nothing.
+  if (std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+    out += name;
+    return;
+  }
   for (size_t at = 0; at < name.size();) {
     const CodePoint c = Decode(name, at);
-    if (!Hidden(c.value)) safe.append(name, at, c.length);
+    if (!Hidden(c.value)) out.append(name.substr(at, c.length));
     at += c.length;
   }
-  return safe;
+}
+
+std::string PaddedNumber(int number, int digits) {
+  std::string text = std::to_string(number);
+  if (number >= 0 && static_cast<int>(text.size()) < digits) text.insert(0, digits - text.size(), '0');
+  return text;
 }
 
 bool IsCaptionPair(bool doublePage, int first, int second, int count, const std::string& slot81) {
@@ -100,9 +109,9 @@ std::string OverlayLoadingText(const std::string& loadingText) {
 std::string OverlayPageText(int first, int second, int count, bool doublePage, bool rightToLeft) {
   const int digits = count < 10 ? 1 : count < 100 ? 2 : count < 1000 ? 3 : 4;
   const std::string total = "/" + std::to_string(count) + " ";
-  if (first >= count || second == -1 || !doublePage) return " " + Padded(first, digits) + total;
+  if (first >= count || second == -1 || !doublePage) return " " + PaddedNumber(first, digits) + total;
   if (rightToLeft) std::swap(first, second);
-  return " " + Padded(first, digits) + "-" + Padded(second, digits) + total;
+  return " " + PaddedNumber(first, digits) + "-" + PaddedNumber(second, digits) + total;
 }
 
 std::string FormatCaptionDate(const std::string& text) {

@@ -1,13 +1,19 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // The plain texts of the main window's caption and page overlays.
 namespace mainwindow {
 
 // A name as a caption may show it: control characters and the invisible marks that reorder
 // text (bidirectional embeddings, overrides, isolates and marks) removed.
-std::string CaptionSafe(const std::string& name);
+std::string CaptionSafe(std::string_view name);
+// The same, appended to `out`.
+void AppendCaptionSafe(std::string& out, std::string_view name);
+
+// A number with zeros in front up to `digits` digits; a longer number keeps all of its own.
+std::string PaddedNumber(int number, int digits);
 
 // Whether two pages are captioned as a pair: double page is on, the second page exists in the
 // list, and page 1 is not one that stands alone (slot 81 not "0").

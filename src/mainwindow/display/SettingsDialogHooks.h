@@ -1,14 +1,14 @@
 #pragma once
 
 #include "core/HookSlot.h"
-
-namespace tk {
-class Form;
-}
+#include "exports/frmToASCIIConfig.h"
+#include "exports/modConvertToASCII.h"
+#include "platform/toolkit/Forms.h"
 
 // The live-preview settings dialogs the main window opens, and the ASCII-art library's test, as
-// the view switches reach them. Until each exists it shows nothing; the library answers "cannot
-// be called". Tests install their own to play a dialog or answer for the library.
+// the view switches reach them. Until each dialog exists it shows nothing; the ASCII-art dialog and
+// the library's test are the real ones. Tests install their own to play a dialog or answer for the
+// library.
 namespace mainwindow {
 
 class SettingsDialogHooks {
@@ -18,9 +18,9 @@ class SettingsDialogHooks {
   // Each modal over `owner`; the dialog applies its settings itself.
   virtual void ShowfrmFilter(tk::Form& /*owner*/) {}
   virtual void ShowfrmTransition(tk::Form& /*owner*/) {}
-  virtual void ShowfrmToASCIIConfig(tk::Form& /*owner*/) {}
+  virtual void ShowfrmToASCIIConfig(tk::Form& owner) { tk::FormOf<frmToASCIIConfig>().Show(tk::vbModal, &owner); }
   // True when the ASCII-art library loads and its test call answers.
-  virtual bool TestASCIILibrary() { return false; }
+  virtual bool TestASCIILibrary() { return modConvertToASCII::TestASCIILibrary(); }
 };
 
 inline SettingsDialogHooks& CurrentSettingsDialogHooks() {

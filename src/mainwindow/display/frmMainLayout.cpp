@@ -57,28 +57,7 @@ void frmMain::RunLayoutPass(bool force) {
     mainwindow::RunSkipping([this] { modFormFlash::StopFlashWindow(hWnd()); });
     mainwindow::RunSkipping([this] { ColocarPanelFP(); });
     mainwindow::RunSkipping([this] {
-      mainwindow::LayoutInput in;
-      in.scaleWidth = ScaleWidth();
-      in.scaleHeight = ScaleHeight();
-      in.windowHeight = Height();
-      in.menuBarShown = MenuArchivo.Visible();
-      in.fullScreen = m_bFullScreen;
-      in.side = mainwindow::ToolbarSideOf(mainwindow::Setting(108));
-      in.toolbarFixed = modMainStart::ToolbarFixed;
-      in.pointerAtToolbar = ToolbarShownByHover;
-      in.panelShown = pct_FPVisible;
-      in.panelLeft = pct_FP.Left();
-      in.panelWidth = pct_FP.Width();
-      in.frameLeft = frmControles.Left();
-      in.frameTop = frmControles.Top();
-      in.frameWidth = frmControles.Width();
-      in.frameHeight = frmControles.Height();
-      in.vscrollWidth = VScroll1.Width();
-      in.hscrollHeight = HScroll1.Height();
-      in.hscrollTop = HScroll1.Top();
-      in.overlayWidth = pctNumeroImagen.Width();
-      in.overlayHeight = pctNumeroImagen.Height();
-      const mainwindow::LayoutResult out = mainwindow::LayoutWindow(in);
+      const mainwindow::LayoutResult out = mainwindow::LayoutWindow(LayoutInputNow());
       frmControles.SetLeft(out.frameLeft);
       frmControles.SetTop(out.frameTop);
       pctImageVisible.SetLeft(out.viewportLeft);
@@ -109,6 +88,31 @@ void frmMain::RunLayoutPass(bool force) {
     mainwindow::RunSkipping([this] { StoreWindowPlacement(); });
   }
   mainwindow::RunSkipping([this] { MeasureMenuBarHeight(); });
+}
+
+mainwindow::LayoutInput frmMain::LayoutInputNow() {
+  mainwindow::LayoutInput in;
+  in.scaleWidth = ScaleWidth();
+  in.scaleHeight = ScaleHeight();
+  in.windowHeight = Height();
+  in.menuBarShown = MenuArchivo.Visible();
+  in.fullScreen = m_bFullScreen;
+  in.side = mainwindow::ToolbarSideOf(mainwindow::Setting(108));
+  in.toolbarFixed = modMainStart::ToolbarFixed;
+  in.pointerAtToolbar = ToolbarShownByHover;
+  in.panelShown = pct_FPVisible;
+  in.panelLeft = pct_FP.Left();
+  in.panelWidth = pct_FP.Width();
+  in.frameLeft = frmControles.Left();
+  in.frameTop = frmControles.Top();
+  in.frameWidth = frmControles.Width();
+  in.frameHeight = frmControles.Height();
+  in.vscrollWidth = VScroll1.Width();
+  in.hscrollHeight = HScroll1.Height();
+  in.hscrollTop = HScroll1.Top();
+  in.overlayWidth = pctNumeroImagen.Width();
+  in.overlayHeight = pctNumeroImagen.Height();
+  return in;
 }
 
 void frmMain::ShowLaidOutPage() {

@@ -5,6 +5,7 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/WindowSteps.h"
+#include "mainwindow/commands/PageListRules.h"
 #include "mainwindow/display/ToolbarRules.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
@@ -98,7 +99,7 @@ void frmMain::mnuBarraAumentar_Click() {
     if (const auto width = mainwindow::BigButtonsPanelWidth(on, pct_FP.Width(), ScaleWidth())) {
       pct_FP.SetWidth(*width);
       pct_FP.SetLeft(ScaleWidth() - pct_FP.Width());
-      List_FP.SetWidth(pct_FP.Width() - 1.5 * List_FP.Left());
+      List_FP.SetWidth(mainwindow::PanelListWidth(pct_FP.Width(), List_FP.Left()));
     }
   }
   viewer::ScaleToolbarButtons();

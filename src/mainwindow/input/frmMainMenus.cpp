@@ -95,18 +95,22 @@ void frmMain::MostrarMenuPopup() {
   MnuPopupSiguienteCb.SetVisible(mnuNextCBFile.Enabled());
   MnuPopupAnteriorCb.SetVisible(mnuPrevCBFile.Enabled());
 
+  ShowStyledPopup(mnupopup);
+}
+
+void frmMain::ShowStyledPopup(tk::Menu& holder, double x, double y) {
   if (MenuStyler == nullptr || MenuStyler->m_iType == 0) {
-    PopupMenu(mnupopup, kRightButtonChooses);
+    PopupMenu(holder, kRightButtonChooses, x, y);
     return;
   }
   // A styled pop-up is painted while its holder is in the bar; the holder goes again afterwards,
   // whatever the chosen command did.
-  mnupopup.SetVisible(true);
-  mainwindow::RunSkipping([this] {
+  holder.SetVisible(true);
+  mainwindow::RunSkipping([this, &holder, x, y] {
     MenuStyler->Establecer_Color_Menu(*this, MenuStyler->GetSysColor2(kMenuBackground), true);
-    PopupMenu(mnupopup, kRightButtonChooses);
+    PopupMenu(holder, kRightButtonChooses, x, y);
   });
-  mnupopup.SetVisible(false);
+  holder.SetVisible(false);
 }
 
 void frmMain::MostrarMenuPrincipal(bool hide) {
@@ -137,9 +141,13 @@ void frmMain::MostrarMenuPrincipal(bool hide) {
   if (MenuBarByAlt && MenuArchivo.Visible()) mainwindow::RunSkipping([this] { OpenMenu(MenuArchivo); });
 }
 
-void frmMain::frmControles_MouseMove(int Button, int /*Shift*/, double X, double Y) {
+void frmMain::LeaveMagnifierOnMove(int Button) {
   LetGoLupaWithoutButton(Button);
   ResetLupa();
+}
+
+void frmMain::frmControles_MouseMove(int Button, int /*Shift*/, double X, double Y) {
+  LeaveMagnifierOnMove(Button);
   // The page list's edge left its sizing pointer.
   if (MousePointer() == tk::vbSizeWE) {
     SetMousePointer(tk::vbArrow);

@@ -39,7 +39,7 @@ void frmMain::Form_Load() {
       [this] { PlaceWindowFromSettings(); },
       // The resource window serves its page list as FileList from the moment it exists.
       [] { tk::FormOf<frmResources>(); },
-      [this] { ToolbarSliding = m_bPasandoAFullScreen = m_bFullScreen = m_bModoZoom = m_bListEditing = false; },
+      [this] { ToolbarSliding = m_bPasandoAFullScreen = m_bFullScreen = m_bModoZoom = bListBusy = false; },
       // The main window's procedure first: the picture boxes' procedure passes on to it.
       [this] { modEnqueueFromExplorer::HookMainWindow(hWnd()); },
       [this] {
@@ -63,7 +63,7 @@ void frmMain::Form_Load() {
         viewer::ZoomFactor = {1, 1};
       },
       [this] { frmControles.SetLeft(-frmControles.Width()); },
-      [this] { m_bListReleaseHandled = true; },
+      [this] { bListReleaseDone = true; },
       [this] { FullScreenAtStart(); },
       [this] { ActualizarBookmarks(); },
       [this] { SizePanelFromScreen(); },
@@ -149,10 +149,7 @@ void frmMain::EnableStartTimers() {
 
 void frmMain::Form_GotFocus() {
   viewer::MainHasFocus = true;
-  if (modMainStart::WorkerMode) return;
-  mainwindow::RunSkipping([this] {
-    if (cmdHaveFocus.Enabled()) cmdHaveFocus.SetFocus();
-  });
+  FocusCmdHaveFocus();
 }
 
 void frmMain::Form_LostFocus() {

@@ -1,7 +1,9 @@
 #include "platform/gdi/Text.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -48,6 +50,41 @@ bool TextOut(Bitmap32& dst, int x, int y, const std::string& text, const tk::Fon
     painter.drawText(x, y + metrics.ascent(), tk::qt::Q(text));
   }
   SetTopByte(dst, top, bottom, false);
+  return true;
+}
+
+bool PolyTextOut(Bitmap32& dst, std::span<const PolyText> lines, const tk::FontSpec& font, int advance) {
+  if (dst.Empty() || !tk::qt::HaveFonts() || !dst.MakeWritable()) return false;
+  if (lines.empty()) return true;
+  QImage view(reinterpret_cast<uchar*>(dst.Data()), dst.Width(), dst.Height(), dst.Width() * 4, QImage::Format_RGB32);
+  tk::qt::SetLogicalDpi(view, tk::qt::ScreenDpi());
+  const QFont qfont(tk::qt::ToQFont(font), &view);
+  const QFontMetrics metrics(qfont, &view);
+  const QRawFont raw = QRawFont::fromFont(qfont);
+  // The whole surface gets Qt's top byte once, rather than a band per line.
+  SetTopByte(dst, 0, dst.Height(), true);
+  {
+    QPainter painter(&view);
+    painter.setFont(qfont);
+    QList<QPointF> positions;
+    for (const PolyText& line : lines) {
+      painter.setPen(QColor::fromRgb(0xFF000000u | line.rgb));
+      const QString text = tk::qt::Q(line.text);
+      if (advance <= 0 || !raw.isValid()) {
+        painter.drawText(line.x, line.y + metrics.ascent(), text);
+        continue;
+      }
+      const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+      positions.resize(glyphs.size());
+      for (qsizetype i = 0; i < glyphs.size(); ++i) positions[i] = QPointF(static_cast<double>(i) * advance, 0);
+      QGlyphRun run;
+      run.setRawFont(raw);
+      run.setGlyphIndexes(glyphs);
+      run.setPositions(positions);
+      painter.drawGlyphRun(QPointF(line.x, line.y + metrics.ascent()), run);
+    }
+  }
+  SetTopByte(dst, 0, dst.Height(), false);
   return true;
 }
 

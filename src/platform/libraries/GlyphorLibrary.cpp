@@ -66,9 +66,22 @@ std::optional<int32_t> GlyphorLibrary::WriteCharCalibrationToFile(const char* pa
   return writeCharCalibrationToFile_(path);
 }
 
+namespace {
+GlyphorLibrary* replacement = nullptr;
+}  // namespace
+
 GlyphorLibrary& Glyphor() {
+  if (replacement != nullptr) return *replacement;
   static GlyphorLibrary library;
   return library;
+}
+
+ScopedGlyphor::ScopedGlyphor(GlyphorLibrary& library) : previous_(replacement) {
+  replacement = &library;
+}
+
+ScopedGlyphor::~ScopedGlyphor() {
+  replacement = previous_;
 }
 
 }  // namespace platform

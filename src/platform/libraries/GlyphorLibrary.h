@@ -62,8 +62,22 @@ class GlyphorLibrary {
       library_, "glyphor_WriteCharCalibrationToFile"};
 };
 
-// The process's binding, made when first asked for and kept for the whole run: the library is
-// loaded once, so the process has one glyphor state.
+// The binding in force: the process's own, made when first asked for and kept for the whole run
+// (the library is loaded once, so the process has one glyphor state), unless a ScopedGlyphor has
+// put another in its place.
 GlyphorLibrary& Glyphor();
+
+// Puts another binding in force for as long as it lives (tests: a stand-in library, or a missing
+// one). Not for use while other threads call the library.
+class ScopedGlyphor {
+ public:
+  explicit ScopedGlyphor(GlyphorLibrary& library);
+  ~ScopedGlyphor();
+  ScopedGlyphor(const ScopedGlyphor&) = delete;
+  ScopedGlyphor& operator=(const ScopedGlyphor&) = delete;
+
+ private:
+  GlyphorLibrary* previous_;
+};
 
 }  // namespace platform

@@ -108,6 +108,11 @@ class Control {
   // Pixels of a mouse position to the units of this control's events (twips unless a scale says pixels).
   virtual double UnitsPerPixelX() const;
   virtual double UnitsPerPixelY() const;
+  // What the control itself does under the mouse, before its events run (a list moves its marks
+  // and caret): a press of `button` that is no double click, and a move with `buttons` held.
+  // Positions in pixels of the control.
+  virtual void PointerPressed(int /*button*/, int /*shift*/, int /*xPx*/, int /*yPx*/) {}
+  virtual void PointerMoved(int /*buttons*/, int /*xPx*/, int /*yPx*/) {}
 
   Event<> Click;
   Event<> DblClick;

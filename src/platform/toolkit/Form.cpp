@@ -232,6 +232,30 @@ void Form::SetBorderStyle(int style) {
   Changed(Aspect::Look);
 }
 
+bool Form::FullScreen() const {
+  Touch();
+  return f_.fullScreen;
+}
+
+void Form::SetFullScreen(double left, double top, double width, double height) {
+  Touch();
+  f_.fullScreen = true;
+  Changed(Aspect::Look);
+  p_.left = left;
+  p_.top = top;
+  p_.width = std::clamp(width, 0.0, kMaxExtentTwips);
+  p_.height = std::clamp(height, 0.0, kMaxExtentTwips);
+  GeometryChanged(true);  // the frame's room belongs to the client area now
+}
+
+void Form::EndFullScreen() {
+  Touch();
+  if (!f_.fullScreen) return;
+  f_.fullScreen = false;
+  Changed(Aspect::Look);
+  GeometryChanged(true);
+}
+
 int Form::Opacity() const {
   Touch();
   return f_.opacity;
@@ -246,12 +270,12 @@ void Form::SetOpacity(int alpha) {
 }
 
 double Form::FrameWidth() const {
-  FrameMetrics m = MetricsFor(f_.borderStyle);
+  FrameMetrics m = MetricsFor(f_.fullScreen ? vbBSNone : f_.borderStyle);
   return 2 * m.border * TwipsPerPixelX();
 }
 
 double Form::FrameHeight() const {
-  FrameMetrics m = MetricsFor(f_.borderStyle);
+  FrameMetrics m = MetricsFor(f_.fullScreen ? vbBSNone : f_.borderStyle);
   bool menuBar = false;
   for (Menu* menu : MenuBar()) menuBar = menuBar || menu->p_.visible;
   return (2 * m.border + m.caption + (menuBar ? kMenuBarPixels : 0)) * TwipsPerPixelY();

@@ -94,8 +94,15 @@ class Form : public Control {
   // Keys reach the form's key events before the control's.
   bool KeyPreview() const;
   void SetKeyPreview(bool on);
+  // Kept above the other windows (the desktop's "above" state); changed in place while shown.
   bool Topmost() const;
   void SetTopmost(bool on);
+  // Full screen over a rectangle (twips), which becomes the window's outer geometry: no frame, and
+  // the desktop asked to keep its panels below the window there. The border style is kept for
+  // when it ends; ending it gives the frame back and leaves the window where it is.
+  bool FullScreen() const;
+  void SetFullScreen(double left, double top, double width, double height);
+  void EndFullScreen();
   int Opacity() const;  // 0..255
   void SetOpacity(int alpha);
   const PictureRef& Icon() const;
@@ -195,6 +202,7 @@ class Form : public Control {
     int startUpPosition = vbStartUpWindowsDefault;
     bool keyPreview = false;
     bool topmost = false;
+    bool fullScreen = false;
     int opacity = 255;
     PictureRef icon;
     int scaleMode = vbTwips;

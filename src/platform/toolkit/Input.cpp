@@ -81,6 +81,7 @@ bool MousePress(Control& target, int button, int shift, int xPx, int yPx) {
     target.Raise(target.DblClick);
     return true;
   }
+  target.PointerPressed(button, shift, xPx, yPx);
   target.Raise(target.MouseDown, button, shift, xPx * target.UnitsPerPixelX(), yPx * target.UnitsPerPixelY());
   return false;
 }
@@ -98,6 +99,7 @@ void MouseRelease(Control& target, int button, int shift, int xPx, int yPx) {
 }
 
 void MouseMove(Control& target, int buttons, int shift, int xPx, int yPx) {
+  target.PointerMoved(buttons, xPx, yPx);
   target.Raise(target.MouseMove, buttons, shift, xPx * target.UnitsPerPixelX(), yPx * target.UnitsPerPixelY());
 }
 

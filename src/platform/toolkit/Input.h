@@ -22,7 +22,8 @@ int KeyPress(Control& target, int keyAscii);
 // A press is MouseDown, or DblClick when it is the second press of the same button on the same
 // control within the double-click time (any button, the extra ones included). Release is MouseUp,
 // and Click for controls that have no click behaviour of their own (forms, pictures, labels).
-// True when the press was a double click.
+// True when the press was a double click. A control's own behaviour under the mouse (a list's
+// marks and caret) comes before its MouseDown and MouseMove, so those handlers see its result.
 bool MousePress(Control& target, int button, int shift, int xPx, int yPx);
 void MouseRelease(Control& target, int button, int shift, int xPx, int yPx);
 void MouseMove(Control& target, int buttons, int shift, int xPx, int yPx);

@@ -86,6 +86,20 @@ void ListBox::UserClickedItem(int index, int shift) {
   }
 }
 
+void ListBox::PointerPressed(int button, int shift, int xPx, int yPx) {
+  if (button != vbLeftButton) return;
+  const int index = ItemAt(xPx, yPx);
+  if (index >= 0) UserClickedItem(index, shift);
+}
+
+void ListBox::PointerMoved(int buttons, int xPx, int yPx) {
+  if (multiSelect_ != vbMultiSelectSimple || (buttons & vbLeftButton) == 0) return;
+  const int index = ItemAt(xPx, yPx);
+  if (index < 0 || index == listIndex_) return;
+  listIndex_ = index;
+  Changed(Aspect::Selection);
+}
+
 void ListBox::CopyPropertiesFrom(const Control& other) {
   ListControl::CopyPropertiesFrom(other);
   const auto& o = static_cast<const ListBox&>(other);

@@ -31,6 +31,11 @@ class ListBox : public ListControl {
 
   // For the display backend: the user clicked an item (Shift/Ctrl as the shift mask).
   void UserClickedItem(int index, int shift);
+  // A left press clicks the item under it. With the left button held, a simple multi-select list
+  // moves only its caret (ListIndex) to the row under the pointer: no row is toggled, so a drag
+  // can carry the marked rows elsewhere.
+  void PointerPressed(int button, int shift, int xPx, int yPx) override;
+  void PointerMoved(int buttons, int xPx, int yPx) override;
 
   void CopyPropertiesFrom(const Control& other) override;
 

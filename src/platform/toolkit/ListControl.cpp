@@ -48,7 +48,7 @@ void ListControl::SetList(int index, const std::string& text) {
   Touch();
   if (!ValidIndex(items_, index) || items_[index].text == text) return;
   items_[index].text = text;
-  Changed(Aspect::Items);
+  if (Peer* peer = VisiblePeer()) peer->ItemChanged(index);
 }
 
 int32_t ListControl::ItemData(int index) const {

@@ -15,6 +15,7 @@ class Peer {
   virtual void Sync(Aspect aspect) = 0;
   virtual void ItemInserted(int /*index*/) { Sync(Aspect::Items); }
   virtual void ItemRemoved(int /*index*/) { Sync(Aspect::Items); }
+  virtual void ItemChanged(int /*index*/) { Sync(Aspect::Items); }
   virtual bool TakeFocus() { return false; }
   virtual void Repaint() {}
   // Windows only: to the front of the other windows; draw the user's eye (taskbar flash).

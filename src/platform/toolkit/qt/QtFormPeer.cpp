@@ -11,6 +11,7 @@
 #include "platform/toolkit/FormsInternal.h"
 #include "platform/toolkit/Menu.h"
 #include "platform/toolkit/Units.h"
+#include "platform/toolkit/qt/QtFullScreen.h"
 #include "platform/toolkit/qt/QtOwnerDrawnMenus.h"
 #include "platform/toolkit/qt/QtPeers.h"
 
@@ -105,6 +106,14 @@ void FormPeer::LayoutClient() {
 
 void FormPeer::SyncGeometry() {
   Form& form = TheForm();
+  if (form.FullScreen()) {
+    EnterFullScreen(*widget_, QRect(TwipsToPixelsX(form.Left()), TwipsToPixelsY(form.Top()),
+                                    TwipsToPixelsX(form.Width()), TwipsToPixelsY(form.Height())));
+    LayoutClient();
+    return;
+  }
+  // Out of full screen before the rectangle, which the desktop would otherwise replace by its own.
+  if (widget_->windowState() & Qt::WindowFullScreen) widget_->setWindowState(Qt::WindowNoState);
   int barHeight = menuBar_->isVisibleTo(widget_) ? menuBar_->sizeHint().height() : 0;
   QSize client(static_cast<int>(std::nearbyint(form.ScaleWidth() / form.UnitsPerPixelX())),
                static_cast<int>(std::nearbyint(form.ScaleHeight() / form.UnitsPerPixelY())));
@@ -150,7 +159,7 @@ QString MenuStyleSheet(const Form& form) {
 void FormPeer::ApplyWindowFlags() {
   Form& form = TheForm();
   Qt::WindowFlags flags = Qt::Window;
-  switch (form.BorderStyle()) {
+  switch (form.FullScreen() ? vbBSNone : form.BorderStyle()) {
     case vbBSNone:
       // Without a border and a task-bar entry it is a splash: window managers keep it bare.
       flags = (form.ShowInTaskbar() ? Qt::Window : Qt::SplashScreen) | Qt::FramelessWindowHint;
@@ -169,9 +178,13 @@ void FormPeer::ApplyWindowFlags() {
   }
   if (form.Topmost()) flags |= Qt::WindowStaysOnTopHint;
   if (widget_->windowFlags() == flags) return;
-  bool shown = widget_->isVisible();
+  if (widget_->isVisible() && widget_->windowHandle() != nullptr) {
+    // Changed in place: the shown window keeps its geometry and state, and is not shown anew.
+    widget_->overrideWindowFlags(flags);
+    widget_->windowHandle()->setFlags(flags);
+    return;
+  }
   widget_->setWindowFlags(flags);
-  if (shown) widget_->show();
 }
 
 void FormPeer::SyncOwn(Aspect aspect) {

@@ -150,27 +150,33 @@ class InputRouter : public QObject {
     switch (event->type()) {
       case QEvent::MouseMove:
         input::MouseMove(*control, HeldButtons(event->buttons()), shift, at.x(), at.y());
+        if (auto* list = dynamic_cast<ListBox*>(control)) return KeepsMarksUnderDrag(*list, event);
         break;
       case QEvent::MouseButtonRelease:
         input::MouseRelease(*control, ButtonCode(event->button()), shift, at.x(), at.y());
         break;
       default: {
-        bool wasDouble = input::MousePress(*control, ButtonCode(event->button()), shift, at.x(), at.y());
-        if (auto* list = dynamic_cast<ListBox*>(control)) return OnListPress(*list, watched, event, wasDouble, shift);
+        input::MousePress(*control, ButtonCode(event->button()), shift, at.x(), at.y());
+        if (auto* list = dynamic_cast<ListBox*>(control)) return OnListPress(*list, watched, event);
       }
     }
     return input::IsPassive(*control);
   }
 
-  // Lists keep their selection rules themselves: the press goes to the list, not to the widget.
-  static bool OnListPress(ListBox& list, QObject* watched, QMouseEvent* event, bool wasDouble, int shift) {
+  // Lists keep their selection rules themselves (the press has reached the list already): the
+  // widget only shows the result.
+  static bool OnListPress(ListBox& list, QObject* watched, QMouseEvent* event) {
     auto* widget = qobject_cast<QListWidget*>(watched->parent());
     if (widget == nullptr || event->button() != Qt::LeftButton) return false;
-    QModelIndex index = widget->indexAt(event->position().toPoint());
-    if (!wasDouble && index.isValid()) list.UserClickedItem(index.row(), shift);
     if (list.GetPeer() != nullptr) list.GetPeer()->Sync(Aspect::Selection);
     widget->setFocus(Qt::MouseFocusReason);
     return true;
+  }
+
+  // Under a held left button a simple multi-select list has moved its caret only; Qt's own drag
+  // would toggle every row the pointer crosses.
+  static bool KeepsMarksUnderDrag(const ListBox& list, QMouseEvent* event) {
+    return list.MultiSelect() == vbMultiSelectSimple && (event->buttons() & Qt::LeftButton);
   }
 
   bool OnWheel(QObject* watched, QWheelEvent* event) {

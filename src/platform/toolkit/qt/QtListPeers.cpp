@@ -1,5 +1,8 @@
 // The peers of list boxes and combo boxes.
+#include <algorithm>
+
 #include <QComboBox>
+#include <QItemSelection>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -29,6 +32,18 @@ class ListBoxPeer : public WidgetPeer {
     SyncGuard guard(syncing_);
     delete static_cast<QListWidget*>(widget_.data())->takeItem(index);
   }
+  void ItemChanged(int index) override {
+    SyncGuard guard(syncing_);
+    if (QListWidgetItem* item = static_cast<QListWidget*>(widget_.data())->item(index))
+      item->setText(Q(list_.Items()[index].text));
+  }
+  // The rows are laid out first, so the paint shows the items as they are now (a view lays out
+  // its rows later, and would paint again then).
+  void Repaint() override {
+    auto* widget = static_cast<QListWidget*>(widget_.data());
+    widget->doItemsLayout();
+    widget->repaint();
+  }
   int ItemAt(int x, int y) const override {
     auto* widget = static_cast<QListWidget*>(widget_.data());
     QPoint inViewport = widget->viewport()->mapFrom(widget, QPoint(x, y));
@@ -49,16 +64,31 @@ class ListBoxPeer : public WidgetPeer {
                                                                         : QAbstractItemView::MultiSelection);
     }
     if (aspect == Aspect::All || aspect == Aspect::Items || aspect == Aspect::Selection) {
-      const auto& items = list_.Items();
-      for (int i = 0; i < static_cast<int>(items.size()) && i < widget->count(); ++i) {
-        widget->item(i)->setSelected(list_.MultiSelect() == vbMultiSelectNone ? i == list_.ListIndex()
-                                                                              : items[i].selected);
-      }
+      widget->selectionModel()->select(MarkedRows(*widget), QItemSelectionModel::ClearAndSelect);
       if (list_.ListIndex() >= 0) widget->setCurrentRow(list_.ListIndex(), QItemSelectionModel::NoUpdate);
     }
   }
 
  private:
+  // The marked rows as runs, one selection for the model: a page turn on a list of thousands of
+  // rows changes two of them.
+  QItemSelection MarkedRows(const QListWidget& widget) const {
+    QItemSelection marked;
+    const auto& items = list_.Items();
+    const int count = std::min(static_cast<int>(items.size()), widget.count());
+    const auto isMarked = [&](int i) {
+      return list_.MultiSelect() == vbMultiSelectNone ? i == list_.ListIndex() : items[i].selected;
+    };
+    for (int first = 0; first < count; ++first) {
+      if (!isMarked(first)) continue;
+      int last = first;
+      while (last + 1 < count && isMarked(last + 1)) ++last;
+      marked.select(widget.model()->index(first, 0), widget.model()->index(last, 0));
+      first = last;
+    }
+    return marked;
+  }
+
   ListBox& list_;
 };
 
@@ -84,6 +114,10 @@ class ComboBoxPeer : public WidgetPeer {
   void ItemRemoved(int index) override {
     SyncGuard guard(syncing_);
     static_cast<QComboBox*>(widget_.data())->removeItem(index);
+  }
+  void ItemChanged(int index) override {
+    SyncGuard guard(syncing_);
+    static_cast<QComboBox*>(widget_.data())->setItemText(index, Q(combo_.Items()[index].text));
   }
 
  protected:

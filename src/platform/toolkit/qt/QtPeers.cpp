@@ -145,7 +145,11 @@ void WidgetPeer::SyncLook() {
   QPalette palette = widget_->palette();
   QColor back = ToQColor(control_.BackColor()), fore = ToQColor(control_.ForeColor());
   for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) palette.setColor(role, back);
-  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) palette.setColor(role, fore);
+  // A disabled control keeps the style's greyed text, as the system shows it whatever its colour.
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    palette.setColor(QPalette::Active, role, fore);
+    palette.setColor(QPalette::Inactive, role, fore);
+  }
   widget_->setPalette(palette);
   widget_->setFont(ToQFont(control_.Font()));
   widget_->setToolTip(PlainToolTip(control_.ToolTipText()));

@@ -1,0 +1,132 @@
+#include "containers/modMultiThreadingExtract.h"
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "containers/DocumentReaders.h"
+#include "containers/modArchiveNames.h"
+#include "core/modMainStartCommandLine.h"
+#include "core/modMainStartState.h"
+#include "core/modManageFiles.h"
+#include "platform/Process.h"
+#include "platform/shell/Lifeline.h"
+#include "platform/toolkit/EventLoop.h"
+
+namespace modMultiThreadingExtract {
+
+std::string PreExtractFolder;
+int16_t PreExtractCount = 0;
+std::string WorkerProgram = "/proc/self/exe";
+
+namespace {
+
+constexpr const char* kFolderPrefix = "PMTEMPCACHE_";
+
+struct Worker {
+  std::string folder;
+  std::unique_ptr<platform::ChildProcess> process;  // none until started, or when it could not be
+};
+
+std::vector<Worker>& Workers() {
+  static std::vector<Worker> workers;
+  return workers;
+}
+
+// A worker that ended is done with its folder: whatever it left there (every page after "end",
+// up to 500 pages after the call limit or a kill) goes now rather than days later.
+void ReapEndedWorkers() {
+  std::erase_if(Workers(), [](Worker& worker) {
+    if (worker.process && worker.process->IsRunning()) return false;
+    modManageFiles::DeleteFolderTree(worker.folder, true);
+    return true;
+  });
+}
+
+// The next work folder. One of the same name left by an earlier process of the same id holds
+// another archive's pages, which the finder would take for this one's.
+std::string MakeWorkFolder() {
+  ++PreExtractCount;
+  const std::string prefix = kFolderPrefix + std::to_string(PreExtractCount) + "_";
+  std::string folder = modManageFiles::CreateTempFolder(prefix, true);
+  std::error_code error;
+  if (!folder.empty() && !std::filesystem::is_empty(folder, error)) {
+    modManageFiles::DeleteFolderTree(folder, true);
+    folder = modManageFiles::CreateTempFolder(prefix, true);
+  }
+  return folder;
+}
+
+std::unique_ptr<platform::ChildProcess> SpawnWorker(int16_t page, const std::string& archivePath,
+                                                    const std::string& folder) {
+  platform::ProcessRequest request;
+  request.program = WorkerProgram;
+  request.arguments = modMainStart::WorkerArguments({archivePath, folder, page});
+  request.lifelineFd = platform::LifelineReadEnd();
+  if (request.lifelineFd < 0) return nullptr;
+  auto process = std::make_unique<platform::ChildProcess>();
+  if (!process->Start(request)) return nullptr;
+  return process;
+}
+
+// The worker of the current folder, unless a later list or the end of the run came first.
+void StartWorker(int16_t page, const std::string& archivePath, const std::string& folder) {
+  if (folder != PreExtractFolder || !modManageFiles::PathExists(folder) ||
+      modManageFiles::PathExists(folder + "cancel"))
+    return;
+  for (Worker& worker : Workers()) {
+    if (worker.folder == folder && !worker.process) worker.process = SpawnWorker(page, archivePath, folder);
+  }
+}
+
+}  // namespace
+
+void StartBackgroundExtraction(int16_t page, const std::string& archivePath) {
+  StopBackgroundExtraction();
+  if (!modMainStart::ArchivePassword.empty() || modMainStart::OpenMode != 2 ||
+      modMainStart::ArchiveKind == containers::k7ZipKind) {
+    PreExtractFolder.clear();
+    return;
+  }
+  PreExtractFolder = MakeWorkFolder();
+  if (PreExtractFolder.empty()) return;
+  Workers().push_back({PreExtractFolder, nullptr});
+  // The worker waits a second before its first page anyway: the list's first page goes on screen
+  // before a second process loads.
+  tk::PostDeferred([page, archivePath, folder = PreExtractFolder] { StartWorker(page, archivePath, folder); });
+}
+
+void StopBackgroundExtraction() {
+  ReapEndedWorkers();
+  if (PreExtractFolder.empty() || !modManageFiles::PathExists(PreExtractFolder)) return;
+  if (modManageFiles::PathExists(PreExtractFolder + "end"))
+    modManageFiles::DeleteFolderTree(PreExtractFolder, true);
+  else
+    modManageFiles::CanCreateFile(PreExtractFolder + "cancel");
+}
+
+bool GetPreExtractedFile(const std::string& name, std::string& path) {
+  if (modMainStart::ArchiveKind == containers::k7ZipKind || PreExtractFolder.empty()) return false;
+  const std::string fileName = modArchiveNames::ExtractedFileName(name);
+  if (fileName.empty() || modArchiveNames::IsTemporaryFileName(fileName)) return false;
+  const std::string candidate = modManageFiles::AddBackslash(PreExtractFolder) + fileName;
+  if (!modManageFiles::IsExistingFile(candidate)) return false;
+  path = candidate;
+  return true;
+}
+
+void EndBackgroundExtraction() {
+  StopBackgroundExtraction();
+  for (Worker& worker : Workers()) {
+    if (worker.process) worker.process->Kill();
+  }
+  ReapEndedWorkers();
+}
+
+std::vector<int> KeptWorkerIds() {
+  std::vector<int> ids;
+  for (const Worker& worker : Workers()) ids.push_back(worker.process ? worker.process->Pid() : -1);
+  return ids;
+}
+
+}  // namespace modMultiThreadingExtract

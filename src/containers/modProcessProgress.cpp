@@ -1,0 +1,80 @@
+#include "containers/modProcessProgress.h"
+
+#include "core/modMainStartState.h"
+#include "core/modManageFiles.h"
+
+namespace modProcessProgress {
+
+tk::ListBox* JobList = nullptr;
+bool ExtractJobPending = false;
+int16_t ExtractFirstPage = 0, ExtractLastPage = 0;
+bool ExtractAutoClose = false;
+bool PrintJobPending = false;
+int16_t PrintFirstPage = 0, PrintLastPage = 0, PrintCopies = 0, PrintPortrait = 0, PrintCentred = 0, PrintZoom = 0;
+int16_t PrintOnlyEven = 0, PrintOnlyOdd = 0, PrintDoublePages = 0;
+std::string CreateArchivePath, CreateFinalPath;
+bool CreateAsZip = false;
+std::string CreateRarProgram;
+
+void SetExtractJob(tk::ListBox& list, int16_t first, int16_t last, bool autoClose) {
+  JobList = &list;
+  ExtractFirstPage = first;
+  ExtractLastPage = last;
+  ExtractAutoClose = autoClose;
+  ExtractJobPending = true;
+}
+
+void RunExtractJob() {
+  if (JobList != nullptr) CurrentJobRunners().SaveCurrentPageToFolder(*JobList, ExtractFirstPage, ExtractLastPage);
+  ExtractJobPending = false;
+}
+
+void SetCreateCbJob(tk::ListBox& list, const std::string& archivePath, const std::string& finalPath, bool asZip,
+                    const std::string& rarProgram) {
+  JobList = &list;
+  CreateArchivePath = archivePath;
+  CreateFinalPath = finalPath;
+  CreateAsZip = asZip;
+  CreateRarProgram = rarProgram;
+}
+
+bool RunCreateCbJob() {
+  if (JobList == nullptr) return false;
+  JobRunners& runners = CurrentJobRunners();
+  const CreateOutcome outcome = CreateAsZip ? runners.CreateZipArchive(*JobList, CreateArchivePath)
+                                            : runners.CreateRarArchive(*JobList, CreateArchivePath, CreateRarProgram);
+  if (CreateFinalPath.empty()) return false;
+  // The old file goes only for a whole new archive, by a rename over it: never a moment without one.
+  if (outcome == CreateOutcome::Built && modManageFiles::IsExistingFile(CreateArchivePath) &&
+      modManageFiles::CopyOrMoveWithShell(0, CreateArchivePath, CreateFinalPath, false, false, true)) {
+    return true;
+  }
+  modManageFiles::DeleteFileIfExists(CreateArchivePath);
+  return false;
+}
+
+void SetPrintJob(tk::ListBox& list, int16_t first, int16_t last, int16_t copies, int16_t portrait, int16_t centred,
+                 int16_t zoom, int16_t onlyEven, int16_t onlyOdd, int16_t doublePages) {
+  JobList = &list;
+  PrintFirstPage = first;
+  PrintLastPage = last;
+  PrintCopies = copies;
+  PrintPortrait = portrait;
+  PrintCentred = centred;
+  PrintZoom = zoom;
+  PrintOnlyEven = onlyEven;
+  PrintOnlyOdd = onlyOdd;
+  PrintDoublePages = doublePages;
+  PrintJobPending = true;
+}
+
+void RunPrintJob() {
+  if (JobList != nullptr) {
+    CurrentJobRunners().PrintPages(*JobList, PrintFirstPage, PrintLastPage, PrintCopies, PrintPortrait, PrintCentred,
+                                   PrintZoom, PrintOnlyEven, PrintOnlyOdd, PrintDoublePages);
+  }
+  PrintJobPending = false;
+  modMainStart::SessionImagesPrinted += PrintLastPage - PrintFirstPage + 1;
+}
+
+}  // namespace modProcessProgress

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/HookSlot.h"
+
+namespace tk {
+class ListBox;
+}
+
+// The deferred jobs: extracting pages to a folder, creating a comic archive and printing. The
+// dialog that collects a job's options stores it here; the command then shows the job's progress
+// window modally, and that window runs the job at its first activation. One job of each kind is
+// stored at a time; all three share the list of pages (the last store wins).
+namespace modProcessProgress {
+
+// What the creation of an archive came to.
+enum class CreateOutcome { Built, Failed, Cancelled };
+
+// What does the jobs' work: the extraction, creation and printing commands install theirs, tests
+// install fakes. Until then nothing is extracted, built or printed.
+class JobRunners {
+ public:
+  virtual ~JobRunners() = default;
+
+  // Writes pages first to last of the list into the extraction folder, driving frmProgressExtract
+  // (IniciarProgreso, AumentarProgreso, FinalizarProgreso) and stopping when its
+  // m_bExtraccionCancelada is set.
+  virtual void SaveCurrentPageToFolder(tk::ListBox& /*list*/, int16_t& /*first*/, int16_t& /*last*/) {}
+  // Build a ZIP or RAR comic archive of the list's pages at `path`, driving frmProgressCreateCb
+  // and stopping when its m_bCreacionCancelada is set. Built only for a complete archive.
+  virtual CreateOutcome CreateZipArchive(tk::ListBox& /*list*/, const std::string& /*path*/) {
+    return CreateOutcome::Failed;
+  }
+  virtual CreateOutcome CreateRarArchive(tk::ListBox& /*list*/, const std::string& /*path*/,
+                                         const std::string& /*rarProgram*/) {
+    return CreateOutcome::Failed;
+  }
+  // Prints the pages, driving frmProgressPrint and stopping when its m_bImpresionCancelada is set.
+  virtual void PrintPages(tk::ListBox& /*list*/, int16_t& /*first*/, int16_t& /*last*/, int16_t& /*copies*/,
+                          int16_t& /*portrait*/, int16_t& /*centred*/, int16_t& /*zoom*/, int16_t /*onlyEven*/,
+                          int16_t /*onlyOdd*/, int16_t /*doublePages*/) {}
+};
+
+inline JobRunners& CurrentJobRunners() {
+  return core::HookSlot<JobRunners>::Current();
+}
+using ScopedJobRunners = core::HookSlot<JobRunners>::Scoped;
+
+// --- The job store ---
+extern tk::ListBox* JobList;  // the pages of the job stored last; not owned
+extern bool ExtractJobPending;
+extern int16_t ExtractFirstPage, ExtractLastPage;  // 1-based
+extern bool ExtractAutoClose;  // the window closes itself after a job without error
+extern bool PrintJobPending;
+extern int16_t PrintFirstPage, PrintLastPage, PrintCopies, PrintPortrait, PrintCentred, PrintZoom;
+extern int16_t PrintOnlyEven, PrintOnlyOdd, PrintDoublePages;
+extern std::string CreateArchivePath;  // where the archive is built
+// "" or where the built archive must end up: the user agreed to replace that file, and the
+// archive is built beside it under a temporary name.
+extern std::string CreateFinalPath;
+extern bool CreateAsZip;  // ZIP, else RAR
+extern std::string CreateRarProgram;
+
+void SetExtractJob(tk::ListBox& list, int16_t first, int16_t last, bool autoClose);
+void RunExtractJob();
+void SetCreateCbJob(tk::ListBox& list, const std::string& archivePath, const std::string& finalPath, bool asZip,
+                    const std::string& rarProgram);
+// Builds the archive; with a final path, a complete archive that was not cancelled replaces the
+// old file in one step, and anything else leaves the old file as it was and removes what was
+// built. True only when the old file was replaced: without a final path it is false even after
+// a good build.
+bool RunCreateCbJob();
+void SetPrintJob(tk::ListBox& list, int16_t first, int16_t last, int16_t copies, int16_t portrait, int16_t centred,
+                 int16_t zoom, int16_t onlyEven, int16_t onlyOdd, int16_t doublePages);
+// Prints, then counts the range in SessionImagesPrinted, also when the user stopped it.
+void RunPrintJob();
+
+}  // namespace modProcessProgress

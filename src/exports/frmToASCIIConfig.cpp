@@ -1,0 +1,278 @@
+#include "exports/frmToASCIIConfig.h"
+
+#include <optional>
+#include <string>
+
+#include "core/CoreHooks.h"
+#include "core/modMainStart.h"
+#include "core/modMainStartState.h"
+#include "exports/ASCIIArtRules.h"
+#include "language/CLanguage.h"
+#include "mainwindow/WindowSteps.h"
+#include "mainwindow/commands/PageCommandCalls.h"
+#include "mainwindow/frmMain.h"
+#include "ui/DialogLayout.h"
+#include "ui/frmResources.h"
+#include "ui/modToFlat.h"
+#include "viewer/modPageCache.h"
+
+namespace {
+
+constexpr int kKeyEnter = 13;
+constexpr int kKeyEscape = 27;
+constexpr int kPreviewSlot = 247;
+constexpr int kLookSlot = 316;
+constexpr int kFontSizeSlot = 317;
+constexpr int kLookCount = 3;
+// The client area the window was drawn with, in twips.
+constexpr double kClientWidth = 5070, kClientHeight = 2565;
+constexpr const char* kMatrixLook = "CRT - Matrix mode";
+constexpr const char* kPaletteCaption = "Change palette:";
+
+std::string& Slot(int slot) {
+  return modMainStart::AppConfig.Slot(slot);
+}
+
+// The dialog opens only from the main window.
+frmMain& MainWindow() {
+  return tk::FormOf<frmMain>();
+}
+
+bool DocumentOpen() {
+  return modMainStart::OpenMode != -1;
+}
+
+// A stored look outside the list is the first one, as the start's validation reads it.
+int LookIndexOf(const std::string& stored) {
+  const std::optional<int32_t> index = modMainStart::NumberValue(stored, false);
+  return index && *index >= 0 && *index < kLookCount ? *index : 0;
+}
+
+// Every cache slot emptied, so the shown page is loaded and converted again with the settings in
+// force, where it was scrolled to.
+void ShowPageAgain() {
+  viewer::ResetPictureCaches();
+  viewer::ShowPageOptions options;
+  options.a_bReload = true;
+  options.a_bKeepScroll = true;
+  options.a_bNoReadAhead = true;
+  mainwindow::ShowPage(modMainStart::CurrentPage[0], options);
+}
+
+}  // namespace
+
+frmToASCIIConfig::frmToASCIIConfig() : Form("frmToASCIIConfig") {
+  SetBorderStyle(tk::vbFixedSingle);
+  SetControlBox(false);
+  SetMinButton(false);
+  SetMaxButton(false);
+  SetKeyPreview(true);
+  SetStartUpPosition(tk::vbStartUpOwner);
+  PlaceControls();
+  Frame1.SetCaption("");
+  cmbUseColours.SetStyle(tk::vbComboDropdownList);
+  txtFontSize.SetAlignment(tk::vbRightJustify);
+
+  Load = [this] { Form_Load(); };
+  Unload = [this](int& Cancel) { Form_Unload(Cancel); };
+  KeyDown = [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
+  KeyPress = [this](int& KeyAscii) { Form_KeyPress(KeyAscii); };
+  chkActivate.Click = [this] { chkActivate_Click(); };
+  cmbUseColours.Click = [this] { cmbUseColours_Click(); };
+  HScrollFontSize.Scroll = [this] { HScrollFontSize_Scroll(); };
+  HScrollFontSize.Change = [this] { HScrollFontSize_Change(); };
+  HScrollFontSize.GotFocus = [this] { HScrollFontSize_GotFocus(); };
+  chkAutoApply.Click = [this] { chkAutoApply_Click(); };
+  cmdApply.Click = [this] { cmdApply_Click(); };
+  cmdAceptar.Click = [this] { cmdAceptar_Click(); };
+  cmdCancelar.Click = [this] { cmdCancelar_Click(); };
+  Expose("Uploadlanguage", [this] { Uploadlanguage(); });
+}
+
+void frmToASCIIConfig::PlaceControls() {
+  SetWidth(kClientWidth + FrameWidth());
+  SetHeight(kClientHeight + FrameHeight());
+  ui::PlaceInPixels(chkActivate, 10, 6, 318, 20);
+  ui::PlaceInPixels(Frame1, 8, 28, 322, 76);
+  ui::PlaceInPixels(Label1, 10, 16, 110, 16);
+  ui::PlaceInPixels(cmbUseColours, 124, 12, 186, 22);
+  ui::PlaceInPixels(lblFontSize, 10, 48, 110, 16);
+  ui::PlaceInPixels(HScrollFontSize, 124, 46, 144, 18);
+  ui::PlaceInPixels(txtFontSize, 274, 48, 36, 16);
+  ui::PlaceInPixels(chkAutoApply, 10, 112, 150, 20);
+  ui::PlaceInPixels(cmdApply, 8, 139, 84, 26);
+  ui::PlaceInPixels(cmdAceptar, 154, 139, 84, 26);
+  ui::PlaceInPixels(cmdCancelar, 246, 139, 84, 26);
+  chkActivate.SetTabIndex(0);
+  cmbUseColours.SetTabIndex(1);
+  HScrollFontSize.SetTabIndex(2);
+  chkAutoApply.SetTabIndex(3);
+  cmdApply.SetTabIndex(4);
+  cmdAceptar.SetTabIndex(5);
+  cmdCancelar.SetTabIndex(6);
+}
+
+void frmToASCIIConfig::Uploadlanguage() {
+  SetCaption(AppLanguage.GetString("FRM_CONVERTOASCIICONFIG"));
+  chkActivate.SetCaption(AppLanguage.GetString("FRM_CONVERTOASCIIENABLE"));
+  Label1.SetCaption(kPaletteCaption);
+  // Selecting the kept look again is no choice of the user's.
+  const bool loaded = m_bFormLoaded;
+  m_bFormLoaded = false;
+  const int look = cmbUseColours.ListIndex();
+  cmbUseColours.Clear();
+  cmbUseColours.AddItem(AppLanguage.GetString("FRM1_MENU_FILTERAPPLYBLACKWHITE"));
+  cmbUseColours.AddItem(AppLanguage.GetString("FRM_CONVERTOASCII_COLOURS"));
+  cmbUseColours.AddItem(kMatrixLook);
+  cmbUseColours.SetListIndex(look);
+  m_bFormLoaded = loaded;
+  lblFontSize.SetCaption(AppLanguage.GetString("FRM_FONTSIZE"));
+  chkAutoApply.SetCaption(AppLanguage.GetString("FRMPREVIEWPRESENTATION"));
+  cmdApply.SetCaption(AppLanguage.GetString("FRM1_MENU_FILTERAPPLY"));
+  cmdAceptar.SetCaption(AppLanguage.GetString("OK"));
+  cmdCancelar.SetCaption(AppLanguage.GetString("CANCEL"));
+  mainwindow::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
+}
+
+void frmToASCIIConfig::Form_Load() {
+  frmMain& main = MainWindow();
+  chkActivate.SetValue(main.menuToASCII.Checked() ? tk::vbChecked : tk::vbUnchecked);
+  HScrollFontSize.SetMin(0);
+  HScrollFontSize.SetMax(exports::kAsciiLastFontStep);
+  modMainStart::SettingsDialogOpen = true;
+  m_bFormLoaded = false;
+  modToFlat::ToFlat(Controls(), 1, hWnd());
+  Uploadlanguage();
+  m_bChangesApplied = false;
+  SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
+  m_bInitialAsciiOn = main.menuToASCII.Checked();
+  m_sInitialColourMode = Slot(kLookSlot);
+  m_sInitialFontSize = Slot(kFontSizeSlot);
+  chkAutoApply.SetValue(Slot(kPreviewSlot) == "0" ? tk::vbUnchecked : tk::vbChecked);
+  cmbUseColours.SetListIndex(LookIndexOf(Slot(kLookSlot)));
+  HScrollFontSize.SetValue(1);
+  const int step = exports::AsciiFontStepOf(Slot(kFontSizeSlot));
+  HScrollFontSize.SetValue(step);
+  txtFontSize.SetCaption(std::to_string(exports::AsciiFontSizeOfStep(step)));
+  chkAutoApply.SetEnabled(DocumentOpen());
+  ShowApplyButton();
+  m_bFormLoaded = true;
+}
+
+void frmToASCIIConfig::Form_Unload(int& /*Cancel*/) {
+  modMainStart::SettingsDialogOpen = false;
+}
+
+void frmToASCIIConfig::Form_KeyDown(int& KeyCode, int Shift) {
+  if (KeyCode == kKeyEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
+}
+
+// Once the page shows something tried, only OK or Cancel may close: Esc would leave it undecided.
+void frmToASCIIConfig::Form_KeyPress(int& KeyAscii) {
+  if (KeyAscii == kKeyEscape && !m_bChangesApplied) CloseDialog();
+}
+
+bool frmToASCIIConfig::PreviewOn() const {
+  return chkAutoApply.Value() == tk::vbChecked;
+}
+
+void frmToASCIIConfig::ShowApplyButton() {
+  cmdApply.SetVisible(!PreviewOn() && DocumentOpen());
+}
+
+void frmToASCIIConfig::Busy(bool busy) {
+  cmdAceptar.SetEnabled(!busy);
+  cmdCancelar.SetEnabled(!busy);
+  SetMousePointer(busy ? tk::vbHourglass : tk::vbDefault);
+  if (busy)
+    cmdApply.SetVisible(false);
+  else
+    ShowApplyButton();
+}
+
+void frmToASCIIConfig::chkActivate_Click() {
+  if (PreviewOn()) cmdApply_Click();
+}
+
+// Choosing a look means wanting to see it.
+void frmToASCIIConfig::cmbUseColours_Click() {
+  if (!m_bFormLoaded) return;
+  chkActivate.SetValue(tk::vbChecked);
+  if (PreviewOn()) cmdApply_Click();
+}
+
+void frmToASCIIConfig::HScrollFontSize_Scroll() {
+  txtFontSize.SetCaption(std::to_string(exports::AsciiFontSizeOfStep(HScrollFontSize.Value())));
+}
+
+void frmToASCIIConfig::HScrollFontSize_Change() {
+  txtFontSize.SetCaption(std::to_string(exports::AsciiFontSizeOfStep(HScrollFontSize.Value())));
+  if (!m_bFormLoaded) return;
+  chkActivate.SetValue(tk::vbChecked);
+  if (!PreviewOn()) return;
+  // No second move while the page is converted.
+  HScrollFontSize.SetEnabled(false);
+  cmdApply_Click();
+  HScrollFontSize.SetEnabled(true);
+}
+
+void frmToASCIIConfig::HScrollFontSize_GotFocus() {
+  SetFocus();
+}
+
+void frmToASCIIConfig::chkAutoApply_Click() {
+  if (!m_bFormLoaded) return;
+  ShowApplyButton();
+  modMainStart::AppConfig.ChangeSetting(kPreviewSlot, PreviewOn() ? "1" : "0");
+  if (PreviewOn()) cmdApply_Click();
+}
+
+// Tried settings stay in memory only: OK or Cancel decides what is written.
+void frmToASCIIConfig::cmdApply_Click() {
+  if (!m_bFormLoaded) return;
+  frmMain& main = MainWindow();
+  const std::string look = std::to_string(cmbUseColours.ListIndex());
+  const std::string size = txtFontSize.Caption();
+  const bool active = chkActivate.Value() == tk::vbChecked;
+  if (!exports::AsciiSettingsToApply(main.menuToASCII.Checked(), active, look, size, Slot(kLookSlot),
+                                     Slot(kFontSizeSlot)))
+    return;
+  m_bChangesApplied = true;
+  SetEnabled(false);
+  main.menuToASCII.SetChecked(active);
+  Slot(kLookSlot) = look;
+  Slot(kFontSizeSlot) = size;
+  Busy(true);
+  if (DocumentOpen()) mainwindow::RunSkipping(ShowPageAgain);
+  Busy(false);
+  SetEnabled(true);
+}
+
+void frmToASCIIConfig::cmdAceptar_Click() {
+  cmdApply_Click();
+  MainWindow().menuToASCII.SetChecked(chkActivate.Value() == tk::vbChecked);
+  modMainStart::AppConfig.ChangeSetting(kLookSlot, std::to_string(cmbUseColours.ListIndex()));
+  modMainStart::AppConfig.ChangeSetting(kFontSizeSlot, txtFontSize.Caption());
+  CloseDialog();
+}
+
+void frmToASCIIConfig::cmdCancelar_Click() {
+  MainWindow().menuToASCII.SetChecked(m_bInitialAsciiOn);
+  Slot(kLookSlot) = m_sInitialColourMode;
+  Slot(kFontSizeSlot) = m_sInitialFontSize;
+  Busy(true);
+  if (PreviewOn()) SetEnabled(false);
+  if (m_bChangesApplied && DocumentOpen()) mainwindow::RunSkipping(ShowPageAgain);
+  modMainStart::AppConfig.ChangeSetting(kLookSlot, m_sInitialColourMode);
+  modMainStart::AppConfig.ChangeSetting(kFontSizeSlot, m_sInitialFontSize);
+  CloseDialog();
+}
+
+// Switching the view by its check alone would leave the copy items as they were and the library
+// due to be freed under a live view; a missing library switches it off again with its message.
+void frmToASCIIConfig::CloseDialog() {
+  frmMain& main = MainWindow();
+  const bool switched = main.menuToASCII.Checked() != m_bInitialAsciiOn;
+  tk::Unload(*this);
+  if (switched) main.ApplyAsciiViewState();
+}

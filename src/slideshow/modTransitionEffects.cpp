@@ -1,0 +1,163 @@
+#include "slideshow/modTransitionEffects.h"
+
+#include "core/HookSlot.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/frmMain.h"
+#include "platform/toolkit/Forms.h"
+#include "slideshow/SlidingFrames.h"
+#include "ui/frmResources.h"
+#include "viewer/modTransitions.h"
+
+namespace slideshow {
+namespace {
+
+using viewer::TransitionRoutine;
+
+// T is the main window's transition surface, B and C the resource window's hidden ones.
+class WindowSurfaces : public TransitionSurfaces {
+ public:
+  WindowSurfaces(frmMain& main, frmResources& resources)
+      : target_(main.ImageTrans), arriving_(resources.ImageTransB), kept_(resources.ImageTransC) {}
+  tk::Bitmap32& Target() override { return target_.Image(); }
+  const tk::Bitmap32& Source(FrameSource from) override {
+    return (from == FrameSource::Arriving ? arriving_ : kept_).Image();
+  }
+  void Clear() override { target_.SetPicture(nullptr); }
+  void Refresh() override { target_.Refresh(); }
+
+ private:
+  tk::PictureBox &target_, &arriving_, &kept_;
+};
+
+void PlayOnWindows(TransitionRoutine routine, const EffectArguments& a) {
+  frmMain* main = mainwindow::LoadedMainWindow();
+  if (main == nullptr) return;
+  WindowSurfaces surfaces(*main, tk::FormOf<frmResources>());
+  PlayEffectRoutine(routine, surfaces, a);
+}
+
+template <TransitionRoutine Routine>
+void PlayMoving(const bool& forward, const bool& vertical, const int32_t& oldLeft, const int32_t& oldRight,
+                const int32_t& oldTop, const int32_t& oldBottom, const int32_t& newLeft, const int32_t& newRight,
+                const int32_t& newTop, const int32_t& newBottom, const int32_t& areaLeft, const int32_t& areaRight,
+                const int32_t& areaTop, const int32_t& areaBottom, const int32_t& step, const double& frameTime) {
+  PlayOnWindows(Routine, MovingArguments(forward, vertical, oldLeft, oldRight, oldTop, oldBottom, newLeft, newRight,
+                                         newTop, newBottom, areaLeft, areaRight, areaTop, areaBottom, step, frameTime));
+}
+
+// The seam's area as the routines' sixteen values.
+void CallMoving(MovingRoutine& routine, bool f, bool v, const viewer::TransitionArea& a, int32_t s, double t) {
+  routine(f, v, a.old.left, a.old.right, a.old.top, a.old.bottom, a.arriving.left, a.arriving.right, a.arriving.top,
+          a.arriving.bottom, a.region.left, a.region.right, a.region.top, a.region.bottom, s, t);
+}
+
+}  // namespace
+
+bool PlayEffectRoutine(TransitionRoutine routine, TransitionSurfaces& surfaces, const EffectArguments& a) {
+  switch (routine) {
+    case TransitionRoutine::TotalRotation:
+      PlayEffect(surfaces, a, TotalRotationFrame);
+      return true;
+    case TransitionRoutine::Shift:
+      PlayEffect(surfaces, a, ShiftFrame);
+      return true;
+    case TransitionRoutine::TotalShift:
+      PlayEffect(surfaces, a, TotalShiftFrame);
+      return true;
+    case TransitionRoutine::Expansion:
+      PlayEffect(surfaces, a, ExpansionFrame);
+      return true;
+    case TransitionRoutine::Push:
+      PlayEffect(surfaces, a, PushFrame);
+      return true;
+    case TransitionRoutine::Replace:
+      PlayEffect(surfaces, a, ReplaceFrame);
+      return true;
+    case TransitionRoutine::Replace2:
+      for (const EffectArguments& part : Replace2Parts(a)) PlayEffect(surfaces, part, ReplaceFrame);
+      return true;
+    case TransitionRoutine::ReplaceCenter:
+      PlayEffect(surfaces, a, ReplaceCenterFrame);
+      return true;
+    case TransitionRoutine::Appear:
+      PlayEffect(surfaces, a, AppearFrame);
+      return true;
+    case TransitionRoutine::Checkerboard:
+      PlayEffect(surfaces, a, CheckerboardFrame, StartCheckerboard(a, viewer::TransitionGenerator()));
+      return true;
+    default:
+      return false;
+  }
+}
+
+MovingRoutine& TransTotalRotation = PlayMoving<TransitionRoutine::TotalRotation>;
+MovingRoutine& TransShift = PlayMoving<TransitionRoutine::Shift>;
+MovingRoutine& TransTotalShift = PlayMoving<TransitionRoutine::TotalShift>;
+MovingRoutine& TransExpansion = PlayMoving<TransitionRoutine::Expansion>;
+MovingRoutine& TransPush = PlayMoving<TransitionRoutine::Push>;
+MovingRoutine& TransReplace = PlayMoving<TransitionRoutine::Replace>;
+MovingRoutine& TransReplace2 = PlayMoving<TransitionRoutine::Replace2>;
+MovingRoutine& TransReplaceCenter = PlayMoving<TransitionRoutine::ReplaceCenter>;
+
+void TransAppear(const int32_t& oldLeft, const int32_t& oldRight, const int32_t& oldTop, const int32_t& oldBottom,
+                 const int32_t& newLeft, const int32_t& newRight, const int32_t& newTop, const int32_t& newBottom,
+                 const int32_t& areaLeft, const int32_t& areaRight, const int32_t& areaTop, const int32_t& areaBottom,
+                 const int32_t& step, const double& frameTime) {
+  PlayOnWindows(TransitionRoutine::Appear,
+                MovingArguments(true, false, oldLeft, oldRight, oldTop, oldBottom, newLeft, newRight, newTop, newBottom,
+                                areaLeft, areaRight, areaTop, areaBottom, step, frameTime));
+}
+
+void TransCheckerboard(const int32_t& oldLeft, const int32_t& oldRight, const int32_t& oldTop, const int32_t& oldBottom,
+                       const int32_t& newLeft, const int32_t& newRight, const int32_t& newTop, const int32_t& newBottom,
+                       const int32_t& areaLeft, const int32_t& areaRight, const int32_t& areaTop,
+                       const int32_t& areaBottom, const double& frameTime, const int16_t& speed) {
+  EffectArguments a = MovingArguments(true, false, oldLeft, oldRight, oldTop, oldBottom, newLeft, newRight, newTop,
+                                      newBottom, areaLeft, areaRight, areaTop, areaBottom, 1, frameTime);
+  a.speed = speed;
+  PlayOnWindows(TransitionRoutine::Checkerboard, a);
+}
+
+void ProgramTransitionEffects::TransTotalRotation(bool f, bool v, const viewer::TransitionArea& a, int32_t s,
+                                                  double t) {
+  CallMoving(slideshow::TransTotalRotation, f, v, a, s, t);
+}
+void ProgramTransitionEffects::TransShift(bool f, bool v, const viewer::TransitionArea& a, int32_t s, double t) {
+  CallMoving(slideshow::TransShift, f, v, a, s, t);
+}
+void ProgramTransitionEffects::TransTotalShift(bool f, bool v, const viewer::TransitionArea& a, int32_t s, double t) {
+  CallMoving(slideshow::TransTotalShift, f, v, a, s, t);
+}
+void ProgramTransitionEffects::TransExpansion(bool f, bool v, const viewer::TransitionArea& a, int32_t s, double t) {
+  CallMoving(slideshow::TransExpansion, f, v, a, s, t);
+}
+void ProgramTransitionEffects::TransPush(bool f, bool v, const viewer::TransitionArea& a, int32_t s, double t) {
+  CallMoving(slideshow::TransPush, f, v, a, s, t);
+}
+void ProgramTransitionEffects::TransReplace(bool f, bool v, const viewer::TransitionArea& a, int32_t s, double t) {
+  CallMoving(slideshow::TransReplace, f, v, a, s, t);
+}
+void ProgramTransitionEffects::TransReplace2(bool f, bool v, const viewer::TransitionArea& a, int32_t s, double t) {
+  CallMoving(slideshow::TransReplace2, f, v, a, s, t);
+}
+void ProgramTransitionEffects::TransReplaceCenter(bool f, bool v, const viewer::TransitionArea& a, int32_t s,
+                                                  double t) {
+  CallMoving(slideshow::TransReplaceCenter, f, v, a, s, t);
+}
+void ProgramTransitionEffects::TransAppear(const viewer::TransitionArea& a, int32_t s, double t) {
+  slideshow::TransAppear(a.old.left, a.old.right, a.old.top, a.old.bottom, a.arriving.left, a.arriving.right,
+                         a.arriving.top, a.arriving.bottom, a.region.left, a.region.right, a.region.top,
+                         a.region.bottom, s, t);
+}
+void ProgramTransitionEffects::TransCheckerboard(const viewer::TransitionArea& a, double t, int16_t speed) {
+  slideshow::TransCheckerboard(a.old.left, a.old.right, a.old.top, a.old.bottom, a.arriving.left, a.arriving.right,
+                               a.arriving.top, a.arriving.bottom, a.region.left, a.region.right, a.region.top,
+                               a.region.bottom, t, speed);
+}
+
+void InstallTransitionEffects() {
+  static ProgramTransitionEffects effects;
+  core::HookSlot<viewer::TransitionEffects>::Install(&effects);
+}
+
+}  // namespace slideshow

@@ -1,0 +1,351 @@
+// The viewer's side of the background worker, with the built program as the worker: the work
+// folders, the markers, the finder, a killed worker and a killed viewer.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ZipTestSupport.h"
+#include "containers/DocumentReaders.h"
+#include "containers/modMultiThreadingExtract.h"
+#include "containers/modUnZIP.h"
+#include "core/modMainStartCommandLine.h"
+#include "core/modMainStartState.h"
+#include "imaging/modVisualFunctions.h"
+#include "platform/Folders.h"
+#include "platform/Process.h"
+#include "platform/shell/FileSystem.h"
+#include "platform/toolkit/EventLoop.h"
+#include "platform/toolkit/ListBox.h"
+#include "support/TestFolders.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace extract = modMultiThreadingExtract;
+
+// Waits until the condition holds, at most half a minute.
+bool WaitUntil(const std::function<bool()>& condition) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// Gone, or a zombie nobody has reaped yet.
+bool ProcessEnded(int pid) {
+  if (kill(pid, 0) != 0) return true;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string id, name, state;
+  stat >> id >> name >> state;
+  return state == "Z";
+}
+
+std::string Text(const ziptest::Bytes& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// A comic of `count` pages of random bytes, "p<n>.jpg", each `size` bytes and deflated.
+struct Comic {
+  std::string path;
+  ziptest::FakeArchive archive;
+
+  void AddPages(int count, size_t size, uint16_t method = 8) {
+    for (int i = 1; i <= count; ++i) {
+      const std::string name = "p" + std::to_string(archive.entries.size() + 1) + ".jpg";
+      archive.entries.push_back({name, ziptest::RandomBytes(size + static_cast<size_t>(i), static_cast<uint32_t>(i)),
+                                 method});
+    }
+  }
+  bool Write() {
+    path = pmtest::FreshFolder("comic") + "/comic.cbz";
+    return ziptest::WriteBytes(path, ziptest::BuildZip(archive));
+  }
+};
+
+// The files below a folder whose names hold `part`.
+std::vector<std::string> FilesNamed(const std::string& folder, const std::string& part) {
+  std::vector<std::string> found;
+  std::error_code error;
+  for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
+    if (entry.path().filename().string().find(part) != std::string::npos) found.push_back(entry.path());
+  }
+  return found;
+}
+
+class BackgroundExtractionTest : public testing::Test {
+ protected:
+  BackgroundExtractionTest() {
+    modMainStart::ResetCoreState();
+    Qualify();
+    extract::WorkerProgram = PELMORAD_BINARY;
+    extract::PreExtractFolder.clear();
+    extract::PreExtractCount = 0;
+  }
+  ~BackgroundExtractionTest() override {
+    extract::EndBackgroundExtraction();
+    extract::WorkerProgram = "/proc/self/exe";
+    extract::PreExtractFolder.clear();
+    modMainStart::ResetCoreState();
+  }
+
+  // A new list from `page` of `archive`, the event loop turning once after it.
+  static void Start(int16_t page, const std::string& archive) {
+    extract::StartBackgroundExtraction(page, archive);
+    tk::DoEvents();
+  }
+
+  // An open ZIP archive without a password: a worker is started for it.
+  static void Qualify() {
+    modMainStart::OpenMode = 2;
+    modMainStart::ArchiveKind = containers::kZipKind;
+    modMainStart::ArchivePassword.clear();
+  }
+};
+
+TEST_F(BackgroundExtractionTest, AWorkerFillsItsFolderWithWholePagesAndNothingOutside) {
+  Comic comic;
+  comic.AddPages(40, 20000);
+  comic.archive.entries.push_back({"../evil.jpg", ziptest::RandomBytes(500, 41), 8});
+  comic.archive.entries.push_back({"/x.jpg", ziptest::RandomBytes(600, 42), 8});
+  // A damaged page costs the worker that page only.
+  ziptest::FakeEntry damaged{"damaged.jpg", ziptest::RandomBytes(700, 43), 8};
+  damaged.crc = 12345;
+  comic.archive.entries.insert(comic.archive.entries.begin() + 20, damaged);
+  ASSERT_TRUE(comic.Write());
+  const bool rootHadX = fs::exists("/x.jpg");
+
+  Start(5, comic.path);
+  const std::string folder = extract::PreExtractFolder;
+  EXPECT_EQ(fs::path(folder).parent_path().filename(), "PMTEMPCACHE_1_" + std::to_string(getpid()));
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(folder + "end"); }));
+
+  for (const ziptest::FakeEntry& page : comic.archive.entries) {
+    SCOPED_TRACE(page.name);
+    std::string path;
+    if (page.name == "damaged.jpg") {
+      EXPECT_FALSE(extract::GetPreExtractedFile(page.name, path));
+      continue;
+    }
+    ASSERT_TRUE(extract::GetPreExtractedFile(page.name, path));
+    EXPECT_EQ(fs::path(path).parent_path(), fs::path(folder).parent_path());
+    EXPECT_EQ(pmtest::ReadFile(path), Text(page.data));
+  }
+  EXPECT_TRUE(FilesNamed(folder, ".pmtmp").empty());
+  const fs::path outside = fs::path(folder).parent_path().parent_path();
+  EXPECT_FALSE(fs::exists(outside / "evil.jpg"));
+  if (!rootHadX) {
+    EXPECT_FALSE(fs::exists("/x.jpg"));
+  }
+
+  // A finished folder goes at the next stop.
+  extract::StopBackgroundExtraction();
+  EXPECT_FALSE(fs::exists(folder));
+}
+
+TEST_F(BackgroundExtractionTest, AStopMidwayMakesTheWorkerDeleteItsFolder) {
+  Comic comic;
+  comic.AddPages(400, 60000, 0);
+  ASSERT_TRUE(comic.Write());
+  Start(1, comic.path);
+  const std::string folder = extract::PreExtractFolder;
+  const int worker = extract::KeptWorkerIds().front();
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(folder + "p1.jpg"); }));
+  extract::StopBackgroundExtraction();
+  EXPECT_TRUE(fs::exists(folder + "cancel") || !fs::exists(folder));
+  EXPECT_TRUE(WaitUntil([&] { return !fs::exists(folder); }));
+  EXPECT_TRUE(WaitUntil([&] { return ProcessEnded(worker); }));
+}
+
+TEST_F(BackgroundExtractionTest, ADocumentWithoutAWorkerStopsThePreviousOneAndFindsNothing) {
+  Comic comic;
+  comic.AddPages(3, 1000);
+  ASSERT_TRUE(comic.Write());
+  struct Case {
+    const char* name;
+    std::function<void()> makeItSo;
+  };
+  const Case cases[] = {
+      {"an archive with a password", [] { modMainStart::ArchivePassword = "secret"; }},
+      {"a 7z or tar archive", [] { modMainStart::ArchiveKind = containers::k7ZipKind; }},
+      {"a list of images", [] { modMainStart::OpenMode = 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Qualify();
+    Start(1, comic.path);
+    const std::string previous = extract::PreExtractFolder;
+    ASSERT_FALSE(previous.empty());
+    // A page of the same name as one of the next document's.
+    ASSERT_TRUE(pmtest::WriteFile(previous + "p1.jpg", "the previous comic's page"));
+
+    c.makeItSo();
+    Start(1, comic.path);
+    EXPECT_EQ(extract::PreExtractFolder, "");
+    EXPECT_TRUE(fs::exists(previous + "cancel") || !fs::exists(previous));
+    std::string path = "as it was";
+    EXPECT_FALSE(extract::GetPreExtractedFile("p1.jpg", path));
+    EXPECT_EQ(path, "as it was");
+  }
+}
+
+TEST_F(BackgroundExtractionTest, AListLeftBeforeItsWorkerStartedGetsNone) {
+  Comic comic;
+  comic.AddPages(3, 1000);
+  ASSERT_TRUE(comic.Write());
+  extract::StartBackgroundExtraction(1, comic.path);
+  const std::string first = extract::PreExtractFolder;
+  Start(1, comic.path);
+  EXPECT_FALSE(fs::exists(first));
+  const std::vector<int> workers = extract::KeptWorkerIds();
+  ASSERT_EQ(workers.size(), 1u);
+  EXPECT_GT(workers.front(), 0);
+}
+
+TEST_F(BackgroundExtractionTest, ALeftOverFolderOfTheSameNameIsEmptiedFirst) {
+  Comic comic;
+  comic.AddPages(3, 1000);
+  ASSERT_TRUE(comic.Write());
+  const std::string leftOver = platform::SystemTempFolder() + "PMTEMPCACHE_1_" + std::to_string(getpid());
+  ASSERT_TRUE(platform::MakePrivateFolder(leftOver));
+  ASSERT_TRUE(pmtest::WriteFile(leftOver + "/p2.jpg", "a page of an earlier process"));
+  ASSERT_TRUE(pmtest::WriteFile(leftOver + "/end", ""));
+  // A worker that writes nothing.
+  extract::WorkerProgram = "/bin/true";
+
+  Start(1, comic.path);
+  EXPECT_EQ(extract::PreExtractFolder, leftOver + "/");
+  std::string path;
+  EXPECT_FALSE(extract::GetPreExtractedFile("p2.jpg", path));
+  EXPECT_FALSE(fs::exists(leftOver + "/end"));
+}
+
+// A worker killed in the middle of a large page: the viewer takes only whole pages from its
+// folder, extracts the others itself, and goes on with a new folder and worker.
+TEST_F(BackgroundExtractionTest, AKilledWorkerLeavesOnlyWholePagesAndTheViewerGoesOn) {
+  constexpr uint32_t kLarge = 200u << 20;
+  Comic comic;
+  comic.AddPages(4, 30000);
+  ziptest::FakeEntry large{"large.jpg", {}, 8, ziptest::DeflatedZeros(kLarge)};
+  large.crc = ziptest::Crc32OfZeros(kLarge);
+  large.uncompressedSize = kLarge;
+  comic.archive.entries.push_back(large);
+  comic.AddPages(1, 30000);
+  ASSERT_TRUE(comic.Write());
+  modMainStart::TempFolder = pmtest::FreshFolder("run") + "/";
+  tk::ListBox pages{nullptr, "pages"};
+  std::string info, presentation;
+  ASSERT_TRUE(modUnZIP::ListZipImages(comic.path, pages, false, false, false, info, presentation, false, -1));
+
+  // Pages 3, 2, 4, 1, then the large one.
+  Start(3, comic.path);
+  const std::string folder = extract::PreExtractFolder;
+  ASSERT_TRUE(WaitUntil([&] { return !FilesNamed(folder, "large.pmtmp").empty(); }));
+  const int worker = extract::KeptWorkerIds().front();
+  ASSERT_EQ(kill(worker, SIGKILL), 0);
+  ASSERT_TRUE(WaitUntil([&] { return ProcessEnded(worker); }));
+  ASSERT_FALSE(fs::exists(folder + "large.jpg")) << "the large page was complete before the kill";
+
+  std::string path = "as it was";
+  EXPECT_FALSE(extract::GetPreExtractedFile("large.jpg", path));
+  EXPECT_EQ(path, "as it was");
+  // A file whose name looks temporary may be another page half written: never taken.
+  ASSERT_TRUE(pmtest::WriteFile(folder + "p1.pmtmp.jpg", "half of p1"));
+  EXPECT_FALSE(extract::GetPreExtractedFile("p1.pmtmp.jpg", path));
+  for (int index : {0, 1, 2, 3, 5}) {
+    const ziptest::FakeEntry& page = comic.archive.entries[static_cast<size_t>(index)];
+    SCOPED_TRACE(page.name);
+    // Pages 1 to 4 from the worker's folder, page 6 extracted by the viewer itself.
+    EXPECT_EQ(extract::GetPreExtractedFile(page.name, path), index != 5);
+    const modVisualFunctions::PageFile file = modVisualFunctions::FindPageFile(page.name, comic.path, false);
+    EXPECT_TRUE(file.found);
+    EXPECT_EQ(file.bytes, Text(page.data));
+  }
+
+  extract::StopBackgroundExtraction();
+  EXPECT_FALSE(fs::exists(folder));
+  Start(1, comic.path);
+  EXPECT_NE(extract::PreExtractFolder, folder);
+  EXPECT_TRUE(fs::is_directory(extract::PreExtractFolder));
+  ASSERT_EQ(extract::KeptWorkerIds().size(), 1u);
+  EXPECT_FALSE(ProcessEnded(extract::KeptWorkerIds().front()));
+}
+
+TEST_F(BackgroundExtractionTest, TheEndOfTheRunLeavesNoWorkerAndNoFolder) {
+  Comic comic;
+  comic.AddPages(300, 60000, 0);
+  ASSERT_TRUE(comic.Write());
+  Start(1, comic.path);
+  Start(100, comic.path);
+  const std::vector<int> workers = extract::KeptWorkerIds();
+  ASSERT_EQ(workers.size(), 2u);
+  extract::EndBackgroundExtraction();
+  for (int worker : workers) EXPECT_TRUE(ProcessEnded(worker));
+  EXPECT_TRUE(extract::KeptWorkerIds().empty());
+  EXPECT_TRUE(FilesNamed(platform::SystemTempFolder(), "PMTEMPCACHE").empty());
+}
+
+TEST_F(BackgroundExtractionTest, AWorkerEndsWithItsViewer) {
+  Comic comic;
+  comic.AddPages(200, 60000, 0);
+  ASSERT_TRUE(comic.Write());
+  const std::string said = pmtest::FreshFolder("said") + "/worker";
+  platform::ChildProcess viewer;
+  platform::ProcessRequest request;
+  request.program = WORKER_VIEWER_STANDIN;
+  request.arguments = {PELMORAD_BINARY, comic.path, "1", said};
+  ASSERT_TRUE(viewer.Start(request));
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(said); }));
+  std::istringstream words(pmtest::ReadFile(said));
+  int worker = -1;
+  std::string folder;
+  words >> worker >> folder;
+  ASSERT_GT(worker, 0);
+  ASSERT_FALSE(ProcessEnded(worker));
+
+  viewer.Kill();
+  EXPECT_TRUE(WaitUntil([&] { return ProcessEnded(worker); }));
+  // It did not simply finish.
+  EXPECT_FALSE(fs::exists(folder + "end"));
+}
+
+TEST_F(BackgroundExtractionTest, AWorkerWithoutItsViewerEndsAtOnce) {
+  Comic comic;
+  comic.AddPages(5, 1000);
+  ASSERT_TRUE(comic.Write());
+  struct Case {
+    const char* name;
+    bool lifeline;
+  };
+  const Case cases[] = {{"its viewer ended before it started", true}, {"started without a lifeline", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = platform::SystemTempFolder() + "PMTEMPCACHE_7_" + std::to_string(c.lifeline);
+    ASSERT_TRUE(platform::MakePrivateFolder(folder));
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    close(ends[1]);
+    platform::ProcessRequest request;
+    request.program = PELMORAD_BINARY;
+    request.arguments = modMainStart::WorkerArguments({comic.path, folder + "/", 1});
+    if (c.lifeline) request.lifelineFd = ends[0];
+    const platform::ProcessResult result = platform::RunProcess(request, {.timeoutMs = 30000});
+    close(ends[0]);
+    EXPECT_TRUE(result.Succeeded());
+    EXPECT_TRUE(fs::is_empty(folder));
+    fs::remove_all(folder);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+// The creation progress window, driven by a stand-in creator as the archive creator drives it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ArchiveFixture.h"
+#include "containers/frmProgressCreateCb.h"
+#include "containers/modProcessProgress.h"
+#include "core/CoreHooks.h"
+#include "core/OpenerHooks.h"
+#include "core/modMainStartState.h"
+#include "platform/toolkit/Input.h"
+#include "support/ModeOverride.h"
+#include "support/TestFolders.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace jobs = modProcessProgress;
+using archivetest::ArchiveTest;
+
+constexpr int kEsc = 27;
+constexpr double kBarWidth = 6135;
+
+// Builds nothing itself: the test's job drives the window and writes what it likes.
+struct StandInCreator : jobs::JobRunners {
+  std::function<jobs::CreateOutcome(frmProgressCreateCb&, const std::string&)> job;
+  std::vector<std::string> paths;
+  jobs::CreateOutcome CreateZipArchive(tk::ListBox&, const std::string& path) override {
+    paths.push_back(path);
+    return job(tk::FormOf<frmProgressCreateCb>(), path);
+  }
+};
+
+struct RecentFiles : core::OpenerHooks {
+  std::vector<std::string> added;
+  void AñadirReciente(const std::string& path) override { added.push_back(path); }
+};
+
+// Adds pages p1.jpg to p4.jpg, running `afterLastPage` before the end.
+void FourPages(frmProgressCreateCb& window, const std::string& path, const std::function<void()>& afterLastPage = {}) {
+  window.IniciarProgreso(path, "p1.jpg", 4);
+  for (const char* page : {"p2.jpg", "p3.jpg", "p4.jpg"}) window.AumentarProgreso(page);
+  if (afterLastPage) afterLastPage();
+}
+
+class ProgressCreateTest : public ArchiveTest {
+ protected:
+  ~ProgressCreateTest() override { jobs::JobList = nullptr; }
+
+  // Stores a ZIP job and shows the window as the create command does.
+  void ShowWindow(const std::string& path, const std::string& finalPath = "") {
+    jobs::SetCreateCbJob(holder.ListInputAux, path, finalPath, true, "");
+    tk::FormOf<frmProgressCreateCb>().Show(tk::vbModal);
+  }
+  // The window's state once the job has returned, then OK.
+  void ExpectEnded(const std::string& line) {
+    host.OnModal<frmProgressCreateCb>([line](frmProgressCreateCb& window) {
+      EXPECT_EQ(window.LblCreating.Caption(), line);
+      EXPECT_EQ(window.lblProgress.Caption(), "");
+      EXPECT_EQ(window.Shape2.Width(), kBarWidth);
+      EXPECT_TRUE(window.cmdAceptar.Enabled());
+      EXPECT_FALSE(window.cmdCancelar.Enabled());
+      window.cmdAceptar.SetValue(true);
+    });
+  }
+
+  StandInCreator creator;
+  jobs::ScopedJobRunners scopedRunners{creator};
+  RecentFiles recent;
+  core::ScopedOpenerHooks scopedRecent{recent};
+};
+
+TEST_F(ProgressCreateTest, TheCounterThePageAndTheBarFollowTheJob) {
+  struct OnTop : core::CoreHooks {
+    bool IsAlwaysOnTopChecked() override { return true; }
+  } onTop;
+  core::ScopedCoreHooks scopedOnTop{onTop};
+  std::vector<double> widths;
+  creator.job = [&](frmProgressCreateCb& window, const std::string& path) {
+    EXPECT_TRUE(window.Topmost());  // as the main window is
+    EXPECT_EQ(window.Caption(), "Create comic file");
+    EXPECT_EQ(window.cmdAceptar.Caption(), "OK");
+    EXPECT_EQ(window.cmdCancelar.Caption(), "Cancel");
+    window.IniciarProgreso(path, "p1.jpg", 4);
+    EXPECT_EQ(window.LblCreating.Caption(), "Creating x.cbz (1/4)");
+    EXPECT_EQ(window.lblProgress.Caption(), "Adding p1.jpg");
+    EXPECT_FALSE(window.cmdAceptar.Enabled());
+    EXPECT_TRUE(window.cmdCancelar.Enabled());
+    // The job may add more pages than it announced; the bar stays in its frame.
+    for (const char* page : {"p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg", "p6.jpg"}) {
+      widths.push_back(window.Shape2.Width());
+      window.AumentarProgreso(page);
+      EXPECT_LE(window.Shape2.Width(), kBarWidth);
+      if (std::string(page) == "p4.jpg") {
+        EXPECT_EQ(window.LblCreating.Caption(), "Creating x.cbz (4/4)");
+        EXPECT_EQ(window.lblProgress.Caption(), "Adding p4.jpg");
+      }
+    }
+    pmtest::WriteFile(path, "the new archive");
+    window.FinalizarProgreso(false);
+    return jobs::CreateOutcome::Built;
+  };
+  ExpectEnded("x.cbz created successfully");
+  ShowWindow(pmtest::FreshFolder("create") + "/x.cbz");
+  EXPECT_EQ(widths,
+            (std::vector<double>{1, 1 + kBarWidth / 4, 1 + 2 * kBarWidth / 4, 1 + 3 * kBarWidth / 4, kBarWidth}));
+}
+
+TEST_F(ProgressCreateTest, TheLastLineTellsHowTheJobEnded) {
+  struct Case {
+    const char* name;
+    std::string built = "x.cbz";  // in the test's folder
+    std::string finalPath;        // "" when no old file is replaced
+    bool writes = true;           // the creator leaves an archive
+    bool error = false;           // the creator reports an error
+    bool cancel = false;          // Cancel is pressed after the last page
+    int16_t leftOut = 0;
+    bool ends = true;  // the creator calls FinalizarProgreso
+    // From the end of the creator on.
+    mode_t folderMode = 0700, archiveMode = 0600;
+    std::string line;
+    std::string recent;  // "" when nothing is added
+  };
+  const Case cases[] = {
+      {.name = "a new archive", .line = "x.cbz created successfully", .recent = "x.cbz"},
+      {.name = "one replacing a file",
+       .built = "x.pmtmp.cbz",
+       .finalPath = "x.cbz",
+       .line = "x.cbz created successfully",
+       .recent = "x.cbz"},
+      {.name = "a folder named with the mark keeps it",
+       .built = "a.pmtmp.d/x.cbz",
+       .line = "x.cbz created successfully",
+       .recent = "a.pmtmp.d/x.cbz"},
+      {.name = "two pages left out",
+       .leftOut = 2,
+       .line = "x.cbz created successfully (2 of 4 pages could not be added)",
+       .recent = "x.cbz"},
+      {.name = "no archive at the end", .writes = false, .line = "Error creating x.cbz"},
+      {.name = "an archive that cannot be read", .archiveMode = 0, .line = "Error creating x.cbz"},
+      {.name = "an error", .error = true, .line = "Error creating x.cbz"},
+      {.name = "cancelled after its last page",
+       .built = "x.pmtmp.cbz",
+       .finalPath = "x.cbz",
+       .cancel = true,
+       .line = "Cancelled by user"},
+      {.name = "a job that returns without its end", .ends = false, .line = "Error creating x.cbz"},
+      {.name = "the old file could not be replaced",
+       .built = "x.pmtmp.cbz",
+       .finalPath = "x.cbz",
+       .folderMode = 0500,
+       .line = "Error creating x.cbz"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pmtest::ModesEnforced modes;
+    ASSERT_TRUE(modes.Active());
+    recent.added.clear();
+    modMainStart::SessionComicsCreated = 0;
+    const std::string root = pmtest::FreshFolder("create") + "/";
+    const std::string built = root + c.built, folder = fs::path(built).parent_path().string();
+    fs::create_directories(folder);
+    if (!c.finalPath.empty()) {
+      ASSERT_TRUE(pmtest::WriteFile(root + c.finalPath, "the old archive"));
+    }
+    creator.job = [&](frmProgressCreateCb& window, const std::string& path) {
+      FourPages(window, path, [&] {
+        if (c.cancel) window.cmdCancelar.SetValue(true);
+      });
+      if (c.writes) {
+        pmtest::WriteFile(path, "the new archive");
+        chmod(path.c_str(), c.archiveMode);
+      }
+      chmod(folder.c_str(), c.folderMode);
+      if (c.ends) window.FinalizarProgreso(c.error, c.leftOut);
+      if (c.cancel) return jobs::CreateOutcome::Cancelled;
+      return c.writes && !c.error ? jobs::CreateOutcome::Built : jobs::CreateOutcome::Failed;
+    };
+    ExpectEnded(c.line);
+    ShowWindow(built, c.finalPath.empty() ? "" : root + c.finalPath);
+    chmod(folder.c_str(), 0700);
+    EXPECT_EQ(recent.added, c.recent.empty() ? std::vector<std::string>{} : std::vector<std::string>{root + c.recent});
+    EXPECT_EQ(modMainStart::SessionComicsCreated, c.recent.empty() ? 0 : 1);
+  }
+}
+
+TEST_F(ProgressCreateTest, EachShowingRunsTheJobStoredThen) {
+  creator.job = [](frmProgressCreateCb& window, const std::string& path) {
+    FourPages(window, path);
+    window.FinalizarProgreso(true);
+    return jobs::CreateOutcome::Failed;
+  };
+  ExpectEnded("Error creating a.cbz");
+  ShowWindow("/nowhere/a.cbz");
+  ExpectEnded("Error creating b.cbz");
+  ShowWindow("/nowhere/b.cbz");
+  EXPECT_EQ(creator.paths, (std::vector<std::string>{"/nowhere/a.cbz", "/nowhere/b.cbz"}));
+}
+
+// Esc does nothing while the job runs and closes the ended window; a close request from the window
+// manager is a Cancel while the job runs and closes the window once it has ended.
+TEST_F(ProgressCreateTest, EscAndTheCloseRequest) {
+  struct Case {
+    const char* name;
+    bool closeRequestWhileRunning;
+    bool escToClose;
+  };
+  const Case cases[] = {
+      {"Esc, then Esc again at the end", false, true},
+      {"a close request, then another at the end", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    creator.job = [&](frmProgressCreateCb& window, const std::string& path) {
+      FourPages(window, path, [&] {
+        if (c.closeRequestWhileRunning) {
+          EXPECT_FALSE(tk::Unload(window, tk::vbFormControlMenu));
+          EXPECT_TRUE(window.m_bCreacionCancelada);
+          EXPECT_EQ(window.Shape2.Width(), kBarWidth);
+        } else {
+          tk::input::KeyPress(window.cmdCancelar, kEsc);
+          EXPECT_FALSE(window.m_bCreacionCancelada);
+        }
+        EXPECT_TRUE(window.IsLoaded());
+      });
+      window.FinalizarProgreso(false);
+      return jobs::CreateOutcome::Cancelled;
+    };
+    host.OnModal<frmProgressCreateCb>([&](frmProgressCreateCb& window) {
+      EXPECT_EQ(window.LblCreating.Caption(),
+                c.closeRequestWhileRunning ? "Cancelled by user" : "Error creating x.cbz");
+      if (c.escToClose) {
+        tk::input::KeyPress(window.cmdAceptar, kEsc);
+      } else {
+        EXPECT_TRUE(tk::Unload(window, tk::vbFormControlMenu));
+      }
+      EXPECT_FALSE(window.IsLoaded());
+    });
+    ShowWindow("/nowhere/x.cbz");
+  }
+}
+
+}  // namespace

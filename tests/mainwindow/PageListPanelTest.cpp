@@ -1,0 +1,480 @@
+// The page-list panel on the hidden main window: shown, placed and resized by its strip; presses,
+// drags and releases on its lines (with the real page list and page cache where pages move); its
+// pop-up, keys and the magnifier on a move over it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/modMainStartState.h"
+#include "language/CLanguage.h"
+#include "mainwindow/MainWindowFixture.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/RecordingMain.h"
+#include "mainwindow/commands/PageCommandCalls.h"
+#include "platform/Clock.h"
+#include "platform/toolkit/EventLoop.h"
+#include "platform/toolkit/Forms.h"
+#include "platform/toolkit/Input.h"
+#include "platform/toolkit/TestHost.h"
+#include "viewer/PageEngineFixture.h"
+#include "viewer/modPageCache.h"
+#include "viewer/modViewerState.h"
+
+namespace {
+
+int Px(double twips) {
+  return static_cast<int>(std::lround(twips / 15));
+}
+
+// Played input on the list, at the middle of the left edge of a row.
+int RowY(frmMain& form, int row) {
+  return row * form.List_FP.ItemHeightPixels() + 1;
+}
+void PressRow(frmMain& form, int row, int button = tk::vbLeftButton) {
+  tk::input::Reset();  // never a double click
+  tk::input::MousePress(form.List_FP, button, 0, 5, RowY(form, row));
+}
+void DragTo(frmMain& form, int row) {
+  tk::input::MouseMove(form.List_FP, tk::vbLeftButton, 0, 5, RowY(form, row));
+}
+void ReleaseAt(frmMain& form, int row) {
+  tk::input::MouseRelease(form.List_FP, tk::vbLeftButton, 0, 5, RowY(form, row));
+}
+
+std::vector<int> MarkedRows(frmMain& form) {
+  std::vector<int> rows;
+  for (int i = 0; i < form.List_FP.ListCount(); ++i) {
+    if (form.List_FP.Selected(i)) rows.push_back(i);
+  }
+  return rows;
+}
+
+std::vector<std::string> PageList() {
+  std::vector<std::string> names;
+  const modMainStart::IFileList& list = modMainStart::FileList();
+  for (int32_t i = 0; i < list.ListCount(); ++i) names.push_back(list.List(i));
+  return names;
+}
+
+// ShowPage recorded: the page alone comes on screen and its row is marked, as the engine does;
+// `inside` runs while the show is under way.
+struct RecordedShows {
+  std::vector<std::string> log;
+  bool fails = false;
+  std::function<void()> inside;
+  mainwindow::ScopedPageCommandCalls calls{
+      {[this](int16_t page, const viewer::ShowPageOptions& options) { return Show(page, options); }, {}, {}}};
+
+  bool Show(int16_t page, const viewer::ShowPageOptions& options) {
+    log.push_back("ShowPage " + std::to_string(page) + (options.a_bTransition ? " transition" : ""));
+    if (inside) {
+      viewer::ShowingPage = true;
+      inside();
+      viewer::ShowingPage = false;
+    }
+    if (fails) return false;
+    modMainStart::CurrentPage = {page, -1};
+    if (frmMain* main = mainwindow::LoadedMainWindow()) main->SelectPagesInListFP(page, -1);
+    return true;
+  }
+};
+
+class PageListPanelTest : public MainWindowTest {
+ protected:
+  // The loaded window restored at 12000 x 9000 twips with a toolbar docked on the left, the
+  // design's list margin (so the panel closes below 180 twips) and a page taller than the view.
+  frmMain& Window(frmMain& form) {
+    SizeForViews(form);
+    modMainStart::ToolbarFixed = true;
+    SetSlot(108, "0");
+    form.List_FP.SetLeft(120);
+    form.ImageVisible.SetWidth(3000);
+    form.ImageVisible.SetHeight(form.pctImageVisible.Height() + 30000);
+    form.Form_Resize();
+    return form;
+  }
+  frmMain& Window() { return Window(LoadMain()); }
+  // `count` pages in the page list and in the panel, whose list is tall enough for all of them.
+  static void OpenList(frmMain& form, int count) {
+    modMainStart::IFileList& list = modMainStart::FileList();
+    list.Clear();
+    for (int i = 1; i <= count; ++i) list.AddItem("/doc/p" + std::to_string(i) + ".jpg", -1);
+    modMainStart::OpenMode = 1;
+    form.FP_CargarListBox(list);
+    form.List_FP.SetHeight(30000);
+  }
+  static void PressStrip(frmMain& form, double x) {
+    tk::input::Reset();
+    tk::input::MousePress(form.pct_FP, tk::vbLeftButton, 0, Px(x), 10);
+  }
+  static void DragStripTo(frmMain& form, double x) {
+    tk::input::MouseMove(form.pct_FP, tk::vbLeftButton, 0, Px(x), 10);
+  }
+
+  tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
+};
+
+TEST_F(PageListPanelTest, ShowingPutsThePanelAtTheRightEdgeAtATenthOfTheScreen) {
+  frmMain& form = Window();
+  form.FP_Mostrar();
+  const double width = form.ScaleWidth(), height = form.ScaleHeight(), frame = form.frmControles.Width();
+  EXPECT_TRUE(form.pct_FPVisible);
+  EXPECT_TRUE(form.pct_FP.Visible());
+  EXPECT_TRUE(form.menuVerLista.Checked());
+  EXPECT_EQ(Slot(25), "1");
+  EXPECT_EQ(form.pct_FP.Width(), 2880);
+  EXPECT_EQ(form.pct_FP.Left(), width - 2880);
+  EXPECT_EQ(form.pct_FP.Height(), height);
+  EXPECT_EQ(form.List_FP.Width(), 2880 - 180);
+  EXPECT_EQ(form.List_FP.Height(), height - 2 * form.List_FP.Top() - form.cmdListActions.Height());
+  EXPECT_EQ(form.cmdListActions.Left(), form.List_FP.Left());
+  EXPECT_EQ(form.cmdListActions.Width(), form.List_FP.Width());
+  EXPECT_EQ(form.cmdListActions.Top(), form.List_FP.Top() + form.List_FP.Height());
+  EXPECT_EQ(form.pctImageVisible.Width(), width - 2880 - frame);
+  EXPECT_EQ(form.VScroll1.Left(), width - 2880 - form.VScroll1.Width());
+
+  // A narrower window keeps the panel at half its width.
+  form.SetWidth(5000);
+  EXPECT_EQ(form.pct_FP.Width(), form.ScaleWidth() / 2);
+  EXPECT_EQ(form.pct_FP.Left(), form.ScaleWidth() / 2);
+
+  // Over the strip the window's pointer is the sizing one; over the rest of the panel the arrow.
+  tk::input::MouseMove(form.pct_FP, 0, 0, Px(60), 10);
+  EXPECT_EQ(form.MousePointer(), tk::vbSizeWE);
+  tk::input::MouseMove(form.pct_FP, 0, 0, Px(600), 10);
+  EXPECT_EQ(form.MousePointer(), tk::vbArrow);
+}
+
+TEST_F(PageListPanelTest, TheStripWidensThePanelToHalfTheWindowAndNarrowingBelowItsLeastWidthClosesIt) {
+  frmMain& form = Window();
+  form.FP_Mostrar();
+  ASSERT_TRUE(form.VScroll1.Visible());
+  const double width = form.ScaleWidth(), frame = form.frmControles.Width();
+
+  PressStrip(form, 60);
+  EXPECT_TRUE(form.bResizingFP);
+  EXPECT_FALSE(form.VScroll1.Visible());
+  DragStripTo(form, 60 - 1500);
+  EXPECT_EQ(form.pct_FP.Width(), 2880 + 1500);
+  // The viewport follows at once, beside the docked toolbar, before the page is laid out again.
+  EXPECT_EQ(form.pctImageVisible.Left(), frame);
+  EXPECT_EQ(form.pctImageVisible.Width(), width - 4380 - frame);
+  DragStripTo(form, -30000);
+  EXPECT_EQ(form.pct_FP.Width(), width / 2);
+  EXPECT_EQ(form.pct_FP.Left(), width / 2);
+  tk::input::MouseRelease(form.pct_FP, tk::vbLeftButton, 0, Px(-30000), 10);
+  EXPECT_FALSE(form.bResizingFP);
+  EXPECT_TRUE(form.VScroll1.Visible());  // the page is still taller than the view
+  EXPECT_EQ(form.VScroll1.Left(), width / 2 - form.VScroll1.Width());
+
+  PressStrip(form, 60);
+  DragStripTo(form, 60 + width / 2 - 170);  // 170 twips would be left
+  EXPECT_FALSE(form.pct_FPVisible);
+  EXPECT_FALSE(form.pct_FP.Visible());
+  EXPECT_FALSE(form.bResizingFP);
+  EXPECT_FALSE(form.menuVerLista.Checked());
+  EXPECT_EQ(Slot(25), "0");
+  EXPECT_EQ(form.pctImageVisible.Width(), width - frame);
+
+  form.FP_Mostrar();
+  EXPECT_EQ(form.pct_FP.Width(), 2880);  // every showing starts at a tenth of the screen
+}
+
+// The design's list box keeps its marks under a drag; a press on a line shows that page.
+TEST_F(PageListPanelTest, APressShowsItsPageAndAFailedShowSaysSoAndLeavesStrayMarksUndragged) {
+  frmMain& form = Window();
+  OpenList(form, 6);
+  RecordedShows shows;
+  PressRow(form, 1);
+  ReleaseAt(form, 1);
+  EXPECT_EQ(shows.log, (std::vector<std::string>{"ShowPage 2 transition"}));
+  EXPECT_EQ(MarkedRows(form), (std::vector<int>{1}));
+  EXPECT_EQ(form.iDragFirst, 1);
+  EXPECT_EQ(form.iDragSecond, -1);
+
+  // The press marks row 4 beside the shown row 1; a show that fails leaves both marked, which is
+  // no page or pair on screen: a drag carries nothing (as a pair it would lose page 5).
+  shows.fails = true;
+  host.AnswerMsgBox(tk::vbOK);
+  PressRow(form, 4);
+  ASSERT_EQ(host.MsgBoxes().size(), 1u);
+  EXPECT_EQ(host.MsgBoxes()[0].prompt, "Input image number is not valid");
+  EXPECT_EQ(host.MsgBoxes()[0].title, AppLanguage.GetString("ERROR"));
+  EXPECT_EQ(host.MsgBoxes()[0].buttons, tk::vbExclamation);
+  EXPECT_EQ(MarkedRows(form), (std::vector<int>{1, 4}));
+  const std::vector<std::string> before = PageList();
+  DragTo(form, 3);
+  EXPECT_EQ(PageList(), before);
+}
+
+TEST_F(PageListPanelTest, AReleaseWhileThePressShowsItsPageEndsThePressAndTheNextRelease) {
+  frmMain& form = Window();
+  OpenList(form, 6);
+  form.menuDoublePage.SetChecked(true);
+  RecordedShows shows;
+  shows.inside = [&form] { ReleaseAt(form, 2); };
+  PressRow(form, 2);
+  shows.inside = nullptr;
+  EXPECT_TRUE(form.bListReleaseDone);
+  EXPECT_EQ(form.iDragFirst, -1);
+  const std::vector<std::string> before = PageList();
+  DragTo(form, 4);
+  ReleaseAt(form, 4);
+  EXPECT_EQ(PageList(), before);
+  EXPECT_EQ(shows.log, (std::vector<std::string>{"ShowPage 3 transition"}));
+
+  // An ordinary release in double page shows the page again, so that it stands with its partner;
+  // without double page it shows nothing more.
+  PressRow(form, 2);
+  ReleaseAt(form, 2);
+  form.menuDoublePage.SetChecked(false);
+  PressRow(form, 2);
+  ReleaseAt(form, 2);
+  EXPECT_EQ(shows.log, (std::vector<std::string>{"ShowPage 3 transition", "ShowPage 3 transition",
+                                                 "ShowPage 3 transition", "ShowPage 3 transition"}));
+}
+
+// The page list in memory, whose reads fail while `failing` is set.
+class FailingList : public modMainStart::IFileList {
+ public:
+  bool failing = false;
+  int32_t ListCount() const override { return static_cast<int32_t>(items_.size()); }
+  std::string List(int32_t index) const override {
+    if (failing) throw std::runtime_error("the list cannot be read");
+    return items_.at(index);
+  }
+  void AddItem(const std::string& item, int32_t index) override {
+    items_.insert(index < 0 ? items_.end() : items_.begin() + index, item);
+  }
+  void RemoveItem(int32_t index) override { items_.erase(items_.begin() + index); }
+  void Clear() override { items_.clear(); }
+  std::string Tag() const override { return ""; }
+  void SetTag(const std::string&) override {}
+
+ private:
+  std::vector<std::string> items_;
+};
+
+TEST_F(PageListPanelTest, ADragStepThatFailsLeavesTheListFreeForTheNext) {
+  frmMain& form = Window();
+  FailingList pages;
+  modMainStart::SetFileList(&pages);
+  OpenList(form, 6);
+  RecordedShows shows;
+  PressRow(form, 1);
+  pages.failing = true;
+  DragTo(form, 3);
+  pages.failing = false;
+  EXPECT_FALSE(form.bListBusy);
+  DragTo(form, 4);
+  EXPECT_EQ(PageList()[4], "/doc/p2.jpg");
+  modMainStart::SetFileList(nullptr);
+}
+
+TEST_F(PageListPanelTest, ARightClickBelowTheLinesDisablesRemoveAndMovesAndOnALineShowsThatPageFirst) {
+  frmMain& form = Window();
+  OpenList(form, 5);
+  RecordedShows shows;
+  const auto describe = [&form, &shows](tk::Menu& menu) -> tk::Menu* {
+    std::string popup = &menu == &form.MenuListFPPopUp ? "popup" : "another menu";
+    for (const auto& [item, name] : {std::pair{&form.menuListFPSubir, " up"}, std::pair{&form.menuListFPBajar, " down"},
+                                     std::pair{&form.menuListFPEliminar, " remove"}})
+      if (item->Enabled()) popup += name;
+    shows.log.push_back(popup);
+    return nullptr;
+  };
+  for (int row : {9, 4, 2, 0}) {
+    host.OnPopup(describe);
+    PressRow(form, row, tk::vbRightButton);
+  }
+  EXPECT_EQ(shows.log,
+            (std::vector<std::string>{"popup", "ShowPage 5 transition", "popup up remove", "ShowPage 3 transition",
+                                      "popup up down remove", "ShowPage 1 transition", "popup down remove"}));
+}
+
+TEST_F(PageListPanelTest, PlusOpensThePopupOnceWithin300MsAndItsItemsHideThePanelOrSwitchTheBigToolbar) {
+  platform::FakeClock clock{1000};
+  platform::ScopedClock useClock{clock};
+  tk::DestroyAllForms();
+  RecordingMain& form = tk::FormOf<RecordingMain>();
+  tk::Load(form);
+  Window(form);
+  form.FP_Mostrar();
+  OpenList(form, 5);
+  const auto pressPlus = [&form](int button) {
+    tk::input::Reset();
+    tk::input::MousePress(form.cmdListActions, button, 0, 5, 5);
+  };
+  host.OnPopup([&form](tk::Menu& menu) {
+    EXPECT_EQ(&menu, &form.MenuListFPPopUp);
+    return &form.menuListFPBarraAumentar;
+  });
+  pressPlus(tk::vbLeftButton);
+  EXPECT_EQ(form.Calls(), "mnuBarraAumentar_Click");
+  clock.Advance(250);
+  tk::DoEvents();
+  pressPlus(tk::vbLeftButton);  // the click that closed the pop-up: nothing opens (the host would fail)
+  clock.Advance(100);
+  tk::DoEvents();
+  host.OnPopup([&form](tk::Menu&) { return &form.menuListFPVerLista; });
+  pressPlus(tk::vbRightButton);
+  EXPECT_FALSE(form.pct_FPVisible);
+  EXPECT_EQ(Slot(25), "0");
+}
+
+TEST_F(PageListPanelTest, DeleteAndBackspaceOnTheListRemoveOrDeleteWhenTheirItemsAllow) {
+  tk::DestroyAllForms();
+  RecordingMain& form = tk::FormOf<RecordingMain>();
+  tk::Load(form);
+  struct Case {
+    const char* name;
+    int key, shift;
+    bool removeEnabled, deleteEnabled;
+    const char* calls;
+  };
+  const Case cases[] = {
+      {"Delete removes from the list", 46, 0, true, true, "menuListFPEliminarSub F F 0"},
+      {"so does Backspace", 8, 0, true, false, "menuListFPEliminarSub F F 0"},
+      {"not while removing is disabled", 46, 0, false, true, ""},
+      {"Shift deletes the file", 46, tk::vbShiftMask, true, true, "menuListFPBorrarDelDiscoSub F F 0"},
+      {"not while deleting is disabled", 8, tk::vbShiftMask, true, false, ""},
+      {"Ctrl does nothing", 46, tk::vbCtrlMask, true, true, ""},
+      {"other keys do nothing", 65, 0, true, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.calls.clear();
+    form.menuListFPEliminar.SetEnabled(c.removeEnabled);
+    form.menuListFPBorrarDelDisco.SetEnabled(c.deleteEnabled);
+    int key = c.key;
+    form.List_FP_KeyDown(key, c.shift);
+    EXPECT_EQ(form.Calls(), c.calls);
+  }
+}
+
+// A magnifier that shows only while a button is held goes when the pointer crosses the panel.
+TEST_F(PageListPanelTest, AMoveOverThePanelEndsAMagnifierThatShowsOnlyWhileClicking) {
+  tk::DestroyAllForms();
+  RecordingMain& form = tk::FormOf<RecordingMain>();
+  tk::Load(form);
+  SetSlot(298, "1");
+  form.m_bModoZoom = true;
+  tk::input::MouseMove(form.pct_FP, 0, 0, 5, 5);
+  tk::input::MouseMove(form.List_FP, tk::vbLeftButton, 0, 5, 5);  // a button held: it stays
+  tk::input::MouseMove(form.List_FP, 0, 0, 5, 5);
+  EXPECT_EQ(form.Calls(), "DesactivarLupa, DesactivarLupa");
+}
+
+// Drags with the real page list and page cache: the pages decoded for page i are 10 x (10 + i).
+class PageListDragTest : public pagetest::PageEngineTest {
+ protected:
+  // `count` pages, pairs of odd and even pages in double page, page `shown` on screen, the panel
+  // filled and the read-ahead done.
+  void Open(int count, int16_t shown, bool doublePage) {
+    main.menuDoublePage.SetChecked(doublePage);
+    pairs.clear();
+    for (int16_t page = 1; doublePage && page < count; page += 2)
+      pairs[page] = pairs[static_cast<int16_t>(page + 1)] = {page, static_cast<int16_t>(page + 1)};
+    MakeImageList(count);
+    main.FP_CargarListBox(modMainStart::FileList());
+    main.List_FP.SetHeight(30000);
+    ASSERT_TRUE(viewer::ShowPage(shown));
+    FinishReadAhead();
+  }
+  // The pages in list order, by the number each had when the list was made.
+  std::vector<int> Order() const {
+    std::vector<int> order;
+    for (const std::string& name : ListNames()) order.push_back(std::stoi(name.substr(1)));
+    return order;
+  }
+  // Every cached picture is the one of the page its slot's number names in the list.
+  void ExpectCacheFollowsTheList() const {
+    const std::vector<int> order = Order();
+    for (const PictureCache& slot : viewer::PageCacheSlots) {
+      if (slot.mPagNumber == -1) continue;
+      const int decoded = static_cast<int>(std::lround(10 / slot.mSizeRatio)) - 10;
+      EXPECT_EQ(order[slot.mPagNumber - 1], decoded) << "slot of page " << slot.mPagNumber;
+    }
+  }
+};
+
+TEST_F(PageListDragTest, ADraggedPageMovesUnderThePointerAndTheViewStaysOnIt) {
+  struct Case {
+    const char* name;
+    int pressed;
+    std::vector<int> moves;  // rows under the pointer, in turn
+    std::vector<int> order;
+  };
+  const Case cases[] = {
+      {"down three rows at once", 1, {4}, {1, 3, 4, 5, 2, 6}},
+      {"up to the top row by row", 4, {3, 2, 1, 0}, {5, 1, 2, 3, 4, 6}},
+      {"there and back", 2, {5, 2}, {1, 2, 3, 4, 5, 6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(6, 1, false);
+    PressRow(main, c.pressed);
+    for (int row : c.moves) DragTo(main, row);
+    ReleaseAt(main, c.moves.back());
+    EXPECT_EQ(Order(), c.order);
+    const int16_t now = static_cast<int16_t>(c.moves.back() + 1);
+    EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{now, -1}));
+    EXPECT_EQ(MarkedRows(main), (std::vector<int>{now - 1}));
+    EXPECT_EQ(main.List_FP.List(now - 1), std::to_string(now) + ": p" + std::to_string(c.pressed + 1));
+    FinishReadAhead();  // what was read ahead before the move lands under the new numbers
+    ExpectCacheFollowsTheList();
+  }
+}
+
+TEST_F(PageListDragTest, ADraggedPairMovesByWholePairsAndStaysWhereItWouldNotFit) {
+  struct Case {
+    const char* name;
+    int count, pressed, target;
+    std::vector<int> order;
+  };
+  const Case cases[] = {
+      {"one row below stays", 10, 2, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {"two rows below: one pair", 10, 2, 4, {1, 2, 5, 6, 3, 4, 7, 8, 9, 10}},
+      {"three rows below: two pairs", 10, 2, 5, {1, 2, 5, 6, 7, 8, 3, 4, 9, 10}},
+      {"five rows below: two pairs", 10, 2, 7, {1, 2, 5, 6, 7, 8, 3, 4, 9, 10}},
+      {"two rows above: one pair", 10, 4, 2, {1, 2, 5, 6, 3, 4, 7, 8, 9, 10}},
+      {"its first row would be the last", 9, 6, 8, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(c.count, 1, true);
+    PressRow(main, c.pressed);
+    ASSERT_EQ(main.iDragSecond, c.pressed + 1);
+    DragTo(main, c.target);
+    EXPECT_EQ(Order(), c.order);
+    int16_t first = 1;
+    while (c.order[first - 1] != c.pressed + 1) ++first;
+    EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{first, static_cast<int16_t>(first + 1)}));
+    EXPECT_EQ(MarkedRows(main), (std::vector<int>{first - 1, first}));
+    FinishReadAhead();
+    ExpectCacheFollowsTheList();
+    ReleaseAt(main, c.target);
+  }
+}
+
+// A rebuild drops a page's own number from its name; the refresh after a move does not.
+TEST_F(PageListDragTest, PageTwelveNamedForItsNumberKeepsThatNameWhenDraggedToThirteen) {
+  Open(40, 1, false);
+  const std::string folder = PagePath(1).substr(0, PagePath(1).rfind('/') + 1);
+  ASSERT_TRUE(pmtest::WriteFile(folder + "12_title.png", pagetest::PageBytes(10, 22, "p12")));
+  modMainStart::IFileList& list = modMainStart::FileList();
+  list.RemoveItem(11);
+  list.AddItem(folder + "12_title.png", 11);
+  main.FP_CargarListBox(list);
+  EXPECT_EQ(main.List_FP.List(11), "12: title");
+  PressRow(main, 11);
+  DragTo(main, 12);
+  EXPECT_EQ(main.List_FP.List(12), "13: 12_title");
+  EXPECT_EQ(main.List_FP.List(11), "12: p13");
+}
+
+}  // namespace

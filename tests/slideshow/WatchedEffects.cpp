@@ -1,0 +1,49 @@
+#include "slideshow/WatchedEffects.h"
+
+#include "mainwindow/frmMain.h"
+#include "platform/Clock.h"
+#include "platform/toolkit/Forms.h"
+#include "ui/frmResources.h"
+#include "viewer/modTransitions.h"
+
+namespace slideshowtest {
+namespace {
+
+constexpr unsigned kSeed = 17;
+
+}  // namespace
+
+void WatchedEffects::Moving(TransitionRoutine routine, bool f, bool v, const TransitionArea& a, int32_t s, double t,
+                            const std::function<void()>& play, int16_t speed) {
+  Play p;
+  p.routine = routine;
+  p.arguments = slideshow::MovingArguments(f, v, a.old.left, a.old.right, a.old.top, a.old.bottom, a.arriving.left,
+                                           a.arriving.right, a.arriving.top, a.arriving.bottom, a.region.left,
+                                           a.region.right, a.region.top, a.region.bottom, s, t);
+  p.arguments.speed = speed;
+  frmMain& main = tk::FormOf<frmMain>();
+  frmResources& resources = tk::FormOf<frmResources>();
+  p.before = main.ImageTrans.Image();
+  p.arriving = resources.ImageTransB.Image();
+  p.kept = resources.ImageTransC.Image();
+  viewer::TransitionGenerator().seed(kSeed);
+  const int64_t start = platform::CurrentClock().Milliseconds();
+  play();
+  p.milliseconds = platform::CurrentClock().Milliseconds() - start;
+  p.after = main.ImageTrans.Image();
+  plays.push_back(p);
+}
+
+tk::Bitmap32 Replay(const Play& play, uint32_t backColour, const std::function<void(const tk::Bitmap32&)>& frame) {
+  slideshow::BitmapSurfaces surfaces;
+  surfaces.target = play.before;
+  surfaces.arriving = play.arriving;
+  surfaces.kept = play.kept;
+  surfaces.backColour = backColour;
+  surfaces.refreshed = frame;
+  viewer::TransitionGenerator().seed(kSeed);
+  slideshow::PlayEffectRoutine(play.routine, surfaces, play.arguments);
+  return surfaces.target;
+}
+
+}  // namespace slideshowtest
