@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "BenchMainWindow.h"
 #include "BenchPages.h"
 #include "core/modConfigValidation.h"
 #include "core/modMainStartState.h"
@@ -25,7 +26,7 @@ namespace {
 
 constexpr int kPageWidth = 3000, kPageHeight = 4500;
 constexpr int kViewWidth = 1920, kViewHeight = 1080;
-constexpr double kTwips = 15;  // per pixel
+using benchmain::kTwips;
 constexpr double kHigh = 2.5;
 
 const tk::Bitmap32& Page() {
@@ -34,42 +35,15 @@ const tk::Bitmap32& Page() {
 }
 
 const QImage& PageImage() {
-  static const QImage image = [] {
-    QImage made(kPageWidth, kPageHeight, QImage::Format_RGB32);
-    for (int y = 0; y < kPageHeight; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(made.scanLine(y));
-      for (int x = 0; x < kPageWidth; ++x) row[x] = 0xFF000000u | Page().At(x, y);
-    }
-    return made;
-  }();
+  static const QImage image = benchmain::AsQImage(Page());
   return image;
 }
 
-// The window grown until its view is 1920 x 1080 pixels, the page in a cache slot and on screen,
-// an archive open, the magnifier at "High" in the given size (0 little, 2 big) and switched on.
+// The window with the page at fit width, the magnifier at "High" in the given size (0 little, 2
+// big) and switched on.
 frmMain& ShowPage(int size) {
   frmMain& main = tk::FormOf<frmMain>();
-  frmResources& resources = tk::FormOf<frmResources>();
-  modMainStart::ToolbarFixed = false;
-  main.SetWindowState(tk::vbNormal);
-  main.SetWidth(kViewWidth * kTwips);
-  main.SetHeight(kViewHeight * kTwips);
-  for (int round = 0; round < 3; ++round) {
-    main.Form_Resize();
-    main.SetWidth(main.Width() + kViewWidth * kTwips - main.pctImageVisible.Width());
-    main.SetHeight(main.Height() + kViewHeight * kTwips - main.pctImageVisible.Height());
-  }
-  main.Form_Resize();
-  tk::PictureBox& slot = resources.pctCache[0];
-  slot.SetPicture(tk::MakePicture(Page()));
-  slot.SetWidth(kPageWidth * kTwips);
-  slot.SetHeight(kPageHeight * kTwips);
-  slot.Image();
-  viewer::ShownPictures = {&slot, &resources.pctFreePicture};
-  modMainStart::OpenMode = 2;
-  modMainStart::CurrentPage = {1, -1};
-  main.ImageVisible.SetVisible(true);
-  main.MenuVerAncho_Click();
+  benchmain::ShowPageAtFitWidth(main, Page(), kViewWidth, kViewHeight);
   main.menuLupaZoom3_Click();
   if (size == 2) main.menuLupaSize3_Click();
   if (!main.m_bModoZoom) main.cmdModoZoom_Click();
