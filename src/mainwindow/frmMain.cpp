@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/modMainStart.h"
 #include "language/LanguageMenu.h"
 #include "platform/surface/Colors.h"
 #include "platform/toolkit/Units.h"
@@ -119,13 +118,6 @@ tk::CommandButton& frmMain::MusicButtonOf(ui::MusicButton button) {
 void frmMain::LightButton(tk::Control& button, bool lit) {
   const uint32_t plain = cmdSig.BackColor();
   button.SetBackColor(lit ? frmResources::GetColorActivado(plain) : plain);
-}
-
-void frmMain::ParkFocus() {
-  try {
-    if (cmdHaveFocus.Enabled() && !modMainStart::WorkerMode) cmdHaveFocus.SetFocus();
-  } catch (...) {
-  }
 }
 
 void frmMain::SetUpViewport() {

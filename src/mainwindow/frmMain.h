@@ -241,9 +241,6 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void ShowDoublePageState(bool on);
   // A toolbar button in the active colour, or back in the plain one (cmdSig's).
   void LightButton(tk::Control& button, bool lit);
-  // After a toolbar, scroll or magnifier action the hidden focus box takes the keyboard focus,
-  // unless the process is a worker; a failure is ignored.
-  void ParkFocus();
   // Turning, colour improvement, margins, the ASCII-art copy.
   virtual void menuGirarHorario_Click();
   virtual void menuGirarAntihorario_Click();

@@ -216,6 +216,8 @@ bool SharedWhole(const PageSource& page, tk::PictureBox& target) {
 void ComposeSingle(const PageSource& page, tk::PictureBox& target, const ComposeRegion* region) {
   if (!WithinComposeCap(target.ClientWidthPixels(), target.ClientHeightPixels())) return;
   if (region == nullptr && page.box != nullptr && SharedWhole(page, target)) return;
+  // A page shared before must not come back when the drawing starts again (a new back colour).
+  if (target.Picture()) target.SetPicture(nullptr);
   tk::Bitmap32& image = target.Image();
   if (image.Empty()) return;
   const ComposeRegion clip = region != nullptr ? *region : ComposeRegion{image.Width(), image.Height(), 0, 0};

@@ -53,7 +53,7 @@ void frmMain::cmdModoZoom_Click() {
     DesactivarLupa();
     LightButton(cmdModoZoom, false);
   }
-  ParkFocus();
+  FocusCmdHaveFocus();
 }
 
 void frmMain::mnuLupaActivate_Click() {
