@@ -3,23 +3,35 @@
 // opacity, the pixelation beside QImage's fast scaling down and up again, the whirlpool beside its
 // formula as written (a sine and cosine per pixel); the whirlpool's polar tables, made once per
 // effect, in milliseconds.
-// The sliding effects at 1920 x 1080, speed 7, moving horizontally over the whole view: the mean
-// time to draw one frame (every frame of the effect drawn, threads on as the program runs), beside
-// QPainter drawing the same rectangles with smooth transformation into a QImage.
+// The sliding effects and the paper effects at 1920 x 1080, speed 7, moving horizontally over the
+// whole view: the mean time to draw one frame (every frame of the effect drawn, threads on as the
+// program runs), beside QPainter drawing the same rectangles with smooth transformation into a
+// QImage.
+// The blends at 1920 x 1080, speed 7, played whole as the program plays them (each frame's views
+// read into buffers, computed by the library, written into T and T painted into a screen image,
+// the waits left out): the mean frame, beside QPainter blending the same two frames at the same
+// opacities into a QImage (the pixelate beside QImage's fast scaling down and up by the same
+// blocks, the roulette beside the fade).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "libs/tintrel/tintrel.h"
+#include "platform/Clock.h"
 #include "platform/gdi/Stretch.h"
+#include "platform/qt/QtConvert.h"
+#include "slideshow/BlendFrames.h"
+#include "slideshow/PageTurnFrames.h"
 #include "slideshow/SlidingFrames.h"
 #include "viewer/TransitionGeometry.h"
 
@@ -204,6 +216,7 @@ struct SlidingEffect {
   const char* name;
   uint8_t code;
   std::function<Frames(const EffectArguments&)> frames;
+  bool pairs = false;  // between two-page views
 };
 
 Frames Replace2Frames(const EffectArguments& a) {
@@ -235,11 +248,20 @@ const SlidingEffect kSlidingEffects[] = {
     {"Checkerboard", 12, CheckerboardFrames},
 };
 
+const SlidingEffect kPaperEffects[] = {
+    {"TurningPages", 1, [](const EffectArguments& a) { return slideshow::FramesOf(a, slideshow::TurningPagesFrame); }},
+    {"TurningPagesDouble", 1,
+     [](const EffectArguments& a) { return slideshow::FramesOf(a, slideshow::TurningPagesDoubleFrame); }, true},
+    {"Unroll", 13, [](const EffectArguments& a) { return slideshow::FramesOf(a, slideshow::UnrollFrame); }},
+};
+
 // What the driver hands the effect: a page in the middle of the view turned to another, the
 // automatic back colour on (the whole view moves), on a screen of the view's size.
-EffectArguments SlidingArguments(uint8_t code) {
+EffectArguments SlidingArguments(const SlidingEffect& effect) {
   viewer::TransitionRequest request;
-  request.code = code;
+  request.code = effect.code;
+  request.wasPair = request.isPair = effect.pairs;
+  request.doublePageMode = effect.pairs;
   request.speed = 7;
   const viewer::TwipsRect page{400 * 15, 40 * 15, 1120 * 15, 1000 * 15};
   const viewer::TransitionScreen screen{kWidth * 15, kHeight * 15, kWidth * 15, kHeight * 15, 15, 15};
@@ -269,10 +291,12 @@ void CountSlidingFrames(benchmark::State& state, size_t frames) {
   state.counters["frames"] = static_cast<double>(frames);
   state.counters["s/frame"] = benchmark::Counter(
       static_cast<double>(frames), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["frames/s"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_SlidingEffect(benchmark::State& state, const SlidingEffect& effect) {
-  const Frames frames = effect.frames(SlidingArguments(effect.code));
+  const Frames frames = effect.frames(SlidingArguments(effect));
   slideshow::BitmapSurfaces surfaces;
   surfaces.target = AsBitmap(Leaving());
   surfaces.kept = surfaces.target;
@@ -286,7 +310,7 @@ void BM_SlidingEffect(benchmark::State& state, const SlidingEffect& effect) {
 }
 
 void BM_SlidingEffectQPainter(benchmark::State& state, const SlidingEffect& effect) {
-  const Frames frames = effect.frames(SlidingArguments(effect.code));
+  const Frames frames = effect.frames(SlidingArguments(effect));
   const QImage leaving = AsQImage(Leaving()), arriving = AsQImage(Arriving());
   QImage out = leaving.copy();
   for (auto _ : state) {
@@ -304,16 +328,112 @@ void BM_SlidingEffectQPainter(benchmark::State& state, const SlidingEffect& effe
   CountSlidingFrames(state, frames.size());
 }
 
-void RegisterSlidingEffects() {
-  for (const SlidingEffect& effect : kSlidingEffects) {
-    benchmark::RegisterBenchmark((std::string("BM_SlidingEffect/") + effect.name).c_str(), BM_SlidingEffect, effect)
+void RegisterMovingEffects(const char* prefix, std::span<const SlidingEffect> effects) {
+  for (const SlidingEffect& effect : effects) {
+    benchmark::RegisterBenchmark((std::string("BM_") + prefix + "/" + effect.name).c_str(), BM_SlidingEffect, effect)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::RegisterBenchmark((std::string("BM_SlidingEffectQPainter/") + effect.name).c_str(),
+    benchmark::RegisterBenchmark((std::string("BM_") + prefix + "QPainter/" + effect.name).c_str(),
                                  BM_SlidingEffectQPainter, effect)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
   }
+}
+
+// ---- the blends ----
+
+constexpr int16_t kBlendSpeed = 7;
+constexpr uint32_t kBlendBack = 0x202020;  // the leaving frame's background
+
+// Every frame of the blend as the program plays it, T painted into a screen image each time.
+void BM_Blend(benchmark::State& state, slideshow::Blend blend) {
+  slideshow::BitmapSurfaces surfaces;
+  surfaces.kept = AsBitmap(Leaving());
+  surfaces.arriving = AsBitmap(Arriving());
+  surfaces.target = surfaces.kept;
+  surfaces.backColour = kBlendBack;
+  surfaces.arrivingBackColour = 0xE0E0E0;
+  QImage screen(kWidth, kHeight, QImage::Format_RGB32);
+  size_t frames = 0;
+  surfaces.refreshed = [&](const tk::Bitmap32& t) {
+    QPainter painter(&screen);
+    painter.drawImage(0, 0, tk::qt::ToQImage(t));
+    ++frames;
+  };
+  slideshow::EffectArguments a;
+  a.speed = kBlendSpeed;
+  platform::FakeClock clock;  // the frame waits pass at once
+  platform::ScopedClock useClock(clock);
+  for (auto _ : state) {
+    frames = 0;
+    slideshow::PlayBlend(surfaces, blend, a);
+    benchmark::ClobberMemory();
+  }
+  CountSlidingFrames(state, frames);
+}
+
+// The same frames blended by QPainter: the frame shown drawn, the other over it at the frame's
+// opacity (a plain frame of the fill colour for the dips).
+void BM_BlendQPainter(benchmark::State& state, slideshow::Blend blend) {
+  const QImage leaving = AsQImage(Leaving()), arriving = AsQImage(Arriving());
+  QImage fill(kWidth, kHeight, QImage::Format_RGB32);
+  fill.fill(blend == slideshow::Blend::DipToBlack ? 0xFF000000 : 0xFF000000 | kBlendBack);
+  const std::vector<slideshow::BlendStep> steps = slideshow::BlendSchedule(blend, kBlendSpeed);
+  QImage out(kWidth, kHeight, QImage::Format_RGB32);
+  for (auto _ : state) {
+    for (const slideshow::BlendStep& step : steps) {
+      const bool fade = blend == slideshow::Blend::Fade;
+      const QImage& shown = step.from == slideshow::FrameSource::Kept ? leaving : arriving;
+      QPainter painter(&out);
+      painter.drawImage(0, 0, shown);
+      painter.setOpacity(std::abs(step.x));
+      painter.drawImage(0, 0, fade ? arriving : fill);
+    }
+    benchmark::ClobberMemory();
+  }
+  CountSlidingFrames(state, steps.size());
+}
+
+// The pixelate's blocks by QImage's fast scaling down and up again.
+void BM_PixelateQImageBlocks(benchmark::State& state) {
+  const QImage leaving = AsQImage(Leaving()), arriving = AsQImage(Arriving());
+  size_t frames = 0;
+  for (auto _ : state) {
+    frames = 0;
+    for (const slideshow::BlendStep& step : slideshow::BlendSchedule(slideshow::Blend::Pixelate, kBlendSpeed)) {
+      if (!step.shown) continue;
+      const QImage& shown = step.from == slideshow::FrameSource::Kept ? leaving : arriving;
+      const int block = std::max(step.block, 1);
+      QImage out = shown.scaled(kWidth / block, kHeight / block, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                       .scaled(kWidth, kHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+      benchmark::DoNotOptimize(out.constBits());
+      ++frames;
+    }
+  }
+  CountSlidingFrames(state, frames);
+}
+
+void RegisterBlends() {
+  const struct {
+    const char* name;
+    slideshow::Blend blend;
+  } blends[] = {{"Fade", slideshow::Blend::Fade},
+                {"DipToBlack", slideshow::Blend::DipToBlack},
+                {"DipThroughBack", slideshow::Blend::DipThroughBack},
+                {"Pixelate", slideshow::Blend::Pixelate},
+                {"Roulette", slideshow::Blend::Roulette}};
+  for (const auto& b : blends) {
+    benchmark::RegisterBenchmark((std::string("BM_Blend/") + b.name).c_str(), BM_Blend, b.blend)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    if (b.blend == slideshow::Blend::Pixelate || b.blend == slideshow::Blend::Roulette) continue;
+    benchmark::RegisterBenchmark((std::string("BM_BlendQPainter/") + b.name).c_str(), BM_BlendQPainter, b.blend)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
+  benchmark::RegisterBenchmark("BM_BlendQPainter/PixelateQImageScaled", BM_PixelateQImageBlocks)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
 }
 
 }  // namespace
@@ -323,7 +443,9 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  RegisterSlidingEffects();
+  RegisterMovingEffects("SlidingEffect", kSlidingEffects);
+  RegisterMovingEffects("PaperEffect", kPaperEffects);
+  RegisterBlends();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -27,6 +27,7 @@
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MainWindowStartHooks.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/shell/ClosingHooks.h"
 #include "manager/modSearchCache.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
@@ -73,6 +74,7 @@ void InstallProgramHooks() {
   imaging::InstallPageLoader();
   mainwindow::InstallMainWindowHooks();
   mainwindow::InstallStartHooks();
+  mainwindow::InstallClosingHooks();
   slideshow::InstallTransitionEffects();
 }
 

@@ -83,8 +83,10 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void menuVerNumeroPagAuto_Click();
   void mnuFullLoading_Click();
 
-  // --- Routines whose own work comes later (frmMainStandIns.cpp) ---
+  // --- The unload, which ends the program (shell/frmMainUnload.cpp) ---
   void Form_Unload(int& Cancel);
+
+  // --- Routines whose own work comes later (frmMainStandIns.cpp) ---
   void UpdateCustomizedConf(int16_t NewType, bool ChangeBackColour);
   void ActualizarBookmarks();
   void mnuWinampAutohideEvents_Click();

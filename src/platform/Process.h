@@ -85,4 +85,11 @@ class ChildProcess {
 // Starts a program and waits for it.
 ProcessResult RunProcess(const ProcessRequest& request, const WaitOptions& options = {});
 
+// Starts `request.program` with its arguments (in its working folder when one is given) in a
+// session of its own, its three standard streams on /dev/null and no other descriptor of ours
+// open; nothing else of the request is used. The program is not this process's child: it is
+// neither waited for nor killed when this process ends, and leaves no zombie here. False, with
+// nothing running, when it could not be started; `pid` gets its process id otherwise.
+bool StartDetached(const ProcessRequest& request, pid_t* pid = nullptr);
+
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Stretch.h"
+#include "ui/modColourHelpers.h"
 
 namespace slideshow {
 namespace {
@@ -28,13 +29,13 @@ void CopyOnto(TransitionSurfaces& surfaces, const FrameCopy& c, int& stretchMode
   gdi::StretchBlt(surfaces.Target(), t.x, t.y, t.w, t.h, source, s.x, s.y, s.w, s.h, stretchMode);
 }
 
-// Sleeps, dispatching nothing: input, timers and other windows wait until the effect ends.
-void WaitUntil(int64_t deadline) {
+}  // namespace
+
+void WaitForFrameEnd(int64_t start, double frameTime) {
+  const int64_t deadline = start + FrameMilliseconds(frameTime);
   platform::Clock& clock = platform::CurrentClock();
   for (int64_t now = clock.Milliseconds(); now < deadline; now = clock.Milliseconds()) clock.Sleep(deadline - now);
 }
-
-}  // namespace
 
 void TransitionFrame::Copy(const FrameCopy& copy) {
   if (copy.target.w <= 0 || copy.target.h <= 0 || copyCount >= static_cast<int32_t>(copies.size())) return;
@@ -68,6 +69,14 @@ void BitmapSurfaces::Clear() {
   gdi::FillRect(target, 0, 0, target.Width(), target.Height(), backColour);
 }
 
+uint32_t BitmapSurfaces::TargetBackColor() {
+  return modColourHelpers::SwapRedBlue(backColour);
+}
+
+uint32_t BitmapSurfaces::ArrivingBackColor() {
+  return modColourHelpers::SwapRedBlue(arrivingBackColour);
+}
+
 void DrawFrame(TransitionSurfaces& surfaces, const TransitionFrame& frame, int& stretchMode) {
   if (frame.halftone) stretchMode = gdi::HALFTONE;
   if (frame.clear) surfaces.Clear();
@@ -77,13 +86,13 @@ void DrawFrame(TransitionSurfaces& surfaces, const TransitionFrame& frame, int& 
 
 void PlayFrames(TransitionSurfaces& surfaces, double frameTime,
                 const std::function<TransitionFrame(int32_t frame)>& nextFrame) {
-  const int64_t length = FrameMilliseconds(frameTime);
   int stretchMode = gdi::HALFTONE;
   for (int32_t f = 1;; ++f) {
     const int64_t start = platform::CurrentClock().Milliseconds();
     const TransitionFrame frame = nextFrame(f);
+    if (frame.stop) return;
     DrawFrame(surfaces, frame, stretchMode);
-    WaitUntil(start + length);
+    WaitForFrameEnd(start, frameTime);
     if (frame.last) return;
   }
 }

@@ -36,12 +36,13 @@ struct FrameCopy {
 struct TransitionFrame {
   bool halftone = false;  // T's stretch mode back to HALFTONE first
   bool clear = false;     // T emptied to its back colour first
-  std::array<FrameCopy, 2> copies{};
+  std::array<FrameCopy, 3> copies{};
   int32_t copyCount = 0;
   bool refresh = false;  // T shown on screen after drawing
   bool last = false;
+  bool stop = false;  // the effect ends before this frame: nothing drawn, nothing waited for
 
-  // A copy onto no pixels (a side of 0 or less) is left out. A frame holds at most two copies.
+  // A copy onto no pixels (a side of 0 or less) is left out. A frame holds at most three copies.
   void Copy(const FrameCopy& copy);
   void Clear();
   std::span<const FrameCopy> Copies() const { return {copies.data(), static_cast<size_t>(copyCount)}; }
@@ -55,6 +56,7 @@ struct EffectArguments {
   int32_t step = 1;  // pixels per frame, at least 1
   double frameTime = 0.02;
   int16_t speed = 7;
+  bool brighten = false;          // the dip to black's leading flag: towards white instead
   int32_t width = 0, height = 0;  // of B (and T)
 };
 
@@ -75,13 +77,17 @@ class TransitionSurfaces {
   // T's empty picture: its back colour.
   virtual void Clear() = 0;
   virtual void Refresh() = 0;
+  // The back colours of T and of B as window colours (red in the low byte).
+  virtual uint32_t TargetBackColor() = 0;
+  virtual uint32_t ArrivingBackColor() = 0;
 };
 
-// Plain surfaces, for tools and tests; `refreshed` sees every frame shown.
+// Plain surfaces, for tools and tests; `refreshed` sees every frame shown. The back colours are
+// pixels (0x00RRGGBB).
 class BitmapSurfaces : public TransitionSurfaces {
  public:
   tk::Bitmap32 target, arriving, kept;
-  uint32_t backColour = 0;
+  uint32_t backColour = 0, arrivingBackColour = 0;
   std::function<void(const tk::Bitmap32&)> refreshed;
 
   tk::Bitmap32& Target() override { return target; }
@@ -90,14 +96,20 @@ class BitmapSurfaces : public TransitionSurfaces {
   void Refresh() override {
     if (refreshed) refreshed(target);
   }
+  uint32_t TargetBackColor() override;
+  uint32_t ArrivingBackColor() override;
 };
 
 // T's stretch mode starts as HALFTONE for each effect; a copy that fails is made again in
 // COLORONCOLOR, which then stays.
 void DrawFrame(TransitionSurfaces& surfaces, const TransitionFrame& frame, int& stretchMode);
 
+// Waits until `frameTime` seconds after `start` (the program clock's milliseconds) without
+// dispatching any event: input, timers and other windows wait until the effect ends.
+void WaitForFrameEnd(int64_t start, double frameTime);
+
 // Frames 1, 2, ... until the last: each drawn, then waited for until `frameTime` seconds after it
-// began (without dispatching any event; a frame that drew longer is not waited for).
+// began (a frame that drew longer is not waited for). A frame that stops ends them at once.
 void PlayFrames(TransitionSurfaces& surfaces, double frameTime,
                 const std::function<TransitionFrame(int32_t frame)>& nextFrame);
 
@@ -117,14 +129,16 @@ void PlayEffect(TransitionSurfaces& surfaces, EffectArguments arguments, FrameFu
   PlayFrames(surfaces, arguments.frameTime, [&](int32_t f) { return effect(arguments, f, state); });
 }
 
-// An effect's frames without drawing them, at most `limit`.
+// An effect's frames without drawing them (a stopping frame left out), at most `limit`.
 template <class State>
 std::vector<TransitionFrame> FramesOf(const EffectArguments& arguments, FrameFunction<State> effect, State state = {},
                                       size_t limit = 100000) {
   std::vector<TransitionFrame> frames;
   for (int32_t f = 1; frames.size() < limit; ++f) {
-    frames.push_back(effect(arguments, f, state));
-    if (frames.back().last) break;
+    TransitionFrame frame = effect(arguments, f, state);
+    if (frame.stop) break;
+    frames.push_back(frame);
+    if (frame.last) break;
   }
   return frames;
 }

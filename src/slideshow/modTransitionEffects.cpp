@@ -4,6 +4,8 @@
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
+#include "slideshow/BlendFrames.h"
+#include "slideshow/PageTurnFrames.h"
 #include "slideshow/SlidingFrames.h"
 #include "ui/frmResources.h"
 #include "viewer/modTransitions.h"
@@ -24,6 +26,8 @@ class WindowSurfaces : public TransitionSurfaces {
   }
   void Clear() override { target_.SetPicture(nullptr); }
   void Refresh() override { target_.Refresh(); }
+  uint32_t TargetBackColor() override { return target_.BackColor(); }
+  uint32_t ArrivingBackColor() override { return arriving_.BackColor(); }
 
  private:
   tk::PictureBox &target_, &arriving_, &kept_;
@@ -45,6 +49,16 @@ void PlayMoving(const bool& forward, const bool& vertical, const int32_t& oldLef
                                          newTop, newBottom, areaLeft, areaRight, areaTop, areaBottom, step, frameTime));
 }
 
+template <TransitionRoutine Routine>
+void PlayBlending(bool forward, bool brighten, int16_t speed, double frameTime) {
+  EffectArguments a;
+  a.forward = forward;
+  a.brighten = brighten;
+  a.speed = speed;
+  a.frameTime = frameTime;
+  PlayOnWindows(Routine, a);
+}
+
 // The seam's area as the routines' sixteen values.
 void CallMoving(MovingRoutine& routine, bool f, bool v, const viewer::TransitionArea& a, int32_t s, double t) {
   routine(f, v, a.old.left, a.old.right, a.old.top, a.old.bottom, a.arriving.left, a.arriving.right, a.arriving.top,
@@ -55,6 +69,12 @@ void CallMoving(MovingRoutine& routine, bool f, bool v, const viewer::Transition
 
 bool PlayEffectRoutine(TransitionRoutine routine, TransitionSurfaces& surfaces, const EffectArguments& a) {
   switch (routine) {
+    case TransitionRoutine::TurningPages:
+      PlayEffect(surfaces, a, TurningPagesFrame);
+      return true;
+    case TransitionRoutine::TurningPagesDouble:
+      PlayEffect(surfaces, a, TurningPagesDoubleFrame);
+      return true;
     case TransitionRoutine::TotalRotation:
       PlayEffect(surfaces, a, TotalRotationFrame);
       return true;
@@ -85,11 +105,32 @@ bool PlayEffectRoutine(TransitionRoutine routine, TransitionSurfaces& surfaces, 
     case TransitionRoutine::Checkerboard:
       PlayEffect(surfaces, a, CheckerboardFrame, StartCheckerboard(a, viewer::TransitionGenerator()));
       return true;
-    default:
-      return false;
+    case TransitionRoutine::Unroll:
+      PlayEffect(surfaces, a, UnrollFrame);
+      return true;
+    case TransitionRoutine::Fade:
+      PlayBlend(surfaces, Blend::Fade, a);
+      return true;
+    case TransitionRoutine::DipToBlack:
+      PlayBlend(surfaces, Blend::DipToBlack, a);
+      return true;
+    case TransitionRoutine::DipToWhite:
+      PlayBlend(surfaces, Blend::DipThroughBack, a);
+      return true;
+    case TransitionRoutine::Pixelate:
+      PlayBlend(surfaces, Blend::Pixelate, a);
+      return true;
+    case TransitionRoutine::Roulette:
+      PlayBlend(surfaces, Blend::Roulette, a);
+      return true;
+    case TransitionRoutine::None:
+      break;
   }
+  return false;
 }
 
+MovingRoutine& TransTurningPages = PlayMoving<TransitionRoutine::TurningPages>;
+MovingRoutine& TransTurningPagesDouble = PlayMoving<TransitionRoutine::TurningPagesDouble>;
 MovingRoutine& TransTotalRotation = PlayMoving<TransitionRoutine::TotalRotation>;
 MovingRoutine& TransShift = PlayMoving<TransitionRoutine::Shift>;
 MovingRoutine& TransTotalShift = PlayMoving<TransitionRoutine::TotalShift>;
@@ -98,6 +139,7 @@ MovingRoutine& TransPush = PlayMoving<TransitionRoutine::Push>;
 MovingRoutine& TransReplace = PlayMoving<TransitionRoutine::Replace>;
 MovingRoutine& TransReplace2 = PlayMoving<TransitionRoutine::Replace2>;
 MovingRoutine& TransReplaceCenter = PlayMoving<TransitionRoutine::ReplaceCenter>;
+MovingRoutine& TransUnroll = PlayMoving<TransitionRoutine::Unroll>;
 
 void TransAppear(const int32_t& oldLeft, const int32_t& oldRight, const int32_t& oldTop, const int32_t& oldBottom,
                  const int32_t& newLeft, const int32_t& newRight, const int32_t& newTop, const int32_t& newBottom,
@@ -118,6 +160,29 @@ void TransCheckerboard(const int32_t& oldLeft, const int32_t& oldRight, const in
   PlayOnWindows(TransitionRoutine::Checkerboard, a);
 }
 
+void TransFade(int16_t speed, double frameTime) {
+  PlayBlending<TransitionRoutine::Fade>(true, false, speed, frameTime);
+}
+void TransDipToBlack(bool brighten, int16_t speed, double frameTime) {
+  PlayBlending<TransitionRoutine::DipToBlack>(true, brighten, speed, frameTime);
+}
+void TransDipToWhite(int16_t speed, double frameTime) {
+  PlayBlending<TransitionRoutine::DipToWhite>(true, false, speed, frameTime);
+}
+void TransPixelate(int16_t speed, double frameTime) {
+  PlayBlending<TransitionRoutine::Pixelate>(true, false, speed, frameTime);
+}
+void TransRoulette(bool forward, int16_t speed, double frameTime) {
+  PlayBlending<TransitionRoutine::Roulette>(forward, false, speed, frameTime);
+}
+
+void ProgramTransitionEffects::TransTurningPages(bool f, bool v, const viewer::TransitionArea& a, int32_t s, double t) {
+  CallMoving(slideshow::TransTurningPages, f, v, a, s, t);
+}
+void ProgramTransitionEffects::TransTurningPagesDouble(bool f, bool v, const viewer::TransitionArea& a, int32_t s,
+                                                       double t) {
+  CallMoving(slideshow::TransTurningPagesDouble, f, v, a, s, t);
+}
 void ProgramTransitionEffects::TransTotalRotation(bool f, bool v, const viewer::TransitionArea& a, int32_t s,
                                                   double t) {
   CallMoving(slideshow::TransTotalRotation, f, v, a, s, t);
@@ -144,6 +209,9 @@ void ProgramTransitionEffects::TransReplaceCenter(bool f, bool v, const viewer::
                                                   double t) {
   CallMoving(slideshow::TransReplaceCenter, f, v, a, s, t);
 }
+void ProgramTransitionEffects::TransUnroll(bool f, bool v, const viewer::TransitionArea& a, int32_t s, double t) {
+  CallMoving(slideshow::TransUnroll, f, v, a, s, t);
+}
 void ProgramTransitionEffects::TransAppear(const viewer::TransitionArea& a, int32_t s, double t) {
   slideshow::TransAppear(a.old.left, a.old.right, a.old.top, a.old.bottom, a.arriving.left, a.arriving.right,
                          a.arriving.top, a.arriving.bottom, a.region.left, a.region.right, a.region.top,
@@ -153,6 +221,21 @@ void ProgramTransitionEffects::TransCheckerboard(const viewer::TransitionArea& a
   slideshow::TransCheckerboard(a.old.left, a.old.right, a.old.top, a.old.bottom, a.arriving.left, a.arriving.right,
                                a.arriving.top, a.arriving.bottom, a.region.left, a.region.right, a.region.top,
                                a.region.bottom, t, speed);
+}
+void ProgramTransitionEffects::TransFade(int16_t speed, double t) {
+  slideshow::TransFade(speed, t);
+}
+void ProgramTransitionEffects::TransDipToBlack(bool brighten, int16_t speed, double t) {
+  slideshow::TransDipToBlack(brighten, speed, t);
+}
+void ProgramTransitionEffects::TransDipToWhite(int16_t speed, double t) {
+  slideshow::TransDipToWhite(speed, t);
+}
+void ProgramTransitionEffects::TransPixelate(int16_t speed, double t) {
+  slideshow::TransPixelate(speed, t);
+}
+void ProgramTransitionEffects::TransRoulette(bool forward, int16_t speed, double t) {
+  slideshow::TransRoulette(forward, speed, t);
 }
 
 void InstallTransitionEffects() {

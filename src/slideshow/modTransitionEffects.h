@@ -12,7 +12,7 @@
 // Rectangles are pixels of those surfaces, right and bottom exclusive; nothing is changed.
 namespace slideshow {
 
-// Plays the routine's effect on any surfaces; false when the routine is not one of these.
+// Plays the routine's effect on any surfaces; false for no routine.
 bool PlayEffectRoutine(viewer::TransitionRoutine routine, TransitionSurfaces& surfaces, const EffectArguments& a);
 
 // forward, vertical, the old, new and area rectangles (left, right, top, bottom each), step in
@@ -22,8 +22,8 @@ using MovingRoutine = void(const bool& forward, const bool& vertical, const int3
                            const int32_t& newRight, const int32_t& newTop, const int32_t& newBottom,
                            const int32_t& areaLeft, const int32_t& areaRight, const int32_t& areaTop,
                            const int32_t& areaBottom, const int32_t& step, const double& frameTime);
-extern MovingRoutine &TransTotalRotation, &TransShift, &TransTotalShift, &TransExpansion, &TransPush, &TransReplace,
-    &TransReplace2, &TransReplaceCenter;
+extern MovingRoutine &TransTurningPages, &TransTurningPagesDouble, &TransTotalRotation, &TransShift, &TransTotalShift,
+    &TransExpansion, &TransPush, &TransReplace, &TransReplace2, &TransReplaceCenter, &TransUnroll;
 
 void TransAppear(const int32_t& oldLeft, const int32_t& oldRight, const int32_t& oldTop, const int32_t& oldBottom,
                  const int32_t& newLeft, const int32_t& newRight, const int32_t& newTop, const int32_t& newBottom,
@@ -35,9 +35,20 @@ void TransCheckerboard(const int32_t& oldLeft, const int32_t& oldRight, const in
                        const int32_t& areaLeft, const int32_t& areaRight, const int32_t& areaTop,
                        const int32_t& areaBottom, const double& frameTime, const int16_t& speed);
 
+// The blends: speed 1 (slowest) to 10, frame time in seconds.
+void TransFade(int16_t speed, double frameTime);
+// Darkens to black; `brighten` goes through white instead.
+void TransDipToBlack(bool brighten, int16_t speed, double frameTime);
+// Through the back colours of the old view and then the new one.
+void TransDipToWhite(int16_t speed, double frameTime);
+void TransPixelate(int16_t speed, double frameTime);
+void TransRoulette(bool forward, int16_t speed, double frameTime);
+
 // The routines behind the transition driver's seam.
 class ProgramTransitionEffects : public viewer::TransitionEffects {
  public:
+  void TransTurningPages(bool f, bool v, const viewer::TransitionArea& a, int32_t s, double t) override;
+  void TransTurningPagesDouble(bool f, bool v, const viewer::TransitionArea& a, int32_t s, double t) override;
   void TransTotalRotation(bool f, bool v, const viewer::TransitionArea& a, int32_t s, double t) override;
   void TransShift(bool f, bool v, const viewer::TransitionArea& a, int32_t s, double t) override;
   void TransTotalShift(bool f, bool v, const viewer::TransitionArea& a, int32_t s, double t) override;
@@ -46,8 +57,14 @@ class ProgramTransitionEffects : public viewer::TransitionEffects {
   void TransReplace(bool f, bool v, const viewer::TransitionArea& a, int32_t s, double t) override;
   void TransReplace2(bool f, bool v, const viewer::TransitionArea& a, int32_t s, double t) override;
   void TransReplaceCenter(bool f, bool v, const viewer::TransitionArea& a, int32_t s, double t) override;
+  void TransUnroll(bool f, bool v, const viewer::TransitionArea& a, int32_t s, double t) override;
   void TransAppear(const viewer::TransitionArea& a, int32_t s, double t) override;
   void TransCheckerboard(const viewer::TransitionArea& a, double t, int16_t speed) override;
+  void TransFade(int16_t speed, double t) override;
+  void TransDipToBlack(bool brighten, int16_t speed, double t) override;
+  void TransDipToWhite(int16_t speed, double t) override;
+  void TransPixelate(int16_t speed, double t) override;
+  void TransRoulette(bool forward, int16_t speed, double t) override;
 };
 
 // Once at start.

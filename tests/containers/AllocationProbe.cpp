@@ -1,68 +1,31 @@
 #include "AllocationProbe.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
+
+#include "support/ReplacedOperatorNew.h"
 
 namespace {
 
-std::atomic<bool> probing{false};
 std::atomic<size_t> largest{0};
 
-void* Allocate(std::size_t size) {
-  if (probing.load(std::memory_order_relaxed)) {
-    size_t seen = largest.load(std::memory_order_relaxed);
-    while (size > seen && !largest.compare_exchange_weak(seen, size)) {
-    }
+bool Seen(std::size_t size) {
+  size_t seen = largest.load(std::memory_order_relaxed);
+  while (size > seen && !largest.compare_exchange_weak(seen, size)) {
   }
-  return std::malloc(size == 0 ? 1 : size);
+  return true;
 }
 
 }  // namespace
 
 AllocationProbe::AllocationProbe() {
   largest = 0;
-  probing = true;
+  pmtest::WatchAllocations(Seen);
 }
 
 AllocationProbe::~AllocationProbe() {
-  probing = false;
+  pmtest::WatchAllocations(nullptr);
 }
 
 size_t AllocationProbe::Largest() const {
   return largest;
-}
-
-// Every form of new and delete goes through malloc and free, so the pairs stay consistent for
-// the sanitizers.
-void* operator new(std::size_t size) {
-  if (void* p = Allocate(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
 }

@@ -4,13 +4,19 @@
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "platform/toolkit/Forms.h"
+#include "ui/modEscuchaba.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
 
 namespace {
 
-void ResetAll() {
+void DestroyWindowsReleasingTheGuard() {
   tk::DestroyAllForms();
+  modEscuchaba::ResetModalGuard();
+}
+
+void ResetAll() {
+  DestroyWindowsReleasingTheGuard();
   modMainStart::ResetCoreState();
   viewer::ResetViewerState();
 }
@@ -30,8 +36,12 @@ MainWindowTest::~MainWindowTest() {
   tk::SetScreenService(nullptr);
 }
 
+void MainWindowTest::DestroyWindows() {
+  DestroyWindowsReleasingTheGuard();
+}
+
 frmMain& MainWindowTest::LoadMain() {
-  tk::DestroyAllForms();
+  DestroyWindows();
   frmMain& form = tk::FormOf<frmMain>();
   tk::Load(form);
   return form;

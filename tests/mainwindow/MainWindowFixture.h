@@ -16,6 +16,9 @@ class MainWindowTest : public testing::Test {
 
   // A freshly loaded (hidden) main window; any earlier one is destroyed first.
   frmMain& LoadMain();
+  // Destroys every window. The main window's unload leaves the modal guard paused, as the end of
+  // the program may; it is released for the next window.
+  static void DestroyWindows();
   static void SetSlot(int slot, const std::string& text);
   static const std::string& Slot(int slot);
   // No setting marked as changed.

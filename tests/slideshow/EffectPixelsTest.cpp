@@ -81,6 +81,8 @@ TEST_F(EffectPixelsTest, AtTheEndTheNewPictureShowsInItsPlace) {
       {"replace from the centre", TransitionRoutine::ReplaceCenter},
       {"appear", TransitionRoutine::Appear},
       {"rotation", TransitionRoutine::TotalRotation},
+      {"page turn", TransitionRoutine::TurningPages},
+      {"spread turn", TransitionRoutine::TurningPagesDouble},
   };
   for (const auto& effect : effects) {
     for (const bool forward : {true, false}) {
@@ -120,6 +122,20 @@ TEST_F(EffectPixelsTest, RotationClearsTheSurfaceWhileTheOldViewShrinks) {
   slideshow::PlayEffectRoutine(TransitionRoutine::TotalRotation, s, SmallArea(true, true));
   EXPECT_EQ(Mismatch(s, {0, kWidth, 0, 6}, kBackColour), "");
   EXPECT_EQ(Mismatch(s, {0, 5, 0, kHeight}, kBackColour), "");
+}
+
+TEST_F(EffectPixelsTest, APageTurnLeavesOnlyTheNewPictureOnTheEmptiedSurface) {
+  for (const bool forward : {true, false}) {
+    SCOPED_TRACE(forward ? "forward" : "backward");
+    slideshow::BitmapSurfaces s = Surfaces();
+    slideshow::PlayEffectRoutine(TransitionRoutine::TurningPages, s, SmallArea(forward, true));
+    // The new picture's rows (y 6-24) across the area (x 5-36); nothing of the old view around.
+    EXPECT_EQ(Mismatch(s, {5, 36, 6, 24}), "");
+    EXPECT_EQ(Mismatch(s, {0, kWidth, 0, 6}, kBackColour), "");
+    EXPECT_EQ(Mismatch(s, {0, kWidth, 24, kHeight}, kBackColour), "");
+    EXPECT_EQ(Mismatch(s, {0, 5, 0, kHeight}, kBackColour), "");
+    EXPECT_EQ(Mismatch(s, {36, kWidth, 0, kHeight}, kBackColour), "");
+  }
 }
 
 TEST_F(EffectPixelsTest, CheckerboardCellsThatFallShortOfTheAreaLeaveAStripOfTheOldView) {

@@ -1,12 +1,14 @@
-// Writes one contact sheet per sliding effect, for a person to look at:
+// Writes one contact sheet per effect, for a person to look at:
 // transition_sheets <comic.cbz> <folder> writes <folder>/transition-<effect>.png.
 // Pages 1 and 2 of the comic are turned in the real main window (on Qt's offscreen display, a view
 // of about 640 x 480, speed 3): row 1 forward to page 2 and row 2 back to page 1 moving horizontally,
-// rows 3 and 4 the same moving vertically; each row shows up to eight frames from the first to the
-// last, left to right.
+// rows 3 and 4 the same moving vertically (the blends, which do not move, have the first two rows
+// only); each row shows up to eight frames from the first to the last, left to right. The spread's
+// turn goes from the pair at page 2 to the next pair and back, in double-page mode.
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,7 +19,6 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Clock.h"
 #include "platform/qt/QtConvert.h"
-#include "platform/surface/Colors.h"
 #include "slideshow/WatchedEffects.h"
 #include "support/ComicWindow.h"
 #include "viewer/modShowPage.h"
@@ -58,11 +59,31 @@ bool WriteSheet(const std::vector<Row>& rows, const std::string& path) {
 }
 
 // One page turn with the effect in force, its frames drawn again one by one.
-bool TurnTo(slideshowtest::WatchedEffects& effects, int16_t page, uint32_t backColour, Row& frames) {
+bool TurnTo(slideshowtest::WatchedEffects& effects, int16_t page, Row& frames) {
   effects.plays.clear();
   if (!viewer::ShowPage(page, {.a_bTransition = true}) || effects.plays.size() != 1) return false;
-  slideshowtest::Replay(effects.plays.front(), backColour, [&](const tk::Bitmap32& frame) { frames.push_back(frame); });
+  slideshowtest::Replay(effects.plays.front(), [&](const tk::Bitmap32& frame) { frames.push_back(frame); });
   return !frames.empty();
+}
+
+// The sheet of one effect: a row per turn to each page, moving horizontally and, when asked,
+// vertically.
+bool WriteTurns(slideshowtest::WatchedEffects& effects, const char* name, std::array<int16_t, 2> pages, bool bothAxes,
+                const std::string& folder) {
+  bool turned = true;
+  std::vector<Row> rows;
+  for (const char* axis : {"0", "1"}) {
+    if (axis[0] == '1' && !bothAxes) break;
+    modMainStart::AppConfig.Slot(106) = axis;
+    for (const int16_t page : pages) {
+      Row frames;
+      if (!TurnTo(effects, page, frames)) turned = false;
+      std::printf("%s, %s to page %d: %zu frames\n", name, axis[0] == '1' ? "vertical" : "horizontal", page,
+                  frames.size());
+      if (!frames.empty()) rows.push_back(Sampled(frames));
+    }
+  }
+  return !rows.empty() && WriteSheet(rows, folder + "/transition-" + name + ".png") && turned;
 }
 
 }  // namespace
@@ -85,30 +106,32 @@ int main(int argc, char** argv) {
   // Nothing waits between frames: they are drawn again afterwards.
   platform::FakeClock clock;
   platform::ScopedClock useClock(clock);
-  const uint32_t backColour = tk::PixelOfColor(main->pctImageVisible.BackColor());
   modMainStart::AppConfig.Slot(107) = "3";
   const struct {
     const char* code;
     const char* name;
-  } sheets[] = {
-      {"2", "total-rotation"}, {"3", "shift"},  {"4", "total-shift"}, {"5", "expansion"},       {"6", "push"},
-      {"7", "replace"},        {"8", "appear"}, {"10", "replace-2"},  {"11", "replace-center"}, {"12", "checkerboard"}};
+    bool bothAxes;  // the blends do not move along an axis
+  } sheets[] = {{"1", "turning-pages", true},   {"2", "total-rotation", true}, {"3", "shift", true},
+                {"4", "total-shift", true},     {"5", "expansion", true},      {"6", "push", true},
+                {"7", "replace", true},         {"8", "appear", true},         {"10", "replace-2", true},
+                {"11", "replace-center", true}, {"12", "checkerboard", true},  {"13", "unroll", true},
+                {"14", "fade", false},          {"15", "dip-to-black", false}, {"16", "dip-to-white", false},
+                {"17", "pixelate", false},      {"18", "roulette", false}};
   bool written = true;
   for (const auto& sheet : sheets) {
     modMainStart::AppConfig.Slot(105) = sheet.code;
-    std::vector<Row> rows;
-    for (const char* axis : {"0", "1"}) {
-      modMainStart::AppConfig.Slot(106) = axis;
-      for (const int16_t page : {2, 1}) {
-        Row frames;
-        if (!TurnTo(effects, page, backColour, frames)) written = false;
-        std::printf("%s, %s to page %d: %zu frames\n", sheet.name, axis[0] == '1' ? "vertical" : "horizontal", page,
-                    frames.size());
-        if (!frames.empty()) rows.push_back(Sampled(frames));
-      }
-    }
-    const std::string path = std::string(argv[2]) + "/transition-" + sheet.name + ".png";
-    written = !rows.empty() && WriteSheet(rows, path) && written;
+    written = WriteTurns(effects, sheet.name, {2, 1}, sheet.bothAxes, argv[2]) && written;
+  }
+  // The spread's turn: from the pair at page 2 to the next pair and back, in double-page mode.
+  modMainStart::AppConfig.Slot(105) = "1";
+  modMainStart::AppConfig.Slot(74) = "1";
+  main->menuDoublePage.SetChecked(true);
+  const bool paired = viewer::ShowPage(2, {.a_bNoLookBehind = true}) && modMainStart::CurrentPage[1] != -1;
+  const int16_t next = static_cast<int16_t>(modMainStart::CurrentPage[1] + 1);
+  if (!paired || !WriteTurns(effects, "turning-pages-double", {next, 2}, true, argv[2]) ||
+      effects.plays.front().routine != viewer::TransitionRoutine::TurningPagesDouble) {
+    std::fprintf(stderr, "transition_sheets: no turn between two spreads\n");
+    written = false;
   }
   pmtest::CloseComicWindow();
   if (!work.empty()) modManageFiles::DeleteFolderTree(work, true);

@@ -2,6 +2,7 @@
 
 #include "mainwindow/frmMain.h"
 #include "platform/Clock.h"
+#include "platform/surface/Colors.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
 #include "viewer/modTransitions.h"
@@ -21,11 +22,28 @@ void WatchedEffects::Moving(TransitionRoutine routine, bool f, bool v, const Tra
                                            a.arriving.right, a.arriving.top, a.arriving.bottom, a.region.left,
                                            a.region.right, a.region.top, a.region.bottom, s, t);
   p.arguments.speed = speed;
+  Record(p, play);
+}
+
+void WatchedEffects::Blending(TransitionRoutine routine, bool forward, bool brighten, int16_t speed, double t,
+                              const std::function<void()>& play) {
+  Play p;
+  p.routine = routine;
+  p.arguments.forward = forward;
+  p.arguments.brighten = brighten;
+  p.arguments.speed = speed;
+  p.arguments.frameTime = t;
+  Record(p, play);
+}
+
+void WatchedEffects::Record(Play p, const std::function<void()>& play) {
   frmMain& main = tk::FormOf<frmMain>();
   frmResources& resources = tk::FormOf<frmResources>();
   p.before = main.ImageTrans.Image();
   p.arriving = resources.ImageTransB.Image();
   p.kept = resources.ImageTransC.Image();
+  p.backColour = tk::PixelOfColor(main.ImageTrans.BackColor());
+  p.arrivingBackColour = tk::PixelOfColor(resources.ImageTransB.BackColor());
   viewer::TransitionGenerator().seed(kSeed);
   const int64_t start = platform::CurrentClock().Milliseconds();
   play();
@@ -34,12 +52,13 @@ void WatchedEffects::Moving(TransitionRoutine routine, bool f, bool v, const Tra
   plays.push_back(p);
 }
 
-tk::Bitmap32 Replay(const Play& play, uint32_t backColour, const std::function<void(const tk::Bitmap32&)>& frame) {
+tk::Bitmap32 Replay(const Play& play, const std::function<void(const tk::Bitmap32&)>& frame) {
   slideshow::BitmapSurfaces surfaces;
   surfaces.target = play.before;
   surfaces.arriving = play.arriving;
   surfaces.kept = play.kept;
-  surfaces.backColour = backColour;
+  surfaces.backColour = play.backColour;
+  surfaces.arrivingBackColour = play.arrivingBackColour;
   surfaces.refreshed = frame;
   viewer::TransitionGenerator().seed(kSeed);
   slideshow::PlayEffectRoutine(play.routine, surfaces, play.arguments);

@@ -21,6 +21,7 @@ struct Play {
   TransitionRoutine routine = TransitionRoutine::None;
   slideshow::EffectArguments arguments;
   tk::Bitmap32 before, arriving, kept, after;
+  uint32_t backColour = 0, arrivingBackColour = 0;  // of T and B, as pixels
   int64_t milliseconds = 0;
 };
 
@@ -29,6 +30,14 @@ class WatchedEffects : public slideshow::ProgramTransitionEffects {
  public:
   std::vector<Play> plays;
 
+  void TransTurningPages(bool f, bool v, const TransitionArea& a, int32_t s, double t) override {
+    Moving(TransitionRoutine::TurningPages, f, v, a, s, t,
+           [&] { ProgramTransitionEffects::TransTurningPages(f, v, a, s, t); });
+  }
+  void TransTurningPagesDouble(bool f, bool v, const TransitionArea& a, int32_t s, double t) override {
+    Moving(TransitionRoutine::TurningPagesDouble, f, v, a, s, t,
+           [&] { ProgramTransitionEffects::TransTurningPagesDouble(f, v, a, s, t); });
+  }
   void TransTotalRotation(bool f, bool v, const TransitionArea& a, int32_t s, double t) override {
     Moving(TransitionRoutine::TotalRotation, f, v, a, s, t,
            [&] { ProgramTransitionEffects::TransTotalRotation(f, v, a, s, t); });
@@ -57,6 +66,9 @@ class WatchedEffects : public slideshow::ProgramTransitionEffects {
     Moving(TransitionRoutine::ReplaceCenter, f, v, a, s, t,
            [&] { ProgramTransitionEffects::TransReplaceCenter(f, v, a, s, t); });
   }
+  void TransUnroll(bool f, bool v, const TransitionArea& a, int32_t s, double t) override {
+    Moving(TransitionRoutine::Unroll, f, v, a, s, t, [&] { ProgramTransitionEffects::TransUnroll(f, v, a, s, t); });
+  }
   void TransAppear(const TransitionArea& a, int32_t s, double t) override {
     Moving(TransitionRoutine::Appear, true, false, a, s, t, [&] { ProgramTransitionEffects::TransAppear(a, s, t); });
   }
@@ -65,15 +77,36 @@ class WatchedEffects : public slideshow::ProgramTransitionEffects {
         TransitionRoutine::Checkerboard, true, false, a, 1, t,
         [&] { ProgramTransitionEffects::TransCheckerboard(a, t, speed); }, speed);
   }
+  void TransFade(int16_t speed, double t) override {
+    Blending(TransitionRoutine::Fade, true, false, speed, t, [&] { ProgramTransitionEffects::TransFade(speed, t); });
+  }
+  void TransDipToBlack(bool brighten, int16_t speed, double t) override {
+    Blending(TransitionRoutine::DipToBlack, true, brighten, speed, t,
+             [&] { ProgramTransitionEffects::TransDipToBlack(brighten, speed, t); });
+  }
+  void TransDipToWhite(int16_t speed, double t) override {
+    Blending(TransitionRoutine::DipToWhite, true, false, speed, t,
+             [&] { ProgramTransitionEffects::TransDipToWhite(speed, t); });
+  }
+  void TransPixelate(int16_t speed, double t) override {
+    Blending(TransitionRoutine::Pixelate, true, false, speed, t,
+             [&] { ProgramTransitionEffects::TransPixelate(speed, t); });
+  }
+  void TransRoulette(bool forward, int16_t speed, double t) override {
+    Blending(TransitionRoutine::Roulette, forward, false, speed, t,
+             [&] { ProgramTransitionEffects::TransRoulette(forward, speed, t); });
+  }
 
  private:
   void Moving(TransitionRoutine routine, bool f, bool v, const TransitionArea& a, int32_t s, double t,
               const std::function<void()>& play, int16_t speed = 7);
+  void Blending(TransitionRoutine routine, bool forward, bool brighten, int16_t speed, double t,
+                const std::function<void()>& play);
+  void Record(Play p, const std::function<void()>& play);
 };
 
 // The play again on plain surfaces, each frame shown to `frame`; the generator seeded as for the
 // recorded play. What T shows at the end.
-tk::Bitmap32 Replay(const Play& play, uint32_t backColour,
-                    const std::function<void(const tk::Bitmap32&)>& frame = nullptr);
+tk::Bitmap32 Replay(const Play& play, const std::function<void(const tk::Bitmap32&)>& frame = nullptr);
 
 }  // namespace slideshowtest
