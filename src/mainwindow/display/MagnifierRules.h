@@ -12,7 +12,8 @@ enum class MagnifierSize { Little, Medium, Big };
 
 // The zoom the magnified picture is composed at, from the shown page's zoom (zh, zv). Automatic
 // gives a page shown below 70 % its natural size and a larger one 1 / 0.7 of its zoom, with both
-// axes magnified alike (the larger of the two); Medium is 1.7 times the shown zoom, High 2.5 times.
+// axes magnified alike (as the axis of the larger factor is); Medium is 1.7 times the shown zoom,
+// High 2.5 times.
 // Nothing (0, 0) for a zoom that is not above 0.
 struct MagnifierFactors {
   double fx = 0, fy = 0;
