@@ -237,6 +237,30 @@ void MainWindowManagerHooks::FocusMainWindow() {
   if (frmMain* main = LoadedMainWindow()) main->SetFocus();
 }
 
+void MainWindowManagerHooks::SetOpenFileSearched(const std::string& path) {
+  if (frmMain* main = LoadedMainWindow()) main->m_sOpenFileSearched = path;
+}
+
+std::array<manager::ManagerHooks::BookmarkItem, 9> MainWindowManagerHooks::BookmarkItems() {
+  std::array<BookmarkItem, 9> items;
+  frmMain* main = LoadedMainWindow();
+  if (main == nullptr) return items;
+  for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+    items[static_cast<size_t>(i)] = {main->menuGetBookmark[i].Caption(), main->menuGetBookmark[i].Visible()};
+  }
+  return items;
+}
+
+std::string MainWindowManagerHooks::BookmarkMenuCaption() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr ? main->menuGBookmark.Caption() : ManagerHooks::BookmarkMenuCaption();
+}
+
+std::string MainWindowManagerHooks::DeleteBookmarksCaption() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr ? main->menuBorrarBookmarks.Caption() : ManagerHooks::DeleteBookmarksCaption();
+}
+
 bool MainWindowViewerHooks::IsTurnAllClockwiseChecked() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr && main->menuGirarTodasiHorario.Checked();

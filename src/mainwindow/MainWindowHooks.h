@@ -82,7 +82,8 @@ class MainWindowHandOffHooks : public core::HandOffHooks {
 };
 
 // The rating dialog's owner, and what the rating step switches on the main window around it:
-// drops, the page's pointer, the pointer hider and the focus. The shown pages stay the core's.
+// drops, the page's pointer, the pointer hider and the focus; the comic manager's chosen comic
+// and the bookmark items it copies. The shown pages stay the core's.
 class MainWindowManagerHooks : public manager::ManagerHooks {
  public:
   tk::Form* MainWindow() override;
@@ -91,6 +92,10 @@ class MainWindowManagerHooks : public manager::ManagerHooks {
   void SyncroPointers() override;
   void StopCursorHider() override;
   void FocusMainWindow() override;
+  void SetOpenFileSearched(const std::string& path) override;
+  std::array<BookmarkItem, 9> BookmarkItems() override;
+  std::string BookmarkMenuCaption() override;
+  std::string DeleteBookmarksCaption() override;
 };
 
 class MainWindowViewerHooks : public viewer::ViewerHooks {

@@ -166,6 +166,8 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   virtual void MenuListaArchivos_Click();
   virtual void MenuDirectorio_Click();
   virtual void MenuAbrirComprimido_Click();
+  // The comic manager, and then the comic chosen there at its remembered page
+  // (commands/frmMainComicManager.cpp).
   virtual void menuSearch_Click();
   virtual void mnuCopiarPortapapeles_Click();
   virtual void mnuPreviews_Click();
@@ -334,6 +336,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   bool pct_FPVisible = false;  // the page-list panel is shown
   bool b_show_last_folder = false;  // the panel's lines name their pages' folders
   bool m_ExitAfterImportCfg = false, m_ExitAfterImportRat = false, m_ExitAfterImportPos = false;
+  std::string m_sOpenFileSearched;  // the comic chosen in the comic manager, opened once it has closed
 
   // --- State the window's parts share ---
   bool ToolbarShownByHover = false;    // the pointer came near the toolbar or over it, and has not left

@@ -87,7 +87,6 @@ void frmMain::MenuUnaImagen_Click() {}
 void frmMain::MenuListaArchivos_Click() {}
 void frmMain::MenuDirectorio_Click() {}
 void frmMain::MenuAbrirComprimido_Click() {}
-void frmMain::menuSearch_Click() {}
 void frmMain::mnuCopiarPortapapeles_Click() {}
 void frmMain::mnuPreviews_Click() {}
 void frmMain::menuVerLista_Click() {}
