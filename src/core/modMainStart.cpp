@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "containers/ProgramJobRunners.h"
 #include "containers/ZipProgramMessages.h"
 #include "containers/modArchiveNames.h"
 #include "containers/modExtractionWorker.h"
@@ -76,6 +77,7 @@ void InstallProgramHooks() {
   mainwindow::InstallStartHooks();
   mainwindow::InstallClosingHooks();
   slideshow::InstallTransitionEffects();
+  containers::InstallProgramJobRunners();
 }
 
 // Hands the paths, in order, to the running copy whose handle is stored; how many it took. A

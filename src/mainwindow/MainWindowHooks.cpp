@@ -1,7 +1,5 @@
 #include "mainwindow/MainWindowHooks.h"
 
-#include <limits>
-
 #include "containers/modMultiThreadingExtract.h"
 #include "core/StartHooks.h"
 #include "core/modEnqueueFromExplorerWindows.h"
@@ -9,6 +7,7 @@
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "exports/modConvertToASCII.h"
+#include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/frmMain.h"
 #include "manager/modRatingOnLeave.h"
 #include "manager/modSearchCache.h"
@@ -205,9 +204,7 @@ void MainWindowHandOffHooks::FocusMainWindow() {
 }
 
 int16_t MainWindowHandOffHooks::GetSavedPage(const std::string& path) {
-  const int32_t page = modSearchCache::GetSavedPage(path);
-  // Pages are 16-bit; a larger one in the file is no page of this comic.
-  return page <= std::numeric_limits<int16_t>::max() ? static_cast<int16_t>(page) : int16_t{1};
+  return mainwindow::GetSavedPage(path);
 }
 
 tk::Form* MainWindowManagerHooks::MainWindow() {

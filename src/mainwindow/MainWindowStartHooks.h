@@ -4,8 +4,8 @@
 
 #include "core/StartHooks.h"
 
-// The main window, the splash window, the comic manager and the desktop behind the start's seams.
-// The worker keeps the seam's answer until it exists.
+// The main window, the splash window and the desktop behind the start's seams; the comic manager
+// opens through the main window's command.
 namespace mainwindow {
 
 class MainWindowStartHooks : public core::StartHooks {

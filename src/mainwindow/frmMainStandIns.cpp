@@ -83,15 +83,7 @@ void frmMain::pctImageVisible_DblClick() {}
 void frmMain::ImageVisible_DblClick() {}
 void frmMain::ImageLupa_DblClick() {}
 void frmMain::pctLupa_DblClick() {}
-void frmMain::MenuUnaImagen_Click() {}
 void frmMain::MenuListaArchivos_Click() {}
-void frmMain::MenuDirectorio_Click() {}
-void frmMain::MenuAbrirComprimido_Click() {}
-void frmMain::mnuCopiarPortapapeles_Click() {}
-void frmMain::mnuPreviews_Click() {}
-void frmMain::menuVerLista_Click() {}
-void frmMain::mnuPrevCBFile_Click() {}
-void frmMain::mnuNextCBFile_Click() {}
 void frmMain::menuCrearComprimido_Click() {}
 void frmMain::menuExtraerACarpeta_Click() {}
 void frmMain::menuListFPExtraerDirect_click() {}

@@ -131,6 +131,8 @@ bool ChildProcess::Start(const ProcessRequest& request) {
   terminal_ = request.output == OutputMode::Terminal;
   prompt_ = terminal_ ? request.terminalPrompt : std::string();
   answer_ = terminal_ ? request.terminalAnswer : std::string();
+  answersLeft_ = request.terminalAnswers;
+  promptSearchFrom_ = 0;
   SpawnActions spawn;
   int pipeFds[2] = {-1, -1};
   if (terminal_) {
@@ -216,18 +218,24 @@ void ChildProcess::DrainOutput(int timeoutMs) {
 }
 
 void ChildProcess::AnswerPrompt() {
-  if (prompt_.empty() || result_.output.find(prompt_) == std::string::npos) return;
-  prompt_.clear();
-  std::string line = answer_ + "\n";
-  answer_.assign(answer_.size(), '\0');
-  size_t sent = 0;
-  while (sent < line.size()) {
-    const ssize_t put = write(outputFd_, line.data() + sent, line.size() - sent);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) break;
-    sent += static_cast<size_t>(put);
+  while (!prompt_.empty() && answersLeft_ > 0) {
+    const size_t at = result_.output.find(prompt_, promptSearchFrom_);
+    if (at == std::string::npos) return;
+    promptSearchFrom_ = at + prompt_.size();
+    std::string line = answer_ + "\n";
+    if (--answersLeft_ == 0) {
+      prompt_.clear();
+      answer_.assign(answer_.size(), '\0');
+    }
+    size_t sent = 0;
+    while (sent < line.size()) {
+      const ssize_t put = write(outputFd_, line.data() + sent, line.size() - sent);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) break;
+      sent += static_cast<size_t>(put);
+    }
+    line.assign(line.size(), '\0');
   }
-  line.assign(line.size(), '\0');
 }
 
 void ChildProcess::ReapIfEnded(bool block) {

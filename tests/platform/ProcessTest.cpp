@@ -203,3 +203,19 @@ TEST(Process, ADetachedStartThatCannotRunSaysSo) {
 }
 
 }  // namespace
+
+// A program that asks for a new password twice gets it twice, on its terminal only.
+TEST(Process, TerminalPromptIsAnsweredEachTimeItIsAsked) {
+  ProcessRequest request{"sh",
+                         {"-c", "for q in 1 2; do printf 'Enter password: '; read -r a; echo \"[$a]\"; done"},
+                         "",
+                         OutputMode::Terminal};
+  request.terminalPrompt = "password";
+  request.terminalAnswer = "s3cret";
+  request.terminalAnswers = 2;
+  platform::ProcessResult result = RunProcess(request, {.timeoutMs = 10000});
+  ASSERT_TRUE(result.Succeeded()) << result.output;
+  size_t answers = 0;
+  for (size_t at = 0; (at = result.output.find("[s3cret]", at)) != std::string::npos; ++at) ++answers;
+  EXPECT_EQ(answers, 2u);
+}

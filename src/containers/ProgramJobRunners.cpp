@@ -1,0 +1,21 @@
+#include "containers/ProgramJobRunners.h"
+
+#include "containers/modCreateCompressedFile.h"
+
+namespace containers {
+
+modProcessProgress::CreateOutcome ProgramJobRunners::CreateZipArchive(tk::ListBox& list, const std::string& path) {
+  return modCreateCompressedFile::CreateZipArchive(list, path);
+}
+
+modProcessProgress::CreateOutcome ProgramJobRunners::CreateRarArchive(tk::ListBox& list, const std::string& path,
+                                                                      const std::string& rarProgram) {
+  return modCreateCompressedFile::CreateRarArchive(list, path, rarProgram);
+}
+
+void InstallProgramJobRunners() {
+  static ProgramJobRunners runners;
+  core::HookSlot<modProcessProgress::JobRunners>::Install(&runners);
+}
+
+}  // namespace containers

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "containers/modProcessProgress.h"
+
+// What the program's deferred jobs run. Extraction and printing still do nothing here.
+namespace containers {
+
+class ProgramJobRunners : public modProcessProgress::JobRunners {
+ public:
+  modProcessProgress::CreateOutcome CreateZipArchive(tk::ListBox& list, const std::string& path) override;
+  modProcessProgress::CreateOutcome CreateRarArchive(tk::ListBox& list, const std::string& path,
+                                                     const std::string& rarProgram) override;
+};
+
+// Installs the program's runners for the rest of the run.
+void InstallProgramJobRunners();
+
+}  // namespace containers
