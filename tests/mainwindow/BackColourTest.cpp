@@ -20,7 +20,7 @@ class BackColourTest : public MainWindowTest {
  protected:
   BackColourTest()
       : host([](const std::string& message) { ADD_FAILURE() << message; }),
-        calls({{}, {}, {}, [this] {
+        calls({.recomposeVisibleImage = [this] {
                  ++recompositions;
                  if (failures-- > 0) throw std::runtime_error("no memory");
                }}) {

@@ -17,10 +17,10 @@ struct PageCommandCalls {
                      bool append)>
       openPath;
   std::function<void(bool force, int32_t budgetMs, int16_t startPage)> learnSinglePageRatio;
-  std::function<void()> recomposeVisibleImage;
   std::function<bool(const std::string& folder, const std::string& selectName, bool recursive, bool append,
                      int32_t source)>
       openFolder;
+  std::function<void()> recomposeVisibleImage;
 };
 
 // Puts `calls` in place while it lives.
