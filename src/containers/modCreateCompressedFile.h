@@ -32,7 +32,7 @@ class CreationHooks {
   virtual int16_t SaveImageConverted(tk::PictureBox& box, const std::string& path, const std::string& source,
                                      bool skipOrientation, int16_t format);
   // frmMain.IsFilesInListSorted: the pages' file names stand in the list's sorted order and no two
-  // are the same. Until the main window answers it, the rule is applied here.
+  // are the same. The main window answers it; without one the same rule is applied here.
   virtual bool IsFilesInListSorted(const tk::ListBox& list);
 };
 

@@ -512,6 +512,11 @@ void MainWindowSlideshowHooks::SaltoDeLinea() {
   if (frmMain* main = LoadedMainWindow()) main->SaltoDeLinea();
 }
 
+bool MainWindowCreationHooks::IsFilesInListSorted(const tk::ListBox& list) {
+  if (frmMain* main = LoadedMainWindow()) return main->IsFilesInListSorted(list);
+  return CreationHooks::IsFilesInListSorted(list);
+}
+
 void InstallMainWindowHooks() {
   static MainWindowCoreHooks core;
   static MainWindowOpenerHooks opener;
@@ -524,6 +529,7 @@ void InstallMainWindowHooks() {
   static MainWindowManagerHooks comicManager;
   static MainWindowLookHooks look;
   static MainWindowSlideshowHooks slideshow;
+  static MainWindowCreationHooks creation;
   core::HookSlot<core::CoreHooks>::Install(&core);
   core::HookSlot<core::HandOffHooks>::Install(&handOff);
   core::HookSlot<core::OpenerHooks>::Install(&opener);
@@ -535,6 +541,7 @@ void InstallMainWindowHooks() {
   core::HookSlot<manager::ManagerHooks>::Install(&comicManager);
   core::HookSlot<ui::LookHooks>::Install(&look);
   core::HookSlot<slideshow::SlideshowHooks>::Install(&slideshow);
+  core::HookSlot<modCreateCompressedFile::CreationHooks>::Install(&creation);
 }
 
 }  // namespace mainwindow

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "containers/ArchiveHooks.h"
+#include "containers/modCreateCompressedFile.h"
 #include "core/CoreHooks.h"
 #include "core/HandOffHooks.h"
 #include "core/OpenerHooks.h"
@@ -186,6 +187,12 @@ class MainWindowSlideshowHooks : public slideshow::SlideshowHooks {
   bool IsAutoShowChecked() override;
   void MenuSiguiente_Click() override;
   void SaltoDeLinea() override;
+};
+
+// The archive creator's question whether the pages are in name order.
+class MainWindowCreationHooks : public modCreateCompressedFile::CreationHooks {
+ public:
+  bool IsFilesInListSorted(const tk::ListBox& list) override;
 };
 
 // Installs them all for the rest of the run.

@@ -184,6 +184,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   // "9.jpg") and no name comes twice; archive creation numbers the pages of a list that is not.
   // `list` holds a page at least.
   bool IsFilesInListSorted(const modMainStart::IFileList& list);
+  bool IsFilesInListSorted(const tk::ListBox& list);
   // The comic before or after the open one in its folder (commands/frmMainNextComic.cpp).
   virtual void mnuPrevCBFile_Click();
   virtual void mnuNextCBFile_Click();

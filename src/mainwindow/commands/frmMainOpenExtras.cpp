@@ -65,9 +65,12 @@ void frmMain::menuVerLista_Click() {
   }
 }
 
+namespace {
+
 // The names go into the resource window's sorted list in the order a sorted list keeps; the
 // pages are in order when each name stands where that list has it, exactly, letter case included.
-bool frmMain::IsFilesInListSorted(const modMainStart::IFileList& list) {
+template <class PageList>
+bool NamesInSortedOrder(const PageList& list) {
   tk::ListBox& sorted = tk::FormOf<frmResources>().ListAuxOrdenada;
   sorted.Clear();
   // Inside an archive "\" separates folders too; a file name on disk may hold one.
@@ -85,4 +88,14 @@ bool frmMain::IsFilesInListSorted(const modMainStart::IFileList& list) {
     if (names[i] != item) return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool frmMain::IsFilesInListSorted(const modMainStart::IFileList& list) {
+  return NamesInSortedOrder(list);
+}
+
+bool frmMain::IsFilesInListSorted(const tk::ListBox& list) {
+  return NamesInSortedOrder(list);
 }
