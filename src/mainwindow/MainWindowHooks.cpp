@@ -402,6 +402,10 @@ void MainWindowViewerHooks::AjustarPosicionPctWinamp() {
   if (frmMain* main = LoadedMainWindow()) main->AjustarPosicionPctWinamp();
 }
 
+void MainWindowViewerHooks::RecargarLupa(bool force) {
+  if (frmMain* main = LoadedMainWindow()) main->RecargarLupa(force);
+}
+
 void MainWindowViewerHooks::ShowListFP() {
   frmMain* main = LoadedMainWindow();
   if (main != nullptr && !main->List_FP.Visible()) main->List_FP.SetVisible(true);

@@ -114,6 +114,7 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
   void VScroll1_Scroll() override;
   void HScroll1_Scroll() override;
   void AjustarPosicionPctWinamp() override;
+  void RecargarLupa(bool force) override;
   // The page-list panel: its list shown, filled from the page list, shown itself, and the rows of
   // the two pages selected, every other row unselected.
   void ShowListFP() override;
