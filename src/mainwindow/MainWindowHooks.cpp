@@ -129,6 +129,10 @@ void MainWindowOpenerHooks::menuFullScreen_Click() {
   if (frmMain* main = LoadedMainWindow()) main->menuFullScreen_Click();
 }
 
+void MainWindowOpenerHooks::AñadirReciente(const std::string& path) {
+  if (frmMain* main = LoadedMainWindow()) main->AñadirReciente(path);
+}
+
 bool MainWindowOpenerHooks::IsDoublePageChecked() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr && main->menuDoublePage.Checked();
@@ -397,6 +401,10 @@ void MainWindowViewerHooks::HScroll1_Scroll() {
 
 void MainWindowViewerHooks::AjustarPosicionPctWinamp() {
   if (frmMain* main = LoadedMainWindow()) main->AjustarPosicionPctWinamp();
+}
+
+void MainWindowViewerHooks::RecargarLupa(bool force) {
+  if (frmMain* main = LoadedMainWindow()) main->RecargarLupa(force);
 }
 
 void MainWindowViewerHooks::ShowListFP() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "containers/ArchiveHooks.h"
 #include "containers/modCreateCompressedFile.h"
 #include "core/CoreHooks.h"
@@ -47,6 +49,8 @@ class MainWindowOpenerHooks : public core::OpenerHooks {
   void ShowFullNumberLoading() override;
   void RestoreMinimizedMainWindow() override;
   void menuFullScreen_Click() override;
+  // The main window's AñadirReciente.
+  void AñadirReciente(const std::string& path) override;
   bool IsDoublePageChecked() override;
   void menuDoublePage_Click() override;
   void EnableDoublePageItems(bool enabled) override;
@@ -110,6 +114,7 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
   void VScroll1_Scroll() override;
   void HScroll1_Scroll() override;
   void AjustarPosicionPctWinamp() override;
+  void RecargarLupa(bool force) override;
   // The page-list panel: its list shown, filled from the page list, shown itself, and the rows of
   // the two pages selected, every other row unselected.
   void ShowListFP() override;
