@@ -12,6 +12,7 @@
 #include "manager/modRatingOnLeave.h"
 #include "manager/modSearchCache.h"
 #include "platform/toolkit/Forms.h"
+#include "printing/modPrint.h"
 #include "ui/frmResources.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modShowPage.h"
@@ -433,6 +434,14 @@ void MainWindowViewerHooks::menuFullScreen_Click() {
 
 void MainWindowViewerHooks::StartBackgroundExtraction(int16_t page, const std::string& archivePath) {
   modMultiThreadingExtract::StartBackgroundExtraction(page, archivePath);
+}
+
+bool MainWindowViewerHooks::PrintSettingsSaved() {
+  return modPrint::PrintSettingsSaved;
+}
+
+void MainWindowViewerHooks::ResetPrintRange() {
+  modPrint::ResetPrintRange();
 }
 
 void MainWindowViewerHooks::MeterfrmControles() {

@@ -125,6 +125,9 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
   void menuFullScreen_Click() override;
   void StartBackgroundExtraction(int16_t page, const std::string& archivePath) override;
   void MeterfrmControles() override;
+  // The print dialog's choices kept for the run, put back for a new document.
+  bool PrintSettingsSaved() override;
+  void ResetPrintRange() override;
 };
 
 // The main window's controls and states that the resource window's timers reach, beside the
