@@ -460,6 +460,23 @@ TEST_F(PreviewTest, ASelectionMadeDuringAPassIsTakenUpOnceForTheLineSelectedLast
   EXPECT_EQ(window.cmbRating.ListIndex(), 0);
 }
 
+TEST_F(PreviewTest, AComicPutOnTheLineDuringAPassGetsAPassOfItsOwn) {
+  const std::string a = Archive("a.cbz", {{"a1.jpg"}, "", {{"a1.jpg", Cover(8, 8)}}});
+  const std::string b = Archive("b.cbz", {{"b1.jpg"}, "", {{"b1.jpg", Cover(8, 8)}}});
+  frmSearchCb& window = Over({a, b});
+  bool removed = false;
+  windowHooks.onDispatch = [&] {
+    // The previewed comic leaves the list while its listing is checked; b moves up to its line.
+    if (window.preview_busy == 0 || std::exchange(removed, true)) return;
+    cache::SearchResults.Erase(0);
+    window.WriteListfiles();
+    window.listVisible.SetListIndex(0);
+  };
+  window.listVisible.SetListIndex(0);
+  EXPECT_EQ(archives.calls, (Texts{"list a.cbz +info at 0", "list b.cbz +info at 0", "extract b1.jpg as b1.pmtmp.jpg"}));
+  EXPECT_TRUE(window.ImagePreview.Visible());
+}
+
 TEST_F(PreviewTest, TheLoadsOwnSelectionPreviewsWithoutLettingEventsRun) {
   const std::string a = WithCover("a.cbz"), b = WithCover("b.cbz");
   WriteCache({a, b});
