@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "containers/ProgramJobRunners.h"
 #include "containers/ZipProgramMessages.h"
 #include "containers/modArchiveNames.h"
 #include "containers/modExtractionWorker.h"
@@ -71,6 +72,7 @@ bool IsArchivePath(const std::string& path) {
 // The program's answers behind every seam that the parts built so far offer.
 void InstallProgramHooks() {
   imaging::InstallPageLoader();
+  containers::InstallJobRunners();
   mainwindow::InstallMainWindowHooks();
   mainwindow::InstallStartHooks();
   slideshow::InstallTransitionEffects();

@@ -53,4 +53,23 @@ inline PageExtractors& CurrentPageExtractors() {
 }
 using ScopedPageExtractors = core::HookSlot<PageExtractors>::Scoped;
 
+// One entry of an archive of `kind` (0 RAR, 1 ZIP through the open document's reader, 2 ACE, 3 7z
+// or tar) written as folder + fileName by the extractor in force; false for any other kind.
+inline bool ExtractArchivePage(int16_t kind, const std::string& archive, const std::string& entry,
+                               const std::string& folder, const std::string& fileName, bool showErrors) {
+  PageExtractors& extractors = CurrentPageExtractors();
+  switch (kind) {
+    case 0:
+      return extractors.ExtractRarFile(archive, entry, folder, fileName, showErrors);
+    case 1:
+      return extractors.ExtractZipFile(archive, entry, folder, fileName, showErrors, false);
+    case 2:
+      return extractors.ExtractAceFile(archive, entry, folder, fileName, showErrors);
+    case 3:
+      return extractors.Extract7ZipFile(archive, entry, folder, fileName, showErrors);
+    default:
+      return false;
+  }
+}
+
 }  // namespace imaging

@@ -83,24 +83,6 @@ std::string ReadPageBytes(const std::string& path) {
   return bytes;
 }
 
-// The extraction of an archive's page into the run's temporary folder, by the archive's kind.
-bool Extract(const std::string& pageName, const std::string& container, const std::string& folder,
-             const std::string& fileName, bool showErrors) {
-  imaging::PageExtractors& extractors = imaging::CurrentPageExtractors();
-  switch (modMainStart::ArchiveKind) {
-    case 0:
-      return extractors.ExtractRarFile(container, pageName, folder, fileName, showErrors);
-    case 1:
-      return extractors.ExtractZipFile(container, pageName, folder, fileName, showErrors, false);
-    case 2:
-      return extractors.ExtractAceFile(container, pageName, folder, fileName, showErrors);
-    case 3:
-      return extractors.Extract7ZipFile(container, pageName, folder, fileName, showErrors);
-    default:
-      return false;
-  }
-}
-
 int extractionsRunning = 0;
 
 // Counts the extraction while it and the reading of its file last.
@@ -213,7 +195,7 @@ PageFile FindPageFile(const std::string& pageName, const std::string& container,
   const std::string folder = modManageFiles::AddBackslash(temp);
   const ExtractionUnderWay underWay;
   DeleteAtEnd extracted(folder + *name);
-  if (!Extract(pageName, container, folder, *name, showErrors)) return page;
+  if (!imaging::ExtractArchivePage(modMainStart::ArchiveKind, container, pageName, folder, *name, showErrors)) return page;
   page.found = true;
   page.bytes = ReadPageBytes(folder + *name);
   return page;
