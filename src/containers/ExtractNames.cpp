@@ -69,6 +69,7 @@ bool IsOneFileName(const std::string& name) {
 std::string ExtractTargetName(const std::string& pageName, const ExtractNaming& naming) {
   std::string name =
       GetFileName(naming.openMode == 2 ? ArchiveEntryPath(pageName, naming.entryRoot) : pageName);
+  if (name.empty()) return name;  // a folder, not a page
   if (naming.customSuffix) {
     // The suffix goes before the page's own extension: a "." in a prefix is no extension.
     const size_t dot = name.rfind('.');
