@@ -2,7 +2,10 @@
 // Each does the least that keeps the window working; its real body replaces it here.
 #include <cmath>
 
+#include "containers/frmExtract.h"
+#include "containers/frmProgressExtract.h"
 #include "containers/modMultiThreadingExtract.h"
+#include "containers/modProcessProgress.h"
 #include "core/modEnqueueFromExplorer.h"
 #include "core/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
@@ -64,6 +67,12 @@ void frmMain::ImageVisible_MouseMove(int /*Button*/, int /*Shift*/, double X, do
                         Y * tk::Screen::TwipsPerPixelY() + ImageVisible.Top() + pctImageVisible.Top());
 }
 
+// The extract command's least: the dialog, then the progress window that runs the job it stored.
+void frmMain::menuExtraerACarpeta_Click() {
+  tk::FormOf<frmExtract>().Show(tk::vbModal, this);
+  if (modProcessProgress::ExtractJobPending) tk::FormOf<frmProgressExtract>().Show(tk::vbModal, this);
+}
+
 // The commands that keys, pop-up menus and the mouse reach do nothing until their parts come.
 void frmMain::pctImageVisible_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
 void frmMain::ImageVisible_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
@@ -84,7 +93,6 @@ void frmMain::menuVerLista_Click() {}
 void frmMain::mnuPrevCBFile_Click() {}
 void frmMain::mnuNextCBFile_Click() {}
 void frmMain::menuCrearComprimido_Click() {}
-void frmMain::menuExtraerACarpeta_Click() {}
 void frmMain::menuListFPExtraerDirect_click() {}
 void frmMain::menuListFPRenameImageSub(bool, bool, bool, int16_t) {}
 void frmMain::menuListFPBorrarDelDiscoSub(bool, bool, int16_t) {}
