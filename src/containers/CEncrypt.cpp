@@ -45,10 +45,10 @@ void CEncrypt::ZipPrepareEncryptKey(std::vector<uint8_t>& header, const std::str
   ZipEncryptArray(header);
 }
 
-void CEncrypt::ZipEncryptArray(std::vector<uint8_t>& data) {
-  for (uint8_t& b : data) {
-    uint8_t plain = b;
-    b = plain ^ DecryptByte();
+void CEncrypt::ZipEncryptBytes(uint8_t* bytes, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t plain = bytes[i];
+    bytes[i] = plain ^ DecryptByte();
     UpdateKeys(plain);
   }
 }

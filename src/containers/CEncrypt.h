@@ -21,7 +21,8 @@ class CEncrypt {
 
   // The writer's side: sets the keys from the password and encrypts the 12-byte header in place.
   void ZipPrepareEncryptKey(std::vector<uint8_t>& header, const std::string& PassWord);
-  void ZipEncryptArray(std::vector<uint8_t>& data);
+  void ZipEncryptArray(std::vector<uint8_t>& data) { ZipEncryptBytes(data.data(), data.size()); }
+  void ZipEncryptBytes(uint8_t* bytes, size_t count);
 
  private:
   void SetKeys(const std::string& PassWord);

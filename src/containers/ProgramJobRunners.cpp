@@ -1,5 +1,6 @@
 #include "containers/ProgramJobRunners.h"
 
+#include "containers/modCreateCompressedFile.h"
 #include "containers/modExtractPages.h"
 
 namespace containers {
@@ -8,7 +9,16 @@ void ProgramJobRunners::SaveCurrentPageToFolder(tk::ListBox& list, int16_t& firs
   modExtractPages::SaveCurrentPageToFolder(list, first, last);
 }
 
-void InstallJobRunners() {
+modProcessProgress::CreateOutcome ProgramJobRunners::CreateZipArchive(tk::ListBox& list, const std::string& path) {
+  return modCreateCompressedFile::CreateZipArchive(list, path);
+}
+
+modProcessProgress::CreateOutcome ProgramJobRunners::CreateRarArchive(tk::ListBox& list, const std::string& path,
+                                                                      const std::string& rarProgram) {
+  return modCreateCompressedFile::CreateRarArchive(list, path, rarProgram);
+}
+
+void InstallProgramJobRunners() {
   static ProgramJobRunners runners;
   core::HookSlot<modProcessProgress::JobRunners>::Install(&runners);
 }

@@ -111,7 +111,7 @@ ShellCopyResult CopyUnchanged(const tk::ListBox& list, const std::string& pageNa
     return CopyToDestination(workerCopy, destination, owner);
   if (!WorkFolderReady()) return ShellCopyResult::Failed;
   files.Add(WorkPath(target));
-  if (!imaging::ExtractArchivePage(kind, list.Tag(), pageName, modMainStart::TempFolder, target, false))
+  if (!imaging::ExtractPageOfKind(kind, list.Tag(), pageName, modMainStart::TempFolder, target, false))
     return ShellCopyResult::Failed;
   return CopyToDestination(WorkPath(target), destination, owner);
 }

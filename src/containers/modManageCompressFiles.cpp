@@ -23,17 +23,25 @@ constexpr int kFailedDigits = 1111;
 // Enough of a file's start for every signature (the ACE one ends at byte 10).
 constexpr size_t kHeadSize = 10;
 
-// The first `count` bytes of a file; fewer when it is shorter or unreadable.
-std::vector<uint8_t> FirstBytes(const std::string& path, size_t count) {
-  // Opening a named pipe would wait for a writer; only regular files can be archives.
+// Opening a named pipe would wait for a writer; only regular files can be archives.
+bool OpenRegularFile(const std::string& path, std::ifstream& in) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return {};
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  in.open(path, std::ios::binary);
+  return static_cast<bool>(in);
+}
+
+// The first `count` bytes of an open file; fewer when it is shorter or unreadable.
+std::vector<uint8_t> ReadHead(std::ifstream& in, size_t count) {
   std::vector<uint8_t> bytes(count);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
   bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
   return bytes;
+}
+
+std::vector<uint8_t> FirstBytes(const std::string& path, size_t count) {
+  std::ifstream in;
+  return OpenRegularFile(path, in) ? ReadHead(in, count) : std::vector<uint8_t>();
 }
 
 bool HasValueAt(const std::vector<uint8_t>& bytes, size_t offset, uint16_t value) {
@@ -98,18 +106,41 @@ std::string ExtensionOf(Kind kind, bool plain) {
   return "";
 }
 
-// Bytes past the end of the file read as 0; false only when the file cannot be read there.
-bool ReadInt16At(std::ifstream& in, uint64_t offset, uint64_t length, int16_t& value) {
-  uint8_t bytes[2] = {0, 0};
-  if (offset < length) {
-    in.clear();
-    in.seekg(static_cast<std::streamoff>(offset));
-    size_t wanted = static_cast<size_t>(std::min<uint64_t>(2, length - offset));
-    in.read(reinterpret_cast<char*>(bytes), static_cast<std::streamsize>(wanted));
-    if (in.gcount() != static_cast<std::streamsize>(wanted)) return false;
+// `count` bytes from `offset` (those past the end of the file read as 0); false only when the file
+// cannot be read there.
+bool ReadBytesAt(std::ifstream& in, uint64_t offset, uint64_t length, size_t count, uint8_t* bytes) {
+  std::fill(bytes, bytes + count, uint8_t{0});
+  if (offset >= length) return true;
+  in.clear();
+  in.seekg(static_cast<std::streamoff>(offset));
+  const auto wanted = static_cast<std::streamsize>(std::min<uint64_t>(count, length - offset));
+  in.read(reinterpret_cast<char*>(bytes), wanted);
+  return in.gcount() == wanted;
+}
+
+// The quick id of an open file; none when its length cannot be taken.
+std::optional<double> QuickIdOf(std::ifstream& in) {
+  in.clear();
+  in.seekg(0, std::ios::end);
+  const std::streamoff end = in.tellg();
+  if (end < 0) return std::nullopt;
+  const auto length = static_cast<uint64_t>(end);
+  // p = L x 0.6 rounded; 3L/5 never ends in a half, so this is exact for every length.
+  const uint64_t p = (6 * length + 5) / 10;
+  // The two signed 16-bit values at p - 1 and p + 1, read together.
+  uint8_t bytes[4];
+  int digits = kFailedDigits;
+  if (p >= 1 && ReadBytesAt(in, p - 1, length, sizeof bytes, bytes)) {
+    const auto a = static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
+    const auto b = static_cast<int16_t>(bytes[2] | (bytes[3] << 8));
+    digits = std::abs(int32_t{a} + int32_t{b}) % 10000;
   }
-  value = static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
-  return true;
+  return static_cast<double>(length) * 10000.0 + digits;
+}
+
+bool HasAnySignature(const std::vector<uint8_t>& head) {
+  return std::ranges::any_of(std::array{Kind::Rar, Kind::Zip, Kind::SevenZip, Kind::Ace},
+                             [&head](Kind kind) { return HasSignature(head, kind); });
 }
 
 }  // namespace
@@ -131,9 +162,7 @@ bool HasAceSignature(const std::string& path) {
 }
 
 bool IsCompressedFile(const std::string& path) {
-  const std::vector<uint8_t> head = FirstBytes(path, kHeadSize);
-  return std::ranges::any_of(std::array{Kind::Rar, Kind::Zip, Kind::SevenZip, Kind::Ace},
-                             [&head](Kind kind) { return HasSignature(head, kind); });
+  return HasAnySignature(FirstBytes(path, kHeadSize));
 }
 
 std::string ExtensionBySignature(const std::string& path, const std::string& lowerExtension) {
@@ -149,21 +178,14 @@ std::string ExtensionBySignature(const std::string& path, const std::string& low
 }
 
 std::optional<double> GetFileQuickId(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  const std::streamoff end = in.tellg();
-  if (end < 0) return std::nullopt;
-  const auto length = static_cast<uint64_t>(end);
-  // p = L x 0.6 rounded; 3L/5 never ends in a half, so this is exact for every length.
-  const uint64_t p = (6 * length + 5) / 10;
-  int16_t a = 0, b = 0;
-  int digits = kFailedDigits;
-  if (p >= 1 && ReadInt16At(in, p - 1, length, a) && ReadInt16At(in, p + 1, length, b)) {
-    digits = std::abs(int32_t{a} + int32_t{b}) % 10000;
-  }
-  return static_cast<double>(length) * 10000.0 + digits;
+  std::ifstream in;
+  return OpenRegularFile(path, in) ? QuickIdOf(in) : std::nullopt;
+}
+
+std::optional<double> GetArchiveQuickId(const std::string& path) {
+  std::ifstream in;
+  if (!OpenRegularFile(path, in) || !HasAnySignature(ReadHead(in, kHeadSize))) return std::nullopt;
+  return QuickIdOf(in);
 }
 
 std::string QuickIdText(double quickId) {

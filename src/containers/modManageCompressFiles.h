@@ -31,6 +31,9 @@ std::string ExtensionBySignature(const std::string& path, const std::string& low
 // 1 to 6 bytes the values reach past the end: the missing bytes count as 0. Lengths of 2 GiB
 // and more are taken whole. nullopt when the file cannot be opened or its length taken.
 std::optional<double> GetFileQuickId(const std::string& path);
+// IsCompressedFile and GetFileQuickId in one opening of the file: the quick id of a file that
+// carries one of the four signatures; nullopt when it carries none or cannot be read.
+std::optional<double> GetArchiveQuickId(const std::string& path);
 // The identifier as the side files store it: plain decimal digits.
 std::string QuickIdText(double quickId);
 // Both in one: "" when the file cannot be opened.

@@ -143,11 +143,12 @@ bool CReadWriteFile::b_GetFileContent(std::string& a_sFileContent) const {
 }
 
 bool CReadWriteFile::b_Replacelines(const std::vector<std::string>& a_vInputData, std::vector<bool>& a_vInputDataModif,
-                                    bool a_bReplaceAll) {
+                                    bool a_bReplaceAll, const AfterRead& afterRead) {
   if (a_bReplaceAll) return b_WriteLines(a_vInputData, false);
   if (a_vInputDataModif.size() != a_vInputData.size()) return false;
   std::vector<std::string> merged(a_vInputData.size());
   if (!b_ReadLinesRequested(merged)) return false;
+  if (afterRead) afterRead(merged);
   for (size_t k = 0; k < merged.size(); ++k) {
     if (a_vInputDataModif[k]) merged[k] = a_vInputData[k];
   }

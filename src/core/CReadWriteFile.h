@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,11 +41,15 @@ class CReadWriteFile {
   // The whole file as it stands, line ends included.
   bool b_GetFileContent(std::string& a_sFileContent) const;
 
+  // What a merge runs on the file's lines right after reading them: it may change the data and
+  // its flags (the merge reads them afterwards).
+  using AfterRead = std::function<void(const std::vector<std::string>& fileLines)>;
   // The merge writer: the file's lines, with the flagged entries of the data put in their
   // place, written back as exactly as many lines as the data has. The flags are cleared only
-  // when the write succeeded. With `a_bReplaceAll`, the data is written whole.
+  // when the write succeeded. With `a_bReplaceAll`, the data is written whole. `afterRead` runs
+  // only when the file was read.
   bool b_Replacelines(const std::vector<std::string>& a_vInputData, std::vector<bool>& a_vInputDataModif,
-                      bool a_bReplaceAll);
+                      bool a_bReplaceAll, const AfterRead& afterRead = {});
   // Rewrites the file with the entries, one per line; empty ones are left out when asked.
   bool b_WriteLines(const std::vector<std::string>& a_vInputData, bool bIgnoreEmpty);
   // Rewrites the file with one text followed by CR LF.

@@ -50,8 +50,11 @@ bool ConfigStore::WriteAll() {
   return LockedWrite([this] { return ConfigFile.b_WriteLines(Config, false); });
 }
 
-bool ConfigStore::MergeChanges() {
-  if (!LockedWrite([this] { return ConfigFile.b_Replacelines(Config, ConfigDirty, false); })) return false;
+bool ConfigStore::MergeChanges(const MergeStep& step) {
+  CReadWriteFile::AfterRead afterRead;
+  if (step) afterRead = [this, &step](const std::vector<std::string>& fileLines) { step(fileLines, *this); };
+  if (!LockedWrite([this, &afterRead] { return ConfigFile.b_Replacelines(Config, ConfigDirty, false, afterRead); }))
+    return false;
   ConfigChanged = false;
   return true;
 }

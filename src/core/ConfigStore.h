@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,10 +38,13 @@ class ConfigStore final : public language::ISettingsChange {
   bool ReadAll();
   // All 361 slots, empty ones included, replace the file. The flags are left alone.
   bool WriteAll();
+  // A step of a merge that needs the file's lines as they stand under the lock: it may change
+  // slots of the store (through ChangeSetting) from them before the changed slots are written.
+  using MergeStep = std::function<void(const std::vector<std::string>& fileLines, ConfigStore& store)>;
   // The writer's merge: the file's current lines with this store's changed slots put in their
   // place. The flags and ConfigChanged are cleared only when the file was written, so a failed
-  // or skipped merge is retried by the next one.
-  bool MergeChanges();
+  // or skipped merge is retried by the next one. `step` runs only when the file could be read.
+  bool MergeChanges(const MergeStep& step = {});
   // Removes what writers of the bound file that were killed mid-write left beside it, last
   // written before `before`; under the lock, so no live write loses its temporary file.
   void RemoveLeftoverTemporaries(std::chrono::system_clock::time_point before);

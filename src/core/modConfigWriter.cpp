@@ -22,11 +22,12 @@ constexpr RenewedExtension kRenewedExtensions[] = {
 
 }  // namespace
 
-void WriterTick(ConfigStore& store, int32_t& timerInterval, const AssociationRenewal& renewAssociations) {
+void WriterTick(ConfigStore& store, int32_t& timerInterval, const AssociationRenewal& renewAssociations,
+                const ConfigStore::MergeStep& step) {
   const bool firstTick = timerInterval <= kFirstTickIntervalMs;
   timerInterval = kWriterIntervalMs;
   if (firstTick) return;
-  if (store.ConfigChanged) store.MergeChanges();
+  if (store.ConfigChanged) store.MergeChanges(step);
   if (!store.ReassociatePending) return;
   store.ReassociatePending = false;
   if (renewAssociations) renewAssociations(modPUC::DecodeString(store.Slot(kStartCounterSlot), false) == "1");

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-class ConfigStore;
+#include "core/ConfigStore.h"
 
 namespace core {
 class AssociationStore;
@@ -27,8 +27,10 @@ using AssociationRenewal = std::function<void(bool firstStart)>;
 // One tick. The first (while `timerInterval` is still at most 500 ms) only sets 5000 ms and
 // writes nothing. Every later one sets 5000 ms, merges the changed slots into the file when
 // ConfigChanged is set (a failed merge keeps the marks, so the next tick retries it), and runs
-// the association renewal once after a start.
-void WriterTick(ConfigStore& store, int32_t& timerInterval, const AssociationRenewal& renewAssociations);
+// the association renewal once after a start. `step` goes with that merge (ConfigStore::MergeStep):
+// what must be added to the file's own values, under the same lock as the write.
+void WriterTick(ConfigStore& store, int32_t& timerInterval, const AssociationRenewal& renewAssociations,
+                const ConfigStore::MergeStep& step = {});
 
 // The association the renewal writes; the build number is the digits of the ProgID.
 inline constexpr const char* kProgId = "Pelmorad_2_820";

@@ -28,6 +28,7 @@
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MainWindowStartHooks.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/shell/ClosingHooks.h"
 #include "manager/modSearchCache.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
@@ -72,10 +73,11 @@ bool IsArchivePath(const std::string& path) {
 // The program's answers behind every seam that the parts built so far offer.
 void InstallProgramHooks() {
   imaging::InstallPageLoader();
-  containers::InstallJobRunners();
   mainwindow::InstallMainWindowHooks();
   mainwindow::InstallStartHooks();
+  mainwindow::InstallClosingHooks();
   slideshow::InstallTransitionEffects();
+  containers::InstallProgramJobRunners();
 }
 
 // Hands the paths, in order, to the running copy whose handle is stored; how many it took. A

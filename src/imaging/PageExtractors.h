@@ -53,10 +53,10 @@ inline PageExtractors& CurrentPageExtractors() {
 }
 using ScopedPageExtractors = core::HookSlot<PageExtractors>::Scoped;
 
-// One entry of an archive of `kind` (0 RAR, 1 ZIP through the open document's reader, 2 ACE, 3 7z
-// or tar) written as folder + fileName by the extractor in force; false for any other kind.
-inline bool ExtractArchivePage(int16_t kind, const std::string& archive, const std::string& entry,
-                               const std::string& folder, const std::string& fileName, bool showErrors) {
+// The extractor of an archive kind (0 RAR, 1 ZIP with the document's reader, 2 ACE, 3 7z or tar);
+// false for any other kind.
+inline bool ExtractPageOfKind(int16_t kind, const std::string& archive, const std::string& entry,
+                              const std::string& folder, const std::string& fileName, bool showErrors) {
   PageExtractors& extractors = CurrentPageExtractors();
   switch (kind) {
     case 0:

@@ -195,7 +195,8 @@ PageFile FindPageFile(const std::string& pageName, const std::string& container,
   const std::string folder = modManageFiles::AddBackslash(temp);
   const ExtractionUnderWay underWay;
   DeleteAtEnd extracted(folder + *name);
-  if (!imaging::ExtractArchivePage(modMainStart::ArchiveKind, container, pageName, folder, *name, showErrors)) return page;
+  if (!imaging::ExtractPageOfKind(modMainStart::ArchiveKind, container, pageName, folder, *name, showErrors))
+    return page;
   page.found = true;
   page.bytes = ReadPageBytes(folder + *name);
   return page;

@@ -1,7 +1,5 @@
 #include "mainwindow/MainWindowHooks.h"
 
-#include <limits>
-
 #include "containers/modMultiThreadingExtract.h"
 #include "core/StartHooks.h"
 #include "core/modEnqueueFromExplorerWindows.h"
@@ -9,6 +7,7 @@
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "exports/modConvertToASCII.h"
+#include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/frmMain.h"
 #include "manager/modRatingOnLeave.h"
 #include "manager/modSearchCache.h"
@@ -214,9 +213,7 @@ void MainWindowHandOffHooks::FocusMainWindow() {
 }
 
 int16_t MainWindowHandOffHooks::GetSavedPage(const std::string& path) {
-  const int32_t page = modSearchCache::GetSavedPage(path);
-  // Pages are 16-bit; a larger one in the file is no page of this comic.
-  return page <= std::numeric_limits<int16_t>::max() ? static_cast<int16_t>(page) : int16_t{1};
+  return mainwindow::GetSavedPage(path);
 }
 
 tk::Form* MainWindowManagerHooks::MainWindow() {
@@ -244,6 +241,30 @@ void MainWindowManagerHooks::StopCursorHider() {
 
 void MainWindowManagerHooks::FocusMainWindow() {
   if (frmMain* main = LoadedMainWindow()) main->SetFocus();
+}
+
+void MainWindowManagerHooks::SetOpenFileSearched(const std::string& path) {
+  if (frmMain* main = LoadedMainWindow()) main->m_sOpenFileSearched = path;
+}
+
+std::array<manager::ManagerHooks::BookmarkItem, 9> MainWindowManagerHooks::BookmarkItems() {
+  std::array<BookmarkItem, 9> items;
+  frmMain* main = LoadedMainWindow();
+  if (main == nullptr) return items;
+  for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+    items[static_cast<size_t>(i)] = {main->menuGetBookmark[i].Caption(), main->menuGetBookmark[i].Visible()};
+  }
+  return items;
+}
+
+std::string MainWindowManagerHooks::BookmarkMenuCaption() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr ? main->menuGBookmark.Caption() : ManagerHooks::BookmarkMenuCaption();
+}
+
+std::string MainWindowManagerHooks::DeleteBookmarksCaption() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr ? main->menuBorrarBookmarks.Caption() : ManagerHooks::DeleteBookmarksCaption();
 }
 
 bool MainWindowViewerHooks::IsTurnAllClockwiseChecked() {
@@ -496,6 +517,11 @@ void MainWindowSlideshowHooks::SaltoDeLinea() {
   if (frmMain* main = LoadedMainWindow()) main->SaltoDeLinea();
 }
 
+bool MainWindowCreationHooks::IsFilesInListSorted(const tk::ListBox& list) {
+  if (frmMain* main = LoadedMainWindow()) return main->IsFilesInListSorted(list);
+  return CreationHooks::IsFilesInListSorted(list);
+}
+
 void InstallMainWindowHooks() {
   static MainWindowCoreHooks core;
   static MainWindowOpenerHooks opener;
@@ -508,6 +534,7 @@ void InstallMainWindowHooks() {
   static MainWindowManagerHooks comicManager;
   static MainWindowLookHooks look;
   static MainWindowSlideshowHooks slideshow;
+  static MainWindowCreationHooks creation;
   core::HookSlot<core::CoreHooks>::Install(&core);
   core::HookSlot<core::HandOffHooks>::Install(&handOff);
   core::HookSlot<core::OpenerHooks>::Install(&opener);
@@ -519,6 +546,7 @@ void InstallMainWindowHooks() {
   core::HookSlot<manager::ManagerHooks>::Install(&comicManager);
   core::HookSlot<ui::LookHooks>::Install(&look);
   core::HookSlot<slideshow::SlideshowHooks>::Install(&slideshow);
+  core::HookSlot<modCreateCompressedFile::CreationHooks>::Install(&creation);
 }
 
 }  // namespace mainwindow

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "containers/ArchiveHooks.h"
+#include "containers/modCreateCompressedFile.h"
 #include "core/CoreHooks.h"
 #include "core/HandOffHooks.h"
 #include "core/OpenerHooks.h"
@@ -84,7 +85,8 @@ class MainWindowHandOffHooks : public core::HandOffHooks {
 };
 
 // The rating dialog's owner, and what the rating step switches on the main window around it:
-// drops, the page's pointer, the pointer hider and the focus. The shown pages stay the core's.
+// drops, the page's pointer, the pointer hider and the focus; the comic manager's chosen comic
+// and the bookmark items it copies. The shown pages stay the core's.
 class MainWindowManagerHooks : public manager::ManagerHooks {
  public:
   tk::Form* MainWindow() override;
@@ -93,6 +95,10 @@ class MainWindowManagerHooks : public manager::ManagerHooks {
   void SyncroPointers() override;
   void StopCursorHider() override;
   void FocusMainWindow() override;
+  void SetOpenFileSearched(const std::string& path) override;
+  std::array<BookmarkItem, 9> BookmarkItems() override;
+  std::string BookmarkMenuCaption() override;
+  std::string DeleteBookmarksCaption() override;
 };
 
 class MainWindowViewerHooks : public viewer::ViewerHooks {
@@ -182,6 +188,12 @@ class MainWindowSlideshowHooks : public slideshow::SlideshowHooks {
   bool IsAutoShowChecked() override;
   void MenuSiguiente_Click() override;
   void SaltoDeLinea() override;
+};
+
+// The archive creator's question whether the pages are in name order.
+class MainWindowCreationHooks : public modCreateCompressedFile::CreationHooks {
+ public:
+  bool IsFilesInListSorted(const tk::ListBox& list) override;
 };
 
 // Installs them all for the rest of the run.

@@ -4,13 +4,14 @@
 
 #include "core/StartHooks.h"
 
-// The main window, the splash window and the desktop behind the start's seams. The worker and
-// the comic manager keep the seams' answers until they exist.
+// The main window, the splash window and the desktop behind the start's seams; the comic manager
+// opens through the main window's command.
 namespace mainwindow {
 
 class MainWindowStartHooks : public core::StartHooks {
  public:
   bool ShowSplashWindow() override;
+  void menuSearch_Click() override;
   void ShowNewVersionItem() override;
   void UnloadMainWindow() override;
   bool IsInternetConnected(bool answerOnError) override;

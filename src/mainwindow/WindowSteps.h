@@ -22,6 +22,19 @@ inline void RunSkipping(const std::function<void()>& step) {
   }
 }
 
+// Raises a flag for as long as it lives and lowers it however the scope ends, so that one failure
+// cannot leave the flag raised for good.
+class FlagRaised {
+ public:
+  explicit FlagRaised(bool& flag) : flag_(flag) { flag_ = true; }
+  ~FlagRaised() { flag_ = false; }
+  FlagRaised(const FlagRaised&) = delete;
+  FlagRaised& operator=(const FlagRaised&) = delete;
+
+ private:
+  bool& flag_;
+};
+
 // Inverts an option's check mark and stores it as "1" or "0"; true when it is now checked.
 inline bool ToggleStored(tk::Menu& item, int slot) {
   item.SetChecked(!item.Checked());

@@ -72,6 +72,8 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   WireRotateMenu();
   WireDoublePageMenu();
   WirePageList();
+  WireOpenCommands();
+  WireDrops();
   WireToolbarMenus();
   WireFullScreenMenu();
   ui::SetMainWindow(this);

@@ -83,8 +83,10 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void menuVerNumeroPagAuto_Click();
   void mnuFullLoading_Click();
 
-  // --- Routines whose own work comes later (frmMainStandIns.cpp) ---
+  // --- The unload, which ends the program (shell/frmMainUnload.cpp) ---
   void Form_Unload(int& Cancel);
+
+  // --- Routines whose own work comes later (frmMainStandIns.cpp) ---
   void UpdateCustomizedConf(int16_t NewType, bool ChangeBackColour);
   void ActualizarBookmarks();
   void mnuWinampAutohideEvents_Click();
@@ -155,19 +157,44 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void MostrarMenuPrincipal(bool hide);
   void frmControles_MouseMove(int Button, int Shift, double X, double Y);
 
-  // --- Commands that the keys, the pop-up menus and the mouse reach (frmMainStandIns.cpp until
-  // their parts come). Virtual so that tests can record which one ran. ---
-  // Opening, the clipboard, thumbnails, the page list, the next and previous comic.
+  // --- Commands that the keys, the pop-up menus and the mouse reach. Virtual so that tests can
+  // record which one ran. ---
+  // Opening (commands/frmMainOpen.cpp): a comic, images, a folder, a PDF, a video's frames, a
+  // comic of the comic manager, and a video made of the pages. Each opens through OpenPath or
+  // OpenFolder, or the window of another part opens the document itself.
   virtual void MenuUnaImagen_Click();
-  virtual void MenuListaArchivos_Click();
   virtual void MenuDirectorio_Click();
   virtual void MenuAbrirComprimido_Click();
+  virtual void MenuAbrirPDF_Click();
+  virtual void MenuAbrirVideo_Click();
+  virtual void menuCrearVideo_Click();
   virtual void menuSearch_Click();
+  // The image-file picker (frmMainStandIns.cpp until it comes).
+  virtual void MenuListaArchivos_Click();
+  // Thumbnails, the shown page on the clipboard, the two toggles and the name-order test
+  // (commands/frmMainOpenExtras.cpp).
   virtual void mnuCopiarPortapapeles_Click();
   virtual void mnuPreviews_Click();
   virtual void menuVerLista_Click();
+  void mnuShowFileInfo_Click();
+  // True when the page names (each page's text after its last "/", or "\" too inside an archive)
+  // stand in the order of a sorted list (case-insensitive, digits as text: "10.jpg" before
+  // "9.jpg") and no name comes twice; archive creation numbers the pages of a list that is not.
+  // `list` holds a page at least.
+  bool IsFilesInListSorted(const modMainStart::IFileList& list);
+  bool IsFilesInListSorted(const tk::ListBox& list);
+  // The comic before or after the open one in its folder (commands/frmMainNextComic.cpp).
   virtual void mnuPrevCBFile_Click();
   virtual void mnuNextCBFile_Click();
+  // Files dropped on the window or on one of its drop targets (commands/frmMainDrop.cpp): all
+  // reach Form_OLEDragDrop, which opens each; X and Y are not used.
+  void Form_OLEDragDrop(const tk::DropData& Data, int Button, int Shift, double X, double Y);
+  void frmControles_OLEDragDrop(const tk::DropData& Data, int Button, int Shift, double X, double Y);
+  void pctImageVisible_OLEDragDrop(const tk::DropData& Data, int Button, int Shift, double X, double Y);
+  void ImageVisible_OLEDragDrop(const tk::DropData& Data, int Button, int Shift, double X, double Y);
+  void ImageLupa_OLEDragDrop(const tk::DropData& Data, int Button, int Shift, double X, double Y);
+  void List_FP_OLEDragDrop(const tk::DropData& Data, int Button, int Shift, double X, double Y);
+  void pctLupa_OLEDragDrop(const tk::DropData& Data, int Button, int Shift, double X, double Y);
   // Creating and extracting; editing the page list (page 0: the selected one).
   virtual void menuCrearComprimido_Click();
   virtual void menuExtraerACarpeta_Click();
@@ -308,6 +335,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   bool pct_FPVisible = false;  // the page-list panel is shown
   bool b_show_last_folder = false;  // the panel's lines name their pages' folders
   bool m_ExitAfterImportCfg = false, m_ExitAfterImportRat = false, m_ExitAfterImportPos = false;
+  std::string m_sOpenFileSearched;  // the comic chosen in the comic manager, opened once it has closed
 
   // --- State the window's parts share ---
   bool ToolbarShownByHover = false;    // the pointer came near the toolbar or over it, and has not left
@@ -666,6 +694,10 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   // while a button is held or that is switched off.
   void LeaveMagnifierOnMove(int Button);
 
+  // The open commands' steps.
+  void WireOpenCommands();
+  void WireDrops();
+  void OpenNeighbourComic(bool next);
   // The page-list panel's steps.
   void WirePageList();
   // ShowPage with the transition, and the message when the page cannot be shown.

@@ -4,32 +4,15 @@
 
 #include "containers/frmExtract.h"
 #include "containers/frmProgressExtract.h"
-#include "containers/modMultiThreadingExtract.h"
 #include "containers/modProcessProgress.h"
-#include "core/modEnqueueFromExplorer.h"
-#include "core/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/frmMain.h"
-#include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
 #include "ui/CoolMenu.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
-
-// Closing the main window gives up the receiver role and the window procedures, ends the
-// background workers and ends the program; nothing is saved yet.
-void frmMain::Form_Unload(int& /*Cancel*/) {
-  if (!m_ExitAfterImportCfg) modEnqueueFromExplorer::ClearActiveWindowHandle(hWnd());
-  modEnqueueFromExplorer::UnhookMainWindow(hWnd());
-  modEnqueueFromExplorer::UnhookWindow(pctImageVisible.hWnd(), m_lpPrevWndProcpctImageVisible);
-  modEnqueueFromExplorer::UnhookWindow(ImageVisible.hWnd(), m_lpPrevWndProcImageVisible);
-  modEnqueueFromExplorer::UnhookWindow(ImageLupa.hWnd(), m_lpPrevWndProcImageLupa);
-  modEnqueueFromExplorer::UnhookWindow(pctLupa.hWnd(), m_lpPrevWndProcpctLupa);
-  modMultiThreadingExtract::EndBackgroundExtraction();
-  tk::EndProgram(0);
-}
 
 // The screen style: only the menus take it; the rest of the window keeps its design look.
 void frmMain::UpdateCustomizedConf(int16_t NewType, bool /*ChangeBackColour*/) {
@@ -82,16 +65,7 @@ void frmMain::pctImageVisible_DblClick() {}
 void frmMain::ImageVisible_DblClick() {}
 void frmMain::ImageLupa_DblClick() {}
 void frmMain::pctLupa_DblClick() {}
-void frmMain::MenuUnaImagen_Click() {}
 void frmMain::MenuListaArchivos_Click() {}
-void frmMain::MenuDirectorio_Click() {}
-void frmMain::MenuAbrirComprimido_Click() {}
-void frmMain::menuSearch_Click() {}
-void frmMain::mnuCopiarPortapapeles_Click() {}
-void frmMain::mnuPreviews_Click() {}
-void frmMain::menuVerLista_Click() {}
-void frmMain::mnuPrevCBFile_Click() {}
-void frmMain::mnuNextCBFile_Click() {}
 void frmMain::menuCrearComprimido_Click() {}
 void frmMain::menuListFPExtraerDirect_click() {}
 void frmMain::menuListFPRenameImageSub(bool, bool, bool, int16_t) {}

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "core/HookSlot.h"
 #include "core/modMainStartState.h"
@@ -11,11 +12,12 @@ namespace tk {
 class Form;
 }
 
-// What the comic manager's stores and its rating step need of parts built on top of them: the
-// page engine's shown pages, the main window (owner, drops, pointer, focus) and the search
-// progress window. The program installs the real hooks when those parts exist; until then, and
-// in tests that install nothing, the pages are those of the core's state, events run through
-// the toolkit, and there is no main window and no progress window.
+// What the comic manager's stores, its rating step and its window need of parts built on top of
+// them: the page engine's shown pages and the main window (owner, drops, pointer, focus, the
+// chosen comic, the bookmark items). The program installs the real hooks when those parts exist;
+// until then, and in tests that install nothing, the pages are those of the core's state, events
+// run through the toolkit, and there is no main window. The search progress window is the
+// manager's own (frmProgressSearchCb).
 namespace manager {
 
 class ManagerHooks {
@@ -39,10 +41,25 @@ class ManagerHooks {
   virtual void StopCursorHider() {}
   virtual void FocusMainWindow() {}
 
+  // The main window's chosen comic (frmMain.m_sOpenFileSearched), which it opens once the
+  // manager has closed.
+  virtual void SetOpenFileSearched(const std::string& /*path*/) {}
+  // The main window's bookmark menu (menuGBookmark), its items menuGetBookmark(0..8) and the
+  // item that deletes them (menuBorrarBookmarks), which the manager's bookmark menu copies.
+  struct BookmarkItem {
+    std::string caption;
+    bool visible = false;
+  };
+  virtual std::array<BookmarkItem, 9> BookmarkItems() { return {}; }
+  // Without a main window, the catalogue's texts those items show.
+  virtual std::string BookmarkMenuCaption();
+  virtual std::string DeleteBookmarksCaption();
+
   // The search progress window (frmProgressSearchCb) while the search cache loads: its value
-  // (0 to 1; showing it lets pending events run) and its stop request (SearchCancelled).
-  virtual void SetSearchProgress(double /*value*/) {}
-  virtual bool SearchCancelled() { return false; }
+  // (0 to 1; showing it lets pending events run) and its stop request (SearchCancelled). The
+  // manager's own window answers them while it is loaded.
+  virtual void SetSearchProgress(double value);
+  virtual bool SearchCancelled();
 };
 
 // The hooks in force; the program installs its own with core::HookSlot<ManagerHooks>::Install.

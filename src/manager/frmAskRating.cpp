@@ -11,6 +11,7 @@
 #include "language/CLanguage.h"
 #include "manager/modSearchCache.h"
 #include "ui/frmResources.h"
+#include "ui/DialogLayout.h"
 #include "ui/modToFlat.h"
 
 namespace {
@@ -30,12 +31,7 @@ std::string OpenArchive() {
 }  // namespace
 
 frmAskRating::frmAskRating() : Form("frmAskRating") {
-  SetBorderStyle(tk::vbFixedSingle);
-  SetControlBox(false);
-  SetMinButton(false);
-  SetMaxButton(false);
-  SetKeyPreview(true);
-  SetStartUpPosition(tk::vbStartUpOwner);
+  ui::SetFixedDialogStyle(*this);
   PlaceControls();
   lblPuntuacion.SetAlignment(tk::vbCenter);
   lblPuntuacioninfo.SetAlignment(tk::vbCenter);

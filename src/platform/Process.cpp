@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 
 #include "platform/Clock.h"
+#include "platform/programs/Programs.h"
 #include "platform/shell/Lifeline.h"
 
 extern char** environ;
@@ -70,6 +72,47 @@ int OpenTerminal(std::string& otherSide) {
   return master;
 }
 
+// Reads exactly `size` bytes; false at the end of the stream or on an error.
+bool ReadWhole(int fd, void* data, size_t size) {
+  size_t got = 0;
+  while (got < size) {
+    const ssize_t now = read(fd, static_cast<char*>(data) + got, size - got);
+    if (now < 0 && errno == EINTR) continue;
+    if (now <= 0) return false;
+    got += static_cast<size_t>(now);
+  }
+  return true;
+}
+
+// The detached program's side, between fork and exec: only calls that are safe after a fork of a
+// process with threads. Nothing of ours reaches the program: no blocked signal, no handler, no
+// descriptor but the three standard ones. On failure the reason goes to `statusFd`, which the
+// exec closes on success.
+[[noreturn]] void ExecDetached(const char* path, char* const argv[], const char* folder, int statusFd, long maxFd) {
+  setsid();
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  struct sigaction plain {};
+  plain.sa_handler = SIG_DFL;
+  for (int signal = 1; signal < NSIG; ++signal) sigaction(signal, &plain, nullptr);
+  const int null = open("/dev/null", O_RDWR);
+  bool ready = null >= 0 && dup2(null, 0) == 0 && dup2(null, 1) == 1 && dup2(null, 2) == 2;
+  if (ready && folder != nullptr) ready = chdir(folder) == 0;
+  if (ready) {
+    // The status pipe is closed by the exec itself.
+    const unsigned kept = static_cast<unsigned>(statusFd);
+    const bool ranged = (kept <= 3 || close_range(3, kept - 1, 0) == 0) && close_range(kept + 1, ~0u, 0) == 0;
+    for (int fd = 3; !ranged && fd < maxFd; ++fd) {
+      if (fd != statusFd) close(fd);
+    }
+    execve(path, argv, environ);
+  }
+  const int error = errno;
+  [[maybe_unused]] const ssize_t told = write(statusFd, &error, sizeof error);
+  _exit(127);
+}
+
 }  // namespace
 
 ChildProcess::~ChildProcess() {
@@ -88,6 +131,8 @@ bool ChildProcess::Start(const ProcessRequest& request) {
   terminal_ = request.output == OutputMode::Terminal;
   prompt_ = terminal_ ? request.terminalPrompt : std::string();
   answer_ = terminal_ ? request.terminalAnswer : std::string();
+  answersLeft_ = request.terminalAnswers;
+  promptSearchFrom_ = 0;
   SpawnActions spawn;
   int pipeFds[2] = {-1, -1};
   if (terminal_) {
@@ -173,18 +218,24 @@ void ChildProcess::DrainOutput(int timeoutMs) {
 }
 
 void ChildProcess::AnswerPrompt() {
-  if (prompt_.empty() || result_.output.find(prompt_) == std::string::npos) return;
-  prompt_.clear();
-  std::string line = answer_ + "\n";
-  answer_.assign(answer_.size(), '\0');
-  size_t sent = 0;
-  while (sent < line.size()) {
-    const ssize_t put = write(outputFd_, line.data() + sent, line.size() - sent);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) break;
-    sent += static_cast<size_t>(put);
+  while (!prompt_.empty() && answersLeft_ > 0) {
+    const size_t at = result_.output.find(prompt_, promptSearchFrom_);
+    if (at == std::string::npos) return;
+    promptSearchFrom_ = at + prompt_.size();
+    std::string line = answer_ + "\n";
+    if (--answersLeft_ == 0) {
+      prompt_.clear();
+      answer_.assign(answer_.size(), '\0');
+    }
+    size_t sent = 0;
+    while (sent < line.size()) {
+      const ssize_t put = write(outputFd_, line.data() + sent, line.size() - sent);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) break;
+      sent += static_cast<size_t>(put);
+    }
+    line.assign(line.size(), '\0');
   }
-  line.assign(line.size(), '\0');
 }
 
 void ChildProcess::ReapIfEnded(bool block) {
@@ -258,6 +309,53 @@ ProcessResult RunProcess(const ProcessRequest& request, const WaitOptions& optio
     return failed;
   }
   return child.Wait(options);
+}
+
+bool StartDetached(const ProcessRequest& request, pid_t* pid) {
+  const std::string path =
+      request.program.find('/') == std::string::npos ? FindProgramInPath(request.program) : request.program;
+  if (path.empty()) return false;
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(request.program.c_str()));
+  for (const std::string& argument : request.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  const char* folder = request.workingFolder.empty() ? nullptr : request.workingFolder.c_str();
+  // Where close_range is missing, descriptors are closed one by one up to the limit.
+  const long maxFd = std::clamp<long>(sysconf(_SC_OPEN_MAX), 256, 1 << 20);
+
+  int pidPipe[2], statusPipe[2];
+  if (pipe2(pidPipe, O_CLOEXEC) != 0) return false;
+  if (pipe2(statusPipe, O_CLOEXEC) != 0) {
+    close(pidPipe[0]);
+    close(pidPipe[1]);
+    return false;
+  }
+  // A go-between forks the program and ends at once, so the program is adopted away from us.
+  const pid_t middle = fork();
+  if (middle == 0) {
+    close(pidPipe[0]);
+    close(statusPipe[0]);
+    const pid_t program = fork();
+    if (program == 0) ExecDetached(path.c_str(), argv.data(), folder, statusPipe[1], maxFd);
+    [[maybe_unused]] const ssize_t told = write(pidPipe[1], &program, sizeof program);
+    _exit(0);
+  }
+  close(pidPipe[1]);
+  close(statusPipe[1]);
+  pid_t program = -1;
+  int error = 0;
+  bool started = false;
+  if (middle > 0) {
+    while (waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    // The status pipe ends without a word once the program's exec succeeded.
+    started = ReadWhole(pidPipe[0], &program, sizeof program) && program > 0 &&
+              !ReadWhole(statusPipe[0], &error, sizeof error);
+  }
+  close(pidPipe[0]);
+  close(statusPipe[0]);
+  if (started && pid != nullptr) *pid = program;
+  return started;
 }
 
 }  // namespace platform

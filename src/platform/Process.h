@@ -22,9 +22,12 @@ struct ProcessRequest {
   OutputMode output = OutputMode::Discard;  // Capture joins standard output and error
   size_t maxCapturedBytes = 16u << 20;      // output past this is read and dropped
   // Terminal only: once the output shows `terminalPrompt`, `terminalAnswer` and a line end are
-  // typed, once. Neither appears anywhere else (not on the command line, not in the output).
+  // typed; each later showing of the prompt is answered again, `terminalAnswers` times in all
+  // (a program that asks for a new password twice). Neither appears anywhere else (not on the
+  // command line, not in the output).
   std::string terminalPrompt;
   std::string terminalAnswer;
+  int terminalAnswers = 1;
   // Not Terminal: when set, the child reads this text and then the end of its standard input
   // (at most a pipe's buffer); otherwise it reads /dev/null.
   std::string input;
@@ -77,6 +80,8 @@ class ChildProcess {
   int outputFd_ = -1;
   std::string prompt_;
   std::string answer_;
+  int answersLeft_ = 0;
+  size_t promptSearchFrom_ = 0;  // output before this was answered already
   bool terminal_ = false;
   size_t maxCaptured_ = 0;
   ProcessResult result_;
@@ -84,5 +89,12 @@ class ChildProcess {
 
 // Starts a program and waits for it.
 ProcessResult RunProcess(const ProcessRequest& request, const WaitOptions& options = {});
+
+// Starts `request.program` with its arguments (in its working folder when one is given) in a
+// session of its own, its three standard streams on /dev/null and no other descriptor of ours
+// open; nothing else of the request is used. The program is not this process's child: it is
+// neither waited for nor killed when this process ends, and leaves no zombie here. False, with
+// nothing running, when it could not be started; `pid` gets its process id otherwise.
+bool StartDetached(const ProcessRequest& request, pid_t* pid = nullptr);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/toolkit/Control.h"
+#include "platform/toolkit/Form.h"
 
 // The program's dialogs are laid out in pixels of the 96-dpi screen they were drawn for; the
 // toolkit keeps twips, 15 to such a pixel.
@@ -13,6 +14,17 @@ inline void PlaceInPixels(tk::Control& control, int x, int y, int width, int hei
   control.SetTop(y * kDesignPixel);
   control.SetWidth(width * kDesignPixel);
   control.SetHeight(height * kDesignPixel);
+}
+
+// What the program's fixed dialogs share from their making: a fixed border, no close box, no minimise or
+// maximise button, keys seen by the window before its controls, centred on the owner.
+inline void SetFixedDialogStyle(tk::Form& dialog, int borderStyle = tk::vbFixedSingle) {
+  dialog.SetBorderStyle(borderStyle);
+  dialog.SetControlBox(false);
+  dialog.SetMinButton(false);
+  dialog.SetMaxButton(false);
+  dialog.SetKeyPreview(true);
+  dialog.SetStartUpPosition(tk::vbStartUpOwner);
 }
 
 }  // namespace ui

@@ -38,8 +38,8 @@ class frmResources : public tk::Form {
   void tmrWinampCaption_Timer();
   // The settings writer's flush: writes the changed settings at once, even before the timer's
   // first tick, and from then on the timer ticks every 5 s. Only the timer's own first tick
-  // writes nothing.
-  void tmrReWriteCfg_Timer();
+  // writes nothing. `step` goes with the merge (ConfigStore::MergeStep).
+  void tmrReWriteCfg_Timer(const ConfigStore::MergeStep& step = {});
 
   // --- Common fonts, style fonts and icons, toolbar colours ---
   // Copy the common control font (lblFont's) or the common window font (this window's) onto a
@@ -192,7 +192,7 @@ class frmResources : public tk::Form {
   // The slideshow's tick (slideshow/SlideshowTick.h).
   void TimerAutoShow_Timer();
   // The settings writer, as the timer's tick or as a flush (frmResourcesWriter.cpp).
-  void RunConfigWriter(bool timerTick);
+  void RunConfigWriter(bool timerTick, const ConfigStore::MergeStep& step = {});
 
   std::unique_ptr<modMainStart::IFileList> fileList_;
   bool picturesMade_ = false;

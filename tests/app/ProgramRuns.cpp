@@ -75,6 +75,12 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
 std::string ConfigSlot(int slot) {
   const std::string file = ConfigFile();
   if (file.empty()) return "";

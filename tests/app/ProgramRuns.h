@@ -32,6 +32,8 @@ std::string ConfigFile();
 int ReceiverProcess();
 // A text's lines, each ended by CR LF; a last line without one is left out.
 std::vector<std::string> Lines(const std::string& text);
+// The lines back as one text, each ended by CR LF.
+std::string Joined(const std::vector<std::string>& lines);
 // One slot of that file as it stands now; "" when the file or the line is missing.
 std::string ConfigSlot(int slot);
 

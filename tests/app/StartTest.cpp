@@ -104,13 +104,8 @@ TEST_F(StartTest, TheCommandLineDecidesBeforeAnythingIsTouched) {
   }
 }
 
+using pmtest::Joined;
 using pmtest::Lines;
-
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
 
 TEST_F(StartTest, TheInstallersLanguageIsTakenWhenItCameAfterTheLastStart) {
   pmtest::IsolatedEnvironment environment;

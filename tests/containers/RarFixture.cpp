@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "containers/Rar5Blocks.h"
+
 namespace rartest {
 namespace {
 
@@ -21,25 +23,6 @@ void Put(std::string& out, uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-void Vint(std::string& out, uint64_t value) {
-  do {
-    uint8_t byte = value & 0x7F;
-    value >>= 7;
-    if (value) byte |= 0x80;
-    out += static_cast<char>(byte);
-  } while (value);
-}
-
-// A RAR 5 block: CRC32 over the size field and the header, then the data.
-void Block5(std::string& out, const std::string& header, const std::string& data = "") {
-  std::string sized;
-  Vint(sized, header.size());
-  sized += header;
-  Put(out, Crc(sized), 4);
-  out += sized;
-  out += data;
-}
-
 std::string Noise(size_t size) {
   std::string noise;
   for (size_t i = 0; i < size; ++i) noise += static_cast<char>((i * 131 + 7) & 0xFF);
@@ -47,62 +30,47 @@ std::string Noise(size_t size) {
 }
 
 void File5(RarBuilt& built, const RarEntry& entry) {
-  std::string extra;
+  rar5::FileFields fields;
+  fields.name = entry.name;
+  fields.size = entry.data.size();
+  fields.crc = Crc(entry.data);
+  fields.host = rar5::kWindows;
+  fields.attributes = entry.directory ? 0x10 : 0x20;
+  fields.directory = entry.directory;
   if (entry.encrypted) {
     std::string record;
-    Vint(record, 1);  // file encryption
-    Vint(record, 0);  // AES-256
-    Vint(record, 0);  // no password check value
+    rar5::AppendVint(record, 1);  // file encryption
+    rar5::AppendVint(record, 0);  // AES-256
+    rar5::AppendVint(record, 0);  // no password check value
     record += static_cast<char>(15);
     record += Noise(32);  // salt and IV
-    Vint(extra, record.size());
-    extra += record;
+    rar5::AppendVint(fields.extra, record.size());
+    fields.extra += record;
   }
-  std::string header;
-  Vint(header, 2);
-  Vint(header, 0x2 | (extra.empty() ? 0 : 0x1));
-  if (!extra.empty()) Vint(header, extra.size());
-  Vint(header, entry.data.size());
-  Vint(header, 0x4 | (entry.directory ? 0x1 : 0));
-  Vint(header, entry.data.size());
-  Vint(header, entry.directory ? 0x10 : 0x20);
-  Put(header, Crc(entry.data), 4);
-  Vint(header, 0);  // stored
-  Vint(header, 0);  // Windows
-  Vint(header, entry.name.size());
-  header += entry.name;
-  header += extra;
   built.headerOffsets.push_back(built.bytes.size());
-  Block5(built.bytes, header, entry.data);
+  built.bytes += rar5::FileBlock(fields);
+  built.bytes += entry.data;
   built.dataOffsets.push_back(built.bytes.size() - entry.data.size());
 }
 
 RarBuilt Build5(const std::vector<RarEntry>& entries, bool headersEncrypted) {
   RarBuilt built;
-  built.bytes = std::string("Rar!\x1A\x07\x01\x00", 8);
+  built.bytes = std::string(rar5::kSignature);
   if (headersEncrypted) {
     std::string header;
-    Vint(header, 4);
-    Vint(header, 0);
-    Vint(header, 0);
-    Vint(header, 0);
+    rar5::AppendVint(header, 4);
+    rar5::AppendVint(header, 0);
+    rar5::AppendVint(header, 0);
+    rar5::AppendVint(header, 0);
     header += static_cast<char>(15);
     header += Noise(16);
-    Block5(built.bytes, header);
+    built.bytes += rar5::Block(header);
     built.bytes += Noise(256);
     return built;
   }
-  std::string main;
-  Vint(main, 1);
-  Vint(main, 0);
-  Vint(main, 0);
-  Block5(built.bytes, main);
+  built.bytes += rar5::MainBlock();
   for (const RarEntry& entry : entries) File5(built, entry);
-  std::string end;
-  Vint(end, 5);
-  Vint(end, 0);
-  Vint(end, 0);
-  Block5(built.bytes, end);
+  built.bytes += rar5::EndBlock();
   return built;
 }
 

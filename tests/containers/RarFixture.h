@@ -8,7 +8,9 @@
 
 #include "platform/archivers/RarArchive.h"
 
-// A test-only writer of stored RAR archives, from the public RAR 4 and RAR 5 block layouts.
+// A test-only writer of stored RAR archives, from the public RAR 4 and RAR 5 block layouts; its
+// RAR 5 blocks come from the program's own encoder (Rar5Blocks), with damaged and encrypted
+// variants on top.
 namespace rartest {
 
 enum class RarFormat { Rar4, Rar5 };

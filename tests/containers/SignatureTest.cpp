@@ -57,12 +57,15 @@ TEST(ArchiveSignatures, EachTestLooksAtItsOwnBytesOnly) {
     EXPECT_EQ(Has7zSignature(path), c.sevenZip);
     EXPECT_EQ(HasAceSignature(path), c.ace);
     EXPECT_EQ(IsCompressedFile(path), c.rar || c.zip || c.sevenZip || c.ace);
+    // Both answers in one reading: the quick id of an archive, none for anything else.
+    EXPECT_EQ(GetArchiveQuickId(path), IsCompressedFile(path) ? GetFileQuickId(path) : std::nullopt);
   }
   EXPECT_FALSE(IsCompressedFile("/no/such/file"));
   // A named pipe with an archive's name is no archive, and looking at it must not wait for a writer.
   const std::string pipe = pmtest::FreshFolder("sigpipe") + "/pipe.cbz";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   EXPECT_FALSE(IsCompressedFile(pipe));
+  EXPECT_FALSE(GetArchiveQuickId(pipe));
   EXPECT_EQ(ExtensionBySignature(pipe, "cbz"), "cbz");
   EXPECT_FALSE(HasZipSignature("/no/such/file"));
 }

@@ -132,6 +132,14 @@ bool RunTool(const std::string& folder, const std::vector<std::string>& argument
   return platform::RunProcess(request, wait).Succeeded();
 }
 
+std::optional<std::string> ToolOutput(const std::vector<std::string>& arguments) {
+  platform::ProcessRequest request{arguments.front(), {arguments.begin() + 1, arguments.end()}};
+  request.output = platform::OutputMode::Capture;
+  platform::ProcessResult result = platform::RunProcess(request, {.timeoutMs = 60000});
+  if (!result.Succeeded()) return std::nullopt;
+  return result.output;
+}
+
 std::string SevenZipProgram() {
   for (const char* path : {"/usr/bin/7zz", "/usr/bin/7z"}) {
     if (std::filesystem::exists(path)) return path;

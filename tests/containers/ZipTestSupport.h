@@ -45,6 +45,8 @@ Bytes SampleText(size_t size);
 
 // Runs an outside program in a folder; true when it exited with 0.
 bool RunTool(const std::string& folder, const std::vector<std::string>& arguments);
+// An outside program's standard output (and error), or nullopt when it did not exit with 0.
+std::optional<std::string> ToolOutput(const std::vector<std::string>& arguments);
 // The 7z program of the installed package, or "" when there is none.
 std::string SevenZipProgram();
 

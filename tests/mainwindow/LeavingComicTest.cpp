@@ -19,7 +19,6 @@
 #include "manager/StoreFiles.h"
 #include "manager/frmAskRating.h"
 #include "manager/modSearchCache.h"
-#include "platform/Process.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/TestHost.h"
 #include "support/TestFolders.h"
@@ -45,20 +44,12 @@ class LeavingComicTest : public MainWindowTest {
 
   // A comic archive made by the zip program, its pages holding their own names.
   std::string Comic(const std::string& name, int pages) const {
-    const std::string sources = pmtest::FreshFolder("pages");
-    platform::ProcessRequest request;
-    request.program = "zip";
-    request.arguments = {"-q", "-X", folder + "/" + name};
-    request.workingFolder = sources;
+    std::vector<std::pair<std::string, std::string>> entries;
     for (int i = 1; i <= pages; ++i) {
       const std::string page = "0" + std::to_string(i) + ".jpg";
-      pmtest::WriteFile(sources + "/" + page, name + page);
-      request.arguments.push_back(page);
+      entries.emplace_back(page, name + page);
     }
-    platform::WaitOptions wait;
-    wait.timeoutMs = 60000;
-    EXPECT_TRUE(platform::RunProcess(request, wait).Succeeded()) << name;
-    return folder + "/" + name;
+    return ZipArchive(folder + "/" + name, entries);
   }
   // Opens the path as the open command does; the shown pages stand in for the page engine's.
   static void Open(const std::string& path, int16_t shown) {

@@ -3,14 +3,22 @@
 #include "core/modConfigValidation.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
+#include "platform/Process.h"
 #include "platform/toolkit/Forms.h"
+#include "ui/modEscuchaba.h"
+#include "support/TestFolders.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
 
 namespace {
 
-void ResetAll() {
+void DestroyWindowsReleasingTheGuard() {
   tk::DestroyAllForms();
+  modEscuchaba::ResetModalGuard();
+}
+
+void ResetAll() {
+  DestroyWindowsReleasingTheGuard();
   modMainStart::ResetCoreState();
   viewer::ResetViewerState();
 }
@@ -30,8 +38,12 @@ MainWindowTest::~MainWindowTest() {
   tk::SetScreenService(nullptr);
 }
 
+void MainWindowTest::DestroyWindows() {
+  DestroyWindowsReleasingTheGuard();
+}
+
 frmMain& MainWindowTest::LoadMain() {
-  tk::DestroyAllForms();
+  DestroyWindows();
   frmMain& form = tk::FormOf<frmMain>();
   tk::Load(form);
   return form;
@@ -75,4 +87,21 @@ void MainWindowTest::ShowPage(double width, double height) {
   resources.pctSourceComputeRatio.SetWidth(width);
   resources.pctSourceComputeRatio.SetHeight(height);
   viewer::ShownPictures = {&resources.pctSourceComputeRatio, &resources.pctFreePicture};
+}
+
+std::string MainWindowTest::ZipArchive(const std::string& path,
+                                       const std::vector<std::pair<std::string, std::string>>& entries) {
+  const std::string sources = pmtest::FreshFolder("entries");
+  platform::ProcessRequest request;
+  request.program = "zip";
+  request.arguments = {"-q", "-X", path};
+  request.workingFolder = sources;
+  for (const auto& [name, bytes] : entries) {
+    pmtest::WriteFile(sources + "/" + name, bytes);
+    request.arguments.push_back(name);
+  }
+  platform::WaitOptions wait;
+  wait.timeoutMs = 60000;
+  EXPECT_TRUE(platform::RunProcess(request, wait).Succeeded()) << path;
+  return path;
 }

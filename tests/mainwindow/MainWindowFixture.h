@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Screen.h"
@@ -16,6 +18,9 @@ class MainWindowTest : public testing::Test {
 
   // A freshly loaded (hidden) main window; any earlier one is destroyed first.
   frmMain& LoadMain();
+  // Destroys every window. The main window's unload leaves the modal guard paused, as the end of
+  // the program may; it is released for the next window.
+  static void DestroyWindows();
   static void SetSlot(int slot, const std::string& text);
   static const std::string& Slot(int slot);
   // No setting marked as changed.
@@ -27,6 +32,8 @@ class MainWindowTest : public testing::Test {
   static void SizeForViews(frmMain& form);
   // One page of this size (twips) on screen, as the page engine's first shown picture.
   static void ShowPage(double width, double height);
+  // A ZIP archive at `path` made by the zip program, holding these entries (name, bytes) in order.
+  static std::string ZipArchive(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries);
 
   tk::FixedScreen screen;
 };

@@ -39,7 +39,7 @@ NavigationTest::NavigationTest()
 }
 
 NavigationMain& NavigationTest::OpenDocument(int16_t openMode, int pages) {
-  tk::DestroyAllForms();
+  DestroyWindows();
   NavigationMain& form = tk::FormOf<NavigationMain>();
   tk::Load(form);
   form.Show();

@@ -1,10 +1,16 @@
 #include "platform/Process.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <sstream>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "support/TestFolders.h"
@@ -121,4 +127,95 @@ TEST(Process, StartingAgainEndsTheRunningChild) {
   EXPECT_EQ(OpenDescriptors(), before);
 }
 
+// The starter: a child of this test that starts the request detached, tells the program's id on
+// `report` and ends at once, with 0 only when it is left with no child at all, running or a zombie.
+[[noreturn]] void StartAndLeave(const ProcessRequest& request, int report) {
+  pid_t program = -1;
+  const bool started = platform::StartDetached(request, &program);
+  [[maybe_unused]] const ssize_t told = write(report, &program, sizeof program);
+  errno = 0;
+  const bool childless = waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
+  _exit(started && childless ? 0 : 1);
+}
+
+TEST(Process, ADetachedProgramOutlivesItsStarterInASessionOfItsOwn) {
+  const std::string seen = pmtest::FreshFolder("detached") + "/seen";
+  // A descriptor the starter holds without close-on-exec: the program must not get it.
+  const int inherited = open("/dev/null", O_RDONLY);
+  ASSERT_GE(inherited, 0);
+  // It waits for the test's word, given once the starter has ended, then tells its process
+  // status line, its three streams and whether it holds that descriptor.
+  const std::string script =
+      "while [ ! -e \"$1.go\" ]; do sleep 0.02; done; read -r stat < /proc/$$/stat; "
+      "streams=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2 | tr '\\n' ' '); "
+      "[ -e /proc/$$/fd/$2 ] && streams=\"$streams leaked\"; "
+      "printf '%s\\n%s\\n' \"$stat\" \"$streams\" > \"$1.tmp\" && mv \"$1.tmp\" \"$1\"";
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  const pid_t starter = fork();
+  ASSERT_GE(starter, 0);
+  if (starter == 0) StartAndLeave({"/bin/sh", {"-c", script, "sh", seen, std::to_string(inherited)}}, report[1]);
+  close(report[1]);
+  close(inherited);
+  pid_t program = -1;
+  ASSERT_EQ(read(report[0], &program, sizeof program), static_cast<ssize_t>(sizeof program));
+  close(report[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(starter, &status, 0), starter);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the starter kept a child or a zombie";
+  ASSERT_GT(program, 0);
+  EXPECT_EQ(kill(program, 0), 0) << "the program ended with its starter";
+
+  ASSERT_TRUE(pmtest::WriteFile(seen + ".go", ""));
+  for (int round = 0; round < 1000 && !std::filesystem::exists(seen); ++round) usleep(10000);
+  std::istringstream lines(pmtest::ReadFile(seen));
+  std::string stat, streams;
+  ASSERT_TRUE(std::getline(lines, stat)) << "the program wrote nothing after its starter ended";
+  std::getline(lines, streams);
+  std::istringstream fields(stat);
+  std::vector<std::string> field;
+  for (std::string word; fields >> word;) field.push_back(word);
+  ASSERT_GT(field.size(), 5u) << stat;
+  EXPECT_EQ(field[0], std::to_string(program));
+  EXPECT_EQ(field[5], field[0]) << "not the leader of a session of its own: " << stat;
+  EXPECT_NE(field[3], std::to_string(starter));
+  EXPECT_EQ(streams, "/dev/null /dev/null /dev/null ");
+}
+
+TEST(Process, ADetachedStartThatCannotRunSaysSo) {
+  const std::string folder = pmtest::FreshFolder("detached");
+  ASSERT_TRUE(pmtest::WriteFile(folder + "/not-executable", "#!/bin/sh\n"));
+  struct Case {
+    const char* name;
+    ProcessRequest request;
+  } cases[] = {
+      {"missing program", {"/nonexistent/program", {}}},
+      {"a name found nowhere on the path", {"no-such-program-here", {}}},
+      {"a file that may not run", {folder + "/not-executable", {}}},
+      {"missing working folder", {"/bin/true", {}, folder + "/gone"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pid_t pid = -1;
+    EXPECT_FALSE(platform::StartDetached(c.request, &pid));
+    EXPECT_EQ(pid, -1);
+  }
+}
+
 }  // namespace
+
+// A program that asks for a new password twice gets it twice, on its terminal only.
+TEST(Process, TerminalPromptIsAnsweredEachTimeItIsAsked) {
+  ProcessRequest request{"sh",
+                         {"-c", "for q in 1 2; do printf 'Enter password: '; read -r a; echo \"[$a]\"; done"},
+                         "",
+                         OutputMode::Terminal};
+  request.terminalPrompt = "password";
+  request.terminalAnswer = "s3cret";
+  request.terminalAnswers = 2;
+  platform::ProcessResult result = RunProcess(request, {.timeoutMs = 10000});
+  ASSERT_TRUE(result.Succeeded()) << result.output;
+  size_t answers = 0;
+  for (size_t at = 0; (at = result.output.find("[s3cret]", at)) != std::string::npos; ++at) ++answers;
+  EXPECT_EQ(answers, 2u);
+}

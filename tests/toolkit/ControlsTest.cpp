@@ -141,13 +141,17 @@ TEST_F(ControlsTest, SortedListsOrderCaseBlindDigitsBeforeLetters) {
   };
   const Case ordered[] = {{"a.jpg", "B.jpg"}, {"10.jpg", "9.jpg"},   {" x", "0"},        {"_a", "1"},
                           {"9", "a"},         {"abc", "abd"},        {"ab", "abc"},      {"e", "é"},
-                          {"é", "f"},         {"page 10", "Page 2"}, {"file-1", "file1"}};
+                          {"é", "f"},         {"page 10", "Page 2"}, {"file-1", "file1"}, {"éa", "eb"},
+                          {"e", "éa"}};
   for (const Case& c : ordered) {
     SCOPED_TRACE(std::string(c.a) + " < " + c.b);
     EXPECT_LT(tk::CompareListText(c.a, c.b), 0);
     EXPECT_GT(tk::CompareListText(c.b, c.a), 0);
+    // The byte keys order alike.
+    EXPECT_LT(tk::ListSortKey(c.a), tk::ListSortKey(c.b));
   }
   EXPECT_EQ(tk::CompareListText("ABC", "abc"), 0);  // case alone orders nothing: a new item goes after
+  EXPECT_EQ(tk::ListSortKey("ABC"), tk::ListSortKey("abc"));
 
   frmStore& store = tk::FormOf<frmStore>();
   store.lstData.SetSorted(true);
@@ -155,6 +159,18 @@ TEST_F(ControlsTest, SortedListsOrderCaseBlindDigitsBeforeLetters) {
   std::vector<std::string> items;
   for (int i = 0; i < store.lstData.ListCount(); ++i) items.push_back(store.lstData.List(i));
   EXPECT_EQ(items, (std::vector<std::string>{"10.jpg", "9.jpg", "A.jpg", "b.jpg"}));
+}
+
+TEST_F(ControlsTest, ItemsInsertedTogetherLandAtTheirFinalIndexesAndTheCurrentItemFollows) {
+  tk::ListBox& list = tk::FormOf<frmStore>().lstData;
+  for (const char* text : {"a", "c", "e"}) list.AddItem(text);
+  list.SetListIndex(1);
+  list.InsertItems({{"b", 2}, {"d", 4}, {"f", 6}, {"z", 9}}, {1, 3, 5, 99});
+  std::vector<std::string> items;
+  for (int i = 0; i < list.ListCount(); ++i) items.push_back(list.List(i));
+  EXPECT_EQ(items, (std::vector<std::string>{"a", "b", "c", "d", "e", "f", "z"}));
+  EXPECT_EQ(list.ItemData(3), 4);
+  EXPECT_EQ(list.ListIndex(), 2);  // still "c"
 }
 
 TEST_F(ControlsTest, MultiSelectListsMarkItemsAndKeepTheCaret) {

@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -17,12 +21,16 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
+#include <algorithm>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "DemoForm.h"
 #include "ToolkitFixture.h"
 #include "platform/WorkPool.h"
 #include "platform/toolkit/qt/QtPeers.h"
+#include "support/TestFolders.h"
 
 namespace tktest {
 namespace {
@@ -516,6 +524,36 @@ TEST_F(QtToolkitTest, TheDisplaysMessageBoxShowsPlainTextAndMapsItsButtons) {
     dialog.accept();
   });
   EXPECT_EQ(tk::InputBox("Name?", "", "x"), "typed");
+}
+
+// Filters show their texts as given; a pattern matches names in any letter case, blanks around
+// it aside.
+TEST_F(QtToolkitTest, TheDisplaysFileDialogShowsFilterTextsAndMatchesPatternsWithoutCase) {
+  const std::string folder = pmtest::FreshFolder("dialog");
+  for (const char* name : {"Comic.CBZ", "story.cbz", "notes.txt"}) pmtest::WriteFile(folder + "/" + name, "x");
+  std::vector<std::string> texts, offered;
+  AnswerNext<QFileDialog>([&](QFileDialog& dialog) {
+    if (auto* types = dialog.findChild<QComboBox*>("fileTypeCombo")) {
+      for (int i = 0; i < types->count(); ++i) texts.push_back(types->itemText(i).toStdString());
+    }
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    const QModelIndex listed = model->index(QString::fromStdString(folder));
+    QElapsedTimer waited;
+    waited.start();
+    while (model->rowCount(listed) < 2 && waited.elapsed() < 5000) QCoreApplication::processEvents();
+    for (int row = 0; row < model->rowCount(listed); ++row) {
+      const QModelIndex entry = model->index(row, 0, listed);
+      if (model->flags(entry) & Qt::ItemIsEnabled) offered.push_back(model->fileName(entry).toStdString());
+    }
+    dialog.reject();
+  });
+  tk::FileDialogRequest request;
+  request.filters = {{"*.cbz (comics)", " *.cbz"}, {"All files(*.*)", "*.*"}};
+  request.initialFolder = folder;
+  EXPECT_FALSE(tk::Dialogs().OpenFile(request).accepted);
+  EXPECT_EQ(texts, (std::vector<std::string>{"*.cbz (comics)", "All files(*.*)"}));
+  std::sort(offered.begin(), offered.end());
+  EXPECT_EQ(offered, (std::vector<std::string>{"Comic.CBZ", "story.cbz"}));
 }
 
 // A timer may unload a window while a message box sits over it: the box is not deleted with the

@@ -1,10 +1,13 @@
 #include "mainwindow/commands/PageCommandCalls.h"
 
+#include <limits>
 #include <utility>
 
 #include "core/modMainStart.h"
+#include "core/modMainStartFolders.h"
 #include "core/modMainStartOpen.h"
 #include "language/CLanguage.h"
+#include "manager/modSearchCache.h"
 #include "platform/toolkit/Dialogs.h"
 #include "viewer/modDoublePages.h"
 
@@ -37,6 +40,18 @@ void OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t
     calls.openPath(path, recursive, fromOutside, source, startPage, append);
   else
     modMainStart::OpenPath(path, recursive, fromOutside, source, startPage, append);
+}
+
+bool OpenFolder(const std::string& folder, const std::string& selectName, bool recursive, bool append,
+                int32_t source) {
+  const PageCommandCalls& calls = Replaced();
+  return calls.openFolder ? calls.openFolder(folder, selectName, recursive, append, source)
+                          : modMainStart::OpenFolder(folder, selectName, recursive, append, source);
+}
+
+int16_t GetSavedPage(const std::string& path) {
+  const int32_t page = modSearchCache::GetSavedPage(path);
+  return page <= std::numeric_limits<int16_t>::max() ? static_cast<int16_t>(page) : int16_t{1};
 }
 
 void LearnSinglePageRatio(bool force, int32_t budgetMs, int16_t startPage) {

@@ -6,8 +6,9 @@
 
 #include "viewer/modShowPage.h"
 
-// What the main window's page commands and the go-to-page dialog call of the page engine and the
-// path opener. A test may put its own calls in place to watch them; an empty call is the real one.
+// What the main window's page and open commands and the go-to-page dialog call of the page engine
+// and the path and folder openers. A test may put its own calls in place to watch them; an empty
+// call is the real one.
 namespace mainwindow {
 
 struct PageCommandCalls {
@@ -16,6 +17,9 @@ struct PageCommandCalls {
                      bool append)>
       openPath;
   std::function<void(bool force, int32_t budgetMs, int16_t startPage)> learnSinglePageRatio;
+  std::function<bool(const std::string& folder, const std::string& selectName, bool recursive, bool append,
+                     int32_t source)>
+      openFolder;
 };
 
 // Puts `calls` in place while it lives.
@@ -30,12 +34,18 @@ class ScopedPageCommandCalls {
   PageCommandCalls previous_;
 };
 
-// viewer::ShowPage, modMainStart::OpenPath and viewer::LearnSinglePageRatio, or the calls in place
-// of them.
+// viewer::ShowPage, modMainStart::OpenPath, modMainStart::OpenFolder and
+// viewer::LearnSinglePageRatio, or the calls in place of them.
 bool ShowPage(int16_t page, const viewer::ShowPageOptions& options);
 void LearnSinglePageRatio(bool force, int32_t budgetMs, int16_t startPage);
 void OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
               bool append);
+bool OpenFolder(const std::string& folder, const std::string& selectName, bool recursive, bool append,
+                int32_t source);
+
+// The comic manager's remembered page of a comic file (1 when none); a page beyond the 16-bit
+// page numbers is no page of the comic.
+int16_t GetSavedPage(const std::string& path);
 
 // The message of a page that cannot be shown ("Input image number is not valid").
 void ShowPageNotValid();

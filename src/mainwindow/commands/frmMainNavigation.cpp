@@ -26,16 +26,6 @@ constexpr int kAutoShowByLineSlot = 210;     // "1": the slideshow advances by l
 constexpr int kRememberPositionsSlot = 287;  // "1": comics remember their reading position
 constexpr int kSlideshowTickMs = 100;
 
-// Page display is held off while the end-of-comic steps run (a rating dialog dispatches events),
-// and given back however they end.
-class PageDisplayHeld {
- public:
-  PageDisplayHeld() { viewer::ShowingPage = true; }
-  ~PageDisplayHeld() { viewer::ShowingPage = false; }
-  PageDisplayHeld(const PageDisplayHeld&) = delete;
-  PageDisplayHeld& operator=(const PageDisplayHeld&) = delete;
-};
-
 viewer::ShowPageOptions TurnOptions(bool goingBack) {
   viewer::ShowPageOptions options;
   options.a_bRestoreScroll = goingBack;
@@ -103,7 +93,8 @@ void frmMain::PrimeraPagina() {
 }
 
 void frmMain::RunEndOfArchiveActions() {
-  PageDisplayHeld held;
+  // Page display is held off while the steps run (a rating dialog dispatches events).
+  mainwindow::FlagRaised held(viewer::ShowingPage);
   core::OpenerHooks& stores = core::CurrentOpenerHooks();
   mainwindow::RunSkipping([&stores] { stores.SavePagePosition(); });
   mainwindow::RunSkipping([&stores] { stores.CheckAskRating(); });

@@ -3,14 +3,12 @@
 // switch keeps its setting equal to its tick.
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
+#include "mainwindow/CommandFrame.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/display/DoublePagePanel.h"
 #include "mainwindow/frmMain.h"
-#include "platform/toolkit/Cursor.h"
 #include "platform/toolkit/Forms.h"
-#include "ui/frmResources.h"
-#include "ui/modEscuchaba.h"
 #include "viewer/modDoublePages.h"
 #include "viewer/modViewerState.h"
 
@@ -151,21 +149,9 @@ void frmMain::mnuDoublePageNativas_Click() {
 // The panel's check boxes run the handlers above while it is open; afterwards the toolbar is
 // brought in line with double page, whatever the panel did.
 void frmMain::menuDoublePageConfig_Click() {
-  modEscuchaba::PauseForModalDialog(false);
-  frmResources& resources = tk::FormOf<frmResources>();
-  const int pointer = ImageVisible.MousePointer();
-  ImageVisible.SetMousePointer(tk::vbArrow);
-  resources.SyncroPointers();
-  resources.TimerCursorNull.SetEnabled(false);
-  const bool slideshowHeld = resources.TimerAutoShow.Enabled();
-  if (slideshowHeld) resources.TimerAutoShow.SetEnabled(false);
-  mainwindow::ShowDoublePagePanel(*this);
-  if (slideshowHeld) resources.TimerAutoShow.SetEnabled(true);
+  mainwindow::CommandFrame frame(*this, {});
+  frame.ShowWindow([this](tk::Form&) { mainwindow::ShowDoublePagePanel(*this); });
   const bool on = menuDoublePage.Checked();
   modMainStart::AppConfig.Slot(kDoublePageSlot) = on ? "1" : "0";
   ShowDoublePageState(on);
-  if (!modMainStart::WorkerMode) mainwindow::RunSkipping([this] { SetFocus(); });
-  modEscuchaba::ResumeAfterModalDialog();
-  ImageVisible.SetMousePointer(pointer);
-  resources.SyncroPointers();
 }

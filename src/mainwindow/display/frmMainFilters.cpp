@@ -8,6 +8,7 @@
 #include "core/modShortcutKeys.h"
 #include "imaging/PageFilterArguments.h"
 #include "language/CLanguage.h"
+#include "mainwindow/CommandFrame.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/display/SettingsDialogHooks.h"
@@ -15,7 +16,6 @@
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
-#include "ui/modEscuchaba.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modViewerState.h"
 
@@ -146,20 +146,8 @@ void frmMain::UpdateMenuReduceMargin() {
 // The slideshow and the pointer hider are held off while the dialog is open; the hider stays off
 // until the next page or mouse move.
 void frmMain::RunSettingsDialog(const std::function<void(tk::Form&)>& show) {
-  modEscuchaba::PauseForModalDialog(false);
-  frmResources& resources = tk::FormOf<frmResources>();
-  const int pointer = ImageVisible.MousePointer();
-  ImageVisible.SetMousePointer(tk::vbArrow);
-  resources.SyncroPointers();
-  resources.TimerCursorNull.SetEnabled(false);
-  const bool slideshowHeld = resources.TimerAutoShow.Enabled();
-  if (slideshowHeld) resources.TimerAutoShow.SetEnabled(false);
-  mainwindow::RunSkipping([&] { show(*this); });
-  if (slideshowHeld) resources.TimerAutoShow.SetEnabled(true);
-  if (!modMainStart::WorkerMode) mainwindow::RunSkipping([this] { SetFocus(); });
-  modEscuchaba::ResumeAfterModalDialog();
-  ImageVisible.SetMousePointer(pointer);
-  resources.SyncroPointers();
+  mainwindow::CommandFrame frame(*this, {});
+  frame.ShowWindow(show);
 }
 
 void frmMain::mnuConfNorm_Click() {

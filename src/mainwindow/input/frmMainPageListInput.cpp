@@ -24,19 +24,6 @@ constexpr int kBackspaceKey = 8;
 // After the list's pop-up closes, a click on "+" within this time does not open it again.
 constexpr int kPopupRestMs = 300;
 
-// Raised while a step changes the page list; lowered however the step ends, so one failure
-// cannot leave the list refusing every later drag.
-class ListBusy {
- public:
-  explicit ListBusy(bool& flag) : flag_(flag) { flag_ = true; }
-  ~ListBusy() { flag_ = false; }
-  ListBusy(const ListBusy&) = delete;
-  ListBusy& operator=(const ListBusy&) = delete;
-
- private:
-  bool& flag_;
-};
-
 int ToPixels(double twips, double twipsPerPixel) {
   return static_cast<int>(modMainStart::RoundHalfToEven(twips / twipsPerPixel));
 }
@@ -156,7 +143,8 @@ void frmMain::List_FP_MouseMove(int Button, int /*Shift*/, double /*X*/, double 
   if (!bResizingFP) SetMousePointer(tk::vbArrow);
   LeaveMagnifierOnMove(Button);
   if ((Button & tk::vbLeftButton) == 0 || bListBusy || iDragFirst == -1) return;
-  const ListBusy busy(bListBusy);
+  // Lowered however the step ends, so one failure cannot leave the list refusing every later drag.
+  const mainwindow::FlagRaised busy(bListBusy);
   const int target = List_FP.ListIndex();
   mainwindow::RunSkipping([this, target] {
     if (iDragSecond != -1)

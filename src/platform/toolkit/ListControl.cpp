@@ -18,6 +18,36 @@ void ListControl::AddItem(const std::string& item, int index) {
   if (Peer* peer = VisiblePeer()) peer->ItemInserted(index);
 }
 
+void ListControl::InsertItems(std::vector<ListItem> items, const std::vector<int>& at) {
+  Touch();
+  if (items.empty() || items.size() != at.size()) return;
+  // How many old items go before each new one: the new ones' indexes less those before them,
+  // kept in order and within the list.
+  const size_t count = items_.size(), added = items.size();
+  std::vector<size_t> before(added);
+  for (size_t j = 0; j < added; ++j) {
+    const size_t wanted = at[j] > static_cast<int>(j) ? static_cast<size_t>(at[j]) - j : 0;
+    before[j] = std::clamp(wanted, j > 0 ? before[j - 1] : 0, count);
+  }
+  // One pass from the back: each run of old items moves up once, the new ones drop in behind it.
+  items_.resize(count + added);
+  size_t end = count;
+  for (size_t j = added; j-- > 0;) {
+    std::move_backward(items_.begin() + static_cast<std::ptrdiff_t>(before[j]),
+                       items_.begin() + static_cast<std::ptrdiff_t>(end),
+                       items_.begin() + static_cast<std::ptrdiff_t>(end + j + 1));
+    items_[before[j] + j] = std::move(items[j]);
+    end = before[j];
+  }
+  if (listIndex_ >= 0) {
+    listIndex_ += static_cast<int>(std::upper_bound(before.begin(), before.end(), static_cast<size_t>(listIndex_)) -
+                                   before.begin());
+  }
+  if (Peer* peer = VisiblePeer()) {
+    for (size_t j = 0; j < added; ++j) peer->ItemInserted(static_cast<int>(before[j] + j));
+  }
+}
+
 void ListControl::RemoveItem(int index) {
   Touch();
   if (!ValidIndex(items_, index)) return;

@@ -18,6 +18,9 @@ class ListControl : public Control {
 
   // Adds at index (-1: at the end, or at its sorted place in a sorted list).
   void AddItem(const std::string& item, int index = -1);
+  // Several items at once, `at` holding each one's final index in ascending order: the list is
+  // moved once, not once per item, and the display hears of each insertion in turn.
+  void InsertItems(std::vector<ListItem> items, const std::vector<int>& at);
   void RemoveItem(int index);
   void Clear();
   // The text of an item; "" outside the list.

@@ -52,6 +52,31 @@ int CompareListText(const std::string& a, const std::string& b) {
   return tieBreak;
 }
 
+namespace {
+
+void PutUnit(std::string& key, uint32_t unit) {
+  key += static_cast<char>((unit >> 16) & 0xFF);
+  key += static_cast<char>((unit >> 8) & 0xFF);
+  key += static_cast<char>(unit & 0xFF);
+}
+
+}  // namespace
+
+// Three bytes per character for its class and base letter (never 0), three zero bytes, then the
+// lower-case text itself: the comparison's tie-break, which counts only when everything before it
+// is equal (the same number of characters, whose UTF-8 bytes order as their code points do).
+std::string ListSortKey(const std::string& text) {
+  const std::string lower = platform::LowerCase1252(text);
+  std::string key;
+  key.reserve(lower.size() * 4 + 3);
+  for (size_t i = 0; i < lower.size();) {
+    const char32_t base = BaseLetter(NextCodePoint(lower, i));
+    PutUnit(key, ((static_cast<uint32_t>(Rank(base)) << 21) | static_cast<uint32_t>(base)) + 1);
+  }
+  PutUnit(key, 0);
+  return key += lower;
+}
+
 int SortedInsertPosition(const std::vector<ListItem>& items, const std::string& text) {
   auto it = std::upper_bound(items.begin(), items.end(), text, [](const std::string& value, const ListItem& item) {
     return CompareListText(value, item.text) < 0;

@@ -16,6 +16,9 @@ struct ListItem {
 // punctuation before digits, digits before letters, accented letters beside their base letter;
 // characters are compared one by one, so "10.jpg" comes before "9.jpg". < 0, 0 or > 0.
 int CompareListText(const std::string& a, const std::string& b);
+// A key whose byte order is that order: comparing two keys (memcmp, then length) gives the sign
+// CompareListText gives their texts. For lists that sort many texts, keyed once each.
+std::string ListSortKey(const std::string& text);
 
 // Where a new text goes in a sorted list: after the items that compare equal.
 int SortedInsertPosition(const std::vector<ListItem>& items, const std::string& text);

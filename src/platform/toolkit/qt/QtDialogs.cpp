@@ -73,6 +73,8 @@ QString Patterns(const std::string& patterns) {
 FileDialogResult RunFileDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
   QFileDialog dialog(DialogParent(request.owner), Q(request.title), Q(request.initialFolder));
   dialog.setAcceptMode(mode);
+  // A filter shows its text alone, as given; its patterns match names without regard to case.
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
   QStringList filters;
   for (const auto& [description, patterns] : request.filters)
     filters << Q(description) + " (" + Patterns(patterns) + ")";

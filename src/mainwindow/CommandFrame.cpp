@@ -1,0 +1,47 @@
+#include "mainwindow/CommandFrame.h"
+
+#include "core/modMainStart.h"
+#include "mainwindow/WindowSteps.h"
+#include "mainwindow/frmMain.h"
+#include "platform/toolkit/EventLoop.h"
+#include "platform/toolkit/Forms.h"
+#include "ui/frmResources.h"
+#include "ui/modEscuchaba.h"
+
+namespace mainwindow {
+
+CommandFrame::CommandFrame(frmMain& main, FrameSteps steps) : main_(main), steps_(steps) {
+  modEscuchaba::PauseForModalDialog(steps_.stopSlideshow);
+  if (!steps_.arrowPointer) return;
+  frmResources& resources = tk::FormOf<frmResources>();
+  pointer_ = main_.ImageVisible.MousePointer();
+  main_.ImageVisible.SetMousePointer(tk::vbArrow);
+  resources.SyncroPointers();
+  resources.TimerCursorNull.SetEnabled(false);
+}
+
+CommandFrame::~CommandFrame() {
+  RunSkipping([] { modEscuchaba::ResumeAfterModalDialog(); });
+  if (!steps_.arrowPointer) return;
+  RunSkipping([this] {
+    main_.ImageVisible.SetMousePointer(pointer_);
+    tk::FormOf<frmResources>().SyncroPointers();
+  });
+}
+
+void CommandFrame::ShowWindow(const std::function<void(tk::Form& owner)>& show) {
+  tk::TimerControl& slideshow = tk::FormOf<frmResources>().TimerAutoShow;
+  const bool held = slideshow.Enabled();
+  if (held) slideshow.SetEnabled(false);
+  RunSkipping([&] { show(main_); });
+  if (held) slideshow.SetEnabled(true);
+  if (!modMainStart::WorkerMode) RunSkipping([this] { main_.SetFocus(); });
+}
+
+void CommandFrame::AfterSystemDialog() {
+  main_.SetEnabled(false);
+  tk::DoEvents();
+  main_.SetEnabled(true);
+}
+
+}  // namespace mainwindow

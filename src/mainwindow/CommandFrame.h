@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+
+class frmMain;
+namespace tk {
+class Form;
+}
+
+// The frame that the main window's commands put around a dialog or a window of another part: the
+// modal guard (the slideshow, the hand-off receiver, the drop targets), the page's pointer and the
+// pointer hider, the slideshow timer held while another part's window is open, and the window
+// calmed after a system dialog. A system dialog leaves a running slideshow running.
+namespace mainwindow {
+
+struct FrameSteps {
+  // The guard switches a running slideshow off, and its end switches it on again.
+  bool stopSlideshow = false;
+  // The page shows the arrow while the frame stands (the pointer hider stopped), and its own
+  // pointer again at the end.
+  bool arrowPointer = true;
+};
+
+// The guard and the pointer on making; their end when it goes, however the command ends.
+class CommandFrame {
+ public:
+  CommandFrame(frmMain& main, FrameSteps steps);
+  ~CommandFrame();
+  CommandFrame(const CommandFrame&) = delete;
+  CommandFrame& operator=(const CommandFrame&) = delete;
+
+  // A window of another part, modal over the main window: a running slideshow timer waits for it,
+  // and the main window takes the focus back (not in a worker).
+  void ShowWindow(const std::function<void(tk::Form& owner)>& show);
+  // After a system file dialog has returned: the main window lets the events the dialog left run
+  // while it is disabled, so none of them reaches it before the chosen file opens.
+  void AfterSystemDialog();
+
+ private:
+  frmMain& main_;
+  FrameSteps steps_;
+  int pointer_ = 0;
+};
+
+}  // namespace mainwindow

@@ -1,0 +1,138 @@
+// The main window's unload: it stores what the next start needs, cleans up after the run and ends
+// the program. It is never cancelled, and a step that fails does not keep the next from running.
+#include <functional>
+#include <vector>
+
+#include "containers/modMultiThreadingExtract.h"
+#include "containers/modUn7Zip.h"
+#include "core/OpenerHooks.h"
+#include "core/modEnqueueFromExplorer.h"
+#include "core/modEnqueueFromExplorerWindows.h"
+#include "core/modMainStartState.h"
+#include "core/modManageFiles.h"
+#include "mainwindow/WindowSteps.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/shell/ClosingCleanup.h"
+#include "mainwindow/shell/ClosingHooks.h"
+#include "mainwindow/shell/ClosingRules.h"
+#include "platform/Clock.h"
+#include "platform/toolkit/EventLoop.h"
+#include "platform/toolkit/Forms.h"
+#include "platform/toolkit/Screen.h"
+#include "ui/TimerHooks.h"
+#include "ui/frmResources.h"
+#include "ui/modEscuchaba.h"
+#include "ui/modSetIcon.h"
+#include "viewer/modViewerWaits.h"
+
+namespace {
+
+constexpr int kMaximisedSlot = 110;
+
+void Store(const mainwindow::SettingTexts& texts) {
+  for (const auto& [slot, text] : texts) modMainStart::AppConfig.ChangeSetting(slot, text);
+}
+
+void StoreWindowState(const frmMain& main) {
+  mainwindow::ClosingWindow window;
+  window.visible = main.Visible();
+  window.minimised = main.WindowState() == tk::vbMinimized;
+  window.maximised = main.WindowState() == tk::vbMaximized;
+  window.fullScreen = main.m_bFullScreen;
+  window.switchingFullScreen = main.m_bPasandoAFullScreen;
+  window.left = main.Left();
+  window.top = main.Top();
+  window.width = main.Width();
+  window.height = main.Height();
+  Store(mainwindow::WindowStateToStore(window, mainwindow::Setting(kMaximisedSlot)));
+}
+
+void StoreDocument() {
+  const modMainStart::IFileList& list = modMainStart::FileList();
+  Store(mainwindow::DocumentToStore(modMainStart::OpenMode, list.ListCount(), modMainStart::CurrentPage, list.Tag(),
+                                    modMainStart::SourceDocumentPath));
+}
+
+// The run's counters are added to the file's own lines in the writer's locked merge, which also
+// writes everything else changed; it writes even before the writer's first tick.
+void WriteSettingsWithStatistics() {
+  using namespace modMainStart;
+  mainwindow::SessionCounts counts;
+  counts.minutes = mainwindow::MinutesOfRun(SessionStart, platform::CurrentClock().WallTime());
+  counts.comicsOpened = SessionComicsOpened;
+  counts.foldersOpened = SessionFoldersOpened;
+  counts.pdfsOpened = SessionPdfsOpened;
+  counts.comicsCreated = SessionComicsCreated;
+  counts.imagesExtracted = SessionImagesExtracted;
+  counts.imagesPrinted = SessionImagesPrinted;
+  AppConfig.ConfigChanged = true;
+  tk::FormOf<frmResources>().tmrReWriteCfg_Timer(mainwindow::StatisticsStep(counts));
+}
+
+// The window's procedure first, then the picture boxes'.
+void UnhookWindows(frmMain& main) {
+  using modEnqueueFromExplorer::UnhookWindow;
+  modEnqueueFromExplorer::UnhookMainWindow(main.hWnd());
+  UnhookWindow(main.pctImageVisible.hWnd(), main.m_lpPrevWndProcpctImageVisible);
+  UnhookWindow(main.ImageVisible.hWnd(), main.m_lpPrevWndProcImageVisible);
+  UnhookWindow(main.ImageLupa.hWnd(), main.m_lpPrevWndProcImageLupa);
+  UnhookWindow(main.pctLupa.hWnd(), main.m_lpPrevWndProcpctLupa);
+}
+
+void CleanRunFolder() {
+  mainwindow::CleanRunFolder(modMainStart::TempFolder, modManageFiles::GetSystemTempFolder(), tk::App::ThreadID());
+}
+
+void DeleteWorkFolders() {
+  mainwindow::DeleteWorkFolders(
+      {modMainStart::PdfTempFolder, modMainStart::VideoFramesFolder, modUn7Zip::Temp7ZipFolder},
+      modManageFiles::GetSystemTempFolder(), modMainStart::TempFolder, tk::App::ThreadID());
+}
+
+// The running program itself, without arguments; the new copy starts while this one ends.
+void RestartProgram() {
+  platform::ProcessRequest request;
+  request.program = tk::App::Path() + "/" + tk::App::EXEName();
+  mainwindow::CurrentClosingHooks().StartDetached(request);
+}
+
+class ProgramClosingHooks final : public mainwindow::ClosingHooks {
+ public:
+  bool StartDetached(const platform::ProcessRequest& request) override { return platform::StartDetached(request); }
+};
+
+}  // namespace
+
+namespace mainwindow {
+
+void InstallClosingHooks() {
+  static ProgramClosingHooks hooks;
+  core::HookSlot<ClosingHooks>::Install(&hooks);
+}
+
+}  // namespace mainwindow
+
+void frmMain::Form_Unload(int& /*Cancel*/) {
+  std::vector<std::function<void()>> steps;
+  // After an import or reset of the settings, the file stays exactly as imported.
+  if (!m_ExitAfterImportCfg) {
+    steps.push_back([this] { modEnqueueFromExplorer::ClearActiveWindowHandle(hWnd()); });
+    steps.push_back([this] { StoreWindowState(*this); });
+    steps.push_back(StoreDocument);
+    steps.push_back(WriteSettingsWithStatistics);
+  }
+  if (!m_ExitAfterImportPos) steps.push_back([] { core::CurrentOpenerHooks().SavePagePosition(); });
+  if (!m_ExitAfterImportRat) steps.push_back([] { core::CurrentOpenerHooks().CheckAskRating(); });
+  steps.push_back([] { ui::CurrentTimerHooks().UpdateAutoWallpaper(false, true); });
+  steps.push_back(viewer::StopGdiPlus);
+  steps.push_back([this] { UnhookWindows(*this); });
+  steps.push_back([] { modEscuchaba::PauseForModalDialog(false); });
+  steps.push_back(CleanRunFolder);
+  steps.push_back(modMultiThreadingExtract::EndBackgroundExtraction);
+  steps.push_back(DeleteWorkFolders);
+  steps.push_back([this] { modSetIcon::DestroyIcons(m_hBigIcon, m_hSmallIcon); });
+  if (m_ExitAfterImportCfg || m_ExitAfterImportRat || m_ExitAfterImportPos) steps.push_back(RestartProgram);
+  steps.push_back([] { ui::CurrentTimerHooks().UnloadASCIILibrary(); });
+  for (const auto& step : steps) mainwindow::RunSkipping(step);
+  tk::EndProgram(0);
+}

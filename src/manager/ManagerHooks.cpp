@@ -1,0 +1,26 @@
+#include "manager/ManagerHooks.h"
+
+#include "language/CLanguage.h"
+#include "manager/frmProgressSearchCb.h"
+#include "platform/toolkit/Forms.h"
+
+namespace manager {
+
+std::string ManagerHooks::BookmarkMenuCaption() {
+  return AppLanguage.GetString("FRM1_GETBOOKMARKS");
+}
+
+std::string ManagerHooks::DeleteBookmarksCaption() {
+  return AppLanguage.GetString("FRM1_CLEANALLBOOKMARKS");
+}
+
+void ManagerHooks::SetSearchProgress(double value) {
+  frmProgressSearchCb& progress = tk::FormOf<frmProgressSearchCb>();
+  if (progress.IsLoaded()) progress.SetProgreso(value);
+}
+
+bool ManagerHooks::SearchCancelled() {
+  return frmProgressSearchCb::SearchCancelled;
+}
+
+}  // namespace manager

@@ -1,0 +1,11 @@
+#pragma once
+
+class frmSearchCb;
+
+// The comic manager's button pictures, drawn at its making: the folder picker, the search and
+// stop pictures, the rating statistics, renaming and deleting.
+namespace manager {
+
+void SetManagerPictures(frmSearchCb& window);
+
+}  // namespace manager

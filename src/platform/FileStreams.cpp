@@ -1,0 +1,155 @@
+#include "platform/FileStreams.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+namespace platform {
+namespace {
+
+constexpr size_t kBufferSize = 1u << 20;
+
+bool WriteAllAt(int fd, const char* data, size_t size, uint64_t offset, int& error) {
+  while (size > 0) {
+    const ssize_t put = pwrite(fd, data, size, static_cast<off_t>(offset));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      error = put < 0 ? errno : ENOSPC;
+      return false;
+    }
+    data += put;
+    size -= static_cast<size_t>(put);
+    offset += static_cast<uint64_t>(put);
+  }
+  return true;
+}
+
+}  // namespace
+
+InputFile::~InputFile() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool InputFile::Open(const std::string& path) {
+  if (fd_ >= 0) close(fd_);
+  fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat status {};
+  if (fd_ >= 0 && fstat(fd_, &status) == 0 && S_ISREG(status.st_mode)) {
+    size_ = static_cast<uint64_t>(status.st_size);
+    modified_ = status.st_mtime;
+    return true;
+  }
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  return false;
+}
+
+bool InputFile::Rewind() {
+  return fd_ >= 0 && lseek(fd_, 0, SEEK_SET) == 0;
+}
+
+int64_t InputFile::Read(uint8_t* bytes, size_t room) {
+  if (fd_ < 0) return -1;
+  for (;;) {
+    const ssize_t got = read(fd_, bytes, room);
+    if (got >= 0) return got;
+    if (errno != EINTR) return -1;
+  }
+}
+
+OutputFile::~OutputFile() {
+  Close();
+}
+
+bool OutputFile::Fail(int error) {
+  if (failure_.empty()) failure_ = std::strerror(error);
+  return false;
+}
+
+bool OutputFile::Create(const std::string& path) {
+  Close();
+  failure_.clear();
+  size_ = 0;
+  // Not truncated on opening: only once it is known to be a plain file.
+  fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+  if (fd_ < 0) return Fail(errno);
+  struct stat status {};
+  if (fstat(fd_, &status) != 0) return Fail(errno);
+  if (!S_ISREG(status.st_mode)) {
+    Close();
+    return Fail(EINVAL);
+  }
+  fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  if (ftruncate(fd_, 0) != 0) return Fail(errno);
+  return true;
+}
+
+bool OutputFile::Flush() {
+  if (buffer_.empty()) return true;
+  if (fd_ < 0) return Fail(EBADF);
+  int error = 0;
+  const uint64_t at = size_ - buffer_.size();
+  const bool ok = WriteAllAt(fd_, buffer_.data(), buffer_.size(), at, error);
+  buffer_.clear();
+  return ok || Fail(error);
+}
+
+bool OutputFile::Append(const void* data, size_t size) {
+  if (fd_ < 0) return Fail(EBADF);
+  const char* bytes = static_cast<const char*>(data);
+  if (buffer_.size() + size > kBufferSize && !Flush()) return false;
+  size_ += size;
+  if (size >= kBufferSize) {
+    int error = 0;
+    return WriteAllAt(fd_, bytes, size, size_ - size, error) || Fail(error);
+  }
+  buffer_.append(bytes, size);
+  return true;
+}
+
+bool OutputFile::WriteAt(uint64_t offset, const void* data, size_t size) {
+  if (!Flush()) return false;
+  int error = 0;
+  return WriteAllAt(fd_, static_cast<const char*>(data), size, offset, error) || Fail(error);
+}
+
+bool OutputFile::Truncate(uint64_t size) {
+  if (!Flush()) return false;
+  if (ftruncate(fd_, static_cast<off_t>(size)) != 0) return Fail(errno);
+  size_ = size;
+  return true;
+}
+
+bool OutputFile::SyncAndClose() {
+  bool ok = Flush();
+  if (ok && fsync(fd_) != 0) ok = Fail(errno);
+  if (fd_ >= 0 && close(fd_) != 0 && ok) ok = Fail(errno);
+  fd_ = -1;
+  return ok;
+}
+
+void OutputFile::Close() {
+  buffer_.clear();
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+void FillRandom(uint8_t* bytes, size_t count) {
+  size_t filled = 0;
+  while (filled < count) {
+    const ssize_t got = getrandom(bytes + filled, count - filled, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    filled += static_cast<size_t>(got);
+  }
+  // Without the system's source (a very old kernel) the device's own generator fills the rest.
+  std::random_device device;
+  for (; filled < count; ++filled) bytes[filled] = static_cast<uint8_t>(device());
+}
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+// Files read and written in pieces by the archive writers.
+namespace platform {
+
+// A regular file read from its start, as often as needed.
+class InputFile {
+ public:
+  InputFile() = default;
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  // False for anything but a regular file (a folder, a device, a FIFO is no page).
+  bool Open(const std::string& path);
+  // As they were at opening.
+  uint64_t Size() const { return size_; }
+  std::time_t ModificationTime() const { return modified_; }
+  bool Rewind();
+  // Up to `room` bytes: how many (0 at the end), or -1 when the file could not be read.
+  int64_t Read(uint8_t* bytes, size_t room);
+
+ private:
+  int fd_ = -1;
+  uint64_t size_ = 0;
+  std::time_t modified_ = 0;
+};
+
+// A file filled from its start by a writer that may go back: to fill in a header once its data is
+// known, or to drop a piece that went wrong.
+class OutputFile {
+ public:
+  OutputFile() = default;
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Creates the file, or empties an existing regular file; anything else (a folder, a device, a
+  // FIFO, a link) is refused and left alone.
+  bool Create(const std::string& path);
+  // Writes at the end.
+  bool Append(const void* data, size_t size);
+  // Writes over bytes written before.
+  bool WriteAt(uint64_t offset, const void* data, size_t size);
+  // Drops everything from `size` on; appending goes on from there.
+  bool Truncate(uint64_t size);
+  uint64_t Size() const { return size_; }
+  // Puts the data on the disk, then closes the file: true when all of it is there.
+  bool SyncAndClose();
+  void Close();
+  // The system's reason for the first failure ("" while there was none).
+  const std::string& Failure() const { return failure_; }
+
+ private:
+  bool Flush();
+  bool Fail(int error);
+
+  int fd_ = -1;
+  uint64_t size_ = 0;   // written and buffered
+  std::string buffer_;  // appended bytes not yet written
+  std::string failure_;
+};
+
+// Bytes from the system's random source, for what must not be guessed (encryption headers).
+void FillRandom(uint8_t* bytes, size_t count);
+
+}  // namespace platform

@@ -1,0 +1,115 @@
+// The real program's end on a termination signal: what it writes to its settings file and what it
+// leaves in the temporary folder. Another copy's writes are played by the test between the start
+// and the signal, under the settings file's lock, so only the closing can have put the values back.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/ProgramRuns.h"
+#include "instance/PeerProcess.h"
+#include "platform/FileLock.h"
+#include "platform/Process.h"
+#include "support/TestFolders.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Slots = std::map<int, std::string>;
+
+// The settings file a new user would have, with these lines.
+void WriteSettings(const std::string& path, const Slots& slots) {
+  std::vector<std::string> lines(361);
+  for (const auto& [slot, text] : slots) lines[static_cast<size_t>(slot)] = text;
+  ASSERT_TRUE(pmtest::WriteFile(path, pmtest::Joined(lines)));
+}
+
+// Changes lines of the file as another copy would, holding the writers' lock.
+void ChangeAsAnotherCopy(const std::string& path, const Slots& slots) {
+  platform::FileLock lock;
+  ASSERT_EQ(lock.Acquire(path + ".lock", 5000), platform::FileLock::Result::Locked);
+  std::vector<std::string> lines = pmtest::Lines(pmtest::ReadFile(path));
+  ASSERT_EQ(lines.size(), 361u);
+  for (const auto& [slot, text] : slots) lines[static_cast<size_t>(slot)] = text;
+  ASSERT_TRUE(pmtest::WriteFile(path, pmtest::Joined(lines)));
+}
+
+// Ends the program with SIGTERM and waits for its end.
+platform::ProcessResult Terminate(platform::ChildProcess& program) {
+  EXPECT_EQ(kill(program.Pid(), SIGTERM), 0);
+  platform::WaitOptions options;
+  options.timeoutMs = 30000;
+  return program.Wait(options);
+}
+
+bool IsWholeNumber(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("-0123456789") == std::string::npos;
+}
+
+class ClosingRunTest : public testing::Test {
+ protected:
+  ClosingRunTest() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    unsetenv("PELMORAD_QUIT_AFTER_START");
+  }
+  pmtest::IsolatedEnvironment environment;
+  // Where a new user's settings start; the program moves them to its settings folder.
+  std::string settings = environment.program + "/pelmorad.cfg";
+};
+
+TEST_F(ClosingRunTest, ATerminatedViewerStoresItsComicPageWindowAndCountsAndLeavesNoWorkFolder) {
+  // The last document reopens at its page: the sample comic at page 3.
+  WriteSettings(settings, {{95, "1"}, {96, PELMORAD_SAMPLE}, {97, "3"}, {110, "0"}});
+  platform::ChildProcess program;
+  ASSERT_TRUE(pmtest::StartProgram(program, {PELMORAD_SAMPLE}));
+  ASSERT_TRUE(pmtest::WaitFor([&] { return pmtest::ReceiverProcess() == program.Pid() || !program.IsRunning(); }));
+  ASSERT_TRUE(program.IsRunning());
+  ASSERT_TRUE(fs::is_directory(pmtest::WorkFolderOf(program.Pid())));
+  const std::string file = pmtest::ConfigFile();
+  ChangeAsAnotherCopy(file,
+                      {{11, "7"}, {63, "5"}, {96, "x"}, {97, "x"}, {111, "x"}, {112, "x"}, {113, "x"}, {114, "x"}});
+
+  const platform::ProcessResult result = Terminate(program);
+  EXPECT_EQ(result.status, platform::ProcessStatus::Exited);
+  EXPECT_EQ(result.exitCode, 0);
+  const std::vector<std::string> lines = pmtest::Lines(pmtest::ReadFile(file));
+  ASSERT_EQ(lines.size(), 361u);
+  EXPECT_EQ(lines[96], PELMORAD_SAMPLE);
+  EXPECT_EQ(lines[97], "3");
+  EXPECT_EQ(lines[110], "0");
+  for (int slot = 111; slot <= 114; ++slot) EXPECT_TRUE(IsWholeNumber(lines[static_cast<size_t>(slot)])) << slot;
+  EXPECT_GT(std::stoi(lines[113]), 0);
+  EXPECT_EQ(lines[63], "6");  // the comic opened in this run
+  EXPECT_TRUE(lines[11] == "7" || lines[11] == "8") << lines[11];
+  EXPECT_EQ(pmtest::WorkFolders(), std::vector<std::string>{});
+}
+
+TEST_F(ClosingRunTest, AViewerEndedAtOnceStillWritesItsWindowState) {
+  WriteSettings(settings, {{110, "0"}});
+  platform::ChildProcess program;
+  ASSERT_TRUE(pmtest::StartProgram(program, {}));
+  // The window is up once it is stored as the receiver; the writer's first tick comes 400 ms
+  // after its load.
+  ASSERT_TRUE(pmtest::WaitFor([&] { return pmtest::ReceiverProcess() == program.Pid() || !program.IsRunning(); }));
+  const auto shown = std::chrono::steady_clock::now();
+  const std::string file = pmtest::ConfigFile();
+  ChangeAsAnotherCopy(file, {{111, "x"}, {112, "x"}, {113, "x"}, {114, "x"}});
+  const auto signalled =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - shown);
+  const platform::ProcessResult result = Terminate(program);
+  EXPECT_EQ(result.exitCode, 0);
+  const std::vector<std::string> lines = pmtest::Lines(pmtest::ReadFile(file));
+  ASSERT_EQ(lines.size(), 361u);
+  for (int slot = 111; slot <= 114; ++slot) {
+    EXPECT_TRUE(IsWholeNumber(lines[static_cast<size_t>(slot)]))
+        << slot << ", ended " << signalled.count() << " ms after the window came up";
+  }
+}
+
+}  // namespace

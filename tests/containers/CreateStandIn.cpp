@@ -1,0 +1,50 @@
+// A creation run on its own, to be killed at any moment:
+// create_standin PAGES ARCHIVE FINAL builds a ZIP archive of the files in PAGES (in name order)
+// at ARCHIVE, which then replaces FINAL, as the create command's job does. Exits 0 once FINAL
+// holds the new archive.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "containers/ProgramJobRunners.h"
+#include "containers/modProcessProgress.h"
+#include "core/modMainStartState.h"
+#include "core/modManageFiles.h"
+#include "language/CLanguage.h"
+#include "platform/toolkit/Toolkit.h"
+
+namespace {
+
+class frmPages : public tk::Form {
+ public:
+  frmPages() : Form("frmPages") {}
+  tk::ListBox List{this, "List"};
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) return 2;
+  using namespace modMainStart;
+  AppLanguage.Init();
+  AppLanguage.SetLanguageSelected(0);
+  TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
+  for (int slot : {86, 242, 290, 295}) AppConfig.Slot(slot) = "0";
+  AppConfig.Slot(294) = "1";
+  CreatePasswordMode = 1;
+  OpenMode = 1;
+
+  std::vector<std::string> pages;
+  for (const auto& entry : std::filesystem::directory_iterator(argv[1])) pages.push_back(entry.path().string());
+  std::sort(pages.begin(), pages.end());
+  tk::ListBox& list = tk::FormOf<frmPages>().List;
+  for (const std::string& page : pages) list.AddItem(page);
+
+  containers::InstallProgramJobRunners();
+  modProcessProgress::SetCreateCbJob(list, argv[2], argv[3], true, "");
+  const bool replaced = modProcessProgress::RunCreateCbJob();
+  tk::DestroyAllForms();
+  modManageFiles::DeleteFolderTree(TempFolder, true);
+  return replaced ? 0 : 1;
+}

@@ -1,0 +1,211 @@
+// The main window's unload as a whole, on the hidden window: what reaches the settings file, what
+// is deleted and what is started. The comic manager's steps, the wallpaper, the ASCII-art library
+// and the program's new start are recorded in order.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "config/ConfigFiles.h"
+#include "core/OpenerHooks.h"
+#include "core/modEnqueueFromExplorer.h"
+#include "core/modMainStartState.h"
+#include "core/modManageFiles.h"
+#include "mainwindow/MainWindowFixture.h"
+#include "mainwindow/shell/ClosingHooks.h"
+#include "platform/Clock.h"
+#include "platform/toolkit/Forms.h"
+#include "platform/toolkit/Screen.h"
+#include "support/TestFolders.h"
+#include "ui/TimerHooks.h"
+#include "ui/frmResources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+
+constexpr const char* kComic = "/books/Story.cbz";
+
+struct RecordingStores : core::OpenerHooks {
+  explicit RecordingStores(std::vector<std::string>& log) : log(log) {}
+  void SavePagePosition() override {
+    log.push_back("position");
+    if (failing) throw std::runtime_error("no room for the positions");
+  }
+  void CheckAskRating() override { log.push_back("rating"); }
+  std::vector<std::string>& log;
+  bool failing = false;
+};
+
+struct RecordingTimers : ui::TimerHooks {
+  explicit RecordingTimers(std::vector<std::string>& log) : log(log) {}
+  void UpdateAutoWallpaper(bool onOpen, bool onExit) override {
+    log.push_back(std::string("wallpaper ") + (onOpen ? "T" : "F") + (onExit ? "T" : "F"));
+    if (failing) throw std::runtime_error("no desktop");
+  }
+  void UnloadASCIILibrary() override { log.push_back("ascii"); }
+  std::vector<std::string>& log;
+  bool failing = false;
+};
+
+struct RecordingStarter : mainwindow::ClosingHooks {
+  explicit RecordingStarter(std::vector<std::string>& log) : log(log) {}
+  bool StartDetached(const platform::ProcessRequest& request) override {
+    std::string started = "start " + request.program;
+    for (const std::string& argument : request.arguments) started += " [" + argument + "]";
+    log.push_back(started);
+    return true;
+  }
+  std::vector<std::string>& log;
+};
+
+class ClosingTest : public MainWindowTest {
+ protected:
+  ClosingTest() {
+    modMainStart::AppConfig.ConfigFile.b_SetPath(path, false, true);
+    modMainStart::AppConfig.WriteAll();
+    modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
+  }
+
+  // Lines another copy wrote to the file since this one read it.
+  void OnDisk(const configtest::Slots& slots) const {
+    std::vector<std::string> lines = configtest::FileSlots(path);
+    for (const auto& [slot, text] : slots) lines[static_cast<size_t>(slot)] = text;
+    CReadWriteFile file;
+    file.b_SetPath(path, true, false);
+    ASSERT_TRUE(file.b_WriteLines(lines, false));
+  }
+
+  // The loaded window with page `page` of an 11-page comic on screen.
+  frmMain& ShowingComic(int16_t page) {
+    frmMain& form = LoadMain();
+    modMainStart::IFileList& list = modMainStart::FileList();
+    for (int k = 1; k <= 11; ++k) list.AddItem("page" + std::to_string(k) + ".jpg", -1);
+    list.SetTag(kComic);
+    modMainStart::OpenMode = 2;
+    modMainStart::CurrentPage = {page, -1};
+    return form;
+  }
+
+  static std::string Program() { return tk::App::Path() + "/" + tk::App::EXEName(); }
+
+  pmtest::IsolatedEnvironment environment;
+  std::string path = environment.config + "/pelmorad.cfg";
+  std::vector<std::string> log;
+  RecordingStores stores{log};
+  RecordingTimers timers{log};
+  RecordingStarter starter{log};
+  core::ScopedOpenerHooks storesInstalled{stores};
+  ui::ScopedTimerHooks timersInstalled{timers};
+  mainwindow::ScopedClosingHooks starterInstalled{starter};
+};
+
+TEST_F(ClosingTest, AComicsPageAndTheRunsCountsAreWrittenBeforeTheWritersFirstTick) {
+  platform::FakeClock clock{0, sys_days{2024y / March / 31} + 10h + 3min + 1s};
+  platform::ScopedClock clockInstalled{clock};
+  modMainStart::SessionStart = sys_days{2024y / March / 31} + 10h + 59s;
+  modMainStart::SessionComicsOpened = 1;
+  modMainStart::SessionImagesPrinted = 2;
+  frmMain& form = ShowingComic(3);
+  modEnqueueFromExplorer::StoreActiveWindowHandle(form.hWnd());
+  OnDisk({{11, "10"}, {63, "4"}, {85, ""}, {96, "/other/copy.cbz"}});
+  pmtest::WriteFile(modMainStart::TempFolder + "p04.pmtmp.jpg", "half a page");
+  pmtest::WriteFile(modMainStart::TempFolder + "FileInfo.txt", "about");
+  const std::vector<std::string> before = configtest::FileSlots(path);
+  ASSERT_EQ(tk::FormOf<frmResources>().tmrReWriteCfg.Interval(), 400);
+
+  tk::Unload(form);
+  const std::vector<std::string> file = configtest::FileSlots(path);
+  EXPECT_EQ(file[96], kComic);
+  EXPECT_EQ(file[97], "3");
+  EXPECT_EQ(file[11], "13");
+  EXPECT_EQ(file[63], "5");
+  EXPECT_EQ(file[85], "2");
+  // A hidden window leaves its state as it was.
+  for (int slot = 110; slot <= 114; ++slot) EXPECT_EQ(file[static_cast<size_t>(slot)], before[slot]) << slot;
+  EXPECT_EQ(modEnqueueFromExplorer::ReadActiveWindowHandle(), 0);
+  EXPECT_FALSE(fs::exists(modMainStart::TempFolder));
+  EXPECT_EQ(log, (std::vector<std::string>{"position", "rating", "wallpaper FT", "ascii"}));
+}
+
+TEST_F(ClosingTest, AnImportRestartsTheProgramAndSkipsWhatItReplaced) {
+  const std::string restart = "start " + Program();
+  struct Case {
+    const char* name;
+    bool settings, ratings, positions;
+    std::vector<std::string> steps;
+  };
+  const Case cases[] = {
+      {"nothing imported", false, false, false, {"position", "rating", "wallpaper FT", "ascii"}},
+      {"settings imported", true, false, false, {"position", "rating", "wallpaper FT", restart, "ascii"}},
+      {"ratings imported", false, true, false, {"position", "wallpaper FT", restart, "ascii"}},
+      {"positions imported", false, false, true, {"rating", "wallpaper FT", restart, "ascii"}},
+      {"all three", true, true, true, {"wallpaper FT", restart, "ascii"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    frmMain& form = ShowingComic(3);
+    OnDisk({{63, "4"}, {96, ""}});
+    const std::string imported = pmtest::ReadFile(path);
+    modMainStart::AppConfig.ChangeSetting(50, "changed here");
+    modMainStart::SessionComicsOpened = 1;
+    form.m_ExitAfterImportCfg = c.settings;
+    form.m_ExitAfterImportRat = c.ratings;
+    form.m_ExitAfterImportPos = c.positions;
+
+    tk::Unload(form);
+    EXPECT_EQ(log, c.steps);
+    if (c.settings) {
+      EXPECT_EQ(pmtest::ReadFile(path), imported);
+    } else {
+      const std::vector<std::string> file = configtest::FileSlots(path);
+      EXPECT_EQ(file[96], kComic);
+      EXPECT_EQ(file[63], "5");
+    }
+  }
+}
+
+TEST_F(ClosingTest, AStepThatFailsDoesNotStopTheStepsAfterIt) {
+  const std::string restart = "start " + Program();
+  struct Case {
+    const char* name;
+    bool settingsImported;
+    bool fileGone;  // the settings cannot be written
+    std::vector<std::string> steps;
+  };
+  const Case cases[] = {
+      {"the settings written first", false, false, {"position", "rating", "wallpaper FT", "ascii"}},
+      {"the settings file gone", false, true, {"position", "rating", "wallpaper FT", "ascii"}},
+      {"after an import of the settings", true, false, {"position", "rating", "wallpaper FT", restart, "ascii"}},
+  };
+  stores.failing = timers.failing = true;
+  const std::string pdf = modManageFiles::GetSystemTempFolder() + "PMTEMPPDF" + std::to_string(getpid()) + "/";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    frmMain& form = ShowingComic(3);
+    modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
+    pmtest::WriteFile(modMainStart::TempFolder + "p04.pmtmp.jpg", "half a page");
+    fs::create_directories(pdf);
+    pmtest::WriteFile(pdf + "1.png", "page");
+    modMainStart::PdfTempFolder = pdf;
+    if (c.fileGone) ASSERT_EQ(unlink(path.c_str()), 0);
+    form.m_ExitAfterImportCfg = c.settingsImported;
+    ASSERT_NE(form.m_hBigIcon, 0);
+
+    tk::Unload(form);
+    EXPECT_EQ(log, c.steps);
+    EXPECT_FALSE(fs::exists(modMainStart::TempFolder));
+    EXPECT_FALSE(fs::exists(pdf));
+    EXPECT_EQ(form.m_hBigIcon, 0);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// The main window's comic manager command: the manager over the window, then the comic chosen
+// there opened at its remembered page.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "containers/modManageCompressFiles.h"
+#include "core/modMainStartState.h"
+#include "mainwindow/MainWindowFixture.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/MainWindowStartHooks.h"
+#include "mainwindow/commands/PageCommandCalls.h"
+#include "manager/StoreFiles.h"
+#include "manager/frmSearchCb.h"
+#include "manager/modSearchCache.h"
+#include "platform/toolkit/Forms.h"
+#include "platform/toolkit/TestHost.h"
+#include "support/TestFolders.h"
+
+namespace {
+
+constexpr int kPositionsSlot = 287;
+
+class ComicManagerCommandTest : public MainWindowTest {
+ protected:
+  ComicManagerCommandTest() : folder(pmtest::FreshFolder("manager")) {
+    modMainStart::AppConfig.ConfigFile.b_SetPath(folder + "/pelmorad.cfg", false, true);
+    modSearchCache::ResetSearchCacheState();
+  }
+  ~ComicManagerCommandTest() override {
+    host.ExpectAllUsed();
+    modSearchCache::ResetSearchCacheState();
+  }
+
+  std::string folder;
+  tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
+  mainwindow::MainWindowManagerHooks managerHooks;
+  mainwindow::MainWindowHandOffHooks handOffHooks;
+  manager::ScopedManagerHooks useManager{managerHooks};
+  core::ScopedHandOffHooks useHandOff{handOffHooks};
+};
+
+TEST_F(ComicManagerCommandTest, TheChosenComicOpensAtItsRememberedPageAndCancelOpensNothing) {
+  const std::string comic = folder + "/story.cbz";
+  pmtest::WriteFile(comic, "a comic of some length");
+  const std::string key = modManageCompressFiles::GetFileQuickIdText(comic);
+  pmtest::WriteFile(folder + "/" + manager::kSearchCacheFileName, "3\r\n" + folder + "\r\n" + comic + "*" + key + "\r\n");
+  SetSlot(kPositionsSlot, "1");
+  modMainStart::PagePosKeys = {key};
+  modMainStart::PagePosPages = {4};
+  std::vector<std::string> opened;
+  mainwindow::ScopedPageCommandCalls calls(
+      {nullptr, [&](const std::string& path, bool, bool, int32_t, int16_t page, bool) {
+         opened.push_back(path + " at " + std::to_string(page));
+       }});
+  frmMain& form = LoadMain();
+
+  host.OnModal<frmSearchCb>([](frmSearchCb& manager) {
+    manager.listVisible.SetListIndex(0);
+    manager.cmdAceptar.SetValue(true);
+  });
+  form.menuSearch_Click();
+  EXPECT_EQ(form.m_sOpenFileSearched, comic);
+  EXPECT_EQ(opened, std::vector<std::string>{comic + " at 4"});
+
+  // The start's seam reaches the same command; a cancelled manager opens nothing.
+  host.OnModal<frmSearchCb>([](frmSearchCb& manager) { manager.cmdCancelar.SetValue(true); });
+  mainwindow::MainWindowStartHooks start;
+  start.menuSearch_Click();
+  EXPECT_EQ(form.m_sOpenFileSearched, "");
+  EXPECT_EQ(opened.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// The open commands, drops and the next comic through the real path and folder openers and the
+// page engine, on files made for the test (pages decoded by the fake decoders).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "containers/ZipProgramMessages.h"
+#include "core/OpenerHooks.h"
+#include "core/modMainStartOpen.h"
+#include "core/modMainStartState.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "platform/toolkit/Input.h"
+#include "support/TestFolders.h"
+#include "ui/TimerHooks.h"
+#include "viewer/PageEngineFixture.h"
+#include "viewer/modViewerState.h"
+
+namespace {
+
+// The page engine's hooks, with the background extraction recorded instead of started.
+class NoWorkerViewerHooks : public pagetest::RecordingViewerHooks {
+ public:
+  void StartBackgroundExtraction(int16_t /*page*/, const std::string& archivePath) override {
+    extractionsStarted.push_back(archivePath);
+  }
+  std::vector<std::string> extractionsStarted;
+};
+
+class OpenForRealTest : public pagetest::PageEngineTest {
+ protected:
+  OpenForRealTest() : folder(pmtest::FreshFolder("real")) {
+    modMainStart::TempFolder = pmtest::FreshFolder("work") + "/";
+    ZipMessages::UseProgramServices();
+  }
+  ~OpenForRealTest() override {
+    tk::DoEvents();
+    ZipMessages::SetTextSource(nullptr);
+    ZipMessages::SetErrorBox(nullptr);
+  }
+
+  // The page list's full paths.
+  static std::vector<std::string> Pages() {
+    std::vector<std::string> pages;
+    for (int32_t i = 0; i < modMainStart::FileList().ListCount(); ++i)
+      pages.push_back(modMainStart::FileList().List(i));
+    return pages;
+  }
+
+  // A picture page the fake decoders read, at a path below the test's folder.
+  std::string Picture(const std::string& name, int height = 20) const {
+    const std::string path = folder + "/" + name;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    EXPECT_TRUE(pmtest::WriteFile(path, pagetest::PageBytes(10, height, name)));
+    return path;
+  }
+  // A comic archive made by the zip program with `pages` picture pages.
+  std::string Comic(const std::string& name, int pages) const {
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int i = 1; i <= pages; ++i) {
+      const std::string page = "0" + std::to_string(i) + ".jpg";
+      entries.emplace_back(page, pagetest::PageBytes(10, 10 + i, name + page));
+    }
+    return ZipArchive(folder + "/" + name, entries);
+  }
+
+  std::string folder;
+  NoWorkerViewerHooks noWorker;
+  viewer::ScopedViewerHooks noWorkerInstalled{noWorker};
+  mainwindow::MainWindowOpenerHooks opener;
+  core::ScopedOpenerHooks openerInstalled{opener};
+  mainwindow::MainWindowTimerHooks timers;
+  ui::ScopedTimerHooks timersInstalled{timers};
+};
+
+TEST_F(OpenForRealTest, ThreeImagesChosenWhileImagesAreOpenJoinTheListAndTheFirstShows) {
+  MakeImageList(2);
+  opener.StartViewingList(1, false);
+  ASSERT_EQ(modMainStart::CurrentPage[0], 1);
+  const std::vector<std::string> chosen = {Picture("c.jpg"), Picture("d.jpg"), Picture("e.jpg")};
+  host.AnswerOpenFile({true, chosen, 1});
+  main.MenuUnaImagen_Click();
+  EXPECT_EQ(modMainStart::OpenMode, 1);
+  EXPECT_EQ(Pages(), (std::vector<std::string>{PagePath(1), PagePath(2), chosen[0], chosen[1], chosen[2]}));
+  EXPECT_EQ(modMainStart::CurrentPage[0], 3);
+}
+
+TEST_F(OpenForRealTest, ADroppedFolderIsReadWithItsSubfolders) {
+  const std::string top = Picture("dropped/a.jpg"), below = Picture("dropped/inner/b.jpg");
+  tk::input::Drop(main.pctImageVisible, {folder + "/dropped"}, tk::vbLeftButton, 0, 1, 1);
+  EXPECT_EQ(modMainStart::OpenMode, 1);
+  EXPECT_EQ(Pages(), (std::vector<std::string>{top, below}));
+  EXPECT_EQ(modMainStart::CurrentPage[0], 1);
+}
+
+TEST_F(OpenForRealTest, OfTwoDroppedComicsTheSecondStaysOpen) {
+  const std::string first = Comic("first.cbz", 2), second = Comic("second.cbz", 3);
+  tk::input::Drop(main, {first, second}, tk::vbLeftButton, 0, 1, 1);
+  EXPECT_EQ(modMainStart::OpenMode, 2);
+  EXPECT_EQ(modMainStart::FileList().Tag(), second);
+  EXPECT_EQ(modMainStart::FileList().ListCount(), 3);
+  EXPECT_EQ(modMainStart::CurrentPage[0], 1);
+  EXPECT_FALSE(modMainStart::DropInProgress);
+}
+
+// The neighbour that cannot be opened is told by the opener; the comic open until then stays.
+TEST_F(OpenForRealTest, TheNextComicOpensAndOneThatCannotBeReadLeavesTheOpenOne) {
+  const std::string vol1 = Comic("Vol 1.cbz", 2), vol2 = Comic("Vol 2.cbz", 3);
+  modMainStart::OpenPath(vol1, true, false, modMainStart::kLastPath, 1, false);
+  ASSERT_EQ(modMainStart::FileList().Tag(), vol1);
+  main.mnuNextCBFile_Click();
+  EXPECT_EQ(modMainStart::FileList().Tag(), vol2);
+  EXPECT_EQ(modMainStart::FileList().ListCount(), 3);
+
+  pmtest::WriteFile(folder + "/Vol 3.cbz", "not an archive");
+  host.AnswerMsgBox(tk::vbOK);
+  main.mnuNextCBFile_Click();
+  ASSERT_EQ(host.MsgBoxes().size(), 1u);
+  EXPECT_NE(host.MsgBoxes()[0].prompt.find("Vol 3.cbz"), std::string::npos) << host.MsgBoxes()[0].prompt;
+  EXPECT_EQ(modMainStart::FileList().Tag(), vol2);
+  EXPECT_EQ(modMainStart::FileList().ListCount(), 3);
+  EXPECT_FALSE(modMainStart::OpenedByNextPrevFile);
+}
+
+}  // namespace
