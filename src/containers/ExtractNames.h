@@ -10,13 +10,11 @@ namespace containers {
 // The settings of extraction (Config lines).
 namespace ExtractSlots {
 inline constexpr int kDestination = 65;  // the last destination, the quick extraction's folder
-inline constexpr int kColourNormalisation = 86;
 inline constexpr int kSaveQuality = 92;
 inline constexpr int kApplyImprovement = 230;
 inline constexpr int kFirstLastDestination = 260;  // to 269, newest first
 inline constexpr int kLastDestinations = 10;
 inline constexpr int kCustomPrefixText = 271;
-inline constexpr int kMarginCropping = 290;
 inline constexpr int kOverwrite = 299;
 inline constexpr int kContainerPrefix = 306;
 inline constexpr int kCustomPrefix = 307;

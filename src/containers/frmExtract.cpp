@@ -5,11 +5,11 @@
 #include <optional>
 
 #include "containers/ExtractNames.h"
-#include "containers/modExtractPages.h"
 #include "core/CoreHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "imaging/PageFilterArguments.h"
 #include "language/CLanguage.h"
 #include "platform/Folders.h"
 #include "ui/DialogLayout.h"
@@ -256,7 +256,7 @@ void frmExtract::Form_Load() {
   if (destination.empty()) destination = AppConfig.Slot(slots::kDestination);
   if (destination.empty()) destination = DefaultDestination();
   // Nothing to apply: the box cannot promise an improvement.
-  const bool improvement = modExtractPages::ImprovementAvailable();
+  const bool improvement = modVisualFunctions::ImprovementWanted(modMainStart::FileList().Tag());
   chkExtractMejora.SetEnabled(improvement);
   chkExtractMejora.SetValue(improvement && AppConfig.Slot(slots::kApplyImprovement) == "1" ? tk::vbChecked
                                                                                              : tk::vbUnchecked);

@@ -8,18 +8,18 @@
 #include "containers/ExtractNames.h"
 #include "containers/frmProgressExtract.h"
 #include "core/OpenerHooks.h"
+#include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "imaging/PageExtractors.h"
+#include "imaging/PageFilterArguments.h"
 #include "imaging/modSaveGDIProperties.h"
 #include "imaging/modVisualFunctions.h"
-#include "platform/TextEncoding.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/ListBox.h"
 #include "platform/toolkit/PictureBox.h"
 #include "ui/frmResources.h"
-#include "viewer/ViewerHooks.h"
 
 namespace modExtractPages {
 namespace {
@@ -29,20 +29,6 @@ using modManageFiles::ShellCopyResult;
 using modMainStart::AppConfig;
 
 constexpr int16_t kSevenZipOrTar = 3;
-
-bool IsComicArchiveExtension(const std::string& extension) {
-  for (const char* comic : {"cbr", "cba", "cbz", "cbt", "cb7"})
-    if (extension == comic) return true;
-  return false;
-}
-
-bool MarginCroppingApplies() {
-  const std::string& cropping = AppConfig.Slot(slots::kMarginCropping);
-  if (cropping == "1") return true;
-  return cropping == "2" && modMainStart::OpenMode == 2 &&
-         IsComicArchiveExtension(
-             platform::LowerCase1252(modManageFiles::GetExtension(modMainStart::FileList().Tag())));
-}
 
 // Deletes the page's files in the work folder when the page is done, however it ends.
 class WorkFiles {
@@ -59,25 +45,15 @@ class WorkFiles {
   std::vector<std::string> paths_;
 };
 
-// The run's work folder, made again when it is gone.
-bool WorkFolderReady() {
-  std::string& temp = modMainStart::TempFolder;
-  if (temp.empty() || !modManageFiles::PathExists(temp)) temp = modManageFiles::CreateTempFolder("PMTEMP", true);
-  return !temp.empty();
-}
-
-std::string WorkPath(const std::string& target) {
-  return modManageFiles::AddBackslash(modMainStart::TempFolder) + target;
-}
-
 // Decodes the page (filtered when an improvement is active) and writes it in the chosen format
 // as the work folder's `target`, whose extension may change; true when it was written. A page
 // the loader cannot decode is written as its placeholder.
 bool WritePicture(const std::string& pageName, std::string& target, WorkFiles& files) {
-  const bool improve = AppConfig.Slot(slots::kApplyImprovement) != "0" && ImprovementAvailable();
-  if ((!improve && modMainStart::ExtractImageFormat == 0) || !WorkFolderReady()) return false;
+  const bool improve = AppConfig.Slot(slots::kApplyImprovement) != "0" &&
+                       modVisualFunctions::ImprovementWanted(modMainStart::FileList().Tag());
+  if ((!improve && modMainStart::ExtractImageFormat == 0) || !modMainStart::TempFolderReady()) return false;
   tk::PictureBox& canvas = tk::FormOf<frmResources>().PictureExtraerMejora;
-  const std::string path = WorkPath(target);
+  const std::string path = modMainStart::InTempFolder(target);
   const std::string written = modSaveGDIProperties::ConvertedImageName(path, modMainStart::ExtractImageFormat);
   files.Add(written);
   bool saved = false;
@@ -109,11 +85,11 @@ ShellCopyResult CopyUnchanged(const tk::ListBox& list, const std::string& pageNa
   std::string workerCopy;
   if (kind != kSevenZipOrTar && imaging::CurrentPageExtractors().GetPreExtractedFile(pageName, workerCopy))
     return CopyToDestination(workerCopy, destination, owner);
-  if (!WorkFolderReady()) return ShellCopyResult::Failed;
-  files.Add(WorkPath(target));
+  if (!modMainStart::TempFolderReady()) return ShellCopyResult::Failed;
+  files.Add(modMainStart::InTempFolder(target));
   if (!imaging::ExtractPageOfKind(kind, list.Tag(), pageName, modMainStart::TempFolder, target, false))
     return ShellCopyResult::Failed;
-  return CopyToDestination(WorkPath(target), destination, owner);
+  return CopyToDestination(modMainStart::InTempFolder(target), destination, owner);
 }
 
 // One page from its name to the destination; true when it is there afterwards. A replace the
@@ -123,7 +99,7 @@ bool ExtractPage(const tk::ListBox& list, const std::string& pageName, std::stri
   WorkFiles files;
   const bool written = WritePicture(pageName, target, files);
   const std::string destination = modManageFiles::AddBackslash(modMainStart::ExtractDestFolder) + target;
-  const ShellCopyResult copied = written ? CopyToDestination(WorkPath(target), destination, owner)
+  const ShellCopyResult copied = written ? CopyToDestination(modMainStart::InTempFolder(target), destination, owner)
                                          : CopyUnchanged(list, pageName, target, destination, owner, files);
   return copied != ShellCopyResult::Failed && modManageFiles::PathExists(destination);
 }
@@ -136,7 +112,7 @@ bool ExtractPages(frmProgressExtract& progress, tk::ListBox& list, int16_t first
     tk::DoEvents();
     const bool listed = position >= 1 && position <= list.ListCount();
     const std::string pageName = listed ? list.List(position - 1) : std::string();
-    if (modMainStart::OpenMode == 2) WorkFolderReady();
+    if (modMainStart::OpenMode == 2) modMainStart::TempFolderReady();
     const std::string target = listed ? containers::ExtractTargetName(pageName, naming) : std::string();
     const std::string shown = target.empty() ? modManageFiles::GetFileName(pageName) : target;
     if (position == first) {
@@ -155,11 +131,6 @@ bool ExtractPages(frmProgressExtract& progress, tk::ListBox& list, int16_t first
 }
 
 }  // namespace
-
-bool ImprovementAvailable() {
-  return viewer::CurrentViewerHooks().IsToASCIIChecked() || AppConfig.Slot(slots::kColourNormalisation) != "0" ||
-         MarginCroppingApplies();
-}
 
 void SaveCurrentPageToFolder(tk::ListBox& list, int16_t first, int16_t last) {
   frmProgressExtract& progress = tk::FormOf<frmProgressExtract>();

@@ -9,10 +9,6 @@ class ListBox;
 // Extracting pages to a folder: the body of every extraction job.
 namespace modExtractPages {
 
-// Whether there is an improvement to apply to extracted pages: the ASCII-art view is on, colour
-// normalisation is on, or margin cropping applies (line 290 "1", or "2" with a comic archive open).
-bool ImprovementAvailable();
-
 // Writes positions first to last (from 1) of `list` into ExtractDestFolder, one file per page,
 // named by ExtractTargetName. A page is decoded and written again only when an improvement is
 // active or a format was chosen (into the run's work folder first); otherwise its file is copied
