@@ -1,7 +1,6 @@
 #include "containers/modExtractPages.h"
 
 #include <algorithm>
-#include <exception>
 #include <string>
 #include <vector>
 
@@ -112,7 +111,6 @@ bool ExtractPages(frmProgressExtract& progress, tk::ListBox& list, int16_t first
     tk::DoEvents();
     const bool listed = position >= 1 && position <= list.ListCount();
     const std::string pageName = listed ? list.List(position - 1) : std::string();
-    if (modMainStart::OpenMode == 2) modMainStart::TempFolderReady();
     const std::string target = listed ? containers::ExtractTargetName(pageName, naming) : std::string();
     const std::string shown = target.empty() ? modManageFiles::GetFileName(pageName) : target;
     if (position == first) {
@@ -137,7 +135,8 @@ void SaveCurrentPageToFolder(tk::ListBox& list, int16_t first, int16_t last) {
   bool done;
   try {
     done = ExtractPages(progress, list, first, last);
-  } catch (const std::exception&) {
+  } catch (...) {
+    // The run ends here; the page's work files went with its scope.
     progress.FinalizarProgreso(true);
     return;
   }
