@@ -67,8 +67,7 @@ bool IsOneFileName(const std::string& name) {
 }  // namespace
 
 std::string ExtractTargetName(const std::string& pageName, const ExtractNaming& naming) {
-  std::string name =
-      GetFileName(naming.openMode == 2 ? ArchiveEntryPath(pageName, naming.entryRoot) : pageName);
+  std::string name = GetFileName(naming.openMode == 2 ? ArchiveEntryPath(pageName, naming.entryRoot) : pageName);
   if (name.empty()) return name;  // a folder, not a page
   if (naming.customSuffix) {
     // The suffix goes before the page's own extension: a "." in a prefix is no extension.
@@ -100,18 +99,18 @@ ExtractNaming CurrentExtractNaming(const std::string& container) {
 std::string QuickExtractCaption(const std::string& text, const std::string& folder, const std::string& shortcut) {
   std::string shown = folder;
   if (tk::CharCount(folder) >= kCaptionFolderChars) {
-    shown = "/" + modMainStart::ShortenText(GetLastFolderName(modManageFiles::AddBackslash(folder)),
-                                            kCaptionFolderChars);
+    shown =
+        "/" + modMainStart::ShortenText(GetLastFolderName(modManageFiles::AddBackslash(folder)), kCaptionFolderChars);
   }
   return text + modManageFiles::AddBackslash(" " + shown) + "\t" + shortcut;
 }
 
 std::string QuickExtractCaption() {
   const ConfigStore& config = modMainStart::AppConfig;
-  return QuickExtractCaption(AppLanguage.GetString("FRM1_MENU_EXTRACTTOFOLDER2"), config.Slot(ExtractSlots::kDestination),
-                             modShortcutKeys::ShortcutToText(config.Slot(modShortcutKeys::ModifierSlot(kQuickExtractRow)),
-                                                             config.Slot(modShortcutKeys::KeySlot(kQuickExtractRow)),
-                                                             false));
+  return QuickExtractCaption(
+      AppLanguage.GetString("FRM1_MENU_EXTRACTTOFOLDER2"), config.Slot(ExtractSlots::kDestination),
+      modShortcutKeys::ShortcutToText(config.Slot(modShortcutKeys::ModifierSlot(kQuickExtractRow)),
+                                      config.Slot(modShortcutKeys::KeySlot(kQuickExtractRow)), false));
 }
 
 }  // namespace containers

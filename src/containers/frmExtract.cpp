@@ -2,6 +2,7 @@
 // frmExtractOk.cpp.
 #include "containers/frmExtract.h"
 
+#include <initializer_list>
 #include <optional>
 
 #include "containers/ExtractNames.h"
@@ -141,19 +142,28 @@ void frmExtract::PlaceControls() {
   ui::PlaceInPixels(cmbCalidadGuardado, 184, 65, 150, 21);
   ui::PlaceInPixels(cmdAceptar, 120, 390, 84, 26);
   ui::PlaceInPixels(cmdCancelar, 216, 390, 84, 26);
+  const std::initializer_list<tk::Control*> tabOrder = {&Text1,
+                                                        &Command1,
+                                                        &Option1,
+                                                        &Option2,
+                                                        &Option3,
+                                                        &txtDesde,
+                                                        &txtHasta,
+                                                        &Option4,
+                                                        &txtCustom,
+                                                        &Option6,
+                                                        &Option7,
+                                                        &txtNamePrefix,
+                                                        &Option8,
+                                                        &txtNameSuffix,
+                                                        &chkOverwrite,
+                                                        &chkExtractMejora,
+                                                        &cmbFormatoImagenes,
+                                                        &cmbCalidadGuardado,
+                                                        &cmdAceptar,
+                                                        &cmdCancelar};
   int tab = 0;
-  for (tk::Control* control : {static_cast<tk::Control*>(&Text1), static_cast<tk::Control*>(&Command1),
-                               static_cast<tk::Control*>(&Option1), static_cast<tk::Control*>(&Option2),
-                               static_cast<tk::Control*>(&Option3), static_cast<tk::Control*>(&txtDesde),
-                               static_cast<tk::Control*>(&txtHasta), static_cast<tk::Control*>(&Option4),
-                               static_cast<tk::Control*>(&txtCustom), static_cast<tk::Control*>(&Option6),
-                               static_cast<tk::Control*>(&Option7), static_cast<tk::Control*>(&txtNamePrefix),
-                               static_cast<tk::Control*>(&Option8), static_cast<tk::Control*>(&txtNameSuffix),
-                               static_cast<tk::Control*>(&chkOverwrite), static_cast<tk::Control*>(&chkExtractMejora),
-                               static_cast<tk::Control*>(&cmbFormatoImagenes),
-                               static_cast<tk::Control*>(&cmbCalidadGuardado), static_cast<tk::Control*>(&cmdAceptar),
-                               static_cast<tk::Control*>(&cmdCancelar)})
-    control->SetTabIndex(tab++);
+  for (tk::Control* control : tabOrder) control->SetTabIndex(tab++);
 }
 
 void frmExtract::ConnectEvents() {
@@ -188,7 +198,8 @@ void frmExtract::ConnectEvents() {
     FilterKey(KeyAscii, [](int key) { return IsDigit(key) || key == ',' || key == '-'; });
   };
   txtNameContenedor.KeyPress = [](int& KeyAscii) {
-    FilterKey(KeyAscii, [](int key) { return std::string("\\/*:\"|<>?").find(static_cast<char>(key)) == std::string::npos; });
+    FilterKey(KeyAscii,
+              [](int key) { return std::string("\\/*:\"|<>?").find(static_cast<char>(key)) == std::string::npos; });
   };
   // A "/" would put the page outside the destination folder.
   for (tk::TextBox* box : {&txtNamePrefix, &txtNameSuffix})
@@ -259,7 +270,7 @@ void frmExtract::Form_Load() {
   const bool improvement = modVisualFunctions::ImprovementWanted(modMainStart::FileList().Tag());
   chkExtractMejora.SetEnabled(improvement);
   chkExtractMejora.SetValue(improvement && AppConfig.Slot(slots::kApplyImprovement) == "1" ? tk::vbChecked
-                                                                                             : tk::vbUnchecked);
+                                                                                           : tk::vbUnchecked);
   LoadDestinations();
   SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
   LoadRange();
@@ -276,8 +287,7 @@ void frmExtract::LoadDestinations() {
   Text1.Clear();
   Text1.AddItem(modManageFiles::RemoveTrailingSeparator(destination));
   for (int i = 0; i < slots::kLastDestinations; ++i) {
-    const std::string place =
-        modManageFiles::RemoveTrailingSeparator(AppConfig.Slot(slots::kFirstLastDestination + i));
+    const std::string place = modManageFiles::RemoveTrailingSeparator(AppConfig.Slot(slots::kFirstLastDestination + i));
     bool listed = place.empty();
     for (int item = 0; item < Text1.ListCount() && !listed; ++item) listed = Text1.List(item) == place;
     if (!listed) Text1.AddItem(place);
@@ -358,8 +368,7 @@ void frmExtract::cmbFormatoImagenes_Click() {
 }
 
 void frmExtract::Command1_Click() {
-  const std::string folder =
-      BrowseForFolder(*this, AppLanguage.GetString("FRM1_MENU_EXTRACTTOFOLDER"), Text1.Text());
+  const std::string folder = BrowseForFolder(*this, AppLanguage.GetString("FRM1_MENU_EXTRACTTOFOLDER"), Text1.Text());
   if (folder.empty()) return;
   Text1.SetText(folder);
   modMainStart::ExtractDestFolder = folder;

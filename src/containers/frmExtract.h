@@ -18,9 +18,9 @@ class frmExtract : public tk::Form {
   // Captions, the lists' items and the common fonts.
   void Uploadlanguage();
 
-  tk::ComboBox Text1{this, "Text1"};  // the destination
+  tk::ComboBox Text1{this, "Text1"};             // the destination
   tk::CommandButton Command1{this, "Command1"};  // the folder picker
-  tk::Frame Frame1{this, "Frame1"};  // which pages
+  tk::Frame Frame1{this, "Frame1"};              // which pages
   tk::OptionButton Option1{&Frame1, "Option1"};
   tk::OptionButton Option2{&Frame1, "Option2"};
   tk::OptionButton Option3{&Frame1, "Option3"};

@@ -24,8 +24,8 @@ namespace modExtractPages {
 namespace {
 
 namespace slots = containers::ExtractSlots;
-using modManageFiles::ShellCopyResult;
 using modMainStart::AppConfig;
+using modManageFiles::ShellCopyResult;
 
 constexpr int16_t kSevenZipOrTar = 3;
 
@@ -60,8 +60,8 @@ bool WritePicture(const std::string& pageName, std::string& target, WorkFiles& f
                                         false)) {
     // An entry name of an archive names no file here; a full path gives its EXIF items.
     const std::string source = pageName.starts_with('/') ? pageName : std::string();
-    saved = modSaveGDIProperties::SaveImageConverted(canvas, path, source, false,
-                                                     modMainStart::ExtractImageFormat) == modSaveGDIProperties::kSaved;
+    saved = modSaveGDIProperties::SaveImageConverted(canvas, path, source, false, modMainStart::ExtractImageFormat) ==
+            modSaveGDIProperties::kSaved;
   }
   // No decoded page stays in memory.
   canvas.SetPicture(nullptr);
@@ -70,10 +70,9 @@ bool WritePicture(const std::string& pageName, std::string& target, WorkFiles& f
   return saved;
 }
 
-ShellCopyResult CopyToDestination(const std::string& source, const std::string& destination,
-                                  core::WindowHandle owner) {
-  return modManageFiles::CopyOrMoveWithShellResult(owner, source, destination, false,
-                                                   !modMainStart::ExtractOverwrite, false);
+ShellCopyResult CopyToDestination(const std::string& source, const std::string& destination, core::WindowHandle owner) {
+  return modManageFiles::CopyOrMoveWithShellResult(owner, source, destination, false, !modMainStart::ExtractOverwrite,
+                                                   false);
 }
 
 // The page's file as it is stored, copied to `destination`.
@@ -93,8 +92,7 @@ ShellCopyResult CopyUnchanged(const tk::ListBox& list, const std::string& pageNa
 
 // One page from its name to the destination; true when it is there afterwards. A replace the
 // user declined leaves the old file, which counts.
-bool ExtractPage(const tk::ListBox& list, const std::string& pageName, std::string target,
-                 core::WindowHandle owner) {
+bool ExtractPage(const tk::ListBox& list, const std::string& pageName, std::string target, core::WindowHandle owner) {
   WorkFiles files;
   const bool written = WritePicture(pageName, target, files);
   const std::string destination = modManageFiles::AddBackslash(modMainStart::ExtractDestFolder) + target;

@@ -98,12 +98,11 @@ class ExtractDialogTest : public ArchiveTest {
     Texts pages;
     if (!jobs::ExtractJobPending) return pages;
     for (int position = jobs::ExtractFirstPage; position <= jobs::ExtractLastPage; ++position)
-      pages.push_back(position >= 1 && position <= jobs::JobList->ListCount() ? jobs::JobList->List(position - 1) : "?");
+      pages.push_back(position >= 1 && position <= jobs::JobList->ListCount() ? jobs::JobList->List(position - 1)
+                                                                              : "?");
     return pages;
   }
-  Texts LastDestinations() const {
-    return Texts(AppConfig.Config.begin() + 260, AppConfig.Config.begin() + 270);
-  }
+  Texts LastDestinations() const { return Texts(AppConfig.Config.begin() + 260, AppConfig.Config.begin() + 270); }
   std::string FileLine(int line) const {
     std::string text;
     AppConfig.ConfigFile.b_ReadOneLine(line, text);
@@ -184,7 +183,8 @@ TEST_F(ExtractDialogTest, WithNothingChosenYetTheDestinationIsThePicturesFolderO
 TEST_F(ExtractDialogTest, TheLastDestinationsKeepTenNewestFirstEachOnce) {
   // Another running copy stored its destinations in the file meanwhile.
   std::string file(260, '\n');
-  for (const char* place : {"/a", "/b", "/c", "/d", "/e", "/f", "/g", "/h", "/i", "/j"}) file += std::string(place) + "\n";
+  for (const char* place : {"/a", "/b", "/c", "/d", "/e", "/f", "/g", "/h", "/i", "/j"})
+    file += std::string(place) + "\n";
   pmtest::WriteFile(folder + "/pelmorad.cfg", file);
   struct Step {
     std::string typed;
@@ -264,8 +264,8 @@ TEST_F(ExtractDialogTest, TheRangeBoxesCheckWhatIsLeftInThem) {
     const char* toAfter;
   };
   const Case cases[] = {
-      {"0", "5", "from", "1", "5"},   {"", "5", "from", "1", "5"},    {"7", "5", "from", "5", "5"},
-      {"2", "12", "to", "2", "10"},   {"2", "", "to", "2", "10"},     {"7", "5", "to", "7", "7"},
+      {"0", "5", "from", "1", "5"}, {"", "5", "from", "1", "5"}, {"7", "5", "from", "5", "5"},
+      {"2", "12", "to", "2", "10"}, {"2", "", "to", "2", "10"},  {"7", "5", "to", "7", "7"},
       {"3", "8", "from", "3", "8"},
   };
   for (const Case& c : cases) {
@@ -312,27 +312,32 @@ TEST_F(ExtractDialogTest, OKStoresTheJobOfThePageOption) {
   };
   const Case cases[] = {
       {"the page shown", [](frmExtract&) {}, {"p3.jpg"}, 1},
-      {"all", [](frmExtract& d) { d.Option2.SetValue(true); }, {"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg",
-                                                                  "p6.jpg", "p7.jpg", "p8.jpg", "p9.jpg", "p10.jpg"}, 2},
+      {"all",
+       [](frmExtract& d) { d.Option2.SetValue(true); },
+       {"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg", "p6.jpg", "p7.jpg", "p8.jpg", "p9.jpg", "p10.jpg"},
+       2},
       {"a range",
        [](frmExtract& d) {
          d.Option3.SetValue(true);
          d.txtDesde.SetText("4");
          d.txtHasta.SetText("6");
        },
-       {"p4.jpg", "p5.jpg", "p6.jpg"}, 3},
+       {"p4.jpg", "p5.jpg", "p6.jpg"},
+       3},
       {"a descending range is left out",
        [](frmExtract& d) {
          d.Option4.SetValue(true);
          d.txtCustom.SetText("3-1,7");
        },
-       {"p7.jpg"}, 4},
+       {"p7.jpg"},
+       4},
       {"a page listed twice",
        [](frmExtract& d) {
          d.Option4.SetValue(true);
          d.txtCustom.SetText("1,1");
        },
-       {"p1.jpg", "p1.jpg"}, 4},
+       {"p1.jpg", "p1.jpg"},
+       4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

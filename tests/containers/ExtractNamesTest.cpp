@@ -130,7 +130,7 @@ TEST(QuickExtractCaption, ComesFromTheDestinationTheLanguageAndTheShortcut) {
   AppLanguage.Init();
   AppLanguage.SetLanguageSelected(0);
   modMainStart::AppConfig.Slot(65) = "/home/user/Pictures/Scans";
-  modMainStart::AppConfig.Slot(251) = "2";  // Shift
+  modMainStart::AppConfig.Slot(251) = "2";   // Shift
   modMainStart::AppConfig.Slot(256) = "17";  // E
   EXPECT_EQ(containers::QuickExtractCaption(), "Quickly Extract image files /Scans/\tShift+E");
   modMainStart::ResetCoreState();

@@ -106,8 +106,7 @@ struct WatchedExtractors : imaging::PageExtractors {
   }
   bool ExtractZipFile(const std::string& archive, const std::string& entry, const std::string& folder,
                       const std::string& fileName, bool showErrors, bool useThirdReader) override {
-    const bool extracted =
-        PageExtractors::ExtractZipFile(archive, entry, folder, fileName, showErrors, useThirdReader);
+    const bool extracted = PageExtractors::ExtractZipFile(archive, entry, folder, fileName, showErrors, useThirdReader);
     if (duringZipExtraction) duringZipExtraction(folder, fileName);
     return extracted;
   }
@@ -279,7 +278,7 @@ TEST_F(ExtractPagesTest, ConvertedAndImprovedPagesAreDecodedAndWritten) {
     bool normalise;
     std::string target;
     const char* writtenFormat;
-    int width;                  // of the written picture
+    int width;  // of the written picture
     int filtered;
   };
   const Case cases[] = {
