@@ -63,12 +63,6 @@ class PageListEditTest : public PageListEngineTest {
     if (modMainStart::CurrentPage[1] != -1) shown.push_back(modMainStart::CurrentPage[1] - 1);
     EXPECT_EQ(MarkedRows(main), shown);
   }
-  // A page file written into the pages' folder; its picture is page `number`'s.
-  std::string PageFile(int number) const {
-    const std::string path = fs::path(PagePath(1)).replace_filename("p" + std::to_string(number) + ".jpg");
-    EXPECT_TRUE(pmtest::WriteFile(path, pagetest::PageBytes(10, 10 + number, "p" + std::to_string(number))));
-    return path;
-  }
 
   std::vector<AskedShow> asked;
   std::vector<int> slotsAtShow;
@@ -269,17 +263,28 @@ TEST_F(PageListEditTest, TheRenameDialogGetsTheShownPageThenItsPartnerOrThePrevi
     std::vector<std::string> shown;
   };
   const Case cases[] = {
-      {"the panel's item: the shown page", false, 1, [](frmMain& m) { m.menuListFPRenameImage_Click(); },
+      {"the panel's item: the shown page",
+       false,
+       1,
+       [](frmMain& m) { m.menuListFPRenameImage_Click(); },
        {"2 over frmMain"}},
-      {"the shortcut on a shown pair: its first page, then its second", true, 1,
-       [](frmMain& m) { m.menuListFPRenameImageSub(false, false); }, {"2 over frmMain", "3 over frmMain"}},
-      {"the panel's item on a pair: one page", true, 1, [](frmMain& m) { m.menuListFPRenameImage_Click(); },
+      {"the shortcut on a shown pair: its first page, then its second",
+       true,
+       1,
+       [](frmMain& m) { m.menuListFPRenameImageSub(false, false); },
+       {"2 over frmMain", "3 over frmMain"}},
+      {"the panel's item on a pair: one page",
+       true,
+       1,
+       [](frmMain& m) { m.menuListFPRenameImage_Click(); },
        {"2 over frmMain"}},
       {"rename all, once", true, 1, [](frmMain& m) { m.menuListFPRenameImageAll_Click(); }, {"all 2 over frmMain"}},
-      {"the preview's page", true, 1, [](frmMain& m) { m.menuListFPRenameImageSub(true, false, true, 6); },
+      {"the preview's page",
+       true,
+       1,
+       [](frmMain& m) { m.menuListFPRenameImageSub(true, false, true, 6); },
        {"5 over frmMain"}},
-      {"in an archive nothing is renamed", false, 2, [](frmMain& m) { m.menuListFPRenameImageSub(false, false); },
-       {}},
+      {"in an archive nothing is renamed", false, 2, [](frmMain& m) { m.menuListFPRenameImageSub(false, false); }, {}},
   };
   NotedRenames renames;
   mainwindow::ScopedPageListWindows useRenames{renames};
@@ -340,6 +345,12 @@ TEST_F(PageListEditTest, APageMovesOnePlaceAndAPairByAWholePairWhileThereIsRoomA
 // The path opener, its hooks and the image queue's timer for real.
 class PageListAddTest : public PageListEditTest {
  protected:
+  // A page file written into the pages' folder; its picture is page `number`'s.
+  std::string PageFile(int number) const {
+    const std::string path = fs::path(PagePath(1)).replace_filename("p" + std::to_string(number) + ".jpg");
+    EXPECT_TRUE(pmtest::WriteFile(path, pagetest::PageBytes(10, 10 + number, "p" + std::to_string(number))));
+    return path;
+  }
   mainwindow::MainWindowOpenerHooks opener;
   core::ScopedOpenerHooks openerInstalled{opener};
   mainwindow::MainWindowTimerHooks timers;

@@ -117,10 +117,12 @@ void frmMain::menuListFPBorrarDelDiscoSub(bool bRemoveOnlyListIndex, bool custom
   const mainwindow::ListTarget target = ListTargetOf(bRemoveOnlyListIndex, custompage, customizedPage);
   if (target.index == -1) return;
   mainwindow::CommandFrame frame(*this, {.keepArrow = true});
-  modMainStart::IFileList& pages = modMainStart::FileList();
-  if (!DeletePageFile(pages.List(target.index))) return;
-  const bool bothGone = target.pair && DeletePageFile(pages.List(target.index + 1));
-  RemoveListPages({target.index, bothGone}, custompage);
+  mainwindow::RunSkipping([&] {
+    modMainStart::IFileList& pages = modMainStart::FileList();
+    if (!DeletePageFile(pages.List(target.index))) return;
+    const bool bothGone = target.pair && DeletePageFile(pages.List(target.index + 1));
+    RemoveListPages({target.index, bothGone}, custompage);
+  });
 }
 
 // --- Renaming ---
