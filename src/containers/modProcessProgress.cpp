@@ -74,7 +74,8 @@ void RunPrintJob() {
                                    PrintZoom, PrintOnlyEven, PrintOnlyOdd, PrintDoublePages);
   }
   PrintJobPending = false;
-  modMainStart::SessionImagesPrinted += PrintLastPage - PrintFirstPage + 1;
+  // A range of no page prints nothing and counts nothing.
+  if (PrintLastPage >= PrintFirstPage) modMainStart::SessionImagesPrinted += PrintLastPage - PrintFirstPage + 1;
 }
 
 }  // namespace modProcessProgress

@@ -12,6 +12,7 @@
 #include "manager/modRatingOnLeave.h"
 #include "manager/modSearchCache.h"
 #include "platform/toolkit/Forms.h"
+#include "printing/modPrint.h"
 #include "ui/frmResources.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modShowPage.h"
@@ -126,6 +127,10 @@ void MainWindowOpenerHooks::RestoreMinimizedMainWindow() {
 
 void MainWindowOpenerHooks::menuFullScreen_Click() {
   if (frmMain* main = LoadedMainWindow()) main->menuFullScreen_Click();
+}
+
+void MainWindowOpenerHooks::AñadirReciente(const std::string& path) {
+  if (frmMain* main = LoadedMainWindow()) main->AñadirReciente(path);
 }
 
 bool MainWindowOpenerHooks::IsDoublePageChecked() {
@@ -398,6 +403,10 @@ void MainWindowViewerHooks::AjustarPosicionPctWinamp() {
   if (frmMain* main = LoadedMainWindow()) main->AjustarPosicionPctWinamp();
 }
 
+void MainWindowViewerHooks::RecargarLupa(bool force) {
+  if (frmMain* main = LoadedMainWindow()) main->RecargarLupa(force);
+}
+
 void MainWindowViewerHooks::ShowListFP() {
   frmMain* main = LoadedMainWindow();
   if (main != nullptr && !main->List_FP.Visible()) main->List_FP.SetVisible(true);
@@ -425,6 +434,14 @@ void MainWindowViewerHooks::menuFullScreen_Click() {
 
 void MainWindowViewerHooks::StartBackgroundExtraction(int16_t page, const std::string& archivePath) {
   modMultiThreadingExtract::StartBackgroundExtraction(page, archivePath);
+}
+
+bool MainWindowViewerHooks::PrintSettingsSaved() {
+  return modPrint::PrintSettingsSaved;
+}
+
+void MainWindowViewerHooks::ResetPrintRange() {
+  modPrint::ResetPrintRange();
 }
 
 void MainWindowViewerHooks::MeterfrmControles() {

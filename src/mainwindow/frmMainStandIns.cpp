@@ -16,8 +16,6 @@ void frmMain::UpdateCustomizedConf(int16_t NewType, bool /*ChangeBackColour*/) {
   SetMenuStyle(NewType);
 }
 
-void frmMain::ActualizarBookmarks() {}
-
 // The music strip stays hidden in every mode.
 void frmMain::mnuWinampAutohideEvents_Click() {}
 void frmMain::mnuWinampVisible_Click() {}
@@ -36,20 +34,47 @@ void frmMain::HScroll1_Scroll() {
   ImageVisible.SetLeft(modMainStart::RoundHalfToEven(-HScroll1.Value() * viewer::ScrollScale[1]));
 }
 
-// The pointer over the page only brings the toolbar out and sends it away; the picture reports
-// its own pixels, the viewport twips.
-void frmMain::pctImageVisible_MouseMove(int /*Button*/, int /*Shift*/, double X, double Y) {
-  ToolbarFollowsPointer(X + pctImageVisible.Left(), Y + pctImageVisible.Top());
+// The pointer over the page or the magnifier (client twips of the main window): the magnifier lets
+// go when no button holds it and follows, and a hiding toolbar comes out near it. The pictures
+// report their own pixels, the boxes twips.
+namespace {
+
+void PointerOverPage(frmMain& main, int Button, double x, double y) {
+  main.LetGoLupaWithoutButton(Button);
+  main.MoverLupa(x, y);
+  main.ToolbarFollowsPointer(x, y);
 }
 
-void frmMain::ImageVisible_MouseMove(int /*Button*/, int /*Shift*/, double X, double Y) {
-  ToolbarFollowsPointer(X * tk::Screen::TwipsPerPixelX() + ImageVisible.Left() + pctImageVisible.Left(),
-                        Y * tk::Screen::TwipsPerPixelY() + ImageVisible.Top() + pctImageVisible.Top());
+}  // namespace
+
+void frmMain::pctImageVisible_MouseMove(int Button, int /*Shift*/, double X, double Y) {
+  PointerOverPage(*this, Button, X + pctImageVisible.Left(), Y + pctImageVisible.Top());
+}
+
+void frmMain::ImageVisible_MouseMove(int Button, int /*Shift*/, double X, double Y) {
+  PointerOverPage(*this, Button, X * tk::Screen::TwipsPerPixelX() + ImageVisible.Left() + pctImageVisible.Left(),
+                  Y * tk::Screen::TwipsPerPixelY() + ImageVisible.Top() + pctImageVisible.Top());
+}
+
+void frmMain::pctLupa_MouseMove(int Button, int /*Shift*/, double X, double Y) {
+  PointerOverPage(*this, Button, X + pctLupa.Left(), Y + pctLupa.Top());
+}
+
+void frmMain::ImageLupa_MouseMove(int Button, int /*Shift*/, double X, double Y) {
+  PointerOverPage(*this, Button, X * tk::Screen::TwipsPerPixelX() + ImageLupa.Left() + pctLupa.Left(),
+                  Y * tk::Screen::TwipsPerPixelY() + ImageLupa.Top() + pctLupa.Top());
+}
+
+// Of the presses on the page only the right button's acts: it opens the picture's pop-up menu.
+void frmMain::pctImageVisible_MouseDown(int Button, int /*Shift*/, double /*X*/, double /*Y*/) {
+  if (Button == tk::vbRightButton) MostrarMenuPopup();
+}
+
+void frmMain::ImageVisible_MouseDown(int Button, int /*Shift*/, double /*X*/, double /*Y*/) {
+  if (Button == tk::vbRightButton) MostrarMenuPopup();
 }
 
 // The commands that keys, pop-up menus and the mouse reach do nothing until their parts come.
-void frmMain::pctImageVisible_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
-void frmMain::ImageVisible_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
 void frmMain::ImageLupa_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
 void frmMain::pctLupa_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
 void frmMain::pctImageVisible_DblClick() {}
@@ -63,11 +88,6 @@ void frmMain::RunExtractCommand(bool /*direct*/) {}
 void frmMain::SaltoDeLinea() {}
 void frmMain::SaltoDeLineaInverso() {}
 void frmMain::mnuSaltoDeLinea_Click() {}
-void frmMain::cmdModoZoom_Click() {}
-void frmMain::DesactivarLupa() {}
-void frmMain::ResetLupa() {}
-void frmMain::menuCambiarColorAutomatic_Click() {}
-void frmMain::menuCambiarColor_Click() {}
 void frmMain::CmdWinampRev_Click() {}
 void frmMain::CmdWinampFw_Click() {}
 void frmMain::CmdWinampPlay_Click() {}
