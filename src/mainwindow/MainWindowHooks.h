@@ -74,6 +74,8 @@ class MainWindowArchiveHooks : public containers::ArchiveHooks {
   tk::TimerControl* SlideshowTimer() override;
   // The comic manager's own test.
   bool PreviewListingAbandoned(int32_t searchIndex) override;
+  bool ShowsLastFolder() override;
+  void SetQuickExtractCaption(const std::string& caption) override;
 };
 
 // A path handed over by a later copy is opened by the path opener; the main window is raised
