@@ -19,12 +19,6 @@ void frmMain::UpdateCustomizedConf(int16_t NewType, bool /*ChangeBackColour*/) {
   SetMenuStyle(NewType);
 }
 
-// The music strip stays hidden in every mode.
-void frmMain::mnuWinampAutohideEvents_Click() {}
-void frmMain::mnuWinampVisible_Click() {}
-void frmMain::mnuWinampNone_Click() {}
-void frmMain::AjustarPosicionPctWinamp() {}
-
 // The picture goes to the bars' positions at once, as while InstantScroll is set. A scroll starts
 // the count of presses at the edge again.
 void frmMain::VScroll1_Scroll() {
@@ -38,14 +32,15 @@ void frmMain::HScroll1_Scroll() {
 }
 
 // The pointer over the page or the magnifier (client twips of the main window): the magnifier lets
-// go when no button holds it and follows, and a hiding toolbar comes out near it. The pictures
-// report their own pixels, the boxes twips.
+// go when no button holds it and follows, a hiding toolbar comes out near it, and so does the
+// music strip near the bottom-left corner. The pictures report their own pixels, the boxes twips.
 namespace {
 
 void PointerOverPage(frmMain& main, int Button, double x, double y) {
   main.LetGoLupaWithoutButton(Button);
   main.MoverLupa(x, y);
   main.ToolbarFollowsPointer(x, y);
+  main.PctWinampFollowsPointer(x, y);
 }
 
 }  // namespace
@@ -96,10 +91,6 @@ void frmMain::RunExtractCommand(bool /*direct*/) {}
 void frmMain::SaltoDeLinea() {}
 void frmMain::SaltoDeLineaInverso() {}
 void frmMain::mnuSaltoDeLinea_Click() {}
-void frmMain::CmdWinampRev_Click() {}
-void frmMain::CmdWinampFw_Click() {}
-void frmMain::CmdWinampPlay_Click() {}
-void frmMain::CmdWinampPause_Click() {}
 void frmMain::ComandoOculto() {}
 
 // The menus of the bar shown and given the style; the two pop-ups are not converted yet.
