@@ -178,6 +178,30 @@ TEST_F(MusicStripTest, TheModesSetTheirMarksThePollAndTheStoredSetting) {
   }
 }
 
+TEST_F(MusicStripTest, TheStartRunsTheStoredModeAndStoresAnOldAutoHideAsTwo) {
+  struct Case {
+    const char* stored;
+    tk::Menu frmMain::*checked;
+    const char* after;
+    bool marked;
+  };
+  const Case cases[] = {
+      {"1", &frmMain::mnuWinampAutohideEvents, "2", true},
+      {"2", &frmMain::mnuWinampAutohideEvents, "2", false},
+      {"3", &frmMain::mnuWinampVisible, "3", false},
+      {"0", &frmMain::mnuWinampNone, "0", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    SetSlot(62, c.stored);
+    ClearDirty();
+    frmMain& form = LoadMain();
+    EXPECT_TRUE((form.*c.checked).Checked());
+    EXPECT_EQ(Slot(62), c.after);
+    EXPECT_EQ(modMainStart::AppConfig.ConfigDirty[62], c.marked);
+  }
+}
+
 TEST_F(MusicStripTest, TheMarkFollowsTheTitleAndTheStripEndsAfterIt) {
   StripMain& form = Window();
   for (const char* title : {"A-One", "A much longer title of a song, to be measured"}) {

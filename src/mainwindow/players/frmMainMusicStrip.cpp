@@ -180,7 +180,8 @@ void frmMain::PctWinampFollowsPointer(double x, double y) {
 void frmMain::CheckPctWinampMode(tk::Menu& mode, const char* stored) {
   for (tk::Menu* each : {&mnuWinampNone, &mnuWinampAutohideEvents, &mnuWinampVisible})
     each->SetChecked(each == &mode);
-  modMainStart::AppConfig.ChangeSetting(kModeSlot, stored);
+  // The start runs the stored mode's handler: the same text again is nothing to write.
+  if (mainwindow::Setting(kModeSlot) != stored) modMainStart::AppConfig.ChangeSetting(kModeSlot, stored);
 }
 
 void frmMain::mnuWinampNone_Click() {
