@@ -70,7 +70,9 @@ class FakePlayer : public QDBusVirtualObject {
     if (!title.isEmpty()) metadata["xesam:title"] = title;
     if (!url.isEmpty()) metadata["xesam:url"] = url;
     metadata["mpris:trackid"] = QVariant::fromValue(QDBusObjectPath("/org/pelmorad/track/1"));
-    QVariantMap properties{{"PlaybackStatus", status}, {"Metadata", metadata}, {"CanControl", true}};
+    QVariantMap properties{{"PlaybackStatus", status}, {"Metadata", metadata}, {"CanControl", true},
+                           {"CanPlay", true},           {"CanPause", true},     {"CanGoNext", true},
+                           {"CanGoPrevious", true}};
     if (hasVolume) properties["Volume"] = volume;
     return properties;
   }
