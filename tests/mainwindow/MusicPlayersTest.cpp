@@ -72,6 +72,8 @@ TEST(MusicPlayerTitles, EachReaderGivesTheShownTitleAndState) {
        modWinAudioGeneric::GetGenericPlayerTitle, true, a44 + "\U0001F600..", 0},
       {"control and direction characters go", {Player(kVlc, "Playing", {"Ar\x1Bt\u202E"}, "Ti\ntle.mp3")},
        modWinAudioGeneric::GetGenericPlayerTitle, true, "Art-Title", 0},
+      {"an ampersand shows as one", {Player(kVlc, "Playing", {"Simon & Art"}, "Song")},
+       modWinAudioGeneric::GetGenericPlayerTitle, true, "Simon && Art-Song", 0},
       {"no player", {}, modWinAudioGeneric::GetGenericPlayerTitle, false, "", -1},
   };
   for (const Case& c : cases) {

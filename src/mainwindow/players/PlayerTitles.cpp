@@ -131,7 +131,10 @@ std::string SongTitleOf(const platform::MusicPlayerStatus& player) {
   ReplaceAll(text, " - ", "-");
   ReplaceAll(text, ".mp3", "");
   ReplaceAll(text, ".MP3", "");
-  return Cut(text);
+  // The title's label takes a lone "&" for an access key and would hide it.
+  text = Cut(text);
+  ReplaceAll(text, "&", "&&");
+  return text;
 }
 
 double SteppedVolume(double volume, bool up) {

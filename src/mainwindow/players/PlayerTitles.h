@@ -31,7 +31,8 @@ std::string CleanMetadataText(const std::string& text);
 
 // Artists (joined by ", ") and title joined by " - ", then every " - " becomes "-"; without
 // artists the title, without a title the file name of the address; ".mp3" and ".MP3" removed;
-// longer than 45 characters: the first 45 and "..", never splitting a character.
+// longer than 45 characters: the first 45 and "..", never splitting a character. Every "&" is
+// doubled, as the title's label shows it.
 std::string SongTitleOf(const platform::MusicPlayerStatus& player);
 
 // The volume one step up or down from `volume`, within 0..1.
