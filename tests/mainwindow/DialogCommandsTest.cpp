@@ -1,7 +1,7 @@
 // The main window's commands that open a dialog of another part: the frame each puts around its
 // dialog (pointers, the pointer hider, the slideshow, the modal guard, the focus), printing's
-// progress window, the window brought back after the wallpaper, the dialogs reached before they
-// exist, and the file associations.
+// progress window, the window brought back after the wallpaper, the program's own entries of the
+// dialogs, and the file associations.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,6 +22,7 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/TestHost.h"
+#include "manager/frmStatistics.h"
 #include "slideshow/frmAutoTime.h"
 #include "ui/LookHooks.h"
 #include "ui/frmResources.h"
@@ -273,25 +274,31 @@ class CountingCoreHooks : public core::CoreHooks {
   void ShowFileInfoWindow() override { ++fileInfoShown; }
 };
 
-// Before the other parts' dialogs exist: the comic information goes the path opener's way, the
-// interval dialog is the real one, the rest show nothing, and no pointer is left as the hourglass.
-TEST_F(DialogCommandsTest, BeforeTheirDialogsExistTheCommandsRunAroundNothing) {
+// With the program's own entries: the comic information goes the path opener's way, the
+// statistics and the interval dialog are the real windows with the slideshow timer held, the rest
+// show nothing until they exist, and no pointer is left as the hourglass.
+TEST_F(DialogCommandsTest, TheProgramsOwnEntriesShowTheDialogsThatExist) {
   CountingCoreHooks core;
   core::ScopedCoreHooks coreInstalled{core};
   Reading(true);
   main.menuFileInfo_Click();
   EXPECT_EQ(core.fileInfoShown, 1);
 
-  bool timerHeld = false;
-  host.OnModal<frmAutoTime>([&timerHeld](frmAutoTime& dialog) {
-    timerHeld = !tk::FormOf<frmResources>().TimerAutoShow.Enabled();
+  std::vector<std::string> heldUnder;
+  const auto noteHeld = [&heldUnder](tk::Form& dialog) {
+    if (!tk::FormOf<frmResources>().TimerAutoShow.Enabled()) heldUnder.push_back(dialog.Name());
+  };
+  host.OnModal<frmStatistics>([&noteHeld](frmStatistics& dialog) {
+    noteHeld(dialog);
+    tk::Unload(dialog);
+  });
+  host.OnModal<frmAutoTime>([&noteHeld](frmAutoTime& dialog) {
+    noteHeld(dialog);
     dialog.cmdCancelar.Click();
   });
-  main.menuSelecIntervaloAutoShow_Click();
-  EXPECT_TRUE(timerHeld);
-
   for (tk::Menu* item : {&main.menuSetDesktop, &main.MenuTeclasAttemps, &main.menuRelatedPackages, &main.menuStatistics,
-                         &main.MenuMouseConfig, &main.menuImprimir, &main.MenuTeclasRapidas, &main.MenuAcerca}) {
+                         &main.MenuMouseConfig, &main.menuImprimir, &main.menuSelecIntervaloAutoShow,
+                         &main.MenuTeclasRapidas, &main.MenuAcerca}) {
     SCOPED_TRACE(item->Name());
     main.ImageVisible.SetMousePointer(tk::vbCustom);
     item->Click();
@@ -299,7 +306,9 @@ TEST_F(DialogCommandsTest, BeforeTheirDialogsExistTheCommandsRunAroundNothing) {
     EXPECT_EQ(main.MousePointer(), tk::vbDefault);
     EXPECT_TRUE(tk::FormOf<frmResources>().TimerAutoShow.Enabled());
   }
-  EXPECT_EQ(host.ModalsShown(), std::vector<std::string>{"frmAutoTime"});
+  const std::vector<std::string> shown{"frmStatistics", "frmAutoTime"};
+  EXPECT_EQ(host.ModalsShown(), shown);
+  EXPECT_EQ(heldUnder, shown);
 }
 
 // Every registration as the store was asked for it.

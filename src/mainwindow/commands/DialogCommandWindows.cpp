@@ -2,6 +2,7 @@
 
 #include "core/CoreHooks.h"
 #include "mainwindow/frmMain.h"
+#include "manager/frmStatistics.h"
 #include "platform/toolkit/Forms.h"
 #include "printing/frmProgressPrint.h"
 #include "slideshow/frmAutoTime.h"
@@ -11,6 +12,10 @@ namespace mainwindow {
 
 void DialogCommandWindows::ShowfrmFileInfoOutput(tk::Form& /*owner*/) {
   core::CurrentCoreHooks().ShowFileInfoWindow();
+}
+
+void DialogCommandWindows::ShowfrmStatistics(tk::Form& owner) {
+  tk::FormOf<frmStatistics>().Show(tk::vbModal, &owner);
 }
 
 void DialogCommandWindows::ShowfrmProgressPrint(tk::Form& owner) {

@@ -23,7 +23,7 @@ class DialogCommandWindows {
   // Page turning by the arrow keys (frmNumAttempsKey).
   virtual void ShowfrmNumAttempsKey(tk::Form& /*owner*/) {}
   virtual void ShowfrmRelatedPackages(tk::Form& /*owner*/) {}
-  virtual void ShowfrmStatistics(tk::Form& /*owner*/) {}
+  virtual void ShowfrmStatistics(tk::Form& owner);
   virtual void ShowfrmMouseConfig(tk::Form& /*owner*/) {}
   // The print dialog (frmPrint): its OK stores a job (modProcessProgress::SetPrintJob).
   virtual void ShowfrmPrint(tk::Form& /*owner*/) {}
