@@ -74,6 +74,8 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   WirePageList();
   WirePageListEdit();
   WireOpenCommands();
+  WireDialogCommands();
+  WireAssociations();
   WireDrops();
   WireToolbarMenus();
   WireFullScreenMenu();

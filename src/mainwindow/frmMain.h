@@ -343,6 +343,24 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   virtual void ComandoOculto();
   virtual void SetMenuStyle(int16_t NewType);
 
+  // --- Commands that open a dialog of another part, modal over the window
+  // (commands/frmMainDialogs.cpp), and the file associations (commands/frmMainAssociations.cpp) ---
+  void menuFileInfo_Click();
+  void menuSetDesktop_Click();
+  void MenuTeclasAttemps_Click();
+  void menuRelatedPackages_Click();
+  void menuStatistics_Click();
+  void MenuMouseConfig_Click();
+  // The print dialog, then the progress window when the dialog stored a job.
+  void menuImprimir_Click();
+  void menuSelecIntervaloAutoShow_Click();
+  void MenuTeclasRapidas_Click();
+  void MenuAcerca_Click();
+  // The comic kinds (and entry 297 "1"), the image kinds, or both, opened by this program.
+  void menuAsociarcb_Click();
+  void menuAsociarImagenes_Click();
+  void AssociateAllFiles();
+
   // --- Turning pages, the slideshow and the reading options (commands/frmMainNavigation.cpp) ---
   // None tests its own item's Enabled: the callers that act for the user do. Virtual where tests
   // of those callers record them.
@@ -769,6 +787,8 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   // while a button is held or that is switched off.
   void LeaveMagnifierOnMove(int Button);
 
+  void WireDialogCommands();
+  void WireAssociations();
   // The open commands' steps.
   void WireOpenCommands();
   void WireDrops();
