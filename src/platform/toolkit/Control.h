@@ -17,6 +17,10 @@ namespace tk {
 
 class Form;
 
+// The shortest time between two repaints that a moving picture needs: one frame of a 120 Hz
+// display. Animations that repaint synchronously wait this long per frame at least.
+inline constexpr int64_t kFrameIntervalMs = 8;
+
 // Mouse buttons as events report them; the two extra buttons (Back and Forward) are 6 and 5.
 enum MouseButtons { vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4, vbXButton2 = 5, vbXButton1 = 6 };
 // Shift mask of key and mouse events.
