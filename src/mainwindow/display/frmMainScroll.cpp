@@ -41,7 +41,7 @@ void frmMain::PlaceForScrollBar(tk::ScrollBar& bar, bool vertical) {
     move.divisor = modMainStart::SmoothScrollDivisor;
     move.firstStepMs = modMainStart::TimerStepMs;
     mainwindow::RunGlide(move, platform::CurrentClock(), place, [this](int64_t stepStart) {
-      ImageVisible.Refresh();
+      ImageVisible.UpdateNow();
       mainwindow::WaitOutFrame(stepStart);
     });
   });

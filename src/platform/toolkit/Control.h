@@ -108,6 +108,10 @@ class Control {
   bool MoveFocusHere();
   // Repaints at once when shown.
   void Refresh();
+  // Paints at once, when shown, only what waits to be painted in the control's window since its
+  // last paint, and hands it to the display; no other event runs. After a move the pixels already
+  // on screen are shifted and only what came into view is painted: the frames of an animation.
+  void UpdateNow();
 
   // Pixels of a mouse position to the units of this control's events (twips unless a scale says pixels).
   virtual double UnitsPerPixelX() const;
