@@ -1,13 +1,15 @@
-// The small shared routines of modMainStart: text shortening, dates, folder paths,
-// and the temporary switching-off of colour normalisation.
+// The small shared routines of modMainStart: text shortening, dates, folder paths, the run's work
+// folder, and the temporary switching-off of colour normalisation.
 #include "core/modMainStart.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <sstream>
 
 #include "core/CoreHooks.h"
+#include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "platform/Clock.h"
 #include "platform/win32/LocaleInfo.h"
@@ -75,6 +77,25 @@ std::string TimeNowForFile() {
   return LocalNow("%H:%M:%S");
 }
 
+int64_t MinutesOfRun(std::chrono::system_clock::time_point start, std::chrono::system_clock::time_point now) {
+  using std::chrono::floor;
+  using std::chrono::minutes;
+  const int64_t crossed = (floor<minutes>(now) - floor<minutes>(start)).count();
+  return std::max<int64_t>(crossed, 0);
+}
+
+SessionCounts CurrentSessionCounts() {
+  SessionCounts counts;
+  counts.minutes = MinutesOfRun(SessionStart, platform::CurrentClock().WallTime());
+  counts.comicsOpened = SessionComicsOpened;
+  counts.foldersOpened = SessionFoldersOpened;
+  counts.pdfsOpened = SessionPdfsOpened;
+  counts.comicsCreated = SessionComicsCreated;
+  counts.imagesExtracted = SessionImagesExtracted;
+  counts.imagesPrinted = SessionImagesPrinted;
+  return counts;
+}
+
 std::optional<platform::DateTimeParts> ParseFileDate(const std::string& text) {
   platform::DateTimeParts parts;
   char dash1 = 0, dash2 = 0;
@@ -94,6 +115,16 @@ void MakeFolderPath(const std::string& path) {
   if (path.empty() || modManageFiles::PathExists(path)) return;
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
+}
+
+bool TempFolderReady() {
+  std::string& temp = TempFolder;
+  if (temp.empty() || !modManageFiles::PathExists(temp)) temp = modManageFiles::CreateTempFolder("PMTEMP", true);
+  return !temp.empty();
+}
+
+std::string InTempFolder(const std::string& name) {
+  return modManageFiles::AddBackslash(TempFolder) + name;
 }
 
 double GetHundredth() {
