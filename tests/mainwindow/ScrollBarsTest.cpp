@@ -158,7 +158,7 @@ TEST_F(KeysTest, UpAndDownOnTheHorizontalBarScrollOrTurnAtTheEdges) {
     const char *turnAtLimit, *presses, *turnWhenFits;  // entries 301, 302, 304
     double twipsPerUnit;                               // 0: the page fits
     int value;                                         // the vertical bar, 0 to 1000
-    const char* keys;  // U Up, D Down, s a scroll of the page in between
+    const char* keys;                                  // U Up, D Down, s a scroll of the page in between
     const char* runs;
     int valueAfter;
     bool itemsEnabled = true;
@@ -167,8 +167,7 @@ TEST_F(KeysTest, UpAndDownOnTheHorizontalBarScrollOrTurnAtTheEdges) {
       {"302 3: the third Up at the top turns", "1", "3", "0", 10, 0, "UUU", "MenuAnterior_Click", 0},
       {"a scroll in between starts the count again", "1", "3", "0", 10, 0, "UUsUU", "", 0},
       {"and three after it turn", "1", "3", "0", 10, 0, "UUsUUU", "MenuAnterior_Click", 0},
-      {"302 0 turns at every press", "1", "0", "0", 10, 1000, "DD", "MenuSiguiente_Click, MenuSiguiente_Click",
-       1000},
+      {"302 0 turns at every press", "1", "0", "0", 10, 1000, "DD", "MenuSiguiente_Click, MenuSiguiente_Click", 1000},
       {"302 1 turns at every press", "1", "1", "0", 10, 0, "UU", "MenuAnterior_Click, MenuAnterior_Click", 0},
       {"304 turns a page that fits at once", "0", "3", "1", 0, 0, "D", "MenuSiguiente_Click", 0},
       {"301 0 and 304 0 at an edge move nothing", "0", "3", "0", 10, 1000, "DDD", "", 1000},
@@ -387,8 +386,8 @@ TEST_F(ScrollBarsTest, WithoutTheSoftJumpEveryMoveIsMadeAtOnce) {
     form.SaltoDeLinea();
     form.SaltoDeLineaInverso();
     const bool glides = soft[0] == '1';
-    EXPECT_EQ(Moves(form), glides ? "H 1.2, V 2.5, V 2.5, H 1.2"
-                                  : "H 1.2 at once, V 2.5 at once, V 2.5 at once, H 1.2 at once");
+    EXPECT_EQ(Moves(form),
+              glides ? "H 1.2, V 2.5, V 2.5, H 1.2" : "H 1.2 at once, V 2.5 at once, V 2.5 at once, H 1.2 at once");
     EXPECT_EQ(clock.Milliseconds() > start, glides);
     EXPECT_FALSE(modMainStart::InstantScroll);
   }
@@ -418,8 +417,8 @@ TEST_F(ScrollBarsTest, TheSettingsCommandBringsTheFitForLineJumpsInLineWithTheDi
   };
   const Case cases[] = {
       {"picture: kept on, applied again", true, true, "1", Answer::FitOn, "MenuVerSalto_Click", true, false, true},
-      {"picture: cancelled while on, applied again", true, true, "1", Answer::Cancel, "MenuVerSalto_Click", true,
-       false, true},
+      {"picture: cancelled while on, applied again", true, true, "1", Answer::Cancel, "MenuVerSalto_Click", true, false,
+       true},
       {"picture: switched off, fit width", true, true, "1", Answer::FitOff, "MenuVerAncho_Click", true, false, true},
       {"picture: switched on", true, false, "1", Answer::FitOn, "MenuVerSalto_Click", false, true, true},
       {"picture: cancelled while off, nothing", true, false, "1", Answer::Cancel, "", false, true, true},

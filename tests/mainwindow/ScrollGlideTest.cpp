@@ -24,10 +24,8 @@ TEST(ScrollGlideTest, ABarValuePlacesThePictureAtWholeTwips) {
   };
   // A picture of 90,000 twips in a view of 12,000, over a bar of 3,000 units: 26 twips a unit.
   const Case cases[] = {
-      {"the start shows the top edge", 0, 26, 0},
-      {"the end puts the bottom edge on the view's", 3000, 26, -78000},
-      {"halves go to the even twip", 1, 2.5, -2},
-      {"and upwards to the even twip too", 3, 2.5, -8},
+      {"the start shows the top edge", 0, 26, 0}, {"the end puts the bottom edge on the view's", 3000, 26, -78000},
+      {"halves go to the even twip", 1, 2.5, -2}, {"and upwards to the even twip too", 3, 2.5, -8},
       {"a page that fits stays put", 700, 0, 0},
   };
   for (const Case& c : cases) {
@@ -63,7 +61,10 @@ class GlideRun : public testing::Test {
   };
   int Run(const GlideMove& move, int64_t drawMs = 0) {
     return mainwindow::RunGlide(
-        move, clock, [this](float at) { steps.push_back({at, clock.Milliseconds()}); },
+        move, clock,
+        [this](float at) {
+          steps.push_back({at, clock.Milliseconds()});
+        },
         [this, drawMs](int64_t stepStart) {
           clock.Advance(drawMs);
           mainwindow::WaitOutFrame(stepStart);

@@ -7,8 +7,8 @@
 namespace mainwindow {
 
 struct LineJumpInput {
-  std::string_view size;    // entry 248: 100 + the jump in per cent
-  std::string_view partOf;  // entry 249: "0" a part of the window's height, else of the picture's
+  std::string_view size;     // entry 248: 100 + the jump in per cent
+  std::string_view partOf;   // entry 249: "0" a part of the window's height, else of the picture's
   double pictureHeight = 0;  // twips
   double windowHeight = 0;   // the main window's outer height, twips
   double twipsPerUnit = 0;   // the vertical scroll scale, above 0

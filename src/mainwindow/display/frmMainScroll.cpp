@@ -64,8 +64,8 @@ void frmMain::HScroll1_KeyDown(int& KeyCode, int /*Shift*/) {
       PressAtVerticalEdge(up, !fits);
       return;
     }
-    VScroll1.SetValue(mainwindow::SmallChangeValue(VScroll1.Value(), VScroll1.Min(), VScroll1.Max(),
-                                                   VScroll1.SmallChange(), up));
+    VScroll1.SetValue(
+        mainwindow::SmallChangeValue(VScroll1.Value(), VScroll1.Min(), VScroll1.Max(), VScroll1.SmallChange(), up));
   });
   FocusCmdHaveFocus();
 }
@@ -76,8 +76,8 @@ void frmMain::VScroll1_KeyDown(int& KeyCode, int /*Shift*/) {
   if (KeyCode == mainwindow::kVkLeft || KeyCode == mainwindow::kVkRight) {
     const bool left = KeyCode == mainwindow::kVkLeft;
     mainwindow::RunSkipping([&] {
-      HScroll1.SetValue(mainwindow::SmallChangeValue(HScroll1.Value(), HScroll1.Min(), HScroll1.Max(),
-                                                     HScroll1.SmallChange(), left));
+      HScroll1.SetValue(
+          mainwindow::SmallChangeValue(HScroll1.Value(), HScroll1.Min(), HScroll1.Max(), HScroll1.SmallChange(), left));
     });
   }
   FocusCmdHaveFocus();
