@@ -93,8 +93,6 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void mnuWinampVisible_Click();
   void mnuWinampNone_Click();
   void AjustarPosicionPctWinamp();
-  virtual void VScroll1_Scroll();
-  virtual void HScroll1_Scroll();
   // The mouse handlers of the page and magnifier boxes, each in its box's scale (twips for
   // pctImageVisible and pctLupa, pixels for the two pictures; buttons 5 and 6 are the extra
   // ones); the commands the wheel and the slideshow switch run are among the commands below.
@@ -110,6 +108,18 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void ImageVisible_MouseMove(int Button, int Shift, double X, double Y);
   void pctLupa_MouseMove(int Button, int Shift, double X, double Y);
   void ImageLupa_MouseMove(int Button, int Shift, double X, double Y);
+
+  // --- The scroll bars (display/frmMainScroll.cpp) ---
+  // The page picture to the bar's value: gliding there, unless InstantScroll is set, and back only
+  // once it stands there; nothing while a drag pans the page. Virtual so that tests can record them.
+  virtual void VScroll1_Scroll();
+  virtual void HScroll1_Scroll();
+  void VScroll1_Change();
+  void HScroll1_Change();
+  // Keys while a bar has the focus: Up and Down on the horizontal one scroll the page or turn it at
+  // its edges (the key code is set to 0); Left and Right on the vertical one scroll across.
+  void HScroll1_KeyDown(int& KeyCode, int Shift);
+  void VScroll1_KeyDown(int& KeyCode, int Shift);
 
   // --- Recent files and bookmarks (commands/frmMainRecent.cpp, commands/frmMainBookmarks.cpp) ---
   // Every opening puts its path first here: the list is read back from the settings file, so
@@ -255,7 +265,8 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   virtual void MenuVerAlto_Click();
   virtual void MenuVerSalto_Click();
   virtual void menuVerAmbos_Click();
-  // Line jumps.
+  // Line jumps and their settings (display/frmMainLineJump.cpp): each does nothing while another
+  // runs or a page is being shown.
   virtual void SaltoDeLinea();
   virtual void SaltoDeLineaInverso();
   virtual void mnuSaltoDeLinea_Click();
@@ -831,8 +842,17 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void menuDoublePageConfig_Click();
   void ToggleLaidOutOption(tk::Menu& item, int slot);
 
+  // The scroll bars' and the line jumps' steps.
+  void PlaceForScrollBar(tk::ScrollBar& bar, bool vertical);
+  void PressAtVerticalEdge(bool up, bool pageScrolls);
+  int LineJumpUnitsNow();
+  void MoveBarForLineJump(tk::ScrollBar& bar, int value);
+
   // The fit and zoom commands' shared steps.
   void WireZoomMenu();
+  // A settings dialog opened without the modal guard: the page shows the arrow, and a running
+  // slideshow waits for the dialog.
+  void ShowDialogWithSlideshowHeld(const std::function<void()>& show);
   void RunViewCommand(int32_t command, const char* storedFit);
   void FinishViewChange();
   void SwitchCentring(tk::Menu& item, int slot);
