@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Process.h"
+
+// One conversion run of a poppler tool: the tool started once per argument list, all at the same
+// time, with their standard output and error captured (bounded), and waited for with the caller's
+// event pump and stop request. A stop kills every process (with whatever it started) and reaps
+// it before the run returns.
+namespace containers {
+
+struct PdfToolOutcome {
+  bool started = false;  // at least one process ran
+  bool stopped = false;  // the caller asked to stop: the processes were killed
+  std::string output;    // what they wrote, in the order of the argument lists
+};
+
+PdfToolOutcome RunPdfTool(const std::string& program, const std::vector<std::vector<std::string>>& argumentLists,
+                          const platform::WaitOptions& wait);
+
+// The document's page count as pdfinfo beside the tool (or on the PATH) reports it; 0 when it
+// cannot tell. The wait is bounded and stops with the caller's request.
+int32_t CountPdfPages(const std::string& toolPath, const std::string& pdfPath, const platform::WaitOptions& wait);
+
+// How many processes a run by page ranges takes: one per processor.
+int32_t PageRangeProcesses();
+
+}  // namespace containers
