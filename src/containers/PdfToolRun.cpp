@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <memory>
-#include <thread>
 
 #include "containers/PdfConversionRules.h"
 #include "core/modManageFiles.h"
+#include "platform/WorkPool.h"
 #include "platform/programs/Programs.h"
 
 namespace containers {
@@ -61,7 +61,7 @@ int32_t CountPdfPages(const std::string& toolPath, const std::string& pdfPath, c
 }
 
 int32_t PageRangeProcesses() {
-  return static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
+  return platform::ParallelThreads();
 }
 
 }  // namespace containers

@@ -25,7 +25,7 @@ PdfToolOutcome RunPdfTool(const std::string& program, const std::vector<std::vec
 // cannot tell. The wait is bounded and stops with the caller's request.
 int32_t CountPdfPages(const std::string& toolPath, const std::string& pdfPath, const platform::WaitOptions& wait);
 
-// How many processes a run by page ranges takes: one per processor.
+// How many processes a run by page ranges takes: one per core this process may use.
 int32_t PageRangeProcesses();
 
 }  // namespace containers
