@@ -10,61 +10,34 @@
 // ones. Exits 1 when the first page was not shown, 2 for a wrong command line.
 #include <QApplication>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "BenchDialogs.h"
+#include "BenchShownWindow.h"
 #include "PdfWriter.h"
 #include "containers/ZipProgramMessages.h"
-#include "core/modConfigValidation.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "imaging/PageLoaderHooks.h"
 #include "language/CLanguage.h"
-#include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/frmMain.h"
 #include "platform/Process.h"
 #include "platform/WorkPool.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
-#include "ui/frmResources.h"
 #include "viewer/modViewerWaits.h"
 
 namespace {
 
 constexpr int kPlaySlot = 355;
-constexpr int kWidthTwips = 1920 * 15, kHeightTwips = 1080 * 15;
-
-template <class Work>
-double BestMs(int runs, Work work) {
-  double best = 1e300;
-  for (int i = 0; i < runs; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
 
 void Run(const std::string& program, std::vector<std::string> arguments) {
   platform::ProcessRequest request;
   request.program = program;
   request.arguments = std::move(arguments);
   platform::RunProcess(request);
-}
-
-void ShowMainWindow() {
-  tk::Load(tk::FormOf<frmResources>());
-  mainwindow::InstallMainWindowHooks();
-  modConfigValidation::ValidateConfig(modMainStart::AppConfig, modConfigValidation::CurrentValidationInputs());
-  frmMain& main = tk::FormOf<frmMain>();
-  main.Show();
-  main.SetWindowState(tk::vbNormal);
-  main.Move(0, 0, kWidthTwips, kHeightTwips);
-  tk::DoEvents();
 }
 
 }  // namespace
@@ -101,18 +74,19 @@ int main(int argc, char** argv) {
   ZipMessages::UseProgramServices();
   imaging::InstallPageLoader();
   viewer::StartGdiPlus();
-  ShowMainWindow();
+  benchshown::ShowMainWindow();
+  tk::DoEvents();
   modMainStart::AppConfig.Slot(kPlaySlot).assign(1, '1');
 
   const auto open = [&] { modMainStart::OpenPath(pdf, false, false, modMainStart::kLastPath, 1, false); };
   open();
-  const double openMs = BestMs(runs, open);
+  const double openMs = benchshown::BestMs(runs, open);
   const bool shown = modMainStart::CurrentPage[0] == 1 && modMainStart::FileList().ListCount() == pages;
 
   const std::string out = work + "peer/";
   modManageFiles::CreateFolderIfMissing(out);
-  const double cairoMs = BestMs(runs, [&] { Run("pdftocairo", {"-jpeg", pdf, out + "cairo"}); });
-  const double ppmMs = BestMs(runs, [&] { Run("pdftoppm", {"-jpeg", "-f", "1", "-l", "1", pdf, out + "ppm"}); });
+  const double cairoMs = benchshown::BestMs(runs, [&] { Run("pdftocairo", {"-jpeg", pdf, out + "cairo"}); });
+  const double ppmMs = benchshown::BestMs(runs, [&] { Run("pdftoppm", {"-jpeg", "-f", "1", "-l", "1", pdf, out + "ppm"}); });
   std::printf("open %.0f ms\npdftocairo %.0f ms\npdftoppm %.0f ms\nprocesses %d\n", openMs, cairoMs, ppmMs,
               std::min(platform::ParallelThreads(), pages));
   std::fflush(stdout);

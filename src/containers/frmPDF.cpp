@@ -16,6 +16,7 @@
 #include "language/CLanguage.h"
 #include "platform/Folders.h"
 #include "platform/toolkit/Forms.h"
+#include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
 
@@ -41,30 +42,21 @@ constexpr const char* kMethodLabel = "Select method (First best compatibility bu
 constexpr const char* kMethodLabelSpanish =
     "Selecciona m\u00E9todo (El primero tiene mayor compatibilidad pero es m\u00E1s lento):";
 
-tk::FontSpec MakeFont(const char* name, double size, bool bold = false, bool underline = false) {
-  tk::FontSpec font;
-  font.Name = name;
-  font.Size = size;
-  font.Bold = bold;
-  font.Weight = bold ? 700 : 400;
-  font.Underline = underline;
-  return font;
-}
-
 // The path boxes keep this font when the common font is applied.
 tk::FontSpec PathBoxFont() {
-  return MakeFont("Small Fonts", 6);
+  return ui::MakeFont("Small Fonts", 6);
+}
+
+tk::FontSpec LinkFont() {
+  tk::FontSpec font = ui::MakeFont("MS Sans Serif", 8.25);
+  font.Underline = true;
+  return font;
 }
 
 }  // namespace
 
 frmPDF::frmPDF() : Form("frmPDF") {
-  SetBorderStyle(tk::vbFixedSingle);
-  SetControlBox(false);
-  SetMinButton(false);
-  SetMaxButton(false);
-  SetKeyPreview(true);
-  SetStartUpPosition(tk::vbStartUpOwner);
+  ui::SetFixedDialogStyle(*this);
   SetCaption("*.pdf");
   PlaceControls();
   WireEvents();
@@ -99,7 +91,7 @@ void frmPDF::PlaceControls() {
     row.path->SetFont(PathBoxFont());
   }
   lblProgreso.Move(120, 1620, 6855, 255);
-  lblProgreso.SetFont(MakeFont("MS Sans Serif", 8.25, true));
+  lblProgreso.SetFont(ui::MakeFont("MS Sans Serif", 8.25, true));
   lblProgreso.SetVisible(false);
   txtOutput.Move(113, 1860, 6855, 2265);
   txtOutput.SetMultiLine(true);
@@ -124,7 +116,7 @@ void frmPDF::PlaceControls() {
     link.label->SetCaption(tk::EscapeAccessKeys(link.caption));
     link.label->SetAlignment(tk::vbCenter);
     link.label->SetForeColor(0xFF0000);  // blue
-    link.label->SetFont(MakeFont("MS Sans Serif", 8.25, false, true));
+    link.label->SetFont(LinkFont());
     link.label->SetBackStyle(0);
     link.label->SetMouseIcon(hand);
     link.label->SetMousePointer(tk::vbCustom);
