@@ -23,9 +23,8 @@ std::string PdfInfoProgram(const std::string& toolPath) {
 
 }  // namespace
 
-PdfToolOutcome RunPdfTool(const std::string& program, const std::vector<std::vector<std::string>>& argumentLists,
-                          const platform::WaitOptions& wait) {
-  PdfToolOutcome outcome;
+std::string RunPdfTool(const std::string& program, const std::vector<std::vector<std::string>>& argumentLists,
+                       const platform::WaitOptions& wait) {
   std::vector<std::unique_ptr<platform::ChildProcess>> children;
   for (const std::vector<std::string>& arguments : argumentLists) {
     platform::ProcessRequest request;
@@ -36,16 +35,17 @@ PdfToolOutcome RunPdfTool(const std::string& program, const std::vector<std::vec
     auto child = std::make_unique<platform::ChildProcess>();
     if (child->Start(request)) children.push_back(std::move(child));
   }
-  outcome.started = !children.empty();
+  // No shell stands between: say what it would have said.
+  if (children.empty()) return program + ": the program could not be started\n";
+  std::string output;
   for (auto& child : children) {
     const platform::ProcessResult result = child->Wait(wait);
-    outcome.output += result.output;
-    if (result.status == platform::ProcessStatus::Cancelled) outcome.stopped = true;
-    if (!outcome.stopped) continue;
+    output += result.output;
+    if (result.status != platform::ProcessStatus::Cancelled) continue;
     for (auto& other : children) other->Kill();
     break;
   }
-  return outcome;
+  return output;
 }
 
 int32_t CountPdfPages(const std::string& toolPath, const std::string& pdfPath, const platform::WaitOptions& wait) {

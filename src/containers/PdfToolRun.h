@@ -12,13 +12,8 @@
 // it before the run returns.
 namespace containers {
 
-struct PdfToolOutcome {
-  bool started = false;  // at least one process ran
-  bool stopped = false;  // the caller asked to stop: the processes were killed
-  std::string output;    // what they wrote, in the order of the argument lists
-};
-
-PdfToolOutcome RunPdfTool(const std::string& program, const std::vector<std::vector<std::string>>& argumentLists,
+// What the processes wrote, in the order of the argument lists; a line saying so when none started.
+std::string RunPdfTool(const std::string& program, const std::vector<std::vector<std::string>>& argumentLists,
                           const platform::WaitOptions& wait);
 
 // The document's page count as pdfinfo beside the tool (or on the PATH) reports it; 0 when it

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "containers/PdfToolRun.h"
 #include "platform/toolkit/Toolkit.h"
 
 // The modal window that turns the PDF SourceDocumentPath into page images with one of the three
@@ -80,7 +79,7 @@ class frmPDF : public tk::Form {
   void SettleSelectedMethod();
   void PrepareWorkFolder();
   void ShowRunStart(int method);
-  containers::PdfToolOutcome RunTool(int method, const std::string& tool);
+  std::string RunTool(int method, const std::string& tool);
   void EndStoppedRun();
   int32_t ListImages();
   void HandPagesToViewer();

@@ -120,7 +120,7 @@ void frmPDF::ConvertPdfToImages() {
   }
   PrepareWorkFolder();
   ShowRunStart(method);
-  const containers::PdfToolOutcome outcome = RunTool(method, tool);
+  const std::string output = RunTool(method, tool);
   Timer1.SetEnabled(false);
   if (StopRequested()) {
     EndStoppedRun();
@@ -135,7 +135,7 @@ void frmPDF::ConvertPdfToImages() {
   AppendOutput(kCrLf + AppLanguage.GetString("FRMPDF_LABELPROGRESO") + std::to_string(found));
   // A stop asked for meanwhile does not keep the pages from the viewer; the loop acts on it.
   if (found < 1)
-    DiagnoseNoImages(method, outcome.output);
+    DiagnoseNoImages(method, output);
   else
     HandPagesToViewer();
 }
@@ -197,8 +197,8 @@ void frmPDF::ShowRunStart(int method) {
 
 // PDFToCairo renders consecutive page ranges in processes of their own, one per processor; the
 // files and their names are those of a single run.
-containers::PdfToolOutcome frmPDF::RunTool(int method, const std::string& tool) {
-  if (work_folder.empty()) return {};
+std::string frmPDF::RunTool(int method, const std::string& tool) {
+  if (work_folder.empty()) return "";
   platform::WaitOptions wait;
   wait.pump = [] { tk::DoEvents(); };
   wait.cancelRequested = [this] { return StopRequested(); };
@@ -210,7 +210,7 @@ containers::PdfToolOutcome frmPDF::RunTool(int method, const std::string& tool) 
     for (const auto& range : rules::PageRanges(pages, containers::PageRangeProcesses()))
       runs.push_back(rules::ToolArguments(method, tool, pdf, root, range));
   }
-  if (StopRequested()) return {};
+  if (StopRequested()) return "";
   if (runs.empty()) runs.push_back(rules::ToolArguments(method, tool, pdf, root));
   return containers::RunPdfTool(tool, runs, wait);
 }

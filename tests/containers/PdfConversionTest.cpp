@@ -139,28 +139,48 @@ TEST_F(PdfConversionTest, ConvertingAgainWhileViewingKeepsThePagesOnScreenUntilT
   EXPECT_FALSE(fs::exists(WorkFolder(true)));
 }
 
-TEST_F(PdfConversionTest, ADamagedPdfEndsInTheToolsOwnWordsAndTheHints) {
+// What went wrong stands between the count and the hints; the pages open before stay.
+TEST_F(PdfConversionTest, AFailedRunShowsTheToolsOwnWordsAndTheHints) {
   const std::string whole = pmtest::ReadFile(Pdf("whole.pdf", 3));
-  const std::string pdf = folder + "/cut.pdf";
-  pmtest::WriteFile(pdf, whole.substr(0, 400));
-  OpenOtherDocument();
-  std::string output;
-  Open(pdf, 1, [&](frmPDF& window) {
-    RunLoop();
-    output = window.txtOutput.Text();
-  });
-  const std::string found = "Image files found: 0" + kCrLf;
-  const std::string words = "Couldn't read xref table";
-  const std::string failed = kCrLf + kCrLf + "It could not process image files from the pdf file" + kCrLf +
-                             "Have you tried selecting PDFToCairo or Complex PDFtoHTML? " + kCrLf +
-                             "https://www.pelmorad.org/toolslinks#pdftohtml (Download pdftohtml)" + kCrLf;
-  ASSERT_NE(output.find(found), std::string::npos) << output;
-  EXPECT_LT(output.find(found), output.find(words));
-  EXPECT_TRUE(output.ends_with(failed)) << output;
-  EXPECT_EQ(PageNames(), Strings{"p1.jpg"});
-  EXPECT_EQ(modMainStart::OpenMode, 2);
-  EXPECT_EQ(viewer.calls, Strings{});
-  EXPECT_FALSE(fs::exists(WorkFolder(false)));
+  const std::string cut = folder + "/cut.pdf";
+  pmtest::WriteFile(cut, whole.substr(0, 400));
+  // A tool the user chose once that cannot run.
+  const std::string unrunnable = folder + "/pdftohtml";
+  pmtest::WriteFile(unrunnable, "not a program");
+  struct Case {
+    const char* name;
+    const char* method;
+    std::string pdf;
+    std::string words;
+  };
+  const Case cases[] = {
+      {"a damaged PDF", "2", cut, "Couldn't read xref table"},
+      {"a tool that cannot start", "0", folder + "/whole.pdf",
+       unrunnable + ": the program could not be started" + kCrLf},
+  };
+  modMainStart::AppConfig.Slot(43) = unrunnable;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    modMainStart::AppConfig.Slot(219) = c.method;
+    OpenOtherDocument();
+    std::string output;
+    Open(c.pdf, 1, [&](frmPDF& window) {
+      RunLoop();
+      output = window.txtOutput.Text();
+    });
+    const std::string found = "Image files found: 0" + kCrLf;
+    const std::string failed = kCrLf + kCrLf + "It could not process image files from the pdf file" + kCrLf +
+                               "Have you tried selecting PDFToCairo or Complex PDFtoHTML? " + kCrLf +
+                               "https://www.pelmorad.org/toolslinks#pdftohtml (Download pdftohtml)" + kCrLf;
+    ASSERT_NE(output.find(found), std::string::npos) << output;
+    EXPECT_LT(output.find(found), output.find(c.words));
+    EXPECT_NE(output.find(c.words), std::string::npos) << output;
+    EXPECT_TRUE(output.ends_with(failed)) << output;
+    EXPECT_EQ(PageNames(), Strings{"p1.jpg"});
+    EXPECT_EQ(modMainStart::OpenMode, 2);
+    EXPECT_EQ(viewer.calls, Strings{});
+    EXPECT_FALSE(fs::exists(WorkFolder(false)));
+  }
 }
 
 TEST_F(PdfConversionTest, APathOfBlanksQuotesAndShellWordsIsOnlyAPath) {
