@@ -17,7 +17,7 @@ inline void PlaceInPixels(tk::Control& control, int x, int y, int width, int hei
   control.SetHeight(height * kDesignPixel);
 }
 
-// A font as the design gives it: family, size in points, bold, character set.
+// A font by its family, size in points, weight (bold or not) and character set.
 inline tk::FontSpec MakeFont(const char* name, double size, bool bold = false, int charset = 0) {
   tk::FontSpec font;
   font.Name = name;

@@ -119,6 +119,21 @@ TEST_F(PdfWindowTest, TheWindowClosesAfterARunAsThePlayBoxAndTheStartPageSay) {
   EXPECT_EQ(modMainStart::AppConfig.Slot(355), "1");
 }
 
+TEST_F(PdfWindowTest, AMethodWithoutItsToolGivesWayToOneThatIsThereAndIsSaved) {
+  ScopedPath emptyPath(pmtest::FreshFolder("empty-path"));
+  const std::string cairo = FakeTool("pdftocairo", "for a in \"$@\"; do last=$a; done\n: > \"$last-1.jpg\"");
+  modMainStart::AppConfig.Slot(219) = "0";
+  Open(Pdf("x.pdf", 1), 1, [&](frmPDF& window) {
+    RunLoop();
+    EXPECT_TRUE(window.Option1[rules::kPdfToCairo].Value());
+    EXPECT_EQ(window.Text2.Text(), cairo);
+    EXPECT_EQ(window.txtPDFTOHTMLPATH.Text(), "");
+  });
+  EXPECT_EQ(modMainStart::AppConfig.Slot(219), "2");
+  EXPECT_TRUE(modMainStart::AppConfig.ConfigDirty[219]);
+  EXPECT_EQ(PageNames(), Strings{"x-1.jpg"});
+}
+
 TEST_F(PdfWindowTest, TextsFollowTheLanguageButTheMethodLabelOnlySpanish) {
   struct Case {
     const char* name;
