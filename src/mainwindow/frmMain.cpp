@@ -65,6 +65,7 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   WireRotateMenu();
   WireDoublePageMenu();
   WirePageList();
+  WirePageListEdit();
   WireOpenCommands();
   WireDrops();
   WireToolbarMenus();
