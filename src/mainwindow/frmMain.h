@@ -214,10 +214,14 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void ImageLupa_OLEDragDrop(const tk::DropData& Data, int Button, int Shift, double X, double Y);
   void List_FP_OLEDragDrop(const tk::DropData& Data, int Button, int Shift, double X, double Y);
   void pctLupa_OLEDragDrop(const tk::DropData& Data, int Button, int Shift, double X, double Y);
-  // Creating and extracting; editing the page list (page 0: the selected one).
+  // Creating a comic archive of the pages and extracting pages to a folder
+  // (commands/frmMainCreate.cpp, commands/frmMainExtract.cpp). The extract dialog's command and the
+  // quick extraction, which writes the shown page or pair (or the preview's page) into the last
+  // extraction folder; the quick one does nothing while menuExtraerACarpeta is disabled.
   virtual void menuCrearComprimido_Click();
   virtual void menuExtraerACarpeta_Click();
   virtual void menuListFPExtraerDirect_click();
+  // Editing the page list (page 0: the selected one).
   virtual void menuListFPRenameImageSub(bool bRenameOnlyListIndex, bool bRenameAll, bool bCustomRenamePage = false,
                                         int16_t iCustomRenamePage = 0);
   virtual void menuListFPBorrarDelDiscoSub(bool bRemoveOnlyListIndex, bool custompage, int16_t customizedPage);
@@ -697,6 +701,9 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   // A zoom step (2 in, 0 out) that keeps the page point under the pointer, at X, Y pixels of
   // ImageVisible, where it is in the viewport (display/frmMainZoom.cpp).
   virtual void ZoomEnPunto(int32_t cmd, double X, double Y);
+  // The extract command: through the extract dialog, or `direct` without it
+  // (commands/frmMainExtract.cpp).
+  virtual void RunExtractCommand(bool direct);
 
  private:
   // The toolbar's buttons in the order of ui::ToolbarButton, the music strip's in ui::MusicButton's.

@@ -15,6 +15,11 @@ tk::FileDialogResult DuringDialogsHost::OpenFile(const tk::FileDialogRequest& re
   return TestHost::OpenFile(request);
 }
 
+tk::FileDialogResult DuringDialogsHost::SaveFile(const tk::FileDialogRequest& request) {
+  if (during) during();
+  return TestHost::SaveFile(request);
+}
+
 tk::FolderDialogResult DuringDialogsHost::BrowseFolder(const tk::FolderDialogRequest& request) {
   if (during) during();
   return TestHost::BrowseFolder(request);

@@ -26,6 +26,7 @@ class DuringDialogsHost : public tk::TestHost {
   using TestHost::TestHost;
   std::function<void()> during;
   tk::FileDialogResult OpenFile(const tk::FileDialogRequest& request) override;
+  tk::FileDialogResult SaveFile(const tk::FileDialogRequest& request) override;
   tk::FolderDialogResult BrowseFolder(const tk::FolderDialogRequest& request) override;
 };
 
