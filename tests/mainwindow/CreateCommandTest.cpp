@@ -3,14 +3,19 @@
 // cbr, and the job it hands to the progress window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "containers/ProgramJobRunners.h"
+#include "containers/frmProgressCreateCb.h"
+#include "containers/modProcessProgress.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/CreateExtractFixture.h"
+#include "platform/Process.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -326,6 +331,48 @@ TEST_F(CreateExtractTest, ACbrIsMadeByTheRarFoundOrByTheOwnWriterUnlessItNeedsAP
       EXPECT_TRUE(request.fileMustExist);
     }
   }
+}
+
+// The whole road with the program's own writers: the new archive takes the chosen name only
+// when it is whole, and nothing is left under the temporary name.
+TEST_F(CreateExtractTest, TheMadeArchiveTakesTheChosenNameAndNoTemporaryFileIsLeft) {
+  containers::ProgramJobRunners runners;
+  modProcessProgress::ScopedJobRunners runnersInstalled{runners};
+  const std::string pages = pmtest::FreshFolder("pages"), out = pmtest::FreshFolder("out");
+  modMainStart::OpenMode = kImages;
+  modMainStart::IFileList& list = modMainStart::FileList();
+  list.SetTag(pages);
+  for (const char* page : {"p1.jpg", "p2.jpg", "p3.jpg"}) {
+    pmtest::WriteFile(pages + "/" + page, std::string("bytes of ") + page);
+    list.AddItem(pages + "/" + page, -1);
+  }
+  options.fields = {};
+  struct Case {
+    const char* name;
+    std::string chosen;
+    int filterIndex;
+    bool replacing;
+    std::string made;
+  };
+  const Case cases[] = {
+      {"a cbz over an older file", out + "/x.cbz", kCbz, true, out + "/x.cbz"},
+      {"a new cbr by the program's own writer", out + "/y", kCbr, false, out + "/y.cbr"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.replacing) pmtest::WriteFile(c.made, "the older comic");
+    AnswerSave(c.chosen, c.filterIndex);
+    if (c.replacing) host.AnswerMsgBox(tk::vbYes);
+    host.OnModal<frmProgressCreateCb>([](frmProgressCreateCb& window) { window.cmdAceptar.SetValue(true); });
+    main.menuCrearComprimido_Click();
+    platform::ProcessRequest listing{"/usr/bin/bsdtar", {"-tf", c.made}};
+    listing.output = platform::OutputMode::Capture;
+    EXPECT_EQ(platform::RunProcess(listing, {}).output, "p1.jpg\np2.jpg\np3.jpg\n");
+  }
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(out)) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"x.cbz", "y.cbr"}));
 }
 
 }  // namespace
