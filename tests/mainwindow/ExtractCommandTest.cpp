@@ -127,10 +127,7 @@ TEST_F(CreateExtractTest, TheCreateCommandLetsTheSlideshowRunInItsFileDialogAndT
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    main.menuAutoShow.SetChecked(false);
-    main.menuAutoShow_Click();
-    main.ImageVisible.SetMousePointer(tk::vbCustom);
-    resources.TimerCursorNull.SetEnabled(true);
+    RunSlideshowWithHiddenPointer(main);
     c.arrangeAndRun();
     EXPECT_EQ(TakeLog(), c.during);
     EXPECT_EQ(state(), "slideshow ticking, drops");

@@ -25,6 +25,13 @@ tk::FolderDialogResult DuringDialogsHost::BrowseFolder(const tk::FolderDialogReq
   return TestHost::BrowseFolder(request);
 }
 
+void RunSlideshowWithHiddenPointer(frmMain& main) {
+  main.menuAutoShow.SetChecked(false);
+  main.menuAutoShow_Click();
+  main.ImageVisible.SetMousePointer(tk::vbCustom);
+  tk::FormOf<frmResources>().TimerCursorNull.SetEnabled(true);
+}
+
 void FakeOpenWindows::Shown(const std::string& name, tk::Form& owner) {
   log->push_back(name + " over " + owner.Name());
   if (during) during();

@@ -30,6 +30,9 @@ class DuringDialogsHost : public tk::TestHost {
   tk::FolderDialogResult BrowseFolder(const tk::FolderDialogRequest& request) override;
 };
 
+// A slideshow running and the pointer hidden by its hider, as a command may find them.
+void RunSlideshowWithHiddenPointer(frmMain& main);
+
 // Other parts' windows, each logged by name with its owner; `during` runs while one is open, and
 // the comic manager's OK puts `managerChoice` in place (nothing when it is empty).
 class FakeOpenWindows : public mainwindow::OpenCommandWindows {
