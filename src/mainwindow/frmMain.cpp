@@ -72,6 +72,7 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   WireRotateMenu();
   WireDoublePageMenu();
   WirePageList();
+  WirePageListEdit();
   WireOpenCommands();
   WireDrops();
   WireToolbarMenus();

@@ -82,9 +82,6 @@ void frmMain::ImageVisible_DblClick() {}
 void frmMain::ImageLupa_DblClick() {}
 void frmMain::pctLupa_DblClick() {}
 void frmMain::MenuListaArchivos_Click() {}
-void frmMain::menuListFPRenameImageSub(bool, bool, bool, int16_t) {}
-void frmMain::menuListFPBorrarDelDiscoSub(bool, bool, int16_t) {}
-void frmMain::menuListFPEliminarSub(bool, bool, int16_t) {}
 void frmMain::SaltoDeLinea() {}
 void frmMain::SaltoDeLineaInverso() {}
 void frmMain::mnuSaltoDeLinea_Click() {}

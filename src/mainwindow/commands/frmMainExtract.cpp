@@ -57,10 +57,6 @@ void frmMain::menuExtraerACarpeta_Click() {
   RunExtractCommand(false);
 }
 
-void frmMain::menuListFPExtraerDirect_click() {
-  if (menuExtraerACarpeta.Enabled()) RunExtractCommand(true);
-}
-
 // The slideshow stops for the whole command and starts again after it.
 void frmMain::RunExtractCommand(bool direct) {
   mainwindow::CommandFrame frame(*this, {.stopSlideshow = true});
