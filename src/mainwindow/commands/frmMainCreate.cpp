@@ -2,7 +2,6 @@
 // archive's options, the rar program for a cbr, then the job and its progress window.
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "containers/ZipProgramMessages.h"
@@ -89,18 +88,14 @@ std::string ChosenFile(const tk::FileDialogResult& chosen) {
   return chosen.accepted && !chosen.files.empty() ? chosen.files.front() : std::string();
 }
 
-int GuardedBox(const std::string& text, int style, const std::string& title) {
-  return ZipMessages::ShowGuardedBox(text, style, title);
-}
-
 void ShowError(const char* key) {
-  GuardedBox(AppLanguage.GetString(key), tk::vbExclamation, AppLanguage.GetString("ERROR"));
+  ZipMessages::ShowGuardedBox(AppLanguage.GetString(key), tk::vbExclamation, AppLanguage.GetString("ERROR"));
 }
 
 bool AllowedToReplace(const std::string& path) {
   const std::string question = AppLanguage.GetString("FRMMSGBOX_DELETEFILETOOVERWRITE");
-  return GuardedBox(question + "\n" + path, tk::vbYesNo | tk::vbQuestion | tk::vbDefaultButton2, question) ==
-         tk::vbYes;
+  const int style = tk::vbYesNo | tk::vbQuestion | tk::vbDefaultButton2;
+  return ZipMessages::ShowGuardedBox(question + "\n" + path, style, question) == tk::vbYes;
 }
 
 // The dialog comes again at an existing file the user does not want replaced, starting from its
