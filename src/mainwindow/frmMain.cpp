@@ -304,6 +304,7 @@ void frmMain::WireEvents() {
   mnuWinampNone.Click = [this] { mnuWinampNone_Click(); };
   mnuWinampAutohideEvents.Click = [this] { mnuWinampAutohideEvents_Click(); };
   mnuWinampVisible.Click = [this] { mnuWinampVisible_Click(); };
+  menuCrearComprimido.Click = [this] { menuCrearComprimido_Click(); };
   menuExtraerACarpeta.Click = [this] { menuExtraerACarpeta_Click(); };
   WireNavigation();
   WireRecentMenu();
