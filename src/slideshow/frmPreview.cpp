@@ -112,6 +112,7 @@ void frmPreview::PlaceDesignedControls() {
 void frmPreview::Wire() {
   Load = [this] { Form_Load(); };
   Activate = [this] { Form_Activate(); };
+  QueryUnload = [this](int& Cancel, int UnloadMode) { Form_QueryUnload(Cancel, UnloadMode); };
   KeyDown = [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
   KeyPress = [this](int& KeyAscii) { Form_KeyPress(KeyAscii); };
   Picture1.Wire([this](tk::PictureBox& cell, int k) {
@@ -131,7 +132,8 @@ void frmPreview::Wire() {
   pctBig.MouseMove = [this](int, int, double X, double Y) { pctBig_MouseMove(X, Y); };
   // The pointer anywhere else hides the enlarged view.
   for (tk::Control* control : std::initializer_list<tk::Control*>{this, &txtPagina, &cmdAnt, &cmdSig, &cmdAceptar,
-                                                                  &cmdCancelar, &lblDefaultInterv, &lblInfiniteLoop})
+                                                                  &cmdCancelar, &cmdPreview, &lblDefaultInterv,
+                                                                  &lblInfiniteLoop})
     control->MouseMove = [this](int, int, double, double) { HideEnlargedView(); };
   txtTime.Wire([this](tk::TextBox& box, int) { box.MouseMove = [this](int, int, double, double) { HideEnlargedView(); }; });
   // While a button has the focus, the arrow keys are its own.
@@ -235,7 +237,7 @@ void frmPreview::Form_Activate() {
     Refresh();
     tk::DoEvents();
     // Closed during those events: the window is gone and nothing may touch its controls.
-    if (m_bClosing) return;
+    if (m_bClosing || !IsLoaded()) return;
     m_bActivated = true;
     m_iScreen = modMainStart::PresentationMode
                     ? 0

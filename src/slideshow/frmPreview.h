@@ -62,6 +62,8 @@ class frmPreview : public tk::Form {
 
   // --- Screens, selection and the enlarged view (frmPreviewScreens.cpp) ---
   void LoadPreviewScreen();
+  // The screen load `pass` is to stop: a newer one began, or the window is closing or gone.
+  bool PassOver(int32_t pass) const;
   void ShowLabels(int32_t first, int32_t last);
   // Loads page p into pctSource; false when its file cannot be had.
   bool LoadIntoSource(int32_t page, int32_t requestedPixels);
@@ -95,6 +97,9 @@ class frmPreview : public tk::Form {
   void cmdCancelar_Click();
   void StartClosing();
   void TimerUnload_Timer();
+  void Form_QueryUnload(int& Cancel, int UnloadMode);
+  // A screen or an enlarged view is still loading: the window must stay until it has ended.
+  bool LoadsRunning() const;
 
   // --- The page menu and the page commands, which act on the selected page ---
   enum class PageCommand { Rename, Extract, ExtractDirectly, DeleteFile, Remove };

@@ -194,9 +194,24 @@ void frmPreview::StartClosing() {
 
 // A load still running stops at its next look at m_bClosing; the window goes once all have ended.
 void frmPreview::TimerUnload_Timer() {
-  if (m_lLoadsEnded < m_lLoadsStarted || m_lEnlargedLoads > 0) return;
+  if (LoadsRunning()) return;
   TimerUnload.SetEnabled(false);
   tk::Unload(*this);
+}
+
+bool frmPreview::LoadsRunning() const {
+  return m_lLoadsEnded < m_lLoadsStarted || m_lEnlargedLoads > 0;
+}
+
+// Closed from its frame (the desktop's close key): as Cancel, and not before the loads running
+// have ended.
+void frmPreview::Form_QueryUnload(int& Cancel, int UnloadMode) {
+  if (UnloadMode != tk::vbFormControlMenu) return;
+  modMainStart::PresentationAccepted = false;
+  if (!LoadsRunning()) return;
+  Cancel = 1;
+  m_bClosing = true;
+  TimerUnload.SetEnabled(true);
 }
 
 // The page menu and the page commands hand the selected page to the main window's page-list

@@ -88,15 +88,19 @@ void frmPreview::LoadPreviewScreen() {
       const bool found = LoadIntoSource(page, requested);
       // The loader may let events run: a newer load, or closing, may have begun meanwhile, and
       // the cell is no longer this load's to draw.
-      if (m_lLoadsStarted != pass || m_bClosing) return;
+      if (PassOver(pass)) return;
       if (found) DrawThumbnail(k);
       Picture1[k].Refresh();
       if (page % 4 == 0) {
         tk::DoEvents();
-        if (m_lLoadsStarted != pass || m_bClosing) return;
+        if (PassOver(pass)) return;
       }
     }
   });
+}
+
+bool frmPreview::PassOver(int32_t pass) const {
+  return m_lLoadsStarted != pass || m_bClosing || !IsLoaded();
 }
 
 void frmPreview::ShowLabels(int32_t first, int32_t last) {

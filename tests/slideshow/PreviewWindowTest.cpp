@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CoreHooks.h"
 #include "core/modMainStartState.h"
 #include "core/modShortcutKeys.h"
 #include "imaging/ImagingHooks.h"
@@ -136,6 +137,10 @@ class PreviewWindowTest : public NavigationTest {
 };
 
 TEST_F(PreviewWindowTest, ItGrowsWithTheMainWindowAndPlacesItsControls) {
+  struct AlwaysOnTop : core::CoreHooks {
+    bool IsAlwaysOnTopChecked() override { return true; }
+  } onTop;
+  core::ScopedCoreHooks onTopInstalled(onTop);
   struct Case {
     const char* name;
     double mainWidth, mainHeight, dw, dh;
@@ -150,6 +155,7 @@ TEST_F(PreviewWindowTest, ItGrowsWithTheMainWindowAndPlacesItsControls) {
     mainSize = {c.mainWidth, c.mainHeight};
     Open(20, 1, [&](frmPreview& dialog) {
       EXPECT_EQ(dialog.Caption(), "Show thumbnails");
+      EXPECT_TRUE(dialog.Topmost());
       EXPECT_EQ(dialog.BorderStyle(), tk::vbFixedSingle);
       EXPECT_FALSE(dialog.ControlBox());
       EXPECT_TRUE(dialog.KeyPreview());
@@ -495,25 +501,48 @@ TEST_F(PreviewWindowTest, ANewerLoadStopsTheOlderOne) {
   EXPECT_EQ(loader.RequestedPages(), expected);
 }
 
-TEST_F(PreviewWindowTest, OkDuringALoadUnloadsTheWindowOnlyAfterTheLoadEnded) {
-  bool loadedDuringOk = false;
-  loader.during[2] = [&] {
-    frmPreview& dialog = tk::FormOf<frmPreview>();
-    ClickOn(dialog.Label1[5]);
-    dialog.cmdAceptar.SetValue(true);
-    loadedDuringOk = dialog.IsLoaded();
-    // A second OK does nothing more.
-    dialog.cmdAceptar.SetValue(true);
+// Closing while page 2 loads: the load stops when the loader returns, and the window goes at the
+// unload timer's next tick.
+TEST_F(PreviewWindowTest, ClosedDuringALoadTheWindowUnloadsOnlyAfterTheLoadEnded) {
+  struct Case {
+    const char* name;
+    std::function<void(frmPreview&)> close;
+    const char* log;
+    bool accepted;
+  } cases[] = {
+      {"OK, twice",
+       [](frmPreview& d) {
+         ClickOn(d.Label1[5]);
+         d.cmdAceptar.SetValue(true);
+         d.cmdAceptar.SetValue(true);
+       },
+       "ShowPage 6 focus transition", true},
+      {"closed from its frame",
+       [](frmPreview& d) {
+         ClickOn(d.Label1[5]);
+         tk::Unload(d, tk::vbFormControlMenu);
+       },
+       "", false},
   };
-  Open(45, 1, [&](frmPreview& dialog) {
-    EXPECT_EQ(TakeLog(), "ShowPage 6 focus transition");
-    EXPECT_TRUE(dialog.IsLoaded());
-    NextTick();
-    EXPECT_FALSE(dialog.IsLoaded());
-  });
-  EXPECT_TRUE(loadedDuringOk);
-  EXPECT_EQ(loader.RequestedPages(), (std::vector<int>{1, 2}));
-  EXPECT_EQ(TakeLog(), "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool loadedAfterClosing = false;
+    loader.during[2] = [&] {
+      frmPreview& dialog = tk::FormOf<frmPreview>();
+      c.close(dialog);
+      loadedAfterClosing = dialog.IsLoaded();
+    };
+    Open(45, 1, [&](frmPreview& dialog) {
+      EXPECT_EQ(TakeLog(), c.log);
+      EXPECT_TRUE(dialog.IsLoaded());
+      NextTick();
+      EXPECT_FALSE(dialog.IsLoaded());
+    });
+    EXPECT_TRUE(loadedAfterClosing);
+    EXPECT_EQ(loader.RequestedPages(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(modMainStart::PresentationAccepted, c.accepted);
+    EXPECT_EQ(TakeLog(), "");
+  }
 }
 
 TEST_F(PreviewWindowTest, TheEnlargedViewStandsOverItsCellAtTheEdgesOfItsRow) {
