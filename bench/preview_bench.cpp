@@ -1,10 +1,10 @@
 // One screen of the page thumbnails (20 cells) in the real window, offscreen, over a main window of
 // 1000 x 600 pixels (argument 0: the window keeps its designed cells, 140 pixels) or filling a
-// 1920 x 1080 screen (argument 1: the cells grow to 283 pixels): from a folder of 20 JPEG pages of 3000 x 4500 with a cold thumbnail cache (emptied
-// before every round) and a warm one, and from a cbz of the same pages (each page extracted by the
-// viewer itself: no background worker), beside `vipsthumbnail --size N` over the same 20 files,
-// N being the pixels the window asks of its loader. Pages and cache live in a private folder
-// under HOME: the desktop's cache keeps no entries for files in the system temporary folder.
+// 1920 x 1080 screen (argument 1: the cells grow to 283 pixels): from a folder of 20 JPEG pages of 3000 x 4500 with a
+// cold thumbnail cache (emptied before every round) and a warm one, and from a cbz of the same pages (each page
+// extracted by the viewer itself: no background worker), beside `vipsthumbnail --size N` over the same 20 files, N
+// being the pixels the window asks of its loader. Pages and cache live in a private folder under HOME: the desktop's
+// cache keeps no entries for files in the system temporary folder.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -145,7 +145,8 @@ void Screens(benchmark::State& state, const std::string& document, Prepare prepa
     prepare();
     state.SetIterationTime(OneScreen(state));
   }
-  state.counters["cpu_ms"] = (benchpages::ProcessorSeconds() - cpuStart) * 1000 / std::max<int64_t>(1, state.iterations());
+  state.counters["cpu_ms"] =
+      (benchpages::ProcessorSeconds() - cpuStart) * 1000 / std::max<int64_t>(1, state.iterations());
   state.counters["pixels"] = RequestedPixels()[state.range(0)] = Loader().lastRequest;
 }
 
@@ -186,7 +187,8 @@ void BM_Vipsthumbnail(benchmark::State& state) {
       state.SkipWithError("vipsthumbnail failed (libvips-tools installed?)");
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  state.counters["cpu_ms"] = (benchpages::ProcessorSeconds() - cpuStart) * 1000 / std::max<int64_t>(1, state.iterations());
+  state.counters["cpu_ms"] =
+      (benchpages::ProcessorSeconds() - cpuStart) * 1000 / std::max<int64_t>(1, state.iterations());
   state.counters["pixels"] = pixels;
 }
 BENCHMARK(BM_Vipsthumbnail)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();

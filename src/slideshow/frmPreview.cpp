@@ -37,10 +37,6 @@ void MoveBy(tk::Control& control, slideshow::Shift shift) {
   control.SetTop(control.Top() + shift.down);
 }
 
-void Place(tk::Control& control, double left, double top, double width, double height) {
-  control.Move(left, top, width, height);
-}
-
 // A hidden surface in pixels that takes the size of the picture put into it.
 void MakeSourceBox(tk::PictureBox& box) {
   box.SetScaleMode(tk::vbPixels);
@@ -65,14 +61,14 @@ void frmPreview::PlaceDesignedControls() {
   for (int k = 0; k < slideshow::kPreviewCells; ++k) {
     tk::PictureBox& cell = Picture1[k];
     const slideshow::Rect slot = slideshow::CellSlot(k, slideshow::kDesignCellWidth, slideshow::kDesignCellHeight);
-    Place(cell, slot.left, slot.top, slot.width, slot.height);
+    cell.Move(slot.left, slot.top, slot.width, slot.height);
     cell.SetScaleMode(tk::vbPixels);
     cell.SetAutoRedraw(true);
     cell.SetBackColor(tk::vbWindowBackground);
     cell.SetBorderStyle(1);
     cell.SetTabStop(false);  // only the selected page's cell is one
     tk::Label& label = Label1[k];
-    Place(label, slot.left + (slot.width - kLabelWidth) / 2, slot.top + slot.height, kLabelWidth, kLabelHeight);
+    label.Move(slot.left + (slot.width - kLabelWidth) / 2, slot.top + slot.height, kLabelWidth, kLabelHeight);
     label.SetAlignment(tk::vbCenter);
     SetBold(label);
     label.SetVisible(false);
@@ -83,18 +79,18 @@ void frmPreview::PlaceDesignedControls() {
   txtPagina.SetWidth(kRangeWidth);
   txtPagina.SetHeight(kRangeHeight);
   for (tk::CommandButton* button : {&cmdAnt, &cmdSig}) button->SetStyle(tk::vbButtonGraphical);
-  Place(cmdAceptar, 4740, 7185, 1140, 340);
-  Place(cmdCancelar, 6300, 7185, 1140, 340);
+  cmdAceptar.Move(4740, 7185, 1140, 340);
+  cmdCancelar.Move(6300, 7185, 1140, 340);
 
-  Place(lblDefaultInterv, 10365, 4920, 1215, 495);
+  lblDefaultInterv.Move(10365, 4920, 1215, 495);
   tk::TextBox& commonTime = txtTime[0];
-  Place(commonTime, 11690, 5025, 400, 285);
+  commonTime.Move(11690, 5025, 400, 285);
   commonTime.SetAlignment(tk::vbCenter);
   commonTime.SetMaxLength(3);
   SetBold(commonTime);
-  Place(lblInfiniteLoop, 10365, 5520, 1215, 495);
-  Place(chkInfiniteLoop, 11565, 5520, 525, 495);
-  Place(cmdPreview, 10560, 6240, 1600, 340);
+  lblInfiniteLoop.Move(10365, 5520, 1215, 495);
+  chkInfiniteLoop.Move(11565, 5520, 525, 495);
+  cmdPreview.Move(10560, 6240, 1600, 340);
   for (tk::Label* label : {&lblDefaultInterv, &lblInfiniteLoop}) label->SetAlignment(tk::vbCenter);
   for (tk::Control* control : std::initializer_list<tk::Control*>{&lblDefaultInterv, &commonTime, &lblInfiniteLoop,
                                                                   &chkInfiniteLoop, &cmdPreview})
@@ -131,11 +127,12 @@ void frmPreview::Wire() {
   pctBig.MouseDown = [this](int Button, int, double X, double Y) { pctBig_MouseDown(Button, X, Y); };
   pctBig.MouseMove = [this](int, int, double X, double Y) { pctBig_MouseMove(X, Y); };
   // The pointer anywhere else hides the enlarged view.
-  for (tk::Control* control : std::initializer_list<tk::Control*>{this, &txtPagina, &cmdAnt, &cmdSig, &cmdAceptar,
-                                                                  &cmdCancelar, &cmdPreview, &lblDefaultInterv,
-                                                                  &lblInfiniteLoop})
+  for (tk::Control* control :
+       std::initializer_list<tk::Control*>{this, &txtPagina, &cmdAnt, &cmdSig, &cmdAceptar, &cmdCancelar, &cmdPreview,
+                                           &lblDefaultInterv, &lblInfiniteLoop})
     control->MouseMove = [this](int, int, double, double) { HideEnlargedView(); };
-  txtTime.Wire([this](tk::TextBox& box, int) { box.MouseMove = [this](int, int, double, double) { HideEnlargedView(); }; });
+  txtTime.Wire(
+      [this](tk::TextBox& box, int) { box.MouseMove = [this](int, int, double, double) { HideEnlargedView(); }; });
   // While a button has the focus, the arrow keys are its own.
   for (tk::CommandButton* button : {&cmdAceptar, &cmdCancelar, &cmdAnt, &cmdSig}) {
     button->GotFocus = [this] { m_bControlHasFocus = true; };

@@ -1,6 +1,7 @@
 // The thumbnails window's keys (the window sees them before its controls), its mouse, the screen
 // buttons and closing.
 #include <array>
+#include <optional>
 
 #include "core/modMainStartState.h"
 #include "mainwindow/WindowSteps.h"
@@ -14,18 +15,18 @@ constexpr int kVkEnter = 13, kVkPageUp = 33, kVkPageDown = 34;
 constexpr int kCharEnter = 13, kCharSpace = 32;
 constexpr int kBossKeyRow = 38;
 
-int ArrowIndex(int keyCode) {
+std::optional<slideshow::ArrowKey> ArrowOf(int keyCode) {
   switch (keyCode) {
     case mainwindow::kVkLeft:
-      return static_cast<int>(slideshow::ArrowKey::Left);
+      return slideshow::ArrowKey::Left;
     case mainwindow::kVkUp:
-      return static_cast<int>(slideshow::ArrowKey::Up);
+      return slideshow::ArrowKey::Up;
     case mainwindow::kVkRight:
-      return static_cast<int>(slideshow::ArrowKey::Right);
+      return slideshow::ArrowKey::Right;
     case mainwindow::kVkDown:
-      return static_cast<int>(slideshow::ArrowKey::Down);
+      return slideshow::ArrowKey::Down;
     default:
-      return -1;
+      return std::nullopt;
   }
 }
 
@@ -64,9 +65,9 @@ bool frmPreview::RunKey(int key, int shift) {
     return true;
   }
   if (RunPageShortcut(key, shift)) return false;
-  const int arrow = ArrowIndex(key);
-  if (arrow < 0 || bArrowBusy || m_bControlHasFocus) return false;
-  MoveSelectionByArrow(static_cast<slideshow::ArrowKey>(arrow));
+  const std::optional<slideshow::ArrowKey> arrow = ArrowOf(key);
+  if (!arrow || bArrowBusy || m_bControlHasFocus) return false;
+  MoveSelectionByArrow(*arrow);
   return true;
 }
 
@@ -77,9 +78,8 @@ bool frmPreview::RunPageShortcut(int key, int shift) {
     PageCommand command;
   };
   static const PageShortcut kShortcuts[] = {
-      {{31, 32}, PageCommand::Rename},         {{7, -1}, PageCommand::Extract},
-      {{47, -1}, PageCommand::ExtractDirectly}, {{33, -1}, PageCommand::DeleteFile},
-      {{34, -1}, PageCommand::Remove},
+      {{31, 32}, PageCommand::Rename},     {{7, -1}, PageCommand::Extract}, {{47, -1}, PageCommand::ExtractDirectly},
+      {{33, -1}, PageCommand::DeleteFile}, {{34, -1}, PageCommand::Remove},
   };
   for (const PageShortcut& shortcut : kShortcuts) {
     for (int row : shortcut.rows) {

@@ -78,8 +78,8 @@ void frmPreview::LoadPreviewScreen() {
     cmdAnt.SetEnabled(m_iScreen != 0);
     txtPagina.SetCaption(slideshow::RangeText(first, last, m_sPageFormat));
     ShowLabels(first, last);
-    const int32_t requested = slideshow::RequestedPixels(m_lCellWidth, m_lCellHeight, 1, tk::TwipsPerPixelX(),
-                                                         tk::TwipsPerPixelY());
+    const int32_t requested =
+        slideshow::RequestedPixels(m_lCellWidth, m_lCellHeight, 1, tk::TwipsPerPixelX(), tk::TwipsPerPixelY());
     for (int32_t page = first; page <= last; ++page) {
       const int k = page - first;
       // Each screen starts from the sized cell, not from the last screen's fit.
@@ -129,7 +129,8 @@ bool frmPreview::LoadIntoSource(int32_t page, int32_t requestedPixels) {
 // The page fitted into its cell, which keeps its horizontal centre and its bottom edge.
 void frmPreview::DrawThumbnail(int k) {
   tk::PictureBox& cell = Picture1[k];
-  const slideshow::Size fit = slideshow::FitThumbnail(pctSource.Width(), pctSource.Height(), m_lCellWidth, m_lCellHeight);
+  const slideshow::Size fit =
+      slideshow::FitThumbnail(pctSource.Width(), pctSource.Height(), m_lCellWidth, m_lCellHeight);
   const slideshow::Rect slot = CellSlot(k);
   if (fit.width > 0 && fit.height > 0)
     cell.Move(slot.left + (slot.width - fit.width) / 2, slot.top + slot.height - fit.height, fit.width, fit.height);
@@ -187,8 +188,8 @@ void frmPreview::TrackPointerOverThumbnails(double x, double y) {
 // began closing then: it waits for this load, but nothing more is drawn.
 void frmPreview::ShowEnlargedPage(int32_t page, int k) {
   const Running running(m_lEnlargedLoads);
-  const int32_t requested = slideshow::RequestedPixels(m_lCellWidth, m_lCellHeight, kEnlargement,
-                                                       tk::TwipsPerPixelX(), tk::TwipsPerPixelY());
+  const int32_t requested =
+      slideshow::RequestedPixels(m_lCellWidth, m_lCellHeight, kEnlargement, tk::TwipsPerPixelX(), tk::TwipsPerPixelY());
   if (!LoadIntoSource(page, requested)) return;
   tk::DoEvents();
   if (m_bClosing || pctBig.Tag() != std::to_string(page)) return;

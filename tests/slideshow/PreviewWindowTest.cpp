@@ -22,8 +22,7 @@
 namespace {
 
 constexpr int16_t kImages = 1;
-constexpr int kEscape = 27, kEnter = 13, kPageUp = 33, kPageDown = 34, kLeft = 37, kUp = 38, kRight = 39,
-              kDown = 40;
+constexpr int kEscape = 27, kEnter = 13, kPageUp = 33, kPageDown = 34, kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
 constexpr double kTwipsPerPixel = 15;
 
 uint32_t ColourOf(int page) {
@@ -42,11 +41,11 @@ class FakePages : public imaging::ImagingHooks {
     std::string target, container;
   };
 
-  bool LoadPageImage(tk::PictureBox& target, const std::string& pageName, const std::string& container,
-                     bool showErrors, int32_t thumbnailSize, bool applyFilters, bool skipExif,
-                     bool applyTurnAll) override {
+  bool LoadPageImage(tk::PictureBox& target, const std::string& pageName, const std::string& container, bool showErrors,
+                     int32_t thumbnailSize, bool applyFilters, bool skipExif, bool applyTurnAll) override {
     const int page = std::stoi(pageName.substr(5));
-    requests.push_back({page, thumbnailSize, showErrors, applyFilters, skipExif, applyTurnAll, target.Name(), container});
+    requests.push_back(
+        {page, thumbnailSize, showErrors, applyFilters, skipExif, applyTurnAll, target.Name(), container});
     if (auto call = during.find(page); call != during.end()) {
       const std::function<void()> run = call->second;
       during.erase(call);
@@ -246,7 +245,13 @@ TEST_F(PreviewWindowTest, ArrowsAndScreenKeysMoveTheSelection) {
     int marked;
     const char* ok;
   } cases[] = {
-      {"Down from cell 13: the next screen's first cell", 45, 14, {kDown}, "21 - 40", 0, "ShowPage 21 focus transition"},
+      {"Down from cell 13: the next screen's first cell",
+       45,
+       14,
+       {kDown},
+       "21 - 40",
+       0,
+       "ShowPage 21 focus transition"},
       {"Up from cell 6: the previous screen's last cell", 45, 27, {kUp}, "01 - 20", 19, "ShowPage 20 focus transition"},
       {"Up from cell 3", 45, 24, {kUp}, "01 - 20", 17, "ShowPage 18 focus transition"},
       {"Down from cell 15 to a short screen", 30, 16, {kDown}, "21 - 30", 1, "ShowPage 22 focus transition"},
@@ -255,7 +260,12 @@ TEST_F(PreviewWindowTest, ArrowsAndScreenKeysMoveTheSelection) {
       {"Right on the last cell without a next screen", 40, 40, {kRight}, "21 - 40", 19, ""},
       {"Page Up on the first screen: nothing", 45, 2, {kPageUp}, "01 - 20", 1, ""},
       // The selection stays behind on its own screen; arrows start from its position there.
-      {"Page Down leaves the selection behind", 45, 5, {kLeft, kPageDown}, "21 - 40", -1,
+      {"Page Down leaves the selection behind",
+       45,
+       5,
+       {kLeft, kPageDown},
+       "21 - 40",
+       -1,
        "ShowPage 4 focus transition"},
       {"an arrow after Page Down", 45, 5, {kLeft, kPageDown, kRight}, "21 - 40", 4, "ShowPage 25 focus transition"},
   };
@@ -549,8 +559,7 @@ TEST_F(PreviewWindowTest, TheEnlargedViewStandsOverItsCellAtTheEdgesOfItsRow) {
   struct Case {
     int k;
     double left, top;
-  } cases[] = {{0, 0, 0},       {3, 4576, 0},       {6, 9156, 0},   {7, 0, 1582},
-               {13, 9156, 1582}, {14, 0, 3924},    {19, 7968, 3924}};
+  } cases[] = {{0, 0, 0}, {3, 4576, 0}, {6, 9156, 0}, {7, 0, 1582}, {13, 9156, 1582}, {14, 0, 3924}, {19, 7968, 3924}};
   Open(45, 1, [&](frmPreview& dialog) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.k);
