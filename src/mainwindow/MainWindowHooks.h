@@ -72,6 +72,8 @@ class MainWindowArchiveHooks : public containers::ArchiveHooks {
   tk::Form* MainWindow() override;
   void StopAutoShow() override;
   tk::TimerControl* SlideshowTimer() override;
+  bool ShowsLastFolder() override;
+  void SetQuickExtractCaption(const std::string& caption) override;
 };
 
 // A path handed over by a later copy is opened by the path opener; the main window is raised
@@ -125,6 +127,9 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
   void menuFullScreen_Click() override;
   void StartBackgroundExtraction(int16_t page, const std::string& archivePath) override;
   void MeterfrmControles() override;
+  // The print dialog's choices kept for the run, put back for a new document.
+  bool PrintSettingsSaved() override;
+  void ResetPrintRange() override;
 };
 
 // The main window's controls and states that the resource window's timers reach, beside the
