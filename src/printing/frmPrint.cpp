@@ -115,13 +115,15 @@ void frmPrint::SetDesignValues() {
 
   frmMarco.SetCaption("");
   frmMarco.SetBorderStyle(0);
-  // No border: the sheet shown is the paper, edge to edge, at the preview's scale.
+  // No border: the sheet shown is the paper, edge to edge, at the preview's scale. It only shows.
   pctHoja.SetBorderStyle(0);
+  pctHoja.SetTabStop(false);
   pctHoja.SetBackColor(tk::vbWindowBackground);
   pctHoja.SetVisible(false);
   Imagen.SetScaleMode(tk::vbPixels);
   Imagen.SetAutoRedraw(true);
   Imagen.SetBorderStyle(0);
+  Imagen.SetTabStop(false);
   Imagen.SetVisible(false);
   cmdSig.SetStyle(tk::vbButtonGraphical);
   cmdSig.SetPicture(LookPictures::DrawToolbarIcon(kNextIcon, false));
