@@ -84,11 +84,9 @@ class PrintRun {
                                                             : "";
   }
 
-  bool Load(tk::PictureBox& slot, int32_t position) { return LoadSheetPage(slot, pages_, position); }
-
   bool PrintSingle(int32_t position) {
     bool going = true;
-    if (Load(slots_[0], position)) {
+    if (LoadSheetPage(slots_[0], pages_, position)) {
       tk::DoEvents();
       going = PutOnSheet(slots_[0]);
     }
@@ -99,9 +97,9 @@ class PrintRun {
   // A page of the pair that cannot be had leaves the other alone on its sheet; neither, no sheet.
   bool PrintPair(const Sheet& sheet) {
     EmptySlot(slots_[0]);
-    const bool first = Load(slots_[0], sheet.first);
+    const bool first = LoadSheetPage(slots_[0], pages_, sheet.first);
     EmptySlot(slots_[1]);
-    const bool second = sheet.second != 0 && Load(slots_[1], sheet.second);
+    const bool second = sheet.second != 0 && LoadSheetPage(slots_[1], pages_, sheet.second);
     bool going = true;
     if (first || second) {
       ComposeSheet(first ? slots_[0] : slots_[1], first && second ? &slots_[1] : nullptr, slots_[2]);
