@@ -1,9 +1,14 @@
 #include "containers/ProgramJobRunners.h"
 
 #include "containers/modCreateCompressedFile.h"
+#include "containers/modExtractPages.h"
 #include "printing/modPrint.h"
 
 namespace containers {
+
+void ProgramJobRunners::SaveCurrentPageToFolder(tk::ListBox& list, int16_t& first, int16_t& last) {
+  modExtractPages::SaveCurrentPageToFolder(list, first, last);
+}
 
 modProcessProgress::CreateOutcome ProgramJobRunners::CreateZipArchive(tk::ListBox& list, const std::string& path) {
   return modCreateCompressedFile::CreateZipArchive(list, path);

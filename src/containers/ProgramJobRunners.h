@@ -2,11 +2,12 @@
 
 #include "containers/modProcessProgress.h"
 
-// What the program's deferred jobs run. Extraction still does nothing here.
+// What the program's deferred jobs run: extraction, creation and printing.
 namespace containers {
 
 class ProgramJobRunners : public modProcessProgress::JobRunners {
  public:
+  void SaveCurrentPageToFolder(tk::ListBox& list, int16_t& first, int16_t& last) override;
   modProcessProgress::CreateOutcome CreateZipArchive(tk::ListBox& list, const std::string& path) override;
   modProcessProgress::CreateOutcome CreateRarArchive(tk::ListBox& list, const std::string& path,
                                                      const std::string& rarProgram) override;

@@ -87,7 +87,7 @@ std::string MakeWorkFolder(const std::string& base, const std::string& name) {
 
 void InitShellFileOperation() {}
 
-bool DeleteWithShell(const std::string& path, bool ask) {
+bool DeleteWithShell(const std::string& path, bool ask, std::string* failure) {
   const std::string item = platform::WithoutTrailingSlashes(path);
   if (!ExistsNoFollow(item)) return true;
   if (item == "/") return false;
@@ -95,7 +95,9 @@ bool DeleteWithShell(const std::string& path, bool ask) {
   // remove_all removes a link itself, never what it points to.
   std::error_code ec;
   fs::remove_all(item, ec);
-  return !ec && !ExistsNoFollow(item);
+  if (!ec && !ExistsNoFollow(item)) return true;
+  if (failure != nullptr) *failure = ec ? ec.message() : "it is still there";
+  return false;
 }
 
 int RenameWithShell(core::WindowHandle /*owner*/, const std::string& folder, const std::string& oldName,
@@ -110,20 +112,26 @@ int RenameWithShell(core::WindowHandle /*owner*/, const std::string& folder, con
   return ec ? kRenameFailed : kRenameDone;
 }
 
-bool CopyOrMoveWithShell(core::WindowHandle /*owner*/, const std::string& source, const std::string& target,
-                         bool /*simpleProgress*/, bool ask, bool move) {
-  if (!PathExists(source) || target.empty()) return false;
+bool CopyOrMoveWithShell(core::WindowHandle owner, const std::string& source, const std::string& target,
+                         bool simpleProgress, bool ask, bool move) {
+  return CopyOrMoveWithShellResult(owner, source, target, simpleProgress, ask, move) == ShellCopyResult::Done;
+}
+
+ShellCopyResult CopyOrMoveWithShellResult(core::WindowHandle /*owner*/, const std::string& source,
+                                          const std::string& target, bool /*simpleProgress*/, bool ask, bool move) {
+  using enum ShellCopyResult;
+  if (!PathExists(source) || target.empty()) return Failed;
   const bool intoFolder = IsFolderTarget(target);
   const std::string destination =
       intoFolder ? AddBackslash(target) + GetFileName(platform::WithoutTrailingSlashes(source)) : target;
   std::error_code ec;
   // Already there (the same file, however the paths are spelt): nothing to do.
-  if (PathExists(destination) && fs::equivalent(source, destination, ec)) return true;
+  if (PathExists(destination) && fs::equivalent(source, destination, ec)) return Done;
   // A folder copied into itself would copy its own copy again, level after level.
-  if (fs::is_directory(fs::status(source, ec)) && IsWithinFolder(destination, source)) return false;
+  if (fs::is_directory(fs::status(source, ec)) && IsWithinFolder(destination, source)) return Failed;
   if (intoFolder) fs::create_directories(target, ec);
-  if (ask && ExistsNoFollow(destination) && !Ask(core::ShellQuestion::ReplaceFile, destination)) return false;
-  return move ? MoveItem(source, destination) : CopyItem(source, destination);
+  if (ask && ExistsNoFollow(destination) && !Ask(core::ShellQuestion::ReplaceFile, destination)) return Declined;
+  return (move ? MoveItem(source, destination) : CopyItem(source, destination)) ? Done : Failed;
 }
 
 std::string CreateTempFolder(const std::string& prefix, bool tempFolderOnly) {

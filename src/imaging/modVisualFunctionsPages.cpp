@@ -181,10 +181,9 @@ PageFile FindPageFile(const std::string& pageName, const std::string& container,
     page.bytes = ReadPageBytes(workerCopy);
     return page;
   }
-  std::string& temp = modMainStart::TempFolder;
   // Never the program folder: without a temporary folder the page is not found.
-  if (temp.empty() || !modManageFiles::PathExists(temp)) temp = modManageFiles::CreateTempFolder("PMTEMP", true);
-  if (temp.empty()) return page;
+  if (!modMainStart::TempFolderReady()) return page;
+  const std::string& temp = modMainStart::TempFolder;
   const bool lookalike = modMainStart::ArchiveKind == 0 || modMainStart::ArchiveKind == 1;
   const std::optional<std::string> name = ExtractedPageName(pageName, lookalike);
   if (!name) return page;

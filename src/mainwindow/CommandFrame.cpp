@@ -22,7 +22,7 @@ CommandFrame::CommandFrame(frmMain& main, FrameSteps steps) : main_(main), steps
 
 CommandFrame::~CommandFrame() {
   RunSkipping([] { modEscuchaba::ResumeAfterModalDialog(); });
-  if (!steps_.arrowPointer) return;
+  if (!steps_.arrowPointer || steps_.keepArrow) return;
   RunSkipping([this] {
     main_.ImageVisible.SetMousePointer(pointer_);
     tk::FormOf<frmResources>().SyncroPointers();

@@ -17,8 +17,9 @@ struct FrameSteps {
   // The guard switches a running slideshow off, and its end switches it on again.
   bool stopSlideshow = false;
   // The page shows the arrow while the frame stands (the pointer hider stopped), and its own
-  // pointer again at the end.
+  // pointer again at the end unless `keepArrow`.
   bool arrowPointer = true;
+  bool keepArrow = false;
 };
 
 // The guard and the pointer on making; their end when it goes, however the command ends.

@@ -195,6 +195,15 @@ tk::TimerControl* MainWindowArchiveHooks::SlideshowTimer() {
   return &tk::FormOf<frmResources>().TimerAutoShow;
 }
 
+bool MainWindowArchiveHooks::ShowsLastFolder() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->b_show_last_folder;
+}
+
+void MainWindowArchiveHooks::SetQuickExtractCaption(const std::string& caption) {
+  if (frmMain* main = LoadedMainWindow()) main->menuListFPExtraerDirect.SetCaption(caption);
+}
+
 void MainWindowHandOffHooks::OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source,
                                       int16_t startPage, bool append) {
   modMainStart::OpenPath(path, recursive, fromOutside, source, startPage, append);

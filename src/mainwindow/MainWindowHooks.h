@@ -72,6 +72,8 @@ class MainWindowArchiveHooks : public containers::ArchiveHooks {
   tk::Form* MainWindow() override;
   void StopAutoShow() override;
   tk::TimerControl* SlideshowTimer() override;
+  bool ShowsLastFolder() override;
+  void SetQuickExtractCaption(const std::string& caption) override;
 };
 
 // A path handed over by a later copy is opened by the path opener; the main window is raised

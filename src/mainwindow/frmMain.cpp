@@ -72,6 +72,7 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   WireRotateMenu();
   WireDoublePageMenu();
   WirePageList();
+  WirePageListEdit();
   WireOpenCommands();
   WireDrops();
   WireToolbarMenus();
@@ -302,6 +303,7 @@ void frmMain::WireEvents() {
   mnuWinampNone.Click = [this] { mnuWinampNone_Click(); };
   mnuWinampAutohideEvents.Click = [this] { mnuWinampAutohideEvents_Click(); };
   mnuWinampVisible.Click = [this] { mnuWinampVisible_Click(); };
+  menuExtraerACarpeta.Click = [this] { menuExtraerACarpeta_Click(); };
   WireNavigation();
   WireRecentMenu();
   WireBookmarkMenus();

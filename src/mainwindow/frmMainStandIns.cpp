@@ -2,6 +2,9 @@
 // Each does the least that keeps the window working; its real body replaces it here.
 #include <cmath>
 
+#include "containers/frmExtract.h"
+#include "containers/frmProgressExtract.h"
+#include "containers/modProcessProgress.h"
 #include "core/modMainStart.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/frmMain.h"
@@ -74,6 +77,12 @@ void frmMain::ImageVisible_MouseDown(int Button, int /*Shift*/, double /*X*/, do
   if (Button == tk::vbRightButton) MostrarMenuPopup();
 }
 
+// The extract command's least: the dialog, then the progress window that runs the job it stored.
+void frmMain::menuExtraerACarpeta_Click() {
+  tk::FormOf<frmExtract>().Show(tk::vbModal, this);
+  if (modProcessProgress::ExtractJobPending) tk::FormOf<frmProgressExtract>().Show(tk::vbModal, this);
+}
+
 // The commands that keys, pop-up menus and the mouse reach do nothing until their parts come.
 void frmMain::ImageLupa_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
 void frmMain::pctLupa_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
@@ -83,11 +92,7 @@ void frmMain::ImageLupa_DblClick() {}
 void frmMain::pctLupa_DblClick() {}
 void frmMain::MenuListaArchivos_Click() {}
 void frmMain::menuCrearComprimido_Click() {}
-void frmMain::menuExtraerACarpeta_Click() {}
-void frmMain::menuListFPExtraerDirect_click() {}
-void frmMain::menuListFPRenameImageSub(bool, bool, bool, int16_t) {}
-void frmMain::menuListFPBorrarDelDiscoSub(bool, bool, int16_t) {}
-void frmMain::menuListFPEliminarSub(bool, bool, int16_t) {}
+void frmMain::RunExtractCommand(bool /*direct*/) {}
 void frmMain::SaltoDeLinea() {}
 void frmMain::SaltoDeLineaInverso() {}
 void frmMain::mnuSaltoDeLinea_Click() {}

@@ -8,6 +8,7 @@
 
 #include "RecordingHooks.h"
 #include "core/modManageFiles.h"
+#include "support/ModeOverride.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -33,6 +34,27 @@ TEST(ShellOperations, DeleteAsksBeforeDeletingPermanently) {
   EXPECT_FALSE(fs::exists(folder + "/comic"));
   EXPECT_TRUE(DeleteWithShell(folder + "/comic", true));  // already gone
   EXPECT_EQ(hooks.questions.size(), 2u);
+}
+
+// A No is not a failure to tell; a refusal of the system comes with its reason.
+TEST(ShellOperations, ADeletionTheSystemRefusesGivesItsReason) {
+  pmtest::ModesEnforced modes;
+  if (!modes.Active()) GTEST_SKIP() << "the folder modes do not bind this process";
+  RecordingHooks hooks;
+  core::ScopedCoreHooks scoped(hooks);
+  const std::string folder = pmtest::FreshFolder();
+  pmtest::WriteFile(folder + "/1.jpg", "1");
+  std::string failure;
+  hooks.answer = false;
+  EXPECT_FALSE(DeleteWithShell(folder + "/1.jpg", true, &failure));
+  EXPECT_EQ(failure, "");
+
+  hooks.answer = true;
+  fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+  EXPECT_FALSE(DeleteWithShell(folder + "/1.jpg", true, &failure));
+  fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(failure, "Permission denied");
+  EXPECT_TRUE(fs::exists(folder + "/1.jpg"));
 }
 
 TEST(ShellOperations, DeleteOfALinkLeavesItsTarget) {
@@ -146,10 +168,22 @@ TEST(ShellOperations, ReplacingAFileAsksWhenAsked) {
   EXPECT_EQ(pmtest::ReadFile(folder + "/to/a.jpg"), "old");
   ASSERT_EQ(hooks.questions.size(), 1u);
   EXPECT_EQ(hooks.questions[0].first, core::ShellQuestion::ReplaceFile);
+  // A declined replace is told apart from a failure.
+  EXPECT_EQ(CopyOrMoveWithShellResult(0, folder + "/a.jpg", folder + "/to/a.jpg", false, true, false),
+            ShellCopyResult::Declined);
+  EXPECT_EQ(CopyOrMoveWithShellResult(0, folder + "/gone.jpg", folder + "/to/a.jpg", false, true, false),
+            ShellCopyResult::Failed);
+  EXPECT_EQ(pmtest::ReadFile(folder + "/to/a.jpg"), "old");
 
   EXPECT_TRUE(CopyOrMoveWithShell(0, folder + "/a.jpg", folder + "/to", false, false, false));
   EXPECT_EQ(pmtest::ReadFile(folder + "/to/a.jpg"), "new");
-  EXPECT_EQ(hooks.questions.size(), 1u);
+  EXPECT_EQ(hooks.questions.size(), 2u);
+
+  hooks.answer = true;
+  pmtest::WriteFile(folder + "/b.jpg", "newer");
+  EXPECT_EQ(CopyOrMoveWithShellResult(0, folder + "/b.jpg", folder + "/to/a.jpg", false, true, false),
+            ShellCopyResult::Done);
+  EXPECT_EQ(pmtest::ReadFile(folder + "/to/a.jpg"), "newer");
 }
 
 mode_t ModeOf(const std::string& path) {
