@@ -108,18 +108,17 @@ class MusicButtonsTest : public MainWindowTest {
 };
 
 TEST_F(MusicButtonsTest, EachButtonGoesToSpotifyElseToTheLatestPlayerElseNowhere) {
-  using Button = void (frmMain::*)();
   struct Press {
     const char* name;
-    Button click;
+    tk::CommandButton frmMain::*button;
   };
   const Press presses[] = {
-      {"play", &frmMain::CmdWinampPlay_Click},
-      {"pause", &frmMain::CmdWinampPause_Click},
-      {"previous", &frmMain::CmdWinampRev_Click},
-      {"next", &frmMain::CmdWinampFw_Click},
-      {"volume down", &frmMain::CmdWinampVolumeDown_Click},
-      {"volume up", &frmMain::CmdWinampVolumeUp_Click},
+      {"play", &frmMain::CmdWinampPlay},
+      {"pause", &frmMain::CmdWinampPause},
+      {"previous", &frmMain::CmdWinampRev},
+      {"next", &frmMain::CmdWinampFw},
+      {"volume down", &frmMain::CmdWinampVolumeDown},
+      {"volume up", &frmMain::CmdWinampVolumeUp},
   };
   struct Case {
     const char* name;
@@ -145,7 +144,7 @@ TEST_F(MusicButtonsTest, EachButtonGoesToSpotifyElseToTheLatestPlayerElseNowhere
     for (size_t i = 0; i < std::size(presses); ++i) {
       SCOPED_TRACE(std::string(c.name) + ", " + presses[i].name);
       players.sent.clear();
-      (form.*presses[i].click)();
+      (form.*presses[i].button).Click();
       EXPECT_EQ(players.sent, c.sent[i].empty() ? std::vector<std::string>{} : std::vector<std::string>{c.sent[i]});
     }
   }
@@ -163,15 +162,14 @@ TEST_F(MusicButtonsTest, TheTransportButtonsReadThePlayerAtOnceTheVolumeButtonsD
   players.players = {Player(kVlc, "Playing", {"A"}, "One")};
   form.LblWinamptitulo.SetCaption("old");
   const uint32_t plain = form.CmdWinampFw.BackColor();
-  for (auto click : {&frmMain::CmdWinampVolumeDown_Click, &frmMain::CmdWinampVolumeUp_Click}) {
-    (form.*click)();
+  for (tk::CommandButton* volume : {&form.CmdWinampVolumeDown, &form.CmdWinampVolumeUp}) {
+    volume->Click();
     EXPECT_EQ(form.LblWinamptitulo.Caption(), "old");
     EXPECT_EQ(form.CmdWinampPlay.BackColor(), plain);
   }
-  for (auto click : {&frmMain::CmdWinampPlay_Click, &frmMain::CmdWinampPause_Click, &frmMain::CmdWinampRev_Click,
-                     &frmMain::CmdWinampFw_Click}) {
+  for (tk::CommandButton* transport : {&form.CmdWinampPlay, &form.CmdWinampPause, &form.CmdWinampRev, &form.CmdWinampFw}) {
     form.LblWinamptitulo.SetCaption("old");
-    (form.*click)();
+    transport->Click();
     EXPECT_EQ(form.LblWinamptitulo.Caption(), "A-One");
     EXPECT_NE(form.CmdWinampPlay.BackColor(), plain);
   }
