@@ -119,6 +119,13 @@ void frmShortKeysCustom::Form_Load() {
   PutBackPointers();
 }
 
+// The display would give the first focus to the first list made, not to OK.
+void frmShortKeysCustom::Form_Activate() {
+  if (focusPlaced_) return;
+  focusPlaced_ = true;
+  cmdAceptar.SetFocus();
+}
+
 // Each row list holds only its stored choice, and remembers the stored index in its tag.
 void frmShortKeysCustom::LoadStoredChoices() {
   for (int row = 0; row < dialogs::kShortcutRows; ++row) {

@@ -39,6 +39,7 @@ class frmShortKeysCustom : public tk::Form {
   void PlaceControls();
   void WireEvents();
   void Form_Load();
+  void Form_Activate();
   void Form_KeyDown(int& KeyCode, int Shift);
   void Form_KeyPress(int& KeyAscii);
   void Label2_MouseMove(int row);
@@ -51,5 +52,6 @@ class frmShortKeysCustom : public tk::Form {
   void PutBackPointers();
 
   bool m_bFillingLists = false;
+  bool focusPlaced_ = false;
   dialogs::BackgroundFilling filling_;
 };

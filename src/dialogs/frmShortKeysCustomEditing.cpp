@@ -22,6 +22,7 @@ dialogs::ShortcutList ListState(const tk::ComboBox& list) {
 
 void frmShortKeysCustom::WireEvents() {
   Load = [this] { Form_Load(); };
+  Activate = [this] { Form_Activate(); };
   KeyDown = [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
   KeyPress = [this](int& KeyAscii) { Form_KeyPress(KeyAscii); };
   // Touching an unfilled list fills it first: a click, the focus or a key.
