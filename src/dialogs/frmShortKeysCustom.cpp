@@ -22,6 +22,14 @@ void Place(tk::Control& control, const dialogs::TwipsBox& box) {
   control.Move(box.left, box.top, box.width, box.height);
 }
 
+void LoadStoredChoice(tk::ComboBox& list, const tk::ComboBox& master, int slot) {
+  const std::string& stored = modMainStart::AppConfig.Slot(slot);
+  list.Clear();
+  list.SetTag(stored);
+  list.AddItem(master.List(modMainStart::Integer16Of(stored).value_or(0)));
+  list.SetListIndex(0);
+}
+
 void ShowRow(frmShortKeysCustom& dialog, int row, bool shown) {
   dialog.Label1[row].SetVisible(shown);
   dialog.Combo1[row].SetVisible(shown);
@@ -129,16 +137,8 @@ void frmShortKeysCustom::Form_Activate() {
 // Each row list holds only its stored choice, and remembers the stored index in its tag.
 void frmShortKeysCustom::LoadStoredChoices() {
   for (int row = 0; row < dialogs::kShortcutRows; ++row) {
-    const std::pair<tk::ComboBox*, const tk::ComboBox*> lists[] = {{&Combo1[row], &Combo3}, {&Combo2[row], &Combo4}};
-    const int slots[] = {modShortcutKeys::ModifierSlot(row), modShortcutKeys::KeySlot(row)};
-    for (int i = 0; i < 2; ++i) {
-      auto [list, master] = lists[i];
-      const std::string& stored = modMainStart::AppConfig.Slot(slots[i]);
-      list->Clear();
-      list->SetTag(stored);
-      list->AddItem(master->List(modMainStart::Integer16Of(stored).value_or(0)));
-      list->SetListIndex(0);
-    }
+    LoadStoredChoice(Combo1[row], Combo3, modShortcutKeys::ModifierSlot(row));
+    LoadStoredChoice(Combo2[row], Combo4, modShortcutKeys::KeySlot(row));
   }
 }
 
