@@ -19,11 +19,13 @@
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/commands/DialogCommandWindows.h"
 #include "platform/Clock.h"
+#include "platform/printing/RecordingPrinter.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/TestHost.h"
 #include "manager/frmStatistics.h"
+#include "printing/frmPrint.h"
 #include "slideshow/frmAutoTime.h"
 #include "ui/LookHooks.h"
 #include "ui/frmResources.h"
@@ -284,6 +286,8 @@ TEST_F(DialogCommandsTest, TheProgramsOwnEntriesShowTheDialogsThatExist) {
   core::ScopedCoreHooks coreInstalled{core};
   mainwindow::MainWindowOpenerHooks opener;
   core::ScopedOpenerHooks openerInstalled{opener};
+  platform::printing::RecordingPrinter printer;
+  platform::printing::ScopedPrinter printerInstalled(printer);
   Reading(true);
   main.menuFileInfo_Click();
   EXPECT_EQ(core.fileInfoShown, 1);
@@ -295,6 +299,10 @@ TEST_F(DialogCommandsTest, TheProgramsOwnEntriesShowTheDialogsThatExist) {
   host.OnModal<frmStatistics>([&noteHeld](frmStatistics& dialog) {
     noteHeld(dialog);
     tk::Unload(dialog);
+  });
+  host.OnModal<frmPrint>([&noteHeld](frmPrint& dialog) {
+    noteHeld(dialog);
+    dialog.cmdCancelar.SetValue(true);
   });
   host.OnModal<frmAutoTime>([&noteHeld](frmAutoTime& dialog) {
     noteHeld(dialog);
@@ -316,7 +324,7 @@ TEST_F(DialogCommandsTest, TheProgramsOwnEntriesShowTheDialogsThatExist) {
     EXPECT_EQ(main.MousePointer(), tk::vbDefault);
     EXPECT_TRUE(tk::FormOf<frmResources>().TimerAutoShow.Enabled());
   }
-  const std::vector<std::string> shown{"frmStatistics", "frmAutoTime", "frmShortKeysCustom"};
+  const std::vector<std::string> shown{"frmStatistics", "frmPrint", "frmAutoTime", "frmShortKeysCustom"};
   EXPECT_EQ(host.ModalsShown(), shown);
   EXPECT_EQ(heldUnder, shown);
 }

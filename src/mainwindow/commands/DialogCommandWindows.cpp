@@ -4,6 +4,7 @@
 #include "dialogs/frmShortKeysCustom.h"
 #include "manager/frmStatistics.h"
 #include "platform/toolkit/Forms.h"
+#include "printing/frmPrint.h"
 #include "printing/frmProgressPrint.h"
 #include "slideshow/frmAutoTime.h"
 
@@ -15,6 +16,10 @@ void DialogCommandWindows::ShowfrmFileInfoOutput(tk::Form& /*owner*/) {
 
 void DialogCommandWindows::ShowfrmStatistics(tk::Form& owner) {
   tk::FormOf<frmStatistics>().Show(tk::vbModal, &owner);
+}
+
+void DialogCommandWindows::ShowfrmPrint(tk::Form& owner) {
+  tk::FormOf<frmPrint>().Show(tk::vbModal, &owner);
 }
 
 void DialogCommandWindows::ShowfrmProgressPrint(tk::Form& owner) {
