@@ -14,7 +14,6 @@
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
-#include "viewer/modPageCache.h"
 
 namespace {
 
@@ -46,17 +45,6 @@ bool DocumentOpen() {
 int LookIndexOf(const std::string& stored) {
   const std::optional<int32_t> index = modMainStart::NumberValue(stored, false);
   return index && *index >= 0 && *index < kLookCount ? *index : 0;
-}
-
-// Every cache slot emptied, so the shown page is loaded and converted again with the settings in
-// force, where it was scrolled to.
-void ShowPageAgain() {
-  viewer::ResetPictureCaches();
-  viewer::ShowPageOptions options;
-  options.a_bReload = true;
-  options.a_bKeepScroll = true;
-  options.a_bNoReadAhead = true;
-  mainwindow::ShowPage(modMainStart::CurrentPage[0], options);
 }
 
 }  // namespace
@@ -243,7 +231,7 @@ void frmToASCIIConfig::cmdApply_Click() {
   Slot(kLookSlot) = look;
   Slot(kFontSizeSlot) = size;
   Busy(true);
-  if (DocumentOpen()) mainwindow::RunSkipping(ShowPageAgain);
+  if (DocumentOpen()) mainwindow::RunSkipping([] { mainwindow::ShowPageAgain(); });
   Busy(false);
   SetEnabled(true);
 }
@@ -262,7 +250,7 @@ void frmToASCIIConfig::cmdCancelar_Click() {
   Slot(kFontSizeSlot) = m_sInitialFontSize;
   Busy(true);
   if (PreviewOn()) SetEnabled(false);
-  if (m_bChangesApplied && DocumentOpen()) mainwindow::RunSkipping(ShowPageAgain);
+  if (m_bChangesApplied && DocumentOpen()) mainwindow::RunSkipping([] { mainwindow::ShowPageAgain(); });
   modMainStart::AppConfig.ChangeSetting(kLookSlot, m_sInitialColourMode);
   modMainStart::AppConfig.ChangeSetting(kFontSizeSlot, m_sInitialFontSize);
   CloseDialog();
