@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/CoreHooks.h"
 #include "core/modMainStart.h"
@@ -12,6 +13,7 @@
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/frmMain.h"
 #include "ui/DialogLayout.h"
+#include "ui/PreviewDialogTexts.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
 
@@ -188,19 +190,11 @@ void frmFilter::Uploadlanguage() {
   Label1[3].SetCaption(AppLanguage.GetString("FRM1_MENU_FILTERCOLOURS"));
   Label1[4].SetCaption(AppLanguage.GetString("FRM1_MENU_BRIGHTNESS"));
   Label1[6].SetCaption(AppLanguage.GetString("FRM1_MENU_SATURATION"));
-  // Selecting the kept palette again is no choice of the user's.
-  const bool loaded = m_bLoaded;
-  m_bLoaded = false;
-  const int palette = Combo1.ListIndex();
-  Combo1.Clear();
-  for (const char* key : kPaletteKeys) Combo1.AddItem(AppLanguage.GetString(key));
-  Combo1.SetListIndex(palette);
-  m_bLoaded = loaded;
+  std::vector<std::string> palettes;
+  for (const char* key : kPaletteKeys) palettes.push_back(AppLanguage.GetString(key));
+  ui::RefillKeepingSelection(Combo1, palettes, m_bLoaded);
   chkOnlyCb.SetCaption(AppLanguage.GetString("APPLYFILTERONLYCBFILES"));
-  chkAutoApply.SetCaption(AppLanguage.GetString("FRMPREVIEWPRESENTATION"));
-  cmdApply.SetCaption(AppLanguage.GetString("FRM1_MENU_FILTERAPPLY"));
-  cmdAceptar.SetCaption(AppLanguage.GetString("OK"));
-  cmdCancelar.SetCaption(AppLanguage.GetString("CANCEL"));
+  ui::SetPreviewRowTexts(chkAutoApply, cmdApply, cmdAceptar, cmdCancelar);
   mainwindow::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
 }
 

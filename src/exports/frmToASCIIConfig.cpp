@@ -12,6 +12,7 @@
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/frmMain.h"
 #include "ui/DialogLayout.h"
+#include "ui/PreviewDialogTexts.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
 
@@ -104,21 +105,12 @@ void frmToASCIIConfig::Uploadlanguage() {
   SetCaption(AppLanguage.GetString("FRM_CONVERTOASCIICONFIG"));
   chkActivate.SetCaption(AppLanguage.GetString("FRM_CONVERTOASCIIENABLE"));
   Label1.SetCaption(kPaletteCaption);
-  // Selecting the kept look again is no choice of the user's.
-  const bool loaded = m_bFormLoaded;
-  m_bFormLoaded = false;
-  const int look = cmbUseColours.ListIndex();
-  cmbUseColours.Clear();
-  cmbUseColours.AddItem(AppLanguage.GetString("FRM1_MENU_FILTERAPPLYBLACKWHITE"));
-  cmbUseColours.AddItem(AppLanguage.GetString("FRM_CONVERTOASCII_COLOURS"));
-  cmbUseColours.AddItem(kMatrixLook);
-  cmbUseColours.SetListIndex(look);
-  m_bFormLoaded = loaded;
+  ui::RefillKeepingSelection(cmbUseColours,
+                             {AppLanguage.GetString("FRM1_MENU_FILTERAPPLYBLACKWHITE"),
+                              AppLanguage.GetString("FRM_CONVERTOASCII_COLOURS"), kMatrixLook},
+                             m_bFormLoaded);
   lblFontSize.SetCaption(AppLanguage.GetString("FRM_FONTSIZE"));
-  chkAutoApply.SetCaption(AppLanguage.GetString("FRMPREVIEWPRESENTATION"));
-  cmdApply.SetCaption(AppLanguage.GetString("FRM1_MENU_FILTERAPPLY"));
-  cmdAceptar.SetCaption(AppLanguage.GetString("OK"));
-  cmdCancelar.SetCaption(AppLanguage.GetString("CANCEL"));
+  ui::SetPreviewRowTexts(chkAutoApply, cmdApply, cmdAceptar, cmdCancelar);
   mainwindow::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
 }
 

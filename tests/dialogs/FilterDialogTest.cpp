@@ -225,8 +225,8 @@ TEST_F(FilterDialog, ItOpensOnTheSettingsInForceAndEscAtOnceChangesNothing) {
   }
 }
 
-TEST_F(FilterDialog, ItsTextsComeFromTheCatalogue) {
-  Play({}, [&](frmFilter& dialog) {
+TEST_F(FilterDialog, ItsTextsComeFromTheCatalogueAndALanguageChangeChoosesNothing) {
+  Play({false, "2", "1", "5", "5", "7", "0", 2, "1"}, [&](frmFilter& dialog) {
     EXPECT_EQ(dialog.Caption(), "Activate Colour improvement");
     EXPECT_EQ(dialog.chkActivate.Caption(), "Activate Colour improvement");
     const char* heads[] = {"None", "Low", "Med", "High"};
@@ -246,8 +246,15 @@ TEST_F(FilterDialog, ItsTextsComeFromTheCatalogue) {
     EXPECT_EQ(dialog.cmdApply.Caption(), "Apply");
     EXPECT_EQ(dialog.cmdAceptar.Caption(), "OK");
     EXPECT_EQ(dialog.cmdCancelar.Caption(), "Cancel");
+    AppLanguage.SetLanguageSelected(1);
+    dialog.Uploadlanguage();
+    EXPECT_EQ(dialog.Combo1.List(2), AppLanguage.GetString("FRM1_MENU_FILTERAPPLYBLACKWHITE"));
+    EXPECT_EQ(dialog.Combo1.ListIndex(), 2);
+    EXPECT_FALSE(Ticked(dialog.chkActivate));
+    AppLanguage.SetLanguageSelected(0);
     Esc(dialog);
   });
+  EXPECT_TRUE(shows.empty());
 }
 
 TEST_F(FilterDialog, EveryChoiceSwitchesTheImprovementOnAndWaitsForApply) {
