@@ -302,7 +302,7 @@ void frmTransition::cmdDemoAll_Click() {
   };
   holdOff();
   m_bStopDemo = false;
-  modMainStart::TransitionPreviewing = true;
+  FlagSet previewing(modMainStart::TransitionPreviewing);
   m_bReady = false;
   for (int position = 1; position < slideshow::kRandomPosition; ++position) {
     Combo1.SetListIndex(position);

@@ -233,7 +233,10 @@ TEST_F(TransitionDialog, AnArrowFadesTheDialogAroundARealTurn) {
 TEST_F(TransitionDialog, ThePreviewOfEveryEffectAlternatesAndEndsWhereItBegan) {
   Play(10, 5, {"6", "0", "7"}, [&](frmTransition& d) {
     duringTurn = [&](int turn) {
-      if (turn == 3) d.Combo2.UserSelected(1);  // the direction list stays usable
+      if (turn != 3) return;
+      // The direction list and the speed bar stay usable.
+      d.Combo2.UserSelected(1);
+      d.HScroll1.UserChanged(3);
     };
     d.cmdDemoAll.SetValue(true);
     EXPECT_EQ(d.Combo1.ListIndex(), 6);
@@ -249,7 +252,7 @@ TEST_F(TransitionDialog, ThePreviewOfEveryEffectAlternatesAndEndsWhereItBegan) {
   for (size_t i = 0; i < 17; ++i) {
     SCOPED_TRACE(i);
     const std::string pages = i % 2 == 0 ? "5>6" : "6>5";
-    EXPECT_EQ(turns[i], pages + " turn " + codes[i] + "/" + (i < 3 ? "0" : "1") + "/7 previewing opacity 200");
+    EXPECT_EQ(turns[i], pages + " turn " + codes[i] + (i < 3 ? "/0/7" : "/1/3") + " previewing opacity 200");
     EXPECT_GE(times[i] - (i == 0 ? 0 : times[i - 1]), 1000);
   }
   EXPECT_EQ(turns[17], "6>5 plain");
