@@ -283,10 +283,7 @@ TEST_F(OpenCommandsTest, TheFrameAroundEachCommandsDialogOrWindow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    main.menuAutoShow.SetChecked(false);
-    main.menuAutoShow_Click();
-    main.ImageVisible.SetMousePointer(tk::vbCustom);
-    resources.TimerCursorNull.SetEnabled(true);
+    RunSlideshowWithHiddenPointer(main);
     seen = {};
     c.arrange();
     (main.*c.command)();
