@@ -172,9 +172,7 @@ void frmTransition::Form_QueryUnload(int& Cancel, int UnloadMode) {
     Cancel = 1;
     return;
   }
-  Slot(kEffectSlot) = m_sSavedEffect;
-  Slot(kDirectionSlot) = m_sSavedDirection;
-  Slot(kSpeedSlot) = m_sSavedSpeed;
+  PutSavedBack();
   ReturnAndClose();
 }
 
@@ -339,10 +337,14 @@ void frmTransition::cmdCancelar_Click() {
     m_bStopDemo = true;
     return;
   }
+  PutSavedBack();
+  ReturnAndClose();
+}
+
+void frmTransition::PutSavedBack() {
   Slot(kEffectSlot) = m_sSavedEffect;
   Slot(kDirectionSlot) = m_sSavedDirection;
   Slot(kSpeedSlot) = m_sSavedSpeed;
-  ReturnAndClose();
 }
 
 void frmTransition::ReturnAndClose() {

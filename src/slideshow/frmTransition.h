@@ -58,6 +58,8 @@ class frmTransition : public tk::Form {
   // One page turn with the choice; `forward` by the next-page command, else the previous-page one.
   void Apply(bool forward);
   void PreviewChoice();
+  // Cancel's entries: the texts found at opening.
+  void PutSavedBack();
   // OK's and Cancel's end: the page of the opening again, the three entries marked, closed.
   void ReturnAndClose();
   bool SettingsAsSaved() const;
