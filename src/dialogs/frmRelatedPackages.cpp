@@ -56,13 +56,13 @@ frmRelatedPackages::frmRelatedPackages() : Form("frmRelatedPackages") {
 
 void frmRelatedPackages::PlaceControls() {
   SetWidth(520 * ui::kDesignPixel + FrameWidth());
-  SetHeight(330 * ui::kDesignPixel + FrameHeight());
+  SetHeight(314 * ui::kDesignPixel + FrameHeight());
   int top = 12;
   for (size_t row = 0; row < Links().size(); ++row) {
-    ui::PlaceInPixels(*Descriptions()[row], 12, top, 496, 30);
+    ui::PlaceInPixels(*Descriptions()[row], 12, top, 496, 22);
     Descriptions()[row]->SetWordWrap(true);
-    ui::PlaceInPixels(*Links()[row], 24, top + 30, 484, 20);
-    top += 56;
+    ui::PlaceInPixels(*Links()[row], 24, top + 22, 484, 20);
+    top += 52;
   }
   ui::PlaceInPixels(cmdAceptar, 218, top + 6, 84, 26);
 }
