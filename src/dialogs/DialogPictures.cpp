@@ -1,5 +1,6 @@
 #include "dialogs/DialogPictures.h"
 
+#include <map>
 #include <string_view>
 
 #include "platform/gdi/Pictures.h"
@@ -10,30 +11,36 @@ extern const std::string_view donate, vusk, tepa, bolmi, windlantern;
 }
 
 namespace dialogs {
+namespace {
+
+// Decoded at the first use; code may compare the pictures by identity.
+tk::PictureRef Decoded(std::string_view bytes) {
+  static std::map<const char*, tk::PictureRef> decoded;
+  auto [entry, added] = decoded.try_emplace(bytes.data());
+  if (added) entry->second = gdi::LoadPictureFromBytes(bytes);
+  return entry->second;
+}
+
+}  // namespace
 
 tk::PictureRef DonationButtonPicture() {
-  static const tk::PictureRef picture = gdi::LoadPictureFromBytes(pictures::donate);
-  return picture;
+  return Decoded(pictures::donate);
 }
 
 tk::PictureRef FigurePicture() {
-  static const tk::PictureRef picture = gdi::LoadPictureFromBytes(pictures::vusk);
-  return picture;
+  return Decoded(pictures::vusk);
 }
 
 tk::PictureRef TurtlePicture() {
-  static const tk::PictureRef picture = gdi::LoadPictureFromBytes(pictures::tepa);
-  return picture;
+  return Decoded(pictures::tepa);
 }
 
 tk::PictureRef CatPicture() {
-  static const tk::PictureRef picture = gdi::LoadPictureFromBytes(pictures::bolmi);
-  return picture;
+  return Decoded(pictures::bolmi);
 }
 
 tk::PictureRef CostumesPicture() {
-  static const tk::PictureRef picture = gdi::LoadPictureFromBytes(pictures::windlantern);
-  return picture;
+  return Decoded(pictures::windlantern);
 }
 
 }  // namespace dialogs
