@@ -1,6 +1,7 @@
-// The information windows over the real main window with a comic's first page, for a person to look
-// at and for the display's own clicks and keys, until the main window's commands open them:
-//   dialogs_demo <comic.cbz> about | related | code | picture <typed text> <code id>
+// The hidden code box and picture window over the real main window with a comic's first page, for a
+// person to look at and for the display's own keys, until the main window's hidden command box
+// opens them:
+//   dialogs_demo <comic.cbz> code | picture <typed text> <code id>
 // Shows the window modally; when it closes, the code box prints "typed: " and what it stored, and
 // the program exits.
 #include <QApplication>
@@ -12,8 +13,6 @@
 #include "containers/modMultiThreadingExtract.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
-#include "dialogs/frmAbout.h"
-#include "dialogs/frmRelatedPackages.h"
 #include "dialogs/frmSC.h"
 #include "dialogs/frmSCI.h"
 #include "mainwindow/frmMain.h"
@@ -26,11 +25,7 @@ namespace {
 // False for a window name it does not know.
 bool ShowWindow(int argc, char** argv, frmMain& main) {
   const std::string window = argv[2];
-  if (window == "about") {
-    tk::FormOf<frmAbout>().Show(tk::vbModal, &main);
-  } else if (window == "related") {
-    tk::FormOf<frmRelatedPackages>().Show(tk::vbModal, &main);
-  } else if (window == "code") {
+  if (window == "code") {
     tk::FormOf<frmSCI>().Show(tk::vbModal, &main);
     std::printf("typed: %s\n", modMainStart::SecretCodeTyped.c_str());
   } else if (window == "picture" && argc == 5) {
@@ -46,7 +41,7 @@ bool ShowWindow(int argc, char** argv, frmMain& main) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc < 3) {
-    std::fprintf(stderr, "usage: dialogs_demo <comic.cbz> about | related | code | picture <typed> <id>\n");
+    std::fprintf(stderr, "usage: dialogs_demo <comic.cbz> code | picture <typed> <id>\n");
     return 2;
   }
   // The background worker is the program beside this one: a copy of this demo would take the
