@@ -16,6 +16,7 @@
 #include "core/modMainStartState.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmRelatedPackages.h"
+#include "dialogs/frmShortKeysCustom.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/commands/DialogCommandWindows.h"
@@ -279,11 +280,14 @@ class CountingCoreHooks : public core::CoreHooks {
 };
 
 // With the program's own entries: the comic information goes the path opener's way, the
-// statistics and the interval dialog are the real windows with the slideshow timer held, the rest
-// show nothing until they exist, and no pointer is left as the hourglass.
+// statistics, the interval and the shortcut dialogs are the real windows with the slideshow timer
+// held, the rest show nothing until they exist, and no pointer is left as the hourglass: the
+// shortcut dialog's loading has put the arrow and the default pointer back.
 TEST_F(DialogCommandsTest, TheProgramsOwnEntriesShowTheDialogsThatExist) {
   CountingCoreHooks core;
   core::ScopedCoreHooks coreInstalled{core};
+  mainwindow::MainWindowOpenerHooks opener;
+  core::ScopedOpenerHooks openerInstalled{opener};
   platform::printing::RecordingPrinter printer;
   platform::printing::ScopedPrinter printerInstalled(printer);
   Reading(true);
@@ -306,6 +310,12 @@ TEST_F(DialogCommandsTest, TheProgramsOwnEntriesShowTheDialogsThatExist) {
     noteHeld(dialog);
     dialog.cmdCancelar.Click();
   });
+  host.OnModal<frmShortKeysCustom>([this, &noteHeld](frmShortKeysCustom& dialog) {
+    noteHeld(dialog);
+    EXPECT_EQ(main.ImageVisible.MousePointer(), tk::vbArrow);
+    EXPECT_EQ(main.MousePointer(), tk::vbDefault);
+    dialog.cmdCancelar.SetValue(true);
+  });
   host.OnModal<frmRelatedPackages>([&noteHeld](frmRelatedPackages& dialog) {
     noteHeld(dialog);
     dialog.cmdAceptar.SetValue(true);
@@ -324,7 +334,8 @@ TEST_F(DialogCommandsTest, TheProgramsOwnEntriesShowTheDialogsThatExist) {
     EXPECT_EQ(main.MousePointer(), tk::vbDefault);
     EXPECT_TRUE(tk::FormOf<frmResources>().TimerAutoShow.Enabled());
   }
-  const std::vector<std::string> shown{"frmRelatedPackages", "frmStatistics", "frmPrint", "frmAutoTime", "frmAbout"};
+  const std::vector<std::string> shown{"frmRelatedPackages", "frmStatistics", "frmPrint", "frmAutoTime",
+                                       "frmShortKeysCustom", "frmAbout"};
   EXPECT_EQ(host.ModalsShown(), shown);
   EXPECT_EQ(heldUnder, shown);
 }

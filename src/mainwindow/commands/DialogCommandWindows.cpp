@@ -3,13 +3,12 @@
 #include "core/CoreHooks.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmRelatedPackages.h"
-#include "mainwindow/frmMain.h"
+#include "dialogs/frmShortKeysCustom.h"
 #include "manager/frmStatistics.h"
 #include "platform/toolkit/Forms.h"
 #include "printing/frmPrint.h"
 #include "printing/frmProgressPrint.h"
 #include "slideshow/frmAutoTime.h"
-#include "ui/frmResources.h"
 
 namespace mainwindow {
 
@@ -41,13 +40,8 @@ void DialogCommandWindows::ShowfrmAbout(tk::Form& owner) {
   tk::FormOf<frmAbout>().Show(tk::vbModal, &owner);
 }
 
-// Until the dialog exists, the pointers its loading would put back are put back here, so the
-// hourglass does not stay.
 void DialogCommandWindows::ShowfrmShortKeysCustom(tk::Form& owner) {
-  auto& main = static_cast<frmMain&>(owner);
-  main.ImageVisible.SetMousePointer(tk::vbArrow);
-  tk::FormOf<frmResources>().SyncroPointers();
-  main.SetMousePointer(tk::vbDefault);
+  tk::FormOf<frmShortKeysCustom>().Show(tk::vbModal, &owner);
 }
 
 }  // namespace mainwindow
