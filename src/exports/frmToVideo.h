@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "exports/VideoCommandLines.h"
+#include "exports/modVideoRunner.h"
 #include "platform/toolkit/Toolkit.h"
 
 // The video dialog: makes a video from the open pages (create mode) or the pages of a video
@@ -84,6 +86,15 @@ class frmToVideo : public tk::Form {
 
   // The colour of txtPath0: the dialog's own while it names an executable file, else white.
   void ShowFfmpegPathState();
+
+  // One ffmpeg step with lblProgreso as its progress line and VideoJobCancelled as its stop.
+  bool RunFFmpeg(const exports::FfmpegCommand& command, const std::string& watched, const std::string& step,
+                 double& accumulated, bool folderMode, int32_t expectedFiles);
+  static std::string uptimeToDHMS(int32_t inSeconds) { return exports::uptimeToDHMS(inSeconds); }
+  static int32_t GetNumFilesInfolder(const std::string& as_Path) { return exports::GetNumFilesInfolder(as_Path); }
+  // The video from the rendered frames, each step through RunFFmpeg; the finished one opened
+  // when chkPlayFinish is ticked.
+  void BuildVideo(exports::VideoPlan plan);
 
  private:
   void PlaceControls();

@@ -34,7 +34,7 @@ void Tick(tk::CheckBox& box, bool on) {
 int ListEntryOf(int slot, int count) {
   const int entry = StoredListEntry(Slot(slot), count);
   if (entry >= 0) return entry;
-  Slot(slot) = "0";
+  Slot(slot).assign(1, '0');
   return 0;
 }
 
