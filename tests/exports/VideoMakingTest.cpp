@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "SolidPages.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,6 @@
 #include "exports/VideoCommandLines.h"
 #include "exports/VideoJobs.h"
 #include "exports/frmToVideo.h"
-#include "imaging/ImagingHooks.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "platform/codecs/Codecs.h"
 #include "platform/libraries/TintrelLibrary.h"
@@ -32,29 +32,6 @@ namespace {
 constexpr int16_t kArchive = 2;
 constexpr int kEscape = 27;
 constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kGrey = 0x808080, kWhite = 0xFFFFFF;
-
-struct Page {
-  int width, height;
-  uint32_t colour;  // 0x00RRGGBB
-};
-
-// Pages of one colour each; a name it does not know cannot be found.
-struct SolidPages : imaging::ImagingHooks {
-  std::map<std::string, Page> pages;
-  std::function<void(const std::string&)> onLoad;
-  bool LoadPageImage(tk::PictureBox& target, const std::string& name, const std::string& /*container*/,
-                     bool /*showErrors*/, int32_t /*thumbnailSize*/, bool /*applyFilters*/, bool /*skipExif*/,
-                     bool /*applyTurnAll*/) override {
-    if (onLoad) onLoad(name);
-    const auto found = pages.find(name);
-    if (found == pages.end()) return false;
-    tk::Bitmap32 picture;
-    picture.Allocate(found->second.width, found->second.height, found->second.colour);
-    target.SetScaleMode(tk::vbPixels);
-    target.SetPicture(tk::MakePicture(picture));
-    return true;
-  }
-};
 
 // The video step recorded: the plan and its frames read back before the work folder goes.
 struct RecordedVideo : exports::VideoJobs {
