@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 // The video dialog's plain rules: its fixed lists, where ffmpeg is looked for, the stored entry
 // numbers it corrects and the form of its decimal texts in the configuration.
@@ -78,5 +79,38 @@ int StoredListEntry(const std::string& stored, int count);
 // that is no number stays as it is, for the box's validation to judge.
 std::string ShownDecimalText(const std::string& stored, const std::string& separator);
 std::string StoredDecimalText(const std::string& shown);
+
+// A decimal box's text put right: "." or "," read as the separator, the default for no number, the
+// value held within its limits and rounded to hundredths (halves to even), shown "0.00" with the
+// user's separator.
+std::string ValidateDecimalText(const std::string& text, double defaultValue, double maximum, double minimum);
+// The value such a text stands for.
+double ValidatedDecimal(const std::string& text, double defaultValue, double maximum, double minimum);
+
+// The output a video is written to: ".mp4" appended when the file name has no extension (a dotted
+// folder does not count).
+std::string VideoOutputPath(const std::string& typed);
+
+// Where a composed page of Wc x Hc goes in a W x H frame: fitted with its ratio kept and centred,
+// or stretched over the whole frame.
+struct FrameRect {
+  int x, y, width, height;
+};
+FrameRect DrawnFrameRect(double composedWidth, double composedHeight, int width, int height, bool keepRatio);
+
+// The pages a frame that starts at list position i shows. Pairs follow the view's pairing
+// (`coverAlone`: page 1 alone, then (2, 3), ...; otherwise (1, 2), (3, 4), ...); a pair's left-out
+// page (time 0, with per-page times on) is dropped but used up. `times` is indexed from 1.
+struct FramePages {
+  int first = 0;
+  int second = 0;  // 0: none
+  int last = 0;    // the last list position the frame uses up
+};
+FramePages VideoFramePages(int i, int pageCount, bool pairing, bool coverAlone, bool perPageTimes,
+                           const std::vector<double>& times);
+// A frame's seconds: with per-page times the larger of the times at its start position and at the
+// last position it used up (-1 standing for the default), else the default.
+double VideoFrameSeconds(int start, int last, bool perPageTimes, const std::vector<double>& times,
+                         double defaultSeconds);
 
 }  // namespace exports

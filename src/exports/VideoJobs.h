@@ -3,18 +3,23 @@
 #include "core/HookSlot.h"
 
 class frmToVideo;
+namespace exports {
+struct VideoPlan;
+}
 
-// What the video dialog's OK starts: the video made from the pages (create mode) or the frames
-// taken from a video (extract mode). The job runs inside OK's click, dispatching events, with the
-// dialog's progress line and its cancel flag. Until the jobs exist OK starts nothing; tests install
-// their own.
+// What the video dialog's OK reaches beyond the dialog: the frames taken from a video (its checks
+// and its job, in extract mode) and the video built from rendered frames. Until the extraction
+// exists its checks pass and it does nothing; the video is built by the dialog's own steps. Tests
+// install their own.
 namespace exports {
 
 class VideoJobs {
  public:
   virtual ~VideoJobs() = default;
-  virtual void CreateVideo(frmToVideo& /*dialog*/) {}
+  // False when a message stopped OK.
+  virtual bool ExtractChecks(frmToVideo& /*dialog*/) { return true; }
   virtual void ExtractFrames(frmToVideo& /*dialog*/) {}
+  virtual void BuildVideo(frmToVideo& dialog, const VideoPlan& plan);
 };
 
 inline VideoJobs& CurrentVideoJobs() {

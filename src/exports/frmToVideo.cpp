@@ -5,7 +5,6 @@
 #include "core/modManageFiles.h"
 #include "core/StartHooks.h"
 #include "exports/VideoDialogRules.h"
-#include "exports/VideoJobs.h"
 #include "language/CLanguage.h"
 #include "mainwindow/WindowSteps.h"
 #include "platform/Folders.h"
@@ -122,6 +121,8 @@ frmToVideo::frmToVideo() : Form("frmToVideo", tk::FormLifetime::Kept) {
   cmbSound.Click = [this] { cmbSound_Click(); };
   cmbSound.Change = [this] { cmbSound_Click(); };
   cmdAceptar.Click = [this] { cmdAceptar_Click(); };
+  chkCustomTimes.Click = [this] { chkCustomTimes_Click(); };
+  cmdCustomTimes.Click = [this] { cmdCustomTimes_Click(); };
   cmdCancelar.Click = [this] { cmdCancelar_Click(); };
   Label2.Click = [this] { Label2_Click(); };
   lblWeb.Click = [this] { lblWeb_Click(); };
@@ -296,14 +297,6 @@ void frmToVideo::cmbSound_Click() {
   const bool music = cmbSound.ListIndex() == exports::kVideoSoundMusic;
   txtPath1.SetEnabled(music);
   cmdFolder1.SetEnabled(music);
-}
-
-void frmToVideo::cmdAceptar_Click() {
-  exports::VideoJobs& jobs = exports::CurrentVideoJobs();
-  if (modMainStart::VideoCreateMode)
-    jobs.CreateVideo(*this);
-  else
-    jobs.ExtractFrames(*this);
 }
 
 void frmToVideo::cmdCancelar_Click() {

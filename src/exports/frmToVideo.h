@@ -95,6 +95,13 @@ class frmToVideo : public tk::Form {
   // The video from the rendered frames, each step through RunFFmpeg; the finished one opened
   // when chkPlayFinish is ticked.
   void BuildVideo(exports::VideoPlan plan);
+  // One frame of the video: the page (or pair) that starts at list position i, composed as the
+  // view composes it, drawn W x H over the background colour and saved as "<i>.png" in the work
+  // folder. `lastPosition` gets the last position the frame used up. False when a page could not
+  // be loaded or the frame not saved.
+  bool RenderVideoFrame(std::vector<double>& times, bool perPageTimes, int32_t H, int32_t W, bool keepRatio,
+                        bool useDouble, const std::string& workFolder, int16_t i, int16_t& lastPosition,
+                        std::string& framePath);
 
  private:
   void PlaceControls();
@@ -111,6 +118,22 @@ class frmToVideo : public tk::Form {
   void Label2_Click();
   void lblWeb_Click();
   void txtPath0_Validate(bool& Cancel);
+  void chkCustomTimes_Click();
+  void cmdCustomTimes_Click();
+
+  // OK's parts: the checks (false when a message stopped it), the lock while a job runs and the
+  // release after it, and the video made from the pages.
+  bool FfmpegChecks();
+  bool CreateChecks();
+  void ValidateBoxes();
+  void LockForJob();
+  void ReleaseAfterJob();
+  void CreateVideoJob();
+  // The frame size the format list chooses, made even for the encoder.
+  void FrameSize(int32_t& W, int32_t& H) const;
+  // The page times sized to the list (-1 each) when their count is not the list's.
+  static void SizePageTimes();
+  std::string m_sVideoOutput;
 
   // The frames and the progress line and buttons below the mode's frame.
   void PlaceForMode();

@@ -4,6 +4,7 @@
 
 #include "core/StartHooks.h"
 #include "core/modMainStart.h"
+#include "exports/VideoJobs.h"
 #include "exports/frmToVideo.h"
 #include "language/CLanguage.h"
 #include "platform/Clock.h"
@@ -69,4 +70,8 @@ void frmToVideo::BuildVideo(exports::VideoPlan plan) {
   plan.playWhenDone = chkPlayFinish.Value() == tk::vbChecked;
   DialogVideoSteps steps(*this);
   exports::BuildVideo(plan, steps);
+}
+
+void exports::VideoJobs::BuildVideo(frmToVideo& dialog, const VideoPlan& plan) {
+  dialog.BuildVideo(plan);
 }

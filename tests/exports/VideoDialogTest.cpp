@@ -344,6 +344,7 @@ TEST_F(VideoDialog, TheFirstFfmpegOnThePathIsOfferedWhenNothingIsStored) {
 }
 
 TEST_F(VideoDialog, PerPageTimesStayTickedForTheRunWhileThePagesHaveTimes) {
+  for (const char* page : {"1.jpg", "2.jpg", "3.jpg"}) modMainStart::FileList().AddItem(page, -1);
   modMainStart::VideoPageDurations = {0, -1, 3, -1};
   Open(kCreate, [&](frmToVideo& d) {
     EXPECT_FALSE(Ticked(d.chkCustomTimes));
@@ -363,7 +364,7 @@ TEST_F(VideoDialog, PerPageTimesStayTickedForTheRunWhileThePagesHaveTimes) {
     Esc(d);
   });
   // A new list without times of its own.
-  modMainStart::VideoPageDurations = {0, -1, -1};
+  modMainStart::VideoPageDurations = {0, -1, -1, -1};
   Open(kCreate, [&](frmToVideo& d) {
     EXPECT_FALSE(Ticked(d.chkCustomTimes));
     EXPECT_FALSE(d.cmdCustomTimes.Enabled());
@@ -427,22 +428,21 @@ TEST_F(VideoDialog, CancelDeletesTheProbesFolderAndEscLeavesIt) {
   }
 }
 
-// A job that holds the dialog as the real ones do, and meanwhile plays the keys and Cancel.
+// A stand-in extraction that plays the keys and Cancel while it runs.
 struct StandInJob : exports::VideoJobs {
   int runs = 0;
   std::function<void(frmToVideo&)> during;
-  void CreateVideo(frmToVideo& d) override {
+  void ExtractFrames(frmToVideo& d) override {
     ++runs;
-    d.VideoJobCancelled = false;
-    d.cmdAceptar.SetEnabled(false);
-    d.cmdCancelar.SetCaption("Cancel");
+    EXPECT_FALSE(d.cmdAceptar.Enabled() || d.txtPath3.Enabled());
+    EXPECT_EQ(d.cmdCancelar.Caption(), "Cancel");
+    EXPECT_TRUE(d.cmdCancelar.Enabled());
     if (during) during(d);
-    d.cmdAceptar.SetEnabled(true);
-    d.cmdCancelar.SetEnabled(true);
   }
 };
 
 TEST_F(VideoDialog, WhileAJobRunsOnlyCancelActsAndItAsksTheJobToStop) {
+  SetSlot(331, Executable(pmtest::FreshFolder("ff")));
   StandInJob job;
   exports::ScopedVideoJobs useJob{job};
   job.during = [&](frmToVideo& d) {
@@ -456,10 +456,12 @@ TEST_F(VideoDialog, WhileAJobRunsOnlyCancelActsAndItAsksTheJobToStop) {
     EXPECT_FALSE(d.cmdCancelar.Enabled());
     EXPECT_TRUE(d.IsLoaded());
   };
-  Open(kCreate, [&](frmToVideo& d) {
+  Open(kExtract, [&](frmToVideo& d) {
     d.cmdAceptar.SetValue(true);
     EXPECT_EQ(job.runs, 1);
     EXPECT_TRUE(d.IsLoaded());
+    EXPECT_TRUE(d.cmdAceptar.Enabled() && d.cmdCancelar.Enabled() && d.txtPath3.Enabled());
+    EXPECT_EQ(d.cmdCancelar.Caption(), "Close");
     // Idle again: Enter alone is nothing, Ctrl+Enter is OK.
     job.during = nullptr;
     tk::input::KeyDown(d, kEnter, 0);
