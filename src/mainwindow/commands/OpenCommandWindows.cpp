@@ -3,6 +3,7 @@
 #include "exports/frmToVideo.h"
 #include "manager/frmSearchCb.h"
 #include "platform/toolkit/Forms.h"
+#include "slideshow/frmPreview.h"
 
 namespace mainwindow {
 
@@ -12,6 +13,10 @@ void OpenCommandWindows::ShowfrmSearchCb(tk::Form& owner) {
 
 void OpenCommandWindows::ShowfrmToVideo(tk::Form& owner) {
   tk::FormOf<frmToVideo>().Show(tk::vbModal, &owner);
+}
+
+void OpenCommandWindows::ShowfrmPreview(tk::Form& owner) {
+  tk::FormOf<frmPreview>().Show(tk::vbModal, &owner);
 }
 
 }  // namespace mainwindow
