@@ -86,6 +86,8 @@ class frmToVideo : public tk::Form {
 
   // The colour of txtPath0: the dialog's own while it names an executable file, else white.
   void ShowFfmpegPathState();
+  // A message titled "Error", kept in front of every window.
+  static void ShowError(const std::string& text, int icon);
 
   // One ffmpeg step with lblProgreso as its progress line and VideoJobCancelled as its stop.
   bool RunFFmpeg(const exports::FfmpegCommand& command, const std::string& watched, const std::string& step,

@@ -32,12 +32,6 @@ constexpr double kDefaultSeconds = 5, kShortestPage = 0.06, kLongestPage = 3600;
 constexpr double kDefaultTransition = 0.5, kShortestTransition = 0.1, kLongestTransition = 60;
 constexpr int kDefaultLoops = 2;
 
-void Message(const std::string& text, int icon) {
-  modMainStart::SetFormsTopmost(true);
-  tk::MsgBox(text, icon, AppLanguage.GetString("ERROR"));
-  modMainStart::SetFormsTopmost(false);
-}
-
 std::string WithPath(const char* key, const std::string& path) {
   return AppLanguage.GetString(key) + ": \n" + path;
 }
@@ -79,6 +73,12 @@ std::string Progress(const char* key, int position, int count) {
 
 }  // namespace
 
+void frmToVideo::ShowError(const std::string& text, int icon) {
+  modMainStart::SetFormsTopmost(true);
+  tk::MsgBox(text, icon, AppLanguage.GetString("ERROR"));
+  modMainStart::SetFormsTopmost(false);
+}
+
 void frmToVideo::cmdAceptar_Click() {
   ValidateBoxes();
   if (!FfmpegChecks()) return;
@@ -103,11 +103,11 @@ void frmToVideo::ValidateBoxes() {
 bool frmToVideo::FfmpegChecks() {
   const std::string ffmpeg = txtPath0.Text();
   if (Trimmed(ffmpeg).empty()) {
-    Message(AppLanguage.GetString("MSGBOXVIDEO_FFMPEGNOTFILLED") + kPackageHint, tk::vbCritical);
+    ShowError(AppLanguage.GetString("MSGBOXVIDEO_FFMPEGNOTFILLED") + kPackageHint, tk::vbCritical);
     return false;
   }
   if (!platform::IsExecutableFile(ffmpeg)) {
-    Message(WithPath("MSGBOXVIDEO_FFMPEGNOTFOUND", ffmpeg) + kPackageHint, tk::vbCritical);
+    ShowError(WithPath("MSGBOXVIDEO_FFMPEGNOTFOUND", ffmpeg) + kPackageHint, tk::vbCritical);
     return false;
   }
   return true;
@@ -116,26 +116,26 @@ bool frmToVideo::FfmpegChecks() {
 bool frmToVideo::CreateChecks() {
   if (cmbSound.ListIndex() == kVideoSoundMusic) {
     if (Trimmed(txtPath1.Text()).empty()) {
-      Message(AppLanguage.GetString("MSGBOXVIDEO_AUDIOFILENOTFILLED"), tk::vbCritical);
+      ShowError(AppLanguage.GetString("MSGBOXVIDEO_AUDIOFILENOTFILLED"), tk::vbCritical);
       return false;
     }
     if (!modManageFiles::IsExistingFile(txtPath1.Text())) {
-      Message(WithPath("MSGBOXVIDEO_AUDIOFILENOTFOUND", txtPath1.Text()), tk::vbCritical);
+      ShowError(WithPath("MSGBOXVIDEO_AUDIOFILENOTFOUND", txtPath1.Text()), tk::vbCritical);
       return false;
     }
   }
   const std::string typed = txtPath2.Text();
   if (Trimmed(typed).empty()) {
-    Message(AppLanguage.GetString("MSGBOXVIDEO_OUTPUTFILENOTFILLED"), tk::vbCritical);
+    ShowError(AppLanguage.GetString("MSGBOXVIDEO_OUTPUTFILENOTFILLED"), tk::vbCritical);
     return false;
   }
   const std::string folder = modManageFiles::GetFolderOrSelf(typed);
   if (!modManageFiles::PathExists(folder)) {
-    Message(WithPath("MSGBOXVIDEO_OUTPUTFILENOTFOUND", folder), tk::vbCritical);
+    ShowError(WithPath("MSGBOXVIDEO_OUTPUTFILENOTFOUND", folder), tk::vbCritical);
     return false;
   }
   if (Trimmed(modManageFiles::GetFileName(typed)).empty()) {
-    Message(AppLanguage.GetString("MSGBOXVIDEO_OUTPUTFILENOTFILLED"), tk::vbCritical);
+    ShowError(AppLanguage.GetString("MSGBOXVIDEO_OUTPUTFILENOTFILLED"), tk::vbCritical);
     return false;
   }
   // The question names the file ffmpeg will write.
@@ -147,7 +147,7 @@ bool frmToVideo::CreateChecks() {
     modMainStart::SetFormsTopmost(false);
     if (answer != tk::vbYes) return false;
     if (modManageFiles::IsReadOnlyFile(output)) {
-      Message(AppLanguage.GetString("FRMMSGBOX_READONLYFILE"), tk::vbExclamation);
+      ShowError(AppLanguage.GetString("FRMMSGBOX_READONLYFILE"), tk::vbExclamation);
       return false;
     }
   }
@@ -266,7 +266,7 @@ void frmToVideo::CreateVideoJob() {
     }
   }
   if (!stopped && plan.images.empty()) {
-    Message(kNothingToShow, tk::vbExclamation);
+    ShowError(kNothingToShow, tk::vbExclamation);
   } else if (!stopped) {
     lblProgreso.SetCaption(AppLanguage.GetString("PROGRESSVIDEO_CREATINGVIDEO"));
     viewer::WaitSeconds(1);

@@ -12,12 +12,6 @@
 
 namespace {
 
-void ShowMessage(const std::string& text, int buttons, const std::string& title) {
-  modMainStart::SetFormsTopmost(true);
-  tk::MsgBox(text, buttons, title);
-  modMainStart::SetFormsTopmost(false);
-}
-
 class DialogRunnerHost : public exports::RunnerHost {
  public:
   explicit DialogRunnerHost(frmToVideo& dialog) : dialog_(dialog) {}
@@ -29,7 +23,7 @@ class DialogRunnerHost : public exports::RunnerHost {
   double Seconds() override { return static_cast<double>(platform::CurrentClock().Milliseconds()) / 1000; }
   void Wait(double seconds) override { viewer::WaitSeconds(static_cast<float>(seconds)); }
   void ShowFailure(const std::string& message) override {
-    ShowMessage(message, tk::vbCritical, AppLanguage.GetString("ERROR"));
+    frmToVideo::ShowError(message, tk::vbCritical);
   }
 
  private:
@@ -44,7 +38,7 @@ class DialogVideoSteps : public exports::VideoSteps {
     return dialog_.RunFFmpeg(command, watched, step, kilobytes, false, 0);
   }
   void ShowTooBig(const std::string& message) override {
-    ShowMessage(message, tk::vbCritical, AppLanguage.GetString("ERROR"));
+    frmToVideo::ShowError(message, tk::vbCritical);
   }
   double Random() override { return std::uniform_real_distribution<double>(0, 1)(random_); }
   void Play(const std::string& video) override { core::CurrentStartHooks().OpenWithShell(video); }
