@@ -9,8 +9,9 @@
 // The video dialog: makes a video from the open pages (create mode) or the pages of a video
 // (extract mode), as VideoCreateMode says when it loads. One object serves the whole run: closing
 // unloads the window and keeps the members below for the next opening. It finds ffmpeg, shows the
-// mode's options from the configuration and stores them when it closes, however it closes; OK runs
-// the mode's job (exports::VideoJobs) with lblProgreso as its progress line and Cancel as its stop.
+// mode's options from the configuration and stores them when it closes, however it closes; OK checks
+// the mode's inputs and runs its job (the video from the pages here, the extraction through
+// exports::VideoJobs) with lblProgreso as its progress line and Cancel as its stop.
 class frmToVideo : public tk::Form {
  public:
   frmToVideo();
