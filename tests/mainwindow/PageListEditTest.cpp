@@ -23,6 +23,7 @@
 #include "mainwindow/commands/OpenCommandWindows.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/commands/PageListWindows.h"
+#include "manager/frmRenameFile.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "support/ModeOverride.h"
@@ -407,6 +408,7 @@ TEST_F(PageListDeleteTest, ACommandFromThePreviewLeavesThePreviewsPauseInForce) 
   preview.inside = [&] {
     host.AnswerMsgBox(tk::vbYes);
     main.menuListFPBorrarDelDiscoSub(false, true, 4);
+    host.OnModal<frmRenameFile>([](frmRenameFile& dialog) { dialog.cmdCancelar.SetValue(true); });
     main.menuListFPRenameImageSub(true, false, true, 2);
     dropsInside = DropModes(main);
     slideshowInside = slideshow.Enabled();
