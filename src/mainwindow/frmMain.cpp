@@ -74,6 +74,8 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   WirePageList();
   WirePageListEdit();
   WireOpenCommands();
+  WireDialogCommands();
+  WireAssociations();
   WireDrops();
   WireToolbarMenus();
   WireFullScreenMenu();
@@ -163,6 +165,10 @@ void frmMain::SetUpToolbar() {
     bar->SetVisible(false);
     bar->SetEnabled(false);
     bar->SetTabStop(false);
+    bar->SetMin(0);
+    bar->SetMax(48);
+    bar->SetSmallChange(4);
+    bar->SetLargeChange(20);
   }
   Place(VScroll1, 12015, 0, 180, 2535);
   Place(HScroll1, 0, 2535, 12015, 180);
@@ -292,10 +298,12 @@ void frmMain::WireEvents() {
   ImageVisible.MouseMove = [this](int b, int s, double x, double y) { ImageVisible_MouseMove(b, s, x, y); };
   pctLupa.MouseMove = [this](int b, int s, double x, double y) { pctLupa_MouseMove(b, s, x, y); };
   ImageLupa.MouseMove = [this](int b, int s, double x, double y) { ImageLupa_MouseMove(b, s, x, y); };
-  VScroll1.Change = [this] { VScroll1_Scroll(); };
+  VScroll1.Change = [this] { VScroll1_Change(); };
   VScroll1.Scroll = [this] { VScroll1_Scroll(); };
-  HScroll1.Change = [this] { HScroll1_Scroll(); };
+  VScroll1.KeyDown = [this](int& key, int shift) { VScroll1_KeyDown(key, shift); };
+  HScroll1.Change = [this] { HScroll1_Change(); };
   HScroll1.Scroll = [this] { HScroll1_Scroll(); };
+  HScroll1.KeyDown = [this](int& key, int shift) { HScroll1_KeyDown(key, shift); };
   menuVerNumeroPagNo.Click = [this] { menuVerNumeroPagNo_Click(); };
   menuVerNumeroPagYes.Click = [this] { menuVerNumeroPagYes_Click(); };
   menuVerNumeroPagAuto.Click = [this] { menuVerNumeroPagAuto_Click(); };

@@ -93,8 +93,6 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void mnuWinampVisible_Click();
   void mnuWinampNone_Click();
   void AjustarPosicionPctWinamp();
-  virtual void VScroll1_Scroll();
-  virtual void HScroll1_Scroll();
   // The mouse handlers of the page and magnifier boxes, each in its box's scale (twips for
   // pctImageVisible and pctLupa, pixels for the two pictures; buttons 5 and 6 are the extra
   // ones); the commands the wheel and the slideshow switch run are among the commands below.
@@ -110,6 +108,18 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void ImageVisible_MouseMove(int Button, int Shift, double X, double Y);
   void pctLupa_MouseMove(int Button, int Shift, double X, double Y);
   void ImageLupa_MouseMove(int Button, int Shift, double X, double Y);
+
+  // --- The scroll bars (display/frmMainScroll.cpp) ---
+  // The page picture to the bar's value: gliding there, unless InstantScroll is set, and back only
+  // once it stands there; nothing while a drag pans the page. Virtual so that tests can record them.
+  virtual void VScroll1_Scroll();
+  virtual void HScroll1_Scroll();
+  void VScroll1_Change();
+  void HScroll1_Change();
+  // Keys while a bar has the focus: Up and Down on the horizontal one scroll the page or turn it at
+  // its edges (the key code is set to 0); Left and Right on the vertical one scroll across.
+  void HScroll1_KeyDown(int& KeyCode, int Shift);
+  void VScroll1_KeyDown(int& KeyCode, int Shift);
 
   // --- Recent files and bookmarks (commands/frmMainRecent.cpp, commands/frmMainBookmarks.cpp) ---
   // Every opening puts its path first here: the list is read back from the settings file, so
@@ -255,7 +265,8 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   virtual void MenuVerAlto_Click();
   virtual void MenuVerSalto_Click();
   virtual void menuVerAmbos_Click();
-  // Line jumps.
+  // Line jumps and their settings (display/frmMainLineJump.cpp): each does nothing while another
+  // runs or a page is being shown.
   virtual void SaltoDeLinea();
   virtual void SaltoDeLineaInverso();
   virtual void mnuSaltoDeLinea_Click();
@@ -342,6 +353,24 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   virtual void CmdWinampPause_Click();
   virtual void ComandoOculto();
   virtual void SetMenuStyle(int16_t NewType);
+
+  // --- Commands that open a dialog of another part, modal over the window
+  // (commands/frmMainDialogs.cpp), and the file associations (commands/frmMainAssociations.cpp) ---
+  void menuFileInfo_Click();
+  void menuSetDesktop_Click();
+  void MenuTeclasAttemps_Click();
+  void menuRelatedPackages_Click();
+  void menuStatistics_Click();
+  void MenuMouseConfig_Click();
+  // The print dialog, then the progress window when the dialog stored a job.
+  void menuImprimir_Click();
+  void menuSelecIntervaloAutoShow_Click();
+  void MenuTeclasRapidas_Click();
+  void MenuAcerca_Click();
+  // The comic kinds (and entry 297 "1"), the image kinds, or both, opened by this program.
+  void menuAsociarcb_Click();
+  void menuAsociarImagenes_Click();
+  void AssociateAllFiles();
 
   // --- Turning pages, the slideshow and the reading options (commands/frmMainNavigation.cpp) ---
   // None tests its own item's Enabled: the callers that act for the user do. Virtual where tests
@@ -769,6 +798,8 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   // while a button is held or that is switched off.
   void LeaveMagnifierOnMove(int Button);
 
+  void WireDialogCommands();
+  void WireAssociations();
   // The open commands' steps.
   void WireOpenCommands();
   void WireDrops();
@@ -811,8 +842,17 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void menuDoublePageConfig_Click();
   void ToggleLaidOutOption(tk::Menu& item, int slot);
 
+  // The scroll bars' and the line jumps' steps.
+  void PlaceForScrollBar(tk::ScrollBar& bar, bool vertical);
+  void PressAtVerticalEdge(bool up, bool pageScrolls);
+  int LineJumpUnitsNow();
+  void MoveBarForLineJump(tk::ScrollBar& bar, int value);
+
   // The fit and zoom commands' shared steps.
   void WireZoomMenu();
+  // A settings dialog opened without the modal guard: the page shows the arrow, and a running
+  // slideshow waits for the dialog.
+  void ShowDialogWithSlideshowHeld(const std::function<void()>& show);
   void RunViewCommand(int32_t command, const char* storedFit);
   void FinishViewChange();
   void SwitchCentring(tk::Menu& item, int slot);
