@@ -54,8 +54,9 @@ std::string FavoriteCaption(int slot, const std::string& folder) {
 }
 
 bool MoveBookmarks(const std::string& from, const std::string& to) {
-  // A file that cannot be read leaves the bookmarks in memory to go by.
-  ReadSlotsAgain(SlotKind::Bookmarks);
+  // Only the bookmarks that move are marked, so another copy's later bookmarks are not written
+  // over; a file that cannot be read leaves the bookmarks in memory to go by.
+  modMainStart::AppConfig.RefreshSlots(BookmarkPathEntry(1), BookmarkPageEntry(kSlots));
   bool moved = false;
   for (int slot = 1; slot <= kSlots; ++slot) {
     if (modMainStart::AppConfig.Slot(BookmarkPathEntry(slot)) != from) continue;

@@ -29,7 +29,7 @@ int16_t BookmarkPage(int slot);
 std::string FavoriteCaption(int slot, const std::string& folder);
 
 // After a file was renamed: the bookmarks read again, those whose path is exactly `from` pointed
-// at `to` and written at once. True when one was.
+// at `to` and written at once, nothing else marked. True when one was.
 bool MoveBookmarks(const std::string& from, const std::string& to);
 
 }  // namespace manager

@@ -19,8 +19,7 @@ constexpr double kButtonTop = 720, kButtonWidth = 1140, kButtonHeight = 340;
 
 }  // namespace
 
-SlotCleanupDialog::SlotCleanupDialog(std::string name, const Design& design)
-    : Form(std::move(name)), design_(design) {
+SlotCleanupDialog::SlotCleanupDialog(std::string name, const Design& design) : Form(std::move(name)), design_(design) {
   ui::SetFixedDialogStyle(*this);
   // Enter and Esc stand for no button here.
   SetKeyPreview(false);

@@ -50,8 +50,8 @@ void frmSearchCb::mnuRename_Click() {
   switch (files::RenameWithShell(hWnd(), folder, oldName, newName, false, false)) {
     case files::kRenameDone:
       cache::SearchResults.SetFullPath(static_cast<size_t>(index), folder + newName);
-      listVisible.SetList(line, manager::DisplayLine(cache::SearchResults[static_cast<size_t>(index)],
-                                                     FullPathShown(), rating_line_texts));
+      listVisible.SetList(line, manager::DisplayLine(cache::SearchResults[static_cast<size_t>(index)], FullPathShown(),
+                                                     rating_line_texts));
       FollowRename(oldPath, folder + newName);
       return;
     case files::kRenameNotPossible:

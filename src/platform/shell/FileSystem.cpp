@@ -32,7 +32,8 @@ EntryStatus StatusNoFollow(const std::string& path) {
   status.isFolder = S_ISDIR(st.st_mode);
   status.ownedByUser = st.st_uid == geteuid();
   const auto since = std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec);
-  status.modified = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(since));
+  status.modified =
+      std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(since));
   return status;
 }
 
@@ -59,8 +60,7 @@ RenameOutcome LinkThenUnlink(const char* source, const char* target) {
 
 RenameOutcome RenameNoReplace(const std::string& source, const std::string& target) {
   if (source.empty() || target.empty()) return RenameOutcome::Failed;
-  if (!noReplaceUnsupported &&
-      renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+  if (!noReplaceUnsupported && renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
     return RenameOutcome::Done;
   const int error = noReplaceUnsupported ? EINVAL : errno;
   // The file system (or an old kernel) does not know the flag.
