@@ -47,6 +47,13 @@ tk::PictureRef Bars(int size) {
   return c.Keyed(FacePixel());
 }
 
+IconCanvas Pencil(int size) {
+  IconCanvas c(size, kGrid);
+  c.Line({5, 15}, {15, 5}, 3.4, kAccent);
+  c.Polygon({{3, 17}, {4, 13.5}, {6.5, 16}}, kInk);
+  return c;
+}
+
 tk::PictureRef Cross(int size) {
   IconCanvas c(size, kGrid);
   c.Line({5, 5}, {15, 15}, 3, kStop);
@@ -57,10 +64,7 @@ tk::PictureRef Cross(int size) {
 }  // namespace
 
 tk::PictureRef RenamePicture(int size) {
-  IconCanvas c(size, kGrid);
-  c.Line({5, 15}, {15, 5}, 3.4, kAccent);
-  c.Polygon({{3, 17}, {4, 13.5}, {6.5, 16}}, kInk);
-  return c.Keyed(FacePixel());
+  return Pencil(size).Opaque(FacePixel());
 }
 
 void SetManagerPictures(frmSearchCb& window) {
@@ -68,7 +72,7 @@ void SetManagerPictures(frmSearchCb& window) {
   window.Image1.SetPicture(Magnifier(20));
   window.Image2.SetPicture(StopSign(16));
   window.cmdRatingStats.SetPicture(Bars(18));
-  window.cmdRename.SetPicture(RenamePicture(16));
+  window.cmdRename.SetPicture(Pencil(16).Keyed(FacePixel()));
   window.cmdRemove.SetPicture(Cross(16));
 }
 

@@ -9,7 +9,8 @@ class frmSearchCb;
 namespace manager {
 
 void SetManagerPictures(frmSearchCb& window);
-// The renaming pencil, also the rename dialog's picture.
+// The renaming pencil on the face colour of a window, the rename dialog's picture (an image
+// control shows the key colour a button hides).
 tk::PictureRef RenamePicture(int size);
 
 }  // namespace manager
