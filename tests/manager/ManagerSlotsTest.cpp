@@ -13,12 +13,14 @@
 #include "manager/ManagerSlots.h"
 #include "manager/frmDeleteBookmark.h"
 #include "manager/frmDeleteFavorite.h"
+#include "manager/modSearchCache.h"
 #include "support/TestFolders.h"
 
 namespace storestest {
 namespace {
 
 namespace fs = std::filesystem;
+namespace cache = modSearchCache;
 using manager::BookmarkPageEntry;
 using manager::BookmarkPathEntry;
 using manager::FavoriteEntry;
@@ -232,6 +234,27 @@ TEST_F(ManagerSlotsTest, SettingAnOccupiedFavouriteAsksAndNoKeepsIt) {
   EXPECT_EQ(host.MsgBoxes().back().prompt, "\"" + folder + "/gone\" not found");
   EXPECT_EQ(FileSlot(FavoriteEntry(2)), "");
   EXPECT_EQ(host.MsgBoxes().size(), 3u);
+  tk::Unload(window);
+}
+
+TEST_F(ManagerSlotsTest, AFavouriteFolderIsSearchedAloneOrToldMissing) {
+  const std::string shelf = folder + "/shelf";
+  Put("shelf/found.cbz", std::string("PK\x03\x04", 4) + std::string(100, 'z'));
+  Put("elsewhere/other.cbz", std::string("PK\x03\x04", 4) + std::string(120, 'z'));
+  Slot(FavoriteEntry(2)) = shelf;
+  Slot(FavoriteEntry(3)) = folder + "/gone";
+  frmSearchCb& window = Loaded();
+  window.optGlobal.SetValue(true);
+  window.mnuGetFavorites[1].Raise(window.mnuGetFavorites[1].Click);
+  EXPECT_EQ(window.txtPath.Text(), shelf);
+  EXPECT_TRUE(window.optNoGlobal.Value());
+  ASSERT_EQ(window.listVisible.ListCount(), 1);
+  EXPECT_EQ(cache::SearchResults[static_cast<size_t>(window.listVisible.ItemData(0))].FileName, "found.cbz");
+
+  host.AnswerMsgBox(tk::vbOK);
+  window.mnuGetFavorites[2].Raise(window.mnuGetFavorites[2].Click);
+  EXPECT_EQ(host.MsgBoxes().back().prompt, "\"" + folder + "/gone\" not found");
+  EXPECT_EQ(window.txtPath.Text(), shelf);
   tk::Unload(window);
 }
 
