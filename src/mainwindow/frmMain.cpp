@@ -5,6 +5,7 @@
 #include "language/LanguageMenu.h"
 #include "platform/surface/Colors.h"
 #include "platform/toolkit/Units.h"
+#include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 
 namespace {
@@ -15,15 +16,7 @@ constexpr double kDesignHeight = 8925;
 // Toolbar buttons take the size of their 26-pixel icons.
 constexpr double kButtonTwips = 390;
 
-tk::FontSpec MakeFont(const char* name, double size, bool bold = false, int charset = 0) {
-  tk::FontSpec font;
-  font.Name = name;
-  font.Size = size;
-  font.Bold = bold;
-  font.Weight = bold ? 700 : 400;
-  font.Charset = charset;
-  return font;
-}
+using ui::MakeFont;
 
 void Place(tk::Control& control, double left, double top, double width, double height) {
   control.SetLeft(left);
@@ -311,6 +304,7 @@ void frmMain::WireEvents() {
   mnuWinampNone.Click = [this] { mnuWinampNone_Click(); };
   mnuWinampAutohideEvents.Click = [this] { mnuWinampAutohideEvents_Click(); };
   mnuWinampVisible.Click = [this] { mnuWinampVisible_Click(); };
+  menuCrearComprimido.Click = [this] { menuCrearComprimido_Click(); };
   menuExtraerACarpeta.Click = [this] { menuExtraerACarpeta_Click(); };
   WireNavigation();
   WireRecentMenu();

@@ -201,10 +201,11 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   virtual void menuSearch_Click();
   // The image-file picker (frmMainStandIns.cpp until it comes).
   virtual void MenuListaArchivos_Click();
-  // Thumbnails, the shown page on the clipboard, the two toggles and the name-order test
+  // Thumbnails, printing, the shown page on the clipboard, the two toggles and the name-order test
   // (commands/frmMainOpenExtras.cpp).
   virtual void mnuCopiarPortapapeles_Click();
   virtual void mnuPreviews_Click();
+  virtual void menuImprimir_Click();
   virtual void menuVerLista_Click();
   void mnuShowFileInfo_Click();
   // True when the page names (each page's text after its last "/", or "\" too inside an archive)
@@ -225,7 +226,8 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void ImageLupa_OLEDragDrop(const tk::DropData& Data, int Button, int Shift, double X, double Y);
   void List_FP_OLEDragDrop(const tk::DropData& Data, int Button, int Shift, double X, double Y);
   void pctLupa_OLEDragDrop(const tk::DropData& Data, int Button, int Shift, double X, double Y);
-  // Creating and extracting.
+  // Creating a comic archive of the pages and extracting pages to a folder, through the extract
+  // dialog (commands/frmMainCreate.cpp, commands/frmMainExtract.cpp).
   virtual void menuCrearComprimido_Click();
   virtual void menuExtraerACarpeta_Click();
   // Editing the page list (commands/frmMainPageListEdit.cpp). The target is the page the preview
@@ -749,8 +751,8 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   // A zoom step (2 in, 0 out) that keeps the page point under the pointer, at X, Y pixels of
   // ImageVisible, where it is in the viewport (display/frmMainZoom.cpp).
   virtual void ZoomEnPunto(int32_t cmd, double X, double Y);
-  // The extract command: through the extract dialog, or `direct` without it (frmMainStandIns.cpp
-  // until it comes).
+  // The extract command: through the extract dialog, or `direct` without it
+  // (commands/frmMainExtract.cpp).
   virtual void RunExtractCommand(bool direct);
 
  private:

@@ -1,8 +1,5 @@
 // Routines of the main window whose own work belongs to parts of the program still to come.
 // Each does the least that keeps the window working; its real body replaces it here.
-#include "containers/frmExtract.h"
-#include "containers/frmProgressExtract.h"
-#include "containers/modProcessProgress.h"
 #include "core/modMainStart.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/frmMain.h"
@@ -62,12 +59,6 @@ void frmMain::ImageVisible_MouseDown(int Button, int /*Shift*/, double /*X*/, do
   if (Button == tk::vbRightButton) MostrarMenuPopup();
 }
 
-// The extract command's least: the dialog, then the progress window that runs the job it stored.
-void frmMain::menuExtraerACarpeta_Click() {
-  tk::FormOf<frmExtract>().Show(tk::vbModal, this);
-  if (modProcessProgress::ExtractJobPending) tk::FormOf<frmProgressExtract>().Show(tk::vbModal, this);
-}
-
 // The commands that keys, pop-up menus and the mouse reach do nothing until their parts come.
 void frmMain::ImageLupa_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
 void frmMain::pctLupa_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
@@ -76,8 +67,6 @@ void frmMain::ImageVisible_DblClick() {}
 void frmMain::ImageLupa_DblClick() {}
 void frmMain::pctLupa_DblClick() {}
 void frmMain::MenuListaArchivos_Click() {}
-void frmMain::menuCrearComprimido_Click() {}
-void frmMain::RunExtractCommand(bool /*direct*/) {}
 void frmMain::CmdWinampRev_Click() {}
 void frmMain::CmdWinampFw_Click() {}
 void frmMain::CmdWinampPlay_Click() {}
