@@ -201,11 +201,10 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   virtual void menuSearch_Click();
   // The image-file picker (frmMainStandIns.cpp until it comes).
   virtual void MenuListaArchivos_Click();
-  // Thumbnails, printing, the shown page on the clipboard, the two toggles and the name-order test
+  // Thumbnails, the shown page on the clipboard, the two toggles and the name-order test
   // (commands/frmMainOpenExtras.cpp).
   virtual void mnuCopiarPortapapeles_Click();
   virtual void mnuPreviews_Click();
-  virtual void menuImprimir_Click();
   virtual void menuVerLista_Click();
   void mnuShowFileInfo_Click();
   // True when the page names (each page's text after its last "/", or "\" too inside an archive)

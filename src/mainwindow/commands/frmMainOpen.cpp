@@ -106,7 +106,6 @@ void frmMain::WireOpenCommands() {
   menuSearch.Click = [this] { menuSearch_Click(); };
   mnuCopiarPortapapeles.Click = [this] { mnuCopiarPortapapeles_Click(); };
   mnuPreviews.Click = [this] { mnuPreviews_Click(); };
-  menuImprimir.Click = [this] { menuImprimir_Click(); };
   menuVerLista.Click = [this] { menuVerLista_Click(); };
   mnuShowFileInfo.Click = [this] { mnuShowFileInfo_Click(); };
   mnuPrevCBFile.Click = [this] { mnuPrevCBFile_Click(); };

@@ -1,9 +1,8 @@
-// Beside the open commands: the thumbnails, printing, the shown page on the clipboard, the toggles of the
+// Beside the open commands: the thumbnails, the shown page on the clipboard, the toggles of the
 // information window and of the page-list panel, and whether the pages stand in name order.
 #include <string>
 #include <vector>
 
-#include "containers/modProcessProgress.h"
 #include "core/modMainStartPages.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/CommandFrame.h"
@@ -13,8 +12,6 @@
 #include "platform/toolkit/Clipboard.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/ListItems.h"
-#include "printing/frmPrint.h"
-#include "printing/frmProgressPrint.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
 
@@ -35,14 +32,6 @@ void frmMain::mnuPreviews_Click() {
   }
   if (modMainStart::PreviewClosedByShortcut) OcultarPrograma();
   modMainStart::PreviewClosedByShortcut = false;
-}
-
-// The progress window runs the job the print dialog stored; nothing stored, nothing to show.
-void frmMain::menuImprimir_Click() {
-  mainwindow::CommandFrame frame(*this, {.stopSlideshow = true});
-  frame.ShowWindow([](tk::Form& owner) { tk::FormOf<frmPrint>().Show(tk::vbModal, &owner); });
-  if (modProcessProgress::PrintJobPending)
-    frame.ShowWindow([](tk::Form& owner) { tk::FormOf<frmProgressPrint>().Show(tk::vbModal, &owner); });
 }
 
 // A pair goes as the window composed it; a single page as it was decoded.
