@@ -101,7 +101,9 @@ TEST(ShellOperations, RenameResults) {
       pmtest::WriteFile(folder + "/b.jpg", "other");
       EXPECT_EQ(RenameWithShell(0, folder, c.oldName, c.newName, c.allowExisting, true), c.expected);
       EXPECT_EQ(pmtest::ReadFile(folder + "/" + c.present), "old");
-      if (!c.allowExisting) EXPECT_EQ(pmtest::ReadFile(folder + "/b.jpg"), "other");
+      if (!c.allowExisting) {
+        EXPECT_EQ(pmtest::ReadFile(folder + "/b.jpg"), "other");
+      }
       EXPECT_FALSE(fs::exists(folder + "/sub/a.jpg"));
       EXPECT_FALSE(fs::exists(folder + "/../a.jpg"));
     }
