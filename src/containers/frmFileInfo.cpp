@@ -141,7 +141,10 @@ void frmFileInfo::WireEvents() {
   Text1.Wire([this](tk::TextBox& box, int index) { box.GotFocus = [this, index] { Text1_GotFocus(index); }; });
 }
 
+// The fonts come first: the lists are placed by their labels' measured widths.
 void frmFileInfo::Uploadlanguage() {
+  tk::FormOf<frmResources>().SetCommonFontsOf(*this);
+  for (int i = 0; i < Text1.Count(); ++i) Text1[i].SetFont(ui::MakeFont("Courier New", 9.75));
   lblCalidadguardado.SetCaption(AppLanguage.GetString("FRM1_MENU_JPEGQUALITY") + kLabelTail);
   cmbCalidadGuardado.Move(lblCalidadguardado.Left() + kListOffset * lblCalidadguardado.Width(),
                           cmbCalidadGuardado.Top(), cmbCalidadGuardado.Width(), cmbCalidadGuardado.Height());
@@ -175,9 +178,6 @@ void frmFileInfo::Uploadlanguage() {
   Label1.SetCaption(AppLanguage.GetString("FRMPASSWORD_ENTERPASSWORD"));
   Label2.SetCaption(AppLanguage.GetString("FRMPASSWORD_REENTERPASSWORD"));
   lblBloqMay.SetCaption(AppLanguage.GetString("FRMPASSWORD_CAPSLOCK"));
-
-  tk::FormOf<frmResources>().SetCommonFontsOf(*this);
-  for (int i = 0; i < Text1.Count(); ++i) Text1[i].SetFont(ui::MakeFont("Courier New", 9.75));
 }
 
 void frmFileInfo::Form_Load() {
