@@ -19,8 +19,7 @@ namespace {
 
 using modMainStart::AppConfig;
 
-constexpr int kNormaliseSlot = 86, kMarginSlot = 290, kQualitySlot = 92, kImproveSlot = 294, kMarkSlot = 295;
-constexpr int kNoBannerSlot = 24;
+namespace slots = containers::CreateSlots;
 constexpr int kCapsLockPollMs = 500;
 constexpr int kComment = 0;
 constexpr int kInfoTextLength = 60, kCommentLength = 10000;
@@ -33,12 +32,8 @@ int Ticked(bool on) {
   return on ? tk::vbChecked : tk::vbUnchecked;
 }
 
-bool IsTicked(const tk::CheckBox& box) {
-  return box.Value() == tk::vbChecked;
-}
-
 void SetTicked(tk::CheckBox& box, bool on) {
-  if (IsTicked(box) != on) box.SetValue(Ticked(on));
+  if ((box.Value() == tk::vbChecked) != on) box.SetValue(Ticked(on));
 }
 
 }  // namespace
@@ -185,14 +180,14 @@ void frmFileInfo::Form_Load() {
   CreateRequestCancelled = false;
   SetPasswordBoxesOn(false);
   chkPassw.SetValue(tk::vbUnchecked);
-  const bool improve = AppConfig.Slot(kImproveSlot) == "1";
-  const bool mark = AppConfig.Slot(kMarkSlot) == "1";
+  const bool improve = AppConfig.Slot(slots::kImprove) == "1";
+  const bool mark = AppConfig.Slot(slots::kMark) == "1";
   modToFlat::ToFlat(Controls(), 1, hWnd());
   Uploadlanguage();
   const int16_t format = CreateImageFormat;
   cmbFormatoImagenes.SetListIndex(format >= 0 && format < static_cast<int16_t>(std::size(kFormatNames)) ? format : 0);
   ApplyOptionStates(containers::CreateOptionRules(RuleInputs(improve, mark)));
-  const std::string& quality = AppConfig.Slot(kQualitySlot);
+  const std::string& quality = AppConfig.Slot(slots::kQuality);
   cmbCalidadGuardado.SetListIndex(quality == "0" ? 0 : quality == "1" ? 1 : 2);
   SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
   const bool anyInfo = std::any_of(CreateInfoFields.begin(), CreateInfoFields.end(),
@@ -200,7 +195,7 @@ void frmFileInfo::Form_Load() {
   SetTicked(Check1, CreateInfoFromOpenFile && anyInfo);
   Check1_Click();
   for (int i = 0; i < Text1.Count(); ++i) Text1[i].SetText(CreateInfoFields[static_cast<size_t>(i)]);
-  SetTicked(chkBanner, AppConfig.Slot(kNoBannerSlot) == "1");
+  SetTicked(chkBanner, AppConfig.Slot(slots::kNoBanner) == "1");
   const bool slideshows = containers::CurrentPresentationPreviewHooks().Available();
   chkPresentation.SetEnabled(slideshows);
   SetTicked(chkPresentation, slideshows && CreatePresentation);
@@ -215,8 +210,8 @@ void frmFileInfo::Form_QueryUnload(int& /*Cancel*/, int UnloadMode) {
 
 containers::CreateOptionInputs frmFileInfo::RuleInputs(bool improveTicked, bool markTicked) const {
   containers::CreateOptionInputs in;
-  in.normalise = AppConfig.Slot(kNormaliseSlot);
-  in.marginCrop = AppConfig.Slot(kMarginSlot);
+  in.normalise = AppConfig.Slot(slots::kNormalise);
+  in.marginCrop = AppConfig.Slot(slots::kMarginCrop);
   in.openMode = modMainStart::OpenMode;
   in.containerPath = modMainStart::FileList().Tag();
   in.asciiView = viewer::CurrentViewerHooks().IsToASCIIChecked();

@@ -71,5 +71,7 @@ class frmFileInfo : public tk::Form {
   bool RunPresentationPreview();
   void StoreInfoChoices();
 
+  static bool IsTicked(const tk::CheckBox& box) { return box.Value() == tk::vbChecked; }
+
   bool m_bApplying = false;
 };

@@ -12,12 +12,8 @@ namespace {
 
 using modMainStart::AppConfig;
 
-constexpr int kQualitySlot = 92, kImproveSlot = 294, kMarkSlot = 295, kNoBannerSlot = 24;
+namespace slots = containers::CreateSlots;
 constexpr int kKeyEnter = 13, kKeyEscape = 27;
-
-bool IsTicked(const tk::CheckBox& box) {
-  return box.Value() == tk::vbChecked;
-}
 
 // The entry changes and is marked for the settings writer; OK tells the writer once at its end.
 void WriteEntry(int slot, const std::string& text) {
@@ -36,7 +32,7 @@ void frmFileInfo::cmdAceptar_Click() {
   StoreImageChoices();
   if (!RunPresentationPreview()) return;
   StoreInfoChoices();
-  WriteEntry(kNoBannerSlot, Flag(IsTicked(chkBanner)));
+  WriteEntry(slots::kNoBanner, Flag(IsTicked(chkBanner)));
   modMainStart::CreateAddBanner = !IsTicked(chkBanner);
   modMainStart::CreatePresentation = IsTicked(chkPresentation);
   AppConfig.ConfigChanged = true;
@@ -64,11 +60,11 @@ bool frmFileInfo::StorePasswordChoice() {
 }
 
 void frmFileInfo::StoreImageChoices() {
-  if (cmbCalidadGuardado.Visible()) WriteEntry(kQualitySlot, std::to_string(cmbCalidadGuardado.ListIndex()));
+  if (cmbCalidadGuardado.Visible()) WriteEntry(slots::kQuality, std::to_string(cmbCalidadGuardado.ListIndex()));
   modMainStart::CreateImageFormat =
       static_cast<int16_t>(cmbFormatoImagenes.ListIndex() < 0 ? 0 : cmbFormatoImagenes.ListIndex());
-  if (chkUsarMejoraDeColores.Enabled()) WriteEntry(kImproveSlot, Flag(IsTicked(chkUsarMejoraDeColores)));
-  if (chkUsarMejoraDeColores2.Enabled()) WriteEntry(kMarkSlot, Flag(IsTicked(chkUsarMejoraDeColores2)));
+  if (chkUsarMejoraDeColores.Enabled()) WriteEntry(slots::kImprove, Flag(IsTicked(chkUsarMejoraDeColores)));
+  if (chkUsarMejoraDeColores2.Enabled()) WriteEntry(slots::kMark, Flag(IsTicked(chkUsarMejoraDeColores2)));
 }
 
 bool frmFileInfo::RunPresentationPreview() {
