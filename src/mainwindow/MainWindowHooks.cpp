@@ -89,6 +89,10 @@ void MainWindowCoreHooks::ShowFileInfoWindow() {
   if (!modMainStart::WorkerMode) main->SetFocus();
 }
 
+void MainWindowCoreHooks::MainWindowUploadlanguage() {
+  if (frmMain* main = LoadedMainWindow()) main->Uploadlanguage();
+}
+
 std::string MainWindowCoreHooks::CommonFontName() {
   frmResources& resources = tk::FormOf<frmResources>();
   return resources.IsLoaded() ? resources.lblFont.Font().Name : std::string();

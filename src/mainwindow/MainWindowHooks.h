@@ -35,6 +35,7 @@ class MainWindowCoreHooks : public core::ToolkitCoreHooks {
   bool IsShowFileInfoChecked() override;
   // The information window frmFileInfoOutput over the main window.
   void ShowFileInfoWindow() override;
+  void MainWindowUploadlanguage() override;
   // The resource window's lblFont, once that window is loaded.
   std::string CommonFontName() override;
 };
