@@ -13,18 +13,8 @@ void frmMain::UpdateCustomizedConf(int16_t NewType, bool /*ChangeBackColour*/) {
   SetMenuStyle(NewType);
 }
 
-// The music strip stays hidden in every mode.
-void frmMain::mnuWinampAutohideEvents_Click() {}
-void frmMain::mnuWinampVisible_Click() {}
-void frmMain::mnuWinampNone_Click() {}
-void frmMain::AjustarPosicionPctWinamp() {}
-
 // The commands that keys and pop-up menus reach do nothing until their parts come.
 void frmMain::MenuListaArchivos_Click() {}
-void frmMain::CmdWinampRev_Click() {}
-void frmMain::CmdWinampFw_Click() {}
-void frmMain::CmdWinampPlay_Click() {}
-void frmMain::CmdWinampPause_Click() {}
 void frmMain::ComandoOculto() {}
 
 // The menus of the bar shown and given the style; the two pop-ups are not converted yet.

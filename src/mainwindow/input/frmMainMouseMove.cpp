@@ -183,6 +183,7 @@ void frmMain::ImageVisible_MouseMove(int Button, int /*Shift*/, double X, double
     }
   } else {
     ToolbarFollowsPointer(at.x, at.y);
+    PctWinampFollowsPointer(at.x, at.y, true);
     FullScreenEdges(at);
   }
   MoverLupa(at.x, at.y);
@@ -194,6 +195,7 @@ void frmMain::pctImageVisible_MouseMove(int Button, int /*Shift*/, double X, dou
   WakeCursor(CursorWakePointViewport, X, Y, false);
   ResetSplitterPointer(true);
   ToolbarFollowsPointer(at.x, at.y);
+  PctWinampFollowsPointer(at.x, at.y);
   FullScreenEdges(at);
   MoverLupa(at.x, at.y);
 }
