@@ -229,8 +229,7 @@ void frmMain::DoubleClickOn(PressSurface surface) {
   mainwindow::TwipPoint at{};
   if (surface == PressSurface::Picture) at = PictureToWindow(PressX, PressY);
   if (surface == PressSurface::Viewport) at = {pctImageVisible.Left() + PressX, pctImageVisible.Top() + PressY};
-  // Outside the picture a zoom is one step.
-  RunMouseAction(code, surface == PressSurface::Picture ? surface : PressSurface::Viewport, true, PressX, PressY, at);
+  RunMouseAction(code, surface, true, PressX, PressY, at);
 }
 
 void frmMain::ImageVisible_DblClick() {
