@@ -211,3 +211,31 @@ TEST_F(MouseDispatchTest, NoTurnWithPreviousDisabledNorWhileAPageIsShown) {
   viewer::ShowingPage = false;
   EXPECT_EQ(form.Calls(), "");
 }
+
+TEST_F(MouseDispatchTest, ATallerPagePansToItsTopThenTurnsBackOnceAndStaysPut) {
+  MouseMain& form = Load();
+  SetCodes(1, 0, 3, 8);
+  viewer::ScrollScale = {10, 0};
+  form.VScroll1.SetMin(0);
+  form.VScroll1.SetMax(1000);
+  form.VScroll1.SetValue(100);
+  form.ImageVisible.Move(0, -1000, 15000, 20000);
+  tk::input::MousePress(form.ImageVisible, 1, 0, 100, 200);  // grabbed 3000 twips down the picture
+  form.calls.clear();
+
+  form.ImageVisible_MouseMove(1, 0, 100, 250);
+  EXPECT_EQ(form.VScroll1.Value(), 25);
+  EXPECT_EQ(form.ImageVisible.Top(), -250);
+  // Past the limit (a quarter of a 16200-twip screen) but not yet at the top: it pans there.
+  form.ImageVisible_MouseMove(1, 0, 100, 600);
+  EXPECT_EQ(form.VScroll1.Value(), 0);
+  EXPECT_EQ(form.ImageVisible.Top(), 0);
+  EXPECT_EQ(form.Calls(), "");
+  form.ImageVisible_MouseMove(1, 0, 100, 600);
+  EXPECT_EQ(form.Calls(), "MenuAnterior_Click");
+  form.ImageVisible.SetTop(-500);  // wherever the new page stands, the drag no longer moves it
+  form.ImageVisible_MouseMove(1, 0, 100, 700);
+  EXPECT_EQ(form.ImageVisible.Top(), -500);
+  EXPECT_EQ(form.Calls(), "MenuAnterior_Click");
+  tk::input::MouseRelease(form.ImageVisible, 1, 0, 100, 700);
+}
