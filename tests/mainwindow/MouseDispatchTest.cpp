@@ -134,6 +134,14 @@ TEST_F(MouseDispatchTest, PressesReachTheirActions) {
   }
 }
 
+TEST_F(MouseDispatchTest, ALateDoubleClickEventIsIgnored) {
+  MouseMain& form = Load();
+  SetCodes(1, 0, 1, 14);
+  tk::input::MousePress(form.ImageVisible, 1, 0, 100, 40);
+  form.ImageVisible_DblClick();
+  EXPECT_EQ(form.Calls(), "MenuSiguiente_Click");
+}
+
 TEST_F(MouseDispatchTest, DisabledItemsSlidingToolbarAndThePressMagnifier) {
   MouseMain& form = Load();
   for (tk::Control* control : form.Controls())
