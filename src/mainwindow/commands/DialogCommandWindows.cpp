@@ -1,6 +1,8 @@
 #include "mainwindow/commands/DialogCommandWindows.h"
 
 #include "core/CoreHooks.h"
+#include "dialogs/frmAbout.h"
+#include "dialogs/frmRelatedPackages.h"
 #include "dialogs/frmShortKeysCustom.h"
 #include "manager/frmStatistics.h"
 #include "platform/toolkit/Forms.h"
@@ -12,6 +14,10 @@ namespace mainwindow {
 
 void DialogCommandWindows::ShowfrmFileInfoOutput(tk::Form& /*owner*/) {
   core::CurrentCoreHooks().ShowFileInfoWindow();
+}
+
+void DialogCommandWindows::ShowfrmRelatedPackages(tk::Form& owner) {
+  tk::FormOf<frmRelatedPackages>().Show(tk::vbModal, &owner);
 }
 
 void DialogCommandWindows::ShowfrmStatistics(tk::Form& owner) {
@@ -28,6 +34,10 @@ void DialogCommandWindows::ShowfrmProgressPrint(tk::Form& owner) {
 
 void DialogCommandWindows::ShowfrmAutoTime(tk::Form& owner) {
   tk::FormOf<frmAutoTime>().Show(tk::vbModal, &owner);
+}
+
+void DialogCommandWindows::ShowfrmAbout(tk::Form& owner) {
+  tk::FormOf<frmAbout>().Show(tk::vbModal, &owner);
 }
 
 void DialogCommandWindows::ShowfrmShortKeysCustom(tk::Form& owner) {
