@@ -53,34 +53,24 @@ void frmMain::TurnByDrag(bool vertical, mainwindow::DragTurn turn) {
     MenuSiguiente_Click();
 }
 
-// True when the drag turned the page, which ends this move.
+// True when the drag turned the page, which ends this move. Each axis turns once per drag.
 bool frmMain::DragTurnsPage(double xTwips, double yTwips) {
   if (!b_imagevisible_mousedown) return false;
-  if (!bMoved) {
-    const double max = VScroll1.Max(), min = VScroll1.Min(), value = VScroll1.Value();
-    const bool fits = viewer::ScrollScale[0] <= 0;
-    const mainwindow::DragTurn turn = mainwindow::DecideTurn(
-        {yTwips - Yinit, mainwindow::TurnLimit(ImageVisible.Height(), viewer::ScreenHeightTwips()), fits || value == min,
-         fits || value == max, cmdAnt.Enabled(), cmdSig.Enabled()});
-    if (turn != mainwindow::DragTurn::None) {
-      bMoved = bPassed = true;
-      TurnByDrag(true, turn);
-      return true;
-    }
-  }
-  if (!bMovedX) {
-    const double max = HScroll1.Max(), min = HScroll1.Min(), value = HScroll1.Value();
-    const bool fits = viewer::ScrollScale[1] <= 0;
-    const mainwindow::DragTurn turn = mainwindow::DecideTurn(
-        {xTwips - XInit, mainwindow::TurnLimit(ImageVisible.Width(), viewer::ScreenWidthTwips()), fits || value == min,
-         fits || value == max, cmdAnt.Enabled(), cmdSig.Enabled()});
-    if (turn != mainwindow::DragTurn::None) {
-      bMovedX = bPassed = true;
-      TurnByDrag(false, turn);
-      return true;
-    }
-  }
-  return false;
+  const auto turnAlong = [this](bool vertical, double delta, bool& turned) {
+    if (turned) return false;
+    const tk::ScrollBar& bar = vertical ? static_cast<tk::ScrollBar&>(VScroll1) : HScroll1;
+    const bool fits = viewer::ScrollScale[vertical ? 0 : 1] <= 0;
+    const double picture = vertical ? ImageVisible.Height() : ImageVisible.Width();
+    const double screen = vertical ? viewer::ScreenHeightTwips() : viewer::ScreenWidthTwips();
+    const mainwindow::DragTurn turn =
+        mainwindow::DecideTurn({delta, mainwindow::TurnLimit(picture, screen), fits || bar.Value() == bar.Min(),
+                                fits || bar.Value() == bar.Max(), cmdAnt.Enabled(), cmdSig.Enabled()});
+    if (turn == mainwindow::DragTurn::None) return false;
+    turned = bPassed = true;
+    TurnByDrag(vertical, turn);
+    return true;
+  };
+  return turnAlong(true, yTwips - Yinit, bMoved) || turnAlong(false, xTwips - XInit, bMovedX);
 }
 
 // The grabbed point follows the pointer: the bars take the new place without gliding, the picture
