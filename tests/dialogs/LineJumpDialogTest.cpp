@@ -44,7 +44,7 @@ class LineJumpDialog : public MainWindowTest {
       script(dialog);
       verSaltoAtClose = main->VerSaltoActivo;
     });
-    main->mnuSaltoDeLinea_Click();
+    main->mnuSaltoDeLinea.Click();  // the menu item, as the user picks it
     EXPECT_TRUE(played);
     EXPECT_FALSE(tk::FormOf<frmNivelSalto>().IsLoaded());
   }

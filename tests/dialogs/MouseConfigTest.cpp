@@ -100,7 +100,7 @@ class MouseConfig : public MainWindowTest {
       EXPECT_EQ(dialog.Owner(), main);
       script(dialog);
     });
-    main->MenuMouseConfig_Click();
+    main->MenuMouseConfig.Click();  // the menu item, as the user picks it
     EXPECT_TRUE(played);
     EXPECT_FALSE(tk::FormOf<frmMouseConfig>().IsLoaded());
   }
