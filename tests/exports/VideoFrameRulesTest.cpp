@@ -121,7 +121,7 @@ TEST(VideoFrameRules, WholeNumberBoxesAndLoopButtonsStayWithinTheirLimits) {
 }
 
 TEST(VideoFrameRules, KeyFilterLetsDigitsThroughAndMarksOnlyIntoDecimalBoxes) {
-  for (const int key : {'0', '9', 8}) {
+  for (const int key : {int{'0'}, int{'9'}, 8}) {
     EXPECT_TRUE(exports::NumberBoxKeyPasses(key, false));
     EXPECT_TRUE(exports::NumberBoxKeyPasses(key, true));
   }
@@ -129,7 +129,7 @@ TEST(VideoFrameRules, KeyFilterLetsDigitsThroughAndMarksOnlyIntoDecimalBoxes) {
     EXPECT_FALSE(exports::NumberBoxKeyPasses(key, false));
     EXPECT_TRUE(exports::NumberBoxKeyPasses(key, true));
   }
-  for (const int key : {'a', '-', ' ', 13, 22}) EXPECT_FALSE(exports::NumberBoxKeyPasses(key, true));
+  for (const int key : {int{'a'}, int{'-'}, int{' '}, 13, 22}) EXPECT_FALSE(exports::NumberBoxKeyPasses(key, true));
 }
 
 TEST(VideoFrameRules, SavePickerAppendsTheTypesExtensionOnlyWhenMissing) {
