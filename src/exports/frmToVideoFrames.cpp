@@ -29,10 +29,15 @@ std::string Trimmed(const std::string& text) {
   return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-const std::vector<tk::ListItem>& ReadFolder(tk::FileListBox& list, const std::string& folder) {
+// The frames' names, dot-files left out, at most as many as a page list takes.
+std::vector<std::string> FrameNames(tk::FileListBox& list, const std::string& folder) {
   list.SetPath(modManageFiles::RemoveTrailingSeparator(folder));
   list.Refresh();
-  return list.Items();
+  std::vector<std::string> names;
+  for (const tk::ListItem& item : list.Items()) {
+    if (!item.text.empty() && item.text[0] != '.') names.push_back(item.text);
+  }
+  return names;
 }
 
 // ffmpeg reads the output name as a format: a "%" of the folder must stay a "%".
@@ -105,9 +110,9 @@ void frmToVideo::ExtractFramesJob() {
   command.AddPath(txtPath0.Text()).Add(" -i ").AddPath(video).Add(" -r " + WithPoint(txtFrames.Text()) + " ");
   command.AddPath(FramePattern(folder));
   if (!CurrentVideoJobs().RunExtraction(*this, command, folder, n)) return;
-  const size_t found = ReadFolder(FileSourceAux, folder).size();
-  const size_t shown = std::min<size_t>(found, kMostExtractedFrames);
-  lblProgreso.SetCaption(AppLanguage.GetString("FRMPDF_LABELPROGRESO") + std::to_string(shown));
+  const size_t found = FrameNames(FileSourceAux, folder).size();
+  lblProgreso.SetCaption(AppLanguage.GetString("FRMPDF_LABELPROGRESO") +
+                         std::to_string(std::min<size_t>(found, kMostExtractedFrames)));
   // An empty folder stays for the next attempt.
   if (found == 0) return;
 
@@ -115,10 +120,10 @@ void frmToVideo::ExtractFramesJob() {
   hooks.SavePagePosition();
   hooks.CheckAskRating();
   frmResources& resources = tk::FormOf<frmResources>();
-  const std::vector<tk::ListItem>& files = ReadFolder(resources.FileSourceFolderCommand, folder);
-  const size_t count = std::min<size_t>(files.size(), kMostExtractedFrames);
+  const std::vector<std::string> names = FrameNames(resources.FileSourceFolderCommand, folder);
+  const size_t count = std::min<size_t>(names.size(), kMostExtractedFrames);
   resources.ListInputAux.Clear();
-  for (size_t i = 0; i < count; ++i) resources.ListInputAux.AddItem(folder + files[i].text, -1);
+  for (size_t i = 0; i < count; ++i) resources.ListInputAux.AddItem(folder + names[i], -1);
   modMainStart::SortListNatural(resources.ListInputAux, resources.ListAuxOrdenada, resources.ListFilesToLoad);
   modEscuchaba::StopListeningIfSeparateInstances();
   modMainStart::OpenMode = kVideoFramesOpen;
