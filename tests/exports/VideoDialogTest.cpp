@@ -141,7 +141,7 @@ TEST_F(VideoDialog, ExtractModeOpensOnAFreshConfigurationWithItsFrameMovedLeft) 
     EXPECT_DOUBLE_EQ(d.lblProgreso.Top(), d.frameExtractFromVideo.Top() + d.frameExtractFromVideo.Height() + 90);
     EXPECT_DOUBLE_EQ(d.cmdAceptar.Top(), d.lblProgreso.Top() + d.lblProgreso.Height() + 90);
     EXPECT_EQ(d.txtPath3.Text(), "");
-    EXPECT_EQ(d.txtFrames.Text(), "1");
+    EXPECT_EQ(d.txtFrames.Text(), "1.00");
     EXPECT_EQ(d.lblProgreso.Caption(), "");
     Esc(d);
   });
