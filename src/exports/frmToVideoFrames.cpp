@@ -24,11 +24,6 @@ namespace {
 constexpr int16_t kVideoFramesOpen = 4;
 constexpr int64_t kProbeMilliseconds = 3000;
 
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
-  return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // The frames' names, dot-files left out, at most as many as a page list takes.
 std::vector<std::string> FrameNames(tk::FileListBox& list, const std::string& folder) {
   list.SetPath(modManageFiles::RemoveTrailingSeparator(folder));
@@ -81,19 +76,6 @@ double frmToVideo::EstimateExtractedFrames(const std::string& ffmpeg, const std:
     ProbedVideoPath = video;
   }
   return EstimatedFrames(modMainStart::NumberOf(txtFrames.Text()).value_or(0), ProbedVideoSeconds);
-}
-
-bool frmToVideo::ExtractChecks() {
-  const std::string video = txtPath3.Text();
-  if (Trimmed(video).empty()) {
-    ShowError(AppLanguage.GetString("MSGBOXVIDEO_INPUTVIDEONOTFILLED"), tk::vbCritical);
-    return false;
-  }
-  if (!modManageFiles::IsExistingFile(video)) {
-    ShowError(AppLanguage.GetString("MSGBOXVIDEO_INPUTVIDEONOTFOUND") + ": \r\n" + video, tk::vbCritical);
-    return false;
-  }
-  return true;
 }
 
 void frmToVideo::ExtractFramesJob() {
