@@ -222,7 +222,7 @@ TEST_F(VideoDialog, ClosingStoresExactlyTheModesSlotsAndNeverTheShadow) {
   EXPECT_EQ(Slot(330), "1");
   EXPECT_EQ(Slot(332), "0");
   EXPECT_EQ(Slot(359), "1920");
-  EXPECT_EQ(Slot(336), "1");
+  EXPECT_EQ(Slot(336), "1.00");
 }
 
 TEST_F(VideoDialog, ChoicesAreShownAgainAtTheNextOpening) {
@@ -268,7 +268,7 @@ TEST_F(VideoDialog, DecimalTextsAreStoredWithAPointAndShownWithTheLocalesSeparat
   SetSlot(321, "2.5");
   Open(kCreate, [&](frmToVideo& d) {
     EXPECT_EQ(d.DecimalSeparator, ",");
-    EXPECT_EQ(d.txtTimeDefault.Text(), "2,5");
+    EXPECT_EQ(d.txtTimeDefault.Text(), "2,50");
     d.txtTimeDefault.SetText("3,25");
     d.txtTimeTransition.SetText("0,75");
     Esc(d);
@@ -282,13 +282,13 @@ TEST_F(VideoDialog, DecimalTextsAreStoredWithAPointAndShownWithTheLocalesSeparat
   });
   SetSlot(336, "x");
   Open(kExtract, [&](frmToVideo& d) {
-    EXPECT_EQ(d.txtFrames.Text(), "1");
+    EXPECT_EQ(d.txtFrames.Text(), "1,00");
     d.txtFrames.SetText("1,5");
     Esc(d);
   });
   EXPECT_EQ(Slot(336), "1.5");
   Open(kExtract, [&](frmToVideo& d) {
-    EXPECT_EQ(d.txtFrames.Text(), "1,5");
+    EXPECT_EQ(d.txtFrames.Text(), "1,50");
     Esc(d);
   });
 }

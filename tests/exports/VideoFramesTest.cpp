@@ -172,6 +172,21 @@ TEST_F(VideoFrames, NoFramesOrAFailedRunLeaveTheDocumentOpen) {
   }
 }
 
+TEST_F(VideoFrames, OkNeedsAnExistingVideo) {
+  const std::string missing = videos + "/gone.mp4";
+  const std::pair<std::string, std::string> cases[] = {
+      {"  ", "Input video file path not filled"}, {missing, "Input video file selected not found: \n" + missing}};
+  for (const auto& [video, message] : cases) {
+    SCOPED_TRACE(message);
+    host.AnswerMsgBox(tk::vbOK);
+    const size_t before = host.MsgBoxes().size();
+    Open(video, [](frmToVideo& d) { d.cmdAceptar.SetValue(true); });
+    ASSERT_EQ(host.MsgBoxes().size(), before + 1);
+    EXPECT_EQ(host.MsgBoxes().back().prompt, message);
+  }
+  EXPECT_TRUE(jobs.commands.empty());
+}
+
 TEST_F(VideoFrames, TooManyFramesAreRefusedBeforeFfmpegRuns) {
   jobs.duration = "Duration: 00:02:47.00, start";
   host.AnswerMsgBox(tk::vbOK);
