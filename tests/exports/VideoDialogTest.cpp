@@ -430,6 +430,7 @@ TEST_F(VideoDialog, CancelDeletesTheProbesFolderAndEscLeavesIt) {
 struct StandInJob : exports::VideoJobs {
   int runs = 0;
   std::function<void(frmToVideo&)> during;
+  bool ExtractChecks(frmToVideo& /*dialog*/) override { return true; }
   void ExtractFrames(frmToVideo& d) override {
     ++runs;
     EXPECT_FALSE(d.cmdAceptar.Enabled() || d.txtPath3.Enabled());
