@@ -5,6 +5,7 @@
 
 #include "containers/ZipProgramMessages.h"
 #include "containers/frmPDF.h"
+#include "exports/frmToVideo.h"
 #include "containers/modUn7Zip.h"
 #include "containers/modUnACE.h"
 #include "containers/modUnRAR.h"
@@ -74,7 +75,7 @@ DocumentDialog& PdfDialog() {
 }
 
 DocumentDialog& VideoDialog() {
-  static DocumentDialog dialog{"Videos", {}};
+  static DocumentDialog dialog{"Videos", frmToVideo::ShowOverMainWindow};
   return dialog;
 }
 

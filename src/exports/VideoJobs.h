@@ -1,24 +1,32 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "core/HookSlot.h"
 
 class frmToVideo;
 namespace exports {
 struct VideoPlan;
+struct FfmpegCommand;
 }
 
-// What the video dialog's OK reaches beyond the dialog: the frames taken from a video (its checks
-// and its job, in extract mode) and the video built from rendered frames. Until the extraction
-// exists its checks pass and it does nothing; the video is built by the dialog's own steps. Tests
-// install their own.
+// What the video dialog's OK reaches beyond the dialog: the frames taken from a video (its checks,
+// the duration probe, the ffmpeg run and the job, in extract mode) and the video built from rendered
+// frames. Each default does the real work; tests install their own.
 namespace exports {
 
 class VideoJobs {
  public:
   virtual ~VideoJobs() = default;
   // False when a message stopped OK.
-  virtual bool ExtractChecks(frmToVideo& /*dialog*/) { return true; }
-  virtual void ExtractFrames(frmToVideo& /*dialog*/) {}
+  virtual bool ExtractChecks(frmToVideo& dialog);
+  virtual void ExtractFrames(frmToVideo& dialog);
+  // What ffmpeg says about a video (its error output), waiting at most 3 whole seconds.
+  virtual std::string ProbeVideo(const std::string& ffmpeg, const std::string& video);
+  // The extraction's ffmpeg run in folder mode.
+  virtual bool RunExtraction(frmToVideo& dialog, const FfmpegCommand& command, const std::string& folder,
+                             int32_t expectedFiles);
   virtual void BuildVideo(frmToVideo& dialog, const VideoPlan& plan);
 };
 

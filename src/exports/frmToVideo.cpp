@@ -127,6 +127,7 @@ frmToVideo::frmToVideo() : Form("frmToVideo", tk::FormLifetime::Kept) {
   Label2.Click = [this] { Label2_Click(); };
   lblWeb.Click = [this] { lblWeb_Click(); };
   txtPath0.Validate = [this](bool& Cancel) { txtPath0_Validate(Cancel); };
+  WireValueEntry();
 }
 
 void frmToVideo::PlaceControls() {

@@ -93,6 +93,14 @@ class frmToVideo : public tk::Form {
   // One ffmpeg step with lblProgreso as its progress line and VideoJobCancelled as its stop.
   bool RunFFmpeg(const exports::FfmpegCommand& command, const std::string& watched, const std::string& step,
                  double& accumulated, bool folderMode, int32_t expectedFiles);
+  // The path opener's hand-over: the dialog over the main window, in the mode already set.
+  static void ShowOverMainWindow();
+  // Extract mode: the frames a video gives at the rate in txtFrames (0 when unknown), its duration
+  // probed once per video path; the checks of OK; the job, which opens the frames as the pages.
+  double EstimateExtractedFrames(const std::string& ffmpeg, const std::string& video);
+  bool ExtractChecks();
+  void ExtractFramesJob();
+
   static std::string uptimeToDHMS(int32_t inSeconds) { return exports::uptimeToDHMS(inSeconds); }
   static int32_t GetNumFilesInfolder(const std::string& as_Path) { return exports::GetNumFilesInfolder(as_Path); }
   // The video from the rendered frames, each step through RunFFmpeg; the finished one opened
@@ -121,6 +129,18 @@ class frmToVideo : public tk::Form {
   void Label2_Click();
   void lblWeb_Click();
   void txtPath0_Validate(bool& Cancel);
+
+  // Value entry: the key filters, the corrections when the focus leaves a box, the +/- buttons,
+  // the pickers and the estimate caption.
+  void WireValueEntry();
+  void StepDecimalBox(tk::TextBox& box, int stepper);
+  void ValidateDecimalBox(tk::TextBox& box);
+  void ShowFrameEstimate();
+  void PickFfmpeg();
+  void PickMusic();
+  void PickOutput();
+  void PickSourceVideo();
+  void PrepareExtractionFolder();
   void chkCustomTimes_Click();
   void cmdCustomTimes_Click();
 

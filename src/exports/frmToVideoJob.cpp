@@ -113,6 +113,19 @@ bool frmToVideo::FfmpegChecks() {
   return true;
 }
 
+bool frmToVideo::ExtractChecks() {
+  const std::string video = txtPath3.Text();
+  if (Trimmed(video).empty()) {
+    ShowError(AppLanguage.GetString("MSGBOXVIDEO_INPUTVIDEONOTFILLED"), tk::vbCritical);
+    return false;
+  }
+  if (!modManageFiles::IsExistingFile(video)) {
+    ShowError(WithPath("MSGBOXVIDEO_INPUTVIDEONOTFOUND", video), tk::vbCritical);
+    return false;
+  }
+  return true;
+}
+
 bool frmToVideo::CreateChecks() {
   if (cmbSound.ListIndex() == kVideoSoundMusic) {
     if (Trimmed(txtPath1.Text()).empty()) {

@@ -82,9 +82,6 @@ TEST_F(OpenPathTest, KindComesFromTheExtensionCorrectedByTheFirstBytes) {
        [&](auto&) { return none; }, [&](auto&) { return Texts{folder + "/x.cbz/1.jpg"}; }, 1, 0},
       {"a missing path", [&] { return folder + "/missing.cbz"; },
        [](const std::string& p) { return Texts{"File cannot be read: " + p}; }, [&](auto&) { return none; }, -1, 0},
-      {"a video before its dialog", [&] { return File("film.MP4", "...."); },
-       [](const std::string& p) { return Texts{"Videos cannot be opened yet: " + p}; }, [&](auto&) { return none; }, -1,
-       0},
       {"only blanks and quotes", [] { return std::string(" \" \" "); }, [&](auto&) { return none; },
        [&](auto&) { return none; }, -1, 0},
   };
@@ -241,21 +238,24 @@ TEST_F(OpenPathTest, PdfAndVideoGoToTheirDialogs) {
   Texts shown;
   containers::DocumentDialog& pdf = containers::PdfDialog();
   containers::DocumentDialog& video = containers::VideoDialog();
+  const auto pdfShow = pdf.show, videoShow = video.show;
   pdf.show = [&] {
     shown.push_back("pdf " + modMainStart::SourceDocumentPath + " " + std::to_string(modMainStart::PdfToOpen));
   };
   video.show = [&] { shown.push_back("video " + modMainStart::AppConfig.Slot(335)); };
-  const std::string book = File("book.PDF", "%PDF"), film = File("film.mkv", "");
+  const std::string book = File("book.PDF", "%PDF"), film = File("film.mkv", ""), clip = File("clip.MP4", "");
   modMainStart::VideoCreateMode = true;
   OpenPath(book, false, false, kLast, 7, false);
   OpenPath(film, false, false, kLast, 7, false);
-  pdf.show = nullptr;
-  video.show = nullptr;
-  EXPECT_EQ(shown, (Texts{"pdf " + book + " 7", "video " + film}));
+  modMainStart::VideoCreateMode = true;
+  OpenPath(clip, false, false, kLast, 1, false);
+  pdf.show = pdfShow;
+  video.show = videoShow;
+  EXPECT_EQ(shown, (Texts{"pdf " + book + " 7", "video " + film, "video " + clip}));
   EXPECT_EQ(modMainStart::SessionPdfsOpened, 1);
   EXPECT_FALSE(modMainStart::VideoCreateMode);
   EXPECT_FALSE(modMainStart::AppConfig.ConfigDirty[335]);
-  EXPECT_EQ(hooks.calls, (Texts{"window back", "focus", "window back", "focus"}));
+  EXPECT_EQ(hooks.calls, (Texts{"window back", "focus", "window back", "focus", "window back", "focus"}));
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ TEST_F(VideoDialog, ExtractModeOpensOnAFreshConfigurationWithItsFrameMovedLeft) 
     EXPECT_DOUBLE_EQ(d.lblProgreso.Top(), d.frameExtractFromVideo.Top() + d.frameExtractFromVideo.Height() + 90);
     EXPECT_DOUBLE_EQ(d.cmdAceptar.Top(), d.lblProgreso.Top() + d.lblProgreso.Height() + 90);
     EXPECT_EQ(d.txtPath3.Text(), "");
-    EXPECT_EQ(d.txtFrames.Text(), "1");
+    EXPECT_EQ(d.txtFrames.Text(), "1.00");
     EXPECT_EQ(d.lblProgreso.Caption(), "");
     Esc(d);
   });
@@ -222,7 +222,7 @@ TEST_F(VideoDialog, ClosingStoresExactlyTheModesSlotsAndNeverTheShadow) {
   EXPECT_EQ(Slot(330), "1");
   EXPECT_EQ(Slot(332), "0");
   EXPECT_EQ(Slot(359), "1920");
-  EXPECT_EQ(Slot(336), "1");
+  EXPECT_EQ(Slot(336), "1.00");
 }
 
 TEST_F(VideoDialog, ChoicesAreShownAgainAtTheNextOpening) {
@@ -268,7 +268,7 @@ TEST_F(VideoDialog, DecimalTextsAreStoredWithAPointAndShownWithTheLocalesSeparat
   SetSlot(321, "2.5");
   Open(kCreate, [&](frmToVideo& d) {
     EXPECT_EQ(d.DecimalSeparator, ",");
-    EXPECT_EQ(d.txtTimeDefault.Text(), "2,5");
+    EXPECT_EQ(d.txtTimeDefault.Text(), "2,50");
     d.txtTimeDefault.SetText("3,25");
     d.txtTimeTransition.SetText("0,75");
     Esc(d);
@@ -282,13 +282,13 @@ TEST_F(VideoDialog, DecimalTextsAreStoredWithAPointAndShownWithTheLocalesSeparat
   });
   SetSlot(336, "x");
   Open(kExtract, [&](frmToVideo& d) {
-    EXPECT_EQ(d.txtFrames.Text(), "1");
+    EXPECT_EQ(d.txtFrames.Text(), "1,00");
     d.txtFrames.SetText("1,5");
     Esc(d);
   });
   EXPECT_EQ(Slot(336), "1.5");
   Open(kExtract, [&](frmToVideo& d) {
-    EXPECT_EQ(d.txtFrames.Text(), "1,5");
+    EXPECT_EQ(d.txtFrames.Text(), "1,50");
     Esc(d);
   });
 }
@@ -430,6 +430,7 @@ TEST_F(VideoDialog, CancelDeletesTheProbesFolderAndEscLeavesIt) {
 struct StandInJob : exports::VideoJobs {
   int runs = 0;
   std::function<void(frmToVideo&)> during;
+  bool ExtractChecks(frmToVideo& /*dialog*/) override { return true; }
   void ExtractFrames(frmToVideo& d) override {
     ++runs;
     EXPECT_FALSE(d.cmdAceptar.Enabled() || d.txtPath3.Enabled());

@@ -1,0 +1,147 @@
+// The video dialog's extract mode: the work folder, the duration probe and the estimate, the
+// checks of OK, and the frames written by ffmpeg opened as the page list.
+#include <algorithm>
+
+#include "containers/ArchiveHooks.h"
+#include "core/OpenerHooks.h"
+#include "core/modMainStart.h"
+#include "core/modMainStartPages.h"
+#include "core/modMainStartState.h"
+#include "core/modManageFiles.h"
+#include "exports/VideoFrameRules.h"
+#include "exports/VideoJobs.h"
+#include "exports/frmToVideo.h"
+#include "language/CLanguage.h"
+#include "platform/Process.h"
+#include "platform/toolkit/EventLoop.h"
+#include "ui/frmResources.h"
+#include "ui/modEscuchaba.h"
+
+using namespace exports;
+
+namespace {
+
+constexpr int16_t kVideoFramesOpen = 4;
+constexpr int64_t kProbeMilliseconds = 3000;
+
+// The frames' names, dot-files left out, at most as many as a page list takes.
+std::vector<std::string> FrameNames(tk::FileListBox& list, const std::string& folder) {
+  list.SetPath(modManageFiles::RemoveTrailingSeparator(folder));
+  list.Refresh();
+  std::vector<std::string> names;
+  for (const tk::ListItem& item : list.Items()) {
+    if (!item.text.empty() && item.text[0] != '.') names.push_back(item.text);
+  }
+  return names;
+}
+
+// ffmpeg reads the output name as a format: a "%" of the folder must stay a "%".
+std::string FramePattern(const std::string& folder) {
+  std::string pattern;
+  for (const char c : modManageFiles::AddBackslash(folder)) pattern += c == '%' ? std::string("%%") : std::string(1, c);
+  return pattern + "%05d.png";
+}
+
+std::string WithPoint(std::string rate) {
+  std::replace(rate.begin(), rate.end(), ',', '.');
+  return rate;
+}
+
+}  // namespace
+
+void frmToVideo::ShowOverMainWindow() {
+  tk::FormOf<frmToVideo>().Show(tk::vbModal, containers::CurrentArchiveHooks().MainWindow());
+}
+
+// The frames on screen never lie in the folder a new video empties: the names alternate.
+void frmToVideo::PrepareExtractionFolder() {
+  if (!ExtractionFolder.empty() && modManageFiles::PathExists(ExtractionFolder)) return;
+  ExtractionFolder = modManageFiles::CreateTempFolder("PMTEMPVIDEOINPUT", false);
+  if (modMainStart::OpenMode != kVideoFramesOpen)
+    modMainStart::VideoFramesFolder.clear();
+  else if (modMainStart::VideoFramesFolder == ExtractionFolder)
+    ExtractionFolder = modManageFiles::CreateTempFolder("PMTEMPVIDEOINPUTb", false);
+  if (!ExtractionFolder.empty()) modManageFiles::DeleteFilesInFolder(ExtractionFolder);
+}
+
+double frmToVideo::EstimateExtractedFrames(const std::string& ffmpeg, const std::string& video) {
+  PrepareExtractionFolder();
+  if (video.empty() || !modManageFiles::IsExistingFile(video) || !modManageFiles::IsExistingFile(ffmpeg)) return 0;
+  if (video != ProbedVideoPath) {
+    const ProbedDuration duration = ParseProbedDuration(CurrentVideoJobs().ProbeVideo(ffmpeg, video));
+    // An unreadable duration is probed again next time.
+    if (duration.text.empty()) return 0;
+    ProbedVideoSeconds = duration.seconds;
+    ProbedDurationText = duration.text;
+    ProbedVideoPath = video;
+  }
+  return EstimatedFrames(modMainStart::NumberOf(txtFrames.Text()).value_or(0), ProbedVideoSeconds);
+}
+
+void frmToVideo::ExtractFramesJob() {
+  const std::string video = txtPath3.Text();
+  const int n = EstimatedFrameCount(EstimateExtractedFrames(txtPath0.Text(), video));
+  if (n > kMostExtractedFrames) {
+    ShowError(AppLanguage.GetString("FRMVIDEO_TOOMANYIMAGES"), tk::vbCritical);
+    return;
+  }
+  lblProgreso.SetCaption("");
+  if (ExtractionFolder.empty()) return;
+  const std::string folder = modManageFiles::AddBackslash(ExtractionFolder);
+  FfmpegCommand command;
+  command.AddPath(txtPath0.Text()).Add(" -i ").AddPath(video).Add(" -r " + WithPoint(txtFrames.Text()) + " ");
+  command.AddPath(FramePattern(folder));
+  if (!CurrentVideoJobs().RunExtraction(*this, command, folder, n)) return;
+  const size_t found = FrameNames(FileSourceAux, folder).size();
+  lblProgreso.SetCaption(AppLanguage.GetString("FRMPDF_LABELPROGRESO") +
+                         std::to_string(std::min<size_t>(found, kMostExtractedFrames)));
+  // An empty folder stays for the next attempt.
+  if (found == 0) return;
+
+  core::OpenerHooks& hooks = core::CurrentOpenerHooks();
+  hooks.SavePagePosition();
+  hooks.CheckAskRating();
+  frmResources& resources = tk::FormOf<frmResources>();
+  const std::vector<std::string> names = FrameNames(resources.FileSourceFolderCommand, folder);
+  const size_t count = std::min<size_t>(names.size(), kMostExtractedFrames);
+  resources.ListInputAux.Clear();
+  for (size_t i = 0; i < count; ++i) resources.ListInputAux.AddItem(folder + names[i], -1);
+  modMainStart::SortListNatural(resources.ListInputAux, resources.ListAuxOrdenada, resources.ListFilesToLoad);
+  modEscuchaba::StopListeningIfSeparateInstances();
+  modMainStart::OpenMode = kVideoFramesOpen;
+  modMainStart::VideoSourcePath = video;
+  hooks.StartViewingList(1, false);
+  // Only now: the page engine deletes the folder this names, which held the frames before.
+  modMainStart::VideoFramesFolder = ExtractionFolder;
+  ExtractionFolder.clear();
+  hooks.AñadirReciente(video);
+  tk::Unload(*this);
+}
+
+bool exports::VideoJobs::ExtractChecks(frmToVideo& dialog) {
+  return dialog.ExtractChecks();
+}
+
+void exports::VideoJobs::ExtractFrames(frmToVideo& dialog) {
+  dialog.ExtractFramesJob();
+}
+
+bool exports::VideoJobs::RunExtraction(frmToVideo& dialog, const FfmpegCommand& command, const std::string& folder,
+                                       int32_t expectedFiles) {
+  double accumulated = 0;
+  return dialog.RunFFmpeg(command, folder, AppLanguage.GetString("PROGRESSVIDEO_GETTINGFRAMES"), accumulated, true,
+                          expectedFiles);
+}
+
+// ffmpeg without an output names the input's duration in its error output and ends at once; one
+// still running after the wait is stopped.
+std::string exports::VideoJobs::ProbeVideo(const std::string& ffmpeg, const std::string& video) {
+  platform::ProcessRequest request;
+  request.program = ffmpeg;
+  request.arguments = {"-i", video};
+  request.output = platform::OutputMode::Capture;
+  platform::WaitOptions wait;
+  wait.timeoutMs = kProbeMilliseconds;
+  wait.pump = [] { tk::DoEvents(); };
+  return platform::RunProcess(request, wait).output;
+}

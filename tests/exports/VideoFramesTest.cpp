@@ -1,0 +1,306 @@
+// The video dialog's extract mode over the hidden main window: the estimate and its probe, the
+// frames a stand-in ffmpeg run writes opened as the pages, the work folders alternating, and the
+// value entry of the boxes and pickers.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/OpenerHooks.h"
+#include "core/modMainStart.h"
+#include "core/modMainStartState.h"
+#include "core/modManageFiles.h"
+#include "exports/VideoJobs.h"
+#include "exports/frmToVideo.h"
+#include "mainwindow/MainWindowFixture.h"
+#include "platform/toolkit/Forms.h"
+#include "platform/toolkit/Input.h"
+#include "platform/toolkit/TestHost.h"
+#include "platform/win32/LocaleInfo.h"
+#include "support/TestFolders.h"
+#include "ui/modEscuchaba.h"
+
+namespace {
+
+constexpr int kEscape = 27;
+constexpr int16_t kArchive = 2, kVideoFrames = 4;
+
+// ffmpeg replaced: a probe that tells a duration and counts its starts, and a run that writes the
+// named frames into the folder.
+struct StandInFfmpeg : exports::VideoJobs {
+  std::string duration = "  Duration: 00:01:23.45, start: 0.000000\n";
+  int probes = 0;
+  std::vector<std::string> frames = {"00001.png", "00002.png", "00010.png"};
+  bool succeeds = true;
+  std::vector<std::string> commands;
+  std::string ProbeVideo(const std::string& /*ffmpeg*/, const std::string& /*video*/) override {
+    ++probes;
+    return duration;
+  }
+  bool RunExtraction(frmToVideo& /*dialog*/, const exports::FfmpegCommand& command, const std::string& folder,
+                     int32_t /*expectedFiles*/) override {
+    commands.push_back(command.text);
+    for (const std::string& name : frames) pmtest::WriteFile(folder + name, "frame");
+    return succeeds;
+  }
+};
+
+// The document's side: what the job asks of the main window, and the frames folder as the page
+// engine finds it when it starts the new list.
+struct RecordingViewer : core::OpenerHooks {
+  std::vector<std::string> calls;
+  std::string framesFolderAtStart;
+  std::vector<std::string> pagesAtStart;
+  void SavePagePosition() override { calls.push_back("save position"); }
+  void CheckAskRating() override { calls.push_back("ask rating"); }
+  void StartViewingList(int16_t startPage, bool /*skipReadAhead*/) override {
+    calls.push_back("start " + std::to_string(startPage));
+    framesFolderAtStart = modMainStart::VideoFramesFolder;
+    pagesAtStart.clear();
+    for (int i = 0; i < modMainStart::FileList().ListCount(); ++i)
+      pagesAtStart.push_back(modManageFiles::GetFileName(modMainStart::FileList().List(i)));
+  }
+  void AñadirReciente(const std::string& path) override { calls.push_back("recent " + path); }
+};
+
+class VideoFrames : public MainWindowTest {
+ protected:
+  VideoFrames() {
+    const char* path = std::getenv("PATH");
+    savedPath_ = path != nullptr ? path : "";
+    setenv("PATH", pmtest::FreshFolder("nopath").c_str(), 1);
+    modEscuchaba::ResetModalGuard();
+    main = &LoadMain();
+    ffmpeg = pmtest::FreshFolder("ff") + "/ffmpeg";
+    pmtest::WriteFile(ffmpeg, "#!/bin/sh\n");
+    chmod(ffmpeg.c_str(), 0755);
+    SetSlot(331, ffmpeg);
+    SetSlot(336, "1");
+    videos = pmtest::FreshFolder("videos");
+    modMainStart::OpenMode = kArchive;
+    modMainStart::VideoFramesFolder.clear();
+  }
+  ~VideoFrames() override {
+    setenv("PATH", savedPath_.c_str(), 1);
+    modEscuchaba::ResetModalGuard();
+  }
+
+  std::string Video(const std::string& name) {
+    const std::string path = videos + "/" + name;
+    pmtest::WriteFile(path, "video");
+    return path;
+  }
+
+  // The extract dialog on `video`; `script` runs while it is shown, then Esc closes it if still open.
+  void Open(const std::string& video, const std::function<void(frmToVideo&)>& script) {
+    SetSlot(335, video);
+    host.OnModal<frmToVideo>([&](frmToVideo& d) {
+      script(d);
+      if (d.IsLoaded()) tk::input::KeyPress(d, kEscape);
+    });
+    main->MenuAbrirVideo_Click();
+  }
+  void Extract(const std::string& video) {
+    Open(video, [](frmToVideo& d) { d.cmdAceptar.SetValue(true); });
+  }
+
+  frmMain* main = nullptr;
+  std::string ffmpeg, videos;
+  StandInFfmpeg jobs;
+  exports::ScopedVideoJobs useJobs{jobs};
+  RecordingViewer viewer;
+  core::ScopedOpenerHooks useViewer{viewer};
+  tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
+
+ private:
+  std::string savedPath_;
+};
+
+TEST_F(VideoFrames, FramesReplaceTheDocumentInNaturalOrderAfterTheOldFolderIsGone) {
+  const std::string video = Video("clip.mp4");
+  jobs.frames = {"1.png", "10.png", "2.png", ".hidden.png", "notes.txt"};
+  modMainStart::OpenMode = kVideoFrames;
+  modMainStart::VideoFramesFolder = "/tmp/old-frames/";
+  bool closed = false;
+  Open(video, [&](frmToVideo& d) {
+    d.txtFrames.SetText("0,5");
+    d.cmdAceptar.SetValue(true);
+    closed = !d.IsLoaded();
+  });
+  EXPECT_TRUE(closed);
+  ASSERT_EQ(jobs.commands.size(), 1u);
+  EXPECT_NE(jobs.commands[0].find(" -i \"" + video + "\" -r 0.50 \""), std::string::npos) << jobs.commands[0];
+  EXPECT_NE(jobs.commands[0].find("%05d.png\""), std::string::npos);
+  EXPECT_EQ(viewer.pagesAtStart, (std::vector<std::string>{"1.png", "2.png", "10.png"}));
+  EXPECT_EQ(viewer.framesFolderAtStart, "/tmp/old-frames/");
+  EXPECT_EQ(viewer.calls,
+            (std::vector<std::string>{"save position", "ask rating", "start 1", "recent " + video}));
+  EXPECT_EQ(modMainStart::OpenMode, kVideoFrames);
+  EXPECT_EQ(modMainStart::VideoSourcePath, video);
+  EXPECT_NE(modMainStart::VideoFramesFolder.find("PMTEMPVIDEOINPUT"), std::string::npos);
+  EXPECT_TRUE(modManageFiles::IsExistingFile(modMainStart::VideoFramesFolder + "1.png"));
+  EXPECT_TRUE(tk::FormOf<frmToVideo>().ExtractionFolder.empty());
+}
+
+TEST_F(VideoFrames, NoFramesOrAFailedRunLeaveTheDocumentOpen) {
+  struct Case {
+    const char* name;
+    bool succeeds;
+    const char* caption;
+  } cases[] = {{"no frames", true, "Image files found: 0"}, {"failed run", false, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    jobs.frames.clear();
+    jobs.succeeds = c.succeeds;
+    viewer.calls.clear();
+    std::string caption;
+    bool open = false;
+    Open(Video("clip.mp4"), [&](frmToVideo& d) {
+      d.cmdAceptar.SetValue(true);
+      caption = d.lblProgreso.Caption();
+      open = d.IsLoaded() && d.cmdAceptar.Enabled();
+    });
+    EXPECT_TRUE(open);
+    if (c.succeeds) {
+      EXPECT_EQ(caption, c.caption);
+    }
+    EXPECT_TRUE(viewer.calls.empty());
+    EXPECT_EQ(modMainStart::OpenMode, kArchive);
+  }
+}
+
+TEST_F(VideoFrames, OkNeedsAnExistingVideo) {
+  const std::string missing = videos + "/gone.mp4";
+  const std::pair<std::string, std::string> cases[] = {
+      {"  ", "Input video file path not filled"}, {missing, "Input video file selected not found: \n" + missing}};
+  for (const auto& [video, message] : cases) {
+    SCOPED_TRACE(message);
+    host.AnswerMsgBox(tk::vbOK);
+    const size_t before = host.MsgBoxes().size();
+    Open(video, [](frmToVideo& d) { d.cmdAceptar.SetValue(true); });
+    ASSERT_EQ(host.MsgBoxes().size(), before + 1);
+    EXPECT_EQ(host.MsgBoxes().back().prompt, message);
+  }
+  EXPECT_TRUE(jobs.commands.empty());
+}
+
+TEST_F(VideoFrames, TooManyFramesAreRefusedBeforeFfmpegRuns) {
+  jobs.duration = "Duration: 00:02:47.00, start";
+  host.AnswerMsgBox(tk::vbOK);
+  Open(Video("long.mp4"), [](frmToVideo& d) {
+    d.txtFrames.SetText("59.87");
+    d.cmdAceptar.SetValue(true);
+  });
+  ASSERT_EQ(host.MsgBoxes().size(), 1u);
+  EXPECT_EQ(host.MsgBoxes()[0].prompt, "No more than 9999 images can be extracted, reduce number of images per second");
+  EXPECT_TRUE(jobs.commands.empty());
+  Open(Video("long.mp4"), [](frmToVideo& d) {
+    d.txtFrames.SetText("59.86");
+    d.cmdAceptar.SetValue(true);
+  });
+  EXPECT_EQ(jobs.commands.size(), 1u);
+}
+
+TEST_F(VideoFrames, WorkFoldersAlternateWhileFramesAreShown) {
+  std::vector<std::string> folders;
+  for (const char* name : {"a.mp4", "b.mkv", "c.avi"}) {
+    Extract(Video(name));
+    folders.push_back(modMainStart::VideoFramesFolder);
+  }
+  ASSERT_EQ(folders.size(), 3u);
+  EXPECT_EQ(folders[0], folders[2]);
+  EXPECT_NE(folders[0].find("/PMTEMPVIDEOINPUT"), std::string::npos);
+  EXPECT_NE(folders[1].find("/PMTEMPVIDEOINPUTb"), std::string::npos);
+  EXPECT_EQ(folders[1].find("/PMTEMPVIDEOINPUTb"), folders[0].find("/PMTEMPVIDEOINPUT"));
+}
+
+TEST_F(VideoFrames, TheDurationIsProbedOncePerVideoAcrossOpenings) {
+  const std::string video = Video("clip.mp4");
+  std::vector<std::string> captions;
+  const auto show = [&](frmToVideo& d) { captions.push_back(d.lblProgreso.Caption()); };
+  Open(video, [&](frmToVideo& d) {
+    show(d);
+    d.txtFrames.SetText("0.5");
+    tk::input::KeyUp(d.txtFrames, '5', 0);
+    show(d);
+  });
+  Open(video, show);
+  EXPECT_EQ(jobs.probes, 1);
+  // The rate typed last is kept for the next opening.
+  EXPECT_EQ(captions, (std::vector<std::string>{"85 image files (Video duration: 00:01:23)",
+                                                "44 image files (Video duration: 00:01:23)",
+                                                "44 image files (Video duration: 00:01:23)"}));
+  // An unreadable duration is asked for again, and shows nothing.
+  jobs.duration = "Duration: N/A";
+  Open(Video("other.mp4"), show);
+  Open(Video("other.mp4"), show);
+  EXPECT_EQ(jobs.probes, 3);
+  EXPECT_EQ(captions.back(), "");
+  // No ffmpeg: nothing is started.
+  SetSlot(331, videos + "/missing-ffmpeg");
+  Open(Video("third.mp4"), show);
+  EXPECT_EQ(jobs.probes, 3);
+  EXPECT_EQ(captions.back(), "");
+}
+
+TEST_F(VideoFrames, BoxesArePutRightWhenTheFocusLeavesThem) {
+  platform::ScopedNumberLocale german("de_DE");
+  Open(Video("clip.mp4"), [](frmToVideo& d) {
+    d.txtFrames.SetText("1.5");
+    bool cancel = false;
+    d.txtFrames.Validate(cancel);
+    EXPECT_EQ(d.txtFrames.Text(), "1,50");
+    d.cmdMasF.SetValue(true);
+    EXPECT_EQ(d.txtFrames.Text(), "2,00");
+    int key = 'x';
+    d.txtFrames.KeyPress(key);
+    EXPECT_EQ(key, 0);
+  });
+}
+
+TEST_F(VideoFrames, PickersRememberTheChosenTypeAndKeepTheBoxOnAMissingPath) {
+  SetSlot(358, "");
+  // The save picker: "avi file" and the name clip give clip.avi, and avi is offered next time.
+  const std::string out = videos + "/clip";
+  host.AnswerSaveFile({true, {out}, 2});
+  host.AnswerSaveFile({true, {videos + "/clip.mp4"}, 1});
+  host.OnModal<frmToVideo>([&](frmToVideo& d) {
+    d.cmdFolder2.SetValue(true);
+    EXPECT_EQ(d.txtPath2.Text(), out + ".avi");
+    EXPECT_EQ(Slot(358), "2");
+    d.cmdFolder2.SetValue(true);
+    EXPECT_EQ(d.txtPath2.Text(), videos + "/clip.mp4");
+    // A music file taken as the sound of a video.
+    const std::string music = Video("song.mp4");
+    host.AnswerOpenFile({true, {music}, 2});
+    d.cmbSound.SetListIndex(2);
+    d.cmdFolder1.SetValue(true);
+    EXPECT_EQ(d.txtPath1.Text(), music);
+    EXPECT_EQ(Slot(357), "2");
+    tk::input::KeyPress(d, kEscape);
+  });
+  main->menuCrearVideo_Click();
+  ASSERT_GE(host.FileRequests().size(), 3u);
+  EXPECT_EQ(host.FileRequests()[1].filterIndex, 2);
+  host.OnModal<frmToVideo>([&](frmToVideo& d) {
+    host.AnswerOpenFile({true, {videos + "/gone.mp3"}, 1});
+    d.cmbSound.SetListIndex(2);
+    d.cmdFolder1.SetValue(true);
+    EXPECT_NE(d.txtPath1.Text(), videos + "/gone.mp3");
+    tk::input::KeyPress(d, kEscape);
+  });
+  main->menuCrearVideo_Click();
+  EXPECT_EQ(host.FileRequests().back().filterIndex, 2);
+  // Choosing no video still shows the estimate of the one in the box.
+  Open(Video("clip.mp4"), [&](frmToVideo& d) {
+    d.lblProgreso.SetCaption("");
+    host.AnswerOpenFile({false, {}, 1});
+    d.cmdFolder3.SetValue(true);
+    EXPECT_EQ(d.lblProgreso.Caption(), "85 image files (Video duration: 00:01:23)");
+  });
+}
+
+}  // namespace
