@@ -25,14 +25,19 @@ foreach(size 16 32 48 64 128 256)
 endforeach()
 
 # The Debian package: the runtime libraries and outside programs by their Debian names.
+set(PELMORAD_MAINTAINER "Pelmorad developers <pelmorad@example.org>")
+# Debian wants the changelog compressed reproducibly (no name, no time in the header).
+configure_file(${packaging}/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
+execute_process(COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/packaging/changelog COMMAND_ERROR_IS_FATAL ANY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz ${packaging}/copyright DESTINATION share/doc/pelmorad)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pelmorad)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Pelmorad developers <pelmorad@localhost>")
+set(CPACK_PACKAGE_CONTACT "${PELMORAD_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer of comic archives, pictures, PDF files and videos")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Pelmorad shows comic book archives (CBZ, CBR, CB7, CBT, CBA), pictures, PDF files and videos\n"
-  "page by page, with filters, slide shows and exports.")
+  "Pelmorad shows comic book archives (CBZ, CBR, CB7, CBT, CBA), pictures,\n"
+  "PDF files and videos page by page, with filters, slide shows and exports.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
