@@ -4,7 +4,7 @@ SAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 export JOBS
 
-.PHONY: run test deps build bench asan fuzz clean sample
+.PHONY: run test deps build bench asan fuzz clean sample package
 
 run: build
 	./$(BUILD)/bin/pelmorad samples/sample.cbz
@@ -30,6 +30,12 @@ asan: deps
 # The libFuzzer targets of the archive decoders (clang), 30 s each.
 fuzz: deps
 	scripts/fuzz 30
+
+# The Debian package (pelmorad_VERSION_ARCH.deb here), checked: control data, lintian errors, files.
+package: build
+	cd $(BUILD) && cpack -G DEB
+	mv $(BUILD)/pelmorad_*.deb .
+	scripts/check-package pelmorad_*.deb
 
 sample:
 	samples/make-sample samples/sample.cbz

@@ -23,11 +23,11 @@ fresh_home() {
   chmod 700 "$XDG_RUNTIME_DIR"
 }
 
-# start_program ARGS...: starts the program (its output in $session_home/program.log), waits for
-# its window (sets `pid` and `window`) and for a title with a percentage (sets `current`); returns
-# 1 when no page came.
+# start_program ARGS...: starts the program (`program` when set, else the build's; its output in
+# $session_home/program.log), waits for its window (sets `pid` and `window`) and for a title with a
+# percentage (sets `current`); returns 1 when no page came.
 start_program() {
-  "$build/bin/pelmorad" "$@" > "$session_home/program.log" 2>&1 &
+  "${program:-$build/bin/pelmorad}" "$@" > "$session_home/program.log" 2>&1 &
   pid=$!
   window=$(xdotool search --sync --onlyvisible --pid "$pid" | head -1)
   xdotool windowfocus --sync "$window"
