@@ -17,6 +17,7 @@
 #include "core/modConfig.h"
 #include "core/modConfigValidation.h"
 #include "core/modEnqueueFromExplorer.h"
+#include "core/modFileAssoc.h"
 #include "core/modMainStartCommandLine.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
@@ -78,6 +79,7 @@ void InstallProgramHooks() {
   mainwindow::InstallClosingHooks();
   slideshow::InstallTransitionEffects();
   containers::InstallProgramJobRunners();
+  modFileAssoc::InstallAssociationStore();
 }
 
 // Hands the paths, in order, to the running copy whose handle is stored; how many it took. A

@@ -16,7 +16,9 @@ namespace {
 
 std::string sandbox;
 std::atomic<int> counter{0};
-constexpr const char* kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR", "PELMORAD_PROGRAM_DIR"};
+constexpr const char* kVariables[] = {"HOME",           "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME",
+                                     "XDG_DATA_DIRS",  "XDG_CONFIG_DIRS", "XDG_RUNTIME_DIR", "TMPDIR",
+                                     "PELMORAD_PROGRAM_DIR"};
 
 std::string MakeFolder(const std::string& path) {
   fs::create_directories(path);
@@ -36,6 +38,10 @@ void PointEnvironmentAt(const std::string& root, std::string& home, std::string&
   setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   // No test reads or writes the user's thumbnail cache.
   setenv("XDG_CACHE_HOME", MakeFolder(root + "/home/.cache").c_str(), 1);
+  // Nor the desktop's associations: the user's and the system's folders are private too.
+  setenv("XDG_DATA_HOME", MakeFolder(root + "/home/.local/share").c_str(), 1);
+  setenv("XDG_DATA_DIRS", MakeFolder(root + "/system/share").c_str(), 1);
+  setenv("XDG_CONFIG_DIRS", MakeFolder(root + "/system/xdg").c_str(), 1);
   setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   setenv("TMPDIR", temp.c_str(), 1);
   setenv("PELMORAD_PROGRAM_DIR", program.c_str(), 1);
