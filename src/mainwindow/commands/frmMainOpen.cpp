@@ -5,13 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/modBrowseFolder.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
 #include "mainwindow/CommandFrame.h"
-#include "mainwindow/StandIns.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/commands/OpenCommandWindows.h"
 #include "mainwindow/commands/PageCommandCalls.h"
@@ -161,7 +161,7 @@ void frmMain::MenuDirectorio_Click() {
   if (start.empty() && modManageFiles::PathExists(mainwindow::Setting(kImagesFolderSlot)))
     start = mainwindow::Setting(kImagesFolderSlot);
   for (;;) {
-    const std::string folder = standins::BrowseForFolder(true, *this, AppLanguage.GetString("FRM6_TITLE"), start);
+    const std::string folder = modBrowseFolder::BrowseForFolder(true, *this, AppLanguage.GetString("FRM6_TITLE"), start);
     if (folder.empty()) return;
     const bool recursive = mainwindow::Setting(kSubfoldersSlot) != "0";
     if (mainwindow::OpenFolder(folder, "", recursive, false, modMainStart::kLastPath)) return;
