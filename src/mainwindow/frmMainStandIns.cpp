@@ -56,7 +56,6 @@ void frmMain::pctImageVisible_DblClick() {}
 void frmMain::ImageVisible_DblClick() {}
 void frmMain::ImageLupa_DblClick() {}
 void frmMain::pctLupa_DblClick() {}
-void frmMain::MenuListaArchivos_Click() {}
 void frmMain::menuCrearComprimido_Click() {}
 void frmMain::menuExtraerACarpeta_Click() {}
 void frmMain::menuListFPExtraerDirect_click() {}

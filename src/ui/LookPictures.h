@@ -21,4 +21,9 @@ tk::PictureRef DrawCheckIcon(uint32_t mark, uint32_t background);
 // The program's icon, size x size pixels (32 for the big icon, 16 for the small one).
 tk::PictureRef DrawProgramIcon(int size);
 
+// The image-file picker's arrows: its two move buttons and the icons over its four list buttons,
+// size x size pixels with transparent surroundings.
+enum class PickerIcon { Up, Down, Add, AddAll, Remove, RemoveAll };
+tk::PictureRef DrawPickerIcon(PickerIcon icon, int size);
+
 }  // namespace LookPictures
