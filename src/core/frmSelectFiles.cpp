@@ -16,6 +16,7 @@
 #include "ui/DialogLayout.h"
 #include "ui/LookPictures.h"
 #include "ui/frmResources.h"
+#include "ui/modColourHelpers.h"
 #include "ui/modToFlat.h"
 #include "viewer/modViewerWaits.h"
 
@@ -123,9 +124,10 @@ void frmSelectFiles::SetUpControls() {
                                                      {&ImageAddAll, PickerIcon::AddAll},
                                                      {&ImageRemove, PickerIcon::Remove},
                                                      {&ImageRemoveAll, PickerIcon::RemoveAll}};
+  const uint32_t face = modColourHelpers::SwapRedBlue(frmResources::TranslateColor(Frame1.BackColor()));
   for (const auto& [image, kind] : icons) {
     image->SetStretch(true);
-    image->SetPicture(LookPictures::DrawPickerIcon(kind, kIconPixels));
+    image->SetPicture(LookPictures::DrawPickerIcon(kind, kIconPixels, face));
   }
   for (auto [button, kind] : {std::pair{&cmdSubir, PickerIcon::Up}, std::pair{&cmdBajar, PickerIcon::Down}}) {
     button->SetStyle(tk::vbButtonGraphical);

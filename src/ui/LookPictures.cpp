@@ -197,7 +197,9 @@ tk::PictureRef DrawProgramIcon(int size) {
   return canvas.Opaque(kTile);
 }
 
-tk::PictureRef DrawPickerIcon(PickerIcon icon, int size) {
+namespace {
+
+IconCanvas PickerCanvas(PickerIcon icon, int size) {
   constexpr double kPickerGrid = 16;
   const Palette& p = kLightSet;
   IconCanvas canvas(size, kPickerGrid);
@@ -229,7 +231,17 @@ tk::PictureRef DrawPickerIcon(PickerIcon icon, int size) {
       canvas.Line({14, 5}, {7, 12}, 2.2, p.ink);
       break;
   }
-  return canvas.Keyed(p.matte);
+  return canvas;
+}
+
+}  // namespace
+
+tk::PictureRef DrawPickerIcon(PickerIcon icon, int size) {
+  return PickerCanvas(icon, size).Keyed(kLightSet.matte);
+}
+
+tk::PictureRef DrawPickerIcon(PickerIcon icon, int size, uint32_t background) {
+  return PickerCanvas(icon, size).Opaque(background);
 }
 
 }  // namespace LookPictures

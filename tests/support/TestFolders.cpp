@@ -40,7 +40,11 @@ void PointEnvironmentAt(const std::string& root, std::string& home, std::string&
   setenv("XDG_CACHE_HOME", MakeFolder(root + "/home/.cache").c_str(), 1);
   // Nor the desktop's associations: the user's and the system's folders are private too.
   setenv("XDG_DATA_HOME", MakeFolder(root + "/home/.local/share").c_str(), 1);
-  setenv("XDG_DATA_DIRS", MakeFolder(root + "/system/share").c_str(), 1);
+  const std::string systemData = MakeFolder(root + "/system/share");
+  // The shared MIME database is the system's data that every program reads; the rest stays private.
+  std::error_code ignored;
+  if (fs::is_directory("/usr/share/mime", ignored)) fs::create_directory_symlink("/usr/share/mime", systemData + "/mime", ignored);
+  setenv("XDG_DATA_DIRS", systemData.c_str(), 1);
   setenv("XDG_CONFIG_DIRS", MakeFolder(root + "/system/xdg").c_str(), 1);
   setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   setenv("TMPDIR", temp.c_str(), 1);
