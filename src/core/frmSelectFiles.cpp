@@ -1,7 +1,5 @@
 #include "core/frmSelectFiles.h"
 
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "core/CoreHooks.h"
@@ -31,17 +29,6 @@ constexpr double kClientWidth = 11145, kClientHeight = 6615;
 // An icon stands this far above its button, the first of each pair a little higher.
 constexpr double kIconGap = 80, kFirstIconLift = 28;
 constexpr int kIconPixels = 16, kMoveIconPixels = 24;
-
-bool IsFolder(const std::string& path) {
-  std::error_code error;
-  return !path.empty() && std::filesystem::is_directory(path, error);
-}
-
-std::string CurrentFolder() {
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::current_path(error);
-  return error ? std::string() : folder.string();
-}
 
 // The main window, by the handle the core knows it by; nullptr when there is none.
 tk::Form* MainWindowForm() {
@@ -221,9 +208,9 @@ void frmSelectFiles::Form_Load() {
   Uploadlanguage();
   SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
   // The folder of the images last chosen, else the folder last opened, else the current one.
-  std::string start = CurrentFolder();
+  std::string start = modManageFiles::CurrentFolder();
   for (int slot : {kImagesFolderSlot, kFolderSlot}) {
-    if (IsFolder(modMainStart::AppConfig.Slot(slot))) {
+    if (modManageFiles::IsExistingFolder(modMainStart::AppConfig.Slot(slot))) {
       start = modMainStart::AppConfig.Slot(slot);
       break;
     }

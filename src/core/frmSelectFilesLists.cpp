@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/FlagRaised.h"
 #include "core/frmSelectFiles.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartPages.h"
@@ -15,28 +16,11 @@ namespace {
 constexpr int kKeyBack = 8, kKeyEnter = 13, kKeyDelete = 46;
 constexpr int kImagesFolderSlot = 3;
 
-bool IsFolder(const std::string& path) {
-  std::error_code error;
-  return !path.empty() && std::filesystem::is_directory(path, error);
-}
-
 bool CanList(const std::string& folder) {
   std::error_code error;
   std::filesystem::directory_iterator listing(folder, error);
   return !error;
 }
-
-// Sets a flag for a scope, however the scope ends.
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = false; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-};
 
 }  // namespace
 
@@ -57,7 +41,7 @@ std::string frmSelectFiles::HighlightedFolder() const {
 }
 
 void frmSelectFiles::SyncDrive() {
-  FlagScope syncing(m_bSyncingDrive);
+  core::FlagRaised syncing(m_bSyncingDrive);
   Drive1.SetDrive(Dir1.Path());
 }
 
@@ -88,9 +72,9 @@ void frmSelectFiles::Dir1_KeyDown(int& KeyCode, int /*Shift*/) {
 }
 
 void frmSelectFiles::txtBrowseInfo_Change() {
-  FlagScope typing(m_bTypingPath);
+  core::FlagRaised typing(m_bTypingPath);
   const std::string typed = txtBrowseInfo.Text();
-  if (!IsFolder(typed)) return;
+  if (!modManageFiles::IsExistingFolder(typed)) return;
   Dir1.SetPath(typed);
   SyncDrive();
   ListFolder(Dir1.Path());
@@ -126,7 +110,7 @@ void frmSelectFiles::TakeOverPageList() {
 
 void frmSelectFiles::cmdAdd_Click() {
   {
-    FlagScope updating(m_bUpdatingLists);
+    core::FlagRaised updating(m_bUpdatingLists);
     for (int i = 0; i < FileSource.ListCount(); ++i) {
       if (!FileSource.Selected(i)) continue;
       AddSourceEntry(i);
@@ -138,7 +122,7 @@ void frmSelectFiles::cmdAdd_Click() {
 
 void frmSelectFiles::cmdAddAll_Click() {
   {
-    FlagScope updating(m_bUpdatingLists);
+    core::FlagRaised updating(m_bUpdatingLists);
     for (int i = 0; i < FileSource.ListCount(); ++i) AddSourceEntry(i);
   }
   UpdateMoveButtons();
@@ -177,7 +161,7 @@ bool frmSelectFiles::CaretSelected(const tk::ListBox& list) {
 
 void frmSelectFiles::cmdRemove_Click() {
   {
-    FlagScope updating(m_bUpdatingLists);
+    core::FlagRaised updating(m_bUpdatingLists);
     if (FileList.ListCount() > 0 && CaretSelected(FileList)) ClearPreview();
     RemoveSelected();
   }
@@ -186,7 +170,7 @@ void frmSelectFiles::cmdRemove_Click() {
 
 void frmSelectFiles::cmdRemoveAll_Click() {
   {
-    FlagScope updating(m_bUpdatingLists);
+    core::FlagRaised updating(m_bUpdatingLists);
     if (CaretSelected(FileList)) ClearPreview();
     FileList.Clear();
     m_FilePaths.RemoveAll();
@@ -197,7 +181,7 @@ void frmSelectFiles::cmdRemoveAll_Click() {
 void frmSelectFiles::FileList_KeyDown(int& KeyCode, int /*Shift*/) {
   if (KeyCode != kKeyDelete && KeyCode != kKeyBack) return;
   {
-    FlagScope updating(m_bUpdatingLists);
+    core::FlagRaised updating(m_bUpdatingLists);
     RemoveSelected();
     ClearPreview();
   }
@@ -217,7 +201,7 @@ void frmSelectFiles::MoveCaretEntry(int step) {
   const int count = FileList.ListCount(), caret = FileList.ListIndex(), target = caret + step;
   if (count < 2 || !CaretSelected(FileList) || target < 0 || target >= count) return;
   {
-    FlagScope updating(m_bUpdatingLists);
+    core::FlagRaised updating(m_bUpdatingLists);
     const std::string moved = FileList.List(caret);
     FileList.SetList(caret, FileList.List(target));
     FileList.SetList(target, moved);

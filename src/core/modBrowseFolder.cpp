@@ -1,8 +1,5 @@
 #include "core/modBrowseFolder.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -13,12 +10,6 @@ namespace modBrowseFolder {
 namespace {
 
 constexpr int kSubfoldersSlot = 243;  // "0": the folder command leaves the sub-folders out
-
-std::string CurrentFolder() {
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::current_path(error);
-  return error ? std::string() : folder.string();
-}
 
 }  // namespace
 
@@ -33,7 +24,7 @@ std::string BrowseForFolder(bool withCheckBox, tk::Form& owner, const std::strin
   request.title = title;
   request.owner = &owner;
   request.initialFolder =
-      !BrowseStartFolder.empty() && modManageFiles::PathExists(BrowseStartFolder) ? BrowseStartFolder : CurrentFolder();
+      !BrowseStartFolder.empty() && modManageFiles::PathExists(BrowseStartFolder) ? BrowseStartFolder : modManageFiles::CurrentFolder();
   request.showPathBox = withCheckBox;
   if (withCheckBox) {
     request.checkBoxCaption = AppLanguage.GetString("FRM1_MENU_OPENDIRECTORYRECURSIVE");

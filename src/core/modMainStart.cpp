@@ -1,8 +1,6 @@
 #include "core/modMainStart.h"
 
-#include <filesystem>
 #include <iostream>
-#include <system_error>
 #include <vector>
 
 #include "containers/ProgramJobRunners.h"
@@ -60,12 +58,6 @@ constexpr int kSplashSlot = 305;
 // for it a little.
 constexpr int kHandleWaits = 10;
 constexpr float kHandleWaitSeconds = 0.1f;
-
-std::string WorkingFolder() {
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::current_path(error);
-  return error ? std::string() : folder.string();
-}
 
 bool IsArchivePath(const std::string& path) {
   return modArchiveNames::IsArchiveExtension(platform::LowerCase1252(modManageFiles::GetExtension(path)));
@@ -194,7 +186,7 @@ std::vector<std::string> ArgumentsOf(int argc, char** argv) {
 }  // namespace
 
 int Main(int argc, char** argv) {
-  const StartRequest request = ParseCommandLine(ArgumentsOf(argc, argv), WorkingFolder());
+  const StartRequest request = ParseCommandLine(ArgumentsOf(argc, argv), modManageFiles::CurrentFolder());
   switch (request.role) {
     case StartRole::Help:
       std::cout << UsageText() << std::flush;
