@@ -21,9 +21,9 @@
 namespace {
 
 constexpr int kKeyEnter = 13, kKeyEscape = 27;
-constexpr int kFolderSlot = 2;       // the folder last opened as a folder
+constexpr int kFolderSlot = 2;        // the folder last opened as a folder
 constexpr int kImagesFolderSlot = 3;  // the folder of the images last chosen
-constexpr int kPreviewSlot = 9;      // "1": the preview is on
+constexpr int kPreviewSlot = 9;       // "1": the preview is on
 // The design's client size; the frame comes on top.
 constexpr double kClientWidth = 11145, kClientHeight = 6615;
 // An icon stands this far above its button, the first of each pair a little higher.
@@ -179,9 +179,9 @@ void frmSelectFiles::Uploadlanguage() {
 void frmSelectFiles::ApplyGrowth() {
   const tk::Form* main = MainWindowForm();
   const double screenWidth = viewer::ScreenWidthTwips(), screenHeight = viewer::ScreenHeightTwips();
-  const SelectFilesGeometry::Growth growth = SelectFilesGeometry::GrowthFor(
-      SelectFilesGeometry::AvailableRoom(screenWidth, screenHeight, main != nullptr ? main->Width() : screenWidth / 0.75,
-                                         main != nullptr ? main->Height() : screenHeight / 0.75));
+  const SelectFilesGeometry::Growth growth = SelectFilesGeometry::GrowthFor(SelectFilesGeometry::AvailableRoom(
+      screenWidth, screenHeight, main != nullptr ? main->Width() : screenWidth / 0.75,
+      main != nullptr ? main->Height() : screenHeight / 0.75));
   if (!growth.grows) return;
   SetWidth(Width() + growth.dx);
   SetHeight(Height() + growth.dy);
@@ -191,8 +191,8 @@ void frmSelectFiles::ApplyGrowth() {
   }
   for (tk::Control* grown : std::vector<tk::Control*>{&FileSource, &FileList, &Frame1, &Frame2})
     grown->SetHeight(grown->Height() + growth.dy);
-  for (tk::Control* moved : std::vector<tk::Control*>{&cmdAdd, &cmdAddAll, &cmdRemove, &cmdRemoveAll, &cmdSubir,
-                                                      &cmdBajar, &chkPreview})
+  for (tk::Control* moved :
+       std::vector<tk::Control*>{&cmdAdd, &cmdAddAll, &cmdRemove, &cmdRemoveAll, &cmdSubir, &cmdBajar, &chkPreview})
     moved->SetTop(moved->Top() + growth.dy);
   PlaceIcon(ImageAdd, cmdAdd, true);
   PlaceIcon(ImageAddAll, cmdAddAll, false);

@@ -35,19 +35,20 @@ void frmSelectFiles::ShowPreview(const std::string& path) {
     ClearPreview();
     return;
   }
-  const double ratio = std::max({1.0, static_cast<double>(picture->Width()) / areaWidth,
-                                 static_cast<double>(picture->Height()) / areaHeight});
+  const double ratio = std::max(
+      {1.0, static_cast<double>(picture->Width()) / areaWidth, static_cast<double>(picture->Height()) / areaHeight});
   ImagePreview.SetPicture(nullptr);
   tk::DoEvents();
   if (stale()) return;
   const int width = std::max(1, static_cast<int>(std::lround(picture->Width() / ratio)));
   const int height = std::max(1, static_cast<int>(std::lround(picture->Height() / ratio)));
   ImagePreview.SetVisible(false);
-  ImagePreview.Move((areaWidth - width) / 2.0 * tk::TwipsPerPixelX(), (areaHeight - height) / 2.0 * tk::TwipsPerPixelY(),
-                    width * tk::TwipsPerPixelX(), height * tk::TwipsPerPixelY());
+  ImagePreview.Move((areaWidth - width) / 2.0 * tk::TwipsPerPixelX(),
+                    (areaHeight - height) / 2.0 * tk::TwipsPerPixelY(), width * tk::TwipsPerPixelX(),
+                    height * tk::TwipsPerPixelY());
   if (!gdi::StretchBltRetrying(ImagePreview.Image(), 0, 0, ImagePreview.ClientWidthPixels(),
-                               ImagePreview.ClientHeightPixels(), *picture, 0, 0, picture->Width(),
-                               picture->Height(), gdi::HALFTONE)) {
+                               ImagePreview.ClientHeightPixels(), *picture, 0, 0, picture->Width(), picture->Height(),
+                               gdi::HALFTONE)) {
     ClearPreview();
     return;
   }

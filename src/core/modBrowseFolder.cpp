@@ -23,8 +23,9 @@ std::string BrowseForFolder(bool withCheckBox, tk::Form& owner, const std::strin
   tk::FolderDialogRequest request;
   request.title = title;
   request.owner = &owner;
-  request.initialFolder =
-      !BrowseStartFolder.empty() && modManageFiles::PathExists(BrowseStartFolder) ? BrowseStartFolder : modManageFiles::CurrentFolder();
+  request.initialFolder = !BrowseStartFolder.empty() && modManageFiles::PathExists(BrowseStartFolder)
+                              ? BrowseStartFolder
+                              : modManageFiles::CurrentFolder();
   request.showPathBox = withCheckBox;
   if (withCheckBox) {
     request.checkBoxCaption = AppLanguage.GetString("FRM1_MENU_OPENDIRECTORYRECURSIVE");

@@ -63,7 +63,8 @@ void InstallProgramIcon(const platform::XdgFolders& xdg) {
   for (int size : kIconSizes) {
     std::string png;
     const tk::PictureRef icon = LookPictures::DrawProgramIcon(size);
-    if (icon && codecs::Encode(*icon, codecs::EncodeFormat::Png, {}, png)) platform::InstallIcon(xdg, kIconName, size, png);
+    if (icon && codecs::Encode(*icon, codecs::EncodeFormat::Png, {}, png))
+      platform::InstallIcon(xdg, kIconName, size, png);
   }
 }
 

@@ -57,8 +57,8 @@ class DesktopAssociationStore : public core::AssociationStore {
  public:
   int32_t GetAssociationVersion(const std::string& extension, bool claimForeign) override;
   void RegisterFileExtension(const std::string& extension, const std::string& programFolder,
-                             const std::string& programName, const std::string& progId,
-                             const std::string& description, const std::string& iconFile) override;
+                             const std::string& programName, const std::string& progId, const std::string& description,
+                             const std::string& iconFile) override;
 };
 void InstallAssociationStore();
 

@@ -63,9 +63,7 @@ std::map<std::string, std::string> FilesUnder(const std::string& folder) {
 // Each test has XDG folders of its own, and the program is an executable file in its folder.
 class FileAssociationsTest : public testing::Test {
  protected:
-  FileAssociationsTest() {
-    WriteExecutable(program, "#!/bin/sh\nexit 0\n");
-  }
+  FileAssociationsTest() { WriteExecutable(program, "#!/bin/sh\nexit 0\n"); }
 
   void Register(const std::string& extension, const std::string& progId = "Pelmorad_2_820",
                 std::optional<std::string> icon = std::nullopt) {
@@ -107,8 +105,7 @@ TEST_F(FileAssociationsTest, RegisteringWritesTheEntryTheIconAndTheDefaultAndKee
                 "MimeType=application/vnd.comicbook+zip;application/vnd.comicbook-rar;\n");
   for (const char* size : {"16x16", "32x32", "48x48", "128x128"}) {
     SCOPED_TRACE(size);
-    EXPECT_EQ(pmtest::ReadFile(xdg.dataHome + "/icons/hicolor/" + size + "/apps/pelmorad.png").substr(0, 4),
-              "\x89PNG");
+    EXPECT_EQ(pmtest::ReadFile(xdg.dataHome + "/icons/hicolor/" + size + "/apps/pelmorad.png").substr(0, 4), "\x89PNG");
   }
   EXPECT_EQ(pmtest::ReadFile(calls), xdg.dataHome + "/applications\n" + xdg.dataHome + "/applications\n");
   EXPECT_EQ(modFileAssoc::GetExtensionProgID("cbz"), "pelmorad_2_820");
@@ -203,7 +200,8 @@ TEST_F(FileAssociationsTest, RegistryReadsAnswerFromTheAssociations) {
       {"its icon", modFileAssoc::HKEY_CLASSES_ROOT, "Pelmorad_2_820\\DefaultIcon", "", "pelmorad"},
       {"its command", modFileAssoc::HKEY_CLASSES_ROOT, "Pelmorad_2_820\\shell\\open\\command\\", "",
        "\"" + program + "\" %f"},
-      {"another program's ProgID", modFileAssoc::HKEY_CLASSES_ROOT, "org.example.Viewer", "", "org.example.Viewer.desktop"},
+      {"another program's ProgID", modFileAssoc::HKEY_CLASSES_ROOT, "org.example.Viewer", "",
+       "org.example.Viewer.desktop"},
       {"an extension without a default", modFileAssoc::HKEY_CLASSES_ROOT, ".png", "", "default"},
       {"an extension of no type", modFileAssoc::HKEY_CLASSES_ROOT, ".xyz", "", "default"},
       {"a program not installed", modFileAssoc::HKEY_CLASSES_ROOT, "WinRAR\\shell\\open\\command\\", "", "default"},
@@ -258,8 +256,8 @@ TEST_F(FileAssociationsTest, TheFreedesktopToolsFindTheDefaultAndTheComicType) {
 
 // scripts/remove-associations, run as a user would run it.
 platform::ProcessResult RemoveAssociations() {
-  platform::ProcessRequest request{PELMORAD_SOURCE_DIR "/scripts/remove-associations", {}, "",
-                                   platform::OutputMode::Capture};
+  platform::ProcessRequest request{
+      PELMORAD_SOURCE_DIR "/scripts/remove-associations", {}, "", platform::OutputMode::Capture};
   return platform::RunProcess(request, {.timeoutMs = 60000});
 }
 

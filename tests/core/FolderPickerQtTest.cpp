@@ -39,7 +39,9 @@ struct PickerDialog {
 
   QFileSystemModel* Model() const { return static_cast<QFileSystemModel*>(tree->model()); }
   std::string Selected() const { return Model()->filePath(tree->currentIndex()).toStdString(); }
-  void Select(const std::string& folder) const { tree->setCurrentIndex(Model()->index(QString::fromStdString(folder))); }
+  void Select(const std::string& folder) const {
+    tree->setCurrentIndex(Model()->index(QString::fromStdString(folder)));
+  }
   void Type(const std::string& text) const { QTest::keyClicks(path, QString::fromStdString(text)); }
   void Empty() const {
     path->selectAll();
@@ -106,8 +108,7 @@ TEST_F(FolderPickerQtTest, WhatTheUserDoesIsWhatComesBack) {
   const Case cases[] = {
       {"Cancel, with the box", true, [](const PickerDialog& d) { d.Press(QDialogButtonBox::Cancel); }, "", "1"},
       {"Cancel, without", false, [](const PickerDialog& d) { d.Press(QDialogButtonBox::Cancel); }, "", "1"},
-      {"OK at once: the start folder", true, [](const PickerDialog& d) { d.Press(QDialogButtonBox::Ok); }, folder,
-       "1"},
+      {"OK at once: the start folder", true, [](const PickerDialog& d) { d.Press(QDialogButtonBox::Ok); }, folder, "1"},
       {"a typed path that does not exist comes back as typed", true,
        [&](const PickerDialog& d) {
          d.Empty();

@@ -61,8 +61,11 @@ TEST_F(FolderPickerTest, TheAnswerIsThePathBoxWithTheCheckBoxAndTheTreesFolderOt
   const Case cases[] = {
       {"cancelled, with the box", true, {false, "/tree", true, "/typed"}, "", "/typed"},
       {"cancelled, without", false, {false, "/tree", false, ""}, "", "/tree"},
-      {"a typed path that does not exist, as typed", true, {true, "/tree", true, "/no/such folder"},
-       "/no/such folder", "/no/such folder"},
+      {"a typed path that does not exist, as typed",
+       true,
+       {true, "/tree", true, "/no/such folder"},
+       "/no/such folder",
+       "/no/such folder"},
       {"an emptied path box: the tree's folder", true, {true, "/tree", true, ""}, "/tree", ""},
       {"without the box: the tree's folder", false, {true, "/tree", false, ""}, "/tree", "/tree"},
   };

@@ -180,7 +180,9 @@ TEST_F(ImagePickerTest, AddingRemovingAndMovingKeepNamesAndPathsPaired) {
       d.cmdAdd.SetValue(true);
     };
   };
-  const auto in = [](const std::string& folder) { return [folder](frmSelectFiles& d) { d.txtBrowseInfo.SetText(folder); }; };
+  const auto in = [](const std::string& folder) {
+    return [folder](frmSelectFiles& d) { d.txtBrowseInfo.SetText(folder); };
+  };
   const auto chosen = [](std::vector<int> rows) { return [rows](frmSelectFiles& d) { Select(d.FileList, rows); }; };
   const auto press = [](tk::CommandButton frmSelectFiles::*button) {
     return [button](frmSelectFiles& d) { (d.*button).SetValue(true); };
@@ -193,18 +195,20 @@ TEST_F(ImagePickerTest, AddingRemovingAndMovingKeepNamesAndPathsPaired) {
   const Case cases[] = {
       {"added in list order, a second time refused", {add({3, 1}), add({1})}, {a + "/p1.jpg", a + "/p10.jpg"}},
       {"the same name from another folder is added", {add({1}), in(b), add({0})}, {a + "/p1.jpg", b + "/p1.jpg"}},
-      {"add all, then add all again", {press(&frmSelectFiles::cmdAddAll), press(&frmSelectFiles::cmdAddAll)},
+      {"add all, then add all again",
+       {press(&frmSelectFiles::cmdAddAll), press(&frmSelectFiles::cmdAddAll)},
        {a + "/.dot.jpg", a + "/p1.jpg", a + "/p2.png", a + "/p10.jpg", a + "/Q.JPEG"}},
       {"remove the selected ones",
        {press(&frmSelectFiles::cmdAddAll), chosen({1, 3}), press(&frmSelectFiles::cmdRemove)},
        {a + "/.dot.jpg", a + "/p2.png", a + "/Q.JPEG"}},
       {"remove all", {add({0, 2}), press(&frmSelectFiles::cmdRemoveAll)}, {}},
       {"the icons click their buttons",
-       {[](frmSelectFiles& d) { d.ImageAddAll.Click(); }, chosen({0}), [](frmSelectFiles& d) { d.ImageRemove.Click(); }},
+       {[](frmSelectFiles& d) { d.ImageAddAll.Click(); }, chosen({0}),
+        [](frmSelectFiles& d) { d.ImageRemove.Click(); }},
        {a + "/p1.jpg", a + "/p2.png", a + "/p10.jpg", a + "/Q.JPEG"}},
       {"up and down",
-       {add({0, 1, 2}), chosen({2}), press(&frmSelectFiles::cmdSubir), press(&frmSelectFiles::cmdSubir),
-        chosen({1}), press(&frmSelectFiles::cmdBajar)},
+       {add({0, 1, 2}), chosen({2}), press(&frmSelectFiles::cmdSubir), press(&frmSelectFiles::cmdSubir), chosen({1}),
+        press(&frmSelectFiles::cmdBajar)},
        {a + "/p2.png", a + "/p1.jpg", a + "/.dot.jpg"}},
       {"a double click adds the caret entry",
        {[](frmSelectFiles& d) {
@@ -251,8 +255,10 @@ TEST_F(ImagePickerTest, TheMoveButtonsFollowTheCaretEntry) {
     bool up, down;
   };
   const Case cases[] = {
-      {"the first", 3, {0}, false, false, true},  {"the last", 3, {2}, false, true, false},
-      {"between", 3, {1}, false, true, true},     {"a lone entry", 1, {0}, false, false, false},
+      {"the first", 3, {0}, false, false, true},
+      {"the last", 3, {2}, false, true, false},
+      {"between", 3, {1}, false, true, true},
+      {"a lone entry", 1, {0}, false, false, false},
       {"the caret not selected", 3, {0, 1}, true, false, false},
   };
   for (const Case& c : cases) {
@@ -282,16 +288,19 @@ TEST_F(ImagePickerTest, EveryWayToAddStopsAt9999) {
     Script add;
   };
   const Case cases[] = {
-      {"Add", [](frmSelectFiles& d) {
+      {"Add",
+       [](frmSelectFiles& d) {
          Select(d.FileSource, {0, 1});
          d.cmdAdd.SetValue(true);
        }},
       {"Add all", [](frmSelectFiles& d) { d.cmdAddAll.SetValue(true); }},
-      {"Enter", [](frmSelectFiles& d) {
+      {"Enter",
+       [](frmSelectFiles& d) {
          Select(d.FileSource, {0, 1});
          tk::input::KeyDown(d.FileSource, kEnter, 0);
        }},
-      {"a double click", [](frmSelectFiles& d) {
+      {"a double click",
+       [](frmSelectFiles& d) {
          Select(d.FileSource, {0});
          d.FileSource.DblClick();
        }},
@@ -331,19 +340,23 @@ TEST_F(ImagePickerTest, KeysRemoveAcceptAndCancel) {
          EXPECT_EQ(Names(d.FileList), (Texts{"p1.jpg", "Q.JPEG"}));
          tk::input::KeyDown(d.FileList, kEscape, 0);
        },
-       {}, "1"},
+       {},
+       "1"},
       {"Ctrl+Enter accepts, anywhere",
        [](frmSelectFiles& d) {
          Select(d.FileSource, {1});
          d.cmdAdd.SetValue(true);
          tk::input::KeyDown(d.FileSource, kEnter, tk::vbCtrlMask);
        },
-       {"CheckAskRating", "SavePagePosition", "StartViewingList 1 F"}, "1"},
-      {"Enter with Shift too is no OK", [](frmSelectFiles& d) {
+       {"CheckAskRating", "SavePagePosition", "StartViewingList 1 F"},
+       "1"},
+      {"Enter with Shift too is no OK",
+       [](frmSelectFiles& d) {
          tk::input::KeyDown(d.txtBrowseInfo, kEnter, tk::vbCtrlMask | tk::vbShiftMask);
          EXPECT_TRUE(d.IsLoaded());
        },
-       {}, "1"},
+       {},
+       "1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -164,7 +164,8 @@ void frmMain::MenuDirectorio_Click() {
   if (start.empty() && modManageFiles::PathExists(mainwindow::Setting(kImagesFolderSlot)))
     start = mainwindow::Setting(kImagesFolderSlot);
   for (;;) {
-    const std::string folder = modBrowseFolder::BrowseForFolder(true, *this, AppLanguage.GetString("FRM6_TITLE"), start);
+    const std::string folder =
+        modBrowseFolder::BrowseForFolder(true, *this, AppLanguage.GetString("FRM6_TITLE"), start);
     if (folder.empty()) return;
     const bool recursive = mainwindow::Setting(kSubfoldersSlot) != "0";
     if (mainwindow::OpenFolder(folder, "", recursive, false, modMainStart::kLastPath)) return;
