@@ -6,10 +6,15 @@
 
 #include "BenchDialogs.h"
 #include "containers/ZipProgramMessages.h"
+#include "containers/modUn7Zip.h"
+#include "core/modMainStart.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
+#include "core/modMainStartSteps.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
+#include "platform/Folders.h"
+#include "platform/programs/Programs.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/Forms.h"
@@ -29,11 +34,15 @@ class ViewerRun {
     AppLanguage.Init();
     AppLanguage.SetLanguageSelected(0);
     ZipMessages::UseProgramServices();
+    // The outside programs the viewer's start finds (7zz for what the library cannot unpack).
+    modMainStart::FindOutsidePrograms(modMainStart::AppConfig, platform::ProgramFolder(), platform::FindProgramInPath);
     tk::Load(tk::FormOf<frmResources>());
   }
   ~ViewerRun() {
     tk::DestroyAllForms();
     if (!work_.empty()) modManageFiles::DeleteFolderTree(work_, true);
+    // The viewer deletes an unpacked 7z or tar comic when it closes.
+    if (!modUn7Zip::Temp7ZipFolder.empty()) modManageFiles::DeleteFolderTree(modUn7Zip::Temp7ZipFolder, true);
   }
   ViewerRun(const ViewerRun&) = delete;
   ViewerRun& operator=(const ViewerRun&) = delete;

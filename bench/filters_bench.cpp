@@ -1,6 +1,6 @@
 // The page filters on a 24-megapixel scanned page with the heaviest settings (margin crop, levels 3,
 // contrast 3, sharpen "0" at radius 3, saturation 8): ApplyImageFilters on a cache box beside the
-// same library calls made directly on buffers made once, and one plain copy of the page (the pass
+// same library calls made directly on surfaces made once, and one plain copy of the page (the pass
 // the routine's own work may add). bench/tintrel-vips puts the vips chain beside them.
 #include <benchmark/benchmark.h>
 
@@ -84,17 +84,20 @@ void CallDirectly(int32_t* cropped, int32_t* filtered) {
                                                 filtered);
 }
 
-// Buffers made once and reused: no memory is touched for the first time.
+// Surfaces made once and reused: no memory is touched for the first time.
 void BM_DirectCalls(benchmark::State& state) {
-  std::vector<int32_t> cropped(kPixels), filtered(kPixels);
+  tk::Bitmap32 cropped, filtered;
+  cropped.Allocate(kWidth, kHeight);
+  filtered.Allocate(kWidth, kHeight);
   for (auto _ : state) {
-    CallDirectly(cropped.data(), filtered.data());
-    benchmark::DoNotOptimize(filtered.data());
+    CallDirectly(reinterpret_cast<int32_t*>(cropped.Data()), reinterpret_cast<int32_t*>(filtered.Data()));
+    benchmark::DoNotOptimize(filtered.Data());
   }
   ReportMegapixels(state);
 }
 
-// New surfaces for every page, as a caller that keeps no buffers between pages has.
+// New surfaces for every page, as a caller that keeps no buffers between pages has (the surface
+// type hands the buffers just released on to them).
 void BM_DirectCallsNewBuffers(benchmark::State& state) {
   for (auto _ : state) {
     tk::Bitmap32 cropped, filtered;

@@ -2,83 +2,30 @@
 // to the page list and pages 1, 500 and 1,000 extracted through ExtractRarFile, beside
 // `bsdtar -tf` and `bsdtar -xOf ARCHIVE ENTRY`, `lsar -j` and `unar`, best wall time of RUNS runs
 // (5 by default), and the helper's start alone (listing an empty archive).
-#include <sys/resource.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "BenchRuns.h"
 #include "RarFixture.h"
 #include "containers/ZipProgramMessages.h"
 #include "containers/modUnRAR.h"
-#include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
-#include "language/CLanguage.h"
-#include "platform/Process.h"
-#include "platform/toolkit/Form.h"
 #include "platform/toolkit/Forms.h"
-#include "platform/toolkit/ListBox.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class Holder : public tk::Form {
- public:
-  Holder() : Form("Holder") {}
-  tk::ListBox pages{this, "pages"};
-};
-
-// The processor time of this process and its finished children, in milliseconds.
-double ProcessorMs() {
-  double total = 0;
-  for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
-    rusage usage{};
-    getrusage(who, &usage);
-    total += (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
-             (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
-  }
-  return total;
-}
-
-// The best wall and the best processor time of RUNS runs.
-struct Times {
-  double wall = 1e18;
-  double cpu = 1e18;
-};
-
-Times Best(int runs, const std::function<bool()>& work) {
-  Times best;
-  for (int i = 0; i < runs; ++i) {
-    const double cpuStart = ProcessorMs();
-    const auto start = std::chrono::steady_clock::now();
-    if (!work()) {
-      std::fprintf(stderr, "a run failed\n");
-      std::exit(1);
-    }
-    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    best.wall = std::min(best.wall, took.count());
-    best.cpu = std::min(best.cpu, ProcessorMs() - cpuStart);
-  }
-  return best;
-}
+using benchruns::Best;
+using benchruns::Run;
+using benchruns::Times;
 
 void Row(const std::string& archive, const std::string& step, Times ours, Times bsdtar, Times other) {
   std::printf("| %s | %s | %.0f / %.0f | %.0f / %.0f | %.0f / %.0f | %.2f / %.2f |\n", archive.c_str(), step.c_str(),
               ours.wall, ours.cpu, bsdtar.wall, bsdtar.cpu, other.wall, other.cpu, ours.wall / bsdtar.wall,
               ours.cpu / bsdtar.cpu);
-}
-
-bool Run(std::vector<std::string> command) {
-  platform::ProcessRequest request;
-  request.program = command.front();
-  request.arguments.assign(command.begin() + 1, command.end());
-  return platform::RunProcess(request).Succeeded();
 }
 
 std::string PageName(int page) {
@@ -90,14 +37,9 @@ std::string PageName(int page) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
-  const std::string work = modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMBENCH", true);
-  AppLanguage.Init();
-  AppLanguage.SetLanguageSelected(0);
-  Holder& holder = tk::FormOf<Holder>();
-  std::printf("machine: %u cores, load average ", std::thread::hardware_concurrency());
-  std::fflush(stdout);
-  std::system("cut -d' ' -f1-3 /proc/loadavg");
+  const auto [runs, work] = benchruns::StartRuns(argc, argv);
+  benchruns::PageListHolder& holder = tk::FormOf<benchruns::PageListHolder>();
+  benchruns::PrintMachine();
   std::printf("1,000 stored pages of 200 KB; best of %d runs; wall / processor milliseconds\n\n", runs);
   std::printf(
       "| archive | step | pelmorad | bsdtar | lsar -j / unar | pelmorad / bsdtar |\n|---|---|---|---|---|---|\n");

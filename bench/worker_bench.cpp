@@ -67,7 +67,7 @@ bool ShowPage(const std::string& comic, const std::string& name) {
   const modVisualFunctions::PageFile file = modVisualFunctions::FindPageFile(name, comic, false);
   if (!file.found) return false;
   const modVisualFunctions::DecodedFile decoded =
-      modVisualFunctions::DecodePageFile(file.bytes, "jpg", 0, viewer::GdiPlusStarted == 1, imaging::CurrentDecoders());
+      modVisualFunctions::DecodePageFile(file, "jpg", 0, viewer::GdiPlusStarted == 1, imaging::CurrentDecoders());
   return decoded.code == modVisualFunctions::kDecoded;
 }
 

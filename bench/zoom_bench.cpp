@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "BenchMainWindow.h"
 #include "BenchPages.h"
 #include "core/modConfigValidation.h"
 #include "core/modMainStartState.h"
@@ -24,7 +25,7 @@ namespace {
 
 constexpr int kPageWidth = 3000, kPageHeight = 4500;
 constexpr int kViewWidth = 1920, kViewHeight = 1080;
-constexpr double kTwips = 15;  // per pixel offscreen
+using benchmain::kTwips;
 // Where the pointer is, in the page picture's pixels.
 constexpr double kPointerX = 1200, kPointerY = 700;
 
@@ -38,40 +39,10 @@ const tk::Bitmap32& Page() {
   return page;
 }
 
-QImage AsQImage(const tk::Bitmap32& page) {
-  QImage image(page.Width(), page.Height(), QImage::Format_RGB32);
-  for (int y = 0; y < page.Height(); ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
-    for (int x = 0; x < page.Width(); ++x) row[x] = 0xFF000000u | page.At(x, y);
-  }
-  return image;
-}
-
-// The window grown until its view is 1920 x 1080 pixels, the page in a cache slot and on screen,
-// an archive open, fit width in force.
+// The window with the page at fit width.
 BenchMain& ShowPageAtFitWidth() {
   BenchMain& main = tk::FormOf<BenchMain>();
-  frmResources& resources = tk::FormOf<frmResources>();
-  modMainStart::ToolbarFixed = false;
-  main.SetWindowState(tk::vbNormal);
-  main.SetWidth(kViewWidth * kTwips);
-  main.SetHeight(kViewHeight * kTwips);
-  for (int round = 0; round < 3; ++round) {
-    main.Form_Resize();
-    main.SetWidth(main.Width() + kViewWidth * kTwips - main.pctImageVisible.Width());
-    main.SetHeight(main.Height() + kViewHeight * kTwips - main.pctImageVisible.Height());
-  }
-  main.Form_Resize();
-  tk::PictureBox& slot = resources.pctCache[0];
-  slot.SetPicture(tk::MakePicture(Page()));
-  slot.SetWidth(kPageWidth * kTwips);
-  slot.SetHeight(kPageHeight * kTwips);
-  slot.Image();
-  viewer::ShownPictures = {&slot, &resources.pctFreePicture};
-  modMainStart::OpenMode = 2;
-  modMainStart::CurrentPage = {1, -1};
-  main.ImageVisible.SetVisible(true);
-  main.MenuVerAncho_Click();
+  benchmain::ShowPageAtFitWidth(main, Page(), kViewWidth, kViewHeight);
   return main;
 }
 
@@ -95,7 +66,7 @@ BENCHMARK(BM_ZoomEnPunto)->ArgName("background")->Arg(0)->Arg(1)->Unit(benchmark
 // The same step's pixels as Qt does them: the page scaled to fit width x 1.1 and the view's part
 // of it drawn.
 void BM_QtScaledAndPainted(benchmark::State& state) {
-  const QImage page = AsQImage(Page());
+  const QImage page = benchmain::AsQImage(Page());
   const double zoom = kViewWidth / double(kPageWidth) * 1.1;
   const int width = static_cast<int>(std::nearbyint(kPageWidth * zoom));
   const int height = static_cast<int>(std::nearbyint(kPageHeight * zoom));

@@ -1,5 +1,5 @@
 # Libraries installed by scripts/install-deps.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network DBus)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network DBus PrintSupport)
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)  # Deflate of the ZIP writer; the archive tests' reference decoder

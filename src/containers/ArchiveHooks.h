@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/HookSlot.h"
 
@@ -10,7 +11,8 @@ class TimerControl;
 }  // namespace tk
 
 // What the archive layer needs of windows built on top of it: the main window, the slideshow
-// timer of the resource window, the slideshow switch and the comic manager's list. The program
+// timer of the resource window, the slideshow switch, the comic manager's list, and what the
+// extraction reads and writes of the main window. The program
 // installs the real hooks at start; until then, and in tests that install nothing, there is no
 // main window, no timer, and nothing is cancelled.
 namespace containers {
@@ -28,6 +30,10 @@ class ArchiveHooks {
   // The comic manager gave up the preview listing started for its row `searchIndex`: it is
   // closing (frmSearchCb.waiting_unload) or another row of listVisible is selected.
   virtual bool PreviewListingAbandoned(int16_t /*searchIndex*/) { return false; }
+  // frmMain.b_show_last_folder: the pages of the list lie in more than one folder.
+  virtual bool ShowsLastFolder() { return false; }
+  // The caption of frmMain.menuListFPExtraerDirect, which names the quick extraction's folder.
+  virtual void SetQuickExtractCaption(const std::string& /*caption*/) {}
 };
 
 // The hooks in force; the program installs its own with core::HookSlot<ArchiveHooks>::Install.

@@ -1,7 +1,6 @@
 #include "containers/modCreateCompressedFile.h"
 
 #include <algorithm>
-#include <array>
 #include <fstream>
 #include <memory>
 #include <string_view>
@@ -13,7 +12,9 @@
 #include "containers/modCreatedSideFiles.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "core/modMainStart.h"
 #include "imaging/ImagingHooks.h"
+#include "imaging/PageFilterArguments.h"
 #include "imaging/PageExtractors.h"
 #include "imaging/modSaveGDIProperties.h"
 #include "platform/TextEncoding.h"
@@ -21,7 +22,6 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/ListItems.h"
 #include "ui/frmResources.h"
-#include "viewer/ViewerHooks.h"
 #include "viewer/modViewerWaits.h"
 
 namespace modCreateCompressedFile {
@@ -34,12 +34,9 @@ using containers::AddResult;
 using containers::ArchiveWriter;
 using modMainStart::AppConfig;
 
-constexpr int kNormColorSlot = 86;
 constexpr int kExifSlot = 242;
-constexpr int kReduceMarginSlot = 290;
 constexpr int kImprovedPagesSlot = 294;
 constexpr float kCancelPauseSeconds = 0.2f;
-constexpr std::array<std::string_view, 5> kComicExtensions = {"cbr", "cbz", "cba", "cb7", "cbt"};
 constexpr const char* kPasswordNot1252 =
     "The password holds characters that a ZIP archive's password cannot hold, so no program could open the "
     "archive. Use letters, digits and signs of Western European languages only.";
@@ -49,16 +46,6 @@ constexpr const char* kArchiveMissing = "The archive is missing or cannot be rea
 std::string LastLevel(const std::string& page) {
   const size_t slash = page.find_last_of("/\\");
   return slash == std::string::npos ? page : page.substr(slash + 1);
-}
-
-bool HasTempFolder() {
-  std::string& temp = modMainStart::TempFolder;
-  if (temp.empty() || !modManageFiles::PathExists(temp)) temp = modManageFiles::CreateTempFolder("PMTEMP", true);
-  return !temp.empty();
-}
-
-std::string InTempFolder(const std::string& name) {
-  return modManageFiles::AddBackslash(modMainStart::TempFolder) + name;
 }
 
 bool CanBeRead(const std::string& path) {
@@ -126,7 +113,7 @@ AddResult AddSideFiles(Run& run) {
   };
   for (const auto& [name, bytes] : sideFiles) {
     if (!bytes) continue;
-    HasTempFolder();  // the rar program takes files from there; without one a side file is left out
+    modMainStart::TempFolderReady();  // the rar program takes files from there; without one a side file is left out
     const AddResult result = run.writer.AddBytes(*bytes, std::string(name), false);
     if (result == AddResult::Failed || result == AddResult::Cancelled) return result;
   }
@@ -145,8 +132,8 @@ std::optional<PageFile> ConvertPage(const Run& run, const std::string& page, con
   const int16_t format = modMainStart::CreateImageFormat;
   std::optional<PageFile> converted;
   if (imaging::CurrentImagingHooks().LoadPageImage(box, page, run.list.Tag(), false, 0, run.improve, true, false) &&
-      HasTempFolder()) {
-    const std::string target = InTempFolder(name);
+      modMainStart::TempFolderReady()) {
+    const std::string target = modMainStart::InTempFolder(name);
     // An archive's page name is no file to take EXIF items from.
     const bool exif = AppConfig.Slot(kExifSlot) == "1" && modMainStart::OpenMode != 2;
     if (CurrentCreationHooks().SaveImageConverted(box, target, exif ? page : "", false, format) ==
@@ -168,7 +155,7 @@ std::optional<PageFile> PageAsItIs(const Run& run, const std::string& page, cons
   }
   std::string workerCopy;
   if (imaging::CurrentPageExtractors().GetPreExtractedFile(page, workerCopy)) return PageFile{workerCopy, name, false};
-  if (!HasTempFolder()) return std::nullopt;
+  if (!modMainStart::TempFolderReady()) return std::nullopt;
   const std::string folder = modManageFiles::AddBackslash(modMainStart::TempFolder);
   // An extractor may answer True and leave no file (a wrong password): only a file counts.
   if (imaging::ExtractPageOfKind(modMainStart::ArchiveKind, run.list.Tag(), page, folder, name, false) &&
@@ -190,7 +177,7 @@ CreateOutcome AddPages(Run& run) {
   const bool numbered = !CurrentCreationHooks().IsFilesInListSorted(run.list);
   for (int32_t i = 0; i < count; ++i) {
     const std::string page = run.list.List(i);
-    HasTempFolder();
+    modMainStart::TempFolderReady();
     const std::optional<std::string> entry = EntryName(page, run.isZip, i, count, numbered);
     std::string shown = entry.value_or(LastLevel(page));
     const std::optional<PageFile> file = entry ? ObtainPage(run, page, *entry) : std::nullopt;
@@ -236,13 +223,7 @@ bool CreationHooks::IsFilesInListSorted(const tk::ListBox& list) {
 }
 
 bool ImprovePages(const std::string& container) {
-  if (AppConfig.Slot(kImprovedPagesSlot) == "0") return false;
-  const std::string extension = platform::LowerCase1252(modManageFiles::GetExtension(container));
-  const bool comic = modMainStart::OpenMode == 2 &&
-                     std::find(kComicExtensions.begin(), kComicExtensions.end(), extension) != kComicExtensions.end();
-  const std::string& cropping = AppConfig.Slot(kReduceMarginSlot);
-  return AppConfig.Slot(kNormColorSlot) != "0" || cropping == "1" || (cropping == "2" && comic) ||
-         viewer::CurrentViewerHooks().IsToASCIIChecked();
+  return AppConfig.Slot(kImprovedPagesSlot) != "0" && modVisualFunctions::ImprovementWanted(container);
 }
 
 std::optional<std::string> EntryName(const std::string& page, bool isZip, int32_t index, int32_t count, bool numbered) {

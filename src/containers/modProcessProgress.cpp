@@ -9,6 +9,7 @@ tk::ListBox* JobList = nullptr;
 bool ExtractJobPending = false;
 int16_t ExtractFirstPage = 0, ExtractLastPage = 0;
 bool ExtractAutoClose = false;
+PreviewExtractRequest PreviewExtractPages;
 bool PrintJobPending = false;
 int16_t PrintFirstPage = 0, PrintLastPage = 0, PrintCopies = 0, PrintPortrait = 0, PrintCentred = 0, PrintZoom = 0;
 int16_t PrintOnlyEven = 0, PrintOnlyOdd = 0, PrintDoublePages = 0;
@@ -74,7 +75,8 @@ void RunPrintJob() {
                                    PrintZoom, PrintOnlyEven, PrintOnlyOdd, PrintDoublePages);
   }
   PrintJobPending = false;
-  modMainStart::SessionImagesPrinted += PrintLastPage - PrintFirstPage + 1;
+  // A range of no page prints nothing and counts nothing.
+  if (PrintLastPage >= PrintFirstPage) modMainStart::SessionImagesPrinted += PrintLastPage - PrintFirstPage + 1;
 }
 
 }  // namespace modProcessProgress

@@ -53,6 +53,13 @@ extern tk::ListBox* JobList;  // the pages of the job stored last; not owned
 extern bool ExtractJobPending;
 extern int16_t ExtractFirstPage, ExtractLastPage;  // 1-based
 extern bool ExtractAutoClose;  // the window closes itself after a job without error
+// Set by the page preview's extract items around their call of the extract command: the page
+// selected there is the one "the page shown" means.
+struct PreviewExtractRequest {
+  bool fromPreview = false;
+  int16_t page = 0;
+};
+extern PreviewExtractRequest PreviewExtractPages;
 extern bool PrintJobPending;
 extern int16_t PrintFirstPage, PrintLastPage, PrintCopies, PrintPortrait, PrintCentred, PrintZoom;
 extern int16_t PrintOnlyEven, PrintOnlyOdd, PrintDoublePages;

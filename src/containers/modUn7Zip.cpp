@@ -15,7 +15,9 @@
 #include "platform/archivers/RarArchive.h"
 #include "platform/archivers/SevenZipArchive.h"
 #include "platform/toolkit/Dialogs.h"
+#include "platform/toolkit/Cursor.h"
 #include "platform/toolkit/EventLoop.h"
+#include "platform/toolkit/Form.h"
 
 namespace modUn7Zip {
 
@@ -38,9 +40,33 @@ struct RunningFlag {
   ~RunningFlag() { listingRunning = false; }
 };
 
+// The hourglass over the main window while the archive is unpacked; its pointer comes back
+// however the listing ends.
+class Hourglass {
+ public:
+  Hourglass() : window_(containers::CurrentArchiveHooks().MainWindow()) {
+    if (window_ == nullptr) return;
+    saved_ = window_->MousePointer();
+    window_->SetMousePointer(tk::vbHourglass);
+  }
+  ~Hourglass() {
+    if (window_ != nullptr) window_->SetMousePointer(saved_);
+  }
+  Hourglass(const Hourglass&) = delete;
+  Hourglass& operator=(const Hourglass&) = delete;
+
+ private:
+  tk::Form* window_;
+  int saved_ = 0;
+};
+
 void ShowSevenZipError(const std::string& archivePath) {
   containers::CurrentArchiveHooks().StopAutoShow();
   ZipMessages::ShowError(archivePath + " 7Zip Error");
+}
+
+void ShowNoRoom(const std::string& archivePath) {
+  ZipMessages::ShowError(archivePath + ": not enough free space to unpack it (256 MiB must stay free).");
 }
 
 // The one work folder, emptied.
@@ -77,13 +103,15 @@ std::string SevenZipProgram() {
 // The program's run after the library's; False when the listing fails (told with `showErrors`).
 bool UnpackWithProgram(const std::string& archivePath, const std::string& program, bool showErrors) {
   std::string failure;
-  const Outcome outcome =
-      sz::UnpackWithProgram(program, archivePath, WorkFolder(), modMainStart::ArchivePassword, failure);
+  const Outcome outcome = sz::UnpackWithProgram(program, archivePath, WorkFolder(), modMainStart::ArchivePassword,
+                                                sz::kReservedBytes, failure);
   if (outcome == Outcome::Done) return true;
   FreshWorkFolder();
   if (!showErrors) return false;
   if (outcome == Outcome::Failed) {
     ZipMessages::ShowGuardedBox(failure, tk::vbExclamation, "");
+  } else if (outcome == Outcome::NoRoom) {
+    ShowNoRoom(archivePath);
   } else if (outcome == Outcome::WrongPassword) {
     containers::CurrentArchiveHooks().StopAutoShow();
     ZipMessages::ShowError(archivePath + ": " + ZipMessages::GetString("WRONG_PASSWORD"));
@@ -113,9 +141,7 @@ Unpacked Unpack(const std::string& archivePath, bool askPassword, bool showError
       return Unpacked::No;
     case Outcome::NoRoom:
       FreshWorkFolder();
-      if (showErrors) {
-        ZipMessages::ShowError(archivePath + ": not enough free space to unpack it (256 MiB must stay free).");
-      }
+      if (showErrors) ShowNoRoom(archivePath);
       return Unpacked::No;
     case Outcome::Damaged: {
       // Another unpacker may read more; without one, what was unpacked decides.
@@ -159,6 +185,7 @@ bool List7ZipImages(const std::string& archivePath, tk::ListBox& pageList, bool 
                     bool wantInfo, std::string& infoEntry, std::string& presentationEntry) {
   if (listingRunning) return false;
   RunningFlag running;
+  const Hourglass hourglass;
   if (!modManageFiles::PathExists(archivePath)) {
     if (showErrors) ShowSevenZipError(archivePath);
     return false;

@@ -1,5 +1,7 @@
 #include "core/ConfigStore.h"
 
+#include <algorithm>
+
 #include "core/modManageFiles.h"
 #include "platform/FileLock.h"
 #include "platform/Files.h"
@@ -31,13 +33,23 @@ void ConfigStore::ChangeSetting(int slot, const std::string& text) {
   ConfigChanged = true;
 }
 
-bool ConfigStore::RefreshSlots(int first, int last) {
-  if (!IsSlot(first) || !IsSlot(last) || first > last) return false;
-  std::vector<std::string> lines(static_cast<size_t>(last) + 1);
-  if (!ConfigFile.b_ReadLinesRequested(lines)) return false;
-  for (size_t i = static_cast<size_t>(first); i <= static_cast<size_t>(last); ++i) {
-    // A change not yet written is newer than the file.
-    if (!ConfigDirty[i]) Config[i] = lines[i];
+bool ConfigStore::RefreshSlots(std::initializer_list<SlotRange> groups) {
+  int lastLine = -1;
+  for (const SlotRange& group : groups) {
+    if (!IsSlot(group.first) || !IsSlot(group.last) || group.first > group.last) return false;
+    lastLine = std::max(lastLine, group.last);
+  }
+  if (lastLine < 0 || ConfigFile.GetPath().empty()) return false;
+  std::vector<std::string> lines(static_cast<size_t>(lastLine) + 1);
+  {
+    platform::FileLock lock;
+    if (!TakeLock(lock) || !ConfigFile.b_ReadLinesRequested(lines)) return false;
+  }
+  for (const SlotRange& group : groups) {
+    for (size_t i = static_cast<size_t>(group.first); i <= static_cast<size_t>(group.last); ++i) {
+      // A change not yet written is newer than the file.
+      if (!ConfigDirty[i]) Config[i] = lines[i];
+    }
   }
   return true;
 }
@@ -64,7 +76,7 @@ void ConfigStore::RemoveLeftoverTemporaries(std::chrono::system_clock::time_poin
   if (path.empty()) return;
   platform::FileLock lock;
   // A writer holding the lock keeps its files; the next start looks again.
-  if (lock.Acquire(path + ".lock", LockWaitMs) == platform::FileLock::Result::Busy) return;
+  if (!TakeLock(lock)) return;
   platform::RemoveLeftoverTemporaries(path, before);
 }
 
@@ -77,14 +89,17 @@ void ConfigStore::Reset() {
   ReassociatePending = false;
 }
 
+bool ConfigStore::TakeLock(platform::FileLock& lock) const {
+  return lock.Acquire(ConfigFile.GetPath() + ".lock", LockWaitMs) != platform::FileLock::Result::Busy;
+}
+
 template <typename Write>
 bool ConfigStore::LockedWrite(Write write) {
   const std::string& path = ConfigFile.GetPath();
   if (path.empty() || modManageFiles::IsReadOnlyFile(path)) return false;
   KeepOnOneLine(Config);
   platform::FileLock lock;
-  // Without a lock file (a folder that takes no new files) the write goes on unguarded; it can
-  // only succeed where the file itself may be replaced.
-  if (lock.Acquire(path + ".lock", LockWaitMs) == platform::FileLock::Result::Busy) return false;
+  // Unguarded without a lock file, a write can only succeed where the file itself may be replaced.
+  if (!TakeLock(lock)) return false;
   return write();
 }

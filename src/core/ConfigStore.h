@@ -2,11 +2,16 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "core/CReadWriteFile.h"
 #include "language/SettingsChange.h"
+
+namespace platform {
+class FileLock;
+}
 
 // The configuration file: one value per line, no keys; line i is slot i.
 inline constexpr int kConfigSlots = 361;
@@ -28,11 +33,16 @@ class ConfigStore final : public language::ISettingsChange {
   // 0..360 are ignored.
   void ChangeSetting(int slot, const std::string& text) override;
 
-  // Before changing a group of slots that another instance may change too (recent files,
-  // bookmarks, favourites, statistics): copies the group's current lines from the file.
-  // Slots of the group changed here and not yet written keep their text. False when the file
-  // cannot be read (the store is then unchanged).
-  bool RefreshSlots(int first, int last);
+  // Before changing groups of slots that another instance may change too (recent files,
+  // bookmarks, favourites, statistics): copies the groups' current lines from the file, read once
+  // under the lock. Slots of a group changed here and not yet written keep their text. False when
+  // a group is no range of slots, or the file cannot be read or stays locked (the store is then
+  // unchanged).
+  struct SlotRange {
+    int first, last;
+  };
+  bool RefreshSlots(std::initializer_list<SlotRange> groups);
+  bool RefreshSlots(int first, int last) { return RefreshSlots({SlotRange{first, last}}); }
 
   // Slots 0..360 from the bound file; missing lines read as "". False when it cannot be read.
   bool ReadAll();
@@ -68,6 +78,9 @@ class ConfigStore final : public language::ISettingsChange {
   int LockWaitMs = 2000;
 
  private:
+  // Takes the lock beside the bound file; false when another instance kept it for the whole wait.
+  // Without a lock file (a folder that takes no new files) the caller goes on unguarded.
+  bool TakeLock(platform::FileLock& lock) const;
   // Runs a write of the bound file under the lock; false when the file is read-only or the
   // lock stayed busy.
   template <typename Write>

@@ -75,6 +75,11 @@ std::string TimeNowForFile();
 std::optional<platform::DateTimeParts> ParseFileDate(const std::string& text);
 // Creates the folder and every missing folder above it; nothing when the path exists.
 void MakeFolderPath(const std::string& path);
+// The run's work folder TempFolder, made again when it is empty or gone (in the system temporary
+// folder only); false when none can be had.
+bool TempFolderReady();
+// A name inside the run's work folder.
+std::string InTempFolder(const std::string& name);
 // The page composer's gap factor.
 double GetHundredth();
 // Switch colour normalisation off for an improved archive, and back on at the next opening;

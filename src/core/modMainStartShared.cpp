@@ -1,5 +1,5 @@
-// The small shared routines of modMainStart: text shortening, dates, folder paths,
-// and the temporary switching-off of colour normalisation.
+// The small shared routines of modMainStart: text shortening, dates, folder paths, the run's work
+// folder, and the temporary switching-off of colour normalisation.
 #include "core/modMainStart.h"
 
 #include <chrono>
@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/CoreHooks.h"
+#include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "platform/Clock.h"
 #include "platform/win32/LocaleInfo.h"
@@ -94,6 +95,16 @@ void MakeFolderPath(const std::string& path) {
   if (path.empty() || modManageFiles::PathExists(path)) return;
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
+}
+
+bool TempFolderReady() {
+  std::string& temp = TempFolder;
+  if (temp.empty() || !modManageFiles::PathExists(temp)) temp = modManageFiles::CreateTempFolder("PMTEMP", true);
+  return !temp.empty();
+}
+
+std::string InTempFolder(const std::string& name) {
+  return modManageFiles::AddBackslash(TempFolder) + name;
 }
 
 double GetHundredth() {

@@ -78,6 +78,10 @@ int RenameWithShell(core::WindowHandle owner, const std::string& folder, const s
 // system copies, then removes the source.
 bool CopyOrMoveWithShell(core::WindowHandle owner, const std::string& source, const std::string& target,
                          bool simpleProgress, bool ask, bool move);
+// What such a copy or move came to: a replace the user declined changed nothing and is no failure.
+enum class ShellCopyResult { Done, Declined, Failed };
+ShellCopyResult CopyOrMoveWithShellResult(core::WindowHandle owner, const std::string& source,
+                                          const std::string& target, bool simpleProgress, bool ask, bool move);
 
 // --- Work folders and system folders ---
 

@@ -110,20 +110,26 @@ int RenameWithShell(core::WindowHandle /*owner*/, const std::string& folder, con
   return ec ? kRenameFailed : kRenameDone;
 }
 
-bool CopyOrMoveWithShell(core::WindowHandle /*owner*/, const std::string& source, const std::string& target,
-                         bool /*simpleProgress*/, bool ask, bool move) {
-  if (!PathExists(source) || target.empty()) return false;
+bool CopyOrMoveWithShell(core::WindowHandle owner, const std::string& source, const std::string& target,
+                         bool simpleProgress, bool ask, bool move) {
+  return CopyOrMoveWithShellResult(owner, source, target, simpleProgress, ask, move) == ShellCopyResult::Done;
+}
+
+ShellCopyResult CopyOrMoveWithShellResult(core::WindowHandle /*owner*/, const std::string& source,
+                                          const std::string& target, bool /*simpleProgress*/, bool ask, bool move) {
+  using enum ShellCopyResult;
+  if (!PathExists(source) || target.empty()) return Failed;
   const bool intoFolder = IsFolderTarget(target);
   const std::string destination =
       intoFolder ? AddBackslash(target) + GetFileName(platform::WithoutTrailingSlashes(source)) : target;
   std::error_code ec;
   // Already there (the same file, however the paths are spelt): nothing to do.
-  if (PathExists(destination) && fs::equivalent(source, destination, ec)) return true;
+  if (PathExists(destination) && fs::equivalent(source, destination, ec)) return Done;
   // A folder copied into itself would copy its own copy again, level after level.
-  if (fs::is_directory(fs::status(source, ec)) && IsWithinFolder(destination, source)) return false;
+  if (fs::is_directory(fs::status(source, ec)) && IsWithinFolder(destination, source)) return Failed;
   if (intoFolder) fs::create_directories(target, ec);
-  if (ask && ExistsNoFollow(destination) && !Ask(core::ShellQuestion::ReplaceFile, destination)) return false;
-  return move ? MoveItem(source, destination) : CopyItem(source, destination);
+  if (ask && ExistsNoFollow(destination) && !Ask(core::ShellQuestion::ReplaceFile, destination)) return Declined;
+  return (move ? MoveItem(source, destination) : CopyItem(source, destination)) ? Done : Failed;
 }
 
 std::string CreateTempFolder(const std::string& prefix, bool tempFolderOnly) {

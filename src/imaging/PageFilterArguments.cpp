@@ -9,6 +9,7 @@
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "platform/TextEncoding.h"
+#include "viewer/ViewerHooks.h"
 
 namespace modVisualFunctions {
 namespace {
@@ -19,6 +20,7 @@ constexpr int kSmoothingSlot = 89;
 constexpr int kBrightnessSlot = 212;
 constexpr int kSaturationSlot = 216;
 constexpr int kReduceMarginSlot = 290;
+constexpr int kNormColorSlot = 86;
 
 struct Levels {
   double fraction, maxGain;
@@ -113,6 +115,12 @@ bool IsComicArchiveOpen() {
 bool MarginCropWanted(const std::string& setting, int16_t openMode, const std::string& containerPath) {
   if (setting == "1") return true;
   return setting == "2" && IsComicArchive(openMode, containerPath);
+}
+
+bool ImprovementWanted(const std::string& containerPath) {
+  return modMainStart::AppConfig.Slot(kNormColorSlot) != "0" ||
+         MarginCropWanted(modMainStart::AppConfig.Slot(kReduceMarginSlot), modMainStart::OpenMode, containerPath) ||
+         viewer::CurrentViewerHooks().IsToASCIIChecked();
 }
 
 bool MarginCropWanted() {

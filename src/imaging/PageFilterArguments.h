@@ -68,4 +68,9 @@ bool MarginCropWanted(const std::string& setting, int16_t openMode, const std::s
 // The same for the settings and the document in force.
 bool MarginCropWanted();
 
+// Whether pages written again (extracted, put in a created archive) have an improvement to take:
+// colour normalisation is on (86), margin cropping is wanted for `containerPath`, or the ASCII-art
+// view is on.
+bool ImprovementWanted(const std::string& containerPath);
+
 }  // namespace modVisualFunctions

@@ -50,12 +50,17 @@ bool ScalePremultiplied(const tk::Bitmap32& frame, int cx, int cy, tk::Bitmap32&
 }  // namespace
 
 bool cWICImage::OpenFile(const std::string& path, int frame) {
+  std::string bytes;
+  // A file that cannot be read gives no bytes, which no decoder opens.
+  if (platform::ReadWholeFile(path, bytes, codecs::kMaxFileBytes) != platform::ReadStatus::Ok) bytes.clear();
+  return OpenBytes(bytes, frame);
+}
+
+bool cWICImage::OpenBytes(std::string_view bytes, int frame) {
   loaded_ = false;
   frameCount_ = 0;
   frame_.Release();
-  std::string bytes;
-  if (platform::ReadWholeFile(path, bytes, codecs::kMaxFileBytes) != platform::ReadStatus::Ok) return false;
-  codecs::DecodedFrame decoded = codecs::DecodeFrame(bytes, frame);
+  codecs::DecodedFrame decoded = decoders_.DecodeFrame(bytes, frame, {});
   frameCount_ = decoded.frameCount;
   if (decoded.status != codecs::DecodeStatus::Decoded) return false;
   frame_ = std::move(decoded.premultiplied);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,10 +99,11 @@ struct DecodedFile {
 // extension picks the roads; the content picks the decoder on each. Pure: any thread.
 DecodedFile DecodeImageFile(std::string_view bytes, const std::string& extension, bool gdiPlusStarted,
                             const codecs::Decoders& decoders);
-// A thumbnail with the longest side `size` from the shell's thumbnailer, else the whole file
-// decoded; "heic", "webp" and "heif" are always decoded whole.
-DecodedFile DecodeThumbnailFile(std::string_view bytes, const std::string& extension, int32_t size, bool gdiPlusStarted,
-                                const codecs::Decoders& decoders);
+// The thumbnail of the file at `path` (whose bytes these are) within size x size from the shell's
+// thumbnailer, else the whole file decoded; "heic", "webp" and "heif" are always decoded whole.
+// Any thread.
+DecodedFile DecodeThumbnailFile(std::string_view bytes, const std::string& path, const std::string& extension,
+                                int32_t size, bool gdiPlusStarted, const codecs::Decoders& decoders);
 // Puts what a decode gave into a box: the picture (and, on the roads that do it, the box's size)
 // or, after a failed GDI+ road, no picture.
 void ShowDecodedFile(tk::PictureBox& target, const DecodedFile& decoded);
@@ -135,18 +137,21 @@ std::string PageExtension(const std::string& pageName);
 struct PageFile {
   bool found = false;
   std::string bytes;  // what could be read of it (an unreadable file gives none)
+  std::string path;   // the file they were read from, there while this lasts
+  // An extracted copy is deleted when the last copy of this ends.
+  std::shared_ptr<const void> extractedCopy;
 };
 // Step 1: the page's file (the page itself, the worker's copy, or an extraction into the run's
-// temporary folder, made again when gone) and its bytes. An extracted copy is deleted before this
-// returns, whatever happened.
+// temporary folder, made again when gone) and its bytes. An extracted copy lives as long as the
+// PageFile (a failed extraction's is deleted before this returns).
 PageFile FindPageFile(const std::string& pageName, const std::string& container, bool showErrors);
 // Step 1 for a file of its own (an image, a converted page, the worker's copy): not found when it
 // does not exist. Any thread.
 PageFile ReadPageFile(const std::string& path);
 // An extraction of FindPageFile is under way (its temporary file may be in use).
 bool ExtractionRunning();
-// Step 2 (pure, any thread): the decoders' chain, or the thumbnail road.
-DecodedFile DecodePageFile(std::string_view bytes, const std::string& extension, int32_t thumbnailSize,
+// Step 2 (any thread): the decoders' chain, or the thumbnail road (which reads the file again).
+DecodedFile DecodePageFile(const PageFile& page, const std::string& extension, int32_t thumbnailSize,
                            bool gdiPlusStarted, const codecs::Decoders& decoders);
 // Step 3 (UI thread): the picture or its placeholder into the target, the EXIF turn, the turn-all
 // items, LastPageWidth and LastPageHeight, the filters and the ASCII art.

@@ -2,10 +2,14 @@
 #include <memory>
 #include <new>
 
+#include "imaging/CMemDC.h"
 #include "imaging/ImagingHooks.h"
+#include "imaging/cThumbnailGenerator.h"
+#include "imaging/cWICImage.h"
 #include "imaging/modVisualFunctions.h"
 #include "imaging/modXLibrary.h"
 #include "platform/Files.h"
+#include "platform/codecs/Exif.h"
 #include "platform/toolkit/PictureBox.h"
 #include "platform/toolkit/Units.h"
 #include "viewer/modViewerWaits.h"
@@ -15,17 +19,60 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 
-bool Take(codecs::DecodedImage&& image, DecodeRoad road, DecodedFile& out) {
-  if (image.status != codecs::DecodeStatus::Decoded) return false;
+bool TakePicture(tk::Bitmap32&& picture, DecodeRoad road, DecodedFile& out) {
   try {
-    out.picture = std::make_shared<const tk::Bitmap32>(std::move(image.picture));
+    out.picture = std::make_shared<const tk::Bitmap32>(std::move(picture));
   } catch (const std::bad_alloc&) {
     return false;
   }
   out.code = kDecoded;
   out.road = road;
+  return true;
+}
+
+bool Take(codecs::DecodedImage&& image, DecodeRoad road, DecodedFile& out) {
+  if (image.status != codecs::DecodeStatus::Decoded || !TakePicture(std::move(image.picture), road, out)) return false;
   out.exifOrientation = image.exifOrientation;
   out.exifDateTime = std::move(image.exifDateTime);
+  return true;
+}
+
+// The EXIF tags of a file whose picture came from a road that reads none: they turn it later.
+void TakeExif(std::string_view bytes, DecodedFile& out) {
+  codecs::ExifInfo exif = codecs::ReadExifBlock(codecs::ExifBlockOf(bytes));
+  out.exifOrientation = exif.orientation;
+  out.exifDateTime = std::move(exif.dateTime);
+}
+
+// The imaging component's road: a new cWICImage for each attempt, its first frame drawn at its own
+// size over white, as the box it is drawn into is filled first.
+bool ImagingComponentAttempt(std::string_view bytes, const codecs::Decoders& decoders, DecodedFile& out) {
+  imaging::cWICImage image(decoders);
+  if (!image.OpenBytes(bytes, 0)) return false;
+  tk::Bitmap32 page;
+  if (!page.Allocate(image.ImageWidth(), image.ImageHeight(), kWhite)) return false;
+  image.Render(page, 0, 0, image.ImageWidth(), image.ImageHeight());
+  if (!TakePicture(std::move(page), DecodeRoad::ImagingComponent, out)) return false;
+  TakeExif(bytes, out);
+  return true;
+}
+
+// The shell's road: a new cThumbnailGenerator asked for `size` pixels both ways; its memory
+// surface painted whole into a picture of its size.
+bool ThumbnailAttempt(std::string_view bytes, const std::string& path, int32_t size, DecodedFile& out) {
+  imaging::cThumbnailGenerator generator;
+  generator.DesiredWidth = size;
+  generator.DesiredHeight = size;
+  generator.FileName = path;
+  generator.Options = 0;
+  imaging::CMemDC thumbnail;
+  if (!generator.GetThumbnail(thumbnail)) return false;
+  const tk::PictureRef picture = thumbnail.Picture(0, 0, -1, -1);
+  if (!picture) return false;
+  out.picture = picture;
+  out.code = kDecoded;
+  out.road = DecodeRoad::Thumbnail;
+  TakeExif(bytes, out);
   return true;
 }
 
@@ -65,7 +112,7 @@ DecodedFile DecodeImageFile(std::string_view bytes, const std::string& extension
     Take(std::move(image), DecodeRoad::WebP, out);
   }
   if (extension == "heic" || extension == "heif" || (extension == "webp" && out.code != kDecoded))
-    Take(decoders.Decode(bytes, DecoderRole::ImagingComponent, {}), DecodeRoad::ImagingComponent, out);
+    ImagingComponentAttempt(bytes, decoders, out);
   if (out.code == kDecoded) return out;
 
   if (gdiPlusStarted && GdiPlusAttempt(bytes, status, 0, decoders, out)) {
@@ -88,18 +135,15 @@ DecodedFile DecodeImageFile(std::string_view bytes, const std::string& extension
   }
   out.targetEmptied = true;
   out.code = kDecodeFailed;
-  Take(decoders.Decode(bytes, DecoderRole::ImagingComponent, {}), DecodeRoad::ImagingComponent, out);
+  ImagingComponentAttempt(bytes, decoders, out);
   return out;
 }
 
-DecodedFile DecodeThumbnailFile(std::string_view bytes, const std::string& extension, int32_t size, bool gdiPlusStarted,
-                                const codecs::Decoders& decoders) {
+DecodedFile DecodeThumbnailFile(std::string_view bytes, const std::string& path, const std::string& extension,
+                                int32_t size, bool gdiPlusStarted, const codecs::Decoders& decoders) {
   if (extension != "heic" && extension != "webp" && extension != "heif") {
-    codecs::DecodeLimits limits;
-    limits.thumbnailSide = size;
     DecodedFile out;
-    if (Take(decoders.Decode(bytes, codecs::DecoderRole::ShellThumbnail, limits), DecodeRoad::Thumbnail, out))
-      return out;
+    if (ThumbnailAttempt(bytes, path, size, out)) return out;
   }
   return DecodeImageFile(bytes, extension, gdiPlusStarted, decoders);
 }
@@ -131,7 +175,7 @@ int16_t LoadThumbnailToPicture(tk::PictureBox& target, const std::string& path, 
   std::string bytes;
   ReadFile(path, bytes);
   DecodedFile decoded =
-      DecodeThumbnailFile(bytes, extension, size, viewer::GdiPlusStarted == 1, imaging::CurrentDecoders());
+      DecodeThumbnailFile(bytes, path, extension, size, viewer::GdiPlusStarted == 1, imaging::CurrentDecoders());
   ShowDecodedFile(target, decoded);
   return decoded.code;
 }

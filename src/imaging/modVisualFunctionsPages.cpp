@@ -24,17 +24,11 @@ constexpr int kExifTurnSlot = 242;  // "1": pages are turned by their EXIF orien
 constexpr int kAsciiColourSlot = 316;
 constexpr int kAsciiFontSizeSlot = 317;
 
-// Deletes a file when the scope ends, however it ends.
-class DeleteAtEnd {
- public:
-  explicit DeleteAtEnd(std::string path) : path_(std::move(path)) {}
-  ~DeleteAtEnd() { modManageFiles::DeleteFileIfExists(path_); }
-  DeleteAtEnd(const DeleteAtEnd&) = delete;
-  DeleteAtEnd& operator=(const DeleteAtEnd&) = delete;
-
- private:
-  std::string path_;
-};
+// Deletes the file when the last holder lets go, however it ends.
+std::shared_ptr<const void> DeleteWhenDone(std::string path) {
+  return std::shared_ptr<const void>(nullptr,
+                                     [path = std::move(path)](const void*) { modManageFiles::DeleteFileIfExists(path); });
+}
 
 std::string LastLevel(const std::string& path) {
   const size_t slash = path.find_last_of("/\\");
@@ -168,6 +162,7 @@ PageFile ReadPageFile(const std::string& path) {
   PageFile page;
   if (!modManageFiles::PathExists(path)) return page;
   page.found = true;
+  page.path = path;
   page.bytes = ReadPageBytes(path);
   return page;
 }
@@ -182,30 +177,34 @@ PageFile FindPageFile(const std::string& pageName, const std::string& container,
   std::string workerCopy;
   if (imaging::CurrentPageExtractors().GetPreExtractedFile(pageName, workerCopy)) {
     page.found = true;
+    page.path = workerCopy;
     page.bytes = ReadPageBytes(workerCopy);
     return page;
   }
-  std::string& temp = modMainStart::TempFolder;
   // Never the program folder: without a temporary folder the page is not found.
-  if (temp.empty() || !modManageFiles::PathExists(temp)) temp = modManageFiles::CreateTempFolder("PMTEMP", true);
-  if (temp.empty()) return page;
+  if (!modMainStart::TempFolderReady()) return page;
+  const std::string& temp = modMainStart::TempFolder;
   const bool lookalike = modMainStart::ArchiveKind == 0 || modMainStart::ArchiveKind == 1;
   const std::optional<std::string> name = ExtractedPageName(pageName, lookalike);
   if (!name) return page;
   const std::string folder = modManageFiles::AddBackslash(temp);
   const ExtractionUnderWay underWay;
-  DeleteAtEnd extracted(folder + *name);
+  std::shared_ptr<const void> extracted = DeleteWhenDone(folder + *name);
+  // What a failed extraction left goes too.
   if (!imaging::ExtractPageOfKind(modMainStart::ArchiveKind, container, pageName, folder, *name, showErrors))
     return page;
   page.found = true;
-  page.bytes = ReadPageBytes(folder + *name);
+  page.path = folder + *name;
+  page.bytes = ReadPageBytes(page.path);
+  page.extractedCopy = std::move(extracted);
   return page;
 }
 
-DecodedFile DecodePageFile(std::string_view bytes, const std::string& extension, int32_t thumbnailSize,
+DecodedFile DecodePageFile(const PageFile& page, const std::string& extension, int32_t thumbnailSize,
                            bool gdiPlusStarted, const codecs::Decoders& decoders) {
-  if (thumbnailSize != 0) return DecodeThumbnailFile(bytes, extension, thumbnailSize, gdiPlusStarted, decoders);
-  return DecodeImageFile(bytes, extension, gdiPlusStarted, decoders);
+  if (thumbnailSize != 0)
+    return DecodeThumbnailFile(page.bytes, page.path, extension, thumbnailSize, gdiPlusStarted, decoders);
+  return DecodeImageFile(page.bytes, extension, gdiPlusStarted, decoders);
 }
 
 void FinishPageImage(tk::PictureBox& target, const DecodedFile& decoded, const std::string& extension,
@@ -228,12 +227,13 @@ void FinishPageImage(tk::PictureBox& target, const DecodedFile& decoded, const s
 PageLoadResult LoadPage(tk::PictureBox& target, const std::string& pageName, const std::string& container,
                         const PageLoadOptions& options) {
   PageLoadResult result;
-  const PageFile page = FindPageFile(pageName, container, options.showErrors);
+  PageFile page = FindPageFile(pageName, container, options.showErrors);
   if (!page.found) return result;
   result.found = true;
   const std::string extension = PageExtension(pageName);
-  const DecodedFile decoded = DecodePageFile(page.bytes, extension, options.thumbnailSize, viewer::GdiPlusStarted == 1,
+  const DecodedFile decoded = DecodePageFile(page, extension, options.thumbnailSize, viewer::GdiPlusStarted == 1,
                                              imaging::CurrentDecoders());
+  page.extractedCopy.reset();  // decoded: the copy goes before the steps below, which may let events run
   FinishPageImage(target, decoded, extension, options);
   result.code = decoded.code;
   return result;

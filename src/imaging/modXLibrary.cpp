@@ -136,4 +136,28 @@ bool ResizePictureHQ(tk::PictureBox& source, tk::PictureBox& target, double fx, 
   return status == kLoadDone;
 }
 
+ResizedSize ResizedSizeHQ(tk::PictureBox& source, double fx, double fy) {
+  int16_t started = 0;
+  GdiPlusTerminate(GdiPlusInit(started));
+  const tk::Bitmap32& image = source.Image();
+  if (started != 1 || image.Empty()) return {};
+  const int32_t width = ScaledSide(image.Width(), fx), height = ScaledSide(image.Height(), fy);
+  if (width < 1 || height < 1 || !tk::Bitmap32::SizeAllowed(width, height)) return {};
+  return {width, height};
+}
+
+tk::Bitmap32 ResizePartHQ(tk::PictureBox& source, double fx, double fy, int32_t x, int32_t y, int32_t w, int32_t h) {
+  const ResizedSize size = ResizedSizeHQ(source, fx, fy);
+  tk::Bitmap32 part;
+  if (size.width == 0 || x < 0 || y < 0 || w < 1 || h < 1 || x > size.width - w || y > size.height - h) return part;
+  const tk::Bitmap32& image = source.Image();
+  // At its own size the copy is the picture itself.
+  if (size.width == image.Width() && size.height == image.Height()) {
+    if (part.AllocateForOverwrite(w, h)) gdi::BitBlt(part, 0, 0, w, h, image, x, y);
+    return part;
+  }
+  gdi::ResizeBicubicPart(image, size.width, size.height, x, y, w, h, part);
+  return part;
+}
+
 }  // namespace modXLibrary

@@ -69,4 +69,14 @@ tk::PictureRef ResizeImageToPicture(tk::PictureBox& source, int16_t& status, dou
 // cleared, and when the decoders do not work it is left untouched.
 bool ResizePictureHQ(tk::PictureBox& source, tk::PictureBox& target, double fx, double fy);
 
+// The size of the copy ResizePictureHQ makes of the source box at fx, fy; 0 x 0 where it makes
+// none (the decoders do not work, the box is empty, or the copy could be no surface).
+struct ResizedSize {
+  int32_t width = 0, height = 0;
+};
+ResizedSize ResizedSizeHQ(tk::PictureBox& source, double fx, double fy);
+// The w x h block at (x, y) of that copy, with the copy's pixels, made without the rest; empty
+// where ResizePictureHQ would make no copy or the block leaves it.
+tk::Bitmap32 ResizePartHQ(tk::PictureBox& source, double fx, double fy, int32_t x, int32_t y, int32_t w, int32_t h);
+
 }  // namespace modXLibrary

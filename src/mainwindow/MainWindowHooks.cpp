@@ -12,6 +12,7 @@
 #include "manager/modRatingOnLeave.h"
 #include "manager/modSearchCache.h"
 #include "platform/toolkit/Forms.h"
+#include "printing/modPrint.h"
 #include "ui/frmResources.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modShowPage.h"
@@ -128,6 +129,10 @@ void MainWindowOpenerHooks::menuFullScreen_Click() {
   if (frmMain* main = LoadedMainWindow()) main->menuFullScreen_Click();
 }
 
+void MainWindowOpenerHooks::AñadirReciente(const std::string& path) {
+  if (frmMain* main = LoadedMainWindow()) main->AñadirReciente(path);
+}
+
 bool MainWindowOpenerHooks::IsDoublePageChecked() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr && main->menuDoublePage.Checked();
@@ -188,6 +193,15 @@ void MainWindowArchiveHooks::StopAutoShow() {
 
 tk::TimerControl* MainWindowArchiveHooks::SlideshowTimer() {
   return &tk::FormOf<frmResources>().TimerAutoShow;
+}
+
+bool MainWindowArchiveHooks::ShowsLastFolder() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->b_show_last_folder;
+}
+
+void MainWindowArchiveHooks::SetQuickExtractCaption(const std::string& caption) {
+  if (frmMain* main = LoadedMainWindow()) main->menuListFPExtraerDirect.SetCaption(caption);
 }
 
 void MainWindowHandOffHooks::OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source,
@@ -398,6 +412,10 @@ void MainWindowViewerHooks::AjustarPosicionPctWinamp() {
   if (frmMain* main = LoadedMainWindow()) main->AjustarPosicionPctWinamp();
 }
 
+void MainWindowViewerHooks::RecargarLupa(bool force) {
+  if (frmMain* main = LoadedMainWindow()) main->RecargarLupa(force);
+}
+
 void MainWindowViewerHooks::ShowListFP() {
   frmMain* main = LoadedMainWindow();
   if (main != nullptr && !main->List_FP.Visible()) main->List_FP.SetVisible(true);
@@ -425,6 +443,14 @@ void MainWindowViewerHooks::menuFullScreen_Click() {
 
 void MainWindowViewerHooks::StartBackgroundExtraction(int16_t page, const std::string& archivePath) {
   modMultiThreadingExtract::StartBackgroundExtraction(page, archivePath);
+}
+
+bool MainWindowViewerHooks::PrintSettingsSaved() {
+  return modPrint::PrintSettingsSaved;
+}
+
+void MainWindowViewerHooks::ResetPrintRange() {
+  modPrint::ResetPrintRange();
 }
 
 void MainWindowViewerHooks::MeterfrmControles() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "containers/ArchiveHooks.h"
 #include "containers/modCreateCompressedFile.h"
 #include "core/CoreHooks.h"
@@ -47,6 +49,8 @@ class MainWindowOpenerHooks : public core::OpenerHooks {
   void ShowFullNumberLoading() override;
   void RestoreMinimizedMainWindow() override;
   void menuFullScreen_Click() override;
+  // The main window's AñadirReciente.
+  void AñadirReciente(const std::string& path) override;
   bool IsDoublePageChecked() override;
   void menuDoublePage_Click() override;
   void EnableDoublePageItems(bool enabled) override;
@@ -68,6 +72,8 @@ class MainWindowArchiveHooks : public containers::ArchiveHooks {
   tk::Form* MainWindow() override;
   void StopAutoShow() override;
   tk::TimerControl* SlideshowTimer() override;
+  bool ShowsLastFolder() override;
+  void SetQuickExtractCaption(const std::string& caption) override;
 };
 
 // A path handed over by a later copy is opened by the path opener; the main window is raised
@@ -110,6 +116,7 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
   void VScroll1_Scroll() override;
   void HScroll1_Scroll() override;
   void AjustarPosicionPctWinamp() override;
+  void RecargarLupa(bool force) override;
   // The page-list panel: its list shown, filled from the page list, shown itself, and the rows of
   // the two pages selected, every other row unselected.
   void ShowListFP() override;
@@ -120,6 +127,9 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
   void menuFullScreen_Click() override;
   void StartBackgroundExtraction(int16_t page, const std::string& archivePath) override;
   void MeterfrmControles() override;
+  // The print dialog's choices kept for the run, put back for a new document.
+  bool PrintSettingsSaved() override;
+  void ResetPrintRange() override;
 };
 
 // The main window's controls and states that the resource window's timers reach, beside the

@@ -76,6 +76,8 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   WireDrops();
   WireToolbarMenus();
   WireFullScreenMenu();
+  WireMagnifierMenu();
+  WireBackColourMenu();
   ui::SetMainWindow(this);
 }
 
@@ -287,6 +289,8 @@ void frmMain::WireEvents() {
   pctLupa.DblClick = [this] { pctLupa_DblClick(); };
   pctImageVisible.MouseMove = [this](int b, int s, double x, double y) { pctImageVisible_MouseMove(b, s, x, y); };
   ImageVisible.MouseMove = [this](int b, int s, double x, double y) { ImageVisible_MouseMove(b, s, x, y); };
+  pctLupa.MouseMove = [this](int b, int s, double x, double y) { pctLupa_MouseMove(b, s, x, y); };
+  ImageLupa.MouseMove = [this](int b, int s, double x, double y) { ImageLupa_MouseMove(b, s, x, y); };
   VScroll1.Change = [this] { VScroll1_Scroll(); };
   VScroll1.Scroll = [this] { VScroll1_Scroll(); };
   HScroll1.Change = [this] { HScroll1_Scroll(); };
@@ -298,5 +302,8 @@ void frmMain::WireEvents() {
   mnuWinampNone.Click = [this] { mnuWinampNone_Click(); };
   mnuWinampAutohideEvents.Click = [this] { mnuWinampAutohideEvents_Click(); };
   mnuWinampVisible.Click = [this] { mnuWinampVisible_Click(); };
+  menuExtraerACarpeta.Click = [this] { menuExtraerACarpeta_Click(); };
   WireNavigation();
+  WireRecentMenu();
+  WireBookmarkMenus();
 }

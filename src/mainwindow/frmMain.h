@@ -88,7 +88,6 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
 
   // --- Routines whose own work comes later (frmMainStandIns.cpp) ---
   void UpdateCustomizedConf(int16_t NewType, bool ChangeBackColour);
-  void ActualizarBookmarks();
   void mnuWinampAutohideEvents_Click();
   void mnuWinampVisible_Click();
   void mnuWinampNone_Click();
@@ -108,6 +107,26 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void pctLupa_DblClick();
   void pctImageVisible_MouseMove(int Button, int Shift, double X, double Y);
   void ImageVisible_MouseMove(int Button, int Shift, double X, double Y);
+  void pctLupa_MouseMove(int Button, int Shift, double X, double Y);
+  void ImageLupa_MouseMove(int Button, int Shift, double X, double Y);
+
+  // --- Recent files and bookmarks (commands/frmMainRecent.cpp, commands/frmMainBookmarks.cpp) ---
+  // Every opening puts its path first here: the list is read back from the settings file, so
+  // other running copies' paths stay, and written at once. Ignored for "" and while recent files
+  // are not kept.
+  void AñadirReciente(const std::string& a_sRuta);
+  void MenuReciente_Click(int Index);
+  void menuBorrarRecientes_Click();
+  void mnuDoNotSaveRecent_Click();
+  // Empties every entry, hides the items and writes the settings at once.
+  void ClearRecentFiles();
+  // Sets bookmark Index to the shown document and its first shown page, asking before it replaces
+  // a set one.
+  void MenuSetBookmark_Click(int Index);
+  void menuGetBookmark_Click(int Index);
+  void menuBorrarBookmarks_Click();
+  // Both bookmark menus from the settings.
+  void ActualizarBookmarks();
 
   // --- The page-list panel: showing, placing, sizing and its lines (commands/frmMainPageList.cpp),
   // the mouse, keys and pop-up on it (input/frmMainPageListInput.cpp) ---
@@ -217,8 +236,8 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   virtual void SaltoDeLinea();
   virtual void SaltoDeLineaInverso();
   virtual void mnuSaltoDeLinea_Click();
-  // Full screen on or off (it does not test the present state), the boss key, the magnifier, the
-  // background colour.
+  // Full screen on or off (it does not test the present state), the boss key; the magnifier and the
+  // background colour (display/frmMainMagnifier.cpp, display/frmMainBackColour.cpp).
   virtual void PantallaCompleta(bool bOn);
   virtual void OcultarPrograma();
   virtual void cmdModoZoom_Click();
@@ -324,6 +343,28 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   // Runs the handler of the first of fit width, fit height, fit for line jumps and fit page that
   // is enabled and checked; nothing when none is (100 %, a free zoom, nothing open).
   void ReapplyFitInForce();
+
+  // --- The magnifier (display/frmMainMagnifier.cpp) ---
+  // Magnifier mode on, with the magnified picture prepared again when `force` or not prepared yet.
+  virtual void ActivarLupa(bool force);
+  void mnuLupaActivate_Click();
+  // Prepares the magnified picture of the shown page(s) and sizes the window, or empties the
+  // picture while the magnifier is not in use; the window is hidden until the next placement.
+  // Every layout pass runs it.
+  void RecargarLupa(bool b_force_recarga);
+  // Places and shows the window centred on a main-window point (twips) once the pointer has moved
+  // far enough; hides it away from the page.
+  virtual void MoverLupa(double X, double Y);
+  // A move with no button held lets a magnifier go that only a press keeps (on click, or the
+  // mode off while a button's action holds it).
+  void LetGoLupaWithoutButton(int Button);
+  void mnuLupaZoomOnClick_Click();
+  void menuLupaZoom1_Click();
+  void menuLupaZoom2_Click();
+  void menuLupaZoom3_Click();
+  void menuLupaSize1_Click();
+  void menuLupaSize2_Click();
+  void menuLupaSize3_Click();
 
   // --- Public state ---
   bool m_bFullScreen = false;
@@ -669,6 +710,14 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void WireEvents();
   void WireKeysAndMenus();
   void WireNavigation();
+  void WireRecentMenu();
+  void WireBookmarkMenus();
+
+  // The recent items from the entries, up to the first empty one; the rest hidden and blank.
+  void ShowRecentEntries();
+  // The bookmarks' lines as the settings file holds them now; false when the file could not be
+  // read (the lines in memory stay).
+  bool ReadBookmarksBack();
 
   // What Form_KeyDown does after the Alt bookkeeping (input/frmMainKeys.cpp).
   void PressEscape();
@@ -746,6 +795,19 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   WindowRect m_SavedWindowRect{};
   bool WasMaximized = false;  // any state but normal when full screen began
 
+  // The magnifier's steps.
+  void WireMagnifierMenu();
+  void ChooseLupaOption(const std::array<tk::Menu*, 3>& items, int chosen, int slot);
+  void EmptyLupa();
+  void PrepareLupa();
+  void HideCursorOverLupa();
+  void ComposeLupaPart(double pictureLeft, double pictureTop);
+
+  // The background colour: the five surfaces painted and the shown pages composed on it.
+  void WireBackColourMenu();
+  void PaintBackColour(uint32_t colour);
+  void RecomposeOnNewBackground();
+
   // The toolbar's steps.
   void SetModoBarra();
   void ChooseToolbarMode(tk::Menu& item);
@@ -780,6 +842,15 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   bool rotateAllRunning_ = false;
   // The JPEG copies this run wrote beside HEIC/HEIF pages; only these may be replaced.
   std::set<std::string> turnedJpegsWritten_;
+
+  // The main-window point of the magnifier's last placement; -1000 places it at the next move.
+  double m_sngLupaX = -1000, m_sngLupaY = -1000;
+  bool LupaLoaded = false;  // ImageLupa holds the magnified picture of the current layout
+  // Beyond the composer's cap the magnified picture is never made whole: each placement composes
+  // the window's part of it, at this zoom, of a whole of this size (pixels).
+  bool lupaByParts_ = false;
+  double lupaZoomX_ = 0, lupaZoomY_ = 0, lupaRatio_ = 0;
+  int lupaWholeWidth_ = 0, lupaWholeHeight_ = 0;
 
   bool layoutRunning_ = false;
   bool layoutPending_ = false;

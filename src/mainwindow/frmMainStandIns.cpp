@@ -2,6 +2,9 @@
 // Each does the least that keeps the window working; its real body replaces it here.
 #include <cmath>
 
+#include "containers/frmExtract.h"
+#include "containers/frmProgressExtract.h"
+#include "containers/modProcessProgress.h"
 #include "core/modMainStart.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/frmMain.h"
@@ -15,8 +18,6 @@
 void frmMain::UpdateCustomizedConf(int16_t NewType, bool /*ChangeBackColour*/) {
   SetMenuStyle(NewType);
 }
-
-void frmMain::ActualizarBookmarks() {}
 
 // The music strip stays hidden in every mode.
 void frmMain::mnuWinampAutohideEvents_Click() {}
@@ -36,20 +37,53 @@ void frmMain::HScroll1_Scroll() {
   ImageVisible.SetLeft(modMainStart::RoundHalfToEven(-HScroll1.Value() * viewer::ScrollScale[1]));
 }
 
-// The pointer over the page only brings the toolbar out and sends it away; the picture reports
-// its own pixels, the viewport twips.
-void frmMain::pctImageVisible_MouseMove(int /*Button*/, int /*Shift*/, double X, double Y) {
-  ToolbarFollowsPointer(X + pctImageVisible.Left(), Y + pctImageVisible.Top());
+// The pointer over the page or the magnifier (client twips of the main window): the magnifier lets
+// go when no button holds it and follows, and a hiding toolbar comes out near it. The pictures
+// report their own pixels, the boxes twips.
+namespace {
+
+void PointerOverPage(frmMain& main, int Button, double x, double y) {
+  main.LetGoLupaWithoutButton(Button);
+  main.MoverLupa(x, y);
+  main.ToolbarFollowsPointer(x, y);
 }
 
-void frmMain::ImageVisible_MouseMove(int /*Button*/, int /*Shift*/, double X, double Y) {
-  ToolbarFollowsPointer(X * tk::Screen::TwipsPerPixelX() + ImageVisible.Left() + pctImageVisible.Left(),
-                        Y * tk::Screen::TwipsPerPixelY() + ImageVisible.Top() + pctImageVisible.Top());
+}  // namespace
+
+void frmMain::pctImageVisible_MouseMove(int Button, int /*Shift*/, double X, double Y) {
+  PointerOverPage(*this, Button, X + pctImageVisible.Left(), Y + pctImageVisible.Top());
+}
+
+void frmMain::ImageVisible_MouseMove(int Button, int /*Shift*/, double X, double Y) {
+  PointerOverPage(*this, Button, X * tk::Screen::TwipsPerPixelX() + ImageVisible.Left() + pctImageVisible.Left(),
+                  Y * tk::Screen::TwipsPerPixelY() + ImageVisible.Top() + pctImageVisible.Top());
+}
+
+void frmMain::pctLupa_MouseMove(int Button, int /*Shift*/, double X, double Y) {
+  PointerOverPage(*this, Button, X + pctLupa.Left(), Y + pctLupa.Top());
+}
+
+void frmMain::ImageLupa_MouseMove(int Button, int /*Shift*/, double X, double Y) {
+  PointerOverPage(*this, Button, X * tk::Screen::TwipsPerPixelX() + ImageLupa.Left() + pctLupa.Left(),
+                  Y * tk::Screen::TwipsPerPixelY() + ImageLupa.Top() + pctLupa.Top());
+}
+
+// Of the presses on the page only the right button's acts: it opens the picture's pop-up menu.
+void frmMain::pctImageVisible_MouseDown(int Button, int /*Shift*/, double /*X*/, double /*Y*/) {
+  if (Button == tk::vbRightButton) MostrarMenuPopup();
+}
+
+void frmMain::ImageVisible_MouseDown(int Button, int /*Shift*/, double /*X*/, double /*Y*/) {
+  if (Button == tk::vbRightButton) MostrarMenuPopup();
+}
+
+// The extract command's least: the dialog, then the progress window that runs the job it stored.
+void frmMain::menuExtraerACarpeta_Click() {
+  tk::FormOf<frmExtract>().Show(tk::vbModal, this);
+  if (modProcessProgress::ExtractJobPending) tk::FormOf<frmProgressExtract>().Show(tk::vbModal, this);
 }
 
 // The commands that keys, pop-up menus and the mouse reach do nothing until their parts come.
-void frmMain::pctImageVisible_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
-void frmMain::ImageVisible_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
 void frmMain::ImageLupa_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
 void frmMain::pctLupa_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
 void frmMain::pctImageVisible_DblClick() {}
@@ -57,7 +91,6 @@ void frmMain::ImageVisible_DblClick() {}
 void frmMain::ImageLupa_DblClick() {}
 void frmMain::pctLupa_DblClick() {}
 void frmMain::menuCrearComprimido_Click() {}
-void frmMain::menuExtraerACarpeta_Click() {}
 void frmMain::menuListFPExtraerDirect_click() {}
 void frmMain::menuListFPRenameImageSub(bool, bool, bool, int16_t) {}
 void frmMain::menuListFPBorrarDelDiscoSub(bool, bool, int16_t) {}
@@ -65,11 +98,6 @@ void frmMain::menuListFPEliminarSub(bool, bool, int16_t) {}
 void frmMain::SaltoDeLinea() {}
 void frmMain::SaltoDeLineaInverso() {}
 void frmMain::mnuSaltoDeLinea_Click() {}
-void frmMain::cmdModoZoom_Click() {}
-void frmMain::DesactivarLupa() {}
-void frmMain::ResetLupa() {}
-void frmMain::menuCambiarColorAutomatic_Click() {}
-void frmMain::menuCambiarColor_Click() {}
 void frmMain::CmdWinampRev_Click() {}
 void frmMain::CmdWinampFw_Click() {}
 void frmMain::CmdWinampPlay_Click() {}

@@ -176,7 +176,11 @@ void frmSearchCb::WireEvents() {
   mnuDelete.Click = [this] { mnuDelete_Click(); };
   cmdRename.Click = [this] { cmdRename_Click(); };
   cmdRemove.Click = [this] { cmdRemove_Click(); };
-  menuGetBookmark.Wire([this](tk::Menu& item, int index) { item.Click = [this, index] { menuGetBookmark_Click(index); }; });
+  // Copies of the main window's bookmark captions, file names whose "&" is no access-key mark.
+  menuGetBookmark.Wire([this](tk::Menu& item, int index) {
+    item.SetLiteralCaption(true);
+    item.Click = [this, index] { menuGetBookmark_Click(index); };
+  });
   menuGetBookmarkClean.Click = [this] { menuGetBookmarkClean_Click(); };
   mnuSetFavorites.Wire([this](tk::Menu& item, int index) { item.Click = [this, index] { mnuSetFavorites_Click(index); }; });
   mnuGetFavorites.Wire([this](tk::Menu& item, int index) { item.Click = [this, index] { mnuGetFavorites_Click(index); }; });

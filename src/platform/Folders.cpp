@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace platform {
 namespace {
@@ -46,6 +47,21 @@ std::string AppDataFolder() {
   if (!config.empty() && config.front() == '/') return WithoutTrailingSlashes(config);
   std::string home = HomeFolder();
   return (home == "/" ? std::string() : home) + "/.config";
+}
+
+std::string PicturesFolder() {
+  std::string folder = EnvOrEmpty("XDG_PICTURES_DIR");
+  if (folder.empty()) {
+    std::ifstream dirs(AppDataFolder() + "/user-dirs.dirs");
+    const std::string key = "XDG_PICTURES_DIR=\"";
+    for (std::string line; std::getline(dirs, line);) {
+      if (line.rfind(key, 0) != 0) continue;
+      const size_t end = line.find('"', key.size());
+      if (end != std::string::npos) folder = line.substr(key.size(), end - key.size());
+    }
+    if (folder.rfind("$HOME", 0) == 0) folder = HomeFolder() + folder.substr(5);
+  }
+  return !folder.empty() && folder.front() == '/' ? WithoutTrailingSlashes(folder) : std::string();
 }
 
 std::string SystemTempFolder() {

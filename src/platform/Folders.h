@@ -24,6 +24,11 @@ std::string RuntimeFolder();
 // The user's home folder ($HOME, else the password database); no trailing "/".
 std::string HomeFolder();
 
+// The user's pictures folder as the desktop names it: $XDG_PICTURES_DIR, else its line in
+// user-dirs.dirs of the settings folder ("$HOME/" read as the home folder). No trailing "/"; ""
+// when neither names an absolute path. Whether it exists is the caller's test.
+std::string PicturesFolder();
+
 // Creates a folder with mode 0700, or accepts an existing one only when it is a real folder
 // (not a link) owned by the current user. Parents must exist.
 bool EnsurePrivateFolder(const std::string& path);

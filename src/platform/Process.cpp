@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -118,13 +119,15 @@ bool ReadWhole(int fd, void* data, size_t size) {
 ChildProcess::~ChildProcess() {
   if (pid_ > 0 && result_.status == ProcessStatus::Running) Kill();
   if (outputFd_ >= 0) close(outputFd_);
+  if (endFd_ >= 0) close(endFd_);
 }
 
 bool ChildProcess::Start(const ProcessRequest& request) {
   // A child still running from an earlier start is not abandoned.
   Kill();
   if (outputFd_ >= 0) close(outputFd_);
-  outputFd_ = -1;
+  if (endFd_ >= 0) close(endFd_);
+  outputFd_ = endFd_ = -1;
   pid_ = -1;
   result_ = ProcessResult{};
   maxCaptured_ = request.maxCapturedBytes;
@@ -188,17 +191,19 @@ bool ChildProcess::Start(const ProcessRequest& request) {
   }
   outputFd_ = pipeFds[0];
   if (outputFd_ >= 0) fcntl(outputFd_, F_SETFL, fcntl(outputFd_, F_GETFL) | O_NONBLOCK);
+  // Readable once the child has ended, so a wait wakes then instead of at its next poll (-1 on
+  // kernels without it: the wait polls as before).
+  endFd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
   result_.status = ProcessStatus::Running;
   return true;
 }
 
 void ChildProcess::DrainOutput(int timeoutMs) {
-  if (outputFd_ < 0) {
-    if (timeoutMs > 0) poll(nullptr, 0, timeoutMs);
-    return;
-  }
-  pollfd pfd{outputFd_, POLLIN, 0};
-  if (poll(&pfd, 1, std::max(timeoutMs, 0)) <= 0) return;
+  pollfd fds[2];
+  nfds_t count = 0;
+  if (outputFd_ >= 0) fds[count++] = {outputFd_, POLLIN, 0};
+  if (endFd_ >= 0) fds[count++] = {endFd_, POLLIN, 0};
+  if (poll(fds, count, std::max(timeoutMs, 0)) <= 0 || outputFd_ < 0 || fds[0].revents == 0) return;
   char buffer[65536];
   for (;;) {
     ssize_t got = read(outputFd_, buffer, sizeof buffer);
@@ -246,6 +251,8 @@ void ChildProcess::ReapIfEnded(bool block) {
     got = waitpid(pid_, &status, block ? 0 : WNOHANG);
   } while (got < 0 && errno == EINTR);
   if (got != pid_) return;
+  if (endFd_ >= 0) close(endFd_);
+  endFd_ = -1;
   if (WIFEXITED(status)) {
     result_.status = ProcessStatus::Exited;
     result_.exitCode = WEXITSTATUS(status);

@@ -78,6 +78,7 @@ class ChildProcess {
 
   pid_t pid_ = -1;
   int outputFd_ = -1;
+  int endFd_ = -1;  // the child's pidfd
   std::string prompt_;
   std::string answer_;
   int answersLeft_ = 0;

@@ -37,6 +37,11 @@ std::string StoredMenuText(const std::string& caption) {
   return " " + caption.substr(0, tab) + "   " + caption.substr(tab);
 }
 
+// One line, centred in height; a literal caption keeps its "&" as it stands.
+uint32_t TextFormat(const tk::Menu& item) {
+  return gdi::DT_SINGLELINE | gdi::DT_VCENTER | (item.LiteralCaption() ? gdi::DT_NOPREFIX : 0u);
+}
+
 uint32_t ConfigColour(int slot, bool translated) {
   const auto value = modMainStart::WholeNumberOf(modMainStart::AppConfig.Slot(slot));
   const uint32_t colour = static_cast<uint32_t>(value.value_or(0));
@@ -80,7 +85,11 @@ void CoolMenu::ConvertMenu(const std::vector<tk::Menu*>& hmenu, bool bSysMenu, b
   if (bSysMenu) return;
   for (tk::Menu* item : hmenu) {
     // A hidden item is not in the menu the system shows.
-    if (!item->Visible() || item->OwnerDrawn()) continue;
+    if (!item->Visible()) continue;
+    if (item->OwnerDrawn()) {
+      RefreshText(*item);
+      continue;
+    }
     CMyItemData* record = nullptr;
     int32_t newData = 0;
     if (item->ItemData() != 0) {
@@ -99,6 +108,18 @@ void CoolMenu::ConvertMenu(const std::vector<tk::Menu*>& hmenu, bool bSysMenu, b
     item->SetOwnerDrawn(true);
     if (newData != 0) item->SetItemData(newData);
   }
+}
+
+// The system makes an item whose caption changed a plain one again, drawn anew with its new text.
+void CoolMenu::RefreshText(tk::Menu& item) {
+  CMyItemData* record = RecordOf(&item);
+  if (record == nullptr || item.IsSeparator()) return;
+  const std::string text = StoredMenuText(item.Caption());
+  if (record->sMenuText() == text) return;
+  record->set_sMenuText(text);
+  // Marked afresh, the item is measured again.
+  item.SetOwnerDrawn(false);
+  item.SetOwnerDrawn(true);
 }
 
 void CoolMenu::ConvertSubMenu(tk::Menu& hmenu, bool bSysMenu) {
@@ -170,8 +191,7 @@ bool CoolMenu::MeasureMenuItem(tk::MeasureItemRequest& request) {
     request.width = 0;
     return true;
   }
-  const gdi::TextSize extent =
-      gdi::DrawTextExtent(GetMenuFont(), record->sMenuText(), gdi::DT_SINGLELINE | gdi::DT_VCENTER);
+  const gdi::TextSize extent = gdi::DrawTextExtent(GetMenuFont(), record->sMenuText(), TextFormat(*request.item));
   request.height = static_cast<int16_t>(extent.cy) > h ? extent.cy : h;
   request.width = extent.cx;
   if (!record->bMainMenu()) request.width += 2 * (m_iIconSize + 2) + 6 - metrics.MenuCheckWidth;
@@ -212,16 +232,15 @@ bool CoolMenu::DrawMenuItem(tk::DrawItemRequest& request) {
     T.right = R.right - 18;
   }
   const uint32_t colour = grayed ? GetSysColor2(17) : selected ? GetSysColor2(14) : GetSysColor2(7);
-  DrawMenuText(surface, T, record->sMenuText(), colour, !record->bMainMenu());
+  DrawMenuText(surface, T, record->sMenuText(), colour, !record->bMainMenu(), TextFormat(*request.item));
   return true;
 }
 
 void CoolMenu::DrawMenuText(tk::Bitmap32& surface, const tk::PixelRect& rect, const std::string& text, uint32_t colour,
-                            bool leftAligned) {
+                            bool leftAligned, uint32_t line) {
   const size_t tab = text.find('\t');
   const uint32_t pixel = tk::PixelOfColor(colour);
   const tk::FontSpec& font = GetMenuFont();
-  const uint32_t line = gdi::DT_SINGLELINE | gdi::DT_VCENTER;
   gdi::DrawText(surface, rect, text.substr(0, tab), font, pixel, line | (leftAligned ? gdi::DT_LEFT : gdi::DT_CENTER));
   if (tab != std::string::npos) gdi::DrawText(surface, rect, text.substr(tab + 1), font, pixel, line | gdi::DT_RIGHT);
 }

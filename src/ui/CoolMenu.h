@@ -60,8 +60,11 @@ class CoolMenu final : public tk::MenuPainter, public std::enable_shared_from_th
 
  private:
   CMyItemData* RecordOf(const tk::Menu* item) const;
+  // A converted item whose caption changed since: its record takes the new text.
+  void RefreshText(tk::Menu& item);
+  // `line`: the DrawText format of the text's one line.
   void DrawMenuText(tk::Bitmap32& surface, const tk::PixelRect& rect, const std::string& text, uint32_t colour,
-                    bool leftAligned);
+                    bool leftAligned, uint32_t line);
   const tk::FontSpec& GetMenuFont();
   static void FillSolid(tk::Bitmap32& surface, const tk::PixelRect& rect, uint32_t colour);
   void DrawCheckIcon(tk::Bitmap32& surface, int x, int y);

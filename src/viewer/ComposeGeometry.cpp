@@ -1,5 +1,7 @@
 #include "viewer/ComposeGeometry.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "core/modMainStart.h"
@@ -82,6 +84,26 @@ PairPlaces PlacePair(const PageScale& first, const PageScale& second, double zx,
 
 double ShadowExtent(bool reducedMargins, bool gapOn) {
   return reducedMargins && !gapOn ? 0.05 : 0.08;
+}
+
+int SpineShadowReach(int size, int position, double extent) {
+  if (position < 0 || position >= size) return 0;
+  const double share = std::isnan(extent) ? 0.0 : std::clamp(extent, 0.0, 1.0);
+  return static_cast<int>(std::trunc(std::min(size - position, position) * share));
+}
+
+PixelSpan VisibleSpan(int offset, int size, int limit) {
+  const int64_t lo = std::max<int64_t>(0, -int64_t{offset});
+  const int64_t hi = std::min<int64_t>(size, int64_t{limit} - offset);
+  return {static_cast<int>(lo), static_cast<int>(std::max(lo, hi))};
+}
+
+PixelSpan SourceSpan(int from, int to, int source, int drawn) {
+  // A filter reads at most a pixel beyond the source interval its drawn pixels cover.
+  constexpr int64_t kMargin = 2;
+  const int64_t lo = int64_t{from} * source / drawn - kMargin;
+  const int64_t hi = (int64_t{to} * source + drawn - 1) / drawn + kMargin;
+  return {static_cast<int>(std::max<int64_t>(lo, 0)), static_cast<int>(std::min<int64_t>(hi, source))};
 }
 
 }  // namespace viewer

@@ -54,4 +54,20 @@ PairPlaces PlacePair(const PageScale& first, const PageScale& second, double zx,
 // The spine shadow's reach: shorter when margins are cut and no gap separates the pages.
 double ShadowExtent(bool reducedMargins, bool gapOn);
 
+// How many pixels the spine shadow reaches on each side of a spine at `position` of a picture
+// `size` long: `extent` (within 0..1) of the distance to the nearer edge, truncated; 0 where the
+// spine lies outside the picture.
+int SpineShadowReach(int size, int position, double extent);
+
+// A run of pixels [lo, hi) along one axis; empty when hi <= lo.
+struct PixelSpan {
+  int lo = 0, hi = 0;
+};
+// The part of a run `size` long at `offset` that lies within [0, limit), counted from the run's
+// start.
+PixelSpan VisibleSpan(int offset, int size, int limit);
+// The pixels of a source `source` long that a stretch over `drawn` pixels reads for the drawn
+// pixels [from, to), with a margin that covers every filter's reach; within the source.
+PixelSpan SourceSpan(int from, int to, int source, int drawn);
+
 }  // namespace viewer

@@ -224,7 +224,7 @@ ReadAheadLane::Completion RunJob(const JobRef& job, const std::stop_token& stop)
   }
   modVisualFunctions::DecodedFile decoded;
   if (file.found && !stop.stop_requested())
-    decoded = modVisualFunctions::DecodePageFile(file.bytes, job->extension, 0, job->gdiPlusStarted, *job->decoders);
+    decoded = modVisualFunctions::DecodePageFile(file, job->extension, 0, job->gdiPlusStarted, *job->decoders);
   {
     std::lock_guard lock(job->mutex);
     job->found = file.found;

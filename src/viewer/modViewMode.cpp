@@ -41,6 +41,11 @@ bool ShowsPair(frmMain& main) {
   return modMainStart::CurrentPage[1] != -1 && main.menuDoublePage.Checked();
 }
 
+bool PairShown() {
+  frmMain* main = mainwindow::LoadedMainWindow();
+  return main != nullptr && ShowsPair(*main);
+}
+
 ContentBox ContentOf(frmMain& main) {
   ShownPages pages;
   if (tk::PictureBox* first = ShownPictures[0]) {
@@ -222,9 +227,11 @@ void RecomposeVisibleImage() {
 }
 
 void ComposeVisibleImage(tk::PictureBox& target, double zx, double zy) {
-  frmMain* main = mainwindow::LoadedMainWindow();
-  const bool pair = main != nullptr && ShowsPair(*main);
-  ResizeAndComposePages(pair, ShownPictures, target, zx, zy, PageScaleFactors[0], PageScaleFactors[1], false);
+  ResizeAndComposePages(PairShown(), ShownPictures, target, zx, zy, PageScaleFactors[0], PageScaleFactors[1], false);
+}
+
+void ComposeVisibleRegion(tk::PictureBox& target, double zx, double zy, const ComposeRegion& region) {
+  ComposePagesRegion(PairShown(), ShownPictures, target, zx, zy, PageScaleFactors[0], PageScaleFactors[1], region);
 }
 
 }  // namespace viewer

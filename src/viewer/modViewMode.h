@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "viewer/modComposePages.h"
+
 namespace tk {
 class PictureBox;
 }
@@ -23,5 +25,8 @@ void ApplyViewMode(int32_t command);
 void RecomposeVisibleImage();
 // The shown page(s) composed into a target that keeps its size, at a zoom.
 void ComposeVisibleImage(tk::PictureBox& target, double zx, double zy);
+// The part of that composition on a whole target of the region's size that starts at the region's
+// left and top, drawn into a target of the part's size.
+void ComposeVisibleRegion(tk::PictureBox& target, double zx, double zy, const ComposeRegion& region);
 
 }  // namespace viewer

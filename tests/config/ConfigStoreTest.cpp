@@ -143,24 +143,42 @@ TEST(ConfigStore, MergeWaitsForAnotherInstancesLock) {
   EXPECT_EQ(FileSlots(path)[9], "nine");
 }
 
-TEST(ConfigStore, RefreshTakesTheGroupFromTheFileButKeepsUnwrittenChanges) {
-  const std::string path = NewConfigFile({{12, "a"}, {13, "b"}, {14, "c"}, {22, "outside"}});
+TEST(ConfigStore, RefreshTakesTheGroupsFromTheFileButKeepsUnwrittenChanges) {
+  const std::string path = NewConfigFile({{12, "a"}, {13, "b"}, {14, "c"}, {22, "outside"}, {345, "k"}});
   ConfigStore mine, other;
   Bind(mine, path);
   Bind(other, path);
   other.ChangeSetting(12, "other's newest");
   other.ChangeSetting(22, "other's outside");
+  other.ChangeSetting(345, "other's eleventh");
   ASSERT_TRUE(other.MergeChanges());
   mine.ChangeSetting(14, "mine, unwritten");
 
-  EXPECT_TRUE(mine.RefreshSlots(12, 21));
+  EXPECT_TRUE(mine.RefreshSlots({{12, 21}, {345, 354}}));
   EXPECT_EQ(mine.Config[12], "other's newest");
   EXPECT_EQ(mine.Config[13], "b");
   EXPECT_EQ(mine.Config[14], "mine, unwritten");
   EXPECT_EQ(mine.Config[22], "outside");
+  EXPECT_EQ(mine.Config[345], "other's eleventh");
 
   EXPECT_FALSE(mine.RefreshSlots(20, 12));
   EXPECT_FALSE(mine.RefreshSlots(0, kConfigSlots));
+}
+
+// The read waits for another instance's merge; one that keeps the lock leaves the store as it was.
+TEST(ConfigStore, RefreshReadsUnderTheLock) {
+  const std::string path = NewConfigFile({{44, "/file.cbz"}});
+  ConfigStore store;
+  Bind(store, path);
+  store.Config[44] = "";  // as this copy read it before another copy's change
+  store.LockWaitMs = 0;
+  platform::FileLock other;
+  ASSERT_EQ(other.Acquire(path + ".lock", 0), platform::FileLock::Result::Locked);
+  EXPECT_FALSE(store.RefreshSlots(44, 61));
+  EXPECT_EQ(store.Config[44], "");
+  other.Release();
+  EXPECT_TRUE(store.RefreshSlots(44, 61));
+  EXPECT_EQ(store.Config[44], "/file.cbz");
 }
 
 TEST(ConfigStore, ChangeProtocolAndOutOfRangeSlots) {

@@ -1,11 +1,10 @@
 // Stands in for the RAR helper in tests, as a damaged archive can make it behave:
-//   PELMORAD_STANDIN=sleep:PIDFILE  writes its process id, then never answers;
-//   PELMORAD_STANDIN=allocate       takes and touches 128 MiB, then answers with one page.
+//   PELMORAD_STANDIN=sleep:PIDFILE  writes its process id, then never answers.
+// (The memory limit is the real helper's own; its test runs the real helper.)
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 int main() {
@@ -17,15 +16,6 @@ int main() {
       std::fclose(file);
     }
     for (;;) pause();
-  }
-  if (what == "allocate") {
-    for (int i = 0; i < 128; ++i) {
-      void* block = std::malloc(1u << 20);
-      if (block == nullptr) std::abort();
-      std::memset(block, 1, 1u << 20);
-    }
-    std::fputs("E -- 1 5 p.jpg\nC 10 H-\n", stdout);
-    return 0;
   }
   return 2;
 }

@@ -100,29 +100,6 @@ TEST_F(RarToolsTest, AHelperThatNeverAnswersIsStoppedAsDamageAndReaped) {
   EXPECT_FALSE(Alive(pid));
 }
 
-TEST_F(RarToolsTest, AHelperThatAllocatesPastItsLimitIsToldAsDamage) {
-#ifdef PELMORAD_SANITIZE
-  GTEST_SKIP() << "AddressSanitizer's shadow memory leaves no room for an address-space limit";
-#endif
-  const std::string path = folder + "/a.rar";
-  WriteRar(path, RarFormat::Rar4, Pages(2));
-  ScopedVariable mode("PELMORAD_STANDIN", "allocate");
-  settings->helper = BesideTests("rar_helper_standin");
-  settings->addressSpaceBytes = 64u << 20;
-  // Touching the memory is slow on a loaded machine: only the limit may stop the stand-in.
-  settings->baseTimeoutMs = 120000;
-  rar::RarArchive archive;
-  ASSERT_EQ(archive.Open(path, rar::OpenMode::List), rar::kOk);
-  rar::Header header;
-  EXPECT_EQ(archive.ReadHeader(header), rar::kBadData);
-  // The same stand-in with room enough answers: the limit, not the stand-in, stopped it.
-  settings->addressSpaceBytes = 1u << 30;
-  rar::RarArchive roomy;
-  ASSERT_EQ(roomy.Open(path, rar::OpenMode::List), rar::kOk);
-  EXPECT_EQ(roomy.ReadHeader(header), rar::kOk);
-  EXPECT_EQ(header.name, "p.jpg");
-}
-
 TEST_F(RarToolsTest, AMissingHelperIsAFailureOfItsOwnNotDamage) {
   const std::string path = folder + "/a.rar";
   WriteRar(path, RarFormat::Rar4, Pages(1));

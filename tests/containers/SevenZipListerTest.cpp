@@ -9,8 +9,10 @@
 #include "ArchiveFixture.h"
 #include "RarFixture.h"
 #include "containers/ZipMessages.h"
+#include "containers/frmPasswordInput.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
+#include "platform/archivers/SevenZipArchive.h"
 #include "support/TestFolders.h"
 
 namespace archivetest {
@@ -261,6 +263,40 @@ TEST_F(SevenZipListerTest, AMissingUnpackerIsAskedForOnlyWhenTheLibraryCannotRea
   EXPECT_EQ(host.MsgBoxes().size(), before);
 }
 
+// The hourglass shows over the main window while an archive is unpacked; the pointer it had comes
+// back however the listing ends.
+TEST_F(SevenZipListerTest, TheHourglassShowsWhileUnpacking) {
+  const std::string encrypted = Pack("7zz a -bd -psecret ARC .", "enc.cb7", {{"p1.jpg", "one"}});
+  struct Case {
+    const char* name;
+    std::string path;
+    bool listed;
+    bool told;  // an error box
+  };
+  const Case cases[] = {
+      {"listed", Pack("tar -cf ARC .", "plain.cbt", {{"p.jpg", "p"}}), true, false},
+      {"a missing archive", folder + "/missing.cb7", false, true},
+      {"the password not given", encrypted, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    holder.SetMousePointer(tk::vbCrosshair);
+    int during = -1;
+    if (c.path == encrypted) {
+      host.OnModal<frmPasswordInput>([&](frmPasswordInput& dialog) {
+        during = holder.MousePointer();
+        dialog.cmdCancelar.SetValue(true);
+      });
+    }
+    if (c.told) host.AnswerMsgBox(tk::vbOK);
+    EXPECT_EQ(List(c.path), c.listed);
+    if (c.path == encrypted) {
+      EXPECT_EQ(during, tk::vbHourglass);
+    }
+    EXPECT_EQ(holder.MousePointer(), tk::vbCrosshair);
+  }
+}
+
 TEST_F(SevenZipListerTest, AStoppedHelperIsToldAsDamageAndLeavesNothing) {
   const std::string path = Pack("tar -cf ARC .", "a.cbt", {{"p.jpg", "p"}});
   const std::string pidFile = folder + "/pid";
@@ -270,29 +306,83 @@ TEST_F(SevenZipListerTest, AStoppedHelperIsToldAsDamageAndLeavesNothing) {
   settings->helper = rartest::BesideTests("rar_helper_standin");
   // Long enough for an instrumented stand-in on a loaded machine to write its process id.
   settings->baseTimeoutMs = 2000;
-  settings->addressSpaceBytes = 64u << 20;
-  struct Case {
-    const char* name;
-    std::string mode;
-  };
-  std::vector<Case> cases = {{"never answers", "sleep:" + pidFile}};
-#ifndef PELMORAD_SANITIZE
-  cases.push_back({"allocates past its limit", "allocate"});
-#endif
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    rartest::ScopedVariable mode("PELMORAD_STANDIN", c.mode);
-    const size_t before = host.MsgBoxes().size();
-    host.AnswerMsgBox(tk::vbOK);
-    EXPECT_FALSE(List(path));
-    EXPECT_EQ(BoxesSince(before), Texts{path + " 7Zip Error"});
-    EXPECT_EQ(WorkFiles(), Texts{});
-    EXPECT_FALSE(fs::exists(fs::path(modUn7Zip::Temp7ZipFolder).parent_path().string() + ".stage"));
-  }
+  rartest::ScopedVariable mode("PELMORAD_STANDIN", "sleep:" + pidFile);
+  const size_t before = host.MsgBoxes().size();
+  host.AnswerMsgBox(tk::vbOK);
+  EXPECT_FALSE(List(path));
+  EXPECT_EQ(BoxesSince(before), Texts{path + " 7Zip Error"});
+  EXPECT_EQ(WorkFiles(), Texts{});
+  EXPECT_FALSE(fs::exists(fs::path(modUn7Zip::Temp7ZipFolder).parent_path().string() + ".stage"));
   std::ifstream pidText(pidFile);
   pid_t pid = 0;
   ASSERT_TRUE(pidText >> pid);
   EXPECT_FALSE(rartest::Alive(pid));
+}
+
+// The real helper limits its own address space before it reads: a tar whose xz decoder asks for
+// 385 MiB (a dictionary of 384 MiB for one small page) unpacks under 1 GiB, not under 256 MiB.
+TEST(SevenZipHelper, KeepsToItsAddressSpaceLimit) {
+#ifdef PELMORAD_SANITIZE
+  GTEST_SKIP() << "AddressSanitizer's shadow memory leaves no room for an address-space limit";
+#endif
+  pmtest::IsolatedEnvironment environment;
+  const std::string source = pmtest::FreshFolder("hungry");
+  ASSERT_TRUE(pmtest::WriteFile(source + "/p.jpg", "page"));
+  ASSERT_TRUE(RunIn(source, "tar -cf hungry.tar p.jpg && xz --lzma2=dict=384MiB hungry.tar"));
+  const std::string path = source + "/hungry.tar.xz";
+  rartest::ScopedRunSettings settings;
+  struct Case {
+    const char* name;
+    uint64_t limit;
+    platform::sevenzip::Outcome outcome;
+    bool unpacked;
+  };
+  const Case cases[] = {
+      {"256 MiB: the decoder finds no memory", 256u << 20, platform::sevenzip::Outcome::Damaged, false},
+      {"1 GiB", 1u << 30, platform::sevenzip::Outcome::Done, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings->addressSpaceBytes = c.limit;
+    const std::string work = pmtest::FreshFolder("work");
+    std::string failure;
+    EXPECT_EQ(platform::sevenzip::UnpackWithLibrary(
+                  path, work, [](const std::string& name) { return name; }, 0, failure),
+              c.outcome);
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(fs::exists(work + "/p.jpg"), c.unpacked);
+  }
+}
+
+// 7zz cannot be stopped before an entry, as the library is: it runs only with the room, and is
+// stopped once it took it. The stand-in takes 2 GiB at once, then would end well after a while.
+TEST(SevenZipProgram, RunsOnlyWithRoomAndIsStoppedOnceItIsGone) {
+  pmtest::IsolatedEnvironment environment;
+  const std::string bin = pmtest::FreshFolder("bin");
+  const std::string work = pmtest::FreshFolder("work");
+  const uint64_t available = fs::space(work).available;
+  if (available < (uint64_t{6} << 30)) GTEST_SKIP() << "less than 6 GiB free for the stand-in to take";
+  const std::string program = bin + "/7zz", ran = bin + "/ran";
+  std::ofstream(program) << "#!/bin/sh\n: > '" << ran << "'\nfallocate -l 2G \"${4#-o}/big\" && sleep 30\n";
+  fs::permissions(program, fs::perms::owner_all);
+  struct Case {
+    const char* name;
+    uint64_t reserve;
+    bool started;
+  };
+  const Case cases[] = {
+      {"too little free before it starts", available + (uint64_t{1} << 40), false},
+      {"the room taken while it runs", available - (uint64_t{1} << 30), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(ran);
+    std::string failure;
+    EXPECT_EQ(platform::sevenzip::UnpackWithProgram(program, work + "/a.7z", work, "", c.reserve, failure),
+              platform::sevenzip::Outcome::NoRoom);
+    EXPECT_EQ(fs::exists(ran), c.started);
+    fs::remove(work + "/big");
+  }
 }
 
 }  // namespace

@@ -146,10 +146,22 @@ TEST(ShellOperations, ReplacingAFileAsksWhenAsked) {
   EXPECT_EQ(pmtest::ReadFile(folder + "/to/a.jpg"), "old");
   ASSERT_EQ(hooks.questions.size(), 1u);
   EXPECT_EQ(hooks.questions[0].first, core::ShellQuestion::ReplaceFile);
+  // A declined replace is told apart from a failure.
+  EXPECT_EQ(CopyOrMoveWithShellResult(0, folder + "/a.jpg", folder + "/to/a.jpg", false, true, false),
+            ShellCopyResult::Declined);
+  EXPECT_EQ(CopyOrMoveWithShellResult(0, folder + "/gone.jpg", folder + "/to/a.jpg", false, true, false),
+            ShellCopyResult::Failed);
+  EXPECT_EQ(pmtest::ReadFile(folder + "/to/a.jpg"), "old");
 
   EXPECT_TRUE(CopyOrMoveWithShell(0, folder + "/a.jpg", folder + "/to", false, false, false));
   EXPECT_EQ(pmtest::ReadFile(folder + "/to/a.jpg"), "new");
-  EXPECT_EQ(hooks.questions.size(), 1u);
+  EXPECT_EQ(hooks.questions.size(), 2u);
+
+  hooks.answer = true;
+  pmtest::WriteFile(folder + "/b.jpg", "newer");
+  EXPECT_EQ(CopyOrMoveWithShellResult(0, folder + "/b.jpg", folder + "/to/a.jpg", false, true, false),
+            ShellCopyResult::Done);
+  EXPECT_EQ(pmtest::ReadFile(folder + "/to/a.jpg"), "newer");
 }
 
 mode_t ModeOf(const std::string& path) {

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # open-comic-test.sh OPEN_COMIC SAMPLE_CBZ: the open-comic tool's lines, messages and exit codes,
-# and that damaged or hostile archives end it in time with 0 or 1, never with a crash.
+# and that damaged or hostile archives end it in time with 0 or 1, never with a crash. Its
+# temporary folders go into the test's own, where the work folder of 7z and tar comics is shown
+# as WORK.
 set -uo pipefail
 tool=$1
 sample=$2
@@ -8,9 +10,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
 
+mkdir -p "$work/tmp"
 run() {  # run ARGS...: sets out, err, status
-  out=$(timeout 60 "$tool" "$@" 2>"$work/stderr")
+  out=$(TMPDIR="$work/tmp" timeout 60 "$tool" "$@" 2>"$work/stderr")
   status=$?
+  out=$(printf '%s' "$out" | sed "s|^$work/tmp/PMTEMP7Z[^/]*/|WORK/|")
   err=$(cat "$work/stderr")
 }
 expect() {  # expect EXIT_CODE "STDOUT" "STDERR" ARGS...
@@ -61,6 +65,41 @@ mkdir -p "$work/notes" && printf 'a note\n' > "$work/notes/a.txt"
 (cd "$work/notes" && zip -q -X ../notes.cbz a.txt)
 expect 1 "" "It has not been found any image file in compressed file" "$work/notes.cbz"
 expect 2 "" "usage: open-comic PATH"
+
+# 7z and tar comics, unpacked whole: the pages are the unpacked files; damaged ones end with the
+# viewer's message (after 7zz, which the viewer's start finds, failed too).
+mkdir -p "$work/unpacked/sub"
+for page in p10 p9 sub/p11; do head -c 30000 /dev/urandom > "$work/unpacked/$page.jpg"; done
+printf 'notes\n' > "$work/unpacked/notes.txt" && printf '<ComicInfo/>' > "$work/unpacked/ComicInfo.xml"
+(cd "$work/unpacked" && 7zz a -bd "$work/comic.cb7" . > /dev/null && tar -cf "$work/comic.cbt" .)
+for kind in cb7 cbt; do
+  expect 0 "3
+WORK/p9.jpg
+WORK/p10.jpg
+WORK/sub/p11.jpg" "" "$work/comic.$kind"
+  size=$(stat -c %s "$work/comic.$kind")
+  head -c $((size / 2)) "$work/comic.$kind" > "$work/bad.$kind"
+  expect 1 "" "$work/bad.$kind 7Zip Error" "$work/bad.$kind"
+done
+# ACE comics: no ACE writer exists here, so lsar stands in for the real one (unar is not needed
+# to list).
+mkdir -p "$work/ace-bin"
+printf '%s\n' '#!/bin/sh' 'case "$*" in *bad.cba*) exit 1 ;; esac' \
+  "printf '{\"lsarContents\":[{\"XADFileName\":\"p10.jpg\",\"XADIndex\":0},{\"XADFileName\":\"notes.txt\",\"XADIndex\":1},'" \
+  "printf '{\"XADFileName\":\"p9.jpg\",\"XADIndex\":2},{\"XADFileName\":\"Sub/p1.png\",\"XADIndex\":3}]}'" \
+  > "$work/ace-bin/lsar"
+chmod +x "$work/ace-bin/lsar"
+printf '\0\0\0\0\0\0\0**ACE**' > "$work/comic.cba" && cp "$work/comic.cba" "$work/bad.cba"
+PATH="$work/ace-bin:$PATH" expect 0 "3
+p9.jpg
+p10.jpg
+Sub/p1.png" "" "$work/comic.cba"
+PATH="$work/ace-bin:$PATH" expect 1 "" "$work/bad.cba: Error" "$work/bad.cba"
+left=$(ls -A "$work/tmp")
+if [[ -n "$left" ]]; then
+  echo "open-comic left in the temporary folder: $left"
+  failed=1
+fi
 
 # A folder, and a picture from it: the picture waits in the queue, then its folder opens.
 mkdir -p "$work/pictures" && : > "$work/pictures/p10.jpg" && : > "$work/pictures/p9.jpg"

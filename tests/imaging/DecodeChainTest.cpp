@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "PictureFixtures.h"
 #include "imaging/modVisualFunctions.h"
+#include "platform/shell/Thumbnails.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/PictureBox.h"
+#include "support/TestFolders.h"
 #include "ui/frmResources.h"
 
 namespace {
@@ -17,8 +20,9 @@ using codecs::DecoderRole;
 using modVisualFunctions::DecodedFile;
 using modVisualFunctions::DecodeRoad;
 
-// Decoders that answer by role from a script and remember what they were asked. Each role's
-// picture has its own width, so the picture tells which decoder made it.
+// Decoders that answer by role from a script and remember what they were asked (the imaging
+// component's frames count as its role). Each role's picture has its own width, so the picture
+// tells which decoder made it.
 class ScriptedDecoders : public codecs::Decoders {
  public:
   codecs::DecodedImage Decode(std::string_view, DecoderRole role, const codecs::DecodeLimits&) const override {
@@ -31,6 +35,23 @@ class ScriptedDecoders : public codecs::Decoders {
       image.picture.Allocate(10 + static_cast<int>(role), 5, 0x123456);
     }
     return image;
+  }
+  codecs::DecodedFrame DecodeFrame(std::string_view, int, const codecs::DecodeLimits&) const override {
+    const DecoderRole role = DecoderRole::ImagingComponent;
+    asked.push_back(role);
+    codecs::DecodedFrame frame;
+    frame.frameCount = 1;
+    if (decoding.count(role) != 0) {
+      frame.status = codecs::DecodeStatus::Decoded;
+      frame.premultiplied.AllocateForOverwrite(10 + static_cast<int>(role), 5);
+      // Opaque, but half transparent on the left: the road draws the frame over white.
+      for (int y = 0; y < 5; ++y) {
+        uint32_t* row = frame.premultiplied.Row(y);
+        std::fill_n(row, frame.premultiplied.Width(), 0xFF123456u);
+        row[0] = 0x80402010;
+      }
+    }
+    return frame;
   }
 
   std::set<DecoderRole> decoding;
@@ -100,6 +121,10 @@ TEST(DecodeChain, TheExtensionPicksTheRoadsInTheDesignsOrder) {
     EXPECT_EQ(decoded.picture != nullptr, c.code == 2);
     if (decoded.picture) {
       EXPECT_EQ(decoded.picture->Width(), 10 + static_cast<int>(c.asked.back()));
+      EXPECT_EQ(decoded.picture->At(1, 0), 0x123456u);
+      if (c.road == D::ImagingComponent) {
+        EXPECT_EQ(decoded.picture->At(0, 4), 0xBF9F8Fu);  // 0x402010 + half of white
+      }
     }
 
     tk::PictureBox& box = resources.PictureExtraerMejora;
@@ -114,34 +139,46 @@ TEST(DecodeChain, TheExtensionPicksTheRoadsInTheDesignsOrder) {
   tk::DestroyAllForms();
 }
 
-TEST(DecodeChain, ThumbnailsComeFromTheThumbnailerExceptForWebpAndHeif) {
+// The thumbnail road asks the shell's thumbnailer for the file itself (which stores what it makes
+// in the shared cache); what it cannot give is decoded whole from the bytes.
+TEST(DecodeChain, ThumbnailsComeFromTheThumbnailerElseTheWholeFile) {
   using R = DecoderRole;
+  pmtest::IsolatedEnvironment environment;
+  const std::string folder = pmtest::FreshFolder("thumbnails");
+  const std::string photo = folder + "/photo.jpg", junk = folder + "/junk.jpg";
+  ASSERT_TRUE(pmtest::WriteFile(photo, pictest::Jpeg(pictest::Sample(600, 400))));
+  ASSERT_TRUE(pmtest::WriteFile(junk, "not a picture"));
   struct Case {
     const char* name;
+    std::string path;
     const char* extension;
-    std::set<R> decoding;
     DecodeRoad road;
     std::vector<R> asked;
+    int width, height;
   };
   const Case cases[] = {
-      {"jpg with a thumbnail", "jpg", {R::ShellThumbnail, R::GdiPlus}, DecodeRoad::Thumbnail, {R::ShellThumbnail}},
-      {"jpg without one: the whole file", "jpg", {R::GdiPlus}, DecodeRoad::GdiPlus, {R::ShellThumbnail, R::GdiPlus}},
-      {"webp: always the whole file", "webp", {R::ShellThumbnail, R::WebP}, DecodeRoad::WebP, {R::WebP}},
-      {"heic: always the whole file",
-       "heic",
-       {R::ShellThumbnail, R::ImagingComponent},
-       DecodeRoad::ImagingComponent,
-       {R::ImagingComponent}},
+      {"a jpg file", photo, "jpg", DecodeRoad::Thumbnail, {}, 300, 200},
+      {"a file the thumbnailer cannot read", junk, "jpg", DecodeRoad::GdiPlus, {R::GdiPlus}, 12, 5},
+      {"a missing file", folder + "/gone.jpg", "jpg", DecodeRoad::GdiPlus, {R::GdiPlus}, 12, 5},
+      {"a name without a folder", "photo.jpg", "jpg", DecodeRoad::GdiPlus, {R::GdiPlus}, 12, 5},
+      {"webp: always the whole file", photo, "webp", DecodeRoad::WebP, {R::WebP}, 10, 5},
+      {"heic: always the whole file", photo, "heic", DecodeRoad::ImagingComponent, {R::ImagingComponent}, 11, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptedDecoders decoders;
-    decoders.decoding = c.decoding;
-    const DecodedFile decoded = modVisualFunctions::DecodeThumbnailFile("bytes", c.extension, 300, true, decoders);
+    decoders.decoding = {R::WebP, R::ImagingComponent, R::GdiPlus};
+    const DecodedFile decoded =
+        modVisualFunctions::DecodeThumbnailFile("bytes", c.path, c.extension, 300, true, decoders);
     EXPECT_EQ(decoded.code, 2);
     EXPECT_EQ(decoded.road, c.road);
     EXPECT_EQ(decoders.asked, c.asked);
+    ASSERT_NE(decoded.picture, nullptr);
+    EXPECT_EQ(decoded.picture->Width(), c.width);
+    EXPECT_EQ(decoded.picture->Height(), c.height);
   }
+  EXPECT_TRUE(std::filesystem::exists(platform::ThumbnailCacheFolder() + "/x-large/" +
+                                      platform::ThumbnailHash(platform::ThumbnailUri(photo)) + ".png"));
 }
 
 // One file per format, named as pages are: each decodes with code 2 on the road its extension

@@ -12,6 +12,7 @@
 #include "imaging/PageLoaderHooks.h"
 #include "imaging/PictureCache.h"
 #include "imaging/modVisualFunctions.h"
+#include "platform/shell/Thumbnails.h"
 #include "platform/toolkit/PictureBox.h"
 
 namespace pagetest {
@@ -83,6 +84,41 @@ TEST_F(PageLoadingTest, FindsThePageWhereverItIsAndLeavesNoTemporaryCopy) {
       EXPECT_TRUE(extractors_.calls.empty());
     }
     extractors_.calls.clear();
+  }
+}
+
+// The thumbnailer reads the page's file, so an extracted copy lasts until the thumbnail is made;
+// only pages outside the temporary folder leave an entry in the shared cache.
+TEST_F(PageLoadingTest, ThumbnailsAreMadeFromThePagesFileWhereverItIs) {
+  const std::string picture = pictest::Jpeg(pictest::Sample(600, 400));
+  enum class Where { PlainFile, WorkerCopy, Extracted };
+  struct Case {
+    const char* name;
+    Where where;
+    bool stored;
+  };
+  const Case cases[] = {
+      {"plain file", Where::PlainFile, true},
+      {"worker's copy", Where::WorkerCopy, true},
+      {"extracted", Where::Extracted, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    modMainStart::OpenMode = c.where == Where::PlainFile ? 1 : 2;
+    modMainStart::ArchiveKind = 1;
+    const std::string plain = Write(std::string("page ") + c.name + ".jpg", picture);
+    extractors_.workerCopy = c.where == Where::WorkerCopy ? plain : "";
+    extractors_.content = picture;
+    const auto result = Load(c.where == Where::PlainFile ? plain : "Scans/p 01.jpg", {.thumbnailSize = 150});
+    EXPECT_TRUE(result.found);
+    EXPECT_EQ(result.code, 2);
+    ASSERT_NE(Slot().Picture(), nullptr);
+    EXPECT_EQ(Slot().Picture()->Width(), 150);
+    EXPECT_EQ(Slot().Picture()->Height(), 100);
+    EXPECT_TRUE(TempFiles().empty());
+    const std::string entry = platform::ThumbnailCacheFolder() + "/large/" +
+                              platform::ThumbnailHash(platform::ThumbnailUri(plain)) + ".png";
+    EXPECT_EQ(std::filesystem::exists(entry), c.stored);
   }
 }
 
@@ -247,6 +283,9 @@ TEST_F(PageLoadingTest, FinishingTurnsFiltersAndConvertsOnlyWhenAsked) {
       {"a thumbnail of a webp page: decoded whole, EXIF turned, no filters", webp, "webp", "1",
        {.thumbnailSize = 300, .applyFilters = true},
        false, false, true, {1}, {}, false, "", 40},
+      {"a thumbnail of a jpg page: the thumbnailer's, EXIF turned, no filters", jpeg, "jpg", "1",
+       {.thumbnailSize = 16, .applyFilters = true},
+       false, false, true, {6}, {}, false, "", 16},
       {"a placeholder is neither turned by EXIF nor filtered, nor keeps the art before it", junk, "jpg", "1", kSlotOptions,
        false, false, true, {}, {}, false, "", 497},
   };
@@ -279,11 +318,14 @@ class WebpMissing : public codecs::Decoders {
  public:
   codecs::DecodedImage Decode(std::string_view bytes, codecs::DecoderRole role,
                               const codecs::DecodeLimits& limits) const override {
-    if (role == codecs::DecoderRole::ImagingComponent) ++imagingComponentCalls;
     if (role != codecs::DecoderRole::WebP) return codecs::Decoders::Decode(bytes, role, limits);
     codecs::DecodedImage missing;
     missing.status = codecs::DecodeStatus::LibraryMissing;
     return missing;
+  }
+  codecs::DecodedFrame DecodeFrame(std::string_view bytes, int frame, const codecs::DecodeLimits& limits) const override {
+    ++imagingComponentCalls;
+    return codecs::Decoders::DecodeFrame(bytes, frame, limits);
   }
   mutable int imagingComponentCalls = 0;
 };

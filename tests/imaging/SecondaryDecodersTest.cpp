@@ -102,7 +102,9 @@ TEST(WicImage, NothingIsDrawnWithoutAPictureOrASize) {
     imaging::cWICImage image;
     if (c.opened != nullptr) {
       ASSERT_TRUE(image.OpenFile(png));
-      if (std::string(c.opened) == "bad") EXPECT_FALSE(image.OpenFile(png + ".missing"));
+      if (std::string(c.opened) == "bad") {
+        EXPECT_FALSE(image.OpenFile(png + ".missing"));
+      }
     }
     tk::Bitmap32 target = Filled(10, 10, kTargetColour);
     image.Render(target, 0, 0, c.cx, c.cy);

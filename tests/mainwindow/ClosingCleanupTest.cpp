@@ -97,7 +97,7 @@ TEST_F(ClosingCleanupTest, OnlyTheRunsOwnFolderIsCleaned) {
     if (!filled.empty() && filled != "/") {
       EXPECT_EQ(Left(filled), (std::set<std::string>{"p01.pmtmp.jpg", "FileInfo.txt"}));
     }
-    if (!c.made.empty()) EXPECT_TRUE(fs::is_symlink(c.folder));
+    if (!c.made.empty()) { EXPECT_TRUE(fs::is_symlink(c.folder)); }
     std::error_code ignored;
     if (!c.folder.empty() && c.folder != "/") fs::remove_all(c.folder, ignored);
   }

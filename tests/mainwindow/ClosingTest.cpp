@@ -196,7 +196,7 @@ TEST_F(ClosingTest, AStepThatFailsDoesNotStopTheStepsAfterIt) {
     fs::create_directories(pdf);
     pmtest::WriteFile(pdf + "1.png", "page");
     modMainStart::PdfTempFolder = pdf;
-    if (c.fileGone) ASSERT_EQ(unlink(path.c_str()), 0);
+    if (c.fileGone) { ASSERT_EQ(unlink(path.c_str()), 0); }
     form.m_ExitAfterImportCfg = c.settingsImported;
     ASSERT_NE(form.m_hBigIcon, 0);
 

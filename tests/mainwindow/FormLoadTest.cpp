@@ -18,6 +18,7 @@ namespace {
 
 TEST_F(MainWindowTest, LoadSetsTheWindowUpAndOpensNothing) {
   modMainStart::OpenMode = 2;
+  SetSlot(65, "/srv/comics/Extracted");
   frmMain& form = LoadMain();
   EXPECT_EQ(form.Caption(), "Pelmorad 2.82.00");
   EXPECT_EQ(modMainStart::OpenMode, -1);
@@ -52,6 +53,8 @@ TEST_F(MainWindowTest, LoadSetsTheWindowUpAndOpensNothing) {
   EXPECT_EQ(form.MenuArchivo.Caption(), AppLanguage.GetString("FRM1_MENU_FILE"));
   EXPECT_EQ(form.mnuPopupRotateAll.Caption(), form.menuGirarTodasiHorario.Caption());
   EXPECT_FALSE(form.MenuUnaImagen.Caption().empty());
+  // The quick extraction names its folder.
+  EXPECT_EQ(form.menuListFPExtraerDirect.Caption().rfind("Quickly Extract image files /Extracted/\t", 0), 0u);
 }
 
 TEST_F(MainWindowTest, StoredSizeAndPositionAtLoad) {

@@ -64,31 +64,6 @@ TEST(StartPlacement, SizePositionAndStateFromTheSettings) {
   }
 }
 
-TEST(StartPlacement, RecentCaptions) {
-  const std::string name71(67, 'n');  // with ".cbz": 71 characters
-  struct Case {
-    const char* name;
-    std::string path;
-    std::string caption;
-  };
-  const Case cases[] = {
-      {"the root", "/", "/"},
-      {"a folder with a trailing separator", "/home/ann/Comics/", "Comics"},
-      {"a file", "/home/ann/Comics/Story 01.cbz", "Story 01.cbz"},
-      {"70 characters stay whole", "/c/" + std::string(66, 'm') + ".cbz", std::string(66, 'm') + ".cbz"},
-      {"71 characters: 68 and \"..\"", "/c/" + name71 + ".cbz", name71 + "..."},
-      {"characters, not bytes", "/c/" + std::string(70, 'a') + "\xC3\xA9", std::string(68, 'a') + ".."},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(mainwindow::RecentCaption(c.path), c.caption);
-  }
-  EXPECT_EQ(mainwindow::RecentSlot(0), 12);
-  EXPECT_EQ(mainwindow::RecentSlot(9), 21);
-  EXPECT_EQ(mainwindow::RecentSlot(10), 345);
-  EXPECT_EQ(mainwindow::RecentSlot(19), 354);
-}
-
 TEST(StartPlacement, FullScreenAtStart) {
   const std::set<std::string> existing = {"/books/a.cbz", "/books/last.cbz"};
   auto exists = [&existing](const std::string& path) { return existing.count(path) != 0; };

@@ -46,6 +46,36 @@ TEST_F(FoldersTest, FoldersFollowTheEnvironment) {
   }
 }
 
+TEST_F(FoldersTest, ThePicturesFolderComesFromTheVariableElseTheDesktopsList) {
+  struct Case {
+    const char* name;
+    const char* variable;  // nullptr: unset
+    const char* listLine;  // nullptr: no user-dirs.dirs
+    std::string expected;
+  } cases[] = {
+      {"the variable", "/data/pics/", "XDG_PICTURES_DIR=\"$HOME/Bilder\"", "/data/pics"},
+      {"the list under the home folder", nullptr, "XDG_PICTURES_DIR=\"$HOME/Bilder\"", env.home + "/Bilder"},
+      {"an absolute path in the list", nullptr, "XDG_PICTURES_DIR=\"/srv/pics\"", "/srv/pics"},
+      {"a relative path", "pics", nullptr, ""},
+      {"neither", nullptr, nullptr, ""},
+      {"the home folder itself", nullptr, "XDG_PICTURES_DIR=\"$HOME/\"", env.home},
+  };
+  const std::string list = platform::AppDataFolder() + "/user-dirs.dirs";
+  std::filesystem::create_directories(platform::AppDataFolder());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.variable != nullptr) {
+      setenv("XDG_PICTURES_DIR", c.variable, 1);
+    } else {
+      unsetenv("XDG_PICTURES_DIR");
+    }
+    std::filesystem::remove(list);
+    if (c.listLine != nullptr) pmtest::WriteFile(list, "# written by a tool\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n" + std::string(c.listLine) + "\n");
+    EXPECT_EQ(platform::PicturesFolder(), c.expected);
+  }
+  unsetenv("XDG_PICTURES_DIR");
+}
+
 TEST_F(FoldersTest, ProgramFolderDefaultsToTheExecutablesFolder) {
   unsetenv("PELMORAD_PROGRAM_DIR");
   std::string exe = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();

@@ -114,6 +114,18 @@ size_t OpenDescriptors() {
 }
 
 // Starting again while the first child still runs ends that child and closes its pipe.
+// A child that closed its output is waited for by its end, not by the poll interval: a wait with
+// an interval of an hour still returns (before, it slept through the interval).
+TEST(Process, AWaitWakesWhenTheChildEnds) {
+  WaitOptions wait;
+  wait.pollIntervalMs = 3600 * 1000;
+  const platform::ProcessResult result =
+      RunProcess({"sh", {"-c", "echo early; exec >&- 2>&-; sleep 0.2; exit 4"}, "", OutputMode::Capture}, wait);
+  EXPECT_EQ(result.status, ProcessStatus::Exited);
+  EXPECT_EQ(result.exitCode, 4);
+  EXPECT_EQ(result.output, "early\n");
+}
+
 TEST(Process, StartingAgainEndsTheRunningChild) {
   const size_t before = OpenDescriptors();
   platform::ChildProcess child;

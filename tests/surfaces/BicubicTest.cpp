@@ -85,5 +85,50 @@ TEST(ResizeBicubic, RefusedSizesLeaveTheTargetAsItWas) {
   }
 }
 
+// A part is the whole copy's pixels there, whether the copy grows, shrinks or keeps a side, at the
+// copy's edges (where the kernel folds back) and inside; the copy may be larger than any surface.
+TEST(ResizeBicubic, APartHasTheWholeCopysPixelsAndLeavingTheCopyIsRefused) {
+  const Bitmap32 noise = Generated(41, 29, [](int x, int y) { return uint32_t((x * 7919 + y * 104729) * 2654435761u); });
+  struct Case {
+    const char* name;
+    int dw, dh, x, y, w, h;
+  };
+  const Case cases[] = {
+      {"grown, top-left corner", 103, 77, 0, 0, 20, 15},
+      {"grown, inside", 103, 77, 40, 30, 23, 17},
+      {"grown, bottom-right corner", 103, 77, 83, 62, 20, 15},
+      {"shrunk, inside", 17, 13, 5, 4, 7, 6},
+      {"shrunk across, grown down", 17, 60, 0, 20, 17, 20},
+      {"the source's own size", 41, 29, 10, 3, 21, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bitmap32 whole, part;
+    ASSERT_TRUE(gdi::ResizeBicubic(noise, whole, c.dw, c.dh));
+    ASSERT_TRUE(gdi::ResizeBicubicPart(noise, c.dw, c.dh, c.x, c.y, c.w, c.h, part));
+    ASSERT_EQ(part.Width(), c.w);
+    ASSERT_EQ(part.Height(), c.h);
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) ASSERT_EQ(part.At(x, y), whole.At(c.x + x, c.y + y)) << x << "," << y;
+  }
+
+  Bitmap32 corner;
+  ASSERT_TRUE(gdi::ResizeBicubicPart(noise, 100000, 100000, 99990, 0, 10, 10, corner));
+  EXPECT_EQ(corner.Width(), 10);
+
+  const Bitmap32 kept = Generated(2, 2, [](int, int) { return 0x123456u; });
+  const Case refused[] = {
+      {"past the right edge", 103, 77, 90, 0, 20, 15},
+      {"above the top", 103, 77, 0, -1, 20, 15},
+      {"no width", 103, 77, 0, 0, 0, 15},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.name);
+    Bitmap32 target = kept;
+    EXPECT_FALSE(gdi::ResizeBicubicPart(noise, c.dw, c.dh, c.x, c.y, c.w, c.h, target));
+    EXPECT_EQ(target.Pixels(), kept.Pixels());
+  }
+}
+
 }  // namespace
 }  // namespace surftest

@@ -92,6 +92,39 @@ TEST(Surface, CopiesShareTheirPixelsUntilOneIsWritten) {
   EXPECT_EQ(std::as_const(alone).Data(), before);
 }
 
+// A page-sized buffer let go by every surface is handed to the next surface it can hold, and only
+// then: one still shared, or too small, is never given out.
+TEST(Surface, ReleasedPageBuffersAreHandedOnOnlyOnceNothingHoldsThem) {
+  constexpr int kWidth = 2048, kHeight = 2500;  // 20 MB, an odd size no other test makes
+  struct Case {
+    const char* name;
+    bool keepACopy;
+    int nextHeight;
+    bool sameBuffer;
+  } cases[] = {
+      {"the same size", false, kHeight, true},
+      {"a smaller page", false, kHeight - 300, true},
+      {"a larger page", false, kHeight + 300, false},
+      {"still shared with a copy", true, kHeight, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bitmap32 first;
+    ASSERT_TRUE(first.Allocate(kWidth, kHeight, 0x111111));
+    const uint32_t* buffer = std::as_const(first).Data();
+    Bitmap32 copy = c.keepACopy ? first : Bitmap32{};
+    first.Release();
+    Bitmap32 next;
+    ASSERT_TRUE(next.Allocate(kWidth, c.nextHeight, 0x222222));
+    EXPECT_EQ(std::as_const(next).Data() == buffer, c.sameBuffer);
+    EXPECT_EQ(next.At(kWidth - 1, c.nextHeight - 1), 0x222222u);
+    if (c.keepACopy) {
+      EXPECT_EQ(copy.At(0, 0), 0x111111u);
+      EXPECT_EQ(copy.At(kWidth - 1, kHeight - 1), 0x111111u);
+    }
+  }
+}
+
 // Runs of a page's size take another road (split over threads, past the caches) than short ones:
 // both write every pixel of the run and nothing beside it, whatever the alignment.
 TEST(PixelRuns, FillAndCopyWriteExactlyTheRun) {

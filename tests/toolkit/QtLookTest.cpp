@@ -23,8 +23,8 @@ void Place(tk::Control& control, int x, int y, int width, int height) {
   control.SetHeight(height * kPx);
 }
 
-// A graphical button, a check box that takes the focus, and a flat and a three-dimensional
-// list and text box.
+// A graphical button, a check box that takes the focus, a flat and a three-dimensional list and
+// text box, and a flat bordered picture box holding another.
 class frmLook : public tk::Form {
  public:
   frmLook() : Form("frmLook") {
@@ -40,6 +40,11 @@ class frmLook : public tk::Form {
     cmdIcon.SetStyle(tk::vbButtonGraphical);
     lstFlat.SetAppearance(0);
     txtFlat.SetAppearance(0);
+    Place(pctFrame, 200, 60, 60, 60);
+    pctFrame.SetAppearance(0);
+    pctFrame.SetBackColor(tk::RGB(200, 0, 0));
+    pctInside.SetBorderStyle(0);
+    pctInside.SetBackColor(tk::RGB(0, 200, 0));
   }
   tk::CommandButton cmdIcon{this, "cmdIcon"};
   tk::CheckBox chkFocus{this, "chkFocus"};
@@ -47,6 +52,8 @@ class frmLook : public tk::Form {
   tk::ListBox lstRaised{this, "lstRaised"};
   tk::TextBox txtFlat{this, "txtFlat"};
   tk::TextBox txtRaised{this, "txtRaised"};
+  tk::PictureBox pctFrame{this, "pctFrame"};
+  tk::PictureBox pctInside{&pctFrame, "pctInside"};
 };
 
 class QtLookTest : public testing::Test {
@@ -140,6 +147,30 @@ TEST_F(QtLookTest, TheDesktopTellsItsCaptionMetricsFontsAndFamilies) {
   EXPECT_TRUE(tk::Screen::FontInstalled("DejaVu Sans"));
   EXPECT_TRUE(tk::Screen::FontInstalled("arial"));  // through its stand-in
   EXPECT_FALSE(tk::Screen::FontInstalled("No Such Family"));
+}
+
+// A child larger than its bordered box, or lying over the border alone, leaves the border drawn.
+TEST_F(QtLookTest, ABorderedBoxKeepsItsBorderUnderAChildThatReachesOverIt) {
+  struct Case {
+    const char* name;
+    int x, y, width, height;
+    bool insideGreen;
+  };
+  const Case cases[] = {
+      {"over every side", -30, -30, 200, 200, true},
+      {"over the left border alone", -5, 0, 5, 58, false},
+      {"within the client area", 10, 10, 20, 20, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Place(form.pctInside, c.x, c.y, c.width, c.height);
+    QApplication::processEvents();
+    const QImage shot = Shot(form.pctFrame);
+    ASSERT_EQ(shot.width(), 60);
+    for (const QPoint edge : {QPoint(0, 30), QPoint(59, 30), QPoint(30, 0), QPoint(30, 59)})
+      EXPECT_LT(shot.pixelColor(edge).lightness(), 40) << edge.x() << "," << edge.y();
+    EXPECT_EQ(shot.pixelColor(1, 5).green() > 150, c.insideGreen);
+  }
 }
 
 }  // namespace

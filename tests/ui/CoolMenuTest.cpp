@@ -139,6 +139,24 @@ TEST_F(MenuFixture, OpeningADropDownAgainAddsNoRecordsAndANewItemGetsTheNextNumb
   EXPECT_EQ(styler->Items().Count(), once + 1);
 }
 
+// A recent-file item keeps its record while its caption changes; with a literal caption its "&"
+// is measured as a character instead of an access-key mark.
+TEST_F(MenuFixture, AConvertedItemTakesItsNewCaptionAndALiteralCaptionKeepsItsAmpersand) {
+  Style(5);
+  styler->InitMenuPopup(form.mnuRecent);
+  const int32_t records = styler->Items().Count();
+  const int dropDown = 42 - kCheckWidth;
+
+  form.mnuRecentA.SetCaption("Tom & Jerry.cbz");
+  styler->InitMenuPopup(form.mnuRecent);
+  EXPECT_EQ(styler->Items().Count(), records);
+  EXPECT_EQ(styler->Items().Item(std::to_string(form.mnuRecentA.ItemData()))->sMenuText(), " Tom & Jerry.cbz");
+  EXPECT_EQ(Measure(form.mnuRecentA).width, 7 * 15 + dropDown);  // " Tom  Jerry.cbz"
+
+  form.mnuRecentA.SetLiteralCaption(true);
+  EXPECT_EQ(Measure(form.mnuRecentA).width, 7 * 16 + dropDown);
+}
+
 TEST_F(MenuFixture, AStyleStartsFromPlainMenusAndStyleZeroLeavesThePainting) {
   Style(3);
   styler->InitMenuPopup(form.mnuView);

@@ -10,6 +10,7 @@
 #include "manager/modSearchCache.h"
 #include "platform/toolkit/Dialogs.h"
 #include "viewer/modDoublePages.h"
+#include "viewer/modViewMode.h"
 
 namespace mainwindow {
 namespace {
@@ -60,6 +61,14 @@ void LearnSinglePageRatio(bool force, int32_t budgetMs, int16_t startPage) {
     calls.learnSinglePageRatio(force, budgetMs, startPage);
   else
     viewer::LearnSinglePageRatio(force, budgetMs, startPage);
+}
+
+void RecomposeVisibleImage() {
+  const PageCommandCalls& calls = Replaced();
+  if (calls.recomposeVisibleImage)
+    calls.recomposeVisibleImage();
+  else
+    viewer::RecomposeVisibleImage();
 }
 
 void ShowPageNotValid() {

@@ -20,6 +20,7 @@ struct PageCommandCalls {
   std::function<bool(const std::string& folder, const std::string& selectName, bool recursive, bool append,
                      int32_t source)>
       openFolder;
+  std::function<void()> recomposeVisibleImage;
 };
 
 // Puts `calls` in place while it lives.
@@ -34,12 +35,13 @@ class ScopedPageCommandCalls {
   PageCommandCalls previous_;
 };
 
-// viewer::ShowPage, modMainStart::OpenPath, modMainStart::OpenFolder and
-// viewer::LearnSinglePageRatio, or the calls in place of them.
+// viewer::ShowPage, modMainStart::OpenPath, modMainStart::OpenFolder, viewer::LearnSinglePageRatio
+// and viewer::RecomposeVisibleImage, or the calls in place of them.
 bool ShowPage(int16_t page, const viewer::ShowPageOptions& options);
 void LearnSinglePageRatio(bool force, int32_t budgetMs, int16_t startPage);
 void OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
               bool append);
+void RecomposeVisibleImage();
 bool OpenFolder(const std::string& folder, const std::string& selectName, bool recursive, bool append,
                 int32_t source);
 

@@ -57,6 +57,11 @@ std::string CaptionSafe(std::string_view name) {
   return safe;
 }
 
+std::string MenuFileName(std::string_view name) {
+  constexpr int16_t kMenuNameLength = 70;
+  return modMainStart::ShortenText(CaptionSafe(name), kMenuNameLength);
+}
+
 void AppendCaptionSafe(std::string& out, std::string_view name) {
   // Printable ASCII, what most names are, hides nothing.
   if (std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {

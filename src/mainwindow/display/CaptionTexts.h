@@ -11,6 +11,9 @@ namespace mainwindow {
 std::string CaptionSafe(std::string_view name);
 // The same, appended to `out`.
 void AppendCaptionSafe(std::string& out, std::string_view name);
+// A file's name as a menu item shows it (recent files, bookmarks): CaptionSafe, cut to 70
+// characters (its first 68 and "..").
+std::string MenuFileName(std::string_view name);
 
 // A number with zeros in front up to `digits` digits; a longer number keeps all of its own.
 std::string PaddedNumber(int number, int digits);

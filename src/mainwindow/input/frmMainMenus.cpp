@@ -142,7 +142,7 @@ void frmMain::MostrarMenuPrincipal(bool hide) {
 }
 
 void frmMain::LeaveMagnifierOnMove(int Button) {
-  if (Button == 0 && m_bModoZoom && (mainwindow::Setting(298) == "1" || !mnuLupaActivate.Checked())) DesactivarLupa();
+  LetGoLupaWithoutButton(Button);
   ResetLupa();
 }
 

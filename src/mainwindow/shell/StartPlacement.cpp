@@ -3,13 +3,11 @@
 #include <algorithm>
 
 #include "core/modMainStart.h"
-#include "core/modManageFiles.h"
 
 namespace mainwindow {
 namespace {
 
 constexpr double kMinimumShare = 0.15;
-constexpr int16_t kRecentCaptionLength = 70;
 
 int32_t WholeOrZero(const std::string& text) {
   return modMainStart::WholeNumberOf(text).value_or(0);
@@ -47,16 +45,6 @@ StartPlacement StartWindowPlacement(const std::array<std::string, 5>& slots, dou
   }
   placement.maximized = slots[0] == "1";
   return placement;
-}
-
-int RecentSlot(int k) {
-  return k < 10 ? 12 + k : 345 + (k - 10);
-}
-
-std::string RecentCaption(const std::string& path) {
-  if (path == "/") return path;
-  return modMainStart::ShortenText(modManageFiles::GetFileName(modManageFiles::RemoveTrailingSeparator(path)),
-                                   kRecentCaptionLength);
 }
 
 bool StartsInFullScreen(const std::string& slot80, const std::string& commandLine, const std::string& slot95,

@@ -6,7 +6,7 @@
 #include <string>
 
 // The plain rules of the main window's start: its size, position and state from the settings,
-// the recent-file captions, full screen at start and the music strip's mode. Lengths in twips.
+// full screen at start and the music strip's mode. Lengths in twips.
 namespace mainwindow {
 
 inline constexpr double kDesignWidth = 12720;
@@ -29,12 +29,6 @@ struct StartPlacement {
 // convert leaves the window at 0, 0; any other goes through `keepInside`.
 StartPlacement StartWindowPlacement(const std::array<std::string, 5>& slots110to114, double screenWidth,
                                     int32_t screenHeight, const KeepInsideDesktopFn& keepInside);
-
-// The settings slot of recent entry k (0..19), most recent first.
-int RecentSlot(int k);
-// The menu caption of a recent path: the root "/" whole, any other path its last component
-// (a trailing separator ignored), cut to 70 characters.
-std::string RecentCaption(const std::string& path);
 
 // Whether the window starts in full screen: slot 80 is "1" and the start path (the command
 // line, else the last document when slot 95 is "1") names an existing file or folder.

@@ -88,26 +88,6 @@ void frmMain::PlaceWindowFromSettings() {
   SetWindowState(placement.maximized ? tk::vbMaximized : tk::vbNormal);
 }
 
-void frmMain::FillRecentMenu() {
-  int filled = 0;
-  for (; filled < 20; ++filled) {
-    const std::string& path = mainwindow::Setting(mainwindow::RecentSlot(filled));
-    if (path.empty()) break;
-    tk::Menu& item = MenuReciente[filled];
-    item.SetVisible(false);
-    item.SetCaption(mainwindow::RecentCaption(path));
-    item.SetVisible(true);
-  }
-  for (int k = filled; k < 20; ++k) {
-    MenuReciente[k].SetVisible(false);
-    MenuReciente[k].SetCaption("");
-  }
-  if (filled == 0) {
-    menuBorrarRecientes.SetVisible(false);
-    menuBarra1d.SetVisible(false);
-  }
-}
-
 void frmMain::FullScreenAtStart() {
   if (!mainwindow::StartsInFullScreen(mainwindow::Setting(80), modMainStart::CommandLine, mainwindow::Setting(95),
                                       mainwindow::Setting(96), modManageFiles::PathExists))

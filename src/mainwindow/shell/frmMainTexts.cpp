@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "containers/ExtractNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
@@ -191,7 +192,6 @@ const std::vector<ItemText>& ItemTexts() {
       {&M::MnuPopupAnterior, "FRM1POPUP_PREVIOUSPAGE"},
       // The page list's pop-up menu
       {&M::menuListFPExtraer, "FRM1_MENU_EXTRACTTOFOLDER"},
-      {&M::menuListFPExtraerDirect, "FRM1_MENU_EXTRACTTOFOLDER2"},
       {&M::menuListFPEliminar, "FRM1POPUP_REMOVEITEM"},
       {&M::menuListFPBorrarDelDisco, "FRM1_MENULISTDELETEFILE"},
       {&M::menuListFPRenameImage, "FRM1_MENULISTFPRENAME"},
@@ -263,6 +263,7 @@ void frmMain::Uploadlanguage() {
   for (const ButtonTip& tip : ButtonTips())
     (this->*tip.button).SetToolTipText(AppLanguage.GetString(tip.key) + (tip.rightClickHint ? hint : ""));
   for (const Copy& copy : Copies()) (this->*copy.copy).SetCaption((this->*copy.source).Caption());
+  menuListFPExtraerDirect.SetCaption(containers::QuickExtractCaption());
 
   // The open-image item reads "add images" while a list of images is open.
   MenuUnaImagen.SetVisible(false);

@@ -56,12 +56,11 @@ bool RunHelper(const std::string& path, std::vector<std::string> arguments, Core
     return false;
   }
   ProcessRequest request;
-  // prlimit sets the limit in the child before the helper's first instruction, then becomes it.
-  request.program = "prlimit";
-  request.arguments = {"--as=" + std::to_string(settings.addressSpaceBytes), "--", helper};
-#ifdef PELMORAD_SANITIZE
-  // AddressSanitizer reserves terabytes of address space for its shadow: no limit fits it.
-  request.arguments = {"--", helper};
+  request.program = helper;
+#ifndef PELMORAD_SANITIZE
+  // The helper limits itself before it reads anything. (AddressSanitizer reserves terabytes of
+  // address space for its shadow: no limit fits it.)
+  request.arguments.push_back(std::string(kAddressSpaceOption) + std::to_string(settings.addressSpaceBytes));
 #endif
   request.arguments.insert(request.arguments.end(), arguments.begin(), arguments.end());
   request.output = OutputMode::Capture;
@@ -71,7 +70,7 @@ bool RunHelper(const std::string& path, std::vector<std::string> arguments, Core
   wait.pump = settings.pump;
   const ProcessResult run = RunProcess(request, wait);
   if (run.status == ProcessStatus::StartFailed) {
-    failure = "The archive reader " + helper + " could not be started (prlimit of the Debian package util-linux).";
+    failure = "The archive reader " + helper + " could not be started.";
     return false;
   }
   return run.Succeeded() && Parse(run.output, answer);

@@ -113,6 +113,8 @@ int WriteData(archive* reader, int fd, const RarFileHeader* expected) {
   size_t size = 0;
   la_int64_t offset = 0;
   la_int64_t written = 0;
+  // The library checks packed entries itself, but hands out stored ones unchecked.
+  const bool check = expected != nullptr && expected->hasCrc;
   uLong crc = crc32(0, nullptr, 0);
   static const char kZeros[4096] = {};
   for (;;) {
@@ -122,15 +124,14 @@ int WriteData(archive* reader, int fd, const RarFileHeader* expected) {
     while (written < offset) {
       const auto gap = static_cast<size_t>(std::min<la_int64_t>(offset - written, sizeof kZeros));
       if (!WriteAll(fd, kZeros, gap)) return kWriteError;
-      crc = crc32(crc, reinterpret_cast<const Bytef*>(kZeros), static_cast<uInt>(gap));
+      if (check) crc = crc32(crc, reinterpret_cast<const Bytef*>(kZeros), static_cast<uInt>(gap));
       written += static_cast<la_int64_t>(gap);
     }
     if (!WriteAll(fd, static_cast<const char*>(block), size)) return kWriteError;
-    crc = crc32_z(crc, static_cast<const Bytef*>(block), size);
+    if (check) crc = crc32_z(crc, static_cast<const Bytef*>(block), size);
     written += static_cast<la_int64_t>(size);
   }
-  // The library checks packed entries itself, but hands out stored ones unchecked.
-  if (expected != nullptr && expected->hasCrc && static_cast<uint32_t>(crc) != expected->crc) return kBadData;
+  if (check && static_cast<uint32_t>(crc) != expected->crc) return kBadData;
   return kOk;
 }
 
@@ -144,6 +145,14 @@ int WriteThroughTemporary(archive* reader, const std::string& target, const RarF
   if (close(fd) != 0 && code == kOk) code = kCloseError;
   if (code == kOk && std::rename(temporary.c_str(), target.c_str()) != 0) code = kCreateError;
   if (code != kOk) unlink(temporary.c_str());
+  return code;
+}
+
+int WriteToNewFile(archive* reader, const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return kCreateError;
+  int code = WriteData(reader, fd, nullptr);
+  if (close(fd) != 0 && code == kOk) code = kCloseError;
   return code;
 }
 

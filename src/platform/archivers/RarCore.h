@@ -42,6 +42,12 @@ int ExtractEntry(const std::string& path, size_t index, const std::string& targe
 // Writes the current entry of `reader` to `target` through a temporary name beside it, checked
 // against `expected` when given; no file on failure. A code.
 int WriteThroughTemporary(archive* reader, const std::string& target, const RarFileHeader* expected);
+// Writes the current entry of `reader` to `path`, a file made new; what a failure leaves there is
+// the caller's to remove. A code.
+int WriteToNewFile(archive* reader, const std::string& path);
+
+// The helper's first argument when it is to limit its own address space: this and the bytes.
+inline constexpr std::string_view kAddressSpaceOption = "--address-space=";
 
 std::string Serialize(const CoreListing& listing);
 // False when the text was cut short (the helper did not finish).

@@ -1,36 +1,65 @@
 // The helper that reads RAR archives for the viewer, out of its process:
-//   pelmorad-rar-helper list ARCHIVE
-//   pelmorad-rar-helper extract ARCHIVE INDEX TARGET NAME
-//   pelmorad-rar-helper unpack ARCHIVE STAGE RESERVE     (7z and tar, every file into STAGE)
-// It answers on standard output; the viewer bounds its memory and time and kills it past them.
+//   pelmorad-rar-helper [--address-space=BYTES] list ARCHIVE
+//   pelmorad-rar-helper [--address-space=BYTES] extract ARCHIVE INDEX TARGET NAME
+//   pelmorad-rar-helper [--address-space=BYTES] unpack ARCHIVE STAGE RESERVE   (7z and tar, every file into STAGE)
+// It answers on standard output; the viewer bounds its time and kills it past it.
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/archivers/RarCore.h"
 #include "platform/archivers/UnpackCore.h"
 
+namespace {
+
+// Before anything is read: a damaged archive can make the library ask for gigabytes.
+bool LimitAddressSpace(std::string_view bytesText) {
+  char* end = nullptr;
+  const std::string text(bytesText);
+  const unsigned long long bytes = std::strtoull(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || bytes == 0) return false;
+  const rlimit limit{bytes, bytes};
+  return setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  const std::string verb = argc > 1 ? argv[1] : "";
-  if (verb == "list" && argc == 3) {
-    const std::string text = platform::rar::Serialize(platform::rar::ListArchive(argv[2]));
+  int first = 1;
+  const std::string_view option = platform::rar::kAddressSpaceOption;
+  if (argc > 1 && std::string_view(argv[1]).substr(0, option.size()) == option) {
+    if (!LimitAddressSpace(std::string_view(argv[1]).substr(option.size()))) {
+      std::fputs("pelmorad-rar-helper: the address-space limit cannot be set\n", stderr);
+      return 3;  // never read without it
+    }
+    first = 2;
+  }
+  const int count = argc - first;
+  char** args = argv + first;
+  const std::string verb = count > 0 ? args[0] : "";
+  if (verb == "list" && count == 2) {
+    const std::string text = platform::rar::Serialize(platform::rar::ListArchive(args[1]));
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
   }
-  if (verb == "extract" && argc == 6) {
-    const int code = platform::rar::ExtractEntry(argv[2], std::strtoull(argv[3], nullptr, 10), argv[4], argv[5]);
+  if (verb == "extract" && count == 5) {
+    const int code = platform::rar::ExtractEntry(args[1], std::strtoull(args[2], nullptr, 10), args[3], args[4]);
     std::printf("C %d H-\n", code);
     return 0;
   }
-  if (verb == "unpack" && argc == 5) {
+  if (verb == "unpack" && count == 4) {
     const platform::rar::CoreListing listing =
-        platform::unpack::UnpackArchive(argv[2], argv[3], std::strtoull(argv[4], nullptr, 10));
+        platform::unpack::UnpackArchive(args[1], args[2], std::strtoull(args[3], nullptr, 10));
     const std::string text = platform::rar::Serialize(listing);
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
   }
   std::fputs(
-      "usage: pelmorad-rar-helper list ARCHIVE | extract ARCHIVE INDEX TARGET NAME | unpack ARCHIVE STAGE RESERVE\n",
+      "usage: pelmorad-rar-helper [--address-space=BYTES] list ARCHIVE | extract ARCHIVE INDEX TARGET NAME"
+      " | unpack ARCHIVE STAGE RESERVE\n",
       stderr);
   return 2;
 }

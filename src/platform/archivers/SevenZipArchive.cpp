@@ -1,8 +1,10 @@
 #include "platform/archivers/SevenZipArchive.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -34,11 +36,12 @@ bool MakeParents(const std::string& folder, const std::string& relative) {
 void Place(const std::string& staged, const std::string& folder, const std::string& relative) {
   if (!relative.empty() && MakeParents(folder, relative)) {
     const std::string target = folder + "/" + relative;
+    if (renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return;
     struct stat status {};
     // A regular file there is an earlier entry of the same place: the later one wins.
-    if (lstat(target.c_str(), &status) != 0 || S_ISREG(status.st_mode)) {
-      if (std::rename(staged.c_str(), target.c_str()) == 0) return;
-    }
+    if (errno == EEXIST && lstat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+        std::rename(staged.c_str(), target.c_str()) == 0)
+      return;
   }
   unlink(staged.c_str());
 }
@@ -96,8 +99,11 @@ Outcome UnpackWithLibrary(const std::string& archive, const std::string& folder,
 }
 
 Outcome UnpackWithProgram(const std::string& program, const std::string& archive, const std::string& folder,
-                          const std::string& password, std::string& failure) {
+                          const std::string& password, uint64_t reserveBytes, std::string& failure) {
   failure.clear();
+  // The program cannot be stopped before an entry, as the library is: it does not start without
+  // the room, and is stopped as soon as the room is gone.
+  if (!unpack::RoomFor(folder, 0, reserveBytes)) return Outcome::NoRoom;
   ProcessRequest request;
   request.program = program;
   request.arguments = {"x", "-y", "-bd", "-o" + folder, "--", archive};
@@ -105,12 +111,15 @@ Outcome UnpackWithProgram(const std::string& program, const std::string& archive
   if (!password.empty()) request.input = password + "\n";
   WaitOptions wait;
   wait.pump = rar::CurrentRunSettings().pump;
+  bool noRoom = false;
+  wait.cancelRequested = [&] { return noRoom = !unpack::RoomFor(folder, 0, reserveBytes); };
   const ProcessResult run = RunProcess(request, wait);
   KeepFilesAndFolders(folder);
   if (run.status == ProcessStatus::StartFailed) {
     failure = "The program " + program + " could not be started.";
     return Outcome::Failed;
   }
+  if (noRoom) return Outcome::NoRoom;
   if (run.Succeeded()) return Outcome::Done;
   return run.output.find("Wrong password") != std::string::npos ? Outcome::WrongPassword : Outcome::Damaged;
 }

@@ -11,10 +11,12 @@ namespace platform::sevenzip {
 
 enum class Outcome {
   Done,           // every entry read
-  Damaged,        // a damaged archive; the files before the damage are there
+  Damaged,        // a damaged archive (or one needing more memory than the helper's limit); the
+                  // files before the damage are there
   Unreadable,     // encryption or a method the library lacks
-  Stopped,        // the helper passed its memory or time limit, or crashed
-  NoRoom,         // stopped before an entry that would leave too little free space
+  Stopped,        // the helper passed its time limit or crashed
+  NoRoom,         // stopped before an entry that would leave too little free space (7zz: not
+                  // started, or stopped, when too little was free)
   WrongPassword,  // 7zz: the password did not fit (or none was given)
   Failed,         // could not run at all; `failure` is the text to show
 };
@@ -32,7 +34,9 @@ Outcome UnpackWithLibrary(const std::string& archive, const std::string& folder,
 
 // Runs `program` (7zz) as `x -y -bd -oFOLDER -- ARCHIVE` with `password` on its standard input
 // (none: an empty input), then removes anything but regular files and folders from the folder.
+// NoRoom when less than `reserveBytes` is free in the folder's file system before it starts, or
+// once it made it so (it is stopped then).
 Outcome UnpackWithProgram(const std::string& program, const std::string& archive, const std::string& folder,
-                          const std::string& password, std::string& failure);
+                          const std::string& password, uint64_t reserveBytes, std::string& failure);
 
 }  // namespace platform::sevenzip

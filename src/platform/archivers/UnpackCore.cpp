@@ -2,7 +2,6 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <sys/statvfs.h>
 
 #include <cstring>
 #include <memory>
@@ -33,13 +32,6 @@ int Failure(archive* reader, rar::CoreListing& listing) {
   if (!Unreadable(reader)) return rar::kBadData;
   listing.headersEncrypted = true;
   return rar::kPasswordNeeded;
-}
-
-bool RoomFor(const std::string& stage, uint64_t size, uint64_t reserveBytes) {
-  struct statvfs status {};
-  if (statvfs(stage.c_str(), &status) != 0) return false;
-  const uint64_t free = static_cast<uint64_t>(status.f_bavail) * status.f_frsize;
-  return free >= reserveBytes && free - reserveBytes >= size;
 }
 
 // Only regular files carry pages; links of both kinds, devices and FIFOs are left out.
@@ -73,7 +65,8 @@ rar::CoreListing UnpackArchive(const std::string& path, const std::string& stage
       return listing;
     }
     const std::string target = stage + "/" + std::to_string(listing.entries.size());
-    const int code = rar::WriteThroughTemporary(reader.get(), target, nullptr);
+    // A file the answer does not name (its entry failed) goes with the stage.
+    const int code = rar::WriteToNewFile(reader.get(), target);
     if (code != rar::kOk) {
       listing.code = code == rar::kBadData ? Failure(reader.get(), listing) : code;
       return listing;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/statvfs.h>
+
 #include <cstdint>
 #include <string>
 
@@ -13,6 +15,14 @@ namespace platform::unpack {
 // Not a code of the RAR reader: unpacking stopped before an entry that would leave less free
 // space than asked.
 inline constexpr int kNoRoom = 28;
+
+// Whether `bytes` more can be written in the file system of `folder` and leave `reserveBytes` free.
+inline bool RoomFor(const std::string& folder, uint64_t bytes, uint64_t reserveBytes) {
+  struct statvfs status {};
+  if (statvfs(folder.c_str(), &status) != 0) return false;
+  const uint64_t free = static_cast<uint64_t>(status.f_bavail) * status.f_frsize;
+  return free >= reserveBytes && free - reserveBytes >= bytes;
+}
 
 // The written files in order (name and size), and what ended the run: kEndOfArchive, kBadData
 // (the files before the damage stay), kOpenError, kNoRoom, or kPasswordNeeded when the library

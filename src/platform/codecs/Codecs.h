@@ -87,6 +87,9 @@ class Decoders {
   virtual DecodedImage Decode(std::string_view bytes, DecoderRole role, const DecodeLimits& limits) const {
     return codecs::Decode(bytes, role, limits);
   }
+  virtual DecodedFrame DecodeFrame(std::string_view bytes, int frame, const DecodeLimits& limits) const {
+    return codecs::DecodeFrame(bytes, frame, limits);
+  }
   // Whether the layer can decode at all.
   virtual bool Works() const;
 };

@@ -29,6 +29,7 @@ bool ReadQtFrame(std::string_view bytes, Format format, int frame, const DecodeL
   QBuffer buffer(&data);
   if (!buffer.open(QIODevice::ReadOnly)) return false;
   QImageReader reader(&buffer, name);
+  reader.setAutoTransform(false);  // the orientation is the caller's to apply
   if (!reader.canRead()) return false;
   out.frameCount = std::max(1, reader.imageCount());
   if (frame < 0 || frame >= out.frameCount) return false;

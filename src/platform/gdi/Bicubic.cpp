@@ -28,25 +28,28 @@ double Keys(double x) {
   return 0;
 }
 
-// For each destination index along one axis: the first source index it reads, how many, and their
-// weights (taps slots per index). Source indexes past the edge were folded onto the edge pixel, so
-// every run lies inside the source.
+// For each destination index along one axis (counted from the first one made): the first source
+// index it reads, how many, and their weights (taps slots per index). Source indexes past the edge
+// were folded onto the edge pixel, so every run lies inside the source.
 struct Kernel {
   int taps = 1;
   std::vector<int> first, count;
   std::vector<int32_t> weight;
 };
 
-Kernel BuildKernel(int s, int d) {
+// Only destination indexes [from, to) of the d get tables: a part of a large copy costs no more
+// than the part.
+Kernel BuildKernel(int s, int d, int from, int to) {
   const double scale = static_cast<double>(d) / s;
   const double stretch = std::min(1.0, scale);  // < 1 widens the kernel when shrinking
   const double radius = 2 / stretch;
+  const int n = to - from;
   Kernel k;
-  std::vector<std::vector<int32_t>> rows(d);
-  k.first.resize(d);
-  k.count.resize(d);
+  std::vector<std::vector<int32_t>> rows(n);
+  k.first.resize(n);
+  k.count.resize(n);
   std::vector<double> w;
-  for (int j = 0; j < d; ++j) {
+  for (int j = from; j < to; ++j) {
     const double centre = (j + 0.5) / scale - 0.5;
     const int lo = static_cast<int>(std::floor(centre - radius)) + 1;
     const int hi = static_cast<int>(std::floor(centre + radius));
@@ -59,7 +62,7 @@ Kernel BuildKernel(int s, int d) {
       total += v;
     }
     // Rounded running totals keep the sum at kOne exactly.
-    std::vector<int32_t>& out = rows[j];
+    std::vector<int32_t>& out = rows[j - from];
     double running = 0;
     int32_t done = 0;
     for (double v : w) {
@@ -74,12 +77,12 @@ Kernel BuildKernel(int s, int d) {
     while (end - begin > 1 && out[end - 1] == 0) --end;
     while (end - begin > 1 && out[begin] == 0) ++begin;
     out = std::vector<int32_t>(out.begin() + begin, out.begin() + end);
-    k.first[j] = first + begin;
-    k.count[j] = end - begin;
-    k.taps = std::max(k.taps, k.count[j]);
+    k.first[j - from] = first + begin;
+    k.count[j - from] = end - begin;
+    k.taps = std::max(k.taps, k.count[j - from]);
   }
-  k.weight.assign(static_cast<size_t>(d) * k.taps, 0);
-  for (int j = 0; j < d; ++j) std::copy(rows[j].begin(), rows[j].end(), &k.weight[size_t(j) * k.taps]);
+  k.weight.assign(static_cast<size_t>(n) * k.taps, 0);
+  for (int j = 0; j < n; ++j) std::copy(rows[j].begin(), rows[j].end(), &k.weight[size_t(j) * k.taps]);
   return k;
 }
 
@@ -97,24 +100,56 @@ void KeepFraction(const int32_t* __restrict sums, int16_t* __restrict out, int n
 
 using I16x4 = int16_t __attribute__((vector_size(8)));
 using I32x4 = int32_t __attribute__((vector_size(16)));
+using I16x16 = int16_t __attribute__((vector_size(32)));
+using I32x8 = int32_t __attribute__((vector_size(32)));
+using I32x16 = int32_t __attribute__((vector_size(64)));
 
+constexpr int kShift = kWeightBits + kKeptBits;
+constexpr int32_t kHalf = 1 << (kShift - 1);
+
+// The horizontal passes leave each pixel's four channel sums in `sums`; `columns` starts at source
+// column `lo`.
 PM_VECTOR_CLONES
-void HorizontalPass(const int16_t* columns, const Kernel& kx, uint32_t* out, int width) {
-  constexpr int shift = kWeightBits + kKeptBits;
-  constexpr int32_t half = 1 << (shift - 1);
+void HorizontalPass(const int16_t* columns, int lo, const Kernel& kx, int32_t* sums, int width) {
   for (int j = 0; j < width; ++j) {
-    const int16_t* p = columns + 4 * kx.first[j];
+    const int16_t* p = columns + 4 * (kx.first[j] - lo);
     const int32_t* weight = &kx.weight[size_t(j) * kx.taps];
-    I32x4 sum = {half, half, half, half};
+    I32x4 sum = {kHalf, kHalf, kHalf, kHalf};
     for (int t = 0; t < kx.count[j]; ++t, p += 4) {
       I16x4 v;
       std::memcpy(&v, p, sizeof v);
       sum += __builtin_convertvector(v, I32x4) * weight[t];
     }
-    sum >>= shift;
-    auto channel = [&sum](int c) { return static_cast<uint32_t>(std::clamp<int32_t>(sum[c], 0, 255)); };
-    out[j] = channel(2) << 16 | channel(1) << 8 | channel(0);
+    std::memcpy(sums + 4 * j, &sum, sizeof sum);
   }
+}
+
+// Enlarging, every run has at most four taps, and their 16 values lie side by side: all four are
+// read at once, the missing ones with weight 0 (the columns run on past the span by four zero
+// columns).
+PM_VECTOR_CLONES
+void HorizontalPass4(const int16_t* columns, int lo, const Kernel& kx, int32_t* sums, int width) {
+  for (int j = 0; j < width; ++j) {
+    I16x16 values;
+    std::memcpy(&values, columns + 4 * (kx.first[j] - lo), sizeof values);
+    I32x4 w;
+    std::memcpy(&w, &kx.weight[size_t(j) * 4], sizeof w);
+    const I32x16 weights = __builtin_shufflevector(w, w, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
+    const I32x16 products = __builtin_convertvector(values, I32x16) * weights;
+    const I32x8 pairs = __builtin_shufflevector(products, products, 0, 1, 2, 3, 4, 5, 6, 7) +
+                        __builtin_shufflevector(products, products, 8, 9, 10, 11, 12, 13, 14, 15);
+    const I32x4 sum = __builtin_shufflevector(pairs, pairs, 0, 1, 2, 3) +
+                      __builtin_shufflevector(pairs, pairs, 4, 5, 6, 7) + I32x4{kHalf, kHalf, kHalf, kHalf};
+    std::memcpy(sums + 4 * j, &sum, sizeof sum);
+  }
+}
+
+// The sums of a row as pixels: each channel within 0..255, blue, green, red from the low byte up.
+PM_VECTOR_CLONES
+void PackRow(const int32_t* __restrict sums, uint32_t* __restrict out, int width) {
+  auto* bytes = reinterpret_cast<uint8_t*>(out);
+  for (int v = 0; v < 4 * width; ++v) bytes[v] = static_cast<uint8_t>(std::clamp(sums[v] >> kShift, 0, 255));
+  for (int j = 0; j < width; ++j) out[j] &= 0x00FFFFFFu;
 }
 
 struct Job {
@@ -122,22 +157,38 @@ struct Job {
   uint32_t* dst;  // taken once before the bands start, so no band copies the surface
   int dstWidth;
   Kernel kx, ky;
+  int lo = 0, hi = 0;  // the source columns the destination columns read
 };
 
 void FilterRows(const Job& job, int i0, int i1) {
-  const int values = 4 * job.src.Width();
+  const int values = 4 * (job.hi - job.lo);
   std::vector<int32_t> sums(values);
-  std::vector<int16_t> columns(values);
+  std::vector<int16_t> columns(values + 4 * 4);
+  std::vector<int32_t> pixelSums(4 * static_cast<size_t>(job.dstWidth));
   for (int i = i0; i < i1; ++i) {
     const int32_t* weight = &job.ky.weight[size_t(i) * job.ky.taps];
     std::fill(sums.begin(), sums.end(), 0);
     for (int t = 0; t < job.ky.count[i]; ++t) {
-      const auto* bytes = reinterpret_cast<const uint8_t*>(job.src.Row(job.ky.first[i] + t));
+      const auto* bytes = reinterpret_cast<const uint8_t*>(job.src.Row(job.ky.first[i] + t) + job.lo);
       AddWeighted(sums.data(), bytes, weight[t], values);
     }
     KeepFraction(sums.data(), columns.data(), values);
-    HorizontalPass(columns.data(), job.kx, job.dst + static_cast<size_t>(i) * job.dstWidth, job.dstWidth);
+    if (job.kx.taps == 4)
+      HorizontalPass4(columns.data(), job.lo, job.kx, pixelSums.data(), job.dstWidth);
+    else
+      HorizontalPass(columns.data(), job.lo, job.kx, pixelSums.data(), job.dstWidth);
+    PackRow(pixelSums.data(), job.dst + static_cast<size_t>(i) * job.dstWidth, job.dstWidth);
   }
+}
+
+// The w x h block at (x, y) of the dw x dh copy into `out`, already allocated at w x h.
+bool Resize(const Bitmap32& src, int dw, int dh, int x, int y, Bitmap32& out) {
+  const int w = out.Width(), h = out.Height();
+  Job job{src, out.Data(), w, BuildKernel(src.Width(), dw, x, x + w), BuildKernel(src.Height(), dh, y, y + h)};
+  job.lo = *std::min_element(job.kx.first.begin(), job.kx.first.end());
+  for (int j = 0; j < w; ++j) job.hi = std::max(job.hi, job.kx.first[j] + job.kx.count[j]);
+  const int64_t work = int64_t{w} * h * job.kx.taps + int64_t{job.hi - job.lo} * h * job.ky.taps;
+  return detail::ForBands(0, h, work, [&job](int a, int b) { FilterRows(job, a, b); });
 }
 
 }  // namespace
@@ -146,14 +197,24 @@ bool ResizeBicubic(const Bitmap32& src, Bitmap32& dst, int dw, int dh) {
   if (src.Empty() || !Bitmap32::SizeAllowed(dw, dh)) return false;
   try {
     Bitmap32 out;
-    if (!out.AllocateForOverwrite(dw, dh)) return false;
-    Job job{src, out.Data(), dw, BuildKernel(src.Width(), dw), BuildKernel(src.Height(), dh)};
-    const int64_t work = int64_t{dw} * dh * job.kx.taps + int64_t{src.Width()} * dh * job.ky.taps;
-    if (!detail::ForBands(0, dh, work, [&job](int a, int b) { FilterRows(job, a, b); })) return false;
+    if (!out.AllocateForOverwrite(dw, dh) || !Resize(src, dw, dh, 0, 0, out)) return false;
     dst = std::move(out);
     return true;
   } catch (const std::exception&) {
     return false;  // no memory for the tables
+  }
+}
+
+bool ResizeBicubicPart(const Bitmap32& src, int dw, int dh, int x, int y, int w, int h, Bitmap32& dst) {
+  if (src.Empty() || dw <= 0 || dh <= 0 || w <= 0 || h <= 0 || x < 0 || y < 0 || x > dw - w || y > dh - h)
+    return false;
+  try {
+    Bitmap32 out;
+    if (!out.AllocateForOverwrite(w, h) || !Resize(src, dw, dh, x, y, out)) return false;
+    dst = std::move(out);
+    return true;
+  } catch (const std::exception&) {
+    return false;
   }
 }
 

@@ -172,24 +172,56 @@ void KeepFraction(const int32_t* __restrict sums, uint16_t* __restrict out, int 
 // The four values of a source column (GCC and Clang vector types: exact integer lanes).
 using U16x4 = uint16_t __attribute__((vector_size(8)));
 using U32x4 = uint32_t __attribute__((vector_size(16)));
+using U16x8 = uint16_t __attribute__((vector_size(16)));
+using U64x2 = uint64_t __attribute__((vector_size(16)));
+using U32x8 = uint32_t __attribute__((vector_size(32)));
 
-// Destination columns [j0, j1) from the vertically filtered span (4 values per source column).
+constexpr int kAcrossShift = kWeightBits + kKeptBits;
+constexpr uint32_t kAcrossHalf = 1u << (kAcrossShift - 1);
+
+// The horizontal passes leave the four channel sums of destination columns [j0, j1) in `sums`,
+// from the vertically filtered span (4 values per source column).
 PM_VECTOR_CLONES
-void HorizontalPass(const uint16_t* columns, const Kernel& kx, int j0, int j1, Span span, uint32_t* out) {
-  constexpr int shift = kWeightBits + kKeptBits;
-  constexpr uint32_t half = 1u << (shift - 1);
+void HorizontalPass(const uint16_t* columns, const Kernel& kx, int j0, int j1, Span span, uint32_t* sums) {
   for (int j = j0; j < j1; ++j) {
     const uint16_t* p = columns + 4 * (kx.first[j] - span.lo);
     const int32_t* weight = &kx.weight[size_t(j) * kx.taps];
-    U32x4 sum = {half, half, half, half};  // blue, green, red, unused
+    U32x4 sum = {kAcrossHalf, kAcrossHalf, kAcrossHalf, kAcrossHalf};  // blue, green, red, unused
     for (int t = 0; t < kx.count[j]; ++t, p += 4) {
       U16x4 v;
       std::memcpy(&v, p, sizeof v);
       sum += __builtin_convertvector(v, U32x4) * static_cast<uint32_t>(weight[t]);
     }
-    sum >>= shift;
-    out[j - j0] = sum[2] << 16 | sum[1] << 8 | sum[0];
+    std::memcpy(sums + 4 * (j - j0), &sum, sizeof sum);
   }
+}
+
+// Growing, a run has at most two taps, side by side: both are read at once, a missing one with
+// weight 0 (the columns run on past the span by two zero columns).
+PM_VECTOR_CLONES
+void HorizontalPass2(const uint16_t* columns, const Kernel& kx, int j0, int j1, Span span, uint32_t* sums) {
+  for (int j = j0; j < j1; ++j) {
+    U16x8 values;
+    std::memcpy(&values, columns + 4 * (kx.first[j] - span.lo), sizeof values);
+    uint64_t pair;  // the two weights, never negative
+    std::memcpy(&pair, &kx.weight[size_t(j) * 2], sizeof pair);
+    const auto w = reinterpret_cast<U32x4>(U64x2{pair, 0});
+    const U32x8 products =
+        __builtin_convertvector(values, U32x8) * __builtin_shufflevector(w, w, 0, 0, 0, 0, 1, 1, 1, 1);
+    const U32x4 sum = __builtin_shufflevector(products, products, 0, 1, 2, 3) +
+                      __builtin_shufflevector(products, products, 4, 5, 6, 7) +
+                      U32x4{kAcrossHalf, kAcrossHalf, kAcrossHalf, kAcrossHalf};
+    std::memcpy(sums + 4 * (j - j0), &sum, sizeof sum);
+  }
+}
+
+// The sums as pixels, blue, green, red from the low byte up. The weights of a pixel sum to one, so
+// no channel passes 255.
+PM_VECTOR_CLONES
+void PackRow(const uint32_t* __restrict sums, uint32_t* __restrict out, int width) {
+  auto* bytes = reinterpret_cast<uint8_t*>(out);
+  for (int v = 0; v < 4 * width; ++v) bytes[v] = static_cast<uint8_t>(sums[v] >> kAcrossShift);
+  for (int j = 0; j < width; ++j) out[j] &= 0x00FFFFFFu;
 }
 
 // The area of the destination that is drawn, and how each axis maps onto the source.
@@ -221,7 +253,8 @@ void FilterRows(const Job& job, int i0, int i1) {
   int values = 4 * (span.hi - span.lo);
   std::vector<uint32_t> padded(span.hi - span.lo);
   std::vector<int32_t> sums(values);
-  std::vector<uint16_t> columns(values);
+  std::vector<uint16_t> columns(values + 2 * 4);
+  std::vector<uint32_t> pixelSums(4 * static_cast<size_t>(job.j1 - job.j0));
   for (int i = i0; i < i1; ++i) {
     const int32_t* weight = &job.ky.weight[size_t(i) * job.ky.taps];
     std::fill(sums.begin(), sums.end(), 0);
@@ -230,8 +263,11 @@ void FilterRows(const Job& job, int i0, int i1) {
       AddWeighted(sums.data(), bytes, static_cast<int16_t>(weight[t]), values);
     }
     KeepFraction(sums.data(), columns.data(), values);
-    HorizontalPass(columns.data(), job.kx, job.j0, job.j1, span,
-                   job.out + size_t(job.dy + i) * job.outStride + job.dx + job.j0);
+    if (job.kx.taps == 2)
+      HorizontalPass2(columns.data(), job.kx, job.j0, job.j1, span, pixelSums.data());
+    else
+      HorizontalPass(columns.data(), job.kx, job.j0, job.j1, span, pixelSums.data());
+    PackRow(pixelSums.data(), job.out + size_t(job.dy + i) * job.outStride + job.dx + job.j0, job.j1 - job.j0);
   }
 }
 

@@ -28,6 +28,9 @@ struct PixelRect {
 // started from a picture of its size, so costs no page of memory until one side is drawn on.
 // Code that writes from several threads calls Data (or MakeWritable) once before it starts them.
 // A pointer from Row or Data is good until the surface is copied, allocated again or released.
+// Buffers of 16 MiB and more that no surface holds any longer (two at most) go to the next
+// surface they can hold instead of back to the system, so a page's buffer is not cleared again on
+// first touch; the system may take their memory while they wait.
 class Bitmap32 {
  public:
   Bitmap32() = default;

@@ -16,6 +16,14 @@ void Menu::SetCaption(const std::string& caption) {
   Changed(Aspect::Text);
 }
 
+bool Menu::LiteralCaption() const {
+  return Read(literalCaption_);
+}
+
+void Menu::SetLiteralCaption(bool on) {
+  Store(literalCaption_, on, Aspect::Text);
+}
+
 bool Menu::Checked() const {
   Touch();
   return checked_;
@@ -56,6 +64,7 @@ void Menu::CopyPropertiesFrom(const Control& other) {
   Control::CopyPropertiesFrom(other);
   const auto& menu = static_cast<const Menu&>(other);
   caption_ = menu.caption_;
+  literalCaption_ = menu.literalCaption_;
   checked_ = menu.checked_;
 }
 

@@ -22,6 +22,10 @@ class Menu : public Control {
 
   const std::string& Caption() const;
   void SetCaption(const std::string& caption);
+  // A literal caption shows every "&" as it stands and marks no access key: for captions made
+  // from file names, where "&" is part of the name.
+  bool LiteralCaption() const;
+  void SetLiteralCaption(bool on);
   bool Checked() const;
   void SetChecked(bool checked);
   bool IsSeparator() const { return caption_ == "-"; }
@@ -38,6 +42,7 @@ class Menu : public Control {
  private:
   std::string caption_;
   bool checked_ = false;
+  bool literalCaption_ = false;
   bool ownerDrawn_ = false;
   int32_t itemData_ = 0;
 };

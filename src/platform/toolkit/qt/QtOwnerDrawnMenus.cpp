@@ -194,6 +194,8 @@ void UntagMenuAction(QAction* action) {
 
 QString MenuActionText(const Menu& menu) {
   QString text = Q(menu.Caption());
+  // Qt shows "&&" as one "&" and takes no access key from it.
+  if (menu.LiteralCaption()) text.replace('&', QStringLiteral("&&"));
   if (Painted(menu)) text = text.section('\t', 0, 0);
   return text;
 }

@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QPixmap>
+#include <QRegion>
 
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/Menu.h"
@@ -77,6 +78,20 @@ QWidget* ParentWidgetFor(const Control& control) {
   return container != nullptr ? container->ChildArea() : nullptr;
 }
 
+// A child of a bordered box shows only within the box's client area, so a child larger than the
+// box (a magnified picture) never paints over the border.
+void ClipToClientArea(QWidget& child, const QSize& container, const QPoint& inset) {
+  const QRect client(inset, container - QSize(2 * inset.x(), 2 * inset.y()));
+  const QRect place = child.geometry();
+  if (client.contains(place)) {
+    if (!child.mask().isEmpty()) child.clearMask();
+    return;
+  }
+  const QRect shown = place.intersected(client).translated(-place.topLeft());
+  // An empty region would lift the mask: a point outside the child hides all of it.
+  child.setMask(shown.isEmpty() ? QRegion(-1, -1, 1, 1) : QRegion(shown));
+}
+
 }  // namespace
 
 // ---- the common peer ----
@@ -116,9 +131,14 @@ void WidgetPeer::Sync(Aspect aspect) {
 
 void WidgetPeer::SyncGeometry() {
   QPoint offset;
-  if (WidgetPeer* container = WidgetPeerOf(control_.Container())) offset = container->ChildOffset();
+  WidgetPeer* container = WidgetPeerOf(control_.Container());
+  if (container != nullptr) offset = container->ChildOffset();
   widget_->setGeometry(TwipsToPixelsX(control_.Left()) + offset.x(), TwipsToPixelsY(control_.Top()) + offset.y(),
                        TwipsToPixelsX(control_.Width()), TwipsToPixelsY(control_.Height()));
+  if (!offset.isNull()) ClipToClientArea(*widget_, container->Widget()->size(), offset);
+  if (ChildOffset().isNull()) return;
+  for (QWidget* child : widget_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    ClipToClientArea(*child, widget_->size(), ChildOffset());
 }
 
 void WidgetPeer::SyncLook() {

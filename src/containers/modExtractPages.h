@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tk {
+class ListBox;
+}
+
+// Extracting pages to a folder: the body of every extraction job.
+namespace modExtractPages {
+
+// Writes positions first to last (from 1) of `list` into ExtractDestFolder, one file per page,
+// named by ExtractTargetName. A page is decoded and written again only when an improvement is
+// active or a format was chosen (into the run's work folder first); otherwise its file is copied
+// as it is: the worker's copy when there is one (not for 7z and tar), else the archive's entry
+// extracted into the work folder, or the page's own file. Existing files are replaced without a
+// question only with ExtractOverwrite. Drives the loaded frmProgressExtract: one start, one step
+// per further page, the end with the error flag (a page missing in the destination afterwards, or
+// Stop); then the destination goes first in the recent files. An unexpected failure ends the run
+// with the error shown and no recent entry. The work folder keeps none of the run's files.
+void SaveCurrentPageToFolder(tk::ListBox& list, int16_t first, int16_t last);
+
+}  // namespace modExtractPages

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/HookSlot.h"
+
+namespace tk {
+class Form;
+}
+
+// The comic manager's bookmark clearing window as the main window's clear command reaches it.
+// Until that window exists nothing is shown and nothing cleared. Tests install their own to see
+// whether it was shown.
+namespace mainwindow {
+
+class BookmarkDialogHooks {
+ public:
+  virtual ~BookmarkDialogHooks() = default;
+
+  // frmDeleteBookmark, modal over `owner`: clears the bookmarks the user ticks and writes them.
+  virtual void ShowfrmDeleteBookmark(tk::Form& /*owner*/) {}
+};
+
+inline BookmarkDialogHooks& CurrentBookmarkDialogHooks() {
+  return core::HookSlot<BookmarkDialogHooks>::Current();
+}
+using ScopedBookmarkDialogHooks = core::HookSlot<BookmarkDialogHooks>::Scoped;
+
+}  // namespace mainwindow

@@ -1,0 +1,124 @@
+// The nine bookmarks of the File menu: setting one on the shown page, opening one and clearing
+// them, and the two menus that show them.
+#include <string>
+
+#include "core/modMainStart.h"
+#include "core/modMainStartOpen.h"
+#include "core/modMainStartState.h"
+#include "core/modManageFiles.h"
+#include "language/CLanguage.h"
+#include "mainwindow/WindowSteps.h"
+#include "mainwindow/commands/BookmarkDialogHooks.h"
+#include "mainwindow/commands/Bookmarks.h"
+#include "mainwindow/commands/PageCommandCalls.h"
+#include "mainwindow/frmMain.h"
+#include "platform/toolkit/Dialogs.h"
+#include "platform/toolkit/Forms.h"
+#include "ui/frmResources.h"
+
+namespace {
+
+constexpr int kPdfOpen = 3;
+
+using mainwindow::BookmarkDocumentSlot;
+using mainwindow::BookmarkPageSlot;
+
+}  // namespace
+
+void frmMain::WireBookmarkMenus() {
+  // File names may hold "&", which is no access-key mark here.
+  MenuSetBookmark.Wire([this](tk::Menu& item, int index) {
+    item.SetLiteralCaption(true);
+    item.Click = [this, index] { MenuSetBookmark_Click(index); };
+  });
+  menuGetBookmark.Wire([this](tk::Menu& item, int index) {
+    item.SetLiteralCaption(true);
+    item.Click = [this, index] { menuGetBookmark_Click(index); };
+  });
+  menuBorrarBookmarks.Click = [this] { menuBorrarBookmarks_Click(); };
+}
+
+// Lines another copy set meanwhile replace this copy's. Nothing is marked changed here: only
+// what a command then changes is written, so a declined or cancelled command never writes the
+// lines it read over a later change of another copy.
+bool frmMain::ReadBookmarksBack() {
+  return modMainStart::AppConfig.RefreshSlots(BookmarkDocumentSlot(0), BookmarkPageSlot(mainwindow::kBookmarks - 1));
+}
+
+void frmMain::MenuSetBookmark_Click(int Index) {
+  mainwindow::RunSkipping([this] { ReadBookmarksBack(); });
+  const std::string& held = mainwindow::Setting(BookmarkDocumentSlot(Index));
+  if (!held.empty()) {
+    const std::string question = AppLanguage.GetString("FRMMSGBOX_OVERWRITEBOOKMARK");
+    modMainStart::SetFormsTopmost(true);
+    const int answer = tk::MsgBox(question + modManageFiles::GetFileName(held) + "?",
+                                  tk::vbYesNo | tk::vbQuestion | tk::vbDefaultButton2, question + "?");
+    modMainStart::SetFormsTopmost(false);
+    if (answer != tk::vbYes) return;
+  }
+  const std::string document =
+      modMainStart::OpenMode == kPdfOpen ? modMainStart::SourceDocumentPath : modMainStart::FileList().Tag();
+  modMainStart::AppConfig.ChangeSetting(BookmarkDocumentSlot(Index), document);
+  // In double page the pair's first page.
+  modMainStart::AppConfig.ChangeSetting(BookmarkPageSlot(Index), std::to_string(modMainStart::CurrentPage[0]));
+  ActualizarBookmarks();
+  mainwindow::RunSkipping([] { tk::FormOf<frmResources>().tmrReWriteCfg_Timer(); });
+}
+
+// Opened from the lines in memory, as this copy last read them.
+void frmMain::menuGetBookmark_Click(int Index) {
+  const std::string document = mainwindow::Setting(BookmarkDocumentSlot(Index));
+  if (modManageFiles::PathExists(document)) {
+    const int16_t page = mainwindow::BookmarkStartPage(mainwindow::Setting(BookmarkPageSlot(Index)));
+    mainwindow::OpenPath(document, true, false, modMainStart::kLastPath, page, false);
+    return;
+  }
+  modMainStart::SetFormsTopmost(true);
+  tk::MsgBox(document + AppLanguage.GetString("FRMMSGBOX_NOTFOUND"), tk::vbExclamation, AppLanguage.GetString("ERROR"));
+  modMainStart::SetFormsTopmost(false);
+}
+
+void frmMain::menuBorrarBookmarks_Click() {
+  bool anySet = false;
+  mainwindow::RunSkipping([&] {
+    if (!ReadBookmarksBack()) return;
+    for (int k = 0; k < mainwindow::kBookmarks; ++k)
+      anySet = anySet || !mainwindow::Setting(BookmarkDocumentSlot(k)).empty();
+  });
+  ActualizarBookmarks();
+  if (anySet) {
+    frmResources& resources = tk::FormOf<frmResources>();
+    ImageVisible.SetMousePointer(tk::vbArrow);
+    resources.TimerCursorNull.SetEnabled(false);
+    const bool slideshowRan = resources.TimerAutoShow.Enabled();
+    if (slideshowRan) resources.TimerAutoShow.SetEnabled(false);
+    mainwindow::CurrentBookmarkDialogHooks().ShowfrmDeleteBookmark(*this);
+    if (slideshowRan) resources.TimerAutoShow.SetEnabled(true);
+  }
+  if (!modMainStart::WorkerMode) mainwindow::RunSkipping([this] { SetFocus(); });
+  ActualizarBookmarks();
+}
+
+void frmMain::ActualizarBookmarks() {
+  mainwindow::RunSkipping([this] { menuBorrarBookmarks.SetVisible(false); });
+  for (int k = 0; k < mainwindow::kBookmarks; ++k) {
+    const std::string& document = mainwindow::Setting(BookmarkDocumentSlot(k));
+    const std::string caption = mainwindow::BookmarkCaption(k, document, mainwindow::Setting(BookmarkPageSlot(k)));
+    tk::Menu& set = MenuSetBookmark[k];
+    tk::Menu& open = menuGetBookmark[k];
+    mainwindow::RunSkipping([&] {
+      if (document.empty()) {
+        open.SetVisible(false);
+        set.SetCaption(caption);
+        set.SetVisible(true);
+        return;
+      }
+      menuBorrarBookmarks.SetVisible(true);
+      for (tk::Menu* item : {&set, &open}) {
+        item->SetVisible(false);
+        item->SetCaption(caption);
+        item->SetVisible(true);
+      }
+    });
+  }
+}

@@ -1,0 +1,117 @@
+// The recent-file list of the File menu: adding a path, reopening an entry, clearing the list and
+// the switch that stops it from being kept.
+#include <string>
+
+#include "core/modMainStart.h"
+#include "core/modMainStartOpen.h"
+#include "core/modMainStartState.h"
+#include "core/modManageFiles.h"
+#include "language/CLanguage.h"
+#include "mainwindow/WindowSteps.h"
+#include "mainwindow/commands/PageCommandCalls.h"
+#include "mainwindow/commands/RecentFiles.h"
+#include "mainwindow/frmMain.h"
+#include "platform/toolkit/Dialogs.h"
+#include "platform/toolkit/Forms.h"
+#include "ui/frmResources.h"
+
+namespace {
+
+void WriteSettingsNow() {
+  tk::FormOf<frmResources>().tmrReWriteCfg_Timer();
+}
+
+}  // namespace
+
+void frmMain::WireRecentMenu() {
+  MenuReciente.Wire([this](tk::Menu& item, int index) {
+    // File names may hold "&", which is no access-key mark here.
+    item.SetLiteralCaption(true);
+    item.Click = [this, index] { MenuReciente_Click(index); };
+  });
+  menuBorrarRecientes.Click = [this] { menuBorrarRecientes_Click(); };
+  mnuDoNotSaveRecent.Click = [this] { mnuDoNotSaveRecent_Click(); };
+}
+
+void frmMain::FillRecentMenu() {
+  ShowRecentEntries();
+  if (!mainwindow::Setting(mainwindow::RecentSlot(0)).empty()) return;
+  menuBorrarRecientes.SetVisible(false);
+  menuBarra1d.SetVisible(false);
+}
+
+void frmMain::ShowRecentEntries() {
+  int filled = 0;
+  for (; filled < mainwindow::kRecentEntries; ++filled) {
+    const std::string& path = mainwindow::Setting(mainwindow::RecentSlot(filled));
+    if (path.empty()) break;
+    tk::Menu& item = MenuReciente[filled];
+    mainwindow::RunSkipping([&] {
+      item.SetVisible(false);
+      item.SetCaption(mainwindow::RecentCaption(path));
+      item.SetVisible(true);
+    });
+  }
+  for (int k = filled; k < mainwindow::kRecentEntries; ++k) {
+    mainwindow::RunSkipping([&] {
+      MenuReciente[k].SetVisible(false);
+      MenuReciente[k].SetCaption("");
+    });
+  }
+}
+
+void frmMain::AñadirReciente(const std::string& a_sRuta) {
+  ConfigStore& config = modMainStart::AppConfig;
+  if (mainwindow::Setting(mainwindow::kDoNotSaveRecentSlot) == "1" || a_sRuta.empty()) return;
+  // Unreadable, the file leaves the entries in memory as the base.
+  mainwindow::RunSkipping([&] {
+    using mainwindow::RecentSlot;
+    config.RefreshSlots({{RecentSlot(0), RecentSlot(9)}, {RecentSlot(10), RecentSlot(mainwindow::kRecentEntries - 1)}});
+  });
+  mainwindow::RecentList entries;
+  for (int k = 0; k < mainwindow::kRecentEntries; ++k) entries[k] = mainwindow::Setting(mainwindow::RecentSlot(k));
+  entries = mainwindow::PutRecentFirst(std::move(entries), a_sRuta);
+  for (int k = 0; k < mainwindow::kRecentEntries; ++k) config.ChangeSetting(mainwindow::RecentSlot(k), entries[k]);
+  ShowRecentEntries();
+  mainwindow::RunSkipping(WriteSettingsNow);
+  mainwindow::RunSkipping([this] {
+    menuBorrarRecientes.SetVisible(true);
+    menuBarra1d.SetVisible(true);
+  });
+}
+
+void frmMain::MenuReciente_Click(int Index) {
+  const std::string path = mainwindow::Setting(mainwindow::RecentSlot(Index));
+  if (modManageFiles::PathExists(path)) {
+    // A folder opens again with its subfolders.
+    mainwindow::OpenPath(path, true, false, modMainStart::kLastPath, mainwindow::GetSavedPage(path), false);
+    return;
+  }
+  modMainStart::SetFormsTopmost(true);
+  tk::MsgBox("\"" + path + "\"" + AppLanguage.GetString("FRMMSGBOX_NOTFOUND"), tk::vbExclamation,
+             AppLanguage.GetString("ERROR"));
+  modMainStart::SetFormsTopmost(false);
+}
+
+void frmMain::menuBorrarRecientes_Click() {
+  ClearRecentFiles();
+}
+
+// Both ways the list is emptied.
+void frmMain::mnuDoNotSaveRecent_Click() {
+  mainwindow::ToggleStored(mnuDoNotSaveRecent, mainwindow::kDoNotSaveRecentSlot);
+  ClearRecentFiles();
+}
+
+void frmMain::ClearRecentFiles() {
+  for (int k = 0; k < mainwindow::kRecentEntries; ++k) {
+    modMainStart::AppConfig.ChangeSetting(mainwindow::RecentSlot(k), "");
+    mainwindow::RunSkipping([&] {
+      MenuReciente[k].SetCaption("");
+      MenuReciente[k].SetVisible(false);
+    });
+  }
+  menuBorrarRecientes.SetVisible(false);
+  menuBarra1d.SetVisible(false);
+  mainwindow::RunSkipping(WriteSettingsNow);
+}

@@ -1,0 +1,80 @@
+// The background around the page: a colour chosen by hand, or the automatic one the page engine
+// takes from each shown page. Colours are window colours (0x00BBGGRR).
+#include <cstdint>
+#include <string>
+
+#include "core/modMainStart.h"
+#include "core/modMainStartState.h"
+#include "mainwindow/WindowSteps.h"
+#include "mainwindow/commands/PageCommandCalls.h"
+#include "mainwindow/frmMain.h"
+#include "ui/modColourHelpers.h"
+
+namespace {
+
+constexpr int kColourSlot = 22;
+constexpr int kAutomaticSlot = 232;  // "0": the colour of entry 22
+
+}  // namespace
+
+void frmMain::WireBackColourMenu() {
+  menuCambiarColor.Click = [this] { menuCambiarColor_Click(); };
+  menuCambiarColorAutomatic.Click = [this] { menuCambiarColorAutomatic_Click(); };
+}
+
+// A prepared magnifier loses its picture with its colour, so it is prepared again on the new one.
+void frmMain::RecomposeOnNewBackground() {
+  mainwindow::RecomposeVisibleImage();
+  if (LupaLoaded) RecargarLupa(true);
+}
+
+// The window, the viewport, the page and the magnifier take the colour; the composed page is
+// removed and, with a document open, composed again on the new background.
+void frmMain::PaintBackColour(uint32_t colour) {
+  SetBackColor(colour);
+  pctImageVisible.SetVisible(false);
+  pctImageVisible.SetBackColor(colour);
+  ImageVisible.SetBackColor(colour);
+  ImageVisible.SetPicture(nullptr);
+  pctLupa.SetBackColor(colour);
+  ImageLupa.SetBackColor(colour);
+  pctImageVisible.SetVisible(true);
+  if (modMainStart::OpenMode != -1) RecomposeOnNewBackground();
+}
+
+// A failure while the chosen colour is applied puts the earlier colour back on the surfaces; the
+// settings already written stay.
+void frmMain::menuCambiarColor_Click() {
+  const uint32_t earlier = BackColor();
+  const int64_t chosen = modColourHelpers::ShowColorDialog(this, true, true, earlier);
+  if (chosen == -1) return;
+  try {
+    mnuPopupCambiarColorAutomatic.SetChecked(false);
+    menuCambiarColorAutomatic.SetChecked(false);
+    modMainStart::AppConfig.Slot(kAutomaticSlot) = std::string("0");
+    PaintBackColour(static_cast<uint32_t>(chosen));
+    modMainStart::AppConfig.Slot(kColourSlot) = std::to_string(chosen);
+    modMainStart::AppConfig.ConfigDirty[kAutomaticSlot] = true;
+    modMainStart::AppConfig.ConfigDirty[kColourSlot] = true;
+    modMainStart::AppConfig.ConfigChanged = true;
+  } catch (...) {
+    mainwindow::RunSkipping([this, earlier] { PaintBackColour(earlier); });
+  }
+}
+
+// Switched on, the next composition takes the page's colour; with nothing open the window keeps
+// its colour until a page is shown.
+void frmMain::menuCambiarColorAutomatic_Click() {
+  const bool on = !menuCambiarColorAutomatic.Checked();
+  menuCambiarColorAutomatic.SetChecked(on);
+  mnuPopupCambiarColorAutomatic.SetChecked(on);
+  modMainStart::AppConfig.ChangeSetting(kAutomaticSlot, on ? "1" : "0");
+  mainwindow::RunSkipping([this, on] {
+    if (!on) {
+      PaintBackColour(static_cast<uint32_t>(modMainStart::WholeNumberOf(mainwindow::Setting(kColourSlot)).value_or(0)));
+    } else if (modMainStart::OpenMode != -1) {
+      ImageVisible.SetPicture(nullptr);
+      RecomposeOnNewBackground();
+    }
+  });
+}
