@@ -240,16 +240,6 @@ void frmSelectFiles::Form_KeyDown(int& KeyCode, int Shift) {
   }
 }
 
-namespace {
-
-void ShowGuardedError(const std::string& key) {
-  modMainStart::SetFormsTopmost(true);
-  tk::MsgBox(AppLanguage.GetString(key), tk::vbOKOnly, AppLanguage.GetString("ERROR"));
-  modMainStart::SetFormsTopmost(false);
-}
-
-}  // namespace
-
 // Nothing is touched until some chosen file is known to exist: leaving the open document and
 // emptying the page list for nothing would leave the viewer without pages.
 void frmSelectFiles::cmdAceptar_Click() {
@@ -259,7 +249,7 @@ void frmSelectFiles::cmdAceptar_Click() {
     if (modManageFiles::PathExists(path)) existing.push_back(path);
   }
   if (existing.empty()) {
-    ShowGuardedError("FRMMSGBOX_FILESNOTADDED");
+    ShowError("FRMMSGBOX_FILESNOTADDED");
     return;
   }
   core::OpenerHooks& opener = core::CurrentOpenerHooks();
@@ -282,6 +272,12 @@ void frmSelectFiles::cmdCancelar_Click() {
 
 void frmSelectFiles::StorePreviewSetting() {
   modMainStart::AppConfig.ChangeSetting(kPreviewSlot, chkPreview.Value() == tk::vbChecked ? "1" : "0");
+}
+
+void frmSelectFiles::ShowError(const std::string& key) {
+  modMainStart::SetFormsTopmost(true);
+  tk::MsgBox(AppLanguage.GetString(key), tk::vbOKOnly, AppLanguage.GetString("ERROR"));
+  modMainStart::SetFormsTopmost(false);
 }
 
 void frmSelectFiles::ClickTwin(tk::CommandButton& button) {

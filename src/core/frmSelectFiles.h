@@ -76,6 +76,8 @@ class frmSelectFiles : public tk::Form {
   void cmdAceptar_Click();
   void cmdCancelar_Click();
   void StorePreviewSetting();
+  // A message box with the text of `key`, titled "Error", inside the message-box guard.
+  static void ShowError(const std::string& key);
   // An icon's click: its button takes the focus and runs its click.
   void ClickTwin(tk::CommandButton& button);
 

@@ -9,7 +9,6 @@
 #include "core/modMainStartPages.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
-#include "language/CLanguage.h"
 
 namespace {
 
@@ -49,9 +48,7 @@ void frmSelectFiles::Drive1_Change() {
   if (m_bSyncingDrive) return;
   const std::string drive = Drive1.Drive();
   if (!CanList(drive)) {
-    modMainStart::SetFormsTopmost(true);
-    tk::MsgBox(AppLanguage.GetString("FRMMSGBOX_UNITNOTAVAILABLE"), tk::vbOKOnly, AppLanguage.GetString("ERROR"));
-    modMainStart::SetFormsTopmost(false);
+    ShowError("FRMMSGBOX_UNITNOTAVAILABLE");
     SyncDrive();
     return;
   }
