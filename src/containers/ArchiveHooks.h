@@ -29,7 +29,7 @@ class ArchiveHooks {
   virtual void StopAutoShow() {}
   // The comic manager gave up the preview listing started for its row `searchIndex`: it is
   // closing (frmSearchCb.waiting_unload) or another row of listVisible is selected.
-  virtual bool PreviewListingAbandoned(int16_t /*searchIndex*/) { return false; }
+  virtual bool PreviewListingAbandoned(int32_t /*searchIndex*/) { return false; }
   // frmMain.b_show_last_folder: the pages of the list lie in more than one folder.
   virtual bool ShowsLastFolder() { return false; }
   // The caption of frmMain.menuListFPExtraerDirect, which names the quick extraction's folder.

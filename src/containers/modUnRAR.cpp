@@ -61,7 +61,7 @@ struct ListingRun {
   const std::string& archivePath;
   bool askPassword;
   bool showErrors;
-  int16_t managerListIndex;
+  int32_t managerListIndex;
 };
 
 // The listing was given up: the password refused, the manager gone, or a failure told.
@@ -166,7 +166,7 @@ void ShowRarError(const std::string& fileName, int code) {
 }
 
 bool ListRarImages(const std::string& archivePath, tk::ListBox& pageList, bool askPassword, bool showErrors,
-                   bool wantInfo, std::string& infoEntry, std::string& presentationEntry, int16_t managerListIndex) {
+                   bool wantInfo, std::string& infoEntry, std::string& presentationEntry, int32_t managerListIndex) {
   RarUseTempName = false;
   PrepareRun();
   containers::PageListing listing(archivePath, askPassword, wantInfo, infoEntry, presentationEntry);

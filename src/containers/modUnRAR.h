@@ -27,7 +27,7 @@ constexpr size_t kMaxPages = 10000;
 // the listing stops (False) once the manager gave it up.
 bool ListRarImages(const std::string& archivePath, tk::ListBox& pageList, bool askPassword, bool showErrors,
                    bool wantInfo, std::string& infoEntry, std::string& presentationEntry,
-                   int16_t managerListIndex = -1);
+                   int32_t managerListIndex = -1);
 
 // One attempt to write the entry named exactly `entryName` as destFolder + destFileName with
 // ArchivePassword: 2 written, 1 a failure that was (or would have been) told, 0 the entry is not

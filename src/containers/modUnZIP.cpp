@@ -48,7 +48,7 @@ class ListingReader {
 };
 
 bool ListInto(const std::string& archivePath, tk::ListBox& list, bool showErrors, bool useThirdReader,
-              int16_t searchIndex, containers::PageListing& listing, bool& filled) {
+              int32_t searchIndex, containers::PageListing& listing, bool& filled) {
   ListingReader reader;
   CZip& zip = reader.zip();
   if (!zip.IsZipFile(archivePath) || zip.FileCount() <= 0 || !zip.CanUnpack()) {
@@ -149,7 +149,7 @@ CZip& ZipForPreview() {
 }
 
 bool ListZipImages(const std::string& archivePath, tk::ListBox& list, bool askPassword, bool showErrors, bool wantInfo,
-                   std::string& infoEntry, std::string& presentationEntry, bool useThirdReader, int16_t searchIndex) {
+                   std::string& infoEntry, std::string& presentationEntry, bool useThirdReader, int32_t searchIndex) {
   ZipTempNameMode = false;
   bool filled = false;
   try {

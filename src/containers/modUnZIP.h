@@ -45,7 +45,7 @@ constexpr int32_t kMaxListedEntries = 9999;
 // the listing stops (False) once the manager gave it up. On False the list and the objects are
 // left as they were.
 bool ListZipImages(const std::string& archivePath, tk::ListBox& list, bool askPassword, bool showErrors, bool wantInfo,
-                   std::string& infoEntry, std::string& presentationEntry, bool useThirdReader, int16_t searchIndex);
+                   std::string& infoEntry, std::string& presentationEntry, bool useThirdReader, int32_t searchIndex);
 
 // Extracts one entry (its listed or stored name) of the archive the chosen object holds into
 // folder/fileName, with ArchivePassword. True on success, and also for a wrong password (the

@@ -33,18 +33,20 @@ void WriterTick(ConfigStore& store, int32_t& timerInterval, const AssociationRen
   if (renewAssociations) renewAssociations(modPUC::DecodeString(store.Slot(kStartCounterSlot), false) == "1");
 }
 
+void RegisterProgramExtension(core::AssociationStore& store, const std::string& extension,
+                              const std::string& programFolder, const std::string& programName) {
+  store.RegisterFileExtension(extension, programFolder, programName, kProgId, kAssociationDescription,
+                              modManageFiles::AddBackslash(programFolder) + programName);
+}
+
 void RenewAssociations(core::AssociationStore& store, bool firstStart, const std::string& programFolder,
                        const std::string& programName) {
-  const std::string programFile = modManageFiles::AddBackslash(programFolder) + programName;
   for (const RenewedExtension& extension : kRenewedExtensions) {
     try {
       const int32_t version = store.GetAssociationVersion(extension.name, extension.claimForeign);
       // The first start writes this build's own entries again; later starts leave them alone.
       const bool keep = firstStart ? version > kProgramBuild : version >= kProgramBuild;
-      if (!keep) {
-        store.RegisterFileExtension(extension.name, programFolder, programName, kProgId, kAssociationDescription,
-                                    programFile);
-      }
+      if (!keep) RegisterProgramExtension(store, extension.name, programFolder, programName);
     } catch (...) {
       // That extension stays as it was.
     }

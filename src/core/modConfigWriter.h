@@ -37,6 +37,11 @@ inline constexpr const char* kProgId = "Pelmorad_2_820";
 inline constexpr int32_t kProgramBuild = 2820;
 inline constexpr const char* kAssociationDescription = "Pelmorad";
 
+// Makes the program (programFolder, programName) the opener of `extension` under kProgId with
+// kAssociationDescription, the program file as its icon.
+void RegisterProgramExtension(core::AssociationStore& store, const std::string& extension,
+                              const std::string& programFolder, const std::string& programName);
+
 // The renewal: for "cbr", "cbz", "cba", "cb7", "cbt" (taken from any other program) and "jpg",
 // "jpeg", "jpe", "bmp", "png", "webp", "heic", "heif", "tif", "jfif" (renewed only when they are
 // an older build's of this program), in this order, registers the program unless the extension

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -73,6 +74,18 @@ std::string TimeNowForFile();
 // A date as files hold it, "yyyy-MM-dd" with an optional "HH:mm[:ss]"; none for any other text
 // or a date that does not exist.
 std::optional<platform::DateTimeParts> ParseFileDate(const std::string& text);
+// The minute boundaries of the system clock (UTC) crossed from `start` to `now`, so 10:00:59 to
+// 10:01:01 counts 1 and a clock put back counts 0.
+int64_t MinutesOfRun(std::chrono::system_clock::time_point start, std::chrono::system_clock::time_point now);
+// What this run has counted so far: its minutes (from SessionStart to the program clock's present
+// time) and the Session counters. The close adds them to the stored statistics; the statistics
+// window shows them beside those.
+struct SessionCounts {
+  int64_t minutes = 0;
+  int64_t comicsOpened = 0, foldersOpened = 0, pdfsOpened = 0, comicsCreated = 0, imagesExtracted = 0,
+          imagesPrinted = 0;
+};
+SessionCounts CurrentSessionCounts();
 // Creates the folder and every missing folder above it; nothing when the path exists.
 void MakeFolderPath(const std::string& path);
 // The run's work folder TempFolder, made again when it is empty or gone (in the system temporary

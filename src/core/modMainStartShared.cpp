@@ -2,6 +2,7 @@
 // folder, and the temporary switching-off of colour normalisation.
 #include "core/modMainStart.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -74,6 +75,25 @@ std::string NowForFile(bool withTime) {
 
 std::string TimeNowForFile() {
   return LocalNow("%H:%M:%S");
+}
+
+int64_t MinutesOfRun(std::chrono::system_clock::time_point start, std::chrono::system_clock::time_point now) {
+  using std::chrono::floor;
+  using std::chrono::minutes;
+  const int64_t crossed = (floor<minutes>(now) - floor<minutes>(start)).count();
+  return std::max<int64_t>(crossed, 0);
+}
+
+SessionCounts CurrentSessionCounts() {
+  SessionCounts counts;
+  counts.minutes = MinutesOfRun(SessionStart, platform::CurrentClock().WallTime());
+  counts.comicsOpened = SessionComicsOpened;
+  counts.foldersOpened = SessionFoldersOpened;
+  counts.pdfsOpened = SessionPdfsOpened;
+  counts.comicsCreated = SessionComicsCreated;
+  counts.imagesExtracted = SessionImagesExtracted;
+  counts.imagesPrinted = SessionImagesPrinted;
+  return counts;
 }
 
 std::optional<platform::DateTimeParts> ParseFileDate(const std::string& text) {

@@ -64,8 +64,10 @@ void ListFilesRecursive(const std::string& folder, std::vector<std::string>& lis
 
 // Loads nothing on this platform; kept so the start runs the same steps.
 void InitShellFileOperation();
-// Deletes a file or a whole folder. With `ask`, a Yes/No box must answer Yes first.
-bool DeleteWithShell(const std::string& path, bool ask);
+// Deletes a file or a whole folder. With `ask`, a Yes/No box must answer Yes first. When the
+// system refused a deletion that was tried, `failure` (if given) receives its reason; a No leaves
+// it empty.
+bool DeleteWithShell(const std::string& path, bool ask, std::string* failure = nullptr);
 
 enum RenameResult { kRenameDone = 0, kRenameFailed = 1, kRenameNotPossible = 2 };
 // Renames folder/oldName to folder/newName: 0 done or nothing to do, 1 failed, 2 source missing

@@ -87,7 +87,7 @@ std::string MakeWorkFolder(const std::string& base, const std::string& name) {
 
 void InitShellFileOperation() {}
 
-bool DeleteWithShell(const std::string& path, bool ask) {
+bool DeleteWithShell(const std::string& path, bool ask, std::string* failure) {
   const std::string item = platform::WithoutTrailingSlashes(path);
   if (!ExistsNoFollow(item)) return true;
   if (item == "/") return false;
@@ -95,7 +95,9 @@ bool DeleteWithShell(const std::string& path, bool ask) {
   // remove_all removes a link itself, never what it points to.
   std::error_code ec;
   fs::remove_all(item, ec);
-  return !ec && !ExistsNoFollow(item);
+  if (!ec && !ExistsNoFollow(item)) return true;
+  if (failure != nullptr) *failure = ec ? ec.message() : "it is still there";
+  return false;
 }
 
 int RenameWithShell(core::WindowHandle /*owner*/, const std::string& folder, const std::string& oldName,

@@ -11,18 +11,23 @@
 namespace mainwindow {
 
 CommandFrame::CommandFrame(frmMain& main, FrameSteps steps) : main_(main), steps_(steps) {
-  modEscuchaba::PauseForModalDialog(steps_.stopSlideshow);
+  if (steps_.modalGuard) modEscuchaba::PauseForModalDialog(steps_.stopSlideshow);
+  windowState_ = main_.WindowState();
   if (!steps_.arrowPointer) return;
   frmResources& resources = tk::FormOf<frmResources>();
   pointer_ = main_.ImageVisible.MousePointer();
   main_.ImageVisible.SetMousePointer(tk::vbArrow);
   resources.SyncroPointers();
   resources.TimerCursorNull.SetEnabled(false);
+  if (!steps_.hourglass) return;
+  main_.ImageVisible.SetMousePointer(tk::vbHourglass);
+  resources.SyncroPointers();
+  if (main_.MousePointer() == tk::vbDefault) main_.SetMousePointer(tk::vbHourglass);
 }
 
 CommandFrame::~CommandFrame() {
-  RunSkipping([] { modEscuchaba::ResumeAfterModalDialog(); });
-  if (!steps_.arrowPointer) return;
+  if (steps_.modalGuard) RunSkipping([] { modEscuchaba::ResumeAfterModalDialog(); });
+  if (!steps_.arrowPointer || steps_.keepArrow) return;
   RunSkipping([this] {
     main_.ImageVisible.SetMousePointer(pointer_);
     tk::FormOf<frmResources>().SyncroPointers();
@@ -35,7 +40,19 @@ void CommandFrame::ShowWindow(const std::function<void(tk::Form& owner)>& show) 
   if (held) slideshow.SetEnabled(false);
   RunSkipping([&] { show(main_); });
   if (held) slideshow.SetEnabled(true);
+  if (steps_.bringBack) BringBackWindow();
   if (!modMainStart::WorkerMode) RunSkipping([this] { main_.SetFocus(); });
+}
+
+// Shown again even where the display ignores the state asked for.
+void CommandFrame::BringBackWindow() {
+  RunSkipping([this] {
+    tk::DoEvents();
+    main_.SetVisible(true);
+    tk::DoEvents();
+    main_.SetWindowState(windowState_);
+    main_.SetFocus();
+  });
 }
 
 void CommandFrame::AfterSystemDialog() {

@@ -9,6 +9,7 @@
 #include "exports/modConvertToASCII.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/frmMain.h"
+#include "manager/frmSearchCb.h"
 #include "manager/modRatingOnLeave.h"
 #include "manager/modSearchCache.h"
 #include "platform/toolkit/Forms.h"
@@ -193,6 +194,10 @@ void MainWindowArchiveHooks::StopAutoShow() {
 
 tk::TimerControl* MainWindowArchiveHooks::SlideshowTimer() {
   return &tk::FormOf<frmResources>().TimerAutoShow;
+}
+
+bool MainWindowArchiveHooks::PreviewListingAbandoned(int32_t searchIndex) {
+  return frmSearchCb::PreviewListingAbandoned(searchIndex);
 }
 
 bool MainWindowArchiveHooks::ShowsLastFolder() {

@@ -72,6 +72,8 @@ class MainWindowArchiveHooks : public containers::ArchiveHooks {
   tk::Form* MainWindow() override;
   void StopAutoShow() override;
   tk::TimerControl* SlideshowTimer() override;
+  // The comic manager's own test.
+  bool PreviewListingAbandoned(int32_t searchIndex) override;
   bool ShowsLastFolder() override;
   void SetQuickExtractCaption(const std::string& caption) override;
 };

@@ -72,7 +72,10 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   WireRotateMenu();
   WireDoublePageMenu();
   WirePageList();
+  WirePageListEdit();
   WireOpenCommands();
+  WireDialogCommands();
+  WireAssociations();
   WireDrops();
   WireToolbarMenus();
   WireFullScreenMenu();

@@ -23,6 +23,7 @@ class IFileList;
 }
 namespace mainwindow {
 struct LayoutInput;
+struct ListTarget;
 struct SlideFrame;
 }
 
@@ -214,14 +215,36 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void ImageLupa_OLEDragDrop(const tk::DropData& Data, int Button, int Shift, double X, double Y);
   void List_FP_OLEDragDrop(const tk::DropData& Data, int Button, int Shift, double X, double Y);
   void pctLupa_OLEDragDrop(const tk::DropData& Data, int Button, int Shift, double X, double Y);
-  // Creating and extracting; editing the page list (page 0: the selected one).
+  // Creating and extracting.
   virtual void menuCrearComprimido_Click();
   virtual void menuExtraerACarpeta_Click();
-  virtual void menuListFPExtraerDirect_click();
+  // Editing the page list (commands/frmMainPageListEdit.cpp). The target is the page the preview
+  // names (`custompage`, `customizedPage` from 1), else the panel's current row (the Only... flag),
+  // else the marked row or pair. None tests its own item: the callers that act for the user do.
+  // Removal and deletion keep at least one page in the list; the view shows the page that took the
+  // removed place, or from the preview keeps its picture.
+  virtual void menuListFPEliminarSub(bool bRemoveOnlyListIndex, bool custompage, int16_t customizedPage);
+  // The files deleted for good after the question, then their lines removed; a file the system
+  // refuses to delete is told with its reason and keeps its line.
+  virtual void menuListFPBorrarDelDiscoSub(bool bRemoveOnlyListIndex, bool custompage, int16_t customizedPage);
+  // The rename dialog for the shown page (and then its pair partner), a given page, or all pages;
+  // only while a list of images is open.
   virtual void menuListFPRenameImageSub(bool bRenameOnlyListIndex, bool bRenameAll, bool bCustomRenamePage = false,
                                         int16_t iCustomRenamePage = 0);
-  virtual void menuListFPBorrarDelDiscoSub(bool bRemoveOnlyListIndex, bool custompage, int16_t customizedPage);
-  virtual void menuListFPEliminarSub(bool bRemoveOnlyListIndex, bool custompage, int16_t customizedPage);
+  // The shown page or pair, or the preview's page, into the last extraction folder, without the
+  // dialog; nothing while menuExtraerACarpeta is disabled.
+  virtual void menuListFPExtraerDirect_click();
+  void menuListFPEliminar_Click();
+  void menuListFPBorrarDelDisco_Click();
+  void menuListFPRenameImage_Click();
+  void menuListFPRenameImageAll_Click();
+  void menuListFPExtraer_Click();
+  // Images chosen in the image dialog go in right after the shown page or pair.
+  void menuListFPAddImage_Click();
+  // The marked page or pair one place earlier or later (a pair by a whole pair while there is
+  // room), shown again.
+  void menuListFPSubir_Click();
+  void menuListFPBajar_Click();
   // Fit and zoom (display/frmMainZoom.cpp): each lays the page out anew and refreshes the caption;
   // the five fits remember themselves for archives and PDF. They do not look at their items'
   // Enabled state: callers that must respect it test it first.
@@ -319,6 +342,24 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   virtual void CmdWinampPause_Click();
   virtual void ComandoOculto();
   virtual void SetMenuStyle(int16_t NewType);
+
+  // --- Commands that open a dialog of another part, modal over the window
+  // (commands/frmMainDialogs.cpp), and the file associations (commands/frmMainAssociations.cpp) ---
+  void menuFileInfo_Click();
+  void menuSetDesktop_Click();
+  void MenuTeclasAttemps_Click();
+  void menuRelatedPackages_Click();
+  void menuStatistics_Click();
+  void MenuMouseConfig_Click();
+  // The print dialog, then the progress window when the dialog stored a job.
+  void menuImprimir_Click();
+  void menuSelecIntervaloAutoShow_Click();
+  void MenuTeclasRapidas_Click();
+  void MenuAcerca_Click();
+  // The comic kinds (and entry 297 "1"), the image kinds, or both, opened by this program.
+  void menuAsociarcb_Click();
+  void menuAsociarImagenes_Click();
+  void AssociateAllFiles();
 
   // --- Turning pages, the slideshow and the reading options (commands/frmMainNavigation.cpp) ---
   // None tests its own item's Enabled: the callers that act for the user do. Virtual where tests
@@ -697,6 +738,9 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   // A zoom step (2 in, 0 out) that keeps the page point under the pointer, at X, Y pixels of
   // ImageVisible, where it is in the viewport (display/frmMainZoom.cpp).
   virtual void ZoomEnPunto(int32_t cmd, double X, double Y);
+  // The extract command: through the extract dialog, or `direct` without it (frmMainStandIns.cpp
+  // until it comes).
+  virtual void RunExtractCommand(bool direct);
 
  private:
   // The toolbar's buttons in the order of ui::ToolbarButton, the music strip's in ui::MusicButton's.
@@ -743,6 +787,8 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   // while a button is held or that is switched off.
   void LeaveMagnifierOnMove(int Button);
 
+  void WireDialogCommands();
+  void WireAssociations();
   // The open commands' steps.
   void WireOpenCommands();
   void WireDrops();
@@ -759,6 +805,14 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void DragListPage(int target);
   void DragListPair(int target);
   void ReleaseInDoublePage();
+  // The page list's editing steps: the target by the rule of the editing commands, a removal of
+  // it, a move of the marked rows, and the move of rows `from` (and the next, for a pair) to `to`
+  // that the drag shares: the page list, the cache's numbers, CurrentPage and the panel's lines.
+  void WirePageListEdit();
+  mainwindow::ListTarget ListTargetOf(bool onlyCurrentRow, bool customPage, int16_t customizedPage);
+  void RemoveListPages(mainwindow::ListTarget target, bool custompage);
+  void MoveListTarget(bool later);
+  void MovePagesInList(int from, int to, bool pair);
 
   // Load steps that have more than one line.
   void PlaceWindowFromSettings();

@@ -91,10 +91,7 @@ void frmMain::ImageVisible_DblClick() {}
 void frmMain::ImageLupa_DblClick() {}
 void frmMain::pctLupa_DblClick() {}
 void frmMain::menuCrearComprimido_Click() {}
-void frmMain::menuListFPExtraerDirect_click() {}
-void frmMain::menuListFPRenameImageSub(bool, bool, bool, int16_t) {}
-void frmMain::menuListFPBorrarDelDiscoSub(bool, bool, int16_t) {}
-void frmMain::menuListFPEliminarSub(bool, bool, int16_t) {}
+void frmMain::RunExtractCommand(bool /*direct*/) {}
 void frmMain::SaltoDeLinea() {}
 void frmMain::SaltoDeLineaInverso() {}
 void frmMain::mnuSaltoDeLinea_Click() {}

@@ -53,10 +53,11 @@ bool FitsOnOneLine(const std::string& text) {
   return text.find_first_of("\r\n") == std::string::npos && platform::IsValidUtf8(text);
 }
 
-void ShowGuardedBox(const std::string& text, int style, const std::string& title) {
+int ShowGuardedBox(const std::string& text, int style, const std::string& title) {
   modMainStart::SetFormsTopmost(true);
-  tk::MsgBox(text, style, title);
+  const int answer = tk::MsgBox(text, style, title);
   modMainStart::SetFormsTopmost(false);
+  return answer;
 }
 
 }  // namespace manager

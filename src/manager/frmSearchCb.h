@@ -6,14 +6,16 @@
 
 #include "manager/ResultList.h"
 #include "manager/modComicSearch.h"
+#include "manager/modSearchCache.h"
 #include "platform/toolkit/Toolkit.h"
 
 // The comic manager: a modal window in which the user searches the disks for comic files, sees
 // them in a sorted list with their ratings and picks one to read (its path goes to the main
 // window, which opens it once this window has gone). Its load opens frmProgressSearchCb, which
 // reads the stores once a run and fills the list. Handlers are split by topic: the window
-// (frmSearchCb.cpp), the search (frmSearchCbSearch.cpp), the list (frmSearchCbList.cpp) and its
-// texts (frmSearchCbTexts.cpp).
+// (frmSearchCb.cpp), the search (frmSearchCbSearch.cpp), the list (frmSearchCbList.cpp), its
+// texts (frmSearchCbTexts.cpp), the preview (frmSearchCbPreview.cpp) and the ratings
+// (frmSearchCbRatings.cpp).
 class frmSearchCb : public tk::Form {
  public:
   // Configuration slots of the window's options.
@@ -26,6 +28,10 @@ class frmSearchCb : public tk::Form {
   void WriteListfiles();
   // Puts one result (its index in the results) into the list at its sorted place.
   void AddResultToList(int32_t index);
+  // The archive layer's question during a preview listing for line `listIndex`: whether the
+  // loaded manager gave it up (another line selected, or the window closing); true when no
+  // manager is loaded.
+  static bool PreviewListingAbandoned(int32_t listIndex);
   // Every text of the window from the language catalogue, then the common fonts.
   void Uploadlanguage();
 
@@ -42,6 +48,9 @@ class frmSearchCb : public tk::Form {
   bool stop_search = false;
   bool updating_combos = false;
   bool updating_filter_check = false;
+  // The preview's pass is given up: the window closing or gone, or line `line` no longer the
+  // one taken up (another line selected, or the list rebuilt under it).
+  bool PreviewGivenUp(int line) const;
 
   // --- Controls ---
   tk::Frame Frame1{this, "Frame1"};
@@ -178,9 +187,24 @@ class frmSearchCb : public tk::Form {
   // The line under a point of the list (twips), -1 when none.
   int LineAt(double X, double Y);
 
-  // --- Later parts: the preview, ratings, renaming and deleting, bookmarks and favourites
-  // (frmSearchCbStandIns.cpp until they come) ---
+  // --- The preview (frmSearchCbPreview.cpp) ---
+  struct PreviewRun;
   void listVisible_Click();
+  // The selected comic's rating in the rating box, which shows from the first selection on.
+  void ShowSelectedRating();
+  void RunPreviewPass(int line);
+  void PreviewSteps(PreviewRun& run);
+  // Lets pending events run (not while the load selects the open comic); false when the pass is
+  // to stop.
+  bool PreviewCheckpoint(const PreviewRun& run);
+  // The result on the selected line while it is still the pass's comic, else nullptr.
+  modSearchCache::SearchResultEntry* PassEntry(const PreviewRun& run);
+  void ShowInfoFields(const PreviewRun& run, const std::string& infoEntry);
+  bool ExtractCover(PreviewRun& run);
+  bool DecodeCover(const PreviewRun& run);
+  void DrawCover(PreviewRun& run);
+
+  // --- Ratings (frmSearchCbRatings.cpp) ---
   void SetSelectedRating(int16_t rating);
   void mnuChangeRating1_Click(int Index);
   void cmbRating_Click();
@@ -188,6 +212,16 @@ class frmSearchCb : public tk::Form {
   void cmdImport_Click();
   void cmdClearRatings_Click();
   void cmdRatingStats_Click();
+  // The rating box follows the selected comic's rating.
+  void ShowRatingOfSelection();
+  // Rebuilds the list in its order, the same comic selected, with the rating box following it.
+  void RebuildAfterRatings();
+  // The user's file of an export or import (the dialog run with the window disabled around its
+  // answer); "" when cancelled.
+  std::string AskRatingsFile(bool save);
+
+  // --- Later parts: renaming and deleting, bookmarks and favourites (frmSearchCbStandIns.cpp
+  // until they come) ---
   void mnuRename_Click();
   void mnuDelete_Click();
   void cmdRename_Click();

@@ -92,7 +92,7 @@ void frmSearchCb::listVisible_KeyDown(int& KeyCode, int /*Shift*/) {
     case manager::ListKey::Rating:
       if (!selected) return;
       SetSelectedRating(key.rating);
-      if (SelectedResult() >= 0) cmbRating.SetListIndex(cache::ScaleRating(Result(SelectedResult()).Rating));
+      ShowRatingOfSelection();
       return;
     case manager::ListKey::Delete:
       if (selected) mnuDelete_Click();

@@ -1,16 +1,8 @@
-// Members of the comic manager whose work belongs to parts still to come: the preview, the
-// ratings, renaming and deleting, bookmarks and favourite folders. Their keys, buttons and menus
-// are wired already; each body here does nothing until its part replaces it.
+// Members of the comic manager whose work belongs to parts still to come: renaming and deleting,
+// bookmarks and favourite folders. Their keys, buttons and menus are wired already; each body
+// here does nothing until its part replaces it.
 #include "manager/frmSearchCb.h"
 
-void frmSearchCb::listVisible_Click() {}
-void frmSearchCb::SetSelectedRating(int16_t /*rating*/) {}
-void frmSearchCb::mnuChangeRating1_Click(int /*Index*/) {}
-void frmSearchCb::cmbRating_Click() {}
-void frmSearchCb::cmdExport_Click() {}
-void frmSearchCb::cmdImport_Click() {}
-void frmSearchCb::cmdClearRatings_Click() {}
-void frmSearchCb::cmdRatingStats_Click() {}
 void frmSearchCb::mnuRename_Click() {}
 void frmSearchCb::mnuDelete_Click() {}
 void frmSearchCb::cmdRename_Click() {}

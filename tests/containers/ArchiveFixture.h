@@ -34,7 +34,7 @@ struct RecordingArchiveHooks : containers::ArchiveHooks {
   tk::Form* MainWindow() override { return main; }
   tk::TimerControl* SlideshowTimer() override { return main ? &main->TimerAutoShow : nullptr; }
   void StopAutoShow() override { ++stopAutoShowCalls; }
-  bool PreviewListingAbandoned(int16_t) override {
+  bool PreviewListingAbandoned(int32_t) override {
     if (auto run = std::exchange(duringListing, nullptr)) run();
     return abandonAfter >= 0 && ++previewChecks > abandonAfter;
   }

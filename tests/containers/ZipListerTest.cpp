@@ -47,7 +47,7 @@ class ZipListerTest : public ArchiveTest {
     return folder + "/" + name;
   }
   bool List(const std::string& path, bool askPassword = true, bool showErrors = true, bool preview = false,
-            int16_t searchIndex = -1) {
+            int32_t searchIndex = -1) {
     infoEntry.clear();
     presentationEntry.clear();
     tk::ListBox& list = preview ? holder.ListPreview : holder.ListInputAux;

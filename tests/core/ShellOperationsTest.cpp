@@ -8,6 +8,7 @@
 
 #include "RecordingHooks.h"
 #include "core/modManageFiles.h"
+#include "support/ModeOverride.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -33,6 +34,27 @@ TEST(ShellOperations, DeleteAsksBeforeDeletingPermanently) {
   EXPECT_FALSE(fs::exists(folder + "/comic"));
   EXPECT_TRUE(DeleteWithShell(folder + "/comic", true));  // already gone
   EXPECT_EQ(hooks.questions.size(), 2u);
+}
+
+// A No is not a failure to tell; a refusal of the system comes with its reason.
+TEST(ShellOperations, ADeletionTheSystemRefusesGivesItsReason) {
+  pmtest::ModesEnforced modes;
+  if (!modes.Active()) GTEST_SKIP() << "the folder modes do not bind this process";
+  RecordingHooks hooks;
+  core::ScopedCoreHooks scoped(hooks);
+  const std::string folder = pmtest::FreshFolder();
+  pmtest::WriteFile(folder + "/1.jpg", "1");
+  std::string failure;
+  hooks.answer = false;
+  EXPECT_FALSE(DeleteWithShell(folder + "/1.jpg", true, &failure));
+  EXPECT_EQ(failure, "");
+
+  hooks.answer = true;
+  fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+  EXPECT_FALSE(DeleteWithShell(folder + "/1.jpg", true, &failure));
+  fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(failure, "Permission denied");
+  EXPECT_TRUE(fs::exists(folder + "/1.jpg"));
 }
 
 TEST(ShellOperations, DeleteOfALinkLeavesItsTarget) {

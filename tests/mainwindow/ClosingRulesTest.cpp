@@ -15,6 +15,7 @@
 
 #include "config/ConfigFiles.h"
 #include "core/ConfigStore.h"
+#include "core/modMainStart.h"
 #include "core/modConfigWriter.h"
 #include "support/TestFolders.h"
 
@@ -100,7 +101,7 @@ TEST(ClosingRules, MinutesAreTheBoundariesCrossed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(mainwindow::MinutesOfRun(c.start, c.now), c.minutes);
+    EXPECT_EQ(modMainStart::MinutesOfRun(c.start, c.now), c.minutes);
   }
 }
 

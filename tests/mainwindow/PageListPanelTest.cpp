@@ -13,6 +13,7 @@
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/PageListFixture.h"
 #include "mainwindow/RecordingMain.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "platform/Clock.h"
@@ -20,7 +21,6 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/TestHost.h"
-#include "viewer/PageEngineFixture.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modViewerState.h"
 
@@ -43,14 +43,6 @@ void DragTo(frmMain& form, int row) {
 }
 void ReleaseAt(frmMain& form, int row) {
   tk::input::MouseRelease(form.List_FP, tk::vbLeftButton, 0, 5, RowY(form, row));
-}
-
-std::vector<int> MarkedRows(frmMain& form) {
-  std::vector<int> rows;
-  for (int i = 0; i < form.List_FP.ListCount(); ++i) {
-    if (form.List_FP.Selected(i)) rows.push_back(i);
-  }
-  return rows;
 }
 
 std::vector<std::string> PageList() {
@@ -369,38 +361,8 @@ TEST_F(PageListPanelTest, AMoveOverThePanelEndsAMagnifierThatShowsOnlyWhileClick
   EXPECT_EQ(form.Calls(), "DesactivarLupa, DesactivarLupa");
 }
 
-// Drags with the real page list and page cache: the pages decoded for page i are 10 x (10 + i).
-class PageListDragTest : public pagetest::PageEngineTest {
- protected:
-  // `count` pages, pairs of odd and even pages in double page, page `shown` on screen, the panel
-  // filled and the read-ahead done.
-  void Open(int count, int16_t shown, bool doublePage) {
-    main.menuDoublePage.SetChecked(doublePage);
-    pairs.clear();
-    for (int16_t page = 1; doublePage && page < count; page += 2)
-      pairs[page] = pairs[static_cast<int16_t>(page + 1)] = {page, static_cast<int16_t>(page + 1)};
-    MakeImageList(count);
-    main.FP_CargarListBox(modMainStart::FileList());
-    main.List_FP.SetHeight(30000);
-    ASSERT_TRUE(viewer::ShowPage(shown));
-    FinishReadAhead();
-  }
-  // The pages in list order, by the number each had when the list was made.
-  std::vector<int> Order() const {
-    std::vector<int> order;
-    for (const std::string& name : ListNames()) order.push_back(std::stoi(name.substr(1)));
-    return order;
-  }
-  // Every cached picture is the one of the page its slot's number names in the list.
-  void ExpectCacheFollowsTheList() const {
-    const std::vector<int> order = Order();
-    for (const PictureCache& slot : viewer::PageCacheSlots) {
-      if (slot.mPagNumber == -1) continue;
-      const int decoded = static_cast<int>(std::lround(10 / slot.mSizeRatio)) - 10;
-      EXPECT_EQ(order[slot.mPagNumber - 1], decoded) << "slot of page " << slot.mPagNumber;
-    }
-  }
-};
+// Drags with the real page list and page cache.
+using PageListDragTest = PageListEngineTest;
 
 TEST_F(PageListDragTest, ADraggedPageMovesUnderThePointerAndTheViewStaysOnIt) {
   struct Case {

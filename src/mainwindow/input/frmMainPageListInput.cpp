@@ -1,7 +1,6 @@
 // The mouse and keys on the page-list panel: its strip resizes it, a press on a line shows that
 // page, a drag carries the shown page or pair to another place in the list, and the "+" label and
 // the right button open the list's pop-up.
-#include <string>
 #include <vector>
 
 #include "core/modMainStart.h"
@@ -14,7 +13,6 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Units.h"
 #include "ui/frmResources.h"
-#include "viewer/modPageCache.h"
 #include "viewer/modViewerState.h"
 
 namespace {
@@ -131,6 +129,9 @@ void frmMain::RightPressOnList(double X, double Y) {
   List_FP.SetListIndex(row);
   ShowListPage(static_cast<int16_t>(row + 1));
   if (viewer::ShowingPage) return;
+  // Marking the shown pair moved the caret to the pair's last row; the pop-up's items that act on
+  // the current row mean the row it opens on.
+  List_FP.SetListIndex(row);
   EnableListItemsAt(row);
   ShowStyledPopup(MenuListFPPopUp);
 }
@@ -155,15 +156,10 @@ void frmMain::List_FP_MouseMove(int Button, int /*Shift*/, double /*X*/, double 
 }
 
 void frmMain::DragListPage(int target) {
-  modMainStart::IFileList& pages = modMainStart::FileList();
-  const int count = pages.ListCount();
+  const int count = modMainStart::FileList().ListCount();
   const int to = mainwindow::PageDragTarget(iDragFirst, target, count);
   if (to == iDragFirst || iDragFirst >= count) return;
-  const std::string name = pages.List(iDragFirst);
-  pages.RemoveItem(iDragFirst);
-  pages.AddItem(name, to);
-  viewer::MoveCachedPage(static_cast<int16_t>(iDragFirst + 1), static_cast<int16_t>(to + 1));
-  FP_ActualizarListBox(pages);
+  MovePagesInList(iDragFirst, to, false);
   SelectPagesInListFP(static_cast<int16_t>(to + 1), -1);
   bListReleaseDone = false;
   iDragFirst = static_cast<int16_t>(to);
@@ -171,18 +167,10 @@ void frmMain::DragListPage(int target) {
 
 // Pairs move by whole pairs and never split.
 void frmMain::DragListPair(int target) {
-  modMainStart::IFileList& pages = modMainStart::FileList();
-  const int count = pages.ListCount();
+  const int count = modMainStart::FileList().ListCount();
   const int to = mainwindow::PairDragTarget(iDragFirst, target, count);
   if (to == iDragFirst || iDragSecond >= count) return;
-  const std::string first = pages.List(iDragFirst);
-  const std::string second = pages.List(iDragSecond);
-  pages.RemoveItem(iDragSecond);
-  pages.RemoveItem(iDragFirst);
-  pages.AddItem(first, to);
-  pages.AddItem(second, to + 1);
-  viewer::MoveCachedDoublePage(static_cast<int16_t>(iDragFirst + 1), static_cast<int16_t>(to + 1));
-  FP_ActualizarListBox(pages);
+  MovePagesInList(iDragFirst, to, true);
   SelectPagesInListFP(static_cast<int16_t>(to + 1), static_cast<int16_t>(to + 2));
   bListReleaseDone = false;
   iDragFirst = static_cast<int16_t>(to);

@@ -49,13 +49,6 @@ SettingTexts DocumentToStore(int16_t openMode, int32_t pageCount, const std::arr
   return {{kDocumentSlot, document}, {kPageSlot, page}};
 }
 
-int64_t MinutesOfRun(std::chrono::system_clock::time_point start, std::chrono::system_clock::time_point now) {
-  using std::chrono::floor;
-  using std::chrono::minutes;
-  const int64_t crossed = (floor<minutes>(now) - floor<minutes>(start)).count();
-  return std::max<int64_t>(crossed, 0);
-}
-
 SettingTexts SessionStatistics(const std::vector<std::string>& fileLines, const SessionCounts& counts) {
   const auto line = [&fileLines](int slot) {
     return static_cast<size_t>(slot) < fileLines.size() ? fileLines[static_cast<size_t>(slot)] : std::string();

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/ConfigStore.h"
+#include "core/modMainStart.h"
 
 // The plain rules of the main window's unload: what it stores of the window, of the document
 // being read and of the run's counters. Lengths in twips.
@@ -40,16 +40,8 @@ SettingTexts WindowStateToStore(const ClosingWindow& window, const std::string& 
 SettingTexts DocumentToStore(int16_t openMode, int32_t pageCount, const std::array<int16_t, 2>& shown,
                              const std::string& listTag, const std::string& sourceDocumentPath);
 
-// The minute boundaries of the system clock (UTC) crossed from `start` to `now`, so 10:00:59 to
-// 10:01:01 counts 1 and a clock put back counts 0.
-int64_t MinutesOfRun(std::chrono::system_clock::time_point start, std::chrono::system_clock::time_point now);
-
 // What the run adds to the statistics.
-struct SessionCounts {
-  int64_t minutes = 0;
-  int64_t comicsOpened = 0, foldersOpened = 0, pdfsOpened = 0, comicsCreated = 0, imagesExtracted = 0,
-          imagesPrinted = 0;
-};
+using SessionCounts = modMainStart::SessionCounts;
 
 // The statistics lines 11 (minutes of use), 63, 66, 83, 288, 289 and 85 (comics, folders and PDF
 // files opened, comics created, images extracted, images printed), each the file's value plus the

@@ -8,6 +8,7 @@
 #include "core/OpenerHooks.h"
 #include "core/modEnqueueFromExplorer.h"
 #include "core/modEnqueueFromExplorerWindows.h"
+#include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "mainwindow/WindowSteps.h"
@@ -15,7 +16,6 @@
 #include "mainwindow/shell/ClosingCleanup.h"
 #include "mainwindow/shell/ClosingHooks.h"
 #include "mainwindow/shell/ClosingRules.h"
-#include "platform/Clock.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
@@ -56,17 +56,8 @@ void StoreDocument() {
 // The run's counters are added to the file's own lines in the writer's locked merge, which also
 // writes everything else changed; it writes even before the writer's first tick.
 void WriteSettingsWithStatistics() {
-  using namespace modMainStart;
-  mainwindow::SessionCounts counts;
-  counts.minutes = mainwindow::MinutesOfRun(SessionStart, platform::CurrentClock().WallTime());
-  counts.comicsOpened = SessionComicsOpened;
-  counts.foldersOpened = SessionFoldersOpened;
-  counts.pdfsOpened = SessionPdfsOpened;
-  counts.comicsCreated = SessionComicsCreated;
-  counts.imagesExtracted = SessionImagesExtracted;
-  counts.imagesPrinted = SessionImagesPrinted;
-  AppConfig.ConfigChanged = true;
-  tk::FormOf<frmResources>().tmrReWriteCfg_Timer(mainwindow::StatisticsStep(counts));
+  modMainStart::AppConfig.ConfigChanged = true;
+  tk::FormOf<frmResources>().tmrReWriteCfg_Timer(mainwindow::StatisticsStep(modMainStart::CurrentSessionCounts()));
 }
 
 // The window's procedure first, then the picture boxes'.

@@ -25,6 +25,14 @@ std::string NumberLocaleName() {
   return "C";
 }
 
+// The user's number locale; the C locale keeps its "." and groups with ",".
+QLocale NumberLocale() {
+  const std::string name = NumberLocaleName();
+  if (name == "C" || name == "POSIX") return QLocale::c();
+  // A name Qt does not know gives its C locale.
+  return QLocale(QString::fromStdString(name));
+}
+
 QDateTime ToQt(const DateTimeParts& parts) {
   return QDateTime(QDate(parts.year, parts.month, parts.day), QTime(parts.hour, parts.minute, parts.second));
 }
@@ -36,10 +44,27 @@ std::string UserShortDatePattern() {
 }
 
 std::string UserDecimalSeparator() {
-  const std::string name = NumberLocaleName();
-  if (name == "C" || name == "POSIX") return ".";
-  // A name Qt does not know gives its C locale, whose separator is ".".
-  return QLocale(QString::fromStdString(name)).decimalPoint().toStdString();
+  return NumberLocale().decimalPoint().toStdString();
+}
+
+// Digits stay ASCII whatever the locale's own digits are; only the separators are the user's.
+std::string FormatGroupedNumber(int64_t value) {
+  const QLocale locale = NumberLocale();
+  const std::string separator = locale == QLocale::c() ? "," : locale.groupSeparator().toStdString();
+  const std::string digits = std::to_string(value < 0 ? -static_cast<uint64_t>(value) : static_cast<uint64_t>(value));
+  std::string text = value < 0 ? "-" : "";
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += separator;
+    text += digits[i];
+  }
+  return text;
+}
+
+std::string FormatFixedNumber(double value, int decimals) {
+  std::string text = QString::number(value, 'f', decimals).toStdString();
+  const size_t point = text.find('.');
+  if (point != std::string::npos) text.replace(point, 1, UserDecimalSeparator());
+  return text;
 }
 
 void SetNumberLocale(const std::string& name) {

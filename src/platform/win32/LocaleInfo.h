@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // What the user's locale says about formats.
@@ -15,6 +16,12 @@ std::string UserDecimalSeparator();
 // Fixes the locale whose separator UserDecimalSeparator answers, as a name such as "de_DE"; ""
 // gives the environment's back. Tests use it so their results do not depend on the machine.
 void SetNumberLocale(const std::string& name);
+// A whole number with its thousands grouped by the user's separator ("#,##0": "1,234,567" in
+// English, "1.234.567" in German); the C locale groups with ",".
+std::string FormatGroupedNumber(int64_t value);
+// A number with exactly `decimals` decimals, the user's decimal separator and no grouping
+// ("0.00": "12.35", "12,35" in German).
+std::string FormatFixedNumber(double value, int decimals);
 
 class ScopedNumberLocale {
  public:

@@ -1,0 +1,89 @@
+// The main window's commands that only open a dialog of another part: the comic's information,
+// the wallpaper, page turning by arrow keys, related programs, statistics, mouse actions, printing,
+// the slideshow interval, keyboard shortcuts and the about window. Each dialog stores its own
+// settings; only printing reads anything back.
+#include "containers/modProcessProgress.h"
+#include "mainwindow/CommandFrame.h"
+#include "mainwindow/commands/DialogCommandWindows.h"
+#include "mainwindow/frmMain.h"
+
+namespace {
+
+using mainwindow::DialogCommandWindows;
+using mainwindow::FrameSteps;
+using Window = void (DialogCommandWindows::*)(tk::Form&);
+
+// The four ways a command stands around its dialog. The plain ones leave the hand-off receiver
+// and the drops as they are; the page keeps the arrow afterwards, except after the wallpaper.
+constexpr FrameSteps kPlain{.modalGuard = false, .keepArrow = true};
+constexpr FrameSteps kPlainWithHourglass{.modalGuard = false, .keepArrow = true, .hourglass = true};
+constexpr FrameSteps kWallpaper{.bringBack = true};
+constexpr FrameSteps kPrint{.stopSlideshow = true, .keepArrow = true};
+
+void RunDialog(frmMain& main, const FrameSteps& steps, Window window) {
+  mainwindow::CommandFrame frame(main, steps);
+  frame.ShowWindow([window](tk::Form& owner) { (mainwindow::CurrentDialogCommandWindows().*window)(owner); });
+}
+
+}  // namespace
+
+void frmMain::WireDialogCommands() {
+  menuFileInfo.Click = [this] { menuFileInfo_Click(); };
+  menuSetDesktop.Click = [this] { menuSetDesktop_Click(); };
+  MenuTeclasAttemps.Click = [this] { MenuTeclasAttemps_Click(); };
+  menuRelatedPackages.Click = [this] { menuRelatedPackages_Click(); };
+  menuStatistics.Click = [this] { menuStatistics_Click(); };
+  MenuMouseConfig.Click = [this] { MenuMouseConfig_Click(); };
+  menuImprimir.Click = [this] { menuImprimir_Click(); };
+  menuSelecIntervaloAutoShow.Click = [this] { menuSelecIntervaloAutoShow_Click(); };
+  MenuTeclasRapidas.Click = [this] { MenuTeclasRapidas_Click(); };
+  MenuAcerca.Click = [this] { MenuAcerca_Click(); };
+}
+
+void frmMain::menuFileInfo_Click() {
+  RunDialog(*this, kPlain, &DialogCommandWindows::ShowfrmFileInfoOutput);
+}
+
+void frmMain::menuSetDesktop_Click() {
+  RunDialog(*this, kWallpaper, &DialogCommandWindows::ShowfrmDesktop);
+}
+
+void frmMain::MenuTeclasAttemps_Click() {
+  RunDialog(*this, kPlain, &DialogCommandWindows::ShowfrmNumAttempsKey);
+}
+
+void frmMain::menuRelatedPackages_Click() {
+  RunDialog(*this, kPlain, &DialogCommandWindows::ShowfrmRelatedPackages);
+}
+
+void frmMain::menuStatistics_Click() {
+  RunDialog(*this, kPlain, &DialogCommandWindows::ShowfrmStatistics);
+}
+
+void frmMain::MenuMouseConfig_Click() {
+  RunDialog(*this, kPlain, &DialogCommandWindows::ShowfrmMouseConfig);
+}
+
+// A job left from an earlier dialog that never ran is dropped, so a cancelled dialog prints
+// nothing; the progress window runs the job its dialog stored.
+void frmMain::menuImprimir_Click() {
+  mainwindow::CommandFrame frame(*this, kPrint);
+  frame.ShowWindow([](tk::Form& owner) {
+    DialogCommandWindows& windows = mainwindow::CurrentDialogCommandWindows();
+    modProcessProgress::PrintJobPending = false;
+    windows.ShowfrmPrint(owner);
+    if (modProcessProgress::PrintJobPending) windows.ShowfrmProgressPrint(owner);
+  });
+}
+
+void frmMain::menuSelecIntervaloAutoShow_Click() {
+  RunDialog(*this, kPlain, &DialogCommandWindows::ShowfrmAutoTime);
+}
+
+void frmMain::MenuTeclasRapidas_Click() {
+  RunDialog(*this, kPlainWithHourglass, &DialogCommandWindows::ShowfrmShortKeysCustom);
+}
+
+void frmMain::MenuAcerca_Click() {
+  RunDialog(*this, kPlain, &DialogCommandWindows::ShowfrmAbout);
+}

@@ -1,0 +1,201 @@
+// Editing the page list: removing pages from it, deleting their files, renaming them, moving them
+// earlier or later, adding images after the shown page, and the page list's extract items. After
+// every change the page list, the panel's lines, the page cache and CurrentPage agree.
+#include <string>
+#include <vector>
+
+#include "core/modMainStart.h"
+#include "core/modMainStartState.h"
+#include "core/modManageFiles.h"
+#include "language/CLanguage.h"
+#include "mainwindow/CommandFrame.h"
+#include "mainwindow/WindowSteps.h"
+#include "mainwindow/commands/PageCommandCalls.h"
+#include "mainwindow/commands/PageListEditRules.h"
+#include "mainwindow/commands/PageListWindows.h"
+#include "mainwindow/frmMain.h"
+#include "platform/toolkit/Dialogs.h"
+#include "viewer/modPageCache.h"
+
+namespace {
+
+constexpr int16_t kImageList = 1;
+
+std::vector<int> MarkedRows(const tk::ListBox& list) {
+  std::vector<int> rows;
+  for (int i = 0; i < list.ListCount(); ++i) {
+    if (list.Selected(i)) rows.push_back(i);
+  }
+  return rows;
+}
+
+// The page again, even when it is the one on screen.
+bool ShowAgain(int page, bool noReadAhead) {
+  viewer::ShowPageOptions options;
+  options.a_bReload = true;
+  options.a_bNoReadAhead = noReadAhead;
+  return mainwindow::ShowPage(static_cast<int16_t>(page), options);
+}
+
+// Permanent, after the question. A deletion the system refused is told with its reason; a No is
+// not.
+bool DeletePageFile(const std::string& path) {
+  std::string failure;
+  if (modManageFiles::DeleteWithShell(path, true, &failure)) return true;
+  if (failure.empty()) return false;
+  modMainStart::SetFormsTopmost(true);
+  tk::MsgBox("The file " + path + " could not be deleted: " + failure, tk::vbCritical, AppLanguage.GetString("ERROR"));
+  modMainStart::SetFormsTopmost(false);
+  return false;
+}
+
+void ShowRenameDialog(tk::Form& owner) {
+  mainwindow::CurrentPageListWindows().ShowfrmRenameFile(owner);
+}
+
+}  // namespace
+
+void frmMain::WirePageListEdit() {
+  menuListFPEliminar.Click = [this] { menuListFPEliminar_Click(); };
+  menuListFPBorrarDelDisco.Click = [this] { menuListFPBorrarDelDisco_Click(); };
+  menuListFPRenameImage.Click = [this] { menuListFPRenameImage_Click(); };
+  menuListFPRenameImageAll.Click = [this] { menuListFPRenameImageAll_Click(); };
+  menuListFPExtraer.Click = [this] { menuListFPExtraer_Click(); };
+  menuListFPExtraerDirect.Click = [this] { menuListFPExtraerDirect_click(); };
+  menuListFPAddImage.Click = [this] { menuListFPAddImage_Click(); };
+  menuListFPSubir.Click = [this] { menuListFPSubir_Click(); };
+  menuListFPBajar.Click = [this] { menuListFPBajar_Click(); };
+}
+
+void frmMain::menuListFPEliminar_Click() {
+  menuListFPEliminarSub(true, false, 0);
+}
+
+void frmMain::menuListFPBorrarDelDisco_Click() {
+  menuListFPBorrarDelDiscoSub(true, false, 0);
+}
+
+void frmMain::menuListFPRenameImage_Click() {
+  menuListFPRenameImageSub(true, false, false);
+}
+
+void frmMain::menuListFPRenameImageAll_Click() {
+  menuListFPRenameImageSub(false, true, false);
+}
+
+mainwindow::ListTarget frmMain::ListTargetOf(bool onlyCurrentRow, bool customPage, int16_t customizedPage) {
+  return mainwindow::ChooseListTarget(onlyCurrentRow, customPage, customizedPage, List_FP.ListIndex(),
+                                      MarkedRows(List_FP), modMainStart::FileList().ListCount());
+}
+
+// --- Removing and deleting ---
+
+void frmMain::menuListFPEliminarSub(bool bRemoveOnlyListIndex, bool custompage, int16_t customizedPage) {
+  RemoveListPages(ListTargetOf(bRemoveOnlyListIndex, custompage, customizedPage), custompage);
+}
+
+// The second page goes first, so the first keeps its number. The release of the click that chose
+// the command does nothing.
+void frmMain::RemoveListPages(mainwindow::ListTarget target, bool custompage) {
+  if (bListBusy) return;
+  const mainwindow::FlagRaised busy(bListBusy);
+  modMainStart::IFileList& pages = modMainStart::FileList();
+  if (!mainwindow::CanRemove(target, pages.ListCount())) return;
+  bListReleaseDone = false;
+  mainwindow::RunSkipping([&] {
+    if (target.pair) viewer::RemovePageFromList(static_cast<int16_t>(target.index + 2), viewer::PageCacheSlots);
+    viewer::RemovePageFromList(static_cast<int16_t>(target.index + 1), viewer::PageCacheSlots);
+    const int shown = modMainStart::CurrentPage[0];
+    ShowAgain(mainwindow::PageAfterRemoval(target, custompage, shown, pages.ListCount()), custompage);
+  });
+  bListReleaseDone = true;
+}
+
+// Only the lines of files that are gone are removed: the second file of a pair that stays keeps
+// its line.
+void frmMain::menuListFPBorrarDelDiscoSub(bool bRemoveOnlyListIndex, bool custompage, int16_t customizedPage) {
+  const mainwindow::ListTarget target = ListTargetOf(bRemoveOnlyListIndex, custompage, customizedPage);
+  if (target.index == -1) return;
+  mainwindow::CommandFrame frame(*this, {.keepArrow = true});
+  mainwindow::RunSkipping([&] {
+    modMainStart::IFileList& pages = modMainStart::FileList();
+    if (!DeletePageFile(pages.List(target.index))) return;
+    const bool bothGone = target.pair && DeletePageFile(pages.List(target.index + 1));
+    RemoveListPages({target.index, bothGone}, custompage);
+  });
+}
+
+// --- Renaming ---
+
+// The pair's second page is the one after the first shown page.
+void frmMain::menuListFPRenameImageSub(bool bRenameOnlyListIndex, bool bRenameAll, bool bCustomRenamePage,
+                                       int16_t iCustomRenamePage) {
+  modMainStart::RenameAllRequested = bRenameAll;
+  const bool pair = !bCustomRenamePage && !bRenameOnlyListIndex && ListTargetOf(false, false, 0).pair;
+  mainwindow::CommandFrame frame(*this, {});
+  if (modMainStart::OpenMode != kImageList) return;
+  modMainStart::RenameTarget =
+      static_cast<int16_t>(bCustomRenamePage ? iCustomRenamePage - 1 : modMainStart::CurrentPage[0] - 1);
+  frame.ShowWindow(ShowRenameDialog);
+  if (!pair || modMainStart::RenameAllRequested) return;
+  modMainStart::RenameTarget = modMainStart::CurrentPage[0];
+  frame.ShowWindow(ShowRenameDialog);
+}
+
+// --- Moving ---
+
+void frmMain::menuListFPSubir_Click() {
+  MoveListTarget(false);
+}
+
+void frmMain::menuListFPBajar_Click() {
+  MoveListTarget(true);
+}
+
+void frmMain::MoveListTarget(bool later) {
+  if (bListBusy) return;
+  const mainwindow::FlagRaised busy(bListBusy);
+  const mainwindow::ListTarget target = ListTargetOf(false, false, 0);
+  const int to = mainwindow::MoveTargetRow(target, modMainStart::FileList().ListCount(), later);
+  if (to == -1) return;
+  bListReleaseDone = false;
+  mainwindow::RunSkipping([&] {
+    MovePagesInList(target.index, to, target.pair);
+    ShowAgain(to + 1, false);
+  });
+  bListReleaseDone = true;
+}
+
+void frmMain::MovePagesInList(int from, int to, bool pair) {
+  modMainStart::IFileList& pages = modMainStart::FileList();
+  const std::string first = pages.List(from);
+  const std::string second = pair ? pages.List(from + 1) : std::string();
+  if (pair) pages.RemoveItem(from + 1);
+  pages.RemoveItem(from);
+  pages.AddItem(first, to);
+  if (pair) {
+    pages.AddItem(second, to + 1);
+    viewer::MoveCachedDoublePage(static_cast<int16_t>(from + 1), static_cast<int16_t>(to + 1));
+  } else {
+    viewer::MoveCachedPage(static_cast<int16_t>(from + 1), static_cast<int16_t>(to + 1));
+  }
+  FP_ActualizarListBox(pages);
+}
+
+// --- Adding and extracting ---
+
+// However the image command ends, later images are appended again and no path stays queued.
+void frmMain::menuListFPAddImage_Click() {
+  if (modMainStart::OpenMode != kImageList) return;
+  const mainwindow::FlagRaised adding(modMainStart::AddingToList);
+  mainwindow::RunSkipping([this] { MenuUnaImagen_Click(); });
+  modMainStart::QueuedOpenPath.clear();
+}
+
+void frmMain::menuListFPExtraer_Click() {
+  if (menuExtraerACarpeta.Enabled()) menuExtraerACarpeta_Click();
+}
+
+void frmMain::menuListFPExtraerDirect_click() {
+  if (menuExtraerACarpeta.Enabled()) RunExtractCommand(true);
+}

@@ -1,0 +1,466 @@
+// Editing the page list on the hidden main window with the real page list, page cache and page
+// engine (pages decoded by the fake decoders): removals, deletions, renames, moves and additions
+// keep the list, the panel's lines, the cache and the pages on screen in step.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/OpenerHooks.h"
+#include "core/ToolkitCoreHooks.h"
+#include "core/modEnqueueFromExplorer.h"
+#include "core/modMainStartState.h"
+#include "language/CLanguage.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/PageListFixture.h"
+#include "mainwindow/RecordingMain.h"
+#include "mainwindow/commands/OpenCommandWindows.h"
+#include "mainwindow/commands/PageCommandCalls.h"
+#include "mainwindow/commands/PageListWindows.h"
+#include "platform/toolkit/Forms.h"
+#include "platform/toolkit/Input.h"
+#include "support/ModeOverride.h"
+#include "support/TestFolders.h"
+#include "ui/LookHooks.h"
+#include "ui/TimerHooks.h"
+#include "ui/frmResources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Pages = std::array<int16_t, 2>;
+
+// The commands' ShowPage calls are watched on their way to the page engine: the page, its
+// switches and the page each cache slot held at that moment.
+class PageListEditTest : public PageListEngineTest {
+ protected:
+  struct AskedShow {
+    int page;
+    bool reload, noReadAhead;
+  };
+
+  // The page on screen by the number it had when the list was made.
+  static int ShownOriginal() { return CachedOriginal(modMainStart::CurrentPage[0]); }
+  static std::vector<int> DropModes(frmMain& form) {
+    std::vector<int> modes;
+    for (tk::Control* target : form.DropTargets()) modes.push_back(target->OLEDropMode());
+    return modes;
+  }
+  // The page list, the panel's lines, the cache and the marks of the pages on screen agree.
+  void ExpectInStep() {
+    const std::vector<int> order = Order();
+    ASSERT_EQ(main.List_FP.ListCount(), static_cast<int>(order.size()));
+    for (size_t i = 0; i < order.size(); ++i)
+      EXPECT_EQ(main.List_FP.List(static_cast<int>(i)), std::to_string(i + 1) + ": p" + std::to_string(order[i]));
+    ExpectCacheFollowsTheList();
+    std::vector<int> shown = {modMainStart::CurrentPage[0] - 1};
+    if (modMainStart::CurrentPage[1] != -1) shown.push_back(modMainStart::CurrentPage[1] - 1);
+    EXPECT_EQ(MarkedRows(main), shown);
+  }
+
+  std::vector<AskedShow> asked;
+  std::vector<int> slotsAtShow;
+  bool showThrows = false;
+  mainwindow::ScopedPageCommandCalls calls{{[this](int16_t page, const viewer::ShowPageOptions& options) {
+                                              asked.push_back({page, options.a_bReload, options.a_bNoReadAhead});
+                                              slotsAtShow = SlotPages();
+                                              if (showThrows) throw std::runtime_error("the show failed");
+                                              return viewer::ShowPage(page, options);
+                                            },
+                                            {},
+                                            {},
+                                            {}}};
+};
+
+TEST_F(PageListEditTest, ARemovalShowsThePageInTheRemovedPlaceAndFromThePreviewKeepsThePicture) {
+  struct Case {
+    const char* name;
+    int count;
+    int16_t shown;
+    bool doublePage;
+    bool onlyCurrentRow, custom;
+    int16_t customPage;
+    std::vector<int> order;
+    Pages current;
+    int picture;  // the page shown afterwards by its first number; -1: nothing was shown again
+  };
+  const Case cases[] = {
+      {"page 5 of 5 removed shows page 4", 5, 5, false, false, false, 0, {1, 2, 3, 4}, {4, -1}, 4},
+      {"page 2 removed shows the former page 3", 5, 2, false, false, false, 0, {1, 3, 4, 5}, {2, -1}, 3},
+      {"the panel's current row", 5, 3, false, true, false, 0, {1, 2, 4, 5}, {3, -1}, 4},
+      {"one page of two leaves one", 2, 2, false, false, false, 0, {1}, {1, -1}, 1},
+      {"a pair in a two-page list stays", 2, 1, true, false, false, 0, {1, 2}, {1, 2}, -1},
+      {"a pair: the next pair takes its place", 8, 3, true, false, false, 0, {1, 2, 5, 6, 7, 8}, {3, 4}, 5},
+      {"the last pair: the pair before shows", 6, 5, true, false, false, 0, {1, 2, 3, 4}, {4, -1}, 4},
+      {"preview: page 3 while page 5 shows", 9, 5, false, false, true, 3, {1, 2, 4, 5, 6, 7, 8, 9}, {4, -1}, 5},
+      {"preview: page 7 while page 5 shows", 9, 5, false, false, true, 7, {1, 2, 3, 4, 5, 6, 8, 9}, {5, -1}, 5},
+      // Showing the same page number again would ask for a page past the list's end.
+      {"preview: the shown last page itself", 5, 5, false, false, true, 5, {1, 2, 3, 4}, {4, -1}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(c.count, c.shown, c.doublePage);
+    const std::vector<int> slotsBefore = SlotPages();
+    asked.clear();
+    TakeDecoded();
+    main.menuListFPEliminarSub(c.onlyCurrentRow, c.custom, c.customPage);
+    if (c.custom) {
+      EXPECT_EQ(TakeDecoded(), std::vector<std::string>{});  // the view kept its picture
+    }
+    FinishReadAhead();
+    EXPECT_EQ(Order(), c.order);
+    EXPECT_EQ(modMainStart::CurrentPage, c.current);
+    EXPECT_FALSE(main.bListBusy);
+    EXPECT_TRUE(main.bListReleaseDone);
+    ExpectInStep();
+    if (c.picture == -1) {
+      EXPECT_TRUE(asked.empty());
+      continue;
+    }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].reload);
+    EXPECT_EQ(asked[0].noReadAhead, c.custom);
+    EXPECT_EQ(ShownOriginal(), c.picture);
+    // When the show begins, the removed pages' slots are empty and later pages are renumbered.
+    std::set<int> removed;
+    for (int page = 1; page <= c.count; ++page) {
+      if (std::find(c.order.begin(), c.order.end(), page) == c.order.end()) removed.insert(page);
+    }
+    std::vector<int> expected;
+    for (int page : slotsBefore) {
+      const auto below = std::distance(removed.begin(), removed.lower_bound(page));
+      expected.push_back(page == -1 || removed.contains(page) ? -1 : page - static_cast<int>(below));
+    }
+    EXPECT_EQ(slotsAtShow, expected);
+  }
+}
+
+TEST_F(PageListEditTest, ASecondRemovalWhileTheFirstShowsItsPageDoesNothingAndAFailedShowLeavesTheListFree) {
+  Open(5, 2, false);
+  duringShow = [this] { main.menuListFPEliminarSub(false, false, 0); };
+  main.menuListFPEliminarSub(false, false, 0);
+  duringShow = nullptr;
+  EXPECT_EQ(Order(), (std::vector<int>{1, 3, 4, 5}));
+
+  showThrows = true;
+  main.menuListFPBajar_Click();
+  main.menuListFPEliminarSub(false, false, 0);
+  showThrows = false;
+  EXPECT_FALSE(main.bListBusy);
+  EXPECT_TRUE(main.bListReleaseDone);
+  EXPECT_EQ(Order(), (std::vector<int>{1, 3, 5}));
+  main.menuListFPEliminarSub(false, true, 1);
+  EXPECT_EQ(Order(), (std::vector<int>{3, 5}));
+}
+
+// In double page the show of the pressed page marks its pair; the pop-up's remove still takes the
+// page it was opened on.
+TEST_F(PageListEditTest, ThePopupsRemoveTakesTheRowItOpenedOn) {
+  Open(6, 1, true);
+  host.OnPopup([this](tk::Menu&) { return &main.menuListFPEliminar; });
+  tk::input::Reset();
+  tk::input::MousePress(main.List_FP, tk::vbRightButton, 0, 5, 2 * main.List_FP.ItemHeightPixels() + 1);
+  EXPECT_EQ(Order(), (std::vector<int>{1, 2, 4, 5, 6}));
+  EXPECT_EQ(modMainStart::CurrentPage, (Pages{3, 4}));
+  ExpectInStep();
+}
+
+// The question is the core's own Yes/No box, answered by the test host.
+class PageListDeleteTest : public PageListEditTest {
+ protected:
+  core::ToolkitCoreHooks question;
+  core::HookSlot<core::CoreHooks>::Scoped useQuestion{question};
+};
+
+TEST_F(PageListDeleteTest, YesDeletesTheFileAndRemovesItsLineAndNoLeavesBoth) {
+  Open(4, 2, false);
+  ASSERT_EQ(main.List_FP.ListIndex(), 1);
+  host.AnswerMsgBox(tk::vbNo);
+  main.menuListFPBorrarDelDisco_Click();
+  EXPECT_TRUE(fs::exists(PagePath(2)));
+  EXPECT_EQ(Order(), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_TRUE(asked.empty());
+
+  host.AnswerMsgBox(tk::vbYes);
+  main.menuListFPBorrarDelDisco_Click();
+  EXPECT_FALSE(fs::exists(PagePath(2)));
+  EXPECT_EQ(Order(), (std::vector<int>{1, 3, 4}));
+  EXPECT_EQ(modMainStart::CurrentPage, (Pages{2, -1}));
+  ExpectInStep();
+  ASSERT_EQ(host.MsgBoxes().size(), 2u);
+  EXPECT_NE(host.MsgBoxes()[1].prompt.find(PagePath(2)), std::string::npos);
+  EXPECT_EQ(main.ImageVisible.MousePointer(), tk::vbArrow);
+}
+
+// As root the modes are set aside for the test, so a read-only folder refuses as it does a user.
+TEST_F(PageListDeleteTest, AFileTheSystemRefusesToDeleteKeepsItsLineAndIsToldWithItsReason) {
+  struct Case {
+    const char* name;
+    int locked;  // the page whose file lies in a read-only folder
+    std::vector<int> order;
+    size_t questions;
+    std::vector<int> gone;
+  };
+  pmtest::ModesEnforced modes;
+  if (!modes.Active()) GTEST_SKIP() << "the folder modes do not bind this process";
+  const Case cases[] = {
+      // The panel's caret stands on the pair's second row, whose file stays: the line that goes
+      // is the one of the file that went.
+      {"the pair's second file: only the first page's line goes", 4, {1, 2, 4, 5, 6}, 2, {3}},
+      {"the first file: nothing goes and the second is not asked", 3, {1, 2, 3, 4, 5, 6}, 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(6, 3, true);
+    EXPECT_EQ(main.List_FP.ListIndex(), 3);
+    const std::string folder = fs::path(PagePath(1)).parent_path().string() + "/locked";
+    const std::string lockedPath = folder + "/p" + std::to_string(c.locked) + ".jpg";
+    fs::create_directory(folder);
+    fs::rename(PagePath(c.locked), lockedPath);
+    modMainStart::IFileList& list = modMainStart::FileList();
+    list.RemoveItem(c.locked - 1);
+    list.AddItem(lockedPath, c.locked - 1);
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+    const size_t boxes = host.MsgBoxes().size();
+    for (size_t i = 0; i < c.questions; ++i) host.AnswerMsgBox(tk::vbYes);
+    host.AnswerMsgBox(tk::vbOK);
+    main.menuListFPBorrarDelDiscoSub(false, false, 0);
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(Order(), c.order);
+    EXPECT_TRUE(fs::exists(lockedPath));
+    for (int page : c.gone) EXPECT_FALSE(fs::exists(PagePath(page)));
+    ASSERT_EQ(host.MsgBoxes().size(), boxes + c.questions + 1);
+    const tk::TestHost::MsgBoxCall& told = host.MsgBoxes().back();
+    EXPECT_EQ(told.prompt, "The file " + lockedPath + " could not be deleted: Permission denied");
+    EXPECT_EQ(told.title, AppLanguage.GetString("ERROR"));
+    EXPECT_EQ(main.List_FP.ListCount(), static_cast<int>(c.order.size()));
+    ExpectCacheFollowsTheList();
+  }
+}
+
+// The rename dialog played by a stand-in that notes the page and the rename-all flag it is given.
+class NotedRenames : public mainwindow::PageListWindows {
+ public:
+  std::vector<std::string> shown;
+  void ShowfrmRenameFile(tk::Form& owner) override {
+    shown.push_back(std::string(modMainStart::RenameAllRequested ? "all " : "") +
+                    std::to_string(modMainStart::RenameTarget) + " over " + owner.Name());
+  }
+};
+
+TEST_F(PageListEditTest, TheRenameDialogGetsTheShownPageThenItsPartnerOrThePreviewsPageOrAll) {
+  struct Case {
+    const char* name;
+    bool doublePage;
+    int16_t openMode;
+    std::function<void(frmMain&)> command;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"the panel's item: the shown page",
+       false,
+       1,
+       [](frmMain& m) { m.menuListFPRenameImage_Click(); },
+       {"2 over frmMain"}},
+      {"the shortcut on a shown pair: its first page, then its second",
+       true,
+       1,
+       [](frmMain& m) { m.menuListFPRenameImageSub(false, false); },
+       {"2 over frmMain", "3 over frmMain"}},
+      {"the panel's item on a pair: one page",
+       true,
+       1,
+       [](frmMain& m) { m.menuListFPRenameImage_Click(); },
+       {"2 over frmMain"}},
+      {"rename all, once", true, 1, [](frmMain& m) { m.menuListFPRenameImageAll_Click(); }, {"all 2 over frmMain"}},
+      {"the preview's page",
+       true,
+       1,
+       [](frmMain& m) { m.menuListFPRenameImageSub(true, false, true, 6); },
+       {"5 over frmMain"}},
+      {"in an archive nothing is renamed", false, 2, [](frmMain& m) { m.menuListFPRenameImageSub(false, false); }, {}},
+  };
+  NotedRenames renames;
+  mainwindow::ScopedPageListWindows useRenames{renames};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(6, 3, c.doublePage);
+    modMainStart::OpenMode = c.openMode;
+    renames.shown.clear();
+    c.command(main);
+    EXPECT_EQ(renames.shown, c.shown);
+    EXPECT_EQ(DropModes(main), (std::vector<int>{1, 1, 1, 1}));  // the pause was resumed
+  }
+}
+
+TEST_F(PageListEditTest, APageMovesOnePlaceAndAPairByAWholePairWhileThereIsRoomAndShowsAgain) {
+  struct Case {
+    const char* name;
+    int count;
+    int16_t shown;
+    bool doublePage, later;
+    std::vector<int> order;
+    Pages current;
+  };
+  const Case cases[] = {
+      {"a pair at lines 0-1 does not move earlier", 6, 1, true, false, {1, 2, 3, 4, 5, 6}, {1, 2}},
+      {"a pair at lines 1-2 moves to 0-1", 6, 2, true, false, {2, 3, 1, 4, 5, 6}, {1, 2}},
+      {"a pair whose second line is the last does not move later", 6, 5, true, true, {1, 2, 3, 4, 5, 6}, {5, 6}},
+      {"a pair with exactly one line after it moves one place", 6, 4, true, true, {1, 2, 3, 6, 4, 5}, {5, 6}},
+      {"a pair with room moves by a whole pair", 8, 3, true, true, {1, 2, 5, 6, 3, 4, 7, 8}, {5, 6}},
+      {"a page moves one place earlier", 5, 3, false, false, {1, 3, 2, 4, 5}, {2, -1}},
+      {"a page moves one place later", 5, 3, false, true, {1, 2, 4, 3, 5}, {4, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(c.count, c.shown, c.doublePage);
+    const std::vector<int> before = Order();
+    asked.clear();
+    if (c.later)
+      main.menuListFPBajar_Click();
+    else
+      main.menuListFPSubir_Click();
+    FinishReadAhead();
+    EXPECT_EQ(Order(), c.order);
+    EXPECT_EQ(modMainStart::CurrentPage, c.current);
+    EXPECT_FALSE(main.bListBusy);
+    ExpectInStep();
+    if (c.order == before) {
+      EXPECT_TRUE(asked.empty());
+      continue;
+    }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].page, c.current[0]);
+    EXPECT_TRUE(asked[0].reload);
+    EXPECT_EQ(ShownOriginal(), c.shown);
+  }
+}
+
+// The path opener, its hooks and the image queue's timer for real.
+class PageListAddTest : public PageListEditTest {
+ protected:
+  // A page file written into the pages' folder; its picture is page `number`'s.
+  std::string PageFile(int number) const {
+    const std::string path = fs::path(PagePath(1)).replace_filename("p" + std::to_string(number) + ".jpg");
+    EXPECT_TRUE(pmtest::WriteFile(path, pagetest::PageBytes(10, 10 + number, "p" + std::to_string(number))));
+    return path;
+  }
+  mainwindow::MainWindowOpenerHooks opener;
+  core::ScopedOpenerHooks openerInstalled{opener};
+  mainwindow::MainWindowTimerHooks timers;
+  ui::ScopedTimerHooks timersInstalled{timers};
+};
+
+TEST_F(PageListAddTest, ChosenImagesGoInAfterTheShownPageAndNothingIsLeftAdding) {
+  Open(4, 3, false);
+  const std::string added = PageFile(40);
+  host.AnswerOpenFile({true, {added}, 1});
+  main.menuListFPAddImage_Click();
+  FinishReadAhead();
+  EXPECT_EQ(Order(), (std::vector<int>{1, 2, 3, 40, 4}));
+  EXPECT_FALSE(modMainStart::AddingToList);
+  EXPECT_TRUE(modMainStart::QueuedOpenPath.empty());
+  ExpectCacheFollowsTheList();
+
+  // Cancelled, and an opener that fails: later images are appended again.
+  modMainStart::QueuedOpenPath = added;
+  host.AnswerOpenFile({});
+  main.menuListFPAddImage_Click();
+  EXPECT_FALSE(modMainStart::AddingToList);
+  EXPECT_TRUE(modMainStart::QueuedOpenPath.empty());
+  {
+    mainwindow::ScopedPageCommandCalls failing{
+        {{}, [](const std::string&, bool, bool, int32_t, int16_t, bool) { throw std::runtime_error("no"); }, {}, {}}};
+    host.AnswerOpenFile({true, {added}, 1});
+    main.menuListFPAddImage_Click();
+  }
+  EXPECT_FALSE(modMainStart::AddingToList);
+  EXPECT_EQ(Order(), (std::vector<int>{1, 2, 3, 40, 4}));
+}
+
+// Inside the preview's own pause a command's pause and resume only count: the preview's drops
+// stay refused, and its end gives back the slideshow and the hand-off receiver it took.
+TEST_F(PageListDeleteTest, ACommandFromThePreviewLeavesThePreviewsPauseInForce) {
+  struct ScriptedPreview : mainwindow::OpenCommandWindows {
+    std::function<void()> inside;
+    void ShowfrmPreview(tk::Form& /*owner*/) override { inside(); }
+  } preview;
+  mainwindow::ScopedOpenCommandWindows usePreview{preview};
+  mainwindow::MainWindowLookHooks look;
+  ui::ScopedLookHooks useLook{look};
+  Open(5, 2, false);
+  modEnqueueFromExplorer::StoreActiveWindowHandleIfNone(main.hWnd());
+  main.menuAutoShow.SetChecked(false);
+  main.menuAutoShow_Click();
+  tk::TimerControl& slideshow = tk::FormOf<frmResources>().TimerAutoShow;
+  ASSERT_TRUE(slideshow.Enabled());
+
+  std::vector<int> dropsInside;
+  bool slideshowInside = true;
+  std::intptr_t receiverInside = -1;
+  preview.inside = [&] {
+    host.AnswerMsgBox(tk::vbYes);
+    main.menuListFPBorrarDelDiscoSub(false, true, 4);
+    main.menuListFPRenameImageSub(true, false, true, 2);
+    dropsInside = DropModes(main);
+    slideshowInside = slideshow.Enabled();
+    receiverInside = modEnqueueFromExplorer::ReadActiveWindowHandle();
+  };
+  main.mnuPreviews_Click();
+  EXPECT_EQ(Order(), (std::vector<int>{1, 2, 3, 5}));
+  EXPECT_EQ(modMainStart::CurrentPage, (Pages{2, -1}));
+  EXPECT_EQ(dropsInside, (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_FALSE(slideshowInside);
+  EXPECT_EQ(receiverInside, 0);
+  EXPECT_EQ(DropModes(main), (std::vector<int>{1, 1, 1, 1}));
+  EXPECT_TRUE(slideshow.Enabled());
+  EXPECT_TRUE(main.menuAutoShow.Checked());
+  EXPECT_EQ(modEnqueueFromExplorer::ReadActiveWindowHandle(), main.hWnd());
+}
+
+// The pop-up's items with the caller table's arguments; the extract items only while extracting is
+// enabled.
+TEST_F(MainWindowTest, TheListsPopupItemsReachTheirCommands) {
+  tk::DestroyAllForms();
+  RecordingMain& form = tk::FormOf<RecordingMain>();
+  tk::Load(form);
+  modMainStart::OpenMode = 1;
+  struct Case {
+    const char* name;
+    std::function<void()> choose;
+    bool extractEnabled;
+    const char* calls;
+  };
+  const auto click = [](tk::Menu& item) { return [&item] { item.Click(); }; };
+  const Case cases[] = {
+      {"remove", click(form.menuListFPEliminar), true, "menuListFPEliminarSub T F 0"},
+      {"delete", click(form.menuListFPBorrarDelDisco), true, "menuListFPBorrarDelDiscoSub T F 0"},
+      {"rename", click(form.menuListFPRenameImage), true, "menuListFPRenameImageSub T F F 0"},
+      {"rename all", click(form.menuListFPRenameImageAll), true, "menuListFPRenameImageSub F T F 0"},
+      {"add images", click(form.menuListFPAddImage), true, "MenuUnaImagen_Click"},
+      {"extract", click(form.menuListFPExtraer), true, "menuExtraerACarpeta_Click"},
+      {"extract while extracting is disabled", click(form.menuListFPExtraer), false, ""},
+      {"quick extraction", [&form] { form.frmMain::menuListFPExtraerDirect_click(); }, true, "RunExtractCommand T"},
+      {"quick extraction while extracting is disabled", [&form] { form.frmMain::menuListFPExtraerDirect_click(); },
+       false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.calls.clear();
+    form.menuExtraerACarpeta.SetEnabled(c.extractEnabled);
+    c.choose();
+    EXPECT_EQ(form.Calls(), c.calls);
+  }
+  modMainStart::OpenMode = 2;  // adding images needs a list of images
+  form.calls.clear();
+  form.menuListFPAddImage_Click();
+  EXPECT_EQ(form.Calls(), "");
+}
+
+}  // namespace
