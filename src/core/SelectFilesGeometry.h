@@ -1,11 +1,11 @@
 #pragma once
 
 // How the image-file picker grows on a large main window: its preview takes the height the
-// window offers beyond the design's, keeping its proportions, and the dialog grows around it.
+// window offers beyond the usual size, keeping its proportions, and the dialog grows around it.
 // Sizes in twips.
 namespace SelectFilesGeometry {
 
-// The design: the preview area, and the dialog's outer width and height around it.
+// The usual sizes: the preview area, and the dialog's outer width and height around it.
 inline constexpr double kPreviewWidth = 2680, kPreviewHeight = 3375;
 inline constexpr double kDialogWidth = 11235, kDialogHeight = 7060;
 // Only an available height above this lets the dialog grow.

@@ -24,7 +24,7 @@ constexpr int kKeyEnter = 13, kKeyEscape = 27;
 constexpr int kFolderSlot = 2;        // the folder last opened as a folder
 constexpr int kImagesFolderSlot = 3;  // the folder of the images last chosen
 constexpr int kPreviewSlot = 9;       // "1": the preview is on
-// The design's client size; the frame comes on top.
+// The dialog's usual client size; the frame comes on top.
 constexpr double kClientWidth = 11145, kClientHeight = 6615;
 // An icon stands this far above its button, the first of each pair a little higher.
 constexpr double kIconGap = 80, kFirstIconLift = 28;
