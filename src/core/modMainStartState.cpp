@@ -50,6 +50,7 @@ std::array<int16_t, 2> FilterLibraryState;
 std::string SecretCodeTyped;
 bool SettingsDialogOpen;
 std::string BrowseFolderResult;
+bool OpenerMissingTold;
 
 int16_t OpenMode, ArchiveKind;
 std::array<int16_t, 2> CurrentPage;
@@ -131,6 +132,7 @@ void ResetCoreState() {
   SecretCodeTyped.clear();
   SettingsDialogOpen = false;
   BrowseFolderResult.clear();
+  OpenerMissingTold = false;
 
   OpenMode = -1;
   ArchiveKind = QueuedOpenPage = PdfToOpen = 0;

@@ -40,6 +40,7 @@ extern std::array<int16_t, 2> FilterLibraryState;
 extern std::string SecretCodeTyped;     // hidden code box: its last confirmed text
 extern bool SettingsDialogOpen;         // dialogs with a live page preview, while open
 extern std::string BrowseFolderResult;  // folder picker: its start folder and current path
+extern bool OpenerMissingTold;          // web links: the user was told that xdg-open is missing
 
 // --- The open document ---
 extern int16_t OpenMode;                        // path opener: -1 nothing, 1 images, 2 archive, 3 PDF, 4 video frames

@@ -33,6 +33,7 @@ class MainWindowCoreHooks : public core::ToolkitCoreHooks {
   void ShowFilterButtonActive(bool active) override;
   void SetNormColorSettingQuietly(bool on) override;
   bool IsShowFileInfoChecked() override;
+  void MainWindowUploadlanguage() override;
   // The resource window's lblFont, once that window is loaded.
   std::string CommonFontName() override;
 };
@@ -153,7 +154,13 @@ class MainWindowTimerHooks : public ui::HandOffTimerHooks {
   tk::Control* CmdWinampPlay() override;
   tk::Control* CmdWinampPause() override;
   bool IsWinampAutohideEventsChecked() override;
+  void SacarPctWinamp() override;
+  void MeterPctWinamp() override;
   uint32_t GetColorActivado(uint32_t color) override;
+  // The players' title readers (mainwindow/players/).
+  bool GetSpotifySong(std::string& title, int16_t& state) override;
+  bool GetWinampSong(std::string& title, int16_t& state) override;
+  bool GetGenericPlayerTitle(std::string& title, int16_t& state) override;
   // The unload timer's and the closing's: the ASCII-art library's tables.
   void UnloadASCIILibrary() override;
 };

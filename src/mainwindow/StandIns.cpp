@@ -20,20 +20,4 @@ std::string GetExifDate(const std::string& path) {
   return text;
 }
 
-bool FindMusicPlayerWindow() {
-  return false;
-}
-
-bool FindSpotifyWindow() {
-  return false;
-}
-
-bool FindWinamp() {
-  return false;
-}
-
-bool FindWinMedia() {
-  return false;
-}
-
 }  // namespace standins

@@ -12,11 +12,4 @@ namespace standins {
 // The file's last-modified date and time ("yyyy-MM-dd HH:mm:ss"); "" when the file is missing.
 std::string GetExifDate(const std::string& path);
 
-// --- The music players ---
-// Each is true when its player is found (none is found yet).
-bool FindMusicPlayerWindow();
-bool FindSpotifyWindow();
-bool FindWinamp();
-bool FindWinMedia();
-
 }  // namespace standins

@@ -14,6 +14,9 @@
 #include "core/CoreHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
+#include "dialogs/frmAbout.h"
+#include "dialogs/frmRelatedPackages.h"
+#include "dialogs/frmShortKeysCustom.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/commands/DialogCommandWindows.h"
@@ -277,11 +280,14 @@ class CountingCoreHooks : public core::CoreHooks {
 };
 
 // With the program's own entries: the comic information goes the path opener's way, the
-// statistics and the interval dialog are the real windows with the slideshow timer held, the rest
-// show nothing until they exist, and no pointer is left as the hourglass.
+// statistics, the interval and the shortcut dialogs are the real windows with the slideshow timer
+// held, the rest show nothing until they exist, and no pointer is left as the hourglass: the
+// shortcut dialog's loading has put the arrow and the default pointer back.
 TEST_F(DialogCommandsTest, TheProgramsOwnEntriesShowTheDialogsThatExist) {
   CountingCoreHooks core;
   core::ScopedCoreHooks coreInstalled{core};
+  mainwindow::MainWindowOpenerHooks opener;
+  core::ScopedOpenerHooks openerInstalled{opener};
   platform::printing::RecordingPrinter printer;
   platform::printing::ScopedPrinter printerInstalled(printer);
   Reading(true);
@@ -304,6 +310,20 @@ TEST_F(DialogCommandsTest, TheProgramsOwnEntriesShowTheDialogsThatExist) {
     noteHeld(dialog);
     dialog.cmdCancelar.Click();
   });
+  host.OnModal<frmShortKeysCustom>([this, &noteHeld](frmShortKeysCustom& dialog) {
+    noteHeld(dialog);
+    EXPECT_EQ(main.ImageVisible.MousePointer(), tk::vbArrow);
+    EXPECT_EQ(main.MousePointer(), tk::vbDefault);
+    dialog.cmdCancelar.SetValue(true);
+  });
+  host.OnModal<frmRelatedPackages>([&noteHeld](frmRelatedPackages& dialog) {
+    noteHeld(dialog);
+    dialog.cmdAceptar.SetValue(true);
+  });
+  host.OnModal<frmAbout>([&noteHeld](frmAbout& dialog) {
+    noteHeld(dialog);
+    tk::Unload(dialog);
+  });
   for (tk::Menu* item : {&main.menuSetDesktop, &main.MenuTeclasAttemps, &main.menuRelatedPackages, &main.menuStatistics,
                          &main.MenuMouseConfig, &main.menuImprimir, &main.menuSelecIntervaloAutoShow,
                          &main.MenuTeclasRapidas, &main.MenuAcerca}) {
@@ -314,7 +334,8 @@ TEST_F(DialogCommandsTest, TheProgramsOwnEntriesShowTheDialogsThatExist) {
     EXPECT_EQ(main.MousePointer(), tk::vbDefault);
     EXPECT_TRUE(tk::FormOf<frmResources>().TimerAutoShow.Enabled());
   }
-  const std::vector<std::string> shown{"frmStatistics", "frmPrint", "frmAutoTime"};
+  const std::vector<std::string> shown{"frmRelatedPackages", "frmStatistics", "frmPrint", "frmAutoTime",
+                                       "frmShortKeysCustom", "frmAbout"};
   EXPECT_EQ(host.ModalsShown(), shown);
   EXPECT_EQ(heldUnder, shown);
 }

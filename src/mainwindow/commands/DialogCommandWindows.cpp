@@ -1,18 +1,23 @@
 #include "mainwindow/commands/DialogCommandWindows.h"
 
 #include "core/CoreHooks.h"
-#include "mainwindow/frmMain.h"
+#include "dialogs/frmAbout.h"
+#include "dialogs/frmRelatedPackages.h"
+#include "dialogs/frmShortKeysCustom.h"
 #include "manager/frmStatistics.h"
 #include "platform/toolkit/Forms.h"
 #include "printing/frmPrint.h"
 #include "printing/frmProgressPrint.h"
 #include "slideshow/frmAutoTime.h"
-#include "ui/frmResources.h"
 
 namespace mainwindow {
 
 void DialogCommandWindows::ShowfrmFileInfoOutput(tk::Form& /*owner*/) {
   core::CurrentCoreHooks().ShowFileInfoWindow();
+}
+
+void DialogCommandWindows::ShowfrmRelatedPackages(tk::Form& owner) {
+  tk::FormOf<frmRelatedPackages>().Show(tk::vbModal, &owner);
 }
 
 void DialogCommandWindows::ShowfrmStatistics(tk::Form& owner) {
@@ -31,13 +36,12 @@ void DialogCommandWindows::ShowfrmAutoTime(tk::Form& owner) {
   tk::FormOf<frmAutoTime>().Show(tk::vbModal, &owner);
 }
 
-// Until the dialog exists, the pointers its loading would put back are put back here, so the
-// hourglass does not stay.
+void DialogCommandWindows::ShowfrmAbout(tk::Form& owner) {
+  tk::FormOf<frmAbout>().Show(tk::vbModal, &owner);
+}
+
 void DialogCommandWindows::ShowfrmShortKeysCustom(tk::Form& owner) {
-  auto& main = static_cast<frmMain&>(owner);
-  main.ImageVisible.SetMousePointer(tk::vbArrow);
-  tk::FormOf<frmResources>().SyncroPointers();
-  main.SetMousePointer(tk::vbDefault);
+  tk::FormOf<frmShortKeysCustom>().Show(tk::vbModal, &owner);
 }
 
 }  // namespace mainwindow
