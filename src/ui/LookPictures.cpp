@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/surface/Colors.h"
 #include "ui/IconCanvas.h"
 
 namespace LookPictures {
@@ -279,6 +280,13 @@ tk::PictureRef DrawPickerIcon(PickerIcon icon, int size) {
 
 tk::PictureRef DrawPickerIcon(PickerIcon icon, int size, uint32_t background) {
   return PickerCanvas(icon, size).Opaque(background);
+}
+
+tk::PictureRef DrawFolderIcon() {
+  IconCanvas canvas(kFolderIconSize, 16);
+  canvas.Polygon({{1, 3}, {6, 3}, {8, 5}, {15, 5}, {15, 14}, {1, 14}}, 0xC8962E);
+  canvas.Polygon({{1, 7}, {15, 7}, {15, 14}, {1, 14}}, 0xF0C45A);
+  return canvas.Keyed(tk::vbButtonFace);
 }
 
 }  // namespace LookPictures

@@ -10,6 +10,7 @@ namespace LookPictures {
 
 constexpr int kToolbarIconSize = 26;  // pixels: 390 twips at 96 dpi
 constexpr int kCheckIconSize = 16;
+constexpr int kFolderIconSize = 16;
 
 // Toolbar icon k (1..17, in the order of the toolbar's buttons), with transparent surroundings:
 // the light set has dark glyphs for a light toolbar, the dark set light glyphs for a dark one.
@@ -33,5 +34,8 @@ tk::PictureRef DrawProgramIcon(int size);
 enum class PickerIcon { Up, Down, Add, AddAll, Remove, RemoveAll };
 tk::PictureRef DrawPickerIcon(PickerIcon icon, int size);
 tk::PictureRef DrawPickerIcon(PickerIcon icon, int size, uint32_t background);
+
+// The folder picture of the file pickers' buttons, keyed to stand on a button.
+tk::PictureRef DrawFolderIcon();
 
 }  // namespace LookPictures
