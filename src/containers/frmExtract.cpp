@@ -7,6 +7,7 @@
 
 #include "containers/ExtractNames.h"
 #include "core/CoreHooks.h"
+#include "core/modBrowseFolder.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -46,16 +47,6 @@ tk::FontSpec SmallFont() {
   font.Name = "Small Fonts";
   font.Size = 6;
   return font;
-}
-
-// The folder picker of the toolkit; "" when cancelled.
-std::string BrowseForFolder(tk::Form& owner, const std::string& title, const std::string& start) {
-  tk::FolderDialogRequest request;
-  request.title = title;
-  request.initialFolder = start;
-  request.owner = &owner;
-  const tk::FolderDialogResult answer = tk::Dialogs().BrowseFolder(request);
-  return answer.accepted ? answer.folder : std::string();
 }
 
 // Where extraction writes before anything was chosen: the pictures folder, else the home folder.
@@ -360,7 +351,8 @@ void frmExtract::cmbFormatoImagenes_Click() {
 }
 
 void frmExtract::Command1_Click() {
-  const std::string folder = BrowseForFolder(*this, AppLanguage.GetString("FRM1_MENU_EXTRACTTOFOLDER"), Text1.Text());
+  const std::string folder =
+      modBrowseFolder::BrowseForFolder(false, *this, AppLanguage.GetString("FRM1_MENU_EXTRACTTOFOLDER"), Text1.Text());
   if (folder.empty()) return;
   Text1.SetText(folder);
   modMainStart::ExtractDestFolder = folder;

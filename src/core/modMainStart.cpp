@@ -1,8 +1,6 @@
 #include "core/modMainStart.h"
 
-#include <filesystem>
 #include <iostream>
-#include <system_error>
 #include <vector>
 
 #include "containers/ProgramJobRunners.h"
@@ -17,6 +15,7 @@
 #include "core/modConfig.h"
 #include "core/modConfigValidation.h"
 #include "core/modEnqueueFromExplorer.h"
+#include "core/modFileAssoc.h"
 #include "core/modMainStartCommandLine.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
@@ -60,12 +59,6 @@ constexpr int kSplashSlot = 305;
 constexpr int kHandleWaits = 10;
 constexpr float kHandleWaitSeconds = 0.1f;
 
-std::string WorkingFolder() {
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::current_path(error);
-  return error ? std::string() : folder.string();
-}
-
 bool IsArchivePath(const std::string& path) {
   return modArchiveNames::IsArchiveExtension(platform::LowerCase1252(modManageFiles::GetExtension(path)));
 }
@@ -78,6 +71,7 @@ void InstallProgramHooks() {
   mainwindow::InstallClosingHooks();
   slideshow::InstallTransitionEffects();
   containers::InstallProgramJobRunners();
+  modFileAssoc::InstallAssociationStore();
 }
 
 // Hands the paths, in order, to the running copy whose handle is stored; how many it took. A
@@ -192,7 +186,7 @@ std::vector<std::string> ArgumentsOf(int argc, char** argv) {
 }  // namespace
 
 int Main(int argc, char** argv) {
-  const StartRequest request = ParseCommandLine(ArgumentsOf(argc, argv), WorkingFolder());
+  const StartRequest request = ParseCommandLine(ArgumentsOf(argc, argv), modManageFiles::CurrentFolder());
   switch (request.role) {
     case StartRole::Help:
       std::cout << UsageText() << std::flush;

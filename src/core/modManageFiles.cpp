@@ -77,6 +77,17 @@ bool IsExistingFile(const std::string& path) {
   return fs::exists(status) && !fs::is_directory(status);
 }
 
+bool IsExistingFolder(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_directory(path, ec);
+}
+
+std::string CurrentFolder() {
+  std::error_code ec;
+  const fs::path folder = fs::current_path(ec);
+  return ec ? std::string() : folder.string();
+}
+
 bool IsReadOnlyFile(const std::string& path) {
   if (path.empty()) return false;
   std::error_code ec;

@@ -36,6 +36,10 @@ std::string RemoveExtension(const std::string& name);
 // An existing file or folder (links followed); false for "" and on any error.
 bool PathExists(const std::string& path);
 bool IsExistingFile(const std::string& path);
+// An existing folder (links followed); false for "" and on any error.
+bool IsExistingFolder(const std::string& path);
+// The process's current folder; "" when it cannot be read.
+std::string CurrentFolder();
 // An existing file without write permission for its owner.
 bool IsReadOnlyFile(const std::string& path);
 // True at once when the path exists (a file of that name counts); otherwise creates the one

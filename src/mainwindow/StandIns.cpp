@@ -5,11 +5,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/modMainStartState.h"
-#include "core/modManageFiles.h"
-#include "language/CLanguage.h"
-#include "platform/toolkit/Dialogs.h"
-
 namespace standins {
 
 std::string GetExifDate(const std::string& path) {
@@ -23,24 +18,6 @@ std::string GetExifDate(const std::string& path) {
   char text[32];
   if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local) == 0) return "";
   return text;
-}
-
-std::string BrowseForFolder(bool subfolderBox, tk::Form& owner, const std::string& title,
-                            const std::string& startFolder) {
-  constexpr int kSubfoldersSlot = 243;
-  tk::FolderDialogRequest request;
-  request.title = title;
-  if (modManageFiles::PathExists(startFolder)) request.initialFolder = startFolder;
-  if (subfolderBox) {
-    request.checkBoxCaption = AppLanguage.GetString("FRM1_MENU_OPENDIRECTORYRECURSIVE");
-    request.checkBoxValue = modMainStart::AppConfig.Slot(kSubfoldersSlot) != "0";
-  }
-  request.owner = &owner;
-  const tk::FolderDialogResult chosen = tk::Dialogs().BrowseFolder(request);
-  if (!chosen.accepted) return "";
-  if (subfolderBox) modMainStart::AppConfig.ChangeSetting(kSubfoldersSlot, chosen.checkBoxValue ? "1" : "0");
-  std::error_code error;
-  return std::filesystem::is_directory(chosen.folder, error) ? chosen.folder : "";
 }
 
 }  // namespace standins

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "core/FlagRaised.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Menu.h"
 
@@ -22,18 +23,7 @@ inline void RunSkipping(const std::function<void()>& step) {
   }
 }
 
-// Raises a flag for as long as it lives and lowers it however the scope ends, so that one failure
-// cannot leave the flag raised for good.
-class FlagRaised {
- public:
-  explicit FlagRaised(bool& flag) : flag_(flag) { flag_ = true; }
-  ~FlagRaised() { flag_ = false; }
-  FlagRaised(const FlagRaised&) = delete;
-  FlagRaised& operator=(const FlagRaised&) = delete;
-
- private:
-  bool& flag_;
-};
+using core::FlagRaised;
 
 // Inverts an option's check mark and stores it as "1" or "0"; true when it is now checked.
 inline bool ToggleStored(tk::Menu& item, int slot) {

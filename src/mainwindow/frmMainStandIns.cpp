@@ -14,7 +14,6 @@ void frmMain::UpdateCustomizedConf(int16_t NewType, bool /*ChangeBackColour*/) {
 }
 
 // The commands that keys and pop-up menus reach do nothing until their parts come.
-void frmMain::MenuListaArchivos_Click() {}
 void frmMain::ComandoOculto() {}
 
 // The menus of the bar shown and given the style; the two pop-ups are not converted yet.

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "core/CoreHooks.h"
+#include "core/modBrowseFolder.h"
 #include "core/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -336,14 +337,11 @@ void frmSearchCb::CloseWhenIdle() {
 }
 
 void frmSearchCb::cmdFolder_Click() {
-  tk::FolderDialogRequest request;
-  request.title = AppLanguage.GetString("FRMSEARCH_SELECTFOLDER");
-  request.initialFolder = txtPath.Text();
-  request.owner = this;
-  const tk::FolderDialogResult chosen = tk::Dialogs().BrowseFolder(request);
-  if (!chosen.accepted || chosen.folder.empty()) return;
-  txtPath.SetText(chosen.folder);
-  cache::LastSearchFolder = chosen.folder;
+  const std::string folder =
+      modBrowseFolder::BrowseForFolder(false, *this, AppLanguage.GetString("FRMSEARCH_SELECTFOLDER"), txtPath.Text());
+  if (folder.empty()) return;
+  txtPath.SetText(folder);
+  cache::LastSearchFolder = folder;
 }
 
 void frmSearchCb::optGlobal_Click() {

@@ -235,6 +235,53 @@ tk::PictureRef DrawProgramIcon(int size) {
   return canvas.Opaque(kTile);
 }
 
+namespace {
+
+IconCanvas PickerCanvas(PickerIcon icon, int size) {
+  constexpr double kPickerGrid = 16;
+  const Palette& p = kLightSet;
+  IconCanvas canvas(size, kPickerGrid);
+  switch (icon) {
+    case PickerIcon::Up:
+      canvas.Rect(6, 7, 10, 14, p.accent);
+      ArrowHead(canvas, {8, 2}, 0, -1, 6, 6, p.accent);
+      break;
+    case PickerIcon::Down:
+      canvas.Rect(6, 2, 10, 9, p.accent);
+      ArrowHead(canvas, {8, 14}, 0, 1, 6, 6, p.accent);
+      break;
+    case PickerIcon::Add:
+      canvas.Rect(2, 6.5, 9, 9.5, p.accent);
+      ArrowHead(canvas, {14, 8}, 1, 0, 6, 5.5, p.accent);
+      break;
+    case PickerIcon::AddAll:
+      ArrowHead(canvas, {9, 8}, 1, 0, 6, 5.5, p.accent);
+      ArrowHead(canvas, {15, 8}, 1, 0, 6, 5.5, p.accent);
+      break;
+    case PickerIcon::Remove:
+      canvas.Line({4, 4}, {12, 12}, 2.6, p.ink);
+      canvas.Line({12, 4}, {4, 12}, 2.6, p.ink);
+      break;
+    case PickerIcon::RemoveAll:
+      canvas.Line({2, 4}, {9, 11}, 2.2, p.ink);
+      canvas.Line({9, 4}, {2, 11}, 2.2, p.ink);
+      canvas.Line({7, 5}, {14, 12}, 2.2, p.ink);
+      canvas.Line({14, 5}, {7, 12}, 2.2, p.ink);
+      break;
+  }
+  return canvas;
+}
+
+}  // namespace
+
+tk::PictureRef DrawPickerIcon(PickerIcon icon, int size) {
+  return PickerCanvas(icon, size).Keyed(kLightSet.matte);
+}
+
+tk::PictureRef DrawPickerIcon(PickerIcon icon, int size, uint32_t background) {
+  return PickerCanvas(icon, size).Opaque(background);
+}
+
 tk::PictureRef DrawFolderIcon() {
   IconCanvas canvas(kFolderIconSize, 16);
   canvas.Polygon({{1, 3}, {6, 3}, {8, 5}, {15, 5}, {15, 14}, {1, 14}}, 0xC8962E);

@@ -28,6 +28,13 @@ tk::PictureRef DrawCheckIcon(uint32_t mark, uint32_t background);
 // The program's icon, size x size pixels (32 for the big icon, 16 for the small one).
 tk::PictureRef DrawProgramIcon(int size);
 
+// The image-file picker's arrows: its two move buttons and the icons over its four list buttons,
+// size x size pixels, on a background (a pixel, 0x00RRGGBB), or with transparent surroundings for
+// a button.
+enum class PickerIcon { Up, Down, Add, AddAll, Remove, RemoveAll };
+tk::PictureRef DrawPickerIcon(PickerIcon icon, int size);
+tk::PictureRef DrawPickerIcon(PickerIcon icon, int size, uint32_t background);
+
 // The folder picture of the file pickers' buttons, keyed to stand on a button.
 tk::PictureRef DrawFolderIcon();
 

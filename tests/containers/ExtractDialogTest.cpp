@@ -524,14 +524,15 @@ TEST_F(ExtractDialogTest, OKStoresTheNamingAndRenamesTheQuickExtraction) {
 
 TEST_F(ExtractDialogTest, TheFolderButtonPicksTheDestination) {
   host.AnswerFolder({true, destination, false});
-  Play([this](frmExtract& dialog) {
-    dialog.Text1.SetText("/somewhere");
+  const std::string somewhere = fs::path(destination).parent_path().string();
+  Play([&](frmExtract& dialog) {
+    dialog.Text1.SetText(somewhere);
     dialog.Command1.SetValue(true);
     EXPECT_EQ(dialog.Text1.Text(), destination);
     dialog.cmdCancelar.SetValue(true);
   });
   ASSERT_EQ(host.FolderRequests().size(), 1u);
-  EXPECT_EQ(host.FolderRequests()[0].initialFolder, "/somewhere");
+  EXPECT_EQ(host.FolderRequests()[0].initialFolder, somewhere);
   EXPECT_EQ(host.FolderRequests()[0].title, "Extract image files to folder");
   // Cancel keeps the picked folder as the run's destination, and stores nothing else.
   EXPECT_EQ(modMainStart::ExtractDestFolder, destination);

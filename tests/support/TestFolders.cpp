@@ -16,7 +16,15 @@ namespace {
 
 std::string sandbox;
 std::atomic<int> counter{0};
-constexpr const char* kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR", "PELMORAD_PROGRAM_DIR"};
+constexpr const char* kVariables[] = {"HOME",
+                                      "XDG_CONFIG_HOME",
+                                      "XDG_CACHE_HOME",
+                                      "XDG_DATA_HOME",
+                                      "XDG_DATA_DIRS",
+                                      "XDG_CONFIG_DIRS",
+                                      "XDG_RUNTIME_DIR",
+                                      "TMPDIR",
+                                      "PELMORAD_PROGRAM_DIR"};
 
 std::string MakeFolder(const std::string& path) {
   fs::create_directories(path);
@@ -36,6 +44,15 @@ void PointEnvironmentAt(const std::string& root, std::string& home, std::string&
   setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   // No test reads or writes the user's thumbnail cache.
   setenv("XDG_CACHE_HOME", MakeFolder(root + "/home/.cache").c_str(), 1);
+  // Nor the desktop's associations: the user's and the system's folders are private too.
+  setenv("XDG_DATA_HOME", MakeFolder(root + "/home/.local/share").c_str(), 1);
+  const std::string systemData = MakeFolder(root + "/system/share");
+  // The shared MIME database is the system's data that every program reads; the rest stays private.
+  std::error_code ignored;
+  if (fs::is_directory("/usr/share/mime", ignored))
+    fs::create_directory_symlink("/usr/share/mime", systemData + "/mime", ignored);
+  setenv("XDG_DATA_DIRS", systemData.c_str(), 1);
+  setenv("XDG_CONFIG_DIRS", MakeFolder(root + "/system/xdg").c_str(), 1);
   setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   setenv("TMPDIR", temp.c_str(), 1);
   setenv("PELMORAD_PROGRAM_DIR", program.c_str(), 1);

@@ -19,8 +19,9 @@ std::string FreshFolder(const std::string& hint = "t");
 bool WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 
-// Points HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME, XDG_RUNTIME_DIR, TMPDIR and PELMORAD_PROGRAM_DIR at fresh
-// folders for one test, and restores the previous values when it ends.
+// Points HOME, the XDG folders (config, cache, data, runtime, and the system's data and config
+// folders), TMPDIR and PELMORAD_PROGRAM_DIR at fresh folders for one test, and restores the
+// previous values when it ends.
 class IsolatedEnvironment {
  public:
   IsolatedEnvironment();

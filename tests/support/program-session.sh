@@ -18,6 +18,7 @@ fresh_home() {
   session_home=$(mktemp -d)
   trap 'stop_program; rm -rf "$session_home"' EXIT
   export HOME=$session_home XDG_CONFIG_HOME=$session_home/config XDG_RUNTIME_DIR=$session_home/run
+  export XDG_DATA_HOME=$session_home/data
   export TMPDIR=$session_home/tmp
   mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"
   chmod 700 "$XDG_RUNTIME_DIR"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <functional>
 
 #include "ToolkitFixture.h"
+#include "platform/Volumes.h"
 #include "support/TestFolders.h"
 
 namespace tktest {
@@ -402,7 +404,6 @@ TEST_F(ControlsTest, FileListsMatchPatternsAndReadAgainOnlyWhenAsked) {
    public:
     frmFiles() : Form("frmFiles") {}
     tk::FileListBox File1{this, "File1"};
-    tk::DirListBox Dir1{this, "Dir1"};
   };
   frmFiles& files = tk::FormOf<frmFiles>();
   files.File1.SetPattern("*.jpg;*.PNG");
@@ -419,14 +420,65 @@ TEST_F(ControlsTest, FileListsMatchPatternsAndReadAgainOnlyWhenAsked) {
   files.File1.SetHidden(true);
   EXPECT_EQ(files.File1.ListCount(), 5);
 
-  files.Dir1.SetPath(folder);
-  EXPECT_EQ(files.Dir1.ListCount(), 1);
-  EXPECT_EQ(files.Dir1.List(0), folder + "/sub.jpg");
-  EXPECT_EQ(files.Dir1.List(-1), folder);
-
   EXPECT_TRUE(tk::MatchesFilePattern("readme", "*.*"));
   EXPECT_FALSE(tk::MatchesFilePattern("x.cbr", "*. cbr"));
   EXPECT_TRUE(tk::MatchesFilePattern("X.CBZ", "*.cbr;*.cbz"));
+}
+
+// The folder list shows where a folder is and what it holds; the drive list the mounted file
+// systems, choosing the one that holds a path.
+TEST_F(ControlsTest, FolderListsShowAncestorsFolderAndSubfoldersAndDriveListsTheMounts) {
+  const std::string folder = pmtest::FreshFolder("tree");
+  for (const char* name : {"b", "A", ".hidden"}) std::filesystem::create_directory(folder + "/" + name);
+  pmtest::WriteFile(folder + "/file", "x");
+  platform::ScopedVolumes volumes({{"/", "ext4", "/dev/a", platform::kDriveFixed},
+                                   {folder, "ext4", "/dev/b", platform::kDriveRemovable},
+                                   {folder + "/file", "ext4", "/dev/b", platform::kDriveFixed},
+                                   {"/proc", "proc", "proc", platform::kDriveUnknown, true}});
+  class frmFolders : public tk::Form {
+   public:
+    frmFolders() : Form("frmFolders") {
+      Dir1.Change = [] { Log().push_back("Dir1_Change"); };
+      Dir1.Click = [] { Log().push_back("Dir1_Click"); };
+      Drive1.Change = [] { Log().push_back("Drive1_Change"); };
+    }
+    tk::DirListBox Dir1{this, "Dir1"};
+    tk::DriveListBox Drive1{this, "Drive1"};
+  };
+  frmFolders& form = tk::FormOf<frmFolders>();
+  tk::DirListBox& dir = form.Dir1;
+
+  dir.SetPath(folder + "/A/../");
+  EXPECT_EQ(dir.Path(), folder);
+  const int own = dir.PathIndex();
+  EXPECT_EQ(own, static_cast<int>(std::count(folder.begin(), folder.end(), '/')));
+  EXPECT_EQ(dir.ListIndex(), own);
+  EXPECT_EQ(dir.List(0), "/");
+  EXPECT_EQ(dir.Items()[0].text, "/");
+  EXPECT_EQ(dir.List(own), folder);
+  EXPECT_EQ(dir.List(-1), folder);
+  EXPECT_EQ(dir.Items()[own].text, std::string(2 * own, ' ') + std::filesystem::path(folder).filename().string());
+  ASSERT_EQ(dir.ListCount(), own + 3);
+  EXPECT_EQ(dir.List(own + 1), folder + "/A");
+  EXPECT_EQ(dir.Items()[own + 2].text, std::string(2 * own + 2, ' ') + "b");
+  EXPECT_EQ(Joined(), "Dir1_Change");
+  Log().clear();
+  dir.UserClickedItem(0, 0);
+  EXPECT_EQ(dir.ListIndex(), 0);
+  EXPECT_EQ(dir.Path(), folder);
+  EXPECT_EQ(Joined(), "Dir1_Click");
+  Log().clear();
+
+  std::vector<std::string> drives;
+  for (const tk::ListItem& item : form.Drive1.Items()) drives.push_back(item.text);
+  EXPECT_EQ(drives, (std::vector<std::string>{"/", folder}));
+  form.Drive1.SetDrive(folder + "/b");
+  EXPECT_EQ(form.Drive1.Drive(), folder);
+  form.Drive1.SetDrive(folder + "b");
+  EXPECT_EQ(form.Drive1.Drive(), "/");
+  form.Drive1.SetDrive("/");
+  form.Drive1.Refresh();
+  EXPECT_EQ(Joined(), "Drive1_Change Drive1_Change");
 }
 
 }  // namespace

@@ -1,17 +1,19 @@
-// The main window's open commands: a comic archive, image files, a folder of images, a PDF, the
-// frames of a video, a comic chosen in the comic manager, and a video made of the pages.
+// The main window's open commands: a comic archive, image files, a folder of images, a list of
+// images gathered in the picker, a PDF, the frames of a video, a comic chosen in the comic
+// manager, and a video made of the pages.
 #include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/frmSelectFiles.h"
+#include "core/modBrowseFolder.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
 #include "mainwindow/CommandFrame.h"
-#include "mainwindow/StandIns.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/commands/OpenCommandWindows.h"
 #include "mainwindow/commands/PageCommandCalls.h"
@@ -100,6 +102,7 @@ void frmMain::WireOpenCommands() {
   MenuAbrirComprimido.Click = [this] { MenuAbrirComprimido_Click(); };
   MenuUnaImagen.Click = [this] { MenuUnaImagen_Click(); };
   MenuDirectorio.Click = [this] { MenuDirectorio_Click(); };
+  MenuListaArchivos.Click = [this] { MenuListaArchivos_Click(); };
   MenuAbrirPDF.Click = [this] { MenuAbrirPDF_Click(); };
   MenuAbrirVideo.Click = [this] { MenuAbrirVideo_Click(); };
   menuCrearVideo.Click = [this] { menuCrearVideo_Click(); };
@@ -161,12 +164,19 @@ void frmMain::MenuDirectorio_Click() {
   if (start.empty() && modManageFiles::PathExists(mainwindow::Setting(kImagesFolderSlot)))
     start = mainwindow::Setting(kImagesFolderSlot);
   for (;;) {
-    const std::string folder = standins::BrowseForFolder(true, *this, AppLanguage.GetString("FRM6_TITLE"), start);
+    const std::string folder =
+        modBrowseFolder::BrowseForFolder(true, *this, AppLanguage.GetString("FRM6_TITLE"), start);
     if (folder.empty()) return;
     const bool recursive = mainwindow::Setting(kSubfoldersSlot) != "0";
     if (mainwindow::OpenFolder(folder, "", recursive, false, modMainStart::kLastPath)) return;
     if (modManageFiles::PathExists(folder)) start = folder;
   }
+}
+
+// The picker opens the list it gathers itself; nothing is read back.
+void frmMain::MenuListaArchivos_Click() {
+  mainwindow::CommandFrame frame(*this, {});
+  frame.ShowWindow([](tk::Form& owner) { tk::FormOf<frmSelectFiles>().Show(tk::vbModal, &owner); });
 }
 
 // The window draws in pixels while the dialog is open, as it always has; the page keeps its

@@ -48,7 +48,10 @@ struct FileDialogResult {
   int filterIndex = 1;
 };
 
-// Our own folder picker, able to carry a check box and a path box beside the folder tree.
+// Our own folder picker, able to carry a check box and a path box beside the folder tree. The
+// path box starts with the initial folder and follows the tree's selection unless it already
+// names that folder (compared without regard to case and a trailing "/"); a typed path of more
+// than two characters that names a folder moves the selection there, the caret staying.
 struct FolderDialogRequest {
   std::string title;
   std::string initialFolder;
@@ -57,10 +60,12 @@ struct FolderDialogRequest {
   bool showPathBox = false;
   Form* owner = nullptr;
 };
+// Also after Cancel: the selection, the path box and the check box as the user left them.
 struct FolderDialogResult {
   bool accepted = false;
-  std::string folder;
+  std::string folder;  // the tree's selected folder; "" when none is selected
   bool checkBoxValue = false;
+  std::string pathText;  // the path box's text; "" without a path box
 };
 
 struct ColorDialogRequest {

@@ -1,10 +1,13 @@
 #include "platform/toolkit/FileControls.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
 #include "platform/TextEncoding.h"
+#include "platform/Volumes.h"
+#include "platform/toolkit/ListItems.h"
 
 namespace tk {
 namespace fs = std::filesystem;
@@ -91,30 +94,65 @@ void FileListBox::CopyPropertiesFrom(const Control& other) {
   system_ = o.system_;
 }
 
-DirListBox::DirListBox(Control* parent, std::string name) : ListBox(parent, std::move(name)) {
-  SetSorted(true);
-}
+DirListBox::DirListBox(Control* parent, std::string name) : ListBox(parent, std::move(name)) {}
 
 void DirListBox::SetPath(const std::string& path) {
-  if (!Store(path_, path, Aspect::Items)) return;
+  // One spelling for each folder: no ".", "..", doubled or trailing "/".
+  std::string normal = fs::path(path).lexically_normal().string();
+  if (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+  if (!Store(path_, normal, Aspect::Items)) return;
   Refresh();
   Raise(Change);
 }
 
 std::string DirListBox::List(int index) const {
-  if (index == -1) return Path();
-  std::string name = ListBox::List(index);
-  if (name.empty()) return name;
-  return path_ == "/" ? "/" + name : path_ + "/" + name;
+  Touch();
+  if (index == -1) return path_;
+  return index >= 0 && index < static_cast<int>(rowPaths_.size()) ? rowPaths_[index] : std::string();
 }
 
 void DirListBox::Refresh() {
   Touch();
-  Fill(*this, ReadFolder(path_, [](const fs::directory_entry& entry) {
+  std::vector<std::string> texts;
+  rowPaths_.clear();
+  const std::string& folder = path_;
+  // The ancestors and the folder: "/", "/a", "/a/b", each indented one step more.
+  const auto indent = [this] { return std::string(2 * rowPaths_.size(), ' '); };
+  if (!folder.empty() && folder.front() == '/') {
+    rowPaths_.push_back("/");
+    texts.push_back("/");
+    for (size_t start = 1; start < folder.size();) {
+      size_t end = std::min(folder.find('/', start), folder.size());
+      texts.push_back(indent() + folder.substr(start, end - start));
+      rowPaths_.push_back(folder.substr(0, end));
+      start = end + 1;
+    }
+  }
+  pathIndex_ = static_cast<int>(rowPaths_.size()) - 1;
+  std::vector<std::string> children = ReadFolder(folder, [](const fs::directory_entry& entry) {
     std::error_code error;
     std::string name = entry.path().filename().string();
     return !name.empty() && name[0] != '.' && entry.is_directory(error);
-  }));
+  });
+  std::sort(children.begin(), children.end(),
+            [](const std::string& a, const std::string& b) { return CompareListText(a, b) < 0; });
+  const std::string childIndent = indent();
+  for (const std::string& child : children) {
+    texts.push_back(childIndent + child);
+    rowPaths_.push_back(folder == "/" ? "/" + child : folder + "/" + child);
+  }
+  Fill(*this, texts);
+  listIndex_ = pathIndex_;
+  IndexMoved();
+  Changed(Aspect::Selection);
+}
+
+void DirListBox::CopyPropertiesFrom(const Control& other) {
+  ListBox::CopyPropertiesFrom(other);
+  const auto& o = static_cast<const DirListBox&>(other);
+  path_ = o.path_;
+  rowPaths_ = o.rowPaths_;
+  pathIndex_ = o.pathIndex_;
 }
 
 DriveListBox::DriveListBox(Control* parent, std::string name) : ComboBox(parent, std::move(name)) {
@@ -122,23 +160,35 @@ DriveListBox::DriveListBox(Control* parent, std::string name) : ComboBox(parent,
   Refresh();
 }
 
-void DriveListBox::SetDrive(const std::string& drive) {
-  int before = ListIndex();
-  SetText(drive);
-  if (ListIndex() != before) Raise(Change);
+void DriveListBox::SetDrive(const std::string& path) {
+  int best = -1;
+  size_t bestLength = 0;
+  for (int i = 0; i < ListCount(); ++i) {
+    const std::string& mount = items_[i].text;
+    const bool holds = mount == "/" || path == mount || path.rfind(mount + "/", 0) == 0;
+    if (holds && mount.size() >= bestLength) {
+      best = i;
+      bestLength = mount.size();
+    }
+  }
+  if (best >= 0) SetListIndex(best);
 }
 
 void DriveListBox::Refresh() {
-  std::vector<std::string> drives = {"/"};
-  for (const char* base : {"/media", "/mnt"}) {
-    for (const std::string& name : ReadFolder(base, [](const fs::directory_entry& e) {
-           std::error_code error;
-           return e.is_directory(error);
-         })) {
-      drives.push_back(std::string(base) + "/" + name);
-    }
+  std::vector<std::string> drives;
+  for (const platform::Volume& volume : platform::MountedVolumes()) {
+    std::error_code error;
+    if (!volume.pseudo && fs::is_directory(volume.mountPoint, error)) drives.push_back(volume.mountPoint);
   }
+  if (drives.empty() || drives.front() != "/") drives.insert(drives.begin(), "/");
+  refreshing_ = true;
   Fill(*this, drives);
+  refreshing_ = false;
+}
+
+void DriveListBox::IndexMoved() {
+  ComboBox::IndexMoved();
+  if (!refreshing_) Raise(Change);
 }
 
 }  // namespace tk

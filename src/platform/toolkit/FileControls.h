@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/toolkit/ComboBox.h"
 #include "platform/toolkit/ListBox.h"
@@ -39,7 +40,10 @@ class FileListBox : public ListBox {
   bool system_ = false;
 };
 
-// The sub-folders of a folder; List(-1) is the folder itself.
+// A folder list: the folder's ancestors from "/" down, the folder itself and its sub-folders in
+// list order, a row each, indented by depth. List(i) is the full path of row i, List(-1) the
+// folder itself. Setting Path makes the folder's own row the current one (ListIndex), without a
+// Click; a click on a row only moves the current row.
 class DirListBox : public ListBox {
  public:
   DirListBox(Control* parent, std::string name);
@@ -48,23 +52,37 @@ class DirListBox : public ListBox {
   const std::string& Path() const { return Read(path_); }
   void SetPath(const std::string& path);
   std::string List(int index) const override;
+  // The row of the folder itself.
+  int PathIndex() const { return Read(pathIndex_); }
   void Refresh();
 
   Event<> Change;
 
+  void CopyPropertiesFrom(const Control& other) override;
+
  private:
   std::string path_;
+  std::vector<std::string> rowPaths_;
+  int pathIndex_ = -1;
 };
 
-// The mounted file systems ("/" stands for the first drive).
+// The mounted file systems, "/" first; each entry is a mount point. Choosing one, by the user or
+// by code, raises Change.
 class DriveListBox : public ComboBox {
  public:
   DriveListBox(Control* parent, std::string name);
   const char* Kind() const override { return "DriveListBox"; }
 
   std::string Drive() const { return Text(); }
-  void SetDrive(const std::string& drive);
+  // Chooses the drive that holds the path: the deepest mount point above it.
+  void SetDrive(const std::string& path);
   void Refresh();
+
+ protected:
+  void IndexMoved() override;
+
+ private:
+  bool refreshing_ = false;
 };
 
 // True when a file name matches one of the ";"-separated patterns (case-insensitive, "*" and "?";

@@ -4,7 +4,9 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -131,7 +133,7 @@ FileDialogResult QtDialogs::SaveFile(const FileDialogRequest& request) {
   return RunFileDialog(request, QFileDialog::AcceptSave);
 }
 
-// Our own folder picker: a folder tree, and below it the optional check box and path box.
+// Our own folder picker: a folder tree, and below it the optional path box and check box.
 FolderDialogResult QtDialogs::BrowseFolder(const FolderDialogRequest& request) {
   QDialog dialog(DialogParent(request.owner));
   dialog.setWindowTitle(Q(request.title));
@@ -155,8 +157,25 @@ FolderDialogResult QtDialogs::BrowseFolder(const FolderDialogRequest& request) {
   layout->addWidget(buttons);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  // A folder and a text naming it compare equal: what the user typed is not written over.
+  const auto comparable = [](QString text) {
+    text = text.toLower();
+    return text.endsWith('/') ? text : text + '/';
+  };
   QObject::connect(tree->selectionModel(), &QItemSelectionModel::currentChanged,
-                   [model, path](const QModelIndex& index) { path->setText(model->filePath(index)); });
+                   [model, path, comparable](const QModelIndex& index) {
+                     const QString folder = model->filePath(index);
+                     if (comparable(folder) != comparable(path->text())) path->setText(folder);
+                   });
+  QObject::connect(path, &QLineEdit::textEdited, [model, tree, path](const QString& text) {
+    if (text.size() <= 2 || !QFileInfo(text).isDir()) return;
+    const QModelIndex typed = model->index(QDir::cleanPath(text));
+    if (!typed.isValid()) return;
+    const int caret = path->cursorPosition();
+    tree->setCurrentIndex(typed);
+    tree->scrollTo(typed);
+    path->setCursorPosition(caret);
+  });
   if (!request.initialFolder.empty()) {
     QModelIndex start = model->index(Q(request.initialFolder));
     tree->setCurrentIndex(start);
@@ -164,9 +183,10 @@ FolderDialogResult QtDialogs::BrowseFolder(const FolderDialogRequest& request) {
   }
   dialog.resize(420, 480);
   FolderDialogResult result;
-  if (dialog.exec() != QDialog::Accepted) return result;
-  result.accepted = true;
-  result.folder = S(path->text());
+  result.accepted = dialog.exec() == QDialog::Accepted;
+  const QModelIndex selected = tree->currentIndex();
+  if (selected.isValid()) result.folder = S(model->filePath(selected));
+  if (request.showPathBox) result.pathText = S(path->text());
   result.checkBoxValue = check->isChecked();
   return result;
 }
