@@ -49,6 +49,7 @@ std::array<std::string, 3> InfoHeaders;
 std::array<int16_t, 2> FilterLibraryState;
 std::string SecretCodeTyped;
 bool SettingsDialogOpen;
+bool WallpaperDialogOpen;
 std::string BrowseFolderResult;
 
 int16_t OpenMode, ArchiveKind;
@@ -130,6 +131,7 @@ void ResetCoreState() {
   FilterLibraryState = {};
   SecretCodeTyped.clear();
   SettingsDialogOpen = false;
+  WallpaperDialogOpen = false;
   BrowseFolderResult.clear();
 
   OpenMode = -1;

@@ -7,6 +7,7 @@
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "exports/modConvertToASCII.h"
+#include "exports/modSetDesktop.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/frmMain.h"
 #include "manager/frmSearchCb.h"
@@ -375,6 +376,10 @@ uint32_t MainWindowTimerHooks::GetColorActivado(uint32_t color) {
 
 void MainWindowTimerHooks::UnloadASCIILibrary() {
   modConvertToASCII::UnloadASCIILibrary();
+}
+
+void MainWindowTimerHooks::UpdateAutoWallpaper(bool onOpen, bool onExit) {
+  modSetDesktop::UpdateAutoWallpaper(onOpen, onExit);
 }
 
 void MainWindowSplashHooks::ShowMainWindow() {
