@@ -7,12 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "containers/modUnZIP.h"
 #include "core/modMainStartState.h"
 #include "exports/WallpaperRules.h"
 #include "exports/WallpaperTintrel.h"
 #include "exports/modSetDesktop.h"
+#include "imaging/ImagingHooks.h"
+#include "imaging/PageLoaderHooks.h"
 #include "libs/tintrel/tintrel.h"
 #include "mainwindow/MainWindowFixture.h"
+#include "platform/gdi/Pictures.h"
 #include "platform/libraries/SharedLibrary.h"
 #include "platform/libraries/TintrelLibrary.h"
 #include "platform/toolkit/Forms.h"
@@ -232,6 +236,47 @@ TEST(WallpaperRules, TheFilesLieBesideTheSettings) {
   EXPECT_EQ(image, "/home/u/.config/pelmorad/pm_desktopimage.bmp");
   EXPECT_EQ(temporary, "/home/u/.config/pelmorad/pm_desktopimage_temp.bmp");
   modMainStart::AppConfig.Reset();
+}
+
+}  // namespace
+
+namespace {
+
+// The sample comic's cover made a wallpaper with the built library, grey and smoothed with radius
+// 3, kept as build/tests/exports/wallpaper-cover.bmp for a person to look at.
+using WallpaperSampleTest = MainWindowTest;
+
+TEST_F(WallpaperSampleTest, TheSamplesCoverInGreyAndSmoothedIsKeptToLookAt) {
+  platform::TintrelLibrary built(platform::TintrelLibrary::kFileName, FolderOf(TINTREL_BUILT_LIBRARY));
+  platform::ScopedTintrel useBuilt(built);
+  imaging::PageLoaderHooks loader;
+  imaging::ScopedImagingHooks useLoader(loader);
+  LoadMain();
+  modMainStart::TempFolder = pmtest::FreshFolder("work") + "/";
+  modMainStart::OpenMode = 2;
+  modMainStart::ArchiveKind = 1;
+  frmResources& resources = tk::FormOf<frmResources>();
+  std::string info, presentation;
+  ASSERT_TRUE(modUnZIP::ListZipImages(PELMORAD_SAMPLE, resources.ListFilesToLoad, false, false, false, info,
+                                      presentation, false, -1));
+  modMainStart::FileList().SetTag(PELMORAD_SAMPLE);
+  ASSERT_TRUE(modSetDesktop::BuildDesktopPicture("0", "3", "0", "3", "", "2"));
+  const tk::PictureRef wallpaper = resources.PictureDesktop[2].Picture();
+  ASSERT_TRUE(wallpaper);
+  int coloured = 0;
+  for (int y = 0; y < wallpaper->Height(); ++y) {
+    for (int x = 0; x < wallpaper->Width(); ++x) {
+      const uint32_t c = wallpaper->At(x, y);
+      coloured += ((c >> 16) & 0xFF) != (c & 0xFF) || ((c >> 8) & 0xFF) != (c & 0xFF);
+    }
+  }
+  EXPECT_EQ(coloured, 0);
+  const std::string kept = std::string(WALLPAPER_KEEP_FOLDER) + "/wallpaper-cover.bmp";
+  ASSERT_TRUE(gdi::SavePicture(*wallpaper, kept));
+  const tk::PictureRef read = gdi::LoadPicture(kept);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->Width(), wallpaper->Width());
+  EXPECT_EQ(read->Height(), wallpaper->Height());
 }
 
 }  // namespace
