@@ -1,6 +1,7 @@
 #include "mainwindow/commands/DialogCommandWindows.h"
 
 #include "core/CoreHooks.h"
+#include "exports/frmDesktop.h"
 #include "mainwindow/frmMain.h"
 #include "manager/frmStatistics.h"
 #include "platform/toolkit/Forms.h"
@@ -12,6 +13,10 @@ namespace mainwindow {
 
 void DialogCommandWindows::ShowfrmFileInfoOutput(tk::Form& /*owner*/) {
   core::CurrentCoreHooks().ShowFileInfoWindow();
+}
+
+void DialogCommandWindows::ShowfrmDesktop(tk::Form& owner) {
+  tk::FormOf<frmDesktop>().Show(tk::vbModal, &owner);
 }
 
 void DialogCommandWindows::ShowfrmStatistics(tk::Form& owner) {
