@@ -14,6 +14,7 @@
 #include "core/CoreHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
+#include "exports/frmDesktop.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/commands/DialogCommandWindows.h"
@@ -288,6 +289,10 @@ TEST_F(DialogCommandsTest, TheProgramsOwnEntriesShowTheDialogsThatExist) {
   const auto noteHeld = [&heldUnder](tk::Form& dialog) {
     if (!tk::FormOf<frmResources>().TimerAutoShow.Enabled()) heldUnder.push_back(dialog.Name());
   };
+  host.OnModal<frmDesktop>([&noteHeld](frmDesktop& dialog) {
+    noteHeld(dialog);
+    dialog.cmdCancelar.SetValue(true);
+  });
   host.OnModal<frmStatistics>([&noteHeld](frmStatistics& dialog) {
     noteHeld(dialog);
     tk::Unload(dialog);
@@ -306,7 +311,7 @@ TEST_F(DialogCommandsTest, TheProgramsOwnEntriesShowTheDialogsThatExist) {
     EXPECT_EQ(main.MousePointer(), tk::vbDefault);
     EXPECT_TRUE(tk::FormOf<frmResources>().TimerAutoShow.Enabled());
   }
-  const std::vector<std::string> shown{"frmStatistics", "frmAutoTime"};
+  const std::vector<std::string> shown{"frmDesktop", "frmStatistics", "frmAutoTime"};
   EXPECT_EQ(host.ModalsShown(), shown);
   EXPECT_EQ(heldUnder, shown);
 }
