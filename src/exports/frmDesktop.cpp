@@ -353,6 +353,11 @@ void frmDesktop::DrawMiniature() {
   pctHoja.SetVisible(true);
 }
 
+bool frmDesktop::SaveWallpaper(const std::string& path) {
+  const tk::PictureRef wallpaper = WallpaperBox().Picture();
+  return wallpaper && gdi::SavePicture(*wallpaper, path);
+}
+
 bool frmDesktop::SetWallpaperTold(const std::string& style, const std::string& path) {
   std::string reason;
   if (modSetDesktop::SetWallpaper(style, path, &reason)) return true;
@@ -407,10 +412,11 @@ void frmDesktop::HScrollBrightness_Change() {
 }
 
 void frmDesktop::BarChanged(tk::HScrollBar& bar) {
+  ShowLevels();
+  if (!m_bFormLoaded) return;  // set while loading
   mainwindow::RunSkipping([&] {
     bar.SetEnabled(false);
     cmdAceptar.SetFocus();
-    ShowLevels();
     bar.SetEnabled(true);
     bar.SetFocus();
   });
@@ -435,8 +441,8 @@ void frmDesktop::cmdApply_Click() {
   std::string image, temporary;
   modSetDesktop::GetDesktopImagePaths(image, temporary);
   const std::string target = LowerTrimmed(m_sPreviousWallpaper) == LowerTrimmed(image) ? temporary : image;
-  const tk::PictureRef wallpaper = WallpaperBox().Picture();
-  if (wallpaper) gdi::SavePicture(*wallpaper, target);
+  // A file that could not be written would set the picture it held before.
+  if (!SaveWallpaper(target)) return;
   m_bApplied = true;
   SetWallpaperTold(std::to_string(cmbType.ListIndex()), target);
   mainwindow::RunSkipping([this] {
@@ -461,9 +467,7 @@ void frmDesktop::cmdAceptar_Click() {
   config.ChangeSetting(344, PreviewOnDesktop() ? "1" : "0");
   std::string image, temporary;
   modSetDesktop::GetDesktopImagePaths(image, temporary);
-  const tk::PictureRef wallpaper = WallpaperBox().Picture();
-  if (wallpaper) gdi::SavePicture(*wallpaper, image);
-  SetWallpaperTold(std::to_string(cmbType.ListIndex()), image);
+  if (SaveWallpaper(image)) SetWallpaperTold(std::to_string(cmbType.ListIndex()), image);
   DeleteTemporaryFile();
   modSetDesktop::EmptyDesktopPicture();
   m_bAccepted = true;

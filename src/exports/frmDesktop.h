@@ -79,6 +79,8 @@ class frmDesktop : public tk::Form {
   void BarChanged(tk::HScrollBar& bar);
   void DrawMiniature();
   std::string SourceText();
+  // The wallpaper picture written as a BMP file; false when there is none or it cannot be written.
+  bool SaveWallpaper(const std::string& path);
   // Sets the wallpaper; a refusal is told once per opening of the dialog.
   bool SetWallpaperTold(const std::string& style, const std::string& path);
 
