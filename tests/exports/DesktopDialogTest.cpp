@@ -371,3 +371,18 @@ TEST_F(DesktopDialog, ARefusingDesktopIsToldOncePerOpeningAndOkStillStoresTheSlo
 }
 
 }  // namespace
+
+namespace {
+
+// Setting a file that could not be rewritten would show the picture it held before.
+TEST_F(DesktopDialog, AWallpaperFileThatCannotBeWrittenIsNotSet) {
+  modMainStart::AppConfig.ConfigFile.b_SetPath(folder + "/missing/pelmorad.cfg", false, false);
+  Play(2, [&](frmDesktop& dialog) {
+    dialog.cmdApply.SetValue(true);
+    dialog.cmdAceptar.SetValue(true);
+  });
+  EXPECT_TRUE(desktop.sets.empty());
+  EXPECT_TRUE(Flagged(337));
+}
+
+}  // namespace
