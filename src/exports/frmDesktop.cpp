@@ -18,6 +18,7 @@
 #include "platform/gdi/Pictures.h"
 #include "platform/gdi/Stretch.h"
 #include "platform/toolkit/Screen.h"
+#include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modColourHelpers.h"
 #include "ui/modToFlat.h"
@@ -74,11 +75,18 @@ std::string LowerTrimmed(const std::string& text) {
   return lower;
 }
 
-void Place(tk::Control& control, double left, double top, double width, double height) {
-  control.SetLeft(left);
-  control.SetTop(top);
-  control.SetWidth(width);
-  control.SetHeight(height);
+// Fits a width x height into a box keeping its shape, when it is larger than the box (or, with
+// `alsoEqual`, as large) in either direction.
+void FitInto(double& width, double& height, double boxWidth, double boxHeight, bool alsoEqual) {
+  const bool beyond = alsoEqual ? width >= boxWidth || height >= boxHeight : width > boxWidth || height > boxHeight;
+  if (!beyond) return;
+  if (width / boxWidth >= height / boxHeight) {
+    height = height * boxWidth / width;
+    width = boxWidth;
+  } else {
+    width = width * boxHeight / height;
+    height = boxHeight;
+  }
 }
 
 tk::PictureBox& WallpaperBox() {
@@ -95,12 +103,7 @@ void DeleteTemporaryFile() {
 }  // namespace
 
 frmDesktop::frmDesktop() : Form("frmDesktop") {
-  SetBorderStyle(tk::vbFixedSingle);
-  SetControlBox(false);
-  SetMinButton(false);
-  SetMaxButton(false);
-  SetKeyPreview(true);
-  SetStartUpPosition(tk::vbStartUpOwner);
+  ui::SetFixedDialogStyle(*this);
   PlaceControls();
   WireEvents();
   Expose("Uploadlanguage", [this] { Uploadlanguage(); });
@@ -108,33 +111,33 @@ frmDesktop::frmDesktop() : Form("frmDesktop") {
 
 void frmDesktop::PlaceControls() {
   SetWidth(kClientWidth + FrameWidth());
-  Place(Frame1, 113, 0, 6015, kFull.frame1Height);
+  Frame1.Move(113, 0, 6015, kFull.frame1Height);
   Frame1.SetCaption("");
-  Place(lblOrientation, 90, 330, 2550, 255);
-  Place(cmbOrientation, 2685, 300, 3135, 315);
-  Place(lblSmooth, 90, 750, 2150, 255);
-  Place(HScrollSmooth, 2685, 750, 3135, 255);
-  Place(lblSmoothLevel, 2280, 750, 345, 255);
-  Place(lblBrightness, 90, 1170, 2150, 255);
-  Place(HScrollBrightness, 2685, 1170, 3135, 255);
-  Place(lblBrightnessLevel, 2280, 1170, 345, 255);
-  Place(lblPalette, 90, 1620, 2550, 255);
-  Place(cmbPalette, 2685, 1590, 3135, 315);
-  Place(lblCustom, 90, 2040, 2550, 255);
-  Place(cmdColour, 2685, 1980, 3135, 375);
-  Place(frmMarco, 60, 2490, 5505, 2280);
-  Place(pctHoja, 240, 720, 2175, 855);
-  Place(Imagen, 240, 120, 1695, 1095);
-  Place(Frame5, 120, kFull.frame5Top, 6015, 2805);
+  lblOrientation.Move(90, 330, 2550, 255);
+  cmbOrientation.Move(2685, 300, 3135, 315);
+  lblSmooth.Move(90, 750, 2150, 255);
+  HScrollSmooth.Move(2685, 750, 3135, 255);
+  lblSmoothLevel.Move(2280, 750, 345, 255);
+  lblBrightness.Move(90, 1170, 2150, 255);
+  HScrollBrightness.Move(2685, 1170, 3135, 255);
+  lblBrightnessLevel.Move(2280, 1170, 345, 255);
+  lblPalette.Move(90, 1620, 2550, 255);
+  cmbPalette.Move(2685, 1590, 3135, 315);
+  lblCustom.Move(90, 2040, 2550, 255);
+  cmdColour.Move(2685, 1980, 3135, 375);
+  frmMarco.Move(60, 2490, 5505, 2280);
+  pctHoja.Move(240, 720, 2175, 855);
+  Imagen.Move(240, 120, 1695, 1095);
+  Frame5.Move(120, kFull.frame5Top, 6015, 2805);
   Frame5.SetCaption("");
-  for (int i = 0; i < 3; ++i) Place(Option1[i], 90, 180 + 480 * i, 5805, 495);
-  Place(Check1, 90, 1800, 5805, 255);
-  Place(lblType, 90, 2310, 2550, 255);
-  Place(cmbType, 2685, 2280, 3135, 315);
-  Place(chkAutoApply, 150, kFull.autoApplyTop, 4455, 195);
-  Place(cmdApply, 120, kFull.buttonsTop, 1140, 340);
-  Place(cmdAceptar, 3480, kFull.buttonsTop, 1140, 340);
-  Place(cmdCancelar, 4995, kFull.buttonsTop, 1140, 340);
+  for (int i = 0; i < 3; ++i) Option1[i].Move(90, 180 + 480 * i, 5805, 495);
+  Check1.Move(90, 1800, 5805, 255);
+  lblType.Move(90, 2310, 2550, 255);
+  cmbType.Move(2685, 2280, 3135, 315);
+  chkAutoApply.Move(150, kFull.autoApplyTop, 4455, 195);
+  cmdApply.Move(120, kFull.buttonsTop, 1140, 340);
+  cmdAceptar.Move(3480, kFull.buttonsTop, 1140, 340);
+  cmdCancelar.Move(4995, kFull.buttonsTop, 1140, 340);
   frmMarco.SetBorderStyle(0);
   frmMarco.SetCaption("");
   pctHoja.SetBorderStyle(0);
@@ -319,31 +322,15 @@ void frmDesktop::DrawMiniature() {
   pctHoja.SetHeight(screenHeight);
   pctHoja.SetWidth(screenWidth);
   double p = wallpaper->Width() * tppX, q = wallpaper->Height() * tppY;
-  if (p > screenWidth || q > screenHeight) {
-    if (p / screenWidth >= q / screenHeight) {
-      q = q * screenWidth / p;
-      p = screenWidth;
-    } else {
-      p = p * screenHeight / q;
-      q = screenHeight;
-    }
-  }
+  FitInto(p, q, screenWidth, screenHeight, false);
   double sheetWidth = screenWidth, sheetHeight = screenHeight;
   const double frameWidth = frmMarco.Width(), frameHeight = frmMarco.Height();
-  if (sheetWidth >= frameWidth || sheetHeight >= frameHeight) {
-    if (sheetWidth / frameWidth >= sheetHeight / frameHeight) {
-      sheetHeight = sheetHeight * frameWidth / sheetWidth;
-      sheetWidth = frameWidth;
-    } else {
-      sheetWidth = sheetWidth * frameHeight / sheetHeight;
-      sheetHeight = frameHeight;
-    }
-  }
-  Place(pctHoja, (frameWidth - sheetWidth) / 2, (frameHeight - sheetHeight) / 2, sheetWidth, sheetHeight);
+  FitInto(sheetWidth, sheetHeight, frameWidth, frameHeight, true);
+  pctHoja.Move((frameWidth - sheetWidth) / 2, (frameHeight - sheetHeight) / 2, sheetWidth, sheetHeight);
   const double k = sheetWidth / screenWidth;
   Imagen.SetVisible(false);
   Imagen.SetPicture(nullptr);
-  Place(Imagen, (sheetWidth - p * k) / 2, (sheetHeight - q * k) / 2, p * k, q * k);
+  Imagen.Move((sheetWidth - p * k) / 2, (sheetHeight - q * k) / 2, p * k, q * k);
   tk::Bitmap32& image = Imagen.Image();
   if (image.Empty()) return;
   gdi::StretchBltRetrying(image, 0, 0, image.Width(), image.Height(), *wallpaper, 0, 0, wallpaper->Width(),

@@ -22,11 +22,6 @@
 
 namespace {
 
-class NoWorkerViewerHooks : public pagetest::RecordingViewerHooks {
- public:
-  void StartBackgroundExtraction(int16_t /*page*/, const std::string& /*archivePath*/) override {}
-};
-
 // The clock steps only when a test lets time pass; it is in place before any timer starts.
 struct SteppingClock {
   platform::FakeClock clock{0};
@@ -74,7 +69,7 @@ class AutoWallpaperTest : public SteppingClock, public pagetest::PageEngineTest 
   std::string folder;
   platform::FileDesktop desktop;
   platform::ScopedDesktop useDesktop{desktop};
-  NoWorkerViewerHooks noWorker;
+  pagetest::NoWorkerViewerHooks noWorker;
   viewer::ScopedViewerHooks noWorkerInstalled{noWorker};
   mainwindow::MainWindowOpenerHooks opener;
   core::ScopedOpenerHooks openerInstalled{opener};
