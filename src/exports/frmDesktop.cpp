@@ -1,6 +1,7 @@
 #include "exports/frmDesktop.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <string>
