@@ -13,6 +13,7 @@
 #include <string>
 
 #include "BenchDialogs.h"
+#include "BenchShownWindow.h"
 #include "containers/ZipProgramMessages.h"
 #include "core/modConfigValidation.h"
 #include "core/modMainStartOpen.h"
@@ -31,31 +32,14 @@
 namespace {
 
 constexpr int kSpreadDetectionSlot = 245;
-constexpr int kWidthTwips = 1920 * 15, kHeightTwips = 1080 * 15;
-
-template <class Work>
-double BestMs(int runs, Work work) {
-  double best = 1e300;
-  for (int i = 0; i < runs; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
+using benchshown::BestMs;
 
 void Open(const std::string& path) {
   modMainStart::OpenPath(path, false, false, 0, 1, false);
 }
 
 frmMain& ShowMainWindow(bool doublePages) {
-  tk::Load(tk::FormOf<frmResources>());
-  mainwindow::InstallMainWindowHooks();
-  modConfigValidation::ValidateConfig(modMainStart::AppConfig, modConfigValidation::CurrentValidationInputs());
-  frmMain& main = tk::FormOf<frmMain>();
-  main.Show();
-  main.SetWindowState(tk::vbNormal);
-  main.Move(0, 0, kWidthTwips, kHeightTwips);
+  frmMain& main = benchshown::ShowMainWindow();
   main.menuDoublePage.SetChecked(doublePages);
   modMainStart::AppConfig.Slot(kSpreadDetectionSlot).assign(1, doublePages ? '1' : '0');
   tk::DoEvents();

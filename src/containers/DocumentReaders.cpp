@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "containers/ZipProgramMessages.h"
+#include "containers/frmPDF.h"
 #include "containers/modUn7Zip.h"
 #include "containers/modUnACE.h"
 #include "containers/modUnRAR.h"
@@ -68,7 +69,7 @@ ArchiveReader& ArchiveReaderOfKind(int16_t kind) {
 }
 
 DocumentDialog& PdfDialog() {
-  static DocumentDialog dialog{"PDF files", {}};
+  static DocumentDialog dialog{"PDF files", frmPDF::ShowOverMainWindow};
   return dialog;
 }
 

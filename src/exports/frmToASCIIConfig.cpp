@@ -12,9 +12,9 @@
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/frmMain.h"
 #include "ui/DialogLayout.h"
+#include "ui/PreviewDialogTexts.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
-#include "viewer/modPageCache.h"
 
 namespace {
 
@@ -46,17 +46,6 @@ bool DocumentOpen() {
 int LookIndexOf(const std::string& stored) {
   const std::optional<int32_t> index = modMainStart::NumberValue(stored, false);
   return index && *index >= 0 && *index < kLookCount ? *index : 0;
-}
-
-// Every cache slot emptied, so the shown page is loaded and converted again with the settings in
-// force, where it was scrolled to.
-void ShowPageAgain() {
-  viewer::ResetPictureCaches();
-  viewer::ShowPageOptions options;
-  options.a_bReload = true;
-  options.a_bKeepScroll = true;
-  options.a_bNoReadAhead = true;
-  mainwindow::ShowPage(modMainStart::CurrentPage[0], options);
 }
 
 }  // namespace
@@ -116,21 +105,12 @@ void frmToASCIIConfig::Uploadlanguage() {
   SetCaption(AppLanguage.GetString("FRM_CONVERTOASCIICONFIG"));
   chkActivate.SetCaption(AppLanguage.GetString("FRM_CONVERTOASCIIENABLE"));
   Label1.SetCaption(kPaletteCaption);
-  // Selecting the kept look again is no choice of the user's.
-  const bool loaded = m_bFormLoaded;
-  m_bFormLoaded = false;
-  const int look = cmbUseColours.ListIndex();
-  cmbUseColours.Clear();
-  cmbUseColours.AddItem(AppLanguage.GetString("FRM1_MENU_FILTERAPPLYBLACKWHITE"));
-  cmbUseColours.AddItem(AppLanguage.GetString("FRM_CONVERTOASCII_COLOURS"));
-  cmbUseColours.AddItem(kMatrixLook);
-  cmbUseColours.SetListIndex(look);
-  m_bFormLoaded = loaded;
+  ui::RefillKeepingSelection(cmbUseColours,
+                             {AppLanguage.GetString("FRM1_MENU_FILTERAPPLYBLACKWHITE"),
+                              AppLanguage.GetString("FRM_CONVERTOASCII_COLOURS"), kMatrixLook},
+                             m_bFormLoaded);
   lblFontSize.SetCaption(AppLanguage.GetString("FRM_FONTSIZE"));
-  chkAutoApply.SetCaption(AppLanguage.GetString("FRMPREVIEWPRESENTATION"));
-  cmdApply.SetCaption(AppLanguage.GetString("FRM1_MENU_FILTERAPPLY"));
-  cmdAceptar.SetCaption(AppLanguage.GetString("OK"));
-  cmdCancelar.SetCaption(AppLanguage.GetString("CANCEL"));
+  ui::SetPreviewRowTexts(chkAutoApply, cmdApply, cmdAceptar, cmdCancelar);
   mainwindow::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
 }
 
@@ -243,7 +223,7 @@ void frmToASCIIConfig::cmdApply_Click() {
   Slot(kLookSlot) = look;
   Slot(kFontSizeSlot) = size;
   Busy(true);
-  if (DocumentOpen()) mainwindow::RunSkipping(ShowPageAgain);
+  if (DocumentOpen()) mainwindow::RunSkipping([] { mainwindow::ShowPageAgain(); });
   Busy(false);
   SetEnabled(true);
 }
@@ -262,7 +242,7 @@ void frmToASCIIConfig::cmdCancelar_Click() {
   Slot(kFontSizeSlot) = m_sInitialFontSize;
   Busy(true);
   if (PreviewOn()) SetEnabled(false);
-  if (m_bChangesApplied && DocumentOpen()) mainwindow::RunSkipping(ShowPageAgain);
+  if (m_bChangesApplied && DocumentOpen()) mainwindow::RunSkipping([] { mainwindow::ShowPageAgain(); });
   modMainStart::AppConfig.ChangeSetting(kLookSlot, m_sInitialColourMode);
   modMainStart::AppConfig.ChangeSetting(kFontSizeSlot, m_sInitialFontSize);
   CloseDialog();

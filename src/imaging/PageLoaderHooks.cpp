@@ -2,6 +2,8 @@
 
 #include "exports/modConvertToASCII.h"
 #include "imaging/modVisualFunctions.h"
+#include "platform/toolkit/Forms.h"
+#include "slideshow/frmPreview.h"
 
 namespace imaging {
 
@@ -37,6 +39,13 @@ int16_t PageLoaderHooks::ConvertPictureToASCII(bool colours, bool blackBackgroun
                                                   text)
              ? 1
              : 0;
+}
+
+// Only a loaded preview window lends its box: asking must not load one.
+tk::PictureBox* PageLoaderHooks::PreviewRotationBox() {
+  for (tk::Form* form : tk::Forms())
+    if (auto* preview = dynamic_cast<frmPreview*>(form)) return &preview->PicturePrevRotarAux;
+  return nullptr;
 }
 
 void InstallPageLoader() {

@@ -5,6 +5,7 @@
 #include "language/LanguageMenu.h"
 #include "platform/surface/Colors.h"
 #include "platform/toolkit/Units.h"
+#include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 
 namespace {
@@ -15,15 +16,7 @@ constexpr double kDesignHeight = 8925;
 // Toolbar buttons take the size of their 26-pixel icons.
 constexpr double kButtonTwips = 390;
 
-tk::FontSpec MakeFont(const char* name, double size, bool bold = false, int charset = 0) {
-  tk::FontSpec font;
-  font.Name = name;
-  font.Size = size;
-  font.Bold = bold;
-  font.Weight = bold ? 700 : 400;
-  font.Charset = charset;
-  return font;
-}
+using ui::MakeFont;
 
 void Place(tk::Control& control, double left, double top, double width, double height) {
   control.SetLeft(left);
@@ -165,6 +158,10 @@ void frmMain::SetUpToolbar() {
     bar->SetVisible(false);
     bar->SetEnabled(false);
     bar->SetTabStop(false);
+    bar->SetMin(0);
+    bar->SetMax(48);
+    bar->SetSmallChange(4);
+    bar->SetLargeChange(20);
   }
   Place(VScroll1, 12015, 0, 180, 2535);
   Place(HScroll1, 0, 2535, 12015, 180);
@@ -294,10 +291,12 @@ void frmMain::WireEvents() {
   ImageVisible.MouseMove = [this](int b, int s, double x, double y) { ImageVisible_MouseMove(b, s, x, y); };
   pctLupa.MouseMove = [this](int b, int s, double x, double y) { pctLupa_MouseMove(b, s, x, y); };
   ImageLupa.MouseMove = [this](int b, int s, double x, double y) { ImageLupa_MouseMove(b, s, x, y); };
-  VScroll1.Change = [this] { VScroll1_Scroll(); };
+  VScroll1.Change = [this] { VScroll1_Change(); };
   VScroll1.Scroll = [this] { VScroll1_Scroll(); };
-  HScroll1.Change = [this] { HScroll1_Scroll(); };
+  VScroll1.KeyDown = [this](int& key, int shift) { VScroll1_KeyDown(key, shift); };
+  HScroll1.Change = [this] { HScroll1_Change(); };
   HScroll1.Scroll = [this] { HScroll1_Scroll(); };
+  HScroll1.KeyDown = [this](int& key, int shift) { HScroll1_KeyDown(key, shift); };
   menuVerNumeroPagNo.Click = [this] { menuVerNumeroPagNo_Click(); };
   menuVerNumeroPagYes.Click = [this] { menuVerNumeroPagYes_Click(); };
   menuVerNumeroPagAuto.Click = [this] { menuVerNumeroPagAuto_Click(); };
@@ -305,6 +304,7 @@ void frmMain::WireEvents() {
   mnuWinampNone.Click = [this] { mnuWinampNone_Click(); };
   mnuWinampAutohideEvents.Click = [this] { mnuWinampAutohideEvents_Click(); };
   mnuWinampVisible.Click = [this] { mnuWinampVisible_Click(); };
+  menuCrearComprimido.Click = [this] { menuCrearComprimido_Click(); };
   menuExtraerACarpeta.Click = [this] { menuExtraerACarpeta_Click(); };
   WireNavigation();
   WireRecentMenu();

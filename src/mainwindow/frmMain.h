@@ -93,8 +93,6 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void mnuWinampVisible_Click();
   void mnuWinampNone_Click();
   void AjustarPosicionPctWinamp();
-  virtual void VScroll1_Scroll();
-  virtual void HScroll1_Scroll();
   // The mouse handlers of the page and magnifier boxes, each in its box's scale (twips for
   // pctImageVisible and pctLupa, pixels for the two pictures; buttons 5 and 6 are the extra
   // ones); the commands the wheel and the slideshow switch run are among the commands below.
@@ -110,6 +108,18 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void ImageVisible_MouseMove(int Button, int Shift, double X, double Y);
   void pctLupa_MouseMove(int Button, int Shift, double X, double Y);
   void ImageLupa_MouseMove(int Button, int Shift, double X, double Y);
+
+  // --- The scroll bars (display/frmMainScroll.cpp) ---
+  // The page picture to the bar's value: gliding there, unless InstantScroll is set, and back only
+  // once it stands there; nothing while a drag pans the page. Virtual so that tests can record them.
+  virtual void VScroll1_Scroll();
+  virtual void HScroll1_Scroll();
+  void VScroll1_Change();
+  void HScroll1_Change();
+  // Keys while a bar has the focus: Up and Down on the horizontal one scroll the page or turn it at
+  // its edges (the key code is set to 0); Left and Right on the vertical one scroll across.
+  void HScroll1_KeyDown(int& KeyCode, int Shift);
+  void VScroll1_KeyDown(int& KeyCode, int Shift);
 
   // --- Recent files and bookmarks (commands/frmMainRecent.cpp, commands/frmMainBookmarks.cpp) ---
   // Every opening puts its path first here: the list is read back from the settings file, so
@@ -215,7 +225,8 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void ImageLupa_OLEDragDrop(const tk::DropData& Data, int Button, int Shift, double X, double Y);
   void List_FP_OLEDragDrop(const tk::DropData& Data, int Button, int Shift, double X, double Y);
   void pctLupa_OLEDragDrop(const tk::DropData& Data, int Button, int Shift, double X, double Y);
-  // Creating and extracting.
+  // Creating a comic archive of the pages and extracting pages to a folder, through the extract
+  // dialog (commands/frmMainCreate.cpp, commands/frmMainExtract.cpp).
   virtual void menuCrearComprimido_Click();
   virtual void menuExtraerACarpeta_Click();
   // Editing the page list (commands/frmMainPageListEdit.cpp). The target is the page the preview
@@ -255,7 +266,8 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   virtual void MenuVerAlto_Click();
   virtual void MenuVerSalto_Click();
   virtual void menuVerAmbos_Click();
-  // Line jumps.
+  // Line jumps and their settings (display/frmMainLineJump.cpp): each does nothing while another
+  // runs or a page is being shown.
   virtual void SaltoDeLinea();
   virtual void SaltoDeLineaInverso();
   virtual void mnuSaltoDeLinea_Click();
@@ -738,8 +750,8 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   // A zoom step (2 in, 0 out) that keeps the page point under the pointer, at X, Y pixels of
   // ImageVisible, where it is in the viewport (display/frmMainZoom.cpp).
   virtual void ZoomEnPunto(int32_t cmd, double X, double Y);
-  // The extract command: through the extract dialog, or `direct` without it (frmMainStandIns.cpp
-  // until it comes).
+  // The extract command: through the extract dialog, or `direct` without it
+  // (commands/frmMainExtract.cpp).
   virtual void RunExtractCommand(bool direct);
 
  private:
@@ -831,8 +843,17 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void menuDoublePageConfig_Click();
   void ToggleLaidOutOption(tk::Menu& item, int slot);
 
+  // The scroll bars' and the line jumps' steps.
+  void PlaceForScrollBar(tk::ScrollBar& bar, bool vertical);
+  void PressAtVerticalEdge(bool up, bool pageScrolls);
+  int LineJumpUnitsNow();
+  void MoveBarForLineJump(tk::ScrollBar& bar, int value);
+
   // The fit and zoom commands' shared steps.
   void WireZoomMenu();
+  // A settings dialog opened without the modal guard: the page shows the arrow, and a running
+  // slideshow waits for the dialog.
+  void ShowDialogWithSlideshowHeld(const std::function<void()>& show);
   void RunViewCommand(int32_t command, const char* storedFit);
   void FinishViewChange();
   void SwitchCentring(tk::Menu& item, int slot);

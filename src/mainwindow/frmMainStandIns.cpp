@@ -1,10 +1,5 @@
 // Routines of the main window whose own work belongs to parts of the program still to come.
 // Each does the least that keeps the window working; its real body replaces it here.
-#include <cmath>
-
-#include "containers/frmExtract.h"
-#include "containers/frmProgressExtract.h"
-#include "containers/modProcessProgress.h"
 #include "core/modMainStart.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/frmMain.h"
@@ -12,7 +7,6 @@
 #include "platform/toolkit/Screen.h"
 #include "ui/CoolMenu.h"
 #include "ui/frmResources.h"
-#include "viewer/modViewerState.h"
 
 // The screen style: only the menus take it; the rest of the window keeps its design look.
 void frmMain::UpdateCustomizedConf(int16_t NewType, bool /*ChangeBackColour*/) {
@@ -24,18 +18,6 @@ void frmMain::mnuWinampAutohideEvents_Click() {}
 void frmMain::mnuWinampVisible_Click() {}
 void frmMain::mnuWinampNone_Click() {}
 void frmMain::AjustarPosicionPctWinamp() {}
-
-// The picture goes to the bars' positions at once, as while InstantScroll is set. A scroll starts
-// the count of presses at the edge again.
-void frmMain::VScroll1_Scroll() {
-  m_iEdgePresses = 0;
-  ImageVisible.SetTop(modMainStart::RoundHalfToEven(-VScroll1.Value() * viewer::ScrollScale[0]));
-}
-
-void frmMain::HScroll1_Scroll() {
-  m_iEdgePresses = 0;
-  ImageVisible.SetLeft(modMainStart::RoundHalfToEven(-HScroll1.Value() * viewer::ScrollScale[1]));
-}
 
 // The pointer over the page or the magnifier (client twips of the main window): the magnifier lets
 // go when no button holds it and follows, and a hiding toolbar comes out near it. The pictures
@@ -77,12 +59,6 @@ void frmMain::ImageVisible_MouseDown(int Button, int /*Shift*/, double /*X*/, do
   if (Button == tk::vbRightButton) MostrarMenuPopup();
 }
 
-// The extract command's least: the dialog, then the progress window that runs the job it stored.
-void frmMain::menuExtraerACarpeta_Click() {
-  tk::FormOf<frmExtract>().Show(tk::vbModal, this);
-  if (modProcessProgress::ExtractJobPending) tk::FormOf<frmProgressExtract>().Show(tk::vbModal, this);
-}
-
 // The commands that keys, pop-up menus and the mouse reach do nothing until their parts come.
 void frmMain::ImageLupa_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
 void frmMain::pctLupa_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
@@ -91,11 +67,6 @@ void frmMain::ImageVisible_DblClick() {}
 void frmMain::ImageLupa_DblClick() {}
 void frmMain::pctLupa_DblClick() {}
 void frmMain::MenuListaArchivos_Click() {}
-void frmMain::menuCrearComprimido_Click() {}
-void frmMain::RunExtractCommand(bool /*direct*/) {}
-void frmMain::SaltoDeLinea() {}
-void frmMain::SaltoDeLineaInverso() {}
-void frmMain::mnuSaltoDeLinea_Click() {}
 void frmMain::CmdWinampRev_Click() {}
 void frmMain::CmdWinampFw_Click() {}
 void frmMain::CmdWinampPlay_Click() {}

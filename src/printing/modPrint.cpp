@@ -21,12 +21,6 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr const char* kNothingPrinted = "Nothing was printed: ";
 constexpr const char* kNoPrinter = "no printer is installed; printing needs CUPS (Debian package cups)";
 
-void EmptySlot(tk::PictureBox& slot) {
-  slot.SetPicture(nullptr);
-  slot.SetWidth(1);
-  slot.SetHeight(1);
-}
-
 // frmProgressPrint as the loop sees it.
 class WindowProgress : public PrintProgress {
  public:
@@ -85,21 +79,14 @@ class PrintRun {
       progress_.AumentarProgreso(text);
   }
 
-  bool InList(int32_t position) const { return position >= 1 && position <= pages_.ListCount(); }
-
   std::string DisplayName(int32_t position) const {
-    return InList(position) ? modManageFiles::GetFileName(pages_.List(position - 1)) : "";
-  }
-
-  // The page as the view loads it, whole, turned by the turn-all items (not the page's own turn).
-  bool Load(tk::PictureBox& slot, int32_t position) {
-    return InList(position) && modVisualFunctions::LoadPageImage(slot, pages_.List(position - 1), pages_.Tag(), false,
-                                                                 0, true, false, true);
+    return position >= 1 && position <= pages_.ListCount() ? modManageFiles::GetFileName(pages_.List(position - 1))
+                                                            : "";
   }
 
   bool PrintSingle(int32_t position) {
     bool going = true;
-    if (Load(slots_[0], position)) {
+    if (LoadSheetPage(slots_[0], pages_, position)) {
       tk::DoEvents();
       going = PutOnSheet(slots_[0]);
     }
@@ -110,18 +97,13 @@ class PrintRun {
   // A page of the pair that cannot be had leaves the other alone on its sheet; neither, no sheet.
   bool PrintPair(const Sheet& sheet) {
     EmptySlot(slots_[0]);
-    const bool first = Load(slots_[0], sheet.first);
+    const bool first = LoadSheetPage(slots_[0], pages_, sheet.first);
     EmptySlot(slots_[1]);
-    const bool second = sheet.second != 0 && Load(slots_[1], sheet.second);
+    const bool second = sheet.second != 0 && LoadSheetPage(slots_[1], pages_, sheet.second);
     bool going = true;
     if (first || second) {
-      tk::PictureBox& composed = slots_[2];
-      composed.SetBackColor(kWhite);
-      if (first && second)
-        viewer::ComposePageImage(true, {&slots_[0], &slots_[1]}, composed);
-      else
-        viewer::ComposePageImage(false, {first ? &slots_[0] : &slots_[1], nullptr}, composed);
-      going = PutOnSheet(composed);
+      ComposeSheet(first ? slots_[0] : slots_[1], first && second ? &slots_[1] : nullptr, slots_[2]);
+      going = PutOnSheet(slots_[2]);
     }
     for (int slot = 0; slot < 3; ++slot) EmptySlot(slots_[slot]);
     return going;
@@ -158,6 +140,22 @@ class PrintRun {
 };
 
 }  // namespace
+
+bool LoadSheetPage(tk::PictureBox& slot, tk::ListBox& pages, int32_t position) {
+  return position >= 1 && position <= pages.ListCount() &&
+         modVisualFunctions::LoadPageImage(slot, pages.List(position - 1), pages.Tag(), false, 0, true, false, true);
+}
+
+void EmptySlot(tk::PictureBox& slot) {
+  slot.SetPicture(nullptr);
+  slot.SetWidth(1);
+  slot.SetHeight(1);
+}
+
+void ComposeSheet(tk::PictureBox& first, tk::PictureBox* second, tk::PictureBox& target) {
+  target.SetBackColor(kWhite);
+  viewer::ComposePageImage(second != nullptr, {&first, second}, target);
+}
 
 void PaintPictureFit(Printer& printer, tk::PictureBox& picture, bool centre, int32_t zoom) {
   const tk::PictureRef& pixels = picture.Picture();

@@ -60,6 +60,18 @@ Placement PlacePicture(double pw, double ph, double W, double H, bool centre, in
 // being the box's size in twips. A failure leaves the sheet as far as it was drawn.
 void PaintPictureFit(platform::printing::Printer& printer, tk::PictureBox& picture, bool centre, int32_t zoom);
 
+// --- A sheet's pictures, for the loop and the preview alike ---
+
+// The page at `position` of `pages` (entry position - 1, the list's tag its container) loaded into
+// a slot as the view loads it, whole, with its filters and turned by the turn-all items (not the
+// page's own turn), errors not shown; false when it cannot be had.
+bool LoadSheetPage(tk::PictureBox& slot, tk::ListBox& pages, int32_t position);
+// A slot's picture let go and the slot shrunk to 1 x 1.
+void EmptySlot(tk::PictureBox& slot);
+// The sheet's picture in `target`: `first` alone, or beside `second` as the view pairs pages, on
+// white.
+void ComposeSheet(tk::PictureBox& first, tk::PictureBox* second, tk::PictureBox& target);
+
 // --- The print loop ---
 
 // What the loop tells while it prints: the progress window's calls and its cancel flag.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/surface/Font.h"
 #include "platform/toolkit/Control.h"
 #include "platform/toolkit/Form.h"
 
@@ -14,6 +15,17 @@ inline void PlaceInPixels(tk::Control& control, int x, int y, int width, int hei
   control.SetTop(y * kDesignPixel);
   control.SetWidth(width * kDesignPixel);
   control.SetHeight(height * kDesignPixel);
+}
+
+// A font by its family, size in points, weight (bold or not) and character set.
+inline tk::FontSpec MakeFont(const char* name, double size, bool bold = false, int charset = 0) {
+  tk::FontSpec font;
+  font.Name = name;
+  font.Size = size;
+  font.Bold = bold;
+  font.Weight = bold ? 700 : 400;
+  font.Charset = charset;
+  return font;
 }
 
 // What the program's fixed dialogs share from their making: a fixed border, no close box, no minimise or

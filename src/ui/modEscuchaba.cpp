@@ -1,6 +1,7 @@
 #include "ui/modEscuchaba.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Forms.h"
@@ -18,6 +19,8 @@ struct GuardState {
   int depth = 0;  // pauses not yet resumed
   bool receiverWasRegistered = false;
   bool slideshowWasRunning = false;
+  // Per inner pause, from the second level up: it stopped a running slideshow itself.
+  std::vector<bool> innerStopped;
 };
 
 GuardState& State() {
@@ -31,13 +34,24 @@ void SetDropMode(ui::MainWindowControls& window, int mode) {
   }
 }
 
+bool SlideshowRuns() {
+  return tk::FormOf<frmResources>().TimerAutoShow.Enabled();
+}
+
 }  // namespace
 
+// An inner pause leaves the outer one's saved state alone; it may only stop a slideshow that the
+// outer pause let run, and its resume starts that one again.
 void PauseForModalDialog(bool pauseSlideshow) {
   GuardState& state = State();
-  if (++state.depth > 1) return;
   ui::LookHooks& hooks = ui::CurrentLookHooks();
-  state.slideshowWasRunning = pauseSlideshow && tk::FormOf<frmResources>().TimerAutoShow.Enabled();
+  if (++state.depth > 1) {
+    const bool stop = pauseSlideshow && SlideshowRuns();
+    state.innerStopped.push_back(stop);
+    if (stop) hooks.menuAutoShow_Click();
+    return;
+  }
+  state.slideshowWasRunning = pauseSlideshow && SlideshowRuns();
   if (state.slideshowWasRunning) hooks.menuAutoShow_Click();
   state.receiverWasRegistered = false;
   ui::MainWindowControls* window = ui::MainWindow();
@@ -52,8 +66,14 @@ void PauseForModalDialog(bool pauseSlideshow) {
 
 void ResumeAfterModalDialog() {
   GuardState& state = State();
-  if (state.depth == 0 || --state.depth > 0) return;
+  if (state.depth == 0) return;
   ui::LookHooks& hooks = ui::CurrentLookHooks();
+  if (--state.depth > 0) {
+    const bool stopped = state.innerStopped.back();  // one entry per inner pause
+    state.innerStopped.pop_back();
+    if (stopped && !SlideshowRuns()) hooks.menuAutoShow_Click();
+    return;
+  }
   if (ui::MainWindowControls* window = ui::MainWindow()) {
     const int16_t mode = modMainStart::OpenMode;
     const bool sameInstance = modMainStart::AppConfig.Slot(kSameInstanceSlot) == "1";

@@ -4,7 +4,8 @@
 // slideshow may pause, this instance stops receiving paths handed over by later instances, and
 // the main window takes no drops; afterwards all three come back. Pauses nest: only the
 // outermost pair saves and restores, so a dialog opened from a dialog keeps the state of the
-// first.
+// first; an inner pause may still stop a slideshow the outer one let run, and its resume starts
+// that slideshow again.
 namespace modEscuchaba {
 
 // pauseSlideshow: stop a running slideshow for the dialog (print, go to page, previews, saving

@@ -14,6 +14,7 @@ bool ZoomBusy;
 std::string PageNameCaption;
 std::array<double, 2> SavedScrollPos;
 bool ShowingPage;
+bool LineJumpActive;
 bool FirstListShown;
 bool MainHasFocus;
 int32_t MaxControlWidth, MaxControlHeight;
@@ -35,6 +36,7 @@ void ResetViewerState() {
   PageNameCaption.clear();
   SavedScrollPos = {0, 0};
   ShowingPage = false;
+  LineJumpActive = false;
   FirstListShown = false;
   MainHasFocus = false;
   MaxControlWidth = MaxControlHeight = 0;

@@ -45,6 +45,8 @@ extern std::string PageNameCaption;
 extern std::array<double, 2> SavedScrollPos;
 // A page is being shown (re-entrancy guard of page display).
 extern bool ShowingPage;
+// A line jump runs (re-entrancy guard of the jumps).
+extern bool LineJumpActive;
 // A page list has been started since the program began (the first one sets up the cache slots,
 // the toolbar and the default view).
 extern bool FirstListShown;

@@ -58,6 +58,24 @@ TEST(Encoders, RoundTripsAreExactForLosslessFormatsAndCloseForLossyOnes) {
   }
 }
 
+// The level shows in the zlib header of the first IDAT chunk: FLEVEL 0 is the fastest, 2 the default.
+TEST(Encoders, AFastPngIsStillExactAndWrittenAtZlibsFastestLevel) {
+  const QImage page = pictest::Sample(64, 48);
+  for (const bool fast : {false, true}) {
+    SCOPED_TRACE(fast ? "fast" : "default");
+    codecs::EncodeOptions options;
+    options.pngFast = fast;
+    std::string bytes;
+    ASSERT_TRUE(codecs::Encode(pictest::SurfaceOf(page), EncodeFormat::Png, options, bytes));
+    const size_t idat = bytes.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[idat + 5]) >> 6, fast ? 0 : 2);
+    const codecs::DecodedImage back = codecs::Decode(bytes, codecs::DecoderRole::GdiPlus);
+    ASSERT_EQ(back.status, codecs::DecodeStatus::Decoded);
+    EXPECT_EQ(pictest::MeanDifference(back.picture.Pixels(), page), 0);
+  }
+}
+
 TEST(Encoders, AnEmptyPictureIsNotEncoded) {
   std::string bytes = "left over";
   EXPECT_FALSE(codecs::Encode(tk::Bitmap32(), EncodeFormat::Png, {}, bytes));

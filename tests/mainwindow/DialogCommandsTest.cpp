@@ -19,11 +19,13 @@
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/commands/DialogCommandWindows.h"
 #include "platform/Clock.h"
+#include "platform/printing/RecordingPrinter.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/TestHost.h"
 #include "manager/frmStatistics.h"
+#include "printing/frmPrint.h"
 #include "slideshow/frmAutoTime.h"
 #include "ui/LookHooks.h"
 #include "ui/frmResources.h"
@@ -281,6 +283,8 @@ class CountingCoreHooks : public core::CoreHooks {
 TEST_F(DialogCommandsTest, TheProgramsOwnEntriesShowTheDialogsThatExist) {
   CountingCoreHooks core;
   core::ScopedCoreHooks coreInstalled{core};
+  platform::printing::RecordingPrinter printer;
+  platform::printing::ScopedPrinter printerInstalled(printer);
   Reading(true);
   main.menuFileInfo_Click();
   EXPECT_EQ(core.fileInfoShown, 1);
@@ -297,6 +301,10 @@ TEST_F(DialogCommandsTest, TheProgramsOwnEntriesShowTheDialogsThatExist) {
     noteHeld(dialog);
     tk::Unload(dialog);
   });
+  host.OnModal<frmPrint>([&noteHeld](frmPrint& dialog) {
+    noteHeld(dialog);
+    dialog.cmdCancelar.SetValue(true);
+  });
   host.OnModal<frmAutoTime>([&noteHeld](frmAutoTime& dialog) {
     noteHeld(dialog);
     dialog.cmdCancelar.Click();
@@ -311,7 +319,7 @@ TEST_F(DialogCommandsTest, TheProgramsOwnEntriesShowTheDialogsThatExist) {
     EXPECT_EQ(main.MousePointer(), tk::vbDefault);
     EXPECT_TRUE(tk::FormOf<frmResources>().TimerAutoShow.Enabled());
   }
-  const std::vector<std::string> shown{"frmDesktop", "frmStatistics", "frmAutoTime"};
+  const std::vector<std::string> shown{"frmDesktop", "frmStatistics", "frmPrint", "frmAutoTime"};
   EXPECT_EQ(host.ModalsShown(), shown);
   EXPECT_EQ(heldUnder, shown);
 }

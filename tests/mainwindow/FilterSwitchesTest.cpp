@@ -62,11 +62,11 @@ class FilterSwitchesTest : public MainWindowTest {
     if (!allEmpty) text += " (slots not reset)";
     if (o.a_bReload) text += " reload";
     if (o.a_bKeepScroll) text += " keep-scroll";
+    if (o.a_bNoReadAhead) text += " no-read-ahead";
     if (o.a_bKeepZoom) text += " keep-zoom";
     if (o.a_lOldWidth != 0 || o.a_lOldHeight != 0)
       text += " old " + std::to_string(o.a_lOldWidth) + "x" + std::to_string(o.a_lOldHeight);
-    if (o.a_bSetFocus || o.a_bNoLookBehind || o.a_bRestoreScroll || o.a_bNoReadAhead || o.a_bTransition)
-      text += " (other switches)";
+    if (o.a_bSetFocus || o.a_bNoLookBehind || o.a_bRestoreScroll || o.a_bTransition) text += " (other switches)";
     shows.push_back(text);
     return true;
   }
@@ -98,7 +98,7 @@ class FilterSwitchesTest : public MainWindowTest {
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
 };
 
-const char* const kReload = "ShowPage 3 reload keep-scroll";
+const char* const kReload = "ShowPage 3 reload keep-scroll no-read-ahead";
 
 TEST_F(FilterSwitchesTest, TheMarginToggleActsForTheLastMenuChoiceAndKeepsIt) {
   enum Ran { kAll, kComics };
@@ -296,8 +296,10 @@ TEST_F(FilterSwitchesTest, TheAsciiViewNeedsItsLibraryAndReloadsWithTheZoomKeptO
   };
   const Case cases[] = {
       {"no library", false, nullptr, false, false, {}, 1},
-      {"at 100 %", true, nullptr, true, true, {"ShowPage 3 reload keep-scroll keep-zoom old 800x1200"}, 0},
-      {"fit to width", true, &frmMain::MenuVerAncho, true, true, {"ShowPage 3 reload keep-scroll old 800x1200"}, 0},
+      {"at 100 %", true, nullptr, true, true,
+       {"ShowPage 3 reload keep-scroll no-read-ahead keep-zoom old 800x1200"}, 0},
+      {"fit to width", true, &frmMain::MenuVerAncho, true, true,
+       {"ShowPage 3 reload keep-scroll no-read-ahead old 800x1200"}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

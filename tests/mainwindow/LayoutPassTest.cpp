@@ -147,6 +147,7 @@ TEST_F(MainWindowTest, ATallPageGetsTheBarAndTheHandWhenTheLeftButtonDrags) {
   form.ImageVisible.SetVisible(true);
   form.ImageVisible.SetWidth(3000);
   form.ImageVisible.SetHeight(form.pctImageVisible.Height() + 32767 * 2);
+  form.VScroll1.SetMax(32767);  // a range as the page engine sets it
   form.Form_Resize();
   EXPECT_DOUBLE_EQ(viewer::ScrollScale[0], 2);
   EXPECT_TRUE(form.VScroll1.Visible());

@@ -15,9 +15,21 @@ tk::FileDialogResult DuringDialogsHost::OpenFile(const tk::FileDialogRequest& re
   return TestHost::OpenFile(request);
 }
 
+tk::FileDialogResult DuringDialogsHost::SaveFile(const tk::FileDialogRequest& request) {
+  if (during) during();
+  return TestHost::SaveFile(request);
+}
+
 tk::FolderDialogResult DuringDialogsHost::BrowseFolder(const tk::FolderDialogRequest& request) {
   if (during) during();
   return TestHost::BrowseFolder(request);
+}
+
+void RunSlideshowWithHiddenPointer(frmMain& main) {
+  main.menuAutoShow.SetChecked(false);
+  main.menuAutoShow_Click();
+  main.ImageVisible.SetMousePointer(tk::vbCustom);
+  tk::FormOf<frmResources>().TimerCursorNull.SetEnabled(true);
 }
 
 void FakeOpenWindows::Shown(const std::string& name, tk::Form& owner) {

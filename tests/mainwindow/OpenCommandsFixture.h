@@ -26,8 +26,12 @@ class DuringDialogsHost : public tk::TestHost {
   using TestHost::TestHost;
   std::function<void()> during;
   tk::FileDialogResult OpenFile(const tk::FileDialogRequest& request) override;
+  tk::FileDialogResult SaveFile(const tk::FileDialogRequest& request) override;
   tk::FolderDialogResult BrowseFolder(const tk::FolderDialogRequest& request) override;
 };
+
+// A slideshow running and the pointer hidden by its hider, as a command may find them.
+void RunSlideshowWithHiddenPointer(frmMain& main);
 
 // Other parts' windows, each logged by name with its owner; `during` runs while one is open, and
 // the comic manager's OK puts `managerChoice` in place (nothing when it is empty).

@@ -1,7 +1,7 @@
 // The main window's open commands with the openers recorded: what each command passes to OpenPath
 // and OpenFolder, its dialogs' start folders and the settings it stores, drops, the frame around
-// every dialog and window, the thumbnails' boss key, the two toggles, the clipboard copy and the
-// name-order test.
+// every dialog and window, the thumbnails' boss key, the print command, the two toggles, the
+// clipboard copy and the name-order test.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,13 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "containers/modProcessProgress.h"
 #include "core/StartHooks.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowStartHooks.h"
 #include "mainwindow/OpenCommandsFixture.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
+#include "platform/printing/RecordingPrinter.h"
 #include "platform/toolkit/Input.h"
+#include "printing/frmPrint.h"
+#include "printing/modPrint.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
@@ -283,10 +287,7 @@ TEST_F(OpenCommandsTest, TheFrameAroundEachCommandsDialogOrWindow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    main.menuAutoShow.SetChecked(false);
-    main.menuAutoShow_Click();
-    main.ImageVisible.SetMousePointer(tk::vbCustom);
-    resources.TimerCursorNull.SetEnabled(true);
+    RunSlideshowWithHiddenPointer(main);
     seen = {};
     c.arrange();
     (main.*c.command)();
@@ -448,6 +449,41 @@ TEST_F(OpenCommandsTest, CopyPutsTheShownPageOrTheComposedPairOnTheClipboard) {
   main.mnuCopiarPortapapeles_Click();
   EXPECT_EQ(clipboard.Image().Width(), 90);
   EXPECT_EQ(clipboard.Image().Height(), 70);
+}
+
+// The print dialog over the main window with the slideshow off; the progress window comes after it
+// only for a job the dialog stored, and runs it.
+TEST_F(OpenCommandsTest, ThePrintCommandShowsTheProgressWindowOnlyForAStoredJob) {
+  platform::printing::RecordingPrinter printer;
+  platform::printing::ScopedPrinter printerInstalled(printer);
+  struct CountedJobs : modProcessProgress::JobRunners {
+    int printed = 0;
+    void PrintPages(tk::ListBox&, int16_t&, int16_t&, int16_t&, int16_t&, int16_t&, int16_t&, int16_t, int16_t,
+                    int16_t) override {
+      ++printed;
+    }
+  } jobs;
+  modProcessProgress::ScopedJobRunners jobsInstalled(jobs);
+  for (bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    main.menuAutoShow.SetChecked(false);
+    main.menuAutoShow_Click();
+    tk::Form* owner = nullptr;
+    bool slideshowDuring = true;
+    host.OnModal<frmPrint>([&](frmPrint& dialog) {
+      owner = dialog.Owner();
+      slideshowDuring = main.menuAutoShow.Checked();
+      (ok ? dialog.cmdAceptar : dialog.cmdCancelar).SetValue(true);
+    });
+    main.menuImprimir_Click();
+    EXPECT_EQ(owner, &main);
+    EXPECT_FALSE(slideshowDuring);
+    EXPECT_TRUE(main.menuAutoShow.Checked());
+    EXPECT_EQ(jobs.printed, ok ? 1 : 0);
+    EXPECT_FALSE(modProcessProgress::PrintJobPending);
+  }
+  modProcessProgress::JobList = nullptr;
+  modPrint::ClearPrintSettings();
 }
 
 TEST_F(OpenCommandsTest, PagesAreInNameOrderWhenTheySortAsAListDoes) {

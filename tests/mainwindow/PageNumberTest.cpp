@@ -186,9 +186,9 @@ TEST_F(PageNumberTest, TheCommandHoldsTheSlideshowThePointerHiderAndTheHandOffAr
   ui::ScopedLookHooks lookInstalled(lookHooks);
   struct Case {
     const char* name;
-    bool outerPause;  // a pause already in force leaves the slideshow to the command
+    bool outerPause;  // a pause in force that left the slideshow running
   } cases[] = {{"the guard switches the slideshow off and on", false},
-               {"the command stops and restarts the timer", true}};
+               {"inside another pause, the command's own pause does", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NavigationMain& form = OpenDocument(kArchive, 30);
@@ -201,7 +201,7 @@ TEST_F(PageNumberTest, TheCommandHoldsTheSlideshowThePointerHiderAndTheHandOffAr
     host.OnModal<frmPagNumber>([&](frmPagNumber& dialog) {
       EXPECT_EQ(dialog.Owner(), &form);
       EXPECT_FALSE(resources.TimerAutoShow.Enabled());
-      EXPECT_EQ(form.menuAutoShow.Checked(), c.outerPause);
+      EXPECT_FALSE(form.menuAutoShow.Checked());
       EXPECT_FALSE(resources.TimerCursorNull.Enabled());
       EXPECT_EQ(form.ImageVisible.MousePointer(), tk::vbArrow);
       EXPECT_EQ(form.OLEDropMode(), 0);

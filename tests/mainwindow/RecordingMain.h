@@ -16,6 +16,14 @@ class RecordingMain : public frmMain {
   std::vector<std::string> calls;
   // The glide divisor at each move of the vertical scroll bar.
   std::vector<double> glideDivisors;
+  // Each move of either bar ('V' or 'H') in order, with the glide's divisor and whether it was to
+  // be placed at once.
+  struct BarMove {
+    char bar;
+    double divisor;
+    bool instant;
+  };
+  std::vector<BarMove> barMoves;
 
   std::string Calls() const {
     std::string joined;
@@ -117,7 +125,12 @@ class RecordingMain : public frmMain {
   }
   void VScroll1_Scroll() override {
     glideDivisors.push_back(modMainStart::SmoothScrollDivisor);
+    barMoves.push_back({'V', modMainStart::SmoothScrollDivisor, modMainStart::InstantScroll});
     frmMain::VScroll1_Scroll();
+  }
+  void HScroll1_Scroll() override {
+    barMoves.push_back({'H', modMainStart::SmoothScrollDivisor, modMainStart::InstantScroll});
+    frmMain::HScroll1_Scroll();
   }
 
  private:

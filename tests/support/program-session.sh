@@ -77,6 +77,21 @@ window_size() {
   echo "${g[WIDTH]} ${g[HEIGHT]}"
 }
 
+# window_origin: the program's window's top left on the screen, "X+Y".
+window_origin() {
+  local -A g
+  local k v
+  while IFS='=' read -r k v; do g[$k]=$v; done < <(xdotool getwindowgeometry --shell "$window")
+  echo "${g[X]}+${g[Y]}"
+}
+
+# window_area_shot FILE: the screen over the program's window, dialogs above it included.
+window_area_shot() {
+  local width height
+  read -r width height < <(window_size)
+  import -window root -crop "${width}x${height}+$(window_origin)" +repage "$1"
+}
+
 # colour_at FILE X Y...: the colour of each pixel (X, Y) in FILE, one "R G B" line each, 0 to 255.
 colour_at() {
   local file=$1 format=

@@ -139,6 +139,30 @@ TEST_F(ModalGuardTest, ADialogOpenedFromADialogKeepsTheFirstOnesStateUntilTheFir
   EXPECT_EQ(handOff.slideshowCommands, 2);
 }
 
+// A file dialog leaves the slideshow running; an extraction started inside it stops the slideshow
+// for its own time only, and the outer pause still gives back what it took.
+TEST_F(ModalGuardTest, AnInnerPauseStopsASlideshowTheOuterOneLetRunAndItsResumeStartsIt) {
+  const std::intptr_t us = main.hWnd();
+  handOff.stored = us;
+  modMainStart::AppConfig.Slot(292) = "1";
+  resources.TimerAutoShow.SetEnabled(true);
+
+  modEscuchaba::PauseForModalDialog(false);
+  EXPECT_TRUE(SlideshowRuns());
+  modEscuchaba::PauseForModalDialog(true);
+  EXPECT_FALSE(SlideshowRuns());
+  modEscuchaba::ResumeAfterModalDialog();
+  EXPECT_TRUE(SlideshowRuns());
+  EXPECT_EQ(handOff.stored, 0);
+  EXPECT_EQ(DropModes(), (std::vector<int>{0, 0, 0, 0}));
+
+  modEscuchaba::ResumeAfterModalDialog();
+  EXPECT_TRUE(SlideshowRuns());
+  EXPECT_EQ(handOff.stored, us);
+  EXPECT_EQ(DropModes(), (std::vector<int>{1, 1, 1, 1}));
+  EXPECT_EQ(handOff.slideshowCommands, 2);
+}
+
 TEST_F(ModalGuardTest, SeparateInstancesStopReceivingHandOffs) {
   struct Case {
     const char* entry292;

@@ -5,6 +5,7 @@
 #include "mainwindow/frmMain.h"
 #include "manager/frmStatistics.h"
 #include "platform/toolkit/Forms.h"
+#include "printing/frmPrint.h"
 #include "printing/frmProgressPrint.h"
 #include "slideshow/frmAutoTime.h"
 #include "ui/frmResources.h"
@@ -21,6 +22,10 @@ void DialogCommandWindows::ShowfrmDesktop(tk::Form& owner) {
 
 void DialogCommandWindows::ShowfrmStatistics(tk::Form& owner) {
   tk::FormOf<frmStatistics>().Show(tk::vbModal, &owner);
+}
+
+void DialogCommandWindows::ShowfrmPrint(tk::Form& owner) {
+  tk::FormOf<frmPrint>().Show(tk::vbModal, &owner);
 }
 
 void DialogCommandWindows::ShowfrmProgressPrint(tk::Form& owner) {

@@ -26,7 +26,7 @@ class DialogCommandWindows {
   virtual void ShowfrmStatistics(tk::Form& owner);
   virtual void ShowfrmMouseConfig(tk::Form& /*owner*/) {}
   // The print dialog (frmPrint): its OK stores a job (modProcessProgress::SetPrintJob).
-  virtual void ShowfrmPrint(tk::Form& /*owner*/) {}
+  virtual void ShowfrmPrint(tk::Form& owner);
   // The print progress (frmProgressPrint), which runs the stored job.
   virtual void ShowfrmProgressPrint(tk::Form& owner);
   // The slideshow interval (frmAutoTime).

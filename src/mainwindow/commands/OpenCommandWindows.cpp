@@ -2,11 +2,16 @@
 
 #include "manager/frmSearchCb.h"
 #include "platform/toolkit/Forms.h"
+#include "slideshow/frmPreview.h"
 
 namespace mainwindow {
 
 void OpenCommandWindows::ShowfrmSearchCb(tk::Form& owner) {
   tk::FormOf<frmSearchCb>().Show(tk::vbModal, &owner);
+}
+
+void OpenCommandWindows::ShowfrmPreview(tk::Form& owner) {
+  tk::FormOf<frmPreview>().Show(tk::vbModal, &owner);
 }
 
 }  // namespace mainwindow

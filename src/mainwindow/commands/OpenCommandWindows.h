@@ -19,7 +19,7 @@ class OpenCommandWindows {
   virtual void ShowfrmSearchCb(tk::Form& owner);
   // The page thumbnails (frmPreview): goes to the page picked; sets PreviewClosedByShortcut when
   // the boss key closed it.
-  virtual void ShowfrmPreview(tk::Form& /*owner*/) {}
+  virtual void ShowfrmPreview(tk::Form& owner);
   // The video window (frmToVideo): creates a video from the pages when VideoCreateMode is set,
   // else extracts the frames of a video into a list of images.
   virtual void ShowfrmToVideo(tk::Form& /*owner*/) {}

@@ -10,6 +10,7 @@
 #include "manager/modSearchCache.h"
 #include "platform/toolkit/Dialogs.h"
 #include "viewer/modDoublePages.h"
+#include "viewer/modPageCache.h"
 #include "viewer/modViewMode.h"
 
 namespace mainwindow {
@@ -32,6 +33,14 @@ ScopedPageCommandCalls::~ScopedPageCommandCalls() {
 bool ShowPage(int16_t page, const viewer::ShowPageOptions& options) {
   const PageCommandCalls& calls = Replaced();
   return calls.showPage ? calls.showPage(page, options) : viewer::ShowPage(page, options);
+}
+
+void ShowPageAgain(viewer::ShowPageOptions options) {
+  viewer::ResetPictureCaches();
+  options.a_bReload = true;
+  options.a_bKeepScroll = true;
+  options.a_bNoReadAhead = true;
+  mainwindow::ShowPage(modMainStart::CurrentPage[0], options);
 }
 
 void OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,

@@ -45,6 +45,11 @@ void RecomposeVisibleImage();
 bool OpenFolder(const std::string& folder, const std::string& selectName, bool recursive, bool append,
                 int32_t source);
 
+// How a changed setting reaches the screen: every page-cache slot emptied, lowest first, then the
+// shown page decoded again where it was scrolled to, with no read-ahead and no transition.
+// `options` may add what the caller needs beside that (a kept zoom).
+void ShowPageAgain(viewer::ShowPageOptions options = {});
+
 // The comic manager's remembered page of a comic file (1 when none); a page beyond the 16-bit
 // page numbers is no page of the comic.
 int16_t GetSavedPage(const std::string& path);

@@ -116,11 +116,7 @@ void frmMain::MenuPagina_Click() {
   ImageVisible.SetMousePointer(tk::vbArrow);
   resources.SyncroPointers();
   resources.TimerCursorNull.SetEnabled(false);
-  // A slideshow the pause left running (a pause was already in force) waits for the dialog too.
-  const bool slideshowHeld = resources.TimerAutoShow.Enabled();
-  if (slideshowHeld) resources.TimerAutoShow.SetEnabled(false);
   tk::FormOf<frmPagNumber>().Show(tk::vbModal, this);
-  if (slideshowHeld) resources.TimerAutoShow.SetEnabled(true);
   if (!modMainStart::WorkerMode) mainwindow::RunSkipping([this] { SetFocus(); });
   modEscuchaba::ResumeAfterModalDialog();
 }

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "core/HookSlot.h"
+#include "dialogs/frmFilter.h"
 #include "exports/frmToASCIIConfig.h"
 #include "exports/modConvertToASCII.h"
 #include "platform/toolkit/Forms.h"
+#include "slideshow/frmTransition.h"
 
-// The live-preview settings dialogs the main window opens, and the ASCII-art library's test, as
-// the view switches reach them. Until each dialog exists it shows nothing; the ASCII-art dialog and
-// the library's test are the real ones. Tests install their own to play a dialog or answer for the
-// library.
+// The live-preview settings dialogs the main window opens (colour improvement, transition, ASCII
+// art), and the ASCII-art library's test, as the view switches reach them. Tests install their
+// own to play a dialog or answer for the library.
 namespace mainwindow {
 
 class SettingsDialogHooks {
@@ -16,8 +17,8 @@ class SettingsDialogHooks {
   virtual ~SettingsDialogHooks() = default;
 
   // Each modal over `owner`; the dialog applies its settings itself.
-  virtual void ShowfrmFilter(tk::Form& /*owner*/) {}
-  virtual void ShowfrmTransition(tk::Form& /*owner*/) {}
+  virtual void ShowfrmFilter(tk::Form& owner) { tk::FormOf<frmFilter>().Show(tk::vbModal, &owner); }
+  virtual void ShowfrmTransition(tk::Form& owner) { tk::FormOf<frmTransition>().Show(tk::vbModal, &owner); }
   virtual void ShowfrmToASCIIConfig(tk::Form& owner) { tk::FormOf<frmToASCIIConfig>().Show(tk::vbModal, &owner); }
   // True when the ASCII-art library loads and its test call answers.
   virtual bool TestASCIILibrary() { return modConvertToASCII::TestASCIILibrary(); }

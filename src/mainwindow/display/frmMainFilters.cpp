@@ -39,17 +39,9 @@ bool ComicOpen() {
   return modVisualFunctions::IsComicArchiveOpen();
 }
 
-// Every slot emptied, lowest first, so that the shown page is loaded, filtered (or converted)
-// anew; then the shown page again with its scroll position.
-void ReloadShownPage(viewer::ShowPageOptions options) {
-  for (PictureCache& slot : viewer::PageCacheSlots) slot.Reset();
-  options.a_bReload = true;
-  options.a_bKeepScroll = true;
-  mainwindow::ShowPage(modMainStart::CurrentPage[0], options);
-}
-
+// The shown page loaded, filtered (or converted) anew.
 void ReloadAfterChange() {
-  if (SomethingOpen()) ReloadShownPage({});
+  if (SomethingOpen()) mainwindow::ShowPageAgain();
 }
 
 std::string WithMarginShortcut(const std::string& caption) {
@@ -173,7 +165,7 @@ void frmMain::menuToASCII_Click() {
     }
     options.a_bKeepZoom =
         !MenuVerAlto.Checked() && !MenuVerAncho.Checked() && !menuVerAmbos.Checked() && !MenuVerSalto.Checked();
-    ReloadShownPage(options);
+    mainwindow::ShowPageAgain(options);
   }
 }
 

@@ -150,6 +150,12 @@ void frmMain::menuPermitirDeformarAlAjustar_Click() {
 
 // The dialog stores the limit itself; the fit in force is applied again whatever the answer.
 void frmMain::menuPermitirAmpliarAlAjustar_Click() {
+  ShowDialogWithSlideshowHeld([this] { mainwindow::CurrentZoomCommandHooks().ShowfrmZoomMas(*this); });
+  if (!modMainStart::WorkerMode) mainwindow::RunSkipping([this] { SetFocus(); });
+  ReapplyFitInForce();
+}
+
+void frmMain::ShowDialogWithSlideshowHeld(const std::function<void()>& show) {
   frmResources& resources = tk::FormOf<frmResources>();
   mainwindow::RunSkipping([&] {
     ImageVisible.SetMousePointer(tk::vbArrow);
@@ -158,10 +164,8 @@ void frmMain::menuPermitirAmpliarAlAjustar_Click() {
   });
   const bool slideshowRunning = resources.TimerAutoShow.Enabled();
   if (slideshowRunning) resources.TimerAutoShow.SetEnabled(false);
-  mainwindow::RunSkipping([this] { mainwindow::CurrentZoomCommandHooks().ShowfrmZoomMas(*this); });
+  mainwindow::RunSkipping(show);
   if (slideshowRunning) resources.TimerAutoShow.SetEnabled(true);
-  if (!modMainStart::WorkerMode) mainwindow::RunSkipping([this] { SetFocus(); });
-  ReapplyFitInForce();
 }
 
 void frmMain::menuHCentrarZoom_Click() {

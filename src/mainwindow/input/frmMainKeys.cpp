@@ -185,14 +185,7 @@ void frmMain::ScrollVerticallyByKey(bool up, int Shift) {
   const bool pageScrolls = viewer::ScrollScale[0] > 0;
   const int limit = up ? VScroll1.Min() : VScroll1.Max();
   if (!pageScrolls || VScroll1.Value() == limit) {
-    const mainwindow::EdgePress press = mainwindow::PressAtScrollLimit(
-        pageScrolls, mainwindow::Setting(301), mainwindow::Setting(302), mainwindow::Setting(304), m_iEdgePresses);
-    m_iEdgePresses = press.presses;
-    if (!press.turn) return;
-    if (up && MenuAnterior.Enabled())
-      MenuAnterior_Click();
-    else if (!up && MenuSiguiente.Enabled())
-      MenuSiguiente_Click();
+    PressAtVerticalEdge(up, pageScrolls);
     return;
   }
   if (Shift == mainwindow::kShiftMask) {

@@ -20,6 +20,7 @@ namespace {
 constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1A\n", 8};
 // The signature and the IHDR chunk, which always comes first (13 bytes of data).
 constexpr size_t kPngHeaderEnd = 8 + 4 + 4 + 13 + 4;
+constexpr int kFastPngQuality = 80;
 
 void AppendBigEndian(std::string& out, uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
@@ -47,7 +48,7 @@ bool AddWebpExif(std::string& webp, std::string_view tiff) {
 
 }  // namespace
 
-bool EncodeWithQt(const tk::Bitmap32& picture, const char* format, std::string& out) {
+bool EncodeWithQt(const tk::Bitmap32& picture, const char* format, std::string& out, bool fast) {
   out.clear();
   // Our pixels leave the top byte 0; Qt's RGB32 reads it as opaque.
   const QImage image(reinterpret_cast<const uchar*>(picture.Data()), picture.Width(), picture.Height(),
@@ -56,6 +57,9 @@ bool EncodeWithQt(const tk::Bitmap32& picture, const char* format, std::string& 
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, format);
+  // Qt's PNG writer takes zlib's level from the quality: (100 - quality) * 9 / 91, so 90 gives 0
+  // (stored) and 80 gives 1.
+  if (fast) writer.setQuality(kFastPngQuality);
   if (!writer.write(image)) return false;
   out.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
   return true;
@@ -115,7 +119,7 @@ bool Encode(const tk::Bitmap32& picture, EncodeFormat format, const EncodeOption
     case EncodeFormat::Jpeg:
       return detail::EncodeJpeg(picture, options.quality, options.exif, out);
     case EncodeFormat::Png:
-      if (!detail::EncodeWithQt(picture, "png", out)) return false;
+      if (!detail::EncodeWithQt(picture, "png", out, options.pngFast)) return false;
       if (!options.exif.empty()) detail::InsertPngExif(out, options.exif);
       // Inserted last first, so they stand in the order given.
       for (auto text = options.pngTexts.rbegin(); text != options.pngTexts.rend(); ++text)

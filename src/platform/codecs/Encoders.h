@@ -23,6 +23,9 @@ struct EncodeOptions {
   std::string_view exif;
   // PNG only: keyword and text pairs written as plain tEXt chunks before the pixels, in this order.
   std::vector<std::pair<std::string, std::string>> pngTexts;
+  // PNG only: zlib's fastest level instead of its default, for files made often and kept small
+  // by their size anyway (thumbnails); they come out a little larger.
+  bool pngFast = false;
 };
 
 // The picture's file bytes; false (and `out` empty) for an empty picture or when the encoder

@@ -17,7 +17,7 @@ bool EncodeJpeg(const tk::Bitmap32& picture, int quality, std::string_view exif,
 bool EncodeGif(const tk::Bitmap32& picture, std::string& out);
 bool EncodeWebp(const tk::Bitmap32& picture, int quality, std::string_view exif, std::string& out);
 // PNG and BMP through Qt's writers.
-bool EncodeWithQt(const tk::Bitmap32& picture, const char* format, std::string& out);
+bool EncodeWithQt(const tk::Bitmap32& picture, const char* format, std::string& out, bool fast = false);
 // Puts the TIFF structure of an EXIF block into a PNG file as an eXIf chunk, before its image data.
 bool InsertPngExif(std::string& png, std::string_view exif);
 // Inserts a chunk of `type` after a PNG's header; false when the bytes are not a PNG.

@@ -86,6 +86,8 @@ bool StoreEntry(const std::string& folder, const std::string& entry, const tk::B
     return false;
   // Plain tEXt chunks: readers of the cache (GLib's among them) look for the keys there.
   codecs::EncodeOptions options;
+  // Making the entry is most of a cold thumbnail's time; zlib's default level would double it.
+  options.pngFast = true;
   options.pngTexts = {
       {"Thumb::URI", file.uri},
       {"Thumb::MTime", std::to_string(file.mtime)},

@@ -236,6 +236,11 @@ void Control::Refresh() {
   if (peer_) peer_->Repaint();
 }
 
+void Control::UpdateNow() {
+  Touch();
+  if (peer_) peer_->PaintPending();
+}
+
 double Control::UnitsPerPixelX() const {
   return TwipsPerPixelX();
 }

@@ -17,6 +17,10 @@ namespace tk {
 
 class Form;
 
+// The shortest time between two repaints that a moving picture needs: one frame of a 120 Hz
+// display. Animations that repaint synchronously wait this long per frame at least.
+inline constexpr int64_t kFrameIntervalMs = 8;
+
 // Mouse buttons as events report them; the two extra buttons (Back and Forward) are 6 and 5.
 enum MouseButtons { vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4, vbXButton2 = 5, vbXButton1 = 6 };
 // Shift mask of key and mouse events.
@@ -104,6 +108,10 @@ class Control {
   bool MoveFocusHere();
   // Repaints at once when shown.
   void Refresh();
+  // Paints at once, when shown, only what waits to be painted in the control's window since its
+  // last paint, and hands it to the display; no other event runs. After a move the pixels already
+  // on screen are shifted and only what came into view is painted: the frames of an animation.
+  void UpdateNow();
 
   // Pixels of a mouse position to the units of this control's events (twips unless a scale says pixels).
   virtual double UnitsPerPixelX() const;

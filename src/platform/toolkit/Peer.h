@@ -18,6 +18,7 @@ class Peer {
   virtual void ItemChanged(int /*index*/) { Sync(Aspect::Items); }
   virtual bool TakeFocus() { return false; }
   virtual void Repaint() {}
+  virtual void PaintPending() {}
   // Windows only: to the front of the other windows; draw the user's eye (taskbar flash).
   virtual void BringToFront() {}
   virtual void Alert() {}

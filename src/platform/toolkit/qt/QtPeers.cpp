@@ -1,5 +1,6 @@
 // The peer every control's widget has in common, and the making of peers by control family.
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDialog>
 #include <QPixmap>
@@ -172,6 +173,12 @@ bool WidgetPeer::TakeFocus() {
 
 void WidgetPeer::Repaint() {
   if (widget_) widget_->repaint();
+}
+
+// The window's pending update request handled now: its dirty parts painted into the backing
+// store and flushed. A moved opaque widget's shown pixels were shifted there already.
+void WidgetPeer::PaintPending() {
+  if (widget_) QCoreApplication::sendPostedEvents(widget_->window(), QEvent::UpdateRequest);
 }
 
 // ---- making peers ----

@@ -30,6 +30,7 @@ class WidgetPeer : public Peer {
   void Sync(Aspect aspect) override;
   bool TakeFocus() override;
   void Repaint() override;
+  void PaintPending() override;
 
   QWidget* Widget() const { return widget_; }
   // Where the control's children go, and where its event positions count from.

@@ -175,8 +175,18 @@ class PictureBoxPeer : public CanvasPeer {
             box, [&box](QPainter& painter, const QRect& area) { PaintPictureBox(painter, area, box); }, false),
         box_(box) {
     widget_->setFocusPolicy(Qt::StrongFocus);
+    // It paints every pixel of its rectangle: what lies beneath is not painted first, and a move
+    // shifts what is on screen, painting only what comes into view.
+    widget_->setAttribute(Qt::WA_OpaquePaintEvent);
   }
   QPoint ChildOffset() const override { return {box_.BorderPixels(), box_.BorderPixels()}; }
+
+ protected:
+  // A move or a new size is the display's to show (a move keeps what is on screen, shifted); only
+  // a change of what the box draws asks for a new paint.
+  void SyncOwn(Aspect aspect) override {
+    if (aspect != Aspect::Geometry) CanvasPeer::SyncOwn(aspect);
+  }
 
  private:
   PictureBox& box_;

@@ -1,0 +1,28 @@
+#include "dialogs/FilterRules.h"
+
+#include "imaging/PageFilterArguments.h"
+
+namespace dialogs {
+
+namespace {
+constexpr int kNeutral = 5;
+constexpr int16_t kNothingOpen = -1;
+}  // namespace
+
+std::string FilterValueLabel(int value) {
+  const int offset = value - kNeutral;
+  if (offset == 0) return " 0";
+  return (offset > 0 ? "+" : "") + std::to_string(offset);
+}
+
+BoxState OnlyComicsBoxFor(int16_t openMode, const std::string& containerPath, const std::string& onlyComicsSetting) {
+  if (openMode != kNothingOpen && !modVisualFunctions::IsComicArchive(openMode, containerPath)) return {false, false};
+  return {onlyComicsSetting == "1", true};
+}
+
+bool FilterChoicesToApply(bool activation, bool current, const FilterChoices& chosen, const FilterChoices& inForce) {
+  if (activation != current) return true;
+  return activation && chosen != inForce;
+}
+
+}  // namespace dialogs

@@ -1,0 +1,132 @@
+// Line jumps: reading a tall page as lines of a strip, a set part of the window or the picture at a
+// time, back to the line's start across, and on to the next page at the bottom; the reverse jump
+// upwards; and the settings command that opens the line-jump dialog.
+#include "core/modMainStart.h"
+#include "core/modMainStartState.h"
+#include "mainwindow/WindowSteps.h"
+#include "mainwindow/display/LineJumpDialogHooks.h"
+#include "mainwindow/display/LineJumpRules.h"
+#include "mainwindow/frmMain.h"
+#include "viewer/modViewerState.h"
+
+namespace {
+
+constexpr double kRestingDivisor = 2.9;
+constexpr double kAcrossDivisor = 1.2;
+constexpr double kDownDivisor = 2.5;
+
+constexpr int kRightToLeftSlot = 26;  // "1": lines start at the right edge
+constexpr int kSoftJumpSlot = 67;     // "1": jumps glide
+constexpr int kSizeSlot = 248;
+constexpr int kPartOfSlot = 249;  // "0": the size is a part of the window
+
+// The glide's divisor back at rest however a jump ends, so a failed step never leaves the bars
+// gliding fast.
+class DivisorAtRest {
+ public:
+  DivisorAtRest() = default;
+  ~DivisorAtRest() { modMainStart::SmoothScrollDivisor = kRestingDivisor; }
+  DivisorAtRest(const DivisorAtRest&) = delete;
+  DivisorAtRest& operator=(const DivisorAtRest&) = delete;
+};
+
+bool Busy() {
+  return viewer::LineJumpActive || viewer::ShowingPage;
+}
+
+}  // namespace
+
+// The divisor is set before the guard: a jump refused while another runs still leaves it at rest.
+void frmMain::SaltoDeLinea() {
+  const DivisorAtRest rest;
+  modMainStart::SmoothScrollDivisor = kAcrossDivisor;
+  if (Busy()) return;
+  const mainwindow::FlagRaised active(viewer::LineJumpActive);
+  mainwindow::RunSkipping([this] {
+    if (!(viewer::ScrollScale[0] > 0) || VScroll1.Value() >= VScroll1.Max()) {
+      if (modMainStart::CurrentPage[0] < modMainStart::FileList().ListCount()) MenuSiguiente_Click();
+      return;
+    }
+    if (viewer::ScrollScale[1] > 0)
+      MoveBarForLineJump(HScroll1, mainwindow::Setting(kRightToLeftSlot) == "1" ? HScroll1.Max() : 0);
+    modMainStart::SmoothScrollDivisor = kDownDivisor;
+    MoveBarForLineJump(VScroll1, mainwindow::JumpDownValue(VScroll1.Value(), LineJumpUnitsNow(), VScroll1.Max()));
+  });
+}
+
+// Up first, then to the end of the line above.
+void frmMain::SaltoDeLineaInverso() {
+  const DivisorAtRest rest;
+  if (Busy()) return;
+  const mainwindow::FlagRaised active(viewer::LineJumpActive);
+  mainwindow::RunSkipping([this] {
+    if (!(viewer::ScrollScale[0] > 0) || VScroll1.Value() <= 0) {
+      if (modMainStart::CurrentPage[0] <= modMainStart::FileList().ListCount()) MenuAnterior_Click();
+      return;
+    }
+    modMainStart::SmoothScrollDivisor = kDownDivisor;
+    MoveBarForLineJump(VScroll1, mainwindow::JumpUpValue(VScroll1.Value(), LineJumpUnitsNow()));
+    modMainStart::SmoothScrollDivisor = kAcrossDivisor;
+    if (viewer::ScrollScale[1] > 0)
+      MoveBarForLineJump(HScroll1, mainwindow::Setting(kRightToLeftSlot) == "0" ? HScroll1.Max() : 0);
+  });
+}
+
+int frmMain::LineJumpUnitsNow() {
+  mainwindow::LineJumpInput in;
+  in.size = mainwindow::Setting(kSizeSlot);
+  in.partOf = mainwindow::Setting(kPartOfSlot);
+  in.pictureHeight = ImageVisible.Height();
+  in.windowHeight = Height();
+  in.twipsPerUnit = viewer::ScrollScale[0];
+  in.fullScreen = m_bFullScreen;
+  return mainwindow::LineJumpUnits(in);
+}
+
+// Without the soft jump the bar's handler places the page at once.
+void frmMain::MoveBarForLineJump(tk::ScrollBar& bar, int value) {
+  if (mainwindow::Setting(kSoftJumpSlot) == "1") {
+    bar.SetValue(value);
+    return;
+  }
+  const mainwindow::FlagRaised instant(modMainStart::InstantScroll);
+  bar.SetValue(value);
+}
+
+// The dialog stores the jump's settings; the fit for line jumps follows them: it is offered only
+// while the size is a part of the picture, and applied again (a new size takes effect) when the
+// dialog keeps it on.
+void frmMain::mnuSaltoDeLinea_Click() {
+  VerSaltoActivo = MenuVerSalto.Checked();
+  ShowDialogWithSlideshowHeld([this] { mainwindow::CurrentLineJumpDialogHooks().ShowfrmNivelSalto(*this); });
+  const bool nothingOpen = modMainStart::OpenMode == -1;
+  const auto fitWidthInstead = [&] {
+    if (!nothingOpen) {
+      MenuVerAncho_Click();
+      return;
+    }
+    MenuVerSalto.SetChecked(false);
+    MenuVerAncho.SetChecked(true);
+  };
+  mainwindow::RunSkipping([&] {
+    if (mainwindow::Setting(kPartOfSlot) == "0") {
+      MenuVerSalto.SetEnabled(false);
+      MnuPopupVerSAlto.SetEnabled(false);
+      if (MenuVerSalto.Checked()) fitWidthInstead();
+      return;
+    }
+    if (!nothingOpen) {
+      MenuVerSalto.SetEnabled(true);
+      MnuPopupVerSAlto.SetEnabled(true);
+    }
+    if (!VerSaltoActivo && MenuVerSalto.Checked()) {
+      fitWidthInstead();
+    } else if (VerSaltoActivo && !nothingOpen) {
+      MenuVerSalto_Click();
+    } else if (VerSaltoActivo) {
+      for (tk::Menu* other : {&menuVerAmbos, &MenuVista100, &MenuVerAlto, &MenuVerAncho}) other->SetChecked(false);
+      MenuVerSalto.SetChecked(true);
+    }
+  });
+  if (!modMainStart::WorkerMode) mainwindow::RunSkipping([this] { SetFocus(); });
+}

@@ -1,0 +1,220 @@
+// The thumbnails window's keys (the window sees them before its controls), its mouse, the screen
+// buttons and closing.
+#include <array>
+#include <optional>
+
+#include "core/modMainStartState.h"
+#include "mainwindow/WindowSteps.h"
+#include "mainwindow/commands/PageCommandCalls.h"
+#include "mainwindow/input/KeyRules.h"
+#include "slideshow/frmPreview.h"
+
+namespace {
+
+constexpr int kVkEnter = 13, kVkPageUp = 33, kVkPageDown = 34;
+constexpr int kCharEnter = 13, kCharSpace = 32;
+constexpr int kBossKeyRow = 38;
+
+std::optional<slideshow::ArrowKey> ArrowOf(int keyCode) {
+  switch (keyCode) {
+    case mainwindow::kVkLeft:
+      return slideshow::ArrowKey::Left;
+    case mainwindow::kVkUp:
+      return slideshow::ArrowKey::Up;
+    case mainwindow::kVkRight:
+      return slideshow::ArrowKey::Right;
+    case mainwindow::kVkDown:
+      return slideshow::ArrowKey::Down;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void frmPreview::Form_KeyDown(int& KeyCode, int Shift) {
+  const int key = KeyCode;
+  bool consumed = false;
+  mainwindow::RunSkipping([&] { consumed = RunKey(key, Shift); });
+  if (consumed) KeyCode = 0;
+}
+
+// True when the key is consumed.
+bool frmPreview::RunKey(int key, int shift) {
+  switch (key) {
+    case mainwindow::kVkEscape:
+      cmdCancelar_Click();
+      return true;
+    case kVkEnter:
+      // A time box that has the focus takes Enter as its own.
+      if (!(modMainStart::PresentationMode && m_iFocusedTimeBox != -1)) cmdAceptar_Click();
+      return true;
+    case kVkPageDown:
+      if (cmdSig.Enabled()) cmdSig_Click();
+      return true;
+    case kVkPageUp:
+      if (cmdAnt.Enabled()) cmdAnt_Click();
+      return true;
+    default:
+      break;
+  }
+  if (modMainStart::PresentationMode) return false;
+  if (mainwindow::ShortcutRowMatches(kBossKeyRow, key, shift)) {
+    modMainStart::PreviewClosedByShortcut = true;
+    cmdCancelar_Click();
+    return true;
+  }
+  if (RunPageShortcut(key, shift)) return false;
+  const std::optional<slideshow::ArrowKey> arrow = ArrowOf(key);
+  if (!arrow || bArrowBusy || m_bControlHasFocus) return false;
+  MoveSelectionByArrow(*arrow);
+  return true;
+}
+
+bool frmPreview::RunPageShortcut(int key, int shift) {
+  // The rows in the order they are tested (-1: no second row).
+  struct PageShortcut {
+    std::array<int, 2> rows;
+    PageCommand command;
+  };
+  static const PageShortcut kShortcuts[] = {
+      {{31, 32}, PageCommand::Rename},     {{7, -1}, PageCommand::Extract}, {{47, -1}, PageCommand::ExtractDirectly},
+      {{33, -1}, PageCommand::DeleteFile}, {{34, -1}, PageCommand::Remove},
+  };
+  for (const PageShortcut& shortcut : kShortcuts) {
+    for (int row : shortcut.rows) {
+      if (row < 0 || !mainwindow::ShortcutRowMatches(row, key, shift)) continue;
+      RunPageCommand(shortcut.command);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Space opens the page menu at the selected page's cell; with that page on another screen there
+// is no cell to open it at.
+void frmPreview::Form_KeyPress(int& KeyAscii) {
+  if (KeyAscii == kCharEnter && modMainStart::PresentationMode && m_iFocusedTimeBox != -1) {
+    KeyAscii = 0;
+  } else if (KeyAscii == kCharSpace && !modMainStart::PresentationMode) {
+    KeyAscii = 0;
+    mainwindow::RunSkipping([this] {
+      const int k = m_iSelectedPage - (slideshow::kPreviewCells * m_iScreen + 1);
+      if (k < 0 || k >= slideshow::kPreviewCells) return;
+      const tk::PictureBox& cell = Picture1[k];
+      ShowPageMenu(cell.Left() + cell.Width() / 2, cell.Top() + cell.Height() / 2);
+    });
+  }
+}
+
+// The buttons leave the tab order meanwhile, so that the focus stays among the cells.
+void frmPreview::MoveSelectionByArrow(slideshow::ArrowKey key) {
+  const mainwindow::FlagRaised busy(bArrowBusy);
+  SetButtonsInTabOrder(false);
+  mainwindow::RunSkipping([&] {
+    const slideshow::ArrowMove move = slideshow::MoveByArrow(key, slideshow::PositionInScreen(m_iSelectedPage));
+    if (move.screenStep < 0) {
+      if (!cmdAnt.Enabled()) return;
+      cmdAnt_Click();
+    } else if (move.screenStep > 0) {
+      if (!cmdSig.Enabled()) return;
+      cmdSig_Click();
+    }
+    SelectThumbnailAtOrBefore(move.target);
+  });
+  SetButtonsInTabOrder(true);
+}
+
+void frmPreview::SetButtonsInTabOrder(bool on) {
+  for (tk::CommandButton* button : {&cmdAceptar, &cmdCancelar, &cmdSig, &cmdAnt}) button->SetTabStop(on);
+}
+
+void frmPreview::Picture1_DblClick(int /*k*/) {
+  if (!modMainStart::PresentationMode) cmdAceptar_Click();
+}
+
+void frmPreview::Picture1_MouseDown(int k, int Button, double /*X*/, double /*Y*/) {
+  if (Button != tk::vbRightButton || modMainStart::PresentationMode) return;
+  Picture1_Click(k);
+  ShowPageMenu(-1, -1);
+}
+
+void frmPreview::Picture1_MouseMove(int k, double X, double Y) {
+  const tk::PictureBox& cell = Picture1[k];
+  TrackPointerOverThumbnails(cell.Left() + X * tk::TwipsPerPixelX(), cell.Top() + Y * tk::TwipsPerPixelY());
+}
+
+// The enlarged view stands for the cell it shows.
+void frmPreview::pctBig_Click() {
+  if (!pctBig.Tag().empty()) mainwindow::RunSkipping([this] { Picture1_Click(m_iHoverIndex); });
+}
+
+void frmPreview::pctBig_DblClick() {
+  if (!pctBig.Tag().empty()) mainwindow::RunSkipping([this] { Picture1_DblClick(m_iHoverIndex); });
+}
+
+void frmPreview::pctBig_MouseDown(int Button, double X, double Y) {
+  if (!pctBig.Tag().empty()) mainwindow::RunSkipping([&] { Picture1_MouseDown(m_iHoverIndex, Button, X, Y); });
+}
+
+void frmPreview::pctBig_MouseMove(double X, double Y) {
+  TrackPointerOverThumbnails(pctBig.Left() + X * tk::TwipsPerPixelX(), pctBig.Top() + Y * tk::TwipsPerPixelY());
+}
+
+void frmPreview::cmdAnt_Click() {
+  --m_iScreen;
+  LoadPreviewScreen();
+}
+
+void frmPreview::cmdSig_Click() {
+  ++m_iScreen;
+  LoadPreviewScreen();
+}
+
+// The jump is made after the unload has started, from a copy of the selected page: the window
+// may be gone by then.
+void frmPreview::cmdAceptar_Click() {
+  if (m_bClosing) return;
+  const int16_t page = m_iSelectedPage;
+  const bool jump = !modMainStart::PresentationMode && page != modMainStart::CurrentPage[0];
+  StartClosing();
+  if (jump) mainwindow::ShowPage(page, {.a_bSetFocus = true, .a_bTransition = true});
+}
+
+void frmPreview::cmdCancelar_Click() {
+  modMainStart::PresentationAccepted = false;
+  if (!m_bClosing) StartClosing();
+}
+
+void frmPreview::StartClosing() {
+  m_bClosing = true;
+  TimerUnload.SetEnabled(true);
+  TimerUnload_Timer();
+}
+
+// A load still running stops at its next look at m_bClosing; the window goes once all have ended.
+void frmPreview::TimerUnload_Timer() {
+  if (LoadsRunning()) return;
+  TimerUnload.SetEnabled(false);
+  tk::Unload(*this);
+}
+
+bool frmPreview::LoadsRunning() const {
+  return m_lLoadsEnded < m_lLoadsStarted || m_lEnlargedLoads > 0;
+}
+
+// Closed from its frame (the desktop's close key): as Cancel, and not before the loads running
+// have ended.
+void frmPreview::Form_QueryUnload(int& Cancel, int UnloadMode) {
+  if (UnloadMode != tk::vbFormControlMenu) return;
+  modMainStart::PresentationAccepted = false;
+  if (!LoadsRunning()) return;
+  Cancel = 1;
+  m_bClosing = true;
+  TimerUnload.SetEnabled(true);
+}
+
+// The page menu and the page commands hand the selected page to the main window's page-list
+// commands; they are not built yet, so what opens them does nothing more.
+void frmPreview::RunPageCommand(PageCommand /*command*/) {}
+void frmPreview::ShowPageMenu(double /*x*/, double /*y*/) {}

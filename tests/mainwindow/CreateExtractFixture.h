@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "mainwindow/MainWindowFixture.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/OpenCommandsFixture.h"
+#include "mainwindow/commands/CreateCommandWindows.h"
+#include "ui/LookHooks.h"
+
+// The options dialog played by the test: its caption and what it was preset with are logged;
+// it answers OK with `fields` (and the password) or Cancel; `during` runs while it is open.
+class FakeCreateWindows : public mainwindow::CreateCommandWindows {
+ public:
+  std::vector<std::string>* log = nullptr;
+  bool ok = true;
+  std::array<std::string, 4> fields;
+  std::string password;
+  std::function<void()> during;
+  // What the dialog found when it opened.
+  std::array<std::string, 4> presetFields;
+  bool presetFromOpenFile = false;
+  void ShowfrmFileInfo(tk::Form& owner, const std::string& caption) override;
+};
+
+// The create and extract commands on the hidden main window (with the resource window), dialogs
+// played by the test host, the options dialog by FakeCreateWindows, and both progress windows
+// replaced by a line in `log` that tells the job they were shown for. PATH is a folder of the
+// test's own.
+class CreateExtractTest : public MainWindowTest {
+ protected:
+  CreateExtractTest();
+  ~CreateExtractTest() override;
+
+  // A file (a path inside the test's folder) with its folders.
+  std::string File(const std::string& name) const;
+  // An open comic archive at `name` with three pages.
+  std::string OpenComic(const std::string& name);
+  // The next save dialog answers with this path ("": cancelled) and filter.
+  void AnswerSave(const std::string& path, int filterIndex);
+  // The next creation or extraction progress window logs its job.
+  void ExpectCreationWindow();
+  void ExpectExtractionWindow();
+  // The log so far, joined by ", ", and emptied.
+  std::string TakeLog();
+
+  std::string folder, binFolder;  // the test's files; PATH
+  std::vector<std::string> log;
+  DuringDialogsHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
+  FakeCreateWindows options;
+  mainwindow::ScopedCreateCommandWindows optionsInstalled{options};
+  mainwindow::MainWindowLookHooks look;
+  ui::ScopedLookHooks lookInstalled{look};
+  frmMain& main;
+
+ private:
+  std::string savedPath_;
+};
