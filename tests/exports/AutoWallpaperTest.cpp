@@ -127,6 +127,11 @@ TEST_F(AutoWallpaperTest, ClosingSetsThePageOnScreen) {
   desktop.failure = "refused";
   modSetDesktop::UpdateAutoWallpaper(false, true);
   EXPECT_EQ(desktop.sets.size(), 2u);
+  // A file that cannot be written is not set: the desktop would show what it held before.
+  desktop.failure.clear();
+  modMainStart::AppConfig.ConfigFile.b_SetPath(folder + "/missing/pelmorad.cfg", false, false);
+  modSetDesktop::UpdateAutoWallpaper(false, true);
+  EXPECT_EQ(desktop.sets.size(), 2u);
 }
 
 }  // namespace
