@@ -47,6 +47,8 @@ class CoreHooks {
 
   // The main window's item that shows a comic's information on opening (frmMain.mnuShowFileInfo).
   virtual bool IsShowFileInfoChecked() { return false; }
+  // The main window's texts set anew (frmMain.Uploadlanguage), its menus' shortcut texts too.
+  virtual void MainWindowUploadlanguage() {}
   // Shows the information window frmFileInfoOutput modally over the main window (a minimised main
   // window maximised first) and gives the focus back to the main window unless in a worker.
   virtual void ShowFileInfoWindow() {}

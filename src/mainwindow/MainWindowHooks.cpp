@@ -81,6 +81,10 @@ bool MainWindowCoreHooks::IsShowFileInfoChecked() {
   return main != nullptr && main->mnuShowFileInfo.Checked();
 }
 
+void MainWindowCoreHooks::MainWindowUploadlanguage() {
+  if (frmMain* main = LoadedMainWindow()) main->Uploadlanguage();
+}
+
 std::string MainWindowCoreHooks::CommonFontName() {
   frmResources& resources = tk::FormOf<frmResources>();
   return resources.IsLoaded() ? resources.lblFont.Font().Name : std::string();

@@ -33,6 +33,7 @@ class MainWindowCoreHooks : public core::ToolkitCoreHooks {
   void ShowFilterButtonActive(bool active) override;
   void SetNormColorSettingQuietly(bool on) override;
   bool IsShowFileInfoChecked() override;
+  void MainWindowUploadlanguage() override;
   // The resource window's lblFont, once that window is loaded.
   std::string CommonFontName() override;
 };

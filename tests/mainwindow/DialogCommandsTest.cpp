@@ -14,6 +14,7 @@
 #include "core/CoreHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
+#include "dialogs/frmShortKeysCustom.h"
 #include "exports/frmDesktop.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
@@ -278,11 +279,14 @@ class CountingCoreHooks : public core::CoreHooks {
 };
 
 // With the program's own entries: the comic information goes the path opener's way, the
-// statistics and the interval dialog are the real windows with the slideshow timer held, the rest
-// show nothing until they exist, and no pointer is left as the hourglass.
+// statistics, the interval and the shortcut dialogs are the real windows with the slideshow timer
+// held, the rest show nothing until they exist, and no pointer is left as the hourglass: the
+// shortcut dialog's loading has put the arrow and the default pointer back.
 TEST_F(DialogCommandsTest, TheProgramsOwnEntriesShowTheDialogsThatExist) {
   CountingCoreHooks core;
   core::ScopedCoreHooks coreInstalled{core};
+  mainwindow::MainWindowOpenerHooks opener;
+  core::ScopedOpenerHooks openerInstalled{opener};
   platform::printing::RecordingPrinter printer;
   platform::printing::ScopedPrinter printerInstalled(printer);
   Reading(true);
@@ -309,6 +313,12 @@ TEST_F(DialogCommandsTest, TheProgramsOwnEntriesShowTheDialogsThatExist) {
     noteHeld(dialog);
     dialog.cmdCancelar.Click();
   });
+  host.OnModal<frmShortKeysCustom>([this, &noteHeld](frmShortKeysCustom& dialog) {
+    noteHeld(dialog);
+    EXPECT_EQ(main.ImageVisible.MousePointer(), tk::vbArrow);
+    EXPECT_EQ(main.MousePointer(), tk::vbDefault);
+    dialog.cmdCancelar.SetValue(true);
+  });
   for (tk::Menu* item : {&main.menuSetDesktop, &main.MenuTeclasAttemps, &main.menuRelatedPackages, &main.menuStatistics,
                          &main.MenuMouseConfig, &main.menuImprimir, &main.menuSelecIntervaloAutoShow,
                          &main.MenuTeclasRapidas, &main.MenuAcerca}) {
@@ -319,7 +329,7 @@ TEST_F(DialogCommandsTest, TheProgramsOwnEntriesShowTheDialogsThatExist) {
     EXPECT_EQ(main.MousePointer(), tk::vbDefault);
     EXPECT_TRUE(tk::FormOf<frmResources>().TimerAutoShow.Enabled());
   }
-  const std::vector<std::string> shown{"frmDesktop", "frmStatistics", "frmPrint", "frmAutoTime"};
+  const std::vector<std::string> shown{"frmDesktop", "frmStatistics", "frmPrint", "frmAutoTime", "frmShortKeysCustom"};
   EXPECT_EQ(host.ModalsShown(), shown);
   EXPECT_EQ(heldUnder, shown);
 }

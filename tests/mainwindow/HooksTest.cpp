@@ -37,6 +37,9 @@ TEST_F(MainWindowTest, SeamsAnswerFromTheLoadedWindow) {
   EXPECT_TRUE(viewer.IsToASCIIChecked());
   EXPECT_TRUE(core.IsAlwaysOnTopChecked());
   EXPECT_TRUE(core.IsShowFileInfoChecked());
+  form.MenuTeclasRapidas.SetCaption("");
+  core.MainWindowUploadlanguage();
+  EXPECT_EQ(form.MenuTeclasRapidas.Caption(), "Hotkeys");
   EXPECT_TRUE(viewer.IsTurnAllAnticlockwiseChecked());
   EXPECT_FALSE(viewer.IsTurnAllClockwiseChecked());
 

@@ -479,6 +479,46 @@ TEST_F(QtToolkitTest, AShownWindowChangesItsFrameTopmostAndFullScreenInPlace) {
   EXPECT_EQ(window->winId(), id);
 }
 
+// Centred on its owner, a window larger than the owner would start above and left of the screen.
+TEST_F(QtToolkitTest, AWindowCentredOnASmallerOwnerStaysOnTheScreen) {
+  frmDemo& owner = tk::FormOf<frmDemo>();
+  owner.SetStartUpPosition(tk::vbStartUpManual);
+  owner.Move(0, 0, 3000, 2250);
+  owner.Show();
+  struct Dialog : tk::Form {
+    Dialog() : Form("Dialog") {
+      SetStartUpPosition(tk::vbStartUpOwner);
+      SetBorderStyle(tk::vbFixedDialog);
+    }
+  };
+  struct Case {
+    const char* name;
+    double width, height;
+    bool centred;
+  };
+  const Case cases[] = {{"smaller than its owner", 1500, 1200, true}, {"larger", 9000, 6000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Dialog& dialog = tk::NewForm<Dialog>();
+    dialog.SetWidth(c.width);
+    dialog.SetHeight(c.height);
+    dialog.Show(tk::vbModeless, &owner);
+    QWidget* ownerWindow = WidgetOf<QWidget>(owner);
+    const QPoint centre = ownerWindow->frameGeometry().center();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const int left = static_cast<int>(dialog.Left() / 15), top = static_cast<int>(dialog.Top() / 15);
+    if (c.centred) {
+      EXPECT_NEAR(left + c.width / 30, centre.x(), 2);
+      EXPECT_NEAR(top + c.height / 30, centre.y(), 2);
+    } else {
+      // The offscreen display's frame may stand a pixel or two out.
+      EXPECT_NEAR(left, screen.left(), 2);
+      EXPECT_NEAR(top, screen.top(), 2);
+    }
+    tk::Unload(dialog);
+  }
+}
+
 TEST_F(QtToolkitTest, FilesDroppedOnAListReachItsDropEvent) {
   frmDemo& demo = tk::FormOf<frmDemo>();
   demo.lstItems.SetOLEDropMode(1);

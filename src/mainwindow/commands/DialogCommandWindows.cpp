@@ -1,14 +1,13 @@
 #include "mainwindow/commands/DialogCommandWindows.h"
 
 #include "core/CoreHooks.h"
+#include "dialogs/frmShortKeysCustom.h"
 #include "exports/frmDesktop.h"
-#include "mainwindow/frmMain.h"
 #include "manager/frmStatistics.h"
 #include "platform/toolkit/Forms.h"
 #include "printing/frmPrint.h"
 #include "printing/frmProgressPrint.h"
 #include "slideshow/frmAutoTime.h"
-#include "ui/frmResources.h"
 
 namespace mainwindow {
 
@@ -36,13 +35,8 @@ void DialogCommandWindows::ShowfrmAutoTime(tk::Form& owner) {
   tk::FormOf<frmAutoTime>().Show(tk::vbModal, &owner);
 }
 
-// Until the dialog exists, the pointers its loading would put back are put back here, so the
-// hourglass does not stay.
 void DialogCommandWindows::ShowfrmShortKeysCustom(tk::Form& owner) {
-  auto& main = static_cast<frmMain&>(owner);
-  main.ImageVisible.SetMousePointer(tk::vbArrow);
-  tk::FormOf<frmResources>().SyncroPointers();
-  main.SetMousePointer(tk::vbDefault);
+  tk::FormOf<frmShortKeysCustom>().Show(tk::vbModal, &owner);
 }
 
 }  // namespace mainwindow

@@ -215,7 +215,14 @@ void FormPeer::PlaceOnScreen() {
   }
   if (area.isNull()) return;
   int width = TwipsToPixelsX(form.Width()), height = TwipsToPixelsY(form.Height());
-  form.UserMoved(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2);
+  int left = area.x() + (area.width() - width) / 2, top = area.y() + (area.height() - height) / 2;
+  // A window larger than its owner stays on the owner's screen, its top left corner first.
+  if (QScreen* screen = QGuiApplication::screenAt(area.center())) {
+    const QRect free = screen->availableGeometry();
+    left = std::max(free.left(), std::min(left, free.right() + 1 - width));
+    top = std::max(free.top(), std::min(top, free.bottom() + 1 - height));
+  }
+  form.UserMoved(left, top);
 }
 
 void FormPeer::BringToFront() {
