@@ -23,7 +23,8 @@
 int main(int argc, char** argv) {
   const std::string writePage = "--write-page=";
   if (argc == 2 && std::string(argv[1]).rfind(writePage, 0) == 0)
-    return benchpages::PhotoPage(6000, 4000).save(QString::fromLocal8Bit(argv[1] + writePage.size()), "JPEG", 90) ? 0 : 1;
+    return benchpages::PhotoPage(6000, 4000).save(QString::fromLocal8Bit(argv[1] + writePage.size()), "JPEG", 90) ? 0
+                                                                                                                  : 1;
   if (argc != 3) {
     std::fprintf(stderr, "usage: wallpaper-build PAGE FOLDER | --write-page=FILE\n");
     return 2;

@@ -44,8 +44,7 @@ WallpaperFilters WallpaperFiltersOf(const std::string& smoothing, const std::str
     filters.colour = modColourHelpers::SwapRedBlue(static_cast<uint32_t>(*colourNumber));
   }
   if (brightness != "0") {
-    if (const std::optional<double> step = modMainStart::NumberOf(brightness))
-      filters.brightness = *step * 5 / 100;
+    if (const std::optional<double> step = modMainStart::NumberOf(brightness)) filters.brightness = *step * 5 / 100;
   }
   const std::optional<int32_t> radius = modMainStart::WholeNumberOf(smoothing);
   if (radius && *radius >= 0 && *radius <= kMaxRadius) filters.radius = *radius;

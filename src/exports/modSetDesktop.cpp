@@ -110,11 +110,20 @@ std::optional<tk::Bitmap32> Filtered(const tk::Bitmap32& picture, int turn, cons
   const auto colour = static_cast<int32_t>(filters.colour);
   std::optional<int32_t> palette = 1;
   switch (filters.palette) {
-    case PaletteFilter::GreyScale: palette = tintrel.GreyScale(count, Pixels(pixels), Pixels(pixels)); break;
-    case PaletteFilter::BlackWhite: palette = tintrel.BlackWhite(count, Pixels(pixels), Pixels(pixels)); break;
-    case PaletteFilter::DarkColour: palette = tintrel.ChangeBlackRGB(colour, count, Pixels(pixels)); break;
-    case PaletteFilter::LightColour: palette = tintrel.ChangeWhiteRGB(colour, count, Pixels(pixels)); break;
-    case PaletteFilter::None: break;
+    case PaletteFilter::GreyScale:
+      palette = tintrel.GreyScale(count, Pixels(pixels), Pixels(pixels));
+      break;
+    case PaletteFilter::BlackWhite:
+      palette = tintrel.BlackWhite(count, Pixels(pixels), Pixels(pixels));
+      break;
+    case PaletteFilter::DarkColour:
+      palette = tintrel.ChangeBlackRGB(colour, count, Pixels(pixels));
+      break;
+    case PaletteFilter::LightColour:
+      palette = tintrel.ChangeWhiteRGB(colour, count, Pixels(pixels));
+      break;
+    case PaletteFilter::None:
+      break;
   }
   if (!done(palette)) return std::nullopt;
   if (filters.brightness &&
@@ -139,8 +148,8 @@ bool SetWallpaper(const std::string& style, const std::string& path, std::string
 }
 
 void GetDesktopImagePaths(std::string& image, std::string& temporary) {
-  const std::string folder = modManageFiles::AddBackslash(
-      modManageFiles::GetFolderOrSelf(modMainStart::AppConfig.ConfigFile.GetPath()));
+  const std::string folder =
+      modManageFiles::AddBackslash(modManageFiles::GetFolderOrSelf(modMainStart::AppConfig.ConfigFile.GetPath()));
   image = folder + kImageName;
   temporary = folder + kTemporaryName;
 }

@@ -154,10 +154,24 @@ TEST_F(DesktopDialog, StoredSlotsSelectTheirItemsAndOutOfRangeOnesTheDefaults) {
   } cases[] = {
       {"every slot set",
        {{337, "2"}, {338, "3"}, {339, "5"}, {340, "-4"}, {341, "2"}, {342, "255"}, {343, "1"}},
-       2, 3, 5, -4, 2, 1, "-20", 255},
+       2,
+       3,
+       5,
+       -4,
+       2,
+       1,
+       "-20",
+       255},
       {"texts beyond the items and bars",
        {{337, "7"}, {338, "x"}, {339, "9"}, {340, "21"}, {341, "5"}, {342, "blue"}, {343, "3"}},
-       0, 0, 3, 10, 0, 0, "+50", 16711680},
+       0,
+       0,
+       3,
+       10,
+       0,
+       0,
+       "+50",
+       16711680},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -303,9 +317,9 @@ TEST_F(DesktopDialog, OkStoresTheNineSlotsSetsTheProgramsFileAndDeletesTheTempor
     EXPECT_EQ(dialog.Check1.Value(), tk::vbChecked);
     dialog.cmdAceptar.SetValue(true);
   });
-  const std::vector<std::pair<int, const char*>> stored = {{337, "1"}, {338, "2"}, {339, "6"},
+  const std::vector<std::pair<int, const char*>> stored = {{337, "1"},  {338, "2"}, {339, "6"},
                                                            {340, "-3"}, {341, "4"}, {342, "16711680"},
-                                                           {343, "2"}, {318, "1"}, {344, "0"}};
+                                                           {343, "2"},  {318, "1"}, {344, "0"}};
   for (const auto& [slot, text] : stored) {
     SCOPED_TRACE(slot);
     EXPECT_EQ(Slot(slot), text);

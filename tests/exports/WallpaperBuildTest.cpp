@@ -215,12 +215,12 @@ TEST(WallpaperRules, TheTriggerNeedsItsModeAndADocumentOfTheRightKind) {
     int16_t openMode;
     bool wanted;
   } cases[] = {
-      {true, false, "2", "0", 1, true},    {true, false, "2", "", 2, true},    {true, false, "2", "0", -1, false},
-      {true, false, "2", "1", 1, false},   {true, false, "2", "1", 2, true},   {true, false, "2", "1", 3, true},
-      {true, false, "2", "1", 4, false},   {true, false, "1", "0", 2, false},  {true, false, "", "0", 2, false},
-      {false, true, "1", "0", 1, true},    {false, true, "1", "1", 1, false},  {false, true, "1", "1", 3, true},
-      {false, true, "1", "0", -1, false},  {false, true, "2", "0", 2, false},  {true, true, "1", "0", 2, false},
-      {true, true, "2", "0", 2, true},     {false, false, "2", "0", 2, false}, {false, false, "1", "0", 2, false},
+      {true, false, "2", "0", 1, true},   {true, false, "2", "", 2, true},    {true, false, "2", "0", -1, false},
+      {true, false, "2", "1", 1, false},  {true, false, "2", "1", 2, true},   {true, false, "2", "1", 3, true},
+      {true, false, "2", "1", 4, false},  {true, false, "1", "0", 2, false},  {true, false, "", "0", 2, false},
+      {false, true, "1", "0", 1, true},   {false, true, "1", "1", 1, false},  {false, true, "1", "1", 3, true},
+      {false, true, "1", "0", -1, false}, {false, true, "2", "0", 2, false},  {true, true, "1", "0", 2, false},
+      {true, true, "2", "0", 2, true},    {false, false, "2", "0", 2, false}, {false, false, "1", "0", 2, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.opened << c.closing << " mode " << c.mode << " only " << c.onlyComics

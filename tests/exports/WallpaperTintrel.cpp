@@ -26,8 +26,8 @@ int32_t Copy(int32_t count, const int32_t* source, int32_t* destination) {
 
 extern "C" {
 
-TINTREL_EXPORT int32_t tintrel_Rotate(int32_t guard, int32_t type, int32_t width, int32_t height,
-                                      const int32_t* source, int32_t* destination) {
+TINTREL_EXPORT int32_t tintrel_Rotate(int32_t guard, int32_t type, int32_t width, int32_t height, const int32_t* source,
+                                      int32_t* destination) {
   if (!Seen({kRotate, guard, width * height, type, 0, 0, width, height})) return 0;
   return Copy(width * height, source, destination);
 }

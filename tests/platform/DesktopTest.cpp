@@ -78,11 +78,9 @@ TEST(Desktop, TheFirstKnownNameOfTheListDecides) {
     const char* name;
     DesktopKind kind;
   } cases[] = {
-      {"GNOME", DesktopKind::Gnome},          {"ubuntu:GNOME", DesktopKind::Gnome},
-      {"Budgie:GNOME", DesktopKind::Gnome},   {"X-Cinnamon", DesktopKind::Cinnamon},
-      {"KDE", DesktopKind::Plasma},           {"XFCE", DesktopKind::Xfce},
-      {"xfce:Unity", DesktopKind::Xfce},      {"MATE", DesktopKind::Unknown},
-      {"", DesktopKind::Unknown},
+      {"GNOME", DesktopKind::Gnome},         {"ubuntu:GNOME", DesktopKind::Gnome}, {"Budgie:GNOME", DesktopKind::Gnome},
+      {"X-Cinnamon", DesktopKind::Cinnamon}, {"KDE", DesktopKind::Plasma},         {"XFCE", DesktopKind::Xfce},
+      {"xfce:Unity", DesktopKind::Xfce},     {"MATE", DesktopKind::Unknown},       {"", DesktopKind::Unknown},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

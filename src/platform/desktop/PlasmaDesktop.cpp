@@ -15,8 +15,8 @@ bool Evaluate(const std::string& script, std::string& output, std::string& reaso
     reason = "no session bus to reach KDE Plasma's shell";
     return false;
   }
-  QDBusMessage call = QDBusMessage::createMethodCall("org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell",
-                                                     "evaluateScript");
+  QDBusMessage call =
+      QDBusMessage::createMethodCall("org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell", "evaluateScript");
   call << QString::fromStdString(script);
   const QDBusMessage answer = bus.call(call, QDBus::Block, Deadline().LeftMs());
   if (answer.type() != QDBusMessage::ReplyMessage) {
