@@ -10,6 +10,9 @@
 #include "exports/modSetDesktop.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/players/modWinAudioGeneric.h"
+#include "mainwindow/players/modWinSpotify.h"
+#include "mainwindow/players/modWinamp.h"
 #include "manager/frmSearchCb.h"
 #include "manager/modRatingOnLeave.h"
 #include "manager/modSearchCache.h"
@@ -372,6 +375,26 @@ tk::Control* MainWindowTimerHooks::CmdWinampPause() {
 bool MainWindowTimerHooks::IsWinampAutohideEventsChecked() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr && main->mnuWinampAutohideEvents.Checked();
+}
+
+void MainWindowTimerHooks::SacarPctWinamp() {
+  if (frmMain* main = LoadedMainWindow()) main->SacarPctWinamp();
+}
+
+void MainWindowTimerHooks::MeterPctWinamp() {
+  if (frmMain* main = LoadedMainWindow()) main->MeterPctWinamp();
+}
+
+bool MainWindowTimerHooks::GetSpotifySong(std::string& title, int16_t& state) {
+  return modWinSpotify::GetSpotifySong(title, state);
+}
+
+bool MainWindowTimerHooks::GetWinampSong(std::string& title, int16_t& state) {
+  return modWinamp::GetWinampSong(title, state);
+}
+
+bool MainWindowTimerHooks::GetGenericPlayerTitle(std::string& title, int16_t& state) {
+  return modWinAudioGeneric::GetGenericPlayerTitle(title, state);
 }
 
 uint32_t MainWindowTimerHooks::GetColorActivado(uint32_t color) {

@@ -154,7 +154,13 @@ class MainWindowTimerHooks : public ui::HandOffTimerHooks {
   tk::Control* CmdWinampPlay() override;
   tk::Control* CmdWinampPause() override;
   bool IsWinampAutohideEventsChecked() override;
+  void SacarPctWinamp() override;
+  void MeterPctWinamp() override;
   uint32_t GetColorActivado(uint32_t color) override;
+  // The players' title readers (mainwindow/players/).
+  bool GetSpotifySong(std::string& title, int16_t& state) override;
+  bool GetWinampSong(std::string& title, int16_t& state) override;
+  bool GetGenericPlayerTitle(std::string& title, int16_t& state) override;
   // The unload timer's and the closing's: the ASCII-art library's tables.
   void UnloadASCIILibrary() override;
   // The cover tick's and the closing's: the automatic wallpaper.

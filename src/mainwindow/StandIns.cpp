@@ -43,20 +43,4 @@ std::string BrowseForFolder(bool subfolderBox, tk::Form& owner, const std::strin
   return std::filesystem::is_directory(chosen.folder, error) ? chosen.folder : "";
 }
 
-bool FindMusicPlayerWindow() {
-  return false;
-}
-
-bool FindSpotifyWindow() {
-  return false;
-}
-
-bool FindWinamp() {
-  return false;
-}
-
-bool FindWinMedia() {
-  return false;
-}
-
 }  // namespace standins

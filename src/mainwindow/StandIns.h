@@ -24,11 +24,4 @@ std::string GetExifDate(const std::string& path);
 std::string BrowseForFolder(bool subfolderBox, tk::Form& owner, const std::string& title,
                             const std::string& startFolder);
 
-// --- The music players ---
-// Each is true when its player is found (none is found yet).
-bool FindMusicPlayerWindow();
-bool FindSpotifyWindow();
-bool FindWinamp();
-bool FindWinMedia();
-
 }  // namespace standins

@@ -6,6 +6,7 @@
 #include "platform/surface/Colors.h"
 #include "platform/toolkit/Units.h"
 #include "ui/DialogLayout.h"
+#include "ui/LookPictures.h"
 #include "ui/frmResources.h"
 
 namespace {
@@ -189,15 +190,13 @@ void frmMain::SetUpPanelsAndStrip() {
 
   Plain(pctWinamp, false);
   Place(pctWinamp, 0, 8160, 5205, 270);
-  // The strip's symbols, in the order of its buttons.
-  const char* const symbols[] = {"4", ";", "9", ":", "6", "5"};
+  // The strip's glyphs are drawn in its text colour, so no symbol font is needed.
   double left = 0;
-  for (size_t i = 0; i < std::size(symbols); ++i) {
+  for (size_t i = 0; i < MusicButtons().size(); ++i) {
     tk::CommandButton& button = *MusicButtons()[i];
     button.SetStyle(tk::vbButtonGraphical);
     button.SetTabStop(false);
-    button.SetCaption(symbols[i]);
-    button.SetFont(MakeFont("Webdings", 9.75, false, 2));
+    button.SetPicture(LookPictures::DrawMusicIcon(static_cast<int>(i), LblWinamptitulo.ForeColor()));
     Place(button, left, 0, 270, 270);
     left += 270;
   }
@@ -208,8 +207,8 @@ void frmMain::SetUpPanelsAndStrip() {
   LblWinamptitulo.SetCaption("-");
   Place(imgWinamp, 4890, -60, 240, 300);
   imgWinamp.SetBackStyle(0);
-  imgWinamp.SetFont(MakeFont("Webdings", 15.75, false, 2));
-  imgWinamp.SetCaption("\xC2\xAF");
+  imgWinamp.SetFont(MakeFont("DejaVu Sans", 12));
+  imgWinamp.SetCaption("\u266B");
 
   Plain(cmdHaveFocus, true);
   Place(cmdHaveFocus, -30, 1200, 15, 15);
@@ -307,6 +306,7 @@ void frmMain::WireEvents() {
   menuCrearComprimido.Click = [this] { menuCrearComprimido_Click(); };
   menuExtraerACarpeta.Click = [this] { menuExtraerACarpeta_Click(); };
   WireNavigation();
+  WireMusicStrip();
   WireRecentMenu();
   WireBookmarkMenus();
 }

@@ -23,6 +23,7 @@ class IFileList;
 }
 namespace mainwindow {
 struct LayoutInput;
+struct PlayerCommands;
 struct ListTarget;
 struct SlideFrame;
 }
@@ -84,15 +85,30 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void menuVerNumeroPagAuto_Click();
   void mnuFullLoading_Click();
 
+  // --- The music strip (players/frmMainMusicStrip.cpp) ---
+  // The three display modes; each stores its mode in the settings.
+  void mnuWinampAutohideEvents_Click();
+  void mnuWinampVisible_Click();
+  void mnuWinampNone_Click();
+  // Re-places the strip while it is shown.
+  void AjustarPosicionPctWinamp();
+  // In the auto-hide mode: shows the strip when a player runs (stopping the hider first), and
+  // hides it unless the hider still runs.
+  void SacarPctWinamp();
+  void MeterPctWinamp();
+  // The pointer at (x, y) over the page area, in the window's twips: near the bottom-left corner
+  // it shows the strip in the auto-hide mode, elsewhere it hides it.
+  void PctWinampFollowsPointer(double x, double y);
+  void CmdWinampVolumeDown_Click();
+  void CmdWinampVolumeUp_Click();
+  void LblWinamptitulo_Change();
+  void pctWinamp_MouseMove(int Button, int Shift, double X, double Y);
+
   // --- The unload, which ends the program (shell/frmMainUnload.cpp) ---
   void Form_Unload(int& Cancel);
 
   // --- Routines whose own work comes later (frmMainStandIns.cpp) ---
   void UpdateCustomizedConf(int16_t NewType, bool ChangeBackColour);
-  void mnuWinampAutohideEvents_Click();
-  void mnuWinampVisible_Click();
-  void mnuWinampNone_Click();
-  void AjustarPosicionPctWinamp();
   // The mouse handlers of the page and magnifier boxes, each in its box's scale (twips for
   // pctImageVisible and pctLupa, pixels for the two pictures; buttons 5 and 6 are the extra
   // ones); the commands the wheel and the slideshow switch run are among the commands below.
@@ -895,6 +911,15 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   mainwindow::SlideFrame ToolbarSlideFrame();
   void MoveToolbarTo(double at);
   void RevealMusicStripForSlide();
+  // The music strip's own steps (players/frmMainMusicStrip.cpp).
+  enum class MusicStripPlace { AboveToolbar, AboveScrollBar, Bottom };
+  void WireMusicStrip();
+  void RunPlayerButton(const mainwindow::PlayerCommands& commands, bool pollAfter);
+  double PctWinampTop(MusicStripPlace place);
+  MusicStripPlace ShownPctWinampPlace();
+  void LiftPctWinamp();
+  void PopupMnuWinamp(int Button);
+  void CheckPctWinampMode(tk::Menu& mode, const char* stored);
   void PutStripOnToolbar();
 
   // The layout pass and its parts; the layout's input as the window stands now.

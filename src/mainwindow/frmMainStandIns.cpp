@@ -13,21 +13,16 @@ void frmMain::UpdateCustomizedConf(int16_t NewType, bool /*ChangeBackColour*/) {
   SetMenuStyle(NewType);
 }
 
-// The music strip stays hidden in every mode.
-void frmMain::mnuWinampAutohideEvents_Click() {}
-void frmMain::mnuWinampVisible_Click() {}
-void frmMain::mnuWinampNone_Click() {}
-void frmMain::AjustarPosicionPctWinamp() {}
-
 // The pointer over the page or the magnifier (client twips of the main window): the magnifier lets
-// go when no button holds it and follows, and a hiding toolbar comes out near it. The pictures
-// report their own pixels, the boxes twips.
+// go when no button holds it and follows, a hiding toolbar comes out near it, and so does the
+// music strip near the bottom-left corner. The pictures report their own pixels, the boxes twips.
 namespace {
 
 void PointerOverPage(frmMain& main, int Button, double x, double y) {
   main.LetGoLupaWithoutButton(Button);
   main.MoverLupa(x, y);
   main.ToolbarFollowsPointer(x, y);
+  main.PctWinampFollowsPointer(x, y);
 }
 
 }  // namespace
@@ -67,10 +62,6 @@ void frmMain::ImageVisible_DblClick() {}
 void frmMain::ImageLupa_DblClick() {}
 void frmMain::pctLupa_DblClick() {}
 void frmMain::MenuListaArchivos_Click() {}
-void frmMain::CmdWinampRev_Click() {}
-void frmMain::CmdWinampFw_Click() {}
-void frmMain::CmdWinampPlay_Click() {}
-void frmMain::CmdWinampPause_Click() {}
 void frmMain::ComandoOculto() {}
 
 // The menus of the bar shown and given the style; the two pop-ups are not converted yet.

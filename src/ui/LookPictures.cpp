@@ -181,6 +181,43 @@ tk::PictureRef DrawToolbarIcon(int k, bool darkSet) {
   return canvas.Keyed(palette.matte);
 }
 
+tk::PictureRef DrawMusicIcon(int which, uint32_t ink) {
+  IconCanvas canvas(kMusicIconSize, 12);
+  auto speaker = [&](double x) {
+    canvas.Rect(x, 4.5, x + 2, 7.5, ink);
+    canvas.Polygon({{x + 1.5, 4.5}, {x + 4.5, 2}, {x + 4.5, 10}, {x + 1.5, 7.5}}, ink);
+  };
+  switch (which) {
+    case 0:
+      canvas.Polygon({{3, 1.5}, {10.5, 6}, {3, 10.5}}, ink);
+      break;
+    case 1:
+      canvas.Rect(2.5, 2, 5, 10, ink);
+      canvas.Rect(7, 2, 9.5, 10, ink);
+      break;
+    case 2:
+      canvas.Rect(1.5, 2, 3, 10, ink);
+      canvas.Polygon({{10.5, 2}, {3, 6}, {10.5, 10}}, ink);
+      break;
+    case 3:
+      canvas.Rect(9, 2, 10.5, 10, ink);
+      canvas.Polygon({{1.5, 2}, {9, 6}, {1.5, 10}}, ink);
+      break;
+    case 4:
+      speaker(1.5);
+      canvas.Rect(7.5, 5.25, 11, 6.75, ink);
+      break;
+    case 5:
+      speaker(0.5);
+      canvas.Rect(6.5, 5.25, 11.5, 6.75, ink);
+      canvas.Rect(8.25, 3.5, 9.75, 8.5, ink);
+      break;
+    default:
+      return nullptr;
+  }
+  return canvas.Keyed(0xE6E6E6);
+}
+
 tk::PictureRef DrawCheckIcon(uint32_t mark, uint32_t background) {
   IconCanvas canvas(kCheckIconSize, 16);
   canvas.Lines({{3.5, 8.5}, {6.8, 11.8}, {12.8, 4.5}}, 2.6, mark);

@@ -15,6 +15,12 @@ constexpr int kCheckIconSize = 16;
 // the light set has dark glyphs for a light toolbar, the dark set light glyphs for a dark one.
 tk::PictureRef DrawToolbarIcon(int k, bool darkSet);
 
+// The music strip's glyph `which` in the order of its buttons (0 play, 1 pause, 2 previous,
+// 3 next, 4 volume down, 5 volume up) in `ink`, kMusicIconSize pixels a side, with transparent
+// surroundings; nullptr for another number.
+constexpr int kMusicIconSize = 12;
+tk::PictureRef DrawMusicIcon(int which, uint32_t ink);
+
 // A check mark of the given colour over a background (pixels, 0x00RRGGBB).
 tk::PictureRef DrawCheckIcon(uint32_t mark, uint32_t background);
 

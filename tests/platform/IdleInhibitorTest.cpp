@@ -13,70 +13,23 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <cstdlib>
-#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/PrivateBus.h"
 #include "support/TestFolders.h"
 
 namespace {
 
+using pmtest::EnsureCoreApplication;
+using pmtest::PrivateBus;
+using pmtest::RunEvents;
+
 constexpr int kCheckEveryMs = 10;
-
-void EnsureCoreApplication() {
-  static int argc = 1;
-  static char name[] = "platform_bus_tests";
-  static char* argv[] = {name, nullptr};
-  if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
-}
-
-// Lets events run for `ms` of real time, or until `done` holds; false when it never did.
-bool RunEvents(int ms, const std::function<bool()>& done = [] { return false; }) {
-  QElapsedTimer elapsed;
-  elapsed.start();
-  while (elapsed.elapsed() < ms) {
-    if (done()) return true;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return done();
-}
-
-// A dbus-daemon listening in a folder of its own, without any service it could start.
-class PrivateBus {
- public:
-  PrivateBus() {
-    if (QStandardPaths::findExecutable("dbus-daemon").isEmpty()) return;
-    const std::string folder = pmtest::FreshFolder("bus");
-    const std::string config = folder + "/bus.conf";
-    pmtest::WriteFile(config,
-                      "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                      " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                      "<busconfig><type>session</type><listen>unix:dir=" +
-                          folder +
-                          "</listen><auth>EXTERNAL</auth>"
-                          "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                          "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>"
-                          "</busconfig>\n");
-    daemon_.start("dbus-daemon", {"--nofork", "--print-address=1", QString::fromStdString("--config-file=" + config)});
-    if (daemon_.waitForReadyRead(5000)) address = daemon_.readLine().trimmed().toStdString();
-  }
-  ~PrivateBus() {
-    daemon_.kill();
-    daemon_.waitForFinished(2000);
-  }
-
-  std::string address;
-
- private:
-  QProcess daemon_;
-};
 
 // The desktop's screen saver as far as idle inhibition goes: answers Inhibit with a new cookie
 // and logs every call.

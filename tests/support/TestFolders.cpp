@@ -39,6 +39,8 @@ void PointEnvironmentAt(const std::string& root, std::string& home, std::string&
   setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   setenv("TMPDIR", temp.c_str(), 1);
   setenv("PELMORAD_PROGRAM_DIR", program.c_str(), 1);
+  // No test reaches the session bus of the user who runs it.
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 // opposite slide inside a running one: the inner slide runs to its end, and the outer one then
 // stops where the inner one left the frame.
 #include "core/modMainStartState.h"
-#include "mainwindow/StandIns.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/display/ToolbarRules.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/players/modWinAudioGeneric.h"
+#include "mainwindow/players/modWinSpotify.h"
+#include "mainwindow/players/modWinamp.h"
 #include "viewer/modViewerWaits.h"
 
 bool frmMain::IsCloseFrmControles(double x, double y) {
@@ -51,8 +53,8 @@ void frmMain::MoveToolbarTo(double at) {
 // there to show.
 void frmMain::RevealMusicStripForSlide() {
   if (!mnuWinampAutohideEvents.Checked() || pctWinamp.Visible()) return;
-  if (standins::FindMusicPlayerWindow() || standins::FindWinMedia() || standins::FindWinamp() ||
-      standins::FindSpotifyWindow())
+  if (modWinAudioGeneric::FindMusicPlayerWindow() || modWinMedia::FindWinMedia() || modWinamp::FindWinamp() ||
+      modWinSpotify::FindSpotifyWindow())
     pctWinamp.SetVisible(true);
 }
 

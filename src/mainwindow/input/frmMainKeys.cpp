@@ -4,10 +4,11 @@
 #include <cstdint>
 
 #include "core/modMainStartState.h"
-#include "mainwindow/StandIns.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/input/KeyRules.h"
+#include "mainwindow/players/modWinSpotify.h"
+#include "mainwindow/players/modWinamp.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
@@ -242,9 +243,9 @@ void frmMain::CycleRotateAllByKey() {
 // The music rows (35 previous, 36 next, 37 play or pause). With a modifier held and no player
 // found, the wait leaves the user time to let go of it before the media key is simulated.
 void frmMain::RunMusicKey(int row, int Shift) {
-  const bool spotify = standins::FindSpotifyWindow();
-  const bool winamp = standins::FindWinamp();
-  const bool media = standins::FindWinMedia();
+  const bool spotify = modWinSpotify::FindSpotifyWindow();
+  const bool winamp = modWinamp::FindWinamp();
+  const bool media = modWinMedia::FindWinMedia();
   if (!spotify && !winamp && !media && Shift != 0) viewer::WaitSeconds(kNoPlayerWaitSeconds);
   if (mnuWinampNone.Checked()) return;
   switch (row) {

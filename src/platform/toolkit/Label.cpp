@@ -10,7 +10,9 @@ Label::Label(Control* parent, std::string name) : Control(parent, std::move(name
 }
 
 void Label::SetCaption(const std::string& caption) {
-  if (Store(caption_, caption, Aspect::Text) && autoSize_) FitToText();
+  if (!Store(caption_, caption, Aspect::Text)) return;
+  if (autoSize_) FitToText();
+  Raise(Change);
 }
 
 void Label::SetAutoSize(bool on) {

@@ -31,6 +31,9 @@ class Label : public Control {
 
   void CopyPropertiesFrom(const Control& other) override;
 
+  // Raised when the caption changes.
+  Event<> Change;
+
  protected:
   // An auto-sizing label takes the size of its text in the new font.
   void FontChanged() override;

@@ -1,0 +1,132 @@
+// A music player of our own on the session bus, for the players' tests, the bench and the strip's
+// demonstration. It takes org.mpris.MediaPlayer2.<name>, answers the player interface's
+// properties, follows Play, Pause, PlayPause and a new Volume, and logs every call it receives,
+// one line each, to the log file (or nowhere). It prints "ready" once its name is taken.
+//   fake_mpris_player --name NAME [--status Playing|Paused|Stopped] [--artist A]... [--title T]
+//                     [--url U] [--volume V | --no-volume] [--hang] [--log FILE]
+// --hang: it takes its name but never answers anything.
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
+#include <QFile>
+#include <QStringList>
+#include <QVariantMap>
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+constexpr const char* kPlayerInterface = "org.mpris.MediaPlayer2.Player";
+
+class FakePlayer : public QDBusVirtualObject {
+ public:
+  QString status = "Paused";
+  QStringList artists;
+  QString title;
+  QString url;
+  double volume = 0.5;
+  bool hasVolume = true;
+  bool hang = false;
+  QString logPath;
+
+  QString introspect(const QString& /*path*/) const override { return {}; }
+
+  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+    if (hang) return true;
+    std::lock_guard lock(mutex_);
+    const QString member = message.member();
+    if (message.interface() == "org.freedesktop.DBus.Properties") {
+      const QVariantList args = message.arguments();
+      if (member == "GetAll") {
+        Log("GetAll");
+        connection.send(message.createReply(QVariant::fromValue(Properties())));
+      } else if (member == "Get" && args.size() == 2) {
+        connection.send(message.createReply(QVariant::fromValue(QDBusVariant(Properties().value(args[1].toString())))));
+      } else if (member == "Set" && args.size() == 3 && args[1].toString() == "Volume" && hasVolume) {
+        volume = args[2].value<QDBusVariant>().variant().toDouble();
+        Log(QString("Volume %1").arg(volume, 0, 'f', 4));
+        connection.send(message.createReply());
+      } else {
+        connection.send(message.createErrorReply("org.freedesktop.DBus.Error.InvalidArgs", "no such property"));
+      }
+      return true;
+    }
+    if (message.interface() != kPlayerInterface) return false;
+    Log(member);
+    if (member == "Play") status = "Playing";
+    if (member == "Pause") status = "Paused";
+    if (member == "PlayPause") status = status == "Playing" ? "Paused" : "Playing";
+    connection.send(message.createReply());
+    return true;
+  }
+
+ private:
+  QVariantMap Properties() const {
+    QVariantMap metadata;
+    if (!artists.isEmpty()) metadata["xesam:artist"] = artists;
+    if (!title.isEmpty()) metadata["xesam:title"] = title;
+    if (!url.isEmpty()) metadata["xesam:url"] = url;
+    metadata["mpris:trackid"] = QVariant::fromValue(QDBusObjectPath("/org/pelmorad/track/1"));
+    QVariantMap properties{{"PlaybackStatus", status}, {"Metadata", metadata}, {"CanControl", true},
+                           {"CanPlay", true},           {"CanPause", true},     {"CanGoNext", true},
+                           {"CanGoPrevious", true}};
+    if (hasVolume) properties["Volume"] = volume;
+    return properties;
+  }
+
+  void Log(const QString& line) {
+    if (logPath.isEmpty()) return;
+    QFile file(logPath);
+    if (!file.open(QIODevice::Append)) return;
+    file.write((line + "\n").toUtf8());
+  }
+
+  std::mutex mutex_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  FakePlayer player;
+  QString name;
+  const QStringList args = app.arguments();
+  for (qsizetype i = 1; i < args.size(); ++i) {
+    const QString& flag = args[i];
+    const QString value = i + 1 < args.size() ? args[i + 1] : QString();
+    if (flag == "--hang") {
+      player.hang = true;
+    } else if (flag == "--no-volume") {
+      player.hasVolume = false;
+    } else if (flag == "--name" || flag == "--status" || flag == "--artist" || flag == "--title" ||
+               flag == "--url" || flag == "--volume" || flag == "--log") {
+      ++i;
+      if (flag == "--name") name = value;
+      if (flag == "--status") player.status = value;
+      if (flag == "--artist") player.artists << value;
+      if (flag == "--title") player.title = value;
+      if (flag == "--url") player.url = value;
+      if (flag == "--volume") player.volume = value.toDouble();
+      if (flag == "--log") player.logPath = value;
+    } else {
+      std::fprintf(stderr, "fake_mpris_player: unknown argument %s\n", qPrintable(flag));
+      return 2;
+    }
+  }
+  if (name.isEmpty()) {
+    std::fprintf(stderr, "fake_mpris_player: --name is needed\n");
+    return 2;
+  }
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected() || !bus.registerVirtualObject("/org/mpris/MediaPlayer2", &player) ||
+      !bus.registerService("org.mpris.MediaPlayer2." + name)) {
+    std::fprintf(stderr, "fake_mpris_player: cannot take the name on the session bus\n");
+    return 1;
+  }
+  std::printf("ready\n");
+  std::fflush(stdout);
+  return app.exec();
+}
