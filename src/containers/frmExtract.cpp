@@ -14,7 +14,7 @@
 #include "language/CLanguage.h"
 #include "platform/Folders.h"
 #include "ui/DialogLayout.h"
-#include "ui/IconCanvas.h"
+#include "ui/LookPictures.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
 
@@ -30,7 +30,6 @@ constexpr int kRangeDigits = 4;
 constexpr int kFormats = 5;
 constexpr const char* kFormatNames[kFormats] = {"Original", ".JPG", ".PNG", ".WEBP", ".BMP"};
 constexpr const char* kQualityKeys[] = {"FRM1_MENU_JPEGQUALITY1", "FRM1_MENU_JPEGQUALITY2", "FRM1_MENU_JPEGQUALITY3"};
-constexpr int kIconPixels = 16;
 
 bool IsDigit(int key) {
   return key >= '0' && key <= '9';
@@ -47,13 +46,6 @@ tk::FontSpec SmallFont() {
   font.Name = "Small Fonts";
   font.Size = 6;
   return font;
-}
-
-tk::PictureRef FolderIcon() {
-  IconCanvas canvas(kIconPixels, 16);
-  canvas.Polygon({{1, 3}, {6, 3}, {8, 5}, {15, 5}, {15, 14}, {1, 14}}, 0xC8962E);
-  canvas.Polygon({{1, 7}, {15, 7}, {15, 14}, {1, 14}}, 0xF0C45A);
-  return canvas.Keyed(tk::vbButtonFace);
 }
 
 // The folder picker of the toolkit; "" when cancelled.
@@ -97,7 +89,7 @@ frmExtract::frmExtract() : Form("frmExtract") {
   SetStartUpPosition(tk::vbStartUpOwner);
   PlaceControls();
   Command1.SetStyle(tk::vbButtonGraphical);
-  Command1.SetPicture(FolderIcon());
+  Command1.SetPicture(LookPictures::DrawFolderIcon());
   for (tk::TextBox* box : {&txtDesde, &txtHasta}) {
     box->SetAlignment(tk::vbCenter);
     box->SetMaxLength(kRangeDigits);

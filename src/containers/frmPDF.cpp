@@ -9,10 +9,10 @@
 #include "core/CoreHooks.h"
 #include "core/MakerSite.h"
 #include "core/OpenerHooks.h"
-#include "core/StartHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "core/modWeb.h"
 #include "language/CLanguage.h"
 #include "platform/Folders.h"
 #include "platform/toolkit/Forms.h"
@@ -248,16 +248,15 @@ void frmPDF::chkPlayFinish_Click() {
 }
 
 void frmPDF::Label3_Click() {
-  core::CurrentStartHooks().OpenWithShell(AppLanguage.GetLanguageSelected() == kSpanish ? kToolsPageSpanish
-                                                                                         : kToolsPage);
+  modWeb::OpenWithShell(AppLanguage.GetLanguageSelected() == kSpanish ? kToolsPageSpanish : kToolsPage);
 }
 
 void frmPDF::Label1_Click() {
-  core::CurrentStartHooks().OpenWithShell(kPopplerPage);
+  modWeb::OpenWithShell(kPopplerPage);
 }
 
 void frmPDF::Labelpdftohtml_Click() {
-  core::CurrentStartHooks().OpenWithShell(kToolsPage);
+  modWeb::OpenWithShell(kToolsPage);
 }
 
 // The timer never ticks inside its own handler, so a start asked for while the loop runs waits

@@ -1,9 +1,24 @@
 #pragma once
 
-// This build of the program: what --version says, and the dates the new-version reminder goes by.
+#include <string>
+
+// This build of the program: what --version and the about window say, and the dates the
+// new-version reminder goes by.
 namespace modMainStart {
 
 inline constexpr const char* kVersionText = "Pelmorad 2.82.00";
+
+// The kinds of build the about window names after the version (build options; Debug is the build
+// type). A build for Wine is never made here.
+struct BuildVariant {
+  bool beta = false;
+  bool debug = false;
+  bool forWine = false;
+  bool portable = false;
+};
+BuildVariant ThisBuildVariant();
+// "Pelmorad v2.82 r00" followed by the variant's marks in their fixed order.
+std::string AboutVersionText(BuildVariant variant);
 
 struct BuildMonth {
   int year;

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <string>
-
 #include "core/HookSlot.h"
 
 // What the start and its closing reminder need of parts built on top of the core: the splash
-// window, the comic manager, the main window's new-version item and its unloading, the
-// connection test and the desktop's opener. The program installs the real hooks at start; until
-// then, and in tests that install nothing, there is no splash, the main window is untouched, the
-// connection test gives the caller's answer and nothing is opened.
+// window, the comic manager, and the main window's new-version item and its unloading. The program
+// installs the real hooks at start; until then, and in tests that install nothing, there is no
+// splash and the main window is untouched.
 namespace core {
 
 class StartHooks {
@@ -25,11 +22,6 @@ class StartHooks {
   // (mnuNewVersion); unloads the window, which ends the program.
   virtual void ShowNewVersionItem() {}
   virtual void UnloadMainWindow() {}
-
-  // Whether the system reports an internet connection; the given answer when it cannot tell.
-  virtual bool IsInternetConnected(bool answerOnError) { return answerOnError; }
-  // Opens a web address or a file with the desktop's default program; errors are ignored.
-  virtual void OpenWithShell(const std::string& /*target*/) {}
 };
 
 // The hooks in force; the program installs its own with HookSlot<StartHooks>::Install.

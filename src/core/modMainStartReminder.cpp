@@ -8,6 +8,7 @@
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "core/modPUC.h"
+#include "core/modWeb.h"
 #include "language/CLanguage.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/Dialogs.h"
@@ -39,11 +40,11 @@ bool IsBefore(BuildMonth month, BuildMonth limit) {
   return month.year < limit.year || (month.year == limit.year && month.month < limit.month);
 }
 
-bool ShouldAsk(const ConfigStore& store, core::StartHooks& hooks) {
+bool ShouldAsk(const ConfigStore& store) {
   const std::string& asked = store.Slot(kAskedSlot);
   if (asked == std::to_string(kMostQuestions) || !store.ConfigWritable) return false;
   // The first question is asked whatever the connection.
-  if (asked != "" && asked != "0" && !hooks.IsInternetConnected(true)) return false;
+  if (asked != "" && asked != "0" && !modWeb::IsInternetConnected(true)) return false;
   return !modManageFiles::IsReadOnlyFile(store.ConfigFile.GetPath());
 }
 
@@ -65,14 +66,14 @@ void ShowNewVersionReminder() {
   if (!month || IsBefore(*month, kNewVersionReminderFrom)) return;
   core::StartHooks& hooks = core::CurrentStartHooks();
   hooks.ShowNewVersionItem();
-  if (!ShouldAsk(AppConfig, hooks)) return;
+  if (!ShouldAsk(AppConfig)) return;
   SetFormsTopmost(true);
   const bool yes = tk::MsgBox(AppLanguage.GetString("NEW_PELMORAD_VERSION"), kYesNoExclamation,
                               AppLanguage.GetString("NEW_PELMORAD_VERSION_TITLE")) == tk::vbYes;
   SetFormsTopmost(false);
   if (yes) {
     const char* page = AppLanguage.GetLanguageSelected() == kSpanish ? kSpanishDownloadPage : kDownloadPage;
-    hooks.OpenWithShell(modPUC::DecodeString(page, true));
+    modWeb::OpenWithShell(modPUC::DecodeString(page, true));
   }
   AppConfig.ChangeSetting(kAskedSlot, NextCount(AppConfig.Slot(kAskedSlot)));
   if (!yes) return;

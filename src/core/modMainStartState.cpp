@@ -51,6 +51,7 @@ std::string SecretCodeTyped;
 bool SettingsDialogOpen;
 bool WallpaperDialogOpen;
 std::string BrowseFolderResult;
+bool OpenerMissingTold;
 
 int16_t OpenMode, ArchiveKind;
 std::array<int16_t, 2> CurrentPage;
@@ -133,6 +134,7 @@ void ResetCoreState() {
   SettingsDialogOpen = false;
   WallpaperDialogOpen = false;
   BrowseFolderResult.clear();
+  OpenerMissingTold = false;
 
   OpenMode = -1;
   ArchiveKind = QueuedOpenPage = PdfToOpen = 0;

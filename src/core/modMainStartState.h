@@ -41,6 +41,7 @@ extern std::string SecretCodeTyped;     // hidden code box: its last confirmed t
 extern bool SettingsDialogOpen;         // dialogs with a live page preview, while open
 extern bool WallpaperDialogOpen;        // wallpaper dialog: while open (the cover tick then does nothing)
 extern std::string BrowseFolderResult;  // folder picker: its start folder and current path
+extern bool OpenerMissingTold;          // web links: the user was told that xdg-open is missing
 
 // --- The open document ---
 extern int16_t OpenMode;                        // path opener: -1 nothing, 1 images, 2 archive, 3 PDF, 4 video frames

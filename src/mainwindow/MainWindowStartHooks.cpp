@@ -2,8 +2,6 @@
 
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
-#include "platform/net/Network.h"
-#include "platform/programs/Programs.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmsplash1.h"
 
@@ -27,14 +25,6 @@ void MainWindowStartHooks::ShowNewVersionItem() {
 
 void MainWindowStartHooks::UnloadMainWindow() {
   if (frmMain* main = LoadedMainWindow()) tk::Unload(*main);
-}
-
-bool MainWindowStartHooks::IsInternetConnected(bool answerOnError) {
-  return platform::IsInternetConnected(answerOnError);
-}
-
-void MainWindowStartHooks::OpenWithShell(const std::string& target) {
-  platform::OpenWithDesktop(target);
 }
 
 void InstallStartHooks() {

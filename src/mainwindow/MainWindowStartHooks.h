@@ -1,10 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "core/StartHooks.h"
 
-// The main window, the splash window and the desktop behind the start's seams; the comic manager
+// The main window and the splash window behind the start's seams; the comic manager
 // opens through the main window's command.
 namespace mainwindow {
 
@@ -14,8 +12,6 @@ class MainWindowStartHooks : public core::StartHooks {
   void menuSearch_Click() override;
   void ShowNewVersionItem() override;
   void UnloadMainWindow() override;
-  bool IsInternetConnected(bool answerOnError) override;
-  void OpenWithShell(const std::string& target) override;
 };
 
 // Installs them for the rest of the run.

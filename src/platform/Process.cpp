@@ -131,6 +131,7 @@ bool ChildProcess::Start(const ProcessRequest& request) {
   pid_ = -1;
   result_ = ProcessResult{};
   maxCaptured_ = request.maxCapturedBytes;
+  keepLatest_ = request.keepLatestOutput;
   terminal_ = request.output == OutputMode::Terminal;
   prompt_ = terminal_ ? request.terminalPrompt : std::string();
   answer_ = terminal_ ? request.terminalAnswer : std::string();
@@ -216,8 +217,13 @@ void ChildProcess::DrainOutput(int timeoutMs) {
       return;
     }
     if (got < 0) return;  // nothing more for now
-    size_t room = maxCaptured_ > result_.output.size() ? maxCaptured_ - result_.output.size() : 0;
-    result_.output.append(buffer, std::min(room, static_cast<size_t>(got)));
+    if (keepLatest_) {
+      result_.output.append(buffer, static_cast<size_t>(got));
+      if (result_.output.size() > maxCaptured_) result_.output.erase(0, result_.output.size() - maxCaptured_);
+    } else {
+      size_t room = maxCaptured_ > result_.output.size() ? maxCaptured_ - result_.output.size() : 0;
+      result_.output.append(buffer, std::min(room, static_cast<size_t>(got)));
+    }
     AnswerPrompt();
   }
 }
@@ -262,7 +268,10 @@ void ChildProcess::ReapIfEnded(bool block) {
 }
 
 bool ChildProcess::IsRunning() {
+  if (outputFd_ >= 0) DrainOutput(0);
   ReapIfEnded(false);
+  // What it wrote just before it ended.
+  if (result_.status != ProcessStatus::Running && outputFd_ >= 0) DrainOutput(0);
   return result_.status == ProcessStatus::Running;
 }
 

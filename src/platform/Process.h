@@ -21,6 +21,7 @@ struct ProcessRequest {
   std::string workingFolder;                // empty: the caller's
   OutputMode output = OutputMode::Discard;  // Capture joins standard output and error
   size_t maxCapturedBytes = 16u << 20;      // output past this is read and dropped
+  bool keepLatestOutput = false;            // instead, the oldest output is dropped
   // Terminal only: once the output shows `terminalPrompt`, `terminalAnswer` and a line end are
   // typed; each later showing of the prompt is answered again, `terminalAnswers` times in all
   // (a program that asks for a new password twice). Neither appears anywhere else (not on the
@@ -66,8 +67,11 @@ class ChildProcess {
   // Waits until the child ends, the bound passes or the caller cancels; a child that is
   // timed out or cancelled is killed (with its own children) before this returns.
   ProcessResult Wait(const WaitOptions& options = {});
+  // Reads what the child wrote so far (so it never blocks on a full pipe), then whether it runs.
   bool IsRunning();
   void Kill();
+  // What was captured so far.
+  const std::string& Output() const { return result_.output; }
   pid_t Pid() const { return pid_; }
 
  private:
@@ -85,6 +89,7 @@ class ChildProcess {
   size_t promptSearchFrom_ = 0;  // output before this was answered already
   bool terminal_ = false;
   size_t maxCaptured_ = 0;
+  bool keepLatest_ = false;
   ProcessResult result_;
 };
 

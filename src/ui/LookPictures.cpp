@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/surface/Colors.h"
 #include "ui/IconCanvas.h"
 
 namespace LookPictures {
@@ -232,6 +233,13 @@ tk::PictureRef DrawProgramIcon(int size) {
   canvas.Line({16, 6.5}, {16, 26.5}, 1.6, kEdge);
   canvas.Polygon({{21, 4}, {25, 4}, {25, 15}, {23, 13}, {21, 15}}, kRibbon);
   return canvas.Opaque(kTile);
+}
+
+tk::PictureRef DrawFolderIcon() {
+  IconCanvas canvas(kFolderIconSize, 16);
+  canvas.Polygon({{1, 3}, {6, 3}, {8, 5}, {15, 5}, {15, 14}, {1, 14}}, 0xC8962E);
+  canvas.Polygon({{1, 7}, {15, 7}, {15, 14}, {1, 14}}, 0xF0C45A);
+  return canvas.Keyed(tk::vbButtonFace);
 }
 
 }  // namespace LookPictures

@@ -10,6 +10,7 @@ namespace LookPictures {
 
 constexpr int kToolbarIconSize = 26;  // pixels: 390 twips at 96 dpi
 constexpr int kCheckIconSize = 16;
+constexpr int kFolderIconSize = 16;
 
 // Toolbar icon k (1..17, in the order of the toolbar's buttons), with transparent surroundings:
 // the light set has dark glyphs for a light toolbar, the dark set light glyphs for a dark one.
@@ -26,5 +27,8 @@ tk::PictureRef DrawCheckIcon(uint32_t mark, uint32_t background);
 
 // The program's icon, size x size pixels (32 for the big icon, 16 for the small one).
 tk::PictureRef DrawProgramIcon(int size);
+
+// The folder picture of the file pickers' buttons, keyed to stand on a button.
+tk::PictureRef DrawFolderIcon();
 
 }  // namespace LookPictures

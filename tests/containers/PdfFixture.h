@@ -8,7 +8,6 @@
 #include "PdfWriter.h"
 #include "containers/frmPDF.h"
 #include "core/OpenerHooks.h"
-#include "core/StartHooks.h"
 #include "support/TestFolders.h"
 
 // The PDF window opened through the path opener, over a holder window standing for the main
@@ -19,9 +18,9 @@ namespace pdftest {
 using Strings = std::vector<std::string>;
 
 // One line per call: "view <page> <pages> <PdfTempFolder then>", "recent <path>", "save position",
-// "rating", "slideshow off", "open <address>". Viewing a new list deletes the folder that
+// "rating", "slideshow off". Viewing a new list deletes the folder that
 // PdfTempFolder still names, as the page engine does.
-struct ViewerRecorder : core::OpenerHooks, core::StartHooks {
+struct ViewerRecorder : core::OpenerHooks {
   Strings calls;
   bool autoShow = false;
   std::function<void()> atStartViewing;  // runs before the old folder goes
@@ -35,7 +34,6 @@ struct ViewerRecorder : core::OpenerHooks, core::StartHooks {
     autoShow = !autoShow;
     calls.push_back(autoShow ? "slideshow on" : "slideshow off");
   }
-  void OpenWithShell(const std::string& target) override { calls.push_back("open " + target); }
 };
 
 // PATH set for one test.
@@ -74,7 +72,6 @@ class PdfWindowTest : public archivetest::ArchiveTest {
   pmtest::IsolatedEnvironment env;
   ViewerRecorder viewer;
   core::ScopedOpenerHooks scopedOpener{viewer};
-  core::ScopedStartHooks scopedStart{viewer};
 };
 
 }  // namespace pdftest

@@ -9,6 +9,7 @@
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "platform/toolkit/Forms.h"
+#include "support/RecordingOpener.h"
 #include "ui/frmResources.h"
 
 namespace pdftest {
@@ -162,8 +163,9 @@ TEST_F(PdfWindowTest, TextsFollowTheLanguageButTheMethodLabelOnlySpanish) {
     // The path boxes keep their small font when the others take the common one.
     EXPECT_EQ(window.Text2.Font().Name, "Small Fonts");
     EXPECT_EQ(window.cmdCancelar.Font().Name, tk::FormOf<frmResources>().lblFont.Font().Name);
+    pmtest::RecordingOpener opener;
     window.Label3.Click();
-    EXPECT_EQ(viewer.calls, Strings{"open " + c.toolsPage});
+    EXPECT_EQ(opener.WaitForTargets(1), Strings{c.toolsPage});
     tk::Unload(window);
   }
   AppLanguage.SetLanguageSelected(2);

@@ -14,6 +14,8 @@
 #include "core/CoreHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
+#include "dialogs/frmAbout.h"
+#include "dialogs/frmRelatedPackages.h"
 #include "dialogs/frmShortKeysCustom.h"
 #include "exports/frmDesktop.h"
 #include "mainwindow/MainWindowFixture.h"
@@ -319,6 +321,14 @@ TEST_F(DialogCommandsTest, TheProgramsOwnEntriesShowTheDialogsThatExist) {
     EXPECT_EQ(main.MousePointer(), tk::vbDefault);
     dialog.cmdCancelar.SetValue(true);
   });
+  host.OnModal<frmRelatedPackages>([&noteHeld](frmRelatedPackages& dialog) {
+    noteHeld(dialog);
+    dialog.cmdAceptar.SetValue(true);
+  });
+  host.OnModal<frmAbout>([&noteHeld](frmAbout& dialog) {
+    noteHeld(dialog);
+    tk::Unload(dialog);
+  });
   for (tk::Menu* item : {&main.menuSetDesktop, &main.MenuTeclasAttemps, &main.menuRelatedPackages, &main.menuStatistics,
                          &main.MenuMouseConfig, &main.menuImprimir, &main.menuSelecIntervaloAutoShow,
                          &main.MenuTeclasRapidas, &main.MenuAcerca}) {
@@ -329,7 +339,8 @@ TEST_F(DialogCommandsTest, TheProgramsOwnEntriesShowTheDialogsThatExist) {
     EXPECT_EQ(main.MousePointer(), tk::vbDefault);
     EXPECT_TRUE(tk::FormOf<frmResources>().TimerAutoShow.Enabled());
   }
-  const std::vector<std::string> shown{"frmDesktop", "frmStatistics", "frmPrint", "frmAutoTime", "frmShortKeysCustom"};
+  const std::vector<std::string> shown{"frmDesktop", "frmRelatedPackages", "frmStatistics", "frmPrint",
+                                       "frmAutoTime", "frmShortKeysCustom", "frmAbout"};
   EXPECT_EQ(host.ModalsShown(), shown);
   EXPECT_EQ(heldUnder, shown);
 }

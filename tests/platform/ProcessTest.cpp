@@ -64,6 +64,19 @@ TEST(Process, CapturedOutputIsCapped) {
   EXPECT_EQ(result.output.size(), 1000u);
 }
 
+// A child polled only through IsRunning is read as it writes, so it never blocks on a full pipe,
+// and the output kept is its latest.
+TEST(Process, PollingKeepsTheLatestOutputWithoutBlockingTheChild) {
+  ProcessRequest request{"sh", {"-c", "seq 1 100000; echo last words >&2"}, "", OutputMode::Capture, 1000};
+  request.keepLatestOutput = true;
+  platform::ChildProcess child;
+  ASSERT_TRUE(child.Start(request));
+  for (int i = 0; i < 2000 && child.IsRunning(); ++i) usleep(5000);
+  EXPECT_FALSE(child.IsRunning());
+  ASSERT_EQ(child.Output().size(), 1000u);
+  EXPECT_EQ(child.Output().substr(child.Output().size() - 24), "99999\n100000\nlast words\n");
+}
+
 TEST(Process, BoundedWaitKillsTheChildAndItsChildren) {
   // The shell's own child keeps the output pipe open; the wait must still end.
   ProcessRequest request{"sh", {"-c", "sleep 30 & sleep 30"}, "", OutputMode::Capture};

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,8 +18,10 @@
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MainWindowStartHooks.h"
 #include "platform/Clock.h"
+#include "platform/net/Network.h"
 #include "platform/toolkit/TestHost.h"
 #include "start/LocalTimes.h"
+#include "support/RecordingOpener.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -32,15 +33,15 @@ std::chrono::system_clock::time_point MidMonth(BuildMonth month) {
 }
 
 struct FakeStartHooks : core::StartHooks {
-  bool online = false;
   int itemShown = 0;
   int unloaded = 0;
-  std::vector<std::string> opened;
   void ShowNewVersionItem() override { ++itemShown; }
   void UnloadMainWindow() override { ++unloaded; }
-  bool IsInternetConnected(bool /*answerOnError*/) override { return online; }
-  void OpenWithShell(const std::string& target) override { opened.push_back(target); }
 };
+
+platform::NetworkReachability Reach(bool online) {
+  return online ? platform::NetworkReachability::Online : platform::NetworkReachability::Disconnected;
+}
 
 const std::string kDownloadPage = "https://" + std::string(modPUC::kMakerHost) + "/download.html";
 const std::string kSpanishDownloadPage = "https://" + std::string(modPUC::kMakerHost) + "/es/descargas.html";
@@ -101,7 +102,8 @@ TEST_F(ReminderTest, AsksAtMostFiveTimesFromTheBuildsMonth) {
     tk::TestHost host([](const std::string& message) { ADD_FAILURE() << message; });
     if (c.answer != 0) host.AnswerMsgBox(c.answer);
     hooks = FakeStartHooks{};
-    hooks.online = c.online;
+    platform::ScopedNetworkReachability network(Reach(c.online));
+    pmtest::RecordingOpener opener;
     modMainStart::AppConfig.Slot(208) = c.asked;
     modMainStart::AppConfig.ConfigDirty[208] = false;
     modMainStart::AppConfig.ConfigWritable = c.writable;
@@ -118,7 +120,7 @@ TEST_F(ReminderTest, AsksAtMostFiveTimesFromTheBuildsMonth) {
     }
     EXPECT_EQ(modMainStart::AppConfig.Slot(208), c.askedAfter);
     EXPECT_EQ(modMainStart::AppConfig.ConfigDirty[208], c.answer != 0);
-    EXPECT_TRUE(hooks.opened.empty());
+    EXPECT_TRUE(opener.Targets().empty());
     EXPECT_EQ(hooks.unloaded, 0);
     host.ExpectAllUsed();
   }
@@ -143,14 +145,15 @@ TEST_F(ReminderTest, YesOpensTheDownloadPageAndClosesTheProgram) {
     tk::TestHost host([](const std::string& message) { ADD_FAILURE() << message; });
     host.AnswerMsgBox(tk::vbYes);
     hooks = FakeStartHooks{};
-    hooks.online = true;
+    platform::ScopedNetworkReachability network(platform::NetworkReachability::Online);
+    pmtest::RecordingOpener opener;
     AppLanguage.SetLanguageSelected(c.language);
     modMainStart::AppConfig.Slot(208) = "1";
     modMainStart::OpenMode = 2;
 
     modMainStart::ShowNewVersionReminder();
 
-    EXPECT_EQ(hooks.opened, std::vector<std::string>{c.page});
+    EXPECT_EQ(opener.WaitForTargets(1), std::vector<std::string>{c.page});
     EXPECT_EQ(modMainStart::AppConfig.Slot(208), "2");
     EXPECT_EQ(modMainStart::OpenMode, 1);
     EXPECT_EQ(hooks.unloaded, 1);
@@ -162,9 +165,6 @@ TEST_F(ReminderTest, YesOpensTheDownloadPageAndClosesTheProgram) {
 class ReminderWindowTest : public MainWindowTest {
  protected:
   ReminderWindowTest() {
-    const char* path = std::getenv("PATH");
-    savedPath_ = path != nullptr ? path : "";
-    setenv("PATH", pmtest::FreshFolder("no-opener").c_str(), 1);
     config_ = pmtest::FreshFolder("settings") + "/pelmorad.cfg";
     pmtest::WriteFile(config_, "");
     modMainStart::AppConfig.ConfigFile.b_SetPath(config_, false, false);
@@ -178,15 +178,13 @@ class ReminderWindowTest : public MainWindowTest {
     core::HookSlot<core::OpenerHooks>::Install(nullptr);
     core::HookSlot<containers::ArchiveHooks>::Install(nullptr);
     core::HookSlot<viewer::ViewerHooks>::Install(nullptr);
-    setenv("PATH", savedPath_.c_str(), 1);
   }
 
-  // Online, so a later question is asked too; the opener is the desktop's.
-  struct OnlineHooks : mainwindow::MainWindowStartHooks {
-    bool IsInternetConnected(bool /*answerOnError*/) override { return true; }
-  } hooks_;
+  mainwindow::MainWindowStartHooks hooks_;
+  // Online, so a later question is asked too.
+  platform::ScopedNetworkReachability network_{platform::NetworkReachability::Online};
+  pmtest::RecordingOpener opener_{pmtest::RecordingOpener::Missing};
   std::string config_;
-  std::string savedPath_;
 };
 
 TEST_F(ReminderWindowTest, TheItemShowsAndYesUnloadsTheWindowEvenWhenThePageCannotOpen) {
@@ -198,6 +196,7 @@ TEST_F(ReminderWindowTest, TheItemShowsAndYesUnloadsTheWindowEvenWhenThePageCann
   tk::TestHost host([](const std::string& message) { ADD_FAILURE() << message; });
   host.AnswerMsgBox(tk::vbNo);
   host.AnswerMsgBox(tk::vbYes);
+  host.AnswerMsgBox(tk::vbOK);  // xdg-open is missing
   SetSlot(208, "");
 
   modMainStart::ShowNewVersionReminder();

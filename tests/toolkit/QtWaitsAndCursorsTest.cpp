@@ -47,6 +47,7 @@ TEST_F(QtWaitsAndCursorsTest, NamedCursorShapesBecomeTheThemesCursors) {
       {"hidden", tk::MakeCursor("hidden", tk::CursorShape::Hidden), Qt::BlankCursor},
       {"open hand", tk::MakeCursor("open", tk::CursorShape::OpenHand), Qt::OpenHandCursor},
       {"closed hand", tk::MakeCursor("closed", tk::CursorShape::ClosedHand), Qt::ClosedHandCursor},
+      {"pointing hand", tk::MakeCursor("link", tk::CursorShape::PointingHand), Qt::PointingHandCursor},
       {"a cursor without a picture", tk::MakeCursor("empty"), Qt::BlankCursor},
   };
   demo.pctView.SetMousePointer(tk::vbCustom);

@@ -1,6 +1,8 @@
 #include "mainwindow/commands/DialogCommandWindows.h"
 
 #include "core/CoreHooks.h"
+#include "dialogs/frmAbout.h"
+#include "dialogs/frmRelatedPackages.h"
 #include "dialogs/frmShortKeysCustom.h"
 #include "exports/frmDesktop.h"
 #include "manager/frmStatistics.h"
@@ -19,6 +21,10 @@ void DialogCommandWindows::ShowfrmDesktop(tk::Form& owner) {
   tk::FormOf<frmDesktop>().Show(tk::vbModal, &owner);
 }
 
+void DialogCommandWindows::ShowfrmRelatedPackages(tk::Form& owner) {
+  tk::FormOf<frmRelatedPackages>().Show(tk::vbModal, &owner);
+}
+
 void DialogCommandWindows::ShowfrmStatistics(tk::Form& owner) {
   tk::FormOf<frmStatistics>().Show(tk::vbModal, &owner);
 }
@@ -33,6 +39,10 @@ void DialogCommandWindows::ShowfrmProgressPrint(tk::Form& owner) {
 
 void DialogCommandWindows::ShowfrmAutoTime(tk::Form& owner) {
   tk::FormOf<frmAutoTime>().Show(tk::vbModal, &owner);
+}
+
+void DialogCommandWindows::ShowfrmAbout(tk::Form& owner) {
+  tk::FormOf<frmAbout>().Show(tk::vbModal, &owner);
 }
 
 void DialogCommandWindows::ShowfrmShortKeysCustom(tk::Form& owner) {

@@ -22,7 +22,7 @@ class DialogCommandWindows {
   virtual void ShowfrmDesktop(tk::Form& owner);
   // Page turning by the arrow keys (frmNumAttempsKey).
   virtual void ShowfrmNumAttempsKey(tk::Form& /*owner*/) {}
-  virtual void ShowfrmRelatedPackages(tk::Form& /*owner*/) {}
+  virtual void ShowfrmRelatedPackages(tk::Form& owner);
   virtual void ShowfrmStatistics(tk::Form& owner);
   virtual void ShowfrmMouseConfig(tk::Form& /*owner*/) {}
   // The print dialog (frmPrint): its OK stores a job (modProcessProgress::SetPrintJob).
@@ -34,7 +34,7 @@ class DialogCommandWindows {
   // The keyboard shortcuts (frmShortKeysCustom): the end of its loading puts back the page's arrow
   // and the main window's default pointer, which its command turned into the hourglass.
   virtual void ShowfrmShortKeysCustom(tk::Form& owner);
-  virtual void ShowfrmAbout(tk::Form& /*owner*/) {}
+  virtual void ShowfrmAbout(tk::Form& owner);
 };
 
 inline DialogCommandWindows& CurrentDialogCommandWindows() {

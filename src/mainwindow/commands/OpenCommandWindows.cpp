@@ -1,5 +1,6 @@
 #include "mainwindow/commands/OpenCommandWindows.h"
 
+#include "exports/frmToVideo.h"
 #include "manager/frmSearchCb.h"
 #include "platform/toolkit/Forms.h"
 #include "slideshow/frmPreview.h"
@@ -8,6 +9,10 @@ namespace mainwindow {
 
 void OpenCommandWindows::ShowfrmSearchCb(tk::Form& owner) {
   tk::FormOf<frmSearchCb>().Show(tk::vbModal, &owner);
+}
+
+void OpenCommandWindows::ShowfrmToVideo(tk::Form& owner) {
+  tk::FormOf<frmToVideo>().Show(tk::vbModal, &owner);
 }
 
 void OpenCommandWindows::ShowfrmPreview(tk::Form& owner) {

@@ -22,7 +22,7 @@ class OpenCommandWindows {
   virtual void ShowfrmPreview(tk::Form& owner);
   // The video window (frmToVideo): creates a video from the pages when VideoCreateMode is set,
   // else extracts the frames of a video into a list of images.
-  virtual void ShowfrmToVideo(tk::Form& /*owner*/) {}
+  virtual void ShowfrmToVideo(tk::Form& owner);
 };
 
 inline OpenCommandWindows& CurrentOpenCommandWindows() {

@@ -20,6 +20,10 @@ PictureRef LoadPicture(const std::string& path) {
   std::string bytes;
   if (path.empty() || platform::ReadWholeFile(path, bytes, codecs::kMaxFileBytes) != platform::ReadStatus::Ok)
     return nullptr;
+  return LoadPictureFromBytes(bytes);
+}
+
+PictureRef LoadPictureFromBytes(std::string_view bytes) {
   codecs::DecodedImage image = codecs::Decode(bytes, codecs::DecoderRole::SystemPicture);
   if (image.status != codecs::DecodeStatus::Decoded) image = codecs::Decode(bytes, codecs::DecoderRole::GdiPlus);
   if (image.status != codecs::DecodeStatus::Decoded || image.reduced) return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/surface/Surface.h"
 
@@ -16,6 +17,8 @@ using tk::PictureRef;
 // nullptr too: callers that load a file test for it. The size is checked before the pixels are
 // decoded.
 PictureRef LoadPicture(const std::string& path);
+// The same for a picture file's bytes (a picture compiled into the program).
+PictureRef LoadPictureFromBytes(std::string_view bytes);
 
 // The picture as a 24-bit BMP file's bytes; empty for an empty picture.
 std::string EncodeBmp(const Bitmap32& picture);

@@ -4,20 +4,53 @@
 #include <QNetworkInformation>
 
 namespace platform {
+namespace {
 
-bool IsInternetConnected(bool answerOnError) {
-  if (QCoreApplication::instance() == nullptr) return answerOnError;
+// A test's answer, standing in for the desktop's while `active`.
+struct Stand {
+  bool active = false;
+  std::optional<NetworkReachability> answer;
+};
+
+Stand& Installed() {
+  static Stand stand;
+  return stand;
+}
+
+std::optional<NetworkReachability> AskDesktop() {
+  if (QCoreApplication::instance() == nullptr) return std::nullopt;
   if (QNetworkInformation::instance() == nullptr &&
       !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
-    return answerOnError;
+    return std::nullopt;
   switch (QNetworkInformation::instance()->reachability()) {
+    case QNetworkInformation::Reachability::Disconnected:
+      return NetworkReachability::Disconnected;
+    case QNetworkInformation::Reachability::Local:
+      return NetworkReachability::Local;
+    case QNetworkInformation::Reachability::Site:
+      return NetworkReachability::Site;
     case QNetworkInformation::Reachability::Online:
-      return true;
+      return NetworkReachability::Online;
     case QNetworkInformation::Reachability::Unknown:
-      return answerOnError;
-    default:
-      return false;
+      break;
   }
+  return NetworkReachability::Unknown;
+}
+
+}  // namespace
+
+std::optional<NetworkReachability> ReadNetworkReachability() {
+  if (Installed().active) return Installed().answer;
+  return AskDesktop();
+}
+
+ScopedNetworkReachability::ScopedNetworkReachability(std::optional<NetworkReachability> answer)
+    : hadPrevious_(Installed().active), previous_(Installed().answer) {
+  Installed() = {true, answer};
+}
+
+ScopedNetworkReachability::~ScopedNetworkReachability() {
+  Installed() = {hadPrevious_, previous_};
 }
 
 }  // namespace platform

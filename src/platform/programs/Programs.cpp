@@ -6,10 +6,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#include <QProcess>
-#include <QString>
-#include <QStringList>
-
 namespace platform {
 
 bool IsExecutableFile(const std::string& path) {
@@ -34,12 +30,6 @@ std::string FindProgramInPath(const std::string& name) {
     if (colon == std::string_view::npos) return "";
     folders.remove_prefix(colon + 1);
   }
-}
-
-void OpenWithDesktop(const std::string& target) {
-  if (target.empty()) return;
-  // A detached start: the opener may run as long as it likes, and no zombie is left behind.
-  QProcess::startDetached(QStringLiteral("xdg-open"), QStringList{QString::fromStdString(target)});
 }
 
 }  // namespace platform

@@ -29,7 +29,7 @@ enum MousePointers {
 };
 
 // Cursors the desktop's theme draws. A drawn hand would need transparency that surfaces lack.
-enum class CursorShape { Picture, Hidden, OpenHand, ClosedHand };
+enum class CursorShape { Picture, Hidden, OpenHand, ClosedHand, PointingHand };
 
 // A custom cursor image. Code compares cursors by identity (the same object), never by content.
 struct CursorImage {

@@ -16,6 +16,8 @@ inline std::optional<Qt::CursorShape> ThemeCursorFor(CursorShape shape) {
       return Qt::OpenHandCursor;
     case CursorShape::ClosedHand:
       return Qt::ClosedHandCursor;
+    case CursorShape::PointingHand:
+      return Qt::PointingHandCursor;
     case CursorShape::Picture:
       break;
   }

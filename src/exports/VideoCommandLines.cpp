@@ -1,0 +1,226 @@
+#include "exports/VideoCommandLines.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "core/CReadWriteFile.h"
+#include "core/modMainStart.h"
+#include "core/modManageFiles.h"
+#include "exports/VideoDialogRules.h"
+#include "language/CLanguage.h"
+#include "slideshow/NumberBox.h"
+
+namespace exports {
+
+namespace {
+
+constexpr const char* kFrameRate = "30";
+constexpr const char* kEncoding = " -pix_fmt yuv420p -vcodec libx264 ";
+constexpr const char* kFilterScript = " -filter_complex_script ";
+constexpr size_t kReservedLength = 1500;
+constexpr double kFrameSeconds = 1.0 / 30;
+
+std::string Number(double value) {
+  return slideshow::FileNumberText(value);
+}
+
+std::string Quoted(const std::string& path) {
+  return "\"" + path + "\"";
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+bool WriteWorkFile(const std::string& path, const std::string& content) {
+  CReadWriteFile file;
+  file.b_SetPath(path, false, true);
+  return file.b_WriteContent(content);
+}
+
+FfmpegCommand Ffmpeg(const VideoPlan& plan) {
+  FfmpegCommand command;
+  command.AddPath(plan.ffmpeg);
+  return command;
+}
+
+// The partial videos, each under the length limit; the total length of one pass.
+class Chunks {
+ public:
+  Chunks(const VideoPlan& plan, VideoSteps& steps) : plan_(plan), steps_(steps) {
+    fixedLength_ = (Quoted(plan.ffmpeg) + " -y" + " -r " + kFrameRate + kEncoding + Quoted(plan.output)).size() +
+                   (kFilterScript + Quoted(plan.workFolder + "trans.txt") + " -map " + Quoted("[f]")).size() +
+                   kReservedLength;
+  }
+
+  bool Make() {
+    const size_t last = plan_.images.size() - 1;
+    for (size_t i = 0; i <= last; ++i) {
+      const bool closes = i == last || inputsText_.size() + fixedLength_ > kCommandLengthLimit;
+      AddImage(i, closes);
+      if (closes && !Close(i == last)) return false;
+    }
+    return true;
+  }
+
+  int count = 0;
+  double totalLength = 0;
+
+ private:
+  double T() const { return plan_.transition; }
+  bool LastImage(size_t i) const { return i == plan_.images.size() - 1; }
+
+  void AddImage(size_t i, bool closes) {
+    const bool first = n_ == 0;
+    const double duration = plan_.durations[i];
+    const double shown = first || (LastImage(i) && plan_.loops < 2) ? duration + T() : duration + 2 * T();
+    AddInput(plan_.images[i], shown, closes && !ClosingInput(i));
+    offset_ += duration;
+    if (!(LastImage(i) && plan_.loops < 2) && !first) offset_ += T();
+    if (closes && ClosingInput(i)) {
+      AddInput(plan_.images[LastImage(i) ? 0 : i + 1], T(), true);
+      offset_ += T();
+    }
+    if (closes && T() <= 0) filterOption_ = " -filter_complex concat=n=" + std::to_string(n_) + ":v=1:a=0";
+  }
+
+  // The image that the chunk's last transition leads into, when there is one.
+  bool ClosingInput(size_t i) const {
+    if (T() <= 0) return false;
+    if (!LastImage(i)) return true;
+    return plan_.loops > 1 && i != 0;
+  }
+
+  void AddInput(const std::string& path, double seconds, bool lastOfChunk) {
+    inputs_.push_back({path, seconds});
+    inputsText_ += " -loop 1 -t " + Number(seconds) + " -i " + Quoted(path);
+    if (T() > 0 && n_ >= 1) AddTransition(lastOfChunk);
+    ++n_;
+  }
+
+  void AddTransition(bool lastOfChunk) {
+    if (n_ == 1)
+      filterText_ = "[0][1]";
+    else
+      filterText_ += " [f" + std::to_string(n_ - 2) + "][" + std::to_string(n_) + "]";
+    filterText_ += "xfade=transition=" + Lower(TransitionName()) + ":duration=" + Number(T()) +
+                   ":offset=" + Number(offset_) + "[f" + std::to_string(n_ - 1) + "]";
+    if (!lastOfChunk) {
+      filterText_ += ";";
+      return;
+    }
+    const std::string script = plan_.workFolder + std::to_string(count) + "trans.txt";
+    WriteWorkFile(script, filterText_);
+    scriptPath_ = script;
+    mapLabel_ = "[f" + std::to_string(n_ - 1) + "]";
+  }
+
+  std::string TransitionName() {
+    if (!plan_.randomTransition) return plan_.transitionName;
+    const auto& names = kVideoTransitionNames;
+    const size_t index = static_cast<size_t>(std::trunc((double(names.size() - 1) + 0.99) * steps_.Random()));
+    return names[std::min(index, names.size() - 1)];
+  }
+
+  bool Close(bool lastImage) {
+    const bool single = lastImage && count == 0 && plan_.loops < 2;
+    const std::string target = single ? VideoOutput() : plan_.workFolder + "sub" + std::to_string(count) + ".mp4";
+    totalLength += offset_;
+    ++count;
+    FfmpegCommand command = Ffmpeg(plan_);
+    command.Add(" -y");
+    for (const auto& [path, seconds] : inputs_) command.Add(" -loop 1 -t " + Number(seconds) + " -i ").AddPath(path);
+    if (!scriptPath_.empty())
+      command.Add(kFilterScript).AddPath(scriptPath_).Add(" -map ").AddPath(mapLabel_);
+    else
+      command.Add(filterOption_);
+    command.Add(std::string(" -r ") + kFrameRate + kEncoding).AddPath(target);
+    const bool ran = steps_.Run(command, target,
+                                AppLanguage.GetString(single ? "PROGRESSVIDEO_CREATINGVIDEO"
+                                                             : "PROGRESSVIDEO_CREATINGPARTIALVIDEOS"),
+                                kilobytes_);
+    inputs_.clear();
+    inputsText_.clear();
+    filterText_.clear();
+    filterOption_.clear();
+    scriptPath_.clear();
+    mapLabel_.clear();
+    offset_ = 0;
+    n_ = 0;
+    return ran;
+  }
+
+ public:
+  std::string VideoOutput() const {
+    return WithSound(plan_) ? plan_.workFolder + "outputns.mp4" : plan_.output;
+  }
+  static bool WithSound(const VideoPlan& plan) {
+    return plan.silentTrack || (!plan.audioFile.empty() && modManageFiles::IsExistingFile(plan.audioFile));
+  }
+
+ private:
+  const VideoPlan& plan_;
+  VideoSteps& steps_;
+  size_t fixedLength_ = 0;
+  std::vector<std::pair<std::string, double>> inputs_;
+  std::string inputsText_, filterText_, filterOption_, scriptPath_, mapLabel_;
+  int n_ = 0;
+  double offset_ = 0;
+  double kilobytes_ = 0;
+};
+
+}  // namespace
+
+std::string JoinListLine(const std::string& path) {
+  std::string quoted;
+  for (char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return "file '" + quoted + "'\r\n";
+}
+
+void BuildVideo(const VideoPlan& plan, VideoSteps& steps) {
+  if (plan.images.empty() || plan.durations.size() != plan.images.size()) return;
+  Chunks chunks(plan, steps);
+  if (!chunks.Make()) return;
+  const std::string videoOutput = chunks.VideoOutput();
+  const std::string fullLoop = plan.workFolder + "fulloop.mp4";
+  double kilobytes = 0;
+  if (chunks.count > 1 || plan.loops > 1) {
+    std::string list;
+    for (int pass = 0; pass < plan.loops; ++pass)
+      for (int j = 0; j < chunks.count; ++j) list += JoinListLine(plan.workFolder + "sub" + std::to_string(j) + ".mp4");
+    const std::string listPath = plan.workFolder + "concat.txt";
+    WriteWorkFile(listPath, list);
+    const std::string joined = plan.loops > 1 ? fullLoop : videoOutput;
+    FfmpegCommand join = Ffmpeg(plan);
+    join.Add(" -y -f concat -safe 0 -i ").AddPath(listPath).Add(" -c copy ").AddPath(joined);
+    if (join.text.size() > kCommandLengthLimit) steps.ShowTooBig("Too big video");
+    if (!steps.Run(join, joined, AppLanguage.GetString("PROGRESSVIDEO_JOININGVIDEOS"), kilobytes)) return;
+  }
+  if (plan.loops > 1) {
+    const double end = plan.loops * chunks.totalLength - plan.transition - kFrameSeconds;
+    const int32_t seconds = static_cast<int32_t>(modMainStart::RoundHalfToEven(std::max(0.0, end)));
+    kilobytes = 0;
+    FfmpegCommand trim = Ffmpeg(plan);
+    trim.Add(" -y -ss 00:00:00 -to " + uptimeToDHMS(seconds) + " -i ").AddPath(fullLoop).Add(" -c copy ");
+    trim.AddPath(videoOutput);
+    if (trim.text.size() > kCommandLengthLimit) steps.ShowTooBig(AppLanguage.GetString("MSGBOXVIDEO_TOOBIGVIDEO"));
+    if (!steps.Run(trim, videoOutput, AppLanguage.GetString("PROGRESSVIDEO_ADJUSTINGVIDEOS"), kilobytes)) return;
+  }
+  if (Chunks::WithSound(plan)) {
+    kilobytes = 0;
+    FfmpegCommand sound = Ffmpeg(plan);
+    sound.Add(" -y -i ").AddPath(videoOutput);
+    if (plan.silentTrack)
+      sound.Add(" -f lavfi -i anullsrc=channel_layout=stereo:sample_rate=44100 -c:v copy -shortest ");
+    else
+      sound.Add(" -stream_loop -1 -i ").AddPath(plan.audioFile).Add(" -c:v copy -map 0:v -map 1:a -shortest ");
+    sound.AddPath(plan.output);
+    if (!steps.Run(sound, plan.output, AppLanguage.GetString("PROGRESSVIDEO_ADDINGAUDIO"), kilobytes)) return;
+  }
+  if (plan.playWhenDone) steps.Play(plan.output);
+  steps.Finish(AppLanguage.GetString("PROGRESSVIDEO_VIDEOCREATED"));
+}
+
+}  // namespace exports

@@ -1,0 +1,198 @@
+// One ffmpeg step run over small stand-in programs written by the tests, on a clock that moves on
+// by each pause: the judgement, the captions, the watchdogs and what a failure leaves behind.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/modManageFiles.h"
+#include "exports/modVideoRunner.h"
+#include "language/CLanguage.h"
+#include "platform/win32/LocaleInfo.h"
+#include "support/TestFolders.h"
+
+namespace {
+
+struct SteppingHost : exports::RunnerHost {
+  double now = 1000;
+  double step = 0.3;  // seconds the clock moves on by each pause
+  bool cancel = false;
+  int waits = 0;
+  std::function<void(SteppingHost&)> onWait;
+  std::vector<std::string> captions, failures;
+
+  void ShowProgress(const std::string& caption) override { captions.push_back(caption); }
+  bool& CancelFlag() override { return cancel; }
+  double Seconds() override { return now; }
+  void Wait(double /*seconds*/) override {
+    now += step;
+    ++waits;
+    // The stand-in program gets a moment of its own.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (onWait) onWait(*this);
+  }
+  void ShowFailure(const std::string& message) override { failures.push_back(message); }
+};
+
+class VideoRunner : public testing::Test {
+ protected:
+  VideoRunner() {
+    AppLanguage.Init();
+    AppLanguage.SetLanguageSelected(0);
+    folder = pmtest::FreshFolder("runner");
+    output = folder + "/out.mp4";
+  }
+
+  // A stand-in ffmpeg: a shell script whose first argument is the watched path.
+  exports::FfmpegCommand Program(const std::string& body) {
+    const std::string path = folder + "/ffmpeg" + std::to_string(++programs);
+    pmtest::WriteFile(path, "#!/bin/sh\n" + body + "\n");
+    chmod(path.c_str(), 0755);
+    exports::FfmpegCommand command;
+    command.AddPath(path).Add(" -y ").AddPath(output);
+    return command;
+  }
+
+  bool Run(const exports::FfmpegCommand& command, double& kilobytes, const exports::RunnerLimits& limits = {}) {
+    return exports::RunFFmpeg(command, output, host, "Creating video", kilobytes, false, 0, limits);
+  }
+
+  std::string folder, output;
+  int programs = 0;
+  SteppingHost host;
+};
+
+TEST_F(VideoRunner, AProgramThatStopsAtOnceFailsAndItsMessagesAreShown) {
+  host.step = 0;  // the clock stands: the stop is quick however slowly the script starts
+  const exports::FfmpegCommand command = Program("echo 'first line' >&2\necho \"Unrecognized option '$1'\" >&2\nexit 1");
+  double kilobytes = 7;
+  EXPECT_FALSE(Run(command, kilobytes));
+  EXPECT_EQ(kilobytes, 7);
+  EXPECT_EQ(host.captions.back(), "Error processing video");
+  ASSERT_EQ(host.failures.size(), 1u);
+  EXPECT_EQ(host.failures[0], "ffmpeg stopped:\n" + command.text + "\n\nfirst line\nUnrecognized option '-y'\n");
+}
+
+TEST_F(VideoRunner, AWrittenFileSucceedsWithItsSizeInTheLocalesGrouping) {
+  struct Case {
+    const char* locale;
+    const char* bytes;
+    double before;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {"en_US", "12345000", 0, "Creating video (12,345 kB)"},
+      {"de_DE", "12345000", 0, "Creating video (12.345 kB)"},
+      {"en_US", "400", 0, "Creating video ( kB)"},
+      {"en_US", "600", 2000.2, "Creating video (2,001 kB)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + c.bytes);
+    platform::ScopedNumberLocale locale(c.locale);
+    host = {};
+    double kilobytes = c.before;
+    EXPECT_TRUE(Run(Program(std::string("head -c ") + c.bytes + " /dev/zero > \"$2\""), kilobytes));
+    EXPECT_EQ(host.captions.back(), c.caption);
+    EXPECT_DOUBLE_EQ(kilobytes, c.before + std::stod(c.bytes) / 1000);
+    EXPECT_TRUE(host.failures.empty());
+  }
+}
+
+TEST_F(VideoRunner, SilenceStallsAndCancelStopTheProgramAndLeaveNoOutput) {
+  exports::RunnerLimits limits;
+  limits.noOutputSeconds = 3;
+  limits.growthSeconds = 2;
+  struct Case {
+    const char* name;
+    const char* body;
+    int cancelAfterWaits;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {"no output in time", "exec sleep 30", -1, "Error processing video"},
+      {"grows, then stalls", "printf x > \"$2\"\nexec sleep 30", -1, "Error processing video"},
+      {"still empty past the growth check", ": > \"$2\"\nexec sleep 30", -1, "Error processing video"},
+      {"cancelled", "printf x > \"$2\"\nexec sleep 30", 3, "Action cancelled"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host = {};
+    host.onWait = [&](SteppingHost& h) {
+      if (h.waits == c.cancelAfterWaits) h.cancel = true;
+    };
+    const auto started = std::chrono::steady_clock::now();
+    double kilobytes = 0;
+    EXPECT_FALSE(Run(Program(c.body), kilobytes, limits));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    EXPECT_EQ(host.captions.back(), c.caption);
+    EXPECT_FALSE(modManageFiles::PathExists(output));
+    EXPECT_TRUE(host.failures.empty());
+  }
+}
+
+TEST_F(VideoRunner, AFrameFolderStopsAtTheFileLimitAndSucceeds) {
+  const std::string frames = folder + "/frames/";
+  mkdir(frames.c_str(), 0700);
+  exports::RunnerLimits limits;
+  limits.growthSeconds = 1;
+  const exports::FfmpegCommand command =
+      Program("cd \"$3\" || exit 1\ni=0\nwhile [ $i -lt 10000 ]; do : > f$i.png; i=$((i+1)); done\nexec sleep 30");
+  exports::FfmpegCommand withFolder = command;
+  withFolder.AddPath(frames);
+  double files = 0;
+  EXPECT_TRUE(exports::RunFFmpeg(withFolder, frames, host, "Getting frame images from video", files, true, 0, limits));
+  EXPECT_EQ(host.captions.back(), "Getting frame images from video (9999 files)MAXIMUM REACHED");
+  EXPECT_TRUE(host.cancel);
+  EXPECT_EQ(files, 10000);
+}
+
+TEST(VideoRunnerCaptions, KilobytesAndFilesInTwoLocales) {
+  AppLanguage.Init();
+  AppLanguage.SetLanguageSelected(0);
+  struct Case {
+    const char* locale;
+    std::string running, finished, files, share, over;
+  };
+  const Case cases[] = {
+      {"en_US", "Step (1,234,568 kB)", "Step (1,234,568 kB)", "Step (120 files)", "Step (120 files 45%)",
+       "Step (300 files 100%)"},
+      {"de_DE", "Step (1.234.568 kB)", "Step (1.234.568 kB)", "Step (120 files)", "Step (120 files 45%)",
+       "Step (300 files 100%)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    platform::ScopedNumberLocale locale(c.locale);
+    EXPECT_EQ(exports::RunningKilobytesCaption("Step", 1234567.5), c.running);
+    EXPECT_EQ(exports::FinishedKilobytesCaption("Step", 1234567.5), c.finished);
+    EXPECT_EQ(exports::RunningFilesCaption("Step", 120, 0), c.files);
+    EXPECT_EQ(exports::RunningFilesCaption("Step", 120, 266), c.share);
+    EXPECT_EQ(exports::RunningFilesCaption("Step", 300, 266), c.over);
+  }
+  EXPECT_EQ(exports::RunningKilobytesCaption("Step", 0.4), "Step (0 kB)");
+  EXPECT_EQ(exports::FinishedKilobytesCaption("Step", 0.4), "Step ( kB)");
+}
+
+TEST(VideoRunnerTools, HoursMinutesAndSeconds) {
+  struct Case {
+    int32_t seconds;
+    const char* text;
+  };
+  const Case cases[] = {{0, "00:00:00"}, {3725, "01:02:05"}, {32767, "09:06:07"}, {90000, "25:00:00"}};
+  for (const Case& c : cases) EXPECT_EQ(exports::uptimeToDHMS(c.seconds), c.text) << c.seconds;
+}
+
+TEST(VideoRunnerTools, OnlyPlainVisibleFilesAreCounted) {
+  const std::string folder = pmtest::FreshFolder("count") + "/";
+  for (const char* name : {"a.png", "b.PNG", "c.txt", ".hidden.png"}) pmtest::WriteFile(folder + name, "x");
+  mkdir((folder + "sub.png").c_str(), 0700);
+  symlink((folder + "a.png").c_str(), (folder + "link.png").c_str());
+  EXPECT_EQ(exports::GetNumFilesInfolder(folder), 4);
+  EXPECT_EQ(exports::GetNumFilesInfolder(folder + "*.png"), 3);
+  EXPECT_EQ(exports::GetNumFilesInfolder(folder + "missing/"), 0);
+}
+
+}  // namespace
