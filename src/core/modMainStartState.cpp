@@ -49,6 +49,7 @@ std::array<std::string, 3> InfoHeaders;
 std::array<int16_t, 2> FilterLibraryState;
 std::string SecretCodeTyped;
 bool SettingsDialogOpen;
+bool WallpaperDialogOpen;
 std::string BrowseFolderResult;
 bool OpenerMissingTold;
 
@@ -135,6 +136,7 @@ void ResetCoreState() {
   FilterLibraryState = {};
   SecretCodeTyped.clear();
   SettingsDialogOpen = false;
+  WallpaperDialogOpen = false;
   BrowseFolderResult.clear();
   OpenerMissingTold = false;
 

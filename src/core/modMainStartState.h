@@ -39,6 +39,7 @@ extern std::array<std::string, 3> InfoHeaders;  // info files: modArchiveInfo::k
 extern std::array<int16_t, 2> FilterLibraryState;
 extern std::string SecretCodeTyped;     // hidden code box: its last confirmed text
 extern bool SettingsDialogOpen;         // dialogs with a live page preview, while open
+extern bool WallpaperDialogOpen;        // wallpaper dialog: while open (the cover tick then does nothing)
 extern std::string BrowseFolderResult;  // folder picker: its start folder and current path
 extern bool OpenerMissingTold;          // web links: the user was told that xdg-open is missing
 

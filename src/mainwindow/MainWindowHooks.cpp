@@ -8,6 +8,7 @@
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "exports/modConvertToASCII.h"
+#include "exports/modSetDesktop.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/players/modWinAudioGeneric.h"
@@ -427,6 +428,10 @@ uint32_t MainWindowTimerHooks::GetColorActivado(uint32_t color) {
 
 void MainWindowTimerHooks::UnloadASCIILibrary() {
   modConvertToASCII::UnloadASCIILibrary();
+}
+
+void MainWindowTimerHooks::UpdateAutoWallpaper(bool onOpen, bool onExit) {
+  modSetDesktop::UpdateAutoWallpaper(onOpen, onExit);
 }
 
 void MainWindowSplashHooks::ShowMainWindow() {

@@ -169,6 +169,8 @@ class MainWindowTimerHooks : public ui::HandOffTimerHooks {
   bool GetGenericPlayerTitle(std::string& title, int16_t& state) override;
   // The unload timer's and the closing's: the ASCII-art library's tables.
   void UnloadASCIILibrary() override;
+  // The cover tick's and the closing's: the automatic wallpaper.
+  void UpdateAutoWallpaper(bool onOpen, bool onExit) override;
 };
 
 // The main window the splash brings up and hands over to, and the start's closing steps. The

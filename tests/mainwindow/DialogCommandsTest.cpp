@@ -18,6 +18,7 @@
 #include "dialogs/frmMouseConfig.h"
 #include "dialogs/frmRelatedPackages.h"
 #include "dialogs/frmShortKeysCustom.h"
+#include "exports/frmDesktop.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/commands/DialogCommandWindows.h"
@@ -299,6 +300,10 @@ TEST_F(DialogCommandsTest, TheProgramsOwnEntriesShowTheDialogsThatExist) {
   const auto noteHeld = [&heldUnder](tk::Form& dialog) {
     if (!tk::FormOf<frmResources>().TimerAutoShow.Enabled()) heldUnder.push_back(dialog.Name());
   };
+  host.OnModal<frmDesktop>([&noteHeld](frmDesktop& dialog) {
+    noteHeld(dialog);
+    dialog.cmdCancelar.SetValue(true);
+  });
   host.OnModal<frmStatistics>([&noteHeld](frmStatistics& dialog) {
     noteHeld(dialog);
     tk::Unload(dialog);
@@ -339,8 +344,8 @@ TEST_F(DialogCommandsTest, TheProgramsOwnEntriesShowTheDialogsThatExist) {
     EXPECT_EQ(main.MousePointer(), tk::vbDefault);
     EXPECT_TRUE(tk::FormOf<frmResources>().TimerAutoShow.Enabled());
   }
-  const std::vector<std::string> shown{"frmRelatedPackages", "frmStatistics",      "frmMouseConfig", "frmPrint",
-                                       "frmAutoTime",        "frmShortKeysCustom", "frmAbout"};
+  const std::vector<std::string> shown{"frmDesktop",  "frmRelatedPackages", "frmStatistics", "frmMouseConfig",
+                                       "frmPrint",    "frmAutoTime",        "frmShortKeysCustom", "frmAbout"};
   EXPECT_EQ(host.ModalsShown(), shown);
   EXPECT_EQ(heldUnder, shown);
 }

@@ -29,15 +29,6 @@
 
 namespace {
 
-// The page engine's hooks, with the background extraction recorded instead of started.
-class NoWorkerViewerHooks : public pagetest::RecordingViewerHooks {
- public:
-  void StartBackgroundExtraction(int16_t /*page*/, const std::string& archivePath) override {
-    extractionsStarted.push_back(archivePath);
-  }
-  std::vector<std::string> extractionsStarted;
-};
-
 class OpenForRealTest : public pagetest::PageEngineTest {
  protected:
   OpenForRealTest() : folder(pmtest::FreshFolder("real")) {
@@ -76,7 +67,7 @@ class OpenForRealTest : public pagetest::PageEngineTest {
   }
 
   std::string folder;
-  NoWorkerViewerHooks noWorker;
+  pagetest::NoWorkerViewerHooks noWorker;
   viewer::ScopedViewerHooks noWorkerInstalled{noWorker};
   mainwindow::MainWindowOpenerHooks opener;
   core::ScopedOpenerHooks openerInstalled{opener};

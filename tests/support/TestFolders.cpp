@@ -70,6 +70,8 @@ void SetUpSandbox() {
   sandbox = pattern;
   std::string home, config, runtime, temp, program;
   PointEnvironmentAt(sandbox, home, config, runtime, temp, program);
+  // No test, nor a program a test starts, sets the machine's wallpaper.
+  setenv("PELMORAD_DESKTOP_FILE", (sandbox + "/desktop-wallpaper").c_str(), 1);
 }
 
 void TearDownSandbox() {

@@ -20,6 +20,8 @@ fresh_home() {
   export HOME=$session_home XDG_CONFIG_HOME=$session_home/config XDG_RUNTIME_DIR=$session_home/run
   export XDG_DATA_HOME=$session_home/data
   export TMPDIR=$session_home/tmp
+  # The wallpaper goes to a file, never to the machine's desktop.
+  export PELMORAD_DESKTOP_FILE=$session_home/desktop-wallpaper
   mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"
   chmod 700 "$XDG_RUNTIME_DIR"
 }

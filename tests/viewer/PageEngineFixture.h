@@ -110,6 +110,15 @@ class RecordingViewerHooks : public mainwindow::MainWindowViewerHooks {
   int refills = 0, slideshowClicks = 0;
 };
 
+// The page engine's hooks, with the background extraction recorded instead of started.
+class NoWorkerViewerHooks : public RecordingViewerHooks {
+ public:
+  void StartBackgroundExtraction(int16_t /*page*/, const std::string& archivePath) override {
+    extractionsStarted.push_back(archivePath);
+  }
+  std::vector<std::string> extractionsStarted;
+};
+
 // Counts the taskbar flashes.
 class FlashCounter : public core::CoreHooks {
  public:

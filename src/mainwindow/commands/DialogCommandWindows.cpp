@@ -5,6 +5,7 @@
 #include "dialogs/frmMouseConfig.h"
 #include "dialogs/frmRelatedPackages.h"
 #include "dialogs/frmShortKeysCustom.h"
+#include "exports/frmDesktop.h"
 #include "manager/frmStatistics.h"
 #include "platform/toolkit/Forms.h"
 #include "printing/frmPrint.h"
@@ -15,6 +16,10 @@ namespace mainwindow {
 
 void DialogCommandWindows::ShowfrmFileInfoOutput(tk::Form& /*owner*/) {
   core::CurrentCoreHooks().ShowFileInfoWindow();
+}
+
+void DialogCommandWindows::ShowfrmDesktop(tk::Form& owner) {
+  tk::FormOf<frmDesktop>().Show(tk::vbModal, &owner);
 }
 
 void DialogCommandWindows::ShowfrmRelatedPackages(tk::Form& owner) {

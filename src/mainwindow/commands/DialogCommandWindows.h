@@ -19,7 +19,7 @@ class DialogCommandWindows {
   // (core::CoreHooks::ShowFileInfoWindow), so both roads reach one window.
   virtual void ShowfrmFileInfoOutput(tk::Form& owner);
   // The wallpaper maker (frmDesktop); applying a wallpaper hides the main window.
-  virtual void ShowfrmDesktop(tk::Form& /*owner*/) {}
+  virtual void ShowfrmDesktop(tk::Form& owner);
   // Page turning by the arrow keys (frmNumAttempsKey).
   virtual void ShowfrmNumAttempsKey(tk::Form& /*owner*/) {}
   virtual void ShowfrmRelatedPackages(tk::Form& owner);
