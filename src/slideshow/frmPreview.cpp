@@ -86,7 +86,6 @@ void frmPreview::PlaceDesignedControls() {
   tk::TextBox& commonTime = txtTime[0];
   commonTime.Move(11690, 5025, 400, 285);
   commonTime.SetAlignment(tk::vbCenter);
-  commonTime.SetMaxLength(3);
   SetBold(commonTime);
   lblInfiniteLoop.Move(10365, 5520, 1215, 495);
   chkInfiniteLoop.Move(11565, 5520, 525, 495);
@@ -131,13 +130,33 @@ void frmPreview::Wire() {
        std::initializer_list<tk::Control*>{this, &txtPagina, &cmdAnt, &cmdSig, &cmdAceptar, &cmdCancelar, &cmdPreview,
                                            &lblDefaultInterv, &lblInfiniteLoop})
     control->MouseMove = [this](int, int, double, double) { HideEnlargedView(); };
-  txtTime.Wire(
-      [this](tk::TextBox& box, int) { box.MouseMove = [this](int, int, double, double) { HideEnlargedView(); }; });
+  txtTime.Wire([this](tk::TextBox& box, int index) {
+    box.MouseMove = [this](int, int, double, double) { HideEnlargedView(); };
+    box.KeyPress = [this, index](int& KeyAscii) { txtTime_KeyPress(index, KeyAscii); };
+    box.GotFocus = [this, index] {
+      m_iFocusedTimeBox = static_cast<int16_t>(index);
+      m_bControlHasFocus = true;
+    };
+    box.LostFocus = [this, index] {
+      m_iFocusedTimeBox = -1;
+      m_bControlHasFocus = false;
+      ApplyTimeBox(index);
+    };
+  });
   // While a button has the focus, the arrow keys are its own.
-  for (tk::CommandButton* button : {&cmdAceptar, &cmdCancelar, &cmdAnt, &cmdSig}) {
-    button->GotFocus = [this] { m_bControlHasFocus = true; };
-    button->LostFocus = [this] { m_bControlHasFocus = false; };
+  for (tk::Control* control : std::initializer_list<tk::Control*>{&cmdAceptar, &cmdCancelar, &cmdAnt, &cmdSig,
+                                                                  &cmdPreview, &chkInfiniteLoop}) {
+    control->GotFocus = [this] { m_bControlHasFocus = true; };
+    control->LostFocus = [this] { m_bControlHasFocus = false; };
   }
+  chkInfiniteLoop.Click = [this] { chkInfiniteLoop_Click(); };
+  cmdPreview.Click = [this] { cmdPreview_Click(); };
+  const std::pair<tk::Menu*, PageCommand> items[] = {
+      {&menuListFPExtraer, PageCommand::Extract},      {&menuListFPExtraerDirect, PageCommand::ExtractDirectly},
+      {&menuListFPEliminar, PageCommand::Remove},      {&menuListFPBorrarDelDisco, PageCommand::DeleteFile},
+      {&menuListFPRenameImage, PageCommand::Rename},   {&menuListFPRenameImageAll, PageCommand::RenameAll},
+  };
+  for (const auto& [item, command] : items) item->Click = [this, command = command] { RunPageCommand(command); };
   cmdAnt.Click = [this] { cmdAnt_Click(); };
   cmdSig.Click = [this] { cmdSig_Click(); };
   cmdAceptar.Click = [this] { cmdAceptar_Click(); };
@@ -149,6 +168,10 @@ void frmPreview::Uploadlanguage() {
   SetCaption(AppLanguage.GetString(modMainStart::PresentationMode ? "FRM2_TITLE" : "FRM1_MENUPREVIEWS"));
   cmdAceptar.SetCaption(AppLanguage.GetString("OK"));
   cmdCancelar.SetCaption(AppLanguage.GetString("CANCEL"));
+  cmdPreview.SetCaption(AppLanguage.GetString("FRMPREVIEWPRESENTATION"));
+  lblInfiniteLoop.SetCaption(AppLanguage.GetString("FRMPPREVIEW_INFINITE_LOOP"));
+  lblDefaultInterv.SetCaption(AppLanguage.GetString("FRMPREVIEW_COMMONT_INTERVAL"));
+  CopyMainPageItems();
   tk::FormOf<frmResources>().SetCommonFontsOf(*this);
 }
 
@@ -163,6 +186,7 @@ void frmPreview::Form_Load() {
   m_lLoadsStarted = m_lLoadsEnded = 0;
   m_sPageFormat = slideshow::PageNumberFormat(modMainStart::FileList().ListCount());
   PlaceRangeAndButtons();
+  if (modMainStart::PresentationMode) SetUpPresentation();
   modMainStart::PresentationAccepted = true;
   modToFlat::ToFlat(Controls(), 1, hWnd());
 }

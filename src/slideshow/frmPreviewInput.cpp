@@ -213,8 +213,3 @@ void frmPreview::Form_QueryUnload(int& Cancel, int UnloadMode) {
   m_bClosing = true;
   TimerUnload.SetEnabled(true);
 }
-
-// The page menu and the page commands hand the selected page to the main window's page-list
-// commands; they are not built yet, so what opens them does nothing more.
-void frmPreview::RunPageCommand(PageCommand /*command*/) {}
-void frmPreview::ShowPageMenu(double /*x*/, double /*y*/) {}

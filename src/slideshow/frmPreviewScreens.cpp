@@ -78,6 +78,7 @@ void frmPreview::LoadPreviewScreen() {
     cmdAnt.SetEnabled(m_iScreen != 0);
     txtPagina.SetCaption(slideshow::RangeText(first, last, m_sPageFormat));
     ShowLabels(first, last);
+    if (modMainStart::PresentationMode) ShowTimeBoxes(first, last);
     const int32_t requested =
         slideshow::RequestedPixels(m_lCellWidth, m_lCellHeight, 1, tk::TwipsPerPixelX(), tk::TwipsPerPixelY());
     for (int32_t page = first; page <= last; ++page) {
