@@ -46,8 +46,11 @@ bool frmPreview::RunKey(int key, int shift) {
       cmdCancelar_Click();
       return true;
     case kVkEnter:
-      // A time box that has the focus takes Enter as its own.
-      if (!(modMainStart::PresentationMode && m_iFocusedTimeBox != -1)) cmdAceptar_Click();
+      // A time box that has the focus takes Enter as its own: it applies the box.
+      if (modMainStart::PresentationMode && m_iFocusedTimeBox != -1)
+        ApplyTimeBox(m_iFocusedTimeBox);
+      else
+        cmdAceptar_Click();
       return true;
     case kVkPageDown:
       if (cmdSig.Enabled()) cmdSig_Click();

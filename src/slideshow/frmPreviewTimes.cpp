@@ -15,7 +15,6 @@ namespace {
 constexpr int kCommonBox = slideshow::kPreviewCells;
 constexpr double kLabelMovedLeft = 300, kBoxIntoLabel = 100;
 constexpr int kTypedLength = 3;
-constexpr int kCharEnter = 13;
 
 double PageShowTime(size_t page) {
   const std::vector<double>& times = modMainStart::PageShowTimes;
@@ -90,13 +89,7 @@ void frmPreview::ApplyTimeBox(int index) {
   m_dCommonInterval = value;
 }
 
-// Enter applies the box that has the focus; it neither closes the window nor reaches the box.
 void frmPreview::txtTime_KeyPress(int index, int& KeyAscii) {
-  if (KeyAscii == kCharEnter) {
-    KeyAscii = 0;
-    ApplyTimeBox(index);
-    return;
-  }
   slideshow::FilterNumberBoxKey(txtTime[index], kTypedLength, KeyAscii);
 }
 

@@ -24,7 +24,7 @@ constexpr int16_t kImages = 1;
 constexpr int kEscape = 27, kEnter = 13, kPageUp = 33, kPageDown = 34, kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
 constexpr double kTwipsPerPixel = 15;
 
-uint32_t ColourOf(int page) {
+inline uint32_t ColourOf(int page) {
   return 0x00400000u + static_cast<uint32_t>(page);
 }
 
@@ -96,7 +96,7 @@ class PreviewWindowTest : public NavigationTest {
   virtual void OpenMain(int pages) { OpenDocument(kImages, pages); }
 
   // A key as the display delivers it, to the control that has the focus.
-  static void Press(frmPreview& dialog, int key, int shift = 0) {
+  static void Press(tk::Form& dialog, int key, int shift = 0) {
     tk::Control* focused = dialog.ActiveControl();
     tk::input::KeyDown(focused != nullptr ? *focused : dialog, key, shift);
   }
