@@ -176,6 +176,7 @@ TEST_F(PreviewWindowTest, TheMouseSelectsAndADoubleClickTurnsTheMainWindow) {
     EXPECT_FALSE(dialog.Picture1[0].TabStop());
     ClickOn(dialog.Label1[9]);
     EXPECT_EQ(MarkedLabel(dialog), 9);
+    host.OnPopup([](tk::Menu&) { return nullptr; });  // the page menu, closed
     ClickOn(dialog.Picture1[2], tk::vbRightButton);
     EXPECT_EQ(MarkedLabel(dialog), 2);
     // Clicks on the enlarged view go to the cell it shows.
