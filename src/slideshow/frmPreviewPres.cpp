@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int kTickMs = 100;
+constexpr double kClientWidth = 2490, kClientHeight = 3450;
 constexpr int kVkEscape = 27, kVkEnter = 13, kVkPageUp = 33, kVkPageDown = 34;
 constexpr int kCtrl = 2;
 constexpr int kNextIcon = 1, kPreviousIcon = 2;
@@ -45,21 +46,23 @@ int32_t TagPage(const tk::PictureBox& slot) {
 
 frmPreviewPres::frmPreviewPres() : Form("frmPreviewPres") {
   ui::SetFixedDialogStyle(*this);
-  SetWidth(2580 - 90 + FrameWidth());
-  SetHeight(3450 - 420 + FrameHeight());
-  PictureContainer.Move(120, 120, 2240, 2295);
+  // The designed outer size left no room for the close button under our frames: the client area
+  // is sized to hold every control.
+  SetWidth(kClientWidth + FrameWidth());
+  SetHeight(kClientHeight + FrameHeight());
+  PictureContainer.Move(120, 60, 2240, 2295);
   PictureContainer.SetBorderStyle(0);
   Picture1.SetScaleMode(tk::vbPixels);
   Picture1.SetAutoRedraw(true);
   Picture1.SetBorderStyle(0);
   for (tk::CommandButton* button : {&cmdAnt, &cmdSig}) button->SetStyle(tk::vbButtonGraphical);
-  Label1.Move(600, 2480, 1400, 255);
+  Label1.Move(600, 2400, 1400, 240);
   Label1.SetAlignment(tk::vbCenter);
   SetBold(Label1, true);
-  txtTime.Move(850, 2760, 900, 285);
+  txtTime.Move(850, 2670, 900, 285);
   txtTime.SetAlignment(tk::vbCenter);
   txtTime.SetLocked(true);
-  cmdClose.Move(720, 3120, 1140, 300);
+  cmdClose.Move(720, 3030, 1140, 340);
   Timer1.SetInterval(kTickMs);
   Timer1.SetEnabled(false);
   Load = [this] { Form_Load(); };
