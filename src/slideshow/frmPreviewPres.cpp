@@ -9,9 +9,9 @@
 #include "core/modMainStartState.h"
 #include "imaging/modVisualFunctions.h"
 #include "language/CLanguage.h"
-#include "platform/gdi/Stretch.h"
 #include "platform/win32/LocaleInfo.h"
 #include "slideshow/NumberBox.h"
+#include "slideshow/PreviewControls.h"
 #include "slideshow/PreviewLayout.h"
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
@@ -23,16 +23,9 @@ constexpr int kTickMs = 100;
 constexpr double kClientWidth = 2490, kClientHeight = 3450;
 constexpr int kVkEscape = 27, kVkEnter = 13, kVkPageUp = 33, kVkPageDown = 34;
 constexpr int kCtrl = 2;
-constexpr int kNextIcon = 1, kPreviousIcon = 2;
 constexpr int kTypedLength = 7;
 constexpr uint32_t kOwnTimeColour = 0xFF0000;  // blue, 0x00BBGGRR
 constexpr uint32_t kDefaultTimeColour = 0;
-
-void SetBold(tk::Control& control, bool bold) {
-  tk::FontSpec font = control.Font();
-  font.Bold = bold;
-  control.SetFont(font);
-}
 
 int32_t PageCount() {
   return modMainStart::FileList().ListCount();
@@ -58,7 +51,7 @@ frmPreviewPres::frmPreviewPres() : Form("frmPreviewPres") {
   for (tk::CommandButton* button : {&cmdAnt, &cmdSig}) button->SetStyle(tk::vbButtonGraphical);
   Label1.Move(600, 2400, 1400, 240);
   Label1.SetAlignment(tk::vbCenter);
-  SetBold(Label1, true);
+  slideshow::SetBold(Label1, true);
   txtTime.Move(850, 2670, 900, 285);
   txtTime.SetAlignment(tk::vbCenter);
   txtTime.SetLocked(true);
@@ -115,16 +108,9 @@ void frmPreviewPres::Form_Load() {
 // The arrows take the size of the next arrow's picture and stand centred on the time box's row,
 // at the display area's edges.
 void frmPreviewPres::PlaceArrowButtons() {
-  frmResources& resources = tk::FormOf<frmResources>();
-  const tk::PictureRef& next = resources.ToolbarIcon(kNextIcon, false).Picture();
-  cmdSig.SetPicture(next);
-  cmdAnt.SetPicture(resources.ToolbarIcon(kPreviousIcon, false).Picture());
-  resources.PictureTamañoControles.SetPicture(next);
-  for (tk::CommandButton* button : {&cmdSig, &cmdAnt}) {
-    button->SetWidth(resources.PictureTamañoControles.Width());
-    button->SetHeight(resources.PictureTamañoControles.Height());
+  slideshow::SizeArrowButtons(cmdAnt, cmdSig);
+  for (tk::CommandButton* button : {&cmdSig, &cmdAnt})
     button->SetTop(txtTime.Top() - (button->Height() - txtTime.Height()) / 2);
-  }
   cmdAnt.SetLeft(PictureContainer.Left());
   cmdSig.SetLeft(PictureContainer.Left() + PictureContainer.Width() - cmdSig.Width());
 }
@@ -181,13 +167,7 @@ void frmPreviewPres::DrawPlayerPage(int slot) {
   }
   Picture1.SetVisible(false);
   Picture1.Move(std::round((areaWidth - width) / 2), std::round((areaHeight - height) / 2), width, height);
-  Picture1.SetPicture(nullptr);
-  Picture1.Cls();
-  tk::Bitmap32& image = Picture1.Image();
-  const tk::PictureRef& picture = source.Picture();
-  if (picture && !image.Empty())
-    gdi::StretchBltRetrying(image, 0, 0, image.Width(), image.Height(), *picture, 0, 0, picture->Width(),
-                            picture->Height(), gdi::HALFTONE);
+  slideshow::DrawStretched(Picture1, source.Picture());
   Picture1.SetVisible(true);
   Picture1.Refresh();
   const int32_t page = TagPage(source);
@@ -283,5 +263,5 @@ void frmPreviewPres::ShowVideoTime(int32_t page) {
 
 void frmPreviewPres::MarkVideoTime(bool own) {
   txtTime.SetForeColor(own ? kOwnTimeColour : kDefaultTimeColour);
-  SetBold(txtTime, own);
+  slideshow::SetBold(txtTime, own);
 }
