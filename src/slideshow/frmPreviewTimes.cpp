@@ -58,6 +58,8 @@ void frmPreview::SetUpPresentation() {
 }
 
 void frmPreview::ShowTimeBoxes(int32_t first, int32_t last) {
+  // A box being typed in keeps its page's value before it is given another page.
+  if (m_iFocusedTimeBox >= 0 && m_iFocusedTimeBox < kCommonBox) ApplyTimeBox(m_iFocusedTimeBox);
   for (int k = 0; k < slideshow::kPreviewCells; ++k) txtTime[k].SetVisible(false);
   const std::vector<double>& intervals = modMainStart::PresentationIntervals;
   for (int32_t page = first; page <= last; ++page) {

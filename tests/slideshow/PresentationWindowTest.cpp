@@ -193,10 +193,14 @@ TEST_F(PresentationTest, ItStartsFromTheDocumentsTimesAndAppliesWhatIsTyped) {
     for (size_t page = 1; page <= 25; ++page) EXPECT_EQ(modMainStart::PresentationIntervals[page], 3) << page;
     for (int box = 0; box <= 20; ++box) EXPECT_EQ(dialog.txtTime[box].Text(), "3") << box;
     Apply(dialog, 0, "9");
+    // Typed and not applied: paging keeps it for its own page.
+    dialog.txtTime[1].SetFocus();
+    Type(dialog.txtTime[1], "8");
     Press(dialog, kPageUp);
     Press(dialog, kPageDown);
     EXPECT_EQ(dialog.txtTime[0].Text(), "9");
     EXPECT_EQ(modMainStart::PresentationIntervals[21], 9);
+    EXPECT_EQ(modMainStart::PresentationIntervals[22], 8);
     Press(dialog, kEscape);
   });
   EXPECT_FALSE(modMainStart::PresentationAccepted);
