@@ -22,7 +22,6 @@ namespace {
 constexpr int kTickMs = 100;
 constexpr double kClientWidth = 2490, kClientHeight = 3450;
 constexpr int kVkEscape = 27, kVkEnter = 13, kVkPageUp = 33, kVkPageDown = 34;
-constexpr int kCtrl = 2;
 constexpr int kTypedLength = 7;
 constexpr uint32_t kOwnTimeColour = 0xFF0000;  // blue, 0x00BBGGRR
 constexpr uint32_t kDefaultTimeColour = 0;
@@ -207,6 +206,7 @@ void frmPreviewPres::Form_KeyDown(int& KeyCode, int Shift) {
   switch (KeyCode) {
     case kVkEscape:
       KeyCode = 0;
+      m_bUnloading = true;  // the box losing the focus as the window goes stores nothing
       tk::Unload(*this);
       return;
     case kVkPageDown:
@@ -219,7 +219,7 @@ void frmPreviewPres::Form_KeyDown(int& KeyCode, int Shift) {
       return;
     }
     case kVkEnter:
-      if (Shift != kCtrl) return;
+      if (Shift != tk::vbCtrlMask) return;
       KeyCode = 0;
       if (commit) txtTime_LostFocus();
       tk::Unload(*this);
@@ -246,7 +246,7 @@ void frmPreviewPres::txtTime_KeyUp() {
 }
 
 void frmPreviewPres::txtTime_LostFocus() {
-  if (!Editing()) return;
+  if (!Editing() || m_bUnloading) return;
   std::vector<double>& times = modMainStart::VideoPageDurations;
   const size_t page = static_cast<size_t>(m_iPlayerPage);
   if (times.size() <= page) times.resize(page + 1, -1);
