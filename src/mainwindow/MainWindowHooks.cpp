@@ -1,5 +1,6 @@
 #include "mainwindow/MainWindowHooks.h"
 
+#include "containers/frmFileInfoOutput.h"
 #include "containers/modMultiThreadingExtract.h"
 #include "core/StartHooks.h"
 #include "core/modEnqueueFromExplorerWindows.h"
@@ -81,6 +82,14 @@ void MainWindowCoreHooks::SetNormColorSettingQuietly(bool on) {
 bool MainWindowCoreHooks::IsShowFileInfoChecked() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr && main->mnuShowFileInfo.Checked();
+}
+
+void MainWindowCoreHooks::ShowFileInfoWindow() {
+  frmMain* main = LoadedMainWindow();
+  if (main == nullptr) return;
+  if (main->WindowState() == tk::vbMinimized) main->SetWindowState(tk::vbMaximized);
+  tk::FormOf<frmFileInfoOutput>().Show(tk::vbModal, main);
+  if (!modMainStart::WorkerMode) main->SetFocus();
 }
 
 void MainWindowCoreHooks::MainWindowUploadlanguage() {

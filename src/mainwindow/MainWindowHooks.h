@@ -33,6 +33,8 @@ class MainWindowCoreHooks : public core::ToolkitCoreHooks {
   void ShowFilterButtonActive(bool active) override;
   void SetNormColorSettingQuietly(bool on) override;
   bool IsShowFileInfoChecked() override;
+  // The information window frmFileInfoOutput over the main window.
+  void ShowFileInfoWindow() override;
   void MainWindowUploadlanguage() override;
   // The resource window's lblFont, once that window is loaded.
   std::string CommonFontName() override;

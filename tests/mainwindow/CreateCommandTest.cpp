@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "containers/ProgramJobRunners.h"
+#include "containers/frmFileInfo.h"
 #include "containers/frmProgressCreateCb.h"
 #include "containers/modProcessProgress.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/CreateExtractFixture.h"
 #include "platform/Process.h"
+#include "platform/toolkit/Input.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -255,16 +257,33 @@ TEST_F(CreateExtractTest, TheOptionsDialogIsPresetFromTheOpenComicAndOnlyItsOkMa
   }
 }
 
-// Until the options dialog exists it answers Cancel: no archive without the user's options.
-TEST_F(CreateExtractTest, WithoutTheOptionsDialogNothingIsCreated) {
-  mainwindow::CreateCommandWindows none;
-  mainwindow::ScopedCreateCommandWindows noneInstalled{none};
-  modMainStart::OpenMode = kImages;
-  modMainStart::CreateRequestCancelled = false;
-  AnswerSave(folder + "/new.cbz", kCbz);
-  main.menuCrearComprimido_Click();
-  EXPECT_EQ(TakeLog(), "");
-  EXPECT_TRUE(host.ModalsShown().empty());
+// The real options dialog, shown with the chosen name as its caption, decides: Esc makes nothing,
+// OK makes the comic.
+TEST_F(CreateExtractTest, TheOptionsDialogsAnswerDecidesWhetherTheComicIsMade) {
+  mainwindow::CreateCommandWindows real;
+  mainwindow::ScopedCreateCommandWindows realInstalled{real};
+  struct Case {
+    const char* name;
+    bool ok;
+  };
+  for (const Case& c : {Case{"Esc", false}, Case{"OK", true}}) {
+    SCOPED_TRACE(c.name);
+    modMainStart::OpenMode = kImages;
+    AnswerSave(folder + "/new.cbz", kCbz);
+    host.OnModal<frmFileInfo>([&c](frmFileInfo& dialog) {
+      EXPECT_EQ(dialog.Caption(), "new.cbz");
+      if (c.ok) {
+        dialog.cmdAceptar.SetValue(true);
+      } else {
+        tk::input::KeyPress(dialog.cmdCancelar, 27);
+      }
+      EXPECT_FALSE(dialog.IsLoaded());
+    });
+    if (c.ok) ExpectCreationWindow();
+    main.menuCrearComprimido_Click();
+    EXPECT_EQ(TakeLog().find("create ") != std::string::npos, c.ok);
+    EXPECT_EQ(modMainStart::CreateRequestCancelled, !c.ok);
+  }
 }
 
 // Which program makes a cbr: the stored rar, the PATH's, or the program's own writer; a password

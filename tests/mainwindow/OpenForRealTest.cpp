@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "containers/ZipProgramMessages.h"
+#include "containers/frmFileInfoOutput.h"
 #include "containers/modManageCompressFiles.h"
+#include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "manager/ManagerHooks.h"
 #include "manager/StoreFiles.h"
 #include "manager/frmRenameFile.h"
 #include "manager/frmSearchCb.h"
@@ -162,6 +165,35 @@ TEST_F(OpenForRealTest, AComicRenamedInTheManagerWhileOpenKeepsShowingItsPages) 
   EXPECT_EQ(modMainStart::FileList().ListCount(), 4);
   EXPECT_TRUE(host.MsgBoxes().empty());
   modSearchCache::ResetSearchCacheState();
+}
+
+// With "show file info" ticked, a comic whose ComicInfo.xml says something opens its information
+// window over the main window; the main window's drops are off only while it is open.
+TEST_F(OpenForRealTest, AComicWithItsInfoShowsTheInformationWindowWhenAsked) {
+  mainwindow::MainWindowCoreHooks core;
+  core::ScopedCoreHooks coreInstalled(core);
+  mainwindow::MainWindowManagerHooks manager;
+  manager::ScopedManagerHooks managerInstalled(manager);
+  main.mnuShowFileInfo.SetChecked(true);
+  const std::string comic =
+      ZipArchive(folder + "/Noir.cbz",
+                 {{"01.jpg", pagetest::PageBytes(10, 11, "a")},
+                  {"ComicInfo.xml",
+                   "<?xml version=\"1.0\"?>\n<ComicInfo><Writer>Ann Writer</Writer><Year>1999</Year><Month>4</Month>"
+                   "<Genre>Noir</Genre></ComicInfo>\n"}});
+  host.OnModal<frmFileInfoOutput>([this](frmFileInfoOutput& window) {
+    EXPECT_EQ(window.Owner(), &main);
+    EXPECT_EQ(window.lblFilename.Caption(), "Noir.cbz");
+    EXPECT_EQ(window.lblAuthorInput.Caption(), "Ann Writer");
+    EXPECT_EQ(window.lblDateInput.Caption(), "1999-4");
+    EXPECT_EQ(window.lblTypeInput.Caption(), "Noir");
+    EXPECT_EQ(main.OLEDropMode(), 0);
+    window.cmdAceptar.SetValue(true);
+  });
+  modMainStart::OpenPath(comic, false, false, modMainStart::kLastPath, 1, false);
+  EXPECT_EQ(host.ModalsShown(), std::vector<std::string>{"frmFileInfoOutput"});
+  EXPECT_EQ(main.OLEDropMode(), 1);
+  EXPECT_EQ(modMainStart::FileList().ListCount(), 1);
 }
 
 }  // namespace
