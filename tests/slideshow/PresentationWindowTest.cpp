@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "containers/PresentationPreviewHooks.h"
 #include "containers/modProcessProgress.h"
 #include "platform/win32/LocaleInfo.h"
 #include "slideshow/PreviewWindowFixture.h"
+#include "slideshow/PresentationPreview.h"
 #include "slideshow/frmPreviewPres.h"
 
 namespace {
@@ -243,6 +245,26 @@ TEST_F(PresentationTest, ThePreviewButtonPlaysTheIntervalsAsEdited) {
   ASSERT_FALSE(loader.requests.empty());
   EXPECT_EQ(loader.requests.back().size, 2295 / 15);
   EXPECT_TRUE(modMainStart::PresentationAccepted);
+}
+
+// The creation options dialog's seam shows the window over its owner and reads its outcome.
+TEST_F(PresentationTest, TheCreationDialogsSeamShowsItAndReadsItsOutcome) {
+  slideshow::InstallPresentationPreview();
+  containers::PresentationPreviewHooks& hooks = containers::CurrentPresentationPreviewHooks();
+  EXPECT_TRUE(hooks.Available());
+  OpenMain(3);
+  modMainStart::FileList().SetTag("/doc");
+  for (const bool accept : {true, false}) {
+    SCOPED_TRACE(accept);
+    host.OnModal<frmPreview>([&](frmPreview& dialog) {
+      EXPECT_EQ(dialog.Owner(), window);
+      EXPECT_TRUE(dialog.cmdPreview.Visible());
+      Press(dialog, accept ? kEnter : kEscape);
+    });
+    hooks.ShowPreview(*window);
+    EXPECT_EQ(modMainStart::PresentationAccepted, accept);
+  }
+  core::HookSlot<containers::PresentationPreviewHooks>::Install(nullptr);
 }
 
 class TimeEditorTest : public PreviewWindowTest {
