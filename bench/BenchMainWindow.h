@@ -1,12 +1,18 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
 #include <QImage>
 #include <cstdint>
 
+#include "core/modConfigValidation.h"
 #include "core/modMainStartState.h"
+#include "language/CLanguage.h"
 #include "mainwindow/frmMain.h"
 #include "platform/surface/Surface.h"
 #include "platform/toolkit/Forms.h"
+#include "platform/toolkit/Screen.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
 
@@ -49,6 +55,27 @@ inline void ShowPageAtFitWidth(frmMain& main, const tk::Bitmap32& page, int view
   modMainStart::CurrentPage = {1, -1};
   main.ImageVisible.SetVisible(true);
   main.MenuVerAncho_Click();
+}
+
+// The registered benchmarks run with the resource window and the main window loaded, on Qt's
+// offscreen display unless another is asked for, the screen 1920 x 1080, fits enlarging freely.
+inline int RunWithMainWindow(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  tk::FixedScreen screen;
+  tk::SetScreenService(&screen);
+  AppLanguage.Init();
+  AppLanguage.SetLanguageSelected(0);
+  modConfigValidation::ValidateConfig(modMainStart::AppConfig, {"DejaVu Sans", 0.5});
+  modMainStart::AppConfig.Slot(70) = std::string("1");
+  tk::Load(tk::FormOf<frmResources>());
+  tk::Load(tk::FormOf<frmMain>());
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  tk::DestroyAllForms();
+  tk::SetScreenService(nullptr);
+  return 0;
 }
 
 }  // namespace benchmain

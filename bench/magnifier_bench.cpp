@@ -120,21 +120,7 @@ BENCHMARK(BM_QPainterPart)->ArgName("zoom_percent")->Arg(120)->Arg(200)->Unit(be
 
 }  // namespace
 
+// The screen of 1920 x 1080 sizes the magnifier's window.
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  tk::FixedScreen screen;  // 1920 x 1080, which sizes the magnifier's window
-  tk::SetScreenService(&screen);
-  AppLanguage.Init();
-  AppLanguage.SetLanguageSelected(0);
-  modConfigValidation::ValidateConfig(modMainStart::AppConfig, {"DejaVu Sans", 0.5});
-  modMainStart::AppConfig.Slot(70) = std::string("1");  // fits enlarge freely
-  tk::Load(tk::FormOf<frmResources>());
-  tk::Load(tk::FormOf<frmMain>());
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  tk::DestroyAllForms();
-  tk::SetScreenService(nullptr);
-  return 0;
+  return benchmain::RunWithMainWindow(argc, argv);
 }

@@ -290,6 +290,11 @@ void frmMain::WireEvents() {
   ImageVisible.MouseMove = [this](int b, int s, double x, double y) { ImageVisible_MouseMove(b, s, x, y); };
   pctLupa.MouseMove = [this](int b, int s, double x, double y) { pctLupa_MouseMove(b, s, x, y); };
   ImageLupa.MouseMove = [this](int b, int s, double x, double y) { ImageLupa_MouseMove(b, s, x, y); };
+  pctImageVisible.MouseUp = [this](int b, int s, double x, double y) { pctImageVisible_MouseUp(b, s, x, y); };
+  ImageVisible.MouseUp = [this](int b, int s, double x, double y) { ImageVisible_MouseUp(b, s, x, y); };
+  pctLupa.MouseUp = [this](int b, int s, double x, double y) { pctLupa_MouseUp(b, s, x, y); };
+  ImageLupa.MouseUp = [this](int b, int s, double x, double y) { ImageLupa_MouseUp(b, s, x, y); };
+  MouseMove = [this](int b, int s, double x, double y) { Form_MouseMove(b, s, x, y); };
   VScroll1.Change = [this] { VScroll1_Change(); };
   VScroll1.Scroll = [this] { VScroll1_Scroll(); };
   VScroll1.KeyDown = [this](int& key, int shift) { VScroll1_KeyDown(key, shift); };

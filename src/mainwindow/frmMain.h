@@ -7,6 +7,7 @@
 #include <string>
 
 #include "imaging/PageRotation.h"
+#include "mainwindow/input/MouseRules.h"
 #include "platform/toolkit/Buttons.h"
 #include "platform/toolkit/ControlArray.h"
 #include "platform/toolkit/Form.h"
@@ -98,7 +99,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void MeterPctWinamp();
   // The pointer at (x, y) over the page area, in the window's twips: near the bottom-left corner
   // it shows the strip in the auto-hide mode, elsewhere it hides it.
-  void PctWinampFollowsPointer(double x, double y);
+  void PctWinampFollowsPointer(double x, double y, bool overPicture = false);
   void CmdWinampVolumeDown_Click();
   void CmdWinampVolumeUp_Click();
   void LblWinamptitulo_Change();
@@ -109,9 +110,10 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
 
   // --- Routines whose own work comes later (frmMainStandIns.cpp) ---
   void UpdateCustomizedConf(int16_t NewType, bool ChangeBackColour);
-  // The mouse handlers of the page and magnifier boxes, each in its box's scale (twips for
-  // pctImageVisible and pctLupa, pixels for the two pictures; buttons 5 and 6 are the extra
-  // ones); the commands the wheel and the slideshow switch run are among the commands below.
+
+  // --- The mouse on the page and the magnifier (input/frmMainMouse.cpp, input/frmMainMouseMove.cpp) ---
+  // Each in its box's scale (twips for pctImageVisible and pctLupa, pixels for the two pictures);
+  // buttons 5 and 6 are the extra ones. The press handlers wait for the double click.
   void pctImageVisible_MouseDown(int Button, int Shift, double X, double Y);
   void ImageVisible_MouseDown(int Button, int Shift, double X, double Y);
   void ImageLupa_MouseDown(int Button, int Shift, double X, double Y);
@@ -120,10 +122,20 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void ImageVisible_DblClick();
   void ImageLupa_DblClick();
   void pctLupa_DblClick();
+  void pctImageVisible_MouseUp(int Button, int Shift, double X, double Y);
+  void ImageVisible_MouseUp(int Button, int Shift, double X, double Y);
+  void ImageLupa_MouseUp(int Button, int Shift, double X, double Y);
+  void pctLupa_MouseUp(int Button, int Shift, double X, double Y);
   void pctImageVisible_MouseMove(int Button, int Shift, double X, double Y);
   void ImageVisible_MouseMove(int Button, int Shift, double X, double Y);
   void pctLupa_MouseMove(int Button, int Shift, double X, double Y);
   void ImageLupa_MouseMove(int Button, int Shift, double X, double Y);
+  void Form_MouseMove(int Button, int Shift, double X, double Y);
+  // A drag press on the picture: held, where it grabbed (twips inside the picture), and whether it
+  // turned the page vertically, horizontally, at all.
+  bool b_imagevisible_mousedown = false;
+  int32_t XInit = 0, Yinit = 0;
+  bool bMoved = false, bMovedX = false, bPassed = false;
 
   // --- The scroll bars (display/frmMainScroll.cpp) ---
   // The page picture to the bar's value: gliding there, unless InstantScroll is set, and back only
@@ -459,7 +471,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   int32_t iResizeStartX = 0;           // where that drag began, in the panel (twips)
   bool m_bProgramaOculto = false;      // the boss key hid the program
   intptr_t m_hBigIcon = 0, m_hSmallIcon = 0;
-  bool m_bDragScrolling = false;
+  bool PanInProgress = false;
   int16_t m_iEdgePresses = 0;  // Up or Down presses at a scroll limit that have not turned the page yet
   // The page list is being changed (a drag step, a removal, a move): nothing else changes it.
   bool bListBusy = false;
@@ -945,6 +957,35 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
 
   // The main-window point of the magnifier's last placement; -1000 places it at the next move.
   double m_sngLupaX = -1000, m_sngLupaY = -1000;
+  // The press being decided: its button and side, which buttons' presses are decided, the point
+  // of the last decided press, and whether a double click centred the view (no pan then).
+  enum class PressSurface { Picture, Viewport, Magnifier };
+  int16_t PressButton = 0, PressSide = 0;
+  std::array<bool, 7> ClickDecided{};
+  double PressX = 0, PressY = 0;
+  bool CentredByDoubleClick = false;
+  std::array<int32_t, 2> CursorWakePointPicture{}, CursorWakePointViewport{};
+  int16_t ClickAction(int button, int side) const;
+  int16_t DoubleClickAction(int button, int side) const;
+  bool PressShowsMagnifier(int button, int side) const;
+  mainwindow::TwipPoint PictureToWindow(double X, double Y);
+  mainwindow::TwipPoint LupaPictureToWindow(double X, double Y);
+  int BeginPress(int Button, double windowX);
+  void WaitForDoubleClick(int Button, int side);
+  void DecideSingleClick(PressSurface surface, int Button, int side, double X, double Y, mainwindow::TwipPoint at);
+  void RunMouseAction(int16_t code, PressSurface surface, bool isDouble, double X, double Y, mainwindow::TwipPoint at);
+  void CentreOn(double xTwips, double yTwips);
+  void PrepareDrag(double xTwips, double yTwips);
+  void PressOnTwin(PressSurface surface, int Button, double X, double Y, mainwindow::TwipPoint at);
+  void DoubleClickOn(PressSurface surface);
+  bool ReleaseHidesMagnifier(int Button);
+  void TurnByDrag(bool vertical, mainwindow::DragTurn turn);
+  bool DragTurnsPage(double xTwips, double yTwips);
+  void PanByDrag(double xTwips, double yTwips);
+  bool DragPansWith(int Button) const;
+  void WakeCursor(std::array<int32_t, 2>& wakePoint, double x, double y, bool onPicture);
+  void ResetSplitterPointer(bool showVerticalBar);
+  void FullScreenEdges(mainwindow::TwipPoint at);
   bool LupaLoaded = false;  // ImageLupa holds the magnified picture of the current layout
   // Beyond the composer's cap the magnified picture is never made whole: each placement composes
   // the window's part of it, at this zoom, of a whole of this size (pixels).

@@ -13,54 +13,7 @@ void frmMain::UpdateCustomizedConf(int16_t NewType, bool /*ChangeBackColour*/) {
   SetMenuStyle(NewType);
 }
 
-// The pointer over the page or the magnifier (client twips of the main window): the magnifier lets
-// go when no button holds it and follows, a hiding toolbar comes out near it, and so does the
-// music strip near the bottom-left corner. The pictures report their own pixels, the boxes twips.
-namespace {
-
-void PointerOverPage(frmMain& main, int Button, double x, double y) {
-  main.LetGoLupaWithoutButton(Button);
-  main.MoverLupa(x, y);
-  main.ToolbarFollowsPointer(x, y);
-  main.PctWinampFollowsPointer(x, y);
-}
-
-}  // namespace
-
-void frmMain::pctImageVisible_MouseMove(int Button, int /*Shift*/, double X, double Y) {
-  PointerOverPage(*this, Button, X + pctImageVisible.Left(), Y + pctImageVisible.Top());
-}
-
-void frmMain::ImageVisible_MouseMove(int Button, int /*Shift*/, double X, double Y) {
-  PointerOverPage(*this, Button, X * tk::Screen::TwipsPerPixelX() + ImageVisible.Left() + pctImageVisible.Left(),
-                  Y * tk::Screen::TwipsPerPixelY() + ImageVisible.Top() + pctImageVisible.Top());
-}
-
-void frmMain::pctLupa_MouseMove(int Button, int /*Shift*/, double X, double Y) {
-  PointerOverPage(*this, Button, X + pctLupa.Left(), Y + pctLupa.Top());
-}
-
-void frmMain::ImageLupa_MouseMove(int Button, int /*Shift*/, double X, double Y) {
-  PointerOverPage(*this, Button, X * tk::Screen::TwipsPerPixelX() + ImageLupa.Left() + pctLupa.Left(),
-                  Y * tk::Screen::TwipsPerPixelY() + ImageLupa.Top() + pctLupa.Top());
-}
-
-// Of the presses on the page only the right button's acts: it opens the picture's pop-up menu.
-void frmMain::pctImageVisible_MouseDown(int Button, int /*Shift*/, double /*X*/, double /*Y*/) {
-  if (Button == tk::vbRightButton) MostrarMenuPopup();
-}
-
-void frmMain::ImageVisible_MouseDown(int Button, int /*Shift*/, double /*X*/, double /*Y*/) {
-  if (Button == tk::vbRightButton) MostrarMenuPopup();
-}
-
-// The commands that keys, pop-up menus and the mouse reach do nothing until their parts come.
-void frmMain::ImageLupa_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
-void frmMain::pctLupa_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
-void frmMain::pctImageVisible_DblClick() {}
-void frmMain::ImageVisible_DblClick() {}
-void frmMain::ImageLupa_DblClick() {}
-void frmMain::pctLupa_DblClick() {}
+// The commands that keys and pop-up menus reach do nothing until their parts come.
 void frmMain::MenuListaArchivos_Click() {}
 void frmMain::ComandoOculto() {}
 

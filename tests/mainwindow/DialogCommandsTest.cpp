@@ -15,6 +15,7 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "dialogs/frmAbout.h"
+#include "dialogs/frmMouseConfig.h"
 #include "dialogs/frmRelatedPackages.h"
 #include "dialogs/frmShortKeysCustom.h"
 #include "mainwindow/MainWindowFixture.h"
@@ -280,7 +281,7 @@ class CountingCoreHooks : public core::CoreHooks {
 };
 
 // With the program's own entries: the comic information goes the path opener's way, the
-// statistics, the interval and the shortcut dialogs are the real windows with the slideshow timer
+// statistics, the mouse, the interval and the shortcut dialogs are the real windows with the slideshow timer
 // held, the rest show nothing until they exist, and no pointer is left as the hourglass: the
 // shortcut dialog's loading has put the arrow and the default pointer back.
 TEST_F(DialogCommandsTest, TheProgramsOwnEntriesShowTheDialogsThatExist) {
@@ -324,6 +325,10 @@ TEST_F(DialogCommandsTest, TheProgramsOwnEntriesShowTheDialogsThatExist) {
     noteHeld(dialog);
     tk::Unload(dialog);
   });
+  host.OnModal<frmMouseConfig>([&noteHeld](frmMouseConfig& dialog) {
+    noteHeld(dialog);
+    dialog.cmdCancelar.Click();
+  });
   for (tk::Menu* item : {&main.menuSetDesktop, &main.MenuTeclasAttemps, &main.menuRelatedPackages, &main.menuStatistics,
                          &main.MenuMouseConfig, &main.menuImprimir, &main.menuSelecIntervaloAutoShow,
                          &main.MenuTeclasRapidas, &main.MenuAcerca}) {
@@ -334,8 +339,8 @@ TEST_F(DialogCommandsTest, TheProgramsOwnEntriesShowTheDialogsThatExist) {
     EXPECT_EQ(main.MousePointer(), tk::vbDefault);
     EXPECT_TRUE(tk::FormOf<frmResources>().TimerAutoShow.Enabled());
   }
-  const std::vector<std::string> shown{"frmRelatedPackages", "frmStatistics", "frmPrint", "frmAutoTime",
-                                       "frmShortKeysCustom", "frmAbout"};
+  const std::vector<std::string> shown{"frmRelatedPackages", "frmStatistics",      "frmMouseConfig", "frmPrint",
+                                       "frmAutoTime",        "frmShortKeysCustom", "frmAbout"};
   EXPECT_EQ(host.ModalsShown(), shown);
   EXPECT_EQ(heldUnder, shown);
 }

@@ -139,7 +139,7 @@ TEST_F(ScrollBarsTest, ADragPanBlocksBothHandlers) {
   form.HScroll1.SetValue(0);
   form.resets = 0;
   form.m_iEdgePresses = 2;
-  form.m_bDragScrolling = true;
+  form.PanInProgress = true;
   const int64_t start = clock.Milliseconds();
   form.VScroll1.SetValue(form.VScroll1.Max());
   form.HScroll1.SetValue(form.HScroll1.Max());
@@ -149,7 +149,7 @@ TEST_F(ScrollBarsTest, ADragPanBlocksBothHandlers) {
   EXPECT_EQ(form.m_iEdgePresses, 2);
   EXPECT_EQ(form.resets, 0);
   EXPECT_EQ(clock.Milliseconds(), start);
-  form.m_bDragScrolling = false;
+  form.PanInProgress = false;
 }
 
 TEST_F(KeysTest, UpAndDownOnTheHorizontalBarScrollOrTurnAtTheEdges) {

@@ -2,6 +2,7 @@
 
 #include "core/CoreHooks.h"
 #include "dialogs/frmAbout.h"
+#include "dialogs/frmMouseConfig.h"
 #include "dialogs/frmRelatedPackages.h"
 #include "dialogs/frmShortKeysCustom.h"
 #include "manager/frmStatistics.h"
@@ -22,6 +23,10 @@ void DialogCommandWindows::ShowfrmRelatedPackages(tk::Form& owner) {
 
 void DialogCommandWindows::ShowfrmStatistics(tk::Form& owner) {
   tk::FormOf<frmStatistics>().Show(tk::vbModal, &owner);
+}
+
+void DialogCommandWindows::ShowfrmMouseConfig(tk::Form& owner) {
+  tk::FormOf<frmMouseConfig>().Show(tk::vbModal, &owner);
 }
 
 void DialogCommandWindows::ShowfrmPrint(tk::Form& owner) {

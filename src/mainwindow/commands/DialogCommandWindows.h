@@ -24,7 +24,8 @@ class DialogCommandWindows {
   virtual void ShowfrmNumAttempsKey(tk::Form& /*owner*/) {}
   virtual void ShowfrmRelatedPackages(tk::Form& owner);
   virtual void ShowfrmStatistics(tk::Form& owner);
-  virtual void ShowfrmMouseConfig(tk::Form& /*owner*/) {}
+  // The mouse actions (frmMouseConfig): its OK updates the action tables read at each press.
+  virtual void ShowfrmMouseConfig(tk::Form& owner);
   // The print dialog (frmPrint): its OK stores a job (modProcessProgress::SetPrintJob).
   virtual void ShowfrmPrint(tk::Form& owner);
   // The print progress (frmProgressPrint), which runs the stored job.

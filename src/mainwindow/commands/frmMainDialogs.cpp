@@ -34,6 +34,7 @@ void frmMain::WireDialogCommands() {
   menuRelatedPackages.Click = [this] { menuRelatedPackages_Click(); };
   menuStatistics.Click = [this] { menuStatistics_Click(); };
   MenuMouseConfig.Click = [this] { MenuMouseConfig_Click(); };
+  mnuSaltoDeLinea.Click = [this] { mnuSaltoDeLinea_Click(); };
   menuImprimir.Click = [this] { menuImprimir_Click(); };
   menuSelecIntervaloAutoShow.Click = [this] { menuSelecIntervaloAutoShow_Click(); };
   MenuTeclasRapidas.Click = [this] { MenuTeclasRapidas_Click(); };

@@ -14,9 +14,8 @@ class LineJumpDialogHooks {
 
   // The line-jump dialog, modal over `owner`: OK stores the jump's size, its measure, the soft
   // jump and the reading direction (entries 248, 249, 67 and 26) and sets the owner's
-  // VerSaltoActivo from its fit box; Cancel stores nothing. Until the dialog exists nothing is
-  // shown and nothing stored, as a Cancel.
-  virtual void ShowfrmNivelSalto(frmMain& /*owner*/) {}
+  // VerSaltoActivo from its fit box; Cancel stores nothing.
+  virtual void ShowfrmNivelSalto(frmMain& owner);
 };
 
 inline LineJumpDialogHooks& CurrentLineJumpDialogHooks() {

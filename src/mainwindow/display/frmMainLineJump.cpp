@@ -3,10 +3,12 @@
 // upwards; and the settings command that opens the line-jump dialog.
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
+#include "dialogs/frmNivelSalto.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/display/LineJumpDialogHooks.h"
 #include "mainwindow/display/LineJumpRules.h"
 #include "mainwindow/frmMain.h"
+#include "platform/toolkit/Forms.h"
 #include "viewer/modViewerState.h"
 
 namespace {
@@ -129,4 +131,8 @@ void frmMain::mnuSaltoDeLinea_Click() {
     }
   });
   if (!modMainStart::WorkerMode) mainwindow::RunSkipping([this] { SetFocus(); });
+}
+
+void mainwindow::LineJumpDialogHooks::ShowfrmNivelSalto(frmMain& owner) {
+  tk::FormOf<frmNivelSalto>().Show(tk::vbModal, &owner);
 }

@@ -27,7 +27,7 @@ void frmMain::HScroll1_Change() {
 // The glide is synchronous and lets no event run: the handler returns with the picture at its
 // target, which callers rely on. A failing step ends the glide at the target.
 void frmMain::PlaceForScrollBar(tk::ScrollBar& bar, bool vertical) {
-  if (m_bDragScrolling) return;
+  if (PanInProgress) return;
   m_iEdgePresses = 0;
   const double scale = viewer::ScrollScale[vertical ? 0 : 1];
   const int32_t target = mainwindow::ScrollTarget(bar.Value(), scale);

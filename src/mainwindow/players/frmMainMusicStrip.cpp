@@ -167,9 +167,12 @@ void frmMain::MeterPctWinamp() {
 }
 
 // The pointer near the bottom-left corner shows the strip for as long as it stays there.
-void frmMain::PctWinampFollowsPointer(double x, double y) {
+// Over the picture the horizontal bar's height counts against the band.
+void frmMain::PctWinampFollowsPointer(double x, double y, bool overPicture) {
   if (!mnuWinampAutohideEvents.Checked()) return;
-  if (x <= 1.5 * pctWinamp.Width() && y > pctWinamp.Top() - 0.3 * pctWinamp.Height())
+  const double W = pctWinamp.Width(), H = pctWinamp.Height(), T = pctWinamp.Top();
+  if (overPicture ? mainwindow::MusicStripWantedOverPicture(x, y, W, H, T, HScroll1.Height())
+                  : mainwindow::MusicStripWantedOverBackground(x, y, W, H, T))
     SacarPctWinamp();
   else
     MeterPctWinamp();

@@ -1,0 +1,185 @@
+#include "dialogs/frmNivelSalto.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/modMainStart.h"
+#include "core/modMainStartState.h"
+#include "core/modShortcutKeys.h"
+#include "language/CLanguage.h"
+#include "mainwindow/WindowSteps.h"
+#include "mainwindow/frmMain.h"
+#include "ui/DialogLayout.h"
+#include "ui/frmResources.h"
+#include "ui/modToFlat.h"
+
+namespace {
+
+constexpr int kKeyEnter = 13;
+constexpr int kKeyEscape = 27;
+constexpr int kLevelSlot = 248;
+constexpr int kMeasureSlot = 249;
+constexpr int kSoftSlot = 67;
+constexpr int kMangaSlot = 26;
+constexpr int kLevelBase = 100;
+constexpr int kLevelMin = 1, kLevelMax = 100;
+constexpr int kPresets[] = {20, 25, 33, 50};
+const char* const kPresetTexts[] = {"1/5", "1/4", "1/3", "1/2"};
+constexpr int kClientWidth = 400, kClientHeight = 330;
+
+struct ShortcutRow {
+  int modifierSlot, keySlot;
+  const char* nameKey;
+  bool alternative;
+};
+constexpr ShortcutRow kShortcutRows[] = {{250, 255, "FRM1_MENUSALTOLINEASETTINGS", false},
+                                         {141, 187, "FRM1_MENUSALTOLINEA", false},
+                                         {142, 188, "FRM1_MENUSALTOLINEA", true},
+                                         {252, 257, "FRM1_MENUSALTOLINEAINVERSO", false}};
+
+std::string& Slot(int slot) {
+  return modMainStart::AppConfig.Slot(slot);
+}
+
+std::string Text(const char* key) {
+  return AppLanguage.GetString(key);
+}
+
+tk::FontSpec PresetFont() {
+  return ui::MakeFont("Tahoma", 6.75);
+}
+
+frmMain& MainWindow() {
+  return tk::FormOf<frmMain>();
+}
+
+}  // namespace
+
+frmNivelSalto::frmNivelSalto() : Form("frmNivelSalto") {
+  ui::SetFixedDialogStyle(*this);
+  PlaceControls();
+  HScrollNivelSalto.SetMin(kLevelMin);
+  HScrollNivelSalto.SetMax(kLevelMax);
+  HScrollNivelSalto.SetLargeChange(5);
+  lbl2.SetAlignment(tk::vbRightJustify);
+  for (int i = 0; i < 4; ++i) {
+    Command1[i].SetCaption(kPresetTexts[i]);
+    Command1[i].SetFont(PresetFont());
+    // A preset sets the value and leaves the focus where it was.
+    Command1[i].SetTabStop(false);
+  }
+  fraHotkeys.SetCaption("");
+  WireEvents();
+  Expose("Uploadlanguage", [this] { Uploadlanguage(); });
+}
+
+void frmNivelSalto::PlaceControls() {
+  SetWidth(kClientWidth * ui::kDesignPixel + FrameWidth());
+  SetHeight(kClientHeight * ui::kDesignPixel + FrameHeight());
+  for (int i = 0; i < 4; ++i) ui::PlaceInPixels(Command1[i], 232 + i * 40, 8, 38, 18);
+  ui::PlaceInPixels(lbl1, 10, 32, 250, 16);
+  ui::PlaceInPixels(lbl2, 262, 32, 128, 16);
+  ui::PlaceInPixels(HScrollNivelSalto, 10, 52, 380, 18);
+  ui::PlaceInPixels(Option1[0], 10, 78, 185, 20);
+  ui::PlaceInPixels(Option1[1], 205, 78, 185, 20);
+  ui::PlaceInPixels(chkVerSalto, 10, 104, 380, 20);
+  ui::PlaceInPixels(chkSuave, 10, 128, 380, 20);
+  ui::PlaceInPixels(chkManga, 10, 152, 380, 20);
+  ui::PlaceInPixels(fraHotkeys, 10, 178, 380, 110);
+  for (int i = 0; i < 4; ++i) {
+    ui::PlaceInPixels(lblHt1[i], 10, 20 + i * 22, 150, 16);
+    ui::PlaceInPixels(lblHt3[i], 165, 20 + i * 22, 210, 16);
+  }
+  ui::PlaceInPixels(cmdAceptar, 216, 296, 84, 26);
+  ui::PlaceInPixels(cmdCancelar, 308, 296, 84, 26);
+}
+
+void frmNivelSalto::WireEvents() {
+  Load = [this] { Form_Load(); };
+  KeyDown = [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
+  KeyPress = [this](int& KeyAscii) { Form_KeyPress(KeyAscii); };
+  Command1.Wire([this](tk::CommandButton& button, int index) { button.Click = [this, index] { Command1_Click(index); }; });
+  Option1.Wire([this](tk::OptionButton& option, int) {
+    option.Click = [this] { ShowVerSaltoEnabled(); };
+    option.LostFocus = [this] { ShowVerSaltoEnabled(); };
+  });
+  HScrollNivelSalto.Change = [this] { ShowValue(); };
+  HScrollNivelSalto.Scroll = [this] { ShowValue(); };
+  cmdAceptar.Click = [this] { cmdAceptar_Click(); };
+  cmdCancelar.Click = [this] { cmdCancelar_Click(); };
+}
+
+void frmNivelSalto::Uploadlanguage() {
+  SetCaption(Text("FRM1_MENUSALTOLINEA"));
+  lbl1.SetCaption(Text("FRM1_MENU_VERTICALJUMP") + ":");
+  Option1[0].SetCaption(Text("FRM_MENUNIVELSALTO_WINDOW"));
+  Option1[1].SetCaption(Text("FRM_MENUNIVELSALTO_IMAGE"));
+  chkVerSalto.SetCaption(MainWindow().menuZoomIndex.Caption() + ": " + Text("FRM1_MENU_FITLINEJUMP"));
+  chkSuave.SetCaption(Text("FRM1_MENUSALTOSUAVE"));
+  chkManga.SetCaption(Text("FRM1_MENU_MANGA"));
+  fraHotkeys.SetCaption(" " + Text("FRM7_TITLE") + " ");
+  const std::string alternative = " (" + Text("ALTERNATIVE") + ")";
+  for (int i = 0; i < 4; ++i) {
+    const ShortcutRow& row = kShortcutRows[i];
+    const std::string mark = row.alternative ? alternative : "";
+    lblHt1[i].SetCaption(modShortcutKeys::ShortcutToText(Slot(row.modifierSlot), Slot(row.keySlot), false) + mark);
+    lblHt3[i].SetCaption(Text(row.nameKey) + mark);
+  }
+  cmdAceptar.SetCaption(Text("OK"));
+  cmdCancelar.SetCaption(Text("CANCEL"));
+}
+
+void frmNivelSalto::Form_Load() {
+  modToFlat::ToFlat(Controls(), 1, hWnd());
+  Uploadlanguage();
+  // A stored "100" (no jump) still lands on the bar, at its smallest step.
+  const int level = modMainStart::WholeNumberOf(Slot(kLevelSlot)).value_or(kLevelBase + kLevelMin) - kLevelBase;
+  HScrollNivelSalto.SetValue(std::clamp(level, kLevelMin, kLevelMax));
+  ShowValue();
+  Option1[Slot(kMeasureSlot) == "0" ? 0 : 1].SetValue(true);
+  chkSuave.SetValue(Slot(kSoftSlot) == "0" ? tk::vbUnchecked : tk::vbChecked);
+  chkManga.SetValue(Slot(kMangaSlot) == "1" ? tk::vbChecked : tk::vbUnchecked);
+  ShowVerSaltoEnabled();
+  chkVerSalto.SetValue(MainWindow().MenuVerSalto.Checked() ? tk::vbChecked : tk::vbUnchecked);
+  mainwindow::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
+  // The presets keep their small font.
+  for (int i = 0; i < 4; ++i) Command1[i].SetFont(PresetFont());
+}
+
+void frmNivelSalto::Form_KeyDown(int& KeyCode, int Shift) {
+  if (KeyCode == kKeyEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
+}
+
+void frmNivelSalto::Form_KeyPress(int& KeyAscii) {
+  if (KeyAscii == kKeyEscape)
+    cmdCancelar_Click();
+  else if (KeyAscii == kKeyEnter)
+    cmdAceptar_Click();
+}
+
+void frmNivelSalto::Command1_Click(int Index) {
+  HScrollNivelSalto.SetValue(kPresets[Index]);
+  ShowValue();
+}
+
+// The box keeps its tick while disabled; OK still stores it.
+void frmNivelSalto::ShowVerSaltoEnabled() {
+  chkVerSalto.SetEnabled(!Option1[0].Value());
+}
+
+void frmNivelSalto::ShowValue() {
+  lbl2.SetCaption(std::to_string(HScrollNivelSalto.Value()) + "%");
+}
+
+void frmNivelSalto::cmdAceptar_Click() {
+  modMainStart::AppConfig.ChangeSetting(kLevelSlot, std::to_string(HScrollNivelSalto.Value() + kLevelBase));
+  modMainStart::AppConfig.ChangeSetting(kMeasureSlot, Option1[0].Value() ? "0" : "1");
+  modMainStart::AppConfig.ChangeSetting(kSoftSlot, chkSuave.Value() == tk::vbChecked ? "1" : "0");
+  modMainStart::AppConfig.ChangeSetting(kMangaSlot, chkManga.Value() == tk::vbChecked ? "1" : "0");
+  MainWindow().VerSaltoActivo = chkVerSalto.Value() == tk::vbChecked;
+  tk::Unload(*this);
+}
+
+void frmNivelSalto::cmdCancelar_Click() {
+  tk::Unload(*this);
+}
