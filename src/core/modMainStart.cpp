@@ -37,6 +37,7 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/FirstWindow.h"
 #include "platform/toolkit/Forms.h"
+#include "slideshow/PresentationPreview.h"
 #include "slideshow/modTransitionEffects.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
@@ -70,6 +71,7 @@ void InstallProgramHooks() {
   mainwindow::InstallStartHooks();
   mainwindow::InstallClosingHooks();
   slideshow::InstallTransitionEffects();
+  slideshow::InstallPresentationPreview();
   containers::InstallProgramJobRunners();
   modFileAssoc::InstallAssociationStore();
 }

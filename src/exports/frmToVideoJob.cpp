@@ -14,6 +14,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/gdi/Stretch.h"
 #include "platform/programs/Programs.h"
+#include "slideshow/frmPreviewPres.h"
 #include "ui/frmResources.h"
 #include "ui/modColourHelpers.h"
 #include "viewer/modComposePages.h"
@@ -204,13 +205,14 @@ void frmToVideo::chkCustomTimes_Click() {
   if (Ticked(chkCustomTimes)) SizePageTimes();
 }
 
-// The time editor is the presentation window's; until it exists nothing is shown.
+// Each page's own time, in the player window's image-time mode.
 void frmToVideo::cmdCustomTimes_Click() {
   if (!m_bFormLoaded) return;
   modMainStart::VideoTimeSetMode = true;
   modMainStart::VideoDefaultDuration = ValidatedDecimal(txtTimeDefault.Text(), kDefaultSeconds, kLongestPage,
                                                         kShortestPage);
   SizePageTimes();
+  tk::FormOf<frmPreviewPres>().Show(tk::vbModal, this);
   modMainStart::VideoTimeSetMode = false;
 }
 

@@ -90,13 +90,14 @@ std::string PageNumberFormat(int32_t pageCount) {
   return "0000";
 }
 
+std::string PaddedPageNumber(int32_t number, const std::string& format) {
+  std::string text = std::to_string(number);
+  if (text.size() < format.size()) text.insert(0, format.size() - text.size(), '0');
+  return text;
+}
+
 std::string RangeText(int32_t first, int32_t last, const std::string& format) {
-  const auto padded = [&format](int32_t number) {
-    std::string text = std::to_string(number);
-    if (text.size() < format.size()) text.insert(0, format.size() - text.size(), '0');
-    return text;
-  };
-  return padded(first) + " - " + padded(last);
+  return PaddedPageNumber(first, format) + " - " + PaddedPageNumber(last, format);
 }
 
 int PositionInScreen(int32_t page) {

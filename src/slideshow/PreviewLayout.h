@@ -42,6 +42,8 @@ Shift PresentationShift(const PreviewSizing& size);  // the controls in the empt
 
 // The zero padding of the range text: "0" up to 9 pages, "00" up to 99, "000" up to 999, else "0000".
 std::string PageNumberFormat(int32_t pageCount);
+// A page number padded to the format's width: page 7 with "000" gives "007".
+std::string PaddedPageNumber(int32_t number, const std::string& format);
 // "041 - 045": both ends padded to the format's width.
 std::string RangeText(int32_t first, int32_t last, const std::string& format);
 

@@ -7,6 +7,7 @@
 #include "core/CoreHooks.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
+#include "slideshow/PreviewControls.h"
 #include "ui/DialogLayout.h"
 #include "ui/MainWindowControls.h"
 #include "ui/frmResources.h"
@@ -24,13 +25,6 @@ constexpr double kRangeWidth = 1245, kRangeHeight = 280;
 constexpr double kButtonsBelowRange = 1.05;
 // The design's frame around its client area of 12180 x 7695; ours is the desktop's.
 constexpr double kDesignFrameWidth = 90, kDesignFrameHeight = 420;
-constexpr int kNextIcon = 1, kPreviousIcon = 2;
-
-void SetBold(tk::Control& control) {
-  tk::FontSpec font = control.Font();
-  font.Bold = true;
-  control.SetFont(font);
-}
 
 void MoveBy(tk::Control& control, slideshow::Shift shift) {
   control.SetLeft(control.Left() + shift.right);
@@ -70,12 +64,12 @@ void frmPreview::PlaceDesignedControls() {
     tk::Label& label = Label1[k];
     label.Move(slot.left + (slot.width - kLabelWidth) / 2, slot.top + slot.height, kLabelWidth, kLabelHeight);
     label.SetAlignment(tk::vbCenter);
-    SetBold(label);
+    slideshow::SetBold(label);
     label.SetVisible(false);
   }
   txtPagina.SetBorderStyle(1);
   txtPagina.SetAlignment(tk::vbCenter);
-  SetBold(txtPagina);
+  slideshow::SetBold(txtPagina);
   txtPagina.SetWidth(kRangeWidth);
   txtPagina.SetHeight(kRangeHeight);
   for (tk::CommandButton* button : {&cmdAnt, &cmdSig}) button->SetStyle(tk::vbButtonGraphical);
@@ -86,8 +80,7 @@ void frmPreview::PlaceDesignedControls() {
   tk::TextBox& commonTime = txtTime[0];
   commonTime.Move(11690, 5025, 400, 285);
   commonTime.SetAlignment(tk::vbCenter);
-  commonTime.SetMaxLength(3);
-  SetBold(commonTime);
+  slideshow::SetBold(commonTime);
   lblInfiniteLoop.Move(10365, 5520, 1215, 495);
   chkInfiniteLoop.Move(11565, 5520, 525, 495);
   cmdPreview.Move(10560, 6240, 1600, 340);
@@ -131,13 +124,33 @@ void frmPreview::Wire() {
        std::initializer_list<tk::Control*>{this, &txtPagina, &cmdAnt, &cmdSig, &cmdAceptar, &cmdCancelar, &cmdPreview,
                                            &lblDefaultInterv, &lblInfiniteLoop})
     control->MouseMove = [this](int, int, double, double) { HideEnlargedView(); };
-  txtTime.Wire(
-      [this](tk::TextBox& box, int) { box.MouseMove = [this](int, int, double, double) { HideEnlargedView(); }; });
+  txtTime.Wire([this](tk::TextBox& box, int index) {
+    box.MouseMove = [this](int, int, double, double) { HideEnlargedView(); };
+    box.KeyPress = [this, index](int& KeyAscii) { txtTime_KeyPress(index, KeyAscii); };
+    box.GotFocus = [this, index] {
+      m_iFocusedTimeBox = static_cast<int16_t>(index);
+      m_bControlHasFocus = true;
+    };
+    box.LostFocus = [this, index] {
+      m_iFocusedTimeBox = -1;
+      m_bControlHasFocus = false;
+      ApplyTimeBox(index);
+    };
+  });
   // While a button has the focus, the arrow keys are its own.
-  for (tk::CommandButton* button : {&cmdAceptar, &cmdCancelar, &cmdAnt, &cmdSig}) {
-    button->GotFocus = [this] { m_bControlHasFocus = true; };
-    button->LostFocus = [this] { m_bControlHasFocus = false; };
+  for (tk::Control* control : std::initializer_list<tk::Control*>{&cmdAceptar, &cmdCancelar, &cmdAnt, &cmdSig,
+                                                                  &cmdPreview, &chkInfiniteLoop}) {
+    control->GotFocus = [this] { m_bControlHasFocus = true; };
+    control->LostFocus = [this] { m_bControlHasFocus = false; };
   }
+  chkInfiniteLoop.Click = [this] { chkInfiniteLoop_Click(); };
+  cmdPreview.Click = [this] { cmdPreview_Click(); };
+  const std::pair<tk::Menu*, PageCommand> items[] = {
+      {&menuListFPExtraer, PageCommand::Extract},      {&menuListFPExtraerDirect, PageCommand::ExtractDirectly},
+      {&menuListFPEliminar, PageCommand::Remove},      {&menuListFPBorrarDelDisco, PageCommand::DeleteFile},
+      {&menuListFPRenameImage, PageCommand::Rename},   {&menuListFPRenameImageAll, PageCommand::RenameAll},
+  };
+  for (const auto& [item, command] : items) item->Click = [this, command = command] { RunPageCommand(command); };
   cmdAnt.Click = [this] { cmdAnt_Click(); };
   cmdSig.Click = [this] { cmdSig_Click(); };
   cmdAceptar.Click = [this] { cmdAceptar_Click(); };
@@ -149,6 +162,10 @@ void frmPreview::Uploadlanguage() {
   SetCaption(AppLanguage.GetString(modMainStart::PresentationMode ? "FRM2_TITLE" : "FRM1_MENUPREVIEWS"));
   cmdAceptar.SetCaption(AppLanguage.GetString("OK"));
   cmdCancelar.SetCaption(AppLanguage.GetString("CANCEL"));
+  cmdPreview.SetCaption(AppLanguage.GetString("FRMPREVIEWPRESENTATION"));
+  lblInfiniteLoop.SetCaption(AppLanguage.GetString("FRMPPREVIEW_INFINITE_LOOP"));
+  lblDefaultInterv.SetCaption(AppLanguage.GetString("FRMPREVIEW_COMMONT_INTERVAL"));
+  CopyMainPageItems();
   tk::FormOf<frmResources>().SetCommonFontsOf(*this);
 }
 
@@ -163,6 +180,7 @@ void frmPreview::Form_Load() {
   m_lLoadsStarted = m_lLoadsEnded = 0;
   m_sPageFormat = slideshow::PageNumberFormat(modMainStart::FileList().ListCount());
   PlaceRangeAndButtons();
+  if (modMainStart::PresentationMode) SetUpPresentation();
   modMainStart::PresentationAccepted = true;
   modToFlat::ToFlat(Controls(), 1, hWnd());
 }
@@ -202,15 +220,7 @@ void frmPreview::SizeToMainWindow() {
 
 // The range under the last column, the screen buttons below it, OK and Cancel level with them.
 void frmPreview::PlaceRangeAndButtons() {
-  frmResources& resources = tk::FormOf<frmResources>();
-  const tk::PictureRef& next = resources.ToolbarIcon(kNextIcon, false).Picture();
-  cmdSig.SetPicture(next);
-  cmdAnt.SetPicture(resources.ToolbarIcon(kPreviousIcon, false).Picture());
-  resources.PictureTamañoControles.SetPicture(next);
-  cmdSig.SetWidth(resources.PictureTamañoControles.Width());
-  cmdSig.SetHeight(resources.PictureTamañoControles.Height());
-  cmdAnt.SetWidth(cmdSig.Width());
-  cmdAnt.SetHeight(cmdSig.Height());
+  slideshow::SizeArrowButtons(cmdAnt, cmdSig);
 
   const tk::PictureBox& lastColumn = Picture1[2 * slideshow::kPreviewColumns - 1];
   const tk::PictureBox& lastCell = Picture1[slideshow::kPreviewCells - 1];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/toolkit/Toolkit.h"
@@ -101,11 +102,23 @@ class frmPreview : public tk::Form {
   // A screen or an enlarged view is still loading: the window must stay until it has ended.
   bool LoadsRunning() const;
 
-  // --- The page menu and the page commands, which act on the selected page ---
-  enum class PageCommand { Rename, Extract, ExtractDirectly, DeleteFile, Remove };
+  // --- The page menu and the page commands, which act on the selected page (frmPreviewPages.cpp) ---
+  enum class PageCommand { Rename, RenameAll, Extract, ExtractDirectly, DeleteFile, Remove };
   void RunPageCommand(PageCommand command);
   // At a point of the window (twips), or at the pointer for negative values.
   void ShowPageMenu(double x, double y);
+  // The items take the captions and states of the main window's items of the same names.
+  void CopyMainPageItems();
+  // Removes the selected page from the list by `remove`, then shows its position again.
+  void RemoveSelectedPage(const std::function<void(int16_t page)>& remove);
+
+  // --- Presentation mode: the time boxes, the common box and the loop box (frmPreviewTimes.cpp) ---
+  void SetUpPresentation();
+  void ShowTimeBoxes(int32_t first, int32_t last);
+  void ApplyTimeBox(int index);
+  void txtTime_KeyPress(int index, int& KeyAscii);
+  void chkInfiniteLoop_Click();
+  void cmdPreview_Click();
 
   int32_t m_lCellWidth = slideshow::kDesignCellWidth;
   int32_t m_lCellHeight = slideshow::kDesignCellHeight;
@@ -120,5 +133,6 @@ class frmPreview : public tk::Form {
   std::string m_sPageFormat = "0";
   bool m_bControlHasFocus = false;
   int16_t m_iFocusedTimeBox = -1;
+  double m_dCommonInterval = 0;
   bool bArrowBusy = false;
 };

@@ -46,8 +46,11 @@ bool frmPreview::RunKey(int key, int shift) {
       cmdCancelar_Click();
       return true;
     case kVkEnter:
-      // A time box that has the focus takes Enter as its own.
-      if (!(modMainStart::PresentationMode && m_iFocusedTimeBox != -1)) cmdAceptar_Click();
+      // A time box that has the focus takes Enter as its own: it applies the box.
+      if (modMainStart::PresentationMode && m_iFocusedTimeBox != -1)
+        ApplyTimeBox(m_iFocusedTimeBox);
+      else
+        cmdAceptar_Click();
       return true;
     case kVkPageDown:
       if (cmdSig.Enabled()) cmdSig_Click();
@@ -213,8 +216,3 @@ void frmPreview::Form_QueryUnload(int& Cancel, int UnloadMode) {
   m_bClosing = true;
   TimerUnload.SetEnabled(true);
 }
-
-// The page menu and the page commands hand the selected page to the main window's page-list
-// commands; they are not built yet, so what opens them does nothing more.
-void frmPreview::RunPageCommand(PageCommand /*command*/) {}
-void frmPreview::ShowPageMenu(double /*x*/, double /*y*/) {}

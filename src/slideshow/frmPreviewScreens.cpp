@@ -6,7 +6,7 @@
 #include "core/modMainStartState.h"
 #include "imaging/modVisualFunctions.h"
 #include "mainwindow/WindowSteps.h"
-#include "platform/gdi/Stretch.h"
+#include "slideshow/PreviewControls.h"
 #include "slideshow/frmPreview.h"
 
 namespace {
@@ -15,16 +15,6 @@ constexpr double kEnlargement = 1.8;
 
 int FirstPageOf(int16_t screen) {
   return slideshow::kPreviewCells * screen + 1;
-}
-
-// The picture stretched over the box's whole client area, on the box's background.
-void DrawStretched(tk::PictureBox& box, const tk::PictureRef& picture) {
-  box.SetPicture(nullptr);
-  box.Cls();
-  tk::Bitmap32& image = box.Image();
-  if (picture && !image.Empty())
-    gdi::StretchBltRetrying(image, 0, 0, image.Width(), image.Height(), *picture, 0, 0, picture->Width(),
-                            picture->Height(), gdi::HALFTONE);
 }
 
 slideshow::Rect PlaceOf(const tk::Control& control) {
@@ -78,6 +68,7 @@ void frmPreview::LoadPreviewScreen() {
     cmdAnt.SetEnabled(m_iScreen != 0);
     txtPagina.SetCaption(slideshow::RangeText(first, last, m_sPageFormat));
     ShowLabels(first, last);
+    if (modMainStart::PresentationMode) ShowTimeBoxes(first, last);
     const int32_t requested =
         slideshow::RequestedPixels(m_lCellWidth, m_lCellHeight, 1, tk::TwipsPerPixelX(), tk::TwipsPerPixelY());
     for (int32_t page = first; page <= last; ++page) {
@@ -134,7 +125,7 @@ void frmPreview::DrawThumbnail(int k) {
   const slideshow::Rect slot = CellSlot(k);
   if (fit.width > 0 && fit.height > 0)
     cell.Move(slot.left + (slot.width - fit.width) / 2, slot.top + slot.height - fit.height, fit.width, fit.height);
-  DrawStretched(cell, pctSource.Picture());
+  slideshow::DrawStretched(cell, pctSource.Picture());
   pctSource.SetPicture(nullptr);
   cell.SetVisible(true);
 }
@@ -197,7 +188,7 @@ void frmPreview::ShowEnlargedPage(int32_t page, int k) {
       slideshow::FitEnlarged(pctSource.Width(), pctSource.Height(), m_lCellWidth, m_lCellHeight);
   const slideshow::Rect place = slideshow::PlaceEnlarged(k, view, PlaceOf(Picture1[k]), ScaleWidth(), ScaleHeight());
   pctBig.Move(place.left, place.top, place.width, place.height);
-  DrawStretched(pctBig, pctSource.Picture());
+  slideshow::DrawStretched(pctBig, pctSource.Picture());
   pctSource.SetPicture(nullptr);
   pctBig.SetVisible(true);
   pctBig.Refresh();

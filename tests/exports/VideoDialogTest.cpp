@@ -21,6 +21,7 @@
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/TestHost.h"
 #include "platform/win32/LocaleInfo.h"
+#include "slideshow/frmPreviewPres.h"
 #include "support/RecordingOpener.h"
 #include "support/TestFolders.h"
 #include "ui/modEscuchaba.h"
@@ -337,6 +338,28 @@ TEST_F(VideoDialog, TheFirstFfmpegOnThePathIsOfferedWhenNothingIsStored) {
     Esc(d);
   });
   EXPECT_EQ(Slot(331), program);
+}
+
+// The button opens the player window's image-time editor over the dialog, with the default time
+// typed in the dialog and a table of times as long as the list.
+TEST_F(VideoDialog, CustomTimesOpensTheTimeEditor) {
+  for (const char* page : {"1.jpg", "2.jpg"}) modMainStart::FileList().AddItem(page, -1);
+  modMainStart::VideoPageDurations = {0, 2.5};
+  Open(kCreate, [&](frmToVideo& d) {
+    d.chkCustomTimes.SetValue(tk::vbChecked);
+    d.txtTimeDefault.SetText("4");
+    host.OnModal<frmPreviewPres>([&](frmPreviewPres& editor) {
+      EXPECT_EQ(editor.Owner(), &d);
+      EXPECT_TRUE(modMainStart::VideoTimeSetMode);
+      EXPECT_EQ(modMainStart::VideoDefaultDuration, 4);
+      EXPECT_EQ(modMainStart::VideoPageDurations.size(), 3u);
+      EXPECT_EQ(editor.Caption(), "Change times");
+      editor.cmdClose.Click();
+    });
+    d.cmdCustomTimes.Click();
+    EXPECT_FALSE(modMainStart::VideoTimeSetMode);
+    Esc(d);
+  });
 }
 
 TEST_F(VideoDialog, PerPageTimesStayTickedForTheRunWhileThePagesHaveTimes) {

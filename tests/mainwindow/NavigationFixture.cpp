@@ -38,9 +38,7 @@ NavigationTest::NavigationTest()
   stores.log = &log;
 }
 
-NavigationMain& NavigationTest::OpenDocument(int16_t openMode, int pages) {
-  DestroyWindows();
-  NavigationMain& form = tk::FormOf<NavigationMain>();
+void NavigationTest::OpenDocumentInto(NavigationMain& form, int16_t openMode, int pages) {
   tk::Load(form);
   form.Show();
   form.cmdHaveFocus.GotFocus = [this] { log.push_back("focus"); };
@@ -51,7 +49,6 @@ NavigationMain& NavigationTest::OpenDocument(int16_t openMode, int pages) {
   window = &form;
   FocusElsewhere();
   log.clear();
-  return form;
 }
 
 std::string NavigationTest::TakeLog() {

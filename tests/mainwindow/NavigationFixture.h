@@ -9,6 +9,7 @@
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/Buttons.h"
+#include "platform/toolkit/Forms.h"
 #include "platform/toolkit/TestHost.h"
 #include "platform/toolkit/TextBox.h"
 
@@ -40,7 +41,16 @@ class NavigationTest : public MainWindowTest {
   NavigationTest();
 
   // The window shown, `pages` pages open in the mode; nothing recorded yet.
-  NavigationMain& OpenDocument(int16_t openMode, int pages);
+  NavigationMain& OpenDocument(int16_t openMode, int pages) { return OpenDocumentIn<NavigationMain>(openMode, pages); }
+  // The same with a main window of class Main.
+  template <class Main>
+  Main& OpenDocumentIn(int16_t openMode, int pages) {
+    DestroyWindows();
+    Main& form = tk::FormOf<Main>();
+    OpenDocumentInto(form, openMode, pages);
+    return form;
+  }
+  void OpenDocumentInto(NavigationMain& form, int16_t openMode, int pages);
   // The log so far, joined by ", ", and emptied.
   std::string TakeLog();
   // Moves the keyboard focus away from the hidden focus box, so the next hand-back shows.
