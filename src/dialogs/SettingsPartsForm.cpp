@@ -45,7 +45,6 @@ void SettingsPartsForm::PlaceControls() {
 }
 
 void SettingsPartsForm::ShowParts(bool positionsEnabled, bool ratingsEnabled) {
-  wroteConfig = wrotePositions = wroteRatings = false;
   modToFlat::ToFlat(Controls(), 1, hWnd());
   Uploadlanguage();
   Check1[kConfig].SetEnabled(true);
@@ -103,10 +102,10 @@ void SettingsPartsForm::CommitTicked(const std::string (&contents)[3], const cha
   const int failed = core::CommitSettingsFiles(folder.empty() ? "." : folder, targets);
   if (failed >= 0) {
     ShowError(errors[parts[failed]]);
-  } else {
-    wroteConfig = Ticked(kConfig);
-    wrotePositions = Ticked(kPositions);
-    wroteRatings = Ticked(kRatings);
+  } else if (written != nullptr) {
+    written->config = Ticked(kConfig);
+    written->positions = Ticked(kPositions);
+    written->ratings = Ticked(kRatings);
   }
   tk::Unload(*this);
 }

@@ -18,8 +18,13 @@ class SettingsPartsForm : public tk::Form {
   // The paths of the three parts: the configuration file, "cbpos.pmp", "managcbstate.pmr".
   static std::string PartPath(Part part);
 
-  // Set by OK for the parts it wrote; cleared at each loading.
-  bool wroteConfig = false, wrotePositions = false, wroteRatings = false;
+  // What OK wrote, for the command that showed the dialog (the dialog itself does not outlive
+  // its closing).
+  struct Written {
+    bool config = false, positions = false, ratings = false;
+    bool keptProgramPaths = false;  // the imported configuration's outside programs replaced by ours
+  };
+  Written* written = nullptr;
 
   tk::Frame Frame1{this, "Frame1"};
   tk::ControlArray<tk::CheckBox> Check1{&Frame1, "Check1", 3};

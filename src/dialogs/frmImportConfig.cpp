@@ -36,7 +36,6 @@ void frmImportConfig::Uploadlanguage() {
 }
 
 void frmImportConfig::Form_Load() {
-  keptProgramPaths = false;
   std::string bytes;
   // A file over the limit is refused by the reader as well.
   const bool read = platform::ReadWholeFile(sourcePath, bytes, dialogs::kLargestExportFile) == platform::ReadStatus::Ok;
@@ -73,7 +72,7 @@ void frmImportConfig::cmdAceptar_Click() {
   std::string config;
   if (Ticked(kConfig)) {
     config = dialogs::KeepProgramPaths(m_sConfigSection, modMainStart::AppConfig.Config) + "\r\n";
-    keptProgramPaths = config != m_sConfigSection + "\r\n";
+    if (written != nullptr) written->keptProgramPaths = config != m_sConfigSection + "\r\n";
   }
   const std::string contents[3] = {config, dialogs::JoinLines(m_asPositionLines), dialogs::JoinLines(m_asRatingLines)};
   CommitTicked(contents, {"Error importing config data", "Error importing position data", "Error importing rating data"});

@@ -14,9 +14,6 @@ class frmImportConfig : public SettingsPartsForm {
 
   // The file to import, set before the dialog is shown.
   std::string sourcePath;
-  // The outside programs' paths in the imported configuration were replaced by this machine's.
-  bool keptProgramPaths = false;
-
   void Uploadlanguage() override;
 
   std::string m_sConfigSection;

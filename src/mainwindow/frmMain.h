@@ -16,12 +16,12 @@
 #include "platform/toolkit/Menu.h"
 #include "platform/toolkit/PictureBox.h"
 #include "platform/toolkit/ScrollBar.h"
+#include "dialogs/SettingsPartsForm.h"
 #include "ui/MainWindowControls.h"
 
 namespace modMainStart {
 class IFileList;
 }
-class SettingsPartsForm;
 namespace mainwindow {
 struct LayoutInput;
 struct PlayerCommands;
@@ -385,7 +385,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void menuExportAll_Click();
   void menuImportAll_Click();
   void menuReset_Click();
-  void RunSettingsDialog(SettingsPartsForm& dialog);
+  SettingsPartsForm::Written RunSettingsDialog(SettingsPartsForm& dialog);
   void FinishSettingsDialog();
   void menuSelecIntervaloAutoShow_Click();
   void MenuTeclasRapidas_Click();

@@ -92,8 +92,8 @@ void frmMain::menuImportAll_Click() {
   if (ImportdlgFileName.empty()) return;
   auto& dialog = tk::FormOf<frmImportConfig>();
   dialog.sourcePath = ImportdlgFileName;
-  RunSettingsDialog(dialog);
-  if (m_ExitAfterImportCfg && dialog.keptProgramPaths)
+  const SettingsPartsForm::Written written = RunSettingsDialog(dialog);
+  if (written.config && written.keptProgramPaths)
     tk::MsgBox("The paths of outside programs were kept from this computer's settings.", tk::vbInformation,
                AppLanguage.GetString("FRMMAIN_IMPORT"));
   FinishSettingsDialog();
@@ -104,15 +104,18 @@ void frmMain::menuReset_Click() {
   FinishSettingsDialog();
 }
 
-void frmMain::RunSettingsDialog(SettingsPartsForm& dialog) {
+SettingsPartsForm::Written frmMain::RunSettingsDialog(SettingsPartsForm& dialog) {
   m_ExitAfterImportCfg = m_ExitAfterImportRat = m_ExitAfterImportPos = false;
+  SettingsPartsForm::Written written;
+  dialog.written = &written;
   {
     mainwindow::CommandFrame frame(*this, kSettingsDialog);
     frame.ShowWindow([&dialog](tk::Form& owner) { dialog.Show(tk::vbModal, &owner); });
   }
-  m_ExitAfterImportCfg = dialog.wroteConfig;
-  m_ExitAfterImportPos = dialog.wrotePositions;
-  m_ExitAfterImportRat = dialog.wroteRatings;
+  m_ExitAfterImportCfg = written.config;
+  m_ExitAfterImportPos = written.positions;
+  m_ExitAfterImportRat = written.ratings;
+  return written;
 }
 
 // Closing restarts the program with the new files; otherwise the writer runs again.
