@@ -65,9 +65,7 @@ void SettingsPartsForm::SetTexts(const char* titleKey, const char* restartKey) {
 }
 
 void SettingsPartsForm::ShowError(const std::string& text) {
-  modMainStart::SetFormsTopmost(true);
-  tk::MsgBox(text, tk::vbCritical, title_);
-  modMainStart::SetFormsTopmost(false);
+  manager::ShowGuardedBox(text, tk::vbCritical, title_);
 }
 
 void SettingsPartsForm::Check1_Click() {

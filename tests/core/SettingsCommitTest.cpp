@@ -1,14 +1,14 @@
 // Several settings files replaced as one: a refused target changes nothing, and a process killed
 // anywhere in the commit leaves, after the next start's recovery, all files old or all new.
 #include <gtest/gtest.h>
+
+#include "support/TestFolders.h"
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "core/SettingsCommit.h"
 
@@ -16,22 +16,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void Write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
 class SettingsCommitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = fs::temp_directory_path() / ("pm-commit-" + std::to_string(getpid()));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
-    for (const char* name : kNames) Write(folder_ / name, Old(name));
+    for (const char* name : kNames) pmtest::WriteFile(folder_ / name, Old(name));
   }
   void TearDown() override {
     core::SetCommitStepObserverForTests(nullptr);
@@ -50,7 +41,7 @@ class SettingsCommitTest : public ::testing::Test {
   std::string State() const {
     int old = 0, fresh = 0;
     for (const char* name : kNames) {
-      const std::string text = Read(folder_ / name);
+      const std::string text = pmtest::ReadFile(folder_ / name);
       old += text == Old(name);
       fresh += text == New(name);
     }

@@ -1,12 +1,12 @@
 // The import and reset dialogs through the test host, over a configuration folder of their own:
 // the counted boxes, OK's enabling, what each way out writes, and a failed part writing nothing.
 #include <gtest/gtest.h>
+
+#include "support/TestFolders.h"
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "core/modMainStartState.h"
 #include "dialogs/DialogsFixture.h"
@@ -22,22 +22,13 @@ namespace {
 namespace fs = std::filesystem;
 constexpr int kEscape = 27;
 
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void Write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
 class SettingsDialogsTest : public DialogsTest {
  protected:
   SettingsDialogsTest() {
     folder_ = fs::temp_directory_path() / ("pm-settings-" + std::to_string(getpid()));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
-    Write(Cfg(), "cfg\r\n");
+    pmtest::WriteFile(Cfg(), "cfg\r\n");
     modMainStart::AppConfig.ConfigFile.b_SetPath(Cfg().string(), false, true);
     tk::FormOf<frmResources>().tmrReWriteCfg.SetEnabled(true);
   }
@@ -72,9 +63,9 @@ class SettingsDialogsTest : public DialogsTest {
 };
 
 TEST_F(SettingsDialogsTest, ImportCountsEnablesAndWritesTheTickedParts) {
-  Write(Pos(), "11 4\r\n12 2\r\n13 5\r\n");
-  Write(Rat(), "0*0\r\n50*5\r\n");
-  Write(Export(), dialogs::BuildExportText("imported\r\n", "11 4\r\n12 3\r\n20 2\r\n21 2\r\n22 2\r\n", "50*5\r\n"));
+  pmtest::WriteFile(Pos(), "11 4\r\n12 2\r\n13 5\r\n");
+  pmtest::WriteFile(Rat(), "0*0\r\n50*5\r\n");
+  pmtest::WriteFile(Export(), dialogs::BuildExportText("imported\r\n", "11 4\r\n12 3\r\n20 2\r\n21 2\r\n22 2\r\n", "50*5\r\n"));
   auto written = Import([](frmImportConfig& d) {
     EXPECT_EQ(d.Check1[SettingsPartsForm::kPositions].Caption(),
               "Import comic last positions (3 new record(s), 1 modified record(s))");
@@ -87,15 +78,15 @@ TEST_F(SettingsDialogsTest, ImportCountsEnablesAndWritesTheTickedParts) {
     d.cmdAceptar.SetValue(true);
   });
   EXPECT_TRUE(written.config && written.positions && !written.ratings);
-  EXPECT_EQ(Read(Pos()), "11 4\r\n12 3\r\n13 5\r\n20 2\r\n21 2\r\n22 2\r\n");
-  EXPECT_EQ(Read(Rat()), "0*0\r\n50*5\r\n");
-  EXPECT_EQ(Read(Cfg()), "imported\r\n\r\n\r\n");
+  EXPECT_EQ(pmtest::ReadFile(Pos()), "11 4\r\n12 3\r\n13 5\r\n20 2\r\n21 2\r\n22 2\r\n");
+  EXPECT_EQ(pmtest::ReadFile(Rat()), "0*0\r\n50*5\r\n");
+  EXPECT_EQ(pmtest::ReadFile(Cfg()), "imported\r\n\r\n\r\n");
   EXPECT_FALSE(tk::FormOf<frmResources>().tmrReWriteCfg.Enabled());  // the command switches it on again
 }
 
 TEST_F(SettingsDialogsTest, CancelEscAndUntickingWriteNothing) {
-  Write(Pos(), "11 4\r\n");
-  Write(Export(), dialogs::BuildExportText("imported\r\n", "11 9\r\n", ""));
+  pmtest::WriteFile(Pos(), "11 4\r\n");
+  pmtest::WriteFile(Export(), dialogs::BuildExportText("imported\r\n", "11 9\r\n", ""));
   struct Case {
     const char* name;
     std::function<void(frmImportConfig&)> leave;
@@ -116,18 +107,18 @@ TEST_F(SettingsDialogsTest, CancelEscAndUntickingWriteNothing) {
       c.leave(d);
     });
     EXPECT_FALSE(written.config || written.positions || written.ratings);
-    EXPECT_EQ(Read(Pos()), "11 4\r\n");
-    EXPECT_EQ(Read(Cfg()), "cfg\r\n");
+    EXPECT_EQ(pmtest::ReadFile(Pos()), "11 4\r\n");
+    EXPECT_EQ(pmtest::ReadFile(Cfg()), "cfg\r\n");
     EXPECT_TRUE(tk::FormOf<frmResources>().tmrReWriteCfg.Enabled());
   }
 }
 
 TEST_F(SettingsDialogsTest, AFailedPartWritesNoPart) {
-  Write(Pos(), "11 4\r\n");
-  Write(Rat(), "0*0\r\n");
+  pmtest::WriteFile(Pos(), "11 4\r\n");
+  pmtest::WriteFile(Rat(), "0*0\r\n");
   fs::permissions(Rat(), fs::perms::owner_read, fs::perm_options::replace);
   host.AnswerMsgBox(tk::vbOK);
-  Write(Export(), dialogs::BuildExportText("imported\r\n", "11 9\r\n", "7*3\r\n"));
+  pmtest::WriteFile(Export(), dialogs::BuildExportText("imported\r\n", "11 9\r\n", "7*3\r\n"));
   auto written = Import([](frmImportConfig& d) {
     for (int part : {0, 1, 2}) Tick(d, part);
     d.cmdAceptar.SetValue(true);
@@ -135,13 +126,13 @@ TEST_F(SettingsDialogsTest, AFailedPartWritesNoPart) {
   ASSERT_FALSE(host.MsgBoxes().empty());
   EXPECT_EQ(host.MsgBoxes().back().prompt, "Error importing rating data");
   EXPECT_FALSE(written.config || written.positions || written.ratings);
-  EXPECT_EQ(Read(Pos()), "11 4\r\n");
-  EXPECT_EQ(Read(Rat()), "0*0\r\n");
-  EXPECT_EQ(Read(Cfg()), "cfg\r\n");
+  EXPECT_EQ(pmtest::ReadFile(Pos()), "11 4\r\n");
+  EXPECT_EQ(pmtest::ReadFile(Rat()), "0*0\r\n");
+  EXPECT_EQ(pmtest::ReadFile(Cfg()), "cfg\r\n");
 }
 
 TEST_F(SettingsDialogsTest, ARefusedFileIsToldAndTheDialogNotShown) {
-  Write(Export(), "<|CFG|>\r\nc\r\n");
+  pmtest::WriteFile(Export(), "<|CFG|>\r\nc\r\n");
   host.AnswerMsgBox(tk::vbOK);
   tk::FormOf<frmImportConfig>().sourcePath = Export().string();
   tk::FormOf<frmImportConfig>().Show(tk::vbModal, &main);
@@ -160,8 +151,8 @@ TEST_F(SettingsDialogsTest, ResetCountsAndWritesTheExactContents) {
   });
   EXPECT_TRUE(fs::exists(Pos()) && fs::exists(Rat()));  // made when missing
 
-  Write(Pos(), "11 4\r\n12 2\r\n");
-  Write(Rat(), "0*0\r\n");
+  pmtest::WriteFile(Pos(), "11 4\r\n12 2\r\n");
+  pmtest::WriteFile(Rat(), "0*0\r\n");
   auto written = Show<frmResetConfig>([](frmResetConfig& d) {
     EXPECT_EQ(d.Check1[SettingsPartsForm::kRatings].Caption(), "Delete all comic ratings (1 record(s))");
     EXPECT_EQ(d.m_iPositionCount, 2);
@@ -169,9 +160,9 @@ TEST_F(SettingsDialogsTest, ResetCountsAndWritesTheExactContents) {
     d.cmdAceptar.SetValue(true);
   });
   EXPECT_TRUE(written.config && written.positions && written.ratings);
-  EXPECT_EQ(Read(Pos()), "\r\n");
-  EXPECT_EQ(Read(Rat()), "\r\n");
-  EXPECT_EQ(Read(Cfg()), dialogs::ResetConfigContent());
+  EXPECT_EQ(pmtest::ReadFile(Pos()), "\r\n");
+  EXPECT_EQ(pmtest::ReadFile(Rat()), "\r\n");
+  EXPECT_EQ(pmtest::ReadFile(Cfg()), dialogs::ResetConfigContent());
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 // again without writing over the imported files.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -17,13 +15,6 @@
 #include "ui/frmResources.h"
 
 namespace {
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 struct RecordingStarter : mainwindow::ClosingHooks {
   bool StartDetached(const platform::ProcessRequest&) override {
@@ -60,8 +51,8 @@ TEST_F(SettingsTransferCommandTest, ExportThenImportRoundTripRestarts) {
   host.AnswerSaveFile({true, {typed}, 1});
   host.AnswerMsgBox(tk::vbYes);
   form.menuExportAll.Click();
-  const std::string exported = Read(typed + ".pmall");
-  const std::string config = Read(cfg);
+  const std::string exported = pmtest::ReadFile(typed + ".pmall");
+  const std::string config = pmtest::ReadFile(cfg);
   EXPECT_NE(config.find("/just/changed\r\n"), std::string::npos);
   EXPECT_EQ(exported, "<|CFG|>\r\n" + config + "\r\n<|PMP|>\r\n11 4\r\n\r\n<|PMR|>\r\n0*0\r\n\r\n\r\n");
 
@@ -75,7 +66,7 @@ TEST_F(SettingsTransferCommandTest, ExportThenImportRoundTripRestarts) {
   });
   form.menuImportAll.Click();
   EXPECT_EQ(form.ImportdlgFileName, typed + ".pmall");
-  EXPECT_EQ(Read(cfg), config + "\r\n\r\n");
+  EXPECT_EQ(pmtest::ReadFile(cfg), config + "\r\n\r\n");
   EXPECT_EQ(starter.starts, 1);
 }
 

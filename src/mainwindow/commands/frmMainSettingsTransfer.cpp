@@ -10,6 +10,7 @@
 #include "language/CLanguage.h"
 #include "mainwindow/CommandFrame.h"
 #include "mainwindow/frmMain.h"
+#include "manager/StoreFiles.h"
 #include "platform/Files.h"
 #include "ui/frmResources.h"
 
@@ -21,16 +22,7 @@ constexpr const char* kExportFilter = "*.pmall";
 std::string UpToNul(const std::string& text) { return text.substr(0, text.find('\0')); }
 
 bool AskYesNo(const std::string& text, const std::string& title) {
-  modMainStart::SetFormsTopmost(true);
-  const int answer = tk::MsgBox(text, tk::vbYesNo | tk::vbDefaultButton2 | tk::vbQuestion, title);
-  modMainStart::SetFormsTopmost(false);
-  return answer == tk::vbYes;
-}
-
-void ShowCritical(const std::string& text, const std::string& title) {
-  modMainStart::SetFormsTopmost(true);
-  tk::MsgBox(text, tk::vbCritical, title);
-  modMainStart::SetFormsTopmost(false);
+  return manager::ShowGuardedBox(text, tk::vbYesNo | tk::vbDefaultButton2 | tk::vbQuestion, title) == tk::vbYes;
 }
 
 std::string ContentOf(const std::string& path) {
@@ -71,7 +63,7 @@ void frmMain::menuExportAll_Click() {
   const std::string text =
       dialogs::BuildExportText(PartContent(SettingsPartsForm::kConfig), PartContent(SettingsPartsForm::kPositions),
                                PartContent(SettingsPartsForm::kRatings));
-  if (!platform::WriteFileAtomic(path, text)) ShowCritical("error exporting data", title);
+  if (!platform::WriteFileAtomic(path, text)) manager::ShowGuardedBox("error exporting data", tk::vbCritical, title);
 }
 
 void frmMain::menuImportAll_Click() {
