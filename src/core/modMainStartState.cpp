@@ -95,6 +95,10 @@ std::array<int16_t, 4> ShortcutShiftStates;
 std::array<int16_t, 12> MouseClickActions, MouseDblClickActions;
 int16_t RenameTarget;
 bool RenameAllRequested;
+bool RenameFromManager;
+std::string RenameOldName;
+std::string RenameNewName;
+bool RenameAccepted;
 
 std::string ExtractDestFolder;
 bool ExtractOverwrite;
@@ -181,6 +185,10 @@ void ResetCoreState() {
   MouseClickActions = MouseDblClickActions = {};
   RenameTarget = 0;
   RenameAllRequested = false;
+  RenameFromManager = false;
+  RenameOldName.clear();
+  RenameNewName.clear();
+  RenameAccepted = false;
 
   ExtractDestFolder.clear();
   ExtractOverwrite = false;

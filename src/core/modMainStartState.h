@@ -110,6 +110,10 @@ extern std::array<int16_t, 4> ShortcutShiftStates;
 extern std::array<int16_t, 12> MouseClickActions, MouseDblClickActions;
 extern int16_t RenameTarget;     // page commands: the 0-based page the rename dialog renames
 extern bool RenameAllRequested;  // page commands: the rename dialog renames every page
+extern bool RenameFromManager;   // comic manager: true while it shows the rename dialog
+extern std::string RenameOldName;  // comic manager: the name shown, without its extension
+extern std::string RenameNewName;  // rename dialog: the text typed when OK was pressed
+extern bool RenameAccepted;        // rename dialog: OK was pressed
 
 // --- Extraction and creation jobs (their dialogs set them, the jobs read them) ---
 extern std::string ExtractDestFolder;

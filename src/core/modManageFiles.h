@@ -65,9 +65,15 @@ void InitShellFileOperation();
 // it empty.
 bool DeleteWithShell(const std::string& path, bool ask, std::string* failure = nullptr);
 
+// Deletes one file, or a link itself, never a folder (false, nothing asked). With `ask`, a Yes/No
+// box must answer Yes first. True when nothing is there (any more).
+bool DeleteFileWithShell(const std::string& path, bool ask);
+
 enum RenameResult { kRenameDone = 0, kRenameFailed = 1, kRenameNotPossible = 2 };
-// Renames folder/oldName to folder/newName: 0 done or nothing to do, 1 failed, 2 source missing
-// or target present while an existing target is not allowed (it is then replaced).
+// Renames folder/oldName to folder/newName: 0 done or nothing to do, 1 failed, 2 source missing,
+// a new name that is not one name inside the folder ("", ".", "..", or holding "/"), or a target
+// present while an existing target is not allowed. Without that permission an existing target is
+// never replaced, also one that appears while the call runs; with it, it is replaced.
 int RenameWithShell(core::WindowHandle owner, const std::string& folder, const std::string& oldName,
                     const std::string& newName, bool allowExistingTarget, bool silent);
 // Copies or moves a file or folder into a target folder (an existing folder, or a path ending

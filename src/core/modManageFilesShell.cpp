@@ -77,6 +77,11 @@ bool MoveItem(const fs::path& source, const fs::path& destination) {
   return !ec;
 }
 
+bool IsOneName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
 std::string MakeWorkFolder(const std::string& base, const std::string& name) {
   if (base.empty()) return std::string();
   const std::string folder = AddBackslash(base) + name;
@@ -100,13 +105,34 @@ bool DeleteWithShell(const std::string& path, bool ask, std::string* failure) {
   return false;
 }
 
+bool DeleteFileWithShell(const std::string& path, bool ask) {
+  const platform::EntryStatus status = platform::StatusNoFollow(path);
+  if (!status.exists) return true;
+  if (status.isFolder) return false;
+  if (ask && !Ask(core::ShellQuestion::PermanentDelete, platform::WithoutTrailingSlashes(path))) return false;
+  return DeleteFileIfExists(path);
+}
+
 int RenameWithShell(core::WindowHandle /*owner*/, const std::string& folder, const std::string& oldName,
                     const std::string& newName, bool allowExistingTarget, bool /*silent*/) {
   if (newName == oldName) return kRenameDone;
+  // A name that would lead out of the folder is no name in it.
+  if (!IsOneName(newName)) return kRenameNotPossible;
   const std::string f = AddBackslash(folder);
   const std::string source = f + oldName;
   const std::string target = f + newName;
-  if (!ExistsNoFollow(source) || (ExistsNoFollow(target) && !allowExistingTarget)) return kRenameNotPossible;
+  if (!allowExistingTarget) {
+    switch (platform::RenameNoReplace(source, target)) {
+      case platform::RenameOutcome::Done:
+        return kRenameDone;
+      case platform::RenameOutcome::TargetExists:
+      case platform::RenameOutcome::SourceMissing:
+        return kRenameNotPossible;
+      case platform::RenameOutcome::Failed:
+        return kRenameFailed;
+    }
+  }
+  if (!ExistsNoFollow(source)) return kRenameNotPossible;
   std::error_code ec;
   fs::rename(source, target, ec);
   return ec ? kRenameFailed : kRenameDone;

@@ -274,6 +274,22 @@ std::array<manager::ManagerHooks::BookmarkItem, 9> MainWindowManagerHooks::Bookm
   return items;
 }
 
+void MainWindowManagerHooks::ActualizarBookmarks() {
+  if (frmMain* main = LoadedMainWindow()) main->ActualizarBookmarks();
+}
+
+void MainWindowManagerHooks::RefreshPageList() {
+  if (frmMain* main = LoadedMainWindow()) main->FP_ActualizarListBox(modMainStart::FileList());
+}
+
+void MainWindowManagerHooks::RefreshCaption() {
+  frmMain* main = LoadedMainWindow();
+  if (main == nullptr) return;
+  const auto& shown = modMainStart::CurrentPage;
+  viewer::PageNameCaption = main->GetFileNameCaption(shown[0], shown[1]);
+  main->SetFrmMainCaption(viewer::PageNameCaption, false, shown[0], shown[1]);
+}
+
 std::string MainWindowManagerHooks::BookmarkMenuCaption() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr ? main->menuGBookmark.Caption() : ManagerHooks::BookmarkMenuCaption();

@@ -93,7 +93,8 @@ class MainWindowHandOffHooks : public core::HandOffHooks {
 
 // The rating dialog's owner, and what the rating step switches on the main window around it:
 // drops, the page's pointer, the pointer hider and the focus; the comic manager's chosen comic
-// and the bookmark items it copies. The shown pages stay the core's.
+// and the bookmark items it copies, the bookmark menus, and the page-list panel and caption after a
+// rename. The shown pages stay the core's.
 class MainWindowManagerHooks : public manager::ManagerHooks {
  public:
   tk::Form* MainWindow() override;
@@ -104,6 +105,9 @@ class MainWindowManagerHooks : public manager::ManagerHooks {
   void FocusMainWindow() override;
   void SetOpenFileSearched(const std::string& path) override;
   std::array<BookmarkItem, 9> BookmarkItems() override;
+  void ActualizarBookmarks() override;
+  void RefreshPageList() override;
+  void RefreshCaption() override;
   std::string BookmarkMenuCaption() override;
   std::string DeleteBookmarksCaption() override;
 };

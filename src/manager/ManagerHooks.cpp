@@ -1,5 +1,6 @@
 #include "manager/ManagerHooks.h"
 
+#include "core/modMainStartOpen.h"
 #include "language/CLanguage.h"
 #include "manager/frmProgressSearchCb.h"
 #include "platform/toolkit/Forms.h"
@@ -12,6 +13,11 @@ std::string ManagerHooks::BookmarkMenuCaption() {
 
 std::string ManagerHooks::DeleteBookmarksCaption() {
   return AppLanguage.GetString("FRM1_CLEANALLBOOKMARKS");
+}
+
+void ManagerHooks::OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source,
+                            int16_t startPage, bool append) {
+  modMainStart::OpenPath(path, recursive, fromOutside, source, startPage, append);
 }
 
 void ManagerHooks::SetSearchProgress(double value) {

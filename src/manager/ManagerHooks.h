@@ -14,7 +14,8 @@ class Form;
 
 // What the comic manager's stores, its rating step and its window need of parts built on top of
 // them: the page engine's shown pages and the main window (owner, drops, pointer, focus, the
-// chosen comic, the bookmark items). The program installs the real hooks when those parts exist;
+// chosen comic, the bookmark items and menus, the page-list panel and caption after a rename), and
+// the path opener. The program installs the real hooks when those parts exist;
 // until then, and in tests that install nothing, the pages are those of the core's state, events
 // run through the toolkit, and there is no main window. The search progress window is the
 // manager's own (frmProgressSearchCb).
@@ -51,6 +52,15 @@ class ManagerHooks {
     bool visible = false;
   };
   virtual std::array<BookmarkItem, 9> BookmarkItems() { return {}; }
+  // frmMain.ActualizarBookmarks: the main window's bookmark menus rebuilt from the settings.
+  virtual void ActualizarBookmarks() {}
+  // After a file of the open document was renamed: the page-list panel's lines
+  // (frmMain.FP_ActualizarListBox) and the caption of the shown pages.
+  virtual void RefreshPageList() {}
+  virtual void RefreshCaption() {}
+  // The path opener (modMainStart::OpenPath), which a bookmark chosen in the manager reaches.
+  virtual void OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source,
+                        int16_t startPage, bool append);
   // Without a main window, the catalogue's texts those items show.
   virtual std::string BookmarkMenuCaption();
   virtual std::string DeleteBookmarksCaption();

@@ -47,11 +47,11 @@ tk::PictureRef Bars(int size) {
   return c.Keyed(FacePixel());
 }
 
-tk::PictureRef Pencil(int size) {
+IconCanvas Pencil(int size) {
   IconCanvas c(size, kGrid);
   c.Line({5, 15}, {15, 5}, 3.4, kAccent);
   c.Polygon({{3, 17}, {4, 13.5}, {6.5, 16}}, kInk);
-  return c.Keyed(FacePixel());
+  return c;
 }
 
 tk::PictureRef Cross(int size) {
@@ -63,12 +63,16 @@ tk::PictureRef Cross(int size) {
 
 }  // namespace
 
+tk::PictureRef RenamePicture(int size) {
+  return Pencil(size).Opaque(FacePixel());
+}
+
 void SetManagerPictures(frmSearchCb& window) {
   window.cmdFolder.SetPicture(Folder(24));
   window.Image1.SetPicture(Magnifier(20));
   window.Image2.SetPicture(StopSign(16));
   window.cmdRatingStats.SetPicture(Bars(18));
-  window.cmdRename.SetPicture(Pencil(16));
+  window.cmdRename.SetPicture(Pencil(16).Keyed(FacePixel()));
   window.cmdRemove.SetPicture(Cross(16));
 }
 

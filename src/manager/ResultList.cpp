@@ -187,6 +187,13 @@ void SortedResults::Rebuild(int32_t count, const TextOf& textOf) {
   std::sort(order_.begin(), order_.end(), [this](int32_t a, int32_t b) { return Before(a, b); });
 }
 
+void SortedResults::Remove(int32_t index) {
+  if (index < 0) return;
+  std::erase(order_, index);
+  for (int32_t& later : order_) later -= later > index ? 1 : 0;
+  if (static_cast<size_t>(index) < keys_.size()) keys_.erase(keys_.begin() + index);
+}
+
 std::vector<std::pair<int, int32_t>> SortedResults::Insert(const std::vector<int32_t>& indexes, const TextOf& textOf) {
   std::vector<int32_t> added;
   for (int32_t index : indexes) {

@@ -67,6 +67,9 @@ class SortedResults {
   // Inserts results at their sorted places; gives, for each one that has a text, its final
   // position and its index, by ascending position.
   std::vector<std::pair<int, int32_t>> Insert(const std::vector<int32_t>& indexes, const TextOf& textOf);
+  // A result taken out of the results: its place goes, and the later results' indexes move down
+  // one, as the results' own do.
+  void Remove(int32_t index);
 
   int Count() const { return static_cast<int>(order_.size()); }
   int32_t IndexAt(int position) const { return order_[static_cast<size_t>(position)]; }

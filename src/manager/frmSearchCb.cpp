@@ -181,8 +181,15 @@ void frmSearchCb::WireEvents() {
     item.Click = [this, index] { menuGetBookmark_Click(index); };
   });
   menuGetBookmarkClean.Click = [this] { menuGetBookmarkClean_Click(); };
-  mnuSetFavorites.Wire([this](tk::Menu& item, int index) { item.Click = [this, index] { mnuSetFavorites_Click(index); }; });
-  mnuGetFavorites.Wire([this](tk::Menu& item, int index) { item.Click = [this, index] { mnuGetFavorites_Click(index); }; });
+  // Folders, whose "&" is no access-key mark either.
+  mnuSetFavorites.Wire([this](tk::Menu& item, int index) {
+    item.SetLiteralCaption(true);
+    item.Click = [this, index] { mnuSetFavorites_Click(index); };
+  });
+  mnuGetFavorites.Wire([this](tk::Menu& item, int index) {
+    item.SetLiteralCaption(true);
+    item.Click = [this, index] { mnuGetFavorites_Click(index); };
+  });
   mnuGetFavoritesClean.Click = [this] { mnuGetFavoritesClean_Click(); };
 }
 

@@ -14,8 +14,9 @@
 // window, which opens it once this window has gone). Its load opens frmProgressSearchCb, which
 // reads the stores once a run and fills the list. Handlers are split by topic: the window
 // (frmSearchCb.cpp), the search (frmSearchCbSearch.cpp), the list (frmSearchCbList.cpp), its
-// texts (frmSearchCbTexts.cpp), the preview (frmSearchCbPreview.cpp) and the ratings
-// (frmSearchCbRatings.cpp).
+// texts (frmSearchCbTexts.cpp), the preview (frmSearchCbPreview.cpp), the ratings
+// (frmSearchCbRatings.cpp), renaming and deleting (frmSearchCbFiles.cpp), and the bookmarks and
+// favourite folders (frmSearchCbSlots.cpp).
 class frmSearchCb : public tk::Form {
  public:
   // Configuration slots of the window's options.
@@ -220,12 +221,15 @@ class frmSearchCb : public tk::Form {
   // answer); "" when cancelled.
   std::string AskRatingsFile(bool save);
 
-  // --- Later parts: renaming and deleting, bookmarks and favourites (frmSearchCbStandIns.cpp
-  // until they come) ---
+  // --- Renaming and deleting (frmSearchCbFiles.cpp) ---
   void mnuRename_Click();
   void mnuDelete_Click();
   void cmdRename_Click();
   void cmdRemove_Click();
+  // What holds the path of a comic renamed: the open archive's page list and the bookmarks.
+  void FollowRename(const std::string& oldPath, const std::string& newPath);
+
+  // --- Bookmarks and favourite folders (frmSearchCbSlots.cpp) ---
   void menuGetBookmark_Click(int Index);
   void menuGetBookmarkClean_Click();
   void mnuSetFavorites_Click(int Index);

@@ -8,6 +8,7 @@
 
 #include "RecordingHooks.h"
 #include "core/modManageFiles.h"
+#include "platform/shell/FileSystem.h"
 #include "support/ModeOverride.h"
 #include "support/TestFolders.h"
 
@@ -67,6 +68,8 @@ TEST(ShellOperations, DeleteOfALinkLeavesItsTarget) {
   EXPECT_TRUE(fs::exists(folder + "/target/keep.jpg"));
 }
 
+// Both roads of a rename that replaces nothing: the one-step rename, and a second name made with
+// a link where the file system lacks it.
 TEST(ShellOperations, RenameResults) {
   struct Case {
     const char* name;
@@ -83,19 +86,71 @@ TEST(ShellOperations, RenameResults) {
       {"existing target refused", "a.jpg", "b.jpg", false, kRenameNotPossible, "a.jpg"},
       {"existing target replaced", "a.jpg", "b.jpg", true, kRenameDone, "b.jpg"},
       {"letter case only", "a.jpg", "A.jpg", false, kRenameDone, "A.jpg"},
+      {"into the folder above", "a.jpg", "../a.jpg", false, kRenameNotPossible, "a.jpg"},
+      {"into a sub-folder", "a.jpg", "sub/a.jpg", true, kRenameNotPossible, "a.jpg"},
+      {"the folder above itself", "a.jpg", "..", false, kRenameNotPossible, "a.jpg"},
+      {"no name", "a.jpg", "", false, kRenameNotPossible, "a.jpg"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const bool oneStep : {true, false}) {
+    platform::SetRenameNoReplaceUnsupportedForTests(!oneStep);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (oneStep ? "" : ", link and unlink"));
+      const std::string folder = pmtest::FreshFolder();
+      fs::create_directories(folder + "/sub");
+      pmtest::WriteFile(folder + "/a.jpg", "old");
+      pmtest::WriteFile(folder + "/b.jpg", "other");
+      EXPECT_EQ(RenameWithShell(0, folder, c.oldName, c.newName, c.allowExisting, true), c.expected);
+      EXPECT_EQ(pmtest::ReadFile(folder + "/" + c.present), "old");
+      if (!c.allowExisting) {
+        EXPECT_EQ(pmtest::ReadFile(folder + "/b.jpg"), "other");
+      }
+      EXPECT_FALSE(fs::exists(folder + "/sub/a.jpg"));
+      EXPECT_FALSE(fs::exists(folder + "/../a.jpg"));
+    }
+    // A link is renamed itself, its target untouched.
     const std::string folder = pmtest::FreshFolder();
-    pmtest::WriteFile(folder + "/a.jpg", "old");
-    pmtest::WriteFile(folder + "/b.jpg", "other");
-    EXPECT_EQ(RenameWithShell(0, folder, c.oldName, c.newName, c.allowExisting, true), c.expected);
-    EXPECT_EQ(pmtest::ReadFile(folder + "/" + c.present), "old");
+    pmtest::WriteFile(folder + "/target.cbz", "t");
+    fs::create_symlink(folder + "/target.cbz", folder + "/link.cbz");
+    EXPECT_EQ(RenameWithShell(0, folder, "link.cbz", "moved.cbz", false, true), kRenameDone);
+    EXPECT_TRUE(fs::is_symlink(folder + "/moved.cbz"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder + "/link.cbz")));
+    EXPECT_EQ(pmtest::ReadFile(folder + "/target.cbz"), "t");
   }
+  platform::SetRenameNoReplaceUnsupportedForTests(false);
   const std::string folder = pmtest::FreshFolder();
   fs::create_directories(folder + "/full/inside");
   pmtest::WriteFile(folder + "/file", "f");
   EXPECT_EQ(RenameWithShell(0, folder + "/", "file", "full", true, true), kRenameFailed);
+}
+
+// The manager's deletion: a file or a link, never a folder, and only after a Yes.
+TEST(ShellOperations, DeletingAFileNeverTakesAFolder) {
+  RecordingHooks hooks;
+  core::ScopedCoreHooks scoped(hooks);
+  const std::string folder = pmtest::FreshFolder();
+  fs::create_directories(folder + "/comic.cbz/pages");
+  pmtest::WriteFile(folder + "/comic.cbz/pages/1.jpg", "1");
+  pmtest::WriteFile(folder + "/other.cbz", "o");
+  fs::create_symlink(folder + "/other.cbz", folder + "/link.cbz");
+  hooks.answer = true;
+  EXPECT_FALSE(DeleteFileWithShell(folder + "/comic.cbz", true));
+  EXPECT_TRUE(hooks.questions.empty()) << "a folder is not even asked about";
+  EXPECT_TRUE(fs::exists(folder + "/comic.cbz/pages/1.jpg"));
+
+  hooks.answer = false;
+  EXPECT_FALSE(DeleteFileWithShell(folder + "/other.cbz", true));
+  EXPECT_EQ(pmtest::ReadFile(folder + "/other.cbz"), "o");
+  ASSERT_EQ(hooks.questions.size(), 1u);
+  EXPECT_EQ(hooks.questions[0], std::make_pair(core::ShellQuestion::PermanentDelete, folder + "/other.cbz"));
+
+  hooks.answer = true;
+  EXPECT_TRUE(DeleteFileWithShell(folder + "/link.cbz", true));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(folder + "/link.cbz")));
+  EXPECT_EQ(pmtest::ReadFile(folder + "/other.cbz"), "o");
+  EXPECT_TRUE(DeleteFileWithShell(folder + "/other.cbz", true));
+  EXPECT_FALSE(fs::exists(folder + "/other.cbz"));
+  EXPECT_TRUE(DeleteFileWithShell(folder + "/other.cbz", true)) << "already gone";
+  EXPECT_EQ(hooks.questions.size(), 3u);
 }
 
 TEST(ShellOperations, CopyIntoTheSameFolderDoesNothing) {

@@ -12,6 +12,7 @@
 #include "mainwindow/commands/BookmarkDialogHooks.h"
 #include "mainwindow/commands/Bookmarks.h"
 #include "mainwindow/commands/PageCommandCalls.h"
+#include "manager/frmDeleteBookmark.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
@@ -127,6 +128,7 @@ TEST_F(BookmarksTest, AnOccupiedBookmarkIsReplacedOnlyAfterYes) {
 // another copy set meanwhile.
 TEST_F(BookmarksTest, ADeclinedOrEmptyCommandLeavesAnotherCopysLaterBookmarks) {
   frmMain& form = DeclineOverwrite();
+  host.OnModal<frmDeleteBookmark>([](frmDeleteBookmark& dialog) { dialog.cmdCancelar.SetValue(true); });
   form.menuBorrarBookmarks_Click();
   ExpectNothingMarked();
 

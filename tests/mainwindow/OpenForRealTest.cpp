@@ -7,14 +7,21 @@
 #include <vector>
 
 #include "containers/ZipProgramMessages.h"
+#include "containers/modManageCompressFiles.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "manager/StoreFiles.h"
+#include "manager/frmRenameFile.h"
+#include "manager/frmSearchCb.h"
+#include "manager/modSearchCache.h"
+#include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "support/TestFolders.h"
 #include "ui/TimerHooks.h"
 #include "viewer/PageEngineFixture.h"
+#include "viewer/modShowPage.h"
 #include "viewer/modViewerState.h"
 
 namespace {
@@ -121,6 +128,40 @@ TEST_F(OpenForRealTest, TheNextComicOpensAndOneThatCannotBeReadLeavesTheOpenOne)
   EXPECT_EQ(modMainStart::FileList().Tag(), vol2);
   EXPECT_EQ(modMainStart::FileList().ListCount(), 3);
   EXPECT_FALSE(modMainStart::OpenedByNextPrevFile);
+}
+
+// The viewer reads the open archive's pages by its path: a rename in the comic manager hands it
+// the new one.
+TEST_F(OpenForRealTest, AComicRenamedInTheManagerWhileOpenKeepsShowingItsPages) {
+  modMainStart::AppConfig.ConfigFile.b_SetPath(folder + "/pelmorad.cfg", false, true);
+  modSearchCache::ResetSearchCacheState();
+  const std::string comic = Comic("story.cbz", 4), renamed = folder + "/renamed.cbz";
+  modMainStart::OpenPath(comic, true, false, modMainStart::kLastPath, 1, false);
+  ASSERT_EQ(modMainStart::FileList().Tag(), comic);
+  pmtest::WriteFile(
+      folder + "/" + manager::kSearchCacheFileName,
+      "3\r\n" + folder + "\r\n" + comic + "*" + modManageCompressFiles::GetFileQuickIdText(comic) + "\r\n");
+  mainwindow::MainWindowManagerHooks managerHooks;
+  manager::ScopedManagerHooks useManager{managerHooks};
+  frmSearchCb& window = tk::FormOf<frmSearchCb>();
+  tk::Load(window);
+  window.listVisible.SetListIndex(0);
+  host.OnModal<frmRenameFile>([](frmRenameFile& dialog) {
+    dialog.txtNewName.SetText("renamed");
+    dialog.cmdAceptar.SetValue(true);
+  });
+  window.mnuRename.Raise(window.mnuRename.Click);
+  tk::Unload(window);
+
+  EXPECT_FALSE(std::filesystem::exists(comic));
+  EXPECT_EQ(modMainStart::FileList().Tag(), renamed);
+  TakeDecoded();
+  EXPECT_TRUE(viewer::ShowPage(3));
+  EXPECT_EQ(modMainStart::CurrentPage[0], 3);
+  EXPECT_EQ(TakeDecoded().size(), 1u);
+  EXPECT_EQ(modMainStart::FileList().ListCount(), 4);
+  EXPECT_TRUE(host.MsgBoxes().empty());
+  modSearchCache::ResetSearchCacheState();
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include "mainwindow/commands/OpenCommandWindows.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/commands/PageListWindows.h"
+#include "manager/ManagerHooks.h"
+#include "manager/frmRenameFile.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "support/ModeOverride.h"
@@ -407,6 +409,7 @@ TEST_F(PageListDeleteTest, ACommandFromThePreviewLeavesThePreviewsPauseInForce) 
   preview.inside = [&] {
     host.AnswerMsgBox(tk::vbYes);
     main.menuListFPBorrarDelDiscoSub(false, true, 4);
+    host.OnModal<frmRenameFile>([](frmRenameFile& dialog) { dialog.cmdCancelar.SetValue(true); });
     main.menuListFPRenameImageSub(true, false, true, 2);
     dropsInside = DropModes(main);
     slideshowInside = slideshow.Enabled();
@@ -422,6 +425,23 @@ TEST_F(PageListDeleteTest, ACommandFromThePreviewLeavesThePreviewsPauseInForce) 
   EXPECT_TRUE(slideshow.Enabled());
   EXPECT_TRUE(main.menuAutoShow.Checked());
   EXPECT_EQ(modEnqueueFromExplorer::ReadActiveWindowHandle(), main.hWnd());
+}
+
+// The real rename dialog over the main window: the panel's lines and the caption take the names.
+TEST_F(PageListEditTest, RenamingAllPagesShowsTheNewNamesInThePanelAndTheCaption) {
+  mainwindow::MainWindowManagerHooks managerHooks;
+  manager::ScopedManagerHooks useManager{managerHooks};
+  Open(3, 2, false);
+  host.OnModal<frmRenameFile>([](frmRenameFile& dialog) {
+    dialog.txtNewName.SetText("n");
+    dialog.cmdAceptar.SetValue(true);
+  });
+  main.menuListFPRenameImageAll_Click();
+  std::vector<std::string> lines;
+  for (int row = 0; row < main.List_FP.ListCount(); ++row) lines.push_back(main.List_FP.List(row));
+  EXPECT_EQ(lines, (std::vector<std::string>{"1: n1", "2: n2", "3: n3"}));
+  EXPECT_TRUE(fs::exists(fs::path(modMainStart::FileList().List(1)).parent_path() / "n2.jpg"));
+  EXPECT_NE(main.Caption().find("n2.jpg"), std::string::npos) << main.Caption();
 }
 
 // The pop-up's items with the caller table's arguments; the extract items only while extracting is

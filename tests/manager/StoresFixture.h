@@ -21,6 +21,7 @@ struct RecordingManagerHooks : manager::ManagerHooks {
   std::function<void(double)> onProgress;  // runs at each progress value
   bool cancelled = false;
   bool dropsAccepted = true;
+  std::array<BookmarkItem, 9> bookmarkItems{};  // the main window's bookmark menu
   std::vector<std::string> calls;
 
   std::array<int16_t, 2> CurrentPage() override { return shown; }
@@ -40,6 +41,16 @@ struct RecordingManagerHooks : manager::ManagerHooks {
     if (onProgress) onProgress(value);
   }
   bool SearchCancelled() override { return cancelled; }
+  std::array<BookmarkItem, 9> BookmarkItems() override { return bookmarkItems; }
+  void ActualizarBookmarks() override { calls.push_back("bookmark menus"); }
+  void RefreshPageList() override { calls.push_back("panel"); }
+  void RefreshCaption() override { calls.push_back("caption"); }
+  void OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
+                bool append) override {
+    calls.push_back("open " + path + (recursive ? ", recursive" : "") + (fromOutside ? ", from outside" : "") +
+                    ", source " + std::to_string(source) + ", page " + std::to_string(startPage) +
+                    (append ? ", appended" : ""));
+  }
 };
 
 // A configuration file in a fresh folder (the stores lie beside it), English texts, a test host

@@ -7,8 +7,7 @@ class Form;
 }
 
 // The comic manager's bookmark clearing window as the main window's clear command reaches it.
-// Until that window exists nothing is shown and nothing cleared. Tests install their own to see
-// whether it was shown.
+// Tests install their own to see whether it was shown.
 namespace mainwindow {
 
 class BookmarkDialogHooks {
@@ -16,7 +15,7 @@ class BookmarkDialogHooks {
   virtual ~BookmarkDialogHooks() = default;
 
   // frmDeleteBookmark, modal over `owner`: clears the bookmarks the user ticks and writes them.
-  virtual void ShowfrmDeleteBookmark(tk::Form& /*owner*/) {}
+  virtual void ShowfrmDeleteBookmark(tk::Form& owner);
 };
 
 inline BookmarkDialogHooks& CurrentBookmarkDialogHooks() {

@@ -6,8 +6,8 @@ namespace tk {
 class Form;
 }
 
-// The windows of other parts that the page-list commands show, each modal over `owner`. Until a
-// window exists it shows nothing and changes nothing; tests install their own to play one.
+// The windows of other parts that the page-list commands show, each modal over `owner`; tests
+// install their own to play one.
 namespace mainwindow {
 
 class PageListWindows {
@@ -16,7 +16,7 @@ class PageListWindows {
 
   // The rename dialog (frmRenameFile): renames page file RenameTarget (0-based), or every page
   // when RenameAllRequested, and refreshes the page list, the panel's lines and the caption.
-  virtual void ShowfrmRenameFile(tk::Form& /*owner*/) {}
+  virtual void ShowfrmRenameFile(tk::Form& owner);
 };
 
 inline PageListWindows& CurrentPageListWindows() {

@@ -1,7 +1,12 @@
 #include "platform/shell/FileSystem.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
 
 #include "platform/Folders.h"
 
@@ -27,8 +32,44 @@ EntryStatus StatusNoFollow(const std::string& path) {
   status.isFolder = S_ISDIR(st.st_mode);
   status.ownedByUser = st.st_uid == geteuid();
   const auto since = std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec);
-  status.modified = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(since));
+  status.modified =
+      std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(since));
   return status;
+}
+
+namespace {
+
+std::atomic<bool> noReplaceUnsupported{false};
+
+RenameOutcome OutcomeOf(int error) {
+  if (error == EEXIST || error == ENOTEMPTY) return RenameOutcome::TargetExists;
+  if (error == ENOENT) return RenameOutcome::SourceMissing;
+  return RenameOutcome::Failed;
+}
+
+// link() fails when the target exists, so nothing is replaced here either.
+RenameOutcome LinkThenUnlink(const char* source, const char* target) {
+  if (link(source, target) != 0) return OutcomeOf(errno);
+  if (unlink(source) == 0) return RenameOutcome::Done;
+  // The file keeps its old name alone rather than two.
+  unlink(target);
+  return RenameOutcome::Failed;
+}
+
+}  // namespace
+
+RenameOutcome RenameNoReplace(const std::string& source, const std::string& target) {
+  if (source.empty() || target.empty()) return RenameOutcome::Failed;
+  if (!noReplaceUnsupported && renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+    return RenameOutcome::Done;
+  const int error = noReplaceUnsupported ? EINVAL : errno;
+  // The file system (or an old kernel) does not know the flag.
+  if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP) return LinkThenUnlink(source.c_str(), target.c_str());
+  return OutcomeOf(error);
+}
+
+void SetRenameNoReplaceUnsupportedForTests(bool unsupported) {
+  noReplaceUnsupported = unsupported;
 }
 
 }  // namespace platform

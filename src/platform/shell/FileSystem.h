@@ -26,4 +26,14 @@ struct EntryStatus {
 };
 EntryStatus StatusNoFollow(const std::string& path);
 
+// Renames a file without ever replacing one: an entry that exists under the target name, even one
+// made a moment before the call, stays as it is. One step where the file system offers it
+// (renameat2 with RENAME_NOREPLACE); on one that does not, a second name made with link() and the
+// first removed, so the file is never without a name. Links are renamed themselves.
+enum class RenameOutcome { Done, TargetExists, SourceMissing, Failed };
+RenameOutcome RenameNoReplace(const std::string& source, const std::string& target);
+// Tests only: while set, RenameNoReplace takes the link-and-unlink road as on a file system
+// without the one-step rename.
+void SetRenameNoReplaceUnsupportedForTests(bool unsupported);
+
 }  // namespace platform

@@ -48,6 +48,10 @@ class CheckBox : public Control {
 
   const std::string& Caption() const { return Read(s_.caption); }
   void SetCaption(const std::string& caption) { Store(s_.caption, caption, Aspect::Text); }
+  // A literal caption shows every "&" as it stands and marks no access key (a caption made of a
+  // file name).
+  bool LiteralCaption() const { return Read(s_.literalCaption); }
+  void SetLiteralCaption(bool on) { Store(s_.literalCaption, on, Aspect::Text); }
   int Value() const { return Read(s_.value); }
   void SetValue(int value);
   int Alignment() const { return Read(s_.alignment); }
@@ -61,6 +65,7 @@ class CheckBox : public Control {
  private:
   struct State {
     std::string caption;
+    bool literalCaption = false;
     int value = vbUnchecked;
     int alignment = 0;
   } s_;

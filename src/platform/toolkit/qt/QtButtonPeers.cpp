@@ -48,7 +48,11 @@ class CheckBoxPeer : public WidgetPeer {
  protected:
   void SyncOwn(Aspect aspect) override {
     auto* widget = static_cast<QCheckBox*>(widget_.data());
-    if (aspect == Aspect::All || aspect == Aspect::Text) widget->setText(Shown(box_.Caption()));
+    if (aspect == Aspect::All || aspect == Aspect::Text) {
+      QString text = Shown(box_.Caption());
+      if (box_.LiteralCaption()) text.replace('&', QStringLiteral("&&"));
+      widget->setText(text);
+    }
     if (aspect == Aspect::All || aspect == Aspect::Value) {
       widget->setCheckState(box_.Value() == vbChecked  ? Qt::Checked
                             : box_.Value() == vbGrayed ? Qt::PartiallyChecked

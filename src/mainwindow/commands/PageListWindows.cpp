@@ -1,0 +1,12 @@
+#include "mainwindow/commands/PageListWindows.h"
+
+#include "manager/frmRenameFile.h"
+#include "platform/toolkit/Forms.h"
+
+namespace mainwindow {
+
+void PageListWindows::ShowfrmRenameFile(tk::Form& owner) {
+  tk::FormOf<frmRenameFile>().Show(tk::vbModal, &owner);
+}
+
+}  // namespace mainwindow
