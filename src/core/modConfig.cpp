@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ConfigStore.h"
+#include "core/SettingsCommit.h"
 #include "core/modConfigMigration.h"
 #include "core/modMainStart.h"
 #include "core/modManageFiles.h"
@@ -145,6 +146,9 @@ void SetConfigMarker(ConfigStore& store) {
 }
 
 void OpenConfigAtStart(ConfigStore& store, const ConfigFolders& folders) {
+  // An import or reset killed while it put its files in place is completed first.
+  if (!folders.program.empty()) core::RecoverSettingsCommit(folders.program);
+  if (!folders.appData.empty()) core::RecoverSettingsCommit(folders.appData);
   RecoverDefaultFile(folders);
   ChooseConfigFile(store, folders);
   store.RemoveLeftoverTemporaries(kProgramLoaded);

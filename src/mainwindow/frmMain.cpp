@@ -69,6 +69,7 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   WirePageListEdit();
   WireOpenCommands();
   WireDialogCommands();
+  WireSettingsTransferCommands();
   WireAssociations();
   WireDrops();
   WireToolbarMenus();

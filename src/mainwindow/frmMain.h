@@ -17,6 +17,7 @@
 #include "platform/toolkit/Menu.h"
 #include "platform/toolkit/PictureBox.h"
 #include "platform/toolkit/ScrollBar.h"
+#include "dialogs/SettingsPartsForm.h"
 #include "ui/MainWindowControls.h"
 
 namespace modMainStart {
@@ -393,6 +394,11 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void MenuMouseConfig_Click();
   // The print dialog, then the progress window when the dialog stored a job.
   void menuImprimir_Click();
+  void menuExportAll_Click();
+  void menuImportAll_Click();
+  void menuReset_Click();
+  SettingsPartsForm::Written RunSettingsDialog(SettingsPartsForm& dialog);
+  void FinishSettingsDialog();
   void menuSelecIntervaloAutoShow_Click();
   void MenuTeclasRapidas_Click();
   void MenuAcerca_Click();
@@ -457,6 +463,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   bool pct_FPVisible = false;  // the page-list panel is shown
   bool b_show_last_folder = false;  // the panel's lines name their pages' folders
   bool m_ExitAfterImportCfg = false, m_ExitAfterImportRat = false, m_ExitAfterImportPos = false;
+  std::string ImportdlgFileName;  // the settings export file chosen to import
   std::string m_sOpenFileSearched;  // the comic chosen in the comic manager, opened once it has closed
 
   // --- State the window's parts share ---
@@ -828,6 +835,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void LeaveMagnifierOnMove(int Button);
 
   void WireDialogCommands();
+  void WireSettingsTransferCommands();
   void WireAssociations();
   // The open commands' steps.
   void WireOpenCommands();
