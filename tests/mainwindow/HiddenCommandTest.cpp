@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,6 +81,14 @@ class HiddenCommandTest : public SharedSettingsTest {
     return boxes;
   }
 
+  // The text that leads to the first code of this action.
+  static std::string Typed(CodeAction action) {
+    for (const mainwindow::HiddenCode& code : mainwindow::HiddenCodes()) {
+      if (code.action == action) return modPUC::DecodeString(code.code, false);
+    }
+    return "";
+  }
+
   static bool SlideshowTimer() { return tk::FormOf<frmResources>().TimerAutoShow.Enabled(); }
   static std::string Clipboard() { return tk::Clipboard().GetText(); }
 
@@ -140,6 +149,21 @@ TEST_F(HiddenCommandTest, ThePathWordWithoutAHandleFileShowsNone) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "none");
   EXPECT_EQ(Clipboard(), "before");
+}
+
+// A clipboard another program holds: the box shows the path all the same, and the program goes on.
+TEST_F(HiddenCommandTest, AClipboardThatFailsLeavesTheBoxShowingThePath) {
+  struct HeldClipboard : tk::MemoryClipboard {
+    void Clear() override { throw std::runtime_error("held by another program"); }
+  } held;
+  tk::SetClipboardService(&held);
+  host.AnswerMsgBox(tk::vbOK);
+  Type(Typed(CodeAction::ConfigPath));
+  tk::SetClipboardService(&host.ClipboardContents());
+  const std::vector<Box> boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, path);
+  EXPECT_EQ(tk::ActiveForm(), &main);
 }
 
 // The library's version comes from the reading helper; a helper that cannot run gives none.
