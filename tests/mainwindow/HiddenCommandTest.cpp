@@ -213,8 +213,15 @@ TEST_F(HiddenCommandTest, EachCodeDoesItsRowOnlyInItsOwnLetterCase) {
   modMainStart::TempFolder = folder + "/work/";
   // The picture groups: two codes for the figure, one for the turtle, two for the cat, five for the
   // costumes, in the table's order.
-  const std::vector<std::string> pictures = {"Vusk", "Vusk", "Tepa", "Bolmi", "Bolmi", "Hero versus hero",
-                                             "Hero versus hero", "Hero versus hero", "Hero versus hero",
+  const std::vector<std::string> pictures = {"Vusk",
+                                             "Vusk",
+                                             "Tepa",
+                                             "Bolmi",
+                                             "Bolmi",
+                                             "Hero versus hero",
+                                             "Hero versus hero",
+                                             "Hero versus hero",
+                                             "Hero versus hero",
                                              "Hero versus hero"};
   size_t picture = 0;
   for (const mainwindow::HiddenCode& code : mainwindow::HiddenCodes()) {
@@ -401,8 +408,8 @@ TEST_F(NewVersionTest, NoChangesNothing) {
 // Yes opens the download page for the language and closes the program.
 TEST_F(NewVersionTest, YesOpensTheLanguagesPageAndUnloadsTheWindow) {
   const std::string site = "https://" + std::string(modPUC::kMakerHost);
-  for (const auto& [language, page] : {std::pair{int16_t{0}, site + "/download.html"},
-                                       std::pair{int16_t{1}, site + "/es/descargas.html"}}) {
+  for (const auto& [language, page] :
+       {std::pair{int16_t{0}, site + "/download.html"}, std::pair{int16_t{1}, site + "/es/descargas.html"}}) {
     SCOPED_TRACE(page);
     frmMain& window = LoadMain();
     tk::Load(tk::FormOf<frmResources>());

@@ -12,9 +12,9 @@ struct WordRow {
 };
 
 constexpr WordRow kPlainWords[] = {
-    {"quembravisht", PlainWord::ProgramFonts}, {"plaxturbeck", PlainWord::SystemFonts},
-    {"demqoltiviar", PlainWord::RarVersion},   {"glumex", PlainWord::ClockStep},
-    {"frobwanketil", PlainWord::SplashOff},    {"spodgerwilu", PlainWord::SplashOn},
+    {"quembravisht", PlainWord::ProgramFonts},       {"plaxturbeck", PlainWord::SystemFonts},
+    {"demqoltiviar", PlainWord::RarVersion},         {"glumex", PlainWord::ClockStep},
+    {"frobwanketil", PlainWord::SplashOff},          {"spodgerwilu", PlainWord::SplashOn},
     {"talcumjorvishbek", PlainWord::HandleFilePath}, {"gorblintavuk", PlainWord::Handles},
 };
 

@@ -12,8 +12,8 @@ namespace mainwindow {
 enum class PlainWord { ProgramFonts, SystemFonts, RarVersion, ClockStep, SplashOff, SplashOn, HandleFilePath, Handles };
 
 enum class CodeAction {
-  Picture,             // value: the picture's id, scrambled
-  Author,              // value: the text, scrambled
+  Picture,  // value: the picture's id, scrambled
+  Author,   // value: the text, scrambled
   Version,
   ConfigPath,          // to the clipboard
   TempFolder,          // to the clipboard
