@@ -17,6 +17,7 @@
 #include "mainwindow/shell/ClosingHooks.h"
 #include "mainwindow/shell/ClosingRules.h"
 #include "platform/toolkit/EventLoop.h"
+#include "platform/toolkit/FirstWindow.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
 #include "ui/TimerHooks.h"
@@ -80,8 +81,10 @@ void DeleteWorkFolders() {
       modManageFiles::GetSystemTempFolder(), modMainStart::TempFolder, tk::App::ThreadID());
 }
 
-// The running program itself, without arguments; the new copy starts while this one ends.
+// The running program itself, without arguments and minimised; the new copy starts while this
+// one ends.
 void RestartProgram() {
+  platform::AskNextStartMinimised();
   platform::ProcessRequest request;
   request.program = tk::App::Path() + "/" + tk::App::EXEName();
   mainwindow::CurrentClosingHooks().StartDetached(request);
