@@ -4,6 +4,8 @@
 // imported files; the built program's start then repairs what the imported file got wrong.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -101,6 +103,8 @@ TEST_F(SettingsTransferCommandTest, ExportThenImportRoundTripRestarts) {
   EXPECT_EQ(starter.starts, 1);
   EXPECT_TRUE(starter.askedMinimised);
   EXPECT_TRUE(starter.request.arguments.empty());
+  // The running program's own file, though the sandbox says the program folder is elsewhere.
+  EXPECT_EQ(access(starter.request.program.c_str(), X_OK), 0) << starter.request.program;
 }
 
 TEST_F(SettingsTransferCommandTest, AnExistingExportIsReplacedOnlyWhenTheUserAgrees) {
