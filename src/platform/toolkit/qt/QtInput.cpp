@@ -81,6 +81,8 @@ class InputRouter : public QObject {
         return Seen(event) ? false : OnKey(watched, static_cast<QKeyEvent*>(event));
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
+        return SeenPress(static_cast<QMouseEvent*>(event)) ? false
+                                                           : OnMouse(watched, static_cast<QMouseEvent*>(event));
       case QEvent::MouseButtonRelease:
       case QEvent::MouseMove:
         return Seen(event) ? false : OnMouse(watched, static_cast<QMouseEvent*>(event));
@@ -107,6 +109,15 @@ class InputRouter : public QObject {
     last_ = event;
     lastStamp_ = input->timestamp();
     lastType_ = event->type();
+    return seen;
+  }
+  // The parents get a copy of a press a widget ignored (a button's right press), not the event
+  // itself, and a handler's pop-up may have run other events in between: the copy is known by
+  // what it says, so the press reaches one control only.
+  bool SeenPress(QMouseEvent* event) {
+    const PressKey key{event->type(), event->timestamp(), event->globalPosition(), event->button(), event->buttons()};
+    const bool seen = key == lastPress_;
+    lastPress_ = key;
     return seen;
   }
 
@@ -216,6 +227,15 @@ class InputRouter : public QObject {
     if (control != nullptr && control->ParentForm() != control && control->CanTakeFocus()) control->MoveFocusHere();
   }
 
+  struct PressKey {
+    QEvent::Type type = QEvent::None;
+    quint64 stamp = 0;
+    QPointF global;
+    Qt::MouseButton button = Qt::NoButton;
+    Qt::MouseButtons buttons;
+    bool operator==(const PressKey&) const = default;
+  };
+  PressKey lastPress_;
   QEvent* last_ = nullptr;
   quint64 lastStamp_ = 0;
   QEvent::Type lastType_ = QEvent::None;
