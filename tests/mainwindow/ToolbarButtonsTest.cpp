@@ -159,6 +159,12 @@ TEST_F(ToolbarButtonsTest, TheRotationButtonTurnsOnThePressAlone) {
   tk::input::MouseRelease(form.cmdGirarHorario, tk::vbRightButton, 0, 5, 5);
   form.cmdGirarHorario.SetValue(true);  // a click reaches no handler
   EXPECT_EQ(form.Calls(), "menuGirarAntihorario_Click, focus");
+  // A quick second press turns again: a button knows no double click.
+  FocusElsewhere(form);
+  form.calls.clear();
+  tk::input::MousePress(form.cmdGirarHorario, tk::vbLeftButton, 0, 5, 5);
+  tk::input::MousePress(form.cmdGirarHorario, tk::vbLeftButton, 0, 5, 5);
+  EXPECT_EQ(form.Calls(), "menuGirarHorario_Click, focus, menuGirarHorario_Click");
 }
 
 TEST_F(ToolbarButtonsTest, TheFocusStepKeepsItsRules) {
