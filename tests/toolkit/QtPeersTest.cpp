@@ -259,17 +259,20 @@ TEST_F(QtToolkitTest, ClicksAndTheExtraButtonsReachTheControls) {
 }
 
 // A button ignores the right press and Qt hands a copy of it to the parents: the press reaches
-// the button's MouseDown alone, also when its handler runs a loop of its own.
+// the button's MouseDown alone, also when its handler ran a pop-up that took presses of its own.
 TEST_F(QtToolkitTest, ARightPressOnAButtonReachesItsMouseDownOnce) {
   frmDemo& demo = tk::FormOf<frmDemo>();
   demo.Show();
   demo.MouseDown = [](int button, int, double, double) { Log().push_back("Form MouseDown " + std::to_string(button)); };
-  demo.cmdAceptar.MouseDown = [](int button, int, double, double) {
+  demo.pctView.MouseDown = [](int button, int, double, double) {
+    Log().push_back("pctView MouseDown " + std::to_string(button));
+  };
+  demo.cmdAceptar.MouseDown = [&demo](int button, int, double, double) {
     Log().push_back("cmdAceptar MouseDown " + std::to_string(button));
-    QCoreApplication::processEvents();
+    Press(dynamic_cast<tk::qt::WidgetPeer*>(demo.pctView.GetPeer())->Widget(), {2, 2}, Qt::LeftButton);
   };
   Press(WidgetOf<QPushButton>(demo.cmdAceptar), {3, 3}, Qt::RightButton);
-  EXPECT_EQ(Joined(), "cmdAceptar MouseDown 2");
+  EXPECT_EQ(Joined(), "cmdAceptar MouseDown 2 pctView MouseDown 1");
 }
 
 // Qt's own drag in a multi-selection list toggles every row the pointer crosses; the list keeps

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QUrl>
 #include <QWheelEvent>
@@ -81,8 +82,7 @@ class InputRouter : public QObject {
         return Seen(event) ? false : OnKey(watched, static_cast<QKeyEvent*>(event));
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
-        return SeenPress(static_cast<QMouseEvent*>(event)) ? false
-                                                           : OnMouse(watched, static_cast<QMouseEvent*>(event));
+        return SeenPress(watched, static_cast<QMouseEvent*>(event)) ? false : OnPress(watched, event);
       case QEvent::MouseButtonRelease:
       case QEvent::MouseMove:
         return Seen(event) ? false : OnMouse(watched, static_cast<QMouseEvent*>(event));
@@ -112,13 +112,27 @@ class InputRouter : public QObject {
     return seen;
   }
   // The parents get a copy of a press a widget ignored (a button's right press), not the event
-  // itself, and a handler's pop-up may have run other events in between: the copy is known by
-  // what it says, so the press reaches one control only.
-  bool SeenPress(QMouseEvent* event) {
-    const PressKey key{event->type(), event->timestamp(), event->globalPosition(), event->button(), event->buttons()};
-    const bool seen = key == lastPress_;
-    lastPress_ = key;
-    return seen;
+  // itself: a press like the last one that reaches a parent of the last one's widget is that copy,
+  // so the press reaches one control only.
+  bool SeenPress(QObject* watched, QMouseEvent* event) {
+    if (!(KeyOf(event) == lastPress_)) return false;
+    for (QObject* o = lastPressTarget_ != nullptr ? lastPressTarget_->parent() : nullptr; o != nullptr; o = o->parent())
+      if (o == watched) return true;
+    return false;
+  }
+  // A handler's pop-up runs presses of its own: the press is remembered again once handled.
+  bool OnPress(QObject* watched, QEvent* event) {
+    auto* press = static_cast<QMouseEvent*>(event);
+    if (!watched->isWidgetType()) return OnMouse(watched, press);
+    const PressKey key = KeyOf(press);
+    const auto remember = [&] {
+      lastPress_ = key;
+      lastPressTarget_ = watched;
+    };
+    remember();
+    const bool handled = OnMouse(watched, press);
+    remember();
+    return handled;
   }
 
   static QPoint PositionIn(const Control& control, QObject* watched, QPointF position) {
@@ -235,7 +249,11 @@ class InputRouter : public QObject {
     Qt::MouseButtons buttons;
     bool operator==(const PressKey&) const = default;
   };
+  static PressKey KeyOf(const QMouseEvent* event) {
+    return {event->type(), event->timestamp(), event->globalPosition(), event->button(), event->buttons()};
+  }
   PressKey lastPress_;
+  QPointer<QObject> lastPressTarget_;
   QEvent* last_ = nullptr;
   quint64 lastStamp_ = 0;
   QEvent::Type lastType_ = QEvent::None;
