@@ -138,8 +138,7 @@ TEST_F(ToolbarButtonsTest, ADisabledItemHoldsBackTheCommand) {
       {"previous page: no turn, still the focus", &frmMain::cmdAnt, tk::vbLeftButton, "MenuAnterior", "focus"},
       {"full screen: still the focus", &frmMain::cmdFullScreen, tk::vbLeftButton, "MenuFullScreen", "focus"},
       {"thumbnails: still the focus", &frmMain::cmdPreviews, tk::vbLeftButton, "mnuPreviews", "focus"},
-      {"change pairs: nothing at all", &frmMain::cmdDoublePagePairs, tk::vbLeftButton, "menuDoublePageChangePairs",
-       ""},
+      {"change pairs: nothing at all", &frmMain::cmdDoublePagePairs, tk::vbLeftButton, "menuDoublePageChangePairs", ""},
       {"next comic's pop-up", &frmMain::cmdSig, tk::vbRightButton, "mnuNextCBFile", ""},
       {"previous comic's pop-up", &frmMain::cmdAnt, tk::vbRightButton, "mnuPrevCBFile", ""},
   };

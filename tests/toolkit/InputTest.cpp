@@ -268,7 +268,9 @@ TEST_F(InputTest, APressTooLateOrAThirdPressIsAMouseDownAgain) {
 
 TEST_F(InputTest, ACommandButtonHasNoDoubleClickEachPressIsAMouseDown) {
   frmKeys& form = tk::FormOf<frmKeys>();
-  form.cmdGo.MouseDown = [](int button, int, double, double) { Log().push_back("MouseDown " + std::to_string(button)); };
+  form.cmdGo.MouseDown = [](int button, int, double, double) {
+    Log().push_back("MouseDown " + std::to_string(button));
+  };
   form.cmdGo.DblClick = [] { Log().push_back("DblClick"); };
   for (int button : {tk::vbLeftButton, tk::vbRightButton, tk::vbLeftButton}) {
     tk::input::MousePress(form.cmdGo, button, 0, 1, 2);

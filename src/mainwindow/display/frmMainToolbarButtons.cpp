@@ -13,21 +13,21 @@ using Command = void (frmMain::*)();
 using Item = tk::Menu frmMain::*;
 using ui::ToolbarButton;
 
-constexpr Item kDoublePageExtras[] = {&frmMain::menuBarra661,           &frmMain::menudoublepagseparation,
-                                      &frmMain::menudoublepagShadow,    &frmMain::mnuDoublePageIgualarSize,
-                                      &frmMain::menuDoublePageV,        &frmMain::menuDoublePageShowLast,
-                                      &frmMain::MenuMangaDoublePage,    &frmMain::mnuDoublePageNativas};
+constexpr Item kDoublePageExtras[] = {&frmMain::menuBarra661,        &frmMain::menudoublepagseparation,
+                                      &frmMain::menudoublepagShadow, &frmMain::mnuDoublePageIgualarSize,
+                                      &frmMain::menuDoublePageV,     &frmMain::menuDoublePageShowLast,
+                                      &frmMain::MenuMangaDoublePage, &frmMain::mnuDoublePageNativas};
 constexpr Item kToolbarFrameExtras[] = {&frmMain::menubarra233, &frmMain::mnuBarraAumentar2};
 
 struct ButtonAction {
   ToolbarButton button;
-  Command left = nullptr;               // the click's command (nullptr: no click handler)
-  Item leftWhileEnabled = nullptr;      // the click runs only while this item is enabled
-  Command press = nullptr;              // a command that runs on any press but the right one
-  Item popup = nullptr;                 // the right press's sub-menu
-  Item popupWhileEnabled = nullptr;     // the sub-menu opens only while this item is enabled
-  Command right = nullptr;              // the right press's command, instead of a sub-menu
-  std::span<const Item> extras = {};    // items shown only while the sub-menu is open from here
+  Command left = nullptr;             // the click's command (nullptr: no click handler)
+  Item leftWhileEnabled = nullptr;    // the click runs only while this item is enabled
+  Command press = nullptr;            // a command that runs on any press but the right one
+  Item popup = nullptr;               // the right press's sub-menu
+  Item popupWhileEnabled = nullptr;   // the sub-menu opens only while this item is enabled
+  Command right = nullptr;            // the right press's command, instead of a sub-menu
+  std::span<const Item> extras = {};  // items shown only while the sub-menu is open from here
   bool focusAfterRight = false;
 };
 
@@ -47,7 +47,9 @@ constexpr ButtonAction kButtonActions[] = {
      .left = &frmMain::menuFullScreen_Click,
      .leftWhileEnabled = &frmMain::MenuFullScreen,
      .popup = &frmMain::MenuFullScreenIndice},
-    {.button = ToolbarButton::cmdPreviews, .left = &frmMain::mnuPreviews_Click, .leftWhileEnabled = &frmMain::mnuPreviews},
+    {.button = ToolbarButton::cmdPreviews,
+     .left = &frmMain::mnuPreviews_Click,
+     .leftWhileEnabled = &frmMain::mnuPreviews},
     {.button = ToolbarButton::cmdDoublePage,
      .left = &frmMain::menuDoublePage_Click,
      .popup = &frmMain::menuDoublePageIndex,
@@ -72,7 +74,9 @@ constexpr ButtonAction kButtonActions[] = {
      .press = &frmMain::menuGirarHorario_Click,
      .right = &frmMain::menuGirarAntihorario_Click,
      .focusAfterRight = true},
-    {.button = ToolbarButton::CmdReduceMargin, .left = &frmMain::ToggleReduceMargin, .popup = &frmMain::mnuReduceMargin0},
+    {.button = ToolbarButton::CmdReduceMargin,
+     .left = &frmMain::ToggleReduceMargin,
+     .popup = &frmMain::mnuReduceMargin0},
 };
 static_assert(std::size(kButtonActions) == ui::kToolbarButtons);
 

@@ -125,9 +125,10 @@ class InputRouter : public QObject {
     auto* press = static_cast<QMouseEvent*>(event);
     if (!watched->isWidgetType()) return OnMouse(watched, press);
     const PressKey key = KeyOf(press);
+    const QPointer<QObject> target(watched);  // the handler may close the window
     const auto remember = [&] {
       lastPress_ = key;
-      lastPressTarget_ = watched;
+      lastPressTarget_ = target;
     };
     remember();
     const bool handled = OnMouse(watched, press);
