@@ -5,7 +5,6 @@
 
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "core/modMainStart.h"
 #include "mainwindow/KeysFixture.h"
