@@ -73,6 +73,7 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   WireAssociations();
   WireDrops();
   WireToolbarMenus();
+  WireToolbarButtons();
   WireFullScreenMenu();
   WireMagnifierMenu();
   WireBackColourMenu();

@@ -341,6 +341,14 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void mnuBarraAumentar2_Click();
   void mnuPopUpBarraAumentar_Click();
   void menuListFPBarraAumentar_Click();
+  // The toolbar's buttons (display/frmMainToolbarButtons.cpp): a left click runs the button's
+  // command, a right press opens its sub-menu or runs a related command; of a press only the
+  // button (1 left, 2 right, 4 middle) counts. The frame's right press opens the toolbar menu.
+  void ToolbarButton_Click(ui::ToolbarButton button);
+  void ToolbarButton_MouseDown(ui::ToolbarButton button, int Button);
+  void cmdSig_Click();
+  void cmdAnt_Click();
+  void frmControles_MouseDown(int Button, int Shift, double X, double Y);
   // Double page and its options (display/frmMainDoublePage.cpp). Each keeps its setting equal to
   // its tick; while nothing is shown they only store and set the controls.
   virtual void menuDoublePage_Click();
@@ -936,6 +944,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void ColocarBarraArriba();
   void ColocarBarraAbajo();
   void WireToolbarMenus();
+  void WireToolbarButtons();
   mainwindow::SlideFrame ToolbarSlideFrame();
   void MoveToolbarTo(double at);
   void RevealMusicStripForSlide();
