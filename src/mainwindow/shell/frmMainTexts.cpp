@@ -332,15 +332,18 @@ void frmMain::Uploadlanguage() {
   UpdateMenuReduceMargin();
   MenuFullScreenMultiMonitor.SetVisible(true);
   menuListFPExtraerDirect.SetCaption(containers::QuickExtractCaption());
-  // Styled menus are converted again so that they draw the new captions.
-  if (MenuStyler != nullptr && MenuStyler->m_iType != 0) SetMenuStyle(static_cast<int16_t>(MenuStyler->m_iType));
+  // Styled menus are converted again so that they draw the new captions; the stored style's
+  // restyling below begins with that conversion, so it is done here only without one.
+  const auto storedStyle = modMainStart::Integer16Of(mainwindow::Setting(99));
+  if (MenuStyler != nullptr && MenuStyler->m_iType != 0 && !storedStyle)
+    SetMenuStyle(static_cast<int16_t>(MenuStyler->m_iType));
 
   mainwindow::RunSkipping([this] {
     tk::FontSpec font = Font();
     tk::FormOf<frmResources>().SetCommonFontForm(font);
     SetFont(font);
   });
-  mainwindow::RunSkipping([this] {
-    if (auto style = modMainStart::Integer16Of(mainwindow::Setting(99))) UpdateCustomizedConf(*style, false);
+  mainwindow::RunSkipping([this, storedStyle] {
+    if (storedStyle) UpdateCustomizedConf(*storedStyle, false);
   });
 }
