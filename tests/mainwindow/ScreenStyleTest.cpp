@@ -15,8 +15,8 @@ namespace {
 class ScreenStyleTest : public MainWindowTest {
  protected:
   ScreenStyleTest() : form(LoadMain()) {}
+  frmMain& form;  // loaded first: the load makes the resource window anew
   frmResources& resources = tk::FormOf<frmResources>();
-  frmMain& form;
   int recomposed = 0;
   mainwindow::ScopedPageCommandCalls calls{{.recomposeVisibleImage = [this] { ++recomposed; }}};
 };
