@@ -1,7 +1,7 @@
 // The main window's screen style: the menus drawn in the style's palette and font, the panels,
 // list, music strip and overlays coloured to match, and the style dialog opened from the menu.
-#include <cfenv>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "core/modMainStart.h"
@@ -97,8 +97,7 @@ void frmMain::UpdateCustomizedConf(int16_t NewType, bool ChangeBackColour) {
   // The size was just reset from the style, so repeated calls do not grow it.
   if (mnuBarraAumentar.Checked()) {
     tk::FontSpec font = List_FP.Font();
-    std::fesetround(FE_TONEAREST);
-    font.Size = std::nearbyint(font.Size * kBigButtonsFontScale);
+    font.Size = std::nearbyint(font.Size * kBigButtonsFontScale);  // halves to even
     List_FP.SetFont(font);
   }
   modMainStart::AppConfig.ConfigChanged = true;
