@@ -8,5 +8,3 @@
 #include "ui/CoolMenu.h"
 #include "ui/frmResources.h"
 
-// The commands that keys and pop-up menus reach do nothing until their parts come.
-void frmMain::ComandoOculto() {}
