@@ -46,6 +46,18 @@ TEST_F(TextsTest, ShortcutsFollowCaptionsAfterATabAndTooltipsInParentheses) {
   }
 }
 
+TEST_F(TextsTest, AMissingTextShowsTheMarkerWithItsShortcut) {
+  frmMain& form = LoadMain();
+  SetShortcut(11, "0", "59");
+  AppLanguage.SetLanguageSelected(9);  // no such catalogue: every key is missing
+  form.Uploadlanguage();
+  const std::string marker = AppLanguage.GetNotFoundString();
+  EXPECT_EQ(form.MenuSiguiente.Caption(), marker + "\tRight");
+  EXPECT_EQ(form.cmdSig.ToolTipText(), marker + " (Right)");
+  EXPECT_EQ(form.MenuArchivo.Caption(), marker);
+  EXPECT_FALSE(form.mnuOpenCbInSameInstance.Visible());
+}
+
 TEST_F(TextsTest, TheRightClickHintFollowsTheShortcutOnFiveButtons) {
   SetShortcut(18, "0", "11");  // F11
   frmMain& form = LoadMain();
