@@ -77,6 +77,7 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   WireFullScreenMenu();
   WireMagnifierMenu();
   WireBackColourMenu();
+  WireLookAndLanguages();
   ui::SetMainWindow(this);
 }
 
