@@ -12,11 +12,13 @@
 #include "language/CLanguage.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/Dialogs.h"
+#include "platform/toolkit/FirstWindow.h"
 
 namespace modMainStart {
 namespace {
 
 constexpr int kAskedSlot = 208;
+constexpr int kStartCounterSlot = 10;
 constexpr int kMostQuestions = 5;
 constexpr int16_t kSpanish = 1;
 constexpr int kYesNoExclamation = tk::vbYesNo | tk::vbExclamation;  // 0x34
@@ -57,7 +59,17 @@ std::string NextCount(const std::string& asked) {
 
 }  // namespace
 
-void AfterStartStep1() {}
+bool FirstRunSettingsDue(const std::string& startCounter, bool startedWithPath, bool worker, bool quitAfterStart) {
+  std::string starts;
+  return !startedWithPath && !worker && !quitAfterStart && modPUC::TryDecodeString(startCounter, starts) &&
+         starts == "1";
+}
+
+void AfterStartStep1() {
+  if (FirstRunSettingsDue(AppConfig.Slot(kStartCounterSlot), !CommandLine.empty(), WorkerMode,
+                          platform::QuitAfterStartRequested()))
+    core::CurrentStartHooks().ShowFirstRunSettings();
+}
 
 void AfterStartStep2() {}
 

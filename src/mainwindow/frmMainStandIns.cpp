@@ -1,6 +1,11 @@
 // Routines of the main window whose own work belongs to parts of the program still to come.
 // Each does the least that keeps the window working; its real body replaces it here.
+#include <iterator>
+
 #include "core/modMainStart.h"
+#include "core/modMainStartState.h"
+#include "language/CLanguage.h"
+#include "language/LanguageMenu.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
@@ -25,4 +30,12 @@ void frmMain::SetMenuStyle(int16_t NewType) {
   const auto back = modMainStart::WholeNumberOf(mainwindow::Setting(22));
   MenuStyler->SetMenuType(NewType, *this, resources.GetLblFont(NewType), resources.GetpctIcon(NewType),
                           static_cast<uint32_t>(back.value_or(0)), true);
+}
+
+// Until the language menu's own handlers come: what each of them does for its item.
+void frmMain::mnuIdiomaItem_Click(int Index) {
+  if (Index < 0 || Index >= static_cast<int>(std::size(language::kLanguageMenu))) return;
+  if (mnuIdiomaItem[Index].Checked()) return;
+  for (int i = 0; i < static_cast<int>(std::size(language::kLanguageMenu)); ++i) mnuIdiomaItem[i].SetChecked(i == Index);
+  language::ChangeLanguage(AppLanguage, language::kLanguageMenu[Index].index, modMainStart::AppConfig);
 }
