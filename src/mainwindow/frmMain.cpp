@@ -76,6 +76,8 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   WireFullScreenMenu();
   WireMagnifierMenu();
   WireBackColourMenu();
+  // A change of language re-labels every loaded window, this one too.
+  Expose("Uploadlanguage", [this] { Uploadlanguage(); });
   ui::SetMainWindow(this);
 }
 
