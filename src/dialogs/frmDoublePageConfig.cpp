@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kKeyEnter = 13;
 constexpr int kKeyEscape = 27;
-constexpr int kClientWidth = 300, kClientHeight = 330;
+constexpr int kClientWidth = 300, kClientHeight = 322;
 
 // Each box, the item of the main window it mirrors and runs, and whether its command changes
 // other items too, so the panel reads them all again.
@@ -56,7 +56,7 @@ void frmDoublePageConfig::PlaceControls() {
   SetWidth(kClientWidth * ui::kDesignPixel + FrameWidth());
   SetHeight(kClientHeight * ui::kDesignPixel + FrameHeight());
   ui::PlaceInPixels(chkActivate, 12, 10, 276, 20);
-  ui::PlaceInPixels(Frame1, 10, 36, 280, 250);
+  ui::PlaceInPixels(Frame1, 10, 36, 280, 244);
   ui::PlaceInPixels(Command1, 12, 20, 150, 26);
   int top = 56;
   for (const BoxRow& row : kBoxes) {
@@ -64,7 +64,7 @@ void frmDoublePageConfig::PlaceControls() {
     ui::PlaceInPixels(this->*row.box, 12, top, 260, 20);
     top += 26;
   }
-  ui::PlaceInPixels(cmdAceptar, 108, 296, 84, 26);
+  ui::PlaceInPixels(cmdAceptar, 108, 288, 84, 26);
 }
 
 void frmDoublePageConfig::WireEvents() {
