@@ -1,5 +1,7 @@
 #include "dialogs/NumberSettingForm.h"
 
+#include <utility>
+
 #include "core/CoreHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
