@@ -439,6 +439,9 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void menuAsociarcb_Click();
   void menuAsociarImagenes_Click();
   void AssociateAllFiles();
+  // The language of menu item Index (in the order of language::kLanguageMenu): every window
+  // re-labelled and the choice stored; the language in use changes nothing.
+  void mnuIdiomaItem_Click(int Index);
 
   // --- Turning pages, the slideshow and the reading options (commands/frmMainNavigation.cpp) ---
   // None tests its own item's Enabled: the callers that act for the user do. Virtual where tests
