@@ -252,7 +252,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   virtual void MenuAbrirVideo_Click();
   virtual void menuCrearVideo_Click();
   virtual void menuSearch_Click();
-  // The image-file picker (frmMainStandIns.cpp until it comes).
+  // The image-file picker (commands/frmMainOpen.cpp).
   virtual void MenuListaArchivos_Click();
   // Thumbnails, the shown page on the clipboard, the two toggles and the name-order test
   // (commands/frmMainOpenExtras.cpp).
@@ -439,9 +439,6 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void menuAsociarcb_Click();
   void menuAsociarImagenes_Click();
   void AssociateAllFiles();
-  // The language of menu item Index (in the order of language::kLanguageMenu): every window
-  // re-labelled and the choice stored; the language in use changes nothing.
-  void mnuIdiomaItem_Click(int Index);
 
   // --- Turning pages, the slideshow and the reading options (commands/frmMainNavigation.cpp) ---
   // None tests its own item's Enabled: the callers that act for the user do. Virtual where tests
