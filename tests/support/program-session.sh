@@ -63,8 +63,15 @@ wait_title() {
   return 1
 }
 
-# press KEY: one key to the program's window.
-press() { xdotool key --window "$window" "$1"; }
+# press KEY: one key to the program's window, through the focus. `xdotool key --window` sends each
+# event through the server's keyboard (XTEST) while the window has the focus and as a synthetic
+# event when it has not: a key that opens a dialog had its press through the keyboard and its
+# release, the dialog focused by then, synthetic, so the server kept the key down and repeated it
+# into the dialog.
+press() {
+  xdotool windowfocus --sync "$window"
+  xdotool key "$1"
+}
 
 # shot FILE: the whole screen; window_shot FILE: the program's window alone (quicker).
 shot() { import -window root "$1"; }
