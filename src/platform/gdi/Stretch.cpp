@@ -364,10 +364,48 @@ __attribute__((target("avx2"))) void AcrossPairsAvx2(const void* columns, const 
   std::copy(last, last + (n - j), out + j);
 }
 
+// Down the columns, four at a time over all of a row's source rows (read in place), two rows per
+// multiply, the sums kept in registers and left in the pair layout as KeepFraction leaves them.
+__attribute__((target("avx2"))) void DownAvx2(const uint8_t* const* rows, const int32_t* weight, int count,
+                                              int columns, int16_t* out) {
+  constexpr int shift = kWeightBits - kKeptBits;
+  const __m256i half = _mm256_set1_epi32(1 << (shift - 1));
+  const __m256i interleave = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15,  //
+                                              0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+  int c = 0;
+  for (; c + 4 <= columns; c += 4) {
+    __m256i lo = _mm256_setzero_si256(), hi = lo;  // columns 0 and 2, 1 and 3
+    for (int t = 0; t < count; t += 2) {
+      const bool two = t + 1 < count;
+      const __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[t] + 4 * c)));
+      const __m256i b = two ? _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[t + 1] + 4 * c)))
+                            : _mm256_setzero_si256();
+      const __m256i w = _mm256_set1_epi32((weight[t] & 0xFFFF) | (two ? weight[t + 1] << 16 : 0));
+      lo = _mm256_add_epi32(lo, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), w));
+      hi = _mm256_add_epi32(hi, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), w));
+    }
+    lo = _mm256_srai_epi32(_mm256_add_epi32(lo, half), shift);
+    hi = _mm256_srai_epi32(_mm256_add_epi32(hi, half), shift);
+    const __m256i pairs = _mm256_xor_si256(_mm256_shuffle_epi8(_mm256_packus_epi32(lo, hi), interleave),
+                                           _mm256_set1_epi16(static_cast<int16_t>(kBias)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * (c / 2)), pairs);
+  }
+  for (; c < columns; ++c)
+    for (int v = 0; v < 4; ++v) {
+      int32_t sum = 0;
+      for (int t = 0; t < count; ++t) sum += weight[t] * rows[t][4 * c + v];
+      out[8 * (c / 2) + 2 * v + c % 2] = static_cast<int16_t>(((sum + (1 << (shift - 1))) >> shift) ^ kBias);
+    }
+}
+
+bool HasAvx2() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+}
+
 template <From kFrom>
 void Across(const void* columns, const Kernel& kx, int n, uint32_t* out) {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2)
+  if (HasAvx2())
     AcrossPairsAvx2<kFrom>(columns, kx, n, out);
   else
     AcrossPairs<kFrom>(columns, kx, n, out);
@@ -377,6 +415,12 @@ template <From kFrom>
 void Across(const void* columns, const Kernel& kx, int n, uint32_t* out) {
   AcrossPairs<kFrom>(columns, kx, n, out);
 }
+
+bool HasAvx2() {
+  return false;
+}
+
+void DownAvx2(const uint8_t* const*, const int32_t*, int, int, int16_t*) {}
 #endif
 
 // The area of the destination that is drawn, and how each axis maps onto the source.
@@ -415,23 +459,31 @@ void FilterRows(const Job& job, int i0, int i1) {
   const int columns = span.hi - span.lo, pairs = (columns + 1) / 2;
   // Past the span, the zero-weighted slots of the last destination columns' runs.
   const int reach = 2 * (job.kx.firstPair[job.j1 - 1] + job.kx.pairTaps) - columns;
+  const bool inPlace = job.kx.origin + int64_t{span.lo} >= 0 && job.kx.origin + int64_t{span.hi} <= job.src.Width();
   std::vector<uint32_t> padded(columns + reach);
   std::vector<int32_t> sums(8 * static_cast<size_t>(pairs));
   std::vector<int16_t> columnPairs(8 * (static_cast<size_t>(pairs) + job.kx.pairTaps));
+  std::vector<const uint8_t*> rows(job.ky.taps);
   for (int i = i0; i < i1; ++i) {
     uint32_t* out = job.out + size_t(job.dy + i) * job.outStride + job.dx + job.j0;
     const int32_t* weight = &job.ky.weight[size_t(i) * job.ky.taps];
-    if (job.ky.count[i] == 1) {
+    const int count = job.ky.count[i];
+    if (count == 1) {
       Across<From::kBytes>(SpanBytes(job, job.ky.Source(job.ky.first[i]), span, reach, padded), job.kx,
                            job.j1 - job.j0, out);
       continue;
     }
-    std::fill(sums.begin(), sums.end(), 0);
-    for (int t = 0; t < job.ky.count[i]; ++t) {
-      const uint8_t* bytes = SpanBytes(job, job.ky.Source(job.ky.first[i] + t), span, 0, padded);
-      AddWeighted(sums.data(), bytes, static_cast<int16_t>(weight[t]), 4 * columns);
+    if (inPlace && HasAvx2()) {
+      for (int t = 0; t < count; ++t) rows[t] = SpanBytes(job, job.ky.Source(job.ky.first[i] + t), span, 0, padded);
+      DownAvx2(rows.data(), weight, count, columns, columnPairs.data());
+    } else {
+      std::fill(sums.begin(), sums.end(), 0);
+      for (int t = 0; t < count; ++t) {
+        const uint8_t* bytes = SpanBytes(job, job.ky.Source(job.ky.first[i] + t), span, 0, padded);
+        AddWeighted(sums.data(), bytes, static_cast<int16_t>(weight[t]), 4 * columns);
+      }
+      KeepFraction(sums.data(), columnPairs.data(), pairs);
     }
-    KeepFraction(sums.data(), columnPairs.data(), pairs);
     Across<From::kPairs>(columnPairs.data(), job.kx, job.j1 - job.j0, out);
   }
 }
