@@ -523,8 +523,13 @@ bool Stretch(Bitmap32& dst, int dx, int dy, int dw, int dh, const Bitmap32& src,
           columns,
           KernelFor(sw, dw, sx, src.Width(), halftone, j0, j1),
           KernelFor(sh, dh, sy, src.Height(), halftone, i0, i1)};
-  int64_t work = int64_t{columns} * rows * job.ky.taps + int64_t{sw} * std::min(sh, rows);
-  if (halftone) return detail::ForBands(0, rows, work, [&job](int a, int b) { FilterRows(job, a, b); });
+  if (halftone) {
+    // Each row weighs its source rows' span down, then its columns' runs across.
+    const Span span = SpanOf(job.kx, 0, columns);
+    const int64_t work = int64_t{rows} * (int64_t{job.ky.taps} * (span.hi - span.lo) + int64_t{columns} * job.kx.taps);
+    return detail::ForBands(0, rows, work, [&job](int a, int b) { FilterRows(job, a, b); });
+  }
+  const int64_t work = int64_t{columns} * rows + int64_t{sw} * std::min(sh, rows);
   return detail::ForBands(0, rows, work, [&job](int a, int b) { SampleRows(job, a, b); });
 }
 
