@@ -364,31 +364,45 @@ __attribute__((target("avx2"))) void AcrossPairsAvx2(const void* columns, const 
   std::copy(last, last + (n - j), out + j);
 }
 
-// Down the columns, four at a time over all of a row's source rows (read in place), two rows per
-// multiply, the sums kept in registers and left in the pair layout as KeepFraction leaves them.
-__attribute__((target("avx2"))) void DownAvx2(const uint8_t* const* rows, const int32_t* weight, int count,
-                                              int columns, int16_t* out) {
+// Four columns' bytes, widened to 16 bits.
+__attribute__((target("avx2"))) inline __m256i Widened(const uint8_t* at) {
+  return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+}
+
+// The vertical sums of columns [0 | 2] and [1 | 3] of four, kept to 8 fraction bits, as two
+// column pairs.
+__attribute__((target("avx2"))) inline void StorePairs(__m256i lo, __m256i hi, int16_t* at) {
   constexpr int shift = kWeightBits - kKeptBits;
   const __m256i half = _mm256_set1_epi32(1 << (shift - 1));
   const __m256i interleave = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15,  //
                                               0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+  lo = _mm256_srai_epi32(_mm256_add_epi32(lo, half), shift);
+  hi = _mm256_srai_epi32(_mm256_add_epi32(hi, half), shift);
+  const __m256i pairs = _mm256_shuffle_epi8(_mm256_packus_epi32(lo, hi), interleave);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(at),
+                      _mm256_xor_si256(pairs, _mm256_set1_epi16(static_cast<int16_t>(kBias))));
+}
+
+// Down the columns, eight at a time over all of a row's source rows (read in place), two rows per
+// multiply, the sums kept in registers and left in the pair layout as KeepFraction leaves them.
+// `rows` and `paired` (each two rows' weights, the second in the high half) have an even count.
+__attribute__((target("avx2"))) void DownAvx2(const uint8_t* const* rows, const uint32_t* paired,
+                                              const int32_t* weight, int count, int columns, int16_t* out) {
+  constexpr int shift = kWeightBits - kKeptBits;
   int c = 0;
-  for (; c + 4 <= columns; c += 4) {
-    __m256i lo = _mm256_setzero_si256(), hi = lo;  // columns 0 and 2, 1 and 3
+  for (; c + 8 <= columns; c += 8) {
+    __m256i lo0 = _mm256_setzero_si256(), hi0 = lo0, lo1 = lo0, hi1 = lo0;
     for (int t = 0; t < count; t += 2) {
-      const bool two = t + 1 < count;
-      const __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[t] + 4 * c)));
-      const __m256i b = two ? _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[t + 1] + 4 * c)))
-                            : _mm256_setzero_si256();
-      const __m256i w = _mm256_set1_epi32((weight[t] & 0xFFFF) | (two ? weight[t + 1] << 16 : 0));
-      lo = _mm256_add_epi32(lo, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), w));
-      hi = _mm256_add_epi32(hi, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), w));
+      const __m256i w = _mm256_set1_epi32(static_cast<int32_t>(paired[t / 2]));
+      const __m256i a0 = Widened(rows[t] + 4 * c), b0 = Widened(rows[t + 1] + 4 * c);
+      const __m256i a1 = Widened(rows[t] + 4 * c + 16), b1 = Widened(rows[t + 1] + 4 * c + 16);
+      lo0 = _mm256_add_epi32(lo0, _mm256_madd_epi16(_mm256_unpacklo_epi16(a0, b0), w));
+      hi0 = _mm256_add_epi32(hi0, _mm256_madd_epi16(_mm256_unpackhi_epi16(a0, b0), w));
+      lo1 = _mm256_add_epi32(lo1, _mm256_madd_epi16(_mm256_unpacklo_epi16(a1, b1), w));
+      hi1 = _mm256_add_epi32(hi1, _mm256_madd_epi16(_mm256_unpackhi_epi16(a1, b1), w));
     }
-    lo = _mm256_srai_epi32(_mm256_add_epi32(lo, half), shift);
-    hi = _mm256_srai_epi32(_mm256_add_epi32(hi, half), shift);
-    const __m256i pairs = _mm256_xor_si256(_mm256_shuffle_epi8(_mm256_packus_epi32(lo, hi), interleave),
-                                           _mm256_set1_epi16(static_cast<int16_t>(kBias)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * (c / 2)), pairs);
+    StorePairs(lo0, hi0, out + 4 * c);
+    StorePairs(lo1, hi1, out + 4 * c + 16);
   }
   for (; c < columns; ++c)
     for (int v = 0; v < 4; ++v) {
@@ -420,7 +434,7 @@ bool HasAvx2() {
   return false;
 }
 
-void DownAvx2(const uint8_t* const*, const int32_t*, int, int, int16_t*) {}
+void DownAvx2(const uint8_t* const*, const uint32_t*, const int32_t*, int, int, int16_t*) {}
 #endif
 
 // The area of the destination that is drawn, and how each axis maps onto the source.
@@ -463,7 +477,8 @@ void FilterRows(const Job& job, int i0, int i1) {
   std::vector<uint32_t> padded(columns + reach);
   std::vector<int32_t> sums(8 * static_cast<size_t>(pairs));
   std::vector<int16_t> columnPairs(8 * (static_cast<size_t>(pairs) + job.kx.pairTaps));
-  std::vector<const uint8_t*> rows(job.ky.taps);
+  std::vector<const uint8_t*> rows(job.ky.taps + 1);
+  std::vector<uint32_t> paired((job.ky.taps + 1) / 2);
   for (int i = i0; i < i1; ++i) {
     uint32_t* out = job.out + size_t(job.dy + i) * job.outStride + job.dx + job.j0;
     const int32_t* weight = &job.ky.weight[size_t(i) * job.ky.taps];
@@ -475,7 +490,10 @@ void FilterRows(const Job& job, int i0, int i1) {
     }
     if (inPlace && HasAvx2()) {
       for (int t = 0; t < count; ++t) rows[t] = SpanBytes(job, job.ky.Source(job.ky.first[i] + t), span, 0, padded);
-      DownAvx2(rows.data(), weight, count, columns, columnPairs.data());
+      rows[count] = rows[count - 1];  // weighed 0 when the count is odd
+      for (int t = 0; t < count; t += 2)
+        paired[t / 2] = static_cast<uint32_t>(weight[t]) | (t + 1 < count ? static_cast<uint32_t>(weight[t + 1]) << 16 : 0);
+      DownAvx2(rows.data(), paired.data(), weight, count, columns, columnPairs.data());
     } else {
       std::fill(sums.begin(), sums.end(), 0);
       for (int t = 0; t < count; ++t) {
