@@ -412,14 +412,9 @@ __attribute__((target("avx2"))) void DownAvx2(const uint8_t* const* rows, const 
     }
 }
 
-bool HasAvx2() {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  return avx2;
-}
-
 template <From kFrom>
 void Across(const void* columns, const Kernel& kx, int n, uint32_t* out) {
-  if (HasAvx2())
+  if (detail::HasAvx2())
     AcrossPairsAvx2<kFrom>(columns, kx, n, out);
   else
     AcrossPairs<kFrom>(columns, kx, n, out);
@@ -428,10 +423,6 @@ void Across(const void* columns, const Kernel& kx, int n, uint32_t* out) {
 template <From kFrom>
 void Across(const void* columns, const Kernel& kx, int n, uint32_t* out) {
   AcrossPairs<kFrom>(columns, kx, n, out);
-}
-
-bool HasAvx2() {
-  return false;
 }
 
 void DownAvx2(const uint8_t* const*, const uint32_t*, const int32_t*, int, int, int16_t*) {}
@@ -488,7 +479,7 @@ void FilterRows(const Job& job, int i0, int i1) {
                            job.j1 - job.j0, out);
       continue;
     }
-    if (inPlace && HasAvx2()) {
+    if (inPlace && detail::HasAvx2()) {
       for (int t = 0; t < count; ++t) rows[t] = SpanBytes(job, job.ky.Source(job.ky.first[i] + t), span, 0, padded);
       rows[count] = rows[count - 1];  // weighed 0 when the count is odd
       for (int t = 0; t < count; t += 2)
