@@ -160,8 +160,8 @@ void PackRow(const int32_t* __restrict sums, uint32_t* __restrict out, int width
 // Down the columns with AVX2, eight at a time over the row's source rows, two rows per multiply
 // (`paired`: each two rows' 16-bit weights, the second in the high half; `rows` has an even count),
 // the sums kept in registers: what AddWeighted and KeepFraction leave, the same integers.
-__attribute__((target("avx2"))) void DownAvx2(const uint8_t* const* rows, const uint32_t* paired,
-                                              const int32_t* weight, int count, int values, int16_t* out) {
+__attribute__((target("avx2"))) void DownAvx2(const uint8_t* const* rows, const uint32_t* paired, const int32_t* weight,
+                                              int count, int values, int16_t* out) {
   constexpr int shift = kWeightBits - kKeptBits;
   const __m256i half = _mm256_set1_epi32(1 << (shift - 1));
   int v = 0;
@@ -203,8 +203,8 @@ __attribute__((target("avx2"))) void HorizontalPass4Avx2(const int16_t* columns,
     const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kx.weight[size_t(j) * 4]));
     const __m256i weights = _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(_mm_packs_epi32(w, w)), spread);
     const __m256i products = _mm256_madd_epi16(values, weights);
-    const __m128i sum = _mm_add_epi32(_mm_add_epi32(_mm256_castsi256_si128(products), _mm256_extracti128_si256(products, 1)),
-                                      _mm_set1_epi32(kHalf));
+    const __m128i sum = _mm_add_epi32(
+        _mm_add_epi32(_mm256_castsi256_si128(products), _mm256_extracti128_si256(products, 1)), _mm_set1_epi32(kHalf));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + 4 * j), sum);
   }
 }

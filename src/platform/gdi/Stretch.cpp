@@ -278,8 +278,8 @@ inline void StoreFour(const I32x4 (&sums)[4], int count, uint32_t* out) {
   for (int q = 0; q < 4; ++q) v[q] = (sums[q] + Rounding<kFrom>::kAdd) >> Rounding<kFrom>::kShift;
   uint32_t pixels[4];
 #if defined(__SSE2__)
-  const auto bytes = __builtin_ia32_packuswb128(__builtin_ia32_packssdw128(v[0], v[1]),
-                                                __builtin_ia32_packssdw128(v[2], v[3]));
+  const auto bytes =
+      __builtin_ia32_packuswb128(__builtin_ia32_packssdw128(v[0], v[1]), __builtin_ia32_packssdw128(v[2], v[3]));
   std::memcpy(pixels, &bytes, sizeof pixels);
 #else
   for (int q = 0; q < 4; ++q) pixels[q] = uint32_t(v[q][0]) | uint32_t(v[q][1]) << 8 | uint32_t(v[q][2]) << 16;
@@ -327,8 +327,8 @@ __attribute__((target("avx2"))) inline __m256i SumAvx2(const void* columns, cons
   const auto* w = reinterpret_cast<const __m256i*>(&kx.pairWeight[size_t(j) * kx.pairTaps * 4]);
   __m256i sum = _mm256_setzero_si256();
   for (int t = 0; t < kx.pairTaps; t += 2, ++w)
-    sum = _mm256_add_epi32(sum, _mm256_madd_epi16(TwoPairsAt<kFrom>(columns, kx.firstPair[j] + t),
-                                                  _mm256_loadu_si256(w)));
+    sum = _mm256_add_epi32(sum,
+                           _mm256_madd_epi16(TwoPairsAt<kFrom>(columns, kx.firstPair[j] + t), _mm256_loadu_si256(w)));
   return sum;
 }
 
@@ -386,8 +386,8 @@ __attribute__((target("avx2"))) inline void StorePairs(__m256i lo, __m256i hi, i
 // Down the columns, eight at a time over all of a row's source rows (read in place), two rows per
 // multiply, the sums kept in registers and left in the pair layout as KeepFraction leaves them.
 // `rows` and `paired` (each two rows' weights, the second in the high half) have an even count.
-__attribute__((target("avx2"))) void DownAvx2(const uint8_t* const* rows, const uint32_t* paired,
-                                              const int32_t* weight, int count, int columns, int16_t* out) {
+__attribute__((target("avx2"))) void DownAvx2(const uint8_t* const* rows, const uint32_t* paired, const int32_t* weight,
+                                              int count, int columns, int16_t* out) {
   constexpr int shift = kWeightBits - kKeptBits;
   int c = 0;
   for (; c + 8 <= columns; c += 8) {
@@ -475,15 +475,16 @@ void FilterRows(const Job& job, int i0, int i1) {
     const int32_t* weight = &job.ky.weight[size_t(i) * job.ky.taps];
     const int count = job.ky.count[i];
     if (count == 1) {
-      Across<From::kBytes>(SpanBytes(job, job.ky.Source(job.ky.first[i]), span, reach, padded), job.kx,
-                           job.j1 - job.j0, out);
+      Across<From::kBytes>(SpanBytes(job, job.ky.Source(job.ky.first[i]), span, reach, padded), job.kx, job.j1 - job.j0,
+                           out);
       continue;
     }
     if (inPlace && detail::HasAvx2()) {
       for (int t = 0; t < count; ++t) rows[t] = SpanBytes(job, job.ky.Source(job.ky.first[i] + t), span, 0, padded);
       rows[count] = rows[count - 1];  // weighed 0 when the count is odd
       for (int t = 0; t < count; t += 2)
-        paired[t / 2] = static_cast<uint32_t>(weight[t]) | (t + 1 < count ? static_cast<uint32_t>(weight[t + 1]) << 16 : 0);
+        paired[t / 2] =
+            static_cast<uint32_t>(weight[t]) | (t + 1 < count ? static_cast<uint32_t>(weight[t + 1]) << 16 : 0);
       DownAvx2(rows.data(), paired.data(), weight, count, columns, columnPairs.data());
     } else {
       std::fill(sums.begin(), sums.end(), 0);
