@@ -252,7 +252,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   virtual void MenuAbrirVideo_Click();
   virtual void menuCrearVideo_Click();
   virtual void menuSearch_Click();
-  // The image-file picker (frmMainStandIns.cpp until it comes).
+  // The image-file picker (commands/frmMainOpen.cpp).
   virtual void MenuListaArchivos_Click();
   // Thumbnails, the shown page on the clipboard, the two toggles and the name-order test
   // (commands/frmMainOpenExtras.cpp).
