@@ -48,9 +48,9 @@ class CReadWriteFile {
   using AfterRead = std::function<void(const std::vector<std::string>& fileLines)>;
   // The merge writer: the file's lines, with the flagged entries of the data put in their
   // place, written back as exactly as many lines as the data has. The flags are cleared only
-  // when the write succeeded. A crash just after the merge may leave the file's previous version
-  // (whole): merges come in bursts, and waiting for the folder each time doubled their cost. With `a_bReplaceAll`, the data is written whole. `afterRead` runs
-  // only when the file was read.
+  // when the write succeeded. With `a_bReplaceAll`, the data is written whole. `afterRead` runs
+  // only when the file was read. A crash just after a merge may leave the file's previous
+  // version, whole: merges come in bursts, and waiting for the folder each time doubled their cost.
   bool b_Replacelines(const std::vector<std::string>& a_vInputData, std::vector<bool>& a_vInputDataModif,
                       bool a_bReplaceAll, const AfterRead& afterRead = {});
   // Rewrites the file with the entries, one per line; empty ones are left out when asked.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -25,7 +26,7 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
-int folderFlushes = 0;
+std::atomic<int> folderFlushes{0};
 
 void SyncParentFolder(const std::string& path) {
   ++folderFlushes;
