@@ -7,7 +7,6 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
-#include "core/modPUC.h"
 #include "core/modWeb.h"
 #include "language/CLanguage.h"
 #include "platform/Clock.h"
@@ -18,15 +17,7 @@ namespace {
 
 constexpr int kAskedSlot = 208;
 constexpr int kMostQuestions = 5;
-constexpr int16_t kSpanish = 1;
 constexpr int kYesNoExclamation = tk::vbYesNo | tk::vbExclamation;  // 0x34
-
-// The download pages on the program's site (EncodeString of their http addresses).
-constexpr const char* kSpanishDownloadPage =
-    "230414149312339113094390141304270167334324120266441141310336111250375080290510113200336137264423169338291126136411"
-    "160328522";
-constexpr const char* kDownloadPage =
-    "230414149312339113094390141304270167334324120266441141310336111250375080288498185220357133260432101340348120260";
 
 // The program clock's local month; none when it cannot be told.
 std::optional<BuildMonth> CurrentMonth() {
@@ -72,8 +63,7 @@ void ShowNewVersionReminder() {
                               AppLanguage.GetString("NEW_PELMORAD_VERSION_TITLE")) == tk::vbYes;
   SetFormsTopmost(false);
   if (yes) {
-    const char* page = AppLanguage.GetLanguageSelected() == kSpanish ? kSpanishDownloadPage : kDownloadPage;
-    modWeb::OpenWithShell(modPUC::DecodeString(page, true));
+    modWeb::OpenWithShell(modWeb::DownloadWebAddress());
   }
   AppConfig.ChangeSetting(kAskedSlot, NextCount(AppConfig.Slot(kAskedSlot)));
   if (!yes) return;

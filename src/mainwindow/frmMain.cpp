@@ -311,6 +311,8 @@ void frmMain::WireEvents() {
   mnuWinampVisible.Click = [this] { mnuWinampVisible_Click(); };
   menuCrearComprimido.Click = [this] { menuCrearComprimido_Click(); };
   menuExtraerACarpeta.Click = [this] { menuExtraerACarpeta_Click(); };
+  mnuOpenCbInSameInstance.Click = [this] { mnuOpenCbInSameInstance_Click(); };
+  mnuNewVersion.Click = [this] { mnuNewVersion_Click(); };
   WireNavigation();
   WireMusicStrip();
   WireRecentMenu();

@@ -109,6 +109,13 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   // --- The unload, which ends the program (shell/frmMainUnload.cpp) ---
   void Form_Unload(int& Cancel);
 
+  // --- Service menu items beside the hidden command box (shell/frmMainHiddenCommand.cpp) ---
+  // Stores entry 292 at once; with a comic, PDF or video open, this window becomes the receiver
+  // of later instances' paths (unless one is stored) or stops being it.
+  void mnuOpenCbInSameInstance_Click();
+  // Asks; Yes opens the download page and unloads the window, which ends the program.
+  void mnuNewVersion_Click();
+
   // --- Routines whose own work comes later (frmMainStandIns.cpp) ---
   void UpdateCustomizedConf(int16_t NewType, bool ChangeBackColour);
 
@@ -376,7 +383,8 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   // library's unload timer. Reloads nothing.
   bool ApplyAsciiViewState();
   virtual void mnuCopiarPortapapelesASCII_Click();
-  // The music strip, the hidden command box, the menus' screen style.
+  // The music strip, the hidden command box (shell/frmMainHiddenCommand.cpp), the menus' screen
+  // style.
   virtual void CmdWinampRev_Click();
   virtual void CmdWinampFw_Click();
   virtual void CmdWinampPlay_Click();

@@ -13,9 +13,6 @@ void frmMain::UpdateCustomizedConf(int16_t NewType, bool /*ChangeBackColour*/) {
   SetMenuStyle(NewType);
 }
 
-// The commands that keys and pop-up menus reach do nothing until their parts come.
-void frmMain::ComandoOculto() {}
-
 // The menus of the bar shown and given the style; the two pop-ups are not converted yet.
 void frmMain::SetMenuStyle(int16_t NewType) {
   if (MenuStyler == nullptr) return;
