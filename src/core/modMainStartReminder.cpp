@@ -7,15 +7,18 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "core/modPUC.h"
 #include "core/modWeb.h"
 #include "language/CLanguage.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/Dialogs.h"
+#include "platform/toolkit/FirstWindow.h"
 
 namespace modMainStart {
 namespace {
 
 constexpr int kAskedSlot = 208;
+constexpr int kStartCounterSlot = 10;
 constexpr int kMostQuestions = 5;
 constexpr int kYesNoExclamation = tk::vbYesNo | tk::vbExclamation;  // 0x34
 
@@ -48,7 +51,17 @@ std::string NextCount(const std::string& asked) {
 
 }  // namespace
 
-void AfterStartStep1() {}
+bool FirstRunSettingsDue(const std::string& startCounter, bool startedWithPath, bool worker, bool quitAfterStart) {
+  std::string starts;
+  return !startedWithPath && !worker && !quitAfterStart && modPUC::TryDecodeString(startCounter, starts) &&
+         starts == "1";
+}
+
+void AfterStartStep1() {
+  if (FirstRunSettingsDue(AppConfig.Slot(kStartCounterSlot), !CommandLine.empty(), WorkerMode,
+                          platform::QuitAfterStartRequested()))
+    core::CurrentStartHooks().ShowFirstRunSettings();
+}
 
 void AfterStartStep2() {}
 

@@ -73,9 +73,11 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   WireAssociations();
   WireDrops();
   WireToolbarMenus();
+  WireToolbarButtons();
   WireFullScreenMenu();
   WireMagnifierMenu();
   WireBackColourMenu();
+  WireLookAndLanguages();
   ui::SetMainWindow(this);
 }
 
