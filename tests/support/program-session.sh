@@ -63,11 +63,9 @@ wait_title() {
   return 1
 }
 
-# press KEY: one key to the program's window, through the focus. `xdotool key --window` sends each
-# event through the server's keyboard (XTEST) while the window has the focus and as a synthetic
-# event when it has not: a key that opens a dialog had its press through the keyboard and its
-# release, the dialog focused by then, synthetic, so the server kept the key down and repeated it
-# into the dialog.
+# press KEY: one key to the program's window, through the focus. `xdotool key --window` picks the
+# keyboard (XTEST) or a synthetic event for each event by the focus of that moment: a key that opened
+# a dialog lost its release to the dialog, and the server repeated the key, still down, into it.
 press() {
   xdotool windowfocus --sync "$window"
   xdotool key "$1"
