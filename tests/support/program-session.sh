@@ -65,7 +65,7 @@ wait_title() {
 
 # press KEY: one key to the program's window, through the focus. `xdotool key --window` picks the
 # keyboard (XTEST) or a synthetic event for each event by the focus of that moment: a key that opened
-# a dialog lost its release to the dialog, and the server repeated the key, still down, into it.
+# a dialog had its release sent synthetic, so the server kept the key down and repeated it there.
 press() {
   xdotool windowfocus --sync "$window"
   xdotool key "$1"
