@@ -57,13 +57,21 @@ TEST_F(EmptyWindowShownTest, NothingOpenShowsTheStoredBackColourOverTheWholeClie
 
     QWidget* client = dynamic_cast<tk::qt::FormPeer*>(form.GetPeer())->ChildArea();
     ASSERT_NE(client, nullptr);
-    const QImage picture = client->grab().toImage();
-    ASSERT_GT(picture.width(), 100);
-    ASSERT_GT(picture.height(), 100);
-    // The left column (where a fixed toolbar stands once shown), the middle and the far corner.
-    for (int x : {0, 10, picture.width() / 2, picture.width() - 1})
-      for (int y : {0, picture.height() / 2, picture.height() - 1})
-        EXPECT_EQ(ColourAt(picture, x, y), kBack) << "at " << x << ", " << y;
+    // As shown, and once more after the desktop made the window larger (a maximised start).
+    for (bool enlarged : {false, true}) {
+      SCOPED_TRACE(enlarged ? "enlarged" : "as shown");
+      if (enlarged) {
+        form.Move(0, 0, form.Width() + 3000, form.Height() + 2000);
+        QApplication::processEvents();
+      }
+      const QImage picture = client->grab().toImage();
+      ASSERT_GT(picture.width(), 100);
+      ASSERT_GT(picture.height(), 100);
+      // The left column (where a fixed toolbar stands once shown), the middle and the far corner.
+      for (int x : {0, 10, picture.width() / 2, picture.width() - 1})
+        for (int y : {0, picture.height() / 2, picture.height() - 1})
+          EXPECT_EQ(ColourAt(picture, x, y), kBack) << "at " << x << ", " << y;
+    }
   }
 }
 
