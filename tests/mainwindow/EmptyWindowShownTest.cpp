@@ -10,18 +10,12 @@
 
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowShownFixture.h"
-#include "platform/surface/Colors.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/qt/QtPeers.h"
 
 namespace {
 
 using EmptyWindowShownTest = MainWindowShownTest;
-
-uint32_t ColourAt(const QImage& image, int x, int y) {
-  const QRgb pixel = image.pixel(x, y);
-  return tk::RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
-}
 
 // The whole client area is the stored back colour, whatever the style and the automatic colour
 // (which waits for a page): no toolbar before the first page list, no surface in another colour.
