@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QImage>
+#include <cstdint>
 
 #include "mainwindow/MainWindowFixture.h"
+#include "platform/surface/Colors.h"
 #include "platform/toolkit/Forms.h"
 #include "support/QtApplication.h"
 
@@ -15,5 +18,10 @@ class MainWindowShownTest : public MainWindowTest {
   ~MainWindowShownTest() override {
     tk::DestroyAllForms();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // A pixel of a grabbed picture as a window colour.
+  static uint32_t ColourAt(const QImage& image, int x, int y) {
+    const QRgb pixel = image.pixel(x, y);
+    return tk::RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
   }
 };

@@ -19,10 +19,6 @@ namespace {
 
 class MenuBarShownTest : public MainWindowShownTest {
  protected:
-  static uint32_t ColourAt(const QImage& image, int x, int y) {
-    const QRgb pixel = image.pixel(x, y);
-    return tk::RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
-  }
   // Whether a part of the picture holds a pixel close to a colour (text is smoothed at its edges).
   static bool Holds(const QImage& image, const QRect& part, uint32_t colour) {
     for (int y = part.top(); y <= part.bottom(); ++y)
