@@ -63,8 +63,13 @@ wait_title() {
   return 1
 }
 
-# press KEY: one key to the program's window.
-press() { xdotool key --window "$window" "$1"; }
+# press KEY: one key to the program's window, through the focus. `xdotool key --window` picks the
+# keyboard (XTEST) or a synthetic event for each event by the focus of that moment: a key that opened
+# a dialog had its release sent synthetic, so the server kept the key down and repeated it there.
+press() {
+  xdotool windowfocus --sync "$window"
+  xdotool key "$1"
+}
 
 # shot FILE: the whole screen; window_shot FILE: the program's window alone (quicker).
 shot() { import -window root "$1"; }
