@@ -1,10 +1,14 @@
 #include "slideshow/BlendFrames.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <functional>
 #include <new>
 #include <optional>
 
 #include "platform/Clock.h"
+#include "platform/WorkPool.h"
 #include "platform/gdi/Blit.h"
 #include "platform/libraries/TintrelLibrary.h"
 #include "platform/surface/Colors.h"
@@ -32,6 +36,19 @@ BlendStep StepOf(Blend blend, FrameSource from, int32_t i, int32_t n, double sig
     step.block = Nearest(Share(i, n) * (from == FrameSource::Kept ? kFirstBlocks : kLastBlocks));
   }
   return step;
+}
+
+// Runs kernel(first, count) over bands of [0, total) on the work pool; false when a band fails. The
+// kernels that take bands compute each pixel, or each row of blocks, on its own, so a frame made
+// in bands is the one a single call makes.
+bool InBands(int32_t total, int32_t perBand, const std::function<bool(int32_t first, int32_t count)>& kernel) {
+  constexpr int32_t kBandsPerThread = 4;  // threads that finish early take the rest
+  const int32_t bands = std::clamp(total / std::max(perBand, 1), 1, platform::ParallelThreads() * kBandsPerThread);
+  std::atomic<bool> failed = false;
+  const bool ran = platform::ParallelFor(0, total, bands, [&](int first, int last) {
+    if (!kernel(first, last - first)) failed = true;
+  });
+  return ran && !failed;
 }
 
 // A shallower surface than 32 bits per pixel (never one of ours) empties the page cache, twice at
@@ -99,23 +116,47 @@ class BlendRun {
   int32_t* Output() { return inPlace_ ? reinterpret_cast<int32_t*>(surfaces_.Target().Data()) : output_.data(); }
 
   bool Compute(const BlendStep& s) {
+    constexpr int32_t kPixelsPerBand = 1 << 16;
+    constexpr int32_t kPixelsPerFadeBand = 1 << 18;  // each call first makes a table of 65,536 blends
     const auto count = static_cast<int32_t>(view_.size());
     int32_t* out = Output();
+    const int32_t* view = view_.data();
     switch (blend_) {
       case Blend::Fade:
-        return Done(tintrel_.Swapping(s.x, count, view_.data(), arriving_.data(), out));
+        return InBands(count, kPixelsPerFadeBand, [&](int32_t first, int32_t n) {
+          return Done(tintrel_.Swapping(s.x, n, view + first, arriving_.data() + first, out + first));
+        });
       case Blend::DipToBlack:
-        return Done(tintrel_.ChangeRelativeBrigtness(s.x, count, view_.data(), out));
+        return InBands(count, kPixelsPerBand, [&](int32_t first, int32_t n) {
+          return Done(tintrel_.ChangeRelativeBrigtness(s.x, n, view + first, out + first));
+        });
       case Blend::DipThroughBack:
-        return Done(tintrel_.FadeToColour(s.x, count, view_.data(), static_cast<int32_t>(fill_), out));
+        return InBands(count, kPixelsPerBand, [&](int32_t first, int32_t n) {
+          return Done(tintrel_.FadeToColour(s.x, n, view + first, static_cast<int32_t>(fill_), out + first));
+        });
       case Blend::Pixelate:
-        return Done(tintrel_.Pixelate(s.block, width_, height_, view_.data(), out));
+        return Pixelate(s.block, kPixelsPerBand);
       case Blend::Roulette:
         return Done(tintrel_.Desaguelate(s.x, kRouletteTurns, RouletteSense(a_.forward), width_, height_,
                                          static_cast<int32_t>(fill_), radius_.data(), angle_.data(), view_.data(), out,
                                          mask_.data()));
     }
     return false;
+  }
+
+  // Bands of whole rows of blocks: each block reads its centre row, which lies in its own band (the
+  // last band's bottom edge is the picture's).
+  bool Pixelate(int32_t block, int32_t pixelsPerBand) {
+    const int32_t side = std::max(block, 1);
+    const int32_t blockRows = (height_ + side - 1) / side;
+    const int32_t pixelsPerBlockRow = std::max(side * width_, 1);
+    int32_t* out = Output();
+    return InBands(blockRows, pixelsPerBand / pixelsPerBlockRow, [&](int32_t first, int32_t n) {
+      const int32_t top = first * side;
+      const int32_t rows = std::min((first + n) * side, height_) - top;
+      const ptrdiff_t offset = static_cast<ptrdiff_t>(top) * width_;
+      return Done(tintrel_.Pixelate(block, width_, rows, view_.data() + offset, out + offset));
+    });
   }
 
   // A frame of another size goes into T whole, T showing its back colour where it does not reach.

@@ -124,6 +124,7 @@ int32_t tintrel_ChangeBrigtness(int32_t guard, int32_t delta, int32_t count, con
 int32_t tintrel_ChangeRelativeBrigtness(int32_t guard, double x, int32_t count, const int32_t* source,
                                         int32_t* destination) {
   using namespace tintrel;
+  ClearUpperVectorHalves();
   if (Refused(guard, count, source, destination)) return kNothingDone;
   if (count <= 0) return kDone;
   if (x <= -1) {

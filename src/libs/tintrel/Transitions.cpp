@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "libs/tintrel/Pixel.h"
 #include "libs/tintrel/tintrel.h"
@@ -25,11 +26,30 @@ inline int32_t BlendChannel(int32_t a, int32_t b, double keep, double take) {
 // of two products and a conversion for every channel.
 using BlendTable = std::array<uint8_t, kLevels * kLevels>;
 
+// Four values of b at a time in double lanes, each lane BlendChannel's products and sum (the
+// compiler builds it once for AVX2 and once for any x86-64; no lane fuses a product into the sum).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void FillBlendTable(double x, BlendTable& table) {
+  using Doubles = double __attribute__((vector_size(32)));
+  using Channels = int32_t __attribute__((vector_size(16)));
+  using Bytes = uint8_t __attribute__((vector_size(4)));
+  constexpr int kLanes = 4;
   const double keep = 1 - x;
-  for (int32_t a = 0; a <= kChannelMax; ++a)
-    for (int32_t b = 0; b <= kChannelMax; ++b)
-      table[static_cast<size_t>(a << 8 | b)] = static_cast<uint8_t>(BlendChannel(a, b, keep, x));
+  const Doubles zero = {0, 0, 0, 0};
+  const Doubles top = {kChannelMax, kChannelMax, kChannelMax, kChannelMax};
+  for (int32_t a = 0; a <= kChannelMax; ++a) {
+    const double kept = static_cast<double>(a) * keep;
+    Doubles b = {0, 1, 2, 3};
+    for (int32_t first = 0; first < kLevels; first += kLanes, b += kLanes) {
+      Doubles v = kept + b * x;
+      v = v > 0 ? v : zero;  // NaN too
+      v = v >= top ? top : v;
+      const Bytes out = __builtin_convertvector(__builtin_convertvector(v, Channels), Bytes);
+      std::memcpy(&table[static_cast<size_t>(a << 8 | first)], &out, sizeof out);
+    }
+  }
 }
 
 inline int32_t BlendPixel(const BlendTable& table, uint32_t a, uint32_t b) {
@@ -121,6 +141,7 @@ extern "C" {
 int32_t tintrel_Swapping(int32_t guard, double x, int32_t count, const int32_t* first, const int32_t* second,
                          int32_t* destination) {
   using namespace tintrel;
+  ClearUpperVectorHalves();
   if (!GuardMatches(guard)) return kNothingDone;
   if (count <= 0) return kDone;
   if (first == nullptr || second == nullptr || destination == nullptr) return kNothingDone;
@@ -134,6 +155,7 @@ int32_t tintrel_Swapping(int32_t guard, double x, int32_t count, const int32_t* 
 int32_t tintrel_FadeToColour(int32_t guard, double x, int32_t count, const int32_t* source, int32_t colour,
                              int32_t* destination) {
   using namespace tintrel;
+  ClearUpperVectorHalves();
   if (!GuardMatches(guard)) return kNothingDone;
   if (count <= 0) return kDone;
   if (source == nullptr || destination == nullptr) return kNothingDone;
@@ -179,6 +201,7 @@ int32_t tintrel_Pixelate(int32_t guard, int32_t block, int32_t width, int32_t he
 
 int32_t tintrel_ComputeModuleAndAngle(int32_t width, int32_t height, double* radius, double* angle) {
   using namespace tintrel;
+  ClearUpperVectorHalves();
   if (width <= 0 || height <= 0) return kDone;
   if (radius == nullptr || angle == nullptr) return kNothingDone;
   size_t k = 0;
@@ -198,6 +221,7 @@ int32_t tintrel_Desaguelate(int32_t guard, double x, int32_t turns, int32_t dire
                             int32_t fill_colour, const double* radius, const double* angle, const int32_t* source,
                             int32_t* destination, int32_t* mask) {
   using namespace tintrel;
+  ClearUpperVectorHalves();
   if (!GuardMatches(guard)) return kNothingDone;
   if (width <= 0 || height <= 0) return kDone;
   if (radius == nullptr || angle == nullptr || source == nullptr || destination == nullptr || mask == nullptr)

@@ -9,6 +9,7 @@
 
 #include "platform/surface/Colors.h"
 #include "platform/surface/Font.h"
+#include "platform/surface/PixelRuns.h"
 #include "platform/surface/Surface.h"
 
 // Conversions at the Qt edge, shared by gdi/ and toolkit/qt/ (only code of src/platform/ includes this).
@@ -71,11 +72,16 @@ inline QImage ToQImage(const Bitmap32& bitmap, QRect part) {
   part &= QRect(0, 0, bitmap.Width(), bitmap.Height());
   QImage image(part.size(), QImage::Format_RGB32);
   if (image.isNull()) return image;  // no memory for it
-  for (int y = 0; y < part.height(); ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
-    const uint32_t* in = bitmap.Row(part.top() + y) + part.left();
-    for (int x = 0; x < part.width(); ++x) row[x] = 0xFF000000u | in[x];
+  const auto width = static_cast<size_t>(part.width());
+  if (part.width() == bitmap.Width() && static_cast<size_t>(image.bytesPerLine()) == width * sizeof(uint32_t)) {
+    // Whole rows on both sides: one run, which a page's size shares out over the work pool.
+    CopyPixelsSettingTopBytes(reinterpret_cast<uint32_t*>(image.bits()), bitmap.Row(part.top()),
+                              width * static_cast<size_t>(part.height()));
+    return image;
   }
+  for (int y = 0; y < part.height(); ++y)
+    CopyPixelsSettingTopBytes(reinterpret_cast<uint32_t*>(image.scanLine(y)), bitmap.Row(part.top() + y) + part.left(),
+                              width);
   return image;
 }
 inline QImage ToQImage(const Bitmap32& bitmap) {
