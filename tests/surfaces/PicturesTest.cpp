@@ -97,6 +97,11 @@ TEST(QtEdge, PixelsCrossIntoQtImagesAndBackExactly) {
   Bitmap32 pixels = Surface(2, 2, {0x000000, 0xFFFFFF, 0x123456, 0x00FF80});
   QImage image = tk::qt::ToQImage(pixels);
   EXPECT_EQ(image.pixel(0, 1), 0xFF123456u);
+  // A part narrower than the surface is copied row by row; one past its edge is clipped.
+  const QImage column = tk::qt::ToQImage(pixels, QRect(1, 0, 2, 2));
+  ASSERT_EQ(column.size(), QSize(1, 2));
+  EXPECT_EQ(column.pixel(0, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(column.pixel(0, 1), 0xFF00FF80u);
   Bitmap32 back = tk::qt::FromQImage(image);
   EXPECT_EQ(back.Pixels(), pixels.Pixels());
   // An image wider than a surface may be is refused rather than taken as a surface.

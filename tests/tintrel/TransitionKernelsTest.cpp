@@ -17,6 +17,7 @@
 #include "platform/libraries/TintrelLibrary.h"
 #include "support/TestFolders.h"
 #include "tintrel/Pictures.h"
+#include "tintrel/Reference.h"
 
 namespace {
 
@@ -63,6 +64,39 @@ TEST_F(TransitionKernels, BlendsGiveEachEndAndTheTruncatedMiddle) {
                                : tintrel.Swapping(c.x, n, c.first.data(), c.second.data(), out.data());
     EXPECT_EQ(result, 1);
     EXPECT_EQ(out, c.expected);
+  }
+}
+
+// Every pair of channel values, at shares a blend meets (i / n of its steps) and at the edges of
+// what a caller may pass, against the products written out plainly. The pixel count is odd, and
+// the last pixels read by the top-byte rule.
+TEST_F(TransitionKernels, CrossFadeTruncatesThePlainProductsOfEveryPairOfChannels) {
+  std::vector<int32_t> first, second;
+  for (int32_t a = 0; a < 256; ++a)
+    for (int32_t b = 0; b < 256; ++b) {
+      first.push_back(a << 16 | b << 8 | (a ^ b));
+      second.push_back(b << 16 | a << 8 | (255 - a));
+    }
+  first.insert(first.end(), {kTopByteFF, kTopByte01, kTopByte80});
+  second.insert(second.end(), {kTopByte80, kTopByteFF, kTopByte01});
+  const auto channel = [](int32_t c, int32_t d, double x) {
+    const double v = static_cast<double>(c) * (1 - x) + static_cast<double>(d) * x;
+    return !(v > 0) ? 0 : v >= 255 ? 255 : static_cast<int32_t>(v);
+  };
+  std::vector<double> shares = {0, 1, 0.5, -0.25, 1.5, 1e-300, 1 - 1e-16, std::nan("")};
+  for (const int n : {3, 7, 14, 35})
+    for (int i = 1; i < n; ++i) shares.push_back(static_cast<double>(i) / n);
+  const auto count = static_cast<int32_t>(first.size());
+  for (const double x : shares) {
+    SCOPED_TRACE(x);
+    std::vector<int32_t> out(first.size(), kUntouched);
+    ASSERT_EQ(tintrel.Swapping(x, count, first.data(), second.data(), out.data()), 1);
+    int wrong = 0;
+    for (size_t k = 0; k < first.size(); ++k) {
+      const RefRgb a = RefSplit(first[k]), b = RefSplit(second[k]);
+      wrong += out[k] != RefPack(channel(a.r, b.r, x), channel(a.g, b.g, x), channel(a.b, b.b, x));
+    }
+    EXPECT_EQ(wrong, 0);
   }
 }
 
