@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -281,6 +282,62 @@ TEST_F(TransitionKernels, WhirlpoolPlacesAsTheFormulaAndFillsHolesAlongRowHalves
       EXPECT_GT(placed, 0);
       EXPECT_NEAR(placed, static_cast<int>(covered.size()), static_cast<int>(covered.size()) / 50 + 2);
     }
+  }
+}
+
+// The whirlpool one pixel at a time in plain arithmetic, each place from the pixel's normalised
+// place and one cosine and sine of the frame's turn: the kernel must give exactly this.
+Whirlpool PlainWhirlpool(double x, int32_t direction, int32_t fill, const TestPicture& source,
+                         const std::vector<double>& angle) {
+  const int32_t w = source.width, h = source.height;
+  const size_t n = source.pixels.size();
+  Whirlpool plain{{}, angle, std::vector<int32_t>(n, kUntouched), std::vector<int32_t>(n, 0)};
+  const double rho = (1 - x) * direction * (2 * 6.283184);
+  const double c = std::cos(rho), s = std::sin(rho);
+  for (int32_t i = 0; i < h; ++i)
+    for (int32_t j = 0; j < w; ++j) {
+      const size_t k = static_cast<size_t>(i) * w + j;
+      if (std::isnan(angle[k])) continue;
+      const double px = (j - w / 2) * (1.0 / w), py = (h / 2 - i) * (1.0 / h);
+      const double column = (px * c - py * s) * (w * x) + w / 2;
+      const double row = h / 2 - (py * c + px * s) * (h * x);
+      if (!(column > -1 && column < w && row > -1 && row < h)) continue;
+      const size_t d = static_cast<size_t>(static_cast<int32_t>(row)) * w + static_cast<int32_t>(column);
+      const RefRgb v = RefSplit(source.pixels[k]);
+      plain.out[d] = RefPack(v.r, v.g, v.b);
+      plain.mask[d] = 1;
+    }
+  const RefRgb f = RefSplit(fill);
+  for (int32_t i = 0; i < h; ++i) {
+    const auto fillRun = [&](int32_t from, int32_t to, int32_t step) {
+      int32_t carried = RefPack(f.r, f.g, f.b);
+      for (int32_t j = from; j != to; j += step) {
+        const size_t d = static_cast<size_t>(i) * w + j;
+        if (plain.mask[d] != 0)
+          carried = plain.out[d];
+        else
+          plain.out[d] = carried;
+      }
+    };
+    fillRun(0, std::min(w / 2 + 1, w), 1);
+    fillRun(w - 1, w / 2, -1);
+  }
+  return plain;
+}
+
+TEST_F(TransitionKernels, WhirlpoolGivesThePlainArithmeticsPixelsAndMaskExactly) {
+  std::mt19937 rng(5);
+  for (const auto& [w, h] : {std::pair{203, 117}, std::pair{61, 40}, std::pair{37, 23}, std::pair{3, 2}, std::pair{1, 1}, std::pair{6, 5}}) {
+    TestPicture source = RandomPicture(rng, w, h);
+    for (const int32_t direction : {1, -1})
+      for (const double x : {0.0, 1.0 / 21, 0.5, 0.95, 1.0, 1.5, std::nan("")}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + ", direction " + std::to_string(direction) +
+                     ", x " + std::to_string(x));
+        const Whirlpool frame = RunWhirlpool(tintrel, x, direction, kTopByteFF, source);
+        const Whirlpool plain = PlainWhirlpool(x, direction, kTopByteFF, source, frame.angle);
+        EXPECT_EQ(frame.out, plain.out);
+        EXPECT_EQ(frame.mask, plain.mask);
+      }
   }
 }
 
