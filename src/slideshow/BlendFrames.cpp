@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstddef>
 #include <functional>
 #include <new>
 #include <optional>
@@ -38,9 +37,9 @@ BlendStep StepOf(Blend blend, FrameSource from, int32_t i, int32_t n, double sig
   return step;
 }
 
-// Runs kernel(first, count) over bands of [0, total) on the work pool; false when a band fails. The
-// kernels that take bands compute each pixel, or each row of blocks, on its own, so a frame made
-// in bands is the one a single call makes.
+// Runs kernel(first, count) over bands of [0, total) pixels on the work pool; false when a band
+// fails. The kernels that take bands compute each pixel on its own, so a frame made in bands is the
+// one a single call makes.
 bool InBands(int32_t total, int32_t perBand, const std::function<bool(int32_t first, int32_t count)>& kernel) {
   constexpr int32_t kBandsPerThread = 4;  // threads that finish early take the rest
   const int32_t bands = std::clamp(total / std::max(perBand, 1), 1, platform::ParallelThreads() * kBandsPerThread);
@@ -134,29 +133,14 @@ class BlendRun {
         return InBands(count, kPixelsPerBand, [&](int32_t first, int32_t n) {
           return Done(tintrel_.FadeToColour(s.x, n, view + first, static_cast<int32_t>(fill_), out + first));
         });
-      case Blend::Pixelate:
-        return Pixelate(s.block, kPixelsPerBand);
+      case Blend::Pixelate:  // a copy of one pixel per block: too little work to share out
+        return Done(tintrel_.Pixelate(s.block, width_, height_, view, out));
       case Blend::Roulette:
         return Done(tintrel_.Desaguelate(s.x, kRouletteTurns, RouletteSense(a_.forward), width_, height_,
                                          static_cast<int32_t>(fill_), radius_.data(), angle_.data(), view_.data(), out,
                                          mask_.data()));
     }
     return false;
-  }
-
-  // Bands of whole rows of blocks: each block reads its centre row, which lies in its own band (the
-  // last band's bottom edge is the picture's).
-  bool Pixelate(int32_t block, int32_t pixelsPerBand) {
-    const int32_t side = std::max(block, 1);
-    const int32_t blockRows = (height_ + side - 1) / side;
-    const int32_t pixelsPerBlockRow = std::max(side * width_, 1);
-    int32_t* out = Output();
-    return InBands(blockRows, pixelsPerBand / pixelsPerBlockRow, [&](int32_t first, int32_t n) {
-      const int32_t top = first * side;
-      const int32_t rows = std::min((first + n) * side, height_) - top;
-      const ptrdiff_t offset = static_cast<ptrdiff_t>(top) * width_;
-      return Done(tintrel_.Pixelate(block, width_, rows, view_.data() + offset, out + offset));
-    });
   }
 
   // A frame of another size goes into T whole, T showing its back colour where it does not reach.

@@ -391,9 +391,8 @@ TEST_F(BlendPicturesTest, TheFadeEndsOneShareShortOfTheNewView) {
   }
 }
 
-// Views large enough to be computed in bands on the work pool, with odd sides so the bands and the
-// pixelate's rows of blocks end unevenly: every frame is the one a single call over the whole view
-// gives.
+// Views large enough to be computed in bands on the work pool, of an odd size so the bands end
+// unevenly: every frame is the one a single call over the whole view gives.
 TEST_F(BlendPicturesTest, FramesMadeInBandsAreThoseOfOneCallOverTheWholeView) {
   constexpr int32_t kWidth = 1031, kHeight = 523;  // 539,213 pixels: two bands for the fade, eight for the others
   GiveViews(s, kWidth, kHeight, kWidth, kHeight);
@@ -407,13 +406,13 @@ TEST_F(BlendPicturesTest, FramesMadeInBandsAreThoseOfOneCallOverTheWholeView) {
   const std::vector<uint32_t> kept = s.kept.Pixels(), arriving = s.arriving.Pixels();
   const auto in = [](const std::vector<uint32_t>& v) { return reinterpret_cast<const int32_t*>(v.data()); };
   const int32_t count = kWidth * kHeight;
-  for (const Blend blend : {Blend::Fade, Blend::DipToBlack, Blend::DipThroughBack, Blend::Pixelate}) {
+  for (const Blend blend : {Blend::Fade, Blend::DipToBlack, Blend::DipThroughBack}) {
     SCOPED_TRACE(static_cast<int>(blend));
     const std::vector<tk::Bitmap32> frames = Frames(blend, 9);
-    size_t shown = 0;
-    for (const slideshow::BlendStep& step : slideshow::BlendSchedule(blend, 9)) {
-      if (!step.shown) continue;
-      ASSERT_LT(shown, frames.size());
+    const std::vector<slideshow::BlendStep> steps = slideshow::BlendSchedule(blend, 9);
+    ASSERT_EQ(frames.size(), steps.size());
+    for (size_t k = 0; k < steps.size(); ++k) {
+      const slideshow::BlendStep& step = steps[k];
       const bool old = step.from == slideshow::FrameSource::Kept;
       const int32_t* view = in(old ? kept : arriving);
       const auto fill = static_cast<int32_t>(old ? kOldBack : kNewBack);
@@ -426,16 +425,11 @@ TEST_F(BlendPicturesTest, FramesMadeInBandsAreThoseOfOneCallOverTheWholeView) {
         case Blend::DipToBlack:
           ASSERT_EQ(built.ChangeRelativeBrigtness(step.x, count, view, out), 1);
           break;
-        case Blend::DipThroughBack:
-          ASSERT_EQ(built.FadeToColour(step.x, count, view, fill, out), 1);
-          break;
         default:
-          ASSERT_EQ(built.Pixelate(step.block, kWidth, kHeight, view, out), 1);
+          ASSERT_EQ(built.FadeToColour(step.x, count, view, fill, out), 1);
       }
-      EXPECT_EQ(frames[shown].Pixels(), expected) << "frame " << shown;
-      ++shown;
+      EXPECT_EQ(frames[k].Pixels(), expected) << "frame " << k;
     }
-    EXPECT_EQ(shown, frames.size());
   }
 }
 

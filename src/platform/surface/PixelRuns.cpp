@@ -54,7 +54,10 @@ void FillStreaming(uint32_t* out, size_t n, uint32_t value) {
   _mm_sfence();
 }
 
-void CopyStreaming(uint32_t* out, const unsigned char* in, size_t n, TopByte top) {
+// Streaming stores pass the caches by: right for a page that is not read back at once, wrong
+// for pixels drawn straight after.
+template <bool kStreaming>
+void CopyInLanes(uint32_t* out, const unsigned char* in, size_t n, TopByte top) {
   size_t i = ToAlignment(out, n);
   CopyPlain(out, in, i, top);
   const __m128i keep = _mm_set1_epi32(static_cast<int>(top.keep));
@@ -62,11 +65,16 @@ void CopyStreaming(uint32_t* out, const unsigned char* in, size_t n, TopByte top
   for (; i + 16 <= n; i += 16) {
     for (size_t k = 0; k < 16; k += 4) {
       __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + (i + k) * sizeof(uint32_t)));
-      _mm_stream_si128(reinterpret_cast<__m128i*>(out + i + k), _mm_or_si128(_mm_and_si128(p, keep), set));
+      auto* to = reinterpret_cast<__m128i*>(out + i + k);
+      const __m128i v = _mm_or_si128(_mm_and_si128(p, keep), set);
+      if constexpr (kStreaming)
+        _mm_stream_si128(to, v);
+      else
+        _mm_store_si128(to, v);
     }
   }
   CopyPlain(out + i, in + i * sizeof(uint32_t), n - i, top);
-  _mm_sfence();
+  if constexpr (kStreaming) _mm_sfence();
 }
 #endif
 
@@ -86,17 +94,20 @@ void InParts(size_t n, Write write) {
   });
 }
 
+template <bool kStreaming>
 void CopyPixels(uint32_t* out, const void* in, size_t n, TopByte top) {
   const auto* bytes = static_cast<const unsigned char*>(in);
 #if defined(__SSE2__)
   if (n >= kStreamingPixels) {
     InParts(n, [=](size_t first, size_t count) {
-      CopyStreaming(out + first, bytes + first * sizeof(uint32_t), count, top);
+      CopyInLanes<kStreaming>(out + first, bytes + first * sizeof(uint32_t), count, top);
     });
     return;
   }
-#endif
+  CopyInLanes<false>(out, bytes, n, top);
+#else
   CopyPlain(out, bytes, n, top);
+#endif
 }
 
 }  // namespace
@@ -112,11 +123,11 @@ void FillPixels(uint32_t* out, size_t n, uint32_t value) {
 }
 
 void CopyPixelsClearingTopBytes(uint32_t* out, const void* in, size_t n) {
-  CopyPixels(out, in, n, kCleared);
+  CopyPixels<true>(out, in, n, kCleared);
 }
 
 void CopyPixelsSettingTopBytes(uint32_t* out, const void* in, size_t n) {
-  CopyPixels(out, in, n, kSet);
+  CopyPixels<false>(out, in, n, kSet);
 }
 
 }  // namespace tk
