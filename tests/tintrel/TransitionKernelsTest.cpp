@@ -69,9 +69,10 @@ TEST_F(TransitionKernels, BlendsGiveEachEndAndTheTruncatedMiddle) {
 }
 
 // Every pair of channel values, at shares a blend meets (i / n of its steps) and at the edges of
-// what a caller may pass, against the products written out plainly. The pixel count is odd, and
-// the last pixels read by the top-byte rule.
-TEST_F(TransitionKernels, CrossFadeTruncatesThePlainProductsOfEveryPairOfChannels) {
+// what a caller may pass, against the products written out plainly; the fade to a colour blends
+// every channel value towards each of the colour's. The pixel count is odd, and the last pixels
+// read by the top-byte rule.
+TEST_F(TransitionKernels, BlendsTruncateThePlainProductsOfEveryPairOfChannels) {
   std::vector<int32_t> first, second;
   for (int32_t a = 0; a < 256; ++a)
     for (int32_t b = 0; b < 256; ++b) {
@@ -80,9 +81,14 @@ TEST_F(TransitionKernels, CrossFadeTruncatesThePlainProductsOfEveryPairOfChannel
     }
   first.insert(first.end(), {kTopByteFF, kTopByte01, kTopByte80});
   second.insert(second.end(), {kTopByte80, kTopByteFF, kTopByte01});
+  constexpr int32_t kColour = 0x2080FF;
   const auto channel = [](int32_t c, int32_t d, double x) {
     const double v = static_cast<double>(c) * (1 - x) + static_cast<double>(d) * x;
     return !(v > 0) ? 0 : v >= 255 ? 255 : static_cast<int32_t>(v);
+  };
+  const auto blend = [&](int32_t p, int32_t q, double x) {
+    const RefRgb a = RefSplit(p), b = RefSplit(q);
+    return RefPack(channel(a.r, b.r, x), channel(a.g, b.g, x), channel(a.b, b.b, x));
   };
   std::vector<double> shares = {0, 1, 0.5, -0.25, 1.5, 1e-300, 1 - 1e-16, std::nan("")};
   for (const int n : {3, 7, 14, 35})
@@ -90,14 +96,16 @@ TEST_F(TransitionKernels, CrossFadeTruncatesThePlainProductsOfEveryPairOfChannel
   const auto count = static_cast<int32_t>(first.size());
   for (const double x : shares) {
     SCOPED_TRACE(x);
-    std::vector<int32_t> out(first.size(), kUntouched);
-    ASSERT_EQ(tintrel.Swapping(x, count, first.data(), second.data(), out.data()), 1);
-    int wrong = 0;
+    std::vector<int32_t> swapped(first.size(), kUntouched), faded(first.size(), kUntouched);
+    ASSERT_EQ(tintrel.Swapping(x, count, first.data(), second.data(), swapped.data()), 1);
+    ASSERT_EQ(tintrel.FadeToColour(x, count, first.data(), kColour, faded.data()), 1);
+    int wrongSwaps = 0, wrongFades = 0;
     for (size_t k = 0; k < first.size(); ++k) {
-      const RefRgb a = RefSplit(first[k]), b = RefSplit(second[k]);
-      wrong += out[k] != RefPack(channel(a.r, b.r, x), channel(a.g, b.g, x), channel(a.b, b.b, x));
+      wrongSwaps += swapped[k] != blend(first[k], second[k], x);
+      wrongFades += faded[k] != blend(first[k], kColour, x);
     }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(wrongSwaps, 0);
+    EXPECT_EQ(wrongFades, 0);
   }
 }
 
@@ -327,7 +335,8 @@ Whirlpool PlainWhirlpool(double x, int32_t direction, int32_t fill, const TestPi
 
 TEST_F(TransitionKernels, WhirlpoolGivesThePlainArithmeticsPixelsAndMaskExactly) {
   std::mt19937 rng(5);
-  for (const auto& [w, h] : {std::pair{203, 117}, std::pair{61, 40}, std::pair{37, 23}, std::pair{3, 2}, std::pair{1, 1}, std::pair{6, 5}}) {
+  for (const auto& [w, h] :
+       {std::pair{203, 117}, std::pair{61, 40}, std::pair{37, 23}, std::pair{3, 2}, std::pair{1, 1}, std::pair{6, 5}}) {
     TestPicture source = RandomPicture(rng, w, h);
     for (const int32_t direction : {1, -1})
       for (const double x : {0.0, 1.0 / 21, 0.5, 0.95, 1.0, 1.5, std::nan("")}) {

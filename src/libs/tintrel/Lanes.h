@@ -25,6 +25,17 @@ __attribute__((target("avx2"))) inline void StoreLanes(int32_t* p, __m256i v) {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
+// A caller that leaves the upper halves of the AVX registers in use (the program's toolkit does on
+// its UI thread) makes every SSE instruction after it wait on them: the polar tables took 15 times
+// as long. The kernels with long runs of double arithmetic clear them first.
+__attribute__((target("avx"))) inline void ClearUpperHalvesWithAvx() {
+  _mm256_zeroupper();
+}
+inline void ClearUpperVectorHalves() {
+  static const bool haveAvx = __builtin_cpu_supports("avx");
+  if (haveAvx) ClearUpperHalvesWithAvx();
+}
+
 // NormalisedColour of each lane.
 __attribute__((target("avx2"))) inline __m256i NormalisedLanes(__m256i v) {
   const __m256i top = _mm256_srli_epi32(v, 24);
@@ -40,5 +51,9 @@ __attribute__((target("avx2"))) inline __m256i ChannelLanes(__m256i v, int shift
   return _mm256_and_si256(_mm256_srl_epi32(v, _mm_cvtsi32_si128(shift)), _mm256_set1_epi32(kChannelMax));
 }
 
+}  // namespace tintrel
+#else
+namespace tintrel {
+inline void ClearUpperVectorHalves() {}
 }  // namespace tintrel
 #endif

@@ -6,10 +6,6 @@
 #include <cstdint>
 #include <limits>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
-
 #include "libs/pixelrules/PixelRules.h"
 #include "libs/tintrel/tintrel.h"
 
@@ -94,21 +90,6 @@ inline AutoLevels ComputeAutoLevels(double lowFraction, double highFraction, dou
   }
   return levels;
 }
-
-// Code that leaves the upper halves of the AVX registers in use (the toolkit's start-up does, on
-// the thread that calls us) makes every SSE instruction after it wait on them: the polar tables
-// took 15 times as long. The kernels with long runs of double arithmetic clear them first.
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx"))) inline void ClearUpperHalvesWithAvx() {
-  _mm256_zeroupper();
-}
-inline void ClearUpperVectorHalves() {
-  static const bool hasAvx = __builtin_cpu_supports("avx");
-  if (hasAvx) ClearUpperHalvesWithAvx();
-}
-#else
-inline void ClearUpperVectorHalves() {}
-#endif
 
 inline bool GuardMatches(int32_t guard) {
   return guard == TINTREL_GUARD;

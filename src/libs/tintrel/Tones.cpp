@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "libs/tintrel/ChannelMaps.h"
+#include "libs/tintrel/Lanes.h"
 #include "libs/tintrel/Pixel.h"
 #include "libs/tintrel/Saturation.h"
 #include "libs/tintrel/tintrel.h"

@@ -88,7 +88,8 @@ __attribute__((target("avx2"))) void BlendPixelsInLanes(const BlendTable& table,
     const __m256i r = GatheredChannel(entries, _mm256_srli_epi32(a, 8), _mm256_srli_epi32(b, 16));
     const __m256i g = GatheredChannel(entries, a, _mm256_srli_epi32(b, 8));
     const __m256i bl = GatheredChannel(entries, _mm256_slli_epi32(a, 8), b);
-    StoreLanes(destination + i, _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_slli_epi32(g, 8)), bl));
+    StoreLanes(destination + i,
+               _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_slli_epi32(g, 8)), bl));
   }
   BlendPixels(table, i, count, first, second, destination);
 }
