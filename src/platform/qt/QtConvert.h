@@ -5,7 +5,9 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QString>
+#include <algorithm>
 
 #include "platform/surface/Colors.h"
 #include "platform/surface/Font.h"
@@ -86,6 +88,22 @@ inline QImage ToQImage(const Bitmap32& bitmap, QRect part) {
 }
 inline QImage ToQImage(const Bitmap32& bitmap) {
   return ToQImage(bitmap, QRect(0, 0, bitmap.Width(), bitmap.Height()));
+}
+
+// Draws `part` of a bitmap (clipped to it) with its top left at `at`, converted a band of rows at
+// a time: each band's pixels are still in the caches when they are drawn, where a whole page's
+// copy would go out to memory and be read back.
+inline void DrawBitmap(QPainter& painter, QPoint at, const Bitmap32& bitmap, QRect part) {
+  constexpr int kBandPixels = 1 << 17;  // 512 KiB
+  part &= QRect(0, 0, bitmap.Width(), bitmap.Height());
+  if (part.isEmpty()) return;
+  // Bands only where pixels land one to one: a scaled device could show their seams.
+  const bool oneToOne = painter.deviceTransform().type() <= QTransform::TxTranslate;
+  const int rows = oneToOne ? std::clamp(kBandPixels / part.width(), 1, part.height()) : part.height();
+  for (int top = 0; top < part.height(); top += rows) {
+    const QRect band(part.left(), part.top() + top, part.width(), std::min(rows, part.height() - top));
+    painter.drawImage(at + QPoint(0, top), ToQImage(bitmap, band));
+  }
 }
 
 inline Bitmap32 FromQImage(const QImage& source) {
