@@ -97,6 +97,8 @@ ExtractNaming CurrentExtractNaming(const std::string& container) {
 }
 
 std::string QuickExtractCaption(const std::string& text, const std::string& folder, const std::string& shortcut) {
+  // No folder chosen yet: there is none to name.
+  if (folder.empty()) return text + "\t" + shortcut;
   std::string shown = folder;
   if (tk::CharCount(folder) >= kCaptionFolderChars) {
     shown =

@@ -50,7 +50,8 @@ ExtractNaming CurrentExtractNaming(const std::string& container);
 
 // The quick-extraction item's caption: `text`, a blank and the folder with a "/" after it (a
 // folder of 15 characters or more shown as "/" and its last folder's name, cut to 13 characters
-// and ".." beyond 15), a tab and the shortcut's text.
+// and ".." beyond 15), a tab and the shortcut's text. With no folder, the text, the tab and the
+// shortcut.
 std::string QuickExtractCaption(const std::string& text, const std::string& folder, const std::string& shortcut);
 // The same for the folder of line 65, in the selected language, with the quick extraction's shortcut.
 std::string QuickExtractCaption();

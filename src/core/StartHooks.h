@@ -22,6 +22,8 @@ class StartHooks {
   // (mnuNewVersion); unloads the window, which ends the program.
   virtual void ShowNewVersionItem() {}
   virtual void UnloadMainWindow() {}
+  // The first-run settings (frmInitialSettings), modal over the main window.
+  virtual void ShowFirstRunSettings() {}
 };
 
 // The hooks in force; the program installs its own with HookSlot<StartHooks>::Install.

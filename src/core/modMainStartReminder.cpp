@@ -12,21 +12,15 @@
 #include "language/CLanguage.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/Dialogs.h"
+#include "platform/toolkit/FirstWindow.h"
 
 namespace modMainStart {
 namespace {
 
 constexpr int kAskedSlot = 208;
+constexpr int kStartCounterSlot = 10;
 constexpr int kMostQuestions = 5;
-constexpr int16_t kSpanish = 1;
 constexpr int kYesNoExclamation = tk::vbYesNo | tk::vbExclamation;  // 0x34
-
-// The download pages on the program's site (EncodeString of their http addresses).
-constexpr const char* kSpanishDownloadPage =
-    "230414149312339113094390141304270167334324120266441141310336111250375080290510113200336137264423169338291126136411"
-    "160328522";
-constexpr const char* kDownloadPage =
-    "230414149312339113094390141304270167334324120266441141310336111250375080288498185220357133260432101340348120260";
 
 // The program clock's local month; none when it cannot be told.
 std::optional<BuildMonth> CurrentMonth() {
@@ -57,7 +51,17 @@ std::string NextCount(const std::string& asked) {
 
 }  // namespace
 
-void AfterStartStep1() {}
+bool FirstRunSettingsDue(const std::string& startCounter, bool startedWithPath, bool worker, bool quitAfterStart) {
+  std::string starts;
+  return !startedWithPath && !worker && !quitAfterStart && modPUC::TryDecodeString(startCounter, starts) &&
+         starts == "1";
+}
+
+void AfterStartStep1() {
+  if (FirstRunSettingsDue(AppConfig.Slot(kStartCounterSlot), !CommandLine.empty(), WorkerMode,
+                          platform::QuitAfterStartRequested()))
+    core::CurrentStartHooks().ShowFirstRunSettings();
+}
 
 void AfterStartStep2() {}
 
@@ -72,8 +76,7 @@ void ShowNewVersionReminder() {
                               AppLanguage.GetString("NEW_PELMORAD_VERSION_TITLE")) == tk::vbYes;
   SetFormsTopmost(false);
   if (yes) {
-    const char* page = AppLanguage.GetLanguageSelected() == kSpanish ? kSpanishDownloadPage : kDownloadPage;
-    modWeb::OpenWithShell(modPUC::DecodeString(page, true));
+    modWeb::OpenWithShell(modWeb::DownloadWebAddress());
   }
   AppConfig.ChangeSetting(kAskedSlot, NextCount(AppConfig.Slot(kAskedSlot)));
   if (!yes) return;

@@ -24,6 +24,8 @@ bool IsTargetToOpen(const std::string& target);
 void OpenHomeWebPage();
 // The donation page's address in the form for the selected language; "" when it cannot be had.
 std::string GetLinkWebAddress();
+// The download page of new versions in the form for the selected language.
+std::string DownloadWebAddress();
 // Opens the address GetLinkWebAddress gives.
 void OpenLinkWebPage();
 

@@ -29,17 +29,18 @@ SettingsPartsForm::SettingsPartsForm(const char* name) : Form(name) {
   Expose("Uploadlanguage", [this] { Uploadlanguage(); });
 }
 
+// Wide enough for the longest English caption in the desktop's fonts.
 void SettingsPartsForm::PlaceControls() {
-  SetWidth(440 * ui::kDesignPixel + FrameWidth());
+  SetWidth(500 * ui::kDesignPixel + FrameWidth());
   SetHeight(170 * ui::kDesignPixel + FrameHeight());
-  ui::PlaceInPixels(Frame1, 8, 4, 424, 92);
+  ui::PlaceInPixels(Frame1, 8, 4, 484, 92);
   for (int i = 0; i < 3; ++i) {
-    ui::PlaceInPixels(Check1[i], 10, 14 + 25 * i, 404, 22);
+    ui::PlaceInPixels(Check1[i], 10, 14 + 25 * i, 464, 22);
     Check1[i].SetTabIndex(i);
   }
-  ui::PlaceInPixels(lblRestart, 8, 104, 424, 20);
-  ui::PlaceInPixels(cmdAceptar, 128, 132, 84, 26);
-  ui::PlaceInPixels(cmdCancelar, 228, 132, 84, 26);
+  ui::PlaceInPixels(lblRestart, 8, 104, 484, 20);
+  ui::PlaceInPixels(cmdAceptar, 158, 132, 84, 26);
+  ui::PlaceInPixels(cmdCancelar, 258, 132, 84, 26);
   cmdAceptar.SetTabIndex(3);
   cmdCancelar.SetTabIndex(4);
 }

@@ -26,12 +26,14 @@ class CLanguage {
   // "*Error*": callers compare GetString's answer with it to tell a missing text.
   std::string GetNotFoundString() const;
 
+  // Uploadlanguage of every loaded window, in loading order; a window that fails is passed over.
+  void RefreshLoadedWindows();
+
   // The windows a change of language refreshes (not owned); nullptr: none.
   void SetLoadedWindows(language::ILoadedWindows* windows) { windows_ = windows; }
 
  private:
   void LoadLanguageTable();
-  void RefreshLoadedWindows();
 
   // A new object holds 0 until Init runs, so selecting English before Init does nothing.
   int16_t m_iLanguage_selected = 0;

@@ -601,6 +601,17 @@ bool MainWindowCreationHooks::IsFilesInListSorted(const tk::ListBox& list) {
   return CreationHooks::IsFilesInListSorted(list);
 }
 
+void MainWindowScreenStyleHooks::UpdateCustomizedConf(int16_t NewType, bool ChangeBackColour) {
+  if (frmMain* main = LoadedMainWindow()) main->UpdateCustomizedConf(NewType, ChangeBackColour);
+}
+
+void MainWindowScreenStyleHooks::SetAutomaticBackColourChecked(bool checked) {
+  frmMain* main = LoadedMainWindow();
+  if (main == nullptr) return;
+  main->menuCambiarColorAutomatic.SetChecked(checked);
+  main->mnuPopupCambiarColorAutomatic.SetChecked(checked);
+}
+
 void InstallMainWindowHooks() {
   static MainWindowCoreHooks core;
   static MainWindowOpenerHooks opener;
@@ -614,6 +625,7 @@ void InstallMainWindowHooks() {
   static MainWindowLookHooks look;
   static MainWindowSlideshowHooks slideshow;
   static MainWindowCreationHooks creation;
+  static MainWindowScreenStyleHooks screenStyle;
   core::HookSlot<core::CoreHooks>::Install(&core);
   core::HookSlot<core::HandOffHooks>::Install(&handOff);
   core::HookSlot<core::OpenerHooks>::Install(&opener);
@@ -626,6 +638,7 @@ void InstallMainWindowHooks() {
   core::HookSlot<ui::LookHooks>::Install(&look);
   core::HookSlot<slideshow::SlideshowHooks>::Install(&slideshow);
   core::HookSlot<modCreateCompressedFile::CreationHooks>::Install(&creation);
+  core::HookSlot<ui::ScreenStyleHooks>::Install(&screenStyle);
 }
 
 }  // namespace mainwindow

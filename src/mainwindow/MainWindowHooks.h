@@ -12,6 +12,7 @@
 #include "manager/ManagerHooks.h"
 #include "slideshow/SlideshowHooks.h"
 #include "ui/ReceiverHooks.h"
+#include "ui/ScreenStyleHooks.h"
 #include "ui/SplashHooks.h"
 #include "viewer/ViewerHooks.h"
 
@@ -219,6 +220,13 @@ class MainWindowSlideshowHooks : public slideshow::SlideshowHooks {
 class MainWindowCreationHooks : public modCreateCompressedFile::CreationHooks {
  public:
   bool IsFilesInListSorted(const tk::ListBox& list) override;
+};
+
+// The screen-style dialog restyles the main window and ticks its two automatic-background items.
+class MainWindowScreenStyleHooks : public ui::ScreenStyleHooks {
+ public:
+  void UpdateCustomizedConf(int16_t NewType, bool ChangeBackColour) override;
+  void SetAutomaticBackColourChecked(bool checked) override;
 };
 
 // Installs them all for the rest of the run.

@@ -1,6 +1,9 @@
 #include "mainwindow/MainWindowStartHooks.h"
 
+#include "core/modMainStart.h"
+#include "dialogs/frmInitialSettings.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmsplash1.h"
@@ -25,6 +28,13 @@ void MainWindowStartHooks::ShowNewVersionItem() {
 
 void MainWindowStartHooks::UnloadMainWindow() {
   if (frmMain* main = LoadedMainWindow()) tk::Unload(*main);
+}
+
+void MainWindowStartHooks::ShowFirstRunSettings() {
+  frmMain* main = LoadedMainWindow();
+  if (main == nullptr) return;
+  tk::FormOf<frmInitialSettings>().Show(tk::vbModal, main);
+  if (!modMainStart::WorkerMode) RunSkipping([main] { main->SetFocus(); });
 }
 
 void InstallStartHooks() {

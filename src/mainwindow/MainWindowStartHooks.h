@@ -12,6 +12,7 @@ class MainWindowStartHooks : public core::StartHooks {
   void menuSearch_Click() override;
   void ShowNewVersionItem() override;
   void UnloadMainWindow() override;
+  void ShowFirstRunSettings() override;
 };
 
 // Installs them for the rest of the run.

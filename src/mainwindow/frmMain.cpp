@@ -73,9 +73,11 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   WireAssociations();
   WireDrops();
   WireToolbarMenus();
+  WireToolbarButtons();
   WireFullScreenMenu();
   WireMagnifierMenu();
   WireBackColourMenu();
+  WireLookAndLanguages();
   ui::SetMainWindow(this);
 }
 
@@ -311,6 +313,8 @@ void frmMain::WireEvents() {
   mnuWinampVisible.Click = [this] { mnuWinampVisible_Click(); };
   menuCrearComprimido.Click = [this] { menuCrearComprimido_Click(); };
   menuExtraerACarpeta.Click = [this] { menuExtraerACarpeta_Click(); };
+  mnuOpenCbInSameInstance.Click = [this] { mnuOpenCbInSameInstance_Click(); };
+  mnuNewVersion.Click = [this] { mnuNewVersion_Click(); };
   WireNavigation();
   WireMusicStrip();
   WireRecentMenu();

@@ -109,8 +109,32 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   // --- The unload, which ends the program (shell/frmMainUnload.cpp) ---
   void Form_Unload(int& Cancel);
 
-  // --- Routines whose own work comes later (frmMainStandIns.cpp) ---
+  // --- Service menu items beside the hidden command box (shell/frmMainHiddenCommand.cpp) ---
+  // Stores entry 292 at once; with a comic, PDF or video open, this window becomes the receiver
+  // of later instances' paths (unless one is stored) or stops being it.
+  void mnuOpenCbInSameInstance_Click();
+  // Asks; Yes opens the download page and unloads the window, which ends the program.
+  void mnuNewVersion_Click();
+
+  // --- The screen style (shell/frmMainLook.cpp) ---
+  // Style NewType (0..6) on the menus, panels, list, strip and overlays, stored in entry 99; the
+  // viewing area takes the style's own colour when ChangeBackColour, else entry 22's.
   void UpdateCustomizedConf(int16_t NewType, bool ChangeBackColour);
+  void menuCustom_Click();
+
+  // --- The language menu (shell/frmMainLanguages.cpp) ---
+  // Each selects its language unless its item is ticked already: the item ticked alone, every
+  // loaded window relabelled, then entry 1 stored.
+  void mnuIdiomaItem_Click(int Index);
+  void mnuIngles_Click();
+  void mnuespañol_Click();
+  void mnuPortugues_Click();
+  void mnuAleman_Click();
+  void mnuFrances_Click();
+  void mnuCheco_Click();
+  void mnuSerbio_Click();
+  void mnuItaliano_Click();
+  void mnuHolandes_Click();
 
   // --- The mouse on the page and the magnifier (input/frmMainMouse.cpp, input/frmMainMouseMove.cpp) ---
   // Each in its box's scale (twips for pctImageVisible and pctLupa, pixels for the two pictures);
@@ -228,7 +252,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   virtual void MenuAbrirVideo_Click();
   virtual void menuCrearVideo_Click();
   virtual void menuSearch_Click();
-  // The image-file picker (frmMainStandIns.cpp until it comes).
+  // The image-file picker (commands/frmMainOpen.cpp).
   virtual void MenuListaArchivos_Click();
   // Thumbnails, the shown page on the clipboard, the two toggles and the name-order test
   // (commands/frmMainOpenExtras.cpp).
@@ -334,6 +358,14 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void mnuBarraAumentar2_Click();
   void mnuPopUpBarraAumentar_Click();
   void menuListFPBarraAumentar_Click();
+  // The toolbar's buttons (display/frmMainToolbarButtons.cpp): a left click runs the button's
+  // command, a right press opens its sub-menu or runs a related command; of a press only the
+  // button (1 left, 2 right, 4 middle) counts. The frame's right press opens the toolbar menu.
+  void ToolbarButton_Click(ui::ToolbarButton button);
+  void ToolbarButton_MouseDown(ui::ToolbarButton button, int Button);
+  void cmdSig_Click();
+  void cmdAnt_Click();
+  void frmControles_MouseDown(int Button, int Shift, double X, double Y);
   // Double page and its options (display/frmMainDoublePage.cpp). Each keeps its setting equal to
   // its tick; while nothing is shown they only store and set the controls.
   virtual void menuDoublePage_Click();
@@ -376,7 +408,8 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   // library's unload timer. Reloads nothing.
   bool ApplyAsciiViewState();
   virtual void mnuCopiarPortapapelesASCII_Click();
-  // The music strip, the hidden command box, the menus' screen style.
+  // The music strip, the hidden command box (shell/frmMainHiddenCommand.cpp), the menus' screen
+  // style.
   virtual void CmdWinampRev_Click();
   virtual void CmdWinampFw_Click();
   virtual void CmdWinampPlay_Click();
@@ -917,6 +950,13 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   // The background colour: the five surfaces painted and the shown pages composed on it.
   void WireBackColourMenu();
   void PaintBackColour(uint32_t colour);
+  void PaintBackSurfaces(uint32_t colour);
+  // The screen style's colours and fonts on the panels, list and strip title; the viewing area's
+  // colour to take.
+  uint32_t StyleControls(int16_t NewType, bool ChangeBackColour);
+  uint32_t StyleControlsPlain();
+  void ChooseLanguage(int menuIndex);
+  void WireLookAndLanguages();
   void RecomposeOnNewBackground();
 
   // The toolbar's steps.
@@ -928,6 +968,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   void ColocarBarraArriba();
   void ColocarBarraAbajo();
   void WireToolbarMenus();
+  void WireToolbarButtons();
   mainwindow::SlideFrame ToolbarSlideFrame();
   void MoveToolbarTo(double at);
   void RevealMusicStripForSlide();

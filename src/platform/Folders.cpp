@@ -24,13 +24,19 @@ std::string WithoutTrailingSlashes(std::string path) {
   return path;
 }
 
+std::string RunningProgramFile() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.string();
+}
+
 std::string ProgramFolder() {
   std::string overridden = EnvOrEmpty("PELMORAD_PROGRAM_DIR");
   if (!overridden.empty()) return WithoutTrailingSlashes(overridden);
+  const std::string exe = RunningProgramFile();
   std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return WithoutTrailingSlashes(std::filesystem::current_path(ec).string());
-  return WithoutTrailingSlashes(exe.parent_path().string());
+  if (exe.empty()) return WithoutTrailingSlashes(std::filesystem::current_path(ec).string());
+  return WithoutTrailingSlashes(std::filesystem::path(exe).parent_path().string());
 }
 
 std::string HomeFolder() {

@@ -11,6 +11,9 @@ std::string WithoutTrailingSlashes(std::string path);
 // The executable's folder, without a trailing "/"; PELMORAD_PROGRAM_DIR overrides it (tests).
 std::string ProgramFolder();
 
+// The running executable's own path, whatever the program folder is said to be.
+std::string RunningProgramFile();
+
 // Per-user settings folder: $XDG_CONFIG_HOME, else ~/.config; no trailing "/".
 std::string AppDataFolder();
 

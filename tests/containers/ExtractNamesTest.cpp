@@ -117,7 +117,7 @@ TEST(QuickExtractCaption, TheFolderWholeOrItsLastNameCut) {
       {"a long last name", "/home/user/AVeryLongFolderName", " /AVeryLongFold../"},
       {"letters of two bytes count once", "/d/\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9",
        " /d/\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9/"},
-      {"nothing chosen yet", "", " /"},
+      {"nothing chosen yet: the text alone", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

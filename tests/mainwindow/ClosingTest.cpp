@@ -19,6 +19,7 @@
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/shell/ClosingHooks.h"
 #include "platform/Clock.h"
+#include "platform/Folders.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
 #include "support/TestFolders.h"
@@ -93,7 +94,7 @@ class ClosingTest : public MainWindowTest {
     return form;
   }
 
-  static std::string Program() { return tk::App::Path() + "/" + tk::App::EXEName(); }
+  static std::string Program() { return platform::RunningProgramFile(); }
 
   pmtest::IsolatedEnvironment environment;
   std::string path = environment.config + "/pelmorad.cfg";

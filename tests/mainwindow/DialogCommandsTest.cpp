@@ -16,6 +16,7 @@
 #include "core/modMainStartState.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmMouseConfig.h"
+#include "dialogs/frmNumAttempsKey.h"
 #include "dialogs/frmRelatedPackages.h"
 #include "dialogs/frmShortKeysCustom.h"
 #include "exports/frmDesktop.h"
@@ -334,6 +335,10 @@ TEST_F(DialogCommandsTest, TheProgramsOwnEntriesShowTheDialogsThatExist) {
     noteHeld(dialog);
     dialog.cmdCancelar.Click();
   });
+  host.OnModal<frmNumAttempsKey>([&noteHeld](frmNumAttempsKey& dialog) {
+    noteHeld(dialog);
+    dialog.cmdCancelar.Click();
+  });
   for (tk::Menu* item : {&main.menuSetDesktop, &main.MenuTeclasAttemps, &main.menuRelatedPackages, &main.menuStatistics,
                          &main.MenuMouseConfig, &main.menuImprimir, &main.menuSelecIntervaloAutoShow,
                          &main.MenuTeclasRapidas, &main.MenuAcerca}) {
@@ -344,8 +349,8 @@ TEST_F(DialogCommandsTest, TheProgramsOwnEntriesShowTheDialogsThatExist) {
     EXPECT_EQ(main.MousePointer(), tk::vbDefault);
     EXPECT_TRUE(tk::FormOf<frmResources>().TimerAutoShow.Enabled());
   }
-  const std::vector<std::string> shown{"frmDesktop",  "frmRelatedPackages", "frmStatistics", "frmMouseConfig",
-                                       "frmPrint",    "frmAutoTime",        "frmShortKeysCustom", "frmAbout"};
+  const std::vector<std::string> shown{"frmDesktop", "frmNumAttempsKey", "frmRelatedPackages", "frmStatistics",
+                                       "frmMouseConfig", "frmPrint", "frmAutoTime", "frmShortKeysCustom", "frmAbout"};
   EXPECT_EQ(host.ModalsShown(), shown);
   EXPECT_EQ(heldUnder, shown);
 }

@@ -163,3 +163,22 @@ TEST_F(MainWindowTest, ThePageEngineAndThePanelAreReachedThroughTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, TheStyleDialogsSeamRestylesTheWindowAndTicksBothAutomaticItems) {
+  mainwindow::MainWindowScreenStyleHooks style;
+  style.UpdateCustomizedConf(2, false);  // no window yet: nothing
+  EXPECT_EQ(Slot(99), "0");
+  frmMain& form = LoadMain();
+  style.UpdateCustomizedConf(2, false);
+  EXPECT_EQ(Slot(99), "2");
+  EXPECT_EQ(form.List_FP.BackColor(), 0x6060FFu);
+  for (bool checked : {true, false}) {
+    style.SetAutomaticBackColourChecked(checked);
+    EXPECT_EQ(form.menuCambiarColorAutomatic.Checked(), checked);
+    EXPECT_EQ(form.mnuPopupCambiarColorAutomatic.Checked(), checked);
+  }
+}
+
+}  // namespace

@@ -102,6 +102,7 @@ TEST_F(RecentFilesTest, AnAdditionPutsThePathFirstInTheFileAndTheMenu) {
 TEST_F(RecentFilesTest, AdditionsAreIgnoredForAnEmptyPathAndWhileRecentFilesAreNotKept) {
   StoreEntries({"/a"});
   frmMain& form = LoadMain();
+  ClearDirty();  // the load stores the screen style
   form.AñadirReciente("");
   SetSlot(mainwindow::kDoNotSaveRecentSlot, "1");
   form.AñadirReciente("/b");

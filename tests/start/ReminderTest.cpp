@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,8 +36,10 @@ std::chrono::system_clock::time_point MidMonth(BuildMonth month) {
 struct FakeStartHooks : core::StartHooks {
   int itemShown = 0;
   int unloaded = 0;
+  int firstRunShown = 0;
   void ShowNewVersionItem() override { ++itemShown; }
   void UnloadMainWindow() override { ++unloaded; }
+  void ShowFirstRunSettings() override { ++firstRunShown; }
 };
 
 platform::NetworkReachability Reach(bool online) {
@@ -66,6 +69,47 @@ class ReminderTest : public testing::Test {
   FakeStartHooks hooks;
   core::ScopedStartHooks scopedHooks{hooks};
 };
+
+// The step before the reminder: a start that opens a path is never interrupted by a question.
+TEST_F(ReminderTest, TheFirstRunSettingsShowOnlyAtAFirstStartWithoutAPath) {
+  struct Case {
+    const char* name;
+    std::string counter;
+    std::string path;
+    bool worker = false;
+    bool quitAfterStart = false;
+    bool shown = false;
+  };
+  const char* quitBefore = std::getenv("PELMORAD_QUIT_AFTER_START");
+  const std::string kept = quitBefore != nullptr ? quitBefore : "";
+  const std::string first = modPUC::EncodeString("1");
+  const Case cases[] = {
+      {"first start without a path", first, "", false, false, true},
+      {"first start with a path", first, "/books/Comic.cbz"},
+      {"second start", modPUC::EncodeString("2"), ""},
+      {"a counter stored plain", "1", ""},
+      {"a worker", first, "", true},
+      {"quitting after the start", first, "", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hooks.firstRunShown = 0;
+    modMainStart::AppConfig.Slot(10) = c.counter;
+    modMainStart::CommandLine = c.path;
+    modMainStart::WorkerMode = c.worker;
+    if (c.quitAfterStart)
+      setenv("PELMORAD_QUIT_AFTER_START", "1", 1);
+    else
+      unsetenv("PELMORAD_QUIT_AFTER_START");
+    modMainStart::AfterStartStep1();
+    EXPECT_EQ(hooks.firstRunShown, c.shown ? 1 : 0);
+  }
+  if (quitBefore != nullptr)
+    setenv("PELMORAD_QUIT_AFTER_START", kept.c_str(), 1);
+  else
+    unsetenv("PELMORAD_QUIT_AFTER_START");
+  modMainStart::WorkerMode = false;
+}
 
 TEST_F(ReminderTest, AsksAtMostFiveTimesFromTheBuildsMonth) {
   const BuildMonth from = modMainStart::kNewVersionReminderFrom;

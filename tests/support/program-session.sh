@@ -70,6 +70,17 @@ press() { xdotool key --window "$window" "$1"; }
 shot() { import -window root "$1"; }
 window_shot() { import -window "$window" "$1"; }
 
+# dialog_shot FILE: the screen over the window `dialog` (64 colours); prints its width.
+dialog_shot() {
+  local -A box
+  local k v
+  while IFS='=' read -r k v; do box[$k]=$v; done < <(xdotool getwindowgeometry --shell "$dialog")
+  shot "$session_home/screen.png"
+  convert "$session_home/screen.png" -crop "${box[WIDTH]}x${box[HEIGHT]}+${box[X]}+${box[Y]}" +repage \
+    -colors 64 "$1"
+  echo "${box[WIDTH]}"
+}
+
 # window_size: the program's window's width and height, "W H".
 window_size() {
   local -A g

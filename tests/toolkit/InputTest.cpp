@@ -266,6 +266,19 @@ TEST_F(InputTest, APressTooLateOrAThirdPressIsAMouseDownAgain) {
   EXPECT_EQ(Joined(), "MouseDown 1 3,4 MouseDown 1 3,4 DblClick MouseDown 1 3,4 MouseDown 2 3,4");
 }
 
+TEST_F(InputTest, ACommandButtonHasNoDoubleClickEachPressIsAMouseDown) {
+  frmKeys& form = tk::FormOf<frmKeys>();
+  form.cmdGo.MouseDown = [](int button, int, double, double) {
+    Log().push_back("MouseDown " + std::to_string(button));
+  };
+  form.cmdGo.DblClick = [] { Log().push_back("DblClick"); };
+  for (int button : {tk::vbLeftButton, tk::vbRightButton, tk::vbLeftButton}) {
+    tk::input::MousePress(form.cmdGo, button, 0, 1, 2);
+    tk::input::MousePress(form.cmdGo, button, 0, 1, 2);
+  }
+  EXPECT_EQ(Joined(), "MouseDown 1 MouseDown 1 MouseDown 2 MouseDown 2 MouseDown 1 MouseDown 1");
+}
+
 TEST_F(InputTest, ADblClickArrivesWhileTheFirstMouseDownStillWaits) {
   frmKeys& form = tk::FormOf<frmKeys>();
   // The handler waits for a second click letting events run; the second press arrives inside.

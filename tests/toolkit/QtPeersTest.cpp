@@ -258,6 +258,23 @@ TEST_F(QtToolkitTest, ClicksAndTheExtraButtonsReachTheControls) {
   EXPECT_EQ(demo.lstItems.ItemAt(5, list->visualItemRect(list->item(1)).center().y()), 1);
 }
 
+// A button ignores the right press and Qt hands a copy of it to the parents: the press reaches
+// the button's MouseDown alone, also when its handler ran a pop-up that took presses of its own.
+TEST_F(QtToolkitTest, ARightPressOnAButtonReachesItsMouseDownOnce) {
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  demo.Show();
+  demo.MouseDown = [](int button, int, double, double) { Log().push_back("Form MouseDown " + std::to_string(button)); };
+  demo.pctView.MouseDown = [](int button, int, double, double) {
+    Log().push_back("pctView MouseDown " + std::to_string(button));
+  };
+  demo.cmdAceptar.MouseDown = [&demo](int button, int, double, double) {
+    Log().push_back("cmdAceptar MouseDown " + std::to_string(button));
+    Press(dynamic_cast<tk::qt::WidgetPeer*>(demo.pctView.GetPeer())->Widget(), {2, 2}, Qt::LeftButton);
+  };
+  Press(WidgetOf<QPushButton>(demo.cmdAceptar), {3, 3}, Qt::RightButton);
+  EXPECT_EQ(Joined(), "cmdAceptar MouseDown 2 pctView MouseDown 1");
+}
+
 // Qt's own drag in a multi-selection list toggles every row the pointer crosses; the list keeps
 // its marks instead, and the widget shows the toolkit's marks and caret.
 TEST_F(QtToolkitTest, ASimpleMultiSelectListKeepsItsMarksWhileTheLeftButtonDrags) {

@@ -3,6 +3,7 @@
 #include "core/CoreHooks.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmMouseConfig.h"
+#include "dialogs/frmNumAttempsKey.h"
 #include "dialogs/frmRelatedPackages.h"
 #include "dialogs/frmShortKeysCustom.h"
 #include "exports/frmDesktop.h"
@@ -20,6 +21,10 @@ void DialogCommandWindows::ShowfrmFileInfoOutput(tk::Form& /*owner*/) {
 
 void DialogCommandWindows::ShowfrmDesktop(tk::Form& owner) {
   tk::FormOf<frmDesktop>().Show(tk::vbModal, &owner);
+}
+
+void DialogCommandWindows::ShowfrmNumAttempsKey(tk::Form& owner) {
+  tk::FormOf<frmNumAttempsKey>().Show(tk::vbModal, &owner);
 }
 
 void DialogCommandWindows::ShowfrmRelatedPackages(tk::Form& owner) {

@@ -21,7 +21,7 @@ class DialogCommandWindows {
   // The wallpaper maker (frmDesktop); applying a wallpaper hides the main window.
   virtual void ShowfrmDesktop(tk::Form& owner);
   // Page turning by the arrow keys (frmNumAttempsKey).
-  virtual void ShowfrmNumAttempsKey(tk::Form& /*owner*/) {}
+  virtual void ShowfrmNumAttempsKey(tk::Form& owner);
   virtual void ShowfrmRelatedPackages(tk::Form& owner);
   virtual void ShowfrmStatistics(tk::Form& owner);
   // The mouse actions (frmMouseConfig): its OK updates the action tables read at each press.

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "dialogs/frmDoublePageConfig.h"
+#include "platform/toolkit/Forms.h"
+
 namespace mainwindow {
 namespace {
 
@@ -20,7 +23,10 @@ ScopedDoublePagePanel::~ScopedDoublePagePanel() {
 }
 
 void ShowDoublePagePanel(frmMain& owner) {
-  if (const DoublePagePanel& panel = Replaced()) panel(owner);
+  if (const DoublePagePanel& panel = Replaced())
+    panel(owner);
+  else
+    tk::FormOf<frmDoublePageConfig>().ShowOver(owner);
 }
 
 }  // namespace mainwindow

@@ -5,8 +5,8 @@
 class frmMain;
 
 // The double-page settings panel, shown modally over the main window; its check boxes and its
-// change-pairs button call the window's double-page handlers. The panel itself is not built yet:
-// showing it shows nothing. A test may put its own panel in place.
+// change-pairs button call the window's double-page handlers (frmDoublePageConfig). A test may put
+// its own panel in place.
 namespace mainwindow {
 
 using DoublePagePanel = std::function<void(frmMain& owner)>;

@@ -15,8 +15,8 @@ class ZoomCommandHooks {
   virtual ~ZoomCommandHooks() = default;
 
   // The zoom-limit dialog, modal over `owner`; OK stores its two settings (entries 70 and 303),
-  // Cancel stores nothing. Until the dialog exists nothing is shown and nothing stored.
-  virtual void ShowfrmZoomMas(tk::Form& /*owner*/) {}
+  // Cancel stores nothing.
+  virtual void ShowfrmZoomMas(tk::Form& owner);
 };
 
 inline ZoomCommandHooks& CurrentZoomCommandHooks() {

@@ -28,17 +28,19 @@ void frmMain::RecomposeOnNewBackground() {
   if (LupaLoaded) RecargarLupa(true);
 }
 
-// The window, the viewport, the page and the magnifier take the colour; the composed page is
-// removed and, with a document open, composed again on the new background.
-void frmMain::PaintBackColour(uint32_t colour) {
+// The window, the viewport, the page and the magnifier take the colour.
+void frmMain::PaintBackSurfaces(uint32_t colour) {
   SetBackColor(colour);
   pctImageVisible.SetVisible(false);
-  pctImageVisible.SetBackColor(colour);
-  ImageVisible.SetBackColor(colour);
-  ImageVisible.SetPicture(nullptr);
-  pctLupa.SetBackColor(colour);
-  ImageLupa.SetBackColor(colour);
+  for (tk::Control* surface : std::initializer_list<tk::Control*>{&pctImageVisible, &ImageVisible, &pctLupa, &ImageLupa})
+    surface->SetBackColor(BackColor());
   pctImageVisible.SetVisible(true);
+}
+
+// The composed page is removed and, with a document open, composed again on the new background.
+void frmMain::PaintBackColour(uint32_t colour) {
+  ImageVisible.SetPicture(nullptr);
+  PaintBackSurfaces(colour);
   if (modMainStart::OpenMode != -1) RecomposeOnNewBackground();
 }
 

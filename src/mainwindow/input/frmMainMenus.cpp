@@ -103,14 +103,15 @@ void frmMain::ShowStyledPopup(tk::Menu& holder, double x, double y) {
     PopupMenu(holder, kRightButtonChooses, x, y);
     return;
   }
-  // A styled pop-up is painted while its holder is in the bar; the holder goes again afterwards,
-  // whatever the chosen command did.
+  // A styled pop-up is painted while its holder is in the bar; a hidden holder goes again
+  // afterwards, whatever the chosen command did, and a sub-menu of the bar stays.
+  const bool wasVisible = holder.Visible();
   holder.SetVisible(true);
   mainwindow::RunSkipping([this, &holder, x, y] {
     MenuStyler->Establecer_Color_Menu(*this, MenuStyler->GetSysColor2(kMenuBackground), true);
     PopupMenu(holder, kRightButtonChooses, x, y);
   });
-  holder.SetVisible(false);
+  holder.SetVisible(wasVisible);
 }
 
 void frmMain::MostrarMenuPrincipal(bool hide) {

@@ -48,9 +48,9 @@ class ForcedTransition {
 void frmMain::TurnByDrag(bool vertical, mainwindow::DragTurn turn) {
   ForcedTransition forced(vertical);
   if (turn == mainwindow::DragTurn::Previous)
-    MenuAnterior_Click();
+    cmdAnt_Click();
   else
-    MenuSiguiente_Click();
+    cmdSig_Click();
 }
 
 // True when the drag turned the page, which ends this move. Each axis turns once per drag.

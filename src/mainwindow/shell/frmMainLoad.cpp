@@ -10,6 +10,7 @@
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/shell/StartPlacement.h"
+#include "platform/toolkit/FirstWindow.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/CoolMenu.h"
 #include "ui/frmResources.h"
@@ -86,6 +87,8 @@ void frmMain::PlaceWindowFromSettings() {
   SetTop(placement.top);
   // The rectangle above is the normal one, which a maximised window returns to.
   SetWindowState(placement.maximized ? tk::vbMaximized : tk::vbNormal);
+  // The copy started after an import or a reset of the settings.
+  if (platform::TakeStartMinimisedRequest()) SetWindowState(tk::vbMinimized);
 }
 
 void frmMain::FullScreenAtStart() {

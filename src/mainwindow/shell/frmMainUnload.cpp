@@ -16,7 +16,9 @@
 #include "mainwindow/shell/ClosingCleanup.h"
 #include "mainwindow/shell/ClosingHooks.h"
 #include "mainwindow/shell/ClosingRules.h"
+#include "platform/Folders.h"
 #include "platform/toolkit/EventLoop.h"
+#include "platform/toolkit/FirstWindow.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
 #include "ui/TimerHooks.h"
@@ -80,10 +82,12 @@ void DeleteWorkFolders() {
       modManageFiles::GetSystemTempFolder(), modMainStart::TempFolder, tk::App::ThreadID());
 }
 
-// The running program itself, without arguments; the new copy starts while this one ends.
+// The running program's own file (the program folder may be set elsewhere), without arguments
+// and minimised; the new copy starts while this one ends.
 void RestartProgram() {
+  platform::AskNextStartMinimised();
   platform::ProcessRequest request;
-  request.program = tk::App::Path() + "/" + tk::App::EXEName();
+  request.program = platform::RunningProgramFile();
   mainwindow::CurrentClosingHooks().StartDetached(request);
 }
 

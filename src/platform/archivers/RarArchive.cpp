@@ -44,6 +44,21 @@ std::string FileStart(const std::string& path) {
   return start;
 }
 
+// The helper's run with `arguments`, its output captured.
+ProcessRequest HelperRequest(const std::string& helper, const std::vector<std::string>& arguments) {
+  ProcessRequest request;
+  request.program = helper;
+#ifndef PELMORAD_SANITIZE
+  // The helper limits itself before it reads anything. (AddressSanitizer reserves terabytes of
+  // address space for its shadow: no limit fits it.)
+  request.arguments.push_back(std::string(kAddressSpaceOption) +
+                              std::to_string(CurrentRunSettings().addressSpaceBytes));
+#endif
+  request.arguments.insert(request.arguments.end(), arguments.begin(), arguments.end());
+  request.output = OutputMode::Capture;
+  return request;
+}
+
 }  // namespace
 
 bool RunHelper(const std::string& path, std::vector<std::string> arguments, CoreListing& answer, std::string& failure) {
@@ -55,25 +70,28 @@ bool RunHelper(const std::string& path, std::vector<std::string> arguments, Core
     failure = "The archive reader " + helper + " is missing.";
     return false;
   }
-  ProcessRequest request;
-  request.program = helper;
-#ifndef PELMORAD_SANITIZE
-  // The helper limits itself before it reads anything. (AddressSanitizer reserves terabytes of
-  // address space for its shadow: no limit fits it.)
-  request.arguments.push_back(std::string(kAddressSpaceOption) + std::to_string(settings.addressSpaceBytes));
-#endif
-  request.arguments.insert(request.arguments.end(), arguments.begin(), arguments.end());
-  request.output = OutputMode::Capture;
   WaitOptions wait;
   wait.timeoutMs =
       settings.baseTimeoutMs + static_cast<int64_t>(size / std::max<uint64_t>(settings.bytesPerSecond, 1)) * 1000;
   wait.pump = settings.pump;
-  const ProcessResult run = RunProcess(request, wait);
+  const ProcessResult run = RunProcess(HelperRequest(helper, arguments), wait);
   if (run.status == ProcessStatus::StartFailed) {
     failure = "The archive reader " + helper + " could not be started.";
     return false;
   }
   return run.Succeeded() && Parse(run.output, answer);
+}
+
+std::string LibraryVersion() {
+  const std::string helper = HelperProgram();
+  if (access(helper.c_str(), X_OK) != 0) return "";
+  WaitOptions wait;
+  wait.timeoutMs = CurrentRunSettings().baseTimeoutMs;
+  wait.pump = CurrentRunSettings().pump;
+  const ProcessResult run = RunProcess(HelperRequest(helper, {"version"}), wait);
+  if (!run.Succeeded()) return "";
+  const std::string line = run.output.substr(0, run.output.find('\n'));
+  return line.find_first_not_of(" \t\r") == std::string::npos ? "" : line;
 }
 
 RunSettings& CurrentRunSettings() {

@@ -42,6 +42,10 @@ RunSettings& CurrentRunSettings();
 // could not run at all: then it is the text to show).
 bool RunHelper(const std::string& path, std::vector<std::string> arguments, CoreListing& answer, std::string& failure);
 
+// The reading library's own version text ("libarchive 3.6.2 ..."), asked of the helper; "" when
+// it gives no answer.
+std::string LibraryVersion();
+
 // The placeholder typed when the password is empty: the tools would otherwise wait for one.
 inline constexpr const char* kPlaceholderPassword = "x";
 

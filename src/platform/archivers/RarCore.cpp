@@ -156,6 +156,10 @@ int WriteToNewFile(archive* reader, const std::string& path) {
   return code;
 }
 
+std::string LibraryVersionText() {
+  return archive_version_string();
+}
+
 CoreListing ListArchive(const std::string& path) {
   const RarWalk walk = WalkRar(path);
   return List([&](archive* reader) { return archive_read_open_filename(reader, path.c_str(), 1 << 16); }, walk);

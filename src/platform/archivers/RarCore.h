@@ -49,6 +49,9 @@ int WriteToNewFile(archive* reader, const std::string& path);
 // The helper's first argument when it is to limit its own address space: this and the bytes.
 inline constexpr std::string_view kAddressSpaceOption = "--address-space=";
 
+// libarchive's own version text.
+std::string LibraryVersionText();
+
 std::string Serialize(const CoreListing& listing);
 // False when the text was cut short (the helper did not finish).
 bool Parse(std::string_view text, CoreListing& listing);

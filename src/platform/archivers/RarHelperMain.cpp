@@ -2,6 +2,7 @@
 //   pelmorad-rar-helper [--address-space=BYTES] list ARCHIVE
 //   pelmorad-rar-helper [--address-space=BYTES] extract ARCHIVE INDEX TARGET NAME
 //   pelmorad-rar-helper [--address-space=BYTES] unpack ARCHIVE STAGE RESERVE   (7z and tar, every file into STAGE)
+//   pelmorad-rar-helper [--address-space=BYTES] version   (the library's version text)
 // It answers on standard output; the viewer bounds its time and kills it past it.
 #include <sys/resource.h>
 
@@ -50,6 +51,10 @@ int main(int argc, char** argv) {
     std::printf("C %d H-\n", code);
     return 0;
   }
+  if (verb == "version" && count == 1) {
+    std::printf("%s\n", platform::rar::LibraryVersionText().c_str());
+    return 0;
+  }
   if (verb == "unpack" && count == 4) {
     const platform::rar::CoreListing listing =
         platform::unpack::UnpackArchive(args[1], args[2], std::strtoull(args[3], nullptr, 10));
@@ -59,7 +64,7 @@ int main(int argc, char** argv) {
   }
   std::fputs(
       "usage: pelmorad-rar-helper [--address-space=BYTES] list ARCHIVE | extract ARCHIVE INDEX TARGET NAME"
-      " | unpack ARCHIVE STAGE RESERVE\n",
+      " | unpack ARCHIVE STAGE RESERVE | version\n",
       stderr);
   return 2;
 }

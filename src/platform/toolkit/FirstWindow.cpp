@@ -15,12 +15,24 @@ namespace platform {
 namespace {
 
 std::unique_ptr<QApplication> application;
+constexpr const char* kStartMinimisedVariable = "PELMORAD_START_MINIMISED";
 
 }  // namespace
 
 bool QuitAfterStartRequested() {
   const char* value = std::getenv("PELMORAD_QUIT_AFTER_START");
   return value != nullptr && *value != '\0' && std::string(value) != "0";
+}
+
+void AskNextStartMinimised() {
+  setenv(kStartMinimisedVariable, "1", 1);
+}
+
+bool TakeStartMinimisedRequest() {
+  const char* value = std::getenv(kStartMinimisedVariable);
+  const bool asked = value != nullptr && std::string(value) == "1";
+  unsetenv(kStartMinimisedVariable);
+  return asked;
 }
 
 bool OpenDisplay(const std::string& programName, const std::string& title) {

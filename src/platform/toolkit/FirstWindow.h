@@ -22,4 +22,9 @@ int RunProgramLoop();
 // True when the environment asks the program to quit right after start-up (used by tests).
 bool QuitAfterStartRequested();
 
+// A copy started by this one with AskNextStartMinimised opens its window minimised; the start
+// takes the request once, so the programs it starts in turn do not inherit it.
+void AskNextStartMinimised();
+bool TakeStartMinimisedRequest();
+
 }  // namespace platform

@@ -70,8 +70,10 @@ int KeyPress(Control& target, int keyAscii) {
 bool MousePress(Control& target, int button, int shift, int xPx, int yPx) {
   State& s = S();
   int64_t now = platform::CurrentClock().Milliseconds();
-  bool isDouble =
-      !s.lastWasDouble && s.lastTarget == &target && s.lastButton == button && now - s.lastPressMs <= s.doubleClickMs;
+  // A command button has no double click: a quick second press is a press of its own.
+  const bool doubles = std::strcmp(target.Kind(), "CommandButton") != 0;
+  bool isDouble = doubles && !s.lastWasDouble && s.lastTarget == &target && s.lastButton == button &&
+                  now - s.lastPressMs <= s.doubleClickMs;
   s.lastTarget = &target;
   s.lastButton = button;
   s.lastPressMs = now;

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QUrl>
 #include <QWheelEvent>
@@ -81,6 +82,7 @@ class InputRouter : public QObject {
         return Seen(event) ? false : OnKey(watched, static_cast<QKeyEvent*>(event));
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
+        return SeenPress(watched, static_cast<QMouseEvent*>(event)) ? false : OnPress(watched, event);
       case QEvent::MouseButtonRelease:
       case QEvent::MouseMove:
         return Seen(event) ? false : OnMouse(watched, static_cast<QMouseEvent*>(event));
@@ -108,6 +110,30 @@ class InputRouter : public QObject {
     lastStamp_ = input->timestamp();
     lastType_ = event->type();
     return seen;
+  }
+  // The parents get a copy of a press a widget ignored (a button's right press), not the event
+  // itself: a press like the last one that reaches a parent of the last one's widget is that copy,
+  // so the press reaches one control only.
+  bool SeenPress(QObject* watched, QMouseEvent* event) {
+    if (!(KeyOf(event) == lastPress_)) return false;
+    for (QObject* o = lastPressTarget_ != nullptr ? lastPressTarget_->parent() : nullptr; o != nullptr; o = o->parent())
+      if (o == watched) return true;
+    return false;
+  }
+  // A handler's pop-up runs presses of its own: the press is remembered again once handled.
+  bool OnPress(QObject* watched, QEvent* event) {
+    auto* press = static_cast<QMouseEvent*>(event);
+    if (!watched->isWidgetType()) return OnMouse(watched, press);
+    const PressKey key = KeyOf(press);
+    const QPointer<QObject> target(watched);  // the handler may close the window
+    const auto remember = [&] {
+      lastPress_ = key;
+      lastPressTarget_ = target;
+    };
+    remember();
+    const bool handled = OnMouse(watched, press);
+    remember();
+    return handled;
   }
 
   static QPoint PositionIn(const Control& control, QObject* watched, QPointF position) {
@@ -216,6 +242,19 @@ class InputRouter : public QObject {
     if (control != nullptr && control->ParentForm() != control && control->CanTakeFocus()) control->MoveFocusHere();
   }
 
+  struct PressKey {
+    QEvent::Type type = QEvent::None;
+    quint64 stamp = 0;
+    QPointF global;
+    Qt::MouseButton button = Qt::NoButton;
+    Qt::MouseButtons buttons;
+    bool operator==(const PressKey&) const = default;
+  };
+  static PressKey KeyOf(const QMouseEvent* event) {
+    return {event->type(), event->timestamp(), event->globalPosition(), event->button(), event->buttons()};
+  }
+  PressKey lastPress_;
+  QPointer<QObject> lastPressTarget_;
   QEvent* last_ = nullptr;
   quint64 lastStamp_ = 0;
   QEvent::Type lastType_ = QEvent::None;
