@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
+
 // The one class through which the program reads and writes its small text files. An object is
 // bound to one path; every operation opens the file, does its work and closes it again, so
 // another instance may change the file between two calls. Every operation answers success.
@@ -47,7 +49,8 @@ class CReadWriteFile {
   // The merge writer: the file's lines, with the flagged entries of the data put in their
   // place, written back as exactly as many lines as the data has. The flags are cleared only
   // when the write succeeded. With `a_bReplaceAll`, the data is written whole. `afterRead` runs
-  // only when the file was read.
+  // only when the file was read. A crash just after a merge may leave the file's previous
+  // version, whole: merges come in bursts, and waiting for the folder each time doubled their cost.
   bool b_Replacelines(const std::vector<std::string>& a_vInputData, std::vector<bool>& a_vInputDataModif,
                       bool a_bReplaceAll, const AfterRead& afterRead = {});
   // Rewrites the file with the entries, one per line; empty ones are left out when asked.
@@ -76,7 +79,7 @@ class CReadWriteFile {
   bool b_PathExists() const;
   bool b_CreateEmpty();
   bool ReadLines(std::vector<std::string>& lines) const;
-  bool WriteText(const std::string& text);
+  bool WriteText(const std::string& text, platform::FolderFlush folderFlush = platform::FolderFlush::Always);
 
   std::string m_sPath;
 };

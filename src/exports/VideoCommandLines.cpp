@@ -83,7 +83,8 @@ class Chunks {
       AddInput(plan_.images[LastImage(i) ? 0 : i + 1], T(), true);
       offset_ += T();
     }
-    if (closes && T() <= 0) filterOption_ = " -filter_complex concat=n=" + std::to_string(n_) + ":v=1:a=0";
+    if (closes && T() <= 0)
+      filterOption_ = " -filter_complex concat=n=" + std::to_string(n_) + ":v=1:a=0,fps=" + kFrameRate;
   }
 
   // The image that the chunk's last transition leads into, when there is one.
@@ -131,7 +132,12 @@ class Chunks {
     ++count;
     FfmpegCommand command = Ffmpeg(plan_);
     command.Add(" -y");
-    for (const auto& [path, seconds] : inputs_) command.Add(" -loop 1 -t " + Number(seconds) + " -i ").AddPath(path);
+    for (const auto& [path, seconds] : inputs_) {
+      // Without transitions, two frames an input (the concat filter takes the length from their
+      // spacing) and the fps filter repeats them: each page is decoded twice, not 25 times a second.
+      if (T() <= 0) command.Add(" -framerate 2/" + Number(seconds));
+      command.Add(" -loop 1 -t " + Number(seconds) + " -i ").AddPath(path);
+    }
     if (!scriptPath_.empty())
       command.Add(kFilterScript).AddPath(scriptPath_).Add(" -map ").AddPath(mapLabel_);
     else

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -25,7 +26,10 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
+std::atomic<int> folderFlushes{0};
+
 void SyncParentFolder(const std::string& path) {
+  ++folderFlushes;
   size_t slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
   int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -62,18 +66,23 @@ void SetAtomicRenameFailsForTests(bool fail) {
   renameFailsForTests = fail;
 }
 
-bool WriteFileAtomic(const std::string& path, std::string_view data) {
+int FolderFlushesForTests() {
+  return folderFlushes;
+}
+
+bool WriteFileAtomic(const std::string& path, std::string_view data, FolderFlush folderFlush) {
   std::string temp;
   const int fd = CreateTemporaryBeside(path, temp);
   if (fd < 0) return false;
   // A file being replaced keeps its permissions.
   struct stat st {};
-  bool ok = stat(path.c_str(), &st) != 0 || fchmod(fd, st.st_mode & 07777) == 0;
+  const bool replaces = stat(path.c_str(), &st) == 0;
+  bool ok = !replaces || fchmod(fd, st.st_mode & 07777) == 0;
   ok = ok && WriteAll(fd, data) && fsync(fd) == 0;
   ok = (close(fd) == 0) && ok;
   if (ok && renameFailsForTests) return false;
   if (ok && std::rename(temp.c_str(), path.c_str()) == 0) {
-    SyncParentFolder(path);
+    if (!replaces || folderFlush == FolderFlush::Always) SyncParentFolder(path);
     return true;
   }
   unlink(temp.c_str());

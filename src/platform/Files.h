@@ -12,11 +12,20 @@ namespace platform {
 // place: a crash leaves either the old file or the new one, never half of one, and a reader
 // sees one whole version. A replaced file keeps its permissions. A failed write removes its
 // temporary file.
-bool WriteFileAtomic(const std::string& path, std::string_view data);
+//
+// With ReplacedNameMayLag, a rename over an existing file does not wait for the folder to reach
+// the disk: a crash soon after may still show the old file, whole, but never lose it. For files
+// rewritten often whose previous version is an acceptable state; a new file's name is still
+// flushed, or a crash could lose the file.
+enum class FolderFlush { Always, ReplacedNameMayLag };
+bool WriteFileAtomic(const std::string& path, std::string_view data, FolderFlush folderFlush = FolderFlush::Always);
 
 // Tests only: while set, WriteFileAtomic writes its temporary file and then fails at the rename,
 // as a crash at that moment would leave things (the temporary file stays behind).
 void SetAtomicRenameFailsForTests(bool fail);
+
+// Tests only: how many times atomic writes have flushed a folder in this process.
+int FolderFlushesForTests();
 
 enum class ReadStatus { Ok, NotFound, TooLarge, Failed };
 

@@ -45,6 +45,7 @@ TEST(Codecs, TheCorpusDecodesCloseToItsSourceWithTransparencyOverWhite) {
       {"JPEG progressive", pictest::Jpeg(page, {.progressive = true}), page, DecoderRole::GdiPlus, 2.5},
       {"JPEG grey", pictest::Jpeg(page, {.grey = true}), grey, DecoderRole::GdiPlus, 2.5},
       {"JPEG CMYK (Adobe)", pictest::Jpeg(page, {.cmyk = true}), page, DecoderRole::GdiPlus, 3},
+      {"PNG opaque: read into the picture itself", pictest::Png(page), page, DecoderRole::GdiPlus, 0},
       {"PNG with alpha", pictest::Png(clear), clear, DecoderRole::GdiPlus, 0},
       {"PNG 16-bit", pictest::Png(clear, {.sixteenBit = true}), clear, DecoderRole::GdiPlus, 0.01},
       {"PNG palette", pictest::Png(page, {.palette = true}), pictest::Quantized(page), DecoderRole::GdiPlus, 0},

@@ -631,7 +631,9 @@ TEST_F(RarProgramTest, CancelKillsTheRunningProgram) {
     std::string pidFile;
     int turnsLeft;
     void operator()() const {
-      if (fs::exists(pidFile))
+      // The number written, not only the file made.
+      std::error_code error;
+      if (fs::file_size(pidFile, error) > 0 && !error)
         tk::FormOf<frmProgressCreateCb>().cmdCancelar.SetValue(true);
       else if (turnsLeft > 0)
         tk::PostDeferred(Watch{pidFile, turnsLeft - 1});

@@ -148,9 +148,14 @@ class ExtractPagesTest : public ArchiveTest {
       std::vector<rartest::RarEntry> entries;
       for (const auto& [file, bytes] : files) entries.push_back({file, bytes});
       rartest::WriteRar(path, rartest::RarFormat::Rar5, entries);
+    } else if (kind == containers::kZipKind && !password.empty()) {
+      // A fixed encryption header: zip's random one lets one wrong password in 256 pass the
+      // check byte and fail later as damaged data.
+      ziptest::FakeArchive archive;
+      for (const auto& [file, bytes] : files) archive.entries.push_back({.name = file, .data = ziptest::Bytes(bytes.begin(), bytes.end()), .password = password});
+      ASSERT_TRUE(ziptest::WriteBytes(path, ziptest::BuildZip(archive)));
     } else if (kind == containers::kZipKind) {
       std::vector<std::string> args = {"zip", "-q", "-X", path};
-      if (!password.empty()) args.insert(args.begin() + 2, {"-P", password});
       for (const auto& file : files) args.push_back(file.first);
       ASSERT_TRUE(ziptest::RunTool(source, args));
     } else {

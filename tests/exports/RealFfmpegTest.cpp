@@ -1,11 +1,14 @@
 // The video steps with the real ffmpeg of the system: three generated pictures faded into each
 // other, looped twice, with a silent sound track, read back with ffprobe; a quote and a blank in
-// the work folder's name. Slow: seconds of encoding.
+// the work folder's name; the same pictures without transitions, checked frame by frame. Slow:
+// seconds of encoding.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "exports/VideoCommandLines.h"
 #include "language/CLanguage.h"
@@ -50,14 +53,21 @@ std::string Probe(const std::string& video, const std::string& entries, bool aud
   return platform::RunProcess(request).output;
 }
 
-TEST(RealFfmpeg, ThreeFadedPicturesLoopedTwiceWithASilentTrack) {
-  const std::string ffmpeg = platform::FindProgramInPath("ffmpeg");
-  if (ffmpeg.empty() || platform::FindProgramInPath("ffprobe").empty()) GTEST_SKIP() << "no ffmpeg or ffprobe";
-  AppLanguage.Init();
-  AppLanguage.SetLanguageSelected(0);
+// Frame n of a video as one averaged pixel: its red, green and blue bytes.
+std::string PixelOfFrame(const std::string& ffmpeg, const std::string& video, int n) {
+  platform::ProcessRequest request;
+  request.program = ffmpeg;
+  request.arguments = {"-v",        "error", "-i", video,   "-vf", "select=eq(n\\," + std::to_string(n) + "),scale=1:1",
+                       "-frames:v", "1",     "-f", "rawvideo", "-pix_fmt", "rgb24", "-"};
+  request.output = platform::OutputMode::Capture;
+  return platform::RunProcess(request).output;
+}
+
+// Red, green and blue pictures 0.png, 1.png and 2.png in a fresh work folder, shown for these times.
+exports::VideoPlan ThreePictures(const std::string& ffmpeg, const std::string& folder, std::vector<double> durations) {
   exports::VideoPlan plan;
   plan.ffmpeg = ffmpeg;
-  plan.workFolder = pmtest::FreshFolder("video's work") + "/";
+  plan.workFolder = pmtest::FreshFolder(folder) + "/";
   const char* colours[] = {"red", "green", "blue"};
   for (int i = 0; i < 3; ++i) {
     const std::string picture = plan.workFolder + std::to_string(i) + ".png";
@@ -65,15 +75,31 @@ TEST(RealFfmpeg, ThreeFadedPicturesLoopedTwiceWithASilentTrack) {
     make.program = ffmpeg;
     make.arguments = {"-v", "error", "-f", "lavfi", "-i", std::string("color=c=") + colours[i] + ":s=320x240",
                       "-frames:v", "1", picture};
-    ASSERT_TRUE(platform::RunProcess(make).Succeeded());
+    EXPECT_TRUE(platform::RunProcess(make).Succeeded());
     plan.images.push_back(picture);
-    plan.durations.push_back(4 + i);
   }
+  plan.durations = std::move(durations);
+  plan.output = pmtest::FreshFolder("videos") + "/it's done.mp4";
+  return plan;
+}
+
+class RealFfmpeg : public testing::Test {
+ protected:
+  void SetUp() override {
+    ffmpeg = platform::FindProgramInPath("ffmpeg");
+    if (ffmpeg.empty() || platform::FindProgramInPath("ffprobe").empty()) GTEST_SKIP() << "no ffmpeg or ffprobe";
+    AppLanguage.Init();
+    AppLanguage.SetLanguageSelected(0);
+  }
+  std::string ffmpeg;
+};
+
+TEST_F(RealFfmpeg, ThreeFadedPicturesLoopedTwiceWithASilentTrack) {
+  exports::VideoPlan plan = ThreePictures(ffmpeg, "video's work", {4, 5, 6});
   plan.transition = 1;
   plan.transitionName = "Fade";
   plan.loops = 2;
   plan.silentTrack = true;
-  plan.output = pmtest::FreshFolder("videos") + "/it's done.mp4";
   RealSteps steps;
   exports::BuildVideo(plan, steps);
   EXPECT_TRUE(steps.host.failures.empty()) << steps.host.failures.front();
@@ -83,6 +109,29 @@ TEST(RealFfmpeg, ThreeFadedPicturesLoopedTwiceWithASilentTrack) {
   EXPECT_LE(seconds, 36);
   EXPECT_EQ(Probe(plan.output, "stream=channels", true), "2\n");
   EXPECT_EQ(Probe(plan.output, "stream=sample_rate", true), "44100\n");
+}
+
+// Without transitions each picture is read only twice; the video still shows each for its own
+// time, to the frame, however the time falls on the 30 frames of a second.
+TEST_F(RealFfmpeg, PicturesWithoutTransitionsShowForTheirTimesToTheFrame) {
+  exports::VideoPlan plan = ThreePictures(ffmpeg, "plain work", {1, 2.5, 0.5});
+  RealSteps steps;
+  exports::BuildVideo(plan, steps);
+  EXPECT_TRUE(steps.host.failures.empty()) << steps.host.failures.front();
+  ASSERT_EQ(steps.caption, "Video created");
+  EXPECT_EQ(Probe(plan.output, "stream=nb_frames", false), "120\n");
+  struct Case {
+    int frame;
+    int channel;  // the picture's own: 0 red, 1 green, 2 blue
+  } cases[] = {{0, 0}, {29, 0}, {30, 1}, {104, 1}, {105, 2}, {119, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("frame " + std::to_string(c.frame));
+    const std::string pixel = PixelOfFrame(ffmpeg, plan.output, c.frame);
+    ASSERT_EQ(pixel.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(static_cast<unsigned char>(pixel[k]) > 100, k == c.channel) << "channel " << k;
+    }
+  }
 }
 
 }  // namespace

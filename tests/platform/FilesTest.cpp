@@ -30,16 +30,33 @@ Names NamesIn(const std::string& folder) {
 }
 
 TEST(Files, AtomicWriteReplacesAndKeepsPermissions) {
-  std::string folder = pmtest::FreshFolder();
-  std::string path = folder + "/settings.cfg";
-  ASSERT_TRUE(platform::WriteFileAtomic(path, "first"));
-  chmod(path.c_str(), 0600);
-  ASSERT_TRUE(platform::WriteFileAtomic(path, "second\r\n"));
-  EXPECT_EQ(pmtest::ReadFile(path), "second\r\n");
-  struct stat st {};
-  ASSERT_EQ(stat(path.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_EQ(NamesIn(folder), Names{"settings.cfg"});
+  using platform::FolderFlush;
+  struct Case {
+    const char* name;
+    FolderFlush flush;
+    int replacedFolderFlushes;
+  } cases[] = {
+      {"the folder flushed always", FolderFlush::Always, 1},
+      {"a replaced name may lag", FolderFlush::ReplacedNameMayLag, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string folder = pmtest::FreshFolder();
+    std::string path = folder + "/settings.cfg";
+    int flushes = platform::FolderFlushesForTests();
+    // A new file's name always reaches the disk, or a crash could lose the file.
+    ASSERT_TRUE(platform::WriteFileAtomic(path, "first", c.flush));
+    EXPECT_EQ(platform::FolderFlushesForTests() - flushes, 1);
+    chmod(path.c_str(), 0600);
+    flushes = platform::FolderFlushesForTests();
+    ASSERT_TRUE(platform::WriteFileAtomic(path, "second\r\n", c.flush));
+    EXPECT_EQ(platform::FolderFlushesForTests() - flushes, c.replacedFolderFlushes);
+    EXPECT_EQ(pmtest::ReadFile(path), "second\r\n");
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(NamesIn(folder), Names{"settings.cfg"});
+  }
 }
 
 TEST(Files, AtomicWriteIntoMissingFolderFailsWithoutLeftovers) {

@@ -62,6 +62,34 @@ TEST(ResizeBicubic, EdgesAreSharpWithoutWrappingAndShrinkingAverages) {
   for (int x = 1; x < 7; ++x) EXPECT_NEAR(int(Channel(small.At(x, 0), 8)), 32, 4) << Dump(small);
 }
 
+// The copies' pixels, locked by their FNV-1a hashes so that a faster kernel must give them exactly.
+TEST(ResizeBicubic, OddSizesKeepTheirExactPixels) {
+  uint32_t seed = 12345;
+  Bitmap32 noise;
+  noise.Allocate(131, 97);
+  for (int y = 0; y < noise.Height(); ++y)
+    for (int x = 0; x < noise.Width(); ++x) noise.Row(y)[x] = seed = seed * 1664525u + 1013904223u;
+  struct Case {
+    const char* name;
+    int dw, dh;
+    uint64_t hash;
+  } cases[] = {
+      {"grown 2.5 times", 328, 243, 15419477984421724343ull},
+      {"grown to odd sizes", 301, 211, 2789225415430830703ull},
+      {"shrunk", 47, 31, 76058104215513481ull},
+      {"shrunk across, grown down", 60, 200, 12958608954884216643ull},
+      {"grown across, shrunk down", 300, 40, 12009403675293931202ull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bitmap32 out;
+    ASSERT_TRUE(gdi::ResizeBicubic(noise, out, c.dw, c.dh));
+    uint64_t hash = 14695981039346656037ull;
+    for (uint32_t pixel : out.Pixels()) hash = (hash ^ pixel) * 1099511628211ull;
+    EXPECT_EQ(hash, c.hash);
+  }
+}
+
 TEST(ResizeBicubic, RefusedSizesLeaveTheTargetAsItWas) {
   const Bitmap32 source = Generated(4, 4, [](int x, int) { return uint32_t(x); });
   const Bitmap32 kept = Generated(2, 2, [](int, int) { return 0x123456u; });

@@ -125,6 +125,86 @@ TEST(StretchBlt, HalftoneFollowsTheReferenceWithinOneLevel) {
   }
 }
 
+// The HALFTONE filter's integers done the plain way, one pixel and one tap at a time: 13-bit
+// weights from rounded running totals (area) or the centre's distance (bilinear), down the
+// columns kept to 8 fraction bits, then across.
+std::vector<std::pair<int, int>> IntegerAxis(int64_t s, int64_t d, int64_t j) {
+  constexpr int64_t one = 1 << 13;
+  std::vector<std::pair<int, int>> taps;
+  if (s == d) return {{int(j), int(one)}};
+  if (s > d) {
+    int64_t lo = j * s, hi = (j + 1) * s, done = 0;
+    for (int64_t i = lo / d; i * d < hi; ++i) {
+      int64_t upTo = ((std::min(hi, (i + 1) * d) - lo) * one + s / 2) / s;
+      if (upTo > done || !taps.empty()) taps.push_back({int(i), int(upTo - done)});
+      done = upTo;
+    }
+    while (taps.back().second == 0) taps.pop_back();
+    return taps;
+  }
+  int64_t num = (2 * j + 1) * s - d, den = 2 * d;
+  if (num <= 0) return {{0, int(one)}};
+  int64_t far = ((num % den) * one + den / 2) / den;
+  taps.push_back({int(num / den), int(one - far)});
+  if (far > 0) taps.push_back({int(num / den + 1), int(far)});
+  return taps;
+}
+
+Bitmap32 IntegerHalftone(const Bitmap32& src, int sx, int sy, int sw, int sh, int dw, int dh) {
+  Bitmap32 dst;
+  dst.Allocate(dw, dh);
+  auto at = [&](int x, int y) {
+    return src.At(std::clamp(sx + x, 0, src.Width() - 1), std::clamp(sy + y, 0, src.Height() - 1));
+  };
+  for (int y = 0; y < dh; ++y) {
+    auto down = IntegerAxis(sh, dh, y);
+    for (int x = 0; x < dw; ++x) {
+      uint32_t pixel = 0;
+      for (int shift : {0, 8, 16}) {
+        int64_t across = 1 << 20;
+        for (auto [i, wx] : IntegerAxis(sw, dw, x)) {
+          int64_t column = 0;
+          for (auto [k, wy] : down) column += int64_t{wy} * ((at(i, k) >> shift) & 0xFF);
+          across += wx * ((column + 16) >> 5);
+        }
+        pixel |= uint32_t(across >> 21) << shift;
+      }
+      dst.Row(y)[x] = pixel;
+    }
+  }
+  return dst;
+}
+
+// Odd sizes shrink, grow and keep each axis; the source's top bytes must not reach the result.
+TEST(StretchBlt, HalftoneGivesThePlainIntegerFilterExactly) {
+  std::mt19937 random(5);
+  Bitmap32 src;
+  src.Allocate(331, 97);
+  for (int y = 0; y < src.Height(); ++y)
+    for (int x = 0; x < src.Width(); ++x) src.Row(y)[x] = random();
+  struct Case {
+    const char* name;
+    int sx, sy, sw, sh, dw, dh;
+  } cases[] = {
+      {"shrunk both ways", 0, 0, 331, 97, 37, 11},
+      {"squeezed across only, as a sliding view", 0, 0, 331, 97, 23, 97},
+      {"squeezed down only", 0, 0, 331, 97, 331, 13},
+      {"a long run into one column", 0, 0, 331, 97, 1, 5},
+      {"grown across, shrunk down", 0, 0, 331, 97, 517, 29},
+      {"grown both ways from an odd block", 7, 3, 41, 17, 103, 61},
+      {"shrunk by a hair", 0, 0, 331, 97, 329, 95},
+      {"a block past the source's edges", 300, 80, 45, 30, 19, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bitmap32 dst;
+    dst.Allocate(c.dw, c.dh);
+    ASSERT_TRUE(gdi::StretchBlt(dst, 0, 0, c.dw, c.dh, src, c.sx, c.sy, c.sw, c.sh, HALFTONE));
+    Bitmap32 expected = IntegerHalftone(src, c.sx, c.sy, c.sw, c.sh, c.dw, c.dh);
+    ASSERT_EQ(dst.Pixels(), expected.Pixels());
+  }
+}
+
 TEST(StretchBlt, EqualSizesCopyExactlyInBothModes) {
   std::mt19937 random(3);
   Bitmap32 src = Generated(6, 5, [&](int, int) { return random() & 0xFFFFFF; });

@@ -25,13 +25,15 @@ bool ToPicture(QImage image, Size size, uint32_t background, DecodedImage& out) 
   }
   image.convertTo(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   if (image.isNull() || !out.picture.AllocateForOverwrite(image.width(), image.height())) return false;
-  for (int y = 0; y < image.height(); ++y) {
+  // The sizes in locals: a call in the loop's condition would keep the loops from vectorising.
+  const int width = image.width(), height = image.height();
+  for (int y = 0; y < height; ++y) {
     const auto* in = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
     uint32_t* row = out.picture.Row(y);
     if (alpha) {
-      for (int x = 0; x < image.width(); ++x) row[x] = OverBackground(in[x], background);
+      for (int x = 0; x < width; ++x) row[x] = OverBackground(in[x], background);
     } else {
-      for (int x = 0; x < image.width(); ++x) row[x] = in[x] & 0x00FFFFFFu;
+      for (int x = 0; x < width; ++x) row[x] = in[x] & 0x00FFFFFFu;
     }
   }
   return true;

@@ -31,6 +31,34 @@ const char* QtFormatName(Format format) {
   }
 }
 
+namespace {
+
+enum class InPlace { kNotTried, kDone, kElsewhere, kFailed };
+
+// An opaque picture kept at its size is read straight into the result's surface, where Qt's reader
+// reuses a buffer of its own size and format: no second full-size buffer, no copy. kElsewhere
+// when the reader made a buffer of its own after all (left in `image`).
+InPlace ReadInPlace(QImageReader& reader, QSize declared, Size size, DecodedImage& out, QImage& image) {
+  if (!declared.isValid() || size.width != declared.width() || size.height != declared.height() ||
+      reader.imageFormat() != QImage::Format_RGB32 || !out.picture.AllocateForOverwrite(size.width, size.height)) {
+    return InPlace::kNotTried;
+  }
+  uint32_t* pixels = out.picture.Data();
+  image = QImage(reinterpret_cast<uchar*>(pixels), size.width, size.height, size.width * 4, QImage::Format_RGB32);
+  const bool read = reader.read(&image);
+  const bool ours = image.constBits() == reinterpret_cast<const uchar*>(pixels);
+  if (ours) image = QImage();  // never left on the surface's buffer
+  if (read && ours) {
+    // The reader's opaque pixels carry 0xFF in the top byte.
+    for (uint32_t *p = pixels, *end = pixels + out.picture.PixelCount(); p != end; ++p) *p &= 0x00FFFFFFu;
+    return InPlace::kDone;
+  }
+  out.picture.Release();
+  return read && !image.isNull() ? InPlace::kElsewhere : InPlace::kFailed;
+}
+
+}  // namespace
+
 bool DecodeWithQt(std::string_view bytes, Format format, const DecodeLimits& limits, bool thumbnail,
                   DecodedImage& out) {
   // JPEG and WebP have decoders of their own.
@@ -46,8 +74,11 @@ bool DecodeWithQt(std::string_view bytes, Format format, const DecodeLimits& lim
   // Readers that tell their size are refused beyond the working limit before they allocate; the
   // others are held by Qt's allocation limit, which is the same.
   if (declared.isValid() && !WholeFits(declared.width(), declared.height(), limits)) return false;
-  QImage image = reader.read();
-  if (image.isNull()) return false;
+  QImage image;
+  const InPlace inPlace =
+      ReadInPlace(reader, declared, TargetSize(declared.width(), declared.height(), limits, thumbnail), out, image);
+  if (inPlace == InPlace::kNotTried) image = reader.read();
+  if (inPlace == InPlace::kFailed || (inPlace != InPlace::kDone && image.isNull())) return false;
   out.sourceWidth = declared.isValid() ? declared.width() : image.width();
   out.sourceHeight = declared.isValid() ? declared.height() : image.height();
   if (format == Format::Tiff) {
@@ -55,6 +86,7 @@ bool DecodeWithQt(std::string_view bytes, Format format, const DecodeLimits& lim
     out.exifOrientation = exif.orientation;
     out.exifDateTime = exif.dateTime;
   }
+  if (inPlace == InPlace::kDone) return true;
   const Size size = TargetSize(image.width(), image.height(), limits, thumbnail);
   return ToPicture(std::move(image), size, limits.background, out);
 }

@@ -7,6 +7,10 @@
 #include <exception>
 #include <vector>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include "platform/gdi/PixelLoops.h"
 
 namespace gdi {
@@ -152,6 +156,63 @@ void PackRow(const int32_t* __restrict sums, uint32_t* __restrict out, int width
   for (int j = 0; j < width; ++j) out[j] &= 0x00FFFFFFu;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Down the columns with AVX2, eight at a time over the row's source rows, two rows per multiply
+// (`paired`: each two rows' 16-bit weights, the second in the high half; `rows` has an even count),
+// the sums kept in registers: what AddWeighted and KeepFraction leave, the same integers.
+__attribute__((target("avx2"))) void DownAvx2(const uint8_t* const* rows, const uint32_t* paired, const int32_t* weight,
+                                              int count, int values, int16_t* out) {
+  constexpr int shift = kWeightBits - kKeptBits;
+  const __m256i half = _mm256_set1_epi32(1 << (shift - 1));
+  int v = 0;
+  for (; v + 32 <= values; v += 32) {
+    __m256i sums[4] = {};  // columns [0 | 2] and [1 | 3] of each four
+    for (int t = 0; t < count; t += 2) {
+      const __m256i w = _mm256_set1_epi32(static_cast<int32_t>(paired[t / 2]));
+      for (int q = 0; q < 2; ++q) {
+        const __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[t] + v + 16 * q)));
+        const __m256i b =
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[t + 1] + v + 16 * q)));
+        sums[2 * q] = _mm256_add_epi32(sums[2 * q], _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), w));
+        sums[2 * q + 1] = _mm256_add_epi32(sums[2 * q + 1], _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), w));
+      }
+    }
+    for (int q = 0; q < 2; ++q) {
+      const __m256i lo = _mm256_srai_epi32(_mm256_add_epi32(sums[2 * q], half), shift);
+      const __m256i hi = _mm256_srai_epi32(_mm256_add_epi32(sums[2 * q + 1], half), shift);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + v + 16 * q), _mm256_packs_epi32(lo, hi));
+    }
+  }
+  for (; v < values; ++v) {
+    int32_t sum = 0;
+    for (int t = 0; t < count; ++t) sum += weight[t] * rows[t][v];
+    out[v] = static_cast<int16_t>((sum + (1 << (shift - 1))) >> shift);
+  }
+}
+
+// HorizontalPass4 with AVX2: the four columns' values interleaved in pairs, each pair weighed by
+// one multiply-add.
+__attribute__((target("avx2"))) void HorizontalPass4Avx2(const int16_t* columns, int lo, const Kernel& kx,
+                                                         int32_t* sums, int width) {
+  const __m256i interleave = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15,  //
+                                              0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+  const __m256i spread = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
+  for (int j = 0; j < width; ++j) {
+    const __m256i values = _mm256_shuffle_epi8(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + 4 * (kx.first[j] - lo))), interleave);
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kx.weight[size_t(j) * 4]));
+    const __m256i weights = _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(_mm_packs_epi32(w, w)), spread);
+    const __m256i products = _mm256_madd_epi16(values, weights);
+    const __m128i sum = _mm_add_epi32(
+        _mm_add_epi32(_mm256_castsi256_si128(products), _mm256_extracti128_si256(products, 1)), _mm_set1_epi32(kHalf));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + 4 * j), sum);
+  }
+}
+#else
+void DownAvx2(const uint8_t* const*, const uint32_t*, const int32_t*, int, int, int16_t*) {}
+void HorizontalPass4Avx2(const int16_t*, int, const Kernel&, int32_t*, int) {}
+#endif
+
 struct Job {
   const Bitmap32& src;
   uint32_t* dst;  // taken once before the bands start, so no band copies the surface
@@ -165,15 +226,28 @@ void FilterRows(const Job& job, int i0, int i1) {
   std::vector<int32_t> sums(values);
   std::vector<int16_t> columns(values + 4 * 4);
   std::vector<int32_t> pixelSums(4 * static_cast<size_t>(job.dstWidth));
+  std::vector<const uint8_t*> rows(job.ky.taps + 1);
+  std::vector<uint32_t> paired((job.ky.taps + 1) / 2);
+  const bool avx2 = detail::HasAvx2();
   for (int i = i0; i < i1; ++i) {
     const int32_t* weight = &job.ky.weight[size_t(i) * job.ky.taps];
-    std::fill(sums.begin(), sums.end(), 0);
-    for (int t = 0; t < job.ky.count[i]; ++t) {
-      const auto* bytes = reinterpret_cast<const uint8_t*>(job.src.Row(job.ky.first[i] + t) + job.lo);
-      AddWeighted(sums.data(), bytes, weight[t], values);
+    const int count = job.ky.count[i];
+    for (int t = 0; t < count; ++t)
+      rows[t] = reinterpret_cast<const uint8_t*>(job.src.Row(job.ky.first[i] + t) + job.lo);
+    if (avx2) {
+      rows[count] = rows[count - 1];  // weighed 0 when the count is odd
+      for (int t = 0; t < count; t += 2)
+        paired[t / 2] = (static_cast<uint32_t>(weight[t]) & 0xFFFFu) |
+                        (t + 1 < count ? static_cast<uint32_t>(weight[t + 1]) << 16 : 0);
+      DownAvx2(rows.data(), paired.data(), weight, count, values, columns.data());
+    } else {
+      std::fill(sums.begin(), sums.end(), 0);
+      for (int t = 0; t < count; ++t) AddWeighted(sums.data(), rows[t], weight[t], values);
+      KeepFraction(sums.data(), columns.data(), values);
     }
-    KeepFraction(sums.data(), columns.data(), values);
-    if (job.kx.taps == 4)
+    if (job.kx.taps == 4 && avx2)
+      HorizontalPass4Avx2(columns.data(), job.lo, job.kx, pixelSums.data(), job.dstWidth);
+    else if (job.kx.taps == 4)
       HorizontalPass4(columns.data(), job.lo, job.kx, pixelSums.data(), job.dstWidth);
     else
       HorizontalPass(columns.data(), job.lo, job.kx, pixelSums.data(), job.dstWidth);

@@ -18,6 +18,16 @@
 
 namespace gdi::detail {
 
+// Whether the processor runs AVX2: the kernels written for it are called only then.
+inline bool HasAvx2() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+#else
+  return false;
+#endif
+}
+
 // Rows [i0, i1) in bands on the work pool when the work is large enough to pay for the threads.
 // False when a band could not get its working memory (its rows are left as they were).
 template <class F>
