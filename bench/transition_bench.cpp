@@ -357,7 +357,7 @@ void BM_Blend(benchmark::State& state, slideshow::Blend blend) {
   size_t frames = 0;
   surfaces.refreshed = [&](const tk::Bitmap32& t) {
     QPainter painter(&screen);
-    painter.drawImage(0, 0, tk::qt::ToQImage(t));
+    tk::qt::DrawBitmap(painter, QPoint(0, 0), t, QRect(0, 0, t.Width(), t.Height()));
     ++frames;
   };
   slideshow::EffectArguments a;

@@ -1,10 +1,13 @@
 #include "slideshow/BlendFrames.h"
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <new>
 #include <optional>
 
 #include "platform/Clock.h"
+#include "platform/WorkPool.h"
 #include "platform/gdi/Blit.h"
 #include "platform/libraries/TintrelLibrary.h"
 #include "platform/surface/Colors.h"
@@ -32,6 +35,19 @@ BlendStep StepOf(Blend blend, FrameSource from, int32_t i, int32_t n, double sig
     step.block = Nearest(Share(i, n) * (from == FrameSource::Kept ? kFirstBlocks : kLastBlocks));
   }
   return step;
+}
+
+// Runs kernel(first, count) over bands of [0, total) pixels on the work pool; false when a band
+// fails. The kernels that take bands compute each pixel on its own, so a frame made in bands is the
+// one a single call makes.
+bool InBands(int32_t total, int32_t perBand, const std::function<bool(int32_t first, int32_t count)>& kernel) {
+  constexpr int32_t kBandsPerThread = 4;  // threads that finish early take the rest
+  const int32_t bands = std::clamp(total / std::max(perBand, 1), 1, platform::ParallelThreads() * kBandsPerThread);
+  std::atomic<bool> failed = false;
+  const bool ran = platform::ParallelFor(0, total, bands, [&](int first, int last) {
+    if (!kernel(first, last - first)) failed = true;
+  });
+  return ran && !failed;
 }
 
 // A shallower surface than 32 bits per pixel (never one of ours) empties the page cache, twice at
@@ -99,17 +115,26 @@ class BlendRun {
   int32_t* Output() { return inPlace_ ? reinterpret_cast<int32_t*>(surfaces_.Target().Data()) : output_.data(); }
 
   bool Compute(const BlendStep& s) {
+    constexpr int32_t kPixelsPerBand = 1 << 16;
+    constexpr int32_t kPixelsPerFadeBand = 1 << 18;  // each call first makes a table of 65,536 blends
     const auto count = static_cast<int32_t>(view_.size());
     int32_t* out = Output();
+    const int32_t* view = view_.data();
     switch (blend_) {
       case Blend::Fade:
-        return Done(tintrel_.Swapping(s.x, count, view_.data(), arriving_.data(), out));
+        return InBands(count, kPixelsPerFadeBand, [&](int32_t first, int32_t n) {
+          return Done(tintrel_.Swapping(s.x, n, view + first, arriving_.data() + first, out + first));
+        });
       case Blend::DipToBlack:
-        return Done(tintrel_.ChangeRelativeBrigtness(s.x, count, view_.data(), out));
+        return InBands(count, kPixelsPerBand, [&](int32_t first, int32_t n) {
+          return Done(tintrel_.ChangeRelativeBrigtness(s.x, n, view + first, out + first));
+        });
       case Blend::DipThroughBack:
-        return Done(tintrel_.FadeToColour(s.x, count, view_.data(), static_cast<int32_t>(fill_), out));
-      case Blend::Pixelate:
-        return Done(tintrel_.Pixelate(s.block, width_, height_, view_.data(), out));
+        return InBands(count, kPixelsPerBand, [&](int32_t first, int32_t n) {
+          return Done(tintrel_.FadeToColour(s.x, n, view + first, static_cast<int32_t>(fill_), out + first));
+        });
+      case Blend::Pixelate:  // a copy of one pixel per block: too little work to share out
+        return Done(tintrel_.Pixelate(s.block, width_, height_, view, out));
       case Blend::Roulette:
         return Done(tintrel_.Desaguelate(s.x, kRouletteTurns, RouletteSense(a_.forward), width_, height_,
                                          static_cast<int32_t>(fill_), radius_.data(), angle_.data(), view_.data(), out,

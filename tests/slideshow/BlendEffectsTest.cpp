@@ -391,4 +391,46 @@ TEST_F(BlendPicturesTest, TheFadeEndsOneShareShortOfTheNewView) {
   }
 }
 
+// Views large enough to be computed in bands on the work pool, of an odd size so the bands end
+// unevenly: every frame is the one a single call over the whole view gives.
+TEST_F(BlendPicturesTest, FramesMadeInBandsAreThoseOfOneCallOverTheWholeView) {
+  constexpr int32_t kWidth = 1031, kHeight = 523;  // 539,213 pixels: two bands for the fade, eight for the others
+  GiveViews(s, kWidth, kHeight, kWidth, kHeight);
+  uint32_t seed = 7;
+  for (tk::Bitmap32* view : {&s.kept, &s.arriving})
+    for (int32_t y = 0; y < kHeight; ++y)
+      for (int32_t x = 0; x < kWidth; ++x) {
+        seed = seed * 1664525u + 1013904223u;
+        view->Row(y)[x] = seed >> 8;
+      }
+  const std::vector<uint32_t> kept = s.kept.Pixels(), arriving = s.arriving.Pixels();
+  const auto in = [](const std::vector<uint32_t>& v) { return reinterpret_cast<const int32_t*>(v.data()); };
+  const int32_t count = kWidth * kHeight;
+  for (const Blend blend : {Blend::Fade, Blend::DipToBlack, Blend::DipThroughBack}) {
+    SCOPED_TRACE(static_cast<int>(blend));
+    const std::vector<tk::Bitmap32> frames = Frames(blend, 9);
+    const std::vector<slideshow::BlendStep> steps = slideshow::BlendSchedule(blend, 9);
+    ASSERT_EQ(frames.size(), steps.size());
+    for (size_t k = 0; k < steps.size(); ++k) {
+      const slideshow::BlendStep& step = steps[k];
+      const bool old = step.from == slideshow::FrameSource::Kept;
+      const int32_t* view = in(old ? kept : arriving);
+      const auto fill = static_cast<int32_t>(old ? kOldBack : kNewBack);
+      std::vector<uint32_t> expected(static_cast<size_t>(count));
+      auto* out = reinterpret_cast<int32_t*>(expected.data());
+      switch (blend) {
+        case Blend::Fade:
+          ASSERT_EQ(built.Swapping(step.x, count, view, in(arriving), out), 1);
+          break;
+        case Blend::DipToBlack:
+          ASSERT_EQ(built.ChangeRelativeBrigtness(step.x, count, view, out), 1);
+          break;
+        default:
+          ASSERT_EQ(built.FadeToColour(step.x, count, view, fill, out), 1);
+      }
+      EXPECT_EQ(frames[k].Pixels(), expected) << "frame " << k;
+    }
+  }
+}
+
 }  // namespace

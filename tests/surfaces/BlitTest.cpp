@@ -148,18 +148,24 @@ TEST(PixelRuns, FillAndCopyWriteExactlyTheRun) {
 
     std::vector<unsigned char> in((c.pixels + 1) * 4);
     for (size_t i = 0; i < in.size(); ++i) in[i] = static_cast<unsigned char>(i * 7 + 1);
-    std::fill(out.begin(), out.end(), guard);
-    tk::CopyPixelsClearingTopBytes(out.data() + c.outShift, in.data() + c.inShift, c.pixels);
-    size_t wrong = 0;
-    for (size_t i = 0; i < c.pixels; ++i) {
-      uint32_t expected;
-      std::memcpy(&expected, in.data() + c.inShift + 4 * i, 4);
-      wrong += out[c.outShift + i] != (expected & 0x00FFFFFFu);
-    }
-    EXPECT_EQ(wrong, 0u);
-    EXPECT_EQ(out[c.outShift + c.pixels], guard);
-    if (c.outShift > 0) {
-      EXPECT_EQ(out[c.outShift - 1], guard);
+    const struct {
+      void (*copy)(uint32_t*, const void*, size_t);
+      uint32_t keep, set;  // each pixel becomes (p & keep) | set
+    } copies[] = {{tk::CopyPixelsClearingTopBytes, 0x00FFFFFFu, 0}, {tk::CopyPixelsSettingTopBytes, ~0u, 0xFF000000u}};
+    for (const auto& copy : copies) {
+      std::fill(out.begin(), out.end(), guard);
+      copy.copy(out.data() + c.outShift, in.data() + c.inShift, c.pixels);
+      size_t wrong = 0;
+      for (size_t i = 0; i < c.pixels; ++i) {
+        uint32_t expected;
+        std::memcpy(&expected, in.data() + c.inShift + 4 * i, 4);
+        wrong += out[c.outShift + i] != ((expected & copy.keep) | copy.set);
+      }
+      EXPECT_EQ(wrong, 0u);
+      EXPECT_EQ(out[c.outShift + c.pixels], guard);
+      if (c.outShift > 0) {
+        EXPECT_EQ(out[c.outShift - 1], guard);
+      }
     }
   }
 }

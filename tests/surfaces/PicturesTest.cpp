@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <QImage>
+#include <QPainter>
 #include <cstring>
 #include <string>
 
@@ -97,6 +98,11 @@ TEST(QtEdge, PixelsCrossIntoQtImagesAndBackExactly) {
   Bitmap32 pixels = Surface(2, 2, {0x000000, 0xFFFFFF, 0x123456, 0x00FF80});
   QImage image = tk::qt::ToQImage(pixels);
   EXPECT_EQ(image.pixel(0, 1), 0xFF123456u);
+  // A part narrower than the surface is copied row by row; one past its edge is clipped.
+  const QImage column = tk::qt::ToQImage(pixels, QRect(1, 0, 2, 2));
+  ASSERT_EQ(column.size(), QSize(1, 2));
+  EXPECT_EQ(column.pixel(0, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(column.pixel(0, 1), 0xFF00FF80u);
   Bitmap32 back = tk::qt::FromQImage(image);
   EXPECT_EQ(back.Pixels(), pixels.Pixels());
   // An image wider than a surface may be is refused rather than taken as a surface.
@@ -104,6 +110,35 @@ TEST(QtEdge, PixelsCrossIntoQtImagesAndBackExactly) {
   wide.fill(Qt::white);
   EXPECT_TRUE(tk::qt::FromQImage(wide).Empty());
   EXPECT_TRUE(tk::qt::FromQImage(QImage()).Empty());
+}
+
+// A part drawn in bands of rows lands exactly as the part's whole image drawn at once, one to one
+// and on a scaled painter (where it is drawn whole).
+TEST(QtEdge, ABitmapDrawnInBandsMatchesItsWholeImage) {
+  Bitmap32 bitmap;
+  ASSERT_TRUE(bitmap.Allocate(301, 997));
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int x = 0; x < bitmap.Width(); ++x) bitmap.Row(y)[x] = static_cast<uint32_t>(x * 7919 + y * 104729) & 0xFFFFFF;
+  const QRect part(3, 5, 290, 1000);  // three bands of 451 rows, the last cut at the bitmap's edge
+  for (const double scale : {1.0, 1.5}) {
+    SCOPED_TRACE(scale);
+    QImage banded(480, 1520, QImage::Format_RGB32), whole(banded.size(), QImage::Format_RGB32);
+    banded.fill(Qt::magenta);
+    whole.fill(Qt::magenta);
+    {
+      QPainter painter(&banded);
+      painter.scale(scale, scale);
+      tk::qt::DrawBitmap(painter, QPoint(7, 9), bitmap, part);
+    }
+    {
+      QPainter painter(&whole);
+      painter.scale(scale, scale);
+      painter.drawImage(QPoint(7, 9), tk::qt::ToQImage(bitmap, part));
+    }
+    EXPECT_TRUE(banded == whole);
+    const QPoint corner = QTransform::fromScale(scale, scale).map(QPoint(7, 9));
+    EXPECT_EQ(banded.pixel(corner), 0xFF000000u | bitmap.At(3, 5));
+  }
 }
 
 TEST_F(PicturesTest, EmptyPathUnreadableAndOversizedFilesGiveNoPicture) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "platform/libraries/TintrelLibrary.h"
 #include "support/TestFolders.h"
 #include "tintrel/Pictures.h"
+#include "tintrel/Reference.h"
 
 namespace {
 
@@ -63,6 +65,47 @@ TEST_F(TransitionKernels, BlendsGiveEachEndAndTheTruncatedMiddle) {
                                : tintrel.Swapping(c.x, n, c.first.data(), c.second.data(), out.data());
     EXPECT_EQ(result, 1);
     EXPECT_EQ(out, c.expected);
+  }
+}
+
+// Every pair of channel values, at shares a blend meets (i / n of its steps) and at the edges of
+// what a caller may pass, against the products written out plainly; the fade to a colour blends
+// every channel value towards each of the colour's. The pixel count is odd, and the last pixels
+// read by the top-byte rule.
+TEST_F(TransitionKernels, BlendsTruncateThePlainProductsOfEveryPairOfChannels) {
+  std::vector<int32_t> first, second;
+  for (int32_t a = 0; a < 256; ++a)
+    for (int32_t b = 0; b < 256; ++b) {
+      first.push_back(a << 16 | b << 8 | (a ^ b));
+      second.push_back(b << 16 | a << 8 | (255 - a));
+    }
+  first.insert(first.end(), {kTopByteFF, kTopByte01, kTopByte80});
+  second.insert(second.end(), {kTopByte80, kTopByteFF, kTopByte01});
+  constexpr int32_t kColour = 0x2080FF;
+  const auto channel = [](int32_t c, int32_t d, double x) {
+    const double v = static_cast<double>(c) * (1 - x) + static_cast<double>(d) * x;
+    return !(v > 0) ? 0 : v >= 255 ? 255 : static_cast<int32_t>(v);
+  };
+  const auto blend = [&](int32_t p, int32_t q, double x) {
+    const RefRgb a = RefSplit(p), b = RefSplit(q);
+    return RefPack(channel(a.r, b.r, x), channel(a.g, b.g, x), channel(a.b, b.b, x));
+  };
+  std::vector<double> shares = {0, 1, 0.5, -0.25, 1.5, 1e-300, 1 - 1e-16, std::nan("")};
+  for (const int n : {3, 7, 14, 35})
+    for (int i = 1; i < n; ++i) shares.push_back(static_cast<double>(i) / n);
+  const auto count = static_cast<int32_t>(first.size());
+  for (const double x : shares) {
+    SCOPED_TRACE(x);
+    std::vector<int32_t> swapped(first.size(), kUntouched), faded(first.size(), kUntouched);
+    ASSERT_EQ(tintrel.Swapping(x, count, first.data(), second.data(), swapped.data()), 1);
+    ASSERT_EQ(tintrel.FadeToColour(x, count, first.data(), kColour, faded.data()), 1);
+    int wrongSwaps = 0, wrongFades = 0;
+    for (size_t k = 0; k < first.size(); ++k) {
+      wrongSwaps += swapped[k] != blend(first[k], second[k], x);
+      wrongFades += faded[k] != blend(first[k], kColour, x);
+    }
+    EXPECT_EQ(wrongSwaps, 0);
+    EXPECT_EQ(wrongFades, 0);
   }
 }
 
@@ -247,6 +290,63 @@ TEST_F(TransitionKernels, WhirlpoolPlacesAsTheFormulaAndFillsHolesAlongRowHalves
       EXPECT_GT(placed, 0);
       EXPECT_NEAR(placed, static_cast<int>(covered.size()), static_cast<int>(covered.size()) / 50 + 2);
     }
+  }
+}
+
+// The whirlpool one pixel at a time in plain arithmetic, each place from the pixel's normalised
+// place and one cosine and sine of the frame's turn: the kernel must give exactly this.
+Whirlpool PlainWhirlpool(double x, int32_t direction, int32_t fill, const TestPicture& source,
+                         const std::vector<double>& angle) {
+  const int32_t w = source.width, h = source.height;
+  const size_t n = source.pixels.size();
+  Whirlpool plain{{}, angle, std::vector<int32_t>(n, kUntouched), std::vector<int32_t>(n, 0)};
+  const double rho = (1 - x) * direction * (2 * 6.283184);
+  const double c = std::cos(rho), s = std::sin(rho);
+  for (int32_t i = 0; i < h; ++i)
+    for (int32_t j = 0; j < w; ++j) {
+      const size_t k = static_cast<size_t>(i) * w + j;
+      if (std::isnan(angle[k])) continue;
+      const double px = (j - w / 2) * (1.0 / w), py = (h / 2 - i) * (1.0 / h);
+      const double column = (px * c - py * s) * (w * x) + w / 2;
+      const double row = h / 2 - (py * c + px * s) * (h * x);
+      if (!(column > -1 && column < w && row > -1 && row < h)) continue;
+      const size_t d = static_cast<size_t>(static_cast<int32_t>(row)) * w + static_cast<int32_t>(column);
+      const RefRgb v = RefSplit(source.pixels[k]);
+      plain.out[d] = RefPack(v.r, v.g, v.b);
+      plain.mask[d] = 1;
+    }
+  const RefRgb f = RefSplit(fill);
+  for (int32_t i = 0; i < h; ++i) {
+    const auto fillRun = [&](int32_t from, int32_t to, int32_t step) {
+      int32_t carried = RefPack(f.r, f.g, f.b);
+      for (int32_t j = from; j != to; j += step) {
+        const size_t d = static_cast<size_t>(i) * w + j;
+        if (plain.mask[d] != 0)
+          carried = plain.out[d];
+        else
+          plain.out[d] = carried;
+      }
+    };
+    fillRun(0, std::min(w / 2 + 1, w), 1);
+    fillRun(w - 1, w / 2, -1);
+  }
+  return plain;
+}
+
+TEST_F(TransitionKernels, WhirlpoolGivesThePlainArithmeticsPixelsAndMaskExactly) {
+  std::mt19937 rng(5);
+  for (const auto& [w, h] :
+       {std::pair{203, 117}, std::pair{61, 40}, std::pair{37, 23}, std::pair{3, 2}, std::pair{1, 1}, std::pair{6, 5}}) {
+    TestPicture source = RandomPicture(rng, w, h);
+    for (const int32_t direction : {1, -1})
+      for (const double x : {0.0, 1.0 / 21, 0.5, 0.95, 1.0, 1.5, std::nan("")}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + ", direction " + std::to_string(direction) +
+                     ", x " + std::to_string(x));
+        const Whirlpool frame = RunWhirlpool(tintrel, x, direction, kTopByteFF, source);
+        const Whirlpool plain = PlainWhirlpool(x, direction, kTopByteFF, source, frame.angle);
+        EXPECT_EQ(frame.out, plain.out);
+        EXPECT_EQ(frame.mask, plain.mask);
+      }
   }
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "libs/tintrel/ChannelMaps.h"
+#include "libs/tintrel/Lanes.h"
 #include "libs/tintrel/Pixel.h"
 #include "libs/tintrel/Saturation.h"
 #include "libs/tintrel/tintrel.h"
@@ -20,15 +22,6 @@ constexpr int32_t kGreyScaleSpread = 0x010101;
 constexpr int32_t kChannelSumMax = 3 * kChannelMax;
 constexpr double kChannelSumScale = 765.0;
 
-using ChannelMap = std::array<int32_t, kLevels>;
-
-// Each pixel through one table per channel.
-struct ChannelMaps {
-  ChannelMap r{};
-  ChannelMap g{};
-  ChannelMap b{};
-};
-
 template <typename Map>
 ChannelMaps SameMapForAll(Map map) {
   ChannelMaps maps;
@@ -36,13 +29,6 @@ ChannelMaps SameMapForAll(Map map) {
   maps.g = maps.r;
   maps.b = maps.r;
   return maps;
-}
-
-void MapChannels(const ChannelMaps& maps, int32_t count, const int32_t* source, int32_t* destination) {
-  for (int32_t i = 0; i < count; ++i) {
-    const uint32_t c = NormalisedColour(source[i]);
-    destination[i] = PackColour(maps.r[c >> 16], maps.g[(c >> 8) & 0xFF], maps.b[c & 0xFF]);
-  }
 }
 
 void Fill(int32_t count, int32_t value, int32_t* destination) {
@@ -124,6 +110,7 @@ int32_t tintrel_ChangeBrigtness(int32_t guard, int32_t delta, int32_t count, con
 int32_t tintrel_ChangeRelativeBrigtness(int32_t guard, double x, int32_t count, const int32_t* source,
                                         int32_t* destination) {
   using namespace tintrel;
+  ClearUpperVectorHalves();
   if (Refused(guard, count, source, destination)) return kNothingDone;
   if (count <= 0) return kDone;
   if (x <= -1) {

@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
+#include "libs/tintrel/ChannelMaps.h"
+#include "libs/tintrel/Lanes.h"
 #include "libs/tintrel/Pixel.h"
 #include "libs/tintrel/tintrel.h"
 
@@ -23,13 +26,33 @@ inline int32_t BlendChannel(int32_t a, int32_t b, double keep, double take) {
 
 // Every blend of two channels at one share, looked up by (a << 8) | b: one table a frame instead
 // of two products and a conversion for every channel.
-using BlendTable = std::array<uint8_t, kLevels * kLevels>;
+// Three bytes past the end let a four-byte read start at the last entry.
+using BlendTable = std::array<uint8_t, kLevels * kLevels + 3>;
 
+// Four values of b at a time in double lanes, each lane BlendChannel's products and sum (the
+// compiler builds it once for AVX2 and once for any x86-64; no lane fuses a product into the sum).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void FillBlendTable(double x, BlendTable& table) {
+  using Doubles = double __attribute__((vector_size(32)));
+  using Channels = int32_t __attribute__((vector_size(16)));
+  using Bytes = uint8_t __attribute__((vector_size(4)));
+  constexpr int kLanes = 4;
   const double keep = 1 - x;
-  for (int32_t a = 0; a <= kChannelMax; ++a)
-    for (int32_t b = 0; b <= kChannelMax; ++b)
-      table[static_cast<size_t>(a << 8 | b)] = static_cast<uint8_t>(BlendChannel(a, b, keep, x));
+  const Doubles zero = {0, 0, 0, 0};
+  const Doubles top = {kChannelMax, kChannelMax, kChannelMax, kChannelMax};
+  for (int32_t a = 0; a <= kChannelMax; ++a) {
+    const double kept = static_cast<double>(a) * keep;
+    Doubles b = {0, 1, 2, 3};
+    for (int32_t first = 0; first < kLevels; first += kLanes, b += kLanes) {
+      Doubles v = kept + b * x;
+      v = v > 0 ? v : zero;  // NaN too
+      v = v >= top ? top : v;
+      const Bytes out = __builtin_convertvector(__builtin_convertvector(v, Channels), Bytes);
+      std::memcpy(&table[static_cast<size_t>(a << 8 | first)], &out, sizeof out);
+    }
+  }
 }
 
 inline int32_t BlendPixel(const BlendTable& table, uint32_t a, uint32_t b) {
@@ -38,6 +61,39 @@ inline int32_t BlendPixel(const BlendTable& table, uint32_t a, uint32_t b) {
   };
   return PackColour(channel(16), channel(8), channel(0));
 }
+
+void BlendPixels(const BlendTable& table, int32_t from, int32_t count, const int32_t* first, const int32_t* second,
+                 int32_t* destination) {
+  for (int32_t i = from; i < count; ++i)
+    destination[i] = BlendPixel(table, NormalisedColour(first[i]), NormalisedColour(second[i]));
+}
+
+#ifdef TINTREL_HAS_LANES
+// One channel of eight pixels: entry (a << 8) | b of each, a from aHigh's second byte, b from
+// bLow's first.
+__attribute__((target("avx2"))) inline __m256i GatheredChannel(const int* entries, __m256i aHigh, __m256i bLow) {
+  const __m256i index = _mm256_or_si256(_mm256_and_si256(aHigh, _mm256_set1_epi32(0xFF00)),
+                                        _mm256_and_si256(bLow, _mm256_set1_epi32(0xFF)));
+  return _mm256_and_si256(_mm256_i32gather_epi32(entries, index, 1), _mm256_set1_epi32(0xFF));
+}
+
+// The same lookups eight pixels at a time, each channel's entries gathered at once.
+__attribute__((target("avx2"))) void BlendPixelsInLanes(const BlendTable& table, int32_t count, const int32_t* first,
+                                                        const int32_t* second, int32_t* destination) {
+  const auto* entries = reinterpret_cast<const int*>(table.data());
+  int32_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i a = NormalisedLanes(LoadLanes(first + i));
+    const __m256i b = NormalisedLanes(LoadLanes(second + i));
+    const __m256i r = GatheredChannel(entries, _mm256_srli_epi32(a, 8), _mm256_srli_epi32(b, 16));
+    const __m256i g = GatheredChannel(entries, a, _mm256_srli_epi32(b, 8));
+    const __m256i bl = GatheredChannel(entries, _mm256_slli_epi32(a, 8), b);
+    StoreLanes(destination + i,
+               _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_slli_epi32(g, 8)), bl));
+  }
+  BlendPixels(table, i, count, first, second, destination);
+}
+#endif
 
 // The pixel's place about the picture's centre, each axis normalised by its side; y grows upward.
 inline double NormalisedX(int32_t column, int32_t width) {
@@ -121,35 +177,41 @@ extern "C" {
 int32_t tintrel_Swapping(int32_t guard, double x, int32_t count, const int32_t* first, const int32_t* second,
                          int32_t* destination) {
   using namespace tintrel;
+  ClearUpperVectorHalves();
   if (!GuardMatches(guard)) return kNothingDone;
   if (count <= 0) return kDone;
   if (first == nullptr || second == nullptr || destination == nullptr) return kNothingDone;
   BlendTable table;
+  table[kLevels * kLevels] = table[kLevels * kLevels + 1] = table[kLevels * kLevels + 2] = 0;
   FillBlendTable(x, table);
-  for (int32_t i = 0; i < count; ++i)
-    destination[i] = BlendPixel(table, NormalisedColour(first[i]), NormalisedColour(second[i]));
+#ifdef TINTREL_HAS_LANES
+  if (HaveAvx2()) {
+    BlendPixelsInLanes(table, count, first, second, destination);
+    return kDone;
+  }
+#endif
+  BlendPixels(table, 0, count, first, second, destination);
   return kDone;
 }
 
 int32_t tintrel_FadeToColour(int32_t guard, double x, int32_t count, const int32_t* source, int32_t colour,
                              int32_t* destination) {
   using namespace tintrel;
+  ClearUpperVectorHalves();
   if (!GuardMatches(guard)) return kNothingDone;
   if (count <= 0) return kDone;
   if (source == nullptr || destination == nullptr) return kNothingDone;
-  // Each channel blends towards one value: three rows of 256.
+  // Each channel blends towards one value: three maps of 256.
   const Rgb k = SplitColour(colour);
   const double keep = 1 - x;
-  std::array<std::array<int32_t, kLevels>, 3> faded{};
+  ChannelMaps faded;
   for (int32_t c = 0; c <= kChannelMax; ++c) {
-    faded[0][static_cast<size_t>(c)] = BlendChannel(c, k.r, keep, x) << 16;
-    faded[1][static_cast<size_t>(c)] = BlendChannel(c, k.g, keep, x) << 8;
-    faded[2][static_cast<size_t>(c)] = BlendChannel(c, k.b, keep, x);
+    const auto i = static_cast<size_t>(c);
+    faded.r[i] = BlendChannel(c, k.r, keep, x);
+    faded.g[i] = BlendChannel(c, k.g, keep, x);
+    faded.b[i] = BlendChannel(c, k.b, keep, x);
   }
-  for (int32_t i = 0; i < count; ++i) {
-    const uint32_t v = NormalisedColour(source[i]);
-    destination[i] = faded[0][v >> 16] + faded[1][(v >> 8) & 0xFF] + faded[2][v & 0xFF];
-  }
+  MapChannels(faded, count, source, destination);
   return kDone;
 }
 
@@ -179,6 +241,7 @@ int32_t tintrel_Pixelate(int32_t guard, int32_t block, int32_t width, int32_t he
 
 int32_t tintrel_ComputeModuleAndAngle(int32_t width, int32_t height, double* radius, double* angle) {
   using namespace tintrel;
+  ClearUpperVectorHalves();
   if (width <= 0 || height <= 0) return kDone;
   if (radius == nullptr || angle == nullptr) return kNothingDone;
   size_t k = 0;
@@ -198,6 +261,7 @@ int32_t tintrel_Desaguelate(int32_t guard, double x, int32_t turns, int32_t dire
                             int32_t fill_colour, const double* radius, const double* angle, const int32_t* source,
                             int32_t* destination, int32_t* mask) {
   using namespace tintrel;
+  ClearUpperVectorHalves();
   if (!GuardMatches(guard)) return kNothingDone;
   if (width <= 0 || height <= 0) return kDone;
   if (radius == nullptr || angle == nullptr || source == nullptr || destination == nullptr || mask == nullptr)

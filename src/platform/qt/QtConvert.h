@@ -5,10 +5,13 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QString>
+#include <algorithm>
 
 #include "platform/surface/Colors.h"
 #include "platform/surface/Font.h"
+#include "platform/surface/PixelRuns.h"
 #include "platform/surface/Surface.h"
 
 // Conversions at the Qt edge, shared by gdi/ and toolkit/qt/ (only code of src/platform/ includes this).
@@ -71,15 +74,36 @@ inline QImage ToQImage(const Bitmap32& bitmap, QRect part) {
   part &= QRect(0, 0, bitmap.Width(), bitmap.Height());
   QImage image(part.size(), QImage::Format_RGB32);
   if (image.isNull()) return image;  // no memory for it
-  for (int y = 0; y < part.height(); ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
-    const uint32_t* in = bitmap.Row(part.top() + y) + part.left();
-    for (int x = 0; x < part.width(); ++x) row[x] = 0xFF000000u | in[x];
+  const auto width = static_cast<size_t>(part.width());
+  if (part.width() == bitmap.Width() && static_cast<size_t>(image.bytesPerLine()) == width * sizeof(uint32_t)) {
+    // Whole rows on both sides: one run, which a page's size shares out over the work pool.
+    CopyPixelsSettingTopBytes(reinterpret_cast<uint32_t*>(image.bits()), bitmap.Row(part.top()),
+                              width * static_cast<size_t>(part.height()));
+    return image;
   }
+  for (int y = 0; y < part.height(); ++y)
+    CopyPixelsSettingTopBytes(reinterpret_cast<uint32_t*>(image.scanLine(y)), bitmap.Row(part.top() + y) + part.left(),
+                              width);
   return image;
 }
 inline QImage ToQImage(const Bitmap32& bitmap) {
   return ToQImage(bitmap, QRect(0, 0, bitmap.Width(), bitmap.Height()));
+}
+
+// Draws `part` of a bitmap (clipped to it) with its top left at `at`, converted a band of rows at
+// a time: each band's pixels are still in the caches when they are drawn, where a whole page's
+// copy would go out to memory and be read back.
+inline void DrawBitmap(QPainter& painter, QPoint at, const Bitmap32& bitmap, QRect part) {
+  constexpr int kBandPixels = 1 << 17;  // 512 KiB
+  part &= QRect(0, 0, bitmap.Width(), bitmap.Height());
+  if (part.isEmpty()) return;
+  // Bands only where pixels land one to one: a scaled device could show their seams.
+  const bool oneToOne = painter.deviceTransform().type() <= QTransform::TxTranslate;
+  const int rows = oneToOne ? std::clamp(kBandPixels / part.width(), 1, part.height()) : part.height();
+  for (int top = 0; top < part.height(); top += rows) {
+    const QRect band(part.left(), part.top() + top, part.width(), std::min(rows, part.height() - top));
+    painter.drawImage(at + QPoint(0, top), ToQImage(bitmap, band));
+  }
 }
 
 inline Bitmap32 FromQImage(const QImage& source) {

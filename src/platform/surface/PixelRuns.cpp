@@ -16,15 +16,24 @@ namespace {
 constexpr size_t kStreamingPixels = size_t{1} << 20;  // 4 MiB
 
 constexpr uint32_t kColourBits = 0x00FFFFFFu;
+constexpr uint32_t kTopByte = 0xFF000000u;
 
-uint32_t LoadClearingTopByte(const unsigned char* in) {
+// What a copy does to each pixel: (p & keep) | set.
+struct TopByte {
+  uint32_t keep;
+  uint32_t set;
+};
+constexpr TopByte kCleared{kColourBits, 0};
+constexpr TopByte kSet{0xFFFFFFFFu, kTopByte};
+
+uint32_t LoadWithTopByte(const unsigned char* in, TopByte top) {
   uint32_t p;
   std::memcpy(&p, in, sizeof p);
-  return p & kColourBits;
+  return (p & top.keep) | top.set;
 }
 
-void CopyPlain(uint32_t* __restrict out, const unsigned char* __restrict in, size_t n) {
-  for (size_t i = 0; i < n; ++i) out[i] = LoadClearingTopByte(in + i * sizeof(uint32_t));
+void CopyPlain(uint32_t* __restrict out, const unsigned char* __restrict in, size_t n, TopByte top) {
+  for (size_t i = 0; i < n; ++i) out[i] = LoadWithTopByte(in + i * sizeof(uint32_t), top);
 }
 
 #if defined(__SSE2__)
@@ -45,18 +54,27 @@ void FillStreaming(uint32_t* out, size_t n, uint32_t value) {
   _mm_sfence();
 }
 
-void CopyStreaming(uint32_t* out, const unsigned char* in, size_t n) {
+// Streaming stores pass the caches by: right for a page that is not read back at once, wrong
+// for pixels drawn straight after.
+template <bool kStreaming>
+void CopyInLanes(uint32_t* out, const unsigned char* in, size_t n, TopByte top) {
   size_t i = ToAlignment(out, n);
-  CopyPlain(out, in, i);
-  const __m128i mask = _mm_set1_epi32(static_cast<int>(kColourBits));
+  CopyPlain(out, in, i, top);
+  const __m128i keep = _mm_set1_epi32(static_cast<int>(top.keep));
+  const __m128i set = _mm_set1_epi32(static_cast<int>(top.set));
   for (; i + 16 <= n; i += 16) {
     for (size_t k = 0; k < 16; k += 4) {
       __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + (i + k) * sizeof(uint32_t)));
-      _mm_stream_si128(reinterpret_cast<__m128i*>(out + i + k), _mm_and_si128(p, mask));
+      auto* to = reinterpret_cast<__m128i*>(out + i + k);
+      const __m128i v = _mm_or_si128(_mm_and_si128(p, keep), set);
+      if constexpr (kStreaming)
+        _mm_stream_si128(to, v);
+      else
+        _mm_store_si128(to, v);
     }
   }
-  CopyPlain(out + i, in + i * sizeof(uint32_t), n - i);
-  _mm_sfence();
+  CopyPlain(out + i, in + i * sizeof(uint32_t), n - i, top);
+  if constexpr (kStreaming) _mm_sfence();
 }
 #endif
 
@@ -76,6 +94,22 @@ void InParts(size_t n, Write write) {
   });
 }
 
+template <bool kStreaming>
+void CopyPixels(uint32_t* out, const void* in, size_t n, TopByte top) {
+  const auto* bytes = static_cast<const unsigned char*>(in);
+#if defined(__SSE2__)
+  if (n >= kStreamingPixels) {
+    InParts(n, [=](size_t first, size_t count) {
+      CopyInLanes<kStreaming>(out + first, bytes + first * sizeof(uint32_t), count, top);
+    });
+    return;
+  }
+  CopyInLanes<false>(out, bytes, n, top);
+#else
+  CopyPlain(out, bytes, n, top);
+#endif
+}
+
 }  // namespace
 
 void FillPixels(uint32_t* out, size_t n, uint32_t value) {
@@ -89,15 +123,11 @@ void FillPixels(uint32_t* out, size_t n, uint32_t value) {
 }
 
 void CopyPixelsClearingTopBytes(uint32_t* out, const void* in, size_t n) {
-  const auto* bytes = static_cast<const unsigned char*>(in);
-#if defined(__SSE2__)
-  if (n >= kStreamingPixels) {
-    InParts(n,
-            [=](size_t first, size_t count) { CopyStreaming(out + first, bytes + first * sizeof(uint32_t), count); });
-    return;
-  }
-#endif
-  CopyPlain(out, bytes, n);
+  CopyPixels<true>(out, in, n, kCleared);
+}
+
+void CopyPixelsSettingTopBytes(uint32_t* out, const void* in, size_t n) {
+  CopyPixels<false>(out, in, n, kSet);
 }
 
 }  // namespace tk

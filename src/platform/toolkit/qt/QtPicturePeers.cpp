@@ -103,7 +103,7 @@ void PaintPictureBox(QPainter& painter, const QRect& area, PictureBox& box) {
   const Bitmap32& image = box.Image();
   QRect needed = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() & inner : inner;
   if (!image.Empty() && !needed.isEmpty())
-    painter.drawImage(needed.topLeft(), ToQImage(image, needed.translated(-inner.topLeft())));
+    DrawBitmap(painter, needed.topLeft(), image, needed.translated(-inner.topLeft()));
   if (border == 0) return;
   // Flat: one dark line; three-dimensional: a sunken edge of two lines.
   QColor shadow = border == 1 ? QColor(0, 0, 0) : QColor(128, 128, 128);
