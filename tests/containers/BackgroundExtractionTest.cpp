@@ -163,7 +163,7 @@ TEST_F(BackgroundExtractionTest, AStopMidwayMakesTheWorkerDeleteItsFolder) {
   const int worker = extract::KeptWorkerIds().front();
   ASSERT_TRUE(WaitUntil([&] { return fs::exists(folder + "p1.jpg"); }));
   extract::StopBackgroundExtraction();
-  EXPECT_TRUE(fs::exists(folder + "cancel") || !fs::exists(folder));
+  // The worker may be emptying the folder already, its cancel mark among the first to go.
   EXPECT_TRUE(WaitUntil([&] { return !fs::exists(folder); }));
   EXPECT_TRUE(WaitUntil([&] { return ProcessEnded(worker); }));
 }
