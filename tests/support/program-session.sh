@@ -26,13 +26,26 @@ fresh_home() {
   chmod 700 "$XDG_RUNTIME_DIR"
 }
 
+# visible_window ARGS...: the first shown window `xdotool search --onlyvisible ARGS` finds, waited
+# for up to 30 s. A window that goes while the search walks the tree (X BadWindow) only means
+# another look.
+visible_window() {
+  local id
+  for _ in $(seq 300); do
+    id=$(xdotool search --onlyvisible "$@" 2> /dev/null | head -1) || true
+    [[ -n "$id" ]] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
 # start_program ARGS...: starts the program (`program` when set, else the build's; its output in
 # $session_home/program.log), waits for its window (sets `pid` and `window`) and for a title with a
 # percentage (sets `current`); returns 1 when no page came.
 start_program() {
   "${program:-$build/bin/pelmorad}" "$@" > "$session_home/program.log" 2>&1 &
   pid=$!
-  window=$(xdotool search --sync --onlyvisible --pid "$pid" | head -1)
+  window=$(visible_window --pid "$pid") || return 1
   xdotool windowfocus --sync "$window"
   current=$(wait_title "")
 }
