@@ -167,7 +167,7 @@ TEST_F(TransitionKernels, PolarTablesNormaliseByEachSideWithYUpward) {
   struct Size {
     int32_t width, height;
   };
-  for (const Size s : {Size{4, 4}, Size{7, 5}, Size{1, 9}, Size{64, 33}}) {
+  for (const Size s : {Size{4, 4}, Size{7, 5}, Size{1, 9}, Size{64, 33}, Size{640, 400}}) {
     SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));
     const size_t n = static_cast<size_t>(s.width) * s.height;
     std::vector<double> r(n), a(n);

@@ -134,6 +134,15 @@ class WhirlpoolFrame {
 
   // Rows first to last of the frame: a band is whole by itself, as every pixel that lands in it
   // is placed by the band in the order of the source.
+  // The rows any pixel may land on (two spare on each side), all of them when that is unknown.
+  std::pair<int32_t, int32_t> ReachedRows() const {
+    const double reach = down_ * 0.5 * (std::abs(cosRho_) + std::abs(sinRho_)) + 2;
+    if (!(reach < height_)) return {0, height_};
+    const double centre = height_ / 2;
+    return {static_cast<int32_t>(std::max(centre - reach, 0.0)),
+            static_cast<int32_t>(std::min(std::ceil(centre + reach) + 1, static_cast<double>(height_)))};
+  }
+
   void DrawRows(int32_t first, int32_t last) const {
     std::fill(mask_ + RowStart(first), mask_ + RowStart(last), 0);
     for (int32_t i = 0; i < height_; ++i) PlaceRowInto(i, first, last);
@@ -220,29 +229,78 @@ class WhirlpoolFrame {
   int32_t* mask_;
 };
 
-// Bands of rows taken one at a time by the caller and a few threads of its own, started for the
-// call: a frame is the same however its bands are shared out. Threads that cannot be started
-// leave their bands to the others.
-void DrawWhirlpoolInBands(const WhirlpoolFrame& frame, int32_t width, int32_t height) {
-  constexpr int32_t kBandRows = 32;
-  constexpr size_t kPixelsPerThread = size_t{1} << 16;
-  const int32_t bands = (height + kBandRows - 1) / kBandRows;
+// Rows cut into bands: the rows pixels may land on in bands fine enough to share a small, shrunk
+// frame among the threads, the rows above and below in bands of kCoarse.
+class RowBands {
+ public:
+  static constexpr int32_t kCoarse = 32;
+  RowBands(int32_t height, std::pair<int32_t, int32_t> reached, int32_t fine)
+      : height_(height), top_(reached.first), bottom_(reached.second), fine_(fine),
+        above_(Pieces(top_, kCoarse)), within_(Pieces(bottom_ - top_, fine)), below_(Pieces(height - bottom_, kCoarse)) {}
+  int32_t Count() const { return above_ + within_ + below_; }
+  std::pair<int32_t, int32_t> Band(int32_t b) const {
+    if (b < above_) return Piece(0, top_, b, kCoarse);
+    if (b < above_ + within_) return Piece(top_, bottom_, b - above_, fine_);
+    return Piece(bottom_, height_, b - above_ - within_, kCoarse);
+  }
+
+ private:
+  static int32_t Pieces(int32_t rows, int32_t size) { return (rows + size - 1) / size; }
+  static std::pair<int32_t, int32_t> Piece(int32_t from, int32_t to, int32_t b, int32_t size) {
+    return {from + b * size, std::min(to, from + (b + 1) * size)};
+  }
+  int32_t height_, top_, bottom_, fine_, above_, within_, below_;
+};
+
+// Bands taken one at a time by the caller and a few threads of its own, started for the call, a
+// thread for every 65,536 pixels at most: the result is the same however the bands are shared
+// out. Threads that cannot be started leave their bands to the others.
+template <class Body>
+void ShareOut(int32_t bands, int32_t threads, const Body& body) {
   std::atomic<int32_t> next{0};
   auto work = [&] {
-    for (int32_t band; (band = next.fetch_add(1)) < bands;)
-      frame.DrawRows(band * kBandRows, std::min(height, (band + 1) * kBandRows));
+    for (int32_t band; (band = next.fetch_add(1)) < bands;) body(band);
   };
-  const size_t cores = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  const size_t threads = std::min({cores, PixelCount(width, height) / kPixelsPerThread + 1, static_cast<size_t>(bands)});
   std::vector<std::thread> helpers;
   try {
-    helpers.reserve(threads - 1);
-    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+    helpers.reserve(static_cast<size_t>(threads));
+    for (int32_t t = 1; t < std::min(threads, bands); ++t) helpers.emplace_back(work);
   } catch (...) {
     // fewer helpers: the bands left are the caller's
   }
   work();
   for (std::thread& helper : helpers) helper.join();
+}
+
+int32_t ThreadsFor(int32_t width, int32_t height) {
+  constexpr size_t kPixelsPerThread = size_t{1} << 16;
+  const size_t cores = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  return static_cast<int32_t>(std::min(cores, PixelCount(width, height) / kPixelsPerThread + 1));
+}
+
+void DrawWhirlpoolInBands(const WhirlpoolFrame& frame, int32_t width, int32_t height) {
+  const int32_t threads = ThreadsFor(width, height);
+  const std::pair<int32_t, int32_t> reached = frame.ReachedRows();
+  const RowBands bands(height, reached,
+                       std::clamp((reached.second - reached.first) / (4 * threads), 1, RowBands::kCoarse));
+  ShareOut(bands.Count(), threads, [&](int32_t band) {
+    const auto [first, last] = bands.Band(band);
+    frame.DrawRows(first, last);
+  });
+}
+
+// Each pixel's distance from the centre and direction, rows first to last.
+void PolarRows(int32_t width, int32_t height, int32_t first, int32_t last, double* radius, double* angle) {
+  for (int32_t i = first; i < last; ++i) {
+    const double y = NormalisedY(i, height);
+    size_t k = static_cast<size_t>(i) * static_cast<size_t>(width);
+    for (int32_t j = 0; j < width; ++j, ++k) {
+      const double x = NormalisedX(j, width);
+      const double r = std::sqrt(x * x + y * y);
+      radius[k] = r;
+      angle[k] = AngleOf(x, y, r);
+    }
+  }
 }
 
 }  // namespace
@@ -320,16 +378,10 @@ int32_t tintrel_ComputeModuleAndAngle(int32_t width, int32_t height, double* rad
   ClearUpperVectorHalves();
   if (width <= 0 || height <= 0) return kDone;
   if (radius == nullptr || angle == nullptr) return kNothingDone;
-  size_t k = 0;
-  for (int32_t i = 0; i < height; ++i) {
-    const double y = NormalisedY(i, height);
-    for (int32_t j = 0; j < width; ++j, ++k) {
-      const double x = NormalisedX(j, width);
-      const double r = std::sqrt(x * x + y * y);
-      radius[k] = r;
-      angle[k] = AngleOf(x, y, r);
-    }
-  }
+  constexpr int32_t kRows = RowBands::kCoarse;
+  ShareOut((height + kRows - 1) / kRows, ThreadsFor(width, height), [&](int32_t band) {
+    PolarRows(width, height, band * kRows, std::min(height, (band + 1) * kRows), radius, angle);
+  });
   return kDone;
 }
 
