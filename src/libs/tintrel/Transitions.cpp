@@ -132,8 +132,6 @@ class WhirlpoolFrame {
         width_(width), height_(height), fill_(static_cast<int32_t>(NormalisedColour(fillColour))), angle_(angle),
         source_(source), destination_(destination), mask_(mask) {}
 
-  // Rows first to last of the frame: a band is whole by itself, as every pixel that lands in it
-  // is placed by the band in the order of the source.
   // The rows any pixel may land on (two spare on each side), all of them when that is unknown.
   std::pair<int32_t, int32_t> ReachedRows() const {
     const double reach = down_ * 0.5 * (std::abs(cosRho_) + std::abs(sinRho_)) + 2;
@@ -143,6 +141,8 @@ class WhirlpoolFrame {
             static_cast<int32_t>(std::min(std::ceil(centre + reach) + 1, static_cast<double>(height_)))};
   }
 
+  // Rows first to last of the frame: a band is whole by itself, as every pixel that lands in it
+  // is placed by the band in the order of the source.
   void DrawRows(int32_t first, int32_t last) const {
     std::fill(mask_ + RowStart(first), mask_ + RowStart(last), 0);
     for (int32_t i = 0; i < height_; ++i) PlaceRowInto(i, first, last);
