@@ -128,9 +128,17 @@ class WhirlpoolFrame {
  public:
   WhirlpoolFrame(double progress, double rho, int32_t width, int32_t height, int32_t fillColour, const double* angle,
                  const int32_t* source, int32_t* destination, int32_t* mask)
-      : cosRho_(std::cos(rho)), sinRho_(std::sin(rho)), across_(width * progress), down_(height * progress),
-        width_(width), height_(height), fill_(static_cast<int32_t>(NormalisedColour(fillColour))), angle_(angle),
-        source_(source), destination_(destination), mask_(mask) {}
+      : cosRho_(std::cos(rho)),
+        sinRho_(std::sin(rho)),
+        across_(width * progress),
+        down_(height * progress),
+        width_(width),
+        height_(height),
+        fill_(static_cast<int32_t>(NormalisedColour(fillColour))),
+        angle_(angle),
+        source_(source),
+        destination_(destination),
+        mask_(mask) {}
 
   // The rows any pixel may land on (two spare on each side), all of them when that is unknown.
   std::pair<int32_t, int32_t> ReachedRows() const {
@@ -164,7 +172,7 @@ class WhirlpoolFrame {
   // room for every rounding; the exact test is each pixel's own.
   std::pair<int32_t, int32_t> ColumnsLandingIn(int32_t i, int32_t first, int32_t last) const {
     const double start = LandingRow(i, 0);
-    const double slope = LandingRow(i, width_ - 1) - start;  // over the whole row
+    const double slope = LandingRow(i, width_ - 1) - start;     // over the whole row
     if (std::isnan(start) || std::isnan(slope)) return {0, 0};  // nothing lands
     if (!std::isfinite(start) || !std::isfinite(slope)) return {0, width_};
     if (slope == 0) {  // the whole row lands on one row
@@ -235,8 +243,13 @@ class RowBands {
  public:
   static constexpr int32_t kCoarse = 32;
   RowBands(int32_t height, std::pair<int32_t, int32_t> reached, int32_t fine)
-      : height_(height), top_(reached.first), bottom_(reached.second), fine_(fine),
-        above_(Pieces(top_, kCoarse)), within_(Pieces(bottom_ - top_, fine)), below_(Pieces(height - bottom_, kCoarse)) {}
+      : height_(height),
+        top_(reached.first),
+        bottom_(reached.second),
+        fine_(fine),
+        above_(Pieces(top_, kCoarse)),
+        within_(Pieces(bottom_ - top_, fine)),
+        below_(Pieces(height - bottom_, kCoarse)) {}
   int32_t Count() const { return above_ + within_ + below_; }
   std::pair<int32_t, int32_t> Band(int32_t b) const {
     if (b < above_) return Piece(0, top_, b, kCoarse);
