@@ -12,15 +12,21 @@ void frmMain::WireLookAndLanguages() {
   menuCustom.Click = [this] { menuCustom_Click(); };
 }
 
+// In the menu's order, which is alphabetical by the languages' own names. A switch, not a table
+// of member pointers: the undefined-behaviour checker misreads indexes into such tables.
 void frmMain::mnuIdiomaItem_Click(int Index) {
-  // In the menu's order, which is alphabetical by the languages' own names.
-  static constexpr void (frmMain::*kHandlers[])() = {
-      &frmMain::mnuCheco_Click,    &frmMain::mnuAleman_Click,   &frmMain::mnuIngles_Click,
-      &frmMain::mnuespañol_Click,  &frmMain::mnuFrances_Click,  &frmMain::mnuItaliano_Click,
-      &frmMain::mnuHolandes_Click, &frmMain::mnuPortugues_Click, &frmMain::mnuSerbio_Click,
-  };
-  if (Index < 0 || Index >= static_cast<int>(std::size(kHandlers))) return;
-  (this->*kHandlers[Index])();
+  switch (Index) {
+    case 0: mnuCheco_Click(); return;
+    case 1: mnuAleman_Click(); return;
+    case 2: mnuIngles_Click(); return;
+    case 3: mnuespañol_Click(); return;
+    case 4: mnuFrances_Click(); return;
+    case 5: mnuItaliano_Click(); return;
+    case 6: mnuHolandes_Click(); return;
+    case 7: mnuPortugues_Click(); return;
+    case 8: mnuSerbio_Click(); return;
+    default: return;
+  }
 }
 
 // A ticked item changes nothing: no reload, no relabelling, no write.
