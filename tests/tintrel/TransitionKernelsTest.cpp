@@ -167,7 +167,7 @@ TEST_F(TransitionKernels, PolarTablesNormaliseByEachSideWithYUpward) {
   struct Size {
     int32_t width, height;
   };
-  for (const Size s : {Size{4, 4}, Size{7, 5}, Size{1, 9}, Size{64, 33}}) {
+  for (const Size s : {Size{4, 4}, Size{7, 5}, Size{1, 9}, Size{64, 33}, Size{640, 400}}) {
     SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));
     const size_t n = static_cast<size_t>(s.width) * s.height;
     std::vector<double> r(n), a(n);
@@ -335,8 +335,8 @@ Whirlpool PlainWhirlpool(double x, int32_t direction, int32_t fill, const TestPi
 
 TEST_F(TransitionKernels, WhirlpoolGivesThePlainArithmeticsPixelsAndMaskExactly) {
   std::mt19937 rng(5);
-  for (const auto& [w, h] :
-       {std::pair{203, 117}, std::pair{61, 40}, std::pair{37, 23}, std::pair{3, 2}, std::pair{1, 1}, std::pair{6, 5}}) {
+  for (const auto& [w, h] : {std::pair{640, 400}, std::pair{203, 117}, std::pair{61, 40}, std::pair{37, 23},
+                             std::pair{3, 2}, std::pair{1, 1}, std::pair{6, 5}}) {
     TestPicture source = RandomPicture(rng, w, h);
     for (const int32_t direction : {1, -1})
       for (const double x : {0.0, 1.0 / 21, 0.5, 0.95, 1.0, 1.5, std::nan("")}) {

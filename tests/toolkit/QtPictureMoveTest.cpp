@@ -1,5 +1,6 @@
-// A picture box moved inside another and shown with UpdateNow, as the main window glides a page:
-// what reaches the display, read back from the offscreen platform's backing store.
+// What picture boxes put on the display: one moved inside another and shown with UpdateNow, as the
+// main window glides a page (read back from the offscreen platform's backing store), and a box's
+// own paint.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -86,6 +87,59 @@ TEST(QtPictureMoveTest, AMovedPictureShowsItsPixelsShiftedAndPaintsOnlyWhatCameI
   }
   tk::DestroyAllForms();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A box paints every pixel of what it is asked to paint, the same pixels whatever was beneath:
+// rendered over a stray colour it must equal what it gives over its own back colour.
+TEST(QtPicturePaintTest, ABoxPaintsTheSamePixelsOverAnythingBeneath) {
+  struct Case {
+    const char* name;
+    int borderStyle, appearance;
+    int width, height;  // pixels, border included
+    QRect painted;      // within the box; empty for all of it
+  };
+  const Case cases[] = {
+      {"no border: the image covers the box", 0, 1, 40, 30, {}},
+      {"flat border", 1, 0, 40, 30, {}},
+      {"sunken border", 1, 1, 40, 30, {}},
+      {"sunken border, a part at the edge", 1, 1, 40, 30, QRect(30, 5, 10, 25)},
+      {"no room inside the border", 1, 1, 4, 4, {}},
+  };
+  pmtest::EnsureQtApplication();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frmGlide& form = tk::FormOf<frmGlide>();
+    tk::Load(form);
+    tk::PictureBox& box = form.pctView;
+    box.SetBorderStyle(c.borderStyle);
+    box.SetAppearance(c.appearance);
+    box.Move(0, 0, c.width * kPx, c.height * kPx);
+    box.SetBackColor(tk::RGB(0x30, 0x60, 0xA0));
+    tk::Bitmap32& image = box.Image();
+    for (int y = 0; y < image.Height(); ++y)
+      for (int x = 0; x < image.Width(); ++x) image.Row(y)[x] = RowColour(y) ^ static_cast<uint32_t>(x * 0x0901);
+    form.Show();
+    QApplication::processEvents();
+
+    QWidget* widget = WidgetOf(box);
+    const QRegion region = c.painted.isEmpty() ? QRegion(widget->rect()) : QRegion(c.painted);
+    auto render = [&](QColor beneath) {
+      QImage target(widget->size(), QImage::Format_RGB32);
+      target.fill(beneath);
+      widget->render(&target, region.boundingRect().topLeft(), region, {});  // drawn in place
+      return target;
+    };
+    const QImage overBack = render(QColor(0x30, 0x60, 0xA0));
+    const QImage overStray = render(QColor(255, 0, 255));
+    EXPECT_EQ(overBack.size(), QSize(c.width, c.height));
+    int differing = 0;
+    for (int y = 0; y < overBack.height(); ++y)
+      for (int x = 0; x < overBack.width(); ++x)
+        if (region.contains(QPoint(x, y)) && overStray.pixel(x, y) != overBack.pixel(x, y)) ++differing;
+    EXPECT_EQ(differing, 0);
+    tk::DestroyAllForms();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 // pixelation and the whirlpool with its polar tables.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "libs/tintrel/ChannelMaps.h"
 #include "libs/tintrel/Lanes.h"
@@ -116,55 +120,198 @@ inline bool TruncatesInside(double v, int32_t size) {
   return v > -1.0 && v < static_cast<double>(size);
 }
 
-// Each pixel of one whirlpool frame goes where its place about the centre, turned by rho and
-// scaled by progress, falls. The turn of angle + rho comes from the pixel's normalised place
-// (cos angle = x / radius, sin angle = y / radius) and one cosine and sine of rho for the frame.
-void PlaceWhirlpool(double progress, double rho, int32_t width, int32_t height, const double* angle,
-                    const int32_t* source, int32_t* destination, int32_t* mask) {
-  const double cosRho = std::cos(rho);
-  const double sinRho = std::sin(rho);
-  const double across = width * progress;
-  const double down = height * progress;
-  const int32_t cx = width / 2;
-  const int32_t cy = height / 2;
-  size_t k = 0;
-  for (int32_t i = 0; i < height; ++i) {
-    const double y = NormalisedY(i, height);
-    for (int32_t j = 0; j < width; ++j, ++k) {
-      if (std::isnan(angle[k])) continue;  // the centre has no direction: not placed
-      const double x = NormalisedX(j, width);
-      const double column = (x * cosRho - y * sinRho) * across + cx;
-      const double row = cy - (y * cosRho + x * sinRho) * down;
-      if (!TruncatesInside(column, width) || !TruncatesInside(row, height)) continue;
-      const size_t target = static_cast<size_t>(static_cast<int32_t>(row)) * static_cast<size_t>(width) +
-                            static_cast<size_t>(static_cast<int32_t>(column));
-      destination[target] = static_cast<int32_t>(NormalisedColour(source[k]));
-      mask[target] = 1;
+// One whirlpool frame: each pixel goes where its place about the centre, turned by rho and scaled
+// by progress, falls; where several land on one place the last one stays. The turn of angle + rho
+// comes from the pixel's normalised place (cos angle = x / radius, sin angle = y / radius) and one
+// cosine and sine of rho for the frame.
+class WhirlpoolFrame {
+ public:
+  WhirlpoolFrame(double progress, double rho, int32_t width, int32_t height, int32_t fillColour, const double* angle,
+                 const int32_t* source, int32_t* destination, int32_t* mask)
+      : cosRho_(std::cos(rho)),
+        sinRho_(std::sin(rho)),
+        across_(width * progress),
+        down_(height * progress),
+        width_(width),
+        height_(height),
+        fill_(static_cast<int32_t>(NormalisedColour(fillColour))),
+        angle_(angle),
+        source_(source),
+        destination_(destination),
+        mask_(mask) {}
+
+  // The rows any pixel may land on (two spare on each side), all of them when that is unknown.
+  std::pair<int32_t, int32_t> ReachedRows() const {
+    const double reach = down_ * 0.5 * (std::abs(cosRho_) + std::abs(sinRho_)) + 2;
+    if (!(reach < height_)) return {0, height_};
+    const double centre = height_ / 2;
+    return {static_cast<int32_t>(std::max(centre - reach, 0.0)),
+            static_cast<int32_t>(std::min(std::ceil(centre + reach) + 1, static_cast<double>(height_)))};
+  }
+
+  // Rows first to last of the frame: a band is whole by itself, as every pixel that lands in it
+  // is placed by the band in the order of the source.
+  void DrawRows(int32_t first, int32_t last) const {
+    std::fill(mask_ + RowStart(first), mask_ + RowStart(last), 0);
+    for (int32_t i = 0; i < height_; ++i) PlaceRowInto(i, first, last);
+    for (int32_t i = first; i < last; ++i) FillHoles(i);
+  }
+
+ private:
+  size_t RowStart(int32_t row) const { return static_cast<size_t>(row) * static_cast<size_t>(width_); }
+
+  // The row source row i's pixel in column j lands on, before truncation.
+  double LandingRow(int32_t i, int32_t j) const {
+    const double y = NormalisedY(i, height_);
+    const double x = NormalisedX(j, width_);
+    return height_ / 2 - (y * cosRho_ + x * sinRho_) * down_;
+  }
+
+  // The columns of source row i whose pixels may land in rows first to last: the landing row is
+  // linear in the column, so solving for two rows past the band's edges on either side leaves
+  // room for every rounding; the exact test is each pixel's own.
+  std::pair<int32_t, int32_t> ColumnsLandingIn(int32_t i, int32_t first, int32_t last) const {
+    const double start = LandingRow(i, 0);
+    const double slope = LandingRow(i, width_ - 1) - start;     // over the whole row
+    if (std::isnan(start) || std::isnan(slope)) return {0, 0};  // nothing lands
+    if (!std::isfinite(start) || !std::isfinite(slope)) return {0, width_};
+    if (slope == 0) {  // the whole row lands on one row
+      if (start > first - 2 && start < last + 2) return {0, width_};
+      return {0, 0};
+    }
+    const double perColumn = slope / std::max(width_ - 1, 1);
+    double a = (first - 2 - start) / perColumn, b = (last + 2 - start) / perColumn;
+    if (a > b) std::swap(a, b);
+    const double from = std::max(std::floor(a) - 2, 0.0), to = std::min(std::ceil(b) + 3, static_cast<double>(width_));
+    if (!(from < to)) return {0, 0};
+    return {static_cast<int32_t>(from), static_cast<int32_t>(to)};
+  }
+
+  void PlaceRowInto(int32_t i, int32_t first, int32_t last) const {
+    const auto [from, to] = ColumnsLandingIn(i, first, last);
+    const double y = NormalisedY(i, height_);
+    const int32_t cx = width_ / 2;
+    const int32_t cy = height_ / 2;
+    for (int32_t j = from; j < to; ++j) {
+      const size_t k = RowStart(i) + static_cast<size_t>(j);
+      if (std::isnan(angle_[k])) continue;  // the centre has no direction: not placed
+      const double x = NormalisedX(j, width_);
+      const double column = (x * cosRho_ - y * sinRho_) * across_ + cx;
+      const double row = cy - (y * cosRho_ + x * sinRho_) * down_;
+      if (!TruncatesInside(column, width_) || !TruncatesInside(row, height_)) continue;
+      const int32_t r = static_cast<int32_t>(row);
+      if (r < first || r >= last) continue;
+      const size_t target = RowStart(r) + static_cast<size_t>(static_cast<int32_t>(column));
+      destination_[target] = static_cast<int32_t>(NormalisedColour(source_[k]));
+      mask_[target] = 1;
     }
   }
-}
 
-// Holes take the nearest placed pixel of their row half, looking outward from the centre
-// column's side; before the first placed pixel they take the fill colour.
-void FillWhirlpoolHoles(int32_t width, int32_t height, int32_t fillColour, int32_t* destination, const int32_t* mask) {
-  const int32_t fill = static_cast<int32_t>(NormalisedColour(fillColour));
-  const int32_t cx = width / 2;
-  for (int32_t i = 0; i < height; ++i) {
-    int32_t* out = destination + static_cast<ptrdiff_t>(i) * width;
-    const int32_t* placed = mask + static_cast<ptrdiff_t>(i) * width;
-    int32_t carried = fill;
-    for (int32_t j = 0; j <= cx && j < width; ++j) {
+  // Holes take the nearest placed pixel of their row half, looking outward from the centre
+  // column's side; before the first placed pixel they take the fill colour.
+  void FillHoles(int32_t i) const {
+    const int32_t cx = width_ / 2;
+    int32_t* out = destination_ + RowStart(i);
+    const int32_t* placed = mask_ + RowStart(i);
+    int32_t carried = fill_;
+    for (int32_t j = 0; j <= cx && j < width_; ++j) {
       if (placed[j] != 0)
         carried = out[j];
       else
         out[j] = carried;
     }
-    carried = fill;
-    for (int32_t j = width - 1; j > cx; --j) {
+    carried = fill_;
+    for (int32_t j = width_ - 1; j > cx; --j) {
       if (placed[j] != 0)
         carried = out[j];
       else
         out[j] = carried;
+    }
+  }
+
+  double cosRho_, sinRho_, across_, down_;
+  int32_t width_, height_, fill_;
+  const double* angle_;
+  const int32_t* source_;
+  int32_t* destination_;
+  int32_t* mask_;
+};
+
+// Rows cut into bands: the rows pixels may land on in bands fine enough to share a small, shrunk
+// frame among the threads, the rows above and below in bands of kCoarse.
+class RowBands {
+ public:
+  static constexpr int32_t kCoarse = 32;
+  RowBands(int32_t height, std::pair<int32_t, int32_t> reached, int32_t fine)
+      : height_(height),
+        top_(reached.first),
+        bottom_(reached.second),
+        fine_(fine),
+        above_(Pieces(top_, kCoarse)),
+        within_(Pieces(bottom_ - top_, fine)),
+        below_(Pieces(height - bottom_, kCoarse)) {}
+  int32_t Count() const { return above_ + within_ + below_; }
+  std::pair<int32_t, int32_t> Band(int32_t b) const {
+    if (b < above_) return Piece(0, top_, b, kCoarse);
+    if (b < above_ + within_) return Piece(top_, bottom_, b - above_, fine_);
+    return Piece(bottom_, height_, b - above_ - within_, kCoarse);
+  }
+
+ private:
+  static int32_t Pieces(int32_t rows, int32_t size) { return (rows + size - 1) / size; }
+  static std::pair<int32_t, int32_t> Piece(int32_t from, int32_t to, int32_t b, int32_t size) {
+    return {from + b * size, std::min(to, from + (b + 1) * size)};
+  }
+  int32_t height_, top_, bottom_, fine_, above_, within_, below_;
+};
+
+// Bands taken one at a time by the caller and a few threads of its own, started for the call, a
+// thread for every 65,536 pixels at most: the result is the same however the bands are shared
+// out. Threads that cannot be started leave their bands to the others.
+template <class Body>
+void ShareOut(int32_t bands, int32_t threads, const Body& body) {
+  std::atomic<int32_t> next{0};
+  auto work = [&] {
+    for (int32_t band; (band = next.fetch_add(1)) < bands;) body(band);
+  };
+  std::vector<std::thread> helpers;
+  try {
+    helpers.reserve(static_cast<size_t>(threads));
+    for (int32_t t = 1; t < std::min(threads, bands); ++t) helpers.emplace_back(work);
+  } catch (...) {
+    // fewer helpers: the bands left are the caller's
+  }
+  work();
+  for (std::thread& helper : helpers) helper.join();
+}
+
+int32_t ThreadsFor(int32_t width, int32_t height) {
+  constexpr size_t kPixelsPerThread = size_t{1} << 16;
+  const size_t cores = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  return static_cast<int32_t>(std::min(cores, PixelCount(width, height) / kPixelsPerThread + 1));
+}
+
+void DrawWhirlpoolInBands(const WhirlpoolFrame& frame, int32_t width, int32_t height) {
+  const int32_t threads = ThreadsFor(width, height);
+  const std::pair<int32_t, int32_t> reached = frame.ReachedRows();
+  const RowBands bands(height, reached,
+                       std::clamp((reached.second - reached.first) / (4 * threads), 1, RowBands::kCoarse));
+  ShareOut(bands.Count(), threads, [&](int32_t band) {
+    const auto [first, last] = bands.Band(band);
+    frame.DrawRows(first, last);
+  });
+}
+
+// Each pixel's distance from the centre and direction, rows first to last.
+void PolarRows(int32_t width, int32_t height, int32_t first, int32_t last, double* radius, double* angle) {
+  for (int32_t i = first; i < last; ++i) {
+    const double y = NormalisedY(i, height);
+    size_t k = static_cast<size_t>(i) * static_cast<size_t>(width);
+    for (int32_t j = 0; j < width; ++j, ++k) {
+      const double x = NormalisedX(j, width);
+      const double r = std::sqrt(x * x + y * y);
+      radius[k] = r;
+      angle[k] = AngleOf(x, y, r);
     }
   }
 }
@@ -244,16 +391,10 @@ int32_t tintrel_ComputeModuleAndAngle(int32_t width, int32_t height, double* rad
   ClearUpperVectorHalves();
   if (width <= 0 || height <= 0) return kDone;
   if (radius == nullptr || angle == nullptr) return kNothingDone;
-  size_t k = 0;
-  for (int32_t i = 0; i < height; ++i) {
-    const double y = NormalisedY(i, height);
-    for (int32_t j = 0; j < width; ++j, ++k) {
-      const double x = NormalisedX(j, width);
-      const double r = std::sqrt(x * x + y * y);
-      radius[k] = r;
-      angle[k] = AngleOf(x, y, r);
-    }
-  }
+  constexpr int32_t kRows = RowBands::kCoarse;
+  ShareOut((height + kRows - 1) / kRows, ThreadsFor(width, height), [&](int32_t band) {
+    PolarRows(width, height, band * kRows, std::min(height, (band + 1) * kRows), radius, angle);
+  });
   return kDone;
 }
 
@@ -266,10 +407,9 @@ int32_t tintrel_Desaguelate(int32_t guard, double x, int32_t turns, int32_t dire
   if (width <= 0 || height <= 0) return kDone;
   if (radius == nullptr || angle == nullptr || source == nullptr || destination == nullptr || mask == nullptr)
     return kNothingDone;
-  std::fill(mask, mask + PixelCount(width, height), 0);
   const double rho = (1 - x) * direction * (turns * kFullTurn);
-  PlaceWhirlpool(x, rho, width, height, angle, source, destination, mask);
-  FillWhirlpoolHoles(width, height, fill_colour, destination, mask);
+  DrawWhirlpoolInBands(WhirlpoolFrame(x, rho, width, height, fill_colour, angle, source, destination, mask), width,
+                       height);
   return kDone;
 }
 

@@ -2,6 +2,7 @@
 // picture), shapes and lines, all widgets that paint themselves.
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
@@ -98,9 +99,11 @@ void PaintShape(QPainter& painter, const QRect& area, const Shape& shape) {
 void PaintPictureBox(QPainter& painter, const QRect& area, PictureBox& box) {
   int border = box.BorderPixels();
   QRect inner = area.adjusted(border, border, -border, -border);
-  painter.fillRect(area, ToQColor(box.BackColor()));
   // Only the part being painted is converted: a zoomed page is much larger than its viewport.
   const Bitmap32& image = box.Image();
+  // The back colour only where the image does not reach: a repaint writes each pixel once.
+  const QRect covered = image.Empty() ? QRect() : QRect(inner.topLeft(), QSize(image.Width(), image.Height())) & inner;
+  for (const QRect& band : QRegion(area).subtracted(covered)) painter.fillRect(band, ToQColor(box.BackColor()));
   QRect needed = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() & inner : inner;
   if (!image.Empty() && !needed.isEmpty())
     DrawBitmap(painter, needed.topLeft(), image, needed.translated(-inner.topLeft()));
