@@ -146,6 +146,10 @@ near() {
 
 fail() {
   echo "FAIL: $*"
+  if [[ -s "${session_home:-}/program.log" ]]; then
+    echo "the program's output:"
+    tail -n 20 "$session_home/program.log"
+  fi
   exit 1
 }
 
