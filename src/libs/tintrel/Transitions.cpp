@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include <sched.h>
+
 #include "libs/tintrel/ChannelMaps.h"
 #include "libs/tintrel/Lanes.h"
 #include "libs/tintrel/Pixel.h"
@@ -285,9 +287,16 @@ void ShareOut(int32_t bands, int32_t threads, const Body& body) {
   for (std::thread& helper : helpers) helper.join();
 }
 
+// The processors this process may run on, which a taskset or a container narrows.
+size_t UsableCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<size_t>(std::max(CPU_COUNT(&set), 1));
+  return std::max(std::thread::hardware_concurrency(), 1u);
+}
+
 int32_t ThreadsFor(int32_t width, int32_t height) {
   constexpr size_t kPixelsPerThread = size_t{1} << 16;
-  const size_t cores = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  const size_t cores = std::min<size_t>(UsableCores(), 8);
   return static_cast<int32_t>(std::min(cores, PixelCount(width, height) / kPixelsPerThread + 1));
 }
 
