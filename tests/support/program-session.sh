@@ -7,7 +7,9 @@
 # reach that X server, not the offscreen platform the test run sets.
 own_display() {
   if [[ "${PELMORAD_OWN_DISPLAY:-}" != 1 ]]; then
-    PELMORAD_OWN_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" "$@"
+    # -noreset: by default the server starts over when its last client leaves, and a program
+    # started in that moment cannot connect.
+    PELMORAD_OWN_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$@"
   fi
   unset QT_QPA_PLATFORM
 }
