@@ -17,7 +17,7 @@ bool WholePixels(double d) {
 }
 
 // The image under a painter in which an opaque pixel drawn one to one simply replaces what is
-// there: the raster engine on a detached image of 32-bit pixels (top byte 0xFF is opaque in both
+// there: the raster engine on an image of 32-bit pixels (top byte 0xFF is opaque in both
 // formats), a whole-pixel translation, full opacity, and a mode in which an opaque source wins.
 // Null for anything else: scaled or rotated painters, other formats, pictures, printers.
 QImage* DirectTarget(QPainter& painter) {
@@ -27,8 +27,6 @@ QImage* DirectTarget(QPainter& painter) {
   if (device == nullptr || device->devType() != QInternal::Image) return nullptr;
   auto* image = static_cast<QImage*>(device);
   if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied) return nullptr;
-  // A shared image would be copied by our write, away from the pixels the engine paints.
-  if (!image->isDetached()) return nullptr;
   const QTransform& t = painter.deviceTransform();
   if (t.type() > QTransform::TxTranslate || !WholePixels(t.dx()) || !WholePixels(t.dy())) return nullptr;
   const QPainter::CompositionMode mode = painter.compositionMode();
@@ -63,7 +61,7 @@ bool DrawDirectly(QPainter& painter, QPoint at, const Bitmap32& bitmap, const QR
   if (!system.isEmpty()) region &= system;
   if (painter.hasClipping()) region &= painter.clipRegion().translated(offset);
   if (!region.isEmpty()) {
-    uchar* bits = image->bits();  // once, here: it may not be called from the bands
+    uchar* bits = image->bits();  // not from the bands: it counts a detach
     for (const QRect& area : region) CopyArea(bits, image->bytesPerLine(), bitmap, area, origin);
   }
   ++directDraws;
