@@ -170,6 +170,7 @@ TEST(QtEdge, DirectDrawsLandAsDrawImageAndEverythingElseFallsBack) {
        [](QPainter& p) {
          p.translate(3, 2);
          p.setClipRegion(QRegion(0, 0, 20, 60) + QRegion(30, 10, 10, 10));
+         p.translate(4, -1);  // the clip stays where it was set
        },
        {}, true},
       {"a system clip", QImage::Format_RGB32, whole, [](QPainter& p) { p.translate(2, 2); },

@@ -2,6 +2,7 @@
 
 #include <QPaintEngine>
 #include <QRegion>
+#include <atomic>
 #include <cmath>
 
 #include "platform/WorkPool.h"
@@ -10,7 +11,7 @@ namespace tk::qt {
 namespace {
 
 constexpr int kBandPixels = 1 << 17;  // 512 KiB
-uint64_t directDraws = 0;
+std::atomic<uint64_t> directDraws = 0;
 
 bool WholePixels(double d) {
   return d == std::round(d);
