@@ -40,6 +40,12 @@ bool WriteWorkFile(const std::string& path, const std::string& content) {
   return file.b_WriteContent(content);
 }
 
+// A picture of the frame list and its time. The picture's clock counts milliseconds: at the image
+// reader's default of 25 a second, a time like 2.5 s would end a frame late.
+std::string FrameListEntry(const std::string& path, double seconds) {
+  return JoinListLine(path) + "option framerate 1000\r\n" + "duration " + Number(seconds) + "\r\n";
+}
+
 FfmpegCommand Ffmpeg(const VideoPlan& plan) {
   FfmpegCommand command;
   command.AddPath(plan.ffmpeg);
@@ -56,6 +62,7 @@ class Chunks {
   }
 
   bool Make() {
+    if (T() <= 0) return MakeFromList();
     const size_t last = plan_.images.size() - 1;
     for (size_t i = 0; i <= last; ++i) {
       const bool closes = i == last || inputsText_.size() + fixedLength_ > kCommandLengthLimit;
@@ -83,8 +90,6 @@ class Chunks {
       AddInput(plan_.images[LastImage(i) ? 0 : i + 1], T(), true);
       offset_ += T();
     }
-    if (closes && T() <= 0)
-      filterOption_ = " -filter_complex concat=n=" + std::to_string(n_) + ":v=1:a=0,fps=" + kFrameRate;
   }
 
   // The image that the chunk's last transition leads into, when there is one.
@@ -125,37 +130,52 @@ class Chunks {
     return names[std::min(index, names.size() - 1)];
   }
 
+  // Without transitions every picture comes from one list with its time: ffmpeg opens each as it
+  // comes to it, where an input a picture would hold them all open at once, and no command grows
+  // with the pictures.
+  bool MakeFromList() {
+    std::string list;
+    for (size_t i = 0; i < plan_.images.size(); ++i) {
+      list += FrameListEntry(plan_.images[i], plan_.durations[i]);
+      offset_ += plan_.durations[i];
+    }
+    // The list's last time counts only when a picture follows it.
+    list += FrameListEntry(plan_.images.back(), 0);
+    const std::string listPath = plan_.workFolder + "frames.txt";
+    WriteWorkFile(listPath, list);
+    FfmpegCommand command = Ffmpeg(plan_);
+    // Converted to the video's pixel format before the repeats, so once a picture, not once a frame.
+    command.Add(" -y -f concat -safe 0 -i ").AddPath(listPath).Add(std::string(" -vf format=yuv420p,fps=") + kFrameRate);
+    return Encode(command, true);
+  }
+
   bool Close(bool lastImage) {
-    const bool single = lastImage && count == 0 && plan_.loops < 2;
-    const std::string target = single ? VideoOutput() : plan_.workFolder + "sub" + std::to_string(count) + ".mp4";
-    totalLength += offset_;
-    ++count;
     FfmpegCommand command = Ffmpeg(plan_);
     command.Add(" -y");
-    for (const auto& [path, seconds] : inputs_) {
-      // Without transitions, two frames an input (the concat filter takes the length from their
-      // spacing) and the fps filter repeats them: each page is decoded twice, not 25 times a second.
-      if (T() <= 0) command.Add(" -framerate 2/" + Number(seconds));
-      command.Add(" -loop 1 -t " + Number(seconds) + " -i ").AddPath(path);
-    }
-    if (!scriptPath_.empty())
-      command.Add(kFilterScript).AddPath(scriptPath_).Add(" -map ").AddPath(mapLabel_);
-    else
-      command.Add(filterOption_);
-    command.Add(std::string(" -r ") + kFrameRate + kEncoding).AddPath(target);
-    const bool ran = steps_.Run(command, target,
-                                AppLanguage.GetString(single ? "PROGRESSVIDEO_CREATINGVIDEO"
-                                                             : "PROGRESSVIDEO_CREATINGPARTIALVIDEOS"),
-                                kilobytes_);
+    for (const auto& [path, seconds] : inputs_) command.Add(" -loop 1 -t " + Number(seconds) + " -i ").AddPath(path);
+    // A chunk of one picture has no transition to script.
+    if (!scriptPath_.empty()) command.Add(kFilterScript).AddPath(scriptPath_).Add(" -map ").AddPath(mapLabel_);
+    const bool ran = Encode(command, lastImage);
     inputs_.clear();
     inputsText_.clear();
     filterText_.clear();
-    filterOption_.clear();
     scriptPath_.clear();
     mapLabel_.clear();
     offset_ = 0;
     n_ = 0;
     return ran;
+  }
+
+  // The chunk's video: the output itself when it is the only chunk and plays once.
+  bool Encode(FfmpegCommand& command, bool lastImage) {
+    const bool single = lastImage && count == 0 && plan_.loops < 2;
+    const std::string target = single ? VideoOutput() : plan_.workFolder + "sub" + std::to_string(count) + ".mp4";
+    totalLength += offset_;
+    ++count;
+    command.Add(std::string(" -r ") + kFrameRate + kEncoding).AddPath(target);
+    return steps_.Run(command, target,
+                      AppLanguage.GetString(single ? "PROGRESSVIDEO_CREATINGVIDEO" : "PROGRESSVIDEO_CREATINGPARTIALVIDEOS"),
+                      kilobytes_);
   }
 
  public:
@@ -171,7 +191,7 @@ class Chunks {
   VideoSteps& steps_;
   size_t fixedLength_ = 0;
   std::vector<std::pair<std::string, double>> inputs_;
-  std::string inputsText_, filterText_, filterOption_, scriptPath_, mapLabel_;
+  std::string inputsText_, filterText_, scriptPath_, mapLabel_;
   int n_ = 0;
   double offset_ = 0;
   double kilobytes_ = 0;

@@ -318,8 +318,9 @@ bool frmToVideo::RenderVideoFrame(std::vector<double>& times, bool perPageTimes,
                               picture->Height(), gdi::HALFTONE);
       framePath = frame.Empty() ? "" : modManageFiles::AddBackslash(workFolder) + std::to_string(i) + ".png";
       modManageFiles::DeleteFileIfExists(framePath);
+      // ffmpeg reads each frame once: written fast, on every core.
       saved = !frame.Empty() && modSaveGDIProperties::SavePictureGdiPlus(tk::MakePicture(frame), framePath, "",
-                                                                          false, 0, modSaveGDIProperties::kGdiPng);
+                                                                          false, 0, modSaveGDIProperties::kGdiPngFast);
     }
   }
   for (tk::PictureBox* box : {&one, &two, &composed}) EmptyBox(*box);

@@ -42,8 +42,9 @@ constexpr int16_t kNotSupported = 3;  // also an existing animated GIF, which on
 
 // Format choices of SaveImageConverted.
 constexpr int16_t kKeepFormat = 0, kToJpeg = 1, kToPng = 2, kToWebp = 3, kToBmp = 4;
-// Formats of SavePictureGdiPlus.
-constexpr int16_t kGdiJpeg = 0, kGdiGif = 1, kGdiPng = 2, kGdiBmp = 3;
+// Formats of SavePictureGdiPlus; kGdiPngFast is PNG written at zlib's fastest level on every
+// core, for work files read once (a video's frames).
+constexpr int16_t kGdiJpeg = 0, kGdiGif = 1, kGdiPng = 2, kGdiBmp = 3, kGdiPngFast = 4;
 
 // The name a picture is saved under in a format: the extension is that of the last path level
 // only, a name without one gets the new one appended, and HEIC or HEIF always becomes ".jpg".

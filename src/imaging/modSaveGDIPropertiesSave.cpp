@@ -59,12 +59,13 @@ std::string ItemsToCopy(const std::string& source, bool skipOrientation) {
 }
 
 bool EncodeAndWrite(const tk::Bitmap32& picture, codecs::EncodeFormat format, const std::string& path,
-                    const std::string& source, bool skipOrientation, int32_t quality) {
+                    const std::string& source, bool skipOrientation, int32_t quality, bool fast = false) {
   const std::string items = ItemsToCopy(source, skipOrientation);
   std::string bytes;
   codecs::EncodeOptions options;
   options.quality = std::clamp(quality, 0, 100);
   options.exif = items;
+  options.pngFast = fast;
   return codecs::Encode(picture, format, options, bytes) && platform::WriteFileAtomic(path, bytes);
 }
 
@@ -152,6 +153,7 @@ bool SavePictureGdiPlus(const tk::PictureRef& picture, const std::string& path, 
       encoder = codecs::EncodeFormat::Gif;
       break;
     case kGdiPng:
+    case kGdiPngFast:
       encoder = codecs::EncodeFormat::Png;
       break;
     case kGdiBmp:
@@ -160,7 +162,7 @@ bool SavePictureGdiPlus(const tk::PictureRef& picture, const std::string& path, 
     default:
       return false;
   }
-  return EncodeAndWrite(*picture, encoder, path, source, skipOrientation, quality);
+  return EncodeAndWrite(*picture, encoder, path, source, skipOrientation, quality, format == kGdiPngFast);
 }
 
 bool SaveDibAsJpeg(const gdi::cDIBSection& section, const std::string& path, int32_t quality) {

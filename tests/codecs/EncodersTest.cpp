@@ -59,20 +59,35 @@ TEST(Encoders, RoundTripsAreExactForLosslessFormatsAndCloseForLossyOnes) {
 }
 
 // The level shows in the zlib header of the first IDAT chunk: FLEVEL 0 is the fastest, 2 the default.
+// The fast writer deflates bands of rows apart and joins them: sizes of one band, of many, of one
+// row a band and one of a single pixel must all read back exactly, also with chunks put in later.
 TEST(Encoders, AFastPngIsStillExactAndWrittenAtZlibsFastestLevel) {
-  const QImage page = pictest::Sample(64, 48);
-  for (const bool fast : {false, true}) {
-    SCOPED_TRACE(fast ? "fast" : "default");
+  struct Case {
+    const char* name;
+    int width, height;
+    bool fast;
+  };
+  const Case cases[] = {
+      {"default", 64, 48, false},      {"fast, one band", 64, 48, true},     {"fast, a single pixel", 1, 1, true},
+      {"fast, many bands", 1001, 333, true}, {"fast, two rows a band, the last shorter", 30000, 5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage page = pictest::Sample(c.width, c.height);
     codecs::EncodeOptions options;
-    options.pngFast = fast;
+    options.pngFast = c.fast;
+    options.pngTexts = {{"Thumb::URI", "file:///a.cbz"}};
     std::string bytes;
     ASSERT_TRUE(codecs::Encode(pictest::SurfaceOf(page), EncodeFormat::Png, options, bytes));
     const size_t idat = bytes.find("IDAT");
     ASSERT_NE(idat, std::string::npos);
-    EXPECT_EQ(static_cast<unsigned char>(bytes[idat + 5]) >> 6, fast ? 0 : 2);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[idat + 5]) >> 6, c.fast ? 0 : 2);
     const codecs::DecodedImage back = codecs::Decode(bytes, codecs::DecoderRole::GdiPlus);
     ASSERT_EQ(back.status, codecs::DecodeStatus::Decoded);
+    ASSERT_EQ(back.picture.Width(), c.width);
     EXPECT_EQ(pictest::MeanDifference(back.picture.Pixels(), page), 0);
+    EXPECT_EQ(QImage::fromData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()))).text("Thumb::URI"),
+              "file:///a.cbz");
   }
 }
 

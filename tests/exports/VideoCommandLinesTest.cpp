@@ -69,12 +69,9 @@ class VideoCommandLines : public testing::Test {
   // The pieces of a chunk's argument list: the program, -y, each input and the encoding; without
   // transitions each input also has its frame rate of two frames in its time.
   static Args ChunkArgs(const std::vector<std::pair<std::string, std::string>>& inputs, const Args& filter,
-                        const std::string& output, bool paced = false) {
+                        const std::string& output) {
     Args args{"/usr/bin/ffmpeg", "-y"};
-    for (const auto& [seconds, path] : inputs) {
-      if (paced) args.insert(args.end(), {"-framerate", "2/" + seconds});
-      args.insert(args.end(), {"-loop", "1", "-t", seconds, "-i", path});
-    }
+    for (const auto& [seconds, path] : inputs) args.insert(args.end(), {"-loop", "1", "-t", seconds, "-i", path});
     args.insert(args.end(), filter.begin(), filter.end());
     args.insert(args.end(), {"-r", "30", "-pix_fmt", "yuv420p", "-vcodec", "libx264", output});
     return args;
@@ -136,20 +133,24 @@ TEST_F(VideoCommandLines, ALoopedVideoFadesBackIntoTheFirstImageIsJoinedAndTrimm
   EXPECT_EQ(steps.captions, Args{"Video created"});
 }
 
-TEST_F(VideoCommandLines, WithoutTransitionsTheImagesAreConcatenated) {
+// Without transitions one list gives every picture with its time, on a millisecond clock; the
+// last picture is named again so that its own time counts.
+TEST_F(VideoCommandLines, WithoutTransitionsTheImagesComeFromOneListWithTheirTimes) {
   exports::VideoPlan plan = Plan({2, 3, 4.5});
   plan.transition = 0;
   const std::string& w = plan.workFolder;
   exports::BuildVideo(plan, steps);
   ASSERT_EQ(steps.runs.size(), 1u);
-  EXPECT_EQ(steps.runs[0].command.text,
-            "\"/usr/bin/ffmpeg\" -y -framerate 2/2 -loop 1 -t 2 -i \"" + w + "0.png\" -framerate 2/3 -loop 1 -t 3 -i \"" +
-                w + "1.png\" -framerate 2/4.5 -loop 1 -t 4.5 -i \"" + w +
-                "2.png\" -filter_complex concat=n=3:v=1:a=0,fps=30 -r 30 -pix_fmt yuv420p "
-                "-vcodec libx264 \"/videos/out.mp4\"");
+  EXPECT_EQ(steps.runs[0].command.text, "\"/usr/bin/ffmpeg\" -y -f concat -safe 0 -i \"" + w +
+                                            "frames.txt\" -vf format=yuv420p,fps=30 -r 30 -pix_fmt yuv420p -vcodec libx264 "
+                                            "\"/videos/out.mp4\"");
   EXPECT_EQ(steps.runs[0].command.arguments,
-            ChunkArgs({{"2", w + "0.png"}, {"3", w + "1.png"}, {"4.5", w + "2.png"}},
-                      {"-filter_complex", "concat=n=3:v=1:a=0,fps=30"}, "/videos/out.mp4", true));
+            (Args{"/usr/bin/ffmpeg", "-y", "-f", "concat", "-safe", "0", "-i", w + "frames.txt", "-vf", "format=yuv420p,fps=30", "-r",
+                  "30", "-pix_fmt", "yuv420p", "-vcodec", "libx264", "/videos/out.mp4"}));
+  std::string list;
+  for (const auto& [picture, seconds] : {std::pair{"0", "2"}, {"1", "3"}, {"2", "4.5"}, {"2", "0"}})
+    list += "file '" + w + picture + ".png'\r\noption framerate 1000\r\nduration " + seconds + "\r\n";
+  EXPECT_EQ(File(w + "frames.txt"), list + "\r\n");
   EXPECT_FALSE(modManageFiles::PathExists(w + "0trans.txt"));
 }
 

@@ -1,4 +1,4 @@
-// The encoders' front, PNG and BMP through Qt's writers with PNG's eXIf chunk, and WebP through
+// The encoders' front, PNG (unless written fast) and BMP through Qt's writers with PNG's eXIf chunk, and WebP through
 // libwebp with its EXIF chunk put in by libwebpmux.
 #include "platform/codecs/Encoders.h"
 
@@ -17,14 +17,8 @@
 namespace codecs::detail {
 namespace {
 
-constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1A\n", 8};
 // The signature and the IHDR chunk, which always comes first (13 bytes of data).
 constexpr size_t kPngHeaderEnd = 8 + 4 + 4 + 13 + 4;
-constexpr int kFastPngQuality = 80;
-
-void AppendBigEndian(std::string& out, uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
-}
 
 // The TIFF structure of an EXIF block: what PNG and WebP hold.
 std::string_view TiffOf(std::string_view exif) {
@@ -48,7 +42,11 @@ bool AddWebpExif(std::string& webp, std::string_view tiff) {
 
 }  // namespace
 
-bool EncodeWithQt(const tk::Bitmap32& picture, const char* format, std::string& out, bool fast) {
+void AppendBigEndian(std::string& out, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
+}
+
+bool EncodeWithQt(const tk::Bitmap32& picture, const char* format, std::string& out) {
   out.clear();
   // Our pixels leave the top byte 0; Qt's RGB32 reads it as opaque.
   const QImage image(reinterpret_cast<const uchar*>(picture.Data()), picture.Width(), picture.Height(),
@@ -57,9 +55,6 @@ bool EncodeWithQt(const tk::Bitmap32& picture, const char* format, std::string& 
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, format);
-  // Qt's PNG writer takes zlib's level from the quality: (100 - quality) * 9 / 91, so 90 gives 0
-  // (stored) and 80 gives 1.
-  if (fast) writer.setQuality(kFastPngQuality);
   if (!writer.write(image)) return false;
   out.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
   return true;
@@ -119,7 +114,8 @@ bool Encode(const tk::Bitmap32& picture, EncodeFormat format, const EncodeOption
     case EncodeFormat::Jpeg:
       return detail::EncodeJpeg(picture, options.quality, options.exif, out);
     case EncodeFormat::Png:
-      if (!detail::EncodeWithQt(picture, "png", out, options.pngFast)) return false;
+      if (!(options.pngFast ? detail::EncodePngFast(picture, out) : detail::EncodeWithQt(picture, "png", out)))
+        return false;
       if (!options.exif.empty()) detail::InsertPngExif(out, options.exif);
       // Inserted last first, so they stand in the order given.
       for (auto text = options.pngTexts.rbegin(); text != options.pngTexts.rend(); ++text)

@@ -23,8 +23,9 @@ struct EncodeOptions {
   std::string_view exif;
   // PNG only: keyword and text pairs written as plain tEXt chunks before the pixels, in this order.
   std::vector<std::pair<std::string, std::string>> pngTexts;
-  // PNG only: zlib's fastest level instead of its default, for files made often and kept small
-  // by their size anyway (thumbnails); they come out a little larger.
+  // PNG only: zlib's fastest level instead of its default, written on every core, for files made
+  // often and read once or kept small by their size anyway (thumbnails, a video's frames); they
+  // come out a little larger.
   bool pngFast = false;
 };
 

@@ -16,7 +16,6 @@ namespace codecs {
 namespace {
 
 constexpr size_t kMaxBlock = 0xFFFE;
-constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1A\n", 8};
 
 // A TIFF file's tags that describe its own pixels, meaningless in another file.
 constexpr ExifTag kTiffPixelTags[] = {
@@ -101,7 +100,7 @@ std::string JpegExif(std::string_view bytes) {
 }
 
 std::string PngExif(std::string_view bytes) {
-  for (size_t at = kPngSignature.size(); at + 12 <= bytes.size();) {
+  for (size_t at = detail::kPngSignature.size(); at + 12 <= bytes.size();) {
     const size_t length = BigEndian32(bytes, at);
     if (length > bytes.size() - at - 12) return {};
     const std::string_view type = bytes.substr(at + 4, 4);

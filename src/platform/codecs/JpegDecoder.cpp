@@ -66,6 +66,8 @@ void CmykRow(const JSAMPLE* in, uint32_t* out, int width, bool inverted) {
 }
 
 // The steps between the jump target and the end; only C calls and plain data in here.
+constexpr int kRowsPerRead = 16;
+
 bool Run(Session& s, std::string_view bytes, const DecodeLimits& limits, bool thumbnail, DecodedImage& out) {
   if (setjmp(s.jump) != 0) return false;
   jpeg_mem_src(&s.info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
@@ -93,10 +95,15 @@ bool Run(Session& s, std::string_view bytes, const DecodeLimits& limits, bool th
       CmykRow(cmykRow[0], row, width, s.info.saw_Adobe_marker);
       continue;
     }
-    JSAMPROW target = reinterpret_cast<JSAMPROW>(row);
-    if (jpeg_read_scanlines(&s.info, &target, 1) != 1) return false;
+    // Several rows a call: the library's row groups come out without a copy through its own buffer.
+    JSAMPROW targets[kRowsPerRead];
+    const int rows = std::min(kRowsPerRead, height - y);
+    for (int k = 0; k < rows; ++k) targets[k] = reinterpret_cast<JSAMPROW>(row + static_cast<size_t>(k) * width);
+    const auto read = static_cast<int>(jpeg_read_scanlines(&s.info, targets, static_cast<JDIMENSION>(rows)));
+    if (read == 0) return false;
     // libjpeg fills the spare byte with 0xFF; ours is 0.
-    for (int x = 0; x < width; ++x) row[x] &= 0x00FFFFFFu;
+    const size_t count = static_cast<size_t>(read) * width;
+    for (size_t x = 0; x < count; ++x) row[x] &= 0x00FFFFFFu;
   }
   out.reduced = denom != 1;
   for (jpeg_saved_marker_ptr marker = s.info.marker_list; marker != nullptr; marker = marker->next) {
