@@ -116,13 +116,12 @@ class BlendRun {
 
   bool Compute(const BlendStep& s) {
     constexpr int32_t kPixelsPerBand = 1 << 16;
-    constexpr int32_t kPixelsPerFadeBand = 1 << 18;  // each call first makes a table of 65,536 blends
     const auto count = static_cast<int32_t>(view_.size());
     int32_t* out = Output();
     const int32_t* view = view_.data();
     switch (blend_) {
       case Blend::Fade:
-        return InBands(count, kPixelsPerFadeBand, [&](int32_t first, int32_t n) {
+        return InBands(count, kPixelsPerBand, [&](int32_t first, int32_t n) {
           return Done(tintrel_.Swapping(s.x, n, view + first, arriving_.data() + first, out + first));
         });
       case Blend::DipToBlack:

@@ -2,8 +2,11 @@
 #include <sys/stat.h>
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPicture>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "SurfaceTesting.h"
@@ -139,6 +142,80 @@ TEST(QtEdge, ABitmapDrawnInBandsMatchesItsWholeImage) {
     const QPoint corner = QTransform::fromScale(scale, scale).map(QPoint(7, 9));
     EXPECT_EQ(banded.pixel(corner), 0xFF000000u | bitmap.At(3, 5));
   }
+}
+
+// One to one into an image, DrawBitmap writes the pixels straight in; anything else goes through
+// drawImage. Either way the image ends as drawImage of the part's pixels leaves it.
+TEST(QtEdge, DirectDrawsLandAsDrawImageAndEverythingElseFallsBack) {
+  Bitmap32 bitmap;
+  ASSERT_TRUE(bitmap.Allocate(61, 47));
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int x = 0; x < bitmap.Width(); ++x) bitmap.Row(y)[x] = static_cast<uint32_t>(x * 7919 + y * 104729) & 0xFFFFFF;
+  using State = std::function<void(QPainter&)>;
+  const State none = [](QPainter&) {};
+  const QRect whole(0, 0, 61, 47);
+  struct Case {
+    const char* name;
+    QImage::Format format;
+    QRect part;
+    State state;
+    QRegion systemClip;
+    bool direct;
+  } cases[] = {
+      {"translated", QImage::Format_RGB32, whole, [](QPainter& p) { p.translate(13, -4); }, {}, true},
+      {"a part reaching past the bitmap", QImage::Format_RGB32, QRect(50, 40, 30, 30), none, {}, true},
+      {"landing past the image's edges", QImage::Format_RGB32, whole,
+       [](QPainter& p) { p.translate(-20, 60); }, {}, true},
+      {"a painter clip of two rectangles", QImage::Format_RGB32, whole,
+       [](QPainter& p) {
+         p.translate(3, 2);
+         p.setClipRegion(QRegion(0, 0, 20, 60) + QRegion(30, 10, 10, 10));
+         p.translate(4, -1);  // the clip stays where it was set
+       },
+       {}, true},
+      {"a system clip", QImage::Format_RGB32, whole, [](QPainter& p) { p.translate(2, 2); },
+       QRegion(10, 10, 30, 5) + QRegion(0, 30, 80, 8), true},
+      {"premultiplied ARGB", QImage::Format_ARGB32_Premultiplied, whole, none, {}, true},
+      {"scaled", QImage::Format_RGB32, whole, [](QPainter& p) { p.scale(1.5, 1.5); }, {}, false},
+      {"half a pixel across", QImage::Format_RGB32, whole, [](QPainter& p) { p.translate(0.5, 0); }, {},
+       false},
+      {"half opaque", QImage::Format_RGB32, whole, [](QPainter& p) { p.setOpacity(0.5); }, {}, false},
+      {"multiplied", QImage::Format_RGB32, whole,
+       [](QPainter& p) { p.setCompositionMode(QPainter::CompositionMode_Multiply); }, {}, false},
+      {"24-bit pixels", QImage::Format_RGB888, whole, none, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto draw = [&](bool viaDrawBitmap) {
+      QImage image(96, 80, c.format);
+      image.fill(qRgb(90, 140, 200));
+      if (!c.systemClip.isEmpty()) image.paintEngine()->setSystemClip(c.systemClip);
+      QPainter painter(&image);
+      c.state(painter);
+      if (viaDrawBitmap)
+        tk::qt::DrawBitmap(painter, QPoint(7, 9), bitmap, c.part);
+      else
+        painter.drawImage(QPoint(7, 9), tk::qt::ToQImage(bitmap, c.part));
+      painter.end();
+      return image;
+    };
+    const uint64_t before = tk::qt::DirectBitmapDraws();
+    const QImage drawn = draw(true);
+    EXPECT_EQ(tk::qt::DirectBitmapDraws() - before, c.direct ? 1u : 0u);
+    EXPECT_TRUE(drawn == draw(false));
+  }
+  // A device that is not an image (a recording) is drawn the usual way.
+  const uint64_t before = tk::qt::DirectBitmapDraws();
+  QPicture recording;
+  {
+    QPainter painter(&recording);
+    tk::qt::DrawBitmap(painter, QPoint(7, 9), bitmap, whole);
+  }
+  EXPECT_EQ(tk::qt::DirectBitmapDraws(), before);
+  QImage played(96, 80, QImage::Format_RGB32);
+  played.fill(Qt::black);
+  QPainter(&played).drawPicture(0, 0, recording);
+  EXPECT_EQ(played.pixel(7, 9), 0xFF000000u | bitmap.At(0, 0));
 }
 
 TEST_F(PicturesTest, EmptyPathUnreadableAndOversizedFilesGiveNoPicture) {

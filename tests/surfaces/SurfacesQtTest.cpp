@@ -2,6 +2,7 @@
 
 #include <QFontInfo>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QWidget>
 
 #include "ShownFormsTest.h"
@@ -164,6 +165,36 @@ TEST_F(SurfacesQtTest, RefreshOfAShownBoxPaintsAtOnce) {
   int border = demo.pctUnder.BorderPixels();
   EXPECT_EQ(shown.pixel(border + 1, border + 1) & 0xFFFFFF, 3u);
   EXPECT_EQ(shown.pixel(border + 20, border + 20) & 0xFFFFFF, 0x00A000u);  // the back colour
+}
+
+// A shown box's repaint writes its image straight into the window's backing store, only where
+// the box may paint: the box made after it, lying on top, keeps its pixels.
+TEST_F(SurfacesQtTest, ARepaintWritesStraightIntoTheWindowAndSparesTheBoxAbove) {
+  frmSurfacesDemo& demo = tk::FormOf<frmSurfacesDemo>();
+  demo.Show();
+  QCoreApplication::processEvents();
+  QWidget* under = WidgetOf(demo.pctUnder);
+  QWidget* over = WidgetOf(demo.pctOver);
+  ASSERT_NE(under, nullptr);
+  ASSERT_NE(over, nullptr);
+  QWidget* window = under->window();
+  auto shown = [window] { return window->screen()->grabWindow(window->winId()).toImage(); };
+  const int border = demo.pctUnder.BorderPixels();
+  const QPoint inUnder = under->mapTo(window, QPoint(border + 2, border + 2));
+  const QPoint inOverlap = over->mapTo(window, QPoint(2, 2));
+  const QPoint beside = under->mapTo(window, QPoint(-1, border + 2));
+  ASSERT_TRUE(under->geometry().contains(over->mapTo(under->parentWidget(), QPoint(2, 2))));
+  const QImage before = shown();
+
+  tk::Bitmap32& image = demo.pctUnder.Image();
+  gdi::FillRect(image, 0, 0, image.Width(), image.Height(), 0x123456);
+  const uint64_t draws = tk::qt::DirectBitmapDraws();
+  demo.pctUnder.Refresh();
+  EXPECT_GT(tk::qt::DirectBitmapDraws(), draws);
+  const QImage after = shown();
+  EXPECT_EQ(after.pixel(inUnder), 0xFF123456u);
+  EXPECT_EQ(after.pixel(inOverlap), before.pixel(inOverlap));
+  EXPECT_EQ(after.pixel(beside), before.pixel(beside));
 }
 
 TEST_F(SurfacesQtTest, ChildrenClipAtNegativeOffsetsAndBoxesStackInDesignOrder) {

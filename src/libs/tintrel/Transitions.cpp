@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -59,6 +61,26 @@ void FillBlendTable(double x, BlendTable& table) {
       std::memcpy(&table[static_cast<size_t>(a << 8 | first)], &out, sizeof out);
     }
   }
+}
+
+// The table of the share this thread blended at last, kept: a frame blended in bands on a few
+// threads makes one table a thread, not one a band. `own` is filled instead when there is no
+// memory for the kept one.
+const BlendTable& TableFor(double x, BlendTable& own) {
+  struct Kept {
+    uint64_t share;
+    BlendTable table;
+  };
+  thread_local std::unique_ptr<Kept> kept;
+  uint64_t share;
+  std::memcpy(&share, &x, sizeof share);  // NaN and -0 each by their own bits
+  if (kept != nullptr && kept->share == share) return kept->table;
+  if (kept == nullptr) kept.reset(new (std::nothrow) Kept);
+  BlendTable& table = kept != nullptr ? kept->table : own;
+  table[kLevels * kLevels] = table[kLevels * kLevels + 1] = table[kLevels * kLevels + 2] = 0;
+  FillBlendTable(x, table);
+  if (kept != nullptr) kept->share = share;
+  return table;
 }
 
 inline int32_t BlendPixel(const BlendTable& table, uint32_t a, uint32_t b) {
@@ -337,9 +359,8 @@ int32_t tintrel_Swapping(int32_t guard, double x, int32_t count, const int32_t* 
   if (!GuardMatches(guard)) return kNothingDone;
   if (count <= 0) return kDone;
   if (first == nullptr || second == nullptr || destination == nullptr) return kNothingDone;
-  BlendTable table;
-  table[kLevels * kLevels] = table[kLevels * kLevels + 1] = table[kLevels * kLevels + 2] = 0;
-  FillBlendTable(x, table);
+  BlendTable own;
+  const BlendTable& table = TableFor(x, own);
 #ifdef TINTREL_HAS_LANES
   if (HaveAvx2()) {
     BlendPixelsInLanes(table, count, first, second, destination);

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QString>
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/surface/Colors.h"
 #include "platform/surface/Font.h"
@@ -90,21 +91,13 @@ inline QImage ToQImage(const Bitmap32& bitmap) {
   return ToQImage(bitmap, QRect(0, 0, bitmap.Width(), bitmap.Height()));
 }
 
-// Draws `part` of a bitmap (clipped to it) with its top left at `at`, converted a band of rows at
-// a time: each band's pixels are still in the caches when they are drawn, where a whole page's
-// copy would go out to memory and be read back.
-inline void DrawBitmap(QPainter& painter, QPoint at, const Bitmap32& bitmap, QRect part) {
-  constexpr int kBandPixels = 1 << 17;  // 512 KiB
-  part &= QRect(0, 0, bitmap.Width(), bitmap.Height());
-  if (part.isEmpty()) return;
-  // Bands only where pixels land one to one: a scaled device could show their seams.
-  const bool oneToOne = painter.deviceTransform().type() <= QTransform::TxTranslate;
-  const int rows = oneToOne ? std::clamp(kBandPixels / part.width(), 1, part.height()) : part.height();
-  for (int top = 0; top < part.height(); top += rows) {
-    const QRect band(part.left(), part.top() + top, part.width(), std::min(rows, part.height() - top));
-    painter.drawImage(at + QPoint(0, top), ToQImage(bitmap, band));
-  }
-}
+// Draws `part` of a bitmap (clipped to it) with its top left at `at`, as drawImage of its pixels
+// would. Where the painter paints one to one into an image our pixels can be written to as they
+// are, they are converted straight into it; elsewhere a band of rows at a time goes through a
+// QImage.
+void DrawBitmap(QPainter& painter, QPoint at, const Bitmap32& bitmap, QRect part);
+// How many DrawBitmap calls wrote straight into their painter's image (tests and benches).
+uint64_t DirectBitmapDraws();
 
 inline Bitmap32 FromQImage(const QImage& source) {
   QImage image = source.convertToFormat(QImage::Format_RGB32);
