@@ -123,11 +123,15 @@ void frmMain::FP_ActualizarListBox(const modMainStart::IFileList& ListSource) {
   iDragFirst = iDragSecond = -1;
 }
 
-// Only rows whose mark differs are touched: setting one runs the list's Click.
+// Only rows whose mark differs are touched: setting one runs the list's Click. A page turn asks
+// three times; only a change is worth painting there and then.
 void frmMain::SelectPagesInListFP(int16_t first, int16_t second) {
+  bool changed = false;
   for (int i = 0; i < List_FP.ListCount(); ++i) {
     const bool wanted = i == first - 1 || i == second - 1;
-    if (List_FP.Selected(i) != wanted) List_FP.SetSelected(i, wanted);
+    if (List_FP.Selected(i) == wanted) continue;
+    List_FP.SetSelected(i, wanted);
+    changed = true;
   }
-  List_FP.Refresh();
+  if (changed) List_FP.Refresh();
 }
