@@ -26,5 +26,20 @@ function(pelmorad_add_test_suite name)
     list(APPEND properties LABELS pure)
     set(PELMORAD_PURE_TEST_TARGETS ${PELMORAD_PURE_TEST_TARGETS} ${name} CACHE INTERNAL "")
   endif()
-  gtest_discover_tests(${name} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
+  pelmorad_discover_suites(${name} PROPERTIES ${properties})
+endfunction()
+
+# pelmorad_discover_suites(<target> PROPERTIES <name value...>): once <target> is linked, one CTest
+# test per GoogleTest suite, running the suite's cases in one process. A process per case spent
+# more time starting test programs than running tests.
+function(pelmorad_discover_suites target)
+  cmake_parse_arguments(ARG "" "" "PROPERTIES" ${ARGN})
+  set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D EXECUTABLE=$<TARGET_FILE:${target}> -D CTEST_FILE=${ctest_file}
+      -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} "-D PROPERTIES=${ARG_PROPERTIES}"
+      -P ${PROJECT_SOURCE_DIR}/cmake/ListTestSuites.cmake
+    BYPRODUCTS ${ctest_file}
+    VERBATIM)
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${ctest_file})
 endfunction()

@@ -13,6 +13,7 @@
 #include "instance/PeerProcess.h"
 #include "platform/Process.h"
 #include "support/TestFolders.h"
+#include "support/Waits.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ TEST_F(StartTest, AViewerInAnEmptySandboxWritesItsSettingsAndHoldsAPrivateWorkFo
   platform::ChildProcess viewer;
   ASSERT_TRUE(pmtest::StartProgram(viewer, {}));
   const std::string work = pmtest::WorkFolderOf(viewer.Pid());
-  ASSERT_TRUE(pmtest::WaitFor([&] { return fs::is_directory(work) || !viewer.IsRunning(); }));
+  ASSERT_TRUE(pmtest::WaitUntil([&] { return fs::is_directory(work) || !viewer.IsRunning(); }));
   ASSERT_TRUE(viewer.IsRunning());
   struct stat st {};
   ASSERT_EQ(lstat(work.c_str(), &st), 0);

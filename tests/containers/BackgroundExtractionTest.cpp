@@ -27,21 +27,12 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/ListBox.h"
 #include "support/TestFolders.h"
+#include "support/Waits.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace extract = modMultiThreadingExtract;
-
-// Waits until the condition holds, at most half a minute.
-bool WaitUntil(const std::function<bool()>& condition) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 // Gone, or a zombie nobody has reaped yet.
 bool ProcessEnded(int pid) {
@@ -129,7 +120,7 @@ TEST_F(BackgroundExtractionTest, AWorkerFillsItsFolderWithWholePagesAndNothingOu
   Start(5, comic.path);
   const std::string folder = extract::PreExtractFolder;
   EXPECT_EQ(fs::path(folder).parent_path().filename(), "PMTEMPCACHE_1_" + std::to_string(getpid()));
-  ASSERT_TRUE(WaitUntil([&] { return fs::exists(folder + "end"); }));
+  ASSERT_TRUE(pmtest::WaitUntil([&] { return fs::exists(folder + "end"); }));
 
   for (const ziptest::FakeEntry& page : comic.archive.entries) {
     SCOPED_TRACE(page.name);
@@ -161,11 +152,11 @@ TEST_F(BackgroundExtractionTest, AStopMidwayMakesTheWorkerDeleteItsFolder) {
   Start(1, comic.path);
   const std::string folder = extract::PreExtractFolder;
   const int worker = extract::KeptWorkerIds().front();
-  ASSERT_TRUE(WaitUntil([&] { return fs::exists(folder + "p1.jpg"); }));
+  ASSERT_TRUE(pmtest::WaitUntil([&] { return fs::exists(folder + "p1.jpg"); }));
   extract::StopBackgroundExtraction();
   // The worker may be emptying the folder already, its cancel mark among the first to go.
-  EXPECT_TRUE(WaitUntil([&] { return !fs::exists(folder); }));
-  EXPECT_TRUE(WaitUntil([&] { return ProcessEnded(worker); }));
+  EXPECT_TRUE(pmtest::WaitUntil([&] { return !fs::exists(folder); }));
+  EXPECT_TRUE(pmtest::WaitUntil([&] { return ProcessEnded(worker); }));
 }
 
 TEST_F(BackgroundExtractionTest, ADocumentWithoutAWorkerStopsThePreviousOneAndFindsNothing) {
@@ -251,10 +242,10 @@ TEST_F(BackgroundExtractionTest, AKilledWorkerLeavesOnlyWholePagesAndTheViewerGo
   // Pages 3, 2, 4, 1, then the large one.
   Start(3, comic.path);
   const std::string folder = extract::PreExtractFolder;
-  ASSERT_TRUE(WaitUntil([&] { return !FilesNamed(folder, "large.pmtmp").empty(); }));
+  ASSERT_TRUE(pmtest::WaitUntil([&] { return !FilesNamed(folder, "large.pmtmp").empty(); }));
   const int worker = extract::KeptWorkerIds().front();
   ASSERT_EQ(kill(worker, SIGKILL), 0);
-  ASSERT_TRUE(WaitUntil([&] { return ProcessEnded(worker); }));
+  ASSERT_TRUE(pmtest::WaitUntil([&] { return ProcessEnded(worker); }));
   ASSERT_FALSE(fs::exists(folder + "large.jpg")) << "the large page was complete before the kill";
 
   std::string path = "as it was";
@@ -306,7 +297,7 @@ TEST_F(BackgroundExtractionTest, AWorkerEndsWithItsViewer) {
   request.program = WORKER_VIEWER_STANDIN;
   request.arguments = {PELMORAD_BINARY, comic.path, "1", said};
   ASSERT_TRUE(viewer.Start(request));
-  ASSERT_TRUE(WaitUntil([&] { return fs::exists(said); }));
+  ASSERT_TRUE(pmtest::WaitUntil([&] { return fs::exists(said); }));
   std::istringstream words(pmtest::ReadFile(said));
   int worker = -1;
   std::string folder;
@@ -315,7 +306,7 @@ TEST_F(BackgroundExtractionTest, AWorkerEndsWithItsViewer) {
   ASSERT_FALSE(ProcessEnded(worker));
 
   viewer.Kill();
-  EXPECT_TRUE(WaitUntil([&] { return ProcessEnded(worker); }));
+  EXPECT_TRUE(pmtest::WaitUntil([&] { return ProcessEnded(worker); }));
   // It did not simply finish.
   EXPECT_FALSE(fs::exists(folder + "end"));
 }

@@ -64,8 +64,9 @@ TEST(GlyphorLoader, ProgramFolderComesFirstAndMissingFunctionIsReported) {
   EXPECT_NE(glyphor.Problem().find("glyphor_"), std::string::npos);
 }
 
-TEST(GlyphorLoader, MissingLibraryIsAStateNotACrash) {
-  // The process's binding, with nothing in the program folder nor on the search path.
+TEST(GlyphorFreshLoader, MissingLibraryIsAStateNotACrash) {
+  // The process's binding, with nothing in the program folder nor on the search path; a suite of its
+  // own, so no other test has bound the library in this process.
   pmtest::IsolatedEnvironment env;
   platform::GlyphorLibrary& glyphor = platform::Glyphor();
   EXPECT_EQ(&glyphor, &platform::Glyphor());
