@@ -21,8 +21,8 @@ namespace modSaveGDIProperties {
 // and WebP and PNG pages are shown as stored.
 
 // The orientation (1 to 8; 1 when there is none) and the date the photo was taken (DateTimeOriginal
-// as stored, "YYYY:MM:DD HH:MM:SS"; without one, the file's modification time in the user's short
-// date and the time with seconds). A missing file gives "" and 1.
+// as stored, "YYYY:MM:DD HH:MM:SS"; without one, the file's modification time as
+// "yyyy-MM-dd HH:mm:ss"). A missing file gives "" and 1.
 void GetExifDateOrientation(const std::string& path, bool wantDate, bool wantOrientation, std::string& date,
                             int16_t& orientation);
 // The date of GetExifDateOrientation; "" when the file does not exist.
