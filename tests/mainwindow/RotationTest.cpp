@@ -13,6 +13,7 @@
 #include "imaging/PageLoaderHooks.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/display/CaptionTexts.h"
 #include "platform/toolkit/TestHost.h"
 #include "support/TestFolders.h"
 #include "ui/TimerHooks.h"
@@ -186,6 +187,36 @@ TEST_F(RotationTest, AFailedTurnShowsThePairAgainUnturned) {
   EXPECT_EQ(PageCacheSlots[SlotOf(2)].mPictureData->Picture()->Width(), 40);
   EXPECT_FALSE(form.menuGuardarGirada.Enabled());
   EXPECT_TRUE(form.menuGirarHorario.Enabled());
+}
+
+// A fitted page takes another zoom when it turns; the caption gives the zoom on screen.
+TEST_F(RotationTest, AfterATurnTheCaptionGivesTheZoomOfThePageOnScreen) {
+  Write("wide.png", pictest::Png(pictest::Sample(1200, 400)));
+  frmMain& form = Fresh();
+  SizeForViews(form);
+  Start({"wide.png"});
+  form.menuVerAmbos_Click();
+  struct Step {
+    const char* name;
+    void (frmMain::*command)();
+  };
+  const Step steps[] = {
+      {"a quarter turn", &frmMain::menuGirarHorario_Click},
+      {"turned back", &frmMain::menuGirarAntihorario_Click},
+      {"all pages turned", &frmMain::menuGirarTodasiHorario_Click},
+      {"all pages upright again", &frmMain::menuGirarTodasiHorario_Click},
+  };
+  auto zoomText = [] {
+    return mainwindow::ZoomText(viewer::ZoomFactor[0], viewer::ZoomFactor[1], viewer::PageScaleFactors[0],
+                                viewer::PageScaleFactors[1]);
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const std::string before = zoomText();
+    (form.*step.command)();
+    ASSERT_NE(zoomText(), before);
+    EXPECT_NE(form.Caption().find(zoomText()), std::string::npos) << form.Caption();
+  }
 }
 
 TEST_F(RotationTest, RotateAllCyclesOffClockwiseCounterClockwiseOffAndBringsEveryCachedPageThere) {
