@@ -54,7 +54,7 @@ int16_t SaveImageConverted(tk::PictureBox& box, const std::string& path, const s
                            bool skipOrientation, int16_t format);
 // Saves the box's picture in the format its extension names (JPEG, GIF, PNG, WebP, BMP), copying
 // the items of `source` ("" for none) without its Orientation when `skipOrientation`. Quality
-// from the setting 92. Failures show a message unless turned pages are saved automatically.
+// from the setting 92. Shows no message: each caller tells a failure in its own words.
 int16_t SaveImageToFile(tk::PictureBox& box, const std::string& path, const std::string& source, bool skipOrientation);
 // Encodes in memory and replaces the file atomically (its permission bits kept).
 bool SavePictureGdiPlus(const tk::PictureRef& picture, const std::string& path, const std::string& source,
