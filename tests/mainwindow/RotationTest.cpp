@@ -309,7 +309,7 @@ TEST_F(RotationTest, AFileThatCannotBeWrittenSaysWhyUnlessSavingIsAutomaticAndSt
       {"tiff", "scan.tif", false, false, {"This type of file cannot be saved / Error"}},
       {"read only", "locked.png", false, false, {"Read only file / Error"}},
       {"read only, saved automatically", "locked.png", true, false, {}},
-      {"not written: the command's message alone", "page.png", false, true, {"Error saving rotated image file / Error"}},
+      {"not written: its own box alone", "page.png", false, true, {"Error saving rotated image file / Error"}},
       {"not written, saved automatically", "page.png", true, true, {}},
   };
   for (const Case& c : cases) {

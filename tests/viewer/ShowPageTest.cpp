@@ -310,14 +310,14 @@ TEST_F(ShowPageTest, ASpreadShownAloneIsCaptionedAloneWhileLoadingAndAfter) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MakeImageList(12);
-    ASSERT_TRUE(pmtest::WriteFile(PagePath(c.wide), pagetest::PageBytes(20, 17, "p" + std::to_string(c.wide))));
+    EXPECT_TRUE(pmtest::WriteFile(PagePath(c.wide), pagetest::PageBytes(20, 17, "p" + std::to_string(c.wide))));
     main.menuDoublePage.SetChecked(true);
     SetSlot(245, "1");
     viewer::SinglePageRatio = 10.0 / 17;
     pairs = {{7, {7, 8}}};
     std::string loading;
     duringShow = [&] { loading = main.Caption(); };
-    ASSERT_TRUE(viewer::ShowPage(7));
+    EXPECT_TRUE(viewer::ShowPage(7));
     EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{7, -1}));
     EXPECT_THAT(loading, testing::StartsWith("p7.jpg  7/12 (LOADING)"));
     EXPECT_THAT(main.Caption(), testing::StartsWith("p7.jpg  7/12 ("));
@@ -326,7 +326,6 @@ TEST_F(ShowPageTest, ASpreadShownAloneIsCaptionedAloneWhileLoadingAndAfter) {
   duringShow = nullptr;
   viewer::ResetDoublePageState();
 }
-
 
 TEST_F(ShowPageTest, AMissingPageDroppedBehindTheShownPageMovesCurrentPageDownWithIt) {
   MakeImageList(10, {4});
