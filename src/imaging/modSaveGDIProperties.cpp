@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/modMainStart.h"
 #include "core/modManageFiles.h"
 #include "platform/codecs/Exif.h"
 #include "platform/win32/LocaleInfo.h"
@@ -26,7 +25,8 @@ std::string FileHead(const std::string& path) {
   return head;
 }
 
-// The file's modification time in the user's short date and the time with seconds.
+// The file's modification time as "yyyy-MM-dd HH:mm:ss". The caption reads it back as a date; a
+// user's short date may not read back ("4 Mar 2020" splits into words, "d/M/yy" loses the century).
 std::string FileDateText(const std::string& path) {
   std::error_code error;
   const auto written = std::filesystem::last_write_time(path, error);
@@ -37,7 +37,7 @@ std::string FileDateText(const std::string& path) {
   if (localtime_r(&time, &local) == nullptr) return {};
   const platform::DateTimeParts parts{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                                       local.tm_hour,        local.tm_min,     local.tm_sec};
-  return platform::FormatDateTime(parts, modMainStart::GetShortDateFormat("HH:mm:ss"));
+  return platform::FormatDateTime(parts, "yyyy-MM-dd HH:mm:ss");
 }
 
 std::string Trimmed(std::string text) {
