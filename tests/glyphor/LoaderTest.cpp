@@ -18,12 +18,8 @@ namespace {
 using namespace glyphortest;
 namespace fs = std::filesystem;
 
-std::string FolderOf(const char* file) {
-  return fs::path(file).parent_path().string();
-}
-
 TEST(GlyphorLoader, LoadsBuiltLibraryAndCalibratesThroughIt) {
-  platform::GlyphorLibrary glyphor(platform::GlyphorLibrary::kFileName, FolderOf(GLYPHOR_BUILT_LIBRARY));
+  platform::GlyphorLibrary glyphor(platform::GlyphorLibrary::kFileName, pmtest::FolderOf(GLYPHOR_BUILT_LIBRARY));
   ASSERT_FALSE(glyphor.IsMissing()) << glyphor.Problem();
   EXPECT_EQ(fs::canonical(glyphor.LoadedPath()), fs::canonical(GLYPHOR_BUILT_LIBRARY));
   EXPECT_EQ(glyphor.TestLibrary(), 1);
