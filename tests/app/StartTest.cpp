@@ -152,8 +152,11 @@ TEST_F(StartTest, AViewerInAnEmptySandboxWritesItsSettingsAndHoldsAPrivateWorkFo
   pmtest::IsolatedEnvironment environment;
   platform::ChildProcess viewer;
   ASSERT_TRUE(pmtest::StartProgram(viewer, {}));
-  const std::string work = pmtest::WorkFolderOf(viewer.Pid());
-  ASSERT_TRUE(pmtest::WaitFor([&] { return fs::is_directory(work) || !viewer.IsRunning(); }));
+  std::string work;
+  ASSERT_TRUE(pmtest::WaitFor([&] {
+    work = pmtest::WorkFolderOf(viewer.Pid());
+    return (!work.empty() && fs::is_directory(work)) || !viewer.IsRunning();
+  }));
   ASSERT_TRUE(viewer.IsRunning());
   struct stat st {};
   ASSERT_EQ(lstat(work.c_str(), &st), 0);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "RarFixture.h"
 #include "containers/CZip.h"
 #include "platform/archivers/RarArchive.h"
 #include "platform/archivers/RarCodes.h"
@@ -16,21 +17,11 @@ namespace {
 namespace rar = platform::rar;
 namespace sevenzip = platform::sevenzip;
 
-// The helper's own time limit would end its wait on the pipe: only the refusal may.
-class UnboundedHelper {
- public:
-  UnboundedHelper() : saved_(rar::CurrentRunSettings().baseTimeoutMs) {
-    rar::CurrentRunSettings().baseTimeoutMs = 3600 * 1000;
-  }
-  ~UnboundedHelper() { rar::CurrentRunSettings().baseTimeoutMs = saved_; }
-
- private:
-  int64_t saved_;
-};
-
 TEST(NamedPipe, EveryArchiveReaderRefusesAPipeAtOnce) {
   const std::string folder = pmtest::FreshFolder("pipes");
-  UnboundedHelper unbounded;
+  // The helper's own time limit would end its wait on the pipe: only the refusal may.
+  rartest::ScopedRunSettings settings;
+  settings->baseTimeoutMs = 3600 * 1000;
   struct Case {
     const char* name;
     const char* file;
