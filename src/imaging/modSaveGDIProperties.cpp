@@ -4,9 +4,9 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 
 #include "core/modManageFiles.h"
+#include "platform/FileStreams.h"
 #include "platform/codecs/Exif.h"
 #include "platform/win32/LocaleInfo.h"
 
@@ -15,13 +15,13 @@ namespace {
 
 // Enough of a file for its EXIF block: a JPEG's segments before the image data, a TIFF's first
 // directories.
-constexpr std::streamsize kHeadBytes = 256 * 1024;
+constexpr size_t kHeadBytes = 256 * 1024;
 
 std::string FileHead(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string head(static_cast<size_t>(kHeadBytes), '\0');
-  in.read(head.data(), kHeadBytes);
-  head.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  platform::InputFile in;
+  std::string head(kHeadBytes, '\0');
+  const int64_t got = in.Open(path) ? in.ReadAt(0, reinterpret_cast<uint8_t*>(head.data()), head.size()) : 0;
+  head.resize(static_cast<size_t>(std::max<int64_t>(got, 0)));
   return head;
 }
 

@@ -119,7 +119,9 @@ TEST_F(BackgroundExtractionTest, AWorkerFillsItsFolderWithWholePagesAndNothingOu
 
   Start(5, comic.path);
   const std::string folder = extract::PreExtractFolder;
-  EXPECT_EQ(fs::path(folder).parent_path().filename(), "PMTEMPCACHE_1_" + std::to_string(getpid()));
+  const std::string name = fs::path(folder).parent_path().filename();
+  EXPECT_TRUE(name.starts_with("PMTEMPCACHE_1_" + std::to_string(getpid()))) << name;
+  EXPECT_EQ(name.size(), ("PMTEMPCACHE_1_" + std::to_string(getpid())).size() + 6) << name;
   ASSERT_TRUE(pmtest::WaitUntil([&] { return fs::exists(folder + "end"); }));
 
   for (const ziptest::FakeEntry& page : comic.archive.entries) {
@@ -204,7 +206,9 @@ TEST_F(BackgroundExtractionTest, AListLeftBeforeItsWorkerStartedGetsNone) {
   EXPECT_GT(workers.front(), 0);
 }
 
-TEST_F(BackgroundExtractionTest, ALeftOverFolderOfTheSameNameIsEmptiedFirst) {
+// Someone else's folder under the name an earlier process of the same id would have used, pages
+// and "end" in it: the worker gets a new folder of its own, and nothing of that one is taken.
+TEST_F(BackgroundExtractionTest, AFolderUnderThePredictableNameIsPassedOver) {
   Comic comic;
   comic.AddPages(3, 1000);
   ASSERT_TRUE(comic.Write());
@@ -216,10 +220,12 @@ TEST_F(BackgroundExtractionTest, ALeftOverFolderOfTheSameNameIsEmptiedFirst) {
   extract::WorkerProgram = "/bin/true";
 
   Start(1, comic.path);
-  EXPECT_EQ(extract::PreExtractFolder, leftOver + "/");
+  EXPECT_NE(extract::PreExtractFolder, leftOver + "/");
+  EXPECT_TRUE(extract::PreExtractFolder.starts_with(leftOver)) << extract::PreExtractFolder;
   std::string path;
   EXPECT_FALSE(extract::GetPreExtractedFile("p2.jpg", path));
-  EXPECT_FALSE(fs::exists(leftOver + "/end"));
+  EXPECT_TRUE(fs::exists(leftOver + "/end"));
+  fs::remove_all(leftOver);
 }
 
 // A worker killed in the middle of a large page: the viewer takes only whole pages from its
