@@ -1,6 +1,7 @@
 #include "containers/frmProgressCreateCb.h"
 
 #include <fstream>
+#include <utility>
 
 #include "containers/modProcessProgress.h"
 #include "core/OpenerHooks.h"
@@ -26,6 +27,16 @@ std::string WithoutTemporaryMark(const std::string& path) {
 
 bool CanBeRead(const std::string& path) {
   return modManageFiles::IsExistingFile(path) && std::ifstream(path, std::ios::binary).is_open();
+}
+
+// The catalogue's remark on pages left out, its "%1" and "%2" standing for the two counts: each
+// language puts them where its grammar wants them.
+std::string PagesLeftOutRemark(int leftOut, int all) {
+  std::string text = AppLanguage.GetString("FRMCREATEFILE_PAGESNOTADDED");
+  for (const auto& [mark, count] : {std::pair{"%1", leftOut}, std::pair{"%2", all}}) {
+    if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, 2, std::to_string(count));
+  }
+  return text;
 }
 
 }  // namespace
@@ -133,10 +144,7 @@ void frmProgressCreateCb::ShowOutcome(const std::string& archive) {
     LblCreating.SetCaption(AppLanguage.GetString("FRMCREATEFILE_CANCELLEDBYUSER"));
   } else if (!m_ending->error && CanBeRead(archive)) {
     std::string line = name + AppLanguage.GetString("FRMCREATEFILE_CREATED");
-    if (m_ending->pagesLeftOut > 0) {
-      line += " (" + std::to_string(m_ending->pagesLeftOut) + " of " + std::to_string(m_iNumeroArchivos) +
-              " pages could not be added)";
-    }
+    if (m_ending->pagesLeftOut > 0) line += PagesLeftOutRemark(m_ending->pagesLeftOut, m_iNumeroArchivos);
     LblCreating.SetCaption(line);
     core::CurrentOpenerHooks().AñadirReciente(WithoutTemporaryMark(archive));
     ++modMainStart::SessionComicsCreated;
