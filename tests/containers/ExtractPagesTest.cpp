@@ -26,6 +26,7 @@
 #include "core/modManageFiles.h"
 #include "imaging/PageExtractors.h"
 #include "imaging/PageLoaderHooks.h"
+#include "platform/codecs/Exif.h"
 #include "support/TestFolders.h"
 #include "ui/ResourcePictures.h"
 #include "ui/frmResources.h"
@@ -316,6 +317,44 @@ TEST_F(ExtractPagesTest, ConvertedAndImprovedPagesAreDecodedAndWritten) {
     EXPECT_EQ(loader.filtered, c.filtered);
     EXPECT_EQ(WorkFiles(), Texts{});
     EXPECT_TRUE(resources.PictureExtraerMejora.Picture() == nullptr);
+  }
+}
+
+// A converted page takes the EXIF items of its file while pages are turned by them; its pixels are
+// not turned, so the orientation item goes along. An archive's entry is no file to take them from.
+TEST_F(ExtractPagesTest, AConvertedPageTakesItsFilesExifItemsOnlyWhilePagesAreTurnedByThem) {
+  const std::string taken = "2021:05:04 10:11:12";
+  const std::string photo =
+      pictest::Jpeg(pictest::Sample(40, 30), {.exifBlock = pictest::PhotoExifBlock(6, taken)});
+  struct Case {
+    const char* name;
+    int16_t kind;  // -1: a folder of images
+    std::string turnByExif;
+    bool items;
+  };
+  const Case cases[] = {
+      {"images, turned by EXIF", -1, "1", true},
+      {"images, not turned", -1, "0", false},
+      {"an unpacked 7z archive's file", containers::k7ZipKind, "1", true},
+      {"a ZIP archive's entry", containers::kZipKind, "1", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(destination);
+    fs::create_directory(destination);
+    modMainStart::ExtractImageFormat = 2;
+    modMainStart::AppConfig.Slot(242) = c.turnByExif;
+    if (c.kind < 0)
+      OpenFiles(1, {{"photo.jpg", photo}});
+    else
+      OpenArchive(c.kind, "a.cb" + std::string(c.kind == containers::kZipKind ? "z" : "7"), {{"photo.jpg", photo}});
+    EXPECT_EQ(RunAll(), kAllExtracted + destination);
+    const std::string block = codecs::EmbeddedExifBlock(pmtest::ReadFile(destination + "/photo.png"));
+    EXPECT_EQ(!block.empty(), c.items);
+    if (c.items) {
+      EXPECT_EQ(codecs::ReadExifBlock(block).dateTimeOriginal, taken);
+      EXPECT_EQ(codecs::ReadExifBlock(block).orientation, 6);
+    }
   }
 }
 
