@@ -3,6 +3,7 @@
 #include "containers/modExtractPages.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QByteArray>
 #include <QImage>
@@ -241,6 +242,63 @@ TEST_F(ExtractPagesTest, UnchangedPagesAreCopiesOfTheirSourcesFromEveryKindOfDoc
   }
   EXPECT_EQ(loader.filtered, 0);
   EXPECT_TRUE(host.MsgBoxes().empty());
+}
+
+// Sets the process's umask for a test and puts the old one back after.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : saved_(umask(mask)) {}
+  ~ScopedUmask() { umask(saved_); }
+  ScopedUmask(const ScopedUmask&) = delete;
+  ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+ private:
+  mode_t saved_;
+};
+
+mode_t ModeOf(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// An extracted page is the user's file like any other: a new one gets 0666 less the umask, whatever
+// the mode of the work file it came from, and a file it replaces keeps its own mode.
+TEST_F(ExtractPagesTest, ExtractedPagesHaveTheModesOfTheUsersOwnFiles) {
+  const ScopedUmask mask(027);
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    int16_t format = 0;
+  };
+  const Files page = {{"p1.jpg", JpegPage(40)}};
+  const Case cases[] = {
+      {"cbz", [&] { OpenArchive(containers::kZipKind, "a.cbz", page); }},
+      {"cbr", [&] { OpenArchive(containers::kRarKind, "a.cbr", page); }},
+      {"cb7", [&] { OpenArchive(containers::k7ZipKind, "a.cb7", page); }},
+      {"an image of the user's own, private", [&] {
+         OpenFiles(1, page);
+         chmod(Pages().List(0).c_str(), 0600);
+       }},
+      {"a converted page", [&] { OpenFiles(1, page); }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    modMainStart::ExtractImageFormat = c.format;
+    const std::string target = destination + (c.format == 2 ? "/p1.png" : "/p1.jpg");
+    for (const bool replacing : {false, true}) {
+      SCOPED_TRACE(replacing ? "over a file of mode 0604" : "a new file");
+      fs::remove_all(destination);
+      fs::create_directory(destination);
+      if (replacing) {
+        ASSERT_TRUE(pmtest::WriteFile(target, "the old page"));
+        chmod(target.c_str(), 0604);
+      }
+      c.open();
+      EXPECT_EQ(RunAll(), kAllExtracted + destination);
+      EXPECT_NE(pmtest::ReadFile(target), "the old page");
+      EXPECT_EQ(ModeOf(target), replacing ? 0604u : 0640u);
+    }
+  }
 }
 
 TEST_F(ExtractPagesTest, TheContainerPrefixNamesTheEntrysFolderInsideTheArchive) {

@@ -190,6 +190,27 @@ TEST_F(ProgressCreateTest, TheLastLineTellsHowTheJobEnded) {
   }
 }
 
+// A new archive over an old file takes the old file's mode, as a file replaced in place would keep
+// it.
+TEST_F(ProgressCreateTest, AnArchiveReplacingAFileKeepsItsMode) {
+  const std::string root = pmtest::FreshFolder("create") + "/";
+  ASSERT_TRUE(pmtest::WriteFile(root + "x.cbz", "the old archive"));
+  chmod((root + "x.cbz").c_str(), 0604);
+  creator.job = [](frmProgressCreateCb& window, const std::string& built) {
+    FourPages(window, built);
+    pmtest::WriteFile(built, "the new archive");
+    chmod(built.c_str(), 0600);
+    window.FinalizarProgreso(false, 0);
+    return jobs::CreateOutcome::Built;
+  };
+  ExpectEnded("x.cbz created successfully");
+  ShowWindow(root + "x.pmtmp.cbz", root + "x.cbz");
+  EXPECT_EQ(pmtest::ReadFile(root + "x.cbz"), "the new archive");
+  struct stat status {};
+  ASSERT_EQ(stat((root + "x.cbz").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0604u);
+}
+
 // The remark on pages left out is the selected language's, with its counts where the language
 // puts them.
 TEST_F(ProgressCreateTest, TheRemarkOnPagesLeftOutIsInTheSelectedLanguage) {
