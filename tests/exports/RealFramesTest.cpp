@@ -28,20 +28,50 @@
 
 namespace {
 
-class RealFrames : public MainWindowTest {
- protected:
-  mainwindow::MainWindowOpenerHooks opener;
-  core::ScopedOpenerHooks openerInstalled{opener};
-};
-
-std::string TestVideo(const std::string& ffmpeg, const std::string& path) {
+// ffmpeg's test picture, with its running counter of seconds, as a video of `seconds` at `rate`.
+std::string TestVideo(const std::string& ffmpeg, const std::string& path, int seconds = 10, int rate = 10) {
   platform::ProcessRequest make;
   make.program = ffmpeg;
-  make.arguments = {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=duration=10:size=160x120:rate=10",
+  make.arguments = {"-v", "error", "-y", "-f", "lavfi", "-i",
+                    "testsrc=duration=" + std::to_string(seconds) + ":size=160x120:rate=" + std::to_string(rate),
                     "-pix_fmt", "yuv420p", path};
   EXPECT_TRUE(platform::RunProcess(make).Succeeded());
   return path;
 }
+
+class RealFrames : public MainWindowTest {
+ protected:
+  // The main window loaded over the system's ffmpeg; false without one.
+  bool Start() {
+    ffmpeg = platform::FindProgramInPath("ffmpeg");
+    if (ffmpeg.empty()) return false;
+    modEscuchaba::ResetModalGuard();
+    main = &LoadMain();
+    SetSlot(331, ffmpeg);
+    return true;
+  }
+  // The video's frames taken through the open-video command and the dialog's OK; the dialog's
+  // estimate line.
+  std::string Extract(tk::TestHost& host, const std::string& video) {
+    std::string estimate;
+    SetSlot(335, video);
+    host.OnModal<frmToVideo>([&](frmToVideo& d) {
+      estimate = d.lblProgreso.Caption();
+      d.cmdAceptar.SetValue(true);
+      if (d.IsLoaded()) {
+        ADD_FAILURE() << d.lblProgreso.Caption();
+        tk::input::KeyPress(d, 27);
+      }
+    });
+    main->MenuAbrirVideo_Click();
+    return estimate;
+  }
+
+  std::string ffmpeg;
+  frmMain* main = nullptr;
+  mainwindow::MainWindowOpenerHooks opener;
+  core::ScopedOpenerHooks openerInstalled{opener};
+};
 
 // The picture of a frame file, 0x00RRGGBB pixels.
 std::vector<uint32_t> Pixels(const std::string& path) {
@@ -61,17 +91,9 @@ int64_t Distance(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
 // One frame a second of an 8-second video with a running counter (testsrc) gives 8 frames, frame k
 // showing the picture at k seconds: the one of the video's pictures at whole seconds it is nearest.
 TEST_F(RealFrames, OneFrameASecondIsThePictureAtEachWholeSecond) {
-  const std::string ffmpeg = platform::FindProgramInPath("ffmpeg");
-  if (ffmpeg.empty()) GTEST_SKIP() << "no ffmpeg";
-  modEscuchaba::ResetModalGuard();
-  frmMain& main = LoadMain();
+  if (!Start()) GTEST_SKIP() << "no ffmpeg";
   const std::string folder = pmtest::FreshFolder("counter");
-  const std::string video = folder + "/counter.mp4";
-  platform::ProcessRequest make;
-  make.program = ffmpeg;
-  make.arguments = {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=duration=8:size=160x120:rate=25",
-                    "-pix_fmt", "yuv420p", video};
-  ASSERT_TRUE(platform::RunProcess(make).Succeeded());
+  const std::string video = TestVideo(ffmpeg, folder + "/counter.mp4", 8, 25);
   // The video's own pictures at 0, 1, ... 7 seconds.
   std::vector<std::vector<uint32_t>> seconds;
   for (int k = 0; k < 8; ++k) {
@@ -82,18 +104,9 @@ TEST_F(RealFrames, OneFrameASecondIsThePictureAtEachWholeSecond) {
     ASSERT_TRUE(platform::RunProcess(take).Succeeded());
     seconds.push_back(Pixels(still));
   }
-  SetSlot(331, ffmpeg);
-  SetSlot(335, video);
   SetSlot(336, "1");
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
-  host.OnModal<frmToVideo>([](frmToVideo& d) {
-    d.cmdAceptar.SetValue(true);
-    if (d.IsLoaded()) {
-      ADD_FAILURE() << d.lblProgreso.Caption();
-      tk::input::KeyPress(d, 27);
-    }
-  });
-  main.MenuAbrirVideo_Click();
+  Extract(host, video);
 
   const std::string frames = modMainStart::VideoFramesFolder;
   EXPECT_EQ(exports::GetNumFilesInfolder(frames), 8);
@@ -111,38 +124,20 @@ TEST_F(RealFrames, OneFrameASecondIsThePictureAtEachWholeSecond) {
 }
 
 TEST_F(RealFrames, TwoVideosAtTwoFramesASecondOpenAsPagesInAlternatingFolders) {
-  const std::string ffmpeg = platform::FindProgramInPath("ffmpeg");
-  if (ffmpeg.empty()) GTEST_SKIP() << "no ffmpeg";
-  modEscuchaba::ResetModalGuard();
-  frmMain& main = LoadMain();
+  if (!Start()) GTEST_SKIP() << "no ffmpeg";
   const std::string folder = pmtest::FreshFolder("videos");
   const std::string first = TestVideo(ffmpeg, folder + "/first clip.mp4");
   const std::string second = TestVideo(ffmpeg, folder + "/second.mkv");
-  SetSlot(331, ffmpeg);
   SetSlot(336, "2");
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
-  std::string estimate;
-  const auto extract = [&](const std::string& video) {
-    SetSlot(335, video);
-    host.OnModal<frmToVideo>([&](frmToVideo& d) {
-      estimate = d.lblProgreso.Caption();
-      d.cmdAceptar.SetValue(true);
-      if (d.IsLoaded()) {
-        ADD_FAILURE() << d.lblProgreso.Caption();
-        tk::input::KeyPress(d, 27);
-      }
-    });
-    main.MenuAbrirVideo_Click();
-  };
-  extract(first);
-  EXPECT_EQ(estimate, "22 image files (Video duration: 00:00:10)");
+  EXPECT_EQ(Extract(host, first), "22 image files (Video duration: 00:00:10)");
   const std::string firstFolder = modMainStart::VideoFramesFolder;
   EXPECT_NEAR(exports::GetNumFilesInfolder(firstFolder), 20, 2);
   EXPECT_TRUE(modManageFiles::IsExistingFile(firstFolder + "00001.png"));
   EXPECT_EQ(modMainStart::OpenMode, 4);
   EXPECT_EQ(modMainStart::VideoSourcePath, first);
 
-  extract(second);
+  Extract(host, second);
   EXPECT_NE(modMainStart::VideoFramesFolder.find("PMTEMPVIDEOINPUTb"), std::string::npos);
   EXPECT_NEAR(exports::GetNumFilesInfolder(modMainStart::VideoFramesFolder), 20, 2);
   EXPECT_FALSE(modManageFiles::PathExists(firstFolder));
