@@ -10,8 +10,8 @@
 #include "language/CLanguage.h"
 #include "ui/DialogLayout.h"
 #include "ui/LookPictures.h"
-#include "ui/modColourHelpers.h"
 #include "ui/frmResources.h"
+#include "ui/modColourHelpers.h"
 #include "ui/modSetIcon.h"
 #include "ui/modToFlat.h"
 
@@ -80,8 +80,8 @@ void frmPasswordInput::Form_Load() {
   modToFlat::ToFlat(Controls(), 1, hWnd());
   modSetIcon::SetIcon(hWnd(), bigIcon_, smallIcon_);
   // Drawn on the window's own face, which the flat look may have changed.
-  imgIcon.SetPicture(
-      LookPictures::DrawPadlockIcon(kIconSize, modColourHelpers::SwapRedBlue(frmResources::TranslateColor(BackColor()))));
+  imgIcon.SetPicture(LookPictures::DrawPadlockIcon(
+      kIconSize, modColourHelpers::SwapRedBlue(frmResources::TranslateColor(BackColor()))));
   Uploadlanguage();
   SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
   // A remembered password that cannot be looked up leaves the box empty and the check cleared.

@@ -134,8 +134,7 @@ std::optional<PageFile> ConvertPage(const Run& run, const std::string& page, con
       modMainStart::TempFolderReady()) {
     const std::string target = modMainStart::InTempFolder(name);
     if (CurrentCreationHooks().SaveImageConverted(box, target, modSaveGDIProperties::ExifSourceOfPage(page), false,
-                                                  format) ==
-        modSaveGDIProperties::kSaved) {
+                                                  format) == modSaveGDIProperties::kSaved) {
       converted = PageFile{modSaveGDIProperties::ConvertedImageName(target, format),
                            modSaveGDIProperties::ConvertedImageName(name, format), true};
     }

@@ -12,11 +12,11 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
-#include "platform/archivers/RarArchive.h"
 #include "platform/Folders.h"
+#include "platform/archivers/RarArchive.h"
 #include "platform/archivers/SevenZipArchive.h"
-#include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/Cursor.h"
+#include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Form.h"
 

@@ -125,10 +125,10 @@ bool CopyFileIntoPlace(const std::string& source, const std::string& path) {
   struct stat from {};
   const int flags = fcntl(in, F_GETFL);
   std::string temp;
-  const int out = fstat(in, &from) == 0 && S_ISREG(from.st_mode) && flags >= 0 &&
-                          fcntl(in, F_SETFL, flags & ~O_NONBLOCK) == 0
-                      ? CreateTemporaryBeside(path, temp)
-                      : -1;
+  const int out =
+      fstat(in, &from) == 0 && S_ISREG(from.st_mode) && flags >= 0 && fcntl(in, F_SETFL, flags & ~O_NONBLOCK) == 0
+          ? CreateTemporaryBeside(path, temp)
+          : -1;
   mode_t mode = 0;
   bool ok = out >= 0 && (!ReplacedMode(path, mode) || fchmod(out, mode) == 0) && CopyAll(in, out);
   close(in);

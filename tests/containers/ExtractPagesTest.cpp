@@ -275,7 +275,8 @@ TEST_F(ExtractPagesTest, ExtractedPagesHaveTheModesOfTheUsersOwnFiles) {
       {"cbz", [&] { OpenArchive(containers::kZipKind, "a.cbz", page); }},
       {"cbr", [&] { OpenArchive(containers::kRarKind, "a.cbr", page); }},
       {"cb7", [&] { OpenArchive(containers::k7ZipKind, "a.cb7", page); }},
-      {"an image of the user's own, private", [&] {
+      {"an image of the user's own, private",
+       [&] {
          OpenFiles(1, page);
          chmod(Pages().List(0).c_str(), 0600);
        }},
@@ -382,8 +383,7 @@ TEST_F(ExtractPagesTest, ConvertedAndImprovedPagesAreDecodedAndWritten) {
 // not turned, so the orientation item goes along. An archive's entry is no file to take them from.
 TEST_F(ExtractPagesTest, AConvertedPageTakesItsFilesExifItemsOnlyWhilePagesAreTurnedByThem) {
   const std::string taken = "2021:05:04 10:11:12";
-  const std::string photo =
-      pictest::Jpeg(pictest::Sample(40, 30), {.exifBlock = pictest::PhotoExifBlock(6, taken)});
+  const std::string photo = pictest::Jpeg(pictest::Sample(40, 30), {.exifBlock = pictest::PhotoExifBlock(6, taken)});
   struct Case {
     const char* name;
     int16_t kind;  // -1: a folder of images

@@ -32,9 +32,9 @@ namespace {
 std::string TestVideo(const std::string& ffmpeg, const std::string& path, int seconds = 10, int rate = 10) {
   platform::ProcessRequest make;
   make.program = ffmpeg;
-  make.arguments = {"-v", "error", "-y", "-f", "lavfi", "-i",
-                    "testsrc=duration=" + std::to_string(seconds) + ":size=160x120:rate=" + std::to_string(rate),
-                    "-pix_fmt", "yuv420p", path};
+  const std::string source =
+      "testsrc=duration=" + std::to_string(seconds) + ":size=160x120:rate=" + std::to_string(rate);
+  make.arguments = {"-v", "error", "-y", "-f", "lavfi", "-i", source, "-pix_fmt", "yuv420p", path};
   EXPECT_TRUE(platform::RunProcess(make).Succeeded());
   return path;
 }
@@ -83,7 +83,8 @@ int64_t Distance(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
   if (a.size() != b.size() || a.empty()) return INT64_MAX;
   int64_t sum = 0;
   for (size_t i = 0; i < a.size(); ++i) {
-    for (int shift : {0, 8, 16}) sum += std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF));
+    for (int shift : {0, 8, 16})
+      sum += std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF));
   }
   return sum;
 }
