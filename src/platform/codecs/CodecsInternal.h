@@ -15,6 +15,10 @@ enum class Format { Unknown, Jpeg, Png, Gif, Bmp, Tiff, Ico, Cur, WebP, Heif };
 // The format the bytes begin with (signatures only; nothing is parsed).
 Format Sniff(std::string_view bytes);
 bool RoleReads(DecoderRole role, Format format);
+// Whether a GIF's canvas is no larger than its pictures' data could ever fill (always true up to
+// 16 M pixels): a reader makes the whole canvas before it reads a pixel, so a few bytes that
+// declare a huge one would cost a gigabyte and seconds for nothing the file holds.
+bool GifCanvasFits(std::string_view bytes);
 
 struct Size {
   int width = 0, height = 0;
@@ -41,9 +45,12 @@ bool DecodeWebp(std::string_view bytes, const DecodeLimits& limits, bool thumbna
 bool DecodeHeif(std::string_view bytes, const DecodeLimits& limits, bool thumbnail, DecodedImage& out);
 // The primary image of a HEIF file as straight RGBA, before any reduction.
 bool DecodeHeifRgba(std::string_view bytes, const DecodeLimits& limits, QImage& rgba, DecodedImage& out);
+bool DecodePng(std::string_view bytes, const DecodeLimits& limits, bool thumbnail, DecodedImage& out);
+// The whole PNG picture, straight alpha (ARGB32) or opaque (RGB32), refused beyond the working limit.
+bool DecodePngImage(std::string_view bytes, const DecodeLimits& limits, QImage& image);
 // Qt's reader name of a format; nullptr for one Qt does not read.
 const char* QtFormatName(Format format);
-// PNG, GIF, BMP, TIFF, ICO and CUR through Qt's image readers.
+// GIF, BMP, TIFF, ICO and CUR through Qt's image readers.
 bool DecodeWithQt(std::string_view bytes, Format format, const DecodeLimits& limits, bool thumbnail, DecodedImage& out);
 
 // The set-up every call relies on, made once for the process: Qt's allocation limit, libheif.
