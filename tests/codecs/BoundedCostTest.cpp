@@ -46,7 +46,7 @@ TEST(BoundedCost, APngChunkIsNeverAllocatedByTheLengthItDeclares) {
   }
 }
 
-// A GIF of a 16 x 12 picture on a canvas of width x height.
+// Canvases: a GIF of a 16 x 12 picture on a canvas of width x height.
 std::string GifOnCanvas(int width, int height) {
   std::string gif = pictest::Gif({pictest::Sample(16, 12)});
   for (const int at : {6, 8}) {
@@ -57,7 +57,17 @@ std::string GifOnCanvas(int width, int height) {
   return gif;
 }
 
-TEST(BoundedCost, AGifCanvasLargerThanItsDataCouldFillIsRefusedBeforeItIsMade) {
+// A 24-bit BMP of a 16 x 12 picture whose header declares width x height.
+std::string BmpDeclaring(int width, int height) {
+  std::string bmp = pictest::QtEncoded(pictest::Sample(16, 12), "BMP");
+  for (int i = 0; i < 4; ++i) {
+    bmp[18 + i] = static_cast<char>((width >> (8 * i)) & 0xFF);
+    bmp[22 + i] = static_cast<char>((height >> (8 * i)) & 0xFF);
+  }
+  return bmp;
+}
+
+TEST(BoundedCost, ACanvasLargerThanItsDataCouldFillIsRefusedBeforeItIsMade) {
   if (!pmtest::MallocProbe::Available()) GTEST_SKIP() << "the sanitizers own malloc";
   struct Case {
     const char* name;
@@ -70,6 +80,11 @@ TEST(BoundedCost, AGifCanvasLargerThanItsDataCouldFillIsRefusedBeforeItIsMade) {
       {"8000 x 8000 canvas", GifOnCanvas(8000, 8000), false, kSmallBlock},
       {"4096 x 4096 canvas: always made", GifOnCanvas(4096, 4096), true, size_t{64} << 20},
       {"the picture's own canvas", GifOnCanvas(16, 12), true, kSmallBlock},
+      {"BMP rows of 16 declaring 8388607 rows", BmpDeclaring(16, 8388607), false, kSmallBlock},
+      {"BMP declaring 8000 x 8000", BmpDeclaring(8000, 8000), false, kSmallBlock},
+      {"BMP declaring 8000 x 8000 upside down", BmpDeclaring(8000, -8000), false, kSmallBlock},
+      {"BMP declaring 4096 x 4096: always made", BmpDeclaring(4096, 4096), true, size_t{64} << 20},
+      {"BMP at its own size", BmpDeclaring(16, 12), true, kSmallBlock},
   };
   codecs::DecodeLimits limits;
   limits.maxSide = 2048;

@@ -15,10 +15,10 @@ enum class Format { Unknown, Jpeg, Png, Gif, Bmp, Tiff, Ico, Cur, WebP, Heif };
 // The format the bytes begin with (signatures only; nothing is parsed).
 Format Sniff(std::string_view bytes);
 bool RoleReads(DecoderRole role, Format format);
-// Whether a GIF's canvas is no larger than its pictures' data could ever fill (always true up to
-// 16 M pixels): a reader makes the whole canvas before it reads a pixel, so a few bytes that
-// declare a huge one would cost a gigabyte and seconds for nothing the file holds.
-bool GifCanvasFits(std::string_view bytes);
+// Whether a GIF's or an uncompressed BMP's canvas is no larger than its pixel data could ever fill
+// (always true up to 16 M pixels): Qt's readers make the whole canvas before they read a pixel, so
+// a few bytes that declare a huge one would cost a gigabyte and seconds for nothing the file holds.
+bool DataCanFillCanvas(std::string_view bytes, Format format);
 
 struct Size {
   int width = 0, height = 0;

@@ -34,7 +34,7 @@ bool ReducedToPremultiplied(QImage image, const DecodeLimits& limits, tk::Bitmap
 
 bool ReadQtFrame(std::string_view bytes, Format format, int frame, const DecodeLimits& limits, DecodedFrame& out) {
   const char* name = QtFormatName(format);
-  if (name == nullptr || (format == Format::Gif && !GifCanvasFits(bytes))) return false;
+  if (name == nullptr || !DataCanFillCanvas(bytes, format)) return false;
   QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
   if (!buffer.open(QIODevice::ReadOnly)) return false;

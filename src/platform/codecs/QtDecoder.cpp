@@ -64,7 +64,7 @@ bool DecodeWithQt(std::string_view bytes, Format format, const DecodeLimits& lim
   // JPEG, PNG and WebP have decoders of their own.
   const char* name =
       format == Format::Jpeg || format == Format::Png || format == Format::WebP ? nullptr : QtFormatName(format);
-  if (name == nullptr || (format == Format::Gif && !GifCanvasFits(bytes))) return false;
+  if (name == nullptr || !DataCanFillCanvas(bytes, format)) return false;
   QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
   if (!buffer.open(QIODevice::ReadOnly)) return false;
