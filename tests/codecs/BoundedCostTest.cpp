@@ -31,7 +31,8 @@ TEST(BoundedCost, APngChunkIsNeverAllocatedByTheLengthItDeclares) {
   // 57 bytes each: the chunk declares almost 2 GiB and the file ends 16 bytes into it.
   for (const char* type : {"tEXt", "zTXt", "iTXt", "pCAL", "sCAL", "sPLT", "iCCP", "eXIf", "prVt"})
     cases.push_back({std::string(type) + " declaring 2 GiB", pictest::PngChunkDeclaring(type, 0x7FFFFFF0), false});
-  cases.push_back({"a whole 9 MiB text chunk", pictest::PngWithChunk(page, "tEXt", "Comment" + std::string(1, '\0') + nineMegabytes), true});
+  cases.push_back({"a whole 9 MiB text chunk",
+                   pictest::PngWithChunk(page, "tEXt", "Comment" + std::string(1, '\0') + nineMegabytes), true});
   cases.push_back({"a whole 9 MiB private chunk", pictest::PngWithChunk(page, "prVt", nineMegabytes), true});
   codecs::DecodeLimits thumbnail;
   thumbnail.thumbnailSide = 8;
@@ -97,16 +98,6 @@ TEST(BoundedCost, ACanvasLargerThanItsDataCouldFillIsRefusedBeforeItIsMade) {
   }
 }
 
-// A JPEG whose frame header declares width x height in front of another picture's data.
-std::string JpegDeclaring(std::string jpeg, int width, int height) {
-  const size_t frame = jpeg.find("\xFF\xC0");
-  jpeg[frame + 5] = static_cast<char>(height >> 8);
-  jpeg[frame + 6] = static_cast<char>(height & 0xFF);
-  jpeg[frame + 7] = static_cast<char>(width >> 8);
-  jpeg[frame + 8] = static_cast<char>(width & 0xFF);
-  return jpeg;
-}
-
 std::string CutHalfwayThroughItsScan(const std::string& jpeg) {
   return jpeg.substr(0, (jpeg.find("\xFF\xDA") + jpeg.size()) / 2);
 }
@@ -137,16 +128,16 @@ TEST(BoundedCost, AJpegWhoseDataEndsEarlyIsFilledFromThereInsteadOfDecoded) {
     bool sameAsQt;  // the whole picture as libjpeg decodes every row
   };
   const Case cases[] = {
-      {"4 KB of a JPEG that declares 60000 x 60000: 1/8 scale", JpegDeclaring(colour, 60000, 60000).substr(0, 4096),
-       true, 7500, 7500, false},
+      {"4 KB of a JPEG that declares 60000 x 60000: 1/8 scale",
+       pictest::JpegDeclaring(colour, 60000, 60000).substr(0, 4096), true, 7500, 7500, false},
       {"colour, cut halfway through its scan", CutHalfwayThroughItsScan(colour), true, 256, 192, true},
       {"grey, cut halfway through its scan", CutHalfwayThroughItsScan(grey), true, 256, 192, true},
       {"a restart marker every row, cut halfway", CutHalfwayThroughItsScan(restarts), true, 256, 192, true},
       {"CMYK, cut halfway through its scan", CutHalfwayThroughItsScan(cmyk), true, 256, 192, false},
       {"whole, with a restart marker every row", restarts, false, 256, 192, true},
       {"whole but for its end marker", colour.substr(0, colour.size() - 2), false, 256, 192, true},
-      {"progressive, cut halfway: its scans are read before any row", CutHalfwayThroughItsScan(progressive), false,
-       256, 192, true},
+      {"progressive, cut halfway: its scans are read before any row", CutHalfwayThroughItsScan(progressive), false, 256,
+       192, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -181,6 +181,15 @@ std::string Jpeg(const QImage& image, const JpegOptions& options) {
                       options.restartRows, exif, fill);
 }
 
+std::string JpegDeclaring(std::string jpeg, int width, int height) {
+  const size_t frame = jpeg.find("\xFF\xC0");
+  jpeg[frame + 5] = static_cast<char>(height >> 8);
+  jpeg[frame + 6] = static_cast<char>(height & 0xFF);
+  jpeg[frame + 7] = static_cast<char>(width >> 8);
+  jpeg[frame + 8] = static_cast<char>(width & 0xFF);
+  return jpeg;
+}
+
 std::string LargeGreyJpeg(int width, int height) {
   return CompressJpeg(width, height, 1, JCS_GRAYSCALE, 40, false, 0, {}, [width](int y, JSAMPLE* row) {
     for (int x = 0; x < width; ++x) row[x] = static_cast<JSAMPLE>((x / 64 + y / 64) % 2 ? 220 : 30);

@@ -30,6 +30,8 @@ struct JpegOptions {
 // (none when empty), big-endian.
 std::string PhotoExifBlock(int orientation, const std::string& dateTimeOriginal);
 std::string Jpeg(const QImage& image, const JpegOptions& options = {});
+// `jpeg` with a frame header that declares width x height in front of its own picture's data.
+std::string JpegDeclaring(std::string jpeg, int width, int height);
 // A grey JPEG of any size, written one row at a time (no picture in memory).
 std::string LargeGreyJpeg(int width, int height);
 

@@ -27,13 +27,7 @@ std::string WebpDeclaring(int width, int height) {
 
 // A JPEG whose frame header declares width x height in front of a small picture's data.
 std::string JpegDeclaring(int width, int height) {
-  std::string jpeg = pictest::Jpeg(pictest::Sample(16, 16));
-  const size_t frame = jpeg.find("\xFF\xC0");
-  jpeg[frame + 5] = static_cast<char>(height >> 8);
-  jpeg[frame + 6] = static_cast<char>(height & 0xFF);
-  jpeg[frame + 7] = static_cast<char>(width >> 8);
-  jpeg[frame + 8] = static_cast<char>(width & 0xFF);
-  return jpeg;
+  return pictest::JpegDeclaring(pictest::Jpeg(pictest::Sample(16, 16)), width, height);
 }
 
 std::string RandomBytes(size_t n) {

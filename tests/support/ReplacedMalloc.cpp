@@ -38,8 +38,8 @@ void* malloc(std::size_t size) {
   return Admit(size) ? __libc_malloc(size) : nullptr;
 }
 void* calloc(std::size_t count, std::size_t size) {
-  const std::size_t total = size != 0 && count > static_cast<std::size_t>(-1) / size ? static_cast<std::size_t>(-1)
-                                                                                    : count * size;
+  const std::size_t total =
+      size != 0 && count > static_cast<std::size_t>(-1) / size ? static_cast<std::size_t>(-1) : count * size;
   return Admit(total) ? __libc_calloc(count, size) : nullptr;
 }
 void* realloc(void* block, std::size_t size) {
