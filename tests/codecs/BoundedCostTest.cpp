@@ -98,6 +98,34 @@ TEST(BoundedCost, ACanvasLargerThanItsDataCouldFillIsRefusedBeforeItIsMade) {
   }
 }
 
+// An animation of 16 x 12 frames whose extended header declares a canvas of width x height.
+std::string AnimationOnCanvas(int width, int height) {
+  std::string webp = pictest::AnimatedWebp({pictest::Sample(16, 12), pictest::Sample(16, 12, true)});
+  const size_t header = webp.find("VP8X") + 12;
+  for (int i = 0; i < 3; ++i) {
+    webp[header + i] = static_cast<char>(((width - 1) >> (8 * i)) & 0xFF);
+    webp[header + 3 + i] = static_cast<char>(((height - 1) >> (8 * i)) & 0xFF);
+  }
+  return webp;
+}
+
+TEST(BoundedCost, AnAnimationShowsItsFirstFrameWithoutMakingItsDeclaredCanvas) {
+  if (!pmtest::MallocProbe::Available()) GTEST_SKIP() << "the sanitizers own malloc";
+  codecs::DecodeLimits limits;
+  limits.maxSide = 1600;
+  pmtest::MallocProbe probe(size_t{64} << 20);
+  const codecs::DecodedImage image = codecs::Decode(AnimationOnCanvas(16000, 16000), DecoderRole::WebP, limits);
+  EXPECT_LT(probe.Largest(), size_t{16} << 20);  // the reduced page at most
+  ASSERT_EQ(image.status, DecodeStatus::Decoded);
+  EXPECT_TRUE(image.reduced);
+  EXPECT_EQ(image.picture.Width(), 1600);
+  EXPECT_EQ(image.picture.Height(), 1600);
+  // The frame at a tenth of its size in the corner, darkened by the sample's dark square; the
+  // canvas white.
+  EXPECT_LT(image.picture.At(0, 0) & 0xFF, 160u);
+  EXPECT_EQ(image.picture.At(800, 800), 0xFFFFFFu);
+}
+
 std::string CutHalfwayThroughItsScan(const std::string& jpeg) {
   return jpeg.substr(0, (jpeg.find("\xFF\xDA") + jpeg.size()) / 2);
 }
