@@ -113,9 +113,17 @@ TEST(BoundedCost, AnAnimationShowsItsFirstFrameWithoutMakingItsDeclaredCanvas) {
   if (!pmtest::MallocProbe::Available()) GTEST_SKIP() << "the sanitizers own malloc";
   codecs::DecodeLimits limits;
   limits.maxSide = 1600;
+  const std::string animation = AnimationOnCanvas(16000, 16000);
   pmtest::MallocProbe probe(size_t{64} << 20);
-  const codecs::DecodedImage image = codecs::Decode(AnimationOnCanvas(16000, 16000), DecoderRole::WebP, limits);
+  const codecs::DecodedImage image = codecs::Decode(animation, DecoderRole::WebP, limits);
+  // The imaging component's road: the frame with its transparency.
+  const codecs::DecodedFrame frame = codecs::DecodeFrame(animation, 0, limits);
   EXPECT_LT(probe.Largest(), size_t{16} << 20);  // the reduced page at most
+  ASSERT_EQ(frame.status, DecodeStatus::Decoded);
+  EXPECT_EQ(frame.frameCount, 2);
+  EXPECT_EQ(frame.premultiplied.Width(), 1600);
+  EXPECT_EQ(frame.premultiplied.At(0, 0) >> 24, 0xFFu);
+  EXPECT_EQ(frame.premultiplied.At(800, 800), 0u);
   ASSERT_EQ(image.status, DecodeStatus::Decoded);
   EXPECT_TRUE(image.reduced);
   EXPECT_EQ(image.picture.Width(), 1600);

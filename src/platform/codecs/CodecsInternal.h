@@ -42,6 +42,9 @@ uint32_t OverBackground(uint32_t argb, uint32_t background);
 // The decoders; each fills `out` and returns whether it decoded.
 bool DecodeJpeg(std::string_view bytes, const DecodeLimits& limits, bool thumbnail, DecodedImage& out);
 bool DecodeWebp(std::string_view bytes, const DecodeLimits& limits, bool thumbnail, DecodedImage& out);
+// The first frame of a WebP (an animation's on its transparent canvas), premultiplied, reduced to
+// the limits; the frame alone is decoded.
+bool DecodeWebpFirstFrame(std::string_view bytes, const DecodeLimits& limits, DecodedFrame& out);
 bool DecodeHeif(std::string_view bytes, const DecodeLimits& limits, bool thumbnail, DecodedImage& out);
 // The primary image of a HEIF file as straight RGBA, before any reduction.
 bool DecodeHeifRgba(std::string_view bytes, const DecodeLimits& limits, QImage& rgba, DecodedImage& out);

@@ -90,6 +90,11 @@ DecodedFrame DecodeFrame(std::string_view bytes, int frame, const DecodeLimits& 
       case Format::Png:
         decoded = ReadPngFrame(bytes, frame, limits, out);
         break;
+      case Format::WebP:
+        // Qt's reader makes an animation's whole canvas first, however large it declares it.
+        decoded =
+            frame == 0 ? DecodeWebpFirstFrame(bytes, limits, out) : ReadQtFrame(bytes, format, frame, limits, out);
+        break;
       default:
         decoded = ReadQtFrame(bytes, format, frame, limits, out);
         break;

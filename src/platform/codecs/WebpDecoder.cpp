@@ -55,39 +55,77 @@ bool DecodeStill(std::string_view bytes, const WebPBitstreamFeatures& features, 
   return true;
 }
 
-// The first frame of an animation on its canvas, which starts transparent. Only the frame is
-// decoded, at the canvas's scale, and placed on a page of the canvas's reduced size: a canvas the
-// file declares is never made whole, however large.
-bool DecodeFirstFrame(std::string_view bytes, const DecodeLimits& limits, bool thumbnail, DecodedImage& out) {
+// The first frame of an animation, decoded alone at its canvas's reduced scale: the canvas the file
+// declares is never made whole, however large.
+struct FirstFrame {
+  Size canvas;  // reduced
+  bool reduced = false;
+  int left = 0, top = 0;
+  int frameCount = 0;
+  tk::Bitmap32 pixels;  // straight 0xAARRGGBB
+};
+
+bool DecodeFirstFrameAlone(std::string_view bytes, const DecodeLimits& limits, bool thumbnail, FirstFrame& out) {
   const WebPData data{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
   std::unique_ptr<WebPDemuxer, DemuxerFree> demuxer(WebPDemux(&data));
   WebPIterator frame;
   if (!demuxer || !WebPDemuxGetFrame(demuxer.get(), 1, &frame)) return false;
   const int canvasWidth = static_cast<int>(WebPDemuxGetI(demuxer.get(), WEBP_FF_CANVAS_WIDTH));
   const int canvasHeight = static_cast<int>(WebPDemuxGetI(demuxer.get(), WEBP_FF_CANVAS_HEIGHT));
-  const Size size = TargetSize(canvasWidth, canvasHeight, limits, thumbnail);
-  out.reduced = size.width != canvasWidth || size.height != canvasHeight;
-  const double scaleX = static_cast<double>(size.width) / canvasWidth;
-  const double scaleY = static_cast<double>(size.height) / canvasHeight;
+  out.frameCount = frame.num_frames;
+  out.canvas = TargetSize(canvasWidth, canvasHeight, limits, thumbnail);
+  out.reduced = out.canvas.width != canvasWidth || out.canvas.height != canvasHeight;
+  const double scaleX = static_cast<double>(out.canvas.width) / canvasWidth;
+  const double scaleY = static_cast<double>(out.canvas.height) / canvasHeight;
   // The demuxer keeps every frame within the canvas.
-  const int left = std::min(static_cast<int>(frame.x_offset * scaleX), size.width - 1);
-  const int top = std::min(static_cast<int>(frame.y_offset * scaleY), size.height - 1);
-  const int width = std::clamp(static_cast<int>(std::lround(frame.width * scaleX)), 1, size.width - left);
-  const int height = std::clamp(static_cast<int>(std::lround(frame.height * scaleY)), 1, size.height - top);
-  tk::Bitmap32 pixels;
-  const bool decoded = pixels.AllocateForOverwrite(width, height) &&
-                       DecodeInto(frame.fragment.bytes, frame.fragment.size, frame.width, frame.height, pixels);
+  out.left = std::min(static_cast<int>(frame.x_offset * scaleX), out.canvas.width - 1);
+  out.top = std::min(static_cast<int>(frame.y_offset * scaleY), out.canvas.height - 1);
+  const int width = std::clamp(static_cast<int>(std::lround(frame.width * scaleX)), 1, out.canvas.width - out.left);
+  const int height = std::clamp(static_cast<int>(std::lround(frame.height * scaleY)), 1, out.canvas.height - out.top);
+  const bool decoded = out.pixels.AllocateForOverwrite(width, height) &&
+                       DecodeInto(frame.fragment.bytes, frame.fragment.size, frame.width, frame.height, out.pixels);
   WebPDemuxReleaseIterator(&frame);
-  if (!decoded || !out.picture.Allocate(size.width, size.height, limits.background & 0x00FFFFFFu)) return false;
-  for (int y = 0; y < height; ++y) {
-    const uint32_t* in = pixels.Row(y);
-    uint32_t* row = out.picture.Row(top + y) + left;
-    for (int x = 0; x < width; ++x) row[x] = OverBackground(in[x], limits.background);
+  return decoded;
+}
+
+// The frame on a canvas that starts as `fill`, each of its pixels through `place`.
+template <class Place>
+bool OnCanvas(const FirstFrame& frame, uint32_t fill, Place place, tk::Bitmap32& canvas) {
+  if (!canvas.Allocate(frame.canvas.width, frame.canvas.height, fill)) return false;
+  for (int y = 0; y < frame.pixels.Height(); ++y) {
+    const uint32_t* in = frame.pixels.Row(y);
+    uint32_t* row = canvas.Row(frame.top + y) + frame.left;
+    for (int x = 0; x < frame.pixels.Width(); ++x) row[x] = place(in[x]);
   }
   return true;
 }
 
+// A page: the canvas, which starts transparent, over the background.
+bool DecodeFirstFrame(std::string_view bytes, const DecodeLimits& limits, bool thumbnail, DecodedImage& out) {
+  FirstFrame frame;
+  if (!DecodeFirstFrameAlone(bytes, limits, thumbnail, frame)) return false;
+  out.reduced = frame.reduced;
+  const uint32_t background = limits.background;
+  return OnCanvas(
+      frame, background & 0x00FFFFFFu, [background](uint32_t pixel) { return OverBackground(pixel, background); },
+      out.picture);
+}
+
 }  // namespace
+
+bool DecodeWebpFirstFrame(std::string_view bytes, const DecodeLimits& limits, DecodedFrame& out) {
+  FirstFrame frame;
+  const bool decoded = DecodeFirstFrameAlone(bytes, limits, false, frame);
+  out.frameCount = frame.frameCount;
+  if (!decoded) return false;
+  const auto premultiply = [](uint32_t pixel) {
+    const uint32_t alpha = pixel >> 24;
+    uint32_t out = alpha << 24;
+    for (int shift = 0; shift <= 16; shift += 8) out |= (((pixel >> shift) & 0xFF) * alpha + 127) / 255 << shift;
+    return out;
+  };
+  return OnCanvas(frame, 0, premultiply, out.premultiplied);
+}
 
 bool DecodeWebp(std::string_view bytes, const DecodeLimits& limits, bool thumbnail, DecodedImage& out) {
   WebPBitstreamFeatures features;
