@@ -1,6 +1,9 @@
 #include "support/ComicWindow.h"
 
+#include <filesystem>
+
 #include "containers/ZipProgramMessages.h"
+#include "containers/modMultiThreadingExtract.h"
 #include "core/modConfigValidation.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
@@ -17,6 +20,12 @@
 namespace pmtest {
 
 frmMain* OpenComicWindow(const std::string& path, int width, int height) {
+  // The background worker is the program built beside this one: a copy of this program would take
+  // the worker's arguments for a comic to open, and show its own windows over these.
+  std::error_code error;
+  const std::filesystem::path program =
+      std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "pelmorad";
+  if (!error && std::filesystem::exists(program, error)) modMultiThreadingExtract::WorkerProgram = program.string();
   AppLanguage.Init();
   AppLanguage.SetLanguageSelected(0);  // English
   modConfigValidation::ValidateConfig(modMainStart::AppConfig, {"DejaVu Sans", 0.5});

@@ -28,33 +28,110 @@ fresh_home() {
   chmod 700 "$XDG_RUNTIME_DIR"
 }
 
-# visible_window ARGS...: the first shown window `xdotool search --onlyvisible ARGS` finds, waited
-# for up to 30 s. A window that goes while the search walks the tree (X BadWindow) only means
-# another look.
-visible_window() {
-  local id
-  for _ in $(seq 300); do
-    id=$(xdotool search --onlyvisible "$@" 2> /dev/null | head -1) || true
-    [[ -n "$id" ]] && { echo "$id"; return 0; }
+# Every wait below ends after this many seconds: room for a loaded two-core machine.
+wait_seconds=${PELMORAD_WAIT_SECONDS:-60}
+
+# wait_until COMMAND...: runs COMMAND every tenth of a second until it succeeds; returns 1 when it
+# has not within $wait_seconds.
+wait_until() {
+  local deadline=$((SECONDS + wait_seconds))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
     sleep 0.1
   done
+}
+
+# wait_output COMMAND...: runs COMMAND until it succeeds and prints something, then prints that;
+# returns 1 when it has not within $wait_seconds.
+wait_output() {
+  local deadline=$((SECONDS + wait_seconds)) out
+  while :; do
+    if out=$("$@" 2> /dev/null) && [[ -n "$out" ]]; then
+      echo "$out"
+      return 0
+    fi
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+# first_shown ARGS...: the first window `xdotool search --onlyvisible ARGS` finds. A window that
+# goes while the search walks the tree (X BadWindow) makes it fail: only another look tells.
+first_shown() {
+  local ids
+  ids=$(xdotool search --onlyvisible "$@" 2> /dev/null) || return 1
+  echo "${ids%%$'\n'*}"
+}
+
+# visible_window ARGS...: the first shown window `xdotool search --onlyvisible ARGS` finds, waited for.
+visible_window() { wait_output first_shown "$@"; }
+
+# shown ID: the window ID is mapped and viewable (a window that is gone is not).
+shown() { xwininfo -id "$1" 2> /dev/null | grep -q 'Map State: IsViewable'; }
+hidden() { ! shown "$1"; }
+
+# window_gone ID: waits for the window ID to be closed or hidden.
+window_gone() { wait_until hidden "$1"; }
+
+# ready_look ID: one look of window_ready; `last` holds the place and size the look before saw.
+ready_look() {
+  local now
+  now=$(xwininfo -id "$1" 2> /dev/null | grep -E '^ *(Absolute|Width|Height|Map State)') || return 1
+  [[ "$now" == *IsViewable* ]] || return 1
+  if [[ "$(xdotool getwindowfocus 2> /dev/null)" != "$1" ]]; then
+    xdotool windowfocus "$1" 2> /dev/null
+    last=
+    return 1
+  fi
+  [[ "$now" == "$last" ]] && return 0
+  last=$now
   return 1
 }
 
+# window_ready ID: waits until the window ID is shown, has the keyboard's focus (given to it again
+# while it has not) and holds its place and size over two looks; a click at a place of the window
+# then lands where meant and keys through the focus reach it.
+window_ready() {
+  local last=
+  wait_until ready_look "$1"
+}
+
+# ended PID: the process PID has ended (gone, or a zombie not yet waited for).
+ended() { [[ ! -e /proc/$1/stat || "$(sed 's/.*) //' "/proc/$1/stat" 2> /dev/null)" == [ZX]* ]]; }
+
+# wait_exit PID: waits for the process PID, a child of this shell, to end; returns its exit
+# status, or 124 when it is still running at the deadline.
+wait_exit() {
+  wait_until ended "$1" || return 124
+  wait "$1"
+}
+
+# wait_file FILE: waits for FILE to exist with something in it.
+wait_file() { wait_until test -s "$1"; }
+
+# has_line FILE PATTERN: FILE holds a line matching the extended regular expression PATTERN.
+has_line() { grep -qE -- "$2" "$1" 2> /dev/null; }
+
+# wait_line FILE PATTERN: waits for a line of FILE to match PATTERN.
+wait_line() { wait_until has_line "$1" "$2"; }
+
 # start_program ARGS...: starts the program (`program` when set, else the build's; its output in
-# $session_home/program.log), waits for its window (sets `pid` and `window`) and for a title with a
-# percentage (sets `current`); returns 1 when no page came.
+# $session_home/program.log), waits for its window to be ready (sets `pid` and `window`) and for a
+# title with a percentage (sets `current`); returns 1 when no page came.
 start_program() {
   "${program:-$build/bin/pelmorad}" "$@" > "$session_home/program.log" 2>&1 &
   pid=$!
   window=$(visible_window --pid "$pid") || return 1
-  xdotool windowfocus --sync "$window"
+  window_ready "$window" || return 1
   current=$(wait_title "")
 }
 
+# stop_program: ends the program that start_program started, waiting for its end (killed when
+# SIGTERM has not ended it by the deadline).
 stop_program() {
   if [[ -n "${pid:-}" ]]; then
     kill "$pid" 2>/dev/null || true
+    wait_until ended "$pid" || kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     pid=
   fi
@@ -62,28 +139,74 @@ stop_program() {
 
 title() { xprop -id "$window" WM_NAME | sed -e 's/^[^"]*"//' -e 's/"$//' -e 's/\\\\/\\/g'; }
 
-# wait_title PREVIOUS: waits up to 20 s for the title to contain a percentage and differ from
-# PREVIOUS; prints the title, and returns 1 when it never did.
+# title_other: the title (in `now`) holds a percentage and is not `previous`.
+title_other() {
+  now=$(title) || return 1
+  [[ "$now" == *%* && "$now" != "$previous" ]]
+}
+
+# wait_title PREVIOUS: waits for the title to contain a percentage and differ from PREVIOUS;
+# prints the title, and returns 1 when it never did.
 wait_title() {
-  local previous=$1 now
-  for _ in $(seq 200); do
-    now=$(title)
-    if [[ "$now" == *%* && "$now" != "$previous" ]]; then
-      echo "$now"
-      return 0
-    fi
-    sleep 0.1
-  done
+  local previous=$1 now=
+  if wait_until title_other; then
+    echo "$now"
+    return 0
+  fi
   echo "$now"
   return 1
 }
+
+# has_focus ID: the window ID has the keyboard's focus; when not, it is given it for the next look.
+has_focus() {
+  [[ "$(xdotool getwindowfocus 2> /dev/null)" == "$1" ]] && return 0
+  xdotool windowfocus "$1" 2> /dev/null
+  return 1
+}
+
+# focus_window ID: gives the window ID the keyboard's focus and waits until it has it.
+focus_window() { wait_until has_focus "$1"; }
 
 # press KEY: one key to the program's window, through the focus. `xdotool key --window` picks the
 # keyboard (XTEST) or a synthetic event for each event by the focus of that moment: a key that opened
 # a dialog had its release sent synthetic, so the server kept the key down and repeated it there.
 press() {
-  xdotool windowfocus --sync "$window"
+  focus_window "$window" || fail "the program's window did not take the focus for $1"
   xdotool key "$1"
+}
+
+# shown_count: how many windows of the program are shown, its pop-up menus among them.
+shown_count() {
+  local ids
+  ids=$(xdotool search --onlyvisible --pid "$pid" 2> /dev/null) || ids=
+  [[ -z "$ids" ]] && echo 0 || wc -l <<< "$ids"
+}
+more_shown() { (($(shown_count) > $1)); }
+shown_exactly() { (($(shown_count) == $1)); }
+
+# with_popup COMMAND...: runs COMMAND (a click, a key, a move of the pointer), then waits for one
+# more window of the program to show: the menu or sub-menu it opens. Keys sent before it shows
+# would reach the window under it.
+with_popup() {
+  local before
+  before=$(shown_count)
+  popup_base=${popup_base:-$before}
+  "$@"
+  wait_until more_shown "$before" || fail "no pop-up came after \"$*\""
+}
+
+# open_menu X: the menu bar's title at (X, 8) of the program's window, clicked; waits for its menu.
+open_menu() { with_popup xdotool mousemove --window "$window" "$1" 8 click 1; }
+
+# hover X Y: the pointer moved to (X, Y) of the program's window, over a menu's item that opens a
+# sub-menu; waits for the sub-menu.
+hover() { with_popup xdotool mousemove --window "$window" "$1" "$2"; }
+
+# menus_closed: waits until the program shows as many windows as before the first pop-up since the
+# last call, every menu closed.
+menus_closed() {
+  wait_until shown_exactly "${popup_base:-1}" || fail "a menu stayed open"
+  popup_base=
 }
 
 # shot FILE: the whole screen; window_shot FILE: the program's window alone (quicker).
@@ -180,17 +303,36 @@ page_colour_shown() {
   echo "${seen[*]}"
   ((matches >= 3))
 }
+# colour_shows FILE HEX: a screenshot of the window in FILE shows the page's colour HEX (`seen`).
+colour_shows() {
+  window_shot "$1" && seen=$(page_colour_shown "$1" "$2")
+}
 # expect_colour FILE HEX WHAT: screenshots into FILE until the page's colour HEX shows around the
-# centre (the program may not have drawn the page yet), at most 20.
+# centre (the program may not have drawn the page yet).
 expect_colour() {
-  local seen
-  for _ in $(seq 20); do
-    window_shot "$1"
-    if seen=$(page_colour_shown "$1" "$2"); then
-      echo "ok: $3 around the centre $seen"
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "$3: colours around the centre $seen, expected $2"
+  local seen=
+  wait_until colour_shows "$1" "$2" || fail "$3: colours around the centre $seen, expected $2"
+  echo "ok: $3 around the centre $seen"
+}
+
+# same_twice: one look of settled: a screenshot by `take` into `b`, the same picture as the one
+# before (`a`) and, with `first`, another than that.
+same_twice() {
+  "${take[@]}" "$b" 2> /dev/null || return 1
+  if [[ -f "$a" ]] && cmp -s "$a" "$b" && { [[ -z "$first" ]] || ! cmp -s "$first" "$b"; }; then return 0; fi
+  mv "$b" "$a"
+  return 1
+}
+
+# settled COMMAND... FILE: COMMAND... takes a screenshot into the file named after it (`shot`,
+# `window_shot`, `import -window ID`); it is taken until two in a row are the same picture, the
+# screen having stopped changing, which then goes to FILE. With `settled_from` naming an earlier
+# shot (a .ppm of the same COMMAND), the picture must also differ from that one: the step's change
+# has come. For what a step draws when nothing but the screen tells that it is done.
+settled() {
+  local file=${*: -1} a=$session_home/settled-a.ppm b=$session_home/settled-b.ppm first=${settled_from:-}
+  local -a take=("${@:1:$#-1}")
+  rm -f "$a" "$b"
+  wait_until same_twice || return 1
+  convert "$b" "$file"
 }
