@@ -67,7 +67,7 @@ first_shown() {
 visible_window() { wait_output first_shown "$@"; }
 
 # shown ID: the window ID is mapped and viewable (a window that is gone is not).
-shown() { xwininfo -id "$1" 2> /dev/null | grep -q 'Map State: IsViewable'; }
+shown() { [[ "$(xwininfo -id "$1" 2> /dev/null)" == *"Map State: IsViewable"* ]]; }
 hidden() { ! shown "$1"; }
 
 # window_gone ID: waits for the window ID to be closed or hidden.
@@ -94,6 +94,49 @@ ready_look() {
 window_ready() {
   local last=
   wait_until ready_look "$1"
+}
+
+# other_windows [PATTERN]: the program's shown windows besides its main window, its menus and the
+# toolkit's clipboard window, titled to match PATTERN (any title by default), one id a line, the
+# topmost last.
+other_windows() {
+  local ids w name
+  ids=$(xdotool search --onlyvisible --pid "$pid" 2> /dev/null) || return 1
+  for w in $ids; do
+    [[ "$w" != "$window" ]] || continue
+    name=$(xdotool getwindowname "$w" 2> /dev/null) || continue
+    [[ -n "$name" && "$name" != "Qt Selection Owner"* && "$name" =~ ${1:-.} ]] || continue
+    # Menus and tooltips are windows that no window manager would place.
+    [[ "$(xwininfo -id "$w" 2> /dev/null)" == *"Override Redirect State: no"* ]] && echo "$w"
+  done
+  return 0
+}
+top_other() { other_windows "$@" | tail -1; }
+
+# dialog_look PATTERN: one look of wait_dialog: the topmost other window titled to match PATTERN
+# (in `found`), the same as at the look before, is ready (ready_look).
+dialog_look() {
+  found=$(top_other "$1") || found=
+  if [[ -z "$found" || "$found" != "$last_id" ]]; then
+    last_id=$found last=
+    return 1
+  fi
+  ready_look "$found"
+}
+
+# wait_dialog [PATTERN]: waits for the topmost of other_windows PATTERN to be ready for input
+# (window_ready); prints its id. A window that shows for a moment only (a menu, a window closing)
+# is passed over.
+wait_dialog() {
+  local found= last_id= last=
+  wait_until dialog_look "${1:-.}" || return 1
+  echo "$found"
+}
+
+# no_other_window [PATTERN]: the program shows no other window titled to match PATTERN.
+no_other_window() {
+  local ids
+  ids=$(other_windows "${1:-.}") && [[ -z "$ids" ]]
 }
 
 # ended PID: the process PID has ended (gone, or a zombie not yet waited for).
@@ -209,9 +252,13 @@ menus_closed() {
   popup_base=
 }
 
+# grab ARGS...: ImageMagick's import, bounded: asked for a window that has just gone, it may wait
+# for ever.
+grab() { timeout "$wait_seconds" import "$@"; }
+
 # shot FILE: the whole screen; window_shot FILE: the program's window alone (quicker).
-shot() { import -window root "$1"; }
-window_shot() { import -window "$window" "$1"; }
+shot() { grab -window root "$1"; }
+window_shot() { grab -window "$window" "$1"; }
 
 # dialog_shot FILE: the screen over the window `dialog` (64 colours); prints its width.
 dialog_shot() {
@@ -244,7 +291,7 @@ window_origin() {
 window_area_shot() {
   local width height
   read -r width height < <(window_size)
-  import -window root -crop "${width}x${height}+$(window_origin)" +repage "$1"
+  grab -window root -crop "${width}x${height}+$(window_origin)" +repage "$1"
 }
 
 # colour_at FILE X Y...: the colour of each pixel (X, Y) in FILE, one "R G B" line each, 0 to 255.
@@ -325,7 +372,7 @@ same_twice() {
 }
 
 # settled COMMAND... FILE: COMMAND... takes a screenshot into the file named after it (`shot`,
-# `window_shot`, `import -window ID`); it is taken until two in a row are the same picture, the
+# `window_shot`, `grab -window ID`); it is taken until two in a row are the same picture, the
 # screen having stopped changing, which then goes to FILE. With `settled_from` naming an earlier
 # shot (a .ppm of the same COMMAND), the picture must also differ from that one: the step's change
 # has come. For what a step draws when nothing but the screen tells that it is done.
