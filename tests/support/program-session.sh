@@ -180,6 +180,27 @@ stop_program() {
   fi
 }
 
+# first_run ARGS...: a new user's first start of the program on ARGS, ended again: it leaves the
+# settings file, whose path goes to `config`.
+first_run() {
+  start_program "$@" || fail "no page shown at the first start: \"$current\""
+  stop_program
+  config=$XDG_CONFIG_HOME/pelmorad/pelmorad.cfg
+  [[ -s "$config" ]] || fail "no settings file after the first start"
+}
+
+# slot N: slot N of the settings file `config` (its line N + 1), without its CR.
+slot() { sed -n "$(($1 + 1))p" "$config" | tr -d '\r'; }
+
+# set_slot N TEXT: slot N of the settings file `config` set to TEXT.
+set_slot() {
+  SLOT_TEXT=$2 awk -v n=$(($1 + 1)) 'NR == n { $0 = ENVIRON["SLOT_TEXT"] "\r" } { print }' "$config" > "$config.new"
+  mv "$config.new" "$config"
+}
+
+# slot_reads N TEXT: slot N of the settings file reads TEXT (the program writes it now and then).
+slot_reads() { [[ -f "$config" && "$(slot "$1")" == "$2" ]]; }
+
 title() { xprop -id "$window" WM_NAME | sed -e 's/^[^"]*"//' -e 's/"$//' -e 's/\\\\/\\/g'; }
 
 # title_other: the title (in `now`) holds a percentage and is not `previous`.
@@ -218,24 +239,33 @@ press() {
   xdotool key "$1"
 }
 
-# shown_count: how many windows of the program are shown, its pop-up menus among them.
-shown_count() {
-  local ids
-  ids=$(xdotool search --onlyvisible --pid "$pid" 2> /dev/null) || ids=
-  [[ -z "$ids" ]] && echo 0 || wc -l <<< "$ids"
+# popup_count: how many menus (and tooltips: windows that no window manager would place) the
+# program shows; fails when the search does (a window that goes while it walks the tree).
+popup_count() {
+  local ids w n=0
+  ids=$(xdotool search --onlyvisible --pid "$pid" 2> /dev/null) || return 1
+  for w in $ids; do
+    if [[ "$(xwininfo -id "$w" 2> /dev/null)" == *"Override Redirect State: yes"* ]]; then n=$((n + 1)); fi
+  done
+  echo "$n"
 }
-more_shown() { (($(shown_count) > $1)); }
-shown_exactly() { (($(shown_count) == $1)); }
+more_popups() {
+  local n
+  n=$(popup_count) && ((n > $1))
+}
+no_popups() {
+  local n
+  n=$(popup_count) && ((n == 0))
+}
 
 # with_popup COMMAND...: runs COMMAND (a click, a key, a move of the pointer), then waits for one
-# more window of the program to show: the menu or sub-menu it opens. Keys sent before it shows
+# more menu of the program to show: the menu or sub-menu it opens. Keys sent before it shows
 # would reach the window under it.
 with_popup() {
   local before
-  before=$(shown_count)
-  popup_base=${popup_base:-$before}
+  before=$(wait_output popup_count) || fail "the program's windows cannot be listed"
   "$@"
-  wait_until more_shown "$before" || fail "no pop-up came after \"$*\""
+  wait_until more_popups "$before" || fail "no menu came after \"$*\""
 }
 
 # open_menu X: the menu bar's title at (X, 8) of the program's window, clicked; waits for its menu.
@@ -245,12 +275,8 @@ open_menu() { with_popup xdotool mousemove --window "$window" "$1" 8 click 1; }
 # sub-menu; waits for the sub-menu.
 hover() { with_popup xdotool mousemove --window "$window" "$1" "$2"; }
 
-# menus_closed: waits until the program shows as many windows as before the first pop-up since the
-# last call, every menu closed.
-menus_closed() {
-  wait_until shown_exactly "${popup_base:-1}" || fail "a menu stayed open"
-  popup_base=
-}
+# menus_closed: waits until the program shows no menu.
+menus_closed() { wait_until no_popups || fail "a menu stayed open"; }
 
 # grab ARGS...: ImageMagick's import, bounded: asked for a window that has just gone, it may wait
 # for ever.
@@ -285,6 +311,24 @@ window_origin() {
   local k v
   while IFS='=' read -r k v; do g[$k]=$v; done < <(xdotool getwindowgeometry --shell "$window")
   echo "${g[X]}+${g[Y]}"
+}
+
+# geometry ID: the window's "X Y WIDTH HEIGHT" on the screen.
+geometry() {
+  local -A g
+  local k v
+  while IFS='=' read -r k v; do g[$k]=$v; done < <(xdotool getwindowgeometry --shell "$1")
+  echo "${g[X]} ${g[Y]} ${g[WIDTH]} ${g[HEIGHT]}"
+}
+# geometry_is ID GEOMETRY: the window stands at GEOMETRY ("X Y WIDTH HEIGHT"), in `seen`.
+geometry_is() { seen=$(geometry "$1") && [[ "$seen" == "$2" ]]; }
+
+# place_window ID X Y WIDTH HEIGHT: the window moved and sized (no window manager here to refuse),
+# waited for until it stands there.
+place_window() {
+  local seen=
+  xdotool windowmove "$1" "$2" "$3" windowsize "$1" "$4" "$5"
+  wait_until geometry_is "$1" "$2 $3 $4 $5" || fail "the window stands at \"$seen\", not at \"$2 $3 $4 $5\""
 }
 
 # window_area_shot FILE: the screen over the program's window, dialogs above it included.
@@ -362,20 +406,30 @@ expect_colour() {
   echo "ok: $3 around the centre $seen"
 }
 
-# same_twice: one look of settled: a screenshot by `take` into `b`, the same picture as the one
-# before (`a`) and, with `first`, another than that.
+# differing A B: how many pixels differ between the pictures A and B (of one size).
+differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+
+# alike A B: the pictures A and B differ in no more than a text cursor's pixels, which blinks.
+alike() {
+  local n
+  n=$(differing "$1" "$2")
+  [[ "$n" =~ ^[0-9]+$ ]] && ((n <= 64))
+}
+
+# same_twice: one look of settled: a screenshot by `take` into `b`, alike the one before (`a`)
+# and, with `first`, not alike that one.
 same_twice() {
   "${take[@]}" "$b" 2> /dev/null || return 1
-  if [[ -f "$a" ]] && cmp -s "$a" "$b" && { [[ -z "$first" ]] || ! cmp -s "$first" "$b"; }; then return 0; fi
+  if [[ -f "$a" ]] && alike "$a" "$b" && { [[ -z "$first" ]] || ! alike "$first" "$b"; }; then return 0; fi
   mv "$b" "$a"
   return 1
 }
 
 # settled COMMAND... FILE: COMMAND... takes a screenshot into the file named after it (`shot`,
-# `window_shot`, `grab -window ID`); it is taken until two in a row are the same picture, the
-# screen having stopped changing, which then goes to FILE. With `settled_from` naming an earlier
-# shot (a .ppm of the same COMMAND), the picture must also differ from that one: the step's change
-# has come. For what a step draws when nothing but the screen tells that it is done.
+# `window_shot`, `grab -window ID`); it is taken until two in a row are alike, the screen having
+# stopped changing, and the last goes to FILE. With `settled_from` naming an earlier shot of the
+# same COMMAND, the picture must also differ from that one: the step's change has come. For what a
+# step draws when nothing but the screen tells that it is done.
 settled() {
   local file=${*: -1} a=$session_home/settled-a.ppm b=$session_home/settled-b.ppm first=${settled_from:-}
   local -a take=("${@:1:$#-1}")
