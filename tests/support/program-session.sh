@@ -231,12 +231,29 @@ has_focus() {
 # focus_window ID: gives the window ID the keyboard's focus and waits until it has it.
 focus_window() { wait_until has_focus "$1"; }
 
-# press KEY: one key to the program's window, through the focus. `xdotool key --window` picks the
-# keyboard (XTEST) or a synthetic event for each event by the focus of that moment: a key that opened
-# a dialog had its release sent synthetic, so the server kept the key down and repeated it there.
+# user_time ID: the server's time of the last key or button press that the program took in the
+# window ID (the toolkit keeps it in the window's _NET_WM_USER_TIME); the program deals with the
+# press next.
+user_time() { xprop -id "$1" _NET_WM_USER_TIME 2> /dev/null | sed -n 's/.* = //p'; }
+user_time_other() { [[ "$(user_time "$1")" != "$2" ]]; }
+
+# taken ID COMMAND...: runs COMMAND, a key or a click to the window ID, and waits for the program
+# to take it.
+taken() {
+  local id=$1 before
+  shift
+  before=$(user_time "$id")
+  "$@"
+  wait_until user_time_other "$id" "$before" || fail "the program did not take \"$*\""
+}
+
+# press KEY: one key to the program's window, through the focus, waited for until the program has
+# taken it. `xdotool key --window` picks the keyboard (XTEST) or a synthetic event for each event
+# by the focus of that moment: a key that opened a dialog had its release sent synthetic, so the
+# server kept the key down and repeated it there.
 press() {
   focus_window "$window" || fail "the program's window did not take the focus for $1"
-  xdotool key "$1"
+  taken "$window" xdotool key "$1"
 }
 
 # popup_count: how many menus (and tooltips: windows that no window manager would place) the
