@@ -198,8 +198,12 @@ set_slot() {
   mv "$config.new" "$config"
 }
 
-# slot_reads N TEXT: slot N of the settings file reads TEXT (the program writes it now and then).
+# slot_reads N TEXT: slot N of the settings file reads TEXT.
 slot_reads() { [[ -f "$config" && "$(slot "$1")" == "$2" ]]; }
+
+# wait_slot N TEXT: waits for slot N of the settings file to read TEXT: the program writes the file
+# now and then.
+wait_slot() { wait_until slot_reads "$1" "$2" || fail "slot $1 reads \"$(slot "$1")\", expected \"$2\""; }
 
 title() { xprop -id "$window" WM_NAME | sed -e 's/^[^"]*"//' -e 's/"$//' -e 's/\\\\/\\/g'; }
 
