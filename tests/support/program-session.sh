@@ -103,7 +103,7 @@ other_windows() {
   local ids w name
   ids=$(xdotool search --onlyvisible --pid "$pid" 2> /dev/null) || return 1
   for w in $ids; do
-    [[ "$w" != "$window" ]] || continue
+    [[ "$w" != "${window:-}" ]] || continue
     name=$(xdotool getwindowname "$w" 2> /dev/null) || continue
     [[ -n "$name" && "$name" != "Qt Selection Owner"* && "$name" =~ ${1:-.} ]] || continue
     # Menus and tooltips are windows that no window manager would place.
@@ -158,12 +158,18 @@ has_line() { grep -qE -- "$2" "$1" 2> /dev/null; }
 # wait_line FILE PATTERN: waits for a line of FILE to match PATTERN.
 wait_line() { wait_until has_line "$1" "$2"; }
 
+# launch ARGS...: starts the program (`program` when set, else the build's; its output in
+# $session_home/program.log); sets `pid`.
+launch() {
+  "${program:-$build/bin/pelmorad}" "$@" > "$session_home/program.log" 2>&1 &
+  pid=$!
+}
+
 # start_program ARGS...: starts the program (`program` when set, else the build's; its output in
 # $session_home/program.log), waits for its window to be ready (sets `pid` and `window`) and for a
 # title with a percentage (sets `current`); returns 1 when no page came.
 start_program() {
-  "${program:-$build/bin/pelmorad}" "$@" > "$session_home/program.log" 2>&1 &
-  pid=$!
+  launch "$@"
   window=$(visible_window --pid "$pid") || return 1
   window_ready "$window" || return 1
   current=$(wait_title "")
