@@ -113,23 +113,26 @@ other_windows() {
 }
 top_other() { other_windows "$@" | tail -1; }
 
-# dialog_look PATTERN: one look of wait_dialog: the topmost other window titled to match PATTERN
-# (in `found`), the same as at the look before, is ready (ready_look).
+# dialog_look PATTERN MIN_HEIGHT: one look of wait_dialog: the topmost other window titled to match
+# PATTERN (in `found`), the same as at the look before, at least MIN_HEIGHT pixels high, is ready
+# (ready_look).
 dialog_look() {
   found=$(top_other "$1") || found=
   if [[ -z "$found" || "$found" != "$last_id" ]]; then
     last_id=$found last=
     return 1
   fi
+  [[ "$(xwininfo -id "$found" 2> /dev/null)" =~ Height:\ ([0-9]+) ]] && ((BASH_REMATCH[1] >= $2)) || return 1
   ready_look "$found"
 }
 
-# wait_dialog [PATTERN]: waits for the topmost of other_windows PATTERN to be ready for input
-# (window_ready); prints its id. A window that shows for a moment only (a menu, a window closing)
-# is passed over.
+# wait_dialog [PATTERN [MIN_HEIGHT]]: waits for the topmost of other_windows PATTERN, at least
+# MIN_HEIGHT pixels high (any height by default), to be ready for input (window_ready); prints its
+# id. A window that shows for a moment only (a menu, a window closing) is passed over, and so is a
+# less high one of the same title (a progress window before the window it prepares).
 wait_dialog() {
   local found= last_id= last=
-  wait_until dialog_look "${1:-.}" || return 1
+  wait_until dialog_look "${1:-.}" "${2:-0}" || return 1
   echo "$found"
 }
 
@@ -181,7 +184,10 @@ stop_program() {
   if [[ -n "${pid:-}" ]]; then
     kill "$pid" 2>/dev/null || true
     wait_until ended "$pid" || kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    local status=0
+    wait "$pid" 2>/dev/null || status=$?
+    # The program ends well on SIGTERM; anything else is worth a line.
+    ((status == 0 || status == 143 || status == 127)) || echo "note: the program ended with status $status on SIGTERM" >&2
     pid=
   fi
 }
