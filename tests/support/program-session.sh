@@ -427,6 +427,23 @@ page_colour_shown() {
   echo "${seen[*]}"
   ((matches >= 3))
 }
+# colours_across FILE HEX...: how many points across the middle of FILE, a screenshot of the window,
+# one every 40 pixels, show each colour HEX; the counts on one line.
+colours_across() {
+  local file=$1 width height x colour i
+  shift
+  local -a points=() counts=()
+  read -r width height < <(window_size)
+  for ((x = 40; x < width - 40; x += 40)); do points+=("$x" $((height / 2))); done
+  for ((i = 1; i <= $#; i++)); do counts[i]=0; done
+  while read -r colour; do
+    for ((i = 1; i <= $#; i++)); do
+      if near "$colour" "${!i}" "$tolerance"; then counts[i]=$((counts[i] + 1)); fi
+    done
+  done < <(colour_at "$file" "${points[@]}")
+  echo "${counts[*]}"
+}
+
 # colour_shows FILE HEX: a screenshot of the window in FILE shows the page's colour HEX (`seen`).
 colour_shows() {
   window_shot "$1" && seen=$(page_colour_shown "$1" "$2")
