@@ -319,12 +319,13 @@ grab() { timeout "$wait_seconds" import "$@"; }
 shot() { grab -window root "$1"; }
 window_shot() { grab -window "$window" "$1"; }
 
-# dialog_shot FILE: the screen over the window `dialog` (64 colours); prints its width.
+# dialog_shot FILE: the screen over the window `dialog` (64 colours), once it has stopped changing;
+# prints its width.
 dialog_shot() {
   local -A box
   local k v
   while IFS='=' read -r k v; do box[$k]=$v; done < <(xdotool getwindowgeometry --shell "$dialog")
-  shot "$session_home/screen.png"
+  settled shot "$session_home/screen.png" || fail "the screen did not settle"
   convert "$session_home/screen.png" -crop "${box[WIDTH]}x${box[HEIGHT]}+${box[X]}+${box[Y]}" +repage \
     -colors 64 "$1"
   echo "${box[WIDTH]}"
