@@ -187,7 +187,9 @@ stop_program() {
     local status=0
     wait "$pid" 2>/dev/null || status=$?
     # The program ends well on SIGTERM; anything else is worth a line.
-    ((status == 0 || status == 143 || status == 127)) || echo "note: the program ended with status $status on SIGTERM" >&2
+    if ((status != 0 && status != 143 && status != 127)); then
+      echo "note: the program ended with status $status on SIGTERM" >&2
+    fi
     pid=
   fi
 }
@@ -383,6 +385,10 @@ colour_at() {
   done
   convert "$file" -format "$format" info:
 }
+
+# inked FILE GEOMETRY: the region GEOMETRY (WxH+X+Y) of the picture FILE holds black, as the
+# caption of an enabled button does (a disabled one's is grey).
+inked() { [[ "$(convert "$1" -crop "$2" -colorspace gray -format '%[fx:minima.r < 0.3]' info:)" == 1 ]]; }
 
 # near COLOUR HEX TOLERANCE: true when every channel of COLOUR ("R G B") is within TOLERANCE of
 # the colour HEX (0xRRGGBB).
