@@ -131,7 +131,7 @@ dialog_look() {
 # id. A window that shows for a moment only (a menu, a window closing) is passed over, and so is a
 # less high one of the same title (a progress window before the window it prepares).
 wait_dialog() {
-  local found= last_id= last=
+  local found='' last_id='' last=''
   wait_until dialog_look "${1:-.}" "${2:-0}" || return 1
   echo "$found"
 }
@@ -451,16 +451,17 @@ colours_across() {
   echo "${counts[*]}"
 }
 
-# colour_shows FILE HEX: a screenshot of the window in FILE shows the page's colour HEX (`seen`).
+# colour_shows FILE HEX: a screenshot of the window in FILE shows the page's colour HEX (the
+# colours seen in `centre_seen`).
 colour_shows() {
-  window_shot "$1" && seen=$(page_colour_shown "$1" "$2")
+  window_shot "$1" && centre_seen=$(page_colour_shown "$1" "$2")
 }
 # expect_colour FILE HEX WHAT: screenshots into FILE until the page's colour HEX shows around the
 # centre (the program may not have drawn the page yet).
 expect_colour() {
-  local seen=
-  wait_until colour_shows "$1" "$2" || fail "$3: colours around the centre $seen, expected $2"
-  echo "ok: $3 around the centre $seen"
+  local centre_seen=''
+  wait_until colour_shows "$1" "$2" || fail "$3: colours around the centre $centre_seen, expected $2"
+  echo "ok: $3 around the centre $centre_seen"
 }
 
 # differing A B: how many pixels differ between the pictures A and B (of one size).
