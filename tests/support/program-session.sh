@@ -66,6 +66,21 @@ first_shown() {
 # visible_window ARGS...: the first shown window `xdotool search --onlyvisible ARGS` finds, waited for.
 visible_window() { wait_output first_shown "$@"; }
 
+# first_titled ARGS... PATTERN: the first window `xdotool search --onlyvisible ARGS` finds whose
+# title matches PATTERN with its letters' case (xdotool's --name ignores it: the splash,
+# "pelmorad", would pass for the main window, "Pelmorad ...").
+first_titled() {
+  local pattern=${*: -1} ids w
+  ids=$(xdotool search --onlyvisible "${@:1:$#-1}" 2> /dev/null) || return 1
+  for w in $ids; do
+    if [[ "$(xdotool getwindowname "$w" 2> /dev/null)" =~ $pattern ]]; then
+      echo "$w"
+      return 0
+    fi
+  done
+  return 1
+}
+
 # shown ID: the window ID is mapped and viewable (a window that is gone is not).
 shown() { [[ "$(xwininfo -id "$1" 2> /dev/null)" == *"Map State: IsViewable"* ]]; }
 hidden() { ! shown "$1"; }
@@ -78,8 +93,7 @@ ready_look() {
   local now
   now=$(xwininfo -id "$1" 2> /dev/null | grep -E '^ *(Absolute|Width|Height|Map State)') || return 1
   [[ "$now" == *IsViewable* ]] || return 1
-  if [[ "$(xdotool getwindowfocus 2> /dev/null)" != "$1" ]]; then
-    xdotool windowfocus "$1" 2> /dev/null
+  if ! has_focus "$1"; then
     last=
     return 1
   fi
@@ -168,9 +182,8 @@ launch() {
   pid=$!
 }
 
-# start_program ARGS...: starts the program (`program` when set, else the build's; its output in
-# $session_home/program.log), waits for its window to be ready (sets `pid` and `window`) and for a
-# title with a percentage (sets `current`); returns 1 when no page came.
+# start_program ARGS...: launches the program, waits for its window to be ready (sets `window`) and
+# for a title with a percentage (sets `current`); returns 1 when no page came.
 start_program() {
   launch "$@"
   window=$(visible_window --pid "$pid") || return 1
