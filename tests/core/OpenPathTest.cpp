@@ -165,6 +165,22 @@ TEST_F(OpenPathTest, OneImageFromOutsideOpensItsFolderAtItAfterTheQueueDelay) {
   EXPECT_TRUE(modMainStart::QueuedOpenPath.empty());
 }
 
+// A picture from outside that comes while the queue is opening the last one's folder is a lone
+// picture again: it opens its own folder, never joins the list being shown.
+TEST_F(OpenPathTest, AnImageArrivingWhileTheQueueOpensAFolderOpensItsOwnFolder) {
+  const std::string first = File("one/1.jpg", "");
+  File("two/a.jpg", "");
+  const std::string second = File("two/b.jpg", "");
+  OpenPath(first, false, true, kMore, 1, false);
+  hooks.whileViewing = [&] { OpenPath(second, false, true, kMore, 1, false); };
+  Pass(300);
+  ASSERT_FALSE(hooks.whileViewing) << "the first folder was not viewed";
+  EXPECT_EQ(modMainStart::QueuedOpenPath, second);
+  Pass(300);
+  EXPECT_EQ(Pages(), (Texts{folder + "/two/a.jpg", second}));
+  EXPECT_TRUE(Contains(hooks.calls, "view 2"));
+}
+
 TEST_F(OpenPathTest, TwoImagesFromOutsideMakeATwoPageListFromPageOne) {
   const std::string first = File("b/2.jpg", ""), second = File("a/1.jpg", "");
   OpenPath(first, false, true, kMore, 1, false);

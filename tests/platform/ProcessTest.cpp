@@ -15,6 +15,7 @@
 
 #include "platform/Clock.h"
 #include "support/TestFolders.h"
+#include "support/Waits.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST(Process, PollingKeepsTheLatestOutputWithoutBlockingTheChild) {
   request.keepLatestOutput = true;
   platform::ChildProcess child;
   ASSERT_TRUE(child.Start(request));
-  for (int i = 0; i < 2000 && child.IsRunning(); ++i) usleep(5000);
+  pmtest::WaitUntil([&] { return !child.IsRunning(); });
   EXPECT_FALSE(child.IsRunning());
   ASSERT_EQ(child.Output().size(), 1000u);
   EXPECT_EQ(child.Output().substr(child.Output().size() - 24), "99999\n100000\nlast words\n");
@@ -193,7 +194,7 @@ TEST(Process, ADetachedProgramOutlivesItsStarterInASessionOfItsOwn) {
   EXPECT_EQ(kill(program, 0), 0) << "the program ended with its starter";
 
   ASSERT_TRUE(pmtest::WriteFile(seen + ".go", ""));
-  for (int round = 0; round < 1000 && !std::filesystem::exists(seen); ++round) usleep(10000);
+  pmtest::WaitUntil([&] { return std::filesystem::exists(seen); });
   std::istringstream lines(pmtest::ReadFile(seen));
   std::string stat, streams;
   ASSERT_TRUE(std::getline(lines, stat)) << "the program wrote nothing after its starter ended";
@@ -246,7 +247,7 @@ TEST(Process, AChildEndsWhenItsStarterIsKilled) {
     ASSERT_GT(program, 0);
     kill(starter, SIGKILL);
     waitpid(starter, nullptr, 0);
-    for (int round = 0; round < 3000 && !Ended(program); ++round) usleep(10000);
+    pmtest::WaitUntil([&] { return Ended(program); });
     EXPECT_TRUE(Ended(program)) << "the program outlived its starter";
     kill(program, SIGKILL);
   }

@@ -1,9 +1,11 @@
 // The slideshow interval dialog over the real main window with a comic's first page, for a person
 // to look at and for the display's own keys: autotime_demo <comic.cbz>
-// Shows the dialog modally; when it closes, prints the page times and the stored interval (entry
-// 8) it left, and exits.
+// Shows the dialog modally, printing "box: N" once its loop runs and at each change of its number;
+// when it closes, prints the page times and the stored interval (entry 8) it left, and exits.
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
+#include <string>
 
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -25,7 +27,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "autotime_demo: %s shows no page\n", argv[1]);
     return 1;
   }
-  tk::FormOf<frmAutoTime>().Show(tk::vbModal, main);
+  // A script that drives the dialog from outside reads what a click or a key did from these lines.
+  frmAutoTime& dialog = tk::FormOf<frmAutoTime>();
+  std::string box;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!dialog.IsLoaded() || dialog.txtTime.Text() == box) return;
+    box = dialog.txtTime.Text();
+    std::printf("box: %s\n", box.c_str());
+    std::fflush(stdout);
+  });
+  watch.start(50);
+  dialog.Show(tk::vbModal, main);
+  watch.stop();
   std::printf("page times:");
   for (size_t page = 1; page < modMainStart::PageShowTimes.size(); ++page)
     std::printf(" %g", modMainStart::PageShowTimes[page]);

@@ -20,10 +20,12 @@
 namespace pmtest {
 
 frmMain* OpenComicWindow(const std::string& path, int width, int height) {
-  // The background worker is the program beside this one: a copy of a demo or test would take the
-  // worker's arguments for a comic to open, and show its box over the window.
-  modMultiThreadingExtract::WorkerProgram =
-      (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "pelmorad").string();
+  // The background worker is the program built beside this one: a copy of this program would take
+  // the worker's arguments for a comic to open, and show its own windows over these.
+  std::error_code error;
+  const std::filesystem::path program =
+      std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "pelmorad";
+  if (!error && std::filesystem::exists(program, error)) modMultiThreadingExtract::WorkerProgram = program.string();
   AppLanguage.Init();
   AppLanguage.SetLanguageSelected(0);  // English
   modConfigValidation::ValidateConfig(modMainStart::AppConfig, {"DejaVu Sans", 0.5});

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "support/TestFolders.h"
+#include "support/Waits.h"
 
 namespace pmtest {
 
@@ -46,7 +47,7 @@ std::vector<std::string> RecordingOpener::Targets() const {
 }
 
 std::vector<std::string> RecordingOpener::WaitForTargets(size_t count) const {
-  for (int round = 0; round < 1000 && Targets().size() < count; ++round) usleep(10000);
+  WaitUntil([&] { return Targets().size() >= count; });
   return Targets();
 }
 
