@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
@@ -93,13 +94,15 @@ void frmResources::timerVerImagEncoladas_Timer() {
   core::OpenerHooks& opener = core::CurrentOpenerHooks();
   if (AddingToList) QueuedOpenPage = PageAfterShown(hooks.CurrentPage());
   if (!QueuedOpenPath.empty()) {
-    const int16_t page = PageOfPath(QueuedOpenPath);
+    // Taken now: a picture handed over while its folder opens (which lets events run) waits for
+    // the next tick instead of being merged into this list or cleared with this one.
+    const std::string path = std::exchange(QueuedOpenPath, std::string());
+    const int16_t page = PageOfPath(path);
     if (page > 0) {
       hooks.ShowPage(page, {.a_bSetFocus = true, .a_bNoReadAhead = true, .a_bTransition = true});
     } else {
-      OpenFolder(modManageFiles::GetFolderOrSelf(QueuedOpenPath), QueuedOpenPath, false, false, kShowNow);
+      OpenFolder(modManageFiles::GetFolderOrSelf(path), path, false, false, kShowNow);
     }
-    QueuedOpenPath.clear();
   } else if (!hooks.FirstListShown() || FolderOpenPending) {
     opener.StartViewingList(1, false);
   } else if (FileList().ListCount() >= QueuedOpenPage) {
