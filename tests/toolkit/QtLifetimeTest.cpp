@@ -17,6 +17,12 @@
 #include "platform/toolkit/qt/QtPeers.h"
 #include "support/QtApplication.h"
 
+// The font library keeps a block of its own configuration past the end of the process, which the
+// leak checker of the sanitizer builds leaves out.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 // The program's main window: a menu with a command, a button, and surfaces made at run time (as
