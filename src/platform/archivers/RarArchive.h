@@ -32,7 +32,7 @@ struct RunSettings {
   uint64_t addressSpaceBytes = 512u << 20;  // the helper's limit
   int64_t baseTimeoutMs = 10000;            // the helper's time: this, plus a second per ...
   uint64_t bytesPerSecond = 16u << 20;      // ... this many bytes of the archive
-  std::string stagingParent;                // where unar unpacks; "" = the system's temporary folder
+  std::string stagingParent;                // where unar unpacks; "" = the work folders' root
   std::function<void()> pump;               // runs while a program is waited for
 };
 RunSettings& CurrentRunSettings();
