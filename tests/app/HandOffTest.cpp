@@ -129,7 +129,7 @@ TEST_F(HandOffStartTest, TheRunningCopyGetsAbsolutePathsInOrder) {
     ASSERT_TRUE(pmtest::StartProgram(later, c.arguments, elsewhere));
     EXPECT_TRUE(EndsWithZero(later));
     // The running copy opens each path after it has answered.
-    EXPECT_TRUE(pmtest::WaitFor([&] { return receiver.Texts("open").size() >= before + c.handed.size(); }));
+    EXPECT_TRUE(pmtest::WaitUntil([&] { return receiver.Texts("open").size() >= before + c.handed.size(); }));
     const std::vector<std::string> opened = receiver.Texts("open");
     EXPECT_EQ(std::vector<std::string>(opened.begin() + static_cast<std::ptrdiff_t>(before), opened.end()), c.handed);
     before = opened.size();

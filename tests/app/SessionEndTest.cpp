@@ -91,7 +91,7 @@ TEST(SessionEnd, ATerminationSignalWhileADamagedComicOpensEndsTheProgramNormally
     SCOPED_TRACE(c.name);
     platform::ChildProcess program;
     ASSERT_TRUE(pmtest::StartProgram(program, {comic}));
-    ASSERT_TRUE(WaitFor([&] { return c.ready(program.Pid()) || !program.IsRunning(); }));
+    ASSERT_TRUE(pmtest::WaitUntil([&] { return c.ready(program.Pid()) || !program.IsRunning(); }));
     ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
     platform::WaitOptions options;
     options.timeoutMs = 30000;

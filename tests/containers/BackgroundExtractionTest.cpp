@@ -157,9 +157,9 @@ TEST_F(BackgroundExtractionTest, AWorkerThatEndsIsReapedAtOnceAndItsPagesKept) {
   const std::string folder = extract::PreExtractFolder;
   ASSERT_EQ(extract::KeptWorkerIds().size(), 1u);
   const int worker = extract::KeptWorkerIds().front();
-  ASSERT_TRUE(WaitUntil([&] { return fs::exists(folder + "end"); }));
+  ASSERT_TRUE(pmtest::WaitUntil([&] { return fs::exists(folder + "end"); }));
   // Not even a zombie: kill finds no such process once it is reaped.
-  EXPECT_TRUE(WaitUntil([&] {
+  EXPECT_TRUE(pmtest::WaitUntil([&] {
     tk::DoEvents();
     return kill(worker, 0) != 0;
   }));

@@ -19,6 +19,7 @@
 #include "platform/instance/InstanceFolder.h"
 #include "platform/instance/InstanceSockets.h"
 #include "support/TestFolders.h"
+#include "support/Waits.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_F(HandOffTest, PathsArriveByteForByteAndOnlyThoseThatFit) {
     if (c.sent) expected.push_back(c.path);
   }
   // Each is opened after its sender was answered.
-  EXPECT_TRUE(pmtest::WaitFor([&] { return peer.Texts("open").size() >= expected.size(); }));
+  EXPECT_TRUE(pmtest::WaitUntil([&] { return peer.Texts("open").size() >= expected.size(); }));
   EXPECT_EQ(peer.Texts("open"), expected);
 }
 
@@ -125,7 +126,7 @@ TEST_F(HandOffTest, BadClientsAreDroppedUnheardAndTheNextSenderIsServed) {
     EXPECT_TRUE(SendPathToInstance(peer.Window(), next));
     expected.push_back(next);
   }
-  EXPECT_TRUE(pmtest::WaitFor([&] { return peer.Texts("open").size() >= expected.size(); }));
+  EXPECT_TRUE(pmtest::WaitUntil([&] { return peer.Texts("open").size() >= expected.size(); }));
   EXPECT_EQ(peer.Texts("open"), expected);
 }
 
@@ -142,7 +143,7 @@ TEST_F(HandOffTest, TenSendersAtOnceDeliverTenPathsEachOnce) {
     SCOPED_TRACE(paths[i]);
     EXPECT_TRUE(senders[i].Wait().Succeeded());
   }
-  EXPECT_TRUE(pmtest::WaitFor([&] { return peer.Texts("open").size() >= paths.size(); }));
+  EXPECT_TRUE(pmtest::WaitUntil([&] { return peer.Texts("open").size() >= paths.size(); }));
   std::vector<std::string> opened = peer.Texts("open");
   std::sort(opened.begin(), opened.end());
   EXPECT_EQ(opened, paths);
@@ -156,7 +157,7 @@ TEST_F(HandOffTest, TheSenderEndsOnceThePathIsTakenNotWhenItsOpeningEnds) {
   const std::string path = "/home/reader/missing.cbz";
   EXPECT_TRUE(SendPathToInstance(peer.Window(), path));
   EXPECT_TRUE(peer.Texts("done").empty());
-  EXPECT_TRUE(pmtest::WaitFor([&] { return peer.Texts("open") == std::vector<std::string>{path}; }));
+  EXPECT_TRUE(pmtest::WaitUntil([&] { return peer.Texts("open") == std::vector<std::string>{path}; }));
 }
 
 TEST_F(HandOffTest, AnUnhookedMainWindowTakesNothing) {
