@@ -165,6 +165,21 @@ TEST_F(OpenPathTest, OneImageFromOutsideOpensItsFolderAtItAfterTheQueueDelay) {
   EXPECT_TRUE(modMainStart::QueuedOpenPath.empty());
 }
 
+// A second picture handed over while the first one's folder is being opened (the opening lets
+// events run) opens its own folder at the next tick; it is neither lost nor merged into the first.
+TEST_F(OpenPathTest, AnImageHandedOverWhileAFolderOpensOpensItsOwnFolderNext) {
+  const std::string first = File("first/a.jpg", "");
+  const Texts others = {File("second/b1.jpg", ""), File("second/b2.jpg", "")};
+  hooks.whileViewing = [&] { OpenPath(others[1], false, true, kMore, 1, false); };
+  OpenPath(first, false, true, kMore, 1, false);
+  Pass(300);
+  EXPECT_EQ(Pages(), Texts{first});
+  Pass(300);
+  EXPECT_EQ(Pages(), others);
+  EXPECT_EQ(std::count(hooks.calls.begin(), hooks.calls.end(), "view 2"), 1);
+  EXPECT_TRUE(modMainStart::QueuedOpenPath.empty());
+}
+
 TEST_F(OpenPathTest, TwoImagesFromOutsideMakeATwoPageListFromPageOne) {
   const std::string first = File("b/2.jpg", ""), second = File("a/1.jpg", "");
   OpenPath(first, false, true, kMore, 1, false);
