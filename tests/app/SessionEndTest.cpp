@@ -101,4 +101,43 @@ TEST(SessionEnd, ATerminationSignalWhileADamagedComicOpensEndsTheProgramNormally
   }
 }
 
+// A first start shows its first-run settings, a modal window; a later start hands over a path whose
+// opening runs inside that window's loop (and may show its own message there). The signal then
+// ends the program through its unload all the same.
+TEST(SessionEnd, ATerminationSignalWithTheFirstRunSettingsOpenAndAPathHandedOverEndsNormally) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  unsetenv("PELMORAD_QUIT_AFTER_START");
+  const std::string folder = pmtest::FreshFolder("handed");
+  rartest::RarBuilt built = rartest::BuildRar(rartest::RarFormat::Rar4, rartest::Pages(2, 64));
+  for (size_t offset : built.dataOffsets) built.bytes[offset] ^= 0x5A;
+  ASSERT_TRUE(pmtest::WriteFile(folder + "/damaged.cbr", built.bytes));
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"a comic", PELMORAD_SAMPLE},
+      {"a damaged comic", folder + "/damaged.cbr"},
+      {"a missing file", folder + "/missing.cbz"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A fresh settings folder each time: the first-run settings show only at the first start.
+    const pmtest::IsolatedEnvironment environment;
+    platform::ChildProcess program;
+    ASSERT_TRUE(program.Start({PELMORAD_BINARY, {}, "", platform::OutputMode::Capture}));
+    ASSERT_TRUE(pmtest::WaitUntil([&] { return pmtest::ReceiverProcess() == program.Pid() || !program.IsRunning(); }));
+    platform::ChildProcess later;
+    ASSERT_TRUE(pmtest::StartProgram(later, {c.path}));
+    platform::WaitOptions bound;
+    bound.timeoutMs = 30000;
+    EXPECT_TRUE(later.Wait(bound).Succeeded());
+
+    ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
+    const platform::ProcessResult result = program.Wait(bound);
+    EXPECT_EQ(result.status, platform::ProcessStatus::Exited) << result.output;
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+  }
+}
+
 }  // namespace
