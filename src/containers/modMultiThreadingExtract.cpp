@@ -34,10 +34,13 @@ std::vector<Worker>& Workers() {
 }
 
 // A worker that ended is done with its folder: whatever it left there (every page after "end",
-// up to 500 pages after the call limit or a kill) goes now rather than days later.
-void ReapEndedWorkers() {
-  std::erase_if(Workers(), [](Worker& worker) {
+// up to 500 pages after the call limit or a kill) goes now rather than days later; the open
+// list's folder stays while its pages are still read, when asked. Asking whether a worker runs
+// reaps it once it has ended.
+void ReapEndedWorkers(bool keepCurrentFolder) {
+  std::erase_if(Workers(), [keepCurrentFolder](Worker& worker) {
     if (worker.process && worker.process->IsRunning()) return false;
+    if (keepCurrentFolder && worker.folder == PreExtractFolder) return false;
     modManageFiles::DeleteFolderTree(worker.folder, true);
     return true;
   });
@@ -67,7 +70,11 @@ void StartWorker(int16_t page, const std::string& archivePath, const std::string
       modManageFiles::PathExists(folder + "cancel"))
     return;
   for (Worker& worker : Workers()) {
-    if (worker.folder == folder && !worker.process) worker.process = SpawnWorker(page, archivePath, folder);
+    if (worker.folder != folder || worker.process) continue;
+    worker.process = SpawnWorker(page, archivePath, folder);
+    // Reaped as soon as it ends, not at the next list: no zombie meanwhile.
+    if (worker.process)
+      tk::WatchUntilReadable(worker.process->DuplicateEndDescriptor(), [] { ReapEndedWorkers(true); });
   }
 }
 
@@ -89,7 +96,7 @@ void StartBackgroundExtraction(int16_t page, const std::string& archivePath) {
 }
 
 void StopBackgroundExtraction() {
-  ReapEndedWorkers();
+  ReapEndedWorkers(false);
   if (PreExtractFolder.empty() || !modManageFiles::PathExists(PreExtractFolder)) return;
   if (modManageFiles::PathExists(PreExtractFolder + "end"))
     modManageFiles::DeleteFolderTree(PreExtractFolder, true);
@@ -112,7 +119,7 @@ void EndBackgroundExtraction() {
   for (Worker& worker : Workers()) {
     if (worker.process) worker.process->Kill();
   }
-  ReapEndedWorkers();
+  ReapEndedWorkers(false);
 }
 
 std::vector<int> KeptWorkerIds() {

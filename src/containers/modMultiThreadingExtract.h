@@ -9,9 +9,9 @@
 // into a fresh work folder "PMTEMPCACHE_<n>_<process id>" (and random characters) in the system
 // temporary folder. The
 // page loader and the creators take a page from that folder when the worker has written it.
-// The viewer keeps every worker it started, reaps the ended ones at each start and stop and
-// deletes what their folders still hold; at the main window's end no worker or folder outlives
-// it.
+// The viewer keeps every worker it started and reaps each as soon as it ends (the event loop
+// watches it); at each start and stop it deletes what the ended ones' folders still hold; at the
+// main window's end no worker or folder outlives it.
 namespace modMultiThreadingExtract {
 
 // The work folder of the worker started for the current page list, with its "/"; "" until the
@@ -34,7 +34,8 @@ bool GetPreExtractedFile(const std::string& name, std::string& path);
 // At the main window's end: stops as above, kills the workers still running, reaps them and
 // deletes every work folder of this run.
 void EndBackgroundExtraction();
-// The process ids of the workers kept and not yet reaped; -1 for one not (or not yet) started.
+// The process ids of the workers kept: running, or ended with their folder still in use (the
+// current list's until the next stop); -1 for one not (or not yet) started.
 std::vector<int> KeptWorkerIds();
 
 }  // namespace modMultiThreadingExtract

@@ -106,9 +106,13 @@ int32_t ReceivePathFromInstance(const std::string& path) {
 
 bool ListenForHandOffs() {
   BindReceiverFile();
-  return platform::StartHandOffListener(
-      {[] { return MainWindowHooked; },
-       [](const std::string& path) { return static_cast<uint8_t>(ReceivePathFromInstance(path)); }});
+  // The sender is answered as soon as the path is queued: opening it may show a dialog or a
+  // message that waits for the user, and the later start must not wait with it.
+  return platform::StartHandOffListener({[] { return MainWindowHooked; },
+                                         [](const std::string& path) {
+                                           tk::PostDeferred([path] { ReceivePathFromInstance(path); });
+                                           return static_cast<uint8_t>(kAnswer);
+                                         }});
 }
 
 void StopListeningForHandOffs() {

@@ -170,10 +170,15 @@ int RunViewer(std::vector<std::string> paths) {
   if (!platform::OpenDisplay(kProgramName, kProgramTitle)) return kExitNoDisplay;
   // From now on, until it ends, this copy is the one later copies may hand their paths to.
   modEnqueueFromExplorer::ListenForHandOffs();
-  PrepareViewer();
-  const StartDocument document = StartDocumentOf(paths);
-  if (!paths.empty()) paths.erase(paths.begin());
-  ShowFirstWindow(document, paths);
+  {
+    // The start lets events run while it opens the first document; what must wait for handlers
+    // (the end of the session among them) waits for it too.
+    const tk::ProgramCodeRunning start;
+    PrepareViewer();
+    const StartDocument document = StartDocumentOf(paths);
+    if (!paths.empty()) paths.erase(paths.begin());
+    ShowFirstWindow(document, paths);
+  }
   const int exitCode = platform::RunProgramLoop();
   viewer::StopGdiPlus();
   return exitCode;

@@ -353,6 +353,11 @@ bool ChildProcess::IsRunning() {
   return result_.status == ProcessStatus::Running;
 }
 
+int ChildProcess::DuplicateEndDescriptor() const {
+  if (endFd_ < 0 || result_.status != ProcessStatus::Running) return -1;
+  return fcntl(endFd_, F_DUPFD_CLOEXEC, 0);
+}
+
 void ChildProcess::Kill() {
   if (pid_ <= 0 || result_.status != ProcessStatus::Running) return;
   kill(-pid_, SIGKILL);

@@ -73,6 +73,10 @@ class ChildProcess {
   // What was captured so far.
   const std::string& Output() const { return result_.output; }
   pid_t Pid() const { return pid_; }
+  // A descriptor of the caller's own (its pidfd, duplicated) that becomes readable once the child
+  // has ended, for an event loop to watch; the caller closes it. -1 when no child runs or the
+  // kernel has no pidfd.
+  int DuplicateEndDescriptor() const;
 
  private:
   void DrainOutput(int timeoutMs);

@@ -94,7 +94,8 @@ void frmResources::timerVerImagEncoladas_Timer() {
   core::OpenerHooks& opener = core::CurrentOpenerHooks();
   if (AddingToList) QueuedOpenPage = PageAfterShown(hooks.CurrentPage());
   if (!QueuedOpenPath.empty()) {
-    // Taken before the page shows: a path handed over while it loads starts a queue of its own.
+    // Taken now: a picture handed over while its folder opens (which lets events run) waits for
+    // the next tick instead of being merged into this list or cleared with this one.
     const std::string path = std::exchange(QueuedOpenPath, std::string());
     const int16_t page = PageOfPath(path);
     if (page > 0) {

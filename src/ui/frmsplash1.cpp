@@ -145,11 +145,16 @@ void frmsplash1::HandOver() {
   Try([&] { hooks.FocusMainWindow(); });
   Try([this] { tk::Unload(*this); });
   Try([] { tk::DoEvents(); });
-  Try([&] { hooks.AfterStartStep1(); });
-  Try([&] { hooks.ShowNewVersionReminder(); });
-  Try([&] { hooks.AfterStartStep2(); });
-  Try([&] {
-    if (modMainStart::AppConfig.Slot(kComicManagerSlot) == "1" && modMainStart::OpenMode == -1)
-      hooks.menuSearch_Click();
+  // The tick may come inside another handler's wait (a document being opened); the closing steps
+  // may hold a modal window (the first-run settings), which must not hold that handler too.
+  tk::PostOutsideHandlers([] {
+    ui::SplashHooks& closing = ui::CurrentSplashHooks();
+    Try([&] { closing.AfterStartStep1(); });
+    Try([&] { closing.ShowNewVersionReminder(); });
+    Try([&] { closing.AfterStartStep2(); });
+    Try([&] {
+      if (modMainStart::AppConfig.Slot(kComicManagerSlot) == "1" && modMainStart::OpenMode == -1)
+        closing.menuSearch_Click();
+    });
   });
 }

@@ -88,7 +88,7 @@ int GetCachedPage(int low, int high, int16_t page, std::span<PictureCache> slots
     return i;
   }
   const int victim = ChooseVictimSlot(low, high, slots, count);
-  if (victim == -1) return -1;
+  if (victim == -1 || slots[victim].mPictureData == nullptr) return kNoSlotForPage;
   PictureCache& slot = slots[victim];
   switch (ClaimReadAhead(page, list, slot, keepRotation, rotation)) {
     case ReadAheadClaim::Installed:

@@ -24,9 +24,15 @@ extern std::array<PictureCache, kPageCacheSlotCount> PageCacheSlots;
 // reach below 1 or above `count`; it then wraps round the other end of the list.
 bool IsPageInWindow(int page, int low, int high, int count);
 
+// GetCachedPage's answer when the page was not tried at all: the slots are not bound to their
+// surfaces yet (the first list is still being set up), or none is left to take it. Nothing is known
+// of the page then, and it stays in the list.
+inline constexpr int kNoSlotForPage = -2;
+
 // The slot that holds page `page` of `list`, loading it into a slot outside the window
 // [low, high] (wrapping round the list) on a miss; on a hit with `keepRotation` an unturned
-// slot is turned to `rotation`. -1 when the page cannot be loaded.
+// slot is turned to `rotation`. -1 when the page cannot be loaded (its file cannot be found or
+// extracted); kNoSlotForPage when it was not tried.
 int GetCachedPage(int low, int high, int16_t page, std::span<PictureCache> slots, const modMainStart::IFileList& list,
                   bool keepRotation, PageRotation rotation);
 

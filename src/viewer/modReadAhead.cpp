@@ -121,20 +121,6 @@ void Drop(const JobRef& job) {
   Forget(job);
 }
 
-// Keeps shows and other results out while the read-ahead's work lets events run, as a show keeps a
-// second one out: an extraction (both may want the same temporary file), a page's ASCII art (one
-// conversion at a time).
-class ShowsHeldBack {
- public:
-  ShowsHeldBack() : wasShowing_(std::exchange(ShowingPage, true)) {}
-  ~ShowsHeldBack() { ShowingPage = wasShowing_; }
-  ShowsHeldBack(const ShowsHeldBack&) = delete;
-  ShowsHeldBack& operator=(const ShowsHeldBack&) = delete;
-
- private:
-  bool wasShowing_;
-};
-
 void FinishInto(PictureCache& slot, const PageJob& job, bool keepRotation, PageRotation rotation) {
   slot.Reset();
   if (slot.mPictureData == nullptr) return;
@@ -191,6 +177,8 @@ void Install(const JobRef& job) {
   const int victim = ChooseVictimSlot(w.Low(), w.High(), PageCacheSlots, modMainStart::FileList().ListCount());
   if (victim == -1) return;
   {
+    // Shows and other results stay out while the finish lets events run, as a show keeps a second
+    // one out (a page's ASCII art: one conversion at a time).
     const ShowsHeldBack hold;
     FinishInto(PageCacheSlots[victim], *job, false, PageRotation::None);
   }
@@ -254,6 +242,7 @@ void ExtractNext() {
     }
     modVisualFunctions::PageFile file;
     {
+      // A show would want the same temporary file.
       const ShowsHeldBack guard;
       file = modVisualFunctions::FindPageFile(job->name, job->container, true);
     }

@@ -173,6 +173,7 @@ int PageShow::LoadFirstPage() {
     PageNameCaption = main_.GetFileNameCaption(pag_, second_);
     main_.SetFrmMainCaption(PageNameCaption, true, pag_, second_);
     slot = GetCachedPage(pag_ - behind_, high + ahead_, pag_, PageCacheSlots, list_, keep, CurrentPageRotation[0]);
+    if (slot == kNoSlotForPage) return -1;
     if (slot == -1)
       RemovePageFromList(pag_, PageCacheSlots);
     else
@@ -189,6 +190,7 @@ int PageShow::LoadSecondPage(int firstSlot) {
   int slot = -1;
   do {
     slot = GetCachedPage(pag_ - behind_, q + ahead_, q, PageCacheSlots, list_, keep, CurrentPageRotation[1]);
+    if (slot == kNoSlotForPage) return -1;
     if (slot == -1) {
       RemovePageFromList(q, PageCacheSlots);
       PageNameCaption = main_.GetFileNameCaption(pag_, q);

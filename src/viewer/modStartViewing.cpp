@@ -229,23 +229,30 @@ void StartViewingList(int16_t a_iStartPage, bool a_bNoReadAhead) {
   ViewerHooks& hooks = CurrentViewerHooks();
   const int32_t pageCount = modMainStart::FileList().ListCount();
 
-  ResetDocumentState(*main, pageCount);
   const int pointer = main->MousePointer();
-  main->SetMousePointer(tk::vbHourglass);
-  ZoomBusy = false;
-  SavedScrollPos = {0, 0};
-  DeleteWorkFolders();
-  LeaveSlideshowAndShowPanel(*main, hooks);
-  ApplyDocumentOptions(*main, hooks);
-  ApplyDefaultViewMode(*main);
-  PrepareCacheSlots();
-  EnableDocumentCommands(*main);
-  const bool firstList = PrepareToolbar(*main);
-  hooks.StartBackgroundExtraction(a_iStartPage, modMainStart::FileList().Tag());
-  if (main->menuDoublePage.Checked())
-    LearnSinglePageRatio(true, modMainStart::OpenedByNextPrevFile ? kLearnBudgetNextPrevMs : kLearnBudgetMs,
-                         a_iStartPage);
-  modMainStart::SinglePageMarks.clear();
+  bool firstList = false;
+  {
+    // Showing the panel and learning the page ratio let events run: a page command that comes
+    // meanwhile finds a show in progress and does nothing, since the cache slots may not be bound
+    // yet and CurrentPage still counts in the old list.
+    const ShowsHeldBack listNotReady;
+    ResetDocumentState(*main, pageCount);
+    main->SetMousePointer(tk::vbHourglass);
+    ZoomBusy = false;
+    SavedScrollPos = {0, 0};
+    DeleteWorkFolders();
+    LeaveSlideshowAndShowPanel(*main, hooks);
+    ApplyDocumentOptions(*main, hooks);
+    ApplyDefaultViewMode(*main);
+    PrepareCacheSlots();
+    EnableDocumentCommands(*main);
+    firstList = PrepareToolbar(*main);
+    hooks.StartBackgroundExtraction(a_iStartPage, modMainStart::FileList().Tag());
+    if (main->menuDoublePage.Checked())
+      LearnSinglePageRatio(true, modMainStart::OpenedByNextPrevFile ? kLearnBudgetNextPrevMs : kLearnBudgetMs,
+                           a_iStartPage);
+    modMainStart::SinglePageMarks.clear();
+  }
 
   const int16_t page = a_iStartPage > modMainStart::FileList().ListCount() || a_iStartPage < 1 ? 1 : a_iStartPage;
   ShowPage(page, {.a_bNoLookBehind = true, .a_bNoReadAhead = a_bNoReadAhead});

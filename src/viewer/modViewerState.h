@@ -45,6 +45,18 @@ extern std::string PageNameCaption;
 extern std::array<double, 2> SavedScrollPos;
 // A page is being shown (re-entrancy guard of page display).
 extern bool ShowingPage;
+// Keeps page display out while it lives, as a show in progress does (ShowingPage raised), and puts
+// the flag back as it found it: for work that lets events run while a show must not start.
+class ShowsHeldBack {
+ public:
+  ShowsHeldBack() : wasShowing_(ShowingPage) { ShowingPage = true; }
+  ~ShowsHeldBack() { ShowingPage = wasShowing_; }
+  ShowsHeldBack(const ShowsHeldBack&) = delete;
+  ShowsHeldBack& operator=(const ShowsHeldBack&) = delete;
+
+ private:
+  bool wasShowing_;
+};
 // A line jump runs (re-entrancy guard of the jumps).
 extern bool LineJumpActive;
 // A page list has been started since the program began (the first one sets up the cache slots,

@@ -78,6 +78,33 @@ TEST_F(HandOffStartTest, LaterStartsHandTheirPathsToTheRunningViewerAndEnd) {
   }
 }
 
+// The running copy tells its user about each of these paths in a message that waits for an
+// answer; the later start has handed its path over and ends all the same.
+TEST_F(HandOffStartTest, ALaterStartEndsWhileTheRunningViewerStillShowsItsMessage) {
+  platform::ChildProcess first;
+  StartViewer(first);
+  const std::string empty = pmtest::FreshFolder("empty");
+  // A ZIP archive with no entry at all: its end record alone.
+  const std::string noPictures = pmtest::FreshFolder("archives") + "/no pictures.cbz";
+  ASSERT_TRUE(pmtest::WriteFile(noPictures, std::string("PK\x05\x06", 4) + std::string(18, '\0')));
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"a path that does not exist", images + "/missing.cbz"},
+      {"an empty folder", empty},
+      {"an archive without pictures", noPictures},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::ChildProcess later;
+    ASSERT_TRUE(pmtest::StartProgram(later, {c.path}));
+    EXPECT_TRUE(EndsWithZero(later));
+    EXPECT_TRUE(first.IsRunning());
+  }
+}
+
 TEST_F(HandOffStartTest, TheRunningCopyGetsAbsolutePathsInOrder) {
   pmtest::PeerProcess receiver;
   ASSERT_TRUE(receiver.Start(0));
@@ -101,6 +128,8 @@ TEST_F(HandOffStartTest, TheRunningCopyGetsAbsolutePathsInOrder) {
     platform::ChildProcess later;
     ASSERT_TRUE(pmtest::StartProgram(later, c.arguments, elsewhere));
     EXPECT_TRUE(EndsWithZero(later));
+    // The running copy opens each path after it has answered.
+    EXPECT_TRUE(pmtest::WaitUntil([&] { return receiver.Texts("open").size() >= before + c.handed.size(); }));
     const std::vector<std::string> opened = receiver.Texts("open");
     EXPECT_EQ(std::vector<std::string>(opened.begin() + static_cast<std::ptrdiff_t>(before), opened.end()), c.handed);
     before = opened.size();

@@ -4,15 +4,20 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 
+#include "RarFixture.h"
 #include "app/ProgramRuns.h"
 #include "platform/Process.h"
 #include "platform/instance/InstanceFolder.h"
+#include "support/TestFolders.h"
 #include "support/Waits.h"
 
 namespace {
@@ -42,6 +47,96 @@ TEST(SessionEnd, ATerminationSignalEndsTheProgramThroughItsUnload) {
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_FALSE(std::filesystem::exists(socket));
     EXPECT_EQ(platform::ReadReceiverFile(), "");
+  }
+}
+
+// Whether a child of the process runs with `part` in its command line.
+bool HasChildRunning(int pid, const std::string& part) {
+  const std::string self = std::to_string(pid);
+  std::ifstream children("/proc/" + self + "/task/" + self + "/children");
+  int child = 0;
+  while (children >> child) {
+    std::ifstream file("/proc/" + std::to_string(child) + "/cmdline");
+    std::string commandLine((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::replace(commandLine.begin(), commandLine.end(), '\0', ' ');
+    if (commandLine.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The signal comes while the start opens a comic whose pages fail their check: the start waits in
+// its outside reader and in the message about each page. The windows it goes on with once the
+// wait returns must still be there; then the program ends as above.
+TEST(SessionEnd, ATerminationSignalWhileADamagedComicOpensEndsTheProgramNormally) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  unsetenv("PELMORAD_QUIT_AFTER_START");
+  rartest::RarBuilt built = rartest::BuildRar(rartest::RarFormat::Rar4, rartest::Pages(3, 64));
+  for (size_t offset : built.dataOffsets) built.bytes[offset] ^= 0x5A;
+  const std::string comic = pmtest::FreshFolder("damaged") + "/damaged.cbr";
+  ASSERT_TRUE(pmtest::WriteFile(comic, built.bytes));
+  struct Case {
+    const char* name;
+    std::function<bool(int pid)> ready;
+  };
+  const Case cases[] = {
+      {"while it starts",
+       [](int pid) {
+         return std::filesystem::exists(platform::InstanceFolder() + "/" + std::to_string(pid) + ".sock");
+       }},
+      // The worker is started at the first turn of events after the list: inside the first page's
+      // wait, which its message about the page then prolongs.
+      {"while its first page fails", [](int pid) { return HasChildRunning(pid, " -ext "); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::ChildProcess program;
+    ASSERT_TRUE(pmtest::StartProgram(program, {comic}));
+    ASSERT_TRUE(pmtest::WaitUntil([&] { return c.ready(program.Pid()) || !program.IsRunning(); }));
+    ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
+    platform::WaitOptions options;
+    options.timeoutMs = 30000;
+    const platform::ProcessResult result = program.Wait(options);
+    EXPECT_EQ(result.status, platform::ProcessStatus::Exited) << result.output;
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+  }
+}
+
+// A first start shows its first-run settings, a modal window; a later start hands over a path whose
+// opening runs inside that window's loop (and may show its own message there). The signal then
+// ends the program through its unload all the same.
+TEST(SessionEnd, ATerminationSignalWithTheFirstRunSettingsOpenAndAPathHandedOverEndsNormally) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  unsetenv("PELMORAD_QUIT_AFTER_START");
+  const std::string folder = pmtest::FreshFolder("handed");
+  rartest::RarBuilt built = rartest::BuildRar(rartest::RarFormat::Rar4, rartest::Pages(2, 64));
+  for (size_t offset : built.dataOffsets) built.bytes[offset] ^= 0x5A;
+  ASSERT_TRUE(pmtest::WriteFile(folder + "/damaged.cbr", built.bytes));
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"a comic", PELMORAD_SAMPLE},
+      {"a damaged comic", folder + "/damaged.cbr"},
+      {"a missing file", folder + "/missing.cbz"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A fresh settings folder each time: the first-run settings show only at the first start.
+    const pmtest::IsolatedEnvironment environment;
+    platform::ChildProcess program;
+    ASSERT_TRUE(program.Start({PELMORAD_BINARY, {}, "", platform::OutputMode::Capture}));
+    ASSERT_TRUE(pmtest::WaitUntil([&] { return pmtest::ReceiverProcess() == program.Pid() || !program.IsRunning(); }));
+    platform::ChildProcess later;
+    ASSERT_TRUE(pmtest::StartProgram(later, {c.path}));
+    platform::WaitOptions bound;
+    bound.timeoutMs = 30000;
+    EXPECT_TRUE(later.Wait(bound).Succeeded());
+
+    ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
+    const platform::ProcessResult result = program.Wait(bound);
+    EXPECT_EQ(result.status, platform::ProcessStatus::Exited) << result.output;
+    EXPECT_EQ(result.exitCode, 0) << result.output;
   }
 }
 

@@ -147,6 +147,27 @@ TEST_F(BackgroundExtractionTest, AWorkerFillsItsFolderWithWholePagesAndNothingOu
   EXPECT_FALSE(fs::exists(folder));
 }
 
+// Reaped by the loop as soon as it ends, without waiting for the next list; its pages stay for the
+// list still open.
+TEST_F(BackgroundExtractionTest, AWorkerThatEndsIsReapedAtOnceAndItsPagesKept) {
+  Comic comic;
+  comic.AddPages(3, 1000);
+  ASSERT_TRUE(comic.Write());
+  Start(1, comic.path);
+  const std::string folder = extract::PreExtractFolder;
+  ASSERT_EQ(extract::KeptWorkerIds().size(), 1u);
+  const int worker = extract::KeptWorkerIds().front();
+  ASSERT_TRUE(pmtest::WaitUntil([&] { return fs::exists(folder + "end"); }));
+  // Not even a zombie: kill finds no such process once it is reaped.
+  EXPECT_TRUE(pmtest::WaitUntil([&] {
+    tk::DoEvents();
+    return kill(worker, 0) != 0;
+  }));
+  std::string path;
+  EXPECT_TRUE(extract::GetPreExtractedFile("p2.jpg", path));
+  EXPECT_EQ(pmtest::ReadFile(path), Text(comic.archive.entries[1].data));
+}
+
 TEST_F(BackgroundExtractionTest, AStopMidwayMakesTheWorkerDeleteItsFolder) {
   Comic comic;
   comic.AddPages(400, 60000, 0);

@@ -165,20 +165,19 @@ TEST_F(OpenPathTest, OneImageFromOutsideOpensItsFolderAtItAfterTheQueueDelay) {
   EXPECT_TRUE(modMainStart::QueuedOpenPath.empty());
 }
 
-// A picture from outside that comes while the queue is opening the last one's folder is a lone
-// picture again: it opens its own folder, never joins the list being shown.
-TEST_F(OpenPathTest, AnImageArrivingWhileTheQueueOpensAFolderOpensItsOwnFolder) {
-  const std::string first = File("one/1.jpg", "");
-  File("two/a.jpg", "");
-  const std::string second = File("two/b.jpg", "");
+// A second picture handed over while the first one's folder is being opened (the opening lets
+// events run) opens its own folder at the next tick; it is neither lost nor merged into the first.
+TEST_F(OpenPathTest, AnImageHandedOverWhileAFolderOpensOpensItsOwnFolderNext) {
+  const std::string first = File("first/a.jpg", "");
+  const Texts others = {File("second/b1.jpg", ""), File("second/b2.jpg", "")};
+  hooks.whileViewing = [&] { OpenPath(others[1], false, true, kMore, 1, false); };
   OpenPath(first, false, true, kMore, 1, false);
-  hooks.whileViewing = [&] { OpenPath(second, false, true, kMore, 1, false); };
   Pass(300);
-  ASSERT_FALSE(hooks.whileViewing) << "the first folder was not viewed";
-  EXPECT_EQ(modMainStart::QueuedOpenPath, second);
+  EXPECT_EQ(Pages(), Texts{first});
   Pass(300);
-  EXPECT_EQ(Pages(), (Texts{folder + "/two/a.jpg", second}));
-  EXPECT_TRUE(Contains(hooks.calls, "view 2"));
+  EXPECT_EQ(Pages(), others);
+  EXPECT_EQ(std::count(hooks.calls.begin(), hooks.calls.end(), "view 2"), 1);
+  EXPECT_TRUE(modMainStart::QueuedOpenPath.empty());
 }
 
 TEST_F(OpenPathTest, TwoImagesFromOutsideMakeATwoPageListFromPageOne) {

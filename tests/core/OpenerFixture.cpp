@@ -37,7 +37,7 @@ void Recorder::StartViewingList(int16_t page, bool skipReadAhead) {
   modMainStart::PageShowTimes.assign(static_cast<size_t>(modMainStart::FileList().ListCount()) + 1, commonInterval);
   modMainStart::PresentationRunning[0] = false;
   firstListShown = true;
-  if (whileViewing) std::exchange(whileViewing, nullptr)();
+  if (whileViewing) std::exchange(whileViewing, {})();
 }
 
 OpenerTest::OpenerTest() : clock(0, LocalNoon()), folder(pmtest::FreshFolder("open")) {

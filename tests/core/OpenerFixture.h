@@ -33,7 +33,7 @@ struct Recorder : core::OpenerHooks, ui::TimerHooks, viewer::ViewerHooks, core::
   std::array<int16_t, 2> current{-1, -1};
   // What the page engine gives every page when a list starts viewing.
   double commonInterval = 3;
-  // Run once inside the next list's start, as the events the page engine lets run while it loads.
+  // Runs once as the next list starts viewing, as the events that showing a list lets run.
   std::function<void()> whileViewing;
 
   void Log(std::string line) { calls.push_back(std::move(line)); }

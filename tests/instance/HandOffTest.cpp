@@ -19,6 +19,7 @@
 #include "platform/instance/InstanceFolder.h"
 #include "platform/instance/InstanceSockets.h"
 #include "support/TestFolders.h"
+#include "support/Waits.h"
 
 namespace {
 
@@ -96,6 +97,8 @@ TEST_F(HandOffTest, PathsArriveByteForByteAndOnlyThoseThatFit) {
     EXPECT_EQ(SendPathToInstance(peer.Window(), c.path), c.sent);
     if (c.sent) expected.push_back(c.path);
   }
+  // Each is opened after its sender was answered.
+  EXPECT_TRUE(pmtest::WaitUntil([&] { return peer.Texts("open").size() >= expected.size(); }));
   EXPECT_EQ(peer.Texts("open"), expected);
 }
 
@@ -123,6 +126,7 @@ TEST_F(HandOffTest, BadClientsAreDroppedUnheardAndTheNextSenderIsServed) {
     EXPECT_TRUE(SendPathToInstance(peer.Window(), next));
     expected.push_back(next);
   }
+  EXPECT_TRUE(pmtest::WaitUntil([&] { return peer.Texts("open").size() >= expected.size(); }));
   EXPECT_EQ(peer.Texts("open"), expected);
 }
 
@@ -139,17 +143,21 @@ TEST_F(HandOffTest, TenSendersAtOnceDeliverTenPathsEachOnce) {
     SCOPED_TRACE(paths[i]);
     EXPECT_TRUE(senders[i].Wait().Succeeded());
   }
+  EXPECT_TRUE(pmtest::WaitUntil([&] { return peer.Texts("open").size() >= paths.size(); }));
   std::vector<std::string> opened = peer.Texts("open");
   std::sort(opened.begin(), opened.end());
   EXPECT_EQ(opened, paths);
 }
 
-TEST_F(HandOffTest, ASlowHandlingKeepsItsSenderWaitingUntilTheAnswer) {
-  ASSERT_TRUE(peer.Start(2000));
+// Opening the path may wait for the user (a message about it, the PDF dialog): the later start
+// does not wait with it.
+TEST_F(HandOffTest, TheSenderEndsOnceThePathIsTakenNotWhenItsOpeningEnds) {
+  // The opening lets events run for 20 s.
+  ASSERT_TRUE(peer.Start(20000));
   const std::string path = "/home/reader/missing.cbz";
   EXPECT_TRUE(SendPathToInstance(peer.Window(), path));
-  // The handling writes "done" right before it answers.
-  EXPECT_EQ(peer.Texts("done"), std::vector<std::string>{path});
+  EXPECT_TRUE(peer.Texts("done").empty());
+  EXPECT_TRUE(pmtest::WaitUntil([&] { return peer.Texts("open") == std::vector<std::string>{path}; }));
 }
 
 TEST_F(HandOffTest, AnUnhookedMainWindowTakesNothing) {

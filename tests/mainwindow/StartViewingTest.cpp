@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -47,7 +48,10 @@ class RecordingHooks : public mainwindow::MainWindowViewerHooks {
   }
   void menuFullScreen_Click() override { calls.push_back("full screen"); }
   void FP_CargarListBox() override { calls.push_back("fill panel"); }
-  void FP_Mostrar() override { calls.push_back("show panel"); }
+  void FP_Mostrar() override {
+    calls.push_back("show panel");
+    if (whileShowingPanel) whileShowingPanel();
+  }
   void UpdateMenuReduceMargin() override { calls.push_back("margin items"); }
   void MeterfrmControles() override { calls.push_back("hide toolbar"); }
   bool PrintSettingsSaved() override { return printSettingsSaved; }
@@ -61,6 +65,8 @@ class RecordingHooks : public mainwindow::MainWindowViewerHooks {
 
   Texts calls;
   bool printSettingsSaved = false;
+  // Runs while the panel is shown, as the events the panel's showing lets through.
+  std::function<void()> whileShowingPanel;
   // The first page and the cache slots as they stand before the start page is shown.
   std::array<int16_t, 2> pageWhileStarting{};
   std::vector<int16_t> slotPagesWhileStarting;
@@ -163,6 +169,25 @@ TEST_F(StartViewingTest, TheCallsIntoOtherPartsComeInTheirOrderAndTheFirstListsO
   Open(2, folder + "/b.cbz", 5);
   viewer::StartViewingList(9, true);
   EXPECT_EQ(hooks.calls, (Texts{"fill panel", "margin items", "extract from 9 of " + folder + "/b.cbz"}));
+}
+
+// A key held while the program starts on a folder: its page command comes while the first list is
+// still being set up, before the cache slots have their surfaces.
+TEST_F(StartViewingTest, APageCommandWhileTheFirstListIsSetUpLeavesTheListWhole) {
+  frmMain& main = Window();
+  main.menuVerLista.SetChecked(true);
+  Open(1, "/pictures", 5);
+  int commands = 0;
+  hooks.whileShowingPanel = [&main, &commands] {
+    ++commands;
+    main.MenuSiguiente_Click();
+  };
+  viewer::StartViewingList(1, false);
+  EXPECT_EQ(commands, 1);
+  EXPECT_EQ(modMainStart::FileList().ListCount(), 5);
+  ASSERT_FALSE(pages.loaded.empty());
+  EXPECT_EQ(pages.loaded.front(), PageName("/pictures", 1));
+  EXPECT_FALSE(viewer::ShowingPage);
 }
 
 TEST_F(StartViewingTest, FullScreenAtStartWaitsForTheFirstListAndAWindowNotInFullScreen) {

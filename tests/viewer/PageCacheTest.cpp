@@ -89,6 +89,14 @@ TEST_F(PageCacheTest, AMissingPageEmptiesItsSlotAndAnEmptyListLoadsNothing) {
   EXPECT_TRUE(TakeDecoded().empty());
 }
 
+TEST_F(PageCacheTest, SlotsWithoutTheirSurfacesDoNotTryThePage) {
+  MakeImageList(3);
+  viewer::PageCacheSlots = {};
+  EXPECT_EQ(viewer::GetCachedPage(1, 2, 1, viewer::PageCacheSlots, modMainStart::FileList(), false, PageRotation::None),
+            viewer::kNoSlotForPage);
+  EXPECT_TRUE(TakeDecoded().empty());
+}
+
 // With six pages inside a double-page window the rule alone would take slot 0 from the screen.
 TEST_F(PageCacheTest, PagesOnScreenAndThePinnedFirstPageAreNeverTheVictim) {
   MakeImageList(10);

@@ -151,6 +151,20 @@ TEST_F(ShowPageTest, WhenNoPageCanBeLoadedTheListEndsEmptyAndTheOldCaptionStays)
   ExpectWindowFree();
 }
 
+// Before the first list has bound the slots to their surfaces nothing can be loaded, though every
+// page is on disk: no page may leave the list for that.
+TEST_F(ShowPageTest, SlotsNotYetBoundToTheirSurfacesDropNoPage) {
+  MakeImageList(4);
+  viewer::PageCacheSlots = {};
+  main.SetCaption("Before");
+  EXPECT_FALSE(viewer::ShowPage(1));
+  EXPECT_EQ(ListNames(), (std::vector<std::string>{"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg"}));
+  EXPECT_TRUE(shows.empty());
+  EXPECT_TRUE(TakeDecoded().empty());
+  EXPECT_EQ(main.Caption(), "Before");
+  ExpectWindowFree();
+}
+
 TEST_F(ShowPageTest, AStepForwardSavesTheScrollFractionsThatThePreviousPageRestores) {
   MakeImageList(5);
   ASSERT_TRUE(viewer::ShowPage(1));

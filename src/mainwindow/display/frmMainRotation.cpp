@@ -58,7 +58,9 @@ bool TurnSlot(PictureCache& slot, bool clockwise) {
 
 // The slot of a shown page, loaded again if it left the cache; -1 when it cannot be loaded.
 int SlotOfShownPage(int16_t page) {
-  return viewer::GetCachedPage(page, page, page, PageCacheSlots, modMainStart::FileList(), false, PageRotation::None);
+  const int slot =
+      viewer::GetCachedPage(page, page, page, PageCacheSlots, modMainStart::FileList(), false, PageRotation::None);
+  return slot < 0 ? -1 : slot;
 }
 
 // The caption while pages turn; the caption to put back is returned.

@@ -166,8 +166,8 @@ void Listener::ReadFrom(int key) {
 void Listener::Handle(int key, const std::string& message) {
   const std::string path = message;  // the connection goes now, and its reader with it
   const int fd = Release(key);
-  // Opening the path may run events, and with them other connections or even Stop; this one
-  // no longer belongs to the listener.
+  // Taking the path may run events, and with them other connections or even Stop; this one no
+  // longer belongs to the listener.
   if (receiver_.accepting && receiver_.accepting() && detail::SendAll(fd, std::string(1, char(kHandOffTaken)))) {
     const uint8_t answer = receiver_.receive ? receiver_.receive(path) : 0;
     detail::SendAll(fd, std::string(1, static_cast<char>(answer)));

@@ -12,7 +12,8 @@ namespace platform {
 struct HandOffReceiver {
   // Asked once a whole message is in: false closes the connection without "taken".
   std::function<bool()> accepting;
-  // Opens the path; what it returns is the answer the sender gets.
+  // Takes the path (a viewer queues it and opens it afterwards); what it returns is the answer the
+  // sender gets, which ends the sender's wait.
   std::function<uint8_t(const std::string& path)> receive;
 };
 

@@ -8,8 +8,8 @@
 
 // The message that hands a path to the running copy: "PMH1", the path's length n as a 32-bit
 // little-endian number, then the n bytes of the path (UTF-8, no NUL). The receiver answers one
-// byte 1 ("taken") once it has the whole message and will open it, then the answer of the
-// opening (0), and closes.
+// byte 1 ("taken") once it has the whole message and will open it, then its answer (0) once it
+// has the path in hand, and closes.
 namespace platform {
 
 constexpr std::string_view kHandOffMagic = "PMH1";

@@ -120,8 +120,8 @@ bool SendHandOff(WindowHandle window, const std::string& path) {
   const int fd = ConnectTo(folder, ProcessOfWindow(window), probe);
   if (fd < 0) return false;
   const bool taken = detail::SendAll(fd, *message) && ReadByte(fd, kTakenWaitMs) == kHandOffTaken;
-  // The answer comes once the copy has opened the path, however long that takes (it may be
-  // showing a message about it); a copy that ends meanwhile closes the connection.
+  // The answer comes once the copy has the path in hand (it opens it afterwards); a copy that
+  // ends meanwhile closes the connection.
   if (taken) ReadByte(fd, -1);
   close(fd);
   return taken;

@@ -35,6 +35,8 @@ class Backend {
   virtual void EndModalLoop(Form& form) = 0;
   // Runs `call` at a later turn of the event loop, after the events already waiting.
   virtual void PostCall(std::function<void()> call) = 0;
+  // Calls `ready` once through the event loop when descriptor `fd` becomes readable, then closes it.
+  virtual void WatchUntilReadable(int fd, std::function<void()> ready) = 0;
   // The next timer falls due in this many milliseconds (< 0: no timer runs).
   virtual void ScheduleTimers(int64_t msUntilDue) = 0;
   // Shows a pop-up menu at form pixels; returns the chosen item or nullptr.
@@ -47,6 +49,9 @@ class Backend {
   virtual void FormBuried() = 0;
   // Every form has unloaded: the program's loop ends.
   virtual void LastFormUnloaded() = 0;
+  // The session ends: open message boxes take their default answer, other dialogs and pop-up
+  // menus are cancelled.
+  virtual void DismissDialogs() = 0;
   // The display's own services.
   virtual DialogService& Dialogs() = 0;
   virtual ClipboardService& Clipboard() = 0;

@@ -1,11 +1,15 @@
 #include "platform/toolkit/EventLoop.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <deque>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/WorkPool.h"
@@ -21,6 +25,15 @@ namespace {
 ModalHost* modalHost = nullptr;
 // Without a display the deferred calls wait here for DoEvents.
 std::deque<std::function<void()>> deferredCalls;
+// Calls waiting until no handler runs, and whether a pass of the loop will look at them.
+std::deque<std::function<void()>> outsideHandlerCalls;
+bool outsideHandlerPassPosted = false;
+// Without a display the watched descriptors wait here for DoEvents.
+struct Watch {
+  int fd;
+  std::function<void()> ready;
+};
+std::vector<Watch> watches;
 
 void RunDeferredCalls() {
   std::deque<std::function<void()>> due;
@@ -30,7 +43,91 @@ void RunDeferredCalls() {
 bool endRequested = false;
 int endCode = 0;
 
+// A call at the loop's next pass, not counted as a handler.
+void PostToLoop(std::function<void()> call) {
+  if (auto* backend = detail::ActiveBackend())
+    backend->PostCall(std::move(call));
+  else
+    deferredCalls.push_back(std::move(call));
+}
+
+void RunOutsideHandlerCalls() {
+  while (!outsideHandlerCalls.empty() && detail::RunningHandlers() == 0) {
+    std::function<void()> call = std::move(outsideHandlerCalls.front());
+    outsideHandlerCalls.pop_front();
+    detail::HandlerScope scope(nullptr);
+    call();
+  }
+}
+
+void DeliverCompletions() {
+  detail::HandlerScope scope(nullptr);
+  platform::DeliverBackgroundCompletions();
+}
+
+void RunReadyWatches() {
+  if (watches.empty()) return;
+  std::vector<pollfd> polled;
+  for (const Watch& watch : watches) polled.push_back({watch.fd, POLLIN, 0});
+  if (poll(polled.data(), polled.size(), 0) <= 0) return;
+  std::vector<std::function<void()>> ready;
+  std::vector<Watch> waiting;
+  for (size_t i = 0; i < polled.size(); ++i) {
+    if (polled[i].revents == 0) {
+      waiting.push_back(std::move(watches[i]));
+      continue;
+    }
+    close(watches[i].fd);
+    ready.push_back(std::move(watches[i].ready));
+  }
+  watches = std::move(waiting);
+  for (const std::function<void()>& call : ready) {
+    detail::HandlerScope scope(nullptr);
+    call();
+  }
+}
+
 }  // namespace
+
+namespace detail {
+
+// Posted again whenever the outermost handler returns; a pass that finds a handler running (it
+// came inside a wait of one) leaves the calls for the next.
+void ArmOutsideHandlerCalls() {
+  if (outsideHandlerCalls.empty() || outsideHandlerPassPosted) return;
+  outsideHandlerPassPosted = true;
+  PostToLoop([] {
+    outsideHandlerPassPosted = false;
+    RunOutsideHandlerCalls();
+  });
+}
+
+void DropOutsideHandlerCalls() {
+  outsideHandlerCalls.clear();
+}
+
+}  // namespace detail
+
+void WatchUntilReadable(int fd, std::function<void()> ready) {
+  if (fd < 0) return;
+  if (auto* backend = detail::ActiveBackend())
+    backend->WatchUntilReadable(fd, std::move(ready));
+  else
+    watches.push_back({fd, std::move(ready)});
+}
+
+void PostOutsideHandlers(std::function<void()> call) {
+  outsideHandlerCalls.push_back(std::move(call));
+  detail::ArmOutsideHandlerCalls();
+}
+
+ProgramCodeRunning::ProgramCodeRunning() {
+  detail::EnterHandler();
+}
+
+ProgramCodeRunning::~ProgramCodeRunning() {
+  detail::LeaveHandler();
+}
 
 void SetModalHost(ModalHost* host) {
   modalHost = host;
@@ -44,16 +141,18 @@ void DoEvents() {
     backend->ProcessEvents();
   else
     RunDeferredCalls();
-  platform::DeliverBackgroundCompletions();
+  RunReadyWatches();
+  DeliverCompletions();
   detail::FireDueTimers();
   detail::CollectDeadForms();
+  RunOutsideHandlerCalls();
 }
 
 void PostDeferred(std::function<void()> call) {
-  if (auto* backend = detail::ActiveBackend())
-    backend->PostCall(std::move(call));
-  else
-    deferredCalls.push_back(std::move(call));
+  PostToLoop([call = std::move(call)] {
+    detail::HandlerScope scope(nullptr);
+    call();
+  });
 }
 
 void WaitForEvents(int64_t maxMs) {

@@ -10,10 +10,31 @@ namespace tk {
 // deferred work. Handlers may run nested.
 void DoEvents();
 
-// Runs `call` on this thread at a later turn of the event loop (the program's loop or DoEvents). A
-// call posted while deferred calls run waits for the next turn, so work done one piece per call
-// lets the user's input be handled between the pieces. Only from the thread of the windows.
+// Runs `call` on this thread at a later turn of the event loop (the program's loop or DoEvents), as
+// a handler. A call posted while deferred calls run waits for the next turn, so work done one piece
+// per call lets the user's input be handled between the pieces. Only from the thread of the windows.
 void PostDeferred(std::function<void()> call);
+
+// Takes descriptor `fd` and calls `ready` on this thread once it becomes readable (a child's pidfd:
+// once the child has ended), through the event loop (the program's loop or DoEvents), as a handler;
+// the descriptor is closed then.
+void WatchUntilReadable(int fd, std::function<void()> ready);
+
+// Runs `call` on this thread once no handler of the program runs: nothing of the program's code is
+// on the stack (an event's handler, a deferred call, the start), only the program's own loop or a
+// test's. Calls run in the order posted, each as a handler. For what must not happen in the middle
+// of a handler that lets events run while it waits, such as unloading every window.
+void PostOutsideHandlers(std::function<void()> call);
+
+// Program code that runs outside every event (the start, before the program's loop) counts as a
+// running handler while one of these lives: what waits for the handlers to return waits for it.
+class ProgramCodeRunning {
+ public:
+  ProgramCodeRunning();
+  ~ProgramCodeRunning();
+  ProgramCodeRunning(const ProgramCodeRunning&) = delete;
+  ProgramCodeRunning& operator=(const ProgramCodeRunning&) = delete;
+};
 
 // Blocks until a window event arrives, a timer falls due or maxMs have passed, without using the
 // processor meanwhile; then lets pending events run as DoEvents does.

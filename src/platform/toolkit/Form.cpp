@@ -7,6 +7,7 @@
 #include "platform/surface/TextMetrics.h"
 #include "platform/toolkit/Backend.h"
 #include "platform/toolkit/ControlArray.h"
+#include "platform/toolkit/Forms.h"
 #include "platform/toolkit/FormsInternal.h"
 #include "platform/toolkit/Menu.h"
 #include "platform/toolkit/ModalHost.h"
@@ -144,6 +145,11 @@ void Form::Show(int modal, Form* owner) {
 
 void Form::RunModal() {
   if (!IsLoaded() || !p_.visible) return;
+  if (SessionEnding()) {
+    // Nobody will answer it any more: it returns as if closed.
+    HideWindow();
+    return;
+  }
   if (ModalHost* host = CurrentModalHost()) {
     host->RunModal(*this);
   } else if (detail::Backend* backend = detail::ActiveBackend()) {

@@ -17,8 +17,10 @@ struct Registry {
   std::vector<Form*> loaded;                                                // loading order
   std::vector<Form*> activation;                                            // visible; active last
   std::vector<Form*> modal;                                                 // running modal loops
+  std::vector<std::function<void()>> retired;  // destructions waiting for the handlers to return
   Form* active = nullptr;
   int handlers = 0;
+  bool sessionEnding = false;
 };
 
 Registry& TheRegistry() {
@@ -140,10 +142,21 @@ void Bury(Form* form) {
   if (Backend* backend = ActiveBackend()) backend->FormBuried();
 }
 
+void DestroyAfterHandlers(std::function<void()> destroy) {
+  Registry& r = TheRegistry();
+  if (r.handlers > 0)
+    r.retired.push_back(std::move(destroy));
+  else
+    destroy();
+}
+
 void CollectDeadForms() {
   Registry& r = TheRegistry();
   if (r.handlers > 0) return;
-  // Destroying a form may bury nothing new, but take the list first all the same.
+  // Destroying a form may bury nothing new, but take the lists first all the same.
+  std::vector<std::function<void()>> retired = std::move(r.retired);
+  r.retired.clear();
+  for (const std::function<void()>& destroy : retired) destroy();
   std::vector<std::unique_ptr<Form>> dead = std::move(r.graveyard);
   r.graveyard.clear();
   for (auto& form : dead) {
@@ -158,7 +171,13 @@ void EnterHandler() {
   ++TheRegistry().handlers;
 }
 void LeaveHandler() {
-  --TheRegistry().handlers;
+  Registry& r = TheRegistry();
+  if (--r.handlers > 0) return;
+  // The outermost handler has returned: what waited for it goes at the loop's next pass.
+  if (!r.retired.empty() || !r.graveyard.empty()) {
+    if (Backend* backend = ActiveBackend()) backend->FormBuried();
+  }
+  ArmOutsideHandlerCalls();
 }
 
 void FormDestroyed(Form* form) {
@@ -214,9 +233,26 @@ void UnloadEveryForm() {
 
 }  // namespace
 
+bool SessionEnding() {
+  return TheRegistry().sessionEnding;
+}
+
 void EndSession() {
-  UnloadEveryForm();
-  EndProgram(0);
+  Registry& r = TheRegistry();
+  if (r.sessionEnding) return;
+  r.sessionEnding = true;
+  // Whatever waits for the user gives its answer now (a box its default, a dialog Cancel, a modal
+  // window is hidden), so the code that waits goes on and returns.
+  if (detail::Backend* backend = detail::ActiveBackend()) backend->DismissDialogs();
+  std::vector<Form*> modal = r.modal;
+  for (auto it = modal.rbegin(); it != modal.rend(); ++it) {
+    if (std::find(r.modal.begin(), r.modal.end(), *it) != r.modal.end()) (*it)->Hide();
+  }
+  // Unloading under a running handler would destroy what it still uses.
+  PostOutsideHandlers([] {
+    UnloadEveryForm();
+    EndProgram(0);
+  });
 }
 
 void DestroyAllForms() {
@@ -226,7 +262,10 @@ void DestroyAllForms() {
   auto defaults = std::move(r.defaults);
   auto extra = std::move(r.extra);
   auto graveyard = std::move(r.graveyard);
+  auto retired = std::move(r.retired);
   r = Registry{};
+  detail::DropOutsideHandlerCalls();
+  for (const std::function<void()>& destroy : retired) destroy();
   graveyard.clear();
   extra.clear();
   defaults.clear();

@@ -49,7 +49,12 @@ void DestroyAllForms();
 
 // The end of the user's session, or a request to terminate: every loaded form is unloaded as at a
 // log-off (QueryUnload with vbAppWindows, then Unload), last loaded first, and the program ends
-// with exit code 0, whether or not a form refused.
+// with exit code 0, whether or not a form refused. The unloading waits until no handler runs (see
+// PostOutsideHandlers), so code waiting in a loop of events never finds its windows gone when the
+// wait returns; meanwhile every message box takes its default answer, every dialog and pop-up
+// menu is cancelled and every modal form hidden, so such waits end.
 void EndSession();
+// Whether the session is ending: from EndSession until the program's end.
+bool SessionEnding();
 
 }  // namespace tk

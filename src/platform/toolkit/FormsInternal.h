@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/toolkit/Form.h"
 
 // Bookkeeping shared by Form and the forms registry; not for the program's code.
@@ -13,6 +15,10 @@ void FormHidden(Form* form);
 void SetActiveForm(Form* form);
 // A fresh form that has unloaded: its object is destroyed once no handler is running.
 void Bury(Form* form);
+// Runs `destroy` once no handler is running, at once when none is: what a window had on the
+// screen, whose own event may be under a running handler.
+void DestroyAfterHandlers(std::function<void()> destroy);
+// Destroys what waited for the handlers to return, when none runs.
 void CollectDeadForms();
 void PushModal(Form* form);
 // A modal window over it keeps this form from becoming active.
@@ -23,5 +29,9 @@ void FormDestroyed(Form* form);
 int RunningHandlers();
 void EnterHandler();
 void LeaveHandler();
+// The calls posted with PostOutsideHandlers get their turn at the loop's next pass; dropped at the
+// end of the program or of a test (EventLoop.cpp).
+void ArmOutsideHandlerCalls();
+void DropOutsideHandlerCalls();
 
 }  // namespace tk::detail

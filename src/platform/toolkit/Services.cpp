@@ -14,6 +14,7 @@
 #include "platform/toolkit/Clipboard.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/FirstWindow.h"
+#include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/Units.h"
 
@@ -49,8 +50,9 @@ std::string& TitleText() {
 
 DialogService& Dialogs() {
   if (installedDialogs != nullptr) return *installedDialogs;
-  // A run asked to end once started has nobody to answer a box either.
-  if (auto* backend = detail::ActiveBackend(); backend != nullptr && !platform::QuitAfterStartRequested()) {
+  // A run asked to end once started has nobody to answer a box either, nor has an ending session.
+  if (auto* backend = detail::ActiveBackend();
+      backend != nullptr && !platform::QuitAfterStartRequested() && !SessionEnding()) {
     return backend->Dialogs();
   }
   static HeadlessDialogs headless;

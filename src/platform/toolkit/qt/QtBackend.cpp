@@ -1,17 +1,24 @@
+#include <unistd.h>
+
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPalette>
+#include <QPushButton>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QStyleHints>
 #include <QTimer>
 #include <QWindow>
 #include <map>
 
+#include "platform/WorkPool.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/surface/Colors.h"
 #include "platform/toolkit/Backend.h"
@@ -119,6 +126,17 @@ class QtBackend : public detail::Backend {
     collector_.setSingleShot(true);
     collector_.setInterval(0);
     QObject::connect(&collector_, &QTimer::timeout, [] { detail::CollectDeadForms(); });
+    // Finished background jobs are installed by program code, which counts as a handler.
+    platform::SetBackgroundWake([] {
+      if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            app,
+            [] {
+              detail::HandlerScope scope(nullptr);
+              platform::DeliverBackgroundCompletions();
+            },
+            Qt::QueuedConnection);
+    });
   }
 
   void CreatePeers(Form& form) override {
@@ -176,6 +194,17 @@ class QtBackend : public detail::Backend {
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);
   }
 
+  void WatchUntilReadable(int fd, std::function<void()> ready) override {
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, fd, ready = std::move(ready)] {
+      notifier->setEnabled(false);
+      notifier->deleteLater();
+      close(fd);
+      detail::HandlerScope scope(nullptr);
+      ready();
+    });
+  }
+
   void ScheduleTimers(int64_t msUntilDue) override {
     if (msUntilDue < 0) {
       driver_.stop();
@@ -215,6 +244,23 @@ class QtBackend : public detail::Backend {
 
   void LastFormUnloaded() override {
     if (mainLoopRunning_) QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  }
+
+  void DismissDialogs() override {
+    // Pop-up menus first: a menu's own loop may run inside a dialog's.
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+      popup->close();
+      if (QApplication::activePopupWidget() == popup) break;
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QDialog*>(window);
+      if (dialog == nullptr || !dialog->isVisible()) continue;
+      auto* box = qobject_cast<QMessageBox*>(dialog);
+      if (box != nullptr && box->defaultButton() != nullptr)
+        box->defaultButton()->click();
+      else
+        dialog->reject();
+    }
   }
 
   DialogService& Dialogs() override { return dialogs_; }

@@ -276,11 +276,13 @@ MenuPeer::~MenuPeer() {
   if (action_) {
     action_->disconnect();
     UntagMenuAction(action_);
+    // Out of its menu now, though it is deleted only once no handler runs.
+    action_->setVisible(false);
   }
   if (dropDown_)
-    dropDown_->deleteLater();
+    DeleteWhenNoHandlerRuns(dropDown_);
   else if (action_)
-    action_->deleteLater();
+    DeleteWhenNoHandlerRuns(action_);
 }
 
 void MenuPeer::Sync(Aspect) {

@@ -4,9 +4,11 @@
 #include <QCursor>
 #include <QDialog>
 #include <QPixmap>
+#include <QPointer>
 #include <QRegion>
 
 #include "platform/toolkit/Form.h"
+#include "platform/toolkit/FormsInternal.h"
 #include "platform/toolkit/Menu.h"
 #include "platform/toolkit/TimerControl.h"
 #include "platform/toolkit/Units.h"
@@ -97,6 +99,14 @@ void ClipToClientArea(QWidget& child, const QSize& container, const QPoint& inse
 
 // ---- the common peer ----
 
+// A handler may run under the widget's own event (a menu's command that hides the window from a
+// modal dialog): Qt would delete the widget inside that dialog's loop, under the menu's feet.
+void DeleteWhenNoHandlerRuns(QObject* object) {
+  detail::DestroyAfterHandlers([object = QPointer<QObject>(object)] {
+    if (object) object->deleteLater();
+  });
+}
+
 WidgetPeer::WidgetPeer(Control& control, QWidget* widget) : control_(control), widget_(widget) {
   widget_->setProperty(kControlProperty, QVariant::fromValue(reinterpret_cast<quintptr>(&control)));
   if (QWidget* parent = ParentWidgetFor(control)) widget_->setParent(parent);
@@ -115,7 +125,7 @@ WidgetPeer::~WidgetPeer() {
     dialog->setParent(nullptr, dialog->windowFlags());
     if (shown) dialog->show();
   }
-  widget_->deleteLater();
+  DeleteWhenNoHandlerRuns(widget_);
 }
 
 void WidgetPeer::Sync(Aspect aspect) {

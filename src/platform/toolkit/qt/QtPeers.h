@@ -22,7 +22,8 @@ namespace tk::qt {
 // The widget property that names the control a widget stands for.
 inline constexpr const char* kControlProperty = "pelmoradControl";
 
-// A peer that owns one widget. The widget is hidden and deleted later, never under its own event.
+// A peer that owns one widget. The widget is hidden and deleted later, never under its own event
+// nor under a handler that runs (DeleteWhenNoHandlerRuns).
 class WidgetPeer : public Peer {
  public:
   WidgetPeer(Control& control, QWidget* widget);
@@ -94,6 +95,8 @@ class MenuPeer : public Peer {
 std::unique_ptr<Peer> MakePeer(Control& control);
 std::unique_ptr<FormPeer> MakeFormPeer(Form& form);
 
+// Deletes the object later (deleteLater), once no handler of the program runs.
+void DeleteWhenNoHandlerRuns(QObject* object);
 // Routes the input of every peer widget to the toolkit's events.
 void WatchInput(QWidget* widget);
 // The control a widget (or its nearest ancestor) stands for.
