@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <filesystem>
 
 #include "platform/Clock.h"
 #include "platform/programs/Programs.h"
@@ -21,6 +23,8 @@ extern char** environ;
 
 namespace platform {
 namespace {
+
+constexpr int64_t kBudgetCheckIntervalMs = 100;
 
 struct SpawnActions {
   posix_spawn_file_actions_t actions;
@@ -114,6 +118,44 @@ bool ReadWhole(int fd, void* data, size_t size) {
   _exit(127);
 }
 
+// The bytes of the regular files under `folder`, links not followed; files that vanish while it
+// is walked count nothing.
+uint64_t FolderBytes(const std::string& folder) {
+  namespace fs = std::filesystem;
+  uint64_t bytes = 0;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    std::error_code statError;
+    if (!fs::is_regular_file(it->symlink_status(statError))) continue;
+    const uintmax_t size = it->file_size(statError);
+    if (!statError) bytes += size;
+  }
+  return bytes;
+}
+
+int64_t SteadyMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The limits a program must have from its start are set by util-linux's prlimit, which then
+// becomes the program: a child of ours cannot set them between fork and exec through
+// posix_spawn. The program is looked up here so that a missing one is not prlimit's failure.
+bool LaunchBounded(const ProcessRequest& request, std::vector<std::string>& launch) {
+  const std::string program = request.program.find('/') == std::string::npos
+                                  ? FindProgramInPath(request.program)
+                                  : (IsExecutableFile(request.program) ? request.program : std::string());
+  const std::string launcher = FindProgramInPath("prlimit");
+  if (program.empty() || launcher.empty()) return false;
+  launch = {launcher, "--core=0"};
+  if (request.limits.addressSpaceBytes > 0) launch.push_back("--as=" + std::to_string(request.limits.addressSpaceBytes));
+  if (request.limits.fileBytes > 0) launch.push_back("--fsize=" + std::to_string(request.limits.fileBytes));
+  launch.push_back("--");
+  launch.push_back(program);
+  launch.insert(launch.end(), request.arguments.begin(), request.arguments.end());
+  return true;
+}
+
 }  // namespace
 
 ChildProcess::~ChildProcess() {
@@ -137,6 +179,16 @@ bool ChildProcess::Start(const ProcessRequest& request) {
   answer_ = terminal_ ? request.terminalAnswer : std::string();
   answersLeft_ = request.terminalAnswers;
   promptSearchFrom_ = 0;
+  limits_ = request.limits;
+  outputFolder_ = request.outputFolder;
+  std::vector<std::string> launch = {request.program};
+  launch.insert(launch.end(), request.arguments.begin(), request.arguments.end());
+  if ((limits_.addressSpaceBytes > 0 || limits_.fileBytes > 0) && !LaunchBounded(request, launch)) {
+    result_.status = ProcessStatus::StartFailed;
+    return false;
+  }
+  if (limits_.writeBudgetBytes > 0 && !outputFolder_.empty()) folderBytesAtStart_ = FolderBytes(outputFolder_);
+  budgetCheckedAtMs_ = SteadyMilliseconds();
   SpawnActions spawn;
   int pipeFds[2] = {-1, -1};
   if (terminal_) {
@@ -178,11 +230,11 @@ bool ChildProcess::Start(const ProcessRequest& request) {
   }
 
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(request.program.c_str()));
-  for (const std::string& argument : request.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  for (const std::string& argument : launch) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
-  int error = posix_spawnp(&pid_, request.program.c_str(), &spawn.actions, &spawn.attributes, argv.data(), environ);
+  startMs_ = CurrentClock().Milliseconds();
+  int error = posix_spawnp(&pid_, argv[0], &spawn.actions, &spawn.attributes, argv.data(), environ);
   if (pipeFds[1] >= 0) close(pipeFds[1]);
   if (error != 0) {
     if (pipeFds[0] >= 0) close(pipeFds[0]);
@@ -267,9 +319,32 @@ void ChildProcess::ReapIfEnded(bool block) {
   }
 }
 
+bool ChildProcess::StopPastLimits() {
+  if (pid_ <= 0 || result_.status != ProcessStatus::Running) return false;
+  ProcessStatus reason = ProcessStatus::Running;
+  if (limits_.timeoutMs >= 0 && CurrentClock().Milliseconds() - startMs_ >= limits_.timeoutMs) {
+    reason = ProcessStatus::TimedOut;
+  } else if (limits_.writeBudgetBytes > 0 && !outputFolder_.empty()) {
+    // A walk of the folder costs, so it is looked at only a few times a second.
+    const int64_t now = SteadyMilliseconds();
+    if (now - budgetCheckedAtMs_ >= kBudgetCheckIntervalMs) {
+      budgetCheckedAtMs_ = now;
+      const uint64_t bytes = FolderBytes(outputFolder_);
+      if (bytes > folderBytesAtStart_ && bytes - folderBytesAtStart_ > limits_.writeBudgetBytes) {
+        reason = ProcessStatus::OverBudget;
+      }
+    }
+  }
+  if (reason == ProcessStatus::Running) return false;
+  Kill();
+  result_.status = reason;
+  return true;
+}
+
 bool ChildProcess::IsRunning() {
   if (outputFd_ >= 0) DrainOutput(0);
   ReapIfEnded(false);
+  StopPastLimits();
   // What it wrote just before it ended.
   if (result_.status != ProcessStatus::Running && outputFd_ >= 0) DrainOutput(0);
   return result_.status == ProcessStatus::Running;
@@ -294,7 +369,7 @@ ProcessResult ChildProcess::Wait(const WaitOptions& options) {
     }
     DrainOutput(slice);
     ReapIfEnded(false);
-    if (result_.status != ProcessStatus::Running) break;
+    if (result_.status != ProcessStatus::Running || StopPastLimits()) break;
     if (options.pump) options.pump();
     if (options.cancelRequested && options.cancelRequested()) {
       Kill();
