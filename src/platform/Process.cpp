@@ -140,14 +140,16 @@ int64_t SteadyMilliseconds() {
 
 // The limits a program must have from its start are set by util-linux's prlimit, which then
 // becomes the program: a child of ours cannot set them between fork and exec through
-// posix_spawn. The program is looked up here so that a missing one is not prlimit's failure.
+// posix_spawn. The launcher is the system's own whatever the PATH holds; the program is looked up
+// here so that a missing one is not prlimit's failure.
+constexpr const char* kLauncher = "/usr/bin/prlimit";
+
 bool LaunchBounded(const ProcessRequest& request, std::vector<std::string>& launch) {
   const std::string program = request.program.find('/') == std::string::npos
                                   ? FindProgramInPath(request.program)
                                   : (IsExecutableFile(request.program) ? request.program : std::string());
-  const std::string launcher = FindProgramInPath("prlimit");
-  if (program.empty() || launcher.empty()) return false;
-  launch = {launcher, "--core=0"};
+  if (program.empty() || !IsExecutableFile(kLauncher)) return false;
+  launch = {kLauncher, "--core=0"};
   if (request.limits.addressSpaceBytes > 0) launch.push_back("--as=" + std::to_string(request.limits.addressSpaceBytes));
   if (request.limits.fileBytes > 0) launch.push_back("--fsize=" + std::to_string(request.limits.fileBytes));
   launch.push_back("--");

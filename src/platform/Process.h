@@ -85,6 +85,7 @@ class ChildProcess {
   // What was captured so far.
   const std::string& Output() const { return result_.output; }
   ProcessStatus Status() const { return result_.status; }
+  bool PastLimits() const { return result_.PastLimits(); }
   pid_t Pid() const { return pid_; }
 
  private:

@@ -12,6 +12,9 @@ namespace platform {
 // the viewer can show, and every archive kind refuses a larger entry.
 inline constexpr uint64_t kMaxPageBytes = 256ull << 20;
 
+// An archive unpacked whole may write this many times its own size, and one largest page more.
+inline constexpr int kArchiveBudgetFactor = 2;
+
 // Zero (or less, for the time) leaves that limit out.
 struct ProgramLimits {
   int64_t timeoutMs = -1;          // from the start, on the installed clock
@@ -31,8 +34,9 @@ enum class BoundedProgram {
   FfmpegProbe,   // ffmpeg naming a video's length
 };
 
-// The limits of one run over an input of `inputBytes` (the archive, document or video).
-ProgramLimits LimitsFor(BoundedProgram program, uint64_t inputBytes);
+// The limits of one run over `inputs` inputs of `inputBytes` in all (the archive, document or
+// video; the pictures of a video).
+ProgramLimits LimitsFor(BoundedProgram program, uint64_t inputBytes, int inputs = 1);
 
 // The size of a regular file, following links; 0 when it is none or cannot be read.
 uint64_t InputBytes(const std::string& path);
