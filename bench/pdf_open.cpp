@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   tk::DestroyAllForms();
   viewer::StopGdiPlus();
   for (const char* folder : {"PMTEMPPDF", "PMTEMPPDFb"})
-    modManageFiles::DeleteFolderTree(modManageFiles::CreateTempFolder(folder, true), false);
+    modManageFiles::DeleteFolderTree(modManageFiles::MadeTempFolder(folder), false);
   modManageFiles::DeleteFolderTree(work, true);
   return shown ? 0 : 1;
 }

@@ -21,10 +21,28 @@ function(pelmorad_add_test_suite name)
   cmake_parse_arguments(ARG "PURE" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} pelmorad_test_support GTest::gtest GTest::gmock pelmorad_options)
+  # A test file's own code is small beside the headers and templates it shares with its neighbours:
+  # built eight files to a unit, a suite compiles in a third of the time.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(ARG_PURE)
     list(APPEND properties LABELS pure)
     set(PELMORAD_PURE_TEST_TARGETS ${PELMORAD_PURE_TEST_TARGETS} ${name} CACHE INTERNAL "")
   endif()
-  gtest_discover_tests(${name} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
+  pelmorad_discover_suites(${name} PROPERTIES ${properties})
+endfunction()
+
+# pelmorad_discover_suites(<target> PROPERTIES <name value...>): once <target> is linked, one CTest
+# test per GoogleTest suite, running the suite's cases in one process. A process per case spent
+# more time starting test programs than running tests.
+function(pelmorad_discover_suites target)
+  cmake_parse_arguments(ARG "" "" "PROPERTIES" ${ARGN})
+  set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D EXECUTABLE=$<TARGET_FILE:${target}> -D CTEST_FILE=${ctest_file}
+      -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} "-D PROPERTIES=${ARG_PROPERTIES}"
+      -P ${PROJECT_SOURCE_DIR}/cmake/ListTestSuites.cmake
+    BYPRODUCTS ${ctest_file}
+    VERBATIM)
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${ctest_file})
 endfunction()

@@ -12,6 +12,7 @@
 #include "containers/modUnzipDiskIO.h"
 #include "containers/modUnzipInflate64.h"
 #include "containers/modUnzipReduce.h"
+#include "platform/FileStreams.h"
 
 namespace zipreader {
 
@@ -19,30 +20,22 @@ namespace zipreader {
 // trusted to lie inside it. Unbuffered: every read is large or lands in a window of our own.
 class ArchiveFile {
  public:
-  explicit ArchiveFile(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {
-    if (!file_) return;
-    std::setvbuf(file_, nullptr, _IONBF, 0);
-    if (std::fseek(file_, 0, SEEK_END) == 0) length_ = std::max<long>(std::ftell(file_), 0);
-  }
-  ~ArchiveFile() {
-    if (file_) std::fclose(file_);
-  }
-  ArchiveFile(const ArchiveFile&) = delete;
-  ArchiveFile& operator=(const ArchiveFile&) = delete;
+  // Anything but a regular file (a FIFO named like an archive) stays closed.
+  explicit ArchiveFile(const std::string& path) { file_.Open(path); }
 
-  bool IsOpen() const { return file_ != nullptr; }
-  uint64_t Length() const { return length_; }
+  bool IsOpen() const { return file_.IsOpen(); }
+  uint64_t Length() const { return file_.Size(); }
 
   // Up to count bytes at offset into out; fewer when the file ends before.
   size_t ReadAt(uint64_t offset, uint8_t* out, uint64_t count) {
-    if (!file_ || offset >= length_ || std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return 0;
-    return std::fread(out, 1, static_cast<size_t>(std::min(count, length_ - offset)), file_);
+    if (offset >= Length()) return 0;
+    const int64_t got = file_.ReadAt(offset, out, static_cast<size_t>(std::min(count, Length() - offset)));
+    return got > 0 ? static_cast<size_t>(got) : 0;
   }
   bool ReadExact(uint64_t offset, uint8_t* out, size_t count) { return ReadAt(offset, out, count) == count; }
 
  private:
-  std::FILE* file_;
-  uint64_t length_ = 0;
+  platform::InputFile file_;
 };
 
 }  // namespace zipreader

@@ -1,6 +1,5 @@
 #include "containers/frmProgressCreateCb.h"
 
-#include <fstream>
 
 #include "containers/modProcessProgress.h"
 #include "core/OpenerHooks.h"
@@ -8,6 +7,7 @@
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
+#include "platform/FileStreams.h"
 #include "ui/frmResources.h"
 
 namespace {
@@ -22,10 +22,6 @@ std::string WithoutTemporaryMark(const std::string& path) {
   std::string name = modManageFiles::GetFileName(path);
   for (size_t at; (at = name.find(kTemporaryMark)) != std::string::npos;) name.erase(at, kTemporaryMark.size());
   return modManageFiles::GetFolderPart(path) + name;
-}
-
-bool CanBeRead(const std::string& path) {
-  return modManageFiles::IsExistingFile(path) && std::ifstream(path, std::ios::binary).is_open();
 }
 
 }  // namespace
@@ -131,7 +127,7 @@ void frmProgressCreateCb::ShowOutcome(const std::string& archive) {
   const std::string name = modManageFiles::GetFileName(WithoutTemporaryMark(m_sArchivo));
   if (m_ending->cancelled) {
     LblCreating.SetCaption(AppLanguage.GetString("FRMCREATEFILE_CANCELLEDBYUSER"));
-  } else if (!m_ending->error && CanBeRead(archive)) {
+  } else if (!m_ending->error && platform::IsReadableRegularFile(archive)) {
     std::string line = name + AppLanguage.GetString("FRMCREATEFILE_CREATED");
     if (m_ending->pagesLeftOut > 0) {
       line += " (" + std::to_string(m_ending->pagesLeftOut) + " of " + std::to_string(m_iNumeroArchivos) +

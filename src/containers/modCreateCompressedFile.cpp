@@ -1,7 +1,6 @@
 #include "containers/modCreateCompressedFile.h"
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <string_view>
 
@@ -17,6 +16,7 @@
 #include "imaging/PageFilterArguments.h"
 #include "imaging/PageExtractors.h"
 #include "imaging/modSaveGDIProperties.h"
+#include "platform/FileStreams.h"
 #include "platform/TextEncoding.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/EventLoop.h"
@@ -46,10 +46,6 @@ constexpr const char* kArchiveMissing = "The archive is missing or cannot be rea
 std::string LastLevel(const std::string& page) {
   const size_t slash = page.find_last_of("/\\");
   return slash == std::string::npos ? page : page.substr(slash + 1);
-}
-
-bool CanBeRead(const std::string& path) {
-  return modManageFiles::IsExistingFile(path) && std::ifstream(path, std::ios::binary).is_open();
 }
 
 // A page's file as it goes into the archive.
@@ -202,7 +198,7 @@ CreateOutcome Finish(Run& run, const std::string& archivePath) {
     if (run.window.m_bCreacionCancelada) return Cancel(run);
     return Fail(run, run.writer.Failure());
   }
-  if (!CanBeRead(archivePath)) return Fail(run, kArchiveMissing + archivePath);
+  if (!platform::IsReadableRegularFile(archivePath)) return Fail(run, kArchiveMissing + archivePath);
   run.window.FinalizarProgreso(false, run.leftOut);
   return CreateOutcome::Built;
 }

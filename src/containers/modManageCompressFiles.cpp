@@ -4,13 +4,11 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "containers/modArchiveNames.h"
+#include "platform/FileStreams.h"
 
 namespace modManageCompressFiles {
 namespace {
@@ -23,25 +21,18 @@ constexpr int kFailedDigits = 1111;
 // Enough of a file's start for every signature (the ACE one ends at byte 10).
 constexpr size_t kHeadSize = 10;
 
-// Opening a named pipe would wait for a writer; only regular files can be archives.
-bool OpenRegularFile(const std::string& path, std::ifstream& in) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  in.open(path, std::ios::binary);
-  return static_cast<bool>(in);
-}
-
 // The first `count` bytes of an open file; fewer when it is shorter or unreadable.
-std::vector<uint8_t> ReadHead(std::ifstream& in, size_t count) {
+std::vector<uint8_t> ReadHead(platform::InputFile& in, size_t count) {
   std::vector<uint8_t> bytes(count);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
-  bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  bytes.resize(static_cast<size_t>(std::max<int64_t>(in.ReadAt(0, bytes.data(), count), 0)));
   return bytes;
 }
 
+// Only a regular file can be an archive: a FIFO named like one is never opened (see
+// platform::OpenRegularFile).
 std::vector<uint8_t> FirstBytes(const std::string& path, size_t count) {
-  std::ifstream in;
-  return OpenRegularFile(path, in) ? ReadHead(in, count) : std::vector<uint8_t>();
+  platform::InputFile in;
+  return in.Open(path) ? ReadHead(in, count) : std::vector<uint8_t>();
 }
 
 bool HasValueAt(const std::vector<uint8_t>& bytes, size_t offset, uint16_t value) {
@@ -108,29 +99,23 @@ std::string ExtensionOf(Kind kind, bool plain) {
 
 // `count` bytes from `offset` (those past the end of the file read as 0); false only when the file
 // cannot be read there.
-bool ReadBytesAt(std::ifstream& in, uint64_t offset, uint64_t length, size_t count, uint8_t* bytes) {
+bool ReadBytesAt(platform::InputFile& in, uint64_t offset, size_t count, uint8_t* bytes) {
   std::fill(bytes, bytes + count, uint8_t{0});
+  const uint64_t length = in.Size();
   if (offset >= length) return true;
-  in.clear();
-  in.seekg(static_cast<std::streamoff>(offset));
-  const auto wanted = static_cast<std::streamsize>(std::min<uint64_t>(count, length - offset));
-  in.read(reinterpret_cast<char*>(bytes), wanted);
-  return in.gcount() == wanted;
+  const auto wanted = static_cast<size_t>(std::min<uint64_t>(count, length - offset));
+  return in.ReadAt(offset, bytes, wanted) == static_cast<int64_t>(wanted);
 }
 
-// The quick id of an open file; none when its length cannot be taken.
-std::optional<double> QuickIdOf(std::ifstream& in) {
-  in.clear();
-  in.seekg(0, std::ios::end);
-  const std::streamoff end = in.tellg();
-  if (end < 0) return std::nullopt;
-  const auto length = static_cast<uint64_t>(end);
+// The quick id of an open file.
+std::optional<double> QuickIdOf(platform::InputFile& in) {
+  const uint64_t length = in.Size();
   // p = L x 0.6 rounded; 3L/5 never ends in a half, so this is exact for every length.
   const uint64_t p = (6 * length + 5) / 10;
   // The two signed 16-bit values at p - 1 and p + 1, read together.
   uint8_t bytes[4];
   int digits = kFailedDigits;
-  if (p >= 1 && ReadBytesAt(in, p - 1, length, sizeof bytes, bytes)) {
+  if (p >= 1 && ReadBytesAt(in, p - 1, sizeof bytes, bytes)) {
     const auto a = static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
     const auto b = static_cast<int16_t>(bytes[2] | (bytes[3] << 8));
     digits = std::abs(int32_t{a} + int32_t{b}) % 10000;
@@ -178,13 +163,13 @@ std::string ExtensionBySignature(const std::string& path, const std::string& low
 }
 
 std::optional<double> GetFileQuickId(const std::string& path) {
-  std::ifstream in;
-  return OpenRegularFile(path, in) ? QuickIdOf(in) : std::nullopt;
+  platform::InputFile in;
+  return in.Open(path) ? QuickIdOf(in) : std::nullopt;
 }
 
 std::optional<double> GetArchiveQuickId(const std::string& path) {
-  std::ifstream in;
-  if (!OpenRegularFile(path, in) || !HasAnySignature(ReadHead(in, kHeadSize))) return std::nullopt;
+  platform::InputFile in;
+  if (!in.Open(path) || !HasAnySignature(ReadHead(in, kHeadSize))) return std::nullopt;
   return QuickIdOf(in);
 }
 

@@ -43,18 +43,10 @@ void ReapEndedWorkers() {
   });
 }
 
-// The next work folder. One of the same name left by an earlier process of the same id holds
-// another archive's pages, which the finder would take for this one's.
+// The next work folder, new and empty: its name was never used before.
 std::string MakeWorkFolder() {
   ++PreExtractCount;
-  const std::string prefix = kFolderPrefix + std::to_string(PreExtractCount) + "_";
-  std::string folder = modManageFiles::CreateTempFolder(prefix, true);
-  std::error_code error;
-  if (!folder.empty() && !std::filesystem::is_empty(folder, error)) {
-    modManageFiles::DeleteFolderTree(folder, true);
-    folder = modManageFiles::CreateTempFolder(prefix, true);
-  }
-  return folder;
+  return modManageFiles::CreateTempFolder(kFolderPrefix + std::to_string(PreExtractCount) + "_", true);
 }
 
 std::unique_ptr<platform::ChildProcess> SpawnWorker(int16_t page, const std::string& archivePath,

@@ -6,7 +6,8 @@
 
 // The viewer's side of the background worker (modExtractionWorker): each new page list stops the
 // previous worker and, for an archive without a password that is not 7z or tar, starts a new one
-// into a fresh work folder "PMTEMPCACHE_<n>_<process id>" in the system temporary folder. The
+// into a fresh work folder "PMTEMPCACHE_<n>_<process id>" (and random characters) in the system
+// temporary folder. The
 // page loader and the creators take a page from that folder when the worker has written it.
 // The viewer keeps every worker it started, reaps the ended ones at each start and stop and
 // deletes what their folders still hold; at the main window's end no worker or folder outlives

@@ -17,6 +17,7 @@
 #include "core/modManageFiles.h"
 #include "core/modShortcutKeys.h"
 #include "language/CLanguage.h"
+#include "platform/FileStreams.h"
 #include "platform/TextEncoding.h"
 #include "platform/toolkit/Cursor.h"
 #include "platform/toolkit/Dialogs.h"
@@ -204,6 +205,12 @@ void OpenExisting(const std::string& p, bool recursive, bool fromOutside, int32_
     OpenFolder(p, "", recursive, recursive && append, source);
     HandToImageQueue(source, false);
     CloseOpening(pointer);
+    return;
+  }
+  // A FIFO or a device named like a document would hold the reader or tool that opened it.
+  if (!platform::IsReadableRegularFile(p)) {
+    hooks.SetMainPointer(pointer);
+    ShowCannotBeRead(p);
     return;
   }
   const std::string extension = EffectiveExtension(p);

@@ -93,11 +93,17 @@ ShellCopyResult CopyOrMoveWithShellResult(core::WindowHandle owner, const std::s
 
 // --- Work folders and system folders ---
 
-// The run's work folder prefix + process id (mode 0700) in the system temporary folder, with
-// its "/"; unless `tempFolderOnly`, the program folder is the fallback. An existing folder is
-// reused only when it is a real folder owned by us and closed to others. "" when none works.
+// A work folder of the run (mode 0700) in the system temporary folder, with its "/", named the
+// prefix, the process id and six random characters, so that no other user can take the name
+// first; unless `tempFolderOnly`, the program folder is the fallback. A second call with the same
+// prefix gives the folder of the first back, with what it holds, while that is still a real
+// folder of ours closed to others. "" when none can be made.
 std::string CreateTempFolder(const std::string& prefix, bool tempFolderOnly);
-// $TMPDIR or /tmp, with exactly one trailing "/".
+// The folder the last CreateTempFolder with this prefix made in this run, with its "/"; "" when
+// none was made.
+std::string MadeTempFolder(const std::string& prefix);
+// Where the work folders go (platform::WorkFolderRoot: $TMPDIR, /tmp, or the user's cache folder
+// when /tmp is held in memory), with exactly one trailing "/".
 std::string GetSystemTempFolder();
 // The program's folder inside the user's settings folder (no trailing "/").
 std::string GetAppDataFolder();

@@ -2,6 +2,7 @@
 #include "core/modManageFiles.h"
 
 #include <filesystem>
+#include <map>
 
 #include "core/CoreHooks.h"
 #include "core/modMainStart.h"
@@ -83,9 +84,14 @@ bool IsOneName(const std::string& name) {
 }
 
 std::string MakeWorkFolder(const std::string& base, const std::string& name) {
-  if (base.empty()) return std::string();
-  const std::string folder = AddBackslash(base) + name;
-  return platform::MakePrivateFolder(folder) ? folder + "/" : std::string();
+  const std::string folder = platform::MakeNewPrivateFolder(base, name);
+  return folder.empty() ? std::string() : folder + "/";
+}
+
+// The folder each prefix was given in this run.
+std::map<std::string, std::string>& MadeFolders() {
+  static std::map<std::string, std::string> folders;
+  return folders;
 }
 
 }  // namespace
@@ -161,14 +167,27 @@ ShellCopyResult CopyOrMoveWithShellResult(core::WindowHandle /*owner*/, const st
 }
 
 std::string CreateTempFolder(const std::string& prefix, bool tempFolderOnly) {
+  const std::string root = GetSystemTempFolder();
+  const std::string fallback = AddBackslash(platform::ProgramFolder());
+  std::string& made = MadeFolders()[prefix];
+  const std::string madeIn = GetFolderPart(platform::WithoutTrailingSlashes(made));
+  if ((madeIn == root || (madeIn == fallback && !tempFolderOnly)) &&
+      platform::IsPrivateFolder(platform::WithoutTrailingSlashes(made)))
+    return made;
   const std::string name = prefix + std::to_string(platform::CurrentProcessId());
-  std::string folder = MakeWorkFolder(GetSystemTempFolder(), name);
-  if (!folder.empty() || tempFolderOnly) return folder;
-  return MakeWorkFolder(platform::ProgramFolder(), name);
+  std::string folder = MakeWorkFolder(root, name);
+  if (folder.empty() && !tempFolderOnly) folder = MakeWorkFolder(fallback, name);
+  made = folder;
+  return folder;
+}
+
+std::string MadeTempFolder(const std::string& prefix) {
+  const auto found = MadeFolders().find(prefix);
+  return found != MadeFolders().end() ? found->second : std::string();
 }
 
 std::string GetSystemTempFolder() {
-  return AddBackslash(platform::SystemTempFolder());
+  return AddBackslash(platform::WorkFolderRoot());
 }
 
 std::string GetAppDataFolder() {

@@ -9,6 +9,7 @@
 #include "core/modManageFiles.h"
 #include "exports/VideoDialogRules.h"
 #include "language/CLanguage.h"
+#include "platform/FileStreams.h"
 #include "slideshow/NumberBox.h"
 
 namespace exports {
@@ -183,7 +184,7 @@ class Chunks {
     return WithSound(plan_) ? plan_.workFolder + "outputns.mp4" : plan_.output;
   }
   static bool WithSound(const VideoPlan& plan) {
-    return plan.silentTrack || (!plan.audioFile.empty() && modManageFiles::IsExistingFile(plan.audioFile));
+    return plan.silentTrack || (!plan.audioFile.empty() && platform::IsReadableRegularFile(plan.audioFile));
   }
 
  private:

@@ -12,6 +12,7 @@
 #include "exports/VideoJobs.h"
 #include "exports/frmToVideo.h"
 #include "language/CLanguage.h"
+#include "platform/FileStreams.h"
 #include "platform/Process.h"
 #include "platform/toolkit/EventLoop.h"
 #include "ui/frmResources.h"
@@ -65,7 +66,7 @@ void frmToVideo::PrepareExtractionFolder() {
 
 double frmToVideo::EstimateExtractedFrames(const std::string& ffmpeg, const std::string& video) {
   PrepareExtractionFolder();
-  if (video.empty() || !modManageFiles::IsExistingFile(video) || !modManageFiles::IsExistingFile(ffmpeg)) return 0;
+  if (video.empty() || !platform::IsReadableRegularFile(video) || !modManageFiles::IsExistingFile(ffmpeg)) return 0;
   if (video != ProbedVideoPath) {
     const ProbedDuration duration = ParseProbedDuration(CurrentVideoJobs().ProbeVideo(ffmpeg, video));
     // An unreadable duration is probed again next time.

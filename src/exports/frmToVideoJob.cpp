@@ -12,6 +12,7 @@
 #include "imaging/modVisualFunctions.h"
 #include "language/CLanguage.h"
 #include "mainwindow/frmMain.h"
+#include "platform/FileStreams.h"
 #include "platform/gdi/Stretch.h"
 #include "platform/programs/Programs.h"
 #include "slideshow/frmPreviewPres.h"
@@ -120,7 +121,7 @@ bool frmToVideo::ExtractChecks() {
     ShowError(AppLanguage.GetString("MSGBOXVIDEO_INPUTVIDEONOTFILLED"), tk::vbCritical);
     return false;
   }
-  if (!modManageFiles::IsExistingFile(video)) {
+  if (!platform::IsReadableRegularFile(video)) {
     ShowError(WithPath("MSGBOXVIDEO_INPUTVIDEONOTFOUND", video), tk::vbCritical);
     return false;
   }
@@ -133,7 +134,7 @@ bool frmToVideo::CreateChecks() {
       ShowError(AppLanguage.GetString("MSGBOXVIDEO_AUDIOFILENOTFILLED"), tk::vbCritical);
       return false;
     }
-    if (!modManageFiles::IsExistingFile(txtPath1.Text())) {
+    if (!platform::IsReadableRegularFile(txtPath1.Text())) {
       ShowError(WithPath("MSGBOXVIDEO_AUDIOFILENOTFOUND", txtPath1.Text()), tk::vbCritical);
       return false;
     }

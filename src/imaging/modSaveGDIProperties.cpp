@@ -4,10 +4,9 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 
-#include "core/modMainStart.h"
 #include "core/modManageFiles.h"
+#include "platform/FileStreams.h"
 #include "platform/codecs/Exif.h"
 #include "platform/win32/LocaleInfo.h"
 
@@ -16,17 +15,18 @@ namespace {
 
 // Enough of a file for its EXIF block: a JPEG's segments before the image data, a TIFF's first
 // directories.
-constexpr std::streamsize kHeadBytes = 256 * 1024;
+constexpr size_t kHeadBytes = 256 * 1024;
 
 std::string FileHead(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string head(static_cast<size_t>(kHeadBytes), '\0');
-  in.read(head.data(), kHeadBytes);
-  head.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  platform::InputFile in;
+  std::string head(kHeadBytes, '\0');
+  const int64_t got = in.Open(path) ? in.ReadAt(0, reinterpret_cast<uint8_t*>(head.data()), head.size()) : 0;
+  head.resize(static_cast<size_t>(std::max<int64_t>(got, 0)));
   return head;
 }
 
-// The file's modification time in the user's short date and the time with seconds.
+// The file's modification time as "yyyy-MM-dd HH:mm:ss". The caption reads it back as a date; a
+// user's short date may not read back ("4 Mar 2020" splits into words, "d/M/yy" loses the century).
 std::string FileDateText(const std::string& path) {
   std::error_code error;
   const auto written = std::filesystem::last_write_time(path, error);
@@ -37,7 +37,7 @@ std::string FileDateText(const std::string& path) {
   if (localtime_r(&time, &local) == nullptr) return {};
   const platform::DateTimeParts parts{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                                       local.tm_hour,        local.tm_min,     local.tm_sec};
-  return platform::FormatDateTime(parts, modMainStart::GetShortDateFormat("HH:mm:ss"));
+  return platform::FormatDateTime(parts, "yyyy-MM-dd HH:mm:ss");
 }
 
 std::string Trimmed(std::string text) {

@@ -21,8 +21,8 @@ namespace modSaveGDIProperties {
 // and WebP and PNG pages are shown as stored.
 
 // The orientation (1 to 8; 1 when there is none) and the date the photo was taken (DateTimeOriginal
-// as stored, "YYYY:MM:DD HH:MM:SS"; without one, the file's modification time in the user's short
-// date and the time with seconds). A missing file gives "" and 1.
+// as stored, "YYYY:MM:DD HH:MM:SS"; without one, the file's modification time as
+// "yyyy-MM-dd HH:mm:ss"). A missing file gives "" and 1.
 void GetExifDateOrientation(const std::string& path, bool wantDate, bool wantOrientation, std::string& date,
                             int16_t& orientation);
 // The date of GetExifDateOrientation; "" when the file does not exist.
@@ -54,7 +54,7 @@ int16_t SaveImageConverted(tk::PictureBox& box, const std::string& path, const s
                            bool skipOrientation, int16_t format);
 // Saves the box's picture in the format its extension names (JPEG, GIF, PNG, WebP, BMP), copying
 // the items of `source` ("" for none) without its Orientation when `skipOrientation`. Quality
-// from the setting 92. Failures show a message unless turned pages are saved automatically.
+// from the setting 92. Shows no message: each caller tells a failure in its own words.
 int16_t SaveImageToFile(tk::PictureBox& box, const std::string& path, const std::string& source, bool skipOrientation);
 // Encodes in memory and replaces the file atomically (its permission bits kept).
 bool SavePictureGdiPlus(const tk::PictureRef& picture, const std::string& path, const std::string& source,

@@ -7,7 +7,6 @@
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "imaging/modSaveGDIProperties.h"
-#include "imaging/modVisualFunctions.h"
 #include "platform/Files.h"
 #include "platform/TextEncoding.h"
 #include "platform/codecs/Codecs.h"
@@ -16,7 +15,6 @@
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/Pictures.h"
 #include "platform/toolkit/PictureBox.h"
-#include "viewer/ViewerHooks.h"
 
 namespace modSaveGDIProperties {
 namespace {
@@ -67,10 +65,6 @@ bool EncodeAndWrite(const tk::Bitmap32& picture, codecs::EncodeFormat format, co
   options.exif = items;
   options.pngFast = fast;
   return codecs::Encode(picture, format, options, bytes) && platform::WriteFileAtomic(path, bytes);
-}
-
-void Warn(const std::string& description) {
-  if (!viewer::CurrentViewerHooks().IsAutoSaveRotatedChecked()) modVisualFunctions::ShowWarning(description);
 }
 
 int16_t Outcome(bool saved) {
@@ -131,14 +125,11 @@ int16_t SaveImageConverted(tk::PictureBox& box, const std::string& path, const s
 
 int16_t SaveImageToFile(tk::PictureBox& box, const std::string& path, const std::string& source, bool skipOrientation) {
   if (modManageFiles::IsReadOnlyFile(path)) return kReadOnly;
-  int16_t code = kSaveFailed;
   try {
-    code = SaveByExtension(box, path, SplitName(path).extension, source, skipOrientation);
+    return SaveByExtension(box, path, SplitName(path).extension, source, skipOrientation);
   } catch (const std::bad_alloc&) {
-    code = kSaveFailed;
+    return kSaveFailed;
   }
-  if (code == kSaveFailed) Warn("The picture could not be saved as " + path);
-  return code;
 }
 
 bool SavePictureGdiPlus(const tk::PictureRef& picture, const std::string& path, const std::string& source,

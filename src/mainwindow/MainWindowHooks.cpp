@@ -325,11 +325,6 @@ bool MainWindowViewerHooks::IsToASCIIChecked() {
   return main != nullptr && main->menuToASCII.Checked();
 }
 
-bool MainWindowViewerHooks::IsAutoSaveRotatedChecked() {
-  frmMain* main = LoadedMainWindow();
-  return main != nullptr && main->mnuAutoSaveRotated.Checked();
-}
-
 void MainWindowViewerHooks::ShowReduceMarginOff() {
   frmMain* main = LoadedMainWindow();
   if (main == nullptr) return;

@@ -122,7 +122,6 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
   bool IsToASCIIChecked() override;
   void ShowReduceMarginOff() override;
   void UpdateMenuReduceMargin() override;
-  bool IsAutoSaveRotatedChecked() override;
   void VScroll1_Scroll() override;
   void HScroll1_Scroll() override;
   void AjustarPosicionPctWinamp() override;

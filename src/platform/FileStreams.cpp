@@ -31,15 +31,45 @@ bool WriteAllAt(int fd, const char* data, size_t size, uint64_t offset, int& err
 
 }  // namespace
 
+int OpenRegularFile(const std::string& path) {
+  // Looked at before opening, so nothing but a regular file is ever opened; the open does not
+  // wait either, should the path have become something else meanwhile.
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return -1;
+  if (!S_ISREG(status.st_mode)) {
+    errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+    return -1;
+  }
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return -1;
+  const int flags = fcntl(fd, F_GETFL);
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+      fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
+bool IsReadableRegularFile(const std::string& path) {
+  const int fd = OpenRegularFile(path);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
 InputFile::~InputFile() {
   if (fd_ >= 0) close(fd_);
 }
 
 bool InputFile::Open(const std::string& path) {
   if (fd_ >= 0) close(fd_);
-  fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  size_ = 0;
+  modified_ = 0;
+  fd_ = OpenRegularFile(path);
   struct stat status {};
-  if (fd_ >= 0 && fstat(fd_, &status) == 0 && S_ISREG(status.st_mode)) {
+  if (fd_ >= 0 && fstat(fd_, &status) == 0) {
     size_ = static_cast<uint64_t>(status.st_size);
     modified_ = status.st_mtime;
     return true;
@@ -60,6 +90,19 @@ int64_t InputFile::Read(uint8_t* bytes, size_t room) {
     if (got >= 0) return got;
     if (errno != EINTR) return -1;
   }
+}
+
+int64_t InputFile::ReadAt(uint64_t offset, uint8_t* bytes, size_t room) {
+  if (fd_ < 0) return -1;
+  size_t got = 0;
+  while (got < room) {
+    const ssize_t now = pread(fd_, bytes + got, room - got, static_cast<off_t>(offset + got));
+    if (now < 0 && errno == EINTR) continue;
+    if (now < 0) return got > 0 ? static_cast<int64_t>(got) : -1;
+    if (now == 0) break;
+    got += static_cast<size_t>(now);
+  }
+  return static_cast<int64_t>(got);
 }
 
 OutputFile::~OutputFile() {

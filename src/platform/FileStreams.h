@@ -5,10 +5,19 @@
 #include <ctime>
 #include <string>
 
-// Files read and written in pieces by the archive writers.
+// Files read and written in pieces: documents, pages and the archive writers' files.
 namespace platform {
 
-// A regular file read from its start, as often as needed.
+// Opens `path` (links followed) for reading only when it is a regular file. Nothing else is
+// opened: the open of a FIFO would wait for a writer, for ever, and a device may act on being
+// opened. The descriptor (close-on-exec, blocking reads), or -1 with errno set (EISDIR for a
+// folder, EINVAL for a FIFO, device or socket). Every document and page goes through here.
+int OpenRegularFile(const std::string& path);
+
+// Whether OpenRegularFile would open the path now.
+bool IsReadableRegularFile(const std::string& path);
+
+// A regular file (see OpenRegularFile) read from its start, as often as needed, or at any place.
 class InputFile {
  public:
   InputFile() = default;
@@ -24,6 +33,11 @@ class InputFile {
   bool Rewind();
   // Up to `room` bytes: how many (0 at the end), or -1 when the file could not be read.
   int64_t Read(uint8_t* bytes, size_t room);
+  // Up to `room` bytes at `offset`, whatever was read before: how many (fewer at the end), or -1.
+  int64_t ReadAt(uint64_t offset, uint8_t* bytes, size_t room);
+  bool IsOpen() const { return fd_ >= 0; }
+  // For a library that reads the file itself; it stays this object's to close.
+  int Descriptor() const { return fd_; }
 
  private:
   int fd_ = -1;

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <random>
 
+#include "platform/FileStreams.h"
+
 namespace platform {
 namespace {
 
@@ -91,12 +93,10 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, FolderFlush
 
 ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t maxBytes) {
   out.clear();
-  // Without O_NONBLOCK the open of a FIFO waits for a writer; only regular files are read.
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = OpenRegularFile(path);
   if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadStatus::NotFound : ReadStatus::Failed;
   struct stat st {};
-  const int flags = fcntl(fd, F_GETFL);
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+  if (fstat(fd, &st) != 0) {
     close(fd);
     return ReadStatus::Failed;
   }

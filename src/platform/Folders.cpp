@@ -1,7 +1,9 @@
 #include "platform/Folders.h"
 
+#include <linux/magic.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +17,33 @@ namespace {
 std::string EnvOrEmpty(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? std::string(value) : std::string();
+}
+
+bool HeldInMemory(const std::string& folder) {
+  struct statfs info {};
+  return statfs(folder.c_str(), &info) == 0 &&
+         (info.f_type == static_cast<decltype(info.f_type)>(TMPFS_MAGIC) ||
+          info.f_type == static_cast<decltype(info.f_type)>(RAMFS_MAGIC));
+}
+
+MemoryFolderQuery memoryFolderQuery = nullptr;
+
+// The folder, made private when missing; an existing real folder of ours is closed to others.
+bool MakeOwnPrivateFolder(const std::string& path) {
+  if (!EnsurePrivateFolder(path)) return false;
+  chmod(path.c_str(), 0700);
+  return IsPrivateFolder(path);
+}
+
+// The host's name as one folder-name part: several machines may share one home folder.
+std::string HostPart() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "localhost";
+  std::string part = name;
+  for (char& c : part) {
+    if (c == '/' || c == '\0') c = '_';
+  }
+  return part;
 }
 
 }  // namespace
@@ -47,12 +76,21 @@ std::string HomeFolder() {
   return home.empty() ? std::string("/") : WithoutTrailingSlashes(home);
 }
 
-std::string AppDataFolder() {
-  std::string config = EnvOrEmpty("XDG_CONFIG_HOME");
+namespace {
+
+// An XDG base folder: the variable's value, else its default under the home folder.
+std::string XdgFolder(const char* variable, const char* underHome) {
+  std::string folder = EnvOrEmpty(variable);
   // Relative values are invalid by the XDG rules and are ignored.
-  if (!config.empty() && config.front() == '/') return WithoutTrailingSlashes(config);
+  if (!folder.empty() && folder.front() == '/') return WithoutTrailingSlashes(folder);
   std::string home = HomeFolder();
-  return (home == "/" ? std::string() : home) + "/.config";
+  return (home == "/" ? std::string() : home) + underHome;
+}
+
+}  // namespace
+
+std::string AppDataFolder() {
+  return XdgFolder("XDG_CONFIG_HOME", "/.config");
 }
 
 std::string PicturesFolder() {
@@ -70,6 +108,33 @@ std::string PicturesFolder() {
   return !folder.empty() && folder.front() == '/' ? WithoutTrailingSlashes(folder) : std::string();
 }
 
+std::string CacheFolder() {
+  return XdgFolder("XDG_CACHE_HOME", "/.cache");
+}
+
+std::string OwnCacheFolder() {
+  const std::string cache = CacheFolder();
+  // The user's own setting may well be a link to another disk.
+  struct stat st {};
+  if (mkdir(cache.c_str(), 0700) != 0 && errno != EEXIST) return "";
+  if (stat(cache.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return "";
+  const std::string folder = cache + "/pelmorad";
+  return MakeOwnPrivateFolder(folder) ? folder : "";
+}
+
+std::string WorkFolderRoot() {
+  const std::string tmp = EnvOrEmpty("TMPDIR");
+  if (!tmp.empty() && tmp.front() == '/') return SystemTempFolder();
+  const bool inMemory = memoryFolderQuery != nullptr ? memoryFolderQuery("/tmp") : HeldInMemory("/tmp");
+  if (!inMemory) return SystemTempFolder();
+  const std::string own = OwnCacheFolder();
+  return own.empty() ? SystemTempFolder() : own + "/";
+}
+
+void SetMemoryFolderQueryForTests(MemoryFolderQuery query) {
+  memoryFolderQuery = query;
+}
+
 std::string SystemTempFolder() {
   std::string tmp = EnvOrEmpty("TMPDIR");
   if (tmp.empty() || tmp.front() != '/') tmp = "/tmp";
@@ -84,13 +149,18 @@ bool EnsurePrivateFolder(const std::string& path) {
   return S_ISDIR(st.st_mode) && st.st_uid == geteuid();
 }
 
+bool IsPrivateFolder(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+}
+
 std::string RuntimeFolder() {
   std::string runtime = EnvOrEmpty("XDG_RUNTIME_DIR");
   if (!runtime.empty() && runtime.front() == '/') return WithoutTrailingSlashes(runtime);
-  std::string fallback = SystemTempFolder() + "pelmorad-runtime-" + std::to_string(geteuid());
-  if (!EnsurePrivateFolder(fallback)) return std::string();
-  chmod(fallback.c_str(), 0700);
-  return fallback;
+  const std::string own = OwnCacheFolder();
+  if (own.empty()) return "";
+  const std::string fallback = own + "/runtime-" + HostPart();
+  return MakeOwnPrivateFolder(fallback) ? fallback : "";
 }
 
 }  // namespace platform

@@ -20,8 +20,28 @@ std::string AppDataFolder();
 // $TMPDIR or /tmp, always ending with "/".
 std::string SystemTempFolder();
 
-// $XDG_RUNTIME_DIR when set; otherwise a private folder (mode 0700, owned by us) in the
-// system temporary folder. No trailing "/". Empty when no safe folder can be had.
+// Where the work folders of a run go, ending with "/": $TMPDIR when the user set it; otherwise
+// /tmp, unless /tmp is held in memory (a tmpfs): pages pre-extracted by the hundred would take
+// that much memory, so they go to the user's own folder on disk, OwnCacheFolder(), instead ("/tmp/"
+// when that cannot be had).
+std::string WorkFolderRoot();
+
+// Tests: whether a folder lies on a file system held in memory. nullptr puts the real question
+// (statfs) back.
+using MemoryFolderQuery = bool (*)(const std::string& folder);
+void SetMemoryFolderQueryForTests(MemoryFolderQuery query);
+
+// Per-user cache folder: $XDG_CACHE_HOME, else ~/.cache; no trailing "/".
+std::string CacheFolder();
+
+// "<cache folder>/pelmorad", made when missing (the cache folder too) and closed to everyone else;
+// "" when it is anything but a real folder of ours. No trailing "/".
+std::string OwnCacheFolder();
+
+// $XDG_RUNTIME_DIR when set; otherwise "runtime-<host name>" in OwnCacheFolder(), private (mode
+// 0700, owned by us): a name in the shared temporary folder could be taken first by another user,
+// and every copy of ours must find the same folder. No trailing "/". Empty when no safe folder
+// can be had.
 std::string RuntimeFolder();
 
 // The user's home folder ($HOME, else the password database); no trailing "/".
@@ -35,5 +55,8 @@ std::string PicturesFolder();
 // Creates a folder with mode 0700, or accepts an existing one only when it is a real folder
 // (not a link) owned by the current user. Parents must exist.
 bool EnsurePrivateFolder(const std::string& path);
+
+// Whether the path is a real folder (not a link) of the current user closed to everyone else.
+bool IsPrivateFolder(const std::string& path);
 
 }  // namespace platform

@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sched.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -26,24 +29,35 @@ namespace {
 
 constexpr int64_t kBudgetCheckIntervalMs = 100;
 
+// What the child does between its start and the program's: descriptors opened or duplicated in
+// order, then the working folder. Prepared whole before the start, since the child shares our
+// memory until its exec and may only make system calls.
 struct SpawnActions {
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-  int inputFd = -1;  // the reading end of the child's input, kept open until it started
-  SpawnActions() {
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attributes);
-  }
+  struct Action {
+    int fd;            // the descriptor the action sets
+    int from;          // dup2 from this one, or -1 to open `path`
+    std::string path;  // opened with `flags`
+    int flags;
+  };
+  std::vector<Action> actions;
+  std::string folder;       // "" keeps ours
+  bool newSession = false;  // else a process group of its own
+  int inputFd = -1;         // the reading end of the child's input, kept open until it started
+  uint64_t addressSpaceBytes = 0;  // the program's own limits from its start; 0 = ours
+  uint64_t fileBytes = 0;
   ~SpawnActions() {
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
     if (inputFd >= 0) close(inputFd);
   }
+  void AddOpen(int fd, const std::string& path, int flags) { actions.push_back({fd, -1, path, flags}); }
+  void AddDup2(int from, int fd) { actions.push_back({fd, from, {}, 0}); }
 };
 
 // The child's standard input: /dev/null, or a pipe that holds `input` and then ends.
 bool AddInput(SpawnActions& spawn, const std::string& input) {
-  if (input.empty()) return posix_spawn_file_actions_addopen(&spawn.actions, 0, "/dev/null", O_RDONLY, 0) == 0;
+  if (input.empty()) {
+    spawn.AddOpen(0, "/dev/null", O_RDONLY);
+    return true;
+  }
   int fds[2] = {-1, -1};
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
   spawn.inputFd = fds[0];
@@ -51,7 +65,86 @@ bool AddInput(SpawnActions& spawn, const std::string& input) {
   const ssize_t written = write(fds[1], input.data(), input.size());
   close(fds[1]);
   if (written != static_cast<ssize_t>(input.size())) return false;
-  return posix_spawn_file_actions_adddup2(&spawn.actions, fds[0], 0) == 0;
+  spawn.AddDup2(fds[0], 0);
+  return true;
+}
+
+struct ChildStart {
+  const char* path;
+  char* const* argv;
+  const SpawnActions* spawn;
+  pid_t parent;
+  sigset_t mask;  // the starting thread's own, for the program
+  int error;      // written by the child when the program could not be started
+};
+
+// The child until its exec, sharing our memory: system calls only, no allocation, no lock (and
+// none of the sanitizers' bookkeeping, on a stack they do not know).
+__attribute__((no_sanitize("address", "undefined"))) int RunChildStart(void* data) {
+  auto* start = static_cast<ChildStart*>(data);
+  // None of our handlers may run here, on our memory; the exec resets the rest.
+  for (int signal = 1; signal < NSIG; ++signal) {
+    struct sigaction old {};
+    if (sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN || old.sa_handler == SIG_DFL) continue;
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigaction(signal, &plain, nullptr);
+  }
+  const SpawnActions& spawn = *start->spawn;
+  bool ready = (spawn.newSession ? setsid() >= 0 : setpgid(0, 0) == 0);
+  // A program of ours ends with us, however we end: killed, we could not stop it any more.
+  ready = ready && prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && getppid() == start->parent;
+  for (const SpawnActions::Action& action : spawn.actions) {
+    if (!ready) break;
+    if (action.from < 0) {
+      const int fd = open(action.path.c_str(), action.flags);
+      ready = fd >= 0 && (fd == action.fd || (dup2(fd, action.fd) == action.fd && close(fd) == 0));
+    } else if (action.from == action.fd) {
+      ready = fcntl(action.fd, F_SETFD, 0) == 0;
+    } else {
+      ready = dup2(action.from, action.fd) == action.fd;
+    }
+  }
+  if (ready && !spawn.folder.empty()) ready = chdir(spawn.folder.c_str()) == 0;
+  // Set last, so nothing before the exec meets them; a bounded program leaves no core either.
+  const auto limit = [](int resource, uint64_t bytes) {
+    const rlimit value{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+    return setrlimit(resource, &value) == 0;
+  };
+  if (ready && (spawn.addressSpaceBytes > 0 || spawn.fileBytes > 0)) ready = limit(RLIMIT_CORE, 0);
+  if (ready && spawn.addressSpaceBytes > 0) ready = limit(RLIMIT_AS, spawn.addressSpaceBytes);
+  if (ready && spawn.fileBytes > 0) ready = limit(RLIMIT_FSIZE, spawn.fileBytes);
+  if (ready) {
+    sigprocmask(SIG_SETMASK, &start->mask, nullptr);
+    execve(start->path, start->argv, environ);
+  }
+  start->error = errno != 0 ? errno : ECHILD;
+  _exit(127);
+}
+
+// Starts the program as our child the way posix_spawn does (the child borrows our memory and we
+// wait until its exec), with the death signal set in between. The child's id, or -1.
+pid_t SpawnChild(const std::string& program, char* const* argv, const SpawnActions& spawn) {
+  const std::string path = program.find('/') == std::string::npos ? FindProgramInPath(program) : program;
+  if (path.empty()) return -1;
+  constexpr size_t kStackBytes = 64 << 10;
+  void* stack = mmap(nullptr, kStackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+  if (stack == MAP_FAILED) return -1;
+  ChildStart start{path.c_str(), argv, &spawn, getpid(), {}, 0};
+  // No signal reaches the child before it has put our handlers away.
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &start.mask);
+  const pid_t pid =
+      clone(RunChildStart, static_cast<char*>(stack) + kStackBytes, CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
+  const int error = pid < 0 ? errno : start.error;
+  pthread_sigmask(SIG_SETMASK, &start.mask, nullptr);
+  munmap(stack, kStackBytes);
+  if (pid > 0 && error != 0) {
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  return error == 0 ? pid : -1;
 }
 
 // A pseudo-terminal without echo: the master (non-blocking, closed on exec) and the path of its
@@ -138,26 +231,6 @@ int64_t SteadyMilliseconds() {
       .count();
 }
 
-// The limits a program must have from its start are set by util-linux's prlimit, which then
-// becomes the program: a child of ours cannot set them between fork and exec through
-// posix_spawn. The launcher is the system's own whatever the PATH holds; the program is looked up
-// here so that a missing one is not prlimit's failure.
-constexpr const char* kLauncher = "/usr/bin/prlimit";
-
-bool LaunchBounded(const ProcessRequest& request, std::vector<std::string>& launch) {
-  const std::string program = request.program.find('/') == std::string::npos
-                                  ? FindProgramInPath(request.program)
-                                  : (IsExecutableFile(request.program) ? request.program : std::string());
-  if (program.empty() || !IsExecutableFile(kLauncher)) return false;
-  launch = {kLauncher, "--core=0"};
-  if (request.limits.addressSpaceBytes > 0) launch.push_back("--as=" + std::to_string(request.limits.addressSpaceBytes));
-  if (request.limits.fileBytes > 0) launch.push_back("--fsize=" + std::to_string(request.limits.fileBytes));
-  launch.push_back("--");
-  launch.push_back(program);
-  launch.insert(launch.end(), request.arguments.begin(), request.arguments.end());
-  return true;
-}
-
 }  // namespace
 
 ChildProcess::~ChildProcess() {
@@ -183,12 +256,6 @@ bool ChildProcess::Start(const ProcessRequest& request) {
   promptSearchFrom_ = 0;
   limits_ = request.limits;
   outputFolder_ = request.outputFolder;
-  std::vector<std::string> launch = {request.program};
-  launch.insert(launch.end(), request.arguments.begin(), request.arguments.end());
-  if ((limits_.addressSpaceBytes > 0 || limits_.fileBytes > 0) && !LaunchBounded(request, launch)) {
-    result_.status = ProcessStatus::StartFailed;
-    return false;
-  }
   if (limits_.writeBudgetBytes > 0 && !outputFolder_.empty()) folderBytesAtStart_ = FolderBytes(outputFolder_);
   budgetCheckedAtMs_ = SteadyMilliseconds();
   SpawnActions spawn;
@@ -201,14 +268,12 @@ bool ChildProcess::Start(const ProcessRequest& request) {
       result_.status = ProcessStatus::StartFailed;
       return false;
     }
-    posix_spawnattr_setflags(&spawn.attributes, POSIX_SPAWN_SETSID);
-    posix_spawn_file_actions_addopen(&spawn.actions, 0, otherSide.c_str(), O_RDWR, 0);
-    posix_spawn_file_actions_adddup2(&spawn.actions, 0, 1);
-    posix_spawn_file_actions_adddup2(&spawn.actions, 0, 2);
+    spawn.newSession = true;
+    spawn.AddOpen(0, otherSide, O_RDWR);
+    spawn.AddDup2(0, 1);
+    spawn.AddDup2(0, 2);
   } else {
     // Its own process group, so a kill reaches whatever it starts in turn.
-    posix_spawnattr_setflags(&spawn.attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&spawn.attributes, 0);
     if (!AddInput(spawn, request.input)) {
       result_.status = ProcessStatus::StartFailed;
       return false;
@@ -220,25 +285,26 @@ bool ChildProcess::Start(const ProcessRequest& request) {
       result_.status = ProcessStatus::StartFailed;
       return false;
     }
-    posix_spawn_file_actions_adddup2(&spawn.actions, pipeFds[1], 1);
-    posix_spawn_file_actions_adddup2(&spawn.actions, pipeFds[1], 2);
+    spawn.AddDup2(pipeFds[1], 1);
+    spawn.AddDup2(pipeFds[1], 2);
   } else if (request.output == OutputMode::Discard) {
-    posix_spawn_file_actions_addopen(&spawn.actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&spawn.actions, 1, 2);
+    spawn.AddOpen(1, "/dev/null", O_WRONLY);
+    spawn.AddDup2(1, 2);
   }
-  if (request.lifelineFd >= 0) posix_spawn_file_actions_adddup2(&spawn.actions, request.lifelineFd, kLifelineFd);
-  if (!request.workingFolder.empty()) {
-    posix_spawn_file_actions_addchdir_np(&spawn.actions, request.workingFolder.c_str());
-  }
+  if (request.lifelineFd >= 0) spawn.AddDup2(request.lifelineFd, kLifelineFd);
+  spawn.folder = request.workingFolder;
+  spawn.addressSpaceBytes = limits_.addressSpaceBytes;
+  spawn.fileBytes = limits_.fileBytes;
 
   std::vector<char*> argv;
-  for (const std::string& argument : launch) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(const_cast<char*>(request.program.c_str()));
+  for (const std::string& argument : request.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
   startMs_ = CurrentClock().Milliseconds();
-  int error = posix_spawnp(&pid_, argv[0], &spawn.actions, &spawn.attributes, argv.data(), environ);
+  pid_ = SpawnChild(request.program, argv.data(), spawn);
   if (pipeFds[1] >= 0) close(pipeFds[1]);
-  if (error != 0) {
+  if (pid_ < 0) {
     if (pipeFds[0] >= 0) close(pipeFds[0]);
     pid_ = -1;
     result_.status = ProcessStatus::StartFailed;

@@ -124,8 +124,8 @@ double DrawTransition(std::mt19937& generator) {
   return std::uniform_real_distribution<double>(0.0, 1.0)(generator);
 }
 
-VisibleSpan VisibleSpanOf(double position, double extent, double surface, double twipsPerPixel) {
-  VisibleSpan span;
+SurfaceSpan VisibleSpanOf(double position, double extent, double surface, double twipsPerPixel) {
+  SurfaceSpan span;
   if (position >= 0)
     span.target = Rounded(position / twipsPerPixel);
   else

@@ -84,10 +84,10 @@ double DrawTransition(std::mt19937& generator);
 
 // The part of a picture the surface shows along one direction, in pixels: where it starts in the
 // picture and on the surface, and how long it is.
-struct VisibleSpan {
+struct SurfaceSpan {
   int32_t source = 0, target = 0, length = 0;
 };
-VisibleSpan VisibleSpanOf(double position, double extent, double surface, double twipsPerPixel);
+SurfaceSpan VisibleSpanOf(double position, double extent, double surface, double twipsPerPixel);
 
 TransitionPlan PlanTransition(const TransitionRequest& request, const TwipsRect& leaving, const TwipsRect& arriving,
                               const TransitionScreen& screen);

@@ -26,8 +26,6 @@ class ViewerHooks {
   // (frmMain.mnuReduceMargin, mnuReduceMarginOnlyCb) unchecked and the button CmdReduceMargin in
   // the plain button colour (cmdSig's).
   virtual void ShowReduceMarginOff() {}
-  // Turned pages saved automatically (frmMain.mnuAutoSaveRotated): saving then shows no messages.
-  virtual bool IsAutoSaveRotatedChecked() { return false; }
 
   // The scroll bars' handlers: move the page to the bar's value (gliding unless InstantScroll).
   virtual void VScroll1_Scroll() {}

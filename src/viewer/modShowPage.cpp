@@ -167,11 +167,11 @@ bool PageShow::PairPossible(int16_t page) const {
 int PageShow::LoadFirstPage() {
   const bool keep = pag_ == modMainStart::CurrentPage[0];
   const int high = PairPossible(pag_) ? pag_ + 1 : pag_;
-  const auto next = static_cast<int16_t>(pag_ + 1);
   int slot = -1;
   do {
-    PageNameCaption = main_.GetFileNameCaption(pag_, next);
-    main_.SetFrmMainCaption(PageNameCaption, true, pag_, next);
+    // Named with the partner settled above: a spread shown alone has none, whatever follows it.
+    PageNameCaption = main_.GetFileNameCaption(pag_, second_);
+    main_.SetFrmMainCaption(PageNameCaption, true, pag_, second_);
     slot = GetCachedPage(pag_ - behind_, high + ahead_, pag_, PageCacheSlots, list_, keep, CurrentPageRotation[0]);
     if (slot == -1)
       RemovePageFromList(pag_, PageCacheSlots);

@@ -58,8 +58,8 @@ void BuildArrivingFrame(frmMain& main, tk::PictureBox& arriving) {
   tk::PictureBox& viewport = main.pctImageVisible;
   tk::PictureBox& page = main.ImageVisible;
   PrepareSurface(arriving, viewport.BackColor(), viewport.Width(), viewport.Height());
-  const VisibleSpan x = VisibleSpanOf(page.Left(), page.Width(), viewport.Width(), tk::TwipsPerPixelX());
-  const VisibleSpan y = VisibleSpanOf(page.Top(), page.Height(), viewport.Height(), tk::TwipsPerPixelY());
+  const SurfaceSpan x = VisibleSpanOf(page.Left(), page.Width(), viewport.Width(), tk::TwipsPerPixelX());
+  const SurfaceSpan y = VisibleSpanOf(page.Top(), page.Height(), viewport.Height(), tk::TwipsPerPixelY());
   const tk::Bitmap32& composed = page.Image();
   tk::Bitmap32& frame = arriving.Image();
   if (x.length > 0 && y.length > 0 && !composed.Empty() && !frame.Empty())

@@ -16,6 +16,7 @@
 #include "platform/FileLock.h"
 #include "platform/Process.h"
 #include "support/TestFolders.h"
+#include "support/Waits.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST_F(ClosingRunTest, ATerminatedViewerStoresItsComicPageWindowAndCountsAndLeav
   WriteSettings(settings, {{95, "1"}, {96, PELMORAD_SAMPLE}, {97, "3"}, {110, "0"}});
   platform::ChildProcess program;
   ASSERT_TRUE(pmtest::StartProgram(program, {PELMORAD_SAMPLE}));
-  ASSERT_TRUE(pmtest::WaitFor([&] { return pmtest::ReceiverProcess() == program.Pid() || !program.IsRunning(); }));
+  ASSERT_TRUE(pmtest::WaitUntil([&] { return pmtest::ReceiverProcess() == program.Pid() || !program.IsRunning(); }));
   ASSERT_TRUE(program.IsRunning());
   ASSERT_TRUE(fs::is_directory(pmtest::WorkFolderOf(program.Pid())));
   const std::string file = pmtest::ConfigFile();
@@ -96,7 +97,7 @@ TEST_F(ClosingRunTest, AViewerEndedAtOnceStillWritesItsWindowState) {
   ASSERT_TRUE(pmtest::StartProgram(program, {}));
   // The window is up once it is stored as the receiver; the writer's first tick comes 400 ms
   // after its load.
-  ASSERT_TRUE(pmtest::WaitFor([&] { return pmtest::ReceiverProcess() == program.Pid() || !program.IsRunning(); }));
+  ASSERT_TRUE(pmtest::WaitUntil([&] { return pmtest::ReceiverProcess() == program.Pid() || !program.IsRunning(); }));
   const auto shown = std::chrono::steady_clock::now();
   const std::string file = pmtest::ConfigFile();
   ChangeAsAnotherCopy(file, {{111, "x"}, {112, "x"}, {113, "x"}, {114, "x"}});

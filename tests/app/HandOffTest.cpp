@@ -10,6 +10,7 @@
 #include "instance/PeerProcess.h"
 #include "platform/Process.h"
 #include "support/TestFolders.h"
+#include "support/Waits.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ class HandOffStartTest : public testing::Test {
   // A viewer that has come as far as storing its main window as the receiver.
   void StartViewer(platform::ChildProcess& viewer) {
     ASSERT_TRUE(pmtest::StartProgram(viewer, {}));
-    ASSERT_TRUE(pmtest::WaitFor([&] { return ReceiverProcess() == viewer.Pid() || !viewer.IsRunning(); }));
+    ASSERT_TRUE(pmtest::WaitUntil([&] { return ReceiverProcess() == viewer.Pid() || !viewer.IsRunning(); }));
     ASSERT_TRUE(viewer.IsRunning());
   }
 
@@ -70,7 +71,7 @@ TEST_F(HandOffStartTest, LaterStartsHandTheirPathsToTheRunningViewerAndEnd) {
     EXPECT_TRUE(EndsWithZero(later));
     EXPECT_FALSE(fs::exists(pmtest::WorkFolderOf(later.Pid())));
     // The viewer opened the picture's folder; its settings writer records it.
-    EXPECT_TRUE(pmtest::WaitFor([&] { return pmtest::ConfigSlot(kLastFolderSlot) == c.openedFolder; }))
+    EXPECT_TRUE(pmtest::WaitUntil([&] { return pmtest::ConfigSlot(kLastFolderSlot) == c.openedFolder; }))
         << pmtest::ConfigSlot(kLastFolderSlot);
     EXPECT_TRUE(first.IsRunning());
     EXPECT_EQ(ReceiverProcess(), first.Pid());
@@ -128,10 +129,10 @@ TEST_F(HandOffStartTest, WhenNoCopyTakesThePathTheNewStartOpensItItself) {
     platform::ChildProcess second;
     ASSERT_TRUE(pmtest::StartProgram(second, {images + "/page.png"}));
     // It goes on as a viewer: its work folder, then its own main window as the receiver.
-    EXPECT_TRUE(pmtest::WaitFor([&] { return ReceiverProcess() == second.Pid() || !second.IsRunning(); }));
+    EXPECT_TRUE(pmtest::WaitUntil([&] { return ReceiverProcess() == second.Pid() || !second.IsRunning(); }));
     EXPECT_TRUE(second.IsRunning());
     EXPECT_TRUE(fs::is_directory(pmtest::WorkFolderOf(second.Pid())));
-    EXPECT_TRUE(pmtest::WaitFor([&] { return pmtest::ConfigSlot(kLastFolderSlot) == images + "/"; }))
+    EXPECT_TRUE(pmtest::WaitUntil([&] { return pmtest::ConfigSlot(kLastFolderSlot) == images + "/"; }))
         << pmtest::ConfigSlot(kLastFolderSlot);
     EXPECT_EQ(refusing.Texts("open"), std::vector<std::string>{});
     second.Kill();

@@ -10,6 +10,12 @@
 namespace fs = std::filesystem;
 
 namespace pmtest {
+namespace {
+
+// The characters that follow a work folder's prefix and process id.
+constexpr size_t kRandomPart = 6;
+
+}  // namespace
 
 ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& workingFolder) {
   const std::string folder = FreshFolder("outputs");
@@ -36,8 +42,11 @@ bool StartProgram(platform::ChildProcess& program, const std::vector<std::string
 }
 
 std::string WorkFolderOf(int pid) {
-  const char* temp = std::getenv("TMPDIR");
-  return std::string(temp) + "/PMTEMP" + std::to_string(pid);
+  const std::string name = "PMTEMP" + std::to_string(pid);
+  for (const std::string& found : WorkFolders()) {
+    if (found.starts_with(name) && found.size() == name.size() + kRandomPart) return std::getenv("TMPDIR") + ("/" + found);
+  }
+  return "";
 }
 
 std::vector<std::string> WorkFolders() {

@@ -21,7 +21,8 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::stri
 bool StartProgram(platform::ChildProcess& program, const std::vector<std::string>& arguments,
                   const std::string& workingFolder = "");
 
-// The run's work folder of a process ("<TMPDIR>/PMTEMP<pid>").
+// The run's work folder of a process ("<TMPDIR>/PMTEMP<pid>" and six random characters); "" while
+// there is none.
 std::string WorkFolderOf(int pid);
 // Every entry of the temporary folder whose name begins with "PMTEMP".
 std::vector<std::string> WorkFolders();

@@ -13,14 +13,9 @@
 #include "app/ProgramRuns.h"
 #include "platform/Process.h"
 #include "platform/instance/InstanceFolder.h"
+#include "support/Waits.h"
 
 namespace {
-
-// Waits until the condition holds, for at most half a minute.
-bool WaitFor(const std::function<bool()>& condition) {
-  for (int round = 0; round < 3000 && !condition(); ++round) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return condition();
-}
 
 TEST(SessionEnd, ATerminationSignalEndsTheProgramThroughItsUnload) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -36,7 +31,7 @@ TEST(SessionEnd, ATerminationSignalEndsTheProgramThroughItsUnload) {
     ASSERT_TRUE(program.Start({PELMORAD_BINARY, {}, "", platform::OutputMode::Capture}));
     const std::string socket = platform::InstanceFolder() + "/" + std::to_string(program.Pid()) + ".sock";
     // Once its main window is up, it stores that window as the receiver, which its unload gives up.
-    ASSERT_TRUE(WaitFor([&] { return pmtest::ReceiverProcess() == program.Pid(); }));
+    ASSERT_TRUE(pmtest::WaitUntil([&] { return pmtest::ReceiverProcess() == program.Pid(); }));
     ASSERT_TRUE(std::filesystem::exists(socket));
 
     ASSERT_EQ(kill(program.Pid(), c.signal), 0);

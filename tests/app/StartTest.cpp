@@ -12,7 +12,9 @@
 #include "app/ProgramRuns.h"
 #include "instance/PeerProcess.h"
 #include "platform/Process.h"
+#include "support/NamedPipe.h"
 #include "support/TestFolders.h"
+#include "support/Waits.h"
 
 namespace {
 
@@ -47,6 +49,20 @@ TEST_F(StartTest, ProgramStartsAndQuitsWhenAsked) {
     if (!c.told.empty()) {
       EXPECT_NE(run.err.find(c.told), std::string::npos) << run.err;
     }
+  }
+}
+
+// A named pipe that nobody writes to, named like a document: opening it as a file would wait for
+// ever (and a tool reading it would outlive the program); the start refuses it at once instead.
+TEST_F(StartTest, APipeNamedLikeADocumentIsRefusedAtOnce) {
+  for (const char* extension : {"cbz", "cbr", "cb7", "cbt", "cba", "pdf", "mp4", "jpg"}) {
+    SCOPED_TRACE(extension);
+    pmtest::IsolatedEnvironment environment;
+    const std::string pipe = pmtest::FreshFolder("pipes") + "/a." + extension;
+    ASSERT_TRUE(pmtest::MakeNamedPipe(pipe));
+    const pmtest::ProgramRun run = pmtest::RunProgram({pipe});
+    EXPECT_EQ(run.result.status, platform::ProcessStatus::Exited) << run.err;
+    EXPECT_NE(run.err.find("cannot be read: " + pipe), std::string::npos) << run.err;
   }
 }
 
@@ -137,8 +153,11 @@ TEST_F(StartTest, AViewerInAnEmptySandboxWritesItsSettingsAndHoldsAPrivateWorkFo
   pmtest::IsolatedEnvironment environment;
   platform::ChildProcess viewer;
   ASSERT_TRUE(pmtest::StartProgram(viewer, {}));
-  const std::string work = pmtest::WorkFolderOf(viewer.Pid());
-  ASSERT_TRUE(pmtest::WaitFor([&] { return fs::is_directory(work) || !viewer.IsRunning(); }));
+  std::string work;
+  ASSERT_TRUE(pmtest::WaitUntil([&] {
+    work = pmtest::WorkFolderOf(viewer.Pid());
+    return (!work.empty() && fs::is_directory(work)) || !viewer.IsRunning();
+  }));
   ASSERT_TRUE(viewer.IsRunning());
   struct stat st {};
   ASSERT_EQ(lstat(work.c_str(), &st), 0);

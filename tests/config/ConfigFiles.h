@@ -17,11 +17,11 @@ namespace configtest {
 
 using Slots = std::map<int, std::string>;
 
-inline std::string ConfigText(const Slots& slots, int lineCount = kConfigSlots) {
+inline std::string ConfigText(const Slots& set, int lineCount = kConfigSlots) {
   std::string text;
   for (int i = 0; i < lineCount; ++i) {
-    auto found = slots.find(i);
-    text += (found == slots.end() ? std::string() : found->second) + "\r\n";
+    auto found = set.find(i);
+    text += (found == set.end() ? std::string() : found->second) + "\r\n";
   }
   return text;
 }

@@ -44,14 +44,14 @@ std::string Describe(const Slots& slots) {
   return text;
 }
 
-struct Case {
+struct SlotCase {
   const char* name;
   Slots before;
   Slots after;
 };
 
-void CheckCases(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
+void CheckCases(const std::vector<SlotCase>& cases) {
+  for (const SlotCase& c : cases) {
     SCOPED_TRACE(std::string(c.name) + ":" + Describe(c.before));
     ConfigStore store = Validated(c.before);
     for (const auto& [slot, text] : c.after) {

@@ -27,21 +27,12 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/ListBox.h"
 #include "support/TestFolders.h"
+#include "support/Waits.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace extract = modMultiThreadingExtract;
-
-// Waits until the condition holds, at most half a minute.
-bool WaitUntil(const std::function<bool()>& condition) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 // Gone, or a zombie nobody has reaped yet.
 bool ProcessEnded(int pid) {
@@ -128,8 +119,10 @@ TEST_F(BackgroundExtractionTest, AWorkerFillsItsFolderWithWholePagesAndNothingOu
 
   Start(5, comic.path);
   const std::string folder = extract::PreExtractFolder;
-  EXPECT_EQ(fs::path(folder).parent_path().filename(), "PMTEMPCACHE_1_" + std::to_string(getpid()));
-  ASSERT_TRUE(WaitUntil([&] { return fs::exists(folder + "end"); }));
+  const std::string name = fs::path(folder).parent_path().filename();
+  EXPECT_TRUE(name.starts_with("PMTEMPCACHE_1_" + std::to_string(getpid()))) << name;
+  EXPECT_EQ(name.size(), ("PMTEMPCACHE_1_" + std::to_string(getpid())).size() + 6) << name;
+  ASSERT_TRUE(pmtest::WaitUntil([&] { return fs::exists(folder + "end"); }));
 
   for (const ziptest::FakeEntry& page : comic.archive.entries) {
     SCOPED_TRACE(page.name);
@@ -161,11 +154,11 @@ TEST_F(BackgroundExtractionTest, AStopMidwayMakesTheWorkerDeleteItsFolder) {
   Start(1, comic.path);
   const std::string folder = extract::PreExtractFolder;
   const int worker = extract::KeptWorkerIds().front();
-  ASSERT_TRUE(WaitUntil([&] { return fs::exists(folder + "p1.jpg"); }));
+  ASSERT_TRUE(pmtest::WaitUntil([&] { return fs::exists(folder + "p1.jpg"); }));
   extract::StopBackgroundExtraction();
   // The worker may be emptying the folder already, its cancel mark among the first to go.
-  EXPECT_TRUE(WaitUntil([&] { return !fs::exists(folder); }));
-  EXPECT_TRUE(WaitUntil([&] { return ProcessEnded(worker); }));
+  EXPECT_TRUE(pmtest::WaitUntil([&] { return !fs::exists(folder); }));
+  EXPECT_TRUE(pmtest::WaitUntil([&] { return ProcessEnded(worker); }));
 }
 
 TEST_F(BackgroundExtractionTest, ADocumentWithoutAWorkerStopsThePreviousOneAndFindsNothing) {
@@ -213,7 +206,9 @@ TEST_F(BackgroundExtractionTest, AListLeftBeforeItsWorkerStartedGetsNone) {
   EXPECT_GT(workers.front(), 0);
 }
 
-TEST_F(BackgroundExtractionTest, ALeftOverFolderOfTheSameNameIsEmptiedFirst) {
+// Someone else's folder under the name an earlier process of the same id would have used, pages
+// and "end" in it: the worker gets a new folder of its own, and nothing of that one is taken.
+TEST_F(BackgroundExtractionTest, AFolderUnderThePredictableNameIsPassedOver) {
   Comic comic;
   comic.AddPages(3, 1000);
   ASSERT_TRUE(comic.Write());
@@ -225,10 +220,12 @@ TEST_F(BackgroundExtractionTest, ALeftOverFolderOfTheSameNameIsEmptiedFirst) {
   extract::WorkerProgram = "/bin/true";
 
   Start(1, comic.path);
-  EXPECT_EQ(extract::PreExtractFolder, leftOver + "/");
+  EXPECT_NE(extract::PreExtractFolder, leftOver + "/");
+  EXPECT_TRUE(extract::PreExtractFolder.starts_with(leftOver)) << extract::PreExtractFolder;
   std::string path;
   EXPECT_FALSE(extract::GetPreExtractedFile("p2.jpg", path));
-  EXPECT_FALSE(fs::exists(leftOver + "/end"));
+  EXPECT_TRUE(fs::exists(leftOver + "/end"));
+  fs::remove_all(leftOver);
 }
 
 // A worker killed in the middle of a large page: the viewer takes only whole pages from its
@@ -251,10 +248,10 @@ TEST_F(BackgroundExtractionTest, AKilledWorkerLeavesOnlyWholePagesAndTheViewerGo
   // Pages 3, 2, 4, 1, then the large one.
   Start(3, comic.path);
   const std::string folder = extract::PreExtractFolder;
-  ASSERT_TRUE(WaitUntil([&] { return !FilesNamed(folder, "large.pmtmp").empty(); }));
+  ASSERT_TRUE(pmtest::WaitUntil([&] { return !FilesNamed(folder, "large.pmtmp").empty(); }));
   const int worker = extract::KeptWorkerIds().front();
   ASSERT_EQ(kill(worker, SIGKILL), 0);
-  ASSERT_TRUE(WaitUntil([&] { return ProcessEnded(worker); }));
+  ASSERT_TRUE(pmtest::WaitUntil([&] { return ProcessEnded(worker); }));
   ASSERT_FALSE(fs::exists(folder + "large.jpg")) << "the large page was complete before the kill";
 
   std::string path = "as it was";
@@ -306,7 +303,7 @@ TEST_F(BackgroundExtractionTest, AWorkerEndsWithItsViewer) {
   request.program = WORKER_VIEWER_STANDIN;
   request.arguments = {PELMORAD_BINARY, comic.path, "1", said};
   ASSERT_TRUE(viewer.Start(request));
-  ASSERT_TRUE(WaitUntil([&] { return fs::exists(said); }));
+  ASSERT_TRUE(pmtest::WaitUntil([&] { return fs::exists(said); }));
   std::istringstream words(pmtest::ReadFile(said));
   int worker = -1;
   std::string folder;
@@ -315,7 +312,7 @@ TEST_F(BackgroundExtractionTest, AWorkerEndsWithItsViewer) {
   ASSERT_FALSE(ProcessEnded(worker));
 
   viewer.Kill();
-  EXPECT_TRUE(WaitUntil([&] { return ProcessEnded(worker); }));
+  EXPECT_TRUE(pmtest::WaitUntil([&] { return ProcessEnded(worker); }));
   // It did not simply finish.
   EXPECT_FALSE(fs::exists(folder + "end"));
 }

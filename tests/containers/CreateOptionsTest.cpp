@@ -15,7 +15,9 @@
 #include "core/CoreHooks.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "platform/win32/KeyboardState.h"
+#include "support/OpenModes.h"
 #include "ui/frmResources.h"
 #include "viewer/ViewerHooks.h"
 
@@ -23,8 +25,8 @@ namespace archivetest {
 namespace {
 
 using modMainStart::AppConfig;
-constexpr int kEnter = 13, kEscape = 27;
-constexpr int16_t kImages = 1, kArchive = 2;
+using tk::vk::kEnter, tk::vk::kEscape;
+using pmtest::kArchive, pmtest::kImages;
 
 TEST(CreateOptionRules, TheImprovementBoxesAndTheQualityRowFollowTheSettingsAndTheDocument) {
   struct Case {

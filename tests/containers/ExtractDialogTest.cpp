@@ -19,6 +19,7 @@
 #include "core/modMainStartState.h"
 #include "platform/Folders.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
 
@@ -31,7 +32,7 @@ using modMainStart::AppConfig;
 using Texts = std::vector<std::string>;
 
 constexpr int kPages = 10;
-constexpr int kEnter = 13, kEscape = 27;
+using tk::vk::kEnter, tk::vk::kEscape;
 const std::string kCheckFolder = "Check the folder selected";
 const std::string kNotValid = "Input image number is not valid";
 

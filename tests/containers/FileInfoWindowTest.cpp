@@ -18,6 +18,7 @@
 #include "manager/StoreFiles.h"
 #include "manager/modSearchCache.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
 
@@ -25,7 +26,7 @@ namespace archivetest {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kEnter = 13, kEscape = 27;
+using tk::vk::kEnter, tk::vk::kEscape;
 const platform::DateTimeParts kDate{2024, 3, 9, 14, 5, 0};
 
 TEST(FileInfoDataLine, PagesSizeInDecimalMegabytesWithTheUsersSeparatorAndDate) {

@@ -18,6 +18,7 @@
 #include "platform/programs/Programs.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace pdftest {
 namespace {
@@ -25,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace rules = PdfConversionRules;
 
-constexpr int kEsc = 27;
+using tk::vk::kEscape;
 const std::string kCrLf = "\r\n";
 
 std::string Numbered(const char* pattern, int n) {
@@ -248,7 +249,7 @@ TEST_F(PdfConversionTest, AStopKillsTheToolRemovesItsFolderAndClosesTheWindow) {
   };
   const Case cases[] = {
       {"Cancel", [](frmPDF& window) { window.cmdCancelar.SetValue(true); }},
-      {"Esc", [](frmPDF& window) { tk::input::KeyPress(window.txtOutput, kEsc); }},
+      {"Esc", [](frmPDF& window) { tk::input::KeyPress(window.txtOutput, kEscape); }},
       {"the desktop's close request",
        [](frmPDF& window) { EXPECT_FALSE(tk::Unload(window, tk::vbFormControlMenu)); }},
   };
@@ -301,7 +302,7 @@ TEST_F(PdfConversionTest, AnotherMethodChosenDuringARunStartsItASecondLater) {
       EXPECT_FALSE(window.Command1[rules::kPdfToHtml].Enabled());
       EXPECT_TRUE(window.Command1[rules::kPdfToCairo].Enabled());
       // Esc does nothing while Cancel cannot be pressed.
-      tk::input::KeyPress(window.txtOutput, kEsc);
+      tk::input::KeyPress(window.txtOutput, kEscape);
     });
     RunLoop();
     output = window.txtOutput.Text();

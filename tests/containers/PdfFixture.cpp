@@ -75,8 +75,7 @@ std::string PdfWindowTest::FakeTool(const std::string& relativePath, const std::
 }
 
 std::string PdfWindowTest::WorkFolder(bool second) const {
-  return modManageFiles::AddBackslash(env.temp) + (second ? "PMTEMPPDFb" : "PMTEMPPDF") + std::to_string(getpid()) +
-         "/";
+  return modManageFiles::MadeTempFolder(second ? "PMTEMPPDFb" : "PMTEMPPDF");
 }
 
 Strings PdfWindowTest::PageNames() const {

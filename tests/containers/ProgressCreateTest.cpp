@@ -14,6 +14,7 @@
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "support/ModeOverride.h"
 #include "support/TestFolders.h"
 
@@ -23,8 +24,8 @@ namespace fs = std::filesystem;
 namespace jobs = modProcessProgress;
 using archivetest::ArchiveTest;
 
-constexpr int kEsc = 27;
-constexpr double kBarWidth = 6135;
+using tk::vk::kEscape;
+constexpr double kCreateBarWidth = 6135;
 
 // Builds nothing itself: the test's job drives the window and writes what it likes.
 struct StandInCreator : jobs::JobRunners {
@@ -62,7 +63,7 @@ class ProgressCreateTest : public ArchiveTest {
     host.OnModal<frmProgressCreateCb>([line](frmProgressCreateCb& window) {
       EXPECT_EQ(window.LblCreating.Caption(), line);
       EXPECT_EQ(window.lblProgress.Caption(), "");
-      EXPECT_EQ(window.Shape2.Width(), kBarWidth);
+      EXPECT_EQ(window.Shape2.Width(), kCreateBarWidth);
       EXPECT_TRUE(window.cmdAceptar.Enabled());
       EXPECT_FALSE(window.cmdCancelar.Enabled());
       window.cmdAceptar.SetValue(true);
@@ -95,7 +96,7 @@ TEST_F(ProgressCreateTest, TheCounterThePageAndTheBarFollowTheJob) {
     for (const char* page : {"p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg", "p6.jpg"}) {
       widths.push_back(window.Shape2.Width());
       window.AumentarProgreso(page);
-      EXPECT_LE(window.Shape2.Width(), kBarWidth);
+      EXPECT_LE(window.Shape2.Width(), kCreateBarWidth);
       if (std::string(page) == "p4.jpg") {
         EXPECT_EQ(window.LblCreating.Caption(), "Creating x.cbz (4/4)");
         EXPECT_EQ(window.lblProgress.Caption(), "Adding p4.jpg");
@@ -108,7 +109,7 @@ TEST_F(ProgressCreateTest, TheCounterThePageAndTheBarFollowTheJob) {
   ExpectEnded("x.cbz created successfully");
   ShowWindow(pmtest::FreshFolder("create") + "/x.cbz");
   EXPECT_EQ(widths,
-            (std::vector<double>{1, 1 + kBarWidth / 4, 1 + 2 * kBarWidth / 4, 1 + 3 * kBarWidth / 4, kBarWidth}));
+            (std::vector<double>{1, 1 + kCreateBarWidth / 4, 1 + 2 * kCreateBarWidth / 4, 1 + 3 * kCreateBarWidth / 4, kCreateBarWidth}));
 }
 
 TEST_F(ProgressCreateTest, TheLastLineTellsHowTheJobEnded) {
@@ -221,9 +222,9 @@ TEST_F(ProgressCreateTest, EscAndTheCloseRequest) {
         if (c.closeRequestWhileRunning) {
           EXPECT_FALSE(tk::Unload(window, tk::vbFormControlMenu));
           EXPECT_TRUE(window.m_bCreacionCancelada);
-          EXPECT_EQ(window.Shape2.Width(), kBarWidth);
+          EXPECT_EQ(window.Shape2.Width(), kCreateBarWidth);
         } else {
-          tk::input::KeyPress(window.cmdCancelar, kEsc);
+          tk::input::KeyPress(window.cmdCancelar, kEscape);
           EXPECT_FALSE(window.m_bCreacionCancelada);
         }
         EXPECT_TRUE(window.IsLoaded());
@@ -235,7 +236,7 @@ TEST_F(ProgressCreateTest, EscAndTheCloseRequest) {
       EXPECT_EQ(window.LblCreating.Caption(),
                 c.closeRequestWhileRunning ? "Cancelled by user" : "Error creating x.cbz");
       if (c.escToClose) {
-        tk::input::KeyPress(window.cmdAceptar, kEsc);
+        tk::input::KeyPress(window.cmdAceptar, kEscape);
       } else {
         EXPECT_TRUE(tk::Unload(window, tk::vbFormControlMenu));
       }

@@ -14,6 +14,7 @@
 #include "containers/modProcessProgress.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "support/ModeOverride.h"
 #include "support/TestFolders.h"
 
@@ -24,8 +25,8 @@ namespace jobs = modProcessProgress;
 using archivetest::ArchiveTest;
 using containers::ProgressItemName;
 
-constexpr int kEsc = 27;
-constexpr double kBarWidth = 6135;
+using tk::vk::kEscape;
+constexpr double kExtractBarWidth = 6135;
 
 // Runs the window's job as the extraction command's runner would, and counts the runs.
 struct ScriptedRunners : jobs::JobRunners {
@@ -81,7 +82,7 @@ TEST_F(ProgressExtractTest, TheJobsItemsGoOnTheTextAndTheBar) {
   std::vector<double> widths;
   runners.extraction = [&](frmProgressExtract& window) {
     EXPECT_EQ(window.Caption(), "Extract image files to folder");
-    EXPECT_EQ(window.Shape1.Width(), kBarWidth);
+    EXPECT_EQ(window.Shape1.Width(), kExtractBarWidth);
     window.IniciarProgreso("the first page of them all.jpg", 3, "/out/");
     EXPECT_EQ(window.lblProgress.Caption(), "Extracting the first page of them all.jpg to /out/ (1/3)");
     EXPECT_FALSE(window.cmdAceptar.Enabled());
@@ -97,13 +98,13 @@ TEST_F(ProgressExtractTest, TheJobsItemsGoOnTheTextAndTheBar) {
   };
   host.OnModal<frmProgressExtract>([](frmProgressExtract& window) {
     EXPECT_EQ(window.lblProgress.Caption(), "Image files successfully extracted to /out/");
-    EXPECT_EQ(window.Shape2.Width(), kBarWidth);
+    EXPECT_EQ(window.Shape2.Width(), kExtractBarWidth);
     EXPECT_FALSE(window.cmdDetener.Enabled());
     window.cmdAceptar.SetValue(true);
   });
   ShowWindow(false);
   EXPECT_EQ(runners.runs, 1);
-  EXPECT_EQ(widths, (std::vector<double>{1, 1 + kBarWidth / 3, 1 + 2 * kBarWidth / 3}));
+  EXPECT_EQ(widths, (std::vector<double>{1, 1 + kExtractBarWidth / 3, 1 + 2 * kExtractBarWidth / 3}));
 }
 
 TEST_F(ProgressExtractTest, TheBarNeverOutgrowsItsFrame) {
@@ -112,15 +113,15 @@ TEST_F(ProgressExtractTest, TheBarNeverOutgrowsItsFrame) {
     runners.extraction = [total](frmProgressExtract& window) {
       window.IniciarProgreso("a.jpg", total, "/out/");
       if (total == 0) {
-        EXPECT_EQ(window.Shape2.Width(), kBarWidth);
+        EXPECT_EQ(window.Shape2.Width(), kExtractBarWidth);
       }
       // The job may show more items than it announced.
       for (int step = 1; step < total + 3; ++step) {
         window.AumentarProgreso("b.jpg");
-        EXPECT_LE(window.Shape2.Width(), kBarWidth);
+        EXPECT_LE(window.Shape2.Width(), kExtractBarWidth);
       }
       window.FinalizarProgreso(false);
-      EXPECT_EQ(window.Shape2.Width(), kBarWidth);
+      EXPECT_EQ(window.Shape2.Width(), kExtractBarWidth);
     };
     ShowWindow(true);
   }
@@ -151,7 +152,7 @@ TEST_F(ProgressExtractTest, TheWindowClosesItselfOnlyAfterAWholeJobItWasAskedToC
     runners.extraction = [&](frmProgressExtract& window) {
       window.IniciarProgreso("a.jpg", 2, "/out/");
       // Esc does nothing while the job runs.
-      tk::input::KeyPress(window.cmdDetener, kEsc);
+      tk::input::KeyPress(window.cmdDetener, kEscape);
       EXPECT_TRUE(window.IsLoaded());
       if (c.stop) window.cmdDetener.SetValue(true);
       EXPECT_EQ(window.m_bExtraccionCancelada, c.stop);
@@ -164,7 +165,7 @@ TEST_F(ProgressExtractTest, TheWindowClosesItselfOnlyAfterAWholeJobItWasAskedToC
     if (!c.closes) {
       host.OnModal<frmProgressExtract>([](frmProgressExtract& window) {
         EXPECT_TRUE(window.cmdAceptar.Enabled());
-        tk::input::KeyPress(window.cmdAceptar, kEsc);
+        tk::input::KeyPress(window.cmdAceptar, kEscape);
       });
     }
     ShowWindow(c.autoClose);

@@ -2,7 +2,6 @@
 // unpacked, one holding more than it declared stops at the cap, and a helper stopped midway
 // leaves no temporary file behind.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,10 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace rar = platform::rar;
 using Texts = std::vector<std::string>;
-
-uint32_t Crc(const std::string& bytes) {
-  return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
-}
 
 Texts FilesIn(const std::string& folder) {
   Texts files;

@@ -14,11 +14,12 @@
 #include "containers/Rar5Blocks.h"
 
 namespace rartest {
-namespace {
 
 uint32_t Crc(const std::string& bytes) {
   return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
 }
+
+namespace {
 
 void Put(std::string& out, uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);

@@ -47,6 +47,8 @@ std::string Rar5WithEntry(const std::string& name, const std::string& data, uint
 // literal, one match of 4097 bytes, then `repeats` times the one-bit symbol that repeats it.
 std::string Rar5BombStream(uint64_t repeats);
 uint64_t BombBytes(uint64_t repeats);
+// The CRC-32 of `bytes`, as RAR stores it.
+uint32_t Crc(const std::string& bytes);
 // The CRC-32 of BombBytes(`repeats`) bytes 'A'.
 uint32_t BombCrc(uint64_t repeats);
 

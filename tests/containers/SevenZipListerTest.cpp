@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -36,6 +38,19 @@ const Packer kPackers[] = {
     {"tar", "cbt", "tar -cf ARC ."},
     {"7z", "cb7", "7zz a -bd ARC ."},
 };
+
+// The names of the entries beside a work folder (given with its "/") that begin with its name and
+// ".stage", that part left out.
+Texts Beside(const std::string& workFolder) {
+  const fs::path work = fs::path(workFolder).parent_path();
+  const std::string start = work.filename().string() + ".stage";
+  Texts found;
+  for (const auto& item : fs::directory_iterator(work.parent_path())) {
+    const std::string name = item.path().filename().string();
+    if (name.starts_with(start)) found.push_back(name.substr(work.filename().string().size()));
+  }
+  return found;
+}
 
 class SevenZipListerTest : public ArchiveTest {
  protected:
@@ -313,11 +328,28 @@ TEST_F(SevenZipListerTest, AStoppedHelperIsToldAsDamageAndLeavesNothing) {
   EXPECT_FALSE(List(path));
   EXPECT_EQ(BoxesSince(before), Texts{path + " 7Zip Error"});
   EXPECT_EQ(WorkFiles(), Texts{});
-  EXPECT_FALSE(fs::exists(fs::path(modUn7Zip::Temp7ZipFolder).parent_path().string() + ".stage"));
+  EXPECT_EQ(Beside(modUn7Zip::Temp7ZipFolder), Texts{});
   std::ifstream pidText(pidFile);
   pid_t pid = 0;
   ASSERT_TRUE(pidText >> pid);
   EXPECT_FALSE(rartest::Alive(pid));
+}
+
+// The staging folder beside the work folder has a name nobody can make first: another user who
+// saw the work folder and made "<work folder>.stage" blocks nothing.
+TEST_F(SevenZipListerTest, AStagingNameTakenFirstBlocksNothing) {
+  const std::string path = Pack("tar -cf ARC .", "a.cbt", {{"p.jpg", "page"}});
+  const std::string work = pmtest::FreshFolder("work");
+  const std::string taken = work + ".stage";
+  fs::create_directory(taken);
+  if (geteuid() != 0 || chown(taken.c_str(), 65534, 65534) != 0) chmod(taken.c_str(), 0555);
+  std::string failure;
+  EXPECT_EQ(platform::sevenzip::UnpackWithLibrary(
+                path, work, [](const std::string& name) { return name; }, 0, failure),
+            platform::sevenzip::Outcome::Done)
+      << failure;
+  EXPECT_EQ(pmtest::ReadFile(work + "/p.jpg"), "page");
+  EXPECT_EQ(Beside(work + "/"), Texts{".stage"});
 }
 
 // The real helper limits its own address space before it reads: a tar whose xz decoder asks for

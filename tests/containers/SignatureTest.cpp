@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace modManageCompressFiles;
 
-std::string Bytes(std::initializer_list<int> bytes) {
+std::string ByteText(std::initializer_list<int> bytes) {
   std::string text;
   for (int b : bytes) text += static_cast<char>(b);
   return text;
@@ -114,15 +114,15 @@ TEST(QuickId, TakesLengthAndTheTwoValuesAtSixtyPercent) {
     const char* text;
   } cases[] = {
       {"empty file", 0, 0, "", "1111"},
-      {"1000 bytes", 1000, 599, Bytes({0x10, 0x27, 0x01, 0x00}), "10000001"},
-      {"negative values", 1000, 599, Bytes({0xFB, 0xFF, 0xF9, 0xFF}), "10000012"},
-      {"largest values", 1000, 599, Bytes({0xFF, 0x7F, 0xFF, 0x7F}), "10005534"},
-      {"7 bytes: p = 4", 7, 3, Bytes({0x10, 0x27, 0x01, 0x00}), "70001"},
-      {"8 bytes: p = 5", 8, 4, Bytes({0xFB, 0xFF, 0xF9, 0xFF}), "80012"},
+      {"1000 bytes", 1000, 599, ByteText({0x10, 0x27, 0x01, 0x00}), "10000001"},
+      {"negative values", 1000, 599, ByteText({0xFB, 0xFF, 0xF9, 0xFF}), "10000012"},
+      {"largest values", 1000, 599, ByteText({0xFF, 0x7F, 0xFF, 0x7F}), "10005534"},
+      {"7 bytes: p = 4", 7, 3, ByteText({0x10, 0x27, 0x01, 0x00}), "70001"},
+      {"8 bytes: p = 5", 8, 4, ByteText({0xFB, 0xFF, 0xF9, 0xFF}), "80012"},
       // Values reaching past the end of a short file count the missing bytes as 0.
-      {"1 byte", 1, 0, Bytes({0x07}), "10007"},
-      {"2 bytes", 2, 0, Bytes({0x05, 0x01}), "20261"},
-      {"6 bytes", 6, 3, Bytes({0x01, 0x00, 0x02}), "60003"},
+      {"1 byte", 1, 0, ByteText({0x07}), "10007"},
+      {"2 bytes", 2, 0, ByteText({0x05, 0x01}), "20261"},
+      {"6 bytes", 6, 3, ByteText({0x01, 0x00, 0x02}), "60003"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -137,7 +137,7 @@ TEST(QuickId, TakesLengthAndTheTwoValuesAtSixtyPercent) {
 TEST(QuickId, FilesOverTwoGibibytesUseTheirWholeLength) {
   const uint64_t size = 3ull << 30;
   const uint64_t p = 1932735283;  // 3 GiB x 0.6 = ...283.2
-  std::string path = MakeFile("big", size, p - 1, Bytes({0x03, 0x00, 0x00, 0x00}));
+  std::string path = MakeFile("big", size, p - 1, ByteText({0x03, 0x00, 0x00, 0x00}));
   EXPECT_EQ(GetFileQuickIdText(path), "32212254720003");
   fs::remove(path);
 }

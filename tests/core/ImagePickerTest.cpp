@@ -23,6 +23,7 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -31,7 +32,7 @@ namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
 using Script = std::function<void(frmSelectFiles&)>;
 
-constexpr int kEnter = 13, kEscape = 27, kDelete = 46, kBack = 8;
+using tk::vk::kBackspace, tk::vk::kDelete, tk::vk::kEnter, tk::vk::kEscape;
 
 struct RecordingOpener : core::OpenerHooks {
   Texts calls;
@@ -336,7 +337,7 @@ TEST_F(ImagePickerTest, KeysRemoveAcceptAndCancel) {
          Select(d.FileList, {0});
          tk::input::KeyDown(d.FileList, kDelete, 0);
          Select(d.FileList, {1, 2});
-         tk::input::KeyDown(d.FileList, kBack, 0);
+         tk::input::KeyDown(d.FileList, kBackspace, 0);
          EXPECT_EQ(Names(d.FileList), (Texts{"p1.jpg", "Q.JPEG"}));
          tk::input::KeyDown(d.FileList, kEscape, 0);
        },

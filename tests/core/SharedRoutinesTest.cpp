@@ -45,8 +45,8 @@ TEST(SharedRoutines, ShortenTextCountsCharacters) {
   }
 }
 
-TEST(SharedRoutines, ShortDateFormatFollowsTheLocale) {
-  // Each test runs in a process of its own, so the locale is read fresh here.
+TEST(SharedRoutinesFreshLocale, ShortDateFormatFollowsTheLocale) {
+  // A suite of its own, so a process of its own: the locale is read fresh here.
   const char* before = getenv("LC_ALL");
   const std::string saved = before != nullptr ? before : "";
   setenv("LC_ALL", "en_GB.UTF-8", 1);

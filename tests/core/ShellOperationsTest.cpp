@@ -246,18 +246,33 @@ mode_t ModeOf(const std::string& path) {
   return lstat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 
+// A run's work folder: in `root`, the prefix, the process id and six random characters, with "/".
+bool IsWorkFolderName(const std::string& folder, const std::string& root, const std::string& prefix) {
+  const std::string start = root + "/" + prefix + std::to_string(getpid());
+  return folder.starts_with(start) && folder.size() == start.size() + 7 && folder.back() == '/';
+}
+
 TEST(WorkFolders, CreatedPrivateAndReusedWithItsContents) {
   pmtest::IsolatedEnvironment env;
-  const std::string expected = env.temp + "/PMTEMP" + std::to_string(getpid()) + "/";
   const std::string folder = CreateTempFolder("PMTEMP", false);
-  EXPECT_EQ(folder, expected);
+  EXPECT_TRUE(IsWorkFolderName(folder, env.temp, "PMTEMP")) << folder;
   EXPECT_EQ(ModeOf(folder), 0700u);
+  EXPECT_EQ(MadeTempFolder("PMTEMP"), folder);
   pmtest::WriteFile(folder + "page.jpg", "p");
   EXPECT_EQ(CreateTempFolder("PMTEMP", false), folder);
   EXPECT_TRUE(fs::exists(folder + "page.jpg"));
+  // Another prefix, another folder; one that is gone is made anew.
+  const std::string pdf = CreateTempFolder("PMTEMPPDF", true);
+  EXPECT_TRUE(IsWorkFolderName(pdf, env.temp, "PMTEMPPDF")) << pdf;
+  fs::remove_all(pdf);
+  const std::string again = CreateTempFolder("PMTEMPPDF", true);
+  EXPECT_TRUE(IsWorkFolderName(again, env.temp, "PMTEMPPDF")) << again;
+  EXPECT_TRUE(fs::is_directory(again));
 }
 
-TEST(WorkFolders, UnsafeFoldersAreRefused) {
+// Another user who makes the names a run would take first (as many as there are process ids to
+// come) blocks nothing: such a name is passed over for a new one, and what is there is left alone.
+TEST(WorkFolders, NamesTakenFirstArePassedOver) {
   struct Case {
     const char* name;
     void (*plant)(const std::string& path, const std::string& elsewhere);
@@ -282,13 +297,21 @@ TEST(WorkFolders, UnsafeFoldersAreRefused) {
     SCOPED_TRACE(c.name);
     if (c.needsRoot && geteuid() != 0) continue;  // only root can give a folder away
     pmtest::IsolatedEnvironment env;
-    const std::string name = "PMTEMP" + std::to_string(getpid());
+    const std::string planted = env.temp + "/PMTEMP" + std::to_string(getpid());
     const std::string elsewhere = pmtest::FreshFolder("elsewhere");
-    c.plant(env.temp + "/" + name, elsewhere);
-    EXPECT_EQ(CreateTempFolder("PMTEMP", true), "");
-    EXPECT_EQ(CreateTempFolder("PMTEMP", false), env.program + "/" + name + "/");
+    c.plant(planted, elsewhere);
+    const std::string folder = CreateTempFolder("PMTEMP", true);
+    EXPECT_TRUE(IsWorkFolderName(folder, env.temp, "PMTEMP")) << folder;
+    EXPECT_EQ(ModeOf(folder), 0700u);
     EXPECT_TRUE(fs::is_empty(elsewhere));
   }
+}
+
+TEST(WorkFolders, TheProgramFolderStandsInWhenTheTemporaryFolderCannotBeUsed) {
+  pmtest::IsolatedEnvironment env;
+  setenv("TMPDIR", (env.temp + "/missing").c_str(), 1);
+  EXPECT_EQ(CreateTempFolder("PMTEMP7Z", true), "");
+  EXPECT_TRUE(IsWorkFolderName(CreateTempFolder("PMTEMP7Z", false), env.program, "PMTEMP7Z"));
 }
 
 TEST(WorkFolders, SystemFolders) {

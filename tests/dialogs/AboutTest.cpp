@@ -15,6 +15,7 @@
 #include "language/CLanguage.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "support/RecordingOpener.h"
 #include "ui/modSetIcon.h"
 
@@ -22,7 +23,7 @@ namespace {
 
 using modMainStart::BuildVariant;
 
-constexpr int kEnter = 13, kEscape = 27;
+using tk::vk::kEnter, tk::vk::kEscape;
 const std::string kSite = "https://" + std::string(modPUC::kMakerHost);
 
 class AboutTest : public DialogsTest {

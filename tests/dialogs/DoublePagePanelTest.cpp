@@ -14,12 +14,13 @@
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/TestHost.h"
 #include "ui/modEscuchaba.h"
 
 namespace {
 
-constexpr int kEnter = 13, kEscape = 27;
+using tk::vk::kEnter, tk::vk::kEscape;
 
 // The window whose overridable double-page commands note that they ran, and whether the panel
 // was enabled meanwhile.

@@ -16,6 +16,7 @@
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/TestHost.h"
 #include "ui/modEscuchaba.h"
 #include "viewer/modPageCache.h"
@@ -23,7 +24,7 @@
 namespace {
 
 constexpr int16_t kNothing = -1, kImages = 1, kArchive = 2;
-constexpr int kEnter = 13, kEscape = 27;
+using tk::vk::kEnter, tk::vk::kEscape;
 constexpr int kKept[] = {86, 87, 88, 89, 212, 216, 217};
 
 struct Start {

@@ -16,12 +16,13 @@
 #include "mainwindow/MainWindowStartHooks.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/TestHost.h"
 #include "ui/modEscuchaba.h"
 
 namespace {
 
-constexpr int kEnter = 13, kEscape = 27;
+using tk::vk::kEnter, tk::vk::kEscape;
 constexpr int kEnglishEntry = 2;
 
 class RecordingAssociations : public core::AssociationStore {

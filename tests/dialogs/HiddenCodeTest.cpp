@@ -12,11 +12,12 @@
 #include "dialogs/frmSCI.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "ui/frmResources.h"
 
 namespace {
 
-constexpr int kEnter = 13, kEscape = 27;
+using tk::vk::kEnter, tk::vk::kEscape;
 
 class HiddenCodeTest : public DialogsTest {
  protected:

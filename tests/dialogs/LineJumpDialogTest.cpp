@@ -12,12 +12,13 @@
 #include "mainwindow/MainWindowFixture.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/TestHost.h"
 #include "ui/modEscuchaba.h"
 
 namespace {
 
-constexpr int kEnter = 13, kEscape = 27;
+using tk::vk::kEnter, tk::vk::kEscape;
 constexpr int kStored[] = {248, 249, 67, 26};
 
 class LineJumpDialog : public MainWindowTest {

@@ -13,6 +13,7 @@
 #include "mainwindow/MainWindowFixture.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/TestHost.h"
 #include "ui/modEscuchaba.h"
 
@@ -22,7 +23,7 @@ using dialogs::ActionToListPosition;
 using dialogs::ListPositionToAction;
 using Side = frmMouseConfig::Side;
 
-constexpr int kEnter = 13, kEscape = 27;
+using tk::vk::kEnter, tk::vk::kEscape;
 constexpr int kMoveImage = 2;
 
 // A list, single or double click, its button index and its settings per side, and its default.

@@ -12,6 +12,7 @@
 #include "mainwindow/MainWindowFixture.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/TestHost.h"
 #include "ui/modEscuchaba.h"
 #include "viewer/modViewerState.h"
@@ -20,7 +21,7 @@ namespace {
 
 using dialogs::NumberSettingForm;
 
-constexpr int kEnter = 13, kEscape = 27;
+using tk::vk::kEnter, tk::vk::kEscape;
 constexpr int kSlots[] = {70, 301, 302, 303, 304};
 
 enum class Kind { Attempts, Limit };

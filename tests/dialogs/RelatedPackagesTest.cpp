@@ -13,11 +13,12 @@
 #include "language/CLanguage.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "support/RecordingOpener.h"
 
 namespace {
 
-constexpr int kEnter = 13, kEscape = 27;
+using tk::vk::kEnter, tk::vk::kEscape;
 const std::string kHost(modPUC::kMakerHost);
 
 class RelatedPackagesTest : public DialogsTest {

@@ -2,6 +2,7 @@
 // the counted boxes, OK's enabling, what each way out writes, and a failed part writing nothing.
 #include <gtest/gtest.h>
 
+#include "platform/toolkit/KeyCodes.h"
 #include "support/TestFolders.h"
 #include <unistd.h>
 
@@ -20,7 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kEscape = 27;
+using tk::vk::kEscape;
 
 class SettingsDialogsTest : public DialogsTest {
  protected:

@@ -14,6 +14,7 @@
 #include "mainwindow/MainWindowFixture.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/TestHost.h"
 
 namespace {
@@ -22,7 +23,8 @@ using modShortcutKeys::KeySlot;
 using modShortcutKeys::ModifierSlot;
 
 constexpr int kCtrlMask = 2;
-constexpr int kEnter = 13, kLineFeed = 10, kEscape = 27;
+using tk::vk::kEnter, tk::vk::kEscape;
+constexpr int kLineFeed = 10;  // Ctrl+Enter's KeyAscii
 constexpr uint32_t kRed = 0x0000FF;
 constexpr int kModifierEntries = 4, kKeyEntries = 62;
 

@@ -16,15 +16,17 @@
 #include "mainwindow/display/SettingsDialogHooks.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/TestHost.h"
+#include "support/OpenModes.h"
 #include "ui/frmResources.h"
 #include "ui/modEscuchaba.h"
 #include "viewer/modPageCache.h"
 
 namespace {
 
-constexpr int16_t kNothing = -1, kArchive = 2;
-constexpr int kEnter = 13, kEscape = 27;
+using pmtest::kArchive, pmtest::kNothing;
+using tk::vk::kEnter, tk::vk::kEscape;
 
 // The real dialog; the library's test answered here.
 struct LibraryAnswer : mainwindow::SettingsDialogHooks {

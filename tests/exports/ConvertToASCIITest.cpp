@@ -25,10 +25,6 @@
 
 namespace {
 
-std::string FolderOf(const char* file) {
-  return std::filesystem::path(file).parent_path().string();
-}
-
 tk::Bitmap32 Filled(int width, int height, uint32_t rgb) {
   tk::Bitmap32 page;
   page.Allocate(width, height, rgb);
@@ -101,9 +97,9 @@ class CountingLibraryTest : public ConvertToASCIITest {
     set(result);
   }
 
-  platform::GlyphorLibrary counting{platform::GlyphorLibrary::kFileName, FolderOf(GLYPHOR_COUNTING_LIBRARY)};
+  platform::GlyphorLibrary counting{platform::GlyphorLibrary::kFileName, pmtest::FolderOf(GLYPHOR_COUNTING_LIBRARY)};
   platform::ScopedGlyphor useCounting{counting};
-  platform::SharedLibrary counter_{platform::GlyphorLibrary::kFileName, FolderOf(GLYPHOR_COUNTING_LIBRARY)};
+  platform::SharedLibrary counter_{platform::GlyphorLibrary::kFileName, pmtest::FolderOf(GLYPHOR_COUNTING_LIBRARY)};
 };
 
 TEST_F(CountingLibraryTest, TheFirstPageCalibratesTheNextDoNotAndAnUnloadStartsAgain) {
@@ -212,7 +208,7 @@ class BuiltLibraryTest : public ConvertToASCIITest {
     return page;
   }
 
-  platform::GlyphorLibrary built{platform::GlyphorLibrary::kFileName, FolderOf(GLYPHOR_BUILT_LIBRARY)};
+  platform::GlyphorLibrary built{platform::GlyphorLibrary::kFileName, pmtest::FolderOf(GLYPHOR_BUILT_LIBRARY)};
   platform::ScopedGlyphor useBuilt{built};
 };
 

@@ -17,6 +17,7 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/TestHost.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
@@ -26,7 +27,7 @@
 namespace {
 
 constexpr uint32_t kShownColour = 0x336699, kCoverColour = 0xCC3300;
-constexpr int kEnter = 13, kEscape = 27;
+using tk::vk::kEnter, tk::vk::kEscape;
 
 // The cover: a picture of its own colour and size.
 class CoverLoader : public imaging::ImagingHooks {

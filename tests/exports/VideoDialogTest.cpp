@@ -19,17 +19,19 @@
 #include "mainwindow/MainWindowFixture.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/TestHost.h"
 #include "platform/win32/LocaleInfo.h"
 #include "slideshow/frmPreviewPres.h"
+#include "support/Colours.h"
 #include "support/RecordingOpener.h"
 #include "support/TestFolders.h"
 #include "ui/modEscuchaba.h"
 
 namespace {
 
-constexpr int kEnter = 13, kEscape = 27;
-constexpr uint32_t kWhite = 0xFFFFFF;
+using tk::vk::kEnter, tk::vk::kEscape;
+using pmtest::kWhite;
 enum Mode { kExtract, kCreate };
 
 class VideoDialog : public MainWindowTest {

@@ -18,15 +18,17 @@
 #include "mainwindow/MainWindowFixture.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/TestHost.h"
 #include "platform/win32/LocaleInfo.h"
+#include "support/OpenModes.h"
 #include "support/TestFolders.h"
 #include "ui/modEscuchaba.h"
 
 namespace {
 
-constexpr int kEscape = 27;
-constexpr int16_t kArchive = 2, kVideoFrames = 4;
+using tk::vk::kEscape;
+using pmtest::kArchive, pmtest::kVideoFrames;
 
 // ffmpeg replaced: a probe that tells a duration and counts its starts, and a run that writes the
 // named frames into the folder.

@@ -23,15 +23,18 @@
 #include "platform/libraries/TintrelLibrary.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/TestHost.h"
+#include "support/Colours.h"
+#include "support/OpenModes.h"
 #include "support/TestFolders.h"
 #include "ui/modEscuchaba.h"
 
 namespace {
 
-constexpr int16_t kArchive = 2;
-constexpr int kEscape = 27;
-constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kGrey = 0x808080, kWhite = 0xFFFFFF;
+using pmtest::kArchive;
+using tk::vk::kEscape;
+using pmtest::kBlue, pmtest::kGreen, pmtest::kGrey, pmtest::kRed, pmtest::kWhite;
 
 // The video step recorded: the plan and its frames read back before the work folder goes.
 struct RecordedVideo : exports::VideoJobs {

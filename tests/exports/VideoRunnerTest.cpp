@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/win32/LocaleInfo.h"
 #include "support/TestFolders.h"
+#include "support/Waits.h"
 
 namespace {
 
@@ -146,6 +147,16 @@ TEST_F(VideoRunner, AFrameFolderStopsAtTheFileLimitAndSucceeds) {
       Program("cd \"$3\" || exit 1\ni=0\nwhile [ $i -lt 10000 ]; do : > f$i.png; i=$((i+1)); done\nexec sleep 30");
   exports::FfmpegCommand withFolder = command;
   withFolder.AddPath(frames);
+  // The fake clock moves on only once the stand-in has written more, so a slow machine never looks
+  // like a stalled program.
+  int64_t seen = 0;
+  host.onWait = [&](SteppingHost&) {
+    pmtest::WaitUntil([&] {
+      const int64_t now = exports::GetNumFilesInfolder(frames);
+      return now > seen || now >= 10000;
+    });
+    seen = exports::GetNumFilesInfolder(frames);
+  };
   double files = 0;
   EXPECT_TRUE(exports::RunFFmpeg(withFolder, frames, host, "Getting frame images from video", files, true, 0, limits));
   EXPECT_EQ(host.captions.back(), "Getting frame images from video (9999 files)MAXIMUM REACHED");

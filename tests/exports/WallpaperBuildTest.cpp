@@ -26,16 +26,12 @@
 
 namespace {
 
-std::string FolderOf(const char* file) {
-  return std::filesystem::path(file).parent_path().string();
-}
-
 class WallpaperBuildTest : public MainWindowTest {
  protected:
   WallpaperBuildTest()
-      : standIn(platform::TintrelLibrary::kFileName, FolderOf(TINTREL_WALLPAPER_LIBRARY)),
+      : standIn(platform::TintrelLibrary::kFileName, pmtest::FolderOf(TINTREL_WALLPAPER_LIBRARY)),
         useStandIn(standIn),
-        same(FolderOf(TINTREL_WALLPAPER_LIBRARY) + "/" + platform::TintrelLibrary::kFileName),
+        same(pmtest::FolderOf(TINTREL_WALLPAPER_LIBRARY) + "/" + platform::TintrelLibrary::kFileName),
         record(reinterpret_cast<WallpaperRecord* (*)()>(same.Symbol("wallpapertintrel_Record"))()) {
     LoadMain();
     resources = &tk::FormOf<frmResources>();
@@ -247,7 +243,7 @@ namespace {
 using WallpaperSampleTest = MainWindowTest;
 
 TEST_F(WallpaperSampleTest, TheSamplesCoverInGreyAndSmoothedIsKeptToLookAt) {
-  platform::TintrelLibrary built(platform::TintrelLibrary::kFileName, FolderOf(TINTREL_BUILT_LIBRARY));
+  platform::TintrelLibrary built(platform::TintrelLibrary::kFileName, pmtest::FolderOf(TINTREL_BUILT_LIBRARY));
   platform::ScopedTintrel useBuilt(built);
   imaging::PageLoaderHooks loader;
   imaging::ScopedImagingHooks useLoader(loader);

@@ -23,10 +23,6 @@ using namespace glyphortest;
 class GlyphorConvert : public UnloadsAfter {};
 using pixelrules::Rgb;
 
-int32_t Pack(int32_t r, int32_t g, int32_t b) {
-  return (r << 16) | (g << 8) | b;
-}
-
 struct RefusalCase {
   const char* name;
   bool calibrated;

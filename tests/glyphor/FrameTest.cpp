@@ -83,8 +83,8 @@ TEST(GlyphorFrame, RescaleWithANullOutputWritesNothing) {
   }
 }
 
-TEST(GlyphorFrame, UnloadInAnyStateAnyNumberOfTimes) {
-  // Each test runs in a process of its own: this is right after loading.
+TEST(GlyphorFreshFrame, UnloadInAnyStateAnyNumberOfTimes) {
+  // A suite of its own, so a process of its own: this is right after loading.
   EXPECT_EQ(glyphor_Unload(), 1);
   EXPECT_EQ(glyphor_Unload(), 1);
   EXPECT_TRUE(IsEmpty());

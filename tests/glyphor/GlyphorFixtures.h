@@ -26,6 +26,10 @@ struct Picture {
   std::vector<int32_t> pixels;  // 3 columns x 5 rows of pixels per cell
 };
 
+inline int32_t Pack(int32_t r, int32_t g, int32_t b) {
+  return (r << 16) | (g << 8) | b;
+}
+
 inline Picture FlatPicture(int32_t columns, int32_t rows, int32_t pixel) {
   return {columns, rows, std::vector<int32_t>(static_cast<size_t>(columns * 3 * rows * 5), pixel)};
 }

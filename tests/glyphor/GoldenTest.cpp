@@ -24,10 +24,6 @@ class GlyphorGolden : public UnloadsAfter {};
 constexpr int32_t kColumns = 125;  // 375 x 470 pixels
 constexpr int32_t kRows = 94;
 
-int32_t Pack(int32_t r, int32_t g, int32_t b) {
-  return (r << 16) | (g << 8) | b;
-}
-
 Picture Generate(const std::function<int32_t(int32_t, int32_t)>& pixel) {
   Picture p = FlatPicture(kColumns, kRows, 0);
   const int32_t width = kColumns * 3;

@@ -18,12 +18,8 @@ namespace {
 using namespace glyphortest;
 namespace fs = std::filesystem;
 
-std::string FolderOf(const char* file) {
-  return fs::path(file).parent_path().string();
-}
-
 TEST(GlyphorLoader, LoadsBuiltLibraryAndCalibratesThroughIt) {
-  platform::GlyphorLibrary glyphor(platform::GlyphorLibrary::kFileName, FolderOf(GLYPHOR_BUILT_LIBRARY));
+  platform::GlyphorLibrary glyphor(platform::GlyphorLibrary::kFileName, pmtest::FolderOf(GLYPHOR_BUILT_LIBRARY));
   ASSERT_FALSE(glyphor.IsMissing()) << glyphor.Problem();
   EXPECT_EQ(fs::canonical(glyphor.LoadedPath()), fs::canonical(GLYPHOR_BUILT_LIBRARY));
   EXPECT_EQ(glyphor.TestLibrary(), 1);
@@ -64,8 +60,9 @@ TEST(GlyphorLoader, ProgramFolderComesFirstAndMissingFunctionIsReported) {
   EXPECT_NE(glyphor.Problem().find("glyphor_"), std::string::npos);
 }
 
-TEST(GlyphorLoader, MissingLibraryIsAStateNotACrash) {
-  // The process's binding, with nothing in the program folder nor on the search path.
+TEST(GlyphorFreshLoader, MissingLibraryIsAStateNotACrash) {
+  // The process's binding, with nothing in the program folder nor on the search path; a suite of its
+  // own, so no other test has bound the library in this process.
   pmtest::IsolatedEnvironment env;
   platform::GlyphorLibrary& glyphor = platform::Glyphor();
   EXPECT_EQ(&glyphor, &platform::Glyphor());

@@ -21,10 +21,6 @@ using namespace glyphortest;
 class GlyphorTools : public UnloadsAfter {};
 namespace fs = std::filesystem;
 
-int32_t Pack(int32_t r, int32_t g, int32_t b) {
-  return (r << 16) | (g << 8) | b;
-}
-
 // Every code 0 to 255 and whether the cache holds it.
 std::vector<int32_t> UsedFlags() {
   std::vector<int32_t> codes(255), flags(255, kSentinel);

@@ -118,7 +118,7 @@ TEST_F(ExifOrientationTest, DatesOrientationsAndItemsAsTheReadersGiveThem) {
   };
   const Case cases[] = {
       {"a photo: the date taken without its terminating zero", dated, kDateTaken, 6, 3, 1},
-      {"no EXIF: the file's time with seconds", plain, "10:11:12", 1, 0, -1},
+      {"no EXIF: the file's time, in the form the caption reads", plain, "2020-03-04 10:11:12", 1, 0, -1},
       {"a missing file", folder_ + "/gone.jpg", "", 1, 0, 77},
       {"HEIC: turned by its decoder already", heic.empty() ? "" : Write("page.heic", heic), "", 1, 0, -1},
   };
@@ -134,7 +134,6 @@ TEST_F(ExifOrientationTest, DatesOrientationsAndItemsAsTheReadersGiveThem) {
     EXPECT_EQ(exifDate.find('\0'), std::string::npos);
     if (c.date.empty() && c.orientationIndex == 77) { EXPECT_EQ(exifDate, ""); }
     if (!c.date.empty()) { EXPECT_NE(exifDate.find(c.date), std::string::npos) << exifDate; }
-    if (c.date == "10:11:12") { EXPECT_NE(exifDate.find("2020"), std::string::npos) << exifDate; }
     std::string items = "stale";
     int32_t count = -5, orientationIndex = 77;
     modSaveGDIProperties::GetAllImageProperties(c.path, items, count, orientationIndex);

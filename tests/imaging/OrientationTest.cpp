@@ -19,12 +19,9 @@
 #include "platform/libraries/TintrelLibrary.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/TestHost.h"
+#include "support/TestFolders.h"
 
 namespace {
-
-std::string FolderOf(const char* file) {
-  return std::filesystem::path(file).parent_path().string();
-}
 
 tk::PictureRef PictureOf(int width, int height, std::vector<uint32_t> pixels) {
   return tk::MakePicture(tk::Bitmap32(width, height, std::move(pixels)));
@@ -50,7 +47,7 @@ class RotateImageTest : public testing::Test {
 
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
   frmResources* resources = nullptr;
-  platform::TintrelLibrary built{platform::TintrelLibrary::kFileName, FolderOf(TINTREL_BUILT_LIBRARY)};
+  platform::TintrelLibrary built{platform::TintrelLibrary::kFileName, pmtest::FolderOf(TINTREL_BUILT_LIBRARY)};
   platform::TintrelLibrary missing{"libtintrel-none.so", pmtest::FreshFolder()};
 };
 

@@ -196,10 +196,6 @@ TEST(PageFilterArguments, CroppingForComicsOnlyNeedsAnOpenComicArchive) {
 
 // --- The filters on a page box ---
 
-std::string FolderOf(const char* file) {
-  return std::filesystem::path(file).parent_path().string();
-}
-
 // The colour filter's menu item and button, as the main window keeps them.
 class FilterItems : public core::CoreHooks {
  public:
@@ -272,7 +268,7 @@ class PageFiltersTest : public testing::Test {
   core::ScopedCoreHooks useItems{items};
   MarginItems margins;
   viewer::ScopedViewerHooks useMargins{margins};
-  platform::TintrelLibrary built{platform::TintrelLibrary::kFileName, FolderOf(TINTREL_BUILT_LIBRARY)};
+  platform::TintrelLibrary built{platform::TintrelLibrary::kFileName, pmtest::FolderOf(TINTREL_BUILT_LIBRARY)};
   platform::ScopedTintrel useBuilt{built};
 };
 
@@ -500,7 +496,7 @@ TEST_F(PageFiltersTest, WithoutTheLibraryAndNoCropWantedOnlyTheFilterIsSwitchedO
 }
 
 TEST_F(PageFiltersTest, AFailureAfterTheCropShowsTheCroppedPage) {
-  platform::TintrelLibrary cropOnly(platform::TintrelLibrary::kFileName, FolderOf(TINTREL_CROP_ONLY_LIBRARY));
+  platform::TintrelLibrary cropOnly(platform::TintrelLibrary::kFileName, pmtest::FolderOf(TINTREL_CROP_ONLY_LIBRARY));
   platform::ScopedTintrel useCropOnly(cropOnly);
   struct Case {
     const char* name;

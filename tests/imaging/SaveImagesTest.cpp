@@ -23,7 +23,6 @@
 #include "platform/toolkit/TestHost.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
-#include "viewer/ViewerHooks.h"
 
 namespace {
 
@@ -31,12 +30,6 @@ namespace fs = std::filesystem;
 using namespace modSaveGDIProperties;
 
 constexpr int kOrientationTag = 0x0112, kMakeTag = 0x010F;
-
-class AutoSaveItem : public viewer::ViewerHooks {
- public:
-  bool IsAutoSaveRotatedChecked() override { return checked; }
-  bool checked = false;
-};
 
 class SaveImagesTest : public testing::Test {
  protected:
@@ -57,8 +50,6 @@ class SaveImagesTest : public testing::Test {
 
   std::string folder = pmtest::FreshFolder("saved");
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
-  AutoSaveItem menu;
-  viewer::ScopedViewerHooks useMenu{menu};
   tk::PictureBox* box = nullptr;
 };
 
@@ -181,29 +172,25 @@ TEST_F(SaveImagesTest, TheSourcesItemsAreCopiedWithoutOrientationWhenAsked) {
   }
 }
 
-TEST_F(SaveImagesTest, AFailedSaveSaysSoUnlessTurnedPagesAreSavedAutomatically) {
+// The callers say why in their own words; a box of the saver's own would come first.
+TEST_F(SaveImagesTest, AFailedSaveIsACodeWithoutAMessage) {
   const std::string page = Path("page.jpg");
   pmtest::WriteFile(page, pictest::Jpeg(pictest::Sample(8, 8)));
   const std::string original = pmtest::ReadFile(page);
   struct Case {
     const char* name;
     std::string path;
-    bool renameFails, autoSave;
-    size_t messages;
+    bool renameFails;
   };
   const Case cases[] = {
-      {"no such folder", Path("none/page.png"), false, false, 1},
-      {"the rename over the page fails", page, true, false, 1},
-      {"silent while saving turned pages", page, true, true, 0},
+      {"no such folder", Path("none/page.png"), false},
+      {"the rename over the page fails", page, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform::SetAtomicRenameFailsForTests(c.renameFails);
-    menu.checked = c.autoSave;
-    if (c.messages != 0) host.AnswerMsgBox(tk::vbOK);
-    const size_t before = host.MsgBoxes().size();
     EXPECT_EQ(SaveImageToFile(*box, c.path, "", true), kSaveFailed);
-    EXPECT_EQ(host.MsgBoxes().size() - before, c.messages);
+    EXPECT_TRUE(host.MsgBoxes().empty());
     EXPECT_EQ(pmtest::ReadFile(page), original);
   }
 }

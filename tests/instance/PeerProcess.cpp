@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "support/TestFolders.h"
+#include "support/Waits.h"
 
 namespace pmtest {
 namespace {
@@ -13,21 +14,13 @@ const char* const kPeerProgram = HANDOFF_PEER;
 
 }  // namespace
 
-bool WaitFor(const std::function<bool()>& condition) {
-  for (int round = 0; round < 3000; ++round) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return condition();
-}
-
 bool PeerProcess::Start(int handlingMs, const std::vector<std::string>& options) {
   recordFile_ = FreshFolder("peer") + "/records";
   platform::ProcessRequest request{kPeerProgram, {"listen", recordFile_, std::to_string(handlingMs)}};
   request.arguments.insert(request.arguments.end(), options.begin(), options.end());
   request.output = platform::OutputMode::Inherit;
   if (!process_.Start(request)) return false;
-  return WaitFor([this] { return !Texts("listening").empty() || !process_.IsRunning(); }) && process_.IsRunning();
+  return WaitUntil([this] { return !Texts("listening").empty() || !process_.IsRunning(); }) && process_.IsRunning();
 }
 
 platform::WindowHandle PeerProcess::Window() const {
@@ -55,7 +48,7 @@ std::vector<std::string> PeerProcess::Texts(const std::string& kind) const {
 bool PeerProcess::Command(const std::string& command, const std::string& doneKind) {
   const size_t before = Texts(doneKind).size();
   GiveCommand(recordFile_ + ".cmd", command);
-  return WaitFor([&] { return Texts(doneKind).size() > before; });
+  return WaitUntil([&] { return Texts(doneKind).size() > before; });
 }
 
 bool PeerProcess::StoreOwnHandle() {

@@ -39,8 +39,6 @@ class PeerProcess {
   platform::ChildProcess process_;
 };
 
-// Waits until the condition holds, for at most half a minute; true when it came to hold.
-bool WaitFor(const std::function<bool()>& condition);
 
 // `handoff_peer send`, started (not waited for).
 bool StartSender(platform::ChildProcess& sender, platform::WindowHandle window, const std::string& path);

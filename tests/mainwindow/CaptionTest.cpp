@@ -1,13 +1,20 @@
 // The caption and the overlays on the main window.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
 #include <string>
 
+#include "codecs/PictureFixtures.h"
 #include "config/ConfigFiles.h"
+#include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "platform/toolkit/Forms.h"
+#include "platform/win32/LocaleInfo.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
@@ -79,23 +86,55 @@ TEST_F(MainWindowTest, CaptionNamesAsTheListersGiveThem) {
   EXPECT_EQ(form.GetFileNameCaption(2, -1), "");
 }
 
-TEST_F(MainWindowTest, ImageListsCaptionTheirDates) {
+// The local time `parts` stands for, as a file's modification time.
+void SetFileTime(const std::string& path, const platform::DateTimeParts& parts) {
+  std::tm local{};
+  local.tm_year = parts.year - 1900, local.tm_mon = parts.month - 1, local.tm_mday = parts.day;
+  local.tm_hour = parts.hour, local.tm_min = parts.minute, local.tm_sec = parts.second;
+  local.tm_isdst = -1;
+  const auto when = std::chrono::system_clock::from_time_t(std::mktime(&local));
+  std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(when));
+}
+
+// How the caption shows a date: the user's short date and the time to the minute.
+std::string Shown(const platform::DateTimeParts& parts) {
+  return platform::FormatDateTime(parts, modMainStart::GetShortDateFormat("HH:mm"));
+}
+
+TEST_F(MainWindowTest, ImageListsCaptionTheDatePhotosWereTaken) {
   const std::string folder = pmtest::FreshFolder();
-  pmtest::WriteFile(folder + "/a.jpg", "a");
+  const platform::DateTimeParts fileTime{2020, 3, 4, 10, 11, 12};
+  const QImage picture = pictest::Sample(8, 8);
+  const std::string photo = folder + "/photo.jpg";
+  pmtest::WriteFile(photo, pictest::Jpeg(picture, {.exifBlock = pictest::PhotoExifBlock(1, "2019:07:14 09:30:05")}));
+  const std::string plain = folder + "/plain.jpg";
+  pmtest::WriteFile(plain, pictest::Jpeg(picture));
+  for (const std::string& path : {photo, plain}) SetFileTime(path, fileTime);
   frmMain& form = LoadMain();
   modMainStart::IFileList& pages = modMainStart::FileList();
-  pages.AddItem(folder + "/a.jpg", -1);
-  pages.AddItem(folder + "/gone.jpg", -1);
+  for (const std::string& path : {photo, plain, folder + "/gone.jpg"}) pages.AddItem(path, -1);
   modMainStart::OpenMode = 1;
-  EXPECT_EQ(form.GetFileNameCaption(1, -1), "a.jpg");
-  EXPECT_EQ(form.m_sCaptionDate.substr(0, 4), "    ");
-  EXPECT_GT(form.m_sCaptionDate.size(), 4u);
-  EXPECT_EQ(form.GetFileNameCaption(2, -1), "gone.jpg");
-  EXPECT_EQ(form.m_sCaptionDate, "    ");
-  form.menuDoublePage.SetChecked(true);
-  SetSlot(81, "0");
-  EXPECT_EQ(form.GetFileNameCaption(1, 2), "a.jpg-gone.jpg");
-  EXPECT_NE(form.m_sCaptionDate.find(" / "), std::string::npos);
+
+  struct Case {
+    const char* name;
+    int16_t first, second;
+    const char* caption;
+    std::string date;
+  };
+  const Case cases[] = {
+      {"the date taken wins over the file's time", 1, -1, "photo.jpg", "    " + Shown({2019, 7, 14, 9, 30, 0})},
+      {"without EXIF the file's time", 2, -1, "plain.jpg", "    " + Shown({2020, 3, 4, 10, 11, 0})},
+      {"a missing file has no date", 3, -1, "gone.jpg", "    "},
+      {"a pair, each page its own date", 1, 2, "photo.jpg-plain.jpg",
+       "    " + Shown({2019, 7, 14, 9, 30, 0}) + " / " + Shown({2020, 3, 4, 10, 11, 0})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.menuDoublePage.SetChecked(c.second != -1);
+    SetSlot(81, "0");
+    EXPECT_EQ(form.GetFileNameCaption(c.first, c.second), c.caption);
+    EXPECT_EQ(form.m_sCaptionDate, c.date);
+  }
 }
 
 TEST_F(MainWindowTest, FullScreenLeavesTheCaptionToTheOverlays) {

@@ -47,7 +47,8 @@ std::set<std::string> Left(const std::string& root) {
 class ClosingCleanupTest : public testing::Test {
  protected:
   std::string temp = pmtest::FreshFolder("systemtemp") + "/";
-  std::string run = temp + "PMTEMP" + std::to_string(kPid);
+  // As the run made it: its prefix, the process id and random characters.
+  std::string run = temp + "PMTEMP" + std::to_string(kPid) + "q7Rt2x";
 };
 
 TEST_F(ClosingCleanupTest, TheRunFolderLosesItsOwnFilesAndGoesWhenEmpty) {
@@ -65,7 +66,7 @@ TEST_F(ClosingCleanupTest, TheRunFolderLosesItsOwnFilesAndGoesWhenEmpty) {
     SCOPED_TRACE(c.name);
     Make(run, own);
     Make(run, c.others);
-    mainwindow::CleanRunFolder(run + "/", temp, kPid);
+    mainwindow::CleanRunFolder(run + "/", run + "/");
     const std::set<std::string> others(c.others.begin(), c.others.end());
     EXPECT_EQ(Left(run), others);
     EXPECT_EQ(fs::exists(run), !c.others.empty());
@@ -81,8 +82,9 @@ TEST_F(ClosingCleanupTest, OnlyTheRunsOwnFolderIsCleaned) {
     std::string folder;
     std::string made;  // the folder whose files must stay
   } cases[] = {
-      {"another process's folder", temp + "PMTEMP" + std::to_string(kPid + 1), ""},
-      {"the name without the process", temp + "PMTEMP", ""},
+      {"another folder of the same name but for its random part", temp + "PMTEMP" + std::to_string(kPid) + "q7Rt2y",
+       ""},
+      {"the name without the random part", temp + "PMTEMP" + std::to_string(kPid), ""},
       {"a folder outside the temporary folder", elsewhere, ""},
       {"a link in the run folder's place", run, target},
       {"nothing", "", ""},
@@ -93,7 +95,7 @@ TEST_F(ClosingCleanupTest, OnlyTheRunsOwnFolderIsCleaned) {
     const std::string filled = c.made.empty() ? c.folder : c.made;
     if (!filled.empty() && filled != "/") Make(filled, {"p01.pmtmp.jpg", "FileInfo.txt"});
     if (!c.made.empty()) fs::create_directory_symlink(c.made, c.folder);
-    mainwindow::CleanRunFolder(c.folder, temp, kPid);
+    mainwindow::CleanRunFolder(c.folder, run);
     if (!filled.empty() && filled != "/") {
       EXPECT_EQ(Left(filled), (std::set<std::string>{"p01.pmtmp.jpg", "FileInfo.txt"}));
     }
@@ -105,18 +107,19 @@ TEST_F(ClosingCleanupTest, OnlyTheRunsOwnFolderIsCleaned) {
 
 TEST_F(ClosingCleanupTest, WorkFoldersOfPdfVideoAnd7zGoWithTheirTwins) {
   const std::string pid = std::to_string(kPid);
-  Make(temp,
-       {"PMTEMPPDF" + pid + "/1.png", "PMTEMPPDF" + pid + "/2.png", "PMTEMPPDF" + pid + "/kept/",
-        "PMTEMPPDFb" + pid + "/1.png", "PMTEMPVIDEOINPUTb" + pid + "/frame1.jpg",
-        "PMTEMPVIDEOINPUT" + pid + "/frame1.jpg", "PMTEMP7Z" + pid + "/Book/Chapter 1/01.jpg",
-        "PMTEMP7Z" + pid + "/Book/cover.jpg", "PMTEMPVIDEO" + pid + "/made.jpg", run.substr(temp.size()) + "/x.jpg"});
-  mainwindow::DeleteWorkFolders(
-      {temp + "PMTEMPPDF" + pid + "/", temp + "PMTEMPVIDEOINPUTb" + pid + "/", temp + "PMTEMP7Z" + pid + "/"}, temp,
-      run + "/", kPid);
+  const std::string pdf = "PMTEMPPDF" + pid + "aaaaaa", pdfB = "PMTEMPPDFb" + pid + "bbbbbb",
+                    frames = "PMTEMPVIDEOINPUT" + pid + "cccccc", framesB = "PMTEMPVIDEOINPUTb" + pid + "dddddd",
+                    sevenZip = "PMTEMP7Z" + pid + "eeeeee", video = "PMTEMPVIDEO" + pid + "ffffff";
+  Make(temp, {pdf + "/1.png", pdf + "/2.png", pdf + "/kept/", pdfB + "/1.png", framesB + "/frame1.jpg",
+              frames + "/frame1.jpg", sevenZip + "/Book/Chapter 1/01.jpg", sevenZip + "/Book/cover.jpg",
+              video + "/made.jpg", run.substr(temp.size()) + "/x.jpg"});
+  mainwindow::DeleteWorkFolders({temp + pdf + "/", temp + framesB + "/", temp + sevenZip + "/",
+                                 {temp + pdf + "/", temp + pdfB + "/", temp + frames + "/", temp + framesB + "/"}},
+                                temp, run + "/");
   // The PDF folder keeps its sub-folder; the video-making folder is no work of these.
-  EXPECT_EQ(Left(temp), (std::set<std::string>{"PMTEMPPDF" + pid + "/", "PMTEMPPDF" + pid + "/kept/",
-                                               "PMTEMPVIDEO" + pid + "/", "PMTEMPVIDEO" + pid + "/made.jpg",
-                                               "PMTEMP" + pid + "/", "PMTEMP" + pid + "/x.jpg"}));
+  const std::string runName = run.substr(temp.size());
+  EXPECT_EQ(Left(temp), (std::set<std::string>{pdf + "/", pdf + "/kept/", video + "/", video + "/made.jpg",
+                                               runName + "/", runName + "/x.jpg"}));
 }
 
 TEST_F(ClosingCleanupTest, AFolderOutsideTheRunsTemporaryAreaIsRefused) {
@@ -145,7 +148,8 @@ TEST_F(ClosingCleanupTest, AFolderOutsideTheRunsTemporaryAreaIsRefused) {
     for (int kind = 0; kind < 3; ++kind) {
       mainwindow::WorkFolders folders;
       (kind == 0 ? folders.pdf : kind == 1 ? folders.videoFrames : folders.sevenZip) = c.folder;
-      mainwindow::DeleteWorkFolders(folders, temp, run + "/", kPid);
+      folders.alternates = {c.folder};
+      mainwindow::DeleteWorkFolders(folders, temp, run + "/");
     }
   }
   EXPECT_TRUE(Left(environment.home).contains("own.txt"));

@@ -1,6 +1,7 @@
 // The composer on the hidden main window and resource window: pages of distinct solid colours (or
 // a pattern) drawn into hidden surfaces, read back by pixels; the border sampling and the spine
 // shadow through the built filter library, a recording stand-in of it, or none.
+#include "support/Colours.h"
 #include "viewer/modComposePages.h"
 
 #include <gtest/gtest.h>
@@ -28,17 +29,13 @@ namespace {
 
 using composetest::GiveSolid;
 
-constexpr uint32_t kRed = 0xFF0000, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
-constexpr uint32_t kBack = 0x404040;  // the target's back colour (the same in both byte orders)
-
-std::string FolderOf(const char* file) {
-  return std::filesystem::path(file).parent_path().string();
-}
+using composetest::kBack;
+using pmtest::kBlue, pmtest::kRed, pmtest::kWhite;
 
 class ComposePagesTest : public MainWindowTest {
  protected:
   ComposePagesTest()
-      : builtTintrel(platform::TintrelLibrary::kFileName, FolderOf(TINTREL_BUILT_LIBRARY)), useBuilt(builtTintrel) {
+      : builtTintrel(platform::TintrelLibrary::kFileName, pmtest::FolderOf(TINTREL_BUILT_LIBRARY)), useBuilt(builtTintrel) {
     main = &LoadMain();
     resources = &tk::FormOf<frmResources>();
     modMainStart::OpenMode = 1;
@@ -297,9 +294,9 @@ TEST_F(ComposePagesTest, AnEarlierPictureNeverShowsAroundANewPair) {
 class ComposeRecordedTest : public ComposePagesTest {
  protected:
   ComposeRecordedTest()
-      : recording(platform::TintrelLibrary::kFileName, FolderOf(TINTREL_RECORDING_LIBRARY)),
+      : recording(platform::TintrelLibrary::kFileName, pmtest::FolderOf(TINTREL_RECORDING_LIBRARY)),
         useRecording(recording),
-        same(platform::TintrelLibrary::kFileName, FolderOf(TINTREL_RECORDING_LIBRARY)),
+        same(platform::TintrelLibrary::kFileName, pmtest::FolderOf(TINTREL_RECORDING_LIBRARY)),
         calls(reinterpret_cast<TintrelCalls* (*)()>(same.Symbol("tintrelrec_Calls"))) {}
   void SetUp() override { ASSERT_NE(calls, nullptr) << same.Problem(); }
   const TintrelCalls& Seen() { return *calls(); }

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr uint32_t kBack = 0x404040;
+using composetest::kBack;
 
 class ComposeRegionTest : public MainWindowTest {
  protected:

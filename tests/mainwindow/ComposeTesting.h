@@ -11,6 +11,9 @@
 // pixel apart, given to a picture box as its picture.
 namespace composetest {
 
+// The target's back colour (the same in both byte orders).
+inline constexpr uint32_t kBack = 0x404040;
+
 tk::Bitmap32 Solid(int width, int height, uint32_t rgb);
 // Each pixel different from its neighbours, so a shifted or scaled copy shows.
 tk::Bitmap32 Pattern(int width, int height);

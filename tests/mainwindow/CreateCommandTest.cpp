@@ -18,12 +18,14 @@
 #include "mainwindow/CreateExtractFixture.h"
 #include "platform/Process.h"
 #include "platform/toolkit/Input.h"
+#include "support/OpenModes.h"
 #include "support/TestFolders.h"
 
 namespace {
 
 constexpr int kCbz = 1, kCbr = 2;
-constexpr int16_t kImages = 1, kPdf = 3, kVideo = 4;
+using pmtest::kImages, pmtest::kPdf;
+constexpr int16_t kVideo = pmtest::kVideoFrames;
 
 using Filters = std::vector<std::pair<std::string, std::string>>;
 

@@ -20,6 +20,7 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/TestHost.h"
+#include "support/OpenModes.h"
 #include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
 #include "ui/modEscuchaba.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-constexpr int16_t kNothing = -1, kImages = 1, kArchive = 2;
+using pmtest::kArchive, pmtest::kImages, pmtest::kNothing;
 
 // The dialogs played by a script, and the ASCII-art library's answer.
 struct ScriptedDialogs : mainwindow::SettingsDialogHooks {

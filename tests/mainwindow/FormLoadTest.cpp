@@ -8,7 +8,6 @@
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/StandIns.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/CoolMenu.h"
 #include "ui/frmResources.h"

@@ -9,6 +9,7 @@
 #include "core/modMainStartState.h"
 #include "mainwindow/KeysFixture.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "viewer/modViewerState.h"
 
 namespace {
@@ -17,8 +18,8 @@ constexpr int kNone = 0, kShift = 1, kCtrl = 2, kAlt = 4;
 constexpr int F(int n) {
   return 111 + n;
 }
-constexpr int kEnter = 13, kSpace = 32, kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36, kUp = 38, kDown = 40,
-              kDel = 46;
+using tk::vk::kDelete, tk::vk::kDown, tk::vk::kEnd, tk::vk::kEnter, tk::vk::kHome, tk::vk::kPageDown, tk::vk::kPageUp, tk::vk::kSpace,
+    tk::vk::kUp;
 
 TEST_F(KeysTest, TheDefaultKeyOfEveryRowRunsItsAction) {
   struct Case {
@@ -59,8 +60,8 @@ TEST_F(KeysTest, TheDefaultKeyOfEveryRowRunsItsAction) {
       {"30 page list", 'L', kNone, "menuVerLista_Click"},
       {"31 rename the file", F(2), kNone, "menuListFPRenameImageSub F F F 0"},
       {"32 margins", 'M', kNone, "ToggleReduceMargin"},
-      {"33 delete the file", kDel, kShift, "menuListFPBorrarDelDiscoSub F F 0"},
-      {"34 remove from the list", kDel, kNone, "menuListFPEliminarSub F F 0"},
+      {"33 delete the file", kDelete, kShift, "menuListFPBorrarDelDiscoSub F F 0"},
+      {"34 remove from the list", kDelete, kNone, "menuListFPEliminarSub F F 0"},
       {"35 previous track", kPageUp, kCtrl, "CmdWinampRev_Click"},
       {"36 next track", kPageDown, kCtrl, "CmdWinampFw_Click"},
       {"37 play, the play button not lit", 'P', kCtrl, "CmdWinampPlay_Click"},
@@ -356,7 +357,7 @@ TEST_F(KeysTest, KeysOnThePageListGoToTheDispatcherOnly) {
   SetVerticalBar(form, 1000, 10);
   EXPECT_EQ(tk::input::KeyDown(form.List_FP, kDown, kNone), 0);
   // Delete removes the shown page through its row; Backspace does nothing.
-  EXPECT_EQ(tk::input::KeyDown(form.List_FP, kDel, kNone), 0);
+  EXPECT_EQ(tk::input::KeyDown(form.List_FP, kDelete, kNone), 0);
   EXPECT_EQ(tk::input::KeyDown(form.List_FP, 8, kNone), 0);
   EXPECT_EQ(form.Calls(), "MenuSiguiente_Click, menuListFPEliminarSub F F 0");
   EXPECT_EQ(form.List_FP.ListIndex(), 1);

@@ -87,8 +87,6 @@ void SetCodes(int button, int side, int16_t single, int16_t dbl) {
   modMainStart::MouseDblClickActions[static_cast<size_t>((button - 1) + 6 * side)] = dbl;
 }
 
-}  // namespace
-
 TEST_F(MouseDispatchTest, PressesReachTheirActions) {
   const Case cases[] = {
       {"single left, double 8: the plain wait", Play::Single, 1, 100, false, 1, 8, 8, "MenuSiguiente_Click", 500},
@@ -129,7 +127,9 @@ TEST_F(MouseDispatchTest, PressesReachTheirActions) {
     }
     const int64_t start = clock.Milliseconds();
     tk::input::MousePress(form.ImageVisible, c.button, 0, c.x, 40);
-    if (c.waitMs >= 0) EXPECT_NEAR(clock.Milliseconds() - start, c.waitMs, 5);
+    if (c.waitMs >= 0) {
+      EXPECT_NEAR(clock.Milliseconds() - start, c.waitMs, 5);
+    }
     EXPECT_EQ(form.Calls(), c.want);
   }
 }
@@ -247,3 +247,5 @@ TEST_F(MouseDispatchTest, ATallerPagePansToItsTopThenTurnsBackOnceAndStaysPut) {
   EXPECT_EQ(form.Calls(), "MenuAnterior_Click");
   tk::input::MouseRelease(form.ImageVisible, 1, 0, 100, 700);
 }
+
+}  // namespace

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kVlc = "org.mpris.MediaPlayer2.vlc";
+constexpr const char* kVlcPlayer = "org.mpris.MediaPlayer2.vlc";
 
 // Records the magnifier's two steps over the strip.
 class StripMain : public frmMain {
@@ -49,7 +49,7 @@ class MusicStripTest : public MainWindowTest {
     form.frmControles.SetTop(7000);
     form.frmControles.SetVisible(true);
     form.HScroll1.SetVisible(true);
-    players.players = {{kVlc, "Playing", {"A"}, "One", "", 0.5}};
+    players.players = {{kVlcPlayer, "Playing", {"A"}, "One", "", 0.5}};
     return form;
   }
   static double AboveToolbar(frmMain& f) { return f.frmControles.Top() - f.pctWinamp.Height(); }

@@ -12,6 +12,7 @@
 #include "mainwindow/NavigationFixture.h"
 #include "mainwindow/commands/PageTurnRules.h"
 #include "platform/toolkit/Forms.h"
+#include "support/OpenModes.h"
 #include "support/TestFolders.h"
 #include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
@@ -22,7 +23,7 @@ namespace {
 using mainwindow::PageTurn;
 using mainwindow::PageTurnAction;
 
-constexpr int16_t kImages = 1, kArchive = 2, kPdf = 3, kNothing = -1;
+using pmtest::kArchive, pmtest::kImages, pmtest::kNothing, pmtest::kPdf;
 
 class RatingDialog : public tk::Form {
  public:

@@ -21,13 +21,14 @@
 #include "platform/toolkit/Input.h"
 #include "printing/frmPrint.h"
 #include "printing/modPrint.h"
+#include "support/OpenModes.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
 
 namespace {
 
-constexpr int16_t kImages = 1, kArchive = 2, kNothing = -1;
+using pmtest::kArchive, pmtest::kImages, pmtest::kNothing;
 
 using Command = void (frmMain::*)();
 

@@ -14,7 +14,7 @@ using mainwindow::PageLine;
 using mainwindow::PageLineStyleOf;
 
 // `count` pages named "/c/p<i>.jpg" with some of them renamed.
-std::vector<std::string> Pages(int count, const std::vector<std::pair<int, std::string>>& renamed = {}) {
+std::vector<std::string> PageNames(int count, const std::vector<std::pair<int, std::string>>& renamed = {}) {
   std::vector<std::string> names;
   for (int i = 1; i <= count; ++i) names.push_back("/c/p" + std::to_string(i) + ".jpg");
   for (const auto& [page, name] : renamed) names[page - 1] = name;
@@ -29,10 +29,10 @@ TEST(PageListLinesTest, ALineIsThePaddedNumberTheFolderWhenTheyDifferAndTheName)
     std::vector<std::pair<int, std::string>> lines;  // page, its line as a rebuild writes it
   };
   const Case cases[] = {
-      {"9 pages are not padded", Pages(9), false, {{1, "1: p1"}, {9, "9: p9"}}},
-      {"10 pages take two digits", Pages(10), false, {{1, "01: p1"}, {10, "10: p10"}}},
-      {"1000 pages take four", Pages(1000), false, {{1, "0001: p1"}, {999, "0999: p999"}}},
-      {"a longer number keeps its digits", Pages(10000), false, {{10000, "10000: p10000"}}},
+      {"9 pages are not padded", PageNames(9), false, {{1, "1: p1"}, {9, "9: p9"}}},
+      {"10 pages take two digits", PageNames(10), false, {{1, "01: p1"}, {10, "10: p10"}}},
+      {"1000 pages take four", PageNames(1000), false, {{1, "0001: p1"}, {999, "0999: p999"}}},
+      {"a longer number keeps its digits", PageNames(10000), false, {{10000, "10000: p10000"}}},
       {"sibling folders", {"a/x.jpg", "b/y.jpg"}, true, {{1, "1: a/x"}, {2, "2: b/y"}}},
       {"a page below the others", {"x.jpg", "sub/y.jpg"}, true, {{1, "1: x"}, {2, "2: sub/y"}}},
       {"files in sibling folders", {"/c/a/x.jpg", "/c/b/y.jpg"}, false, {{1, "1: a/x"}, {2, "2: b/y"}}},
@@ -41,17 +41,17 @@ TEST(PageListLinesTest, ALineIsThePaddedNumberTheFolderWhenTheyDifferAndTheName)
       // On disk a backslash is part of a file's name.
       {"a file named with a backslash", {"/c/a\\x.jpg", "/c/b.jpg"}, false, {{1, "1: a\\x"}}},
       {"the number's prefix drops",
-       Pages(12, {{3, "/c/03_cover.jpg"}, {12, "/c/12_title.png"}}),
+       PageNames(12, {{3, "/c/03_cover.jpg"}, {12, "/c/12_title.png"}}),
        false,
        {{3, "03: cover"}, {12, "12: title"}}},
       {"another number stays",
-       Pages(12, {{3, "/c/003_cover.jpg"}, {4, "/c/03_x.jpg"}}),
+       PageNames(12, {{3, "/c/003_cover.jpg"}, {4, "/c/03_x.jpg"}}),
        false,
        {{3, "03: 003_cover"}, {4, "04: 03_x"}}},
-      {"a prefix with nothing after it stays", Pages(12, {{3, "/c/03_.jpg"}}), false, {{3, "03: 03_"}}},
-      {"so does a long number's", Pages(10000, {{10000, "/c/10000_.jpg"}}), false, {{10000, "10000: 10000_"}}},
+      {"a prefix with nothing after it stays", PageNames(12, {{3, "/c/03_.jpg"}}), false, {{3, "03: 03_"}}},
+      {"so does a long number's", PageNames(10000, {{10000, "/c/10000_.jpg"}}), false, {{10000, "10000: 10000_"}}},
       {"control and reordering marks are left out",
-       Pages(2, {{2, "/c/evil\xE2\x80\xAEgpj.exe"}, {1, "/c/a\tb.jpg"}}),
+       PageNames(2, {{2, "/c/evil\xE2\x80\xAEgpj.exe"}, {1, "/c/a\tb.jpg"}}),
        false,
        {{1, "1: ab"}, {2, "2: evilgpj"}}},
   };
@@ -84,7 +84,7 @@ TEST(PageListLinesTest, FoldersAreShownOnlyWhenThePagesLieInDifferentOnes) {
 
 // A refresh after a move keeps the prefix, so the line shows the name the page really has.
 TEST(PageListLinesTest, ARefreshKeepsTheNumbersPrefix) {
-  const std::vector<std::string> pages = Pages(40, {{13, "/c/12_title.png"}});
+  const std::vector<std::string> pages = PageNames(40, {{13, "/c/12_title.png"}});
   EXPECT_EQ(PageLine(13, pages[12], PageLineStyleOf(pages, false), false), "13: 12_title");
 }
 

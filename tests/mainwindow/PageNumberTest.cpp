@@ -14,12 +14,13 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "support/OpenModes.h"
 #include "ui/frmResources.h"
 #include "ui/modEscuchaba.h"
 
 namespace {
 
-constexpr int16_t kArchive = 2;
+using pmtest::kArchive;
 
 class PageNumberTest : public NavigationTest {
  protected:

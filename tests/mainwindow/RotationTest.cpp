@@ -13,6 +13,8 @@
 #include "imaging/PageLoaderHooks.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/display/CaptionTexts.h"
+#include "platform/Files.h"
 #include "platform/toolkit/TestHost.h"
 #include "support/TestFolders.h"
 #include "ui/TimerHooks.h"
@@ -188,6 +190,36 @@ TEST_F(RotationTest, AFailedTurnShowsThePairAgainUnturned) {
   EXPECT_TRUE(form.menuGirarHorario.Enabled());
 }
 
+// A fitted page takes another zoom when it turns; the caption gives the zoom on screen.
+TEST_F(RotationTest, AfterATurnTheCaptionGivesTheZoomOfThePageOnScreen) {
+  Write("wide.png", pictest::Png(pictest::Sample(1200, 400)));
+  frmMain& form = Fresh();
+  SizeForViews(form);
+  Start({"wide.png"});
+  form.menuVerAmbos_Click();
+  struct Step {
+    const char* name;
+    void (frmMain::*command)();
+  };
+  const Step steps[] = {
+      {"a quarter turn", &frmMain::menuGirarHorario_Click},
+      {"turned back", &frmMain::menuGirarAntihorario_Click},
+      {"all pages turned", &frmMain::menuGirarTodasiHorario_Click},
+      {"all pages upright again", &frmMain::menuGirarTodasiHorario_Click},
+  };
+  auto zoomText = [] {
+    return mainwindow::ZoomText(viewer::ZoomFactor[0], viewer::ZoomFactor[1], viewer::PageScaleFactors[0],
+                                viewer::PageScaleFactors[1]);
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const std::string before = zoomText();
+    (form.*step.command)();
+    ASSERT_NE(zoomText(), before);
+    EXPECT_NE(form.Caption().find(zoomText()), std::string::npos) << form.Caption();
+  }
+}
+
 TEST_F(RotationTest, RotateAllCyclesOffClockwiseCounterClockwiseOffAndBringsEveryCachedPageThere) {
   WritePngPages();
   frmMain& form = Open({"a.png", "b.png", "c.png"});
@@ -265,22 +297,27 @@ TEST_F(RotationTest, AFileThatCannotBeWrittenSaysWhyUnlessSavingIsAutomaticAndSt
   Write("scan.tif", pictest::QtEncoded(page, "tiff"));
   const std::string locked = Write("locked.png", pictest::Png(page));
   fs::permissions(locked, fs::perms::owner_read);
+  Write("page.png", pictest::Png(page));
   struct Case {
     const char* name;
     const char* file;
     bool autoSave;
+    bool writeFails;  // the file cannot be put in place (a folder not writable)
     std::vector<std::string> prompts;
   };
   const Case cases[] = {
-      {"tiff", "scan.tif", false, {"This type of file cannot be saved / Error"}},
-      {"read only", "locked.png", false, {"Read only file / Error"}},
-      {"read only, saved automatically", "locked.png", true, {}},
+      {"tiff", "scan.tif", false, false, {"This type of file cannot be saved / Error"}},
+      {"read only", "locked.png", false, false, {"Read only file / Error"}},
+      {"read only, saved automatically", "locked.png", true, false, {}},
+      {"not written: its own box alone", "page.png", false, true, {"Error saving rotated image file / Error"}},
+      {"not written, saved automatically", "page.png", true, true, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string before = pmtest::ReadFile(folder + "/" + c.file);
     frmMain& form = Open({c.file});
     form.mnuAutoSaveRotated.SetChecked(c.autoSave);
+    platform::SetAtomicRenameFailsForTests(c.writeFails);
     for (size_t i = 0; i < c.prompts.size(); ++i) host.AnswerMsgBox(tk::vbOK);
     const size_t shown = host.MsgBoxes().size();
     form.menuGirarHorario_Click();
@@ -290,6 +327,7 @@ TEST_F(RotationTest, AFileThatCannotBeWrittenSaysWhyUnlessSavingIsAutomaticAndSt
     EXPECT_EQ(prompts, c.prompts);
     EXPECT_EQ(CurrentPageRotation[0], R::QuarterClockwise);
     EXPECT_TRUE(form.menuGuardarGirada.Enabled());
+    platform::SetAtomicRenameFailsForTests(false);
     EXPECT_EQ(pmtest::ReadFile(folder + "/" + c.file), before);
   }
 }

@@ -26,7 +26,7 @@
 
 namespace {
 
-struct RecordingStarter : mainwindow::ClosingHooks {
+struct RecordingRestarter : mainwindow::ClosingHooks {
   bool StartDetached(const platform::ProcessRequest& started) override {
     ++starts;
     request = started;
@@ -74,7 +74,7 @@ class SettingsTransferCommandTest : public MainWindowTest {
   std::string folder = environment.config + "/pelmorad";
   std::string cfg = folder + "/pelmorad.cfg";
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
-  RecordingStarter starter;
+  RecordingRestarter starter;
   mainwindow::ScopedClosingHooks starterInstalled{starter};
 };
 

@@ -1,5 +1,6 @@
 // The page-turn driver on the hidden main window: the frames it prepares for the effects, read back
 // by pixels, and what reaches the effect it calls.
+#include "support/TestFolders.h"
 #include "viewer/modTransitions.h"
 
 #include <gtest/gtest.h>
@@ -27,14 +28,10 @@ namespace {
 constexpr uint32_t kViewportColour = tk::RGB(1, 2, 3);
 constexpr uint32_t kSentinel = 0xABCDEF;
 
-std::string FolderOf(const char* file) {
-  return std::filesystem::path(file).parent_path().string();
-}
-
 class TransitionDriverTest : public MainWindowTest {
  protected:
   TransitionDriverTest()
-      : builtTintrel(platform::TintrelLibrary::kFileName, FolderOf(TINTREL_BUILT_LIBRARY)),
+      : builtTintrel(platform::TintrelLibrary::kFileName, pmtest::FolderOf(TINTREL_BUILT_LIBRARY)),
         useBuilt(builtTintrel),
         installed(effects) {
     main = &LoadMain();
@@ -135,7 +132,7 @@ TEST_F(TransitionDriverTest, TheUnrollsPageBackIsTheArrivingFrameFlippedAndLight
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::TintrelLibrary missing("libtintrel-not-installed.so", FolderOf(TINTREL_BUILT_LIBRARY));
+    platform::TintrelLibrary missing("libtintrel-not-installed.so", pmtest::FolderOf(TINTREL_BUILT_LIBRARY));
     platform::ScopedTintrel use(c.library ? builtTintrel : missing);
     MarkLeavingCopy();
     Run(13, c.direction);

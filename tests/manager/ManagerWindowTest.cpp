@@ -18,6 +18,7 @@
 #include "platform/Collation.h"
 #include "platform/Volumes.h"
 #include "platform/surface/TextMetrics.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/TextBox.h"
 #include "platform/toolkit/Input.h"
 #include "support/TestFolders.h"
@@ -30,7 +31,7 @@ namespace cache = modSearchCache;
 using Lines = std::vector<std::string>;
 
 const std::string kZip = std::string("PK\x03\x04", 4) + "zip data";
-constexpr int kEscape = 27;
+using tk::vk::kEscape;
 
 // The main window as the manager sees it: where the chosen comic goes, and a hook into the
 // events the search and the loading let run.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileStreams.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -206,6 +207,41 @@ TEST(Files, ReadWholeFileStatuses) {
     std::string out = "stale";
     EXPECT_EQ(platform::ReadWholeFile(c.path, out, c.cap), c.status);
     EXPECT_EQ(out, c.content);
+  }
+}
+
+TEST(Files, OnlyRegularFilesAreOpenedAndReadAtAnyPlace) {
+  const std::string folder = pmtest::FreshFolder();
+  ASSERT_TRUE(pmtest::WriteFile(folder + "/ten", "0123456789"));
+  ASSERT_EQ(mkfifo((folder + "/fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink(folder + "/fifo", folder + "/to-fifo");
+  std::filesystem::create_symlink(folder + "/ten", folder + "/to-ten");
+  struct Case {
+    const char* name;
+    std::string path;
+    bool opened;
+  } cases[] = {
+      {"a regular file", folder + "/ten", true},
+      {"a link to one", folder + "/to-ten", true},
+      {"a FIFO without a writer", folder + "/fifo", false},
+      {"a link to that FIFO", folder + "/to-fifo", false},
+      {"a folder", folder, false},
+      {"a device", "/dev/zero", false},
+      {"missing", folder + "/none", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(platform::IsReadableRegularFile(c.path), c.opened);
+    platform::InputFile file;
+    ASSERT_EQ(file.Open(c.path), c.opened);
+    if (!c.opened) continue;
+    EXPECT_EQ(file.Size(), 10u);
+    uint8_t bytes[8] = {};
+    ASSERT_EQ(file.ReadAt(6, bytes, sizeof bytes), 4);
+    EXPECT_EQ(std::string(bytes, bytes + 4), "6789");
+    ASSERT_EQ(file.ReadAt(2, bytes, 3), 3);
+    EXPECT_EQ(std::string(bytes, bytes + 3), "234");
+    EXPECT_EQ(file.ReadAt(10, bytes, 1), 0);
   }
 }
 

@@ -82,18 +82,83 @@ TEST_F(FoldersTest, ProgramFolderDefaultsToTheExecutablesFolder) {
   EXPECT_EQ(platform::ProgramFolder(), exe);
 }
 
-TEST_F(FoldersTest, RuntimeFallbackIsPrivateAndRefusesALink) {
-  unsetenv("XDG_RUNTIME_DIR");
-  std::string expected = env.temp + "/pelmorad-runtime-" + std::to_string(geteuid());
-  EXPECT_EQ(platform::RuntimeFolder(), expected);
-  struct stat st {};
-  ASSERT_EQ(lstat(expected.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0700u);
+std::string HostName() {
+  char name[256] = {};
+  gethostname(name, sizeof name - 1);
+  return name;
+}
 
-  // Someone else planted a link where the folder should be.
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+TEST_F(FoldersTest, RuntimeFallbackIsPrivateInTheUsersCacheAndRefusesALink) {
+  unsetenv("XDG_RUNTIME_DIR");
+  const std::string cache = env.home + "/.cache";
+  const std::string expected = cache + "/pelmorad/runtime-" + HostName();
+  EXPECT_EQ(platform::RuntimeFolder(), expected);
+  EXPECT_EQ(ModeOf(expected), 0700u);
+  EXPECT_EQ(ModeOf(cache + "/pelmorad"), 0700u);
+
+  // Something planted a link where the folder should be.
   std::filesystem::remove(expected);
   std::filesystem::create_directory_symlink(env.home, expected);
   EXPECT_EQ(platform::RuntimeFolder(), "");
+}
+
+// The name the folder once had in the shared temporary folder, made first by another user, no
+// longer keeps the copies of the program from meeting.
+TEST_F(FoldersTest, AnotherUsersFolderInTheTemporaryFolderBlocksNoRuntimeFolder) {
+  unsetenv("XDG_RUNTIME_DIR");
+  const std::string taken = env.temp + "/pelmorad-runtime-" + std::to_string(geteuid());
+  std::filesystem::create_directory(taken);
+  // Without the right to give it away, a folder open to everyone plays the other user's.
+  if (geteuid() != 0 || chown(taken.c_str(), 65534, 65534) != 0) chmod(taken.c_str(), 0777);
+  const std::string runtime = platform::RuntimeFolder();
+  ASSERT_NE(runtime, "");
+  EXPECT_NE(runtime, taken);
+  EXPECT_TRUE(platform::IsPrivateFolder(runtime));
+}
+
+bool InMemory(const std::string&) {
+  return true;
+}
+bool OnDisk(const std::string&) {
+  return false;
+}
+
+// Work folders stay out of memory: where /tmp is a tmpfs and the user set no TMPDIR, they go to
+// the user's own cache folder.
+TEST_F(FoldersTest, WorkFoldersGoWhereTheUserSaysElseOnDisk) {
+  struct Case {
+    const char* name;
+    const char* tmpdir;  // nullptr: unset
+    bool tmpInMemory;
+    bool cacheHomeSet;
+    std::string expected;
+  } cases[] = {
+      {"TMPDIR set", "/var/tmp/", true, false, "/var/tmp/"},
+      {"/tmp on disk", nullptr, false, false, "/tmp/"},
+      {"/tmp in memory", nullptr, true, false, env.home + "/.cache/pelmorad/"},
+      {"/tmp in memory and a cache folder set", nullptr, true, true, env.temp + "/cache/pelmorad/"},
+  };
+  const std::string ownCache = env.temp + "/cache";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.tmpdir != nullptr ? setenv("TMPDIR", c.tmpdir, 1) : unsetenv("TMPDIR");
+    c.cacheHomeSet ? setenv("XDG_CACHE_HOME", ownCache.c_str(), 1) : unsetenv("XDG_CACHE_HOME");
+    platform::SetMemoryFolderQueryForTests(c.tmpInMemory ? InMemory : OnDisk);
+    EXPECT_EQ(platform::WorkFolderRoot(), c.expected);
+    if (c.expected.ends_with("pelmorad/")) EXPECT_EQ(ModeOf(c.expected), 0700u);
+  }
+  // A link in the place of the program's cache folder is not followed: memory it is.
+  unsetenv("TMPDIR");
+  setenv("XDG_CACHE_HOME", ownCache.c_str(), 1);
+  std::filesystem::remove(ownCache + "/pelmorad");
+  std::filesystem::create_directory_symlink(pmtest::FreshFolder("elsewhere"), ownCache + "/pelmorad");
+  EXPECT_EQ(platform::WorkFolderRoot(), "/tmp/");
+  platform::SetMemoryFolderQueryForTests(nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -205,6 +206,50 @@ TEST(Process, ADetachedProgramOutlivesItsStarterInASessionOfItsOwn) {
   EXPECT_EQ(field[5], field[0]) << "not the leader of a session of its own: " << stat;
   EXPECT_NE(field[3], std::to_string(starter));
   EXPECT_EQ(streams, "/dev/null /dev/null /dev/null ");
+}
+
+// Whether a process has ended (a zombie nobody reaped yet counts).
+bool Ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const size_t close = line.rfind(')');
+  return close != std::string::npos && line.size() > close + 2 && line[close + 2] == 'Z';
+}
+
+// A program we keep as a child ends with us, however we end: killed, we could no longer stop it.
+TEST(Process, AChildEndsWhenItsStarterIsKilled) {
+  struct Case {
+    const char* name;
+    OutputMode output;
+  } cases[] = {
+      {"output dropped", OutputMode::Discard},
+      {"output captured", OutputMode::Capture},
+      {"on a terminal of its own", OutputMode::Terminal},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t starter = fork();
+    ASSERT_GE(starter, 0);
+    if (starter == 0) {
+      platform::ChildProcess child;
+      pid_t program = child.Start({"sleep", {"300"}, "", c.output}) ? child.Pid() : -1;
+      [[maybe_unused]] const ssize_t told = write(report[1], &program, sizeof program);
+      for (;;) pause();
+    }
+    close(report[1]);
+    pid_t program = -1;
+    ASSERT_EQ(read(report[0], &program, sizeof program), static_cast<ssize_t>(sizeof program));
+    close(report[0]);
+    ASSERT_GT(program, 0);
+    kill(starter, SIGKILL);
+    waitpid(starter, nullptr, 0);
+    for (int round = 0; round < 3000 && !Ended(program); ++round) usleep(10000);
+    EXPECT_TRUE(Ended(program)) << "the program outlived its starter";
+    kill(program, SIGKILL);
+  }
 }
 
 TEST(Process, ADetachedStartThatCannotRunSaysSo) {

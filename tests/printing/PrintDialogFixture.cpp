@@ -7,6 +7,7 @@
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "ui/frmResources.h"
 
 namespace printtest {
@@ -15,7 +16,7 @@ namespace {
 namespace jobs = modProcessProgress;
 
 constexpr int kAllPagesSlot = 319, kPairingSlot = 81;
-constexpr int kEnter = 13;
+using tk::vk::kEnter;
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "printing/modPrint.h"
 #include "ui/frmResources.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 using printtest::PrintDialogTest;
 
-constexpr int kEscape = 27, kEnter = 13;
+using tk::vk::kEscape, tk::vk::kEnter;
 
 bool Ticked(const tk::CheckBox& box) {
   return box.Value() == tk::vbChecked;

@@ -13,14 +13,16 @@
 #include "mainwindow/NavigationFixture.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "platform/win32/LocaleInfo.h"
 #include "slideshow/frmAutoTime.h"
+#include "support/OpenModes.h"
 
 namespace {
 
-constexpr int16_t kImages = 1, kNothing = -1;
+using pmtest::kImages, pmtest::kNothing;
 constexpr int kIntervalSlot = 8;
-constexpr int kEnter = 13, kEscape = 27;
+using tk::vk::kEnter, tk::vk::kEscape;
 
 class AutoTimeDialog : public NavigationTest {
  protected:

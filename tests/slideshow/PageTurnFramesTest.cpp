@@ -27,12 +27,7 @@ using slideshow::TransitionFrame;
 using Frames = std::vector<TransitionFrame>;
 using Copies = std::vector<FrameCopy>;
 
-constexpr auto B = slideshow::FrameSource::Arriving;
-constexpr auto C = slideshow::FrameSource::Kept;
-
-Copies CopiesOf(const TransitionFrame& frame) {
-  return {frame.Copies().begin(), frame.Copies().end()};
-}
+using slideshowtest::B, slideshowtest::C, slideshowtest::CopiesOf;
 
 EffectArguments Rectangles(bool forward, bool vertical, int32_t step, slideshow::TransitionRect old,
                            slideshow::TransitionRect arriving, slideshow::TransitionRect area, int32_t width = 40,

@@ -15,13 +15,15 @@
 #include "mainwindow/NavigationFixture.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "slideshow/frmPreview.h"
+#include "support/OpenModes.h"
 
 namespace preview_test {
 
-
-constexpr int16_t kImages = 1;
-constexpr int kEscape = 27, kEnter = 13, kPageUp = 33, kPageDown = 34, kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
+using pmtest::kImages;
+using tk::vk::kDown, tk::vk::kEnter, tk::vk::kEscape, tk::vk::kLeft, tk::vk::kPageDown, tk::vk::kPageUp, tk::vk::kRight,
+    tk::vk::kUp;
 constexpr double kTwipsPerPixel = 15;
 
 inline uint32_t ColourOf(int page) {

@@ -13,11 +13,12 @@
 #include "platform/toolkit/Input.h"
 #include "slideshow/SlideshowHooks.h"
 #include "slideshow/frmAutoTime.h"
+#include "support/OpenModes.h"
 #include "ui/frmResources.h"
 
 namespace {
 
-constexpr int16_t kImages = 1, kArchive = 2;
+using pmtest::kArchive, pmtest::kImages;
 
 class SlideshowRun : public NavigationTest {
  protected:

@@ -32,16 +32,11 @@ using slideshow::TransitionFrame;
 using slideshowtest::SmallArea;
 using Frames = std::vector<TransitionFrame>;
 
-constexpr auto B = slideshow::FrameSource::Arriving;
-constexpr auto C = slideshow::FrameSource::Kept;
+using slideshowtest::B, slideshowtest::C, slideshowtest::CopiesOf;
 
 template <class State>
 std::function<Frames(const EffectArguments&)> Effect(slideshow::FrameFunction<State> f) {
   return [f](const EffectArguments& a) { return slideshow::FramesOf(a, f); };
-}
-
-std::vector<FrameCopy> CopiesOf(const TransitionFrame& frame) {
-  return {frame.Copies().begin(), frame.Copies().end()};
 }
 
 TEST(SlidingFrames, EachEffectDrawsItsTableForBothDirectionsAndAxes) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "slideshow/TransitionFrames.h"
 
@@ -19,6 +20,14 @@ inline slideshow::EffectArguments SmallArea(bool forward, bool vertical, int32_t
   a.width = 40;
   a.height = 30;
   return a;
+}
+
+// Where a frame's copies come from: the arriving picture or the one kept on screen.
+inline constexpr auto B = slideshow::FrameSource::Arriving;
+inline constexpr auto C = slideshow::FrameSource::Kept;
+
+inline std::vector<slideshow::FrameCopy> CopiesOf(const slideshow::TransitionFrame& frame) {
+  return {frame.Copies().begin(), frame.Copies().end()};
 }
 
 }  // namespace slideshowtest

@@ -14,13 +14,15 @@
 #include "mainwindow/NavigationFixture.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "slideshow/frmTransition.h"
+#include "support/OpenModes.h"
 #include "ui/modEscuchaba.h"
 
 namespace {
 
-constexpr int16_t kImages = 1;
-constexpr int kEnter = 13, kEscape = 27;
+using pmtest::kImages;
+using tk::vk::kEnter, tk::vk::kEscape;
 
 struct Settings {
   const char* effect = "6";

@@ -12,6 +12,7 @@
 #include "core/modMainStartSteps.h"
 #include "instance/PeerProcess.h"
 #include "platform/Clock.h"
+#include "platform/Folders.h"
 #include "start/LocalTimes.h"
 #include "support/TestFolders.h"
 
@@ -114,6 +115,30 @@ TEST_F(CleanupTest, DeletesOurOldEntriesWhole) {
   const std::string kept = Folder("PMTEMP777", Local(2026, 5, 1, 0, 0));
   modMainStart::DeleteOldTempEntries(Local(2026, 5, 3, 23, 59, 59));
   EXPECT_TRUE(Exists(kept + "/page.jpg"));
+}
+
+bool InMemory(const std::string&) {
+  return true;
+}
+
+// Where /tmp is held in memory and TMPDIR is not set, the work folders live in the user's cache
+// folder: that is where old ones are found, and nothing but them goes.
+TEST_F(CleanupTest, WithTmpInMemoryTheCacheFolderIsCleaned) {
+  unsetenv("TMPDIR");
+  platform::SetMemoryFolderQueryForTests(InMemory);
+  const std::string root = environment.home + "/.cache/pelmorad/";
+  fs::create_directories(root);
+  const Time old = Local(2026, 1, 1, 0, 0);
+  const std::string work = root + "PMTEMP4242aBcDeF", runtime = root + "runtime-host";
+  for (const std::string& folder : {work, runtime}) {
+    fs::create_directory(folder);
+    pmtest::WriteFile(folder + "/page.jpg", "jpeg");
+    SetChanged(folder, old);
+  }
+  modMainStart::DeleteOldTempEntries(Local(2026, 5, 4, 12, 0));
+  platform::SetMemoryFolderQueryForTests(nullptr);
+  EXPECT_FALSE(Exists(work));
+  EXPECT_TRUE(Exists(runtime + "/page.jpg"));
 }
 
 TEST_F(CleanupTest, AnotherUsersEntryStays) {

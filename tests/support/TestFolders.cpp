@@ -96,6 +96,10 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::string FolderOf(const std::string& file) {
+  return fs::path(file).parent_path().string();
+}
+
 IsolatedEnvironment::IsolatedEnvironment() {
   for (const char* name : kVariables) {
     const char* value = std::getenv(name);

@@ -19,6 +19,9 @@ std::string FreshFolder(const std::string& hint = "t");
 bool WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 
+// The folder of a file (no trailing "/"), e.g. of a library the build put somewhere.
+std::string FolderOf(const std::string& file);
+
 // Points HOME, the XDG folders (config, cache, data, runtime, and the system's data and config
 // folders), TMPDIR and PELMORAD_PROGRAM_DIR at fresh folders for one test, and restores the
 // previous values when it ends.

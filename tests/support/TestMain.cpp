@@ -8,5 +8,8 @@ int main(int argc, char** argv) {
   pmtest::SetUpSandbox();
   int result = RUN_ALL_TESTS();
   pmtest::TearDownSandbox();
+  // CTest runs a suite a process: one whose cases were all skipped reports itself skipped.
+  const testing::UnitTest& run = *testing::UnitTest::GetInstance();
+  if (result == 0 && run.skipped_test_count() > 0 && run.successful_test_count() == 0) return 77;
   return result;
 }

@@ -12,15 +12,12 @@
 #include <vector>
 
 #include "platform/libraries/TintrelLibrary.h"
+#include "support/TestFolders.h"
 #include "tintrel/Pictures.h"
 
 namespace {
 
 using namespace tintreltest;
-
-std::string FolderOf(const char* file) {
-  return std::filesystem::path(file).parent_path().string();
-}
 
 // A page with margins of one colour around noise; now and then any 32-bit value at all.
 TestPicture RandomPage(std::mt19937& rng) {
@@ -37,8 +34,8 @@ TestPicture RandomPage(std::mt19937& rng) {
 }
 
 TEST(TintrelOptimisation, EveryExportGivesTheBytesOfAnUnoptimisedBuild) {
-  platform::TintrelLibrary fast(platform::TintrelLibrary::kFileName, FolderOf(TINTREL_BUILT_LIBRARY));
-  platform::TintrelLibrary plain("libtintrel_O0.so", FolderOf(TINTREL_O0_LIBRARY));
+  platform::TintrelLibrary fast(platform::TintrelLibrary::kFileName, pmtest::FolderOf(TINTREL_BUILT_LIBRARY));
+  platform::TintrelLibrary plain("libtintrel_O0.so", pmtest::FolderOf(TINTREL_O0_LIBRARY));
   ASSERT_FALSE(fast.IsMissing()) << fast.Problem();
   ASSERT_FALSE(plain.IsMissing()) << plain.Problem();
   ASSERT_NE(fast.LoadedPath(), plain.LoadedPath());

@@ -20,16 +20,12 @@ namespace {
 using namespace tintreltest;
 namespace fs = std::filesystem;
 
-std::string FolderOf(const char* file) {
-  return fs::path(file).parent_path().string();
-}
-
 void CopyInto(const char* file, const std::string& folder) {
   fs::copy_file(file, folder + "/" + platform::TintrelLibrary::kFileName, fs::copy_options::overwrite_existing);
 }
 
 TEST(TintrelLoader, LoadsBuiltLibraryFromBinFolder) {
-  platform::TintrelLibrary tintrel(platform::TintrelLibrary::kFileName, FolderOf(TINTREL_BUILT_LIBRARY));
+  platform::TintrelLibrary tintrel(platform::TintrelLibrary::kFileName, pmtest::FolderOf(TINTREL_BUILT_LIBRARY));
   ASSERT_FALSE(tintrel.IsMissing()) << tintrel.Problem();
   EXPECT_EQ(fs::canonical(tintrel.LoadedPath()), fs::canonical(TINTREL_BUILT_LIBRARY));
   EXPECT_EQ(tintrel.TestLibrary(), 1);
@@ -105,7 +101,7 @@ TEST(TintrelLoader, ToneBindingsReachTheLibraryOrReportItMissing) {
   pmtest::IsolatedEnvironment env;
   CopyInto(TINTREL_PARTIAL_LIBRARY, env.program);
   platform::TintrelLibrary partial;
-  platform::TintrelLibrary built(platform::TintrelLibrary::kFileName, FolderOf(TINTREL_BUILT_LIBRARY));
+  platform::TintrelLibrary built(platform::TintrelLibrary::kFileName, pmtest::FolderOf(TINTREL_BUILT_LIBRARY));
   const std::vector<int32_t> source = {kBlack, kWhite, 0x123456, 0x808080, 0x00FF00, 0x204060};
   for (const auto& [name, call] : ToneBindings()) {
     SCOPED_TRACE(name);
@@ -133,7 +129,7 @@ TEST(TintrelLoader, MissingLibraryIsAStateNotACrash) {
 }
 
 TEST(TintrelLoader, SharedLibraryResolvesByName) {
-  platform::SharedLibrary library(platform::TintrelLibrary::kFileName, FolderOf(TINTREL_BUILT_LIBRARY));
+  platform::SharedLibrary library(platform::TintrelLibrary::kFileName, pmtest::FolderOf(TINTREL_BUILT_LIBRARY));
   EXPECT_NE(library.Symbol("tintrel_GetVersion"), nullptr);
   EXPECT_EQ(library.Symbol("tintrel_NoSuchFunction"), nullptr);
   EXPECT_FALSE(library.IsMissing());

@@ -1,17 +1,11 @@
 #include "DemoForm.h"
+#include "support/PixelPlacing.h"
 
 #include <memory>
 
 namespace {
 
-constexpr double kPx = 15;  // twips per pixel at 96 dpi
-
-void Place(tk::Control& control, int x, int y, int width, int height) {
-  control.SetLeft(x * kPx);
-  control.SetTop(y * kPx);
-  control.SetWidth(width * kPx);
-  control.SetHeight(height * kPx);
-}
+using pmtest::kPx, pmtest::Place;
 
 tk::PictureRef Gradient(int size) {
   std::vector<uint32_t> pixels;

@@ -10,18 +10,12 @@
 #include "platform/toolkit/Look.h"
 #include "platform/toolkit/Toolkit.h"
 #include "platform/toolkit/qt/QtPeers.h"
+#include "support/PixelPlacing.h"
 #include "support/QtApplication.h"
 
 namespace {
 
-constexpr double kPx = 15;
-
-void Place(tk::Control& control, int x, int y, int width, int height) {
-  control.SetLeft(x * kPx);
-  control.SetTop(y * kPx);
-  control.SetWidth(width * kPx);
-  control.SetHeight(height * kPx);
-}
+using pmtest::kPx, pmtest::Place;
 
 // A graphical button, a check box that takes the focus, a flat and a three-dimensional list and
 // text box, and a flat bordered picture box holding another.

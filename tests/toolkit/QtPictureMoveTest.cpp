@@ -14,11 +14,12 @@
 
 #include "platform/toolkit/Toolkit.h"
 #include "platform/toolkit/qt/QtPeers.h"
+#include "support/PixelPlacing.h"
 #include "support/QtApplication.h"
 
 namespace {
 
-constexpr double kPx = 15;
+using pmtest::kPx;
 constexpr int kViewWidth = 120, kViewHeight = 80, kPageHeight = 600;
 
 // A tall page in a view, as the main window holds it.

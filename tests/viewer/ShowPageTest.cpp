@@ -9,6 +9,7 @@
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
 #include "viewer/PageEngineFixture.h"
+#include "viewer/modDoublePages.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modReadAhead.h"
 #include "viewer/modViewerState.h"
@@ -296,6 +297,35 @@ TEST_F(ShowPageTest, APairLoadsBothPagesAndAMissingSecondPageIsReplacedByTheNext
 }
 
 // The mends.
+
+TEST_F(ShowPageTest, ASpreadShownAloneIsCaptionedAloneWhileLoadingAndAfter) {
+  struct Case {
+    const char* name;
+    int wide;  // the page twice as wide as the others
+  };
+  const Case cases[] = {
+      {"the asked page is a spread", 7},
+      {"its partner is a spread", 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeImageList(12);
+    EXPECT_TRUE(pmtest::WriteFile(PagePath(c.wide), pagetest::PageBytes(20, 17, "p" + std::to_string(c.wide))));
+    main.menuDoublePage.SetChecked(true);
+    SetSlot(245, "1");
+    viewer::SinglePageRatio = 10.0 / 17;
+    pairs = {{7, {7, 8}}};
+    std::string loading;
+    duringShow = [&] { loading = main.Caption(); };
+    EXPECT_TRUE(viewer::ShowPage(7));
+    EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{7, -1}));
+    EXPECT_THAT(loading, testing::StartsWith("p7.jpg  7/12 (LOADING)"));
+    EXPECT_THAT(main.Caption(), testing::StartsWith("p7.jpg  7/12 ("));
+    EXPECT_EQ(viewer::PageNameCaption, "p7.jpg");
+  }
+  duringShow = nullptr;
+  viewer::ResetDoublePageState();
+}
 
 TEST_F(ShowPageTest, AMissingPageDroppedBehindTheShownPageMovesCurrentPageDownWithIt) {
   MakeImageList(10, {4});

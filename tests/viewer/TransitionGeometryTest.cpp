@@ -262,7 +262,7 @@ TEST(TransitionPlan, TheVisiblePartOfAPictureLiesWhereTheViewportShowsIt) {
   struct Case {
     const char* name;
     double position, extent;
-    viewer::VisibleSpan span;
+    viewer::SurfaceSpan span;
   };
   // A viewport of 600 pixels.
   const Case cases[] = {
@@ -274,7 +274,7 @@ TEST(TransitionPlan, TheVisiblePartOfAPictureLiesWhereTheViewportShowsIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const viewer::VisibleSpan s = viewer::VisibleSpanOf(c.position, c.extent, 9000, 15);
+    const viewer::SurfaceSpan s = viewer::VisibleSpanOf(c.position, c.extent, 9000, 15);
     EXPECT_EQ(s.source, c.span.source);
     EXPECT_EQ(s.target, c.span.target);
     EXPECT_EQ(s.length, c.span.length);

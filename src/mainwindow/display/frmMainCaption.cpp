@@ -6,8 +6,8 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "imaging/modSaveGDIProperties.h"
 #include "language/CLanguage.h"
-#include "mainwindow/StandIns.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/display/CaptionTexts.h"
 #include "mainwindow/display/LayoutGeometry.h"
@@ -29,7 +29,7 @@ std::string PagePath(int16_t page) {
 }
 
 std::string CaptionDateOf(int16_t page) {
-  return mainwindow::FormatCaptionDate(standins::GetExifDate(PagePath(page)));
+  return mainwindow::FormatCaptionDate(modSaveGDIProperties::GetExifDate(PagePath(page)));
 }
 
 }  // namespace

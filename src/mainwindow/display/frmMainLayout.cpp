@@ -5,7 +5,6 @@
 #include "core/modFormFlash.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
-#include "mainwindow/StandIns.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/display/LayoutGeometry.h"
 #include "mainwindow/frmMain.h"

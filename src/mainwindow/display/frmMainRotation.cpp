@@ -69,8 +69,14 @@ std::string ShowTurning(frmMain& f) {
   return caption;
 }
 
+// A turned page is laid out anew (a fitted page takes another zoom): the caption is written from
+// what is on screen now, not put back as it was.
 void EndTurning(frmMain& f, const std::string& caption) {
-  if (!f.m_bFullScreen) f.SetCaption(caption);
+  const std::array<int16_t, 2>& shown = modMainStart::CurrentPage;
+  if (shown[0] != -1)
+    f.SetFrmMainCaption(viewer::PageNameCaption, false, shown[0], shown[1]);
+  else if (!f.m_bFullScreen)
+    f.SetCaption(caption);
   f.SetMousePointer(tk::vbDefault);
   tk::FormOf<frmResources>().TimerCursorNull.SetEnabled(true);
 }

@@ -12,22 +12,17 @@
 namespace mainwindow {
 namespace {
 
-constexpr const char* kRunFolderPrefix = "PMTEMP";
 constexpr const char* kRunFiles[] = {"ConfigPresentation.txt", "FileInfo.txt", "ImprovedByPelmorad"};
 // Each kind's two names: a new document is prepared in the one the shown pages do not use.
 constexpr const char* kAlternatingFolders[] = {"PMTEMPPDF", "PMTEMPPDFb", "PMTEMPVIDEOINPUT", "PMTEMPVIDEOINPUTb"};
 
-bool IsRunFolder(const std::string& path, const std::string& systemTemp, int processId) {
-  return !path.empty() && modManageFiles::GetFolderPart(path) == systemTemp &&
-         modManageFiles::GetFileName(path) == kRunFolderPrefix + std::to_string(processId) &&
-         modManageFiles::listing::IsRealFolder(path);
-}
-
 }  // namespace
 
-void CleanRunFolder(const std::string& folder, const std::string& systemTemp, int processId) {
+void CleanRunFolder(const std::string& folder, const std::string& runFolder) {
   const std::string path = platform::WithoutTrailingSlashes(folder);
-  if (!IsRunFolder(path, systemTemp, processId)) return;
+  if (path.empty() || path == "/" || path != platform::WithoutTrailingSlashes(runFolder) ||
+      !modManageFiles::listing::IsRealFolder(path))
+    return;
   const std::string inside = path + "/";
   for (const auto& entry : modManageFiles::listing::NormalEntries(path)) {
     if (modArchiveNames::IsTemporaryFileName(entry.name)) modManageFiles::DeleteFileIfExists(inside + entry.name);
@@ -38,15 +33,22 @@ void CleanRunFolder(const std::string& folder, const std::string& systemTemp, in
   std::filesystem::remove(path, ignored);
 }
 
-void DeleteWorkFolders(const WorkFolders& folders, const std::string& systemTemp, const std::string& runFolder,
-                       int processId) {
+std::vector<std::string> AlternatingFoldersMade() {
+  std::vector<std::string> made;
+  for (const char* prefix : kAlternatingFolders) {
+    if (std::string folder = modManageFiles::MadeTempFolder(prefix); !folder.empty()) made.push_back(folder);
+  }
+  return made;
+}
+
+void DeleteWorkFolders(const WorkFolders& folders, const std::string& systemTemp, const std::string& runFolder) {
   const auto deleteIfOurs = [&](const std::string& folder, bool withSubFolders) {
     if (viewer::IsDisposableWorkFolder(folder, systemTemp, runFolder))
       modManageFiles::DeleteFolderTree(folder, withSubFolders);
   };
   deleteIfOurs(folders.pdf, false);
   deleteIfOurs(folders.videoFrames, false);
-  for (const char* name : kAlternatingFolders) deleteIfOurs(systemTemp + name + std::to_string(processId), false);
+  for (const std::string& folder : folders.alternates) deleteIfOurs(folder, false);
   deleteIfOurs(folders.sevenZip, true);
 }
 

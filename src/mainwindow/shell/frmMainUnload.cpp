@@ -73,13 +73,13 @@ void UnhookWindows(frmMain& main) {
 }
 
 void CleanRunFolder() {
-  mainwindow::CleanRunFolder(modMainStart::TempFolder, modManageFiles::GetSystemTempFolder(), tk::App::ThreadID());
+  mainwindow::CleanRunFolder(modMainStart::TempFolder, modManageFiles::MadeTempFolder("PMTEMP"));
 }
 
 void DeleteWorkFolders() {
-  mainwindow::DeleteWorkFolders(
-      {modMainStart::PdfTempFolder, modMainStart::VideoFramesFolder, modUn7Zip::Temp7ZipFolder},
-      modManageFiles::GetSystemTempFolder(), modMainStart::TempFolder, tk::App::ThreadID());
+  mainwindow::DeleteWorkFolders({modMainStart::PdfTempFolder, modMainStart::VideoFramesFolder,
+                                 modUn7Zip::Temp7ZipFolder, mainwindow::AlternatingFoldersMade()},
+                                modManageFiles::GetSystemTempFolder(), modMainStart::TempFolder);
 }
 
 // The running program's own file (the program folder may be set elsewhere), without arguments

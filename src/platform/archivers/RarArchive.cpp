@@ -1,6 +1,5 @@
 #include "platform/archivers/RarArchive.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/Files.h"
+#include "platform/FileStreams.h"
 #include "platform/Process.h"
 #include "platform/archivers/RarHeaders.h"
 #include "platform/archivers/RarTools.h"
@@ -30,19 +30,10 @@ std::string HelperProgram() {
   return PELMORAD_RAR_HELPER_BUILT;
 }
 
-bool Readable(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat status {};
-  const bool file = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-  close(fd);
-  return file;
-}
-
-std::string FileStart(const std::string& path) {
+std::string FileStart(InputFile& file) {
   std::string start(64, '\0');
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-  start.resize(file ? std::fread(start.data(), 1, start.size(), file.get()) : 0);
+  const int64_t got = file.ReadAt(0, reinterpret_cast<uint8_t*>(start.data()), start.size());
+  start.resize(got > 0 ? static_cast<size_t>(got) : 0);
   return start;
 }
 
@@ -106,8 +97,9 @@ RunSettings& CurrentRunSettings() {
 
 int RarArchive::Open(const std::string& path, OpenMode mode) {
   Close();
-  if (!Readable(path)) return kOpenError;
-  const std::string start = FileStart(path);
+  InputFile file;
+  if (!file.Open(path)) return kOpenError;
+  const std::string start = FileStart(file);
   const RarVersion version = SniffRarVersion(start);
   if (version == RarVersion::None) return kUnknownFormat;
   headersEncrypted_ = version == RarVersion::Rar4 ? Rar4HeadersEncrypted(start) : Rar5HeadersEncrypted(start);

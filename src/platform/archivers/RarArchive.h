@@ -34,7 +34,7 @@ struct RunSettings {
   int64_t baseTimeoutMs = 10000;            // the helper's time: this, plus a second per ...
   uint64_t bytesPerSecond = 16u << 20;      // ... this many bytes of the archive
   uint64_t maxEntryBytes = kMaxPageBytes;   // the most the helper writes of one entry
-  std::string stagingParent;                // where unar unpacks; "" = the system's temporary folder
+  std::string stagingParent;                // where unar unpacks; "" = the work folders' root
   std::function<void()> pump;               // runs while a program is waited for
 };
 RunSettings& CurrentRunSettings();

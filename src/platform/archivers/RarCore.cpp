@@ -163,9 +163,15 @@ std::string LibraryVersionText() {
   return archive_version_string();
 }
 
+int OpenArchiveFile(archive* reader, InputFile& file, const std::string& path) {
+  if (!file.Open(path)) return ARCHIVE_FATAL;
+  return archive_read_open_fd(reader, file.Descriptor(), 1 << 16);
+}
+
 CoreListing ListArchive(const std::string& path) {
   const RarWalk walk = WalkRar(path);
-  return List([&](archive* reader) { return archive_read_open_filename(reader, path.c_str(), 1 << 16); }, walk);
+  InputFile file;
+  return List([&](archive* reader) { return OpenArchiveFile(reader, file, path); }, walk);
 }
 
 CoreListing ListArchiveBytes(std::string_view bytes) {
@@ -177,8 +183,9 @@ int ExtractEntry(const std::string& path, size_t index, const std::string& targe
                  uint64_t maxBytes) {
   const RarWalk walk = WalkRar(path, index + 1);
   const RarFileHeader* expected = index < walk.files.size() ? &walk.files[index] : nullptr;
+  InputFile file;
   Reader reader = NewReader();
-  if (archive_read_open_filename(reader.get(), path.c_str(), 1 << 16) != ARCHIVE_OK) return kOpenError;
+  if (OpenArchiveFile(reader.get(), file, path) != ARCHIVE_OK) return kOpenError;
   archive_entry* entry = nullptr;
   for (size_t number = 0;; ++number) {
     const int got = archive_read_next_header(reader.get(), &entry);

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FileStreams.h"
+
 // The reading of RAR archives through libarchive, restricted to RAR 4 and RAR 5. It runs in the
 // helper program, out of the viewer's process, because the library can loop or take gigabytes
 // on damaged archives; the listing crosses the pipe in the text that Serialize writes.
@@ -52,6 +54,11 @@ int WriteThroughTemporary(archive* reader, const std::string& target, const RarF
 // Writes the current entry of `reader` to `path`, a file made new, at most `maxBytes` of it (more
 // is bad data); what a failure leaves there is the caller's to remove. A code.
 int WriteToNewFile(archive* reader, const std::string& path, uint64_t maxBytes);
+
+// Opens `path` through `file` for `reader`: a regular file only (a FIFO named like an archive is
+// refused at once instead of holding the helper for ever). `file` must outlive the reader's use.
+// ARCHIVE_OK, or a failure of libarchive's.
+int OpenArchiveFile(archive* reader, InputFile& file, const std::string& path);
 
 // The helper's first argument when it is to limit its own address space: this and the bytes.
 inline constexpr std::string_view kAddressSpaceOption = "--address-space=";

@@ -1,9 +1,9 @@
 #include "platform/archivers/RarHeaders.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
-#include <memory>
+
+#include "platform/FileStreams.h"
 
 namespace platform::rar {
 namespace {
@@ -226,13 +226,13 @@ bool Rar5HeadersEncrypted(std::string_view start) {
 }
 
 RarWalk WalkRar(const std::string& path, size_t maxFiles) {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!file) return {};
+  InputFile file;
+  if (!file.Open(path)) return {};
   return Walk(
       [&](uint64_t offset, size_t size) {
         std::string bytes(size, '\0');
-        if (fseeko(file.get(), static_cast<off_t>(offset), SEEK_SET) != 0) return std::string();
-        bytes.resize(std::fread(bytes.data(), 1, size, file.get()));
+        const int64_t got = file.ReadAt(offset, reinterpret_cast<uint8_t*>(bytes.data()), size);
+        bytes.resize(got > 0 ? static_cast<size_t>(got) : 0);
         return bytes;
       },
       std::min(maxFiles, kMaxFiles));

@@ -118,7 +118,7 @@ std::vector<std::string> JsonValues(const std::string& json, const std::string& 
 
 std::string FreshStaging() {
   const std::string& parent = CurrentRunSettings().stagingParent;
-  std::string pattern = (parent.empty() ? SystemTempFolder() : parent + "/") + "unar-XXXXXX";
+  std::string pattern = (parent.empty() ? WorkFolderRoot() : parent + "/") + "unar-XXXXXX";
   return mkdtemp(pattern.data()) ? pattern : std::string();
 }
 

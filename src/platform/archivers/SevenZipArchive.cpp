@@ -76,14 +76,13 @@ Outcome OutcomeOf(int code) {
 Outcome UnpackWithLibrary(const std::string& archive, const std::string& folder, const PlaceFn& place,
                           uint64_t reserveBytes, std::string& failure) {
   failure.clear();
-  // Beside the folder, so no stored name can meet a staged one.
-  const std::string stage = folder + ".stage";
-  std::error_code error;
-  fs::remove_all(stage, error);
-  if (mkdir(stage.c_str(), 0700) != 0) {
+  // Beside the folder, so no stored name can meet a staged one; a name nobody can make first.
+  std::string stage = folder + ".stage-XXXXXX";
+  if (mkdtemp(stage.data()) == nullptr) {
     failure = "The folder " + stage + " cannot be made.";
     return Outcome::Failed;
   }
+  std::error_code error;
   rar::CoreListing answer;
   const uint64_t maxEntry = rar::CurrentRunSettings().maxEntryBytes;
   const uint64_t budget = kArchiveBudgetFactor * InputBytes(archive) + maxEntry;

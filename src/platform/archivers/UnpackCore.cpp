@@ -45,8 +45,9 @@ bool IsPlainFile(archive_entry* entry) {
 
 rar::CoreListing UnpackArchive(const std::string& path, const std::string& stage, const UnpackCaps& caps) {
   rar::CoreListing listing;
+  InputFile file;
   Reader reader = NewReader();
-  if (archive_read_open_filename(reader.get(), path.c_str(), 1 << 16) != ARCHIVE_OK) {
+  if (rar::OpenArchiveFile(reader.get(), file, path) != ARCHIVE_OK) {
     listing.code = Unreadable(reader.get()) ? Failure(reader.get(), listing) : rar::kOpenError;
     return listing;
   }

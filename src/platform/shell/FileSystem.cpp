@@ -7,16 +7,21 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/Folders.h"
 
 namespace platform {
 
 bool MakePrivateFolder(const std::string& path) {
-  if (!EnsurePrivateFolder(path)) return false;
   // A folder that others can enter or write may already hold their files or links.
-  struct stat st {};
-  return lstat(path.c_str(), &st) == 0 && (st.st_mode & 077) == 0;
+  return EnsurePrivateFolder(path) && IsPrivateFolder(path);
+}
+
+std::string MakeNewPrivateFolder(const std::string& parent, const std::string& prefix) {
+  if (parent.empty() || prefix.find('/') != std::string::npos) return "";
+  std::string path = WithoutTrailingSlashes(parent) + "/" + prefix + "XXXXXX";
+  return mkdtemp(path.data()) != nullptr ? path : "";
 }
 
 long CurrentProcessId() {

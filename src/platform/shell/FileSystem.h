@@ -12,6 +12,11 @@ namespace platform {
 // (not a link), owned by the current user and closed to everyone else. Parents must exist.
 bool MakePrivateFolder(const std::string& path);
 
+// Makes a new folder with mode 0700 in `parent`, named `prefix` and six random characters: a name
+// that exists already, whoever made it, is passed over for another, so nobody can make it first.
+// The path without a trailing "/", or "" when none could be made.
+std::string MakeNewPrivateFolder(const std::string& parent, const std::string& prefix);
+
 // The identifier that names the run's folders (the process id).
 long CurrentProcessId();
 

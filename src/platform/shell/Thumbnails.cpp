@@ -152,10 +152,7 @@ std::string ThumbnailHash(const std::string& uri) {
 }
 
 std::string ThumbnailCacheFolder() {
-  const char* cache = std::getenv("XDG_CACHE_HOME");
-  if (cache != nullptr && *cache == '/') return std::string(cache) + "/thumbnails";
-  const char* home = std::getenv("HOME");
-  return std::string(home != nullptr ? home : "") + "/.cache/thumbnails";
+  return CacheFolder() + "/thumbnails";
 }
 
 Thumbnail GetThumbnail(const std::string& absolutePath, int side) {
@@ -181,7 +178,8 @@ Thumbnail GetThumbnail(const std::string& absolutePath, int side) {
   out.source = ThumbnailSource::Made;
   // Extracted pages are deleted right after, and the cache's own pictures need no entries.
   const std::string real = RealFolder(absolutePath);
-  if (chosen == nullptr || IsUnder(real, RealFolder(SystemTempFolder())) || IsUnder(real, RealFolder(cache)))
+  if (chosen == nullptr || IsUnder(real, RealFolder(SystemTempFolder())) || IsUnder(real, RealFolder(cache)) ||
+      IsUnder(real, RealFolder(WorkFolderRoot())))
     return out;
   const std::string folder = cache + "/" + chosen->folder;
   if (StoreEntry(folder, folder + name, out.picture, file, absolutePath)) out.storedPath = folder + name;

@@ -27,8 +27,9 @@ struct Thumbnail {
 // A thumbnail whose longest side is at least `side` where the picture allows: a valid cache entry
 // of the smallest size that large, else one made from the file (reduced while decoding), fitted
 // within the size's square, never enlarged, and stored. Sides above the largest size are made and
-// not stored, as are thumbnails of files in the system temporary folder or the cache itself, and
-// any when the cache cannot be written. None for a path that is not a file or cannot be decoded.
+// not stored, as are thumbnails of files in the system temporary folder, the work folders' root or
+// the cache itself, and any when the cache cannot be written. None for a path that is not a file
+// or cannot be decoded.
 Thumbnail GetThumbnail(const std::string& absolutePath, int side);
 
 }  // namespace platform
