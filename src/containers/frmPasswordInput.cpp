@@ -9,7 +9,9 @@
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "ui/DialogLayout.h"
+#include "ui/LookPictures.h"
 #include "ui/frmResources.h"
+#include "ui/modColourHelpers.h"
 #include "ui/modSetIcon.h"
 #include "ui/modToFlat.h"
 
@@ -18,6 +20,7 @@ namespace {
 constexpr int kKeyEnter = 13;
 constexpr int kKeyEscape = 27;
 constexpr int kCapsLockPollMs = 500;
+constexpr int kIconSize = 32;
 
 }  // namespace
 
@@ -53,7 +56,7 @@ frmPasswordInput::frmPasswordInput() : Form("frmPasswordInput") {
 void frmPasswordInput::PlaceControls() {
   SetWidth(372 * ui::kDesignPixel + FrameWidth());
   SetHeight(164 * ui::kDesignPixel + FrameHeight());
-  ui::PlaceInPixels(imgIcon, 12, 12, 32, 32);
+  ui::PlaceInPixels(imgIcon, 12, 12, kIconSize, kIconSize);
   ui::PlaceInPixels(Label1, 56, 12, 304, 34);
   ui::PlaceInPixels(Label2, 56, 56, 80, 20);
   ui::PlaceInPixels(txtPassword, 140, 52, 220, 24);
@@ -76,6 +79,9 @@ void frmPasswordInput::Uploadlanguage() {
 void frmPasswordInput::Form_Load() {
   modToFlat::ToFlat(Controls(), 1, hWnd());
   modSetIcon::SetIcon(hWnd(), bigIcon_, smallIcon_);
+  // Drawn on the window's own face, which the flat look may have changed.
+  imgIcon.SetPicture(LookPictures::DrawPadlockIcon(
+      kIconSize, modColourHelpers::SwapRedBlue(frmResources::TranslateColor(BackColor()))));
   Uploadlanguage();
   SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
   // A remembered password that cannot be looked up leaves the box empty and the check cleared.

@@ -1,5 +1,6 @@
 #include "containers/frmProgressCreateCb.h"
 
+#include <utility>
 
 #include "containers/modProcessProgress.h"
 #include "core/OpenerHooks.h"
@@ -22,6 +23,16 @@ std::string WithoutTemporaryMark(const std::string& path) {
   std::string name = modManageFiles::GetFileName(path);
   for (size_t at; (at = name.find(kTemporaryMark)) != std::string::npos;) name.erase(at, kTemporaryMark.size());
   return modManageFiles::GetFolderPart(path) + name;
+}
+
+// The catalogue's remark on pages left out, its "%1" and "%2" standing for the two counts: each
+// language puts them where its grammar wants them.
+std::string PagesLeftOutRemark(int leftOut, int all) {
+  std::string text = AppLanguage.GetString("FRMCREATEFILE_PAGESNOTADDED");
+  for (const auto& [mark, count] : {std::pair{"%1", leftOut}, std::pair{"%2", all}}) {
+    if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, 2, std::to_string(count));
+  }
+  return text;
 }
 
 }  // namespace
@@ -129,10 +140,7 @@ void frmProgressCreateCb::ShowOutcome(const std::string& archive) {
     LblCreating.SetCaption(AppLanguage.GetString("FRMCREATEFILE_CANCELLEDBYUSER"));
   } else if (!m_ending->error && platform::IsReadableRegularFile(archive)) {
     std::string line = name + AppLanguage.GetString("FRMCREATEFILE_CREATED");
-    if (m_ending->pagesLeftOut > 0) {
-      line += " (" + std::to_string(m_ending->pagesLeftOut) + " of " + std::to_string(m_iNumeroArchivos) +
-              " pages could not be added)";
-    }
+    if (m_ending->pagesLeftOut > 0) line += PagesLeftOutRemark(m_ending->pagesLeftOut, m_iNumeroArchivos);
     LblCreating.SetCaption(line);
     core::CurrentOpenerHooks().AñadirReciente(WithoutTemporaryMark(archive));
     ++modMainStart::SessionComicsCreated;

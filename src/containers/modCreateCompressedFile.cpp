@@ -34,7 +34,6 @@ using containers::AddResult;
 using containers::ArchiveWriter;
 using modMainStart::AppConfig;
 
-constexpr int kExifSlot = 242;
 constexpr int kImprovedPagesSlot = 294;
 constexpr float kCancelPauseSeconds = 0.2f;
 constexpr const char* kPasswordNot1252 =
@@ -130,10 +129,8 @@ std::optional<PageFile> ConvertPage(const Run& run, const std::string& page, con
   if (imaging::CurrentImagingHooks().LoadPageImage(box, page, run.list.Tag(), false, 0, run.improve, true, false) &&
       modMainStart::TempFolderReady()) {
     const std::string target = modMainStart::InTempFolder(name);
-    // An archive's page name is no file to take EXIF items from.
-    const bool exif = AppConfig.Slot(kExifSlot) == "1" && modMainStart::OpenMode != 2;
-    if (CurrentCreationHooks().SaveImageConverted(box, target, exif ? page : "", false, format) ==
-        modSaveGDIProperties::kSaved) {
+    if (CurrentCreationHooks().SaveImageConverted(box, target, modSaveGDIProperties::ExifSourceOfPage(page), false,
+                                                  format) == modSaveGDIProperties::kSaved) {
       converted = PageFile{modSaveGDIProperties::ConvertedImageName(target, format),
                            modSaveGDIProperties::ConvertedImageName(name, format), true};
     }

@@ -58,10 +58,9 @@ bool WritePicture(const std::string& pageName, std::string& target, WorkFiles& f
   bool saved = false;
   if (modVisualFunctions::LoadPageImage(canvas, pageName, modMainStart::FileList().Tag(), false, 0, improve, true,
                                         false)) {
-    // An entry name of an archive names no file here; a full path gives its EXIF items.
-    const std::string source = pageName.starts_with('/') ? pageName : std::string();
-    saved = modSaveGDIProperties::SaveImageConverted(canvas, path, source, false, modMainStart::ExtractImageFormat) ==
-            modSaveGDIProperties::kSaved;
+    saved =
+        modSaveGDIProperties::SaveImageConverted(canvas, path, modSaveGDIProperties::ExifSourceOfPage(pageName), false,
+                                                 modMainStart::ExtractImageFormat) == modSaveGDIProperties::kSaved;
   }
   // No decoded page stays in memory.
   canvas.SetPicture(nullptr);

@@ -2,6 +2,7 @@
 
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "platform/Files.h"
 
 namespace modProcessProgress {
 
@@ -46,7 +47,9 @@ bool RunCreateCbJob() {
                                             : runners.CreateRarArchive(*JobList, CreateArchivePath, CreateRarProgram);
   if (CreateFinalPath.empty()) return false;
   // The old file goes only for a whole new archive, by a rename over it: never a moment without one.
+  // The new archive takes the old one's mode.
   if (outcome == CreateOutcome::Built && modManageFiles::IsExistingFile(CreateArchivePath) &&
+      platform::TakeModeOfReplaced(CreateArchivePath, CreateFinalPath) &&
       modManageFiles::CopyOrMoveWithShell(0, CreateArchivePath, CreateFinalPath, false, false, true)) {
     return true;
   }

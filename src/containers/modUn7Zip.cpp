@@ -12,10 +12,11 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "platform/Folders.h"
 #include "platform/archivers/RarArchive.h"
 #include "platform/archivers/SevenZipArchive.h"
-#include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/Cursor.h"
+#include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Form.h"
 
@@ -87,11 +88,12 @@ std::string SevenZipProgram() {
   std::string& slot = modMainStart::AppConfig.Slot(kSevenZipSlot);
   if (!slot.empty() && modManageFiles::PathExists(slot)) return slot;
   const int answer = ZipMessages::ShowGuardedBox(ZipMessages::GetString("FRMPDF_7ZIPNECCESARY"),
-                                                 tk::vbYesNo | tk::vbQuestion, "ERROR");
+                                                 tk::vbYesNo | tk::vbQuestion, ZipMessages::GetString("ERROR"));
   if (answer != tk::vbYes) return "";
   tk::FileDialogRequest request;
   request.title = ZipMessages::GetString("FRMPDF_7ZIPNECCESARY2");
   request.filters = {{"7z", "7z*"}};
+  request.initialFolder = platform::ProgramFolder();
   request.fileMustExist = true;
   request.owner = containers::CurrentArchiveHooks().MainWindow();
   const tk::FileDialogResult chosen = tk::Dialogs().OpenFile(request);

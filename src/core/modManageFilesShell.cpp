@@ -7,6 +7,7 @@
 #include "core/CoreHooks.h"
 #include "core/modMainStart.h"
 #include "core/modManageFilesListing.h"
+#include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/shell/FileSystem.h"
 
@@ -45,24 +46,9 @@ bool IsWithinFolder(const std::string& path, const std::string& folder) {
 }
 
 // A copied file appears under its final name only when complete.
-bool CopyFileIntoPlace(const fs::path& source, const fs::path& destination) {
-  std::error_code ec;
-  fs::path temporary = destination;
-  temporary += ".pmtmp";
-  if (!fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, ec) || ec) {
-    fs::remove(temporary, ec);
-    return false;
-  }
-  fs::rename(temporary, destination, ec);
-  if (!ec) return true;
-  std::error_code ignored;
-  fs::remove(temporary, ignored);
-  return false;
-}
-
 bool CopyItem(const fs::path& source, const fs::path& destination) {
   std::error_code ec;
-  if (!fs::is_directory(fs::status(source, ec))) return CopyFileIntoPlace(source, destination);
+  if (!fs::is_directory(fs::status(source, ec))) return platform::CopyFileIntoPlace(source, destination);
   fs::copy(source, destination,
            fs::copy_options::recursive | fs::copy_options::copy_symlinks | fs::copy_options::overwrite_existing, ec);
   return !ec;

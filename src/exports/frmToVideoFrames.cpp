@@ -89,7 +89,9 @@ void frmToVideo::ExtractFramesJob() {
   if (ExtractionFolder.empty()) return;
   const std::string folder = modManageFiles::AddBackslash(ExtractionFolder);
   FfmpegCommand command;
-  command.AddPath(txtPath0.Text()).Add(" -i ").AddPath(video).Add(" -r " + WithPoint(txtFrames.Text()) + " ");
+  // The fps filter takes frame k at k / rate seconds; "-r" as an output option would repeat the
+  // first frames to fill its clock.
+  command.AddPath(txtPath0.Text()).Add(" -i ").AddPath(video).Add(" -vf fps=" + WithPoint(txtFrames.Text()) + " ");
   command.AddPath(FramePattern(folder));
   if (!CurrentVideoJobs().RunExtraction(*this, command, folder, n)) return;
   const size_t found = FrameNames(FileSourceAux, folder).size();

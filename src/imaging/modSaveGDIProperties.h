@@ -49,6 +49,11 @@ constexpr int16_t kGdiJpeg = 0, kGdiGif = 1, kGdiPng = 2, kGdiBmp = 3, kGdiPngFa
 // The name a picture is saved under in a format: the extension is that of the last path level
 // only, a name without one gets the new one appended, and HEIC or HEIF always becomes ".jpg".
 std::string ConvertedImageName(const std::string& path, int16_t format);
+// The file whose EXIF items a page converted for extraction or creation takes: the page itself
+// while pages are turned by their EXIF orientation (setting 242 "1") and the page names a file
+// (an image, a converted document's or a video's frame, a file of an unpacked 7z or tar
+// archive); "" otherwise, as an archive's entry names no file.
+std::string ExifSourceOfPage(const std::string& page);
 // SaveImageToFile under ConvertedImageName.
 int16_t SaveImageConverted(tk::PictureBox& box, const std::string& path, const std::string& source,
                            bool skipOrientation, int16_t format);

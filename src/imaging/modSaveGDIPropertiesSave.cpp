@@ -20,6 +20,8 @@ namespace modSaveGDIProperties {
 namespace {
 
 constexpr int kQualitySlot = 92;
+constexpr int kExifTurnSlot = 242;
+constexpr int16_t kArchiveOpen = 2, kUnpackedArchive = 3;
 
 // The extension of the last path level in lower case, and where it begins ("" and npos without one).
 struct NameParts {
@@ -116,6 +118,12 @@ std::string ConvertedImageName(const std::string& path, int16_t format) {
     extension = ".bmp";
   if (extension.empty()) return path;
   return path.substr(0, name.dot) + extension;
+}
+
+std::string ExifSourceOfPage(const std::string& page) {
+  if (modMainStart::AppConfig.Slot(kExifTurnSlot) != "1") return "";
+  const bool namesFile = modMainStart::OpenMode != kArchiveOpen || modMainStart::ArchiveKind == kUnpackedArchive;
+  return namesFile ? page : "";
 }
 
 int16_t SaveImageConverted(tk::PictureBox& box, const std::string& path, const std::string& source,

@@ -294,6 +294,7 @@ constexpr LanguageRow kEnglishTexts[] = {
     {"FRMCREATEFILE_CANCELLEDBYUSER", "Cancelled by user"},
     {"FRMCREATEFILE_ERROR", "Error creating "},
     {"FRMCREATEFILE_CREATED", " created successfully"},
+    {"FRMCREATEFILE_PAGESNOTADDED", " (%1 of %2 pages could not be added)"},
     {"FRMPROGRESOIMPRESION_TITLE", "Printing"},
     {"FRMPROGRESOIMPRESION_SENDINGTOPRINTER", "Sending to printer "},
     {"FRMPROGRESOEXTRAER_EXTRACTING", "Extracting "},

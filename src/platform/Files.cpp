@@ -54,10 +54,40 @@ int CreateTemporaryBeside(const std::string& path, std::string& temp) {
     temp = path + ".pmtmp";
     for (int i = 0; i < 6; ++i, bits /= kLetterCount) temp += kLetters[bits % kLetterCount];
     // The mode given here only matters for a new file, and passes through the umask as usual.
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
+}
+
+// The mode of the file a new version replaces, when there is one.
+bool ReplacedMode(const std::string& path, mode_t& mode) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return false;
+  mode = st.st_mode & 07777;
+  return true;
+}
+
+// The rest of `in` appended to `out`: in the kernel where the file systems allow it.
+bool CopyAll(int in, int out) {
+  constexpr size_t kChunk = size_t{1} << 30;
+  bool inKernel = true;
+  for (;;) {
+    ssize_t copied = inKernel ? copy_file_range(in, nullptr, out, nullptr, kChunk, 0) : -1;
+    if (copied < 0 && inKernel && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+      inKernel = false;
+      continue;
+    }
+    if (copied < 0 && errno == EINTR) continue;
+    if (!inKernel) {
+      char buffer[65536];
+      copied = read(in, buffer, sizeof buffer);
+      if (copied < 0 && errno == EINTR) continue;
+      if (copied > 0 && !WriteAll(out, std::string_view(buffer, static_cast<size_t>(copied)))) return false;
+    }
+    if (copied < 0) return false;
+    if (copied == 0) return true;
+  }
 }
 
 bool renameFailsForTests = false;
@@ -77,9 +107,9 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, FolderFlush
   const int fd = CreateTemporaryBeside(path, temp);
   if (fd < 0) return false;
   // A file being replaced keeps its permissions.
-  struct stat st {};
-  const bool replaces = stat(path.c_str(), &st) == 0;
-  bool ok = !replaces || fchmod(fd, st.st_mode & 07777) == 0;
+  mode_t mode = 0;
+  const bool replaces = ReplacedMode(path, mode);
+  bool ok = !replaces || fchmod(fd, mode) == 0;
   ok = ok && WriteAll(fd, data) && fsync(fd) == 0;
   ok = (close(fd) == 0) && ok;
   if (ok && renameFailsForTests) return false;
@@ -89,6 +119,31 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, FolderFlush
   }
   unlink(temp.c_str());
   return false;
+}
+
+bool CopyFileIntoPlace(const std::string& source, const std::string& path) {
+  const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (in < 0) return false;
+  struct stat from {};
+  const int flags = fcntl(in, F_GETFL);
+  std::string temp;
+  const int out =
+      fstat(in, &from) == 0 && S_ISREG(from.st_mode) && flags >= 0 && fcntl(in, F_SETFL, flags & ~O_NONBLOCK) == 0
+          ? CreateTemporaryBeside(path, temp)
+          : -1;
+  mode_t mode = 0;
+  bool ok = out >= 0 && (!ReplacedMode(path, mode) || fchmod(out, mode) == 0) && CopyAll(in, out);
+  close(in);
+  if (out < 0) return false;
+  ok = close(out) == 0 && ok;
+  if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
+  unlink(temp.c_str());
+  return false;
+}
+
+bool TakeModeOfReplaced(const std::string& path, const std::string& replaced) {
+  mode_t mode = 0;
+  return !ReplacedMode(replaced, mode) || chmod(path.c_str(), mode) == 0;
 }
 
 ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t maxBytes) {

@@ -10,8 +10,8 @@ namespace platform {
 // Writes `data` to a temporary file beside the target ("<path>.pmtmp" and a random suffix, so
 // processes writing one file at once never share it), flushes it to disk and renames it into
 // place: a crash leaves either the old file or the new one, never half of one, and a reader
-// sees one whole version. A replaced file keeps its permissions. A failed write removes its
-// temporary file.
+// sees one whole version. A replaced file keeps its permissions; a new one gets 0666 less the
+// umask. A failed write removes its temporary file.
 //
 // With ReplacedNameMayLag, a rename over an existing file does not wait for the folder to reach
 // the disk: a crash soon after may still show the old file, whole, but never lose it. For files
@@ -19,6 +19,16 @@ namespace platform {
 // flushed, or a crash could lose the file.
 enum class FolderFlush { Always, ReplacedNameMayLag };
 bool WriteFileAtomic(const std::string& path, std::string_view data, FolderFlush folderFlush = FolderFlush::Always);
+
+// Copies a regular file to `path` through a temporary name beside it, renamed into place, so no
+// reader ever sees half of it (not flushed to disk: a copy can be made again). The copy is a file
+// of the user's like any the program writes: it keeps the mode of the file it replaces, and a new
+// one gets 0666 less the umask, whatever the source's mode (work files are private).
+bool CopyFileIntoPlace(const std::string& source, const std::string& path);
+
+// Gives `path`, a new version about to be renamed over `replaced`, the mode of the file there;
+// nothing when none is. False when the mode could not be set.
+bool TakeModeOfReplaced(const std::string& path, const std::string& replaced);
 
 // Tests only: while set, WriteFileAtomic writes its temporary file and then fails at the rename,
 // as a crash at that moment would leave things (the temporary file stays behind).

@@ -109,15 +109,18 @@ class PrintRun {
     return going;
   }
 
-  // The document begins with the first picture; false when the printer refused it.
+  // The document begins with the first picture; false when it did not begin. A file the user gave
+  // up ends the job as its Cancel does, with nothing to tell.
   bool PutOnSheet(tk::PictureBox& picture) {
+    using platform::printing::DocumentStart;
     if (begun_) {
       printer_.NewPage();
-    } else if (printer_.BeginDocument()) {
-      begun_ = true;
     } else {
-      TellNothingPrinted();
-      return false;
+      const DocumentStart start = printer_.BeginDocument();
+      if (start == DocumentStart::Declined) cancelled_ = true;
+      if (start == DocumentStart::Refused) TellNothingPrinted();
+      if (start != DocumentStart::Begun) return false;
+      begun_ = true;
     }
     PaintPictureFit(printer_, picture, job_.centre, job_.zoom);
     return true;

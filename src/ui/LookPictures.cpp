@@ -235,6 +235,19 @@ tk::PictureRef DrawProgramIcon(int size) {
   return canvas.Opaque(kTile);
 }
 
+tk::PictureRef DrawPadlockIcon(int size, uint32_t background) {
+  constexpr uint32_t kSteel = 0x6E7682, kBody = 0xE3A52C, kInk = 0x3C3224;
+  IconCanvas canvas(size, 32);
+  canvas.Ring({16, 12}, 7, 3, kSteel, 180, 360);
+  canvas.Rect(7.5, 11.5, 10.5, 16, kSteel);
+  canvas.Rect(21.5, 11.5, 24.5, 16, kSteel);
+  canvas.Rect(5, 15, 27, 29, kBody);
+  canvas.FrameRect(5, 15, 27, 29, 1.2, kInk);
+  canvas.Circle({16, 20.5}, 2.3, kInk);
+  canvas.Rect(15, 21, 17, 25.5, kInk);
+  return canvas.Opaque(background);
+}
+
 namespace {
 
 IconCanvas PickerCanvas(PickerIcon icon, int size) {

@@ -28,6 +28,10 @@ tk::PictureRef DrawCheckIcon(uint32_t mark, uint32_t background);
 // The program's icon, size x size pixels (32 for the big icon, 16 for the small one).
 tk::PictureRef DrawProgramIcon(int size);
 
+// A padlock, size x size pixels, on a background (a pixel, 0x00RRGGBB): the password dialog's
+// picture.
+tk::PictureRef DrawPadlockIcon(int size, uint32_t background);
+
 // The image-file picker's arrows: its two move buttons and the icons over its four list buttons,
 // size x size pixels, on a background (a pixel, 0x00RRGGBB), or with transparent surroundings for
 // a button.

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "DecodeFuzz.h"
@@ -159,6 +160,64 @@ TEST(Codecs, OversizedPicturesAreReducedWhereTheFormatAllowsAndRefusedBeyondTheW
     // Reduced, the page still looks like itself.
     const QImage expected = page.scaled(c.width, c.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     EXPECT_LE(pictest::MeanDifference(image.picture.Pixels(), expected), 6);
+  }
+}
+
+// A colour-mapped page of `bits` bits a pixel: bands of its palette's colours, or the first alone.
+QImage ColourMapped(int bits, bool solid) {
+  QImage image(96, 64, QImage::Format_Indexed8);
+  const QRgb colours[] = {qRgb(0, 160, 60), qRgb(255, 255, 255), qRgb(200, 30, 30), qRgb(20, 40, 200)};
+  QVector<QRgb> table;
+  for (int i = 0; i < 1 << bits; ++i) table.push_back(i < 4 ? colours[i] : qRgb(i, 255 - i, (i * 7) & 0xFF));
+  image.setColorTable(table);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, solid ? 0 : (x / 12 + y / 16) % table.size());
+  return image;
+}
+
+TEST(Codecs, ReducedColourMappedPicturesKeepTheirColours) {
+  const QImage solid = ColourMapped(1, true), one = ColourMapped(1, false), two = ColourMapped(2, false),
+               four = ColourMapped(4, false), eight = ColourMapped(8, false);
+  // One bit a pixel in memory too, so Qt's writers make 1-bit files.
+  const QImage mono = one.convertToFormat(QImage::Format_Mono, one.colorTable());
+  struct Case {
+    const char* name;
+    const QImage& source;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"1-bit PNG, a solid green page", solid, pictest::PalettePng(solid, 1)},
+      {"1-bit PNG", one, pictest::PalettePng(one, 1)},
+      {"2-bit PNG", two, pictest::PalettePng(two, 2)},
+      {"4-bit PNG", four, pictest::PalettePng(four, 4)},
+      {"8-bit PNG", eight, pictest::PalettePng(eight, 8)},
+      {"1-bit GIF", one, pictest::Gif({one})},
+      {"1-bit BMP", one, pictest::QtEncoded(mono, "BMP")},
+  };
+  codecs::DecodeLimits side24, thumbnail24;
+  side24.maxSide = 24;
+  thumbnail24.thumbnailSide = 24;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage source = c.source.convertToFormat(QImage::Format_RGB32);
+    const DecodedImage whole = codecs::Decode(c.bytes, DecoderRole::ImagingComponent);
+    ASSERT_EQ(whole.status, DecodeStatus::Decoded);
+    EXPECT_LE(pictest::MeanDifference(whole.picture.Pixels(), source), 1);
+    // Every road that reduces: a limit, a thumbnail, a frame.
+    const DecodedImage limited = codecs::Decode(c.bytes, DecoderRole::GdiPlus, side24);
+    const DecodedImage thumb = codecs::Decode(c.bytes, DecoderRole::ShellThumbnail, thumbnail24);
+    const tk::Bitmap32 frame = codecs::DecodeFrame(c.bytes, 0, side24).premultiplied;
+    std::vector<uint32_t> framePixels = frame.Pixels();
+    for (uint32_t& pixel : framePixels) pixel &= 0x00FFFFFFu;  // opaque
+    const QImage expected = source.scaled(24, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    for (const auto& [road, picture, pixels] :
+         {std::tuple{"limit", &limited.picture, limited.picture.Pixels()},
+          std::tuple{"thumbnail", &thumb.picture, thumb.picture.Pixels()}, std::tuple{"frame", &frame, framePixels}}) {
+      SCOPED_TRACE(road);
+      ASSERT_EQ(picture->Width(), 24);
+      ASSERT_EQ(picture->Height(), 16);
+      EXPECT_LE(pictest::MeanDifference(pixels, expected), 3);
+    }
   }
 }
 

@@ -118,7 +118,7 @@ QImage Quantized(const QImage& image) {
 // A JPEG whose rows `fill` writes (y, row of width x components samples), made with libjpeg.
 template <class Fill>
 std::string CompressJpeg(int width, int height, int components, J_COLOR_SPACE space, int quality, bool progressive,
-                         const std::string& exif, Fill fill) {
+                         int restartRows, const std::string& exif, Fill fill) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -133,6 +133,7 @@ std::string CompressJpeg(int width, int height, int components, J_COLOR_SPACE sp
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
   if (progressive) jpeg_simple_progression(&info);
+  info.restart_in_rows = restartRows;
   jpeg_start_compress(&info, TRUE);
   if (!exif.empty()) {
     jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(exif.data()), exif.size());
@@ -176,12 +177,21 @@ std::string Jpeg(const QImage& image, const JpegOptions& options) {
   };
   std::string exif = options.exifBlock;
   if (exif.empty() && options.exifOrientation != 0) exif = ExifBlock(options.exifOrientation);
-  return CompressJpeg(image.width(), image.height(), components, space, options.quality, options.progressive, exif,
-                      fill);
+  return CompressJpeg(image.width(), image.height(), components, space, options.quality, options.progressive,
+                      options.restartRows, exif, fill);
+}
+
+std::string JpegDeclaring(std::string jpeg, int width, int height) {
+  const size_t frame = jpeg.find("\xFF\xC0");
+  jpeg[frame + 5] = static_cast<char>(height >> 8);
+  jpeg[frame + 6] = static_cast<char>(height & 0xFF);
+  jpeg[frame + 7] = static_cast<char>(width >> 8);
+  jpeg[frame + 8] = static_cast<char>(width & 0xFF);
+  return jpeg;
 }
 
 std::string LargeGreyJpeg(int width, int height) {
-  return CompressJpeg(width, height, 1, JCS_GRAYSCALE, 40, false, {}, [width](int y, JSAMPLE* row) {
+  return CompressJpeg(width, height, 1, JCS_GRAYSCALE, 40, false, 0, {}, [width](int y, JSAMPLE* row) {
     for (int x = 0; x < width; ++x) row[x] = static_cast<JSAMPLE>((x / 64 + y / 64) % 2 ? 220 : 30);
   });
 }
@@ -189,7 +199,8 @@ std::string LargeGreyJpeg(int width, int height) {
 // A PNG whose rows `fill` writes (y, row), made with libpng; with interlacing each row is asked for
 // once per pass.
 template <class Fill>
-std::string CompressPng(int width, int height, int depth, int type, bool interlaced, Fill fill) {
+std::string CompressPng(int width, int height, int depth, int type, bool interlaced, Fill fill,
+                        const QVector<QRgb>& colours = {}) {
   std::string bytes;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -203,7 +214,12 @@ std::string CompressPng(int width, int height, int depth, int type, bool interla
   png_set_IHDR(png, info, width, height, depth, type, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> palette(256);
-  if (type == PNG_COLOR_TYPE_PALETTE) {
+  if (type == PNG_COLOR_TYPE_PALETTE && !colours.empty()) {
+    for (int i = 0; i < colours.size(); ++i)
+      palette[i] = {static_cast<png_byte>(qRed(colours[i])), static_cast<png_byte>(qGreen(colours[i])),
+                    static_cast<png_byte>(qBlue(colours[i]))};
+    png_set_PLTE(png, info, palette.data(), static_cast<int>(colours.size()));
+  } else if (type == PNG_COLOR_TYPE_PALETTE) {
     for (int i = 0; i < 256; ++i)  // 3-3-2 levels
       palette[i] = {static_cast<png_byte>((i >> 5) * 255 / 7), static_cast<png_byte>(((i >> 2) & 7) * 255 / 7),
                     static_cast<png_byte>((i & 3) * 255 / 3)};
@@ -250,6 +266,20 @@ std::string Png(const QImage& image, const PngOptions& options) {
   return CompressPng(image.width(), image.height(), depth, type, options.interlaced, fill);
 }
 
+std::string PalettePng(const QImage& indexed, int bitDepth) {
+  const int perByte = 8 / bitDepth;
+  return CompressPng(
+      indexed.width(), indexed.height(), bitDepth, PNG_COLOR_TYPE_PALETTE, false,
+      [&](int y, png_byte* out) {
+        std::fill_n(out, (indexed.width() + perByte - 1) / perByte, 0);
+        for (int x = 0; x < indexed.width(); ++x) {
+          const int shift = 8 - bitDepth * (x % perByte + 1);  // the leftmost pixel in the high bits
+          out[x / perByte] |= static_cast<png_byte>(indexed.pixelIndex(x, y) << shift);
+        }
+      },
+      indexed.colorTable());
+}
+
 std::string LargePng(int width, int height) {
   return CompressPng(width, height, 8, PNG_COLOR_TYPE_RGB, false, [width](int y, png_byte* row) {
     for (int x = 0; x < width; ++x, row += 3)
@@ -257,21 +287,41 @@ std::string LargePng(int width, int height) {
   });
 }
 
+namespace {
+
+void AppendChunk(std::string& out, const std::string& type, const std::string& data) {
+  AppendBigEndian(out, static_cast<uint32_t>(data.size()));
+  std::string body = type + data;
+  out += body;
+  AppendBigEndian(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size())));
+}
+
+// The signature and the header chunk.
+constexpr size_t kPngHeadBytes = 8 + 25;
+
+}  // namespace
+
 std::string PngHeaderOnly(int width, int height) {
-  auto chunk = [](std::string& out, const std::string& type, const std::string& data) {
-    AppendBigEndian(out, static_cast<uint32_t>(data.size()));
-    std::string body = type + data;
-    out += body;
-    AppendBigEndian(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size())));
-  };
   std::string png("\x89PNG\r\n\x1A\n", 8);
   std::string header;
   AppendBigEndian(header, static_cast<uint32_t>(width));
   AppendBigEndian(header, static_cast<uint32_t>(height));
   header += std::string("\x08\x02\0\0\0", 5);  // 8-bit RGB
-  chunk(png, "IHDR", header);
-  chunk(png, "IDAT", std::string("\x78\x9C\x63\x60\x00\x00", 6));  // the start of a zlib stream
+  AppendChunk(png, "IHDR", header);
+  AppendChunk(png, "IDAT", std::string("\x78\x9C\x63\x60\x00\x00", 6));  // the start of a zlib stream
   return png;
+}
+
+std::string PngChunkDeclaring(const std::string& type, uint32_t length) {
+  std::string png = Png(Sample(16, 12)).substr(0, kPngHeadBytes);
+  AppendBigEndian(png, length);
+  return png + type + std::string("Title\0abcdefghij", 16);
+}
+
+std::string PngWithChunk(const std::string& png, const std::string& type, const std::string& data) {
+  std::string chunk;
+  AppendChunk(chunk, type, data);
+  return png.substr(0, kPngHeadBytes) + chunk + png.substr(kPngHeadBytes);
 }
 
 std::string QtEncoded(const QImage& image, const char* format, int tiffOrientation) {
@@ -329,14 +379,21 @@ std::string Gif(const std::vector<QImage>& frames, bool animation) {
     out.push_back(static_cast<char>(value >> 8));
   };
   const QImage& first = frames.front();
+  const QVector<QRgb> colours = first.format() == QImage::Format_Indexed8 ? first.colorTable() : QVector<QRgb>{};
+  int tableBits = 8;
+  if (!colours.empty()) {
+    for (tableBits = 1; (1 << tableBits) < colours.size();) ++tableBits;
+  }
   std::string gif = "GIF89a";
   word(gif, first.width());
   word(gif, first.height());
-  gif += std::string("\xF7\0\0", 3);  // global table of 256 entries
-  for (int i = 0; i < 256; ++i) {
-    gif.push_back(static_cast<char>((i >> 5) * 255 / 7));
-    gif.push_back(static_cast<char>(((i >> 2) & 7) * 255 / 7));
-    gif.push_back(static_cast<char>((i & 3) * 255 / 3));
+  gif.push_back(static_cast<char>(0xF0 | (tableBits - 1)));  // a global table of 2^tableBits entries
+  gif += std::string("\0\0", 2);
+  for (int i = 0; i < 1 << tableBits; ++i) {
+    const QRgb c = i < colours.size() ? colours[i] : qRgb(0, 0, 0);
+    gif.push_back(static_cast<char>(colours.empty() ? (i >> 5) * 255 / 7 : qRed(c)));
+    gif.push_back(static_cast<char>(colours.empty() ? ((i >> 2) & 7) * 255 / 7 : qGreen(c)));
+    gif.push_back(static_cast<char>(colours.empty() ? (i & 3) * 255 / 3 : qBlue(c)));
   }
   if (animation) gif += std::string("\x21\xFF\x0BNETSCAPE2.0\x03\x01\0\0\0", 19);  // loop for ever
   for (const QImage& image : frames) {
@@ -369,7 +426,8 @@ std::string Gif(const std::vector<QImage>& frames, bool animation) {
           sinceClear = 0;
         }
         const QRgb p = image.pixel(x, y);
-        put((qRed(p) * 7 / 255) << 5 | (qGreen(p) * 7 / 255) << 2 | qBlue(p) * 3 / 255);
+        put(!colours.empty() ? image.pixelIndex(x, y)
+                             : (qRed(p) * 7 / 255) << 5 | (qGreen(p) * 7 / 255) << 2 | qBlue(p) * 3 / 255);
         ++sinceClear;
       }
     }

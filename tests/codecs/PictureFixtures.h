@@ -24,11 +24,14 @@ struct JpegOptions {
   bool cmyk = false;        // Adobe's inverted CMYK
   int exifOrientation = 0;  // an EXIF block with this orientation when not 0
   std::string exifBlock;    // else this block as the APP1 segment, when not empty
+  int restartRows = 0;      // a restart marker every this many MCU rows, when not 0
 };
 // An EXIF block of a photo: a camera make, the orientation (none when 0) and a DateTimeOriginal
 // (none when empty), big-endian.
 std::string PhotoExifBlock(int orientation, const std::string& dateTimeOriginal);
 std::string Jpeg(const QImage& image, const JpegOptions& options = {});
+// `jpeg` with a frame header that declares width x height in front of its own picture's data.
+std::string JpegDeclaring(std::string jpeg, int width, int height);
 // A grey JPEG of any size, written one row at a time (no picture in memory).
 std::string LargeGreyJpeg(int width, int height);
 
@@ -38,16 +41,24 @@ struct PngOptions {
   bool interlaced = false;
 };
 std::string Png(const QImage& image, const PngOptions& options = {});
+// A palette PNG of `bitDepth` (1, 2, 4 or 8) bits a pixel from an Indexed8 image and its colours.
+std::string PalettePng(const QImage& indexed, int bitDepth);
 // An RGB PNG of any size, written one row at a time.
 std::string LargePng(int width, int height);
 // A PNG header declaring width x height, followed by a few bytes of image data only.
 std::string PngHeaderOnly(int width, int height);
+// A 16 x 12 PNG's signature and header, then a chunk of `type` that declares `length` bytes and
+// holds 16: 57 bytes in all.
+std::string PngChunkDeclaring(const std::string& type, uint32_t length);
+// `png` with a chunk of `type` holding `data` right after its header chunk.
+std::string PngWithChunk(const std::string& png, const std::string& type, const std::string& data);
 
 // Through Qt's writers; a TIFF orientation (3, 6 or 8) is written as the file's Orientation tag.
 std::string QtEncoded(const QImage& image, const char* format, int tiffOrientation = 0);
 // A TIFF of one RGB page per image, written by libtiff.
 std::string MultiPageTiff(const std::vector<QImage>& pages);
-// Qt writes no GIF: ours has a 256-colour 3-3-2 palette and one image block per frame; as an
+// Qt writes no GIF: ours has a 256-colour 3-3-2 palette (or, for Indexed8 frames, the first
+// frame's colours in the smallest table that holds them) and one image block per frame; as an
 // `animation`, the looping extension and a graphic control block before each frame.
 std::string Gif(const std::vector<QImage>& frames, bool animation = false);
 

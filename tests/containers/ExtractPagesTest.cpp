@@ -3,6 +3,7 @@
 #include "containers/modExtractPages.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QByteArray>
 #include <QImage>
@@ -26,6 +27,7 @@
 #include "core/modManageFiles.h"
 #include "imaging/PageExtractors.h"
 #include "imaging/PageLoaderHooks.h"
+#include "platform/codecs/Exif.h"
 #include "support/TestFolders.h"
 #include "ui/ResourcePictures.h"
 #include "ui/frmResources.h"
@@ -242,6 +244,59 @@ TEST_F(ExtractPagesTest, UnchangedPagesAreCopiesOfTheirSourcesFromEveryKindOfDoc
   EXPECT_TRUE(host.MsgBoxes().empty());
 }
 
+// Sets the process's umask for a test and puts the old one back after.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : saved_(umask(mask)) {}
+  ~ScopedUmask() { umask(saved_); }
+  ScopedUmask(const ScopedUmask&) = delete;
+  ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+ private:
+  mode_t saved_;
+};
+
+// An extracted page is the user's file like any other: a new one gets 0666 less the umask, whatever
+// the mode of the work file it came from, and a file it replaces keeps its own mode.
+TEST_F(ExtractPagesTest, ExtractedPagesHaveTheModesOfTheUsersOwnFiles) {
+  const ScopedUmask mask(027);
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    int16_t format = 0;
+  };
+  const Files page = {{"p1.jpg", JpegPage(40)}};
+  const Case cases[] = {
+      {"cbz", [&] { OpenArchive(containers::kZipKind, "a.cbz", page); }},
+      {"cbr", [&] { OpenArchive(containers::kRarKind, "a.cbr", page); }},
+      {"cb7", [&] { OpenArchive(containers::k7ZipKind, "a.cb7", page); }},
+      {"an image of the user's own, private",
+       [&] {
+         OpenFiles(1, page);
+         chmod(Pages().List(0).c_str(), 0600);
+       }},
+      {"a converted page", [&] { OpenFiles(1, page); }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    modMainStart::ExtractImageFormat = c.format;
+    const std::string target = destination + (c.format == 2 ? "/p1.png" : "/p1.jpg");
+    for (const bool replacing : {false, true}) {
+      SCOPED_TRACE(replacing ? "over a file of mode 0604" : "a new file");
+      fs::remove_all(destination);
+      fs::create_directory(destination);
+      if (replacing) {
+        ASSERT_TRUE(pmtest::WriteFile(target, "the old page"));
+        chmod(target.c_str(), 0604);
+      }
+      c.open();
+      EXPECT_EQ(RunAll(), kAllExtracted + destination);
+      EXPECT_NE(pmtest::ReadFile(target), "the old page");
+      EXPECT_EQ(pmtest::ModeOf(target), replacing ? 0604u : 0640u);
+    }
+  }
+}
+
 TEST_F(ExtractPagesTest, TheContainerPrefixNamesTheEntrysFolderInsideTheArchive) {
   struct ShowsFolders : RecordingArchiveHooks {
     bool ShowsLastFolder() override { return true; }
@@ -316,6 +371,43 @@ TEST_F(ExtractPagesTest, ConvertedAndImprovedPagesAreDecodedAndWritten) {
     EXPECT_EQ(loader.filtered, c.filtered);
     EXPECT_EQ(WorkFiles(), Texts{});
     EXPECT_TRUE(resources.PictureExtraerMejora.Picture() == nullptr);
+  }
+}
+
+// A converted page takes the EXIF items of its file while pages are turned by them; its pixels are
+// not turned, so the orientation item goes along. An archive's entry is no file to take them from.
+TEST_F(ExtractPagesTest, AConvertedPageTakesItsFilesExifItemsOnlyWhilePagesAreTurnedByThem) {
+  const std::string taken = "2021:05:04 10:11:12";
+  const std::string photo = pictest::Jpeg(pictest::Sample(40, 30), {.exifBlock = pictest::PhotoExifBlock(6, taken)});
+  struct Case {
+    const char* name;
+    int16_t kind;  // -1: a folder of images
+    std::string turnByExif;
+    bool items;
+  };
+  const Case cases[] = {
+      {"images, turned by EXIF", -1, "1", true},
+      {"images, not turned", -1, "0", false},
+      {"an unpacked 7z archive's file", containers::k7ZipKind, "1", true},
+      {"a ZIP archive's entry", containers::kZipKind, "1", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(destination);
+    fs::create_directory(destination);
+    modMainStart::ExtractImageFormat = 2;
+    modMainStart::AppConfig.Slot(242) = c.turnByExif;
+    if (c.kind < 0)
+      OpenFiles(1, {{"photo.jpg", photo}});
+    else
+      OpenArchive(c.kind, "a.cb" + std::string(c.kind == containers::kZipKind ? "z" : "7"), {{"photo.jpg", photo}});
+    EXPECT_EQ(RunAll(), kAllExtracted + destination);
+    const std::string block = codecs::EmbeddedExifBlock(pmtest::ReadFile(destination + "/photo.png"));
+    EXPECT_EQ(!block.empty(), c.items);
+    if (c.items) {
+      EXPECT_EQ(codecs::ReadExifBlock(block).dateTimeOriginal, taken);
+      EXPECT_EQ(codecs::ReadExifBlock(block).orientation, 6);
+    }
   }
 }
 

@@ -19,6 +19,7 @@
 #include "platform/win32/KeyboardState.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
+#include "ui/modColourHelpers.h"
 
 namespace archivetest {
 namespace {
@@ -154,6 +155,12 @@ TEST_F(PasswordTest, TheDialogHasTheCommonLookAndTheProgramsIcon) {
     EXPECT_EQ(dialog.Font().Name, resources.Font().Name);
     ASSERT_NE(dialog.Icon(), nullptr);
     EXPECT_EQ(dialog.Icon()->Width(), 32);
+    // The picture at the top left, edged by the window's face colour.
+    const tk::PictureRef& padlock = dialog.imgIcon.Picture();
+    ASSERT_NE(padlock, nullptr);
+    EXPECT_EQ(padlock->Width(), 32);
+    EXPECT_EQ(padlock->Height(), 32);
+    EXPECT_EQ(padlock->At(0, 0), modColourHelpers::SwapRedBlue(frmResources::TranslateColor(dialog.BackColor())));
     dialog.cmdCancelar.SetValue(true);
   });
   modPasswords::AskArchivePassword(archive);

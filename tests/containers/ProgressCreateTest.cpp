@@ -13,6 +13,7 @@
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
+#include "language/CLanguage.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "support/ModeOverride.h"
@@ -188,6 +189,55 @@ TEST_F(ProgressCreateTest, TheLastLineTellsHowTheJobEnded) {
     EXPECT_EQ(recent.added, c.recent.empty() ? std::vector<std::string>{} : std::vector<std::string>{root + c.recent});
     EXPECT_EQ(modMainStart::SessionComicsCreated, c.recent.empty() ? 0 : 1);
   }
+}
+
+// A new archive over an old file takes the old file's mode, as a file replaced in place would keep
+// it.
+TEST_F(ProgressCreateTest, AnArchiveReplacingAFileKeepsItsMode) {
+  const std::string root = pmtest::FreshFolder("create") + "/";
+  ASSERT_TRUE(pmtest::WriteFile(root + "x.cbz", "the old archive"));
+  chmod((root + "x.cbz").c_str(), 0604);
+  creator.job = [](frmProgressCreateCb& window, const std::string& built) {
+    FourPages(window, built);
+    pmtest::WriteFile(built, "the new archive");
+    chmod(built.c_str(), 0600);
+    window.FinalizarProgreso(false, 0);
+    return jobs::CreateOutcome::Built;
+  };
+  ExpectEnded("x.cbz created successfully");
+  ShowWindow(root + "x.pmtmp.cbz", root + "x.cbz");
+  EXPECT_EQ(pmtest::ReadFile(root + "x.cbz"), "the new archive");
+  struct stat status {};
+  ASSERT_EQ(stat((root + "x.cbz").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0604u);
+}
+
+// The remark on pages left out is the selected language's, with its counts where the language
+// puts them.
+TEST_F(ProgressCreateTest, TheRemarkOnPagesLeftOutIsInTheSelectedLanguage) {
+  const struct {
+    const char* name;
+    int16_t language;
+    std::string line;
+  } cases[] = {
+      {"Spanish", 1, "x.cbz creado satisfactoriamente (no se pudieron añadir 3 de 4 páginas)"},
+      {"French", 4, "x.cbz créé avec succès (3 pages sur 4 n'ont pas pu être ajoutées)"},
+      {"German", 5, "x.cbz Erfolgreich erstellt (3 von 4 Seiten konnten nicht hinzugefügt werden)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppLanguage.SetLanguageSelected(c.language);
+    const std::string path = pmtest::FreshFolder("create") + "/x.cbz";
+    creator.job = [](frmProgressCreateCb& window, const std::string& built) {
+      FourPages(window, built);
+      pmtest::WriteFile(built, "the new archive");
+      window.FinalizarProgreso(false, 3);
+      return jobs::CreateOutcome::Built;
+    };
+    ExpectEnded(c.line);
+    ShowWindow(path);
+  }
+  AppLanguage.SetLanguageSelected(0);
 }
 
 TEST_F(ProgressCreateTest, EachShowingRunsTheJobStoredThen) {

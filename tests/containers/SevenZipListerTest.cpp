@@ -15,6 +15,7 @@
 #include "containers/frmPasswordInput.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
+#include "platform/Folders.h"
 #include "platform/archivers/SevenZipArchive.h"
 #include "support/TestFolders.h"
 
@@ -265,7 +266,15 @@ TEST_F(SevenZipListerTest, AMissingUnpackerIsAskedForOnlyWhenTheLibraryCannotRea
     result.accepted = c.chooses;
     if (c.chooses) result.files = {chosen};
     if (c.answer == tk::vbYes) host.AnswerOpenFile(result);
+    const size_t boxes = host.MsgBoxes().size(), dialogs = host.FileRequests().size();
     EXPECT_EQ(List(path), c.chooses);
+    // The question is titled with the catalogue's text, and the dialog starts in the program's folder.
+    ASSERT_EQ(host.MsgBoxes().size(), boxes + 1);
+    EXPECT_EQ(host.MsgBoxes().back().title, "Error");
+    if (c.answer == tk::vbYes) {
+      ASSERT_EQ(host.FileRequests().size(), dialogs + 1);
+      EXPECT_EQ(host.FileRequests().back().initialFolder, platform::ProgramFolder());
+    }
     EXPECT_EQ(modMainStart::AppConfig.Slot(kSevenZipSlot), c.stored);
     EXPECT_EQ(modMainStart::AppConfig.ConfigDirty[kSevenZipSlot], c.chooses);
     if (c.chooses) {

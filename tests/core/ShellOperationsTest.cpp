@@ -241,11 +241,6 @@ TEST(ShellOperations, ReplacingAFileAsksWhenAsked) {
   EXPECT_EQ(pmtest::ReadFile(folder + "/to/a.jpg"), "newer");
 }
 
-mode_t ModeOf(const std::string& path) {
-  struct stat st {};
-  return lstat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
-}
-
 // A run's work folder: in `root`, the prefix, the process id and six random characters, with "/".
 bool IsWorkFolderName(const std::string& folder, const std::string& root, const std::string& prefix) {
   const std::string start = root + "/" + prefix + std::to_string(getpid());
@@ -256,7 +251,7 @@ TEST(WorkFolders, CreatedPrivateAndReusedWithItsContents) {
   pmtest::IsolatedEnvironment env;
   const std::string folder = CreateTempFolder("PMTEMP", false);
   EXPECT_TRUE(IsWorkFolderName(folder, env.temp, "PMTEMP")) << folder;
-  EXPECT_EQ(ModeOf(folder), 0700u);
+  EXPECT_EQ(pmtest::ModeOf(folder), 0700u);
   EXPECT_EQ(MadeTempFolder("PMTEMP"), folder);
   pmtest::WriteFile(folder + "page.jpg", "p");
   EXPECT_EQ(CreateTempFolder("PMTEMP", false), folder);
@@ -302,7 +297,7 @@ TEST(WorkFolders, NamesTakenFirstArePassedOver) {
     c.plant(planted, elsewhere);
     const std::string folder = CreateTempFolder("PMTEMP", true);
     EXPECT_TRUE(IsWorkFolderName(folder, env.temp, "PMTEMP")) << folder;
-    EXPECT_EQ(ModeOf(folder), 0700u);
+    EXPECT_EQ(pmtest::ModeOf(folder), 0700u);
     EXPECT_TRUE(fs::is_empty(elsewhere));
   }
 }

@@ -4,10 +4,8 @@
 // Shows the window modally; when it closes the program exits.
 #include <QApplication>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
-#include "containers/modMultiThreadingExtract.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "dialogs/frmSC.h"
@@ -22,10 +20,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: dialogs_demo <comic.cbz> <typed> <id>\n");
     return 2;
   }
-  // The background worker is the program beside this one: a copy of this demo would take the
-  // worker's arguments for a comic to open.
-  modMultiThreadingExtract::WorkerProgram =
-      (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "pelmorad").string();
   const std::string work = modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
   frmMain* main = pmtest::OpenComicWindow(argv[1], 900, 640);
   if (main == nullptr || !viewer::ShowPage(1, {.a_bNoLookBehind = true})) {

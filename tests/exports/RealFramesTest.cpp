@@ -3,7 +3,11 @@
 // folder with the first one's gone. Slow: seconds of ffmpeg.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
@@ -14,6 +18,7 @@
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "platform/Process.h"
+#include "platform/codecs/Codecs.h"
 #include "platform/programs/Programs.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
@@ -23,34 +28,32 @@
 
 namespace {
 
-class RealFrames : public MainWindowTest {
- protected:
-  mainwindow::MainWindowOpenerHooks opener;
-  core::ScopedOpenerHooks openerInstalled{opener};
-};
-
-std::string TestVideo(const std::string& ffmpeg, const std::string& path) {
+// ffmpeg's test picture, with its running counter of seconds, as a video of `seconds` at `rate`.
+std::string TestVideo(const std::string& ffmpeg, const std::string& path, int seconds = 10, int rate = 10) {
   platform::ProcessRequest make;
   make.program = ffmpeg;
-  make.arguments = {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=duration=10:size=160x120:rate=10",
-                    "-pix_fmt", "yuv420p", path};
+  const std::string source =
+      "testsrc=duration=" + std::to_string(seconds) + ":size=160x120:rate=" + std::to_string(rate);
+  make.arguments = {"-v", "error", "-y", "-f", "lavfi", "-i", source, "-pix_fmt", "yuv420p", path};
   EXPECT_TRUE(platform::RunProcess(make).Succeeded());
   return path;
 }
 
-TEST_F(RealFrames, TwoVideosAtTwoFramesASecondOpenAsPagesInAlternatingFolders) {
-  const std::string ffmpeg = platform::FindProgramInPath("ffmpeg");
-  if (ffmpeg.empty()) GTEST_SKIP() << "no ffmpeg";
-  modEscuchaba::ResetModalGuard();
-  frmMain& main = LoadMain();
-  const std::string folder = pmtest::FreshFolder("videos");
-  const std::string first = TestVideo(ffmpeg, folder + "/first clip.mp4");
-  const std::string second = TestVideo(ffmpeg, folder + "/second.mkv");
-  SetSlot(331, ffmpeg);
-  SetSlot(336, "2");
-  tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
-  std::string estimate;
-  const auto extract = [&](const std::string& video) {
+class RealFrames : public MainWindowTest {
+ protected:
+  // The main window loaded over the system's ffmpeg; false without one.
+  bool Start() {
+    ffmpeg = platform::FindProgramInPath("ffmpeg");
+    if (ffmpeg.empty()) return false;
+    modEscuchaba::ResetModalGuard();
+    main = &LoadMain();
+    SetSlot(331, ffmpeg);
+    return true;
+  }
+  // The video's frames taken through the open-video command and the dialog's OK; the dialog's
+  // estimate line.
+  std::string Extract(tk::TestHost& host, const std::string& video) {
+    std::string estimate;
     SetSlot(335, video);
     host.OnModal<frmToVideo>([&](frmToVideo& d) {
       estimate = d.lblProgreso.Caption();
@@ -60,17 +63,82 @@ TEST_F(RealFrames, TwoVideosAtTwoFramesASecondOpenAsPagesInAlternatingFolders) {
         tk::input::KeyPress(d, 27);
       }
     });
-    main.MenuAbrirVideo_Click();
-  };
-  extract(first);
-  EXPECT_EQ(estimate, "22 image files (Video duration: 00:00:10)");
+    main->MenuAbrirVideo_Click();
+    return estimate;
+  }
+
+  std::string ffmpeg;
+  frmMain* main = nullptr;
+  mainwindow::MainWindowOpenerHooks opener;
+  core::ScopedOpenerHooks openerInstalled{opener};
+};
+
+// The picture of a frame file, 0x00RRGGBB pixels.
+std::vector<uint32_t> Pixels(const std::string& path) {
+  return codecs::Decode(pmtest::ReadFile(path), codecs::DecoderRole::GdiPlus).picture.Pixels();
+}
+
+// How far two pictures of one size are apart: the sum of their channels' differences.
+int64_t Distance(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  if (a.size() != b.size() || a.empty()) return INT64_MAX;
+  int64_t sum = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    for (int shift : {0, 8, 16})
+      sum += std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF));
+  }
+  return sum;
+}
+
+// One frame a second of an 8-second video with a running counter (testsrc) gives 8 frames, frame k
+// showing the picture at k seconds: the one of the video's pictures at whole seconds it is nearest.
+TEST_F(RealFrames, OneFrameASecondIsThePictureAtEachWholeSecond) {
+  if (!Start()) GTEST_SKIP() << "no ffmpeg";
+  const std::string folder = pmtest::FreshFolder("counter");
+  const std::string video = TestVideo(ffmpeg, folder + "/counter.mp4", 8, 25);
+  // The video's own pictures at 0, 1, ... 7 seconds.
+  std::vector<std::vector<uint32_t>> seconds;
+  for (int k = 0; k < 8; ++k) {
+    const std::string still = folder + "/at" + std::to_string(k) + ".png";
+    platform::ProcessRequest take;
+    take.program = ffmpeg;
+    take.arguments = {"-v", "error", "-y", "-ss", std::to_string(k), "-i", video, "-frames:v", "1", still};
+    ASSERT_TRUE(platform::RunProcess(take).Succeeded());
+    seconds.push_back(Pixels(still));
+  }
+  SetSlot(336, "1");
+  tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
+  Extract(host, video);
+
+  const std::string frames = modMainStart::VideoFramesFolder;
+  EXPECT_EQ(exports::GetNumFilesInfolder(frames), 8);
+  for (int k = 0; k < 8; ++k) {
+    SCOPED_TRACE("frame " + std::to_string(k));
+    char name[16];
+    std::snprintf(name, sizeof name, "%05d.png", k + 1);
+    const std::vector<uint32_t> frame = Pixels(frames + name);
+    int nearest = -1;
+    for (int second = 0; second < 8; ++second) {
+      if (nearest < 0 || Distance(frame, seconds[second]) < Distance(frame, seconds[nearest])) nearest = second;
+    }
+    EXPECT_EQ(nearest, k);
+  }
+}
+
+TEST_F(RealFrames, TwoVideosAtTwoFramesASecondOpenAsPagesInAlternatingFolders) {
+  if (!Start()) GTEST_SKIP() << "no ffmpeg";
+  const std::string folder = pmtest::FreshFolder("videos");
+  const std::string first = TestVideo(ffmpeg, folder + "/first clip.mp4");
+  const std::string second = TestVideo(ffmpeg, folder + "/second.mkv");
+  SetSlot(336, "2");
+  tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
+  EXPECT_EQ(Extract(host, first), "22 image files (Video duration: 00:00:10)");
   const std::string firstFolder = modMainStart::VideoFramesFolder;
   EXPECT_NEAR(exports::GetNumFilesInfolder(firstFolder), 20, 2);
   EXPECT_TRUE(modManageFiles::IsExistingFile(firstFolder + "00001.png"));
   EXPECT_EQ(modMainStart::OpenMode, 4);
   EXPECT_EQ(modMainStart::VideoSourcePath, first);
 
-  extract(second);
+  Extract(host, second);
   EXPECT_NE(modMainStart::VideoFramesFolder.find("PMTEMPVIDEOINPUTb"), std::string::npos);
   EXPECT_NEAR(exports::GetNumFilesInfolder(modMainStart::VideoFramesFolder), 20, 2);
   EXPECT_FALSE(modManageFiles::PathExists(firstFolder));

@@ -134,7 +134,7 @@ TEST_F(VideoFrames, FramesReplaceTheDocumentInNaturalOrderAfterTheOldFolderIsGon
   });
   EXPECT_TRUE(closed);
   ASSERT_EQ(jobs.commands.size(), 1u);
-  EXPECT_NE(jobs.commands[0].find(" -i \"" + video + "\" -r 0.50 \""), std::string::npos) << jobs.commands[0];
+  EXPECT_NE(jobs.commands[0].find(" -i \"" + video + "\" -vf fps=0.50 \""), std::string::npos) << jobs.commands[0];
   EXPECT_NE(jobs.commands[0].find("%05d.png\""), std::string::npos);
   EXPECT_EQ(viewer.pagesAtStart, (std::vector<std::string>{"1.png", "2.png", "10.png"}));
   EXPECT_EQ(viewer.framesFolderAtStart, "/tmp/old-frames/");

@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 
+#include "ChainFuzz.h"
 #include "PageLoadingFixture.h"
 #include "PictureFixtures.h"
 #include "platform/toolkit/PictureBox.h"
@@ -26,13 +27,7 @@ std::string WebpDeclaring(int width, int height) {
 
 // A JPEG whose frame header declares width x height in front of a small picture's data.
 std::string JpegDeclaring(int width, int height) {
-  std::string jpeg = pictest::Jpeg(pictest::Sample(16, 16));
-  const size_t frame = jpeg.find("\xFF\xC0");
-  jpeg[frame + 5] = static_cast<char>(height >> 8);
-  jpeg[frame + 6] = static_cast<char>(height & 0xFF);
-  jpeg[frame + 7] = static_cast<char>(width >> 8);
-  jpeg[frame + 8] = static_cast<char>(width & 0xFF);
-  return jpeg;
+  return pictest::JpegDeclaring(pictest::Jpeg(pictest::Sample(16, 16)), width, height);
 }
 
 std::string RandomBytes(size_t n) {
@@ -96,6 +91,26 @@ TEST_F(PageLoadingTest, DamagedAndHostileFilesGiveThePlaceholderOrAReducedPage) 
       EXPECT_EQ(Slot().Picture()->Height(), c.height);
     }
     Slot().SetPicture(nullptr);  // gives the memory back before the next row
+  }
+}
+
+// The chain's fuzz target on the seeds, files that declare far more than they hold, and mutations
+// of both, the same on every run.
+TEST(DecodeChainFuzz, SeedsHostileFilesAndTheirMutationsKeepTheChainsPromises) {
+  std::vector<std::string> inputs;
+  for (const auto& [name, bytes] : pictest::SeedFiles()) inputs.push_back(bytes);
+  inputs.push_back(pictest::PngChunkDeclaring("tEXt", 0x7FFFFFF0));
+  inputs.push_back(JpegDeclaring(60000, 60000).substr(0, 600));
+  const size_t given = inputs.size();
+  std::mt19937 rng(20241213);
+  for (int round = 0; round < 120; ++round) {
+    std::string input = inputs[round % given];
+    for (int k = 1 + rng() % 6; k > 0; --k) input[rng() % input.size()] = static_cast<char>(rng());
+    inputs.push_back(input);
+  }
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(chainfuzz::FuzzDecodeChain(reinterpret_cast<const uint8_t*>(inputs[i].data()), inputs[i].size()));
   }
 }
 

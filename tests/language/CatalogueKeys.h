@@ -4,7 +4,7 @@
 
 namespace langtest {
 
-// The catalogue's 516 keys in table order, misspellings included: the contract every table
+// The catalogue's 517 keys in table order, misspellings included: the contract every table
 // and every caller keeps. Change it only on purpose, with the catalogue.
 inline constexpr std::string_view kCatalogueKeys[] = {
     "OK",
@@ -281,6 +281,7 @@ inline constexpr std::string_view kCatalogueKeys[] = {
     "FRMCREATEFILE_CANCELLEDBYUSER",
     "FRMCREATEFILE_ERROR",
     "FRMCREATEFILE_CREATED",
+    "FRMCREATEFILE_PAGESNOTADDED",
     "FRMPROGRESOIMPRESION_TITLE",
     "FRMPROGRESOIMPRESION_SENDINGTOPRINTER",
     "FRMPROGRESOEXTRAER_EXTRACTING",

@@ -69,6 +69,7 @@ TEST(EnglishTable, EdgeBlanksAndLineBreaksStandOnlyInTheFragmentsAndCaptionsThat
                                                  "FRMCREATEFILE_ADDING",
                                                  "FRMCREATEFILE_ERROR",
                                                  "FRMCREATEFILE_CREATED",
+                                                 "FRMCREATEFILE_PAGESNOTADDED",
                                                  "FRMPROGRESOIMPRESION_SENDINGTOPRINTER",
                                                  "FRMPROGRESOEXTRAER_EXTRACTING",
                                                  "FRMPROGRESOEXTRAER_TO",

@@ -48,9 +48,9 @@ const KeySet kCentredTwoLineLabels = {"FRMPPREVIEW_INFINITE_LOOP", "FRMPREVIEW_C
                                       "FRMPPDF_PDFTOHTMLNOCOMPLEXAVAILABLE"};
 const KeySet kTwoLineMessages =
     With(kCentredTwoLineLabels, {"FRMPDF_PDFTOHTMLNECCESARY2", "FRMMSGBOX_NOPAGESINCOMPRFILEBUTOTHERCOMPRESSED"});
-const KeySet kFollowNames = {"FRM1_TITLELOADING",   "FRM1_TITLEROTATING",    "FRMSELECTFILES_SOURCE",
-                             "FRMSELECTFILES_LIST", "FRMCREATEFILE_CREATED", "FRMPROGRESOEXTRAER_TO",
-                             "FRMMSGBOX_NOTFOUND"};
+const KeySet kFollowNames = {"FRM1_TITLELOADING",     "FRM1_TITLEROTATING",    "FRMSELECTFILES_SOURCE",
+                             "FRMSELECTFILES_LIST",   "FRMCREATEFILE_CREATED", "FRMCREATEFILE_PAGESNOTADDED",
+                             "FRMPROGRESOEXTRAER_TO", "FRMMSGBOX_NOTFOUND"};
 const KeySet kPrecedeValues = {"MSGBOXPRESENTATION_OPENING",
                                "FRMPDF_LABELPROGRESO",
                                "FRMPDF_LABELPROGRESO2",
@@ -223,6 +223,7 @@ enum class Form {
   kOneLineBreakAfterFirstWord,      // a centred two-line label
   kAtLeastSixCharacters,            // a top-level menu title, widened by its blanks
   kBlankThenCapitalsInBrackets,     // a mark appended to the window title
+  kBlankThenRoundBrackets,          // a remark appended to a line
   kNoEdgeBlanks,                    // the caller adds the blanks around it
   kOneWord,                         // joined inside other labels
   kNoPunctuation,                   // a list item or name the caller wraps
@@ -266,6 +267,9 @@ const FormRule kFormRules[] = {
     {"FRMPROGRESOEXTRAER_ALLCOPIED", Form::kEndsWithOneBlank},
     {"FRMMSGBOX_OVERWRITEBOOKMARK", Form::kEndsWithOneBlank},
     {"FRMCREATEFILE_CREATED", Form::kBeginsWithOneBlank},
+    {"FRMCREATEFILE_PAGESNOTADDED", Form::kBlankThenRoundBrackets},
+    {"FRMCREATEFILE_PAGESNOTADDED", Form::kContains, "%1"},
+    {"FRMCREATEFILE_PAGESNOTADDED", Form::kContains, "%2"},
     {"FRMMSGBOX_NOTFOUND", Form::kBeginsWithOneBlank},
     {"FRM1_TITLELOADING", Form::kBlankThenCapitalsInBrackets},
     {"FRM1_TITLEROTATING", Form::kBlankThenCapitalsInBrackets},
@@ -471,6 +475,8 @@ bool HoldsForm(std::string_view text, Form form, std::string_view needle) {
     case Form::kBlankThenCapitalsInBrackets:
       return text.starts_with(" (") && text.ends_with(")") && text.size() > 3 &&
              text.substr(2, text.size() - 3).find_first_of("()abcdefghijklmnopqrstuvwxyz") == std::string_view::npos;
+    case Form::kBlankThenRoundBrackets:
+      return text.starts_with(" (") && text.ends_with(")") && text.find_first_of("()", 2) == text.size() - 1;
     case Form::kNoEdgeBlanks:
       return blanksAtStart() == 0 && blanksAtEnd() == 0;
     case Form::kOneWord:
@@ -714,8 +720,8 @@ TEST(TranslationTables, HoldTheirNumberOfTexts) {
     const char* name;
     int16_t index;
     size_t texts;
-  } kCases[] = {{"Spanish", 1, 516}, {"Portuguese", 2, 513}, {"Italian", 3, 513},
-                {"French", 4, 513},  {"German", 5, 512},     {"Dutch", 8, 512}};
+  } kCases[] = {{"Spanish", 1, 517}, {"Portuguese", 2, 514}, {"Italian", 3, 514},
+                {"French", 4, 514},  {"German", 5, 513},     {"Dutch", 8, 513}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(language::TableOf(c.index).size(), c.texts);

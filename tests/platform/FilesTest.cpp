@@ -60,6 +60,40 @@ TEST(Files, AtomicWriteReplacesAndKeepsPermissions) {
   }
 }
 
+// A file the program writes or copies is the user's like any other: new, 0666 less the umask
+// (never a private work file's 0600); over a file, that file's mode. Under a umask that lets the
+// group write, so a fixed 0644 shows.
+TEST(Files, NewFilesTakeTheUmasksModeAndReplacedOnesKeepTheirs) {
+  const mode_t saved = umask(002);
+  const std::string folder = pmtest::FreshFolder();
+  const std::string source = folder + "/work file";
+  ASSERT_TRUE(pmtest::WriteFile(source, "the page"));
+  chmod(source.c_str(), 0600);
+  struct Case {
+    const char* name;
+    std::function<bool(const std::string& path)> write;
+  } cases[] = {
+      {"written", [](const std::string& path) { return platform::WriteFileAtomic(path, "the page"); }},
+      {"copied", [&](const std::string& path) { return platform::CopyFileIntoPlace(source, path); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder + "/" + c.name;
+    ASSERT_TRUE(c.write(path));
+    EXPECT_EQ(pmtest::ModeOf(path), 0664u);
+    chmod(path.c_str(), 0604);
+    ASSERT_TRUE(c.write(path));
+    EXPECT_EQ(pmtest::ModeOf(path), 0604u);
+    EXPECT_EQ(pmtest::ReadFile(path), "the page");
+  }
+  EXPECT_EQ(NamesIn(folder), (Names{"copied", "work file", "written"}));
+  // A copy needs a regular file to copy, and leaves nothing when it fails.
+  EXPECT_FALSE(platform::CopyFileIntoPlace(folder, folder + "/a folder's copy"));
+  EXPECT_FALSE(platform::CopyFileIntoPlace(folder + "/missing", folder + "/a copy"));
+  EXPECT_EQ(NamesIn(folder), (Names{"copied", "work file", "written"}));
+  umask(saved);
+}
+
 TEST(Files, AtomicWriteIntoMissingFolderFailsWithoutLeftovers) {
   std::string folder = pmtest::FreshFolder();
   EXPECT_FALSE(platform::WriteFileAtomic(folder + "/missing/file.txt", "x"));

@@ -88,18 +88,13 @@ std::string HostName() {
   return name;
 }
 
-mode_t ModeOf(const std::string& path) {
-  struct stat st {};
-  return lstat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
-}
-
 TEST_F(FoldersTest, RuntimeFallbackIsPrivateInTheUsersCacheAndRefusesALink) {
   unsetenv("XDG_RUNTIME_DIR");
   const std::string cache = env.home + "/.cache";
   const std::string expected = cache + "/pelmorad/runtime-" + HostName();
   EXPECT_EQ(platform::RuntimeFolder(), expected);
-  EXPECT_EQ(ModeOf(expected), 0700u);
-  EXPECT_EQ(ModeOf(cache + "/pelmorad"), 0700u);
+  EXPECT_EQ(pmtest::ModeOf(expected), 0700u);
+  EXPECT_EQ(pmtest::ModeOf(cache + "/pelmorad"), 0700u);
 
   // Something planted a link where the folder should be.
   std::filesystem::remove(expected);
@@ -150,7 +145,7 @@ TEST_F(FoldersTest, WorkFoldersGoWhereTheUserSaysElseOnDisk) {
     c.cacheHomeSet ? setenv("XDG_CACHE_HOME", ownCache.c_str(), 1) : unsetenv("XDG_CACHE_HOME");
     platform::SetMemoryFolderQueryForTests(c.tmpInMemory ? InMemory : OnDisk);
     EXPECT_EQ(platform::WorkFolderRoot(), c.expected);
-    if (c.expected.ends_with("pelmorad/")) EXPECT_EQ(ModeOf(c.expected), 0700u);
+    if (c.expected.ends_with("pelmorad/")) EXPECT_EQ(pmtest::ModeOf(c.expected), 0700u);
   }
   // A link in the place of the program's cache folder is not followed: memory it is.
   unsetenv("TMPDIR");

@@ -151,15 +151,55 @@ TEST_F(IdleInhibitorBus, WithoutTheServiceNothingIsAskedAgainUntilThePokesHaveSt
   QDBusConnection::disconnectFromBus("observer");
 }
 
-TEST(IdleInhibitor, WithoutABusPokesDoNothing) {
+TEST(IdleInhibitor, WithoutABusEveryPokeRestartsTheDisplaysIdleTime) {
   EnsureCoreApplication();
   for (const char* address : {"", "unix:path=/nonexistent/pelmorad-bus"}) {
     SCOPED_TRACE(address);
-    platform::DesktopIdleInhibitor inhibitor(address, kCheckEveryMs);
+    int resets = 0;
+    platform::DesktopIdleInhibitor inhibitor(address, kCheckEveryMs, [&resets] { ++resets; });
     for (int i = 0; i < 3; ++i) {
       inhibitor.Poke();
       RunEvents(50);
     }
+    EXPECT_EQ(resets, 3);
+  }
+}
+
+// The display's idle time is restarted until the desktop holds an inhibition, and again once it
+// has been given back; a refusing bus leaves it to the display at every poke.
+TEST_F(IdleInhibitorBus, TheDisplaysIdleTimeIsRestartedWhileNoInhibitionIsHeld) {
+  for (const bool offered : {true, false}) {
+    SCOPED_TRACE(offered ? "the service answers" : "no service");
+    if (offered && !serviceConnection) OfferService();
+    int resets = 0;
+    platform::DesktopIdleInhibitor inhibitor(offered ? bus.address : "unix:path=/nonexistent/pelmorad-bus",
+                                             kCheckEveryMs, [&resets] { ++resets; });
+    inhibitor.Poke();
+    EXPECT_EQ(resets, 1);  // the answer is still out
+    if (!offered) {
+      for (int i = 0; i < 5; ++i) {
+        clock.Advance(100);
+        inhibitor.Poke();
+        RunEvents(20);
+      }
+      EXPECT_EQ(resets, 6);
+      continue;
+    }
+    // Once the inhibition is held, a poke leaves the display alone.
+    const auto pokeLeavesDisplay = [&] {
+      const int before = resets;
+      inhibitor.Poke();
+      return resets == before;
+    };
+    ASSERT_TRUE(RunEvents(5000, pokeLeavesDisplay));
+    EXPECT_TRUE(pokeLeavesDisplay());
+    clock.Advance(platform::kIdleLapseMs);
+    const size_t calls = service.CallCount();
+    ASSERT_TRUE(WaitForCalls(calls + 1));  // given back
+    const int before = resets;
+    inhibitor.Poke();
+    EXPECT_EQ(resets, before + 1);
+    RunEvents(50);
   }
 }
 

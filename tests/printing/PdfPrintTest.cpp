@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -114,6 +115,49 @@ TEST_F(PdfPrintTest, PairsOfARangeBecomeSheetsOfTheFile) {
     EXPECT_TRUE(Near(image.pixel(149, 60), 0xFFFFFF));
     EXPECT_TRUE(Near(image.pixel(149, 360), 0xFFFFFF));
   }
+}
+
+// The system's printers always end with "PDF file", the current one where the system has none;
+// the file is asked for as the job begins, and a file given up there prints nothing and says
+// nothing.
+TEST_F(PdfPrintTest, TheSystemsPrintersEndWithAPdfFileChosenWhenTheJobBegins) {
+  const std::unique_ptr<platform::printing::Printer> system = platform::printing::MakeSystemPrinter();
+  const std::vector<std::string> names = system->PrinterNames();
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(names.back(), "PDF file");
+  if (names.size() == 1) {
+    EXPECT_EQ(system->DefaultPrinterName(), "PDF file");
+    EXPECT_EQ(system->DeviceName(), "PDF file");
+  }
+  ASSERT_TRUE(system->SelectPrinter("PDF file"));
+  EXPECT_EQ(system->DeviceName(), "PDF file");
+
+  const std::string chosen = folder + "/chosen.pdf";
+  struct Case {
+    const char* name;
+    bool accepted;
+    int pages;  // of the chosen file, -1 for none
+  } cases[] = {{"a file chosen", true, 3}, {"the choice given up", false, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(chosen);
+    tk::FileDialogResult answer;
+    answer.accepted = c.accepted;
+    if (c.accepted) answer.files = {chosen};
+    host.AnswerSaveFile(answer);
+    const size_t requests = host.FileRequests().size(), boxes = host.MsgBoxes().size();
+    printtest::RecordingProgress progress;
+    modPrint::PrintList(List(), modPrint::PrintJob{1, 3}, *system, progress);
+    ASSERT_EQ(host.FileRequests().size(), requests + 1);
+    const tk::FileDialogRequest& request = host.FileRequests().back();
+    EXPECT_EQ(request.filters, (std::vector<std::pair<std::string, std::string>>{{"PDF file", "*.pdf"}}));
+    EXPECT_TRUE(request.overwritePrompt);
+    EXPECT_EQ(PdfPages(chosen), c.pages);
+    EXPECT_EQ(host.MsgBoxes().size(), boxes);
+    EXPECT_EQ(progress.calls.back(), "end 0");
+  }
+  // The pages alone: no temporary file left.
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 8);
 }
 
 TEST_F(PdfPrintTest, AnOldFileStaysUntilANewDocumentIsWhole) {

@@ -167,6 +167,21 @@ TEST_F(PrintLoopTest, ADocumentThePrinterRefusesIsToldOnce) {
   }
 }
 
+// A PDF file the user gives up when the document begins ends the job as Cancel does: no sheet,
+// nothing to tell.
+TEST_F(PrintLoopTest, AFileTheUserGivesUpEndsTheJobQuietly) {
+  printer.declineDocument = true;
+  ListPages({1, 2, 3});
+  const size_t boxes = host.MsgBoxes().size();
+  Print(Job(1, 3));
+  EXPECT_EQ(host.MsgBoxes().size(), boxes);
+  EXPECT_EQ(std::count(printer.calls.begin(), printer.calls.end(), "begin"), 1);
+  EXPECT_EQ(printer.calls.back(), "begin");
+  EXPECT_TRUE(printer.paints.empty());
+  EXPECT_EQ(progress.calls.back(), "end 0");
+  EXPECT_TRUE(SlotsEmpty());
+}
+
 TEST_F(PrintLoopTest, AnUncheckedJobIsMadeSafe) {
   ListPages({1, 2, 3});
   // A range of no page: nothing reaches the printer, and no count to divide by.

@@ -47,7 +47,7 @@ class ShootingPrinter : public Printer {
   int Orientation() override { return inner_.Orientation(); }
   int32_t Width() override { return inner_.Width(); }
   int32_t Height() override { return inner_.Height(); }
-  bool BeginDocument() override { return inner_.BeginDocument(); }
+  platform::printing::DocumentStart BeginDocument() override { return inner_.BeginDocument(); }
   bool NewPage() override {
     viewer::WaitSeconds(kSecondsPerPage);
     if (++sheet_ == kSheetOfTheShot) saved = SaveWindow(tk::FormOf<frmProgressPrint>(), target_);

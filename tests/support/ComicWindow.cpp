@@ -1,6 +1,9 @@
 #include "support/ComicWindow.h"
 
+#include <filesystem>
+
 #include "containers/ZipProgramMessages.h"
+#include "containers/modMultiThreadingExtract.h"
 #include "core/modConfigValidation.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
@@ -17,6 +20,10 @@
 namespace pmtest {
 
 frmMain* OpenComicWindow(const std::string& path, int width, int height) {
+  // The background worker is the program beside this one: a copy of a demo or test would take the
+  // worker's arguments for a comic to open, and show its box over the window.
+  modMultiThreadingExtract::WorkerProgram =
+      (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "pelmorad").string();
   AppLanguage.Init();
   AppLanguage.SetLanguageSelected(0);  // English
   modConfigValidation::ValidateConfig(modMainStart::AppConfig, {"DejaVu Sans", 0.5});

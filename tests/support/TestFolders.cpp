@@ -1,5 +1,6 @@
 #include "support/TestFolders.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -98,6 +99,11 @@ std::string ReadFile(const std::string& path) {
 
 std::string FolderOf(const std::string& file) {
   return fs::path(file).parent_path().string();
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat status {};
+  return lstat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
 }
 
 IsolatedEnvironment::IsolatedEnvironment() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +23,9 @@ std::string ReadFile(const std::string& path);
 
 // The folder of a file (no trailing "/"), e.g. of a library the build put somewhere.
 std::string FolderOf(const std::string& file);
+
+// The permission bits of an entry itself (a link is not followed); 0 when there is none.
+mode_t ModeOf(const std::string& path);
 
 // Points HOME, the XDG folders (config, cache, data, runtime, and the system's data and config
 // folders), TMPDIR and PELMORAD_PROGRAM_DIR at fresh folders for one test, and restores the

@@ -292,6 +292,7 @@ constexpr LanguageRow kCzechTexts[] = {
     {"FRMCREATEFILE_CANCELLEDBYUSER", "Zruseno uzivatelem"},
     {"FRMCREATEFILE_ERROR", "Chyba pri vytvárení "},
     {"FRMCREATEFILE_CREATED", " vytvárení úspesne dokonceno"},
+    {"FRMCREATEFILE_PAGESNOTADDED", " (%1 z %2 stránek nelze pridat)"},
     {"FRMPROGRESOIMPRESION_TITLE", "Tisk probíhá"},
     {"FRMPROGRESOIMPRESION_SENDINGTOPRINTER", "Zasílání na tiskárnu "},
     {"FRMPROGRESOEXTRAER_EXTRACTING", "Rozbalování "},

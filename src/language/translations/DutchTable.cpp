@@ -298,6 +298,7 @@ constexpr LanguageRow kDutchTexts[] = {
     {"FRMCREATEFILE_CANCELLEDBYUSER", "Geannuleerd door de gebruiker"},
     {"FRMCREATEFILE_ERROR", "Fout bij creëren "},
     {"FRMCREATEFILE_CREATED", " met succes gecreëerd"},
+    {"FRMCREATEFILE_PAGESNOTADDED", " (%1 van %2 pagina's konden niet worden toegevoegd)"},
     {"FRMPROGRESOIMPRESION_TITLE", "Bezig met afdrukken"},
     {"FRMPROGRESOIMPRESION_SENDINGTOPRINTER", "Naar de printer sturen "},
     {"FRMPROGRESOEXTRAER_EXTRACTING", "Uitpakken "},

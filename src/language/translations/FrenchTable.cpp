@@ -299,6 +299,7 @@ constexpr LanguageRow kFrenchTexts[] = {
     {"FRMCREATEFILE_CANCELLEDBYUSER", "Annulé par l'utilisateur"},
     {"FRMCREATEFILE_ERROR", "Erreur de création "},
     {"FRMCREATEFILE_CREATED", " créé avec succès"},
+    {"FRMCREATEFILE_PAGESNOTADDED", " (%1 pages sur %2 n'ont pas pu être ajoutées)"},
     {"FRMPROGRESOIMPRESION_TITLE", "Impression"},
     {"FRMPROGRESOIMPRESION_SENDINGTOPRINTER", "Envoyer à l'imprimante "},
     {"FRMPROGRESOEXTRAER_EXTRACTING", "Extraction "},

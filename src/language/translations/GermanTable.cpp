@@ -283,6 +283,7 @@ constexpr LanguageRow kGermanTexts[] = {
     {"FRMCREATEFILE_CANCELLEDBYUSER", "Vom Benutzer abgebrochen"},
     {"FRMCREATEFILE_ERROR", "Fehler beim Erstellen "},
     {"FRMCREATEFILE_CREATED", " Erfolgreich erstellt"},
+    {"FRMCREATEFILE_PAGESNOTADDED", " (%1 von %2 Seiten konnten nicht hinzugefügt werden)"},
     {"FRMPROGRESOIMPRESION_TITLE", "Drucken läuft"},
     {"FRMPROGRESOIMPRESION_SENDINGTOPRINTER", "Sende zum Drucker "},
     {"FRMPROGRESOEXTRAER_EXTRACTING", "Entpacke "},

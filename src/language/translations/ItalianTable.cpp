@@ -293,6 +293,7 @@ constexpr LanguageRow kItalianTexts[] = {
     {"FRMCREATEFILE_CANCELLEDBYUSER", "Annullato dall'utente"},
     {"FRMCREATEFILE_ERROR", "Errore nella creazione "},
     {"FRMCREATEFILE_CREATED", " creato con successo"},
+    {"FRMCREATEFILE_PAGESNOTADDED", " (non è stato possibile aggiungere %1 di %2 pagine)"},
     {"FRMPROGRESOIMPRESION_TITLE", "Stampa"},
     {"FRMPROGRESOIMPRESION_SENDINGTOPRINTER", "Invio alla stampante "},
     {"FRMPROGRESOEXTRAER_EXTRACTING", "Sto estraendo "},

@@ -296,6 +296,7 @@ constexpr LanguageRow kPortugueseTexts[] = {
     {"FRMCREATEFILE_CANCELLEDBYUSER", "Cancelado pelo usuário"},
     {"FRMCREATEFILE_ERROR", "Erro ao criar "},
     {"FRMCREATEFILE_CREATED", " criado com sucesso"},
+    {"FRMCREATEFILE_PAGESNOTADDED", " (não foi possível adicionar %1 de %2 páginas)"},
     {"FRMPROGRESOIMPRESION_TITLE", "Imprimindo"},
     {"FRMPROGRESOIMPRESION_SENDINGTOPRINTER", "Enviando para a impressora "},
     {"FRMPROGRESOEXTRAER_EXTRACTING", "Extraindo "},

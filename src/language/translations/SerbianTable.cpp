@@ -294,6 +294,7 @@ constexpr LanguageRow kSerbianTexts[] = {
     {"FRMCREATEFILE_CANCELLEDBYUSER", "Otkazao korisnik"},
     {"FRMCREATEFILE_ERROR", "Greska u kreiranju "},
     {"FRMCREATEFILE_CREATED", " kreiranje uspesno"},
+    {"FRMCREATEFILE_PAGESNOTADDED", " (%1 od %2 strana nije moguce dodati)"},
     {"FRMPROGRESOIMPRESION_TITLE", "Stampanje"},
     {"FRMPROGRESOIMPRESION_SENDINGTOPRINTER", "Slanje stampacu "},
     {"FRMPROGRESOEXTRAER_EXTRACTING", "Izdvajanje "},

@@ -295,6 +295,7 @@ constexpr LanguageRow kSpanishTexts[] = {
     {"FRMCREATEFILE_CANCELLEDBYUSER", "Cancelado por el usuario"},
     {"FRMCREATEFILE_ERROR", "Error creando "},
     {"FRMCREATEFILE_CREATED", " creado satisfactoriamente"},
+    {"FRMCREATEFILE_PAGESNOTADDED", " (no se pudieron añadir %1 de %2 páginas)"},
     {"FRMPROGRESOIMPRESION_TITLE", "Imprimiendo"},
     {"FRMPROGRESOIMPRESION_SENDINGTOPRINTER", "Enviando a impresora "},
     {"FRMPROGRESOEXTRAER_EXTRACTING", "Extrayendo "},

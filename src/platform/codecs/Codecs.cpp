@@ -39,6 +39,9 @@ DecodedImage Decode(std::string_view bytes, DecoderRole role, const DecodeLimits
       case Format::Heif:
         decoded = DecodeHeif(bytes, limits, thumbnail, out);
         break;
+      case Format::Png:
+        decoded = DecodePng(bytes, limits, thumbnail, out);
+        break;
       default:
         decoded = DecodeWithQt(bytes, format, limits, thumbnail, out);
         break;

@@ -55,6 +55,8 @@ struct DecodedImage {
   // The size the file declares (after the container's own turn for HEIF).
   int sourceWidth = 0, sourceHeight = 0;
   bool reduced = false;  // smaller than declared: the limits or the thumbnail size
+  // The file ended before its last row: the rows past what it holds were filled, not decoded.
+  bool dataEnded = false;
   // The EXIF orientation (1 to 8) still to be applied; 1 when there is none, and for HEIF, which
   // comes out already turned by its container.
   int exifOrientation = 1;

@@ -15,6 +15,10 @@ enum class Format { Unknown, Jpeg, Png, Gif, Bmp, Tiff, Ico, Cur, WebP, Heif };
 // The format the bytes begin with (signatures only; nothing is parsed).
 Format Sniff(std::string_view bytes);
 bool RoleReads(DecoderRole role, Format format);
+// Whether a GIF's or an uncompressed BMP's canvas is no larger than its pixel data could ever fill
+// (always true up to 16 M pixels): Qt's readers make the whole canvas before they read a pixel, so
+// a few bytes that declare a huge one would cost a gigabyte and seconds for nothing the file holds.
+bool DataCanFillCanvas(std::string_view bytes, Format format);
 
 struct Size {
   int width = 0, height = 0;
@@ -38,12 +42,18 @@ uint32_t OverBackground(uint32_t argb, uint32_t background);
 // The decoders; each fills `out` and returns whether it decoded.
 bool DecodeJpeg(std::string_view bytes, const DecodeLimits& limits, bool thumbnail, DecodedImage& out);
 bool DecodeWebp(std::string_view bytes, const DecodeLimits& limits, bool thumbnail, DecodedImage& out);
+// The first frame of a WebP (an animation's on its transparent canvas), premultiplied, reduced to
+// the limits; the frame alone is decoded.
+bool DecodeWebpFirstFrame(std::string_view bytes, const DecodeLimits& limits, DecodedFrame& out);
 bool DecodeHeif(std::string_view bytes, const DecodeLimits& limits, bool thumbnail, DecodedImage& out);
 // The primary image of a HEIF file as straight RGBA, before any reduction.
 bool DecodeHeifRgba(std::string_view bytes, const DecodeLimits& limits, QImage& rgba, DecodedImage& out);
+bool DecodePng(std::string_view bytes, const DecodeLimits& limits, bool thumbnail, DecodedImage& out);
+// The whole PNG picture, straight alpha (ARGB32) or opaque (RGB32), refused beyond the working limit.
+bool DecodePngImage(std::string_view bytes, const DecodeLimits& limits, QImage& image);
 // Qt's reader name of a format; nullptr for one Qt does not read.
 const char* QtFormatName(Format format);
-// PNG, GIF, BMP, TIFF, ICO and CUR through Qt's image readers.
+// GIF, BMP, TIFF, ICO and CUR through Qt's image readers.
 bool DecodeWithQt(std::string_view bytes, Format format, const DecodeLimits& limits, bool thumbnail, DecodedImage& out);
 
 // The set-up every call relies on, made once for the process: Qt's allocation limit, libheif.

@@ -32,7 +32,92 @@ bool IsHeif(std::string_view bytes) {
   return false;
 }
 
+uint16_t LittleEndian16(std::string_view bytes, size_t at) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
+}
+
+// The bytes of the data sub-blocks from `at` up to their terminator or the end of the file; `at`
+// is left after them.
+uint64_t SubBlockBytes(std::string_view bytes, size_t& at) {
+  uint64_t total = 0;
+  while (at < bytes.size()) {
+    const size_t size = static_cast<uint8_t>(bytes[at++]);
+    if (size == 0) break;
+    const size_t taken = std::min(size, bytes.size() - at);
+    total += taken;
+    at += taken;
+  }
+  return total;
+}
+
 }  // namespace
+
+namespace {
+
+// Canvases up to this size are made whatever the data: they cost little.
+constexpr int64_t kAlwaysAllowed = int64_t{1} << 24;
+
+uint32_t LittleEndian32(std::string_view bytes, size_t at) {
+  return uint32_t{LittleEndian16(bytes, at)} | uint32_t{LittleEndian16(bytes, at + 2)} << 16;
+}
+
+bool GifCanvasFits(std::string_view bytes) {
+  if (bytes.size() < 13) return false;
+  const int64_t canvas = int64_t{LittleEndian16(bytes, 6)} * LittleEndian16(bytes, 8);
+  if (canvas <= kAlwaysAllowed) return true;
+  const auto tableBytes = [](uint8_t flags) { return flags & 0x80 ? size_t{3} << ((flags & 7) + 1) : 0; };
+  size_t at = 13 + tableBytes(static_cast<uint8_t>(bytes[10]));
+  // A code of LZW data takes at least (minimum code size + 1) bits and stands for at most 4096
+  // pixels, the longest string its table can hold.
+  int64_t fillable = 0;
+  while (at < bytes.size() && fillable < canvas) {
+    const auto block = static_cast<uint8_t>(bytes[at++]);
+    if (block == 0x21 && at < bytes.size()) {
+      SubBlockBytes(bytes, ++at);  // after the extension's label
+    } else if (block == 0x2C && at + 10 <= bytes.size()) {
+      at += 9 + tableBytes(static_cast<uint8_t>(bytes[at + 8]));
+      if (at >= bytes.size()) break;
+      const int minimumCodeSize = std::clamp(static_cast<int>(static_cast<uint8_t>(bytes[at++])), 2, 11);
+      fillable += static_cast<int64_t>(SubBlockBytes(bytes, at) * 8 / (minimumCodeSize + 1)) * 4096;
+    } else {
+      break;  // the trailer, or what no GIF holds
+    }
+  }
+  return canvas <= fillable;
+}
+
+// Uncompressed rows only: run-length and embedded pictures are not measured here.
+bool BmpCanvasFits(std::string_view bytes) {
+  if (bytes.size() < 26) return false;
+  const uint32_t header = LittleEndian32(bytes, 14);
+  const bool core = header == 12;
+  if (!core && (header < 40 || bytes.size() < 34)) return true;  // the reader's to refuse
+  const int64_t width = core ? LittleEndian16(bytes, 18) : static_cast<int32_t>(LittleEndian32(bytes, 18));
+  int64_t height = core ? LittleEndian16(bytes, 20) : static_cast<int32_t>(LittleEndian32(bytes, 22));
+  height = height < 0 ? -height : height;
+  const int bits = LittleEndian16(bytes, core ? 24 : 28);
+  const uint32_t compression = core ? 0 : LittleEndian32(bytes, 30);
+  if (width <= 0 || height <= 0 || width * height <= kAlwaysAllowed) return true;
+  if (compression != 0 && compression != 3 && compression != 6) return true;
+  const int64_t rowBytes = (width * bits + 31) / 32 * 4;
+  const uint32_t offset = LittleEndian32(bytes, 10);
+  const int64_t data = offset < bytes.size() ? static_cast<int64_t>(bytes.size() - offset) : 0;
+  // The last row may come without its padding.
+  return data >= rowBytes * (height - 1) + (width * bits + 7) / 8;
+}
+
+}  // namespace
+
+bool DataCanFillCanvas(std::string_view bytes, Format format) {
+  switch (format) {
+    case Format::Gif:
+      return GifCanvasFits(bytes);
+    case Format::Bmp:
+      return BmpCanvasFits(bytes);
+    default:
+      return true;
+  }
+}
 
 Format Sniff(std::string_view bytes) {
   if (StartsWith(bytes, "\xFF\xD8\xFF")) return Format::Jpeg;

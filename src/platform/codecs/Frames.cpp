@@ -22,9 +22,19 @@ bool ToPremultiplied(const QImage& image, tk::Bitmap32& out) {
   return true;
 }
 
+// A whole decoded picture reduced to the limits where it exceeds them; converted first, as Qt
+// scales a one-bit picture as one bit and loses its palette's colours.
+bool ReducedToPremultiplied(QImage image, const DecodeLimits& limits, tk::Bitmap32& out) {
+  image.convertTo(QImage::Format_ARGB32_Premultiplied);
+  const Size size = TargetSize(image.width(), image.height(), limits, false);
+  if (!image.isNull() && (size.width != image.width() || size.height != image.height()))
+    image = image.scaled(size.width, size.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return ToPremultiplied(image, out);
+}
+
 bool ReadQtFrame(std::string_view bytes, Format format, int frame, const DecodeLimits& limits, DecodedFrame& out) {
   const char* name = QtFormatName(format);
-  if (name == nullptr) return false;
+  if (name == nullptr || !DataCanFillCanvas(bytes, format)) return false;
   QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
   if (!buffer.open(QIODevice::ReadOnly)) return false;
@@ -37,11 +47,14 @@ bool ReadQtFrame(std::string_view bytes, Format format, int frame, const DecodeL
   const QSize declared = reader.size();
   if (declared.isValid() && !Fits(declared.width(), declared.height(), limits)) {
     if (!WholeFits(declared.width(), declared.height(), limits)) return false;
-    const Size size = TargetSize(declared.width(), declared.height(), limits, false);
-    reader.setScaledSize(QSize(size.width, size.height));
+    // Where the reader reduces while it decodes (JPEG's DCT scaling); any other is reduced below.
+    if (reader.supportsOption(QImageIOHandler::ScaledSize)) {
+      const Size size = TargetSize(declared.width(), declared.height(), limits, false);
+      reader.setScaledSize(QSize(size.width, size.height));
+    }
   }
-  const QImage image = reader.read();
-  return !image.isNull() && Fits(image.width(), image.height(), limits) && ToPremultiplied(image, out.premultiplied);
+  QImage image = reader.read();
+  return !image.isNull() && ReducedToPremultiplied(std::move(image), limits, out.premultiplied);
 }
 
 bool ReadHeifFrame(std::string_view bytes, int frame, const DecodeLimits& limits, DecodedFrame& out) {
@@ -49,11 +62,15 @@ bool ReadHeifFrame(std::string_view bytes, int frame, const DecodeLimits& limits
   if (frame != 0) return false;
   QImage rgba;
   DecodedImage info;
-  if (!DecodeHeifRgba(bytes, limits, rgba, info)) return false;
-  const Size size = TargetSize(rgba.width(), rgba.height(), limits, false);
-  if (size.width != rgba.width() || size.height != rgba.height())
-    rgba = rgba.scaled(size.width, size.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  return ToPremultiplied(rgba, out.premultiplied);
+  return DecodeHeifRgba(bytes, limits, rgba, info) &&
+         ReducedToPremultiplied(std::move(rgba), limits, out.premultiplied);
+}
+
+bool ReadPngFrame(std::string_view bytes, int frame, const DecodeLimits& limits, DecodedFrame& out) {
+  out.frameCount = 1;  // an animation's default image
+  if (frame != 0) return false;
+  QImage image;
+  return DecodePngImage(bytes, limits, image) && ReducedToPremultiplied(std::move(image), limits, out.premultiplied);
 }
 
 }  // namespace
@@ -66,8 +83,22 @@ DecodedFrame DecodeFrame(std::string_view bytes, int frame, const DecodeLimits& 
   if (!EnsureSetUp() || format == Format::Unknown) return out;
   bool decoded = false;
   try {
-    decoded = format == Format::Heif ? ReadHeifFrame(bytes, frame, limits, out)
-                                     : ReadQtFrame(bytes, format, frame, limits, out);
+    switch (format) {
+      case Format::Heif:
+        decoded = ReadHeifFrame(bytes, frame, limits, out);
+        break;
+      case Format::Png:
+        decoded = ReadPngFrame(bytes, frame, limits, out);
+        break;
+      case Format::WebP:
+        // Qt's reader makes an animation's whole canvas first, however large it declares it.
+        decoded =
+            frame == 0 ? DecodeWebpFirstFrame(bytes, limits, out) : ReadQtFrame(bytes, format, frame, limits, out);
+        break;
+      default:
+        decoded = ReadQtFrame(bytes, format, frame, limits, out);
+        break;
+    }
   } catch (const std::exception&) {
     decoded = false;
   }

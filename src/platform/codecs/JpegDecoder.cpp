@@ -65,6 +65,18 @@ void CmykRow(const JSAMPLE* in, uint32_t* out, int width, bool inverted) {
   }
 }
 
+// Whether the scan's data has run into a marker other than a restart (the end of the file among
+// them): libjpeg decodes every block after it as blank, and no restart resumes the data.
+bool DataEnded(const jpeg_decompress_struct& info) {
+  const int marker = info.unread_marker;
+  return marker != 0 && (marker < JPEG_RST0 || marker > JPEG_RST0 + 7);
+}
+
+// Whether every pixel of a row is the same.
+bool OneColour(const uint32_t* row, int width) {
+  return std::all_of(row, row + width, [first = row[0]](uint32_t pixel) { return pixel == first; });
+}
+
 // The steps between the jump target and the end; only C calls and plain data in here.
 constexpr int kRowsPerRead = 16;
 
@@ -81,8 +93,13 @@ bool Run(Session& s, std::string_view bytes, const DecodeLimits& limits, bool th
   s.info.scale_denom = denom;
   const bool cmyk = s.info.jpeg_color_space == JCS_CMYK || s.info.jpeg_color_space == JCS_YCCK;
   s.info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
+  // A file of one scan that ends early comes out row by row as blank blocks: once past the rows
+  // its data reaches, the rest is one colour and is filled at once instead of decoded.
+  const bool oneScan = !jpeg_has_multiple_scans(&s.info);
   jpeg_start_decompress(&s.info);
   const int width = static_cast<int>(s.info.output_width), height = static_cast<int>(s.info.output_height);
+  const int rowsPerImcu = s.info.max_v_samp_factor * s.info.min_DCT_scaled_size;
+  int blankFrom = -1;  // a row past the blocks that hold data, once the source has run out
   if (!out.picture.AllocateForOverwrite(width, height)) return false;
   uint32_t* const pixels = out.picture.Data();  // the surface is new: its own, no copy to make
   JSAMPARRAY cmykRow =
@@ -93,17 +110,30 @@ bool Run(Session& s, std::string_view bytes, const DecodeLimits& limits, bool th
     if (cmyk) {
       if (jpeg_read_scanlines(&s.info, cmykRow, 1) != 1) return false;
       CmykRow(cmykRow[0], row, width, s.info.saw_Adobe_marker);
+    } else {
+      // Several rows a call: the library's row groups come out without a copy through its own buffer.
+      JSAMPROW targets[kRowsPerRead];
+      const int rows = std::min(kRowsPerRead, height - y);
+      for (int k = 0; k < rows; ++k) targets[k] = reinterpret_cast<JSAMPROW>(row + static_cast<size_t>(k) * width);
+      const auto read = static_cast<int>(jpeg_read_scanlines(&s.info, targets, static_cast<JDIMENSION>(rows)));
+      if (read == 0) return false;
+      // libjpeg fills the spare byte with 0xFF; ours is 0.
+      const size_t count = static_cast<size_t>(read) * width;
+      for (size_t x = 0; x < count; ++x) row[x] &= 0x00FFFFFFu;
+    }
+    if (!oneScan || !DataEnded(s.info)) continue;
+    const int done = static_cast<int>(s.info.output_scanline);
+    // The data may end in the row being read ahead, which smoothing blends into its neighbours.
+    if (blankFrom < 0) blankFrom = done + 3 * rowsPerImcu;
+    if (done >= height || done < blankFrom) continue;
+    const uint32_t* last = pixels + static_cast<size_t>(done - 1) * width;
+    if (!OneColour(last, width)) {
+      blankFrom = done + rowsPerImcu;
       continue;
     }
-    // Several rows a call: the library's row groups come out without a copy through its own buffer.
-    JSAMPROW targets[kRowsPerRead];
-    const int rows = std::min(kRowsPerRead, height - y);
-    for (int k = 0; k < rows; ++k) targets[k] = reinterpret_cast<JSAMPROW>(row + static_cast<size_t>(k) * width);
-    const auto read = static_cast<int>(jpeg_read_scanlines(&s.info, targets, static_cast<JDIMENSION>(rows)));
-    if (read == 0) return false;
-    // libjpeg fills the spare byte with 0xFF; ours is 0.
-    const size_t count = static_cast<size_t>(read) * width;
-    for (size_t x = 0; x < count; ++x) row[x] &= 0x00FFFFFFu;
+    std::fill(pixels + static_cast<size_t>(done) * width, pixels + out.picture.PixelCount(), last[0]);
+    out.dataEnded = true;
+    break;
   }
   out.reduced = denom != 1;
   for (jpeg_saved_marker_ptr marker = s.info.marker_list; marker != nullptr; marker = marker->next) {

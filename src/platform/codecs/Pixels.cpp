@@ -18,12 +18,14 @@ uint32_t OverBackground(uint32_t argb, uint32_t background) {
 bool ToPicture(QImage image, Size size, uint32_t background, DecodedImage& out) {
   if (image.isNull() || size.width <= 0 || size.height <= 0) return false;
   const bool alpha = image.hasAlphaChannel();
-  if (image.width() != size.width || image.height() != size.height) {
+  const QImage::Format format = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+  // Converted first: Qt scales a one-bit picture as one bit, and its palette's colours are lost.
+  image.convertTo(format);
+  if (!image.isNull() && (image.width() != size.width || image.height() != size.height)) {
     image = image.scaled(size.width, size.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (image.isNull()) return false;
+    image.convertTo(format);  // the scaler's premultiplied result back to straight alpha
     out.reduced = true;
   }
-  image.convertTo(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   if (image.isNull() || !out.picture.AllocateForOverwrite(image.width(), image.height())) return false;
   // The sizes in locals: a call in the loop's condition would keep the loops from vectorising.
   const int width = image.width(), height = image.height();

@@ -1,4 +1,4 @@
-// PNG, GIF, BMP, TIFF, ICO and CUR through Qt's image readers (qt6-image-formats-plugins for TIFF).
+// GIF, BMP, TIFF, ICO and CUR through Qt's image readers (qt6-image-formats-plugins for TIFF).
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
@@ -61,9 +61,10 @@ InPlace ReadInPlace(QImageReader& reader, QSize declared, Size size, DecodedImag
 
 bool DecodeWithQt(std::string_view bytes, Format format, const DecodeLimits& limits, bool thumbnail,
                   DecodedImage& out) {
-  // JPEG and WebP have decoders of their own.
-  const char* name = format == Format::Jpeg || format == Format::WebP ? nullptr : QtFormatName(format);
-  if (name == nullptr) return false;
+  // JPEG, PNG and WebP have decoders of their own.
+  const char* name =
+      format == Format::Jpeg || format == Format::Png || format == Format::WebP ? nullptr : QtFormatName(format);
+  if (name == nullptr || !DataCanFillCanvas(bytes, format)) return false;
   QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
   if (!buffer.open(QIODevice::ReadOnly)) return false;

@@ -1,6 +1,6 @@
 #include "platform/desktop/DesktopBackends.h"
 
-#include <QGuiApplication>
+#include "platform/qt/X11Display.h"
 
 #if defined(PELMORAD_HAVE_X11)
 #include <X11/Xlib.h>
@@ -10,8 +10,7 @@ namespace platform::desktop {
 
 void ShowDesktopOnX11() {
 #if defined(PELMORAD_HAVE_X11)
-  auto* app = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  Display* display = app != nullptr ? app->display() : nullptr;
+  Display* display = qt::ApplicationX11Display();
   if (display == nullptr) return;
   XEvent event{};
   event.xclient.type = ClientMessage;

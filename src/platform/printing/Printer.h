@@ -23,6 +23,10 @@ namespace platform::printing {
 constexpr int kPortrait = 1;
 constexpr int kLandscape = 2;
 
+// How a document began: Refused by the printer (its service not running, a file that cannot be
+// written), or Declined by the user, who gave up the file a PDF file printer asked for.
+enum class DocumentStart { Begun, Refused, Declined };
+
 class Printer {
  public:
   virtual ~Printer() = default;
@@ -44,8 +48,7 @@ class Printer {
   virtual int32_t Width() = 0;
   virtual int32_t Height() = 0;
 
-  // False when the printer refuses the document (none installed, its service not running).
-  virtual bool BeginDocument() = 0;
+  virtual DocumentStart BeginDocument() = 0;
   virtual bool NewPage() = 0;
   // False when the document could not be handed over: then nothing was printed.
   virtual bool EndDocument() = 0;
@@ -57,10 +60,14 @@ class Printer {
   virtual bool ShowPrinterSettings(tk::Form* owner) = 0;
 };
 
-// The system's printers through its print service (CUPS).
+// The system's printers through its print service (CUPS), and after them always "PDF file", which
+// writes each document to a file the user chooses when it begins (the toolkit's save dialog), as
+// the printer that writes PDF files does on the platform the program comes from. The current one
+// at first is the system's default printer, else its first, else "PDF file".
 std::unique_ptr<Printer> MakeSystemPrinter();
-// One printer, "PDF file", that writes each document to `path` (through a temporary name, so an
-// aborted or failed document leaves no file and an old one stays until the new one is whole).
+// One printer, "PDF file", that writes each document to `path` without asking. Either PDF file
+// printer writes through a temporary name, so an aborted or failed document leaves no file and an
+// old one stays until the new one is whole, and keeps the old one's mode.
 std::unique_ptr<Printer> MakePdfFilePrinter(const std::string& path);
 constexpr const char* kPdfPrinterName = "PDF file";
 // The environment variable that makes the program print to a PDF file at the path it holds.

@@ -10,8 +10,11 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/Files.h"
+#include "platform/Folders.h"
 #include "platform/printing/Printer.h"
 #include "platform/qt/QtConvert.h"
+#include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/qt/QtPeers.h"
 
@@ -21,6 +24,7 @@ namespace {
 constexpr double kTwipsPerInch = 1440;
 constexpr double kTwipsPerMillimetre = kTwipsPerInch / 25.4;
 constexpr const char* kTemporaryMark = ".pmtmp";
+constexpr const char* kPdfDialogTitle = "Print to a PDF file";
 
 std::vector<std::string> Names(const QStringList& list) {
   std::vector<std::string> names;
@@ -33,29 +37,56 @@ QWidget* WidgetOf(tk::Form* form) {
   return peer != nullptr ? peer->Widget()->window() : nullptr;
 }
 
+// The file of a PDF document, asked for as the document begins; nullopt when the user gave it up.
+std::optional<std::string> AskPdfFile(std::string& lastFolder) {
+  tk::FileDialogRequest request;
+  request.title = kPdfDialogTitle;
+  request.filters = {{kPdfPrinterName, "*.pdf"}};
+  request.defaultExtension = "pdf";
+  request.overwritePrompt = true;
+  request.initialFolder = lastFolder.empty() ? HomeFolder() : lastFolder;
+  const tk::FileDialogResult chosen = tk::Dialogs().SaveFile(request);
+  if (!chosen.accepted || chosen.files.empty() || chosen.files.front().empty()) return std::nullopt;
+  lastFolder = std::filesystem::path(chosen.files.front()).parent_path().string();
+  return chosen.files.front();
+}
+
 class QtPrinter : public Printer {
  public:
-  // With a path, the one printer is a PDF file written there.
-  explicit QtPrinter(std::optional<std::string> pdfPath) : pdfPath_(std::move(pdfPath)) {}
+  // With a path, the one printer is a PDF file written there; without, the system's printers and a
+  // PDF file asked for at each document.
+  explicit QtPrinter(std::optional<std::string> pdfPath) : fixedPdfPath_(std::move(pdfPath)) {}
   ~QtPrinter() override { AbortDocument(); }
 
   std::vector<std::string> PrinterNames() override {
-    if (pdfPath_) return {kPdfPrinterName};
-    return Names(QPrinterInfo::availablePrinterNames());
+    std::vector<std::string> names = fixedPdfPath_ ? std::vector<std::string>{} : SystemNames();
+    names.push_back(kPdfPrinterName);
+    return names;
   }
   std::string DefaultPrinterName() override {
-    return pdfPath_ ? kPdfPrinterName : tk::qt::S(QPrinterInfo::defaultPrinterName());
+    if (fixedPdfPath_) return kPdfPrinterName;
+    const std::string name = tk::qt::S(QPrinterInfo::defaultPrinterName());
+    return name.empty() && SystemNames().empty() ? kPdfPrinterName : name;
   }
   bool SelectPrinter(const std::string& name) override {
     if (painter_.isActive()) return false;
     for (const std::string& known : PrinterNames()) {
       if (known != name) continue;
-      if (!pdfPath_) Device().setPrinterName(tk::qt::Q(name));
+      if (name == kPdfPrinterName) {
+        ToPdf();
+      } else {
+        pdf_ = false;
+        Device().setOutputFileName(QString());  // back to the print service, no file
+        Device().setPrinterName(tk::qt::Q(name));
+      }
       return true;
     }
     return false;
   }
-  std::string DeviceName() override { return pdfPath_ ? kPdfPrinterName : tk::qt::S(Device().printerName()); }
+  std::string DeviceName() override {
+    QPrinter& device = Device();
+    return pdf_ ? kPdfPrinterName : tk::qt::S(device.printerName());
+  }
 
   bool SetCopies(int copies) override {
     if (copies < 1) return false;
@@ -72,29 +103,35 @@ class QtPrinter : public Printer {
   int32_t Width() override { return SheetTwips().first; }
   int32_t Height() override { return SheetTwips().second; }
 
-  bool BeginDocument() override {
-    if (painter_.isActive()) return false;
+  DocumentStart BeginDocument() override {
+    if (painter_.isActive()) return DocumentStart::Refused;
     QPrinter& device = Device();
     device.setFullPage(true);  // the painter's origin at the paper's corner
-    if (pdfPath_) {
-      temporary_ = *pdfPath_ + kTemporaryMark;
+    if (pdf_) {
+      const std::optional<std::string> file = fixedPdfPath_ ? fixedPdfPath_ : AskPdfFile(lastFolder_);
+      if (!file) return DocumentStart::Declined;
+      pdfPath_ = *file;
+      temporary_ = pdfPath_ + kTemporaryMark;
       device.setOutputFileName(tk::qt::Q(temporary_));
     }
     if (!painter_.begin(&device)) {
       RemoveTemporary();
-      return false;
+      return DocumentStart::Refused;
     }
     painter_.setRenderHint(QPainter::SmoothPixmapTransform);
-    return true;
+    return DocumentStart::Begun;
   }
   bool NewPage() override { return painter_.isActive() && Device().newPage(); }
   bool EndDocument() override {
     if (!painter_.isActive()) return false;
     const bool ended = painter_.end();
-    if (!pdfPath_) return ended;
-    std::error_code error;
-    if (ended) std::filesystem::rename(temporary_, *pdfPath_, error);
-    const bool written = ended && !error;
+    if (temporary_.empty()) return ended;
+    bool written = ended && TakeModeOfReplaced(temporary_, pdfPath_);
+    if (written) {
+      std::error_code error;
+      std::filesystem::rename(temporary_, pdfPath_, error);
+      written = !error;
+    }
     if (!written) RemoveTemporary();
     temporary_.clear();
     return written;
@@ -121,19 +158,26 @@ class QtPrinter : public Printer {
   }
 
  private:
-  // Made at first use: the system's default printer (the first one when none is the default), or
-  // the PDF file on A4.
+  static std::vector<std::string> SystemNames() { return Names(QPrinterInfo::availablePrinterNames()); }
+
+  // Made at first use: the system's default printer (the first one when none is the default), or,
+  // without one, the PDF file on A4.
   QPrinter& Device() {
     if (device_) return *device_;
     device_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (pdfPath_) {
-      device_->setOutputFormat(QPrinter::PdfFormat);
-      device_->setPageSize(QPageSize(QPageSize::A4));
-    } else if (device_->printerName().isEmpty()) {
+    if (!fixedPdfPath_ && device_->printerName().isEmpty()) {
       const QStringList names = QPrinterInfo::availablePrinterNames();
       if (!names.isEmpty()) device_->setPrinterName(names.front());
     }
+    if (fixedPdfPath_ || device_->printerName().isEmpty()) {
+      ToPdf();
+      device_->setPageSize(QPageSize(QPageSize::A4));
+    }
     return *device_;
+  }
+  void ToPdf() {
+    pdf_ = true;
+    Device().setOutputFormat(QPrinter::PdfFormat);
   }
   std::pair<int32_t, int32_t> SheetTwips() {
     // Whole points would move A4 by several twips; millimetres keep it (and inches) exact.
@@ -148,10 +192,13 @@ class QtPrinter : public Printer {
     temporary_.clear();
   }
 
-  std::optional<std::string> pdfPath_;
+  std::optional<std::string> fixedPdfPath_;
   std::unique_ptr<QPrinter> device_;
+  bool pdf_ = false;        // "PDF file" is the current printer
+  std::string lastFolder_;  // where the last PDF file was chosen
+  std::string pdfPath_;     // the PDF being written, and its temporary name
+  std::string temporary_;
   QPainter painter_;
-  std::string temporary_;  // the PDF being written
 };
 
 }  // namespace

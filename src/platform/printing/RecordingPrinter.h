@@ -21,6 +21,7 @@ class RecordingPrinter : public Printer {
   std::string current = "Office laser";
   int32_t portraitWidth = 11906, portraitHeight = 16838;
   bool refuseDocument = false;   // BeginDocument fails
+  bool declineDocument = false;  // the user gives up the document's file
   bool refuseHandOver = false;   // EndDocument fails
   bool refuseSettings = false;   // copies and orientation refused
   bool acceptSettingsDialog = true;
@@ -55,9 +56,10 @@ class RecordingPrinter : public Printer {
   int Orientation() override { return orientation; }
   int32_t Width() override { return orientation == kLandscape ? portraitHeight : portraitWidth; }
   int32_t Height() override { return orientation == kLandscape ? portraitWidth : portraitHeight; }
-  bool BeginDocument() override {
+  DocumentStart BeginDocument() override {
     calls.push_back("begin");
-    return !refuseDocument;
+    if (declineDocument) return DocumentStart::Declined;
+    return refuseDocument ? DocumentStart::Refused : DocumentStart::Begun;
   }
   bool NewPage() override {
     calls.push_back("new page");

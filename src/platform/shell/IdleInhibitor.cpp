@@ -62,7 +62,8 @@ struct DesktopIdleInhibitor::Impl {
   enum class Bus { NotAsked, Connecting, Ready, None };
   enum class Hold { None, Asking, Held };
 
-  Impl(std::string busAddress, int checkEveryMs) : address(std::move(busAddress)) {
+  Impl(std::string busAddress, int checkEveryMs, std::function<void()> resetDisplayIdle)
+      : address(std::move(busAddress)), resetIdle(std::move(resetDisplayIdle)) {
     static std::atomic<int> serial{0};
     name = QStringLiteral("pelmorad-idle-%1").arg(++serial);
     lapseCheck.setInterval(checkEveryMs);
@@ -77,6 +78,11 @@ struct DesktopIdleInhibitor::Impl {
   }
 
   void Poke() {
+    AskBus();
+    if (hold != Hold::Held && resetIdle) resetIdle();
+  }
+
+  void AskBus() {
     if (address.empty() || bus == Bus::None || QCoreApplication::instance() == nullptr) return;
     lastPoke = CurrentClock().Milliseconds();
     if (!wanted) {
@@ -148,6 +154,7 @@ struct DesktopIdleInhibitor::Impl {
   QObject context;
   QTimer lapseCheck;
   std::string address;
+  std::function<void()> resetIdle;
   QString name;
   std::thread connector;
   Bus bus = Bus::NotAsked;
@@ -158,8 +165,9 @@ struct DesktopIdleInhibitor::Impl {
   uint cookie = 0;
 };
 
-DesktopIdleInhibitor::DesktopIdleInhibitor(std::string busAddress, int checkEveryMs)
-    : impl_(std::make_unique<Impl>(std::move(busAddress), checkEveryMs)) {}
+DesktopIdleInhibitor::DesktopIdleInhibitor(std::string busAddress, int checkEveryMs,
+                                           std::function<void()> resetDisplayIdle)
+    : impl_(std::make_unique<Impl>(std::move(busAddress), checkEveryMs, std::move(resetDisplayIdle))) {}
 
 DesktopIdleInhibitor::~DesktopIdleInhibitor() = default;
 

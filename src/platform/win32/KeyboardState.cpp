@@ -1,8 +1,8 @@
 #include "platform/win32/KeyboardState.h"
 
-#include <QGuiApplication>
-
 #include <utility>
+
+#include "platform/qt/X11Display.h"
 
 #if defined(PELMORAD_HAVE_X11)
 #include <X11/XKBlib.h>
@@ -20,8 +20,7 @@ std::function<int16_t(int)>& Source() {
 
 #if defined(PELMORAD_HAVE_X11)
 int16_t CapsLockStateX11() {
-  auto* app = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  Display* display = app != nullptr ? app->display() : nullptr;
+  Display* display = qt::ApplicationX11Display();
   if (display == nullptr) return 0;
   XkbStateRec xkb{};
   if (XkbGetState(display, XkbUseCoreKbd, &xkb) != Success) return 0;

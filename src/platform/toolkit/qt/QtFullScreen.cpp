@@ -7,6 +7,8 @@
 #include <array>
 #include <optional>
 
+#include "platform/qt/X11Display.h"
+
 #if defined(PELMORAD_HAVE_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -28,11 +30,6 @@ int ScreensUnder(const QRect& rect) {
 }
 
 #if defined(PELMORAD_HAVE_X11) && defined(PELMORAD_HAVE_XINERAMA)
-Display* X11Display() {
-  auto* app = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return app != nullptr ? app->display() : nullptr;
-}
-
 bool ManagerSupports(Display* display, const char* name) {
   const Atom wanted = XInternAtom(display, name, False);
   Atom type = None;
@@ -83,13 +80,13 @@ using MonitorEdges = std::array<long, 4>;
 
 // The monitors to name when the manager takes them; none otherwise.
 std::optional<MonitorEdges> MonitorsToName(const QRect& rect) {
-  Display* display = X11Display();
+  Display* display = platform::qt::ApplicationX11Display();
   if (display == nullptr || !ManagerSupports(display, "_NET_WM_FULLSCREEN_MONITORS")) return std::nullopt;
   return EdgeMonitors(display, rect);
 }
 
 void NameMonitors(QWidget& window, const MonitorEdges& edges) {
-  Display* display = X11Display();
+  Display* display = platform::qt::ApplicationX11Display();
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = static_cast<Window>(window.winId());
