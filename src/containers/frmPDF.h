@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "containers/PdfToolRun.h"
 #include "platform/toolkit/Toolkit.h"
 
 // The modal window that turns the PDF SourceDocumentPath into page images with one of the three
@@ -79,7 +80,7 @@ class frmPDF : public tk::Form {
   void SettleSelectedMethod();
   void PrepareWorkFolder();
   void ShowRunStart(int method);
-  std::string RunTool(int method, const std::string& tool);
+  containers::PdfToolOutcome RunTool(int method, const std::string& tool);
   void EndStoppedRun();
   int32_t ListImages();
   void HandPagesToViewer();

@@ -120,12 +120,15 @@ void frmPDF::ConvertPdfToImages() {
   }
   PrepareWorkFolder();
   ShowRunStart(method);
-  const std::string output = RunTool(method, tool);
+  const containers::PdfToolOutcome run = RunTool(method, tool);
+  const std::string& output = run.output;
   Timer1.SetEnabled(false);
   if (StopRequested()) {
     EndStoppedRun();
     return;
   }
+  // What a tool stopped past its limits wrote is no document's pages.
+  if (run.pastLimits) EmptyWorkFolder(work_folder);
   RenumberOutputFiles(work_folder);
   lblProgreso.SetVisible(false);
   lblProgreso.Refresh();
@@ -197,8 +200,8 @@ void frmPDF::ShowRunStart(int method) {
 
 // PDFToCairo renders consecutive page ranges in processes of their own, one per processor; the
 // files and their names are those of a single run.
-std::string frmPDF::RunTool(int method, const std::string& tool) {
-  if (work_folder.empty()) return "";
+containers::PdfToolOutcome frmPDF::RunTool(int method, const std::string& tool) {
+  if (work_folder.empty()) return {};
   platform::WaitOptions wait;
   wait.pump = [] { tk::DoEvents(); };
   wait.cancelRequested = [this] { return StopRequested(); };
@@ -210,9 +213,9 @@ std::string frmPDF::RunTool(int method, const std::string& tool) {
     for (const auto& range : rules::PageRanges(pages, containers::PageRangeProcesses()))
       runs.push_back(rules::ToolArguments(method, tool, pdf, root, range));
   }
-  if (StopRequested()) return "";
+  if (StopRequested()) return {};
   if (runs.empty()) runs.push_back(rules::ToolArguments(method, tool, pdf, root));
-  return containers::RunPdfTool(tool, runs, wait);
+  return containers::RunPdfTool(tool, runs, pdf, work_folder, wait);
 }
 
 void frmPDF::EndStoppedRun() {

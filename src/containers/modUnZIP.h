@@ -4,6 +4,7 @@
 #include <string>
 
 #include "containers/CZip.h"
+#include "platform/programs/ProgramLimits.h"
 
 namespace tk {
 class ListBox;
@@ -23,9 +24,9 @@ CZip& ZipForDocument();
 // The archive the comic manager previews.
 CZip& ZipForPreview();
 
-// The largest page the document, preview and worker readers unpack (a picture this large is
-// far beyond what the viewer can show); a larger entry is refused with the size message.
-constexpr uint32_t kMaxPageBytes = 256u << 20;
+// The largest page the document, preview and worker readers unpack, as every archive kind; a
+// larger entry is refused with the size message.
+constexpr uint32_t kMaxPageBytes = static_cast<uint32_t>(platform::kMaxPageBytes);
 
 // True once an extraction had to go through the temporary name "tmp.exttmp.<ext>"; every
 // extraction then goes that way until the next listing.

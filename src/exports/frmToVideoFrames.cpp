@@ -23,7 +23,6 @@ using namespace exports;
 namespace {
 
 constexpr int16_t kVideoFramesOpen = 4;
-constexpr int64_t kProbeMilliseconds = 3000;
 
 // The frames' names, dot-files left out, at most as many as a page list takes.
 std::vector<std::string> FrameNames(tk::FileListBox& list, const std::string& folder) {
@@ -143,8 +142,8 @@ std::string exports::VideoJobs::ProbeVideo(const std::string& ffmpeg, const std:
   request.program = ffmpeg;
   request.arguments = {"-i", video};
   request.output = platform::OutputMode::Capture;
+  request.limits = platform::LimitsFor(platform::BoundedProgram::FfmpegProbe, platform::InputBytes(video));
   platform::WaitOptions wait;
-  wait.timeoutMs = kProbeMilliseconds;
   wait.pump = [] { tk::DoEvents(); };
   return platform::RunProcess(request, wait).output;
 }

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 
 #include "core/modMainStart.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
 #include "platform/DirScan.h"
+#include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/win32/LocaleInfo.h"
 
@@ -98,6 +100,42 @@ class Watch {
   double sizeAtGrowth_ = 0;
 };
 
+// The bytes of a concat list's files ("file '<path>'" lines, a quote written '\'').
+uint64_t ListedBytes(const std::string& listPath) {
+  std::string list;
+  if (platform::ReadWholeFile(listPath, list) != platform::ReadStatus::Ok) return 0;
+  uint64_t bytes = 0;
+  std::istringstream lines(list);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("file '", 0) != 0 || line.back() != '\'') continue;
+    std::string path = line.substr(6, line.size() - 7);
+    for (size_t at = path.find("'\\''"); at != std::string::npos; at = path.find("'\\''", at + 1)) {
+      path.replace(at, 4, "'");
+    }
+    bytes += platform::InputBytes(path);
+  }
+  return bytes;
+}
+
+// The limits of the command, from what it reads: its inputs and their bytes, a concat list's
+// files counted for the list.
+platform::ProgramLimits LimitsOf(const FfmpegCommand& command, bool folderMode) {
+  uint64_t bytes = 0;
+  int inputs = 0;
+  bool concat = false;
+  const std::vector<std::string>& arguments = command.arguments;
+  for (size_t i = 1; i + 1 < arguments.size(); ++i) {
+    if (arguments[i] == "-f") concat = arguments[i + 1] == "concat";
+    if (arguments[i] != "-i") continue;
+    bytes += concat ? ListedBytes(arguments[i + 1]) : platform::InputBytes(arguments[i + 1]);
+    concat = false;
+    ++inputs;
+  }
+  return platform::LimitsFor(folderMode ? platform::BoundedProgram::FfmpegFrames : platform::BoundedProgram::FfmpegVideo,
+                             bytes, inputs);
+}
+
 std::string ProgressCaption(const std::string& watched, bool folderMode, const std::string& step, double accumulated,
                             int32_t expected) {
   if (folderMode) return RunningFilesCaption(step, GetNumFilesInfolder(watched) + accumulated, expected);
@@ -161,6 +199,8 @@ bool RunFFmpeg(const FfmpegCommand& command, const std::string& watched, RunnerH
   request.output = platform::OutputMode::Capture;
   request.maxCapturedBytes = kKeptOutputBytes;
   request.keepLatestOutput = true;
+  request.limits = LimitsOf(command, folderMode);
+  request.outputFolder = folderMode ? watched : modManageFiles::GetFolderPart(watched);
   if (!command.arguments.empty() && child.Start(request)) {
     bool running = true;
     do {
@@ -175,7 +215,8 @@ bool RunFFmpeg(const FfmpegCommand& command, const std::string& watched, RunnerH
   const int64_t end = watch.Now();
 
   const bool cancelled = host.CancelFlag();
-  bool succeeded = !(watch.noOutput || watch.stalled || (cancelled && !watch.limitReached));
+  // Past its time or its budget the step failed, whatever it wrote.
+  bool succeeded = !(watch.noOutput || watch.stalled || (cancelled && !watch.limitReached) || child.PastLimits());
   if (succeeded) {
     const double final = modManageFiles::PathExists(watched) ? SizeOf(watched, folderMode) : 0;
     if ((final == initial || final == 0) && end - start < limits.quickSeconds) {

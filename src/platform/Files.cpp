@@ -182,11 +182,12 @@ ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t max
   return status;
 }
 
-int RemoveLeftoverTemporaries(const std::string& path, std::chrono::system_clock::time_point before) {
+int RemoveLeftoverTemporaries(const std::string& path, std::chrono::system_clock::time_point before,
+                              std::string_view marker) {
   namespace fs = std::filesystem;
   const fs::path target(path);
   // Every temporary name of the target begins so, whatever follows.
-  const std::string prefix = target.filename().string() + ".pmtmp";
+  const std::string prefix = target.filename().string() + std::string(marker);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   int removed = 0;
   std::error_code error;

@@ -43,9 +43,11 @@ enum class ReadStatus { Ok, NotFound, TooLarge, Failed };
 // (a folder, a FIFO, a device) is Failed.
 ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t maxBytes = 64ull << 20);
 
-// Removes the temporary files that atomic writes of `path` left beside it when their process
-// died mid-write, those last written before `before` (a live writer's file is newer). Folders,
-// links and other users' files of such names stay. The number removed.
-int RemoveLeftoverTemporaries(const std::string& path, std::chrono::system_clock::time_point before);
+// Removes the temporary files that writes of `path` left beside it when their process died
+// mid-write (named `path`, `marker` and anything: atomic writes' marker, or another writer's),
+// those last written before `before` (a live writer's file is newer). Folders, links and other
+// users' files of such names stay. The number removed.
+int RemoveLeftoverTemporaries(const std::string& path, std::chrono::system_clock::time_point before,
+                              std::string_view marker = ".pmtmp");
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -13,7 +14,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <filesystem>
 
 #include "platform/Clock.h"
 #include "platform/programs/Programs.h"
@@ -23,6 +26,8 @@ extern char** environ;
 
 namespace platform {
 namespace {
+
+constexpr int64_t kBudgetCheckIntervalMs = 100;
 
 // What the child does between its start and the program's: descriptors opened or duplicated in
 // order, then the working folder. Prepared whole before the start, since the child shares our
@@ -38,6 +43,8 @@ struct SpawnActions {
   std::string folder;       // "" keeps ours
   bool newSession = false;  // else a process group of its own
   int inputFd = -1;         // the reading end of the child's input, kept open until it started
+  uint64_t addressSpaceBytes = 0;  // the program's own limits from its start; 0 = ours
+  uint64_t fileBytes = 0;
   ~SpawnActions() {
     if (inputFd >= 0) close(inputFd);
   }
@@ -99,6 +106,14 @@ __attribute__((no_sanitize("address", "undefined"))) int RunChildStart(void* dat
     }
   }
   if (ready && !spawn.folder.empty()) ready = chdir(spawn.folder.c_str()) == 0;
+  // Set last, so nothing before the exec meets them; a bounded program leaves no core either.
+  const auto limit = [](int resource, uint64_t bytes) {
+    const rlimit value{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+    return setrlimit(resource, &value) == 0;
+  };
+  if (ready && (spawn.addressSpaceBytes > 0 || spawn.fileBytes > 0)) ready = limit(RLIMIT_CORE, 0);
+  if (ready && spawn.addressSpaceBytes > 0) ready = limit(RLIMIT_AS, spawn.addressSpaceBytes);
+  if (ready && spawn.fileBytes > 0) ready = limit(RLIMIT_FSIZE, spawn.fileBytes);
   if (ready) {
     sigprocmask(SIG_SETMASK, &start->mask, nullptr);
     execve(start->path, start->argv, environ);
@@ -196,6 +211,26 @@ bool ReadWhole(int fd, void* data, size_t size) {
   _exit(127);
 }
 
+// The bytes of the regular files under `folder`, links not followed; files that vanish while it
+// is walked count nothing.
+uint64_t FolderBytes(const std::string& folder) {
+  namespace fs = std::filesystem;
+  uint64_t bytes = 0;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    std::error_code statError;
+    if (!fs::is_regular_file(it->symlink_status(statError))) continue;
+    const uintmax_t size = it->file_size(statError);
+    if (!statError) bytes += size;
+  }
+  return bytes;
+}
+
+int64_t SteadyMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 }  // namespace
 
 ChildProcess::~ChildProcess() {
@@ -219,6 +254,10 @@ bool ChildProcess::Start(const ProcessRequest& request) {
   answer_ = terminal_ ? request.terminalAnswer : std::string();
   answersLeft_ = request.terminalAnswers;
   promptSearchFrom_ = 0;
+  limits_ = request.limits;
+  outputFolder_ = request.outputFolder;
+  if (limits_.writeBudgetBytes > 0 && !outputFolder_.empty()) folderBytesAtStart_ = FolderBytes(outputFolder_);
+  budgetCheckedAtMs_ = SteadyMilliseconds();
   SpawnActions spawn;
   int pipeFds[2] = {-1, -1};
   if (terminal_) {
@@ -254,12 +293,15 @@ bool ChildProcess::Start(const ProcessRequest& request) {
   }
   if (request.lifelineFd >= 0) spawn.AddDup2(request.lifelineFd, kLifelineFd);
   spawn.folder = request.workingFolder;
+  spawn.addressSpaceBytes = limits_.addressSpaceBytes;
+  spawn.fileBytes = limits_.fileBytes;
 
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(request.program.c_str()));
   for (const std::string& argument : request.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
+  startMs_ = CurrentClock().Milliseconds();
   pid_ = SpawnChild(request.program, argv.data(), spawn);
   if (pipeFds[1] >= 0) close(pipeFds[1]);
   if (pid_ < 0) {
@@ -345,9 +387,32 @@ void ChildProcess::ReapIfEnded(bool block) {
   }
 }
 
+bool ChildProcess::StopPastLimits() {
+  if (pid_ <= 0 || result_.status != ProcessStatus::Running) return false;
+  ProcessStatus reason = ProcessStatus::Running;
+  if (limits_.timeoutMs >= 0 && CurrentClock().Milliseconds() - startMs_ >= limits_.timeoutMs) {
+    reason = ProcessStatus::TimedOut;
+  } else if (limits_.writeBudgetBytes > 0 && !outputFolder_.empty()) {
+    // A walk of the folder costs, so it is looked at only a few times a second.
+    const int64_t now = SteadyMilliseconds();
+    if (now - budgetCheckedAtMs_ >= kBudgetCheckIntervalMs) {
+      budgetCheckedAtMs_ = now;
+      const uint64_t bytes = FolderBytes(outputFolder_);
+      if (bytes > folderBytesAtStart_ && bytes - folderBytesAtStart_ > limits_.writeBudgetBytes) {
+        reason = ProcessStatus::OverBudget;
+      }
+    }
+  }
+  if (reason == ProcessStatus::Running) return false;
+  Kill();
+  result_.status = reason;
+  return true;
+}
+
 bool ChildProcess::IsRunning() {
   if (outputFd_ >= 0) DrainOutput(0);
   ReapIfEnded(false);
+  StopPastLimits();
   // What it wrote just before it ended.
   if (result_.status != ProcessStatus::Running && outputFd_ >= 0) DrainOutput(0);
   return result_.status == ProcessStatus::Running;
@@ -377,7 +442,7 @@ ProcessResult ChildProcess::Wait(const WaitOptions& options) {
     }
     DrainOutput(slice);
     ReapIfEnded(false);
-    if (result_.status != ProcessStatus::Running) break;
+    if (result_.status != ProcessStatus::Running || StopPastLimits()) break;
     if (options.pump) options.pump();
     if (options.cancelRequested && options.cancelRequested()) {
       Kill();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/programs/ProgramLimits.h"
+
 // Outside programs: started with an argument list (never through a shell), waited for with a
 // bound, cancellable, and able to keep the window responsive while waiting.
 namespace platform {
@@ -35,6 +37,13 @@ struct ProcessRequest {
   // When set: the reading end of a lifeline (shell/Lifeline.h), which the child finds as
   // descriptor kLifelineFd.
   int lifelineFd = -1;
+  // The run's bounds (ProgramLimits.h). The address space and the largest file are the program's
+  // own limits from its start, so a write past the file limit fails there; the time and what it
+  // adds under `outputFolder` are watched while it is waited for or polled, and past either it is
+  // killed (TimedOut, OverBudget). The program is looked up before it starts, so a missing one is
+  // StartFailed whatever the limits.
+  ProgramLimits limits;
+  std::string outputFolder;
 };
 
 struct WaitOptions {
@@ -44,13 +53,15 @@ struct WaitOptions {
   int pollIntervalMs = 10;
 };
 
-enum class ProcessStatus { NotStarted, Running, Exited, Signalled, TimedOut, Cancelled, StartFailed };
+enum class ProcessStatus { NotStarted, Running, Exited, Signalled, TimedOut, Cancelled, OverBudget, StartFailed };
 
 struct ProcessResult {
   ProcessStatus status = ProcessStatus::NotStarted;
   int exitCode = -1;   // when Exited
   std::string output;  // when captured
   bool Succeeded() const { return status == ProcessStatus::Exited && exitCode == 0; }
+  // Stopped by the request's time or write budget.
+  bool PastLimits() const { return status == ProcessStatus::TimedOut || status == ProcessStatus::OverBudget; }
 };
 
 // One child process. Destroying a running one kills it. A caller that keeps several children
@@ -67,11 +78,14 @@ class ChildProcess {
   // Waits until the child ends, the bound passes or the caller cancels; a child that is
   // timed out or cancelled is killed (with its own children) before this returns.
   ProcessResult Wait(const WaitOptions& options = {});
-  // Reads what the child wrote so far (so it never blocks on a full pipe), then whether it runs.
+  // Reads what the child wrote so far (so it never blocks on a full pipe), then whether it runs;
+  // a child past its request's limits is killed here.
   bool IsRunning();
   void Kill();
   // What was captured so far.
   const std::string& Output() const { return result_.output; }
+  ProcessStatus Status() const { return result_.status; }
+  bool PastLimits() const { return result_.PastLimits(); }
   pid_t Pid() const { return pid_; }
   // A descriptor of the caller's own (its pidfd, duplicated) that becomes readable once the child
   // has ended, for an event loop to watch; the caller closes it. -1 when no child runs or the
@@ -83,6 +97,8 @@ class ChildProcess {
   void ReapIfEnded(bool block);
 
   void AnswerPrompt();
+  // Kills a child past its time or write budget; true when it did.
+  bool StopPastLimits();
 
   pid_t pid_ = -1;
   int outputFd_ = -1;
@@ -95,6 +111,11 @@ class ChildProcess {
   size_t maxCaptured_ = 0;
   bool keepLatest_ = false;
   ProcessResult result_;
+  ProgramLimits limits_;
+  std::string outputFolder_;
+  int64_t startMs_ = 0;
+  uint64_t folderBytesAtStart_ = 0;
+  int64_t budgetCheckedAtMs_ = 0;  // on the steady clock
 };
 
 // Starts a program and waits for it.

@@ -184,6 +184,29 @@ TEST_F(PdfConversionTest, AFailedRunShowsTheToolsOwnWordsAndTheHints) {
   }
 }
 
+// A tool that writes more than a document could need is stopped; what it wrote is no page.
+TEST_F(PdfConversionTest, AToolWritingPastItsBudgetIsStoppedAndItsPagesDropped) {
+  // Pictures as large as the file limit lets it make, with no disk taken: past the budget at the
+  // second.
+  const std::string tool =
+      FakeTool("pdftohtml", "for last; do :; done\nfor i in 1 2 3; do truncate -s 256M \"$last-$i\"_1.jpg; done\n"
+                            "sleep 30");
+  modMainStart::AppConfig.Slot(219) = "0";
+  OpenOtherDocument();
+  std::string output;
+  Open(Pdf("x.pdf", 2), 1, [&](frmPDF& window) {
+    RunLoop();
+    output = window.txtOutput.Text();
+  });
+  EXPECT_NE(output.find("Image files found: 0" + kCrLf + tool + ": stopped, it took too long or wrote too much"),
+            std::string::npos)
+      << output;
+  EXPECT_EQ(PageNames(), Strings{"p1.jpg"});
+  EXPECT_EQ(modMainStart::OpenMode, 2);
+  EXPECT_EQ(viewer.calls, Strings{});
+  EXPECT_FALSE(fs::exists(WorkFolder(false)));
+}
+
 TEST_F(PdfConversionTest, APathOfBlanksQuotesAndShellWordsIsOnlyAPath) {
   const std::string odd = folder + "/a b \"q\" $(touch pwned); c.pdf";
   fs::rename(Pdf("plain.pdf", 2), odd);

@@ -87,6 +87,16 @@ TEST_P(RarArchiveTest, TheFuzzTargetHoldsOnTheFixturesCutAnywhere) {
   }
 }
 
+TEST_P(RarArchiveTest, TheExtractionFuzzTargetHoldsOnTheFixturesCutAnywhere) {
+  const RarBuilt built = BuildRar(GetParam(), {{"p1.jpg", "one"}, {"big.jpg", std::string(3 * rarfuzz::kFuzzEntryCap, 'b')},
+                                               {"Sub/p2.png", "two", true}});
+  const std::string out = pmtest::FreshFolder("fuzzed");
+  for (size_t size = 0; size <= built.bytes.size(); size += 1 + size / 64) {
+    SCOPED_TRACE(size);
+    EXPECT_TRUE(rarfuzz::FuzzRarExtraction(reinterpret_cast<const uint8_t*>(built.bytes.data()), size, out));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, RarArchiveTest, testing::Values(RarFormat::Rar4, RarFormat::Rar5),
                          [](const auto& info) { return info.param == RarFormat::Rar4 ? "Rar4" : "Rar5"; });
 

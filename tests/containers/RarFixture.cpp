@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -13,11 +14,12 @@
 #include "containers/Rar5Blocks.h"
 
 namespace rartest {
-namespace {
 
 uint32_t Crc(const std::string& bytes) {
   return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
 }
+
+namespace {
 
 void Put(std::string& out, uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
@@ -86,6 +88,35 @@ void Block4(std::string& out, uint8_t type, uint16_t flags, const std::string& r
   out += data;
 }
 
+// The name field of a RAR 4 Unicode name: an ASCII stand-in, a zero byte, then the UTF-16 units,
+// each written whole (high byte 0, then a flag byte of "two bytes follow" per four units).
+std::string UnicodeName4(const std::string& name) {
+  std::u16string units;
+  for (size_t at = 0; at < name.size();) {
+    const auto lead = static_cast<uint8_t>(name[at]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t point = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (int i = 1; i < length; ++i) point = (point << 6) | (static_cast<uint8_t>(name[at + i]) & 0x3F);
+    at += static_cast<size_t>(length);
+    if (point < 0x10000) {
+      units += static_cast<char16_t>(point);
+    } else {
+      units += static_cast<char16_t>(0xD800 + ((point - 0x10000) >> 10));
+      units += static_cast<char16_t>(0xDC00 + ((point - 0x10000) & 0x3FF));
+    }
+  }
+  std::string field;
+  for (char c : name) field += static_cast<uint8_t>(c) < 0x80 ? c : '_';
+  field += '\0';
+  field += '\0';  // the high byte
+  for (size_t i = 0; i < units.size(); ++i) {
+    if (i % 4 == 0) field += static_cast<char>(0xAA);
+    field += static_cast<char>(units[i] & 0xFF);
+    field += static_cast<char>(units[i] >> 8);
+  }
+  return field;
+}
+
 RarBuilt Build4(const std::vector<RarEntry>& entries, bool headersEncrypted) {
   RarBuilt built;
   built.bytes = std::string("Rar!\x1A\x07\x00", 7);
@@ -103,10 +134,12 @@ RarBuilt Build4(const std::vector<RarEntry>& entries, bool headersEncrypted) {
     Put(rest, 0x5A210000, 4);  // a DOS time
     rest += static_cast<char>(20);
     rest += static_cast<char>(0x30);  // stored
-    Put(rest, entry.name.size(), 2);
+    const std::string name = entry.unicodeName ? UnicodeName4(entry.name) : entry.name;
+    Put(rest, name.size(), 2);
     Put(rest, entry.directory ? 0x10 : 0x20, 4);
-    rest += entry.name;
-    uint16_t flags = 0x8000 | (entry.encrypted ? 0x04 : 0) | (entry.directory ? 0xE0 : 0);
+    rest += name;
+    uint16_t flags = 0x8000 | (entry.encrypted ? 0x04 : 0) | (entry.directory ? 0xE0 : 0) |
+                     (entry.unicodeName ? 0x200 : 0);
     built.headerOffsets.push_back(built.bytes.size());
     Block4(built.bytes, 0x74, flags, rest, entry.data);
     built.dataOffsets.push_back(built.bytes.size() - entry.data.size());
@@ -115,7 +148,105 @@ RarBuilt Build4(const std::vector<RarEntry>& entries, bool headersEncrypted) {
   return built;
 }
 
+// Bits in the order RAR 5's unpacker reads them: from the top of each byte.
+class BitWriter {
+ public:
+  void Put(uint32_t value, int count) {
+    for (int i = count - 1; i >= 0; --i) bits_.push_back(((value >> i) & 1) != 0);
+  }
+  void Code(const char* code) {
+    for (; *code != '\0'; ++code) bits_.push_back(*code == '1');
+  }
+  std::string Bytes() const {
+    std::string bytes((bits_.size() + 7) / 8, '\0');
+    for (size_t i = 0; i < bits_.size(); ++i) {
+      if (bits_[i]) bytes[i / 8] = static_cast<char>(bytes[i / 8] | (0x80 >> (i % 8)));
+    }
+    return bytes;
+  }
+  // The bits used in the last byte, 1 to 8.
+  int LastBits() const { return static_cast<int>((bits_.size() + 7) % 8) + 1; }
+
+ private:
+  std::vector<bool> bits_;
+};
+
+constexpr uint64_t kLongestMatch = 4097;
+
 }  // namespace
+
+std::string Rar5WithEntry(const std::string& name, const std::string& data, uint64_t declaredSize, uint32_t crc,
+                          int method) {
+  std::string header;
+  rar5::AppendVint(header, 2);  // a file header
+  rar5::AppendVint(header, 2);  // with a data area
+  rar5::AppendVint(header, data.size());
+  rar5::AppendVint(header, 4);  // the file has a CRC
+  rar5::AppendVint(header, declaredSize);
+  rar5::AppendVint(header, 0x20);
+  Put(header, crc, 4);
+  rar5::AppendVint(header, static_cast<uint64_t>(method) << 7);  // version 0, 128 KiB window
+  rar5::AppendVint(header, rar5::kWindows);
+  rar5::AppendVint(header, name.size());
+  header += name;
+  return std::string(rar5::kSignature) + rar5::MainBlock() + rar5::Block(header) + data + rar5::EndBlock();
+}
+
+// The tables: the bit lengths' own code gives 19 (a run of 11 to 138 zeros) one bit and the
+// lengths 1 and 2 two; the main code then gives 257 (repeat the last match) one bit, 'A' and the
+// longest length slot two; distance slots 0 and 1 one bit each; the other codes are empty.
+std::string Rar5BombStream(uint64_t repeats) {
+  BitWriter bits;
+  for (int symbol = 0; symbol < 20; ++symbol) bits.Put(symbol == 19 ? 1 : (symbol == 1 || symbol == 2 ? 2 : 0), 4);
+  const auto zeros = [&](uint32_t count) {
+    for (; count > 0;) {
+      const uint32_t run = std::min<uint32_t>(count, 138);
+      bits.Code("0");
+      bits.Put(run - 11, 7);
+      count -= run;
+    }
+  };
+  // 306 main, 64 distance, 16 low distance and 44 length symbols.
+  zeros(65);
+  bits.Code("11");  // 'A': 2 bits
+  zeros(191);
+  bits.Code("10");  // 257: 1 bit
+  zeros(47);
+  bits.Code("11");  // 305, the longest length slot: 2 bits
+  bits.Code("10");  // distance slot 0: 1 bit
+  bits.Code("10");  // distance slot 1: 1 bit
+  zeros(62 + 16 + 44);
+  bits.Code("10");         // 'A'
+  bits.Code("11");         // a match of the longest length slot ...
+  bits.Put(0x1FF, 9);      // ... and its longest length, 4097 ...
+  bits.Code("0");          // ... at distance 1
+  for (uint64_t i = 0; i < repeats; ++i) bits.Code("0");  // the last match again
+  const std::string data = bits.Bytes();
+  // The block header: its flags (tables present, last block, the size's byte count, the bits of
+  // the last byte), a check byte and the size.
+  const int sizeBytes = data.size() < 0x100 ? 1 : (data.size() < 0x10000 ? 2 : 3);
+  const auto flags = static_cast<uint8_t>(0x80 | 0x40 | ((sizeBytes - 1) << 3) | (bits.LastBits() - 1));
+  uint8_t check = 0x5A ^ flags;
+  std::string size;
+  Put(size, data.size(), sizeBytes);
+  for (char byte : size) check ^= static_cast<uint8_t>(byte);
+  return std::string(1, static_cast<char>(flags)) + static_cast<char>(check) + size + data;
+}
+
+uint64_t BombBytes(uint64_t repeats) {
+  return 1 + kLongestMatch * (repeats + 1);
+}
+
+uint32_t BombCrc(uint64_t repeats) {
+  const std::string chunk(1 << 16, 'A');
+  uLong crc = crc32(0, nullptr, 0);
+  for (uint64_t left = BombBytes(repeats); left > 0;) {
+    const auto now = static_cast<uInt>(std::min<uint64_t>(left, chunk.size()));
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk.data()), now);
+    left -= now;
+  }
+  return static_cast<uint32_t>(crc);
+}
 
 RarBuilt BuildRar(RarFormat format, const std::vector<RarEntry>& entries, bool headersEncrypted) {
   return format == RarFormat::Rar5 ? Build5(entries, headersEncrypted) : Build4(entries, headersEncrypted);

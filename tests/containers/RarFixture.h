@@ -20,6 +20,9 @@ struct RarEntry {
   std::string data;
   bool encrypted = false;  // the mark only: the data stays as given
   bool directory = false;
+  // RAR 4 only: the name (UTF-8 here) stored as RAR 4 stores names outside the code page: an
+  // ASCII stand-in, then its UTF-16 form.
+  bool unicodeName = false;
 };
 
 struct RarBuilt {
@@ -34,6 +37,20 @@ RarBuilt BuildRar(RarFormat format, const std::vector<RarEntry>& entries, bool h
 // Writes the archive to `path`.
 void WriteRar(const std::string& path, RarFormat format, const std::vector<RarEntry>& entries,
               bool headersEncrypted = false);
+
+// A RAR 5 archive of one file entry whose header says `declaredSize` and whose data area holds
+// `data` as it is: stored (`method` 0) or packed (1 to 5), with `crc` for the unpacked bytes.
+std::string Rar5WithEntry(const std::string& name, const std::string& data, uint64_t declaredSize, uint32_t crc,
+                          int method = 0);
+
+// A packed RAR 5 stream that unpacks to BombBytes(`repeats`) bytes 'A' from a few bytes: one
+// literal, one match of 4097 bytes, then `repeats` times the one-bit symbol that repeats it.
+std::string Rar5BombStream(uint64_t repeats);
+uint64_t BombBytes(uint64_t repeats);
+// The CRC-32 of `bytes`, as RAR stores it.
+uint32_t Crc(const std::string& bytes);
+// The CRC-32 of BombBytes(`repeats`) bytes 'A'.
+uint32_t BombCrc(uint64_t repeats);
 
 // Pages "p00001.jpg" ... of `size` bytes each.
 std::vector<RarEntry> Pages(size_t count, size_t size = 16);

@@ -1,8 +1,15 @@
 #include "RarFuzzTarget.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <string_view>
 
 #include "containers/modArchiveNames.h"
+#include "platform/archivers/RarCodes.h"
 #include "platform/archivers/RarCore.h"
 #include "platform/archivers/RarHeaders.h"
 
@@ -30,6 +37,37 @@ bool FuzzRarListing(const uint8_t* data, size_t size) {
     modArchiveNames::IsPageExtension(dot == std::string::npos ? "" : entry.name.substr(dot + 1));
   }
   return true;
+}
+
+bool FuzzRarExtraction(const uint8_t* data, size_t size, const std::string& folder) {
+  namespace fs = std::filesystem;
+  namespace rar = platform::rar;
+  const std::string archive = folder + "/fuzzed.rar";
+  if (FILE* file = std::fopen(archive.c_str(), "wb")) {
+    const bool written = std::fwrite(data, 1, size, file) == size;
+    if (std::fclose(file) != 0 || !written) return true;  // the disk's trouble, not the reader's
+  } else {
+    return true;
+  }
+  const rar::CoreListing listing = rar::ListArchive(archive);
+  // A few entries are enough to reach every kind of header; each is read from the start again.
+  const size_t entries = std::min<size_t>(listing.entries.size(), 4);
+  bool held = true;
+  for (size_t i = 0; i < entries && held; ++i) {
+    const std::string target = folder + "/page";
+    const int code = rar::ExtractEntry(archive, i, target, listing.entries[i].name, kFuzzEntryCap);
+    struct stat status {};
+    const bool exists = lstat(target.c_str(), &status) == 0;
+    if (exists != (code == rar::kOk)) held = false;
+    if (exists && (!S_ISREG(status.st_mode) || static_cast<uint64_t>(status.st_size) > kFuzzEntryCap)) held = false;
+    unlink(target.c_str());
+    std::error_code error;
+    for (const auto& item : fs::directory_iterator(folder, error)) {
+      if (item.path().filename() != "fuzzed.rar") held = false;
+    }
+  }
+  unlink(archive.c_str());
+  return held;
 }
 
 }  // namespace rarfuzz

@@ -1,5 +1,7 @@
 // Stands in for the RAR helper in tests, as a damaged archive can make it behave:
 //   PELMORAD_STANDIN=sleep:PIDFILE  writes its process id, then never answers.
+//   PELMORAD_STANDIN=part:PIDFILE   as sleep, after it began the temporary file of the target
+//                                   of its extract verb.
 // (The memory limit is the real helper's own; its test runs the real helper.)
 #include <unistd.h>
 
@@ -7,15 +9,24 @@
 #include <cstdlib>
 #include <string>
 
-int main() {
+int main(int argc, char** argv) {
   const char* mode = std::getenv("PELMORAD_STANDIN");
   const std::string what = mode ? mode : "";
-  if (what.rfind("sleep:", 0) == 0) {
-    if (FILE* file = std::fopen(what.substr(6).c_str(), "w")) {
-      std::fprintf(file, "%d", static_cast<int>(getpid()));
-      std::fclose(file);
+  const size_t colon = what.find(':');
+  const std::string kind = what.substr(0, colon);
+  if (colon == std::string::npos || (kind != "sleep" && kind != "part")) return 2;
+  if (kind == "part") {
+    for (int i = 1; i + 3 < argc; ++i) {
+      if (std::string(argv[i]) != "extract") continue;
+      if (FILE* file = std::fopen((std::string(argv[i + 3]) + ".part-Xy12Zw").c_str(), "w")) {
+        std::fputs("half a page", file);
+        std::fclose(file);
+      }
     }
-    for (;;) pause();
   }
-  return 2;
+  if (FILE* file = std::fopen(what.substr(colon + 1).c_str(), "w")) {
+    std::fprintf(file, "%d", static_cast<int>(getpid()));
+    std::fclose(file);
+  }
+  for (;;) pause();
 }

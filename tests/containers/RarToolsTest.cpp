@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "ArchiveFixture.h"
 #include "RarFixture.h"
@@ -135,6 +136,61 @@ TEST_F(RarToolsTest, ThePasswordIsTypedOnTheTerminalNeverPassedOnTheCommandLine)
   EXPECT_EQ(pmtest::ReadFile(answerFile), "hunter2");
   EXPECT_FALSE(fs::exists(target));
   EXPECT_TRUE(StagingLeft(settings->stagingParent).empty());
+}
+
+// lsar and unar run under their limits: their address space and largest file from their start,
+// their time scaled to the archive, and what unar writes within one page.
+TEST_F(RarToolsTest, TheToolsRunUnderTheirLimits) {
+  const std::string limits = folder + "/limits";
+  platform::FakeClock clock;
+  platform::ScopedClock scope(clock);
+  bool advance = false;
+  settings->pump = [&] {
+    if (advance && fs::exists(limits)) clock.Advance(1000);
+  };
+  struct Case {
+    const char* name;
+    const char* tool;
+    std::string script;  // after the limits are written, in the folder of its last but one argument
+    bool advanceClock;
+    std::function<int()> run;
+    int code;
+    const char* fileLimit;
+  };
+  std::vector<rar::ToolEntry> entries;
+  std::string failure;
+  const std::string target = folder + "/out/page.jpg";
+  const std::string archive = folder + "/a.cbr";
+  pmtest::WriteFile(archive, "stand-in");
+  const auto unar = [&] { return rar::ExtractWithUnar(archive, "0", "", target, failure); };
+  const auto lsar = [&] { return rar::ListWithTools(archive, "", entries, failure); };
+  const auto lsarJson = [&] { return rar::IndexWithTools(archive, entries, failure); };
+  const char* unlimited = "Max file size             unlimited            unlimited            bytes";
+  const char* onePage = "Max file size             268435456            268435456            bytes";
+  const Case cases[] = {
+      {"unar writing past one page", "unar", "truncate -s 200M \"$5/a\"; truncate -s 200M \"$5/b\"; sleep 60",
+       false, unar, rar::kBadData, onePage},
+      {"unar never ending", "unar", "sleep 60", true, unar, rar::kBadData, onePage},
+      {"lsar never ending", "lsar", "sleep 60", true, lsar, rar::kBadData, unlimited},
+      {"lsar -j never ending", "lsar", "sleep 60", true, lsarJson, rar::kBadData, unlimited},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string tool = pmtest::FreshFolder("tool") + "/" + c.tool;
+    std::ofstream(tool) << "#!/bin/sh\ncat /proc/$$/limits > '" << limits << "'\n" << c.script << "\n";
+    fs::permissions(tool, fs::perms::owner_all);
+    (std::string(c.tool) == "unar" ? settings->unar : settings->lsar) = tool;
+    fs::remove(limits);
+    advance = c.advanceClock;
+    EXPECT_EQ(c.run(), c.code);
+    const std::string written = pmtest::ReadFile(limits);
+    EXPECT_NE(written.find("Max address space         1073741824           1073741824           bytes"),
+              std::string::npos)
+        << written;
+    EXPECT_NE(written.find(c.fileLimit), std::string::npos) << written;
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_TRUE(StagingLeft(settings->stagingParent).empty());
+  }
 }
 
 TEST_F(RarToolsTest, TheRealToolsReadEncryptedZipAndSevenZipArchives) {

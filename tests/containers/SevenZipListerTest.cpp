@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -395,8 +396,93 @@ TEST(SevenZipHelper, KeepsToItsAddressSpaceLimit) {
   }
 }
 
+// The library's unpacking writes no entry past the cap, leaving a larger one out unread, and no
+// more in all than twice the archive and one largest entry.
+TEST(SevenZipHelper, WritesNoEntryPastTheCapNorMoreThanTheBudget) {
+  pmtest::IsolatedEnvironment environment;
+  constexpr uint64_t kCap = 1 << 20;
+  rartest::ScopedRunSettings settings;
+  settings->maxEntryBytes = kCap;
+  struct Case {
+    const char* name;
+    std::string make;  // run in a folder holding a.jpg (1 KiB), big.jpg (2 MiB) and z1.jpg ... z6.jpg
+                       // (1 MiB of zeros each), writing the archive "x"
+    platform::sevenzip::Outcome outcome;
+    Texts unpacked;
+  };
+  const Case cases[] = {
+      {"a page larger than the cap", "tar -cf x a.jpg big.jpg", platform::sevenzip::Outcome::Done, {"a.jpg"}},
+      {"six pages within the cap, from a few kilobytes", "tar -czf x a.jpg z1.jpg z2.jpg z3.jpg z4.jpg z5.jpg z6.jpg",
+       platform::sevenzip::Outcome::Damaged, {"a.jpg", "z1.jpg"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string source = pmtest::FreshFolder("capped");
+    ASSERT_TRUE(pmtest::WriteFile(source + "/a.jpg", std::string(1024, 'a')));
+    ASSERT_TRUE(pmtest::WriteFile(source + "/big.jpg", std::string(2 * kCap, 'b')));
+    for (int i = 1; i <= 6; ++i) ASSERT_TRUE(pmtest::WriteFile(source + "/z" + std::to_string(i) + ".jpg", std::string(kCap, '\0')));
+    ASSERT_TRUE(RunIn(source, c.make));
+    const std::string work = pmtest::FreshFolder("work");
+    std::string failure;
+    EXPECT_EQ(platform::sevenzip::UnpackWithLibrary(
+                  source + "/x", work, [](const std::string& name) { return name; }, 0, failure),
+              c.outcome);
+    Texts unpacked;
+    for (const auto& item : fs::directory_iterator(work)) unpacked.push_back(item.path().filename().string());
+    std::sort(unpacked.begin(), unpacked.end());
+    EXPECT_EQ(unpacked, c.unpacked);
+  }
+}
+
+// 7zz runs under its limits: its address space and largest file from its start, its time scaled
+// to the archive, and what it writes into the folder within twice the archive and one page.
+TEST(SevenZipProgram, RunsUnderItsLimits) {
+  pmtest::IsolatedEnvironment environment;
+  const std::string bin = pmtest::FreshFolder("bin");
+  const std::string program = bin + "/7zz", limits = bin + "/limits";
+  // The stand-in writes its limits, then does what the case asks (in the folder it was given).
+  std::ofstream(program) << "#!/bin/sh\ncat /proc/$$/limits > '" << limits << "'\ncd \"${4#-o}\"\n"
+                         << "eval \"$STANDIN_7ZZ\"\n";
+  fs::permissions(program, fs::perms::owner_all);
+  struct Case {
+    const char* name;
+    const char* script;
+    bool advanceClock;
+  };
+  const Case cases[] = {
+      // Files as large as the file limit lets it make, with no disk taken: past the budget at the
+      // second.
+      {"writing past its budget", "for i in 1 2 3; do truncate -s 256M f$i; done; sleep 60", false},
+      {"never ending", "sleep 60", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string work = pmtest::FreshFolder("work");
+    pmtest::WriteFile(work + "/a.7z", "7z");
+    rartest::ScopedVariable script("STANDIN_7ZZ", c.script);
+    platform::FakeClock clock;
+    platform::ScopedClock scope(clock);
+    rartest::ScopedRunSettings settings;
+    settings->pump = [&] {
+      if (c.advanceClock && fs::exists(limits)) clock.Advance(1000);
+    };
+    fs::remove(limits);
+    std::string failure;
+    EXPECT_EQ(platform::sevenzip::UnpackWithProgram(program, work + "/a.7z", work, "", 0, failure),
+              platform::sevenzip::Outcome::Damaged);
+    const std::string written = pmtest::ReadFile(limits);
+    EXPECT_NE(written.find("Max address space         2147483648           2147483648           bytes"),
+              std::string::npos)
+        << written;
+    EXPECT_NE(written.find("Max file size             268435456            268435456            bytes"),
+              std::string::npos)
+        << written;
+  }
+}
+
 // 7zz cannot be stopped before an entry, as the library is: it runs only with the room, and is
-// stopped once it took it. The stand-in takes 2 GiB at once, then would end well after a while.
+// stopped once it took it. The stand-in takes 1.5 GiB in pages of the largest size, within the
+// budget of its archive (1 GiB, sparse), then would end well after a while.
 TEST(SevenZipProgram, RunsOnlyWithRoomAndIsStoppedOnceItIsGone) {
   pmtest::IsolatedEnvironment environment;
   const std::string bin = pmtest::FreshFolder("bin");
@@ -404,7 +490,10 @@ TEST(SevenZipProgram, RunsOnlyWithRoomAndIsStoppedOnceItIsGone) {
   const uint64_t available = fs::space(work).available;
   if (available < (uint64_t{6} << 30)) GTEST_SKIP() << "less than 6 GiB free for the stand-in to take";
   const std::string program = bin + "/7zz", ran = bin + "/ran";
-  std::ofstream(program) << "#!/bin/sh\n: > '" << ran << "'\nfallocate -l 2G \"${4#-o}/big\" && sleep 30\n";
+  std::ofstream(program) << "#!/bin/sh\n: > '" << ran << "'\n"
+                         << "for i in 1 2 3 4 5 6; do fallocate -l 256M \"${4#-o}/big$i\" || exit 1; done; sleep 30\n";
+  std::ofstream(work + "/a.7z").close();
+  fs::resize_file(work + "/a.7z", uint64_t{1} << 30);
   fs::permissions(program, fs::perms::owner_all);
   struct Case {
     const char* name;
@@ -422,7 +511,7 @@ TEST(SevenZipProgram, RunsOnlyWithRoomAndIsStoppedOnceItIsGone) {
     EXPECT_EQ(platform::sevenzip::UnpackWithProgram(program, work + "/a.7z", work, "", c.reserve, failure),
               platform::sevenzip::Outcome::NoRoom);
     EXPECT_EQ(fs::exists(ran), c.started);
-    fs::remove(work + "/big");
+    for (int i = 1; i <= 6; ++i) fs::remove(work + "/big" + std::to_string(i));
   }
 }
 

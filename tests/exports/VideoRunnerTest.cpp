@@ -12,6 +12,7 @@
 #include "core/modManageFiles.h"
 #include "exports/modVideoRunner.h"
 #include "language/CLanguage.h"
+#include "platform/Clock.h"
 #include "platform/win32/LocaleInfo.h"
 #include "support/TestFolders.h"
 #include "support/Waits.h"
@@ -140,6 +141,8 @@ TEST_F(VideoRunner, AFrameFolderStopsAtTheFileLimitAndSucceeds) {
   mkdir(frames.c_str(), 0700);
   exports::RunnerLimits limits;
   limits.growthSeconds = 1;
+  // A growth check every 20 pauses: a stand-in slow to start on a loaded machine is no stall.
+  host.step = 0.05;
   const exports::FfmpegCommand command =
       Program("cd \"$3\" || exit 1\ni=0\nwhile [ $i -lt 10000 ]; do : > f$i.png; i=$((i+1)); done\nexec sleep 30");
   exports::FfmpegCommand withFolder = command;
@@ -204,6 +207,49 @@ TEST(VideoRunnerTools, OnlyPlainVisibleFilesAreCounted) {
   EXPECT_EQ(exports::GetNumFilesInfolder(folder), 4);
   EXPECT_EQ(exports::GetNumFilesInfolder(folder + "*.png"), 3);
   EXPECT_EQ(exports::GetNumFilesInfolder(folder + "missing/"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// ffmpeg runs under its limits: past its time, or writing more than its input could need (in
+// frames or in one video), it is stopped and the step fails with nothing left behind, however
+// its output grows.
+TEST_F(VideoRunner, AProgramPastItsTimeOrBudgetIsStoppedAndLeavesNoOutput) {
+  platform::FakeClock clock;
+  platform::ScopedClock scope(clock);
+  const std::string frames = folder + "/frames/";
+  exports::RunnerLimits limits;
+  limits.growthSeconds = 1000000;
+  struct Case {
+    const char* name;
+    const char* body;  // "$2": the video; "$3": the frame folder
+    bool folderMode;
+    bool advanceClock;
+  };
+  // Files as large as the file limit lets it make, with no disk taken.
+  const Case cases[] = {
+      {"frames past the budget", "cd \"$3\" && for i in 1 2 3; do truncate -s 256M f$i.png; done\nexec sleep 30", true,
+       false},
+      {"a video past the budget", "truncate -s 300M \"$2\"\nexec sleep 30", false, false},
+      {"past its time", "printf x > \"$2\"\nexec sleep 30", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host = {};
+    host.onWait = [&](SteppingHost&) {
+      if (c.advanceClock) clock.Advance(1000000);
+    };
+    mkdir(frames.c_str(), 0700);
+    exports::FfmpegCommand command = Program(c.body);
+    command.AddPath(frames);
+    double made = 0;
+    const std::string watched = c.folderMode ? frames : output;
+    EXPECT_FALSE(exports::RunFFmpeg(command, watched, host, "Step", made, c.folderMode, 0, limits));
+    EXPECT_EQ(host.captions.back(), "Error processing video");
+    EXPECT_FALSE(modManageFiles::PathExists(watched));
+  }
 }
 
 }  // namespace

@@ -290,3 +290,88 @@ TEST(Process, TerminalPromptIsAnsweredEachTimeItIsAsked) {
   for (size_t at = 0; (at = result.output.find("[s3cret]", at)) != std::string::npos; ++at) ++answers;
   EXPECT_EQ(answers, 2u);
 }
+
+namespace {
+
+// The program's own limits from its start: the address space it may take and the largest file
+// it may write, whatever it tries.
+TEST(ProcessLimits, AddressSpaceAndFileSizeAreTheProgramsOwn) {
+  const std::string folder = pmtest::FreshFolder("limits");
+  ProcessRequest request{"sh",
+                         {"-c", "ulimit -v; ulimit -f; ulimit -c; head -c 1048576 /dev/zero > big"},
+                         folder,
+                         OutputMode::Capture};
+  request.limits.addressSpaceBytes = 256u << 20;
+  request.limits.fileBytes = 64u << 10;
+  const platform::ProcessResult result = RunProcess(request, {.timeoutMs = 60000});
+  // ulimit counts kilobytes and, for files, blocks of 512 bytes in some shells and 1024 in others.
+  EXPECT_EQ(result.output.substr(0, result.output.find('\n')), "262144");
+  EXPECT_NE(result.output.find("\n0\n"), std::string::npos) << result.output;
+  EXPECT_FALSE(result.Succeeded());
+  EXPECT_EQ(std::filesystem::file_size(folder + "/big"), 64u << 10);
+}
+
+TEST(ProcessLimits, AMissingProgramIsAStartFailureWithLimitsToo) {
+  ProcessRequest request{"no-such-program-here", {}};
+  request.limits.addressSpaceBytes = 256u << 20;
+  EXPECT_EQ(RunProcess(request).status, ProcessStatus::StartFailed);
+  request.program = "/nonexistent/program";
+  EXPECT_EQ(RunProcess(request).status, ProcessStatus::StartFailed);
+}
+
+// The time counts from the start on the installed clock, whether the caller waits or polls, and
+// the kill reaches what the program started.
+TEST(ProcessLimits, TheTimeLimitStopsAWaitAndAPoll) {
+  platform::FakeClock clock;
+  platform::ScopedClock scope(clock);
+  const std::string folder = pmtest::FreshFolder("time");
+  ProcessRequest request{"sh", {"-c", "sleep 30 & echo $! > pid; wait"}, folder, OutputMode::Capture};
+  request.limits.timeoutMs = 5000;
+  WaitOptions options;
+  options.pump = [&] { clock.Advance(1000); };
+  EXPECT_EQ(RunProcess(request, options).status, ProcessStatus::TimedOut);
+
+  platform::ChildProcess child;
+  ASSERT_TRUE(child.Start(request));
+  EXPECT_TRUE(child.IsRunning());
+  clock.Advance(5000);
+  EXPECT_FALSE(child.IsRunning());
+  EXPECT_EQ(child.Status(), ProcessStatus::TimedOut);
+}
+
+// What the program adds under its output folder, in all files and sub-folders, is bounded;
+// what was there before is not counted.
+TEST(ProcessLimits, TheWriteBudgetCountsWhatTheProgramAdds) {
+  struct Case {
+    const char* name;
+    const char* script;
+    ProcessStatus status;
+  };
+  const Case cases[] = {
+      {"within the budget", "head -c 300000 /dev/zero > a", ProcessStatus::Exited},
+      {"past it over several files",
+       "mkdir -p sub; for i in 1 2 3 4 5 6; do head -c 100000 /dev/zero > sub/$i; done; sleep 30",
+       ProcessStatus::OverBudget},
+  };
+  // Each way of waiting: RunProcess's wait, and a caller's own polling.
+  for (const bool polled : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (polled ? ", polled" : ", waited for"));
+      const std::string folder = pmtest::FreshFolder("budget");
+      ASSERT_TRUE(pmtest::WriteFile(folder + "/before", std::string(1 << 20, 'x')));
+      ProcessRequest request{"sh", {"-c", c.script}, folder};
+      request.outputFolder = folder;
+      request.limits.writeBudgetBytes = 400000;
+      if (!polled) {
+        EXPECT_EQ(RunProcess(request, {.timeoutMs = 60000}).status, c.status);
+        continue;
+      }
+      platform::ChildProcess child;
+      ASSERT_TRUE(child.Start(request));
+      for (int i = 0; i < 6000 && child.IsRunning(); ++i) usleep(10000);
+      EXPECT_EQ(child.Status(), c.status);
+    }
+  }
+}
+
+}  // namespace

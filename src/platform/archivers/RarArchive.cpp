@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/Files.h"
 #include "platform/FileStreams.h"
 #include "platform/Process.h"
 #include "platform/archivers/RarHeaders.h"
@@ -61,11 +63,14 @@ bool RunHelper(const std::string& path, std::vector<std::string> arguments, Core
     failure = "The archive reader " + helper + " is missing.";
     return false;
   }
-  WaitOptions wait;
-  wait.timeoutMs =
+  ProcessRequest request = HelperRequest(helper, arguments);
+  request.limits.timeoutMs =
       settings.baseTimeoutMs + static_cast<int64_t>(size / std::max<uint64_t>(settings.bytesPerSecond, 1)) * 1000;
+  // The helper keeps to the cap itself; the file limit holds even if it did not.
+  request.limits.fileBytes = settings.maxEntryBytes;
+  WaitOptions wait;
   wait.pump = settings.pump;
-  const ProcessResult run = RunProcess(HelperRequest(helper, arguments), wait);
+  const ProcessResult run = RunProcess(request, wait);
   if (run.status == ProcessStatus::StartFailed) {
     failure = "The archive reader " + helper + " could not be started.";
     return false;
@@ -201,7 +206,10 @@ int RarArchive::Extract(const std::string& target) {
 int RarArchive::ExtractWithHelper(const std::string& target) {
   CoreListing answer;
   const std::string& name = listing_.entries[current_].name;
-  if (!RunHelper(path_, {"extract", path_, std::to_string(current_), target, name}, answer, failure_)) {
+  const std::string cap = std::to_string(CurrentRunSettings().maxEntryBytes);
+  if (!RunHelper(path_, {"extract", path_, std::to_string(current_), target, name, cap}, answer, failure_)) {
+    // A helper stopped or killed midway could not remove what it was writing.
+    RemoveLeftoverTemporaries(target, std::chrono::system_clock::now(), kPartMarker);
     return failure_.empty() ? kBadData : kFailure;
   }
   // The helper walked the archive again; reaching its end means it changed under us.

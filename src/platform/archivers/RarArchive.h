@@ -7,6 +7,7 @@
 
 #include "platform/archivers/RarCodes.h"
 #include "platform/archivers/RarCore.h"
+#include "platform/programs/ProgramLimits.h"
 
 // RAR archives for the viewer, in a small interface of codes (RarCodes.h): open for listing or
 // extracting, read the next header, skip it or extract it to a path, set a password, close.
@@ -32,14 +33,15 @@ struct RunSettings {
   uint64_t addressSpaceBytes = 512u << 20;  // the helper's limit
   int64_t baseTimeoutMs = 10000;            // the helper's time: this, plus a second per ...
   uint64_t bytesPerSecond = 16u << 20;      // ... this many bytes of the archive
+  uint64_t maxEntryBytes = kMaxPageBytes;   // the most the helper writes of one entry
   std::string stagingParent;                // where unar unpacks; "" = the work folders' root
   std::function<void()> pump;               // runs while a program is waited for
 };
 RunSettings& CurrentRunSettings();
 
 // Runs the helper with `arguments` under the settings' limits, its time scaled to the size of
-// `path`: true with its answer; false when it failed or was stopped (`failure` set only when it
-// could not run at all: then it is the text to show).
+// `path` and no file it writes past `maxEntryBytes`: true with its answer; false when it failed or
+// was stopped (`failure` set only when it could not run at all: then it is the text to show).
 bool RunHelper(const std::string& path, std::vector<std::string> arguments, CoreListing& answer, std::string& failure);
 
 // The reading library's own version text ("libarchive 3.6.2 ..."), asked of the helper; "" when

@@ -107,8 +107,9 @@ bool WriteAll(int fd, const char* bytes, size_t size) {
   return true;
 }
 
-// Writes the entry's data in order (holes as zeros), checking it against `expected` when known.
-int WriteData(archive* reader, int fd, const RarFileHeader* expected) {
+// Writes the entry's data in order (holes as zeros), checking it against `expected` when known;
+// data past `maxBytes` is never written, whatever the entry declared: bad data.
+int WriteData(archive* reader, int fd, const RarFileHeader* expected, uint64_t maxBytes) {
   const void* block = nullptr;
   size_t size = 0;
   la_int64_t offset = 0;
@@ -121,6 +122,7 @@ int WriteData(archive* reader, int fd, const RarFileHeader* expected) {
     const int got = archive_read_data_block(reader, &block, &size, &offset);
     if (got == ARCHIVE_EOF) break;
     if (got < ARCHIVE_WARN || offset < written) return kBadData;
+    if (static_cast<uint64_t>(offset) > maxBytes || size > maxBytes - static_cast<uint64_t>(offset)) return kBadData;
     while (written < offset) {
       const auto gap = static_cast<size_t>(std::min<la_int64_t>(offset - written, sizeof kZeros));
       if (!WriteAll(fd, kZeros, gap)) return kWriteError;
@@ -137,21 +139,22 @@ int WriteData(archive* reader, int fd, const RarFileHeader* expected) {
 
 }  // namespace
 
-int WriteThroughTemporary(archive* reader, const std::string& target, const RarFileHeader* expected) {
-  std::string temporary = target + ".part-XXXXXX";
+int WriteThroughTemporary(archive* reader, const std::string& target, const RarFileHeader* expected,
+                          uint64_t maxBytes) {
+  std::string temporary = target + std::string(kPartMarker) + "XXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return kCreateError;
-  int code = WriteData(reader, fd, expected);
+  int code = WriteData(reader, fd, expected, maxBytes);
   if (close(fd) != 0 && code == kOk) code = kCloseError;
   if (code == kOk && std::rename(temporary.c_str(), target.c_str()) != 0) code = kCreateError;
   if (code != kOk) unlink(temporary.c_str());
   return code;
 }
 
-int WriteToNewFile(archive* reader, const std::string& path) {
+int WriteToNewFile(archive* reader, const std::string& path, uint64_t maxBytes) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return kCreateError;
-  int code = WriteData(reader, fd, nullptr);
+  int code = WriteData(reader, fd, nullptr, maxBytes);
   if (close(fd) != 0 && code == kOk) code = kCloseError;
   return code;
 }
@@ -176,7 +179,8 @@ CoreListing ListArchiveBytes(std::string_view bytes) {
   return List([&](archive* reader) { return archive_read_open_memory(reader, bytes.data(), bytes.size()); }, walk);
 }
 
-int ExtractEntry(const std::string& path, size_t index, const std::string& target, const std::string& name) {
+int ExtractEntry(const std::string& path, size_t index, const std::string& target, const std::string& name,
+                 uint64_t maxBytes) {
   const RarWalk walk = WalkRar(path, index + 1);
   const RarFileHeader* expected = index < walk.files.size() ? &walk.files[index] : nullptr;
   InputFile file;
@@ -188,8 +192,10 @@ int ExtractEntry(const std::string& path, size_t index, const std::string& targe
     if (got == ARCHIVE_EOF) return kEndOfArchive;
     if (got < ARCHIVE_WARN) return HeaderFailure(reader.get(), number == 0);
     if (number == index) {
-      if (ReadEntry(entry).name != name) return kBadData;
-      return WriteThroughTemporary(reader.get(), target, expected);
+      const CoreEntry found = ReadEntry(entry);
+      // A size past the cap is refused before anything is unpacked.
+      if (found.name != name || found.size > maxBytes) return kBadData;
+      return WriteThroughTemporary(reader.get(), target, expected, maxBytes);
     }
     if (archive_read_data_skip(reader.get()) != ARCHIVE_OK) return kBadData;
   }

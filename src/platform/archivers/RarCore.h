@@ -38,15 +38,22 @@ CoreListing ListArchiveBytes(std::string_view bytes);
 
 // Writes the data of the index-th header (from 0), which must be named `name`, to `target`
 // through a temporary name beside it, renamed only once the whole entry was read and its
-// checksum held. A code.
-int ExtractEntry(const std::string& path, size_t index, const std::string& target, const std::string& name);
+// checksum held. An entry that declares more than `maxBytes`, or holds more whatever it declared,
+// is bad data; nothing past the cap is written. A code.
+int ExtractEntry(const std::string& path, size_t index, const std::string& target, const std::string& name,
+                 uint64_t maxBytes);
+
+// The temporary name of `target` while it is written is `target`, this and six characters.
+inline constexpr std::string_view kPartMarker = ".part-";
 
 // Writes the current entry of `reader` to `target` through a temporary name beside it, checked
-// against `expected` when given; no file on failure. A code.
-int WriteThroughTemporary(archive* reader, const std::string& target, const RarFileHeader* expected);
-// Writes the current entry of `reader` to `path`, a file made new; what a failure leaves there is
-// the caller's to remove. A code.
-int WriteToNewFile(archive* reader, const std::string& path);
+// against `expected` when given; no file on failure. Data past `maxBytes` is bad data and is not
+// written. A code.
+int WriteThroughTemporary(archive* reader, const std::string& target, const RarFileHeader* expected,
+                          uint64_t maxBytes);
+// Writes the current entry of `reader` to `path`, a file made new, at most `maxBytes` of it (more
+// is bad data); what a failure leaves there is the caller's to remove. A code.
+int WriteToNewFile(archive* reader, const std::string& path, uint64_t maxBytes);
 
 // Opens `path` through `file` for `reader`: a regular file only (a FIFO named like an archive is
 // refused at once instead of holding the helper for ever). `file` must outlive the reader's use.

@@ -1,11 +1,13 @@
 // The helper that reads RAR archives for the viewer, out of its process:
 //   pelmorad-rar-helper [--address-space=BYTES] list ARCHIVE
-//   pelmorad-rar-helper [--address-space=BYTES] extract ARCHIVE INDEX TARGET NAME
-//   pelmorad-rar-helper [--address-space=BYTES] unpack ARCHIVE STAGE RESERVE   (7z and tar, every file into STAGE)
+//   pelmorad-rar-helper [--address-space=BYTES] extract ARCHIVE INDEX TARGET NAME MAXBYTES
+//   pelmorad-rar-helper [--address-space=BYTES] unpack ARCHIVE STAGE RESERVE MAXENTRY BUDGET
+//       (7z and tar, every file into STAGE)
 //   pelmorad-rar-helper [--address-space=BYTES] version   (the library's version text)
 // It answers on standard output; the viewer bounds its time and kills it past it.
 #include <sys/resource.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,6 +31,9 @@ bool LimitAddressSpace(std::string_view bytesText) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The library hands names out in the locale's encoding, and a name it cannot convert is no
+  // name at all: UTF-8 whatever the user's locale, which every name can take.
+  std::setlocale(LC_ALL, "C.UTF-8");
   int first = 1;
   const std::string_view option = platform::rar::kAddressSpaceOption;
   if (argc > 1 && std::string_view(argv[1]).substr(0, option.size()) == option) {
@@ -46,8 +51,9 @@ int main(int argc, char** argv) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
   }
-  if (verb == "extract" && count == 5) {
-    const int code = platform::rar::ExtractEntry(args[1], std::strtoull(args[2], nullptr, 10), args[3], args[4]);
+  if (verb == "extract" && count == 6) {
+    const int code = platform::rar::ExtractEntry(args[1], std::strtoull(args[2], nullptr, 10), args[3], args[4],
+                                                 std::strtoull(args[5], nullptr, 10));
     std::printf("C %d H-\n", code);
     return 0;
   }
@@ -55,16 +61,17 @@ int main(int argc, char** argv) {
     std::printf("%s\n", platform::rar::LibraryVersionText().c_str());
     return 0;
   }
-  if (verb == "unpack" && count == 4) {
-    const platform::rar::CoreListing listing =
-        platform::unpack::UnpackArchive(args[1], args[2], std::strtoull(args[3], nullptr, 10));
+  if (verb == "unpack" && count == 6) {
+    const platform::unpack::UnpackCaps caps{std::strtoull(args[4], nullptr, 10), std::strtoull(args[5], nullptr, 10),
+                                            std::strtoull(args[3], nullptr, 10)};
+    const platform::rar::CoreListing listing = platform::unpack::UnpackArchive(args[1], args[2], caps);
     const std::string text = platform::rar::Serialize(listing);
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
   }
   std::fputs(
-      "usage: pelmorad-rar-helper [--address-space=BYTES] list ARCHIVE | extract ARCHIVE INDEX TARGET NAME"
-      " | unpack ARCHIVE STAGE RESERVE | version\n",
+      "usage: pelmorad-rar-helper [--address-space=BYTES] list ARCHIVE | extract ARCHIVE INDEX TARGET NAME MAXBYTES"
+      " | unpack ARCHIVE STAGE RESERVE MAXENTRY BUDGET | version\n",
       stderr);
   return 2;
 }

@@ -24,27 +24,29 @@ std::string MissingTool(const std::string& program) {
 WaitOptions ToolWait() {
   WaitOptions wait;
   wait.pump = CurrentRunSettings().pump;
-  wait.timeoutMs = 10 * 60 * 1000;
   return wait;
 }
 
-ProcessResult RunTool(const std::string& program, std::vector<std::string> arguments, const std::string& password,
-                      bool answerQuestion) {
+// lsar reading `path`, or unar unpacking from it into `outputFolder`, under the tool's limits.
+ProcessRequest ToolRequest(const std::string& program, std::vector<std::string> arguments, const std::string& path,
+                           const std::string& outputFolder = "") {
   ProcessRequest request;
   request.program = program;
   request.arguments = std::move(arguments);
+  request.limits = LimitsFor(outputFolder.empty() ? BoundedProgram::Lsar : BoundedProgram::Unar, InputBytes(path));
+  request.outputFolder = outputFolder;
+  return request;
+}
+
+ProcessResult RunTool(ProcessRequest request, const std::string& password) {
   request.output = OutputMode::Terminal;
-  if (answerQuestion) {
-    request.terminalPrompt = kPasswordQuestion;
-    request.terminalAnswer = password.empty() ? kPlaceholderPassword : password;
-  }
+  request.terminalPrompt = kPasswordQuestion;
+  request.terminalAnswer = password.empty() ? kPlaceholderPassword : password;
   return RunProcess(request, ToolWait());
 }
 
 ProcessResult RunJson(const std::string& path) {
-  ProcessRequest request;
-  request.program = CurrentRunSettings().lsar;
-  request.arguments = {"-j", path};
+  ProcessRequest request = ToolRequest(CurrentRunSettings().lsar, {"-j", path}, path);
   request.output = OutputMode::Capture;
   return RunProcess(request, ToolWait());
 }
@@ -183,7 +185,7 @@ std::vector<std::string> ParseLsarLines(const std::string& output) {
 int ListWithTools(const std::string& path, const std::string& password, std::vector<ToolEntry>& entries,
                   std::string& failure) {
   entries.clear();
-  const ProcessResult run = RunTool(CurrentRunSettings().lsar, {path}, password, true);
+  const ProcessResult run = RunTool(ToolRequest(CurrentRunSettings().lsar, {path}, path), password);
   if (run.status == ProcessStatus::StartFailed) {
     failure = MissingTool("lsar");
     return kFailure;
@@ -210,11 +212,14 @@ int ExtractWithUnar(const std::string& path, const std::string& index, const std
   const std::string staging = FreshStaging();
   if (staging.empty()) return kCreateError;
   const ProcessResult run =
-      RunTool(CurrentRunSettings().unar, {"-f", "-D", "-i", "-o", staging, path, index}, password, true);
+      RunTool(ToolRequest(CurrentRunSettings().unar, {"-f", "-D", "-i", "-o", staging, path, index}, path, staging),
+              password);
   int code = kWrongPassword;
   if (run.status == ProcessStatus::StartFailed) {
     failure = MissingTool("unar");
     code = kFailure;
+  } else if (run.PastLimits()) {
+    code = kBadData;
   } else if (run.Succeeded()) {
     const std::string file = OnlyFile(staging);
     code = !file.empty() && MoveOnto(file, target) ? kOk : kCreateError;

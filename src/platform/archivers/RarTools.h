@@ -25,7 +25,9 @@ int ListWithTools(const std::string& path, const std::string& password, std::vec
 int IndexWithTools(const std::string& path, std::vector<ToolEntry>& entries, std::string& failure);
 
 // unar unpacks entry `index` into a fresh private folder; on success its one file is moved onto
-// `target`, anything else is deleted. kOk, kWrongPassword, kCreateError or kFailure.
+// `target`, anything else is deleted. kOk, kWrongPassword, kCreateError, kFailure, or kBadData
+// when unar was stopped past its limits (BoundedProgram::Unar: no page larger than
+// kMaxPageBytes). lsar runs under BoundedProgram::Lsar.
 int ExtractWithUnar(const std::string& path, const std::string& index, const std::string& password,
                     const std::string& target, std::string& failure);
 

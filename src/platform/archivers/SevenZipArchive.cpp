@@ -84,8 +84,12 @@ Outcome UnpackWithLibrary(const std::string& archive, const std::string& folder,
   }
   std::error_code error;
   rar::CoreListing answer;
-  const bool answered =
-      rar::RunHelper(archive, {"unpack", archive, stage, std::to_string(reserveBytes)}, answer, failure);
+  const uint64_t maxEntry = rar::CurrentRunSettings().maxEntryBytes;
+  const uint64_t budget = kArchiveBudgetFactor * InputBytes(archive) + maxEntry;
+  const bool answered = rar::RunHelper(archive,
+                                       {"unpack", archive, stage, std::to_string(reserveBytes),
+                                        std::to_string(maxEntry), std::to_string(budget)},
+                                       answer, failure);
   // A helper stopped midway leaves files no answer names: they go with the stage.
   if (!answered) answer = rar::CoreListing{};
   for (size_t i = 0; i < answer.entries.size(); ++i) {
@@ -108,6 +112,8 @@ Outcome UnpackWithProgram(const std::string& program, const std::string& archive
   request.arguments = {"x", "-y", "-bd", "-o" + folder, "--", archive};
   request.output = OutputMode::Capture;
   if (!password.empty()) request.input = password + "\n";
+  request.limits = LimitsFor(BoundedProgram::SevenZip, InputBytes(archive));
+  request.outputFolder = folder;
   WaitOptions wait;
   wait.pump = rar::CurrentRunSettings().pump;
   bool noRoom = false;
@@ -119,6 +125,7 @@ Outcome UnpackWithProgram(const std::string& program, const std::string& archive
     return Outcome::Failed;
   }
   if (noRoom) return Outcome::NoRoom;
+  // Past its time or its budget the archive is taken for damaged.
   if (run.Succeeded()) return Outcome::Done;
   return run.output.find("Wrong password") != std::string::npos ? Outcome::WrongPassword : Outcome::Damaged;
 }

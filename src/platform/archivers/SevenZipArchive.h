@@ -28,14 +28,17 @@ inline constexpr uint64_t kReservedBytes = 256ull << 20;
 using PlaceFn = std::function<std::string(const std::string& storedName)>;
 
 // Unpacks `archive` into `folder` (which exists) through the helper; a later entry of the same
-// place replaces an earlier one.
+// place replaces an earlier one. No entry larger than the run settings' `maxEntryBytes` is
+// written, nor more in all than kArchiveBudgetFactor times the archive and one such entry
+// (Damaged).
 Outcome UnpackWithLibrary(const std::string& archive, const std::string& folder, const PlaceFn& place,
                           uint64_t reserveBytes, std::string& failure);
 
 // Runs `program` (7zz) as `x -y -bd -oFOLDER -- ARCHIVE` with `password` on its standard input
-// (none: an empty input), then removes anything but regular files and folders from the folder.
-// NoRoom when less than `reserveBytes` is free in the folder's file system before it starts, or
-// once it made it so (it is stopped then).
+// (none: an empty input), under the limits of BoundedProgram::SevenZip (ProgramLimits.h), then
+// removes anything but regular files and folders from the folder. Damaged when it is stopped
+// past its limits or fails. NoRoom when less than `reserveBytes` is free in the folder's file
+// system before it starts, or once it made it so (it is stopped then).
 Outcome UnpackWithProgram(const std::string& program, const std::string& archive, const std::string& folder,
                           const std::string& password, uint64_t reserveBytes, std::string& failure);
 

@@ -2,7 +2,9 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -41,7 +43,7 @@ bool IsPlainFile(archive_entry* entry) {
 
 }  // namespace
 
-rar::CoreListing UnpackArchive(const std::string& path, const std::string& stage, uint64_t reserveBytes) {
+rar::CoreListing UnpackArchive(const std::string& path, const std::string& stage, const UnpackCaps& caps) {
   rar::CoreListing listing;
   InputFile file;
   Reader reader = NewReader();
@@ -50,6 +52,7 @@ rar::CoreListing UnpackArchive(const std::string& path, const std::string& stage
     return listing;
   }
   archive_entry* entry = nullptr;
+  uint64_t written = 0;
   for (;;) {
     const int got = archive_read_next_header(reader.get(), &entry);
     if (got == ARCHIVE_EOF) break;
@@ -61,17 +64,26 @@ rar::CoreListing UnpackArchive(const std::string& path, const std::string& stage
     const char* name = archive_entry_pathname_utf8(entry);
     if (name == nullptr) name = archive_entry_pathname(entry);
     const uint64_t size = archive_entry_size_is_set(entry) ? static_cast<uint64_t>(archive_entry_size(entry)) : 0;
-    if (!RoomFor(stage, size, reserveBytes)) {
+    // No page is this large: the entry is left out unread.
+    if (size > caps.maxEntryBytes) continue;
+    if (size > caps.budgetBytes - written) {
+      listing.code = kOverBudget;
+      return listing;
+    }
+    if (!RoomFor(stage, size, caps.reserveBytes)) {
       listing.code = kNoRoom;
       return listing;
     }
     const std::string target = stage + "/" + std::to_string(listing.entries.size());
-    // A file the answer does not name (its entry failed) goes with the stage.
-    const int code = rar::WriteToNewFile(reader.get(), target);
+    // A file the answer does not name (its entry failed) goes with the stage. An entry holding
+    // more than it declared stops at the smaller cap.
+    const int code = rar::WriteToNewFile(reader.get(), target, std::min(caps.maxEntryBytes, caps.budgetBytes - written));
     if (code != rar::kOk) {
       listing.code = code == rar::kBadData ? Failure(reader.get(), listing) : code;
       return listing;
     }
+    struct stat status {};
+    written += stat(target.c_str(), &status) == 0 ? static_cast<uint64_t>(status.st_size) : size;
     listing.entries.push_back(rar::CoreEntry{name ? name : "", false, false, size});
   }
   listing.code = rar::kEndOfArchive;

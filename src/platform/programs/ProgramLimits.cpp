@@ -1,0 +1,72 @@
+#include "platform/programs/ProgramLimits.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+
+namespace platform {
+namespace {
+
+constexpr uint64_t kKiB = 1024, kMiB = kKiB * 1024, kGiB = kMiB * 1024;
+
+// The time is a base and a second more per `bytesPerSecond` of input (0: the base alone). The
+// address space is a base and, for programs that decode each input on threads of their own, as
+// many processors and one times `threadBytes` per input. The budget is `budgetFactor` times the
+// input plus one page (below 0: none), so a small archive may still hold one largest page. The
+// numbers are generous for real files on a loaded machine: the limits stop runaway inputs, not
+// slow ones.
+struct Row {
+  BoundedProgram program;
+  int64_t baseSeconds;
+  uint64_t bytesPerSecond;
+  uint64_t addressSpaceBytes;
+  uint64_t threadBytes;
+  uint64_t fileBytes;
+  int budgetFactor;
+};
+
+// ffmpeg reserves a stack and an allocation arena (8 and 64 MiB) for each decoding thread of
+// each input, most of it never used: 7 GiB of address space for eleven 1080p pictures on eight
+// processors.
+constexpr uint64_t kFfmpegThreadBytes = 96 * kMiB;
+
+constexpr std::array kRows = {
+    Row{BoundedProgram::SevenZip, 60, 4 * kMiB, 2 * kGiB, 0, kMaxPageBytes, kArchiveBudgetFactor},
+    Row{BoundedProgram::Unar, 60, 4 * kMiB, 1 * kGiB, 0, kMaxPageBytes, 0},
+    Row{BoundedProgram::Lsar, 60, 16 * kMiB, 1 * kGiB, 0, 0, -1},
+    // A page of a small vector document becomes a picture many times its share of the file.
+    Row{BoundedProgram::PdfTool, 300, 16 * kKiB, 2 * kGiB, 0, kMaxPageBytes, 16},
+    Row{BoundedProgram::PdfInfo, 30, 0, 512 * kMiB, 0, 0, -1},
+    // The video's length, not its bytes, sets ffmpeg's time; it is also stopped when its output
+    // stops growing. The video is one file of any size within the budget.
+    Row{BoundedProgram::FfmpegVideo, 1800, 64 * kKiB, 4 * kGiB, kFfmpegThreadBytes, 0, 2},
+    Row{BoundedProgram::FfmpegFrames, 600, 1 * kMiB, 4 * kGiB, kFfmpegThreadBytes, kMaxPageBytes, 8},
+    Row{BoundedProgram::FfmpegProbe, 3, 0, 1 * kGiB, kFfmpegThreadBytes, 0, -1},
+};
+
+}  // namespace
+
+ProgramLimits LimitsFor(BoundedProgram program, uint64_t inputBytes, int inputs) {
+  ProgramLimits limits;
+  for (const Row& row : kRows) {
+    if (row.program != program) continue;
+    const int64_t extraSeconds = row.bytesPerSecond == 0 ? 0 : static_cast<int64_t>(inputBytes / row.bytesPerSecond);
+    limits.timeoutMs = (row.baseSeconds + extraSeconds) * 1000;
+    const auto threads = static_cast<uint64_t>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)) + 1);
+    limits.addressSpaceBytes =
+        row.addressSpaceBytes + static_cast<uint64_t>(std::max(inputs, 1)) * threads * row.threadBytes;
+    limits.fileBytes = row.fileBytes;
+    if (row.budgetFactor >= 0) limits.writeBudgetBytes = static_cast<uint64_t>(row.budgetFactor) * inputBytes + kMaxPageBytes;
+  }
+  return limits;
+}
+
+uint64_t InputBytes(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+  return static_cast<uint64_t>(status.st_size);
+}
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What an outside program may take while it reads a file a user did not make: its time, its
+// address space, the size of any one file it writes and the bytes it writes in all. The process
+// runner (Process.h) applies them; this table says them for each program, scaled to its input.
+namespace platform {
+
+// The largest page any reader or outside program writes: a picture this large is far beyond what
+// the viewer can show, and every archive kind refuses a larger entry.
+inline constexpr uint64_t kMaxPageBytes = 256ull << 20;
+
+// An archive unpacked whole may write this many times its own size, and one largest page more.
+inline constexpr int kArchiveBudgetFactor = 2;
+
+// Zero (or less, for the time) leaves that limit out.
+struct ProgramLimits {
+  int64_t timeoutMs = -1;          // from the start, on the installed clock
+  uint64_t addressSpaceBytes = 0;  // the program's own limit from its start
+  uint64_t fileBytes = 0;          // no file it writes grows past this (the write fails)
+  uint64_t writeBudgetBytes = 0;   // what it may add in all under the request's output folder
+};
+
+enum class BoundedProgram {
+  SevenZip,      // 7zz unpacking a whole archive
+  Unar,          // unar unpacking one entry
+  Lsar,          // lsar listing an archive
+  PdfTool,       // pdftocairo, pdfimages or pdftohtml writing page pictures
+  PdfInfo,       // pdfinfo counting pages
+  FfmpegVideo,   // ffmpeg making a video of the pages
+  FfmpegFrames,  // ffmpeg writing a video's frames as pictures
+  FfmpegProbe,   // ffmpeg naming a video's length
+};
+
+// The limits of one run over `inputs` inputs of `inputBytes` in all (the archive, document or
+// video; the pictures of a video).
+ProgramLimits LimitsFor(BoundedProgram program, uint64_t inputBytes, int inputs = 1);
+
+// The size of a regular file, following links; 0 when it is none or cannot be read.
+uint64_t InputBytes(const std::string& path);
+
+}  // namespace platform

@@ -1,0 +1,133 @@
+// A RAR page is bounded: an entry declaring more than the cap is refused before anything is
+// unpacked, one holding more than it declared stops at the cap, and a helper stopped midway
+// leaves no temporary file behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ArchiveFixture.h"
+#include "RarFixture.h"
+#include "RarFuzzTarget.h"
+#include "containers/modUnRAR.h"
+#include "core/modMainStart.h"
+#include "platform/archivers/RarArchive.h"
+#include "support/TestFolders.h"
+
+namespace rartest {
+namespace {
+
+namespace fs = std::filesystem;
+namespace rar = platform::rar;
+using Texts = std::vector<std::string>;
+
+Texts FilesIn(const std::string& folder) {
+  Texts files;
+  for (const auto& item : fs::directory_iterator(folder)) files.push_back(item.path().filename().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// Extracts the first entry of `path` to `target`: the code.
+int ExtractFirst(const std::string& path, const std::string& target) {
+  rar::RarArchive archive;
+  if (const int code = archive.Open(path, rar::OpenMode::Extract); code != rar::kOk) return code;
+  rar::Header header;
+  if (const int code = archive.ReadHeader(header); code != rar::kOk) return code;
+  return archive.Extract(target);
+}
+
+constexpr uint64_t kCap = 1 << 20;
+// 1 + 4097 * 1024 bytes: four times the cap.
+constexpr uint64_t kBombRepeats = 1023;
+
+TEST(RarCaps, NoPageIsWrittenPastTheCapWhateverItDeclares) {
+  ScopedRunSettings settings;
+  settings->maxEntryBytes = kCap;
+  const std::string stored(2 * kCap, 'B');
+  struct Case {
+    const char* name;
+    std::string archive;
+    int code;
+    uint64_t written;  // 0: no page
+  };
+  const Case cases[] = {
+      {"a packed page declaring all it unpacks, four times the cap",
+       Rar5WithEntry("page01.jpg", Rar5BombStream(kBombRepeats), BombBytes(kBombRepeats), BombCrc(kBombRepeats), 3),
+       rar::kBadData, 0},
+      {"a packed page declaring 40 GB", Rar5WithEntry("page01.jpg", Rar5BombStream(kBombRepeats), 40ull << 30, 0, 3),
+       rar::kBadData, 0},
+      {"a stored page declaring half the cap and holding twice it",
+       Rar5WithEntry("page01.jpg", stored, kCap / 2, Crc(stored)), rar::kBadData, 0},
+      {"a packed page within the cap", Rar5WithEntry("page01.jpg", Rar5BombStream(100), BombBytes(100), BombCrc(100), 3),
+       rar::kOk, BombBytes(100)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = pmtest::FreshFolder("caps");
+    const std::string path = folder + "/bomb.cbr";
+    std::ofstream(path, std::ios::binary) << c.archive;
+    fs::create_directory(folder + "/out");
+    EXPECT_EQ(ExtractFirst(path, folder + "/out/page01.jpg"), c.code);
+    EXPECT_EQ(FilesIn(folder + "/out"), c.written ? Texts{"page01.jpg"} : Texts{});
+    if (c.written) {
+      EXPECT_EQ(fs::file_size(folder + "/out/page01.jpg"), c.written);
+    }
+  }
+}
+
+// The helper's own temporary file of the page goes when the helper is stopped at its time limit.
+TEST(RarCaps, AHelperStoppedMidPageLeavesNoTemporaryFile) {
+  const std::string folder = pmtest::FreshFolder("stopped");
+  const std::string path = folder + "/a.cbr";
+  WriteRar(path, RarFormat::Rar5, Pages(1));
+  fs::create_directory(folder + "/out");
+  const std::string pidFile = folder + "/pid";
+  ScopedRunSettings settings;
+  settings->helper = BesideTests("rar_helper_standin");
+  // Long enough for an instrumented stand-in on a loaded machine to begin its file.
+  settings->baseTimeoutMs = 2000;
+  ScopedVariable mode("PELMORAD_STANDIN", "part:" + pidFile);
+  EXPECT_EQ(ExtractFirst(path, folder + "/out/p00001.jpg"), rar::kBadData);
+  std::ifstream pidText(pidFile);
+  pid_t pid = 0;
+  ASSERT_TRUE(pidText >> pid);
+  EXPECT_FALSE(Alive(pid));
+  EXPECT_EQ(FilesIn(folder + "/out"), Texts{});
+}
+
+// The fuzz target's cap holds on packed pages cut anywhere, whatever they declare.
+TEST(RarCaps, TheExtractionFuzzTargetHoldsOnPackedPagesCutAnywhere) {
+  const uint64_t within = 0, past = 10;
+  const std::string archives[] = {
+      Rar5WithEntry("page01.jpg", Rar5BombStream(within), BombBytes(within), BombCrc(within), 3),
+      Rar5WithEntry("page01.jpg", Rar5BombStream(past), BombBytes(past), BombCrc(past), 3),
+      Rar5WithEntry("page01.jpg", Rar5BombStream(past), 100, BombCrc(past), 3),
+  };
+  const std::string out = pmtest::FreshFolder("fuzzed");
+  for (const std::string& archive : archives) {
+    for (size_t size = 0; size <= archive.size(); ++size) {
+      SCOPED_TRACE(size);
+      EXPECT_TRUE(rarfuzz::FuzzRarExtraction(reinterpret_cast<const uint8_t*>(archive.data()), size, out));
+    }
+  }
+}
+
+// The viewer tells a refused page as damage and keeps nothing of it in its folder.
+class RarCapsViewerTest : public archivetest::ArchiveTest {};
+
+TEST_F(RarCapsViewerTest, ARefusedPageIsToldAsABrokenFileAndLeavesNothing) {
+  ScopedRunSettings settings;
+  settings->maxEntryBytes = kCap;
+  const std::string path = folder + "/bomb.cbr";
+  std::ofstream(path, std::ios::binary) << Rar5WithEntry("page01.jpg", Rar5BombStream(kBombRepeats), 40ull << 30, 0, 3);
+  const std::string out = pmtest::FreshFolder("viewer-out");
+  const size_t before = host.MsgBoxes().size();
+  host.AnswerMsgBox(tk::vbOK);
+  EXPECT_TRUE(modUnRAR::ExtractRarFile(path, "page01.jpg", out, "page01.pmtmp.jpg", true));
+  EXPECT_EQ(BoxesSince(before), Texts{"bomb.cbr:File header broken"});
+  EXPECT_EQ(FilesIn(out), Texts{});
+}
+
+}  // namespace
+}  // namespace rartest
