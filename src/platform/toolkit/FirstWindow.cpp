@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "platform/Folders.h"
+#include "platform/toolkit/Backend.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/qt/QtApplication.h"
@@ -50,6 +51,9 @@ bool OpenDisplay(const std::string& programName, const std::string& title) {
   argv[0] = name.data();
   application = tk::qt::OpenDisplay(argc, argv);
   if (!application) return false;
+  // The backend watches for the end of the session: a signal that comes from here on (the instance
+  // socket already tells others we run) ends the program through its unload.
+  tk::detail::ActiveBackend();
   tk::App::SetTitle(title);
   return true;
 }
