@@ -18,15 +18,13 @@
 #include "ui/LookPictures.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
 namespace slots = containers::ExtractSlots;
 using modMainStart::AppConfig;
 
-constexpr int kKeyBackspace = 8;
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
 constexpr int kRangeDigits = 4;
 constexpr int kFormats = 5;
 constexpr const char* kFormatNames[kFormats] = {"Original", ".JPG", ".PNG", ".WEBP", ".BMP"};
@@ -39,7 +37,7 @@ bool IsDigit(int key) {
 // Drops a typed character unless it is Backspace or `accepted` says yes.
 template <class Accepted>
 void FilterKey(int& KeyAscii, Accepted accepted) {
-  if (KeyAscii != kKeyBackspace && !accepted(KeyAscii)) KeyAscii = 0;
+  if (KeyAscii != tk::vk::kBackspace && !accepted(KeyAscii)) KeyAscii = 0;
 }
 
 tk::FontSpec SmallFont() {
@@ -377,16 +375,16 @@ void frmExtract::txtHasta_Validate(bool& /*Cancel*/) {
 }
 
 void frmExtract::Form_KeyDown(int& KeyCode, int Shift) {
-  if (KeyCode == kKeyEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
+  if (KeyCode == tk::vk::kEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
 }
 
 void frmExtract::Form_KeyPress(int& KeyAscii) {
-  if (KeyAscii == kKeyEnter) {
+  if (KeyAscii == tk::vk::kEnter) {
     // Enter in the page boxes ends the typing only; on Cancel it presses Cancel.
     if (m_bDesdeFocus || m_bHastaFocus || m_bCustomFocus || m_bCancelarFocus) return;
     KeyAscii = 0;
     cmdAceptar_Click();
-  } else if (KeyAscii == kKeyEscape) {
+  } else if (KeyAscii == tk::vk::kEscape) {
     KeyAscii = 0;
     cmdCancelar_Click();
   }

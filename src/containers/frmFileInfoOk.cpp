@@ -7,13 +7,13 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
 using modMainStart::AppConfig;
 
 namespace slots = containers::CreateSlots;
-constexpr int kKeyEnter = 13, kKeyEscape = 27;
 
 // The entry changes and is marked for the settings writer; OK tells the writer once at its end.
 void WriteEntry(int slot, const std::string& text) {
@@ -89,7 +89,7 @@ void frmFileInfo::cmdCancelar_Click() {
 }
 
 void frmFileInfo::Form_KeyDown(int& KeyCode, int Shift) {
-  if (KeyCode == kKeyEnter && Shift == tk::vbCtrlMask) {
+  if (KeyCode == tk::vk::kEnter && Shift == tk::vbCtrlMask) {
     KeyCode = 0;
     cmdAceptar_Click();
   }
@@ -97,10 +97,10 @@ void frmFileInfo::Form_KeyDown(int& KeyCode, int Shift) {
 
 // Enter accepts only while the info texts are off, so Enter in the comment starts a new line.
 void frmFileInfo::Form_KeyPress(int& KeyAscii) {
-  if (KeyAscii == kKeyEnter && !IsTicked(Check1)) {
+  if (KeyAscii == tk::vk::kEnter && !IsTicked(Check1)) {
     KeyAscii = 0;
     cmdAceptar_Click();
-  } else if (KeyAscii == kKeyEscape) {
+  } else if (KeyAscii == tk::vk::kEscape) {
     KeyAscii = 0;
     cmdCancelar_Click();
   }

@@ -16,10 +16,10 @@
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr int kKeyEnter = 13, kKeyEscape = 27;
 constexpr int kCommentLength = 10000;
 constexpr double kBytesPerMB = 1000000;
 constexpr const char* kRatingKeys[] = {"FRMSEARCH_RATING1", "FRMSEARCH_RATING2", "FRMSEARCH_RATING3",
@@ -191,14 +191,14 @@ void frmFileInfoOutput::Form_Unload() {
 }
 
 void frmFileInfoOutput::Form_KeyDown(int& KeyCode, int Shift) {
-  if (KeyCode == kKeyEnter && Shift == tk::vbCtrlMask) {
+  if (KeyCode == tk::vk::kEnter && Shift == tk::vbCtrlMask) {
     KeyCode = 0;
     cmdAceptar_Click();
   }
 }
 
 void frmFileInfoOutput::Form_KeyPress(int& KeyAscii) {
-  if (KeyAscii != kKeyEnter && KeyAscii != kKeyEscape) return;
+  if (KeyAscii != tk::vk::kEnter && KeyAscii != tk::vk::kEscape) return;
   KeyAscii = 0;
   cmdAceptar_Click();
 }

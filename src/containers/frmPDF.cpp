@@ -19,6 +19,7 @@
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
@@ -26,7 +27,6 @@ namespace rules = PdfConversionRules;
 
 constexpr int kPlaySlot = 355;
 constexpr int kMethodSlot = 219;
-constexpr int kKeyEscape = 27;
 constexpr int kSpanish = 1;
 constexpr int kStartTimerMs = 10;
 constexpr int kProgressTickMs = 1000;
@@ -205,7 +205,7 @@ void frmPDF::Form_Unload() {
 }
 
 void frmPDF::Form_KeyPress(int& KeyAscii) {
-  if (KeyAscii != kKeyEscape) return;
+  if (KeyAscii != tk::vk::kEscape) return;
   KeyAscii = 0;
   if (cmdCancelar.Enabled()) cmdCancelar.SetValue(true);
 }

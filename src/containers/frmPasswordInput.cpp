@@ -14,11 +14,10 @@
 #include "ui/modColourHelpers.h"
 #include "ui/modSetIcon.h"
 #include "ui/modToFlat.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
 constexpr int kCapsLockPollMs = 500;
 constexpr int kIconSize = 32;
 
@@ -106,10 +105,10 @@ void frmPasswordInput::Form_Activate() {
 }
 
 void frmPasswordInput::Form_KeyPress(int& KeyAscii) {
-  if (KeyAscii == kKeyEnter && enterMeansOk_) {
+  if (KeyAscii == tk::vk::kEnter && enterMeansOk_) {
     KeyAscii = 0;
     cmdAceptar.SetValue(true);
-  } else if (KeyAscii == kKeyEscape) {
+  } else if (KeyAscii == tk::vk::kEscape) {
     KeyAscii = 0;
     cmdCancelar.SetValue(true);
   }

@@ -10,10 +10,10 @@
 #include "language/CLanguage.h"
 #include "platform/FileStreams.h"
 #include "ui/frmResources.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr int kKeyEscape = 27;
 constexpr double kClientWidth = 8895, kClientHeight = 2040;
 constexpr std::string_view kTemporaryMark = ".pmtmp";
 
@@ -151,7 +151,7 @@ void frmProgressCreateCb::ShowOutcome(const std::string& archive) {
 
 // Esc closes the window once the job has ended; while it runs, Cancel is the button to press.
 void frmProgressCreateCb::Form_KeyPress(int& KeyAscii) {
-  if (KeyAscii == kKeyEscape && cmdAceptar.Enabled()) cmdAceptar_Click();
+  if (KeyAscii == tk::vk::kEscape && cmdAceptar.Enabled()) cmdAceptar_Click();
 }
 
 void frmProgressCreateCb::cmdAceptar_Click() {

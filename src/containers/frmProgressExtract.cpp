@@ -5,10 +5,10 @@
 #include "language/CLanguage.h"
 #include "platform/Clock.h"
 #include "ui/frmResources.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr int kKeyEscape = 27;
 constexpr double kClientWidth = 8895, kClientHeight = 2040;
 // After a job without error the last text stays this long before the window closes itself.
 constexpr int64_t kAutoCloseMs = 100;
@@ -93,7 +93,7 @@ void frmProgressExtract::FinalizarProgreso(bool b_error) {
 }
 
 void frmProgressExtract::Form_KeyPress(int& KeyAscii) {
-  if (KeyAscii == kKeyEscape && cmdAceptar.Enabled()) cmdAceptar_Click();
+  if (KeyAscii == tk::vk::kEscape && cmdAceptar.Enabled()) cmdAceptar_Click();
 }
 
 void frmProgressExtract::cmdAceptar_Click() {

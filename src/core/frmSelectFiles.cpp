@@ -17,10 +17,10 @@
 #include "ui/modColourHelpers.h"
 #include "ui/modToFlat.h"
 #include "viewer/modViewerWaits.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr int kKeyEnter = 13, kKeyEscape = 27;
 constexpr int kFolderSlot = 2;        // the folder last opened as a folder
 constexpr int kImagesFolderSlot = 3;  // the folder of the images last chosen
 constexpr int kPreviewSlot = 9;       // "1": the preview is on
@@ -231,10 +231,10 @@ void frmSelectFiles::Form_Load() {
 }
 
 void frmSelectFiles::Form_KeyDown(int& KeyCode, int Shift) {
-  if (KeyCode == kKeyEscape) {
+  if (KeyCode == tk::vk::kEscape) {
     KeyCode = 0;
     cmdCancelar_Click();
-  } else if (KeyCode == kKeyEnter && Shift == tk::vbCtrlMask) {
+  } else if (KeyCode == tk::vk::kEnter && Shift == tk::vbCtrlMask) {
     KeyCode = 0;
     cmdAceptar_Click();
   }

@@ -9,10 +9,10 @@
 #include "core/modMainStartPages.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr int kKeyBack = 8, kKeyEnter = 13, kKeyDelete = 46;
 constexpr int kImagesFolderSlot = 3;
 
 bool CanList(const std::string& folder) {
@@ -65,7 +65,7 @@ void frmSelectFiles::Dir1_Click() {
 
 void frmSelectFiles::Dir1_KeyDown(int& KeyCode, int /*Shift*/) {
   Dir1_Click();
-  if (KeyCode == kKeyEnter) Dir1.SetPath(HighlightedFolder());
+  if (KeyCode == tk::vk::kEnter) Dir1.SetPath(HighlightedFolder());
 }
 
 void frmSelectFiles::txtBrowseInfo_Change() {
@@ -126,7 +126,7 @@ void frmSelectFiles::cmdAddAll_Click() {
 }
 
 void frmSelectFiles::FileSource_KeyDown(int& KeyCode, int /*Shift*/) {
-  if (KeyCode != kKeyEnter) return;
+  if (KeyCode != tk::vk::kEnter) return;
   for (int i = 0; i < FileSource.ListCount(); ++i) {
     if (FileSource.Selected(i)) AddSourceEntry(i);
   }
@@ -176,7 +176,7 @@ void frmSelectFiles::cmdRemoveAll_Click() {
 }
 
 void frmSelectFiles::FileList_KeyDown(int& KeyCode, int /*Shift*/) {
-  if (KeyCode != kKeyDelete && KeyCode != kKeyBack) return;
+  if (KeyCode != tk::vk::kDelete && KeyCode != tk::vk::kBackspace) return;
   {
     core::FlagRaised updating(m_bUpdatingLists);
     RemoveSelected();

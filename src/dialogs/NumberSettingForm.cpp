@@ -11,12 +11,11 @@
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace dialogs {
 namespace {
 
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
 
 std::string& Slot(int slot) {
   return modMainStart::AppConfig.Slot(slot);
@@ -96,14 +95,14 @@ void NumberSettingForm::Form_Load() {
 // it when the KeyPress of the same key arrives.
 void NumberSettingForm::Form_KeyDown(int& KeyCode, int Shift) {
   if (LoadState() != State::Loaded) return;
-  if (KeyCode == kKeyEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
+  if (KeyCode == tk::vk::kEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
 }
 
 void NumberSettingForm::Form_KeyPress(int& KeyAscii) {
   if (LoadState() != State::Loaded) return;
-  if (KeyAscii == kKeyEnter)
+  if (KeyAscii == tk::vk::kEnter)
     cmdAceptar_Click();
-  else if (KeyAscii == kKeyEscape)
+  else if (KeyAscii == tk::vk::kEscape)
     cmdCancelar_Click();
 }
 

@@ -10,10 +10,10 @@
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr int kKeyEscape = 27;
 
 }  // namespace
 
@@ -22,7 +22,7 @@ SettingsPartsForm::SettingsPartsForm(const char* name) : Form(name) {
   PlaceControls();
   lblRestart.SetAlignment(tk::vbCenter);
   KeyPress = [this](int& KeyAscii) {
-    if (KeyAscii == kKeyEscape) cmdCancelar_Click();
+    if (KeyAscii == tk::vk::kEscape) cmdCancelar_Click();
   };
   Check1.Wire([this](tk::CheckBox& box, int) { box.Click = [this] { Check1_Click(); }; });
   cmdCancelar.Click = [this] { cmdCancelar_Click(); };

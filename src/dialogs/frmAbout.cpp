@@ -11,11 +11,10 @@
 #include "ui/frmResources.h"
 #include "ui/modSetIcon.h"
 #include "ui/modToFlat.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
 constexpr const char* kMakerLine = "Orvel  11/2023";
 
 void SetBold(tk::Control& control, bool underlined) {
@@ -104,9 +103,9 @@ void frmAbout::Form_Unload() {
 }
 
 void frmAbout::Form_KeyDown(int& KeyCode, int Shift) {
-  if (KeyCode == kKeyEnter && Shift == tk::vbCtrlMask) tk::Unload(*this);
+  if (KeyCode == tk::vk::kEnter && Shift == tk::vbCtrlMask) tk::Unload(*this);
 }
 
 void frmAbout::Form_KeyPress(int& KeyAscii) {
-  if (KeyAscii == kKeyEnter || KeyAscii == kKeyEscape) tk::Unload(*this);
+  if (KeyAscii == tk::vk::kEnter || KeyAscii == tk::vk::kEscape) tk::Unload(*this);
 }

@@ -8,11 +8,10 @@
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
 constexpr int kClientWidth = 300, kClientHeight = 322;
 
 // Each box, the item of the main window it mirrors and runs, and whether its command changes
@@ -128,12 +127,12 @@ void frmDoublePageConfig::RunCommand(void (frmMain::*command)(), bool reread) {
 // Every change took effect when it was clicked: each key only closes.
 void frmDoublePageConfig::Form_KeyDown(int& KeyCode, int Shift) {
   if (LoadState() != State::Loaded) return;
-  if (KeyCode == kKeyEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
+  if (KeyCode == tk::vk::kEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
 }
 
 void frmDoublePageConfig::Form_KeyPress(int& KeyAscii) {
   if (LoadState() != State::Loaded) return;
-  if (KeyAscii == kKeyEnter || KeyAscii == kKeyEscape) cmdAceptar_Click();
+  if (KeyAscii == tk::vk::kEnter || KeyAscii == tk::vk::kEscape) cmdAceptar_Click();
 }
 
 void frmDoublePageConfig::cmdAceptar_Click() {

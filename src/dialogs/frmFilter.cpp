@@ -16,11 +16,10 @@
 #include "ui/PreviewDialogTexts.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
 constexpr int kActiveSlot = 86;
 constexpr int kNormaliseSlot = 87;
 constexpr int kContrastSlot = 88;
@@ -237,12 +236,12 @@ void frmFilter::Form_Unload(int& /*Cancel*/) {
 }
 
 void frmFilter::Form_KeyDown(int& KeyCode, int Shift) {
-  if (KeyCode == kKeyEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
+  if (KeyCode == tk::vk::kEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
 }
 
 // Once the page shows something tried, only OK or Cancel may close: Esc would leave it undecided.
 void frmFilter::Form_KeyPress(int& KeyAscii) {
-  if (KeyAscii == kKeyEscape && !m_bApplied) tk::Unload(*this);
+  if (KeyAscii == tk::vk::kEscape && !m_bApplied) tk::Unload(*this);
 }
 
 bool frmFilter::ActivationChosen() const {

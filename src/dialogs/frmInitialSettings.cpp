@@ -14,10 +14,10 @@
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr int kKeyEnter = 13;
 constexpr int kLanguageSlot = 1;
 constexpr int kClientWidth = 400, kClientHeight = 150;
 
@@ -101,7 +101,7 @@ void frmInitialSettings::Form_Load() {
 // Esc means nothing here: the dialog closes only through OK.
 void frmInitialSettings::Form_KeyPress(int& KeyAscii) {
   if (LoadState() != State::Loaded) return;
-  if (KeyAscii == kKeyEnter) cmdAceptar_Click();
+  if (KeyAscii == tk::vk::kEnter) cmdAceptar_Click();
 }
 
 void frmInitialSettings::Combo1_Click() {

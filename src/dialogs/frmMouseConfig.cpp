@@ -11,11 +11,10 @@
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
 constexpr int kSeparatedSlot = 286;
 constexpr int kWheelTurnsSlot = 32;
 constexpr int kWheelJumpSlot = 33;
@@ -246,11 +245,11 @@ void frmMouseConfig::Form_Load() {
 }
 
 void frmMouseConfig::Form_KeyDown(int& KeyCode, int Shift) {
-  if (KeyCode == kKeyEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
+  if (KeyCode == tk::vk::kEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
 }
 
 void frmMouseConfig::Form_KeyPress(int& KeyAscii) {
-  if (KeyAscii == kKeyEscape) cmdCancelar_Click();
+  if (KeyAscii == tk::vk::kEscape) cmdCancelar_Click();
 }
 
 void frmMouseConfig::SingleClickList_Click(tk::ComboBox Side::*list, int member) {

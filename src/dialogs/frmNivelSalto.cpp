@@ -12,11 +12,10 @@
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
 constexpr int kLevelSlot = 248;
 constexpr int kMeasureSlot = 249;
 constexpr int kSoftSlot = 67;
@@ -147,13 +146,13 @@ void frmNivelSalto::Form_Load() {
 }
 
 void frmNivelSalto::Form_KeyDown(int& KeyCode, int Shift) {
-  if (KeyCode == kKeyEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
+  if (KeyCode == tk::vk::kEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
 }
 
 void frmNivelSalto::Form_KeyPress(int& KeyAscii) {
-  if (KeyAscii == kKeyEscape)
+  if (KeyAscii == tk::vk::kEscape)
     cmdCancelar_Click();
-  else if (KeyAscii == kKeyEnter)
+  else if (KeyAscii == tk::vk::kEnter)
     cmdAceptar_Click();
 }
 

@@ -8,11 +8,10 @@
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
 constexpr int16_t kEnglish = 0, kSpanish = 1;
 
 // Rows 1 and 3 stand for Windows tools; they lead to the program's own pages about what does their
@@ -105,11 +104,11 @@ void frmRelatedPackages::Form_Load() {
 }
 
 void frmRelatedPackages::Form_KeyDown(int& KeyCode, int Shift) {
-  if (KeyCode == kKeyEnter && Shift == tk::vbCtrlMask) cmdAceptar.SetValue(true);
+  if (KeyCode == tk::vk::kEnter && Shift == tk::vbCtrlMask) cmdAceptar.SetValue(true);
 }
 
 void frmRelatedPackages::Form_KeyPress(int& KeyAscii) {
-  if (KeyAscii == kKeyEnter || KeyAscii == kKeyEscape) tk::Unload(*this);
+  if (KeyAscii == tk::vk::kEnter || KeyAscii == tk::vk::kEscape) tk::Unload(*this);
 }
 
 void frmRelatedPackages::cmdAceptar_Click() {

@@ -6,10 +6,10 @@
 #include "ui/MainWindowControls.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr int kKeyEscape = 27;
 
 struct Secret {
   const char* id;
@@ -68,7 +68,7 @@ void frmSC::Form_Load() {
 }
 
 void frmSC::Form_KeyPress(int& KeyAscii) {
-  if (KeyAscii == kKeyEscape) tk::Unload(*this);
+  if (KeyAscii == tk::vk::kEscape) tk::Unload(*this);
 }
 
 void frmSC::OpenSecret(const std::string& a_sCode, const std::string& a_sCodeID) {

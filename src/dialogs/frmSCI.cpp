@@ -6,11 +6,10 @@
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
 constexpr int kLongestCode = 25;
 
 }  // namespace
@@ -60,16 +59,16 @@ void frmSCI::Form_Activate() {
 }
 
 void frmSCI::Form_KeyDown(int& KeyCode, int Shift) {
-  if (KeyCode == kKeyEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
+  if (KeyCode == tk::vk::kEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
 }
 
 // Enter is left to the control that has the focus: a button presses itself, the box confirms.
 void frmSCI::Form_KeyPress(int& KeyAscii) {
-  if (KeyAscii == kKeyEscape) cmdCancelar_Click();
+  if (KeyAscii == tk::vk::kEscape) cmdCancelar_Click();
 }
 
 void frmSCI::txtSecretCode_KeyPress(int& KeyAscii) {
-  if (KeyAscii != kKeyEnter) return;
+  if (KeyAscii != tk::vk::kEnter) return;
   KeyAscii = 0;
   cmdAceptar_Click();
 }

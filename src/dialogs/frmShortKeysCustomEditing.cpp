@@ -4,12 +4,11 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "dialogs/frmShortKeysCustom.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr int kKeyEnter = 13;
 constexpr int kKeyLineFeed = 10;
-constexpr int kKeyEscape = 27;
 // Between two lists of the background filling the window's events run.
 constexpr int kBackgroundStepMs = 1;
 constexpr uint32_t kDuplicateColour = 0x0000FF;  // red
@@ -92,14 +91,14 @@ void frmShortKeysCustom::Timer1_Timer() {
 }
 
 void frmShortKeysCustom::Form_KeyDown(int& KeyCode, int Shift) {
-  if (KeyCode == kKeyEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
+  if (KeyCode == tk::vk::kEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
 }
 
 void frmShortKeysCustom::Form_KeyPress(int& KeyAscii) {
   if (KeyAscii == kKeyLineFeed) {
     // What Ctrl + Enter types; OK has already run.
     KeyAscii = 0;
-  } else if (KeyAscii == kKeyEscape) {
+  } else if (KeyAscii == tk::vk::kEscape) {
     if (dialogs::EscapeCloses(RowLists(), modMainStart::AppConfig)) tk::Unload(*this);
   }
 }

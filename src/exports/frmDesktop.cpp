@@ -23,11 +23,10 @@
 #include "ui/frmResources.h"
 #include "ui/modColourHelpers.h"
 #include "ui/modToFlat.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
 constexpr uint32_t kPureBlue = 16711680;
 constexpr const char* kRefused = "The desktop background cannot be set: ";
 // The client area the dialog was drawn for: its outer sizes less the frame of that desktop.
@@ -263,12 +262,12 @@ void frmDesktop::Form_Unload(int& /*Cancel*/) {
 }
 
 void frmDesktop::Form_KeyDown(int& KeyCode, int Shift) {
-  if (KeyCode == kKeyEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
+  if (KeyCode == tk::vk::kEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
 }
 
 void frmDesktop::Form_KeyPress(int& KeyAscii) {
   m_bAccepted = false;
-  if (KeyAscii == kKeyEscape) cmdCancelar_Click();
+  if (KeyAscii == tk::vk::kEscape) cmdCancelar_Click();
 }
 
 bool frmDesktop::PreviewOnDesktop() const {

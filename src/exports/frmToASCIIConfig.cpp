@@ -15,11 +15,10 @@
 #include "ui/PreviewDialogTexts.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
 constexpr int kPreviewSlot = 247;
 constexpr int kLookSlot = 316;
 constexpr int kFontSizeSlot = 317;
@@ -144,12 +143,12 @@ void frmToASCIIConfig::Form_Unload(int& /*Cancel*/) {
 }
 
 void frmToASCIIConfig::Form_KeyDown(int& KeyCode, int Shift) {
-  if (KeyCode == kKeyEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
+  if (KeyCode == tk::vk::kEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
 }
 
 // Once the page shows something tried, only OK or Cancel may close: Esc would leave it undecided.
 void frmToASCIIConfig::Form_KeyPress(int& KeyAscii) {
-  if (KeyAscii == kKeyEscape && !m_bChangesApplied) CloseDialog();
+  if (KeyAscii == tk::vk::kEscape && !m_bChangesApplied) CloseDialog();
 }
 
 bool frmToASCIIConfig::PreviewOn() const {

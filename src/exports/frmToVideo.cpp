@@ -15,11 +15,10 @@
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
 #include "viewer/modStartViewing.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kLinkBlue = 0xFF0000;  // 0x00BBGGRR
 constexpr const char* kDownloadPage = "https://ffmpeg.org/download.html";
@@ -269,11 +268,11 @@ void frmToVideo::ShowFfmpegPathState() {
 
 // Keys act only while no job runs: a job's only way out is Cancel.
 void frmToVideo::Form_KeyDown(int& KeyCode, int Shift) {
-  if (KeyCode == kKeyEnter && Shift == tk::vbCtrlMask && cmdAceptar.Enabled()) cmdAceptar_Click();
+  if (KeyCode == tk::vk::kEnter && Shift == tk::vbCtrlMask && cmdAceptar.Enabled()) cmdAceptar_Click();
 }
 
 void frmToVideo::Form_KeyPress(int& KeyAscii) {
-  if (KeyAscii == kKeyEscape && cmdAceptar.Enabled()) tk::Unload(*this);
+  if (KeyAscii == tk::vk::kEscape && cmdAceptar.Enabled()) tk::Unload(*this);
 }
 
 void frmToVideo::chkTransition_Click() {

@@ -14,12 +14,10 @@
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr int kKeyBackspace = 8;
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
 constexpr int kMaxDigits = 3;
 constexpr int kLargeStep = 10;
 constexpr int kPreviewDelayMs = 250;
@@ -106,14 +104,14 @@ void frmPagNumber::Form_Load() {
 }
 
 void frmPagNumber::Form_KeyDown(int& KeyCode, int Shift) {
-  if (KeyCode == kKeyEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
+  if (KeyCode == tk::vk::kEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
 }
 
 void frmPagNumber::Form_KeyPress(int& KeyAscii) {
-  if (KeyAscii == kKeyEnter) {
+  if (KeyAscii == tk::vk::kEnter) {
     cmdAceptar_Click();
     if (boxHasFocus_) KeyAscii = 0;
-  } else if (KeyAscii == kKeyEscape) {
+  } else if (KeyAscii == tk::vk::kEscape) {
     cmdCancelar_Click();
   }
 }
@@ -142,7 +140,7 @@ void frmPagNumber::Timer1_Timer() {
 
 void frmPagNumber::txtPagina_KeyPress(int& KeyAscii) {
   const bool digit = KeyAscii >= '0' && KeyAscii <= '9';
-  if (!digit && KeyAscii != kKeyBackspace && KeyAscii != kKeyEnter) KeyAscii = 0;
+  if (!digit && KeyAscii != tk::vk::kBackspace && KeyAscii != tk::vk::kEnter) KeyAscii = 0;
 }
 
 void frmPagNumber::txtPagina_Validate(bool& /*Cancel*/) {

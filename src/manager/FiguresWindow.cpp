@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "ui/DialogLayout.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace manager {
 namespace {
 
-constexpr int kKeyEnter = 13, kKeyEscape = 27;
 
 }  // namespace
 
@@ -19,13 +19,13 @@ FiguresWindow::FiguresWindow(std::string name) : Form(std::move(name)) {
 }
 
 void FiguresWindow::Form_KeyPress(int& KeyAscii) {
-  if (KeyAscii != kKeyEnter && KeyAscii != kKeyEscape) return;
+  if (KeyAscii != tk::vk::kEnter && KeyAscii != tk::vk::kEscape) return;
   KeyAscii = 0;
   tk::Unload(*this);
 }
 
 void FiguresWindow::Form_KeyDown(int& KeyCode, int Shift) {
-  if (KeyCode == kKeyEnter && Shift == tk::vbCtrlMask) tk::Unload(*this);
+  if (KeyCode == tk::vk::kEnter && Shift == tk::vbCtrlMask) tk::Unload(*this);
 }
 
 }  // namespace manager

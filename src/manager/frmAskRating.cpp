@@ -13,13 +13,12 @@
 #include "ui/frmResources.h"
 #include "ui/DialogLayout.h"
 #include "ui/modToFlat.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
 namespace cache = modSearchCache;
 
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
 // The file name in the question is cut to this many characters.
 constexpr int16_t kNameLength = 54;
 constexpr double kClientWidth = 6165, kClientHeight = 2025;
@@ -93,11 +92,11 @@ void frmAskRating::Form_Load() {
 }
 
 void frmAskRating::Form_KeyDown(int& KeyCode, int Shift) {
-  const bool enter = KeyCode == kKeyEnter && (Shift == 0 || Shift == tk::vbCtrlMask);
+  const bool enter = KeyCode == tk::vk::kEnter && (Shift == 0 || Shift == tk::vbCtrlMask);
   if (enter) {
     KeyCode = 0;
     cmdAceptar.SetValue(true);
-  } else if (KeyCode == kKeyEscape) {
+  } else if (KeyCode == tk::vk::kEscape) {
     KeyCode = 0;
     cmdCancelar.SetValue(true);
   }
@@ -105,7 +104,7 @@ void frmAskRating::Form_KeyDown(int& KeyCode, int Shift) {
 
 void frmAskRating::Form_KeyPress(int& KeyAscii) {
   // Enter and Esc were handled as keys; their characters go nowhere.
-  if (KeyAscii == kKeyEnter || KeyAscii == kKeyEscape) KeyAscii = 0;
+  if (KeyAscii == tk::vk::kEnter || KeyAscii == tk::vk::kEscape) KeyAscii = 0;
 }
 
 void frmAskRating::cmdAceptar_Click() {

@@ -8,12 +8,12 @@
 #include "ui/frmResources.h"
 #include "ui/DialogLayout.h"
 #include "ui/modToFlat.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
 namespace cache = modSearchCache;
 
-constexpr int kKeyEscape = 27;
 constexpr double kClientWidth = 7095, kClientHeight = 900;
 
 }  // namespace
@@ -105,7 +105,7 @@ void frmProgressSearchCb::Uploadlanguage() {
 }
 
 void frmProgressSearchCb::Form_KeyPress(int& KeyAscii) {
-  if (KeyAscii == kKeyEscape) cmdDetener_Click();
+  if (KeyAscii == tk::vk::kEscape) cmdDetener_Click();
 }
 
 // The window has no close box; a close request of the desktop counts as its Cancel, and the

@@ -12,12 +12,12 @@
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
 namespace files = modManageFiles;
 
-constexpr int kKeyEnter = 13, kKeyEscape = 27;
 constexpr int16_t kImageList = 1;
 constexpr int kMaxNameLength = 100;
 constexpr double kClientWidth = 6240, kClientHeight = 1710;
@@ -131,11 +131,11 @@ void frmRenameFile::Form_Activate() {
 }
 
 void frmRenameFile::Form_KeyDown(int& KeyCode, int Shift) {
-  if (KeyCode == kKeyEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
+  if (KeyCode == tk::vk::kEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
 }
 
 void frmRenameFile::Form_KeyPress(int& KeyAscii) {
-  if (KeyAscii == kKeyEscape) cmdCancelar_Click();
+  if (KeyAscii == tk::vk::kEscape) cmdCancelar_Click();
 }
 
 // The window has no close box: a close request of the desktop is Cancel, also in the middle of
@@ -147,7 +147,7 @@ void frmRenameFile::Form_QueryUnload(int& /*Cancel*/, int UnloadMode) {
 void frmRenameFile::txtNewName_KeyPress(int& KeyAscii) {
   if (manager::IsForbiddenNameKey(KeyAscii)) {
     KeyAscii = 0;
-  } else if (KeyAscii == kKeyEnter) {
+  } else if (KeyAscii == tk::vk::kEnter) {
     KeyAscii = 0;
     cmdAceptar_Click();
   }

@@ -21,12 +21,12 @@
 #include "ui/DialogLayout.h"
 #include "ui/modToFlat.h"
 #include "viewer/modViewerWaits.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
 namespace cache = modSearchCache;
 
-constexpr int kKeyEscape = 27;
 constexpr int kScopeAll = 1, kScopeFolder = 3;
 constexpr int16_t kOpenArchive = 2;
 constexpr int kDefaultOrder = manager::kStartedFirst;
@@ -311,7 +311,7 @@ void frmSearchCb::Form_Unload(int& /*Cancel*/) {
 }
 
 void frmSearchCb::Form_KeyPress(int& KeyAscii) {
-  if (KeyAscii != kKeyEscape) return;
+  if (KeyAscii != tk::vk::kEscape) return;
   KeyAscii = 0;
   if (cmdStop.Enabled()) cmdStop_Click();
   if (cmdCancelar.Enabled()) cmdCancelar_Click();

@@ -8,13 +8,13 @@
 #include "manager/ManagerHooks.h"
 #include "manager/frmSearchCb.h"
 #include "manager/modSearchCache.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
 namespace cache = modSearchCache;
 namespace search = modComicSearch;
 
-constexpr int kKeyEnter = 13;
 constexpr int16_t kScopeAll = 1, kScopeFixed = 2, kScopeFolder = 3;
 
 }  // namespace
@@ -134,13 +134,13 @@ void frmSearchCb::txtfiltro_KeyUp(int& /*KeyCode*/, int /*Shift*/) {
 }
 
 void frmSearchCb::txtfiltro_KeyPress(int& KeyAscii) {
-  if (KeyAscii != kKeyEnter) return;
+  if (KeyAscii != tk::vk::kEnter) return;
   KeyAscii = 0;
   cmdSearch_Click();
 }
 
 void frmSearchCb::txtPath_KeyPress(int& KeyAscii) {
-  if (KeyAscii != kKeyEnter) return;
+  if (KeyAscii != tk::vk::kEnter) return;
   KeyAscii = 0;
   // The box is locked while a search runs: Enter there starts no second one.
   if (!txtPath.Locked()) cmdSearch_Click();

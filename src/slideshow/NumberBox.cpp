@@ -4,12 +4,11 @@
 
 #include "platform/toolkit/TextBox.h"
 #include "platform/win32/LocaleInfo.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace slideshow {
 namespace {
 
-constexpr int kKeyBackspace = 8;
-constexpr int kKeyEnter = 13;
 constexpr int kSignificantDigits = 15;
 
 }  // namespace
@@ -29,7 +28,7 @@ std::string NumberBoxText(double value) {
 }
 
 void FilterNumberBoxKey(const tk::TextBox& box, int maxTyped, int& KeyAscii) {
-  if (KeyAscii == kKeyBackspace || KeyAscii == kKeyEnter) return;
+  if (KeyAscii == tk::vk::kBackspace || KeyAscii == tk::vk::kEnter) return;
   const bool numeral = (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == '.' || KeyAscii == ',';
   // The typed character replaces the selection.
   if (!numeral || tk::CharCount(box.Text()) - box.SelLength() >= maxTyped) KeyAscii = 0;

@@ -12,11 +12,10 @@
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
 constexpr int kMaxTyped = 3;
 constexpr double kButtonFontSize = 12;
 constexpr double kShortest = 0.5, kLongest = 999;
@@ -94,14 +93,14 @@ void frmAutoTime::Form_Load() {
 }
 
 void frmAutoTime::Form_KeyDown(int& KeyCode, int Shift) {
-  if (KeyCode == kKeyEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
+  if (KeyCode == tk::vk::kEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
 }
 
 void frmAutoTime::Form_KeyPress(int& KeyAscii) {
-  if (KeyAscii == kKeyEnter) {
+  if (KeyAscii == tk::vk::kEnter) {
     cmdAceptar_Click();
     if (TimeBoxHasFocus) KeyAscii = 0;
-  } else if (KeyAscii == kKeyEscape) {
+  } else if (KeyAscii == tk::vk::kEscape) {
     cmdCancelar_Click();
   }
 }

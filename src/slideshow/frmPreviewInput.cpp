@@ -8,10 +8,10 @@
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/input/KeyRules.h"
 #include "slideshow/frmPreview.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr int kVkEnter = 13, kVkPageUp = 33, kVkPageDown = 34;
 constexpr int kCharEnter = 13, kCharSpace = 32;
 constexpr int kBossKeyRow = 38;
 
@@ -42,20 +42,20 @@ void frmPreview::Form_KeyDown(int& KeyCode, int Shift) {
 // True when the key is consumed.
 bool frmPreview::RunKey(int key, int shift) {
   switch (key) {
-    case mainwindow::kVkEscape:
+    case tk::vk::kEscape:
       cmdCancelar_Click();
       return true;
-    case kVkEnter:
+    case tk::vk::kEnter:
       // A time box that has the focus takes Enter as its own: it applies the box.
       if (modMainStart::PresentationMode && m_iFocusedTimeBox != -1)
         ApplyTimeBox(m_iFocusedTimeBox);
       else
         cmdAceptar_Click();
       return true;
-    case kVkPageDown:
+    case tk::vk::kPageDown:
       if (cmdSig.Enabled()) cmdSig_Click();
       return true;
-    case kVkPageUp:
+    case tk::vk::kPageUp:
       if (cmdAnt.Enabled()) cmdAnt_Click();
       return true;
     default:

@@ -16,12 +16,12 @@
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
 constexpr int kTickMs = 100;
 constexpr double kClientWidth = 2490, kClientHeight = 3450;
-constexpr int kVkEscape = 27, kVkEnter = 13, kVkPageUp = 33, kVkPageDown = 34;
 constexpr int kTypedLength = 7;
 constexpr uint32_t kOwnTimeColour = 0xFF0000;  // blue, 0x00BBGGRR
 constexpr uint32_t kDefaultTimeColour = 0;
@@ -204,21 +204,21 @@ void frmPreviewPres::cmdSig_Click() {
 void frmPreviewPres::Form_KeyDown(int& KeyCode, int Shift) {
   const bool commit = Editing() && ActiveControl() == &txtTime;
   switch (KeyCode) {
-    case kVkEscape:
+    case tk::vk::kEscape:
       KeyCode = 0;
       m_bUnloading = true;  // the box losing the focus as the window goes stores nothing
       tk::Unload(*this);
       return;
-    case kVkPageDown:
-    case kVkPageUp: {
-      const bool next = KeyCode == kVkPageDown;
+    case tk::vk::kPageDown:
+    case tk::vk::kPageUp: {
+      const bool next = KeyCode == tk::vk::kPageDown;
       KeyCode = 0;
       if (commit) txtTime_LostFocus();
       tk::CommandButton& button = next ? cmdSig : cmdAnt;
       if (button.Enabled()) next ? cmdSig_Click() : cmdAnt_Click();
       return;
     }
-    case kVkEnter:
+    case tk::vk::kEnter:
       if (Shift != tk::vbCtrlMask) return;
       KeyCode = 0;
       if (commit) txtTime_LostFocus();

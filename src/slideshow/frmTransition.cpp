@@ -18,11 +18,10 @@
 #include "ui/modToFlat.h"
 #include "ui/modTransparency.h"
 #include "viewer/modViewerWaits.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
 constexpr int kEffectSlot = 105;
 constexpr int kDirectionSlot = 106;
 constexpr int kSpeedSlot = 107;
@@ -184,12 +183,12 @@ void frmTransition::Form_Unload(int& /*Cancel*/) {
 }
 
 void frmTransition::Form_KeyDown(int& KeyCode, int Shift) {
-  if (KeyCode == kKeyEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
+  if (KeyCode == tk::vk::kEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
 }
 
 // Esc closes only while nothing was tried: afterwards the entries hold the preview's values.
 void frmTransition::Form_KeyPress(int& KeyAscii) {
-  if (KeyAscii == kKeyEscape && !m_bBusy && SettingsAsSaved()) cmdCancelar_Click();
+  if (KeyAscii == tk::vk::kEscape && !m_bBusy && SettingsAsSaved()) cmdCancelar_Click();
 }
 
 bool frmTransition::SettingsAsSaved() const {

@@ -13,11 +13,11 @@
 #include "ui/frmResources.h"
 #include "ui/modColourHelpers.h"
 #include "ui/modToFlat.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
 constexpr double kDesignWidth = 9015, kShownWidth = 4110;
-constexpr int kKeyEnter = 13, kKeyEscape = 27;
 constexpr int kStyleCount = 7, kCustomStyle = 6, kDefaultStyle = 0;
 constexpr int kFontButton = 4, kBackColourButton = 2;
 constexpr int kSettings[] = {22, 99, 221, 222, 223, 224, 232};
@@ -318,14 +318,14 @@ void frmMainScreenStyle::cmdCancelar_Click() {
 }
 
 void frmMainScreenStyle::Form_KeyDown(int& KeyCode, int Shift) {
-  if (KeyCode == kKeyEnter && Shift == tk::vbCtrlMask) {
+  if (KeyCode == tk::vk::kEnter && Shift == tk::vbCtrlMask) {
     KeyCode = 0;
     cmdAceptar_Click();
   }
 }
 
 void frmMainScreenStyle::Form_KeyPress(int& KeyAscii) {
-  if (KeyAscii == kKeyEscape) {
+  if (KeyAscii == tk::vk::kEscape) {
     KeyAscii = 0;
     cmdCancelar_Click();
   }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The Windows virtual-key codes the program stores, compares and sends: one table, so every window
-// and test names a key the same way.
+// and test names a key the same way. Backspace, Tab, Enter and Escape are also the characters a
+// KeyPress handler gets for those keys.
 namespace tk::vk {
 
 inline constexpr int kBackspace = 8;
