@@ -182,7 +182,9 @@ TEST_F(StartViewingTest, APageCommandWhileTheFirstListIsSetUpLeavesTheListWhole)
     ++commands;
     main.MenuSiguiente_Click();
   };
-  viewer::StartViewingList(1, false);
+  // No read-ahead: its worker would look for these made-up pages on disk and, on a busy machine,
+  // report one missing before the show takes it over.
+  viewer::StartViewingList(1, true);
   EXPECT_EQ(commands, 1);
   EXPECT_EQ(modMainStart::FileList().ListCount(), 5);
   ASSERT_FALSE(pages.loaded.empty());
