@@ -35,12 +35,11 @@ class CoreHooks {
     return false;
   }
 
-  // Colour normalisation: the menu item frmMain.mnuNormColor, the toolbar button cmdFilter that
-  // mirrors it, and its configuration slot (set without its changed flag, so the file keeps it).
+  // Colour normalisation: the menu item frmMain.mnuNormColor and the toolbar button cmdFilter
+  // that mirrors it.
   virtual bool IsNormColorChecked() { return false; }
   virtual void SetNormColorChecked(bool /*checked*/) {}
   virtual void ShowFilterButtonActive(bool /*active*/) {}
-  virtual void SetNormColorSettingQuietly(bool /*on*/) {}
 
   // The name of the common control font (the resource window's lblFont); "" when none is known.
   virtual std::string CommonFontName() { return ""; }

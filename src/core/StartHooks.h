@@ -15,8 +15,6 @@ class StartHooks {
   // Shows the splash window (frmsplash1), which later shows the main window and runs the closing
   // steps; false when there is none, and the start shows the main window itself.
   virtual bool ShowSplashWindow() { return false; }
-  // The comic manager's search (frmMain.menuSearch_Click).
-  virtual void menuSearch_Click() {}
 
   // The main window (frmMain): shows and enables the item that leads to the download page
   // (mnuNewVersion); unloads the window, which ends the program.

@@ -6,6 +6,7 @@
 #include "core/HandOffHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
+#include "mainwindow/commands/PageCommandCalls.h"
 #include "platform/instance/HandOffListener.h"
 #include "platform/instance/InstanceSockets.h"
 #include "platform/toolkit/EventLoop.h"
@@ -95,10 +96,8 @@ bool SendPathToInstance(core::WindowHandle h, const std::string& path) {
 }
 
 int32_t ReceivePathFromInstance(const std::string& path) {
-  core::HandOffHooks& hooks = core::CurrentHandOffHooks();
   modMainStart::OpenedFromExplorer = true;
-  const int16_t page = hooks.GetSavedPage(path);
-  hooks.OpenPath(path, false, true, kMoreMayFollow, page, false);
+  modMainStart::OpenPath(path, false, true, kMoreMayFollow, mainwindow::GetSavedPage(path), false);
   // A queued open clears the flag itself when the queue timer shows it.
   if (!tk::FormOf<frmResources>().timerVerImagEncoladas.Enabled()) modMainStart::OpenedFromExplorer = false;
   return kAnswer;

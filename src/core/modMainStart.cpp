@@ -26,6 +26,7 @@
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MainWindowStartHooks.h"
+#include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/shell/ClosingHooks.h"
 #include "manager/modSearchCache.h"
@@ -132,7 +133,7 @@ void PrepareViewer() {
 StartDocument StartDocumentOf(const std::vector<std::string>& paths) {
   return ChooseStartDocument(paths.empty() ? std::string() : paths.front(), AppConfig,
                              {modManageFiles::PathExists, RepairCommandPath,
-                              [](const std::string& path) { return core::CurrentHandOffHooks().GetSavedPage(path); }});
+                              mainwindow::GetSavedPage});
 }
 
 // Step 28 without the splash: the main window, the paths, the receiver's handle and the closing
@@ -142,10 +143,10 @@ void ShowMainWindowAndOpen(const StartDocument& document, const std::vector<std:
   frmMain& main = tk::FormOf<frmMain>();
   main.Show();
   tk::DoEvents();
-  if (document.path.empty() && AppConfig.Slot(kManagerAtStartSlot) == "1") core::CurrentStartHooks().menuSearch_Click();
+  if (document.path.empty() && AppConfig.Slot(kManagerAtStartSlot) == "1") main.menuSearch_Click();
   if (!document.path.empty()) OpenPath(document.path, false, true, kMorePathsMayFollow, document.page, false);
   for (const std::string& path : morePaths) {
-    OpenPath(path, false, true, kMorePathsMayFollow, core::CurrentHandOffHooks().GetSavedPage(path), false);
+    OpenPath(path, false, true, kMorePathsMayFollow, mainwindow::GetSavedPage(path), false);
   }
   if (AppConfig.Slot(kSameInstanceSlot) == "1" || OpenMode == -1 || OpenMode == 1) {
     modEnqueueFromExplorer::StoreActiveWindowHandle(main.hWnd());

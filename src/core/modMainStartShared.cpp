@@ -17,6 +17,9 @@
 namespace modMainStart {
 namespace {
 
+// The slot of colour normalisation.
+constexpr int kNormColorSlot = 86;
+
 bool IsContinuationByte(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
@@ -36,10 +39,11 @@ size_t CharacterCount(const std::string& text) {
   return count;
 }
 
-// Shows the normalisation state in the menu, the setting and the toolbar button.
+// Shows the normalisation state in the menu, the setting and the toolbar button. The setting is
+// set without its changed flag, so the file keeps what the user chose.
 void ShowNormalColour(core::CoreHooks& hooks, bool on) {
   hooks.SetNormColorChecked(on);
-  hooks.SetNormColorSettingQuietly(on);
+  AppConfig.Slot(kNormColorSlot) = on ? "1" : "0";
   hooks.ShowFilterButtonActive(on);
 }
 

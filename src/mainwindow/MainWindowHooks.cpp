@@ -2,7 +2,6 @@
 
 #include "containers/frmFileInfoOutput.h"
 #include "containers/modMultiThreadingExtract.h"
-#include "core/StartHooks.h"
 #include "core/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartOpen.h"
@@ -28,8 +27,6 @@
 namespace mainwindow {
 namespace {
 
-// The slot of colour normalisation, set without its changed flag.
-constexpr int kNormColorSlot = 86;
 constexpr int kDropNone = 0, kDropManual = 1;
 
 }  // namespace
@@ -74,10 +71,6 @@ void MainWindowCoreHooks::SetNormColorChecked(bool checked) {
 void MainWindowCoreHooks::ShowFilterButtonActive(bool active) {
   frmMain* main = LoadedMainWindow();
   if (main != nullptr) main->LightButton(main->cmdFilter, active);
-}
-
-void MainWindowCoreHooks::SetNormColorSettingQuietly(bool on) {
-  modMainStart::AppConfig.Slot(kNormColorSlot) = std::string(on ? "1" : "0");
 }
 
 bool MainWindowCoreHooks::IsShowFileInfoChecked() {
@@ -226,21 +219,12 @@ void MainWindowArchiveHooks::SetQuickExtractCaption(const std::string& caption) 
   if (frmMain* main = LoadedMainWindow()) main->menuListFPExtraerDirect.SetCaption(caption);
 }
 
-void MainWindowHandOffHooks::OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source,
-                                      int16_t startPage, bool append) {
-  modMainStart::OpenPath(path, recursive, fromOutside, source, startPage, append);
-}
-
 void MainWindowHandOffHooks::RaiseMainWindow() {
   if (frmMain* main = LoadedMainWindow()) main->BringToFront();
 }
 
 void MainWindowHandOffHooks::FocusMainWindow() {
   if (frmMain* main = LoadedMainWindow()) main->SetFocus();
-}
-
-int16_t MainWindowHandOffHooks::GetSavedPage(const std::string& path) {
-  return mainwindow::GetSavedPage(path);
 }
 
 tk::Form* MainWindowManagerHooks::MainWindow() {
@@ -347,10 +331,6 @@ bool MainWindowTimerHooks::ShowPage(int16_t page, const ui::ShowPageFlags& flags
   return viewer::ShowPage(page, options);
 }
 
-std::array<int16_t, 2> MainWindowTimerHooks::CurrentPage() {
-  return modMainStart::CurrentPage;
-}
-
 std::span<PictureCache> MainWindowTimerHooks::PageCacheSlots() {
   return viewer::PageCacheSlots;
 }
@@ -417,10 +397,6 @@ bool MainWindowTimerHooks::GetGenericPlayerTitle(std::string& title, int16_t& st
   return modWinAudioGeneric::GetGenericPlayerTitle(title, state);
 }
 
-uint32_t MainWindowTimerHooks::GetColorActivado(uint32_t color) {
-  return frmResources::GetColorActivado(color);
-}
-
 void MainWindowTimerHooks::UnloadASCIILibrary() {
   modConvertToASCII::UnloadASCIILibrary();
 }
@@ -442,7 +418,7 @@ void MainWindowSplashHooks::FocusMainWindow() {
 }
 
 void MainWindowSplashHooks::menuSearch_Click() {
-  core::CurrentStartHooks().menuSearch_Click();
+  if (frmMain* main = LoadedMainWindow()) main->menuSearch_Click();
 }
 
 void MainWindowSplashHooks::AfterStartStep1() {

@@ -32,7 +32,6 @@ class MainWindowCoreHooks : public core::ToolkitCoreHooks {
   bool IsNormColorChecked() override;
   void SetNormColorChecked(bool checked) override;
   void ShowFilterButtonActive(bool active) override;
-  void SetNormColorSettingQuietly(bool on) override;
   bool IsShowFileInfoChecked() override;
   // The information window frmFileInfoOutput over the main window.
   void ShowFileInfoWindow() override;
@@ -82,16 +81,11 @@ class MainWindowArchiveHooks : public containers::ArchiveHooks {
   void SetQuickExtractCaption(const std::string& caption) override;
 };
 
-// A path handed over by a later copy is opened by the path opener; the main window is raised
-// and focused.
+// The main window raised and focused after a hand-off.
 class MainWindowHandOffHooks : public core::HandOffHooks {
  public:
-  void OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
-                bool append) override;
   void RaiseMainWindow() override;
   void FocusMainWindow() override;
-  // The comic manager's remembered page of the comic handed over.
-  int16_t GetSavedPage(const std::string& path) override;
 };
 
 // The rating dialog's owner, and what the rating step switches on the main window around it:
@@ -145,9 +139,8 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
 // hand-off's stored receiver.
 class MainWindowTimerHooks : public ui::HandOffTimerHooks {
  public:
-  // The page engine: ShowPage, the shown pages and the cache slots.
+  // The page engine: ShowPage and the cache slots.
   bool ShowPage(int16_t page, const ui::ShowPageFlags& flags) override;
-  std::array<int16_t, 2> CurrentPage() override;
   std::span<PictureCache> PageCacheSlots() override;
   // The page engine has started a list.
   bool FirstListShown() override;
@@ -162,7 +155,6 @@ class MainWindowTimerHooks : public ui::HandOffTimerHooks {
   bool IsWinampAutohideEventsChecked() override;
   void SacarPctWinamp() override;
   void MeterPctWinamp() override;
-  uint32_t GetColorActivado(uint32_t color) override;
   // The players' title readers (mainwindow/players/).
   bool GetSpotifySong(std::string& title, int16_t& state) override;
   bool GetWinampSong(std::string& title, int16_t& state) override;

@@ -15,10 +15,6 @@ bool MainWindowStartHooks::ShowSplashWindow() {
   return true;
 }
 
-void MainWindowStartHooks::menuSearch_Click() {
-  if (frmMain* main = LoadedMainWindow()) main->menuSearch_Click();
-}
-
 void MainWindowStartHooks::ShowNewVersionItem() {
   if (frmMain* main = LoadedMainWindow()) {
     main->mnuNewVersion.SetEnabled(true);

@@ -2,14 +2,12 @@
 
 #include "core/StartHooks.h"
 
-// The main window and the splash window behind the start's seams; the comic manager
-// opens through the main window's command.
+// The main window and the splash window behind the start's seams.
 namespace mainwindow {
 
 class MainWindowStartHooks : public core::StartHooks {
  public:
   bool ShowSplashWindow() override;
-  void menuSearch_Click() override;
   void ShowNewVersionItem() override;
   void UnloadMainWindow() override;
   void ShowFirstRunSettings() override;

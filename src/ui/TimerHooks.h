@@ -38,8 +38,6 @@ class TimerHooks {
   // --- The page engine ---
   // Shows a page of the page list; false when nothing could be shown.
   virtual bool ShowPage(int16_t /*page*/, const ShowPageFlags& /*flags*/) { return false; }
-  // The pages on screen: (0) the first, (1) the second of a pair or -1; (-1, -1) before any.
-  virtual std::array<int16_t, 2> CurrentPage() { return {-1, -1}; }
   // The six page-cache slots (none before the first page list).
   virtual std::span<PictureCache> PageCacheSlots() { return {}; }
   // A page list has been shown since the start.
@@ -66,8 +64,6 @@ class TimerHooks {
   // Shows the strip (it switches the strip hider off first); hides it once the hider is off.
   virtual void SacarPctWinamp() {}
   virtual void MeterPctWinamp() {}
-  // The lit form of a button colour (the resource window's GetColorActivado).
-  virtual uint32_t GetColorActivado(uint32_t color) { return color; }
 
   // --- The music players, asked in this order ---
   // Each is true when its player runs and gives the song's title ("" when it does not run) and

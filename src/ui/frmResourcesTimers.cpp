@@ -92,7 +92,7 @@ void frmResources::timerVerImagEncoladas_Timer() {
   timerVerImagEncoladas.SetEnabled(false);
   ui::TimerHooks& hooks = ui::CurrentTimerHooks();
   core::OpenerHooks& opener = core::CurrentOpenerHooks();
-  if (AddingToList) QueuedOpenPage = PageAfterShown(hooks.CurrentPage());
+  if (AddingToList) QueuedOpenPage = PageAfterShown(modMainStart::CurrentPage);
   if (!QueuedOpenPath.empty()) {
     // Taken now: a picture handed over while its folder opens (which lets events run) waits for
     // the next tick instead of being merged into this list or cleared with this one.
@@ -153,13 +153,13 @@ void frmResources::tmrCurrentImageUpdated_Timer() {
     // A page file deleted or moved away ends the tick; the next one starts over.
     if (!written) return;
     if (*written <= slot.mFileDateTime) continue;
-    const std::array<int16_t, 2> shown = hooks.CurrentPage();
+    const std::array<int16_t, 2> shown = modMainStart::CurrentPage;
     const bool onScreen = slot.mPagNumber == shown[0] || slot.mPagNumber == shown[1];
     slot.Reset();
     if (!onScreen) continue;
     // Gives the program writing the file time to finish.
     viewer::WaitSeconds(1);
-    hooks.ShowPage(hooks.CurrentPage()[0], {.a_bReload = true, .a_bKeepScroll = true, .a_bNoReadAhead = true});
+    hooks.ShowPage(modMainStart::CurrentPage[0], {.a_bReload = true, .a_bKeepScroll = true, .a_bNoReadAhead = true});
   }
 }
 
@@ -218,7 +218,7 @@ void frmResources::tmrWinampCaption_Timer() {
     SetBackColorIfDifferent(hooks.CmdWinampPause(), plain, changed);
     return;
   }
-  const uint32_t lit = hooks.GetColorActivado(plain);
+  const uint32_t lit = GetColorActivado(plain);
   SetBackColorIfDifferent(hooks.CmdWinampPlay(), state == 0 ? lit : plain, changed);
   SetBackColorIfDifferent(hooks.CmdWinampPause(), state == 2 ? lit : plain, changed);
   if (changed && hooks.IsWinampAutohideEventsChecked()) {

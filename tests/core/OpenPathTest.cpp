@@ -38,7 +38,6 @@ class OpenPathTest : public OpenerTest {
     for (const std::string& picture : pictures) modMainStart::FileList().AddItem(picture, -1);
     modMainStart::OpenMode = 1;
     modMainStart::CurrentPage = {shown, -1};
-    hooks.current = {shown, -1};
     hooks.firstListShown = true;
   }
 };

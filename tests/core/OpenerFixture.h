@@ -30,7 +30,6 @@ struct Recorder : core::OpenerHooks, ui::TimerHooks, viewer::ViewerHooks, core::
   int mainPointer = 0, pagePointer = 0;
   bool fullScreen = false, doublePage = false, autoShow = false, firstListShown = false;
   std::string caption = "Pelmorad";
-  std::array<int16_t, 2> current{-1, -1};
   // What the page engine gives every page when a list starts viewing.
   double commonInterval = 3;
   // Runs once as the next list starts viewing, as the events that showing a list lets run.
@@ -78,7 +77,6 @@ struct Recorder : core::OpenerHooks, ui::TimerHooks, viewer::ViewerHooks, core::
     Log("show " + std::to_string(page));
     return true;
   }
-  std::array<int16_t, 2> CurrentPage() override { return current; }
   bool FirstListShown() override { return firstListShown; }
   void BringMainToFront() override { Log("front"); }
 

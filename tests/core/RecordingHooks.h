@@ -21,7 +21,6 @@ struct RecordingHooks : core::CoreHooks {
   };
   std::vector<Flash> flashes;
   bool normColorChecked = false;
-  bool normColorSetting = false;
   bool filterButtonActive = false;
   bool answer = false;
   bool showFileInfoChecked = false;
@@ -42,7 +41,6 @@ struct RecordingHooks : core::CoreHooks {
   bool IsNormColorChecked() override { return normColorChecked; }
   void SetNormColorChecked(bool checked) override { normColorChecked = checked; }
   void ShowFilterButtonActive(bool active) override { filterButtonActive = active; }
-  void SetNormColorSettingQuietly(bool on) override { normColorSetting = on; }
   bool IsShowFileInfoChecked() override { return showFileInfoChecked; }
   void ShowFileInfoWindow() override { ++fileInfoWindowShown; }
   bool AskShellQuestion(core::ShellQuestion question, const std::string& path) override {

@@ -9,12 +9,15 @@
 #include "RecordingHooks.h"
 #include "core/modFormFlash.h"
 #include "core/modMainStart.h"
+#include "core/modMainStartState.h"
 #include "support/TestFolders.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace modMainStart;
+
+constexpr int kNormColorSlot = 86;
 
 TEST(SharedRoutines, ShortenTextCountsCharacters) {
   struct Case {
@@ -96,18 +99,25 @@ TEST(SharedRoutines, NormalColourSuspensionLeavesTheSettingUnchanged) {
     SCOPED_TRACE(c.name);
     RecordingHooks hooks;
     core::ScopedCoreHooks scoped(hooks);
-    hooks.normColorChecked = hooks.normColorSetting = hooks.filterButtonActive = c.checkedAtSuspend;
+    hooks.normColorChecked = hooks.filterButtonActive = c.checkedAtSuspend;
+    // The setting follows without its changed flag, so the file keeps the user's choice.
+    ConfigStore& config = modMainStart::AppConfig;
+    config.Slot(kNormColorSlot) = c.checkedAtSuspend ? "1" : "0";
+    config.ConfigDirty[kNormColorSlot] = false;
+    config.ConfigChanged = false;
     NormalColourSuspended = true;  // set by the archive lister
     SuspendNormalColour();
     EXPECT_EQ(NormalColourSuspended, c.suspended);
     EXPECT_FALSE(hooks.normColorChecked);
-    EXPECT_FALSE(hooks.normColorSetting);
+    EXPECT_EQ(config.Slot(kNormColorSlot), "0");
     EXPECT_FALSE(hooks.filterButtonActive);
     if (c.userSwitchedOffMeanwhile) NormalColourSuspended = false;
     RestoreNormalColour();
     EXPECT_FALSE(NormalColourSuspended);
     EXPECT_EQ(hooks.normColorChecked, c.checkedAfterRestore);
-    EXPECT_EQ(hooks.normColorSetting, c.checkedAfterRestore);
+    EXPECT_EQ(config.Slot(kNormColorSlot), c.checkedAfterRestore ? "1" : "0");
+    EXPECT_FALSE(config.ConfigDirty[kNormColorSlot]);
+    EXPECT_FALSE(config.ConfigChanged);
     EXPECT_EQ(hooks.filterButtonActive, c.checkedAfterRestore);
   }
 }

@@ -3,7 +3,8 @@
 //   handoff_peer listen <record file> <handling ms> [unhooked] [dead-socket-first]
 //     Listens as a viewer would and records in the file its main window's handle ("window"),
 //     whether it listens ("listening 1" or "listening 0") and each path it is handed ("open", then "done" once its handling, which
-//     lets events run for the given time, has ended). With "unhooked" its main window counts as
+//     lets events run for the given time, has ended). The paths name no file, so the program's
+//     own opener answers each with its message, which the peer records as the path's arrival. With "unhooked" its main window counts as
 //     not hooked; with "dead-socket-first" a socket nobody listens on is left under its own name
 //     before it listens. The file "<record file>.cmd" asks it to "store" or "clear" its own
 //     handle as the receiver; it records "stored" or "cleared" when done. Runs until killed.
@@ -19,10 +20,10 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include "core/HandOffHooks.h"
 #include "core/modEnqueueFromExplorer.h"
 #include "instance/PeerFiles.h"
 #include "platform/instance/InstanceFolder.h"
+#include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/Form.h"
 #include "support/QtApplication.h"
 #include "viewer/modViewerWaits.h"
@@ -33,14 +34,24 @@ std::string recordFile;
 // The peer's main window: only its handle is used.
 tk::Form* mainWindow = nullptr;
 
-class RecordingOpener : public core::HandOffHooks {
+// The opener's message about a missing file is where a handed path shows up: "<text>: <path>".
+class RecordingDialogs : public tk::DialogService {
  public:
-  explicit RecordingOpener(int handlingMs) : handlingMs_(handlingMs) {}
-  void OpenPath(const std::string& path, bool, bool, int32_t, int16_t, bool) override {
+  explicit RecordingDialogs(int handlingMs) : handlingMs_(handlingMs) {}
+  int MsgBox(const std::string& prompt, int, const std::string&) override {
+    const size_t cut = prompt.find(": ");
+    const std::string path = cut == std::string::npos ? prompt : prompt.substr(cut + 2);
     pmtest::AppendRecord(recordFile, "open", path);
     viewer::WaitSeconds(static_cast<float>(handlingMs_) / 1000.0f);
     pmtest::AppendRecord(recordFile, "done", path);
+    return tk::vbOK;
   }
+  bool InputBox(const std::string&, const std::string&, std::string&) override { return false; }
+  tk::FileDialogResult OpenFile(const tk::FileDialogRequest&) override { return {}; }
+  tk::FileDialogResult SaveFile(const tk::FileDialogRequest&) override { return {}; }
+  tk::FolderDialogResult BrowseFolder(const tk::FolderDialogRequest&) override { return {}; }
+  tk::ColorDialogResult ChooseColor(const tk::ColorDialogRequest&) override { return {}; }
+  tk::FontDialogResult ChooseFont(const tk::FontDialogRequest&) override { return {}; }
 
  private:
   int handlingMs_;
@@ -67,8 +78,8 @@ int Listen(const std::vector<std::string>& options, int handlingMs) {
     return false;
   };
   pmtest::EnsureQtApplication();
-  static RecordingOpener opener(handlingMs);
-  core::HookSlot<core::HandOffHooks>::Install(&opener);
+  static RecordingDialogs dialogs(handlingMs);
+  tk::SetDialogService(&dialogs);
   // As a crashed copy with the same process id would have left it.
   if (has("dead-socket-first"))
     pmtest::LeaveDeadSocket(platform::InstanceFolder() + "/" + std::to_string(getpid()) + ".sock");

@@ -1,5 +1,5 @@
-// What the receiving copy does with a path, and how it brings its window forward, with
-// recording stand-ins for the opener and the main window.
+// What the receiving copy does with a path, and how it brings its window forward, with a
+// recording stand-in for the main window.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Forms.h"
+#include "platform/toolkit/TestHost.h"
 #include "ui/frmResources.h"
 
 namespace {
@@ -33,27 +34,6 @@ struct RecordingMainWindow : core::CoreHooks, core::HandOffHooks {
   int focused = 0;
 };
 
-struct OpenCall {
-  std::string path;
-  bool recursive, fromOutside;
-  int32_t source;
-  int16_t startPage;
-  bool append, openedFromExplorer;
-  bool operator==(const OpenCall&) const = default;
-};
-
-struct RecordingOpener : core::HandOffHooks {
-  int16_t GetSavedPage(const std::string&) override { return 17; }
-  void OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
-                bool append) override {
-    calls.push_back({path, recursive, fromOutside, source, startPage, append, modMainStart::OpenedFromExplorer});
-    if (queues) tk::FormOf<frmResources>().timerVerImagEncoladas.SetEnabled(true);
-  }
-
-  bool queues = false;
-  std::vector<OpenCall> calls;
-};
-
 class ReceiverTest : public testing::Test {
  protected:
   ReceiverTest() { modMainStart::ResetCoreState(); }
@@ -63,26 +43,30 @@ class ReceiverTest : public testing::Test {
   }
 };
 
-TEST_F(ReceiverTest, APathOpensAsFromOutsideAtItsSavedPageAndTheFlagWaitsForTheQueue) {
+// The path opener itself takes the path: a missing one is told, and as a path from outside it
+// keeps the time of the last archive opened from outside.
+TEST_F(ReceiverTest, APathOpensAsFromOutsideAndTheFlagWaitsForTheQueue) {
   struct Case {
     const char* name;
-    bool queues;
+    bool queueWaiting;  // an earlier image still waits for the queue timer
     bool flagAfter;
   };
   const Case cases[] = {
-      {"an archive opens at once", false, false},
-      {"an image waits for the queue timer, which clears the flag", true, true},
+      {"nothing queued: the flag is cleared", false, false},
+      {"the queue timer runs: it clears the flag when it shows the image", true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RecordingOpener opener;
-    opener.queues = c.queues;
-    core::ScopedHandOffHooks use(opener);
-    tk::FormOf<frmResources>().timerVerImagEncoladas.SetEnabled(false);
+    tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
+    host.AnswerMsgBox(tk::vbOK);
+    tk::FormOf<frmResources>().timerVerImagEncoladas.SetEnabled(c.queueWaiting);
+    modMainStart::LastArchiveOpenTime = 1234;
 
-    EXPECT_EQ(ReceivePathFromInstance("/home/reader/Ñandú 1.cbz"), 0);
-    const std::vector<OpenCall> expected = {{"/home/reader/Ñandú 1.cbz", false, true, 1, 17, false, true}};
-    EXPECT_EQ(opener.calls, expected);
+    const std::string path = "/home/reader/Ñandú 1.cbz";
+    EXPECT_EQ(ReceivePathFromInstance(path), 0);
+    ASSERT_EQ(host.MsgBoxes().size(), 1u);
+    EXPECT_TRUE(host.MsgBoxes()[0].prompt.ends_with(": " + path)) << host.MsgBoxes()[0].prompt;
+    EXPECT_EQ(modMainStart::LastArchiveOpenTime, 1234);
     EXPECT_EQ(modMainStart::OpenedFromExplorer, c.flagAfter);
   }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/modEnqueueFromExplorer.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/RecordingMain.h"
@@ -60,14 +61,6 @@ TEST_F(MainWindowTest, SeamsAnswerFromTheLoadedWindow) {
   EXPECT_FALSE(form.mnuReduceMarginOnlyCb.Checked());
   EXPECT_EQ(form.CmdReduceMargin.BackColor(), plain);
 
-  SetSlot(86, "1");
-  modMainStart::AppConfig.ConfigDirty[86] = false;
-  modMainStart::AppConfig.ConfigChanged = false;
-  core.SetNormColorSettingQuietly(false);
-  EXPECT_EQ(Slot(86), "0");
-  EXPECT_FALSE(modMainStart::AppConfig.ConfigDirty[86]);
-  EXPECT_FALSE(modMainStart::AppConfig.ConfigChanged);
-
   opener.SetMainPointer(tk::vbHourglass);
   EXPECT_EQ(form.MousePointer(), tk::vbHourglass);
   EXPECT_EQ(opener.MainPointer(), tk::vbHourglass);
@@ -119,11 +112,10 @@ TEST_F(MainWindowTest, TheOpenerRunsTheWindowsCommands) {
 
 // A path handed over by a later copy reaches the path opener: a missing one is told.
 TEST_F(MainWindowTest, HandOffOpensThroughThePathOpener) {
-  mainwindow::MainWindowHandOffHooks handOff;
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
   LoadMain();
   host.AnswerMsgBox(tk::vbOK);
-  handOff.OpenPath("/no/such/comic.cbz", false, true, 1, 1, false);
+  modEnqueueFromExplorer::ReceivePathFromInstance("/no/such/comic.cbz");
   ASSERT_EQ(host.MsgBoxes().size(), 1u);
   EXPECT_EQ(host.MsgBoxes()[0].prompt, "File cannot be read: /no/such/comic.cbz");
 }
@@ -133,8 +125,6 @@ TEST_F(MainWindowTest, ThePageEngineAndThePanelAreReachedThroughTheWindow) {
   mainwindow::MainWindowTimerHooks timers;
   mainwindow::MainWindowViewerHooks viewer;
   frmMain& form = LoadMain();
-  modMainStart::CurrentPage = {3, 4};
-  EXPECT_EQ(timers.CurrentPage(), (std::array<int16_t, 2>{3, 4}));
   EXPECT_EQ(timers.PageCacheSlots().data(), viewer::PageCacheSlots.data());
   EXPECT_EQ(timers.PageCacheSlots().size(), 6u);
   EXPECT_FALSE(timers.ShowPage(1, {}));  // an empty page list

@@ -92,8 +92,7 @@ TEST_F(LeavingComicTest, OpeningAnotherPathStoresThePositionAndAsksForTheRatingO
   Open(next, 1);
   EXPECT_EQ(Positions(), key + " 4\r\n");
   EXPECT_EQ(StoredRating(comic), modSearchCache::kRatingStarted);
-  mainwindow::MainWindowHandOffHooks handOff;
-  EXPECT_EQ(handOff.GetSavedPage(comic), 4);
+  EXPECT_EQ(mainwindow::GetSavedPage(comic), 4);
 
   // Read to its end: the position goes, and the dialog asks over the main window.
   Open(comic, 5);
@@ -112,7 +111,7 @@ TEST_F(LeavingComicTest, OpeningAnotherPathStoresThePositionAndAsksForTheRatingO
   EXPECT_EQ(DropModes(form), (std::vector<int>{1, 1, 1, 1}));
   EXPECT_EQ(StoredRating(comic), 6);
   EXPECT_EQ(Positions(), "");
-  EXPECT_EQ(handOff.GetSavedPage(comic), 1);
+  EXPECT_EQ(mainwindow::GetSavedPage(comic), 1);
 }
 
 TEST_F(LeavingComicTest, NextPageAtTheEndForgetsThePositionAndAsksForTheRatingOnce) {

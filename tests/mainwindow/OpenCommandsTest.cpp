@@ -11,9 +11,7 @@
 #include <vector>
 
 #include "containers/modProcessProgress.h"
-#include "core/StartHooks.h"
 #include "core/modMainStartState.h"
-#include "mainwindow/MainWindowStartHooks.h"
 #include "mainwindow/OpenCommandsFixture.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
@@ -304,13 +302,10 @@ TEST_F(OpenCommandsTest, TheFrameAroundEachCommandsDialogOrWindow) {
   }
 }
 
-// The start (the comic manager at start) and the splash window open it through the main window.
-TEST_F(OpenCommandsTest, TheStartAndTheSplashReachTheComicManager) {
-  mainwindow::MainWindowStartHooks start;
-  core::ScopedStartHooks startInstalled{start};
-  core::CurrentStartHooks().menuSearch_Click();
+// The splash window opens it through the main window.
+TEST_F(OpenCommandsTest, TheSplashReachesTheComicManager) {
   mainwindow::MainWindowSplashHooks().menuSearch_Click();
-  EXPECT_EQ(TakeLog(), "frmSearchCb over frmMain, frmSearchCb over frmMain");
+  EXPECT_EQ(TakeLog(), "frmSearchCb over frmMain");
 }
 
 TEST_F(OpenCommandsTest, ThumbnailsRunTheBossKeyOnlyWhenItClosedThem) {

@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
-#include "core/HandOffHooks.h"
 #include "core/WindowProcHooks.h"
 #include "core/modEnqueueFromExplorer.h"
 #include "core/modEnqueueFromExplorerWindows.h"
@@ -24,6 +23,7 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/TestHost.h"
 #include "platform/toolkit/qt/QtPeers.h"
 #include "support/QtApplication.h"
 #include "viewer/modViewerState.h"
@@ -42,11 +42,6 @@ void Record(tk::Control& box, const std::string& name) {
   };
   box.DblClick = [name] { Log.push_back(name + "_DblClick"); };
 }
-
-struct RecordingOpener : core::HandOffHooks {
-  void OpenPath(const std::string& path, bool, bool, int32_t, int16_t, bool) override { paths.push_back(path); }
-  std::vector<std::string> paths;
-};
 
 // The main window's own items and scroll bar, with the zoom and page-turn commands recorded in
 // place of theirs, which do nothing yet.
@@ -234,8 +229,9 @@ TEST_F(MainWindowProcedureTest, TheCloseButtonGivesUpOurReceiverRoleAndLaterHand
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RecordingOpener opener;
-    core::ScopedHandOffHooks useOpener(opener);
+    // The path opener tells of the missing path it was handed.
+    tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
+    host.AnswerMsgBox(tk::vbOK);
     frmMain& form = ShowMain();
     const core::WindowHandle own = form.hWnd();
     const core::WindowHandle stored = c.oursStored ? own : another;
@@ -249,7 +245,8 @@ TEST_F(MainWindowProcedureTest, TheCloseButtonGivesUpOurReceiverRoleAndLaterHand
     EXPECT_EQ(hand::ReadActiveWindowHandle(), c.oursStored ? 0 : another);
     // Refused: the sender opens the path itself.
     EXPECT_FALSE(HandOver(own, "/comics/after.cbz"));
-    EXPECT_EQ(opener.paths, std::vector<std::string>{"/comics/before.cbz"});
+    ASSERT_EQ(host.MsgBoxes().size(), 1u);
+    EXPECT_TRUE(host.MsgBoxes()[0].prompt.ends_with(": /comics/before.cbz")) << host.MsgBoxes()[0].prompt;
     hand::ClearActiveWindowHandle(stored);
   }
 }

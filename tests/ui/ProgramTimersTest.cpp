@@ -77,7 +77,6 @@ class FakeTimerHooks : public ui::TimerHooks {
     shows.push_back({page, Describe(flags), clock_.Milliseconds(), cached});
     return true;
   }
-  std::array<int16_t, 2> CurrentPage() override { return current; }
   std::span<PictureCache> PageCacheSlots() override { return slots; }
   bool FirstListShown() override { return firstListShown; }
   void StoreActiveWindowHandleIfNone(core::WindowHandle window) override { stored.push_back(window); }
@@ -104,7 +103,6 @@ class FakeTimerHooks : public ui::TimerHooks {
     main_.pctWinamp.SetVisible(false);
     stripHidden.push_back(clock_.Milliseconds());
   }
-  uint32_t GetColorActivado(uint32_t color) override { return color ^ 0x303030; }
   bool GetSpotifySong(std::string& title, int16_t& state) override { return Ask("spotify", spotify, title, state); }
   bool GetWinampSong(std::string& title, int16_t& state) override { return Ask("winamp", winamp, title, state); }
   bool GetGenericPlayerTitle(std::string& title, int16_t& state) override {
@@ -115,7 +113,6 @@ class FakeTimerHooks : public ui::TimerHooks {
     wallpapers.push_back({clock_.Milliseconds(), onOpen && !onExit});
   }
 
-  std::array<int16_t, 2> current{-1, -1};
   std::array<PictureCache, 6> slots;
   bool firstListShown = true;
   bool zoomMode = false;
@@ -232,7 +229,7 @@ TEST_F(ProgramTimers, QueuedImageTickShowsWhatWasQueued) {
     hooks.broughtToFront = 0;
     opener.started.clear();
     opener.pointer = tk::vbHourglass;
-    hooks.current = c.shown;
+    modMainStart::CurrentPage = c.shown;
     hooks.firstListShown = c.firstListShown;
     modMainStart::AddingToList = c.adding;
     modMainStart::QueuedOpenPath = c.queuedPath > 0 ? pages[static_cast<size_t>(c.queuedPath - 1)] : "";
@@ -339,7 +336,7 @@ TEST_F(ProgramTimers, AChangedPageFileIsShownAgainWhenOnScreenAndOnlyDroppedOthe
                                                               PageRotation::None));
     }
     modMainStart::OpenMode = c.openMode;
-    hooks.current = c.shown;
+    modMainStart::CurrentPage = c.shown;
     hooks.shows.clear();
     PassUntil(NextTick(500));  // just after a tick of the watcher
     const int64_t changed = Now();
@@ -404,7 +401,8 @@ TEST_F(ProgramTimers, TheAsciiLibraryIsFreedSixtySecondsAfterTheViewWasSwitchedO
 }
 
 TEST_F(ProgramTimers, MusicPollLightsTheButtonsOfTheFirstPlayerThatAnswers) {
-  constexpr uint32_t kPlain = 0xC0C0C0, kLit = kPlain ^ 0x303030, kOther = 0x123456;
+  const uint32_t kPlain = 0xC0C0C0, kLit = frmResources::GetColorActivado(kPlain), kOther = 0x123456;
+  ASSERT_NE(kLit, kPlain);
   struct Case {
     const char* name;
     std::optional<Player> spotify, winamp, generic;
