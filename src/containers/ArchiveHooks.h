@@ -7,14 +7,11 @@
 
 namespace tk {
 class Form;
-class TimerControl;
 }  // namespace tk
 
-// What the archive layer needs of windows built on top of it: the main window, the slideshow
-// timer of the resource window, the slideshow switch, the comic manager's list, and what the
-// extraction reads and writes of the main window. The program
-// installs the real hooks at start; until then, and in tests that install nothing, there is no
-// main window, no timer, and nothing is cancelled.
+// What the archive layer needs of the windows above it: the main window, the slideshow switch,
+// the comic manager's list, and what the extraction reads and writes of the main window. A call
+// up, installed at start; without it there is no main window and nothing is cancelled.
 namespace containers {
 
 class ArchiveHooks {
@@ -23,8 +20,6 @@ class ArchiveHooks {
 
   // frmMain: the owner of the password dialog, and where the focus goes back after it.
   virtual tk::Form* MainWindow() { return nullptr; }
-  // frmResources.TimerAutoShow: a running slideshow pauses while the password is asked.
-  virtual tk::TimerControl* SlideshowTimer() { return nullptr; }
   // StopAutoShow: switches a running slideshow off before an extraction failure is shown.
   virtual void StopAutoShow() {}
   // The comic manager gave up the preview listing started for its row `searchIndex`: it is

@@ -1,23 +1,8 @@
 #include "containers/ProgramJobRunners.h"
 
-#include "containers/modCreateCompressedFile.h"
-#include "containers/modExtractPages.h"
 #include "printing/modPrint.h"
 
 namespace containers {
-
-void ProgramJobRunners::SaveCurrentPageToFolder(tk::ListBox& list, int16_t& first, int16_t& last) {
-  modExtractPages::SaveCurrentPageToFolder(list, first, last);
-}
-
-modProcessProgress::CreateOutcome ProgramJobRunners::CreateZipArchive(tk::ListBox& list, const std::string& path) {
-  return modCreateCompressedFile::CreateZipArchive(list, path);
-}
-
-modProcessProgress::CreateOutcome ProgramJobRunners::CreateRarArchive(tk::ListBox& list, const std::string& path,
-                                                                      const std::string& rarProgram) {
-  return modCreateCompressedFile::CreateRarArchive(list, path, rarProgram);
-}
 
 void ProgramJobRunners::PrintPages(tk::ListBox& list, int16_t& first, int16_t& last, int16_t& copies,
                                    int16_t& portrait, int16_t& centred, int16_t& zoom, int16_t onlyEven,

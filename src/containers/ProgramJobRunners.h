@@ -2,15 +2,12 @@
 
 #include "containers/modProcessProgress.h"
 
-// What the program's deferred jobs run: extraction, creation and printing.
+// The printing of the program's deferred jobs, above the job store; extraction and creation are
+// the store's own defaults.
 namespace containers {
 
 class ProgramJobRunners : public modProcessProgress::JobRunners {
  public:
-  void SaveCurrentPageToFolder(tk::ListBox& list, int16_t& first, int16_t& last) override;
-  modProcessProgress::CreateOutcome CreateZipArchive(tk::ListBox& list, const std::string& path) override;
-  modProcessProgress::CreateOutcome CreateRarArchive(tk::ListBox& list, const std::string& path,
-                                                     const std::string& rarProgram) override;
   void PrintPages(tk::ListBox& list, int16_t& first, int16_t& last, int16_t& copies, int16_t& portrait,
                   int16_t& centred, int16_t& zoom, int16_t onlyEven, int16_t onlyOdd, int16_t doublePages) override;
 };

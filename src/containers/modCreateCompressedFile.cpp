@@ -8,6 +8,7 @@
 #include "containers/RarWriter.h"
 #include "containers/ZipProgramMessages.h"
 #include "containers/frmProgressCreateCb.h"
+#include "containers/PageNameOrder.h"
 #include "containers/modCreatedSideFiles.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -20,7 +21,6 @@
 #include "platform/TextEncoding.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/EventLoop.h"
-#include "platform/toolkit/ListItems.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerWaits.h"
 
@@ -167,7 +167,7 @@ std::optional<PageFile> ObtainPage(const Run& run, const std::string& page, cons
 
 CreateOutcome AddPages(Run& run) {
   const int32_t count = run.list.ListCount();
-  const bool numbered = !CurrentCreationHooks().IsFilesInListSorted(run.list);
+  const bool numbered = !containers::IsFilesInListSorted(run.list);
   for (int32_t i = 0; i < count; ++i) {
     const std::string page = run.list.List(i);
     modMainStart::TempFolderReady();
@@ -205,14 +205,6 @@ CreateOutcome Finish(Run& run, const std::string& archivePath) {
 int16_t CreationHooks::SaveImageConverted(tk::PictureBox& box, const std::string& path, const std::string& source,
                                           bool skipOrientation, int16_t format) {
   return modSaveGDIProperties::SaveImageConverted(box, path, source, skipOrientation, format);
-}
-
-bool CreationHooks::IsFilesInListSorted(const tk::ListBox& list) {
-  for (int32_t i = 1; i < list.ListCount(); ++i) {
-    const std::string previous = LastLevel(list.List(i - 1)), name = LastLevel(list.List(i));
-    if (previous == name || tk::CompareListText(previous, name) > 0) return false;
-  }
-  return true;
 }
 
 bool ImprovePages(const std::string& container) {

@@ -22,8 +22,8 @@ namespace modCreateCompressedFile {
 
 using modProcessProgress::CreateOutcome;
 
-// What the creator reaches of other parts: the saver, and the sort test of the main window's open
-// commands. Tests install fakes.
+// The saver of converted pages; tests put a writer of marked files in its place, as their pages
+// are stand-ins no picture encoder takes.
 class CreationHooks {
  public:
   virtual ~CreationHooks() = default;
@@ -31,9 +31,6 @@ class CreationHooks {
   // `path` in `format`; 0 when saved.
   virtual int16_t SaveImageConverted(tk::PictureBox& box, const std::string& path, const std::string& source,
                                      bool skipOrientation, int16_t format);
-  // frmMain.IsFilesInListSorted: the pages' file names stand in the list's sorted order and no two
-  // are the same. The main window answers it; without one the same rule is applied here.
-  virtual bool IsFilesInListSorted(const tk::ListBox& list);
 };
 
 inline CreationHooks& CurrentCreationHooks() {

@@ -16,6 +16,7 @@
 #include "core/modPUC.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/TimerControl.h"
+#include "ui/frmResources.h"
 
 namespace modPasswords {
 namespace {
@@ -98,11 +99,12 @@ void AskArchivePassword(const std::string& archivePath) {
   containers::ArchiveHooks& hooks = containers::CurrentArchiveHooks();
   frmPasswordInput& dialog = tk::FormOf<frmPasswordInput>();
   dialog.SetCaption(modManageFiles::GetFileName(archivePath));
-  tk::TimerControl* slideshow = hooks.SlideshowTimer();
-  const bool pause = slideshow != nullptr && slideshow->Enabled();
-  if (pause) slideshow->SetEnabled(false);
+  // A running slideshow pauses while the password is asked.
+  tk::TimerControl& slideshow = tk::FormOf<frmResources>().TimerAutoShow;
+  const bool pause = slideshow.Enabled();
+  if (pause) slideshow.SetEnabled(false);
   dialog.Show(tk::vbModal, hooks.MainWindow());
-  if (pause) slideshow->SetEnabled(true);
+  if (pause) slideshow.SetEnabled(true);
   tk::Form* main = hooks.MainWindow();
   if (!modMainStart::WorkerMode && main != nullptr) main->SetFocus();
 }

@@ -1,10 +1,24 @@
 #include "containers/modProcessProgress.h"
 
+#include "containers/modCreateCompressedFile.h"
+#include "containers/modExtractPages.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "platform/Files.h"
 
 namespace modProcessProgress {
+
+void JobRunners::SaveCurrentPageToFolder(tk::ListBox& list, int16_t& first, int16_t& last) {
+  modExtractPages::SaveCurrentPageToFolder(list, first, last);
+}
+
+CreateOutcome JobRunners::CreateZipArchive(tk::ListBox& list, const std::string& path) {
+  return modCreateCompressedFile::CreateZipArchive(list, path);
+}
+
+CreateOutcome JobRunners::CreateRarArchive(tk::ListBox& list, const std::string& path, const std::string& rarProgram) {
+  return modCreateCompressedFile::CreateRarArchive(list, path, rarProgram);
+}
 
 tk::ListBox* JobList = nullptr;
 bool ExtractJobPending = false;

@@ -18,8 +18,9 @@ namespace modProcessProgress {
 // What the creation of an archive came to.
 enum class CreateOutcome { Built, Failed, Cancelled };
 
-// What does the jobs' work: the extraction, creation and printing commands install theirs, tests
-// install fakes. Until then nothing is extracted, built or printed.
+// What does the jobs' work. Extracting and creating are the program's own by default; printing
+// sits above them and is installed at start, without it nothing is printed. Tests put fakes in
+// their place to drive the progress windows without pages, the rar program or a printer.
 class JobRunners {
  public:
   virtual ~JobRunners() = default;
@@ -27,16 +28,11 @@ class JobRunners {
   // Writes pages first to last of the list into the extraction folder, driving frmProgressExtract
   // (IniciarProgreso, AumentarProgreso, FinalizarProgreso) and stopping when its
   // m_bExtraccionCancelada is set.
-  virtual void SaveCurrentPageToFolder(tk::ListBox& /*list*/, int16_t& /*first*/, int16_t& /*last*/) {}
+  virtual void SaveCurrentPageToFolder(tk::ListBox& list, int16_t& first, int16_t& last);
   // Build a ZIP or RAR comic archive of the list's pages at `path`, driving frmProgressCreateCb
   // and stopping when its m_bCreacionCancelada is set. Built only for a complete archive.
-  virtual CreateOutcome CreateZipArchive(tk::ListBox& /*list*/, const std::string& /*path*/) {
-    return CreateOutcome::Failed;
-  }
-  virtual CreateOutcome CreateRarArchive(tk::ListBox& /*list*/, const std::string& /*path*/,
-                                         const std::string& /*rarProgram*/) {
-    return CreateOutcome::Failed;
-  }
+  virtual CreateOutcome CreateZipArchive(tk::ListBox& list, const std::string& path);
+  virtual CreateOutcome CreateRarArchive(tk::ListBox& list, const std::string& path, const std::string& rarProgram);
   // Prints the pages, driving frmProgressPrint and stopping when its m_bImpresionCancelada is set.
   virtual void PrintPages(tk::ListBox& /*list*/, int16_t& /*first*/, int16_t& /*last*/, int16_t& /*copies*/,
                           int16_t& /*portrait*/, int16_t& /*centred*/, int16_t& /*zoom*/, int16_t /*onlyEven*/,

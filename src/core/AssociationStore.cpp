@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "core/modFileAssoc.h"
+
 namespace core {
 
 int32_t AssociationVersionOf(const std::string& progId, bool claimForeign) {
@@ -19,6 +21,16 @@ int32_t AssociationVersionOf(const std::string& progId, bool claimForeign) {
     if (version > std::numeric_limits<int32_t>::max()) return foreign;
   }
   return static_cast<int32_t>(version);
+}
+
+int32_t AssociationStore::GetAssociationVersion(const std::string& extension, bool claimForeign) {
+  return modFileAssoc::GetAssociationVersion(extension, claimForeign);
+}
+
+void AssociationStore::RegisterFileExtension(const std::string& extension, const std::string& programFolder,
+                                             const std::string& programName, const std::string& progId,
+                                             const std::string& description, const std::string& iconFile) {
+  modFileAssoc::RegisterFileExtension(extension, programFolder, programName, progId, description, iconFile);
 }
 
 }  // namespace core

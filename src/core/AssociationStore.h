@@ -6,9 +6,8 @@
 #include "core/HookSlot.h"
 
 // Where the file associations live: which program opens an extension's files, and making this
-// program their opener. The program installs the desktop's store; until then, and in tests that
-// install nothing, every extension reads as another program's unclaimed one and registering
-// does nothing, so the settings writer's renewal finds nothing to renew.
+// program their opener. The default is the desktop's own store (modFileAssoc); tests put a
+// store in memory in its place, so they never change the desktop's associations.
 namespace core {
 
 // The version of an association that is another program's (or none) and not to be claimed.
@@ -20,15 +19,13 @@ class AssociationStore {
 
   // GetAssociationVersion: the build number of this program's association of `extension`
   // (without its dot), as AssociationVersionOf reads it from the registered ProgID.
-  virtual int32_t GetAssociationVersion(const std::string& /*extension*/, bool /*claimForeign*/) {
-    return kUnclaimedAssociation;
-  }
+  virtual int32_t GetAssociationVersion(const std::string& extension, bool claimForeign);
   // RegisterFileExtension: makes the program (programFolder, programName without extension) the
   // opener of `extension` under `progId`, with `description` and `iconFile` ("" for none). A
   // registration that fails leaves the extension as it was and reports nothing.
-  virtual void RegisterFileExtension(const std::string& /*extension*/, const std::string& /*programFolder*/,
-                                     const std::string& /*programName*/, const std::string& /*progId*/,
-                                     const std::string& /*description*/, const std::string& /*iconFile*/) {}
+  virtual void RegisterFileExtension(const std::string& extension, const std::string& programFolder,
+                                     const std::string& programName, const std::string& progId,
+                                     const std::string& description, const std::string& iconFile);
 };
 
 // The version a registered ProgID stands for ("" when none is registered): every digit after
@@ -37,7 +34,7 @@ class AssociationStore {
 // 0 when claimForeign is set and kUnclaimedAssociation otherwise.
 int32_t AssociationVersionOf(const std::string& progId, bool claimForeign);
 
-// The store in force; the program installs its own with HookSlot<AssociationStore>::Install.
+// The store in force.
 inline AssociationStore& CurrentAssociationStore() {
   return HookSlot<AssociationStore>::Current();
 }

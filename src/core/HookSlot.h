@@ -1,8 +1,8 @@
 #pragma once
 
-// The slot of one kind of hooks: what a part of the program calls to reach parts built on top of
-// it. The program installs the real hooks at start; until then, and in tests that install none,
-// a default-made Hooks object answers.
+// The slot of one kind of hooks, the one idiom of a seam: a call up to a layer above (installed at
+// start), or an outside effect a test replaces. A default-made Hooks object answers until one is
+// installed; where the real behaviour sits at or below the seam, that default is the real one.
 namespace core {
 
 template <class Hooks>

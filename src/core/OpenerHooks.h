@@ -5,10 +5,10 @@
 
 #include "core/HookSlot.h"
 
-// What opening a document needs from the parts of the program built on top of the core: the
-// main window, the page engine and the comic manager. The program installs the real hooks when
-// those parts exist; until then, and in tests that install nothing, every hook does nothing and
-// answers as a main window that is not in full screen and shows the default pointer.
+// What opening a document tells and asks of the layers above its callers (the core, the resource
+// window's timers, the PDF and video dialogs): the main window, the page engine and the comic
+// manager. A call up, installed at start; without it every hook does nothing and answers as a
+// main window that is not in full screen and shows the default pointer.
 namespace core {
 
 class OpenerHooks {
@@ -46,8 +46,6 @@ class OpenerHooks {
 
   // The page engine: starts viewing the new page list as a new document at a page.
   virtual void StartViewingList(int16_t /*startPage*/, bool /*skipReadAhead*/) {}
-  // A page was inserted before `fromPage`: the cached pages from there on move up by one.
-  virtual void ShiftCachedPageNumbers(int16_t /*fromPage*/) {}
 
   // The comic manager, before the open document is replaced: the reading position of the comic
   // being left, then its rating.

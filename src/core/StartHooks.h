@@ -2,10 +2,9 @@
 
 #include "core/HookSlot.h"
 
-// What the start and its closing reminder need of parts built on top of the core: the splash
-// window, the comic manager, and the main window's new-version item and its unloading. The program
-// installs the real hooks at start; until then, and in tests that install nothing, there is no
-// splash and the main window is untouched.
+// What the start and its closing reminder need of the windows: the splash window, the main
+// window's new-version item and its unloading, and the first-run settings. A call up to the
+// windows, installed at start; without it there is no splash and the main window is untouched.
 namespace core {
 
 class StartHooks {

@@ -3,9 +3,9 @@
 #include "core/HookSlot.h"
 
 // What the main window's procedure and the wheel reach of the main window (frmMain): the page
-// box's mouse handlers, the page-turn, zoom and slideshow items, and the vertical scroll bar. The
-// main window installs the real hooks; until then, and in tests that install nothing, every item
-// is disabled and unchecked, the scroll bar stands at 0 of 0..0 and nothing runs.
+// box's mouse handlers, the page-turn, zoom and slideshow items, and the vertical scroll bar. A
+// call up to the window, installed at start; without it every item is disabled and unchecked,
+// the scroll bar stands at 0 of 0..0 and nothing runs.
 namespace core {
 
 // The items of frmMain whose state is read and whose Click handler is run.

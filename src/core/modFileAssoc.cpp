@@ -169,19 +169,4 @@ std::string RegQueryDefaultValue(const std::string& key, uint32_t root) {
   return RegQueryStringValue(root, key, "", "");
 }
 
-int32_t DesktopAssociationStore::GetAssociationVersion(const std::string& extension, bool claimForeign) {
-  return modFileAssoc::GetAssociationVersion(extension, claimForeign);
-}
-
-void DesktopAssociationStore::RegisterFileExtension(const std::string& extension, const std::string& programFolder,
-                                                    const std::string& programName, const std::string& progId,
-                                                    const std::string& description, const std::string& iconFile) {
-  modFileAssoc::RegisterFileExtension(extension, programFolder, programName, progId, description, iconFile);
-}
-
-void InstallAssociationStore() {
-  static DesktopAssociationStore store;
-  core::HookSlot<core::AssociationStore>::Install(&store);
-}
-
 }  // namespace modFileAssoc

@@ -52,14 +52,5 @@ std::string RegQueryStringValue(uint32_t root, const std::string& key, const std
 // The same default values; "" for anything else.
 std::string RegQueryDefaultValue(const std::string& key, uint32_t root = HKEY_CLASSES_ROOT);
 
-// The desktop's associations behind the settings writer's renewal; the start installs it.
-class DesktopAssociationStore : public core::AssociationStore {
- public:
-  int32_t GetAssociationVersion(const std::string& extension, bool claimForeign) override;
-  void RegisterFileExtension(const std::string& extension, const std::string& programFolder,
-                             const std::string& programName, const std::string& progId, const std::string& description,
-                             const std::string& iconFile) override;
-};
-void InstallAssociationStore();
 
 }  // namespace modFileAssoc

@@ -15,7 +15,6 @@
 #include "core/modConfig.h"
 #include "core/modConfigValidation.h"
 #include "core/modEnqueueFromExplorer.h"
-#include "core/modFileAssoc.h"
 #include "core/modMainStartCommandLine.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
@@ -74,7 +73,6 @@ void InstallProgramHooks() {
   slideshow::InstallTransitionEffects();
   slideshow::InstallPresentationPreview();
   containers::InstallProgramJobRunners();
-  modFileAssoc::InstallAssociationStore();
 }
 
 // Hands the paths, in order, to the running copy whose handle is stored; how many it took. A

@@ -13,6 +13,7 @@
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
 #include "viewer/ViewerHooks.h"
+#include "viewer/modPageCache.h"
 
 namespace modMainStart {
 namespace {
@@ -31,7 +32,7 @@ void PutIntoList(const std::string& path) {
     return;
   }
   const int16_t shown = CurrentPage[1] != -1 ? CurrentPage[1] : CurrentPage[0];
-  core::CurrentOpenerHooks().ShiftCachedPageNumbers(static_cast<int16_t>(shown + 1));
+  viewer::ShiftCachedPageNumbers(static_cast<int16_t>(shown + 1));
   FileList().AddItem(path, std::clamp<int32_t>(shown, 0, FileList().ListCount()));
 }
 

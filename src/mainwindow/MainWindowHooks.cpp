@@ -174,10 +174,6 @@ bool MainWindowOpenerHooks::IsAutoShowChecked() {
   return main != nullptr && main->menuAutoShow.Checked();
 }
 
-void MainWindowOpenerHooks::ShiftCachedPageNumbers(int16_t fromPage) {
-  viewer::ShiftCachedPageNumbers(fromPage);
-}
-
 void MainWindowOpenerHooks::menuAutoShow_Click() {
   if (frmMain* main = LoadedMainWindow()) main->menuAutoShow_Click();
 }
@@ -200,10 +196,6 @@ tk::Form* MainWindowArchiveHooks::MainWindow() {
 
 void MainWindowArchiveHooks::StopAutoShow() {
   modEnqueueFromExplorer::StopAutoShow();
-}
-
-tk::TimerControl* MainWindowArchiveHooks::SlideshowTimer() {
-  return &tk::FormOf<frmResources>().TimerAutoShow;
 }
 
 bool MainWindowArchiveHooks::PreviewListingAbandoned(int32_t searchIndex) {
@@ -567,11 +559,6 @@ void MainWindowSlideshowHooks::SaltoDeLinea() {
   if (frmMain* main = LoadedMainWindow()) main->SaltoDeLinea();
 }
 
-bool MainWindowCreationHooks::IsFilesInListSorted(const tk::ListBox& list) {
-  if (frmMain* main = LoadedMainWindow()) return main->IsFilesInListSorted(list);
-  return CreationHooks::IsFilesInListSorted(list);
-}
-
 void MainWindowScreenStyleHooks::UpdateCustomizedConf(int16_t NewType, bool ChangeBackColour) {
   if (frmMain* main = LoadedMainWindow()) main->UpdateCustomizedConf(NewType, ChangeBackColour);
 }
@@ -595,7 +582,6 @@ void InstallMainWindowHooks() {
   static MainWindowManagerHooks comicManager;
   static MainWindowLookHooks look;
   static MainWindowSlideshowHooks slideshow;
-  static MainWindowCreationHooks creation;
   static MainWindowScreenStyleHooks screenStyle;
   core::HookSlot<core::CoreHooks>::Install(&core);
   core::HookSlot<core::HandOffHooks>::Install(&handOff);
@@ -608,7 +594,6 @@ void InstallMainWindowHooks() {
   core::HookSlot<manager::ManagerHooks>::Install(&comicManager);
   core::HookSlot<ui::LookHooks>::Install(&look);
   core::HookSlot<slideshow::SlideshowHooks>::Install(&slideshow);
-  core::HookSlot<modCreateCompressedFile::CreationHooks>::Install(&creation);
   core::HookSlot<ui::ScreenStyleHooks>::Install(&screenStyle);
 }
 

@@ -7,7 +7,6 @@
 #include "core/CoreHooks.h"
 #include "core/HandOffHooks.h"
 #include "core/OpenerHooks.h"
-#include "core/ToolkitCoreHooks.h"
 #include "core/WindowProcHooks.h"
 #include "manager/ManagerHooks.h"
 #include "slideshow/SlideshowHooks.h"
@@ -25,7 +24,7 @@ namespace mainwindow {
 // The loaded main window, or nullptr.
 frmMain* LoadedMainWindow();
 
-class MainWindowCoreHooks : public core::ToolkitCoreHooks {
+class MainWindowCoreHooks : public core::CoreHooks {
  public:
   bool IsAlwaysOnTopChecked() override;
   core::WindowHandle MainWindow() override;
@@ -60,8 +59,6 @@ class MainWindowOpenerHooks : public core::OpenerHooks {
   void menuVerAmbos_Click() override;
   void EnableAutoShowInterval(bool enabled) override;
   bool IsAutoShowChecked() override;
-  // The page engine's renumbering of the cached pages.
-  void ShiftCachedPageNumbers(int16_t fromPage) override;
   void menuAutoShow_Click() override;
   // The page engine starts viewing the new list.
   void StartViewingList(int16_t startPage, bool skipReadAhead) override;
@@ -74,7 +71,6 @@ class MainWindowArchiveHooks : public containers::ArchiveHooks {
  public:
   tk::Form* MainWindow() override;
   void StopAutoShow() override;
-  tk::TimerControl* SlideshowTimer() override;
   // The comic manager's own test.
   bool PreviewListingAbandoned(int32_t searchIndex) override;
   bool ShowsLastFolder() override;
@@ -205,12 +201,6 @@ class MainWindowSlideshowHooks : public slideshow::SlideshowHooks {
   bool IsAutoShowChecked() override;
   void MenuSiguiente_Click() override;
   void SaltoDeLinea() override;
-};
-
-// The archive creator's question whether the pages are in name order.
-class MainWindowCreationHooks : public modCreateCompressedFile::CreationHooks {
- public:
-  bool IsFilesInListSorted(const tk::ListBox& list) override;
 };
 
 // The screen-style dialog restyles the main window and ticks its two automatic-background items.

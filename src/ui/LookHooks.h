@@ -4,10 +4,9 @@
 
 #include "core/HookSlot.h"
 
-// What the modal guard needs of parts built later: the hand-off's stored receiver (one running
-// copy of the program) and the main window's slideshow command. The program installs the real
-// hooks when those parts exist; until then, and in tests that install nothing, no receiver is
-// stored and the slideshow command does nothing.
+// What the modal guard needs of the layers above it: the hand-off's stored receiver (one running
+// copy of the program) and the main window's slideshow command. A call up, installed at start;
+// without it no receiver is stored and the slideshow command does nothing.
 namespace ui {
 
 class LookHooks {

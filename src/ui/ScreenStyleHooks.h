@@ -5,8 +5,8 @@
 #include "core/HookSlot.h"
 
 // What the screen-style dialog needs of the main window: its restyling, and its two
-// automatic-back-colour menu items (on the menu bar and in the pop-up menu). The main window
-// installs the real hooks; until then, and in tests that install nothing, nothing is restyled.
+// automatic-back-colour menu items (on the menu bar and in the pop-up menu). A call up to the
+// window, installed at start; without it nothing is restyled.
 // The custom style's grey-text and highlight colours are the shared CustomMenuColours, which the
 // restyling computes.
 namespace ui {

@@ -2,10 +2,10 @@
 
 #include "core/HookSlot.h"
 
-// What the splash window reaches of parts built on top of it: the main window, which it brings up
-// behind itself and hands over to, the comic manager, and the start's closing steps, which run
-// after the splash instead of after the main window's showing. The program installs the real
-// hooks; until then, and in tests that install nothing, each does nothing.
+// What the splash window reaches above it: the main window, which it brings up behind itself and
+// hands over to (the comic manager opens through it), and the start's closing steps, which run
+// after the splash instead of after the main window's showing. A call up, installed at start;
+// without it each does nothing.
 namespace ui {
 
 class SplashHooks {
@@ -17,7 +17,7 @@ class SplashHooks {
   virtual void ShowMainWindow() {}
   virtual void SetMainWindowEnabled(bool /*enabled*/) {}
   virtual void FocusMainWindow() {}
-  // frmMain.menuSearch_Click: opens the comic manager.
+  // frmMain.menuSearch_Click: opens the comic manager over the main window.
   virtual void menuSearch_Click() {}
 
   // --- The start's closing steps, in this order ---

@@ -15,11 +15,11 @@ class Control;
 class Label;
 }  // namespace tk
 
-// What the resource window's timers reach of parts of the program built on top of it: the page
-// engine, the hand-off between instances, the main window, the music players, the ASCII-art
-// library and the wallpaper. The program installs the real hooks as those parts exist; until
-// then, and in tests that install nothing, nothing is shown, no control of the main window
-// exists, no player runs and there is nothing to free or to set.
+// What the resource window's timers reach of the layers above it when they tick: the page
+// engine, the hand-off between instances, the main window, the music players (outside
+// programs), the ASCII-art library and the wallpaper. A call up, installed at start; without it
+// nothing is shown, no control of the main window exists, no player runs and there is nothing to
+// free or to set.
 namespace ui {
 
 // The switches of ShowPage that the timers use; those not set are off.

@@ -8,10 +8,7 @@
 
 namespace archivetest {
 
-frmHolder::frmHolder() : Form("frmHolder") {
-  TimerAutoShow.SetInterval(100);
-  TimerAutoShow.SetEnabled(false);
-}
+frmHolder::frmHolder() : Form("frmHolder") {}
 
 ArchiveTest::ArchiveTest() : folder(pmtest::FreshFolder("arc")), holder(tk::FormOf<frmHolder>()) {
   modMainStart::ResetCoreState();

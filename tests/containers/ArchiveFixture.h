@@ -21,7 +21,6 @@ class frmHolder : public tk::Form {
   frmHolder();
   tk::ListBox ListInputAux{this, "ListInputAux"};
   tk::ListBox ListPreview{this, "ListPreview"};
-  tk::TimerControl TimerAutoShow{this, "TimerAutoShow"};
 };
 
 // Hooks that hand out the holder window and record what the archive layer asks.
@@ -32,7 +31,6 @@ struct RecordingArchiveHooks : containers::ArchiveHooks {
   int previewChecks = 0;
   std::function<void()> duringListing;  // runs once, as an event would while the listing pumps events
   tk::Form* MainWindow() override { return main; }
-  tk::TimerControl* SlideshowTimer() override { return main ? &main->TimerAutoShow : nullptr; }
   void StopAutoShow() override { ++stopAutoShowCalls; }
   bool PreviewListingAbandoned(int32_t) override {
     if (auto run = std::exchange(duringListing, nullptr)) run();

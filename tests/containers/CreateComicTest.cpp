@@ -18,7 +18,7 @@
 #include "RarFixture.h"
 #include "ZipTestSupport.h"
 #include "containers/CZip.h"
-#include "containers/ProgramJobRunners.h"
+#include "containers/PageNameOrder.h"
 #include "containers/ZipWriter.h"
 #include "containers/frmProgressCreateCb.h"
 #include "containers/modProcessProgress.h"
@@ -182,8 +182,6 @@ class CreateComicTest : public ArchiveTest {
   modCreateCompressedFile::ScopedCreationHooks scopedSaver{saver};
   FakeExtractors extractors;
   imaging::ScopedPageExtractors scopedExtractors{extractors};
-  containers::ProgramJobRunners runners;
-  jobs::ScopedJobRunners scopedRunners{runners};
 };
 
 // --- Names ---
@@ -233,7 +231,7 @@ TEST_F(CreateComicTest, PagesOutOfNameOrderAreNumberedInListOrder) {
     SCOPED_TRACE(c.name);
     holder.ListInputAux.Clear();
     for (const std::string& page : c.pages) holder.ListInputAux.AddItem(page);
-    EXPECT_EQ(modCreateCompressedFile::CurrentCreationHooks().IsFilesInListSorted(holder.ListInputAux), !c.numbered);
+    EXPECT_EQ(containers::IsFilesInListSorted(holder.ListInputAux), !c.numbered);
   }
 
   Texts names, expected;

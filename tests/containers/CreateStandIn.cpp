@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "containers/ProgramJobRunners.h"
 #include "containers/modProcessProgress.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -41,7 +40,6 @@ int main(int argc, char** argv) {
   tk::ListBox& list = tk::FormOf<frmPages>().List;
   for (const std::string& page : pages) list.AddItem(page);
 
-  containers::InstallProgramJobRunners();
   modProcessProgress::SetCreateCbJob(list, argv[2], argv[3], true, "");
   const bool replaced = modProcessProgress::RunCreateCbJob();
   tk::DestroyAllForms();

@@ -18,7 +18,6 @@
 #include "RarFixture.h"
 #include "ZipTestSupport.h"
 #include "containers/DocumentReaders.h"
-#include "containers/ProgramJobRunners.h"
 #include "containers/frmProgressExtract.h"
 #include "containers/modProcessProgress.h"
 #include "core/CoreHooks.h"
@@ -202,8 +201,6 @@ class ExtractPagesTest : public ArchiveTest {
 
   frmResources& resources;
   std::string destination;
-  containers::ProgramJobRunners runners;
-  jobs::ScopedJobRunners runnersInstalled{runners};
   RecordingOpener opener;
   core::ScopedOpenerHooks openerInstalled{opener};
   MarkingLoader loader;

@@ -256,14 +256,17 @@ TEST_F(PasswordTest, CapsLockWarningFollowsTheKey) {
 }
 
 TEST_F(PasswordTest, ARunningSlideshowPausesWhileTheDialogIsOpen) {
-  holder.TimerAutoShow.SetEnabled(true);
-  host.OnModal<frmPasswordInput>([this](frmPasswordInput& dialog) {
-    EXPECT_FALSE(holder.TimerAutoShow.Enabled());
+  tk::TimerControl& slideshow = tk::FormOf<frmResources>().TimerAutoShow;
+  slideshow.SetInterval(100);
+  slideshow.SetEnabled(true);
+  host.OnModal<frmPasswordInput>([this, &slideshow](frmPasswordInput& dialog) {
+    EXPECT_FALSE(slideshow.Enabled());
     EXPECT_EQ(dialog.Owner(), &holder);
     dialog.cmdCancelar.SetValue(true);
   });
   modPasswords::AskArchivePassword(archive);
-  EXPECT_TRUE(holder.TimerAutoShow.Enabled());
+  EXPECT_TRUE(slideshow.Enabled());
+  slideshow.SetEnabled(false);
 }
 
 TEST_F(PasswordTest, ThePromptFlashesTheMainWindowAndFollowsAlwaysOnTop) {

@@ -15,6 +15,7 @@
 #include "platform/toolkit/Forms.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
+#include "viewer/modPageCache.h"
 
 namespace openertest {
 namespace {
@@ -206,11 +207,17 @@ TEST_F(OpenPathTest, AddingToListInsertsAfterTheShownPage) {
   const Texts pictures = {File("1.jpg", ""), File("2.jpg", ""), File("3.jpg", ""), File("4.jpg", "")};
   const std::string added = File("new.jpg", "");
   OpenImageList(pictures, 3);
+  // The cached pages from the new one on move up by one.
+  viewer::PageCacheSlots[0].mPagNumber = 3;
+  viewer::PageCacheSlots[1].mPagNumber = 4;
   modMainStart::AddingToList = true;
   OpenPath(added, false, false, kLast, 1, false);
   EXPECT_EQ(Pages(), (Texts{pictures[0], pictures[1], pictures[2], added, pictures[3]}));
-  EXPECT_EQ(hooks.calls, (Texts{"save position", "rating", "shift 4", "list panel", "list panel filled",
-                                "caption (LOADING)", "show 4", "front", "recent " + added}));
+  EXPECT_EQ(viewer::PageCacheSlots[0].mPagNumber, 3);
+  EXPECT_EQ(viewer::PageCacheSlots[1].mPagNumber, 5);
+  viewer::PageCacheSlots[0].mPagNumber = viewer::PageCacheSlots[1].mPagNumber = -1;
+  EXPECT_EQ(hooks.calls, (Texts{"save position", "rating", "list panel", "list panel filled", "caption (LOADING)",
+                                "show 4", "front", "recent " + added}));
 }
 
 TEST_F(OpenPathTest, AFullListDropsItsLastEntryFirst) {

@@ -68,7 +68,6 @@ struct Recorder : core::OpenerHooks, ui::TimerHooks, viewer::ViewerHooks, core::
     Log(autoShow ? "slideshow on" : "slideshow off");
   }
   void StartViewingList(int16_t page, bool skipReadAhead) override;
-  void ShiftCachedPageNumbers(int16_t fromPage) override { Log("shift " + std::to_string(fromPage)); }
   void SavePagePosition() override { Log("save position"); }
   void CheckAskRating() override { Log("rating"); }
 

@@ -9,7 +9,6 @@
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/MainWindowStartHooks.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "manager/StoreFiles.h"
 #include "manager/frmSearchCb.h"
@@ -64,10 +63,10 @@ TEST_F(ComicManagerCommandTest, TheChosenComicOpensAtItsRememberedPageAndCancelO
   EXPECT_EQ(form.m_sOpenFileSearched, comic);
   EXPECT_EQ(opened, std::vector<std::string>{comic + " at 4"});
 
-  // The start's seam reaches the same command; a cancelled manager opens nothing.
+  // The splash's seam reaches the same command; a cancelled manager opens nothing.
   host.OnModal<frmSearchCb>([](frmSearchCb& manager) { manager.cmdCancelar.SetValue(true); });
-  mainwindow::MainWindowStartHooks start;
-  start.menuSearch_Click();
+  mainwindow::MainWindowSplashHooks splash;
+  splash.menuSearch_Click();
   EXPECT_EQ(form.m_sOpenFileSearched, "");
   EXPECT_EQ(opened.size(), 1u);
 }

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "containers/ProgramJobRunners.h"
 #include "containers/frmFileInfo.h"
 #include "containers/frmProgressCreateCb.h"
 #include "containers/modProcessProgress.h"
@@ -357,8 +356,6 @@ TEST_F(CreateExtractTest, ACbrIsMadeByTheRarFoundOrByTheOwnWriterUnlessItNeedsAP
 // The whole road with the program's own writers: the new archive takes the chosen name only
 // when it is whole, and nothing is left under the temporary name.
 TEST_F(CreateExtractTest, TheMadeArchiveTakesTheChosenNameAndNoTemporaryFileIsLeft) {
-  containers::ProgramJobRunners runners;
-  modProcessProgress::ScopedJobRunners runnersInstalled{runners};
   const std::string pages = pmtest::FreshFolder("pages"), out = pmtest::FreshFolder("out");
   modMainStart::OpenMode = kImages;
   modMainStart::IFileList& list = modMainStart::FileList();

@@ -92,8 +92,6 @@ TEST_F(MainWindowTest, SeamsAnswerFromTheLoadedWindow) {
   form.SetWindowState(tk::vbNormal);
   opener.RestoreMinimizedMainWindow();
   EXPECT_EQ(form.WindowState(), tk::vbNormal);
-
-  EXPECT_EQ(archive.SlideshowTimer(), &tk::FormOf<frmResources>().TimerAutoShow);
 }
 
 // The commands a presentation's start switches are the window's own.

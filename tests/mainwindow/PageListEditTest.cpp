@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "core/OpenerHooks.h"
-#include "core/ToolkitCoreHooks.h"
 #include "core/modEnqueueFromExplorer.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
@@ -174,11 +173,7 @@ TEST_F(PageListEditTest, ThePopupsRemoveTakesTheRowItOpenedOn) {
 }
 
 // The question is the core's own Yes/No box, answered by the test host.
-class PageListDeleteTest : public PageListEditTest {
- protected:
-  core::ToolkitCoreHooks question;
-  core::HookSlot<core::CoreHooks>::Scoped useQuestion{question};
-};
+class PageListDeleteTest : public PageListEditTest {};
 
 TEST_F(PageListDeleteTest, YesDeletesTheFileAndRemovesItsLineAndNoLeavesBoth) {
   Open(4, 2, false);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "ManagerFixture.h"
-#include "core/ToolkitCoreHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "manager/ManagerSlots.h"
@@ -148,8 +147,6 @@ TEST_F(ManagerFilesTest, TheOpenArchiveAndItsBookmarksFollowARename) {
 // Three comics a, b, c; one of them deleted after Yes. The selection stays on the same place, or
 // goes to the line before for the last one, and the preview takes the comic now selected.
 TEST_F(ManagerFilesTest, DeletingAfterYesClosesTheGapAndSelectsTheNextComic) {
-  core::ToolkitCoreHooks shell;
-  core::ScopedCoreHooks useShell{shell};
   const struct Case {
     const char* name;
     Texts comics;
@@ -194,8 +191,6 @@ TEST_F(ManagerFilesTest, DeletingAfterYesClosesTheGapAndSelectsTheNextComic) {
 }
 
 TEST_F(ManagerFilesTest, NoOrAFolderInTheComicsPlaceDeletesNothing) {
-  core::ToolkitCoreHooks shell;
-  core::ScopedCoreHooks useShell{shell};
   const std::vector<std::string> paths = Comics({"a.cbz", "b.cbz"});
   frmSearchCb& window = Loaded();
   window.listVisible.SetListIndex(0);

@@ -1,11 +1,11 @@
-// The core's hooks that the toolkit answers, and window handles as the hand-off stores them.
+// The core's hooks that the desktop answers by default, and window handles as the hand-off stores them.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
-#include "core/ToolkitCoreHooks.h"
+#include "core/CoreHooks.h"
 #include "core/modEnqueueFromExplorer.h"
 #include "instance/PeerFiles.h"
 #include "mainwindow/MainWindowFixture.h"
@@ -28,7 +28,7 @@ class ToolkitHooksTest : public testing::Test {
  protected:
   ToolkitHooksTest() { tk::DestroyAllForms(); }
   ~ToolkitHooksTest() override { tk::DestroyAllForms(); }
-  core::ToolkitCoreHooks hooks;
+  core::CoreHooks hooks;
 };
 
 TEST_F(ToolkitHooksTest, WindowsAreTheToolkitsLoadedForms) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/modMainStartPages.h"
+#include "containers/PageNameOrder.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/CommandFrame.h"
 #include "mainwindow/WindowSteps.h"
@@ -11,15 +11,13 @@
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Clipboard.h"
 #include "platform/toolkit/Forms.h"
-#include "platform/toolkit/ListItems.h"
-#include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
 
 namespace {
 
 constexpr int kPanelWantedSlot = 25;
 constexpr int kShowInfoSlot = 64;
-constexpr int16_t kNothingOpen = -1, kArchiveOpen = 2;
+constexpr int16_t kNothingOpen = -1;
 
 }  // namespace
 
@@ -65,37 +63,10 @@ void frmMain::menuVerLista_Click() {
   }
 }
 
-namespace {
-
-// The names go into the resource window's sorted list in the order a sorted list keeps; the
-// pages are in order when each name stands where that list has it, exactly, letter case included.
-template <class PageList>
-bool NamesInSortedOrder(const PageList& list) {
-  tk::ListBox& sorted = tk::FormOf<frmResources>().ListAuxOrdenada;
-  sorted.Clear();
-  // Inside an archive "\" separates folders too; a file name on disk may hold one.
-  const char* separators = modMainStart::OpenMode == kArchiveOpen ? "/\\" : "/";
-  std::vector<std::string> names;
-  for (int32_t i = 0; i < list.ListCount(); ++i) {
-    const std::string page = list.List(i);
-    const size_t cut = modMainStart::FindLastSeparator(page, separators);
-    names.push_back(cut == std::string::npos ? page : page.substr(cut + 1));
-    sorted.AddItem(names.back(), tk::SortedInsertPosition(sorted.Items(), names.back()));
-  }
-  for (size_t i = 0; i < names.size(); ++i) {
-    const std::string item = sorted.List(static_cast<int>(i));
-    if (i > 0 && sorted.List(static_cast<int>(i) - 1) == item) return false;
-    if (names[i] != item) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 bool frmMain::IsFilesInListSorted(const modMainStart::IFileList& list) {
-  return NamesInSortedOrder(list);
+  return containers::IsFilesInListSorted(list);
 }
 
 bool frmMain::IsFilesInListSorted(const tk::ListBox& list) {
-  return NamesInSortedOrder(list);
+  return containers::IsFilesInListSorted(list);
 }

@@ -1,4 +1,4 @@
-#include "core/ToolkitCoreHooks.h"
+#include "core/CoreHooks.h"
 
 #include "core/modManageFiles.h"
 #include "platform/toolkit/Dialogs.h"
@@ -36,29 +36,29 @@ ShellQuestionText ShellQuestionTextOf(ShellQuestion question, const std::string&
 
 }  // namespace
 
-std::vector<WindowHandle> ToolkitCoreHooks::LoadedWindows() {
+std::vector<WindowHandle> CoreHooks::LoadedWindows() {
   std::vector<WindowHandle> windows;
   for (tk::Form* form : tk::Forms()) windows.push_back(form->hWnd());
   return windows;
 }
 
-void ToolkitCoreHooks::SetWindowTopmost(WindowHandle window, bool topmost) {
+void CoreHooks::SetWindowTopmost(WindowHandle window, bool topmost) {
   if (tk::Form* form = LoadedForm(window)) form->SetTopmost(topmost);
 }
 
-bool ToolkitCoreHooks::IsWindowMinimized(WindowHandle window) {
+bool CoreHooks::IsWindowMinimized(WindowHandle window) {
   tk::Form* form = LoadedForm(window);
   return form != nullptr && form->WindowState() == tk::vbMinimized;
 }
 
-bool ToolkitCoreHooks::FlashWindow(WindowHandle window, uint32_t flags, uint32_t /*count*/, uint32_t /*timeoutMs*/) {
+bool CoreHooks::FlashWindow(WindowHandle window, uint32_t flags, uint32_t /*count*/, uint32_t /*timeoutMs*/) {
   tk::Form* form = LoadedForm(window);
   if (form == nullptr) return false;
   if (flags != kFlashStop) form->Alert();
   return true;
 }
 
-bool ToolkitCoreHooks::AskShellQuestion(ShellQuestion question, const std::string& path) {
+bool CoreHooks::AskShellQuestion(ShellQuestion question, const std::string& path) {
   const ShellQuestionText text = ShellQuestionTextOf(question, path);
   return tk::MsgBox(text.prompt, tk::vbYesNo | tk::vbQuestion | tk::vbDefaultButton2, text.title) == tk::vbYes;
 }
