@@ -104,13 +104,14 @@ int32_t ReceivePathFromInstance(const std::string& path) {
   return kAnswer;
 }
 
-bool ListenForHandOffs() {
+bool ListenForHandOffs(std::function<void(const std::string&)> receive) {
+  if (!receive) receive = [](const std::string& path) { ReceivePathFromInstance(path); };
   BindReceiverFile();
   // The sender is answered as soon as the path is queued: opening it may show a dialog or a
   // message that waits for the user, and the later start must not wait with it.
   return platform::StartHandOffListener({[] { return MainWindowHooked; },
-                                         [](const std::string& path) {
-                                           tk::PostDeferred([path] { ReceivePathFromInstance(path); });
+                                         [receive](const std::string& path) {
+                                           tk::PostDeferred([receive, path] { receive(path); });
                                            return static_cast<uint8_t>(kAnswer);
                                          }});
 }

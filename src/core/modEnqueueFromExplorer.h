@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/CoreHooks.h"
@@ -45,8 +46,10 @@ bool SendPathToInstance(core::WindowHandle h, const std::string& path);
 int32_t ReceivePathFromInstance(const std::string& path);
 
 // This copy listens for hand-offs from the moment it knows it is a viewer until it ends; false
-// when it cannot (no private folder, no display loop), and the copy then runs alone.
-bool ListenForHandOffs();
+// when it cannot (no private folder, no display loop), and the copy then runs alone. Each path
+// goes to ReceivePathFromInstance, or to `receive` in a copy that only stands in for a viewer
+// (the hand-off tests' peer process).
+bool ListenForHandOffs(std::function<void(const std::string&)> receive = {});
 void StopListeningForHandOffs();
 
 }  // namespace modEnqueueFromExplorer

@@ -3,8 +3,7 @@
 //   handoff_peer listen <record file> <handling ms> [unhooked] [dead-socket-first]
 //     Listens as a viewer would and records in the file its main window's handle ("window"),
 //     whether it listens ("listening 1" or "listening 0") and each path it is handed ("open", then "done" once its handling, which
-//     lets events run for the given time, has ended). The paths name no file, so the program's
-//     own opener answers each with its message, which the peer records as the path's arrival. With "unhooked" its main window counts as
+//     lets events run for the given time, has ended). With "unhooked" its main window counts as
 //     not hooked; with "dead-socket-first" a socket nobody listens on is left under its own name
 //     before it listens. The file "<record file>.cmd" asks it to "store" or "clear" its own
 //     handle as the receiver; it records "stored" or "cleared" when done. Runs until killed.
@@ -23,7 +22,6 @@
 #include "core/modEnqueueFromExplorer.h"
 #include "instance/PeerFiles.h"
 #include "platform/instance/InstanceFolder.h"
-#include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/Form.h"
 #include "support/QtApplication.h"
 #include "viewer/modViewerWaits.h"
@@ -34,28 +32,14 @@ std::string recordFile;
 // The peer's main window: only its handle is used.
 tk::Form* mainWindow = nullptr;
 
-// The opener's message about a missing file is where a handed path shows up: "<text>: <path>".
-class RecordingDialogs : public tk::DialogService {
- public:
-  explicit RecordingDialogs(int handlingMs) : handlingMs_(handlingMs) {}
-  int MsgBox(const std::string& prompt, int, const std::string&) override {
-    const size_t cut = prompt.find(": ");
-    const std::string path = cut == std::string::npos ? prompt : prompt.substr(cut + 2);
-    pmtest::AppendRecord(recordFile, "open", path);
-    viewer::WaitSeconds(static_cast<float>(handlingMs_) / 1000.0f);
-    pmtest::AppendRecord(recordFile, "done", path);
-    return tk::vbOK;
-  }
-  bool InputBox(const std::string&, const std::string&, std::string&) override { return false; }
-  tk::FileDialogResult OpenFile(const tk::FileDialogRequest&) override { return {}; }
-  tk::FileDialogResult SaveFile(const tk::FileDialogRequest&) override { return {}; }
-  tk::FolderDialogResult BrowseFolder(const tk::FolderDialogRequest&) override { return {}; }
-  tk::ColorDialogResult ChooseColor(const tk::ColorDialogRequest&) override { return {}; }
-  tk::FontDialogResult ChooseFont(const tk::FontDialogRequest&) override { return {}; }
+int handlingMs = 0;
 
- private:
-  int handlingMs_;
-};
+// Stands in for opening a handed path: records it, lets events run for a while, records its end.
+void RecordOpen(const std::string& path) {
+  pmtest::AppendRecord(recordFile, "open", path);
+  viewer::WaitSeconds(static_cast<float>(handlingMs) / 1000.0f);
+  pmtest::AppendRecord(recordFile, "done", path);
+}
 
 void RunCommands() {
   const std::string commandFile = recordFile + ".cmd";
@@ -70,7 +54,7 @@ void RunCommands() {
   }
 }
 
-int Listen(const std::vector<std::string>& options, int handlingMs) {
+int Listen(const std::vector<std::string>& options, int handling) {
   auto has = [&](const char* option) {
     for (const std::string& given : options) {
       if (given == option) return true;
@@ -78,8 +62,7 @@ int Listen(const std::vector<std::string>& options, int handlingMs) {
     return false;
   };
   pmtest::EnsureQtApplication();
-  static RecordingDialogs dialogs(handlingMs);
-  tk::SetDialogService(&dialogs);
+  handlingMs = handling;
   // As a crashed copy with the same process id would have left it.
   if (has("dead-socket-first"))
     pmtest::LeaveDeadSocket(platform::InstanceFolder() + "/" + std::to_string(getpid()) + ".sock");
@@ -87,7 +70,7 @@ int Listen(const std::vector<std::string>& options, int handlingMs) {
   mainWindow = &window;
   pmtest::AppendRecord(recordFile, "window", std::to_string(window.hWnd()));
   modEnqueueFromExplorer::MainWindowHooked = !has("unhooked");
-  const bool listening = modEnqueueFromExplorer::ListenForHandOffs();
+  const bool listening = modEnqueueFromExplorer::ListenForHandOffs(RecordOpen);
   pmtest::AppendRecord(recordFile, "listening", listening ? "1" : "0");
   QTimer commands;
   QObject::connect(&commands, &QTimer::timeout, &commands, RunCommands);
