@@ -356,6 +356,8 @@ TEST_F(CreateExtractTest, ACbrIsMadeByTheRarFoundOrByTheOwnWriterUnlessItNeedsAP
 // The whole road with the program's own writers: the new archive takes the chosen name only
 // when it is whole, and nothing is left under the temporary name.
 TEST_F(CreateExtractTest, TheMadeArchiveTakesTheChosenNameAndNoTemporaryFileIsLeft) {
+  modProcessProgress::JobRunners programsOwn;
+  modProcessProgress::ScopedJobRunners jobsDone{programsOwn};
   const std::string pages = pmtest::FreshFolder("pages"), out = pmtest::FreshFolder("out");
   modMainStart::OpenMode = kImages;
   modMainStart::IFileList& list = modMainStart::FileList();

@@ -8,6 +8,7 @@
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/OpenCommandsFixture.h"
+#include "containers/modProcessProgress.h"
 #include "mainwindow/commands/CreateCommandWindows.h"
 #include "ui/LookHooks.h"
 
@@ -24,6 +25,18 @@ class FakeCreateWindows : public mainwindow::CreateCommandWindows {
   std::array<std::string, 4> presetFields;
   bool presetFromOpenFile = false;
   void ShowfrmFileInfo(tk::Form& owner, const std::string& caption) override;
+};
+
+// Jobs that do no work: the commands' tests stop at the job a window was shown for.
+class NoJobs : public modProcessProgress::JobRunners {
+ public:
+  void SaveCurrentPageToFolder(tk::ListBox&, int16_t&, int16_t&) override {}
+  modProcessProgress::CreateOutcome CreateZipArchive(tk::ListBox&, const std::string&) override {
+    return modProcessProgress::CreateOutcome::Failed;
+  }
+  modProcessProgress::CreateOutcome CreateRarArchive(tk::ListBox&, const std::string&, const std::string&) override {
+    return modProcessProgress::CreateOutcome::Failed;
+  }
 };
 
 // The create and extract commands on the hidden main window (with the resource window), dialogs
@@ -54,6 +67,8 @@ class CreateExtractTest : public MainWindowTest {
   mainwindow::ScopedCreateCommandWindows optionsInstalled{options};
   mainwindow::MainWindowLookHooks look;
   ui::ScopedLookHooks lookInstalled{look};
+  NoJobs jobs;
+  modProcessProgress::ScopedJobRunners jobsInstalled{jobs};
   frmMain& main;
 
  private:
