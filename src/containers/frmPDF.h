@@ -12,7 +12,8 @@
 // start); during a run, option and browse clicks ask for a restart and Cancel, Esc or the
 // desktop's close request for a stop. The window never unloads while its run loop is active:
 // the loop unloads it after a stop, after pages shown with "Play when finish" ticked, and always
-// when the document opens at a page other than 1.
+// when the document opens at a page other than 1. The pages go to the work folder "PMTEMPPDF…",
+// or "PMTEMPPDFb…" while the pages on screen lie in the first.
 class frmPDF : public tk::Form {
  public:
   frmPDF();

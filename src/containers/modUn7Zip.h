@@ -9,6 +9,8 @@ class ListBox;
 // The 7z and tar back end of the viewer. A listing unpacks the whole archive into the run's one
 // work folder (emptied at every listing); its pages are the unpacked files' full paths, and a page
 // is served by copying its file.
+// The work folder is the run's "PMTEMP7Z…". Where the library meets encryption or a method it lacks,
+// the password is asked once and the 7zz of slot 103 (asked for when missing) unpacks instead.
 namespace modUn7Zip {
 
 // The work folder of the last listing, with its "/"; "" before the first.

@@ -8,8 +8,8 @@ namespace modMainStart {
 
 inline constexpr const char* kVersionText = "Pelmorad 2.82.00";
 
-// The kinds of build the about window names after the version (build options; Debug is the build
-// type). A build for Wine is never made here.
+// The kinds of build the about window names after the version (the CMake options PELMORAD_BETA and
+// PELMORAD_PORTABLE; Debug is the build type). A build for Wine is never made here.
 struct BuildVariant {
   bool beta = false;
   bool debug = false;

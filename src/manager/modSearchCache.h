@@ -17,7 +17,8 @@
 // Every write replaces its file whole (a temporary file renamed into place), and the changes that
 // another running copy may make at the same time (a rating, a reading position) are made under a
 // lock beside the file, after reading it again. A file that is there but cannot be read is never
-// taken for an empty one, so nothing replaces it.
+// taken for an empty one, so nothing replaces it. Before the first save over a ratings file with
+// unreadable lines, the file as it was is kept beside it as "<file>.damaged" (told once per run).
 namespace modSearchCache {
 
 // The key text of a quick id: its whole number in plain digits, as the files keep it (what

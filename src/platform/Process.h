@@ -10,7 +10,8 @@
 #include "platform/programs/ProgramLimits.h"
 
 // Outside programs: started with an argument list (never through a shell), waited for with a
-// bound, cancellable, and able to keep the window responsive while waiting.
+// bound, cancellable, and able to keep the window responsive while waiting. A child is killed
+// with this process however it ends (the death signal), so none outlives a killed program.
 namespace platform {
 
 // Terminal: all three standard streams on a pseudo-terminal of their own (for programs that ask

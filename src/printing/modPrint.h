@@ -15,6 +15,8 @@ class PictureBox;
 // Printing the pages of a stored job: one page, or one double-page pair, per sheet. The rules that
 // group pages into sheets and place a picture on its sheet are plain functions, which the print
 // preview follows too. The print dialog's choices are kept here for the rest of the run.
+// A job holds at most two pages and their sheet at a time (frmResources.PictureImprimir 0..2); a
+// document the printer refuses ends it with "Nothing was printed: " and the printer's name.
 namespace modPrint {
 
 // --- The sheet rule and the position filter ---

@@ -4,7 +4,8 @@
 #include <string>
 
 // The plain rules of the recent-file list: where its entries are stored, how the list takes a new
-// path, and how an entry reads in the menu.
+// path, and how an entry reads in the menu. frmMain::AñadirReciente, which every opening reaches,
+// reads the entries back from the file under its lock first and has the writer merge them at once.
 namespace mainwindow {
 
 inline constexpr int kRecentEntries = 20;

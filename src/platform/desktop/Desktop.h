@@ -9,6 +9,8 @@
 // XDG_CURRENT_DESKTOP: gsettings for GNOME, Cinnamon and Budgie, the shell's script call on the
 // session bus for KDE Plasma, xfconf-query for XFCE. Every call is bounded (kDesktopCallMs in
 // all), so no caller waits longer for a desktop that does not answer. Tests install a fake.
+// A run with PELMORAD_DESKTOP_FILE set (the test sandbox, the program-driving scripts) keeps its
+// wallpaper in that file (FileDesktop), never on the machine's desktop.
 namespace platform {
 
 inline constexpr int kDesktopCallMs = 5000;
