@@ -1,6 +1,6 @@
 #include "imaging/PageLoaderHooks.h"
 
-#include "exports/modConvertToASCII.h"
+#include "imaging/modConvertToASCII.h"
 #include "imaging/modVisualFunctions.h"
 #include "platform/toolkit/Forms.h"
 #include "slideshow/frmPreview.h"

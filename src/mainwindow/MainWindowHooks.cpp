@@ -7,7 +7,7 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
-#include "exports/modConvertToASCII.h"
+#include "imaging/modConvertToASCII.h"
 #include "exports/modSetDesktop.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/frmMain.h"
