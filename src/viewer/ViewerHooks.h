@@ -16,17 +16,6 @@ class ViewerHooks {
  public:
   virtual ~ViewerHooks() = default;
 
-  // The turn-all items of the main window: every page turned a quarter clockwise
-  // (frmMain.menuGirarTodasiHorario) or anticlockwise (frmMain.menuGirarTodasAntiHorario).
-  virtual bool IsTurnAllClockwiseChecked() { return false; }
-  virtual bool IsTurnAllAnticlockwiseChecked() { return false; }
-  // The ASCII-art view (frmMain.menuToASCII).
-  virtual bool IsToASCIIChecked() { return false; }
-  // Margin cropping switched off where the main window shows it: its items
-  // (frmMain.mnuReduceMargin, mnuReduceMarginOnlyCb) unchecked and the button CmdReduceMargin in
-  // the plain button colour (cmdSig's).
-  virtual void ShowReduceMarginOff() {}
-
   // The scroll bars' handlers: move the page to the bar's value (gliding unless InstantScroll).
   virtual void VScroll1_Scroll() {}
   virtual void HScroll1_Scroll() {}

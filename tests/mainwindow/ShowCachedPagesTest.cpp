@@ -13,6 +13,7 @@
 
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
+#include "imaging/ImagingHooks.h"
 #include "imaging/PictureCache.h"
 #include "mainwindow/ComposeTesting.h"
 #include "mainwindow/MainWindowFixture.h"
@@ -112,7 +113,11 @@ TEST_F(ShowCachedPagesTest, TheShownPagesPicturesAndTurnsAreRecorded) {
   EXPECT_EQ(viewer::CurrentPageRotation[0], PageRotation::Half);
   EXPECT_EQ(viewer::CurrentPageRotation[1], PageRotation::QuarterAnticlockwise);  // one page: kept
 
-  // Until pages can be turned the second keeps its turn, and the view records the turn it has.
+  // While turns fail the second keeps its turn, and the view records the turn it has.
+  struct TurnsFail : imaging::ImagingHooks {
+    bool RotateImage(tk::PictureBox&, tk::PictureBox&, tintrel_rotate_type, bool, bool) override { return false; }
+  } turnsFail;
+  imaging::ScopedImagingHooks useTurnsFail{turnsFail};
   viewer::ShowCachedPages(0, 3, false, false, false);
   EXPECT_EQ(viewer::ShownPictures[1], second.mPictureData);
   EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{7, 8}));

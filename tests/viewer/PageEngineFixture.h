@@ -17,7 +17,6 @@
 #include "core/CoreHooks.h"
 #include "imaging/ImagingHooks.h"
 #include "imaging/PageExtractors.h"
-#include "imaging/PageLoaderHooks.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "platform/codecs/Codecs.h"
@@ -96,7 +95,7 @@ class FakeExtractors : public imaging::PageExtractors {
 };
 
 // The program's page loader, with quarter turns that always work (the picture's sides swap).
-class TurningLoader : public imaging::PageLoaderHooks {
+class TurningLoader : public imaging::ImagingHooks {
  public:
   bool RotateImage(tk::PictureBox& source, tk::PictureBox& target, tintrel_rotate_type direction, bool forceOwnLoop,
                    bool silent) override;
@@ -169,6 +168,8 @@ class PageEngineTest : public MainWindowTest {
   imaging::ScopedImagingHooks useLoader{loader};
   RecordingViewerHooks viewerHooks;
   viewer::ScopedViewerHooks useViewerHooks{viewerHooks};
+  mainwindow::MainWindowViewMenuHooks viewMenuHooks;
+  imaging::ScopedViewMenuHooks useViewMenuHooks{viewMenuHooks};
   FlashCounter flash;
   core::HookSlot<core::CoreHooks>::Scoped useFlash{flash};
   FakeLane lane;
