@@ -23,18 +23,12 @@
 #include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
 #include "viewer/ViewerHooks.h"
+#include "viewer/modPageCache.h"
 #include "viewer/modViewerState.h"
 
 namespace {
 
 constexpr uint32_t kViewportColour = tk::RGB(1, 2, 3);
-
-// The page cache's slots as the page engine will hand them over.
-class SlotHooks : public mainwindow::MainWindowTimerHooks {
- public:
-  std::span<PictureCache> PageCacheSlots() override { return slots; }
-  std::array<PictureCache, 6> slots;
-};
 
 // The window's own scroll handlers, counted; at the music strip's placement (after the layout and
 // the scroll bars, before the transition) what ImageTrans shows is kept.
@@ -65,7 +59,7 @@ class ShowHooks : public mainwindow::MainWindowViewerHooks {
 
 class ShowCachedPagesTest : public MainWindowTest {
  protected:
-  ShowCachedPagesTest() : installedSlots(slotHooks), installedView(viewHooks) {
+  ShowCachedPagesTest() : installedTimers(timerHooks), installedView(viewHooks) {
     SetSlot(70, "1");
     main = &LoadMain();
     resources = &tk::FormOf<frmResources>();
@@ -75,7 +69,7 @@ class ShowCachedPagesTest : public MainWindowTest {
     main->ImageVisible.SetVisible(true);
     main->pctImageVisible.SetBackColor(kViewportColour);
     main->menudoublepagseparation.SetChecked(false);
-    for (int i = 0; i < 6; ++i) slotHooks.slots[static_cast<size_t>(i)].Init(static_cast<int16_t>(i + 1));
+    for (int i = 0; i < 6; ++i) viewer::PageCacheSlots[static_cast<size_t>(i)].Init(static_cast<int16_t>(i + 1));
   }
   void SizeWindow(double width, double height) {
     main->SetWidth(width);
@@ -84,7 +78,7 @@ class ShowCachedPagesTest : public MainWindowTest {
   }
   // Slot `index` holds page `page` with this picture, turned `turn`.
   PictureCache& Hold(int index, int16_t page, const tk::Bitmap32& picture, PageRotation turn = PageRotation::None) {
-    PictureCache& slot = slotHooks.slots[static_cast<size_t>(index)];
+    PictureCache& slot = viewer::PageCacheSlots[static_cast<size_t>(index)];
     composetest::Give(*slot.mPictureData, picture);
     slot.mPagNumber = page;
     slot.mGirada = turn;
@@ -94,9 +88,9 @@ class ShowCachedPagesTest : public MainWindowTest {
 
   frmMain* main = nullptr;
   frmResources* resources = nullptr;
-  SlotHooks slotHooks;
+  mainwindow::MainWindowTimerHooks timerHooks;
   ShowHooks viewHooks;
-  ui::ScopedTimerHooks installedSlots;
+  ui::ScopedTimerHooks installedTimers;
   viewer::ScopedViewerHooks installedView;
 };
 
