@@ -23,7 +23,7 @@
 #include "platform/toolkit/TestHost.h"
 #include "support/TestFolders.h"
 #include "viewer/ReadAheadLane.h"
-#include "viewer/ShowPageSeam.h"
+#include "viewer/ShowPageHooks.h"
 #include "viewer/ViewerHooks.h"
 
 namespace pagetest {
@@ -179,7 +179,18 @@ class PageEngineTest : public MainWindowTest {
   std::function<void()> duringShow;  // runs inside the recorder
   // The pairs the pairing rule gives, by asked page; a page not listed shows alone.
   std::map<int16_t, viewer::PagePair> pairs;
-  viewer::ScopedShowPageCalls useCalls;
+  // The pairing rule from `pairs`; ShowCachedPages recorded in `shows`, then the page taken as shown.
+  class RecordingShow : public viewer::ShowPageHooks {
+   public:
+    explicit RecordingShow(PageEngineTest& test) : test_(test) {}
+    viewer::PagePair PairForPage(int16_t asked) override;
+    void ShowCachedPages(int first, int second, bool restoreScroll, bool forward, bool backward) override;
+
+   private:
+    PageEngineTest& test_;
+  };
+  RecordingShow recordingShow{*this};
+  viewer::ScopedShowPageHooks useCalls{recordingShow};
 
  private:
   pmtest::IsolatedEnvironment environment_;
