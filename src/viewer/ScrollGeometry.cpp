@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/modMainStart.h"
-#include "mainwindow/display/LayoutGeometry.h"
+#include "viewer/LayoutGeometry.h"
 
 namespace viewer {
 namespace {

@@ -1,10 +1,10 @@
 #include "viewer/ViewModeScroll.h"
 
 #include "core/modMainStartState.h"
-#include "mainwindow/display/LayoutGeometry.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
+#include "viewer/LayoutGeometry.h"
 #include "viewer/ScrollGeometry.h"
 #include "viewer/ViewerHooks.h"
 #include "viewer/modViewerState.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/display/LayoutGeometry.h"
+#include "viewer/LayoutGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/commands/PageListLines.h"
 #include "mainwindow/commands/PageListRules.h"
-#include "mainwindow/display/LayoutGeometry.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/EventLoop.h"
+#include "viewer/LayoutGeometry.h"
 #include "viewer/modViewerWaits.h"
 
 namespace {

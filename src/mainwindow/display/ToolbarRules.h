@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "mainwindow/display/LayoutGeometry.h"
+#include "viewer/LayoutGeometry.h"
 
 // The toolbar's rules as arithmetic: whether it is fixed, when the pointer counts as near it, how
 // the big-buttons option grows and shrinks the page list, and where a slide moves the frame. All

@@ -10,12 +10,12 @@
 #include "language/CLanguage.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/display/CaptionTexts.h"
-#include "mainwindow/display/LayoutGeometry.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
 #include "ui/modGetMaxTitleForm.h"
+#include "viewer/LayoutGeometry.h"
 #include "viewer/modViewerState.h"
 
 namespace {

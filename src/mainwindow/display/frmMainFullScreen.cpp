@@ -4,13 +4,13 @@
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "mainwindow/WindowSteps.h"
-#include "mainwindow/display/LayoutGeometry.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
 #include "ui/modMultimonitor.h"
+#include "viewer/LayoutGeometry.h"
 #include "viewer/modViewerState.h"
 
 namespace {
