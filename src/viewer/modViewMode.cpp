@@ -71,7 +71,7 @@ WindowRoom RoomOf(frmMain& main) {
   room.scaleHeight = main.ScaleHeight();
   room.windowHeight = main.Height();
   room.toolbarDocked = modMainStart::ToolbarFixed;
-  room.toolbarSide = mainwindow::ToolbarSideOf(Setting(kSideSlot));
+  room.toolbarSide = viewer::ToolbarSideOf(Setting(kSideSlot));
   room.frameWidth = main.frmControles.Width();
   room.frameHeight = main.frmControles.Height();
   room.fullScreen = main.m_bFullScreen;
