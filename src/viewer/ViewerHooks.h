@@ -5,11 +5,11 @@
 
 #include "core/HookSlot.h"
 
-// What the page engine reaches of parts that may not exist yet: the state of four menu items,
-// margin cropping's items, the page-list panel, the window's routines the layout calls, and what
-// starting a new list asks of the slideshow, full screen, the toolbar, printing and the
-// pre-extraction worker. The program routes these to frmMain as it grows; until it installs them,
-// and in tests that install nothing, every hook does nothing and answers "unchecked".
+// What the page engine asks of the layers above it: the main window's routines the layout and the
+// page-list panel call, what starting a new list asks of the slideshow, full screen, the toolbar
+// and printing, and starting the pre-extraction worker (a process tests keep from starting). The
+// program installs the main window's answers at start; in tests that install nothing every hook
+// does nothing.
 namespace viewer {
 
 class ViewerHooks {
