@@ -15,8 +15,8 @@
 #include <string>
 
 #include "PhotoPage.h"
-#include "exports/ASCIIArtRules.h"
-#include "exports/modConvertToASCII.h"
+#include "imaging/ASCIIArtRules.h"
+#include "imaging/modConvertToASCII.h"
 #include "platform/surface/TextMetrics.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/PictureBox.h"

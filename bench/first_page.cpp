@@ -19,7 +19,6 @@
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
-#include "imaging/PageLoaderHooks.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
@@ -69,7 +68,6 @@ int main(int argc, char** argv) {
   AppLanguage.Init();
   AppLanguage.SetLanguageSelected(0);
   ZipMessages::UseProgramServices();
-  imaging::InstallPageLoader();
   viewer::StartGdiPlus();
   ShowMainWindow(doublePages);
 

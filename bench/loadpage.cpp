@@ -8,7 +8,6 @@
 #include <string>
 
 #include "core/modMainStartState.h"
-#include "imaging/PageLoaderHooks.h"
 #include "imaging/modVisualFunctions.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/PictureBox.h"
@@ -43,7 +42,6 @@ int main(int argc, char** argv) {
   // The placeholders' lettering needs fonts, not a display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  imaging::InstallPageLoader();
   viewer::StartGdiPlus();
   modMainStart::OpenMode = 1;  // a list of picture files
   frmResources& resources = tk::FormOf<frmResources>();

@@ -17,7 +17,6 @@
 #include "BenchPages.h"
 #include "PhotoPage.h"
 #include "core/modMainStartState.h"
-#include "imaging/PageLoaderHooks.h"
 #include "imaging/modVisualFunctions.h"
 #include "platform/Files.h"
 #include "platform/codecs/Codecs.h"
@@ -62,7 +61,6 @@ void RunRounds(benchmark::State& state, Round round) {
 }
 
 void BM_LoadPageToScreen(benchmark::State& state) {
-  imaging::InstallPageLoader();
   viewer::StartGdiPlus();
   modMainStart::OpenMode = 1;
   frmResources& resources = tk::FormOf<frmResources>();
@@ -73,7 +71,7 @@ void BM_LoadPageToScreen(benchmark::State& state) {
   const std::string& file = PageFile();
   RunRounds(state, [&] {
     slot.SetPicture(nullptr);  // no cache: every round decodes the file afresh
-    modVisualFunctions::LoadPageImage(slot, file, "", true, 0, true, false, false);
+    modVisualFunctions::LoadPageImage(slot, file, "", {.showErrors = true, .applyFilters = true});
     const tk::Bitmap32& page = *slot.Picture();
     gdi::FillRect(screen, 0, 0, kScreenWidth, kScreenHeight, 0);
     gdi::StretchBltRetrying(screen, kFitLeft, 0, kFitWidth, kScreenHeight, page, 0, 0, page.Width(), page.Height(),

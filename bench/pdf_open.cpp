@@ -21,7 +21,6 @@
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
-#include "imaging/PageLoaderHooks.h"
 #include "language/CLanguage.h"
 #include "platform/Process.h"
 #include "platform/WorkPool.h"
@@ -72,7 +71,6 @@ int main(int argc, char** argv) {
   AppLanguage.Init();
   AppLanguage.SetLanguageSelected(0);
   ZipMessages::UseProgramServices();
-  imaging::InstallPageLoader();
   viewer::StartGdiPlus();
   benchshown::ShowMainWindow();
   tk::DoEvents();

@@ -27,7 +27,7 @@
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
-#include "imaging/PageLoaderHooks.h"
+#include "imaging/ImagingHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Process.h"
 #include "platform/toolkit/Forms.h"
@@ -81,15 +81,15 @@ const RunFolder& Folder() {
 }
 
 // The program's page loader, counting the pages found and keeping the size the window asks for.
-class CountingLoader : public imaging::PageLoaderHooks {
+class CountingLoader : public imaging::ImagingHooks {
  public:
-  bool LoadPageImage(tk::PictureBox& target, const std::string& pageName, const std::string& container, bool showErrors,
-                     int32_t thumbnailSize, bool applyFilters, bool skipExif, bool applyTurnAll) override {
-    lastRequest = thumbnailSize;
-    const bool found = PageLoaderHooks::LoadPageImage(target, pageName, container, showErrors, thumbnailSize,
-                                                      applyFilters, skipExif, applyTurnAll);
-    found_ += found ? 1 : 0;
-    return found;
+  modVisualFunctions::PageLoadResult LoadPageImage(tk::PictureBox& target, const std::string& pageName,
+                                                   const std::string& container,
+                                                   const modVisualFunctions::PageLoadOptions& options) override {
+    lastRequest = options.thumbnailSize;
+    modVisualFunctions::PageLoadResult loaded = ImagingHooks::LoadPageImage(target, pageName, container, options);
+    found_ += loaded.found ? 1 : 0;
+    return loaded;
   }
   int TakeFound() { return std::exchange(found_, 0); }
   int32_t lastRequest = 0;

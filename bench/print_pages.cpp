@@ -9,7 +9,6 @@
 #include <filesystem>
 
 #include "BenchOpen.h"
-#include "imaging/PageLoaderHooks.h"
 #include "platform/printing/Printer.h"
 #include "printing/modPrint.h"
 
@@ -32,7 +31,6 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QGuiApplication app(argc, argv);
   benchopen::ViewerRun run;
-  imaging::InstallPageLoader();
   if (!run.Open(argv[1], modMainStart::kLastPath)) return 1;
   tk::ListBox& pages = tk::FormOf<frmResources>().ListFilesToLoad;
   modPrint::PrintJob job;

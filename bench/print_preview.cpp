@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "BenchOpen.h"
-#include "imaging/PageLoaderHooks.h"
 #include "imaging/modVisualFunctions.h"
 #include "platform/printing/Printer.h"
 #include "printing/frmPrint.h"
@@ -47,7 +46,6 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QGuiApplication app(argc, argv);
   benchopen::ViewerRun run;
-  imaging::InstallPageLoader();
   if (!run.Open(argv[1], modMainStart::kLastPath)) return 1;
   const std::string pdf = modMainStart::TempFolder + "preview.pdf";
   const auto printer = platform::printing::MakePdfFilePrinter(pdf);
@@ -69,7 +67,8 @@ int main(int argc, char** argv) {
   tk::ListBox& pages = tk::FormOf<frmResources>().ListFilesToLoad;
   tk::PictureBox& slot = tk::FormOf<frmResources>().PictureImprimir[0];
   const double peer = MedianMs(rounds, [&] {
-    modVisualFunctions::LoadPageImage(slot, pages.List(0), pages.Tag(), false, 0, true, false, true);
+    modVisualFunctions::LoadPageImage(slot, pages.List(0), pages.Tag(),
+                                      modVisualFunctions::WithViewMenuTicks({.applyFilters = true}, true));
     const tk::Bitmap32& page = *slot.Picture();
     const QImage view(reinterpret_cast<const uchar*>(page.Data()), page.Width(), page.Height(), page.Width() * 4,
                       QImage::Format_RGB32);

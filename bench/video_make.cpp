@@ -15,7 +15,6 @@
 #include "core/CReadWriteFile.h"
 #include "exports/VideoJobs.h"
 #include "exports/frmToVideo.h"
-#include "imaging/PageLoaderHooks.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/codecs/Encoders.h"
@@ -124,7 +123,6 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(pages);
   if (!WritePages(pages)) return 1;
   benchopen::ViewerRun run;
-  imaging::InstallPageLoader();
   if (!run.Open(pages, modMainStart::kLastPath)) return 1;
   TimedVideo timed;
   exports::ScopedVideoJobs useTimed{timed};

@@ -12,7 +12,6 @@
 #include "PhotoPage.h"
 #include "core/modMainStartState.h"
 #include "exports/modSetDesktop.h"
-#include "imaging/PageLoaderHooks.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/libraries/TintrelLibrary.h"
 #include "platform/toolkit/Forms.h"
@@ -38,7 +37,6 @@ int main(int argc, char** argv) {
   const std::string folder = argv[2];
   platform::FileDesktop desktop(folder + "/desktop");
   platform::ScopedDesktop useDesktop(desktop);
-  imaging::InstallPageLoader();
   viewer::StartGdiPlus();
   tk::FormOf<frmResources>();
 

@@ -9,11 +9,11 @@
 #include "core/CoreHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
+#include "imaging/ViewMenuHooks.h"
 #include "language/CLanguage.h"
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
-#include "viewer/ViewerHooks.h"
 
 namespace {
 
@@ -214,7 +214,7 @@ containers::CreateOptionInputs frmFileInfo::RuleInputs(bool improveTicked, bool 
   in.marginCrop = AppConfig.Slot(slots::kMarginCrop);
   in.openMode = modMainStart::OpenMode;
   in.containerPath = modMainStart::FileList().Tag();
-  in.asciiView = viewer::CurrentViewerHooks().IsToASCIIChecked();
+  in.asciiView = imaging::CurrentViewMenuHooks().ToAsciiTicked();
   in.improveTicked = improveTicked;
   in.markTicked = markTicked;
   in.formatIndex = cmbFormatoImagenes.ListIndex() < 0 ? 0 : cmbFormatoImagenes.ListIndex();

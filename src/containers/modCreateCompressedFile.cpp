@@ -10,13 +10,13 @@
 #include "containers/frmProgressCreateCb.h"
 #include "containers/PageNameOrder.h"
 #include "containers/modCreatedSideFiles.h"
+#include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
-#include "core/modMainStart.h"
-#include "imaging/ImagingHooks.h"
-#include "imaging/PageFilterArguments.h"
 #include "imaging/PageExtractors.h"
+#include "imaging/PageFilterArguments.h"
 #include "imaging/modSaveGDIProperties.h"
+#include "imaging/modVisualFunctions.h"
 #include "platform/FileStreams.h"
 #include "platform/TextEncoding.h"
 #include "platform/toolkit/Dialogs.h"
@@ -126,7 +126,10 @@ std::optional<PageFile> ConvertPage(const Run& run, const std::string& page, con
   tk::PictureBox& box = tk::FormOf<frmResources>().PictureExtraerMejora;
   const int16_t format = modMainStart::CreateImageFormat;
   std::optional<PageFile> converted;
-  if (imaging::CurrentImagingHooks().LoadPageImage(box, page, run.list.Tag(), false, 0, run.improve, true, false) &&
+  if (modVisualFunctions::LoadPageImage(
+          box, page, run.list.Tag(),
+          modVisualFunctions::WithViewMenuTicks({.applyFilters = run.improve, .skipExif = true}, false))
+          .found &&
       modMainStart::TempFolderReady()) {
     const std::string target = modMainStart::InTempFolder(name);
     if (CurrentCreationHooks().SaveImageConverted(box, target, modSaveGDIProperties::ExifSourceOfPage(page), false,

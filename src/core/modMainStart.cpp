@@ -21,7 +21,6 @@
 #include "core/modMainStartSteps.h"
 #include "core/modManageFiles.h"
 #include "core/modShortcutKeys.h"
-#include "imaging/PageLoaderHooks.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MainWindowStartHooks.h"
@@ -66,7 +65,6 @@ bool IsArchivePath(const std::string& path) {
 
 // The program's answers behind every seam that the parts built so far offer.
 void InstallProgramHooks() {
-  imaging::InstallPageLoader();
   mainwindow::InstallMainWindowHooks();
   mainwindow::InstallStartHooks();
   mainwindow::InstallClosingHooks();

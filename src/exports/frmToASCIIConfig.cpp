@@ -6,7 +6,7 @@
 #include "core/CoreHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
-#include "exports/ASCIIArtRules.h"
+#include "imaging/ASCIIArtRules.h"
 #include "language/CLanguage.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/commands/PageCommandCalls.h"

@@ -55,7 +55,9 @@ void EmptyBox(tk::PictureBox& box) {
 
 bool LoadPage(tk::PictureBox& box, int page) {
   modMainStart::IFileList& list = modMainStart::FileList();
-  return modVisualFunctions::LoadPageImage(box, list.List(page - 1), list.Tag(), false, 0, true, false, true);
+  return modVisualFunctions::LoadPageImage(box, list.List(page - 1), list.Tag(),
+                                           modVisualFunctions::WithViewMenuTicks({.applyFilters = true}, true))
+      .found;
 }
 
 // The frame's background: the view's automatic colour of the page (or pair) while it is on and

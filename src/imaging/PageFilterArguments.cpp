@@ -8,8 +8,8 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "imaging/ViewMenuHooks.h"
 #include "platform/TextEncoding.h"
-#include "viewer/ViewerHooks.h"
 
 namespace modVisualFunctions {
 namespace {
@@ -120,7 +120,7 @@ bool MarginCropWanted(const std::string& setting, int16_t openMode, const std::s
 bool ImprovementWanted(const std::string& containerPath) {
   return modMainStart::AppConfig.Slot(kNormColorSlot) != "0" ||
          MarginCropWanted(modMainStart::AppConfig.Slot(kReduceMarginSlot), modMainStart::OpenMode, containerPath) ||
-         viewer::CurrentViewerHooks().IsToASCIIChecked();
+         imaging::CurrentViewMenuHooks().ToAsciiTicked();
 }
 
 bool MarginCropWanted() {

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "imaging/ViewMenuHooks.h"
 #include "imaging/modVisualFunctions.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/PictureBox.h"
 #include "ui/frmResources.h"
-#include "viewer/ViewerHooks.h"
 
 namespace {
 
@@ -49,17 +49,27 @@ bool PictureCache::LoadPct(int16_t PageNumber, const modMainStart::IFileList& So
   Reset();
   if (mPictureData == nullptr || PageNumber < 1 || PageNumber > Source.ListCount()) return false;
   const std::string page = Source.List(PageNumber - 1);
-  if (!modVisualFunctions::LoadPageImage(*mPictureData, page, Source.Tag(), true, 0, true, false, false)) return false;
-  TakeLoadedPage(PageNumber, page, ForceGirado, ForceGiradoNum);
+  const modVisualFunctions::PageLoadResult loaded =
+      modVisualFunctions::LoadPageImage(*mPictureData, page, Source.Tag(), LoadOptions());
+  if (!loaded.found) return false;
+  TakeLoadedPage(PageNumber, page, loaded, ForceGirado, ForceGiradoNum);
   return true;
 }
 
-void PictureCache::TakeLoadedPage(int16_t PageNumber, const std::string& pageName, bool ForceGirado,
+// The slot turns the page itself (WantedRotation), so the loader's turn-all stays off.
+modVisualFunctions::PageLoadOptions PictureCache::LoadOptions() {
+  modVisualFunctions::PageLoadOptions options;
+  options.showErrors = true;
+  options.applyFilters = true;
+  return modVisualFunctions::WithViewMenuTicks(options, false);
+}
+
+void PictureCache::TakeLoadedPage(int16_t PageNumber, const std::string& pageName,
+                                  const modVisualFunctions::PageLoadResult& loaded, bool ForceGirado,
                                   PageRotation ForceGiradoNum) {
-  ascii_text = modVisualFunctions::LastPageAsciiText;
-  ascii_rtftext = modVisualFunctions::LastPageAsciiRtf;
-  const int32_t height = modVisualFunctions::LastPageHeight;
-  mSizeRatio = height > 0 ? static_cast<double>(modVisualFunctions::LastPageWidth) / height : 0;
+  ascii_text = loaded.asciiText;
+  ascii_rtftext = loaded.asciiRtf;
+  mSizeRatio = loaded.height > 0 ? static_cast<double>(loaded.width) / loaded.height : 0;
   mPagNumber = PageNumber;
   mGiradaOriginal = PageRotation::None;
   mPlaceholder = mPictureData != nullptr && modVisualFunctions::IsPlaceholderPicture(*mPictureData);
@@ -76,10 +86,7 @@ void PictureCache::TakeRotation(PageRotation state) {
 
 PageRotation PictureCache::WantedRotation(bool forced, PageRotation forcedRotation) const {
   if (forced) return forcedRotation;
-  viewer::ViewerHooks& hooks = viewer::CurrentViewerHooks();
-  if (hooks.IsTurnAllClockwiseChecked()) return PageRotation::QuarterClockwise;
-  if (hooks.IsTurnAllAnticlockwiseChecked()) return PageRotation::QuarterAnticlockwise;
-  return PageRotation::None;
+  return imaging::CurrentViewMenuHooks().TurnAllTicked();
 }
 
 // A half turn is two clockwise quarters. A failed turn leaves the picture as far as it got and

@@ -6,6 +6,7 @@
 
 #include "core/modMainStartState.h"
 #include "imaging/PageRotation.h"
+#include "imaging/modVisualFunctions.h"
 
 namespace tk {
 class PictureBox;
@@ -40,10 +41,13 @@ class PictureCache {
   // when the page's file cannot be found.
   bool LoadPct(int16_t PageNumber, const modMainStart::IFileList& Source, bool ForceGirado,
                PageRotation ForceGiradoNum);
+  // What LoadPct asks of the page loader (with the view menu's ASCII-art switch).
+  static modVisualFunctions::PageLoadOptions LoadOptions();
   // LoadPct's own steps after the page loader has put page PageNumber (named pageName) into the
-  // slot's surface: what the loader left, the page number, the file date and the turn. The page
-  // engine calls it for a page decoded in the background and finished on the slot's surface.
-  void TakeLoadedPage(int16_t PageNumber, const std::string& pageName, bool ForceGirado, PageRotation ForceGiradoNum);
+  // slot's surface: what the loader gave back, the page number, the file date and the turn. The
+  // page engine calls it for a page decoded in the background and finished on the slot's surface.
+  void TakeLoadedPage(int16_t PageNumber, const std::string& pageName, const modVisualFunctions::PageLoadResult& loaded,
+                      bool ForceGirado, PageRotation ForceGiradoNum);
   // Turns the slot's unturned picture to `state` as a load turns a fresh page; a failed turn
   // records the state reached.
   void TakeRotation(PageRotation state);

@@ -1,16 +1,13 @@
 #include "imaging/modVisualFunctions.h"
 
 #include "imaging/ImagingHooks.h"
+#include "imaging/ViewMenuHooks.h"
 
 namespace modVisualFunctions {
 
-int32_t LastPageWidth = 0, LastPageHeight = 0;
-std::string LastPageAsciiRtf, LastPageAsciiText;
-
-bool LoadPageImage(tk::PictureBox& target, const std::string& pageName, const std::string& container, bool showErrors,
-                   int32_t thumbnailSize, bool applyFilters, bool skipExif, bool applyTurnAll) {
-  return imaging::CurrentImagingHooks().LoadPageImage(target, pageName, container, showErrors, thumbnailSize,
-                                                      applyFilters, skipExif, applyTurnAll);
+PageLoadResult LoadPageImage(tk::PictureBox& target, const std::string& pageName, const std::string& container,
+                             const PageLoadOptions& options) {
+  return imaging::CurrentImagingHooks().LoadPageImage(target, pageName, container, options);
 }
 
 bool RotateImage(tk::PictureBox& source, tk::PictureBox& target, tintrel_rotate_type direction, bool forceOwnLoop,
@@ -18,10 +15,11 @@ bool RotateImage(tk::PictureBox& source, tk::PictureBox& target, tintrel_rotate_
   return imaging::CurrentImagingHooks().RotateImage(source, target, direction, forceOwnLoop, silent);
 }
 
-void ResetLastPage() {
-  LastPageWidth = LastPageHeight = 0;
-  LastPageAsciiRtf.clear();
-  LastPageAsciiText.clear();
+PageLoadOptions WithViewMenuTicks(PageLoadOptions options, bool withTurnAll) {
+  imaging::ViewMenuHooks& menu = imaging::CurrentViewMenuHooks();
+  options.toAscii = menu.ToAsciiTicked();
+  if (withTurnAll) options.turnAll = menu.TurnAllTicked();
+  return options;
 }
 
 }  // namespace modVisualFunctions

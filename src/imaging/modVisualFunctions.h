@@ -20,17 +20,9 @@ class PictureBox;
 // The road from a page name to a picture box, and turning pictures by quarters.
 namespace modVisualFunctions {
 
-// What the last LoadPageImage left for the page-cache slot, read right after the call: the
-// target's outer size in twips after decoding and turning (set whenever the file was found),
-// and the page's ASCII art (kept from the last conversion when a call does not convert).
-extern int32_t LastPageWidth, LastPageHeight;
-extern std::string LastPageAsciiRtf, LastPageAsciiText;
-
-// Loads a page of the page list into `target` through the installed page loader. False when its
-// file cannot be found or extracted; a file that cannot be decoded gives true and a placeholder
-// picture.
-bool LoadPageImage(tk::PictureBox& target, const std::string& pageName, const std::string& container, bool showErrors,
-                   int32_t thumbnailSize, bool applyFilters, bool skipExif, bool applyTurnAll);
+// The loaded preview window's work box for turning its pctSource (PicturePrevRotarAux); nullptr
+// while none is loaded (asking loads none).
+tk::PictureBox* PreviewRotationBox();
 
 // Whether the box shows one of the resource window's placeholder pictures (a page that could not
 // be decoded), the very picture the load put there.
@@ -57,7 +49,7 @@ void ApplyExifOrientation(tk::PictureBox& workBox, tk::PictureBox& target, const
 // SetFormsTopmost(False).
 void ShowWarning(const std::string& description);
 
-// The routines behind the hooks of the program's page loader:
+// The program's own steps behind RotateImage and ApplyExifOrientation:
 // RotateImage's turn, by tintrel_Rotate unless FilterLibraryState(0) is set or `forceOwnLoop`,
 // else by our own loop with the library's mapping (FilterLibraryState(1): the library alone). On
 // failure `target` gets an unturned copy and, unless `silent`, a message shows; a failure the own
@@ -67,9 +59,6 @@ bool RunRotateImage(tk::PictureBox& source, tk::PictureBox& target, tintrel_rota
 // Turns `target` by an EXIF orientation (1 to 8), mirrored ones included, so the page shows as
 // the standard defines: the turn through `workBox`, then the mirror that completes 2, 4, 5 and 7.
 void RunApplyExifOrientation(tk::PictureBox& workBox, tk::PictureBox& target, int orientation);
-
-// Back to the state before the first call (tests).
-void ResetLastPage();
 
 // --- Decoding a file: the chain of decoders, chosen by the extension ---
 
@@ -121,10 +110,15 @@ bool IsPictureInvalid(tk::PictureBox& box);
 struct PageLoadOptions {
   bool showErrors = false;    // the extractors tell their failures
   int32_t thumbnailSize = 0;  // 0: the whole file; above 0: a thumbnail of this many pixels
-  bool applyFilters = false;  // the page filters and the ASCII art
+  bool applyFilters = false;  // the page filters, and the ASCII art when `toAscii`
   bool skipExif = false;      // no turn by the EXIF orientation
-  bool applyTurnAll = false;  // the turn-all items of the main window turn the page
+  // The turn of every page (the turn-all items): None, or a quarter either way.
+  PageRotation turnAll = PageRotation::None;
+  bool toAscii = false;  // the ASCII-art view: a filtered page is converted
 };
+// `options` with the view menu's ticks: its ASCII-art switch and, when `withTurnAll`, its turn-all
+// direction.
+PageLoadOptions WithViewMenuTicks(PageLoadOptions options, bool withTurnAll);
 
 // The file name a page of an archive is extracted under: the page name with ".pmtmp." before its
 // extension, of which only the last path level is kept ("Scans/p 01.jpg" gives "p 01.pmtmp.jpg"),
@@ -153,17 +147,26 @@ bool ExtractionRunning();
 // Step 2 (any thread): the decoders' chain, or the thumbnail road (which reads the file again).
 DecodedFile DecodePageFile(const PageFile& page, const std::string& extension, int32_t thumbnailSize,
                            bool gdiPlusStarted, const codecs::Decoders& decoders);
-// Step 3 (UI thread): the picture or its placeholder into the target, the EXIF turn, the turn-all
-// items, LastPageWidth and LastPageHeight, the filters and the ASCII art.
-void FinishPageImage(tk::PictureBox& target, const DecodedFile& decoded, const std::string& extension,
-                     const PageLoadOptions& options);
-
 struct PageLoadResult {
   bool found = false;
   int16_t code = kDecodeFailed;  // when found
+  // The target's outer size in twips after decoding and turning, when found.
+  int32_t width = 0, height = 0;
+  // The page's ASCII art; empty unless the page was converted.
+  std::string asciiRtf, asciiText;
 };
-// The three steps in a row: LoadPageImage's work.
+// Step 3 (UI thread): the picture or its placeholder into the target, the EXIF turn, the turn-all,
+// the filters and the ASCII art; a found page's result.
+PageLoadResult FinishPageImage(tk::PictureBox& target, const DecodedFile& decoded, const std::string& extension,
+                               const PageLoadOptions& options);
+// The three steps in a row.
 PageLoadResult LoadPage(tk::PictureBox& target, const std::string& pageName, const std::string& container,
                         const PageLoadOptions& options);
+
+// Loads a page of the page list into `target` through the page-loading step in force (LoadPage
+// unless a test replaced it). Not found when its file cannot be found or extracted; a file that
+// cannot be decoded is found and gives a placeholder picture.
+PageLoadResult LoadPageImage(tk::PictureBox& target, const std::string& pageName, const std::string& container,
+                             const PageLoadOptions& options);
 
 }  // namespace modVisualFunctions

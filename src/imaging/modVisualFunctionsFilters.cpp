@@ -9,13 +9,13 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "imaging/PageFilterArguments.h"
+#include "imaging/ViewMenuHooks.h"
 #include "imaging/modVisualFunctions.h"
 #include "language/CLanguage.h"
 #include "platform/libraries/TintrelLibrary.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/PictureBox.h"
 #include "platform/toolkit/Units.h"
-#include "viewer/ViewerHooks.h"
 
 namespace modVisualFunctions {
 namespace {
@@ -222,7 +222,7 @@ bool FilterRun::Fail(const std::string& description) {
     ShowResult();
   }
   if (cropWanted_ && !cropDone_) {
-    viewer::CurrentViewerHooks().ShowReduceMarginOff();
+    imaging::CurrentViewMenuHooks().MarginCropSwitchedOff();
     modMainStart::AppConfig.ChangeSetting(kReduceMarginSlot, "0");
   }
   core::CoreHooks& hooks = core::CurrentCoreHooks();

@@ -13,7 +13,6 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/PictureBox.h"
 #include "ui/frmResources.h"
-#include "viewer/ViewerHooks.h"
 #include "viewer/modViewerWaits.h"
 
 namespace modVisualFunctions {
@@ -90,7 +89,7 @@ class ExtractionUnderWay {
 
 tk::PictureBox& WorkBoxFor(tk::PictureBox& target) {
   if (target.Name() == "pctSource") {
-    if (tk::PictureBox* preview = imaging::CurrentImagingHooks().PreviewRotationBox()) return *preview;
+    if (tk::PictureBox* preview = PreviewRotationBox()) return *preview;
   }
   return tk::FormOf<frmResources>().PictureRotar2;
 }
@@ -107,6 +106,15 @@ void ShowPlaceholder(tk::PictureBox& target, int16_t code, const std::string& ex
 
 }  // namespace
 
+// Found by name so the loader needs no window above it.
+tk::PictureBox* PreviewRotationBox() {
+  for (tk::Form* form : tk::Forms())
+    for (tk::Control* control : form->Controls())
+      if (control->Name() == "PicturePrevRotarAux")
+        if (auto* box = dynamic_cast<tk::PictureBox*>(control)) return box;
+  return nullptr;
+}
+
 bool IsPlaceholderPicture(const tk::PictureBox& box) {
   const tk::PictureRef& picture = box.Picture();
   if (!picture) return false;
@@ -119,29 +127,22 @@ bool IsPlaceholderPicture(const tk::PictureBox& box) {
 
 namespace {
 
-// Clockwise wins when both turn-all items are checked.
-void TurnAll(tk::PictureBox& target, tk::PictureBox& work) {
-  viewer::ViewerHooks& menu = viewer::CurrentViewerHooks();
-  tintrel_rotate_type direction;
-  if (menu.IsTurnAllClockwiseChecked())
-    direction = TINTREL_ROTATE_QUARTER_CLOCKWISE;
-  else if (menu.IsTurnAllAnticlockwiseChecked())
-    direction = TINTREL_ROTATE_QUARTER_ANTICLOCKWISE;
-  else
-    return;
-  if (imaging::CurrentImagingHooks().RotateImage(target, work, direction, false, false))
+// Only a quarter either way turns every page.
+void TurnAll(tk::PictureBox& target, tk::PictureBox& work, PageRotation turnAll) {
+  if (turnAll != PageRotation::QuarterClockwise && turnAll != PageRotation::QuarterAnticlockwise) return;
+  if (imaging::CurrentImagingHooks().RotateImage(target, work, *TintrelRotateType(turnAll), false, false))
     target.SetPicture(work.Picture());
   work.SetPicture(nullptr);
 }
 
-void FilterAndConvert(tk::PictureBox& target) {
+void FilterAndConvert(tk::PictureBox& target, bool toAscii, PageLoadResult& result) {
   imaging::ImagingHooks& hooks = imaging::CurrentImagingHooks();
   hooks.ApplyImageFilters(target);
-  if (!viewer::CurrentViewerHooks().IsToASCIIChecked()) return;
+  if (!toAscii) return;
   const std::string& colour = modMainStart::AppConfig.Slot(kAsciiColourSlot);
   const int32_t fontSize = modMainStart::WholeNumberOf(modMainStart::AppConfig.Slot(kAsciiFontSizeSlot)).value_or(0);
   hooks.ConvertPictureToASCII(colour == "1", colour == "2", fontSize, target, target,
-                              tk::FormOf<frmResources>().PictureASCIICharSize, LastPageAsciiRtf, LastPageAsciiText);
+                              tk::FormOf<frmResources>().PictureASCIICharSize, result.asciiRtf, result.asciiText);
 }
 
 }  // namespace
@@ -207,36 +208,33 @@ DecodedFile DecodePageFile(const PageFile& page, const std::string& extension, i
   return DecodeImageFile(page.bytes, extension, gdiPlusStarted, decoders);
 }
 
-void FinishPageImage(tk::PictureBox& target, const DecodedFile& decoded, const std::string& extension,
-                     const PageLoadOptions& options) {
+PageLoadResult FinishPageImage(tk::PictureBox& target, const DecodedFile& decoded, const std::string& extension,
+                               const PageLoadOptions& options) {
+  PageLoadResult result;
+  result.found = true;
+  result.code = decoded.code;
   const bool ok = decoded.code == kDecoded;
   ShowDecodedFile(target, decoded);
   if (!ok) ShowPlaceholder(target, decoded.code, extension);
   tk::PictureBox& work = WorkBoxFor(target);
   if (modMainStart::AppConfig.Slot(kExifTurnSlot) == "1" && ok && !options.skipExif)
     imaging::CurrentImagingHooks().ApplyExifOrientation(work, target, decoded.exifOrientation);
-  if (options.applyTurnAll) TurnAll(target, work);
-  LastPageWidth = static_cast<int32_t>(modMainStart::RoundHalfToEven(target.Width()));
-  LastPageHeight = static_cast<int32_t>(modMainStart::RoundHalfToEven(target.Height()));
-  // A page that is not converted (a placeholder) must not keep the art of the page before it.
-  LastPageAsciiRtf.clear();
-  LastPageAsciiText.clear();
-  if (options.thumbnailSize == 0 && ok && options.applyFilters) FilterAndConvert(target);
+  TurnAll(target, work, options.turnAll);
+  result.width = static_cast<int32_t>(modMainStart::RoundHalfToEven(target.Width()));
+  result.height = static_cast<int32_t>(modMainStart::RoundHalfToEven(target.Height()));
+  if (options.thumbnailSize == 0 && ok && options.applyFilters) FilterAndConvert(target, options.toAscii, result);
+  return result;
 }
 
 PageLoadResult LoadPage(tk::PictureBox& target, const std::string& pageName, const std::string& container,
                         const PageLoadOptions& options) {
-  PageLoadResult result;
   PageFile page = FindPageFile(pageName, container, options.showErrors);
-  if (!page.found) return result;
-  result.found = true;
+  if (!page.found) return {};
   const std::string extension = PageExtension(pageName);
   const DecodedFile decoded = DecodePageFile(page, extension, options.thumbnailSize, viewer::GdiPlusStarted == 1,
                                              imaging::CurrentDecoders());
   page.extractedCopy.reset();  // decoded: the copy goes before the steps below, which may let events run
-  FinishPageImage(target, decoded, extension, options);
-  result.code = decoded.code;
-  return result;
+  return FinishPageImage(target, decoded, extension, options);
 }
 
 }  // namespace modVisualFunctions

@@ -6,7 +6,7 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
-#include "exports/modConvertToASCII.h"
+#include "imaging/modConvertToASCII.h"
 #include "exports/modSetDesktop.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/frmMain.h"
@@ -286,22 +286,20 @@ std::string MainWindowManagerHooks::DeleteBookmarksCaption() {
   return main != nullptr ? main->menuBorrarBookmarks.Caption() : ManagerHooks::DeleteBookmarksCaption();
 }
 
-bool MainWindowViewerHooks::IsTurnAllClockwiseChecked() {
+PageRotation MainWindowViewMenuHooks::TurnAllTicked() {
   frmMain* main = LoadedMainWindow();
-  return main != nullptr && main->menuGirarTodasiHorario.Checked();
+  if (main == nullptr) return PageRotation::None;
+  if (main->menuGirarTodasiHorario.Checked()) return PageRotation::QuarterClockwise;
+  if (main->menuGirarTodasAntiHorario.Checked()) return PageRotation::QuarterAnticlockwise;
+  return PageRotation::None;
 }
 
-bool MainWindowViewerHooks::IsTurnAllAnticlockwiseChecked() {
-  frmMain* main = LoadedMainWindow();
-  return main != nullptr && main->menuGirarTodasAntiHorario.Checked();
-}
-
-bool MainWindowViewerHooks::IsToASCIIChecked() {
+bool MainWindowViewMenuHooks::ToAsciiTicked() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr && main->menuToASCII.Checked();
 }
 
-void MainWindowViewerHooks::ShowReduceMarginOff() {
+void MainWindowViewMenuHooks::MarginCropSwitchedOff() {
   frmMain* main = LoadedMainWindow();
   if (main == nullptr) return;
   main->CmdReduceMargin.SetBackColor(main->cmdSig.BackColor());
@@ -575,6 +573,7 @@ void InstallMainWindowHooks() {
   static MainWindowOpenerHooks opener;
   static MainWindowArchiveHooks archive;
   static MainWindowViewerHooks viewer;
+  static MainWindowViewMenuHooks viewMenu;
   static MainWindowTimerHooks timers;
   static MainWindowSplashHooks splash;
   static MainWindowProcHooks procedures;
@@ -588,6 +587,7 @@ void InstallMainWindowHooks() {
   core::HookSlot<core::OpenerHooks>::Install(&opener);
   core::HookSlot<containers::ArchiveHooks>::Install(&archive);
   core::HookSlot<viewer::ViewerHooks>::Install(&viewer);
+  core::HookSlot<imaging::ViewMenuHooks>::Install(&viewMenu);
   core::HookSlot<ui::TimerHooks>::Install(&timers);
   core::HookSlot<ui::SplashHooks>::Install(&splash);
   core::HookSlot<core::WindowProcHooks>::Install(&procedures);

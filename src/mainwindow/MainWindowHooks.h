@@ -8,6 +8,7 @@
 #include "core/HandOffHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/WindowProcHooks.h"
+#include "imaging/ViewMenuHooks.h"
 #include "manager/ManagerHooks.h"
 #include "slideshow/SlideshowHooks.h"
 #include "ui/ReceiverHooks.h"
@@ -105,12 +106,16 @@ class MainWindowManagerHooks : public manager::ManagerHooks {
   std::string DeleteBookmarksCaption() override;
 };
 
+// The view menu's ticks that the page loader's callers read, and margin cropping switched off.
+class MainWindowViewMenuHooks : public imaging::ViewMenuHooks {
+ public:
+  PageRotation TurnAllTicked() override;
+  bool ToAsciiTicked() override;
+  void MarginCropSwitchedOff() override;
+};
+
 class MainWindowViewerHooks : public viewer::ViewerHooks {
  public:
-  bool IsTurnAllClockwiseChecked() override;
-  bool IsTurnAllAnticlockwiseChecked() override;
-  bool IsToASCIIChecked() override;
-  void ShowReduceMarginOff() override;
   void UpdateMenuReduceMargin() override;
   void VScroll1_Scroll() override;
   void HScroll1_Scroll() override;

@@ -23,12 +23,14 @@
 namespace modMainStart {
 class IFileList;
 }
-namespace mainwindow {
+namespace viewer {
 struct LayoutInput;
+}
+namespace mainwindow {
 struct PlayerCommands;
 struct ListTarget;
 struct SlideFrame;
-}
+}  // namespace mainwindow
 
 // The main window: the viewport with the page, the toolbar, the page-list panel, the magnifier,
 // the music strip and the whole menu tree (with the hidden holders of the pop-up menus). It is
@@ -985,7 +987,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
 
   // The layout pass and its parts; the layout's input as the window stands now.
   void RunLayoutPass(bool force);
-  mainwindow::LayoutInput LayoutInputNow();
+  viewer::LayoutInput LayoutInputNow();
   void ShowLaidOutPage();
   void StoreWindowPlacement();
 

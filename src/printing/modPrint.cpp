@@ -146,7 +146,9 @@ class PrintRun {
 
 bool LoadSheetPage(tk::PictureBox& slot, tk::ListBox& pages, int32_t position) {
   return position >= 1 && position <= pages.ListCount() &&
-         modVisualFunctions::LoadPageImage(slot, pages.List(position - 1), pages.Tag(), false, 0, true, false, true);
+         modVisualFunctions::LoadPageImage(slot, pages.List(position - 1), pages.Tag(),
+                                           modVisualFunctions::WithViewMenuTicks({.applyFilters = true}, true))
+             .found;
 }
 
 void EmptySlot(tk::PictureBox& slot) {

@@ -113,8 +113,10 @@ bool frmPreview::LoadIntoSource(int32_t page, int32_t requestedPixels) {
   modMainStart::IFileList& list = modMainStart::FileList();
   if (page < 1 || page > list.ListCount()) return false;
   // Thumbnails are never filtered: the loader filters only what it decodes at full size.
-  return modVisualFunctions::LoadPageImage(pctSource, list.List(page - 1), list.Tag(), false, requestedPixels, true,
-                                           false, false);
+  return modVisualFunctions::LoadPageImage(
+             pctSource, list.List(page - 1), list.Tag(),
+             modVisualFunctions::WithViewMenuTicks({.thumbnailSize = requestedPixels, .applyFilters = true}, false))
+      .found;
 }
 
 // The page fitted into its cell, which keeps its horizontal centre and its bottom edge.

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/modMainStart.h"
-#include "mainwindow/display/LayoutGeometry.h"
+#include "viewer/LayoutGeometry.h"
 
 namespace viewer {
 namespace {
@@ -65,15 +65,15 @@ ScrollPlan PlanScrollBars(const ScrollBarsInput& in) {
     plan.vertical = Scrolling(in.max[0], in.oldMax[0], in.value[0], in.oldScale[0], in.centreItem[0], in.fullScreen);
   } else {
     plan.defaultPointer = !in.hiddenCursor;
-    const double room = mainwindow::HorizontalBarRoom(plan.scale[1], in.viewFlags[0], in.toolbarSide, in.toolbarDocked,
-                                                      in.hscrollHeight);
+    const double room =
+        viewer::HorizontalBarRoom(plan.scale[1], in.viewFlags[0], in.toolbarSide, in.toolbarDocked, in.hscrollHeight);
     plan.vertical = Centred(in.viewportHeight, room, in.pictureHeight);
   }
   if (plan.scale[1] > 0) {
     plan.horizontal = Scrolling(in.max[1], in.oldMax[1], in.value[1], in.oldScale[1], in.centreItem[1], in.fullScreen);
   } else {
     const double room =
-        mainwindow::VerticalBarRoom(plan.scale[0], in.viewFlags[1], in.toolbarSide, in.toolbarDocked, in.vscrollWidth);
+        viewer::VerticalBarRoom(plan.scale[0], in.viewFlags[1], in.toolbarSide, in.toolbarDocked, in.vscrollWidth);
     plan.horizontal = Centred(in.viewportWidth, room, in.pictureWidth);
   }
   plan.dragCursor = (plan.vertical.scrolls || plan.horizontal.scrolls) && !in.hiddenCursor && in.leftButtonDrags;

@@ -1,10 +1,10 @@
 #include "viewer/ViewModeScroll.h"
 
 #include "core/modMainStartState.h"
-#include "mainwindow/display/LayoutGeometry.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
+#include "viewer/LayoutGeometry.h"
 #include "viewer/ScrollGeometry.h"
 #include "viewer/ViewerHooks.h"
 #include "viewer/modViewerState.h"
@@ -28,7 +28,7 @@ ScrollBarsInput InputOf(frmMain& main, const frmResources& resources) {
   in.viewportHeight = main.pctImageVisible.Height();
   in.centreItem = {main.menuVCentrarZoom.Checked(), main.menuHCentrarZoom.Checked()};
   in.viewFlags = ViewFlags;
-  in.toolbarSide = mainwindow::ToolbarSideOf(modMainStart::AppConfig.Slot(kSideSlot));
+  in.toolbarSide = viewer::ToolbarSideOf(modMainStart::AppConfig.Slot(kSideSlot));
   in.toolbarDocked = modMainStart::ToolbarFixed;
   in.vscrollWidth = main.VScroll1.Width();
   in.hscrollHeight = main.HScroll1.Height();

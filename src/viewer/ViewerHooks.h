@@ -5,27 +5,16 @@
 
 #include "core/HookSlot.h"
 
-// What the page engine reaches of parts that may not exist yet: the state of four menu items,
-// margin cropping's items, the page-list panel, the window's routines the layout calls, and what
-// starting a new list asks of the slideshow, full screen, the toolbar, printing and the
-// pre-extraction worker. The program routes these to frmMain as it grows; until it installs them,
-// and in tests that install nothing, every hook does nothing and answers "unchecked".
+// What the page engine asks of the layers above it: the main window's routines the layout and the
+// page-list panel call, what starting a new list asks of the slideshow, full screen, the toolbar
+// and printing, and starting the pre-extraction worker (a process tests keep from starting). The
+// program installs the main window's answers at start; in tests that install nothing every hook
+// does nothing.
 namespace viewer {
 
 class ViewerHooks {
  public:
   virtual ~ViewerHooks() = default;
-
-  // The turn-all items of the main window: every page turned a quarter clockwise
-  // (frmMain.menuGirarTodasiHorario) or anticlockwise (frmMain.menuGirarTodasAntiHorario).
-  virtual bool IsTurnAllClockwiseChecked() { return false; }
-  virtual bool IsTurnAllAnticlockwiseChecked() { return false; }
-  // The ASCII-art view (frmMain.menuToASCII).
-  virtual bool IsToASCIIChecked() { return false; }
-  // Margin cropping switched off where the main window shows it: its items
-  // (frmMain.mnuReduceMargin, mnuReduceMarginOnlyCb) unchecked and the button CmdReduceMargin in
-  // the plain button colour (cmdSig's).
-  virtual void ShowReduceMarginOff() {}
 
   // The scroll bars' handlers: move the page to the bar's value (gliding unless InstantScroll).
   virtual void VScroll1_Scroll() {}

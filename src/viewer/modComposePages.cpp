@@ -8,6 +8,7 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "imaging/PageFilterArguments.h"
+#include "imaging/ViewMenuHooks.h"
 #include "imaging/modXLibrary.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
@@ -21,7 +22,6 @@
 #include "ui/frmResources.h"
 #include "ui/modColourHelpers.h"
 #include "viewer/ComposeGeometry.h"
-#include "viewer/ViewerHooks.h"
 #include "viewer/modViewerState.h"
 
 namespace viewer {
@@ -297,10 +297,7 @@ std::array<PageSource, 2> SourcesOf(bool doublePage, const std::array<tk::Pictur
 
 // The view's turn while a picture for printing or saving is composed: the turn-all items'.
 PageRotation TurnAllRotation() {
-  ViewerHooks& hooks = CurrentViewerHooks();
-  if (hooks.IsTurnAllClockwiseChecked()) return PageRotation::QuarterClockwise;
-  if (hooks.IsTurnAllAnticlockwiseChecked()) return PageRotation::QuarterAnticlockwise;
-  return PageRotation::None;
+  return imaging::CurrentViewMenuHooks().TurnAllTicked();
 }
 
 class ViewRotationOverride {

@@ -76,14 +76,6 @@ ReadAheadState& S() {
   return state;
 }
 
-// What LoadPct asks of the page loader.
-modVisualFunctions::PageLoadOptions SlotLoadOptions() {
-  modVisualFunctions::PageLoadOptions options;
-  options.showErrors = true;
-  options.applyFilters = true;
-  return options;
-}
-
 // The job still stands for the page at its position in the list it was asked in.
 bool StillCurrent(const PageJob& job) {
   const modMainStart::IFileList& list = modMainStart::FileList();
@@ -124,8 +116,9 @@ void Drop(const JobRef& job) {
 void FinishInto(PictureCache& slot, const PageJob& job, bool keepRotation, PageRotation rotation) {
   slot.Reset();
   if (slot.mPictureData == nullptr) return;
-  modVisualFunctions::FinishPageImage(*slot.mPictureData, job.decoded, job.extension, SlotLoadOptions());
-  slot.TakeLoadedPage(job.page, job.name, keepRotation, rotation);
+  const modVisualFunctions::PageLoadResult loaded =
+      modVisualFunctions::FinishPageImage(*slot.mPictureData, job.decoded, job.extension, PictureCache::LoadOptions());
+  slot.TakeLoadedPage(job.page, job.name, loaded, keepRotation, rotation);
 }
 
 // On the lane: the page's file read (unless extracted already) and decoded.

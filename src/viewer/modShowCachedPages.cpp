@@ -16,10 +16,10 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Units.h"
-#include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
 #include "viewer/ViewModeScroll.h"
 #include "viewer/ZoomGeometry.h"
+#include "viewer/modPageCache.h"
 #include "viewer/modTransitions.h"
 #include "viewer/modViewMode.h"
 #include "viewer/modViewerState.h"
@@ -143,7 +143,7 @@ void CleanUp(frmMain& main, frmResources& resources) {
   resources.ImageTransB.Refresh();
   EmptySurface(main.ImageTrans);
   EmptySurface(resources.ImageTransB);
-  if (ui::CurrentTimerHooks().FirstListShown()) tk::DoEvents();
+  if (FirstListShown) tk::DoEvents();
   if (!resources.TimerCursorNull.Enabled()) resources.TimerCursorNull.SetEnabled(true);
 }
 
@@ -155,7 +155,7 @@ bool IsSlot(int index, size_t count) {
 
 void ShowCachedPages(int firstSlot, int secondSlot, bool restoreScroll, bool forward, bool backward) {
   frmMain* main = mainwindow::LoadedMainWindow();
-  const std::span<PictureCache> slots = ui::CurrentTimerHooks().PageCacheSlots();
+  const std::span<PictureCache> slots = PageCacheSlots;
   if (main == nullptr || !IsSlot(firstSlot, slots.size()) || (secondSlot != -1 && !IsSlot(secondSlot, slots.size())))
     return;
   frmResources& resources = tk::FormOf<frmResources>();

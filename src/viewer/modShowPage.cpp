@@ -14,7 +14,7 @@
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
-#include "viewer/ShowPageSeam.h"
+#include "viewer/ShowPageHooks.h"
 #include "viewer/ViewerHooks.h"
 #include "viewer/modDoublePages.h"
 #include "viewer/modPageCache.h"
@@ -28,20 +28,12 @@ namespace {
 constexpr int kPageNumberSlot = 27;  // full screen: "0" no page number, "1" shown, "2" shown and hidden again
 constexpr int kPairingSlot = 81;     // "0": pairs (1, 2), (3, 4)...; else page 1 alone
 
-ShowPageCalls& Replaced() {
-  static ShowPageCalls calls;
-  return calls;
-}
-
 PagePair PairFor(int16_t asked) {
-  return Replaced().pairForPage ? Replaced().pairForPage(asked) : PairForPage(asked);
+  return CurrentShowPageHooks().PairForPage(asked);
 }
 
 void ShowSlots(int firstSlot, int secondSlot, bool restoreScroll, bool forward, bool backward) {
-  if (Replaced().showCachedPages)
-    Replaced().showCachedPages(firstSlot, secondSlot, restoreScroll, forward, backward);
-  else
-    ShowCachedPages(firstSlot, secondSlot, restoreScroll, forward, backward);
+  CurrentShowPageHooks().ShowCachedPages(firstSlot, secondSlot, restoreScroll, forward, backward);
 }
 
 const std::string& Setting(int slot) {
@@ -332,14 +324,23 @@ void Tail() {
 
 }  // namespace
 
-ScopedShowPageCalls::ScopedShowPageCalls(ShowPageCalls calls)
-    : previous_(std::exchange(Replaced(), std::move(calls))) {}
+bool ShowPageHooks::ShowPage(int16_t page, const ShowPageOptions& options) {
+  return ShowPageNow(page, options);
+}
 
-ScopedShowPageCalls::~ScopedShowPageCalls() {
-  Replaced() = std::move(previous_);
+PagePair ShowPageHooks::PairForPage(int16_t askedPage) {
+  return viewer::PairForPage(askedPage);
+}
+
+void ShowPageHooks::ShowCachedPages(int firstSlot, int secondSlot, bool restoreScroll, bool forward, bool backward) {
+  viewer::ShowCachedPages(firstSlot, secondSlot, restoreScroll, forward, backward);
 }
 
 bool ShowPage(int16_t page, const ShowPageOptions& options) {
+  return CurrentShowPageHooks().ShowPage(page, options);
+}
+
+bool ShowPageNow(int16_t page, const ShowPageOptions& options) {
   if (ShowingPage) return true;
   frmMain* main = mainwindow::LoadedMainWindow();
   if (main == nullptr) return false;

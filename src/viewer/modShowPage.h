@@ -19,7 +19,10 @@ struct ShowPageOptions {
 };
 
 // The one way a page of the page list (1-based) comes on screen, alone or with its pair. True when
-// it is shown, or when a show was already running.
+// it is shown, or when a show was already running. It runs ShowPageNow unless a test put its own
+// show in place (ShowPageHooks).
 bool ShowPage(int16_t page, const ShowPageOptions& options = {});
+// The engine's own show.
+bool ShowPageNow(int16_t page, const ShowPageOptions& options = {});
 
 }  // namespace viewer

@@ -8,15 +8,15 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/display/LayoutGeometry.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Units.h"
 #include "ui/frmResources.h"
-#include "viewer/modComposePages.h"
+#include "viewer/LayoutGeometry.h"
 #include "viewer/ViewModeScroll.h"
 #include "viewer/ViewerHooks.h"
 #include "viewer/ZoomGeometry.h"
+#include "viewer/modComposePages.h"
 #include "viewer/modViewerState.h"
 
 namespace viewer {
@@ -71,7 +71,7 @@ WindowRoom RoomOf(frmMain& main) {
   room.scaleHeight = main.ScaleHeight();
   room.windowHeight = main.Height();
   room.toolbarDocked = modMainStart::ToolbarFixed;
-  room.toolbarSide = mainwindow::ToolbarSideOf(Setting(kSideSlot));
+  room.toolbarSide = viewer::ToolbarSideOf(Setting(kSideSlot));
   room.frameWidth = main.frmControles.Width();
   room.frameHeight = main.frmControles.Height();
   room.fullScreen = main.m_bFullScreen;

@@ -26,12 +26,12 @@
 #include "core/modMainStartState.h"
 #include "imaging/ImagingHooks.h"
 #include "imaging/PageExtractors.h"
+#include "imaging/ViewMenuHooks.h"
 #include "imaging/modSaveGDIProperties.h"
 #include "platform/Process.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/EventLoop.h"
 #include "support/TestFolders.h"
-#include "viewer/ViewerHooks.h"
 
 namespace archivetest {
 namespace {
@@ -71,11 +71,11 @@ struct FakeLoader : imaging::ImagingHooks {
   std::function<bool(const std::string&)> found;
   int loads = 0;
   std::vector<bool> filtered;
-  bool LoadPageImage(tk::PictureBox&, const std::string& page, const std::string&, bool, int32_t, bool applyFilters,
-                     bool, bool) override {
+  modVisualFunctions::PageLoadResult LoadPageImage(tk::PictureBox&, const std::string& page, const std::string&,
+                                                   const modVisualFunctions::PageLoadOptions& options) override {
     ++loads;
-    filtered.push_back(applyFilters);
-    return found(page);
+    filtered.push_back(options.applyFilters);
+    return {.found = found(page)};
   }
 };
 
@@ -293,11 +293,11 @@ TEST_F(CreateComicTest, PagesAreImprovedWhenAnImprovementIsOn) {
       {"cropping for comics, in a zip", "1", "0", "2", "a.zip", false, false},
       {"the ASCII-art view", "1", "0", "0", "a.zip", true, true},
   };
-  struct AsciiView : viewer::ViewerHooks {
+  struct AsciiView : imaging::ViewMenuHooks {
     bool on = false;
-    bool IsToASCIIChecked() override { return on; }
+    bool ToAsciiTicked() override { return on; }
   } view;
-  viewer::ScopedViewerHooks scopedView{view};
+  imaging::ScopedViewMenuHooks scopedView{view};
   modMainStart::OpenMode = 2;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -24,8 +24,8 @@
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "imaging/ImagingHooks.h"
 #include "imaging/PageExtractors.h"
-#include "imaging/PageLoaderHooks.h"
 #include "platform/codecs/Exif.h"
 #include "support/TestFolders.h"
 #include "ui/ResourcePictures.h"
@@ -85,7 +85,7 @@ struct ReplaceAnswer : core::CoreHooks {
 };
 
 // The program's page loader, with a filter that shows it ran: the page becomes 3 x 2 pixels.
-struct MarkingLoader : imaging::PageLoaderHooks {
+struct MarkingLoader : imaging::ImagingHooks {
   int filtered = 0;
   bool ApplyImageFilters(tk::PictureBox& target) override {
     ++filtered;

@@ -1,5 +1,5 @@
 // The size rule and the run builder of the ASCII-art view, without a display or the library.
-#include "exports/ASCIIArtRules.h"
+#include "imaging/ASCIIArtRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // A page turned into ASCII art in place: the calibration's lifecycle over a stand-in library that
 // counts its calls, a missing library, and the built library on pages whose art can be told.
-#include "exports/modConvertToASCII.h"
+#include "imaging/modConvertToASCII.h"
 
 #include <gtest/gtest.h>
 

@@ -32,11 +32,11 @@ using tk::vk::kEnter, tk::vk::kEscape;
 // The cover: a picture of its own colour and size.
 class CoverLoader : public imaging::ImagingHooks {
  public:
-  bool LoadPageImage(tk::PictureBox& target, const std::string& /*pageName*/, const std::string& /*container*/,
-                     bool /*showErrors*/, int32_t /*thumbnailSize*/, bool /*applyFilters*/, bool /*skipExif*/,
-                     bool /*applyTurnAll*/) override {
+  modVisualFunctions::PageLoadResult LoadPageImage(tk::PictureBox& target, const std::string& /*pageName*/,
+                                                   const std::string& /*container*/,
+                                                   const modVisualFunctions::PageLoadOptions&) override {
     target.SetPicture(tk::MakePicture(tk::Bitmap32(60, 90, std::vector<uint32_t>(60 * 90, kCoverColour))));
-    return true;
+    return {.found = true};
   }
 };
 

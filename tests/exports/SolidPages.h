@@ -18,17 +18,17 @@ struct Page {
 struct SolidPages : imaging::ImagingHooks {
   std::map<std::string, Page> pages;
   std::function<void(const std::string&)> onLoad;
-  bool LoadPageImage(tk::PictureBox& target, const std::string& name, const std::string& /*container*/,
-                     bool /*showErrors*/, int32_t /*thumbnailSize*/, bool /*applyFilters*/, bool /*skipExif*/,
-                     bool /*applyTurnAll*/) override {
+  modVisualFunctions::PageLoadResult LoadPageImage(tk::PictureBox& target, const std::string& name,
+                                                   const std::string& /*container*/,
+                                                   const modVisualFunctions::PageLoadOptions&) override {
     if (onLoad) onLoad(name);
     const auto found = pages.find(name);
-    if (found == pages.end()) return false;
+    if (found == pages.end()) return {};
     tk::Bitmap32 picture;
     picture.Allocate(found->second.width, found->second.height, found->second.colour);
     target.SetScaleMode(tk::vbPixels);
     target.SetPicture(tk::MakePicture(picture));
-    return true;
+    return {.found = true};
   }
 };
 

@@ -13,7 +13,6 @@
 #include "exports/WallpaperTintrel.h"
 #include "exports/modSetDesktop.h"
 #include "imaging/ImagingHooks.h"
-#include "imaging/PageLoaderHooks.h"
 #include "libs/tintrel/tintrel.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "platform/gdi/Pictures.h"
@@ -245,8 +244,6 @@ using WallpaperSampleTest = MainWindowTest;
 TEST_F(WallpaperSampleTest, TheSamplesCoverInGreyAndSmoothedIsKeptToLookAt) {
   platform::TintrelLibrary built(platform::TintrelLibrary::kFileName, pmtest::FolderOf(TINTREL_BUILT_LIBRARY));
   platform::ScopedTintrel useBuilt(built);
-  imaging::PageLoaderHooks loader;
-  imaging::ScopedImagingHooks useLoader(loader);
   LoadMain();
   modMainStart::TempFolder = pmtest::FreshFolder("work") + "/";
   modMainStart::OpenMode = 2;

@@ -11,7 +11,6 @@
 
 #include "PageLoadingFixture.h"
 #include "PictureFixtures.h"
-#include "imaging/PageLoaderHooks.h"
 #include "imaging/modSaveGDIProperties.h"
 #include "platform/libraries/TintrelLibrary.h"
 
@@ -51,8 +50,6 @@ bool IsDark(uint32_t pixel) {
 
 class ExifOrientationTest : public pagetest::PageLoadingTest {
  protected:
-  imaging::PageLoaderHooks loader;
-  imaging::ScopedImagingHooks useLoader{loader};
 };
 
 TEST_F(ExifOrientationTest, PhotosOfEveryOrientationLoadUpright) {

@@ -9,7 +9,6 @@
 #include "PageLoadingFixture.h"
 #include "PictureFixtures.h"
 #include "core/modMainStartState.h"
-#include "imaging/PageLoaderHooks.h"
 #include "imaging/PictureCache.h"
 #include "imaging/modVisualFunctions.h"
 #include "platform/shell/Thumbnails.h"
@@ -60,7 +59,6 @@ TEST_F(PageLoadingTest, FindsThePageWhereverItIsAndLeavesNoTemporaryCopy) {
     sentinel.Allocate(5, 5);
     Slot().SetPicture(tk::MakePicture(sentinel));
     const tk::PictureRef before = Slot().Picture();
-    modVisualFunctions::LastPageWidth = modVisualFunctions::LastPageHeight = -7;
 
     const auto result = Load(page, kSlotOptions);
     EXPECT_EQ(result.found, c.found);
@@ -70,11 +68,10 @@ TEST_F(PageLoadingTest, FindsThePageWhereverItIsAndLeavesNoTemporaryCopy) {
       ASSERT_NE(Slot().Picture(), nullptr);
       EXPECT_EQ(Slot().Picture()->Width(), c.width);
       EXPECT_EQ(Slot().Picture()->Height(), c.height);
-      EXPECT_EQ(modVisualFunctions::LastPageWidth, c.width * kTwips);
-      EXPECT_EQ(modVisualFunctions::LastPageHeight, c.height * kTwips);
+      EXPECT_EQ(result.width, c.width * kTwips);
+      EXPECT_EQ(result.height, c.height * kTwips);
     } else {
       EXPECT_EQ(Slot().Picture(), before);
-      EXPECT_EQ(modVisualFunctions::LastPageWidth, -7);
     }
     EXPECT_TRUE(TempFiles().empty());
     if (!extractors_.workerCopy.empty()) {
@@ -254,40 +251,41 @@ TEST_F(PageLoadingTest, FinishingTurnsFiltersAndConvertsOnlyWhenAsked) {
     const char* extension;
     const char* exifSetting;  // Config 242
     PageLoadOptions options;
+    bool turnAllAsked;                     // the caller takes the turn-all items
     bool clockwise, anticlockwise, ascii;  // the menu items
     std::vector<int> exifTurns;
     std::vector<tintrel_rotate_type> turns;
     bool filtered;
-    const char* art;  // LastPageAsciiText afterwards: emptied unless the page was converted
+    const char* art;  // empty unless the page was converted
     int lastWidth;    // pixels: before any crop
   };
   const std::string junk = "junk";
   // clang-format off
   const Case cases[] = {
       {"the slot's load: EXIF turn, filters", jpeg, "jpg", "1", kSlotOptions,
-       false, false, false, {6}, {}, true, "", 40},
+       false, false, false, false, {6}, {}, true, "", 40},
       {"EXIF turns off in the settings", jpeg, "jpg", "0", kSlotOptions,
-       false, false, false, {}, {}, true, "", 40},
+       false, false, false, false, {}, {}, true, "", 40},
       {"EXIF skipped by the caller", jpeg, "jpg", "1", {.applyFilters = true, .skipExif = true},
-       false, false, false, {}, {}, true, "", 40},
+       false, false, false, false, {}, {}, true, "", 40},
       {"no filters asked", jpeg, "jpg", "1", {},
-       false, false, false, {6}, {}, false, "", 40},
+       false, false, false, false, {6}, {}, false, "", 40},
       {"ASCII view on", jpeg, "jpg", "1", kSlotOptions,
-       false, false, true, {6}, {}, true, "art 9", 40},
-      {"turn-all: clockwise wins over anticlockwise", jpeg, "jpg", "1", {.applyFilters = true, .applyTurnAll = true},
-       true, true, false, {6}, {TINTREL_ROTATE_QUARTER_CLOCKWISE}, true, "", 20},
-      {"turn-all anticlockwise", jpeg, "jpg", "1", {.applyTurnAll = true},
-       false, true, false, {6}, {TINTREL_ROTATE_QUARTER_ANTICLOCKWISE}, false, "", 20},
+       false, false, false, true, {6}, {}, true, "art 9", 40},
+      {"turn-all: clockwise wins over anticlockwise", jpeg, "jpg", "1", {.applyFilters = true},
+       true, true, true, false, {6}, {TINTREL_ROTATE_QUARTER_CLOCKWISE}, true, "", 20},
+      {"turn-all anticlockwise", jpeg, "jpg", "1", {},
+       true, false, true, false, {6}, {TINTREL_ROTATE_QUARTER_ANTICLOCKWISE}, false, "", 20},
       {"turn-all items ignored unless asked", jpeg, "jpg", "1", kSlotOptions,
-       true, false, false, {6}, {}, true, "", 40},
+       false, true, false, false, {6}, {}, true, "", 40},
       {"a thumbnail of a webp page: decoded whole, EXIF turned, no filters", webp, "webp", "1",
        {.thumbnailSize = 300, .applyFilters = true},
-       false, false, true, {1}, {}, false, "", 40},
+       false, false, false, true, {1}, {}, false, "", 40},
       {"a thumbnail of a jpg page: the thumbnailer's, EXIF turned, no filters", jpeg, "jpg", "1",
        {.thumbnailSize = 16, .applyFilters = true},
-       false, false, true, {6}, {}, false, "", 16},
-      {"a placeholder is neither turned by EXIF nor filtered, nor keeps the art before it", junk, "jpg", "1", kSlotOptions,
-       false, false, true, {}, {}, false, "", 497},
+       false, false, false, true, {6}, {}, false, "", 16},
+      {"a placeholder is neither turned by EXIF nor filtered, nor converted", junk, "jpg", "1", kSlotOptions,
+       false, false, false, true, {}, {}, false, "", 497},
   };
   // clang-format on
   modMainStart::OpenMode = 1;
@@ -300,14 +298,14 @@ TEST_F(PageLoadingTest, FinishingTurnsFiltersAndConvertsOnlyWhenAsked) {
     menu_.clockwise = c.clockwise;
     menu_.anticlockwise = c.anticlockwise;
     menu_.ascii = c.ascii;
-    modVisualFunctions::LastPageAsciiText = "old art";
-    const auto result = Load(Write(std::string("page.") + c.extension, c.bytes), c.options);
+    const auto result = Load(Write(std::string("page.") + c.extension, c.bytes),
+                             modVisualFunctions::WithViewMenuTicks(c.options, c.turnAllAsked));
     EXPECT_TRUE(result.found);
     EXPECT_EQ(imaging.exifTurns, c.exifTurns);
     EXPECT_EQ(imaging.turns, c.turns);
     EXPECT_EQ(imaging.filtered == 1, c.filtered);
-    EXPECT_EQ(modVisualFunctions::LastPageAsciiText, c.art);
-    EXPECT_EQ(modVisualFunctions::LastPageWidth, c.lastWidth * kTwips);
+    EXPECT_EQ(result.asciiText, c.art);
+    EXPECT_EQ(result.width, c.lastWidth * kTwips);
     // The work box gives its turned picture back.
     EXPECT_EQ(Resources().PictureRotar2.Picture(), nullptr);
   }
@@ -365,8 +363,6 @@ TEST_F(PageLoadingTest, EachFailureShowsItsPlaceholder) {
 }
 
 TEST_F(PageLoadingTest, TheCacheSlotLoadsThroughTheProgramsLoader) {
-  imaging::PageLoaderHooks loader;
-  imaging::ScopedImagingHooks useLoader(loader);
   modMainStart::OpenMode = 1;
   modMainStart::FileList().AddItem(Write("p1.png", pictest::Png(pictest::Sample(30, 20))), -1);
   modMainStart::FileList().AddItem(folder_ + "/gone.png", -1);

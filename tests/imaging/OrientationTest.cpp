@@ -12,7 +12,7 @@
 #include "PageLoadingFixture.h"
 #include "PictureFixtures.h"
 #include "core/modMainStartState.h"
-#include "imaging/PageLoaderHooks.h"
+#include "imaging/ImagingHooks.h"
 #include "imaging/PictureCache.h"
 #include "imaging/modSaveGDIProperties.h"
 #include "imaging/modVisualFunctions.h"

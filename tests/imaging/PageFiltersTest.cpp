@@ -12,8 +12,9 @@
 
 #include "core/CoreHooks.h"
 #include "core/modMainStartState.h"
+#include "imaging/ImagingHooks.h"
 #include "imaging/PageFilterArguments.h"
-#include "imaging/PageLoaderHooks.h"
+#include "imaging/ViewMenuHooks.h"
 #include "imaging/modVisualFunctions.h"
 #include "language/CLanguage.h"
 #include "platform/libraries/TintrelLibrary.h"
@@ -22,7 +23,6 @@
 #include "platform/toolkit/TestHost.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
-#include "viewer/ViewerHooks.h"
 
 namespace {
 
@@ -206,9 +206,9 @@ class FilterItems : public core::CoreHooks {
   bool buttonActive = true;
 };
 
-class MarginItems : public viewer::ViewerHooks {
+class MarginItems : public imaging::ViewMenuHooks {
  public:
-  void ShowReduceMarginOff() override { ++switchedOff; }
+  void MarginCropSwitchedOff() override { ++switchedOff; }
   int switchedOff = 0;
 };
 
@@ -267,7 +267,7 @@ class PageFiltersTest : public testing::Test {
   FilterItems items;
   core::ScopedCoreHooks useItems{items};
   MarginItems margins;
-  viewer::ScopedViewerHooks useMargins{margins};
+  imaging::ScopedViewMenuHooks useMargins{margins};
   platform::TintrelLibrary built{platform::TintrelLibrary::kFileName, pmtest::FolderOf(TINTREL_BUILT_LIBRARY)};
   platform::ScopedTintrel useBuilt{built};
 };
@@ -383,7 +383,7 @@ TEST_F(PageFiltersTest, GreyPaletteAloneIsTheLibrarysGreyScale) {
   const std::vector<uint32_t> grey =
       direct.Run(page.Pixels(), 60, 80,
                  [](auto& t, int32_t w, int32_t h, auto in, auto out) { return t.GreyScale(w * h, in, out); });
-  imaging::PageLoaderHooks loader;
+  imaging::ImagingHooks loader;
   EXPECT_TRUE(loader.ApplyImageFilters(Target()));
   EXPECT_EQ(PixelsOf(Target().Picture()), grey);
 }

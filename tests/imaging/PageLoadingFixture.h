@@ -9,11 +9,12 @@
 #include "core/modMainStartState.h"
 #include "imaging/ImagingHooks.h"
 #include "imaging/PageExtractors.h"
+#include "imaging/ViewMenuHooks.h"
 #include "imaging/modVisualFunctions.h"
 #include "platform/toolkit/Forms.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
-#include "viewer/ViewerHooks.h"
+
 #include "viewer/modViewerWaits.h"
 
 namespace pagetest {
@@ -60,11 +61,14 @@ class FakeExtractors : public imaging::PageExtractors {
 };
 
 // The menu items the loader reads.
-class FakeMenu : public viewer::ViewerHooks {
+class FakeMenu : public imaging::ViewMenuHooks {
  public:
-  bool IsTurnAllClockwiseChecked() override { return clockwise; }
-  bool IsTurnAllAnticlockwiseChecked() override { return anticlockwise; }
-  bool IsToASCIIChecked() override { return ascii; }
+  PageRotation TurnAllTicked() override {
+    return clockwise       ? PageRotation::QuarterClockwise
+           : anticlockwise ? PageRotation::QuarterAnticlockwise
+                           : PageRotation::None;
+  }
+  bool ToAsciiTicked() override { return ascii; }
   bool clockwise = false, anticlockwise = false, ascii = false;
 };
 
@@ -73,7 +77,6 @@ class PageLoadingTest : public testing::Test {
  protected:
   PageLoadingTest() {
     modMainStart::ResetCoreState();
-    modVisualFunctions::ResetLastPage();
     resources_ = &tk::FormOf<frmResources>();
     resources_->pctCache.Load(1);
     viewer::StartGdiPlus();  // as the program's start does
@@ -83,7 +86,6 @@ class PageLoadingTest : public testing::Test {
     viewer::GdiPlusStarted = 0;
     tk::DestroyAllForms();
     modMainStart::ResetCoreState();
-    modVisualFunctions::ResetLastPage();
   }
 
   frmResources& Resources() { return *resources_; }
@@ -118,7 +120,7 @@ class PageLoadingTest : public testing::Test {
   FakeExtractors extractors_;
   imaging::ScopedPageExtractors useExtractors_{extractors_};
   FakeMenu menu_;
-  viewer::ScopedViewerHooks useMenu_{menu_};
+  imaging::ScopedViewMenuHooks useMenu_{menu_};
   frmResources* resources_ = nullptr;
 };
 

@@ -13,11 +13,11 @@
 
 #include "core/modMainStartState.h"
 #include "imaging/ImagingHooks.h"
+#include "imaging/ViewMenuHooks.h"
 #include "imaging/modVisualFunctions.h"
 #include "platform/toolkit/Forms.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
-#include "viewer/ViewerHooks.h"
 
 namespace {
 
@@ -51,16 +51,16 @@ tk::PictureRef Turned(const tk::Bitmap32& source, tintrel_rotate_type direction)
 // Finds the pages named in `pages`; turns until `turnsThatWork` turns have been made.
 class FakeImaging : public imaging::ImagingHooks {
  public:
-  bool LoadPageImage(tk::PictureBox& target, const std::string& pageName, const std::string& /*container*/,
-                     bool /*showErrors*/, int32_t /*thumbnailSize*/, bool /*applyFilters*/, bool /*skipExif*/,
-                     bool /*applyTurnAll*/) override {
-    if (pages.count(pageName) == 0) return false;
+  modVisualFunctions::PageLoadResult LoadPageImage(tk::PictureBox& target, const std::string& pageName,
+                                                   const std::string& /*container*/,
+                                                   const modVisualFunctions::PageLoadOptions&) override {
+    if (pages.count(pageName) == 0) return {};
     target.SetPicture(PagePicture());
-    modVisualFunctions::LastPageWidth = static_cast<int32_t>(target.Width());
-    modVisualFunctions::LastPageHeight = static_cast<int32_t>(target.Height());
-    modVisualFunctions::LastPageAsciiText = "text of " + pageName;
-    modVisualFunctions::LastPageAsciiRtf = "rtf of " + pageName;
-    return true;
+    return {.found = true,
+            .width = static_cast<int32_t>(target.Width()),
+            .height = static_cast<int32_t>(target.Height()),
+            .asciiRtf = "rtf of " + pageName,
+            .asciiText = "text of " + pageName};
   }
   bool RotateImage(tk::PictureBox& source, tk::PictureBox& target, tintrel_rotate_type direction, bool /*forceOwnLoop*/,
                    bool /*silent*/) override {
@@ -75,10 +75,13 @@ class FakeImaging : public imaging::ImagingHooks {
   int turnsMade = 0;
 };
 
-class TurnAllItems : public viewer::ViewerHooks {
+class TurnAllItems : public imaging::ViewMenuHooks {
  public:
-  bool IsTurnAllClockwiseChecked() override { return clockwise; }
-  bool IsTurnAllAnticlockwiseChecked() override { return anticlockwise; }
+  PageRotation TurnAllTicked() override {
+    return clockwise       ? PageRotation::QuarterClockwise
+           : anticlockwise ? PageRotation::QuarterAnticlockwise
+                           : PageRotation::None;
+  }
   bool clockwise = false, anticlockwise = false;
 };
 
@@ -86,7 +89,6 @@ class PictureCacheTest : public testing::Test {
  protected:
   PictureCacheTest() {
     modMainStart::ResetCoreState();
-    modVisualFunctions::ResetLastPage();
     resources_ = &tk::FormOf<frmResources>();
     pages_ = &modMainStart::FileList();  // the resource window's page list
     pages_->AddItem(folder_ + "/page 1.png", -1);
@@ -96,7 +98,6 @@ class PictureCacheTest : public testing::Test {
   ~PictureCacheTest() override {
     tk::DestroyAllForms();
     modMainStart::ResetCoreState();
-    modVisualFunctions::ResetLastPage();
   }
   frmResources& Resources() { return *resources_; }
 
@@ -104,7 +105,7 @@ class PictureCacheTest : public testing::Test {
   FakeImaging imaging_;
   imaging::ScopedImagingHooks useImaging_{imaging_};
   TurnAllItems menu_;
-  viewer::ScopedViewerHooks useMenu_{menu_};
+  imaging::ScopedViewMenuHooks useMenu_{menu_};
   frmResources* resources_ = nullptr;
   modMainStart::IFileList* pages_ = nullptr;
 };

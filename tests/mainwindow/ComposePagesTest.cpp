@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/modMainStartState.h"
+#include "imaging/ViewMenuHooks.h"
 #include "libs/tintrel/tintrel.h"
 #include "mainwindow/ComposeTesting.h"
 #include "mainwindow/MainWindowFixture.h"
@@ -22,7 +23,6 @@
 #include "platform/toolkit/Forms.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
-#include "viewer/ViewerHooks.h"
 #include "viewer/modViewerState.h"
 
 namespace {
@@ -245,15 +245,15 @@ TEST_F(ComposePagesTest, PagesArePreResizedOnlyWhenTheOptionIsOnAndAPageIsEnlarg
   }
 }
 
-class TurnAll : public viewer::ViewerHooks {
+class TurnAll : public imaging::ViewMenuHooks {
  public:
-  bool IsTurnAllClockwiseChecked() override { return clockwise; }
+  PageRotation TurnAllTicked() override { return clockwise ? PageRotation::QuarterClockwise : PageRotation::None; }
   bool clockwise = false;
 };
 
 TEST_F(ComposePagesTest, APictureOfAPairEnlargesTheSmallerPageAndFollowsTheTurnAllItems) {
   TurnAll turnAll;
-  viewer::ScopedViewerHooks installed(turnAll);
+  imaging::ScopedViewMenuHooks installed(turnAll);
   SetSlot(300, "1");
   GiveSolid(Page(0), 100, 1000, kRed);
   GiveSolid(Page(1), 80, 800, kBlue);

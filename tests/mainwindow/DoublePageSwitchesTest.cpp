@@ -45,14 +45,12 @@ class SwitchMain : public frmMain {
 // Every page of the list loads as a single page, 2100 x 3000.
 class SinglePages : public imaging::ImagingHooks {
  public:
-  bool LoadPageImage(tk::PictureBox& target, const std::string& /*pageName*/, const std::string& /*container*/,
-                     bool /*showErrors*/, int32_t /*thumbnailSize*/, bool /*applyFilters*/, bool /*skipExif*/,
-                     bool /*applyTurnAll*/) override {
+  modVisualFunctions::PageLoadResult LoadPageImage(tk::PictureBox& target, const std::string& /*pageName*/,
+                                                   const std::string& /*container*/,
+                                                   const modVisualFunctions::PageLoadOptions&) override {
     target.SetHeight(3000);
     target.SetWidth(2100);
-    modVisualFunctions::LastPageWidth = 2100;
-    modVisualFunctions::LastPageHeight = 3000;
-    return true;
+    return {.found = true, .width = 2100, .height = 3000};
   }
 };
 

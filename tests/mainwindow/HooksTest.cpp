@@ -17,6 +17,7 @@ namespace {
 TEST_F(MainWindowTest, SeamsAnswerFromTheLoadedWindow) {
   mainwindow::MainWindowCoreHooks core;
   mainwindow::MainWindowViewerHooks viewer;
+  mainwindow::MainWindowViewMenuHooks viewMenu;
   mainwindow::MainWindowArchiveHooks archive;
   mainwindow::MainWindowOpenerHooks opener;
 
@@ -33,16 +34,18 @@ TEST_F(MainWindowTest, SeamsAnswerFromTheLoadedWindow) {
   form.mnuSiempreEncima.SetChecked(true);
   form.mnuShowFileInfo.SetChecked(true);
   form.menuGirarTodasAntiHorario.SetChecked(true);
-  EXPECT_FALSE(viewer.IsToASCIIChecked());
+  EXPECT_FALSE(viewMenu.ToAsciiTicked());
   form.menuToASCII.SetChecked(true);
-  EXPECT_TRUE(viewer.IsToASCIIChecked());
+  EXPECT_TRUE(viewMenu.ToAsciiTicked());
   EXPECT_TRUE(core.IsAlwaysOnTopChecked());
   EXPECT_TRUE(core.IsShowFileInfoChecked());
   form.MenuTeclasRapidas.SetCaption("");
   core.MainWindowUploadlanguage();
   EXPECT_EQ(form.MenuTeclasRapidas.Caption(), "Hotkeys");
-  EXPECT_TRUE(viewer.IsTurnAllAnticlockwiseChecked());
-  EXPECT_FALSE(viewer.IsTurnAllClockwiseChecked());
+  EXPECT_EQ(viewMenu.TurnAllTicked(), PageRotation::QuarterAnticlockwise);
+  form.menuGirarTodasiHorario.SetChecked(true);  // clockwise wins when both are ticked
+  EXPECT_EQ(viewMenu.TurnAllTicked(), PageRotation::QuarterClockwise);
+  form.menuGirarTodasiHorario.SetChecked(false);
 
   core.SetNormColorChecked(true);
   EXPECT_TRUE(form.mnuNormColor.Checked());
@@ -56,7 +59,7 @@ TEST_F(MainWindowTest, SeamsAnswerFromTheLoadedWindow) {
   form.mnuReduceMargin.SetChecked(true);
   form.mnuReduceMarginOnlyCb.SetChecked(true);
   form.CmdReduceMargin.SetBackColor(frmResources::GetColorActivado(plain));
-  viewer.ShowReduceMarginOff();
+  viewMenu.MarginCropSwitchedOff();
   EXPECT_FALSE(form.mnuReduceMargin.Checked());
   EXPECT_FALSE(form.mnuReduceMarginOnlyCb.Checked());
   EXPECT_EQ(form.CmdReduceMargin.BackColor(), plain);
@@ -122,6 +125,7 @@ TEST_F(MainWindowTest, HandOffOpensThroughThePathOpener) {
 TEST_F(MainWindowTest, ThePageEngineAndThePanelAreReachedThroughTheWindow) {
   mainwindow::MainWindowTimerHooks timers;
   mainwindow::MainWindowViewerHooks viewer;
+  mainwindow::MainWindowViewMenuHooks viewMenu;
   frmMain& form = LoadMain();
   EXPECT_EQ(timers.PageCacheSlots().data(), viewer::PageCacheSlots.data());
   EXPECT_EQ(timers.PageCacheSlots().size(), 6u);

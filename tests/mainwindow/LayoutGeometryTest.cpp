@@ -1,4 +1,4 @@
-#include "mainwindow/display/LayoutGeometry.h"
+#include "viewer/LayoutGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,7 @@
 
 namespace {
 
-using mainwindow::LayoutInput;
-using mainwindow::LayoutResult;
+using namespace viewer;
 
 // A 15000 x 9000 client area under a 600-twip frame, a 600 x 600 toolbar frame parked at
 // -600, 0, 180-twip scroll bars and a 1125 x 225 overlay.
@@ -119,7 +118,7 @@ TEST(Layout, ToolbarViewportScrollBarsAndOverlay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const LayoutResult got = mainwindow::LayoutWindow(c.in);
+    const LayoutResult got = viewer::LayoutWindow(c.in);
     EXPECT_DOUBLE_EQ(got.frameLeft, c.out.frameLeft);
     EXPECT_DOUBLE_EQ(got.frameTop, c.out.frameTop);
     EXPECT_DOUBLE_EQ(got.viewportLeft, c.out.left);
@@ -171,7 +170,7 @@ TEST(Layout, RoomKeptBesideAPageThatFits) {
 }
 
 TEST(Layout, FitAppliedAgain) {
-  using mainwindow::CheckedFits;
+  using viewer::CheckedFits;
   struct Case {
     const char* name;
     CheckedFits fits;
@@ -188,7 +187,7 @@ TEST(Layout, FitAppliedAgain) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(mainwindow::FitCommandFor(c.fits, c.force), c.command);
+    EXPECT_EQ(viewer::FitCommandFor(c.fits, c.force), c.command);
   }
 }
 
@@ -214,9 +213,9 @@ TEST(Layout, PlacementStored) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(mainwindow::PlacementToStore(c.visible, c.minimized, c.maximized, c.fullScreen, c.slot110, 150, 300, 9000,
-                                           6000),
-              c.stored);
+    EXPECT_EQ(
+        viewer::PlacementToStore(c.visible, c.minimized, c.maximized, c.fullScreen, c.slot110, 150, 300, 9000, 6000),
+        c.stored);
   }
 }
 

@@ -11,7 +11,6 @@
 #include "core/OpenerHooks.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
-#include "imaging/PageLoaderHooks.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/commands/PageCommandCalls.h"
@@ -77,8 +76,6 @@ class LeavingComicTest : public MainWindowTest {
   core::ScopedOpenerHooks useOpener{openerHooks};
   manager::ScopedManagerHooks useManager{managerHooks};
   // The opener starts viewing each comic: its pages load as the program loads them.
-  imaging::PageLoaderHooks pageLoader;
-  imaging::ScopedImagingHooks usePageLoader{pageLoader};
 };
 
 TEST_F(LeavingComicTest, OpeningAnotherPathStoresThePositionAndAsksForTheRatingOverTheWindow) {

@@ -5,9 +5,10 @@
 #include "language/CLanguage.h"
 #include "platform/Process.h"
 #include "platform/toolkit/Forms.h"
-#include "ui/modEscuchaba.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
+#include "ui/modEscuchaba.h"
+#include "viewer/modPageCache.h"
 #include "viewer/modViewerState.h"
 
 namespace {
@@ -21,6 +22,8 @@ void ResetAll() {
   DestroyWindowsReleasingTheGuard();
   modMainStart::ResetCoreState();
   viewer::ResetViewerState();
+  // The slots point into the resource window just destroyed.
+  viewer::PageCacheSlots.fill(PictureCache{});
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "containers/modManageCompressFiles.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStartOpen.h"
-#include "imaging/PageLoaderHooks.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/SharedSettingsFixture.h"
 #include "mainwindow/commands/PageCommandCalls.h"
@@ -190,8 +189,6 @@ TEST_F(RecentFilesTest, AnEntryOpensAtItsRememberedPageOrSaysItIsMissing) {
 TEST_F(RecentFilesTest, WhatThePathOpenerOpensComesFirst) {
   mainwindow::MainWindowOpenerHooks opener;
   core::ScopedOpenerHooks useOpener{opener};
-  imaging::PageLoaderHooks pageLoader;
-  imaging::ScopedImagingHooks usePageLoader{pageLoader};
   modMainStart::TempFolder = pmtest::FreshFolder("work") + "/";
   const std::string pages = pmtest::FreshFolder("pages");
   for (const char* name : {"/a.png", "/b.png"})

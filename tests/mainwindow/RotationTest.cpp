@@ -10,7 +10,7 @@
 
 #include "codecs/PictureFixtures.h"
 #include "core/modMainStartState.h"
-#include "imaging/PageLoaderHooks.h"
+#include "imaging/ImagingHooks.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/display/CaptionTexts.h"
@@ -38,12 +38,12 @@ constexpr int kReduceMarginSlot = 290;
 
 // The program's page loader with hooks a test may spoil: turns that fail from a given call on, a
 // margin crop that cuts the page's left half, and an ASCII view that paints the page black.
-class TestLoader : public imaging::PageLoaderHooks {
+class TestLoader : public imaging::ImagingHooks {
  public:
   bool RotateImage(tk::PictureBox& source, tk::PictureBox& target, tintrel_rotate_type direction, bool forceOwnLoop,
                    bool silent) override {
     if (turnsLeft >= 0 && turnsLeft-- == 0) return false;
-    return PageLoaderHooks::RotateImage(source, target, direction, forceOwnLoop, silent);
+    return ImagingHooks::RotateImage(source, target, direction, forceOwnLoop, silent);
   }
   bool ApplyImageFilters(tk::PictureBox& target) override {
     const tk::PictureRef& picture = target.Picture();
@@ -65,15 +65,6 @@ class TestLoader : public imaging::PageLoaderHooks {
   }
   // Turns still allowed before every turn fails; -1: none fails.
   int turnsLeft = -1;
-};
-
-// The window's hooks, with the ASCII view read from its menu item (the view is not switched yet).
-class AsciiViewHooks : public mainwindow::MainWindowViewerHooks {
- public:
-  bool IsToASCIIChecked() override {
-    frmMain* main = mainwindow::LoadedMainWindow();
-    return main != nullptr && main->menuToASCII.Checked();
-  }
 };
 
 class RotationTest : public MainWindowTest {
@@ -144,8 +135,11 @@ class RotationTest : public MainWindowTest {
   std::string folder;
   QImage page = pictest::Sample(40, 20);
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
-  AsciiViewHooks viewerHooks;
+  mainwindow::MainWindowViewerHooks viewerHooks;
   viewer::ScopedViewerHooks useViewerHooks{viewerHooks};
+  // The ASCII view read from its menu item (the view is not switched yet).
+  mainwindow::MainWindowViewMenuHooks viewMenuHooks;
+  imaging::ScopedViewMenuHooks useViewMenuHooks{viewMenuHooks};
   mainwindow::MainWindowTimerHooks timerHooks;
   ui::ScopedTimerHooks useTimerHooks{timerHooks};
   TestLoader loader;

@@ -13,6 +13,7 @@
 
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
+#include "imaging/ImagingHooks.h"
 #include "imaging/PictureCache.h"
 #include "mainwindow/ComposeTesting.h"
 #include "mainwindow/MainWindowFixture.h"
@@ -22,18 +23,12 @@
 #include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
 #include "viewer/ViewerHooks.h"
+#include "viewer/modPageCache.h"
 #include "viewer/modViewerState.h"
 
 namespace {
 
 constexpr uint32_t kViewportColour = tk::RGB(1, 2, 3);
-
-// The page cache's slots as the page engine will hand them over.
-class SlotHooks : public mainwindow::MainWindowTimerHooks {
- public:
-  std::span<PictureCache> PageCacheSlots() override { return slots; }
-  std::array<PictureCache, 6> slots;
-};
 
 // The window's own scroll handlers, counted; at the music strip's placement (after the layout and
 // the scroll bars, before the transition) what ImageTrans shows is kept.
@@ -64,7 +59,7 @@ class ShowHooks : public mainwindow::MainWindowViewerHooks {
 
 class ShowCachedPagesTest : public MainWindowTest {
  protected:
-  ShowCachedPagesTest() : installedSlots(slotHooks), installedView(viewHooks) {
+  ShowCachedPagesTest() : installedTimers(timerHooks), installedView(viewHooks) {
     SetSlot(70, "1");
     main = &LoadMain();
     resources = &tk::FormOf<frmResources>();
@@ -74,7 +69,7 @@ class ShowCachedPagesTest : public MainWindowTest {
     main->ImageVisible.SetVisible(true);
     main->pctImageVisible.SetBackColor(kViewportColour);
     main->menudoublepagseparation.SetChecked(false);
-    for (int i = 0; i < 6; ++i) slotHooks.slots[static_cast<size_t>(i)].Init(static_cast<int16_t>(i + 1));
+    for (int i = 0; i < 6; ++i) viewer::PageCacheSlots[static_cast<size_t>(i)].Init(static_cast<int16_t>(i + 1));
   }
   void SizeWindow(double width, double height) {
     main->SetWidth(width);
@@ -83,7 +78,7 @@ class ShowCachedPagesTest : public MainWindowTest {
   }
   // Slot `index` holds page `page` with this picture, turned `turn`.
   PictureCache& Hold(int index, int16_t page, const tk::Bitmap32& picture, PageRotation turn = PageRotation::None) {
-    PictureCache& slot = slotHooks.slots[static_cast<size_t>(index)];
+    PictureCache& slot = viewer::PageCacheSlots[static_cast<size_t>(index)];
     composetest::Give(*slot.mPictureData, picture);
     slot.mPagNumber = page;
     slot.mGirada = turn;
@@ -93,9 +88,9 @@ class ShowCachedPagesTest : public MainWindowTest {
 
   frmMain* main = nullptr;
   frmResources* resources = nullptr;
-  SlotHooks slotHooks;
+  mainwindow::MainWindowTimerHooks timerHooks;
   ShowHooks viewHooks;
-  ui::ScopedTimerHooks installedSlots;
+  ui::ScopedTimerHooks installedTimers;
   viewer::ScopedViewerHooks installedView;
 };
 
@@ -112,7 +107,11 @@ TEST_F(ShowCachedPagesTest, TheShownPagesPicturesAndTurnsAreRecorded) {
   EXPECT_EQ(viewer::CurrentPageRotation[0], PageRotation::Half);
   EXPECT_EQ(viewer::CurrentPageRotation[1], PageRotation::QuarterAnticlockwise);  // one page: kept
 
-  // Until pages can be turned the second keeps its turn, and the view records the turn it has.
+  // While turns fail the second keeps its turn, and the view records the turn it has.
+  struct TurnsFail : imaging::ImagingHooks {
+    bool RotateImage(tk::PictureBox&, tk::PictureBox&, tintrel_rotate_type, bool, bool) override { return false; }
+  } turnsFail;
+  imaging::ScopedImagingHooks useTurnsFail{turnsFail};
   viewer::ShowCachedPages(0, 3, false, false, false);
   EXPECT_EQ(viewer::ShownPictures[1], second.mPictureData);
   EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{7, 8}));

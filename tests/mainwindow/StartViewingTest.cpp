@@ -77,21 +77,20 @@ class RecordingHooks : public mainwindow::MainWindowViewerHooks {
 class FakePages : public imaging::ImagingHooks {
  public:
   explicit FakePages(platform::FakeClock& clock) : clock_(clock) {}
-  bool LoadPageImage(tk::PictureBox& target, const std::string& pageName, const std::string& /*container*/,
-                     bool /*showErrors*/, int32_t thumbnailSize, bool /*applyFilters*/, bool /*skipExif*/,
-                     bool /*applyTurnAll*/) override {
+  modVisualFunctions::PageLoadResult LoadPageImage(tk::PictureBox& target, const std::string& pageName,
+                                                   const std::string& /*container*/,
+                                                   const modVisualFunctions::PageLoadOptions& options) override {
     loaded.push_back(pageName);
-    if (thumbnailSize > 0) ++thumbnails;
+    if (options.thumbnailSize > 0) ++thumbnails;
     clock_.Advance(stepMs);
     if (frmMain* main = mainwindow::LoadedMainWindow())
       pointers.push_back({main->MousePointer(), main->ImageVisible.MousePointer()});
     auto found = ratios.find(pageName);
-    if (found == ratios.end()) return false;
+    if (found == ratios.end()) return {};
     target.SetHeight(3000);
     target.SetWidth(3000 * found->second);
-    modVisualFunctions::LastPageWidth = static_cast<int32_t>(target.Width());
-    modVisualFunctions::LastPageHeight = static_cast<int32_t>(target.Height());
-    return true;
+    return {
+        .found = true, .width = static_cast<int32_t>(target.Width()), .height = static_cast<int32_t>(target.Height())};
   }
 
   std::map<std::string, double> ratios;

@@ -23,22 +23,22 @@ TEST(ToolbarRulesTest, ThePointerIsNearWithinTheBarsThicknessAndTheTopCornerWait
     bool shownByHover, near;
   };
   const Case cases[] = {
-      {"beside a left bar, low enough", mainwindow::kSideLeft, left, 600, 3000, false, true},
-      {"beside a left bar at y 150, bar away", mainwindow::kSideLeft, left, 600, 150, false, false},
-      {"beside a left bar at y 150, bar out", mainwindow::kSideLeft, left, 600, 150, true, true},
-      {"left: y 208 is not past 0.4 of the width", mainwindow::kSideLeft, left, 600, 208, false, false},
-      {"left: y 209 is", mainwindow::kSideLeft, left, 600, 209, false, true},
-      {"left: the outer edge of the margin is not near", mainwindow::kSideLeft, left, 1040, 3000, true, false},
-      {"left: just inside it is", mainwindow::kSideLeft, left, 1039.5, 3000, true, true},
-      {"left: below the margin", mainwindow::kSideLeft, left, 100, 8575, true, false},
-      {"top: the band up to 78 does not bring it", mainwindow::kSideTop, top, 5000, 78, false, false},
-      {"top: 79 does", mainwindow::kSideTop, top, 5000, 79, false, true},
-      {"top: once out, the band keeps it", mainwindow::kSideTop, top, 5000, 10, true, true},
-      {"top: the margin's edge below the bar", mainwindow::kSideTop, top, 5000, 1040, true, false},
-      {"right: no corner rule", mainwindow::kSideRight, right, 11000, 10, false, true},
-      {"right: the margin's edge", mainwindow::kSideRight, right, 10960, 3000, false, false},
-      {"bottom: no corner rule", mainwindow::kSideBottom, bottom, 10, 7500, false, true},
-      {"bottom: the margin's edge", mainwindow::kSideBottom, bottom, 5000, 7400, false, false},
+      {"beside a left bar, low enough", viewer::kSideLeft, left, 600, 3000, false, true},
+      {"beside a left bar at y 150, bar away", viewer::kSideLeft, left, 600, 150, false, false},
+      {"beside a left bar at y 150, bar out", viewer::kSideLeft, left, 600, 150, true, true},
+      {"left: y 208 is not past 0.4 of the width", viewer::kSideLeft, left, 600, 208, false, false},
+      {"left: y 209 is", viewer::kSideLeft, left, 600, 209, false, true},
+      {"left: the outer edge of the margin is not near", viewer::kSideLeft, left, 1040, 3000, true, false},
+      {"left: just inside it is", viewer::kSideLeft, left, 1039.5, 3000, true, true},
+      {"left: below the margin", viewer::kSideLeft, left, 100, 8575, true, false},
+      {"top: the band up to 78 does not bring it", viewer::kSideTop, top, 5000, 78, false, false},
+      {"top: 79 does", viewer::kSideTop, top, 5000, 79, false, true},
+      {"top: once out, the band keeps it", viewer::kSideTop, top, 5000, 10, true, true},
+      {"top: the margin's edge below the bar", viewer::kSideTop, top, 5000, 1040, true, false},
+      {"right: no corner rule", viewer::kSideRight, right, 11000, 10, false, true},
+      {"right: the margin's edge", viewer::kSideRight, right, 10960, 3000, false, false},
+      {"bottom: no corner rule", viewer::kSideBottom, bottom, 10, 7500, false, true},
+      {"bottom: the margin's edge", viewer::kSideBottom, bottom, 5000, 7400, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

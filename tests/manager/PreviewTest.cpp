@@ -19,7 +19,6 @@
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "core/modPUC.h"
-#include "imaging/PageLoaderHooks.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "manager/ComicPreview.h"
 #include "manager/modSearchCache.h"
@@ -406,8 +405,6 @@ TEST_F(PreviewTest, ACoverFitsTheAreaInItsProportionsAndACoverTurnedByItsPhotoTa
   }
 
   // A photo stored 90 x 60 with orientation 6 stands 60 x 90, its dark corner top left.
-  imaging::PageLoaderHooks loader;
-  imaging::ScopedImagingHooks useLoader(loader);
   const QImage upright = pictest::Sample(60, 90);
   const std::string photo = pictest::Jpeg(upright.transformed(QTransform().rotate(-90)), {.exifOrientation = 6});
   frmSearchCb& window = Over({Archive("photo.cbz", {{"p.jpg"}, "", {{"p.jpg", photo}}})});

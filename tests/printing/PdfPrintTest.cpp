@@ -15,7 +15,6 @@
 #include "containers/ProgramJobRunners.h"
 #include "containers/modProcessProgress.h"
 #include "core/modMainStartState.h"
-#include "imaging/PageLoaderHooks.h"
 #include "printing/frmProgressPrint.h"
 #include "support/QtApplication.h"
 #include "support/TestFolders.h"
@@ -77,8 +76,9 @@ class PdfPrintTest : public printtest::PrintTest {
   }
 
   std::string folder, pdf;
-  imaging::PageLoaderHooks loader;
-  imaging::ScopedImagingHooks useLoader{loader};
+  // The program's own page loading over the fixture's fake pages: the pages are real files.
+  imaging::ImagingHooks programLoader;
+  imaging::ScopedImagingHooks useProgramLoader{programLoader};
   std::unique_ptr<platform::printing::Printer> pdfPrinter = platform::printing::MakePdfFilePrinter(pdf);
   platform::printing::ScopedPrinter usePdf{*pdfPrinter};
 };

@@ -19,16 +19,16 @@ std::string PageName(int page) {
   return "p" + std::to_string(page) + ".jpg";
 }
 
-bool FakePages::LoadPageImage(tk::PictureBox& target, const std::string& pageName, const std::string& /*container*/,
-                              bool showErrors, int32_t /*thumbnailSize*/, bool applyFilters, bool /*skipExif*/,
-                              bool applyTurnAll) {
+modVisualFunctions::PageLoadResult FakePages::LoadPageImage(tk::PictureBox& target, const std::string& pageName,
+                                                            const std::string& /*container*/,
+                                                            const modVisualFunctions::PageLoadOptions& options) {
   if (onLoad) onLoad(pageName);
-  loads.push_back(pageName + (applyFilters ? " filters" : "") + (applyTurnAll ? " turn-all" : "") +
-                  (showErrors ? " errors" : ""));
+  loads.push_back(pageName + (options.applyFilters ? " filters" : "") +
+                  ((options.turnAll != PageRotation::None) ? " turn-all" : "") + (options.showErrors ? " errors" : ""));
   const auto found = pages.find(pageName);
-  if (found == pages.end()) return false;
+  if (found == pages.end()) return {};
   composetest::GiveSolid(target, found->second.width, found->second.height, found->second.colour);
-  return true;
+  return {.found = true};
 }
 
 PrintTest::PrintTest() {

@@ -10,6 +10,7 @@
 
 #include "core/OpenerHooks.h"
 #include "imaging/ImagingHooks.h"
+#include "imaging/ViewMenuHooks.h"
 #include "platform/printing/RecordingPrinter.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/TestHost.h"
@@ -32,9 +33,9 @@ struct FakePages : imaging::ImagingHooks {
   // Each load: the page name, then "filters" and "turn-all" when asked, "errors" when shown.
   std::vector<std::string> loads;
   std::function<void(const std::string&)> onLoad;  // runs before each load
-  bool LoadPageImage(tk::PictureBox& target, const std::string& pageName, const std::string& container,
-                     bool showErrors, int32_t thumbnailSize, bool applyFilters, bool skipExif,
-                     bool applyTurnAll) override;
+  modVisualFunctions::PageLoadResult LoadPageImage(tk::PictureBox& target, const std::string& pageName,
+                                                   const std::string& container,
+                                                   const modVisualFunctions::PageLoadOptions& options) override;
 };
 
 // The double-page view's menu item.
@@ -82,6 +83,11 @@ class PrintTest : public testing::Test {
   platform::printing::RecordingPrinter printer;
   FakePages pages;
   imaging::ScopedImagingHooks scopedPages{pages};
+  // A turn-all item ticked, for the tests that see a load take it ("turn-all"; the pages stay
+  // unturned). Composing a pair would turn with it too.
+  struct TickedMenu : imaging::ViewMenuHooks {
+    PageRotation TurnAllTicked() override { return PageRotation::QuarterClockwise; }
+  } tickedMenu;
   DoubleView view;
   core::ScopedOpenerHooks scopedView{view};
 };

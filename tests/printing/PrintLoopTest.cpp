@@ -34,6 +34,7 @@ class PrintLoopTest : public PrintTest {
 };
 
 TEST_F(PrintLoopTest, SinglePagesGoOnePerSheetWithEveryPositionReported) {
+  imaging::ScopedViewMenuHooks useTicked{tickedMenu};
   ListPages({1, 2, 3, 4, 5, 6});
   modPrint::PrintJob job = Job(2, 6);
   job.oddOnly = true;

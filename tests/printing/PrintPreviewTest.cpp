@@ -233,6 +233,7 @@ TEST_F(PrintDialogTest, ATypedListShowsItsEntriesInPairs) {
 }
 
 TEST_F(PrintDialogTest, AMissingPageShowsThePlaceholderBesideItsPartner) {
+  imaging::ScopedViewMenuHooks useTicked{tickedMenu};
   pages.pages.clear();
   ListPages({1, 2, 3, 4}, 497, 144, {1});
   view.on = true;
@@ -274,6 +275,7 @@ TEST_F(PrintDialogTest, AFailedDrawingShowsThePlaceholderAndFreesTheArrows) {
 }
 
 TEST_F(PrintDialogTest, AnArrowPressedWhileASheetIsDrawnDoesNothing) {
+  imaging::ScopedViewMenuHooks useTicked{tickedMenu};
   modMainStart::AppConfig.Slot(319) = "1";
   Open([this](frmPrint& dialog) {
     pages.loads.clear();

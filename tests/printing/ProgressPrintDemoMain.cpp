@@ -14,7 +14,6 @@
 #include "containers/modProcessProgress.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
-#include "imaging/PageLoaderHooks.h"
 #include "platform/printing/Printer.h"
 #include "printing/frmProgressPrint.h"
 #include "printing/modPrint.h"
@@ -85,8 +84,6 @@ int main(int argc, char** argv) {
   modMainStart::OpenMode = 1;
   modPrint::PrintPairingMode = "0";
 
-  imaging::PageLoaderHooks loader;
-  imaging::ScopedImagingHooks useLoader(loader);
   DoublePageView view;
   core::ScopedOpenerHooks useView(view);
   containers::ProgramJobRunners runners;

@@ -11,7 +11,6 @@
 #include "core/modMainStartState.h"
 #include "core/modShortcutKeys.h"
 #include "imaging/ImagingHooks.h"
-#include "imaging/PageLoaderHooks.h"
 #include "mainwindow/NavigationFixture.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
@@ -42,22 +41,23 @@ class FakePages : public imaging::ImagingHooks {
     std::string target, container;
   };
 
-  bool LoadPageImage(tk::PictureBox& target, const std::string& pageName, const std::string& container, bool showErrors,
-                     int32_t thumbnailSize, bool applyFilters, bool skipExif, bool applyTurnAll) override {
+  modVisualFunctions::PageLoadResult LoadPageImage(tk::PictureBox& target, const std::string& pageName,
+                                                   const std::string& container,
+                                                   const modVisualFunctions::PageLoadOptions& options) override {
     const int page = std::stoi(pageName.substr(5));
-    requests.push_back(
-        {page, thumbnailSize, showErrors, applyFilters, skipExif, applyTurnAll, target.Name(), container});
+    requests.push_back({page, options.thumbnailSize, options.showErrors, options.applyFilters, options.skipExif,
+                        (options.turnAll != PageRotation::None), target.Name(), container});
     if (auto call = during.find(page); call != during.end()) {
       const std::function<void()> run = call->second;
       during.erase(call);
       run();
     }
-    if (missing.count(page) != 0) return false;
+    if (missing.count(page) != 0) return {};
     const auto size = sizes.count(page) != 0 ? sizes[page] : std::pair{width, height};
     tk::Bitmap32 picture;
     picture.Allocate(size.first, size.second, ColourOf(page));
     target.SetPicture(tk::MakePicture(picture));
-    return true;
+    return {.found = true};
   }
 
   std::vector<int> RequestedPages() const {

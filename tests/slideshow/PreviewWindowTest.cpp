@@ -505,18 +505,17 @@ TEST_F(PreviewWindowTest, ClosedBeforeItsFirstScreenTheWindowLoadsNothing) {
 TEST_F(PreviewWindowTest, ThePreviewsCommandShowsItOverTheMainWindow) {
   OpenDocument(kImages, 45);
   window->cmdHaveFocus.GotFocus = nullptr;
-  imaging::PageLoaderHooks program;
-  EXPECT_EQ(program.PreviewRotationBox(), nullptr);
+  EXPECT_EQ(modVisualFunctions::PreviewRotationBox(), nullptr);
   host.OnModal<frmPreview>([&](frmPreview& dialog) {
     EXPECT_EQ(dialog.Owner(), window);
-    EXPECT_EQ(program.PreviewRotationBox(), &dialog.PicturePrevRotarAux);
+    EXPECT_EQ(modVisualFunctions::PreviewRotationBox(), &dialog.PicturePrevRotarAux);
     ClickOn(dialog.Picture1[2]);
     Press(dialog, kEnter);
   });
   window->mnuPreviews_Click();
   EXPECT_EQ(host.ModalsShown(), std::vector<std::string>{"frmPreview"});
   EXPECT_EQ(TakeLog(), "ShowPage 3 focus transition");
-  EXPECT_EQ(program.PreviewRotationBox(), nullptr);
+  EXPECT_EQ(modVisualFunctions::PreviewRotationBox(), nullptr);
 }
 
 }  // namespace

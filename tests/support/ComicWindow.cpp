@@ -7,7 +7,6 @@
 #include "core/modConfigValidation.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
-#include "imaging/PageLoaderHooks.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
@@ -31,7 +30,6 @@ frmMain* OpenComicWindow(const std::string& path, int width, int height) {
   modConfigValidation::ValidateConfig(modMainStart::AppConfig, {"DejaVu Sans", 0.5});
   ZipMessages::UseProgramServices();
   mainwindow::InstallMainWindowHooks();
-  imaging::InstallPageLoader();
   viewer::StartGdiPlus();
   tk::Load(tk::FormOf<frmResources>());
   frmMain& main = tk::FormOf<frmMain>();

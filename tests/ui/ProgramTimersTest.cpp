@@ -163,13 +163,14 @@ class FakeCore : public core::CoreHooks {
 // Every page file loads as a small picture.
 class AnyPageLoads : public imaging::ImagingHooks {
  public:
-  bool LoadPageImage(tk::PictureBox& target, const std::string& pageName, const std::string&, bool, int32_t, bool, bool,
-                     bool) override {
-    if (!fs::exists(pageName)) return false;
+  modVisualFunctions::PageLoadResult LoadPageImage(tk::PictureBox& target, const std::string& pageName,
+                                                   const std::string&,
+                                                   const modVisualFunctions::PageLoadOptions&) override {
+    if (!fs::exists(pageName)) return {};
     tk::Bitmap32 page;
     page.Allocate(2, 3);
     target.SetPicture(tk::MakePicture(page));
-    return true;
+    return {.found = true};
   }
 };
 

@@ -22,18 +22,19 @@ constexpr int kSpreadDetectionSlot = 245;
 class FakeThumbnails : public imaging::ImagingHooks {
  public:
   explicit FakeThumbnails(platform::FakeClock& clock) : clock_(clock) {}
-  bool LoadPageImage(tk::PictureBox& target, const std::string& pageName, const std::string& /*container*/,
-                     bool showErrors, int32_t thumbnailSize, bool applyFilters, bool /*skipExif*/,
-                     bool applyTurnAll) override {
+  modVisualFunctions::PageLoadResult LoadPageImage(tk::PictureBox& target, const std::string& pageName,
+                                                   const std::string& /*container*/,
+                                                   const modVisualFunctions::PageLoadOptions& options) override {
     const int page = std::stoi(pageName.substr(1));
     loaded.push_back(page);
-    quietThumbnails = quietThumbnails && !showErrors && thumbnailSize == 300 && !applyFilters && !applyTurnAll;
+    quietThumbnails = quietThumbnails && !options.showErrors && options.thumbnailSize == 300 && !options.applyFilters &&
+                      !(options.turnAll != PageRotation::None);
     clock_.Advance(stepMs);
     auto found = ratios.find(page);
-    if (found == ratios.end()) return false;
+    if (found == ratios.end()) return {};
     target.SetHeight(3000);
     target.SetWidth(3000 * found->second);
-    return true;
+    return {.found = true};
   }
 
   std::map<int, double> ratios;

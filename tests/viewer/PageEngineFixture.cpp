@@ -123,23 +123,24 @@ bool TurningLoader::RotateImage(tk::PictureBox& source, tk::PictureBox& target, 
   return true;
 }
 
-PageEngineTest::PageEngineTest()
-    : main(LoadMain()),
-      useCalls({[this](int16_t asked) {
-                  const auto pair = pairs.find(asked);
-                  return pair != pairs.end() ? pair->second : viewer::PagePair{asked, -1};
-                },
-                [this](int first, int second, bool restoreScroll, bool forward, bool backward) {
-                  shows.push_back({first, second, restoreScroll, forward, backward, viewer::SavedScrollPos});
-                  if (duringShow) duringShow();
-                  if (failShow) throw std::runtime_error("the composer failed");
-                  const PictureCache& a = viewer::PageCacheSlots[first];
-                  const PictureCache* b = second != -1 ? &viewer::PageCacheSlots[second] : nullptr;
-                  modMainStart::CurrentPage = {a.mPagNumber, b != nullptr ? b->mPagNumber : int16_t{-1}};
-                  viewer::CurrentPageRotation = {a.mGirada, a.mGirada};
-                  viewer::ShownPictures = {a.mPictureData,
-                                           b != nullptr ? b->mPictureData : &tk::FormOf<frmResources>().pctFreePicture};
-                }}) {
+viewer::PagePair PageEngineTest::RecordingShow::PairForPage(int16_t asked) {
+  const auto pair = test_.pairs.find(asked);
+  return pair != test_.pairs.end() ? pair->second : viewer::PagePair{asked, -1};
+}
+
+void PageEngineTest::RecordingShow::ShowCachedPages(int first, int second, bool restoreScroll, bool forward,
+                                                    bool backward) {
+  test_.shows.push_back({first, second, restoreScroll, forward, backward, viewer::SavedScrollPos});
+  if (test_.duringShow) test_.duringShow();
+  if (test_.failShow) throw std::runtime_error("the composer failed");
+  const PictureCache& a = viewer::PageCacheSlots[first];
+  const PictureCache* b = second != -1 ? &viewer::PageCacheSlots[second] : nullptr;
+  modMainStart::CurrentPage = {a.mPagNumber, b != nullptr ? b->mPagNumber : int16_t{-1}};
+  viewer::CurrentPageRotation = {a.mGirada, a.mGirada};
+  viewer::ShownPictures = {a.mPictureData, b != nullptr ? b->mPictureData : &tk::FormOf<frmResources>().pctFreePicture};
+}
+
+PageEngineTest::PageEngineTest() : main(LoadMain()) {
   tk::Load(tk::FormOf<frmResources>());
   for (int i = 0; i < viewer::kPageCacheSlotCount; ++i) viewer::PageCacheSlots[i].Init(static_cast<int16_t>(i + 1));
   viewer::CancelReadAhead();

@@ -17,14 +17,13 @@
 #include "core/CoreHooks.h"
 #include "imaging/ImagingHooks.h"
 #include "imaging/PageExtractors.h"
-#include "imaging/PageLoaderHooks.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "platform/codecs/Codecs.h"
 #include "platform/toolkit/TestHost.h"
 #include "support/TestFolders.h"
 #include "viewer/ReadAheadLane.h"
-#include "viewer/ShowPageSeam.h"
+#include "viewer/ShowPageHooks.h"
 #include "viewer/ViewerHooks.h"
 
 namespace pagetest {
@@ -96,7 +95,7 @@ class FakeExtractors : public imaging::PageExtractors {
 };
 
 // The program's page loader, with quarter turns that always work (the picture's sides swap).
-class TurningLoader : public imaging::PageLoaderHooks {
+class TurningLoader : public imaging::ImagingHooks {
  public:
   bool RotateImage(tk::PictureBox& source, tk::PictureBox& target, tintrel_rotate_type direction, bool forceOwnLoop,
                    bool silent) override;
@@ -169,6 +168,8 @@ class PageEngineTest : public MainWindowTest {
   imaging::ScopedImagingHooks useLoader{loader};
   RecordingViewerHooks viewerHooks;
   viewer::ScopedViewerHooks useViewerHooks{viewerHooks};
+  mainwindow::MainWindowViewMenuHooks viewMenuHooks;
+  imaging::ScopedViewMenuHooks useViewMenuHooks{viewMenuHooks};
   FlashCounter flash;
   core::HookSlot<core::CoreHooks>::Scoped useFlash{flash};
   FakeLane lane;
@@ -178,7 +179,18 @@ class PageEngineTest : public MainWindowTest {
   std::function<void()> duringShow;  // runs inside the recorder
   // The pairs the pairing rule gives, by asked page; a page not listed shows alone.
   std::map<int16_t, viewer::PagePair> pairs;
-  viewer::ScopedShowPageCalls useCalls;
+  // The pairing rule from `pairs`; ShowCachedPages recorded in `shows`, then the page taken as shown.
+  class RecordingShow : public viewer::ShowPageHooks {
+   public:
+    explicit RecordingShow(PageEngineTest& test) : test_(test) {}
+    viewer::PagePair PairForPage(int16_t asked) override;
+    void ShowCachedPages(int first, int second, bool restoreScroll, bool forward, bool backward) override;
+
+   private:
+    PageEngineTest& test_;
+  };
+  RecordingShow recordingShow{*this};
+  viewer::ScopedShowPageHooks useCalls{recordingShow};
 
  private:
   pmtest::IsolatedEnvironment environment_;

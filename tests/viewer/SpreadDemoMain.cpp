@@ -17,6 +17,7 @@
 #include "platform/toolkit/qt/QtPeers.h"
 #include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
+#include "viewer/modPageCache.h"
 #include "viewer/modShowCachedPages.h"
 
 namespace {
@@ -55,12 +56,6 @@ tk::Bitmap32 ComicPage(int number) {
   return page;
 }
 
-class SpreadSlots : public mainwindow::MainWindowTimerHooks {
- public:
-  std::span<PictureCache> PageCacheSlots() override { return cache; }
-  std::array<PictureCache, 6> cache;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,8 +65,8 @@ int main(int argc, char** argv) {
   AppLanguage.SetLanguageSelected(0);  // English
   modConfigValidation::ValidateConfig(modMainStart::AppConfig, {"DejaVu Sans", 0.5});
   mainwindow::InstallMainWindowHooks();
-  SpreadSlots spread;
-  ui::ScopedTimerHooks installed(spread);
+  mainwindow::MainWindowTimerHooks timers;
+  ui::ScopedTimerHooks installed(timers);
   frmResources& resources = tk::FormOf<frmResources>();
   tk::Load(resources);
   frmMain& main = tk::FormOf<frmMain>();
@@ -81,7 +76,7 @@ int main(int argc, char** argv) {
   main.Show();
 
   for (int i = 0; i < 2; ++i) {
-    PictureCache& slot = spread.cache[i];
+    PictureCache& slot = viewer::PageCacheSlots[i];
     slot.Init(static_cast<int16_t>(i + 1));
     slot.mPictureData->SetPicture(tk::MakePicture(ComicPage(i + 2)));
     slot.mPagNumber = static_cast<int16_t>(i + 2);

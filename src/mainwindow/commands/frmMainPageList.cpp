@@ -9,9 +9,9 @@
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/commands/PageListLines.h"
 #include "mainwindow/commands/PageListRules.h"
-#include "mainwindow/display/LayoutGeometry.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/EventLoop.h"
+#include "viewer/LayoutGeometry.h"
 #include "viewer/modViewerWaits.h"
 
 namespace {
@@ -71,9 +71,9 @@ void frmMain::FP_Redimensionar(float delta) {
     return;
   }
   pct_FP.SetWidth(resize.width);
-  mainwindow::LayoutInput in = LayoutInputNow();
+  viewer::LayoutInput in = LayoutInputNow();
   in.panelLeft = clientWidth - resize.width;
-  const mainwindow::LayoutResult out = mainwindow::LayoutWindow(in);
+  const viewer::LayoutResult out = viewer::LayoutWindow(in);
   pctImageVisible.Move(out.viewportLeft, out.viewportTop, out.viewportWidth, out.viewportHeight);
   ColocarPanelFP();
 }

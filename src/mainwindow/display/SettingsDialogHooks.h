@@ -3,7 +3,7 @@
 #include "core/HookSlot.h"
 #include "dialogs/frmFilter.h"
 #include "exports/frmToASCIIConfig.h"
-#include "exports/modConvertToASCII.h"
+#include "imaging/modConvertToASCII.h"
 #include "platform/toolkit/Forms.h"
 #include "slideshow/frmTransition.h"
 

@@ -11,13 +11,13 @@ constexpr double kFontFactor = 1.65;
 constexpr double kPanelFactor = 1.5;
 
 bool Vertical(int side) {
-  return side == kSideLeft || side == kSideRight;
+  return side == viewer::kSideLeft || side == viewer::kSideRight;
 }
 
 // A left or top bar comes into view towards larger coordinates, a right or bottom one towards
 // smaller ones.
 bool ShowsUpwards(int side) {
-  return side == kSideLeft || side == kSideTop;
+  return side == viewer::kSideLeft || side == viewer::kSideTop;
 }
 
 // The frame's extent across the window's edge it stands at.
@@ -36,8 +36,8 @@ bool IsNearToolbar(int side, const FrameBox& frame, double x, double y, bool sho
   const bool near = frame.left - m < x && x < frame.left + frame.width + m && frame.top - m < y &&
                     y < frame.top + frame.height + m;
   if (!near || shownByHover) return near;
-  if (side == kSideLeft) return y > 0.4 * frame.width;
-  if (side == kSideTop) return y > 0.15 * frame.height;
+  if (side == viewer::kSideLeft) return y > 0.4 * frame.width;
+  if (side == viewer::kSideTop) return y > 0.15 * frame.height;
   return true;
 }
 
@@ -64,9 +64,9 @@ double SlidingCoordinate(const SlideFrame& f) {
 
 double ShownPlace(const SlideFrame& f) {
   switch (f.side) {
-    case kSideRight:
+    case viewer::kSideRight:
       return f.limit - f.frame.width;
-    case kSideBottom:
+    case viewer::kSideBottom:
       return f.scaleHeight - f.frame.height;
     default:
       return 0;
@@ -77,9 +77,9 @@ double ShownPlace(const SlideFrame& f) {
 // band in full screen; the layout parks it at the client height.
 double ParkedPlace(const SlideFrame& f) {
   switch (f.side) {
-    case kSideRight:
+    case viewer::kSideRight:
       return f.limit;
-    case kSideBottom:
+    case viewer::kSideBottom:
       return f.viewportHeight;
     default:
       return -Thickness(f);
@@ -90,10 +90,10 @@ double ParkedPlace(const SlideFrame& f) {
 std::optional<double> AlreadyInView(const SlideFrame& f) {
   const double at = SlidingCoordinate(f);
   switch (f.side) {
-    case kSideRight:
+    case viewer::kSideRight:
       if (at <= f.viewportWidth - f.frame.width + kSlideStep) return ShownPlace(f);
       break;
-    case kSideBottom:
+    case viewer::kSideBottom:
       if (at <= f.viewportHeight - f.frame.height + kSlideStep) return f.viewportHeight - f.frame.height;
       break;
     default:
@@ -105,9 +105,9 @@ std::optional<double> AlreadyInView(const SlideFrame& f) {
 bool SlideInGoesOn(const SlideFrame& f) {
   const double at = SlidingCoordinate(f);
   switch (f.side) {
-    case kSideRight:
+    case viewer::kSideRight:
       return at > ShownPlace(f) + kSlideStep;
-    case kSideBottom:
+    case viewer::kSideBottom:
       return at > ShownPlace(f);
     default:
       return at < -kSlideStep;
@@ -117,9 +117,9 @@ bool SlideInGoesOn(const SlideFrame& f) {
 bool AlreadyParked(const SlideFrame& f) {
   const double at = SlidingCoordinate(f);
   switch (f.side) {
-    case kSideRight:
+    case viewer::kSideRight:
       return at >= f.viewportWidth;
-    case kSideBottom:
+    case viewer::kSideBottom:
       return at >= f.viewportHeight;
     default:
       return at <= -Thickness(f);

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "mainwindow/display/LayoutGeometry.h"
+#include "viewer/LayoutGeometry.h"
 
 // The toolbar's rules as arithmetic: whether it is fixed, when the pointer counts as near it, how
 // the big-buttons option grows and shrinks the page list, and where a slide moves the frame. All
@@ -36,7 +36,7 @@ std::optional<double> BigButtonsPanelWidth(bool on, double width, double scaleWi
 
 // What a slide reads of the window.
 struct SlideFrame {
-  int side = kSideLeft;
+  int side = viewer::kSideLeft;
   FrameBox frame;
   double limit = 0;  // the page-list panel's left edge while it is shown, else the client width
   double scaleHeight = 0;

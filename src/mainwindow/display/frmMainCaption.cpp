@@ -10,12 +10,12 @@
 #include "language/CLanguage.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/display/CaptionTexts.h"
-#include "mainwindow/display/LayoutGeometry.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
 #include "ui/modGetMaxTitleForm.h"
+#include "viewer/LayoutGeometry.h"
 #include "viewer/modViewerState.h"
 
 namespace {
@@ -104,8 +104,8 @@ void frmMain::SetFullScreenNumeroImagen(bool b_loading) {
 }
 
 void frmMain::PlacePageNumberOverlay() {
-  const mainwindow::OverlayPlace place = mainwindow::PageOverlayPlace(
-      mainwindow::ToolbarSideOf(mainwindow::Setting(108)), modMainStart::ToolbarFixed, frmControles.Left(),
+  const viewer::OverlayPlace place = viewer::PageOverlayPlace(
+      viewer::ToolbarSideOf(mainwindow::Setting(108)), modMainStart::ToolbarFixed, frmControles.Left(),
       frmControles.Top(), VScroll1.Left(), HScroll1.Top(), pctImageVisible.Left(), pctImageVisible.Top(),
       pctNumeroImagen.Width(), pctNumeroImagen.Height());
   pctNumeroImagen.SetLeft(place.left);
@@ -125,7 +125,7 @@ void frmMain::ShowFullNumberLoading() {
   lblLoading.SetTop(0);
   const double menu =
       MenuArchivo.Visible() && m_bFullScreen ? modMainStart::RoundHalfToEven(Height() - ScaleHeight()) : 0;
-  pctLoading.SetLeft(mainwindow::ToolbarSideOf(mainwindow::Setting(108)) == mainwindow::kSideLeft
+  pctLoading.SetLeft(viewer::ToolbarSideOf(mainwindow::Setting(108)) == viewer::kSideLeft
                          ? VScroll1.Left() - pctLoading.Width() - pctImageVisible.Left()
                          : 0.3 * pctLoading.Height());
   pctLoading.SetTop(menu + cmdSig.Top());

@@ -4,13 +4,13 @@
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "mainwindow/WindowSteps.h"
-#include "mainwindow/display/LayoutGeometry.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
 #include "ui/modMultimonitor.h"
+#include "viewer/LayoutGeometry.h"
 #include "viewer/modViewerState.h"
 
 namespace {
@@ -64,9 +64,9 @@ void frmMain::EnterFullScreenSteps() {
   // it would show at its old place on the larger window.
   RunSkipping([this] {
     if (modMainStart::ToolbarFixed) return;
-    const int side = mainwindow::ToolbarSideOf(mainwindow::Setting(108));
-    if (side == mainwindow::kSideRight) frmControles.SetLeft(ScaleWidth());
-    if (side == mainwindow::kSideBottom) frmControles.SetTop(ScaleHeight());
+    const int side = viewer::ToolbarSideOf(mainwindow::Setting(108));
+    if (side == viewer::kSideRight) frmControles.SetLeft(ScaleWidth());
+    if (side == viewer::kSideBottom) frmControles.SetTop(ScaleHeight());
   });
   RunSkipping([this] {
     VScroll1.SetVisible(false);

@@ -6,13 +6,13 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/WindowSteps.h"
-#include "mainwindow/display/LayoutGeometry.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
 #include "ui/modGetMaxTitleForm.h"
 #include "ui/modSetIcon.h"
+#include "viewer/LayoutGeometry.h"
 #include "viewer/modViewMode.h"
 #include "viewer/modViewerState.h"
 
@@ -56,7 +56,7 @@ void frmMain::RunLayoutPass(bool force) {
     mainwindow::RunSkipping([this] { modFormFlash::StopFlashWindow(hWnd()); });
     mainwindow::RunSkipping([this] { ColocarPanelFP(); });
     mainwindow::RunSkipping([this] {
-      const mainwindow::LayoutResult out = mainwindow::LayoutWindow(LayoutInputNow());
+      const viewer::LayoutResult out = viewer::LayoutWindow(LayoutInputNow());
       frmControles.SetLeft(out.frameLeft);
       frmControles.SetTop(out.frameTop);
       pctImageVisible.SetLeft(out.viewportLeft);
@@ -74,9 +74,9 @@ void frmMain::RunLayoutPass(bool force) {
     if (m_bMostrandoMenu) return;
     if (ImageVisible.Visible()) {
       mainwindow::RunSkipping([this, force] {
-        const mainwindow::CheckedFits fits{MenuVerAncho.Checked(), MenuVerAlto.Checked(), menuVerAmbos.Checked(),
-                                           MenuVerSalto.Checked()};
-        const auto command = mainwindow::FitCommandFor(fits, force);
+        const viewer::CheckedFits fits{MenuVerAncho.Checked(), MenuVerAlto.Checked(), menuVerAmbos.Checked(),
+                                       MenuVerSalto.Checked()};
+        const auto command = viewer::FitCommandFor(fits, force);
         if (!command) return;
         if (*command != 4) ImageVisible.SetVisible(false);
         viewer::ApplyViewMode(*command);
@@ -89,14 +89,14 @@ void frmMain::RunLayoutPass(bool force) {
   mainwindow::RunSkipping([this] { MeasureMenuBarHeight(); });
 }
 
-mainwindow::LayoutInput frmMain::LayoutInputNow() {
-  mainwindow::LayoutInput in;
+viewer::LayoutInput frmMain::LayoutInputNow() {
+  viewer::LayoutInput in;
   in.scaleWidth = ScaleWidth();
   in.scaleHeight = ScaleHeight();
   in.windowHeight = Height();
   in.menuBarShown = MenuArchivo.Visible();
   in.fullScreen = m_bFullScreen;
-  in.side = mainwindow::ToolbarSideOf(mainwindow::Setting(108));
+  in.side = viewer::ToolbarSideOf(mainwindow::Setting(108));
   in.toolbarFixed = modMainStart::ToolbarFixed;
   in.pointerAtToolbar = ToolbarShownByHover;
   in.panelShown = pct_FPVisible;
@@ -116,7 +116,7 @@ mainwindow::LayoutInput frmMain::LayoutInputNow() {
 
 void frmMain::ShowLaidOutPage() {
   frmResources& resources = tk::FormOf<frmResources>();
-  const int side = mainwindow::ToolbarSideOf(mainwindow::Setting(108));
+  const int side = viewer::ToolbarSideOf(mainwindow::Setting(108));
   const auto showsEmptyCursor = [&] { return ImageVisible.MouseIcon() == resources.ImageCursorNull.MouseIcon(); };
   mainwindow::RunSkipping([this] {
     SetFrmMainCaption(viewer::PageNameCaption, false, modMainStart::CurrentPage[0], modMainStart::CurrentPage[1]);
@@ -140,8 +140,8 @@ void frmMain::ShowLaidOutPage() {
     VScroll1.SetEnabled(false);
     if (!showsEmptyCursor()) ImageVisible.SetMousePointer(tk::vbDefault);
     resources.SyncroPointers();
-    const double room = mainwindow::HorizontalBarRoom(viewer::ScrollScale[1], viewer::ViewFlags[0], side,
-                                                      modMainStart::ToolbarFixed, HScroll1.Height());
+    const double room = viewer::HorizontalBarRoom(viewer::ScrollScale[1], viewer::ViewFlags[0], side,
+                                                  modMainStart::ToolbarFixed, HScroll1.Height());
     ImageVisible.SetTop((pctImageVisible.ScaleHeight() - room - ImageVisible.Height()) / 2);
     HScroll1.SetWidth(VScroll1.Left() + VScroll1.Width());
   });
@@ -158,8 +158,8 @@ void frmMain::ShowLaidOutPage() {
     }
     HScroll1.SetVisible(false);
     HScroll1.SetEnabled(false);
-    const double room = mainwindow::VerticalBarRoom(viewer::ScrollScale[0], viewer::ViewFlags[1], side,
-                                                    modMainStart::ToolbarFixed, VScroll1.Width());
+    const double room = viewer::VerticalBarRoom(viewer::ScrollScale[0], viewer::ViewFlags[1], side,
+                                                modMainStart::ToolbarFixed, VScroll1.Width());
     ImageVisible.SetLeft((pctImageVisible.Width() - room - ImageVisible.Width()) / 2);
   });
   mainwindow::RunSkipping([&] {
@@ -181,8 +181,8 @@ void frmMain::ShowLaidOutPage() {
 
 void frmMain::StoreWindowPlacement() {
   const auto changes =
-      mainwindow::PlacementToStore(Visible(), WindowState() == tk::vbMinimized, WindowState() == tk::vbMaximized,
-                                   m_bFullScreen, mainwindow::Setting(110), Left(), Top(), Width(), Height());
+      viewer::PlacementToStore(Visible(), WindowState() == tk::vbMinimized, WindowState() == tk::vbMaximized,
+                               m_bFullScreen, mainwindow::Setting(110), Left(), Top(), Width(), Height());
   for (const auto& [slot, text] : changes) modMainStart::AppConfig.ChangeSetting(slot, text);
 }
 

@@ -35,16 +35,16 @@ void frmMain::WireToolbarMenus() {
 
 void frmMain::mnuBarraPos_Click(int Index) {
   switch (Index) {
-    case mainwindow::kSideLeft:
+    case viewer::kSideLeft:
       ColocarBarraIzquierda();
       break;
-    case mainwindow::kSideRight:
+    case viewer::kSideRight:
       ColocarBarraDerecha();
       break;
-    case mainwindow::kSideTop:
+    case viewer::kSideTop:
       ColocarBarraArriba();
       break;
-    case mainwindow::kSideBottom:
+    case viewer::kSideBottom:
       ColocarBarraAbajo();
       break;
     default:
@@ -58,19 +58,19 @@ void frmMain::mnuPopupBarraPos_Click(int Index) {
 }
 
 void frmMain::ColocarBarraIzquierda() {
-  ColocarBarra(mainwindow::kSideLeft);
+  ColocarBarra(viewer::kSideLeft);
 }
 
 void frmMain::ColocarBarraDerecha() {
-  ColocarBarra(mainwindow::kSideRight);
+  ColocarBarra(viewer::kSideRight);
 }
 
 void frmMain::ColocarBarraArriba() {
-  ColocarBarra(mainwindow::kSideTop);
+  ColocarBarra(viewer::kSideTop);
 }
 
 void frmMain::ColocarBarraAbajo() {
-  ColocarBarra(mainwindow::kSideBottom);
+  ColocarBarra(viewer::kSideBottom);
 }
 
 // The side chosen again is stored and laid out again all the same.

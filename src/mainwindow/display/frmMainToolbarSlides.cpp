@@ -14,8 +14,7 @@
 bool frmMain::IsCloseFrmControles(double x, double y) {
   const mainwindow::FrameBox frame{frmControles.Left(), frmControles.Top(), frmControles.Width(),
                                    frmControles.Height()};
-  return mainwindow::IsNearToolbar(mainwindow::ToolbarSideOf(mainwindow::Setting(108)), frame, x, y,
-                                   ToolbarShownByHover);
+  return mainwindow::IsNearToolbar(viewer::ToolbarSideOf(mainwindow::Setting(108)), frame, x, y, ToolbarShownByHover);
 }
 
 void frmMain::ToolbarFollowsPointer(double x, double y) {
@@ -32,7 +31,7 @@ void frmMain::ToolbarFollowsPointer(double x, double y) {
 
 mainwindow::SlideFrame frmMain::ToolbarSlideFrame() {
   mainwindow::SlideFrame f;
-  f.side = mainwindow::ToolbarSideOf(mainwindow::Setting(108));
+  f.side = viewer::ToolbarSideOf(mainwindow::Setting(108));
   f.frame = {frmControles.Left(), frmControles.Top(), frmControles.Width(), frmControles.Height()};
   f.limit = pct_FPVisible ? pct_FP.Left() : ScaleWidth();
   f.scaleHeight = ScaleHeight();
@@ -42,8 +41,8 @@ mainwindow::SlideFrame frmMain::ToolbarSlideFrame() {
 }
 
 void frmMain::MoveToolbarTo(double at) {
-  const int side = mainwindow::ToolbarSideOf(mainwindow::Setting(108));
-  if (side == mainwindow::kSideLeft || side == mainwindow::kSideRight)
+  const int side = viewer::ToolbarSideOf(mainwindow::Setting(108));
+  if (side == viewer::kSideLeft || side == viewer::kSideRight)
     frmControles.SetLeft(at);
   else
     frmControles.SetTop(at);
@@ -67,7 +66,7 @@ void frmMain::PutStripOnToolbar() {
 void frmMain::SacarfrmControles() {
   ToolbarSliding = true;
   mainwindow::SlideFrame f = ToolbarSlideFrame();
-  const bool bottom = f.side == mainwindow::kSideBottom;
+  const bool bottom = f.side == viewer::kSideBottom;
   if (const auto settled = mainwindow::AlreadyInView(f)) {
     if (*settled != mainwindow::SlidingCoordinate(f)) MoveToolbarTo(*settled);
   } else {
@@ -95,7 +94,7 @@ void frmMain::MeterfrmControles() {
     mainwindow::RunSkipping([this] {
       mainwindow::SlideFrame f = ToolbarSlideFrame();
       if (mainwindow::AlreadyParked(f)) return;
-      const bool bottom = f.side == mainwindow::kSideBottom;
+      const bool bottom = f.side == viewer::kSideBottom;
       for (; mainwindow::SlideOutGoesOn(f) && !ToolbarShownByHover; f = ToolbarSlideFrame()) {
         MoveToolbarTo(mainwindow::SlideStep(f, false));
         if (bottom) pctWinamp.SetTop(pctWinamp.Top() + mainwindow::kSlideStep);

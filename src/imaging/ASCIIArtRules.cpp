@@ -1,4 +1,4 @@
-#include "exports/ASCIIArtRules.h"
+#include "imaging/ASCIIArtRules.h"
 
 #include <cstdio>
 

@@ -9,7 +9,7 @@
 // and the page-number overlay go for a client area, a toolbar side and mode, the page-list panel
 // and full screen; how a page that fits is centred; which fit a layout applies again; and which
 // placement settings a pass stores. All lengths in twips.
-namespace mainwindow {
+namespace viewer {
 
 enum ToolbarSide { kSideLeft = 0, kSideRight = 1, kSideTop = 2, kSideBottom = 3 };
 // The toolbar side a settings text names; anything else is the left.
@@ -74,4 +74,4 @@ std::vector<std::pair<int, std::string>> PlacementToStore(bool visible, bool min
                                                           const std::string& slot110, double left, double top,
                                                           double width, double height);
 
-}  // namespace mainwindow
+}  // namespace viewer

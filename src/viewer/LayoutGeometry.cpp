@@ -1,18 +1,14 @@
-#include "mainwindow/display/LayoutGeometry.h"
+#include "viewer/LayoutGeometry.h"
 
 #include <cmath>
 
 #include "core/modMainStart.h"
 
-namespace mainwindow {
+namespace viewer {
 namespace {
 
-double Round(double value) {
-  return modMainStart::RoundHalfToEven(value);
-}
-
 std::string Twips(double value) {
-  return std::to_string(static_cast<long long>(Round(value)));
+  return std::to_string(static_cast<long long>(modMainStart::RoundHalfToEven(value)));
 }
 
 }  // namespace
@@ -34,26 +30,27 @@ LayoutResult LayoutWindow(const LayoutInput& in) {
   if (in.side == kSideRight) out.frameLeft = frameIn ? p - in.frameWidth : p;
   if (in.side == kSideBottom) out.frameTop = frameIn ? in.scaleHeight - in.frameHeight : in.scaleHeight;
 
-  const double m = in.menuBarShown && in.fullScreen ? Round(in.windowHeight - in.scaleHeight) : 0;
+  const double m =
+      in.menuBarShown && in.fullScreen ? modMainStart::RoundHalfToEven(in.windowHeight - in.scaleHeight) : 0;
   const double panel = in.panelShown ? in.panelWidth : 0;
-  double width = Round(in.scaleWidth - panel);
-  double height = Round(in.scaleHeight + m);
+  double width = modMainStart::RoundHalfToEven(in.scaleWidth - panel);
+  double height = modMainStart::RoundHalfToEven(in.scaleHeight + m);
   out.viewportTop = -m;
   if (in.toolbarFixed) {
     switch (in.side) {
       case kSideLeft:
         out.viewportLeft = in.frameWidth;
-        width = Round(in.scaleWidth - panel - in.frameWidth);
+        width = modMainStart::RoundHalfToEven(in.scaleWidth - panel - in.frameWidth);
         break;
       case kSideRight:
-        width = Round(in.scaleWidth - panel - in.frameWidth);
+        width = modMainStart::RoundHalfToEven(in.scaleWidth - panel - in.frameWidth);
         break;
       case kSideTop:
         out.viewportTop = in.frameHeight - m;
-        height = Round(in.scaleHeight - in.frameHeight + m);
+        height = modMainStart::RoundHalfToEven(in.scaleHeight - in.frameHeight + m);
         break;
       default:
-        height = Round(in.scaleHeight - in.frameHeight + m);
+        height = modMainStart::RoundHalfToEven(in.scaleHeight - in.frameHeight + m);
         break;
     }
   }
@@ -121,4 +118,4 @@ std::vector<std::pair<int, std::string>> PlacementToStore(bool visible, bool min
   return changes;
 }
 
-}  // namespace mainwindow
+}  // namespace viewer

@@ -1,9 +1,9 @@
-#include "exports/modConvertToASCII.h"
+#include "imaging/modConvertToASCII.h"
 
 #include <vector>
 
 #include "core/modMainStart.h"
-#include "exports/ASCIIArtRules.h"
+#include "imaging/ASCIIArtRules.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Stretch.h"
 #include "platform/gdi/Text.h"
