@@ -20,6 +20,9 @@ class PictureBox;
 // The road from a page name to a picture box, and turning pictures by quarters.
 namespace modVisualFunctions {
 
+// The error text of a page step that could not get its pixel memory.
+inline constexpr const char* kOutOfMemory = "Out of memory";
+
 // What the last LoadPageImage left for the page-cache slot, read right after the call: the
 // target's outer size in twips after decoding and turning (set whenever the file was found),
 // and the page's ASCII art (kept from the last conversion when a call does not convert).

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -18,11 +19,6 @@
 
 namespace modVisualFunctions {
 namespace {
-
-// Config slots read here.
-constexpr int kExifTurnSlot = 242;  // "1": pages are turned by their EXIF orientation
-constexpr int kAsciiColourSlot = 316;
-constexpr int kAsciiFontSizeSlot = 317;
 
 // Deletes the file when the last holder lets go, however it ends.
 std::shared_ptr<const void> DeleteWhenDone(std::string path) {
@@ -138,8 +134,9 @@ void FilterAndConvert(tk::PictureBox& target) {
   imaging::ImagingHooks& hooks = imaging::CurrentImagingHooks();
   hooks.ApplyImageFilters(target);
   if (!viewer::CurrentViewerHooks().IsToASCIIChecked()) return;
-  const std::string& colour = modMainStart::AppConfig.Slot(kAsciiColourSlot);
-  const int32_t fontSize = modMainStart::WholeNumberOf(modMainStart::AppConfig.Slot(kAsciiFontSizeSlot)).value_or(0);
+  const std::string& colour = modMainStart::AppConfig.Slot(cfg::kAsciiColourSlot);
+  const int32_t fontSize =
+      modMainStart::WholeNumberOf(modMainStart::AppConfig.Slot(cfg::kAsciiFontSizeSlot)).value_or(0);
   hooks.ConvertPictureToASCII(colour == "1", colour == "2", fontSize, target, target,
                               tk::FormOf<frmResources>().PictureASCIICharSize, LastPageAsciiRtf, LastPageAsciiText);
 }
@@ -213,7 +210,7 @@ void FinishPageImage(tk::PictureBox& target, const DecodedFile& decoded, const s
   ShowDecodedFile(target, decoded);
   if (!ok) ShowPlaceholder(target, decoded.code, extension);
   tk::PictureBox& work = WorkBoxFor(target);
-  if (modMainStart::AppConfig.Slot(kExifTurnSlot) == "1" && ok && !options.skipExif)
+  if (modMainStart::AppConfig.Slot(cfg::kExifTurnSlot) == "1" && ok && !options.skipExif)
     imaging::CurrentImagingHooks().ApplyExifOrientation(work, target, decoded.exifOrientation);
   if (options.applyTurnAll) TurnAll(target, work);
   LastPageWidth = static_cast<int32_t>(modMainStart::RoundHalfToEven(target.Width()));
