@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kClientHeight = 1185;
+constexpr double kSlotCleanupDialogClientHeight = 1185;
 constexpr double kFrameTop = 0, kFrameHeight = 690;
 constexpr double kCheckLeft = 120, kCheckTop = 240, kCheckHeight = 255;
 constexpr double kButtonTop = 720, kButtonWidth = 1140, kButtonHeight = 340;
@@ -24,7 +24,7 @@ SlotCleanupDialog::SlotCleanupDialog(std::string name, const Design& design) : F
   // Enter and Esc stand for no button here.
   SetKeyPreview(false);
   SetWidth(design_.clientWidth + FrameWidth());
-  SetHeight(kClientHeight + FrameHeight());
+  SetHeight(kSlotCleanupDialogClientHeight + FrameHeight());
   Frame1.Move(design_.frameLeft, kFrameTop, design_.frameWidth, kFrameHeight);
   Check1[0].Move(kCheckLeft, kCheckTop, design_.checkWidth, kCheckHeight);
   Check1[0].SetVisible(false);
