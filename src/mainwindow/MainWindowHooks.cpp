@@ -2,6 +2,7 @@
 
 #include "containers/frmFileInfoOutput.h"
 #include "containers/modMultiThreadingExtract.h"
+#include "core/ConfigSlotNames.h"
 #include "core/StartHooks.h"
 #include "core/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
@@ -28,8 +29,6 @@
 namespace mainwindow {
 namespace {
 
-// The slot of colour normalisation, set without its changed flag.
-constexpr int kNormColorSlot = 86;
 constexpr int kDropNone = 0, kDropManual = 1;
 
 }  // namespace
@@ -77,7 +76,7 @@ void MainWindowCoreHooks::ShowFilterButtonActive(bool active) {
 }
 
 void MainWindowCoreHooks::SetNormColorSettingQuietly(bool on) {
-  modMainStart::AppConfig.Slot(kNormColorSlot) = std::string(on ? "1" : "0");
+  modMainStart::AppConfig.Slot(cfg::kNormColorSlot) = std::string(on ? "1" : "0");
 }
 
 bool MainWindowCoreHooks::IsShowFileInfoChecked() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartPages.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/CommandFrame.h"
@@ -14,14 +15,6 @@
 #include "platform/toolkit/ListItems.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
-
-namespace {
-
-constexpr int kPanelWantedSlot = 25;
-constexpr int kShowInfoSlot = 64;
-constexpr int16_t kNothingOpen = -1, kArchiveOpen = 2;
-
-}  // namespace
 
 // The boss key pressed in the thumbnails closes them and then hides the program.
 void frmMain::mnuPreviews_Click() {
@@ -36,7 +29,7 @@ void frmMain::mnuPreviews_Click() {
 
 // A pair goes as the window composed it; a single page as it was decoded.
 void frmMain::mnuCopiarPortapapeles_Click() {
-  if (modMainStart::OpenMode == kNothingOpen) return;
+  if (modMainStart::OpenMode == modMainStart::kNothingOpen) return;
   tk::ClipboardService& clipboard = tk::Clipboard();
   if (menuDoublePage.Checked()) {
     clipboard.Clear();
@@ -50,18 +43,18 @@ void frmMain::mnuCopiarPortapapeles_Click() {
 }
 
 void frmMain::mnuShowFileInfo_Click() {
-  mainwindow::ToggleStored(mnuShowFileInfo, kShowInfoSlot);
+  mainwindow::ToggleStored(mnuShowFileInfo, cfg::kShowInfoSlot);
 }
 
 // With nothing open the item only remembers that the panel is wanted with the next document.
 void frmMain::menuVerLista_Click() {
   if (menuVerLista.Checked()) {
     FP_Ocultar();
-  } else if (modMainStart::OpenMode != kNothingOpen) {
+  } else if (modMainStart::OpenMode != modMainStart::kNothingOpen) {
     FP_Mostrar();
   } else {
     menuVerLista.SetChecked(true);
-    modMainStart::AppConfig.ChangeSetting(kPanelWantedSlot, "1");
+    modMainStart::AppConfig.ChangeSetting(cfg::kPageListPanelSlot, "1");
   }
 }
 
@@ -74,7 +67,7 @@ bool NamesInSortedOrder(const PageList& list) {
   tk::ListBox& sorted = tk::FormOf<frmResources>().ListAuxOrdenada;
   sorted.Clear();
   // Inside an archive "\" separates folders too; a file name on disk may hold one.
-  const char* separators = modMainStart::OpenMode == kArchiveOpen ? "/\\" : "/";
+  const char* separators = modMainStart::OpenMode == modMainStart::kArchiveOpen ? "/\\" : "/";
   std::vector<std::string> names;
   for (int32_t i = 0; i < list.ListCount(); ++i) {
     const std::string page = list.List(i);

@@ -2,6 +2,7 @@
 // and follows the pointer while it hides itself. The pointer's moves during a wait may start the
 // opposite slide inside a running one: the inner slide runs to its end, and the outer one then
 // stops where the inner one left the frame.
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/display/ToolbarRules.h"
@@ -14,7 +15,7 @@
 bool frmMain::IsCloseFrmControles(double x, double y) {
   const mainwindow::FrameBox frame{frmControles.Left(), frmControles.Top(), frmControles.Width(),
                                    frmControles.Height()};
-  return mainwindow::IsNearToolbar(mainwindow::ToolbarSideOf(mainwindow::Setting(108)), frame, x, y,
+  return mainwindow::IsNearToolbar(mainwindow::ToolbarSideOf(modMainStart::Setting(cfg::kToolbarSideSlot)), frame, x, y,
                                    ToolbarShownByHover);
 }
 
@@ -32,7 +33,7 @@ void frmMain::ToolbarFollowsPointer(double x, double y) {
 
 mainwindow::SlideFrame frmMain::ToolbarSlideFrame() {
   mainwindow::SlideFrame f;
-  f.side = mainwindow::ToolbarSideOf(mainwindow::Setting(108));
+  f.side = mainwindow::ToolbarSideOf(modMainStart::Setting(cfg::kToolbarSideSlot));
   f.frame = {frmControles.Left(), frmControles.Top(), frmControles.Width(), frmControles.Height()};
   f.limit = pct_FPVisible ? pct_FP.Left() : ScaleWidth();
   f.scaleHeight = ScaleHeight();
@@ -42,7 +43,7 @@ mainwindow::SlideFrame frmMain::ToolbarSlideFrame() {
 }
 
 void frmMain::MoveToolbarTo(double at) {
-  const int side = mainwindow::ToolbarSideOf(mainwindow::Setting(108));
+  const int side = mainwindow::ToolbarSideOf(modMainStart::Setting(cfg::kToolbarSideSlot));
   if (side == mainwindow::kSideLeft || side == mainwindow::kSideRight)
     frmControles.SetLeft(at);
   else
