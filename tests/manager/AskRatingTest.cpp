@@ -14,6 +14,7 @@
 #include "manager/modRatingOnLeave.h"
 #include "manager/modSearchCache.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace storestest {
 namespace {
@@ -116,9 +117,9 @@ TEST_F(AskRatingTest, TheDialogPreselectsAndStoresTable) {
   using Play = std::function<void(frmAskRating&)>;
   const Play ok = [](frmAskRating& d) { d.cmdAceptar.SetValue(true); };
   const Play cancel = [](frmAskRating& d) { d.cmdCancelar.SetValue(true); };
-  const Play enter = [](frmAskRating& d) { tk::input::KeyDown(d.cmbRating, 13, 0); };
-  const Play ctrlEnter = [](frmAskRating& d) { tk::input::KeyDown(d.cmbRating, 13, tk::vbCtrlMask); };
-  const Play escape = [](frmAskRating& d) { tk::input::KeyDown(d.cmbRating, 27, 0); };
+  const Play enter = [](frmAskRating& d) { tk::input::KeyDown(d.cmbRating, tk::vk::kEnter, 0); };
+  const Play ctrlEnter = [](frmAskRating& d) { tk::input::KeyDown(d.cmbRating, tk::vk::kEnter, tk::vbCtrlMask); };
+  const Play escape = [](frmAskRating& d) { tk::input::KeyDown(d.cmbRating, tk::vk::kEscape, 0); };
   struct Case {
     const char* name;
     int16_t stored;

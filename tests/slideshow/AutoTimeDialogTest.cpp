@@ -238,7 +238,7 @@ TEST_F(AutoTimeDialog, TheBoxTakesThreeTypedCharactersOfANumber) {
     Type(dialog.txtTime, "12");
     EXPECT_EQ(dialog.txtTime.Text(), "712");
     // Backspace reaches the full box, which deletes by itself.
-    EXPECT_EQ(tk::input::KeyPress(dialog.txtTime, 8), 8);
+    EXPECT_EQ(tk::input::KeyPress(dialog.txtTime, tk::vk::kBackspace), 8);
     dialog.cmdCancelar.SetValue(true);
   });
 }
