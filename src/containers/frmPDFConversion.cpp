@@ -39,7 +39,7 @@ namespace fs = std::filesystem;
 constexpr int kConvertedOpen = 3;
 constexpr int kEitherTool = 3;  // the browse index that stands for any tool
 constexpr size_t kLongOutput = 1000000;
-constexpr const char* kLineEnd = "\r\n";
+constexpr const char* kTextLineEnd = "\r\n";
 constexpr const char* kPackageLine = "Debian package: poppler-utils";
 constexpr const char* kUsageText = "Usage: pdftohtml [options]";
 
@@ -114,7 +114,7 @@ void frmPDF::ConvertPdfToImages() {
   const int method = SelectedMethod();
   const std::string tool = modMainStart::AppConfig.Slot(rules::kToolSlots[method]);
   if (!modManageFiles::PathExists(tool)) {
-    txtOutput.SetText(AppLanguage.GetString("FRMPDF_PDFTOHTMLNECCESARY2") + kLineEnd + kPackageLine);
+    txtOutput.SetText(AppLanguage.GetString("FRMPDF_PDFTOHTMLNECCESARY2") + kTextLineEnd + kPackageLine);
     return;
   }
   PrepareWorkFolder();
@@ -134,7 +134,7 @@ void frmPDF::ConvertPdfToImages() {
   tk::DoEvents();
   RestoreNormalPointers();
   const int32_t found = ListImages();
-  AppendOutput(kLineEnd + AppLanguage.GetString("FRMPDF_LABELPROGRESO") + std::to_string(found));
+  AppendOutput(kTextLineEnd + AppLanguage.GetString("FRMPDF_LABELPROGRESO") + std::to_string(found));
   // A stop asked for meanwhile does not keep the pages from the viewer; the loop acts on it.
   if (found < 1)
     DiagnoseNoImages(method, output);
@@ -158,7 +158,7 @@ void frmPDF::SearchTools() {
   }
   if (!search.anyFound) {
     modMainStart::SetFormsTopmost(true);
-    tk::MsgBox(AppLanguage.GetString("FRMPDF_PDFTOHTMLNECCESARY") + kLineEnd + kPackageLine, tk::vbExclamation,
+    tk::MsgBox(AppLanguage.GetString("FRMPDF_PDFTOHTMLNECCESARY") + kTextLineEnd + kPackageLine, tk::vbExclamation,
                AppLanguage.GetString("ERROR"));
     modMainStart::SetFormsTopmost(false);
     BrowseForPdfTool(kEitherTool);
@@ -192,9 +192,9 @@ void frmPDF::ShowRunStart(int method) {
   Command1[rules::kPdfToHtml].SetEnabled(true);
   Command1[rules::kComplexPdfToHtml].SetEnabled(true);
   const std::array<const tk::TextBox*, rules::kMethodCount> paths = {&txtPDFTOHTMLPATH, &Text1, &Text2};
-  txtOutput.SetText(rules::MethodName(method) + ": " + paths[method]->Text() + kLineEnd);
+  txtOutput.SetText(rules::MethodName(method) + ": " + paths[method]->Text() + kTextLineEnd);
   AppendOutput(AppLanguage.GetString("FRMPDF_EXTRACTINGFROM") +
-               modManageFiles::GetFileName(modMainStart::SourceDocumentPath) + kLineEnd);
+               modManageFiles::GetFileName(modMainStart::SourceDocumentPath) + kTextLineEnd);
 }
 
 // PDFToCairo renders consecutive page ranges in processes of their own, one per processor; the
@@ -287,19 +287,19 @@ void frmPDF::HandPagesToViewer() {
 // The tool's own words, then what may help; a pdftohtml without the complex options makes
 // PDFtoHTML the method from now on.
 void frmPDF::DiagnoseNoImages(int method, const std::string& output) {
-  AppendOutput(kLineEnd);
+  AppendOutput(kTextLineEnd);
   std::string lines;
-  for (const std::string& line : rules::OutputLines(output)) lines += line + kLineEnd;
+  for (const std::string& line : rules::OutputLines(output)) lines += line + kTextLineEnd;
   AppendOutput(lines);
-  AppendOutput(kLineEnd + AppLanguage.GetString("FRMPDF_NOIMAGESEXTRACTED"));
+  AppendOutput(kTextLineEnd + AppLanguage.GetString("FRMPDF_NOIMAGESEXTRACTED"));
   const std::string hint = Labelpdftohtml.Caption();
   if (method == rules::kComplexPdfToHtml && txtOutput.Text().find(kUsageText) != std::string::npos) {
-    AppendOutput(std::string(kLineEnd) + kLineEnd + AppLanguage.GetString("FRMPPDF_PDFTOHTMLNOCOMPLEXAVAILABLE") +
-                 kLineEnd + hint + kLineEnd);
+    AppendOutput(std::string(kTextLineEnd) + kTextLineEnd +
+                 AppLanguage.GetString("FRMPPDF_PDFTOHTMLNOCOMPLEXAVAILABLE") + kTextLineEnd + hint + kTextLineEnd);
     modMainStart::AppConfig.ChangeSetting(cfg::kPdfMethodSlot, "0");
   } else {
-    AppendOutput(kLineEnd + MethodHint(method) + kLineEnd);
-    if (static_cast<size_t>(tk::CharCount(txtOutput.Text())) < kLongOutput) AppendOutput(hint + kLineEnd);
+    AppendOutput(kTextLineEnd + MethodHint(method) + kTextLineEnd);
+    if (static_cast<size_t>(tk::CharCount(txtOutput.Text())) < kLongOutput) AppendOutput(hint + kTextLineEnd);
   }
   txtOutput.Refresh();
   txtOutput.SetSelStart(tk::CharCount(txtOutput.Text()));

@@ -68,7 +68,7 @@ std::string FirstCharacters(const std::string& text, size_t n) {
   return text.substr(0, end);
 }
 
-size_t CharacterCount(const std::string& text) {
+size_t CountedCharacters(const std::string& text) {
   size_t count = 0;
   for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   return count;
@@ -270,7 +270,7 @@ std::string RepairCommandPath(const std::string& path) {
   if (modManageFiles::PathExists(t)) return t;
   // Text in front of a drive letter has no meaning here: ":" is an ordinary character.
   const std::string x = modManageFiles::GetExtension(t);
-  const size_t length = CharacterCount(x);
+  const size_t length = CountedCharacters(x);
   const std::string firstFour = platform::LowerCase1252(FirstCharacters(x, 4));
   if (length > 3 && !IsOneOf(std::string_view(firstFour), kFourLetterPictures))
     return modManageFiles::RemoveExtension(t) + "." + FirstCharacters(x, 3);

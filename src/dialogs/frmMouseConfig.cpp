@@ -21,11 +21,11 @@ const char* const kWheelJumpKeys[] = {"FRM1_MENU_LITTLEJUMP", "FRM1_MENU_MEDIUMJ
 
 // Layout (twips): the side frames, their lists in three columns around the drawing of a mouse.
 constexpr double kFrameTop = 480, kFrameWidth = 5415, kFrameHeight = 5340;
-constexpr double kListWidth = 1700, kListHeight = 315, kLabelHeight = 240;
+constexpr double kListWidth = 1700, kListHeight = 315, kCaptionHeight = 240;
 constexpr double kColumnLeft = 120, kColumnMiddle = 1858, kColumnRight = 3595;
 constexpr double kWheelTop = 5940, kButtonsTop = 7560, kWindowHeight = 8500;
 
-void Place(tk::Control& control, double left, double top, double width, double height) {
+void PlaceAt(tk::Control& control, double left, double top, double width, double height) {
   control.SetLeft(left);
   control.SetTop(top);
   control.SetWidth(width);
@@ -34,8 +34,8 @@ void Place(tk::Control& control, double left, double top, double width, double h
 
 // A caption above its list, both at one column and height.
 void PlaceListPair(tk::Label& label, tk::ComboBox& list, double left, double top) {
-  Place(label, left, top, kListWidth, kLabelHeight);
-  Place(list, left, top + kLabelHeight, kListWidth, kListHeight);
+  PlaceAt(label, left, top, kListWidth, kCaptionHeight);
+  PlaceAt(list, left, top + kCaptionHeight, kListWidth, kListHeight);
 }
 
 void PlaceLine(tk::Line& line, double x1, double y1, double x2, double y2) {
@@ -113,19 +113,19 @@ frmMouseConfig::frmMouseConfig() : Form("frmMouseConfig") {
 void frmMouseConfig::PlaceControls() {
   SetWidth(kNarrowWidth);
   SetHeight(kWindowHeight);
-  Place(Check1, 213, 120, 5415, 255);
-  Place(Frame3, 213, kFrameTop, kFrameWidth, kFrameHeight);
-  Place(Frame2, 5880, kFrameTop, kFrameWidth, kFrameHeight);
+  PlaceAt(Check1, 213, 120, 5415, 255);
+  PlaceAt(Frame3, 213, kFrameTop, kFrameWidth, kFrameHeight);
+  PlaceAt(Frame2, 5880, kFrameTop, kFrameWidth, kFrameHeight);
   for (Side& side : sides) PlaceSide(side);
-  Place(Frame1, 213, kWheelTop, kFrameWidth, 1500);
-  Place(Label1, 120, 330, 1800, kLabelHeight);
-  Place(cmbWheel, 1980, 270, kListWidth, kListHeight);
-  Place(chkWheel, 120, 700, 5100, 255);
-  Place(lblAttemps, 120, 1100, 4200, kLabelHeight);
-  Place(txtNumAtt, 4380, 1040, 600, 315);
-  Place(VScroll1, 4980, 1040, 255, 315);
-  Place(cmdAceptar, 1560, kButtonsTop, 1335, 375);
-  Place(cmdCancelar, 3120, kButtonsTop, 1335, 375);
+  PlaceAt(Frame1, 213, kWheelTop, kFrameWidth, 1500);
+  PlaceAt(Label1, 120, 330, 1800, kCaptionHeight);
+  PlaceAt(cmbWheel, 1980, 270, kListWidth, kListHeight);
+  PlaceAt(chkWheel, 120, 700, 5100, 255);
+  PlaceAt(lblAttemps, 120, 1100, 4200, kCaptionHeight);
+  PlaceAt(txtNumAtt, 4380, 1040, 600, 315);
+  PlaceAt(VScroll1, 4980, 1040, 255, 315);
+  PlaceAt(cmdAceptar, 1560, kButtonsTop, 1335, 375);
+  PlaceAt(cmdCancelar, 3120, kButtonsTop, 1335, 375);
 }
 
 void frmMouseConfig::PlaceSide(Side& side) {
@@ -142,7 +142,7 @@ void frmMouseConfig::PlaceSide(Side& side) {
   // The mouse: a rounded body between the columns, its buttons' lines running to their lists.
   side.Image1.SetShapeKind(tk::vbShapeRoundedRectangle);
   side.Image1.SetBorderWidth(2);
-  Place(side.Image1, 2108, 1800, 1200, 2000);
+  PlaceAt(side.Image1, 2108, 1800, 1200, 2000);
   PlaceLine(side.Line1, 2708, 1455, 2708, 1800);
   PlaceLine(side.Line2, kColumnLeft + kListWidth, 2100, 2300, 2100);
   PlaceLine(side.Line3, kColumnRight, 2100, 3116, 2100);

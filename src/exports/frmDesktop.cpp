@@ -31,7 +31,7 @@ namespace {
 constexpr uint32_t kPureBlue = 16711680;
 constexpr const char* kRefused = "The desktop background cannot be set: ";
 // The client area the dialog was drawn for: its outer sizes less the frame of that desktop.
-constexpr double kDesktopClientWidth = 6150, kDesignFrameHeight = 460;
+constexpr double kDesktopClientWidth = 6150, kDesktopDesignFrameHeight = 460;
 
 // The two layouts, in twips: the miniature's (full) and the preview on the desktop's (compact).
 struct Layout {
@@ -277,7 +277,7 @@ void frmDesktop::ApplyLayout() {
   Frame5.SetTop(layout.frame5Top);
   chkAutoApply.SetTop(layout.autoApplyTop);
   for (tk::CommandButton* button : {&cmdAceptar, &cmdCancelar, &cmdApply}) button->SetTop(layout.buttonsTop);
-  SetHeight(layout.formHeight - kDesignFrameHeight + FrameHeight());
+  SetHeight(layout.formHeight - kDesktopDesignFrameHeight + FrameHeight());
 }
 
 void frmDesktop::ShowLevels() {

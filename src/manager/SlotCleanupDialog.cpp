@@ -13,7 +13,7 @@
 namespace {
 
 constexpr double kSlotCleanupDialogClientHeight = 1185;
-constexpr double kFrameTop = 0, kFrameHeight = 690;
+constexpr double kCleanupFrameTop = 0, kCleanupFrameHeight = 690;
 constexpr double kCheckLeft = 120, kCheckTop = 240, kCheckHeight = 255;
 constexpr double kButtonTop = 720, kButtonWidth = 1140, kButtonHeight = 340;
 
@@ -25,7 +25,7 @@ SlotCleanupDialog::SlotCleanupDialog(std::string name, const Design& design) : F
   SetKeyPreview(false);
   SetWidth(design_.clientWidth + FrameWidth());
   SetHeight(kSlotCleanupDialogClientHeight + FrameHeight());
-  Frame1.Move(design_.frameLeft, kFrameTop, design_.frameWidth, kFrameHeight);
+  Frame1.Move(design_.frameLeft, kCleanupFrameTop, design_.frameWidth, kCleanupFrameHeight);
   Check1[0].Move(kCheckLeft, kCheckTop, design_.checkWidth, kCheckHeight);
   Check1[0].SetVisible(false);
   cmdAceptar.Move(design_.okLeft, kButtonTop, kButtonWidth, kButtonHeight);

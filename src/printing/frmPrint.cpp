@@ -26,7 +26,7 @@ namespace {
 constexpr double kPrintClientWidth = 9600, kPrintClientHeight = 6060;
 constexpr int kNextPageIcon = 1, kPreviousPageIcon = 2;
 
-int CheckValueOf(bool on) {
+int TickStateOf(bool on) {
   return on ? tk::vbChecked : tk::vbUnchecked;
 }
 
@@ -265,14 +265,14 @@ void frmPrint::ShowChoices(const modPrint::PrintDialogState& choices) {
   if (!choices.printers.empty()) cmbImpresoras.SetListIndex(choices.printerIndex);
   if (choices.rangeMode >= kOnScreen && choices.rangeMode <= kTypedList) SelectRangeOption(choices.rangeMode);
   (choices.landscape ? OptionHorizontal : OptionVertical).SetValue(true);
-  chkCentrar.SetValue(CheckValueOf(choices.centre));
+  chkCentrar.SetValue(TickStateOf(choices.centre));
   txtZoom.SetText(choices.zoom);
-  chkUseDouble.SetValue(CheckValueOf(choices.useDouble));
+  chkUseDouble.SetValue(TickStateOf(choices.useDouble));
   txtDesde.SetText(choices.from);
   txtHasta.SetText(choices.to);
   txtNumeroCopias.SetText(choices.copies);
-  chkSoloImpares.SetValue(CheckValueOf(choices.oddOnly));
-  chkSoloPares.SetValue(CheckValueOf(choices.evenOnly));
+  chkSoloImpares.SetValue(TickStateOf(choices.oddOnly));
+  chkSoloPares.SetValue(TickStateOf(choices.evenOnly));
   txtInputPages.SetText(choices.pageList);
 }
 

@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int kPreviewOpacity = 200;
-constexpr int kOpaque = 255;
+constexpr int kFullyOpaque = 255;
 constexpr int32_t kFadeSpeed = 9;
 constexpr float kFadeDelay = 0.03f;
 constexpr float kDemoPause = 1.0f;
@@ -234,7 +234,7 @@ void frmTransition::Apply(bool forward) {
   cmdCancelar.SetEnabled(true);
   cmdAceptar.SetEnabled(true);
   if (previewing)
-    modTransparency::SetWindowTransparency(hWnd(), kOpaque);
+    modTransparency::SetWindowTransparency(hWnd(), kFullyOpaque);
   else
     modTransparency::FadeWindow(hWnd(), kFadeSpeed, kFadeDelay, false);
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double kDesignWidth = 9015, kShownWidth = 4110;
+constexpr double kStyleDesignWidth = 9015, kShownWidth = 4110;
 constexpr int kStyleCount = 7, kCustomStyle = 6, kDefaultStyle = 0;
 constexpr int kFontButton = 4, kBackColourButton = 2;
 constexpr int kSettings[] = {cfg::kBackColourSlot,          cfg::kScreenStyleSlot,      cfg::kCustomMenuColourSlot,
@@ -74,7 +74,7 @@ frmMainScreenStyle::frmMainScreenStyle() : Form("frmMainScreenStyle") {
 }
 
 void frmMainScreenStyle::PlaceControls() {
-  SetWidth(kDesignWidth);
+  SetWidth(kStyleDesignWidth);
   SetHeight(284 * ui::kDesignPixel + FrameHeight());
   ui::PlaceInPixels(Combo1, 8, 8, 216, 21);
   ui::PlaceInPixels(Image1, 236, 10, 16, 16);

@@ -23,7 +23,7 @@
 namespace {
 
 // Arms the unload timer: its first tick starts the count towards freeing the library.
-constexpr int kUnloadArmedMs = 1;
+constexpr int kLibraryUnloadArmedMs = 1;
 constexpr const char* kAsciiLibraryMissing = "ERROR libglyphor.so";
 
 bool SomethingOpen() {
@@ -182,7 +182,7 @@ bool frmMain::ApplyAsciiViewState() {
   if (on) {
     unload.SetEnabled(false);
   } else {
-    unload.SetInterval(kUnloadArmedMs);
+    unload.SetInterval(kLibraryUnloadArmedMs);
     unload.SetEnabled(true);
   }
   return true;

@@ -5,11 +5,11 @@
 
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
+#include "core/modMainStartState.h"
 
 namespace mainwindow {
 namespace {
 
-constexpr int16_t kNothingOpen = -1, kArchive = 2, kSourceDocument = 3;
 constexpr int64_t kLargestStored = std::numeric_limits<int32_t>::max();
 
 std::string WholeTwips(double length) {
@@ -37,10 +37,10 @@ SettingTexts WindowStateToStore(const ClosingWindow& window, const std::string& 
 SettingTexts DocumentToStore(int16_t openMode, int32_t pageCount, const std::array<int16_t, 2>& shown,
                              const std::string& listTag, const std::string& sourceDocumentPath) {
   const bool lastPageShown = shown[0] >= pageCount || shown[1] >= pageCount;
-  if (!lastPageShown && openMode == kNothingOpen) return {};
+  if (!lastPageShown && openMode == modMainStart::kNothingOpen) return {};
   std::string document, page;
-  if (!lastPageShown && (openMode == kArchive || openMode == kSourceDocument)) {
-    document = openMode == kArchive ? listTag : sourceDocumentPath;
+  if (!lastPageShown && (openMode == modMainStart::kArchiveOpen || openMode == modMainStart::kPdfOpen)) {
+    document = openMode == modMainStart::kArchiveOpen ? listTag : sourceDocumentPath;
     page = std::to_string(shown[0]);
   }
   return {{cfg::kLastDocumentSlot, document}, {cfg::kLastPageSlot, page}};
