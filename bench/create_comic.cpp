@@ -10,13 +10,12 @@
 
 #include "BenchOpen.h"
 #include "containers/modCreateCompressedFile.h"
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "platform/TextEncoding.h"
 #include "ui/frmResources.h"
 
 namespace {
-
-constexpr int kImprovedPagesSlot = 294;
 
 bool IsZipName(const std::string& path) {
   const std::string extension = platform::LowerCase1252(modManageFiles::GetExtension(path));
@@ -33,7 +32,7 @@ int main(int argc, char** argv) {
   benchopen::ViewerRun run;
   if (!run.Open(argv[1], modMainStart::kLastPath)) return 1;
   using namespace modMainStart;
-  AppConfig.Slot(kImprovedPagesSlot) = std::string("0");  // a bare literal trips a false -Wrestrict of GCC 12
+  AppConfig.Slot(cfg::kWriteImprovedSlot) = std::string("0");  // a bare literal trips a false -Wrestrict of GCC 12
   CreatePasswordMode = 1;
   CreateImageFormat = 0;
   tk::ListBox& pages = tk::FormOf<frmResources>().ListFilesToLoad;

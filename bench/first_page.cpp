@@ -15,6 +15,7 @@
 #include "BenchDialogs.h"
 #include "BenchShownWindow.h"
 #include "containers/ZipProgramMessages.h"
+#include "core/ConfigSlotNames.h"
 #include "core/modConfigValidation.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr int kSpreadDetectionSlot = 245;
 using benchshown::BestMs;
 
 void Open(const std::string& path) {
@@ -40,7 +40,7 @@ void Open(const std::string& path) {
 frmMain& ShowMainWindow(bool doublePages) {
   frmMain& main = benchshown::ShowMainWindow();
   main.menuDoublePage.SetChecked(doublePages);
-  modMainStart::AppConfig.Slot(kSpreadDetectionSlot).assign(1, doublePages ? '1' : '0');
+  modMainStart::AppConfig.Slot(cfg::kSpreadDetectionSlot).assign(1, doublePages ? '1' : '0');
   tk::DoEvents();
   return main;
 }

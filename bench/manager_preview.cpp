@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "containers/ZipWriter.h"
+#include "core/ConfigSlotNames.h"
 #include "core/modConfigValidation.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
@@ -96,7 +97,7 @@ struct TimedArchives : manager::PreviewArchives {
 void BM_ManagerPreview(benchmark::State& state) {
   TimedArchives archives;
   manager::ScopedPreviewArchives useArchives(archives);
-  modMainStart::AppConfig.Slot(frmSearchCb::kFileDescriptionSlot) = "1";
+  modMainStart::AppConfig.Slot(cfg::kManagerDescriptionSlot) = "1";
   frmSearchCb& window = tk::FormOf<frmSearchCb>();
   tk::Load(window);
   cache::SearchResults.Clear();

@@ -18,6 +18,7 @@
 #include "BenchShownWindow.h"
 #include "PdfWriter.h"
 #include "containers/ZipProgramMessages.h"
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -29,8 +30,6 @@
 #include "viewer/modViewerWaits.h"
 
 namespace {
-
-constexpr int kPlaySlot = 355;
 
 void Run(const std::string& program, std::vector<std::string> arguments) {
   platform::ProcessRequest request;
@@ -74,7 +73,7 @@ int main(int argc, char** argv) {
   viewer::StartGdiPlus();
   benchshown::ShowMainWindow();
   tk::DoEvents();
-  modMainStart::AppConfig.Slot(kPlaySlot).assign(1, '1');
+  modMainStart::AppConfig.Slot(cfg::kPdfWhenDoneSlot).assign(1, '1');
 
   const auto open = [&] { modMainStart::OpenPath(pdf, false, false, modMainStart::kLastPath, 1, false); };
   open();

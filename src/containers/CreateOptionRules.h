@@ -7,11 +7,6 @@
 // viewer's settings, the open document and the dialog's own boxes.
 namespace containers {
 
-// The Config slots the creation options read and write.
-namespace CreateSlots {
-inline constexpr int kNoBanner = 24, kNormalise = 86, kQuality = 92, kMarginCrop = 290, kImprove = 294, kMark = 295;
-}  // namespace CreateSlots
-
 struct CreateOptionInputs {
   std::string normalise;   // colour normalisation of the viewer (entry 86)
   std::string marginCrop;  // margin reduction of the viewer (entry 290)

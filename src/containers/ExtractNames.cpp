@@ -4,6 +4,7 @@
 
 #include "containers/ArchiveHooks.h"
 #include "containers/modUn7Zip.h"
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -88,11 +89,11 @@ ExtractNaming CurrentExtractNaming(const std::string& container) {
   naming.videoSource = modMainStart::VideoSourcePath;
   if (naming.openMode == 2 && modMainStart::ArchiveKind == 3) naming.entryRoot = modUn7Zip::Temp7ZipFolder;
   naming.showLastFolder = CurrentArchiveHooks().ShowsLastFolder();
-  naming.containerPrefix = config.Slot(ExtractSlots::kContainerPrefix) == "1";
-  naming.customPrefix = config.Slot(ExtractSlots::kCustomPrefix) == "1";
-  naming.prefix = config.Slot(ExtractSlots::kCustomPrefixText);
-  naming.customSuffix = config.Slot(ExtractSlots::kCustomSuffix) == "1";
-  naming.suffix = config.Slot(ExtractSlots::kCustomSuffixText);
+  naming.containerPrefix = config.Slot(cfg::kExtractContainerPrefixSlot) == "1";
+  naming.customPrefix = config.Slot(cfg::kExtractCustomPrefixSlot) == "1";
+  naming.prefix = config.Slot(cfg::kExtractPrefixTextSlot);
+  naming.customSuffix = config.Slot(cfg::kExtractCustomSuffixSlot) == "1";
+  naming.suffix = config.Slot(cfg::kExtractSuffixTextSlot);
   return naming;
 }
 
@@ -110,7 +111,7 @@ std::string QuickExtractCaption(const std::string& text, const std::string& fold
 std::string QuickExtractCaption() {
   const ConfigStore& config = modMainStart::AppConfig;
   return QuickExtractCaption(
-      AppLanguage.GetString("FRM1_MENU_EXTRACTTOFOLDER2"), config.Slot(ExtractSlots::kDestination),
+      AppLanguage.GetString("FRM1_MENU_EXTRACTTOFOLDER2"), config.Slot(cfg::kExtractFolderSlot),
       modShortcutKeys::ShortcutToText(config.Slot(modShortcutKeys::ModifierSlot(kQuickExtractRow)),
                                       config.Slot(modShortcutKeys::KeySlot(kQuickExtractRow)), false));
 }

@@ -7,20 +7,8 @@
 // of the quick extraction's menu item, which names the folder it writes to.
 namespace containers {
 
-// The settings of extraction (Config lines).
-namespace ExtractSlots {
-inline constexpr int kDestination = 65;  // the last destination, the quick extraction's folder
-inline constexpr int kSaveQuality = 92;
-inline constexpr int kApplyImprovement = 230;
-inline constexpr int kFirstLastDestination = 260;  // to 269, newest first
+// How many recent extraction folders are kept, newest first from cfg::kExtractFoldersSlot.
 inline constexpr int kLastDestinations = 10;
-inline constexpr int kCustomPrefixText = 271;
-inline constexpr int kOverwrite = 299;
-inline constexpr int kContainerPrefix = 306;
-inline constexpr int kCustomPrefix = 307;
-inline constexpr int kCustomSuffix = 308;
-inline constexpr int kCustomSuffixText = 309;
-}  // namespace ExtractSlots
 
 // What a page's target name depends on besides the page's own name.
 struct ExtractNaming {

@@ -12,14 +12,12 @@
 namespace containers {
 namespace {
 
-constexpr int16_t kArchiveOpen = 2;
-
 template <class PageList>
 bool NamesInSortedOrder(const PageList& list) {
   tk::ListBox& sorted = tk::FormOf<frmResources>().ListAuxOrdenada;
   sorted.Clear();
   // Inside an archive "\" separates folders too; a file name on disk may hold one.
-  const char* separators = modMainStart::OpenMode == kArchiveOpen ? "/\\" : "/";
+  const char* separators = modMainStart::OpenMode == modMainStart::kArchiveOpen ? "/\\" : "/";
   std::vector<std::string> names;
   for (int32_t i = 0; i < list.ListCount(); ++i) {
     const std::string page = list.List(i);

@@ -20,7 +20,7 @@ constexpr size_t kEndRecordSize = 22;
 constexpr size_t kPackedSizeAt = 18;  // in the local header
 constexpr uint16_t kVersionNeeded = 20;
 constexpr uint16_t kMadeByUnix = (3u << 8) | 20u;
-constexpr uint32_t kRegularFile0644 = 0100644u << 16;
+constexpr uint32_t kRegularFileAttributes = 0100644u << 16;
 constexpr uint16_t kFlagEncrypted = 0x0001;
 constexpr uint16_t kFlagUtf8 = 0x0800;
 constexpr uint16_t kStored = 0, kDeflated = 8;
@@ -195,7 +195,7 @@ std::string ZipWriter::CentralHeader(const Record& record) const {
   Put16(header, 0);  // comment
   Put16(header, 0);  // disk
   Put16(header, 0);  // internal attributes
-  Put32(header, kRegularFile0644);
+  Put32(header, kRegularFileAttributes);
   Put32(header, record.offset);
   return header + record.name;
 }

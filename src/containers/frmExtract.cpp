@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "containers/ExtractNames.h"
+#include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/modBrowseFolder.h"
 #include "core/modMainStart.h"
@@ -14,15 +15,14 @@
 #include "imaging/PageFilterArguments.h"
 #include "language/CLanguage.h"
 #include "platform/Folders.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
 #include "ui/LookPictures.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
-#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-namespace slots = containers::ExtractSlots;
 using modMainStart::AppConfig;
 
 constexpr int kRangeDigits = 4;
@@ -243,15 +243,15 @@ void frmExtract::Uploadlanguage() {
 void frmExtract::Form_Load() {
   modToFlat::ToFlat(Controls(), 1, hWnd());
   Uploadlanguage();
-  chkOverwrite.SetValue(AppConfig.Slot(slots::kOverwrite) == "1" ? tk::vbChecked : tk::vbUnchecked);
+  chkOverwrite.SetValue(AppConfig.Slot(cfg::kExtractOverwriteSlot) == "1" ? tk::vbChecked : tk::vbUnchecked);
   std::string& destination = modMainStart::ExtractDestFolder;
-  if (destination.empty()) destination = AppConfig.Slot(slots::kDestination);
+  if (destination.empty()) destination = AppConfig.Slot(cfg::kExtractFolderSlot);
   if (destination.empty()) destination = DefaultDestination();
   // Nothing to apply: the box cannot promise an improvement.
   const bool improvement = modVisualFunctions::ImprovementWanted(modMainStart::FileList().Tag());
   chkExtractMejora.SetEnabled(improvement);
-  chkExtractMejora.SetValue(improvement && AppConfig.Slot(slots::kApplyImprovement) == "1" ? tk::vbChecked
-                                                                                           : tk::vbUnchecked);
+  chkExtractMejora.SetValue(improvement && AppConfig.Slot(cfg::kExtractImprovedSlot) == "1" ? tk::vbChecked
+                                                                                            : tk::vbUnchecked);
   LoadDestinations();
   SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
   LoadRange();
@@ -267,8 +267,8 @@ void frmExtract::LoadDestinations() {
   const std::string& destination = modMainStart::ExtractDestFolder;
   Text1.Clear();
   Text1.AddItem(modManageFiles::RemoveTrailingSeparator(destination));
-  for (int i = 0; i < slots::kLastDestinations; ++i) {
-    const std::string place = modManageFiles::RemoveTrailingSeparator(AppConfig.Slot(slots::kFirstLastDestination + i));
+  for (int i = 0; i < containers::kLastDestinations; ++i) {
+    const std::string place = modManageFiles::RemoveTrailingSeparator(AppConfig.Slot(cfg::kExtractFoldersSlot + i));
     bool listed = place.empty();
     for (int item = 0; item < Text1.ListCount() && !listed; ++item) listed = Text1.List(item) == place;
     if (!listed) Text1.AddItem(place);
@@ -286,21 +286,21 @@ void frmExtract::LoadRange() {
 }
 
 void frmExtract::LoadNaming() {
-  Option6.SetValue(AppConfig.Slot(slots::kContainerPrefix) == "1" ? tk::vbChecked : tk::vbUnchecked);
+  Option6.SetValue(AppConfig.Slot(cfg::kExtractContainerPrefixSlot) == "1" ? tk::vbChecked : tk::vbUnchecked);
   txtNameContenedor.SetEnabled(Option6.Value() == tk::vbChecked);
-  Option7.SetValue(AppConfig.Slot(slots::kCustomPrefix) == "1" ? tk::vbChecked : tk::vbUnchecked);
-  Option8.SetValue(AppConfig.Slot(slots::kCustomSuffix) == "1" ? tk::vbChecked : tk::vbUnchecked);
+  Option7.SetValue(AppConfig.Slot(cfg::kExtractCustomPrefixSlot) == "1" ? tk::vbChecked : tk::vbUnchecked);
+  Option8.SetValue(AppConfig.Slot(cfg::kExtractCustomSuffixSlot) == "1" ? tk::vbChecked : tk::vbUnchecked);
   EnableNameBox(txtNamePrefix, Option7.Value() == tk::vbChecked);
   EnableNameBox(txtNameSuffix, Option8.Value() == tk::vbChecked);
-  txtNamePrefix.SetText(AppConfig.Slot(slots::kCustomPrefixText));
-  txtNameSuffix.SetText(AppConfig.Slot(slots::kCustomSuffixText));
+  txtNamePrefix.SetText(AppConfig.Slot(cfg::kExtractPrefixTextSlot));
+  txtNameSuffix.SetText(AppConfig.Slot(cfg::kExtractSuffixTextSlot));
 }
 
 void frmExtract::LoadImageSettings() {
   const int16_t format = modMainStart::ExtractImageFormat;
   cmbFormatoImagenes.SetListIndex(format >= 0 && format < kFormats ? format : 0);
   UpdateQualityEnabled();
-  const std::string& quality = AppConfig.Slot(slots::kSaveQuality);
+  const std::string& quality = AppConfig.Slot(cfg::kSaveQualitySlot);
   cmbCalidadGuardado.SetListIndex(quality == "0" ? 0 : quality == "1" ? 1 : 2);
 }
 

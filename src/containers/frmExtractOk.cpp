@@ -10,6 +10,7 @@
 #include "containers/ExtractNames.h"
 #include "containers/ZipProgramMessages.h"
 #include "containers/modProcessProgress.h"
+#include "core/ConfigSlotNames.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartPages.h"
@@ -20,10 +21,9 @@
 
 namespace {
 
-namespace slots = containers::ExtractSlots;
 namespace jobs = modProcessProgress;
 using modMainStart::AppConfig;
-using Places = std::array<std::string, slots::kLastDestinations>;
+using Places = std::array<std::string, containers::kLastDestinations>;
 
 std::string WithoutBlanksAround(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t");
@@ -31,7 +31,11 @@ std::string WithoutBlanksAround(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-int32_t NumberIn(const tk::TextBox& box) {
+bool IsFolderPath(const std::string& path) {
+  return modManageFiles::PathExists(path) && !modManageFiles::IsExistingFile(path);
+}
+
+int32_t WholeNumberOrZero(const tk::TextBox& box) {
   return modMainStart::WholeNumberOf(box.Text()).value_or(0);
 }
 
@@ -41,10 +45,6 @@ int16_t Page(int32_t page) {
 
 const char* OneOrZero(bool on) {
   return on ? "1" : "0";
-}
-
-bool IsFolder(const std::string& path) {
-  return modManageFiles::PathExists(path) && !modManageFiles::IsExistingFile(path);
 }
 
 // The newest first and without its trailing "/"; an older entry naming it the same way (with or
@@ -69,19 +69,19 @@ void frmExtract::cmdAceptar_Click() {
   const std::string destination = WithoutBlanksAround(Text1.Text());
   Text1.SetText(destination);
   modMainStart::ExtractCustomList = WithoutBlanksAround(txtCustom.Text());
-  modMainStart::ExtractRange = {NumberIn(txtDesde), NumberIn(txtHasta)};
+  modMainStart::ExtractRange = {WholeNumberOrZero(txtDesde), WholeNumberOrZero(txtHasta)};
   modMainStart::ExtractImageFormat = static_cast<int16_t>(std::max(cmbFormatoImagenes.ListIndex(), 0));
   if (cmbCalidadGuardado.Enabled())
-    AppConfig.ChangeSetting(slots::kSaveQuality, std::to_string(std::max(cmbCalidadGuardado.ListIndex(), 0)));
+    AppConfig.ChangeSetting(cfg::kSaveQualitySlot, std::to_string(std::max(cmbCalidadGuardado.ListIndex(), 0)));
   if (!destination.empty() && !modManageFiles::PathExists(destination)) modMainStart::MakeFolderPath(destination);
-  if (destination.empty() || !IsFolder(destination)) {
+  if (destination.empty() || !IsFolderPath(destination)) {
     ZipMessages::ShowGuardedBox(AppLanguage.GetString("FRMMSGBOX_NOPAGES2"), tk::vbExclamation,
                                 AppLanguage.GetString("ERROR"));
     return;
   }
   modMainStart::ExtractDestFolder = destination;
   const bool overwrite = chkOverwrite.Value() == tk::vbChecked;
-  AppConfig.ChangeSetting(slots::kOverwrite, OneOrZero(overwrite));
+  AppConfig.ChangeSetting(cfg::kExtractOverwriteSlot, OneOrZero(overwrite));
   modMainStart::ExtractOverwrite = overwrite;
   StoreLastDestinations();
   if (!StoreJob()) return;
@@ -91,12 +91,12 @@ void frmExtract::cmdAceptar_Click() {
 
 // Read back from the file first: another running copy may have stored destinations meanwhile.
 void frmExtract::StoreLastDestinations() {
-  const int first = slots::kFirstLastDestination;
-  AppConfig.RefreshSlots(first, first + slots::kLastDestinations - 1);
+  const int first = cfg::kExtractFoldersSlot;
+  AppConfig.RefreshSlots(first, first + containers::kLastDestinations - 1);
   Places places;
-  for (int i = 0; i < slots::kLastDestinations; ++i) places[i] = AppConfig.Slot(first + i);
+  for (int i = 0; i < containers::kLastDestinations; ++i) places[i] = AppConfig.Slot(first + i);
   AddLastDestination(places, modMainStart::ExtractDestFolder);
-  for (int i = 0; i < slots::kLastDestinations; ++i) AppConfig.ChangeSetting(first + i, places[i]);
+  for (int i = 0; i < containers::kLastDestinations; ++i) AppConfig.ChangeSetting(first + i, places[i]);
   tk::FormOf<frmResources>().tmrReWriteCfg_Timer();
 }
 
@@ -109,7 +109,7 @@ bool frmExtract::StoreJob() {
       jobs::SetExtractJob(pages, 1, Page(pages.ListCount()), false);
       return true;
     case 3:
-      jobs::SetExtractJob(pages, Page(NumberIn(txtDesde)), Page(NumberIn(txtHasta)), false);
+      jobs::SetExtractJob(pages, Page(WholeNumberOrZero(txtDesde)), Page(WholeNumberOrZero(txtHasta)), false);
       return true;
     case 4: {
       std::vector<int32_t> chosen;
@@ -139,15 +139,15 @@ bool frmExtract::StoreJob() {
 
 void frmExtract::StoreSettings() {
   const std::string& destination = modMainStart::ExtractDestFolder;
-  if (AppConfig.Slot(slots::kDestination) != destination) {
-    AppConfig.ChangeSetting(slots::kDestination, destination);
+  if (AppConfig.Slot(cfg::kExtractFolderSlot) != destination) {
+    AppConfig.ChangeSetting(cfg::kExtractFolderSlot, destination);
     containers::CurrentArchiveHooks().SetQuickExtractCaption(containers::QuickExtractCaption());
   }
   if (chkExtractMejora.Enabled())
-    AppConfig.ChangeSetting(slots::kApplyImprovement, OneOrZero(chkExtractMejora.Value() == tk::vbChecked));
-  AppConfig.ChangeSetting(slots::kContainerPrefix, OneOrZero(Option6.Value() == tk::vbChecked));
-  AppConfig.ChangeSetting(slots::kCustomPrefix, OneOrZero(Option7.Value() == tk::vbChecked));
-  AppConfig.ChangeSetting(slots::kCustomSuffix, OneOrZero(Option8.Value() == tk::vbChecked));
-  AppConfig.ChangeSetting(slots::kCustomPrefixText, txtNamePrefix.Text());
-  AppConfig.ChangeSetting(slots::kCustomSuffixText, txtNameSuffix.Text());
+    AppConfig.ChangeSetting(cfg::kExtractImprovedSlot, OneOrZero(chkExtractMejora.Value() == tk::vbChecked));
+  AppConfig.ChangeSetting(cfg::kExtractContainerPrefixSlot, OneOrZero(Option6.Value() == tk::vbChecked));
+  AppConfig.ChangeSetting(cfg::kExtractCustomPrefixSlot, OneOrZero(Option7.Value() == tk::vbChecked));
+  AppConfig.ChangeSetting(cfg::kExtractCustomSuffixSlot, OneOrZero(Option8.Value() == tk::vbChecked));
+  AppConfig.ChangeSetting(cfg::kExtractPrefixTextSlot, txtNamePrefix.Text());
+  AppConfig.ChangeSetting(cfg::kExtractSuffixTextSlot, txtNameSuffix.Text());
 }

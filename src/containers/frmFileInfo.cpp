@@ -6,6 +6,7 @@
 #include <array>
 
 #include "containers/PresentationPreviewHooks.h"
+#include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -19,21 +20,21 @@ namespace {
 
 using modMainStart::AppConfig;
 
-namespace slots = containers::CreateSlots;
-constexpr int kCapsLockPollMs = 500;
+constexpr int kCapsLockCheckMs = 500;
 constexpr int kComment = 0;
-constexpr int kInfoTextLength = 60, kCommentLength = 10000;
+constexpr int kInfoTextLength = 60, kCommentMaxLength = 10000;
 constexpr double kListOffset = 1.15;
 constexpr const char* kLabelTail = ":       ";
-constexpr const char* kFormatNames[] = {"Original", ".JPG", ".PNG", ".WEBP", ".BMP"};
-constexpr const char* kQualityKeys[] = {"FRM1_MENU_JPEGQUALITY1", "FRM1_MENU_JPEGQUALITY2", "FRM1_MENU_JPEGQUALITY3"};
+constexpr const char* kSaveFormatNames[] = {"Original", ".JPG", ".PNG", ".WEBP", ".BMP"};
+constexpr const char* kSaveQualityKeys[] = {"FRM1_MENU_JPEGQUALITY1", "FRM1_MENU_JPEGQUALITY2",
+                                            "FRM1_MENU_JPEGQUALITY3"};
 
-int Ticked(bool on) {
+int CheckValueOf(bool on) {
   return on ? tk::vbChecked : tk::vbUnchecked;
 }
 
 void SetTicked(tk::CheckBox& box, bool on) {
-  if ((box.Value() == tk::vbChecked) != on) box.SetValue(Ticked(on));
+  if ((box.Value() == tk::vbChecked) != on) box.SetValue(CheckValueOf(on));
 }
 
 }  // namespace
@@ -46,7 +47,7 @@ frmFileInfo::frmFileInfo() : Form("frmFileInfo") {
   cmbCalidadGuardado.SetStyle(tk::vbComboDropdownList);
   for (int i = 0; i < Text1.Count(); ++i) {
     Text1[i].SetFont(ui::MakeFont("Courier New", 9.75));
-    Text1[i].SetMaxLength(i == kComment ? kCommentLength : kInfoTextLength);
+    Text1[i].SetMaxLength(i == kComment ? kCommentMaxLength : kInfoTextLength);
     Text1[i].SetLocked(true);
     Text1[i].SetBackColor(tk::vbButtonFace);
   }
@@ -56,7 +57,7 @@ frmFileInfo::frmFileInfo() : Form("frmFileInfo") {
   lblBloqMay.SetVisible(false);
   lblBloqMay.SetAlignment(tk::vbCenter);
   lblBloqMay.SetForeColor(tk::vbActiveTitleBar);
-  tmrDetectaBloqMay.SetInterval(kCapsLockPollMs);
+  tmrDetectaBloqMay.SetInterval(kCapsLockCheckMs);
   tmrDetectaBloqMay.SetEnabled(false);
   WireEvents();
   Expose("Uploadlanguage", [this] { Uploadlanguage(); });
@@ -145,7 +146,7 @@ void frmFileInfo::Uploadlanguage() {
                           cmbCalidadGuardado.Top(), cmbCalidadGuardado.Width(), cmbCalidadGuardado.Height());
   const int quality = cmbCalidadGuardado.ListIndex();
   cmbCalidadGuardado.Clear();
-  for (const char* key : kQualityKeys) cmbCalidadGuardado.AddItem(AppLanguage.GetString(key));
+  for (const char* key : kSaveQualityKeys) cmbCalidadGuardado.AddItem(AppLanguage.GetString(key));
   cmbCalidadGuardado.SetListIndex(quality);
   lblFormatoImagenes.SetCaption(AppLanguage.GetString("FRMCREATE_IMAGEFORMAT") + kLabelTail);
   cmbFormatoImagenes.Move(lblFormatoImagenes.Left() + kListOffset * lblFormatoImagenes.Width(),
@@ -155,7 +156,7 @@ void frmFileInfo::Uploadlanguage() {
   cmbFormatoImagenes.SetLeft(listLeft);
   const int format = cmbFormatoImagenes.ListIndex();
   cmbFormatoImagenes.Clear();
-  for (const char* name : kFormatNames) cmbFormatoImagenes.AddItem(name);
+  for (const char* name : kSaveFormatNames) cmbFormatoImagenes.AddItem(name);
   cmbFormatoImagenes.SetListIndex(format);
 
   chkUsarMejoraDeColores.SetCaption(AppLanguage.GetString("FRMIEXTRACT2_IMPROVEIMAGE"));
@@ -180,14 +181,15 @@ void frmFileInfo::Form_Load() {
   CreateRequestCancelled = false;
   SetPasswordBoxesOn(false);
   chkPassw.SetValue(tk::vbUnchecked);
-  const bool improve = AppConfig.Slot(slots::kImprove) == "1";
-  const bool mark = AppConfig.Slot(slots::kMark) == "1";
+  const bool improve = AppConfig.Slot(cfg::kWriteImprovedSlot) == "1";
+  const bool mark = AppConfig.Slot(cfg::kCreatedMarkerSlot) == "1";
   modToFlat::ToFlat(Controls(), 1, hWnd());
   Uploadlanguage();
   const int16_t format = CreateImageFormat;
-  cmbFormatoImagenes.SetListIndex(format >= 0 && format < static_cast<int16_t>(std::size(kFormatNames)) ? format : 0);
+  cmbFormatoImagenes.SetListIndex(format >= 0 && format < static_cast<int16_t>(std::size(kSaveFormatNames)) ? format
+                                                                                                            : 0);
   ApplyOptionStates(containers::CreateOptionRules(RuleInputs(improve, mark)));
-  const std::string& quality = AppConfig.Slot(slots::kQuality);
+  const std::string& quality = AppConfig.Slot(cfg::kSaveQualitySlot);
   cmbCalidadGuardado.SetListIndex(quality == "0" ? 0 : quality == "1" ? 1 : 2);
   SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
   const bool anyInfo = std::any_of(CreateInfoFields.begin(), CreateInfoFields.end(),
@@ -195,7 +197,7 @@ void frmFileInfo::Form_Load() {
   SetTicked(Check1, CreateInfoFromOpenFile && anyInfo);
   Check1_Click();
   for (int i = 0; i < Text1.Count(); ++i) Text1[i].SetText(CreateInfoFields[static_cast<size_t>(i)]);
-  SetTicked(chkBanner, AppConfig.Slot(slots::kNoBanner) == "1");
+  SetTicked(chkBanner, AppConfig.Slot(cfg::kNoBannerSlot) == "1");
   const bool slideshows = containers::CurrentPresentationPreviewHooks().Available();
   chkPresentation.SetEnabled(slideshows);
   SetTicked(chkPresentation, slideshows && CreatePresentation);
@@ -210,8 +212,8 @@ void frmFileInfo::Form_QueryUnload(int& /*Cancel*/, int UnloadMode) {
 
 containers::CreateOptionInputs frmFileInfo::RuleInputs(bool improveTicked, bool markTicked) const {
   containers::CreateOptionInputs in;
-  in.normalise = AppConfig.Slot(slots::kNormalise);
-  in.marginCrop = AppConfig.Slot(slots::kMarginCrop);
+  in.normalise = AppConfig.Slot(cfg::kNormColorSlot);
+  in.marginCrop = AppConfig.Slot(cfg::kReduceMarginSlot);
   in.openMode = modMainStart::OpenMode;
   in.containerPath = modMainStart::FileList().Tag();
   in.asciiView = imaging::CurrentViewMenuHooks().ToAsciiTicked();

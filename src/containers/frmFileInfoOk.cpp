@@ -4,6 +4,7 @@
 #include "containers/PresentationPreviewHooks.h"
 #include "containers/ZipProgramMessages.h"
 #include "containers/frmFileInfo.h"
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
@@ -12,8 +13,6 @@
 namespace {
 
 using modMainStart::AppConfig;
-
-namespace slots = containers::CreateSlots;
 
 // The entry changes and is marked for the settings writer; OK tells the writer once at its end.
 void WriteEntry(int slot, const std::string& text) {
@@ -32,7 +31,7 @@ void frmFileInfo::cmdAceptar_Click() {
   StoreImageChoices();
   if (!RunPresentationPreview()) return;
   StoreInfoChoices();
-  WriteEntry(slots::kNoBanner, Flag(IsTicked(chkBanner)));
+  WriteEntry(cfg::kNoBannerSlot, Flag(IsTicked(chkBanner)));
   modMainStart::CreateAddBanner = !IsTicked(chkBanner);
   modMainStart::CreatePresentation = IsTicked(chkPresentation);
   AppConfig.ConfigChanged = true;
@@ -60,11 +59,11 @@ bool frmFileInfo::StorePasswordChoice() {
 }
 
 void frmFileInfo::StoreImageChoices() {
-  if (cmbCalidadGuardado.Visible()) WriteEntry(slots::kQuality, std::to_string(cmbCalidadGuardado.ListIndex()));
+  if (cmbCalidadGuardado.Visible()) WriteEntry(cfg::kSaveQualitySlot, std::to_string(cmbCalidadGuardado.ListIndex()));
   modMainStart::CreateImageFormat =
       static_cast<int16_t>(cmbFormatoImagenes.ListIndex() < 0 ? 0 : cmbFormatoImagenes.ListIndex());
-  if (chkUsarMejoraDeColores.Enabled()) WriteEntry(slots::kImprove, Flag(IsTicked(chkUsarMejoraDeColores)));
-  if (chkUsarMejoraDeColores2.Enabled()) WriteEntry(slots::kMark, Flag(IsTicked(chkUsarMejoraDeColores2)));
+  if (chkUsarMejoraDeColores.Enabled()) WriteEntry(cfg::kWriteImprovedSlot, Flag(IsTicked(chkUsarMejoraDeColores)));
+  if (chkUsarMejoraDeColores2.Enabled()) WriteEntry(cfg::kCreatedMarkerSlot, Flag(IsTicked(chkUsarMejoraDeColores2)));
 }
 
 bool frmFileInfo::RunPresentationPreview() {

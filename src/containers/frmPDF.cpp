@@ -6,6 +6,7 @@
 
 #include "containers/ArchiveHooks.h"
 #include "containers/PdfConversionRules.h"
+#include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/MakerSite.h"
 #include "core/OpenerHooks.h"
@@ -14,20 +15,18 @@
 #include "core/modManageFiles.h"
 #include "core/modWeb.h"
 #include "language/CLanguage.h"
+#include "language/LanguageTables.h"
 #include "platform/Folders.h"
 #include "platform/toolkit/Forms.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
-#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
 namespace rules = PdfConversionRules;
 
-constexpr int kPlaySlot = 355;
-constexpr int kMethodSlot = 219;
-constexpr int kSpanish = 1;
 constexpr int kStartTimerMs = 10;
 constexpr int kProgressTickMs = 1000;
 constexpr const char* kCrLf = "\r\n";
@@ -151,7 +150,7 @@ void frmPDF::WireEvents() {
 }
 
 void frmPDF::Uploadlanguage() {
-  Label2.SetCaption(AppLanguage.GetLanguageSelected() == kSpanish ? kMethodLabelSpanish : kMethodLabel);
+  Label2.SetCaption(AppLanguage.GetLanguageSelected() == language::kSpanish ? kMethodLabelSpanish : kMethodLabel);
   lblInfo.SetCaption(AppLanguage.GetString("FRMPDF_LABELPDFTOHTMLINFO"));
   cmdCancelar.SetCaption(AppLanguage.GetString("CANCEL"));
   chkPlayFinish.SetCaption(AppLanguage.GetString("FRMVIDEO_PLAYWHENFINISH"));
@@ -168,7 +167,7 @@ void frmPDF::Form_Load() {
   core::OpenerHooks& opener = core::CurrentOpenerHooks();
   if (opener.IsAutoShowChecked()) opener.menuAutoShow_Click();
   ConfigStore& config = modMainStart::AppConfig;
-  const std::string& method = config.Slot(kMethodSlot);
+  const std::string& method = config.Slot(cfg::kPdfMethodSlot);
   if (method == "0" || method == "1" || method == "2") Option1[rules::MethodOfSetting(method)].SetValue(true);
   SetCaption(modManageFiles::GetFileName(modMainStart::SourceDocumentPath));
   std::string& cairo = config.Slot(rules::kToolSlots[rules::kPdfToCairo]);
@@ -177,7 +176,7 @@ void frmPDF::Form_Load() {
     if (!own.empty()) cairo = own;
   }
   ShowToolPaths();
-  chkPlayFinish.SetValue(config.Slot(kPlaySlot) == "1" ? tk::vbChecked : tk::vbUnchecked);
+  chkPlayFinish.SetValue(config.Slot(cfg::kPdfWhenDoneSlot) == "1" ? tk::vbChecked : tk::vbUnchecked);
 }
 
 void frmPDF::Form_Activate() {
@@ -201,7 +200,7 @@ void frmPDF::Form_QueryUnload(int& Cancel, int UnloadMode) {
 void frmPDF::Form_Unload() {
   Timer2.SetEnabled(false);
   Timer1.SetEnabled(false);
-  modMainStart::AppConfig.ChangeSetting(kPlaySlot, chkPlayFinish.Value() == tk::vbChecked ? "1" : "0");
+  modMainStart::AppConfig.ChangeSetting(cfg::kPdfWhenDoneSlot, chkPlayFinish.Value() == tk::vbChecked ? "1" : "0");
 }
 
 void frmPDF::Form_KeyPress(int& KeyAscii) {
@@ -212,7 +211,7 @@ void frmPDF::Form_KeyPress(int& KeyAscii) {
 
 void frmPDF::Option1_Click(int /*Index*/) {
   if (!activated || suppress_option_click) return;
-  modMainStart::AppConfig.ChangeSetting(kMethodSlot, rules::MethodSetting(SelectedMethod()));
+  modMainStart::AppConfig.ChangeSetting(cfg::kPdfMethodSlot, rules::MethodSetting(SelectedMethod()));
   if (!running) {
     Timer2.SetEnabled(true);
     return;
@@ -248,7 +247,7 @@ void frmPDF::chkPlayFinish_Click() {
 }
 
 void frmPDF::Label3_Click() {
-  modWeb::OpenWithShell(AppLanguage.GetLanguageSelected() == kSpanish ? kToolsPageSpanish : kToolsPage);
+  modWeb::OpenWithShell(AppLanguage.GetLanguageSelected() == language::kSpanish ? kToolsPageSpanish : kToolsPage);
 }
 
 void frmPDF::Label1_Click() {

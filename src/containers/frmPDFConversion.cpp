@@ -12,6 +12,7 @@
 #include "containers/PdfConversionRules.h"
 #include "containers/PdfToolRun.h"
 #include "containers/frmPDF.h"
+#include "core/ConfigSlotNames.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartFolders.h"
@@ -19,6 +20,7 @@
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
+#include "language/LanguageTables.h"
 #include "platform/Folders.h"
 #include "platform/TextEncoding.h"
 #include "platform/programs/Programs.h"
@@ -34,13 +36,10 @@ namespace {
 namespace rules = PdfConversionRules;
 namespace fs = std::filesystem;
 
-constexpr int kMethodSlot = 219;
-constexpr int kProgramFolderDialogsSlot = 78;
 constexpr int kConvertedOpen = 3;
 constexpr int kEitherTool = 3;  // the browse index that stands for any tool
-constexpr int kSpanish = 1;
 constexpr size_t kLongOutput = 1000000;
-constexpr const char* kCrLf = "\r\n";
+constexpr const char* kTextLineEnd = "\r\n";
 constexpr const char* kPackageLine = "Debian package: poppler-utils";
 constexpr const char* kUsageText = "Usage: pdftohtml [options]";
 
@@ -61,7 +60,7 @@ void RemoveWorkFolder(const std::string& folder) {
 }
 
 std::string MethodHint(int method) {
-  const bool spanish = AppLanguage.GetLanguageSelected() == kSpanish;
+  const bool spanish = AppLanguage.GetLanguageSelected() == language::kSpanish;
   if (method == rules::kComplexPdfToHtml)
     return spanish ? "\u00BFHas probado seleccionando PDFToCairo? " : "Have you tried selecting  PDFToCairo? ";
   return spanish ? "\u00BFHas probado seleccionando PDFToCairo o Complex PDFtoHTML? "
@@ -115,7 +114,7 @@ void frmPDF::ConvertPdfToImages() {
   const int method = SelectedMethod();
   const std::string tool = modMainStart::AppConfig.Slot(rules::kToolSlots[method]);
   if (!modManageFiles::PathExists(tool)) {
-    txtOutput.SetText(AppLanguage.GetString("FRMPDF_PDFTOHTMLNECCESARY2") + kCrLf + kPackageLine);
+    txtOutput.SetText(AppLanguage.GetString("FRMPDF_PDFTOHTMLNECCESARY2") + kTextLineEnd + kPackageLine);
     return;
   }
   PrepareWorkFolder();
@@ -135,7 +134,7 @@ void frmPDF::ConvertPdfToImages() {
   tk::DoEvents();
   RestoreNormalPointers();
   const int32_t found = ListImages();
-  AppendOutput(kCrLf + AppLanguage.GetString("FRMPDF_LABELPROGRESO") + std::to_string(found));
+  AppendOutput(kTextLineEnd + AppLanguage.GetString("FRMPDF_LABELPROGRESO") + std::to_string(found));
   // A stop asked for meanwhile does not keep the pages from the viewer; the loop acts on it.
   if (found < 1)
     DiagnoseNoImages(method, output);
@@ -159,7 +158,7 @@ void frmPDF::SearchTools() {
   }
   if (!search.anyFound) {
     modMainStart::SetFormsTopmost(true);
-    tk::MsgBox(AppLanguage.GetString("FRMPDF_PDFTOHTMLNECCESARY") + kCrLf + kPackageLine, tk::vbExclamation,
+    tk::MsgBox(AppLanguage.GetString("FRMPDF_PDFTOHTMLNECCESARY") + kTextLineEnd + kPackageLine, tk::vbExclamation,
                AppLanguage.GetString("ERROR"));
     modMainStart::SetFormsTopmost(false);
     BrowseForPdfTool(kEitherTool);
@@ -171,7 +170,7 @@ void frmPDF::SettleSelectedMethod() {
   suppress_option_click = true;
   const int settled = rules::SettleMethod(SelectedMethod(), {txtPDFTOHTMLPATH.Text(), Text1.Text(), Text2.Text()});
   Option1[settled].SetValue(true);
-  modMainStart::AppConfig.ChangeSetting(kMethodSlot, rules::MethodSetting(SelectedMethod()));
+  modMainStart::AppConfig.ChangeSetting(cfg::kPdfMethodSlot, rules::MethodSetting(SelectedMethod()));
   suppress_option_click = false;
 }
 
@@ -193,9 +192,9 @@ void frmPDF::ShowRunStart(int method) {
   Command1[rules::kPdfToHtml].SetEnabled(true);
   Command1[rules::kComplexPdfToHtml].SetEnabled(true);
   const std::array<const tk::TextBox*, rules::kMethodCount> paths = {&txtPDFTOHTMLPATH, &Text1, &Text2};
-  txtOutput.SetText(rules::MethodName(method) + ": " + paths[method]->Text() + kCrLf);
+  txtOutput.SetText(rules::MethodName(method) + ": " + paths[method]->Text() + kTextLineEnd);
   AppendOutput(AppLanguage.GetString("FRMPDF_EXTRACTINGFROM") +
-               modManageFiles::GetFileName(modMainStart::SourceDocumentPath) + kCrLf);
+               modManageFiles::GetFileName(modMainStart::SourceDocumentPath) + kTextLineEnd);
 }
 
 // PDFToCairo renders consecutive page ranges in processes of their own, one per processor; the
@@ -288,19 +287,19 @@ void frmPDF::HandPagesToViewer() {
 // The tool's own words, then what may help; a pdftohtml without the complex options makes
 // PDFtoHTML the method from now on.
 void frmPDF::DiagnoseNoImages(int method, const std::string& output) {
-  AppendOutput(kCrLf);
+  AppendOutput(kTextLineEnd);
   std::string lines;
-  for (const std::string& line : rules::OutputLines(output)) lines += line + kCrLf;
+  for (const std::string& line : rules::OutputLines(output)) lines += line + kTextLineEnd;
   AppendOutput(lines);
-  AppendOutput(kCrLf + AppLanguage.GetString("FRMPDF_NOIMAGESEXTRACTED"));
+  AppendOutput(kTextLineEnd + AppLanguage.GetString("FRMPDF_NOIMAGESEXTRACTED"));
   const std::string hint = Labelpdftohtml.Caption();
   if (method == rules::kComplexPdfToHtml && txtOutput.Text().find(kUsageText) != std::string::npos) {
-    AppendOutput(std::string(kCrLf) + kCrLf + AppLanguage.GetString("FRMPPDF_PDFTOHTMLNOCOMPLEXAVAILABLE") + kCrLf +
-                 hint + kCrLf);
-    modMainStart::AppConfig.ChangeSetting(kMethodSlot, "0");
+    AppendOutput(std::string(kTextLineEnd) + kTextLineEnd +
+                 AppLanguage.GetString("FRMPPDF_PDFTOHTMLNOCOMPLEXAVAILABLE") + kTextLineEnd + hint + kTextLineEnd);
+    modMainStart::AppConfig.ChangeSetting(cfg::kPdfMethodSlot, "0");
   } else {
-    AppendOutput(kCrLf + MethodHint(method) + kCrLf);
-    if (static_cast<size_t>(tk::CharCount(txtOutput.Text())) < kLongOutput) AppendOutput(hint + kCrLf);
+    AppendOutput(kTextLineEnd + MethodHint(method) + kTextLineEnd);
+    if (static_cast<size_t>(tk::CharCount(txtOutput.Text())) < kLongOutput) AppendOutput(hint + kTextLineEnd);
   }
   txtOutput.Refresh();
   txtOutput.SetSelStart(tk::CharCount(txtOutput.Text()));
@@ -343,7 +342,7 @@ bool frmPDF::BrowseForPdfTool(int index) {
 
 std::string frmPDF::BrowseStartFolder(int index) {
   const ConfigStore& config = modMainStart::AppConfig;
-  if (config.Slot(kProgramFolderDialogsSlot) == "1") return platform::ProgramFolder();
+  if (config.Slot(cfg::kNoStartFolderSlot) == "1") return platform::ProgramFolder();
   std::string folder;
   for (int method = 0; method < rules::kMethodCount; ++method) {
     const std::string& tool = config.Slot(rules::kToolSlots[method]);

@@ -4,17 +4,18 @@
 #include <string>
 
 #include "containers/modPasswords.h"
+#include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
 #include "ui/LookPictures.h"
 #include "ui/frmResources.h"
 #include "ui/modColourHelpers.h"
 #include "ui/modSetIcon.h"
 #include "ui/modToFlat.h"
-#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ void frmPasswordInput::Form_Load() {
   std::optional<std::string> remembered = modPasswords::FindRememberedPassword(modMainStart::PasswordArchivePath);
   if (!remembered) return;
   txtPassword.SetText(*remembered);
-  const bool remember = modMainStart::AppConfig.Slot(modPasswords::kRememberSlot) != "0";
+  const bool remember = modMainStart::AppConfig.Slot(cfg::kRememberPasswordsSlot) != "0";
   chkRemPassw.SetValue(remember ? tk::vbChecked : tk::vbUnchecked);
 }
 

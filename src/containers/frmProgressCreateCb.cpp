@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double kClientWidth = 8895, kClientHeight = 2040;
+constexpr double kProgressCreateCbClientWidth = 8895, kProgressCreateCbClientHeight = 2040;
 constexpr std::string_view kTemporaryMark = ".pmtmp";
 
 // An archive built under a temporary name beside the file it replaces is named by its final name;
@@ -53,8 +53,8 @@ frmProgressCreateCb::frmProgressCreateCb() : ProgressWindow("frmProgressCreateCb
 }
 
 void frmProgressCreateCb::PlaceControls() {
-  SetWidth(kClientWidth + FrameWidth());
-  SetHeight(kClientHeight + FrameHeight());
+  SetWidth(kProgressCreateCbClientWidth + FrameWidth());
+  SetHeight(kProgressCreateCbClientHeight + FrameHeight());
   LblCreating.Move(92, 180, 8685, 260);
   lblProgress.Move(120, 585, 8685, 255);
   PlaceBar(1380, 960, 6135, 375);

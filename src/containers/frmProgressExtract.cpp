@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kClientWidth = 8895, kClientHeight = 2040;
+constexpr double kProgressExtractClientWidth = 8895, kProgressExtractClientHeight = 2040;
 // After a job without error the last text stays this long before the window closes itself.
 constexpr int64_t kAutoCloseMs = 100;
 
@@ -30,8 +30,8 @@ frmProgressExtract::frmProgressExtract() : ProgressWindow("frmProgressExtract") 
 }
 
 void frmProgressExtract::PlaceControls() {
-  SetWidth(kClientWidth + FrameWidth());
-  SetHeight(kClientHeight + FrameHeight());
+  SetWidth(kProgressExtractClientWidth + FrameWidth());
+  SetHeight(kProgressExtractClientHeight + FrameHeight());
   lblProgress.Move(92, 180, 8685, 615);
   PlaceBar(1380, 960, 6135, 375);
   cmdAceptar.Move(3037, 1560, 1140, 340);

@@ -10,9 +10,11 @@
 #include "containers/frmProgressCreateCb.h"
 #include "containers/PageNameOrder.h"
 #include "containers/modCreatedSideFiles.h"
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "imaging/ImagingHooks.h"
 #include "imaging/PageExtractors.h"
 #include "imaging/PageFilterArguments.h"
 #include "imaging/modSaveGDIProperties.h"
@@ -34,7 +36,6 @@ using containers::AddResult;
 using containers::ArchiveWriter;
 using modMainStart::AppConfig;
 
-constexpr int kImprovedPagesSlot = 294;
 constexpr float kCancelPauseSeconds = 0.2f;
 constexpr const char* kPasswordNot1252 =
     "The password holds characters that a ZIP archive's password cannot hold, so no program could open the "
@@ -211,7 +212,7 @@ int16_t CreationHooks::SaveImageConverted(tk::PictureBox& box, const std::string
 }
 
 bool ImprovePages(const std::string& container) {
-  return AppConfig.Slot(kImprovedPagesSlot) != "0" && modVisualFunctions::ImprovementWanted(container);
+  return AppConfig.Slot(cfg::kWriteImprovedSlot) != "0" && modVisualFunctions::ImprovementWanted(container);
 }
 
 std::optional<std::string> EntryName(const std::string& page, bool isZip, int32_t index, int32_t count, bool numbered) {

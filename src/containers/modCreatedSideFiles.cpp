@@ -1,5 +1,6 @@
 #include "containers/modCreatedSideFiles.h"
 
+#include "core/ConfigSlotNames.h"
 #include "core/modArchiveInfo.h"
 #include "core/modMainStartState.h"
 #include "slideshow/NumberBox.h"
@@ -9,11 +10,8 @@ namespace modCreatedSideFiles {
 namespace {
 
 constexpr const char* kCrLf = "\r\n";
-constexpr int kNormColorSlot = 86;
-constexpr int kReduceMarginSlot = 290;
-constexpr int kWriteImprovedSlot = 294;
-constexpr int kMarkerSlot = 295;
-constexpr int kMarkerSlots[] = {kNormColorSlot, 87, 88, 89, kReduceMarginSlot};
+constexpr int kMarkerSlots[] = {cfg::kNormColorSlot, cfg::kNormaliseSlot, cfg::kContrastSlot, cfg::kSharpeningSlot,
+                                cfg::kReduceMarginSlot};
 
 // Each text is written followed by CR LF.
 void AppendLine(std::string& text, const std::string& line) {
@@ -38,7 +36,8 @@ std::string WithCrLf(const std::string& text) {
 
 std::optional<std::string> ImprovedMarkerFile() {
   const ConfigStore& config = modMainStart::AppConfig;
-  if (config.Slot(kNormColorSlot) == "0" || config.Slot(kWriteImprovedSlot) == "0" || config.Slot(kMarkerSlot) != "1")
+  if (config.Slot(cfg::kNormColorSlot) == "0" || config.Slot(cfg::kWriteImprovedSlot) == "0" ||
+      config.Slot(cfg::kCreatedMarkerSlot) != "1")
     return std::nullopt;
   std::string line;
   for (int slot : kMarkerSlots) line += (line.empty() ? "" : ";") + config.Slot(slot);

@@ -6,6 +6,7 @@
 
 #include "containers/ExtractNames.h"
 #include "containers/frmProgressExtract.h"
+#include "core/ConfigSlotNames.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -23,7 +24,6 @@
 namespace modExtractPages {
 namespace {
 
-namespace slots = containers::ExtractSlots;
 using modMainStart::AppConfig;
 using modManageFiles::ShellCopyResult;
 
@@ -48,7 +48,7 @@ class WorkFiles {
 // as the work folder's `target`, whose extension may change; true when it was written. A page
 // the loader cannot decode is written as its placeholder.
 bool WritePicture(const std::string& pageName, std::string& target, WorkFiles& files) {
-  const bool improve = AppConfig.Slot(slots::kApplyImprovement) != "0" &&
+  const bool improve = AppConfig.Slot(cfg::kExtractImprovedSlot) != "0" &&
                        modVisualFunctions::ImprovementWanted(modMainStart::FileList().Tag());
   if ((!improve && modMainStart::ExtractImageFormat == 0) || !modMainStart::TempFolderReady()) return false;
   tk::PictureBox& canvas = tk::FormOf<frmResources>().PictureExtraerMejora;

@@ -13,8 +13,6 @@ namespace modPasswords {
 inline constexpr const char* kPasswordFileName = "cbps.pmp";
 // The longest password the dialog takes.
 constexpr int kMaxPasswordLength = 25;
-// The configuration slot that keeps the dialog's "remember" choice.
-constexpr int kRememberSlot = 218;
 
 // The prompt: flashes the main window's taskbar entry, sets PasswordArchivePath, shows
 // frmPasswordInput titled with the archive's file name (modal, owned by the main window, a
@@ -35,9 +33,8 @@ uint64_t SavedPasswordsVersion();
 std::optional<std::string> FindRememberedPassword(const std::string& archivePath);
 
 // The dialog's OK: the archive's line of "cbps.pmp" replaced, appended or (not `remember`)
-// removed, the two arrays rebuilt, and kRememberSlot set to the remember choice. The
-// file is created (private to the user) only to remember a password. Stops silently at the
-// first failure, keeping what was written so far.
+// removed, the two arrays rebuilt, and the remember slot set to the choice. The file is created (private to the user)
+// only to remember a password. Stops silently at the first failure, keeping what was written so far.
 void StoreArchivePassword(const std::string& archivePath, const std::string& password, bool remember);
 
 }  // namespace modPasswords

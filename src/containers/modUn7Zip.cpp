@@ -9,6 +9,7 @@
 #include "containers/ZipProgramMessages.h"
 #include "containers/modArchiveNames.h"
 #include "containers/modPasswords.h"
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -30,7 +31,6 @@ namespace fs = std::filesystem;
 namespace sz = platform::sevenzip;
 using sz::Outcome;
 
-constexpr int kSevenZipSlot = 103;
 constexpr size_t kMaxPages = 10000;
 
 // A listing runs while events are dispatched; a second one then must not empty its folder.
@@ -85,7 +85,7 @@ std::string WorkFolder() {
 
 // 7zz from slot 103; when it is missing, the user may point at it ("" when not).
 std::string SevenZipProgram() {
-  std::string& slot = modMainStart::AppConfig.Slot(kSevenZipSlot);
+  std::string& slot = modMainStart::AppConfig.Slot(cfg::kSevenZipSlot);
   if (!slot.empty() && modManageFiles::PathExists(slot)) return slot;
   const int answer = ZipMessages::ShowGuardedBox(ZipMessages::GetString("FRMPDF_7ZIPNECCESARY"),
                                                  tk::vbYesNo | tk::vbQuestion, ZipMessages::GetString("ERROR"));
@@ -98,7 +98,7 @@ std::string SevenZipProgram() {
   request.owner = containers::CurrentArchiveHooks().MainWindow();
   const tk::FileDialogResult chosen = tk::Dialogs().OpenFile(request);
   if (!chosen.accepted || chosen.files.empty()) return "";
-  modMainStart::AppConfig.ChangeSetting(kSevenZipSlot, chosen.files.front());
+  modMainStart::AppConfig.ChangeSetting(cfg::kSevenZipSlot, chosen.files.front());
   return chosen.files.front();
 }
 
@@ -147,7 +147,7 @@ Unpacked Unpack(const std::string& archivePath, bool askPassword, bool showError
       return Unpacked::No;
     case Outcome::Damaged: {
       // Another unpacker may read more; without one, what was unpacked decides.
-      const std::string& slot = modMainStart::AppConfig.Slot(kSevenZipSlot);
+      const std::string& slot = modMainStart::AppConfig.Slot(cfg::kSevenZipSlot);
       if (slot.empty() || !modManageFiles::PathExists(slot)) return Unpacked::Yes;
       return UnpackWithProgram(archivePath, slot, showErrors) ? Unpacked::Yes : Unpacked::No;
     }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/SelectFilesGeometry.h"
@@ -11,21 +12,18 @@
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
 #include "platform/toolkit/Forms.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
 #include "ui/LookPictures.h"
 #include "ui/frmResources.h"
 #include "ui/modColourHelpers.h"
 #include "ui/modToFlat.h"
 #include "viewer/modViewerWaits.h"
-#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr int kFolderSlot = 2;        // the folder last opened as a folder
-constexpr int kImagesFolderSlot = 3;  // the folder of the images last chosen
-constexpr int kPreviewSlot = 9;       // "1": the preview is on
 // The dialog's usual client size; the frame comes on top.
-constexpr double kClientWidth = 11145, kClientHeight = 6615;
+constexpr double kSelectFilesClientWidth = 11145, kSelectFilesClientHeight = 6615;
 // An icon stands this far above its button, the first of each pair a little higher.
 constexpr double kIconGap = 80, kFirstIconLift = 28;
 constexpr int kIconPixels = 16, kMoveIconPixels = 24;
@@ -56,8 +54,8 @@ frmSelectFiles::frmSelectFiles() : Form("frmSelectFiles") {
 }
 
 void frmSelectFiles::PlaceControls() {
-  SetWidth(kClientWidth + FrameWidth());
-  SetHeight(kClientHeight + FrameHeight());
+  SetWidth(kSelectFilesClientWidth + FrameWidth());
+  SetHeight(kSelectFilesClientHeight + FrameHeight());
   Frame1.Move(65, 120, 3970, 6345);
   txtBrowseInfo.Move(70, 270, 3800, 285);
   Drive1.Move(70, 600, 3800, 315);
@@ -209,7 +207,7 @@ void frmSelectFiles::Form_Load() {
   SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
   // The folder of the images last chosen, else the folder last opened, else the current one.
   std::string start = modManageFiles::CurrentFolder();
-  for (int slot : {kImagesFolderSlot, kFolderSlot}) {
+  for (int slot : {cfg::kImagesFolderSlot, cfg::kLastFolderSlot}) {
     if (modManageFiles::IsExistingFolder(modMainStart::AppConfig.Slot(slot))) {
       start = modMainStart::AppConfig.Slot(slot);
       break;
@@ -222,7 +220,7 @@ void frmSelectFiles::Form_Load() {
   m_FilePaths.InitVector();
   FileList.Clear();
   TakeOverPageList();
-  chkPreview.SetValue(modMainStart::AppConfig.Slot(kPreviewSlot) == "1" ? tk::vbChecked : tk::vbUnchecked);
+  chkPreview.SetValue(modMainStart::AppConfig.Slot(cfg::kPickerPreviewSlot) == "1" ? tk::vbChecked : tk::vbUnchecked);
   // The preview is always on.
   chkPreview.SetValue(tk::vbChecked);
   chkPreview.SetVisible(false);
@@ -258,7 +256,7 @@ void frmSelectFiles::cmdAceptar_Click() {
   modMainStart::IFileList& pages = modMainStart::FileList();
   pages.Clear();
   for (const std::string& path : existing) pages.AddItem(path, -1);
-  modMainStart::AppConfig.ChangeSetting(kImagesFolderSlot, HighlightedFolder());
+  modMainStart::AppConfig.ChangeSetting(cfg::kImagesFolderSlot, HighlightedFolder());
   modMainStart::OpenMode = 1;
   opener.StartViewingList(1, false);
   StorePreviewSetting();
@@ -271,7 +269,7 @@ void frmSelectFiles::cmdCancelar_Click() {
 }
 
 void frmSelectFiles::StorePreviewSetting() {
-  modMainStart::AppConfig.ChangeSetting(kPreviewSlot, chkPreview.Value() == tk::vbChecked ? "1" : "0");
+  modMainStart::AppConfig.ChangeSetting(cfg::kPickerPreviewSlot, chkPreview.Value() == tk::vbChecked ? "1" : "0");
 }
 
 void frmSelectFiles::ShowError(const std::string& key) {

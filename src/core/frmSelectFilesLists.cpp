@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/ConfigSlotNames.h"
 #include "core/FlagRaised.h"
 #include "core/frmSelectFiles.h"
 #include "core/modMainStart.h"
@@ -12,8 +13,6 @@
 #include "platform/toolkit/KeyCodes.h"
 
 namespace {
-
-constexpr int kImagesFolderSlot = 3;
 
 bool CanList(const std::string& folder) {
   std::error_code error;
@@ -54,13 +53,13 @@ void frmSelectFiles::Drive1_Change() {
   }
   Dir1.SetPath(drive);
   ListFolder(HighlightedFolder());
-  modMainStart::AppConfig.ChangeSetting(kImagesFolderSlot, HighlightedFolder());
+  modMainStart::AppConfig.ChangeSetting(cfg::kImagesFolderSlot, HighlightedFolder());
 }
 
 // Listing the folder writes it into the path box, which then opens it: one click opens a folder.
 void frmSelectFiles::Dir1_Click() {
   ListFolder(HighlightedFolder());
-  modMainStart::AppConfig.ChangeSetting(kImagesFolderSlot, HighlightedFolder());
+  modMainStart::AppConfig.ChangeSetting(cfg::kImagesFolderSlot, HighlightedFolder());
 }
 
 void frmSelectFiles::Dir1_KeyDown(int& KeyCode, int /*Shift*/) {

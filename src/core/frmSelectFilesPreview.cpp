@@ -3,18 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ConfigSlotNames.h"
 #include "core/frmSelectFiles.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "imaging/modVisualFunctions.h"
 #include "platform/gdi/Stretch.h"
 #include "platform/toolkit/EventLoop.h"
-
-namespace {
-
-constexpr int kExifTurnSlot = 242;  // "1": pictures are turned by their EXIF orientation
-
-}  // namespace
 
 void frmSelectFiles::ShowPreview(const std::string& path) {
   m_sPreviewPath = path;
@@ -27,7 +22,7 @@ void frmSelectFiles::ShowPreview(const std::string& path) {
   // A newer request may run while events do; it draws, this one then stops.
   tk::DoEvents();
   if (stale()) return;
-  if (modMainStart::AppConfig.Slot(kExifTurnSlot) == "1")
+  if (modMainStart::AppConfig.Slot(cfg::kExifTurnSlot) == "1")
     modVisualFunctions::ApplyExifOrientation(PictureSelectRotarAux, PicturePreviewAux, path);
   const tk::PictureRef picture = PicturePreviewAux.Picture();
   const int areaWidth = PicturePreview.ClientWidthPixels(), areaHeight = PicturePreview.ClientHeightPixels();

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/ConfigSlotNames.h"
 #include "core/ConfigStore.h"
 #include "core/SettingsCommit.h"
 #include "core/modConfigMigration.h"
@@ -15,10 +16,6 @@
 namespace modConfig {
 namespace {
 
-constexpr int kStartCounterSlot = 10;
-constexpr int kLayoutSlot = 28;
-constexpr int kFirstUseDateSlot = 84;
-constexpr int kMarkerSlot = 0;
 constexpr int kLayoutResetSlots[] = {63, 66, 83, 85, 24};
 
 // When the program was loaded: a temporary file of the configuration last written before then
@@ -30,7 +27,7 @@ std::string InFolder(const std::string& folder, const std::string& name) {
 }
 
 bool HasCurrentLayout(ConfigStore& store) {
-  return store.Slot(kLayoutSlot) == kCurrentLayout;
+  return store.Slot(cfg::kLayoutSlot) == kCurrentLayout;
 }
 
 // Binds the store to the file in `folder` (created empty when missing) and reads it.
@@ -48,7 +45,7 @@ bool MoveToAppData(ConfigStore& store, const ConfigFolders& folders, const std::
   if (modManageFiles::PathExists(target)) return true;
   modMainStart::MakeFolderPath(folders.appData);  // a fresh account may lack the settings folder too
   // The program-folder test already counted this start; the application-data test counts it.
-  if (!keptCounter.empty()) store.Slot(kStartCounterSlot) = keptCounter;
+  if (!keptCounter.empty()) store.Slot(cfg::kStartCounterSlot) = keptCounter;
   CReadWriteFile file;
   std::vector<std::string> readBack(kConfigSlots);
   const bool moved = file.b_SetPath(target, false, true) && file.b_WriteLines(store.Config, false) &&
@@ -90,7 +87,7 @@ void RecoverDefaultFile(const ConfigFolders& folders) {
 }
 
 void TestWritability(ConfigStore& store) {
-  std::string& counter = store.Slot(kStartCounterSlot);
+  std::string& counter = store.Slot(cfg::kStartCounterSlot);
   const std::string kept = counter;
   std::string plain;
   std::optional<int32_t> starts;
@@ -99,7 +96,7 @@ void TestWritability(ConfigStore& store) {
   // Read back whatever the write gave, so a counter that never reached the file is not kept.
   const bool written = store.WriteAll();
   const bool readBack = store.ReadAll();
-  store.ConfigWritable = written && readBack && store.Slot(kStartCounterSlot) != kept;
+  store.ConfigWritable = written && readBack && store.Slot(cfg::kStartCounterSlot) != kept;
 }
 
 void ChooseConfigFile(ConfigStore& store, const ConfigFolders& folders) {
@@ -109,7 +106,7 @@ void ChooseConfigFile(ConfigStore& store, const ConfigFolders& folders) {
     BindAndRead(store, folders.program);
     std::string keptCounter;
     if (HasCurrentLayout(store)) {
-      keptCounter = store.Slot(kStartCounterSlot);
+      keptCounter = store.Slot(cfg::kStartCounterSlot);
       TestWritability(store);
     }
     if (!haveAppData || (HasCurrentLayout(store) && store.ConfigWritable)) return;
@@ -131,18 +128,18 @@ void ChooseConfigFile(ConfigStore& store, const ConfigFolders& folders) {
 
 void ResetLayoutIfOther(ConfigStore& store) {
   if (HasCurrentLayout(store)) return;
-  store.Slot(kStartCounterSlot) = modPUC::EncodeString("1");
+  store.Slot(cfg::kStartCounterSlot) = modPUC::EncodeString("1");
   const std::string zero = "0";
   for (int slot : kLayoutResetSlots) store.Slot(slot) = zero;
 }
 
 void SetFirstUseDate(ConfigStore& store) {
-  if (HasCurrentLayout(store) && !store.Slot(kFirstUseDateSlot).empty()) return;
-  store.Slot(kFirstUseDateSlot) = modMainStart::NowForFile(false);
+  if (HasCurrentLayout(store) && !store.Slot(cfg::kFirstUseSlot).empty()) return;
+  store.Slot(cfg::kFirstUseSlot) = modMainStart::NowForFile(false);
 }
 
 void SetConfigMarker(ConfigStore& store) {
-  store.Slot(kMarkerSlot) = std::string(modPUC::kConfigMarker);
+  store.Slot(cfg::kFixedMarkerSlot) = std::string(modPUC::kConfigMarker);
 }
 
 void OpenConfigAtStart(ConfigStore& store, const ConfigFolders& folders) {

@@ -2,19 +2,14 @@
 
 #include <string>
 
+#include "core/ConfigSlotNames.h"
 #include "core/ConfigStore.h"
 #include "core/modMainStart.h"
+#include "core/modShortcutKeys.h"
 
 namespace modConfigMigration {
 namespace {
 
-constexpr int kVersionSlot = 215;
-constexpr int kReminderCountSlot = 208;
-constexpr int kSharpeningSlot = 89;
-constexpr int kRow16KeySlot = 177;
-constexpr int kRow17KeySlot = 178;
-constexpr int kRow32ModifierSlot = 147;
-constexpr int kRow32KeySlot = 193;
 constexpr int32_t kKeyIndexN = 26;
 constexpr int32_t kKeyIndexB = 14;
 
@@ -32,31 +27,33 @@ std::optional<int32_t> PositiveWholeNumber(std::string_view text) {
 }
 
 int32_t PreviousVersion(const ConfigStore& store) {
-  return PositiveWholeNumber(store.Slot(kVersionSlot)).value_or(kConfigVersion);
+  return PositiveWholeNumber(store.Slot(cfg::kVersionSlot)).value_or(kConfigVersion);
 }
 
 void StampVersion(ConfigStore& store) {
   const std::string current = std::to_string(kConfigVersion);
-  if (store.Slot(kVersionSlot) == current) return;
-  store.Slot(kVersionSlot) = current;
-  store.Slot(kReminderCountSlot) = "0";
+  if (store.Slot(cfg::kVersionSlot) == current) return;
+  store.Slot(cfg::kVersionSlot) = current;
+  store.Slot(cfg::kReminderCountSlot) = "0";
 }
 
 void MigrateSharpening(ConfigStore& store, int32_t previousVersion) {
-  if (previousVersion < 242) store.Slot(kSharpeningSlot) = "5";
+  if (previousVersion < 242) store.Slot(cfg::kSharpeningSlot) = "5";
 }
 
 void MigrateNextPreviousKeys(ConfigStore& store, int32_t previousVersion) {
   if (previousVersion >= 225) return;
-  if (!HoldsNumber(store, kRow16KeySlot, kKeyIndexN) || !HoldsNumber(store, kRow17KeySlot, kKeyIndexB)) return;
-  store.Slot(kRow16KeySlot) = std::to_string(kKeyIndexB);
-  store.Slot(kRow17KeySlot) = std::to_string(kKeyIndexN);
+  if (!HoldsNumber(store, modShortcutKeys::KeySlot(16), kKeyIndexN) ||
+      !HoldsNumber(store, modShortcutKeys::KeySlot(17), kKeyIndexB))
+    return;
+  store.Slot(modShortcutKeys::KeySlot(16)) = std::to_string(kKeyIndexB);
+  store.Slot(modShortcutKeys::KeySlot(17)) = std::to_string(kKeyIndexN);
 }
 
 void MigrateShortcut32(ConfigStore& store, int32_t previousVersion) {
   if (previousVersion >= 231) return;
-  store.Slot(kRow32ModifierSlot) = "";
-  store.Slot(kRow32KeySlot) = "";
+  store.Slot(modShortcutKeys::ModifierSlot(modShortcutKeys::kMarginRow)) = "";
+  store.Slot(modShortcutKeys::KeySlot(modShortcutKeys::kMarginRow)) = "";
 }
 
 }  // namespace modConfigMigration

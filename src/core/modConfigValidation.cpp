@@ -6,6 +6,7 @@
 #include <optional>
 #include <random>
 
+#include "core/ConfigSlotNames.h"
 #include "core/ConfigStore.h"
 #include "core/CoreHooks.h"
 #include "core/modConfigMigration.h"
@@ -63,7 +64,6 @@ struct MouseSlot {
   bool threeRefused;  // code 3 is refused for double clicks and the extra buttons
 };
 
-constexpr int kMinutesOfUseSlot = 11;
 constexpr int32_t kCounterCap = 1000000000;
 constexpr const char* kCappedCounter = "100000000";
 constexpr int kMouseCodeLimit = 20;
@@ -407,7 +407,7 @@ ValidationInputs CurrentValidationInputs() {
 }
 
 void ValidateConfig(ConfigStore& store, const ValidationInputs& inputs) {
-  const PassState pass{inputs, modConfigMigration::PreviousVersion(store), store.Slot(kMinutesOfUseSlot).empty()};
+  const PassState pass{inputs, modConfigMigration::PreviousVersion(store), store.Slot(cfg::kMinutesOfUseSlot).empty()};
   for (const Step& step : kSteps) ApplyStep(store, step, pass);
 }
 

@@ -1,14 +1,13 @@
 #include "core/modConfigWriter.h"
 
 #include "core/AssociationStore.h"
+#include "core/ConfigSlotNames.h"
 #include "core/ConfigStore.h"
 #include "core/modManageFiles.h"
 #include "core/modPUC.h"
 
 namespace modConfigWriter {
 namespace {
-
-constexpr int kStartCounterSlot = 10;
 
 struct RenewedExtension {
   const char* name;
@@ -30,7 +29,7 @@ void WriterTick(ConfigStore& store, int32_t& timerInterval, const AssociationRen
   if (store.ConfigChanged) store.MergeChanges(step);
   if (!store.ReassociatePending) return;
   store.ReassociatePending = false;
-  if (renewAssociations) renewAssociations(modPUC::DecodeString(store.Slot(kStartCounterSlot), false) == "1");
+  if (renewAssociations) renewAssociations(modPUC::DecodeString(store.Slot(cfg::kStartCounterSlot), false) == "1");
 }
 
 void RegisterProgramExtension(core::AssociationStore& store, const std::string& extension,

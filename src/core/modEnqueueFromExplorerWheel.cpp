@@ -2,6 +2,7 @@
 // after a number of notches at its edge.
 #include <algorithm>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -14,7 +15,6 @@ int16_t WheelEdgeNotches = 0;
 namespace {
 
 constexpr int32_t kControlOnly = 8;  // MK_CONTROL and nothing else: no other key, no button held
-constexpr int kTurnPagesSlot = 32, kJumpSlot = 33, kEdgeCountSlot = 244;
 
 WheelOutcome Counter(int16_t counter) {
   WheelOutcome outcome;
@@ -113,9 +113,9 @@ void HandleMouseWheel(int32_t keys, int32_t delta) {
   inputs.zoomBusy = viewer::ZoomBusy;
   inputs.verticalScale = viewer::ScrollScale[0];
   inputs.bar = main.VScroll1();
-  inputs.turnPages = config.Slot(kTurnPagesSlot);
-  inputs.jump = config.Slot(kJumpSlot);
-  inputs.edgeCount = config.Slot(kEdgeCountSlot);
+  inputs.turnPages = config.Slot(cfg::kWheelTurnsSlot);
+  inputs.jump = config.Slot(cfg::kWheelJumpSlot);
+  inputs.edgeCount = config.Slot(cfg::kWheelEdgeCountSlot);
   inputs.backEnabled = main.ItemEnabled(MainItem::MenuAnterior);
   inputs.forwardEnabled = main.ItemEnabled(MainItem::MenuSiguiente);
   inputs.zoomInEnabled = main.ItemEnabled(MainItem::MenuAumentar);

@@ -8,6 +8,7 @@
 #include "containers/modArchiveNames.h"
 #include "containers/modExtractionWorker.h"
 #include "containers/modPasswords.h"
+#include "core/ConfigSlotNames.h"
 #include "core/HandOffHooks.h"
 #include "core/ProgramBuild.h"
 #include "core/StartHooks.h"
@@ -49,10 +50,6 @@ constexpr const char* kProgramName = "pelmorad";
 constexpr const char* kProgramTitle = "Pelmorad";
 constexpr int kExitRefused = 2;
 constexpr int kExitNoDisplay = 1;  // the display layer has said why
-
-constexpr int kManagerAtStartSlot = 214;
-constexpr int kSameInstanceSlot = 292;
-constexpr int kSplashSlot = 305;
 
 // The receiver may not have stored its handle yet; for anything but an archive the sender waits
 // for it a little.
@@ -139,12 +136,12 @@ void ShowMainWindowAndOpen(const StartDocument& document, const std::vector<std:
   frmMain& main = tk::FormOf<frmMain>();
   main.Show();
   tk::DoEvents();
-  if (document.path.empty() && AppConfig.Slot(kManagerAtStartSlot) == "1") main.menuSearch_Click();
+  if (document.path.empty() && AppConfig.Slot(cfg::kManagerAtStartSlot) == "1") main.menuSearch_Click();
   if (!document.path.empty()) OpenPath(document.path, false, true, kMorePathsMayFollow, document.page, false);
   for (const std::string& path : morePaths) {
     OpenPath(path, false, true, kMorePathsMayFollow, mainwindow::GetSavedPage(path), false);
   }
-  if (AppConfig.Slot(kSameInstanceSlot) == "1" || OpenMode == -1 || OpenMode == 1) {
+  if (AppConfig.Slot(cfg::kSameInstanceSlot) == "1" || OpenMode == -1 || OpenMode == 1) {
     modEnqueueFromExplorer::StoreActiveWindowHandle(main.hWnd());
   }
   tk::DoEvents();
@@ -154,7 +151,7 @@ void ShowMainWindowAndOpen(const StartDocument& document, const std::vector<std:
 }
 
 void ShowFirstWindow(const StartDocument& document, const std::vector<std::string>& morePaths) {
-  if (document.path.empty() && AppConfig.Slot(kSplashSlot) != "0") {
+  if (document.path.empty() && AppConfig.Slot(cfg::kSplashSlot) != "0") {
     // The main window's load reads it, and the splash shows that window later.
     SplashInUse = true;
     if (core::CurrentStartHooks().ShowSplashWindow()) return;

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/ConfigSlotNames.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartPages.h"
@@ -139,7 +140,7 @@ void ReplacePageList(const std::string& folder, const std::string& selectName, i
   for (size_t i = 0; i < pages.size(); ++i) {
     if (!selectName.empty() && pages[i].text == selectName) startPage = static_cast<int16_t>(i + 1);
   }
-  AppConfig.ChangeSetting(2, folder);
+  AppConfig.ChangeSetting(cfg::kLastFolderSlot, folder);
   // A list started by the image queue stays pending until the queue timer has shown it.
   if (OpenMode != 1)
     FolderOpenPending = true;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/ConfigSlotNames.h"
 #include "core/ConfigStore.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartSteps.h"
@@ -17,8 +18,6 @@
 namespace modMainStart {
 namespace {
 
-constexpr int kLanguageSlot = 1;
-constexpr int kPreviousStartSlot = 209;
 constexpr const char* kInstallerLink = "Pelmorad.url";
 
 // The installer's markers, in the order they are looked for; each one's index is its position.
@@ -91,8 +90,8 @@ LanguageInputs CurrentLanguageInputs(const ConfigStore& store) {
   if (!error) {
     inputs.urlModified = std::chrono::floor<std::chrono::seconds>(std::chrono::file_clock::to_sys(written));
   }
-  inputs.previousStart = store.Slot(kPreviousStartSlot);
-  inputs.slot1 = store.Slot(kLanguageSlot);
+  inputs.previousStart = store.Slot(cfg::kStartDateSlot);
+  inputs.slot1 = store.Slot(cfg::kLanguageSlot);
   for (size_t i = 0; i < kMarkers.size() && !inputs.marker; ++i) {
     if (modManageFiles::PathExists(folder + std::string(kMarkers[i]))) inputs.marker = static_cast<int16_t>(i);
   }
@@ -105,7 +104,7 @@ LanguageInputs CurrentLanguageInputs(const ConfigStore& store) {
 
 void SelectStartLanguage(ConfigStore& store) {
   const LanguageChoice choice = ChooseLanguage(CurrentLanguageInputs(store));
-  if (choice.storeInSlot) store.Slot(kLanguageSlot) = std::to_string(choice.index);
+  if (choice.storeInSlot) store.Slot(cfg::kLanguageSlot) = std::to_string(choice.index);
   AppLanguage.SetLanguageSelected(choice.index);
 }
 

@@ -8,6 +8,7 @@
 #include "containers/DocumentReaders.h"
 #include "containers/modArchiveNames.h"
 #include "containers/modManageCompressFiles.h"
+#include "core/ConfigSlotNames.h"
 #include "core/HandOffHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
@@ -29,10 +30,6 @@ namespace modMainStart {
 namespace {
 
 constexpr int kQueueDelayMs = 300;
-// Configuration entries: the slideshow shortcut (modifier, key) and the video to extract.
-constexpr int kSlideshowModifierSlot = 130;
-constexpr int kSlideshowKeySlot = 176;
-constexpr int kVideoInputSlot = 335;
 // Extensions of a repaired path that keep four characters.
 constexpr std::array<std::string_view, 5> kFourLetterPictures = {"jpeg", "webp", "jfif", "heif", "heic"};
 constexpr std::array<std::string_view, 5> kVideoExtensions = {"mp4", "avi", "mov", "mkv", "wmv"};
@@ -71,7 +68,7 @@ std::string FirstCharacters(const std::string& text, size_t n) {
   return text.substr(0, end);
 }
 
-size_t CharacterCount(const std::string& text) {
+size_t CountedCharacters(const std::string& text) {
   size_t count = 0;
   for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   return count;
@@ -128,7 +125,7 @@ void OpenVideo(const std::string& path) {
     return;
   }
   // The dialog stores the entry when the user confirms it.
-  AppConfig.Slot(kVideoInputSlot) = path;
+  AppConfig.Slot(cfg::kVideoInputSlot) = path;
   VideoCreateMode = false;
   dialog.show();
   FocusMainWindowUnlessWorker();
@@ -175,7 +172,8 @@ void StartPresentation() {
 void AskToStartPresentation() {
   core::CurrentOpenerHooks().RestoreMinimizedMainWindow();
   const std::string shortcut =
-      modShortcutKeys::ShortcutToText(AppConfig.Slot(kSlideshowModifierSlot), AppConfig.Slot(kSlideshowKeySlot), false);
+      modShortcutKeys::ShortcutToText(AppConfig.Slot(modShortcutKeys::ModifierSlot(modShortcutKeys::kSlideshowRow)),
+                                      AppConfig.Slot(modShortcutKeys::KeySlot(modShortcutKeys::kSlideshowRow)), false);
   SetFormsTopmost(true);
   const int answer = tk::MsgBox(AppLanguage.GetString("MSGBOXPRESENTATION_OPENING") + shortcut,
                                 tk::vbYesNo | tk::vbQuestion, AppLanguage.GetString("MSGBOXSTARTPRESENTATION"));
@@ -272,7 +270,7 @@ std::string RepairCommandPath(const std::string& path) {
   if (modManageFiles::PathExists(t)) return t;
   // Text in front of a drive letter has no meaning here: ":" is an ordinary character.
   const std::string x = modManageFiles::GetExtension(t);
-  const size_t length = CharacterCount(x);
+  const size_t length = CountedCharacters(x);
   const std::string firstFour = platform::LowerCase1252(FirstCharacters(x, 4));
   if (length > 3 && !IsOneOf(std::string_view(firstFour), kFourLetterPictures))
     return modManageFiles::RemoveExtension(t) + "." + FirstCharacters(x, 3);

@@ -8,6 +8,7 @@
 
 #include "containers/modArchiveNames.h"
 #include "core/CReadWriteFile.h"
+#include "core/ConfigSlotNames.h"
 #include "core/OpenerHooks.h"
 #include "core/modArchiveInfo.h"
 #include "core/modEnqueueFromExplorer.h"
@@ -24,7 +25,6 @@
 namespace modMainStart {
 namespace {
 
-constexpr int kLastArchiveFolderSlot = 4;
 constexpr double kShortestPageTime = 0.1;
 
 void SetHourglass() {
@@ -53,7 +53,7 @@ void ReplaceDocument(const std::string& path, const containers::ArchiveReader& r
   OpenMode = 2;
   PresentationFlags[0] = false;
   ArchiveKind = reader.kind;
-  AppConfig.ChangeSetting(kLastArchiveFolderSlot, modManageFiles::GetFolderOrSelf(path));
+  AppConfig.ChangeSetting(cfg::kComicFolderSlot, modManageFiles::GetFolderOrSelf(path));
   modEscuchaba::StopListeningIfSeparateInstances();
 }
 

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "core/ConfigSlotNames.h"
 #include "core/ProgramBuild.h"
 #include "core/StartHooks.h"
 #include "core/modMainStart.h"
@@ -17,8 +18,6 @@
 namespace modMainStart {
 namespace {
 
-constexpr int kAskedSlot = 208;
-constexpr int kStartCounterSlot = 10;
 constexpr int kMostQuestions = 5;
 constexpr int kYesNoExclamation = tk::vbYesNo | tk::vbExclamation;  // 0x34
 
@@ -35,7 +34,7 @@ bool IsBefore(BuildMonth month, BuildMonth limit) {
 }
 
 bool ShouldAsk(const ConfigStore& store) {
-  const std::string& asked = store.Slot(kAskedSlot);
+  const std::string& asked = store.Slot(cfg::kReminderCountSlot);
   if (asked == std::to_string(kMostQuestions) || !store.ConfigWritable) return false;
   // The first question is asked whatever the connection.
   if (asked != "" && asked != "0" && !modWeb::IsInternetConnected(true)) return false;
@@ -58,7 +57,7 @@ bool FirstRunSettingsDue(const std::string& startCounter, bool startedWithPath, 
 }
 
 void AfterStartStep1() {
-  if (FirstRunSettingsDue(AppConfig.Slot(kStartCounterSlot), !CommandLine.empty(), WorkerMode,
+  if (FirstRunSettingsDue(AppConfig.Slot(cfg::kStartCounterSlot), !CommandLine.empty(), WorkerMode,
                           platform::QuitAfterStartRequested()))
     core::CurrentStartHooks().ShowFirstRunSettings();
 }
@@ -78,7 +77,7 @@ void ShowNewVersionReminder() {
   if (yes) {
     modWeb::OpenWithShell(modWeb::DownloadWebAddress());
   }
-  AppConfig.ChangeSetting(kAskedSlot, NextCount(AppConfig.Slot(kAskedSlot)));
+  AppConfig.ChangeSetting(cfg::kReminderCountSlot, NextCount(AppConfig.Slot(cfg::kReminderCountSlot)));
   if (!yes) return;
   // A list of images is what the main window's unload forgets instead of storing as the last
   // document, so the next start does not reopen what was open.

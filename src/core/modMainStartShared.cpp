@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -16,9 +17,6 @@
 
 namespace modMainStart {
 namespace {
-
-// The slot of colour normalisation.
-constexpr int kNormColorSlot = 86;
 
 bool IsContinuationByte(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -43,7 +41,7 @@ size_t CharacterCount(const std::string& text) {
 // set without its changed flag, so the file keeps what the user chose.
 void ShowNormalColour(core::CoreHooks& hooks, bool on) {
   hooks.SetNormColorChecked(on);
-  AppConfig.Slot(kNormColorSlot) = on ? "1" : "0";
+  AppConfig.Slot(cfg::kNormColorSlot) = on ? "1" : "0";
   hooks.ShowFilterButtonActive(on);
 }
 

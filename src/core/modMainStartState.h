@@ -20,6 +20,10 @@ namespace modMainStart {
 // --- Configuration ---
 // The configuration store and its file (opening at start, the writer, every settings change).
 extern ConfigStore AppConfig;
+// A slot of AppConfig by number; the slots' names are in core/ConfigSlotNames.h.
+inline std::string& Setting(int slot) {
+  return AppConfig.Slot(slot);
+}
 
 // --- The run ---
 extern bool SplashInUse;                 // start: the splash window was shown instead of the main window
@@ -44,6 +48,8 @@ extern std::string BrowseFolderResult;  // folder picker: its start folder and c
 extern bool OpenerMissingTold;          // web links: the user was told that xdg-open is missing
 
 // --- The open document ---
+// OpenMode's values.
+inline constexpr int16_t kNothingOpen = -1, kImagesOpen = 1, kArchiveOpen = 2, kPdfOpen = 3, kVideoOpen = 4;
 extern int16_t OpenMode;                        // path opener: -1 nothing, 1 images, 2 archive, 3 PDF, 4 video frames
 extern int16_t ArchiveKind;                     // path opener: 0 RAR, 1 ZIP, 2 ACE, 3 7z or tar
 // Page engine: the first and second page shown (1-based); the second is -1 while a page shows alone;
@@ -154,5 +160,10 @@ void SetFileList(IFileList* list);
 // Everything above (and WorkerMode, NormalColourSuspended) back to its state before the start;
 // the list in memory emptied and in force again.
 void ResetCoreState();
+
+// Whether anything is open to view.
+inline bool DocumentOpen() {
+  return OpenMode != kNothingOpen;
+}
 
 }  // namespace modMainStart

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "core/ConfigSlotNames.h"
 #include "core/ConfigStore.h"
 #include "core/modMainStart.h"
 #include "core/modManageFiles.h"
@@ -11,11 +12,6 @@
 namespace modMainStart {
 namespace {
 
-constexpr int kRarSlot = 23;
-constexpr int kSevenZipSlot = 103;
-constexpr int kReopenLastSlot = 95;
-constexpr int kLastDocumentSlot = 96;
-constexpr int kLastPageSlot = 97;
 // Reads of an unchanged clock before the step sleeps between reads: a clock that never moves
 // by itself (a test's) must not hold the start for ever.
 constexpr int kSpinsBeforeSleeping = 1 << 20;
@@ -67,8 +63,8 @@ void FindOutsidePrograms(ConfigStore& store, const std::string& programFolder,
                          const std::function<std::string(const std::string&)>& findInPath) {
   // Debian's 7zip package gives 7zz; older systems the p7zip names.
   const std::array<OutsideProgram, 2> programs = {
-      OutsideProgram{kRarSlot, {"rar"}, {"rar"}},
-      OutsideProgram{kSevenZipSlot, {"7zz", "7z"}, {"7zz", "7z", "7za"}},
+      OutsideProgram{cfg::kRarSlot, {"rar"}, {"rar"}},
+      OutsideProgram{cfg::kSevenZipSlot, {"7zz", "7z"}, {"7zz", "7z", "7za"}},
   };
   for (const OutsideProgram& program : programs) FindProgram(store, program, programFolder, findInPath);
 }
@@ -77,13 +73,13 @@ StartDocument ChooseStartDocument(const std::string& commandPath, const ConfigSt
                                   const DocumentServices& services) {
   StartDocument document{commandPath, 1};
   if (!document.path.empty() && !services.exists(document.path)) document.path = services.repair(document.path);
-  const bool reopenLast = store.Slot(kReopenLastSlot) == "1";
-  const std::string& last = store.Slot(kLastDocumentSlot);
+  const bool reopenLast = store.Slot(cfg::kResumeLastSlot) == "1";
+  const std::string& last = store.Slot(cfg::kLastDocumentSlot);
   if (!document.path.empty() && (!reopenLast || last != document.path)) {
     document.page = services.savedPage(document.path);
   } else if (reopenLast && services.exists(last)) {
     document.path = last;
-    document.page = Integer16Of(store.Slot(kLastPageSlot)).value_or(1);
+    document.page = Integer16Of(store.Slot(cfg::kLastPageSlot)).value_or(1);
   }
   return document;
 }

@@ -2,26 +2,22 @@
 
 #include <optional>
 
+#include "core/ConfigSlotNames.h"
 #include "core/ConfigStore.h"
 #include "core/modConfigMigration.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
+#include "language/LanguageTables.h"
 
 namespace modShortcutKeys {
 namespace {
 
-constexpr int kFirstModifierSlot = 115;
-constexpr int kFirstKeySlot = 161;
-constexpr int kFirstExtraModifierSlot = 250;
-constexpr int kFirstExtraKeySlot = 255;
 constexpr int kLastFunctionKey = 12;
 constexpr int kLastLetterKey = 38;
 constexpr int kLastDigitKey = 48;
-constexpr int kSpanish = 1;
 // Row 48 (line jump in reverse) defaults to Shift with row 26's key, whatever that is.
 constexpr int kReverseLineJumpRow = 48;
-constexpr int kLineJumpKeySlot = 187;
 constexpr int kShiftModifier = 2;
 
 struct Shortcut {
@@ -136,7 +132,7 @@ void Clear(const StoredPair& pair) {
 void SetDefault(ConfigStore& store, int row, const StoredPair& pair) {
   const Shortcut& shortcut = kDefaults[row];
   *pair.modifier = std::to_string(shortcut.modifier);
-  *pair.key = row == kReverseLineJumpRow ? store.Slot(kLineJumpKeySlot) : std::to_string(shortcut.key);
+  *pair.key = row == kReverseLineJumpRow ? store.Slot(cfg::kFirstKeySlot + kLineJumpRow) : std::to_string(shortcut.key);
 }
 
 bool IsPairValid(const ConfigStore& store, int modifierSlot, int keySlot) {
@@ -150,7 +146,7 @@ std::string KeyName(int16_t key) {
   if (key <= kLastFunctionKey) return "F" + std::to_string(key);
   if (key <= kLastLetterKey) return std::string(1, static_cast<char>(key + 52));
   if (key <= kLastDigitKey) return std::string(1, static_cast<char>(key + 9));
-  if (key >= kFirstCursorKey && AppLanguage.GetLanguageSelected() == kSpanish)
+  if (key >= kFirstCursorKey && AppLanguage.GetLanguageSelected() == language::kSpanish)
     return kSpanishCursorKeys[key - kFirstCursorKey];
   return kNamedKeys[key - kLastDigitKey - 1];
 }
@@ -159,7 +155,7 @@ std::string KeyName(int16_t key) {
 
 static_assert(std::size(kNamedKeys) == kKeyIndexes - kLastDigitKey - 1);
 static_assert(std::size(kNamedKeyCodes) == std::size(kNamedKeys));
-static_assert(kDefaults[26].key == kSpace && kLineJumpKeySlot == kFirstKeySlot + 26);
+static_assert(kDefaults[kLineJumpRow].key == kSpace);
 
 std::array<int16_t, kKeyIndexes> KeyCodeTable() {
   std::array<int16_t, kKeyIndexes> codes{};
@@ -187,20 +183,20 @@ void BuildShortcutTables() {
 }
 
 int ModifierSlot(int row) {
-  return row < kMainRows ? kFirstModifierSlot + row : ExtraModifierSlot(row - kMainRows);
+  return row < kMainRows ? cfg::kFirstModifierSlot + row : ExtraModifierSlot(row - kMainRows);
 }
 int KeySlot(int row) {
-  return row < kMainRows ? kFirstKeySlot + row : ExtraKeySlot(row - kMainRows);
+  return row < kMainRows ? cfg::kFirstKeySlot + row : ExtraKeySlot(row - kMainRows);
 }
 int ExtraModifierSlot(int place) {
-  return kFirstExtraModifierSlot + place;
+  return cfg::kFirstExtraModifierSlot + place;
 }
 int ExtraKeySlot(int place) {
-  return kFirstExtraKeySlot + place;
+  return cfg::kFirstExtraKeySlot + place;
 }
 
 bool IsShortcutSlotValid(const ConfigStore& store, int row) {
-  return IsPairValid(store, kFirstModifierSlot + row, kFirstKeySlot + row);
+  return IsPairValid(store, cfg::kFirstModifierSlot + row, cfg::kFirstKeySlot + row);
 }
 
 bool IsExtraShortcutSlotValid(const ConfigStore& store, int place) {

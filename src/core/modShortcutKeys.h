@@ -20,6 +20,10 @@ inline constexpr int kModifierIndexes = 4;
 inline constexpr int kRows = 49;
 inline constexpr int kMainRows = 46;
 inline constexpr int kExtraPlaces = 5;
+inline constexpr int kOpenImageRow = 0;
+inline constexpr int kSlideshowRow = 15;
+inline constexpr int kLineJumpRow = 26;
+inline constexpr int kMarginRow = 32;
 inline constexpr int kExitRow = 39;
 inline constexpr int kHiddenRow = 3;
 

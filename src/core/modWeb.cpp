@@ -10,6 +10,7 @@
 #include "core/modMainStartState.h"
 #include "core/modPUC.h"
 #include "language/CLanguage.h"
+#include "language/LanguageTables.h"
 #include "platform/Process.h"
 #include "platform/net/Network.h"
 #include "platform/programs/Programs.h"
@@ -17,8 +18,6 @@
 
 namespace modWeb {
 namespace {
-
-constexpr int16_t kSpanish = 1;
 
 // EncodeString of the plain-web addresses on the program's site; the secure switch makes them
 // https when decoded.
@@ -41,7 +40,7 @@ constexpr const char* kOpenerMissing =
     "Install the Debian package xdg-utils to open them.";
 
 bool IsSpanish() {
-  return AppLanguage.GetLanguageSelected() == kSpanish;
+  return AppLanguage.GetLanguageSelected() == language::kSpanish;
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {

@@ -14,14 +14,6 @@
 #include "platform/toolkit/KeyCodes.h"
 
 namespace dialogs {
-namespace {
-
-
-std::string& Slot(int slot) {
-  return modMainStart::AppConfig.Slot(slot);
-}
-
-}  // namespace
 
 void SetUpNumberBar(tk::ScrollBar& bar, NumberBarRange range) {
   bar.SetMin(range.min);
@@ -39,7 +31,7 @@ void PutNumberOnBar(tk::ScrollBar& bar, int number) {
 }
 
 bool IsTicked(SwitchSlot setting) {
-  return (Slot(setting.slot) == "0") == setting.inverted;
+  return (modMainStart::Setting(setting.slot) == "0") == setting.inverted;
 }
 
 std::string SwitchText(SwitchSlot setting, bool ticked) {
@@ -86,7 +78,8 @@ void NumberSettingForm::Form_Load() {
   ShowWheelDependents();
   // The start keeps the slot in range; a number it missed leaves the bar where it is.
   mainwindow::RunSkipping([this] {
-    if (auto number = modMainStart::WholeNumberOf(Slot(setting_.numberSlot))) PutNumberOnBar(VScroll1, *number);
+    if (auto number = modMainStart::WholeNumberOf(modMainStart::Setting(setting_.numberSlot)))
+      PutNumberOnBar(VScroll1, *number);
   });
   ShowNumber();
 }

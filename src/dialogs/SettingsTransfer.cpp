@@ -4,6 +4,7 @@
 #include <array>
 #include <unordered_map>
 
+#include "core/ConfigSlotNames.h"
 #include "platform/TextEncoding.h"
 
 namespace dialogs {
@@ -18,7 +19,6 @@ constexpr int kLargestPage = 32767;
 constexpr int kLargestRating = 7;
 // rar, pdftohtml, 7z, the complex pdftohtml method's program, pdftocairo, ffmpeg.
 constexpr std::array<size_t, 6> kProgramSlots = {23, 43, 103, 220, 315, 331};
-constexpr int kResetLayoutSlot = 28;
 constexpr std::string_view kResetLayoutMark = "201";
 
 // A marker counts where CR LF or a lone LF follows it. Where it stands and where its line ends.
@@ -287,7 +287,7 @@ std::string KeepProgramPaths(const std::string& configSection, const std::vector
 
 std::string ResetConfigContent() {
   std::string text;
-  for (int i = 0; i < kResetLayoutSlot; ++i) text.append(kCrLf);
+  for (int i = 0; i < cfg::kLayoutSlot; ++i) text.append(kCrLf);
   return text.append(kResetLayoutMark).append(kCrLf);
 }
 

@@ -3,11 +3,10 @@
 #include <iterator>
 
 #include "language/CLanguage.h"
+#include "language/LanguageTables.h"
 
 namespace dialogs {
 namespace {
-
-constexpr int kSpanish = 1;
 
 // How a row's caption is made from the catalogue.
 enum class Rule {
@@ -124,7 +123,8 @@ std::string ShortcutRowCaption(int row) {
     case Rule::Alternative:
       return T(action.key) + " (" + T("ALTERNATIVE") + ")";
     case Rule::Audio:
-      return (AppLanguage.GetLanguageSelected() == kSpanish ? "Control de audio: " : "Audio Control: ") + T(action.key);
+      return (AppLanguage.GetLanguageSelected() == language::kSpanish ? "Control de audio: " : "Audio Control: ") +
+             T(action.key);
     case Rule::MangaOrder:
       return T(action.key) + " (" + T("FRM1_MENUSALTOLINEA") + "/" + T("FRM1_MENU_DOUBLEPAGE") + ")";
     case Rule::PairsChange:

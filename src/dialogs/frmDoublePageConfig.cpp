@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kClientWidth = 300, kClientHeight = 322;
+constexpr int kDoublePageConfigClientWidth = 300, kDoublePageConfigClientHeight = 322;
 
 // Each box, the item of the main window it mirrors and runs, and whether its command changes
 // other items too, so the panel reads them all again.
@@ -52,8 +52,8 @@ frmDoublePageConfig::frmDoublePageConfig() : Form("frmDoublePageConfig") {
 }
 
 void frmDoublePageConfig::PlaceControls() {
-  SetWidth(kClientWidth * ui::kDesignPixel + FrameWidth());
-  SetHeight(kClientHeight * ui::kDesignPixel + FrameHeight());
+  SetWidth(kDoublePageConfigClientWidth * ui::kDesignPixel + FrameWidth());
+  SetHeight(kDoublePageConfigClientHeight * ui::kDesignPixel + FrameHeight());
   ui::PlaceInPixels(chkActivate, 12, 10, 276, 20);
   ui::PlaceInPixels(Frame1, 10, 36, 280, 244);
   ui::PlaceInPixels(Command1, 12, 20, 150, 26);

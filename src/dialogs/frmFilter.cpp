@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -12,48 +13,27 @@
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/frmMain.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
 #include "ui/PreviewDialogTexts.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
-#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr int kActiveSlot = 86;
-constexpr int kNormaliseSlot = 87;
-constexpr int kContrastSlot = 88;
-constexpr int kSmoothSlot = 89;
-constexpr int kBrightnessSlot = 212;
-constexpr int kSaturationSlot = 216;
-constexpr int kOnlyComicsSlot = 217;
-constexpr int kPreviewSlot = 247;
-constexpr int kKeptSlots[] = {kActiveSlot,     kNormaliseSlot,  kContrastSlot,  kSmoothSlot,
-                              kBrightnessSlot, kSaturationSlot, kOnlyComicsSlot};
+constexpr int kKeptSlots[] = {cfg::kNormColorSlot,  cfg::kNormaliseSlot,  cfg::kContrastSlot,      cfg::kSharpeningSlot,
+                              cfg::kBrightnessSlot, cfg::kSaturationSlot, cfg::kNormOnlyComicsSlot};
 constexpr int kLevels = 4;
 constexpr int kBarMax = 10;
 constexpr int kNeutral = 5;
 constexpr int kPaletteCount = 3;
 // The client area the window was drawn with, in 96-dpi pixels.
-constexpr int kClientWidth = 400, kClientHeight = 318;
+constexpr int kFilterClientWidth = 400, kFilterClientHeight = 318;
 
 const char* const kHeadKeys[kLevels] = {"FRM1_MENU_FILTERNO", "FRM1_MENU_FILTERLOW", "FRM1_MENU_FILTERMED",
                                         "FRM1_MENU_FILTERHIGH"};
 const char* const kPaletteKeys[kPaletteCount] = {"FRM1_MENU_FILTERAPPLYRGB", "FRM1_MENU_FILTERAPPLYGREYSCALE",
                                                  "FRM1_MENU_FILTERAPPLYBLACKWHITE"};
-
-std::string& Slot(int slot) {
-  return modMainStart::AppConfig.Slot(slot);
-}
-
-// The dialog opens only from the main window.
-frmMain& MainWindow() {
-  return tk::FormOf<frmMain>();
-}
-
-bool DocumentOpen() {
-  return modMainStart::OpenMode != -1;
-}
 
 // The start's validation leaves every entry in range; anything else still lands on the bar.
 int BarValueOf(const std::string& stored, int fallback) {
@@ -62,29 +42,34 @@ int BarValueOf(const std::string& stored, int fallback) {
 }
 
 dialogs::FilterChoices ChoicesInForce() {
-  return {Slot(kNormaliseSlot),  Slot(kContrastSlot),   Slot(kSmoothSlot),        Slot(kBrightnessSlot),
-          Slot(kSaturationSlot), Slot(kOnlyComicsSlot), modMainStart::PaletteMode};
+  return {modMainStart::Setting(cfg::kNormaliseSlot),
+          modMainStart::Setting(cfg::kContrastSlot),
+          modMainStart::Setting(cfg::kSharpeningSlot),
+          modMainStart::Setting(cfg::kBrightnessSlot),
+          modMainStart::Setting(cfg::kSaturationSlot),
+          modMainStart::Setting(cfg::kNormOnlyComicsSlot),
+          modMainStart::PaletteMode};
 }
 
 // The texts only: the page loader sees them at once, the settings writer only once flagged.
 void PutInForce(const dialogs::FilterChoices& choices) {
-  Slot(kNormaliseSlot) = choices.normalise;
-  Slot(kContrastSlot) = choices.contrast;
-  Slot(kSmoothSlot) = choices.smooth;
-  Slot(kBrightnessSlot) = choices.brightness;
-  Slot(kSaturationSlot) = choices.saturation;
-  Slot(kOnlyComicsSlot) = choices.onlyComics;
+  modMainStart::Setting(cfg::kNormaliseSlot) = choices.normalise;
+  modMainStart::Setting(cfg::kContrastSlot) = choices.contrast;
+  modMainStart::Setting(cfg::kSharpeningSlot) = choices.smooth;
+  modMainStart::Setting(cfg::kBrightnessSlot) = choices.brightness;
+  modMainStart::Setting(cfg::kSaturationSlot) = choices.saturation;
+  modMainStart::Setting(cfg::kNormOnlyComicsSlot) = choices.onlyComics;
   modMainStart::PaletteMode = static_cast<uint8_t>(choices.palette);
 }
 
 void SetActivation(bool on) {
-  MainWindow().mnuNormColor.SetChecked(on);
-  Slot(kActiveSlot) = std::string(on ? "1" : "0");
+  tk::FormOf<frmMain>().mnuNormColor.SetChecked(on);
+  modMainStart::Setting(cfg::kNormColorSlot) = std::string(on ? "1" : "0");
 }
 
 // OK and Cancel hand every setting to the settings writer, changed or not.
 void FlagKeptSlots() {
-  for (const int slot : kKeptSlots) modMainStart::AppConfig.ChangeSetting(slot, Slot(slot));
+  for (const int slot : kKeptSlots) modMainStart::AppConfig.ChangeSetting(slot, modMainStart::Setting(slot));
 }
 
 // The index of the first chosen option of a row; `none` when none is.
@@ -100,7 +85,7 @@ void ChooseLevel(tk::ControlArray<tk::OptionButton>& row, const std::string& sto
 }
 
 void RedrawShownPage() {
-  if (DocumentOpen()) mainwindow::RunSkipping([] { mainwindow::ShowPageAgain(); });
+  if (modMainStart::DocumentOpen()) mainwindow::RunSkipping([] { mainwindow::ShowPageAgain(); });
 }
 
 }  // namespace
@@ -150,8 +135,8 @@ void frmFilter::WireEvents() {
 }
 
 void frmFilter::PlaceControls() {
-  SetWidth(kClientWidth * ui::kDesignPixel + FrameWidth());
-  SetHeight(kClientHeight * ui::kDesignPixel + FrameHeight());
+  SetWidth(kFilterClientWidth * ui::kDesignPixel + FrameWidth());
+  SetHeight(kFilterClientHeight * ui::kDesignPixel + FrameHeight());
   constexpr int kRowX = 176, kColumn = 52;
   ui::PlaceInPixels(chkActivate, 10, 8, 380, 20);
   for (int i = 0; i < kLevels; ++i) ui::PlaceInPixels(Label2[i], kRowX + i * kColumn, 36, kColumn, 16);
@@ -204,24 +189,24 @@ void frmFilter::Form_Load() {
   modToFlat::ToFlat(Controls(), 1, hWnd());
   Uploadlanguage();
   m_bApplied = false;
-  m_bInitialActive = MainWindow().mnuNormColor.Checked();
+  m_bInitialActive = tk::FormOf<frmMain>().mnuNormColor.Checked();
   chkActivate.SetValue(m_bInitialActive ? tk::vbChecked : tk::vbUnchecked);
   m_InitialChoices = ChoicesInForce();
   SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
-  ChooseLevel(Option1, Slot(kNormaliseSlot));
-  ChooseLevel(Option2, Slot(kContrastSlot));
-  HScrollSmooth.SetValue(BarValueOf(Slot(kSmoothSlot), kNeutral));
-  HScrollBrightness.SetValue(BarValueOf(Slot(kBrightnessSlot), kNeutral));
-  HScrollSaturation.SetValue(BarValueOf(Slot(kSaturationSlot), kNeutral));
-  chkAutoApply.SetValue(Slot(kPreviewSlot) == "0" ? tk::vbUnchecked : tk::vbChecked);
-  const dialogs::BoxState onlyComics =
-      dialogs::OnlyComicsBoxFor(modMainStart::OpenMode, modMainStart::FileList().Tag(), Slot(kOnlyComicsSlot));
+  ChooseLevel(Option1, modMainStart::Setting(cfg::kNormaliseSlot));
+  ChooseLevel(Option2, modMainStart::Setting(cfg::kContrastSlot));
+  HScrollSmooth.SetValue(BarValueOf(modMainStart::Setting(cfg::kSharpeningSlot), kNeutral));
+  HScrollBrightness.SetValue(BarValueOf(modMainStart::Setting(cfg::kBrightnessSlot), kNeutral));
+  HScrollSaturation.SetValue(BarValueOf(modMainStart::Setting(cfg::kSaturationSlot), kNeutral));
+  chkAutoApply.SetValue(modMainStart::Setting(cfg::kPreviewChangesSlot) == "0" ? tk::vbUnchecked : tk::vbChecked);
+  const dialogs::BoxState onlyComics = dialogs::OnlyComicsBoxFor(modMainStart::OpenMode, modMainStart::FileList().Tag(),
+                                                                 modMainStart::Setting(cfg::kNormOnlyComicsSlot));
   chkOnlyCb.SetValue(onlyComics.ticked ? tk::vbChecked : tk::vbUnchecked);
   chkOnlyCb.SetEnabled(onlyComics.enabled);
   for (const BarRow& row : Bars()) HScroll_Change(*row.bar, Label1[row.valueLabel]);
   Combo1.SetListIndex(modMainStart::PaletteMode < kPaletteCount ? modMainStart::PaletteMode : 0);
   // With nothing open there is no page to try the settings on; Preview keeps its state.
-  chkAutoApply.SetEnabled(DocumentOpen());
+  chkAutoApply.SetEnabled(modMainStart::DocumentOpen());
   ShowApplyButton();
   m_bLoaded = true;
 }
@@ -253,7 +238,7 @@ bool frmFilter::PreviewOn() const {
 }
 
 void frmFilter::ShowApplyButton() {
-  cmdApply.SetVisible(!PreviewOn() && DocumentOpen());
+  cmdApply.SetVisible(!PreviewOn() && modMainStart::DocumentOpen());
 }
 
 void frmFilter::Busy(bool busy) {
@@ -269,9 +254,12 @@ void frmFilter::Busy(bool busy) {
 }
 
 dialogs::FilterChoices frmFilter::ReadFilterChoices() {
-  return {ChosenLevel(Option1, Slot(kNormaliseSlot)),     ChosenLevel(Option2, Slot(kContrastSlot)),
-          std::to_string(HScrollSmooth.Value()),          std::to_string(HScrollBrightness.Value()),
-          std::to_string(HScrollSaturation.Value()),      chkOnlyCb.Value() == tk::vbChecked ? "1" : "0",
+  return {ChosenLevel(Option1, modMainStart::Setting(cfg::kNormaliseSlot)),
+          ChosenLevel(Option2, modMainStart::Setting(cfg::kContrastSlot)),
+          std::to_string(HScrollSmooth.Value()),
+          std::to_string(HScrollBrightness.Value()),
+          std::to_string(HScrollSaturation.Value()),
+          chkOnlyCb.Value() == tk::vbChecked ? "1" : "0",
           Combo1.ListIndex() < 0 ? 0 : Combo1.ListIndex()};
 }
 
@@ -300,7 +288,7 @@ void frmFilter::HScroll_Change(tk::HScrollBar& bar, tk::Label& value) {
 void frmFilter::chkAutoApply_Click() {
   if (!m_bLoaded) return;
   ShowApplyButton();
-  modMainStart::AppConfig.ChangeSetting(kPreviewSlot, PreviewOn() ? "1" : "0");
+  modMainStart::AppConfig.ChangeSetting(cfg::kPreviewChangesSlot, PreviewOn() ? "1" : "0");
   if (PreviewOn()) cmdApply_Click();
 }
 
@@ -309,7 +297,8 @@ void frmFilter::cmdApply_Click() {
   if (!m_bLoaded) return;
   const dialogs::FilterChoices chosen = ReadFilterChoices();
   const bool activation = ActivationChosen();
-  if (dialogs::FilterChoicesToApply(activation, MainWindow().mnuNormColor.Checked(), chosen, ChoicesInForce())) {
+  if (dialogs::FilterChoicesToApply(activation, tk::FormOf<frmMain>().mnuNormColor.Checked(), chosen,
+                                    ChoicesInForce())) {
     m_bApplied = true;
     SetEnabled(false);
     PutInForce(chosen);
@@ -327,7 +316,7 @@ void frmFilter::cmdAceptar_Click() {
   } else {
     // The command switches the improvement and shows the page with the choices made here.
     PutInForce(ReadFilterChoices());
-    frmMain& main = MainWindow();
+    frmMain& main = tk::FormOf<frmMain>();
     main.mnuNormColor.SetChecked(m_bInitialActive);
     SetEnabled(false);
     Busy(true);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/AssociationStore.h"
+#include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
@@ -11,15 +12,14 @@
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
-#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr int kLanguageSlot = 1;
-constexpr int kClientWidth = 400, kClientHeight = 150;
+constexpr int kInitialSettingsClientWidth = 400, kInitialSettingsClientHeight = 150;
 
 // In the language menu's order, so an entry's index is its menu item's.
 constexpr const char* kLanguageNames[] = {"Cestina",  "Deutsch",    "English",   "Español", "Français",
@@ -27,10 +27,6 @@ constexpr const char* kLanguageNames[] = {"Cestina",  "Deutsch",    "English",  
 static_assert(std::size(kLanguageNames) == std::size(language::kLanguageMenu));
 
 constexpr const char* kImageKinds[] = {"jpg", "jpeg", "jpe"};
-
-frmMain& MainWindow() {
-  return tk::FormOf<frmMain>();
-}
 
 // Any of the JPEG kinds opened by this program counts as the images already being ours.
 bool ImagesAssociated() {
@@ -59,8 +55,8 @@ frmInitialSettings::frmInitialSettings() : Form("frmInitialSettings") {
 }
 
 void frmInitialSettings::PlaceControls() {
-  SetWidth(kClientWidth * ui::kDesignPixel + FrameWidth());
-  SetHeight(kClientHeight * ui::kDesignPixel + FrameHeight());
+  SetWidth(kInitialSettingsClientWidth * ui::kDesignPixel + FrameWidth());
+  SetHeight(kInitialSettingsClientHeight * ui::kDesignPixel + FrameHeight());
   ui::PlaceInPixels(Label1, 12, 16, 120, 16);
   ui::PlaceInPixels(Combo1, 140, 12, 160, 22);
   ui::PlaceInPixels(Check1, 12, 48, 376, 20);
@@ -90,7 +86,7 @@ void frmInitialSettings::Form_Load() {
     for (const char* name : kLanguageNames) Combo1.AddItem(name);
   });
   // Selecting runs the Click: a stored id of another language than the one in use switches to it.
-  RunSkipping([this] { Combo1.SetListIndex(LanguageEntryOf(modMainStart::AppConfig.Slot(kLanguageSlot))); });
+  RunSkipping([this] { Combo1.SetListIndex(LanguageEntryOf(modMainStart::AppConfig.Slot(cfg::kLanguageSlot))); });
   RunSkipping([this] { modToFlat::ToFlat(Controls(), 1, hWnd()); });
   RunSkipping([this] { Uploadlanguage(); });
   RunSkipping([this] { Check1.SetValue(tk::vbChecked); });
@@ -106,17 +102,17 @@ void frmInitialSettings::Form_KeyPress(int& KeyAscii) {
 
 void frmInitialSettings::Combo1_Click() {
   const int entry = Combo1.ListIndex();
-  mainwindow::RunSkipping([entry] { MainWindow().mnuIdiomaItem_Click(entry); });
+  mainwindow::RunSkipping([entry] { tk::FormOf<frmMain>().mnuIdiomaItem_Click(entry); });
   mainwindow::RunSkipping([this] { Uploadlanguage(); });
 }
 
 void frmInitialSettings::cmdAceptar_Click() {
   using mainwindow::RunSkipping;
   RunSkipping([this] {
-    if (Check1.Value() == tk::vbChecked) MainWindow().menuAsociarcb_Click();
+    if (Check1.Value() == tk::vbChecked) tk::FormOf<frmMain>().menuAsociarcb_Click();
   });
   RunSkipping([this] {
-    if (Check2.Value() == tk::vbChecked) MainWindow().menuAsociarImagenes_Click();
+    if (Check2.Value() == tk::vbChecked) tk::FormOf<frmMain>().menuAsociarImagenes_Click();
   });
   RunSkipping([this] { tk::Unload(*this); });
 }

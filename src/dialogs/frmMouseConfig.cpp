@@ -2,41 +2,30 @@
 
 #include <string>
 
+#include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "dialogs/MouseActionLists.h"
 #include "language/CLanguage.h"
 #include "mainwindow/WindowSteps.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
-#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr int kSeparatedSlot = 286;
-constexpr int kWheelTurnsSlot = 32;
-constexpr int kWheelJumpSlot = 33;
-constexpr int kAttemptsSlot = 244;
 constexpr int kAttemptsMin = 1, kAttemptsMax = 50;
 const char* const kWheelJumpKeys[] = {"FRM1_MENU_LITTLEJUMP", "FRM1_MENU_MEDIUMJUMP", "FRM1_MENU_BIGJUMP"};
 
 // Layout (twips): the side frames, their lists in three columns around the drawing of a mouse.
 constexpr double kFrameTop = 480, kFrameWidth = 5415, kFrameHeight = 5340;
-constexpr double kListWidth = 1700, kListHeight = 315, kLabelHeight = 240;
+constexpr double kListWidth = 1700, kListHeight = 315, kCaptionHeight = 240;
 constexpr double kColumnLeft = 120, kColumnMiddle = 1858, kColumnRight = 3595;
 constexpr double kWheelTop = 5940, kButtonsTop = 7560, kWindowHeight = 8500;
 
-std::string& Slot(int slot) {
-  return modMainStart::AppConfig.Slot(slot);
-}
-
-std::string Text(const char* key) {
-  return AppLanguage.GetString(key);
-}
-
-void Place(tk::Control& control, double left, double top, double width, double height) {
+void PlaceAt(tk::Control& control, double left, double top, double width, double height) {
   control.SetLeft(left);
   control.SetTop(top);
   control.SetWidth(width);
@@ -45,8 +34,8 @@ void Place(tk::Control& control, double left, double top, double width, double h
 
 // A caption above its list, both at one column and height.
 void PlaceListPair(tk::Label& label, tk::ComboBox& list, double left, double top) {
-  Place(label, left, top, kListWidth, kLabelHeight);
-  Place(list, left, top + kLabelHeight, kListWidth, kListHeight);
+  PlaceAt(label, left, top, kListWidth, kCaptionHeight);
+  PlaceAt(list, left, top + kCaptionHeight, kListWidth, kListHeight);
 }
 
 void PlaceLine(tk::Line& line, double x1, double y1, double x2, double y2) {
@@ -124,19 +113,19 @@ frmMouseConfig::frmMouseConfig() : Form("frmMouseConfig") {
 void frmMouseConfig::PlaceControls() {
   SetWidth(kNarrowWidth);
   SetHeight(kWindowHeight);
-  Place(Check1, 213, 120, 5415, 255);
-  Place(Frame3, 213, kFrameTop, kFrameWidth, kFrameHeight);
-  Place(Frame2, 5880, kFrameTop, kFrameWidth, kFrameHeight);
+  PlaceAt(Check1, 213, 120, 5415, 255);
+  PlaceAt(Frame3, 213, kFrameTop, kFrameWidth, kFrameHeight);
+  PlaceAt(Frame2, 5880, kFrameTop, kFrameWidth, kFrameHeight);
   for (Side& side : sides) PlaceSide(side);
-  Place(Frame1, 213, kWheelTop, kFrameWidth, 1500);
-  Place(Label1, 120, 330, 1800, kLabelHeight);
-  Place(cmbWheel, 1980, 270, kListWidth, kListHeight);
-  Place(chkWheel, 120, 700, 5100, 255);
-  Place(lblAttemps, 120, 1100, 4200, kLabelHeight);
-  Place(txtNumAtt, 4380, 1040, 600, 315);
-  Place(VScroll1, 4980, 1040, 255, 315);
-  Place(cmdAceptar, 1560, kButtonsTop, 1335, 375);
-  Place(cmdCancelar, 3120, kButtonsTop, 1335, 375);
+  PlaceAt(Frame1, 213, kWheelTop, kFrameWidth, 1500);
+  PlaceAt(Label1, 120, 330, 1800, kCaptionHeight);
+  PlaceAt(cmbWheel, 1980, 270, kListWidth, kListHeight);
+  PlaceAt(chkWheel, 120, 700, 5100, 255);
+  PlaceAt(lblAttemps, 120, 1100, 4200, kCaptionHeight);
+  PlaceAt(txtNumAtt, 4380, 1040, 600, 315);
+  PlaceAt(VScroll1, 4980, 1040, 255, 315);
+  PlaceAt(cmdAceptar, 1560, kButtonsTop, 1335, 375);
+  PlaceAt(cmdCancelar, 3120, kButtonsTop, 1335, 375);
 }
 
 void frmMouseConfig::PlaceSide(Side& side) {
@@ -153,7 +142,7 @@ void frmMouseConfig::PlaceSide(Side& side) {
   // The mouse: a rounded body between the columns, its buttons' lines running to their lists.
   side.Image1.SetShapeKind(tk::vbShapeRoundedRectangle);
   side.Image1.SetBorderWidth(2);
-  Place(side.Image1, 2108, 1800, 1200, 2000);
+  PlaceAt(side.Image1, 2108, 1800, 1200, 2000);
   PlaceLine(side.Line1, 2708, 1455, 2708, 1800);
   PlaceLine(side.Line2, kColumnLeft + kListWidth, 2100, 2300, 2100);
   PlaceLine(side.Line3, kColumnRight, 2100, 3116, 2100);
@@ -183,7 +172,7 @@ void frmMouseConfig::FillActionCombo(bool shortList, tk::ComboBox& list) {
   list.Clear();
   for (int full = 0; full < dialogs::kFullActionCount; ++full) {
     if (shortList && (full == dialogs::kMoveImagePosition || full == dialogs::kMagnifierOnClickPosition)) continue;
-    list.AddItem(Text(dialogs::kMouseActions[static_cast<size_t>(full)].textKey));
+    list.AddItem(AppLanguage.GetString(dialogs::kMouseActions[static_cast<size_t>(full)].textKey));
   }
 }
 
@@ -198,24 +187,27 @@ void frmMouseConfig::ComboIndexToAction(bool shortList, const tk::ComboBox& list
 
 void frmMouseConfig::Uploadlanguage() {
   m_bLoading = true;
-  SetCaption(Text("FRMMOUSECONFIG_CAPTION"));
-  cmdAceptar.SetCaption(Text("OK"));
-  cmdCancelar.SetCaption(Text("CANCEL"));
-  Label1.SetCaption(Text("FRMMOUSECONFIG_OPTIONWHEELJUMPS"));
-  chkWheel.SetCaption(Text("FRMMOUSECONFIG_OPTIONWHEEL"));
-  Check1.SetCaption(Text("FRMMOUSECONFIG_DIFFERENTSIDECONFIG"));
-  Frame3.SetCaption(Slot(kSeparatedSlot) == "1" ? " " + Text("FRMMOUSECONFIG_LEFTSIDE") + " " : "");
-  Frame2.SetCaption(" " + Text("FRMMOUSECONFIG_RIGHTSIDE") + " ");
+  SetCaption(AppLanguage.GetString("FRMMOUSECONFIG_CAPTION"));
+  cmdAceptar.SetCaption(AppLanguage.GetString("OK"));
+  cmdCancelar.SetCaption(AppLanguage.GetString("CANCEL"));
+  Label1.SetCaption(AppLanguage.GetString("FRMMOUSECONFIG_OPTIONWHEELJUMPS"));
+  chkWheel.SetCaption(AppLanguage.GetString("FRMMOUSECONFIG_OPTIONWHEEL"));
+  Check1.SetCaption(AppLanguage.GetString("FRMMOUSECONFIG_DIFFERENTSIDECONFIG"));
+  Frame3.SetCaption(modMainStart::Setting(cfg::kSeparateHalvesSlot) == "1"
+                        ? " " + AppLanguage.GetString("FRMMOUSECONFIG_LEFTSIDE") + " "
+                        : "");
+  Frame2.SetCaption(" " + AppLanguage.GetString("FRMMOUSECONFIG_RIGHTSIDE") + " ");
   for (int side = 0; side < 2; ++side)
     for (const ListSlot& slot : kLists) FillActionCombo(slot.shortList, sides[side].*slot.list);
   for (int side = 0; side < 2; ++side)
     for (const ListSlot& slot : kLists)
       ActionToComboIndex(slot.shortList, sides[side].*slot.list, TableEntry(slot.doubleClick, slot.button, side));
   cmbWheel.Clear();
-  for (const char* key : kWheelJumpKeys) cmbWheel.AddItem(Text(key));
-  cmbWheel.SetListIndex(modMainStart::WholeNumberOf(Slot(kWheelJumpSlot)).value_or(1) - 1);
-  const std::string single = Text("FRMMOUSECONFIG_SINGLECLICK"), dbl = Text("FRMMOUSECONFIG_DOUBLECLICK");
-  const std::string button = Text("FRMMOUSECONFIG_BUTTON");
+  for (const char* key : kWheelJumpKeys) cmbWheel.AddItem(AppLanguage.GetString(key));
+  cmbWheel.SetListIndex(modMainStart::WholeNumberOf(modMainStart::Setting(cfg::kWheelJumpSlot)).value_or(1) - 1);
+  const std::string single = AppLanguage.GetString("FRMMOUSECONFIG_SINGLECLICK"),
+                    dbl = AppLanguage.GetString("FRMMOUSECONFIG_DOUBLECLICK");
+  const std::string button = AppLanguage.GetString("FRMMOUSECONFIG_BUTTON");
   for (Side& side : sides) {
     for (tk::Label* label : {&side.lblMiddle, &side.lblLeft, &side.lblRight}) label->SetCaption(single);
     for (tk::Label* label : {&side.lblMiddleDouble, &side.lblLeftDouble, &side.lblRightDouble}) label->SetCaption(dbl);
@@ -224,8 +216,9 @@ void frmMouseConfig::Uploadlanguage() {
     side.lblButton5.SetCaption(button + " 5 " + single);
     side.lblButton5Double.SetCaption(button + " 5 " + dbl);
   }
-  lblAttemps.SetCaption(Text("NUMBERATTEMPS_TURNPAGE"));
-  const int attempts = modMainStart::WholeNumberOf(Slot(kAttemptsSlot)).value_or(kAttemptsMin);
+  lblAttemps.SetCaption(AppLanguage.GetString("NUMBERATTEMPS_TURNPAGE"));
+  const int attempts =
+      modMainStart::WholeNumberOf(modMainStart::Setting(cfg::kWheelEdgeCountSlot)).value_or(kAttemptsMin);
   VScroll1.SetValue(kAttemptsMax + kAttemptsMin - attempts);
   VScroll1_Change();
   mainwindow::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
@@ -236,10 +229,10 @@ void frmMouseConfig::Form_Load() {
   modToFlat::ToFlat(Controls(), 1, hWnd());
   Uploadlanguage();
   SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
-  chkWheel.SetValue(Slot(kWheelTurnsSlot) == "1" ? tk::vbChecked : tk::vbUnchecked);
+  chkWheel.SetValue(modMainStart::Setting(cfg::kWheelTurnsSlot) == "1" ? tk::vbChecked : tk::vbUnchecked);
   ShowAttemptsEnabled();
   // Ticking runs Check1's click, which widens the window from its narrow design.
-  if (Slot(kSeparatedSlot) != "0") Check1.SetValue(tk::vbChecked);
+  if (modMainStart::Setting(cfg::kSeparateHalvesSlot) != "0") Check1.SetValue(tk::vbChecked);
   SetWidth(Separated() ? kWideWidth : kNarrowWidth);
   Frame2.SetVisible(Separated());
 }
@@ -264,7 +257,7 @@ void frmMouseConfig::Check1_Click() {
   const double shift = Separated() ? kShift : -kShift;
   if (Separated()) {
     for (tk::ComboBox Side::*list : {&Side::cmbMiddle, &Side::cmbLeft, &Side::cmbRight}) SingleClickList_Click(list, 1);
-    Frame3.SetCaption(" " + Text("FRMMOUSECONFIG_LEFTSIDE") + " ");
+    Frame3.SetCaption(" " + AppLanguage.GetString("FRMMOUSECONFIG_LEFTSIDE") + " ");
   } else {
     Frame3.SetCaption("");
   }
@@ -305,10 +298,10 @@ void frmMouseConfig::cmdAceptar_Click() {
                                               std::to_string(TableEntry(slot.doubleClick, slot.button, side)));
       }
     }
-  modMainStart::AppConfig.ChangeSetting(kSeparatedSlot, Separated() ? "1" : "0");
-  modMainStart::AppConfig.ChangeSetting(kWheelJumpSlot, std::to_string(cmbWheel.ListIndex() + 1));
-  modMainStart::AppConfig.ChangeSetting(kWheelTurnsSlot, chkWheel.Value() == tk::vbChecked ? "1" : "0");
-  modMainStart::AppConfig.ChangeSetting(kAttemptsSlot, txtNumAtt.Text());
+  modMainStart::AppConfig.ChangeSetting(cfg::kSeparateHalvesSlot, Separated() ? "1" : "0");
+  modMainStart::AppConfig.ChangeSetting(cfg::kWheelJumpSlot, std::to_string(cmbWheel.ListIndex() + 1));
+  modMainStart::AppConfig.ChangeSetting(cfg::kWheelTurnsSlot, chkWheel.Value() == tk::vbChecked ? "1" : "0");
+  modMainStart::AppConfig.ChangeSetting(cfg::kWheelEdgeCountSlot, txtNumAtt.Text());
   tk::Unload(*this);
 }
 

@@ -3,28 +3,25 @@
 #include <algorithm>
 #include <string>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modShortcutKeys.h"
 #include "language/CLanguage.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/frmMain.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
-#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr int kLevelSlot = 248;
-constexpr int kMeasureSlot = 249;
-constexpr int kSoftSlot = 67;
-constexpr int kMangaSlot = 26;
 constexpr int kLevelBase = 100;
 constexpr int kLevelMin = 1, kLevelMax = 100;
 constexpr int kPresets[] = {20, 25, 33, 50};
 const char* const kPresetTexts[] = {"1/5", "1/4", "1/3", "1/2"};
-constexpr int kClientWidth = 400, kClientHeight = 330;
+constexpr int kNivelSaltoClientWidth = 400, kNivelSaltoClientHeight = 330;
 
 struct ShortcutRow {
   int modifierSlot, keySlot;
@@ -36,20 +33,8 @@ constexpr ShortcutRow kShortcutRows[] = {{250, 255, "FRM1_MENUSALTOLINEASETTINGS
                                          {142, 188, "FRM1_MENUSALTOLINEA", true},
                                          {252, 257, "FRM1_MENUSALTOLINEAINVERSO", false}};
 
-std::string& Slot(int slot) {
-  return modMainStart::AppConfig.Slot(slot);
-}
-
-std::string Text(const char* key) {
-  return AppLanguage.GetString(key);
-}
-
 tk::FontSpec PresetFont() {
   return ui::MakeFont("Tahoma", 6.75);
-}
-
-frmMain& MainWindow() {
-  return tk::FormOf<frmMain>();
 }
 
 }  // namespace
@@ -73,8 +58,8 @@ frmNivelSalto::frmNivelSalto() : Form("frmNivelSalto") {
 }
 
 void frmNivelSalto::PlaceControls() {
-  SetWidth(kClientWidth * ui::kDesignPixel + FrameWidth());
-  SetHeight(kClientHeight * ui::kDesignPixel + FrameHeight());
+  SetWidth(kNivelSaltoClientWidth * ui::kDesignPixel + FrameWidth());
+  SetHeight(kNivelSaltoClientHeight * ui::kDesignPixel + FrameHeight());
   for (int i = 0; i < 4; ++i) ui::PlaceInPixels(Command1[i], 232 + i * 40, 8, 38, 18);
   ui::PlaceInPixels(lbl1, 10, 32, 250, 16);
   ui::PlaceInPixels(lbl2, 262, 32, 128, 16);
@@ -109,37 +94,42 @@ void frmNivelSalto::WireEvents() {
 }
 
 void frmNivelSalto::Uploadlanguage() {
-  SetCaption(Text("FRM1_MENUSALTOLINEA"));
-  lbl1.SetCaption(Text("FRM1_MENU_VERTICALJUMP") + ":");
-  Option1[0].SetCaption(Text("FRM_MENUNIVELSALTO_WINDOW"));
-  Option1[1].SetCaption(Text("FRM_MENUNIVELSALTO_IMAGE"));
-  chkVerSalto.SetCaption(MainWindow().menuZoomIndex.Caption() + ": " + Text("FRM1_MENU_FITLINEJUMP"));
-  chkSuave.SetCaption(Text("FRM1_MENUSALTOSUAVE"));
-  chkManga.SetCaption(Text("FRM1_MENU_MANGA"));
-  fraHotkeys.SetCaption(" " + Text("FRM7_TITLE") + " ");
-  const std::string alternative = " (" + Text("ALTERNATIVE") + ")";
+  SetCaption(AppLanguage.GetString("FRM1_MENUSALTOLINEA"));
+  lbl1.SetCaption(AppLanguage.GetString("FRM1_MENU_VERTICALJUMP") + ":");
+  Option1[0].SetCaption(AppLanguage.GetString("FRM_MENUNIVELSALTO_WINDOW"));
+  Option1[1].SetCaption(AppLanguage.GetString("FRM_MENUNIVELSALTO_IMAGE"));
+  chkVerSalto.SetCaption(tk::FormOf<frmMain>().menuZoomIndex.Caption() + ": " +
+                         AppLanguage.GetString("FRM1_MENU_FITLINEJUMP"));
+  chkSuave.SetCaption(AppLanguage.GetString("FRM1_MENUSALTOSUAVE"));
+  chkManga.SetCaption(AppLanguage.GetString("FRM1_MENU_MANGA"));
+  fraHotkeys.SetCaption(" " + AppLanguage.GetString("FRM7_TITLE") + " ");
+  const std::string alternative = " (" + AppLanguage.GetString("ALTERNATIVE") + ")";
   for (int i = 0; i < 4; ++i) {
     const ShortcutRow& row = kShortcutRows[i];
     const std::string mark = row.alternative ? alternative : "";
-    lblHt1[i].SetCaption(modShortcutKeys::ShortcutToText(Slot(row.modifierSlot), Slot(row.keySlot), false) + mark);
-    lblHt3[i].SetCaption(Text(row.nameKey) + mark);
+    lblHt1[i].SetCaption(modShortcutKeys::ShortcutToText(modMainStart::Setting(row.modifierSlot),
+                                                         modMainStart::Setting(row.keySlot), false) +
+                         mark);
+    lblHt3[i].SetCaption(AppLanguage.GetString(row.nameKey) + mark);
   }
-  cmdAceptar.SetCaption(Text("OK"));
-  cmdCancelar.SetCaption(Text("CANCEL"));
+  cmdAceptar.SetCaption(AppLanguage.GetString("OK"));
+  cmdCancelar.SetCaption(AppLanguage.GetString("CANCEL"));
 }
 
 void frmNivelSalto::Form_Load() {
   modToFlat::ToFlat(Controls(), 1, hWnd());
   Uploadlanguage();
   // A stored "100" (no jump) still lands on the bar, at its smallest step.
-  const int level = modMainStart::WholeNumberOf(Slot(kLevelSlot)).value_or(kLevelBase + kLevelMin) - kLevelBase;
+  const int level =
+      modMainStart::WholeNumberOf(modMainStart::Setting(cfg::kLineJumpSizeSlot)).value_or(kLevelBase + kLevelMin) -
+      kLevelBase;
   HScrollNivelSalto.SetValue(std::clamp(level, kLevelMin, kLevelMax));
   ShowValue();
-  Option1[Slot(kMeasureSlot) == "0" ? 0 : 1].SetValue(true);
-  chkSuave.SetValue(Slot(kSoftSlot) == "0" ? tk::vbUnchecked : tk::vbChecked);
-  chkManga.SetValue(Slot(kMangaSlot) == "1" ? tk::vbChecked : tk::vbUnchecked);
+  Option1[modMainStart::Setting(cfg::kLineJumpMeasureSlot) == "0" ? 0 : 1].SetValue(true);
+  chkSuave.SetValue(modMainStart::Setting(cfg::kSoftJumpSlot) == "0" ? tk::vbUnchecked : tk::vbChecked);
+  chkManga.SetValue(modMainStart::Setting(cfg::kRightToLeftSlot) == "1" ? tk::vbChecked : tk::vbUnchecked);
   ShowVerSaltoEnabled();
-  chkVerSalto.SetValue(MainWindow().MenuVerSalto.Checked() ? tk::vbChecked : tk::vbUnchecked);
+  chkVerSalto.SetValue(tk::FormOf<frmMain>().MenuVerSalto.Checked() ? tk::vbChecked : tk::vbUnchecked);
   mainwindow::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
   // The presets keep their small font.
   for (int i = 0; i < 4; ++i) Command1[i].SetFont(PresetFont());
@@ -171,11 +161,11 @@ void frmNivelSalto::ShowValue() {
 }
 
 void frmNivelSalto::cmdAceptar_Click() {
-  modMainStart::AppConfig.ChangeSetting(kLevelSlot, std::to_string(HScrollNivelSalto.Value() + kLevelBase));
-  modMainStart::AppConfig.ChangeSetting(kMeasureSlot, Option1[0].Value() ? "0" : "1");
-  modMainStart::AppConfig.ChangeSetting(kSoftSlot, chkSuave.Value() == tk::vbChecked ? "1" : "0");
-  modMainStart::AppConfig.ChangeSetting(kMangaSlot, chkManga.Value() == tk::vbChecked ? "1" : "0");
-  MainWindow().VerSaltoActivo = chkVerSalto.Value() == tk::vbChecked;
+  modMainStart::AppConfig.ChangeSetting(cfg::kLineJumpSizeSlot, std::to_string(HScrollNivelSalto.Value() + kLevelBase));
+  modMainStart::AppConfig.ChangeSetting(cfg::kLineJumpMeasureSlot, Option1[0].Value() ? "0" : "1");
+  modMainStart::AppConfig.ChangeSetting(cfg::kSoftJumpSlot, chkSuave.Value() == tk::vbChecked ? "1" : "0");
+  modMainStart::AppConfig.ChangeSetting(cfg::kRightToLeftSlot, chkManga.Value() == tk::vbChecked ? "1" : "0");
+  tk::FormOf<frmMain>().VerSaltoActivo = chkVerSalto.Value() == tk::vbChecked;
   tk::Unload(*this);
 }
 

@@ -15,7 +15,7 @@ constexpr dialogs::NumberSetting kAttempts{
     .range = {1, 50, 1},
     .unit = "",
 };
-constexpr int kClientWidth = 420, kClientHeight = 140;
+constexpr int kNumAttempsKeyClientWidth = 420, kNumAttempsKeyClientHeight = 140;
 
 }  // namespace
 
@@ -24,8 +24,8 @@ frmNumAttempsKey::frmNumAttempsKey() : NumberSettingForm("frmNumAttempsKey", kAt
 }
 
 void frmNumAttempsKey::PlaceControls() {
-  SetWidth(kClientWidth * ui::kDesignPixel + FrameWidth());
-  SetHeight(kClientHeight * ui::kDesignPixel + FrameHeight());
+  SetWidth(kNumAttempsKeyClientWidth * ui::kDesignPixel + FrameWidth());
+  SetHeight(kNumAttempsKeyClientHeight * ui::kDesignPixel + FrameHeight());
   ui::PlaceInPixels(chkWheel, 10, 10, 400, 20);
   ui::PlaceInPixels(Check1, 10, 34, 400, 20);
   ui::PlaceInPixels(lblAttemps, 28, 68, 300, 16);

@@ -5,14 +5,13 @@
 #include "core/modWeb.h"
 #include "dialogs/LinkFields.h"
 #include "language/CLanguage.h"
+#include "language/LanguageTables.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
-#include "platform/toolkit/KeyCodes.h"
 
 namespace {
-
-constexpr int16_t kEnglish = 0, kSpanish = 1;
 
 // Rows 1 and 3 stand for Windows tools; they lead to the program's own pages about what does their
 // work here (EncodeString of "http://<site>/thumbnails.html" and "http://<site>/pdfprinter.html").
@@ -25,9 +24,9 @@ constexpr const char* kFfmpegPage = "https://ffmpeg.org/download.html";
 
 std::string SevenZipText() {
   switch (AppLanguage.GetLanguageSelected()) {
-    case kEnglish:
+    case language::kEnglish:
       return "7zip: Needed to open some cb7, 7z, cbt, tar files:";
-    case kSpanish:
+    case language::kSpanish:
       return "7zip: Necesario para abrir algunos ficheros cb7, 7z, cbt, tar:";
     default:
       return "7zip: cb7, 7z, cbt, tar:";
@@ -72,7 +71,7 @@ std::string frmRelatedPackages::RowAddress(int row) {
       return modPUC::DecodeString(kThumbnailsPage, true);
     case 2:
       return "https://" + std::string(modPUC::kMakerHost) +
-             (AppLanguage.GetLanguageSelected() == kSpanish ? "/es/toolslinks" : "/toolslinks");
+             (AppLanguage.GetLanguageSelected() == language::kSpanish ? "/es/toolslinks" : "/toolslinks");
     case 3:
       return modPUC::DecodeString(kPdfPrinterPage, false);
     case 4:

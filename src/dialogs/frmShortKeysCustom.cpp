@@ -6,6 +6,7 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
+#include "language/LanguageTables.h"
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int kSpanish = 1;
 constexpr int kBackgroundStartMs = 300;
 // A window at least this share of the screen's height loses its title bar.
 constexpr double kTallShare = 0.9;
@@ -114,7 +114,7 @@ void frmShortKeysCustom::Form_Load() {
   m_bFillingLists = true;
   SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
   Uploadlanguage();
-  const bool spanish = AppLanguage.GetLanguageSelected() == kSpanish;
+  const bool spanish = AppLanguage.GetLanguageSelected() == language::kSpanish;
   Combo3.BeginUpdate();
   for (const std::string& text : dialogs::ModifierListTexts()) Combo3.AddItem(text);
   Combo3.EndUpdate();

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kKeyLineFeed = 10;
 // Between two lists of the background filling the window's events run.
 constexpr int kBackgroundStepMs = 1;
 constexpr uint32_t kDuplicateColour = 0x0000FF;  // red
@@ -95,7 +94,7 @@ void frmShortKeysCustom::Form_KeyDown(int& KeyCode, int Shift) {
 }
 
 void frmShortKeysCustom::Form_KeyPress(int& KeyAscii) {
-  if (KeyAscii == kKeyLineFeed) {
+  if (KeyAscii == tk::vk::kLineFeed) {
     // What Ctrl + Enter types; OK has already run.
     KeyAscii = 0;
   } else if (KeyAscii == tk::vk::kEscape) {

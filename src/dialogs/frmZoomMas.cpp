@@ -12,7 +12,7 @@ constexpr dialogs::NumberSetting kEnlargeLimit{
     .range = {100, 900, 10},
     .unit = "%",
 };
-constexpr int kClientWidth = 420, kClientHeight = 84;
+constexpr int kZoomMasClientWidth = 420, kZoomMasClientHeight = 84;
 
 }  // namespace
 
@@ -21,8 +21,8 @@ frmZoomMas::frmZoomMas() : NumberSettingForm("frmZoomMas", kEnlargeLimit) {
 }
 
 void frmZoomMas::PlaceControls() {
-  SetWidth(kClientWidth * ui::kDesignPixel + FrameWidth());
-  SetHeight(kClientHeight * ui::kDesignPixel + FrameHeight());
+  SetWidth(kZoomMasClientWidth * ui::kDesignPixel + FrameWidth());
+  SetHeight(kZoomMasClientHeight * ui::kDesignPixel + FrameHeight());
   ui::PlaceInPixels(chkWheel, 10, 14, 318, 20);
   ui::PlaceInPixels(txtNumAtt, 330, 12, 54, 22);
   ui::PlaceInPixels(VScroll1, 386, 10, 18, 26);

@@ -6,6 +6,7 @@
 
 #include "core/modMainStart.h"
 #include "platform/TextEncoding.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace exports {
 
@@ -106,7 +107,7 @@ std::string SteppedLoopText(const std::string& text, bool up) {
 }
 
 bool NumberBoxKeyPasses(int key, bool decimalBox) {
-  if ((key >= '0' && key <= '9') || key == 8) return true;
+  if ((key >= '0' && key <= '9') || key == tk::vk::kBackspace) return true;
   return decimalBox && (key == ',' || key == '.');
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -18,19 +19,19 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/gdi/Pictures.h"
 #include "platform/gdi/Stretch.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/Screen.h"
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modColourHelpers.h"
 #include "ui/modToFlat.h"
-#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
 constexpr uint32_t kPureBlue = 16711680;
 constexpr const char* kRefused = "The desktop background cannot be set: ";
 // The client area the dialog was drawn for: its outer sizes less the frame of that desktop.
-constexpr double kClientWidth = 6150, kDesignFrameHeight = 460;
+constexpr double kDesktopClientWidth = 6150, kDesktopDesignFrameHeight = 460;
 
 // The two layouts, in twips: the miniature's (full) and the preview on the desktop's (compact).
 struct Layout {
@@ -38,10 +39,6 @@ struct Layout {
 };
 constexpr Layout kFull{4935, 4920, 7845, 8120, 9055};
 constexpr Layout kCompact{2490, 2475, 5400, 5675, 6610};
-
-std::string& Slot(int slot) {
-  return modMainStart::AppConfig.Slot(slot);
-}
 
 // A slot's whole number within the bar's range, else the default.
 int BarValueOf(const std::string& text, int low, int high, int fallback) {
@@ -110,7 +107,7 @@ frmDesktop::frmDesktop() : Form("frmDesktop") {
 }
 
 void frmDesktop::PlaceControls() {
-  SetWidth(kClientWidth + FrameWidth());
+  SetWidth(kDesktopClientWidth + FrameWidth());
   Frame1.Move(113, 0, 6015, kFull.frame1Height);
   Frame1.SetCaption("");
   lblOrientation.Move(90, 330, 2550, 255);
@@ -225,14 +222,14 @@ void frmDesktop::Form_Load() {
   Uploadlanguage();
   LoadChoices();
   if (DocumentIsArchiveOrPdf()) {
-    Check1.SetValue(Slot(318) == "1" ? tk::vbChecked : tk::vbUnchecked);
+    Check1.SetValue(modMainStart::Setting(cfg::kWallpaperWhileOpenSlot) == "1" ? tk::vbChecked : tk::vbUnchecked);
     Check1.SetVisible(!Option1[0].Value());
   } else {
     Check1.SetVisible(true);
     Check1.SetEnabled(false);
     Check1.SetValue(tk::vbUnchecked);
   }
-  chkAutoApply.SetValue(Slot(344) == "1" ? tk::vbChecked : tk::vbUnchecked);
+  chkAutoApply.SetValue(modMainStart::Setting(cfg::kWallpaperPreviewSlot) == "1" ? tk::vbChecked : tk::vbUnchecked);
   cmdApply.SetVisible(!PreviewOnDesktop());
   ApplyLayout();
   if (PreviewOnDesktop()) platform::Desktop::ShowDesktop();
@@ -242,15 +239,15 @@ void frmDesktop::Form_Load() {
 }
 
 void frmDesktop::LoadChoices() {
-  cmbType.SetListIndex(ItemOf(Slot(337), 2));
-  cmbOrientation.SetListIndex(ItemOf(Slot(338), 3));
-  HScrollSmooth.SetValue(BarValueOf(Slot(339), 0, 6, 3));
-  HScrollBrightness.SetValue(BarValueOf(Slot(340), -20, 20, 10));
+  cmbType.SetListIndex(ItemOf(modMainStart::Setting(cfg::kWallpaperTypeSlot), 2));
+  cmbOrientation.SetListIndex(ItemOf(modMainStart::Setting(cfg::kWallpaperOrientationSlot), 3));
+  HScrollSmooth.SetValue(BarValueOf(modMainStart::Setting(cfg::kWallpaperSmoothingSlot), 0, 6, 3));
+  HScrollBrightness.SetValue(BarValueOf(modMainStart::Setting(cfg::kWallpaperBrightnessSlot), -20, 20, 10));
   ShowLevels();
-  cmbPalette.SetListIndex(ItemOf(Slot(341), 4));
-  const std::optional<int32_t> colour = modMainStart::WholeNumberOf(Slot(342));
+  cmbPalette.SetListIndex(ItemOf(modMainStart::Setting(cfg::kWallpaperPaletteSlot), 4));
+  const std::optional<int32_t> colour = modMainStart::WholeNumberOf(modMainStart::Setting(cfg::kWallpaperColourSlot));
   cmdColour.SetBackColor(colour ? static_cast<uint32_t>(*colour) : kPureBlue);
-  Option1[ItemOf(Slot(343), 2)].SetValue(true);
+  Option1[ItemOf(modMainStart::Setting(cfg::kAutoWallpaperSlot), 2)].SetValue(true);
 }
 
 void frmDesktop::Form_Unload(int& /*Cancel*/) {
@@ -280,7 +277,7 @@ void frmDesktop::ApplyLayout() {
   Frame5.SetTop(layout.frame5Top);
   chkAutoApply.SetTop(layout.autoApplyTop);
   for (tk::CommandButton* button : {&cmdAceptar, &cmdCancelar, &cmdApply}) button->SetTop(layout.buttonsTop);
-  SetHeight(layout.formHeight - kDesignFrameHeight + FrameHeight());
+  SetHeight(layout.formHeight - kDesktopDesignFrameHeight + FrameHeight());
 }
 
 void frmDesktop::ShowLevels() {
@@ -420,7 +417,7 @@ void frmDesktop::chkAutoApply_Click() {
   // Off again, the dialog keeps its place above others only for the main window's own choice.
   SetTopmost(PreviewOnDesktop() || core::CurrentCoreHooks().IsAlwaysOnTopChecked());
   ApplyLayout();
-  modMainStart::AppConfig.ChangeSetting(344, PreviewOnDesktop() ? "1" : "0");
+  modMainStart::AppConfig.ChangeSetting(cfg::kWallpaperPreviewSlot, PreviewOnDesktop() ? "1" : "0");
 }
 
 // Set on the desktop now; the earlier wallpaper's own file is kept for Cancel.
@@ -443,15 +440,15 @@ void frmDesktop::cmdApply_Click() {
 
 void frmDesktop::cmdAceptar_Click() {
   auto& config = modMainStart::AppConfig;
-  config.ChangeSetting(337, std::to_string(cmbType.ListIndex()));
-  config.ChangeSetting(338, std::to_string(cmbOrientation.ListIndex()));
-  config.ChangeSetting(339, std::to_string(HScrollSmooth.Value()));
-  config.ChangeSetting(340, std::to_string(HScrollBrightness.Value()));
-  config.ChangeSetting(341, std::to_string(cmbPalette.ListIndex()));
-  config.ChangeSetting(342, std::to_string(cmdColour.BackColor()));
-  config.ChangeSetting(343, SourceText());
-  config.ChangeSetting(318, Check1.Value() == tk::vbChecked ? "1" : "0");
-  config.ChangeSetting(344, PreviewOnDesktop() ? "1" : "0");
+  config.ChangeSetting(cfg::kWallpaperTypeSlot, std::to_string(cmbType.ListIndex()));
+  config.ChangeSetting(cfg::kWallpaperOrientationSlot, std::to_string(cmbOrientation.ListIndex()));
+  config.ChangeSetting(cfg::kWallpaperSmoothingSlot, std::to_string(HScrollSmooth.Value()));
+  config.ChangeSetting(cfg::kWallpaperBrightnessSlot, std::to_string(HScrollBrightness.Value()));
+  config.ChangeSetting(cfg::kWallpaperPaletteSlot, std::to_string(cmbPalette.ListIndex()));
+  config.ChangeSetting(cfg::kWallpaperColourSlot, std::to_string(cmdColour.BackColor()));
+  config.ChangeSetting(cfg::kAutoWallpaperSlot, SourceText());
+  config.ChangeSetting(cfg::kWallpaperWhileOpenSlot, Check1.Value() == tk::vbChecked ? "1" : "0");
+  config.ChangeSetting(cfg::kWallpaperPreviewSlot, PreviewOnDesktop() ? "1" : "0");
   std::string image, temporary;
   modSetDesktop::GetDesktopImagePaths(image, temporary);
   if (SaveWallpaper(image)) SetWallpaperTold(std::to_string(cmbType.ListIndex()), image);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -11,35 +12,19 @@
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/frmMain.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
 #include "ui/PreviewDialogTexts.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
-#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr int kPreviewSlot = 247;
-constexpr int kLookSlot = 316;
-constexpr int kFontSizeSlot = 317;
 constexpr int kLookCount = 3;
 // The client area the window was drawn with, in twips.
-constexpr double kClientWidth = 5070, kClientHeight = 2565;
+constexpr double kToASCIIConfigClientWidth = 5070, kToASCIIConfigClientHeight = 2565;
 constexpr const char* kMatrixLook = "CRT - Matrix mode";
 constexpr const char* kPaletteCaption = "Change palette:";
-
-std::string& Slot(int slot) {
-  return modMainStart::AppConfig.Slot(slot);
-}
-
-// The dialog opens only from the main window.
-frmMain& MainWindow() {
-  return tk::FormOf<frmMain>();
-}
-
-bool DocumentOpen() {
-  return modMainStart::OpenMode != -1;
-}
 
 // A stored look outside the list is the first one, as the start's validation reads it.
 int LookIndexOf(const std::string& stored) {
@@ -78,8 +63,8 @@ frmToASCIIConfig::frmToASCIIConfig() : Form("frmToASCIIConfig") {
 }
 
 void frmToASCIIConfig::PlaceControls() {
-  SetWidth(kClientWidth + FrameWidth());
-  SetHeight(kClientHeight + FrameHeight());
+  SetWidth(kToASCIIConfigClientWidth + FrameWidth());
+  SetHeight(kToASCIIConfigClientHeight + FrameHeight());
   ui::PlaceInPixels(chkActivate, 10, 6, 318, 20);
   ui::PlaceInPixels(Frame1, 8, 28, 322, 76);
   ui::PlaceInPixels(Label1, 10, 16, 110, 16);
@@ -114,7 +99,7 @@ void frmToASCIIConfig::Uploadlanguage() {
 }
 
 void frmToASCIIConfig::Form_Load() {
-  frmMain& main = MainWindow();
+  frmMain& main = tk::FormOf<frmMain>();
   chkActivate.SetValue(main.menuToASCII.Checked() ? tk::vbChecked : tk::vbUnchecked);
   HScrollFontSize.SetMin(0);
   HScrollFontSize.SetMax(exports::kAsciiLastFontStep);
@@ -125,15 +110,15 @@ void frmToASCIIConfig::Form_Load() {
   m_bChangesApplied = false;
   SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
   m_bInitialAsciiOn = main.menuToASCII.Checked();
-  m_sInitialColourMode = Slot(kLookSlot);
-  m_sInitialFontSize = Slot(kFontSizeSlot);
-  chkAutoApply.SetValue(Slot(kPreviewSlot) == "0" ? tk::vbUnchecked : tk::vbChecked);
-  cmbUseColours.SetListIndex(LookIndexOf(Slot(kLookSlot)));
+  m_sInitialColourMode = modMainStart::Setting(cfg::kAsciiColourSlot);
+  m_sInitialFontSize = modMainStart::Setting(cfg::kAsciiFontSizeSlot);
+  chkAutoApply.SetValue(modMainStart::Setting(cfg::kPreviewChangesSlot) == "0" ? tk::vbUnchecked : tk::vbChecked);
+  cmbUseColours.SetListIndex(LookIndexOf(modMainStart::Setting(cfg::kAsciiColourSlot)));
   HScrollFontSize.SetValue(1);
-  const int step = exports::AsciiFontStepOf(Slot(kFontSizeSlot));
+  const int step = exports::AsciiFontStepOf(modMainStart::Setting(cfg::kAsciiFontSizeSlot));
   HScrollFontSize.SetValue(step);
   txtFontSize.SetCaption(std::to_string(exports::AsciiFontSizeOfStep(step)));
-  chkAutoApply.SetEnabled(DocumentOpen());
+  chkAutoApply.SetEnabled(modMainStart::DocumentOpen());
   ShowApplyButton();
   m_bFormLoaded = true;
 }
@@ -156,7 +141,7 @@ bool frmToASCIIConfig::PreviewOn() const {
 }
 
 void frmToASCIIConfig::ShowApplyButton() {
-  cmdApply.SetVisible(!PreviewOn() && DocumentOpen());
+  cmdApply.SetVisible(!PreviewOn() && modMainStart::DocumentOpen());
 }
 
 void frmToASCIIConfig::Busy(bool busy) {
@@ -202,55 +187,56 @@ void frmToASCIIConfig::HScrollFontSize_GotFocus() {
 void frmToASCIIConfig::chkAutoApply_Click() {
   if (!m_bFormLoaded) return;
   ShowApplyButton();
-  modMainStart::AppConfig.ChangeSetting(kPreviewSlot, PreviewOn() ? "1" : "0");
+  modMainStart::AppConfig.ChangeSetting(cfg::kPreviewChangesSlot, PreviewOn() ? "1" : "0");
   if (PreviewOn()) cmdApply_Click();
 }
 
 // Tried settings stay in memory only: OK or Cancel decides what is written.
 void frmToASCIIConfig::cmdApply_Click() {
   if (!m_bFormLoaded) return;
-  frmMain& main = MainWindow();
+  frmMain& main = tk::FormOf<frmMain>();
   const std::string look = std::to_string(cmbUseColours.ListIndex());
   const std::string size = txtFontSize.Caption();
   const bool active = chkActivate.Value() == tk::vbChecked;
-  if (!exports::AsciiSettingsToApply(main.menuToASCII.Checked(), active, look, size, Slot(kLookSlot),
-                                     Slot(kFontSizeSlot)))
+  if (!exports::AsciiSettingsToApply(main.menuToASCII.Checked(), active, look, size,
+                                     modMainStart::Setting(cfg::kAsciiColourSlot),
+                                     modMainStart::Setting(cfg::kAsciiFontSizeSlot)))
     return;
   m_bChangesApplied = true;
   SetEnabled(false);
   main.menuToASCII.SetChecked(active);
-  Slot(kLookSlot) = look;
-  Slot(kFontSizeSlot) = size;
+  modMainStart::Setting(cfg::kAsciiColourSlot) = look;
+  modMainStart::Setting(cfg::kAsciiFontSizeSlot) = size;
   Busy(true);
-  if (DocumentOpen()) mainwindow::RunSkipping([] { mainwindow::ShowPageAgain(); });
+  if (modMainStart::DocumentOpen()) mainwindow::RunSkipping([] { mainwindow::ShowPageAgain(); });
   Busy(false);
   SetEnabled(true);
 }
 
 void frmToASCIIConfig::cmdAceptar_Click() {
   cmdApply_Click();
-  MainWindow().menuToASCII.SetChecked(chkActivate.Value() == tk::vbChecked);
-  modMainStart::AppConfig.ChangeSetting(kLookSlot, std::to_string(cmbUseColours.ListIndex()));
-  modMainStart::AppConfig.ChangeSetting(kFontSizeSlot, txtFontSize.Caption());
+  tk::FormOf<frmMain>().menuToASCII.SetChecked(chkActivate.Value() == tk::vbChecked);
+  modMainStart::AppConfig.ChangeSetting(cfg::kAsciiColourSlot, std::to_string(cmbUseColours.ListIndex()));
+  modMainStart::AppConfig.ChangeSetting(cfg::kAsciiFontSizeSlot, txtFontSize.Caption());
   CloseDialog();
 }
 
 void frmToASCIIConfig::cmdCancelar_Click() {
-  MainWindow().menuToASCII.SetChecked(m_bInitialAsciiOn);
-  Slot(kLookSlot) = m_sInitialColourMode;
-  Slot(kFontSizeSlot) = m_sInitialFontSize;
+  tk::FormOf<frmMain>().menuToASCII.SetChecked(m_bInitialAsciiOn);
+  modMainStart::Setting(cfg::kAsciiColourSlot) = m_sInitialColourMode;
+  modMainStart::Setting(cfg::kAsciiFontSizeSlot) = m_sInitialFontSize;
   Busy(true);
   if (PreviewOn()) SetEnabled(false);
-  if (m_bChangesApplied && DocumentOpen()) mainwindow::RunSkipping([] { mainwindow::ShowPageAgain(); });
-  modMainStart::AppConfig.ChangeSetting(kLookSlot, m_sInitialColourMode);
-  modMainStart::AppConfig.ChangeSetting(kFontSizeSlot, m_sInitialFontSize);
+  if (m_bChangesApplied && modMainStart::DocumentOpen()) mainwindow::RunSkipping([] { mainwindow::ShowPageAgain(); });
+  modMainStart::AppConfig.ChangeSetting(cfg::kAsciiColourSlot, m_sInitialColourMode);
+  modMainStart::AppConfig.ChangeSetting(cfg::kAsciiFontSizeSlot, m_sInitialFontSize);
   CloseDialog();
 }
 
 // Switching the view by its check alone would leave the copy items as they were and the library
 // due to be freed under a live view; a missing library switches it off again with its message.
 void frmToASCIIConfig::CloseDialog() {
-  frmMain& main = MainWindow();
+  frmMain& main = tk::FormOf<frmMain>();
   const bool switched = main.menuToASCII.Checked() != m_bInitialAsciiOn;
   tk::Unload(*this);
   if (switched) main.ApplyAsciiViewState();

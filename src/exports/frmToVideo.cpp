@@ -19,25 +19,25 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kWhiteColour = 0xFFFFFF;
 constexpr uint32_t kLinkBlue = 0xFF0000;  // 0x00BBGGRR
 constexpr const char* kDownloadPage = "https://ffmpeg.org/download.html";
 constexpr const char* kTransitionsPage = "https://trac.ffmpeg.org/wiki/Xfade";
 constexpr const char* kSourcePattern = "*.png;*.tif;*.jpg;*.gif;*.bmp;*.jpeg;*.jpe;*.webp;*.jfif";
 constexpr double kSmallFontPoints = 6;
 // The client width the dialog was drawn with: 6410 twips outside, less its fixed border.
-constexpr double kClientWidth = 6320;
+constexpr double kToVideoClientWidth = 6320;
 // Gaps below the mode's frame: the progress line, the buttons, the window's edge.
 constexpr double kGap = 90, kBottomGap = 120;
 
-void Place(tk::Control& control, double left, double top, double width, double height) {
+void PlaceControl(tk::Control& control, double left, double top, double width, double height) {
   control.SetLeft(left);
   control.SetTop(top);
   control.SetWidth(width);
   control.SetHeight(height);
 }
 
-tk::FontSpec SmallFont() {
+tk::FontSpec SmallPrintFont() {
   tk::FontSpec font;
   font.Name = "Small Fonts";
   font.Size = kSmallFontPoints;
@@ -56,8 +56,8 @@ void LookLikeLink(tk::Label& label, const char* address) {
 }
 
 void PathBox(tk::TextBox& box) {
-  box.SetFont(SmallFont());
-  box.SetBackColor(kWhite);
+  box.SetFont(SmallPrintFont());
+  box.SetBackColor(kWhiteColour);
 }
 
 // The "-" value "+" rows of the number boxes.
@@ -130,59 +130,59 @@ frmToVideo::frmToVideo() : Form("frmToVideo", tk::FormLifetime::Kept) {
 }
 
 void frmToVideo::PlaceControls() {
-  Place(lblinfo, 90, 180, 6165, 255);
-  Place(lbl0, 90, 525, 2925, 375);
-  Place(lblWeb, 3285, 525, 2940, 210);
-  Place(cmdFolder0, 120, 780, 540, 510);
-  Place(txtPath0, 705, 900, 5515, 270);
-  Place(frameCreateVideo, 90, 1305, 6135, 6690);
-  Place(frameExtractFromVideo, 6720, 1440, 6135, 1800);
-  Place(lblProgreso, 30, 8160, 6350, 255);
-  Place(cmdAceptar, 1267, 8520, 1620, 340);
-  Place(cmdCancelar, 3427, 8520, 1620, 340);
+  PlaceControl(lblinfo, 90, 180, 6165, 255);
+  PlaceControl(lbl0, 90, 525, 2925, 375);
+  PlaceControl(lblWeb, 3285, 525, 2940, 210);
+  PlaceControl(cmdFolder0, 120, 780, 540, 510);
+  PlaceControl(txtPath0, 705, 900, 5515, 270);
+  PlaceControl(frameCreateVideo, 90, 1305, 6135, 6690);
+  PlaceControl(frameExtractFromVideo, 6720, 1440, 6135, 1800);
+  PlaceControl(lblProgreso, 30, 8160, 6350, 255);
+  PlaceControl(cmdAceptar, 1267, 8520, 1620, 340);
+  PlaceControl(cmdCancelar, 3427, 8520, 1620, 340);
 
-  Place(lblFormat, 120, 270, 1815, 255);
-  Place(txtCustomW, 2040, 255, 615, 285);
-  Place(lblCustomX, 2600, 290, 255, 255);
-  Place(txtCustomH, 2800, 255, 615, 285);
-  Place(cmbFormat, 3525, 240, 2415, 315);
-  Place(chkRatio, 125, 600, 5920, 255);
-  Place(chkUseDouble, 125, 975, 5920, 255);
-  Place(lblDefault, 120, 1470, 3975, 255);
-  Place(cmdMenosI, 4140, 1425, 420, 348);
-  Place(txtTimeDefault, 4610, 1455, 850, 285);
-  Place(cmdMasI, 5520, 1425, 420, 348);
-  Place(chkCustomTimes, 125, 1845, 3615, 255);
-  Place(cmdCustomTimes, 3765, 1785, 2175, 375);
-  Place(chkTransition, 125, 2310, 5895, 255);
-  Place(lblTransition, 525, 2700, 3615, 255);
-  Place(cmdMenosT, 4140, 2655, 420, 348);
-  Place(txtTimeTransition, 4610, 2685, 850, 285);
-  Place(cmdMasT, 5520, 2655, 420, 348);
-  Place(lblTransitionType, 525, 3045, 3540, 255);
-  Place(cmbTransitionType, 3525, 3015, 2415, 315);
-  Place(Label2, 0, 3390, 5940, 210);
-  Place(chkLoops, 125, 3900, 3900, 255);
-  Place(cmdMenos, 4140, 3855, 420, 348);
-  Place(txtLoop, 4610, 3885, 850, 280);
-  Place(cmdMas, 5520, 3870, 420, 348);
-  Place(Label1, 120, 4410, 2655, 255);
-  Place(cmbSound, 2805, 4380, 3135, 315);
-  Place(cmdFolder1, 165, 4665, 540, 510);
-  Place(txtPath1, 765, 4770, 5175, 270);
-  Place(lblOutput, 120, 5355, 5775, 375);
-  Place(cmdFolder2, 165, 5610, 540, 510);
-  Place(txtPath2, 765, 5730, 5175, 270);
-  Place(Imagen, 4560, 6000, 300, 300);
-  Place(chkPlayFinish, 125, 6270, 5775, 375);
+  PlaceControl(lblFormat, 120, 270, 1815, 255);
+  PlaceControl(txtCustomW, 2040, 255, 615, 285);
+  PlaceControl(lblCustomX, 2600, 290, 255, 255);
+  PlaceControl(txtCustomH, 2800, 255, 615, 285);
+  PlaceControl(cmbFormat, 3525, 240, 2415, 315);
+  PlaceControl(chkRatio, 125, 600, 5920, 255);
+  PlaceControl(chkUseDouble, 125, 975, 5920, 255);
+  PlaceControl(lblDefault, 120, 1470, 3975, 255);
+  PlaceControl(cmdMenosI, 4140, 1425, 420, 348);
+  PlaceControl(txtTimeDefault, 4610, 1455, 850, 285);
+  PlaceControl(cmdMasI, 5520, 1425, 420, 348);
+  PlaceControl(chkCustomTimes, 125, 1845, 3615, 255);
+  PlaceControl(cmdCustomTimes, 3765, 1785, 2175, 375);
+  PlaceControl(chkTransition, 125, 2310, 5895, 255);
+  PlaceControl(lblTransition, 525, 2700, 3615, 255);
+  PlaceControl(cmdMenosT, 4140, 2655, 420, 348);
+  PlaceControl(txtTimeTransition, 4610, 2685, 850, 285);
+  PlaceControl(cmdMasT, 5520, 2655, 420, 348);
+  PlaceControl(lblTransitionType, 525, 3045, 3540, 255);
+  PlaceControl(cmbTransitionType, 3525, 3015, 2415, 315);
+  PlaceControl(Label2, 0, 3390, 5940, 210);
+  PlaceControl(chkLoops, 125, 3900, 3900, 255);
+  PlaceControl(cmdMenos, 4140, 3855, 420, 348);
+  PlaceControl(txtLoop, 4610, 3885, 850, 280);
+  PlaceControl(cmdMas, 5520, 3870, 420, 348);
+  PlaceControl(Label1, 120, 4410, 2655, 255);
+  PlaceControl(cmbSound, 2805, 4380, 3135, 315);
+  PlaceControl(cmdFolder1, 165, 4665, 540, 510);
+  PlaceControl(txtPath1, 765, 4770, 5175, 270);
+  PlaceControl(lblOutput, 120, 5355, 5775, 375);
+  PlaceControl(cmdFolder2, 165, 5610, 540, 510);
+  PlaceControl(txtPath2, 765, 5730, 5175, 270);
+  PlaceControl(Imagen, 4560, 6000, 300, 300);
+  PlaceControl(chkPlayFinish, 125, 6270, 5775, 375);
 
-  Place(lblInput, 120, 240, 5895, 375);
-  Place(cmdFolder3, 165, 495, 540, 510);
-  Place(txtPath3, 765, 600, 5290, 270);
-  Place(Label3, 120, 1245, 4090, 255);
-  Place(cmdMenosF, 4260, 1200, 420, 348);
-  Place(txtFrames, 4725, 1230, 850, 285);
-  Place(cmdMasF, 5640, 1200, 420, 348);
+  PlaceControl(lblInput, 120, 240, 5895, 375);
+  PlaceControl(cmdFolder3, 165, 495, 540, 510);
+  PlaceControl(txtPath3, 765, 600, 5290, 270);
+  PlaceControl(Label3, 120, 1245, 4090, 255);
+  PlaceControl(cmdMenosF, 4260, 1200, 420, 348);
+  PlaceControl(txtFrames, 4725, 1230, 850, 285);
+  PlaceControl(cmdMasF, 5640, 1200, 420, 348);
 }
 
 void frmToVideo::PlaceForMode() {
@@ -239,7 +239,7 @@ void frmToVideo::SetVideoTexts() {
 
 void frmToVideo::Form_Load() {
   m_bFormLoaded = false;
-  SetWidth(kClientWidth + FrameWidth());
+  SetWidth(kToVideoClientWidth + FrameWidth());
   PlaceForMode();
   txtPath0.SetText(exports::FindFfmpeg(modMainStart::AppConfig.Slot(exports::kSlotFfmpeg), platform::ProgramFolder()));
   ShowFfmpegPathState();

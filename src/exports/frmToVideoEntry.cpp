@@ -2,6 +2,7 @@
 // the focus leaves it, the +/- buttons, the four file pickers and the frame estimate of extract mode.
 #include <algorithm>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -17,16 +18,10 @@ using namespace exports;
 
 namespace {
 
-constexpr int kSourceTypeSlot = 356, kMusicTypeSlot = 357, kOutputTypeSlot = 358;
-
 struct DecimalLimits {
   double defaultValue, maximum, minimum;
 };
 constexpr DecimalLimits kTimeLimits{5, 3600, 0.06}, kTransitionLimits{0.5, 60, 0.1}, kFramesLimits{1, 60, 0.01};
-
-std::string& Slot(int slot) {
-  return modMainStart::AppConfig.Slot(slot);
-}
 
 void Filter(tk::TextBox& box, bool decimalBox) {
   box.KeyPress = [decimalBox](int& key) {
@@ -39,13 +34,9 @@ void WholeBox(tk::TextBox& box, int least) {
   box.Validate = [&box, least](bool& /*Cancel*/) { box.SetText(ValidatedWholeText(box.Text(), least)); };
 }
 
-void CaretAtEnd(tk::TextBox& box) {
-  box.SetSelStart(tk::CharCount(box.Text()));
-}
-
 // The file type a remembered entry opens on: one of `accepted`, else the first.
 int RememberedType(int slot, std::initializer_list<int> accepted) {
-  const std::optional<int32_t> type = modMainStart::NumberValue(Slot(slot), false);
+  const std::optional<int32_t> type = modMainStart::NumberValue(modMainStart::Setting(slot), false);
   if (!type) return 1;
   return std::find(accepted.begin(), accepted.end(), *type) != accepted.end() ? *type : 1;
 }
@@ -140,7 +131,7 @@ void TakeOpened(const tk::FileDialogResult& chosen, tk::TextBox& box, int typeSl
   if (typeSlot > 0) modMainStart::AppConfig.ChangeSetting(typeSlot, std::to_string(chosen.filterIndex));
   if (!modManageFiles::PathExists(chosen.files.front())) return;
   box.SetText(chosen.files.front());
-  CaretAtEnd(box);
+  box.SetSelStart(tk::CharCount(box.Text()));
 }
 
 }  // namespace
@@ -152,13 +143,13 @@ void frmToVideo::PickFfmpeg() {
 }
 
 void frmToVideo::PickMusic() {
-  tk::FileDialogRequest request =
-      OpenRequest(AppLanguage.GetString("FRMVIDEO_ADDMUSIC"), txtPath1, RememberedType(kMusicTypeSlot, {2, 3}));
+  tk::FileDialogRequest request = OpenRequest(AppLanguage.GetString("FRMVIDEO_ADDMUSIC"), txtPath1,
+                                              RememberedType(cfg::kVideoMusicTypeSlot, {2, 3}));
   request.filters = {{"Audio(*.m4a;*.mp3;*.wav;*.wma;*.aac)", "*.m4a;*.mp3;*.wav;*.wma;*.aac"},
                      {"Audio from video file(*.mp4;*.avi;*.mov;*.mkv*;*.mpeg;*.wmv)",
                       "*.mp4;*.avi;*.mov;*.mkv*;*.mpeg;*.wmv"},
                      {"All files(*.*)", "*.*"}};
-  TakeOpened(Pick(*this, request, false), txtPath1, kMusicTypeSlot);
+  TakeOpened(Pick(*this, request, false), txtPath1, cfg::kVideoMusicTypeSlot);
 }
 
 void frmToVideo::PickOutput() {
@@ -166,7 +157,7 @@ void frmToVideo::PickOutput() {
   request.title = lblOutput.Caption();
   request.filters = {{"mp4 file", "*.mp4"}, {"avi file", "*.avi"}, {"mov file", "*.mov"},
                      {"mkv file", "*.mkv"}, {"wmv file", "*.wmv"}};
-  request.filterIndex = RememberedType(kOutputTypeSlot, {1, 2, 3, 4, 5});
+  request.filterIndex = RememberedType(cfg::kVideoOutputTypeSlot, {1, 2, 3, 4, 5});
   const std::string typed = txtPath2.Text();
   request.initialFolder = modManageFiles::GetFolderOrSelf(typed);
   if (!typed.empty() && modManageFiles::PathExists(modManageFiles::GetFolderOrSelf(typed)))
@@ -174,15 +165,16 @@ void frmToVideo::PickOutput() {
   request.pathMustExist = true;
   const tk::FileDialogResult chosen = Pick(*this, request, true);
   if (!Chosen(chosen)) return;
-  modMainStart::AppConfig.ChangeSetting(kOutputTypeSlot, std::to_string(chosen.filterIndex));
+  modMainStart::AppConfig.ChangeSetting(cfg::kVideoOutputTypeSlot, std::to_string(chosen.filterIndex));
   txtPath2.SetText(PickedVideoOutput(chosen.files.front(), chosen.filterIndex));
-  CaretAtEnd(txtPath2);
+  txtPath2.SetSelStart(tk::CharCount(txtPath2.Text()));
 }
 
 void frmToVideo::PickSourceVideo() {
-  tk::FileDialogRequest request = OpenRequest(lblInput.Caption(), txtPath3, RememberedType(kSourceTypeSlot, {2}));
+  tk::FileDialogRequest request =
+      OpenRequest(lblInput.Caption(), txtPath3, RememberedType(cfg::kVideoSourceTypeSlot, {2}));
   request.filters = {{"*.mp4;*.avi;*.mov;*.mkv*;*.mpeg;*.wmv", "*.mp4;*.avi;*.mov;*.mkv*;*.mpeg;*.wmv"},
                      {"All files(*.*)", "*.*"}};
-  TakeOpened(Pick(*this, request, false), txtPath3, kSourceTypeSlot);
+  TakeOpened(Pick(*this, request, false), txtPath3, cfg::kVideoSourceTypeSlot);
   ShowFrameEstimate();
 }

@@ -2,6 +2,7 @@
 // and the video made from the pages: each page (or pair) rendered as a frame, then the video built.
 #include <algorithm>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -28,8 +29,6 @@ namespace {
 
 constexpr const char* kPackageHint = "\nffmpeg is in the Debian package ffmpeg.";
 constexpr const char* kNothingToShow = "Every page has the time 0: there is nothing to put into the video.";
-constexpr int kPairingSlot = 81;
-constexpr int kAutoBackColourSlot = 232;
 constexpr double kDefaultSeconds = 5, kShortestPage = 0.06, kLongestPage = 3600;
 constexpr double kDefaultTransition = 0.5, kShortestTransition = 0.1, kLongestTransition = 60;
 constexpr int kDefaultLoops = 2;
@@ -38,12 +37,12 @@ std::string WithPath(const char* key, const std::string& path) {
   return AppLanguage.GetString(key) + ": \n" + path;
 }
 
-std::string Trimmed(const std::string& text) {
+std::string TrimmedBlanks(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t");
   return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-bool Ticked(const tk::CheckBox& box) {
+bool IsBoxTicked(const tk::CheckBox& box) {
   return box.Value() == tk::vbChecked;
 }
 
@@ -63,7 +62,7 @@ bool LoadPage(tk::PictureBox& box, int page) {
 // The frame's background: the view's automatic colour of the page (or pair) while it is on and
 // something is open, else the main window's colour.
 uint32_t FrameBackColour(tk::PictureBox& first, tk::PictureBox* second) {
-  if (modMainStart::AppConfig.Slot(kAutoBackColourSlot) != "0" && modMainStart::OpenMode != -1) {
+  if (modMainStart::AppConfig.Slot(cfg::kAutoBackColourSlot) != "0" && modMainStart::OpenMode != -1) {
     const uint32_t c1 = viewer::GetAverageBackColour(first);
     if (second == nullptr) return modColourHelpers::SwapRedBlue(c1);
     return modColourHelpers::AverageColour(c1, viewer::GetAverageBackColour(*second));
@@ -106,7 +105,7 @@ void frmToVideo::ValidateBoxes() {
 
 bool frmToVideo::FfmpegChecks() {
   const std::string ffmpeg = txtPath0.Text();
-  if (Trimmed(ffmpeg).empty()) {
+  if (TrimmedBlanks(ffmpeg).empty()) {
     ShowError(AppLanguage.GetString("MSGBOXVIDEO_FFMPEGNOTFILLED") + kPackageHint, tk::vbCritical);
     return false;
   }
@@ -119,7 +118,7 @@ bool frmToVideo::FfmpegChecks() {
 
 bool frmToVideo::ExtractChecks() {
   const std::string video = txtPath3.Text();
-  if (Trimmed(video).empty()) {
+  if (TrimmedBlanks(video).empty()) {
     ShowError(AppLanguage.GetString("MSGBOXVIDEO_INPUTVIDEONOTFILLED"), tk::vbCritical);
     return false;
   }
@@ -132,7 +131,7 @@ bool frmToVideo::ExtractChecks() {
 
 bool frmToVideo::CreateChecks() {
   if (cmbSound.ListIndex() == kVideoSoundMusic) {
-    if (Trimmed(txtPath1.Text()).empty()) {
+    if (TrimmedBlanks(txtPath1.Text()).empty()) {
       ShowError(AppLanguage.GetString("MSGBOXVIDEO_AUDIOFILENOTFILLED"), tk::vbCritical);
       return false;
     }
@@ -142,7 +141,7 @@ bool frmToVideo::CreateChecks() {
     }
   }
   const std::string typed = txtPath2.Text();
-  if (Trimmed(typed).empty()) {
+  if (TrimmedBlanks(typed).empty()) {
     ShowError(AppLanguage.GetString("MSGBOXVIDEO_OUTPUTFILENOTFILLED"), tk::vbCritical);
     return false;
   }
@@ -151,7 +150,7 @@ bool frmToVideo::CreateChecks() {
     ShowError(WithPath("MSGBOXVIDEO_OUTPUTFILENOTFOUND", folder), tk::vbCritical);
     return false;
   }
-  if (Trimmed(modManageFiles::GetFileName(typed)).empty()) {
+  if (TrimmedBlanks(modManageFiles::GetFileName(typed)).empty()) {
     ShowError(AppLanguage.GetString("MSGBOXVIDEO_OUTPUTFILENOTFILLED"), tk::vbCritical);
     return false;
   }
@@ -204,8 +203,8 @@ void frmToVideo::SizePageTimes() {
 }
 
 void frmToVideo::chkCustomTimes_Click() {
-  cmdCustomTimes.SetEnabled(Ticked(chkCustomTimes));
-  if (Ticked(chkCustomTimes)) SizePageTimes();
+  cmdCustomTimes.SetEnabled(IsBoxTicked(chkCustomTimes));
+  if (IsBoxTicked(chkCustomTimes)) SizePageTimes();
 }
 
 // Each page's own time, in the player window's image-time mode.
@@ -239,13 +238,13 @@ void frmToVideo::CreateVideoJob() {
   lblProgreso.SetCaption("");
   VideoPlan plan;
   plan.ffmpeg = txtPath0.Text();
-  plan.transition = Ticked(chkTransition) ? ValidatedDecimal(txtTimeTransition.Text(), kDefaultTransition,
-                                                              kLongestTransition, kShortestTransition)
-                                          : 0;
+  plan.transition = IsBoxTicked(chkTransition) ? ValidatedDecimal(txtTimeTransition.Text(), kDefaultTransition,
+                                                                  kLongestTransition, kShortestTransition)
+                                               : 0;
   plan.transitionName = cmbTransitionType.Text();
   plan.randomTransition = cmbTransitionType.ListIndex() == cmbTransitionType.ListCount() - 1;
-  plan.loops = Ticked(chkLoops) ? std::max(kDefaultLoops, modMainStart::NumberValue(txtLoop.Text(), false).value_or(0))
-                                : 1;
+  plan.loops =
+      IsBoxTicked(chkLoops) ? std::max(kDefaultLoops, modMainStart::NumberValue(txtLoop.Text(), false).value_or(0)) : 1;
   plan.audioFile = cmbSound.ListIndex() == kVideoSoundMusic ? txtPath1.Text() : "";
   plan.silentTrack = cmbSound.ListIndex() == 1;
   plan.output = m_sVideoOutput;
@@ -257,7 +256,7 @@ void frmToVideo::CreateVideoJob() {
     return;
   }
   std::vector<double>& times = modMainStart::VideoPageDurations;
-  const bool perPage = Ticked(chkCustomTimes);
+  const bool perPage = IsBoxTicked(chkCustomTimes);
   const int count = modMainStart::FileList().ListCount();
   int16_t p = 0;
   bool stopped = false;
@@ -268,8 +267,8 @@ void frmToVideo::CreateVideoJob() {
     std::string frame;
     if (perPage && times[static_cast<size_t>(i)] == 0) {
       p = i;
-    } else if (RenderVideoFrame(times, perPage, H, W, Ticked(chkRatio), Ticked(chkUseDouble), plan.workFolder, i, p,
-                                frame)) {
+    } else if (RenderVideoFrame(times, perPage, H, W, IsBoxTicked(chkRatio), IsBoxTicked(chkUseDouble), plan.workFolder,
+                                i, p, frame)) {
       plan.images.push_back(frame);
       plan.durations.push_back(VideoFrameSeconds(i, p, perPage, times, d));
     } else {
@@ -299,7 +298,7 @@ bool frmToVideo::RenderVideoFrame(std::vector<double>& times, bool perPageTimes,
                                   bool useDouble, const std::string& workFolder, int16_t i, int16_t& lastPosition,
                                   std::string& framePath) {
   const bool pairing = tk::FormOf<frmMain>().menuDoublePage.Checked() && useDouble;
-  const bool coverAlone = modMainStart::AppConfig.Slot(kPairingSlot) == "1";
+  const bool coverAlone = modMainStart::AppConfig.Slot(cfg::kPairingSlot) == "1";
   const FramePages pages =
       VideoFramePages(i, modMainStart::FileList().ListCount(), pairing, coverAlone, perPageTimes, times);
   lastPosition = static_cast<int16_t>(pages.last);

@@ -13,10 +13,6 @@ using namespace exports;
 
 namespace {
 
-std::string& Slot(int slot) {
-  return modMainStart::AppConfig.Slot(slot);
-}
-
 void StoreSlot(int slot, const std::string& text) {
   modMainStart::AppConfig.ChangeSetting(slot, text);
 }
@@ -32,9 +28,9 @@ void Tick(tk::CheckBox& box, bool on) {
 // A stored entry number outside its list selects the first entry; the slot is corrected in memory
 // only, so nothing is written for it until the dialog closes.
 int ListEntryOf(int slot, int count) {
-  const int entry = StoredListEntry(Slot(slot), count);
+  const int entry = StoredListEntry(modMainStart::Setting(slot), count);
   if (entry >= 0) return entry;
-  Slot(slot).assign(1, '0');
+  modMainStart::Setting(slot).assign(1, '0');
   return 0;
 }
 
@@ -46,10 +42,6 @@ std::string PositiveOr(const std::string& stored, const char* fallback) {
 void RunValidation(tk::TextBox& box) {
   bool cancel = false;
   box.Validate(cancel);
-}
-
-void CaretAtEnd(tk::TextBox& box) {
-  box.SetSelStart(tk::CharCount(box.Text()));
 }
 
 }  // namespace
@@ -78,36 +70,36 @@ void frmToVideo::LoadCreateSettings() {
   const int transition = ListEntryOf(kSlotTransitionType, cmbTransitionType.ListCount());
   const int sound = ListEntryOf(kSlotSound, cmbSound.ListCount());
   cmbFormat_Click();
-  txtCustomW.SetText(PositiveOr(Slot(kSlotCustomWidth), "1920"));
-  txtCustomH.SetText(PositiveOr(Slot(kSlotCustomHeight), "1080"));
-  txtTimeDefault.SetText(ShownDecimalText(Slot(kSlotDefaultTime), DecimalSeparator));
+  txtCustomW.SetText(PositiveOr(modMainStart::Setting(kSlotCustomWidth), "1920"));
+  txtCustomH.SetText(PositiveOr(modMainStart::Setting(kSlotCustomHeight), "1080"));
+  txtTimeDefault.SetText(ShownDecimalText(modMainStart::Setting(kSlotDefaultTime), DecimalSeparator));
   RunValidation(txtTimeDefault);
-  Tick(chkTransition, Slot(kSlotTransitionOn) != "0");
+  Tick(chkTransition, modMainStart::Setting(kSlotTransitionOn) != "0");
   chkTransition_Click();
-  txtTimeTransition.SetText(ShownDecimalText(Slot(kSlotTransitionTime), DecimalSeparator));
+  txtTimeTransition.SetText(ShownDecimalText(modMainStart::Setting(kSlotTransitionTime), DecimalSeparator));
   RunValidation(txtTimeTransition);
   cmbTransitionType.SetListIndex(transition);
-  Tick(chkLoops, Slot(kSlotLoopOn) == "1");
+  Tick(chkLoops, modMainStart::Setting(kSlotLoopOn) == "1");
   chkLoops_Click();
-  txtLoop.SetText(Slot(kSlotLoops));
+  txtLoop.SetText(modMainStart::Setting(kSlotLoops));
   RunValidation(txtLoop);
   cmbSound.SetListIndex(sound);
   cmbSound_Click();
-  txtPath1.SetText(Slot(kSlotMusic));
-  txtPath2.SetText(Slot(kSlotOutput));
-  for (tk::TextBox* box : {&txtPath0, &txtPath1, &txtPath2}) CaretAtEnd(*box);
-  Tick(chkPlayFinish, Slot(kSlotPlayWhenDone) != "0");
+  txtPath1.SetText(modMainStart::Setting(kSlotMusic));
+  txtPath2.SetText(modMainStart::Setting(kSlotOutput));
+  for (tk::TextBox* box : {&txtPath0, &txtPath1, &txtPath2}) box->SetSelStart(tk::CharCount(box->Text()));
+  Tick(chkPlayFinish, modMainStart::Setting(kSlotPlayWhenDone) != "0");
   const bool doublePages = tk::FormOf<frmMain>().menuDoublePage.Checked();
   chkUseDouble.SetEnabled(doublePages);
-  Tick(chkUseDouble, doublePages && Slot(kSlotUseDouble) != "0");
-  Tick(chkRatio, Slot(kSlotKeepRatio) != "0");
+  Tick(chkUseDouble, doublePages && modMainStart::Setting(kSlotUseDouble) != "0");
+  Tick(chkRatio, modMainStart::Setting(kSlotKeepRatio) != "0");
   cmdCustomTimes.SetEnabled(chkCustomTimes.Value() == tk::vbChecked);
 }
 
 void frmToVideo::LoadExtractSettings() {
-  txtPath3.SetText(Slot(kSlotSourceVideo));
-  CaretAtEnd(txtPath3);
-  const std::string& frames = Slot(kSlotFramesPerSecond);
+  txtPath3.SetText(modMainStart::Setting(kSlotSourceVideo));
+  txtPath3.SetSelStart(tk::CharCount(txtPath3.Text()));
+  const std::string& frames = modMainStart::Setting(kSlotFramesPerSecond);
   txtFrames.SetText(modMainStart::IsNumericValue(frames) ? ShownDecimalText(frames, DecimalSeparator) : "1");
   RunValidation(txtFrames);
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "exports/WallpaperRules.h"
@@ -28,10 +29,6 @@ constexpr int kWallpaperBox = 2, kComposedBox = 3;
 
 // The build asks for 32 bits a pixel, which every surface has.
 static_assert(sizeof(*tk::Bitmap32().Data()) * 8 == 32);
-
-std::string& Slot(int slot) {
-  return modMainStart::AppConfig.Slot(slot);
-}
 
 void EmptyBox(tk::PictureBox& box) {
   box.SetPicture(nullptr);
@@ -185,12 +182,18 @@ bool BuildDesktopPicture(const std::string& orientation, const std::string& smoo
 void UpdateAutoWallpaper(bool opened, bool closing) {
   // The dialog works on the same boxes and decides the wallpaper itself.
   if (opened && modMainStart::WallpaperDialogOpen) return;
-  if (!exports::AutoWallpaperWanted(opened, closing, Slot(343), Slot(318), modMainStart::OpenMode)) return;
-  if (!BuildDesktopPicture(Slot(338), Slot(339), Slot(340), Slot(341), Slot(342), Slot(343))) return;
+  if (!exports::AutoWallpaperWanted(opened, closing, modMainStart::Setting(cfg::kAutoWallpaperSlot),
+                                    modMainStart::Setting(cfg::kWallpaperWhileOpenSlot), modMainStart::OpenMode))
+    return;
+  if (!BuildDesktopPicture(
+          modMainStart::Setting(cfg::kWallpaperOrientationSlot), modMainStart::Setting(cfg::kWallpaperSmoothingSlot),
+          modMainStart::Setting(cfg::kWallpaperBrightnessSlot), modMainStart::Setting(cfg::kWallpaperPaletteSlot),
+          modMainStart::Setting(cfg::kWallpaperColourSlot), modMainStart::Setting(cfg::kAutoWallpaperSlot)))
+    return;
   std::string image, temporary;
   GetDesktopImagePaths(image, temporary);
   const tk::PictureRef picture = Box(kWallpaperBox).Picture();
-  if (picture && gdi::SavePicture(*picture, image)) SetWallpaper(Slot(337), image);
+  if (picture && gdi::SavePicture(*picture, image)) SetWallpaper(modMainStart::Setting(cfg::kWallpaperTypeSlot), image);
   EmptyDesktopPicture();
 }
 

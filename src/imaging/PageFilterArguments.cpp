@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -13,14 +14,6 @@
 
 namespace modVisualFunctions {
 namespace {
-
-constexpr int kLevelsSlot = 87;
-constexpr int kContrastSlot = 88;
-constexpr int kSmoothingSlot = 89;
-constexpr int kBrightnessSlot = 212;
-constexpr int kSaturationSlot = 216;
-constexpr int kReduceMarginSlot = 290;
-constexpr int kNormColorSlot = 86;
 
 struct Levels {
   double fraction, maxGain;
@@ -58,8 +51,8 @@ int32_t WholeOrNeutral(const std::string& text) {
 
 FilterSettings CurrentFilterSettings() {
   const auto& config = modMainStart::AppConfig;
-  return {config.Slot(kLevelsSlot),     config.Slot(kContrastSlot),   config.Slot(kSmoothingSlot),
-          config.Slot(kBrightnessSlot), config.Slot(kSaturationSlot), modMainStart::PaletteMode};
+  return {config.Slot(cfg::kNormaliseSlot),  config.Slot(cfg::kContrastSlot),   config.Slot(cfg::kSharpeningSlot),
+          config.Slot(cfg::kBrightnessSlot), config.Slot(cfg::kSaturationSlot), modMainStart::PaletteMode};
 }
 
 FilterArguments FilterArgumentsOf(const FilterSettings& settings) {
@@ -118,13 +111,13 @@ bool MarginCropWanted(const std::string& setting, int16_t openMode, const std::s
 }
 
 bool ImprovementWanted(const std::string& containerPath) {
-  return modMainStart::AppConfig.Slot(kNormColorSlot) != "0" ||
-         MarginCropWanted(modMainStart::AppConfig.Slot(kReduceMarginSlot), modMainStart::OpenMode, containerPath) ||
+  return modMainStart::AppConfig.Slot(cfg::kNormColorSlot) != "0" ||
+         MarginCropWanted(modMainStart::AppConfig.Slot(cfg::kReduceMarginSlot), modMainStart::OpenMode, containerPath) ||
          imaging::CurrentViewMenuHooks().ToAsciiTicked();
 }
 
 bool MarginCropWanted() {
-  return MarginCropWanted(modMainStart::AppConfig.Slot(kReduceMarginSlot), modMainStart::OpenMode,
+  return MarginCropWanted(modMainStart::AppConfig.Slot(cfg::kReduceMarginSlot), modMainStart::OpenMode,
                           modMainStart::FileList().Tag());
 }
 

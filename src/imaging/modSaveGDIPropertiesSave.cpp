@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -19,9 +20,7 @@
 namespace modSaveGDIProperties {
 namespace {
 
-constexpr int kQualitySlot = 92;
-constexpr int kExifTurnSlot = 242;
-constexpr int16_t kArchiveOpen = 2, kUnpackedArchive = 3;
+constexpr int16_t kUnpackedArchive = 3;
 
 // The extension of the last path level in lower case, and where it begins ("" and npos without one).
 struct NameParts {
@@ -41,7 +40,7 @@ bool IsJpegExtension(const std::string& e) {
 
 // "0" 90, "1" 95, "2" 100; anything else the usual 90 rather than a ruined picture.
 int32_t Quality() {
-  const std::string& setting = modMainStart::AppConfig.Slot(kQualitySlot);
+  const std::string& setting = modMainStart::AppConfig.Slot(cfg::kSaveQualitySlot);
   if (setting == "1") return 95;
   if (setting == "2") return 100;
   return 90;
@@ -121,8 +120,9 @@ std::string ConvertedImageName(const std::string& path, int16_t format) {
 }
 
 std::string ExifSourceOfPage(const std::string& page) {
-  if (modMainStart::AppConfig.Slot(kExifTurnSlot) != "1") return "";
-  const bool namesFile = modMainStart::OpenMode != kArchiveOpen || modMainStart::ArchiveKind == kUnpackedArchive;
+  if (modMainStart::AppConfig.Slot(cfg::kExifTurnSlot) != "1") return "";
+  const bool namesFile =
+      modMainStart::OpenMode != modMainStart::kArchiveOpen || modMainStart::ArchiveKind == kUnpackedArchive;
   return namesFile ? page : "";
 }
 

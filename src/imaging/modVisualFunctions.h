@@ -20,6 +20,9 @@ class PictureBox;
 // The road from a page name to a picture box, and turning pictures by quarters.
 namespace modVisualFunctions {
 
+// The error text of a page step that could not get its pixel memory.
+inline constexpr const char* kOutOfMemory = "Out of memory";
+
 // The loaded preview window's work box for turning its pctSource (PicturePrevRotarAux); nullptr
 // while none is loaded (asking loads none).
 tk::PictureBox* PreviewRotationBox();

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -19,11 +20,6 @@
 
 namespace modVisualFunctions {
 namespace {
-
-constexpr int kNormColorSlot = 86;
-constexpr int kAutoBackSlot = 232;  // "0": automatic background colour off
-constexpr int kReduceMarginSlot = 290;
-constexpr const char* kOutOfMemory = "Out of memory";
 
 using Failure = std::optional<std::string>;
 
@@ -104,7 +100,7 @@ bool FilterRun::Run() {
 
 Failure FilterRun::Crop() {
   const CropArguments c =
-      CropArgumentsFor(current_.width, current_.height, modMainStart::AppConfig.Slot(kAutoBackSlot) != "0");
+      CropArgumentsFor(current_.width, current_.height, modMainStart::AppConfig.Slot(cfg::kAutoBackColourSlot) != "0");
   if (!cropped_.AllocateForOverwrite(current_.width, current_.height)) return kOutOfMemory;
   int32_t width = 0, height = 0;
   const std::optional<int32_t> result = platform::Tintrel().CropMarg(
@@ -223,13 +219,13 @@ bool FilterRun::Fail(const std::string& description) {
   }
   if (cropWanted_ && !cropDone_) {
     imaging::CurrentViewMenuHooks().MarginCropSwitchedOff();
-    modMainStart::AppConfig.ChangeSetting(kReduceMarginSlot, "0");
+    modMainStart::AppConfig.ChangeSetting(cfg::kReduceMarginSlot, "0");
   }
   core::CoreHooks& hooks = core::CurrentCoreHooks();
   if (hooks.IsNormColorChecked()) {
     hooks.SetNormColorChecked(false);
     hooks.ShowFilterButtonActive(false);
-    modMainStart::AppConfig.ChangeSetting(kNormColorSlot, "0");
+    modMainStart::AppConfig.ChangeSetting(cfg::kNormColorSlot, "0");
   }
   modMainStart::SetFormsTopmost(true);
   tk::MsgBox(

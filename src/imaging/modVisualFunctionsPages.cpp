@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -17,11 +18,6 @@
 
 namespace modVisualFunctions {
 namespace {
-
-// Config slots read here.
-constexpr int kExifTurnSlot = 242;  // "1": pages are turned by their EXIF orientation
-constexpr int kAsciiColourSlot = 316;
-constexpr int kAsciiFontSizeSlot = 317;
 
 // Deletes the file when the last holder lets go, however it ends.
 std::shared_ptr<const void> DeleteWhenDone(std::string path) {
@@ -139,8 +135,8 @@ void FilterAndConvert(tk::PictureBox& target, bool toAscii, PageLoadResult& resu
   imaging::ImagingHooks& hooks = imaging::CurrentImagingHooks();
   hooks.ApplyImageFilters(target);
   if (!toAscii) return;
-  const std::string& colour = modMainStart::AppConfig.Slot(kAsciiColourSlot);
-  const int32_t fontSize = modMainStart::WholeNumberOf(modMainStart::AppConfig.Slot(kAsciiFontSizeSlot)).value_or(0);
+  const std::string& colour = modMainStart::AppConfig.Slot(cfg::kAsciiColourSlot);
+  const int32_t fontSize = modMainStart::WholeNumberOf(modMainStart::AppConfig.Slot(cfg::kAsciiFontSizeSlot)).value_or(0);
   hooks.ConvertPictureToASCII(colour == "1", colour == "2", fontSize, target, target,
                               tk::FormOf<frmResources>().PictureASCIICharSize, result.asciiRtf, result.asciiText);
 }
@@ -217,7 +213,7 @@ PageLoadResult FinishPageImage(tk::PictureBox& target, const DecodedFile& decode
   ShowDecodedFile(target, decoded);
   if (!ok) ShowPlaceholder(target, decoded.code, extension);
   tk::PictureBox& work = WorkBoxFor(target);
-  if (modMainStart::AppConfig.Slot(kExifTurnSlot) == "1" && ok && !options.skipExif)
+  if (modMainStart::AppConfig.Slot(cfg::kExifTurnSlot) == "1" && ok && !options.skipExif)
     imaging::CurrentImagingHooks().ApplyExifOrientation(work, target, decoded.exifOrientation);
   TurnAll(target, work, options.turnAll);
   result.width = static_cast<int32_t>(modMainStart::RoundHalfToEven(target.Width()));

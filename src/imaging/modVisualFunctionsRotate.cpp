@@ -20,7 +20,6 @@ namespace modVisualFunctions {
 namespace {
 
 constexpr const char* kCannotRotate = "Cannot rotate, check libtintrel.so library";
-constexpr const char* kOutOfMemory = "Out of memory";
 constexpr const char* kInvalidPicture = "Invalid picture";
 
 bool LibraryOff() {

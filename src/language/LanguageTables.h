@@ -19,6 +19,7 @@ using LanguageTable = std::span<const LanguageRow>;
 // 5 German, 6 Czech, 7 Serbian (Latin script), 8 Dutch.
 inline constexpr int16_t kNoLanguage = -1;
 inline constexpr int16_t kEnglish = 0;
+inline constexpr int16_t kSpanish = 1;
 inline constexpr int16_t kLanguageCount = 9;
 
 // Each language's table lives in a file of its own (English beside the catalogue, the others

@@ -23,7 +23,7 @@ constexpr int kLargeStep = 10;
 constexpr int kPreviewDelayMs = 250;
 
 // Pages are 16-bit numbers: later items of a longer list cannot be asked for.
-int32_t PageCount() {
+int32_t PageCountCapped() {
   return std::min<int32_t>(modMainStart::FileList().ListCount(), std::numeric_limits<int16_t>::max());
 }
 
@@ -94,7 +94,7 @@ void frmPagNumber::Form_Load() {
   Uploadlanguage();
   SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
   boxHasFocus_ = false;
-  HScrollPag.SetMax(PageCount());
+  HScrollPag.SetMax(PageCountCapped());
   HScrollPag.SetMin(1);
   HScrollPag.SetValue(ShownPage());
   txtPagina.SetText(std::to_string(ShownPage()));
@@ -127,7 +127,7 @@ void frmPagNumber::HScrollPag_Scroll() {
 void frmPagNumber::txtPagina_Change() {
   const std::optional<int32_t> page = NumberIn(txtPagina.Text());
   if (!page) return;
-  if (*page >= 1 && *page <= PageCount()) HScrollPag.SetValue(*page);
+  if (*page >= 1 && *page <= PageCountCapped()) HScrollPag.SetValue(*page);
   // The preview comes 250 ms after the last change.
   Timer1.SetEnabled(false);
   Timer1.SetEnabled(true);
@@ -149,8 +149,8 @@ void frmPagNumber::txtPagina_Validate(bool& /*Cancel*/) {
     txtPagina.SetText(std::to_string(ShownPage()));
   else if (*page <= 0)
     txtPagina.SetText("1");
-  else if (*page > PageCount())
-    txtPagina.SetText(std::to_string(PageCount()));
+  else if (*page > PageCountCapped())
+    txtPagina.SetText(std::to_string(PageCountCapped()));
 }
 
 void frmPagNumber::txtPagina_GotFocus() {
@@ -163,7 +163,7 @@ void frmPagNumber::txtPagina_LostFocus() {
 
 void frmPagNumber::cmdAceptar_Click() {
   const std::optional<int32_t> page = NumberIn(txtPagina.Text());
-  if (page && *page > 0 && *page <= PageCount()) {
+  if (page && *page > 0 && *page <= PageCountCapped()) {
     viewer::ShowPageOptions options;
     options.a_bSetFocus = true;
     options.a_bTransition = true;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/modManageFiles.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/ListItems.h"
 
 namespace manager {
@@ -138,7 +139,6 @@ std::string DisplayLine(const cache::SearchResultEntry& result, bool fullPath, c
 }
 
 ListKey ListKeyAction(int keyCode) {
-  constexpr int kDelete = 46, kBackspace = 8, kF2 = 113, kEnter = 13;
   switch (keyCode) {
     case '0':
       return {ListKey::Rating, cache::kRatingNotSeen};
@@ -152,12 +152,12 @@ ListKey ListKeyAction(int keyCode) {
       return {ListKey::Rating, cache::kRatingStarted};
     case '9':
       return {ListKey::Rating, cache::kRatingFinished};
-    case kDelete:
-    case kBackspace:
+    case tk::vk::kDelete:
+    case tk::vk::kBackspace:
       return {ListKey::Delete};
-    case kF2:
+    case tk::vk::kF2:
       return {ListKey::Rename};
-    case kEnter:
+    case tk::vk::kEnter:
       return {ListKey::Accept};
     default:
       return {};

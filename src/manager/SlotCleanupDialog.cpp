@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr double kClientHeight = 1185;
-constexpr double kFrameTop = 0, kFrameHeight = 690;
+constexpr double kSlotCleanupDialogClientHeight = 1185;
+constexpr double kCleanupFrameTop = 0, kCleanupFrameHeight = 690;
 constexpr double kCheckLeft = 120, kCheckTop = 240, kCheckHeight = 255;
 constexpr double kButtonTop = 720, kButtonWidth = 1140, kButtonHeight = 340;
 
@@ -24,8 +24,8 @@ SlotCleanupDialog::SlotCleanupDialog(std::string name, const Design& design) : F
   // Enter and Esc stand for no button here.
   SetKeyPreview(false);
   SetWidth(design_.clientWidth + FrameWidth());
-  SetHeight(kClientHeight + FrameHeight());
-  Frame1.Move(design_.frameLeft, kFrameTop, design_.frameWidth, kFrameHeight);
+  SetHeight(kSlotCleanupDialogClientHeight + FrameHeight());
+  Frame1.Move(design_.frameLeft, kCleanupFrameTop, design_.frameWidth, kCleanupFrameHeight);
   Check1[0].Move(kCheckLeft, kCheckTop, design_.checkWidth, kCheckHeight);
   Check1[0].SetVisible(false);
   cmdAceptar.Move(design_.okLeft, kButtonTop, kButtonWidth, kButtonHeight);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modPUC.h"
 #include "platform/win32/LocaleInfo.h"
@@ -14,7 +15,6 @@ std::array<int32_t, 6> RatingCounts{};
 
 namespace {
 
-constexpr int kFirstUseSlot = 84, kRunsSlot = 10;
 // Larger stored values are no count the program wrote, and would not convert exactly.
 constexpr double kLargestCount = 9007199254740992.0;
 
@@ -69,15 +69,11 @@ BarPlace PlaceBar(int bar, double designTop, double designHeight) {
 
 std::array<std::string, 9> StatisticsValues(const std::function<std::string(int slot)>& stored,
                                             const modMainStart::SessionCounts& run) {
-  const std::string runs = modPUC::DecodeString(stored(kRunsSlot), false);
-  return {stored(kFirstUseSlot),
-          Sum(runs, 0),
-          Sum(stored(11), run.minutes),
-          Sum(stored(63), run.comicsOpened),
-          Sum(stored(66), run.foldersOpened),
-          Sum(stored(83), run.pdfsOpened),
-          Sum(stored(85), run.imagesPrinted),
-          Sum(stored(289), run.imagesExtracted),
+  const std::string runs = modPUC::DecodeString(stored(cfg::kStartCounterSlot), false);
+  return {stored(cfg::kFirstUseSlot),         Sum(runs, 0),
+          Sum(stored(11), run.minutes),       Sum(stored(63), run.comicsOpened),
+          Sum(stored(66), run.foldersOpened), Sum(stored(83), run.pdfsOpened),
+          Sum(stored(85), run.imagesPrinted), Sum(stored(289), run.imagesExtracted),
           Sum(stored(288), run.comicsCreated)};
 }
 

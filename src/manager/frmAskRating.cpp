@@ -4,16 +4,17 @@
 #include <string>
 
 #include "containers/modManageCompressFiles.h"
+#include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
 #include "manager/modSearchCache.h"
-#include "ui/frmResources.h"
-#include "ui/DialogLayout.h"
-#include "ui/modToFlat.h"
 #include "platform/toolkit/KeyCodes.h"
+#include "ui/DialogLayout.h"
+#include "ui/frmResources.h"
+#include "ui/modToFlat.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ namespace cache = modSearchCache;
 
 // The file name in the question is cut to this many characters.
 constexpr int16_t kNameLength = 54;
-constexpr double kClientWidth = 6165, kClientHeight = 2025;
+constexpr double kAskRatingClientWidth = 6165, kAskRatingClientHeight = 2025;
 
 std::string OpenArchive() {
   return modMainStart::FileList().Tag();
@@ -46,8 +47,8 @@ frmAskRating::frmAskRating() : Form("frmAskRating") {
 }
 
 void frmAskRating::PlaceControls() {
-  SetWidth(kClientWidth + FrameWidth());
-  SetHeight(kClientHeight + FrameHeight());
+  SetWidth(kAskRatingClientWidth + FrameWidth());
+  SetHeight(kAskRatingClientHeight + FrameHeight());
   lblPuntuacion.Move(75, 105, 6015, 240);
   lblPuntuacioninfo.Move(75, 420, 6015, 255);
   cmbRating.Move(1905, 780, 2355, 315);
@@ -84,7 +85,7 @@ void frmAskRating::Form_Load() {
   InitialRating = id ? cache::GetRating(*id) : cache::kRatingNotSeen;
   const int16_t shown = cache::ScaleRating(InitialRating);
   cmbRating.SetListIndex(shown >= cache::kRatingFinished ? shown : cache::kRatingFinished);
-  const bool ask = modMainStart::AppConfig.Slot(kAskRatingSlot) == "1";
+  const bool ask = modMainStart::AppConfig.Slot(cfg::kAskRatingSlot) == "1";
   chkAskRating.SetValue(ask ? tk::vbChecked : tk::vbUnchecked);
   SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
   cmbRating.SetFocus();
@@ -120,5 +121,5 @@ void frmAskRating::cmdCancelar_Click() {
 
 void frmAskRating::chkAskRating_Click() {
   if (loading_) return;
-  modMainStart::AppConfig.ChangeSetting(kAskRatingSlot, chkAskRating.Value() == tk::vbChecked ? "1" : "0");
+  modMainStart::AppConfig.ChangeSetting(cfg::kAskRatingSlot, chkAskRating.Value() == tk::vbChecked ? "1" : "0");
 }

@@ -11,9 +11,6 @@
 // switches the question on or off for the next comics (configuration slot 98).
 class frmAskRating : public tk::Form {
  public:
-  // The configuration slot of the check box: "1" asks at the end of a comic.
-  static constexpr int kAskRatingSlot = 98;
-
   frmAskRating();
 
   // Captions and the eight ratings from the language catalogue, then the common fonts.

@@ -14,15 +14,15 @@ namespace {
 
 namespace cache = modSearchCache;
 
-constexpr double kClientWidth = 7095, kClientHeight = 900;
+constexpr double kProgressSearchCbClientWidth = 7095, kProgressSearchCbClientHeight = 900;
 
 }  // namespace
 
 frmProgressSearchCb::frmProgressSearchCb() : Form("frmProgressSearchCb") {
   ui::SetFixedDialogStyle(*this);
   SetShowInTaskbar(false);
-  SetWidth(kClientWidth + FrameWidth());
-  SetHeight(kClientHeight + FrameHeight());
+  SetWidth(kProgressSearchCbClientWidth + FrameWidth());
+  SetHeight(kProgressSearchCbClientHeight + FrameHeight());
   Shape1.Move(525, 240, 6135, 375);
   Shape1.SetBorderWidth(2);
   Shape2.Move(525, 240, 1, 375);

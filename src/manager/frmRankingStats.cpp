@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr double kClientWidth = 4785, kClientHeight = 3270;
-constexpr double kColumnLeft = 135, kColumnStep = 750, kColumnWidth = 765;
+constexpr double kRankingStatsClientWidth = 4785, kRankingStatsClientHeight = 3270;
+constexpr double kStatsColumnLeft = 135, kColumnStep = 750, kColumnWidth = 765;
 constexpr const char* kSymbols[] = {"-", "*", "* *", "* * *", "* * * *", "* * * * *"};
 // The bars get greener with the stars; finished is grey.
 constexpr uint32_t kBarColours[] = {tk::RGB(224, 224, 224), tk::RGB(238, 255, 238), tk::RGB(204, 255, 204),
@@ -29,10 +29,10 @@ frmRankingStats::frmRankingStats() : FiguresWindow("frmRankingStats") {
 }
 
 void frmRankingStats::PlaceControls() {
-  SetWidth(kClientWidth + FrameWidth());
-  SetHeight(kClientHeight + FrameHeight());
+  SetWidth(kRankingStatsClientWidth + FrameWidth());
+  SetHeight(kRankingStatsClientHeight + FrameHeight());
   for (int j = 0; j < 6; ++j) {
-    const double left = kColumnLeft + kColumnStep * j;
+    const double left = kStatsColumnLeft + kColumnStep * j;
     tk::Shape& bar = Shape4[j];
     bar.Move(left, kBarTop, kColumnWidth, kBarHeight);
     bar.SetBackStyle(1);

@@ -18,17 +18,13 @@ namespace {
 
 namespace files = modManageFiles;
 
-constexpr int16_t kImageList = 1;
+constexpr int16_t kRenameImageList = 1;
 constexpr int kMaxNameLength = 100;
-constexpr double kClientWidth = 6240, kClientHeight = 1710;
+constexpr double kRenameFileClientWidth = 6240, kRenameFileClientHeight = 1710;
 constexpr double kLabelTop = 120;
 
-std::string Text(const std::string& key) {
-  return AppLanguage.GetString(key);
-}
-
-void ShowError(const std::string& key) {
-  manager::ShowGuardedBox(Text(key), tk::vbCritical, Text("ERROR"));
+void ShowRenameError(const std::string& key) {
+  manager::ShowGuardedBox(AppLanguage.GetString(key), tk::vbCritical, AppLanguage.GetString("ERROR"));
 }
 
 // The main window shows the new names: the page-list panel and the caption.
@@ -77,8 +73,8 @@ frmRenameFile::frmRenameFile() : Form("frmRenameFile") {
 }
 
 void frmRenameFile::PlaceControls() {
-  SetWidth(kClientWidth + FrameWidth());
-  SetHeight(kClientHeight + FrameHeight());
+  SetWidth(kRenameFileClientWidth + FrameWidth());
+  SetHeight(kRenameFileClientHeight + FrameHeight());
   lblOldName.Move(120, kLabelTop, 6000, 255);
   Image1.Move(2990, 420, 240, 240);
   txtNewName.Move(120, 780, 6000, 285);
@@ -91,10 +87,10 @@ void frmRenameFile::PlaceControls() {
 
 void frmRenameFile::Uploadlanguage() {
   const bool all = modMainStart::RenameAllRequested && !modMainStart::RenameFromManager;
-  SetCaption(Text(all ? "FRM1_MENULISTFPRENAMEALL" : "FRM1_MENULISTFPRENAME"));
-  if (all) ShowLabel(Text("RENAMEALLSUFFIX"));
-  cmdAceptar.SetCaption(Text("OK"));
-  cmdCancelar.SetCaption(Text("CANCEL"));
+  SetCaption(AppLanguage.GetString(all ? "FRM1_MENULISTFPRENAMEALL" : "FRM1_MENULISTFPRENAME"));
+  if (all) ShowLabel(AppLanguage.GetString("RENAMEALLSUFFIX"));
+  cmdAceptar.SetCaption(AppLanguage.GetString("OK"));
+  cmdCancelar.SetCaption(AppLanguage.GetString("CANCEL"));
   tk::FormOf<frmResources>().SetCommonFontsOf(*this);
 }
 
@@ -110,7 +106,7 @@ void frmRenameFile::Form_Load() {
   }
   const int32_t target = modMainStart::RenameTarget;
   const bool onePage = !modMainStart::RenameAllRequested;
-  if (modMainStart::OpenMode != kImageList ||
+  if (modMainStart::OpenMode != kRenameImageList ||
       (onePage && (target < 0 || target >= modMainStart::FileList().ListCount()))) {
     tk::Unload(*this);
     return;
@@ -201,7 +197,7 @@ void frmRenameFile::RenameOnePage(const std::string& typed) {
       tk::Unload(*this);
       return;
     case files::kRenameNotPossible:
-      ShowError("FRMMSGBOX_RENAMEDFILEALREDYEXIST");
+      ShowRenameError("FRMMSGBOX_RENAMEDFILEALREDYEXIST");
       SetEditable(true);
       return;
     default:
@@ -230,7 +226,7 @@ void frmRenameFile::RenameAllPages(const std::string& prefix) {
     if (result == files::kRenameNotPossible) someNameTaken = true;
   }
   if (!cancelled && someNameTaken) {
-    ShowError("FRMMSGBOX_SOMERENAMEDFILEALREDYEXIST");
+    ShowRenameError("FRMMSGBOX_SOMERENAMEDFILEALREDYEXIST");
     SetEditable(true);
   }
   RefreshMainWindow();

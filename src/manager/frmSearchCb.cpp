@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/modBrowseFolder.h"
 #include "core/modEnqueueFromExplorerWindows.h"
@@ -18,28 +19,23 @@
 #include "manager/ManagerPictures.h"
 #include "manager/frmProgressSearchCb.h"
 #include "manager/modSearchCache.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
 #include "ui/modToFlat.h"
 #include "viewer/modViewerWaits.h"
-#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
 namespace cache = modSearchCache;
 
-constexpr int kScopeAll = 1, kScopeFolder = 3;
-constexpr int16_t kOpenArchive = 2;
+constexpr int kSearchScopeAll = 1, kSearchScopeFolder = 3;
 constexpr int kDefaultOrder = manager::kStartedFirst;
 // The window's client area as drawn; the frame's borders, caption and menu bar come on top.
-constexpr double kClientWidth = 11970, kClientHeight = 7995;
+constexpr double kSearchCbClientWidth = 11970, kSearchCbClientHeight = 7995;
 constexpr double kLineMarginPx = 10;
 
 void StoreFlag(int slot, bool on) {
   modMainStart::AppConfig.ChangeSetting(slot, on ? "1" : "0");
-}
-
-bool Setting(int slot) {
-  return modMainStart::AppConfig.Slot(slot) == "1";
 }
 
 // Slot 90's order: "0" to "4", anything else the started-first order.
@@ -58,8 +54,8 @@ frmSearchCb::frmSearchCb() : Form("frmSearchCb") {
 }
 
 void frmSearchCb::PlaceControls() {
-  SetWidth(kClientWidth + FrameWidth());
-  SetHeight(kClientHeight + FrameHeight());
+  SetWidth(kSearchCbClientWidth + FrameWidth());
+  SetHeight(kSearchCbClientHeight + FrameHeight());
   Frame1.Move(90, 0, 7170, 2370);
   optNoGlobal.Move(60, 230, 1935, 255);
   txtPath.Move(2060, 220, 4460, 285);
@@ -237,17 +233,17 @@ void frmSearchCb::Form_Load() {
   rating_order_keys = manager::RatingOrderKeys();
   started_first_keys = manager::StartedFirstKeys();
   updating_combos = true;
-  cmbOrdenar.SetListIndex(OrderOfSetting(modMainStart::AppConfig.Slot(kSortOrderSlot)));
+  cmbOrdenar.SetListIndex(OrderOfSetting(modMainStart::AppConfig.Slot(cfg::kManagerSortSlot)));
   updating_combos = false;
   chkFiltro.SetValue(modMainStart::SearchFilterOn ? tk::vbChecked : tk::vbUnchecked);
   txtfiltro.SetBackColor(modMainStart::SearchFilterOn ? tk::vbWindowBackground : tk::vbButtonFace);
   txtfiltro.SetText(modMainStart::SearchFilterText);
   lblBuscando.SetCaption("");
   lblBuscando.SetVisible(false);
-  chkFullPath.SetValue(Setting(kFullPathSlot) ? tk::vbChecked : tk::vbUnchecked);
-  chkAskRating.SetChecked(Setting(kAskRatingSlot));
-  chkStartManage.SetChecked(Setting(kStartManagerSlot));
-  chkFileDescription.SetChecked(Setting(kFileDescriptionSlot));
+  chkFullPath.SetValue(modMainStart::Setting(cfg::kManagerFullPathsSlot) == "1" ? tk::vbChecked : tk::vbUnchecked);
+  chkAskRating.SetChecked(modMainStart::Setting(cfg::kAskRatingSlot) == "1");
+  chkStartManage.SetChecked(modMainStart::Setting(cfg::kManagerAtStartSlot) == "1");
+  chkFileDescription.SetChecked(modMainStart::Setting(cfg::kManagerDescriptionSlot) == "1");
   loading_ = false;
 
   frmProgressSearchCb::SearchCancelled = false;
@@ -256,7 +252,9 @@ void frmSearchCb::Form_Load() {
   if (!IsLoaded()) return;
   if (!frmProgressSearchCb::SearchCancelled) {
     const int16_t scope = cache::SearchScope;
-    tk::OptionButton& option = scope == kScopeAll ? optGlobal : scope == kScopeFolder ? optNoGlobal : optLocal;
+    tk::OptionButton& option = scope == kSearchScopeAll      ? optGlobal
+                               : scope == kSearchScopeFolder ? optNoGlobal
+                                                             : optLocal;
     // Selecting the option runs its handler; one already selected is applied again.
     if (option.Value()) {
       ApplyScope(&option == &optNoGlobal);
@@ -269,7 +267,7 @@ void frmSearchCb::Form_Load() {
 
   // The comic open in the viewer is selected (and previewed) when it is among the results.
   selecting_open_comic = true;
-  if (modMainStart::OpenMode == kOpenArchive) {
+  if (modMainStart::OpenMode == modMainStart::kArchiveOpen) {
     const std::string open = modMainStart::FileList().Tag();
     for (int line = 0; line < listVisible.ListCount(); ++line) {
       const int32_t index = listVisible.ItemData(line);
@@ -368,7 +366,7 @@ void frmSearchCb::chkFullPath_Click() {
   if (loading_) return;
   const bool ticked = chkFullPath.Value() == tk::vbChecked;
   if (ticked) listVisible.SetToolTipText("");
-  StoreFlag(kFullPathSlot, ticked);
+  StoreFlag(cfg::kManagerFullPathsSlot, ticked);
   const int32_t selected = SelectedResult();
   WriteListfiles();
   SelectResult(selected);
@@ -379,22 +377,22 @@ void frmSearchCb::chkFileDescription_Click() {
   chkFileDescription.SetChecked(on);
   last_selected_index = -1;
   if (on) {
-    StoreFlag(kFileDescriptionSlot, true);
+    StoreFlag(cfg::kManagerDescriptionSlot, true);
     listVisible_Click();
   } else {
-    StoreFlag(kFileDescriptionSlot, false);
+    StoreFlag(cfg::kManagerDescriptionSlot, false);
     EmptyPreview();
   }
 }
 
 void frmSearchCb::chkAskRating_Click() {
   chkAskRating.SetChecked(!chkAskRating.Checked());
-  StoreFlag(kAskRatingSlot, chkAskRating.Checked());
+  StoreFlag(cfg::kAskRatingSlot, chkAskRating.Checked());
 }
 
 void frmSearchCb::chkStartManage_Click() {
   chkStartManage.SetChecked(!chkStartManage.Checked());
-  StoreFlag(kStartManagerSlot, chkStartManage.Checked());
+  StoreFlag(cfg::kManagerAtStartSlot, chkStartManage.Checked());
 }
 
 void frmSearchCb::Image1_Click() {

@@ -19,10 +19,6 @@
 // favourite folders (frmSearchCbSlots.cpp).
 class frmSearchCb : public tk::Form {
  public:
-  // Configuration slots of the window's options.
-  static constexpr int kFullPathSlot = 35, kFileDescriptionSlot = 36, kSortOrderSlot = 90, kAskRatingSlot = 98,
-                       kStartManagerSlot = 214;
-
   frmSearchCb();
 
   // Rebuilds the list from the search results in the chosen order.

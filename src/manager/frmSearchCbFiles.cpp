@@ -18,7 +18,6 @@ namespace {
 
 namespace cache = modSearchCache;
 namespace files = modManageFiles;
-constexpr int16_t kOpenArchive = 2;
 
 // The dialog gives back the typed name, without the extension, which stays.
 struct TypedName {
@@ -67,7 +66,7 @@ void frmSearchCb::mnuRename_Click() {
 // both take the new one. Ratings and reading positions go by the content, which stays.
 void frmSearchCb::FollowRename(const std::string& oldPath, const std::string& newPath) {
   manager::ManagerHooks& hooks = manager::CurrentManagerHooks();
-  if (modMainStart::OpenMode == kOpenArchive && modMainStart::FileList().Tag() == oldPath) {
+  if (modMainStart::OpenMode == modMainStart::kArchiveOpen && modMainStart::FileList().Tag() == oldPath) {
     modMainStart::FileList().SetTag(newPath);
     hooks.RefreshCaption();
   }

@@ -1,5 +1,6 @@
 // The comic manager's result list: its rebuild and sorted insertion, the order and filter boxes,
 // and the keys and the mouse on the list.
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "manager/frmSearchCb.h"
@@ -66,7 +67,7 @@ void frmSearchCb::AddResultsToList(const std::vector<int32_t>& indexes) {
 
 void frmSearchCb::cmbOrdenar_Click() {
   if (updating_combos) return;
-  modMainStart::AppConfig.ChangeSetting(kSortOrderSlot, std::to_string(cmbOrdenar.ListIndex()));
+  modMainStart::AppConfig.ChangeSetting(cfg::kManagerSortSlot, std::to_string(cmbOrdenar.ListIndex()));
   const int32_t selected = SelectedResult();
   WriteListfiles();
   SelectResult(selected);

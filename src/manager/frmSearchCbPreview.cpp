@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -21,8 +22,6 @@
 namespace {
 
 namespace cache = modSearchCache;
-
-constexpr int kExifOrientationSlot = 242;
 
 }  // namespace
 
@@ -186,7 +185,7 @@ bool frmSearchCb::DecodeCover(const PreviewRun& run) {
                                                  modVisualFunctions::PageExtension(run.coverEntry)) !=
       modVisualFunctions::kDecoded)
     return false;
-  if (modMainStart::AppConfig.Slot(kExifOrientationSlot) == "1")
+  if (modMainStart::AppConfig.Slot(cfg::kExifTurnSlot) == "1")
     modVisualFunctions::ApplyExifOrientation(PictureSearchRotarAux, PicturePreviewAux, file);
   return true;
 }

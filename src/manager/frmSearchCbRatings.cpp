@@ -24,10 +24,6 @@ namespace cache = modSearchCache;
 
 constexpr const char* kRatingsExtension = "pmr";
 
-std::string Text(const std::string& key) {
-  return AppLanguage.GetString(key);
-}
-
 // The ratings file as the stores know it.
 std::string RatingsFilePath() {
   return cache::RatingsFile ? cache::RatingsFile->GetPath() : manager::StorePath(manager::kRatingsFileName);
@@ -89,8 +85,8 @@ void frmSearchCb::RebuildAfterRatings() {
 }
 
 void frmSearchCb::cmdClearRatings_Click() {
-  if (manager::ShowGuardedBox(Text("FRMSEARCH_CLEARRATINGSASK"), tk::vbYesNo | tk::vbQuestion,
-                              Text("FRMSEARCH_CLEARRATINGS")) != tk::vbYes)
+  if (manager::ShowGuardedBox(AppLanguage.GetString("FRMSEARCH_CLEARRATINGSASK"), tk::vbYesNo | tk::vbQuestion,
+                              AppLanguage.GetString("FRMSEARCH_CLEARRATINGS")) != tk::vbYes)
     return;
   const std::string path = RatingsFilePath();
   if (!path.empty()) {
@@ -108,7 +104,7 @@ void frmSearchCb::cmdClearRatings_Click() {
 
 std::string frmSearchCb::AskRatingsFile(bool save) {
   tk::FileDialogRequest request;
-  request.title = Text(save ? "FRMSEARCH_EXPORT" : "FRMSEARCH_IMPORT");
+  request.title = AppLanguage.GetString(save ? "FRMSEARCH_EXPORT" : "FRMSEARCH_IMPORT");
   request.filters = {{"*.pmr", "*.pmr"}};
   request.filterIndex = 1;
   request.pathMustExist = save;
@@ -130,12 +126,13 @@ void frmSearchCb::cmdExport_Click() {
   const std::string target = ExportTarget(chosen);
   // The dialog asked nothing about the name with ".pmr" added.
   if (target != chosen && modManageFiles::PathExists(target)) {
-    const std::string question = Text("FRMMSGBOX_DELETEFILETOOVERWRITE");
+    const std::string question = AppLanguage.GetString("FRMMSGBOX_DELETEFILETOOVERWRITE");
     if (manager::ShowGuardedBox(question + "\r\n" + target, tk::vbYesNo | tk::vbQuestion | tk::vbDefaultButton2,
                                 question) != tk::vbYes)
       return;
   }
-  if (!CopyRatingsFileTo(target)) manager::ShowGuardedBox("Error", tk::vbExclamation, Text("FRMSEARCH_EXPORT"));
+  if (!CopyRatingsFileTo(target))
+    manager::ShowGuardedBox("Error", tk::vbExclamation, AppLanguage.GetString("FRMSEARCH_EXPORT"));
 }
 
 // The file's ratings go over the stored ones (0 removes one); the other stored ratings stay.
@@ -162,7 +159,8 @@ void frmSearchCb::cmdImport_Click() {
     cache::SaveRatings();
     RebuildAfterRatings();
   }
-  manager::ShowGuardedBox(std::to_string(imported) + " ratings imported", tk::vbOKOnly, Text("FRMSEARCH_IMPORT"));
+  manager::ShowGuardedBox(std::to_string(imported) + " ratings imported", tk::vbOKOnly,
+                          AppLanguage.GetString("FRMSEARCH_IMPORT"));
 }
 
 void frmSearchCb::cmdRatingStats_Click() {

@@ -16,16 +16,13 @@
 
 namespace {
 
-std::string Text(const std::string& key) {
-  return AppLanguage.GetString(key);
-}
-
 const std::string& Entry(int entry) {
   return modMainStart::AppConfig.Slot(entry);
 }
 
 void ShowNotFound(const std::string& what) {
-  manager::ShowGuardedBox(what + Text("FRMMSGBOX_NOTFOUND"), tk::vbExclamation, Text("ERROR"));
+  manager::ShowGuardedBox(what + AppLanguage.GetString("FRMMSGBOX_NOTFOUND"), tk::vbExclamation,
+                          AppLanguage.GetString("ERROR"));
 }
 
 std::string Quoted(const std::string& folder) {
@@ -76,7 +73,7 @@ void frmSearchCb::mnuSetFavorites_Click(int Index) {
   manager::ReadSlotsAgain(manager::SlotKind::Favorites);
   const int entry = manager::FavoriteEntry(Index + 1);
   if (!Entry(entry).empty()) {
-    const std::string question = Text("FRMMSGBOX_OVERWRITEFAVORITE");
+    const std::string question = AppLanguage.GetString("FRMMSGBOX_OVERWRITEFAVORITE");
     if (manager::ShowGuardedBox(question + modManageFiles::GetFileName(Entry(entry)) + "?",
                                 tk::vbYesNo | tk::vbQuestion | tk::vbDefaultButton2, question + "?") != tk::vbYes)
       return;

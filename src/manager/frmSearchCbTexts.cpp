@@ -13,13 +13,9 @@ namespace {
 
 namespace cache = modSearchCache;
 
-std::string Text(const std::string& key) {
-  return AppLanguage.GetString(key);
-}
-
 template <class C>
 void SetCaptions(frmSearchCb& window, std::initializer_list<std::pair<C frmSearchCb::*, const char*>> rows) {
-  for (const auto& [control, key] : rows) (window.*control).SetCaption(Text(key));
+  for (const auto& [control, key] : rows) (window.*control).SetCaption(AppLanguage.GetString(key));
 }
 
 // The keys of the list that set each rating, shown beside the pop-up's rating entries.
@@ -29,7 +25,7 @@ constexpr const char* kRatingKeyHints[] = {"0", "8", "9", "1", "2", "3", "4", "5
 
 void frmSearchCb::Uploadlanguage() {
   using W = frmSearchCb;
-  SetCaption(Text("FRM1_MENU_SEARCH"));
+  SetCaption(AppLanguage.GetString("FRM1_MENU_SEARCH"));
   SetCaptions<tk::Menu>(*this, {{&W::cmdImport, "FRMSEARCH_IMPORT"},
                                 {&W::cmdExport, "FRMSEARCH_EXPORT"},
                                 {&W::cmdClearRatings, "FRMSEARCH_CLEARRATINGS"},
@@ -55,8 +51,8 @@ void frmSearchCb::Uploadlanguage() {
                                  {&W::lblNumImages, "FRMSEARCH_IMAGNUM"},
                                  {&W::lblOrdenarPor, "FRMSEARCH_LABELORDENAR"},
                                  {&W::lblRating, "FRMSEARCH_LABELRATING"}});
-  cmdRatingStats.SetToolTipText(Text("FRM1_RANKINGSTATS"));
-  std::string rating = Text("FRMSEARCH_LABELRATING");
+  cmdRatingStats.SetToolTipText(AppLanguage.GetString("FRM1_RANKINGSTATS"));
+  std::string rating = AppLanguage.GetString("FRMSEARCH_LABELRATING");
   std::erase(rating, ':');
   mnuRating.SetCaption(rating);
 
@@ -65,24 +61,24 @@ void frmSearchCb::Uploadlanguage() {
   updating_combos = true;
   cmbRating.Clear();
   for (int16_t r = 0; r <= cache::kRatingBest; ++r) {
-    const std::string item =
-        Text("FRMSEARCH_RATING" + std::to_string(r + 1)) + " ( " + cache::GetRatingText(r, true) + " )";
+    const std::string item = AppLanguage.GetString("FRMSEARCH_RATING" + std::to_string(r + 1)) + " ( " +
+                             cache::GetRatingText(r, true) + " )";
     cmbRating.AddItem(item);
     mnuChangeRating1[r].SetCaption(item + "\t" + kRatingKeyHints[r]);
   }
   cmbRating.SetListIndex(chosenRating);
   updating_combos = false;
 
-  mnuDelete.SetCaption(Text("FRM1_MENULISTDELETEFILE") + "\tDel");
-  mnuRename.SetCaption(Text("FRM1_MENULISTFPRENAME") + "\tF2");
-  cmdRemove.SetToolTipText(Text("FRM1_MENULISTDELETEFILE"));
-  cmdRename.SetToolTipText(Text("FRM1_MENULISTFPRENAME"));
+  mnuDelete.SetCaption(AppLanguage.GetString("FRM1_MENULISTDELETEFILE") + "\tDel");
+  mnuRename.SetCaption(AppLanguage.GetString("FRM1_MENULISTFPRENAME") + "\tF2");
+  cmdRemove.SetToolTipText(AppLanguage.GetString("FRM1_MENULISTDELETEFILE"));
+  cmdRename.SetToolTipText(AppLanguage.GetString("FRM1_MENULISTFPRENAME"));
 
   const int chosenOrder = cmbOrdenar.ListIndex();
   updating_combos = true;
   cmbOrdenar.Clear();
   for (int order = 1; order <= manager::kSortOrders; ++order) {
-    cmbOrdenar.AddItem(Text("FRMSEARCH_ORDENAR" + std::to_string(order)));
+    cmbOrdenar.AddItem(AppLanguage.GetString("FRMSEARCH_ORDENAR" + std::to_string(order)));
   }
   cmbOrdenar.SetListIndex(chosenOrder);
   updating_combos = false;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kClientWidth = 5265, kClientHeight = 4200;
+constexpr double kStatisticsClientWidth = 5265, kStatisticsClientHeight = 4200;
 constexpr double kFirstRowTop = 120, kRowStep = 360, kRowHeight = 255;
 constexpr double kCaptionLeft = 120, kCaptionWidth = 3285, kValueLeft = 3640, kValueWidth = 1500;
 // What the window loses when its last two rows are hidden.
@@ -33,8 +33,8 @@ tk::ControlArray<tk::Label>* frmStatistics::Row(int row) {
 }
 
 void frmStatistics::PlaceControls() {
-  SetWidth(kClientWidth + FrameWidth());
-  SetHeight(kClientHeight + FrameHeight());
+  SetWidth(kStatisticsClientWidth + FrameWidth());
+  SetHeight(kStatisticsClientHeight + FrameHeight());
   for (int row = 1; row <= kRows + 1; ++row) {
     tk::ControlArray<tk::Label>& labels = *Row(row);
     const double top = kFirstRowTop + (row - 1) * kRowStep;

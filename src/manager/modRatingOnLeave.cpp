@@ -5,6 +5,7 @@
 #include <string>
 
 #include "containers/modManageCompressFiles.h"
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "manager/ManagerHooks.h"
@@ -17,7 +18,6 @@ namespace {
 
 namespace cache = modSearchCache;
 
-constexpr int16_t kArchiveOpen = 2;
 // Comics shorter than this are never taken as read to their end.
 constexpr int32_t kShortestEnded = 3;
 // A comic left before this page is not marked started.
@@ -63,14 +63,14 @@ void AskForRating(const std::string& archive) {
 
 void CheckAskRating() {
   const std::string archive = modMainStart::FileList().Tag();
-  if (modMainStart::OpenMode != kArchiveOpen || !cache::IsComicExtension(archive)) return;
+  if (modMainStart::OpenMode != modMainStart::kArchiveOpen || !cache::IsComicExtension(archive)) return;
   const int32_t count = modMainStart::FileList().ListCount();
   const std::array<int16_t, 2> shown = manager::CurrentManagerHooks().CurrentPage();
   const bool atEnd = count >= kShortestEnded && (shown[0] >= count || shown[1] >= count);
   if (!atEnd) {
     LeftBeforeTheEnd(archive, shown[0]);
   } else if (!modMainStart::RatingAskedForOpenComic) {
-    if (modMainStart::AppConfig.Slot(frmAskRating::kAskRatingSlot) == "1")
+    if (modMainStart::AppConfig.Slot(cfg::kAskRatingSlot) == "1")
       AskForRating(archive);
     else
       MarkFinished(archive);

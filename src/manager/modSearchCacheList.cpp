@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "containers/modManageCompressFiles.h"
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -21,8 +22,6 @@ std::optional<CReadWriteFile> SearchCacheFile;
 namespace {
 
 constexpr int16_t kScopeFolder = 3;
-// The configuration slot of the folder of the last opened archive.
-constexpr int kLastArchiveFolderSlot = 4;
 // The progress window moves from 0.2 to 0.9 in about this many steps.
 constexpr double kProgressSteps = 14;
 constexpr double kProgressStart = 0.2, kProgressSpan = 0.7;
@@ -33,7 +32,7 @@ bool cacheUnreadable = false;
 // The folder of the last opened archive up to its second "/" when that exists; else the home
 // folder, which stands for the root of the system drive.
 std::string DefaultSearchFolder() {
-  const std::string& last = modMainStart::AppConfig.Slot(kLastArchiveFolderSlot);
+  const std::string& last = modMainStart::AppConfig.Slot(cfg::kComicFolderSlot);
   if (!last.empty()) {
     const std::string folder = modManageFiles::GetPathToSecondSeparator(last);
     if (modManageFiles::PathExists(folder)) return folder;

@@ -3,6 +3,7 @@
 
 #include "containers/modManageCompressFiles.h"
 #include "containers/modPasswords.h"
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -18,17 +19,13 @@ namespace {
 using modMainStart::PagePosKeys;
 using modMainStart::PagePosPages;
 
-// The configuration slot that switches reading positions on ("1").
-constexpr int kRememberPositionsSlot = 287;
-constexpr int16_t kArchiveOpen = 2;
-
 // Counts the replacements of the position arrays, so their index follows them.
 uint64_t positionsVersion = 0;
 manager::KeyIndex positionsIndex;
 manager::KeyIndex passwordsIndex;
 
 bool PositionsOn() {
-  return modMainStart::AppConfig.Slot(kRememberPositionsSlot) == "1";
+  return modMainStart::AppConfig.Slot(cfg::kRememberPositionsSlot) == "1";
 }
 
 // The open comic's page to remember: the first page shown, or 1 when the last page is on screen.
@@ -102,7 +99,7 @@ int32_t GetSavedPage(const std::string& path) {
 }
 
 void SavePagePosition() {
-  if (!PositionsOn() || modMainStart::OpenMode != kArchiveOpen) return;
+  if (!PositionsOn() || modMainStart::OpenMode != modMainStart::kArchiveOpen) return;
   const std::string archive = modMainStart::FileList().Tag();
   if (!modManageFiles::PathExists(archive) || !IsComicExtension(archive)) return;
   const int32_t page = PageToStore();

@@ -5,11 +5,11 @@
 #include <limits>
 
 #include "core/modMainStart.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace modPrint {
 namespace {
 
-constexpr int kBackspace = 8;
 constexpr int32_t kMostCopies = 99, kFewestCopies = 1;
 constexpr int32_t kZoomStep = 5, kZoomStepsUpBelow = 995, kZoomStepsDownAbove = 5;
 constexpr const char* kOneCopy = "1";
@@ -39,7 +39,7 @@ int16_t ToInt16(int32_t value) {
 }
 
 bool KeyAllowed(int keyAscii, bool pageList) {
-  if (keyAscii == kBackspace || (keyAscii >= '0' && keyAscii <= '9')) return true;
+  if (keyAscii == tk::vk::kBackspace || (keyAscii >= '0' && keyAscii <= '9')) return true;
   return pageList && (keyAscii == ',' || keyAscii == '-');
 }
 

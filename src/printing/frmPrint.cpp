@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "containers/modProcessProgress.h"
+#include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
@@ -12,6 +13,7 @@
 #include "imaging/modVisualFunctions.h"
 #include "language/CLanguage.h"
 #include "platform/printing/Printer.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "printing/PrintDialogRules.h"
 #include "printing/modPrint.h"
 #include "ui/DialogLayout.h"
@@ -21,12 +23,10 @@
 
 namespace {
 
-constexpr int kEnter = 13, kEscape = 27;
-constexpr int kAllPagesSlot = 319, kPairingSlot = 81;
-constexpr double kClientWidth = 9600, kClientHeight = 6060;
-constexpr int kNextIcon = 1, kPreviousIcon = 2;
+constexpr double kPrintClientWidth = 9600, kPrintClientHeight = 6060;
+constexpr int kNextPageIcon = 1, kPreviousPageIcon = 2;
 
-int Ticked(bool on) {
+int TickStateOf(bool on) {
   return on ? tk::vbChecked : tk::vbUnchecked;
 }
 
@@ -34,7 +34,7 @@ bool IsTicked(const tk::CheckBox& box) {
   return box.Value() == tk::vbChecked;
 }
 
-int32_t PageCount() {
+int32_t PrintablePageCount() {
   return modMainStart::FileList().ListCount();
 }
 
@@ -50,8 +50,8 @@ frmPrint::frmPrint() : Form("frmPrint") {
 }
 
 void frmPrint::PlaceControls() {
-  SetWidth(kClientWidth + FrameWidth());
-  SetHeight(kClientHeight + FrameHeight());
+  SetWidth(kPrintClientWidth + FrameWidth());
+  SetHeight(kPrintClientHeight + FrameHeight());
   lblImpresora.Move(120, 135, 1000, 255);
   cmbImpresoras.Move(1140, 90, 2940, 315);
   cmdConfigurar.Move(4200, 75, 1200, 345);
@@ -126,9 +126,9 @@ void frmPrint::SetDesignValues() {
   Imagen.SetTabStop(false);
   Imagen.SetVisible(false);
   cmdSig.SetStyle(tk::vbButtonGraphical);
-  cmdSig.SetPicture(LookPictures::DrawToolbarIcon(kNextIcon, false));
+  cmdSig.SetPicture(LookPictures::DrawToolbarIcon(kNextPageIcon, false));
   cmdAnt.SetStyle(tk::vbButtonGraphical);
-  cmdAnt.SetPicture(LookPictures::DrawToolbarIcon(kPreviousIcon, false));
+  cmdAnt.SetPicture(LookPictures::DrawToolbarIcon(kPreviousPageIcon, false));
   txtPagina.SetLocked(true);
   txtPagina.SetBackColor(tk::vbButtonFace);
 }
@@ -214,7 +214,7 @@ void frmPrint::LoadChoices() {
   cmbImpresoras.Clear();
   for (const std::string& name : platform::printing::CurrentPrinter().PrinterNames()) cmbImpresoras.AddItem(name);
   modPrint::PrintDialogState choices = ChoicesShown();
-  if (modPrint::RestorePrintSettings(choices, PageCount()))
+  if (modPrint::RestorePrintSettings(choices, PrintablePageCount()))
     ShowChoices(choices);
   else
     SetFirstUseChoices();
@@ -232,11 +232,11 @@ void frmPrint::SetFirstUseChoices() {
       }
     }
   }
-  SelectRangeOption(modMainStart::AppConfig.Slot(kAllPagesSlot) == "1" ? kAllPages : kOnScreen);
+  SelectRangeOption(modMainStart::AppConfig.Slot(cfg::kPrintAllPagesSlot) == "1" ? kAllPages : kOnScreen);
   txtZoom.SetText("100");
   OptionVertical.SetValue(true);
   txtDesde.SetText("1");
-  txtHasta.SetText(std::to_string(PageCount()));
+  txtHasta.SetText(std::to_string(PrintablePageCount()));
   txtNumeroCopias.SetText("1");
 }
 
@@ -265,14 +265,14 @@ void frmPrint::ShowChoices(const modPrint::PrintDialogState& choices) {
   if (!choices.printers.empty()) cmbImpresoras.SetListIndex(choices.printerIndex);
   if (choices.rangeMode >= kOnScreen && choices.rangeMode <= kTypedList) SelectRangeOption(choices.rangeMode);
   (choices.landscape ? OptionHorizontal : OptionVertical).SetValue(true);
-  chkCentrar.SetValue(Ticked(choices.centre));
+  chkCentrar.SetValue(TickStateOf(choices.centre));
   txtZoom.SetText(choices.zoom);
-  chkUseDouble.SetValue(Ticked(choices.useDouble));
+  chkUseDouble.SetValue(TickStateOf(choices.useDouble));
   txtDesde.SetText(choices.from);
   txtHasta.SetText(choices.to);
   txtNumeroCopias.SetText(choices.copies);
-  chkSoloImpares.SetValue(Ticked(choices.oddOnly));
-  chkSoloPares.SetValue(Ticked(choices.evenOnly));
+  chkSoloImpares.SetValue(TickStateOf(choices.oddOnly));
+  chkSoloPares.SetValue(TickStateOf(choices.evenOnly));
   txtInputPages.SetText(choices.pageList);
 }
 
@@ -281,11 +281,11 @@ void frmPrint::Form_Unload(int& /*Cancel*/) {
 }
 
 void frmPrint::Form_KeyDown(int& KeyCode, int Shift) {
-  if (KeyCode == kEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
+  if (KeyCode == tk::vk::kEnter && Shift == tk::vbCtrlMask) cmdAceptar_Click();
 }
 
 void frmPrint::Form_KeyPress(int& KeyAscii) {
-  if (KeyAscii == kEscape) cmdCancelar_Click();
+  if (KeyAscii == tk::vk::kEscape) cmdCancelar_Click();
 }
 
 tk::OptionButton& frmPrint::RangeOption(int16_t mode) {
@@ -317,7 +317,7 @@ void frmPrint::RangeOption_Click(int16_t mode) {
     txtInputPages.SetEnabled(mode == kTypedList);
   }
   // A typed list pairs its own entries.
-  modPrint::PrintPairingMode = mode == kTypedList ? "0" : modMainStart::AppConfig.Slot(kPairingSlot);
+  modPrint::PrintPairingMode = mode == kTypedList ? "0" : modMainStart::AppConfig.Slot(cfg::kPairingSlot);
   RefreshPrintPreview(false);
 }
 
@@ -352,7 +352,7 @@ void frmPrint::txtDesde_Validate(bool& /*Cancel*/) {
 void frmPrint::txtHasta_Validate(bool& /*Cancel*/) {
   {
     RefreshHold hold(*this);
-    txtHasta.SetText(modPrint::ValidTo(txtHasta.Text(), txtDesde.Text(), PageCount()));
+    txtHasta.SetText(modPrint::ValidTo(txtHasta.Text(), txtDesde.Text(), PrintablePageCount()));
   }
   RefreshPrintPreview(false);
 }
@@ -409,7 +409,7 @@ void frmPrint::SelectPrinterOfList() {
 }
 
 void frmPrint::StoreAllPagesChoice() {
-  modMainStart::AppConfig.ChangeSetting(kAllPagesSlot, Option2.Value() ? "1" : "0");
+  modMainStart::AppConfig.ChangeSetting(cfg::kPrintAllPagesSlot, Option2.Value() ? "1" : "0");
 }
 
 // Ctrl+Enter leaves the focus where it is, so the box there is checked first: the job gets only
@@ -449,7 +449,7 @@ void frmPrint::ShowPageNotValid() {
 bool frmPrint::StorePrintJob() {
   frmResources& resources = tk::FormOf<frmResources>();
   tk::ListBox* pages = &resources.ListFilesToLoad;
-  int32_t from = 1, to = PageCount();
+  int32_t from = 1, to = PrintablePageCount();
   bool filters = true;
   switch (m_iRangeMode) {
     case kOnScreen:

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr double kClientWidth = 6375, kClientHeight = 1935;
+constexpr double kProgressPrintClientWidth = 6375, kProgressPrintClientHeight = 1935;
 
 }  // namespace
 
@@ -23,8 +23,8 @@ frmProgressPrint::frmProgressPrint() : ProgressWindow("frmProgressPrint") {
 }
 
 void frmProgressPrint::PlaceControls() {
-  SetWidth(kClientWidth + FrameWidth());
-  SetHeight(kClientHeight + FrameHeight());
+  SetWidth(kProgressPrintClientWidth + FrameWidth());
+  SetHeight(kProgressPrintClientHeight + FrameHeight());
   lblProgress.Move(120, 120, 6135, 495);  // two lines: a pair's two names
   PlaceBar(120, 780, 6135, 375);
   cmdCancelar.Move(2617, 1395, 1140, 375);

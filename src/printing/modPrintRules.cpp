@@ -5,7 +5,7 @@
 namespace modPrint {
 namespace {
 
-constexpr int32_t kWholeSize = 100;
+constexpr int32_t kWholePercent = 100;
 
 // w x h fitted into W x H with its aspect kept, touching two opposite sides.
 void FitInto(double W, double H, double& w, double& h) {
@@ -48,11 +48,11 @@ std::vector<PrintStep> PlanPrintJob(int32_t from, int32_t to, bool evenOnly, boo
 
 Placement PlacePicture(double pw, double ph, double W, double H, bool centre, int32_t zoom) {
   if (pw <= 0 || ph <= 0 || W <= 0 || H <= 0) return {};
-  if (zoom < 1) zoom = kWholeSize;  // an unchecked "0" in the dialog
+  if (zoom < 1) zoom = kWholePercent;  // an unchecked "0" in the dialog
   double w = pw, h = ph;
   if (!(ph < H && pw < W)) FitInto(W, H, w, h);
-  w = w * zoom / kWholeSize;
-  h = h * zoom / kWholeSize;
+  w = w * zoom / kWholePercent;
+  h = h * zoom / kWholePercent;
   if (h > H || w > W) FitInto(W, H, w, h);
   Placement placed{0, 0, w, h};
   if (centre) {

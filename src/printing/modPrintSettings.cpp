@@ -2,12 +2,12 @@
 
 #include <charconv>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 
 namespace modPrint {
 namespace {
 
-constexpr int kPairingSlot = 81;
 constexpr int16_t kTypedList = 4;
 
 // The text's whole number, blanks around it allowed.
@@ -55,7 +55,7 @@ void SavePrintSettings(const PrintDialogState& dialog) {
   PrintSavedCopies = dialog.copies;
   PrintSavedOddOnly = dialog.oddOnly;
   PrintSavedEvenOnly = dialog.evenOnly;
-  PrintPairingMode = PrintSavedRangeMode == kTypedList ? "0" : modMainStart::AppConfig.Slot(kPairingSlot);
+  PrintPairingMode = PrintSavedRangeMode == kTypedList ? "0" : modMainStart::AppConfig.Slot(cfg::kPairingSlot);
   PrintSavedPageList = dialog.pageList;
 }
 

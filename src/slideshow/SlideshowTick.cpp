@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/TimerControl.h"
 #include "slideshow/SimulateMouseMove.h"
@@ -12,7 +13,6 @@
 namespace slideshow {
 namespace {
 
-constexpr int kLineModeSlot = 210;
 constexpr double kDefaultPageSeconds = 2;
 
 // A command that fails still lets the slideshow go on.
@@ -45,7 +45,7 @@ void TimerAutoShow_Timer(tk::TimerControl& timer) {
   SimulateMouseMove::SendNullMouseMove();
   int32_t& ticks = modMainStart::AutoShowTicks;
   if (ElapsedSeconds(timer.Interval(), ticks) >= PageShowTime(modMainStart::CurrentPage[0])) {
-    if (modMainStart::AppConfig.Slot(kLineModeSlot) == "1") {
+    if (modMainStart::AppConfig.Slot(cfg::kSlideshowByLineSlot) == "1") {
       RunQuietly([&hooks] { hooks.SaltoDeLinea(); });
     } else {
       RunQuietly([&hooks] { hooks.MenuSiguiente_Click(); });

@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "slideshow/NumberBox.h"
 #include "slideshow/SlideshowTick.h"
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
-#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
@@ -21,7 +22,6 @@ constexpr double kButtonFontSize = 12;
 constexpr double kShortest = 0.5, kLongest = 999;
 // "+" stops here: 999 can only be typed.
 constexpr double kLastStepUp = 998;
-constexpr int kSlideshowIntervalSlot = 8;
 
 void SetFontSize(tk::Control& control, double size) {
   tk::FontSpec font = control.Font();
@@ -148,7 +148,7 @@ void frmAutoTime::cmdAceptar_Click() {
   modMainStart::PageShowTimes.assign(static_cast<size_t>(pages) + 1, seconds);
   modMainStart::PageShowTimes[0] = 0;
   modMainStart::PresentationFlags[0] = true;
-  modMainStart::AppConfig.ChangeSetting(kSlideshowIntervalSlot, slideshow::FileNumberText(seconds));
+  modMainStart::AppConfig.ChangeSetting(cfg::kSlideshowIntervalSlot, slideshow::FileNumberText(seconds));
   tk::Unload(*this);
 }
 

@@ -12,18 +12,17 @@
 
 namespace {
 
-constexpr int kCharEnter = 13, kCharSpace = 32;
 constexpr int kBossKeyRow = 38;
 
 std::optional<slideshow::ArrowKey> ArrowOf(int keyCode) {
   switch (keyCode) {
-    case mainwindow::kVkLeft:
+    case tk::vk::kLeft:
       return slideshow::ArrowKey::Left;
-    case mainwindow::kVkUp:
+    case tk::vk::kUp:
       return slideshow::ArrowKey::Up;
-    case mainwindow::kVkRight:
+    case tk::vk::kRight:
       return slideshow::ArrowKey::Right;
-    case mainwindow::kVkDown:
+    case tk::vk::kDown:
       return slideshow::ArrowKey::Down;
     default:
       return std::nullopt;
@@ -97,9 +96,9 @@ bool frmPreview::RunPageShortcut(int key, int shift) {
 // Space opens the page menu at the selected page's cell; with that page on another screen there
 // is no cell to open it at.
 void frmPreview::Form_KeyPress(int& KeyAscii) {
-  if (KeyAscii == kCharEnter && modMainStart::PresentationMode && m_iFocusedTimeBox != -1) {
+  if (KeyAscii == tk::vk::kEnter && modMainStart::PresentationMode && m_iFocusedTimeBox != -1) {
     KeyAscii = 0;
-  } else if (KeyAscii == kCharSpace && !modMainStart::PresentationMode) {
+  } else if (KeyAscii == tk::vk::kSpace && !modMainStart::PresentationMode) {
     KeyAscii = 0;
     mainwindow::RunSkipping([this] {
       const int k = m_iSelectedPage - (slideshow::kPreviewCells * m_iScreen + 1);

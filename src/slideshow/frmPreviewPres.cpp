@@ -21,12 +21,12 @@
 namespace {
 
 constexpr int kTickMs = 100;
-constexpr double kClientWidth = 2490, kClientHeight = 3450;
-constexpr int kTypedLength = 7;
+constexpr double kPreviewPresClientWidth = 2490, kPreviewPresClientHeight = 3450;
+constexpr int kTypedTimeLength = 7;
 constexpr uint32_t kOwnTimeColour = 0xFF0000;  // blue, 0x00BBGGRR
 constexpr uint32_t kDefaultTimeColour = 0;
 
-int32_t PageCount() {
+int32_t ListedPageCount() {
   return modMainStart::FileList().ListCount();
 }
 
@@ -40,8 +40,8 @@ frmPreviewPres::frmPreviewPres() : Form("frmPreviewPres") {
   ui::SetFixedDialogStyle(*this);
   // The designed outer size left no room for the close button under our frames: the client area
   // is sized to hold every control.
-  SetWidth(kClientWidth + FrameWidth());
-  SetHeight(kClientHeight + FrameHeight());
+  SetWidth(kPreviewPresClientWidth + FrameWidth());
+  SetHeight(kPreviewPresClientHeight + FrameHeight());
   PictureContainer.Move(120, 60, 2240, 2295);
   PictureContainer.SetBorderStyle(0);
   Picture1.SetScaleMode(tk::vbPixels);
@@ -87,7 +87,7 @@ void frmPreviewPres::Form_Load() {
   txtTime.SetLocked(!Editing());
   txtTime.SetTabStop(Editing());
   Uploadlanguage();
-  m_sPageFormat = slideshow::PageNumberFormat(PageCount());
+  m_sPageFormat = slideshow::PageNumberFormat(ListedPageCount());
   PlaceArrowButtons();
   SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
   for (int s = 0; s < slideshow::kPlayerSlots; ++s) {
@@ -116,7 +116,7 @@ void frmPreviewPres::PlaceArrowButtons() {
 
 void frmPreviewPres::ShowPlayerPage(int32_t n) {
   Timer1.SetEnabled(false);
-  const int32_t count = PageCount();
+  const int32_t count = ListedPageCount();
   const slideshow::PlayerButtons buttons =
       slideshow::PlayerButtonStates(m_iPlayerPage, count, Editing(), modMainStart::PresentationLoop);
   cmdSig.SetEnabled(buttons.next);
@@ -139,7 +139,7 @@ void frmPreviewPres::ShowPlayerPage(int32_t n) {
 int frmPreviewPres::GetPlayerSourceSlot(int32_t n, int32_t shown) {
   slideshow::PlayerSlotPages pages{};
   for (int s = 0; s < slideshow::kPlayerSlots; ++s) pages[s] = TagPage(pctSource[s]);
-  const int32_t count = PageCount();
+  const int32_t count = ListedPageCount();
   const int s = slideshow::ChoosePlayerSlot(pages, n, shown, count);
   if (s == -1 || pages[s] == n) return s;
   modMainStart::IFileList& list = modMainStart::FileList();
@@ -193,12 +193,12 @@ void frmPreviewPres::Timer1_Timer() {
 }
 
 void frmPreviewPres::cmdAnt_Click() {
-  m_iPlayerPage = m_iPlayerPage == 1 ? PageCount() : m_iPlayerPage - 1;
+  m_iPlayerPage = m_iPlayerPage == 1 ? ListedPageCount() : m_iPlayerPage - 1;
   ShowPlayerPage(m_iPlayerPage);
 }
 
 void frmPreviewPres::cmdSig_Click() {
-  m_iPlayerPage = m_iPlayerPage + 1 > PageCount() ? 1 : m_iPlayerPage + 1;
+  m_iPlayerPage = m_iPlayerPage + 1 > ListedPageCount() ? 1 : m_iPlayerPage + 1;
   ShowPlayerPage(m_iPlayerPage);
 }
 
@@ -237,7 +237,7 @@ void frmPreviewPres::txtTime_KeyPress(int& KeyAscii) {
     KeyAscii = 0;
     return;
   }
-  slideshow::FilterNumberBoxKey(txtTime, kTypedLength, KeyAscii);
+  slideshow::FilterNumberBoxKey(txtTime, kTypedTimeLength, KeyAscii);
 }
 
 void frmPreviewPres::txtTime_KeyUp() {

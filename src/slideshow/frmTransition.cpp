@@ -3,14 +3,17 @@
 #include <optional>
 #include <vector>
 
+#include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
+#include "language/LanguageTables.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/frmMain.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
 #include "ui/LookPictures.h"
 #include "ui/PreviewDialogTexts.h"
@@ -18,27 +21,18 @@
 #include "ui/modToFlat.h"
 #include "ui/modTransparency.h"
 #include "viewer/modViewerWaits.h"
-#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr int kEffectSlot = 105;
-constexpr int kDirectionSlot = 106;
-constexpr int kSpeedSlot = 107;
-constexpr int kSpanish = 1;
 constexpr int kPreviewOpacity = 200;
-constexpr int kOpaque = 255;
+constexpr int kFullyOpaque = 255;
 constexpr int32_t kFadeSpeed = 9;
 constexpr float kFadeDelay = 0.03f;
 constexpr float kDemoPause = 1.0f;
 constexpr int kSlowest = 1, kFastest = 10;
 constexpr int kNextIcon = 1, kPreviousIcon = 2;
 // The client area the window was drawn with, in 96-dpi pixels.
-constexpr int kClientWidth = 330, kClientHeight = 208;
-
-std::string& Slot(int slot) {
-  return modMainStart::AppConfig.Slot(slot);
-}
+constexpr int kTransitionClientWidth = 330, kTransitionClientHeight = 208;
 
 int WholeOr(const std::string& text, int fallback) {
   return modMainStart::WholeNumberOf(text).value_or(fallback);
@@ -93,8 +87,8 @@ frmTransition::frmTransition() : Form("frmTransition") {
 }
 
 void frmTransition::PlaceControls() {
-  SetWidth(kClientWidth * ui::kDesignPixel + FrameWidth());
-  SetHeight(kClientHeight * ui::kDesignPixel + FrameHeight());
+  SetWidth(kTransitionClientWidth * ui::kDesignPixel + FrameWidth());
+  SetHeight(kTransitionClientHeight * ui::kDesignPixel + FrameHeight());
   ui::PlaceInPixels(Frame1, 8, 6, 314, 104);
   for (int i = 0; i < 3; ++i) ui::PlaceInPixels(Label1[i], 10, 22 + i * 28, 84, 16);
   ui::PlaceInPixels(Combo1, 98, 18, 206, 22);
@@ -133,7 +127,7 @@ void frmTransition::Uploadlanguage() {
   cmdDemoAll.SetCaption(AppLanguage.GetString("FRMTRANSITION_PREVIEWALL"));
   cmdAceptar.SetCaption(AppLanguage.GetString("OK"));
   cmdCancelar.SetCaption(AppLanguage.GetString("CANCEL"));
-  const bool spanish = AppLanguage.GetLanguageSelected() == kSpanish;
+  const bool spanish = AppLanguage.GetLanguageSelected() == language::kSpanish;
   std::vector<std::string> effects;
   for (const slideshow::TransitionEntry& entry : slideshow::TransitionEntries())
     effects.push_back(EntryText(entry, spanish));
@@ -150,9 +144,9 @@ void frmTransition::Form_Load() {
   modMainStart::SettingsDialogOpen = true;
   modToFlat::ToFlat(Controls(), 1, hWnd());
   Uploadlanguage();
-  m_sSavedEffect = Slot(kEffectSlot);
-  m_sSavedDirection = Slot(kDirectionSlot);
-  m_sSavedSpeed = Slot(kSpeedSlot);
+  m_sSavedEffect = modMainStart::Setting(cfg::kTransitionSlot);
+  m_sSavedDirection = modMainStart::Setting(cfg::kTransitionDirectionSlot);
+  m_sSavedSpeed = modMainStart::Setting(cfg::kTransitionSpeedSlot);
   m_iSavedPage = modMainStart::CurrentPage[0];
   SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
   Combo1.SetListIndex(slideshow::TransitionPositionOfCode(WholeOr(m_sSavedEffect, 0)));
@@ -192,8 +186,9 @@ void frmTransition::Form_KeyPress(int& KeyAscii) {
 }
 
 bool frmTransition::SettingsAsSaved() const {
-  return Slot(kEffectSlot) == m_sSavedEffect && Slot(kDirectionSlot) == m_sSavedDirection &&
-         Slot(kSpeedSlot) == m_sSavedSpeed;
+  return modMainStart::Setting(cfg::kTransitionSlot) == m_sSavedEffect &&
+         modMainStart::Setting(cfg::kTransitionDirectionSlot) == m_sSavedDirection &&
+         modMainStart::Setting(cfg::kTransitionSpeedSlot) == m_sSavedSpeed;
 }
 
 void frmTransition::ApplyGreying() {
@@ -201,8 +196,8 @@ void frmTransition::ApplyGreying() {
 }
 
 std::string frmTransition::StoreTransitionChoice() {
-  Slot(kDirectionSlot) = std::to_string(Combo2.ListIndex() == 1 ? 1 : 0);
-  Slot(kSpeedSlot) = std::to_string(HScroll1.Value());
+  modMainStart::Setting(cfg::kTransitionDirectionSlot) = std::to_string(Combo2.ListIndex() == 1 ? 1 : 0);
+  modMainStart::Setting(cfg::kTransitionSpeedSlot) = std::to_string(HScroll1.Value());
   return std::to_string(slideshow::TransitionCodeOfPosition(Combo1.ListIndex()));
 }
 
@@ -224,7 +219,7 @@ void frmTransition::Apply(bool forward) {
     modTransparency::SetWindowTransparency(hWnd(), kPreviewOpacity);
   else
     modTransparency::FadeWindow(hWnd(), kFadeSpeed, kFadeDelay, true);
-  Slot(kEffectSlot) = code;
+  modMainStart::Setting(cfg::kTransitionSlot) = code;
   for (tk::CommandButton* button : {&cmdCancelar, &cmdApplyPrev, &cmdApplyNext, &cmdAceptar, &cmdDemoAll})
     button->SetEnabled(false);
   if (frmMain* main = mainwindow::LoadedMainWindow()) {
@@ -239,7 +234,7 @@ void frmTransition::Apply(bool forward) {
   cmdCancelar.SetEnabled(true);
   cmdAceptar.SetEnabled(true);
   if (previewing)
-    modTransparency::SetWindowTransparency(hWnd(), kOpaque);
+    modTransparency::SetWindowTransparency(hWnd(), kFullyOpaque);
   else
     modTransparency::FadeWindow(hWnd(), kFadeSpeed, kFadeDelay, false);
 }
@@ -326,7 +321,7 @@ void frmTransition::cmdDemoAll_Click() {
 
 void frmTransition::cmdAceptar_Click() {
   if (m_bBusy) return;
-  Slot(kEffectSlot) = StoreTransitionChoice();
+  modMainStart::Setting(cfg::kTransitionSlot) = StoreTransitionChoice();
   ReturnAndClose();
 }
 
@@ -341,9 +336,9 @@ void frmTransition::cmdCancelar_Click() {
 }
 
 void frmTransition::PutSavedBack() {
-  Slot(kEffectSlot) = m_sSavedEffect;
-  Slot(kDirectionSlot) = m_sSavedDirection;
-  Slot(kSpeedSlot) = m_sSavedSpeed;
+  modMainStart::Setting(cfg::kTransitionSlot) = m_sSavedEffect;
+  modMainStart::Setting(cfg::kTransitionDirectionSlot) = m_sSavedDirection;
+  modMainStart::Setting(cfg::kTransitionSpeedSlot) = m_sSavedSpeed;
 }
 
 void frmTransition::ReturnAndClose() {
@@ -351,7 +346,7 @@ void frmTransition::ReturnAndClose() {
     button->SetEnabled(false);
   if (modMainStart::CurrentPage[0] != m_iSavedPage)
     mainwindow::RunSkipping([this] { mainwindow::ShowPage(m_iSavedPage, {}); });
-  for (const int slot : {kEffectSlot, kDirectionSlot, kSpeedSlot})
-    modMainStart::AppConfig.ChangeSetting(slot, Slot(slot));
+  for (const int slot : {cfg::kTransitionSlot, cfg::kTransitionDirectionSlot, cfg::kTransitionSpeedSlot})
+    modMainStart::AppConfig.ChangeSetting(slot, modMainStart::Setting(slot));
   tk::Unload(*this);
 }

@@ -1,5 +1,6 @@
 #include "ui/CoolMenu.h"
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "platform/gdi/Blit.h"
@@ -143,18 +144,18 @@ uint32_t CoolMenu::GetSysColor2(int32_t nIndex) const {
   if (m_iType == 6) {
     switch (nIndex) {
       case 4:
-        return ConfigColour(221, true);
+        return ConfigColour(cfg::kCustomMenuColourSlot, true);
       case 7:
       case 14:
-        return ConfigColour(223, true);
+        return ConfigColour(cfg::kCustomTextColourSlot, true);
       case 13:
         return static_cast<uint32_t>(modMainStart::CustomMenuColours[1]);
       case 17:
         return static_cast<uint32_t>(modMainStart::CustomMenuColours[0]);
       case 40:
-        return ConfigColour(22, false);
+        return ConfigColour(cfg::kBackColourSlot, false);
       case 41:
-        return ConfigColour(222, true);
+        return ConfigColour(cfg::kCustomControlColourSlot, true);
       default:
         return 0;
     }

@@ -3,32 +3,31 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "ui/CoolMenu.h"
 #include "ui/DialogLayout.h"
 #include "ui/ScreenStyleHooks.h"
 #include "ui/frmResources.h"
 #include "ui/modColourHelpers.h"
 #include "ui/modToFlat.h"
-#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
-constexpr double kDesignWidth = 9015, kShownWidth = 4110;
+constexpr double kStyleDesignWidth = 9015, kShownWidth = 4110;
 constexpr int kStyleCount = 7, kCustomStyle = 6, kDefaultStyle = 0;
 constexpr int kFontButton = 4, kBackColourButton = 2;
-constexpr int kSettings[] = {22, 99, 221, 222, 223, 224, 232};
+constexpr int kSettings[] = {cfg::kBackColourSlot,          cfg::kScreenStyleSlot,      cfg::kCustomMenuColourSlot,
+                             cfg::kCustomControlColourSlot, cfg::kCustomTextColourSlot, cfg::kCustomFontSlot,
+                             cfg::kAutoBackColourSlot};
 constexpr const char* kSampleText = "abcdefghijklmnopqrstuvwyz\r\nABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-std::string& Setting(int slot) {
-  return modMainStart::AppConfig.Slot(slot);
-}
-
 uint32_t SettingColour(int slot) {
-  return static_cast<uint32_t>(modMainStart::WholeNumberOf(Setting(slot)).value_or(0));
+  return static_cast<uint32_t>(modMainStart::WholeNumberOf(modMainStart::Setting(slot)).value_or(0));
 }
 
 std::string ColourText(uint32_t colour) {
@@ -36,7 +35,7 @@ std::string ColourText(uint32_t colour) {
 }
 
 int16_t CurrentStyle() {
-  return modMainStart::Integer16Of(Setting(99)).value_or(0);
+  return modMainStart::Integer16Of(modMainStart::Setting(cfg::kScreenStyleSlot)).value_or(0);
 }
 
 uint32_t StyleColour(int index) {
@@ -75,7 +74,7 @@ frmMainScreenStyle::frmMainScreenStyle() : Form("frmMainScreenStyle") {
 }
 
 void frmMainScreenStyle::PlaceControls() {
-  SetWidth(kDesignWidth);
+  SetWidth(kStyleDesignWidth);
   SetHeight(284 * ui::kDesignPixel + FrameHeight());
   ui::PlaceInPixels(Combo1, 8, 8, 216, 21);
   ui::PlaceInPixels(Image1, 236, 10, 16, 16);
@@ -117,8 +116,8 @@ std::string frmMainScreenStyle::FontCaption(const std::string& name) {
 
 void frmMainScreenStyle::Form_Load() {
   m_bLoaded = false;
-  m_lCustomBackColour = SettingColour(22);
-  m_lDefaultBackColour = Setting(99) == "0" ? SettingColour(22) : 0;
+  m_lCustomBackColour = SettingColour(cfg::kBackColourSlot);
+  m_lDefaultBackColour = modMainStart::Setting(cfg::kScreenStyleSlot) == "0" ? SettingColour(cfg::kBackColourSlot) : 0;
   modToFlat::ToFlat(Controls(), 1, hWnd());
   Uploadlanguage();
   SetWidth(kShownWidth);
@@ -130,21 +129,21 @@ void frmMainScreenStyle::Form_Load() {
   for (int i = 0; i < 5; ++i) Label1[i].SetCaption(AppLanguage.GetString("FRMMAIN_CUSTOMCOLOUR" + std::to_string(i)));
   Label2.SetCaption(AppLanguage.GetString("FRMMAIN_CUSTOMCOLOUR2") + " " + AppLanguage.GetString("FRM1_MENU_LUPAZ1"));
 
-  m_sOldBackColour = Setting(22);
-  m_sOldAutoColour = Setting(232);
-  m_sOldStyle = Setting(99);
-  m_sOldMenuColour = Setting(221);
-  m_sOldControlColour = Setting(222);
-  m_sOldTextColour = Setting(223);
-  m_sOldFont = Setting(224);
+  m_sOldBackColour = modMainStart::Setting(cfg::kBackColourSlot);
+  m_sOldAutoColour = modMainStart::Setting(cfg::kAutoBackColourSlot);
+  m_sOldStyle = modMainStart::Setting(cfg::kScreenStyleSlot);
+  m_sOldMenuColour = modMainStart::Setting(cfg::kCustomMenuColourSlot);
+  m_sOldControlColour = modMainStart::Setting(cfg::kCustomControlColourSlot);
+  m_sOldTextColour = modMainStart::Setting(cfg::kCustomTextColourSlot);
+  m_sOldFont = modMainStart::Setting(cfg::kCustomFontSlot);
 
-  chkColorAuto.SetValue(Setting(232) != "0" ? tk::vbChecked : tk::vbUnchecked);
+  chkColorAuto.SetValue(modMainStart::Setting(cfg::kAutoBackColourSlot) != "0" ? tk::vbChecked : tk::vbUnchecked);
   const bool manual = chkColorAuto.Value() == tk::vbUnchecked;
   Command1[kBackColourButton].SetEnabled(manual);
   Label1[kBackColourButton].SetEnabled(manual);
 
   // The first choice runs Combo1_Click once, also where the entry is already the chosen one.
-  const std::optional<int16_t> style = modMainStart::Integer16Of(Setting(99));
+  const std::optional<int16_t> style = modMainStart::Integer16Of(modMainStart::Setting(cfg::kScreenStyleSlot));
   if (!style || *style < 0 || *style >= kStyleCount) return;
   if (Combo1.ListIndex() == *style)
     Combo1_Click();
@@ -155,9 +154,9 @@ void frmMainScreenStyle::Form_Load() {
 void frmMainScreenStyle::Combo1_Click() {
   const int s = Combo1.ListIndex();
   if (s < 0) return;
-  Setting(99) = std::to_string(s);
-  if (s == kCustomStyle) Setting(22) = ColourText(m_lCustomBackColour);
-  if (s == kDefaultStyle) Setting(22) = ColourText(m_lDefaultBackColour);
+  modMainStart::Setting(cfg::kScreenStyleSlot) = std::to_string(s);
+  if (s == kCustomStyle) modMainStart::Setting(cfg::kBackColourSlot) = ColourText(m_lCustomBackColour);
+  if (s == kDefaultStyle) modMainStart::Setting(cfg::kBackColourSlot) = ColourText(m_lDefaultBackColour);
   if (m_bLoaded) ui::CurrentScreenStyleHooks().UpdateCustomizedConf(static_cast<int16_t>(s), true);
   ShowStyleSwatches(s);
   EnableForStyle(s);
@@ -173,14 +172,14 @@ void frmMainScreenStyle::ShowStyleSwatches(int style) {
     Image1.SetPicture(style == kCustomStyle || icon == nullptr ? nullptr : icon->Picture());
     Command1[0].SetBackColor(StyleColour(4));
     Command1[1].SetBackColor(StyleColour(41));
-    Command1[kBackColourButton].SetBackColor(m_bLoaded ? StyleColour(40) : SettingColour(22));
+    Command1[kBackColourButton].SetBackColor(m_bLoaded ? StyleColour(40) : SettingColour(cfg::kBackColourSlot));
     Command1[3].SetBackColor(StyleColour(7));
     if (tk::Label* label = resources.GetLblFont(style)) font = label->Font();
   } else {
     Image1.SetPicture(nullptr);
     Command1[0].SetBackColor(tk::vbMenuBar);
     Command1[1].SetBackColor(tk::vbButtonFace);
-    Command1[kBackColourButton].SetBackColor(SettingColour(22));
+    Command1[kBackColourButton].SetBackColor(SettingColour(cfg::kBackColourSlot));
     Command1[3].SetBackColor(tk::vbWindowText);
     font = resources.lblFont.Font();
   }
@@ -210,18 +209,18 @@ void frmMainScreenStyle::Command1_Click(int Index) {
   const uint32_t c = static_cast<uint32_t>(picked);
   switch (Index) {
     case 0:
-      Setting(221) = ColourText(c);
+      modMainStart::Setting(cfg::kCustomMenuColourSlot) = ColourText(c);
       break;
     case 1:
-      Setting(222) = ColourText(c);
+      modMainStart::Setting(cfg::kCustomControlColourSlot) = ColourText(c);
       break;
     case 3:
-      Setting(223) = ColourText(c);
+      modMainStart::Setting(cfg::kCustomTextColourSlot) = ColourText(c);
       break;
     case kBackColourButton:
-      Setting(22) = ColourText(c);
-      if (Setting(99) == "6") m_lCustomBackColour = c;
-      if (Setting(99) == "0") m_lDefaultBackColour = c;
+      modMainStart::Setting(cfg::kBackColourSlot) = ColourText(c);
+      if (modMainStart::Setting(cfg::kScreenStyleSlot) == "6") m_lCustomBackColour = c;
+      if (modMainStart::Setting(cfg::kScreenStyleSlot) == "0") m_lDefaultBackColour = c;
       break;
     default:
       return;
@@ -232,8 +231,8 @@ void frmMainScreenStyle::Command1_Click(int Index) {
 
 void frmMainScreenStyle::chkColorAuto_Click() {
   const bool manual = chkColorAuto.Value() == tk::vbUnchecked;
-  Setting(232) = manual ? "0" : "1";
-  if (manual) Setting(22) = ColourText(Command1[kBackColourButton].BackColor());
+  modMainStart::Setting(cfg::kAutoBackColourSlot) = manual ? "0" : "1";
+  if (manual) modMainStart::Setting(cfg::kBackColourSlot) = ColourText(Command1[kBackColourButton].BackColor());
   ui::CurrentScreenStyleHooks().UpdateCustomizedConf(CurrentStyle(), false);
   Command1[kBackColourButton].SetEnabled(manual);
   Label1[kBackColourButton].SetEnabled(manual);
@@ -290,17 +289,17 @@ void frmMainScreenStyle::cmdAceptar_Click() {
     CloseFontPicker();
     const int index = ListFont.ListIndex();
     if (index >= 0) {
-      Setting(224) = ListFont.List(index);
+      modMainStart::Setting(cfg::kCustomFontSlot) = ListFont.List(index);
       tk::FontSpec font = Command1[kFontButton].Font();
-      font.Name = Setting(224);
+      font.Name = modMainStart::Setting(cfg::kCustomFontSlot);
       Command1[kFontButton].SetFont(font);
       Command1[kFontButton].SetCaption(FontCaption(font.Name));
     }
     ui::CurrentScreenStyleHooks().UpdateCustomizedConf(CurrentStyle(), false);
     return;
   }
-  ui::CurrentScreenStyleHooks().SetAutomaticBackColourChecked(Setting(232) == "1");
-  for (int slot : kSettings) modMainStart::AppConfig.ChangeSetting(slot, Setting(slot));
+  ui::CurrentScreenStyleHooks().SetAutomaticBackColourChecked(modMainStart::Setting(cfg::kAutoBackColourSlot) == "1");
+  for (int slot : kSettings) modMainStart::AppConfig.ChangeSetting(slot, modMainStart::Setting(slot));
   tk::Unload(*this);
 }
 

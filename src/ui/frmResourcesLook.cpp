@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "platform/surface/Colors.h"
 #include "platform/toolkit/Screen.h"
@@ -15,9 +16,6 @@
 #include "ui/modGetMaxTitleForm.h"
 
 namespace {
-
-constexpr int kStandardFontsSlot = 211;  // "1": the standard font instead of the desktop's
-constexpr int kCustomFontSlot = 224;     // the custom menu style's font name
 
 // Two lines of this must fit the box below in the common control font.
 constexpr const char* kFontSample = "AaBbCcDdEeFfGgLlMmNnPpRrSsTtOoUuZzVv";
@@ -120,7 +118,7 @@ tk::Image& frmResources::ToolbarIcon(int k, bool darkSet) {
 // message font at the largest of 10, 9 and 8 pt at which the sample fits its box, or both the
 // standard font when the user asked for it. A desktop that tells nothing leaves them as they are.
 void frmResources::LoadCommonFonts() {
-  if (modMainStart::AppConfig.Slot(kStandardFontsSlot) == "1") {
+  if (modMainStart::AppConfig.Slot(cfg::kOwnFontsSlot) == "1") {
     SetFont(lblOrigFont.Font());
     lblFont.SetFont(lblOrigFont.Font());
     return;
@@ -200,7 +198,7 @@ tk::Label* frmResources::GetLblFont(int iType) {
       return &lblSky;
     case 6: {
       // A name the system does not know keeps the label's previous font.
-      const std::string& name = modMainStart::AppConfig.Slot(kCustomFontSlot);
+      const std::string& name = modMainStart::AppConfig.Slot(cfg::kCustomFontSlot);
       if (tk::Screen::FontInstalled(name)) {
         tk::FontSpec font = lblCustom.Font();
         font.Name = name;

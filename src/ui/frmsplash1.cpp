@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modPUC.h"
@@ -23,7 +24,6 @@ constexpr int kHoldMs = 45;  // holding
 constexpr int kFadedIn = 15, kShowMain = 20, kHoldEnd = 35, kFadeOutFrom = 36, kFadeOutBase = 40;
 constexpr int kHandOver = 61;
 constexpr int kOpaque = 255;
-constexpr int kComicManagerSlot = 214;
 
 // Each step of the sequence ignores its failure, so a system that cannot do one still gets the
 // main window in the end.
@@ -153,7 +153,7 @@ void frmsplash1::HandOver() {
     Try([&] { closing.ShowNewVersionReminder(); });
     Try([&] { closing.AfterStartStep2(); });
     Try([&] {
-      if (modMainStart::AppConfig.Slot(kComicManagerSlot) == "1" && modMainStart::OpenMode == -1)
+      if (modMainStart::AppConfig.Slot(cfg::kManagerAtStartSlot) == "1" && modMainStart::OpenMode == -1)
         closing.menuSearch_Click();
     });
   });

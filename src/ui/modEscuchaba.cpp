@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/LookHooks.h"
@@ -12,7 +13,6 @@
 namespace modEscuchaba {
 namespace {
 
-constexpr int kSameInstanceSlot = 292;  // "1": comics open in the running instance
 constexpr int kDropNone = 0, kDropManual = 1;
 
 struct GuardState {
@@ -76,7 +76,7 @@ void ResumeAfterModalDialog() {
   }
   if (ui::MainWindowControls* window = ui::MainWindow()) {
     const int16_t mode = modMainStart::OpenMode;
-    const bool sameInstance = modMainStart::AppConfig.Slot(kSameInstanceSlot) == "1";
+    const bool sameInstance = modMainStart::AppConfig.Slot(cfg::kSameInstanceSlot) == "1";
     if (state.receiverWasRegistered && (sameInstance || mode == -1 || mode == 1))
       hooks.StoreActiveWindowHandleIfNone(window->MainForm().hWnd());
     SetDropMode(*window, kDropManual);
@@ -86,7 +86,7 @@ void ResumeAfterModalDialog() {
 
 void StopListeningIfSeparateInstances() {
   ui::MainWindowControls* window = ui::MainWindow();
-  if (window == nullptr || modMainStart::AppConfig.Slot(kSameInstanceSlot) != "0") return;
+  if (window == nullptr || modMainStart::AppConfig.Slot(cfg::kSameInstanceSlot) != "0") return;
   ui::CurrentLookHooks().ClearActiveWindowHandle(window->MainForm().hWnd());
 }
 

@@ -18,7 +18,7 @@ constexpr double kRotationStepFactor = 1.5;
 constexpr double kUnrollStepDivisor = 1.7;
 
 // Halves to even; beyond the 32-bit range (a screen measured as nothing) the range's ends, NaN 0.
-int32_t Rounded(double value) {
+int32_t ClampedRounded(double value) {
   const double r = modMainStart::RoundHalfToEven(value);
   if (std::isnan(r)) return 0;
   return static_cast<int32_t>(std::clamp(r, -2147483648.0, 2147483647.0));
@@ -58,10 +58,10 @@ bool StepFollowsRegion(int mode) {
 // A picture's rectangle on the surface, cut at the surface's right and bottom edges.
 TransitionRect OnSurface(const TwipsRect& r, const TransitionScreen& s) {
   TransitionRect out;
-  out.left = r.left < 0 ? 0 : Rounded(r.left / s.twipsPerPixelX);
-  out.right = Rounded(std::min(r.left + r.width, s.surfaceWidth) / s.twipsPerPixelX);
-  out.top = r.top < 0 ? 0 : Rounded(r.top / s.twipsPerPixelY);
-  out.bottom = Rounded(std::min(r.top + r.height, s.surfaceHeight) / s.twipsPerPixelY);
+  out.left = r.left < 0 ? 0 : ClampedRounded(r.left / s.twipsPerPixelX);
+  out.right = ClampedRounded(std::min(r.left + r.width, s.surfaceWidth) / s.twipsPerPixelX);
+  out.top = r.top < 0 ? 0 : ClampedRounded(r.top / s.twipsPerPixelY);
+  out.bottom = ClampedRounded(std::min(r.top + r.height, s.surfaceHeight) / s.twipsPerPixelY);
   return out;
 }
 
@@ -79,8 +79,8 @@ TransitionArea AreaOf(int mode, const TransitionRequest& request, const TwipsRec
                    std::min(area.old.top, area.arriving.top), std::max(area.old.bottom, area.arriving.bottom) + 1};
     return area;
   }
-  const TransitionRect whole{0, Rounded(screen.surfaceWidth / screen.twipsPerPixelX), 0,
-                             Rounded(screen.surfaceHeight / screen.twipsPerPixelY)};
+  const TransitionRect whole{0, ClampedRounded(screen.surfaceWidth / screen.twipsPerPixelX), 0,
+                             ClampedRounded(screen.surfaceHeight / screen.twipsPerPixelY)};
   return {whole, whole, whole};
 }
 
@@ -89,16 +89,18 @@ TransitionArea AreaOf(int mode, const TransitionRequest& request, const TwipsRec
 int32_t StepOf(int mode, bool vertical, int16_t speed, const TransitionRect& region, const TransitionScreen& s) {
   int32_t step = 0;
   if (vertical) {
-    step = Rounded((kVerticalStepPerSpeed * speed + kVerticalStepBase) / s.twipsPerPixelY);
+    step = ClampedRounded((kVerticalStepPerSpeed * speed + kVerticalStepBase) / s.twipsPerPixelY);
     if (StepFollowsRegion(mode))
-      step = Rounded(static_cast<double>(step) * (region.bottom - region.top) / (s.screenHeight / s.twipsPerPixelY));
+      step = ClampedRounded(static_cast<double>(step) * (region.bottom - region.top) /
+                            (s.screenHeight / s.twipsPerPixelY));
   } else {
-    step = Rounded((kHorizontalStepPerSpeed * speed + kHorizontalStepBase) / s.twipsPerPixelX);
+    step = ClampedRounded((kHorizontalStepPerSpeed * speed + kHorizontalStepBase) / s.twipsPerPixelX);
     if (StepFollowsRegion(mode))
-      step = Rounded(static_cast<double>(step) * (region.right - region.left) / (s.screenWidth / s.twipsPerPixelX));
+      step =
+          ClampedRounded(static_cast<double>(step) * (region.right - region.left) / (s.screenWidth / s.twipsPerPixelX));
   }
-  if (mode == 2) return Rounded(step * kRotationStepFactor);
-  if (mode == kUnrollMode) return Rounded(step / kUnrollStepDivisor);
+  if (mode == 2) return ClampedRounded(step * kRotationStepFactor);
+  if (mode == kUnrollMode) return ClampedRounded(step / kUnrollStepDivisor);
   return step;
 }
 
@@ -127,10 +129,10 @@ double DrawTransition(std::mt19937& generator) {
 SurfaceSpan VisibleSpanOf(double position, double extent, double surface, double twipsPerPixel) {
   SurfaceSpan span;
   if (position >= 0)
-    span.target = Rounded(position / twipsPerPixel);
+    span.target = ClampedRounded(position / twipsPerPixel);
   else
-    span.source = Rounded(-position / twipsPerPixel);
-  span.length = Rounded(std::min(position + extent, surface) / twipsPerPixel - span.target);
+    span.source = ClampedRounded(-position / twipsPerPixel);
+  span.length = ClampedRounded(std::min(position + extent, surface) / twipsPerPixel - span.target);
   return span;
 }
 

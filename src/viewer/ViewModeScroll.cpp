@@ -1,5 +1,6 @@
 #include "viewer/ViewModeScroll.h"
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
@@ -13,9 +14,7 @@
 namespace viewer {
 namespace {
 
-constexpr int kSideSlot = 108;
-constexpr int kDragAction = 3;        // the click action that drags the page
-constexpr int kRightToLeftSlot = 26;  // "1": pages are read right to left
+constexpr int kDragAction = 3;  // the click action that drags the page
 
 ScrollBarsInput InputOf(frmMain& main, const frmResources& resources) {
   ScrollBarsInput in;
@@ -28,7 +27,7 @@ ScrollBarsInput InputOf(frmMain& main, const frmResources& resources) {
   in.viewportHeight = main.pctImageVisible.Height();
   in.centreItem = {main.menuVCentrarZoom.Checked(), main.menuHCentrarZoom.Checked()};
   in.viewFlags = ViewFlags;
-  in.toolbarSide = viewer::ToolbarSideOf(modMainStart::AppConfig.Slot(kSideSlot));
+  in.toolbarSide = viewer::ToolbarSideOf(modMainStart::AppConfig.Slot(cfg::kToolbarSideSlot));
   in.toolbarDocked = modMainStart::ToolbarFixed;
   in.vscrollWidth = main.VScroll1.Width();
   in.hscrollHeight = main.HScroll1.Height();
@@ -131,7 +130,7 @@ void SetUpScrollBarsForShownPages(frmMain& main, bool restoreScroll) {
   if (plan.horizontal.scrolls) {
     const int value =
         ShownPagesScrollValue(main.HScroll1.Max(), restoreScroll, SavedScrollPos[1], main.menuHCentrarZoom.Checked(),
-                              modMainStart::AppConfig.Slot(kRightToLeftSlot) == "1");
+                              modMainStart::AppConfig.Slot(cfg::kRightToLeftSlot) == "1");
     StartAt(main.HScroll1, value, plan.horizontal, &ViewerHooks::HScroll1_Scroll);
     FitBarBesideOthers(main);
   } else {

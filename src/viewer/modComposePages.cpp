@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "imaging/PageFilterArguments.h"
@@ -27,15 +28,8 @@
 namespace viewer {
 namespace {
 
-constexpr int kHighQualitySlot = 102;  // "1": enlarge with the high-quality resize first
-constexpr int kAutoBackSlot = 232;     // "0": automatic background off
-constexpr int kSameSizeSlot = 300;     // "1": a printed pair gets one height (width)
 constexpr int32_t kShadowStrength = 180;
 constexpr double kOutlierFactor = 1.1;
-
-const std::string& Setting(int slot) {
-  return modMainStart::AppConfig.Slot(slot);
-}
 
 // The pages have lost their margins already, so the border is sampled at the very edge.
 bool MarginsReduced() {
@@ -279,7 +273,8 @@ bool Enlarges(double zx, double zy, double factor) {
 
 // Entry 102 asks for the high-quality resize first when a page would be enlarged.
 bool HighQualityWanted(bool doublePage, double zx, double zy, double f1, double f2) {
-  return Setting(kHighQualitySlot) == "1" && (Enlarges(zx, zy, f1) || (doublePage && Enlarges(zx, zy, f2)));
+  return modMainStart::Setting(cfg::kHighQualitySlot) == "1" &&
+         (Enlarges(zx, zy, f1) || (doublePage && Enlarges(zx, zy, f2)));
 }
 
 // The pages drawn as ResizeAndComposePages draws them: the high-quality copies of every page when
@@ -320,7 +315,7 @@ uint32_t GetAverageBackColour(tk::PictureBox& picture) {
 }
 
 void SetAutoBackColour() {
-  if (Setting(kAutoBackSlot) == "0" || modMainStart::OpenMode == -1) return;
+  if (modMainStart::Setting(cfg::kAutoBackColourSlot) == "0" || modMainStart::OpenMode == -1) return;
   frmMain* main = mainwindow::LoadedMainWindow();
   if (main == nullptr || ShownPictures[0] == nullptr) return;
   const bool pair = modMainStart::CurrentPage[1] != -1 && main->menuDoublePage.Checked() && ShownPictures[1] != nullptr;
@@ -398,7 +393,7 @@ void ComposePageImage(bool doublePage, const std::array<tk::PictureBox*, 2>& pag
   const tk::PictureBox& two = *pages[1];
   const bool stacked = OptionsOfView().stackedItem;
   const double side1 = stacked ? one.Width() : one.Height(), side2 = stacked ? two.Width() : two.Height();
-  if (Setting(kSameSizeSlot) == "1" && side1 > 0 && side2 > 0) {
+  if (modMainStart::Setting(cfg::kSameHeightSlot) == "1" && side1 > 0 && side2 > 0) {
     if (side1 > side2)
       f2 = side1 / side2;
     else

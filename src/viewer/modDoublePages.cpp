@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "imaging/modVisualFunctions.h"
 #include "mainwindow/MainWindowHooks.h"
@@ -21,9 +22,6 @@ bool SpreadRatioLearned = false;
 
 namespace {
 
-constexpr int kParitySlot = 81;
-constexpr int kSpreadDetectionSlot = 245;
-
 constexpr double kSpreadLow = 1.7, kSpreadHigh = 2.3;
 // Learning: a sample within 15 % of another counts as the same kind of page, one within 15 % of
 // its double as a spread; the weights and thresholds say how well the samples must agree.
@@ -40,12 +38,8 @@ constexpr size_t kEnoughSamples = 30;
 constexpr size_t kSamplesBeforeBudget = 12;
 constexpr int64_t kDayMs = 86400000;
 
-std::string& Setting(int slot) {
-  return modMainStart::AppConfig.Slot(slot);
-}
-
 bool SpreadDetectionOn() {
-  return Setting(kSpreadDetectionSlot) == "1";
+  return modMainStart::Setting(cfg::kSpreadDetectionSlot) == "1";
 }
 
 bool DoublePageOn(const frmMain* main) {
@@ -176,13 +170,13 @@ void AdjustPairingForShowLast(int16_t askedPage) {
   if (!DoublePageOn(main) || !main->menuDoublePageShowLast.Checked()) return;
   const PagePair shown{modMainStart::CurrentPage[0], modMainStart::CurrentPage[1]};
   // In memory only: the pairing the reader moved into is not a setting to keep.
-  Setting(kParitySlot) = ShowLastParity(Setting(kParitySlot), shown, askedPage);
+  modMainStart::Setting(cfg::kPairingSlot) = ShowLastParity(modMainStart::Setting(cfg::kPairingSlot), shown, askedPage);
 }
 
 PagePair PairForPage(int16_t askedPage) {
   PairingState state;
   state.doublePage = DoublePageOn(mainwindow::LoadedMainWindow());
-  state.parity = Setting(kParitySlot);
+  state.parity = modMainStart::Setting(cfg::kPairingSlot);
   state.pageCount = modMainStart::FileList().ListCount();
   state.spreadsBefore = SpreadDetectionOn() ? SpreadsBefore(askedPage) : 0;
   return PairFor(askedPage, state);
@@ -195,7 +189,8 @@ void ApplySpreadTest(int16_t askedPage, PagePair& pair) {
   const bool vertical = VerticalPairs(mainwindow::LoadedMainWindow());
   const SpreadDecision decision = DecideSpread(askedPage, pair, SinglePageRatio, vertical,
                                                [askedPage](int16_t page) { return CachedPageRatio(askedPage, page); });
-  if (decision.flipParity) Setting(kParitySlot) = FlippedParity(Setting(kParitySlot));
+  if (decision.flipParity)
+    modMainStart::Setting(cfg::kPairingSlot) = FlippedParity(modMainStart::Setting(cfg::kPairingSlot));
   if (decision.markedPage != -1) MarkSpread(decision.markedPage);
   pair = decision.pair;
 }

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "imaging/PictureCache.h"
@@ -27,20 +28,12 @@
 namespace viewer {
 namespace {
 
-constexpr int kTransitionSlot = 105;  // "0": no transition
-constexpr int kDirectionSlot = 106;
-constexpr int kSpeedSlot = 107;
-
-const std::string& Setting(int slot) {
-  return modMainStart::AppConfig.Slot(slot);
-}
-
-int32_t Rounded(double value) {
+int32_t RoundedWhole(double value) {
   return static_cast<int32_t>(modMainStart::RoundHalfToEven(value));
 }
 
 int32_t WholeSetting(int slot) {
-  return static_cast<int32_t>(modMainStart::WholeNumberOf(Setting(slot)).value_or(0));
+  return static_cast<int32_t>(modMainStart::WholeNumberOf(modMainStart::Setting(slot)).value_or(0));
 }
 
 // ImageVisible's place before the change, in twips.
@@ -57,20 +50,21 @@ struct VisibleRun {
 VisibleRun VisibleAlong(double position, double extent, double viewport, double twipsPerPixel) {
   VisibleRun run;
   if (position >= 0)
-    run.target = Rounded(position / twipsPerPixel);
+    run.target = RoundedWhole(position / twipsPerPixel);
   else
-    run.source = Rounded(-position / twipsPerPixel);
-  run.length = extent + position <= viewport ? Rounded(extent / twipsPerPixel - run.source)
-                                             : Rounded((viewport - position) / twipsPerPixel - run.source);
+    run.source = RoundedWhole(-position / twipsPerPixel);
+  run.length = extent + position <= viewport ? RoundedWhole(extent / twipsPerPixel - run.source)
+                                             : RoundedWhole((viewport - position) / twipsPerPixel - run.source);
   return run;
 }
 
 // ImageTrans covers the viewport and shows what of the leaving frame was on screen, where it was.
-OldRectangle KeepLeavingFrame(frmMain& main) {
+OldRectangle KeepLeavingFrameRectangle(frmMain& main) {
   tk::PictureBox& page = main.ImageVisible;
   tk::PictureBox& viewport = main.pctImageVisible;
   tk::PictureBox& frame = main.ImageTrans;
-  const OldRectangle old{Rounded(page.Left()), Rounded(page.Top()), Rounded(page.Width()), Rounded(page.Height())};
+  const OldRectangle old{RoundedWhole(page.Left()), RoundedWhole(page.Top()), RoundedWhole(page.Width()),
+                         RoundedWhole(page.Height())};
   frame.SetBackColor(viewport.BackColor());
   frame.SetLeft(0);
   frame.SetTop(0);
@@ -110,8 +104,9 @@ void PlayTransition(frmMain& main, bool wasPair, const OldRectangle& old, bool f
   const bool magnifier = main.pctLupa.Visible();
   if (magnifier) main.pctLupa.SetVisible(false);
   RunTransition(wasPair, old.top, old.left, old.height, old.width, forward,
-                static_cast<int16_t>(WholeSetting(kDirectionSlot)), static_cast<int16_t>(WholeSetting(kSpeedSlot)),
-                static_cast<uint8_t>(WholeSetting(kTransitionSlot)));
+                static_cast<int16_t>(WholeSetting(cfg::kTransitionDirectionSlot)),
+                static_cast<int16_t>(WholeSetting(cfg::kTransitionSpeedSlot)),
+                static_cast<uint8_t>(WholeSetting(cfg::kTransitionSlot)));
   if (magnifier) main.pctLupa.SetVisible(true);
 }
 
@@ -119,9 +114,9 @@ void Show(frmMain& main, frmResources& resources, std::span<PictureCache> slots,
           bool restoreScroll, bool forward, bool backward) {
   const bool wasPair = modMainStart::CurrentPage[1] != -1;
   RecordShownPages(slots, firstSlot, secondSlot, resources);
-  const bool transition = (forward || backward) && Setting(kTransitionSlot) != "0";
+  const bool transition = (forward || backward) && modMainStart::Setting(cfg::kTransitionSlot) != "0";
   std::optional<OldRectangle> old;
-  if (transition) old = KeepLeavingFrame(main);
+  if (transition) old = KeepLeavingFrameRectangle(main);
   ApplyViewMode(kRelayout);
   ZoomBusy = false;
   SetUpScrollBarsForShownPages(main, restoreScroll);

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modFormFlash.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -25,8 +26,6 @@
 namespace viewer {
 namespace {
 
-constexpr int kPageNumberSlot = 27;  // full screen: "0" no page number, "1" shown, "2" shown and hidden again
-constexpr int kPairingSlot = 81;     // "0": pairs (1, 2), (3, 4)...; else page 1 alone
 
 PagePair PairFor(int16_t asked) {
   return CurrentShowPageHooks().PairForPage(asked);
@@ -34,10 +33,6 @@ PagePair PairFor(int16_t asked) {
 
 void ShowSlots(int firstSlot, int secondSlot, bool restoreScroll, bool forward, bool backward) {
   CurrentShowPageHooks().ShowCachedPages(firstSlot, secondSlot, restoreScroll, forward, backward);
-}
-
-const std::string& Setting(int slot) {
-  return modMainStart::AppConfig.Slot(slot);
 }
 
 // A bar without range gives 0, not a division by zero that would end the show.
@@ -152,7 +147,7 @@ void PageShow::SaveScrollOnStepForward() {
 }
 
 bool PageShow::PairPossible(int16_t page) const {
-  return doublePage_ && page < list_.ListCount() && (Setting(kPairingSlot) == "0" || page != 1);
+  return doublePage_ && page < list_.ListCount() && (modMainStart::Setting(cfg::kPairingSlot) == "0" || page != 1);
 }
 
 // A page that cannot be found is dropped and the page that moves into its place is tried.
@@ -175,7 +170,8 @@ int PageShow::LoadFirstPage() {
 }
 
 int PageShow::LoadSecondPage(int firstSlot) {
-  if (pag_ >= list_.ListCount() || second_ == -1 || (Setting(kPairingSlot) != "0" && pag_ == 1)) return -1;
+  if (pag_ >= list_.ListCount() || second_ == -1 || (modMainStart::Setting(cfg::kPairingSlot) != "0" && pag_ == 1))
+    return -1;
   const bool keep = second_ == modMainStart::CurrentPage[1];
   const auto q = static_cast<int16_t>(pag_ + 1);
   const PinnedSlot pinned(firstSlot);
@@ -226,7 +222,7 @@ void PageShow::ShowFullScreenNumber() {
   main_.lblNumeroImagen.SetLeft(0);
   main_.lblNumeroImagen.SetTop(0);
   box.Refresh();
-  const std::string& mode = Setting(kPageNumberSlot);
+  const std::string& mode = modMainStart::Setting(cfg::kPageNumberSlot);
   if (mode != "0") {
     box.SetVisible(true);
     if (mode == "2") {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -32,13 +33,6 @@ namespace {
 
 using modMainStart::OpenMode;
 
-constexpr int kSlideshowIntervalSlot = 8;
-constexpr int kDefaultViewSlot = 68;
-constexpr int kNormColorSlot = 86;
-constexpr int kOpenImageModifierSlot = 115;
-constexpr int kOpenImageKeySlot = 161;
-constexpr int kNormOnlyComicsSlot = 217;
-constexpr int kLineJumpSlot = 249;
 // The slideshow interval when no page time exists yet (the settings' own default).
 constexpr double kDefaultPageSeconds = 2;
 constexpr int32_t kLearnBudgetMs = 1200;
@@ -46,11 +40,7 @@ constexpr int32_t kLearnBudgetNextPrevMs = 700;
 constexpr float kFirstListPause = 0.5f;
 constexpr std::string_view kWorkFolderPrefix = "PMTEMP";
 
-const std::string& Setting(int slot) {
-  return modMainStart::AppConfig.Slot(slot);
-}
-
-void Light(frmMain& main, tk::Control& button, bool lit) {
+void LightButton(frmMain& main, tk::Control& button, bool lit) {
   main.LightButton(button, lit);
 }
 
@@ -60,7 +50,8 @@ void SpreadPageTimes(int32_t pageCount) {
   double seconds = kDefaultPageSeconds;
   if (PageShowTimes.size() > 1) {
     seconds = PageShowTimes[1];
-  } else if (const std::optional<double> setting = modMainStart::NumberOf(Setting(kSlideshowIntervalSlot))) {
+  } else if (const std::optional<double> setting =
+                 modMainStart::NumberOf(modMainStart::Setting(cfg::kSlideshowIntervalSlot))) {
     seconds = *setting;
   }
   PageShowTimes.assign(static_cast<size_t>(std::max<int32_t>(pageCount, 1)) + 1, seconds);
@@ -103,11 +94,12 @@ void ApplyDocumentOptions(frmMain& main, ViewerHooks& hooks) {
   hooks.UpdateMenuReduceMargin();
   if (modMainStart::NormalColourSuspended) modMainStart::SuspendNormalColour();
   const bool comic = modVisualFunctions::IsComicArchiveOpen();
-  if (Setting(kNormColorSlot) == "1" && Setting(kNormOnlyComicsSlot) == "1") {
+  if (modMainStart::Setting(cfg::kNormColorSlot) == "1" && modMainStart::Setting(cfg::kNormOnlyComicsSlot) == "1") {
     main.mnuNormColor.SetChecked(comic);
-    Light(main, main.cmdFilter, comic);
+    LightButton(main, main.cmdFilter, comic);
   }
-  Light(main, main.CmdReduceMargin, main.mnuReduceMarginOnlyCb.Checked() ? comic : main.mnuReduceMargin.Checked());
+  LightButton(main, main.CmdReduceMargin,
+              main.mnuReduceMarginOnlyCb.Checked() ? comic : main.mnuReduceMargin.Checked());
 }
 
 // The view a new document opens in; a second document keeps the view the reader chose.
@@ -117,23 +109,23 @@ void ApplyDefaultViewMode(frmMain& main) {
   const bool anyChecked = std::any_of(modes.begin(), modes.end(), [](tk::Menu* item) { return item->Checked(); });
   if (anyChecked && FirstListShown) return;
   for (tk::Menu* item : modes) item->SetChecked(false);
-  for (tk::Control* button : {&main.cmdAjustar, &main.cmdAjustarAmbos, &main.cmd100}) Light(main, *button, false);
+  for (tk::Control* button : {&main.cmdAjustar, &main.cmdAjustarAmbos, &main.cmd100}) LightButton(main, *button, false);
   if (OpenMode != 2 && OpenMode != 3) {
-    Light(main, main.cmdAjustarAmbos, true);
+    LightButton(main, main.cmdAjustarAmbos, true);
     main.menuVerAmbos.SetChecked(true);
     return;
   }
-  const std::string& mode = Setting(kDefaultViewSlot);
+  const std::string& mode = modMainStart::Setting(cfg::kDefaultViewSlot);
   if (mode == "0") {
-    Light(main, main.cmdAjustar, true);
+    LightButton(main, main.cmdAjustar, true);
     main.MenuVerAncho.SetChecked(true);
   } else if (mode == "1") {
-    Light(main, main.cmdAjustarAmbos, true);
+    LightButton(main, main.cmdAjustarAmbos, true);
     main.menuVerAmbos.SetChecked(true);
   } else if (mode == "2") {
     main.MenuVerAlto.SetChecked(true);
   } else if (mode == "3") {
-    Light(main, main.cmd100, true);
+    LightButton(main, main.cmd100, true);
     main.MenuVista100.SetChecked(true);
   } else if (mode == "4") {
     main.MenuVerSalto.SetChecked(true);
@@ -183,7 +175,7 @@ void EnableDocumentCommands(frmMain& main) {
     item->SetEnabled(true);
   }
   // Only ever enabled here: the line-jump fit may still be on from before its setting was cleared.
-  if (Setting(kLineJumpSlot) == "1") main.MenuVerSalto.SetEnabled(true);
+  if (modMainStart::Setting(cfg::kLineJumpMeasureSlot) == "1") main.MenuVerSalto.SetEnabled(true);
 
   const bool archive = OpenMode == 2;
   main.mnuNextCBFile.SetEnabled(archive);
@@ -197,7 +189,9 @@ void EnableDocumentCommands(frmMain& main) {
   main.MenuUnaImagen.SetVisible(false);
   main.MenuUnaImagen.SetCaption(
       AppLanguage.GetString(images ? "FRM1_MENULISTFPADDIMAGE" : "FRM1_MENU_OPENIMAGE") + "\t" +
-      modShortcutKeys::ShortcutToText(Setting(kOpenImageModifierSlot), Setting(kOpenImageKeySlot), false));
+      modShortcutKeys::ShortcutToText(
+          modMainStart::Setting(modShortcutKeys::ModifierSlot(modShortcutKeys::kOpenImageRow)),
+          modMainStart::Setting(modShortcutKeys::KeySlot(modShortcutKeys::kOpenImageRow)), false));
   main.MenuUnaImagen.SetVisible(true);
 }
 

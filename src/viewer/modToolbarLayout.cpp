@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/MainWindowControls.h"
@@ -13,8 +14,6 @@
 namespace viewer {
 namespace {
 
-constexpr int kSideSlot = 108;        // "0" left, "1" right, "2" top, "3" bottom
-constexpr int kBigButtonsSlot = 293;  // "1": buttons grow on large screens
 // The docked frame runs along the whole side: at least this long, and at least the window's side.
 constexpr double kDockedLength = 32000;
 // The border's edge on the window's side is pushed just out of sight.
@@ -25,7 +24,7 @@ struct ButtonSize {
 };
 
 const std::string& Side() {
-  return modMainStart::AppConfig.Slot(kSideSlot);
+  return modMainStart::AppConfig.Slot(cfg::kToolbarSideSlot);
 }
 bool Vertical(const std::string& side) {
   return side == "0" || side == "1";
@@ -46,7 +45,7 @@ ButtonSize ToolbarButtonSize() {
   const double baseWidth = resources.PictureTamañoControles.Width();
   const double baseHeight = resources.PictureTamañoControles.Height();
   double scale = 1;
-  if (modMainStart::AppConfig.Slot(kBigButtonsSlot) == "1" && baseHeight > 0) {
+  if (modMainStart::AppConfig.Slot(cfg::kBigButtonsSlot) == "1" && baseHeight > 0) {
     const double shorter = std::min(ScreenWidthTwips(), static_cast<double>(ScreenHeightTwips()));
     scale = std::clamp(std::nearbyint(0.93 * shorter) / 21 / baseHeight, 1.0, 1.6);
   }

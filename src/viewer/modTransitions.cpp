@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowHooks.h"
@@ -20,9 +21,6 @@
 namespace viewer {
 namespace {
 
-constexpr int kBackgroundFollowsPageSlot = 232;  // "0": the view's back colour stays
-constexpr int kDoublePageSlot = 74;              // "0": single pages
-constexpr int kRightToLeftSlot = 26;             // "1": pages read right to left
 constexpr int32_t kPageBackLightening = 40;
 
 bool SlotIs(int slot, const char* value) {
@@ -93,9 +91,9 @@ TransitionRequest RequestFor(frmMain& main, bool wasPair, bool forward, int16_t 
   r.forward = forward;
   r.direction = direction;
   r.speed = speed;
-  r.backgroundFollowsPage = !SlotIs(kBackgroundFollowsPageSlot, "0");
-  r.doublePageMode = !SlotIs(kDoublePageSlot, "0");
-  r.rightToLeft = main.MenuMangaDoublePage.Checked() || SlotIs(kRightToLeftSlot, "1");
+  r.backgroundFollowsPage = !SlotIs(cfg::kAutoBackColourSlot, "0");
+  r.doublePageMode = !SlotIs(cfg::kDoublePageSlot, "0");
+  r.rightToLeft = main.MenuMangaDoublePage.Checked() || SlotIs(cfg::kRightToLeftSlot, "1");
   r.previewing = modMainStart::TransitionPreviewing;
   return r;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowHooks.h"
@@ -22,18 +23,8 @@
 namespace viewer {
 namespace {
 
-constexpr int kEnlargeSlot = 70;        // "0": fits stop at the limit of entry 303
-constexpr int kSideSlot = 108;          // toolbar side
-constexpr int kLineJumpSlot = 248;      // line-jump percentage
-constexpr int kSameSizeSlot = 300;      // "1": the pages of a pair get one height (width)
-constexpr int kEnlargeLimitSlot = 303;  // percent
-
-const std::string& Setting(int slot) {
-  return modMainStart::AppConfig.Slot(slot);
-}
-
 double Number(int slot, double fallback) {
-  const std::optional<double> value = modMainStart::NumberOf(Setting(slot));
+  const std::optional<double> value = modMainStart::NumberOf(modMainStart::Setting(slot));
   return value && std::isfinite(*value) ? *value : fallback;
 }
 
@@ -61,7 +52,7 @@ ContentBox ContentOf(frmMain& main) {
   const PageRotation turn = CurrentPageRotation[0];
   pages.quarterTurn = turn == PageRotation::QuarterClockwise || turn == PageRotation::QuarterAnticlockwise;
   pages.gap = main.menudoublepagseparation.Checked();
-  pages.sameSize = Setting(kSameSizeSlot) == "1";
+  pages.sameSize = modMainStart::Setting(cfg::kSameHeightSlot) == "1";
   return ArrangePages(pages);
 }
 
@@ -71,7 +62,7 @@ WindowRoom RoomOf(frmMain& main) {
   room.scaleHeight = main.ScaleHeight();
   room.windowHeight = main.Height();
   room.toolbarDocked = modMainStart::ToolbarFixed;
-  room.toolbarSide = viewer::ToolbarSideOf(Setting(kSideSlot));
+  room.toolbarSide = viewer::ToolbarSideOf(modMainStart::Setting(cfg::kToolbarSideSlot));
   room.frameWidth = main.frmControles.Width();
   room.frameHeight = main.frmControles.Height();
   room.fullScreen = main.m_bFullScreen;
@@ -88,9 +79,9 @@ LayoutRequest RequestOf(frmMain& main, int32_t command, const ContentBox& box) {
   r.command = command;
   r.box = box;
   r.area = AvailableAreaOf(RoomOf(main));
-  r.settings.enlargeLimited = Setting(kEnlargeSlot) == "0";
-  r.settings.enlargeLimit = Number(kEnlargeLimitSlot, 200) / 100;
-  r.settings.lineJumpPercent = Number(kLineJumpSlot, 150);
+  r.settings.enlargeLimited = modMainStart::Setting(cfg::kEnlargeSlot) == "0";
+  r.settings.enlargeLimit = Number(cfg::kEnlargeLimitSlot, 200) / 100;
+  r.settings.lineJumpPercent = Number(cfg::kLineJumpSizeSlot, 150);
   r.settings.keepAspect = main.menuPermitirDeformarAlAjustar.Checked();
   r.settings.fullScreen = main.m_bFullScreen;
   // Before the main window's load has measured them, the toolkit's own largest extent.
@@ -108,7 +99,7 @@ LayoutRequest RequestOf(frmMain& main, int32_t command, const ContentBox& box) {
   return r;
 }
 
-void Light(tk::CommandButton& button, const std::optional<bool>& lit, uint32_t plain) {
+void LightWhenKnown(tk::CommandButton& button, const std::optional<bool>& lit, uint32_t plain) {
   if (lit) button.SetBackColor(*lit ? frmResources::GetColorActivado(plain) : plain);
 }
 
@@ -118,9 +109,9 @@ void Check(tk::Menu& item, const std::optional<bool>& checked) {
 
 void ShowIndicators(frmMain& main, const Indicators& i) {
   const uint32_t plain = main.cmdSig.BackColor();
-  Light(main.cmdAjustar, i.fitWidthLit, plain);
-  Light(main.cmdAjustarAmbos, i.fitPageLit, plain);
-  Light(main.cmd100, i.actualSizeLit, plain);
+  LightWhenKnown(main.cmdAjustar, i.fitWidthLit, plain);
+  LightWhenKnown(main.cmdAjustarAmbos, i.fitPageLit, plain);
+  LightWhenKnown(main.cmd100, i.actualSizeLit, plain);
   Check(main.MenuVerAncho, i.widthChecked);
   Check(main.MenuVerAlto, i.heightChecked);
   Check(main.menuVerAmbos, i.pageChecked);

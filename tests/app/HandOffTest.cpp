@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/ProgramRuns.h"
+#include "core/ConfigSlotNames.h"
 #include "instance/PeerProcess.h"
 #include "platform/Process.h"
 #include "support/TestFolders.h"
@@ -15,8 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kLastFolderSlot = 2;  // the folder opened last, with its closing "/"
 
 using pmtest::ReceiverProcess;
 
@@ -71,8 +70,8 @@ TEST_F(HandOffStartTest, LaterStartsHandTheirPathsToTheRunningViewerAndEnd) {
     EXPECT_TRUE(EndsWithZero(later));
     EXPECT_FALSE(fs::exists(pmtest::WorkFolderOf(later.Pid())));
     // The viewer opened the picture's folder; its settings writer records it.
-    EXPECT_TRUE(pmtest::WaitUntil([&] { return pmtest::ConfigSlot(kLastFolderSlot) == c.openedFolder; }))
-        << pmtest::ConfigSlot(kLastFolderSlot);
+    EXPECT_TRUE(pmtest::WaitUntil([&] { return pmtest::ConfigSlot(cfg::kLastFolderSlot) == c.openedFolder; }))
+        << pmtest::ConfigSlot(cfg::kLastFolderSlot);
     EXPECT_TRUE(first.IsRunning());
     EXPECT_EQ(ReceiverProcess(), first.Pid());
   }
@@ -161,8 +160,8 @@ TEST_F(HandOffStartTest, WhenNoCopyTakesThePathTheNewStartOpensItItself) {
     EXPECT_TRUE(pmtest::WaitUntil([&] { return ReceiverProcess() == second.Pid() || !second.IsRunning(); }));
     EXPECT_TRUE(second.IsRunning());
     EXPECT_TRUE(fs::is_directory(pmtest::WorkFolderOf(second.Pid())));
-    EXPECT_TRUE(pmtest::WaitUntil([&] { return pmtest::ConfigSlot(kLastFolderSlot) == images + "/"; }))
-        << pmtest::ConfigSlot(kLastFolderSlot);
+    EXPECT_TRUE(pmtest::WaitUntil([&] { return pmtest::ConfigSlot(cfg::kLastFolderSlot) == images + "/"; }))
+        << pmtest::ConfigSlot(cfg::kLastFolderSlot);
     EXPECT_EQ(refusing.Texts("open"), std::vector<std::string>{});
     second.Kill();
   }

@@ -20,6 +20,7 @@
 #include "containers/DocumentReaders.h"
 #include "containers/frmProgressExtract.h"
 #include "containers/modProcessProgress.h"
+#include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
@@ -40,7 +41,6 @@ namespace jobs = modProcessProgress;
 using Files = std::vector<std::pair<std::string, std::string>>;  // name, bytes
 using Texts = std::vector<std::string>;
 
-constexpr int kSevenZipSlot = 103;
 const std::string kAllExtracted = "Image files successfully extracted to ";
 const std::string kNotAll = "Some files have not been extracted";
 
@@ -120,8 +120,8 @@ class ExtractPagesTest : public ArchiveTest {
     modMainStart::ExtractOverwrite = true;
     modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
     for (int slot : {86, 230, 290, 306, 307, 308}) modMainStart::AppConfig.Slot(slot) = "0";
-    modMainStart::AppConfig.Slot(92) = "1";
-    modMainStart::AppConfig.Slot(kSevenZipSlot) = ziptest::SevenZipProgram();
+    modMainStart::AppConfig.Slot(cfg::kSaveQualitySlot) = "1";
+    modMainStart::AppConfig.Slot(cfg::kSevenZipSlot) = ziptest::SevenZipProgram();
     viewer::GdiPlusStarted = 1;
   }
   ~ExtractPagesTest() override {
@@ -354,7 +354,7 @@ TEST_F(ExtractPagesTest, ConvertedAndImprovedPagesAreDecodedAndWritten) {
     fs::create_directory(destination);
     loader.filtered = 0;
     modMainStart::ExtractImageFormat = c.format;
-    modMainStart::AppConfig.Slot(86) = c.normalise ? "1" : "0";
+    modMainStart::AppConfig.Slot(cfg::kNormColorSlot) = c.normalise ? "1" : "0";
     modMainStart::AppConfig.Slot(230) = c.normalise ? "1" : "0";
     OpenArchive(containers::kZipKind, "a.cbz", {{c.page, c.bytes}});
     EXPECT_EQ(RunAll(), kAllExtracted + destination);
@@ -393,7 +393,7 @@ TEST_F(ExtractPagesTest, AConvertedPageTakesItsFilesExifItemsOnlyWhilePagesAreTu
     fs::remove_all(destination);
     fs::create_directory(destination);
     modMainStart::ExtractImageFormat = 2;
-    modMainStart::AppConfig.Slot(242) = c.turnByExif;
+    modMainStart::AppConfig.Slot(cfg::kExifTurnSlot) = c.turnByExif;
     if (c.kind < 0)
       OpenFiles(1, {{"photo.jpg", photo}});
     else

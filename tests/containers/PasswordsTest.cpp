@@ -15,6 +15,7 @@
 #include "core/modPUC.h"
 #include "language/CLanguage.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/Look.h"
 #include "platform/win32/KeyboardState.h"
 #include "support/TestFolders.h"
@@ -130,7 +131,7 @@ TEST_F(PasswordTest, TheDialogOpensWithTheRememberedPasswordAndOkFocused) {
     EXPECT_EQ(dialog.chkRemPassw.Value(), tk::vbChecked);
     EXPECT_EQ(dialog.ActiveControl(), &dialog.cmdAceptar);
     EXPECT_EQ(dialog.Label1.Caption(), "This file seems to need a password to open its images");
-    tk::input::KeyPress(dialog.cmdAceptar, 13);
+    tk::input::KeyPress(dialog.cmdAceptar, tk::vk::kEnter);
   });
   modPasswords::AskArchivePassword(archive);
   EXPECT_TRUE(modMainStart::PasswordGiven);
@@ -200,27 +201,27 @@ TEST_F(PasswordTest, KeysOfTheDialog) {
       {"Enter in the box presses OK",
        [](frmPasswordInput& d) {
          d.txtPassword.SetText("abc");
-         tk::input::KeyPress(d.txtPassword, 13);
+         tk::input::KeyPress(d.txtPassword, tk::vk::kEnter);
        },
        true},
       {"Enter on the check box presses OK",
        [](frmPasswordInput& d) {
          d.txtPassword.SetText("abc");
          d.chkRemPassw.SetFocus();
-         tk::input::KeyPress(d.chkRemPassw, 13);
+         tk::input::KeyPress(d.chkRemPassw, tk::vk::kEnter);
        },
        true},
       {"Enter on Cancel cancels",
        [](frmPasswordInput& d) {
          d.txtPassword.SetText("abc");
          d.cmdCancelar.SetFocus();
-         tk::input::KeyPress(d.cmdCancelar, 13);
+         tk::input::KeyPress(d.cmdCancelar, tk::vk::kEnter);
        },
        false},
       {"Esc cancels",
        [](frmPasswordInput& d) {
          d.txtPassword.SetText("abc");
-         tk::input::KeyPress(d.txtPassword, 27);
+         tk::input::KeyPress(d.txtPassword, tk::vk::kEscape);
        },
        false},
   };

@@ -13,6 +13,7 @@
 #include "RarFixture.h"
 #include "containers/ZipMessages.h"
 #include "containers/frmPasswordInput.h"
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "platform/Folders.h"
@@ -25,8 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 using rartest::RunIn;
 using Texts = std::vector<std::string>;
-
-constexpr int kSevenZipSlot = 103;
 
 // Which tool packs a fixture folder.
 struct Packer {
@@ -55,7 +54,7 @@ Texts Beside(const std::string& workFolder) {
 
 class SevenZipListerTest : public ArchiveTest {
  protected:
-  SevenZipListerTest() { modMainStart::AppConfig.Slot(kSevenZipSlot) = "/usr/bin/7zz"; }
+  SevenZipListerTest() { modMainStart::AppConfig.Slot(cfg::kSevenZipSlot) = "/usr/bin/7zz"; }
 
   // Writes the files (name, content) into a fresh folder and packs it.
   std::string Pack(const std::string& command, const std::string& name,
@@ -257,7 +256,7 @@ TEST_F(SevenZipListerTest, AMissingUnpackerIsAskedForOnlyWhenTheLibraryCannotRea
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    modMainStart::AppConfig.Slot(kSevenZipSlot) = folder + "/no-7zz";
+    modMainStart::AppConfig.Slot(cfg::kSevenZipSlot) = folder + "/no-7zz";
     modMainStart::AppConfig.ConfigDirty.assign(modMainStart::AppConfig.ConfigDirty.size(), false);
     int asked = 0;
     AnswerPassword("secret", asked);
@@ -275,14 +274,14 @@ TEST_F(SevenZipListerTest, AMissingUnpackerIsAskedForOnlyWhenTheLibraryCannotRea
       ASSERT_EQ(host.FileRequests().size(), dialogs + 1);
       EXPECT_EQ(host.FileRequests().back().initialFolder, platform::ProgramFolder());
     }
-    EXPECT_EQ(modMainStart::AppConfig.Slot(kSevenZipSlot), c.stored);
-    EXPECT_EQ(modMainStart::AppConfig.ConfigDirty[kSevenZipSlot], c.chooses);
+    EXPECT_EQ(modMainStart::AppConfig.Slot(cfg::kSevenZipSlot), c.stored);
+    EXPECT_EQ(modMainStart::AppConfig.ConfigDirty[cfg::kSevenZipSlot], c.chooses);
     if (c.chooses) {
       EXPECT_EQ(Items(holder.ListInputAux), Texts{modUn7Zip::Temp7ZipFolder + "p1.jpg"});
     }
   }
   // A plain archive never asks: the library reads it.
-  modMainStart::AppConfig.Slot(kSevenZipSlot) = folder + "/no-7zz";
+  modMainStart::AppConfig.Slot(cfg::kSevenZipSlot) = folder + "/no-7zz";
   const size_t before = host.MsgBoxes().size();
   ASSERT_TRUE(List(Pack("tar -cf ARC .", "plain.cbt", {{"p.jpg", "p"}})));
   EXPECT_EQ(host.MsgBoxes().size(), before);

@@ -24,7 +24,6 @@ using modShortcutKeys::ModifierSlot;
 
 constexpr int kCtrlMask = 2;
 using tk::vk::kEnter, tk::vk::kEscape;
-constexpr int kLineFeed = 10;  // Ctrl+Enter's KeyAscii
 constexpr uint32_t kRed = 0x0000FF;
 constexpr int kModifierEntries = 4, kKeyEntries = 62;
 
@@ -359,7 +358,7 @@ TEST_F(ShortcutDialog, CtrlEnterPressesOkWithoutACharacterReachingAControl) {
 
     tk::input::KeyDown(list, kEnter, kCtrlMask);
     EXPECT_EQ(dialog.Label1[2].BackColor(), kRed);
-    EXPECT_EQ(tk::input::KeyPress(list, kLineFeed), 0);
+    EXPECT_EQ(tk::input::KeyPress(list, tk::vk::kLineFeed), 0);
     EXPECT_EQ(typed, std::vector<int>{kEnter});
 
     Choose(list, 19);

@@ -22,6 +22,7 @@
 #include "platform/programs/Programs.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/TestHost.h"
 #include "support/TestFolders.h"
 #include "ui/modEscuchaba.h"
@@ -60,7 +61,7 @@ class RealFrames : public MainWindowTest {
       d.cmdAceptar.SetValue(true);
       if (d.IsLoaded()) {
         ADD_FAILURE() << d.lblProgreso.Caption();
-        tk::input::KeyPress(d, 27);
+        tk::input::KeyPress(d, tk::vk::kEscape);
       }
     });
     main->MenuAbrirVideo_Click();

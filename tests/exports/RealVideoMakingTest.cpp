@@ -13,6 +13,7 @@
 #include "platform/programs/Programs.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/TestHost.h"
 #include "support/TestFolders.h"
 #include "ui/modEscuchaba.h"
@@ -55,7 +56,7 @@ TEST_F(RealVideoMaking, FivePagesWithTheirOwnTimesOneLeftOut) {
     d.chkCustomTimes.SetValue(tk::vbChecked);
     d.cmdAceptar.SetValue(true);
     EXPECT_EQ(d.lblProgreso.Caption(), "Video created");
-    tk::input::KeyPress(d, 27);
+    tk::input::KeyPress(d, tk::vk::kEscape);
   });
   main.menuCrearVideo_Click();
   EXPECT_EQ(Probe(output, "stream=width,height"), "1280,720\n");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "containers/modManageCompressFiles.h"
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
@@ -18,8 +19,6 @@
 #include "support/TestFolders.h"
 
 namespace {
-
-constexpr int kPositionsSlot = 287;
 
 class ComicManagerCommandTest : public MainWindowTest {
  protected:
@@ -45,7 +44,7 @@ TEST_F(ComicManagerCommandTest, TheChosenComicOpensAtItsRememberedPageAndCancelO
   pmtest::WriteFile(comic, "a comic of some length");
   const std::string key = modManageCompressFiles::GetFileQuickIdText(comic);
   pmtest::WriteFile(folder + "/" + manager::kSearchCacheFileName, "3\r\n" + folder + "\r\n" + comic + "*" + key + "\r\n");
-  SetSlot(kPositionsSlot, "1");
+  SetSlot(cfg::kRememberPositionsSlot, "1");
   modMainStart::PagePosKeys = {key};
   modMainStart::PagePosPages = {4};
   std::vector<std::string> opened;

@@ -17,6 +17,7 @@
 #include "mainwindow/CreateExtractFixture.h"
 #include "platform/Process.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "support/OpenModes.h"
 #include "support/TestFolders.h"
 
@@ -276,7 +277,7 @@ TEST_F(CreateExtractTest, TheOptionsDialogsAnswerDecidesWhetherTheComicIsMade) {
       if (c.ok) {
         dialog.cmdAceptar.SetValue(true);
       } else {
-        tk::input::KeyPress(dialog.cmdCancelar, 27);
+        tk::input::KeyPress(dialog.cmdCancelar, tk::vk::kEscape);
       }
       EXPECT_FALSE(dialog.IsLoaded());
     });

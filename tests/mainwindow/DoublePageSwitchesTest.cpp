@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "imaging/ImagingHooks.h"
 #include "imaging/modVisualFunctions.h"
@@ -28,9 +29,6 @@ namespace {
 using Pages = std::array<int16_t, 2>;
 
 constexpr int16_t kPictures = 1;
-constexpr int kDoublePageSlot = 74;
-constexpr int kParitySlot = 81;
-constexpr int kSpreadsSlot = 245;
 
 // The main window with its layout passes recorded.
 class SwitchMain : public frmMain {
@@ -87,8 +85,8 @@ class DoublePageSwitchesTest : public MainWindowTest {
       modMainStart::FileList().AddItem("/pictures/p" + std::to_string(page) + ".jpg", -1);
     for (size_t i = 0; i < viewer::PageCacheSlots.size(); ++i)
       viewer::PageCacheSlots[i].Init(static_cast<int16_t>(i + 1));
-    SetSlot(kParitySlot, parity);
-    SetSlot(kSpreadsSlot, "0");
+    SetSlot(cfg::kPairingSlot, parity);
+    SetSlot(cfg::kSpreadDetectionSlot, "0");
     form.menuDoublePage.SetChecked(doublePage);
     form.ShowDoublePageState(doublePage);
     modMainStart::OpenMode = kPictures;
@@ -162,7 +160,7 @@ TEST_F(DoublePageSwitchesTest, DoublePagePairsTheShownPageAnewOrOnlyStoresWhileN
     SetSlot(100, "2");
     SetSlot(75, "1");
     SetSlot(79, "");
-    SetSlot(kSpreadsSlot, "0");
+    SetSlot(cfg::kSpreadDetectionSlot, "0");
     form.menuDoublePageShowLast.SetChecked(true);
 
     form.menuDoublePage_Click();
@@ -170,8 +168,8 @@ TEST_F(DoublePageSwitchesTest, DoublePagePairsTheShownPageAnewOrOnlyStoresWhileN
     EXPECT_EQ(TakeLog(), c.calls);
     EXPECT_EQ(modMainStart::CurrentPage, c.pagesAfter);
     EXPECT_EQ(form.menuDoublePage.Checked(), on);
-    EXPECT_EQ(Slot(kDoublePageSlot), on ? "1" : "0");
-    EXPECT_TRUE(Marked(kDoublePageSlot));
+    EXPECT_EQ(Slot(cfg::kDoublePageSlot), on ? "1" : "0");
+    EXPECT_TRUE(Marked(cfg::kDoublePageSlot));
     EXPECT_EQ(form.cmdDoublePage.BackColor(), on ? Lit(form) : form.cmdSig.BackColor());
     ExpectDependentsEnabled(form, on);
     EXPECT_FALSE(form.menuDoublePageShowLast.Checked());
@@ -207,8 +205,8 @@ TEST_F(DoublePageSwitchesTest, ChangingPairsFlipsThePairingAndShowsTheNextPairin
     form.menuDoublePageChangePairs_Click();
     EXPECT_EQ(TakeLog(), c.calls);
     EXPECT_EQ(modMainStart::CurrentPage, c.pagesAfter);
-    EXPECT_EQ(Slot(kParitySlot), c.parityAfter);
-    EXPECT_EQ(Marked(kParitySlot), !c.calls.empty());
+    EXPECT_EQ(Slot(cfg::kPairingSlot), c.parityAfter);
+    EXPECT_EQ(Marked(cfg::kPairingSlot), !c.calls.empty());
   }
 }
 
@@ -246,15 +244,15 @@ TEST_F(DoublePageSwitchesTest, EachOptionStoresItsTickAndLaysOutReloadsOrLearnsA
        true},
       {"advance one page", &M::menuDoublePageShowLast_Click, &M::menuDoublePageShowLast, 100, false, true, true, false,
        "", true},
-      {"spread detection on", &M::mnuDoublePageNativas_Click, &M::mnuDoublePageNativas, kSpreadsSlot, false, true, true,
-       false, "learn 1200 from 3, ShowPage 3", true},
-      {"spread detection in single page", &M::mnuDoublePageNativas_Click, &M::mnuDoublePageNativas, kSpreadsSlot, true,
-       false, true, true, "", true},
+      {"spread detection on", &M::mnuDoublePageNativas_Click, &M::mnuDoublePageNativas, cfg::kSpreadDetectionSlot,
+       false, true, true, false, "learn 1200 from 3, ShowPage 3", true},
+      {"spread detection in single page", &M::mnuDoublePageNativas_Click, &M::mnuDoublePageNativas,
+       cfg::kSpreadDetectionSlot, true, false, true, true, "", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SwitchMain& form = Open(c.open ? 4 : -1, c.doublePage);
-    SetSlot(kSpreadsSlot, c.spreads ? "1" : "0");
+    SetSlot(cfg::kSpreadDetectionSlot, c.spreads ? "1" : "0");
     SetSlot(c.slot, c.tickedBefore ? "1" : "0");
     (form.*c.item).SetChecked(c.tickedBefore);
     viewer::SpreadRatioLearned = true;
@@ -321,11 +319,11 @@ TEST_F(DoublePageSwitchesTest, ThePanelRunsWithTheSlideshowHeldAndLeavesTheToolb
   EXPECT_EQ(TakeLog(), "ShowPage 3, layout forced");
   EXPECT_EQ(modMainStart::CurrentPage, (Pages{3, -1}));
   EXPECT_FALSE(form.menuDoublePage.Checked());
-  EXPECT_EQ(Slot(kDoublePageSlot), "0");
+  EXPECT_EQ(Slot(cfg::kDoublePageSlot), "0");
   EXPECT_EQ(form.cmdDoublePage.BackColor(), form.cmdSig.BackColor());
   ExpectDependentsEnabled(form, false);
-  EXPECT_EQ(Slot(334), "1");
-  EXPECT_EQ(Slot(100), "1");
+  EXPECT_EQ(Slot(cfg::kShadowSlot), "1");
+  EXPECT_EQ(Slot(cfg::kShowLastSlot), "1");
   EXPECT_TRUE(resources.TimerAutoShow.Enabled());
   EXPECT_EQ(form.OLEDropMode(), 1);
   EXPECT_EQ(form.ImageVisible.MousePointer(), tk::vbCustom);

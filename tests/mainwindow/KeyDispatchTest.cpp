@@ -358,7 +358,7 @@ TEST_F(KeysTest, KeysOnThePageListGoToTheDispatcherOnly) {
   EXPECT_EQ(tk::input::KeyDown(form.List_FP, kDown, kNone), 0);
   // Delete removes the shown page through its row; Backspace does nothing.
   EXPECT_EQ(tk::input::KeyDown(form.List_FP, kDelete, kNone), 0);
-  EXPECT_EQ(tk::input::KeyDown(form.List_FP, 8, kNone), 0);
+  EXPECT_EQ(tk::input::KeyDown(form.List_FP, tk::vk::kBackspace, kNone), 0);
   EXPECT_EQ(form.Calls(), "MenuSiguiente_Click, menuListFPEliminarSub F F 0");
   EXPECT_EQ(form.List_FP.ListIndex(), 1);
   EXPECT_FALSE(listSawAKey);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "containers/modManageCompressFiles.h"
+#include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStartOpen.h"
@@ -26,15 +27,13 @@
 
 namespace {
 
-constexpr int kPositionsSlot = 287;
-
 class LeavingComicTest : public MainWindowTest {
  protected:
   LeavingComicTest() : folder(pmtest::FreshFolder("leave")) {
     modMainStart::AppConfig.ConfigFile.b_SetPath(folder + "/pelmorad.cfg", false, true);
     modMainStart::TempFolder = pmtest::FreshFolder("work") + "/";
     modSearchCache::ResetSearchCacheState();
-    SetSlot(kPositionsSlot, "1");
+    SetSlot(cfg::kRememberPositionsSlot, "1");
   }
   ~LeavingComicTest() override {
     host.ExpectAllUsed();
@@ -82,7 +81,7 @@ TEST_F(LeavingComicTest, OpeningAnotherPathStoresThePositionAndAsksForTheRatingO
   const std::string comic = Comic("story.cbz", 5), next = Comic("next.cbz", 3);
   const std::string key = modManageCompressFiles::GetFileQuickIdText(comic);
   frmMain& form = LoadMain();
-  SetSlot(frmAskRating::kAskRatingSlot, "1");
+  SetSlot(cfg::kAskRatingSlot, "1");
 
   // Left on page 4 of 5: its page is remembered, and it is marked started.
   Open(comic, 4);
@@ -114,7 +113,7 @@ TEST_F(LeavingComicTest, OpeningAnotherPathStoresThePositionAndAsksForTheRatingO
 TEST_F(LeavingComicTest, NextPageAtTheEndForgetsThePositionAndAsksForTheRatingOnce) {
   const std::string comic = Comic("story.cbz", 5), other = Comic("other.cbz", 3);
   frmMain& form = LoadMain();
-  SetSlot(frmAskRating::kAskRatingSlot, "1");
+  SetSlot(cfg::kAskRatingSlot, "1");
   Open(comic, 4);
   Open(other, 1);
   Open(comic, 5);

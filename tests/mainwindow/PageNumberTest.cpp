@@ -14,6 +14,7 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "support/OpenModes.h"
 #include "ui/frmResources.h"
 #include "ui/modEscuchaba.h"
@@ -134,7 +135,7 @@ TEST_F(PageNumberTest, EnterWithZeroSaysSoAndAClickOnOkGoesToPageOne) {
   host.AnswerMsgBox(tk::vbOK);
   Play(30, 5, [this](frmPagNumber& dialog) {
     Type(dialog.txtPagina, "0");
-    EXPECT_EQ(tk::input::KeyPress(dialog.txtPagina, 13), 0);
+    EXPECT_EQ(tk::input::KeyPress(dialog.txtPagina, tk::vk::kEnter), 0);
     ASSERT_EQ(host.MsgBoxes().size(), 1u);
     EXPECT_EQ(host.MsgBoxes()[0].prompt, "Input image number is not valid");
     EXPECT_EQ(host.MsgBoxes()[0].title, "Error");
@@ -152,17 +153,19 @@ TEST_F(PageNumberTest, EnterAndCtrlEnterAcceptEscCancels) {
     std::function<void(frmPagNumber&)> press;
     const char* calls;
   } cases[] = {
-      {"Enter in the box", [](frmPagNumber& d) { tk::input::KeyPress(d.txtPagina, 13); },
+      {"Enter in the box", [](frmPagNumber& d) { tk::input::KeyPress(d.txtPagina, tk::vk::kEnter); },
        "ShowPage 7, ShowPage 7 focus transition, focus"},
-      {"Ctrl+Enter in the box", [](frmPagNumber& d) { tk::input::KeyDown(d.txtPagina, 13, tk::vbCtrlMask); },
+      {"Ctrl+Enter in the box",
+       [](frmPagNumber& d) { tk::input::KeyDown(d.txtPagina, tk::vk::kEnter, tk::vbCtrlMask); },
        "ShowPage 7, ShowPage 7 focus transition, focus"},
       {"Enter on the bar",
        [](frmPagNumber& d) {
          d.HScrollPag.SetFocus();
-         tk::input::KeyPress(d.HScrollPag, 13);
+         tk::input::KeyPress(d.HScrollPag, tk::vk::kEnter);
        },
        "ShowPage 7, ShowPage 7 focus transition, focus"},
-      {"Esc", [](frmPagNumber& d) { tk::input::KeyPress(d.txtPagina, 27); }, "ShowPage 7, ShowPage 5, focus"},
+      {"Esc", [](frmPagNumber& d) { tk::input::KeyPress(d.txtPagina, tk::vk::kEscape); },
+       "ShowPage 7, ShowPage 5, focus"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -9,6 +9,7 @@
 
 #include "PictureFixtures.h"
 #include "containers/modManageCompressFiles.h"
+#include "core/ConfigSlotNames.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStartOpen.h"
 #include "mainwindow/MainWindowHooks.h"
@@ -103,7 +104,7 @@ TEST_F(RecentFilesTest, AdditionsAreIgnoredForAnEmptyPathAndWhileRecentFilesAreN
   frmMain& form = LoadMain();
   ClearDirty();  // the load stores the screen style
   form.AñadirReciente("");
-  SetSlot(mainwindow::kDoNotSaveRecentSlot, "1");
+  SetSlot(cfg::kDoNotSaveRecentSlot, "1");
   form.AñadirReciente("/b");
   EXPECT_EQ(FileEntries(), (Paths{"/a"}));
   EXPECT_EQ(Shown(form), (Paths{"a"}));
@@ -118,7 +119,7 @@ TEST_F(RecentFilesTest, SwitchingDoNotSaveEitherWayEmptiesTheList) {
     form.AñadirReciente("/b");
     form.mnuDoNotSaveRecent_Click();
     EXPECT_EQ(form.mnuDoNotSaveRecent.Checked(), on);
-    EXPECT_EQ(FileSlot(mainwindow::kDoNotSaveRecentSlot), on ? "1" : "0");
+    EXPECT_EQ(FileSlot(cfg::kDoNotSaveRecentSlot), on ? "1" : "0");
     EXPECT_EQ(FileEntries(), Paths{});
     EXPECT_EQ(Shown(form), Paths{});
     EXPECT_FALSE(form.menuBorrarRecientes.Visible());

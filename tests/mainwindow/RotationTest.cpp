@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "codecs/PictureFixtures.h"
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "imaging/ImagingHooks.h"
 #include "mainwindow/MainWindowFixture.h"
@@ -32,10 +33,6 @@ using R = PageRotation;
 using viewer::CurrentPageRotation;
 using viewer::PageCacheSlots;
 
-constexpr int kAutoSaveSlot = 104;
-constexpr int kRotateAllSlot = 109;
-constexpr int kReduceMarginSlot = 290;
-
 // The program's page loader with hooks a test may spoil: turns that fail from a given call on, a
 // margin crop that cuts the page's left half, and an ASCII view that paints the page black.
 class TestLoader : public imaging::ImagingHooks {
@@ -47,7 +44,7 @@ class TestLoader : public imaging::ImagingHooks {
   }
   bool ApplyImageFilters(tk::PictureBox& target) override {
     const tk::PictureRef& picture = target.Picture();
-    if (modMainStart::AppConfig.Slot(kReduceMarginSlot) != "1" || !picture) return true;
+    if (modMainStart::AppConfig.Slot(cfg::kReduceMarginSlot) != "1" || !picture) return true;
     tk::Bitmap32 half;
     half.Allocate(picture->Width() / 2, picture->Height());
     for (int y = 0; y < half.Height(); ++y)
@@ -238,7 +235,7 @@ TEST_F(RotationTest, RotateAllCyclesOffClockwiseCounterClockwiseOffAndBringsEver
     EXPECT_EQ(form.mnuPopupRotateAll.Checked(), s.clockwise);
     EXPECT_EQ(form.menuGirarTodasAntiHorario.Checked(), s.counter);
     EXPECT_EQ(form.mnuPopupRotateAllCounter.Checked(), s.counter);
-    EXPECT_EQ(Slot(kRotateAllSlot), s.stored);
+    EXPECT_EQ(Slot(cfg::kRotateAllSlot), s.stored);
     EXPECT_EQ(CurrentPageRotation[0], s.state);
     for (const PictureCache& slot : PageCacheSlots) {
       if (slot.mPagNumber == -1) continue;
@@ -254,16 +251,16 @@ TEST_F(RotationTest, RotateAllWithNothingOpenOrWhileAPageIsShownChangesOnlyWhatI
   modMainStart::OpenMode = -1;
   form.menuGirarTodasAntiHorario_Click();
   EXPECT_TRUE(form.menuGirarTodasAntiHorario.Checked());
-  EXPECT_EQ(Slot(kRotateAllSlot), "2");
+  EXPECT_EQ(Slot(cfg::kRotateAllSlot), "2");
 
   WritePngPages();
-  SetSlot(kRotateAllSlot, "0");
+  SetSlot(cfg::kRotateAllSlot, "0");
   frmMain& open = Open({"a.png", "b.png"});
   viewer::ShowingPage = true;
   open.menuGirarTodasiHorario_Click();
   viewer::ShowingPage = false;
   EXPECT_FALSE(open.menuGirarTodasiHorario.Checked());
-  EXPECT_EQ(Slot(kRotateAllSlot), "0");
+  EXPECT_EQ(Slot(cfg::kRotateAllSlot), "0");
   EXPECT_EQ(CurrentPageRotation[0], R::None);
 }
 
@@ -344,7 +341,7 @@ TEST_F(RotationTest, AutomaticSavingAsksWithNoAsDefaultAndWritesTheTurnedPageAtO
   form.mnuAutoSaveRotated_Click();
   EXPECT_TRUE(form.mnuAutoSaveRotated.Checked());
   EXPECT_FALSE(form.menuGuardarGirada.Visible());
-  EXPECT_EQ(Slot(kAutoSaveSlot), "1");
+  EXPECT_EQ(Slot(cfg::kSaveRotatedSlot), "1");
   EXPECT_EQ(Decoded(path), Turned(90));
   EXPECT_EQ(CurrentPageRotation[0], R::None);
 
@@ -352,7 +349,7 @@ TEST_F(RotationTest, AutomaticSavingAsksWithNoAsDefaultAndWritesTheTurnedPageAtO
   form.menuGirarHorario_Click();
   EXPECT_EQ(Decoded(path), Turned(180));
   form.mnuAutoSaveRotated_Click();
-  EXPECT_EQ(Slot(kAutoSaveSlot), "0");
+  EXPECT_EQ(Slot(cfg::kSaveRotatedSlot), "0");
   EXPECT_EQ(host.MsgBoxes().size(), 2u);
 }
 
@@ -362,7 +359,7 @@ TEST_F(RotationTest, APlaceholderIsNeverWrittenTurnedOrNot) {
   ASSERT_TRUE(PageCacheSlots[SlotOf(1)].mPlaceholder);
   form.menuGirarHorario_Click();
   form.menuGuardarGirada_Click();
-  SetSlot(kReduceMarginSlot, "1");
+  SetSlot(cfg::kReduceMarginSlot, "1");
   form.menuGuardarGirada_Click();
   EXPECT_EQ(pmtest::ReadFile(path), "not a picture at all");
   EXPECT_EQ(CurrentPageRotation[0], R::QuarterClockwise);
@@ -377,7 +374,7 @@ TEST_F(RotationTest, WithMarginCroppingOrTheAsciiViewTheCleanPageIsWrittenTurned
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = Write("page.png", pictest::Png(page));
-    SetSlot(kReduceMarginSlot, c.margin ? "1" : "0");
+    SetSlot(cfg::kReduceMarginSlot, c.margin ? "1" : "0");
     frmMain& form = Fresh();
     form.menuToASCII.SetChecked(c.ascii);
     Start({"page.png"});

@@ -14,16 +14,17 @@
 #include "mainwindow/display/LineJumpDialogHooks.h"
 #include "mainwindow/input/KeyRules.h"
 #include "platform/toolkit/Forms.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "ui/frmResources.h"
 #include "viewer/ViewerHooks.h"
 #include "viewer/modViewerState.h"
 
 namespace {
 
-using mainwindow::kVkDown;
-using mainwindow::kVkLeft;
-using mainwindow::kVkRight;
-using mainwindow::kVkUp;
+using tk::vk::kDown;
+using tk::vk::kLeft;
+using tk::vk::kRight;
+using tk::vk::kUp;
 
 // The recorded window whose line jumps and their settings command run.
 class JumpingMain : public RecordingMain {
@@ -191,7 +192,7 @@ TEST_F(KeysTest, UpAndDownOnTheHorizontalBarScrollOrTurnAtTheEdges) {
         form.VScroll1_Scroll();
         continue;
       }
-      int key = *k == 'U' ? kVkUp : kVkDown;
+      int key = *k == 'U' ? tk::vk::kUp : tk::vk::kDown;
       form.HScroll1_KeyDown(key, 0);
       EXPECT_EQ(key, 0);
     }
@@ -201,9 +202,9 @@ TEST_F(KeysTest, UpAndDownOnTheHorizontalBarScrollOrTurnAtTheEdges) {
   // Other keys are the bar's own.
   RecordingMain& form = LoadWithArchive();
   SetVerticalBar(form, 500, 10);
-  int key = kVkRight;
+  int key = tk::vk::kRight;
   form.HScroll1_KeyDown(key, 0);
-  EXPECT_EQ(key, kVkRight);
+  EXPECT_EQ(key, tk::vk::kRight);
   EXPECT_EQ(form.VScroll1.Value(), 500);
 }
 
@@ -214,10 +215,10 @@ TEST_F(KeysTest, LeftAndRightOnTheVerticalBarOnlyMoveAPageWiderThanTheView) {
     int value, key, valueAfter;
   };
   const Case cases[] = {
-      {"Right on a page that fits does nothing", 0, 500, kVkRight, 500},
-      {"Right moves the small change", 10, 500, kVkRight, 504},
-      {"Left near the start stops there", 10, 3, kVkLeft, 0},
-      {"Down is not its key", 10, 500, kVkDown, 500},
+      {"Right on a page that fits does nothing", 0, 500, tk::vk::kRight, 500},
+      {"Right moves the small change", 10, 500, tk::vk::kRight, 504},
+      {"Left near the start stops there", 10, 3, tk::vk::kLeft, 0},
+      {"Down is not its key", 10, 500, tk::vk::kDown, 500},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

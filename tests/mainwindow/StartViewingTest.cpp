@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartFolders.h"
 #include "core/modMainStartState.h"
 #include "imaging/ImagingHooks.h"
@@ -34,9 +35,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
-
-constexpr int kParitySlot = 81;
-constexpr int kSpreadDetectionSlot = 245;
 
 // The main window's own hooks, with the calls into parts still to come recorded in order.
 class RecordingHooks : public mainwindow::MainWindowViewerHooks {
@@ -309,7 +307,7 @@ TEST_F(StartViewingTest, ColourNormalisationFollowsComicArchivesWhenItIsForComic
     viewer::StartViewingList(1, false);
     EXPECT_EQ(main.mnuNormColor.Checked(), c.checked);
     EXPECT_EQ(main.cmdFilter.BackColor(), c.lit ? Lit(main) : Plain(main));
-    EXPECT_EQ(Slot(86), c.normColor);
+    EXPECT_EQ(Slot(cfg::kNormColorSlot), c.normColor);
   }
 }
 
@@ -533,7 +531,7 @@ TEST_F(StartViewingTest, DoublePagesLearnTheRatioWithinTheirBudgetBeforeTheMarks
     viewer::ResetDoublePageState();
     frmMain& main = Window();
     main.menuDoublePage.SetChecked(true);
-    SetSlot(kSpreadDetectionSlot, "1");
+    SetSlot(cfg::kSpreadDetectionSlot, "1");
     modMainStart::OpenedByNextPrevFile = c.nextPrevFile;
     modMainStart::SinglePageMarks = {"/c/a.cbz/p4.jpg"};
     Open(2, "/c/a.cbz", 60);
@@ -548,7 +546,7 @@ TEST_F(StartViewingTest, DoublePagesLearnTheRatioWithinTheirBudgetBeforeTheMarks
 
 TEST_F(StartViewingTest, LearningShowsTheHourglassAndPutsThePointersBack) {
   frmMain& main = Window();
-  SetSlot(kSpreadDetectionSlot, "1");
+  SetSlot(cfg::kSpreadDetectionSlot, "1");
   Open(2, "/c/a.cbz", 8);
   main.SetMousePointer(tk::vbArrow);
   main.ImageVisible.SetMousePointer(tk::vbCustom);
@@ -568,14 +566,14 @@ TEST_F(StartViewingTest, PairingReadsTheDoublePageItemsTheMarksByNameAndFlipsOnl
   main.menuDoublePage.SetChecked(true);
   main.menuDoublePageShowLast.SetChecked(true);
   Open(2, "/c/a.cbz", 9);
-  SetSlot(kParitySlot, "1");
+  SetSlot(cfg::kPairingSlot, "1");
   modMainStart::SinglePageMarks = {PageName("/c/a.cbz", 6)};
 
-  SetSlot(kSpreadDetectionSlot, "1");
+  SetSlot(cfg::kSpreadDetectionSlot, "1");
   viewer::PagePair pair = viewer::PairForPage(7);
   EXPECT_EQ(pair.first, 7);
   EXPECT_EQ(pair.second, 8);
-  SetSlot(kSpreadDetectionSlot, "0");
+  SetSlot(cfg::kSpreadDetectionSlot, "0");
   pair = viewer::PairForPage(7);
   EXPECT_EQ(pair.first, 6);
   EXPECT_EQ(pair.second, 7);
@@ -583,18 +581,18 @@ TEST_F(StartViewingTest, PairingReadsTheDoublePageItemsTheMarksByNameAndFlipsOnl
   modMainStart::AppConfig.ConfigChanged = false;
   modMainStart::CurrentPage = {2, 3};
   viewer::AdjustPairingForShowLast(4);
-  EXPECT_EQ(Slot(kParitySlot), "0");
-  EXPECT_FALSE(modMainStart::AppConfig.ConfigDirty[kParitySlot]);
+  EXPECT_EQ(Slot(cfg::kPairingSlot), "0");
+  EXPECT_FALSE(modMainStart::AppConfig.ConfigDirty[cfg::kPairingSlot]);
   EXPECT_FALSE(modMainStart::AppConfig.ConfigChanged);
 
   // Without the show-last item, or in single-page mode, nothing flips.
   main.menuDoublePageShowLast.SetChecked(false);
   viewer::AdjustPairingForShowLast(4);
-  EXPECT_EQ(Slot(kParitySlot), "0");
+  EXPECT_EQ(Slot(cfg::kPairingSlot), "0");
   main.menuDoublePageShowLast.SetChecked(true);
   main.menuDoublePage.SetChecked(false);
   viewer::AdjustPairingForShowLast(4);
-  EXPECT_EQ(Slot(kParitySlot), "0");
+  EXPECT_EQ(Slot(cfg::kPairingSlot), "0");
   pair = viewer::PairForPage(7);
   EXPECT_EQ(pair.first, 7);
   EXPECT_EQ(pair.second, -1);
@@ -609,7 +607,7 @@ class StartViewingShowTest : public StartViewingTest {
   frmMain& SpreadWindow(int count) {
     frmMain& main = Window();
     main.menuDoublePage.SetChecked(true);
-    SetSlot(kSpreadDetectionSlot, "1");
+    SetSlot(cfg::kSpreadDetectionSlot, "1");
     Open(2, "/c/a.cbz", count);
     for (size_t i = 0; i < viewer::PageCacheSlots.size(); ++i)
       viewer::PageCacheSlots[i].Init(static_cast<int16_t>(i + 1));
@@ -647,14 +645,14 @@ TEST_F(StartViewingShowTest, ASpreadAskedForAsASecondPageShowsAloneAndRepairsThe
   SpreadWindow(9);
   SKIP_WITHOUT_PAGE_CACHE();
   pages.ratios[PageName("/c/a.cbz", 4)] = 1.4;
-  SetSlot(kParitySlot, "0");
+  SetSlot(cfg::kPairingSlot, "0");
   modMainStart::AppConfig.ConfigChanged = false;
 
   viewer::PagePair pair = Pair(4);
   EXPECT_EQ(pair.first, 4);
   EXPECT_EQ(pair.second, -1);
-  EXPECT_EQ(Slot(kParitySlot), "1");
-  EXPECT_FALSE(modMainStart::AppConfig.ConfigDirty[kParitySlot]);
+  EXPECT_EQ(Slot(cfg::kPairingSlot), "1");
+  EXPECT_FALSE(modMainStart::AppConfig.ConfigDirty[cfg::kPairingSlot]);
   EXPECT_FALSE(modMainStart::AppConfig.ConfigChanged);
   EXPECT_EQ(modMainStart::SinglePageMarks, std::set<std::string>{PageName("/c/a.cbz", 4)});
   pair = Pair(5);
@@ -677,7 +675,7 @@ TEST_F(StartViewingShowTest, APartnerThatIsASpreadIsMarkedAndOneThatCannotLoadLe
     SCOPED_TRACE(c.name);
     SpreadWindow(9);
     SKIP_WITHOUT_PAGE_CACHE();
-    SetSlot(kParitySlot, "0");
+    SetSlot(cfg::kPairingSlot, "0");
     modMainStart::SinglePageMarks.clear();
     if (c.partnerLoads)
       pages.ratios[PageName("/c/a.cbz", 4)] = 1.4;
@@ -687,7 +685,7 @@ TEST_F(StartViewingShowTest, APartnerThatIsASpreadIsMarkedAndOneThatCannotLoadLe
     EXPECT_EQ(pair.first, 3);
     EXPECT_EQ(pair.second, c.second);
     EXPECT_EQ(modMainStart::SinglePageMarks.size(), c.marks);
-    EXPECT_EQ(Slot(kParitySlot), "0");
+    EXPECT_EQ(Slot(cfg::kPairingSlot), "0");
   }
 }
 

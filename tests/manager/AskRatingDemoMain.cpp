@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "manager/frmAskRating.h"
@@ -31,7 +32,7 @@ QImage Grab(const tk::Form& form) {
 void OpenReadComic(const std::string& folder) {
   std::filesystem::create_directories(folder);
   modMainStart::AppConfig.ConfigFile.b_SetPath(folder + "/pelmorad.cfg", false, true);
-  modMainStart::AppConfig.Slot(frmAskRating::kAskRatingSlot) = std::string("1");
+  modMainStart::AppConfig.Slot(cfg::kAskRatingSlot) = std::string("1");
   const std::string comic = folder + "/The Lighthouse Keeper - Chapter 3.cbz";
   std::ofstream(comic, std::ios::binary) << std::string(3000, 'c');
   modSearchCache::SetRating(5, comic, false);

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "StoresFixture.h"
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "manager/StoreFiles.h"
 #include "manager/frmAskRating.h"
 #include "manager/modRatingOnLeave.h"
 #include "manager/modSearchCache.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 
 namespace storestest {
 namespace {
@@ -20,8 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace cache = modSearchCache;
 using Calls = std::vector<std::string>;
-
-constexpr int kAskSlot = frmAskRating::kAskRatingSlot;
 
 class AskRatingTest : public StoresTest {
  protected:
@@ -77,7 +77,7 @@ TEST_F(AskRatingTest, CheckAskRatingDecisionTable) {
     const std::string comic = Comic(c.file, 5000);
     SetStored(comic, c.stored);
     OpenComic(comic, c.pages, c.first, c.second);
-    modMainStart::AppConfig.Slot(kAskSlot) = c.ask ? "1" : "0";
+    modMainStart::AppConfig.Slot(cfg::kAskRatingSlot) = c.ask ? "1" : "0";
     modMainStart::RatingAskedForOpenComic = c.askedBefore;
     bool shown = false;
     if (c.action == kDialog) {
@@ -106,7 +106,7 @@ TEST_F(AskRatingTest, AVanishedArchiveEndsTheStepSilently) {
   fs::remove(comic);
   for (const char* ask : {"0", "1"}) {
     SCOPED_TRACE(ask);
-    modMainStart::AppConfig.Slot(kAskSlot) = ask;
+    modMainStart::AppConfig.Slot(cfg::kAskRatingSlot) = ask;
     modRatingOnLeave::CheckAskRating();
     EXPECT_FALSE(modMainStart::RatingAskedForOpenComic);
     EXPECT_TRUE(hooks.dropsAccepted);
@@ -117,9 +117,9 @@ TEST_F(AskRatingTest, TheDialogPreselectsAndStoresTable) {
   using Play = std::function<void(frmAskRating&)>;
   const Play ok = [](frmAskRating& d) { d.cmdAceptar.SetValue(true); };
   const Play cancel = [](frmAskRating& d) { d.cmdCancelar.SetValue(true); };
-  const Play enter = [](frmAskRating& d) { tk::input::KeyDown(d.cmbRating, 13, 0); };
-  const Play ctrlEnter = [](frmAskRating& d) { tk::input::KeyDown(d.cmbRating, 13, tk::vbCtrlMask); };
-  const Play escape = [](frmAskRating& d) { tk::input::KeyDown(d.cmbRating, 27, 0); };
+  const Play enter = [](frmAskRating& d) { tk::input::KeyDown(d.cmbRating, tk::vk::kEnter, 0); };
+  const Play ctrlEnter = [](frmAskRating& d) { tk::input::KeyDown(d.cmbRating, tk::vk::kEnter, tk::vbCtrlMask); };
+  const Play escape = [](frmAskRating& d) { tk::input::KeyDown(d.cmbRating, tk::vk::kEscape, 0); };
   struct Case {
     const char* name;
     int16_t stored;
@@ -180,25 +180,25 @@ TEST_F(AskRatingTest, TheDialogShowsTheQuestionAndTheEightRatings) {
 TEST_F(AskRatingTest, TheCheckBoxWritesSlot98AndTheAnswerStillCounts) {
   const std::string comic = Comic("a.cbz", 5000);
   OpenComic(comic, 10, 10);
-  modMainStart::AppConfig.Slot(kAskSlot) = "1";
+  modMainStart::AppConfig.Slot(cfg::kAskRatingSlot) = "1";
   host.OnModal<frmAskRating>([&](frmAskRating& dialog) {
     EXPECT_EQ(dialog.chkAskRating.Value(), tk::vbChecked);
-    EXPECT_FALSE(modMainStart::AppConfig.ConfigDirty[kAskSlot]);
+    EXPECT_FALSE(modMainStart::AppConfig.ConfigDirty[cfg::kAskRatingSlot]);
     dialog.chkAskRating.SetValue(tk::vbUnchecked);
-    EXPECT_EQ(modMainStart::AppConfig.Slot(kAskSlot), "0");
-    EXPECT_TRUE(modMainStart::AppConfig.ConfigDirty[kAskSlot]);
+    EXPECT_EQ(modMainStart::AppConfig.Slot(cfg::kAskRatingSlot), "0");
+    EXPECT_TRUE(modMainStart::AppConfig.ConfigDirty[cfg::kAskRatingSlot]);
     EXPECT_TRUE(modMainStart::AppConfig.ConfigChanged);
     dialog.cmbRating.SetListIndex(6);
     dialog.cmdAceptar.SetValue(true);
   });
   modRatingOnLeave::CheckAskRating();
   EXPECT_EQ(StoredRating(comic), 6);
-  modMainStart::AppConfig.ConfigDirty[kAskSlot] = false;
+  modMainStart::AppConfig.ConfigDirty[cfg::kAskRatingSlot] = false;
   host.OnModal<frmAskRating>([&](frmAskRating& dialog) {
     EXPECT_EQ(dialog.chkAskRating.Value(), tk::vbUnchecked);
     dialog.chkAskRating.SetValue(tk::vbChecked);
-    EXPECT_EQ(modMainStart::AppConfig.Slot(kAskSlot), "1");
-    EXPECT_TRUE(modMainStart::AppConfig.ConfigDirty[kAskSlot]);
+    EXPECT_EQ(modMainStart::AppConfig.Slot(cfg::kAskRatingSlot), "1");
+    EXPECT_TRUE(modMainStart::AppConfig.ConfigDirty[cfg::kAskRatingSlot]);
     dialog.cmdCancelar.SetValue(true);
   });
   tk::FormOf<frmAskRating>().Show(tk::vbModal);
@@ -207,7 +207,7 @@ TEST_F(AskRatingTest, TheCheckBoxWritesSlot98AndTheAnswerStillCounts) {
 TEST_F(AskRatingTest, DropsAreOffWhileTheDialogIsShown) {
   const std::string comic = Comic("a.cbz", 5000);
   OpenComic(comic, 10, 9, 10);
-  modMainStart::AppConfig.Slot(kAskSlot) = "1";
+  modMainStart::AppConfig.Slot(cfg::kAskRatingSlot) = "1";
   host.OnModal<frmAskRating>([&](frmAskRating& dialog) {
     EXPECT_FALSE(hooks.dropsAccepted);
     dialog.cmdCancelar.SetValue(true);

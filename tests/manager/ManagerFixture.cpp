@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "manager/StoreFiles.h"
 #include "support/TestFolders.h"
@@ -11,7 +12,7 @@ namespace storestest {
 namespace fs = std::filesystem;
 
 ManagerTest::ManagerTest() {
-  modMainStart::AppConfig.Slot(frmSearchCb::kSortOrderSlot) = "0";
+  modMainStart::AppConfig.Slot(cfg::kManagerSortSlot) = "0";
 }
 
 std::string ManagerTest::Put(const std::string& name, const std::string& bytes) const {

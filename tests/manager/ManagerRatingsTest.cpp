@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ManagerFixture.h"
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "manager/ResultList.h"
 #include "manager/StatisticsRules.h"
@@ -34,7 +35,7 @@ const auto kLongAgo = fs::file_time_type::clock::now() - std::chrono::hours(24 *
 
 class ManagerRatingsTest : public ManagerTest {
  protected:
-  ManagerRatingsTest() { modMainStart::AppConfig.Slot(frmSearchCb::kFileDescriptionSlot) = "0"; }
+  ManagerRatingsTest() { modMainStart::AppConfig.Slot(cfg::kManagerDescriptionSlot) = "0"; }
 
   // A comic of its own quick id (the length decides it).
   std::string Comic(const std::string& name, size_t bytes) const { return Put(name, kZipStart + std::string(bytes, 'z')); }
@@ -100,7 +101,7 @@ TEST_F(ManagerRatingsTest, InRatingOrderAChangedLineStaysInPlaceUntilTheListIsRe
   const std::string a = Comic("a.cbz", 100), b = Comic("b.cbz", 200), c = Comic("c.cbz", 300);
   WriteCache({a, b, c});
   WriteRatings({Key(a) + "*7", Key(b) + "*5", Key(c) + "*3"});
-  modMainStart::AppConfig.Slot(frmSearchCb::kSortOrderSlot) = std::to_string(manager::kByRating);
+  modMainStart::AppConfig.Slot(cfg::kManagerSortSlot) = std::to_string(manager::kByRating);
   frmSearchCb& window = Loaded();
   ASSERT_EQ(Shown(window), (Texts{Line(7, "a.cbz"), Line(5, "b.cbz"), Line(3, "c.cbz")}));
   window.listVisible.SetListIndex(2);
@@ -242,7 +243,7 @@ TEST_F(ManagerRatingsTest, ClearingAsksAndYesLeavesEveryComicUnratedWithTheSameS
   WriteCache({a, b});
   WriteRatings({Key(a) + "*7", Key(b) + "*2"});
   const std::string before = pmtest::ReadFile(RatingsPath());
-  modMainStart::AppConfig.Slot(frmSearchCb::kSortOrderSlot) = std::to_string(manager::kByRating);
+  modMainStart::AppConfig.Slot(cfg::kManagerSortSlot) = std::to_string(manager::kByRating);
   frmSearchCb& window = Loaded();
   window.listVisible.SetListIndex(1);
   host.AnswerMsgBox(tk::vbNo);

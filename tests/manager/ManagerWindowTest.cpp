@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "StoresFixture.h"
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "manager/StoreFiles.h"
 #include "manager/frmProgressSearchCb.h"
@@ -18,9 +19,9 @@
 #include "platform/Collation.h"
 #include "platform/Volumes.h"
 #include "platform/surface/TextMetrics.h"
+#include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/TextBox.h"
-#include "platform/toolkit/Input.h"
 #include "support/TestFolders.h"
 
 namespace storestest {
@@ -46,7 +47,7 @@ struct WindowHooks : manager::ManagerHooks {
 
 class ManagerWindowTest : public StoresTest {
  protected:
-  ManagerWindowTest() { modMainStart::AppConfig.Slot(frmSearchCb::kSortOrderSlot) = "0"; }
+  ManagerWindowTest() { modMainStart::AppConfig.Slot(cfg::kManagerSortSlot) = "0"; }
 
   // A comic with an archive signature (the search admits it), `bytes` long.
   std::string Put(const std::string& name, size_t bytes = 100) const {
@@ -109,11 +110,11 @@ TEST_F(ManagerWindowTest, TheLoadTakesTheOrderTheFilterAndTheOptionsFromTheSetti
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    modMainStart::AppConfig.Slot(frmSearchCb::kSortOrderSlot) = c.order;
+    modMainStart::AppConfig.Slot(cfg::kManagerSortSlot) = c.order;
     modMainStart::SearchFilterOn = c.filterOn;
     modMainStart::SearchFilterText = c.filterText;
-    const int slots[] = {frmSearchCb::kFullPathSlot, frmSearchCb::kFileDescriptionSlot, frmSearchCb::kAskRatingSlot,
-                         frmSearchCb::kStartManagerSlot};
+    const int slots[] = {cfg::kManagerFullPathsSlot, cfg::kManagerDescriptionSlot, cfg::kAskRatingSlot,
+                         cfg::kManagerAtStartSlot};
     for (int i = 0; i < 4; ++i) modMainStart::AppConfig.Slot(slots[i]) = std::string(1, c.flags[i]);
     frmSearchCb& window = Loaded();
     EXPECT_EQ(window.cmbOrdenar.ListIndex(), c.orderIndex);
@@ -274,12 +275,11 @@ TEST_F(ManagerWindowTest, TheOptionItemsStoreTheirSlots) {
     std::function<void()> click;
     int slot;
   } cases[] = {
-      {"ask rating", [&] { window.chkAskRating.Raise(window.chkAskRating.Click); }, frmSearchCb::kAskRatingSlot},
-      {"open at start", [&] { window.chkStartManage.Raise(window.chkStartManage.Click); },
-       frmSearchCb::kStartManagerSlot},
+      {"ask rating", [&] { window.chkAskRating.Raise(window.chkAskRating.Click); }, cfg::kAskRatingSlot},
+      {"open at start", [&] { window.chkStartManage.Raise(window.chkStartManage.Click); }, cfg::kManagerAtStartSlot},
       {"description", [&] { window.chkFileDescription.Raise(window.chkFileDescription.Click); },
-       frmSearchCb::kFileDescriptionSlot},
-      {"full path", [&] { window.chkFullPath.SetValue(1 - window.chkFullPath.Value()); }, frmSearchCb::kFullPathSlot},
+       cfg::kManagerDescriptionSlot},
+      {"full path", [&] { window.chkFullPath.SetValue(1 - window.chkFullPath.Value()); }, cfg::kManagerFullPathsSlot},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -299,7 +299,7 @@ TEST_F(ManagerWindowTest, UntickingFullPathsKeepsTheSelectedComicAndACancelledPi
   // With full paths "a/z.cbz" comes first, with names "a.cbz" does.
   const std::string first = Put("a/z.cbz"), second = Put("z/a.cbz");
   WriteCache({first, second});
-  modMainStart::AppConfig.Slot(frmSearchCb::kFullPathSlot) = "1";
+  modMainStart::AppConfig.Slot(cfg::kManagerFullPathsSlot) = "1";
   // Every character 7 pixels wide: the list scrolls sideways to its widest line and 10 more.
   tk::SetTextMeasurer([](const tk::FontSpec&, const std::string& text, double) {
     return tk::TextExtent{7.0 * tk::CharCount(text), 12};

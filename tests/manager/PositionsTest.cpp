@@ -7,6 +7,7 @@
 
 #include "StoresFixture.h"
 #include "containers/modPasswords.h"
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "core/modPUC.h"
 #include "manager/StoreFiles.h"
@@ -20,11 +21,9 @@ namespace fs = std::filesystem;
 namespace cache = modSearchCache;
 using Lines = std::vector<std::string>;
 
-constexpr int kPositionsSlot = 287;
-
 class PositionsTest : public StoresTest {
  protected:
-  PositionsTest() { modMainStart::AppConfig.Slot(kPositionsSlot) = "1"; }
+  PositionsTest() { modMainStart::AppConfig.Slot(cfg::kRememberPositionsSlot) = "1"; }
   std::string PositionsPath() const { return Store(manager::kPagePositionsFileName); }
   // "KEY" in a line stands for the comic's key.
   static Lines WithKey(Lines lines, const std::string& key) {
@@ -65,12 +64,12 @@ TEST_F(PositionsTest, SavePagePositionTable) {
     Lines before = fixture;
     if (c.ownLine) before.insert(before.begin() + 1, key + " 9");
     pmtest::WriteFile(PositionsPath(), CrLf(before));
-    modMainStart::AppConfig.Slot(kPositionsSlot) = c.positionsOn ? "1" : "0";
+    modMainStart::AppConfig.Slot(cfg::kRememberPositionsSlot) = c.positionsOn ? "1" : "0";
     OpenComic(comic, c.pages, c.first, c.second);
     cache::SavePagePosition();
     const Lines expected = c.expected.empty() ? before : WithKey(c.expected, key);
     EXPECT_EQ(pmtest::ReadFile(PositionsPath()), CrLf(expected));
-    modMainStart::AppConfig.Slot(kPositionsSlot) = "1";
+    modMainStart::AppConfig.Slot(cfg::kRememberPositionsSlot) = "1";
     if (!c.expected.empty()) {
       EXPECT_EQ(cache::GetSavedPage(comic), c.savedPage);
     }
@@ -119,7 +118,7 @@ TEST_F(PositionsTest, GetSavedPageTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    modMainStart::AppConfig.Slot(kPositionsSlot) = c.positionsOn ? "1" : "0";
+    modMainStart::AppConfig.Slot(cfg::kRememberPositionsSlot) = c.positionsOn ? "1" : "0";
     EXPECT_EQ(cache::GetSavedPage(c.path), c.page);
   }
 }

@@ -16,6 +16,7 @@
 #include "PictureFixtures.h"
 #include "containers/ZipWriter.h"
 #include "containers/modPasswords.h"
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "core/modPUC.h"
@@ -99,7 +100,7 @@ struct FakeArchives : manager::PreviewArchives {
 class PreviewTest : public ManagerTest {
  protected:
   PreviewTest() {
-    modMainStart::AppConfig.Slot(frmSearchCb::kFileDescriptionSlot) = "1";
+    modMainStart::AppConfig.Slot(cfg::kManagerDescriptionSlot) = "1";
     viewer::StartGdiPlus();
   }
   ~PreviewTest() override {

@@ -16,6 +16,7 @@
 #include "manager/frmStatistics.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "platform/win32/LocaleInfo.h"
 
 namespace storestest {
@@ -148,9 +149,9 @@ TEST_F(StatisticsTest, EnterEscCtrlEnterAndTheDesktopsCloseRequestCloseBothWindo
     const char* name;
     std::function<void(tk::Form&)> close;
   } cases[] = {
-      {"Esc", [](tk::Form& w) { EXPECT_EQ(tk::input::KeyPress(w, 27), 0); }},
-      {"Enter", [](tk::Form& w) { EXPECT_EQ(tk::input::KeyPress(w, 13), 0); }},
-      {"Ctrl+Enter", [](tk::Form& w) { tk::input::KeyDown(w, 13, tk::vbCtrlMask); }},
+      {"Esc", [](tk::Form& w) { EXPECT_EQ(tk::input::KeyPress(w, tk::vk::kEscape), 0); }},
+      {"Enter", [](tk::Form& w) { EXPECT_EQ(tk::input::KeyPress(w, tk::vk::kEnter), 0); }},
+      {"Ctrl+Enter", [](tk::Form& w) { tk::input::KeyDown(w, tk::vk::kEnter, tk::vbCtrlMask); }},
       {"the desktop's close request", [](tk::Form& w) { EXPECT_TRUE(tk::Unload(w, tk::vbFormControlMenu)); }},
   };
   for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "containers/modProcessProgress.h"
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
@@ -15,7 +16,6 @@ namespace {
 
 namespace jobs = modProcessProgress;
 
-constexpr int kAllPagesSlot = 319, kPairingSlot = 81;
 using tk::vk::kEnter;
 
 }  // namespace
@@ -25,8 +25,8 @@ PrintDialogTest::PrintDialogTest() {
   for (int i = 0; i < 40; ++i) numbers[static_cast<size_t>(i)] = i + 1;
   ListPages(numbers);
   modMainStart::CurrentPage = {1, -1};
-  modMainStart::AppConfig.Slot(kPairingSlot) = "0";
-  modMainStart::AppConfig.Slot(kAllPagesSlot) = "0";
+  modMainStart::AppConfig.Slot(cfg::kPairingSlot) = "0";
+  modMainStart::AppConfig.Slot(cfg::kPrintAllPagesSlot) = "0";
   std::fill(modMainStart::AppConfig.ConfigDirty.begin(), modMainStart::AppConfig.ConfigDirty.end(), false);
   modMainStart::AppConfig.ConfigChanged = false;
   jobs::PrintJobPending = false;
@@ -79,8 +79,9 @@ std::string PrintDialogTest::StoredJob() {
 }
 
 std::string PrintDialogTest::AllPagesSlot() {
-  const bool flagged = modMainStart::AppConfig.ConfigDirty[kAllPagesSlot] && modMainStart::AppConfig.ConfigChanged;
-  return modMainStart::AppConfig.Slot(kAllPagesSlot) + (flagged ? " flagged" : "");
+  const bool flagged =
+      modMainStart::AppConfig.ConfigDirty[cfg::kPrintAllPagesSlot] && modMainStart::AppConfig.ConfigChanged;
+  return modMainStart::AppConfig.Slot(cfg::kPrintAllPagesSlot) + (flagged ? " flagged" : "");
 }
 
 }  // namespace printtest

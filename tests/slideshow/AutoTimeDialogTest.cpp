@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/NavigationFixture.h"
@@ -21,7 +22,6 @@
 namespace {
 
 using pmtest::kImages, pmtest::kNothing;
-constexpr int kIntervalSlot = 8;
 using tk::vk::kEnter, tk::vk::kEscape;
 
 class AutoTimeDialog : public NavigationTest {
@@ -35,7 +35,7 @@ class AutoTimeDialog : public NavigationTest {
     modMainStart::PageShowTimes.assign(static_cast<size_t>(std::max(pages, 1)) + 1, pageOneTime);
     modMainStart::PageShowTimes[0] = 0;
     modMainStart::PresentationFlags[0] = false;
-    modMainStart::AppConfig.Slot(kIntervalSlot) = "2";
+    modMainStart::AppConfig.Slot(cfg::kSlideshowIntervalSlot) = "2";
     std::fill(modMainStart::AppConfig.ConfigDirty.begin(), modMainStart::AppConfig.ConfigDirty.end(), false);
     modMainStart::AppConfig.ConfigChanged = false;
     host.OnModal<frmAutoTime>([&script](frmAutoTime& dialog) {
@@ -59,7 +59,7 @@ class AutoTimeDialog : public NavigationTest {
   }
 
   static bool IntervalFlagged() {
-    return modMainStart::AppConfig.ConfigDirty[kIntervalSlot] && modMainStart::AppConfig.ConfigChanged;
+    return modMainStart::AppConfig.ConfigDirty[cfg::kSlideshowIntervalSlot] && modMainStart::AppConfig.ConfigChanged;
   }
 
   std::optional<platform::ScopedNumberLocale> numbers;
@@ -187,7 +187,7 @@ TEST_F(AutoTimeDialog, OkGivesEveryPageTheTimeSetsTheLoopFlagAndStoresIt) {
     });
     EXPECT_EQ(modMainStart::PageShowTimes, std::vector<double>({0, c.stored, c.stored, c.stored, c.stored}));
     EXPECT_TRUE(modMainStart::PresentationFlags[0]);
-    EXPECT_EQ(Slot(kIntervalSlot), c.setting);
+    EXPECT_EQ(Slot(cfg::kSlideshowIntervalSlot), c.setting);
     EXPECT_TRUE(IntervalFlagged());
   }
 }
@@ -198,7 +198,7 @@ TEST_F(AutoTimeDialog, OkWithNothingOpenKeepsPageOnesEntry) {
     tk::input::KeyPress(dialog.txtTime, kEnter);
   });
   EXPECT_EQ(modMainStart::PageShowTimes, std::vector<double>({0, 3}));
-  EXPECT_EQ(Slot(kIntervalSlot), "3");
+  EXPECT_EQ(Slot(cfg::kSlideshowIntervalSlot), "3");
   EXPECT_TRUE(IntervalFlagged());
 }
 
@@ -220,8 +220,8 @@ TEST_F(AutoTimeDialog, CancelAndEscChangeNothing) {
     });
     EXPECT_EQ(modMainStart::PageShowTimes, std::vector<double>({0, 2, 2, 2}));
     EXPECT_FALSE(modMainStart::PresentationFlags[0]);
-    EXPECT_EQ(Slot(kIntervalSlot), "2");
-    EXPECT_FALSE(modMainStart::AppConfig.ConfigDirty[kIntervalSlot]);
+    EXPECT_EQ(Slot(cfg::kSlideshowIntervalSlot), "2");
+    EXPECT_FALSE(modMainStart::AppConfig.ConfigDirty[cfg::kSlideshowIntervalSlot]);
     EXPECT_FALSE(modMainStart::AppConfig.ConfigChanged);
   }
 }
@@ -238,7 +238,7 @@ TEST_F(AutoTimeDialog, TheBoxTakesThreeTypedCharactersOfANumber) {
     Type(dialog.txtTime, "12");
     EXPECT_EQ(dialog.txtTime.Text(), "712");
     // Backspace reaches the full box, which deletes by itself.
-    EXPECT_EQ(tk::input::KeyPress(dialog.txtTime, 8), 8);
+    EXPECT_EQ(tk::input::KeyPress(dialog.txtTime, tk::vk::kBackspace), 8);
     dialog.cmdCancelar.SetValue(true);
   });
 }

@@ -11,6 +11,7 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "slideshow/SlideshowHooks.h"
 #include "slideshow/frmAutoTime.h"
 #include "support/OpenModes.h"
@@ -65,7 +66,7 @@ TEST_F(SlideshowRun, AComicStopsOnItsLastPageUntilTheIntervalDialogSetsTheLoopFl
   host.OnModal<frmAutoTime>([](frmAutoTime& dialog) {
     dialog.txtTime.SetFocus();
     dialog.txtTime.SetText("0.2");
-    tk::input::KeyPress(dialog.txtTime, 13);
+    tk::input::KeyPress(dialog.txtTime, tk::vk::kEnter);
   });
   tk::FormOf<frmAutoTime>().Show(tk::vbModal, &form);
   ASSERT_TRUE(modMainStart::PresentationFlags[0]);

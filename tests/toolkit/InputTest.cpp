@@ -5,6 +5,7 @@
 
 #include "ToolkitFixture.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/KeyMap.h"
 
 namespace tktest {
@@ -185,7 +186,7 @@ TEST_F(InputTest, KeyPreviewShowsKeysToTheFormFirstAndKeyCodeZeroStopsThem) {
 
   form.swallow = true;
   Log().clear();
-  EXPECT_EQ(tk::input::KeyDown(form.txtCode, 46, 0), 0);
+  EXPECT_EQ(tk::input::KeyDown(form.txtCode, tk::vk::kDelete, 0), 0);
   EXPECT_EQ(Joined(), "Form_KeyDown 46/0");
 
   Log().clear();
@@ -200,8 +201,8 @@ TEST_F(InputTest, AFormThatUnloadsOnAPreviewedKeyKeepsItFromItsControls) {
     const char* name;
     std::function<int(tk::Control&)> send;
   } cases[] = {
-      {"KeyDown", [](tk::Control& c) { return tk::input::KeyDown(c, 27, 0); }},
-      {"KeyUp", [](tk::Control& c) { return tk::input::KeyUp(c, 27, 0); }},
+      {"KeyDown", [](tk::Control& c) { return tk::input::KeyDown(c, tk::vk::kEscape, 0); }},
+      {"KeyUp", [](tk::Control& c) { return tk::input::KeyUp(c, tk::vk::kEscape, 0); }},
       {"KeyPress", [](tk::Control& c) { return tk::input::KeyPress(c, '7'); }},
   };
   for (const Case& c : cases) {
@@ -222,8 +223,8 @@ TEST_F(InputTest, AFormThatUnloadsOnAPreviewedKeyKeepsItFromItsControls) {
 
 TEST_F(InputTest, EnterOrSpaceOnAButtonPressesIt) {
   frmKeys& form = tk::FormOf<frmKeys>();
-  tk::input::KeyPress(form.cmdGo, 13);
-  tk::input::KeyPress(form.cmdGo, 32);
+  tk::input::KeyPress(form.cmdGo, tk::vk::kEnter);
+  tk::input::KeyPress(form.cmdGo, tk::vk::kSpace);
   tk::input::KeyPress(form.cmdGo, 'a');
   EXPECT_EQ(Joined(), "cmdGo_Click cmdGo_Click");
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
@@ -17,10 +18,6 @@
 #include "ui/frmResources.h"
 
 namespace {
-
-std::string& Setting(int slot) {
-  return modMainStart::AppConfig.Slot(slot);
-}
 
 std::string Text(uint32_t colour) {
   return std::to_string(static_cast<int32_t>(colour));
@@ -33,8 +30,9 @@ struct FakeMainWindow : ui::ScreenStyleHooks, core::CoreHooks {
   void UpdateCustomizedConf(int16_t NewType, bool ChangeBackColour) override {
     restyles.emplace_back(NewType, ChangeBackColour);
     MenuStyler->m_iType = NewType;
-    Setting(99) = std::to_string(NewType);
-    if (ChangeBackColour && NewType != 0 && Setting(232) == "0") Setting(22) = Text(MenuStyler->GetSysColor2(40));
+    modMainStart::Setting(cfg::kScreenStyleSlot) = std::to_string(NewType);
+    if (ChangeBackColour && NewType != 0 && modMainStart::Setting(cfg::kAutoBackColourSlot) == "0")
+      modMainStart::Setting(cfg::kBackColourSlot) = Text(MenuStyler->GetSysColor2(40));
   }
   void SetAutomaticBackColourChecked(bool checked) override { automaticItems = checked ? 1 : 0; }
   bool IsAlwaysOnTopChecked() override { return true; }
@@ -53,7 +51,7 @@ class ScreenStyleDialog : public testing::Test {
     const std::map<int, std::string> settings = {{22, Text(0x0A0B0C)},  {232, "0"},
                                                  {221, Text(0xF0F0F0)}, {222, Text(0xE0E0E0)},
                                                  {223, Text(0x101010)}, {224, "DejaVu Serif"}};
-    for (const auto& [slot, value] : settings) Setting(slot) = value;
+    for (const auto& [slot, value] : settings) modMainStart::Setting(slot) = value;
     OpenIn(0);
   }
   ~ScreenStyleDialog() override {
@@ -62,7 +60,7 @@ class ScreenStyleDialog : public testing::Test {
     modMainStart::ResetCoreState();
   }
   void OpenIn(int style) {
-    Setting(99) = std::to_string(style);
+    modMainStart::Setting(cfg::kScreenStyleSlot) = std::to_string(style);
     MenuStyler->m_iType = style;
   }
   // Opens the dialog modally and runs a script in it; the script closes it.
@@ -112,13 +110,13 @@ TEST_F(ScreenStyleDialog, DefaultAndCustomEachGetBackTheirOwnBackColour) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Setting(22) = Text(0x0A0B0C);
+    modMainStart::Setting(cfg::kBackColourSlot) = Text(0x0A0B0C);
     OpenIn(c.opening);
     Run([&c](frmMainScreenStyle& dialog) {
       dialog.Combo1.SetListIndex(c.first);
-      EXPECT_EQ(Setting(22), Text(c.afterFirst));
+      EXPECT_EQ(modMainStart::Setting(cfg::kBackColourSlot), Text(c.afterFirst));
       dialog.Combo1.SetListIndex(c.second);
-      EXPECT_EQ(Setting(22), Text(c.afterSecond));
+      EXPECT_EQ(modMainStart::Setting(cfg::kBackColourSlot), Text(c.afterSecond));
       EXPECT_EQ(dialog.Command1[2].BackColor(), c.afterSecond);
       dialog.cmdAceptar.SetValue(true);
     });
@@ -137,18 +135,18 @@ TEST_F(ScreenStyleDialog, AColourPickedInCustomBecomesItsBackColourAndTheOthersT
       dialog.Command1[index].SetValue(true);
       EXPECT_EQ(host.ColorRequests().back().color, frmResources::TranslateColor(before));
       EXPECT_TRUE(host.ColorRequests().back().fullOpen);
-      EXPECT_EQ(Setting(slot), Text(0x300000u + static_cast<uint32_t>(index)));
+      EXPECT_EQ(modMainStart::Setting(slot), Text(0x300000u + static_cast<uint32_t>(index)));
       EXPECT_EQ(dialog.Command1[index].BackColor(), 0x300000u + static_cast<uint32_t>(index));
       EXPECT_EQ(main.restyles.back(), std::make_pair(6, false));
     }
     EXPECT_EQ(dialog.m_lCustomBackColour, 0x300002u);
     const size_t restyled = main.restyles.size();
     dialog.Command1[3].SetValue(true);  // cancelled: nothing changes
-    EXPECT_EQ(Setting(223), Text(0x300003));
+    EXPECT_EQ(modMainStart::Setting(cfg::kCustomTextColourSlot), Text(0x300003));
     EXPECT_EQ(main.restyles.size(), restyled);
     dialog.Combo1.SetListIndex(0);
     dialog.Combo1.SetListIndex(6);
-    EXPECT_EQ(Setting(22), Text(0x300002));
+    EXPECT_EQ(modMainStart::Setting(cfg::kBackColourSlot), Text(0x300002));
     dialog.cmdAceptar.SetValue(true);
   });
 }
@@ -160,7 +158,7 @@ TEST_F(ScreenStyleDialog, FixedStylesShowTheirColoursAndTakeTheirBackColourWhenI
       dialog.Combo1.SetListIndex(style);
       EXPECT_EQ(main.restyles.back(), std::make_pair(style, true));
       EXPECT_EQ(dialog.Command1[2].BackColor(), MenuStyler->GetSysColor2(40));
-      EXPECT_EQ(Setting(22), Text(MenuStyler->GetSysColor2(40)));
+      EXPECT_EQ(modMainStart::Setting(cfg::kBackColourSlot), Text(MenuStyler->GetSysColor2(40)));
       EXPECT_EQ(dialog.Command1[0].BackColor(), MenuStyler->GetSysColor2(4));
       EXPECT_EQ(dialog.Command1[1].BackColor(), MenuStyler->GetSysColor2(41));
       EXPECT_EQ(dialog.Command1[3].BackColor(), MenuStyler->GetSysColor2(7));
@@ -174,7 +172,7 @@ TEST_F(ScreenStyleDialog, FixedStylesShowTheirColoursAndTakeTheirBackColourWhenI
 TEST_F(ScreenStyleDialog, TheBackColourEditorsFollowTheAutomaticColourInEveryStyle) {
   for (const char* automatic : {"1", "0"}) {
     SCOPED_TRACE(automatic);
-    Setting(232) = automatic;
+    modMainStart::Setting(cfg::kAutoBackColourSlot) = automatic;
     Run([automatic](frmMainScreenStyle& dialog) {
       for (int style = 0; style <= 6; ++style) {
         SCOPED_TRACE(style);
@@ -192,13 +190,13 @@ TEST_F(ScreenStyleDialog, TheBackColourEditorsFollowTheAutomaticColourInEverySty
 }
 
 TEST_F(ScreenStyleDialog, ClearingTheAutomaticColourTakesTheSwatchAsBackColour) {
-  Setting(232) = "1";
+  modMainStart::Setting(cfg::kAutoBackColourSlot) = "1";
   OpenIn(2);
   Run([this](frmMainScreenStyle& dialog) {
     EXPECT_EQ(dialog.chkColorAuto.Value(), tk::vbChecked);
     dialog.chkColorAuto.SetValue(tk::vbUnchecked);
-    EXPECT_EQ(Setting(232), "0");
-    EXPECT_EQ(Setting(22), Text(dialog.Command1[2].BackColor()));
+    EXPECT_EQ(modMainStart::Setting(cfg::kAutoBackColourSlot), "0");
+    EXPECT_EQ(modMainStart::Setting(cfg::kBackColourSlot), Text(dialog.Command1[2].BackColor()));
     EXPECT_EQ(main.restyles.back(), std::make_pair(2, false));
     EXPECT_TRUE(dialog.Command1[2].Enabled());
     dialog.cmdAceptar.SetValue(true);
@@ -220,7 +218,7 @@ TEST_F(ScreenStyleDialog, TheFontButtonShowsShortNamesWholeAndCutsLongOnes) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(frmMainScreenStyle::FontCaption(c.name), c.caption);
   }
-  Setting(224) = "Liberation Sans Narrow";
+  modMainStart::Setting(cfg::kCustomFontSlot) = "Liberation Sans Narrow";
   OpenIn(6);
   Run([](frmMainScreenStyle& dialog) {
     EXPECT_EQ(dialog.Command1[4].Caption(), "Liberation...");
@@ -233,7 +231,7 @@ TEST_F(ScreenStyleDialog, TheFontPickerListsEachFamilyOnceAndItsOkTakesTheChoice
   tk::FixedScreen screen;
   screen.SetFontFamilies({"Liberation Serif", "DejaVu Sans", "Liberation Serif", "Abyssinica"});
   tk::SetScreenService(&screen);
-  Setting(224) = "Liberation Serif";
+  modMainStart::Setting(cfg::kCustomFontSlot) = "Liberation Serif";
   OpenIn(6);
   Run([this](frmMainScreenStyle& dialog) {
     for (int opening = 0; opening < 2; ++opening) {
@@ -250,10 +248,10 @@ TEST_F(ScreenStyleDialog, TheFontPickerListsEachFamilyOnceAndItsOkTakesTheChoice
       EXPECT_EQ(dialog.lblFont.Font().Name, "DejaVu Sans");
       if (opening == 0) {
         dialog.cmdCancelar.SetValue(true);  // drops the pick, the dialog stays
-        EXPECT_EQ(Setting(224), "Liberation Serif");
+        EXPECT_EQ(modMainStart::Setting(cfg::kCustomFontSlot), "Liberation Serif");
       } else {
         dialog.cmdAceptar.SetValue(true);
-        EXPECT_EQ(Setting(224), "DejaVu Sans");
+        EXPECT_EQ(modMainStart::Setting(cfg::kCustomFontSlot), "DejaVu Sans");
         EXPECT_EQ(dialog.Command1[4].Caption(), "DejaVu Sans");
         EXPECT_EQ(main.restyles.back(), std::make_pair(6, false));
       }
@@ -268,9 +266,13 @@ TEST_F(ScreenStyleDialog, TheFontPickerListsEachFamilyOnceAndItsOkTakesTheChoice
 
 TEST_F(ScreenStyleDialog, CancelGivesBackAllSevenSettingsAndRestylesOnceWithTheOldStyle) {
   OpenIn(2);
-  const std::map<int, std::string> opening = {{22, Setting(22)},   {232, Setting(232)}, {99, Setting(99)},
-                                              {221, Setting(221)}, {222, Setting(222)}, {223, Setting(223)},
-                                              {224, Setting(224)}};
+  const std::map<int, std::string> opening = {{22, modMainStart::Setting(cfg::kBackColourSlot)},
+                                              {232, modMainStart::Setting(cfg::kAutoBackColourSlot)},
+                                              {99, modMainStart::Setting(cfg::kScreenStyleSlot)},
+                                              {221, modMainStart::Setting(cfg::kCustomMenuColourSlot)},
+                                              {222, modMainStart::Setting(cfg::kCustomControlColourSlot)},
+                                              {223, modMainStart::Setting(cfg::kCustomTextColourSlot)},
+                                              {224, modMainStart::Setting(cfg::kCustomFontSlot)}};
   host.AnswerColor({true, 0x123456});
   host.AnswerColor({true, 0x654321});
   Run([this](frmMainScreenStyle& dialog) {
@@ -290,7 +292,7 @@ TEST_F(ScreenStyleDialog, CancelGivesBackAllSevenSettingsAndRestylesOnceWithTheO
   EXPECT_EQ(main.restyles.back(), std::make_pair(2, false));
   for (const auto& [slot, value] : opening) {
     SCOPED_TRACE(slot);
-    EXPECT_EQ(Setting(slot), value);
+    EXPECT_EQ(modMainStart::Setting(slot), value);
     EXPECT_TRUE(modMainStart::AppConfig.ConfigDirty[static_cast<size_t>(slot)]);
   }
   EXPECT_TRUE(modMainStart::AppConfig.ConfigChanged);
@@ -308,7 +310,7 @@ TEST_F(ScreenStyleDialog, OkMarksTheSevenSettingsAndSetsTheAutomaticColourItems)
     SCOPED_TRACE(c.name);
     modMainStart::AppConfig.ConfigDirty.assign(modMainStart::AppConfig.ConfigDirty.size(), false);
     main.automaticItems = -1;
-    Setting(232) = "1";
+    modMainStart::Setting(cfg::kAutoBackColourSlot) = "1";
     Run([&c](frmMainScreenStyle& dialog) {
       dialog.chkColorAuto.SetValue(tk::vbUnchecked);
       int key = c.key;
@@ -321,7 +323,7 @@ TEST_F(ScreenStyleDialog, OkMarksTheSevenSettingsAndSetsTheAutomaticColourItems)
     for (int slot : {22, 99, 221, 222, 223, 224, 232})
       EXPECT_TRUE(modMainStart::AppConfig.ConfigDirty[static_cast<size_t>(slot)]) << slot;
     EXPECT_TRUE(modMainStart::AppConfig.ConfigChanged);
-    EXPECT_EQ(Setting(232), "0");
+    EXPECT_EQ(modMainStart::Setting(cfg::kAutoBackColourSlot), "0");
   }
 }
 

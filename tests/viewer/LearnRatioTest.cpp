@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "imaging/ImagingHooks.h"
 #include "platform/Clock.h"
@@ -15,8 +16,6 @@
 #include "viewer/modDoublePages.h"
 
 namespace {
-
-constexpr int kSpreadDetectionSlot = 245;
 
 // Pages "p1" .. "pN"; each thumbnail takes `stepMs` on the clock. A page without a ratio is missing.
 class FakeThumbnails : public imaging::ImagingHooks {
@@ -51,7 +50,7 @@ class LearnRatioTest : public testing::Test {
   LearnRatioTest() {
     modMainStart::ResetCoreState();
     viewer::ResetDoublePageState();
-    modMainStart::AppConfig.Slot(kSpreadDetectionSlot) = "1";
+    modMainStart::AppConfig.Slot(cfg::kSpreadDetectionSlot) = "1";
     // The resource window holds the page list and the box the thumbnails go into.
     tk::FormOf<frmResources>();
   }
@@ -178,7 +177,7 @@ TEST_F(LearnRatioTest, SpreadDetectionOffLearnsNothingAndForceForgetsTheRatio) {
   viewer::LearnSinglePageRatio(true, 1200, 1);
   ASSERT_TRUE(viewer::SpreadRatioLearned);
   thumbnails.loaded.clear();
-  modMainStart::AppConfig.Slot(kSpreadDetectionSlot) = "0";
+  modMainStart::AppConfig.Slot(cfg::kSpreadDetectionSlot) = "0";
 
   viewer::LearnSinglePageRatio(false, 1200, 1);
   EXPECT_EQ(viewer::SinglePageRatio, 0);
@@ -190,7 +189,7 @@ TEST_F(LearnRatioTest, SpreadDetectionOffLearnsNothingAndForceForgetsTheRatio) {
   EXPECT_TRUE(thumbnails.loaded.empty());
 
   // With detection back on, an unforced request must learn again.
-  modMainStart::AppConfig.Slot(kSpreadDetectionSlot) = "1";
+  modMainStart::AppConfig.Slot(cfg::kSpreadDetectionSlot) = "1";
   viewer::LearnSinglePageRatio(false, 1200, 1);
   EXPECT_DOUBLE_EQ(viewer::SinglePageRatio, 0.7);
   EXPECT_FALSE(thumbnails.loaded.empty());

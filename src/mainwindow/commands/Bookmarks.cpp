@@ -1,22 +1,18 @@
 #include "mainwindow/commands/Bookmarks.h"
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modManageFiles.h"
 #include "mainwindow/display/CaptionTexts.h"
 
 namespace mainwindow {
-namespace {
-
-constexpr int kFirstDocumentSlot = 44, kFirstPageSlot = 53;
-
-}  // namespace
 
 int BookmarkDocumentSlot(int k) {
-  return kFirstDocumentSlot + k;
+  return cfg::kBookmarkDocumentSlot + k;
 }
 
 int BookmarkPageSlot(int k) {
-  return kFirstPageSlot + k;
+  return cfg::kBookmarkPageSlot + k;
 }
 
 std::string BookmarkCaption(int k, const std::string& document, const std::string& page) {

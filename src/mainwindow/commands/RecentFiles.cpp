@@ -2,18 +2,14 @@
 
 #include <algorithm>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modManageFiles.h"
 #include "mainwindow/display/CaptionTexts.h"
 
 namespace mainwindow {
-namespace {
-
-constexpr int kFirstTenSlot = 12, kSecondTenSlot = 335;
-
-}  // namespace
 
 int RecentSlot(int k) {
-  return k < 10 ? kFirstTenSlot + k : kSecondTenSlot + k;
+  return k < 10 ? cfg::kRecentFilesSlot + k : cfg::kMoreRecentFilesSlot + (k - 10);
 }
 
 RecentList PutRecentFirst(RecentList entries, const std::string& path) {

@@ -9,8 +9,6 @@
 namespace mainwindow {
 
 inline constexpr int kRecentEntries = 20;
-// "1": recent files are not kept.
-inline constexpr int kDoNotSaveRecentSlot = 207;
 
 // Entry 0 is the newest; "" entries are empty and the filled ones come first.
 using RecentList = std::array<std::string, kRecentEntries>;

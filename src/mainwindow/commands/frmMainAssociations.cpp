@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "core/AssociationStore.h"
+#include "core/ConfigSlotNames.h"
 #include "core/modConfigWriter.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/WindowSteps.h"
@@ -10,8 +11,6 @@
 #include "platform/toolkit/Screen.h"
 
 namespace {
-
-constexpr int kComicsAssociatedSlot = 297;
 
 // In this order; the running program is taken afresh for every extension.
 void RegisterExtensions(std::initializer_list<const char*> extensions) {
@@ -32,7 +31,7 @@ void frmMain::WireAssociations() {
 
 void frmMain::menuAsociarcb_Click() {
   RegisterExtensions({"cbr", "cbz", "cb7", "cbt"});
-  modMainStart::AppConfig.ChangeSetting(kComicsAssociatedSlot, "1");
+  modMainStart::AppConfig.ChangeSetting(cfg::kComicsAssociatedSlot, "1");
 }
 
 void frmMain::menuAsociarImagenes_Click() {

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kPdfOpen = 3;
-
 using mainwindow::BookmarkDocumentSlot;
 using mainwindow::BookmarkPageSlot;
 
@@ -47,7 +45,7 @@ bool frmMain::ReadBookmarksBack() {
 
 void frmMain::MenuSetBookmark_Click(int Index) {
   mainwindow::RunSkipping([this] { ReadBookmarksBack(); });
-  const std::string& held = mainwindow::Setting(BookmarkDocumentSlot(Index));
+  const std::string& held = modMainStart::Setting(BookmarkDocumentSlot(Index));
   if (!held.empty()) {
     const std::string question = AppLanguage.GetString("FRMMSGBOX_OVERWRITEBOOKMARK");
     modMainStart::SetFormsTopmost(true);
@@ -56,8 +54,8 @@ void frmMain::MenuSetBookmark_Click(int Index) {
     modMainStart::SetFormsTopmost(false);
     if (answer != tk::vbYes) return;
   }
-  const std::string document =
-      modMainStart::OpenMode == kPdfOpen ? modMainStart::SourceDocumentPath : modMainStart::FileList().Tag();
+  const std::string document = modMainStart::OpenMode == modMainStart::kPdfOpen ? modMainStart::SourceDocumentPath
+                                                                                : modMainStart::FileList().Tag();
   modMainStart::AppConfig.ChangeSetting(BookmarkDocumentSlot(Index), document);
   // In double page the pair's first page.
   modMainStart::AppConfig.ChangeSetting(BookmarkPageSlot(Index), std::to_string(modMainStart::CurrentPage[0]));
@@ -67,9 +65,9 @@ void frmMain::MenuSetBookmark_Click(int Index) {
 
 // Opened from the lines in memory, as this copy last read them.
 void frmMain::menuGetBookmark_Click(int Index) {
-  const std::string document = mainwindow::Setting(BookmarkDocumentSlot(Index));
+  const std::string document = modMainStart::Setting(BookmarkDocumentSlot(Index));
   if (modManageFiles::PathExists(document)) {
-    const int16_t page = mainwindow::BookmarkStartPage(mainwindow::Setting(BookmarkPageSlot(Index)));
+    const int16_t page = mainwindow::BookmarkStartPage(modMainStart::Setting(BookmarkPageSlot(Index)));
     mainwindow::OpenPath(document, true, false, modMainStart::kLastPath, page, false);
     return;
   }
@@ -83,7 +81,7 @@ void frmMain::menuBorrarBookmarks_Click() {
   mainwindow::RunSkipping([&] {
     if (!ReadBookmarksBack()) return;
     for (int k = 0; k < mainwindow::kBookmarks; ++k)
-      anySet = anySet || !mainwindow::Setting(BookmarkDocumentSlot(k)).empty();
+      anySet = anySet || !modMainStart::Setting(BookmarkDocumentSlot(k)).empty();
   });
   ActualizarBookmarks();
   if (anySet) {
@@ -102,8 +100,8 @@ void frmMain::menuBorrarBookmarks_Click() {
 void frmMain::ActualizarBookmarks() {
   mainwindow::RunSkipping([this] { menuBorrarBookmarks.SetVisible(false); });
   for (int k = 0; k < mainwindow::kBookmarks; ++k) {
-    const std::string& document = mainwindow::Setting(BookmarkDocumentSlot(k));
-    const std::string caption = mainwindow::BookmarkCaption(k, document, mainwindow::Setting(BookmarkPageSlot(k)));
+    const std::string& document = modMainStart::Setting(BookmarkDocumentSlot(k));
+    const std::string caption = mainwindow::BookmarkCaption(k, document, modMainStart::Setting(BookmarkPageSlot(k)));
     tk::Menu& set = MenuSetBookmark[k];
     tk::Menu& open = menuGetBookmark[k];
     mainwindow::RunSkipping([&] {

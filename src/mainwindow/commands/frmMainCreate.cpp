@@ -7,6 +7,7 @@
 #include "containers/ZipProgramMessages.h"
 #include "containers/frmProgressCreateCb.h"
 #include "containers/modProcessProgress.h"
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -23,15 +24,7 @@
 
 namespace {
 
-constexpr int kFolderSlot = 2;          // the folder last opened as a folder
-constexpr int kImagesFolderSlot = 3;    // the folder of the images last chosen
-constexpr int kCreatedFolderSlot = 5;   // the folder of the comic last created
-constexpr int kRarSlot = 23;            // the rar program
-constexpr int kCreateFilterSlot = 77;   // the save dialog's filter, "1" cbz or "2" cbr
-constexpr int kNoStartFolderSlot = 78;  // "1": earlier folders are not offered
-constexpr int16_t kImagesOpen = 1, kArchiveOpen = 2, kPdfOpen = 3, kVideoOpen = 4;
-
-using mainwindow::Setting;
+using modMainStart::Setting;
 
 // The save dialog as it first opens.
 struct SaveStart {
@@ -45,28 +38,28 @@ struct SaveStart {
 SaveStart SaveDialogStart() {
   using modManageFiles::PathExists;
   SaveStart start;
-  start.filterIndex = modMainStart::Integer16Of(Setting(kCreateFilterSlot)).value_or(mainwindow::kCbzFilter);
+  start.filterIndex = modMainStart::Integer16Of(Setting(cfg::kCreateFilterSlot)).value_or(mainwindow::kCbzFilter);
   const int16_t mode = modMainStart::OpenMode;
-  if (PathExists(Setting(kCreatedFolderSlot))) {
-    start.folder = Setting(kCreatedFolderSlot);
-  } else if (mode == kImagesOpen && PathExists(Setting(kImagesFolderSlot))) {
-    start.folder = Setting(kImagesFolderSlot);
-  } else if (PathExists(Setting(kFolderSlot))) {
-    start.folder = modManageFiles::GetFolderOrSelf(Setting(kFolderSlot));
+  if (PathExists(Setting(cfg::kCreatedFolderSlot))) {
+    start.folder = Setting(cfg::kCreatedFolderSlot);
+  } else if (mode == modMainStart::kImagesOpen && PathExists(Setting(cfg::kImagesFolderSlot))) {
+    start.folder = Setting(cfg::kImagesFolderSlot);
+  } else if (PathExists(Setting(cfg::kLastFolderSlot))) {
+    start.folder = modManageFiles::GetFolderOrSelf(Setting(cfg::kLastFolderSlot));
   }
   const std::string archive = modMainStart::FileList().Tag();
-  if (mode == kArchiveOpen && PathExists(archive)) {
+  if (mode == modMainStart::kArchiveOpen && PathExists(archive)) {
     start.folder = modManageFiles::GetFolderOrSelf(archive);
     const std::string extension = mainwindow::FileExtension(archive);
     if (extension == "cbr") start.filterIndex = mainwindow::kCbrFilter;
     if (extension == "cbz") start.filterIndex = mainwindow::kCbzFilter;
     start.name = mainwindow::WithoutFileExtension(archive);
-  } else if (mode == kPdfOpen) {
+  } else if (mode == modMainStart::kPdfOpen) {
     start.name = mainwindow::WithoutFileExtension(modMainStart::SourceDocumentPath);
-  } else if (mode == kVideoOpen) {
+  } else if (mode == modMainStart::kVideoOpen) {
     start.name = mainwindow::WithoutFileExtension(modMainStart::VideoSourcePath);
   }
-  if (Setting(kNoStartFolderSlot) == "1") start.folder.clear();
+  if (Setting(cfg::kNoStartFolderSlot) == "1") start.folder.clear();
   return start;
 }
 
@@ -84,11 +77,11 @@ tk::FileDialogRequest SaveRequest(frmMain& owner, const SaveStart& start) {
 }
 
 // The one file a confirmed dialog chose; "" when it was cancelled.
-std::string ChosenFile(const tk::FileDialogResult& chosen) {
+std::string ChosenTarget(const tk::FileDialogResult& chosen) {
   return chosen.accepted && !chosen.files.empty() ? chosen.files.front() : std::string();
 }
 
-void ShowError(const char* key) {
+void ShowCreateError(const char* key) {
   ZipMessages::ShowGuardedBox(AppLanguage.GetString(key), tk::vbExclamation, AppLanguage.GetString("ERROR"));
 }
 
@@ -108,7 +101,7 @@ std::string ConfirmedPath(mainwindow::CommandFrame& frame, tk::FileDialogRequest
     request.filterIndex = answer.filterIndex;
     answer = tk::Dialogs().SaveFile(request);
     frame.AfterSystemDialog();
-    path = ChosenFile(answer);
+    path = ChosenTarget(answer);
     if (!path.empty()) path = mainwindow::RepeatedChoiceWithExtension(path, answer.filterIndex);
   }
   return path;
@@ -123,7 +116,7 @@ std::string InfoField(size_t index) {
 // After OK the open comic's information shows what was entered.
 bool AskCreateOptions(mainwindow::CommandFrame& frame, const std::string& finalPath) {
   using namespace modMainStart;
-  if (OpenMode == kArchiveOpen) {
+  if (OpenMode == modMainStart::kArchiveOpen) {
     CreateInfoFromOpenFile = true;
     CreateInfoFields = {CbInfoComment, InfoField(0), InfoField(1), InfoField(2)};
   }
@@ -143,17 +136,17 @@ bool IsRarProgram(const std::string& path) {
 
 // The user points at the rar program; stored whatever the answer, so a cancel looks again next time.
 std::optional<std::string> AskForRarProgram(mainwindow::CommandFrame& frame, frmMain& owner) {
-  ShowError("FRMMSGBOX_WINRARNECCESARY");
+  ShowCreateError("FRMMSGBOX_WINRARNECCESARY");
   tk::FileDialogRequest request;
   request.title = AppLanguage.GetString("FRMMSGBOX_WINRARNECCESARY2");
   request.filters = {{"rar", "rar"}};
   request.fileMustExist = true;
   request.owner = &owner;
   const tk::FileDialogResult chosen = tk::Dialogs().OpenFile(request);
-  modMainStart::AppConfig.ChangeSetting(kRarSlot, ChosenFile(chosen));
+  modMainStart::AppConfig.ChangeSetting(cfg::kRarSlot, ChosenTarget(chosen));
   frame.AfterSystemDialog();
-  if (IsRarProgram(Setting(kRarSlot))) return Setting(kRarSlot);
-  ShowError("FRMMSGBOX_WINRARNECCESARY2");
+  if (IsRarProgram(Setting(cfg::kRarSlot))) return Setting(cfg::kRarSlot);
+  ShowCreateError("FRMMSGBOX_WINRARNECCESARY2");
   return std::nullopt;
 }
 
@@ -161,10 +154,10 @@ std::optional<std::string> AskForRarProgram(mainwindow::CommandFrame& frame, frm
 // program's own writer. That one cannot encrypt, so a password needs rar: nullopt when the user
 // has none to give.
 std::optional<std::string> RarProgramForCbr(mainwindow::CommandFrame& frame, frmMain& owner) {
-  if (IsRarProgram(Setting(kRarSlot))) return Setting(kRarSlot);
+  if (IsRarProgram(Setting(cfg::kRarSlot))) return Setting(cfg::kRarSlot);
   const std::string found = platform::FindProgramInPath("rar");
   if (!found.empty()) {
-    modMainStart::AppConfig.ChangeSetting(kRarSlot, found);
+    modMainStart::AppConfig.ChangeSetting(cfg::kRarSlot, found);
     return found;
   }
   const bool password = modMainStart::CreatePasswordMode == 2 && !modMainStart::CreatePassword.empty();
@@ -187,19 +180,19 @@ void frmMain::menuCrearComprimido_Click() {
   const tk::FileDialogRequest request = SaveRequest(*this, start);
   const tk::FileDialogResult answer = tk::Dialogs().SaveFile(request);
   frame.AfterSystemDialog();
-  std::string path = ChosenFile(answer);
+  std::string path = ChosenTarget(answer);
   if (!path.empty()) {
     if (answer.filterIndex != start.filterIndex)
-      modMainStart::AppConfig.ChangeSetting(kCreateFilterSlot, std::to_string(answer.filterIndex));
+      modMainStart::AppConfig.ChangeSetting(cfg::kCreateFilterSlot, std::to_string(answer.filterIndex));
     path = mainwindow::FirstChoiceWithExtension(path, answer.filterIndex);
   }
   modMainStart::CreateInfoFromOpenFile = false;
   path = ConfirmedPath(frame, request, answer, path);
   if (path.empty()) return;
-  modMainStart::AppConfig.ChangeSetting(kCreatedFolderSlot, modManageFiles::GetFolderOrSelf(path));
+  modMainStart::AppConfig.ChangeSetting(cfg::kCreatedFolderSlot, modManageFiles::GetFolderOrSelf(path));
   const std::string extension = mainwindow::FileExtension(path);
   if (extension != "cbz" && extension != "cbr") {
-    ShowError("FRMMSGBOX_NOTCBRCBZFILE");
+    ShowCreateError("FRMMSGBOX_NOTCBRCBZFILE");
     return;
   }
   const std::string archivePath = mainwindow::TemporaryArchivePath(path);

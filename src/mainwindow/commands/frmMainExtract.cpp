@@ -8,6 +8,7 @@
 #include "containers/frmExtract.h"
 #include "containers/frmProgressExtract.h"
 #include "containers/modProcessProgress.h"
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -29,7 +30,7 @@ bool IsFolder(const std::string& path) {
 // The shown page or pair, or the page the preview names, replacing what is there; the window
 // closes by itself. False when the folder cannot be had.
 bool StoreQuickExtractJob(frmMain& main) {
-  const std::string& folder = mainwindow::Setting(containers::ExtractSlots::kDestination);
+  const std::string& folder = modMainStart::Setting(cfg::kExtractFolderSlot);
   if (!IsFolder(folder)) modMainStart::MakeFolderPath(folder);
   if (!IsFolder(folder)) {
     ZipMessages::ShowGuardedBox(AppLanguage.GetString("FRMMSGBOX_NOPAGES2"), tk::vbExclamation,

@@ -2,6 +2,7 @@
 // and the reading options of the File menu.
 #include <string>
 
+#include "core/ConfigSlotNames.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartOpen.h"
@@ -19,11 +20,6 @@
 
 namespace {
 
-constexpr int kResumeLastSlot = 95;  // "1": the last document opens again
-constexpr int kLastPathSlot = 96;
-constexpr int kLastPageSlot = 97;
-constexpr int kAutoShowByLineSlot = 210;     // "1": the slideshow advances by line jumps
-constexpr int kRememberPositionsSlot = 287;  // "1": comics remember their reading position
 constexpr int kSlideshowTickMs = 100;
 
 viewer::ShowPageOptions TurnOptions(bool goingBack) {
@@ -143,19 +139,19 @@ void frmMain::menuAutoShow_Click() {
 }
 
 void frmMain::menuAutoShowByLine_Click() {
-  mainwindow::ToggleStored(menuAutoShowByLine, kAutoShowByLineSlot);
+  mainwindow::ToggleStored(menuAutoShowByLine, cfg::kSlideshowByLineSlot);
 }
 
 void frmMain::mnuGuardarPosicion_Click() {
-  mainwindow::ToggleStored(mnuGuardarPosicion, kRememberPositionsSlot);
+  mainwindow::ToggleStored(mnuGuardarPosicion, cfg::kRememberPositionsSlot);
 }
 
 void frmMain::mnuContinuarUltVisionado_Click() {
-  if (!mainwindow::ToggleStored(mnuContinuarUltVisionado, kResumeLastSlot) || modMainStart::OpenMode != -1) return;
-  const std::string path = mainwindow::Setting(kLastPathSlot);
+  if (!mainwindow::ToggleStored(mnuContinuarUltVisionado, cfg::kResumeLastSlot) || modMainStart::OpenMode != -1) return;
+  const std::string path = modMainStart::Setting(cfg::kLastDocumentSlot);
   if (path.empty() || !modManageFiles::PathExists(path)) return;
   // A page that is no number opens the document at its start.
-  const int16_t page = modMainStart::Integer16Of(mainwindow::Setting(kLastPageSlot)).value_or(1);
+  const int16_t page = modMainStart::Integer16Of(modMainStart::Setting(cfg::kLastPageSlot)).value_or(1);
   mainwindow::OpenPath(path, true, false, modMainStart::kLastPath, page, false);
 }
 

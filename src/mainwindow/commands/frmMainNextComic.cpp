@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int16_t kArchiveOpen = 2;
-
 // The folder's comic names into ListFilesToLoadCB, in natural order.
 void ListComicsOfFolder(frmResources& resources, const std::string& folder) {
   tk::FileListBox& files = resources.FileCbFilesInFolder;
@@ -44,7 +42,7 @@ void frmMain::mnuNextCBFile_Click() {
 void frmMain::OpenNeighbourComic(bool next) {
   // The page engine takes a shorter time for the first page while the command runs.
   mainwindow::FlagRaised opening(modMainStart::OpenedByNextPrevFile);
-  if (modMainStart::OpenMode != kArchiveOpen) return;
+  if (modMainStart::OpenMode != modMainStart::kArchiveOpen) return;
   try {
     const std::string archive = modMainStart::FileList().Tag();
     const std::string folder = modManageFiles::GetFolderOrSelf(archive);

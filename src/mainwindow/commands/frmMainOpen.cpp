@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ConfigSlotNames.h"
 #include "core/frmSelectFiles.h"
 #include "core/modBrowseFolder.h"
 #include "core/modMainStart.h"
@@ -24,14 +25,6 @@
 #include "ui/frmResources.h"
 
 namespace {
-
-constexpr int kFolderSlot = 2;          // the folder last opened as a folder
-constexpr int kImagesFolderSlot = 3;    // the folder of the images last chosen
-constexpr int kComicFolderSlot = 4;     // the folder of the comic last opened
-constexpr int kPdfFolderSlot = 42;      // the folder of the PDF last chosen
-constexpr int kComicFilterSlot = 76;    // "1" to "4": the comic dialog's filter
-constexpr int kNoStartFolderSlot = 78;  // "1": earlier folders are not offered
-constexpr int kSubfoldersSlot = 243;    // not "0": the folder command reads sub-folders
 
 using Filters = std::vector<std::pair<std::string, std::string>>;
 
@@ -59,9 +52,9 @@ const Filters& PdfFilters() {
 // The first of the folders in these settings that exists, unless earlier folders are not to be
 // offered; "" for none.
 std::string StartFolder(std::initializer_list<int> slots) {
-  if (mainwindow::Setting(kNoStartFolderSlot) == "1") return "";
+  if (modMainStart::Setting(cfg::kNoStartFolderSlot) == "1") return "";
   for (int slot : slots) {
-    const std::string& folder = mainwindow::Setting(slot);
+    const std::string& folder = modMainStart::Setting(slot);
     if (modManageFiles::PathExists(folder)) return folder;
   }
   return "";
@@ -117,15 +110,15 @@ void frmMain::WireOpenCommands() {
 
 void frmMain::MenuAbrirComprimido_Click() {
   mainwindow::CommandFrame frame(*this, {});
-  const int filter = modMainStart::Integer16Of(mainwindow::Setting(kComicFilterSlot)).value_or(1);
+  const int filter = modMainStart::Integer16Of(modMainStart::Setting(cfg::kComicFilterSlot)).value_or(1);
   const tk::FileDialogResult chosen = AskForFiles(*this, "FRM1_MENU_OPENCOMPRESSEDFILE", ComicFilters(), filter,
-                                                  StartFolder({kComicFolderSlot}), false);
+                                                  StartFolder({cfg::kComicFolderSlot}), false);
   frame.AfterSystemDialog();
   const std::string path = ChosenFile(chosen);
   if (path.empty()) return;
   const int filters = static_cast<int>(ComicFilters().size());
   if (chosen.filterIndex != filter && chosen.filterIndex >= 1 && chosen.filterIndex <= filters)
-    modMainStart::AppConfig.ChangeSetting(kComicFilterSlot, std::to_string(chosen.filterIndex));
+    modMainStart::AppConfig.ChangeSetting(cfg::kComicFilterSlot, std::to_string(chosen.filterIndex));
   OpenNow(path, mainwindow::GetSavedPage(path));
 }
 
@@ -133,8 +126,8 @@ void frmMain::MenuAbrirComprimido_Click() {
 // takes them in.
 void frmMain::MenuUnaImagen_Click() {
   mainwindow::CommandFrame frame(*this, {});
-  const tk::FileDialogResult chosen =
-      AskForFiles(*this, "FRM1_MENU_OPENIMAGE", ImageFilters(), 1, StartFolder({kImagesFolderSlot, kFolderSlot}), true);
+  const tk::FileDialogResult chosen = AskForFiles(*this, "FRM1_MENU_OPENIMAGE", ImageFilters(), 1,
+                                                  StartFolder({cfg::kImagesFolderSlot, cfg::kLastFolderSlot}), true);
   frame.AfterSystemDialog();
   if (!chosen.accepted) return;
   std::vector<std::string> files;
@@ -144,7 +137,7 @@ void frmMain::MenuUnaImagen_Click() {
   if (files.empty()) return;
   if (files.size() == 1) {
     OpenNow(files.front(), 1);
-    modMainStart::AppConfig.ChangeSetting(kImagesFolderSlot, modManageFiles::GetFolderOrSelf(files.front()));
+    modMainStart::AppConfig.ChangeSetting(cfg::kImagesFolderSlot, modManageFiles::GetFolderOrSelf(files.front()));
     return;
   }
   for (size_t i = 0; i < files.size(); ++i) {
@@ -153,21 +146,21 @@ void frmMain::MenuUnaImagen_Click() {
                          false);
   }
   const std::string folder = modManageFiles::RemoveTrailingSeparator(modManageFiles::GetFolderPart(files.front()));
-  modMainStart::AppConfig.ChangeSetting(kImagesFolderSlot, folder);
+  modMainStart::AppConfig.ChangeSetting(cfg::kImagesFolderSlot, folder);
 }
 
 // A folder without images has been told by the folder opener; the picker comes again at it until
 // the user cancels.
 void frmMain::MenuDirectorio_Click() {
   mainwindow::CommandFrame frame(*this, {});
-  std::string start = StartFolder({kFolderSlot});
-  if (start.empty() && modManageFiles::PathExists(mainwindow::Setting(kImagesFolderSlot)))
-    start = mainwindow::Setting(kImagesFolderSlot);
+  std::string start = StartFolder({cfg::kLastFolderSlot});
+  if (start.empty() && modManageFiles::PathExists(modMainStart::Setting(cfg::kImagesFolderSlot)))
+    start = modMainStart::Setting(cfg::kImagesFolderSlot);
   for (;;) {
     const std::string folder =
         modBrowseFolder::BrowseForFolder(true, *this, AppLanguage.GetString("FRM6_TITLE"), start);
     if (folder.empty()) return;
-    const bool recursive = mainwindow::Setting(kSubfoldersSlot) != "0";
+    const bool recursive = modMainStart::Setting(cfg::kSubfoldersSlot) != "0";
     if (mainwindow::OpenFolder(folder, "", recursive, false, modMainStart::kLastPath)) return;
     if (modManageFiles::PathExists(folder)) start = folder;
   }
@@ -188,13 +181,13 @@ void frmMain::MenuAbrirPDF_Click() {
   SetScaleMode(tk::vbPixels);
   resources.SetScaleMode(tk::vbPixels);
   const tk::FileDialogResult chosen =
-      AskForFiles(*this, "FRM1_MENU_OPENPDF", PdfFilters(), 1, StartFolder({kPdfFolderSlot}), false);
+      AskForFiles(*this, "FRM1_MENU_OPENPDF", PdfFilters(), 1, StartFolder({cfg::kPdfFolderSlot}), false);
   SetScaleMode(mainScale);
   resources.SetScaleMode(resourcesScale);
   frame.AfterSystemDialog();
   const std::string path = ChosenFile(chosen);
   if (path.empty()) return;
-  modMainStart::AppConfig.ChangeSetting(kPdfFolderSlot, modManageFiles::GetFolderOrSelf(path));
+  modMainStart::AppConfig.ChangeSetting(cfg::kPdfFolderSlot, modManageFiles::GetFolderOrSelf(path));
   OpenNow(path, 1);
 }
 

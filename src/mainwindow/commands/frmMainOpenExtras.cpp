@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "containers/PageNameOrder.h"
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/CommandFrame.h"
 #include "mainwindow/WindowSteps.h"
@@ -12,14 +13,6 @@
 #include "platform/toolkit/Clipboard.h"
 #include "platform/toolkit/Forms.h"
 #include "viewer/modViewerState.h"
-
-namespace {
-
-constexpr int kPanelWantedSlot = 25;
-constexpr int kShowInfoSlot = 64;
-constexpr int16_t kNothingOpen = -1;
-
-}  // namespace
 
 // The boss key pressed in the thumbnails closes them and then hides the program.
 void frmMain::mnuPreviews_Click() {
@@ -34,7 +27,7 @@ void frmMain::mnuPreviews_Click() {
 
 // A pair goes as the window composed it; a single page as it was decoded.
 void frmMain::mnuCopiarPortapapeles_Click() {
-  if (modMainStart::OpenMode == kNothingOpen) return;
+  if (modMainStart::OpenMode == modMainStart::kNothingOpen) return;
   tk::ClipboardService& clipboard = tk::Clipboard();
   if (menuDoublePage.Checked()) {
     clipboard.Clear();
@@ -48,18 +41,18 @@ void frmMain::mnuCopiarPortapapeles_Click() {
 }
 
 void frmMain::mnuShowFileInfo_Click() {
-  mainwindow::ToggleStored(mnuShowFileInfo, kShowInfoSlot);
+  mainwindow::ToggleStored(mnuShowFileInfo, cfg::kShowInfoSlot);
 }
 
 // With nothing open the item only remembers that the panel is wanted with the next document.
 void frmMain::menuVerLista_Click() {
   if (menuVerLista.Checked()) {
     FP_Ocultar();
-  } else if (modMainStart::OpenMode != kNothingOpen) {
+  } else if (modMainStart::OpenMode != modMainStart::kNothingOpen) {
     FP_Mostrar();
   } else {
     menuVerLista.SetChecked(true);
-    modMainStart::AppConfig.ChangeSetting(kPanelWantedSlot, "1");
+    modMainStart::AppConfig.ChangeSetting(cfg::kPageListPanelSlot, "1");
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/WindowSteps.h"
@@ -15,8 +16,6 @@
 #include "viewer/modViewerWaits.h"
 
 namespace {
-
-constexpr int kPanelWantedSlot = 25;
 
 std::vector<std::string> PageNames(const modMainStart::IFileList& list) {
   std::vector<std::string> names;
@@ -39,7 +38,7 @@ void frmMain::FP_Mostrar() {
   pct_FP.SetWidth(viewer::ScreenWidthTwips() / 10);
   pct_FPVisible = true;
   menuVerLista.SetChecked(true);
-  modMainStart::AppConfig.ChangeSetting(kPanelWantedSlot, "1");
+  modMainStart::AppConfig.ChangeSetting(cfg::kPageListPanelSlot, "1");
   pct_FP.SetLeft(-pct_FP.Width());
   pct_FP.SetVisible(true);
   Form_Resize();
@@ -51,7 +50,7 @@ void frmMain::FP_Ocultar() {
   pct_FP.SetVisible(false);
   pct_FPVisible = false;
   menuVerLista.SetChecked(false);
-  modMainStart::AppConfig.ChangeSetting(kPanelWantedSlot, "0");
+  modMainStart::AppConfig.ChangeSetting(cfg::kPageListPanelSlot, "0");
   Form_Resize();
 }
 
@@ -88,7 +87,7 @@ void frmMain::ColocarPanelFP() {
   cmdListActions.SetWidth(List_FP.Width());
   if (VScroll1.Visible()) VScroll1.SetLeft(pct_FP.Left() - VScroll1.Width());
   if (HScroll1.Visible()) HScroll1.SetWidth(clientWidth - (VScroll1.Visible() ? VScroll1.Width() : 0) - pct_FP.Width());
-  if (mainwindow::Setting(108) == "1") frmControles.SetLeft(pct_FP.Left() - frmControles.Width());
+  if (modMainStart::Setting(cfg::kToolbarSideSlot) == "1") frmControles.SetLeft(pct_FP.Left() - frmControles.Width());
   if (2 * List_FP.Top() > clientHeight) return;
   pct_FP.SetHeight(clientHeight);
   const double listHeight = clientHeight - 2 * List_FP.Top() - cmdListActions.Height();

@@ -2,6 +2,7 @@
 // the switch that stops it from being kept.
 #include <string>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
@@ -35,7 +36,7 @@ void frmMain::WireRecentMenu() {
 
 void frmMain::FillRecentMenu() {
   ShowRecentEntries();
-  if (!mainwindow::Setting(mainwindow::RecentSlot(0)).empty()) return;
+  if (!modMainStart::Setting(mainwindow::RecentSlot(0)).empty()) return;
   menuBorrarRecientes.SetVisible(false);
   menuBarra1d.SetVisible(false);
 }
@@ -43,7 +44,7 @@ void frmMain::FillRecentMenu() {
 void frmMain::ShowRecentEntries() {
   int filled = 0;
   for (; filled < mainwindow::kRecentEntries; ++filled) {
-    const std::string& path = mainwindow::Setting(mainwindow::RecentSlot(filled));
+    const std::string& path = modMainStart::Setting(mainwindow::RecentSlot(filled));
     if (path.empty()) break;
     tk::Menu& item = MenuReciente[filled];
     mainwindow::RunSkipping([&] {
@@ -62,14 +63,14 @@ void frmMain::ShowRecentEntries() {
 
 void frmMain::AñadirReciente(const std::string& a_sRuta) {
   ConfigStore& config = modMainStart::AppConfig;
-  if (mainwindow::Setting(mainwindow::kDoNotSaveRecentSlot) == "1" || a_sRuta.empty()) return;
+  if (modMainStart::Setting(cfg::kDoNotSaveRecentSlot) == "1" || a_sRuta.empty()) return;
   // Unreadable, the file leaves the entries in memory as the base.
   mainwindow::RunSkipping([&] {
     using mainwindow::RecentSlot;
     config.RefreshSlots({{RecentSlot(0), RecentSlot(9)}, {RecentSlot(10), RecentSlot(mainwindow::kRecentEntries - 1)}});
   });
   mainwindow::RecentList entries;
-  for (int k = 0; k < mainwindow::kRecentEntries; ++k) entries[k] = mainwindow::Setting(mainwindow::RecentSlot(k));
+  for (int k = 0; k < mainwindow::kRecentEntries; ++k) entries[k] = modMainStart::Setting(mainwindow::RecentSlot(k));
   entries = mainwindow::PutRecentFirst(std::move(entries), a_sRuta);
   for (int k = 0; k < mainwindow::kRecentEntries; ++k) config.ChangeSetting(mainwindow::RecentSlot(k), entries[k]);
   ShowRecentEntries();
@@ -81,7 +82,7 @@ void frmMain::AñadirReciente(const std::string& a_sRuta) {
 }
 
 void frmMain::MenuReciente_Click(int Index) {
-  const std::string path = mainwindow::Setting(mainwindow::RecentSlot(Index));
+  const std::string path = modMainStart::Setting(mainwindow::RecentSlot(Index));
   if (modManageFiles::PathExists(path)) {
     // A folder opens again with its subfolders.
     mainwindow::OpenPath(path, true, false, modMainStart::kLastPath, mainwindow::GetSavedPage(path), false);
@@ -99,7 +100,7 @@ void frmMain::menuBorrarRecientes_Click() {
 
 // Both ways the list is emptied.
 void frmMain::mnuDoNotSaveRecent_Click() {
-  mainwindow::ToggleStored(mnuDoNotSaveRecent, mainwindow::kDoNotSaveRecentSlot);
+  mainwindow::ToggleStored(mnuDoNotSaveRecent, cfg::kDoNotSaveRecentSlot);
   ClearRecentFiles();
 }
 

@@ -8,7 +8,7 @@
 namespace mainwindow {
 namespace {
 
-DoublePagePanel& Replaced() {
+DoublePagePanel& ReplacedPanel() {
   static DoublePagePanel panel;
   return panel;
 }
@@ -16,14 +16,14 @@ DoublePagePanel& Replaced() {
 }  // namespace
 
 ScopedDoublePagePanel::ScopedDoublePagePanel(DoublePagePanel panel)
-    : previous_(std::exchange(Replaced(), std::move(panel))) {}
+    : previous_(std::exchange(ReplacedPanel(), std::move(panel))) {}
 
 ScopedDoublePagePanel::~ScopedDoublePagePanel() {
-  Replaced() = std::move(previous_);
+  ReplacedPanel() = std::move(previous_);
 }
 
 void ShowDoublePagePanel(frmMain& owner) {
-  if (const DoublePagePanel& panel = Replaced())
+  if (const DoublePagePanel& panel = ReplacedPanel())
     panel(owner);
   else
     tk::FormOf<frmDoublePageConfig>().ShowOver(owner);

@@ -3,19 +3,13 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/frmMain.h"
 #include "ui/modColourHelpers.h"
-
-namespace {
-
-constexpr int kColourSlot = 22;
-constexpr int kAutomaticSlot = 232;  // "0": the colour of entry 22
-
-}  // namespace
 
 void frmMain::WireBackColourMenu() {
   menuCambiarColor.Click = [this] { menuCambiarColor_Click(); };
@@ -53,11 +47,11 @@ void frmMain::menuCambiarColor_Click() {
   try {
     mnuPopupCambiarColorAutomatic.SetChecked(false);
     menuCambiarColorAutomatic.SetChecked(false);
-    modMainStart::AppConfig.Slot(kAutomaticSlot) = std::string("0");
+    modMainStart::AppConfig.Slot(cfg::kAutoBackColourSlot) = std::string("0");
     PaintBackColour(static_cast<uint32_t>(chosen));
-    modMainStart::AppConfig.Slot(kColourSlot) = std::to_string(chosen);
-    modMainStart::AppConfig.ConfigDirty[kAutomaticSlot] = true;
-    modMainStart::AppConfig.ConfigDirty[kColourSlot] = true;
+    modMainStart::AppConfig.Slot(cfg::kBackColourSlot) = std::to_string(chosen);
+    modMainStart::AppConfig.ConfigDirty[cfg::kAutoBackColourSlot] = true;
+    modMainStart::AppConfig.ConfigDirty[cfg::kBackColourSlot] = true;
     modMainStart::AppConfig.ConfigChanged = true;
   } catch (...) {
     mainwindow::RunSkipping([this, earlier] { PaintBackColour(earlier); });
@@ -70,10 +64,11 @@ void frmMain::menuCambiarColorAutomatic_Click() {
   const bool on = !menuCambiarColorAutomatic.Checked();
   menuCambiarColorAutomatic.SetChecked(on);
   mnuPopupCambiarColorAutomatic.SetChecked(on);
-  modMainStart::AppConfig.ChangeSetting(kAutomaticSlot, on ? "1" : "0");
+  modMainStart::AppConfig.ChangeSetting(cfg::kAutoBackColourSlot, on ? "1" : "0");
   mainwindow::RunSkipping([this, on] {
     if (!on) {
-      PaintBackColour(static_cast<uint32_t>(modMainStart::WholeNumberOf(mainwindow::Setting(kColourSlot)).value_or(0)));
+      PaintBackColour(
+          static_cast<uint32_t>(modMainStart::WholeNumberOf(modMainStart::Setting(cfg::kBackColourSlot)).value_or(0)));
     } else if (modMainStart::OpenMode != -1) {
       ImageVisible.SetPicture(nullptr);
       RecomposeOnNewBackground();

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -60,7 +61,7 @@ std::string frmMain::GetFileNameCaption(int16_t NumPag, int16_t NumPagDouble) {
   const std::string prefix =
       modMainStart::OpenMode == 2 ? mainwindow::CaptionSafe(modManageFiles::GetFileName(pages.Tag())) + " \\ " : "";
   if (!mainwindow::IsCaptionPair(menuDoublePage.Checked(), NumPag, NumPagDouble, pages.ListCount(),
-                                 mainwindow::Setting(81))) {
+                                 modMainStart::Setting(cfg::kPairingSlot))) {
     if (modMainStart::OpenMode == 1) m_sCaptionDate = "    " + CaptionDateOf(NumPag);
     return prefix + GetFileNameCaptionSingle(NumPag);
   }
@@ -81,8 +82,8 @@ void frmMain::SetFrmMainCaption(const std::string& FileName, bool bLoading, int1
   });
   mainwindow::RunSkipping([&] {
     const int count = modMainStart::FileList().ListCount();
-    const bool pair =
-        mainwindow::IsCaptionPair(menuDoublePage.Checked(), PagNumber, PagNumberDouble, count, mainwindow::Setting(81));
+    const bool pair = mainwindow::IsCaptionPair(menuDoublePage.Checked(), PagNumber, PagNumberDouble, count,
+                                                modMainStart::Setting(cfg::kPairingSlot));
     pages = mainwindow::PageText(PagNumber, PagNumberDouble, count, pair, MenuMangaDoublePage.Checked());
   });
   const mainwindow::CaptionSuffixes suffixes =
@@ -105,15 +106,15 @@ void frmMain::SetFullScreenNumeroImagen(bool b_loading) {
 
 void frmMain::PlacePageNumberOverlay() {
   const viewer::OverlayPlace place = viewer::PageOverlayPlace(
-      viewer::ToolbarSideOf(mainwindow::Setting(108)), modMainStart::ToolbarFixed, frmControles.Left(),
-      frmControles.Top(), VScroll1.Left(), HScroll1.Top(), pctImageVisible.Left(), pctImageVisible.Top(),
-      pctNumeroImagen.Width(), pctNumeroImagen.Height());
+      viewer::ToolbarSideOf(modMainStart::Setting(cfg::kToolbarSideSlot)), modMainStart::ToolbarFixed,
+      frmControles.Left(), frmControles.Top(), VScroll1.Left(), HScroll1.Top(), pctImageVisible.Left(),
+      pctImageVisible.Top(), pctNumeroImagen.Width(), pctNumeroImagen.Height());
   pctNumeroImagen.SetLeft(place.left);
   pctNumeroImagen.SetTop(place.top);
 }
 
 void frmMain::ShowFullNumberLoading() {
-  if (mainwindow::Setting(296) == "0" || !m_bFullScreen) {
+  if (modMainStart::Setting(cfg::kFullScreenLoadingSlot) == "0" || !m_bFullScreen) {
     pctLoading.SetVisible(false);
     return;
   }
@@ -125,7 +126,7 @@ void frmMain::ShowFullNumberLoading() {
   lblLoading.SetTop(0);
   const double menu =
       MenuArchivo.Visible() && m_bFullScreen ? modMainStart::RoundHalfToEven(Height() - ScaleHeight()) : 0;
-  pctLoading.SetLeft(viewer::ToolbarSideOf(mainwindow::Setting(108)) == viewer::kSideLeft
+  pctLoading.SetLeft(viewer::ToolbarSideOf(modMainStart::Setting(cfg::kToolbarSideSlot)) == viewer::kSideLeft
                          ? VScroll1.Left() - pctLoading.Width() - pctImageVisible.Left()
                          : 0.3 * pctLoading.Height());
   pctLoading.SetTop(menu + cmdSig.Top());
@@ -152,20 +153,20 @@ void CheckOne(tk::Menu& on, tk::Menu& off1, tk::Menu& off2) {
 void frmMain::menuVerNumeroPagNo_Click() {
   CheckOne(menuVerNumeroPagNo, menuVerNumeroPagYes, menuVerNumeroPagAuto);
   if (m_bFullScreen) pctNumeroImagen.SetVisible(false);
-  modMainStart::AppConfig.ChangeSetting(27, "0");
+  modMainStart::AppConfig.ChangeSetting(cfg::kPageNumberSlot, "0");
 }
 
 void frmMain::menuVerNumeroPagYes_Click() {
   CheckOne(menuVerNumeroPagYes, menuVerNumeroPagNo, menuVerNumeroPagAuto);
   if (m_bFullScreen) pctNumeroImagen.SetVisible(true);
-  modMainStart::AppConfig.ChangeSetting(27, "1");
+  modMainStart::AppConfig.ChangeSetting(cfg::kPageNumberSlot, "1");
   tk::FormOf<frmResources>().timerAutoHidePagFullSc.SetEnabled(false);
 }
 
 void frmMain::menuVerNumeroPagAuto_Click() {
   CheckOne(menuVerNumeroPagAuto, menuVerNumeroPagNo, menuVerNumeroPagYes);
   if (m_bFullScreen) pctNumeroImagen.SetVisible(true);
-  modMainStart::AppConfig.ChangeSetting(27, "2");
+  modMainStart::AppConfig.ChangeSetting(cfg::kPageNumberSlot, "2");
   // Off and on again, so the overlay goes a whole interval from now.
   tk::TimerControl& hider = tk::FormOf<frmResources>().timerAutoHidePagFullSc;
   hider.SetEnabled(false);
@@ -174,6 +175,6 @@ void frmMain::menuVerNumeroPagAuto_Click() {
 
 void frmMain::mnuFullLoading_Click() {
   mnuFullLoading.SetChecked(!mnuFullLoading.Checked());
-  modMainStart::AppConfig.ChangeSetting(296, mnuFullLoading.Checked() ? "1" : "0");
+  modMainStart::AppConfig.ChangeSetting(cfg::kFullScreenLoadingSlot, mnuFullLoading.Checked() ? "1" : "0");
   tk::FormOf<frmResources>().tmrReWriteCfg_Timer();
 }

@@ -1,6 +1,7 @@
 // The double-page switches: double page on or off, the change of pairs, the seven options, and
 // the launcher of the double-page settings panel. The page engine reads the items' ticks, so every
 // switch keeps its setting equal to its tick.
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/CommandFrame.h"
@@ -14,19 +15,10 @@
 
 namespace {
 
-constexpr int kDoublePageSlot = 74;
-constexpr int kVerticalSlot = 75;
-constexpr int kMangaSlot = 79;
-constexpr int kParitySlot = 81;
-constexpr int kSeparationSlot = 91;
-constexpr int kShowLastSlot = 100;
-constexpr int kSpreadsSlot = 245;
-constexpr int kSameSizeSlot = 300;
-constexpr int kShadowSlot = 334;
 constexpr int32_t kLearnBudgetMs = 1200;
 
 // Before the first page of a list nothing is on screen to show again.
-bool DocumentOpen() {
+bool PageShown() {
   return modMainStart::OpenMode != -1 && modMainStart::CurrentPage[0] >= 1;
 }
 
@@ -66,53 +58,53 @@ void frmMain::menuDoublePage_Click() {
   viewer::SavedScrollPos = {0, 0};
   menuDoublePage.SetChecked(!menuDoublePage.Checked());
   const bool on = menuDoublePage.Checked();
-  modMainStart::AppConfig.Slot(kDoublePageSlot) = on ? "1" : "0";
+  modMainStart::AppConfig.Slot(cfg::kDoublePageSlot) = on ? "1" : "0";
   ShowDoublePageState(on);
-  menuDoublePageShowLast.SetChecked(mainwindow::Setting(kShowLastSlot) == "1");
-  menuDoublePageV.SetChecked(mainwindow::Setting(kVerticalSlot) == "1");
-  MenuMangaDoublePage.SetChecked(mainwindow::Setting(kMangaSlot) != "0");
-  mnuDoublePageNativas.SetChecked(mainwindow::Setting(kSpreadsSlot) != "0");
+  menuDoublePageShowLast.SetChecked(modMainStart::Setting(cfg::kShowLastSlot) == "1");
+  menuDoublePageV.SetChecked(modMainStart::Setting(cfg::kVerticalDoubleSlot) == "1");
+  MenuMangaDoublePage.SetChecked(modMainStart::Setting(cfg::kMangaDoubleSlot) != "0");
+  mnuDoublePageNativas.SetChecked(modMainStart::Setting(cfg::kSpreadDetectionSlot) != "0");
   // With nothing shown there is no page to learn from or to pair.
-  if (DocumentOpen()) {
+  if (PageShown()) {
     if (on) mainwindow::LearnSinglePageRatio(false, kLearnBudgetMs, FirstShown());
     mainwindow::ShowPage(FirstShown(), {});
   }
-  modMainStart::AppConfig.ConfigDirty[kDoublePageSlot] = true;
+  modMainStart::AppConfig.ConfigDirty[cfg::kDoublePageSlot] = true;
   modMainStart::AppConfig.ConfigChanged = true;
 }
 
 // The second page of a pair opens the next pair in the plain pairing; otherwise the first page
 // shown is asked for again under the new pairing.
 void frmMain::menuDoublePageChangePairs_Click() {
-  if (!DocumentOpen() || !menuDoublePage.Checked()) return;
-  const std::string parity = mainwindow::Setting(kParitySlot) == "0" ? "1" : "0";
-  modMainStart::AppConfig.ChangeSetting(kParitySlot, parity);
+  if (!PageShown() || !menuDoublePage.Checked()) return;
+  const std::string parity = modMainStart::Setting(cfg::kPairingSlot) == "0" ? "1" : "0";
+  modMainStart::AppConfig.ChangeSetting(cfg::kPairingSlot, parity);
   const int16_t second = modMainStart::CurrentPage[1];
   mainwindow::ShowPage(parity != "1" && second != -1 ? second : FirstShown(), {});
 }
 
 void frmMain::ToggleLaidOutOption(tk::Menu& item, int slot) {
   mainwindow::ToggleStored(item, slot);
-  if (DocumentOpen()) Form_Resize2(true);
+  if (PageShown()) Form_Resize2(true);
 }
 
 void frmMain::menudoublepagseparation_Click() {
-  ToggleLaidOutOption(menudoublepagseparation, kSeparationSlot);
+  ToggleLaidOutOption(menudoublepagseparation, cfg::kSeparationSlot);
 }
 
 void frmMain::menudoublepagShadow_Click() {
-  ToggleLaidOutOption(menudoublepagShadow, kShadowSlot);
+  ToggleLaidOutOption(menudoublepagShadow, cfg::kShadowSlot);
 }
 
 void frmMain::mnuDoublePageIgualarSize_Click() {
-  ToggleLaidOutOption(mnuDoublePageIgualarSize, kSameSizeSlot);
+  ToggleLaidOutOption(mnuDoublePageIgualarSize, cfg::kSameHeightSlot);
 }
 
 // The order of a single page does not change. The layout pass keeps the title's page names, so
 // they are put in the new order first, as the page numbers beside them are.
 void frmMain::MenuMangaDoublePage_Click() {
-  mainwindow::ToggleStored(MenuMangaDoublePage, kMangaSlot);
-  if (!menuDoublePage.Checked() || !DocumentOpen()) return;
+  mainwindow::ToggleStored(MenuMangaDoublePage, cfg::kMangaDoubleSlot);
+  if (!menuDoublePage.Checked() || !PageShown()) return;
   viewer::PageNameCaption = GetFileNameCaption(modMainStart::CurrentPage[0], modMainStart::CurrentPage[1]);
   Form_Resize2(true);
 }
@@ -120,11 +112,11 @@ void frmMain::MenuMangaDoublePage_Click() {
 // A ratio learned for side-by-side pages is no use for stacked ones: it is learned again and the
 // pages reloaded, so a spread is judged by the new rule.
 void frmMain::menuDoublePageV_Click() {
-  mainwindow::ToggleStored(menuDoublePageV, kVerticalSlot);
-  if (!DocumentOpen()) return;
+  mainwindow::ToggleStored(menuDoublePageV, cfg::kVerticalDoubleSlot);
+  if (!PageShown()) return;
   viewer::SpreadRatioLearned = false;
   if (!menuDoublePage.Checked()) return;
-  if (mainwindow::Setting(kSpreadsSlot) != "0") {
+  if (modMainStart::Setting(cfg::kSpreadDetectionSlot) != "0") {
     mainwindow::LearnSinglePageRatio(true, kLearnBudgetMs, FirstShown());
     viewer::ShowPageOptions reload;
     reload.a_bReload = true;
@@ -136,12 +128,12 @@ void frmMain::menuDoublePageV_Click() {
 
 // It acts at the next page step.
 void frmMain::menuDoublePageShowLast_Click() {
-  mainwindow::ToggleStored(menuDoublePageShowLast, kShowLastSlot);
+  mainwindow::ToggleStored(menuDoublePageShowLast, cfg::kShowLastSlot);
 }
 
 void frmMain::mnuDoublePageNativas_Click() {
-  mainwindow::ToggleStored(mnuDoublePageNativas, kSpreadsSlot);
-  if (!DocumentOpen() || !menuDoublePage.Checked()) return;
+  mainwindow::ToggleStored(mnuDoublePageNativas, cfg::kSpreadDetectionSlot);
+  if (!PageShown() || !menuDoublePage.Checked()) return;
   mainwindow::LearnSinglePageRatio(false, kLearnBudgetMs, FirstShown());
   mainwindow::ShowPage(FirstShown(), {});
 }
@@ -152,6 +144,6 @@ void frmMain::menuDoublePageConfig_Click() {
   mainwindow::CommandFrame frame(*this, {});
   frame.ShowWindow([this](tk::Form&) { mainwindow::ShowDoublePagePanel(*this); });
   const bool on = menuDoublePage.Checked();
-  modMainStart::AppConfig.Slot(kDoublePageSlot) = on ? "1" : "0";
+  modMainStart::AppConfig.Slot(cfg::kDoublePageSlot) = on ? "1" : "0";
   ShowDoublePageState(on);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modShortcutKeys.h"
@@ -21,14 +22,8 @@
 
 namespace {
 
-constexpr int kNormColorSlot = 86;
-constexpr int kMarginModifierSlot = 147;
-constexpr int kMarginKeySlot = 193;
-constexpr int kNormOnlyComicsSlot = 217;
-constexpr int kReduceMarginSlot = 290;
-constexpr int kLastMarginChoiceSlot = 291;
 // Arms the unload timer: its first tick starts the count towards freeing the library.
-constexpr int kUnloadArmedMs = 1;
+constexpr int kLibraryUnloadArmedMs = 1;
 constexpr const char* kAsciiLibraryMissing = "ERROR libglyphor.so";
 
 bool SomethingOpen() {
@@ -46,8 +41,9 @@ void ReloadAfterChange() {
 
 std::string WithMarginShortcut(const std::string& caption) {
   return caption + "\t" +
-         modShortcutKeys::ShortcutToText(mainwindow::Setting(kMarginModifierSlot), mainwindow::Setting(kMarginKeySlot),
-                                         false);
+         modShortcutKeys::ShortcutToText(
+             modMainStart::Setting(modShortcutKeys::ModifierSlot(modShortcutKeys::kMarginRow)),
+             modMainStart::Setting(modShortcutKeys::KeySlot(modShortcutKeys::kMarginRow)), false);
 }
 
 }  // namespace
@@ -68,12 +64,12 @@ void frmMain::WireFilterMenu() {
 
 void frmMain::mnuNormColor_Click() {
   mnuNormColor.SetChecked(!mnuNormColor.Checked());
-  modMainStart::AppConfig.ChangeSetting(kNormColorSlot, mnuNormColor.Checked() ? "1" : "0");
+  modMainStart::AppConfig.ChangeSetting(cfg::kNormColorSlot, mnuNormColor.Checked() ? "1" : "0");
   modMainStart::NormalColourSuspended = false;
   LightButton(cmdFilter, mnuNormColor.Checked());
   // A change by hand on a document that is not a comic ends the limit to comics.
-  if (mainwindow::Setting(kNormOnlyComicsSlot) == "1" && SomethingOpen() && !ComicOpen())
-    modMainStart::AppConfig.ChangeSetting(kNormOnlyComicsSlot, "0");
+  if (modMainStart::Setting(cfg::kNormOnlyComicsSlot) == "1" && SomethingOpen() && !ComicOpen())
+    modMainStart::AppConfig.ChangeSetting(cfg::kNormOnlyComicsSlot, "0");
   modMainStart::AppConfig.ConfigChanged = true;
   ReloadAfterChange();
 }
@@ -90,15 +86,15 @@ void frmMain::mnuReduceMarginOnlyCb_Click() {
 void frmMain::SwitchMargins(tk::Menu& item, tk::Menu& other, const char* choice) {
   item.SetChecked(!item.Checked());
   other.SetChecked(false);
-  modMainStart::AppConfig.ChangeSetting(kReduceMarginSlot, item.Checked() ? choice : "0");
-  modMainStart::AppConfig.ChangeSetting(kLastMarginChoiceSlot, choice);
+  modMainStart::AppConfig.ChangeSetting(cfg::kReduceMarginSlot, item.Checked() ? choice : "0");
+  modMainStart::AppConfig.ChangeSetting(cfg::kLastMarginChoiceSlot, choice);
   LightButton(CmdReduceMargin, item.Checked() && (&item == &mnuReduceMargin || ComicOpen()));
   ReloadAfterChange();
   UpdateMenuReduceMargin();
 }
 
 void frmMain::ToggleReduceMargin() {
-  const std::string lastChoice = mainwindow::Setting(kLastMarginChoiceSlot);
+  const std::string lastChoice = modMainStart::Setting(cfg::kLastMarginChoiceSlot);
   const bool comic = ComicOpen();
   bool onlyComics;
   if (mnuReduceMargin.Checked())
@@ -112,7 +108,7 @@ void frmMain::ToggleReduceMargin() {
   else
     mnuReduceMargin_Click();
   // The toggle acts for the reader's last menu choice; it does not make one.
-  modMainStart::AppConfig.ChangeSetting(kLastMarginChoiceSlot, lastChoice);
+  modMainStart::AppConfig.ChangeSetting(cfg::kLastMarginChoiceSlot, lastChoice);
   UpdateMenuReduceMargin();
 }
 
@@ -128,7 +124,7 @@ void frmMain::UpdateMenuReduceMargin() {
     lit = comic;
     shortcutOnComics = comic;
   } else {
-    shortcutOnComics = comic && mainwindow::Setting(kLastMarginChoiceSlot) == "2";
+    shortcutOnComics = comic && modMainStart::Setting(cfg::kLastMarginChoiceSlot) == "2";
   }
   LightButton(CmdReduceMargin, lit);
   mnuReduceMargin.SetCaption(shortcutOnComics ? margins : WithMarginShortcut(margins));
@@ -186,7 +182,7 @@ bool frmMain::ApplyAsciiViewState() {
   if (on) {
     unload.SetEnabled(false);
   } else {
-    unload.SetInterval(kUnloadArmedMs);
+    unload.SetInterval(kLibraryUnloadArmedMs);
     unload.SetEnabled(true);
   }
   return true;

@@ -1,5 +1,6 @@
 // Full screen: the switch in and out, the start-in-full-screen and all-monitors options, and the
 // window's always-on-top option beside them.
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
@@ -15,16 +16,8 @@
 
 namespace {
 
-constexpr int kStartInFullScreenSlot = 80;
-constexpr int kAllMonitorsSlot = 231;
-constexpr int kPageNumberSlot = 27;
-
 double Whole(double twips) {
   return modMainStart::RoundHalfToEven(twips);
-}
-
-bool DocumentOpen() {
-  return modMainStart::OpenMode != -1;
 }
 
 }  // namespace
@@ -64,7 +57,7 @@ void frmMain::EnterFullScreenSteps() {
   // it would show at its old place on the larger window.
   RunSkipping([this] {
     if (modMainStart::ToolbarFixed) return;
-    const int side = viewer::ToolbarSideOf(mainwindow::Setting(108));
+    const int side = viewer::ToolbarSideOf(modMainStart::Setting(cfg::kToolbarSideSlot));
     if (side == viewer::kSideRight) frmControles.SetLeft(ScaleWidth());
     if (side == viewer::kSideBottom) frmControles.SetTop(ScaleHeight());
   });
@@ -85,7 +78,7 @@ void frmMain::EnterFullScreenSteps() {
   RunSkipping([this, &area] {
     int32_t left = 0, top = 0, width = 0, height = 0;
     modMultimonitor::GetMonitorArea(static_cast<int32_t>(Whole(Left())), static_cast<int32_t>(Whole(Top())),
-                                    mainwindow::Setting(kAllMonitorsSlot) == "1", left, top, width, height);
+                                    modMainStart::Setting(cfg::kAllMonitorsSlot) == "1", left, top, width, height);
     area = {static_cast<double>(left), static_cast<double>(top), static_cast<double>(width),
             static_cast<double>(height)};
     PlaceWindow(area);
@@ -93,7 +86,7 @@ void frmMain::EnterFullScreenSteps() {
   RunSkipping([this] { menuVerLista.SetEnabled(false); });
   RunSkipping([this] { LightButton(cmdFullScreen, true); });
   RunSkipping([this] {
-    if (DocumentOpen()) SetFullScreenNumeroImagen(false);
+    if (modMainStart::DocumentOpen()) SetFullScreenNumeroImagen(false);
   });
   RunSkipping([this] {
     pctNumeroImagen.SetWidth(lblNumeroImagen.Width());
@@ -103,7 +96,7 @@ void frmMain::EnterFullScreenSteps() {
     pctNumeroImagen.Refresh();
   });
   RunSkipping([this] {
-    const std::string& shown = mainwindow::Setting(kPageNumberSlot);
+    const std::string& shown = modMainStart::Setting(cfg::kPageNumberSlot);
     if (shown != "0") pctNumeroImagen.SetVisible(true);
     if (shown == "2") tk::FormOf<frmResources>().timerAutoHidePagFullSc.SetEnabled(true);
   });
@@ -128,7 +121,7 @@ void frmMain::LeaveFullScreenSteps() {
   });
   RunSkipping([this] { AjustarPosicionPctWinamp(); });
   RunSkipping([this] {
-    if (DocumentOpen())
+    if (modMainStart::DocumentOpen())
       SetFrmMainCaption(viewer::PageNameCaption, false, modMainStart::CurrentPage[0], modMainStart::CurrentPage[1]);
     else
       SetCaption(kProgramCaption);
@@ -139,7 +132,7 @@ void frmMain::LeaveFullScreenSteps() {
   });
   RunSkipping([this] { PlaceWindow(m_SavedWindowRect); });
   RunSkipping([this] {
-    if (!DocumentOpen()) return;
+    if (!modMainStart::DocumentOpen()) return;
     if (viewer::ScrollScale[0] > 0) {
       VScroll1.SetVisible(true);
       VScroll1.SetEnabled(true);
@@ -171,7 +164,8 @@ void frmMain::FinishFullScreenSwitch(bool bOn) {
   RunSkipping([] { tk::DoEvents(); });
   RunSkipping([this] { Form_Resize(); });
   RunSkipping([this, bOn] {
-    if (bOn && mainwindow::Setting(kPageNumberSlot) != "0" && DocumentOpen()) pctNumeroImagen.SetVisible(true);
+    if (bOn && modMainStart::Setting(cfg::kPageNumberSlot) != "0" && modMainStart::DocumentOpen())
+      pctNumeroImagen.SetVisible(true);
   });
   if (!mnuAutoOcultarBarraSoloFullScreen.Checked()) return;
   RunSkipping([this] { SlideToolbarForMode(false); });
@@ -179,12 +173,12 @@ void frmMain::FinishFullScreenSwitch(bool bOn) {
 }
 
 void frmMain::mnuInitFullScreen_Click() {
-  mainwindow::ToggleStored(mnuInitFullScreen, kStartInFullScreenSlot);
+  mainwindow::ToggleStored(mnuInitFullScreen, cfg::kStartInFullScreenSlot);
 }
 
 // The option stays on with one monitor, after the warning: a second monitor may come.
 void frmMain::MenuFullScreenMultiMonitor_Click() {
-  const bool all = mainwindow::ToggleStored(MenuFullScreenMultiMonitor, kAllMonitorsSlot);
+  const bool all = mainwindow::ToggleStored(MenuFullScreenMultiMonitor, cfg::kAllMonitorsSlot);
   if (all && modMultimonitor::GetMonitorCount() <= 1) {
     modMainStart::SetFormsTopmost(true);
     tk::MsgBox(AppLanguage.GetString("FRMMSGBOX_FULLSCREENMULTIMONITOR"), tk::vbExclamation,
@@ -192,7 +186,7 @@ void frmMain::MenuFullScreenMultiMonitor_Click() {
     modMainStart::SetFormsTopmost(false);
     return;
   }
-  if (!DocumentOpen() || !m_bFullScreen) return;
+  if (!modMainStart::DocumentOpen() || !m_bFullScreen) return;
   PantallaCompleta(false);
   PantallaCompleta(true);
 }

@@ -2,6 +2,7 @@
 // applied again, the page placed, and the window's placement stored.
 #include <functional>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modFormFlash.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -96,7 +97,7 @@ viewer::LayoutInput frmMain::LayoutInputNow() {
   in.windowHeight = Height();
   in.menuBarShown = MenuArchivo.Visible();
   in.fullScreen = m_bFullScreen;
-  in.side = viewer::ToolbarSideOf(mainwindow::Setting(108));
+  in.side = viewer::ToolbarSideOf(modMainStart::Setting(cfg::kToolbarSideSlot));
   in.toolbarFixed = modMainStart::ToolbarFixed;
   in.pointerAtToolbar = ToolbarShownByHover;
   in.panelShown = pct_FPVisible;
@@ -116,7 +117,7 @@ viewer::LayoutInput frmMain::LayoutInputNow() {
 
 void frmMain::ShowLaidOutPage() {
   frmResources& resources = tk::FormOf<frmResources>();
-  const int side = viewer::ToolbarSideOf(mainwindow::Setting(108));
+  const int side = viewer::ToolbarSideOf(modMainStart::Setting(cfg::kToolbarSideSlot));
   const auto showsEmptyCursor = [&] { return ImageVisible.MouseIcon() == resources.ImageCursorNull.MouseIcon(); };
   mainwindow::RunSkipping([this] {
     SetFrmMainCaption(viewer::PageNameCaption, false, modMainStart::CurrentPage[0], modMainStart::CurrentPage[1]);
@@ -180,9 +181,9 @@ void frmMain::ShowLaidOutPage() {
 }
 
 void frmMain::StoreWindowPlacement() {
-  const auto changes =
-      viewer::PlacementToStore(Visible(), WindowState() == tk::vbMinimized, WindowState() == tk::vbMaximized,
-                               m_bFullScreen, mainwindow::Setting(110), Left(), Top(), Width(), Height());
+  const auto changes = viewer::PlacementToStore(
+      Visible(), WindowState() == tk::vbMinimized, WindowState() == tk::vbMaximized, m_bFullScreen,
+      modMainStart::Setting(cfg::kMaximisedSlot), Left(), Top(), Width(), Height());
   for (const auto& [slot, text] : changes) modMainStart::AppConfig.ChangeSetting(slot, text);
 }
 

@@ -1,6 +1,7 @@
 // Line jumps: reading a tall page as lines of a strip, a set part of the window or the picture at a
 // time, back to the line's start across, and on to the next page at the bottom; the reverse jump
 // upwards; and the settings command that opens the line-jump dialog.
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "dialogs/frmNivelSalto.h"
@@ -16,11 +17,6 @@ namespace {
 constexpr double kRestingDivisor = 2.9;
 constexpr double kAcrossDivisor = 1.2;
 constexpr double kDownDivisor = 2.5;
-
-constexpr int kRightToLeftSlot = 26;  // "1": lines start at the right edge
-constexpr int kSoftJumpSlot = 67;     // "1": jumps glide
-constexpr int kSizeSlot = 248;
-constexpr int kPartOfSlot = 249;  // "0": the size is a part of the window
 
 // The glide's divisor back at rest however a jump ends, so a failed step never leaves the bars
 // gliding fast.
@@ -50,7 +46,7 @@ void frmMain::SaltoDeLinea() {
       return;
     }
     if (viewer::ScrollScale[1] > 0)
-      MoveBarForLineJump(HScroll1, mainwindow::Setting(kRightToLeftSlot) == "1" ? HScroll1.Max() : 0);
+      MoveBarForLineJump(HScroll1, modMainStart::Setting(cfg::kRightToLeftSlot) == "1" ? HScroll1.Max() : 0);
     modMainStart::SmoothScrollDivisor = kDownDivisor;
     MoveBarForLineJump(VScroll1, mainwindow::JumpDownValue(VScroll1.Value(), LineJumpUnitsNow(), VScroll1.Max()));
   });
@@ -70,14 +66,14 @@ void frmMain::SaltoDeLineaInverso() {
     MoveBarForLineJump(VScroll1, mainwindow::JumpUpValue(VScroll1.Value(), LineJumpUnitsNow()));
     modMainStart::SmoothScrollDivisor = kAcrossDivisor;
     if (viewer::ScrollScale[1] > 0)
-      MoveBarForLineJump(HScroll1, mainwindow::Setting(kRightToLeftSlot) == "0" ? HScroll1.Max() : 0);
+      MoveBarForLineJump(HScroll1, modMainStart::Setting(cfg::kRightToLeftSlot) == "0" ? HScroll1.Max() : 0);
   });
 }
 
 int frmMain::LineJumpUnitsNow() {
   mainwindow::LineJumpInput in;
-  in.size = mainwindow::Setting(kSizeSlot);
-  in.partOf = mainwindow::Setting(kPartOfSlot);
+  in.size = modMainStart::Setting(cfg::kLineJumpSizeSlot);
+  in.partOf = modMainStart::Setting(cfg::kLineJumpMeasureSlot);
   in.pictureHeight = ImageVisible.Height();
   in.windowHeight = Height();
   in.twipsPerUnit = viewer::ScrollScale[0];
@@ -87,7 +83,7 @@ int frmMain::LineJumpUnitsNow() {
 
 // Without the soft jump the bar's handler places the page at once.
 void frmMain::MoveBarForLineJump(tk::ScrollBar& bar, int value) {
-  if (mainwindow::Setting(kSoftJumpSlot) == "1") {
+  if (modMainStart::Setting(cfg::kSoftJumpSlot) == "1") {
     bar.SetValue(value);
     return;
   }
@@ -111,7 +107,7 @@ void frmMain::mnuSaltoDeLinea_Click() {
     MenuVerAncho.SetChecked(true);
   };
   mainwindow::RunSkipping([&] {
-    if (mainwindow::Setting(kPartOfSlot) == "0") {
+    if (modMainStart::Setting(cfg::kLineJumpMeasureSlot) == "0") {
       MenuVerSalto.SetEnabled(false);
       MnuPopupVerSAlto.SetEnabled(false);
       if (MenuVerSalto.Checked()) fitWidthInstead();

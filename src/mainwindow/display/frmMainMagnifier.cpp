@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/WindowSteps.h"
@@ -21,9 +22,6 @@
 
 namespace {
 
-constexpr int kZoomSlot = 93;
-constexpr int kSizeSlot = 94;
-constexpr int kOnClickSlot = 298;
 constexpr double kForgottenPoint = -1000;
 
 }  // namespace
@@ -46,7 +44,7 @@ void frmMain::WireMagnifierMenu() {
 void frmMain::cmdModoZoom_Click() {
   mnuLupaActivate.SetChecked(!mnuLupaActivate.Checked());
   if (mnuLupaActivate.Checked()) {
-    if (mainwindow::Setting(kOnClickSlot) == "0") ActivarLupa(true);
+    if (modMainStart::Setting(cfg::kMagnifierOnClickSlot) == "0") ActivarLupa(true);
     LightButton(cmdModoZoom, true);
     mnuLupaActivate.SetChecked(true);
   } else {
@@ -71,7 +69,8 @@ void frmMain::DesactivarLupa() {
 }
 
 void frmMain::LetGoLupaWithoutButton(int Button) {
-  if (Button == 0 && m_bModoZoom && (mainwindow::Setting(kOnClickSlot) == "1" || !mnuLupaActivate.Checked()))
+  if (Button == 0 && m_bModoZoom &&
+      (modMainStart::Setting(cfg::kMagnifierOnClickSlot) == "1" || !mnuLupaActivate.Checked()))
     DesactivarLupa();
 }
 
@@ -187,7 +186,7 @@ void frmMain::ComposeLupaPart(double pictureLeft, double pictureTop) {
 void frmMain::mnuLupaZoomOnClick_Click() {
   mnuLupaZoomOnClick.SetChecked(!mnuLupaZoomOnClick.Checked());
   if (mnuLupaZoomOnClick.Checked() && mnuLupaActivate.Checked()) DesactivarLupa();
-  modMainStart::AppConfig.ChangeSetting(kOnClickSlot, mnuLupaZoomOnClick.Checked() ? "1" : "0");
+  modMainStart::AppConfig.ChangeSetting(cfg::kMagnifierOnClickSlot, mnuLupaZoomOnClick.Checked() ? "1" : "0");
   if (mnuLupaActivate.Checked()) {
     mnuLupaActivate.SetChecked(false);
     mnuLupaActivate_Click();
@@ -204,25 +203,25 @@ void frmMain::ChooseLupaOption(const std::array<tk::Menu*, 3>& items, int chosen
 }
 
 void frmMain::menuLupaZoom1_Click() {
-  ChooseLupaOption({&menuLupaZoom1, &menuLupaZoom2, &menuLupaZoom3}, 0, kZoomSlot);
+  ChooseLupaOption({&menuLupaZoom1, &menuLupaZoom2, &menuLupaZoom3}, 0, cfg::kMagnifierZoomSlot);
 }
 
 void frmMain::menuLupaZoom2_Click() {
-  ChooseLupaOption({&menuLupaZoom1, &menuLupaZoom2, &menuLupaZoom3}, 1, kZoomSlot);
+  ChooseLupaOption({&menuLupaZoom1, &menuLupaZoom2, &menuLupaZoom3}, 1, cfg::kMagnifierZoomSlot);
 }
 
 void frmMain::menuLupaZoom3_Click() {
-  ChooseLupaOption({&menuLupaZoom1, &menuLupaZoom2, &menuLupaZoom3}, 2, kZoomSlot);
+  ChooseLupaOption({&menuLupaZoom1, &menuLupaZoom2, &menuLupaZoom3}, 2, cfg::kMagnifierZoomSlot);
 }
 
 void frmMain::menuLupaSize1_Click() {
-  ChooseLupaOption({&menuLupaSize1, &menuLupaSize2, &menuLupaSize3}, 0, kSizeSlot);
+  ChooseLupaOption({&menuLupaSize1, &menuLupaSize2, &menuLupaSize3}, 0, cfg::kMagnifierSizeSlot);
 }
 
 void frmMain::menuLupaSize2_Click() {
-  ChooseLupaOption({&menuLupaSize1, &menuLupaSize2, &menuLupaSize3}, 1, kSizeSlot);
+  ChooseLupaOption({&menuLupaSize1, &menuLupaSize2, &menuLupaSize3}, 1, cfg::kMagnifierSizeSlot);
 }
 
 void frmMain::menuLupaSize3_Click() {
-  ChooseLupaOption({&menuLupaSize1, &menuLupaSize2, &menuLupaSize3}, 2, kSizeSlot);
+  ChooseLupaOption({&menuLupaSize1, &menuLupaSize2, &menuLupaSize3}, 2, cfg::kMagnifierSizeSlot);
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -24,9 +25,6 @@
 #include "viewer/modViewerState.h"
 
 namespace {
-
-constexpr int kAutoSaveSlot = 104;
-constexpr int kRotateAllSlot = 109;
 
 using viewer::CurrentPageRotation;
 using viewer::PageCacheSlots;
@@ -189,10 +187,10 @@ void frmMain::SwitchRotateAll(tk::Menu& item, tk::Menu& popup, tk::Menu& other, 
   if (item.Checked()) {
     other.SetChecked(false);
     otherPopup.SetChecked(false);
-    modMainStart::AppConfig.ChangeSetting(kRotateAllSlot, stored);
+    modMainStart::AppConfig.ChangeSetting(cfg::kRotateAllSlot, stored);
     RotateAllPages(target);
   } else {
-    modMainStart::AppConfig.ChangeSetting(kRotateAllSlot, "0");
+    modMainStart::AppConfig.ChangeSetting(cfg::kRotateAllSlot, "0");
     RotateAllPages(PageRotation::None);
   }
 }
@@ -288,6 +286,6 @@ void frmMain::mnuAutoSaveRotated_Click() {
   }
   mnuAutoSaveRotated.SetChecked(!mnuAutoSaveRotated.Checked());
   menuGuardarGirada.SetVisible(!mnuAutoSaveRotated.Checked());
-  modMainStart::AppConfig.ChangeSetting(kAutoSaveSlot, mnuAutoSaveRotated.Checked() ? "1" : "0");
+  modMainStart::AppConfig.ChangeSetting(cfg::kSaveRotatedSlot, mnuAutoSaveRotated.Checked() ? "1" : "0");
   if (mnuAutoSaveRotated.Checked() && menuGuardarGirada.Enabled()) menuGuardarGirada_Click();
 }

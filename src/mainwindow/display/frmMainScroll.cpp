@@ -1,11 +1,13 @@
 // The scroll bars: a bar's value places the page picture, gliding there unless InstantScroll is
 // set; and the arrow keys a bar handles while it has the focus.
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/display/ScrollGlide.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/input/KeyRules.h"
 #include "platform/Clock.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "viewer/modViewerState.h"
 
 void frmMain::VScroll1_Scroll() {
@@ -55,8 +57,8 @@ void frmMain::PlaceForScrollBar(tk::ScrollBar& bar, bool vertical) {
 // Up and Down scroll the page, or turn it at the top and bottom edges; the bar itself never acts
 // on them.
 void frmMain::HScroll1_KeyDown(int& KeyCode, int /*Shift*/) {
-  if (KeyCode != mainwindow::kVkUp && KeyCode != mainwindow::kVkDown) return;
-  const bool up = KeyCode == mainwindow::kVkUp;
+  if (KeyCode != tk::vk::kUp && KeyCode != tk::vk::kDown) return;
+  const bool up = KeyCode == tk::vk::kUp;
   KeyCode = 0;
   mainwindow::RunSkipping([&] {
     const bool fits = !(viewer::ScrollScale[0] > 0);
@@ -73,8 +75,8 @@ void frmMain::HScroll1_KeyDown(int& KeyCode, int /*Shift*/) {
 // Left and Right move a page wider than the view; the key goes on to the bar.
 void frmMain::VScroll1_KeyDown(int& KeyCode, int /*Shift*/) {
   if (!(viewer::ScrollScale[1] > 0)) return;
-  if (KeyCode == mainwindow::kVkLeft || KeyCode == mainwindow::kVkRight) {
-    const bool left = KeyCode == mainwindow::kVkLeft;
+  if (KeyCode == tk::vk::kLeft || KeyCode == tk::vk::kRight) {
+    const bool left = KeyCode == tk::vk::kLeft;
     mainwindow::RunSkipping([&] {
       HScroll1.SetValue(
           mainwindow::SmallChangeValue(HScroll1.Value(), HScroll1.Min(), HScroll1.Max(), HScroll1.SmallChange(), left));
@@ -87,7 +89,8 @@ void frmMain::VScroll1_KeyDown(int& KeyCode, int /*Shift*/) {
 // the page turned once the settings say so and its menu item is enabled.
 void frmMain::PressAtVerticalEdge(bool up, bool pageScrolls) {
   const mainwindow::EdgePress press = mainwindow::PressAtScrollLimit(
-      pageScrolls, mainwindow::Setting(301), mainwindow::Setting(302), mainwindow::Setting(304), m_iEdgePresses);
+      pageScrolls, modMainStart::Setting(cfg::kCursorTurnsSlot), modMainStart::Setting(cfg::kCursorEdgeCountSlot),
+      modMainStart::Setting(cfg::kTurnWhenWholeSlot), m_iEdgePresses);
   m_iEdgePresses = press.presses;
   if (!press.turn) return;
   if (up && MenuAnterior.Enabled())

@@ -2,6 +2,7 @@
 // shown, hiding itself, hiding itself only in full screen.
 #include <string>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/WindowSteps.h"
@@ -11,14 +12,6 @@
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
 #include "viewer/modToolbarLayout.h"
-
-namespace {
-
-constexpr int kModeSlot = 7;
-constexpr int kSideSlot = 108;
-constexpr int kBigButtonsSlot = 293;
-
-}  // namespace
 
 void frmMain::WireToolbarMenus() {
   mnuBarraPos.Wire([this](tk::Menu& item, int index) { item.Click = [this, index] { mnuBarraPos_Click(index); }; });
@@ -79,7 +72,7 @@ void frmMain::ColocarBarra(int side) {
     mnuBarraPos[i].SetChecked(i == side);
     mnuPopupBarraPos[i].SetChecked(i == side);
   }
-  modMainStart::AppConfig.ChangeSetting(kSideSlot, std::to_string(side));
+  modMainStart::AppConfig.ChangeSetting(cfg::kToolbarSideSlot, std::to_string(side));
   viewer::LayoutToolbar();
   PlacePageNumberOverlay();
   if (!modMainStart::ToolbarFixed) MeterfrmControles();
@@ -89,7 +82,7 @@ void frmMain::mnuBarraAumentar_Click() {
   const bool on = !mnuBarraAumentar.Checked();
   for (tk::Menu* item : {&mnuBarraAumentar, &mnuBarraAumentar2, &mnuPopUpBarraAumentar, &menuListFPBarraAumentar})
     item->SetChecked(on);
-  modMainStart::AppConfig.ChangeSetting(kBigButtonsSlot, on ? "1" : "0");
+  modMainStart::AppConfig.ChangeSetting(cfg::kBigButtonsSlot, on ? "1" : "0");
   tk::FormOf<frmResources>().tmrReWriteCfg_Timer();
 
   tk::FontSpec font = List_FP.Font();
@@ -152,7 +145,7 @@ void frmMain::SetModoBarra() {
     SlideToolbarForMode(true);
     PlacePageNumberOverlay();
   }
-  modMainStart::AppConfig.ChangeSetting(kModeSlot, mode);
+  modMainStart::AppConfig.ChangeSetting(cfg::kToolbarAutoHideSlot, mode);
 }
 
 void frmMain::SlideToolbarForMode(bool relayout) {

@@ -2,6 +2,7 @@
 // and follows the pointer while it hides itself. The pointer's moves during a wait may start the
 // opposite slide inside a running one: the inner slide runs to its end, and the outer one then
 // stops where the inner one left the frame.
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/display/ToolbarRules.h"
@@ -14,7 +15,8 @@
 bool frmMain::IsCloseFrmControles(double x, double y) {
   const mainwindow::FrameBox frame{frmControles.Left(), frmControles.Top(), frmControles.Width(),
                                    frmControles.Height()};
-  return mainwindow::IsNearToolbar(viewer::ToolbarSideOf(mainwindow::Setting(108)), frame, x, y, ToolbarShownByHover);
+  return mainwindow::IsNearToolbar(viewer::ToolbarSideOf(modMainStart::Setting(cfg::kToolbarSideSlot)), frame, x, y,
+                                   ToolbarShownByHover);
 }
 
 void frmMain::ToolbarFollowsPointer(double x, double y) {
@@ -31,7 +33,7 @@ void frmMain::ToolbarFollowsPointer(double x, double y) {
 
 mainwindow::SlideFrame frmMain::ToolbarSlideFrame() {
   mainwindow::SlideFrame f;
-  f.side = viewer::ToolbarSideOf(mainwindow::Setting(108));
+  f.side = viewer::ToolbarSideOf(modMainStart::Setting(cfg::kToolbarSideSlot));
   f.frame = {frmControles.Left(), frmControles.Top(), frmControles.Width(), frmControles.Height()};
   f.limit = pct_FPVisible ? pct_FP.Left() : ScaleWidth();
   f.scaleHeight = ScaleHeight();
@@ -41,7 +43,7 @@ mainwindow::SlideFrame frmMain::ToolbarSlideFrame() {
 }
 
 void frmMain::MoveToolbarTo(double at) {
-  const int side = viewer::ToolbarSideOf(mainwindow::Setting(108));
+  const int side = viewer::ToolbarSideOf(modMainStart::Setting(cfg::kToolbarSideSlot));
   if (side == viewer::kSideLeft || side == viewer::kSideRight)
     frmControles.SetLeft(at);
   else

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
@@ -23,11 +24,6 @@
 #include "viewer/modViewerState.h"
 
 namespace {
-
-constexpr int kFitModeSlot = 68;       // the fit remembered for archives and PDF
-constexpr int kKeepAspectSlot = 213;   // "1": fit page keeps the page's proportions
-constexpr int kCentreAcrossSlot = 37;  // "1": a wide page starts centred
-constexpr int kCentreDownSlot = 38;    // "1": a tall page starts centred
 
 // The layout's busy flag (and, for the step at the pointer, instant scrolling) cleared on every
 // way out, so a failed step never leaves the view commands refused for good.
@@ -109,7 +105,8 @@ void frmMain::RunViewCommand(int32_t command, const char* storedFit) {
   FinishViewChange();
   // Image folders and videos open in the fit in force; only archives and PDF remember theirs.
   const int16_t mode = modMainStart::OpenMode;
-  if (storedFit != nullptr && (mode == 2 || mode == 3)) modMainStart::AppConfig.ChangeSetting(kFitModeSlot, storedFit);
+  if (storedFit != nullptr && (mode == 2 || mode == 3))
+    modMainStart::AppConfig.ChangeSetting(cfg::kDefaultViewSlot, storedFit);
 }
 
 // The events dispatched here may bring another view command: it finds ZoomBusy still set and is
@@ -145,7 +142,7 @@ void frmMain::ReapplyFitInForce() {
 void frmMain::menuPermitirDeformarAlAjustar_Click() {
   menuPermitirDeformarAlAjustar.SetChecked(!menuPermitirDeformarAlAjustar.Checked());
   ReapplyFitInForce();
-  StoreSwitch(kKeepAspectSlot, menuPermitirDeformarAlAjustar);
+  StoreSwitch(cfg::kKeepAspectSlot, menuPermitirDeformarAlAjustar);
 }
 
 // The dialog stores the limit itself; the fit in force is applied again whatever the answer.
@@ -169,11 +166,11 @@ void frmMain::ShowDialogWithSlideshowHeld(const std::function<void()>& show) {
 }
 
 void frmMain::menuHCentrarZoom_Click() {
-  SwitchCentring(menuHCentrarZoom, kCentreAcrossSlot);
+  SwitchCentring(menuHCentrarZoom, cfg::kCentreAcrossSlot);
 }
 
 void frmMain::menuVCentrarZoom_Click() {
-  SwitchCentring(menuVCentrarZoom, kCentreDownSlot);
+  SwitchCentring(menuVCentrarZoom, cfg::kCentreDownSlot);
 }
 
 // Asked only when centring is off both ways, that is before it is first switched on; the shown

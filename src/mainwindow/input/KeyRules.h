@@ -8,21 +8,6 @@
 // key scrolls, and what the pointer over the toolbar does to the menu bar.
 namespace mainwindow {
 
-// Virtual-key codes and shift masks the dispatcher tests by themselves.
-inline constexpr int kVkAlt = 18;
-inline constexpr int kVkEscape = 27;
-inline constexpr int kVkLeft = 37;
-inline constexpr int kVkUp = 38;
-inline constexpr int kVkRight = 39;
-inline constexpr int kVkDown = 40;
-inline constexpr int kVkP = 80;
-inline constexpr int kVkKeypadPlus = 107;
-inline constexpr int kVkKeypadMinus = 109;
-inline constexpr int kVkPlus = 187;
-inline constexpr int kVkMinus = 189;
-inline constexpr int kShiftMask = 1;
-inline constexpr int kAltMask = 4;
-
 // Whether a key press is the shortcut stored for a row (0..48): the same key code and exactly the
 // same shift mask. A row whose stored indexes are no numbers within the tables matches nothing.
 bool ShortcutRowMatches(int row, int keyCode, int shift);

@@ -6,7 +6,7 @@
 namespace mainwindow {
 namespace {
 
-int32_t Round(double v) {
+int32_t RoundToWhole(double v) {
   return static_cast<int32_t>(std::lround(v));
 }
 
@@ -21,7 +21,7 @@ int64_t ClickWaitMs(int doubleClickMs, bool plainWait) {
 }
 
 int32_t CentredValue(double pointTwips, double viewportSize, double scale, int32_t max) {
-  return std::clamp(Round((pointTwips - viewportSize / 2) / scale), 0, std::max(max, 0));
+  return std::clamp(RoundToWhole((pointTwips - viewportSize / 2) / scale), 0, std::max(max, 0));
 }
 
 double TurnLimit(double pictureSize, double screenSize) {
@@ -36,15 +36,15 @@ DragTurn DecideTurn(const TurnAxis& a) {
 
 PanResult PanAlong(const PanAxis& a) {
   const double s = a.scale;
-  int32_t t = Round(a.pointer - a.grab + a.offset);
-  if (-a.max * s > t) t = Round(-a.max * s);
-  if (t > -a.min * s) t = Round(-a.min * s);
-  int32_t w = Round(a.min - t / s);
+  int32_t t = RoundToWhole(a.pointer - a.grab + a.offset);
+  if (-a.max * s > t) t = RoundToWhole(-a.max * s);
+  if (t > -a.min * s) t = RoundToWhole(-a.min * s);
+  int32_t w = RoundToWhole(a.min - t / s);
   // Rounding towards the grabbed point keeps a slow upward drag from snapping back a unit.
-  if (w < a.value) w = Round(a.min - t / s + 0.4);
+  if (w < a.value) w = RoundToWhole(a.min - t / s + 0.4);
   if (w > a.min && w < a.max) return {w, t};
   const int32_t value = w >= a.max ? a.max : a.min;
-  return {value, Round(-value * s)};
+  return {value, RoundToWhole(-value * s)};
 }
 
 bool CursorWakes(double x, double y, int32_t wakeX, int32_t wakeY) {

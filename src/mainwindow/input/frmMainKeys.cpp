@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/frmMain.h"
@@ -10,6 +11,7 @@
 #include "mainwindow/players/modWinSpotify.h"
 #include "mainwindow/players/modWinamp.h"
 #include "platform/toolkit/Forms.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
@@ -50,12 +52,12 @@ class FastGlide {
 }  // namespace
 
 void frmMain::Form_KeyDown(int& KeyCode, int& Shift) {
-  AltAlone = KeyCode == mainwindow::kVkAlt && Shift == mainwindow::kAltMask;
-  if (KeyCode != mainwindow::kVkAlt && Shift == mainwindow::kAltMask) AltCombined = true;
+  AltAlone = KeyCode == tk::vk::kAlt && Shift == tk::vbAltMask;
+  if (KeyCode != tk::vk::kAlt && Shift == tk::vbAltMask) AltCombined = true;
   const int key = KeyCode;
   const int shift = Shift;
   mainwindow::RunSkipping([&] {
-    if (key == mainwindow::kVkEscape)
+    if (key == tk::vk::kEscape)
       PressEscape();
     else if (!RunShortcut(key, shift))
       RunFixedKey(key, shift);
@@ -65,7 +67,7 @@ void frmMain::Form_KeyDown(int& KeyCode, int& Shift) {
 }
 
 void frmMain::Form_KeyUp(int& KeyCode, int Shift) {
-  if (KeyCode != mainwindow::kVkAlt || Shift != 0) {
+  if (KeyCode != tk::vk::kAlt || Shift != 0) {
     MenuBarByAlt = false;
     return;
   }
@@ -156,23 +158,23 @@ bool frmMain::RunShortcut(int KeyCode, int Shift) {
 
 void frmMain::RunFixedKey(int KeyCode, int Shift) {
   switch (KeyCode) {
-    case mainwindow::kVkPlus:
-    case mainwindow::kVkKeypadPlus:
+    case tk::vk::kPlus:
+    case tk::vk::kKeypadPlus:
       if (Shift == 0 && MenuAumentar.Enabled()) MenuAumentar_Click();
       break;
-    case mainwindow::kVkMinus:
-    case mainwindow::kVkKeypadMinus:
+    case tk::vk::kMinus:
+    case tk::vk::kKeypadMinus:
       if (Shift == 0 && MenuReducir.Enabled()) MenuReducir_Click();
       break;
-    case mainwindow::kVkUp:
-    case mainwindow::kVkDown:
-      ScrollVerticallyByKey(KeyCode == mainwindow::kVkUp, Shift);
+    case tk::vk::kUp:
+    case tk::vk::kDown:
+      ScrollVerticallyByKey(KeyCode == tk::vk::kUp, Shift);
       break;
-    case mainwindow::kVkLeft:
-    case mainwindow::kVkRight:
-      ScrollHorizontallyByKey(KeyCode == mainwindow::kVkLeft, Shift);
+    case tk::vk::kLeft:
+    case tk::vk::kRight:
+      ScrollHorizontallyByKey(KeyCode == tk::vk::kLeft, Shift);
       break;
-    case mainwindow::kVkP:
+    case tk::vk::kP:
       if (Shift == 0) ComandoOculto();
       break;
     default:
@@ -189,7 +191,7 @@ void frmMain::ScrollVerticallyByKey(bool up, int Shift) {
     PressAtVerticalEdge(up, pageScrolls);
     return;
   }
-  if (Shift == mainwindow::kShiftMask) {
+  if (Shift == tk::vbShiftMask) {
     FastGlide fast;
     VScroll1.SetValue(limit);
     return;
@@ -201,7 +203,7 @@ void frmMain::ScrollVerticallyByKey(bool up, int Shift) {
 // Left and Right only scroll, and only a page wider than the view.
 void frmMain::ScrollHorizontallyByKey(bool left, int Shift) {
   if (!(viewer::ScrollScale[1] > 0)) return;
-  if (Shift == mainwindow::kShiftMask) {
+  if (Shift == tk::vbShiftMask) {
     FastGlide fast;
     HScroll1.SetValue(left ? HScroll1.Min() : HScroll1.Max());
     return;
@@ -221,13 +223,14 @@ void frmMain::ShowLastPageByKey() {
 
 // One key sets manga order and the start at the page's right edge together: both on or both off.
 void frmMain::SwitchMangaOrderByKey() {
-  if (MenuMangaDoublePage.Checked() && mainwindow::Setting(26) == "1") {
-    modMainStart::AppConfig.ChangeSetting(26, "0");
+  if (MenuMangaDoublePage.Checked() && modMainStart::Setting(cfg::kRightToLeftSlot) == "1") {
+    modMainStart::AppConfig.ChangeSetting(cfg::kRightToLeftSlot, "0");
     MenuMangaDoublePage_Click();
     return;
   }
   if (!MenuMangaDoublePage.Checked()) MenuMangaDoublePage_Click();
-  if (mainwindow::Setting(26) != "1") modMainStart::AppConfig.ChangeSetting(26, "1");
+  if (modMainStart::Setting(cfg::kRightToLeftSlot) != "1")
+    modMainStart::AppConfig.ChangeSetting(cfg::kRightToLeftSlot, "1");
 }
 
 // Repeated presses cycle: none, all clockwise, all counter-clockwise, none (the counter-clockwise

@@ -2,6 +2,7 @@
 // full screen, and the pointer over the toolbar.
 #include <utility>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/frmMain.h"
@@ -123,8 +124,8 @@ void frmMain::MostrarMenuPrincipal(bool hide) {
     pctImageVisible.SetVisible(false);
   });
   mainwindow::RunSkipping([this, hide] {
-    if (!hide && mainwindow::Setting(99) != "0") {
-      SetMenuStyle(modMainStart::Integer16Of(mainwindow::Setting(99)).value_or(0));
+    if (!hide && modMainStart::Setting(cfg::kScreenStyleSlot) != "0") {
+      SetMenuStyle(modMainStart::Integer16Of(modMainStart::Setting(cfg::kScreenStyleSlot)).value_or(0));
       return;
     }
     frmResources& resources = tk::FormOf<frmResources>();
@@ -159,7 +160,7 @@ void frmMain::frmControles_MouseMove(int Button, int /*Shift*/, double X, double
     ToolbarShownByHover = true;
     SacarfrmControles();
   }
-  const std::string& side = mainwindow::Setting(108);
+  const std::string& side = modMainStart::Setting(cfg::kToolbarSideSlot);
   if (m_bFullScreen) {
     switch (mainwindow::MenuBarHoverAction({side, X, Y, CmdReduceMargin.Left(), CmdReduceMargin.Width(), MenuBarHeight,
                                             static_cast<double>(viewer::ScreenHeightTwips()), MenuArchivo.Visible()})) {

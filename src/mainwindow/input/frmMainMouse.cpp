@@ -2,22 +2,20 @@
 // single and a double click, told apart by waiting for the double click.
 #include <algorithm>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/input/MouseRules.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/EventLoop.h"
-#include "platform/toolkit/Input.h"
 #include "platform/toolkit/Forms.h"
+#include "platform/toolkit/Input.h"
 #include "platform/toolkit/Screen.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
 
 namespace {
-
-constexpr int kHalvesSlot = 286;
-constexpr int kMagnifierOnClickSlot = 298;
 
 int16_t ActionFor(const std::array<int16_t, 12>& table, int button, int side) {
   if (button < 1 || button > 6) return mainwindow::kActionNothing;
@@ -36,7 +34,7 @@ int16_t frmMain::DoubleClickAction(int button, int side) const {
 
 bool frmMain::PressShowsMagnifier(int button, int side) const {
   return ClickAction(button, side) == mainwindow::kActionMagnifierWhileHeld ||
-         (button == tk::vbLeftButton && mainwindow::Setting(kMagnifierOnClickSlot) == "1" &&
+         (button == tk::vbLeftButton && modMainStart::Setting(cfg::kMagnifierOnClickSlot) == "1" &&
           mnuLupaActivate.Checked());
 }
 
@@ -51,7 +49,7 @@ mainwindow::TwipPoint frmMain::LupaPictureToWindow(double X, double Y) {
 }
 
 int frmMain::BeginPress(int Button, double windowX) {
-  const int side = mainwindow::SideOfPress(mainwindow::Setting(kHalvesSlot) == "1",
+  const int side = mainwindow::SideOfPress(modMainStart::Setting(cfg::kSeparateHalvesSlot) == "1",
                                            windowX - pctImageVisible.Left(), pctImageVisible.Width());
   PressButton = static_cast<int16_t>(Button);
   PressSide = static_cast<int16_t>(side);

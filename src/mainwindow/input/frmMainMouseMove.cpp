@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/frmMain.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr int kMagnifierOnClickSlot = 298;
-constexpr int kTransitionSlot = 105;
 constexpr int kTransitionSlots = 3;  // code, direction, speed
 
 // The sliding transition a drag turn forces while none is chosen; the slots' texts come back
@@ -24,16 +23,16 @@ constexpr int kTransitionSlots = 3;  // code, direction, speed
 class ForcedTransition {
  public:
   explicit ForcedTransition(bool vertical) {
-    if (mainwindow::Setting(kTransitionSlot) != "0") return;
-    for (int i = 0; i < kTransitionSlots; ++i) saved_[i] = modMainStart::AppConfig.Slot(kTransitionSlot + i);
+    if (modMainStart::Setting(cfg::kTransitionSlot) != "0") return;
+    for (int i = 0; i < kTransitionSlots; ++i) saved_[i] = modMainStart::AppConfig.Slot(cfg::kTransitionSlot + i);
     forced_ = true;
-    modMainStart::AppConfig.Slot(kTransitionSlot) = "4";
-    modMainStart::AppConfig.Slot(kTransitionSlot + 1) = vertical ? "1" : "0";
-    modMainStart::AppConfig.Slot(kTransitionSlot + 2) = "9";
+    modMainStart::AppConfig.Slot(cfg::kTransitionSlot) = "4";
+    modMainStart::AppConfig.Slot(cfg::kTransitionSlot + 1) = vertical ? "1" : "0";
+    modMainStart::AppConfig.Slot(cfg::kTransitionSlot + 2) = "9";
   }
   ~ForcedTransition() {
     if (!forced_) return;
-    for (int i = 0; i < kTransitionSlots; ++i) modMainStart::AppConfig.Slot(kTransitionSlot + i) = saved_[i];
+    for (int i = 0; i < kTransitionSlots; ++i) modMainStart::AppConfig.Slot(cfg::kTransitionSlot + i) = saved_[i];
   }
   ForcedTransition(const ForcedTransition&) = delete;
   ForcedTransition& operator=(const ForcedTransition&) = delete;
@@ -96,7 +95,8 @@ void frmMain::PanByDrag(double xTwips, double yTwips) {
 
 // Left drags only pan while the magnifier shows for the left button.
 bool frmMain::DragPansWith(int Button) const {
-  if (mainwindow::Setting(kMagnifierOnClickSlot) == "1" && Button == tk::vbLeftButton && mnuLupaActivate.Checked())
+  if (modMainStart::Setting(cfg::kMagnifierOnClickSlot) == "1" && Button == tk::vbLeftButton &&
+      mnuLupaActivate.Checked())
     return false;
   return ClickAction(Button, PressSide) == mainwindow::kActionDrag && !viewer::ShowingPage && !CentredByDoubleClick;
 }

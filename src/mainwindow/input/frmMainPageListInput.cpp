@@ -3,6 +3,7 @@
 // the right button open the list's pop-up.
 #include <vector>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/WindowSteps.h"
@@ -11,14 +12,13 @@
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Cursor.h"
 #include "platform/toolkit/Forms.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/Units.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
 
 namespace {
 
-constexpr int kDeleteKey = 46;
-constexpr int kBackspaceKey = 8;
 // After the list's pop-up closes, a click on "+" within this time does not open it again.
 constexpr int kPopupRestMs = 300;
 
@@ -192,7 +192,9 @@ void frmMain::List_FP_MouseUp(int Button, int /*Shift*/, double /*X*/, double /*
 void frmMain::ReleaseInDoublePage() {
   const int16_t current = modMainStart::CurrentPage[0];
   iDragFirst = iDragSecond = -1;
-  if (!mainwindow::ReleaseShowsPair(current, modMainStart::FileList().ListCount(), mainwindow::Setting(81))) return;
+  if (!mainwindow::ReleaseShowsPair(current, modMainStart::FileList().ListCount(),
+                                    modMainStart::Setting(cfg::kPairingSlot)))
+    return;
   viewer::ShowPageOptions options;
   options.a_bTransition = true;
   mainwindow::ShowPage(current, options);
@@ -201,7 +203,7 @@ void frmMain::ReleaseInDoublePage() {
 // The window sees every key first and keeps them all, so this runs only where a key reaches the
 // list itself.
 void frmMain::List_FP_KeyDown(int& KeyCode, int Shift) {
-  if (KeyCode != kDeleteKey && KeyCode != kBackspaceKey) return;
+  if (KeyCode != tk::vk::kDelete && KeyCode != tk::vk::kBackspace) return;
   if (Shift == 0 && menuListFPEliminar.Enabled())
     menuListFPEliminarSub(false, false, 0);
   else if (Shift == tk::vbShiftMask && menuListFPBorrarDelDisco.Enabled())

@@ -1,5 +1,6 @@
 // The music strip: its six buttons, its placement, its three display modes and when it shows and
 // hides itself.
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/frmMain.h"
@@ -26,9 +27,6 @@ namespace {
 
 using mainwindow::PlayerCommands;
 
-constexpr int kModeSlot = 62;
-constexpr int kToolbarSideSlot = 108;
-
 constexpr PlayerCommands kPlay{modWinSpotify::SpotifyPlayPause, modWinMedia::WinMediaPlayPause, modWinamp::WinampPlay,
                                modWinAudioGeneric::MediaPlayPause};
 constexpr PlayerCommands kPause{modWinSpotify::SpotifyPlayPause, modWinMedia::WinMediaPlayPause,
@@ -43,7 +41,7 @@ constexpr PlayerCommands kVolumeUp{modWinSpotify::SpotifyVolumeUp, modWinMedia::
                                    modWinamp::WinampVolumeUp, modWinAudioGeneric::MediaVolumeUp};
 
 bool ToolbarAtBottom() {
-  return mainwindow::Setting(kToolbarSideSlot) == "3";
+  return modMainStart::Setting(cfg::kToolbarSideSlot) == "3";
 }
 
 bool AnyPlayerFound() {
@@ -184,7 +182,8 @@ void frmMain::CheckPctWinampMode(tk::Menu& mode, const char* stored) {
   for (tk::Menu* each : {&mnuWinampNone, &mnuWinampAutohideEvents, &mnuWinampVisible})
     each->SetChecked(each == &mode);
   // The start runs the stored mode's handler: the same text again is nothing to write.
-  if (mainwindow::Setting(kModeSlot) != stored) modMainStart::AppConfig.ChangeSetting(kModeSlot, stored);
+  if (modMainStart::Setting(cfg::kMusicStripSlot) != stored)
+    modMainStart::AppConfig.ChangeSetting(cfg::kMusicStripSlot, stored);
 }
 
 void frmMain::mnuWinampNone_Click() {

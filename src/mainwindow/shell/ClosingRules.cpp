@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
+#include "core/modMainStartState.h"
 
 namespace mainwindow {
 namespace {
 
-constexpr int kMaximisedSlot = 110;
-constexpr int kRectangleSlot = 111;
-constexpr int kDocumentSlot = 96, kPageSlot = 97;
-constexpr int kMinutesSlot = 11;
-constexpr int16_t kNothingOpen = -1, kArchive = 2, kSourceDocument = 3;
 constexpr int64_t kLargestStored = std::numeric_limits<int32_t>::max();
 
 std::string WholeTwips(double length) {
@@ -30,30 +27,30 @@ SettingTexts WindowStateToStore(const ClosingWindow& window, const std::string& 
   if (!window.visible || window.minimised || window.fullScreen || window.switchingFullScreen) return {};
   SettingTexts texts;
   const std::string maximised = window.maximised ? "1" : "0";
-  if (slot110 != maximised) texts.emplace_back(kMaximisedSlot, maximised);
+  if (slot110 != maximised) texts.emplace_back(cfg::kMaximisedSlot, maximised);
   if (window.maximised) return texts;
   const double rectangle[] = {window.left, window.top, window.width, window.height};
-  for (int k = 0; k < 4; ++k) texts.emplace_back(kRectangleSlot + k, WholeTwips(rectangle[k]));
+  for (int k = 0; k < 4; ++k) texts.emplace_back(cfg::kWindowLeftSlot + k, WholeTwips(rectangle[k]));
   return texts;
 }
 
 SettingTexts DocumentToStore(int16_t openMode, int32_t pageCount, const std::array<int16_t, 2>& shown,
                              const std::string& listTag, const std::string& sourceDocumentPath) {
   const bool lastPageShown = shown[0] >= pageCount || shown[1] >= pageCount;
-  if (!lastPageShown && openMode == kNothingOpen) return {};
+  if (!lastPageShown && openMode == modMainStart::kNothingOpen) return {};
   std::string document, page;
-  if (!lastPageShown && (openMode == kArchive || openMode == kSourceDocument)) {
-    document = openMode == kArchive ? listTag : sourceDocumentPath;
+  if (!lastPageShown && (openMode == modMainStart::kArchiveOpen || openMode == modMainStart::kPdfOpen)) {
+    document = openMode == modMainStart::kArchiveOpen ? listTag : sourceDocumentPath;
     page = std::to_string(shown[0]);
   }
-  return {{kDocumentSlot, document}, {kPageSlot, page}};
+  return {{cfg::kLastDocumentSlot, document}, {cfg::kLastPageSlot, page}};
 }
 
 SettingTexts SessionStatistics(const std::vector<std::string>& fileLines, const SessionCounts& counts) {
   const auto line = [&fileLines](int slot) {
     return static_cast<size_t>(slot) < fileLines.size() ? fileLines[static_cast<size_t>(slot)] : std::string();
   };
-  SettingTexts texts{{kMinutesSlot, SumText(line(kMinutesSlot), 1, counts.minutes)}};
+  SettingTexts texts{{cfg::kMinutesOfUseSlot, SumText(line(cfg::kMinutesOfUseSlot), 1, counts.minutes)}};
   const std::pair<int, int64_t> counters[] = {{63, counts.comicsOpened},     {66, counts.foldersOpened},
                                               {83, counts.pdfsOpened},       {288, counts.comicsCreated},
                                               {289, counts.imagesExtracted}, {85, counts.imagesPrinted}};

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "language/LanguageMenu.h"
@@ -29,17 +30,18 @@ void Check(frmMain& form, const std::vector<Item>& items, bool on) {
 
 // "On when not "0"": every other text, "" and "2" included, is on.
 OptionRow OnUnlessZero(Group group, int slot, std::vector<Item> items, bool onActivate = false) {
-  return {group, onActivate, [slot, items](frmMain& f) { Check(f, items, mainwindow::Setting(slot) != "0"); }};
+  return {group, onActivate, [slot, items](frmMain& f) { Check(f, items, modMainStart::Setting(slot) != "0"); }};
 }
 
 OptionRow OnWhen(Group group, int slot, const char* value, std::vector<Item> items, bool onActivate = false) {
-  return {group, onActivate, [slot, value, items](frmMain& f) { Check(f, items, mainwindow::Setting(slot) == value); }};
+  return {group, onActivate,
+          [slot, value, items](frmMain& f) { Check(f, items, modMainStart::Setting(slot) == value); }};
 }
 
 // On when the slot holds the value; otherwise the items keep their state.
 OptionRow OnlyOnWhen(Group group, int slot, const char* value, std::vector<Item> items) {
   return {group, false, [slot, value, items](frmMain& f) {
-            if (mainwindow::Setting(slot) == value) Check(f, items, true);
+            if (modMainStart::Setting(slot) == value) Check(f, items, true);
           }};
 }
 
@@ -68,7 +70,7 @@ void CheckLanguage(frmMain& f) {
 }
 
 void ToolbarMode(frmMain& f) {
-  const std::string& mode = mainwindow::Setting(7);
+  const std::string& mode = modMainStart::Setting(cfg::kToolbarAutoHideSlot);
   f.mnuAutoOcultarBarra.SetChecked(mode == "1");
   f.mnuAutoOcultarBarraSoloFullScreen.SetChecked(mode == "2");
   f.mnuMostrarBarra.SetChecked(mode != "1" && mode != "2");
@@ -76,7 +78,7 @@ void ToolbarMode(frmMain& f) {
 }
 
 void ToolbarSide(frmMain& f) {
-  const std::string& side = mainwindow::Setting(108);
+  const std::string& side = modMainStart::Setting(cfg::kToolbarSideSlot);
   for (int i = 0; i < 4; ++i) {
     if (side != std::to_string(i)) continue;
     f.mnuBarraPos[i].SetChecked(true);
@@ -86,13 +88,13 @@ void ToolbarSide(frmMain& f) {
 
 // Double page on or off: its button's colour, and whether its options can be reached at all.
 void DoublePageMode(frmMain& f) {
-  const bool on = mainwindow::Setting(74) == "1";
+  const bool on = modMainStart::Setting(cfg::kDoublePageSlot) == "1";
   f.menuDoublePage.SetChecked(on);
   f.ShowDoublePageState(on);
 }
 
 void ColourNormalisation(frmMain& f) {
-  f.mnuNormColor.SetChecked(mainwindow::Setting(86) == "1");
+  f.mnuNormColor.SetChecked(modMainStart::Setting(cfg::kNormColorSlot) == "1");
   f.cmdFilter.SetBackColor(f.mnuNormColor.Checked() ? OnColour(f) : PlainColour(f));
 }
 
@@ -104,7 +106,7 @@ void PlainButtons(frmMain& f) {
 }
 
 void AutoSaveRotated(frmMain& f) {
-  f.mnuAutoSaveRotated.SetChecked(mainwindow::Setting(104) == "1");
+  f.mnuAutoSaveRotated.SetChecked(modMainStart::Setting(cfg::kSaveRotatedSlot) == "1");
   f.menuGuardarGirada.SetVisible(!f.mnuAutoSaveRotated.Checked());
 }
 

@@ -2,6 +2,7 @@
 // running instance, and the way to a new version.
 #include <string>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modEnqueueFromExplorer.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -27,10 +28,6 @@ using mainwindow::CodeAction;
 using mainwindow::PlainWord;
 using modMainStart::AppConfig;
 
-constexpr int kFontSetSlot = 211;       // "1": the program's own fonts
-constexpr int kSplashSlot = 305;        // "1": the splash window at start
-constexpr int kPreviousPathsSlot = 78;  // "1": dialogs do not start at the last paths
-constexpr int kSameInstanceSlot = 292;  // "1": comics open in the running instance
 constexpr const char* kInstanceTitle = "Listening instance";
 constexpr const char* kConfigurationTitle = "Configuration";
 
@@ -60,7 +57,7 @@ void ClipboardBox(const std::string& text, const std::string& title) {
 
 // The font set for every window: the resource window applies it, then each window takes it.
 void SwitchFonts(bool programFonts) {
-  AppConfig.ChangeSetting(kFontSetSlot, programFonts ? "1" : "0");
+  AppConfig.ChangeSetting(cfg::kOwnFontsSlot, programFonts ? "1" : "0");
   mainwindow::RunSkipping([] { tk::FormOf<frmResources>().Form_Load(); });
   AppLanguage.RefreshLoadedWindows();
 }
@@ -92,11 +89,11 @@ void RunPlainWord(PlainWord word, frmMain& main) {
       InfoBox(std::to_string(modMainStart::TimerStepMs), "Refresh step (ms)");
       return;
     case PlainWord::SplashOff:
-      AppConfig.ChangeSetting(kSplashSlot, "0");
+      AppConfig.ChangeSetting(cfg::kSplashSlot, "0");
       InfoBox("The splash window is not shown at start.", "Splash window");
       return;
     case PlainWord::SplashOn:
-      AppConfig.ChangeSetting(kSplashSlot, "1");
+      AppConfig.ChangeSetting(cfg::kSplashSlot, "1");
       InfoBox("The splash window is shown at start.", "Splash window");
       return;
     case PlainWord::HandleFilePath:
@@ -130,11 +127,11 @@ void RunCode(const mainwindow::HiddenCode& code, const std::string& typed) {
       ClipboardBox(modMainStart::TempFolder, "Temp Folder");
       return;
     case CodeAction::PreviousPathsOff:
-      AppConfig.ChangeSetting(kPreviousPathsSlot, "1");
+      AppConfig.ChangeSetting(cfg::kNoStartFolderSlot, "1");
       InfoBox("Do not use previous paths as default paths in dialogs", kConfigurationTitle);
       return;
     case CodeAction::PreviousPathsOn:
-      AppConfig.ChangeSetting(kPreviousPathsSlot, "0");
+      AppConfig.ChangeSetting(cfg::kNoStartFolderSlot, "0");
       InfoBox("Use previous paths as default paths in dialogs", kConfigurationTitle);
       return;
     case CodeAction::NoFilterRotation:
@@ -176,7 +173,7 @@ void frmMain::ComandoOculto() {
 }
 
 void frmMain::mnuOpenCbInSameInstance_Click() {
-  const bool sameInstance = mainwindow::ToggleStored(mnuOpenCbInSameInstance, kSameInstanceSlot);
+  const bool sameInstance = mainwindow::ToggleStored(mnuOpenCbInSameInstance, cfg::kSameInstanceSlot);
   tk::FormOf<frmResources>().tmrReWriteCfg_Timer();
   const int16_t mode = modMainStart::OpenMode;
   if (mode < 2 || mode > 4) return;  // nothing, or a list of images

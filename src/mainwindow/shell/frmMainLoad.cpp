@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modEnqueueFromExplorer.h"
 #include "core/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
@@ -32,7 +33,8 @@ void frmMain::Form_Load() {
       [] { MenuStyler = std::make_shared<CoolMenu>(); },
       // A style that is no 16-bit number leaves the design look.
       [this] {
-        if (auto style = modMainStart::Integer16Of(mainwindow::Setting(99))) UpdateCustomizedConf(*style, false);
+        if (auto style = modMainStart::Integer16Of(modMainStart::Setting(cfg::kScreenStyleSlot)))
+          UpdateCustomizedConf(*style, false);
       },
       [this] { modSetIcon::SetIcon(hWnd(), m_hBigIcon, m_hSmallIcon); },
       [this] { m_bProgramaOculto = false; },
@@ -78,8 +80,9 @@ void frmMain::Form_Load() {
 
 void frmMain::PlaceWindowFromSettings() {
   const mainwindow::StartPlacement placement = mainwindow::StartWindowPlacement(
-      {mainwindow::Setting(110), mainwindow::Setting(111), mainwindow::Setting(112), mainwindow::Setting(113),
-       mainwindow::Setting(114)},
+      {modMainStart::Setting(cfg::kMaximisedSlot), modMainStart::Setting(cfg::kWindowLeftSlot),
+       modMainStart::Setting(cfg::kWindowTopSlot), modMainStart::Setting(cfg::kWindowWidthSlot),
+       modMainStart::Setting(cfg::kWindowHeightSlot)},
       viewer::ScreenWidthTwips(), viewer::ScreenHeightTwips(), modMultimonitor::KeepInsideDesktop);
   SetWidth(placement.width);
   SetHeight(placement.height);
@@ -92,8 +95,9 @@ void frmMain::PlaceWindowFromSettings() {
 }
 
 void frmMain::FullScreenAtStart() {
-  if (!mainwindow::StartsInFullScreen(mainwindow::Setting(80), modMainStart::CommandLine, mainwindow::Setting(95),
-                                      mainwindow::Setting(96), modManageFiles::PathExists))
+  if (!mainwindow::StartsInFullScreen(modMainStart::Setting(cfg::kStartInFullScreenSlot), modMainStart::CommandLine,
+                                      modMainStart::Setting(cfg::kResumeLastSlot),
+                                      modMainStart::Setting(cfg::kLastDocumentSlot), modManageFiles::PathExists))
     return;
   // The list panel waits out of sight on the right.
   pct_FP.SetLeft(viewer::ScreenWidthTwips());
@@ -109,7 +113,7 @@ void frmMain::SizePanelFromScreen() {
 }
 
 void frmMain::RestoreMusicStripMode() {
-  switch (mainwindow::MusicStripModeOf(mainwindow::Setting(62))) {
+  switch (mainwindow::MusicStripModeOf(modMainStart::Setting(cfg::kMusicStripSlot))) {
     case mainwindow::MusicStripMode::AutoHide:
       mnuWinampAutohideEvents_Click();
       break;

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/WindowSteps.h"
@@ -17,19 +18,13 @@
 
 namespace {
 
-constexpr int kBackColourSlot = 22;
-constexpr int kStyleSlot = 99;
-constexpr int kCustomMenuColourSlot = 221;
-constexpr int kCustomTextColourSlot = 223;
-constexpr int kAutomaticBackSlot = 232;  // "0": the colour of entry 22
-
 // Palette indexes of the menu styler.
 constexpr int kMenuBack = 4, kText = 7, kViewBack = 40, kControlBack = 41;
 
 constexpr double kBigButtonsFontScale = 1.65;
 
 uint32_t StoredColour(int slot) {
-  return static_cast<uint32_t>(modMainStart::WholeNumberOf(mainwindow::Setting(slot)).value_or(0));
+  return static_cast<uint32_t>(modMainStart::WholeNumberOf(modMainStart::Setting(slot)).value_or(0));
 }
 
 // The custom style's grey text and highlight, from its text and menu colours.
@@ -37,9 +32,9 @@ void ComputeCustomMenuColours() {
   using modColourHelpers::ShadeColour;
   using modColourHelpers::TranslateOleColour;
   modMainStart::CustomMenuColours[0] =
-      static_cast<int32_t>(ShadeColour(TranslateOleColour(StoredColour(kCustomTextColourSlot)), 80, true));
+      static_cast<int32_t>(ShadeColour(TranslateOleColour(StoredColour(cfg::kCustomTextColourSlot)), 80, true));
   modMainStart::CustomMenuColours[1] =
-      static_cast<int32_t>(ShadeColour(TranslateOleColour(StoredColour(kCustomMenuColourSlot)), 50, false));
+      static_cast<int32_t>(ShadeColour(TranslateOleColour(StoredColour(cfg::kCustomMenuColourSlot)), 50, false));
 }
 
 // Charset, name and size of `from`; bold, italic and the rest stay.
@@ -62,7 +57,7 @@ void frmMain::SetMenuStyle(int16_t NewType) {
   }
   frmResources& resources = tk::FormOf<frmResources>();
   MenuStyler->SetMenuType(NewType, *this, resources.GetLblFont(NewType), resources.GetpctIcon(NewType),
-                          StoredColour(kBackColourSlot), true);
+                          StoredColour(cfg::kBackColourSlot), true);
   MenuListFPPopUp.SetVisible(false);
   mnupopup.SetVisible(false);
 }
@@ -81,11 +76,11 @@ void frmMain::UpdateCustomizedConf(int16_t NewType, bool ChangeBackColour) {
     label->SetForeColor(LblWinamptitulo.ForeColor());
   }
   // With the automatic background on, the page engine chooses it while something is shown.
-  if (mainwindow::Setting(kAutomaticBackSlot) == "0" || modMainStart::OpenMode == -1) {
+  if (modMainStart::Setting(cfg::kAutoBackColourSlot) == "0" || modMainStart::OpenMode == -1) {
     PaintBackSurfaces(back);
-    modMainStart::AppConfig.ChangeSetting(kBackColourSlot, std::to_string(BackColor()));
+    modMainStart::AppConfig.ChangeSetting(cfg::kBackColourSlot, std::to_string(BackColor()));
   }
-  modMainStart::AppConfig.ChangeSetting(kStyleSlot, std::to_string(NewType));
+  modMainStart::AppConfig.ChangeSetting(cfg::kScreenStyleSlot, std::to_string(NewType));
   tk::FormOf<frmResources>().SetButtonIcons();
   for (tk::ScrollBar* bar : std::initializer_list<tk::ScrollBar*>{&VScroll1, &HScroll1}) {
     if (!bar->Visible()) continue;
@@ -116,7 +111,7 @@ uint32_t frmMain::StyleControls(int16_t NewType, bool ChangeBackColour) {
   LblWinamptitulo.SetFont(styleFont);
   List_FP.SetForeColor(palette.GetSysColor2(kText));
   LblWinamptitulo.SetForeColor(palette.GetSysColor2(kText));
-  return ChangeBackColour ? palette.GetSysColor2(kViewBack) : StoredColour(kBackColourSlot);
+  return ChangeBackColour ? palette.GetSysColor2(kViewBack) : StoredColour(cfg::kBackColourSlot);
 }
 
 // Style 0: the desktop's colours and the common font, plain.
@@ -133,7 +128,7 @@ uint32_t frmMain::StyleControlsPlain() {
     control->SetFont(font);
     control->SetForeColor(tk::vbWindowText);
   }
-  return StoredColour(kBackColourSlot);
+  return StoredColour(cfg::kBackColourSlot);
 }
 
 // Only the slideshow and the pointer hider wait for the dialog, which restyles the window itself.

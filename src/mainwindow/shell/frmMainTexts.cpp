@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "containers/ExtractNames.h"
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modShortcutKeys.h"
@@ -274,8 +275,8 @@ const std::vector<TextEntry>& TextTable() {
 }
 
 std::string ShortcutOf(int row, bool inParentheses) {
-  return modShortcutKeys::ShortcutToText(mainwindow::Setting(modShortcutKeys::ModifierSlot(row)),
-                                         mainwindow::Setting(modShortcutKeys::KeySlot(row)), inParentheses);
+  return modShortcutKeys::ShortcutToText(modMainStart::Setting(modShortcutKeys::ModifierSlot(row)),
+                                         modMainStart::Setting(modShortcutKeys::KeySlot(row)), inParentheses);
 }
 
 // A caption with its shortcut after a Tab.
@@ -334,7 +335,7 @@ void frmMain::Uploadlanguage() {
   menuListFPExtraerDirect.SetCaption(containers::QuickExtractCaption());
   // Styled menus are converted again so that they draw the new captions; the stored style's
   // restyling below begins with that conversion, so it is done here only without one.
-  const auto storedStyle = modMainStart::Integer16Of(mainwindow::Setting(99));
+  const auto storedStyle = modMainStart::Integer16Of(modMainStart::Setting(cfg::kScreenStyleSlot));
   if (MenuStyler != nullptr && MenuStyler->m_iType != 0 && !storedStyle)
     SetMenuStyle(static_cast<int16_t>(MenuStyler->m_iType));
 

@@ -5,6 +5,7 @@
 
 #include "containers/modMultiThreadingExtract.h"
 #include "containers/modUn7Zip.h"
+#include "core/ConfigSlotNames.h"
 #include "core/OpenerHooks.h"
 #include "core/modEnqueueFromExplorer.h"
 #include "core/modEnqueueFromExplorerWindows.h"
@@ -29,8 +30,6 @@
 
 namespace {
 
-constexpr int kMaximisedSlot = 110;
-
 void Store(const mainwindow::SettingTexts& texts) {
   for (const auto& [slot, text] : texts) modMainStart::AppConfig.ChangeSetting(slot, text);
 }
@@ -46,7 +45,7 @@ void StoreWindowState(const frmMain& main) {
   window.top = main.Top();
   window.width = main.Width();
   window.height = main.Height();
-  Store(mainwindow::WindowStateToStore(window, mainwindow::Setting(kMaximisedSlot)));
+  Store(mainwindow::WindowStateToStore(window, modMainStart::Setting(cfg::kMaximisedSlot)));
 }
 
 void StoreDocument() {

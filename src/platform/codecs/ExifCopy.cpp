@@ -15,7 +15,7 @@
 namespace codecs {
 namespace {
 
-constexpr size_t kMaxBlock = 0xFFFE;
+constexpr size_t kMaxCopyBlock = 0xFFFE;
 
 // A TIFF file's tags that describe its own pixels, meaningless in another file.
 constexpr ExifTag kTiffPixelTags[] = {
@@ -42,10 +42,10 @@ constexpr ExifTag kTiffPixelTags[] = {
     static_cast<ExifTag>(0x0153) /* SampleFormat */,
 };
 
-struct ExifDataFree {
+struct FreeExifData {
   void operator()(ExifData* data) const { exif_data_unref(data); }
 };
-using ExifPtr = std::unique_ptr<ExifData, ExifDataFree>;
+using ExifPtr = std::unique_ptr<ExifData, FreeExifData>;
 
 uint32_t BigEndian32(std::string_view bytes, size_t at) {
   uint32_t value = 0;
@@ -66,7 +66,7 @@ ExifPtr Load(std::string_view block) {
   exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
   exif_data_unset_option(data.get(), EXIF_DATA_OPTION_IGNORE_UNKNOWN_TAGS);
   exif_data_load_data(data.get(), reinterpret_cast<const unsigned char*>(block.data()),
-                      static_cast<unsigned int>(std::min(block.size(), kMaxBlock)));
+                      static_cast<unsigned int>(std::min(block.size(), kMaxCopyBlock)));
   return data;
 }
 
@@ -126,7 +126,7 @@ std::string WebpExif(std::string_view bytes) {
 }
 
 std::string TiffExif(std::string_view bytes) {
-  ExifPtr data = Load(std::string(detail::kExifHeader) + std::string(bytes.substr(0, kMaxBlock)));
+  ExifPtr data = Load(std::string(detail::kExifHeader) + std::string(bytes.substr(0, kMaxCopyBlock)));
   if (!data) return {};
   for (ExifTag tag : kTiffPixelTags) RemoveTag(data->ifd[EXIF_IFD_0], tag);
   // The second directory of a TIFF file is its next page, not a thumbnail.

@@ -15,7 +15,7 @@ namespace {
 
 // libjpeg reports errors through a callback that must not return: it jumps back to Run. No C++
 // object lives in the frames it jumps over.
-struct Session {
+struct EncoderSession {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   jmp_buf jump{};
@@ -23,15 +23,15 @@ struct Session {
   unsigned long size = 0;
 };
 
-Session& SessionOf(j_common_ptr info) {
-  return *reinterpret_cast<Session*>(reinterpret_cast<char*>(info) - offsetof(Session, info));
+EncoderSession& EncoderSessionOf(j_common_ptr info) {
+  return *reinterpret_cast<EncoderSession*>(reinterpret_cast<char*>(info) - offsetof(EncoderSession, info));
 }
 
-[[noreturn]] void OnError(j_common_ptr info) {
-  std::longjmp(SessionOf(info).jump, 1);
+[[noreturn]] void OnEncoderError(j_common_ptr info) {
+  std::longjmp(EncoderSessionOf(info).jump, 1);
 }
 
-void OnMessage(j_common_ptr /*info*/, int /*level*/) {}
+void OnEncoderMessage(j_common_ptr /*info*/, int /*level*/) {}
 
 // The source rows: `rowOf(y)` gives the start of row y from the top.
 struct Rows {
@@ -41,7 +41,7 @@ struct Rows {
   const void* context;
 };
 
-bool Run(Session& s, int width, int height, int quality, std::string_view exif, const Rows& rows) {
+bool Run(EncoderSession& s, int width, int height, int quality, std::string_view exif, const Rows& rows) {
   if (setjmp(s.jump) != 0) return false;
   jpeg_mem_dest(&s.info, &s.buffer, &s.size);
   s.info.image_width = static_cast<JDIMENSION>(width);
@@ -68,10 +68,10 @@ bool Compress(int width, int height, int quality, std::string_view exif, const R
   out.clear();
   if (width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION) return false;
   if (exif.size() > kMaxJpegSegment) exif = {};
-  Session s;
+  EncoderSession s;
   s.info.err = jpeg_std_error(&s.errors);
-  s.errors.error_exit = OnError;
-  s.errors.emit_message = OnMessage;
+  s.errors.error_exit = OnEncoderError;
+  s.errors.emit_message = OnEncoderMessage;
   jpeg_create_compress(&s.info);
   const bool ok = Run(s, width, height, quality, exif, rows);
   jpeg_destroy_compress(&s.info);

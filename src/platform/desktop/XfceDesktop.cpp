@@ -6,8 +6,8 @@
 namespace platform::desktop {
 namespace {
 
-constexpr const char* kProgram = "xfconf-query";
-constexpr const char* kPackage = "xfconf";
+constexpr const char* kXfconfProgram = "xfconf-query";
+constexpr const char* kXfconfPackage = "xfconf";
 constexpr std::string_view kBackdrops = "/backdrop/";
 constexpr std::string_view kImage = "/last-image";
 
@@ -48,7 +48,7 @@ class Xfconf {
   bool Run(std::vector<std::string> arguments, std::string* output = nullptr) {
     arguments.insert(arguments.begin(), {"-c", "xfce4-desktop"});
     std::string captured;
-    const bool ran = RunTool(kProgram, arguments, kPackage, deadline_, captured, reason_);
+    const bool ran = RunTool(kXfconfProgram, arguments, kXfconfPackage, deadline_, captured, reason_);
     if (output != nullptr) *output = captured;
     return ran;
   }

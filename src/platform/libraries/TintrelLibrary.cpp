@@ -145,21 +145,21 @@ std::optional<int32_t> TintrelLibrary::Desaguelate(double x, int32_t turns, int3
 }
 
 namespace {
-TintrelLibrary* replacement = nullptr;
+TintrelLibrary* tintrelReplacement = nullptr;
 }  // namespace
 
 TintrelLibrary& Tintrel() {
-  if (replacement != nullptr) return *replacement;
+  if (tintrelReplacement != nullptr) return *tintrelReplacement;
   static TintrelLibrary library;
   return library;
 }
 
-ScopedTintrel::ScopedTintrel(TintrelLibrary& library) : previous_(replacement) {
-  replacement = &library;
+ScopedTintrel::ScopedTintrel(TintrelLibrary& library) : previous_(tintrelReplacement) {
+  tintrelReplacement = &library;
 }
 
 ScopedTintrel::~ScopedTintrel() {
-  replacement = previous_;
+  tintrelReplacement = previous_;
 }
 
 }  // namespace platform
