@@ -7,7 +7,7 @@
 #include "core/modMainStartState.h"
 #include "dialogs/MouseActionLists.h"
 #include "language/CLanguage.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"

@@ -13,7 +13,7 @@
 #include "exports/modSetDesktop.h"
 #include "imaging/modVisualFunctions.h"
 #include "language/CLanguage.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/gdi/Pictures.h"

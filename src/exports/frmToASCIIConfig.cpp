@@ -8,7 +8,7 @@
 #include "core/modMainStartState.h"
 #include "exports/ASCIIArtRules.h"
 #include "language/CLanguage.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/frmMain.h"
 #include "ui/DialogLayout.h"

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "core/modMainStartState.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/input/KeyRules.h"
 #include "slideshow/frmPreview.h"

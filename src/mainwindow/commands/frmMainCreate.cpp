@@ -12,7 +12,7 @@
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
 #include "mainwindow/CommandFrame.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/commands/CreateCommandWindows.h"
 #include "mainwindow/commands/CreateRules.h"
 #include "mainwindow/frmMain.h"

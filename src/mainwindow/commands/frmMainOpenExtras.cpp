@@ -6,7 +6,7 @@
 #include "core/modMainStartPages.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/CommandFrame.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/commands/OpenCommandWindows.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Clipboard.h"

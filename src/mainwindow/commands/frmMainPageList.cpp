@@ -6,7 +6,7 @@
 
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/commands/PageListLines.h"
 #include "mainwindow/commands/PageListRules.h"
 #include "mainwindow/display/LayoutGeometry.h"

@@ -9,7 +9,7 @@
 #include "imaging/PageFilterArguments.h"
 #include "language/CLanguage.h"
 #include "mainwindow/CommandFrame.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/display/SettingsDialogHooks.h"
 #include "mainwindow/frmMain.h"

@@ -1,7 +1,7 @@
 // The scroll bars: a bar's value places the page picture, gliding there unless InstantScroll is
 // set; and the arrow keys a bar handles while it has the focus.
 #include "core/modMainStartState.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/display/ScrollGlide.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/input/KeyRules.h"

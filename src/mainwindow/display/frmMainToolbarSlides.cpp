@@ -3,7 +3,7 @@
 // opposite slide inside a running one: the inner slide runs to its end, and the outer one then
 // stops where the inner one left the frame.
 #include "core/modMainStartState.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/display/ToolbarRules.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/players/modWinAudioGeneric.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/modMainStartState.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/input/KeyRules.h"
 #include "mainwindow/players/modWinSpotify.h"

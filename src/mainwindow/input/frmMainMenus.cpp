@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "core/modMainStart.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/input/KeyRules.h"
 #include "platform/toolkit/Cursor.h"

@@ -1,7 +1,7 @@
 // The music strip: its six buttons, its placement, its three display modes and when it shows and
 // hides itself.
 #include "core/modMainStart.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/players/modWinAudioGeneric.h"
 #include "mainwindow/players/modWinSpotify.h"
