@@ -9,9 +9,9 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
+#include "ui/MainWindowItems.h"
 #include "ui/WindowSteps.h"
 #include "mainwindow/commands/PageCommandCalls.h"
-#include "mainwindow/frmMain.h"
 #include "ui/DialogLayout.h"
 #include "ui/PreviewDialogTexts.h"
 #include "ui/frmResources.h"
@@ -46,11 +46,6 @@ std::string& Slot(int slot) {
   return modMainStart::AppConfig.Slot(slot);
 }
 
-// The dialog opens only from the main window.
-frmMain& MainWindow() {
-  return tk::FormOf<frmMain>();
-}
-
 bool DocumentOpen() {
   return modMainStart::OpenMode != -1;
 }
@@ -78,7 +73,7 @@ void PutInForce(const dialogs::FilterChoices& choices) {
 }
 
 void SetActivation(bool on) {
-  MainWindow().mnuNormColor.SetChecked(on);
+  ui::SetMainItemChecked(ui::MainMenuItem::mnuNormColor, on);
   Slot(kActiveSlot) = std::string(on ? "1" : "0");
 }
 
@@ -204,7 +199,7 @@ void frmFilter::Form_Load() {
   modToFlat::ToFlat(Controls(), 1, hWnd());
   Uploadlanguage();
   m_bApplied = false;
-  m_bInitialActive = MainWindow().mnuNormColor.Checked();
+  m_bInitialActive = ui::MainItemChecked(ui::MainMenuItem::mnuNormColor);
   chkActivate.SetValue(m_bInitialActive ? tk::vbChecked : tk::vbUnchecked);
   m_InitialChoices = ChoicesInForce();
   SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
@@ -309,7 +304,7 @@ void frmFilter::cmdApply_Click() {
   if (!m_bLoaded) return;
   const dialogs::FilterChoices chosen = ReadFilterChoices();
   const bool activation = ActivationChosen();
-  if (dialogs::FilterChoicesToApply(activation, MainWindow().mnuNormColor.Checked(), chosen, ChoicesInForce())) {
+  if (dialogs::FilterChoicesToApply(activation, ui::MainItemChecked(ui::MainMenuItem::mnuNormColor), chosen, ChoicesInForce())) {
     m_bApplied = true;
     SetEnabled(false);
     PutInForce(chosen);
@@ -327,11 +322,10 @@ void frmFilter::cmdAceptar_Click() {
   } else {
     // The command switches the improvement and shows the page with the choices made here.
     PutInForce(ReadFilterChoices());
-    frmMain& main = MainWindow();
-    main.mnuNormColor.SetChecked(m_bInitialActive);
+    ui::SetMainItemChecked(ui::MainMenuItem::mnuNormColor, m_bInitialActive);
     SetEnabled(false);
     Busy(true);
-    mainwindow::RunSkipping([&main] { main.mnuNormColor_Click(); });
+    mainwindow::RunSkipping([] { ui::ClickMainItem(ui::MainMenuItem::mnuNormColor); });
   }
   FlagKeptSlots();
   modMainStart::NormalColourSuspended = false;

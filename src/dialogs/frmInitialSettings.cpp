@@ -8,8 +8,8 @@
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "language/LanguageMenu.h"
+#include "ui/MainWindowItems.h"
 #include "ui/WindowSteps.h"
-#include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
@@ -27,10 +27,6 @@ constexpr const char* kLanguageNames[] = {"Cestina",  "Deutsch",    "English",  
 static_assert(std::size(kLanguageNames) == std::size(language::kLanguageMenu));
 
 constexpr const char* kImageKinds[] = {"jpg", "jpeg", "jpe"};
-
-frmMain& MainWindow() {
-  return tk::FormOf<frmMain>();
-}
 
 // Any of the JPEG kinds opened by this program counts as the images already being ours.
 bool ImagesAssociated() {
@@ -106,17 +102,19 @@ void frmInitialSettings::Form_KeyPress(int& KeyAscii) {
 
 void frmInitialSettings::Combo1_Click() {
   const int entry = Combo1.ListIndex();
-  mainwindow::RunSkipping([entry] { MainWindow().mnuIdiomaItem_Click(entry); });
+  mainwindow::RunSkipping([entry] {
+    if (ui::MainWindowItems* main = ui::MainItems()) main->mnuIdiomaItem_Click(entry);
+  });
   mainwindow::RunSkipping([this] { Uploadlanguage(); });
 }
 
 void frmInitialSettings::cmdAceptar_Click() {
   using mainwindow::RunSkipping;
   RunSkipping([this] {
-    if (Check1.Value() == tk::vbChecked) MainWindow().menuAsociarcb_Click();
+    if (Check1.Value() == tk::vbChecked) ui::ClickMainItem(ui::MainMenuItem::menuAsociarcb);
   });
   RunSkipping([this] {
-    if (Check2.Value() == tk::vbChecked) MainWindow().menuAsociarImagenes_Click();
+    if (Check2.Value() == tk::vbChecked) ui::ClickMainItem(ui::MainMenuItem::menuAsociarImagenes);
   });
   RunSkipping([this] { tk::Unload(*this); });
 }

@@ -7,8 +7,8 @@
 #include "core/modMainStartState.h"
 #include "core/modShortcutKeys.h"
 #include "language/CLanguage.h"
+#include "ui/MainWindowItems.h"
 #include "ui/WindowSteps.h"
-#include "mainwindow/frmMain.h"
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
@@ -48,8 +48,10 @@ tk::FontSpec PresetFont() {
   return ui::MakeFont("Tahoma", 6.75);
 }
 
-frmMain& MainWindow() {
-  return tk::FormOf<frmMain>();
+// The fit box is named after the main window's zoom menu.
+std::string ZoomMenuCaption() {
+  ui::MainWindowItems* main = ui::MainItems();
+  return main != nullptr ? main->ItemOf(ui::MainMenuItem::menuZoomIndex).Caption() : std::string();
 }
 
 }  // namespace
@@ -113,7 +115,7 @@ void frmNivelSalto::Uploadlanguage() {
   lbl1.SetCaption(Text("FRM1_MENU_VERTICALJUMP") + ":");
   Option1[0].SetCaption(Text("FRM_MENUNIVELSALTO_WINDOW"));
   Option1[1].SetCaption(Text("FRM_MENUNIVELSALTO_IMAGE"));
-  chkVerSalto.SetCaption(MainWindow().menuZoomIndex.Caption() + ": " + Text("FRM1_MENU_FITLINEJUMP"));
+  chkVerSalto.SetCaption(ZoomMenuCaption() + ": " + Text("FRM1_MENU_FITLINEJUMP"));
   chkSuave.SetCaption(Text("FRM1_MENUSALTOSUAVE"));
   chkManga.SetCaption(Text("FRM1_MENU_MANGA"));
   fraHotkeys.SetCaption(" " + Text("FRM7_TITLE") + " ");
@@ -139,7 +141,7 @@ void frmNivelSalto::Form_Load() {
   chkSuave.SetValue(Slot(kSoftSlot) == "0" ? tk::vbUnchecked : tk::vbChecked);
   chkManga.SetValue(Slot(kMangaSlot) == "1" ? tk::vbChecked : tk::vbUnchecked);
   ShowVerSaltoEnabled();
-  chkVerSalto.SetValue(MainWindow().MenuVerSalto.Checked() ? tk::vbChecked : tk::vbUnchecked);
+  chkVerSalto.SetValue(ui::MainItemChecked(ui::MainMenuItem::MenuVerSalto) ? tk::vbChecked : tk::vbUnchecked);
   mainwindow::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
   // The presets keep their small font.
   for (int i = 0; i < 4; ++i) Command1[i].SetFont(PresetFont());
@@ -175,7 +177,7 @@ void frmNivelSalto::cmdAceptar_Click() {
   modMainStart::AppConfig.ChangeSetting(kMeasureSlot, Option1[0].Value() ? "0" : "1");
   modMainStart::AppConfig.ChangeSetting(kSoftSlot, chkSuave.Value() == tk::vbChecked ? "1" : "0");
   modMainStart::AppConfig.ChangeSetting(kMangaSlot, chkManga.Value() == tk::vbChecked ? "1" : "0");
-  MainWindow().VerSaltoActivo = chkVerSalto.Value() == tk::vbChecked;
+  if (ui::MainWindowItems* main = ui::MainItems()) main->SetVerSaltoActivo(chkVerSalto.Value() == tk::vbChecked);
   tk::Unload(*this);
 }
 

@@ -14,12 +14,12 @@
 #include "imaging/modVisualFunctions.h"
 #include "language/CLanguage.h"
 #include "ui/WindowSteps.h"
-#include "mainwindow/frmMain.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/gdi/Pictures.h"
 #include "platform/gdi/Stretch.h"
 #include "platform/toolkit/Screen.h"
 #include "ui/DialogLayout.h"
+#include "ui/MainWindowControls.h"
 #include "ui/frmResources.h"
 #include "ui/modColourHelpers.h"
 #include "ui/modToFlat.h"
@@ -434,7 +434,7 @@ void frmDesktop::cmdApply_Click() {
   SetWallpaperTold(std::to_string(cmbType.ListIndex()), target);
   mainwindow::RunSkipping([this] {
     platform::Desktop::ShowDesktop();
-    tk::FormOf<frmMain>().Hide();
+    if (ui::MainWindowControls* main = ui::MainWindow()) main->MainForm().Hide();
     // Window managers may minimise a dialog together with its hidden owner.
     BringToFront();
     SetFocus();

@@ -10,8 +10,8 @@
 #include "language/CLanguage.h"
 #include "ui/WindowSteps.h"
 #include "mainwindow/commands/PageCommandCalls.h"
-#include "mainwindow/frmMain.h"
 #include "ui/DialogLayout.h"
+#include "ui/MainWindowItems.h"
 #include "ui/PreviewDialogTexts.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
@@ -32,9 +32,12 @@ std::string& Slot(int slot) {
   return modMainStart::AppConfig.Slot(slot);
 }
 
-// The dialog opens only from the main window.
-frmMain& MainWindow() {
-  return tk::FormOf<frmMain>();
+// The main window's ASCII-art view item, which the dialog ticks while it tries settings.
+bool AsciiViewTicked() {
+  return ui::MainItemChecked(ui::MainMenuItem::menuToASCII);
+}
+void TickAsciiView(bool on) {
+  ui::SetMainItemChecked(ui::MainMenuItem::menuToASCII, on);
 }
 
 bool DocumentOpen() {
@@ -114,8 +117,7 @@ void frmToASCIIConfig::Uploadlanguage() {
 }
 
 void frmToASCIIConfig::Form_Load() {
-  frmMain& main = MainWindow();
-  chkActivate.SetValue(main.menuToASCII.Checked() ? tk::vbChecked : tk::vbUnchecked);
+  chkActivate.SetValue(AsciiViewTicked() ? tk::vbChecked : tk::vbUnchecked);
   HScrollFontSize.SetMin(0);
   HScrollFontSize.SetMax(exports::kAsciiLastFontStep);
   modMainStart::SettingsDialogOpen = true;
@@ -124,7 +126,7 @@ void frmToASCIIConfig::Form_Load() {
   Uploadlanguage();
   m_bChangesApplied = false;
   SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
-  m_bInitialAsciiOn = main.menuToASCII.Checked();
+  m_bInitialAsciiOn = AsciiViewTicked();
   m_sInitialColourMode = Slot(kLookSlot);
   m_sInitialFontSize = Slot(kFontSizeSlot);
   chkAutoApply.SetValue(Slot(kPreviewSlot) == "0" ? tk::vbUnchecked : tk::vbChecked);
@@ -209,16 +211,15 @@ void frmToASCIIConfig::chkAutoApply_Click() {
 // Tried settings stay in memory only: OK or Cancel decides what is written.
 void frmToASCIIConfig::cmdApply_Click() {
   if (!m_bFormLoaded) return;
-  frmMain& main = MainWindow();
   const std::string look = std::to_string(cmbUseColours.ListIndex());
   const std::string size = txtFontSize.Caption();
   const bool active = chkActivate.Value() == tk::vbChecked;
-  if (!exports::AsciiSettingsToApply(main.menuToASCII.Checked(), active, look, size, Slot(kLookSlot),
+  if (!exports::AsciiSettingsToApply(AsciiViewTicked(), active, look, size, Slot(kLookSlot),
                                      Slot(kFontSizeSlot)))
     return;
   m_bChangesApplied = true;
   SetEnabled(false);
-  main.menuToASCII.SetChecked(active);
+  TickAsciiView(active);
   Slot(kLookSlot) = look;
   Slot(kFontSizeSlot) = size;
   Busy(true);
@@ -229,14 +230,14 @@ void frmToASCIIConfig::cmdApply_Click() {
 
 void frmToASCIIConfig::cmdAceptar_Click() {
   cmdApply_Click();
-  MainWindow().menuToASCII.SetChecked(chkActivate.Value() == tk::vbChecked);
+  TickAsciiView(chkActivate.Value() == tk::vbChecked);
   modMainStart::AppConfig.ChangeSetting(kLookSlot, std::to_string(cmbUseColours.ListIndex()));
   modMainStart::AppConfig.ChangeSetting(kFontSizeSlot, txtFontSize.Caption());
   CloseDialog();
 }
 
 void frmToASCIIConfig::cmdCancelar_Click() {
-  MainWindow().menuToASCII.SetChecked(m_bInitialAsciiOn);
+  TickAsciiView(m_bInitialAsciiOn);
   Slot(kLookSlot) = m_sInitialColourMode;
   Slot(kFontSizeSlot) = m_sInitialFontSize;
   Busy(true);
@@ -250,8 +251,7 @@ void frmToASCIIConfig::cmdCancelar_Click() {
 // Switching the view by its check alone would leave the copy items as they were and the library
 // due to be freed under a live view; a missing library switches it off again with its message.
 void frmToASCIIConfig::CloseDialog() {
-  frmMain& main = MainWindow();
-  const bool switched = main.menuToASCII.Checked() != m_bInitialAsciiOn;
+  const bool switched = AsciiViewTicked() != m_bInitialAsciiOn;
   tk::Unload(*this);
-  if (switched) main.ApplyAsciiViewState();
+  if (ui::MainWindowItems* main = ui::MainItems(); main != nullptr && switched) main->ApplyAsciiViewState();
 }

@@ -11,11 +11,12 @@
 #include "imaging/modSaveGDIProperties.h"
 #include "imaging/modVisualFunctions.h"
 #include "language/CLanguage.h"
-#include "mainwindow/frmMain.h"
 #include "platform/FileStreams.h"
 #include "platform/gdi/Stretch.h"
 #include "platform/programs/Programs.h"
 #include "slideshow/frmPreviewPres.h"
+#include "ui/MainWindowControls.h"
+#include "ui/MainWindowItems.h"
 #include "ui/frmResources.h"
 #include "ui/modColourHelpers.h"
 #include "viewer/modComposePages.h"
@@ -66,7 +67,8 @@ uint32_t FrameBackColour(tk::PictureBox& first, tk::PictureBox* second) {
     if (second == nullptr) return modColourHelpers::SwapRedBlue(c1);
     return modColourHelpers::AverageColour(c1, viewer::GetAverageBackColour(*second));
   }
-  return tk::FormOf<frmMain>().BackColor();
+  ui::MainWindowControls* main = ui::MainWindow();
+  return main != nullptr ? main->MainForm().BackColor() : 0;
 }
 
 std::string Progress(const char* key, int position, int count) {
@@ -296,7 +298,7 @@ void frmToVideo::CreateVideoJob() {
 bool frmToVideo::RenderVideoFrame(std::vector<double>& times, bool perPageTimes, int32_t H, int32_t W, bool keepRatio,
                                   bool useDouble, const std::string& workFolder, int16_t i, int16_t& lastPosition,
                                   std::string& framePath) {
-  const bool pairing = tk::FormOf<frmMain>().menuDoublePage.Checked() && useDouble;
+  const bool pairing = ui::MainItemChecked(ui::MainMenuItem::menuDoublePage) && useDouble;
   const bool coverAlone = modMainStart::AppConfig.Slot(kPairingSlot) == "1";
   const FramePages pages =
       VideoFramePages(i, modMainStart::FileList().ListCount(), pairing, coverAlone, perPageTimes, times);

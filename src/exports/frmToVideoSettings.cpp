@@ -7,7 +7,7 @@
 #include "exports/VideoDialogRules.h"
 #include "exports/frmToVideo.h"
 #include "language/CLanguage.h"
-#include "mainwindow/frmMain.h"
+#include "ui/MainWindowItems.h"
 
 using namespace exports;
 
@@ -97,7 +97,7 @@ void frmToVideo::LoadCreateSettings() {
   txtPath2.SetText(Slot(kSlotOutput));
   for (tk::TextBox* box : {&txtPath0, &txtPath1, &txtPath2}) CaretAtEnd(*box);
   Tick(chkPlayFinish, Slot(kSlotPlayWhenDone) != "0");
-  const bool doublePages = tk::FormOf<frmMain>().menuDoublePage.Checked();
+  const bool doublePages = ui::MainItemChecked(ui::MainMenuItem::menuDoublePage);
   chkUseDouble.SetEnabled(doublePages);
   Tick(chkUseDouble, doublePages && Slot(kSlotUseDouble) != "0");
   Tick(chkRatio, Slot(kSlotKeepRatio) != "0");

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "core/modMainStartState.h"
+#include "core/modShortcutKeys.h"
 #include "ui/WindowSteps.h"
 #include "mainwindow/commands/PageCommandCalls.h"
-#include "mainwindow/input/KeyRules.h"
 #include "slideshow/frmPreview.h"
 #include "platform/toolkit/KeyCodes.h"
 
@@ -17,13 +17,13 @@ constexpr int kBossKeyRow = 38;
 
 std::optional<slideshow::ArrowKey> ArrowOf(int keyCode) {
   switch (keyCode) {
-    case mainwindow::kVkLeft:
+    case tk::vk::kLeft:
       return slideshow::ArrowKey::Left;
-    case mainwindow::kVkUp:
+    case tk::vk::kUp:
       return slideshow::ArrowKey::Up;
-    case mainwindow::kVkRight:
+    case tk::vk::kRight:
       return slideshow::ArrowKey::Right;
-    case mainwindow::kVkDown:
+    case tk::vk::kDown:
       return slideshow::ArrowKey::Down;
     default:
       return std::nullopt;
@@ -62,7 +62,7 @@ bool frmPreview::RunKey(int key, int shift) {
       break;
   }
   if (modMainStart::PresentationMode) return false;
-  if (mainwindow::ShortcutRowMatches(kBossKeyRow, key, shift)) {
+  if (modShortcutKeys::ShortcutRowMatches(kBossKeyRow, key, shift)) {
     modMainStart::PreviewClosedByShortcut = true;
     cmdCancelar_Click();
     return true;
@@ -86,7 +86,7 @@ bool frmPreview::RunPageShortcut(int key, int shift) {
   };
   for (const PageShortcut& shortcut : kShortcuts) {
     for (int row : shortcut.rows) {
-      if (row < 0 || !mainwindow::ShortcutRowMatches(row, key, shift)) continue;
+      if (row < 0 || !modShortcutKeys::ShortcutRowMatches(row, key, shift)) continue;
       RunPageCommand(shortcut.command);
       return true;
     }

@@ -7,12 +7,11 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "ui/WindowSteps.h"
 #include "mainwindow/commands/PageCommandCalls.h"
-#include "mainwindow/frmMain.h"
 #include "ui/DialogLayout.h"
 #include "ui/LookPictures.h"
+#include "ui/MainWindowItems.h"
 #include "ui/PreviewDialogTexts.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
@@ -207,10 +206,9 @@ std::string frmTransition::StoreTransitionChoice() {
 }
 
 void frmTransition::UpdateApplyButtons() {
-  const frmMain* main = mainwindow::LoadedMainWindow();
   const slideshow::ApplyButtons buttons = slideshow::ApplyButtonsFor(
       modMainStart::OpenMode, modMainStart::CurrentPage[0], modMainStart::CurrentPage[1],
-      main != nullptr && main->menuDoublePage.Checked(), modMainStart::FileList().ListCount());
+      ui::MainItemChecked(ui::MainMenuItem::menuDoublePage), modMainStart::FileList().ListCount());
   cmdApplyPrev.SetEnabled(buttons.previous);
   cmdApplyNext.SetEnabled(buttons.next);
   cmdDemoAll.SetEnabled(buttons.demo);
@@ -227,12 +225,9 @@ void frmTransition::Apply(bool forward) {
   Slot(kEffectSlot) = code;
   for (tk::CommandButton* button : {&cmdCancelar, &cmdApplyPrev, &cmdApplyNext, &cmdAceptar, &cmdDemoAll})
     button->SetEnabled(false);
-  if (frmMain* main = mainwindow::LoadedMainWindow()) {
+  if (ui::MainWindowItems* main = ui::MainItems()) {
     mainwindow::RunSkipping([main, forward] {
-      if (forward)
-        main->MenuSiguiente_Click();
-      else
-        main->MenuAnterior_Click();
+      main->ClickItem(forward ? ui::MainMenuItem::MenuSiguiente : ui::MainMenuItem::MenuAnterior);
     });
   }
   UpdateApplyButtons();
