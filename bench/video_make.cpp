@@ -13,7 +13,7 @@
 
 #include "BenchOpen.h"
 #include "core/CReadWriteFile.h"
-#include "exports/VideoJobs.h"
+#include "exports/VideoJobHooks.h"
 #include "exports/frmToVideo.h"
 #include "imaging/PageLoaderHooks.h"
 #include "platform/Files.h"

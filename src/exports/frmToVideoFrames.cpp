@@ -9,7 +9,7 @@
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "exports/VideoFrameRules.h"
-#include "exports/VideoJobs.h"
+#include "exports/VideoJobHooks.h"
 #include "exports/frmToVideo.h"
 #include "language/CLanguage.h"
 #include "platform/FileStreams.h"

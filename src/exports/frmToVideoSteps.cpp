@@ -4,7 +4,7 @@
 
 #include "core/modWeb.h"
 #include "core/modMainStart.h"
-#include "exports/VideoJobs.h"
+#include "exports/VideoJobHooks.h"
 #include "exports/frmToVideo.h"
 #include "language/CLanguage.h"
 #include "platform/Clock.h"

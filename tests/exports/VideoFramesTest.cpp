@@ -13,7 +13,7 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
-#include "exports/VideoJobs.h"
+#include "exports/VideoJobHooks.h"
 #include "exports/frmToVideo.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "platform/toolkit/Forms.h"

@@ -16,7 +16,7 @@
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "exports/VideoCommandLines.h"
-#include "exports/VideoJobs.h"
+#include "exports/VideoJobHooks.h"
 #include "exports/frmToVideo.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "platform/codecs/Codecs.h"

@@ -8,7 +8,7 @@
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/OpenCommandsFixture.h"
-#include "mainwindow/commands/CreateCommandWindows.h"
+#include "mainwindow/commands/CreateCommandHooks.h"
 #include "ui/LookHooks.h"
 
 // The options dialog played by the test: its caption and what it was preset with are logged;

@@ -22,7 +22,7 @@
 #include "exports/frmDesktop.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/commands/DialogCommandWindows.h"
+#include "mainwindow/commands/DialogCommandHooks.h"
 #include "platform/Clock.h"
 #include "platform/printing/RecordingPrinter.h"
 #include "platform/toolkit/EventLoop.h"

@@ -7,7 +7,7 @@
 
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/commands/OpenCommandWindows.h"
+#include "mainwindow/commands/OpenCommandHooks.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/TestHost.h"

@@ -13,7 +13,7 @@
 #include "language/CLanguage.h"
 #include "mainwindow/CommandFrame.h"
 #include "ui/WindowSteps.h"
-#include "mainwindow/commands/CreateCommandWindows.h"
+#include "mainwindow/commands/CreateCommandHooks.h"
 #include "mainwindow/commands/CreateRules.h"
 #include "mainwindow/frmMain.h"
 #include "platform/programs/Programs.h"

@@ -4,7 +4,7 @@
 // settings; only printing reads anything back.
 #include "containers/modProcessProgress.h"
 #include "mainwindow/CommandFrame.h"
-#include "mainwindow/commands/DialogCommandWindows.h"
+#include "mainwindow/commands/DialogCommandHooks.h"
 #include "mainwindow/frmMain.h"
 
 namespace {

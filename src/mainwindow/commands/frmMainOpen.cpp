@@ -15,7 +15,7 @@
 #include "language/CLanguage.h"
 #include "mainwindow/CommandFrame.h"
 #include "ui/WindowSteps.h"
-#include "mainwindow/commands/OpenCommandWindows.h"
+#include "mainwindow/commands/OpenCommandHooks.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Dialogs.h"

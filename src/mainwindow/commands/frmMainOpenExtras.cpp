@@ -7,7 +7,7 @@
 #include "core/modMainStartState.h"
 #include "mainwindow/CommandFrame.h"
 #include "ui/WindowSteps.h"
-#include "mainwindow/commands/OpenCommandWindows.h"
+#include "mainwindow/commands/OpenCommandHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Clipboard.h"
 #include "platform/toolkit/Forms.h"

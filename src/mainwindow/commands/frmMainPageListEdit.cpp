@@ -12,7 +12,7 @@
 #include "ui/WindowSteps.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/commands/PageListEditRules.h"
-#include "mainwindow/commands/PageListWindows.h"
+#include "mainwindow/commands/PageListHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Dialogs.h"
 #include "viewer/modPageCache.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/commands/DialogCommandWindows.h"
+#include "mainwindow/commands/DialogCommandHooks.h"
 
 #include "core/CoreHooks.h"
 #include "dialogs/frmAbout.h"

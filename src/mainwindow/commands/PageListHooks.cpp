@@ -1,4 +1,4 @@
-#include "mainwindow/commands/PageListWindows.h"
+#include "mainwindow/commands/PageListHooks.h"
 
 #include "manager/frmRenameFile.h"
 #include "platform/toolkit/Forms.h"

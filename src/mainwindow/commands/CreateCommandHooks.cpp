@@ -1,4 +1,4 @@
-#include "mainwindow/commands/CreateCommandWindows.h"
+#include "mainwindow/commands/CreateCommandHooks.h"
 
 #include "containers/frmFileInfo.h"
 #include "core/modManageFiles.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/commands/OpenCommandWindows.h"
+#include "mainwindow/commands/OpenCommandHooks.h"
 
 #include "exports/frmToVideo.h"
 #include "manager/frmSearchCb.h"
