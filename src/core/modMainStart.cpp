@@ -27,7 +27,6 @@
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MainWindowStartHooks.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/shell/ClosingHooks.h"
 #include "manager/modSearchCache.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
@@ -69,7 +68,6 @@ void InstallProgramHooks() {
   imaging::InstallPageLoader();
   mainwindow::InstallMainWindowHooks();
   mainwindow::InstallStartHooks();
-  mainwindow::InstallClosingHooks();
   slideshow::InstallTransitionEffects();
   slideshow::InstallPresentationPreview();
   containers::InstallProgramJobRunners();

@@ -87,12 +87,12 @@ void frmToVideo::cmdAceptar_Click() {
   ValidateBoxes();
   if (!FfmpegChecks()) return;
   const bool create = modMainStart::VideoCreateMode;
-  if (create ? !CreateChecks() : !CurrentVideoJobs().ExtractChecks(*this)) return;
+  if (create ? !CreateChecks() : !CurrentVideoJobHooks().ExtractChecks(*this)) return;
   LockForJob();
   if (create)
     CreateVideoJob();
   else
-    CurrentVideoJobs().ExtractFrames(*this);
+    CurrentVideoJobHooks().ExtractFrames(*this);
   if (IsLoaded()) ReleaseAfterJob();
 }
 
@@ -289,7 +289,7 @@ void frmToVideo::CreateVideoJob() {
     lblProgreso.SetCaption(AppLanguage.GetString("PROGRESSVIDEO_CREATINGVIDEO"));
     viewer::WaitSeconds(1);
     lblProgreso.Refresh();
-    CurrentVideoJobs().BuildVideo(*this, plan);
+    CurrentVideoJobHooks().BuildVideo(*this, plan);
   }
   if (viewer::IsDisposableWorkFolder(plan.workFolder, modManageFiles::GetSystemTempFolder(), modMainStart::TempFolder))
     modManageFiles::DeleteFolderTree(plan.workFolder, false);

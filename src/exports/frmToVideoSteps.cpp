@@ -66,6 +66,6 @@ void frmToVideo::BuildVideo(exports::VideoPlan plan) {
   exports::BuildVideo(plan, steps);
 }
 
-void exports::VideoJobs::BuildVideo(frmToVideo& dialog, const VideoPlan& plan) {
+void exports::VideoJobHooks::BuildVideo(frmToVideo& dialog, const VideoPlan& plan) {
   dialog.BuildVideo(plan);
 }

@@ -13,7 +13,7 @@
 
 // The options dialog played by the test: its caption and what it was preset with are logged;
 // it answers OK with `fields` (and the password) or Cancel; `during` runs while it is open.
-class FakeCreateWindows : public mainwindow::CreateCommandWindows {
+class FakeCreateWindows : public mainwindow::CreateCommandHooks {
  public:
   std::vector<std::string>* log = nullptr;
   bool ok = true;
@@ -51,7 +51,7 @@ class CreateExtractTest : public MainWindowTest {
   std::vector<std::string> log;
   DuringDialogsHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
   FakeCreateWindows options;
-  mainwindow::ScopedCreateCommandWindows optionsInstalled{options};
+  mainwindow::ScopedCreateCommandHooks optionsInstalled{options};
   mainwindow::MainWindowLookHooks look;
   ui::ScopedLookHooks lookInstalled{look};
   frmMain& main;

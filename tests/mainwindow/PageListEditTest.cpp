@@ -247,7 +247,7 @@ TEST_F(PageListDeleteTest, AFileTheSystemRefusesToDeleteKeepsItsLineAndIsToldWit
 }
 
 // The rename dialog played by a stand-in that notes the page and the rename-all flag it is given.
-class NotedRenames : public mainwindow::PageListWindows {
+class NotedRenames : public mainwindow::PageListHooks {
  public:
   std::vector<std::string> shown;
   void ShowfrmRenameFile(tk::Form& owner) override {
@@ -289,7 +289,7 @@ TEST_F(PageListEditTest, TheRenameDialogGetsTheShownPageThenItsPartnerOrThePrevi
       {"in an archive nothing is renamed", false, 2, [](frmMain& m) { m.menuListFPRenameImageSub(false, false); }, {}},
   };
   NotedRenames renames;
-  mainwindow::ScopedPageListWindows useRenames{renames};
+  mainwindow::ScopedPageListHooks useRenames{renames};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Open(6, 3, c.doublePage);
@@ -389,11 +389,11 @@ TEST_F(PageListAddTest, ChosenImagesGoInAfterTheShownPageAndNothingIsLeftAdding)
 // Inside the preview's own pause a command's pause and resume only count: the preview's drops
 // stay refused, and its end gives back the slideshow and the hand-off receiver it took.
 TEST_F(PageListDeleteTest, ACommandFromThePreviewLeavesThePreviewsPauseInForce) {
-  struct ScriptedPreview : mainwindow::OpenCommandWindows {
+  struct ScriptedPreview : mainwindow::OpenCommandHooks {
     std::function<void()> inside;
     void ShowfrmPreview(tk::Form& /*owner*/) override { inside(); }
   } preview;
-  mainwindow::ScopedOpenCommandWindows usePreview{preview};
+  mainwindow::ScopedOpenCommandHooks usePreview{preview};
   mainwindow::MainWindowLookHooks look;
   ui::ScopedLookHooks useLook{look};
   Open(5, 2, false);

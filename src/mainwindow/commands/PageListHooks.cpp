@@ -5,7 +5,7 @@
 
 namespace mainwindow {
 
-void PageListWindows::ShowfrmRenameFile(tk::Form& owner) {
+void PageListHooks::ShowfrmRenameFile(tk::Form& owner) {
   tk::FormOf<frmRenameFile>().Show(tk::vbModal, &owner);
 }
 

@@ -6,22 +6,23 @@ namespace tk {
 class Form;
 }
 
-// The windows of other parts that the page-list commands show, each modal over `owner`; tests
-// install their own to play one.
+// The windows of other parts that the page-list commands show, each modal over `owner`; the
+// default shows the real window.
+// A seam because a modal window waits for a person: tests install their own to play its answers.
 namespace mainwindow {
 
-class PageListWindows {
+class PageListHooks {
  public:
-  virtual ~PageListWindows() = default;
+  virtual ~PageListHooks() = default;
 
   // The rename dialog (frmRenameFile): renames page file RenameTarget (0-based), or every page
   // when RenameAllRequested, and refreshes the page list, the panel's lines and the caption.
   virtual void ShowfrmRenameFile(tk::Form& owner);
 };
 
-inline PageListWindows& CurrentPageListWindows() {
-  return core::HookSlot<PageListWindows>::Current();
+inline PageListHooks& CurrentPageListHooks() {
+  return core::HookSlot<PageListHooks>::Current();
 }
-using ScopedPageListWindows = core::HookSlot<PageListWindows>::Scoped;
+using ScopedPageListHooks = core::HookSlot<PageListHooks>::Scoped;
 
 }  // namespace mainwindow

@@ -130,7 +130,7 @@ bool AskCreateOptions(mainwindow::CommandFrame& frame, const std::string& finalP
   CreateRequestCancelled = true;  // a dialog that never answers made no choice
   const std::string caption = modManageFiles::GetFileName(finalPath);
   frame.ShowWindow(
-      [&caption](tk::Form& owner) { mainwindow::CurrentCreateCommandWindows().ShowfrmFileInfo(owner, caption); });
+      [&caption](tk::Form& owner) { mainwindow::CurrentCreateCommandHooks().ShowfrmFileInfo(owner, caption); });
   if (CreateRequestCancelled) return false;
   CbInfoComment = CreateInfoFields[0];
   CbInfoFields = {CreateInfoFields[1], CreateInfoFields[2], CreateInfoFields[3]};

@@ -93,7 +93,7 @@ void OpenNow(const std::string& path, int16_t startPage) {
 void ShowVideoWindow(frmMain& main, bool create) {
   mainwindow::CommandFrame frame(main, {});
   modMainStart::VideoCreateMode = create;
-  frame.ShowWindow([](tk::Form& owner) { mainwindow::CurrentOpenCommandWindows().ShowfrmToVideo(owner); });
+  frame.ShowWindow([](tk::Form& owner) { mainwindow::CurrentOpenCommandHooks().ShowfrmToVideo(owner); });
 }
 
 }  // namespace
@@ -208,7 +208,7 @@ void frmMain::menuCrearVideo_Click() {
 
 void frmMain::menuSearch_Click() {
   mainwindow::CommandFrame frame(*this, {});
-  frame.ShowWindow([](tk::Form& owner) { mainwindow::CurrentOpenCommandWindows().ShowfrmSearchCb(owner); });
+  frame.ShowWindow([](tk::Form& owner) { mainwindow::CurrentOpenCommandHooks().ShowfrmSearchCb(owner); });
   tk::DoEvents();
   if (!m_sOpenFileSearched.empty()) OpenNow(m_sOpenFileSearched, mainwindow::GetSavedPage(m_sOpenFileSearched));
 }

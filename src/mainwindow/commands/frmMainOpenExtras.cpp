@@ -28,7 +28,7 @@ void frmMain::mnuPreviews_Click() {
   {
     mainwindow::CommandFrame frame(*this, {.stopSlideshow = true});
     modMainStart::PreviewClosedByShortcut = false;
-    frame.ShowWindow([](tk::Form& owner) { mainwindow::CurrentOpenCommandWindows().ShowfrmPreview(owner); });
+    frame.ShowWindow([](tk::Form& owner) { mainwindow::CurrentOpenCommandHooks().ShowfrmPreview(owner); });
   }
   if (modMainStart::PreviewClosedByShortcut) OcultarPrograma();
   modMainStart::PreviewClosedByShortcut = false;

@@ -50,7 +50,7 @@ bool DeletePageFile(const std::string& path) {
 }
 
 void ShowRenameDialog(tk::Form& owner) {
-  mainwindow::CurrentPageListWindows().ShowfrmRenameFile(owner);
+  mainwindow::CurrentPageListHooks().ShowfrmRenameFile(owner);
 }
 
 }  // namespace

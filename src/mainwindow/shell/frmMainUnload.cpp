@@ -91,21 +91,7 @@ void RestartProgram() {
   mainwindow::CurrentClosingHooks().StartDetached(request);
 }
 
-class ProgramClosingHooks final : public mainwindow::ClosingHooks {
- public:
-  bool StartDetached(const platform::ProcessRequest& request) override { return platform::StartDetached(request); }
-};
-
 }  // namespace
-
-namespace mainwindow {
-
-void InstallClosingHooks() {
-  static ProgramClosingHooks hooks;
-  core::HookSlot<ClosingHooks>::Install(&hooks);
-}
-
-}  // namespace mainwindow
 
 void frmMain::Form_Unload(int& /*Cancel*/) {
   std::vector<std::function<void()>> steps;
