@@ -11,12 +11,12 @@
 #include "language/CLanguage.h"
 #include "ui/MainWindowItems.h"
 #include "ui/WindowSteps.h"
-#include "mainwindow/commands/PageCommandCalls.h"
 #include "ui/DialogLayout.h"
 #include "ui/PreviewDialogTexts.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
 #include "platform/toolkit/KeyCodes.h"
+#include "viewer/modShowPage.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ void ChooseLevel(tk::ControlArray<tk::OptionButton>& row, const std::string& sto
 }
 
 void RedrawShownPage() {
-  if (DocumentOpen()) mainwindow::RunSkipping([] { mainwindow::ShowPageAgain(); });
+  if (DocumentOpen()) mainwindow::RunSkipping([] { viewer::ShowPageAgain(); });
 }
 
 }  // namespace

@@ -9,13 +9,13 @@
 #include "exports/ASCIIArtRules.h"
 #include "language/CLanguage.h"
 #include "ui/WindowSteps.h"
-#include "mainwindow/commands/PageCommandCalls.h"
 #include "ui/DialogLayout.h"
 #include "ui/MainWindowItems.h"
 #include "ui/PreviewDialogTexts.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
 #include "platform/toolkit/KeyCodes.h"
+#include "viewer/modShowPage.h"
 
 namespace {
 
@@ -223,7 +223,7 @@ void frmToASCIIConfig::cmdApply_Click() {
   Slot(kLookSlot) = look;
   Slot(kFontSizeSlot) = size;
   Busy(true);
-  if (DocumentOpen()) mainwindow::RunSkipping([] { mainwindow::ShowPageAgain(); });
+  if (DocumentOpen()) mainwindow::RunSkipping([] { viewer::ShowPageAgain(); });
   Busy(false);
   SetEnabled(true);
 }
@@ -242,7 +242,7 @@ void frmToASCIIConfig::cmdCancelar_Click() {
   Slot(kFontSizeSlot) = m_sInitialFontSize;
   Busy(true);
   if (PreviewOn()) SetEnabled(false);
-  if (m_bChangesApplied && DocumentOpen()) mainwindow::RunSkipping([] { mainwindow::ShowPageAgain(); });
+  if (m_bChangesApplied && DocumentOpen()) mainwindow::RunSkipping([] { viewer::ShowPageAgain(); });
   modMainStart::AppConfig.ChangeSetting(kLookSlot, m_sInitialColourMode);
   modMainStart::AppConfig.ChangeSetting(kFontSizeSlot, m_sInitialFontSize);
   CloseDialog();

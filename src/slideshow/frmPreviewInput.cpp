@@ -6,9 +6,9 @@
 #include "core/modMainStartState.h"
 #include "core/modShortcutKeys.h"
 #include "ui/WindowSteps.h"
-#include "mainwindow/commands/PageCommandCalls.h"
 #include "slideshow/frmPreview.h"
 #include "platform/toolkit/KeyCodes.h"
+#include "viewer/modShowPage.h"
 
 namespace {
 
@@ -181,7 +181,7 @@ void frmPreview::cmdAceptar_Click() {
   const int16_t page = m_iSelectedPage;
   const bool jump = !modMainStart::PresentationMode && page != modMainStart::CurrentPage[0];
   StartClosing();
-  if (jump) mainwindow::ShowPage(page, {.a_bSetFocus = true, .a_bTransition = true});
+  if (jump) viewer::ShowPage(page, {.a_bSetFocus = true, .a_bTransition = true});
 }
 
 void frmPreview::cmdCancelar_Click() {

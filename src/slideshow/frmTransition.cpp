@@ -8,7 +8,6 @@
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "ui/WindowSteps.h"
-#include "mainwindow/commands/PageCommandCalls.h"
 #include "ui/DialogLayout.h"
 #include "ui/LookPictures.h"
 #include "ui/MainWindowItems.h"
@@ -16,6 +15,7 @@
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
 #include "ui/modTransparency.h"
+#include "viewer/modShowPage.h"
 #include "viewer/modViewerWaits.h"
 #include "platform/toolkit/KeyCodes.h"
 
@@ -345,7 +345,7 @@ void frmTransition::ReturnAndClose() {
   for (tk::CommandButton* button : {&cmdCancelar, &cmdApplyPrev, &cmdApplyNext, &cmdAceptar, &cmdDemoAll})
     button->SetEnabled(false);
   if (modMainStart::CurrentPage[0] != m_iSavedPage)
-    mainwindow::RunSkipping([this] { mainwindow::ShowPage(m_iSavedPage, {}); });
+    mainwindow::RunSkipping([this] { viewer::ShowPage(m_iSavedPage, {}); });
   for (const int slot : {kEffectSlot, kDirectionSlot, kSpeedSlot})
     modMainStart::AppConfig.ChangeSetting(slot, Slot(slot));
   tk::Unload(*this);

@@ -44,6 +44,20 @@ void ShowSlots(int firstSlot, int secondSlot, bool restoreScroll, bool forward, 
     ShowCachedPages(firstSlot, secondSlot, restoreScroll, forward, backward);
 }
 
+ShowPageCall& StandIn() {
+  static ShowPageCall call;
+  return call;
+}
+
+// The stand-in may hand the call on to the real ShowPage, which then runs unwatched.
+bool ShowWatched(int16_t page, const ShowPageOptions& options) {
+  struct Restore {
+    ShowPageCall kept;
+    ~Restore() { StandIn() = std::move(kept); }
+  } restore{std::exchange(StandIn(), nullptr)};
+  return restore.kept(page, options);
+}
+
 const std::string& Setting(int slot) {
   return modMainStart::AppConfig.Slot(slot);
 }
@@ -339,7 +353,14 @@ ScopedShowPageCalls::~ScopedShowPageCalls() {
   Replaced() = std::move(previous_);
 }
 
+ScopedShowPage::ScopedShowPage(ShowPageCall call) : previous_(std::exchange(StandIn(), std::move(call))) {}
+
+ScopedShowPage::~ScopedShowPage() {
+  StandIn() = std::move(previous_);
+}
+
 bool ShowPage(int16_t page, const ShowPageOptions& options) {
+  if (StandIn()) return ShowWatched(page, options);
   if (ShowingPage) return true;
   frmMain* main = mainwindow::LoadedMainWindow();
   if (main == nullptr) return false;
@@ -353,6 +374,14 @@ bool ShowPage(int16_t page, const ShowPageOptions& options) {
   }
   if (end != ShowEnd::NothingLoaded) Tail();
   return end == ShowEnd::Shown;
+}
+
+void ShowPageAgain(ShowPageOptions options) {
+  ResetPictureCaches();
+  options.a_bReload = true;
+  options.a_bKeepScroll = true;
+  options.a_bNoReadAhead = true;
+  ShowPage(modMainStart::CurrentPage[0], options);
 }
 
 }  // namespace viewer

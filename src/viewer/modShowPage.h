@@ -22,4 +22,9 @@ struct ShowPageOptions {
 // it is shown, or when a show was already running.
 bool ShowPage(int16_t page, const ShowPageOptions& options = {});
 
+// How a changed setting reaches the screen: every page-cache slot emptied, lowest first, then the
+// shown page decoded again where it was scrolled to, with no read-ahead and no transition.
+// `options` may add what the caller needs beside that (a kept zoom).
+void ShowPageAgain(ShowPageOptions options = {});
+
 }  // namespace viewer

@@ -22,6 +22,7 @@
 #include "mainwindow/RecordingMain.h"
 #include "mainwindow/commands/OpenCommandHooks.h"
 #include "mainwindow/commands/PageCommandCalls.h"
+#include "viewer/ShowPageSeam.h"
 #include "mainwindow/commands/PageListHooks.h"
 #include "manager/ManagerHooks.h"
 #include "manager/frmRenameFile.h"
@@ -69,15 +70,12 @@ class PageListEditTest : public PageListEngineTest {
   std::vector<AskedShow> asked;
   std::vector<int> slotsAtShow;
   bool showThrows = false;
-  mainwindow::ScopedPageCommandCalls calls{{[this](int16_t page, const viewer::ShowPageOptions& options) {
-                                              asked.push_back({page, options.a_bReload, options.a_bNoReadAhead});
-                                              slotsAtShow = SlotPages();
-                                              if (showThrows) throw std::runtime_error("the show failed");
-                                              return viewer::ShowPage(page, options);
-                                            },
-                                            {},
-                                            {},
-                                            {}}};
+  viewer::ScopedShowPage calls{[this](int16_t page, const viewer::ShowPageOptions& options) {
+    asked.push_back({page, options.a_bReload, options.a_bNoReadAhead});
+    slotsAtShow = SlotPages();
+    if (showThrows) throw std::runtime_error("the show failed");
+    return viewer::ShowPage(page, options);
+  }};
 };
 
 TEST_F(PageListEditTest, ARemovalShowsThePageInTheRemovedPlaceAndFromThePreviewKeepsThePicture) {
@@ -183,6 +181,7 @@ class PageListDeleteTest : public PageListEditTest {
 TEST_F(PageListDeleteTest, YesDeletesTheFileAndRemovesItsLineAndNoLeavesBoth) {
   Open(4, 2, false);
   ASSERT_EQ(main.List_FP.ListIndex(), 1);
+  asked.clear();  // the opening's own show
   host.AnswerMsgBox(tk::vbNo);
   main.menuListFPBorrarDelDisco_Click();
   EXPECT_TRUE(fs::exists(PagePath(2)));
@@ -378,7 +377,7 @@ TEST_F(PageListAddTest, ChosenImagesGoInAfterTheShownPageAndNothingIsLeftAdding)
   EXPECT_TRUE(modMainStart::QueuedOpenPath.empty());
   {
     mainwindow::ScopedPageCommandCalls failing{
-        {{}, [](const std::string&, bool, bool, int32_t, int16_t, bool) { throw std::runtime_error("no"); }, {}, {}}};
+        {[](const std::string&, bool, bool, int32_t, int16_t, bool) { throw std::runtime_error("no"); }, {}, {}}};
     host.AnswerOpenFile({true, {added}, 1});
     main.menuListFPAddImage_Click();
   }

@@ -15,6 +15,7 @@
 #include "mainwindow/commands/PageListHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Dialogs.h"
+#include "viewer/modShowPage.h"
 #include "viewer/modPageCache.h"
 
 namespace {
@@ -34,7 +35,7 @@ bool ShowAgain(int page, bool noReadAhead) {
   viewer::ShowPageOptions options;
   options.a_bReload = true;
   options.a_bNoReadAhead = noReadAhead;
-  return mainwindow::ShowPage(static_cast<int16_t>(page), options);
+  return viewer::ShowPage(static_cast<int16_t>(page), options);
 }
 
 // Permanent, after the question. A deletion the system refused is told with its reason; a No is

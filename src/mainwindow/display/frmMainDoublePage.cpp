@@ -9,6 +9,7 @@
 #include "mainwindow/display/DoublePagePanel.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
+#include "viewer/modShowPage.h"
 #include "viewer/modDoublePages.h"
 #include "viewer/modViewerState.h"
 
@@ -75,7 +76,7 @@ void frmMain::menuDoublePage_Click() {
   // With nothing shown there is no page to learn from or to pair.
   if (DocumentOpen()) {
     if (on) mainwindow::LearnSinglePageRatio(false, kLearnBudgetMs, FirstShown());
-    mainwindow::ShowPage(FirstShown(), {});
+    viewer::ShowPage(FirstShown(), {});
   }
   modMainStart::AppConfig.ConfigDirty[kDoublePageSlot] = true;
   modMainStart::AppConfig.ConfigChanged = true;
@@ -88,7 +89,7 @@ void frmMain::menuDoublePageChangePairs_Click() {
   const std::string parity = mainwindow::Setting(kParitySlot) == "0" ? "1" : "0";
   modMainStart::AppConfig.ChangeSetting(kParitySlot, parity);
   const int16_t second = modMainStart::CurrentPage[1];
-  mainwindow::ShowPage(parity != "1" && second != -1 ? second : FirstShown(), {});
+  viewer::ShowPage(parity != "1" && second != -1 ? second : FirstShown(), {});
 }
 
 void frmMain::ToggleLaidOutOption(tk::Menu& item, int slot) {
@@ -128,7 +129,7 @@ void frmMain::menuDoublePageV_Click() {
     mainwindow::LearnSinglePageRatio(true, kLearnBudgetMs, FirstShown());
     viewer::ShowPageOptions reload;
     reload.a_bReload = true;
-    mainwindow::ShowPage(FirstShown(), reload);
+    viewer::ShowPage(FirstShown(), reload);
   } else {
     Form_Resize2(true);
   }
@@ -143,7 +144,7 @@ void frmMain::mnuDoublePageNativas_Click() {
   mainwindow::ToggleStored(mnuDoublePageNativas, kSpreadsSlot);
   if (!DocumentOpen() || !menuDoublePage.Checked()) return;
   mainwindow::LearnSinglePageRatio(false, kLearnBudgetMs, FirstShown());
-  mainwindow::ShowPage(FirstShown(), {});
+  viewer::ShowPage(FirstShown(), {});
 }
 
 // The panel's check boxes run the handlers above while it is open; afterwards the toolbar is

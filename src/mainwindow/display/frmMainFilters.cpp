@@ -16,6 +16,7 @@
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
+#include "viewer/modShowPage.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modViewerState.h"
 
@@ -41,7 +42,7 @@ bool ComicOpen() {
 
 // The shown page loaded, filtered (or converted) anew.
 void ReloadAfterChange() {
-  if (SomethingOpen()) mainwindow::ShowPageAgain();
+  if (SomethingOpen()) viewer::ShowPageAgain();
 }
 
 std::string WithMarginShortcut(const std::string& caption) {
@@ -165,7 +166,7 @@ void frmMain::menuToASCII_Click() {
     }
     options.a_bKeepZoom =
         !MenuVerAlto.Checked() && !MenuVerAncho.Checked() && !menuVerAmbos.Checked() && !MenuVerSalto.Checked();
-    mainwindow::ShowPageAgain(options);
+    viewer::ShowPageAgain(options);
   }
 }
 

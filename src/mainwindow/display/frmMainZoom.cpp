@@ -191,7 +191,7 @@ void frmMain::SwitchCentring(tk::Menu& item, int slot) {
   viewer::ShowPageOptions reload;
   reload.a_bReload = true;
   reload.a_bNoReadAhead = true;
-  mainwindow::ShowPage(modMainStart::CurrentPage[0], reload);
+  viewer::ShowPage(modMainStart::CurrentPage[0], reload);
 }
 
 void frmMain::ZoomEnPunto(int32_t cmd, double X, double Y) {

@@ -13,6 +13,7 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Units.h"
 #include "ui/frmResources.h"
+#include "viewer/modShowPage.h"
 #include "viewer/modViewerState.h"
 
 namespace {
@@ -74,7 +75,7 @@ void frmMain::pct_FP_MouseUp(int /*Button*/, int /*Shift*/, double /*X*/, double
 bool frmMain::ShowListPage(int16_t page) {
   viewer::ShowPageOptions options;
   options.a_bTransition = true;
-  if (mainwindow::ShowPage(page, options)) return true;
+  if (viewer::ShowPage(page, options)) return true;
   mainwindow::ShowPageNotValid();
   return false;
 }
@@ -195,7 +196,7 @@ void frmMain::ReleaseInDoublePage() {
   if (!mainwindow::ReleaseShowsPair(current, modMainStart::FileList().ListCount(), mainwindow::Setting(81))) return;
   viewer::ShowPageOptions options;
   options.a_bTransition = true;
-  mainwindow::ShowPage(current, options);
+  viewer::ShowPage(current, options);
 }
 
 // The window sees every key first and keeps them all, so this runs only where a key reaches the
