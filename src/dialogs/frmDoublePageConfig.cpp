@@ -25,9 +25,11 @@ const BoxRow kBoxes[] = {
     {&frmDoublePageConfig::chkActivate, "FRM1_MENU_DOUBLEPAGE2", ui::MainMenuItem::menuDoublePage, true},
     {&frmDoublePageConfig::chkSeparation, "FRM1_MENU_DOUBLEPAGSEP", ui::MainMenuItem::menudoublepagseparation, true},
     {&frmDoublePageConfig::chkShadow, "FRMDOUBLEPAGE_SHADOW", ui::MainMenuItem::menudoublepagShadow, true},
-    {&frmDoublePageConfig::chkSameSize, "FRMMAIN_DOUBLEPAGE_SAMESIZE", ui::MainMenuItem::mnuDoublePageIgualarSize, true},
+    {&frmDoublePageConfig::chkSameSize, "FRMMAIN_DOUBLEPAGE_SAMESIZE", ui::MainMenuItem::mnuDoublePageIgualarSize,
+     true},
     {&frmDoublePageConfig::ChkVertical, "FRM1_MENU_DOUBLEPAGEORIENTV", ui::MainMenuItem::menuDoublePageV, false},
-    {&frmDoublePageConfig::chkShowLast, "FRM1_MENU_DOUBLEPAGESHOWLAST", ui::MainMenuItem::menuDoublePageShowLast, false},
+    {&frmDoublePageConfig::chkShowLast, "FRM1_MENU_DOUBLEPAGESHOWLAST", ui::MainMenuItem::menuDoublePageShowLast,
+     false},
     {&frmDoublePageConfig::chkMangaMode, "FRM1_MENU_MANGADOUBLEPAGE", ui::MainMenuItem::MenuMangaDoublePage, true},
     {&frmDoublePageConfig::chkDoubleOrig, "FRM1_MENU_DOUBLEPAGENATIVES", ui::MainMenuItem::mnuDoublePageNativas, true},
 };

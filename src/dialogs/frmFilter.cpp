@@ -304,7 +304,8 @@ void frmFilter::cmdApply_Click() {
   if (!m_bLoaded) return;
   const dialogs::FilterChoices chosen = ReadFilterChoices();
   const bool activation = ActivationChosen();
-  if (dialogs::FilterChoicesToApply(activation, ui::MainItemChecked(ui::MainMenuItem::mnuNormColor), chosen, ChoicesInForce())) {
+  if (dialogs::FilterChoicesToApply(activation, ui::MainItemChecked(ui::MainMenuItem::mnuNormColor), chosen,
+                                    ChoicesInForce())) {
     m_bApplied = true;
     SetEnabled(false);
     PutInForce(chosen);
