@@ -76,19 +76,19 @@ void MakeComic() {
 }
 
 // The program's readers, their time kept apart.
-struct TimedArchives : manager::PreviewArchives {
+struct TimedArchives : manager::PreviewArchiveHooks {
   Clock::duration spent{};
   bool List(manager::PreviewKind kind, const std::string& path, tk::ListBox& list, bool wantInfo,
             std::string& infoEntry, int32_t listIndex) override {
     const auto start = Clock::now();
-    const bool listed = PreviewArchives::List(kind, path, list, wantInfo, infoEntry, listIndex);
+    const bool listed = PreviewArchiveHooks::List(kind, path, list, wantInfo, infoEntry, listIndex);
     spent += Clock::now() - start;
     return listed;
   }
   bool Extract(manager::PreviewKind kind, const std::string& path, const std::string& entry, const std::string& folder,
                const std::string& fileName) override {
     const auto start = Clock::now();
-    const bool extracted = PreviewArchives::Extract(kind, path, entry, folder, fileName);
+    const bool extracted = PreviewArchiveHooks::Extract(kind, path, entry, folder, fileName);
     spent += Clock::now() - start;
     return extracted;
   }
@@ -96,7 +96,7 @@ struct TimedArchives : manager::PreviewArchives {
 
 void BM_ManagerPreview(benchmark::State& state) {
   TimedArchives archives;
-  manager::ScopedPreviewArchives useArchives(archives);
+  manager::ScopedPreviewArchiveHooks useArchives(archives);
   modMainStart::AppConfig.Slot(cfg::kManagerDescriptionSlot) = "1";
   frmSearchCb& window = tk::FormOf<frmSearchCb>();
   tk::Load(window);

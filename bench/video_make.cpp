@@ -13,7 +13,7 @@
 
 #include "BenchOpen.h"
 #include "core/CReadWriteFile.h"
-#include "exports/VideoJobs.h"
+#include "exports/VideoJobHooks.h"
 #include "exports/frmToVideo.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
@@ -55,7 +55,7 @@ bool WritePages(const std::string& folder) {
 }
 
 // The video step timed: its start splits the dialog's time into frames and ffmpeg.
-struct TimedVideo : exports::VideoJobs {
+struct TimedVideo : exports::VideoJobHooks {
   double started = 0;
   void BuildVideo(frmToVideo& dialog, const exports::VideoPlan& plan) override {
     started = Now();
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
   benchopen::ViewerRun run;
   if (!run.Open(pages, modMainStart::kLastPath)) return 1;
   TimedVideo timed;
-  exports::ScopedVideoJobs useTimed{timed};
+  exports::ScopedVideoJobHooks useTimed{timed};
   ConfigStore& config = modMainStart::AppConfig;
   for (const auto& [slot, value] : std::initializer_list<std::pair<int, std::string>>{
            {331, ffmpeg}, {320, "1"}, {321, "1"}, {323, "0.5"}, {324, "0"}, {325, "0"}, {327, "0"}, {330, "0"}})

@@ -18,10 +18,14 @@ class HookSlot {
   // Installs hooks for the lifetime of the object (tests).
   class Scoped {
    public:
-    explicit Scoped(Hooks& hooks) { Install(&hooks); }
-    ~Scoped() { Install(nullptr); }
+    explicit Scoped(Hooks& hooks) : previous_(installed_) { Install(&hooks); }
+    // Puts back what was installed before, so scopes may nest (a fixture's and a test's own).
+    ~Scoped() { Install(previous_); }
     Scoped(const Scoped&) = delete;
     Scoped& operator=(const Scoped&) = delete;
+
+   private:
+    Hooks* previous_;
   };
 
  private:

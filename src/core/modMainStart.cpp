@@ -27,7 +27,6 @@
 #include "mainwindow/MainWindowStartHooks.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/shell/ClosingHooks.h"
 #include "manager/modSearchCache.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
@@ -64,7 +63,6 @@ bool IsArchivePath(const std::string& path) {
 void InstallProgramHooks() {
   mainwindow::InstallMainWindowHooks();
   mainwindow::InstallStartHooks();
-  mainwindow::InstallClosingHooks();
   slideshow::InstallTransitionEffects();
   slideshow::InstallPresentationPreview();
   containers::InstallProgramJobRunners();

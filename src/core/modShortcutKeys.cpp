@@ -249,4 +249,22 @@ std::string ShortcutToText(std::string_view modifier, std::string_view key, bool
   return " (" + text + ")";
 }
 
+namespace {
+
+// A stored index within its table, or none.
+std::optional<int16_t> StoredIndex(int slot, int tableSize) {
+  const auto index = modMainStart::Integer16Of(modMainStart::AppConfig.Slot(slot));
+  if (!index || *index < 0 || *index >= tableSize) return std::nullopt;
+  return index;
+}
+
+}  // namespace
+
+bool ShortcutRowMatches(int row, int keyCode, int shift) {
+  const auto modifier = StoredIndex(ModifierSlot(row), kModifierIndexes);
+  const auto key = StoredIndex(KeySlot(row), kKeyIndexes);
+  return modifier && key && modMainStart::ShortcutKeyCodes[*key] == keyCode &&
+         modMainStart::ShortcutShiftStates[*modifier] == shift;
+}
+
 }  // namespace modShortcutKeys

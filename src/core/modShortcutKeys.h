@@ -58,4 +58,8 @@ void RemoveDuplicateShortcuts(ConfigStore& store);
 // becomes " (" + result + ")".
 std::string ShortcutToText(std::string_view modifier, std::string_view key, bool inParentheses);
 
+// Whether a key press is the shortcut stored for a row (0..48): the same key code and exactly the
+// same shift mask. A row whose stored indexes are no numbers within the tables matches nothing.
+bool ShortcutRowMatches(int row, int keyCode, int shift);
+
 }  // namespace modShortcutKeys

@@ -6,7 +6,7 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"

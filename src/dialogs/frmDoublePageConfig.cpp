@@ -2,8 +2,7 @@
 
 #include "core/CoreHooks.h"
 #include "language/CLanguage.h"
-#include "mainwindow/WindowSteps.h"
-#include "mainwindow/frmMain.h"
+#include "ui/WindowSteps.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
@@ -19,27 +18,20 @@ constexpr int kDoublePageConfigClientWidth = 300, kDoublePageConfigClientHeight 
 struct BoxRow {
   tk::CheckBox frmDoublePageConfig::*box;
   const char* textKey;
-  tk::Menu frmMain::*item;
-  void (frmMain::*command)();
+  ui::MainMenuItem item;
   bool reread;
 };
 const BoxRow kBoxes[] = {
-    {&frmDoublePageConfig::chkActivate, "FRM1_MENU_DOUBLEPAGE2", &frmMain::menuDoublePage,
-     &frmMain::menuDoublePage_Click, true},
-    {&frmDoublePageConfig::chkSeparation, "FRM1_MENU_DOUBLEPAGSEP", &frmMain::menudoublepagseparation,
-     &frmMain::menudoublepagseparation_Click, true},
-    {&frmDoublePageConfig::chkShadow, "FRMDOUBLEPAGE_SHADOW", &frmMain::menudoublepagShadow,
-     &frmMain::menudoublepagShadow_Click, true},
-    {&frmDoublePageConfig::chkSameSize, "FRMMAIN_DOUBLEPAGE_SAMESIZE", &frmMain::mnuDoublePageIgualarSize,
-     &frmMain::mnuDoublePageIgualarSize_Click, true},
-    {&frmDoublePageConfig::ChkVertical, "FRM1_MENU_DOUBLEPAGEORIENTV", &frmMain::menuDoublePageV,
-     &frmMain::menuDoublePageV_Click, false},
-    {&frmDoublePageConfig::chkShowLast, "FRM1_MENU_DOUBLEPAGESHOWLAST", &frmMain::menuDoublePageShowLast,
-     &frmMain::menuDoublePageShowLast_Click, false},
-    {&frmDoublePageConfig::chkMangaMode, "FRM1_MENU_MANGADOUBLEPAGE", &frmMain::MenuMangaDoublePage,
-     &frmMain::MenuMangaDoublePage_Click, true},
-    {&frmDoublePageConfig::chkDoubleOrig, "FRM1_MENU_DOUBLEPAGENATIVES", &frmMain::mnuDoublePageNativas,
-     &frmMain::mnuDoublePageNativas_Click, true},
+    {&frmDoublePageConfig::chkActivate, "FRM1_MENU_DOUBLEPAGE2", ui::MainMenuItem::menuDoublePage, true},
+    {&frmDoublePageConfig::chkSeparation, "FRM1_MENU_DOUBLEPAGSEP", ui::MainMenuItem::menudoublepagseparation, true},
+    {&frmDoublePageConfig::chkShadow, "FRMDOUBLEPAGE_SHADOW", ui::MainMenuItem::menudoublepagShadow, true},
+    {&frmDoublePageConfig::chkSameSize, "FRMMAIN_DOUBLEPAGE_SAMESIZE", ui::MainMenuItem::mnuDoublePageIgualarSize,
+     true},
+    {&frmDoublePageConfig::ChkVertical, "FRM1_MENU_DOUBLEPAGEORIENTV", ui::MainMenuItem::menuDoublePageV, false},
+    {&frmDoublePageConfig::chkShowLast, "FRM1_MENU_DOUBLEPAGESHOWLAST", ui::MainMenuItem::menuDoublePageShowLast,
+     false},
+    {&frmDoublePageConfig::chkMangaMode, "FRM1_MENU_MANGADOUBLEPAGE", ui::MainMenuItem::MenuMangaDoublePage, true},
+    {&frmDoublePageConfig::chkDoubleOrig, "FRM1_MENU_DOUBLEPAGENATIVES", ui::MainMenuItem::mnuDoublePageNativas, true},
 };
 
 }  // namespace
@@ -72,16 +64,16 @@ void frmDoublePageConfig::WireEvents() {
   KeyPress = [this](int& KeyAscii) { Form_KeyPress(KeyAscii); };
   for (const BoxRow& row : kBoxes) {
     (this->*row.box).Click = [this, &row] {
-      if (!m_bRefreshing) RunCommand(row.command, row.reread);
+      if (!m_bRefreshing) RunCommand(row.item, row.reread);
     };
   }
-  Command1.Click = [this] { RunCommand(&frmMain::menuDoublePageChangePairs_Click, false); };
+  Command1.Click = [this] { RunCommand(ui::MainMenuItem::menuDoublePageChangePairs, false); };
   cmdAceptar.Click = [this] { cmdAceptar_Click(); };
 }
 
-void frmDoublePageConfig::ShowOver(frmMain& owner) {
+void frmDoublePageConfig::ShowOver(ui::MainWindowItems& owner) {
   main_ = &owner;
-  Show(tk::vbModal, &owner);
+  Show(tk::vbModal, &owner.ItemsOwner());
 }
 
 void frmDoublePageConfig::Uploadlanguage() {
@@ -105,21 +97,21 @@ void frmDoublePageConfig::RefreshDoublePageBoxes() {
   if (main_ == nullptr) return;
   m_bRefreshing = true;
   for (const BoxRow& row : kBoxes) {
-    const tk::Menu& item = main_->*row.item;
+    const tk::Menu& item = main_->ItemOf(row.item);
     tk::CheckBox& box = this->*row.box;
     box.SetValue(item.Checked() ? tk::vbChecked : tk::vbUnchecked);
     box.SetEnabled(item.Enabled());
   }
-  Command1.SetEnabled(main_->menuDoublePageChangePairs.Enabled());
+  Command1.SetEnabled(main_->ItemOf(ui::MainMenuItem::menuDoublePageChangePairs).Enabled());
   m_bRefreshing = false;
 }
 
 // The command may show the page again and let pending events through; no click reaches the
 // panel meanwhile.
-void frmDoublePageConfig::RunCommand(void (frmMain::*command)(), bool reread) {
+void frmDoublePageConfig::RunCommand(ui::MainMenuItem command, bool reread) {
   if (main_ == nullptr) return;
   SetEnabled(false);
-  (main_->*command)();
+  main_->ClickItem(command);
   if (reread) RefreshDoublePageBoxes();
   SetEnabled(true);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "platform/toolkit/Toolkit.h"
-
-class frmMain;
+#include "ui/MainWindowItems.h"
 
 // The double-page options in one panel. It keeps no settings of its own: each box shows one of
 // the main window's double-page items (tick and enabled state) and a click runs that item's
@@ -12,7 +11,7 @@ class frmDoublePageConfig : public tk::Form {
   frmDoublePageConfig();
 
   // Shown modally over `owner`, whose items it mirrors.
-  void ShowOver(frmMain& owner);
+  void ShowOver(ui::MainWindowItems& owner);
   void Uploadlanguage();
 
   tk::CheckBox chkActivate{this, "chkActivate"};
@@ -35,10 +34,10 @@ class frmDoublePageConfig : public tk::Form {
   void Form_KeyPress(int& KeyAscii);
   void RefreshDoublePageBoxes();
   // Runs a command of the main window with the panel disabled, then re-reads the boxes if asked.
-  void RunCommand(void (frmMain::*command)(), bool reread);
+  void RunCommand(ui::MainMenuItem command, bool reread);
   void cmdAceptar_Click();
 
-  frmMain* main_ = nullptr;
+  ui::MainWindowItems* main_ = nullptr;
   // While the boxes are being set from the menus; the Clicks that raises run no command.
   bool m_bRefreshing = false;
 };

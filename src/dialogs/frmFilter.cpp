@@ -10,14 +10,14 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
-#include "mainwindow/WindowSteps.h"
-#include "mainwindow/commands/PageCommandCalls.h"
-#include "mainwindow/frmMain.h"
-#include "platform/toolkit/KeyCodes.h"
+#include "ui/MainWindowItems.h"
+#include "ui/WindowSteps.h"
 #include "ui/DialogLayout.h"
 #include "ui/PreviewDialogTexts.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
+#include "platform/toolkit/KeyCodes.h"
+#include "viewer/modShowPage.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ void PutInForce(const dialogs::FilterChoices& choices) {
 }
 
 void SetActivation(bool on) {
-  tk::FormOf<frmMain>().mnuNormColor.SetChecked(on);
+  ui::SetMainItemChecked(ui::MainMenuItem::mnuNormColor, on);
   modMainStart::Setting(cfg::kNormColorSlot) = std::string(on ? "1" : "0");
 }
 
@@ -85,7 +85,7 @@ void ChooseLevel(tk::ControlArray<tk::OptionButton>& row, const std::string& sto
 }
 
 void RedrawShownPage() {
-  if (modMainStart::DocumentOpen()) mainwindow::RunSkipping([] { mainwindow::ShowPageAgain(); });
+  if (modMainStart::DocumentOpen()) mainwindow::RunSkipping([] { viewer::ShowPageAgain(); });
 }
 
 }  // namespace
@@ -189,7 +189,7 @@ void frmFilter::Form_Load() {
   modToFlat::ToFlat(Controls(), 1, hWnd());
   Uploadlanguage();
   m_bApplied = false;
-  m_bInitialActive = tk::FormOf<frmMain>().mnuNormColor.Checked();
+  m_bInitialActive = ui::MainItemChecked(ui::MainMenuItem::mnuNormColor);
   chkActivate.SetValue(m_bInitialActive ? tk::vbChecked : tk::vbUnchecked);
   m_InitialChoices = ChoicesInForce();
   SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
@@ -297,7 +297,7 @@ void frmFilter::cmdApply_Click() {
   if (!m_bLoaded) return;
   const dialogs::FilterChoices chosen = ReadFilterChoices();
   const bool activation = ActivationChosen();
-  if (dialogs::FilterChoicesToApply(activation, tk::FormOf<frmMain>().mnuNormColor.Checked(), chosen,
+  if (dialogs::FilterChoicesToApply(activation, ui::MainItemChecked(ui::MainMenuItem::mnuNormColor), chosen,
                                     ChoicesInForce())) {
     m_bApplied = true;
     SetEnabled(false);
@@ -316,11 +316,10 @@ void frmFilter::cmdAceptar_Click() {
   } else {
     // The command switches the improvement and shows the page with the choices made here.
     PutInForce(ReadFilterChoices());
-    frmMain& main = tk::FormOf<frmMain>();
-    main.mnuNormColor.SetChecked(m_bInitialActive);
+    ui::SetMainItemChecked(ui::MainMenuItem::mnuNormColor, m_bInitialActive);
     SetEnabled(false);
     Busy(true);
-    mainwindow::RunSkipping([&main] { main.mnuNormColor_Click(); });
+    mainwindow::RunSkipping([] { ui::ClickMainItem(ui::MainMenuItem::mnuNormColor); });
   }
   FlagKeptSlots();
   modMainStart::NormalColourSuspended = false;

@@ -9,8 +9,8 @@
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "language/LanguageMenu.h"
-#include "mainwindow/WindowSteps.h"
-#include "mainwindow/frmMain.h"
+#include "ui/MainWindowItems.h"
+#include "ui/WindowSteps.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
@@ -102,17 +102,19 @@ void frmInitialSettings::Form_KeyPress(int& KeyAscii) {
 
 void frmInitialSettings::Combo1_Click() {
   const int entry = Combo1.ListIndex();
-  mainwindow::RunSkipping([entry] { tk::FormOf<frmMain>().mnuIdiomaItem_Click(entry); });
+  mainwindow::RunSkipping([entry] {
+    if (ui::MainWindowItems* main = ui::MainItems()) main->mnuIdiomaItem_Click(entry);
+  });
   mainwindow::RunSkipping([this] { Uploadlanguage(); });
 }
 
 void frmInitialSettings::cmdAceptar_Click() {
   using mainwindow::RunSkipping;
   RunSkipping([this] {
-    if (Check1.Value() == tk::vbChecked) tk::FormOf<frmMain>().menuAsociarcb_Click();
+    if (Check1.Value() == tk::vbChecked) ui::ClickMainItem(ui::MainMenuItem::menuAsociarcb);
   });
   RunSkipping([this] {
-    if (Check2.Value() == tk::vbChecked) tk::FormOf<frmMain>().menuAsociarImagenes_Click();
+    if (Check2.Value() == tk::vbChecked) ui::ClickMainItem(ui::MainMenuItem::menuAsociarImagenes);
   });
   RunSkipping([this] { tk::Unload(*this); });
 }

@@ -8,9 +8,9 @@
 #include "core/modMainStartState.h"
 #include "core/modShortcutKeys.h"
 #include "language/CLanguage.h"
-#include "mainwindow/WindowSteps.h"
-#include "mainwindow/frmMain.h"
 #include "platform/toolkit/KeyCodes.h"
+#include "ui/MainWindowItems.h"
+#include "ui/WindowSteps.h"
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
@@ -35,6 +35,12 @@ constexpr ShortcutRow kShortcutRows[] = {{250, 255, "FRM1_MENUSALTOLINEASETTINGS
 
 tk::FontSpec PresetFont() {
   return ui::MakeFont("Tahoma", 6.75);
+}
+
+// The fit box is named after the main window's zoom menu.
+std::string ZoomMenuCaption() {
+  ui::MainWindowItems* main = ui::MainItems();
+  return main != nullptr ? main->ItemOf(ui::MainMenuItem::menuZoomIndex).Caption() : std::string();
 }
 
 }  // namespace
@@ -98,8 +104,7 @@ void frmNivelSalto::Uploadlanguage() {
   lbl1.SetCaption(AppLanguage.GetString("FRM1_MENU_VERTICALJUMP") + ":");
   Option1[0].SetCaption(AppLanguage.GetString("FRM_MENUNIVELSALTO_WINDOW"));
   Option1[1].SetCaption(AppLanguage.GetString("FRM_MENUNIVELSALTO_IMAGE"));
-  chkVerSalto.SetCaption(tk::FormOf<frmMain>().menuZoomIndex.Caption() + ": " +
-                         AppLanguage.GetString("FRM1_MENU_FITLINEJUMP"));
+  chkVerSalto.SetCaption(ZoomMenuCaption() + ": " + AppLanguage.GetString("FRM1_MENU_FITLINEJUMP"));
   chkSuave.SetCaption(AppLanguage.GetString("FRM1_MENUSALTOSUAVE"));
   chkManga.SetCaption(AppLanguage.GetString("FRM1_MENU_MANGA"));
   fraHotkeys.SetCaption(" " + AppLanguage.GetString("FRM7_TITLE") + " ");
@@ -129,7 +134,7 @@ void frmNivelSalto::Form_Load() {
   chkSuave.SetValue(modMainStart::Setting(cfg::kSoftJumpSlot) == "0" ? tk::vbUnchecked : tk::vbChecked);
   chkManga.SetValue(modMainStart::Setting(cfg::kRightToLeftSlot) == "1" ? tk::vbChecked : tk::vbUnchecked);
   ShowVerSaltoEnabled();
-  chkVerSalto.SetValue(tk::FormOf<frmMain>().MenuVerSalto.Checked() ? tk::vbChecked : tk::vbUnchecked);
+  chkVerSalto.SetValue(ui::MainItemChecked(ui::MainMenuItem::MenuVerSalto) ? tk::vbChecked : tk::vbUnchecked);
   mainwindow::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
   // The presets keep their small font.
   for (int i = 0; i < 4; ++i) Command1[i].SetFont(PresetFont());
@@ -165,7 +170,7 @@ void frmNivelSalto::cmdAceptar_Click() {
   modMainStart::AppConfig.ChangeSetting(cfg::kLineJumpMeasureSlot, Option1[0].Value() ? "0" : "1");
   modMainStart::AppConfig.ChangeSetting(cfg::kSoftJumpSlot, chkSuave.Value() == tk::vbChecked ? "1" : "0");
   modMainStart::AppConfig.ChangeSetting(cfg::kRightToLeftSlot, chkManga.Value() == tk::vbChecked ? "1" : "0");
-  tk::FormOf<frmMain>().VerSaltoActivo = chkVerSalto.Value() == tk::vbChecked;
+  if (ui::MainWindowItems* main = ui::MainItems()) main->SetVerSaltoActivo(chkVerSalto.Value() == tk::vbChecked);
   tk::Unload(*this);
 }
 

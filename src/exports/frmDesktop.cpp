@@ -14,14 +14,14 @@
 #include "exports/modSetDesktop.h"
 #include "imaging/modVisualFunctions.h"
 #include "language/CLanguage.h"
-#include "mainwindow/WindowSteps.h"
-#include "mainwindow/frmMain.h"
+#include "ui/WindowSteps.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/gdi/Pictures.h"
 #include "platform/gdi/Stretch.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/Screen.h"
 #include "ui/DialogLayout.h"
+#include "ui/MainWindowControls.h"
 #include "ui/frmResources.h"
 #include "ui/modColourHelpers.h"
 #include "ui/modToFlat.h"
@@ -431,7 +431,7 @@ void frmDesktop::cmdApply_Click() {
   SetWallpaperTold(std::to_string(cmbType.ListIndex()), target);
   mainwindow::RunSkipping([this] {
     platform::Desktop::ShowDesktop();
-    tk::FormOf<frmMain>().Hide();
+    if (ui::MainWindowControls* main = ui::MainWindow()) main->MainForm().Hide();
     // Window managers may minimise a dialog together with its hidden owner.
     BringToFront();
     SetFocus();

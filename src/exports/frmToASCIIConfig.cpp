@@ -9,14 +9,14 @@
 #include "core/modMainStartState.h"
 #include "imaging/ASCIIArtRules.h"
 #include "language/CLanguage.h"
-#include "mainwindow/WindowSteps.h"
-#include "mainwindow/commands/PageCommandCalls.h"
-#include "mainwindow/frmMain.h"
-#include "platform/toolkit/KeyCodes.h"
+#include "ui/WindowSteps.h"
 #include "ui/DialogLayout.h"
+#include "ui/MainWindowItems.h"
 #include "ui/PreviewDialogTexts.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
+#include "platform/toolkit/KeyCodes.h"
+#include "viewer/modShowPage.h"
 
 namespace {
 
@@ -25,6 +25,14 @@ constexpr int kLookCount = 3;
 constexpr double kToASCIIConfigClientWidth = 5070, kToASCIIConfigClientHeight = 2565;
 constexpr const char* kMatrixLook = "CRT - Matrix mode";
 constexpr const char* kPaletteCaption = "Change palette:";
+
+// The main window's ASCII-art view item, which the dialog ticks while it tries settings.
+bool AsciiViewTicked() {
+  return ui::MainItemChecked(ui::MainMenuItem::menuToASCII);
+}
+void TickAsciiView(bool on) {
+  ui::SetMainItemChecked(ui::MainMenuItem::menuToASCII, on);
+}
 
 // A stored look outside the list is the first one, as the start's validation reads it.
 int LookIndexOf(const std::string& stored) {
@@ -99,8 +107,7 @@ void frmToASCIIConfig::Uploadlanguage() {
 }
 
 void frmToASCIIConfig::Form_Load() {
-  frmMain& main = tk::FormOf<frmMain>();
-  chkActivate.SetValue(main.menuToASCII.Checked() ? tk::vbChecked : tk::vbUnchecked);
+  chkActivate.SetValue(AsciiViewTicked() ? tk::vbChecked : tk::vbUnchecked);
   HScrollFontSize.SetMin(0);
   HScrollFontSize.SetMax(exports::kAsciiLastFontStep);
   modMainStart::SettingsDialogOpen = true;
@@ -109,7 +116,7 @@ void frmToASCIIConfig::Form_Load() {
   Uploadlanguage();
   m_bChangesApplied = false;
   SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
-  m_bInitialAsciiOn = main.menuToASCII.Checked();
+  m_bInitialAsciiOn = AsciiViewTicked();
   m_sInitialColourMode = modMainStart::Setting(cfg::kAsciiColourSlot);
   m_sInitialFontSize = modMainStart::Setting(cfg::kAsciiFontSizeSlot);
   chkAutoApply.SetValue(modMainStart::Setting(cfg::kPreviewChangesSlot) == "0" ? tk::vbUnchecked : tk::vbChecked);
@@ -194,40 +201,38 @@ void frmToASCIIConfig::chkAutoApply_Click() {
 // Tried settings stay in memory only: OK or Cancel decides what is written.
 void frmToASCIIConfig::cmdApply_Click() {
   if (!m_bFormLoaded) return;
-  frmMain& main = tk::FormOf<frmMain>();
   const std::string look = std::to_string(cmbUseColours.ListIndex());
   const std::string size = txtFontSize.Caption();
   const bool active = chkActivate.Value() == tk::vbChecked;
-  if (!exports::AsciiSettingsToApply(main.menuToASCII.Checked(), active, look, size,
-                                     modMainStart::Setting(cfg::kAsciiColourSlot),
+  if (!exports::AsciiSettingsToApply(AsciiViewTicked(), active, look, size, modMainStart::Setting(cfg::kAsciiColourSlot),
                                      modMainStart::Setting(cfg::kAsciiFontSizeSlot)))
     return;
   m_bChangesApplied = true;
   SetEnabled(false);
-  main.menuToASCII.SetChecked(active);
+  TickAsciiView(active);
   modMainStart::Setting(cfg::kAsciiColourSlot) = look;
   modMainStart::Setting(cfg::kAsciiFontSizeSlot) = size;
   Busy(true);
-  if (modMainStart::DocumentOpen()) mainwindow::RunSkipping([] { mainwindow::ShowPageAgain(); });
+  if (modMainStart::DocumentOpen()) mainwindow::RunSkipping([] { viewer::ShowPageAgain(); });
   Busy(false);
   SetEnabled(true);
 }
 
 void frmToASCIIConfig::cmdAceptar_Click() {
   cmdApply_Click();
-  tk::FormOf<frmMain>().menuToASCII.SetChecked(chkActivate.Value() == tk::vbChecked);
+  TickAsciiView(chkActivate.Value() == tk::vbChecked);
   modMainStart::AppConfig.ChangeSetting(cfg::kAsciiColourSlot, std::to_string(cmbUseColours.ListIndex()));
   modMainStart::AppConfig.ChangeSetting(cfg::kAsciiFontSizeSlot, txtFontSize.Caption());
   CloseDialog();
 }
 
 void frmToASCIIConfig::cmdCancelar_Click() {
-  tk::FormOf<frmMain>().menuToASCII.SetChecked(m_bInitialAsciiOn);
+  TickAsciiView(m_bInitialAsciiOn);
   modMainStart::Setting(cfg::kAsciiColourSlot) = m_sInitialColourMode;
   modMainStart::Setting(cfg::kAsciiFontSizeSlot) = m_sInitialFontSize;
   Busy(true);
   if (PreviewOn()) SetEnabled(false);
-  if (m_bChangesApplied && modMainStart::DocumentOpen()) mainwindow::RunSkipping([] { mainwindow::ShowPageAgain(); });
+  if (m_bChangesApplied && modMainStart::DocumentOpen()) mainwindow::RunSkipping([] { viewer::ShowPageAgain(); });
   modMainStart::AppConfig.ChangeSetting(cfg::kAsciiColourSlot, m_sInitialColourMode);
   modMainStart::AppConfig.ChangeSetting(cfg::kAsciiFontSizeSlot, m_sInitialFontSize);
   CloseDialog();
@@ -236,8 +241,7 @@ void frmToASCIIConfig::cmdCancelar_Click() {
 // Switching the view by its check alone would leave the copy items as they were and the library
 // due to be freed under a live view; a missing library switches it off again with its message.
 void frmToASCIIConfig::CloseDialog() {
-  frmMain& main = tk::FormOf<frmMain>();
-  const bool switched = main.menuToASCII.Checked() != m_bInitialAsciiOn;
+  const bool switched = AsciiViewTicked() != m_bInitialAsciiOn;
   tk::Unload(*this);
-  if (switched) main.ApplyAsciiViewState();
+  if (ui::MainWindowItems* main = ui::MainItems(); main != nullptr && switched) main->ApplyAsciiViewState();
 }

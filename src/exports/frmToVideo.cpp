@@ -6,7 +6,7 @@
 #include "core/modWeb.h"
 #include "exports/VideoDialogRules.h"
 #include "language/CLanguage.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "platform/Folders.h"
 #include "platform/programs/Programs.h"
 #include "platform/win32/LocaleInfo.h"

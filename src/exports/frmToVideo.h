@@ -11,7 +11,7 @@
 // unloads the window and keeps the members below for the next opening. It finds ffmpeg, shows the
 // mode's options from the configuration and stores them when it closes, however it closes; OK checks
 // the mode's inputs and runs its job (the video from the pages here, the extraction through
-// exports::VideoJobs) with lblProgreso as its progress line and Cancel as its stop. Work folders:
+// exports::VideoJobHooks) with lblProgreso as its progress line and Cancel as its stop. Work folders:
 // the video's frames in "PMTEMPVIDEO…" (gone however the job ends); extract mode's frames in
 // "PMTEMPVIDEOINPUT…", or "PMTEMPVIDEOINPUTb…" while the frames on screen lie in the first.
 class frmToVideo : public tk::Form {

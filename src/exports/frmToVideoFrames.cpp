@@ -9,7 +9,7 @@
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "exports/VideoFrameRules.h"
-#include "exports/VideoJobs.h"
+#include "exports/VideoJobHooks.h"
 #include "exports/frmToVideo.h"
 #include "language/CLanguage.h"
 #include "platform/FileStreams.h"
@@ -68,7 +68,7 @@ double frmToVideo::EstimateExtractedFrames(const std::string& ffmpeg, const std:
   PrepareExtractionFolder();
   if (video.empty() || !platform::IsReadableRegularFile(video) || !modManageFiles::IsExistingFile(ffmpeg)) return 0;
   if (video != ProbedVideoPath) {
-    const ProbedDuration duration = ParseProbedDuration(CurrentVideoJobs().ProbeVideo(ffmpeg, video));
+    const ProbedDuration duration = ParseProbedDuration(CurrentVideoJobHooks().ProbeVideo(ffmpeg, video));
     // An unreadable duration is probed again next time.
     if (duration.text.empty()) return 0;
     ProbedVideoSeconds = duration.seconds;
@@ -93,7 +93,7 @@ void frmToVideo::ExtractFramesJob() {
   // first frames to fill its clock.
   command.AddPath(txtPath0.Text()).Add(" -i ").AddPath(video).Add(" -vf fps=" + WithPoint(txtFrames.Text()) + " ");
   command.AddPath(FramePattern(folder));
-  if (!CurrentVideoJobs().RunExtraction(*this, command, folder, n)) return;
+  if (!CurrentVideoJobHooks().RunExtraction(*this, command, folder, n)) return;
   const size_t found = FrameNames(FileSourceAux, folder).size();
   lblProgreso.SetCaption(AppLanguage.GetString("FRMPDF_LABELPROGRESO") +
                          std::to_string(std::min<size_t>(found, kMostExtractedFrames)));
@@ -120,15 +120,15 @@ void frmToVideo::ExtractFramesJob() {
   tk::Unload(*this);
 }
 
-bool exports::VideoJobs::ExtractChecks(frmToVideo& dialog) {
+bool exports::VideoJobHooks::ExtractChecks(frmToVideo& dialog) {
   return dialog.ExtractChecks();
 }
 
-void exports::VideoJobs::ExtractFrames(frmToVideo& dialog) {
+void exports::VideoJobHooks::ExtractFrames(frmToVideo& dialog) {
   dialog.ExtractFramesJob();
 }
 
-bool exports::VideoJobs::RunExtraction(frmToVideo& dialog, const FfmpegCommand& command, const std::string& folder,
+bool exports::VideoJobHooks::RunExtraction(frmToVideo& dialog, const FfmpegCommand& command, const std::string& folder,
                                        int32_t expectedFiles) {
   double accumulated = 0;
   return dialog.RunFFmpeg(command, folder, AppLanguage.GetString("PROGRESSVIDEO_GETTINGFRAMES"), accumulated, true,
@@ -137,7 +137,7 @@ bool exports::VideoJobs::RunExtraction(frmToVideo& dialog, const FfmpegCommand& 
 
 // ffmpeg without an output names the input's duration in its error output and ends at once; one
 // still running after the wait is stopped.
-std::string exports::VideoJobs::ProbeVideo(const std::string& ffmpeg, const std::string& video) {
+std::string exports::VideoJobHooks::ProbeVideo(const std::string& ffmpeg, const std::string& video) {
   platform::ProcessRequest request;
   request.program = ffmpeg;
   request.arguments = {"-i", video};

@@ -7,16 +7,17 @@
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "exports/VideoDialogRules.h"
-#include "exports/VideoJobs.h"
+#include "exports/VideoJobHooks.h"
 #include "exports/frmToVideo.h"
 #include "imaging/modSaveGDIProperties.h"
 #include "imaging/modVisualFunctions.h"
 #include "language/CLanguage.h"
-#include "mainwindow/frmMain.h"
 #include "platform/FileStreams.h"
 #include "platform/gdi/Stretch.h"
 #include "platform/programs/Programs.h"
 #include "slideshow/frmPreviewPres.h"
+#include "ui/MainWindowControls.h"
+#include "ui/MainWindowItems.h"
 #include "ui/frmResources.h"
 #include "ui/modColourHelpers.h"
 #include "viewer/modComposePages.h"
@@ -67,7 +68,8 @@ uint32_t FrameBackColour(tk::PictureBox& first, tk::PictureBox* second) {
     if (second == nullptr) return modColourHelpers::SwapRedBlue(c1);
     return modColourHelpers::AverageColour(c1, viewer::GetAverageBackColour(*second));
   }
-  return tk::FormOf<frmMain>().BackColor();
+  ui::MainWindowControls* main = ui::MainWindow();
+  return main != nullptr ? main->MainForm().BackColor() : 0;
 }
 
 std::string Progress(const char* key, int position, int count) {
@@ -86,12 +88,12 @@ void frmToVideo::cmdAceptar_Click() {
   ValidateBoxes();
   if (!FfmpegChecks()) return;
   const bool create = modMainStart::VideoCreateMode;
-  if (create ? !CreateChecks() : !CurrentVideoJobs().ExtractChecks(*this)) return;
+  if (create ? !CreateChecks() : !CurrentVideoJobHooks().ExtractChecks(*this)) return;
   LockForJob();
   if (create)
     CreateVideoJob();
   else
-    CurrentVideoJobs().ExtractFrames(*this);
+    CurrentVideoJobHooks().ExtractFrames(*this);
   if (IsLoaded()) ReleaseAfterJob();
 }
 
@@ -288,7 +290,7 @@ void frmToVideo::CreateVideoJob() {
     lblProgreso.SetCaption(AppLanguage.GetString("PROGRESSVIDEO_CREATINGVIDEO"));
     viewer::WaitSeconds(1);
     lblProgreso.Refresh();
-    CurrentVideoJobs().BuildVideo(*this, plan);
+    CurrentVideoJobHooks().BuildVideo(*this, plan);
   }
   if (viewer::IsDisposableWorkFolder(plan.workFolder, modManageFiles::GetSystemTempFolder(), modMainStart::TempFolder))
     modManageFiles::DeleteFolderTree(plan.workFolder, false);
@@ -297,7 +299,7 @@ void frmToVideo::CreateVideoJob() {
 bool frmToVideo::RenderVideoFrame(std::vector<double>& times, bool perPageTimes, int32_t H, int32_t W, bool keepRatio,
                                   bool useDouble, const std::string& workFolder, int16_t i, int16_t& lastPosition,
                                   std::string& framePath) {
-  const bool pairing = tk::FormOf<frmMain>().menuDoublePage.Checked() && useDouble;
+  const bool pairing = ui::MainItemChecked(ui::MainMenuItem::menuDoublePage) && useDouble;
   const bool coverAlone = modMainStart::AppConfig.Slot(cfg::kPairingSlot) == "1";
   const FramePages pages =
       VideoFramePages(i, modMainStart::FileList().ListCount(), pairing, coverAlone, perPageTimes, times);

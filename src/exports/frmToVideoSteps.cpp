@@ -4,7 +4,7 @@
 
 #include "core/modWeb.h"
 #include "core/modMainStart.h"
-#include "exports/VideoJobs.h"
+#include "exports/VideoJobHooks.h"
 #include "exports/frmToVideo.h"
 #include "language/CLanguage.h"
 #include "platform/Clock.h"
@@ -66,6 +66,6 @@ void frmToVideo::BuildVideo(exports::VideoPlan plan) {
   exports::BuildVideo(plan, steps);
 }
 
-void exports::VideoJobs::BuildVideo(frmToVideo& dialog, const VideoPlan& plan) {
+void exports::VideoJobHooks::BuildVideo(frmToVideo& dialog, const VideoPlan& plan) {
   dialog.BuildVideo(plan);
 }

@@ -1,7 +1,7 @@
 #include "mainwindow/CommandFrame.h"
 
 #include "core/modMainStart.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"

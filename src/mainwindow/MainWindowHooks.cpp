@@ -233,15 +233,6 @@ void MainWindowManagerHooks::ShowArrowPointer() {
   if (frmMain* main = LoadedMainWindow()) main->ImageVisible.SetMousePointer(tk::vbArrow);
 }
 
-void MainWindowManagerHooks::SyncroPointers() {
-  frmResources& resources = tk::FormOf<frmResources>();
-  if (resources.IsLoaded()) resources.SyncroPointers();
-}
-
-void MainWindowManagerHooks::StopCursorHider() {
-  tk::FormOf<frmResources>().TimerCursorNull.SetEnabled(false);
-}
-
 void MainWindowManagerHooks::FocusMainWindow() {
   if (frmMain* main = LoadedMainWindow()) main->SetFocus();
 }

@@ -94,8 +94,6 @@ class MainWindowManagerHooks : public manager::ManagerHooks {
   tk::Form* MainWindow() override;
   void SetDropsAccepted(bool accepted) override;
   void ShowArrowPointer() override;
-  void SyncroPointers() override;
-  void StopCursorHider() override;
   void FocusMainWindow() override;
   void SetOpenFileSearched(const std::string& path) override;
   std::array<BookmarkItem, 9> BookmarkItems() override;

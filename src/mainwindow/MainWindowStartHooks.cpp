@@ -3,7 +3,7 @@
 #include "core/modMainStart.h"
 #include "dialogs/frmInitialSettings.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmsplash1.h"

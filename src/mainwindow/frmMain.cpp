@@ -79,10 +79,72 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   WireBackColourMenu();
   WireLookAndLanguages();
   ui::SetMainWindow(this);
+  ui::SetMainItems(this);
 }
 
 frmMain::~frmMain() {
   if (ui::MainWindow() == this) ui::SetMainWindow(nullptr);
+  if (ui::MainItems() == this) ui::SetMainItems(nullptr);
+}
+
+namespace {
+
+// Each item the windows above the page engine reach, with its Click handler.
+struct ItemEntry {
+  ui::MainMenuItem item;
+  tk::Menu frmMain::*menu;
+  void (frmMain::*click)();
+};
+
+using ui::MainMenuItem;
+const ItemEntry kItems[] = {
+    {MainMenuItem::MenuSiguiente, &frmMain::MenuSiguiente, &frmMain::MenuSiguiente_Click},
+    {MainMenuItem::MenuAnterior, &frmMain::MenuAnterior, &frmMain::MenuAnterior_Click},
+    {MainMenuItem::menuDoublePage, &frmMain::menuDoublePage, &frmMain::menuDoublePage_Click},
+    {MainMenuItem::menudoublepagseparation, &frmMain::menudoublepagseparation,
+     &frmMain::menudoublepagseparation_Click},
+    {MainMenuItem::menudoublepagShadow, &frmMain::menudoublepagShadow, &frmMain::menudoublepagShadow_Click},
+    {MainMenuItem::mnuDoublePageIgualarSize, &frmMain::mnuDoublePageIgualarSize,
+     &frmMain::mnuDoublePageIgualarSize_Click},
+    {MainMenuItem::menuDoublePageV, &frmMain::menuDoublePageV, &frmMain::menuDoublePageV_Click},
+    {MainMenuItem::menuDoublePageShowLast, &frmMain::menuDoublePageShowLast, &frmMain::menuDoublePageShowLast_Click},
+    {MainMenuItem::MenuMangaDoublePage, &frmMain::MenuMangaDoublePage, &frmMain::MenuMangaDoublePage_Click},
+    {MainMenuItem::mnuDoublePageNativas, &frmMain::mnuDoublePageNativas, &frmMain::mnuDoublePageNativas_Click},
+    {MainMenuItem::menuDoublePageChangePairs, &frmMain::menuDoublePageChangePairs,
+     &frmMain::menuDoublePageChangePairs_Click},
+    {MainMenuItem::mnuNormColor, &frmMain::mnuNormColor, &frmMain::mnuNormColor_Click},
+    {MainMenuItem::menuToASCII, &frmMain::menuToASCII, &frmMain::menuToASCII_Click},
+    {MainMenuItem::menuZoomIndex, &frmMain::menuZoomIndex, nullptr},
+    {MainMenuItem::MenuVerSalto, &frmMain::MenuVerSalto, &frmMain::MenuVerSalto_Click},
+    {MainMenuItem::menuAsociarcb, &frmMain::menuAsociarcb, &frmMain::menuAsociarcb_Click},
+    {MainMenuItem::menuAsociarImagenes, &frmMain::menuAsociarImagenes, &frmMain::menuAsociarImagenes_Click},
+    {MainMenuItem::menuExtraerACarpeta, &frmMain::menuExtraerACarpeta, &frmMain::menuExtraerACarpeta_Click},
+    {MainMenuItem::menuListFPExtraer, &frmMain::menuListFPExtraer, &frmMain::menuListFPExtraer_Click},
+    {MainMenuItem::menuListFPExtraerDirect, &frmMain::menuListFPExtraerDirect,
+     &frmMain::menuListFPExtraerDirect_click},
+    {MainMenuItem::menuListFPEliminar, &frmMain::menuListFPEliminar, &frmMain::menuListFPEliminar_Click},
+    {MainMenuItem::menuListFPBorrarDelDisco, &frmMain::menuListFPBorrarDelDisco,
+     &frmMain::menuListFPBorrarDelDisco_Click},
+    {MainMenuItem::menuListFPRenameImage, &frmMain::menuListFPRenameImage, &frmMain::menuListFPRenameImage_Click},
+    {MainMenuItem::menuListFPRenameImageAll, &frmMain::menuListFPRenameImageAll,
+     &frmMain::menuListFPRenameImageAll_Click},
+};
+
+const ItemEntry& EntryOf(MainMenuItem item) {
+  for (const ItemEntry& entry : kItems) {
+    if (entry.item == item) return entry;
+  }
+  return kItems[0];
+}
+
+}  // namespace
+
+tk::Menu& frmMain::ItemOf(ui::MainMenuItem item) {
+  return this->*EntryOf(item).menu;
+}
+
+void frmMain::ClickItem(ui::MainMenuItem item) {
+  if (auto click = EntryOf(item).click) (this->*click)();
 }
 
 std::array<tk::CommandButton*, ui::kToolbarButtons> frmMain::ToolbarButtons() {

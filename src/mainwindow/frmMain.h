@@ -19,6 +19,7 @@
 #include "platform/toolkit/ScrollBar.h"
 #include "dialogs/SettingsPartsForm.h"
 #include "ui/MainWindowControls.h"
+#include "ui/MainWindowItems.h"
 
 namespace modMainStart {
 class IFileList;
@@ -37,7 +38,7 @@ struct SlideFrame;
 // loaded once; its unload ends the program. Members are declared in stacking order: what comes
 // later lies above what comes earlier. From its making to its end it is the main window that the
 // shared look and the toolbar layout work on.
-class frmMain : public tk::Form, public ui::MainWindowControls {
+class frmMain : public tk::Form, public ui::MainWindowControls, public ui::MainWindowItems {
  public:
   static constexpr const char* kProgramCaption = "Pelmorad 2.82.00";
 
@@ -56,6 +57,13 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   tk::ScrollBar& VerticalScrollBar() override { return VScroll1; }
   tk::ScrollBar& HorizontalScrollBar() override { return HScroll1; }
   std::array<tk::Control*, 4> DropTargets() override { return {this, &pctImageVisible, &ImageVisible, &List_FP}; }
+
+  // --- What the slideshow's, settings and export windows reach (frmMain.cpp) ---
+  tk::Form& ItemsOwner() override { return *this; }
+  tk::Menu& ItemOf(ui::MainMenuItem item) override;
+  void ClickItem(ui::MainMenuItem item) override;
+  void SetVerSaltoActivo(bool active) override { VerSaltoActivo = active; }
+  tk::PictureBox& TransitionSurface() override { return ImageTrans; }
 
   // --- Start-up, focus and activation (shell/frmMainLoad.cpp) ---
   void Form_Load();
@@ -127,7 +135,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   // --- The language menu (shell/frmMainLanguages.cpp) ---
   // Each selects its language unless its item is ticked already: the item ticked alone, every
   // loaded window relabelled, then entry 1 stored.
-  void mnuIdiomaItem_Click(int Index);
+  void mnuIdiomaItem_Click(int Index) override;
   void mnuIngles_Click();
   void mnuespañol_Click();
   void mnuPortugues_Click();
@@ -289,14 +297,14 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   // else the marked row or pair. None tests its own item: the callers that act for the user do.
   // Removal and deletion keep at least one page in the list; the view shows the page that took the
   // removed place, or from the preview keeps its picture.
-  virtual void menuListFPEliminarSub(bool bRemoveOnlyListIndex, bool custompage, int16_t customizedPage);
+  void menuListFPEliminarSub(bool bRemoveOnlyListIndex, bool custompage, int16_t customizedPage) override;
   // The files deleted for good after the question, then their lines removed; a file the system
   // refuses to delete is told with its reason and keeps its line.
-  virtual void menuListFPBorrarDelDiscoSub(bool bRemoveOnlyListIndex, bool custompage, int16_t customizedPage);
+  void menuListFPBorrarDelDiscoSub(bool bRemoveOnlyListIndex, bool custompage, int16_t customizedPage) override;
   // The rename dialog for the shown page (and then its pair partner), a given page, or all pages;
   // only while a list of images is open.
-  virtual void menuListFPRenameImageSub(bool bRenameOnlyListIndex, bool bRenameAll, bool bCustomRenamePage = false,
-                                        int16_t iCustomRenamePage = 0);
+  void menuListFPRenameImageSub(bool bRenameOnlyListIndex, bool bRenameAll, bool bCustomRenamePage = false,
+                                int16_t iCustomRenamePage = 0) override;
   // The shown page or pair, or the preview's page, into the last extraction folder, without the
   // dialog; nothing while menuExtraerACarpeta is disabled.
   virtual void menuListFPExtraerDirect_click();
@@ -408,7 +416,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls {
   // The ASCII-art view's check in force: the library test when it is on (false, with the check
   // taken back and a message, when the library cannot be called), the copy items and the
   // library's unload timer. Reloads nothing.
-  bool ApplyAsciiViewState();
+  bool ApplyAsciiViewState() override;
   virtual void mnuCopiarPortapapelesASCII_Click();
   // The music strip, the hidden command box (shell/frmMainHiddenCommand.cpp), the menus' screen
   // style.

@@ -9,12 +9,13 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
 #include "platform/toolkit/KeyCodes.h"
+#include "viewer/modShowPage.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ void frmPagNumber::txtPagina_Change() {
 
 void frmPagNumber::Timer1_Timer() {
   if (HScrollPag.Value() == ShownPage()) return;
-  mainwindow::RunSkipping([this] { mainwindow::ShowPage(static_cast<int16_t>(HScrollPag.Value()), {}); });
+  mainwindow::RunSkipping([this] { viewer::ShowPage(static_cast<int16_t>(HScrollPag.Value()), {}); });
 }
 
 void frmPagNumber::txtPagina_KeyPress(int& KeyAscii) {
@@ -167,7 +168,7 @@ void frmPagNumber::cmdAceptar_Click() {
     viewer::ShowPageOptions options;
     options.a_bSetFocus = true;
     options.a_bTransition = true;
-    mainwindow::ShowPage(static_cast<int16_t>(*page), options);
+    viewer::ShowPage(static_cast<int16_t>(*page), options);
     tk::Unload(*this);
     return;
   }
@@ -175,6 +176,6 @@ void frmPagNumber::cmdAceptar_Click() {
 }
 
 void frmPagNumber::cmdCancelar_Click() {
-  if (pageAtOpening_ != ShownPage()) mainwindow::ShowPage(pageAtOpening_, {});
+  if (pageAtOpening_ != ShownPage()) viewer::ShowPage(pageAtOpening_, {});
   tk::Unload(*this);
 }

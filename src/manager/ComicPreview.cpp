@@ -31,7 +31,7 @@ PreviewKind PreviewKindOf(const std::string& path) {
   return PreviewKind::Rar;
 }
 
-bool PreviewArchives::List(PreviewKind kind, const std::string& path, tk::ListBox& list, bool wantInfo,
+bool PreviewArchiveHooks::List(PreviewKind kind, const std::string& path, tk::ListBox& list, bool wantInfo,
                            std::string& infoEntry, int32_t listIndex) {
   std::string presentationEntry;
   switch (kind) {
@@ -47,7 +47,7 @@ bool PreviewArchives::List(PreviewKind kind, const std::string& path, tk::ListBo
   return false;
 }
 
-bool PreviewArchives::Extract(PreviewKind kind, const std::string& path, const std::string& entry,
+bool PreviewArchiveHooks::Extract(PreviewKind kind, const std::string& path, const std::string& entry,
                               const std::string& folder, const std::string& fileName) {
   switch (kind) {
     case PreviewKind::Zip:

@@ -22,11 +22,11 @@ enum class PreviewKind { Zip, Ace, SevenZip, Rar };
 PreviewKind PreviewKindOf(const std::string& path);
 
 // The listers and extractors the preview reads archives with: never a password prompt, never a
-// message. The program's are the archive layer's (ZIP on its third reader object); tests replace
-// them.
-class PreviewArchives {
+// message. The defaults are the archive layer's (ZIP on its third reader object).
+// A seam because the ACE and 7z readers start outside programs: tests install their own archives.
+class PreviewArchiveHooks {
  public:
-  virtual ~PreviewArchives() = default;
+  virtual ~PreviewArchiveHooks() = default;
   // Fills `list` with the page entries; the info entry's name comes back when `wantInfo`. With a
   // `listIndex` other than -1 the ZIP and RAR listers let events run after each entry and give up
   // (false) once the manager has (containers::ArchiveHooks::PreviewListingAbandoned).
@@ -38,10 +38,10 @@ class PreviewArchives {
                        const std::string& fileName);
 };
 
-inline PreviewArchives& CurrentPreviewArchives() {
-  return core::HookSlot<PreviewArchives>::Current();
+inline PreviewArchiveHooks& CurrentPreviewArchiveHooks() {
+  return core::HookSlot<PreviewArchiveHooks>::Current();
 }
-using ScopedPreviewArchives = core::HookSlot<PreviewArchives>::Scoped;
+using ScopedPreviewArchiveHooks = core::HookSlot<PreviewArchiveHooks>::Scoped;
 
 // "24    (12.35 MB)": the image count, four blanks, the size in millions of bytes with two
 // decimals and the user's decimal separator.

@@ -4,6 +4,7 @@
 #include "language/CLanguage.h"
 #include "manager/frmProgressSearchCb.h"
 #include "platform/toolkit/Forms.h"
+#include "ui/frmResources.h"
 
 namespace manager {
 
@@ -18,6 +19,15 @@ std::string ManagerHooks::DeleteBookmarksCaption() {
 void ManagerHooks::OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source,
                             int16_t startPage, bool append) {
   modMainStart::OpenPath(path, recursive, fromOutside, source, startPage, append);
+}
+
+void ManagerHooks::SyncroPointers() {
+  frmResources& resources = tk::FormOf<frmResources>();
+  if (resources.IsLoaded()) resources.SyncroPointers();
+}
+
+void ManagerHooks::StopCursorHider() {
+  tk::FormOf<frmResources>().TimerCursorNull.SetEnabled(false);
 }
 
 void ManagerHooks::SetSearchProgress(double value) {

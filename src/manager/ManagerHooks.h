@@ -12,13 +12,14 @@ namespace tk {
 class Form;
 }
 
-// What the comic manager's stores, its rating step and its window need of parts built on top of
-// them: the page engine's shown pages and the main window (owner, drops, pointer, focus, the
-// chosen comic, the bookmark items and menus, the page-list panel and caption after a rename), and
-// the path opener. The program installs the real hooks when those parts exist;
-// until then, and in tests that install nothing, the pages are those of the core's state, events
-// run through the toolkit, and there is no main window. The search progress window is the
-// manager's own (frmProgressSearchCb).
+// What the comic manager's stores, its rating step and its window need of the main window (owner,
+// drops, pointer, focus, the chosen comic, the bookmark items and menus, the page-list panel and
+// caption after a rename) and of the path opener, which sit above the manager; the start installs
+// the main window's. Without it there is no main window; the shown pages are the core's state,
+// events run through the toolkit and the search progress window is the manager's own
+// (frmProgressSearchCb).
+// A seam because the manager must tell the windows above it what changed, and tests play the
+// events, the progress window's stop and the pages shown.
 namespace manager {
 
 class ManagerHooks {
@@ -38,8 +39,8 @@ class ManagerHooks {
   // The arrow over the page (ImageVisible), the resource window's frmResources.SyncroPointers,
   // and its pointer-hiding timer TimerCursorNull switched off.
   virtual void ShowArrowPointer() {}
-  virtual void SyncroPointers() {}
-  virtual void StopCursorHider() {}
+  virtual void SyncroPointers();
+  virtual void StopCursorHider();
   virtual void FocusMainWindow() {}
 
   // The main window's chosen comic (frmMain.m_sOpenFileSearched), which it opens once the

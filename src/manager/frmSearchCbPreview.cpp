@@ -104,8 +104,9 @@ void frmSearchCb::PreviewSteps(PreviewRun& run) {
 
   SetMousePointer(tk::vbHourglass);
   std::string infoEntry;
-  const bool listed = manager::CurrentPreviewArchives().List(run.kind, run.path, ListFileSelected, !result.InfoLoaded,
-                                                            infoEntry, selecting_open_comic ? -1 : run.line);
+  const bool listed = manager::CurrentPreviewArchiveHooks().List(run.kind, run.path, ListFileSelected,
+                                                                !result.InfoLoaded, infoEntry,
+                                                                selecting_open_comic ? -1 : run.line);
   if (!PreviewCheckpoint(run)) return;
   // A comic gone meanwhile shows no count.
   std::error_code error;
@@ -151,8 +152,9 @@ void frmSearchCb::ShowInfoFields(const PreviewRun& run, const std::string& infoE
   if (infoEntry.empty() || copy.empty()) return;
   const std::string file = modManageFiles::AddBackslash(preview_folder) + copy;
   std::array<std::string, 3> values;
-  const bool read = manager::CurrentPreviewArchives().Extract(run.kind, run.path, infoEntry, preview_folder, copy) &&
-                    modManageFiles::IsExistingFile(file) && manager::ReadInfoValues(preview_folder, copy, values);
+  const bool read =
+      manager::CurrentPreviewArchiveHooks().Extract(run.kind, run.path, infoEntry, preview_folder, copy) &&
+      modManageFiles::IsExistingFile(file) && manager::ReadInfoValues(preview_folder, copy, values);
   modManageFiles::DeleteFileIfExists(file);
   // The extraction may have let events run: the comic is looked up again.
   cache::SearchResultEntry* entry = PassEntry(run);
@@ -174,7 +176,7 @@ bool frmSearchCb::ExtractCover(PreviewRun& run) {
   const std::string remembered = cache::GetSavedPassword(cache::KeyText(run.quickId));
   if (!remembered.empty()) modMainStart::ArchivePassword = modPUC::DecodeString2(remembered);
   const bool extracted =
-      manager::CurrentPreviewArchives().Extract(run.kind, run.path, run.coverEntry, preview_folder, *run.coverCopy);
+      manager::CurrentPreviewArchiveHooks().Extract(run.kind, run.path, run.coverEntry, preview_folder, *run.coverCopy);
   modMainStart::ArchivePassword = kept;
   return extracted && modManageFiles::IsExistingFile(modManageFiles::AddBackslash(preview_folder) + *run.coverCopy);
 }

@@ -4,8 +4,8 @@
 
 // What the slideshow's tick reaches of the main window: the check mark of its slideshow command
 // (menuAutoShow), which is the slideshow's on/off state, and the two commands that move on. The
-// program installs the main window's; until then, and in tests that install nothing, the mark is
-// clear and the commands do nothing.
+// start installs the main window's; without it the mark is clear and the commands do nothing.
+// A seam because the tick must tell the main window, which sits above the slideshow, to move on.
 namespace slideshow {
 
 class SlideshowHooks {

@@ -4,11 +4,11 @@
 #include <optional>
 
 #include "core/modMainStartState.h"
-#include "mainwindow/WindowSteps.h"
-#include "mainwindow/commands/PageCommandCalls.h"
-#include "mainwindow/input/KeyRules.h"
+#include "core/modShortcutKeys.h"
+#include "ui/WindowSteps.h"
 #include "slideshow/frmPreview.h"
 #include "platform/toolkit/KeyCodes.h"
+#include "viewer/modShowPage.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ bool frmPreview::RunKey(int key, int shift) {
       break;
   }
   if (modMainStart::PresentationMode) return false;
-  if (mainwindow::ShortcutRowMatches(kBossKeyRow, key, shift)) {
+  if (modShortcutKeys::ShortcutRowMatches(kBossKeyRow, key, shift)) {
     modMainStart::PreviewClosedByShortcut = true;
     cmdCancelar_Click();
     return true;
@@ -85,7 +85,7 @@ bool frmPreview::RunPageShortcut(int key, int shift) {
   };
   for (const PageShortcut& shortcut : kShortcuts) {
     for (int row : shortcut.rows) {
-      if (row < 0 || !mainwindow::ShortcutRowMatches(row, key, shift)) continue;
+      if (row < 0 || !modShortcutKeys::ShortcutRowMatches(row, key, shift)) continue;
       RunPageCommand(shortcut.command);
       return true;
     }
@@ -180,7 +180,7 @@ void frmPreview::cmdAceptar_Click() {
   const int16_t page = m_iSelectedPage;
   const bool jump = !modMainStart::PresentationMode && page != modMainStart::CurrentPage[0];
   StartClosing();
-  if (jump) mainwindow::ShowPage(page, {.a_bSetFocus = true, .a_bTransition = true});
+  if (jump) viewer::ShowPage(page, {.a_bSetFocus = true, .a_bTransition = true});
 }
 
 void frmPreview::cmdCancelar_Click() {

@@ -2,16 +2,11 @@
 // the selected page to the main window's commands.
 #include "containers/modProcessProgress.h"
 #include "core/modMainStartState.h"
-#include "mainwindow/frmMain.h"
 #include "slideshow/frmPreview.h"
-#include "ui/MainWindowControls.h"
+#include "ui/MainWindowItems.h"
 
 namespace {
 
-frmMain* MainForm() {
-  ui::MainWindowControls* main = ui::MainWindow();
-  return main != nullptr ? dynamic_cast<frmMain*>(&main->MainForm()) : nullptr;
-}
 
 // The extract commands read the preview's page while this lives, however they end.
 class PreviewExtractRequested {
@@ -25,19 +20,20 @@ class PreviewExtractRequested {
 }  // namespace
 
 void frmPreview::CopyMainPageItems() {
-  frmMain* main = MainForm();
+  ui::MainWindowItems* main = ui::MainItems();
   if (main == nullptr) return;
-  const std::pair<tk::Menu*, tk::Menu*> items[] = {
-      {&menuListFPExtraer, &main->menuListFPExtraer},
-      {&menuListFPExtraerDirect, &main->menuListFPExtraerDirect},
-      {&menuListFPEliminar, &main->menuListFPEliminar},
-      {&menuListFPBorrarDelDisco, &main->menuListFPBorrarDelDisco},
-      {&menuListFPRenameImage, &main->menuListFPRenameImage},
-      {&menuListFPRenameImageAll, &main->menuListFPRenameImageAll},
+  using ui::MainMenuItem;
+  const std::pair<tk::Menu*, MainMenuItem> items[] = {
+      {&menuListFPExtraer, MainMenuItem::menuListFPExtraer},
+      {&menuListFPExtraerDirect, MainMenuItem::menuListFPExtraerDirect},
+      {&menuListFPEliminar, MainMenuItem::menuListFPEliminar},
+      {&menuListFPBorrarDelDisco, MainMenuItem::menuListFPBorrarDelDisco},
+      {&menuListFPRenameImage, MainMenuItem::menuListFPRenameImage},
+      {&menuListFPRenameImageAll, MainMenuItem::menuListFPRenameImageAll},
   };
   for (const auto& [mine, theirs] : items) {
-    mine->SetCaption(theirs->Caption());
-    mine->SetEnabled(theirs->Enabled());
+    mine->SetCaption(main->ItemOf(theirs).Caption());
+    mine->SetEnabled(main->ItemOf(theirs).Enabled());
   }
 }
 
@@ -47,26 +43,27 @@ void frmPreview::ShowPageMenu(double x, double y) {
 }
 
 void frmPreview::RunPageCommand(PageCommand command) {
-  frmMain* main = MainForm();
+  ui::MainWindowItems* main = ui::MainItems();
   if (main == nullptr || modMainStart::PresentationMode) return;
+  using ui::MainMenuItem;
   const int16_t page = m_iSelectedPage;
   switch (command) {
     case PageCommand::Extract: {
       const PreviewExtractRequested requested(page);
-      if (main->menuExtraerACarpeta.Enabled()) main->menuExtraerACarpeta_Click();
+      if (main->ItemOf(MainMenuItem::menuExtraerACarpeta).Enabled()) main->ClickItem(MainMenuItem::menuExtraerACarpeta);
       return;
     }
     case PageCommand::ExtractDirectly: {
       const PreviewExtractRequested requested(page);
-      main->menuListFPExtraerDirect_click();
+      main->ClickItem(MainMenuItem::menuListFPExtraerDirect);
       return;
     }
     case PageCommand::Remove:
-      if (main->menuListFPEliminar.Enabled())
+      if (main->ItemOf(MainMenuItem::menuListFPEliminar).Enabled())
         RemoveSelectedPage([main](int16_t p) { main->menuListFPEliminarSub(false, true, p); });
       return;
     case PageCommand::DeleteFile:
-      if (main->menuListFPBorrarDelDisco.Enabled())
+      if (main->ItemOf(MainMenuItem::menuListFPBorrarDelDisco).Enabled())
         RemoveSelectedPage([main](int16_t p) { main->menuListFPBorrarDelDiscoSub(false, true, p); });
       return;
     case PageCommand::Rename:

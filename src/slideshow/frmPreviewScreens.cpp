@@ -5,7 +5,7 @@
 
 #include "core/modMainStartState.h"
 #include "imaging/modVisualFunctions.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "slideshow/PreviewControls.h"
 #include "slideshow/frmPreview.h"
 

@@ -9,17 +9,16 @@
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "language/LanguageTables.h"
-#include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/WindowSteps.h"
-#include "mainwindow/commands/PageCommandCalls.h"
-#include "mainwindow/frmMain.h"
 #include "platform/toolkit/KeyCodes.h"
+#include "ui/WindowSteps.h"
 #include "ui/DialogLayout.h"
 #include "ui/LookPictures.h"
+#include "ui/MainWindowItems.h"
 #include "ui/PreviewDialogTexts.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
 #include "ui/modTransparency.h"
+#include "viewer/modShowPage.h"
 #include "viewer/modViewerWaits.h"
 
 namespace {
@@ -202,10 +201,9 @@ std::string frmTransition::StoreTransitionChoice() {
 }
 
 void frmTransition::UpdateApplyButtons() {
-  const frmMain* main = mainwindow::LoadedMainWindow();
   const slideshow::ApplyButtons buttons = slideshow::ApplyButtonsFor(
       modMainStart::OpenMode, modMainStart::CurrentPage[0], modMainStart::CurrentPage[1],
-      main != nullptr && main->menuDoublePage.Checked(), modMainStart::FileList().ListCount());
+      ui::MainItemChecked(ui::MainMenuItem::menuDoublePage), modMainStart::FileList().ListCount());
   cmdApplyPrev.SetEnabled(buttons.previous);
   cmdApplyNext.SetEnabled(buttons.next);
   cmdDemoAll.SetEnabled(buttons.demo);
@@ -222,12 +220,9 @@ void frmTransition::Apply(bool forward) {
   modMainStart::Setting(cfg::kTransitionSlot) = code;
   for (tk::CommandButton* button : {&cmdCancelar, &cmdApplyPrev, &cmdApplyNext, &cmdAceptar, &cmdDemoAll})
     button->SetEnabled(false);
-  if (frmMain* main = mainwindow::LoadedMainWindow()) {
+  if (ui::MainWindowItems* main = ui::MainItems()) {
     mainwindow::RunSkipping([main, forward] {
-      if (forward)
-        main->MenuSiguiente_Click();
-      else
-        main->MenuAnterior_Click();
+      main->ClickItem(forward ? ui::MainMenuItem::MenuSiguiente : ui::MainMenuItem::MenuAnterior);
     });
   }
   UpdateApplyButtons();
@@ -345,7 +340,7 @@ void frmTransition::ReturnAndClose() {
   for (tk::CommandButton* button : {&cmdCancelar, &cmdApplyPrev, &cmdApplyNext, &cmdAceptar, &cmdDemoAll})
     button->SetEnabled(false);
   if (modMainStart::CurrentPage[0] != m_iSavedPage)
-    mainwindow::RunSkipping([this] { mainwindow::ShowPage(m_iSavedPage, {}); });
+    mainwindow::RunSkipping([this] { viewer::ShowPage(m_iSavedPage, {}); });
   for (const int slot : {cfg::kTransitionSlot, cfg::kTransitionDirectionSlot, cfg::kTransitionSpeedSlot})
     modMainStart::AppConfig.ChangeSetting(slot, modMainStart::Setting(slot));
   tk::Unload(*this);

@@ -1,12 +1,11 @@
 #include "slideshow/modTransitionEffects.h"
 
 #include "core/HookSlot.h"
-#include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
 #include "slideshow/BlendFrames.h"
 #include "slideshow/PageTurnFrames.h"
 #include "slideshow/SlidingFrames.h"
+#include "ui/MainWindowItems.h"
 #include "ui/frmResources.h"
 #include "viewer/modTransitions.h"
 
@@ -18,8 +17,8 @@ using viewer::TransitionRoutine;
 // T is the main window's transition surface, B and C the resource window's hidden ones.
 class WindowSurfaces : public TransitionSurfaces {
  public:
-  WindowSurfaces(frmMain& main, frmResources& resources)
-      : target_(main.ImageTrans), arriving_(resources.ImageTransB), kept_(resources.ImageTransC) {}
+  WindowSurfaces(ui::MainWindowItems& main, frmResources& resources)
+      : target_(main.TransitionSurface()), arriving_(resources.ImageTransB), kept_(resources.ImageTransC) {}
   tk::Bitmap32& Target() override { return target_.Image(); }
   const tk::Bitmap32& Source(FrameSource from) override {
     return (from == FrameSource::Arriving ? arriving_ : kept_).Image();
@@ -34,7 +33,7 @@ class WindowSurfaces : public TransitionSurfaces {
 };
 
 void PlayOnWindows(TransitionRoutine routine, const EffectArguments& a) {
-  frmMain* main = mainwindow::LoadedMainWindow();
+  ui::MainWindowItems* main = ui::MainItems();
   if (main == nullptr) return;
   WindowSurfaces surfaces(*main, tk::FormOf<frmResources>());
   PlayEffectRoutine(routine, surfaces, a);

@@ -352,4 +352,12 @@ bool ShowPageNow(int16_t page, const ShowPageOptions& options) {
   return end == ShowEnd::Shown;
 }
 
+void ShowPageAgain(ShowPageOptions options) {
+  ResetPictureCaches();
+  options.a_bReload = true;
+  options.a_bKeepScroll = true;
+  options.a_bNoReadAhead = true;
+  ShowPage(modMainStart::CurrentPage[0], options);
+}
+
 }  // namespace viewer

@@ -25,4 +25,9 @@ bool ShowPage(int16_t page, const ShowPageOptions& options = {});
 // The engine's own show.
 bool ShowPageNow(int16_t page, const ShowPageOptions& options = {});
 
+// How a changed setting reaches the screen: every page-cache slot emptied, lowest first, then the
+// shown page decoded again where it was scrolled to, with no read-ahead and no transition.
+// `options` may add what the caller needs beside that (a kept zoom).
+void ShowPageAgain(ShowPageOptions options = {});
+
 }  // namespace viewer

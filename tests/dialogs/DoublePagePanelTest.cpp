@@ -11,7 +11,7 @@
 #include "core/modMainStartState.h"
 #include "dialogs/frmDoublePageConfig.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/commands/PageCommandCalls.h"
+#include "support/WatchedShowPage.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
@@ -151,10 +151,10 @@ TEST_F(DoublePagePanel, TickingActivateSwitchesDoublePageOnAndShowsTheTicksTheSw
 TEST_F(DoublePagePanel, ChangePairsAndTheOwnItemBoxesTouchNoOtherBox) {
   SetMode(true);
   std::vector<int16_t> shown;
-  mainwindow::ScopedPageCommandCalls pages{{[&](int16_t page, const viewer::ShowPageOptions&) {
+  pmtest::ScopedShowPage pages{[&](int16_t page, const viewer::ShowPageOptions&) {
     shown.push_back(page);
     return true;
-  }}};
+  }};
   modMainStart::OpenMode = 2;
   modMainStart::CurrentPage = {5, 6};
   SetSlot(81, "0");

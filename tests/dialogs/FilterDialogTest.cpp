@@ -13,7 +13,7 @@
 #include "dialogs/frmFilter.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/commands/PageCommandCalls.h"
+#include "support/WatchedShowPage.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
@@ -124,8 +124,8 @@ class FilterDialog : public MainWindowTest {
 
   frmMain* main = nullptr;
   std::vector<std::string> shows;
-  mainwindow::ScopedPageCommandCalls calls{mainwindow::PageCommandCalls{
-      [this](int16_t page, const viewer::ShowPageOptions& o) { return RecordShow(page, o); }, {}}};
+  pmtest::ScopedShowPage calls{
+      [this](int16_t page, const viewer::ShowPageOptions& o) { return RecordShow(page, o); }};
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
 };
 

@@ -12,7 +12,7 @@
 #include "exports/frmToASCIIConfig.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/commands/PageCommandCalls.h"
+#include "support/WatchedShowPage.h"
 #include "mainwindow/display/SettingsDialogHooks.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
@@ -101,8 +101,8 @@ class AsciiConfigDialog : public MainWindowTest {
 
   frmMain* main = nullptr;
   std::vector<std::string> shows;
-  mainwindow::ScopedPageCommandCalls calls{mainwindow::PageCommandCalls{
-      [this](int16_t page, const viewer::ShowPageOptions& o) { return RecordShow(page, o); }, {}}};
+  pmtest::ScopedShowPage calls{
+      [this](int16_t page, const viewer::ShowPageOptions& o) { return RecordShow(page, o); }};
   LibraryAnswer library;
   mainwindow::ScopedSettingsDialogHooks libraryInstalled{library};
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};

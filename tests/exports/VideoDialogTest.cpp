@@ -14,7 +14,7 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
-#include "exports/VideoJobs.h"
+#include "exports/VideoJobHooks.h"
 #include "exports/frmToVideo.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "platform/toolkit/Forms.h"
@@ -452,7 +452,7 @@ TEST_F(VideoDialog, CancelDeletesTheProbesFolderAndEscLeavesIt) {
 }
 
 // A stand-in extraction that plays the keys and Cancel while it runs.
-struct StandInJob : exports::VideoJobs {
+struct StandInJob : exports::VideoJobHooks {
   int runs = 0;
   std::function<void(frmToVideo&)> during;
   bool ExtractChecks(frmToVideo& /*dialog*/) override { return true; }
@@ -468,7 +468,7 @@ struct StandInJob : exports::VideoJobs {
 TEST_F(VideoDialog, WhileAJobRunsOnlyCancelActsAndItAsksTheJobToStop) {
   SetSlot(331, Executable(pmtest::FreshFolder("ff")));
   StandInJob job;
-  exports::ScopedVideoJobs useJob{job};
+  exports::ScopedVideoJobHooks useJob{job};
   job.during = [&](frmToVideo& d) {
     tk::input::KeyPress(d, kEscape);
     EXPECT_TRUE(d.IsLoaded());

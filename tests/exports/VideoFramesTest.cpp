@@ -13,7 +13,7 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
-#include "exports/VideoJobs.h"
+#include "exports/VideoJobHooks.h"
 #include "exports/frmToVideo.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "platform/toolkit/Forms.h"
@@ -32,7 +32,7 @@ using pmtest::kArchive, pmtest::kVideoFrames;
 
 // ffmpeg replaced: a probe that tells a duration and counts its starts, and a run that writes the
 // named frames into the folder.
-struct StandInFfmpeg : exports::VideoJobs {
+struct StandInFfmpeg : exports::VideoJobHooks {
   std::string duration = "  Duration: 00:01:23.45, start: 0.000000\n";
   int probes = 0;
   std::vector<std::string> frames = {"00001.png", "00002.png", "00010.png"};
@@ -112,7 +112,7 @@ class VideoFrames : public MainWindowTest {
   frmMain* main = nullptr;
   std::string ffmpeg, videos;
   StandInFfmpeg jobs;
-  exports::ScopedVideoJobs useJobs{jobs};
+  exports::ScopedVideoJobHooks useJobs{jobs};
   RecordingViewer viewer;
   core::ScopedOpenerHooks useViewer{viewer};
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};

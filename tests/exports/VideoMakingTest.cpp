@@ -16,7 +16,7 @@
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "exports/VideoCommandLines.h"
-#include "exports/VideoJobs.h"
+#include "exports/VideoJobHooks.h"
 #include "exports/frmToVideo.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "platform/codecs/Codecs.h"
@@ -37,7 +37,7 @@ using tk::vk::kEscape;
 using pmtest::kBlue, pmtest::kGreen, pmtest::kGrey, pmtest::kRed, pmtest::kWhite;
 
 // The video step recorded: the plan and its frames read back before the work folder goes.
-struct RecordedVideo : exports::VideoJobs {
+struct RecordedVideo : exports::VideoJobHooks {
   int builds = 0;
   exports::VideoPlan plan;
   std::vector<std::string> names;
@@ -111,7 +111,7 @@ class VideoMaking : public MainWindowTest {
   SolidPages loader;
   imaging::ScopedImagingHooks useLoader{loader};
   RecordedVideo video;
-  exports::ScopedVideoJobs useVideo{video};
+  exports::ScopedVideoJobHooks useVideo{video};
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
 };
 

@@ -49,7 +49,7 @@ TEST_F(ComicManagerCommandTest, TheChosenComicOpensAtItsRememberedPageAndCancelO
   modMainStart::PagePosPages = {4};
   std::vector<std::string> opened;
   mainwindow::ScopedPageCommandCalls calls(
-      {nullptr, [&](const std::string& path, bool, bool, int32_t, int16_t page, bool) {
+      {[&](const std::string& path, bool, bool, int32_t, int16_t page, bool) {
          opened.push_back(path + " at " + std::to_string(page));
        }});
   frmMain& form = LoadMain();

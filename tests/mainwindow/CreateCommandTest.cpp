@@ -262,8 +262,8 @@ TEST_F(CreateExtractTest, TheOptionsDialogIsPresetFromTheOpenComicAndOnlyItsOkMa
 // The real options dialog, shown with the chosen name as its caption, decides: Esc makes nothing,
 // OK makes the comic.
 TEST_F(CreateExtractTest, TheOptionsDialogsAnswerDecidesWhetherTheComicIsMade) {
-  mainwindow::CreateCommandWindows real;
-  mainwindow::ScopedCreateCommandWindows realInstalled{real};
+  mainwindow::CreateCommandHooks real;
+  mainwindow::ScopedCreateCommandHooks realInstalled{real};
   struct Case {
     const char* name;
     bool ok;

@@ -9,12 +9,12 @@
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/OpenCommandsFixture.h"
 #include "containers/modProcessProgress.h"
-#include "mainwindow/commands/CreateCommandWindows.h"
+#include "mainwindow/commands/CreateCommandHooks.h"
 #include "ui/LookHooks.h"
 
 // The options dialog played by the test: its caption and what it was preset with are logged;
 // it answers OK with `fields` (and the password) or Cancel; `during` runs while it is open.
-class FakeCreateWindows : public mainwindow::CreateCommandWindows {
+class FakeCreateWindows : public mainwindow::CreateCommandHooks {
  public:
   std::vector<std::string>* log = nullptr;
   bool ok = true;
@@ -64,7 +64,7 @@ class CreateExtractTest : public MainWindowTest {
   std::vector<std::string> log;
   DuringDialogsHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
   FakeCreateWindows options;
-  mainwindow::ScopedCreateCommandWindows optionsInstalled{options};
+  mainwindow::ScopedCreateCommandHooks optionsInstalled{options};
   mainwindow::MainWindowLookHooks look;
   ui::ScopedLookHooks lookInstalled{look};
   NoJobs jobs;

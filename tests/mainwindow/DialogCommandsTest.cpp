@@ -22,7 +22,7 @@
 #include "exports/frmDesktop.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/commands/DialogCommandWindows.h"
+#include "mainwindow/commands/DialogCommandHooks.h"
 #include "platform/Clock.h"
 #include "platform/printing/RecordingPrinter.h"
 #include "platform/toolkit/EventLoop.h"
@@ -66,7 +66,7 @@ void PrintTo(const Seen& s, std::ostream* out) {
 // hides and minimises the main window as applying a wallpaper does; the shortcut dialog puts the
 // pointers back as its loading does; the print dialog stores a job when told to, and the progress
 // window runs it.
-class FakeDialogWindows : public mainwindow::DialogCommandWindows {
+class FakeDialogWindows : public mainwindow::DialogCommandHooks {
  public:
   FakeDialogWindows(tk::TestHost& host, frmMain& main) : host_(host), main_(main) {}
 
@@ -157,7 +157,7 @@ class DialogCommandsTest : public MainWindowTest {
 class DialogCommandsWithStandIns : public DialogCommandsTest {
  protected:
   FakeDialogWindows windows{host, main};
-  mainwindow::ScopedDialogCommandWindows windowsInstalled{windows};
+  mainwindow::ScopedDialogCommandHooks windowsInstalled{windows};
 };
 
 // Each item's dialog, owned by the main window, with what the window shows while it is open and

@@ -13,6 +13,7 @@
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/commands/PageCommandCalls.h"
+#include "support/WatchedShowPage.h"
 #include "mainwindow/display/DoublePagePanel.h"
 #include "platform/toolkit/Cursor.h"
 #include "platform/toolkit/Forms.h"
@@ -124,12 +125,12 @@ class DoublePageSwitchesTest : public MainWindowTest {
   viewer::ScopedReadAheadLane laneInstalled{lane};
   SinglePages pages;
   imaging::ScopedImagingHooks pagesInstalled{pages};
+  pmtest::ScopedShowPage showsInstalled{[this](int16_t page, const viewer::ShowPageOptions& options) {
+    log.push_back("ShowPage " + std::to_string(page) + (options.a_bReload ? " reload" : ""));
+    return viewer::ShowPage(page, options);
+  }};
   mainwindow::ScopedPageCommandCalls callsInstalled{
-      {[this](int16_t page, const viewer::ShowPageOptions& options) {
-         log.push_back("ShowPage " + std::to_string(page) + (options.a_bReload ? " reload" : ""));
-         return viewer::ShowPage(page, options);
-       },
-       nullptr,
+      {nullptr,
        [this](bool force, int32_t budgetMs, int16_t startPage) {
          log.push_back("learn " + std::string(force ? "again " : "") + std::to_string(budgetMs) + " from " +
                        std::to_string(startPage));

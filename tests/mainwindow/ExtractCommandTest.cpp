@@ -141,7 +141,7 @@ TEST_F(CreateExtractTest, TheCreateCommandLetsTheSlideshowRunInItsFileDialogAndT
 TEST_F(CreateExtractTest, AnExtractionFromTheThumbnailsKeepsTheirGuardUntilTheyClose) {
   frmResources& resources = tk::FormOf<frmResources>();
   FakeOpenWindows thumbnails;
-  mainwindow::ScopedOpenCommandWindows thumbnailsInstalled{thumbnails};
+  mainwindow::ScopedOpenCommandHooks thumbnailsInstalled{thumbnails};
   thumbnails.log = &log;
   const auto registered = [&] { return look.ReadActiveWindowHandle() == main.hWnd(); };
   const auto state = [&] {

@@ -14,7 +14,7 @@
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/commands/PageCommandCalls.h"
+#include "support/WatchedShowPage.h"
 #include "mainwindow/display/SettingsDialogHooks.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/EventLoop.h"
@@ -92,8 +92,8 @@ class FilterSwitchesTest : public MainWindowTest {
   }
 
   std::vector<std::string> shows;
-  mainwindow::ScopedPageCommandCalls calls{mainwindow::PageCommandCalls{
-      [this](int16_t page, const viewer::ShowPageOptions& o) { return RecordShow(page, o); }, {}}};
+  pmtest::ScopedShowPage calls{
+      [this](int16_t page, const viewer::ShowPageOptions& o) { return RecordShow(page, o); }};
   ScriptedDialogs dialogs;
   mainwindow::ScopedSettingsDialogHooks dialogsInstalled{dialogs};
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};

@@ -14,7 +14,7 @@
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/commands/PageCommandCalls.h"
+#include "support/WatchedShowPage.h"
 #include "manager/ManagerHooks.h"
 #include "manager/StoreFiles.h"
 #include "manager/frmAskRating.h"
@@ -119,11 +119,10 @@ TEST_F(LeavingComicTest, NextPageAtTheEndForgetsThePositionAndAsksForTheRatingOn
   Open(comic, 5);
   ASSERT_EQ(Positions(), modManageCompressFiles::GetFileQuickIdText(comic) + " 4\r\n");
   int pagesAsked = 0;
-  mainwindow::ScopedPageCommandCalls calls({[&pagesAsked](int16_t, const viewer::ShowPageOptions&) {
-                                              ++pagesAsked;
-                                              return true;
-                                            },
-                                            {}});
+  pmtest::ScopedShowPage calls([&pagesAsked](int16_t, const viewer::ShowPageOptions&) {
+    ++pagesAsked;
+    return true;
+  });
   host.OnModal<frmAskRating>([&form](frmAskRating& dialog) {
     // A second request while the dialog is open (a key, the wheel) does nothing.
     form.MenuSiguiente_Click();

@@ -24,12 +24,12 @@ std::string DescribeShowPage(int16_t page, const viewer::ShowPageOptions& option
 }
 
 NavigationTest::NavigationTest()
-    : callsInstalled({[this](int16_t page, const viewer::ShowPageOptions& options) {
-                        log.push_back(DescribeShowPage(page, options));
-                        modMainStart::CurrentPage = {page, -1};
-                        return true;
-                      },
-                      [this](const std::string& path, bool recursive, bool fromOutside, int32_t source,
+    : showsInstalled([this](int16_t page, const viewer::ShowPageOptions& options) {
+        log.push_back(DescribeShowPage(page, options));
+        modMainStart::CurrentPage = {page, -1};
+        return true;
+      }),
+      callsInstalled({[this](const std::string& path, bool recursive, bool fromOutside, int32_t source,
                              int16_t startPage, bool append) {
                         log.push_back("OpenPath " + path + " " + (recursive ? "T " : "F ") +
                                       (fromOutside ? "T " : "F ") + std::to_string(source) + " " +

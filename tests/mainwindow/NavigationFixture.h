@@ -7,6 +7,7 @@
 #include "core/OpenerHooks.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/commands/PageCommandCalls.h"
+#include "support/WatchedShowPage.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/Buttons.h"
 #include "platform/toolkit/Forms.h"
@@ -65,6 +66,7 @@ class NavigationTest : public MainWindowTest {
   NavigationMain* window = nullptr;
   RecordingStores stores;
   core::ScopedOpenerHooks storesInstalled{stores};
+  pmtest::ScopedShowPage showsInstalled;
   mainwindow::ScopedPageCommandCalls callsInstalled;
   platform::FakeClock clock{1000};
   platform::ScopedClock clockInstalled{clock};

@@ -131,7 +131,7 @@ TEST_F(NextComicTest, NothingOpensWithoutANeighbour) {
 TEST_F(NextComicTest, AFailingOpenEndsTheCommand) {
   const std::string vol1 = File("failing/Vol 1.cbz");
   File("failing/Vol 2.cbz");
-  mainwindow::ScopedPageCommandCalls failing({nullptr, [](const std::string&, bool, bool, int32_t, int16_t, bool) {
+  mainwindow::ScopedPageCommandCalls failing({[](const std::string&, bool, bool, int32_t, int16_t, bool) {
                                                 EXPECT_TRUE(modMainStart::OpenedByNextPrevFile);
                                                 throw std::runtime_error("unreadable");
                                               }});

@@ -53,8 +53,7 @@ void FakeOpenWindows::ShowfrmToVideo(tk::Form& owner) {
 
 OpenCommandsTest::OpenCommandsTest()
     : folder(pmtest::FreshFolder("open")),
-      calls({nullptr,
-             [this](const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
+      calls({[this](const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
                     bool append) {
                std::string entry = "OpenPath " + path + (recursive ? " T" : " F") + (fromOutside ? " T " : " F ") +
                                    std::to_string(source) + " " + std::to_string(startPage) + (append ? " T" : " F");

@@ -7,7 +7,7 @@
 
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/commands/OpenCommandWindows.h"
+#include "mainwindow/commands/OpenCommandHooks.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/TestHost.h"
@@ -35,7 +35,7 @@ void RunSlideshowWithHiddenPointer(frmMain& main);
 
 // Other parts' windows, each logged by name with its owner; `during` runs while one is open, and
 // the comic manager's OK puts `managerChoice` in place (nothing when it is empty).
-class FakeOpenWindows : public mainwindow::OpenCommandWindows {
+class FakeOpenWindows : public mainwindow::OpenCommandHooks {
  public:
   std::vector<std::string>* log = nullptr;
   std::function<void()> during;
@@ -74,7 +74,7 @@ class OpenCommandsTest : public MainWindowTest {
   mainwindow::ScopedPageCommandCalls calls;
   DuringDialogsHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
   FakeOpenWindows windows;
-  mainwindow::ScopedOpenCommandWindows windowsInstalled{windows};
+  mainwindow::ScopedOpenCommandHooks windowsInstalled{windows};
   mainwindow::MainWindowLookHooks look;
   ui::ScopedLookHooks lookInstalled{look};
   platform::FakeClock clock{1000};

@@ -374,7 +374,7 @@ TEST_F(OpenCommandsTest, EveryDropTargetButTheMagnifierFrameOpensWhatIsDropped) 
 // A failure outside the opener ends the drop with its description; the drop is over all the same.
 TEST_F(OpenCommandsTest, AFailingDropIsToldAndEndsTheDrop) {
   const std::string a = File("a.jpg"), b = File("b.jpg");
-  mainwindow::ScopedPageCommandCalls failing({nullptr, [](const std::string&, bool, bool, int32_t, int16_t, bool) {
+  mainwindow::ScopedPageCommandCalls failing({[](const std::string&, bool, bool, int32_t, int16_t, bool) {
                                                 throw std::runtime_error("the list cannot take more pages");
                                               }});
   host.AnswerMsgBox(tk::vbOK);

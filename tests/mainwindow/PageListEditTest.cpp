@@ -19,9 +19,10 @@
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/PageListFixture.h"
 #include "mainwindow/RecordingMain.h"
-#include "mainwindow/commands/OpenCommandWindows.h"
+#include "mainwindow/commands/OpenCommandHooks.h"
 #include "mainwindow/commands/PageCommandCalls.h"
-#include "mainwindow/commands/PageListWindows.h"
+#include "support/WatchedShowPage.h"
+#include "mainwindow/commands/PageListHooks.h"
 #include "manager/ManagerHooks.h"
 #include "manager/frmRenameFile.h"
 #include "platform/toolkit/Forms.h"
@@ -68,15 +69,12 @@ class PageListEditTest : public PageListEngineTest {
   std::vector<AskedShow> asked;
   std::vector<int> slotsAtShow;
   bool showThrows = false;
-  mainwindow::ScopedPageCommandCalls calls{{[this](int16_t page, const viewer::ShowPageOptions& options) {
-                                              asked.push_back({page, options.a_bReload, options.a_bNoReadAhead});
-                                              slotsAtShow = SlotPages();
-                                              if (showThrows) throw std::runtime_error("the show failed");
-                                              return viewer::ShowPage(page, options);
-                                            },
-                                            {},
-                                            {},
-                                            {}}};
+  pmtest::ScopedShowPage calls{[this](int16_t page, const viewer::ShowPageOptions& options) {
+    asked.push_back({page, options.a_bReload, options.a_bNoReadAhead});
+    slotsAtShow = SlotPages();
+    if (showThrows) throw std::runtime_error("the show failed");
+    return viewer::ShowPage(page, options);
+  }};
 };
 
 TEST_F(PageListEditTest, ARemovalShowsThePageInTheRemovedPlaceAndFromThePreviewKeepsThePicture) {
@@ -178,6 +176,7 @@ class PageListDeleteTest : public PageListEditTest {};
 TEST_F(PageListDeleteTest, YesDeletesTheFileAndRemovesItsLineAndNoLeavesBoth) {
   Open(4, 2, false);
   ASSERT_EQ(main.List_FP.ListIndex(), 1);
+  asked.clear();  // the opening's own show
   host.AnswerMsgBox(tk::vbNo);
   main.menuListFPBorrarDelDisco_Click();
   EXPECT_TRUE(fs::exists(PagePath(2)));
@@ -242,7 +241,7 @@ TEST_F(PageListDeleteTest, AFileTheSystemRefusesToDeleteKeepsItsLineAndIsToldWit
 }
 
 // The rename dialog played by a stand-in that notes the page and the rename-all flag it is given.
-class NotedRenames : public mainwindow::PageListWindows {
+class NotedRenames : public mainwindow::PageListHooks {
  public:
   std::vector<std::string> shown;
   void ShowfrmRenameFile(tk::Form& owner) override {
@@ -284,7 +283,7 @@ TEST_F(PageListEditTest, TheRenameDialogGetsTheShownPageThenItsPartnerOrThePrevi
       {"in an archive nothing is renamed", false, 2, [](frmMain& m) { m.menuListFPRenameImageSub(false, false); }, {}},
   };
   NotedRenames renames;
-  mainwindow::ScopedPageListWindows useRenames{renames};
+  mainwindow::ScopedPageListHooks useRenames{renames};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Open(6, 3, c.doublePage);
@@ -373,7 +372,7 @@ TEST_F(PageListAddTest, ChosenImagesGoInAfterTheShownPageAndNothingIsLeftAdding)
   EXPECT_TRUE(modMainStart::QueuedOpenPath.empty());
   {
     mainwindow::ScopedPageCommandCalls failing{
-        {{}, [](const std::string&, bool, bool, int32_t, int16_t, bool) { throw std::runtime_error("no"); }, {}, {}}};
+        {[](const std::string&, bool, bool, int32_t, int16_t, bool) { throw std::runtime_error("no"); }, {}, {}}};
     host.AnswerOpenFile({true, {added}, 1});
     main.menuListFPAddImage_Click();
   }
@@ -384,11 +383,11 @@ TEST_F(PageListAddTest, ChosenImagesGoInAfterTheShownPageAndNothingIsLeftAdding)
 // Inside the preview's own pause a command's pause and resume only count: the preview's drops
 // stay refused, and its end gives back the slideshow and the hand-off receiver it took.
 TEST_F(PageListDeleteTest, ACommandFromThePreviewLeavesThePreviewsPauseInForce) {
-  struct ScriptedPreview : mainwindow::OpenCommandWindows {
+  struct ScriptedPreview : mainwindow::OpenCommandHooks {
     std::function<void()> inside;
     void ShowfrmPreview(tk::Form& /*owner*/) override { inside(); }
   } preview;
-  mainwindow::ScopedOpenCommandWindows usePreview{preview};
+  mainwindow::ScopedOpenCommandHooks usePreview{preview};
   mainwindow::MainWindowLookHooks look;
   ui::ScopedLookHooks useLook{look};
   Open(5, 2, false);

@@ -15,7 +15,7 @@
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/PageListFixture.h"
 #include "mainwindow/RecordingMain.h"
-#include "mainwindow/commands/PageCommandCalls.h"
+#include "support/WatchedShowPage.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
@@ -58,8 +58,8 @@ struct RecordedShows {
   std::vector<std::string> log;
   bool fails = false;
   std::function<void()> inside;
-  mainwindow::ScopedPageCommandCalls calls{
-      {[this](int16_t page, const viewer::ShowPageOptions& options) { return Show(page, options); }, {}, {}}};
+  pmtest::ScopedShowPage calls{
+      [this](int16_t page, const viewer::ShowPageOptions& options) { return Show(page, options); }};
 
   bool Show(int16_t page, const viewer::ShowPageOptions& options) {
     log.push_back("ShowPage " + std::to_string(page) + (options.a_bTransition ? " transition" : ""));

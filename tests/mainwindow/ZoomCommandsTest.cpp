@@ -14,7 +14,7 @@
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/RecordingMain.h"
-#include "mainwindow/commands/PageCommandCalls.h"
+#include "support/WatchedShowPage.h"
 #include "mainwindow/display/ZoomCommandHooks.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/Forms.h"
@@ -82,12 +82,12 @@ class ZoomCommandsTest : public MainWindowTest {
 
   // The pages shown again, with whether only the reload and no-read-ahead switches were on.
   std::vector<std::string> shown;
-  mainwindow::ScopedPageCommandCalls pagesRecorded{{[this](int16_t page, const viewer::ShowPageOptions& o) {
+  pmtest::ScopedShowPage pagesRecorded{[this](int16_t page, const viewer::ShowPageOptions& o) {
     const bool onlyReloadAndNoReadAhead = o.a_bReload && o.a_bNoReadAhead && !o.a_bSetFocus && !o.a_bNoLookBehind &&
                                           !o.a_bRestoreScroll && !o.a_bKeepScroll && !o.a_bTransition && !o.a_bKeepZoom;
     shown.push_back(std::to_string(page) + (onlyReloadAndNoReadAhead ? " reload, no read-ahead" : " other flags"));
     return true;
-  }}};
+  }};
   ScriptedZoomDialog dialog;
   mainwindow::ScopedZoomCommandHooks dialogInstalled{dialog};
   mainwindow::MainWindowViewerHooks viewerHooks;

@@ -56,7 +56,7 @@ void WriteZip(const std::string& path, const std::vector<std::pair<std::string, 
 
 // Stands in for the archive layer: each comic's pages, info entry and entries by its path, every
 // call recorded. With `passThrough` the real listers and extractors answer.
-struct FakeArchives : manager::PreviewArchives {
+struct FakeArchives : manager::PreviewArchiveHooks {
   struct Comic {
     Texts pages;
     std::string infoEntry;
@@ -76,7 +76,7 @@ struct FakeArchives : manager::PreviewArchives {
                     std::to_string(listIndex));
     kinds.push_back(kind);
     if (onList) onList(listIndex);
-    if (passThrough) return PreviewArchives::List(kind, path, list, wantInfo, infoEntry, listIndex);
+    if (passThrough) return PreviewArchiveHooks::List(kind, path, list, wantInfo, infoEntry, listIndex);
     const auto comic = comics.find(path);
     if (comic == comics.end() || !comic->second.listed) return false;
     list.Clear();
@@ -88,7 +88,7 @@ struct FakeArchives : manager::PreviewArchives {
                const std::string& fileName) override {
     calls.push_back("extract " + entry + " as " + fileName);
     passwords.push_back(modMainStart::ArchivePassword);
-    if (passThrough) return PreviewArchives::Extract(kind, path, entry, folder, fileName);
+    if (passThrough) return PreviewArchiveHooks::Extract(kind, path, entry, folder, fileName);
     const auto comic = comics.find(path);
     if (comic == comics.end()) return false;
     const auto bytes = comic->second.entries.find(entry);
@@ -145,7 +145,7 @@ class PreviewTest : public ManagerTest {
   }
 
   FakeArchives archives;
-  manager::ScopedPreviewArchives useArchives{archives};
+  manager::ScopedPreviewArchiveHooks useArchives{archives};
 };
 
 TEST_F(PreviewTest, TheKindComesFromTheFirstBytesAlone) {

@@ -18,6 +18,7 @@
 #include "slideshow/frmTransition.h"
 #include "support/OpenModes.h"
 #include "ui/modEscuchaba.h"
+#include "support/WatchedShowPage.h"
 
 namespace {
 
@@ -93,8 +94,8 @@ class TransitionDialog : public NavigationTest {
   std::vector<std::string> turns;
   std::vector<int64_t> times;
   std::function<void(int turn)> duringTurn;
-  mainwindow::ScopedPageCommandCalls showsInstalled{mainwindow::PageCommandCalls{
-      [this](int16_t page, const viewer::ShowPageOptions& o) { return RecordShow(page, o); }, {}}};
+  pmtest::ScopedShowPage showsInstalled{
+      [this](int16_t page, const viewer::ShowPageOptions& o) { return RecordShow(page, o); }};
 };
 
 TEST_F(TransitionDialog, ItOpensOnTheStoredChoiceAndEscAtOnceCloses) {

@@ -7,7 +7,7 @@ class Form;
 }
 
 // The comic manager's bookmark clearing window as the main window's clear command reaches it.
-// Tests install their own to see whether it was shown.
+// A seam because a modal window waits for a person: tests install their own to play it.
 namespace mainwindow {
 
 class BookmarkDialogHooks {

@@ -30,19 +30,6 @@ ScopedPageCommandCalls::~ScopedPageCommandCalls() {
   Replaced() = std::move(previous_);
 }
 
-bool ShowPage(int16_t page, const viewer::ShowPageOptions& options) {
-  const PageCommandCalls& calls = Replaced();
-  return calls.showPage ? calls.showPage(page, options) : viewer::ShowPage(page, options);
-}
-
-void ShowPageAgain(viewer::ShowPageOptions options) {
-  viewer::ResetPictureCaches();
-  options.a_bReload = true;
-  options.a_bKeepScroll = true;
-  options.a_bNoReadAhead = true;
-  mainwindow::ShowPage(modMainStart::CurrentPage[0], options);
-}
-
 void OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
               bool append) {
   const PageCommandCalls& calls = Replaced();

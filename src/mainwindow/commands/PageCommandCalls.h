@@ -6,13 +6,12 @@
 
 #include "viewer/modShowPage.h"
 
-// What the main window's page and open commands and the go-to-page dialog call of the page engine
-// and the path and folder openers. A test may put its own calls in place to watch them; an empty
-// call is the real one.
+// What the main window's page and open commands call of the page engine's recomposing and ratio
+// learning and of the path and folder openers. A test may put its own calls in place to watch
+// them or make them fail; an empty call is the real one.
 namespace mainwindow {
 
 struct PageCommandCalls {
-  std::function<bool(int16_t page, const viewer::ShowPageOptions& options)> showPage;
   std::function<void(const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
                      bool append)>
       openPath;
@@ -35,20 +34,14 @@ class ScopedPageCommandCalls {
   PageCommandCalls previous_;
 };
 
-// viewer::ShowPage, modMainStart::OpenPath, modMainStart::OpenFolder, viewer::LearnSinglePageRatio
-// and viewer::RecomposeVisibleImage, or the calls in place of them.
-bool ShowPage(int16_t page, const viewer::ShowPageOptions& options);
+// modMainStart::OpenPath, modMainStart::OpenFolder, viewer::LearnSinglePageRatio and
+// viewer::RecomposeVisibleImage, or the calls in place of them.
 void LearnSinglePageRatio(bool force, int32_t budgetMs, int16_t startPage);
 void OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
               bool append);
 void RecomposeVisibleImage();
 bool OpenFolder(const std::string& folder, const std::string& selectName, bool recursive, bool append,
                 int32_t source);
-
-// How a changed setting reaches the screen: every page-cache slot emptied, lowest first, then the
-// shown page decoded again where it was scrolled to, with no read-ahead and no transition.
-// `options` may add what the caller needs beside that (a kept zoom).
-void ShowPageAgain(viewer::ShowPageOptions options = {});
 
 // The comic manager's remembered page of a comic file (1 when none); a page beyond the 16-bit
 // page numbers is no page of the comic.

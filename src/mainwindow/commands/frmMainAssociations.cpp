@@ -6,7 +6,7 @@
 #include "core/ConfigSlotNames.h"
 #include "core/modConfigWriter.h"
 #include "core/modMainStartState.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Screen.h"
 

@@ -7,7 +7,7 @@
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/commands/BookmarkDialogHooks.h"
 #include "mainwindow/commands/Bookmarks.h"
 #include "mainwindow/commands/PageCommandCalls.h"

@@ -13,8 +13,8 @@
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
 #include "mainwindow/CommandFrame.h"
-#include "mainwindow/WindowSteps.h"
-#include "mainwindow/commands/CreateCommandWindows.h"
+#include "ui/WindowSteps.h"
+#include "mainwindow/commands/CreateCommandHooks.h"
 #include "mainwindow/commands/CreateRules.h"
 #include "mainwindow/frmMain.h"
 #include "platform/programs/Programs.h"
@@ -123,7 +123,7 @@ bool AskCreateOptions(mainwindow::CommandFrame& frame, const std::string& finalP
   CreateRequestCancelled = true;  // a dialog that never answers made no choice
   const std::string caption = modManageFiles::GetFileName(finalPath);
   frame.ShowWindow(
-      [&caption](tk::Form& owner) { mainwindow::CurrentCreateCommandWindows().ShowfrmFileInfo(owner, caption); });
+      [&caption](tk::Form& owner) { mainwindow::CurrentCreateCommandHooks().ShowfrmFileInfo(owner, caption); });
   if (CreateRequestCancelled) return false;
   CbInfoComment = CreateInfoFields[0];
   CbInfoFields = {CreateInfoFields[1], CreateInfoFields[2], CreateInfoFields[3]};

@@ -4,14 +4,14 @@
 // settings; only printing reads anything back.
 #include "containers/modProcessProgress.h"
 #include "mainwindow/CommandFrame.h"
-#include "mainwindow/commands/DialogCommandWindows.h"
+#include "mainwindow/commands/DialogCommandHooks.h"
 #include "mainwindow/frmMain.h"
 
 namespace {
 
-using mainwindow::DialogCommandWindows;
+using mainwindow::DialogCommandHooks;
 using mainwindow::FrameSteps;
-using Window = void (DialogCommandWindows::*)(tk::Form&);
+using Window = void (DialogCommandHooks::*)(tk::Form&);
 
 // The four ways a command stands around its dialog. The plain ones leave the hand-off receiver
 // and the drops as they are; the page keeps the arrow afterwards, except after the wallpaper.
@@ -22,7 +22,7 @@ constexpr FrameSteps kPrint{.stopSlideshow = true, .keepArrow = true};
 
 void RunDialog(frmMain& main, const FrameSteps& steps, Window window) {
   mainwindow::CommandFrame frame(main, steps);
-  frame.ShowWindow([window](tk::Form& owner) { (mainwindow::CurrentDialogCommandWindows().*window)(owner); });
+  frame.ShowWindow([window](tk::Form& owner) { (mainwindow::CurrentDialogCommandHooks().*window)(owner); });
 }
 
 }  // namespace
@@ -42,27 +42,27 @@ void frmMain::WireDialogCommands() {
 }
 
 void frmMain::menuFileInfo_Click() {
-  RunDialog(*this, kPlain, &DialogCommandWindows::ShowfrmFileInfoOutput);
+  RunDialog(*this, kPlain, &DialogCommandHooks::ShowfrmFileInfoOutput);
 }
 
 void frmMain::menuSetDesktop_Click() {
-  RunDialog(*this, kWallpaper, &DialogCommandWindows::ShowfrmDesktop);
+  RunDialog(*this, kWallpaper, &DialogCommandHooks::ShowfrmDesktop);
 }
 
 void frmMain::MenuTeclasAttemps_Click() {
-  RunDialog(*this, kPlain, &DialogCommandWindows::ShowfrmNumAttempsKey);
+  RunDialog(*this, kPlain, &DialogCommandHooks::ShowfrmNumAttempsKey);
 }
 
 void frmMain::menuRelatedPackages_Click() {
-  RunDialog(*this, kPlain, &DialogCommandWindows::ShowfrmRelatedPackages);
+  RunDialog(*this, kPlain, &DialogCommandHooks::ShowfrmRelatedPackages);
 }
 
 void frmMain::menuStatistics_Click() {
-  RunDialog(*this, kPlain, &DialogCommandWindows::ShowfrmStatistics);
+  RunDialog(*this, kPlain, &DialogCommandHooks::ShowfrmStatistics);
 }
 
 void frmMain::MenuMouseConfig_Click() {
-  RunDialog(*this, kPlain, &DialogCommandWindows::ShowfrmMouseConfig);
+  RunDialog(*this, kPlain, &DialogCommandHooks::ShowfrmMouseConfig);
 }
 
 // A job left from an earlier dialog that never ran is dropped, so a cancelled dialog prints
@@ -70,7 +70,7 @@ void frmMain::MenuMouseConfig_Click() {
 void frmMain::menuImprimir_Click() {
   mainwindow::CommandFrame frame(*this, kPrint);
   frame.ShowWindow([](tk::Form& owner) {
-    DialogCommandWindows& windows = mainwindow::CurrentDialogCommandWindows();
+    DialogCommandHooks& windows = mainwindow::CurrentDialogCommandHooks();
     modProcessProgress::PrintJobPending = false;
     windows.ShowfrmPrint(owner);
     if (modProcessProgress::PrintJobPending) windows.ShowfrmProgressPrint(owner);
@@ -78,13 +78,13 @@ void frmMain::menuImprimir_Click() {
 }
 
 void frmMain::menuSelecIntervaloAutoShow_Click() {
-  RunDialog(*this, kPlain, &DialogCommandWindows::ShowfrmAutoTime);
+  RunDialog(*this, kPlain, &DialogCommandHooks::ShowfrmAutoTime);
 }
 
 void frmMain::MenuTeclasRapidas_Click() {
-  RunDialog(*this, kPlainWithHourglass, &DialogCommandWindows::ShowfrmShortKeysCustom);
+  RunDialog(*this, kPlainWithHourglass, &DialogCommandHooks::ShowfrmShortKeysCustom);
 }
 
 void frmMain::MenuAcerca_Click() {
-  RunDialog(*this, kPlain, &DialogCommandWindows::ShowfrmAbout);
+  RunDialog(*this, kPlain, &DialogCommandHooks::ShowfrmAbout);
 }

@@ -8,7 +8,7 @@
 #include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/commands/PageTurnRules.h"
 #include "mainwindow/frmMain.h"
@@ -16,6 +16,7 @@
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
 #include "ui/modEscuchaba.h"
+#include "viewer/modShowPage.h"
 #include "viewer/modViewerState.h"
 
 namespace {
@@ -64,7 +65,7 @@ void frmMain::MenuSiguiente_Click() {
   const mainwindow::PageTurn turn = mainwindow::NextPageTurn(DocumentOf(*this));
   switch (turn.action) {
     case mainwindow::PageTurnAction::ShowPage:
-      mainwindow::ShowPage(turn.page, TurnOptions(false));
+      viewer::ShowPage(turn.page, TurnOptions(false));
       break;
     case mainwindow::PageTurnAction::EndOfArchive:
       // A page being shown, or the steps of an earlier request still running: only the focus.
@@ -80,12 +81,12 @@ void frmMain::MenuSiguiente_Click() {
 void frmMain::MenuAnterior_Click() {
   const mainwindow::PageTurn turn = mainwindow::PreviousPageTurn(DocumentOf(*this));
   if (turn.action != mainwindow::PageTurnAction::ShowPage) return;
-  mainwindow::ShowPage(turn.page, TurnOptions(turn.goingBack));
+  viewer::ShowPage(turn.page, TurnOptions(turn.goingBack));
   GiveFocusBack();
 }
 
 void frmMain::PrimeraPagina() {
-  mainwindow::ShowPage(1, JumpOptions());
+  viewer::ShowPage(1, JumpOptions());
 }
 
 void frmMain::RunEndOfArchiveActions() {

@@ -7,7 +7,7 @@
 #include "core/modMainStartPages.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/commands/OpenRules.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/frmMain.h"

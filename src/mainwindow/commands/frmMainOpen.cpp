@@ -15,8 +15,8 @@
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
 #include "mainwindow/CommandFrame.h"
-#include "mainwindow/WindowSteps.h"
-#include "mainwindow/commands/OpenCommandWindows.h"
+#include "ui/WindowSteps.h"
+#include "mainwindow/commands/OpenCommandHooks.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Dialogs.h"
@@ -86,7 +86,7 @@ void OpenNow(const std::string& path, int16_t startPage) {
 void ShowVideoWindow(frmMain& main, bool create) {
   mainwindow::CommandFrame frame(main, {});
   modMainStart::VideoCreateMode = create;
-  frame.ShowWindow([](tk::Form& owner) { mainwindow::CurrentOpenCommandWindows().ShowfrmToVideo(owner); });
+  frame.ShowWindow([](tk::Form& owner) { mainwindow::CurrentOpenCommandHooks().ShowfrmToVideo(owner); });
 }
 
 }  // namespace
@@ -201,7 +201,7 @@ void frmMain::menuCrearVideo_Click() {
 
 void frmMain::menuSearch_Click() {
   mainwindow::CommandFrame frame(*this, {});
-  frame.ShowWindow([](tk::Form& owner) { mainwindow::CurrentOpenCommandWindows().ShowfrmSearchCb(owner); });
+  frame.ShowWindow([](tk::Form& owner) { mainwindow::CurrentOpenCommandHooks().ShowfrmSearchCb(owner); });
   tk::DoEvents();
   if (!m_sOpenFileSearched.empty()) OpenNow(m_sOpenFileSearched, mainwindow::GetSavedPage(m_sOpenFileSearched));
 }

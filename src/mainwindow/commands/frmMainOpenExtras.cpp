@@ -7,8 +7,8 @@
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/CommandFrame.h"
-#include "mainwindow/WindowSteps.h"
-#include "mainwindow/commands/OpenCommandWindows.h"
+#include "ui/WindowSteps.h"
+#include "mainwindow/commands/OpenCommandHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Clipboard.h"
 #include "platform/toolkit/Forms.h"
@@ -19,7 +19,7 @@ void frmMain::mnuPreviews_Click() {
   {
     mainwindow::CommandFrame frame(*this, {.stopSlideshow = true});
     modMainStart::PreviewClosedByShortcut = false;
-    frame.ShowWindow([](tk::Form& owner) { mainwindow::CurrentOpenCommandWindows().ShowfrmPreview(owner); });
+    frame.ShowWindow([](tk::Form& owner) { mainwindow::CurrentOpenCommandHooks().ShowfrmPreview(owner); });
   }
   if (modMainStart::PreviewClosedByShortcut) OcultarPrograma();
   modMainStart::PreviewClosedByShortcut = false;

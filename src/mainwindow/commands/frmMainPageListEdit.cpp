@@ -9,12 +9,13 @@
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
 #include "mainwindow/CommandFrame.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/commands/PageListEditRules.h"
-#include "mainwindow/commands/PageListWindows.h"
+#include "mainwindow/commands/PageListHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Dialogs.h"
+#include "viewer/modShowPage.h"
 #include "viewer/modPageCache.h"
 
 namespace {
@@ -34,7 +35,7 @@ bool ShowAgain(int page, bool noReadAhead) {
   viewer::ShowPageOptions options;
   options.a_bReload = true;
   options.a_bNoReadAhead = noReadAhead;
-  return mainwindow::ShowPage(static_cast<int16_t>(page), options);
+  return viewer::ShowPage(static_cast<int16_t>(page), options);
 }
 
 // Permanent, after the question. A deletion the system refused is told with its reason; a No is
@@ -50,7 +51,7 @@ bool DeletePageFile(const std::string& path) {
 }
 
 void ShowRenameDialog(tk::Form& owner) {
-  mainwindow::CurrentPageListWindows().ShowfrmRenameFile(owner);
+  mainwindow::CurrentPageListHooks().ShowfrmRenameFile(owner);
 }
 
 }  // namespace

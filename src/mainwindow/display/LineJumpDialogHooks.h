@@ -4,8 +4,8 @@
 
 class frmMain;
 
-// The line-jump settings dialog as the settings command reaches it. Tests install their own to
-// play the dialog's answers.
+// The line-jump settings dialog as the settings command reaches it.
+// A seam because a modal dialog waits for a person: tests install their own to play its answers.
 namespace mainwindow {
 
 class LineJumpDialogHooks {

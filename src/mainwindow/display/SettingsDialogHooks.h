@@ -8,8 +8,9 @@
 #include "slideshow/frmTransition.h"
 
 // The live-preview settings dialogs the main window opens (colour improvement, transition, ASCII
-// art), and the ASCII-art library's test, as the view switches reach them. Tests install their
-// own to play a dialog or answer for the library.
+// art), and the ASCII-art library's test, as the view switches reach them.
+// A seam because a modal dialog waits for a person and the library is a file outside the program:
+// tests install their own to play a dialog or answer for the library.
 namespace mainwindow {
 
 class SettingsDialogHooks {

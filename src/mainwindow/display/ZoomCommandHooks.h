@@ -6,8 +6,8 @@ namespace tk {
 class Form;
 }
 
-// The zoom-limit dialog as the fitting option reaches it. Tests install their own to play the
-// dialog's answers.
+// The zoom-limit dialog as the fitting option reaches it.
+// A seam because a modal dialog waits for a person: tests install their own to play its answers.
 namespace mainwindow {
 
 class ZoomCommandHooks {

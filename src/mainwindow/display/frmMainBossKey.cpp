@@ -5,7 +5,7 @@
 
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"

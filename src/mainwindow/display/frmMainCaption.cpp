@@ -9,7 +9,7 @@
 #include "core/modManageFiles.h"
 #include "imaging/modSaveGDIProperties.h"
 #include "language/CLanguage.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/display/CaptionTexts.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/EventLoop.h"

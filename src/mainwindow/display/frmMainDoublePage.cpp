@@ -5,11 +5,12 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/CommandFrame.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/display/DoublePagePanel.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
+#include "viewer/modShowPage.h"
 #include "viewer/modDoublePages.h"
 #include "viewer/modViewerState.h"
 
@@ -67,7 +68,7 @@ void frmMain::menuDoublePage_Click() {
   // With nothing shown there is no page to learn from or to pair.
   if (PageShown()) {
     if (on) mainwindow::LearnSinglePageRatio(false, kLearnBudgetMs, FirstShown());
-    mainwindow::ShowPage(FirstShown(), {});
+    viewer::ShowPage(FirstShown(), {});
   }
   modMainStart::AppConfig.ConfigDirty[cfg::kDoublePageSlot] = true;
   modMainStart::AppConfig.ConfigChanged = true;
@@ -80,7 +81,7 @@ void frmMain::menuDoublePageChangePairs_Click() {
   const std::string parity = modMainStart::Setting(cfg::kPairingSlot) == "0" ? "1" : "0";
   modMainStart::AppConfig.ChangeSetting(cfg::kPairingSlot, parity);
   const int16_t second = modMainStart::CurrentPage[1];
-  mainwindow::ShowPage(parity != "1" && second != -1 ? second : FirstShown(), {});
+  viewer::ShowPage(parity != "1" && second != -1 ? second : FirstShown(), {});
 }
 
 void frmMain::ToggleLaidOutOption(tk::Menu& item, int slot) {
@@ -120,7 +121,7 @@ void frmMain::menuDoublePageV_Click() {
     mainwindow::LearnSinglePageRatio(true, kLearnBudgetMs, FirstShown());
     viewer::ShowPageOptions reload;
     reload.a_bReload = true;
-    mainwindow::ShowPage(FirstShown(), reload);
+    viewer::ShowPage(FirstShown(), reload);
   } else {
     Form_Resize2(true);
   }
@@ -135,7 +136,7 @@ void frmMain::mnuDoublePageNativas_Click() {
   mainwindow::ToggleStored(mnuDoublePageNativas, cfg::kSpreadDetectionSlot);
   if (!PageShown() || !menuDoublePage.Checked()) return;
   mainwindow::LearnSinglePageRatio(false, kLearnBudgetMs, FirstShown());
-  mainwindow::ShowPage(FirstShown(), {});
+  viewer::ShowPage(FirstShown(), {});
 }
 
 // The panel's check boxes run the handlers above while it is open; afterwards the toolbar is

@@ -10,13 +10,14 @@
 #include "imaging/PageFilterArguments.h"
 #include "language/CLanguage.h"
 #include "mainwindow/CommandFrame.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/display/SettingsDialogHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
+#include "viewer/modShowPage.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modViewerState.h"
 
@@ -36,7 +37,7 @@ bool ComicOpen() {
 
 // The shown page loaded, filtered (or converted) anew.
 void ReloadAfterChange() {
-  if (SomethingOpen()) mainwindow::ShowPageAgain();
+  if (SomethingOpen()) viewer::ShowPageAgain();
 }
 
 std::string WithMarginShortcut(const std::string& caption) {
@@ -161,7 +162,7 @@ void frmMain::menuToASCII_Click() {
     }
     options.a_bKeepZoom =
         !MenuVerAlto.Checked() && !MenuVerAncho.Checked() && !menuVerAmbos.Checked() && !MenuVerSalto.Checked();
-    mainwindow::ShowPageAgain(options);
+    viewer::ShowPageAgain(options);
   }
 }
 

@@ -5,7 +5,7 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "dialogs/frmNivelSalto.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/display/LineJumpDialogHooks.h"
 #include "mainwindow/display/LineJumpRules.h"
 #include "mainwindow/frmMain.h"

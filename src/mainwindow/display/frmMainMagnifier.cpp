@@ -8,7 +8,7 @@
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/display/MagnifierRules.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Cursor.h"

@@ -2,7 +2,7 @@
 // set; and the arrow keys a bar handles while it has the focus.
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/display/ScrollGlide.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/input/KeyRules.h"

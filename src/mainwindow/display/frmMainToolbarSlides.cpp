@@ -4,7 +4,7 @@
 // stops where the inner one left the frame.
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/display/ToolbarRules.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/players/modWinAudioGeneric.h"

@@ -7,7 +7,7 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/display/PointZoom.h"
 #include "mainwindow/display/ZoomCommandHooks.h"
@@ -188,7 +188,7 @@ void frmMain::SwitchCentring(tk::Menu& item, int slot) {
   viewer::ShowPageOptions reload;
   reload.a_bReload = true;
   reload.a_bNoReadAhead = true;
-  mainwindow::ShowPage(modMainStart::CurrentPage[0], reload);
+  viewer::ShowPage(modMainStart::CurrentPage[0], reload);
 }
 
 void frmMain::ZoomEnPunto(int32_t cmd, double X, double Y) {

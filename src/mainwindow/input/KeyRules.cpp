@@ -1,29 +1,8 @@
 #include "mainwindow/input/KeyRules.h"
 
-#include <optional>
-
 #include "core/modMainStart.h"
-#include "core/modMainStartState.h"
-#include "core/modShortcutKeys.h"
 
 namespace mainwindow {
-namespace {
-
-// A stored index within its table, or none.
-std::optional<int16_t> StoredIndex(int slot, int tableSize) {
-  const auto index = modMainStart::Integer16Of(modMainStart::AppConfig.Slot(slot));
-  if (!index || *index < 0 || *index >= tableSize) return std::nullopt;
-  return index;
-}
-
-}  // namespace
-
-bool ShortcutRowMatches(int row, int keyCode, int shift) {
-  const auto modifier = StoredIndex(modShortcutKeys::ModifierSlot(row), modShortcutKeys::kModifierIndexes);
-  const auto key = StoredIndex(modShortcutKeys::KeySlot(row), modShortcutKeys::kKeyIndexes);
-  return modifier && key && modMainStart::ShortcutKeyCodes[*key] == keyCode &&
-         modMainStart::ShortcutShiftStates[*modifier] == shift;
-}
 
 EdgePress PressAtScrollLimit(bool pageScrolls, std::string_view turnAtLimit, std::string_view pressesToTurn,
                              std::string_view turnWhenNotScrollable, int16_t presses) {

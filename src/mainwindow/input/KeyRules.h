@@ -8,9 +8,6 @@
 // key scrolls, and what the pointer over the toolbar does to the menu bar.
 namespace mainwindow {
 
-// Whether a key press is the shortcut stored for a row (0..48): the same key code and exactly the
-// same shift mask. A row whose stored indexes are no numbers within the tables matches nothing.
-bool ShortcutRowMatches(int row, int keyCode, int shift);
 
 // One press of Up or Down where the page does not scroll that way, or at the scroll limit:
 // whether the page turns, and the count of presses at the limit afterwards.

@@ -5,7 +5,8 @@
 
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
-#include "mainwindow/WindowSteps.h"
+#include "core/modShortcutKeys.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/input/KeyRules.h"
 #include "mainwindow/players/modWinSpotify.h"
@@ -147,8 +148,8 @@ bool frmMain::RunShortcut(int KeyCode, int Shift) {
       {{39, -1}, [](frmMain& f, int) { tk::Unload(f); }, nullptr},
   };
   for (const ShortcutTest& test : kTests) {
-    const bool matches = mainwindow::ShortcutRowMatches(test.rows[0], KeyCode, Shift) ||
-                         (test.rows[1] >= 0 && mainwindow::ShortcutRowMatches(test.rows[1], KeyCode, Shift));
+    const bool matches = modShortcutKeys::ShortcutRowMatches(test.rows[0], KeyCode, Shift) ||
+                         (test.rows[1] >= 0 && modShortcutKeys::ShortcutRowMatches(test.rows[1], KeyCode, Shift));
     if (!matches) continue;
     if (test.condition == nullptr || test.condition(*this)) test.action(*this, Shift);
     return true;

@@ -4,7 +4,7 @@
 
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/input/MouseRules.h"
 #include "platform/Clock.h"

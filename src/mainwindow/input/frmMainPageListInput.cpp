@@ -6,7 +6,7 @@
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/commands/PageListRules.h"
 #include "mainwindow/frmMain.h"
@@ -15,6 +15,7 @@
 #include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/Units.h"
 #include "ui/frmResources.h"
+#include "viewer/modShowPage.h"
 #include "viewer/modViewerState.h"
 
 namespace {
@@ -74,7 +75,7 @@ void frmMain::pct_FP_MouseUp(int /*Button*/, int /*Shift*/, double /*X*/, double
 bool frmMain::ShowListPage(int16_t page) {
   viewer::ShowPageOptions options;
   options.a_bTransition = true;
-  if (mainwindow::ShowPage(page, options)) return true;
+  if (viewer::ShowPage(page, options)) return true;
   mainwindow::ShowPageNotValid();
   return false;
 }
@@ -197,7 +198,7 @@ void frmMain::ReleaseInDoublePage() {
     return;
   viewer::ShowPageOptions options;
   options.a_bTransition = true;
-  mainwindow::ShowPage(current, options);
+  viewer::ShowPage(current, options);
 }
 
 // The window sees every key first and keeps them all, so this runs only where a key reaches the

@@ -2,7 +2,7 @@
 // hides itself.
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/players/modWinAudioGeneric.h"
 #include "mainwindow/players/modWinSpotify.h"

@@ -9,7 +9,7 @@
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "language/LanguageMenu.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "ui/frmResources.h"
 

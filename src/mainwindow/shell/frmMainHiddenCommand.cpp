@@ -12,7 +12,7 @@
 #include "dialogs/frmSCI.h"
 #include "language/CLanguage.h"
 #include "mainwindow/CommandFrame.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/shell/HiddenCommands.h"
 #include "platform/archivers/RarArchive.h"

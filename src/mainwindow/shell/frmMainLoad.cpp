@@ -8,7 +8,7 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/shell/StartPlacement.h"
 #include "platform/toolkit/FirstWindow.h"

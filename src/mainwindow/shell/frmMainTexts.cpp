@@ -9,7 +9,7 @@
 #include "core/modMainStartState.h"
 #include "core/modShortcutKeys.h"
 #include "language/CLanguage.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/CoolMenu.h"

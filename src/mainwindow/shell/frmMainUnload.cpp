@@ -12,7 +12,7 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
-#include "mainwindow/WindowSteps.h"
+#include "ui/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/shell/ClosingCleanup.h"
 #include "mainwindow/shell/ClosingHooks.h"
@@ -90,21 +90,7 @@ void RestartProgram() {
   mainwindow::CurrentClosingHooks().StartDetached(request);
 }
 
-class ProgramClosingHooks final : public mainwindow::ClosingHooks {
- public:
-  bool StartDetached(const platform::ProcessRequest& request) override { return platform::StartDetached(request); }
-};
-
 }  // namespace
-
-namespace mainwindow {
-
-void InstallClosingHooks() {
-  static ProgramClosingHooks hooks;
-  core::HookSlot<ClosingHooks>::Install(&hooks);
-}
-
-}  // namespace mainwindow
 
 void frmMain::Form_Unload(int& /*Cancel*/) {
   std::vector<std::function<void()>> steps;

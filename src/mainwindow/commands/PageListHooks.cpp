@@ -1,11 +1,11 @@
-#include "mainwindow/commands/PageListWindows.h"
+#include "mainwindow/commands/PageListHooks.h"
 
 #include "manager/frmRenameFile.h"
 #include "platform/toolkit/Forms.h"
 
 namespace mainwindow {
 
-void PageListWindows::ShowfrmRenameFile(tk::Form& owner) {
+void PageListHooks::ShowfrmRenameFile(tk::Form& owner) {
   tk::FormOf<frmRenameFile>().Show(tk::vbModal, &owner);
 }
 

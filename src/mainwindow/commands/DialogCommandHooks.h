@@ -7,13 +7,13 @@ class Form;
 }
 
 // The dialogs of other parts that the main window's dialog commands show, each modal over `owner`
-// and each storing its own settings. Until a dialog exists it shows nothing and changes nothing;
-// tests install their own to play one.
+// and each storing its own settings. Each default shows the real dialog.
+// A seam because a modal dialog waits for a person: tests install their own to play its answers.
 namespace mainwindow {
 
-class DialogCommandWindows {
+class DialogCommandHooks {
  public:
-  virtual ~DialogCommandWindows() = default;
+  virtual ~DialogCommandHooks() = default;
 
   // The open comic's information (frmFileInfoOutput), shown as the path opener shows it
   // (core::CoreHooks::ShowFileInfoWindow), so both roads reach one window.
@@ -38,9 +38,9 @@ class DialogCommandWindows {
   virtual void ShowfrmAbout(tk::Form& owner);
 };
 
-inline DialogCommandWindows& CurrentDialogCommandWindows() {
-  return core::HookSlot<DialogCommandWindows>::Current();
+inline DialogCommandHooks& CurrentDialogCommandHooks() {
+  return core::HookSlot<DialogCommandHooks>::Current();
 }
-using ScopedDialogCommandWindows = core::HookSlot<DialogCommandWindows>::Scoped;
+using ScopedDialogCommandHooks = core::HookSlot<DialogCommandHooks>::Scoped;
 
 }  // namespace mainwindow

@@ -1,4 +1,4 @@
-#include "mainwindow/commands/DialogCommandWindows.h"
+#include "mainwindow/commands/DialogCommandHooks.h"
 
 #include "core/CoreHooks.h"
 #include "dialogs/frmAbout.h"
@@ -15,47 +15,47 @@
 
 namespace mainwindow {
 
-void DialogCommandWindows::ShowfrmFileInfoOutput(tk::Form& /*owner*/) {
+void DialogCommandHooks::ShowfrmFileInfoOutput(tk::Form& /*owner*/) {
   core::CurrentCoreHooks().ShowFileInfoWindow();
 }
 
-void DialogCommandWindows::ShowfrmDesktop(tk::Form& owner) {
+void DialogCommandHooks::ShowfrmDesktop(tk::Form& owner) {
   tk::FormOf<frmDesktop>().Show(tk::vbModal, &owner);
 }
 
-void DialogCommandWindows::ShowfrmNumAttempsKey(tk::Form& owner) {
+void DialogCommandHooks::ShowfrmNumAttempsKey(tk::Form& owner) {
   tk::FormOf<frmNumAttempsKey>().Show(tk::vbModal, &owner);
 }
 
-void DialogCommandWindows::ShowfrmRelatedPackages(tk::Form& owner) {
+void DialogCommandHooks::ShowfrmRelatedPackages(tk::Form& owner) {
   tk::FormOf<frmRelatedPackages>().Show(tk::vbModal, &owner);
 }
 
-void DialogCommandWindows::ShowfrmStatistics(tk::Form& owner) {
+void DialogCommandHooks::ShowfrmStatistics(tk::Form& owner) {
   tk::FormOf<frmStatistics>().Show(tk::vbModal, &owner);
 }
 
-void DialogCommandWindows::ShowfrmMouseConfig(tk::Form& owner) {
+void DialogCommandHooks::ShowfrmMouseConfig(tk::Form& owner) {
   tk::FormOf<frmMouseConfig>().Show(tk::vbModal, &owner);
 }
 
-void DialogCommandWindows::ShowfrmPrint(tk::Form& owner) {
+void DialogCommandHooks::ShowfrmPrint(tk::Form& owner) {
   tk::FormOf<frmPrint>().Show(tk::vbModal, &owner);
 }
 
-void DialogCommandWindows::ShowfrmProgressPrint(tk::Form& owner) {
+void DialogCommandHooks::ShowfrmProgressPrint(tk::Form& owner) {
   tk::FormOf<frmProgressPrint>().Show(tk::vbModal, &owner);
 }
 
-void DialogCommandWindows::ShowfrmAutoTime(tk::Form& owner) {
+void DialogCommandHooks::ShowfrmAutoTime(tk::Form& owner) {
   tk::FormOf<frmAutoTime>().Show(tk::vbModal, &owner);
 }
 
-void DialogCommandWindows::ShowfrmAbout(tk::Form& owner) {
+void DialogCommandHooks::ShowfrmAbout(tk::Form& owner) {
   tk::FormOf<frmAbout>().Show(tk::vbModal, &owner);
 }
 
-void DialogCommandWindows::ShowfrmShortKeysCustom(tk::Form& owner) {
+void DialogCommandHooks::ShowfrmShortKeysCustom(tk::Form& owner) {
   tk::FormOf<frmShortKeysCustom>().Show(tk::vbModal, &owner);
 }
 

@@ -1,4 +1,4 @@
-#include "mainwindow/commands/OpenCommandWindows.h"
+#include "mainwindow/commands/OpenCommandHooks.h"
 
 #include "exports/frmToVideo.h"
 #include "manager/frmSearchCb.h"
@@ -7,15 +7,15 @@
 
 namespace mainwindow {
 
-void OpenCommandWindows::ShowfrmSearchCb(tk::Form& owner) {
+void OpenCommandHooks::ShowfrmSearchCb(tk::Form& owner) {
   tk::FormOf<frmSearchCb>().Show(tk::vbModal, &owner);
 }
 
-void OpenCommandWindows::ShowfrmToVideo(tk::Form& owner) {
+void OpenCommandHooks::ShowfrmToVideo(tk::Form& owner) {
   tk::FormOf<frmToVideo>().Show(tk::vbModal, &owner);
 }
 
-void OpenCommandWindows::ShowfrmPreview(tk::Form& owner) {
+void OpenCommandHooks::ShowfrmPreview(tk::Form& owner) {
   tk::FormOf<frmPreview>().Show(tk::vbModal, &owner);
 }
 

@@ -1,4 +1,4 @@
-#include "mainwindow/commands/CreateCommandWindows.h"
+#include "mainwindow/commands/CreateCommandHooks.h"
 
 #include "containers/frmFileInfo.h"
 #include "core/modManageFiles.h"
@@ -7,7 +7,7 @@
 namespace mainwindow {
 
 // The caption names the archive the user chose, never its temporary name.
-void CreateCommandWindows::ShowfrmFileInfo(tk::Form& owner, const std::string& caption) {
+void CreateCommandHooks::ShowfrmFileInfo(tk::Form& owner, const std::string& caption) {
   std::string shown = caption;
   for (size_t at = shown.find(".pmtmp"); at != std::string::npos; at = shown.find(".pmtmp", at)) shown.erase(at, 6);
   frmFileInfo& dialog = tk::FormOf<frmFileInfo>();

@@ -7,12 +7,13 @@ class Form;
 }
 
 // The windows of other parts that the main window's open commands show, each modal over `owner`.
-// Until a window exists it shows nothing and changes nothing; tests install their own to play one.
+// Each default shows the real window.
+// A seam because a modal window waits for a person: tests install their own to play its answers.
 namespace mainwindow {
 
-class OpenCommandWindows {
+class OpenCommandHooks {
  public:
-  virtual ~OpenCommandWindows() = default;
+  virtual ~OpenCommandHooks() = default;
 
   // The comic manager (frmSearchCb): empties frmMain.m_sOpenFileSearched when it loads and puts
   // the full path of the comic the user accepts there.
@@ -25,9 +26,9 @@ class OpenCommandWindows {
   virtual void ShowfrmToVideo(tk::Form& owner);
 };
 
-inline OpenCommandWindows& CurrentOpenCommandWindows() {
-  return core::HookSlot<OpenCommandWindows>::Current();
+inline OpenCommandHooks& CurrentOpenCommandHooks() {
+  return core::HookSlot<OpenCommandHooks>::Current();
 }
-using ScopedOpenCommandWindows = core::HookSlot<OpenCommandWindows>::Scoped;
+using ScopedOpenCommandHooks = core::HookSlot<OpenCommandHooks>::Scoped;
 
 }  // namespace mainwindow

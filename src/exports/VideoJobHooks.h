@@ -13,12 +13,13 @@ struct FfmpegCommand;
 
 // What the video dialog's OK reaches beyond the dialog: the frames taken from a video (its checks,
 // the duration probe, the ffmpeg run and the job, in extract mode) and the video built from rendered
-// frames. Each default does the real work; tests install their own.
+// frames. Each default does the real work.
+// A seam because each starts ffmpeg: tests install their own to play its runs.
 namespace exports {
 
-class VideoJobs {
+class VideoJobHooks {
  public:
-  virtual ~VideoJobs() = default;
+  virtual ~VideoJobHooks() = default;
   // False when a message stopped OK.
   virtual bool ExtractChecks(frmToVideo& dialog);
   virtual void ExtractFrames(frmToVideo& dialog);
@@ -30,9 +31,9 @@ class VideoJobs {
   virtual void BuildVideo(frmToVideo& dialog, const VideoPlan& plan);
 };
 
-inline VideoJobs& CurrentVideoJobs() {
-  return core::HookSlot<VideoJobs>::Current();
+inline VideoJobHooks& CurrentVideoJobHooks() {
+  return core::HookSlot<VideoJobHooks>::Current();
 }
-using ScopedVideoJobs = core::HookSlot<VideoJobs>::Scoped;
+using ScopedVideoJobHooks = core::HookSlot<VideoJobHooks>::Scoped;
 
 }  // namespace exports
