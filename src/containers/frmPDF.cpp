@@ -7,7 +7,7 @@
 #include "containers/ArchiveHooks.h"
 #include "containers/PdfConversionRules.h"
 #include "core/CoreHooks.h"
-#include "core/MakerSite.h"
+#include "language/MakerSite.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
