@@ -27,7 +27,7 @@
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
 #include "viewer/modDoublePages.h"
-#include "viewer/modViewerWaits.h"
+#include "imaging/modXLibrary.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
   AppLanguage.SetLanguageSelected(0);
   ZipMessages::UseProgramServices();
   imaging::InstallPageLoader();
-  viewer::StartGdiPlus();
+  modXLibrary::StartGdiPlus();
   ShowMainWindow(doublePages);
 
   Open(path);
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
   if (!shown) std::fprintf(stderr, "the start page was not shown\n");
 
   tk::DestroyAllForms();
-  viewer::StopGdiPlus();
+  modXLibrary::StopGdiPlus();
   if (!work.empty()) modManageFiles::DeleteFolderTree(work, true);
   return shown ? 0 : 1;
 }

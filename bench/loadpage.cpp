@@ -13,7 +13,7 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/PictureBox.h"
 #include "ui/frmResources.h"
-#include "viewer/modViewerWaits.h"
+#include "imaging/modXLibrary.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   imaging::InstallPageLoader();
-  viewer::StartGdiPlus();
+  modXLibrary::StartGdiPlus();
   modMainStart::OpenMode = 1;  // a list of picture files
   frmResources& resources = tk::FormOf<frmResources>();
   resources.pctCache.Load(1);
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     }
   }
   std::fflush(stdout);
-  viewer::StopGdiPlus();
+  modXLibrary::StopGdiPlus();
   tk::DestroyAllForms();
   return exitCode;
 }

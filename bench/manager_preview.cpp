@@ -29,7 +29,7 @@
 #include "platform/codecs/Encoders.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
-#include "viewer/modViewerWaits.h"
+#include "imaging/modXLibrary.h"
 
 namespace {
 
@@ -146,9 +146,9 @@ int main(int argc, char** argv) {
   modConfigValidation::ValidateConfig(modMainStart::AppConfig, {"DejaVu Sans", 0.5});
   modMainStart::AppConfig.ConfigFile.b_SetPath(root + "/config/pelmorad.cfg", false, true);
   tk::Load(tk::FormOf<frmResources>());
-  viewer::StartGdiPlus();
+  modXLibrary::StartGdiPlus();
   benchmark::RunSpecifiedBenchmarks();
-  viewer::StopGdiPlus();
+  modXLibrary::StopGdiPlus();
   tk::DestroyAllForms();
   benchmark::Shutdown();
   fs::remove_all(root);

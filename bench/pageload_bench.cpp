@@ -26,7 +26,7 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/PictureBox.h"
 #include "ui/frmResources.h"
-#include "viewer/modViewerWaits.h"
+#include "imaging/modXLibrary.h"
 
 extern char** environ;
 
@@ -63,7 +63,7 @@ void RunRounds(benchmark::State& state, Round round) {
 
 void BM_LoadPageToScreen(benchmark::State& state) {
   imaging::InstallPageLoader();
-  viewer::StartGdiPlus();
+  modXLibrary::StartGdiPlus();
   modMainStart::OpenMode = 1;
   frmResources& resources = tk::FormOf<frmResources>();
   resources.pctCache.Load(1);

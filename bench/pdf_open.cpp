@@ -27,7 +27,7 @@
 #include "platform/WorkPool.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
-#include "viewer/modViewerWaits.h"
+#include "imaging/modXLibrary.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   AppLanguage.SetLanguageSelected(0);
   ZipMessages::UseProgramServices();
   imaging::InstallPageLoader();
-  viewer::StartGdiPlus();
+  modXLibrary::StartGdiPlus();
   benchshown::ShowMainWindow();
   tk::DoEvents();
   modMainStart::AppConfig.Slot(kPlaySlot).assign(1, '1');
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
   if (!shown) std::fprintf(stderr, "the first page was not shown\n");
 
   tk::DestroyAllForms();
-  viewer::StopGdiPlus();
+  modXLibrary::StopGdiPlus();
   for (const char* folder : {"PMTEMPPDF", "PMTEMPPDFb"})
     modManageFiles::DeleteFolderTree(modManageFiles::MadeTempFolder(folder), false);
   modManageFiles::DeleteFolderTree(work, true);

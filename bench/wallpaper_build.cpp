@@ -18,7 +18,7 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
 #include "ui/frmResources.h"
-#include "viewer/modViewerWaits.h"
+#include "imaging/modXLibrary.h"
 
 int main(int argc, char** argv) {
   const std::string writePage = "--write-page=";
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
   platform::FileDesktop desktop(folder + "/desktop");
   platform::ScopedDesktop useDesktop(desktop);
   imaging::InstallPageLoader();
-  viewer::StartGdiPlus();
+  modXLibrary::StartGdiPlus();
   tk::FormOf<frmResources>();
 
   auto& config = modMainStart::AppConfig;
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   modSetDesktop::UpdateAutoWallpaper(true, false);
   const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   std::printf("%.0f\n", ms);
-  viewer::StopGdiPlus();
+  modXLibrary::StopGdiPlus();
   tk::DestroyAllForms();
   return desktop.sets.size() == 1 ? 0 : 1;
 }

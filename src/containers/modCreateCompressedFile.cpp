@@ -22,7 +22,7 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/ListItems.h"
 #include "ui/frmResources.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 
 namespace modCreateCompressedFile {
 

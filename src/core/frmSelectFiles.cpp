@@ -16,7 +16,7 @@
 #include "ui/frmResources.h"
 #include "ui/modColourHelpers.h"
 #include "ui/modToFlat.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 #include "platform/toolkit/KeyCodes.h"
 
 namespace {

@@ -41,7 +41,8 @@
 #include "slideshow/modTransitionEffects.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
+#include "imaging/modXLibrary.h"
 
 namespace modMainStart {
 namespace {
@@ -126,7 +127,7 @@ void PrepareViewer() {
   QueuedOpenPath.clear();
   TempFolder = modManageFiles::CreateTempFolder("PMTEMP", false);
   viewer::ShowingPage = false;
-  viewer::StartGdiPlus();
+  modXLibrary::StartGdiPlus();
 }
 
 StartDocument StartDocumentOf(const std::vector<std::string>& paths) {
@@ -180,7 +181,7 @@ int RunViewer(std::vector<std::string> paths) {
     ShowFirstWindow(document, paths);
   }
   const int exitCode = platform::RunProgramLoop();
-  viewer::StopGdiPlus();
+  modXLibrary::StopGdiPlus();
   return exitCode;
 }
 

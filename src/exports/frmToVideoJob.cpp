@@ -20,7 +20,7 @@
 #include "ui/modColourHelpers.h"
 #include "viewer/modComposePages.h"
 #include "viewer/modStartViewing.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 
 using namespace exports;
 

@@ -14,7 +14,7 @@
 #include "platform/toolkit/PictureBox.h"
 #include "ui/frmResources.h"
 #include "viewer/ViewerHooks.h"
-#include "viewer/modViewerWaits.h"
+#include "imaging/modXLibrary.h"
 
 namespace modVisualFunctions {
 namespace {
@@ -231,7 +231,7 @@ PageLoadResult LoadPage(tk::PictureBox& target, const std::string& pageName, con
   if (!page.found) return result;
   result.found = true;
   const std::string extension = PageExtension(pageName);
-  const DecodedFile decoded = DecodePageFile(page, extension, options.thumbnailSize, viewer::GdiPlusStarted == 1,
+  const DecodedFile decoded = DecodePageFile(page, extension, options.thumbnailSize, modXLibrary::GdiPlusStarted == 1,
                                              imaging::CurrentDecoders());
   page.extractedCopy.reset();  // decoded: the copy goes before the steps below, which may let events run
   FinishPageImage(target, decoded, extension, options);

@@ -20,7 +20,7 @@
 #include "manager/modSearchCache.h"
 #include "ui/DialogLayout.h"
 #include "ui/modToFlat.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 #include "platform/toolkit/KeyCodes.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
 #include "ui/modTransparency.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 #include "platform/toolkit/KeyCodes.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "slideshow/SlideshowTick.h"
 #include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
 
-#include "imaging/modXLibrary.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Screen.h"
@@ -71,18 +70,6 @@ int32_t ScreenHeightTwips() {
 
 bool IsWindows64(bool /*a_bDefault*/) {
   return sizeof(void*) >= 8;
-}
-
-int16_t GdiPlusStarted = 0;
-uint32_t GdiPlusToken = 0;
-
-void StartGdiPlus() {
-  GdiPlusStarted = 0;
-  GdiPlusToken = modXLibrary::GdiPlusInit(GdiPlusStarted);
-}
-
-void StopGdiPlus() {
-  if (GdiPlusStarted != 0) modXLibrary::GdiPlusTerminate(GdiPlusToken);
 }
 
 }  // namespace viewer

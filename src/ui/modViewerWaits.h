@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// The page engine's waits and screen measures, used all over the program.
+// The waits and screen measures every window uses.
 namespace viewer {
 
 // Waits while window events keep running: timers, commands and other handlers may run inside the
@@ -21,13 +21,5 @@ int32_t ScreenHeightTwips();
 // for 32-bit processes. The argument was the answer when the system could not be asked; here
 // the build always knows.
 bool IsWindows64(bool a_bDefault);
-
-// The decoders for the whole process: 1 when StartGdiPlus found them working, 0 otherwise (the
-// decoder chain then skips their road). The token is handed back by StopGdiPlus.
-extern int16_t GdiPlusStarted;
-extern uint32_t GdiPlusToken;
-// Once at start, after the run's temporary folder is made; StopGdiPlus when the main window closes.
-void StartGdiPlus();
-void StopGdiPlus();
 
 }  // namespace viewer

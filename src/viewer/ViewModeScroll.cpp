@@ -8,7 +8,7 @@
 #include "viewer/ScrollGeometry.h"
 #include "viewer/ViewerHooks.h"
 #include "viewer/modViewerState.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 
 namespace viewer {
 namespace {

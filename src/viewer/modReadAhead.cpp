@@ -26,7 +26,7 @@
 #include "viewer/ViewerHooks.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modViewerState.h"
-#include "viewer/modViewerWaits.h"
+#include "imaging/modXLibrary.h"
 
 namespace viewer {
 namespace {
@@ -286,7 +286,7 @@ void Ask(int16_t page) {
   job->container = list.Tag();
   job->list = S().list;
   job->extension = modVisualFunctions::PageExtension(job->name);
-  job->gdiPlusStarted = GdiPlusStarted == 1;
+  job->gdiPlusStarted = modXLibrary::GdiPlusStarted == 1;
   job->decoders = &imaging::CurrentDecoders();
   if (modMainStart::OpenMode != 2)
     job->path = job->name;

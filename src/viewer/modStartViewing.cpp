@@ -25,7 +25,7 @@
 #include "viewer/modShowPage.h"
 #include "viewer/modToolbarLayout.h"
 #include "viewer/modViewerState.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 
 namespace viewer {
 namespace {

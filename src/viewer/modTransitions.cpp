@@ -15,7 +15,7 @@
 #include "ui/frmResources.h"
 #include "viewer/TransitionEffects.h"
 #include "viewer/TransitionGeometry.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 
 namespace viewer {
 namespace {

@@ -31,7 +31,7 @@
 #include "support/TestFolders.h"
 #include "ui/ResourcePictures.h"
 #include "ui/frmResources.h"
-#include "viewer/modViewerWaits.h"
+#include "imaging/modXLibrary.h"
 
 namespace archivetest {
 namespace {
@@ -123,11 +123,11 @@ class ExtractPagesTest : public ArchiveTest {
     for (int slot : {86, 230, 290, 306, 307, 308}) modMainStart::AppConfig.Slot(slot) = "0";
     modMainStart::AppConfig.Slot(92) = "1";
     modMainStart::AppConfig.Slot(kSevenZipSlot) = ziptest::SevenZipProgram();
-    viewer::GdiPlusStarted = 1;
+    modXLibrary::GdiPlusStarted = 1;
   }
   ~ExtractPagesTest() override {
     jobs::JobList = nullptr;
-    viewer::GdiPlusStarted = 0;
+    modXLibrary::GdiPlusStarted = 0;
   }
 
   std::string Write(const std::string& name, const std::string& bytes) {

@@ -13,7 +13,7 @@
 #include "containers/modProcessProgress.h"
 #include "platform/toolkit/EventLoop.h"
 #include "ui/frmResources.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "containers/frmProgressExtract.h"
 #include "containers/modProcessProgress.h"
 #include "ui/frmResources.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 
 namespace {
 

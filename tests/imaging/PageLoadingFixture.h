@@ -14,7 +14,7 @@
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
 #include "viewer/ViewerHooks.h"
-#include "viewer/modViewerWaits.h"
+#include "imaging/modXLibrary.h"
 
 namespace pagetest {
 
@@ -76,11 +76,11 @@ class PageLoadingTest : public testing::Test {
     modVisualFunctions::ResetLastPage();
     resources_ = &tk::FormOf<frmResources>();
     resources_->pctCache.Load(1);
-    viewer::StartGdiPlus();  // as the program's start does
+    modXLibrary::StartGdiPlus();  // as the program's start does
   }
   ~PageLoadingTest() override {
-    viewer::StopGdiPlus();
-    viewer::GdiPlusStarted = 0;
+    modXLibrary::StopGdiPlus();
+    modXLibrary::GdiPlusStarted = 0;
     tk::DestroyAllForms();
     modMainStart::ResetCoreState();
     modVisualFunctions::ResetLastPage();

@@ -25,7 +25,7 @@
 #include "platform/instance/InstanceFolder.h"
 #include "platform/toolkit/Form.h"
 #include "support/QtApplication.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "manager/modSearchCache.h"
 #include "platform/win32/LocaleInfo.h"
 #include "support/TestFolders.h"
-#include "viewer/modViewerWaits.h"
+#include "imaging/modXLibrary.h"
 
 namespace storestest {
 namespace {
@@ -101,11 +101,11 @@ class PreviewTest : public ManagerTest {
  protected:
   PreviewTest() {
     modMainStart::AppConfig.Slot(frmSearchCb::kFileDescriptionSlot) = "1";
-    viewer::StartGdiPlus();
+    modXLibrary::StartGdiPlus();
   }
   ~PreviewTest() override {
-    viewer::StopGdiPlus();
-    viewer::GdiPlusStarted = 0;
+    modXLibrary::StopGdiPlus();
+    modXLibrary::GdiPlusStarted = 0;
   }
 
   // A comic that the fake archive layer reads; its first bytes make it a ZIP.

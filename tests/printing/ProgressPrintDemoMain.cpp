@@ -19,7 +19,7 @@
 #include "printing/frmProgressPrint.h"
 #include "printing/modPrint.h"
 #include "ui/frmResources.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "ui/frmResources.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modReadAhead.h"
-#include "viewer/modViewerWaits.h"
+#include "imaging/modXLibrary.h"
 
 namespace pmtest {
 
@@ -32,7 +32,7 @@ frmMain* OpenComicWindow(const std::string& path, int width, int height) {
   ZipMessages::UseProgramServices();
   mainwindow::InstallMainWindowHooks();
   imaging::InstallPageLoader();
-  viewer::StartGdiPlus();
+  modXLibrary::StartGdiPlus();
   tk::Load(tk::FormOf<frmResources>());
   frmMain& main = tk::FormOf<frmMain>();
   tk::Load(main);
@@ -51,7 +51,7 @@ void CloseComicWindow() {
   viewer::CancelReadAhead();
   viewer::PageCacheSlots = {};
   tk::DestroyAllForms();
-  viewer::StopGdiPlus();
+  modXLibrary::StopGdiPlus();
 }
 
 }  // namespace pmtest

@@ -17,7 +17,7 @@
 #include "viewer/ComposeGeometry.h"
 #include "viewer/modViewMode.h"
 #include "viewer/modViewerState.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/toolkit/Screen.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "ui/modSetIcon.h"
 #include "ui/modToFlat.h"
 #include "viewer/modViewerState.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 
 void frmMain::Form_Load() {
   const std::function<void()> steps[] = {

@@ -25,7 +25,7 @@
 #include "ui/frmResources.h"
 #include "ui/modEscuchaba.h"
 #include "ui/modSetIcon.h"
-#include "viewer/modViewerWaits.h"
+#include "imaging/modXLibrary.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ void frmMain::Form_Unload(int& /*Cancel*/) {
   if (!m_ExitAfterImportPos) steps.push_back([] { core::CurrentOpenerHooks().SavePagePosition(); });
   if (!m_ExitAfterImportRat) steps.push_back([] { core::CurrentOpenerHooks().CheckAskRating(); });
   steps.push_back([] { ui::CurrentTimerHooks().UpdateAutoWallpaper(false, true); });
-  steps.push_back(viewer::StopGdiPlus);
+  steps.push_back(modXLibrary::StopGdiPlus);
   steps.push_back([this] { UnhookWindows(*this); });
   steps.push_back([] { modEscuchaba::PauseForModalDialog(false); });
   steps.push_back(CleanRunFolder);
