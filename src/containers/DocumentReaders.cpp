@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "containers/ZipProgramMessages.h"
-#include "containers/frmPDF.h"
+#include "containers/jobs/frmPDF.h"
 #include "exports/frmToVideo.h"
 #include "containers/modUn7Zip.h"
 #include "containers/modUnACE.h"

@@ -1,7 +1,7 @@
 #include "containers/ProgramJobRunners.h"
 
-#include "containers/modCreateCompressedFile.h"
-#include "containers/modExtractPages.h"
+#include "containers/jobs/modCreateCompressedFile.h"
+#include "containers/jobs/modExtractPages.h"
 #include "printing/modPrint.h"
 
 namespace containers {

@@ -1,6 +1,6 @@
 #include "mainwindow/MainWindowHooks.h"
 
-#include "containers/frmFileInfoOutput.h"
+#include "containers/jobs/frmFileInfoOutput.h"
 #include "containers/modMultiThreadingExtract.h"
 #include "core/StartHooks.h"
 #include "core/modEnqueueFromExplorerWindows.h"

@@ -1,6 +1,6 @@
 // Creating comic archives from a page list, as the creation window runs the job: names, formats,
 // page sources, the writers' outcomes and the rar program's road.
-#include "containers/modCreateCompressedFile.h"
+#include "containers/jobs/modCreateCompressedFile.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@
 #include "containers/CZip.h"
 #include "containers/ProgramJobRunners.h"
 #include "containers/ZipWriter.h"
-#include "containers/frmProgressCreateCb.h"
+#include "containers/jobs/frmProgressCreateCb.h"
 #include "containers/modProcessProgress.h"
 #include "containers/modUnZIP.h"
 #include "core/modMainStartState.h"

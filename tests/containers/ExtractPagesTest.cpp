@@ -1,6 +1,6 @@
 // Extracting pages to a folder, run through the extraction progress window as the extract
 // command runs it, on archives and folders made at test time.
-#include "containers/modExtractPages.h"
+#include "containers/jobs/modExtractPages.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -19,7 +19,7 @@
 #include "ZipTestSupport.h"
 #include "containers/DocumentReaders.h"
 #include "containers/ProgramJobRunners.h"
-#include "containers/frmProgressExtract.h"
+#include "containers/jobs/frmProgressExtract.h"
 #include "containers/modProcessProgress.h"
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"

@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "ProgressDemoSupport.h"
-#include "containers/frmProgressExtract.h"
+#include "containers/jobs/frmProgressExtract.h"
 #include "containers/modProcessProgress.h"
 #include "ui/frmResources.h"
 #include "ui/modViewerWaits.h"

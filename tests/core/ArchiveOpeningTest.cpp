@@ -10,7 +10,7 @@
 
 #include "OpenerFixture.h"
 #include "containers/DocumentReaders.h"
-#include "containers/modCreatedSideFiles.h"
+#include "containers/jobs/modCreatedSideFiles.h"
 #include "core/modArchiveInfo.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartOpen.h"

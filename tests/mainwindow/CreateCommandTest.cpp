@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "containers/ProgramJobRunners.h"
-#include "containers/frmFileInfo.h"
-#include "containers/frmProgressCreateCb.h"
+#include "containers/jobs/frmFileInfo.h"
+#include "containers/jobs/frmProgressCreateCb.h"
 #include "containers/modProcessProgress.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/CreateExtractFixture.h"

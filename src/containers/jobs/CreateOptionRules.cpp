@@ -1,4 +1,4 @@
-#include "containers/CreateOptionRules.h"
+#include "containers/jobs/CreateOptionRules.h"
 
 #include "imaging/PageFilterArguments.h"
 

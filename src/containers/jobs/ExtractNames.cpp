@@ -1,4 +1,4 @@
-#include "containers/ExtractNames.h"
+#include "containers/jobs/ExtractNames.h"
 
 #include <algorithm>
 

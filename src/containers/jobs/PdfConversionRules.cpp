@@ -1,4 +1,4 @@
-#include "containers/PdfConversionRules.h"
+#include "containers/jobs/PdfConversionRules.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,9 +1,9 @@
-#include "containers/PdfToolRun.h"
+#include "containers/jobs/PdfToolRun.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "containers/PdfConversionRules.h"
+#include "containers/jobs/PdfConversionRules.h"
 #include "core/modManageFiles.h"
 #include "platform/WorkPool.h"
 #include "platform/programs/Programs.h"

@@ -1,4 +1,4 @@
-#include "containers/RarProgramArchiver.h"
+#include "containers/jobs/RarProgramArchiver.h"
 
 #include <filesystem>
 #include <utility>

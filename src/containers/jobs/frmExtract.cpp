@@ -1,11 +1,11 @@
 // The extract dialog: its controls, loading, texts and the handlers of its boxes. OK is in
 // frmExtractOk.cpp.
-#include "containers/frmExtract.h"
+#include "containers/jobs/frmExtract.h"
 
 #include <initializer_list>
 #include <optional>
 
-#include "containers/ExtractNames.h"
+#include "containers/jobs/ExtractNames.h"
 #include "core/CoreHooks.h"
 #include "core/modBrowseFolder.h"
 #include "core/modMainStart.h"

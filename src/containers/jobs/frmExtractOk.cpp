@@ -1,5 +1,5 @@
 // The extract dialog's OK: the settings, the last destinations and the job.
-#include "containers/frmExtract.h"
+#include "containers/jobs/frmExtract.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "containers/ArchiveHooks.h"
-#include "containers/ExtractNames.h"
+#include "containers/jobs/ExtractNames.h"
 #include "containers/ZipProgramMessages.h"
 #include "containers/modProcessProgress.h"
 #include "core/OpenerHooks.h"

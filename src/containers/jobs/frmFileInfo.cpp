@@ -1,6 +1,6 @@
 // The creation options dialog: its controls, loading, texts and the handlers of its boxes. OK,
 // Cancel and the keys are in frmFileInfoOk.cpp.
-#include "containers/frmFileInfo.h"
+#include "containers/jobs/frmFileInfo.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "containers/CreateOptionRules.h"
+#include "containers/jobs/CreateOptionRules.h"
 #include "platform/toolkit/Toolkit.h"
 
 // The creation options dialog: the pages' format and JPEG quality, the current improvements and

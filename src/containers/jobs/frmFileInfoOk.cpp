@@ -3,7 +3,7 @@
 
 #include "containers/PresentationPreviewHooks.h"
 #include "containers/ZipProgramMessages.h"
-#include "containers/frmFileInfo.h"
+#include "containers/jobs/frmFileInfo.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"

@@ -1,4 +1,4 @@
-#include "containers/frmFileInfoOutput.h"
+#include "containers/jobs/frmFileInfoOutput.h"
 
 #include <chrono>
 #include <ctime>

@@ -1,11 +1,11 @@
 // The PDF window itself: its controls, loading and closing, the option, browse and Cancel
 // buttons, the keys, the links and the language texts. The run is in frmPDFConversion.cpp.
-#include "containers/frmPDF.h"
+#include "containers/jobs/frmPDF.h"
 
 #include <string>
 
 #include "containers/ArchiveHooks.h"
-#include "containers/PdfConversionRules.h"
+#include "containers/jobs/PdfConversionRules.h"
 #include "core/CoreHooks.h"
 #include "language/MakerSite.h"
 #include "core/OpenerHooks.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "containers/PdfToolRun.h"
+#include "containers/jobs/PdfToolRun.h"
 #include "platform/toolkit/Toolkit.h"
 
 // The modal window that turns the PDF SourceDocumentPath into page images with one of the three

@@ -9,9 +9,9 @@
 #include <system_error>
 #include <vector>
 
-#include "containers/PdfConversionRules.h"
-#include "containers/PdfToolRun.h"
-#include "containers/frmPDF.h"
+#include "containers/jobs/PdfConversionRules.h"
+#include "containers/jobs/PdfToolRun.h"
+#include "containers/jobs/frmPDF.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartFolders.h"

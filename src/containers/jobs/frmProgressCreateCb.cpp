@@ -1,4 +1,4 @@
-#include "containers/frmProgressCreateCb.h"
+#include "containers/jobs/frmProgressCreateCb.h"
 
 #include <utility>
 

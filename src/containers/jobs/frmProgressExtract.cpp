@@ -1,4 +1,4 @@
-#include "containers/frmProgressExtract.h"
+#include "containers/jobs/frmProgressExtract.h"
 
 #include "containers/modProcessProgress.h"
 #include "core/modMainStart.h"

@@ -1,14 +1,14 @@
-#include "containers/modCreateCompressedFile.h"
+#include "containers/jobs/modCreateCompressedFile.h"
 
 #include <algorithm>
 #include <memory>
 #include <string_view>
 
-#include "containers/RarProgramArchiver.h"
+#include "containers/jobs/RarProgramArchiver.h"
 #include "containers/RarWriter.h"
 #include "containers/ZipProgramMessages.h"
-#include "containers/frmProgressCreateCb.h"
-#include "containers/modCreatedSideFiles.h"
+#include "containers/jobs/frmProgressCreateCb.h"
+#include "containers/jobs/modCreatedSideFiles.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "core/modMainStart.h"

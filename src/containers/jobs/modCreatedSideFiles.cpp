@@ -1,4 +1,4 @@
-#include "containers/modCreatedSideFiles.h"
+#include "containers/jobs/modCreatedSideFiles.h"
 
 #include "core/modArchiveInfo.h"
 #include "core/modMainStartState.h"

@@ -1,11 +1,11 @@
-#include "containers/modExtractPages.h"
+#include "containers/jobs/modExtractPages.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "containers/ExtractNames.h"
-#include "containers/frmProgressExtract.h"
+#include "containers/jobs/ExtractNames.h"
+#include "containers/jobs/frmProgressExtract.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
