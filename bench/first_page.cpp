@@ -16,7 +16,7 @@
 #include "BenchShownWindow.h"
 #include "containers/ZipProgramMessages.h"
 #include "core/modConfigValidation.h"
-#include "core/modMainStartOpen.h"
+#include "app/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "imaging/PageLoaderHooks.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/modMainStartFolders.h"
-#include "core/modMainStartPages.h"
+#include "ui/modMainStartFolders.h"
+#include "ui/modMainStartPages.h"
 #include "platform/Folders.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"

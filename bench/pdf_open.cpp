@@ -18,7 +18,7 @@
 #include "BenchShownWindow.h"
 #include "PdfWriter.h"
 #include "containers/ZipProgramMessages.h"
-#include "core/modMainStartOpen.h"
+#include "app/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "imaging/PageLoaderHooks.h"

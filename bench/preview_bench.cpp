@@ -24,7 +24,7 @@
 #include "BenchPages.h"
 #include "PhotoPage.h"
 #include "containers/modMultiThreadingExtract.h"
-#include "core/modMainStartOpen.h"
+#include "app/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "imaging/PageLoaderHooks.h"

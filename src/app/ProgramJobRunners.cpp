@@ -1,4 +1,4 @@
-#include "containers/ProgramJobRunners.h"
+#include "app/ProgramJobRunners.h"
 
 #include "containers/jobs/modCreateCompressedFile.h"
 #include "containers/jobs/modExtractPages.h"

@@ -1,9 +1,9 @@
-#include "core/modMainStart.h"
+#include "app/modMainStart.h"
 
 #include <iostream>
 #include <vector>
 
-#include "containers/ProgramJobRunners.h"
+#include "app/ProgramJobRunners.h"
 #include "containers/ZipProgramMessages.h"
 #include "containers/modArchiveNames.h"
 #include "containers/modExtractionWorker.h"
@@ -14,12 +14,13 @@
 #include "core/modArchiveInfo.h"
 #include "core/modConfig.h"
 #include "core/modConfigValidation.h"
-#include "core/modEnqueueFromExplorer.h"
-#include "core/modFileAssoc.h"
+#include "core/modMainStart.h"
+#include "ui/modEnqueueFromExplorer.h"
+#include "app/modFileAssoc.h"
 #include "core/modMainStartCommandLine.h"
-#include "core/modMainStartOpen.h"
+#include "app/modMainStartOpen.h"
 #include "core/modMainStartState.h"
-#include "core/modMainStartSteps.h"
+#include "app/modMainStartSteps.h"
 #include "core/modManageFiles.h"
 #include "core/modShortcutKeys.h"
 #include "imaging/PageLoaderHooks.h"

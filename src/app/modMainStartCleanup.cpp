@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/modMainStartSteps.h"
+#include "app/modMainStartSteps.h"
 #include "core/modManageFiles.h"
 #include "core/modManageFilesListing.h"
 #include "platform/instance/InstanceSockets.h"

@@ -9,7 +9,7 @@
 
 #include "core/ConfigStore.h"
 #include "core/modMainStart.h"
-#include "core/modMainStartSteps.h"
+#include "app/modMainStartSteps.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
 #include "platform/Folders.h"

@@ -1,4 +1,4 @@
-#include "core/modMainStartOpen.h"
+#include "app/modMainStartOpen.h"
 
 #include <array>
 #include <filesystem>
@@ -6,16 +6,18 @@
 #include <system_error>
 
 #include "containers/DocumentReaders.h"
+#include "containers/jobs/frmPDF.h"
 #include "containers/modArchiveNames.h"
 #include "containers/modManageCompressFiles.h"
 #include "core/HandOffHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
-#include "core/modMainStartFolders.h"
-#include "core/modMainStartOpenBranches.h"
+#include "ui/modMainStartFolders.h"
+#include "app/modMainStartOpenBranches.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "core/modShortcutKeys.h"
+#include "exports/frmToVideo.h"
 #include "language/CLanguage.h"
 #include "platform/FileStreams.h"
 #include "platform/TextEncoding.h"
@@ -121,7 +123,7 @@ bool IsDoubleOpen(const std::string& extension, bool fromOutside) {
 }
 
 void OpenVideo(const std::string& path) {
-  containers::DocumentDialog& dialog = containers::VideoDialog();
+  containers::DocumentDialog& dialog = VideoDialog();
   core::CurrentOpenerHooks().RestoreMinimizedMainWindow();
   if (!dialog.show) {
     containers::ShowCannotOpenYet(dialog.name, path);
@@ -135,7 +137,7 @@ void OpenVideo(const std::string& path) {
 }
 
 void OpenPdf(const std::string& path, int16_t startPage) {
-  containers::DocumentDialog& dialog = containers::PdfDialog();
+  containers::DocumentDialog& dialog = PdfDialog();
   core::CurrentOpenerHooks().RestoreMinimizedMainWindow();
   if (!dialog.show) {
     containers::ShowCannotOpenYet(dialog.name, path);
@@ -278,6 +280,16 @@ std::string RepairCommandPath(const std::string& path) {
     return modManageFiles::RemoveExtension(t) + "." + FirstCharacters(x, 3);
   if (length > 4) return modManageFiles::RemoveExtension(t) + "." + FirstCharacters(x, 4);
   return t;
+}
+
+containers::DocumentDialog& PdfDialog() {
+  static containers::DocumentDialog dialog{"PDF files", frmPDF::ShowOverMainWindow};
+  return dialog;
+}
+
+containers::DocumentDialog& VideoDialog() {
+  static containers::DocumentDialog dialog{"Videos", frmToVideo::ShowOverMainWindow};
+  return dialog;
 }
 
 }  // namespace modMainStart

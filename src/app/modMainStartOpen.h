@@ -3,14 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "containers/DocumentReaders.h"
+#include "core/OpenPathSource.h"
+
 // The one entry point through which every path is opened: the command line's, one handed over
 // by a later copy, dropped files and the main window's open commands.
 namespace modMainStart {
-
-// OpenPath's source: more paths may follow (the image queue shows the result 300 ms after the
-// last one), or this is the only or last path (shown now).
-inline constexpr int32_t kMorePathsMayFollow = 1;
-inline constexpr int32_t kLastPath = 2;
 
 // Opens a folder (listed with its subfolders when `recursive`, added to the open image list
 // when also `append`), a picture (through the image queue), an archive, a PDF file or a video
@@ -28,5 +26,10 @@ void OpenPath(std::string path, bool recursive, bool fromOutside, int32_t source
 // four for the four-letter picture extensions ("photo.jpegxx" → "photo.jpeg"), returned
 // whether it exists or not.
 std::string RepairCommandPath(const std::string& path);
+
+// frmPDF, which converts SourceDocumentPath from page PdfToOpen on.
+containers::DocumentDialog& PdfDialog();
+// frmToVideo, which extracts the frames of the video in configuration entry 335.
+containers::DocumentDialog& VideoDialog();
 
 }  // namespace modMainStart

@@ -1,5 +1,5 @@
 // The start's plain steps: the clock's step, the outside programs and the path to open.
-#include "core/modMainStartSteps.h"
+#include "app/modMainStartSteps.h"
 
 #include <array>
 

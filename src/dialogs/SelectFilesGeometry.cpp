@@ -1,4 +1,4 @@
-#include "core/SelectFilesGeometry.h"
+#include "dialogs/SelectFilesGeometry.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "core/frmSelectFiles.h"
+#include "dialogs/frmSelectFiles.h"
 
 #include <vector>
 
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
-#include "core/SelectFilesGeometry.h"
-#include "core/modEnqueueFromExplorerWindows.h"
+#include "dialogs/SelectFilesGeometry.h"
+#include "ui/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"

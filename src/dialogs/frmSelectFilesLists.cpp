@@ -4,9 +4,9 @@
 #include <system_error>
 
 #include "core/FlagRaised.h"
-#include "core/frmSelectFiles.h"
+#include "dialogs/frmSelectFiles.h"
 #include "core/modMainStart.h"
-#include "core/modMainStartPages.h"
+#include "ui/modMainStartPages.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "platform/toolkit/KeyCodes.h"

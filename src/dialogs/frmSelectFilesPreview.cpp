@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/frmSelectFiles.h"
+#include "dialogs/frmSelectFiles.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "imaging/modVisualFunctions.h"

@@ -5,7 +5,7 @@
 #include "containers/ArchiveHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
-#include "core/modMainStartPages.h"
+#include "ui/modMainStartPages.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "exports/VideoFrameRules.h"

@@ -8,7 +8,7 @@
 
 #include "core/CoreHooks.h"
 #include "core/modBrowseFolder.h"
-#include "core/modEnqueueFromExplorerWindows.h"
+#include "ui/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"

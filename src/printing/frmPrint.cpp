@@ -7,7 +7,7 @@
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
-#include "core/modMainStartPages.h"
+#include "ui/modMainStartPages.h"
 #include "core/modMainStartState.h"
 #include "imaging/modVisualFunctions.h"
 #include "language/CLanguage.h"

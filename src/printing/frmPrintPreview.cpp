@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/OpenerHooks.h"
-#include "core/modMainStartPages.h"
+#include "ui/modMainStartPages.h"
 #include "core/modMainStartState.h"
 #include "platform/gdi/Stretch.h"
 #include "platform/printing/Printer.h"

@@ -9,7 +9,7 @@
 
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
-#include "core/modMainStartFolders.h"
+#include "ui/modMainStartFolders.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "imaging/PictureCache.h"

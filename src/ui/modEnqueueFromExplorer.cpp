@@ -1,4 +1,4 @@
-#include "core/modEnqueueFromExplorer.h"
+#include "ui/modEnqueueFromExplorer.h"
 
 #include <charconv>
 #include <string_view>

@@ -2,7 +2,7 @@
 // after a number of notches at its edge.
 #include <algorithm>
 
-#include "core/modEnqueueFromExplorerWindows.h"
+#include "ui/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "viewer/modViewerState.h"

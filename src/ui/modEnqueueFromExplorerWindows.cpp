@@ -1,9 +1,9 @@
-#include "core/modEnqueueFromExplorerWindows.h"
+#include "ui/modEnqueueFromExplorerWindows.h"
 
 #include <functional>
 #include <map>
 
-#include "core/modEnqueueFromExplorer.h"
+#include "ui/modEnqueueFromExplorer.h"
 #include "core/modMainStart.h"
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/Forms.h"

@@ -1,4 +1,4 @@
-#include "core/modMainStartFolders.h"
+#include "ui/modMainStartFolders.h"
 
 #include <filesystem>
 #include <optional>
@@ -8,7 +8,7 @@
 
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
-#include "core/modMainStartPages.h"
+#include "ui/modMainStartPages.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"

@@ -18,7 +18,7 @@
 #include "RarFixture.h"
 #include "ZipTestSupport.h"
 #include "containers/CZip.h"
-#include "containers/ProgramJobRunners.h"
+#include "app/ProgramJobRunners.h"
 #include "containers/ZipWriter.h"
 #include "containers/jobs/frmProgressCreateCb.h"
 #include "containers/modProcessProgress.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "containers/ProgramJobRunners.h"
+#include "app/ProgramJobRunners.h"
 #include "containers/modProcessProgress.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"

@@ -18,7 +18,7 @@
 #include "RarFixture.h"
 #include "ZipTestSupport.h"
 #include "containers/DocumentReaders.h"
-#include "containers/ProgramJobRunners.h"
+#include "app/ProgramJobRunners.h"
 #include "containers/jobs/frmProgressExtract.h"
 #include "containers/modProcessProgress.h"
 #include "core/CoreHooks.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "core/modMainStart.h"
-#include "core/modMainStartOpen.h"
+#include "app/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "platform/toolkit/EventLoop.h"

@@ -13,7 +13,7 @@
 #include "containers/jobs/modCreatedSideFiles.h"
 #include "core/modArchiveInfo.h"
 #include "core/modMainStart.h"
-#include "core/modMainStartOpen.h"
+#include "app/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "support/TestFolders.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/WindowProcHooks.h"
-#include "core/modEnqueueFromExplorer.h"
-#include "core/modEnqueueFromExplorerWindows.h"
+#include "ui/modEnqueueFromExplorer.h"
+#include "ui/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStartState.h"
 #include "platform/Clock.h"
 #include "platform/WindowHandles.h"

@@ -9,7 +9,7 @@
 
 #include "containers/ZipProgramMessages.h"
 #include "core/OpenerHooks.h"
-#include "core/modMainStartOpen.h"
+#include "app/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "exports/modSetDesktop.h"
 #include "mainwindow/MainWindowHooks.h"

@@ -20,7 +20,7 @@
 #include <QTimer>
 
 #include "core/HandOffHooks.h"
-#include "core/modEnqueueFromExplorer.h"
+#include "ui/modEnqueueFromExplorer.h"
 #include "instance/PeerFiles.h"
 #include "platform/instance/InstanceFolder.h"
 #include "platform/toolkit/Form.h"

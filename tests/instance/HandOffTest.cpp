@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/modEnqueueFromExplorer.h"
+#include "ui/modEnqueueFromExplorer.h"
 #include "instance/PeerProcess.h"
 #include "platform/Process.h"
 #include "platform/instance/InstanceFolder.h"

@@ -7,7 +7,7 @@
 
 #include "core/CoreHooks.h"
 #include "core/HandOffHooks.h"
-#include "core/modEnqueueFromExplorer.h"
+#include "ui/modEnqueueFromExplorer.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Forms.h"

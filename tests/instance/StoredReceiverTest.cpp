@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "core/modEnqueueFromExplorer.h"
+#include "ui/modEnqueueFromExplorer.h"
 #include "core/modMainStartState.h"
 #include "instance/PeerProcess.h"
 #include "platform/WindowHandles.h"

@@ -13,7 +13,7 @@
 
 #include "config/ConfigFiles.h"
 #include "core/OpenerHooks.h"
-#include "core/modEnqueueFromExplorer.h"
+#include "ui/modEnqueueFromExplorer.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "mainwindow/MainWindowFixture.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "containers/ProgramJobRunners.h"
+#include "app/ProgramJobRunners.h"
 #include "containers/jobs/frmFileInfo.h"
 #include "containers/jobs/frmProgressCreateCb.h"
 #include "containers/modProcessProgress.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/modEnqueueFromExplorer.h"
+#include "ui/modEnqueueFromExplorer.h"
 #include "core/modMainStartState.h"
 #include "core/modPUC.h"
 #include "dialogs/frmSC.h"

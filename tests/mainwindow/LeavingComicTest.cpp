@@ -9,7 +9,7 @@
 #include "containers/modManageCompressFiles.h"
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
-#include "core/modMainStartOpen.h"
+#include "app/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "imaging/PageLoaderHooks.h"
 #include "mainwindow/MainWindowFixture.h"

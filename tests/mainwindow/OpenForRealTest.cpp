@@ -11,7 +11,7 @@
 #include "containers/modManageCompressFiles.h"
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
-#include "core/modMainStartOpen.h"
+#include "app/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "manager/ManagerHooks.h"

@@ -14,7 +14,7 @@
 
 #include "core/OpenerHooks.h"
 #include "core/ToolkitCoreHooks.h"
-#include "core/modEnqueueFromExplorer.h"
+#include "ui/modEnqueueFromExplorer.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowHooks.h"

@@ -10,7 +10,7 @@
 #include "PictureFixtures.h"
 #include "containers/modManageCompressFiles.h"
 #include "core/OpenerHooks.h"
-#include "core/modMainStartOpen.h"
+#include "app/modMainStartOpen.h"
 #include "imaging/PageLoaderHooks.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/SharedSettingsFixture.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/modMainStartFolders.h"
+#include "ui/modMainStartFolders.h"
 #include "core/modMainStartState.h"
 #include "imaging/ImagingHooks.h"
 #include "imaging/modVisualFunctions.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/WindowProcHooks.h"
-#include "core/modEnqueueFromExplorerWindows.h"
+#include "ui/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStartState.h"
 #include "core/modShortcutKeys.h"
 #include "mainwindow/MainWindowFixture.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "containers/ProgramJobRunners.h"
+#include "app/ProgramJobRunners.h"
 #include "containers/ProgressDemoSupport.h"
 #include "containers/modProcessProgress.h"
 #include "core/OpenerHooks.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/ConfigStore.h"
-#include "core/modMainStartSteps.h"
+#include "app/modMainStartSteps.h"
 #include "language/CLanguage.h"
 #include "start/LocalTimes.h"
 #include "support/TestFolders.h"

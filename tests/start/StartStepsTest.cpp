@@ -13,7 +13,7 @@
 #include "containers/modPasswords.h"
 #include "core/ConfigStore.h"
 #include "core/modMainStartState.h"
-#include "core/modMainStartSteps.h"
+#include "app/modMainStartSteps.h"
 #include "manager/modSearchCache.h"
 #include "platform/Clock.h"
 #include "platform/programs/Programs.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/ToolkitCoreHooks.h"
-#include "core/modEnqueueFromExplorer.h"
+#include "ui/modEnqueueFromExplorer.h"
 #include "instance/PeerFiles.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "platform/Process.h"

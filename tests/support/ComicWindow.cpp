@@ -5,7 +5,7 @@
 #include "containers/ZipProgramMessages.h"
 #include "containers/modMultiThreadingExtract.h"
 #include "core/modConfigValidation.h"
-#include "core/modMainStartOpen.h"
+#include "app/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "imaging/PageLoaderHooks.h"
 #include "language/CLanguage.h"

@@ -12,7 +12,7 @@
 #include "containers/modProcessProgress.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
-#include "core/modMainStartPages.h"
+#include "ui/modMainStartPages.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "core/modMainStart.h"
-#include "core/modMainStartFolders.h"
-#include "core/modMainStartOpen.h"
+#include "ui/modMainStartFolders.h"
+#include "app/modMainStartOpen.h"
 #include "language/CLanguage.h"
 #include "manager/modSearchCache.h"
 #include "platform/toolkit/Dialogs.h"

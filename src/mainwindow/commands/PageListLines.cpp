@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "core/modMainStartPages.h"
+#include "ui/modMainStartPages.h"
 #include "mainwindow/display/CaptionTexts.h"
 
 namespace mainwindow {

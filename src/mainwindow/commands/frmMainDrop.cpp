@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/modMainStart.h"
-#include "core/modMainStartOpen.h"
+#include "core/OpenPathSource.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/commands/PageCommandCalls.h"

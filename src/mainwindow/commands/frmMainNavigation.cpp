@@ -4,7 +4,7 @@
 
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
-#include "core/modMainStartOpen.h"
+#include "core/OpenPathSource.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "mainwindow/WindowSteps.h"

@@ -3,8 +3,8 @@
 // remembered page. The folder is listed afresh every time.
 #include <string>
 
-#include "core/modMainStartOpen.h"
-#include "core/modMainStartPages.h"
+#include "core/OpenPathSource.h"
+#include "ui/modMainStartPages.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "mainwindow/WindowSteps.h"

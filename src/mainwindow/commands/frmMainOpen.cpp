@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/frmSelectFiles.h"
+#include "dialogs/frmSelectFiles.h"
 #include "core/modBrowseFolder.h"
 #include "core/modMainStart.h"
-#include "core/modMainStartOpen.h"
+#include "core/OpenPathSource.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/modMainStartPages.h"
+#include "ui/modMainStartPages.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/CommandFrame.h"
 #include "mainwindow/WindowSteps.h"

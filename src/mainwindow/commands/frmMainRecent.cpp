@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/modMainStart.h"
-#include "core/modMainStartOpen.h"
+#include "core/OpenPathSource.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
