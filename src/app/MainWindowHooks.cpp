@@ -1,6 +1,6 @@
 #include "mainwindow/MainWindowHooks.h"
 
-#include "containers/jobs/frmFileInfoOutput.h"
+#include "manager/frmFileInfoOutput.h"
 #include "containers/modMultiThreadingExtract.h"
 #include "core/StartHooks.h"
 #include "ui/modEnqueueFromExplorerWindows.h"

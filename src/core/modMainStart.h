@@ -49,6 +49,9 @@ bool IsNumericValue(std::string_view value);
 std::optional<double> NumberOf(std::string_view value);
 std::optional<int32_t> WholeNumberOf(std::string_view value);
 std::optional<int16_t> Integer16Of(std::string_view value);
+// A number as files hold it: "." as the separator, at most 15 significant digits, no trailing
+// zeros ("0.5", "12.5", "5").
+std::string FileNumberText(double value);
 // The whole number nearest to `value`, halves to the even one: the program's one rounding. A
 // quotient of whole numbers below 2^31 passes through it exactly (its halves are exact, and
 // nothing else comes near them).

@@ -1,4 +1,4 @@
-#include "containers/jobs/frmFileInfoOutput.h"
+#include "manager/frmFileInfoOutput.h"
 
 #include <chrono>
 #include <ctime>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ArchiveFixture.h"
-#include "containers/jobs/frmFileInfoOutput.h"
+#include "manager/frmFileInfoOutput.h"
 #include "containers/modManageCompressFiles.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "containers/ZipProgramMessages.h"
-#include "containers/jobs/frmFileInfoOutput.h"
+#include "manager/frmFileInfoOutput.h"
 #include "containers/modManageCompressFiles.h"
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"

@@ -1,9 +1,8 @@
 #include "containers/jobs/modCreatedSideFiles.h"
 
 #include "core/modArchiveInfo.h"
+#include "core/modMainStart.h"
 #include "core/modMainStartState.h"
-#include "slideshow/NumberBox.h"
-#include "slideshow/SlideshowTick.h"
 
 namespace modCreatedSideFiles {
 namespace {
@@ -57,8 +56,8 @@ std::optional<std::string> PresentationFile() {
   for (int32_t page = 1; page <= pages; ++page) {
     const auto entry = static_cast<size_t>(page);
     const double seconds =
-        entry < PresentationIntervals.size() ? PresentationIntervals[entry] : slideshow::PageShowTime(page);
-    AppendLine(text, slideshow::FileNumberText(seconds));
+        entry < PresentationIntervals.size() ? PresentationIntervals[entry] : modMainStart::PageShowTime(page);
+    AppendLine(text, modMainStart::FileNumberText(seconds));
   }
   return text;
 }
