@@ -14,12 +14,13 @@
 
 #include "BenchDialogs.h"
 #include "BenchShownWindow.h"
+#include "app/modMainStartOpen.h"
 #include "containers/ZipProgramMessages.h"
 #include "core/modConfigValidation.h"
-#include "app/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "imaging/PageLoaderHooks.h"
+#include "imaging/modXLibrary.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
@@ -27,7 +28,6 @@
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
 #include "viewer/modDoublePages.h"
-#include "imaging/modXLibrary.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "core/modMainStartState.h"
 #include "imaging/PageLoaderHooks.h"
 #include "imaging/modVisualFunctions.h"
+#include "imaging/modXLibrary.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/PictureBox.h"
 #include "ui/frmResources.h"
-#include "imaging/modXLibrary.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "containers/ZipWriter.h"
 #include "core/modConfigValidation.h"
 #include "core/modMainStartState.h"
+#include "imaging/modXLibrary.h"
 #include "language/CLanguage.h"
 #include "manager/ComicPreview.h"
 #include "manager/frmSearchCb.h"
@@ -29,7 +30,6 @@
 #include "platform/codecs/Encoders.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
-#include "imaging/modXLibrary.h"
 
 namespace {
 

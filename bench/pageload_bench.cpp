@@ -19,6 +19,7 @@
 #include "core/modMainStartState.h"
 #include "imaging/PageLoaderHooks.h"
 #include "imaging/modVisualFunctions.h"
+#include "imaging/modXLibrary.h"
 #include "platform/Files.h"
 #include "platform/codecs/Codecs.h"
 #include "platform/gdi/Blit.h"
@@ -26,7 +27,6 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/PictureBox.h"
 #include "ui/frmResources.h"
-#include "imaging/modXLibrary.h"
 
 extern char** environ;
 

@@ -17,17 +17,17 @@
 #include "BenchDialogs.h"
 #include "BenchShownWindow.h"
 #include "PdfWriter.h"
-#include "containers/ZipProgramMessages.h"
 #include "app/modMainStartOpen.h"
+#include "containers/ZipProgramMessages.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "imaging/PageLoaderHooks.h"
+#include "imaging/modXLibrary.h"
 #include "language/CLanguage.h"
 #include "platform/Process.h"
 #include "platform/WorkPool.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
-#include "imaging/modXLibrary.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include "core/modMainStartState.h"
 #include "exports/modSetDesktop.h"
 #include "imaging/PageLoaderHooks.h"
+#include "imaging/modXLibrary.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/libraries/TintrelLibrary.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
 #include "ui/frmResources.h"
-#include "imaging/modXLibrary.h"
 
 int main(int argc, char** argv) {
   const std::string writePage = "--write-page=";

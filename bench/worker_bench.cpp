@@ -22,11 +22,11 @@
 #include "core/modManageFiles.h"
 #include "imaging/ImagingHooks.h"
 #include "imaging/modVisualFunctions.h"
+#include "imaging/modXLibrary.h"
 #include "platform/Process.h"
 #include "platform/shell/FileSystem.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/ListBox.h"
-#include "imaging/modXLibrary.h"
 
 namespace {
 

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "app/ProgramJobRunners.h"
+#include "app/modFileAssoc.h"
+#include "app/modMainStartOpen.h"
+#include "app/modMainStartSteps.h"
 #include "containers/ZipProgramMessages.h"
 #include "containers/modArchiveNames.h"
 #include "containers/modExtractionWorker.h"
@@ -15,15 +18,12 @@
 #include "core/modConfig.h"
 #include "core/modConfigValidation.h"
 #include "core/modMainStart.h"
-#include "ui/modEnqueueFromExplorer.h"
-#include "app/modFileAssoc.h"
 #include "core/modMainStartCommandLine.h"
-#include "app/modMainStartOpen.h"
 #include "core/modMainStartState.h"
-#include "app/modMainStartSteps.h"
 #include "core/modManageFiles.h"
 #include "core/modShortcutKeys.h"
 #include "imaging/PageLoaderHooks.h"
+#include "imaging/modXLibrary.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MainWindowStartHooks.h"
@@ -41,9 +41,9 @@
 #include "slideshow/PresentationPreview.h"
 #include "slideshow/modTransitionEffects.h"
 #include "ui/frmResources.h"
-#include "viewer/modViewerState.h"
+#include "ui/modEnqueueFromExplorer.h"
 #include "ui/modViewerWaits.h"
-#include "imaging/modXLibrary.h"
+#include "viewer/modViewerState.h"
 
 namespace modMainStart {
 namespace {

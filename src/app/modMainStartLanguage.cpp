@@ -7,9 +7,9 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/modMainStartSteps.h"
 #include "core/ConfigStore.h"
 #include "core/modMainStart.h"
-#include "app/modMainStartSteps.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
 #include "platform/Folders.h"

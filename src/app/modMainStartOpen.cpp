@@ -5,6 +5,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/modMainStartOpenBranches.h"
 #include "containers/DocumentReaders.h"
 #include "containers/jobs/frmPDF.h"
 #include "containers/modArchiveNames.h"
@@ -12,8 +13,6 @@
 #include "core/HandOffHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
-#include "ui/modMainStartFolders.h"
-#include "app/modMainStartOpenBranches.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "core/modShortcutKeys.h"
@@ -26,6 +25,7 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
+#include "ui/modMainStartFolders.h"
 
 namespace modMainStart {
 namespace {

@@ -6,20 +6,20 @@
 #include <system_error>
 #include <vector>
 
+#include "app/modMainStartOpenBranches.h"
 #include "containers/modArchiveNames.h"
 #include "core/CReadWriteFile.h"
 #include "core/OpenerHooks.h"
 #include "core/modArchiveInfo.h"
-#include "ui/modEnqueueFromExplorer.h"
 #include "core/modMainStart.h"
-#include "app/modMainStartOpenBranches.h"
-#include "ui/modMainStartPages.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "platform/toolkit/Cursor.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
+#include "ui/modEnqueueFromExplorer.h"
 #include "ui/modEscuchaba.h"
+#include "ui/modMainStartPages.h"
 
 namespace modMainStart {
 namespace {

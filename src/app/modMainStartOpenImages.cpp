@@ -2,16 +2,16 @@
 #include <algorithm>
 #include <string>
 
-#include "core/CoreHooks.h"
-#include "core/OpenerHooks.h"
-#include "ui/modEnqueueFromExplorer.h"
-#include "ui/modMainStartFolders.h"
 #include "app/modMainStartOpen.h"
 #include "app/modMainStartOpenBranches.h"
+#include "core/CoreHooks.h"
+#include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
+#include "ui/modEnqueueFromExplorer.h"
+#include "ui/modMainStartFolders.h"
 #include "viewer/ViewerHooks.h"
 
 namespace modMainStart {

@@ -4,12 +4,12 @@
 #include <system_error>
 
 #include "core/FlagRaised.h"
-#include "dialogs/frmSelectFiles.h"
 #include "core/modMainStart.h"
-#include "ui/modMainStartPages.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "dialogs/frmSelectFiles.h"
 #include "platform/toolkit/KeyCodes.h"
+#include "ui/modMainStartPages.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dialogs/frmSelectFiles.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "dialogs/frmSelectFiles.h"
 #include "imaging/modVisualFunctions.h"
 #include "platform/gdi/Stretch.h"
 #include "platform/toolkit/EventLoop.h"

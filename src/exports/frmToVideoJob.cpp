@@ -18,9 +18,9 @@
 #include "slideshow/frmPreviewPres.h"
 #include "ui/frmResources.h"
 #include "ui/modColourHelpers.h"
+#include "ui/modViewerWaits.h"
 #include "viewer/modComposePages.h"
 #include "viewer/modStartViewing.h"
-#include "ui/modViewerWaits.h"
 
 using namespace exports;
 

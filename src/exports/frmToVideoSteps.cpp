@@ -2,8 +2,8 @@
 // dialog's progress line, its cancel flag, the program clock and the user.
 #include <random>
 
-#include "core/modWeb.h"
 #include "core/modMainStart.h"
+#include "core/modWeb.h"
 #include "exports/VideoJobs.h"
 #include "exports/frmToVideo.h"
 #include "language/CLanguage.h"

@@ -8,13 +8,13 @@
 #include "imaging/ImagingHooks.h"
 #include "imaging/PageExtractors.h"
 #include "imaging/modVisualFunctions.h"
+#include "imaging/modXLibrary.h"
 #include "platform/Files.h"
 #include "platform/TextEncoding.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/PictureBox.h"
 #include "ui/frmResources.h"
 #include "viewer/ViewerHooks.h"
-#include "imaging/modXLibrary.h"
 
 namespace modVisualFunctions {
 namespace {

@@ -2,9 +2,9 @@
 // after a number of notches at its edge.
 #include <algorithm>
 
-#include "ui/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
+#include "ui/modEnqueueFromExplorerWindows.h"
 #include "viewer/modViewerState.h"
 
 namespace modEnqueueFromExplorer {

@@ -3,10 +3,10 @@
 #include <functional>
 #include <map>
 
-#include "ui/modEnqueueFromExplorer.h"
 #include "core/modMainStart.h"
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/Forms.h"
+#include "ui/modEnqueueFromExplorer.h"
 
 namespace modEnqueueFromExplorer {
 namespace {

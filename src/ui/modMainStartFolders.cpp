@@ -8,7 +8,6 @@
 
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
-#include "ui/modMainStartPages.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
@@ -18,6 +17,7 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
+#include "ui/modMainStartPages.h"
 
 namespace modMainStart {
 namespace {

@@ -5,10 +5,10 @@
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
+#include "ui/modViewerWaits.h"
 #include "viewer/ScrollGeometry.h"
 #include "viewer/ViewerHooks.h"
 #include "viewer/modViewerState.h"
-#include "ui/modViewerWaits.h"
 
 namespace viewer {
 namespace {

@@ -18,6 +18,7 @@
 #include "imaging/PageExtractors.h"
 #include "imaging/PictureCache.h"
 #include "imaging/modVisualFunctions.h"
+#include "imaging/modXLibrary.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/EventLoop.h"
@@ -26,7 +27,6 @@
 #include "viewer/ViewerHooks.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modViewerState.h"
-#include "imaging/modXLibrary.h"
 
 namespace viewer {
 namespace {

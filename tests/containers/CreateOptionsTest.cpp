@@ -9,8 +9,8 @@
 #include <string>
 
 #include "ArchiveFixture.h"
-#include "containers/jobs/CreateOptionRules.h"
 #include "containers/PresentationPreviewHooks.h"
+#include "containers/jobs/CreateOptionRules.h"
 #include "containers/jobs/frmFileInfo.h"
 #include "core/CoreHooks.h"
 #include "core/modMainStartState.h"

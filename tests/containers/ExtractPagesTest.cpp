@@ -17,8 +17,8 @@
 #include "PictureFixtures.h"
 #include "RarFixture.h"
 #include "ZipTestSupport.h"
-#include "containers/DocumentReaders.h"
 #include "app/ProgramJobRunners.h"
+#include "containers/DocumentReaders.h"
 #include "containers/jobs/frmProgressExtract.h"
 #include "containers/modProcessProgress.h"
 #include "core/CoreHooks.h"
@@ -27,11 +27,11 @@
 #include "core/modManageFiles.h"
 #include "imaging/PageExtractors.h"
 #include "imaging/PageLoaderHooks.h"
+#include "imaging/modXLibrary.h"
 #include "platform/codecs/Exif.h"
 #include "support/TestFolders.h"
 #include "ui/ResourcePictures.h"
 #include "ui/frmResources.h"
-#include "imaging/modXLibrary.h"
 
 namespace archivetest {
 namespace {

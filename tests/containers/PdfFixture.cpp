@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/modMainStart.h"
 #include "app/modMainStartOpen.h"
+#include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "platform/toolkit/EventLoop.h"

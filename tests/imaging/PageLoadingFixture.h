@@ -10,11 +10,11 @@
 #include "imaging/ImagingHooks.h"
 #include "imaging/PageExtractors.h"
 #include "imaging/modVisualFunctions.h"
+#include "imaging/modXLibrary.h"
 #include "platform/toolkit/Forms.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
 #include "viewer/ViewerHooks.h"
-#include "imaging/modXLibrary.h"
 
 namespace pagetest {
 

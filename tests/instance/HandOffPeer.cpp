@@ -20,11 +20,11 @@
 #include <QTimer>
 
 #include "core/HandOffHooks.h"
-#include "ui/modEnqueueFromExplorer.h"
 #include "instance/PeerFiles.h"
 #include "platform/instance/InstanceFolder.h"
 #include "platform/toolkit/Form.h"
 #include "support/QtApplication.h"
+#include "ui/modEnqueueFromExplorer.h"
 #include "ui/modViewerWaits.h"
 
 namespace {

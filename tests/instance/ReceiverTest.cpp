@@ -7,11 +7,11 @@
 
 #include "core/CoreHooks.h"
 #include "core/HandOffHooks.h"
-#include "ui/modEnqueueFromExplorer.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
+#include "ui/modEnqueueFromExplorer.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/modMainStartOpen.h"
 #include "containers/modManageCompressFiles.h"
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
-#include "app/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "imaging/PageLoaderHooks.h"
 #include "mainwindow/MainWindowFixture.h"

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/CoreHooks.h"
-#include "ui/modEnqueueFromExplorer.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/NavigationFixture.h"
@@ -16,6 +15,7 @@
 #include "platform/toolkit/Input.h"
 #include "support/OpenModes.h"
 #include "ui/frmResources.h"
+#include "ui/modEnqueueFromExplorer.h"
 #include "ui/modEscuchaba.h"
 
 namespace {

@@ -13,8 +13,6 @@
 
 #include "core/HandOffHooks.h"
 #include "core/WindowProcHooks.h"
-#include "ui/modEnqueueFromExplorer.h"
-#include "ui/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
@@ -26,6 +24,8 @@
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/qt/QtPeers.h"
 #include "support/QtApplication.h"
+#include "ui/modEnqueueFromExplorer.h"
+#include "ui/modEnqueueFromExplorerWindows.h"
 #include "viewer/modViewerState.h"
 
 namespace {

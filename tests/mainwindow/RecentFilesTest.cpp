@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "PictureFixtures.h"
+#include "app/modMainStartOpen.h"
 #include "containers/modManageCompressFiles.h"
 #include "core/OpenerHooks.h"
-#include "app/modMainStartOpen.h"
 #include "imaging/PageLoaderHooks.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/SharedSettingsFixture.h"

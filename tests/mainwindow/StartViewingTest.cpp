@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/modMainStartFolders.h"
 #include "core/modMainStartState.h"
 #include "imaging/ImagingHooks.h"
 #include "imaging/modVisualFunctions.h"
@@ -24,6 +23,7 @@
 #include "platform/toolkit/Forms.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
+#include "ui/modMainStartFolders.h"
 #include "viewer/ViewerHooks.h"
 #include "viewer/modDoublePages.h"
 #include "viewer/modPageCache.h"

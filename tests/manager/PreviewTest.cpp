@@ -20,12 +20,12 @@
 #include "core/modManageFiles.h"
 #include "core/modPUC.h"
 #include "imaging/PageLoaderHooks.h"
+#include "imaging/modXLibrary.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "manager/ComicPreview.h"
 #include "manager/modSearchCache.h"
 #include "platform/win32/LocaleInfo.h"
 #include "support/TestFolders.h"
-#include "imaging/modXLibrary.h"
 
 namespace storestest {
 namespace {

@@ -2,12 +2,13 @@
 
 #include <filesystem>
 
+#include "app/modMainStartOpen.h"
 #include "containers/ZipProgramMessages.h"
 #include "containers/modMultiThreadingExtract.h"
 #include "core/modConfigValidation.h"
-#include "app/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "imaging/PageLoaderHooks.h"
+#include "imaging/modXLibrary.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
@@ -15,7 +16,6 @@
 #include "ui/frmResources.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modReadAhead.h"
-#include "imaging/modXLibrary.h"
 
 namespace pmtest {
 

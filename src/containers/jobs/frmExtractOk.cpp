@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "containers/ArchiveHooks.h"
-#include "containers/jobs/ExtractNames.h"
 #include "containers/ZipProgramMessages.h"
+#include "containers/jobs/ExtractNames.h"
 #include "containers/modProcessProgress.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
-#include "ui/modMainStartPages.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
 #include "ui/frmResources.h"
+#include "ui/modMainStartPages.h"
 
 namespace {
 

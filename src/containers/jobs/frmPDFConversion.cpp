@@ -14,8 +14,6 @@
 #include "containers/jobs/frmPDF.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
-#include "ui/modMainStartFolders.h"
-#include "ui/modMainStartPages.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
@@ -27,6 +25,8 @@
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
 #include "ui/modEscuchaba.h"
+#include "ui/modMainStartFolders.h"
+#include "ui/modMainStartPages.h"
 #include "ui/modViewerWaits.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/modMainStart.h"
 #include "core/OpenPathSource.h"
+#include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/commands/PageCommandCalls.h"

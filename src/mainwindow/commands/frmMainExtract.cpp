@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "containers/jobs/ExtractNames.h"
 #include "containers/ZipProgramMessages.h"
+#include "containers/jobs/ExtractNames.h"
 #include "containers/jobs/frmExtract.h"
 #include "containers/jobs/frmProgressExtract.h"
 #include "containers/modProcessProgress.h"

@@ -2,9 +2,9 @@
 // and the reading options of the File menu.
 #include <string>
 
+#include "core/OpenPathSource.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
-#include "core/OpenPathSource.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "mainwindow/WindowSteps.h"

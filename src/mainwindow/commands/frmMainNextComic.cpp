@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/OpenPathSource.h"
-#include "ui/modMainStartPages.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "mainwindow/WindowSteps.h"
@@ -13,6 +12,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
+#include "ui/modMainStartPages.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "dialogs/frmSelectFiles.h"
+#include "core/OpenPathSource.h"
 #include "core/modBrowseFolder.h"
 #include "core/modMainStart.h"
-#include "core/OpenPathSource.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "dialogs/frmSelectFiles.h"
 #include "language/CLanguage.h"
 #include "mainwindow/CommandFrame.h"
 #include "mainwindow/WindowSteps.h"

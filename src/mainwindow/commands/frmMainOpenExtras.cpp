@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/modMainStartPages.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/CommandFrame.h"
 #include "mainwindow/WindowSteps.h"
@@ -13,6 +12,7 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/ListItems.h"
 #include "ui/frmResources.h"
+#include "ui/modMainStartPages.h"
 #include "viewer/modViewerState.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // the switch that stops it from being kept.
 #include <string>
 
-#include "core/modMainStart.h"
 #include "core/OpenPathSource.h"
+#include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"

@@ -14,10 +14,10 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Units.h"
 #include "ui/frmResources.h"
+#include "ui/modViewerWaits.h"
 #include "viewer/ComposeGeometry.h"
 #include "viewer/modViewMode.h"
 #include "viewer/modViewerState.h"
-#include "ui/modViewerWaits.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "platform/toolkit/Forms.h"
 #include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
-#include "viewer/modViewerState.h"
 #include "ui/modViewerWaits.h"
+#include "viewer/modViewerState.h"
 
 namespace {
 

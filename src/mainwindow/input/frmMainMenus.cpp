@@ -11,8 +11,8 @@
 #include "platform/toolkit/Forms.h"
 #include "ui/CoolMenu.h"
 #include "ui/frmResources.h"
-#include "viewer/modViewerState.h"
 #include "ui/modViewerWaits.h"
+#include "viewer/modViewerState.h"
 
 namespace {
 

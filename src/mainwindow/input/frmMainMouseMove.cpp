@@ -10,8 +10,8 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
 #include "ui/frmResources.h"
-#include "viewer/modViewerState.h"
 #include "ui/modViewerWaits.h"
+#include "viewer/modViewerState.h"
 
 namespace {
 

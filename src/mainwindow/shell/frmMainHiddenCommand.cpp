@@ -2,7 +2,6 @@
 // running instance, and the way to a new version.
 #include <string>
 
-#include "ui/modEnqueueFromExplorer.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modPUC.h"
@@ -19,6 +18,7 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
 #include "ui/frmResources.h"
+#include "ui/modEnqueueFromExplorer.h"
 #include "ui/modEscuchaba.h"
 
 namespace {

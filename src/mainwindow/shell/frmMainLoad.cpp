@@ -2,8 +2,6 @@
 #include <functional>
 #include <memory>
 
-#include "ui/modEnqueueFromExplorer.h"
-#include "ui/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -14,11 +12,13 @@
 #include "platform/toolkit/Forms.h"
 #include "ui/CoolMenu.h"
 #include "ui/frmResources.h"
+#include "ui/modEnqueueFromExplorer.h"
+#include "ui/modEnqueueFromExplorerWindows.h"
 #include "ui/modMultimonitor.h"
 #include "ui/modSetIcon.h"
 #include "ui/modToFlat.h"
-#include "viewer/modViewerState.h"
 #include "ui/modViewerWaits.h"
+#include "viewer/modViewerState.h"
 
 void frmMain::Form_Load() {
   const std::function<void()> steps[] = {

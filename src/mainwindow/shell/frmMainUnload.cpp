@@ -6,11 +6,10 @@
 #include "containers/modMultiThreadingExtract.h"
 #include "containers/modUn7Zip.h"
 #include "core/OpenerHooks.h"
-#include "ui/modEnqueueFromExplorer.h"
-#include "ui/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "imaging/modXLibrary.h"
 #include "mainwindow/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/shell/ClosingCleanup.h"
@@ -23,9 +22,10 @@
 #include "platform/toolkit/Screen.h"
 #include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
+#include "ui/modEnqueueFromExplorer.h"
+#include "ui/modEnqueueFromExplorerWindows.h"
 #include "ui/modEscuchaba.h"
 #include "ui/modSetIcon.h"
-#include "imaging/modXLibrary.h"
 
 namespace {
 
