@@ -5,12 +5,12 @@
 #include <string>
 
 #include "BenchDialogs.h"
+#include "app/modMainStartOpen.h"
+#include "app/modMainStartSteps.h"
 #include "containers/ZipProgramMessages.h"
 #include "containers/modUn7Zip.h"
 #include "core/modMainStart.h"
-#include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
-#include "core/modMainStartSteps.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
 #include "platform/Folders.h"

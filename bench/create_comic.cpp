@@ -9,7 +9,7 @@
 #include <string>
 
 #include "BenchOpen.h"
-#include "containers/modCreateCompressedFile.h"
+#include "containers/jobs/modCreateCompressedFile.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "platform/TextEncoding.h"

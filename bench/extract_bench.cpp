@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "containers/frmProgressExtract.h"
-#include "containers/modExtractPages.h"
+#include "containers/jobs/frmProgressExtract.h"
+#include "containers/jobs/modExtractPages.h"
 #include "containers/modExtractionWorker.h"
 #include "containers/modMultiThreadingExtract.h"
 #include "containers/modUnZIP.h"

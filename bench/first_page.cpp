@@ -14,12 +14,13 @@
 
 #include "BenchDialogs.h"
 #include "BenchShownWindow.h"
+#include "app/modMainStartOpen.h"
 #include "containers/ZipProgramMessages.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modConfigValidation.h"
-#include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "imaging/modXLibrary.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
@@ -27,7 +28,6 @@
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
 #include "viewer/modDoublePages.h"
-#include "viewer/modViewerWaits.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   AppLanguage.Init();
   AppLanguage.SetLanguageSelected(0);
   ZipMessages::UseProgramServices();
-  viewer::StartGdiPlus();
+  modXLibrary::StartGdiPlus();
   ShowMainWindow(doublePages);
 
   Open(path);
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   if (!shown) std::fprintf(stderr, "the start page was not shown\n");
 
   tk::DestroyAllForms();
-  viewer::StopGdiPlus();
+  modXLibrary::StopGdiPlus();
   if (!work.empty()) modManageFiles::DeleteFolderTree(work, true);
   return shown ? 0 : 1;
 }

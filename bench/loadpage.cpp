@@ -9,10 +9,10 @@
 
 #include "core/modMainStartState.h"
 #include "imaging/modVisualFunctions.h"
+#include "imaging/modXLibrary.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/PictureBox.h"
 #include "ui/frmResources.h"
-#include "viewer/modViewerWaits.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   // The placeholders' lettering needs fonts, not a display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  viewer::StartGdiPlus();
+  modXLibrary::StartGdiPlus();
   modMainStart::OpenMode = 1;  // a list of picture files
   frmResources& resources = tk::FormOf<frmResources>();
   resources.pctCache.Load(1);
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     }
   }
   std::fflush(stdout);
-  viewer::StopGdiPlus();
+  modXLibrary::StopGdiPlus();
   tk::DestroyAllForms();
   return exitCode;
 }

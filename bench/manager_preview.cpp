@@ -22,6 +22,7 @@
 #include "core/ConfigSlotNames.h"
 #include "core/modConfigValidation.h"
 #include "core/modMainStartState.h"
+#include "imaging/modXLibrary.h"
 #include "language/CLanguage.h"
 #include "manager/ComicPreview.h"
 #include "manager/frmSearchCb.h"
@@ -30,7 +31,6 @@
 #include "platform/codecs/Encoders.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
-#include "viewer/modViewerWaits.h"
 
 namespace {
 
@@ -147,9 +147,9 @@ int main(int argc, char** argv) {
   modConfigValidation::ValidateConfig(modMainStart::AppConfig, {"DejaVu Sans", 0.5});
   modMainStart::AppConfig.ConfigFile.b_SetPath(root + "/config/pelmorad.cfg", false, true);
   tk::Load(tk::FormOf<frmResources>());
-  viewer::StartGdiPlus();
+  modXLibrary::StartGdiPlus();
   benchmark::RunSpecifiedBenchmarks();
-  viewer::StopGdiPlus();
+  modXLibrary::StopGdiPlus();
   tk::DestroyAllForms();
   benchmark::Shutdown();
   fs::remove_all(root);

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/modMainStartFolders.h"
-#include "core/modMainStartPages.h"
 #include "platform/Folders.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
+#include "ui/modMainStartFolders.h"
+#include "ui/modMainStartPages.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "PhotoPage.h"
 #include "core/modMainStartState.h"
 #include "imaging/modVisualFunctions.h"
+#include "imaging/modXLibrary.h"
 #include "platform/Files.h"
 #include "platform/codecs/Codecs.h"
 #include "platform/gdi/Blit.h"
@@ -25,7 +26,6 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/PictureBox.h"
 #include "ui/frmResources.h"
-#include "viewer/modViewerWaits.h"
 
 extern char** environ;
 
@@ -61,7 +61,7 @@ void RunRounds(benchmark::State& state, Round round) {
 }
 
 void BM_LoadPageToScreen(benchmark::State& state) {
-  viewer::StartGdiPlus();
+  modXLibrary::StartGdiPlus();
   modMainStart::OpenMode = 1;
   frmResources& resources = tk::FormOf<frmResources>();
   resources.pctCache.Load(1);

@@ -17,17 +17,17 @@
 #include "BenchDialogs.h"
 #include "BenchShownWindow.h"
 #include "PdfWriter.h"
+#include "app/modMainStartOpen.h"
 #include "containers/ZipProgramMessages.h"
 #include "core/ConfigSlotNames.h"
-#include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "imaging/modXLibrary.h"
 #include "language/CLanguage.h"
 #include "platform/Process.h"
 #include "platform/WorkPool.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
-#include "viewer/modViewerWaits.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
   AppLanguage.Init();
   AppLanguage.SetLanguageSelected(0);
   ZipMessages::UseProgramServices();
-  viewer::StartGdiPlus();
+  modXLibrary::StartGdiPlus();
   benchshown::ShowMainWindow();
   tk::DoEvents();
   modMainStart::AppConfig.Slot(cfg::kPdfWhenDoneSlot).assign(1, '1');
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
   if (!shown) std::fprintf(stderr, "the first page was not shown\n");
 
   tk::DestroyAllForms();
-  viewer::StopGdiPlus();
+  modXLibrary::StopGdiPlus();
   for (const char* folder : {"PMTEMPPDF", "PMTEMPPDFb"})
     modManageFiles::DeleteFolderTree(modManageFiles::MadeTempFolder(folder), false);
   modManageFiles::DeleteFolderTree(work, true);

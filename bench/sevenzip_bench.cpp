@@ -11,10 +11,10 @@
 #include <string>
 
 #include "BenchRuns.h"
+#include "app/modMainStartSteps.h"
 #include "containers/ZipProgramMessages.h"
 #include "containers/modUn7Zip.h"
 #include "core/modMainStart.h"
-#include "core/modMainStartSteps.h"
 #include "core/modManageFiles.h"
 #include "platform/Folders.h"
 #include "platform/programs/Programs.h"

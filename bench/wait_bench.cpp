@@ -10,7 +10,7 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 
 // state.range(0): the slideshow's 50-ms tick runs during the wait (1) or not (0). The resource
 // window's three timers that run from its load tick in both.

@@ -12,12 +12,12 @@
 #include "PhotoPage.h"
 #include "core/modMainStartState.h"
 #include "exports/modSetDesktop.h"
+#include "imaging/modXLibrary.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/libraries/TintrelLibrary.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
 #include "ui/frmResources.h"
-#include "viewer/modViewerWaits.h"
 
 int main(int argc, char** argv) {
   const std::string writePage = "--write-page=";
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   const std::string folder = argv[2];
   platform::FileDesktop desktop(folder + "/desktop");
   platform::ScopedDesktop useDesktop(desktop);
-  viewer::StartGdiPlus();
+  modXLibrary::StartGdiPlus();
   tk::FormOf<frmResources>();
 
   auto& config = modMainStart::AppConfig;
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   modSetDesktop::UpdateAutoWallpaper(true, false);
   const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   std::printf("%.0f\n", ms);
-  viewer::StopGdiPlus();
+  modXLibrary::StopGdiPlus();
   tk::DestroyAllForms();
   return desktop.sets.size() == 1 ? 0 : 1;
 }

@@ -22,11 +22,11 @@
 #include "core/modManageFiles.h"
 #include "imaging/ImagingHooks.h"
 #include "imaging/modVisualFunctions.h"
+#include "imaging/modXLibrary.h"
 #include "platform/Process.h"
 #include "platform/shell/FileSystem.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/ListBox.h"
-#include "viewer/modViewerWaits.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ bool ShowPage(const std::string& comic, const std::string& name) {
   const modVisualFunctions::PageFile file = modVisualFunctions::FindPageFile(name, comic, false);
   if (!file.found) return false;
   const modVisualFunctions::DecodedFile decoded =
-      modVisualFunctions::DecodePageFile(file, "jpg", 0, viewer::GdiPlusStarted == 1, imaging::CurrentDecoders());
+      modVisualFunctions::DecodePageFile(file, "jpg", 0, modXLibrary::GdiPlusStarted == 1, imaging::CurrentDecoders());
   return decoded.code == modVisualFunctions::kDecoded;
 }
 
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
   modMainStart::OpenMode = 2;
   modMainStart::ArchiveKind = 1;
   const std::string work = modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
-  viewer::StartGdiPlus();
+  modXLibrary::StartGdiPlus();
   tk::ListBox list{nullptr, "pages"};
   std::string info, presentation;
   if (work.empty() || !modUnZIP::ListZipImages(comic, list, false, false, false, info, presentation, false, -1) ||
@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
               firstAlone, firstWithWorker, startMs);
   std::printf("pages 1-%d: without a worker %.1f ms, with a worker %.1f ms (%d of %d from the worker)\n", kReadPages,
               alone.viewerMs, withWorker.viewerMs, withWorker.fromWorker, kReadPages);
-  viewer::StopGdiPlus();
+  modXLibrary::StopGdiPlus();
   modManageFiles::DeleteFolderTree(work, true);
   if (!ok) std::fprintf(stderr, "a page was not found or not decoded\n");
   return ok ? 0 : 1;

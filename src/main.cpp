@@ -1,4 +1,4 @@
-// The process entry: everything happens in the start procedure of the application core.
-#include "core/modMainStart.h"
+// The process entry: everything happens in the start procedure on top of the program.
+#include "app/modMainStart.h"
 
 int main(int argc, char** argv) { return modMainStart::Main(argc, argv); }

@@ -4,8 +4,6 @@
 #include <utility>
 
 #include "containers/ZipProgramMessages.h"
-#include "containers/frmPDF.h"
-#include "exports/frmToVideo.h"
 #include "containers/modUn7Zip.h"
 #include "containers/modUnACE.h"
 #include "containers/modUnRAR.h"
@@ -67,16 +65,6 @@ ArchiveReader* ArchiveReaderFor(std::string_view extension) {
 
 ArchiveReader& ArchiveReaderOfKind(int16_t kind) {
   return Rows().at(static_cast<size_t>(kind));
-}
-
-DocumentDialog& PdfDialog() {
-  static DocumentDialog dialog{"PDF files", frmPDF::ShowOverMainWindow};
-  return dialog;
-}
-
-DocumentDialog& VideoDialog() {
-  static DocumentDialog dialog{"Videos", frmToVideo::ShowOverMainWindow};
-  return dialog;
 }
 
 void ShowCannotOpenYet(const std::string& name, const std::string& path) {

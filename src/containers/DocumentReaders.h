@@ -48,10 +48,6 @@ struct DocumentDialog {
 ArchiveReader* ArchiveReaderFor(std::string_view extension);
 // The row of an ArchiveKind (0 to 3).
 ArchiveReader& ArchiveReaderOfKind(int16_t kind);
-// frmPDF, which converts SourceDocumentPath from page PdfToOpen on.
-DocumentDialog& PdfDialog();
-// frmToVideo, which extracts the frames of the video in configuration entry 335.
-DocumentDialog& VideoDialog();
 
 // The message for a kind whose reader has not landed: `name` " cannot be opened yet: " and the
 // path, with the exclamation icon and the program's title, inside the message-box guard.

@@ -8,13 +8,8 @@
 
 #include "platform/win32/LocaleInfo.h"
 
-// Process start, and the small routines the whole program shares.
+// The small routines the whole program shares; the process start is app/modMainStart.h.
 namespace modMainStart {
-
-// Runs the program with the process's command line and returns its exit code: a viewer's after
-// its last window, a sender's once its paths are handed over, 0 after --help or --version, 2 for
-// an unknown option and 1 without a display. Shows no message box of its own.
-int Main(int argc, char** argv);
 
 // The closing steps of a viewer's start, in this order, after the main window is up and the
 // start path opened (by the start itself, or by the splash window once it is gone). The first
@@ -54,6 +49,9 @@ bool IsNumericValue(std::string_view value);
 std::optional<double> NumberOf(std::string_view value);
 std::optional<int32_t> WholeNumberOf(std::string_view value);
 std::optional<int16_t> Integer16Of(std::string_view value);
+// A number as files hold it: "." as the separator, at most 15 significant digits, no trailing
+// zeros ("0.5", "12.5", "5").
+std::string FileNumberText(double value);
 // The whole number nearest to `value`, halves to the even one: the program's one rounding. A
 // quotient of whole numbers below 2^31 passes through it exactly (its halves are exact, and
 // nothing else comes near them).

@@ -89,6 +89,9 @@ extern std::string SearchFilterText;
 // --- Slideshow, presentations, video times ---
 extern int32_t AutoShowTicks;              // slideshow: 100-ms ticks since the last page change
 extern std::vector<double> PageShowTimes;  // slideshow: seconds per page (index 1 up)
+// How long a page stays: its entry of PageShowTimes. A page without one (the image queue adds
+// pages to the open list without growing the table) takes page 1's; with no entry at all, 2 s.
+double PageShowTime(int32_t page);
 // (0) the open document loops at its end; (1) the end-of-comic rating step already ran.
 extern std::array<bool, 2> PresentationFlags;
 // (0) a presentation runs; (1) several dropped files are being opened.

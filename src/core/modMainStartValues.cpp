@@ -9,6 +9,8 @@
 namespace modMainStart {
 namespace {
 
+constexpr int kSignificantDigits = 15;
+
 bool IsSpaceOrTab(char c) {
   return c == ' ' || c == '\t';
 }
@@ -64,6 +66,12 @@ std::optional<double> ParseNumber(std::string_view text) {
 }
 
 }  // namespace
+
+std::string FileNumberText(double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, kSignificantDigits).ptr;
+  return std::string(text, end);
+}
 
 double RoundHalfToEven(double value) {
   double lower = std::floor(value);

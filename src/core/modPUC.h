@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/MakerSite.h"
+#include "language/MakerSite.h"
 
 // The text scrambler: short texts (stored web addresses, the start counter, remembered archive
 // passwords) turned into decimal digits and back, three digits per byte of the UTF-8 text. A

@@ -10,7 +10,6 @@
 #include "exports/VideoDialogRules.h"
 #include "language/CLanguage.h"
 #include "platform/FileStreams.h"
-#include "slideshow/NumberBox.h"
 
 namespace exports {
 
@@ -23,7 +22,7 @@ constexpr size_t kReservedLength = 1500;
 constexpr double kFrameSeconds = 1.0 / 30;
 
 std::string Number(double value) {
-  return slideshow::FileNumberText(value);
+  return modMainStart::FileNumberText(value);
 }
 
 std::string Quoted(const std::string& path) {

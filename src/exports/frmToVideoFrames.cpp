@@ -5,7 +5,6 @@
 #include "containers/ArchiveHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
-#include "core/modMainStartPages.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "exports/VideoFrameRules.h"
@@ -17,6 +16,7 @@
 #include "platform/toolkit/EventLoop.h"
 #include "ui/frmResources.h"
 #include "ui/modEscuchaba.h"
+#include "ui/modMainStartPages.h"
 
 using namespace exports;
 

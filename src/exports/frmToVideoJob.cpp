@@ -20,9 +20,9 @@
 #include "ui/MainWindowItems.h"
 #include "ui/frmResources.h"
 #include "ui/modColourHelpers.h"
+#include "ui/modViewerWaits.h"
 #include "viewer/modComposePages.h"
 #include "viewer/modStartViewing.h"
-#include "viewer/modViewerWaits.h"
 
 using namespace exports;
 

@@ -2,13 +2,13 @@
 // dialog's progress line, its cancel flag, the program clock and the user.
 #include <random>
 
-#include "core/modWeb.h"
 #include "core/modMainStart.h"
+#include "core/modWeb.h"
 #include "exports/VideoJobHooks.h"
 #include "exports/frmToVideo.h"
 #include "language/CLanguage.h"
 #include "platform/Clock.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 
 namespace {
 

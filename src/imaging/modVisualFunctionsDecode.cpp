@@ -12,7 +12,6 @@
 #include "platform/codecs/Exif.h"
 #include "platform/toolkit/PictureBox.h"
 #include "platform/toolkit/Units.h"
-#include "viewer/modViewerWaits.h"
 
 namespace modVisualFunctions {
 namespace {
@@ -165,7 +164,7 @@ void ShowDecodedFile(tk::PictureBox& target, const DecodedFile& decoded) {
 int16_t LoadImageFileToPicture(tk::PictureBox& target, const std::string& path, const std::string& extension) {
   std::string bytes;
   ReadFile(path, bytes);
-  DecodedFile decoded = DecodeImageFile(bytes, extension, viewer::GdiPlusStarted == 1, imaging::CurrentDecoders());
+  DecodedFile decoded = DecodeImageFile(bytes, extension, modXLibrary::GdiPlusStarted == 1, imaging::CurrentDecoders());
   ShowDecodedFile(target, decoded);
   return decoded.code;
 }
@@ -175,7 +174,7 @@ int16_t LoadThumbnailToPicture(tk::PictureBox& target, const std::string& path, 
   std::string bytes;
   ReadFile(path, bytes);
   DecodedFile decoded =
-      DecodeThumbnailFile(bytes, path, extension, size, viewer::GdiPlusStarted == 1, imaging::CurrentDecoders());
+      DecodeThumbnailFile(bytes, path, extension, size, modXLibrary::GdiPlusStarted == 1, imaging::CurrentDecoders());
   ShowDecodedFile(target, decoded);
   return decoded.code;
 }

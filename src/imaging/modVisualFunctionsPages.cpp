@@ -9,12 +9,12 @@
 #include "imaging/ImagingHooks.h"
 #include "imaging/PageExtractors.h"
 #include "imaging/modVisualFunctions.h"
+#include "imaging/modXLibrary.h"
 #include "platform/Files.h"
 #include "platform/TextEncoding.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/PictureBox.h"
 #include "ui/frmResources.h"
-#include "viewer/modViewerWaits.h"
 
 namespace modVisualFunctions {
 namespace {
@@ -227,7 +227,7 @@ PageLoadResult LoadPage(tk::PictureBox& target, const std::string& pageName, con
   PageFile page = FindPageFile(pageName, container, options.showErrors);
   if (!page.found) return {};
   const std::string extension = PageExtension(pageName);
-  const DecodedFile decoded = DecodePageFile(page, extension, options.thumbnailSize, viewer::GdiPlusStarted == 1,
+  const DecodedFile decoded = DecodePageFile(page, extension, options.thumbnailSize, modXLibrary::GdiPlusStarted == 1,
                                              imaging::CurrentDecoders());
   page.extractedCopy.reset();  // decoded: the copy goes before the steps below, which may let events run
   return FinishPageImage(target, decoded, extension, options);

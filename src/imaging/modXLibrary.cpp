@@ -12,7 +12,7 @@
 #include "platform/gdi/Blit.h"
 #include "platform/toolkit/PictureBox.h"
 #include "platform/toolkit/Units.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 
 namespace modXLibrary {
 namespace {
@@ -43,6 +43,18 @@ uint32_t GdiPlusInit(int16_t& started) {
 
 void GdiPlusTerminate(uint32_t /*token*/) {
   // The decoders hold nothing per session.
+}
+
+int16_t GdiPlusStarted = 0;
+uint32_t GdiPlusToken = 0;
+
+void StartGdiPlus() {
+  GdiPlusStarted = 0;
+  GdiPlusToken = GdiPlusInit(GdiPlusStarted);
+}
+
+void StopGdiPlus() {
+  if (GdiPlusStarted != 0) GdiPlusTerminate(GdiPlusToken);
 }
 
 LoadSize GdiPlusLoadSize(int32_t imageWidth, int32_t imageHeight, double factor, int32_t width, int32_t height) {

@@ -24,6 +24,14 @@ constexpr int16_t kLoadDone = 2;
 uint32_t GdiPlusInit(int16_t& started);
 void GdiPlusTerminate(uint32_t token);
 
+// The decoders for the whole process: 1 when StartGdiPlus found them working, 0 otherwise (the
+// decoder chain then skips their road). The token is handed back by StopGdiPlus.
+extern int16_t GdiPlusStarted;
+extern uint32_t GdiPlusToken;
+// Once at start, after the run's temporary folder is made; StopGdiPlus when the main window closes.
+void StartGdiPlus();
+void StopGdiPlus();
+
 // The size a picture of imageWidth x imageHeight is loaded at. Given sizes (neither -1) stand when
 // the factor is 1 or less; otherwise the picture's own size, times a factor above 1 (rounded half
 // to even). `measured` tells the second case.

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "containers/ArchiveHooks.h"
-#include "containers/modCreateCompressedFile.h"
+#include "containers/jobs/modCreateCompressedFile.h"
 #include "core/CoreHooks.h"
 #include "core/HandOffHooks.h"
 #include "core/OpenerHooks.h"

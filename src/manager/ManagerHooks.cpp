@@ -1,6 +1,6 @@
 #include "manager/ManagerHooks.h"
 
-#include "core/modMainStartOpen.h"
+#include "app/modMainStartOpen.h"
 #include "language/CLanguage.h"
 #include "manager/frmProgressSearchCb.h"
 #include "platform/toolkit/Forms.h"

@@ -9,7 +9,7 @@
 #include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/modBrowseFolder.h"
-#include "core/modEnqueueFromExplorerWindows.h"
+#include "ui/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -22,7 +22,7 @@
 #include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
 #include "ui/modToFlat.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // dialogs. What lists or changes slots reads them from the settings file first.
 #include <string>
 
-#include "core/modMainStartOpen.h"
+#include "core/OpenPathSource.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"

@@ -8,7 +8,6 @@
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
-#include "core/modMainStartPages.h"
 #include "core/modMainStartState.h"
 #include "imaging/modVisualFunctions.h"
 #include "language/CLanguage.h"
@@ -19,6 +18,7 @@
 #include "ui/DialogLayout.h"
 #include "ui/LookPictures.h"
 #include "ui/frmResources.h"
+#include "ui/modMainStartPages.h"
 #include "ui/modToFlat.h"
 
 namespace {

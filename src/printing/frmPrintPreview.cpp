@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "core/OpenerHooks.h"
-#include "core/modMainStartPages.h"
 #include "core/modMainStartState.h"
 #include "platform/gdi/Stretch.h"
 #include "platform/printing/Printer.h"
@@ -12,6 +11,7 @@
 #include "printing/frmPrint.h"
 #include "printing/modPrint.h"
 #include "ui/frmResources.h"
+#include "ui/modMainStartPages.h"
 
 namespace {
 

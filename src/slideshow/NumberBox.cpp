@@ -1,7 +1,6 @@
 #include "slideshow/NumberBox.h"
 
-#include <charconv>
-
+#include "core/modMainStart.h"
 #include "platform/toolkit/TextBox.h"
 #include "platform/win32/LocaleInfo.h"
 #include "platform/toolkit/KeyCodes.h"
@@ -9,18 +8,11 @@
 namespace slideshow {
 namespace {
 
-constexpr int kSignificantDigits = 15;
 
 }  // namespace
 
-std::string FileNumberText(double value) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, kSignificantDigits).ptr;
-  return std::string(text, end);
-}
-
 std::string NumberBoxText(double value) {
-  std::string text = FileNumberText(value);
+  std::string text = modMainStart::FileNumberText(value);
   const size_t point = text.find('.');
   // A separator the boxes cannot read back (Arabic's, for one) leaves the ".".
   if (point != std::string::npos && platform::UserDecimalSeparator() == ",") text[point] = ',';

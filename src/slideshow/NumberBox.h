@@ -11,10 +11,7 @@ class TextBox;
 // program's rule ("." or "," as the separator, no thousands separator; modMainStart::NumberOf).
 namespace slideshow {
 
-// A number as files hold it: "." as the separator, at most 15 significant digits, no trailing
-// zeros ("0.5", "12.5", "5").
-std::string FileNumberText(double value);
-// The same with the user's decimal separator, as a box shows it ("0,5" in German); a separator
+// A number with the user's decimal separator, as a box shows it (modMainStart::FileNumberText, "0,5" in German); a separator
 // other than "." and "," is not used, since the boxes could not read it back.
 std::string NumberBoxText(double value);
 // What a number box lets through of a typed character (its KeyPress): the digits, ".", ",",

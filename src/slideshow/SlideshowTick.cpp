@@ -30,12 +30,6 @@ double ElapsedSeconds(int32_t intervalMs, int32_t ticks) {
   return static_cast<double>(static_cast<int64_t>(intervalMs) * ticks) / 1000;
 }
 
-double PageShowTime(int32_t page) {
-  const std::vector<double>& times = modMainStart::PageShowTimes;
-  if (page >= 1 && static_cast<size_t>(page) < times.size()) return times[static_cast<size_t>(page)];
-  return times.size() > 1 ? times[1] : kDefaultPageSeconds;
-}
-
 void TimerAutoShow_Timer(tk::TimerControl& timer) {
   if (viewer::ShowingPage) return;
   timer.SetEnabled(false);
@@ -44,7 +38,7 @@ void TimerAutoShow_Timer(tk::TimerControl& timer) {
   if (!hooks.IsAutoShowChecked()) return;
   SimulateMouseMove::SendNullMouseMove();
   int32_t& ticks = modMainStart::AutoShowTicks;
-  if (ElapsedSeconds(timer.Interval(), ticks) >= PageShowTime(modMainStart::CurrentPage[0])) {
+  if (ElapsedSeconds(timer.Interval(), ticks) >= modMainStart::PageShowTime(modMainStart::CurrentPage[0])) {
     if (modMainStart::AppConfig.Slot(cfg::kSlideshowByLineSlot) == "1") {
       RunQuietly([&hooks] { hooks.SaltoDeLinea(); });
     } else {

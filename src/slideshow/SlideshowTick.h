@@ -14,10 +14,6 @@ namespace slideshow {
 // so that 3 ticks of 100 ms are exactly 0.3.
 double ElapsedSeconds(int32_t intervalMs, int32_t ticks);
 
-// How long a page stays: its entry of PageShowTimes. A page without one (the image queue adds
-// pages to the open list without growing the table) takes page 1's; with no entry at all, 2 s.
-double PageShowTime(int32_t page);
-
 // One tick. While a page is being shown it does nothing (the timer keeps running and the count
 // stays). Otherwise it holds the timer off, stops for good when the slideshow is off, keeps the
 // desktop awake, and once the first page shown has had its time runs the next-page command (the

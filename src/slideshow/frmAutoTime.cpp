@@ -10,7 +10,6 @@
 #include "language/CLanguage.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "slideshow/NumberBox.h"
-#include "slideshow/SlideshowTick.h"
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
@@ -89,7 +88,7 @@ void frmAutoTime::Form_Load() {
   Uploadlanguage();
   SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
   TimeBoxHasFocus = false;
-  txtTime.SetText(slideshow::NumberBoxText(slideshow::PageShowTime(1)));
+  txtTime.SetText(slideshow::NumberBoxText(modMainStart::PageShowTime(1)));
 }
 
 void frmAutoTime::Form_KeyDown(int& KeyCode, int Shift) {
@@ -119,12 +118,12 @@ void frmAutoTime::txtTime_KeyPress(int& KeyAscii) {
 
 void frmAutoTime::txtTime_Validate(bool& /*Cancel*/) {
   const std::optional<double> seconds = modMainStart::NumberOf(txtTime.Text());
-  const double shown = seconds ? std::clamp(*seconds, kShortest, kLongest) : slideshow::PageShowTime(1);
+  const double shown = seconds ? std::clamp(*seconds, kShortest, kLongest) : modMainStart::PageShowTime(1);
   txtTime.SetText(slideshow::NumberBoxText(shown));
 }
 
 double frmAutoTime::TimeInBox() const {
-  return modMainStart::NumberOf(txtTime.Text()).value_or(slideshow::PageShowTime(1));
+  return modMainStart::NumberOf(txtTime.Text()).value_or(modMainStart::PageShowTime(1));
 }
 
 void frmAutoTime::cmdMas_Click() {
@@ -148,7 +147,7 @@ void frmAutoTime::cmdAceptar_Click() {
   modMainStart::PageShowTimes.assign(static_cast<size_t>(pages) + 1, seconds);
   modMainStart::PageShowTimes[0] = 0;
   modMainStart::PresentationFlags[0] = true;
-  modMainStart::AppConfig.ChangeSetting(cfg::kSlideshowIntervalSlot, slideshow::FileNumberText(seconds));
+  modMainStart::AppConfig.ChangeSetting(cfg::kSlideshowIntervalSlot, modMainStart::FileNumberText(seconds));
   tk::Unload(*this);
 }
 

@@ -12,7 +12,7 @@
 #include "ui/MainWindowControls.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 
 namespace {
 

@@ -30,7 +30,7 @@ void frmPreview::SetUpPresentation() {
   std::vector<double>& intervals = modMainStart::PresentationIntervals;
   intervals.assign(count + 1, 0);
   for (size_t page = 1; page <= count; ++page)
-    intervals[page] = modMainStart::NumberOf(slideshow::FileNumberText(PageShowTime(page))).value_or(0);
+    intervals[page] = modMainStart::NumberOf(modMainStart::FileNumberText(PageShowTime(page))).value_or(0);
 
   const double commonLeft = txtTime[0].Left(), commonTop = txtTime[0].Top();
   for (int k = 0; k <= kCommonBox; ++k) {

@@ -18,8 +18,8 @@
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
 #include "ui/modTransparency.h"
+#include "ui/modViewerWaits.h"
 #include "viewer/modShowPage.h"
-#include "viewer/modViewerWaits.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ui/ReceiverHooks.h"
 
-#include "core/modEnqueueFromExplorer.h"
+#include "ui/modEnqueueFromExplorer.h"
 
 namespace ui {
 

@@ -9,7 +9,6 @@
 
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
-#include "core/modMainStartFolders.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "imaging/PictureCache.h"
@@ -18,7 +17,8 @@
 #include "slideshow/SlideshowTick.h"
 #include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modMainStartFolders.h"
+#include "ui/modViewerWaits.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "ui/SplashHooks.h"
 #include "ui/SplashPicture.h"
 #include "ui/modTransparency.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 
 namespace {
 

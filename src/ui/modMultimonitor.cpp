@@ -7,7 +7,7 @@
 
 #include "core/modMainStart.h"
 #include "platform/toolkit/Screen.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 
 namespace modMultimonitor {
 namespace {

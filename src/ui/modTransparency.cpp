@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/toolkit/Forms.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 
 namespace modTransparency {
 namespace {

@@ -5,11 +5,11 @@
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
+#include "ui/modViewerWaits.h"
 #include "viewer/LayoutGeometry.h"
 #include "viewer/ScrollGeometry.h"
 #include "viewer/ViewerHooks.h"
 #include "viewer/modViewerState.h"
-#include "viewer/modViewerWaits.h"
 
 namespace viewer {
 namespace {

@@ -18,6 +18,7 @@
 #include "imaging/PageExtractors.h"
 #include "imaging/PictureCache.h"
 #include "imaging/modVisualFunctions.h"
+#include "imaging/modXLibrary.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/EventLoop.h"
@@ -26,7 +27,6 @@
 #include "viewer/ViewerHooks.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modViewerState.h"
-#include "viewer/modViewerWaits.h"
 
 namespace viewer {
 namespace {
@@ -279,7 +279,7 @@ void Ask(int16_t page) {
   job->container = list.Tag();
   job->list = S().list;
   job->extension = modVisualFunctions::PageExtension(job->name);
-  job->gdiPlusStarted = GdiPlusStarted == 1;
+  job->gdiPlusStarted = modXLibrary::GdiPlusStarted == 1;
   job->decoders = &imaging::CurrentDecoders();
   if (modMainStart::OpenMode != 2)
     job->path = job->name;

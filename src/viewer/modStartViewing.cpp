@@ -19,6 +19,7 @@
 #include "platform/toolkit/Cursor.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
+#include "ui/modViewerWaits.h"
 #include "viewer/ViewerHooks.h"
 #include "viewer/modDoublePages.h"
 #include "viewer/modPageCache.h"
@@ -26,7 +27,6 @@
 #include "viewer/modShowPage.h"
 #include "viewer/modToolbarLayout.h"
 #include "viewer/modViewerState.h"
-#include "viewer/modViewerWaits.h"
 
 namespace viewer {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/toolkit/Forms.h"
 #include "ui/MainWindowControls.h"
 #include "ui/frmResources.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 
 namespace viewer {
 namespace {

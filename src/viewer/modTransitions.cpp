@@ -14,9 +14,9 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Units.h"
 #include "ui/frmResources.h"
+#include "ui/modViewerWaits.h"
 #include "viewer/TransitionEffects.h"
 #include "viewer/TransitionGeometry.h"
-#include "viewer/modViewerWaits.h"
 
 namespace viewer {
 namespace {

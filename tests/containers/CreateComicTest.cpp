@@ -1,6 +1,6 @@
 // Creating comic archives from a page list, as the creation window runs the job: names, formats,
 // page sources, the writers' outcomes and the rar program's road.
-#include "containers/modCreateCompressedFile.h"
+#include "containers/jobs/modCreateCompressedFile.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,11 @@
 #include "ArchiveFixture.h"
 #include "RarFixture.h"
 #include "ZipTestSupport.h"
+#include "app/ProgramJobRunners.h"
 #include "containers/CZip.h"
 #include "containers/PageNameOrder.h"
 #include "containers/ZipWriter.h"
-#include "containers/frmProgressCreateCb.h"
+#include "containers/jobs/frmProgressCreateCb.h"
 #include "containers/modProcessProgress.h"
 #include "containers/modUnZIP.h"
 #include "core/modMainStartState.h"

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "ArchiveFixture.h"
-#include "containers/CreateOptionRules.h"
 #include "containers/PresentationPreviewHooks.h"
-#include "containers/frmFileInfo.h"
+#include "containers/jobs/CreateOptionRules.h"
+#include "containers/jobs/frmFileInfo.h"
 #include "core/CoreHooks.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Input.h"

@@ -1,6 +1,6 @@
 // The extract dialog over a stand-in main window through the test host: what it opens with, its
 // boxes' rules and keys, and what OK stores (the settings, the last destinations, the job).
-#include "containers/frmExtract.h"
+#include "containers/jobs/frmExtract.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

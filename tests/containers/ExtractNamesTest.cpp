@@ -1,5 +1,5 @@
 // The names of extraction without files: a page's target name, and the quick extraction's caption.
-#include "containers/ExtractNames.h"
+#include "containers/jobs/ExtractNames.h"
 
 #include <gtest/gtest.h>
 

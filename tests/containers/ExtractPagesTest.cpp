@@ -1,6 +1,6 @@
 // Extracting pages to a folder, run through the extraction progress window as the extract
 // command runs it, on archives and folders made at test time.
-#include "containers/modExtractPages.h"
+#include "containers/jobs/modExtractPages.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -17,8 +17,9 @@
 #include "PictureFixtures.h"
 #include "RarFixture.h"
 #include "ZipTestSupport.h"
+#include "app/ProgramJobRunners.h"
 #include "containers/DocumentReaders.h"
-#include "containers/frmProgressExtract.h"
+#include "containers/jobs/frmProgressExtract.h"
 #include "containers/modProcessProgress.h"
 #include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
@@ -27,11 +28,11 @@
 #include "core/modManageFiles.h"
 #include "imaging/ImagingHooks.h"
 #include "imaging/PageExtractors.h"
+#include "imaging/modXLibrary.h"
 #include "platform/codecs/Exif.h"
 #include "support/TestFolders.h"
 #include "ui/ResourcePictures.h"
 #include "ui/frmResources.h"
-#include "viewer/modViewerWaits.h"
 
 namespace archivetest {
 namespace {
@@ -122,11 +123,11 @@ class ExtractPagesTest : public ArchiveTest {
     for (int slot : {86, 230, 290, 306, 307, 308}) modMainStart::AppConfig.Slot(slot) = "0";
     modMainStart::AppConfig.Slot(cfg::kSaveQualitySlot) = "1";
     modMainStart::AppConfig.Slot(cfg::kSevenZipSlot) = ziptest::SevenZipProgram();
-    viewer::GdiPlusStarted = 1;
+    modXLibrary::GdiPlusStarted = 1;
   }
   ~ExtractPagesTest() override {
     jobs::JobList = nullptr;
-    viewer::GdiPlusStarted = 0;
+    modXLibrary::GdiPlusStarted = 0;
   }
 
   std::string Write(const std::string& name, const std::string& bytes) {

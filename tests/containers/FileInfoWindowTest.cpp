@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "ArchiveFixture.h"
-#include "containers/frmFileInfoOutput.h"
 #include "containers/modManageCompressFiles.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "manager/ManagerHooks.h"
 #include "manager/StoreFiles.h"
+#include "manager/frmFileInfoOutput.h"
 #include "manager/modSearchCache.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"

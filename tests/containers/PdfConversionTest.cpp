@@ -11,7 +11,7 @@
 #include <string>
 
 #include "PdfFixture.h"
-#include "containers/PdfConversionRules.h"
+#include "containers/jobs/PdfConversionRules.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"

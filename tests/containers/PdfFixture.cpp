@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/modMainStartOpen.h"
 #include "core/modMainStart.h"
-#include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "platform/toolkit/EventLoop.h"

@@ -6,7 +6,7 @@
 
 #include "ArchiveFixture.h"
 #include "PdfWriter.h"
-#include "containers/frmPDF.h"
+#include "containers/jobs/frmPDF.h"
 #include "core/OpenerHooks.h"
 #include "support/TestFolders.h"
 

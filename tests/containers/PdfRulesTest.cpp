@@ -1,6 +1,6 @@
 // The plain rules of the PDF conversion: numbered names, the method check, where the tools are
 // found, the tools' arguments and the progress text.
-#include "containers/PdfConversionRules.h"
+#include "containers/jobs/PdfConversionRules.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

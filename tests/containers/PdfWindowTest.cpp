@@ -5,7 +5,7 @@
 #include <string>
 
 #include "PdfFixture.h"
-#include "containers/PdfConversionRules.h"
+#include "containers/jobs/PdfConversionRules.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "platform/toolkit/Forms.h"

@@ -9,11 +9,11 @@
 #include <fstream>
 
 #include "ProgressDemoSupport.h"
-#include "containers/frmProgressCreateCb.h"
+#include "containers/jobs/frmProgressCreateCb.h"
 #include "containers/modProcessProgress.h"
 #include "platform/toolkit/EventLoop.h"
 #include "ui/frmResources.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 
 namespace {
 

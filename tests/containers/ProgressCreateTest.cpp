@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ArchiveFixture.h"
-#include "containers/frmProgressCreateCb.h"
+#include "containers/jobs/frmProgressCreateCb.h"
 #include "containers/modProcessProgress.h"
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"

@@ -3,10 +3,10 @@
 #include <QApplication>
 
 #include "ProgressDemoSupport.h"
-#include "containers/frmProgressExtract.h"
+#include "containers/jobs/frmProgressExtract.h"
 #include "containers/modProcessProgress.h"
 #include "ui/frmResources.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 
 namespace {
 

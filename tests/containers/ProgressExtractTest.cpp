@@ -10,7 +10,7 @@
 
 #include "ArchiveFixture.h"
 #include "containers/ProgressWindow.h"
-#include "containers/frmProgressExtract.h"
+#include "containers/jobs/frmProgressExtract.h"
 #include "containers/modProcessProgress.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Input.h"

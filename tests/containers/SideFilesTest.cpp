@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "containers/modCreatedSideFiles.h"
+#include "containers/jobs/modCreatedSideFiles.h"
 #include "core/modMainStartState.h"
 #include "core/modPUC.h"
 #include "platform/win32/LocaleInfo.h"

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "OpenerFixture.h"
+#include "app/modMainStartOpen.h"
 #include "containers/DocumentReaders.h"
-#include "containers/modCreatedSideFiles.h"
+#include "containers/jobs/modCreatedSideFiles.h"
 #include "core/modArchiveInfo.h"
 #include "core/modMainStart.h"
-#include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "support/TestFolders.h"
 

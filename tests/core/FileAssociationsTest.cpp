@@ -1,4 +1,4 @@
-#include "core/modFileAssoc.h"
+#include "app/modFileAssoc.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "core/modMainStartFolders.h"
+#include "ui/modMainStartFolders.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

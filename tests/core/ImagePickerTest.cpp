@@ -1,6 +1,6 @@
 // The image-file picker played through the test host: its folders, the chosen list beside its
 // paths, the cap, the keys, the move buttons, OK and Cancel, the preview and its growth.
-#include "core/frmSelectFiles.h"
+#include "dialogs/frmSelectFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@
 #include "RecordingHooks.h"
 #include "ResourcesFixture.h"
 #include "core/OpenerHooks.h"
-#include "core/SelectFilesGeometry.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "dialogs/SelectFilesGeometry.h"
 #include "platform/Volumes.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"

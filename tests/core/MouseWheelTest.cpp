@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/WindowProcHooks.h"
-#include "core/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
+#include "ui/modEnqueueFromExplorerWindows.h"
 #include "viewer/modViewerState.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The path opener: what kind a path is, repairing a command-line path, the image queue and the
 // guard against an archive opened twice from outside.
-#include "core/modMainStartOpen.h"
+#include "app/modMainStartOpen.h"
 
 #include <gtest/gtest.h>
 
@@ -257,8 +257,8 @@ TEST_F(OpenPathTest, AnArchiveFromOutsideWithinASecondOfTheLastIsIgnored) {
 
 TEST_F(OpenPathTest, PdfAndVideoGoToTheirDialogs) {
   Texts shown;
-  containers::DocumentDialog& pdf = containers::PdfDialog();
-  containers::DocumentDialog& video = containers::VideoDialog();
+  containers::DocumentDialog& pdf = modMainStart::PdfDialog();
+  containers::DocumentDialog& video = modMainStart::VideoDialog();
   const auto pdfShow = pdf.show, videoShow = video.show;
   pdf.show = [&] {
     shown.push_back("pdf " + modMainStart::SourceDocumentPath + " " + std::to_string(modMainStart::PdfToOpen));

@@ -1,4 +1,4 @@
-#include "core/modMainStartPages.h"
+#include "ui/modMainStartPages.h"
 
 #include <gtest/gtest.h>
 

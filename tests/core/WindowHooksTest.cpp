@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "core/WindowProcHooks.h"
-#include "core/modEnqueueFromExplorer.h"
-#include "core/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStartState.h"
 #include "platform/Clock.h"
 #include "platform/WindowHandles.h"
@@ -17,6 +15,8 @@
 #include "platform/toolkit/ListBox.h"
 #include "platform/toolkit/PictureBox.h"
 #include "platform/toolkit/Screen.h"
+#include "ui/modEnqueueFromExplorer.h"
+#include "ui/modEnqueueFromExplorerWindows.h"
 
 namespace {
 

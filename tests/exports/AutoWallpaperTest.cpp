@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/modMainStartOpen.h"
 #include "containers/ZipProgramMessages.h"
 #include "core/OpenerHooks.h"
-#include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "exports/modSetDesktop.h"
 #include "mainwindow/MainWindowHooks.h"

@@ -11,11 +11,10 @@
 #include "imaging/PageExtractors.h"
 #include "imaging/ViewMenuHooks.h"
 #include "imaging/modVisualFunctions.h"
+#include "imaging/modXLibrary.h"
 #include "platform/toolkit/Forms.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
-
-#include "viewer/modViewerWaits.h"
 
 namespace pagetest {
 
@@ -79,11 +78,11 @@ class PageLoadingTest : public testing::Test {
     modMainStart::ResetCoreState();
     resources_ = &tk::FormOf<frmResources>();
     resources_->pctCache.Load(1);
-    viewer::StartGdiPlus();  // as the program's start does
+    modXLibrary::StartGdiPlus();  // as the program's start does
   }
   ~PageLoadingTest() override {
-    viewer::StopGdiPlus();
-    viewer::GdiPlusStarted = 0;
+    modXLibrary::StopGdiPlus();
+    modXLibrary::GdiPlusStarted = 0;
     tk::DestroyAllForms();
     modMainStart::ResetCoreState();
   }

@@ -7,7 +7,7 @@
 #include "PageLoadingFixture.h"
 #include "PictureFixtures.h"
 #include "platform/toolkit/PictureBox.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 
 namespace pagetest {
 namespace {
@@ -126,15 +126,15 @@ TEST_F(PageLoadingTest, ResizingMakesABicubicCopyOrClearsTheTargetAndLeavesItWit
 }
 
 TEST(XLibrary, StartingTheDecodersSetsTheProcessFlag) {
-  viewer::StartGdiPlus();
-  EXPECT_EQ(viewer::GdiPlusStarted, 1);
-  viewer::StopGdiPlus();
+  modXLibrary::StartGdiPlus();
+  EXPECT_EQ(modXLibrary::GdiPlusStarted, 1);
+  modXLibrary::StopGdiPlus();
   NoDecoders none;
   imaging::ScopedDecoders useNone(none);
-  viewer::StartGdiPlus();
-  EXPECT_EQ(viewer::GdiPlusStarted, 0);
-  viewer::StopGdiPlus();
-  viewer::GdiPlusStarted = 0;
+  modXLibrary::StartGdiPlus();
+  EXPECT_EQ(modXLibrary::GdiPlusStarted, 0);
+  modXLibrary::StopGdiPlus();
+  modXLibrary::GdiPlusStarted = 0;
 }
 
 }  // namespace

@@ -19,12 +19,12 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include "core/modEnqueueFromExplorer.h"
 #include "instance/PeerFiles.h"
 #include "platform/instance/InstanceFolder.h"
 #include "platform/toolkit/Form.h"
 #include "support/QtApplication.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modEnqueueFromExplorer.h"
+#include "ui/modViewerWaits.h"
 
 namespace {
 

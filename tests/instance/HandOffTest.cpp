@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "core/modEnqueueFromExplorer.h"
 #include "instance/PeerProcess.h"
 #include "platform/Process.h"
 #include "platform/instance/InstanceFolder.h"
 #include "platform/instance/InstanceSockets.h"
 #include "support/TestFolders.h"
 #include "support/Waits.h"
+#include "ui/modEnqueueFromExplorer.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 
 #include "core/CoreHooks.h"
 #include "core/HandOffHooks.h"
-#include "core/modEnqueueFromExplorer.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/TestHost.h"
 #include "ui/frmResources.h"
+#include "ui/modEnqueueFromExplorer.h"
 
 namespace {
 

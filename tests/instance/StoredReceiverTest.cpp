@@ -8,13 +8,13 @@
 #include <optional>
 #include <string>
 
-#include "core/modEnqueueFromExplorer.h"
 #include "core/modMainStartState.h"
 #include "instance/PeerProcess.h"
 #include "platform/WindowHandles.h"
 #include "platform/instance/InstanceFolder.h"
 #include "platform/toolkit/Form.h"
 #include "support/TestFolders.h"
+#include "ui/modEnqueueFromExplorer.h"
 
 namespace {
 

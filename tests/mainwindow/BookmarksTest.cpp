@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/modMainStartOpen.h"
+#include "app/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/SharedSettingsFixture.h"
 #include "mainwindow/commands/BookmarkDialogHooks.h"

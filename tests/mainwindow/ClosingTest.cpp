@@ -13,7 +13,6 @@
 
 #include "config/ConfigFiles.h"
 #include "core/OpenerHooks.h"
-#include "core/modEnqueueFromExplorer.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "mainwindow/MainWindowFixture.h"
@@ -25,6 +24,7 @@
 #include "support/TestFolders.h"
 #include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
+#include "ui/modEnqueueFromExplorer.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "containers/frmFileInfo.h"
-#include "containers/frmProgressCreateCb.h"
+#include "containers/jobs/frmFileInfo.h"
+#include "containers/jobs/frmProgressCreateCb.h"
 #include "containers/modProcessProgress.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/CreateExtractFixture.h"

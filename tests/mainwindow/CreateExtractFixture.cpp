@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "containers/frmProgressCreateCb.h"
-#include "containers/frmProgressExtract.h"
+#include "containers/jobs/frmProgressCreateCb.h"
+#include "containers/jobs/frmProgressExtract.h"
 #include "containers/modProcessProgress.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Forms.h"

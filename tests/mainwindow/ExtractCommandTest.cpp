@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "containers/frmExtract.h"
+#include "containers/jobs/frmExtract.h"
 #include "containers/modProcessProgress.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/CreateExtractFixture.h"

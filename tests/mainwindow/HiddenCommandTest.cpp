@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/modEnqueueFromExplorer.h"
 #include "core/modMainStartState.h"
 #include "core/modPUC.h"
 #include "dialogs/frmSC.h"
@@ -26,6 +25,7 @@
 #include "support/RecordingOpener.h"
 #include "ui/LookHooks.h"
 #include "ui/frmResources.h"
+#include "ui/modEnqueueFromExplorer.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/modMainStartOpen.h"
 #include "containers/modManageCompressFiles.h"
 #include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
-#include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"

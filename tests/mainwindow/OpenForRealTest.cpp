@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "app/modMainStartOpen.h"
 #include "containers/ZipProgramMessages.h"
-#include "containers/frmFileInfoOutput.h"
 #include "containers/modManageCompressFiles.h"
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
-#include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "manager/ManagerHooks.h"
 #include "manager/StoreFiles.h"
+#include "manager/frmFileInfoOutput.h"
 #include "manager/frmRenameFile.h"
 #include "manager/frmSearchCb.h"
 #include "manager/modSearchCache.h"

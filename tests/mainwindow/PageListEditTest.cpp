@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "core/OpenerHooks.h"
-#include "core/modEnqueueFromExplorer.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowHooks.h"
@@ -32,6 +31,7 @@
 #include "ui/LookHooks.h"
 #include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
+#include "ui/modEnqueueFromExplorer.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/CoreHooks.h"
-#include "core/modEnqueueFromExplorer.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/NavigationFixture.h"
@@ -17,6 +16,7 @@
 #include "platform/toolkit/KeyCodes.h"
 #include "support/OpenModes.h"
 #include "ui/frmResources.h"
+#include "ui/modEnqueueFromExplorer.h"
 #include "ui/modEscuchaba.h"
 
 namespace {

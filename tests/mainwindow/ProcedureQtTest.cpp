@@ -12,8 +12,6 @@
 #include <QWheelEvent>
 
 #include "core/WindowProcHooks.h"
-#include "core/modEnqueueFromExplorer.h"
-#include "core/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
@@ -26,6 +24,8 @@
 #include "platform/toolkit/TestHost.h"
 #include "platform/toolkit/qt/QtPeers.h"
 #include "support/QtApplication.h"
+#include "ui/modEnqueueFromExplorer.h"
+#include "ui/modEnqueueFromExplorerWindows.h"
 #include "viewer/modViewerState.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "PictureFixtures.h"
+#include "app/modMainStartOpen.h"
 #include "containers/modManageCompressFiles.h"
 #include "core/ConfigSlotNames.h"
 #include "core/OpenerHooks.h"
-#include "core/modMainStartOpen.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/SharedSettingsFixture.h"
 #include "mainwindow/commands/PageCommandCalls.h"

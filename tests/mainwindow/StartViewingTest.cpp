@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "core/ConfigSlotNames.h"
-#include "core/modMainStartFolders.h"
 #include "core/modMainStartState.h"
 #include "imaging/ImagingHooks.h"
 #include "imaging/modVisualFunctions.h"
@@ -25,6 +24,7 @@
 #include "platform/toolkit/Forms.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
+#include "ui/modMainStartFolders.h"
 #include "viewer/ViewerHooks.h"
 #include "viewer/modDoublePages.h"
 #include "viewer/modPageCache.h"

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/WindowProcHooks.h"
-#include "core/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStartState.h"
 #include "core/modShortcutKeys.h"
 #include "mainwindow/MainWindowFixture.h"
@@ -21,6 +20,7 @@
 #include "platform/toolkit/TestHost.h"
 #include "platform/toolkit/TimerControl.h"
 #include "ui/frmResources.h"
+#include "ui/modEnqueueFromExplorerWindows.h"
 #include "viewer/ZoomGeometry.h"
 #include "viewer/modViewerState.h"
 

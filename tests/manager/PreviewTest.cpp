@@ -20,12 +20,12 @@
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "core/modPUC.h"
+#include "imaging/modXLibrary.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "manager/ComicPreview.h"
 #include "manager/modSearchCache.h"
 #include "platform/win32/LocaleInfo.h"
 #include "support/TestFolders.h"
-#include "viewer/modViewerWaits.h"
 
 namespace storestest {
 namespace {
@@ -101,11 +101,11 @@ class PreviewTest : public ManagerTest {
  protected:
   PreviewTest() {
     modMainStart::AppConfig.Slot(cfg::kManagerDescriptionSlot) = "1";
-    viewer::StartGdiPlus();
+    modXLibrary::StartGdiPlus();
   }
   ~PreviewTest() override {
-    viewer::StopGdiPlus();
-    viewer::GdiPlusStarted = 0;
+    modXLibrary::StopGdiPlus();
+    modXLibrary::GdiPlusStarted = 0;
   }
 
   // A comic that the fake archive layer reads; its first bytes make it a ZIP.

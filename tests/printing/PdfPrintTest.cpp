@@ -12,7 +12,7 @@
 #include <string>
 
 #include "PrintFixture.h"
-#include "containers/ProgramJobRunners.h"
+#include "app/ProgramJobRunners.h"
 #include "containers/modProcessProgress.h"
 #include "core/modMainStartState.h"
 #include "printing/frmProgressPrint.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "containers/ProgramJobRunners.h"
+#include "app/ProgramJobRunners.h"
 #include "containers/ProgressDemoSupport.h"
 #include "containers/modProcessProgress.h"
 #include "core/OpenerHooks.h"
@@ -18,7 +18,7 @@
 #include "printing/frmProgressPrint.h"
 #include "printing/modPrint.h"
 #include "ui/frmResources.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 
 namespace {
 

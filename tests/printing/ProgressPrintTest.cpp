@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "PrintFixture.h"
-#include "containers/ProgramJobRunners.h"
+#include "app/ProgramJobRunners.h"
 #include "containers/modProcessProgress.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Forms.h"

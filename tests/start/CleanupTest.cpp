@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/modMainStartSteps.h"
+#include "app/modMainStartSteps.h"
 #include "instance/PeerProcess.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "app/modMainStartSteps.h"
 #include "core/ConfigStore.h"
-#include "core/modMainStartSteps.h"
 #include "language/CLanguage.h"
 #include "start/LocalTimes.h"
 #include "support/TestFolders.h"

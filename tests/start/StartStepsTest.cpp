@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "app/modMainStartSteps.h"
 #include "containers/modPasswords.h"
 #include "core/ConfigStore.h"
 #include "core/modMainStartState.h"
-#include "core/modMainStartSteps.h"
 #include "manager/modSearchCache.h"
 #include "platform/Clock.h"
 #include "platform/programs/Programs.h"

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/CoreHooks.h"
-#include "core/modEnqueueFromExplorer.h"
 #include "instance/PeerFiles.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "platform/Process.h"
@@ -16,6 +15,7 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/TestHost.h"
 #include "support/TestFolders.h"
+#include "ui/modEnqueueFromExplorer.h"
 
 namespace {
 

@@ -2,11 +2,12 @@
 
 #include <filesystem>
 
+#include "app/modMainStartOpen.h"
 #include "containers/ZipProgramMessages.h"
 #include "containers/modMultiThreadingExtract.h"
 #include "core/modConfigValidation.h"
-#include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
+#include "imaging/modXLibrary.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
@@ -14,7 +15,6 @@
 #include "ui/frmResources.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modReadAhead.h"
-#include "viewer/modViewerWaits.h"
 
 namespace pmtest {
 
@@ -30,7 +30,7 @@ frmMain* OpenComicWindow(const std::string& path, int width, int height) {
   modConfigValidation::ValidateConfig(modMainStart::AppConfig, {"DejaVu Sans", 0.5});
   ZipMessages::UseProgramServices();
   mainwindow::InstallMainWindowHooks();
-  viewer::StartGdiPlus();
+  modXLibrary::StartGdiPlus();
   tk::Load(tk::FormOf<frmResources>());
   frmMain& main = tk::FormOf<frmMain>();
   tk::Load(main);
@@ -49,7 +49,7 @@ void CloseComicWindow() {
   viewer::CancelReadAhead();
   viewer::PageCacheSlots = {};
   tk::DestroyAllForms();
-  viewer::StopGdiPlus();
+  modXLibrary::StopGdiPlus();
 }
 
 }  // namespace pmtest

@@ -10,7 +10,7 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/TimerControl.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "language/LanguageTables.h"
 
-#include "core/MakerSite.h"
+#include "language/MakerSite.h"
 
 namespace language {
 

@@ -1,6 +1,6 @@
 #include "mainwindow/commands/CreateCommandHooks.h"
 
-#include "containers/frmFileInfo.h"
+#include "containers/jobs/frmFileInfo.h"
 #include "core/modManageFiles.h"
 #include "platform/toolkit/Forms.h"
 

@@ -3,12 +3,12 @@
 #include <limits>
 #include <utility>
 
+#include "app/modMainStartOpen.h"
 #include "core/modMainStart.h"
-#include "core/modMainStartFolders.h"
-#include "core/modMainStartOpen.h"
 #include "language/CLanguage.h"
 #include "manager/modSearchCache.h"
 #include "platform/toolkit/Dialogs.h"
+#include "ui/modMainStartFolders.h"
 #include "viewer/modDoublePages.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modViewMode.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "core/modMainStartPages.h"
 #include "mainwindow/display/CaptionTexts.h"
+#include "ui/modMainStartPages.h"
 
 namespace mainwindow {
 namespace {

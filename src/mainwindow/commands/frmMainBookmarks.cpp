@@ -2,8 +2,8 @@
 // them, and the two menus that show them.
 #include <string>
 
+#include "core/OpenPathSource.h"
 #include "core/modMainStart.h"
-#include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"

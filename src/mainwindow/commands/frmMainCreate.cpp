@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "containers/ZipProgramMessages.h"
-#include "containers/frmProgressCreateCb.h"
+#include "containers/jobs/frmProgressCreateCb.h"
 #include "containers/modProcessProgress.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"

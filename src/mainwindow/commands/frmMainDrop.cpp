@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/OpenPathSource.h"
 #include "core/modMainStart.h"
-#include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "ui/WindowSteps.h"
 #include "mainwindow/commands/PageCommandCalls.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "containers/ExtractNames.h"
 #include "containers/ZipProgramMessages.h"
-#include "containers/frmExtract.h"
-#include "containers/frmProgressExtract.h"
+#include "containers/jobs/ExtractNames.h"
+#include "containers/jobs/frmExtract.h"
+#include "containers/jobs/frmProgressExtract.h"
 #include "containers/modProcessProgress.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/ConfigSlotNames.h"
+#include "core/OpenPathSource.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
-#include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "ui/WindowSteps.h"

@@ -3,8 +3,7 @@
 // remembered page. The folder is listed afresh every time.
 #include <string>
 
-#include "core/modMainStartOpen.h"
-#include "core/modMainStartPages.h"
+#include "core/OpenPathSource.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "ui/WindowSteps.h"
@@ -13,6 +12,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
+#include "ui/modMainStartPages.h"
 
 namespace {
 

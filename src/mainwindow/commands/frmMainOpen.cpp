@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "core/ConfigSlotNames.h"
-#include "core/frmSelectFiles.h"
+#include "core/OpenPathSource.h"
 #include "core/modBrowseFolder.h"
 #include "core/modMainStart.h"
-#include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "dialogs/frmSelectFiles.h"
 #include "language/CLanguage.h"
 #include "mainwindow/CommandFrame.h"
 #include "ui/WindowSteps.h"

@@ -12,6 +12,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Clipboard.h"
 #include "platform/toolkit/Forms.h"
+#include "ui/modMainStartPages.h"
 #include "viewer/modViewerState.h"
 
 // The boss key pressed in the thumbnails closes them and then hides the program.

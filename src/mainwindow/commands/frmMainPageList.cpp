@@ -12,8 +12,8 @@
 #include "mainwindow/commands/PageListRules.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/EventLoop.h"
+#include "ui/modViewerWaits.h"
 #include "viewer/LayoutGeometry.h"
-#include "viewer/modViewerWaits.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/ConfigSlotNames.h"
+#include "core/OpenPathSource.h"
 #include "core/modMainStart.h"
-#include "core/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"

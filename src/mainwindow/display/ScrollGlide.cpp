@@ -6,7 +6,7 @@
 #include "core/modMainStart.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/Control.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 
 namespace mainwindow {
 

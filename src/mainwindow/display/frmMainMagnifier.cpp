@@ -15,10 +15,10 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Units.h"
 #include "ui/frmResources.h"
+#include "ui/modViewerWaits.h"
 #include "viewer/ComposeGeometry.h"
 #include "viewer/modViewMode.h"
 #include "viewer/modViewerState.h"
-#include "viewer/modViewerWaits.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "mainwindow/players/modWinAudioGeneric.h"
 #include "mainwindow/players/modWinSpotify.h"
 #include "mainwindow/players/modWinamp.h"
-#include "viewer/modViewerWaits.h"
+#include "ui/modViewerWaits.h"
 
 bool frmMain::IsCloseFrmControles(double x, double y) {
   const mainwindow::FrameBox frame{frmControles.Left(), frmControles.Top(), frmControles.Width(),

@@ -15,8 +15,8 @@
 #include "platform/toolkit/KeyCodes.h"
 #include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
+#include "ui/modViewerWaits.h"
 #include "viewer/modViewerState.h"
-#include "viewer/modViewerWaits.h"
 
 namespace {
 

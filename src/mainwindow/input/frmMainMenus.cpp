@@ -12,8 +12,8 @@
 #include "platform/toolkit/Forms.h"
 #include "ui/CoolMenu.h"
 #include "ui/frmResources.h"
+#include "ui/modViewerWaits.h"
 #include "viewer/modViewerState.h"
-#include "viewer/modViewerWaits.h"
 
 namespace {
 

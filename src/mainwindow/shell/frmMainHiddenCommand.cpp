@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/ConfigSlotNames.h"
-#include "core/modEnqueueFromExplorer.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modPUC.h"
@@ -20,6 +19,7 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
 #include "ui/frmResources.h"
+#include "ui/modEnqueueFromExplorer.h"
 #include "ui/modEscuchaba.h"
 
 namespace {

@@ -3,8 +3,6 @@
 #include <memory>
 
 #include "core/ConfigSlotNames.h"
-#include "core/modEnqueueFromExplorer.h"
-#include "core/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -15,11 +13,13 @@
 #include "platform/toolkit/Forms.h"
 #include "ui/CoolMenu.h"
 #include "ui/frmResources.h"
+#include "ui/modEnqueueFromExplorer.h"
+#include "ui/modEnqueueFromExplorerWindows.h"
 #include "ui/modMultimonitor.h"
 #include "ui/modSetIcon.h"
 #include "ui/modToFlat.h"
+#include "ui/modViewerWaits.h"
 #include "viewer/modViewerState.h"
-#include "viewer/modViewerWaits.h"
 
 void frmMain::Form_Load() {
   const std::function<void()> steps[] = {

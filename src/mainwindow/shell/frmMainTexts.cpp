@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "containers/ExtractNames.h"
+#include "containers/jobs/ExtractNames.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"

@@ -7,11 +7,10 @@
 #include "containers/modUn7Zip.h"
 #include "core/ConfigSlotNames.h"
 #include "core/OpenerHooks.h"
-#include "core/modEnqueueFromExplorer.h"
-#include "core/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "imaging/modXLibrary.h"
 #include "ui/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/shell/ClosingCleanup.h"
@@ -24,9 +23,10 @@
 #include "platform/toolkit/Screen.h"
 #include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
+#include "ui/modEnqueueFromExplorer.h"
+#include "ui/modEnqueueFromExplorerWindows.h"
 #include "ui/modEscuchaba.h"
 #include "ui/modSetIcon.h"
-#include "viewer/modViewerWaits.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ void frmMain::Form_Unload(int& /*Cancel*/) {
   if (!m_ExitAfterImportPos) steps.push_back([] { core::CurrentOpenerHooks().SavePagePosition(); });
   if (!m_ExitAfterImportRat) steps.push_back([] { core::CurrentOpenerHooks().CheckAskRating(); });
   steps.push_back([] { ui::CurrentTimerHooks().UpdateAutoWallpaper(false, true); });
-  steps.push_back(viewer::StopGdiPlus);
+  steps.push_back(modXLibrary::StopGdiPlus);
   steps.push_back([this] { UnhookWindows(*this); });
   steps.push_back([] { modEscuchaba::PauseForModalDialog(false); });
   steps.push_back(CleanRunFolder);

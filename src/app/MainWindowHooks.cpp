@@ -1,0 +1,591 @@
+#include "mainwindow/MainWindowHooks.h"
+
+#include "app/modMainStartOpen.h"
+#include "containers/modMultiThreadingExtract.h"
+#include "core/modMainStart.h"
+#include "core/modMainStartState.h"
+#include "imaging/modConvertToASCII.h"
+#include "exports/modSetDesktop.h"
+#include "mainwindow/commands/PageCommandCalls.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/players/modWinAudioGeneric.h"
+#include "mainwindow/players/modWinSpotify.h"
+#include "mainwindow/players/modWinamp.h"
+#include "manager/frmFileInfoOutput.h"
+#include "manager/frmSearchCb.h"
+#include "manager/modRatingOnLeave.h"
+#include "manager/modSearchCache.h"
+#include "platform/toolkit/Forms.h"
+#include "printing/modPrint.h"
+#include "ui/frmResources.h"
+#include "ui/modEnqueueFromExplorerWindows.h"
+#include "viewer/modPageCache.h"
+#include "viewer/modShowPage.h"
+#include "viewer/modStartViewing.h"
+#include "viewer/modViewerState.h"
+
+namespace mainwindow {
+namespace {
+
+constexpr int kDropNone = 0, kDropManual = 1;
+
+}  // namespace
+
+frmMain* LoadedMainWindow() {
+  for (tk::Form* form : tk::Forms()) {
+    if (auto* main = dynamic_cast<frmMain*>(form)) return main;
+  }
+  return nullptr;
+}
+
+namespace {
+
+// A control of the loaded main window, or nullptr.
+template <class Kind>
+Kind* ControlOf(Kind frmMain::*control) {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr ? &(main->*control) : nullptr;
+}
+
+}  // namespace
+
+bool MainWindowCoreHooks::IsAlwaysOnTopChecked() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->mnuSiempreEncima.Checked();
+}
+
+core::WindowHandle MainWindowCoreHooks::MainWindow() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr ? main->hWnd() : 0;
+}
+
+bool MainWindowCoreHooks::IsNormColorChecked() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->mnuNormColor.Checked();
+}
+
+void MainWindowCoreHooks::SetNormColorChecked(bool checked) {
+  if (frmMain* main = LoadedMainWindow()) main->mnuNormColor.SetChecked(checked);
+}
+
+void MainWindowCoreHooks::ShowFilterButtonActive(bool active) {
+  frmMain* main = LoadedMainWindow();
+  if (main != nullptr) main->LightButton(main->cmdFilter, active);
+}
+
+bool MainWindowCoreHooks::IsShowFileInfoChecked() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->mnuShowFileInfo.Checked();
+}
+
+void MainWindowCoreHooks::ShowFileInfoWindow() {
+  frmMain* main = LoadedMainWindow();
+  if (main == nullptr) return;
+  if (main->WindowState() == tk::vbMinimized) main->SetWindowState(tk::vbMaximized);
+  tk::FormOf<frmFileInfoOutput>().Show(tk::vbModal, main);
+  if (!modMainStart::WorkerMode) main->SetFocus();
+}
+
+void MainWindowCoreHooks::MainWindowUploadlanguage() {
+  if (frmMain* main = LoadedMainWindow()) main->Uploadlanguage();
+}
+
+std::string MainWindowCoreHooks::CommonFontName() {
+  frmResources& resources = tk::FormOf<frmResources>();
+  return resources.IsLoaded() ? resources.lblFont.Font().Name : std::string();
+}
+
+int MainWindowOpenerHooks::MainPointer() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr ? main->MousePointer() : 0;
+}
+
+void MainWindowOpenerHooks::SetMainPointer(int pointer) {
+  if (frmMain* main = LoadedMainWindow()) main->SetMousePointer(pointer);
+}
+
+int MainWindowOpenerHooks::PagePointer() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr ? main->ImageVisible.MousePointer() : 0;
+}
+
+void MainWindowOpenerHooks::SetPagePointer(int pointer) {
+  if (frmMain* main = LoadedMainWindow()) main->ImageVisible.SetMousePointer(pointer);
+}
+
+bool MainWindowOpenerHooks::IsFullScreen() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->m_bFullScreen;
+}
+
+std::string MainWindowOpenerHooks::MainCaption() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr ? main->Caption() : "";
+}
+
+void MainWindowOpenerHooks::SetMainCaption(const std::string& caption) {
+  if (frmMain* main = LoadedMainWindow()) main->SetCaption(caption);
+}
+
+void MainWindowOpenerHooks::ShowFullNumberLoading() {
+  if (frmMain* main = LoadedMainWindow()) main->ShowFullNumberLoading();
+}
+
+void MainWindowOpenerHooks::RestoreMinimizedMainWindow() {
+  frmMain* main = LoadedMainWindow();
+  if (main != nullptr && main->WindowState() == tk::vbMinimized) main->SetWindowState(tk::vbMaximized);
+}
+
+void MainWindowOpenerHooks::menuFullScreen_Click() {
+  if (frmMain* main = LoadedMainWindow()) main->menuFullScreen_Click();
+}
+
+void MainWindowOpenerHooks::AñadirReciente(const std::string& path) {
+  if (frmMain* main = LoadedMainWindow()) main->AñadirReciente(path);
+}
+
+bool MainWindowOpenerHooks::IsDoublePageChecked() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->menuDoublePage.Checked();
+}
+
+void MainWindowOpenerHooks::menuDoublePage_Click() {
+  if (frmMain* main = LoadedMainWindow()) main->menuDoublePage_Click();
+}
+
+void MainWindowOpenerHooks::EnableDoublePageItems(bool enabled) {
+  frmMain* main = LoadedMainWindow();
+  if (main == nullptr) return;
+  main->menuDoublePage.SetEnabled(enabled);
+  main->cmdDoublePage.SetEnabled(enabled);
+  main->cmdDoublePagePairs.SetEnabled(enabled);
+}
+
+void MainWindowOpenerHooks::menuVerAmbos_Click() {
+  if (frmMain* main = LoadedMainWindow()) main->menuVerAmbos_Click();
+}
+
+void MainWindowOpenerHooks::EnableAutoShowInterval(bool enabled) {
+  if (frmMain* main = LoadedMainWindow()) main->menuSelecIntervaloAutoShow.SetEnabled(enabled);
+}
+
+bool MainWindowOpenerHooks::IsAutoShowChecked() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->menuAutoShow.Checked();
+}
+
+void MainWindowOpenerHooks::menuAutoShow_Click() {
+  if (frmMain* main = LoadedMainWindow()) main->menuAutoShow_Click();
+}
+
+void MainWindowOpenerHooks::StartViewingList(int16_t startPage, bool skipReadAhead) {
+  viewer::StartViewingList(startPage, skipReadAhead);
+}
+
+void MainWindowOpenerHooks::SavePagePosition() {
+  modSearchCache::SavePagePosition();
+}
+
+void MainWindowOpenerHooks::CheckAskRating() {
+  modRatingOnLeave::CheckAskRating();
+}
+
+tk::Form* MainWindowArchiveHooks::MainWindow() {
+  return LoadedMainWindow();
+}
+
+void MainWindowArchiveHooks::StopAutoShow() {
+  modEnqueueFromExplorer::StopAutoShow();
+}
+
+bool MainWindowArchiveHooks::PreviewListingAbandoned(int32_t searchIndex) {
+  return frmSearchCb::PreviewListingAbandoned(searchIndex);
+}
+
+bool MainWindowArchiveHooks::ShowsLastFolder() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->b_show_last_folder;
+}
+
+void MainWindowArchiveHooks::SetQuickExtractCaption(const std::string& caption) {
+  if (frmMain* main = LoadedMainWindow()) main->menuListFPExtraerDirect.SetCaption(caption);
+}
+
+void MainWindowHandOffHooks::RaiseMainWindow() {
+  if (frmMain* main = LoadedMainWindow()) main->BringToFront();
+}
+
+void MainWindowHandOffHooks::FocusMainWindow() {
+  if (frmMain* main = LoadedMainWindow()) main->SetFocus();
+}
+
+tk::Form* MainWindowManagerHooks::MainWindow() {
+  return LoadedMainWindow();
+}
+
+void MainWindowManagerHooks::SetDropsAccepted(bool accepted) {
+  frmMain* main = LoadedMainWindow();
+  if (main == nullptr) return;
+  for (tk::Control* target : main->DropTargets()) target->SetOLEDropMode(accepted ? kDropManual : kDropNone);
+}
+
+void MainWindowManagerHooks::ShowArrowPointer() {
+  if (frmMain* main = LoadedMainWindow()) main->ImageVisible.SetMousePointer(tk::vbArrow);
+}
+
+void MainWindowManagerHooks::FocusMainWindow() {
+  if (frmMain* main = LoadedMainWindow()) main->SetFocus();
+}
+
+void MainWindowManagerHooks::SetOpenFileSearched(const std::string& path) {
+  if (frmMain* main = LoadedMainWindow()) main->m_sOpenFileSearched = path;
+}
+
+std::array<manager::ManagerHooks::BookmarkItem, 9> MainWindowManagerHooks::BookmarkItems() {
+  std::array<BookmarkItem, 9> items;
+  frmMain* main = LoadedMainWindow();
+  if (main == nullptr) return items;
+  for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+    items[static_cast<size_t>(i)] = {main->menuGetBookmark[i].Caption(), main->menuGetBookmark[i].Visible()};
+  }
+  return items;
+}
+
+void MainWindowManagerHooks::ActualizarBookmarks() {
+  if (frmMain* main = LoadedMainWindow()) main->ActualizarBookmarks();
+}
+
+void MainWindowManagerHooks::RefreshPageList() {
+  if (frmMain* main = LoadedMainWindow()) main->FP_ActualizarListBox(modMainStart::FileList());
+}
+
+void MainWindowManagerHooks::RefreshCaption() {
+  frmMain* main = LoadedMainWindow();
+  if (main == nullptr) return;
+  const auto& shown = modMainStart::CurrentPage;
+  viewer::PageNameCaption = main->GetFileNameCaption(shown[0], shown[1]);
+  main->SetFrmMainCaption(viewer::PageNameCaption, false, shown[0], shown[1]);
+}
+
+std::string MainWindowManagerHooks::BookmarkMenuCaption() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr ? main->menuGBookmark.Caption() : ManagerHooks::BookmarkMenuCaption();
+}
+
+std::string MainWindowManagerHooks::DeleteBookmarksCaption() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr ? main->menuBorrarBookmarks.Caption() : ManagerHooks::DeleteBookmarksCaption();
+}
+
+PageRotation MainWindowViewMenuHooks::TurnAllTicked() {
+  frmMain* main = LoadedMainWindow();
+  if (main == nullptr) return PageRotation::None;
+  if (main->menuGirarTodasiHorario.Checked()) return PageRotation::QuarterClockwise;
+  if (main->menuGirarTodasAntiHorario.Checked()) return PageRotation::QuarterAnticlockwise;
+  return PageRotation::None;
+}
+
+bool MainWindowViewMenuHooks::ToAsciiTicked() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->menuToASCII.Checked();
+}
+
+void MainWindowViewMenuHooks::MarginCropSwitchedOff() {
+  frmMain* main = LoadedMainWindow();
+  if (main == nullptr) return;
+  main->CmdReduceMargin.SetBackColor(main->cmdSig.BackColor());
+  main->mnuReduceMargin.SetChecked(false);
+  main->mnuReduceMarginOnlyCb.SetChecked(false);
+}
+
+void MainWindowViewerHooks::UpdateMenuReduceMargin() {
+  if (frmMain* main = LoadedMainWindow()) main->UpdateMenuReduceMargin();
+}
+
+bool MainWindowTimerHooks::ShowPage(int16_t page, const ui::ShowPageFlags& flags) {
+  viewer::ShowPageOptions options;
+  options.a_bSetFocus = flags.a_bSetFocus;
+  options.a_bReload = flags.a_bReload;
+  options.a_bKeepScroll = flags.a_bKeepScroll;
+  options.a_bNoReadAhead = flags.a_bNoReadAhead;
+  options.a_bTransition = flags.a_bTransition;
+  return viewer::ShowPage(page, options);
+}
+
+std::span<PictureCache> MainWindowTimerHooks::PageCacheSlots() {
+  return viewer::PageCacheSlots;
+}
+
+bool MainWindowTimerHooks::FirstListShown() {
+  return viewer::FirstListShown;
+}
+
+bool MainWindowTimerHooks::IsZoomModeOn() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->m_bModoZoom;
+}
+
+tk::Control* MainWindowTimerHooks::ImageVisible() {
+  return ControlOf(&frmMain::ImageVisible);
+}
+
+tk::Control* MainWindowTimerHooks::pctImageVisible() {
+  return ControlOf(&frmMain::pctImageVisible);
+}
+
+tk::Control* MainWindowTimerHooks::pctNumeroImagen() {
+  return ControlOf(&frmMain::pctNumeroImagen);
+}
+
+tk::Label* MainWindowTimerHooks::LblWinamptitulo() {
+  return ControlOf(&frmMain::LblWinamptitulo);
+}
+
+tk::Control* MainWindowTimerHooks::CmdWinampFw() {
+  return ControlOf(&frmMain::CmdWinampFw);
+}
+
+tk::Control* MainWindowTimerHooks::CmdWinampPlay() {
+  return ControlOf(&frmMain::CmdWinampPlay);
+}
+
+tk::Control* MainWindowTimerHooks::CmdWinampPause() {
+  return ControlOf(&frmMain::CmdWinampPause);
+}
+
+bool MainWindowTimerHooks::IsWinampAutohideEventsChecked() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->mnuWinampAutohideEvents.Checked();
+}
+
+void MainWindowTimerHooks::SacarPctWinamp() {
+  if (frmMain* main = LoadedMainWindow()) main->SacarPctWinamp();
+}
+
+void MainWindowTimerHooks::MeterPctWinamp() {
+  if (frmMain* main = LoadedMainWindow()) main->MeterPctWinamp();
+}
+
+bool MainWindowTimerHooks::GetSpotifySong(std::string& title, int16_t& state) {
+  return modWinSpotify::GetSpotifySong(title, state);
+}
+
+bool MainWindowTimerHooks::GetWinampSong(std::string& title, int16_t& state) {
+  return modWinamp::GetWinampSong(title, state);
+}
+
+bool MainWindowTimerHooks::GetGenericPlayerTitle(std::string& title, int16_t& state) {
+  return modWinAudioGeneric::GetGenericPlayerTitle(title, state);
+}
+
+void MainWindowTimerHooks::UnloadASCIILibrary() {
+  modConvertToASCII::UnloadASCIILibrary();
+}
+
+void MainWindowTimerHooks::UpdateAutoWallpaper(bool onOpen, bool onExit) {
+  modSetDesktop::UpdateAutoWallpaper(onOpen, onExit);
+}
+
+void MainWindowSplashHooks::ShowMainWindow() {
+  tk::FormOf<frmMain>().Show();
+}
+
+void MainWindowSplashHooks::SetMainWindowEnabled(bool enabled) {
+  if (frmMain* main = LoadedMainWindow()) main->SetEnabled(enabled);
+}
+
+void MainWindowSplashHooks::FocusMainWindow() {
+  if (frmMain* main = LoadedMainWindow()) main->SetFocus();
+}
+
+void MainWindowSplashHooks::menuSearch_Click() {
+  if (frmMain* main = LoadedMainWindow()) main->menuSearch_Click();
+}
+
+void MainWindowSplashHooks::AfterStartStep1() {
+  modMainStart::AfterStartStep1();
+}
+
+void MainWindowSplashHooks::ShowNewVersionReminder() {
+  modMainStart::ShowNewVersionReminder();
+}
+
+void MainWindowSplashHooks::AfterStartStep2() {
+  modMainStart::AfterStartStep2();
+}
+
+void MainWindowViewerHooks::VScroll1_Scroll() {
+  if (frmMain* main = LoadedMainWindow()) main->VScroll1_Scroll();
+}
+
+void MainWindowViewerHooks::HScroll1_Scroll() {
+  if (frmMain* main = LoadedMainWindow()) main->HScroll1_Scroll();
+}
+
+void MainWindowViewerHooks::AjustarPosicionPctWinamp() {
+  if (frmMain* main = LoadedMainWindow()) main->AjustarPosicionPctWinamp();
+}
+
+void MainWindowViewerHooks::RecargarLupa(bool force) {
+  if (frmMain* main = LoadedMainWindow()) main->RecargarLupa(force);
+}
+
+void MainWindowViewerHooks::ShowListFP() {
+  frmMain* main = LoadedMainWindow();
+  if (main != nullptr && !main->List_FP.Visible()) main->List_FP.SetVisible(true);
+}
+
+void MainWindowViewerHooks::FP_CargarListBox() {
+  if (frmMain* main = LoadedMainWindow()) main->FP_CargarListBox(modMainStart::FileList());
+}
+
+void MainWindowViewerHooks::FP_Mostrar() {
+  if (frmMain* main = LoadedMainWindow()) main->FP_Mostrar();
+}
+
+void MainWindowViewerHooks::SelectPagesInListFP(int16_t first, int16_t second) {
+  if (frmMain* main = LoadedMainWindow()) main->SelectPagesInListFP(first, second);
+}
+
+void MainWindowViewerHooks::menuAutoShow_Click() {
+  if (frmMain* main = LoadedMainWindow()) main->menuAutoShow_Click();
+}
+
+void MainWindowViewerHooks::menuFullScreen_Click() {
+  if (frmMain* main = LoadedMainWindow()) main->menuFullScreen_Click();
+}
+
+void MainWindowViewerHooks::StartBackgroundExtraction(int16_t page, const std::string& archivePath) {
+  modMultiThreadingExtract::StartBackgroundExtraction(page, archivePath);
+}
+
+bool MainWindowViewerHooks::PrintSettingsSaved() {
+  return modPrint::PrintSettingsSaved;
+}
+
+void MainWindowViewerHooks::ResetPrintRange() {
+  modPrint::ResetPrintRange();
+}
+
+void MainWindowViewerHooks::MeterfrmControles() {
+  if (frmMain* main = LoadedMainWindow()) main->MeterfrmControles();
+}
+
+namespace {
+
+// Each item the procedures reach, with its Click handler.
+struct MainItemEntry {
+  core::MainItem item;
+  tk::Menu frmMain::*menu;
+  void (frmMain::*click)();
+};
+
+constexpr MainItemEntry kMainItems[] = {
+    {core::MainItem::MenuAnterior, &frmMain::MenuAnterior, &frmMain::MenuAnterior_Click},
+    {core::MainItem::MenuSiguiente, &frmMain::MenuSiguiente, &frmMain::MenuSiguiente_Click},
+    {core::MainItem::MenuAumentar, &frmMain::MenuAumentar, &frmMain::MenuAumentar_Click},
+    {core::MainItem::MenuReducir, &frmMain::MenuReducir, &frmMain::MenuReducir_Click},
+    {core::MainItem::menuAutoShow, &frmMain::menuAutoShow, &frmMain::menuAutoShow_Click},
+};
+
+const MainItemEntry& EntryOf(core::MainItem item) {
+  for (const MainItemEntry& entry : kMainItems) {
+    if (entry.item == item) return entry;
+  }
+  return kMainItems[0];
+}
+
+}  // namespace
+
+void MainWindowProcHooks::pctImageVisible_MouseDown(int button, int shift, double x, double y) {
+  if (frmMain* main = LoadedMainWindow())
+    main->pctImageVisible.Raise(main->pctImageVisible.MouseDown, button, shift, x, y);
+}
+
+void MainWindowProcHooks::pctImageVisible_DblClick() {
+  if (frmMain* main = LoadedMainWindow()) main->pctImageVisible.Raise(main->pctImageVisible.DblClick);
+}
+
+bool MainWindowProcHooks::ItemEnabled(core::MainItem item) {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && (main->*EntryOf(item).menu).Enabled();
+}
+
+bool MainWindowProcHooks::ItemChecked(core::MainItem item) {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && (main->*EntryOf(item).menu).Checked();
+}
+
+void MainWindowProcHooks::ItemClick(core::MainItem item) {
+  if (frmMain* main = LoadedMainWindow()) (main->*EntryOf(item).click)();
+}
+
+core::ScrollBarValues MainWindowProcHooks::VScroll1() {
+  frmMain* main = LoadedMainWindow();
+  if (main == nullptr) return {};
+  const tk::ScrollBar& bar = main->VScroll1;
+  return {bar.Value(), bar.Min(), bar.Max(), bar.SmallChange()};
+}
+
+void MainWindowProcHooks::SetVScroll1Value(int value) {
+  if (frmMain* main = LoadedMainWindow()) main->VScroll1.SetValue(value);
+}
+
+void MainWindowLookHooks::menuAutoShow_Click() {
+  if (frmMain* main = LoadedMainWindow()) main->menuAutoShow_Click();
+}
+
+bool MainWindowSlideshowHooks::IsAutoShowChecked() {
+  frmMain* main = LoadedMainWindow();
+  return main != nullptr && main->menuAutoShow.Checked();
+}
+
+void MainWindowSlideshowHooks::MenuSiguiente_Click() {
+  if (frmMain* main = LoadedMainWindow()) main->MenuSiguiente_Click();
+}
+
+void MainWindowSlideshowHooks::SaltoDeLinea() {
+  if (frmMain* main = LoadedMainWindow()) main->SaltoDeLinea();
+}
+
+void MainWindowScreenStyleHooks::UpdateCustomizedConf(int16_t NewType, bool ChangeBackColour) {
+  if (frmMain* main = LoadedMainWindow()) main->UpdateCustomizedConf(NewType, ChangeBackColour);
+}
+
+void MainWindowScreenStyleHooks::SetAutomaticBackColourChecked(bool checked) {
+  frmMain* main = LoadedMainWindow();
+  if (main == nullptr) return;
+  main->menuCambiarColorAutomatic.SetChecked(checked);
+  main->mnuPopupCambiarColorAutomatic.SetChecked(checked);
+}
+
+void InstallMainWindowHooks() {
+  static MainWindowCoreHooks core;
+  static MainWindowOpenerHooks opener;
+  static MainWindowArchiveHooks archive;
+  static MainWindowViewerHooks viewer;
+  static MainWindowViewMenuHooks viewMenu;
+  static MainWindowTimerHooks timers;
+  static MainWindowSplashHooks splash;
+  static MainWindowProcHooks procedures;
+  static MainWindowHandOffHooks handOff;
+  static MainWindowManagerHooks comicManager;
+  static MainWindowLookHooks look;
+  static MainWindowSlideshowHooks slideshow;
+  static MainWindowScreenStyleHooks screenStyle;
+  core::HookSlot<core::CoreHooks>::Install(&core);
+  core::HookSlot<core::HandOffHooks>::Install(&handOff);
+  core::HookSlot<core::OpenerHooks>::Install(&opener);
+  core::HookSlot<containers::ArchiveHooks>::Install(&archive);
+  core::HookSlot<viewer::ViewerHooks>::Install(&viewer);
+  core::HookSlot<imaging::ViewMenuHooks>::Install(&viewMenu);
+  core::HookSlot<ui::TimerHooks>::Install(&timers);
+  core::HookSlot<ui::SplashHooks>::Install(&splash);
+  core::HookSlot<core::WindowProcHooks>::Install(&procedures);
+  core::HookSlot<manager::ManagerHooks>::Install(&comicManager);
+  core::HookSlot<ui::LookHooks>::Install(&look);
+  core::HookSlot<slideshow::SlideshowHooks>::Install(&slideshow);
+  core::HookSlot<ui::ScreenStyleHooks>::Install(&screenStyle);
+}
+
+}  // namespace mainwindow

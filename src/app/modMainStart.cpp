@@ -1,0 +1,221 @@
+#include "app/modMainStart.h"
+
+#include <iostream>
+#include <vector>
+
+#include "app/ProgramJobRunners.h"
+#include "app/modFileAssoc.h"
+#include "app/modMainStartOpen.h"
+#include "app/modMainStartSteps.h"
+#include "containers/ZipProgramMessages.h"
+#include "containers/modArchiveNames.h"
+#include "containers/modExtractionWorker.h"
+#include "containers/modPasswords.h"
+#include "core/ConfigSlotNames.h"
+#include "core/HandOffHooks.h"
+#include "core/ProgramBuild.h"
+#include "core/StartHooks.h"
+#include "core/modArchiveInfo.h"
+#include "core/modConfig.h"
+#include "core/modConfigValidation.h"
+#include "core/modMainStart.h"
+#include "core/modMainStartCommandLine.h"
+#include "core/modMainStartState.h"
+#include "core/modManageFiles.h"
+#include "core/modShortcutKeys.h"
+#include "imaging/modXLibrary.h"
+#include "language/CLanguage.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/MainWindowStartHooks.h"
+#include "mainwindow/commands/PageCommandCalls.h"
+#include "mainwindow/frmMain.h"
+#include "manager/modSearchCache.h"
+#include "platform/Clock.h"
+#include "platform/Folders.h"
+#include "platform/TextEncoding.h"
+#include "platform/instance/InstanceSockets.h"
+#include "platform/programs/Programs.h"
+#include "platform/toolkit/EventLoop.h"
+#include "platform/toolkit/FirstWindow.h"
+#include "platform/toolkit/Forms.h"
+#include "slideshow/PresentationPreview.h"
+#include "slideshow/modTransitionEffects.h"
+#include "ui/frmResources.h"
+#include "ui/modEnqueueFromExplorer.h"
+#include "ui/modViewerWaits.h"
+#include "viewer/modViewerState.h"
+
+namespace modMainStart {
+namespace {
+
+constexpr const char* kProgramName = "pelmorad";
+constexpr const char* kProgramTitle = "Pelmorad";
+constexpr int kExitRefused = 2;
+constexpr int kExitNoDisplay = 1;  // the display layer has said why
+
+// The receiver may not have stored its handle yet; for anything but an archive the sender waits
+// for it a little.
+constexpr int kHandleWaits = 10;
+constexpr float kHandleWaitSeconds = 0.1f;
+
+bool IsArchivePath(const std::string& path) {
+  return modArchiveNames::IsArchiveExtension(platform::LowerCase1252(modManageFiles::GetExtension(path)));
+}
+
+// The program's answers behind every seam that the parts built so far offer.
+void InstallProgramHooks() {
+  mainwindow::InstallMainWindowHooks();
+  mainwindow::InstallStartHooks();
+  slideshow::InstallTransitionEffects();
+  slideshow::InstallPresentationPreview();
+  containers::InstallProgramJobRunners();
+}
+
+// Hands the paths, in order, to the running copy whose handle is stored; how many it took. A
+// copy that does not confirm receipt (it died after the test, or is closing) takes none of the
+// rest, which this process then opens itself.
+size_t HandOffPaths(const std::vector<std::string>& paths) {
+  core::WindowHandle receiver = modEnqueueFromExplorer::GetRunningInstanceWindow();
+  if (!IsArchivePath(paths.front())) {
+    for (int wait = 0; wait < kHandleWaits && receiver == 0; ++wait) {
+      viewer::WaitSeconds(kHandleWaitSeconds);
+      receiver = modEnqueueFromExplorer::GetRunningInstanceWindow();
+    }
+  }
+  size_t taken = 0;
+  while (receiver != 0 && taken < paths.size() && modEnqueueFromExplorer::SendPathToInstance(receiver, paths[taken]))
+    ++taken;
+  return taken;
+}
+
+// Steps 6 to 26: the shared state, the settings, the language, the outside programs, the
+// remembered passwords and positions, the run's work folder and the picture decoders.
+void PrepareViewer() {
+  VistaOrLater = true;
+  // Its load chooses the common font before the settings are read.
+  tk::Load(tk::FormOf<frmResources>());
+  SessionStart = platform::CurrentClock().WallTime();
+  SessionComicsOpened = SessionPdfsOpened = SessionFoldersOpened = SessionImagesPrinted = SessionImagesExtracted =
+      SessionComicsCreated = 0;
+  modShortcutKeys::BuildShortcutTables();
+  InfoHeaders = modArchiveInfo::kInfoHeaders;
+  modConfig::OpenConfigAtStart(AppConfig, modConfig::CurrentConfigFolders());
+  AppLanguage.Init();
+  // Reads the previous start's time, which the validation below replaces by this one's.
+  SelectStartLanguage(AppConfig);
+  PresentationFlags[0] = false;
+  PresentationRunning = {};
+  PaletteMode = 0;
+  CreatePresentation = PresentationLoop = InstantScroll = false;
+  SmoothScrollDivisor = 2.9;
+  TimerStepMs = MeasureTimerStep(platform::CurrentClock());
+  // Also slot 209 (this start), the slideshow interval and the mouse tables.
+  modConfigValidation::ValidateConfig(AppConfig, modConfigValidation::CurrentValidationInputs());
+  FindOutsidePrograms(AppConfig, platform::ProgramFolder(), platform::FindProgramInPath);
+  modConfig::WriteWholeConfig(AppConfig);
+  modPasswords::ReadSavedPasswords();
+  modSearchCache::LoadPagePositions();
+  SearchFilterOn = PresentationMode = AddingToList = false;
+  SearchFilterText.clear();
+  FilterLibraryState = {0, 0};
+  QueuedOpenPath.clear();
+  TempFolder = modManageFiles::CreateTempFolder("PMTEMP", false);
+  viewer::ShowingPage = false;
+  modXLibrary::StartGdiPlus();
+}
+
+StartDocument StartDocumentOf(const std::vector<std::string>& paths) {
+  return ChooseStartDocument(paths.empty() ? std::string() : paths.front(), AppConfig,
+                             {modManageFiles::PathExists, RepairCommandPath,
+                              mainwindow::GetSavedPage});
+}
+
+// Step 28 without the splash: the main window, the paths, the receiver's handle and the closing
+// steps. The paths after the first open as paths handed over by later copies do.
+void ShowMainWindowAndOpen(const StartDocument& document, const std::vector<std::string>& morePaths) {
+  SplashInUse = false;
+  frmMain& main = tk::FormOf<frmMain>();
+  main.Show();
+  tk::DoEvents();
+  if (document.path.empty() && AppConfig.Slot(cfg::kManagerAtStartSlot) == "1") main.menuSearch_Click();
+  if (!document.path.empty()) OpenPath(document.path, false, true, kMorePathsMayFollow, document.page, false);
+  for (const std::string& path : morePaths) {
+    OpenPath(path, false, true, kMorePathsMayFollow, mainwindow::GetSavedPage(path), false);
+  }
+  if (AppConfig.Slot(cfg::kSameInstanceSlot) == "1" || OpenMode == -1 || OpenMode == 1) {
+    modEnqueueFromExplorer::StoreActiveWindowHandle(main.hWnd());
+  }
+  tk::DoEvents();
+  AfterStartStep1();
+  ShowNewVersionReminder();
+  AfterStartStep2();
+}
+
+void ShowFirstWindow(const StartDocument& document, const std::vector<std::string>& morePaths) {
+  if (document.path.empty() && AppConfig.Slot(cfg::kSplashSlot) != "0") {
+    // The main window's load reads it, and the splash shows that window later.
+    SplashInUse = true;
+    if (core::CurrentStartHooks().ShowSplashWindow()) return;
+  }
+  ShowMainWindowAndOpen(document, morePaths);
+}
+
+int RunViewer(std::vector<std::string> paths) {
+  CommandLine = paths.empty() ? std::string() : paths.front();
+  if (!platform::OpenDisplay(kProgramName, kProgramTitle)) return kExitNoDisplay;
+  // From now on, until it ends, this copy is the one later copies may hand their paths to.
+  modEnqueueFromExplorer::ListenForHandOffs();
+  {
+    // The start lets events run while it opens the first document; what must wait for handlers
+    // (the end of the session among them) waits for it too.
+    const tk::ProgramCodeRunning start;
+    PrepareViewer();
+    const StartDocument document = StartDocumentOf(paths);
+    if (!paths.empty()) paths.erase(paths.begin());
+    ShowFirstWindow(document, paths);
+  }
+  const int exitCode = platform::RunProgramLoop();
+  modXLibrary::StopGdiPlus();
+  return exitCode;
+}
+
+std::vector<std::string> ArgumentsOf(int argc, char** argv) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  return arguments;
+}
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+  const StartRequest request = ParseCommandLine(ArgumentsOf(argc, argv), modManageFiles::CurrentFolder());
+  switch (request.role) {
+    case StartRole::Help:
+      std::cout << UsageText() << std::flush;
+      return 0;
+    case StartRole::Version:
+      std::cout << kVersionText << std::endl;
+      return 0;
+    case StartRole::Refused:
+      std::cerr << RefusedOptionText(request.option) << std::flush;
+      return kExitRefused;
+    case StartRole::Worker:
+      // Before any window, setting, language or work folder of a viewer exists.
+      return modExtractionWorker::RunWorkerProcess(request.worker);
+    case StartRole::Viewer:
+      break;
+  }
+  ZipMessages::UseProgramServices();
+  InstallProgramHooks();
+  modManageFiles::InitShellFileOperation();
+  WorkerMode = OpenedFromExplorer = false;
+  CleanUpOldTempFolders();
+  std::vector<std::string> paths = request.paths;
+  if (!paths.empty() && platform::AnotherInstanceRunning()) {
+    paths.erase(paths.begin(), paths.begin() + static_cast<std::ptrdiff_t>(HandOffPaths(paths)));
+    if (paths.empty()) return 0;
+  }
+  return RunViewer(std::move(paths));
+}
+
+}  // namespace modMainStart

@@ -1,0 +1,293 @@
+#include "app/modMainStartOpen.h"
+
+#include <array>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "app/modMainStartOpenBranches.h"
+#include "containers/DocumentReaders.h"
+#include "containers/jobs/frmPDF.h"
+#include "containers/modArchiveNames.h"
+#include "containers/modManageCompressFiles.h"
+#include "core/ConfigSlotNames.h"
+#include "core/HandOffHooks.h"
+#include "core/OpenerHooks.h"
+#include "core/modMainStart.h"
+#include "core/modMainStartState.h"
+#include "core/modManageFiles.h"
+#include "core/modShortcutKeys.h"
+#include "exports/frmToVideo.h"
+#include "language/CLanguage.h"
+#include "platform/FileStreams.h"
+#include "platform/TextEncoding.h"
+#include "platform/toolkit/Cursor.h"
+#include "platform/toolkit/Dialogs.h"
+#include "platform/toolkit/EventLoop.h"
+#include "platform/toolkit/Forms.h"
+#include "ui/frmResources.h"
+#include "ui/modMainStartFolders.h"
+
+namespace modMainStart {
+namespace {
+
+constexpr int kQueueDelayMs = 300;
+// Extensions of a repaired path that keep four characters.
+constexpr std::array<std::string_view, 5> kFourLetterPictures = {"jpeg", "webp", "jfif", "heif", "heic"};
+constexpr std::array<std::string_view, 5> kVideoExtensions = {"mp4", "avi", "mov", "mkv", "wmv"};
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string Trim(const std::string& text) {
+  size_t first = 0, last = text.size();
+  while (first < last && IsBlank(text[first])) ++first;
+  while (last > first && IsBlank(text[last - 1])) --last;
+  return text.substr(first, last - first);
+}
+
+std::string Unquoted(std::string text) {
+  if (text.starts_with('"')) text.erase(0, 1);
+  if (text.ends_with('"')) text.pop_back();
+  return text;
+}
+
+template <size_t N>
+bool IsOneOf(std::string_view text, const std::array<std::string_view, N>& set) {
+  for (std::string_view item : set) {
+    if (item == text) return true;
+  }
+  return false;
+}
+
+// The first n characters of UTF-8 text (a character is a lead byte with its continuation bytes).
+std::string FirstCharacters(const std::string& text, size_t n) {
+  size_t end = 0;
+  for (size_t count = 0; end < text.size() && count <= n; ++end) {
+    if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && count++ == n) break;
+  }
+  return text.substr(0, end);
+}
+
+size_t CountedCharacters(const std::string& text) {
+  size_t count = 0;
+  for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+bool IsFolder(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
+}
+
+void ShowGuardedBox(const std::string& text, int style, const std::string& title) {
+  SetFormsTopmost(true);
+  tk::MsgBox(text, style, title);
+  SetFormsTopmost(false);
+}
+
+// After a failure: full screen is left when nothing is open.
+void LeaveFullScreenWhenNothingOpen() {
+  core::OpenerHooks& hooks = core::CurrentOpenerHooks();
+  if (hooks.IsFullScreen() && OpenMode == -1) hooks.menuFullScreen_Click();
+}
+
+void ShowCannotBeRead(const std::string& path) {
+  core::CurrentOpenerHooks().RestoreMinimizedMainWindow();
+  const char* key =
+      path.find('?') != std::string::npos ? "FRMMSGBOX_FILECANNOTBEREAD_NONASCII" : "FRMMSGBOX_FILECANNOTBEREAD";
+  ShowGuardedBox(AppLanguage.GetString(key) + ": " + path, tk::vbExclamation, AppLanguage.GetString("ERROR"));
+  LeaveFullScreenWhenNothingOpen();
+}
+
+// The lower-case extension, unless the first bytes name another archive kind.
+std::string EffectiveExtension(const std::string& path) {
+  const std::string lower = platform::LowerCase1252(modManageFiles::GetExtension(path));
+  return modManageCompressFiles::ExtensionBySignature(path, lower);
+}
+
+// An archive from outside less than a second after the previous accepted one is a second
+// launch of the same open (a desktop that starts one copy per selected file, a double click
+// counted twice); it is dropped. The times are compared as the toolkit's clock gives them.
+bool IsDoubleOpen(const std::string& extension, bool fromOutside) {
+  if (!fromOutside || !modArchiveNames::IsArchiveExtension(extension)) return false;
+  const float now = tk::Timer();
+  const float last = static_cast<float>(LastArchiveOpenTime);
+  if (LastArchiveOpenTime != 0 && last <= now && now - last <= 1.0f) return true;
+  LastArchiveOpenTime = now;
+  return false;
+}
+
+void OpenVideo(const std::string& path) {
+  containers::DocumentDialog& dialog = VideoDialog();
+  core::CurrentOpenerHooks().RestoreMinimizedMainWindow();
+  if (!dialog.show) {
+    containers::ShowCannotOpenYet(dialog.name, path);
+    return;
+  }
+  // The dialog stores the entry when the user confirms it.
+  AppConfig.Slot(cfg::kVideoInputSlot) = path;
+  VideoCreateMode = false;
+  dialog.show();
+  FocusMainWindowUnlessWorker();
+}
+
+void OpenPdf(const std::string& path, int16_t startPage) {
+  containers::DocumentDialog& dialog = PdfDialog();
+  core::CurrentOpenerHooks().RestoreMinimizedMainWindow();
+  if (!dialog.show) {
+    containers::ShowCannotOpenYet(dialog.name, path);
+    return;
+  }
+  SourceDocumentPath = path;
+  PdfToOpen = startPage;
+  dialog.show();
+  FocusMainWindowUnlessWorker();
+  // A cancelled conversion counts too.
+  ++SessionPdfsOpened;
+}
+
+// A file of no known kind: told, and the queue goes on with what came before it.
+void RejectUnsupported(int32_t source) {
+  core::CurrentOpenerHooks().RestoreMinimizedMainWindow();
+  ShowGuardedBox(AppLanguage.GetString("FRMMSGBOX_NOTSUPPORTEDFILE"), tk::vbExclamation,
+                 AppLanguage.GetString("ERROR"));
+  core::OpenerHooks& hooks = core::CurrentOpenerHooks();
+  if (hooks.IsFullScreen() && OpenMode == -1) {
+    hooks.menuFullScreen_Click();
+    return;
+  }
+  HandToImageQueue(source, true);
+}
+
+void StartPresentation() {
+  core::OpenerHooks& hooks = core::CurrentOpenerHooks();
+  if (hooks.IsDoublePageChecked()) hooks.menuDoublePage_Click();
+  hooks.EnableDoublePageItems(false);
+  hooks.menuVerAmbos_Click();
+  if (!hooks.IsFullScreen()) hooks.menuFullScreen_Click();
+  hooks.EnableAutoShowInterval(false);
+  if (!hooks.IsAutoShowChecked()) hooks.menuAutoShow_Click();
+}
+
+void AskToStartPresentation() {
+  core::CurrentOpenerHooks().RestoreMinimizedMainWindow();
+  const std::string shortcut =
+      modShortcutKeys::ShortcutToText(AppConfig.Slot(modShortcutKeys::ModifierSlot(modShortcutKeys::kSlideshowRow)),
+                                      AppConfig.Slot(modShortcutKeys::KeySlot(modShortcutKeys::kSlideshowRow)), false);
+  SetFormsTopmost(true);
+  const int answer = tk::MsgBox(AppLanguage.GetString("MSGBOXPRESENTATION_OPENING") + shortcut,
+                                tk::vbYesNo | tk::vbQuestion, AppLanguage.GetString("MSGBOXSTARTPRESENTATION"));
+  SetFormsTopmost(false);
+  if (answer == tk::vbNo) PresentationRunning[0] = false;
+  if (PresentationRunning[0]) StartPresentation();
+}
+
+void CloseOpening(int rememberedPointer) {
+  core::OpenerHooks& hooks = core::CurrentOpenerHooks();
+  if (hooks.MainPointer() == tk::vbHourglass) hooks.SetMainPointer(rememberedPointer);
+  if (PresentationRunning[0]) AskToStartPresentation();
+  LeaveFullScreenWhenNothingOpen();
+}
+
+// Steps 4 on, for a path that exists.
+void OpenExisting(const std::string& p, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
+                  bool append) {
+  core::OpenerHooks& hooks = core::CurrentOpenerHooks();
+  const int pointer = hooks.MainPointer();
+  hooks.SetMainPointer(tk::vbHourglass);
+  CbInfoTitle.clear();
+  CbInfoComment.clear();
+  CbInfoFields.assign(3, "");
+
+  if (IsFolder(p)) {
+    OpenFolder(p, "", recursive, recursive && append, source);
+    HandToImageQueue(source, false);
+    CloseOpening(pointer);
+    return;
+  }
+  // A FIFO or a device named like a document would hold the reader or tool that opened it.
+  if (!platform::IsReadableRegularFile(p)) {
+    hooks.SetMainPointer(pointer);
+    ShowCannotBeRead(p);
+    return;
+  }
+  const std::string extension = EffectiveExtension(p);
+  if (IsDoubleOpen(extension, fromOutside)) {
+    hooks.SetMainPointer(pointer);
+    return;
+  }
+  if (modArchiveNames::IsPageExtension(extension)) {
+    OpenImage(p, fromOutside, source);
+  } else if (containers::ArchiveReader* reader = containers::ArchiveReaderFor(extension)) {
+    OpenArchive(p, extension, *reader, startPage, fromOutside);
+  } else if (IsOneOf(extension, kVideoExtensions)) {
+    OpenVideo(p);
+  } else if (extension == "pdf") {
+    OpenPdf(p, startPage);
+  } else {
+    RejectUnsupported(source);
+    return;
+  }
+  CloseOpening(pointer);
+}
+
+}  // namespace
+
+void HandToImageQueue(int32_t source, bool runQueueNow) {
+  frmResources& resources = tk::FormOf<frmResources>();
+  if (source == kMorePathsMayFollow) {
+    resources.timerVerImagEncoladas.SetEnabled(false);
+    resources.timerVerImagEncoladas.SetInterval(kQueueDelayMs);
+    resources.timerVerImagEncoladas.SetEnabled(true);
+  }
+  core::CurrentOpenerHooks().SetMainPointer(tk::vbHourglass);
+  resources.TimerCursorNull.SetEnabled(false);
+  if (source == kLastPath && runQueueNow) resources.timerVerImagEncoladas_Timer();
+}
+
+void FocusMainWindowUnlessWorker() {
+  if (!WorkerMode) core::CurrentHandOffHooks().FocusMainWindow();
+}
+
+void OpenPath(std::string path, bool recursive, bool fromOutside, int32_t source, int16_t startPage, bool append) {
+  // Nothing to open, and nothing worth a message.
+  if (Trim(Unquoted(Trim(path))).empty()) return;
+  if (!fromOutside) LastArchiveOpenTime = 0;
+  ArchivePassword.clear();
+  RestoreNormalColour();
+  const std::string p = modManageFiles::PathExists(path) ? path : RepairCommandPath(path);
+  if (!modManageFiles::PathExists(p)) {
+    ShowCannotBeRead(p);
+    return;
+  }
+  OpenExisting(p, recursive, fromOutside, source, startPage, append);
+}
+
+std::string RepairCommandPath(const std::string& path) {
+  std::string t = Trim(path);
+  if (modManageFiles::PathExists(t)) return t;
+  t = Unquoted(t);
+  if (modManageFiles::PathExists(t)) return t;
+  // Text in front of a drive letter has no meaning here: ":" is an ordinary character.
+  const std::string x = modManageFiles::GetExtension(t);
+  const size_t length = CountedCharacters(x);
+  const std::string firstFour = platform::LowerCase1252(FirstCharacters(x, 4));
+  if (length > 3 && !IsOneOf(std::string_view(firstFour), kFourLetterPictures))
+    return modManageFiles::RemoveExtension(t) + "." + FirstCharacters(x, 3);
+  if (length > 4) return modManageFiles::RemoveExtension(t) + "." + FirstCharacters(x, 4);
+  return t;
+}
+
+containers::DocumentDialog& PdfDialog() {
+  static containers::DocumentDialog dialog{"PDF files", frmPDF::ShowOverMainWindow};
+  return dialog;
+}
+
+containers::DocumentDialog& VideoDialog() {
+  static containers::DocumentDialog dialog{"Videos", frmToVideo::ShowOverMainWindow};
+  return dialog;
+}
+
+}  // namespace modMainStart

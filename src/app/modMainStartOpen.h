@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "containers/DocumentReaders.h"
+#include "core/OpenPathSource.h"
+
+// The one entry point through which every path is opened: the command line's, one handed over
+// by a later copy, dropped files and the main window's open commands.
+namespace modMainStart {
+
+// Opens a folder (listed with its subfolders when `recursive`, added to the open image list
+// when also `append`), a picture (through the image queue), an archive, a PDF file or a video
+// by the path's kind: its lower-case extension, corrected by the file's first bytes. A path
+// that does not exist is repaired first (RepairCommandPath); one that cannot be found, or a
+// file of no known kind, is told in a message box. `fromOutside` is a path from the command
+// line, the last run or another copy: pictures wait in the queue, and an archive less than a
+// second after the previous one is ignored. Archives and PDF files start at `startPage`. A path
+// that is empty once its blanks and quotes are gone is ignored.
+void OpenPath(std::string path, bool recursive, bool fromOutside, int32_t source, int16_t startPage, bool append);
+
+// The first existing form of a mangled command-line path: the path without surrounding blanks,
+// then also without one leading and one trailing double quote; else that text with an
+// extension of more than three characters cut to three ("photo.jpgxx" → "photo.jpg"), or to
+// four for the four-letter picture extensions ("photo.jpegxx" → "photo.jpeg"), returned
+// whether it exists or not.
+std::string RepairCommandPath(const std::string& path);
+
+// frmPDF, which converts SourceDocumentPath from page PdfToOpen on.
+containers::DocumentDialog& PdfDialog();
+// frmToVideo, which extracts the frames of the video in configuration entry 335.
+containers::DocumentDialog& VideoDialog();
+
+}  // namespace modMainStart

@@ -1,0 +1,152 @@
+// The archive branch of OpenPath: the pages of an archive become the page list, then its info
+// file and presentation file are read.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/modMainStartOpenBranches.h"
+#include "containers/modArchiveNames.h"
+#include "core/CReadWriteFile.h"
+#include "core/ConfigSlotNames.h"
+#include "core/OpenerHooks.h"
+#include "core/modArchiveInfo.h"
+#include "core/modMainStart.h"
+#include "core/modMainStartState.h"
+#include "core/modManageFiles.h"
+#include "platform/toolkit/Cursor.h"
+#include "platform/toolkit/Forms.h"
+#include "ui/frmResources.h"
+#include "ui/modEnqueueFromExplorer.h"
+#include "ui/modEscuchaba.h"
+#include "ui/modMainStartPages.h"
+
+namespace modMainStart {
+namespace {
+
+constexpr double kShortestPageTime = 0.1;
+
+void SetHourglass() {
+  core::OpenerHooks& hooks = core::CurrentOpenerHooks();
+  hooks.SetMainPointer(tk::vbHourglass);
+  hooks.SetPagePointer(tk::vbHourglass);
+  tk::FormOf<frmResources>().SyncroPointers();
+}
+
+void ClearHourglass() {
+  core::OpenerHooks& hooks = core::CurrentOpenerHooks();
+  if (hooks.MainPointer() == tk::vbHourglass) hooks.SetMainPointer(tk::vbArrow);
+  if (hooks.PagePointer() == tk::vbHourglass) hooks.SetPagePointer(tk::vbDefault);
+  tk::FormOf<frmResources>().SyncroPointers();
+}
+
+// The listed pages become the open document.
+void ReplaceDocument(const std::string& path, const containers::ArchiveReader& reader) {
+  core::OpenerHooks& hooks = core::CurrentOpenerHooks();
+  frmResources& resources = tk::FormOf<frmResources>();
+  hooks.SavePagePosition();
+  hooks.CheckAskRating();
+  ++SessionComicsOpened;
+  SortListNatural(resources.ListInputAux, resources.ListAuxOrdenada, resources.ListFilesToLoad);
+  FileList().SetTag(path);
+  OpenMode = 2;
+  PresentationFlags[0] = false;
+  ArchiveKind = reader.kind;
+  AppConfig.ChangeSetting(cfg::kComicFolderSlot, modManageFiles::GetFolderOrSelf(path));
+  modEscuchaba::StopListeningIfSeparateInstances();
+}
+
+// The run's work folder, made when it is missing; "" when none can be made.
+const std::string& WorkFolder() {
+  if (TempFolder.empty() || !modManageFiles::PathExists(TempFolder))
+    TempFolder = modManageFiles::CreateTempFolder("PMTEMP", false);
+  return TempFolder;
+}
+
+// Extracts a special entry into the work folder under its file name, runs `use` on the file
+// when that worked, and deletes the file in every case.
+template <class Use>
+void WithExtractedEntry(const std::string& archive, const std::string& entry, const containers::ArchiveReader& reader,
+                        Use use) {
+  const std::string name = modManageFiles::GetFileName(modArchiveNames::ExtractedFileName(entry));
+  const std::string& folder = WorkFolder();
+  if (name.empty() || folder.empty() || !reader.extract) return;
+  const std::string file = modManageFiles::AddBackslash(folder) + name;
+  if (reader.extract(archive, entry, folder, name, false) && modManageFiles::IsExistingFile(file)) use(folder, name);
+  modManageFiles::DeleteFileIfExists(file);
+}
+
+void ReadPresentationFile(const std::string& folder, const std::string& name) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(modManageFiles::AddBackslash(folder) + name, error);
+  if (error || size > modArchiveInfo::kMaxInfoFileBytes) return;
+  CReadWriteFile file;
+  std::string text;
+  if (file.b_SetFile(folder, name, true, false) && file.b_ReadFileToString(text)) ApplyPresentationText(text);
+}
+
+// The text split at every CR LF, an empty piece after a final one included.
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
+}  // namespace
+
+bool ApplyPresentationText(const std::string& text) {
+  const std::string banner = modArchiveInfo::PresentationBanner();
+  const size_t at = text.find(banner);
+  const std::vector<std::string> lines = SplitLines(at == std::string::npos ? text : text.substr(at + banner.size()));
+  if (lines.size() < 3) return false;
+  PresentationFlags[0] = lines[1] != "0";
+  double time = PageShowTimes.size() > 1 ? PageShowTimes[1] : 0;
+  for (size_t page = 1; page < PageShowTimes.size(); ++page) {
+    if (page + 1 < lines.size()) {
+      if (const auto seconds = NumberOf(lines[page + 1]); seconds && IsNumericValue(*seconds))
+        time = std::max(*seconds, kShortestPageTime);
+    }
+    PageShowTimes[page] = time;
+  }
+  PresentationRunning[0] = true;
+  return true;
+}
+
+void OpenArchive(const std::string& path, const std::string& extension, containers::ArchiveReader& reader,
+                 int16_t startPage, bool fromOutside) {
+  SetHourglass();
+  frmResources& resources = tk::FormOf<frmResources>();
+  std::string infoEntry, presentationEntry;
+  bool listed = false;
+  if (!reader.list) {
+    core::CurrentOpenerHooks().RestoreMinimizedMainWindow();
+    containers::ShowCannotOpenYet(reader.name, path);
+  } else {
+    listed = reader.list(path, resources.ListInputAux, true, true, extension == reader.comicExtension, infoEntry,
+                         presentationEntry);
+  }
+  if (listed) {
+    ReplaceDocument(path, reader);
+    const bool atStart = startPage <= 1;
+    core::OpenerHooks& hooks = core::CurrentOpenerHooks();
+    hooks.StartViewingList(startPage, !infoEntry.empty() && atStart);
+    hooks.AñadirReciente(path);
+    if (fromOutside)
+      modEnqueueFromExplorer::BringMainToFront();
+    else
+      FocusMainWindowUnlessWorker();
+    if (!infoEntry.empty()) {
+      WithExtractedEntry(path, infoEntry, reader, [atStart](const std::string& folder, const std::string& name) {
+        modArchiveInfo::LoadFileInfo(folder, name, name, atStart);
+      });
+    }
+    if (!presentationEntry.empty()) WithExtractedEntry(path, presentationEntry, reader, ReadPresentationFile);
+  }
+  ClearHourglass();
+}
+
+}  // namespace modMainStart

@@ -1,0 +1,133 @@
+#include "containers/jobs/RarProgramArchiver.h"
+
+#include <filesystem>
+#include <utility>
+
+#include "core/modMainStartState.h"
+#include "core/modManageFiles.h"
+#include "platform/Files.h"
+#include "platform/Process.h"
+#include "platform/toolkit/EventLoop.h"
+
+namespace containers {
+namespace {
+
+namespace fs = std::filesystem;
+
+// rar asks "Enter password ..." and then "Reenter password: " for a new archive's password.
+constexpr const char* kPasswordQuestion = "password";
+constexpr int kPasswordQuestions = 2;
+constexpr int kWarningStatus = 1;
+
+std::string StagingPath(const std::string& name) {
+  const std::string& folder = modMainStart::TempFolder;
+  return folder.empty() ? std::string() : modManageFiles::AddBackslash(folder) + name;
+}
+
+}  // namespace
+
+RarProgramArchiver::RarProgramArchiver(std::string program, std::string password, std::function<bool()> cancelRequested)
+    : program_(std::move(program)), password_(std::move(password)), cancelRequested_(std::move(cancelRequested)) {}
+
+RarProgramArchiver::~RarProgramArchiver() {
+  DeleteWaiting();
+}
+
+bool RarProgramArchiver::Open(const std::string& path) {
+  path_ = path;
+  failure_.clear();
+  // rar adds to an archive that is there already: a file left under this name must not be in it.
+  std::error_code error;
+  const fs::file_type type = fs::symlink_status(path, error).type();
+  if (type == fs::file_type::not_found) return true;
+  if (type == fs::file_type::directory) error = std::make_error_code(std::errc::is_a_directory);
+  if (!error && fs::remove(path, error)) return true;
+  failure_ = path + ": " + error.message();
+  return false;
+}
+
+AddResult RarProgramArchiver::AddFile(const std::string& path, const std::string& name, bool encrypt, bool temporary) {
+  const std::string target = StagingPath(name);
+  std::error_code error;
+  if (path != target) {
+    const bool copied = !target.empty() && fs::copy_file(path, target, fs::copy_options::overwrite_existing, error);
+    if (temporary) fs::remove(path, error);
+    if (!copied) {
+      if (!target.empty()) fs::remove(target, error);
+      return AddResult::Unreadable;
+    }
+  } else if (!modManageFiles::IsExistingFile(target)) {
+    return AddResult::Unreadable;
+  }
+  waiting_.push_back({target, temporary || path != target});
+  batchEncrypted_ = encrypt;
+  return waiting_.size() < kBatchSize ? AddResult::Added : RunBatch(true);
+}
+
+AddResult RarProgramArchiver::AddBytes(std::string_view bytes, const std::string& name, bool encrypt) {
+  const AddResult before = RunBatch(true);
+  if (before != AddResult::Added) return before;
+  const std::string target = StagingPath(name);
+  if (target.empty() || !platform::WriteFileAtomic(target, bytes)) return AddResult::Unreadable;
+  waiting_.push_back({target, true});
+  batchEncrypted_ = encrypt;
+  return RunBatch(false);
+}
+
+AddResult RarProgramArchiver::RunBatch(bool cancellable) {
+  if (waiting_.empty()) return AddResult::Added;
+  platform::ProcessRequest request;
+  request.program = program_;
+  request.arguments = {"a", "-ep", path_};
+  for (const Waiting& file : waiting_) request.arguments.push_back(file.path);
+  if (batchEncrypted_) {
+    request.arguments.push_back("-p");
+    request.output = platform::OutputMode::Terminal;
+    request.terminalPrompt = kPasswordQuestion;
+    request.terminalAnswer = password_;
+    request.terminalAnswers = kPasswordQuestions;
+  }
+  platform::WaitOptions options;
+  options.pump = [] { tk::DoEvents(); };
+  if (cancellable) options.cancelRequested = cancelRequested_;
+  const platform::ProcessResult result = platform::RunProcess(request, options);
+  DeleteWaiting();
+  switch (result.status) {
+    case platform::ProcessStatus::Exited:
+      if (result.exitCode == 0 || result.exitCode == kWarningStatus) return AddResult::Added;
+      failure_ = "The rar program ended with exit status " + std::to_string(result.exitCode);
+      return AddResult::Failed;
+    case platform::ProcessStatus::Cancelled:
+      return AddResult::Cancelled;
+    case platform::ProcessStatus::StartFailed:
+      failure_ = "The rar program could not be started: " + program_;
+      return AddResult::Failed;
+    default:
+      failure_ = "The rar program was stopped before it ended";
+      return AddResult::Failed;
+  }
+}
+
+bool RarProgramArchiver::Finish() {
+  if (RunBatch(true) != AddResult::Added) return false;
+  std::error_code error;
+  if (fs::is_regular_file(path_, error) && fs::file_size(path_, error) >= kMinArchiveBytes) return true;
+  failure_ = "The rar program did not write the archive " + path_;
+  return false;
+}
+
+void RarProgramArchiver::Discard() {
+  DeleteWaiting();
+  std::error_code ignored;
+  if (!path_.empty()) fs::remove(path_, ignored);
+}
+
+void RarProgramArchiver::DeleteWaiting() {
+  std::error_code ignored;
+  for (const Waiting& file : waiting_) {
+    if (file.ours) fs::remove(file.path, ignored);
+  }
+  waiting_.clear();
+}
+
+}  // namespace containers

@@ -1,0 +1,163 @@
+#include "containers/jobs/frmProgressCreateCb.h"
+
+#include <utility>
+
+#include "containers/modProcessProgress.h"
+#include "core/OpenerHooks.h"
+#include "core/modMainStart.h"
+#include "core/modMainStartState.h"
+#include "core/modManageFiles.h"
+#include "language/CLanguage.h"
+#include "platform/FileStreams.h"
+#include "ui/frmResources.h"
+#include "platform/toolkit/KeyCodes.h"
+
+namespace {
+
+constexpr double kProgressCreateCbClientWidth = 8895, kProgressCreateCbClientHeight = 2040;
+constexpr std::string_view kTemporaryMark = ".pmtmp";
+
+// An archive built under a temporary name beside the file it replaces is named by its final name;
+// only the file's own name is looked at, never its folders.
+std::string WithoutTemporaryMark(const std::string& path) {
+  std::string name = modManageFiles::GetFileName(path);
+  for (size_t at; (at = name.find(kTemporaryMark)) != std::string::npos;) name.erase(at, kTemporaryMark.size());
+  return modManageFiles::GetFolderPart(path) + name;
+}
+
+// The catalogue's remark on pages left out, its "%1" and "%2" standing for the two counts: each
+// language puts them where its grammar wants them.
+std::string PagesLeftOutRemark(int leftOut, int all) {
+  std::string text = AppLanguage.GetString("FRMCREATEFILE_PAGESNOTADDED");
+  for (const auto& [mark, count] : {std::pair{"%1", leftOut}, std::pair{"%2", all}}) {
+    if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, 2, std::to_string(count));
+  }
+  return text;
+}
+
+}  // namespace
+
+frmProgressCreateCb::frmProgressCreateCb() : ProgressWindow("frmProgressCreateCb") {
+  PlaceControls();
+  LblCreating.SetBackStyle(0);
+  lblProgress.SetBackStyle(0);
+  cmdAceptar.SetEnabled(false);
+
+  Load = [this] { Form_Load(); };
+  QueryUnload = [this](int& Cancel, int UnloadMode) { Form_QueryUnload(Cancel, UnloadMode); };
+  Unload = [this](int& Cancel) { Form_Unload(Cancel); };
+  KeyPress = [this](int& KeyAscii) { Form_KeyPress(KeyAscii); };
+  cmdAceptar.Click = [this] { cmdAceptar_Click(); };
+  cmdCancelar.Click = [this] { cmdCancelar_Click(); };
+  Expose("Uploadlanguage", [this] { Uploadlanguage(); });
+}
+
+void frmProgressCreateCb::PlaceControls() {
+  SetWidth(kProgressCreateCbClientWidth + FrameWidth());
+  SetHeight(kProgressCreateCbClientHeight + FrameHeight());
+  LblCreating.Move(92, 180, 8685, 260);
+  lblProgress.Move(120, 585, 8685, 255);
+  PlaceBar(1380, 960, 6135, 375);
+  cmdAceptar.Move(3026, 1560, 1140, 340);
+  cmdCancelar.Move(4728, 1560, 1140, 340);
+}
+
+void frmProgressCreateCb::Uploadlanguage() {
+  SetCaption(AppLanguage.GetString("FRMCREATEFILE_TITLE"));
+  cmdAceptar.SetCaption(AppLanguage.GetString("OK"));
+  cmdCancelar.SetCaption(AppLanguage.GetString("CANCEL"));
+  tk::FormOf<frmResources>().SetCommonFontsOf(*this);
+}
+
+void frmProgressCreateCb::Form_Load() {
+  Uploadlanguage();
+  LblCreating.SetCaption("");
+  PrepareAtLoad();
+}
+
+// Without a control box the window manager may still ask the window to close: while the job runs
+// that is a Cancel, and the window stays until the job has ended.
+void frmProgressCreateCb::Form_QueryUnload(int& Cancel, int UnloadMode) {
+  if (UnloadMode != tk::vbFormControlMenu || !m_bTrabajando) return;
+  Cancel = 1;
+  if (cmdCancelar.Enabled()) cmdCancelar_Click();
+}
+
+void frmProgressCreateCb::Form_Unload(int& /*Cancel*/) {
+  m_bActivado = false;
+}
+
+void frmProgressCreateCb::RunJob() {
+  m_ending.reset();
+  m_bTrabajando = true;
+  const bool replaced = modProcessProgress::RunCreateCbJob();
+  m_bTrabajando = false;
+  if (!IsLoaded()) return;  // the job closed the window on its way out
+  if (!m_ending) {
+    // A job that returned without its end failed; the window must not wait for it.
+    if (m_sArchivo.empty()) m_sArchivo = modProcessProgress::CreateArchivePath;
+    FinalizarProgreso(true);
+    return;
+  }
+  // Built to replace an old file, the archive is whole only once it has.
+  const std::string& finalPath = modProcessProgress::CreateFinalPath;
+  ShowOutcome(finalPath.empty() ? m_sArchivo : replaced ? finalPath : "");
+}
+
+void frmProgressCreateCb::ShowLines(const std::string& name) {
+  LblCreating.SetCaption(AppLanguage.GetString("FRMCREATEFILE_CREATING") +
+                         modManageFiles::GetFileName(WithoutTemporaryMark(m_sArchivo)) + Counter());
+  ShowProgress(AppLanguage.GetString("FRMCREATEFILE_ADDING") + name);
+}
+
+void frmProgressCreateCb::IniciarProgreso(const std::string& a_sNombreArchivoDestino,
+                                          const std::string& a_sNombrePrimerArchivo, int16_t a_iNumeroArchivos) {
+  cmdAceptar.SetEnabled(false);
+  m_sArchivo = a_sNombreArchivoDestino;
+  BeginItems(a_iNumeroArchivos);
+  ShowLines(a_sNombrePrimerArchivo);
+}
+
+void frmProgressCreateCb::AumentarProgreso(const std::string& a_sNombreArchivo) {
+  NextItem();
+  ShowLines(a_sNombreArchivo);
+}
+
+// The outcome waits for the job to return: an archive that should replace an old file is only
+// whole once it has.
+void frmProgressCreateCb::FinalizarProgreso(bool b_error, int16_t a_iPaginasOmitidas) {
+  EndItems();
+  lblProgress.SetCaption("");
+  m_ending = Ending{m_bCreacionCancelada, b_error, a_iPaginasOmitidas};
+  if (!m_bTrabajando) ShowOutcome(m_sArchivo);
+}
+
+void frmProgressCreateCb::ShowOutcome(const std::string& archive) {
+  cmdAceptar.SetEnabled(true);
+  if (!modMainStart::WorkerMode) cmdAceptar.SetFocus();
+  const std::string name = modManageFiles::GetFileName(WithoutTemporaryMark(m_sArchivo));
+  if (m_ending->cancelled) {
+    LblCreating.SetCaption(AppLanguage.GetString("FRMCREATEFILE_CANCELLEDBYUSER"));
+  } else if (!m_ending->error && platform::IsReadableRegularFile(archive)) {
+    std::string line = name + AppLanguage.GetString("FRMCREATEFILE_CREATED");
+    if (m_ending->pagesLeftOut > 0) line += PagesLeftOutRemark(m_ending->pagesLeftOut, m_iNumeroArchivos);
+    LblCreating.SetCaption(line);
+    core::CurrentOpenerHooks().AñadirReciente(WithoutTemporaryMark(archive));
+    ++modMainStart::SessionComicsCreated;
+  } else {
+    LblCreating.SetCaption(AppLanguage.GetString("FRMCREATEFILE_ERROR") + name);
+  }
+}
+
+// Esc closes the window once the job has ended; while it runs, Cancel is the button to press.
+void frmProgressCreateCb::Form_KeyPress(int& KeyAscii) {
+  if (KeyAscii == tk::vk::kEscape && cmdAceptar.Enabled()) cmdAceptar_Click();
+}
+
+void frmProgressCreateCb::cmdAceptar_Click() {
+  tk::Unload(*this);
+}
+
+void frmProgressCreateCb::cmdCancelar_Click() {
+  CancelItems();
+}
