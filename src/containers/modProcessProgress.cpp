@@ -1,7 +1,7 @@
 #include "containers/modProcessProgress.h"
 
-#include "containers/modCreateCompressedFile.h"
-#include "containers/modExtractPages.h"
+#include "containers/jobs/modCreateCompressedFile.h"
+#include "containers/jobs/modExtractPages.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "platform/Files.h"

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "core/modFileAssoc.h"
+#include "app/modFileAssoc.h"
 
 namespace core {
 

@@ -5,7 +5,7 @@
 
 #include "core/HandOffHooks.h"
 #include "core/modMainStart.h"
-#include "core/modMainStartOpen.h"
+#include "app/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "platform/instance/HandOffListener.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/modEnqueueFromExplorer.h"
+#include "ui/modEnqueueFromExplorer.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/RecordingMain.h"

@@ -4,20 +4,23 @@
 #include <functional>
 #include <utility>
 
+#include "core/HookSlot.h"
 #include "viewer/ShowPageHooks.h"
 
 namespace pmtest {
 
-// A test's own ShowPage while it lives, put in place through the page engine's show-page hooks. A
-// call it hands on to viewer::ShowPage runs the engine's own show, unwatched.
+// A test's own ShowPage while it lives, put in front of the show-page hooks already in place (a
+// fixture's pairing rule stays). A call it hands on to viewer::ShowPage runs the show of the hooks
+// before it, unwatched.
 class ScopedShowPage : private viewer::ShowPageHooks {
  public:
   using Call = std::function<bool(int16_t page, const viewer::ShowPageOptions& options)>;
-  explicit ScopedShowPage(Call call) : call_(std::move(call)), installed_(*this) {}
+  explicit ScopedShowPage(Call call)
+      : call_(std::move(call)), before_(core::HookSlot<viewer::ShowPageHooks>::Current()), installed_(*this) {}
 
  private:
   bool ShowPage(int16_t page, const viewer::ShowPageOptions& options) override {
-    if (inCall_) return viewer::ShowPageHooks::ShowPage(page, options);
+    if (inCall_) return before_.ShowPage(page, options);
     inCall_ = true;
     struct Reset {
       bool& flag;
@@ -25,9 +28,14 @@ class ScopedShowPage : private viewer::ShowPageHooks {
     } reset{inCall_};
     return call_(page, options);
   }
+  viewer::PagePair PairForPage(int16_t askedPage) override { return before_.PairForPage(askedPage); }
+  void ShowCachedPages(int firstSlot, int secondSlot, bool restoreScroll, bool forward, bool backward) override {
+    before_.ShowCachedPages(firstSlot, secondSlot, restoreScroll, forward, backward);
+  }
 
   Call call_;
   bool inCall_ = false;
+  viewer::ShowPageHooks& before_;
   viewer::ScopedShowPageHooks installed_;
 };
 
