@@ -1,6 +1,7 @@
 #include "mainwindow/MainWindowHooks.h"
 
 #include "app/modMainStartOpen.h"
+#include "app/modMainStartReminder.h"
 #include "containers/modMultiThreadingExtract.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -8,6 +9,7 @@
 #include "exports/modSetDesktop.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/input/modEnqueueFromExplorerMainWindow.h"
 #include "mainwindow/players/modWinAudioGeneric.h"
 #include "mainwindow/players/modWinSpotify.h"
 #include "mainwindow/players/modWinamp.h"
@@ -18,7 +20,6 @@
 #include "platform/toolkit/Forms.h"
 #include "printing/modPrint.h"
 #include "ui/frmResources.h"
-#include "ui/modEnqueueFromExplorerWindows.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modShowPage.h"
 #include "viewer/modStartViewing.h"
@@ -471,66 +472,6 @@ void MainWindowViewerHooks::MeterfrmControles() {
   if (frmMain* main = LoadedMainWindow()) main->MeterfrmControles();
 }
 
-namespace {
-
-// Each item the procedures reach, with its Click handler.
-struct MainItemEntry {
-  core::MainItem item;
-  tk::Menu frmMain::*menu;
-  void (frmMain::*click)();
-};
-
-constexpr MainItemEntry kMainItems[] = {
-    {core::MainItem::MenuAnterior, &frmMain::MenuAnterior, &frmMain::MenuAnterior_Click},
-    {core::MainItem::MenuSiguiente, &frmMain::MenuSiguiente, &frmMain::MenuSiguiente_Click},
-    {core::MainItem::MenuAumentar, &frmMain::MenuAumentar, &frmMain::MenuAumentar_Click},
-    {core::MainItem::MenuReducir, &frmMain::MenuReducir, &frmMain::MenuReducir_Click},
-    {core::MainItem::menuAutoShow, &frmMain::menuAutoShow, &frmMain::menuAutoShow_Click},
-};
-
-const MainItemEntry& EntryOf(core::MainItem item) {
-  for (const MainItemEntry& entry : kMainItems) {
-    if (entry.item == item) return entry;
-  }
-  return kMainItems[0];
-}
-
-}  // namespace
-
-void MainWindowProcHooks::pctImageVisible_MouseDown(int button, int shift, double x, double y) {
-  if (frmMain* main = LoadedMainWindow())
-    main->pctImageVisible.Raise(main->pctImageVisible.MouseDown, button, shift, x, y);
-}
-
-void MainWindowProcHooks::pctImageVisible_DblClick() {
-  if (frmMain* main = LoadedMainWindow()) main->pctImageVisible.Raise(main->pctImageVisible.DblClick);
-}
-
-bool MainWindowProcHooks::ItemEnabled(core::MainItem item) {
-  frmMain* main = LoadedMainWindow();
-  return main != nullptr && (main->*EntryOf(item).menu).Enabled();
-}
-
-bool MainWindowProcHooks::ItemChecked(core::MainItem item) {
-  frmMain* main = LoadedMainWindow();
-  return main != nullptr && (main->*EntryOf(item).menu).Checked();
-}
-
-void MainWindowProcHooks::ItemClick(core::MainItem item) {
-  if (frmMain* main = LoadedMainWindow()) (main->*EntryOf(item).click)();
-}
-
-core::ScrollBarValues MainWindowProcHooks::VScroll1() {
-  frmMain* main = LoadedMainWindow();
-  if (main == nullptr) return {};
-  const tk::ScrollBar& bar = main->VScroll1;
-  return {bar.Value(), bar.Min(), bar.Max(), bar.SmallChange()};
-}
-
-void MainWindowProcHooks::SetVScroll1Value(int value) {
-  if (frmMain* main = LoadedMainWindow()) main->VScroll1.SetValue(value);
-}
-
 void MainWindowLookHooks::menuAutoShow_Click() {
   if (frmMain* main = LoadedMainWindow()) main->menuAutoShow_Click();
 }
@@ -567,7 +508,6 @@ void InstallMainWindowHooks() {
   static MainWindowViewMenuHooks viewMenu;
   static MainWindowTimerHooks timers;
   static MainWindowSplashHooks splash;
-  static MainWindowProcHooks procedures;
   static MainWindowHandOffHooks handOff;
   static MainWindowManagerHooks comicManager;
   static MainWindowLookHooks look;
@@ -581,7 +521,6 @@ void InstallMainWindowHooks() {
   core::HookSlot<imaging::ViewMenuHooks>::Install(&viewMenu);
   core::HookSlot<ui::TimerHooks>::Install(&timers);
   core::HookSlot<ui::SplashHooks>::Install(&splash);
-  core::HookSlot<core::WindowProcHooks>::Install(&procedures);
   core::HookSlot<manager::ManagerHooks>::Install(&comicManager);
   core::HookSlot<ui::LookHooks>::Install(&look);
   core::HookSlot<slideshow::SlideshowHooks>::Install(&slideshow);

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "app/ProgramJobRunners.h"
+#include "app/modEnqueueFromExplorerReceiver.h"
 #include "app/modFileAssoc.h"
 #include "app/modMainStartOpen.h"
+#include "app/modMainStartReminder.h"
 #include "app/modMainStartSteps.h"
 #include "containers/ZipProgramMessages.h"
 #include "containers/modArchiveNames.h"
@@ -14,7 +16,6 @@
 #include "core/ConfigSlotNames.h"
 #include "core/HandOffHooks.h"
 #include "core/ProgramBuild.h"
-#include "core/StartHooks.h"
 #include "core/modArchiveInfo.h"
 #include "core/modConfig.h"
 #include "core/modConfigValidation.h"
@@ -26,7 +27,6 @@
 #include "imaging/modXLibrary.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/MainWindowStartHooks.h"
 #include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/frmMain.h"
 #include "manager/modSearchCache.h"
@@ -41,6 +41,7 @@
 #include "slideshow/PresentationPreview.h"
 #include "slideshow/modTransitionEffects.h"
 #include "ui/frmResources.h"
+#include "ui/frmsplash1.h"
 #include "ui/modEnqueueFromExplorer.h"
 #include "ui/modViewerWaits.h"
 #include "viewer/modViewerState.h"
@@ -65,7 +66,6 @@ bool IsArchivePath(const std::string& path) {
 // The program's answers behind every seam that the parts built so far offer.
 void InstallProgramHooks() {
   mainwindow::InstallMainWindowHooks();
-  mainwindow::InstallStartHooks();
   slideshow::InstallTransitionEffects();
   slideshow::InstallPresentationPreview();
   containers::InstallProgramJobRunners();
@@ -153,9 +153,11 @@ void ShowMainWindowAndOpen(const StartDocument& document, const std::vector<std:
 
 void ShowFirstWindow(const StartDocument& document, const std::vector<std::string>& morePaths) {
   if (document.path.empty() && AppConfig.Slot(cfg::kSplashSlot) != "0") {
-    // The main window's load reads it, and the splash shows that window later.
+    // The main window's load reads it, and the splash shows that window later and runs the
+    // closing steps.
     SplashInUse = true;
-    if (core::CurrentStartHooks().ShowSplashWindow()) return;
+    tk::FormOf<frmsplash1>().Show();
+    return;
   }
   ShowMainWindowAndOpen(document, morePaths);
 }
@@ -164,7 +166,7 @@ int RunViewer(std::vector<std::string> paths) {
   CommandLine = paths.empty() ? std::string() : paths.front();
   if (!platform::OpenDisplay(kProgramName, kProgramTitle)) return kExitNoDisplay;
   // From now on, until it ends, this copy is the one later copies may hand their paths to.
-  modEnqueueFromExplorer::ListenForHandOffs();
+  modEnqueueFromExplorer::ListenAsViewer();
   {
     // The start lets events run while it opens the first document; what must wait for handlers
     // (the end of the session among them) waits for it too.

@@ -7,7 +7,6 @@
 #include "core/CoreHooks.h"
 #include "core/HandOffHooks.h"
 #include "core/OpenerHooks.h"
-#include "core/WindowProcHooks.h"
 #include "imaging/ViewMenuHooks.h"
 #include "manager/ManagerHooks.h"
 #include "slideshow/SlideshowHooks.h"
@@ -164,8 +163,8 @@ class MainWindowTimerHooks : public ui::HandOffTimerHooks {
   void UpdateAutoWallpaper(bool onOpen, bool onExit) override;
 };
 
-// The main window the splash brings up and hands over to, and the start's closing steps. The
-// comic manager is the start's seam (core::StartHooks::menuSearch_Click).
+// The main window the splash brings up and hands over to, its comic manager, and the start's
+// closing steps.
 class MainWindowSplashHooks : public ui::SplashHooks {
  public:
   void ShowMainWindow() override;
@@ -175,20 +174,6 @@ class MainWindowSplashHooks : public ui::SplashHooks {
   void AfterStartStep1() override;
   void ShowNewVersionReminder() override;
   void AfterStartStep2() override;
-};
-
-// The page box's handlers, the items and the scroll bar that the window's procedure and the wheel
-// reach. The page box's handlers are reached through its events, so a box that is hooked passes
-// an extra button on as its procedure does.
-class MainWindowProcHooks : public core::WindowProcHooks {
- public:
-  void pctImageVisible_MouseDown(int button, int shift, double x, double y) override;
-  void pctImageVisible_DblClick() override;
-  bool ItemEnabled(core::MainItem item) override;
-  bool ItemChecked(core::MainItem item) override;
-  void ItemClick(core::MainItem item) override;
-  core::ScrollBarValues VScroll1() override;
-  void SetVScroll1Value(int value) override;
 };
 
 // What the guard around modal dialogs reaches: the hand-off's stored receiver, and the slideshow

@@ -5,14 +5,10 @@
 
 #include "core/HandOffHooks.h"
 #include "core/modMainStart.h"
-#include "app/modMainStartOpen.h"
 #include "core/modMainStartState.h"
-#include "mainwindow/commands/PageCommandCalls.h"
 #include "platform/instance/HandOffListener.h"
 #include "platform/instance/InstanceSockets.h"
 #include "platform/toolkit/EventLoop.h"
-#include "platform/toolkit/Forms.h"
-#include "ui/frmResources.h"
 
 namespace modEnqueueFromExplorer {
 
@@ -21,7 +17,6 @@ bool MainWindowHooked = false;
 namespace {
 
 constexpr int32_t kAnswer = 0;
-constexpr int32_t kMoreMayFollow = 1;  // OpenPath's source: the image queue gathers the paths
 
 // The receiver's file, bound for the hidden command box; "" when the copies cannot meet.
 std::string BindReceiverFile() {
@@ -96,16 +91,7 @@ bool SendPathToInstance(core::WindowHandle h, const std::string& path) {
   return h > 0 && platform::SendHandOff(h, path);
 }
 
-int32_t ReceivePathFromInstance(const std::string& path) {
-  modMainStart::OpenedFromExplorer = true;
-  modMainStart::OpenPath(path, false, true, kMoreMayFollow, mainwindow::GetSavedPage(path), false);
-  // A queued open clears the flag itself when the queue timer shows it.
-  if (!tk::FormOf<frmResources>().timerVerImagEncoladas.Enabled()) modMainStart::OpenedFromExplorer = false;
-  return kAnswer;
-}
-
 bool ListenForHandOffs(std::function<void(const std::string&)> receive) {
-  if (!receive) receive = [](const std::string& path) { ReceivePathFromInstance(path); };
   BindReceiverFile();
   // The sender is answered as soon as the path is queued: opening it may show a dialog or a
   // message that waits for the user, and the later start must not wait with it.

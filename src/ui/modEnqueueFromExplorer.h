@@ -15,8 +15,8 @@
 // and each copy runs alone.
 namespace modEnqueueFromExplorer {
 
-// The main window's procedure is installed (set by HookMainWindow, cleared by UnhookMainWindow):
-// paths from other copies are taken only meanwhile.
+// The main window's procedure is installed (set by HookMainWindow, cleared by UnhookMainWindow,
+// mainwindow/input/): paths from other copies are taken only meanwhile.
 extern bool MainWindowHooked;
 
 // The stored receiver's handle, 0 when none: the leading number of the file's text ("12abc" is
@@ -41,15 +41,12 @@ void BringMainToFront();
 // itself as a further viewer.
 bool SendPathToInstance(core::WindowHandle h, const std::string& path);
 
-// A path handed over by another copy, while the main window is hooked: opens it as the command
-// line's path would be opened and returns the message's answer, 0.
-int32_t ReceivePathFromInstance(const std::string& path);
-
-// This copy listens for hand-offs from the moment it knows it is a viewer until it ends; false
-// when it cannot (no private folder, no display loop), and the copy then runs alone. Each path
-// goes to ReceivePathFromInstance, or to `receive` in a copy that only stands in for a viewer
-// (the hand-off tests' peer process).
-bool ListenForHandOffs(std::function<void(const std::string&)> receive = {});
+// This copy listens for hand-offs until it ends; false when it cannot (no private folder, no
+// display loop), and the copy then runs alone. Each path taken while the main window is hooked
+// goes to `receive`: the viewer's (app/modEnqueueFromExplorerReceiver.h), or that of a copy that
+// only stands in for a viewer (the hand-off tests' peer process). Listening again while listening
+// keeps the first receiver.
+bool ListenForHandOffs(std::function<void(const std::string&)> receive);
 void StopListeningForHandOffs();
 
 }  // namespace modEnqueueFromExplorer

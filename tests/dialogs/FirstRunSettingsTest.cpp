@@ -1,4 +1,4 @@
-// The first-run settings shown by the start's hook over the hidden main window through the test
+// The first-run settings shown by the start over the hidden main window through the test
 // host, the associations answered and recorded by a stand-in store: the language the list opens
 // on and what choosing one does at once, the image box's first state, and what OK applies.
 #include <gtest/gtest.h>
@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "app/modMainStartReminder.h"
 #include "core/AssociationStore.h"
 #include "core/modMainStartState.h"
 #include "dialogs/frmInitialSettings.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/MainWindowStartHooks.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
@@ -64,7 +64,7 @@ class FirstRunSettings : public MainWindowTest {
       script(dialog);
       if (dialog.IsLoaded()) tk::Unload(dialog);
     });
-    mainwindow::MainWindowStartHooks().ShowFirstRunSettings();
+    modMainStart::ShowFirstRunSettings();
     EXPECT_TRUE(played);
   }
 

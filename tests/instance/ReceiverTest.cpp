@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/modEnqueueFromExplorerReceiver.h"
 #include "core/CoreHooks.h"
 #include "core/HandOffHooks.h"
 #include "core/modMainStart.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/modEnqueueFromExplorer.h"
+#include "app/modEnqueueFromExplorerReceiver.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/RecordingMain.h"

@@ -11,10 +11,11 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
-#include "core/WindowProcHooks.h"
+#include "app/modEnqueueFromExplorerReceiver.h"
 #include "core/modMainStart.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/input/modEnqueueFromExplorerMainWindow.h"
 #include "platform/Clock.h"
 #include "platform/WindowHandles.h"
 #include "platform/instance/HandOffListener.h"
@@ -25,7 +26,6 @@
 #include "platform/toolkit/qt/QtPeers.h"
 #include "support/QtApplication.h"
 #include "ui/modEnqueueFromExplorer.h"
-#include "ui/modEnqueueFromExplorerWindows.h"
 #include "viewer/modViewerState.h"
 
 namespace {
@@ -43,22 +43,14 @@ void Record(tk::Control& box, const std::string& name) {
   box.DblClick = [name] { Log.push_back(name + "_DblClick"); };
 }
 
-// The main window's own items and scroll bar, with the zoom and page-turn commands recorded in
-// place of theirs, which do nothing yet.
-struct RecordingCommands : mainwindow::MainWindowProcHooks {
-  void ItemClick(core::MainItem item) override {
-    switch (item) {
-      case core::MainItem::MenuAumentar:
-        Log.push_back("zoom in");
-        break;
-      case core::MainItem::MenuReducir:
-        Log.push_back("zoom out");
-        break;
-      default:
-        Log.push_back("turn");
-        break;
-    }
-  }
+// The main window with its own items and scroll bar, and the zoom and page-turn commands
+// recorded in place of theirs.
+class WheelRecordingMain : public frmMain {
+ public:
+  void MenuAumentar_Click() override { Log.push_back("zoom in"); }
+  void MenuReducir_Click() override { Log.push_back("zoom out"); }
+  void MenuSiguiente_Click() override { Log.push_back("turn"); }
+  void MenuAnterior_Click() override { Log.push_back("turn"); }
 };
 
 class MainWindowProcedureTest : public MainWindowTest {
@@ -71,9 +63,10 @@ class MainWindowProcedureTest : public MainWindowTest {
   }
 
   // The main window, shown, with its four boxes' handlers recording.
-  frmMain& ShowMain() {
+  template <class Main = frmMain>
+  Main& ShowMain() {
     tk::DestroyAllForms();
-    frmMain& form = tk::FormOf<frmMain>();
+    Main& form = tk::FormOf<Main>();
     Record(form.pctImageVisible, "pctImageVisible");
     Record(form.ImageVisible, "ImageVisible");
     Record(form.ImageLupa, "ImageLupa");
@@ -173,9 +166,7 @@ TEST_F(MainWindowProcedureTest, TheExtraButtonsReachThePageAndMagnifierHandlersW
 }
 
 TEST_F(MainWindowProcedureTest, TheWheelOverThePageScrollsZoomsOrCountsWholeNotches) {
-  frmMain& form = ShowMain();
-  RecordingCommands commands;
-  core::ScopedWindowProcHooks useCommands(commands);
+  WheelRecordingMain& form = ShowMain<WheelRecordingMain>();
   SetSlot(32, "1");
   SetSlot(33, "2");
   SetSlot(244, "4");
@@ -235,6 +226,7 @@ TEST_F(MainWindowProcedureTest, TheCloseButtonGivesUpOurReceiverRoleAndLaterHand
     frmMain& form = ShowMain();
     const core::WindowHandle own = form.hWnd();
     const core::WindowHandle stored = c.oursStored ? own : another;
+    ASSERT_TRUE(hand::ListenAsViewer());
     ASSERT_TRUE(platform::HandOffListening());
     hand::StoreActiveWindowHandle(stored);
     EXPECT_TRUE(HandOver(own, "/comics/before.cbz"));

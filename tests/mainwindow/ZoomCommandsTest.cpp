@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "core/WindowProcHooks.h"
 #include "core/modMainStartState.h"
 #include "core/modShortcutKeys.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/RecordingMain.h"
+#include "mainwindow/input/modEnqueueFromExplorerMainWindow.h"
 #include "support/WatchedShowPage.h"
 #include "mainwindow/display/ZoomCommandHooks.h"
 #include "platform/Clock.h"
@@ -20,7 +20,6 @@
 #include "platform/toolkit/TestHost.h"
 #include "platform/toolkit/TimerControl.h"
 #include "ui/frmResources.h"
-#include "ui/modEnqueueFromExplorerWindows.h"
 #include "viewer/ZoomGeometry.h"
 #include "viewer/modViewerState.h"
 
@@ -147,8 +146,6 @@ TEST_F(ZoomCommandsTest, EachViewCommandLaysOutShowsThePictureAndStoresTheFitFor
 
 TEST_F(ZoomCommandsTest, TheMenuTheKeysThePopUpTheWheelAndTheOpenerReachTheCommands) {
   modShortcutKeys::BuildShortcutTables();
-  mainwindow::MainWindowProcHooks procedures;
-  core::ScopedWindowProcHooks proceduresInstalled(procedures);
   mainwindow::MainWindowOpenerHooks opener;
   ZoomMain& form = Load();
   ShowPage(4000, 6000);

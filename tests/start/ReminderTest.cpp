@@ -1,5 +1,5 @@
-// The new-version reminder on the fake clock, with the network, the opener and the user's
-// answer standing in.
+// The new-version reminder on the fake clock over the hidden main window, with the network, the
+// opener and the user's answer standing in.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,17 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "app/modMainStartReminder.h"
 #include "core/ProgramBuild.h"
-#include "core/StartHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modPUC.h"
+#include "dialogs/frmInitialSettings.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/MainWindowStartHooks.h"
 #include "platform/Clock.h"
 #include "platform/net/Network.h"
+#include "platform/toolkit/Forms.h"
 #include "platform/toolkit/TestHost.h"
 #include "start/LocalTimes.h"
 #include "support/RecordingOpener.h"
@@ -33,15 +34,6 @@ std::chrono::system_clock::time_point MidMonth(BuildMonth month) {
   return pmtest::LocalTime(month.year, month.month, 15, 12);
 }
 
-struct FakeStartHooks : core::StartHooks {
-  int itemShown = 0;
-  int unloaded = 0;
-  int firstRunShown = 0;
-  void ShowNewVersionItem() override { ++itemShown; }
-  void UnloadMainWindow() override { ++unloaded; }
-  void ShowFirstRunSettings() override { ++firstRunShown; }
-};
-
 platform::NetworkReachability Reach(bool online) {
   return online ? platform::NetworkReachability::Online : platform::NetworkReachability::Disconnected;
 }
@@ -49,25 +41,27 @@ platform::NetworkReachability Reach(bool online) {
 const std::string kDownloadPage = "https://" + std::string(modPUC::kMakerHost) + "/download.html";
 const std::string kSpanishDownloadPage = "https://" + std::string(modPUC::kMakerHost) + "/es/descargas.html";
 
-class ReminderTest : public testing::Test {
+// The hidden main window that the reminder's item shows in and that Yes unloads.
+class ReminderTest : public MainWindowTest {
  protected:
   ReminderTest() {
-    modMainStart::ResetCoreState();
-    AppLanguage.Init();
-    AppLanguage.SetLanguageSelected(0);
     config = pmtest::FreshFolder("settings") + "/pelmorad.cfg";
     pmtest::WriteFile(config, "");
     modMainStart::AppConfig.ConfigFile.b_SetPath(config, false, false);
     modMainStart::AppConfig.ConfigWritable = true;
   }
-  ~ReminderTest() override {
-    AppLanguage.SetLanguageSelected(0);
-    modMainStart::ResetCoreState();
+  ~ReminderTest() override { AppLanguage.SetLanguageSelected(0); }
+
+  // The main window as the start leaves it: loaded, its download item hidden.
+  frmMain& FreshMain() {
+    frmMain& main = LoadMain();
+    main.mnuNewVersion.SetVisible(false);
+    main.mnuNewVersion.SetEnabled(false);
+    return main;
   }
+  static bool ItemShown(const frmMain& main) { return main.mnuNewVersion.Visible() && main.mnuNewVersion.Enabled(); }
 
   std::string config;
-  FakeStartHooks hooks;
-  core::ScopedStartHooks scopedHooks{hooks};
 };
 
 // The step before the reminder: a start that opens a path is never interrupted by a question.
@@ -91,9 +85,11 @@ TEST_F(ReminderTest, TheFirstRunSettingsShowOnlyAtAFirstStartWithoutAPath) {
       {"a worker", first, "", true},
       {"quitting after the start", first, "", false, true},
   };
+  frmMain& main = FreshMain();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    hooks.firstRunShown = 0;
+    tk::TestHost host([](const std::string& message) { ADD_FAILURE() << message; });
+    if (c.shown) host.OnModal<frmInitialSettings>([](frmInitialSettings& dialog) { tk::Unload(dialog); });
     modMainStart::AppConfig.Slot(10) = c.counter;
     modMainStart::CommandLine = c.path;
     modMainStart::WorkerMode = c.worker;
@@ -102,7 +98,9 @@ TEST_F(ReminderTest, TheFirstRunSettingsShowOnlyAtAFirstStartWithoutAPath) {
     else
       unsetenv("PELMORAD_QUIT_AFTER_START");
     modMainStart::AfterStartStep1();
-    EXPECT_EQ(hooks.firstRunShown, c.shown ? 1 : 0);
+    EXPECT_EQ(host.ModalsShown(), c.shown ? std::vector<std::string>{"frmInitialSettings"} : std::vector<std::string>{});
+    EXPECT_EQ(mainwindow::LoadedMainWindow(), &main);
+    host.ExpectAllUsed();
   }
   if (quitBefore != nullptr)
     setenv("PELMORAD_QUIT_AFTER_START", kept.c_str(), 1);
@@ -145,7 +143,7 @@ TEST_F(ReminderTest, AsksAtMostFiveTimesFromTheBuildsMonth) {
     platform::ScopedClock scopedClock(clock);
     tk::TestHost host([](const std::string& message) { ADD_FAILURE() << message; });
     if (c.answer != 0) host.AnswerMsgBox(c.answer);
-    hooks = FakeStartHooks{};
+    const frmMain& main = FreshMain();
     platform::ScopedNetworkReachability network(Reach(c.online));
     pmtest::RecordingOpener opener;
     modMainStart::AppConfig.Slot(208) = c.asked;
@@ -155,7 +153,7 @@ TEST_F(ReminderTest, AsksAtMostFiveTimesFromTheBuildsMonth) {
 
     modMainStart::ShowNewVersionReminder();
 
-    EXPECT_EQ(hooks.itemShown, c.itemShown ? 1 : 0);
+    EXPECT_EQ(ItemShown(main), c.itemShown);
     ASSERT_EQ(host.MsgBoxes().size(), c.answer != 0 ? 1u : 0u);
     if (c.answer != 0) {
       EXPECT_EQ(host.MsgBoxes()[0].prompt, AppLanguage.GetString("NEW_PELMORAD_VERSION"));
@@ -165,7 +163,7 @@ TEST_F(ReminderTest, AsksAtMostFiveTimesFromTheBuildsMonth) {
     EXPECT_EQ(modMainStart::AppConfig.Slot(208), c.askedAfter);
     EXPECT_EQ(modMainStart::AppConfig.ConfigDirty[208], c.answer != 0);
     EXPECT_TRUE(opener.Targets().empty());
-    EXPECT_EQ(hooks.unloaded, 0);
+    EXPECT_EQ(mainwindow::LoadedMainWindow(), &main);
     host.ExpectAllUsed();
   }
   chmod(config.c_str(), 0644);
@@ -188,7 +186,7 @@ TEST_F(ReminderTest, YesOpensTheDownloadPageAndClosesTheProgram) {
     SCOPED_TRACE(c.name);
     tk::TestHost host([](const std::string& message) { ADD_FAILURE() << message; });
     host.AnswerMsgBox(tk::vbYes);
-    hooks = FakeStartHooks{};
+    FreshMain();
     platform::ScopedNetworkReachability network(platform::NetworkReachability::Online);
     pmtest::RecordingOpener opener;
     AppLanguage.SetLanguageSelected(c.language);
@@ -200,7 +198,7 @@ TEST_F(ReminderTest, YesOpensTheDownloadPageAndClosesTheProgram) {
     EXPECT_EQ(opener.WaitForTargets(1), std::vector<std::string>{c.page});
     EXPECT_EQ(modMainStart::AppConfig.Slot(208), "2");
     EXPECT_EQ(modMainStart::OpenMode, 1);
-    EXPECT_EQ(hooks.unloaded, 1);
+    EXPECT_EQ(mainwindow::LoadedMainWindow(), nullptr);
     host.ExpectAllUsed();
   }
 }
@@ -214,17 +212,14 @@ class ReminderWindowTest : public MainWindowTest {
     modMainStart::AppConfig.ConfigFile.b_SetPath(config_, false, false);
     modMainStart::AppConfig.ConfigWritable = true;
     mainwindow::InstallMainWindowHooks();
-    core::HookSlot<core::StartHooks>::Install(&hooks_);
   }
   ~ReminderWindowTest() override {
-    core::HookSlot<core::StartHooks>::Install(nullptr);
     core::HookSlot<core::CoreHooks>::Install(nullptr);
     core::HookSlot<core::OpenerHooks>::Install(nullptr);
     core::HookSlot<containers::ArchiveHooks>::Install(nullptr);
     core::HookSlot<viewer::ViewerHooks>::Install(nullptr);
   }
 
-  mainwindow::MainWindowStartHooks hooks_;
   // Online, so a later question is asked too.
   platform::ScopedNetworkReachability network_{platform::NetworkReachability::Online};
   pmtest::RecordingOpener opener_{pmtest::RecordingOpener::Missing};

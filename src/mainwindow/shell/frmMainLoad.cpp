@@ -8,6 +8,7 @@
 #include "core/modManageFiles.h"
 #include "ui/WindowSteps.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/input/modEnqueueFromExplorerMainWindow.h"
 #include "mainwindow/shell/StartPlacement.h"
 #include "platform/toolkit/FirstWindow.h"
 #include "platform/toolkit/Forms.h"

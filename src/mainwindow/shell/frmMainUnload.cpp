@@ -13,6 +13,7 @@
 #include "imaging/modXLibrary.h"
 #include "ui/WindowSteps.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/input/modEnqueueFromExplorerMainWindow.h"
 #include "mainwindow/shell/ClosingCleanup.h"
 #include "mainwindow/shell/ClosingHooks.h"
 #include "mainwindow/shell/ClosingRules.h"

@@ -1,68 +1,86 @@
-// The wheel over the main window, notch by notch, against a main window that records what it is
-// asked to do: a page turn opens the next page at its top, or the previous one where
-// SavedScrollPos asks.
+// The wheel over the hidden main window, notch by notch, with its commands recorded in place of
+// their own and its scroll bar's moves recorded: a page turn opens the next page at its top, or
+// the previous one where SavedScrollPos asks.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "core/WindowProcHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
-#include "ui/modEnqueueFromExplorerWindows.h"
+#include "mainwindow/MainWindowFixture.h"
+#include "mainwindow/input/modEnqueueFromExplorerMainWindow.h"
+#include "platform/toolkit/Forms.h"
 #include "viewer/modViewerState.h"
 
 namespace {
 
-using core::MainItem;
 using modEnqueueFromExplorer::HandleMouseWheel;
 using modEnqueueFromExplorer::WheelEdgeNotches;
 
 constexpr int kUp = 120, kDown = -120;
 constexpr int kCtrl = 8, kShift = 4, kLeftButton = 1;
 
-struct RecordingMainWindow : core::WindowProcHooks {
-  bool ItemEnabled(MainItem item) override {
-    return item == MainItem::MenuAumentar || item == MainItem::MenuReducir ? zoomEnabled : turnEnabled;
+class RecordingMainWindow : public frmMain {
+ public:
+  void MenuSiguiente_Click() override { Turn("next", VScroll1.Min()); }
+  void MenuAnterior_Click() override {
+    Turn("previous", viewer::SavedScrollPos[0] == 1.0 ? VScroll1.Max() : VScroll1.Min());
   }
-  void ItemClick(MainItem item) override {
-    if (clickFails) throw std::runtime_error("failed");
-    switch (item) {
-      case MainItem::MenuSiguiente:
-        calls.push_back("next");
-        bar.value = bar.min;
-        break;
-      case MainItem::MenuAnterior:
-        calls.push_back("previous");
-        bar.value = viewer::SavedScrollPos[0] == 1.0 ? bar.max : bar.min;
-        break;
-      case MainItem::MenuAumentar:
-        calls.push_back("zoom in");
-        break;
-      case MainItem::MenuReducir:
-        calls.push_back("zoom out");
-        break;
-      case MainItem::menuAutoShow:
-        calls.push_back("slideshow");
-        break;
-    }
-  }
-  core::ScrollBarValues VScroll1() override { return bar; }
-  void SetVScroll1Value(int value) override {
-    bar.value = value;
-    calls.push_back("bar " + std::to_string(value));
+  void MenuAumentar_Click() override { Command("zoom in"); }
+  void MenuReducir_Click() override { Command("zoom out"); }
+  void menuAutoShow_Click() override { Command("slideshow"); }
+
+  // Each move of the bar, as the wheel sets it; the bar at `barAt` of 0..100 in steps of 5.
+  void Arrange(int barAt) {
+    VScroll1.SetMin(0);
+    VScroll1.SetMax(100);
+    VScroll1.SetSmallChange(5);
+    VScroll1.SetValue(barAt);
+    VScroll1.Change = [this] {
+      if (!turning_) calls.push_back("bar " + std::to_string(VScroll1.Value()));
+    };
+    for (tk::Menu* item : {&MenuSiguiente, &MenuAnterior}) item->SetEnabled(turnEnabled);
+    for (tk::Menu* item : {&MenuAumentar, &MenuReducir}) item->SetEnabled(zoomEnabled);
   }
 
-  core::ScrollBarValues bar{0, 0, 100, 5};
   bool turnEnabled = true, zoomEnabled = true, clickFails = false;
   std::vector<std::string> calls;
+
+ private:
+  void Command(const std::string& name) {
+    if (clickFails) throw std::runtime_error("failed");
+    calls.push_back(name);
+  }
+  // The new page opens at the top or bottom of its bar, which is no move of the wheel's.
+  void Turn(const std::string& name, int barAt) {
+    Command(name);
+    turning_ = true;
+    VScroll1.SetValue(barAt);
+    turning_ = false;
+  }
+  bool turning_ = false;
 };
+
+class MouseWheel : public MainWindowTest {
+ protected:
+  // A freshly loaded main window whose commands record, over fresh page state; any earlier window
+  // is destroyed first.
+  static RecordingMainWindow& LoadRecordingMain() {
+    DestroyWindows();
+    viewer::ResetViewerState();
+    RecordingMainWindow& main = tk::FormOf<RecordingMainWindow>();
+    tk::Load(main);
+    return main;
+  }
+};
+using StopAutoShow = MouseWheel;
 
 enum class Page { Fits, Tall };
 constexpr int kTop = 0, kMiddle = 50, kBottom = 100;
 
-TEST(MouseWheel, ScrollsZoomsAndTurnsPagesNotchByNotch) {
+TEST_F(MouseWheel, ScrollsZoomsAndTurnsPagesNotchByNotch) {
   struct Case {
     const char* name;
     Page page;
@@ -92,10 +110,9 @@ TEST(MouseWheel, ScrollsZoomsAndTurnsPagesNotchByNotch) {
       {"N = 1 at the bottom: the second notch turns",
        Page::Tall, kBottom, "1", "1", 0, {kDown, kDown}, {"next"}, -1},
       {"slot 32 \"0\": the bottom of a tall page stays and never turns",
-       Page::Tall, kBottom, "0", "1", 0, {kDown, kDown, kDown}, {"bar 100", "bar 100", "bar 100"}, 0},
+       Page::Tall, kBottom, "0", "1", 0, {kDown, kDown, kDown}, {}, 0},
       {"slot 32 \"0\": up at the top of a tall page stays and never turns back",
-       Page::Tall, kTop, "0", "4", 0, {kUp, kUp, kUp, kUp, kUp, kUp},
-       {"bar 0", "bar 0", "bar 0", "bar 0", "bar 0", "bar 0"}, 0},
+       Page::Tall, kTop, "0", "4", 0, {kUp, kUp, kUp, kUp, kUp, kUp}, {}, 0},
       {"slot 32 \"0\": the middle of a tall page scrolls as with \"1\"",
        Page::Tall, kMiddle, "0", "1", 0, {kDown, kUp}, {"bar 70", "bar 50"}, 0},
       {"N = 1 at the top: the second notch turns back to the previous page's bottom",
@@ -124,15 +141,12 @@ TEST(MouseWheel, ScrollsZoomsAndTurnsPagesNotchByNotch) {
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    modMainStart::ResetCoreState();
-    viewer::ResetViewerState();
-    RecordingMainWindow main;
-    core::ScopedWindowProcHooks use(main);
+    RecordingMainWindow& main = LoadRecordingMain();
+    main.Arrange(c.barAt);
     modMainStart::AppConfig.Slot(32) = c.turnPages;
     modMainStart::AppConfig.Slot(33) = c.jump;
     modMainStart::AppConfig.Slot(244) = c.edgeCount;
     viewer::ScrollScale[0] = c.page == Page::Tall ? 15 : 0;
-    main.bar.value = c.barAt;
     WheelEdgeNotches = c.counterBefore;
 
     for (int notch : c.notches) HandleMouseWheel(c.keys, notch);
@@ -142,7 +156,7 @@ TEST(MouseWheel, ScrollsZoomsAndTurnsPagesNotchByNotch) {
   }
 }
 
-TEST(MouseWheel, WhatStopsANotch) {
+TEST_F(MouseWheel, WhatStopsANotch) {
   struct Case {
     const char* name;
     int keys;
@@ -163,13 +177,11 @@ TEST(MouseWheel, WhatStopsANotch) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    modMainStart::ResetCoreState();
-    viewer::ResetViewerState();
-    RecordingMainWindow main;
+    RecordingMainWindow& main = LoadRecordingMain();
     main.zoomEnabled = c.zoomEnabled;
     main.turnEnabled = c.turnEnabled;
     main.clickFails = c.clickFails;
-    core::ScopedWindowProcHooks use(main);
+    main.Arrange(kTop);
     modMainStart::AppConfig.Slot(32) = "1";
     modMainStart::AppConfig.Slot(244) = c.edgeCount;
     viewer::ShowingPage = c.showingPage;
@@ -182,7 +194,7 @@ TEST(MouseWheel, WhatStopsANotch) {
   }
 }
 
-TEST(StopAutoShow, SwitchesOnlyARunningSlideshowOffAndNeverInAWorker) {
+TEST_F(StopAutoShow, SwitchesOnlyARunningSlideshowOffAndNeverInAWorker) {
   struct Case {
     const char* name;
     bool worker, checked;
@@ -193,21 +205,15 @@ TEST(StopAutoShow, SwitchesOnlyARunningSlideshowOffAndNeverInAWorker) {
       {"no slideshow", false, false, {}},
       {"in a worker", true, true, {}},
   };
-  struct SlideshowItem : RecordingMainWindow {
-    bool ItemChecked(MainItem item) override { return item == MainItem::menuAutoShow && checked; }
-    bool checked = false;
-  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    modMainStart::ResetCoreState();
-    SlideshowItem main;
-    main.checked = c.checked;
-    core::ScopedWindowProcHooks use(main);
+    RecordingMainWindow& main = LoadRecordingMain();
+    main.menuAutoShow.SetChecked(c.checked);
     modMainStart::WorkerMode = c.worker;
     modEnqueueFromExplorer::StopAutoShow();
+    modMainStart::WorkerMode = false;
     EXPECT_EQ(main.calls, c.calls);
   }
-  modMainStart::ResetCoreState();
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
-// Hooking a window takes over some of its events and unhooking gives them back, with a window of
-// the test's own and input played through the toolkit without a display.
+// Hooking a window takes over some of its events and unhooking gives them back, with the hidden
+// main window or a window of the test's own, and input played through the toolkit without a
+// display.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/WindowProcHooks.h"
 #include "core/modMainStartState.h"
+#include "mainwindow/MainWindowFixture.h"
+#include "mainwindow/input/modEnqueueFromExplorerMainWindow.h"
 #include "platform/Clock.h"
 #include "platform/WindowHandles.h"
 #include "platform/toolkit/Form.h"
@@ -14,7 +16,6 @@
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/ListBox.h"
 #include "platform/toolkit/PictureBox.h"
-#include "platform/toolkit/Screen.h"
 #include "ui/modEnqueueFromExplorer.h"
 #include "ui/modEnqueueFromExplorerWindows.h"
 
@@ -29,49 +30,41 @@ std::string Mouse(const std::string& who, int button, int shift, double x, doubl
          std::to_string(int(y));
 }
 
-// A window with handlers of its own for every event a procedure may take over.
+// Handlers of the window's own for every event a procedure may take over.
+void RecordOwnHandlers(tk::Form& form) {
+  form.MouseDown = [](int b, int s, double x, double y) { Log.push_back(Mouse("form", b, s, x, y)); };
+  form.DblClick = [] { Log.push_back("form dblclick"); };
+  form.MouseWheel = [](int keys, int delta) {
+    Log.push_back("form wheel " + std::to_string(keys) + " " + std::to_string(delta));
+  };
+  form.QueryUnload = [](int&, int mode) { Log.push_back("form query " + std::to_string(mode)); };
+}
+
 class frmHooked : public tk::Form {
  public:
   frmHooked() : Form("frmHooked", tk::FormLifetime::Kept) {
     pctBox.SetScaleMode(tk::vbPixels);
-    MouseDown = [](int b, int s, double x, double y) { Log.push_back(Mouse("form", b, s, x, y)); };
-    DblClick = [] { Log.push_back("form dblclick"); };
-    MouseWheel = [](int keys, int delta) {
-      Log.push_back("form wheel " + std::to_string(keys) + " " + std::to_string(delta));
-    };
-    QueryUnload = [](int&, int mode) { Log.push_back("form query " + std::to_string(mode)); };
+    RecordOwnHandlers(*this);
     pctBox.MouseDown = [](int b, int s, double x, double y) { Log.push_back(Mouse("box", b, s, x, y)); };
   }
   tk::PictureBox pctBox{this, "pctBox"};
   tk::ListBox lstFiles{this, "lstFiles"};
 };
 
-struct RecordingMainWindow : core::WindowProcHooks {
-  void pctImageVisible_MouseDown(int b, int s, double x, double y) override {
-    Log.push_back(Mouse("page", b, s, x, y));
-  }
-  void pctImageVisible_DblClick() override { Log.push_back("page dblclick"); }
-  bool ItemEnabled(core::MainItem) override { return true; }
-  void ItemClick(core::MainItem item) override {
-    if (item == core::MainItem::MenuAumentar) Log.push_back("zoom in");
-  }
+// The main window with its zoom command recorded in place of its own.
+class ZoomRecordingMain : public frmMain {
+ public:
+  void MenuAumentar_Click() override { Log.push_back("zoom in"); }
 };
 
-class WindowHooksTest : public testing::Test {
+class WindowHooksTest : public MainWindowTest {
  protected:
   WindowHooksTest() {
-    tk::SetScreenService(&screen);
-    modMainStart::ResetCoreState();
     tk::input::Reset();
     Log.clear();
     tk::Load(form);
   }
-  ~WindowHooksTest() override {
-    hand::UnhookMainWindow(form.hWnd());
-    tk::DestroyAllForms();
-    modMainStart::ResetCoreState();
-    tk::SetScreenService(nullptr);
-  }
+  ~WindowHooksTest() override { hand::UnhookMainWindow(form.hWnd()); }
 
   // A press and its release: the second of two within the double-click time is a double click.
   static void Click(tk::Control& target, int button, int shift, int x, int y) {
@@ -79,24 +72,29 @@ class WindowHooksTest : public testing::Test {
     tk::input::MouseRelease(target, button, shift, x, y);
   }
 
-  tk::FixedScreen screen;  // 15 twips a pixel
   platform::FakeClock clock{1000};
   platform::ScopedClock useClock{clock};
-  RecordingMainWindow main;
-  core::ScopedWindowProcHooks useMain{main};
   frmHooked& form = tk::FormOf<frmHooked>();
 };
 
 TEST_F(WindowHooksTest, TheMainWindowGivesTheExtraButtonsToThePageAndTheWheelToTheZoomUntilUnhooked) {
-  hand::HookMainWindow(form.hWnd());
-  hand::HookMainWindow(form.hWnd());
+  ZoomRecordingMain& main = tk::FormOf<ZoomRecordingMain>();
+  tk::Load(main);
+  // Its load hooked it over its own handlers; the test's stand in for them.
+  hand::UnhookMainWindow(main.hWnd());
+  RecordOwnHandlers(main);
+  main.pctImageVisible.MouseDown = [](int b, int s, double x, double y) { Log.push_back(Mouse("page", b, s, x, y)); };
+  main.pctImageVisible.DblClick = [] { Log.push_back("page dblclick"); };
+  main.MenuAumentar.SetEnabled(true);
+  hand::HookMainWindow(main.hWnd());
+  hand::HookMainWindow(main.hWnd());
   EXPECT_TRUE(hand::MainWindowHooked);
-  Click(form, tk::vbXButton1, tk::vbCtrlMask, 2, 3);
-  Click(form, tk::vbXButton1, tk::vbCtrlMask, 2, 3);
+  Click(main, tk::vbXButton1, tk::vbCtrlMask, 2, 3);
+  Click(main, tk::vbXButton1, tk::vbCtrlMask, 2, 3);
   tk::input::Reset();
-  Click(form, tk::vbLeftButton, tk::vbShiftMask, 2, 3);
-  Click(form, tk::vbLeftButton, tk::vbShiftMask, 2, 3);
-  tk::input::Wheel(form, tk::input::MK_CONTROL, 120);
+  Click(main, tk::vbLeftButton, tk::vbShiftMask, 2, 3);
+  Click(main, tk::vbLeftButton, tk::vbShiftMask, 2, 3);
+  tk::input::Wheel(main, tk::input::MK_CONTROL, 120);
   EXPECT_EQ(Log,
             (std::vector<std::string>{"page 6 0 0 0", "page dblclick", "form 1 1 30 45", "form dblclick", "zoom in"}));
 
@@ -104,10 +102,10 @@ TEST_F(WindowHooksTest, TheMainWindowGivesTheExtraButtonsToThePageAndTheWheelToT
     SCOPED_TRACE(round);
     Log.clear();
     tk::input::Reset();
-    hand::UnhookMainWindow(form.hWnd());
+    hand::UnhookMainWindow(main.hWnd());
     EXPECT_FALSE(hand::MainWindowHooked);
-    Click(form, tk::vbXButton2, tk::vbCtrlMask, 2, 3);
-    tk::input::Wheel(form, tk::input::MK_CONTROL, 120);
+    Click(main, tk::vbXButton2, tk::vbCtrlMask, 2, 3);
+    tk::input::Wheel(main, tk::input::MK_CONTROL, 120);
     EXPECT_EQ(Log, (std::vector<std::string>{"form 5 2 30 45", "form wheel 8 120"}));
   }
 }

@@ -1,19 +1,25 @@
 // The closing steps of the start and the new-version reminder.
+#include "app/modMainStartReminder.h"
+
 #include <chrono>
 #include <ctime>
 
 #include "core/ConfigSlotNames.h"
 #include "core/ProgramBuild.h"
-#include "core/StartHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "core/modPUC.h"
 #include "core/modWeb.h"
+#include "dialogs/frmInitialSettings.h"
 #include "language/CLanguage.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/frmMain.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/FirstWindow.h"
+#include "platform/toolkit/Forms.h"
+#include "ui/WindowSteps.h"
 
 namespace modMainStart {
 namespace {
@@ -59,7 +65,14 @@ bool FirstRunSettingsDue(const std::string& startCounter, bool startedWithPath, 
 void AfterStartStep1() {
   if (FirstRunSettingsDue(AppConfig.Slot(cfg::kStartCounterSlot), !CommandLine.empty(), WorkerMode,
                           platform::QuitAfterStartRequested()))
-    core::CurrentStartHooks().ShowFirstRunSettings();
+    ShowFirstRunSettings();
+}
+
+void ShowFirstRunSettings() {
+  frmMain* main = mainwindow::LoadedMainWindow();
+  if (main == nullptr) return;
+  tk::FormOf<frmInitialSettings>().Show(tk::vbModal, main);
+  if (!WorkerMode) mainwindow::RunSkipping([main] { main->SetFocus(); });
 }
 
 void AfterStartStep2() {}
@@ -67,8 +80,11 @@ void AfterStartStep2() {}
 void ShowNewVersionReminder() {
   const std::optional<BuildMonth> month = CurrentMonth();
   if (!month || IsBefore(*month, kNewVersionReminderFrom)) return;
-  core::StartHooks& hooks = core::CurrentStartHooks();
-  hooks.ShowNewVersionItem();
+  frmMain* main = mainwindow::LoadedMainWindow();
+  if (main != nullptr) {
+    main->mnuNewVersion.SetEnabled(true);
+    main->mnuNewVersion.SetVisible(true);
+  }
   if (!ShouldAsk(AppConfig)) return;
   SetFormsTopmost(true);
   const bool yes = tk::MsgBox(AppLanguage.GetString("NEW_PELMORAD_VERSION"), kYesNoExclamation,
@@ -82,7 +98,7 @@ void ShowNewVersionReminder() {
   // A list of images is what the main window's unload forgets instead of storing as the last
   // document, so the next start does not reopen what was open.
   OpenMode = 1;
-  hooks.UnloadMainWindow();
+  if (frmMain* loaded = mainwindow::LoadedMainWindow()) tk::Unload(*loaded);
 }
 
 }  // namespace modMainStart

@@ -5,7 +5,9 @@
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
-#include "ui/modEnqueueFromExplorerWindows.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/input/modEnqueueFromExplorerMainWindow.h"
 #include "viewer/modViewerState.h"
 
 namespace modEnqueueFromExplorer {
@@ -40,7 +42,7 @@ std::optional<WheelOutcome> AtEdge(const WheelInputs& in, int16_t counter, bool 
 std::optional<WheelOutcome> Scroll(const WheelInputs& in, bool up) {
   const std::optional<double> k = modMainStart::NumberOf(in.jump);
   if (!k) return std::nullopt;
-  const core::ScrollBarValues& bar = in.bar;
+  const ScrollBarValues& bar = in.bar;
   const double step = 2 * *k * bar.smallChange;
   const double t = up ? bar.value - step : bar.value + step;
   double value = up ? (t <= bar.min ? bar.min : modMainStart::RoundHalfToEven(t))
@@ -77,21 +79,30 @@ std::optional<WheelOutcome> OnFittingPage(int32_t delta, const WheelInputs& in, 
   return AtEdge(in, counter, delta > 0, false);
 }
 
-// The main window's item whose Click carries the command out.
-std::optional<core::MainItem> ItemOf(WheelCommand command) {
+// The main window's item and its Click handler, which carries the command out.
+struct CommandItem {
+  tk::Menu frmMain::*item;
+  void (frmMain::*click)();
+};
+
+std::optional<CommandItem> ItemOf(WheelCommand command) {
   switch (command) {
     case WheelCommand::ZoomIn:
-      return core::MainItem::MenuAumentar;
+      return CommandItem{&frmMain::MenuAumentar, &frmMain::MenuAumentar_Click};
     case WheelCommand::ZoomOut:
-      return core::MainItem::MenuReducir;
+      return CommandItem{&frmMain::MenuReducir, &frmMain::MenuReducir_Click};
     case WheelCommand::TurnBack:
-      return core::MainItem::MenuAnterior;
+      return CommandItem{&frmMain::MenuAnterior, &frmMain::MenuAnterior_Click};
     case WheelCommand::TurnForward:
-      return core::MainItem::MenuSiguiente;
+      return CommandItem{&frmMain::MenuSiguiente, &frmMain::MenuSiguiente_Click};
     case WheelCommand::None:
       break;
   }
   return std::nullopt;
+}
+
+bool Enabled(const frmMain* main, WheelCommand command) {
+  return main != nullptr && (main->*ItemOf(command)->item).Enabled();
 }
 
 }  // namespace
@@ -105,26 +116,29 @@ WheelOutcome WheelNotch(int32_t keys, int32_t delta, const WheelInputs& inputs, 
 }
 
 void HandleMouseWheel(int32_t keys, int32_t delta) {
-  using core::MainItem;
-  core::WindowProcHooks& main = core::CurrentWindowProcHooks();
+  frmMain* main = mainwindow::LoadedMainWindow();
   const ConfigStore& config = modMainStart::AppConfig;
   WheelInputs inputs;
   inputs.showingPage = viewer::ShowingPage;
   inputs.zoomBusy = viewer::ZoomBusy;
   inputs.verticalScale = viewer::ScrollScale[0];
-  inputs.bar = main.VScroll1();
+  if (main != nullptr) {
+    const tk::ScrollBar& bar = main->VScroll1;
+    inputs.bar = {bar.Value(), bar.Min(), bar.Max(), bar.SmallChange()};
+  }
   inputs.turnPages = config.Slot(cfg::kWheelTurnsSlot);
   inputs.jump = config.Slot(cfg::kWheelJumpSlot);
   inputs.edgeCount = config.Slot(cfg::kWheelEdgeCountSlot);
-  inputs.backEnabled = main.ItemEnabled(MainItem::MenuAnterior);
-  inputs.forwardEnabled = main.ItemEnabled(MainItem::MenuSiguiente);
-  inputs.zoomInEnabled = main.ItemEnabled(MainItem::MenuAumentar);
-  inputs.zoomOutEnabled = main.ItemEnabled(MainItem::MenuReducir);
+  inputs.backEnabled = Enabled(main, WheelCommand::TurnBack);
+  inputs.forwardEnabled = Enabled(main, WheelCommand::TurnForward);
+  inputs.zoomInEnabled = Enabled(main, WheelCommand::ZoomIn);
+  inputs.zoomOutEnabled = Enabled(main, WheelCommand::ZoomOut);
   const WheelOutcome outcome = WheelNotch(keys, delta, inputs, WheelEdgeNotches);
   try {
     if (outcome.openAtBottom) viewer::SavedScrollPos[0] = 1.0;
-    if (outcome.scrollTo) main.SetVScroll1Value(*outcome.scrollTo);
-    if (const std::optional<MainItem> item = ItemOf(outcome.command)) main.ItemClick(*item);
+    if (outcome.scrollTo && main != nullptr) main->VScroll1.SetValue(*outcome.scrollTo);
+    const std::optional<CommandItem> command = ItemOf(outcome.command);
+    if (command && main != nullptr) (main->*command->click)();
   } catch (...) {
     return;  // the handling ends at the failure; the counter keeps its value
   }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The viewer's end of the hand-off: what it does with a path another copy hands over.
+namespace modEnqueueFromExplorer {
+
+// A path handed over by another copy, while the main window is hooked: opens it as the command
+// line's path would be opened, at the comic's saved page, and returns the message's answer, 0.
+int32_t ReceivePathFromInstance(const std::string& path);
+
+// This copy listens for hand-offs from the moment it knows it is a viewer until it ends, each
+// path going to ReceivePathFromInstance; false when it cannot (no private folder, no display
+// loop), and the copy then runs alone.
+bool ListenAsViewer();
+
+}  // namespace modEnqueueFromExplorer
