@@ -98,7 +98,8 @@ TEST_F(ReminderTest, TheFirstRunSettingsShowOnlyAtAFirstStartWithoutAPath) {
     else
       unsetenv("PELMORAD_QUIT_AFTER_START");
     modMainStart::AfterStartStep1();
-    EXPECT_EQ(host.ModalsShown(), c.shown ? std::vector<std::string>{"frmInitialSettings"} : std::vector<std::string>{});
+    const std::vector<std::string> shown(c.shown ? 1 : 0, "frmInitialSettings");
+    EXPECT_EQ(host.ModalsShown(), shown);
     EXPECT_EQ(mainwindow::LoadedMainWindow(), &main);
     host.ExpectAllUsed();
   }
