@@ -6,7 +6,6 @@
 #include "core/modMainStartState.h"
 #include "imaging/modConvertToASCII.h"
 #include "exports/modSetDesktop.h"
-#include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/players/modWinAudioGeneric.h"
 #include "mainwindow/players/modWinSpotify.h"
@@ -573,6 +572,7 @@ void InstallMainWindowHooks() {
   static MainWindowLookHooks look;
   static MainWindowSlideshowHooks slideshow;
   static MainWindowScreenStyleHooks screenStyle;
+  static modMainStart::ProgramPathOpener paths;
   core::HookSlot<core::CoreHooks>::Install(&core);
   core::HookSlot<core::HandOffHooks>::Install(&handOff);
   core::HookSlot<core::OpenerHooks>::Install(&opener);
@@ -586,6 +586,7 @@ void InstallMainWindowHooks() {
   core::HookSlot<ui::LookHooks>::Install(&look);
   core::HookSlot<slideshow::SlideshowHooks>::Install(&slideshow);
   core::HookSlot<ui::ScreenStyleHooks>::Install(&screenStyle);
+  core::HookSlot<core::PathOpenerHooks>::Install(&paths);
 }
 
 }  // namespace mainwindow
