@@ -16,8 +16,10 @@
 #include "manager/modSearchCache.h"
 #include "platform/toolkit/Forms.h"
 #include "printing/modPrint.h"
+#include "slideshow/SlideshowTick.h"
 #include "ui/frmResources.h"
 #include "ui/modEnqueueFromExplorerWindows.h"
+#include "viewer/PageFileWatch.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modShowPage.h"
 #include "viewer/modStartViewing.h"
@@ -311,8 +313,12 @@ bool MainWindowTimerHooks::ShowPage(int16_t page, const ui::ShowPageFlags& flags
   return viewer::ShowPage(page, options);
 }
 
-std::span<PictureCache> MainWindowTimerHooks::PageCacheSlots() {
-  return viewer::PageCacheSlots;
+void MainWindowTimerHooks::CurrentImageUpdatedTick() {
+  viewer::ReloadRewrittenPages();
+}
+
+void MainWindowTimerHooks::AutoShowTick(tk::TimerControl& timer) {
+  slideshow::TimerAutoShow_Timer(timer);
 }
 
 bool MainWindowTimerHooks::FirstListShown() {
