@@ -7,7 +7,6 @@
 #include "core/modMainStartState.h"
 #include "imaging/modConvertToASCII.h"
 #include "exports/modSetDesktop.h"
-#include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/input/modEnqueueFromExplorerMainWindow.h"
 #include "mainwindow/players/modWinAudioGeneric.h"
@@ -19,7 +18,9 @@
 #include "manager/modSearchCache.h"
 #include "platform/toolkit/Forms.h"
 #include "printing/modPrint.h"
+#include "slideshow/SlideshowTick.h"
 #include "ui/frmResources.h"
+#include "viewer/PageFileWatch.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modShowPage.h"
 #include "viewer/modStartViewing.h"
@@ -313,8 +314,12 @@ bool MainWindowTimerHooks::ShowPage(int16_t page, const ui::ShowPageFlags& flags
   return viewer::ShowPage(page, options);
 }
 
-std::span<PictureCache> MainWindowTimerHooks::PageCacheSlots() {
-  return viewer::PageCacheSlots;
+void MainWindowTimerHooks::CurrentImageUpdatedTick() {
+  viewer::ReloadRewrittenPages();
+}
+
+void MainWindowTimerHooks::AutoShowTick(tk::TimerControl& timer) {
+  slideshow::TimerAutoShow_Timer(timer);
 }
 
 bool MainWindowTimerHooks::FirstListShown() {
@@ -513,6 +518,7 @@ void InstallMainWindowHooks() {
   static MainWindowLookHooks look;
   static MainWindowSlideshowHooks slideshow;
   static MainWindowScreenStyleHooks screenStyle;
+  static modMainStart::ProgramPathOpener paths;
   core::HookSlot<core::CoreHooks>::Install(&core);
   core::HookSlot<core::HandOffHooks>::Install(&handOff);
   core::HookSlot<core::OpenerHooks>::Install(&opener);
@@ -525,6 +531,7 @@ void InstallMainWindowHooks() {
   core::HookSlot<ui::LookHooks>::Install(&look);
   core::HookSlot<slideshow::SlideshowHooks>::Install(&slideshow);
   core::HookSlot<ui::ScreenStyleHooks>::Install(&screenStyle);
+  core::HookSlot<core::PathOpenerHooks>::Install(&paths);
 }
 
 }  // namespace mainwindow

@@ -280,6 +280,16 @@ std::string RepairCommandPath(const std::string& path) {
   return t;
 }
 
+void ProgramPathOpener::OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source,
+                                 int16_t startPage, bool append) {
+  modMainStart::OpenPath(path, recursive, fromOutside, source, startPage, append);
+}
+
+bool ProgramPathOpener::OpenFolder(const std::string& folder, const std::string& selectName, bool recursive,
+                                   bool append, int32_t source) {
+  return modMainStart::OpenFolder(folder, selectName, recursive, append, source);
+}
+
 containers::DocumentDialog& PdfDialog() {
   static containers::DocumentDialog dialog{"PDF files", frmPDF::ShowOverMainWindow};
   return dialog;

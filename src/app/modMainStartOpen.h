@@ -5,6 +5,7 @@
 
 #include "containers/DocumentReaders.h"
 #include "core/OpenPathSource.h"
+#include "core/PathOpenerHooks.h"
 
 // The one entry point through which every path is opened: the command line's, one handed over
 // by a later copy, dropped files and the main window's open commands.
@@ -26,6 +27,16 @@ void OpenPath(std::string path, bool recursive, bool fromOutside, int32_t source
 // four for the four-letter picture extensions ("photo.jpegxx" → "photo.jpeg"), returned
 // whether it exists or not.
 std::string RepairCommandPath(const std::string& path);
+
+// The opener behind core::PathOpenerHooks that the start installs: OpenPath above and the
+// folder listing (OpenFolder).
+class ProgramPathOpener : public core::PathOpenerHooks {
+ public:
+  void OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
+                bool append) override;
+  bool OpenFolder(const std::string& folder, const std::string& selectName, bool recursive, bool append,
+                  int32_t source) override;
+};
 
 // frmPDF, which converts SourceDocumentPath from page PdfToOpen on.
 containers::DocumentDialog& PdfDialog();

@@ -137,9 +137,10 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
 // hand-off's stored receiver.
 class MainWindowTimerHooks : public ui::HandOffTimerHooks {
  public:
-  // The page engine: ShowPage and the cache slots.
+  // The page engine: ShowPage and the watch over page files; the slideshow's tick.
   bool ShowPage(int16_t page, const ui::ShowPageFlags& flags) override;
-  std::span<PictureCache> PageCacheSlots() override;
+  void CurrentImageUpdatedTick() override;
+  void AutoShowTick(tk::TimerControl& timer) override;
   // The page engine has started a list.
   bool FirstListShown() override;
   bool IsZoomModeOn() override;

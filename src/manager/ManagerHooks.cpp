@@ -1,6 +1,5 @@
 #include "manager/ManagerHooks.h"
 
-#include "app/modMainStartOpen.h"
 #include "language/CLanguage.h"
 #include "manager/frmProgressSearchCb.h"
 #include "platform/toolkit/Forms.h"
@@ -14,11 +13,6 @@ std::string ManagerHooks::BookmarkMenuCaption() {
 
 std::string ManagerHooks::DeleteBookmarksCaption() {
   return AppLanguage.GetString("FRM1_CLEANALLBOOKMARKS");
-}
-
-void ManagerHooks::OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source,
-                            int16_t startPage, bool append) {
-  modMainStart::OpenPath(path, recursive, fromOutside, source, startPage, append);
 }
 
 void ManagerHooks::SyncroPointers() {

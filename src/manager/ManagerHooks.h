@@ -14,10 +14,9 @@ class Form;
 
 // What the comic manager's stores, its rating step and its window need of the main window (owner,
 // drops, pointer, focus, the chosen comic, the bookmark items and menus, the page-list panel and
-// caption after a rename) and of the path opener, which sit above the manager; the start installs
-// the main window's. Without it there is no main window; the shown pages are the core's state,
-// events run through the toolkit and the search progress window is the manager's own
-// (frmProgressSearchCb).
+// caption after a rename), which sits above the manager; the start installs the main window's.
+// Without it there is no main window; the shown pages are the core's state, events run through
+// the toolkit and the search progress window is the manager's own (frmProgressSearchCb).
 // A seam because the manager must tell the windows above it what changed, and tests play the
 // events, the progress window's stop and the pages shown.
 namespace manager {
@@ -59,9 +58,6 @@ class ManagerHooks {
   // (frmMain.FP_ActualizarListBox) and the caption of the shown pages.
   virtual void RefreshPageList() {}
   virtual void RefreshCaption() {}
-  // The path opener (modMainStart::OpenPath), which a bookmark chosen in the manager reaches.
-  virtual void OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source,
-                        int16_t startPage, bool append);
   // Without a main window, the catalogue's texts those items show.
   virtual std::string BookmarkMenuCaption();
   virtual std::string DeleteBookmarksCaption();

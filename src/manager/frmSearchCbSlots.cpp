@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/OpenPathSource.h"
+#include "core/PathOpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
@@ -47,7 +48,7 @@ void frmSearchCb::menuGetBookmark_Click(int Index) {
     ShowNotFound(path);
     return;
   }
-  manager::CurrentManagerHooks().OpenPath(path, true, false, modMainStart::kLastPath, manager::BookmarkPage(slot),
+  core::CurrentPathOpenerHooks().OpenPath(path, true, false, modMainStart::kLastPath, manager::BookmarkPage(slot),
                                           false);
   CloseWhenIdle();
 }

@@ -2,24 +2,22 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <string>
 
 #include "core/CoreHooks.h"
 #include "core/HookSlot.h"
 
-class PictureCache;
-
 namespace tk {
 class Control;
 class Label;
+class TimerControl;
 }  // namespace tk
 
 // What the resource window's timers reach of the layers above it when they tick: the page
-// engine, the hand-off between instances, the main window, the music players (outside
-// programs), the ASCII-art library and the wallpaper. A call up, installed at start; without it
-// nothing is shown, no control of the main window exists, no player runs and there is nothing to
-// free or to set.
+// engine, the slideshow, the hand-off between instances, the main window, the music players
+// (outside programs), the ASCII-art library and the wallpaper. A call up, installed at start;
+// without it nothing is shown, no page file is watched, the slideshow stands still, no control of
+// the main window exists, no player runs and there is nothing to free or to set.
 namespace ui {
 
 // The switches of ShowPage that the timers use; those not set are off.
@@ -38,10 +36,15 @@ class TimerHooks {
   // --- The page engine ---
   // Shows a page of the page list; false when nothing could be shown.
   virtual bool ShowPage(int16_t /*page*/, const ShowPageFlags& /*flags*/) { return false; }
-  // The six page-cache slots (none before the first page list).
-  virtual std::span<PictureCache> PageCacheSlots() { return {}; }
+  // The watch over a folder's page files (tmrCurrentImageUpdated, every 500 ms): a page written
+  // anew is loaded again.
+  virtual void CurrentImageUpdatedTick() {}
   // A page list has been shown since the start.
   virtual bool FirstListShown() { return false; }
+
+  // --- The slideshow ---
+  // The tick of TimerAutoShow, which turns the page once it has had its time.
+  virtual void AutoShowTick(tk::TimerControl& /*timer*/) {}
 
   // --- The hand-off between instances ---
   // Stores the window as the receiver of later instances' paths unless one is stored.

@@ -1,24 +1,17 @@
 // The program's timers on the resource window: what each tick does.
-#include <chrono>
-#include <filesystem>
-#include <optional>
-#include <span>
+#include <array>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
-#include "imaging/PictureCache.h"
 #include "platform/toolkit/Cursor.h"
 #include "platform/toolkit/Label.h"
-#include "slideshow/SlideshowTick.h"
 #include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
 #include "ui/modMainStartFolders.h"
-#include "ui/modViewerWaits.h"
 
 namespace {
 
@@ -44,17 +37,6 @@ int16_t PageOfPath(const std::string& path) {
     if (pages.List(i) == path) return static_cast<int16_t>(i + 1);
   }
   return 0;
-}
-
-// The modification time of a page's file, at the file system's full resolution; none when the
-// page is not in the list or its file cannot be asked.
-std::optional<std::chrono::system_clock::time_point> PageFileTime(int16_t page) {
-  modMainStart::IFileList& pages = modMainStart::FileList();
-  if (page < 1 || page > pages.ListCount()) return std::nullopt;
-  std::error_code error;
-  const auto written = std::filesystem::last_write_time(pages.List(page - 1), error);
-  if (error) return std::nullopt;
-  return std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(written));
 }
 
 // The pointer over the page is already hidden, or is the closed hand of a page being dragged.
@@ -142,25 +124,8 @@ void frmResources::SyncroPointers() {
   }
 }
 
-// Only image files are watched; their slots know when their file was written. The toolkit never
-// starts this handler again while its 1-s wait lets other events run.
 void frmResources::tmrCurrentImageUpdated_Timer() {
-  if (modMainStart::OpenMode != 1) return;
-  ui::TimerHooks& hooks = ui::CurrentTimerHooks();
-  for (PictureCache& slot : hooks.PageCacheSlots()) {
-    if (slot.mFileDateTime <= std::chrono::system_clock::time_point{} || slot.mPagNumber <= -1) continue;
-    const auto written = PageFileTime(slot.mPagNumber);
-    // A page file deleted or moved away ends the tick; the next one starts over.
-    if (!written) return;
-    if (*written <= slot.mFileDateTime) continue;
-    const std::array<int16_t, 2> shown = modMainStart::CurrentPage;
-    const bool onScreen = slot.mPagNumber == shown[0] || slot.mPagNumber == shown[1];
-    slot.Reset();
-    if (!onScreen) continue;
-    // Gives the program writing the file time to finish.
-    viewer::WaitSeconds(1);
-    hooks.ShowPage(modMainStart::CurrentPage[0], {.a_bReload = true, .a_bKeepScroll = true, .a_bNoReadAhead = true});
-  }
+  ui::CurrentTimerHooks().CurrentImageUpdatedTick();
 }
 
 void frmResources::tmrRegisterStatus_Timer() {
@@ -228,7 +193,7 @@ void frmResources::tmrWinampCaption_Timer() {
 }
 
 void frmResources::TimerAutoShow_Timer() {
-  slideshow::TimerAutoShow_Timer(TimerAutoShow);
+  ui::CurrentTimerHooks().AutoShowTick(TimerAutoShow);
 }
 
 void frmResources::tmrShowTitle_Timer() {

@@ -32,6 +32,7 @@
 #include "platform/Process.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/EventLoop.h"
+#include "platform/toolkit/PictureBox.h"
 #include "support/TestFolders.h"
 
 namespace archivetest {
@@ -67,28 +68,31 @@ bool IsEmptyFolder(const std::string& folder) {
   return fs::is_empty(folder);
 }
 
-// The page loader: counts decodes; a page is found when its file exists or the extractors hold it.
+// The page loader: counts decodes; a page is found, as a small picture, when its file exists or
+// the extractors hold it.
 struct FakeLoader : imaging::ImagingHooks {
   std::function<bool(const std::string&)> found;
   int loads = 0;
   std::vector<bool> filtered;
-  modVisualFunctions::PageLoadResult LoadPageImage(tk::PictureBox&, const std::string& page, const std::string&,
+  modVisualFunctions::PageLoadResult LoadPageImage(tk::PictureBox& target, const std::string& page,
+                                                   const std::string&,
                                                    const modVisualFunctions::PageLoadOptions& options) override {
     ++loads;
     filtered.push_back(options.applyFilters);
-    return {.found = found(page)};
+    if (!found(page)) return {};
+    tk::Bitmap32 pixels;
+    pixels.Allocate(2, 2, 0x336699);
+    target.SetPicture(tk::MakePicture(pixels));
+    return {.found = true};
   }
 };
 
-// The saver writes the format's number under the converted name.
-struct FakeSaver : modCreateCompressedFile::CreationHooks {
-  int16_t SaveImageConverted(tk::PictureBox&, const std::string& path, const std::string&, bool skipOrientation,
-                             int16_t format) override {
-    EXPECT_FALSE(skipOrientation);  // the pages keep their Orientation item
-    pmtest::WriteFile(modSaveGDIProperties::ConvertedImageName(path, format), "format " + std::to_string(format));
-    return modSaveGDIProperties::kSaved;
-  }
-};
+// What an entry holds: a picture's format by its first bytes, else its text.
+std::string PictureKind(const std::string& bytes) {
+  if (bytes.starts_with("\x89PNG")) return "PNG picture";
+  if (bytes.starts_with("\xFF\xD8\xFF")) return "JPEG picture";
+  return bytes;
+}
 
 // An open archive's entries, and the worker's copies.
 struct FakeExtractors : imaging::PageExtractors {
@@ -179,8 +183,6 @@ class CreateComicTest : public ArchiveTest {
   std::string pages, out;
   FakeLoader loader;
   imaging::ScopedImagingHooks scopedLoader{loader};
-  FakeSaver saver;
-  modCreateCompressedFile::ScopedCreationHooks scopedSaver{saver};
   FakeExtractors extractors;
   imaging::ScopedPageExtractors scopedExtractors{extractors};
 };
@@ -258,9 +260,9 @@ TEST_F(CreateComicTest, PagesChangeFormatOnlyWhenAskedAndKeepTheirBytesOtherwise
        0,
        false,
        {{"(a).jpg", "bytes of [a].jpg"}, {"q.png", "bytes of q.png"}, {"r.heic", "bytes of r.heic"}}},
-      {"PNG", 2, false, {{"(a).png", "format 2"}, {"q.png", "format 2"}, {"r.jpg", "format 2"}}},
-      {"JPEG", 1, false, {{"(a).jpg", "format 1"}, {"q.jpg", "format 1"}, {"r.jpg", "format 1"}}},
-      {"improved", 0, true, {{"(a).jpg", "format 0"}, {"q.png", "format 0"}, {"r.jpg", "format 0"}}},
+      {"PNG", 2, false, {{"(a).png", "PNG picture"}, {"q.png", "PNG picture"}, {"r.jpg", "JPEG picture"}}},
+      {"JPEG", 1, false, {{"(a).jpg", "JPEG picture"}, {"q.jpg", "JPEG picture"}, {"r.jpg", "JPEG picture"}}},
+      {"improved", 0, true, {{"(a).jpg", "JPEG picture"}, {"q.png", "PNG picture"}, {"r.jpg", "JPEG picture"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -271,7 +273,9 @@ TEST_F(CreateComicTest, PagesChangeFormatOnlyWhenAskedAndKeepTheirBytesOtherwise
     ImagePages({"[a].jpg", "q.png", "r.heic"});
     const std::string zip = out + c.name + ".cbz";
     EXPECT_EQ(Create(true, zip), std::string(c.name) + ".cbz created successfully");
-    EXPECT_EQ(FilesOf(zip), c.entries);
+    Files kinds;
+    for (const auto& [name, bytes] : FilesOf(zip)) kinds[name] = PictureKind(bytes);
+    EXPECT_EQ(kinds, c.entries);
     EXPECT_EQ(loader.loads, c.format == 0 && !c.improve ? 0 : 3);
     EXPECT_EQ(loader.filtered, std::vector<bool>(static_cast<size_t>(loader.loads), c.improve));
     EXPECT_TRUE(IsEmptyFolder(modMainStart::TempFolder));

@@ -152,7 +152,7 @@ TEST_F(BookmarksTest, ABookmarkSetByAnotherCopySurvivesASetHere) {
 }
 
 TEST_F(BookmarksTest, OpeningGoesToTheStoredPageOrSaysTheDocumentIsMissing) {
-  mainwindow::ScopedPageCommandCalls calls{RecordOpenings()};
+  pmtest::ScopedPathOpener calls{RecordOpenings()};
   const std::string comic = folder + "/story.cbz", missing = folder + "/gone.cbz";
   ASSERT_TRUE(pmtest::WriteFile(comic, "pages"));
   OtherCopySets(0, comic, "12");

@@ -10,12 +10,12 @@
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/commands/PageCommandCalls.h"
 #include "manager/StoreFiles.h"
 #include "manager/frmSearchCb.h"
 #include "manager/modSearchCache.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/TestHost.h"
+#include "support/ScopedPathOpener.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -48,10 +48,10 @@ TEST_F(ComicManagerCommandTest, TheChosenComicOpensAtItsRememberedPageAndCancelO
   modMainStart::PagePosKeys = {key};
   modMainStart::PagePosPages = {4};
   std::vector<std::string> opened;
-  mainwindow::ScopedPageCommandCalls calls(
-      {[&](const std::string& path, bool, bool, int32_t, int16_t page, bool) {
+  pmtest::ScopedPathOpener calls(
+      [&](const std::string& path, bool, bool, int32_t, int16_t page, bool) {
          opened.push_back(path + " at " + std::to_string(page));
-       }});
+      });
   frmMain& form = LoadMain();
 
   host.OnModal<frmSearchCb>([](frmSearchCb& manager) {

@@ -130,8 +130,7 @@ class DoublePageSwitchesTest : public MainWindowTest {
     return viewer::ShowPage(page, options);
   }};
   mainwindow::ScopedPageCommandCalls callsInstalled{
-      {nullptr,
-       [this](bool force, int32_t budgetMs, int16_t startPage) {
+      {[this](bool force, int32_t budgetMs, int16_t startPage) {
          log.push_back("learn " + std::string(force ? "again " : "") + std::to_string(budgetMs) + " from " +
                        std::to_string(startPage));
        }}};

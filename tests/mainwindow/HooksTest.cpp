@@ -127,8 +127,6 @@ TEST_F(MainWindowTest, ThePageEngineAndThePanelAreReachedThroughTheWindow) {
   mainwindow::MainWindowViewerHooks viewer;
   mainwindow::MainWindowViewMenuHooks viewMenu;
   frmMain& form = LoadMain();
-  EXPECT_EQ(timers.PageCacheSlots().data(), viewer::PageCacheSlots.data());
-  EXPECT_EQ(timers.PageCacheSlots().size(), 6u);
   EXPECT_FALSE(timers.ShowPage(1, {}));  // an empty page list
 
   tk::ListBox& list = form.List_FP;

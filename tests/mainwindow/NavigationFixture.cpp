@@ -29,12 +29,12 @@ NavigationTest::NavigationTest()
         modMainStart::CurrentPage = {page, -1};
         return true;
       }),
-      callsInstalled({[this](const std::string& path, bool recursive, bool fromOutside, int32_t source,
+      callsInstalled([this](const std::string& path, bool recursive, bool fromOutside, int32_t source,
                              int16_t startPage, bool append) {
                         log.push_back("OpenPath " + path + " " + (recursive ? "T " : "F ") +
                                       (fromOutside ? "T " : "F ") + std::to_string(source) + " " +
                                       std::to_string(startPage) + (append ? " T" : " F"));
-                      }}) {
+                      }) {
   stores.log = &log;
 }
 

@@ -6,7 +6,7 @@
 
 #include "core/OpenerHooks.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/commands/PageCommandCalls.h"
+#include "support/ScopedPathOpener.h"
 #include "support/WatchedShowPage.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/Buttons.h"
@@ -67,7 +67,7 @@ class NavigationTest : public MainWindowTest {
   RecordingStores stores;
   core::ScopedOpenerHooks storesInstalled{stores};
   pmtest::ScopedShowPage showsInstalled;
-  mainwindow::ScopedPageCommandCalls callsInstalled;
+  pmtest::ScopedPathOpener callsInstalled;
   platform::FakeClock clock{1000};
   platform::ScopedClock clockInstalled{clock};
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};

@@ -8,6 +8,7 @@
 #include "core/modMainStartState.h"
 #include "mainwindow/OpenCommandsFixture.h"
 #include "mainwindow/commands/OpenRules.h"
+#include "support/ScopedPathOpener.h"
 
 namespace {
 
@@ -131,10 +132,10 @@ TEST_F(NextComicTest, NothingOpensWithoutANeighbour) {
 TEST_F(NextComicTest, AFailingOpenEndsTheCommand) {
   const std::string vol1 = File("failing/Vol 1.cbz");
   File("failing/Vol 2.cbz");
-  mainwindow::ScopedPageCommandCalls failing({[](const std::string&, bool, bool, int32_t, int16_t, bool) {
-                                                EXPECT_TRUE(modMainStart::OpenedByNextPrevFile);
-                                                throw std::runtime_error("unreadable");
-                                              }});
+  pmtest::ScopedPathOpener failing([](const std::string&, bool, bool, int32_t, int16_t, bool) {
+    EXPECT_TRUE(modMainStart::OpenedByNextPrevFile);
+    throw std::runtime_error("unreadable");
+  });
   OpenArchive(vol1);
   main.mnuNextCBFile_Click();
   EXPECT_FALSE(modMainStart::OpenedByNextPrevFile);

@@ -53,7 +53,7 @@ void FakeOpenWindows::ShowfrmToVideo(tk::Form& owner) {
 
 OpenCommandsTest::OpenCommandsTest()
     : folder(pmtest::FreshFolder("open")),
-      calls({[this](const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
+      calls([this](const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
                     bool append) {
                std::string entry = "OpenPath " + path + (recursive ? " T" : " F") + (fromOutside ? " T " : " F ") +
                                    std::to_string(source) + " " + std::to_string(startPage) + (append ? " T" : " F");
@@ -62,7 +62,6 @@ OpenCommandsTest::OpenCommandsTest()
                if (modMainStart::OpenedByNextPrevFile) entry += " (neighbour)";
                log.push_back(entry);
              },
-             nullptr,
              [this](const std::string& openFolder, const std::string& selectName, bool recursive, bool append,
                     int32_t source) {
                log.push_back("OpenFolder " + openFolder + " \"" + selectName + "\"" + (recursive ? " T" : " F") +
@@ -71,7 +70,7 @@ OpenCommandsTest::OpenCommandsTest()
                const bool found = folderAnswers.front();
                folderAnswers.pop_front();
                return found;
-             }}),
+             }),
       main(tk::FormOf<OpenMain>()) {
   modMainStart::AppConfig.ConfigFile.b_SetPath(folder + "/pelmorad.cfg", false, true);
   modSearchCache::ResetSearchCacheState();

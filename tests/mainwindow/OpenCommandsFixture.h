@@ -8,10 +8,10 @@
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/commands/OpenCommandHooks.h"
-#include "mainwindow/commands/PageCommandCalls.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/TestHost.h"
 #include "ui/LookHooks.h"
+#include "support/ScopedPathOpener.h"
 
 // The main window with the boss key counted instead of run.
 class OpenMain : public frmMain {
@@ -71,7 +71,7 @@ class OpenCommandsTest : public MainWindowTest {
   std::vector<std::string> log;
   // What each recorded OpenFolder answers, in turn (true when the list runs out).
   std::deque<bool> folderAnswers;
-  mainwindow::ScopedPageCommandCalls calls;
+  pmtest::ScopedPathOpener calls;
   DuringDialogsHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
   FakeOpenWindows windows;
   mainwindow::ScopedOpenCommandHooks windowsInstalled{windows};

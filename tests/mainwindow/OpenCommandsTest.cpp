@@ -20,6 +20,7 @@
 #include "printing/frmPrint.h"
 #include "printing/modPrint.h"
 #include "support/OpenModes.h"
+#include "support/ScopedPathOpener.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
@@ -374,9 +375,9 @@ TEST_F(OpenCommandsTest, EveryDropTargetButTheMagnifierFrameOpensWhatIsDropped) 
 // A failure outside the opener ends the drop with its description; the drop is over all the same.
 TEST_F(OpenCommandsTest, AFailingDropIsToldAndEndsTheDrop) {
   const std::string a = File("a.jpg"), b = File("b.jpg");
-  mainwindow::ScopedPageCommandCalls failing({[](const std::string&, bool, bool, int32_t, int16_t, bool) {
-                                                throw std::runtime_error("the list cannot take more pages");
-                                              }});
+  pmtest::ScopedPathOpener failing([](const std::string&, bool, bool, int32_t, int16_t, bool) {
+    throw std::runtime_error("the list cannot take more pages");
+  });
   host.AnswerMsgBox(tk::vbOK);
   tk::input::Drop(main.ImageVisible, {a, b}, tk::vbLeftButton, 0, 1, 1);
   ASSERT_EQ(host.MsgBoxes().size(), 1u);

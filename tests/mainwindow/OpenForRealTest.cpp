@@ -71,6 +71,8 @@ class OpenForRealTest : public pagetest::PageEngineTest {
   viewer::ScopedViewerHooks noWorkerInstalled{noWorker};
   mainwindow::MainWindowOpenerHooks opener;
   core::ScopedOpenerHooks openerInstalled{opener};
+  modMainStart::ProgramPathOpener paths;
+  core::ScopedPathOpenerHooks pathsInstalled{paths};
   mainwindow::MainWindowTimerHooks timers;
   ui::ScopedTimerHooks timersInstalled{timers};
 };

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/modMainStartOpen.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
@@ -19,7 +20,7 @@
 #include "mainwindow/PageListFixture.h"
 #include "mainwindow/RecordingMain.h"
 #include "mainwindow/commands/OpenCommandHooks.h"
-#include "mainwindow/commands/PageCommandCalls.h"
+#include "support/ScopedPathOpener.h"
 #include "support/WatchedShowPage.h"
 #include "mainwindow/commands/PageListHooks.h"
 #include "manager/ManagerHooks.h"
@@ -349,6 +350,8 @@ class PageListAddTest : public PageListEditTest {
   }
   mainwindow::MainWindowOpenerHooks opener;
   core::ScopedOpenerHooks openerInstalled{opener};
+  modMainStart::ProgramPathOpener paths;
+  core::ScopedPathOpenerHooks pathsInstalled{paths};
   mainwindow::MainWindowTimerHooks timers;
   ui::ScopedTimerHooks timersInstalled{timers};
 };
@@ -371,8 +374,8 @@ TEST_F(PageListAddTest, ChosenImagesGoInAfterTheShownPageAndNothingIsLeftAdding)
   EXPECT_FALSE(modMainStart::AddingToList);
   EXPECT_TRUE(modMainStart::QueuedOpenPath.empty());
   {
-    mainwindow::ScopedPageCommandCalls failing{
-        {[](const std::string&, bool, bool, int32_t, int16_t, bool) { throw std::runtime_error("no"); }, {}, {}}};
+    pmtest::ScopedPathOpener failing{
+        [](const std::string&, bool, bool, int32_t, int16_t, bool) { throw std::runtime_error("no"); }};
     host.AnswerOpenFile({true, {added}, 1});
     main.menuListFPAddImage_Click();
   }

@@ -161,7 +161,7 @@ TEST_F(RecentFilesTest, AFileThatCannotBeReadLeavesTheEntriesInMemoryAsTheBase) 
 }
 
 TEST_F(RecentFilesTest, AnEntryOpensAtItsRememberedPageOrSaysItIsMissing) {
-  mainwindow::ScopedPageCommandCalls calls{RecordOpenings()};
+  pmtest::ScopedPathOpener calls{RecordOpenings()};
   const std::string comic = folder + "/story.cbz";
   ASSERT_TRUE(pmtest::WriteFile(comic, std::string(5000, 'z')));
   SetSlot(287, "1");  // reading positions kept

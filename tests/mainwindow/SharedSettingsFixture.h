@@ -6,9 +6,9 @@
 #include "core/ConfigStore.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/commands/PageCommandCalls.h"
 #include "manager/modSearchCache.h"
 #include "platform/toolkit/TestHost.h"
+#include "support/ScopedPathOpener.h"
 #include "support/TestFolders.h"
 
 // The main window over a settings file of its own in a fresh folder, as the start leaves it (every
@@ -45,13 +45,13 @@ class SharedSettingsTest : public MainWindowTest {
   }
 
   // Calls that record each path opened (in `opened`) instead of opening it.
-  mainwindow::PageCommandCalls RecordOpenings() {
-    return {.openPath = [this](const std::string& p, bool recursive, bool fromOutside, int32_t source, int16_t page,
+  pmtest::ScopedPathOpener::OpenPathCall RecordOpenings() {
+    return [this](const std::string& p, bool recursive, bool fromOutside, int32_t source, int16_t page,
                                bool append) {
       opened.push_back(p + (recursive ? ", recursive" : ", not recursive") +
                        (fromOutside ? ", from outside" : ", not from outside") + ", source " + std::to_string(source) +
                        ", page " + std::to_string(page) + (append ? ", appended" : ", not appended"));
-    }};
+    };
   }
 
   std::string folder, path;

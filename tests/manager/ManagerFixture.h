@@ -32,6 +32,7 @@ class ManagerTest : public StoresTest {
   platform::ScopedCollationLocale locale{"en_US"};
   WindowHooks windowHooks;
   manager::ScopedManagerHooks useWindowHooks{windowHooks};
+  pmtest::ScopedPathOpener windowOpener{windowHooks.Opener()};
 };
 
 }  // namespace storestest

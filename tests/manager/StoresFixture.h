@@ -10,6 +10,7 @@
 
 #include "manager/ManagerHooks.h"
 #include "platform/toolkit/TestHost.h"
+#include "support/ScopedPathOpener.h"
 
 namespace storestest {
 
@@ -45,11 +46,14 @@ struct RecordingManagerHooks : manager::ManagerHooks {
   void ActualizarBookmarks() override { calls.push_back("bookmark menus"); }
   void RefreshPageList() override { calls.push_back("panel"); }
   void RefreshCaption() override { calls.push_back("caption"); }
-  void OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
-                bool append) override {
-    calls.push_back("open " + path + (recursive ? ", recursive" : "") + (fromOutside ? ", from outside" : "") +
-                    ", source " + std::to_string(source) + ", page " + std::to_string(startPage) +
-                    (append ? ", appended" : ""));
+  // A path opener that records each open among the calls.
+  pmtest::ScopedPathOpener::OpenPathCall Opener() {
+    return [this](const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
+                  bool append) {
+      calls.push_back("open " + path + (recursive ? ", recursive" : "") + (fromOutside ? ", from outside" : "") +
+                      ", source " + std::to_string(source) + ", page " + std::to_string(startPage) +
+                      (append ? ", appended" : ""));
+    };
   }
 };
 
@@ -76,6 +80,7 @@ class StoresTest : public testing::Test {
   std::string folder;
   RecordingManagerHooks hooks;
   manager::ScopedManagerHooks scopedHooks{hooks};
+  pmtest::ScopedPathOpener opener{hooks.Opener()};
 };
 
 }  // namespace storestest

@@ -14,6 +14,7 @@
 #include "platform/toolkit/KeyCodes.h"
 #include "slideshow/SlideshowHooks.h"
 #include "slideshow/frmAutoTime.h"
+#include "SlideshowTimer.h"
 #include "support/OpenModes.h"
 #include "ui/frmResources.h"
 
@@ -39,6 +40,8 @@ class SlideshowRun : public NavigationTest {
 
   mainwindow::MainWindowSlideshowHooks slideshowHooks;
   slideshow::ScopedSlideshowHooks slideshowInstalled{slideshowHooks};
+  SlideshowTimer ticks;
+  ui::ScopedTimerHooks ticksInstalled{ticks};
   platform::FakeIdleInhibitor idle;
   platform::ScopedIdleInhibitor idleInstalled{idle};
 };

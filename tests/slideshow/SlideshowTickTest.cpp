@@ -12,6 +12,7 @@
 #include "platform/shell/IdleInhibitor.h"
 #include "slideshow/SlideshowHooks.h"
 #include "slideshow/SlideshowTick.h"
+#include "SlideshowTimer.h"
 #include "ui/TimerTesting.h"
 #include "viewer/modViewerState.h"
 
@@ -73,6 +74,8 @@ class SlideshowTick : public uitest::TimerTest {
   }
 
   tk::TimerControl& timer = resources.TimerAutoShow;
+  SlideshowTimer ticks;
+  ui::ScopedTimerHooks ticksInstalled{ticks};
   FakeSlideshow fake{clock};
   slideshow::ScopedSlideshowHooks fakeInstalled{fake};
   platform::FakeIdleInhibitor idle;

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <optional>
 #include <set>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,8 +20,11 @@
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/PictureBox.h"
 #include "support/TestFolders.h"
+#include "support/WatchedShowPage.h"
 #include "ui/TimerHooks.h"
 #include "ui/TimerTesting.h"
+#include "viewer/PageFileWatch.h"
+#include "viewer/modPageCache.h"
 
 namespace {
 
@@ -73,11 +75,12 @@ class FakeTimerHooks : public ui::TimerHooks {
 
   bool ShowPage(int16_t page, const ui::ShowPageFlags& flags) override {
     std::set<int16_t> cached;
-    for (const PictureCache& slot : slots) cached.insert(slot.mPagNumber);
+    for (const PictureCache& slot : viewer::PageCacheSlots) cached.insert(slot.mPagNumber);
     shows.push_back({page, Describe(flags), clock_.Milliseconds(), cached});
     return true;
   }
-  std::span<PictureCache> PageCacheSlots() override { return slots; }
+  // As the program's hooks do: the page engine's watch over the page files.
+  void CurrentImageUpdatedTick() override { viewer::ReloadRewrittenPages(); }
   bool FirstListShown() override { return firstListShown; }
   void StoreActiveWindowHandleIfNone(core::WindowHandle window) override { stored.push_back(window); }
   void BringMainToFront() override { ++broughtToFront; }
@@ -113,7 +116,6 @@ class FakeTimerHooks : public ui::TimerHooks {
     wallpapers.push_back({clock_.Milliseconds(), onOpen && !onExit});
   }
 
-  std::array<PictureCache, 6> slots;
   bool firstListShown = true;
   bool zoomMode = false;
   bool autohide = false;
@@ -327,13 +329,18 @@ TEST_F(ProgramTimers, AChangedPageFileIsShownAgainWhenOnScreenAndOnlyDroppedOthe
   };
   AnyPageLoads loader;
   imaging::ScopedImagingHooks useLoader(loader);
+  // The engine's show of the page again, recorded as the timers' own shows.
+  pmtest::ScopedShowPage shows{[this](int16_t page, const viewer::ShowPageOptions& o) {
+    return hooks.ShowPage(page, {o.a_bSetFocus, o.a_bReload, o.a_bKeepScroll, o.a_bNoReadAhead, o.a_bTransition});
+  }};
+  std::array<PictureCache, 6>& slots = viewer::PageCacheSlots;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<std::string> pages = MakePages(6);
     modMainStart::OpenMode = 1;
     for (int16_t i = 0; i < 6; ++i) {
-      hooks.slots[static_cast<size_t>(i)].Init(static_cast<int16_t>(i + 1));
-      ASSERT_TRUE(hooks.slots[static_cast<size_t>(i)].LoadPct(static_cast<int16_t>(i + 1), FileList(), false,
+      slots[static_cast<size_t>(i)].Init(static_cast<int16_t>(i + 1));
+      ASSERT_TRUE(slots[static_cast<size_t>(i)].LoadPct(static_cast<int16_t>(i + 1), FileList(), false,
                                                               PageRotation::None));
     }
     modMainStart::OpenMode = c.openMode;
@@ -352,7 +359,7 @@ TEST_F(ProgramTimers, AChangedPageFileIsShownAgainWhenOnScreenAndOnlyDroppedOthe
     Pass(3000);
     std::set<int16_t> dropped;
     for (int16_t i = 0; i < 6; ++i) {
-      if (hooks.slots[static_cast<size_t>(i)].mPagNumber == -1) dropped.insert(static_cast<int16_t>(i + 1));
+      if (slots[static_cast<size_t>(i)].mPagNumber == -1) dropped.insert(static_cast<int16_t>(i + 1));
     }
     EXPECT_EQ(dropped, c.dropped);
     if (c.shownAgain) {
@@ -366,6 +373,7 @@ TEST_F(ProgramTimers, AChangedPageFileIsShownAgainWhenOnScreenAndOnlyDroppedOthe
       EXPECT_TRUE(hooks.shows.empty());
     }
   }
+  slots.fill(PictureCache{});
 }
 
 TEST_F(ProgramTimers, TheAsciiLibraryIsFreedSixtySecondsAfterTheViewWasSwitchedOff) {

@@ -133,8 +133,8 @@ std::optional<PageFile> ConvertPage(const Run& run, const std::string& page, con
           .found &&
       modMainStart::TempFolderReady()) {
     const std::string target = modMainStart::InTempFolder(name);
-    if (CurrentCreationHooks().SaveImageConverted(box, target, modSaveGDIProperties::ExifSourceOfPage(page), false,
-                                                  format) == modSaveGDIProperties::kSaved) {
+    if (modSaveGDIProperties::SaveImageConverted(box, target, modSaveGDIProperties::ExifSourceOfPage(page), false,
+                                                 format) == modSaveGDIProperties::kSaved) {
       converted = PageFile{modSaveGDIProperties::ConvertedImageName(target, format),
                            modSaveGDIProperties::ConvertedImageName(name, format), true};
     }
@@ -205,11 +205,6 @@ CreateOutcome Finish(Run& run, const std::string& archivePath) {
 }
 
 }  // namespace
-
-int16_t CreationHooks::SaveImageConverted(tk::PictureBox& box, const std::string& path, const std::string& source,
-                                          bool skipOrientation, int16_t format) {
-  return modSaveGDIProperties::SaveImageConverted(box, path, source, skipOrientation, format);
-}
 
 bool ImprovePages(const std::string& container) {
   return AppConfig.Slot(cfg::kWriteImprovedSlot) != "0" && modVisualFunctions::ImprovementWanted(container);

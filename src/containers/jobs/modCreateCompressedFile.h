@@ -6,11 +6,9 @@
 
 #include "containers/ZipWriter.h"
 #include "containers/modProcessProgress.h"
-#include "core/HookSlot.h"
 
 namespace tk {
 class ListBox;
-class PictureBox;
 }  // namespace tk
 
 // Creating a comic archive from the pages of a list: the body of the creation job that
@@ -21,22 +19,6 @@ class PictureBox;
 namespace modCreateCompressedFile {
 
 using modProcessProgress::CreateOutcome;
-
-// The saver of converted pages; tests put a writer of marked files in its place, as their pages
-// are stand-ins no picture encoder takes.
-class CreationHooks {
- public:
-  virtual ~CreationHooks() = default;
-  // modSaveGDIProperties::SaveImageConverted: the box's picture under the converted name of
-  // `path` in `format`; 0 when saved.
-  virtual int16_t SaveImageConverted(tk::PictureBox& box, const std::string& path, const std::string& source,
-                                     bool skipOrientation, int16_t format);
-};
-
-inline CreationHooks& CurrentCreationHooks() {
-  return core::HookSlot<CreationHooks>::Current();
-}
-using ScopedCreationHooks = core::HookSlot<CreationHooks>::Scoped;
 
 // The limits the ZIP writer keeps to (tests lower them).
 extern containers::ZipLimits ZipArchiveLimits;

@@ -3,12 +3,10 @@
 #include <limits>
 #include <utility>
 
-#include "app/modMainStartOpen.h"
 #include "core/modMainStart.h"
 #include "language/CLanguage.h"
 #include "manager/modSearchCache.h"
 #include "platform/toolkit/Dialogs.h"
-#include "ui/modMainStartFolders.h"
 #include "viewer/modDoublePages.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modViewMode.h"
@@ -28,22 +26,6 @@ ScopedPageCommandCalls::ScopedPageCommandCalls(PageCommandCalls calls)
 
 ScopedPageCommandCalls::~ScopedPageCommandCalls() {
   Replaced() = std::move(previous_);
-}
-
-void OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
-              bool append) {
-  const PageCommandCalls& calls = Replaced();
-  if (calls.openPath)
-    calls.openPath(path, recursive, fromOutside, source, startPage, append);
-  else
-    modMainStart::OpenPath(path, recursive, fromOutside, source, startPage, append);
-}
-
-bool OpenFolder(const std::string& folder, const std::string& selectName, bool recursive, bool append,
-                int32_t source) {
-  const PageCommandCalls& calls = Replaced();
-  return calls.openFolder ? calls.openFolder(folder, selectName, recursive, append, source)
-                          : modMainStart::OpenFolder(folder, selectName, recursive, append, source);
 }
 
 int16_t GetSavedPage(const std::string& path) {

@@ -6,19 +6,13 @@
 
 #include "viewer/modShowPage.h"
 
-// What the main window's page and open commands call of the page engine's recomposing and ratio
-// learning and of the path and folder openers. A test may put its own calls in place to watch
-// them or make them fail; an empty call is the real one.
+// What the main window's page commands call of the page engine's recomposing and ratio learning.
+// A test may put its own calls in place to watch them or make them fail; an empty call is the
+// real one.
 namespace mainwindow {
 
 struct PageCommandCalls {
-  std::function<void(const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
-                     bool append)>
-      openPath;
   std::function<void(bool force, int32_t budgetMs, int16_t startPage)> learnSinglePageRatio;
-  std::function<bool(const std::string& folder, const std::string& selectName, bool recursive, bool append,
-                     int32_t source)>
-      openFolder;
   std::function<void()> recomposeVisibleImage;
 };
 
@@ -34,14 +28,9 @@ class ScopedPageCommandCalls {
   PageCommandCalls previous_;
 };
 
-// modMainStart::OpenPath, modMainStart::OpenFolder, viewer::LearnSinglePageRatio and
-// viewer::RecomposeVisibleImage, or the calls in place of them.
+// viewer::LearnSinglePageRatio and viewer::RecomposeVisibleImage, or the calls in place of them.
 void LearnSinglePageRatio(bool force, int32_t budgetMs, int16_t startPage);
-void OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
-              bool append);
 void RecomposeVisibleImage();
-bool OpenFolder(const std::string& folder, const std::string& selectName, bool recursive, bool append,
-                int32_t source);
 
 // The comic manager's remembered page of a comic file (1 when none); a page beyond the 16-bit
 // page numbers is no page of the comic.

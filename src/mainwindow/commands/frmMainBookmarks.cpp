@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/OpenPathSource.h"
+#include "core/PathOpenerHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -10,7 +11,6 @@
 #include "ui/WindowSteps.h"
 #include "mainwindow/commands/BookmarkDialogHooks.h"
 #include "mainwindow/commands/Bookmarks.h"
-#include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/Forms.h"
@@ -68,7 +68,7 @@ void frmMain::menuGetBookmark_Click(int Index) {
   const std::string document = modMainStart::Setting(BookmarkDocumentSlot(Index));
   if (modManageFiles::PathExists(document)) {
     const int16_t page = mainwindow::BookmarkStartPage(modMainStart::Setting(BookmarkPageSlot(Index)));
-    mainwindow::OpenPath(document, true, false, modMainStart::kLastPath, page, false);
+    core::CurrentPathOpenerHooks().OpenPath(document, true, false, modMainStart::kLastPath, page, false);
     return;
   }
   modMainStart::SetFormsTopmost(true);

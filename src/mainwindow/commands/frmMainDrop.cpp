@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/OpenPathSource.h"
+#include "core/PathOpenerHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "ui/WindowSteps.h"
@@ -51,8 +52,8 @@ void frmMain::Form_OLEDragDrop(const tk::DropData& Data, int /*Button*/, int /*S
     mainwindow::FlagRaised running(modMainStart::DropInProgress);
     const int16_t startPage = n == 1 ? mainwindow::GetSavedPage(files.front()) : int16_t{1};
     for (size_t i = 0; i + 1 < n; ++i)
-      mainwindow::OpenPath(files[i], true, false, modMainStart::kMorePathsMayFollow, 1, i > 0);
-    mainwindow::OpenPath(files.back(), true, false, modMainStart::kLastPath, startPage, n > 1);
+      core::CurrentPathOpenerHooks().OpenPath(files[i], true, false, modMainStart::kMorePathsMayFollow, 1, i > 0);
+    core::CurrentPathOpenerHooks().OpenPath(files.back(), true, false, modMainStart::kLastPath, startPage, n > 1);
   } catch (const std::exception& error) {
     modMainStart::SetFormsTopmost(true);
     tk::MsgBox(error.what(), tk::vbExclamation);

@@ -5,11 +5,11 @@
 #include "core/ConfigSlotNames.h"
 #include "core/OpenPathSource.h"
 #include "core/OpenerHooks.h"
+#include "core/PathOpenerHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "ui/WindowSteps.h"
-#include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/commands/PageTurnRules.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmPagNumber.h"
@@ -153,7 +153,7 @@ void frmMain::mnuContinuarUltVisionado_Click() {
   if (path.empty() || !modManageFiles::PathExists(path)) return;
   // A page that is no number opens the document at its start.
   const int16_t page = modMainStart::Integer16Of(modMainStart::Setting(cfg::kLastPageSlot)).value_or(1);
-  mainwindow::OpenPath(path, true, false, modMainStart::kLastPath, page, false);
+  core::CurrentPathOpenerHooks().OpenPath(path, true, false, modMainStart::kLastPath, page, false);
 }
 
 void frmMain::MenuSalir_Click() {

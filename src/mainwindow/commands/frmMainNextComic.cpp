@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/OpenPathSource.h"
+#include "core/PathOpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "ui/WindowSteps.h"
@@ -60,7 +61,7 @@ void frmMain::OpenNeighbourComic(bool next) {
         next ? mainwindow::ComicStep::Next : mainwindow::ComicStep::Previous, at, count));
     if (neighbour == current) return;
     const std::string path = folder + neighbour;
-    mainwindow::OpenPath(path, true, false, modMainStart::kLastPath, mainwindow::GetSavedPage(path), false);
+    core::CurrentPathOpenerHooks().OpenPath(path, true, false, modMainStart::kLastPath, mainwindow::GetSavedPage(path), false);
   } catch (...) {
   }
 }

@@ -8,6 +8,7 @@
 
 #include "core/ConfigSlotNames.h"
 #include "core/OpenPathSource.h"
+#include "core/PathOpenerHooks.h"
 #include "core/modBrowseFolder.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -80,7 +81,7 @@ std::string ChosenFile(const tk::FileDialogResult& chosen) {
 }
 
 void OpenNow(const std::string& path, int16_t startPage) {
-  mainwindow::OpenPath(path, true, false, modMainStart::kLastPath, startPage, false);
+  core::CurrentPathOpenerHooks().OpenPath(path, true, false, modMainStart::kLastPath, startPage, false);
 }
 
 void ShowVideoWindow(frmMain& main, bool create) {
@@ -142,7 +143,7 @@ void frmMain::MenuUnaImagen_Click() {
   }
   for (size_t i = 0; i < files.size(); ++i) {
     const bool last = i + 1 == files.size();
-    mainwindow::OpenPath(files[i], true, false, last ? modMainStart::kLastPath : modMainStart::kMorePathsMayFollow, 1,
+    core::CurrentPathOpenerHooks().OpenPath(files[i], true, false, last ? modMainStart::kLastPath : modMainStart::kMorePathsMayFollow, 1,
                          false);
   }
   const std::string folder = modManageFiles::RemoveTrailingSeparator(modManageFiles::GetFolderPart(files.front()));
@@ -161,7 +162,7 @@ void frmMain::MenuDirectorio_Click() {
         modBrowseFolder::BrowseForFolder(true, *this, AppLanguage.GetString("FRM6_TITLE"), start);
     if (folder.empty()) return;
     const bool recursive = modMainStart::Setting(cfg::kSubfoldersSlot) != "0";
-    if (mainwindow::OpenFolder(folder, "", recursive, false, modMainStart::kLastPath)) return;
+    if (core::CurrentPathOpenerHooks().OpenFolder(folder, "", recursive, false, modMainStart::kLastPath)) return;
     if (modManageFiles::PathExists(folder)) start = folder;
   }
 }

@@ -4,6 +4,7 @@
 
 #include "core/ConfigSlotNames.h"
 #include "core/OpenPathSource.h"
+#include "core/PathOpenerHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -85,7 +86,7 @@ void frmMain::MenuReciente_Click(int Index) {
   const std::string path = modMainStart::Setting(mainwindow::RecentSlot(Index));
   if (modManageFiles::PathExists(path)) {
     // A folder opens again with its subfolders.
-    mainwindow::OpenPath(path, true, false, modMainStart::kLastPath, mainwindow::GetSavedPage(path), false);
+    core::CurrentPathOpenerHooks().OpenPath(path, true, false, modMainStart::kLastPath, mainwindow::GetSavedPage(path), false);
     return;
   }
   modMainStart::SetFormsTopmost(true);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/HookSlot.h"
+
+// The path opener (modMainStart::OpenPath and OpenFolder), which the main window's commands and
+// the comic manager reach below it. A call up, installed at start; without it nothing opens and
+// no folder is listed. Tests put their own in place to record the opens or make them fail.
+namespace core {
+
+class PathOpenerHooks {
+ public:
+  virtual ~PathOpenerHooks() = default;
+
+  // Opens a folder, picture, archive, PDF file or video by the path's kind (modMainStart::OpenPath).
+  virtual void OpenPath(const std::string& /*path*/, bool /*recursive*/, bool /*fromOutside*/, int32_t /*source*/,
+                        int16_t /*startPage*/, bool /*append*/) {}
+  // Lists a folder's images as the page list (modMainStart::OpenFolder); true when the list was
+  // replaced.
+  virtual bool OpenFolder(const std::string& /*folder*/, const std::string& /*selectName*/, bool /*recursive*/,
+                          bool /*append*/, int32_t /*source*/) {
+    return false;
+  }
+};
+
+// The hooks in force; the program installs its own with HookSlot<PathOpenerHooks>::Install.
+inline PathOpenerHooks& CurrentPathOpenerHooks() {
+  return HookSlot<PathOpenerHooks>::Current();
+}
+using ScopedPathOpenerHooks = HookSlot<PathOpenerHooks>::Scoped;
+
+}  // namespace core
