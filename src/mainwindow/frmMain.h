@@ -20,6 +20,7 @@
 #include "dialogs/SettingsPartsForm.h"
 #include "ui/MainWindowControls.h"
 #include "ui/MainWindowItems.h"
+#include "viewer/PageWindow.h"
 
 namespace modMainStart {
 class IFileList;
@@ -38,7 +39,10 @@ struct SlideFrame;
 // loaded once; its unload ends the program. Members are declared in stacking order: what comes
 // later lies above what comes earlier. From its making to its end it is the main window that the
 // shared look and the toolbar layout work on.
-class frmMain : public tk::Form, public ui::MainWindowControls, public ui::MainWindowItems {
+class frmMain : public tk::Form,
+                public ui::MainWindowControls,
+                public ui::MainWindowItems,
+                public viewer::PageWindow {
  public:
   static constexpr const char* kProgramCaption = "Pelmorad 2.82.00";
 
@@ -64,6 +68,10 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public ui::MainW
   void ClickItem(ui::MainMenuItem item) override;
   void SetVerSaltoActivo(bool active) override { VerSaltoActivo = active; }
   tk::PictureBox& TransitionSurface() override { return ImageTrans; }
+
+  // --- What the page engine reaches (the rest of viewer::PageWindow is above) ---
+  tk::PictureBox& Viewport() override { return pctImageVisible; }
+  tk::PictureBox& PagePicture() override { return ImageVisible; }
 
   // --- Start-up, focus and activation (shell/frmMainLoad.cpp) ---
   void Form_Load();
