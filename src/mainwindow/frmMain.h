@@ -96,7 +96,8 @@ class frmMain : public tk::Form,
   // --- Caption and overlays (display/frmMainCaption.cpp) ---
   std::string GetFileNameCaption(int16_t NumPag, int16_t NumPagDouble);
   std::string GetFileNameCaptionSingle(int16_t NumPag);
-  void SetFrmMainCaption(const std::string& FileName, bool bLoading, int16_t PagNumber, int16_t PagNumberDouble);
+  void SetFrmMainCaption(const std::string& FileName, bool bLoading, int16_t PagNumber,
+                         int16_t PagNumberDouble) override;
   void SetFullScreenNumeroImagen(bool b_loading);
   void ShowFullNumberLoading();
   void HideFullNumberLoading();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "platform/toolkit/Buttons.h"
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/Menu.h"
@@ -39,6 +42,9 @@ class PageWindow {
   virtual tk::Menu& ItemOf(ui::MainMenuItem item) = 0;
 
   // --- Showing pages, transitions, composing and reading ahead ---
+  // The window's caption for the shown page (frmMain.SetFrmMainCaption).
+  virtual void SetFrmMainCaption(const std::string& FileName, bool bLoading, int16_t PagNumber,
+                                 int16_t PagNumberDouble) = 0;
 
   // --- Layout, scroll bars, double pages and starting a list ---
 };

@@ -19,10 +19,9 @@
 #include "imaging/PictureCache.h"
 #include "imaging/modVisualFunctions.h"
 #include "imaging/modXLibrary.h"
-#include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/frmMain.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/PictureBox.h"
+#include "viewer/PageWindow.h"
 #include "viewer/ReadAheadLane.h"
 #include "viewer/ViewerHooks.h"
 #include "viewer/modPageCache.h"
@@ -136,7 +135,7 @@ void Plan();
 void ShowRenumberedPages() {
   const std::array<int16_t, 2>& shown = modMainStart::CurrentPage;
   if (shown[0] == -1) return;
-  if (frmMain* main = mainwindow::LoadedMainWindow())
+  if (PageWindow* main = LoadedPageWindow())
     main->SetFrmMainCaption(PageNameCaption, false, shown[0], shown[1]);
   CurrentViewerHooks().SelectPagesInListFP(shown[0], shown[1]);
 }
