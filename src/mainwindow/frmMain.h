@@ -72,6 +72,12 @@ class frmMain : public tk::Form,
   // --- What the page engine reaches (the rest of viewer::PageWindow is above) ---
   tk::PictureBox& Viewport() override { return pctImageVisible; }
   tk::PictureBox& PagePicture() override { return ImageVisible; }
+  bool FullScreenMode() override { return m_bFullScreen; }
+  tk::PictureBox& PageNumberBox() override { return pctNumeroImagen; }
+  tk::Label& PageNumberLabel() override { return lblNumeroImagen; }
+  tk::PictureBox& FocusBox() override { return cmdHaveFocus; }
+  tk::PictureBox& Magnifier() override { return pctLupa; }
+  tk::PictureBox& MagnifiedPicture() override { return ImageLupa; }
 
   // --- Start-up, focus and activation (shell/frmMainLoad.cpp) ---
   void Form_Load();
@@ -94,13 +100,13 @@ class frmMain : public tk::Form,
   virtual void Form_Resize2(bool force);
 
   // --- Caption and overlays (display/frmMainCaption.cpp) ---
-  std::string GetFileNameCaption(int16_t NumPag, int16_t NumPagDouble);
+  std::string GetFileNameCaption(int16_t NumPag, int16_t NumPagDouble) override;
   std::string GetFileNameCaptionSingle(int16_t NumPag);
   void SetFrmMainCaption(const std::string& FileName, bool bLoading, int16_t PagNumber,
                          int16_t PagNumberDouble) override;
-  void SetFullScreenNumeroImagen(bool b_loading);
+  void SetFullScreenNumeroImagen(bool b_loading) override;
   void ShowFullNumberLoading();
-  void HideFullNumberLoading();
+  void HideFullNumberLoading() override;
   void menuVerNumeroPagNo_Click();
   void menuVerNumeroPagYes_Click();
   void menuVerNumeroPagAuto_Click();
@@ -408,7 +414,7 @@ class frmMain : public tk::Form,
   void menuGuardarGirada_Click();
   void mnuAutoSaveRotated_Click();
   // Enables the save-turned-page command exactly when the shown turned page(s) may be written.
-  void ApplySaveRotatedRule();
+  void ApplySaveRotatedRule() override;
   // Colour improvement, margin cropping, the ASCII-art view and the settings dialogs they open
   // (display/frmMainFilters.cpp). Each switch reloads the shown page when something is open.
   virtual void mnuConfNorm_Click();

@@ -5,6 +5,7 @@
 
 #include "platform/toolkit/Buttons.h"
 #include "platform/toolkit/Form.h"
+#include "platform/toolkit/Label.h"
 #include "platform/toolkit/Menu.h"
 #include "platform/toolkit/PictureBox.h"
 #include "platform/toolkit/ScrollBar.h"
@@ -42,9 +43,26 @@ class PageWindow {
   virtual tk::Menu& ItemOf(ui::MainMenuItem item) = 0;
 
   // --- Showing pages, transitions, composing and reading ahead ---
-  // The window's caption for the shown page (frmMain.SetFrmMainCaption).
+  // The window's caption for the shown page (frmMain.SetFrmMainCaption), and the pages' part of it
+  // (frmMain.GetFileNameCaption).
   virtual void SetFrmMainCaption(const std::string& FileName, bool bLoading, int16_t PagNumber,
                                  int16_t PagNumberDouble) = 0;
+  virtual std::string GetFileNameCaption(int16_t NumPag, int16_t NumPagDouble) = 0;
+  // Whether the window is in its own full screen (frmMain.m_bFullScreen).
+  virtual bool FullScreenMode() = 0;
+  // The page number over the page in full screen: pctNumeroImagen, its label lblNumeroImagen, the
+  // text set (frmMain.SetFullScreenNumeroImagen) and the loading sign hidden (HideFullNumberLoading).
+  virtual tk::PictureBox& PageNumberBox() = 0;
+  virtual tk::Label& PageNumberLabel() = 0;
+  virtual void SetFullScreenNumeroImagen(bool b_loading) = 0;
+  virtual void HideFullNumberLoading() = 0;
+  // The save-turned-page item enabled as the shown pages allow (frmMain.ApplySaveRotatedRule).
+  virtual void ApplySaveRotatedRule() = 0;
+  // cmdHaveFocus, the hidden box that takes the focus after a show.
+  virtual tk::PictureBox& FocusBox() = 0;
+  // pctLupa, the magnifier, and ImageLupa, the magnified picture in it.
+  virtual tk::PictureBox& Magnifier() = 0;
+  virtual tk::PictureBox& MagnifiedPicture() = 0;
 
   // --- Layout, scroll bars, double pages and starting a list ---
 };
