@@ -230,7 +230,7 @@ class frmMain : public tk::Form,
   void FP_CargarListBox(const modMainStart::IFileList& ListSource);
   void FP_ActualizarListBox(const modMainStart::IFileList& ListSource);
   // The rows of pages `first` and `second` (-1: none) marked, every other row unmarked.
-  void SelectPagesInListFP(int16_t first, int16_t second);
+  void SelectPagesInListFP(int16_t first, int16_t second) override;
   void pct_FP_MouseDown(int Button, int Shift, double X, double Y);
   void pct_FP_MouseMove(int Button, int Shift, double X, double Y);
   void pct_FP_MouseUp(int Button, int Shift, double X, double Y);

@@ -63,6 +63,9 @@ class PageWindow {
   // pctLupa, the magnifier, and ImageLupa, the magnified picture in it.
   virtual tk::PictureBox& Magnifier() = 0;
   virtual tk::PictureBox& MagnifiedPicture() = 0;
+  // The page-list panel's rows of pages `first` and `second` (-1: none) selected, every other row
+  // unselected (frmMain.SelectPagesInListFP).
+  virtual void SelectPagesInListFP(int16_t first, int16_t second) = 0;
 
   // --- Layout, scroll bars, double pages and starting a list ---
 };

@@ -238,7 +238,6 @@ void PageShow::ShowFullScreenNumber() {
 
 ShowEnd PageShow::Run(int16_t asked) {
   using modMainStart::CurrentPage;
-  ViewerHooks& hooks = CurrentViewerHooks();
   doublePage_ = main_.ItemOf(ui::MainMenuItem::menuDoublePage).Checked();
 
   AdjustPairingForShowLast(asked);
@@ -249,7 +248,7 @@ ShowEnd PageShow::Run(int16_t asked) {
   pag_ = pair.first;
   second_ = pair.second;
   if (pag_ > list_.ListCount() || pag_ < 1) return ShowEnd::OutOfRange;
-  hooks.SelectPagesInListFP(pag_, second_);
+  main_.SelectPagesInListFP(pag_, second_);
 
   // The first show of a list: nothing read ahead for an earlier list may land in this one.
   if (CurrentPage[0] == -1) CancelReadAhead();
@@ -262,7 +261,7 @@ ShowEnd PageShow::Run(int16_t asked) {
   if (options_.a_bReload || !SameAsShown()) {
     const int firstSlot = LoadFirstPage();
     if (firstSlot == -1) {
-      hooks.SelectPagesInListFP(CurrentPage[0], CurrentPage[1]);
+      main_.SelectPagesInListFP(CurrentPage[0], CurrentPage[1]);
       main_.HideFullNumberLoading();
       return ShowEnd::NothingLoaded;
     }
@@ -280,12 +279,12 @@ ShowEnd PageShow::Run(int16_t asked) {
   show.Shown();
 
   UpdateCommands();
-  hooks.SelectPagesInListFP(pag_, second_);
+  main_.SelectPagesInListFP(pag_, second_);
   ShowFullScreenNumber();
   SetReadAheadWindow(pag_, last_, ahead_, behind_);
   if (!options_.a_bNoReadAhead) ReadAheadPass();
   main_.SetFrmMainCaption(PageNameCaption, false, CurrentPage[0], CurrentPage[1]);
-  hooks.SelectPagesInListFP(CurrentPage[0], CurrentPage[1]);
+  main_.SelectPagesInListFP(CurrentPage[0], CurrentPage[1]);
   const ReadAheadWindow& window = CurrentReadAheadWindow();
   ResetSlotsOutsideWindow(window.Low(), window.High(), PageCacheSlots);
 

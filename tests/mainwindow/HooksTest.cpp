@@ -121,7 +121,8 @@ TEST_F(MainWindowTest, HandOffOpensThroughThePathOpener) {
   EXPECT_EQ(host.MsgBoxes()[0].prompt, "File cannot be read: /no/such/comic.cbz");
 }
 
-// The timers reach the page engine's state; the panel's selection touches only what changes.
+// The timers reach the page engine's state; the panel's selection through the engine's door touches
+// only what changes.
 TEST_F(MainWindowTest, ThePageEngineAndThePanelAreReachedThroughTheWindow) {
   mainwindow::MainWindowTimerHooks timers;
   mainwindow::MainWindowViewerHooks viewer;
@@ -136,9 +137,10 @@ TEST_F(MainWindowTest, ThePageEngineAndThePanelAreReachedThroughTheWindow) {
   for (const char* page : {"1", "2", "3", "4", "5"}) list.AddItem(page, -1);
   int clicks = 0;
   list.Click = [&clicks] { ++clicks; };
-  viewer.SelectPagesInListFP(2, 3);
+  viewer::PageWindow& door = form;
+  door.SelectPagesInListFP(2, 3);
   EXPECT_EQ(clicks, 2);
-  viewer.SelectPagesInListFP(3, -1);
+  door.SelectPagesInListFP(3, -1);
   EXPECT_EQ(clicks, 3);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(list.Selected(i), i == 2) << i;
 
