@@ -156,6 +156,49 @@ TEST_F(MainWindowTest, ThePageEngineAndThePanelAreReachedThroughTheWindow) {
   EXPECT_TRUE(form.pct_FPVisible);
 }
 
+// The page engine's door answers with the window's own controls and items: an item missing from the
+// window's table would quietly answer with its first row, and the full-screen flag is the window's
+// own mode, not the toolkit's window state.
+TEST_F(MainWindowTest, ThePageEnginesDoorAnswersWithTheWindowsOwnControls) {
+  frmMain& form = LoadMain();
+  viewer::PageWindow& door = form;
+  struct Control {
+    const char* name;
+    tk::Control& control;
+  };
+  const Control controls[] = {
+      {"pctImageVisible", door.Viewport()},
+      {"ImageVisible", door.PagePicture()},
+      {"ImageTrans", door.TransitionSurface()},
+      {"pctLupa", door.Magnifier()},
+      {"ImageLupa", door.MagnifiedPicture()},
+      {"pctNumeroImagen", door.PageNumberBox()},
+      {"lblNumeroImagen", door.PageNumberLabel()},
+      {"cmdHaveFocus", door.FocusBox()},
+      {"cmdAnt", door.ToolbarButtonOf(ui::ToolbarButton::cmdAnt)},
+  };
+  for (const Control& c : controls) EXPECT_EQ(c.control.Name(), c.name);
+
+  using enum ui::MainMenuItem;
+  const std::pair<ui::MainMenuItem, const char*> items[] = {
+      {MenuAnterior, "MenuAnterior"},
+      {menuAutoShow, "menuAutoShow"},
+      {mnuReduceMargin, "mnuReduceMargin"},
+      {menuDoublePage, "menuDoublePage"},
+      {MenuMangaDoublePage, "MenuMangaDoublePage"},
+      {menuDoublePageV, "menuDoublePageV"},
+      {menudoublepagseparation, "menudoublepagseparation"},
+      {menudoublepagShadow, "menudoublepagShadow"},
+  };
+  for (const auto& [item, name] : items) EXPECT_EQ(&door.ItemOf(item), &Item(form, name)) << name;
+
+  form.m_bFullScreen = true;
+  EXPECT_TRUE(door.FullScreenMode());
+  EXPECT_FALSE(form.FullScreen());
+  form.m_bFullScreen = false;
+  EXPECT_FALSE(door.FullScreenMode());
+}
+
 }  // namespace
 
 namespace {
