@@ -449,10 +449,6 @@ void MainWindowViewerHooks::FP_Mostrar() {
   if (frmMain* main = LoadedMainWindow()) main->FP_Mostrar();
 }
 
-void MainWindowViewerHooks::SelectPagesInListFP(int16_t first, int16_t second) {
-  if (frmMain* main = LoadedMainWindow()) main->SelectPagesInListFP(first, second);
-}
-
 void MainWindowViewerHooks::menuAutoShow_Click() {
   if (frmMain* main = LoadedMainWindow()) main->menuAutoShow_Click();
 }

@@ -118,12 +118,10 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
   void HScroll1_Scroll() override;
   void AjustarPosicionPctWinamp() override;
   void RecargarLupa(bool force) override;
-  // The page-list panel: its list shown, filled from the page list, shown itself, and the rows of
-  // the two pages selected, every other row unselected.
+  // The page-list panel: its list shown, filled from the page list, and shown itself.
   void ShowListFP() override;
   void FP_CargarListBox() override;
   void FP_Mostrar() override;
-  void SelectPagesInListFP(int16_t first, int16_t second) override;
   void menuAutoShow_Click() override;
   void menuFullScreen_Click() override;
   void StartBackgroundExtraction(int16_t page, const std::string& archivePath) override;

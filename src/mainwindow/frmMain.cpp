@@ -100,6 +100,8 @@ using ui::MainMenuItem;
 const ItemEntry kItems[] = {
     {MainMenuItem::MenuSiguiente, &frmMain::MenuSiguiente, &frmMain::MenuSiguiente_Click},
     {MainMenuItem::MenuAnterior, &frmMain::MenuAnterior, &frmMain::MenuAnterior_Click},
+    {MainMenuItem::mnuReduceMargin, &frmMain::mnuReduceMargin, &frmMain::mnuReduceMargin_Click},
+    {MainMenuItem::menuAutoShow, &frmMain::menuAutoShow, &frmMain::menuAutoShow_Click},
     {MainMenuItem::menuDoublePage, &frmMain::menuDoublePage, &frmMain::menuDoublePage_Click},
     {MainMenuItem::menudoublepagseparation, &frmMain::menudoublepagseparation,
      &frmMain::menudoublepagseparation_Click},

@@ -20,6 +20,7 @@
 #include "dialogs/SettingsPartsForm.h"
 #include "ui/MainWindowControls.h"
 #include "ui/MainWindowItems.h"
+#include "viewer/PageWindow.h"
 
 namespace modMainStart {
 class IFileList;
@@ -38,7 +39,10 @@ struct SlideFrame;
 // loaded once; its unload ends the program. Members are declared in stacking order: what comes
 // later lies above what comes earlier. From its making to its end it is the main window that the
 // shared look and the toolbar layout work on.
-class frmMain : public tk::Form, public ui::MainWindowControls, public ui::MainWindowItems {
+class frmMain : public tk::Form,
+                public ui::MainWindowControls,
+                public ui::MainWindowItems,
+                public viewer::PageWindow {
  public:
   static constexpr const char* kProgramCaption = "Pelmorad 2.82.00";
 
@@ -65,6 +69,16 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public ui::MainW
   void SetVerSaltoActivo(bool active) override { VerSaltoActivo = active; }
   tk::PictureBox& TransitionSurface() override { return ImageTrans; }
 
+  // --- What the page engine reaches (the rest of viewer::PageWindow is above) ---
+  tk::PictureBox& Viewport() override { return pctImageVisible; }
+  tk::PictureBox& PagePicture() override { return ImageVisible; }
+  bool FullScreenMode() override { return m_bFullScreen; }
+  tk::PictureBox& PageNumberBox() override { return pctNumeroImagen; }
+  tk::Label& PageNumberLabel() override { return lblNumeroImagen; }
+  tk::PictureBox& FocusBox() override { return cmdHaveFocus; }
+  tk::PictureBox& Magnifier() override { return pctLupa; }
+  tk::PictureBox& MagnifiedPicture() override { return ImageLupa; }
+
   // --- Start-up, focus and activation (shell/frmMainLoad.cpp) ---
   void Form_Load();
   void Form_GotFocus();
@@ -86,12 +100,13 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public ui::MainW
   virtual void Form_Resize2(bool force);
 
   // --- Caption and overlays (display/frmMainCaption.cpp) ---
-  std::string GetFileNameCaption(int16_t NumPag, int16_t NumPagDouble);
+  std::string GetFileNameCaption(int16_t NumPag, int16_t NumPagDouble) override;
   std::string GetFileNameCaptionSingle(int16_t NumPag);
-  void SetFrmMainCaption(const std::string& FileName, bool bLoading, int16_t PagNumber, int16_t PagNumberDouble);
-  void SetFullScreenNumeroImagen(bool b_loading);
+  void SetFrmMainCaption(const std::string& FileName, bool bLoading, int16_t PagNumber,
+                         int16_t PagNumberDouble) override;
+  void SetFullScreenNumeroImagen(bool b_loading) override;
   void ShowFullNumberLoading();
-  void HideFullNumberLoading();
+  void HideFullNumberLoading() override;
   void menuVerNumeroPagNo_Click();
   void menuVerNumeroPagYes_Click();
   void menuVerNumeroPagAuto_Click();
@@ -215,7 +230,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public ui::MainW
   void FP_CargarListBox(const modMainStart::IFileList& ListSource);
   void FP_ActualizarListBox(const modMainStart::IFileList& ListSource);
   // The rows of pages `first` and `second` (-1: none) marked, every other row unmarked.
-  void SelectPagesInListFP(int16_t first, int16_t second);
+  void SelectPagesInListFP(int16_t first, int16_t second) override;
   void pct_FP_MouseDown(int Button, int Shift, double X, double Y);
   void pct_FP_MouseMove(int Button, int Shift, double X, double Y);
   void pct_FP_MouseUp(int Button, int Shift, double X, double Y);
@@ -399,7 +414,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public ui::MainW
   void menuGuardarGirada_Click();
   void mnuAutoSaveRotated_Click();
   // Enables the save-turned-page command exactly when the shown turned page(s) may be written.
-  void ApplySaveRotatedRule();
+  void ApplySaveRotatedRule() override;
   // Colour improvement, margin cropping, the ASCII-art view and the settings dialogs they open
   // (display/frmMainFilters.cpp). Each switch reloads the shown page when something is open.
   virtual void mnuConfNorm_Click();

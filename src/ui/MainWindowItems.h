@@ -14,6 +14,8 @@ namespace ui {
 enum class MainMenuItem {
   MenuSiguiente,
   MenuAnterior,
+  mnuReduceMargin,
+  menuAutoShow,
   menuDoublePage,
   menudoublepagseparation,
   menudoublepagShadow,

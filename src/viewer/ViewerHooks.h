@@ -27,8 +27,6 @@ class ViewerHooks {
   // the page list (FP_CargarListBox).
   virtual void ShowListFP() {}
   virtual void FP_CargarListBox() {}
-  // Selects the panel's items of pages `first` and `second` (-1: none) and unselects the others.
-  virtual void SelectPagesInListFP(int16_t /*first*/, int16_t /*second*/) {}
 
   // --- What a new list asks of the main window and the parts around it ---
   // The slideshow command's handler (frmMain.menuAutoShow_Click): switches the slideshow.

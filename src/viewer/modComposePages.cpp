@@ -11,8 +11,6 @@
 #include "imaging/PageFilterArguments.h"
 #include "imaging/ViewMenuHooks.h"
 #include "imaging/modXLibrary.h"
-#include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/frmMain.h"
 #include "platform/WorkPool.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Stretch.h"
@@ -20,9 +18,11 @@
 #include "platform/surface/Colors.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Units.h"
+#include "ui/MainWindowItems.h"
 #include "ui/frmResources.h"
 #include "ui/modColourHelpers.h"
 #include "viewer/ComposeGeometry.h"
+#include "viewer/PageWindow.h"
 #include "viewer/modViewerState.h"
 
 namespace viewer {
@@ -43,12 +43,12 @@ struct PairOptions {
 
 PairOptions OptionsOfView() {
   PairOptions o;
-  if (frmMain* main = mainwindow::LoadedMainWindow()) {
-    o.rightToLeft = main->MenuMangaDoublePage.Checked();
-    o.stackedItem = main->menuDoublePageV.Checked();
-    o.gap = main->menudoublepagseparation.Checked();
-    o.shadow = main->menudoublepagShadow.Checked();
-    o.reduceMargin = main->mnuReduceMargin.Checked();
+  if (PageWindow* main = LoadedPageWindow()) {
+    o.rightToLeft = main->ItemOf(ui::MainMenuItem::MenuMangaDoublePage).Checked();
+    o.stackedItem = main->ItemOf(ui::MainMenuItem::menuDoublePageV).Checked();
+    o.gap = main->ItemOf(ui::MainMenuItem::menudoublepagseparation).Checked();
+    o.shadow = main->ItemOf(ui::MainMenuItem::menudoublepagShadow).Checked();
+    o.reduceMargin = main->ItemOf(ui::MainMenuItem::mnuReduceMargin).Checked();
   }
   return o;
 }
@@ -316,9 +316,10 @@ uint32_t GetAverageBackColour(tk::PictureBox& picture) {
 
 void SetAutoBackColour() {
   if (modMainStart::Setting(cfg::kAutoBackColourSlot) == "0" || modMainStart::OpenMode == -1) return;
-  frmMain* main = mainwindow::LoadedMainWindow();
+  PageWindow* main = LoadedPageWindow();
   if (main == nullptr || ShownPictures[0] == nullptr) return;
-  const bool pair = modMainStart::CurrentPage[1] != -1 && main->menuDoublePage.Checked() && ShownPictures[1] != nullptr;
+  const bool pair = modMainStart::CurrentPage[1] != -1 && main->ItemOf(ui::MainMenuItem::menuDoublePage).Checked() &&
+                    ShownPictures[1] != nullptr;
   const bool reduced = MarginsReduced();
   const std::array<const tk::Bitmap32*, 2> pages{&PixelsToSample(*ShownPictures[0]),
                                                  pair ? &PixelsToSample(*ShownPictures[1]) : nullptr};
@@ -329,11 +330,12 @@ void SetAutoBackColour() {
   });
   const uint32_t colour =
       pair ? modColourHelpers::AverageColour(border[0], border[1]) : modColourHelpers::SwapRedBlue(border[0]);
-  main->SetBackColor(colour);
-  main->pctImageVisible.SetVisible(false);
-  for (tk::PictureBox* box : {&main->pctImageVisible, &main->ImageVisible, &main->pctLupa, &main->ImageLupa})
-    box->SetBackColor(main->BackColor());
-  main->pctImageVisible.SetVisible(true);
+  tk::Form& form = main->MainForm();
+  form.SetBackColor(colour);
+  main->Viewport().SetVisible(false);
+  for (tk::PictureBox* box : {&main->Viewport(), &main->PagePicture(), &main->Magnifier(), &main->MagnifiedPicture()})
+    box->SetBackColor(form.BackColor());
+  main->Viewport().SetVisible(true);
 }
 
 void ResizeAndComposePages(bool doublePage, const std::array<tk::PictureBox*, 2>& pages, tk::PictureBox& target,

@@ -19,12 +19,10 @@
 #include "imaging/PictureCache.h"
 #include "imaging/modVisualFunctions.h"
 #include "imaging/modXLibrary.h"
-#include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/frmMain.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/PictureBox.h"
+#include "viewer/PageWindow.h"
 #include "viewer/ReadAheadLane.h"
-#include "viewer/ViewerHooks.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modViewerState.h"
 
@@ -136,9 +134,10 @@ void Plan();
 void ShowRenumberedPages() {
   const std::array<int16_t, 2>& shown = modMainStart::CurrentPage;
   if (shown[0] == -1) return;
-  if (frmMain* main = mainwindow::LoadedMainWindow())
-    main->SetFrmMainCaption(PageNameCaption, false, shown[0], shown[1]);
-  CurrentViewerHooks().SelectPagesInListFP(shown[0], shown[1]);
+  PageWindow* main = LoadedPageWindow();
+  if (main == nullptr) return;
+  main->SetFrmMainCaption(PageNameCaption, false, shown[0], shown[1]);
+  main->SelectPagesInListFP(shown[0], shown[1]);
 }
 
 // A page that cannot be found leaves the list; the shown pages and the window move down with the

@@ -18,6 +18,7 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Units.h"
 #include "ui/frmResources.h"
+#include "viewer/PageWindow.h"
 #include "viewer/ViewModeScroll.h"
 #include "viewer/ZoomGeometry.h"
 #include "viewer/modPageCache.h"
@@ -59,10 +60,10 @@ VisibleRun VisibleAlong(double position, double extent, double viewport, double 
 }
 
 // ImageTrans covers the viewport and shows what of the leaving frame was on screen, where it was.
-OldRectangle KeepLeavingFrameRectangle(frmMain& main) {
-  tk::PictureBox& page = main.ImageVisible;
-  tk::PictureBox& viewport = main.pctImageVisible;
-  tk::PictureBox& frame = main.ImageTrans;
+OldRectangle KeepLeavingFrameRectangle(PageWindow& main) {
+  tk::PictureBox& page = main.PagePicture();
+  tk::PictureBox& viewport = main.Viewport();
+  tk::PictureBox& frame = main.TransitionSurface();
   const OldRectangle old{RoundedWhole(page.Left()), RoundedWhole(page.Top()), RoundedWhole(page.Width()),
                          RoundedWhole(page.Height())};
   frame.SetBackColor(viewport.BackColor());
@@ -100,17 +101,17 @@ void RecordShownPages(std::span<PictureCache> slots, int firstSlot, int secondSl
   modMainStart::CurrentPage[1] = second.mPagNumber;
 }
 
-void PlayTransition(frmMain& main, bool wasPair, const OldRectangle& old, bool forward) {
-  const bool magnifier = main.pctLupa.Visible();
-  if (magnifier) main.pctLupa.SetVisible(false);
+void PlayTransition(PageWindow& main, bool wasPair, const OldRectangle& old, bool forward) {
+  const bool magnifier = main.Magnifier().Visible();
+  if (magnifier) main.Magnifier().SetVisible(false);
   RunTransition(wasPair, old.top, old.left, old.height, old.width, forward,
                 static_cast<int16_t>(WholeSetting(cfg::kTransitionDirectionSlot)),
                 static_cast<int16_t>(WholeSetting(cfg::kTransitionSpeedSlot)),
                 static_cast<uint8_t>(WholeSetting(cfg::kTransitionSlot)));
-  if (magnifier) main.pctLupa.SetVisible(true);
+  if (magnifier) main.Magnifier().SetVisible(true);
 }
 
-void Show(frmMain& main, frmResources& resources, std::span<PictureCache> slots, int firstSlot, int secondSlot,
+void Show(PageWindow& main, frmResources& resources, std::span<PictureCache> slots, int firstSlot, int secondSlot,
           bool restoreScroll, bool forward, bool backward) {
   const bool wasPair = modMainStart::CurrentPage[1] != -1;
   RecordShownPages(slots, firstSlot, secondSlot, resources);
@@ -119,7 +120,8 @@ void Show(frmMain& main, frmResources& resources, std::span<PictureCache> slots,
   if (transition) old = KeepLeavingFrameRectangle(main);
   ApplyViewMode(kRelayout);
   ZoomBusy = false;
-  SetUpScrollBarsForShownPages(main, restoreScroll);
+  // The scroll-bar step still takes the main window itself, the same window as `main`.
+  SetUpScrollBarsForShownPages(*mainwindow::LoadedMainWindow(), restoreScroll);
   if (old) PlayTransition(main, wasPair, *old, forward);
 }
 
@@ -130,13 +132,13 @@ void EmptySurface(tk::PictureBox& box) {
 }
 
 // Also after a failure, so the leaving frame never stays over the view.
-void CleanUp(frmMain& main, frmResources& resources) {
-  main.ImageVisible.SetVisible(true);
-  main.ImageTrans.SetVisible(false);
+void CleanUp(PageWindow& main, frmResources& resources) {
+  main.PagePicture().SetVisible(true);
+  main.TransitionSurface().SetVisible(false);
   resources.ImageMousePointerAux.SetVisible(false);
-  main.ImageVisible.Refresh();
+  main.PagePicture().Refresh();
   resources.ImageTransB.Refresh();
-  EmptySurface(main.ImageTrans);
+  EmptySurface(main.TransitionSurface());
   EmptySurface(resources.ImageTransB);
   if (FirstListShown) tk::DoEvents();
   if (!resources.TimerCursorNull.Enabled()) resources.TimerCursorNull.SetEnabled(true);
@@ -149,7 +151,7 @@ bool IsSlot(int index, size_t count) {
 }  // namespace
 
 void ShowCachedPages(int firstSlot, int secondSlot, bool restoreScroll, bool forward, bool backward) {
-  frmMain* main = mainwindow::LoadedMainWindow();
+  PageWindow* main = LoadedPageWindow();
   const std::span<PictureCache> slots = PageCacheSlots;
   if (main == nullptr || !IsSlot(firstSlot, slots.size()) || (secondSlot != -1 && !IsSlot(secondSlot, slots.size())))
     return;

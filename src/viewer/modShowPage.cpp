@@ -10,11 +10,12 @@
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
-#include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/frmMain.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/Forms.h"
+#include "ui/MainWindowControls.h"
+#include "ui/MainWindowItems.h"
 #include "ui/frmResources.h"
+#include "viewer/PageWindow.h"
 #include "viewer/ShowPageHooks.h"
 #include "viewer/ViewerHooks.h"
 #include "viewer/modDoublePages.h"
@@ -40,13 +41,13 @@ double Fraction(const tk::ScrollBar& bar) {
   return bar.Max() > 0 ? static_cast<double>(bar.Value()) / bar.Max() : 0;
 }
 
-std::array<double, 2> ScrollFractions(frmMain& main) {
-  return {Fraction(main.VScroll1), Fraction(main.HScroll1)};
+std::array<double, 2> ScrollFractions(PageWindow& main) {
+  return {Fraction(main.VerticalScrollBar()), Fraction(main.HorizontalScrollBar())};
 }
 
-void EnableScrollBars(frmMain& main, bool enabled) {
-  main.VScroll1.SetEnabled(enabled);
-  main.HScroll1.SetEnabled(enabled);
+void EnableScrollBars(PageWindow& main, bool enabled) {
+  main.VerticalScrollBar().SetEnabled(enabled);
+  main.HorizontalScrollBar().SetEnabled(enabled);
 }
 
 // Runs a step whose errors do not matter.
@@ -63,7 +64,7 @@ void Quietly(Step step) {
 // and the bars work again; when nothing reached the screen the kept caption comes back.
 class ShowInProgress {
  public:
-  explicit ShowInProgress(frmMain& main) : main_(main), keptCaption_(main.Caption()) {
+  explicit ShowInProgress(PageWindow& main) : main_(main), keptCaption_(main.MainForm().Caption()) {
     ShowingPage = true;
     modMainStart::AutoShowTicks = 0;
     EnableScrollBars(main, false);
@@ -72,7 +73,7 @@ class ShowInProgress {
     ShowingPage = false;
     Quietly([this] {
       EnableScrollBars(main_, true);
-      if (!shown_) main_.SetCaption(keptCaption_);
+      if (!shown_) main_.MainForm().SetCaption(keptCaption_);
     });
     ResumeReadAheadResults();
   }
@@ -82,7 +83,7 @@ class ShowInProgress {
   void Shown() { shown_ = true; }
 
  private:
-  frmMain& main_;
+  PageWindow& main_;
   std::string keptCaption_;
   bool shown_ = false;
 };
@@ -91,7 +92,7 @@ class ShowInProgress {
 // back afterwards, whatever happens in between.
 class KeptScroll {
  public:
-  KeptScroll(frmMain& main, bool keep) : kept_(keep ? std::optional(SavedScrollPos) : std::nullopt) {
+  KeptScroll(PageWindow& main, bool keep) : kept_(keep ? std::optional(SavedScrollPos) : std::nullopt) {
     if (keep) SavedScrollPos = ScrollFractions(main);
   }
   ~KeptScroll() {
@@ -117,7 +118,7 @@ struct LoadedPages {
 
 class PageShow {
  public:
-  PageShow(frmMain& main, const ShowPageOptions& options) : main_(main), options_(options) {}
+  PageShow(PageWindow& main, const ShowPageOptions& options) : main_(main), options_(options) {}
 
   ShowEnd Run(int16_t asked);
 
@@ -131,7 +132,7 @@ class PageShow {
   void UpdateCommands();
   void ShowFullScreenNumber();
 
-  frmMain& main_;
+  PageWindow& main_;
   const ShowPageOptions& options_;
   modMainStart::IFileList& list_ = modMainStart::FileList();
   bool doublePage_ = false;
@@ -208,19 +209,19 @@ void PageShow::KeepZoom(int firstSlot) {
 void PageShow::UpdateCommands() {
   using modMainStart::OpenMode;
   const bool previous = pag_ > 1 || OpenMode == 1 || modMainStart::PresentationFlags[0];
-  main_.MenuAnterior.SetEnabled(previous);
-  main_.cmdAnt.SetEnabled(previous);
+  main_.ItemOf(ui::MainMenuItem::MenuAnterior).SetEnabled(previous);
+  main_.ToolbarButtonOf(ui::ToolbarButton::cmdAnt).SetEnabled(previous);
   main_.ApplySaveRotatedRule();
 }
 
 void PageShow::ShowFullScreenNumber() {
-  if (!main_.m_bFullScreen || modMainStart::SettingsDialogOpen) return;
+  if (!main_.FullScreenMode() || modMainStart::SettingsDialogOpen) return;
   main_.SetFullScreenNumeroImagen(false);
-  tk::PictureBox& box = main_.pctNumeroImagen;
-  box.SetWidth(main_.lblNumeroImagen.Width());
-  box.SetHeight(main_.lblNumeroImagen.Height());
-  main_.lblNumeroImagen.SetLeft(0);
-  main_.lblNumeroImagen.SetTop(0);
+  tk::PictureBox& box = main_.PageNumberBox();
+  box.SetWidth(main_.PageNumberLabel().Width());
+  box.SetHeight(main_.PageNumberLabel().Height());
+  main_.PageNumberLabel().SetLeft(0);
+  main_.PageNumberLabel().SetTop(0);
   box.Refresh();
   const std::string& mode = modMainStart::Setting(cfg::kPageNumberSlot);
   if (mode != "0") {
@@ -237,8 +238,7 @@ void PageShow::ShowFullScreenNumber() {
 
 ShowEnd PageShow::Run(int16_t asked) {
   using modMainStart::CurrentPage;
-  ViewerHooks& hooks = CurrentViewerHooks();
-  doublePage_ = main_.menuDoublePage.Checked();
+  doublePage_ = main_.ItemOf(ui::MainMenuItem::menuDoublePage).Checked();
 
   AdjustPairingForShowLast(asked);
   PagePair pair = PairFor(asked);
@@ -248,7 +248,7 @@ ShowEnd PageShow::Run(int16_t asked) {
   pag_ = pair.first;
   second_ = pair.second;
   if (pag_ > list_.ListCount() || pag_ < 1) return ShowEnd::OutOfRange;
-  hooks.SelectPagesInListFP(pag_, second_);
+  main_.SelectPagesInListFP(pag_, second_);
 
   // The first show of a list: nothing read ahead for an earlier list may land in this one.
   if (CurrentPage[0] == -1) CancelReadAhead();
@@ -261,7 +261,7 @@ ShowEnd PageShow::Run(int16_t asked) {
   if (options_.a_bReload || !SameAsShown()) {
     const int firstSlot = LoadFirstPage();
     if (firstSlot == -1) {
-      hooks.SelectPagesInListFP(CurrentPage[0], CurrentPage[1]);
+      main_.SelectPagesInListFP(CurrentPage[0], CurrentPage[1]);
       main_.HideFullNumberLoading();
       return ShowEnd::NothingLoaded;
     }
@@ -279,27 +279,27 @@ ShowEnd PageShow::Run(int16_t asked) {
   show.Shown();
 
   UpdateCommands();
-  hooks.SelectPagesInListFP(pag_, second_);
+  main_.SelectPagesInListFP(pag_, second_);
   ShowFullScreenNumber();
   SetReadAheadWindow(pag_, last_, ahead_, behind_);
   if (!options_.a_bNoReadAhead) ReadAheadPass();
   main_.SetFrmMainCaption(PageNameCaption, false, CurrentPage[0], CurrentPage[1]);
-  hooks.SelectPagesInListFP(CurrentPage[0], CurrentPage[1]);
+  main_.SelectPagesInListFP(CurrentPage[0], CurrentPage[1]);
   const ReadAheadWindow& window = CurrentReadAheadWindow();
   ResetSlotsOutsideWindow(window.Low(), window.High(), PageCacheSlots);
 
   Quietly([this] {
-    if (main_.cmdHaveFocus.Enabled() && options_.a_bSetFocus && !modMainStart::WorkerMode)
-      main_.cmdHaveFocus.SetFocus();
+    if (main_.FocusBox().Enabled() && options_.a_bSetFocus && !modMainStart::WorkerMode)
+      main_.FocusBox().SetFocus();
   });
   return ShowEnd::Shown;
 }
 
 // The archive's file went away while it was open.
-bool ArchiveVanished(frmMain& main) {
+bool ArchiveVanished(PageWindow& main) {
   const std::string container = modMainStart::FileList().Tag();
   if (modMainStart::OpenMode != 2 || modManageFiles::PathExists(container)) return false;
-  if (main.menuAutoShow.Checked()) CurrentViewerHooks().menuAutoShow_Click();
+  if (main.ItemOf(ui::MainMenuItem::menuAutoShow).Checked()) CurrentViewerHooks().menuAutoShow_Click();
   modMainStart::SetFormsTopmost(true);
   tk::MsgBox(modManageFiles::GetFileName(container) + AppLanguage.GetString("FRMMSGBOX_NOTFOUND"),
              tk::vbExclamation | tk::vbOKOnly, AppLanguage.GetString("ERROR"));
@@ -338,7 +338,7 @@ bool ShowPage(int16_t page, const ShowPageOptions& options) {
 
 bool ShowPageNow(int16_t page, const ShowPageOptions& options) {
   if (ShowingPage) return true;
-  frmMain* main = mainwindow::LoadedMainWindow();
+  PageWindow* main = LoadedPageWindow();
   if (main == nullptr) return false;
   ShowEnd end = ShowEnd::NothingLoaded;
   try {

@@ -7,14 +7,14 @@
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
-#include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/frmMain.h"
 #include "platform/gdi/Stretch.h"
 #include "platform/libraries/TintrelLibrary.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Units.h"
+#include "ui/MainWindowItems.h"
 #include "ui/frmResources.h"
 #include "ui/modViewerWaits.h"
+#include "viewer/PageWindow.h"
 #include "viewer/TransitionEffects.h"
 #include "viewer/TransitionGeometry.h"
 
@@ -41,9 +41,9 @@ void PrepareSurface(tk::PictureBox& box, uint32_t backColour, double width, doub
   box.Cls();
 }
 
-void KeepLeavingFrame(frmMain& main, tk::PictureBox& copy) {
-  tk::PictureBox& frame = main.ImageTrans;
-  PrepareSurface(copy, main.pctImageVisible.BackColor(), frame.Width(), frame.Height());
+void KeepLeavingFrame(PageWindow& main, tk::PictureBox& copy) {
+  tk::PictureBox& frame = main.TransitionSurface();
+  PrepareSurface(copy, main.Viewport().BackColor(), frame.Width(), frame.Height());
   const tk::Bitmap32& leaving = frame.Image();
   tk::Bitmap32& kept = copy.Image();
   if (!leaving.Empty() && !kept.Empty())
@@ -52,9 +52,9 @@ void KeepLeavingFrame(frmMain& main, tk::PictureBox& copy) {
 }
 
 // The arriving view as the viewport will show it: the visible part of ImageVisible at its place.
-void BuildArrivingFrame(frmMain& main, tk::PictureBox& arriving) {
-  tk::PictureBox& viewport = main.pctImageVisible;
-  tk::PictureBox& page = main.ImageVisible;
+void BuildArrivingFrame(PageWindow& main, tk::PictureBox& arriving) {
+  tk::PictureBox& viewport = main.Viewport();
+  tk::PictureBox& page = main.PagePicture();
   PrepareSurface(arriving, viewport.BackColor(), viewport.Width(), viewport.Height());
   const SurfaceSpan x = VisibleSpanOf(page.Left(), page.Width(), viewport.Width(), tk::TwipsPerPixelX());
   const SurfaceSpan y = VisibleSpanOf(page.Top(), page.Height(), viewport.Height(), tk::TwipsPerPixelY());
@@ -67,8 +67,8 @@ void BuildArrivingFrame(frmMain& main, tk::PictureBox& arriving) {
 
 // The back of the unrolling page: the arriving frame flipped along the movement and lightened,
 // its background (the top left pixel's colour) left as it is. Black without the filter library.
-void BuildPageBack(frmMain& main, tk::PictureBox& arriving, tk::PictureBox& back, bool vertical) {
-  PrepareSurface(back, main.pctImageVisible.BackColor(), arriving.Width(), arriving.Height());
+void BuildPageBack(PageWindow& main, tk::PictureBox& arriving, tk::PictureBox& back, bool vertical) {
+  PrepareSurface(back, main.Viewport().BackColor(), arriving.Width(), arriving.Height());
   const tk::Bitmap32& front = arriving.Image();
   if (front.Empty()) return;
   tk::Bitmap32 flipped;
@@ -81,7 +81,7 @@ void BuildPageBack(frmMain& main, tk::PictureBox& arriving, tk::PictureBox& back
   back.Refresh();
 }
 
-TransitionRequest RequestFor(frmMain& main, bool wasPair, bool forward, int16_t direction, int16_t speed,
+TransitionRequest RequestFor(PageWindow& main, bool wasPair, bool forward, int16_t direction, int16_t speed,
                              uint8_t code) {
   TransitionRequest r;
   r.code = code;
@@ -93,24 +93,24 @@ TransitionRequest RequestFor(frmMain& main, bool wasPair, bool forward, int16_t 
   r.speed = speed;
   r.backgroundFollowsPage = !SlotIs(cfg::kAutoBackColourSlot, "0");
   r.doublePageMode = !SlotIs(cfg::kDoublePageSlot, "0");
-  r.rightToLeft = main.MenuMangaDoublePage.Checked() || SlotIs(cfg::kRightToLeftSlot, "1");
+  r.rightToLeft = main.ItemOf(ui::MainMenuItem::MenuMangaDoublePage).Checked() || SlotIs(cfg::kRightToLeftSlot, "1");
   r.previewing = modMainStart::TransitionPreviewing;
   return r;
 }
 
-void Run(frmMain& main, frmResources& resources, bool wasPair, const TwipsRect& leaving, bool forward,
+void Run(PageWindow& main, frmResources& resources, bool wasPair, const TwipsRect& leaving, bool forward,
          int16_t direction, int16_t speed, uint8_t code) {
   const TransitionRequest request = RequestFor(main, wasPair, forward, direction, speed, code);
-  const TransitionScreen screen{main.ImageTrans.Width(), main.ImageTrans.Height(),
+  const TransitionScreen screen{main.TransitionSurface().Width(), main.TransitionSurface().Height(),
                                 ScreenWidthTwips(),      static_cast<double>(ScreenHeightTwips()),
                                 tk::TwipsPerPixelX(),    tk::TwipsPerPixelY()};
-  const TransitionPlan plan = PlanTransition(request, leaving, PlaceOf(main.ImageVisible), screen);
+  const TransitionPlan plan = PlanTransition(request, leaving, PlaceOf(main.PagePicture()), screen);
   if (plan.keepsLeavingFrame) KeepLeavingFrame(main, resources.ImageTransC);
   BuildArrivingFrame(main, resources.ImageTransB);
   if (plan.needsPageBack) BuildPageBack(main, resources.ImageTransB, resources.ImageTransC, plan.vertical);
   // The pointer stays as it was over the page while the effect covers it.
-  main.ImageTrans.SetMousePointer(main.ImageVisible.MousePointer());
-  main.ImageTrans.SetMouseIcon(main.ImageVisible.MouseIcon());
+  main.TransitionSurface().SetMousePointer(main.PagePicture().MousePointer());
+  main.TransitionSurface().SetMouseIcon(main.PagePicture().MouseIcon());
   PlayTransitionEffect(CurrentTransitionEffects(), plan);
 }
 
@@ -124,7 +124,7 @@ std::mt19937& TransitionGenerator() {
 
 void RunTransition(bool wasPair, int32_t oldTop, int32_t oldLeft, int32_t oldHeight, int32_t oldWidth, bool forward,
                    int16_t direction, int16_t speed, uint8_t code) {
-  frmMain* main = mainwindow::LoadedMainWindow();
+  PageWindow* main = LoadedPageWindow();
   if (main == nullptr) return;
   const TwipsRect leaving{static_cast<double>(oldLeft), static_cast<double>(oldTop), static_cast<double>(oldWidth),
                           static_cast<double>(oldHeight)};

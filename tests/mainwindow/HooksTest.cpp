@@ -121,7 +121,8 @@ TEST_F(MainWindowTest, HandOffOpensThroughThePathOpener) {
   EXPECT_EQ(host.MsgBoxes()[0].prompt, "File cannot be read: /no/such/comic.cbz");
 }
 
-// The timers reach the page engine's state; the panel's selection touches only what changes.
+// The timers reach the page engine's state; the panel's selection through the engine's door touches
+// only what changes.
 TEST_F(MainWindowTest, ThePageEngineAndThePanelAreReachedThroughTheWindow) {
   mainwindow::MainWindowTimerHooks timers;
   mainwindow::MainWindowViewerHooks viewer;
@@ -134,9 +135,10 @@ TEST_F(MainWindowTest, ThePageEngineAndThePanelAreReachedThroughTheWindow) {
   for (const char* page : {"1", "2", "3", "4", "5"}) list.AddItem(page, -1);
   int clicks = 0;
   list.Click = [&clicks] { ++clicks; };
-  viewer.SelectPagesInListFP(2, 3);
+  viewer::PageWindow& door = form;
+  door.SelectPagesInListFP(2, 3);
   EXPECT_EQ(clicks, 2);
-  viewer.SelectPagesInListFP(3, -1);
+  door.SelectPagesInListFP(3, -1);
   EXPECT_EQ(clicks, 3);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(list.Selected(i), i == 2) << i;
 
@@ -150,6 +152,49 @@ TEST_F(MainWindowTest, ThePageEngineAndThePanelAreReachedThroughTheWindow) {
   EXPECT_EQ(list.List(1), "2: 2");
   viewer.FP_Mostrar();
   EXPECT_TRUE(form.pct_FPVisible);
+}
+
+// The page engine's door answers with the window's own controls and items: an item missing from the
+// window's table would quietly answer with its first row, and the full-screen flag is the window's
+// own mode, not the toolkit's window state.
+TEST_F(MainWindowTest, ThePageEnginesDoorAnswersWithTheWindowsOwnControls) {
+  frmMain& form = LoadMain();
+  viewer::PageWindow& door = form;
+  struct Control {
+    const char* name;
+    tk::Control& control;
+  };
+  const Control controls[] = {
+      {"pctImageVisible", door.Viewport()},
+      {"ImageVisible", door.PagePicture()},
+      {"ImageTrans", door.TransitionSurface()},
+      {"pctLupa", door.Magnifier()},
+      {"ImageLupa", door.MagnifiedPicture()},
+      {"pctNumeroImagen", door.PageNumberBox()},
+      {"lblNumeroImagen", door.PageNumberLabel()},
+      {"cmdHaveFocus", door.FocusBox()},
+      {"cmdAnt", door.ToolbarButtonOf(ui::ToolbarButton::cmdAnt)},
+  };
+  for (const Control& c : controls) EXPECT_EQ(c.control.Name(), c.name);
+
+  using enum ui::MainMenuItem;
+  const std::pair<ui::MainMenuItem, const char*> items[] = {
+      {MenuAnterior, "MenuAnterior"},
+      {menuAutoShow, "menuAutoShow"},
+      {mnuReduceMargin, "mnuReduceMargin"},
+      {menuDoublePage, "menuDoublePage"},
+      {MenuMangaDoublePage, "MenuMangaDoublePage"},
+      {menuDoublePageV, "menuDoublePageV"},
+      {menudoublepagseparation, "menudoublepagseparation"},
+      {menudoublepagShadow, "menudoublepagShadow"},
+  };
+  for (const auto& [item, name] : items) EXPECT_EQ(&door.ItemOf(item), &Item(form, name)) << name;
+
+  form.m_bFullScreen = true;
+  EXPECT_TRUE(door.FullScreenMode());
+  EXPECT_FALSE(form.FullScreen());
+  form.m_bFullScreen = false;
+  EXPECT_FALSE(door.FullScreenMode());
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/toolkit/Buttons.h"
+#include "platform/toolkit/Form.h"
+#include "platform/toolkit/Label.h"
+#include "platform/toolkit/Menu.h"
+#include "platform/toolkit/PictureBox.h"
+#include "platform/toolkit/ScrollBar.h"
+#include "ui/MainWindowControls.h"
+#include "ui/MainWindowItems.h"
+
+// The main window as the page engine sees it: the viewport and the page pictures it composes into,
+// the scroll bars, the menu ticks and toolbar buttons it reads and lights, and the few routines of
+// the window it runs. The main window implements this, so the engine never includes it; a test
+// can load a stand-in form that implements it instead.
+namespace viewer {
+
+class PageWindow {
+ public:
+  virtual ~PageWindow() = default;
+
+  // --- The window, its viewport and its bars ---
+  // The window itself: caption, pointer, size, back colour, state.
+  virtual tk::Form& MainForm() = 0;
+  // pctImageVisible, the viewport; ImageVisible, the composed page inside it.
+  virtual tk::PictureBox& Viewport() = 0;
+  virtual tk::PictureBox& PagePicture() = 0;
+  // ImageTrans, the transition effects' surface over the page.
+  virtual tk::PictureBox& TransitionSurface() = 0;
+  virtual tk::ScrollBar& VerticalScrollBar() = 0;
+  virtual tk::ScrollBar& HorizontalScrollBar() = 0;
+  // frmControles, the toolbar frame, and its buttons.
+  virtual tk::Control& ToolbarFrame() = 0;
+  virtual tk::CommandButton& ToolbarButtonOf(ui::ToolbarButton button) = 0;
+  // The page-list panel pct_FP and whether it is shown.
+  virtual tk::PictureBox& ListPanel() = 0;
+  virtual bool ListPanelShown() = 0;
+
+  // --- Menu items: ticks read, items enabled, captions set ---
+  virtual tk::Menu& ItemOf(ui::MainMenuItem item) = 0;
+
+  // --- Showing pages, transitions, composing and reading ahead ---
+  // The window's caption for the shown page (frmMain.SetFrmMainCaption), and the pages' part of it
+  // (frmMain.GetFileNameCaption).
+  virtual void SetFrmMainCaption(const std::string& FileName, bool bLoading, int16_t PagNumber,
+                                 int16_t PagNumberDouble) = 0;
+  virtual std::string GetFileNameCaption(int16_t NumPag, int16_t NumPagDouble) = 0;
+  // Whether the window is in its own full screen (frmMain.m_bFullScreen).
+  virtual bool FullScreenMode() = 0;
+  // The page number over the page in full screen: pctNumeroImagen, its label lblNumeroImagen, the
+  // text set (frmMain.SetFullScreenNumeroImagen) and the loading sign hidden (HideFullNumberLoading).
+  virtual tk::PictureBox& PageNumberBox() = 0;
+  virtual tk::Label& PageNumberLabel() = 0;
+  virtual void SetFullScreenNumeroImagen(bool b_loading) = 0;
+  virtual void HideFullNumberLoading() = 0;
+  // The save-turned-page item enabled as the shown pages allow (frmMain.ApplySaveRotatedRule).
+  virtual void ApplySaveRotatedRule() = 0;
+  // cmdHaveFocus, the hidden box that takes the focus after a show.
+  virtual tk::PictureBox& FocusBox() = 0;
+  // pctLupa, the magnifier, and ImageLupa, the magnified picture in it.
+  virtual tk::PictureBox& Magnifier() = 0;
+  virtual tk::PictureBox& MagnifiedPicture() = 0;
+  // The page-list panel's rows of pages `first` and `second` (-1: none) selected, every other row
+  // unselected (frmMain.SelectPagesInListFP).
+  virtual void SelectPagesInListFP(int16_t first, int16_t second) = 0;
+
+  // --- Layout, scroll bars, double pages and starting a list ---
+};
+
+// The loaded form that implements the door (the main window), or nullptr.
+PageWindow* LoadedPageWindow();
+
+}  // namespace viewer
