@@ -72,6 +72,7 @@ class frmMain : public tk::Form,
   // --- What the page engine reaches (the rest of viewer::PageWindow is above) ---
   tk::PictureBox& Viewport() override { return pctImageVisible; }
   tk::PictureBox& PagePicture() override { return ImageVisible; }
+  bool FullScreen() override { return m_bFullScreen; }
 
   // --- Start-up, focus and activation (shell/frmMainLoad.cpp) ---
   void Form_Load();
@@ -398,7 +399,7 @@ class frmMain : public tk::Form,
   // The double-page button's colour and the nine controls that work only in double page.
   void ShowDoublePageState(bool on);
   // A toolbar button in the active colour, or back in the plain one (cmdSig's).
-  void LightButton(tk::Control& button, bool lit);
+  void LightButton(tk::Control& button, bool lit) override;
   // Turning, colour improvement, margins, the ASCII-art copy.
   virtual void menuGirarHorario_Click();
   virtual void menuGirarAntihorario_Click();

@@ -41,6 +41,10 @@ class PageWindow {
   // --- Showing pages, transitions, composing and reading ahead ---
 
   // --- Layout, scroll bars, double pages and starting a list ---
+  // m_bFullScreen: the window covers the screen without its bars.
+  virtual bool FullScreen() = 0;
+  // A toolbar button in the active colour, or back in cmdSig's plain one.
+  virtual void LightButton(tk::Control& button, bool lit) = 0;
 };
 
 // The loaded form that implements the door (the main window), or nullptr.
