@@ -298,10 +298,6 @@ void MainWindowViewMenuHooks::MarginCropSwitchedOff() {
   main->mnuReduceMarginOnlyCb.SetChecked(false);
 }
 
-void MainWindowViewerHooks::UpdateMenuReduceMargin() {
-  if (frmMain* main = LoadedMainWindow()) main->UpdateMenuReduceMargin();
-}
-
 bool MainWindowTimerHooks::ShowPage(int16_t page, const ui::ShowPageFlags& flags) {
   viewer::ShowPageOptions options;
   options.a_bSetFocus = flags.a_bSetFocus;
@@ -439,20 +435,12 @@ void MainWindowViewerHooks::FP_CargarListBox() {
   if (frmMain* main = LoadedMainWindow()) main->FP_CargarListBox(modMainStart::FileList());
 }
 
-void MainWindowViewerHooks::FP_Mostrar() {
-  if (frmMain* main = LoadedMainWindow()) main->FP_Mostrar();
-}
-
 void MainWindowViewerHooks::SelectPagesInListFP(int16_t first, int16_t second) {
   if (frmMain* main = LoadedMainWindow()) main->SelectPagesInListFP(first, second);
 }
 
 void MainWindowViewerHooks::menuAutoShow_Click() {
   if (frmMain* main = LoadedMainWindow()) main->menuAutoShow_Click();
-}
-
-void MainWindowViewerHooks::menuFullScreen_Click() {
-  if (frmMain* main = LoadedMainWindow()) main->menuFullScreen_Click();
 }
 
 void MainWindowViewerHooks::StartBackgroundExtraction(int16_t page, const std::string& archivePath) {
@@ -465,10 +453,6 @@ bool MainWindowViewerHooks::PrintSettingsSaved() {
 
 void MainWindowViewerHooks::ResetPrintRange() {
   modPrint::ResetPrintRange();
-}
-
-void MainWindowViewerHooks::MeterfrmControles() {
-  if (frmMain* main = LoadedMainWindow()) main->MeterfrmControles();
 }
 
 namespace {

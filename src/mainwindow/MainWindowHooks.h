@@ -114,7 +114,6 @@ class MainWindowViewMenuHooks : public imaging::ViewMenuHooks {
 
 class MainWindowViewerHooks : public viewer::ViewerHooks {
  public:
-  void UpdateMenuReduceMargin() override;
   void VScroll1_Scroll() override;
   void HScroll1_Scroll() override;
   void AjustarPosicionPctWinamp() override;
@@ -123,12 +122,9 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
   // the two pages selected, every other row unselected.
   void ShowListFP() override;
   void FP_CargarListBox() override;
-  void FP_Mostrar() override;
   void SelectPagesInListFP(int16_t first, int16_t second) override;
   void menuAutoShow_Click() override;
-  void menuFullScreen_Click() override;
   void StartBackgroundExtraction(int16_t page, const std::string& archivePath) override;
-  void MeterfrmControles() override;
   // The print dialog's choices kept for the run, put back for a new document.
   bool PrintSettingsSaved() override;
   void ResetPrintRange() override;

@@ -213,7 +213,7 @@ class frmMain : public tk::Form,
 
   // --- The page-list panel: showing, placing, sizing and its lines (commands/frmMainPageList.cpp),
   // the mouse, keys and pop-up on it (input/frmMainPageListInput.cpp) ---
-  void FP_Mostrar();
+  void FP_Mostrar() override;
   void FP_Ocultar();
   // `delta` in twips: the strip's move since the press (negative widens the panel).
   void FP_Redimensionar(float delta);
@@ -238,7 +238,7 @@ class frmMain : public tk::Form,
 
   // --- Full screen and always on top (display/frmMainFullScreen.cpp) ---
   // Does not look at MenuFullScreen.Enabled: callers that act for the user test it first.
-  virtual void menuFullScreen_Click();
+  void menuFullScreen_Click() override;
   void mnuInitFullScreen_Click();
   void MenuFullScreenMultiMonitor_Click();
   void mnuSiempreEncima_Click();
@@ -355,7 +355,7 @@ class frmMain : public tk::Form,
   // The toolbar: its side, its buttons' size and its modes (display/frmMainToolbar.cpp), and its
   // slides into view and out of it (display/frmMainToolbarSlides.cpp).
   virtual void SacarfrmControles();
-  virtual void MeterfrmControles();
+  void MeterfrmControles() override;
   // Whether the pointer at x, y (client twips) counts as near the toolbar.
   bool IsCloseFrmControles(double x, double y);
   // The pointer moved over a page area to x, y (client twips): a hiding toolbar comes out when it
@@ -419,7 +419,7 @@ class frmMain : public tk::Form,
   // The toolbar button and the margin shortcut: cropping on or off for the reader's last choice.
   virtual void ToggleReduceMargin();
   // The margin button's colour, and the shortcut text beside the item the toggle would act on.
-  void UpdateMenuReduceMargin();
+  void UpdateMenuReduceMargin() override;
   void menuToASCII_Click();
   void menuToASCIIConfig_Click();
   // The ASCII-art view's check in force: the library test when it is on (false, with the check

@@ -45,6 +45,14 @@ class PageWindow {
   virtual bool FullScreen() = 0;
   // A toolbar button in the active colour, or back in cmdSig's plain one.
   virtual void LightButton(tk::Control& button, bool lit) = 0;
+  // What a new list runs of the window: full screen switched (menuFullScreen_Click), the page-list
+  // panel shown and the window laid out again (FP_Mostrar), the reduce-margins items' captions and
+  // button colour (UpdateMenuReduceMargin), and the toolbar slid away when it hides itself
+  // (MeterfrmControles).
+  virtual void menuFullScreen_Click() = 0;
+  virtual void FP_Mostrar() = 0;
+  virtual void UpdateMenuReduceMargin() = 0;
+  virtual void MeterfrmControles() = 0;
 };
 
 // The loaded form that implements the door (the main window), or nullptr.

@@ -6,8 +6,7 @@
 #include "core/HookSlot.h"
 
 // What the page engine asks of the layers above it: the main window's routines the layout and the
-// page-list panel call, what starting a new list asks of the slideshow, full screen, the toolbar
-// and printing, and starting the pre-extraction worker (a process tests keep from starting). The
+// page-list panel call, what starting a new list asks of the slideshow and printing, and starting the pre-extraction worker (a process tests keep from starting). The
 // program installs the main window's answers at start; in tests that install nothing every hook
 // does nothing.
 namespace viewer {
@@ -33,14 +32,6 @@ class ViewerHooks {
   // --- What a new list asks of the main window and the parts around it ---
   // The slideshow command's handler (frmMain.menuAutoShow_Click): switches the slideshow.
   virtual void menuAutoShow_Click() {}
-  // Switches full screen on or off (frmMain.menuFullScreen_Click).
-  virtual void menuFullScreen_Click() {}
-  // Shows the page-list panel and lays the window out again (frmMain.FP_Mostrar).
-  virtual void FP_Mostrar() {}
-  // The reduce-margins items' captions and button colour (frmMain.UpdateMenuReduceMargin).
-  virtual void UpdateMenuReduceMargin() {}
-  // Slides the toolbar away when it hides itself (frmMain.MeterfrmControles).
-  virtual void MeterfrmControles() {}
   // Printing keeps the print dialog's choices for the run (PrintSettingsSaved); ResetPrintRange
   // puts them back for a new document.
   virtual bool PrintSettingsSaved() { return false; }

@@ -81,14 +81,14 @@ void DeleteWorkFolders() {
 void LeaveSlideshowAndShowPanel(PageWindow& main, ViewerHooks& hooks) {
   if (main.ItemOf(menuAutoShow).Checked()) hooks.menuAutoShow_Click();
   if (main.ItemOf(mnuInitFullScreen).Checked() && !main.ItemOf(MenuFullScreen).Checked() && !FirstListShown)
-    hooks.menuFullScreen_Click();
+    main.menuFullScreen_Click();
   hooks.FP_CargarListBox();
-  if (main.ItemOf(menuVerLista).Checked() && !main.ListPanelShown() && !main.FullScreen()) hooks.FP_Mostrar();
+  if (main.ItemOf(menuVerLista).Checked() && !main.ListPanelShown() && !main.FullScreen()) main.FP_Mostrar();
 }
 
 void ApplyDocumentOptions(PageWindow& main, ViewerHooks& hooks) {
   main.ItemOf(menuBookMark).SetEnabled(OpenMode != 1 && OpenMode != 4);
-  hooks.UpdateMenuReduceMargin();
+  main.UpdateMenuReduceMargin();
   if (modMainStart::NormalColourSuspended) modMainStart::SuspendNormalColour();
   const bool comic = modVisualFunctions::IsComicArchiveOpen();
   if (modMainStart::Setting(cfg::kNormColorSlot) == "1" && modMainStart::Setting(cfg::kNormOnlyComicsSlot) == "1") {
@@ -251,10 +251,11 @@ void StartViewingList(int16_t a_iStartPage, bool a_bNoReadAhead) {
   ShowPage(page, {.a_bNoLookBehind = true, .a_bNoReadAhead = a_bNoReadAhead});
   if (firstList) {
     WaitSeconds(kFirstListPause);
-    hooks.MeterfrmControles();
+    // The wait lets events run; the window may have gone meanwhile.
+    if (PageWindow* window = LoadedPageWindow()) window->MeterfrmControles();
   }
   if (hooks.PrintSettingsSaved()) hooks.ResetPrintRange();
-  // The waits let events run; the window may have gone meanwhile.
+  // The show and the waits let events run; the window may have gone meanwhile.
   main = LoadedPageWindow();
   if (main == nullptr) return;
   if (tk::Form& window = main->MainForm(); window.MousePointer() == tk::vbHourglass) window.SetMousePointer(pointer);
