@@ -6,9 +6,9 @@
 #include "core/HookSlot.h"
 
 // What the page engine asks of the layers above it: the main window's routines the layout and the
-// page-list panel call, what starting a new list asks of the slideshow and printing, and starting the pre-extraction worker (a process tests keep from starting). The
-// program installs the main window's answers at start; in tests that install nothing every hook
-// does nothing.
+// page-list panel call, what starting a new list asks of the slideshow and printing, and starting
+// the pre-extraction worker (a process tests keep from starting). The program installs the main
+// window's answers at start; in tests that install nothing every hook does nothing.
 namespace viewer {
 
 class ViewerHooks {
