@@ -410,22 +410,6 @@ void MainWindowSplashHooks::AfterStartStep2() {
   modMainStart::AfterStartStep2();
 }
 
-void MainWindowViewerHooks::VScroll1_Scroll() {
-  if (frmMain* main = LoadedMainWindow()) main->VScroll1_Scroll();
-}
-
-void MainWindowViewerHooks::HScroll1_Scroll() {
-  if (frmMain* main = LoadedMainWindow()) main->HScroll1_Scroll();
-}
-
-void MainWindowViewerHooks::AjustarPosicionPctWinamp() {
-  if (frmMain* main = LoadedMainWindow()) main->AjustarPosicionPctWinamp();
-}
-
-void MainWindowViewerHooks::RecargarLupa(bool force) {
-  if (frmMain* main = LoadedMainWindow()) main->RecargarLupa(force);
-}
-
 void MainWindowViewerHooks::ShowListFP() {
   frmMain* main = LoadedMainWindow();
   if (main != nullptr && !main->List_FP.Visible()) main->List_FP.SetVisible(true);

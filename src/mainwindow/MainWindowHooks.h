@@ -114,10 +114,6 @@ class MainWindowViewMenuHooks : public imaging::ViewMenuHooks {
 
 class MainWindowViewerHooks : public viewer::ViewerHooks {
  public:
-  void VScroll1_Scroll() override;
-  void HScroll1_Scroll() override;
-  void AjustarPosicionPctWinamp() override;
-  void RecargarLupa(bool force) override;
   // The page-list panel: its list shown, filled from the page list, shown itself, and the rows of
   // the two pages selected, every other row unselected.
   void ShowListFP() override;

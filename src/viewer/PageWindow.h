@@ -53,6 +53,13 @@ class PageWindow {
   virtual void FP_Mostrar() = 0;
   virtual void UpdateMenuReduceMargin() = 0;
   virtual void MeterfrmControles() = 0;
+  // The scroll bars' handlers: move the page to the bar's value (gliding unless InstantScroll).
+  virtual void VScroll1_Scroll() = 0;
+  virtual void HScroll1_Scroll() = 0;
+  // Places the music strip pctWinamp again after the scroll bars changed.
+  virtual void AjustarPosicionPctWinamp() = 0;
+  // Draws the magnifier pctLupa again (all of it when `force`).
+  virtual void RecargarLupa(bool force) = 0;
 };
 
 // The loaded form that implements the door (the main window), or nullptr.

@@ -8,7 +8,6 @@
 #include "viewer/LayoutGeometry.h"
 #include "viewer/PageWindow.h"
 #include "viewer/ScrollGeometry.h"
-#include "viewer/ViewerHooks.h"
 #include "viewer/modViewerState.h"
 
 namespace viewer {
@@ -73,10 +72,10 @@ void FitBarBesideOthers(PageWindow& main) {
 
 // A bar of pages just shown goes to its start value; when it stands there already no change event
 // comes, so the handler moves the picture itself.
-void StartAt(tk::ScrollBar& bar, int value, const BarPlan& plan, void (ViewerHooks::*handler)()) {
+void StartAt(PageWindow& main, tk::ScrollBar& bar, int value, const BarPlan& plan, void (PageWindow::*handler)()) {
   bar.SetEnabled(true);
   if (bar.Value() == value)
-    (CurrentViewerHooks().*handler)();
+    (main.*handler)();
   else
     bar.SetValue(value);
   if (plan.show) bar.SetVisible(true);
@@ -86,13 +85,12 @@ void StartAt(tk::ScrollBar& bar, int value, const BarPlan& plan, void (ViewerHoo
 
 void SetUpScrollBarsAfterViewChange(PageWindow& main, int& pointerToRestore) {
   frmResources& resources = tk::FormOf<frmResources>();
-  ViewerHooks& hooks = CurrentViewerHooks();
   const ScrollPlan plan = PlanForPicture(main, resources);
   modMainStart::InstantScroll = true;
 
   if (plan.vertical.scrolls) {
     StartScrolling(main.VerticalScrollBar(), plan.vertical);
-    hooks.VScroll1_Scroll();
+    main.VScroll1_Scroll();
   } else {
     if (plan.defaultPointer) pointerToRestore = tk::vbDefault;
     main.PagePicture().SetTop(plan.vertical.centredAt);
@@ -101,12 +99,12 @@ void SetUpScrollBarsAfterViewChange(PageWindow& main, int& pointerToRestore) {
   if (plan.horizontal.scrolls) {
     StartScrolling(main.HorizontalScrollBar(), plan.horizontal);
     FitBarBesideOthers(main);
-    hooks.HScroll1_Scroll();
+    main.HScroll1_Scroll();
   } else {
     HideBar(main.HorizontalScrollBar());
     main.PagePicture().SetLeft(plan.horizontal.centredAt);
   }
-  hooks.AjustarPosicionPctWinamp();
+  main.AjustarPosicionPctWinamp();
 
   if (plan.dragCursor) {
     pointerToRestore = tk::vbCustom;
@@ -124,7 +122,7 @@ void SetUpScrollBarsForShownPages(PageWindow& main, bool restoreScroll) {
   if (plan.vertical.scrolls) {
     const int value = ShownPagesScrollValue(main.VerticalScrollBar().Max(), restoreScroll, SavedScrollPos[0],
                                             main.ItemOf(menuVCentrarZoom).Checked(), false);
-    StartAt(main.VerticalScrollBar(), value, plan.vertical, &ViewerHooks::VScroll1_Scroll);
+    StartAt(main, main.VerticalScrollBar(), value, plan.vertical, &PageWindow::VScroll1_Scroll);
   } else {
     if (plan.defaultPointer) main.PagePicture().SetMousePointer(tk::vbDefault);
     HideBar(main.VerticalScrollBar());
@@ -134,13 +132,13 @@ void SetUpScrollBarsForShownPages(PageWindow& main, bool restoreScroll) {
     const int value = ShownPagesScrollValue(main.HorizontalScrollBar().Max(), restoreScroll, SavedScrollPos[1],
                                             main.ItemOf(menuHCentrarZoom).Checked(),
                                             modMainStart::AppConfig.Slot(cfg::kRightToLeftSlot) == "1");
-    StartAt(main.HorizontalScrollBar(), value, plan.horizontal, &ViewerHooks::HScroll1_Scroll);
+    StartAt(main, main.HorizontalScrollBar(), value, plan.horizontal, &PageWindow::HScroll1_Scroll);
     FitBarBesideOthers(main);
   } else {
     HideBar(main.HorizontalScrollBar());
     main.PagePicture().SetLeft(plan.horizontal.centredAt);
   }
-  CurrentViewerHooks().AjustarPosicionPctWinamp();
+  main.AjustarPosicionPctWinamp();
   modMainStart::InstantScroll = false;
 
   if (plan.dragCursor) {

@@ -5,9 +5,9 @@
 
 #include "core/HookSlot.h"
 
-// What the page engine asks of the layers above it: the main window's routines the layout and the
-// page-list panel call, what starting a new list asks of the slideshow and printing, and starting
-// the pre-extraction worker (a process tests keep from starting). The program installs the main
+// What the page engine asks of the layers above it: the main window's routines the page-list panel
+// calls, what starting a new list asks of the slideshow and printing, and starting the
+// pre-extraction worker (a process tests keep from starting). The program installs the main
 // window's answers at start; in tests that install nothing every hook does nothing.
 namespace viewer {
 
@@ -15,13 +15,6 @@ class ViewerHooks {
  public:
   virtual ~ViewerHooks() = default;
 
-  // The scroll bars' handlers: move the page to the bar's value (gliding unless InstantScroll).
-  virtual void VScroll1_Scroll() {}
-  virtual void HScroll1_Scroll() {}
-  // Places the music strip again after the scroll bars changed.
-  virtual void AjustarPosicionPctWinamp() {}
-  // Draws the magnifier again (all of it when `force`).
-  virtual void RecargarLupa(bool /*force*/) {}
   // The page-list panel: its list (frmMain.List_FP) made visible when hidden, and refilled from
   // the page list (FP_CargarListBox).
   virtual void ShowListFP() {}

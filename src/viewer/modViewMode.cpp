@@ -14,7 +14,6 @@
 #include "viewer/LayoutGeometry.h"
 #include "viewer/PageWindow.h"
 #include "viewer/ViewModeScroll.h"
-#include "viewer/ViewerHooks.h"
 #include "viewer/ZoomGeometry.h"
 #include "viewer/modComposePages.h"
 #include "viewer/modViewerState.h"
@@ -193,7 +192,7 @@ void LayOut(PageWindow& main, int32_t command) {
     Apply(main, LayOutView(RequestOf(main, command, box)));
     if (command != kRelayout) SetUpScrollBarsAfterViewChange(main, pointers.page);
     RecomposeVisibleImage();
-    CurrentViewerHooks().RecargarLupa(true);
+    main.RecargarLupa(true);
   } catch (...) {
     // A failed step must not leave the hourglass up and the cursor hider off; the caller still
     // shows whatever picture the layout left.
