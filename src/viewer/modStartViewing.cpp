@@ -86,7 +86,7 @@ void LeaveSlideshowAndShowPanel(PageWindow& main, ViewerHooks& hooks) {
   if (main.ItemOf(menuVerLista).Checked() && !main.ListPanelShown() && !main.FullScreen()) main.FP_Mostrar();
 }
 
-void ApplyDocumentOptions(PageWindow& main, ViewerHooks& hooks) {
+void ApplyDocumentOptions(PageWindow& main) {
   main.ItemOf(menuBookMark).SetEnabled(OpenMode != 1 && OpenMode != 4);
   main.UpdateMenuReduceMargin();
   if (modMainStart::NormalColourSuspended) modMainStart::SuspendNormalColour();
@@ -235,7 +235,7 @@ void StartViewingList(int16_t a_iStartPage, bool a_bNoReadAhead) {
     SavedScrollPos = {0, 0};
     DeleteWorkFolders();
     LeaveSlideshowAndShowPanel(*main, hooks);
-    ApplyDocumentOptions(*main, hooks);
+    ApplyDocumentOptions(*main);
     ApplyDefaultViewMode(*main);
     PrepareCacheSlots();
     EnableDocumentCommands(*main);
