@@ -300,10 +300,6 @@ void MainWindowViewMenuHooks::MarginCropSwitchedOff() {
   main->mnuReduceMarginOnlyCb.SetChecked(false);
 }
 
-void MainWindowViewerHooks::UpdateMenuReduceMargin() {
-  if (frmMain* main = LoadedMainWindow()) main->UpdateMenuReduceMargin();
-}
-
 bool MainWindowTimerHooks::ShowPage(int16_t page, const ui::ShowPageFlags& flags) {
   viewer::ShowPageOptions options;
   options.a_bSetFocus = flags.a_bSetFocus;
@@ -420,22 +416,6 @@ void MainWindowSplashHooks::AfterStartStep2() {
   modMainStart::AfterStartStep2();
 }
 
-void MainWindowViewerHooks::VScroll1_Scroll() {
-  if (frmMain* main = LoadedMainWindow()) main->VScroll1_Scroll();
-}
-
-void MainWindowViewerHooks::HScroll1_Scroll() {
-  if (frmMain* main = LoadedMainWindow()) main->HScroll1_Scroll();
-}
-
-void MainWindowViewerHooks::AjustarPosicionPctWinamp() {
-  if (frmMain* main = LoadedMainWindow()) main->AjustarPosicionPctWinamp();
-}
-
-void MainWindowViewerHooks::RecargarLupa(bool force) {
-  if (frmMain* main = LoadedMainWindow()) main->RecargarLupa(force);
-}
-
 void MainWindowViewerHooks::ShowListFP() {
   frmMain* main = LoadedMainWindow();
   if (main != nullptr && !main->List_FP.Visible()) main->List_FP.SetVisible(true);
@@ -445,16 +425,10 @@ void MainWindowViewerHooks::FP_CargarListBox() {
   if (frmMain* main = LoadedMainWindow()) main->FP_CargarListBox(modMainStart::FileList());
 }
 
-void MainWindowViewerHooks::FP_Mostrar() {
-  if (frmMain* main = LoadedMainWindow()) main->FP_Mostrar();
 }
 
 void MainWindowViewerHooks::menuAutoShow_Click() {
   if (frmMain* main = LoadedMainWindow()) main->menuAutoShow_Click();
-}
-
-void MainWindowViewerHooks::menuFullScreen_Click() {
-  if (frmMain* main = LoadedMainWindow()) main->menuFullScreen_Click();
 }
 
 void MainWindowViewerHooks::StartBackgroundExtraction(int16_t page, const std::string& archivePath) {
@@ -469,8 +443,6 @@ void MainWindowViewerHooks::ResetPrintRange() {
   modPrint::ResetPrintRange();
 }
 
-void MainWindowViewerHooks::MeterfrmControles() {
-  if (frmMain* main = LoadedMainWindow()) main->MeterfrmControles();
 }
 
 void MainWindowLookHooks::menuAutoShow_Click() {

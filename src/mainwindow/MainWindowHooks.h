@@ -113,19 +113,11 @@ class MainWindowViewMenuHooks : public imaging::ViewMenuHooks {
 
 class MainWindowViewerHooks : public viewer::ViewerHooks {
  public:
-  void UpdateMenuReduceMargin() override;
-  void VScroll1_Scroll() override;
-  void HScroll1_Scroll() override;
-  void AjustarPosicionPctWinamp() override;
-  void RecargarLupa(bool force) override;
-  // The page-list panel: its list shown, filled from the page list, and shown itself.
+  // The page-list panel: its list shown, and filled from the page list.
   void ShowListFP() override;
   void FP_CargarListBox() override;
-  void FP_Mostrar() override;
   void menuAutoShow_Click() override;
-  void menuFullScreen_Click() override;
   void StartBackgroundExtraction(int16_t page, const std::string& archivePath) override;
-  void MeterfrmControles() override;
   // The print dialog's choices kept for the run, put back for a new document.
   bool PrintSettingsSaved() override;
   void ResetPrintRange() override;

@@ -118,7 +118,7 @@ class frmMain : public tk::Form,
   void mnuWinampVisible_Click();
   void mnuWinampNone_Click();
   // Re-places the strip while it is shown.
-  void AjustarPosicionPctWinamp();
+  void AjustarPosicionPctWinamp() override;
   // In the auto-hide mode: shows the strip when a player runs (stopping the hider first), and
   // hides it unless the hider still runs.
   void SacarPctWinamp();
@@ -190,8 +190,8 @@ class frmMain : public tk::Form,
   // --- The scroll bars (display/frmMainScroll.cpp) ---
   // The page picture to the bar's value: gliding there, unless InstantScroll is set, and back only
   // once it stands there; nothing while a drag pans the page. Virtual so that tests can record them.
-  virtual void VScroll1_Scroll();
-  virtual void HScroll1_Scroll();
+  void VScroll1_Scroll() override;
+  void HScroll1_Scroll() override;
   void VScroll1_Change();
   void HScroll1_Change();
   // Keys while a bar has the focus: Up and Down on the horizontal one scroll the page or turn it at
@@ -219,7 +219,7 @@ class frmMain : public tk::Form,
 
   // --- The page-list panel: showing, placing, sizing and its lines (commands/frmMainPageList.cpp),
   // the mouse, keys and pop-up on it (input/frmMainPageListInput.cpp) ---
-  void FP_Mostrar();
+  void FP_Mostrar() override;
   void FP_Ocultar();
   // `delta` in twips: the strip's move since the press (negative widens the panel).
   void FP_Redimensionar(float delta);
@@ -244,7 +244,7 @@ class frmMain : public tk::Form,
 
   // --- Full screen and always on top (display/frmMainFullScreen.cpp) ---
   // Does not look at MenuFullScreen.Enabled: callers that act for the user test it first.
-  virtual void menuFullScreen_Click();
+  void menuFullScreen_Click() override;
   void mnuInitFullScreen_Click();
   void MenuFullScreenMultiMonitor_Click();
   void mnuSiempreEncima_Click();
@@ -361,7 +361,7 @@ class frmMain : public tk::Form,
   // The toolbar: its side, its buttons' size and its modes (display/frmMainToolbar.cpp), and its
   // slides into view and out of it (display/frmMainToolbarSlides.cpp).
   virtual void SacarfrmControles();
-  virtual void MeterfrmControles();
+  void MeterfrmControles() override;
   // Whether the pointer at x, y (client twips) counts as near the toolbar.
   bool IsCloseFrmControles(double x, double y);
   // The pointer moved over a page area to x, y (client twips): a hiding toolbar comes out when it
@@ -405,7 +405,7 @@ class frmMain : public tk::Form,
   // The double-page button's colour and the nine controls that work only in double page.
   void ShowDoublePageState(bool on);
   // A toolbar button in the active colour, or back in the plain one (cmdSig's).
-  void LightButton(tk::Control& button, bool lit);
+  void LightButton(tk::Control& button, bool lit) override;
   // Turning, colour improvement, margins, the ASCII-art copy.
   virtual void menuGirarHorario_Click();
   virtual void menuGirarAntihorario_Click();
@@ -425,7 +425,7 @@ class frmMain : public tk::Form,
   // The toolbar button and the margin shortcut: cropping on or off for the reader's last choice.
   virtual void ToggleReduceMargin();
   // The margin button's colour, and the shortcut text beside the item the toggle would act on.
-  void UpdateMenuReduceMargin();
+  void UpdateMenuReduceMargin() override;
   void menuToASCII_Click();
   void menuToASCIIConfig_Click();
   // The ASCII-art view's check in force: the library test when it is on (false, with the check
@@ -496,7 +496,7 @@ class frmMain : public tk::Form,
   // Prepares the magnified picture of the shown page(s) and sizes the window, or empties the
   // picture while the magnifier is not in use; the window is hidden until the next placement.
   // Every layout pass runs it.
-  void RecargarLupa(bool b_force_recarga);
+  void RecargarLupa(bool b_force_recarga) override;
   // Places and shows the window centred on a main-window point (twips) once the pointer has moved
   // far enough; hides it away from the page.
   virtual void MoverLupa(double X, double Y);

@@ -5,9 +5,9 @@
 #include "platform/toolkit/Menu.h"
 #include "platform/toolkit/PictureBox.h"
 
-// The main window's menu items and commands that the windows above the page engine (the slideshow's,
-// the settings dialogs, the export dialogs) read, tick and run: the main window implements this
-// and installs itself, so those windows never include it. Without a main window (tests that load
+// The main window's menu items and commands that the page engine (through its door) and the windows
+// above it (the slideshow's, the settings dialogs, the export dialogs) read, tick and run: the main
+// window implements this and installs itself, so none of them includes it. Without a main window (tests that load
 // none) there is none, and they read nothing and run nothing.
 namespace ui {
 
@@ -38,6 +38,41 @@ enum class MainMenuItem {
   menuListFPBorrarDelDisco,
   menuListFPRenameImage,
   menuListFPRenameImageAll,
+  MenuArchivo,
+  menuPermitirDeformarAlAjustar,
+  menuVerAmbos,
+  MenuVerAlto,
+  MenuVerAncho,
+  MenuVista100,
+  MenuAumentar,
+  MenuReducir,
+  menuVCentrarZoom,
+  menuHCentrarZoom,
+  menuSelecIntervaloAutoShow,
+  mnuInitFullScreen,
+  MenuFullScreen,
+  menuVerLista,
+  menuBookMark,
+  mnuReduceMarginOnlyCb,
+  MenuPagina,
+  mnuAutoOcultarBarra,
+  menuCrearComprimido,
+  menuCrearVideo,
+  menuImprimir,
+  mnuCopiarPortapapeles,
+  mnuPopupCopyClipboard,
+  mnuCopiarPortapapelesASCII,
+  mnuPopUpCopiarPortapapelesASCII,
+  menuGirarAntihorario,
+  menuGirarHorario,
+  menuSetDesktop,
+  mnuLupaActivate,
+  mnuPreviews,
+  mnuNextCBFile,
+  mnuPrevCBFile,
+  menuFileInfo,
+  menuListFPAddImage,
+  MenuUnaImagen,
 };
 
 class MainWindowItems {

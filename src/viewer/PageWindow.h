@@ -68,6 +68,23 @@ class PageWindow {
   virtual void SelectPagesInListFP(int16_t first, int16_t second) = 0;
 
   // --- Layout, scroll bars, double pages and starting a list ---
+  // A toolbar button in the active colour, or back in cmdSig's plain one.
+  virtual void LightButton(tk::Control& button, bool lit) = 0;
+  // What a new list runs of the window: full screen switched (menuFullScreen_Click), the page-list
+  // panel shown and the window laid out again (FP_Mostrar), the reduce-margins items' captions and
+  // button colour (UpdateMenuReduceMargin), and the toolbar slid away when it hides itself
+  // (MeterfrmControles).
+  virtual void menuFullScreen_Click() = 0;
+  virtual void FP_Mostrar() = 0;
+  virtual void UpdateMenuReduceMargin() = 0;
+  virtual void MeterfrmControles() = 0;
+  // The scroll bars' handlers: move the page to the bar's value (gliding unless InstantScroll).
+  virtual void VScroll1_Scroll() = 0;
+  virtual void HScroll1_Scroll() = 0;
+  // Places the music strip pctWinamp again after the scroll bars changed.
+  virtual void AjustarPosicionPctWinamp() = 0;
+  // Draws the magnifier pctLupa again (all of it when `force`).
+  virtual void RecargarLupa(bool force) = 0;
 };
 
 // The loaded form that implements the door (the main window), or nullptr.

@@ -2,37 +2,38 @@
 
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
-#include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
 #include "ui/modViewerWaits.h"
 #include "viewer/LayoutGeometry.h"
+#include "viewer/PageWindow.h"
 #include "viewer/ScrollGeometry.h"
-#include "viewer/ViewerHooks.h"
 #include "viewer/modViewerState.h"
 
 namespace viewer {
 namespace {
 
+using enum ui::MainMenuItem;
+
 constexpr int kDragAction = 3;  // the click action that drags the page
 
-ScrollBarsInput InputOf(frmMain& main, const frmResources& resources) {
+ScrollBarsInput InputOf(PageWindow& main, const frmResources& resources) {
   ScrollBarsInput in;
   in.oldScale = ScrollScale;
-  in.max = {main.VScroll1.Max(), main.HScroll1.Max()};
-  in.value = {main.VScroll1.Value(), main.HScroll1.Value()};
-  in.pictureWidth = main.ImageVisible.Width();
-  in.pictureHeight = main.ImageVisible.Height();
-  in.viewportWidth = main.pctImageVisible.Width();
-  in.viewportHeight = main.pctImageVisible.Height();
-  in.centreItem = {main.menuVCentrarZoom.Checked(), main.menuHCentrarZoom.Checked()};
+  in.max = {main.VerticalScrollBar().Max(), main.HorizontalScrollBar().Max()};
+  in.value = {main.VerticalScrollBar().Value(), main.HorizontalScrollBar().Value()};
+  in.pictureWidth = main.PagePicture().Width();
+  in.pictureHeight = main.PagePicture().Height();
+  in.viewportWidth = main.Viewport().Width();
+  in.viewportHeight = main.Viewport().Height();
+  in.centreItem = {main.ItemOf(menuVCentrarZoom).Checked(), main.ItemOf(menuHCentrarZoom).Checked()};
   in.viewFlags = ViewFlags;
   in.toolbarSide = viewer::ToolbarSideOf(modMainStart::AppConfig.Slot(cfg::kToolbarSideSlot));
   in.toolbarDocked = modMainStart::ToolbarFixed;
-  in.vscrollWidth = main.VScroll1.Width();
-  in.hscrollHeight = main.HScroll1.Height();
-  in.fullScreen = main.m_bFullScreen;
-  in.hiddenCursor = main.ImageVisible.MouseIcon() == resources.ImageCursorNull.MouseIcon();
+  in.vscrollWidth = main.VerticalScrollBar().Width();
+  in.hscrollHeight = main.HorizontalScrollBar().Height();
+  in.fullScreen = main.FullScreenMode();
+  in.hiddenCursor = main.PagePicture().MouseIcon() == resources.ImageCursorNull.MouseIcon();
   in.leftButtonDrags = modMainStart::MouseClickActions[0] == kDragAction;
   return in;
 }
@@ -50,12 +51,12 @@ void HideBar(tk::ScrollBar& bar) {
 
 // The bars' ranges for the picture's size and ScrollScale; a lower maximum may move a bar's value
 // (and run its handler) before the new scales are known.
-ScrollPlan PlanForPicture(frmMain& main, const frmResources& resources) {
-  const std::array<int, 2> oldMax{main.VScroll1.Max(), main.HScroll1.Max()};
+ScrollPlan PlanForPicture(PageWindow& main, const frmResources& resources) {
+  const std::array<int, 2> oldMax{main.VerticalScrollBar().Max(), main.HorizontalScrollBar().Max()};
   const ScrollMaxima maxima =
-      ScrollMaximaOf(ScreenWidthTwips(), ScreenHeightTwips(), main.ImageVisible.Width(), main.ImageVisible.Height());
-  main.VScroll1.SetMax(maxima.vertical);
-  main.HScroll1.SetMax(maxima.horizontal);
+      ScrollMaximaOf(ScreenWidthTwips(), ScreenHeightTwips(), main.PagePicture().Width(), main.PagePicture().Height());
+  main.VerticalScrollBar().SetMax(maxima.vertical);
+  main.HorizontalScrollBar().SetMax(maxima.horizontal);
   ScrollBarsInput in = InputOf(main, resources);
   in.oldMax = oldMax;
   const ScrollPlan plan = PlanScrollBars(in);
@@ -63,17 +64,18 @@ ScrollPlan PlanForPicture(frmMain& main, const frmResources& resources) {
   return plan;
 }
 
-void FitBarBesideOthers(frmMain& main) {
-  main.HScroll1.SetWidth(main.ScaleWidth() - (main.VScroll1.Visible() ? main.VScroll1.Width() : 0) -
-                         (main.pct_FP.Visible() ? main.pct_FP.Width() : 0));
+void FitBarBesideOthers(PageWindow& main) {
+  main.HorizontalScrollBar().SetWidth(main.MainForm().ScaleWidth() -
+                                      (main.VerticalScrollBar().Visible() ? main.VerticalScrollBar().Width() : 0) -
+                                      (main.ListPanel().Visible() ? main.ListPanel().Width() : 0));
 }
 
 // A bar of pages just shown goes to its start value; when it stands there already no change event
 // comes, so the handler moves the picture itself.
-void StartAt(tk::ScrollBar& bar, int value, const BarPlan& plan, void (ViewerHooks::*handler)()) {
+void StartAt(PageWindow& main, tk::ScrollBar& bar, int value, const BarPlan& plan, void (PageWindow::*handler)()) {
   bar.SetEnabled(true);
   if (bar.Value() == value)
-    (CurrentViewerHooks().*handler)();
+    (main.*handler)();
   else
     bar.SetValue(value);
   if (plan.show) bar.SetVisible(true);
@@ -81,68 +83,67 @@ void StartAt(tk::ScrollBar& bar, int value, const BarPlan& plan, void (ViewerHoo
 
 }  // namespace
 
-void SetUpScrollBarsAfterViewChange(frmMain& main, int& pointerToRestore) {
+void SetUpScrollBarsAfterViewChange(PageWindow& main, int& pointerToRestore) {
   frmResources& resources = tk::FormOf<frmResources>();
-  ViewerHooks& hooks = CurrentViewerHooks();
   const ScrollPlan plan = PlanForPicture(main, resources);
   modMainStart::InstantScroll = true;
 
   if (plan.vertical.scrolls) {
-    StartScrolling(main.VScroll1, plan.vertical);
-    hooks.VScroll1_Scroll();
+    StartScrolling(main.VerticalScrollBar(), plan.vertical);
+    main.VScroll1_Scroll();
   } else {
     if (plan.defaultPointer) pointerToRestore = tk::vbDefault;
-    main.ImageVisible.SetTop(plan.vertical.centredAt);
-    HideBar(main.VScroll1);
+    main.PagePicture().SetTop(plan.vertical.centredAt);
+    HideBar(main.VerticalScrollBar());
   }
   if (plan.horizontal.scrolls) {
-    StartScrolling(main.HScroll1, plan.horizontal);
+    StartScrolling(main.HorizontalScrollBar(), plan.horizontal);
     FitBarBesideOthers(main);
-    hooks.HScroll1_Scroll();
+    main.HScroll1_Scroll();
   } else {
-    HideBar(main.HScroll1);
-    main.ImageVisible.SetLeft(plan.horizontal.centredAt);
+    HideBar(main.HorizontalScrollBar());
+    main.PagePicture().SetLeft(plan.horizontal.centredAt);
   }
-  hooks.AjustarPosicionPctWinamp();
+  main.AjustarPosicionPctWinamp();
 
   if (plan.dragCursor) {
     pointerToRestore = tk::vbCustom;
-    main.ImageVisible.SetMouseIcon(resources.ImageHandCursor2.MouseIcon());
+    main.PagePicture().SetMouseIcon(resources.ImageHandCursor2.MouseIcon());
     resources.SyncroPointers();
   }
   modMainStart::InstantScroll = false;
 }
 
-void SetUpScrollBarsForShownPages(frmMain& main, bool restoreScroll) {
+void SetUpScrollBarsForShownPages(PageWindow& main, bool restoreScroll) {
   frmResources& resources = tk::FormOf<frmResources>();
   const ScrollPlan plan = PlanForPicture(main, resources);
   modMainStart::InstantScroll = true;
 
   if (plan.vertical.scrolls) {
-    const int value = ShownPagesScrollValue(main.VScroll1.Max(), restoreScroll, SavedScrollPos[0],
-                                            main.menuVCentrarZoom.Checked(), false);
-    StartAt(main.VScroll1, value, plan.vertical, &ViewerHooks::VScroll1_Scroll);
+    const int value = ShownPagesScrollValue(main.VerticalScrollBar().Max(), restoreScroll, SavedScrollPos[0],
+                                            main.ItemOf(menuVCentrarZoom).Checked(), false);
+    StartAt(main, main.VerticalScrollBar(), value, plan.vertical, &PageWindow::VScroll1_Scroll);
   } else {
-    if (plan.defaultPointer) main.ImageVisible.SetMousePointer(tk::vbDefault);
-    HideBar(main.VScroll1);
-    main.ImageVisible.SetTop(plan.vertical.centredAt);
+    if (plan.defaultPointer) main.PagePicture().SetMousePointer(tk::vbDefault);
+    HideBar(main.VerticalScrollBar());
+    main.PagePicture().SetTop(plan.vertical.centredAt);
   }
   if (plan.horizontal.scrolls) {
-    const int value =
-        ShownPagesScrollValue(main.HScroll1.Max(), restoreScroll, SavedScrollPos[1], main.menuHCentrarZoom.Checked(),
-                              modMainStart::AppConfig.Slot(cfg::kRightToLeftSlot) == "1");
-    StartAt(main.HScroll1, value, plan.horizontal, &ViewerHooks::HScroll1_Scroll);
+    const int value = ShownPagesScrollValue(main.HorizontalScrollBar().Max(), restoreScroll, SavedScrollPos[1],
+                                            main.ItemOf(menuHCentrarZoom).Checked(),
+                                            modMainStart::AppConfig.Slot(cfg::kRightToLeftSlot) == "1");
+    StartAt(main, main.HorizontalScrollBar(), value, plan.horizontal, &PageWindow::HScroll1_Scroll);
     FitBarBesideOthers(main);
   } else {
-    HideBar(main.HScroll1);
-    main.ImageVisible.SetLeft(plan.horizontal.centredAt);
+    HideBar(main.HorizontalScrollBar());
+    main.PagePicture().SetLeft(plan.horizontal.centredAt);
   }
-  CurrentViewerHooks().AjustarPosicionPctWinamp();
+  main.AjustarPosicionPctWinamp();
   modMainStart::InstantScroll = false;
 
   if (plan.dragCursor) {
-    main.ImageVisible.SetMouseIcon(resources.ImageHandCursor2.MouseIcon());
-    main.ImageVisible.SetMousePointer(tk::vbCustom);
+    main.PagePicture().SetMouseIcon(resources.ImageHandCursor2.MouseIcon());
+    main.PagePicture().SetMousePointer(tk::vbCustom);
     resources.SyncroPointers();
   }
 }

@@ -1,18 +1,18 @@
 #pragma once
 
-class frmMain;
-
 namespace viewer {
+
+class PageWindow;
 
 // The layout's scroll-bar step on the main window: ranges and ScrollScale for the new picture size,
 // the bars' positions (centred, at the start or in proportion), a picture that fits centred, and
 // the drag cursor. `pointerToRestore` is the pointer the picture gets when the layout ends; the
 // step may change it.
-void SetUpScrollBarsAfterViewChange(frmMain& main, int& pointerToRestore);
+void SetUpScrollBarsAfterViewChange(PageWindow& main, int& pointerToRestore);
 
 // The scroll bars of pages just shown: ranges and ScrollScale, each bar at its start value (the
 // saved fractions with `restoreScroll`), a picture that fits centred with the default pointer,
 // the music strip placed again, and the drag cursor.
-void SetUpScrollBarsForShownPages(frmMain& main, bool restoreScroll);
+void SetUpScrollBarsForShownPages(PageWindow& main, bool restoreScroll);
 
 }  // namespace viewer

@@ -5,24 +5,16 @@
 
 #include "core/HookSlot.h"
 
-// What the page engine asks of the layers above it: the main window's routines the layout and the
-// page-list panel call, what starting a new list asks of the slideshow, full screen, the toolbar
-// and printing, and starting the pre-extraction worker (a process tests keep from starting). The
-// program installs the main window's answers at start; in tests that install nothing every hook
-// does nothing.
+// What the page engine asks of the layers above it: the main window's routines the page-list panel
+// calls, what starting a new list asks of the slideshow and printing, and starting the
+// pre-extraction worker (a process tests keep from starting). The program installs the main
+// window's answers at start; in tests that install nothing every hook does nothing.
 namespace viewer {
 
 class ViewerHooks {
  public:
   virtual ~ViewerHooks() = default;
 
-  // The scroll bars' handlers: move the page to the bar's value (gliding unless InstantScroll).
-  virtual void VScroll1_Scroll() {}
-  virtual void HScroll1_Scroll() {}
-  // Places the music strip again after the scroll bars changed.
-  virtual void AjustarPosicionPctWinamp() {}
-  // Draws the magnifier again (all of it when `force`).
-  virtual void RecargarLupa(bool /*force*/) {}
   // The page-list panel: its list (frmMain.List_FP) made visible when hidden, and refilled from
   // the page list (FP_CargarListBox).
   virtual void ShowListFP() {}
@@ -31,14 +23,6 @@ class ViewerHooks {
   // --- What a new list asks of the main window and the parts around it ---
   // The slideshow command's handler (frmMain.menuAutoShow_Click): switches the slideshow.
   virtual void menuAutoShow_Click() {}
-  // Switches full screen on or off (frmMain.menuFullScreen_Click).
-  virtual void menuFullScreen_Click() {}
-  // Shows the page-list panel and lays the window out again (frmMain.FP_Mostrar).
-  virtual void FP_Mostrar() {}
-  // The reduce-margins items' captions and button colour (frmMain.UpdateMenuReduceMargin).
-  virtual void UpdateMenuReduceMargin() {}
-  // Slides the toolbar away when it hides itself (frmMain.MeterfrmControles).
-  virtual void MeterfrmControles() {}
   // Printing keeps the print dialog's choices for the run (PrintSettingsSaved); ResetPrintRange
   // puts them back for a new document.
   virtual bool PrintSettingsSaved() { return false; }

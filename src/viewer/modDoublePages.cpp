@@ -6,12 +6,11 @@
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "imaging/modVisualFunctions.h"
-#include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/frmMain.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/Cursor.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
+#include "viewer/PageWindow.h"
 #include "viewer/modPageCache.h"
 
 namespace viewer {
@@ -42,12 +41,12 @@ bool SpreadDetectionOn() {
   return modMainStart::Setting(cfg::kSpreadDetectionSlot) == "1";
 }
 
-bool DoublePageOn(const frmMain* main) {
-  return main != nullptr && main->menuDoublePage.Checked();
+bool DoublePageOn(PageWindow* main) {
+  return main != nullptr && main->ItemOf(ui::MainMenuItem::menuDoublePage).Checked();
 }
 
-bool VerticalPairs(const frmMain* main) {
-  return main != nullptr && main->menuDoublePageV.Checked();
+bool VerticalPairs(PageWindow* main) {
+  return main != nullptr && main->ItemOf(ui::MainMenuItem::menuDoublePageV).Checked();
 }
 
 // Marked pages among 1 .. page - 1.
@@ -94,26 +93,28 @@ std::optional<double> ThumbnailRatio(int32_t page) {
 // object; each is put back unless something else changed it meanwhile.
 class HourglassPointers {
  public:
-  HourglassPointers() : main_(mainwindow::LoadedMainWindow()) {
+  HourglassPointers() : main_(LoadedPageWindow()) {
     if (main_ == nullptr) return;
-    mainPointer_ = main_->MousePointer();
-    pagePointer_ = main_->ImageVisible.MousePointer();
-    main_->SetMousePointer(tk::vbHourglass);
-    main_->ImageVisible.SetMousePointer(tk::vbHourglass);
+    mainPointer_ = main_->MainForm().MousePointer();
+    pagePointer_ = main_->PagePicture().MousePointer();
+    main_->MainForm().SetMousePointer(tk::vbHourglass);
+    main_->PagePicture().SetMousePointer(tk::vbHourglass);
     tk::FormOf<frmResources>().SyncroPointers();
   }
   ~HourglassPointers() {
     // The window may have gone while the loader let events run.
-    if (main_ == nullptr || main_ != mainwindow::LoadedMainWindow()) return;
-    if (main_->MousePointer() == tk::vbHourglass) main_->SetMousePointer(mainPointer_);
-    if (main_->ImageVisible.MousePointer() == tk::vbHourglass) main_->ImageVisible.SetMousePointer(pagePointer_);
+    if (main_ == nullptr || main_ != LoadedPageWindow()) return;
+    tk::Form& window = main_->MainForm();
+    if (window.MousePointer() == tk::vbHourglass) window.SetMousePointer(mainPointer_);
+    tk::PictureBox& page = main_->PagePicture();
+    if (page.MousePointer() == tk::vbHourglass) page.SetMousePointer(pagePointer_);
     tk::FormOf<frmResources>().SyncroPointers();
   }
   HourglassPointers(const HourglassPointers&) = delete;
   HourglassPointers& operator=(const HourglassPointers&) = delete;
 
  private:
-  frmMain* main_;
+  PageWindow* main_;
   int mainPointer_ = 0, pagePointer_ = 0;
 };
 
@@ -166,8 +167,8 @@ SpreadDecision DecideSpread(int16_t askedPage, PagePair planned, double singleRa
 }
 
 void AdjustPairingForShowLast(int16_t askedPage) {
-  const frmMain* main = mainwindow::LoadedMainWindow();
-  if (!DoublePageOn(main) || !main->menuDoublePageShowLast.Checked()) return;
+  PageWindow* main = LoadedPageWindow();
+  if (!DoublePageOn(main) || !main->ItemOf(ui::MainMenuItem::menuDoublePageShowLast).Checked()) return;
   const PagePair shown{modMainStart::CurrentPage[0], modMainStart::CurrentPage[1]};
   // In memory only: the pairing the reader moved into is not a setting to keep.
   modMainStart::Setting(cfg::kPairingSlot) = ShowLastParity(modMainStart::Setting(cfg::kPairingSlot), shown, askedPage);
@@ -175,7 +176,7 @@ void AdjustPairingForShowLast(int16_t askedPage) {
 
 PagePair PairForPage(int16_t askedPage) {
   PairingState state;
-  state.doublePage = DoublePageOn(mainwindow::LoadedMainWindow());
+  state.doublePage = DoublePageOn(LoadedPageWindow());
   state.parity = modMainStart::Setting(cfg::kPairingSlot);
   state.pageCount = modMainStart::FileList().ListCount();
   state.spreadsBefore = SpreadDetectionOn() ? SpreadsBefore(askedPage) : 0;
@@ -186,7 +187,7 @@ void ApplySpreadTest(int16_t askedPage, PagePair& pair) {
   if (!SpreadDetectionOn() || pair.second == -1) return;
   // A page outside the list is refused by the show; nothing of it is loaded or marked.
   if (askedPage < 1 || askedPage > modMainStart::FileList().ListCount()) return;
-  const bool vertical = VerticalPairs(mainwindow::LoadedMainWindow());
+  const bool vertical = VerticalPairs(LoadedPageWindow());
   const SpreadDecision decision = DecideSpread(askedPage, pair, SinglePageRatio, vertical,
                                                [askedPage](int16_t page) { return CachedPageRatio(askedPage, page); });
   if (decision.flipParity)
@@ -202,7 +203,7 @@ bool IsDoubleSpreadRatio(double a_dRatio, double a_dSingleRatio, bool a_bVertica
 }
 
 bool IsDoubleSpreadRatio(double a_dRatio, double a_dSingleRatio) {
-  return IsDoubleSpreadRatio(a_dRatio, a_dSingleRatio, VerticalPairs(mainwindow::LoadedMainWindow()));
+  return IsDoubleSpreadRatio(a_dRatio, a_dSingleRatio, VerticalPairs(LoadedPageWindow()));
 }
 
 std::vector<double> SamplePageRatios(int32_t pageCount, int32_t startPage, int32_t budgetMs,
@@ -269,7 +270,7 @@ void LearnSinglePageRatio(bool a_bForce, int32_t a_lBudgetMs, int16_t a_iStartPa
   const HourglassPointers hourglass;
   const std::vector<double> samples = SamplePageRatios(pageCount, a_iStartPage, a_lBudgetMs, ThumbnailRatio);
   if (samples.size() < kFewestSamples) return;
-  SinglePageRatio = BestSinglePageRatio(samples, VerticalPairs(mainwindow::LoadedMainWindow()));
+  SinglePageRatio = BestSinglePageRatio(samples, VerticalPairs(LoadedPageWindow()));
   KeptSinglePageRatio = SinglePageRatio;
   SpreadRatioLearned = true;
 }

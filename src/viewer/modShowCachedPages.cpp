@@ -11,8 +11,6 @@
 #include "core/modMainStartState.h"
 #include "imaging/PictureCache.h"
 #include "imaging/modVisualFunctions.h"
-#include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/frmMain.h"
 #include "platform/gdi/Stretch.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
@@ -120,8 +118,7 @@ void Show(PageWindow& main, frmResources& resources, std::span<PictureCache> slo
   if (transition) old = KeepLeavingFrameRectangle(main);
   ApplyViewMode(kRelayout);
   ZoomBusy = false;
-  // The scroll-bar step still takes the main window itself, the same window as `main`.
-  SetUpScrollBarsForShownPages(*mainwindow::LoadedMainWindow(), restoreScroll);
+  SetUpScrollBarsForShownPages(main, restoreScroll);
   if (old) PlayTransition(main, wasPair, *old, forward);
 }
 

@@ -12,14 +12,13 @@
 #include "core/modShortcutKeys.h"
 #include "imaging/PageFilterArguments.h"
 #include "language/CLanguage.h"
-#include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/frmMain.h"
 #include "platform/Folders.h"
 #include "platform/TextEncoding.h"
 #include "platform/toolkit/Cursor.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
 #include "ui/modViewerWaits.h"
+#include "viewer/PageWindow.h"
 #include "viewer/ViewerHooks.h"
 #include "viewer/modDoublePages.h"
 #include "viewer/modPageCache.h"
@@ -32,6 +31,8 @@ namespace viewer {
 namespace {
 
 using modMainStart::OpenMode;
+using enum ui::MainMenuItem;
+using enum ui::ToolbarButton;
 
 // The slideshow interval when no page time exists yet (the settings' own default).
 constexpr double kDefaultPageSeconds = 2;
@@ -39,10 +40,6 @@ constexpr int32_t kLearnBudgetMs = 1200;
 constexpr int32_t kLearnBudgetNextPrevMs = 700;
 constexpr float kFirstListPause = 0.5f;
 constexpr std::string_view kWorkFolderPrefix = "PMTEMP";
-
-void LightButton(frmMain& main, tk::Control& button, bool lit) {
-  main.LightButton(button, lit);
-}
 
 // Every page gets the time page 1 had; a list of no pages keeps that first time for the next one.
 void SpreadPageTimes(int32_t pageCount) {
@@ -58,7 +55,7 @@ void SpreadPageTimes(int32_t pageCount) {
   PageShowTimes[0] = 0;
 }
 
-void ResetDocumentState(frmMain& main, int32_t pageCount) {
+void ResetDocumentState(PageWindow& main, int32_t pageCount) {
   tk::TimerControl& cover = tk::FormOf<frmResources>().tmrUpdateDesktopCover;
   cover.SetEnabled(false);
   cover.SetEnabled(true);
@@ -66,10 +63,10 @@ void ResetDocumentState(frmMain& main, int32_t pageCount) {
   modMainStart::PresentationRunning[0] = false;
   SpreadPageTimes(pageCount);
   modMainStart::PresentationFlags[1] = false;
-  main.menuDoublePage.SetEnabled(true);
-  main.cmdDoublePage.SetEnabled(true);
-  if (main.menuDoublePage.Checked()) main.cmdDoublePagePairs.SetEnabled(true);
-  main.menuSelecIntervaloAutoShow.SetEnabled(true);
+  main.ItemOf(menuDoublePage).SetEnabled(true);
+  main.ToolbarButtonOf(cmdDoublePage).SetEnabled(true);
+  if (main.ItemOf(menuDoublePage).Checked()) main.ToolbarButtonOf(cmdDoublePagePairs).SetEnabled(true);
+  main.ItemOf(menuSelecIntervaloAutoShow).SetEnabled(true);
 }
 
 // The work folders of a PDF or a video being replaced; a value naming anything else stays.
@@ -81,54 +78,56 @@ void DeleteWorkFolders() {
   }
 }
 
-void LeaveSlideshowAndShowPanel(frmMain& main, ViewerHooks& hooks) {
-  if (main.menuAutoShow.Checked()) hooks.menuAutoShow_Click();
-  if (main.mnuInitFullScreen.Checked() && !main.MenuFullScreen.Checked() && !FirstListShown)
-    hooks.menuFullScreen_Click();
+void LeaveSlideshowAndShowPanel(PageWindow& main, ViewerHooks& hooks) {
+  if (main.ItemOf(menuAutoShow).Checked()) hooks.menuAutoShow_Click();
+  if (main.ItemOf(mnuInitFullScreen).Checked() && !main.ItemOf(MenuFullScreen).Checked() && !FirstListShown)
+    main.menuFullScreen_Click();
   hooks.FP_CargarListBox();
-  if (main.menuVerLista.Checked() && !main.pct_FPVisible && !main.m_bFullScreen) hooks.FP_Mostrar();
+  if (main.ItemOf(menuVerLista).Checked() && !main.ListPanelShown() && !main.FullScreenMode()) main.FP_Mostrar();
 }
 
-void ApplyDocumentOptions(frmMain& main, ViewerHooks& hooks) {
-  main.menuBookMark.SetEnabled(OpenMode != 1 && OpenMode != 4);
-  hooks.UpdateMenuReduceMargin();
+void ApplyDocumentOptions(PageWindow& main) {
+  main.ItemOf(menuBookMark).SetEnabled(OpenMode != 1 && OpenMode != 4);
+  main.UpdateMenuReduceMargin();
   if (modMainStart::NormalColourSuspended) modMainStart::SuspendNormalColour();
   const bool comic = modVisualFunctions::IsComicArchiveOpen();
   if (modMainStart::Setting(cfg::kNormColorSlot) == "1" && modMainStart::Setting(cfg::kNormOnlyComicsSlot) == "1") {
-    main.mnuNormColor.SetChecked(comic);
-    LightButton(main, main.cmdFilter, comic);
+    main.ItemOf(mnuNormColor).SetChecked(comic);
+    main.LightButton(main.ToolbarButtonOf(cmdFilter), comic);
   }
-  LightButton(main, main.CmdReduceMargin,
-              main.mnuReduceMarginOnlyCb.Checked() ? comic : main.mnuReduceMargin.Checked());
+  main.LightButton(main.ToolbarButtonOf(CmdReduceMargin),
+                   main.ItemOf(mnuReduceMarginOnlyCb).Checked() ? comic : main.ItemOf(mnuReduceMargin).Checked());
 }
 
 // The view a new document opens in; a second document keeps the view the reader chose.
-void ApplyDefaultViewMode(frmMain& main) {
-  std::array<tk::Menu*, 5> modes = {&main.MenuVerAncho, &main.menuVerAmbos, &main.MenuVista100, &main.MenuVerAlto,
-                                    &main.MenuVerSalto};
+void ApplyDefaultViewMode(PageWindow& main) {
+  std::array<tk::Menu*, 5> modes = {&main.ItemOf(MenuVerAncho), &main.ItemOf(menuVerAmbos), &main.ItemOf(MenuVista100),
+                                    &main.ItemOf(MenuVerAlto), &main.ItemOf(MenuVerSalto)};
   const bool anyChecked = std::any_of(modes.begin(), modes.end(), [](tk::Menu* item) { return item->Checked(); });
   if (anyChecked && FirstListShown) return;
   for (tk::Menu* item : modes) item->SetChecked(false);
-  for (tk::Control* button : {&main.cmdAjustar, &main.cmdAjustarAmbos, &main.cmd100}) LightButton(main, *button, false);
+  for (tk::Control* button :
+       {&main.ToolbarButtonOf(cmdAjustar), &main.ToolbarButtonOf(cmdAjustarAmbos), &main.ToolbarButtonOf(cmd100)})
+    main.LightButton(*button, false);
   if (OpenMode != 2 && OpenMode != 3) {
-    LightButton(main, main.cmdAjustarAmbos, true);
-    main.menuVerAmbos.SetChecked(true);
+    main.LightButton(main.ToolbarButtonOf(cmdAjustarAmbos), true);
+    main.ItemOf(menuVerAmbos).SetChecked(true);
     return;
   }
   const std::string& mode = modMainStart::Setting(cfg::kDefaultViewSlot);
   if (mode == "0") {
-    LightButton(main, main.cmdAjustar, true);
-    main.MenuVerAncho.SetChecked(true);
+    main.LightButton(main.ToolbarButtonOf(cmdAjustar), true);
+    main.ItemOf(MenuVerAncho).SetChecked(true);
   } else if (mode == "1") {
-    LightButton(main, main.cmdAjustarAmbos, true);
-    main.menuVerAmbos.SetChecked(true);
+    main.LightButton(main.ToolbarButtonOf(cmdAjustarAmbos), true);
+    main.ItemOf(menuVerAmbos).SetChecked(true);
   } else if (mode == "2") {
-    main.MenuVerAlto.SetChecked(true);
+    main.ItemOf(MenuVerAlto).SetChecked(true);
   } else if (mode == "3") {
-    LightButton(main, main.cmd100, true);
-    main.MenuVista100.SetChecked(true);
+    main.LightButton(main.ToolbarButtonOf(cmd100), true);
+    main.ItemOf(MenuVista100).SetChecked(true);
   } else if (mode == "4") {
-    main.MenuVerSalto.SetChecked(true);
+    main.ItemOf(MenuVerSalto).SetChecked(true);
   }
 }
 
@@ -146,63 +145,63 @@ void PrepareCacheSlots() {
   modMainStart::CurrentPage = {-1, -1};
 }
 
-void EnableDocumentCommands(frmMain& main) {
-  if (main.menuDoublePage.Checked()) main.menuDoublePageChangePairs.SetEnabled(true);
-  for (tk::Menu* item : {&main.MenuSiguiente,
-                         &main.MenuAumentar,
-                         &main.MenuReducir,
-                         &main.MenuPagina,
-                         &main.MenuVerAncho,
-                         &main.MenuVista100,
-                         &main.menuAutoShow,
-                         &main.mnuAutoOcultarBarra,
-                         &main.menuCrearComprimido,
-                         &main.menuCrearVideo,
-                         &main.menuImprimir,
-                         &main.MenuVerAlto,
-                         &main.menuVerAmbos,
-                         &main.mnuCopiarPortapapeles,
-                         &main.mnuPopupCopyClipboard,
-                         &main.mnuCopiarPortapapelesASCII,
-                         &main.mnuPopUpCopiarPortapapelesASCII,
-                         &main.menuGirarAntihorario,
-                         &main.menuGirarHorario,
-                         &main.menuExtraerACarpeta,
-                         &main.menuSetDesktop,
-                         &main.MenuFullScreen,
-                         &main.mnuLupaActivate,
-                         &main.mnuPreviews}) {
+void EnableDocumentCommands(PageWindow& main) {
+  if (main.ItemOf(menuDoublePage).Checked()) main.ItemOf(menuDoublePageChangePairs).SetEnabled(true);
+  for (tk::Menu* item : {&main.ItemOf(MenuSiguiente),
+                         &main.ItemOf(MenuAumentar),
+                         &main.ItemOf(MenuReducir),
+                         &main.ItemOf(MenuPagina),
+                         &main.ItemOf(MenuVerAncho),
+                         &main.ItemOf(MenuVista100),
+                         &main.ItemOf(menuAutoShow),
+                         &main.ItemOf(mnuAutoOcultarBarra),
+                         &main.ItemOf(menuCrearComprimido),
+                         &main.ItemOf(menuCrearVideo),
+                         &main.ItemOf(menuImprimir),
+                         &main.ItemOf(MenuVerAlto),
+                         &main.ItemOf(menuVerAmbos),
+                         &main.ItemOf(mnuCopiarPortapapeles),
+                         &main.ItemOf(mnuPopupCopyClipboard),
+                         &main.ItemOf(mnuCopiarPortapapelesASCII),
+                         &main.ItemOf(mnuPopUpCopiarPortapapelesASCII),
+                         &main.ItemOf(menuGirarAntihorario),
+                         &main.ItemOf(menuGirarHorario),
+                         &main.ItemOf(menuExtraerACarpeta),
+                         &main.ItemOf(menuSetDesktop),
+                         &main.ItemOf(MenuFullScreen),
+                         &main.ItemOf(mnuLupaActivate),
+                         &main.ItemOf(mnuPreviews)}) {
     item->SetEnabled(true);
   }
   // Only ever enabled here: the line-jump fit may still be on from before its setting was cleared.
-  if (modMainStart::Setting(cfg::kLineJumpMeasureSlot) == "1") main.MenuVerSalto.SetEnabled(true);
+  if (modMainStart::Setting(cfg::kLineJumpMeasureSlot) == "1") main.ItemOf(MenuVerSalto).SetEnabled(true);
 
   const bool archive = OpenMode == 2;
-  main.mnuNextCBFile.SetEnabled(archive);
-  main.mnuPrevCBFile.SetEnabled(archive);
-  main.menuFileInfo.SetEnabled(archive && modVisualFunctions::IsComicArchiveOpen());
+  main.ItemOf(mnuNextCBFile).SetEnabled(archive);
+  main.ItemOf(mnuPrevCBFile).SetEnabled(archive);
+  main.ItemOf(menuFileInfo).SetEnabled(archive && modVisualFunctions::IsComicArchiveOpen());
   const bool images = OpenMode == 1;
-  for (tk::Menu* item : {&main.menuListFPAddImage, &main.menuListFPRenameImage, &main.menuListFPRenameImageAll,
-                         &main.menuListFPBorrarDelDisco}) {
+  for (tk::Menu* item : {&main.ItemOf(menuListFPAddImage), &main.ItemOf(menuListFPRenameImage),
+                         &main.ItemOf(menuListFPRenameImageAll), &main.ItemOf(menuListFPBorrarDelDisco)}) {
     item->SetEnabled(images);
   }
-  main.MenuUnaImagen.SetVisible(false);
-  main.MenuUnaImagen.SetCaption(
-      AppLanguage.GetString(images ? "FRM1_MENULISTFPADDIMAGE" : "FRM1_MENU_OPENIMAGE") + "\t" +
-      modShortcutKeys::ShortcutToText(
-          modMainStart::Setting(modShortcutKeys::ModifierSlot(modShortcutKeys::kOpenImageRow)),
-          modMainStart::Setting(modShortcutKeys::KeySlot(modShortcutKeys::kOpenImageRow)), false));
-  main.MenuUnaImagen.SetVisible(true);
+  tk::Menu& openImage = main.ItemOf(MenuUnaImagen);
+  openImage.SetVisible(false);
+  openImage.SetCaption(AppLanguage.GetString(images ? "FRM1_MENULISTFPADDIMAGE" : "FRM1_MENU_OPENIMAGE") + "\t" +
+                       modShortcutKeys::ShortcutToText(
+                           modMainStart::Setting(modShortcutKeys::ModifierSlot(modShortcutKeys::kOpenImageRow)),
+                           modMainStart::Setting(modShortcutKeys::KeySlot(modShortcutKeys::kOpenImageRow)), false));
+  openImage.SetVisible(true);
 }
 
 // True for the first list of the run, which brings the toolbar in.
-bool PrepareToolbar(frmMain& main) {
+bool PrepareToolbar(PageWindow& main) {
   if (FirstListShown) {
     ResizeToolbarFrame(false, false);
     return false;
   }
   ScaleToolbarButtons();
-  main.frmControles.SetVisible(true);
+  main.ToolbarFrame().SetVisible(true);
   FirstListShown = true;
   return true;
 }
@@ -218,12 +217,12 @@ bool IsDisposableWorkFolder(const std::string& folder, const std::string& system
 }
 
 void StartViewingList(int16_t a_iStartPage, bool a_bNoReadAhead) {
-  frmMain* main = mainwindow::LoadedMainWindow();
+  PageWindow* main = LoadedPageWindow();
   if (main == nullptr) return;
   ViewerHooks& hooks = CurrentViewerHooks();
   const int32_t pageCount = modMainStart::FileList().ListCount();
 
-  const int pointer = main->MousePointer();
+  const int pointer = main->MainForm().MousePointer();
   bool firstList = false;
   {
     // Showing the panel and learning the page ratio let events run: a page command that comes
@@ -231,18 +230,18 @@ void StartViewingList(int16_t a_iStartPage, bool a_bNoReadAhead) {
     // yet and CurrentPage still counts in the old list.
     const ShowsHeldBack listNotReady;
     ResetDocumentState(*main, pageCount);
-    main->SetMousePointer(tk::vbHourglass);
+    main->MainForm().SetMousePointer(tk::vbHourglass);
     ZoomBusy = false;
     SavedScrollPos = {0, 0};
     DeleteWorkFolders();
     LeaveSlideshowAndShowPanel(*main, hooks);
-    ApplyDocumentOptions(*main, hooks);
+    ApplyDocumentOptions(*main);
     ApplyDefaultViewMode(*main);
     PrepareCacheSlots();
     EnableDocumentCommands(*main);
     firstList = PrepareToolbar(*main);
     hooks.StartBackgroundExtraction(a_iStartPage, modMainStart::FileList().Tag());
-    if (main->menuDoublePage.Checked())
+    if (main->ItemOf(menuDoublePage).Checked())
       LearnSinglePageRatio(true, modMainStart::OpenedByNextPrevFile ? kLearnBudgetNextPrevMs : kLearnBudgetMs,
                            a_iStartPage);
     modMainStart::SinglePageMarks.clear();
@@ -252,12 +251,14 @@ void StartViewingList(int16_t a_iStartPage, bool a_bNoReadAhead) {
   ShowPage(page, {.a_bNoLookBehind = true, .a_bNoReadAhead = a_bNoReadAhead});
   if (firstList) {
     WaitSeconds(kFirstListPause);
-    hooks.MeterfrmControles();
+    // The wait lets events run; the window may have gone meanwhile.
+    if (PageWindow* window = LoadedPageWindow()) window->MeterfrmControles();
   }
   if (hooks.PrintSettingsSaved()) hooks.ResetPrintRange();
-  // The waits let events run; the window may have gone meanwhile.
-  main = mainwindow::LoadedMainWindow();
-  if (main != nullptr && main->MousePointer() == tk::vbHourglass) main->SetMousePointer(pointer);
+  // The show and the waits let events run; the window may have gone meanwhile.
+  main = LoadedPageWindow();
+  if (main == nullptr) return;
+  if (tk::Form& window = main->MainForm(); window.MousePointer() == tk::vbHourglass) window.SetMousePointer(pointer);
 }
 
 }  // namespace viewer

@@ -8,14 +8,12 @@
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
-#include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Units.h"
 #include "ui/frmResources.h"
 #include "viewer/LayoutGeometry.h"
+#include "viewer/PageWindow.h"
 #include "viewer/ViewModeScroll.h"
-#include "viewer/ViewerHooks.h"
 #include "viewer/ZoomGeometry.h"
 #include "viewer/modComposePages.h"
 #include "viewer/modViewerState.h"
@@ -23,21 +21,24 @@
 namespace viewer {
 namespace {
 
+using enum ui::MainMenuItem;
+using enum ui::ToolbarButton;
+
 double Number(int slot, double fallback) {
   const std::optional<double> value = modMainStart::NumberOf(modMainStart::Setting(slot));
   return value && std::isfinite(*value) ? *value : fallback;
 }
 
-bool ShowsPair(frmMain& main) {
-  return modMainStart::CurrentPage[1] != -1 && main.menuDoublePage.Checked();
+bool ShowsPair(PageWindow& main) {
+  return modMainStart::CurrentPage[1] != -1 && main.ItemOf(menuDoublePage).Checked();
 }
 
 bool PairShown() {
-  frmMain* main = mainwindow::LoadedMainWindow();
+  PageWindow* main = LoadedPageWindow();
   return main != nullptr && ShowsPair(*main);
 }
 
-ContentBox ContentOf(frmMain& main) {
+ContentBox ContentOf(PageWindow& main) {
   ShownPages pages;
   if (tk::PictureBox* first = ShownPictures[0]) {
     pages.width0 = first->Width();
@@ -48,33 +49,34 @@ ContentBox ContentOf(frmMain& main) {
     pages.height1 = second->Height();
   }
   pages.pair = ShowsPair(main);
-  pages.stackedItem = main.menuDoublePageV.Checked();
+  pages.stackedItem = main.ItemOf(menuDoublePageV).Checked();
   const PageRotation turn = CurrentPageRotation[0];
   pages.quarterTurn = turn == PageRotation::QuarterClockwise || turn == PageRotation::QuarterAnticlockwise;
-  pages.gap = main.menudoublepagseparation.Checked();
+  pages.gap = main.ItemOf(menudoublepagseparation).Checked();
   pages.sameSize = modMainStart::Setting(cfg::kSameHeightSlot) == "1";
   return ArrangePages(pages);
 }
 
-WindowRoom RoomOf(frmMain& main) {
+WindowRoom RoomOf(PageWindow& main) {
   WindowRoom room;
-  room.scaleWidth = main.ScaleWidth();
-  room.scaleHeight = main.ScaleHeight();
-  room.windowHeight = main.Height();
+  const tk::Form& window = main.MainForm();
+  room.scaleWidth = window.ScaleWidth();
+  room.scaleHeight = window.ScaleHeight();
+  room.windowHeight = window.Height();
   room.toolbarDocked = modMainStart::ToolbarFixed;
   room.toolbarSide = viewer::ToolbarSideOf(modMainStart::Setting(cfg::kToolbarSideSlot));
-  room.frameWidth = main.frmControles.Width();
-  room.frameHeight = main.frmControles.Height();
-  room.fullScreen = main.m_bFullScreen;
-  room.menuBarShown = main.MenuArchivo.Visible();
-  room.panelShown = main.pct_FPVisible;
-  room.panelWidth = main.pct_FP.Width();
-  room.vscrollWidth = main.VScroll1.Width();
-  room.hscrollHeight = main.HScroll1.Height();
+  room.frameWidth = main.ToolbarFrame().Width();
+  room.frameHeight = main.ToolbarFrame().Height();
+  room.fullScreen = main.FullScreenMode();
+  room.menuBarShown = main.ItemOf(MenuArchivo).Visible();
+  room.panelShown = main.ListPanelShown();
+  room.panelWidth = main.ListPanel().Width();
+  room.vscrollWidth = main.VerticalScrollBar().Width();
+  room.hscrollHeight = main.HorizontalScrollBar().Height();
   return room;
 }
 
-LayoutRequest RequestOf(frmMain& main, int32_t command, const ContentBox& box) {
+LayoutRequest RequestOf(PageWindow& main, int32_t command, const ContentBox& box) {
   LayoutRequest r;
   r.command = command;
   r.box = box;
@@ -82,20 +84,20 @@ LayoutRequest RequestOf(frmMain& main, int32_t command, const ContentBox& box) {
   r.settings.enlargeLimited = modMainStart::Setting(cfg::kEnlargeSlot) == "0";
   r.settings.enlargeLimit = Number(cfg::kEnlargeLimitSlot, 200) / 100;
   r.settings.lineJumpPercent = Number(cfg::kLineJumpSizeSlot, 150);
-  r.settings.keepAspect = main.menuPermitirDeformarAlAjustar.Checked();
-  r.settings.fullScreen = main.m_bFullScreen;
+  r.settings.keepAspect = main.ItemOf(menuPermitirDeformarAlAjustar).Checked();
+  r.settings.fullScreen = main.FullScreenMode();
   // Before the main window's load has measured them, the toolkit's own largest extent.
   r.limits.maxControlWidth = MaxControlWidth > 0 ? MaxControlWidth : tk::kMaxExtentTwips;
   r.limits.maxControlHeight = MaxControlHeight > 0 ? MaxControlHeight : tk::kMaxExtentTwips;
   r.limits.twipsPerPixelX = tk::TwipsPerPixelX();
   r.limits.twipsPerPixelY = tk::TwipsPerPixelY();
-  r.checked = {main.menuVerAmbos.Checked(), main.MenuVerAlto.Checked(), main.MenuVerAncho.Checked(),
-               main.MenuVerSalto.Checked()};
+  r.checked = {main.ItemOf(menuVerAmbos).Checked(), main.ItemOf(MenuVerAlto).Checked(),
+               main.ItemOf(MenuVerAncho).Checked(), main.ItemOf(MenuVerSalto).Checked()};
   r.before.zoom = ZoomFactor;
   r.before.fitWidthZoom = FitWidthZoom;
   r.before.fitBothZoom = FitBothZoom;
-  r.before.pictureWidth = main.ImageVisible.Width();
-  r.before.pictureHeight = main.ImageVisible.Height();
+  r.before.pictureWidth = main.PagePicture().Width();
+  r.before.pictureHeight = main.PagePicture().Height();
   return r;
 }
 
@@ -107,30 +109,30 @@ void Check(tk::Menu& item, const std::optional<bool>& checked) {
   if (checked) item.SetChecked(*checked);
 }
 
-void ShowIndicators(frmMain& main, const Indicators& i) {
-  const uint32_t plain = main.cmdSig.BackColor();
-  LightWhenKnown(main.cmdAjustar, i.fitWidthLit, plain);
-  LightWhenKnown(main.cmdAjustarAmbos, i.fitPageLit, plain);
-  LightWhenKnown(main.cmd100, i.actualSizeLit, plain);
-  Check(main.MenuVerAncho, i.widthChecked);
-  Check(main.MenuVerAlto, i.heightChecked);
-  Check(main.menuVerAmbos, i.pageChecked);
-  Check(main.MenuVerSalto, i.lineJumpChecked);
-  Check(main.MenuVista100, i.actualSizeChecked);
+void ShowIndicators(PageWindow& main, const Indicators& i) {
+  const uint32_t plain = main.ToolbarButtonOf(cmdSig).BackColor();
+  LightWhenKnown(main.ToolbarButtonOf(cmdAjustar), i.fitWidthLit, plain);
+  LightWhenKnown(main.ToolbarButtonOf(cmdAjustarAmbos), i.fitPageLit, plain);
+  LightWhenKnown(main.ToolbarButtonOf(cmd100), i.actualSizeLit, plain);
+  Check(main.ItemOf(MenuVerAncho), i.widthChecked);
+  Check(main.ItemOf(MenuVerAlto), i.heightChecked);
+  Check(main.ItemOf(menuVerAmbos), i.pageChecked);
+  Check(main.ItemOf(MenuVerSalto), i.lineJumpChecked);
+  Check(main.ItemOf(MenuVista100), i.actualSizeChecked);
 }
 
-void Apply(frmMain& main, const LayoutOutcome& out) {
-  main.ImageVisible.SetWidth(out.view.pictureWidth);
-  main.ImageVisible.SetHeight(out.view.pictureHeight);
+void Apply(PageWindow& main, const LayoutOutcome& out) {
+  main.PagePicture().SetWidth(out.view.pictureWidth);
+  main.PagePicture().SetHeight(out.view.pictureHeight);
   ZoomFactor = out.view.zoom;
   FitWidthZoom = out.view.fitWidthZoom;
   FitBothZoom = out.view.fitBothZoom;
   ViewFlags = out.viewFlags;
   ShowIndicators(main, out.indicators);
-  main.MenuAumentar.SetEnabled(out.zoomInEnabled);
-  main.cmdZoomMas.SetEnabled(out.zoomInEnabled);
-  main.MenuReducir.SetEnabled(out.zoomOutEnabled);
-  main.cmdZoomMenos.SetEnabled(out.zoomOutEnabled);
+  main.ItemOf(MenuAumentar).SetEnabled(out.zoomInEnabled);
+  main.ToolbarButtonOf(cmdZoomMas).SetEnabled(out.zoomInEnabled);
+  main.ItemOf(MenuReducir).SetEnabled(out.zoomOutEnabled);
+  main.ToolbarButtonOf(cmdZoomMenos).SetEnabled(out.zoomOutEnabled);
 }
 
 bool ShowsHiddenCursor(const tk::Control& page, const frmResources& resources) {
@@ -142,26 +144,26 @@ struct Pointers {
 };
 
 // The hourglass while the layout runs; a page that hides the cursor keeps it hidden.
-Pointers ShowBusy(frmMain& main, frmResources& resources) {
-  const Pointers saved{main.MousePointer(), main.ImageVisible.MousePointer()};
-  main.SetMousePointer(tk::vbHourglass);
+Pointers ShowBusy(PageWindow& main, frmResources& resources) {
+  const Pointers saved{main.MainForm().MousePointer(), main.PagePicture().MousePointer()};
+  main.MainForm().SetMousePointer(tk::vbHourglass);
   resources.TimerCursorNull.SetEnabled(false);
-  if (!ShowsHiddenCursor(main.ImageVisible, resources)) {
-    main.ImageVisible.SetMousePointer(tk::vbHourglass);
+  if (!ShowsHiddenCursor(main.PagePicture(), resources)) {
+    main.PagePicture().SetMousePointer(tk::vbHourglass);
     resources.SyncroPointers();
   }
   return saved;
 }
 
 // The placeholder takes the picture's place, colour and pointer while the picture is rebuilt.
-void CoverPicture(frmMain& main, frmResources& resources) {
-  tk::PictureBox& page = main.ImageVisible;
+void CoverPicture(PageWindow& main, frmResources& resources) {
+  tk::PictureBox& page = main.PagePicture();
   tk::PictureBox& placeholder = resources.ImageMousePointerAux;
   placeholder.SetLeft(page.Left());
   placeholder.SetTop(page.Top());
   placeholder.SetWidth(page.Width());
   placeholder.SetHeight(page.Height());
-  placeholder.SetBackColor(main.BackColor());
+  placeholder.SetBackColor(main.MainForm().BackColor());
   placeholder.SetVisible(true);
   placeholder.SetMousePointer(page.MousePointer());
   placeholder.SetMouseIcon(page.MouseIcon());
@@ -169,20 +171,20 @@ void CoverPicture(frmMain& main, frmResources& resources) {
   page.SetPicture(nullptr);
 }
 
-void RestorePointers(frmMain& main, frmResources& resources, const Pointers& pointers) {
-  main.SetMousePointer(pointers.window);
-  main.ImageVisible.SetMousePointer(pointers.page);
+void RestorePointers(PageWindow& main, frmResources& resources, const Pointers& pointers) {
+  main.MainForm().SetMousePointer(pointers.window);
+  main.PagePicture().SetMousePointer(pointers.page);
   resources.SyncroPointers();
   resources.TimerCursorNull.SetEnabled(true);
 }
 
-void LayOut(frmMain& main, int32_t command) {
+void LayOut(PageWindow& main, int32_t command) {
   const ContentBox box = ContentOf(main);
   PageScaleFactors = box.pageScale;
   if (ZoomBusy) return;
   ZoomBusy = true;
   ViewFlags = {false, false};
-  if (main.WindowState() == tk::vbMinimized) return;
+  if (main.MainForm().WindowState() == tk::vbMinimized) return;
   frmResources& resources = tk::FormOf<frmResources>();
   Pointers pointers = ShowBusy(main, resources);
   CoverPicture(main, resources);
@@ -190,7 +192,7 @@ void LayOut(frmMain& main, int32_t command) {
     Apply(main, LayOutView(RequestOf(main, command, box)));
     if (command != kRelayout) SetUpScrollBarsAfterViewChange(main, pointers.page);
     RecomposeVisibleImage();
-    CurrentViewerHooks().RecargarLupa(true);
+    main.RecargarLupa(true);
   } catch (...) {
     // A failed step must not leave the hourglass up and the cursor hider off; the caller still
     // shows whatever picture the layout left.
@@ -201,7 +203,7 @@ void LayOut(frmMain& main, int32_t command) {
 }  // namespace
 
 void ApplyViewMode(int32_t command) {
-  frmMain* main = mainwindow::LoadedMainWindow();
+  PageWindow* main = LoadedPageWindow();
   if (main == nullptr) return;
   try {
     LayOut(*main, command);
@@ -211,10 +213,10 @@ void ApplyViewMode(int32_t command) {
 }
 
 void RecomposeVisibleImage() {
-  frmMain* main = mainwindow::LoadedMainWindow();
+  PageWindow* main = LoadedPageWindow();
   if (main == nullptr) return;
   SetAutoBackColour();
-  ComposeVisibleImage(main->ImageVisible, ZoomFactor[0], ZoomFactor[1]);
+  ComposeVisibleImage(main->PagePicture(), ZoomFactor[0], ZoomFactor[1]);
 }
 
 void ComposeVisibleImage(tk::PictureBox& target, double zx, double zy) {

@@ -142,7 +142,7 @@ TEST_F(MainWindowTest, ThePageEngineAndThePanelAreReachedThroughTheWindow) {
   EXPECT_EQ(clicks, 3);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(list.Selected(i), i == 2) << i;
 
-  // The opener's and the engine's panel: the list shown and filled from the page list, the panel shown.
+  // The opener's and the engine's panel: the list shown and filled from the page list.
   for (const char* page : {"/c/1.jpg", "/c/2.jpg"}) modMainStart::FileList().AddItem(page, -1);
   list.SetVisible(false);
   viewer.ShowListFP();
@@ -150,8 +150,6 @@ TEST_F(MainWindowTest, ThePageEngineAndThePanelAreReachedThroughTheWindow) {
   EXPECT_TRUE(list.Visible());
   ASSERT_EQ(list.ListCount(), 2);
   EXPECT_EQ(list.List(1), "2: 2");
-  viewer.FP_Mostrar();
-  EXPECT_TRUE(form.pct_FPVisible);
 }
 
 // The page engine's door answers with the window's own controls and items: an item missing from the

@@ -30,28 +30,24 @@ namespace {
 
 constexpr uint32_t kViewportColour = tk::RGB(1, 2, 3);
 
-// The window's own scroll handlers, counted; at the music strip's placement (after the layout and
-// the scroll bars, before the transition) what ImageTrans shows is kept.
-class ShowHooks : public mainwindow::MainWindowViewerHooks {
+// The window with its vertical bar's handler counted (the bar's change event runs it too); at the
+// music strip's placement (after the layout and the scroll bars, before the transition) what
+// ImageTrans shows is kept.
+class ShowWindow : public frmMain {
  public:
   void VScroll1_Scroll() override {
     ++verticalCalls;
-    MainWindowViewerHooks::VScroll1_Scroll();
-  }
-  void HScroll1_Scroll() override {
-    ++horizontalCalls;
-    MainWindowViewerHooks::HScroll1_Scroll();
+    frmMain::VScroll1_Scroll();
   }
   void AjustarPosicionPctWinamp() override {
-    frmMain& main = tk::FormOf<frmMain>();
-    transitionFrameShown = main.ImageTrans.Visible();
-    transitionFrame = transitionFrameShown ? main.ImageTrans.Image() : tk::Bitmap32{};
+    transitionFrameShown = ImageTrans.Visible();
+    transitionFrame = transitionFrameShown ? ImageTrans.Image() : tk::Bitmap32{};
     if (failAtStrip) throw std::runtime_error("strip");
   }
   void RecargarLupa(bool /*force*/) override {
     if (failInLayout) throw std::runtime_error("magnifier");
   }
-  int verticalCalls = 0, horizontalCalls = 0;
+  int verticalCalls = 0;
   bool transitionFrameShown = false;
   tk::Bitmap32 transitionFrame;
   bool failAtStrip = false, failInLayout = false;
@@ -61,7 +57,9 @@ class ShowCachedPagesTest : public MainWindowTest {
  protected:
   ShowCachedPagesTest() : installedTimers(timerHooks), installedView(viewHooks) {
     SetSlot(70, "1");
-    main = &LoadMain();
+    DestroyWindows();
+    main = &tk::FormOf<ShowWindow>();
+    tk::Load(*main);
     resources = &tk::FormOf<frmResources>();
     modMainStart::ToolbarFixed = false;
     main->SetWindowState(tk::vbNormal);
@@ -86,10 +84,10 @@ class ShowCachedPagesTest : public MainWindowTest {
   }
   static int Pixels(double twips) { return static_cast<int>(twips / 15); }
 
-  frmMain* main = nullptr;
+  ShowWindow* main = nullptr;
   frmResources* resources = nullptr;
   mainwindow::MainWindowTimerHooks timerHooks;
-  ShowHooks viewHooks;
+  mainwindow::MainWindowViewerHooks viewHooks;
   ui::ScopedTimerHooks installedTimers;
   viewer::ScopedViewerHooks installedView;
 };
@@ -140,9 +138,9 @@ TEST_F(ShowCachedPagesTest, TheLeavingFrameIsKeptOnlyForATransitionThatIsOnAndHa
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetSlot(105, c.kind);
-    viewHooks.transitionFrameShown = false;
+    main->transitionFrameShown = false;
     viewer::ShowCachedPages(1, -1, false, c.forward, c.backward);
-    EXPECT_EQ(viewHooks.transitionFrameShown, c.kept);
+    EXPECT_EQ(main->transitionFrameShown, c.kept);
     // Afterwards the transition surfaces are put away.
     EXPECT_FALSE(main->ImageTrans.Visible());
     EXPECT_EQ(main->ImageTrans.Width(), 15);
@@ -177,7 +175,7 @@ TEST_F(ShowCachedPagesTest, OnlyTheVisiblePartOfTheLeavingPictureIsCopiedWhereIt
     ASSERT_TRUE(c.scrolledLeft != 0 || (left > 0 && top > 0));
 
     viewer::ShowCachedPages(1, -1, false, true, false);
-    ASSERT_TRUE(viewHooks.transitionFrameShown);
+    ASSERT_TRUE(main->transitionFrameShown);
     tk::Bitmap32 expected;
     expected.Allocate(Pixels(main->pctImageVisible.Width()), Pixels(main->pctImageVisible.Height()),
                       tk::PixelOfColor(kViewportColour));
@@ -185,7 +183,7 @@ TEST_F(ShowCachedPagesTest, OnlyTheVisiblePartOfTheLeavingPictureIsCopiedWhereIt
       for (int x = 0; x < expected.Width(); ++x)
         if (x >= left && x - left < c.width && y >= top && y - top < c.height)
           expected.Row(y)[x] = leaving.At(x - left, y - top);
-    EXPECT_EQ(composetest::FirstDifference(viewHooks.transitionFrame, expected), "");
+    EXPECT_EQ(composetest::FirstDifference(main->transitionFrame, expected), "");
   }
 }
 
@@ -222,17 +220,18 @@ TEST_F(ShowCachedPagesTest, RestoringHalfOfTwentyGivesTenAndAnUnchangedValueRuns
   SizeWindow(6000, 4000);
   Hold(0, 1, composetest::Solid(100, 384, 0x808080));  // 5760 twips: a range of 20
   viewer::SavedScrollPos = {0.5, 0};
+  main->verticalCalls = 0;
   viewer::ShowCachedPages(0, -1, true, false, false);
   ASSERT_EQ(main->VScroll1.Max(), 20);
   EXPECT_EQ(main->VScroll1.Value(), 10);
-  EXPECT_EQ(viewHooks.verticalCalls, 0);  // the change event moved the picture
+  EXPECT_EQ(main->verticalCalls, 1);  // only the change event moved the picture
   const double top = main->ImageVisible.Top();
   EXPECT_DOUBLE_EQ(top, modMainStart::RoundHalfToEven(-10 * viewer::ScrollScale[0]));
 
   main->ImageVisible.SetTop(0);
   viewer::ShowCachedPages(0, -1, true, false, false);
   EXPECT_EQ(main->VScroll1.Value(), 10);
-  EXPECT_EQ(viewHooks.verticalCalls, 1);
+  EXPECT_EQ(main->verticalCalls, 2);  // no change event: the show ran the handler itself
   EXPECT_DOUBLE_EQ(main->ImageVisible.Top(), top);
 }
 
@@ -262,8 +261,8 @@ TEST_F(ShowCachedPagesTest, AFailureLeavesNoFrameOverTheView) {
   const Case cases[] = {{"inside the layout", true, false}, {"after the layout", false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    viewHooks.failInLayout = c.inLayout;
-    viewHooks.failAtStrip = c.atStrip;
+    main->failInLayout = c.inLayout;
+    main->failAtStrip = c.atStrip;
     resources->TimerCursorNull.SetEnabled(false);
     viewer::ShowCachedPages(1, -1, false, true, false);
     EXPECT_FALSE(main->ImageTrans.Visible());

@@ -44,14 +44,7 @@ class RecordingHooks : public mainwindow::MainWindowViewerHooks {
     calls.push_back("slideshow");
     if (frmMain* main = mainwindow::LoadedMainWindow()) main->menuAutoShow.SetChecked(false);
   }
-  void menuFullScreen_Click() override { calls.push_back("full screen"); }
   void FP_CargarListBox() override { calls.push_back("fill panel"); }
-  void FP_Mostrar() override {
-    calls.push_back("show panel");
-    if (whileShowingPanel) whileShowingPanel();
-  }
-  void UpdateMenuReduceMargin() override { calls.push_back("margin items"); }
-  void MeterfrmControles() override { calls.push_back("hide toolbar"); }
   bool PrintSettingsSaved() override { return printSettingsSaved; }
   void ResetPrintRange() override { calls.push_back("print range"); }
   void StartBackgroundExtraction(int16_t page, const std::string& archivePath) override {
@@ -101,6 +94,20 @@ class FakePages : public imaging::ImagingHooks {
   platform::FakeClock& clock_;
 };
 
+// The main window with the routines a new list runs of it recorded into the hooks' log, in order
+// with the hooks' calls, instead of run.
+class RecordingWindow : public frmMain {
+ public:
+  RecordingHooks* hooks = nullptr;
+  void menuFullScreen_Click() override { hooks->calls.push_back("full screen"); }
+  void FP_Mostrar() override {
+    hooks->calls.push_back("show panel");
+    if (hooks->whileShowingPanel) hooks->whileShowingPanel();
+  }
+  void UpdateMenuReduceMargin() override { hooks->calls.push_back("margin items"); }
+  void MeterfrmControles() override { hooks->calls.push_back("hide toolbar"); }
+};
+
 class StartViewingTest : public MainWindowTest {
  protected:
   StartViewingTest() : installedHooks(hooks), installedPages(pages) { viewer::ResetDoublePageState(); }
@@ -114,7 +121,11 @@ class StartViewingTest : public MainWindowTest {
   frmMain& Window() {
     UnbindSlots();
     viewer::ResetViewerState();
-    frmMain& main = LoadMain();
+    DestroyWindows();
+    RecordingWindow& main = tk::FormOf<RecordingWindow>();
+    main.hooks = &hooks;
+    tk::Load(main);
+    hooks.calls.clear();  // the load's own calls are not the new list's
     modMainStart::FileList().Clear();
     return main;
   }

@@ -10,24 +10,21 @@
 
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
-#include "viewer/ViewerHooks.h"
 #include "viewer/ZoomGeometry.h"
 #include "viewer/modViewerState.h"
 
 namespace {
 
-// The window's own scroll handlers, and what the layout shows while it runs (the magnifier
-// reload comes after the picture's size, bars and composition, before the pointers return).
-class RecordingHooks : public mainwindow::MainWindowViewerHooks {
+// The window with what the layout shows while it runs recorded at the magnifier's reload (which
+// comes after the picture's size, bars and composition, before the pointers return).
+class RecordingWindow : public frmMain {
  public:
   void RecargarLupa(bool force) override {
-    frmMain& main = tk::FormOf<frmMain>();
     reloads.push_back(force);
-    windowPointer = main.MousePointer();
-    pagePointer = main.ImageVisible.MousePointer();
+    windowPointer = MousePointer();
+    pagePointer = ImageVisible.MousePointer();
     cursorHider = tk::FormOf<frmResources>().TimerCursorNull.Enabled();
     if (fail) throw std::runtime_error("magnifier");
   }
@@ -39,10 +36,10 @@ class RecordingHooks : public mainwindow::MainWindowViewerHooks {
 
 class ViewModeTest : public MainWindowTest {
  protected:
-  ViewModeTest() : installed(hooks) {}
-
-  frmMain& Window() {
-    frmMain& form = LoadMain();
+  RecordingWindow& Window() {
+    DestroyWindows();
+    RecordingWindow& form = tk::FormOf<RecordingWindow>();
+    tk::Load(form);
     SizeForViews(form);
     return form;
   }
@@ -51,9 +48,6 @@ class ViewModeTest : public MainWindowTest {
     viewer::ApplyViewMode(command);
     viewer::ZoomBusy = false;
   }
-
-  RecordingHooks hooks;
-  viewer::ScopedViewerHooks installed;
 };
 
 TEST_F(ViewModeTest, EachModeCommandSetsAllFiveCheckMarksAndTheThreeButtons) {
@@ -124,7 +118,7 @@ TEST_F(ViewModeTest, TheHourglassShowsDuringTheLayoutAndThePointersComeBack) {
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    frmMain& form = Window();
+    RecordingWindow& form = Window();
     frmResources& resources = tk::FormOf<frmResources>();
     ShowPage(1000, c.pageHeight);
     modMainStart::MouseClickActions[0] = c.leftButtonDrags ? 3 : 1;
@@ -136,14 +130,14 @@ TEST_F(ViewModeTest, TheHourglassShowsDuringTheLayoutAndThePointersComeBack) {
       form.ImageVisible.SetMousePointer(tk::vbArrow);
     }
     resources.TimerCursorNull.SetEnabled(false);
-    hooks = RecordingHooks();
-    hooks.fail = c.stepFails;
+    form.reloads.clear();
+    form.fail = c.stepFails;
 
     Lay(viewer::kFitWidth);
-    EXPECT_EQ(hooks.reloads, std::vector<bool>{true});
-    EXPECT_EQ(hooks.windowPointer, tk::vbHourglass);
-    EXPECT_EQ(hooks.pagePointer, c.pageDuring);
-    EXPECT_FALSE(hooks.cursorHider);
+    EXPECT_EQ(form.reloads, std::vector<bool>{true});
+    EXPECT_EQ(form.windowPointer, tk::vbHourglass);
+    EXPECT_EQ(form.pagePointer, c.pageDuring);
+    EXPECT_FALSE(form.cursorHider);
     EXPECT_EQ(form.MousePointer(), tk::vbArrow);
     EXPECT_EQ(form.ImageVisible.MousePointer(), c.pageAfter);
     if (c.iconAfter == Icon::OpenHand) {
@@ -193,7 +187,7 @@ TEST_F(ViewModeTest, ABusyOrMinimisedWindowChangesNothingButThePageScales) {
   const Case cases[] = {{"busy", true, tk::vbNormal}, {"minimised", false, tk::vbMinimized}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    frmMain& form = Window();
+    RecordingWindow& form = Window();
     frmResources& resources = tk::FormOf<frmResources>();
     // A pair side by side of heights 3000 and 2000, brought to one height.
     SetSlot(300, "1");
@@ -212,6 +206,7 @@ TEST_F(ViewModeTest, ABusyOrMinimisedWindowChangesNothingButThePageScales) {
     viewer::ZoomBusy = c.busy;
     form.SetWindowState(c.windowState);
     form.SetMousePointer(tk::vbArrow);
+    form.reloads.clear();
 
     viewer::ApplyViewMode(viewer::kFitWidth);
     EXPECT_DOUBLE_EQ(viewer::PageScaleFactors[0], 2.0 / 3);
@@ -222,7 +217,7 @@ TEST_F(ViewModeTest, ABusyOrMinimisedWindowChangesNothingButThePageScales) {
     EXPECT_TRUE(form.ImageVisible.Visible());
     EXPECT_FALSE(form.MenuVerAncho.Checked());
     EXPECT_EQ(form.MousePointer(), tk::vbArrow);
-    EXPECT_TRUE(hooks.reloads.empty());
+    EXPECT_TRUE(form.reloads.empty());
     // Only a busy call keeps the last layout's flags; a minimised window's layout began.
     EXPECT_EQ(viewer::ViewFlags, (std::array<bool, 2>{c.busy, c.busy}));
     form.SetWindowState(tk::vbNormal);
