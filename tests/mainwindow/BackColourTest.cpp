@@ -1,37 +1,51 @@
-// The background colour commands on the hidden main window: a colour chosen in the colour dialog,
-// the automatic colour switched, what is stored, which surfaces take the colour, when the shown
-// pages are composed again, and the earlier colour put back when that fails.
+// The background colour commands on the hidden main window over a shown page of one colour: a
+// colour chosen in the colour dialog, the automatic colour switched, what is stored, which surfaces
+// take the colour, when the shown page is composed again, and the earlier colour put back when
+// that fails.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include <new>
 #include <string>
 
 #include "core/modMainStartState.h"
+#include "mainwindow/ComposeTesting.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/commands/PageCommandCalls.h"
+#include "mainwindow/display/BackColourHooks.h"
+#include "platform/libraries/TintrelLibrary.h"
 #include "platform/toolkit/TestHost.h"
 #include "platform/toolkit/Units.h"
+#include "support/TestFolders.h"
 
 namespace {
 
 constexpr uint32_t kEarlier = 0x00102030, kStored = 0x000000FF, kChosen = 0x00336699;
+using composetest::kShownPage, composetest::kShownPageBack;
+
+// The first composition runs out of memory; the ones after it are the real ones.
+class FailingOnce : public mainwindow::BackColourHooks {
+ public:
+  void RecomposeVisibleImage() override {
+    if (++runs == 1) throw std::bad_alloc();
+    BackColourHooks::RecomposeVisibleImage();
+  }
+  int runs = 0;
+};
 
 class BackColourTest : public MainWindowTest {
  protected:
   BackColourTest()
       : host([](const std::string& message) { ADD_FAILURE() << message; }),
-        calls({.recomposeVisibleImage = [this] {
-                 ++recompositions;
-                 if (failures-- > 0) throw std::runtime_error("no memory");
-               }}) {
+        builtTintrel(platform::TintrelLibrary::kFileName, pmtest::FolderOf(TINTREL_BUILT_LIBRARY)),
+        useBuilt(builtTintrel) {
     main = &LoadMain();
+    composetest::ShowSolidPage(*main, kShownPage);
     SetSlot(22, std::to_string(kStored));
     Paint(kEarlier);
     GivePage();
     ClearDirty();
   }
 
-  // A composed page in the picture, as a layout leaves it.
+  // A page composed earlier in the picture, as a layout leaves it.
   void GivePage() {
     tk::Bitmap32 page;
     page.Allocate(4, 4, 0xFFFFFF);
@@ -59,10 +73,11 @@ class BackColourTest : public MainWindowTest {
     EXPECT_EQ(Slot(232), on ? "1" : "0");
   }
 
+  bool Composed() { return composetest::ViewShows(*main, kShownPage); }
+
   tk::TestHost host;
-  int recompositions = 0;
-  int failures = 0;
-  mainwindow::ScopedPageCommandCalls calls;
+  platform::TintrelLibrary builtTintrel;
+  platform::ScopedTintrel useBuilt;
   frmMain* main = nullptr;
 };
 
@@ -72,7 +87,7 @@ TEST_F(BackColourTest, AChosenColourEndsTheAutomaticOneIsStoredAndPaintsTheFiveS
     modMainStart::OpenMode = openMode;
     SetAutomatic(true);
     Paint(kEarlier);
-    recompositions = 0;
+    GivePage();
     ClearDirty();
     host.AnswerColor({true, kChosen});
     main->menuCambiarColor_Click();
@@ -87,7 +102,7 @@ TEST_F(BackColourTest, AChosenColourEndsTheAutomaticOneIsStoredAndPaintsTheFiveS
     EXPECT_TRUE(modMainStart::AppConfig.ConfigChanged);
     ExpectPainted(kChosen);
     EXPECT_EQ(main->ImageVisible.Picture(), nullptr);  // the page composed on the earlier colour is gone
-    EXPECT_EQ(recompositions, openMode == -1 ? 0 : 1);
+    EXPECT_EQ(Composed(), openMode != -1);
   }
   host.ExpectAllUsed();
 }
@@ -102,18 +117,20 @@ TEST_F(BackColourTest, CancellingTheDialogChangesNothing) {
   EXPECT_FALSE(modMainStart::AppConfig.ConfigChanged);
   ExpectPainted(kEarlier);
   EXPECT_NE(main->ImageVisible.Picture(), nullptr);
-  EXPECT_EQ(recompositions, 0);
+  EXPECT_FALSE(Composed());
 }
 
 // What was stored before the failure stays: the automatic colour is off, the chosen one unsaved.
 TEST_F(BackColourTest, AFailingCompositionOnTheChosenColourPutsTheEarlierOneBack) {
+  FailingOnce failing;
+  mainwindow::ScopedBackColourHooks failingInstalled(failing);
   modMainStart::OpenMode = 2;
   SetAutomatic(true);
-  failures = 1;
   host.AnswerColor({true, kChosen});
   main->menuCambiarColor_Click();
   ExpectPainted(kEarlier);
-  EXPECT_EQ(recompositions, 2);
+  EXPECT_EQ(failing.runs, 2);
+  EXPECT_TRUE(Composed());
   ExpectAutomatic(false);
   EXPECT_EQ(Slot(22), std::to_string(kStored));
   EXPECT_FALSE(modMainStart::AppConfig.ConfigDirty[22]);
@@ -125,14 +142,13 @@ TEST_F(BackColourTest, SwitchingTheAutomaticColourPaintsTheStoredOneOrComposesOn
     bool on;  // before the switch
     int16_t openMode;
     uint32_t painted;
-    int recompositions;
-    bool pageKept;
+    bool composed, pageKept;
   };
   const Case cases[] = {
-      {"off with a page: the stored colour, composed on", true, 1, kStored, 1, false},
-      {"off with nothing open: the stored colour alone", true, -1, kStored, 0, false},
-      {"on with a page: composed on the page's colour", false, 1, kEarlier, 1, false},
-      {"on with nothing open: the colour stays until a page shows", false, -1, kEarlier, 0, true},
+      {"off with a page: the stored colour, composed on", true, 1, kStored, true, false},
+      {"off with nothing open: the stored colour alone", true, -1, kStored, false, false},
+      {"on with a page: composed on the page's colour", false, 1, kShownPageBack, true, false},
+      {"on with nothing open: the colour stays until a page shows", false, -1, kEarlier, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,14 +156,13 @@ TEST_F(BackColourTest, SwitchingTheAutomaticColourPaintsTheStoredOneOrComposesOn
     SetAutomatic(c.on);
     Paint(kEarlier);
     GivePage();
-    recompositions = 0;
     ClearDirty();
     main->menuCambiarColorAutomatic_Click();
     ExpectAutomatic(!c.on);
     EXPECT_TRUE(modMainStart::AppConfig.ConfigDirty[232]);
     EXPECT_TRUE(modMainStart::AppConfig.ConfigChanged);
     ExpectPainted(c.painted);
-    EXPECT_EQ(recompositions, c.recompositions);
+    EXPECT_EQ(Composed(), c.composed);
     EXPECT_EQ(main->ImageVisible.Picture() != nullptr, c.pageKept);
   }
 }

@@ -11,7 +11,6 @@
 #include "mainwindow/SharedSettingsFixture.h"
 #include "mainwindow/commands/BookmarkDialogHooks.h"
 #include "mainwindow/commands/Bookmarks.h"
-#include "mainwindow/commands/PageCommandCalls.h"
 #include "manager/frmDeleteBookmark.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/Forms.h"

@@ -1,5 +1,10 @@
 #include "mainwindow/ComposeTesting.h"
 
+#include "mainwindow/frmMain.h"
+#include "platform/toolkit/Forms.h"
+#include "ui/frmResources.h"
+#include "viewer/modViewerState.h"
+
 namespace composetest {
 
 tk::Bitmap32 Solid(int width, int height, uint32_t rgb) {
@@ -32,6 +37,21 @@ std::string FirstDifference(const tk::Bitmap32& a, const tk::Bitmap32& b) {
     for (int x = 0; x < a.Width(); ++x)
       if (a.At(x, y) != b.At(x, y)) return "pixel " + std::to_string(x) + "," + std::to_string(y);
   return "";
+}
+
+void ShowSolidPage(frmMain& main, uint32_t rgb) {
+  constexpr int kSide = 67;
+  tk::PictureBox& page = tk::FormOf<frmResources>().PictureImprimir[0];
+  GiveSolid(page, kSide, kSide, rgb);
+  viewer::ShownPictures = {&page, nullptr};
+  main.ImageVisible.SetWidth(2 * kSide * tk::TwipsPerPixelX());
+  main.ImageVisible.SetHeight(2 * kSide * tk::TwipsPerPixelY());
+  main.ImageVisible.SetPicture(nullptr);
+}
+
+bool ViewShows(frmMain& main, uint32_t rgb) {
+  tk::PictureBox& view = main.ImageVisible;
+  return view.Image().At(view.ClientWidthPixels() / 2, view.ClientHeightPixels() / 2) == rgb;
 }
 
 }  // namespace composetest

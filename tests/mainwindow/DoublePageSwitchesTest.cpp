@@ -1,8 +1,9 @@
 // The double-page switches on the hidden main window with the real page engine over pages of a
-// known size: the pages each switch shows, what it stores, which controls it changes, and the
-// launcher of the settings panel.
+// known size: the pages each switch shows, the single-page ratio it learns from them, what it
+// stores, which controls it changes, and the launcher of the settings panel.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,6 @@
 #include "imaging/modVisualFunctions.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/commands/PageCommandCalls.h"
 #include "support/WatchedShowPage.h"
 #include "mainwindow/display/DoublePagePanel.h"
 #include "platform/toolkit/Cursor.h"
@@ -30,6 +30,7 @@ namespace {
 using Pages = std::array<int16_t, 2>;
 
 constexpr int16_t kPictures = 1;
+constexpr double kKept = 0.5;  // a single-page ratio learned before
 
 // The main window with its layout passes recorded.
 class SwitchMain : public frmMain {
@@ -41,16 +42,25 @@ class SwitchMain : public frmMain {
   std::vector<std::string>* log = nullptr;
 };
 
-// Every page of the list loads as a single page, 2100 x 3000.
+// Every page of the list loads as a single page, 2100 x 3000. The thumbnails a ratio is learned
+// from go to the log as one entry in the order they were taken ("samples p4 p5 ...").
 class SinglePages : public imaging::ImagingHooks {
  public:
-  modVisualFunctions::PageLoadResult LoadPageImage(tk::PictureBox& target, const std::string& /*pageName*/,
+  explicit SinglePages(std::vector<std::string>& log) : log_(log) {}
+  modVisualFunctions::PageLoadResult LoadPageImage(tk::PictureBox& target, const std::string& pageName,
                                                    const std::string& /*container*/,
-                                                   const modVisualFunctions::PageLoadOptions&) override {
+                                                   const modVisualFunctions::PageLoadOptions& options) override {
+    if (options.thumbnailSize != 0) {
+      if (log_.empty() || !log_.back().starts_with("samples")) log_.emplace_back("samples");
+      log_.back() += " " + std::filesystem::path(pageName).stem().string();
+    }
     target.SetHeight(3000);
     target.SetWidth(2100);
     return {.found = true, .width = 2100, .height = 3000};
   }
+
+ private:
+  std::vector<std::string>& log_;
 };
 
 // Pages read ahead never arrive: what is on screen is only what a switch asked for.
@@ -65,7 +75,6 @@ class IdleLane : public viewer::ReadAheadLane {
 
 class DoublePageSwitchesTest : public MainWindowTest {
  protected:
-  DoublePageSwitchesTest() { viewer::ResetDoublePageState(); }
   ~DoublePageSwitchesTest() override {
     viewer::PageCacheSlots.fill(PictureCache{});
     viewer::ResetDoublePageState();
@@ -73,9 +82,10 @@ class DoublePageSwitchesTest : public MainWindowTest {
   }
 
   // A fresh window over a list of 9 pictures with `shown` on screen (none when -1), double page
-  // as given and pairing `parity`; nothing recorded yet and no setting marked.
+  // as given and pairing `parity`; nothing recorded, learned or marked yet.
   SwitchMain& Open(int16_t shown, bool doublePage, const std::string& parity = "0") {
     viewer::PageCacheSlots.fill(PictureCache{});
+    viewer::ResetDoublePageState();
     tk::DestroyAllForms();
     viewer::ResetViewerState();
     SwitchMain& form = tk::FormOf<SwitchMain>();
@@ -123,17 +133,12 @@ class DoublePageSwitchesTest : public MainWindowTest {
   ui::ScopedTimerHooks engineInstalled{engine};
   IdleLane lane;
   viewer::ScopedReadAheadLane laneInstalled{lane};
-  SinglePages pages;
+  SinglePages pages{log};
   imaging::ScopedImagingHooks pagesInstalled{pages};
   pmtest::ScopedShowPage showsInstalled{[this](int16_t page, const viewer::ShowPageOptions& options) {
     log.push_back("ShowPage " + std::to_string(page) + (options.a_bReload ? " reload" : ""));
     return viewer::ShowPage(page, options);
   }};
-  mainwindow::ScopedPageCommandCalls callsInstalled{
-      {[this](bool force, int32_t budgetMs, int16_t startPage) {
-         log.push_back("learn " + std::string(force ? "again " : "") + std::to_string(budgetMs) + " from " +
-                       std::to_string(startPage));
-       }}};
 };
 
 TEST_F(DoublePageSwitchesTest, DoublePagePairsTheShownPageAnewOrOnlyStoresWhileNothingIsShown) {
@@ -144,12 +149,18 @@ TEST_F(DoublePageSwitchesTest, DoublePagePairsTheShownPageAnewOrOnlyStoresWhileN
     std::string parity;
     Pages pagesBefore, pagesAfter;
     std::string calls;
+    bool learnedBefore;
+    double ratio;  // learned
   };
+  // Sampled from the page shown on, wrapping, never the first two pages; the pairs are stacked
+  // (entry 75), so the ratio is height / width. One learned before is taken back instead.
   const Case cases[] = {
-      {"on at page 4 in pairing 0", 4, false, "0", {4, -1}, {3, 4}, "learn 1200 from 4, ShowPage 4"},
-      {"off from the pair 4-5 in pairing 1", 4, true, "1", {4, 5}, {4, -1}, "ShowPage 4"},
-      {"on with nothing open", -1, false, "0", {-1, -1}, {-1, -1}, ""},
-      {"off with nothing open", -1, true, "0", {-1, -1}, {-1, -1}, ""},
+      {"on at page 4 in pairing 0", 4, false, "0", {4, -1}, {3, 4}, "samples p4 p5 p6 p7 p8 p9 p3, ShowPage 4", false,
+       1 / 0.7},
+      {"on at page 4 with a ratio learned before", 4, false, "0", {4, -1}, {3, 4}, "ShowPage 4", true, kKept},
+      {"off from the pair 4-5 in pairing 1", 4, true, "1", {4, 5}, {4, -1}, "ShowPage 4", false, 0},
+      {"on with nothing open", -1, false, "0", {-1, -1}, {-1, -1}, "", false, 0},
+      {"off with nothing open", -1, true, "0", {-1, -1}, {-1, -1}, "", false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -160,12 +171,15 @@ TEST_F(DoublePageSwitchesTest, DoublePagePairsTheShownPageAnewOrOnlyStoresWhileN
     SetSlot(100, "2");
     SetSlot(75, "1");
     SetSlot(79, "");
-    SetSlot(cfg::kSpreadDetectionSlot, "0");
+    SetSlot(cfg::kSpreadDetectionSlot, "1");
     form.menuDoublePageShowLast.SetChecked(true);
+    viewer::SpreadRatioLearned = c.learnedBefore;
+    viewer::KeptSinglePageRatio = c.learnedBefore ? kKept : 0;
 
     form.menuDoublePage_Click();
     const bool on = !c.before;
     EXPECT_EQ(TakeLog(), c.calls);
+    EXPECT_DOUBLE_EQ(viewer::SinglePageRatio, c.ratio);
     EXPECT_EQ(modMainStart::CurrentPage, c.pagesAfter);
     EXPECT_EQ(form.menuDoublePage.Checked(), on);
     EXPECT_EQ(Slot(cfg::kDoublePageSlot), on ? "1" : "0");
@@ -175,7 +189,7 @@ TEST_F(DoublePageSwitchesTest, DoublePagePairsTheShownPageAnewOrOnlyStoresWhileN
     EXPECT_FALSE(form.menuDoublePageShowLast.Checked());
     EXPECT_TRUE(form.menuDoublePageV.Checked());
     EXPECT_TRUE(form.MenuMangaDoublePage.Checked());
-    EXPECT_FALSE(form.mnuDoublePageNativas.Checked());
+    EXPECT_TRUE(form.mnuDoublePageNativas.Checked());
     if (c.shown < 0) {
       EXPECT_EQ(viewer::SavedScrollPos, (std::array<double, 2>{0, 0}));
     }
@@ -219,35 +233,38 @@ TEST_F(DoublePageSwitchesTest, EachOptionStoresItsTickAndLaysOutReloadsOrLearnsA
     bool tickedBefore, doublePage, open, spreads;
     std::string calls;
     bool ratioLearnedAfter;
+    double ratioAfter;
   };
   using M = frmMain;
   const Case cases[] = {
       {"separation in single page", &M::menudoublepagseparation_Click, &M::menudoublepagseparation, 91, false, false,
-       true, false, "layout forced", true},
+       true, false, "layout forced", true, 0},
       {"shadow in single page", &M::menudoublepagShadow_Click, &M::menudoublepagShadow, 334, true, false, true, false,
-       "layout forced", true},
+       "layout forced", true, 0},
       {"equal sizes in single page", &M::mnuDoublePageIgualarSize_Click, &M::mnuDoublePageIgualarSize, 300, false,
-       false, true, false, "layout forced", true},
+       false, true, false, "layout forced", true, 0},
       {"separation with nothing open", &M::menudoublepagseparation_Click, &M::menudoublepagseparation, 91, false, true,
-       false, false, "", true},
+       false, false, "", true, 0},
       {"right to left in single page", &M::MenuMangaDoublePage_Click, &M::MenuMangaDoublePage, 79, false, false, true,
-       false, "", true},
+       false, "", true, 0},
       {"right to left in double page", &M::MenuMangaDoublePage_Click, &M::MenuMangaDoublePage, 79, true, true, true,
-       false, "layout forced", true},
+       false, "layout forced", true, 0},
+      // Learned anew from the shown page on, as height / width for stacked pairs.
       {"vertical with spread detection", &M::menuDoublePageV_Click, &M::menuDoublePageV, 75, false, true, true, true,
-       "learn again 1200 from 3, ShowPage 3 reload", false},
+       "samples p3 p4 p5 p6 p7 p8 p9, ShowPage 3 reload", true, 1 / 0.7},
       {"vertical without spread detection", &M::menuDoublePageV_Click, &M::menuDoublePageV, 75, false, true, true,
-       false, "layout forced", false},
+       false, "layout forced", false, 0},
       {"vertical in single page", &M::menuDoublePageV_Click, &M::menuDoublePageV, 75, true, false, true, false, "",
-       false},
+       false, 0},
       {"vertical with nothing open", &M::menuDoublePageV_Click, &M::menuDoublePageV, 75, false, true, false, false, "",
-       true},
+       true, 0},
       {"advance one page", &M::menuDoublePageShowLast_Click, &M::menuDoublePageShowLast, 100, false, true, true, false,
-       "", true},
+       "", true, 0},
+      // The ratio learned before is taken back without sampling.
       {"spread detection on", &M::mnuDoublePageNativas_Click, &M::mnuDoublePageNativas, cfg::kSpreadDetectionSlot,
-       false, true, true, false, "learn 1200 from 3, ShowPage 3", true},
+       false, true, true, false, "ShowPage 3", true, kKept},
       {"spread detection in single page", &M::mnuDoublePageNativas_Click, &M::mnuDoublePageNativas,
-       cfg::kSpreadDetectionSlot, true, false, true, true, "", true},
+       cfg::kSpreadDetectionSlot, true, false, true, true, "", true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -255,7 +272,9 @@ TEST_F(DoublePageSwitchesTest, EachOptionStoresItsTickAndLaysOutReloadsOrLearnsA
     SetSlot(cfg::kSpreadDetectionSlot, c.spreads ? "1" : "0");
     SetSlot(c.slot, c.tickedBefore ? "1" : "0");
     (form.*c.item).SetChecked(c.tickedBefore);
+    // A ratio learned earlier and put away while spread detection was off.
     viewer::SpreadRatioLearned = true;
+    viewer::KeptSinglePageRatio = kKept;
     const Pages shown = modMainStart::CurrentPage;
 
     (form.*c.handler)();
@@ -264,6 +283,7 @@ TEST_F(DoublePageSwitchesTest, EachOptionStoresItsTickAndLaysOutReloadsOrLearnsA
     EXPECT_EQ(Slot(c.slot), c.tickedBefore ? "0" : "1");
     EXPECT_TRUE(Marked(c.slot));
     EXPECT_EQ(viewer::SpreadRatioLearned, c.ratioLearnedAfter);
+    EXPECT_DOUBLE_EQ(viewer::SinglePageRatio, c.ratioAfter);
     EXPECT_EQ(modMainStart::CurrentPage, shown);
     ExpectDependentsEnabled(form, c.doublePage);
   }

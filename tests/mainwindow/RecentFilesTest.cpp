@@ -14,7 +14,6 @@
 #include "core/OpenerHooks.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/SharedSettingsFixture.h"
-#include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/commands/RecentFiles.h"
 #include "manager/StoreFiles.h"
 #include "manager/modSearchCache.h"

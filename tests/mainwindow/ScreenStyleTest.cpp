@@ -2,10 +2,12 @@
 #include <string>
 
 #include "core/modMainStartState.h"
+#include "mainwindow/ComposeTesting.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/commands/PageCommandCalls.h"
+#include "platform/libraries/TintrelLibrary.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/TestHost.h"
+#include "support/TestFolders.h"
 #include "ui/CoolMenu.h"
 #include "ui/frmMainScreenStyle.h"
 #include "ui/frmResources.h"
@@ -17,8 +19,6 @@ class ScreenStyleTest : public MainWindowTest {
   ScreenStyleTest() : form(LoadMain()) {}
   frmMain& form;  // loaded first: the load makes the resource window anew
   frmResources& resources = tk::FormOf<frmResources>();
-  int recomposed = 0;
-  mainwindow::ScopedPageCommandCalls calls{{.recomposeVisibleImage = [this] { ++recomposed; }}};
 };
 
 TEST_F(ScreenStyleTest, EachStyleColoursThePanelsListStripAndOverlaysAndFontsTheList) {
@@ -86,9 +86,11 @@ TEST_F(ScreenStyleTest, TheViewingAreaTakesItsColourUnlessTheAutomaticOneRulesAS
     uint32_t back;
   };
   constexpr uint32_t kEarlier = 0x111111;
+  platform::TintrelLibrary builtTintrel(platform::TintrelLibrary::kFileName, pmtest::FolderOf(TINTREL_BUILT_LIBRARY));
+  platform::ScopedTintrel useBuilt(builtTintrel);
   const Case cases[] = {
       {"Spider's own colour", 2, true, "0", 0, "14491680", 0xDD2020},
-      {"automatic with a page keeps both", 2, true, "1", 0, "123", kEarlier},
+      {"automatic with a page takes the page's colour", 2, true, "1", 0, "123", composetest::kShownPageBack},
       {"automatic with nothing open still applies", 2, true, "1", -1, "14491680", 0xDD2020},
       {"the stored colour without a change", 3, false, "0", -1, "123", 123},
       {"the desktop style has no colour of its own", 0, true, "0", -1, "123", 123},
@@ -98,12 +100,12 @@ TEST_F(ScreenStyleTest, TheViewingAreaTakesItsColourUnlessTheAutomaticOneRulesAS
     SetSlot(22, "123");
     SetSlot(232, c.automatic);
     form.SetBackColor(kEarlier);
+    composetest::ShowSolidPage(form, composetest::kShownPage);
     modMainStart::OpenMode = c.openMode;
-    recomposed = 0;
     form.UpdateCustomizedConf(c.style, c.changeBack);
     EXPECT_EQ(Slot(22), c.stored);
     EXPECT_EQ(form.BackColor(), c.back);
-    EXPECT_EQ(recomposed, c.openMode == -1 ? 0 : 1);
+    EXPECT_EQ(composetest::ViewShows(form, composetest::kShownPage), c.openMode != -1);
   }
   modMainStart::OpenMode = -1;
 }

@@ -10,7 +10,6 @@
 #include "language/CLanguage.h"
 #include "mainwindow/CommandFrame.h"
 #include "ui/WindowSteps.h"
-#include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/commands/PageListEditRules.h"
 #include "mainwindow/commands/PageListHooks.h"
 #include "mainwindow/frmMain.h"

@@ -7,7 +7,7 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "ui/WindowSteps.h"
-#include "mainwindow/commands/PageCommandCalls.h"
+#include "mainwindow/display/BackColourHooks.h"
 #include "mainwindow/frmMain.h"
 #include "ui/modColourHelpers.h"
 
@@ -18,7 +18,7 @@ void frmMain::WireBackColourMenu() {
 
 // A prepared magnifier loses its picture with its colour, so it is prepared again on the new one.
 void frmMain::RecomposeOnNewBackground() {
-  mainwindow::RecomposeVisibleImage();
+  mainwindow::CurrentBackColourHooks().RecomposeVisibleImage();
   if (LupaLoaded) RecargarLupa(true);
 }
 

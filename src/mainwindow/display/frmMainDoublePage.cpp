@@ -6,7 +6,6 @@
 #include "core/modMainStartState.h"
 #include "mainwindow/CommandFrame.h"
 #include "ui/WindowSteps.h"
-#include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/display/DoublePagePanel.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
@@ -67,7 +66,7 @@ void frmMain::menuDoublePage_Click() {
   mnuDoublePageNativas.SetChecked(modMainStart::Setting(cfg::kSpreadDetectionSlot) != "0");
   // With nothing shown there is no page to learn from or to pair.
   if (PageShown()) {
-    if (on) mainwindow::LearnSinglePageRatio(false, kLearnBudgetMs, FirstShown());
+    if (on) viewer::LearnSinglePageRatio(false, kLearnBudgetMs, FirstShown());
     viewer::ShowPage(FirstShown(), {});
   }
   modMainStart::AppConfig.ConfigDirty[cfg::kDoublePageSlot] = true;
@@ -118,7 +117,7 @@ void frmMain::menuDoublePageV_Click() {
   viewer::SpreadRatioLearned = false;
   if (!menuDoublePage.Checked()) return;
   if (modMainStart::Setting(cfg::kSpreadDetectionSlot) != "0") {
-    mainwindow::LearnSinglePageRatio(true, kLearnBudgetMs, FirstShown());
+    viewer::LearnSinglePageRatio(true, kLearnBudgetMs, FirstShown());
     viewer::ShowPageOptions reload;
     reload.a_bReload = true;
     viewer::ShowPage(FirstShown(), reload);
@@ -135,7 +134,7 @@ void frmMain::menuDoublePageShowLast_Click() {
 void frmMain::mnuDoublePageNativas_Click() {
   mainwindow::ToggleStored(mnuDoublePageNativas, cfg::kSpreadDetectionSlot);
   if (!PageShown() || !menuDoublePage.Checked()) return;
-  mainwindow::LearnSinglePageRatio(false, kLearnBudgetMs, FirstShown());
+  viewer::LearnSinglePageRatio(false, kLearnBudgetMs, FirstShown());
   viewer::ShowPage(FirstShown(), {});
 }
 

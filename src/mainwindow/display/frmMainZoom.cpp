@@ -8,7 +8,6 @@
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "ui/WindowSteps.h"
-#include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/display/PointZoom.h"
 #include "mainwindow/display/ZoomCommandHooks.h"
 #include "mainwindow/frmMain.h"

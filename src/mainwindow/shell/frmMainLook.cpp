@@ -8,13 +8,13 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "ui/WindowSteps.h"
-#include "mainwindow/commands/PageCommandCalls.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/CoolMenu.h"
 #include "ui/frmMainScreenStyle.h"
 #include "ui/frmResources.h"
 #include "ui/modColourHelpers.h"
+#include "viewer/modViewMode.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ void frmMain::UpdateCustomizedConf(int16_t NewType, bool ChangeBackColour) {
     bar->SetVisible(false);
     bar->SetVisible(true);
   }
-  if (modMainStart::OpenMode != -1) mainwindow::RecomposeVisibleImage();
+  if (modMainStart::OpenMode != -1) viewer::RecomposeVisibleImage();
   LblWinamptitulo_Change();
   // The size was just reset from the style, so repeated calls do not grow it.
   if (mnuBarraAumentar.Checked()) {
