@@ -425,8 +425,6 @@ void MainWindowViewerHooks::FP_CargarListBox() {
   if (frmMain* main = LoadedMainWindow()) main->FP_CargarListBox(modMainStart::FileList());
 }
 
-}
-
 void MainWindowViewerHooks::menuAutoShow_Click() {
   if (frmMain* main = LoadedMainWindow()) main->menuAutoShow_Click();
 }
@@ -441,8 +439,6 @@ bool MainWindowViewerHooks::PrintSettingsSaved() {
 
 void MainWindowViewerHooks::ResetPrintRange() {
   modPrint::ResetPrintRange();
-}
-
 }
 
 void MainWindowLookHooks::menuAutoShow_Click() {
