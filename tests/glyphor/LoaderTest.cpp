@@ -1,10 +1,13 @@
 // The program's binding of the library: found beside the program first, functions resolved at
 // first use, and a missing library or function reported, never a crash.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,20 +63,38 @@ TEST(GlyphorLoader, ProgramFolderComesFirstAndMissingFunctionIsReported) {
   EXPECT_NE(glyphor.Problem().find("glyphor_"), std::string::npos);
 }
 
-TEST(GlyphorFreshLoader, MissingLibraryIsAStateNotACrash) {
-  // The process's binding, with nothing in the program folder nor on the search path; a suite of its
-  // own, so no other test has bound the library in this process.
-  pmtest::IsolatedEnvironment env;
+// What the process's binding gets wrong when the library is nowhere; empty when nothing.
+std::string MissingBindingFaults() {
   platform::GlyphorLibrary& glyphor = platform::Glyphor();
-  EXPECT_EQ(&glyphor, &platform::Glyphor());
-  EXPECT_TRUE(glyphor.IsMissing());
-  EXPECT_FALSE(glyphor.Problem().empty());
-  EXPECT_EQ(glyphor.LoadedPath(), "");
-  EXPECT_EQ(glyphor.TestLibrary(), std::nullopt);
-  EXPECT_EQ(glyphor.GetVersion(), std::nullopt);
-  EXPECT_EQ(glyphor.Unload(), std::nullopt);
+  std::string faults;
+  const auto expect = [&faults](bool holds, const std::string& fault) {
+    if (!holds) faults += fault + "; ";
+  };
+  expect(&glyphor == &platform::Glyphor(), "a second binding");
+  expect(glyphor.IsMissing(), "not missing");
+  expect(!glyphor.Problem().empty(), "no reason");
+  expect(glyphor.LoadedPath().empty(), "loaded from " + glyphor.LoadedPath());
+  expect(glyphor.TestLibrary() == std::nullopt, "TestLibrary answered");
+  expect(glyphor.GetVersion() == std::nullopt, "GetVersion answered");
+  expect(glyphor.Unload() == std::nullopt, "Unload answered");
   const Levels levels = ProgramLevels();
-  EXPECT_EQ(glyphor.CalibrateDefaultChars(levels.numDiv, levels.offsetDiv, 0, nullptr, 1), std::nullopt);
+  expect(glyphor.CalibrateDefaultChars(levels.numDiv, levels.offsetDiv, 0, nullptr, 1) == std::nullopt,
+         "CalibrateDefaultChars answered");
+  return faults;
+}
+
+TEST(GlyphorFreshLoader, MissingLibraryIsAStateNotACrash) {
+  // Nothing in the program folder nor on the search path. A library once loaded stays, and an
+  // earlier test may have loaded the built one: the binding is checked in a new process that runs
+  // this test alone.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  pmtest::IsolatedEnvironment env;
+  EXPECT_EXIT(
+      {
+        std::cerr << MissingBindingFaults();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), testing::IsEmpty());
 }
 
 }  // namespace
