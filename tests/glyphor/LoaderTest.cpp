@@ -1,19 +1,17 @@
 // The program's binding of the library: found beside the program first, functions resolved at
 // first use, and a missing library or function reported, never a crash.
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "glyphor/ProgramLevels.h"
 #include "platform/libraries/GlyphorLibrary.h"
+#include "support/FreshProcess.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -84,17 +82,10 @@ std::string MissingBindingFaults() {
 }
 
 TEST(GlyphorFreshLoader, MissingLibraryIsAStateNotACrash) {
-  // Nothing in the program folder nor on the search path. A library once loaded stays, and an
-  // earlier test may have loaded the built one: the binding is checked in a new process that runs
-  // this test alone.
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // Nothing in the program folder nor on the search path; a library once loaded stays, so the
+  // binding is checked in a process of its own.
   pmtest::IsolatedEnvironment env;
-  EXPECT_EXIT(
-      {
-        std::cerr << MissingBindingFaults();
-        std::exit(0);
-      },
-      testing::ExitedWithCode(0), testing::IsEmpty());
+  pmtest::ExpectNoFaultsInFreshProcess(MissingBindingFaults);
 }
 
 }  // namespace
