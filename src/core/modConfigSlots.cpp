@@ -167,7 +167,7 @@ constexpr SlotInfo kSlots[] = {
     {316, 316, F::Choice, "ASCII-art colours 0 to 2"},
     {317, 317, F::Whole, "ASCII-art font size 4 to 16"},
     {318, 318, F::Flag, "wallpaper only while an archive or PDF is open"},
-    {319, 319, F::Flag, "printing: current image only"},
+    {319, 319, F::Flag, "printing: \"1\" all pages chosen last, else the pages on screen"},
     {320, 320, F::Whole, "video: output format position"},
     {321, 321, F::Number, "video: seconds per image"},
     {322, 322, F::Flag, "video: transitions"},
@@ -194,7 +194,7 @@ constexpr SlotInfo kSlots[] = {
     {343, 343, F::Choice, "automatic wallpaper: 0 off, 1 cover, 2 last page"},
     {344, 344, F::Flag, "wallpaper window: apply changes at once"},
     {345, 354, F::Path, "recent files, entries 10 to 19"},
-    {355, 355, F::Flag, "PDF window: close when the conversion has finished"},
+    {355, 355, F::Flag, "PDF window: close once the converted pages are shown"},
     {356, 358, F::Whole, "video window: file-type filters of its three dialogs"},
     {359, 360, F::Whole, "video: custom width and height"},
 };

@@ -16,12 +16,6 @@ constexpr int kCommonBox = slideshow::kPreviewCells;
 constexpr double kLabelMovedLeft = 300, kBoxIntoLabel = 100;
 constexpr int kTypedLength = 3;
 
-double PageShowTime(size_t page) {
-  const std::vector<double>& times = modMainStart::PageShowTimes;
-  if (page < times.size()) return times[page];
-  return times.size() > 1 ? times[1] : 0;
-}
-
 }  // namespace
 
 // Each page starts from the open document's time; a page it has none for takes page 1's.
@@ -29,8 +23,10 @@ void frmPreview::SetUpPresentation() {
   const size_t count = static_cast<size_t>(std::max(0, modMainStart::FileList().ListCount()));
   std::vector<double>& intervals = modMainStart::PresentationIntervals;
   intervals.assign(count + 1, 0);
-  for (size_t page = 1; page <= count; ++page)
-    intervals[page] = modMainStart::NumberOf(modMainStart::FileNumberText(PageShowTime(page))).value_or(0);
+  for (size_t page = 1; page <= count; ++page) {
+    const double seconds = modMainStart::PageShowTime(static_cast<int32_t>(page));
+    intervals[page] = modMainStart::NumberOf(modMainStart::FileNumberText(seconds)).value_or(0);
+  }
 
   const double commonLeft = txtTime[0].Left(), commonTop = txtTime[0].Top();
   for (int k = 0; k <= kCommonBox; ++k) {
@@ -52,7 +48,7 @@ void frmPreview::SetUpPresentation() {
 
   tk::TextBox& common = txtTime[kCommonBox];
   common.Move(commonLeft, commonTop, txtTime[0].Width(), txtTime[0].Height());
-  m_dCommonInterval = PageShowTime(1);
+  m_dCommonInterval = modMainStart::PageShowTime(1);
   common.SetText(slideshow::NumberBoxText(m_dCommonInterval));
   common.SetVisible(true);
 }

@@ -1,5 +1,7 @@
 #include "core/modMainStartState.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "core/modMainStart.h"
@@ -33,6 +35,28 @@ TEST(CoreState, ResetRestoresTheStartValues) {
   EXPECT_FALSE(AppConfig.ConfigChanged);
   EXPECT_EQ(FileList().ListCount(), 0);
   EXPECT_EQ(FileList().Tag(), "");
+}
+
+TEST(CoreState, APageStaysForItsOwnTimeElsePage1sElseTwoSeconds) {
+  struct Case {
+    const char* name;
+    std::vector<double> times;
+    int32_t page;
+    double expected;
+  } cases[] = {
+      {"its own time", {0, 3, 4, 5}, 2, 4},
+      {"the last page", {0, 3, 4, 5}, 3, 5},
+      {"past the table (a queued image): page 1's", {0, 3, 4}, 5, 3},
+      {"no page: page 1's", {0, 3, 4}, 0, 3},
+      {"only index 0: the default", {0}, 1, 2},
+      {"an empty table: the default", {}, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PageShowTimes = c.times;
+    EXPECT_DOUBLE_EQ(PageShowTime(c.page), c.expected);
+  }
+  ResetCoreState();
 }
 
 TEST(CoreState, FileListInMemoryInsertsAndRemoves) {

@@ -336,6 +336,10 @@ TEST_F(BackgroundExtractionTest, AWorkerEndsWithItsViewer) {
   EXPECT_TRUE(pmtest::WaitUntil([&] { return ProcessEnded(worker); }));
   // It did not simply finish.
   EXPECT_FALSE(fs::exists(folder + "end"));
+  // The killed viewer could not remove its work folder (the next start's clean-up would); later
+  // tests look for none.
+  std::error_code ignored;
+  if (!folder.empty()) fs::remove_all(fs::path(folder).parent_path(), ignored);
 }
 
 TEST_F(BackgroundExtractionTest, AWorkerWithoutItsViewerEndsAtOnce) {

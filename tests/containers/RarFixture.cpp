@@ -268,14 +268,6 @@ std::vector<RarEntry> Pages(size_t count, size_t size) {
   return pages;
 }
 
-ScopedVariable::ScopedVariable(const char* name, const std::string& value) : name_(name) {
-  setenv(name, value.c_str(), 1);
-}
-
-ScopedVariable::~ScopedVariable() {
-  unsetenv(name_);
-}
-
 std::string BesideTests(const std::string& program) {
   return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / program).string();
 }

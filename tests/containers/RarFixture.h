@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/archivers/RarArchive.h"
+#include "support/TestFolders.h"
 
 // A test-only writer of stored RAR archives, from the public RAR 4 and RAR 5 block layouts; its
 // RAR 5 blocks come from the program's own encoder (Rar5Blocks), with damaged and encrypted
@@ -68,17 +69,7 @@ class ScopedRunSettings {
   platform::rar::RunSettings saved_;
 };
 
-// Sets an environment variable for one test.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::string& value);
-  ~ScopedVariable();
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name_;
-};
+using pmtest::ScopedVariable;
 
 // A program built beside the test binary.
 std::string BesideTests(const std::string& program);

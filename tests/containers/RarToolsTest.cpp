@@ -39,17 +39,6 @@ class ScopedRunSettings {
   rar::RunSettings saved_;
 };
 
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::string& value) : name_(name) { setenv(name, value.c_str(), 1); }
-  ~ScopedVariable() { unsetenv(name_); }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name_;
-};
-
 std::string BesideTests(const std::string& program) {
   return (fs::read_symlink("/proc/self/exe").parent_path() / program).string();
 }

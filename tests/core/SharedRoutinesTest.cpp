@@ -1,5 +1,3 @@
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +8,7 @@
 #include "core/modFormFlash.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
+#include "support/FreshProcess.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -49,17 +48,12 @@ TEST(SharedRoutines, ShortenTextCountsCharacters) {
 }
 
 TEST(SharedRoutinesFreshLocale, ShortDateFormatFollowsTheLocale) {
-  // A suite of its own, so a process of its own: the locale is read fresh here.
-  const char* before = getenv("LC_ALL");
-  const std::string saved = before != nullptr ? before : "";
-  setenv("LC_ALL", "en_GB.UTF-8", 1);
-  EXPECT_EQ(GetShortDateFormat("hh:mm"), "dd/MM/yyyy hh:mm");
-  EXPECT_EQ(GetShortDateFormat(""), "dd/MM/yyyy");
-  if (before != nullptr) {
-    setenv("LC_ALL", saved.c_str(), 1);
-  } else {
-    unsetenv("LC_ALL");
-  }
+  // The locale is read once a process: it is read in a process of its own.
+  pmtest::ScopedVariable locale("LC_ALL", "en_GB.UTF-8");
+  pmtest::ExpectNoFaultsInFreshProcess([] {
+    const std::string withTime = GetShortDateFormat("hh:mm"), alone = GetShortDateFormat("");
+    return withTime == "dd/MM/yyyy hh:mm" && alone == "dd/MM/yyyy" ? std::string() : withTime + " and " + alone;
+  });
 }
 
 TEST(SharedRoutines, MakeFolderPath) {

@@ -21,6 +21,8 @@ bool IsEmpty() {
 }
 
 TEST(GlyphorFrame, LibraryAnswersWithoutState) {
+  // Other tests of this program leave the library calibrated.
+  ASSERT_EQ(glyphor_Unload(), 1);
   EXPECT_EQ(glyphor_TestLibrary(), 1);
   EXPECT_EQ(glyphor_GetVersion(), 101);
   EXPECT_TRUE(IsEmpty());

@@ -11,6 +11,7 @@
 
 #include "glyphor/ProgramLevels.h"
 #include "platform/libraries/GlyphorLibrary.h"
+#include "support/FreshProcess.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -60,20 +61,31 @@ TEST(GlyphorLoader, ProgramFolderComesFirstAndMissingFunctionIsReported) {
   EXPECT_NE(glyphor.Problem().find("glyphor_"), std::string::npos);
 }
 
-TEST(GlyphorFreshLoader, MissingLibraryIsAStateNotACrash) {
-  // The process's binding, with nothing in the program folder nor on the search path; a suite of its
-  // own, so no other test has bound the library in this process.
-  pmtest::IsolatedEnvironment env;
+// What the process's binding gets wrong when the library is nowhere; empty when nothing.
+std::string MissingBindingFaults() {
   platform::GlyphorLibrary& glyphor = platform::Glyphor();
-  EXPECT_EQ(&glyphor, &platform::Glyphor());
-  EXPECT_TRUE(glyphor.IsMissing());
-  EXPECT_FALSE(glyphor.Problem().empty());
-  EXPECT_EQ(glyphor.LoadedPath(), "");
-  EXPECT_EQ(glyphor.TestLibrary(), std::nullopt);
-  EXPECT_EQ(glyphor.GetVersion(), std::nullopt);
-  EXPECT_EQ(glyphor.Unload(), std::nullopt);
+  std::string faults;
+  const auto expect = [&faults](bool holds, const std::string& fault) {
+    if (!holds) faults += fault + "; ";
+  };
+  expect(&glyphor == &platform::Glyphor(), "a second binding");
+  expect(glyphor.IsMissing(), "not missing");
+  expect(!glyphor.Problem().empty(), "no reason");
+  expect(glyphor.LoadedPath().empty(), "loaded from " + glyphor.LoadedPath());
+  expect(glyphor.TestLibrary() == std::nullopt, "TestLibrary answered");
+  expect(glyphor.GetVersion() == std::nullopt, "GetVersion answered");
+  expect(glyphor.Unload() == std::nullopt, "Unload answered");
   const Levels levels = ProgramLevels();
-  EXPECT_EQ(glyphor.CalibrateDefaultChars(levels.numDiv, levels.offsetDiv, 0, nullptr, 1), std::nullopt);
+  expect(glyphor.CalibrateDefaultChars(levels.numDiv, levels.offsetDiv, 0, nullptr, 1) == std::nullopt,
+         "CalibrateDefaultChars answered");
+  return faults;
+}
+
+TEST(GlyphorFreshLoader, MissingLibraryIsAStateNotACrash) {
+  // Nothing in the program folder nor on the search path; a library once loaded stays, so the
+  // binding is checked in a process of its own.
+  pmtest::IsolatedEnvironment env;
+  pmtest::ExpectNoFaultsInFreshProcess(MissingBindingFaults);
 }
 
 }  // namespace

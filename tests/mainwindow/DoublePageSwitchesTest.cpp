@@ -21,6 +21,7 @@
 #include "ui/frmResources.h"
 #include "ui/modEscuchaba.h"
 #include "viewer/ReadAheadLane.h"
+#include "viewer/modReadAhead.h"
 #include "viewer/modDoublePages.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modViewerState.h"
@@ -76,6 +77,9 @@ class IdleLane : public viewer::ReadAheadLane {
 class DoublePageSwitchesTest : public MainWindowTest {
  protected:
   ~DoublePageSwitchesTest() override {
+    // The pages asked for on the idle lane go with it: left under way, they would be cancelled by
+    // their ids on the next test's lane, which gives the same ids to jobs of its own.
+    viewer::CancelReadAhead();
     viewer::PageCacheSlots.fill(PictureCache{});
     viewer::ResetDoublePageState();
     modEscuchaba::ResetModalGuard();

@@ -28,6 +28,7 @@ namespace {
 using pmtest::EnsureCoreApplication;
 using pmtest::PrivateBus;
 using pmtest::RunEvents;
+using pmtest::ScopedVariable;
 
 constexpr int kCheckEveryMs = 10;
 
@@ -202,29 +203,6 @@ TEST_F(IdleInhibitorBus, TheDisplaysIdleTimeIsRestartedWhileNoInhibitionIsHeld) 
     RunEvents(50);
   }
 }
-
-// Sets a variable for one test and puts the old value back after.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
-    if (const char* before = std::getenv(name)) saved_ = before;
-    Apply(value);
-  }
-  ~ScopedVariable() { Apply(saved_); }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  void Apply(const std::optional<std::string>& value) {
-    if (value) {
-      setenv(name_, value->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  const char* name_;
-  std::optional<std::string> saved_;
-};
 
 // A socket file at `path`, left for the test to find.
 void MakeSocket(const std::string& path) {

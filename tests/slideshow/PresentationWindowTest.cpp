@@ -210,6 +210,17 @@ TEST_F(PresentationTest, ItStartsFromTheDocumentsTimesAndAppliesWhatIsTyped) {
   EXPECT_TRUE(modMainStart::PresentationLoop);
 }
 
+// Before any document has set a time, the boxes start from the slideshow's default, never 0.
+TEST_F(PresentationTest, WithNoTimeYetEveryBoxStartsFromTheSlideshowDefault) {
+  modMainStart::PageShowTimes = {0};
+  Open(3, 1, [&](frmPreview& dialog) {
+    EXPECT_EQ(dialog.txtTime[20].Text(), "2");
+    EXPECT_EQ(dialog.txtTime[2].Text(), "2");
+    EXPECT_EQ(modMainStart::PresentationIntervals, (std::vector<double>{0, 2, 2, 2}));
+    Press(dialog, kEscape);
+  });
+}
+
 TEST_F(PresentationTest, ThePreviewButtonPlaysTheIntervalsAsEdited) {
   std::vector<std::string> shown;
   Open(3, 1, [&](frmPreview& dialog) {

@@ -63,6 +63,27 @@ void PointEnvironmentAt(const std::string& root, std::string& home, std::string&
 
 }  // namespace
 
+namespace {
+
+void SetVariable(const char* name, const std::optional<std::string>& value) {
+  if (value) {
+    setenv(name, value->c_str(), 1);
+  } else {
+    unsetenv(name);
+  }
+}
+
+}  // namespace
+
+ScopedVariable::ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
+  if (const char* before = std::getenv(name)) saved_ = before;
+  SetVariable(name, value);
+}
+
+ScopedVariable::~ScopedVariable() {
+  SetVariable(name_, saved_);
+}
+
 void SetUpSandbox() {
   const char* base = std::getenv("TMPDIR");
   std::string root = (base != nullptr && *base == '/') ? base : "/tmp";

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,20 @@ class IsolatedEnvironment {
 
  private:
   std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+// Sets a variable (or removes it, for nullopt) for one test and puts the old value back after, so
+// a later test in the same process, and the programs it starts, see the environment as it was.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::optional<std::string>& value);
+  ~ScopedVariable();
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
 };
 
 // Sets the sandbox up once per process; called by the shared test main.

@@ -133,6 +133,30 @@ TEST_F(QtLifetimeTest, AMenuCommandWhoseModalDialogHidesTheWindowKeepsTheMenuUnt
   }
 }
 
+TEST_F(QtLifetimeTest, AnEndedMainLoopLeavesNoExitForALaterLoop) {
+  // The last window goes and the program ends in one turn of the loop: the exit the unload asked
+  // for comes only after that loop has ended.
+  tk::FormOf<frmOwner>().Show();
+  tk::PostDeferred([] {
+    tk::Unload(tk::FormOf<frmOwner>());
+    tk::EndProgram(0);
+  });
+  EXPECT_EQ(RunLoopUntilTheEnd(), 0);
+
+  frmOwner& owner = tk::FormOf<frmOwner>();
+  owner.Show();
+  frmDialog& dialog = tk::NewForm<frmDialog>();
+  bool closedByItsCommand = false;
+  tk::PostDeferred([&] {
+    tk::PostDeferred([&] {
+      closedByItsCommand = true;
+      tk::Unload(dialog);
+    });
+  });
+  dialog.Show(tk::vbModal, &owner);
+  EXPECT_TRUE(closedByItsCommand);
+}
+
 TEST_F(QtLifetimeTest, TheSessionEndsOnlyOnceTheWaitItCameInHasReturned) {
   enum class Wait { Events, MessageBox, ModalForm };
   struct Case {

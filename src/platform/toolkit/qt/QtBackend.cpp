@@ -233,6 +233,7 @@ class QtBackend : public detail::Backend {
   int RunMainLoop() override {
     if (Forms().empty()) return 0;
     mainLoopRunning_ = true;
+    ++mainLoopRuns_;
     int code = QCoreApplication::exec();
     mainLoopRunning_ = false;
     return code;
@@ -243,7 +244,12 @@ class QtBackend : public detail::Backend {
   void FormBuried() override { collector_.start(); }
 
   void LastFormUnloaded() override {
-    if (mainLoopRunning_) QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    if (!mainLoopRunning_) return;
+    // Only the loop running now: once it has ended otherwise, the exit would end whatever loop
+    // (a modal window's, a later main loop) runs when it comes.
+    QTimer::singleShot(0, &collector_, [this, run = mainLoopRuns_] {
+      if (mainLoopRunning_ && mainLoopRuns_ == run) QCoreApplication::exit(0);
+    });
   }
 
   void DismissDialogs() override {
@@ -272,6 +278,7 @@ class QtBackend : public detail::Backend {
   QTimer collector_;
   std::map<Form*, QEventLoop*> loops_;
   bool mainLoopRunning_ = false;
+  int mainLoopRuns_ = 0;
   QtDialogs dialogs_;
   QtClipboard clipboard_;
   QtScreen screen_;
