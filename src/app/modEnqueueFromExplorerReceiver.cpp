@@ -2,7 +2,7 @@
 
 #include "app/modMainStartOpen.h"
 #include "core/modMainStartState.h"
-#include "mainwindow/commands/PageCommandCalls.h"
+#include "mainwindow/commands/PageCommandsShared.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
 #include "ui/modEnqueueFromExplorer.h"

@@ -27,7 +27,7 @@
 #include "imaging/modXLibrary.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/commands/PageCommandCalls.h"
+#include "mainwindow/commands/PageCommandsShared.h"
 #include "mainwindow/frmMain.h"
 #include "manager/modSearchCache.h"
 #include "platform/Clock.h"

@@ -10,7 +10,7 @@
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "ui/WindowSteps.h"
-#include "mainwindow/commands/PageCommandCalls.h"
+#include "mainwindow/commands/PageCommandsShared.h"
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"

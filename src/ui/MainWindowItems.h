@@ -74,6 +74,7 @@ enum class MainMenuItem {
   menuListFPAddImage,
   MenuUnaImagen,
 };
+inline constexpr int kMainMenuItems = static_cast<int>(MainMenuItem::MenuUnaImagen) + 1;
 
 class MainWindowItems {
  public:

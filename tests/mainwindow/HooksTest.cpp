@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/modEnqueueFromExplorerReceiver.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowFixture.h"
@@ -193,6 +195,16 @@ TEST_F(MainWindowTest, ThePageEnginesDoorAnswersWithTheWindowsOwnControls) {
   EXPECT_FALSE(form.FullScreen());
   form.m_bFullScreen = false;
   EXPECT_FALSE(door.FullScreenMode());
+}
+
+// An item without its row in the window's table would quietly answer with the first row's menu.
+TEST_F(MainWindowTest, EveryMainMenuItemAnswersWithAMenuOfItsOwn) {
+  frmMain& form = LoadMain();
+  std::map<const tk::Menu*, int> owner;
+  for (int i = 0; i < ui::kMainMenuItems; ++i) {
+    const auto [it, added] = owner.emplace(&form.ItemOf(static_cast<ui::MainMenuItem>(i)), i);
+    EXPECT_TRUE(added) << "items " << it->second << " and " << i << " answer with one menu";
+  }
 }
 
 }  // namespace

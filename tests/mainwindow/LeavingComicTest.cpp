@@ -14,7 +14,7 @@
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/commands/PageCommandCalls.h"
+#include "mainwindow/commands/PageCommandsShared.h"
 #include "support/WatchedShowPage.h"
 #include "manager/ManagerHooks.h"
 #include "manager/StoreFiles.h"

@@ -12,7 +12,7 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "ui/WindowSteps.h"
-#include "mainwindow/commands/PageCommandCalls.h"
+#include "mainwindow/commands/PageCommandsShared.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Dialogs.h"
 

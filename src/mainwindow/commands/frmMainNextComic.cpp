@@ -9,7 +9,7 @@
 #include "core/modManageFiles.h"
 #include "ui/WindowSteps.h"
 #include "mainwindow/commands/OpenRules.h"
-#include "mainwindow/commands/PageCommandCalls.h"
+#include "mainwindow/commands/PageCommandsShared.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"

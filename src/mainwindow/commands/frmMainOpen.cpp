@@ -18,7 +18,7 @@
 #include "mainwindow/CommandFrame.h"
 #include "ui/WindowSteps.h"
 #include "mainwindow/commands/OpenCommandHooks.h"
-#include "mainwindow/commands/PageCommandCalls.h"
+#include "mainwindow/commands/PageCommandsShared.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/EventLoop.h"

@@ -10,7 +10,7 @@
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
 #include "ui/WindowSteps.h"
-#include "mainwindow/commands/PageCommandCalls.h"
+#include "mainwindow/commands/PageCommandsShared.h"
 #include "mainwindow/commands/RecentFiles.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Dialogs.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/commands/PageCommandCalls.h"
+#include "mainwindow/commands/PageCommandsShared.h"
 
 #include <limits>
 
