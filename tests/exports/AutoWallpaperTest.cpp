@@ -12,13 +12,13 @@
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "exports/modSetDesktop.h"
+#include "mainwindow/MainWindowEngineFixture.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "platform/Clock.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/gdi/Pictures.h"
 #include "support/TestFolders.h"
 #include "ui/TimerHooks.h"
-#include "viewer/PageEngineFixture.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ struct SteppingClock {
   platform::ScopedClock useClock{clock};
 };
 
-class AutoWallpaperTest : public SteppingClock, public pagetest::PageEngineTest {
+class AutoWallpaperTest : public SteppingClock, public pagetest::MainWindowEngineTest {
  protected:
   AutoWallpaperTest() : folder(pmtest::FreshFolder("auto")), desktop(folder + "/desktop") {
     modMainStart::TempFolder = pmtest::FreshFolder("work") + "/";

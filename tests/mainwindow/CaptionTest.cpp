@@ -53,6 +53,10 @@ TEST_F(MainWindowTest, CaptionOfTheShownPages) {
       {"a pair with a scaled page", 2, 3, true, false, "1", 1, 1, 0.8, false,
        "Comic.cbz \\ 002.jpg-003.jpg  2-3/40 (100% 80%)"},
       {"loading", 12, -1, false, false, "1", 1, 1, 1, true, "Comic.cbz \\ 012.jpg  12/40 (LOADING)"},
+      {"a page shown alone in double page", 7, -1, true, false, "1", 1, 1, 1, false,
+       "Comic.cbz \\ 007.jpg  7/40 (100%)"},
+      {"a page shown alone in double page, loading", 7, -1, true, false, "1", 1, 1, 1, true,
+       "Comic.cbz \\ 007.jpg  7/40 (LOADING)"},
   };
   frmMain& form = LoadMain();
   OpenComic();

@@ -12,6 +12,7 @@
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
+#include "mainwindow/MainWindowEngineFixture.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "manager/ManagerHooks.h"
 #include "manager/StoreFiles.h"
@@ -23,13 +24,12 @@
 #include "platform/toolkit/Input.h"
 #include "support/TestFolders.h"
 #include "ui/TimerHooks.h"
-#include "viewer/PageEngineFixture.h"
 #include "viewer/modShowPage.h"
 #include "viewer/modViewerState.h"
 
 namespace {
 
-class OpenForRealTest : public pagetest::PageEngineTest {
+class OpenForRealTest : public pagetest::MainWindowEngineTest {
  protected:
   OpenForRealTest() : folder(pmtest::FreshFolder("real")) {
     modMainStart::TempFolder = pmtest::FreshFolder("work") + "/";

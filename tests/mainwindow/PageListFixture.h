@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "mainwindow/MainWindowEngineFixture.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "viewer/PageEngineFixture.h"
 
 // The rows of the page-list panel that are marked, from the top.
 std::vector<int> MarkedRows(frmMain& form);
 
 // The page-list panel over the real page list and page cache: the pages decoded for page i are
 // 10 x (10 + i), so a cached picture tells which page it is; the page engine refills the panel.
-class PageListEngineTest : public pagetest::PageEngineTest {
+class PageListEngineTest : public pagetest::MainWindowEngineTest {
  protected:
   // `count` pages, page `shown` on screen (with the next page in double page), the panel filled
   // and the read-ahead done.
@@ -25,7 +25,7 @@ class PageListEngineTest : public pagetest::PageEngineTest {
 
  private:
   // The panel's lines rebuilt for real when the engine refills it.
-  class PanelHooks : public pagetest::RecordingViewerHooks {
+  class PanelHooks : public pagetest::QuietViewerHooks {
    public:
     void FP_CargarListBox() override { mainwindow::MainWindowViewerHooks::FP_CargarListBox(); }
   };

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QTransform>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -262,6 +263,39 @@ TEST_F(RotationTest, RotateAllWithNothingOpenOrWhileAPageIsShownChangesOnlyWhatI
   EXPECT_FALSE(open.menuGirarTodasiHorario.Checked());
   EXPECT_EQ(Slot(cfg::kRotateAllSlot), "0");
   EXPECT_EQ(CurrentPageRotation[0], R::None);
+}
+
+// What the page engine asks after each show: the save item enabled for the shown pages' turns, the
+// open mode and either turn-all item.
+TEST_F(MainWindowTest, TheSaveTurnedItemFollowsTheShownPagesAndTheTurnAllItems) {
+  struct Case {
+    const char* name;
+    std::array<R, 2> turns;
+    std::array<int16_t, 2> shown;
+    int16_t openMode;
+    bool clockwiseAll, anticlockwiseAll;
+    bool saveRotated;
+  };
+  const Case cases[] = {
+      {"page 1 of a converted document", {R::None, R::None}, {1, -1}, 3, false, false, false},
+      {"a turned image", {R::Half, R::None}, {2, -1}, 1, false, false, true},
+      {"a turned page of a converted document", {R::Half, R::None}, {2, -1}, 3, false, false, false},
+      {"the turned second page of a pair", {R::None, R::Half}, {2, 3}, 1, false, false, true},
+      {"a turned image while every page turns clockwise", {R::Half, R::None}, {2, -1}, 1, true, false, false},
+      {"a turned image while every page turns anticlockwise", {R::Half, R::None}, {2, -1}, 1, false, true, false},
+  };
+  frmMain& form = LoadMain();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CurrentPageRotation = c.turns;
+    modMainStart::CurrentPage = c.shown;
+    modMainStart::OpenMode = c.openMode;
+    form.menuGirarTodasiHorario.SetChecked(c.clockwiseAll);
+    form.menuGirarTodasAntiHorario.SetChecked(c.anticlockwiseAll);
+    form.menuGuardarGirada.SetEnabled(!c.saveRotated);
+    form.ApplySaveRotatedRule();
+    EXPECT_EQ(form.menuGuardarGirada.Enabled(), c.saveRotated);
+  }
 }
 
 TEST_F(RotationTest, SavingATurnedJpegRewritesItWithoutOrientationAndWithItsOtherItems) {

@@ -97,8 +97,10 @@ tk::FixedScreen& Installed(tk::FixedScreen& screen) {
 }
 }  // namespace
 
-MainWindowTest::MainWindowTest()
-    : resources((Installed(screen), tk::FormOf<frmResources>())), main(tk::FormOf<frmMainStandIn>()), installed_(main) {
+MainWindowTest::MainWindowTest() : MainWindowTest([]() -> frmMainStandIn& { return tk::FormOf<frmMainStandIn>(); }) {}
+
+MainWindowTest::MainWindowTest(frmMainStandIn& (*make)())
+    : resources((Installed(screen), tk::FormOf<frmResources>())), main(make()), installed_(main) {
   tk::Load(resources);
   tk::Load(main);
 }

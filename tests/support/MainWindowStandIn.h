@@ -65,6 +65,8 @@ class frmMainStandIn : public tk::Form, public ui::MainWindowControls {
 class MainWindowTest : public testing::Test {
  protected:
   MainWindowTest();
+  // With a stand-in of a class derived from frmMainStandIn, made by `make` once the screen is set.
+  explicit MainWindowTest(frmMainStandIn& (*make)());
   ~MainWindowTest() override;
 
   tk::FixedScreen screen;

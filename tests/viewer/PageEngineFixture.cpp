@@ -4,7 +4,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/modConfigValidation.h"
 #include "core/modMainStartState.h"
+#include "language/CLanguage.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
@@ -123,13 +125,13 @@ bool TurningLoader::RotateImage(tk::PictureBox& source, tk::PictureBox& target, 
   return true;
 }
 
-viewer::PagePair PageEngineTest::RecordingShow::PairForPage(int16_t asked) {
+viewer::PagePair PageEngineFakes::RecordingShow::PairForPage(int16_t asked) {
   const auto pair = test_.pairs.find(asked);
   return pair != test_.pairs.end() ? pair->second : viewer::PagePair{asked, -1};
 }
 
-void PageEngineTest::RecordingShow::ShowCachedPages(int first, int second, bool restoreScroll, bool forward,
-                                                    bool backward) {
+void PageEngineFakes::RecordingShow::ShowCachedPages(int first, int second, bool restoreScroll, bool forward,
+                                                     bool backward) {
   test_.shows.push_back({first, second, restoreScroll, forward, backward, viewer::SavedScrollPos});
   if (test_.duringShow) test_.duringShow();
   if (test_.failShow) throw std::runtime_error("the composer failed");
@@ -140,20 +142,37 @@ void PageEngineTest::RecordingShow::ShowCachedPages(int first, int second, bool 
   viewer::ShownPictures = {a.mPictureData, b != nullptr ? b->mPictureData : &tk::FormOf<frmResources>().pctFreePicture};
 }
 
-PageEngineTest::PageEngineTest() : main(LoadMain()) {
+PageEngineFakes::PageEngineFakes() {
   tk::Load(tk::FormOf<frmResources>());
   for (int i = 0; i < viewer::kPageCacheSlotCount; ++i) viewer::PageCacheSlots[i].Init(static_cast<int16_t>(i + 1));
   viewer::CancelReadAhead();
 }
 
-PageEngineTest::~PageEngineTest() {
+PageEngineFakes::~PageEngineFakes() {
   viewer::CancelReadAhead();
   tk::DoEvents();  // the results still on their way back find themselves cancelled
   viewer::PageCacheSlots = {};
   host.ExpectAllUsed();
 }
 
-void PageEngineTest::MakeImageList(int count, const std::set<int>& missing) {
+PageEngineTest::PageEngineTest()
+    : MainWindowTest([]() -> pmtest::frmMainStandIn& { return tk::FormOf<pmtest::PageWindowStandIn>(); }),
+      main(static_cast<pmtest::PageWindowStandIn&>(MainWindowTest::main)) {
+  viewer::ResetViewerState();
+  AppLanguage.Init();
+  AppLanguage.SetLanguageSelected(0);
+  modConfigValidation::ValidateConfig(modMainStart::AppConfig, {"MS Sans Serif", 0.5});
+}
+
+PageEngineTest::~PageEngineTest() {
+  viewer::ResetViewerState();
+}
+
+void PageEngineTest::SetSlot(int slot, const std::string& text) {
+  modMainStart::AppConfig.Slot(slot) = text;
+}
+
+void PageEngineFakes::MakeImageList(int count, const std::set<int>& missing) {
   // As a new list starts: an empty cache, nothing on screen.
   viewer::CancelReadAhead();
   for (PictureCache& slot : viewer::PageCacheSlots) slot.Reset();
@@ -172,17 +191,17 @@ void PageEngineTest::MakeImageList(int count, const std::set<int>& missing) {
   }
 }
 
-std::string PageEngineTest::PagePath(int page) const {
+std::string PageEngineFakes::PagePath(int page) const {
   return folder_ + "/p" + std::to_string(page) + ".jpg";
 }
 
-std::vector<int> PageEngineTest::SlotPages() {
+std::vector<int> PageEngineFakes::SlotPages() {
   std::vector<int> pages;
   for (const PictureCache& slot : viewer::PageCacheSlots) pages.push_back(slot.mPagNumber);
   return pages;
 }
 
-std::set<int> PageEngineTest::HeldPages() {
+std::set<int> PageEngineFakes::HeldPages() {
   std::set<int> pages;
   for (const PictureCache& slot : viewer::PageCacheSlots) {
     if (slot.mPagNumber != -1) pages.insert(slot.mPagNumber);
@@ -190,20 +209,20 @@ std::set<int> PageEngineTest::HeldPages() {
   return pages;
 }
 
-void PageEngineTest::FillSlots(const std::vector<int>& pages) {
+void PageEngineFakes::FillSlots(const std::vector<int>& pages) {
   for (size_t i = 0; i < viewer::PageCacheSlots.size(); ++i) {
     viewer::PageCacheSlots[i].Reset();
     if (i < pages.size()) viewer::PageCacheSlots[i].mPagNumber = static_cast<int16_t>(pages[i]);
   }
 }
 
-std::vector<std::string> PageEngineTest::TakeDecoded() {
+std::vector<std::string> PageEngineFakes::TakeDecoded() {
   std::vector<std::string> names = decoders.Decoded();
   decoders.Forget();
   return names;
 }
 
-void PageEngineTest::FinishReadAhead() {
+void PageEngineFakes::FinishReadAhead() {
   for (int turn = 0; turn < 100 && (viewer::ReadAheadUnderWay() > 0 || lane.Queued() > 0); ++turn) {
     lane.Run();
     tk::DoEvents();
@@ -211,7 +230,7 @@ void PageEngineTest::FinishReadAhead() {
   EXPECT_EQ(viewer::ReadAheadUnderWay(), 0);
 }
 
-std::vector<std::string> PageEngineTest::ListNames() const {
+std::vector<std::string> PageEngineFakes::ListNames() const {
   std::vector<std::string> names;
   const modMainStart::IFileList& list = modMainStart::FileList();
   for (int32_t i = 0; i < list.ListCount(); ++i) {

@@ -17,10 +17,9 @@
 #include "core/CoreHooks.h"
 #include "imaging/ImagingHooks.h"
 #include "imaging/PageExtractors.h"
-#include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "platform/codecs/Codecs.h"
 #include "platform/toolkit/TestHost.h"
+#include "support/PageWindowStandIn.h"
 #include "support/TestFolders.h"
 #include "viewer/ReadAheadLane.h"
 #include "viewer/ShowPageHooks.h"
@@ -101,21 +100,13 @@ class TurningLoader : public imaging::ImagingHooks {
                    bool silent) override;
 };
 
-// The real main window's hooks, with the panel's refill and the slideshow command counted.
-class RecordingViewerHooks : public mainwindow::MainWindowViewerHooks {
+// The main window's routines the engine reaches through its hooks: the panel's refill and the
+// slideshow command counted.
+class RecordingViewerHooks : public viewer::ViewerHooks {
  public:
   void FP_CargarListBox() override { ++refills; }
   void menuAutoShow_Click() override { ++slideshowClicks; }
   int refills = 0, slideshowClicks = 0;
-};
-
-// The page engine's hooks, with the background extraction recorded instead of started.
-class NoWorkerViewerHooks : public RecordingViewerHooks {
- public:
-  void StartBackgroundExtraction(int16_t /*page*/, const std::string& archivePath) override {
-    extractionsStarted.push_back(archivePath);
-  }
-  std::vector<std::string> extractionsStarted;
 };
 
 // Counts the taskbar flashes.
@@ -135,13 +126,14 @@ struct ShowCall {
   std::array<double, 2> savedScroll{};  // SavedScrollPos during the call
 };
 
-// The hidden main window and resource window, six bound cache slots, the program's loader over
-// fake decoders, and ShowCachedPages replaced by a recorder that does its bookkeeping (the shown
-// pages, their turn and pictures) without drawing.
-class PageEngineTest : public MainWindowTest {
+// What a page-engine test puts around the engine, whatever window it runs on: six cache slots bound
+// to the loaded resource window, the program's loader over fake decoders, a lane run by the test,
+// and ShowCachedPages replaced by a recorder that does its bookkeeping (the shown pages, their turn
+// and pictures) without drawing. Made once the windows are loaded.
+class PageEngineFakes {
  protected:
-  PageEngineTest();
-  ~PageEngineTest() override;
+  PageEngineFakes();
+  ~PageEngineFakes();
 
   // A new list of image pages "p1.jpg" ... in a fresh folder (OpenMode 1), with an empty cache and
   // nothing on screen; the pages in `missing` have no file. Page i is 10 x (10 + i) pixels.
@@ -160,16 +152,11 @@ class PageEngineTest : public MainWindowTest {
   // and extract pages.
   void FinishReadAhead();
 
-  frmMain& main;
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
   FakeDecoders decoders;
   imaging::ScopedDecoders useDecoders{decoders};
   TurningLoader loader;
   imaging::ScopedImagingHooks useLoader{loader};
-  RecordingViewerHooks viewerHooks;
-  viewer::ScopedViewerHooks useViewerHooks{viewerHooks};
-  mainwindow::MainWindowViewMenuHooks viewMenuHooks;
-  imaging::ScopedViewMenuHooks useViewMenuHooks{viewMenuHooks};
   FlashCounter flash;
   core::HookSlot<core::CoreHooks>::Scoped useFlash{flash};
   FakeLane lane;
@@ -182,12 +169,12 @@ class PageEngineTest : public MainWindowTest {
   // The pairing rule from `pairs`; ShowCachedPages recorded in `shows`, then the page taken as shown.
   class RecordingShow : public viewer::ShowPageHooks {
    public:
-    explicit RecordingShow(PageEngineTest& test) : test_(test) {}
+    explicit RecordingShow(PageEngineFakes& test) : test_(test) {}
     viewer::PagePair PairForPage(int16_t asked) override;
     void ShowCachedPages(int first, int second, bool restoreScroll, bool forward, bool backward) override;
 
    private:
-    PageEngineTest& test_;
+    PageEngineFakes& test_;
   };
   RecordingShow recordingShow{*this};
   viewer::ScopedShowPageHooks useCalls{recordingShow};
@@ -195,6 +182,22 @@ class PageEngineTest : public MainWindowTest {
  private:
   pmtest::IsolatedEnvironment environment_;
   std::string folder_;
+};
+
+// The page engine on a stand-in for the main window, which records the window's routines the engine
+// runs; English texts and the settings as the start's validation leaves an empty file.
+class PageEngineTest : public pmtest::MainWindowTest, public PageEngineFakes {
+ protected:
+  PageEngineTest();
+  ~PageEngineTest() override;
+
+  static void SetSlot(int slot, const std::string& text);
+
+  pmtest::PageWindowStandIn& main;
+  RecordingViewerHooks viewerHooks;
+  viewer::ScopedViewerHooks useViewerHooks{viewerHooks};
+  pmtest::StandInViewMenuHooks viewMenuHooks;
+  imaging::ScopedViewMenuHooks useViewMenuHooks{viewMenuHooks};
 };
 
 }  // namespace pagetest

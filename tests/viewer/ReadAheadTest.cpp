@@ -3,7 +3,6 @@
 // waits for the page it needs instead of decoding it twice.
 #include "viewer/modReadAhead.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,12 +91,15 @@ TEST_F(ReadAheadTest, LateResultsAreDroppedAndResultsDuringAShowWaitForItsEnd) {
 TEST_F(ReadAheadTest, APageAJobCannotFindIsRemovedAndTheNextOneAskedFor) {
   MakeImageList(10, {2});
   ASSERT_TRUE(viewer::ShowPage(1, {.a_bNoLookBehind = true}));
+  main.calls.clear();
   FinishReadAhead();
   EXPECT_EQ(ListNames().size(), 9u);
   EXPECT_EQ(ListNames()[1], "p3.jpg");
   EXPECT_EQ(HeldPages(), (std::set<int>{1, 2}));
   EXPECT_EQ(TakeDecoded(), (std::vector<std::string>{"p1", "p3"}));
-  EXPECT_THAT(main.Caption(), testing::HasSubstr("/9"));
+  // The shown page's caption and selection are redone once the list is shorter.
+  EXPECT_EQ(main.calls,
+            (std::vector<std::string>{"SetFrmMainCaption(p1.jpg, false, 1, -1)", "SelectPagesInListFP(1, -1)"}));
 }
 
 // Pages named alike in different folders of an archive share one temporary name.
@@ -163,7 +165,7 @@ TEST_F(ReadAheadTest, AResultThatComesWhileAPageIsConvertedWaitsForIt) {
     int depth = 0, deepest = 0;
   } converting;
   imaging::ScopedImagingHooks useConverting{converting};
-  main.menuToASCII.SetChecked(true);
+  main.ItemOf(ui::MainMenuItem::menuToASCII).SetChecked(true);
   MakeImageList(10);
   ASSERT_TRUE(viewer::ShowPage(1));  // reads page 2 ahead and page 10 behind
   ASSERT_EQ(completions.jobs.size(), 2u);

@@ -1,5 +1,6 @@
-// Going to a page on the hidden main window: which pages load, what is shown, the caption, the
-// commands, the scroll fractions and zoom it keeps, the read-ahead around it, and every way out.
+// Going to a page on a stand-in for the main window: which pages load, what is shown, the caption
+// asked for, the commands, the scroll fractions and zoom it keeps, the read-ahead around it, and
+// every way out.
 #include "viewer/modShowPage.h"
 
 #include <gmock/gmock.h>
@@ -17,7 +18,6 @@
 namespace {
 
 using pagetest::PageEngineTest;
-using testing::HasSubstr;
 
 class ShowPageTest : public PageEngineTest {
  protected:
@@ -27,13 +27,18 @@ class ShowPageTest : public PageEngineTest {
     main.HScroll1.SetMax(hMax);
     main.HScroll1.SetValue(hValue);
   }
-  // The page on screen is page `page` of the list, and its file is `file`.
+  // The caption the engine last asked of the window.
+  std::string LastCaption() const {
+    const std::vector<std::string> captions = main.CallsOf("SetFrmMainCaption");
+    return captions.empty() ? "" : captions.back();
+  }
+  // The page on screen is page `page` of the list, its file is `file`, and the caption names it.
   void ExpectShown(int16_t page, const std::string& file) {
     EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{page, -1}));
     ASSERT_FALSE(shows.empty());
     EXPECT_EQ(viewer::PageCacheSlots[shows.back().first].mPagNumber, page);
     EXPECT_EQ(ListNames()[page - 1], file);
-    EXPECT_THAT(main.Caption(), HasSubstr(file));
+    EXPECT_EQ(LastCaption(), "SetFrmMainCaption(" + file + ", false, " + std::to_string(page) + ", -1)");
   }
   void ExpectWindowFree() {
     EXPECT_FALSE(viewer::ShowingPage);
@@ -50,6 +55,7 @@ TEST_F(ShowPageTest, AShowAlreadyRunningAnswersTrueAndChangesNothing) {
   EXPECT_TRUE(shows.empty());
   EXPECT_TRUE(TakeDecoded().empty());
   EXPECT_EQ(main.Caption(), "Before");
+  EXPECT_TRUE(main.calls.empty());
   EXPECT_EQ(flash.flashes, 0);
   viewer::ShowingPage = false;
 }
@@ -64,12 +70,14 @@ TEST_F(ShowPageTest, APageOutsideTheListIsFalseButStillFlashesAndRestartsTheSlid
   for (int16_t page : {int16_t{0}, int16_t{11}}) {
     SCOPED_TRACE(page);
     shows.clear();
+    main.calls.clear();
     TakeDecoded();
     flash.flashes = 0;
     EXPECT_FALSE(viewer::ShowPage(page));
     EXPECT_TRUE(shows.empty());
     EXPECT_TRUE(TakeDecoded().empty());
     EXPECT_EQ(main.Caption(), "Before");
+    EXPECT_EQ(LastCaption(), "");
     EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{4, -1}));
     EXPECT_EQ(flash.flashes, 1);
     EXPECT_TRUE(slideshow.Enabled());
@@ -99,7 +107,7 @@ TEST_F(ShowPageTest, APageAndItsNeighboursAreReadAndTheRestOfTheCacheEmptied) {
     MakeImageList(c.count);
     FillSlots(c.before);
     modMainStart::CurrentPage = {-1, -1};
-    main.menuDoublePage.SetChecked(c.doublePage);
+    main.ItemOf(ui::MainMenuItem::menuDoublePage).SetChecked(c.doublePage);
     TakeDecoded();
     EXPECT_TRUE(viewer::ShowPage(c.page, {.a_bNoLookBehind = c.noLookBehind}));
     FinishReadAhead();
@@ -117,15 +125,16 @@ TEST_F(ShowPageTest, ThePairOnScreenIsNotLoadedAgainButCaptionCommandsAndCacheAr
   FillSlots({3, 9});  // page 4 and 2 gone from the cache, page 9 outside the window
   shows.clear();
   TakeDecoded();
-  main.SetCaption("Something else");
-  main.MenuAnterior.SetEnabled(false);
+  main.calls.clear();
+  tk::Menu& previous = main.ItemOf(ui::MainMenuItem::MenuAnterior);
+  previous.SetEnabled(false);
   EXPECT_TRUE(viewer::ShowPage(3));
   EXPECT_TRUE(shows.empty());
   FinishReadAhead();
   EXPECT_EQ(TakeDecoded(), (std::vector<std::string>{"p4", "p2"}));
   EXPECT_EQ(HeldPages(), (std::set<int>{2, 3, 4}));
-  EXPECT_THAT(main.Caption(), HasSubstr("p3.jpg"));
-  EXPECT_TRUE(main.MenuAnterior.Enabled());
+  EXPECT_EQ(LastCaption(), "SetFrmMainCaption(p3.jpg, false, 3, -1)");
+  EXPECT_TRUE(previous.Enabled());
 
   EXPECT_TRUE(viewer::ShowPage(3, {.a_bReload = true}));
   EXPECT_EQ(shows.size(), 1u);
@@ -225,7 +234,7 @@ TEST_F(ShowPageTest, TheFullScreenPageNumberFollowsItsSetting) {
   const Case cases[] = {
       {"0", false, false, false}, {"1", false, true, false}, {"2", false, true, true}, {"2", true, false, false}};
   MakeImageList(5);
-  main.m_bFullScreen = true;
+  main.fullScreen = true;
   tk::TimerControl& hider = tk::FormOf<frmResources>().timerAutoHidePagFullSc;
   hider.SetInterval(1500);
   for (const Case& c : cases) {
@@ -241,35 +250,32 @@ TEST_F(ShowPageTest, TheFullScreenPageNumberFollowsItsSetting) {
   modMainStart::SettingsDialogOpen = false;
 }
 
-TEST_F(ShowPageTest, ThePreviousAndSaveRotatedCommandsFollowTheShownPage) {
+// Whether the shown pages may be saved turned is the window's rule; the show asks for it once.
+TEST_F(ShowPageTest, ThePreviousCommandFollowsTheShownPageAndTheSaveTurnedRuleIsAsked) {
   struct Case {
     const char* name;
     int16_t page;
     int16_t openMode;
-    bool presentation, turned, turnAll;
-    bool previous, saveRotated;
+    bool presentation;
+    bool previous;
   };
   const Case cases[] = {
-      {"page 1 of a converted document", 1, 3, false, false, false, false, false},
-      {"page 2", 2, 3, false, false, false, true, false},
-      {"page 1 of an image list", 1, 1, false, false, false, true, false},
-      {"page 1 of a looping presentation", 1, 3, true, false, false, true, false},
-      {"a turned image", 2, 1, false, true, false, true, true},
-      {"a turned page of a converted document", 2, 3, false, true, false, true, false},
-      {"a turned image while every page turns", 2, 1, false, true, true, true, false},
+      {"page 1 of a converted document", 1, 3, false, false},
+      {"page 2", 2, 3, false, true},
+      {"page 1 of an image list", 1, 1, false, true},
+      {"page 1 of a looping presentation", 1, 3, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MakeImageList(3);
     modMainStart::OpenMode = c.openMode;
     modMainStart::PresentationFlags[0] = c.presentation;
-    main.menuGirarTodasAntiHorario.SetChecked(c.turnAll);
     modMainStart::CurrentPage = {c.page, -1};
-    viewer::CurrentPageRotation[0] = c.turned ? PageRotation::Half : PageRotation::None;
+    main.calls.clear();
     ASSERT_TRUE(viewer::ShowPage(c.page, {.a_bReload = true}));
-    EXPECT_EQ(main.MenuAnterior.Enabled(), c.previous);
+    EXPECT_EQ(main.ItemOf(ui::MainMenuItem::MenuAnterior).Enabled(), c.previous);
     EXPECT_EQ(main.cmdAnt.Enabled(), c.previous);
-    EXPECT_EQ(main.menuGuardarGirada.Enabled(), c.saveRotated);
+    EXPECT_EQ(main.CallsOf("ApplySaveRotatedRule").size(), 1u);
   }
   modMainStart::PresentationFlags[0] = false;
 }
@@ -278,7 +284,7 @@ TEST_F(ShowPageTest, AnArchiveThatWentAwayStopsTheSlideshowAndSaysSo) {
   MakeImageList(3);
   modMainStart::OpenMode = 2;
   modMainStart::FileList().SetTag(pmtest::SandboxFolder() + "/gone/comic.cbz");
-  main.menuAutoShow.SetChecked(true);
+  main.ItemOf(ui::MainMenuItem::menuAutoShow).SetChecked(true);
   host.AnswerMsgBox(tk::vbOK);
   EXPECT_FALSE(viewer::ShowPage(1));
   ASSERT_EQ(host.MsgBoxes().size(), 1u);
@@ -290,7 +296,7 @@ TEST_F(ShowPageTest, AnArchiveThatWentAwayStopsTheSlideshowAndSaysSo) {
 
 TEST_F(ShowPageTest, APairLoadsBothPagesAndAMissingSecondPageIsReplacedByTheNext) {
   MakeImageList(10, {5});
-  main.menuDoublePage.SetChecked(true);
+  main.ItemOf(ui::MainMenuItem::menuDoublePage).SetChecked(true);
   pairs = {{4, {3, 4}}, {3, {3, 4}}};
   ASSERT_TRUE(viewer::ShowPage(4));
   FinishReadAhead();
@@ -307,7 +313,7 @@ TEST_F(ShowPageTest, APairLoadsBothPagesAndAMissingSecondPageIsReplacedByTheNext
   ASSERT_TRUE(viewer::ShowPage(4));
   EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{4, 5}));
   EXPECT_EQ(ListNames()[4], "p6.jpg");
-  EXPECT_THAT(main.Caption(), HasSubstr("p6.jpg"));
+  EXPECT_EQ(LastCaption(), "SetFrmMainCaption(p4.jpg-p6.jpg, false, 4, 5)");
 }
 
 // The mends.
@@ -325,16 +331,16 @@ TEST_F(ShowPageTest, ASpreadShownAloneIsCaptionedAloneWhileLoadingAndAfter) {
     SCOPED_TRACE(c.name);
     MakeImageList(12);
     EXPECT_TRUE(pmtest::WriteFile(PagePath(c.wide), pagetest::PageBytes(20, 17, "p" + std::to_string(c.wide))));
-    main.menuDoublePage.SetChecked(true);
+    main.ItemOf(ui::MainMenuItem::menuDoublePage).SetChecked(true);
     SetSlot(245, "1");
     viewer::SinglePageRatio = 10.0 / 17;
     pairs = {{7, {7, 8}}};
     std::string loading;
-    duringShow = [&] { loading = main.Caption(); };
+    duringShow = [&] { loading = LastCaption(); };
     EXPECT_TRUE(viewer::ShowPage(7));
     EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{7, -1}));
-    EXPECT_THAT(loading, testing::StartsWith("p7.jpg  7/12 (LOADING)"));
-    EXPECT_THAT(main.Caption(), testing::StartsWith("p7.jpg  7/12 ("));
+    EXPECT_EQ(loading, "SetFrmMainCaption(p7.jpg, true, 7, -1)");
+    EXPECT_EQ(LastCaption(), "SetFrmMainCaption(p7.jpg, false, 7, -1)");
     EXPECT_EQ(viewer::PageNameCaption, "p7.jpg");
   }
   duringShow = nullptr;
@@ -350,7 +356,7 @@ TEST_F(ShowPageTest, AMissingPageDroppedBehindTheShownPageMovesCurrentPageDownWi
   EXPECT_EQ(ListNames()[3], "p5.jpg");
   EXPECT_EQ(HeldPages(), (std::set<int>{3, 4, 5}));
   EXPECT_EQ(viewer::CurrentReadAheadWindow().first, 4);
-  EXPECT_THAT(main.Caption(), HasSubstr("p5.jpg"));
+  EXPECT_EQ(LastCaption(), "SetFrmMainCaption(p5.jpg, false, 4, -1)");
 }
 
 TEST_F(ShowPageTest, AnErrorWhileShowingLeavesTheWindowFreeAndTheOldCaption) {

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "imaging/ViewMenuHooks.h"
+#include "platform/toolkit/ControlArray.h"
+#include "support/MainWindowStandIn.h"
+#include "viewer/PageWindow.h"
+
+namespace pmtest {
+
+// The main window as the page engine sees it, without the main window: its controls under their
+// names, one menu item per ui::MainMenuItem, and the window's routines the engine runs written to
+// `calls` ("SelectPagesInListFP(3, -1)") instead of run. A test checks what the engine asked of
+// the window; what the window makes of it is the main window's own tests' business.
+class PageWindowStandIn : public frmMainStandIn, public viewer::PageWindow {
+ public:
+  PageWindowStandIn();
+
+  tk::PictureBox ImageTrans{&pctImageVisible, "ImageTrans"};
+  tk::PictureBox pctNumeroImagen{&pctImageVisible, "pctNumeroImagen"};
+  tk::Label lblNumeroImagen{&pctNumeroImagen, "lblNumeroImagen"};
+  tk::PictureBox pctLupa{this, "pctLupa"};
+  tk::PictureBox ImageLupa{&pctLupa, "ImageLupa"};
+  tk::PictureBox cmdHaveFocus{this, "cmdHaveFocus"};
+  // The view menu, holding the items below; the turn-all items are read by the page loader's
+  // callers only (StandInViewMenuHooks), so they have no ui::MainMenuItem.
+  tk::Menu MenuVer{this, "MenuVer"};
+  tk::Menu menuGirarTodasiHorario{&MenuVer, "menuGirarTodasiHorario"};
+  tk::Menu menuGirarTodasAntiHorario{&MenuVer, "menuGirarTodasAntiHorario"};
+  // One item per value of ui::MainMenuItem, up to its last, indexed by the value.
+  static constexpr int kItems = static_cast<int>(ui::MainMenuItem::MenuUnaImagen) + 1;
+  tk::ControlArray<tk::Menu> mnuItem{&MenuVer, "mnuItem", kItems};
+
+  bool fullScreen = false;
+  std::vector<std::string> calls;
+  // The calls of one routine, in order.
+  std::vector<std::string> CallsOf(const std::string& routine) const;
+
+  // Asked for by both ui::MainWindowControls and viewer::PageWindow: one override serves both.
+  tk::Form& MainForm() override { return *this; }
+  tk::Control& ToolbarFrame() override { return frmControles; }
+  tk::CommandButton& ToolbarButtonOf(ui::ToolbarButton button) override;
+  tk::PictureBox& ListPanel() override { return pct_FP; }
+  bool ListPanelShown() override { return pct_FPVisible; }
+  tk::ScrollBar& VerticalScrollBar() override { return VScroll1; }
+  tk::ScrollBar& HorizontalScrollBar() override { return HScroll1; }
+
+  // viewer::PageWindow
+  tk::PictureBox& Viewport() override { return pctImageVisible; }
+  tk::PictureBox& PagePicture() override { return ImageVisible; }
+  tk::PictureBox& TransitionSurface() override { return ImageTrans; }
+  tk::Menu& ItemOf(ui::MainMenuItem item) override;
+  // The name asked for is the page files' names as the list holds them at the call, joined by
+  // "-" for a pair, so a test sees which files the engine named and when.
+  std::string GetFileNameCaption(int16_t NumPag, int16_t NumPagDouble) override;
+  // Recorded, and the name given becomes the caption, so a test sees the engine put back the
+  // caption it kept when a show fails.
+  void SetFrmMainCaption(const std::string& FileName, bool bLoading, int16_t PagNumber,
+                         int16_t PagNumberDouble) override;
+  bool FullScreenMode() override { return fullScreen; }
+  tk::PictureBox& PageNumberBox() override { return pctNumeroImagen; }
+  tk::Label& PageNumberLabel() override { return lblNumeroImagen; }
+  void SetFullScreenNumeroImagen(bool b_loading) override;
+  void HideFullNumberLoading() override { Record("HideFullNumberLoading"); }
+  void ApplySaveRotatedRule() override { Record("ApplySaveRotatedRule"); }
+  tk::PictureBox& FocusBox() override { return cmdHaveFocus; }
+  tk::PictureBox& Magnifier() override { return pctLupa; }
+  tk::PictureBox& MagnifiedPicture() override { return ImageLupa; }
+  void SelectPagesInListFP(int16_t first, int16_t second) override;
+  void LightButton(tk::Control& button, bool lit) override;
+  void menuFullScreen_Click() override { Record("menuFullScreen_Click"); }
+  void FP_Mostrar() override { Record("FP_Mostrar"); }
+  void UpdateMenuReduceMargin() override { Record("UpdateMenuReduceMargin"); }
+  void MeterfrmControles() override { Record("MeterfrmControles"); }
+  void VScroll1_Scroll() override { Record("VScroll1_Scroll"); }
+  void HScroll1_Scroll() override { Record("HScroll1_Scroll"); }
+  void AjustarPosicionPctWinamp() override { Record("AjustarPosicionPctWinamp"); }
+  void RecargarLupa(bool force) override;
+
+ private:
+  void Record(const std::string& routine, const std::vector<std::string>& arguments = {});
+};
+
+// The view menu's ticks as the program reads them from the main window, read from the loaded
+// stand-in's items instead.
+class StandInViewMenuHooks : public imaging::ViewMenuHooks {
+ public:
+  PageRotation TurnAllTicked() override;
+  bool ToAsciiTicked() override;
+  void MarginCropSwitchedOff() override;
+};
+
+}  // namespace pmtest
