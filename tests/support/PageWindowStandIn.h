@@ -29,9 +29,8 @@ class PageWindowStandIn : public frmMainStandIn, public viewer::PageWindow {
   tk::Menu MenuVer{this, "MenuVer"};
   tk::Menu menuGirarTodasiHorario{&MenuVer, "menuGirarTodasiHorario"};
   tk::Menu menuGirarTodasAntiHorario{&MenuVer, "menuGirarTodasAntiHorario"};
-  // One item per value of ui::MainMenuItem, up to its last, indexed by the value.
-  static constexpr int kItems = static_cast<int>(ui::MainMenuItem::MenuUnaImagen) + 1;
-  tk::ControlArray<tk::Menu> mnuItem{&MenuVer, "mnuItem", kItems};
+  // One item per value of ui::MainMenuItem, indexed by the value.
+  tk::ControlArray<tk::Menu> mnuItem{&MenuVer, "mnuItem", ui::kMainMenuItems};
 
   bool fullScreen = false;
   std::vector<std::string> calls;
