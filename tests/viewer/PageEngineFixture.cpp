@@ -140,7 +140,7 @@ void PageEngineTest::RecordingShow::ShowCachedPages(int first, int second, bool 
   viewer::ShownPictures = {a.mPictureData, b != nullptr ? b->mPictureData : &tk::FormOf<frmResources>().pctFreePicture};
 }
 
-PageEngineTest::PageEngineTest() : main(LoadMain()) {
+PageEngineTest::PageEngineTest() : window(LoadMainAs<RecordingWindow>()), main(window) {
   tk::Load(tk::FormOf<frmResources>());
   for (int i = 0; i < viewer::kPageCacheSlotCount; ++i) viewer::PageCacheSlots[i].Init(static_cast<int16_t>(i + 1));
   viewer::CancelReadAhead();

@@ -101,16 +101,28 @@ class TurningLoader : public imaging::ImagingHooks {
                    bool silent) override;
 };
 
-// The real main window's hooks, with the panel's refill and the slideshow command counted.
-class RecordingViewerHooks : public mainwindow::MainWindowViewerHooks {
+// The main window with the page-list panel's refill and the slideshow item's clicks counted instead of
+// run; the refill runs as well when `refillForReal`.
+class RecordingWindow : public frmMain {
  public:
-  void FP_CargarListBox() override { ++refills; }
-  void menuAutoShow_Click() override { ++slideshowClicks; }
+  using frmMain::FP_CargarListBox;
+  void FP_CargarListBox() override {
+    ++refills;
+    if (refillForReal) frmMain::FP_CargarListBox();
+  }
+  // Only the slideshow's item: the command itself (menuAutoShow_Click) still runs when called.
+  void ClickItem(ui::MainMenuItem item) override {
+    if (item == ui::MainMenuItem::menuAutoShow)
+      ++slideshowClicks;
+    else
+      frmMain::ClickItem(item);
+  }
   int refills = 0, slideshowClicks = 0;
+  bool refillForReal = false;
 };
 
 // The page engine's hooks, with the background extraction recorded instead of started.
-class NoWorkerViewerHooks : public RecordingViewerHooks {
+class NoWorkerViewerHooks : public mainwindow::MainWindowViewerHooks {
  public:
   void StartBackgroundExtraction(int16_t /*page*/, const std::string& archivePath) override {
     extractionsStarted.push_back(archivePath);
@@ -135,7 +147,7 @@ struct ShowCall {
   std::array<double, 2> savedScroll{};  // SavedScrollPos during the call
 };
 
-// The hidden main window and resource window, six bound cache slots, the program's loader over
+// The hidden main window (recording its refills and slideshow clicks) and resource window, six bound cache slots, the program's loader over
 // fake decoders, and ShowCachedPages replaced by a recorder that does its bookkeeping (the shown
 // pages, their turn and pictures) without drawing.
 class PageEngineTest : public MainWindowTest {
@@ -160,13 +172,14 @@ class PageEngineTest : public MainWindowTest {
   // and extract pages.
   void FinishReadAhead();
 
+  RecordingWindow& window;
   frmMain& main;
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
   FakeDecoders decoders;
   imaging::ScopedDecoders useDecoders{decoders};
   TurningLoader loader;
   imaging::ScopedImagingHooks useLoader{loader};
-  RecordingViewerHooks viewerHooks;
+  mainwindow::MainWindowViewerHooks viewerHooks;
   viewer::ScopedViewerHooks useViewerHooks{viewerHooks};
   mainwindow::MainWindowViewMenuHooks viewMenuHooks;
   imaging::ScopedViewMenuHooks useViewMenuHooks{viewMenuHooks};

@@ -136,7 +136,7 @@ TEST_F(ShowPageTest, APageThatCannotBeFoundIsDroppedAndTheNextTakesItsPlace) {
   EXPECT_TRUE(viewer::ShowPage(2));
   EXPECT_EQ(ListNames(), (std::vector<std::string>{"p1.jpg", "p4.jpg", "p5.jpg"}));
   ExpectShown(2, "p4.jpg");
-  EXPECT_GE(viewerHooks.refills, 2);
+  EXPECT_GE(window.refills, 2);
 }
 
 TEST_F(ShowPageTest, WhenNoPageCanBeLoadedTheListEndsEmptyAndTheOldCaptionStays) {
@@ -284,7 +284,7 @@ TEST_F(ShowPageTest, AnArchiveThatWentAwayStopsTheSlideshowAndSaysSo) {
   ASSERT_EQ(host.MsgBoxes().size(), 1u);
   EXPECT_EQ(host.MsgBoxes()[0].prompt, "comic.cbz not found");
   EXPECT_EQ(host.MsgBoxes()[0].title, "Error");
-  EXPECT_EQ(viewerHooks.slideshowClicks, 1);
+  EXPECT_EQ(window.slideshowClicks, 1);
   EXPECT_TRUE(shows.empty());
 }
 
