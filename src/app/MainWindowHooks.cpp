@@ -180,6 +180,14 @@ void MainWindowOpenerHooks::menuAutoShow_Click() {
   if (frmMain* main = LoadedMainWindow()) main->menuAutoShow_Click();
 }
 
+void MainWindowOpenerHooks::ShowListFP() {
+  if (frmMain* main = LoadedMainWindow()) main->ShowListFP();
+}
+
+void MainWindowOpenerHooks::FP_CargarListBox() {
+  if (frmMain* main = LoadedMainWindow()) main->FP_CargarListBox();
+}
+
 void MainWindowOpenerHooks::StartViewingList(int16_t startPage, bool skipReadAhead) {
   viewer::StartViewingList(startPage, skipReadAhead);
 }
@@ -414,19 +422,6 @@ void MainWindowSplashHooks::ShowNewVersionReminder() {
 
 void MainWindowSplashHooks::AfterStartStep2() {
   modMainStart::AfterStartStep2();
-}
-
-void MainWindowViewerHooks::ShowListFP() {
-  frmMain* main = LoadedMainWindow();
-  if (main != nullptr && !main->List_FP.Visible()) main->List_FP.SetVisible(true);
-}
-
-void MainWindowViewerHooks::FP_CargarListBox() {
-  if (frmMain* main = LoadedMainWindow()) main->FP_CargarListBox(modMainStart::FileList());
-}
-
-void MainWindowViewerHooks::menuAutoShow_Click() {
-  if (frmMain* main = LoadedMainWindow()) main->menuAutoShow_Click();
 }
 
 void MainWindowViewerHooks::StartBackgroundExtraction(int16_t page, const std::string& archivePath) {

@@ -12,7 +12,6 @@
 #include "ui/frmResources.h"
 #include "ui/modEnqueueFromExplorer.h"
 #include "ui/modMainStartFolders.h"
-#include "viewer/ViewerHooks.h"
 #include "viewer/modPageCache.h"
 
 namespace modMainStart {
@@ -73,9 +72,8 @@ void OpenImage(const std::string& path, bool fromOutside, int32_t source) {
       QueuedOpenPath.clear();
     }
     PutIntoList(path);
-    viewer::ViewerHooks& panel = viewer::CurrentViewerHooks();
-    panel.ShowListFP();
-    panel.FP_CargarListBox();
+    hooks.ShowListFP();
+    hooks.FP_CargarListBox();
   }
   ShowLoadingCaption();
   HandToImageQueue(source, true);

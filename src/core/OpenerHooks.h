@@ -31,6 +31,10 @@ class OpenerHooks {
   virtual void menuFullScreen_Click() {}
   // The recent files (frmMain.AñadirReciente): puts a path first.
   virtual void AñadirReciente(const std::string& /*path*/) {}
+  // The page-list panel: its list (List_FP) made visible when hidden, and refilled from the page
+  // list (FP_CargarListBox).
+  virtual void ShowListFP() {}
+  virtual void FP_CargarListBox() {}
 
   // What starting a presentation changes: double pages (menuDoublePage and its click, the items
   // menuDoublePage, cmdDoublePage and cmdDoublePagePairs), the whole-page fit (menuVerAmbos_Click),

@@ -53,6 +53,9 @@ class MainWindowOpenerHooks : public core::OpenerHooks {
   void menuFullScreen_Click() override;
   // The main window's AñadirReciente.
   void AñadirReciente(const std::string& path) override;
+  // The page-list panel's list shown, and filled from the page list.
+  void ShowListFP() override;
+  void FP_CargarListBox() override;
   bool IsDoublePageChecked() override;
   void menuDoublePage_Click() override;
   void EnableDoublePageItems(bool enabled) override;
@@ -113,10 +116,6 @@ class MainWindowViewMenuHooks : public imaging::ViewMenuHooks {
 
 class MainWindowViewerHooks : public viewer::ViewerHooks {
  public:
-  // The page-list panel: its list shown, and filled from the page list.
-  void ShowListFP() override;
-  void FP_CargarListBox() override;
-  void menuAutoShow_Click() override;
   void StartBackgroundExtraction(int16_t page, const std::string& archivePath) override;
   // The print dialog's choices kept for the run, put back for a new document.
   bool PrintSettingsSaved() override;

@@ -72,6 +72,8 @@ class frmMain : public tk::Form,
   // --- What the page engine reaches (the rest of viewer::PageWindow is above) ---
   tk::PictureBox& Viewport() override { return pctImageVisible; }
   tk::PictureBox& PagePicture() override { return ImageVisible; }
+  void ShowListFP() override;
+  void FP_CargarListBox() override;
   bool FullScreenMode() override { return m_bFullScreen; }
   tk::PictureBox& PageNumberBox() override { return pctNumeroImagen; }
   tk::Label& PageNumberLabel() override { return lblNumeroImagen; }

@@ -78,6 +78,12 @@ class PageWindow {
   virtual void FP_Mostrar() = 0;
   virtual void UpdateMenuReduceMargin() = 0;
   virtual void MeterfrmControles() = 0;
+  // The page-list panel's list List_FP made visible when hidden (ShowListFP), and refilled from the
+  // page list (FP_CargarListBox).
+  virtual void ShowListFP() = 0;
+  virtual void FP_CargarListBox() = 0;
+  // A menu item's Click handler run, as its command does (menuAutoShow: switches the slideshow).
+  virtual void ClickItem(ui::MainMenuItem item) = 0;
   // The scroll bars' handlers: move the page to the bar's value (gliding unless InstantScroll).
   virtual void VScroll1_Scroll() = 0;
   virtual void HScroll1_Scroll() = 0;

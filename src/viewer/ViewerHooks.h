@@ -5,24 +5,16 @@
 
 #include "core/HookSlot.h"
 
-// What the page engine asks of the layers above it: the main window's routines the page-list panel
-// calls, what starting a new list asks of the slideshow and printing, and starting the
-// pre-extraction worker (a process tests keep from starting). The program installs the main
-// window's answers at start; in tests that install nothing every hook does nothing.
+// What starting a new list asks of the parts the page engine may not include: printing, for the
+// print dialog's choices, and the pre-extraction worker, a process tests keep from starting. The
+// program installs the real answers at start; in tests that install nothing every hook does
+// nothing. The main window's own routines are reached through PageWindow instead.
 namespace viewer {
 
 class ViewerHooks {
  public:
   virtual ~ViewerHooks() = default;
 
-  // The page-list panel: its list (frmMain.List_FP) made visible when hidden, and refilled from
-  // the page list (FP_CargarListBox).
-  virtual void ShowListFP() {}
-  virtual void FP_CargarListBox() {}
-
-  // --- What a new list asks of the main window and the parts around it ---
-  // The slideshow command's handler (frmMain.menuAutoShow_Click): switches the slideshow.
-  virtual void menuAutoShow_Click() {}
   // Printing keeps the print dialog's choices for the run (PrintSettingsSaved); ResetPrintRange
   // puts them back for a new document.
   virtual bool PrintSettingsSaved() { return false; }

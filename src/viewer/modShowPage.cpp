@@ -17,7 +17,6 @@
 #include "ui/frmResources.h"
 #include "viewer/PageWindow.h"
 #include "viewer/ShowPageHooks.h"
-#include "viewer/ViewerHooks.h"
 #include "viewer/modDoublePages.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modReadAhead.h"
@@ -299,7 +298,7 @@ ShowEnd PageShow::Run(int16_t asked) {
 bool ArchiveVanished(PageWindow& main) {
   const std::string container = modMainStart::FileList().Tag();
   if (modMainStart::OpenMode != 2 || modManageFiles::PathExists(container)) return false;
-  if (main.ItemOf(ui::MainMenuItem::menuAutoShow).Checked()) CurrentViewerHooks().menuAutoShow_Click();
+  if (main.ItemOf(ui::MainMenuItem::menuAutoShow).Checked()) main.ClickItem(ui::MainMenuItem::menuAutoShow);
   modMainStart::SetFormsTopmost(true);
   tk::MsgBox(modManageFiles::GetFileName(container) + AppLanguage.GetString("FRMMSGBOX_NOTFOUND"),
              tk::vbExclamation | tk::vbOKOnly, AppLanguage.GetString("ERROR"));

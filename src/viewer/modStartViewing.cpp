@@ -78,11 +78,11 @@ void DeleteWorkFolders() {
   }
 }
 
-void LeaveSlideshowAndShowPanel(PageWindow& main, ViewerHooks& hooks) {
-  if (main.ItemOf(menuAutoShow).Checked()) hooks.menuAutoShow_Click();
+void LeaveSlideshowAndShowPanel(PageWindow& main) {
+  if (main.ItemOf(menuAutoShow).Checked()) main.ClickItem(menuAutoShow);
   if (main.ItemOf(mnuInitFullScreen).Checked() && !main.ItemOf(MenuFullScreen).Checked() && !FirstListShown)
     main.menuFullScreen_Click();
-  hooks.FP_CargarListBox();
+  main.FP_CargarListBox();
   if (main.ItemOf(menuVerLista).Checked() && !main.ListPanelShown() && !main.FullScreenMode()) main.FP_Mostrar();
 }
 
@@ -234,7 +234,7 @@ void StartViewingList(int16_t a_iStartPage, bool a_bNoReadAhead) {
     ZoomBusy = false;
     SavedScrollPos = {0, 0};
     DeleteWorkFolders();
-    LeaveSlideshowAndShowPanel(*main, hooks);
+    LeaveSlideshowAndShowPanel(*main);
     ApplyDocumentOptions(*main);
     ApplyDefaultViewMode(*main);
     PrepareCacheSlots();

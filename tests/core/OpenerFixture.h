@@ -18,14 +18,13 @@
 #include "support/MainWindowStandIn.h"
 #include "ui/LookHooks.h"
 #include "ui/TimerHooks.h"
-#include "viewer/ViewerHooks.h"
 
 namespace openertest {
 
 using Texts = std::vector<std::string>;
 
 // Everything the path opener asks of the windows around it, one line per call in order.
-struct Recorder : core::OpenerHooks, ui::TimerHooks, viewer::ViewerHooks, core::HandOffHooks, ui::LookHooks {
+struct Recorder : core::OpenerHooks, ui::TimerHooks, core::HandOffHooks, ui::LookHooks {
   Texts calls;
   int mainPointer = 0, pagePointer = 0;
   bool fullScreen = false, doublePage = false, autoShow = false, firstListShown = false;
@@ -54,6 +53,8 @@ struct Recorder : core::OpenerHooks, ui::TimerHooks, viewer::ViewerHooks, core::
     Log(fullScreen ? "full screen on" : "full screen off");
   }
   void AñadirReciente(const std::string& path) override { Log("recent " + path); }
+  void ShowListFP() override { Log("list panel"); }
+  void FP_CargarListBox() override { Log("list panel filled"); }
   bool IsDoublePageChecked() override { return doublePage; }
   void menuDoublePage_Click() override {
     doublePage = !doublePage;
@@ -78,10 +79,6 @@ struct Recorder : core::OpenerHooks, ui::TimerHooks, viewer::ViewerHooks, core::
   }
   bool FirstListShown() override { return firstListShown; }
   void BringMainToFront() override { Log("front"); }
-
-  // viewer::ViewerHooks
-  void ShowListFP() override { Log("list panel"); }
-  void FP_CargarListBox() override { Log("list panel filled"); }
 
   // core::HandOffHooks
   void RaiseMainWindow() override { Log("raise"); }
@@ -127,7 +124,6 @@ class OpenerTest : public testing::Test {
  private:
   core::ScopedOpenerHooks useOpener_{hooks};
   ui::ScopedTimerHooks useTimers_{hooks};
-  viewer::ScopedViewerHooks useViewer_{hooks};
   core::ScopedHandOffHooks useHandOff_{hooks};
   ui::ScopedLookHooks useLook_{hooks};
   core::ScopedCoreHooks useCore_{core};

@@ -127,7 +127,7 @@ TEST_F(MainWindowTest, HandOffOpensThroughThePathOpener) {
 // only what changes.
 TEST_F(MainWindowTest, ThePageEngineAndThePanelAreReachedThroughTheWindow) {
   mainwindow::MainWindowTimerHooks timers;
-  mainwindow::MainWindowViewerHooks viewer;
+  mainwindow::MainWindowOpenerHooks opener;
   mainwindow::MainWindowViewMenuHooks viewMenu;
   frmMain& form = LoadMain();
   EXPECT_FALSE(timers.ShowPage(1, {}));  // an empty page list
@@ -147,8 +147,8 @@ TEST_F(MainWindowTest, ThePageEngineAndThePanelAreReachedThroughTheWindow) {
   // The opener's and the engine's panel: the list shown and filled from the page list.
   for (const char* page : {"/c/1.jpg", "/c/2.jpg"}) modMainStart::FileList().AddItem(page, -1);
   list.SetVisible(false);
-  viewer.ShowListFP();
-  viewer.FP_CargarListBox();
+  opener.ShowListFP();
+  opener.FP_CargarListBox();
   EXPECT_TRUE(list.Visible());
   ASSERT_EQ(list.ListCount(), 2);
   EXPECT_EQ(list.List(1), "2: 2");

@@ -10,16 +10,28 @@
 
 namespace pagetest {
 
-// The main window's hooks, with the panel's refill and the slideshow command kept from running (a
-// test that wants the panel's lines runs the refill itself).
-class QuietViewerHooks : public mainwindow::MainWindowViewerHooks {
+// The main window with the page-list panel's refill and the slideshow item's clicks counted instead of
+// run; the refill runs as well when `refillForReal`.
+class RecordingWindow : public frmMain {
  public:
-  void FP_CargarListBox() override {}
-  void menuAutoShow_Click() override {}
+  using frmMain::FP_CargarListBox;
+  void FP_CargarListBox() override {
+    ++refills;
+    if (refillForReal) frmMain::FP_CargarListBox();
+  }
+  // Only the slideshow's item: the command itself (menuAutoShow_Click) still runs when called.
+  void ClickItem(ui::MainMenuItem item) override {
+    if (item == ui::MainMenuItem::menuAutoShow)
+      ++slideshowClicks;
+    else
+      frmMain::ClickItem(item);
+  }
+  int refills = 0, slideshowClicks = 0;
+  bool refillForReal = false;
 };
 
-// The same, with the background extraction recorded instead of started.
-class NoWorkerViewerHooks : public QuietViewerHooks {
+// The main window's hooks, with the background extraction recorded instead of started.
+class NoWorkerViewerHooks : public mainwindow::MainWindowViewerHooks {
  public:
   void StartBackgroundExtraction(int16_t /*page*/, const std::string& archivePath) override {
     extractionsStarted.push_back(archivePath);
@@ -27,18 +39,20 @@ class NoWorkerViewerHooks : public QuietViewerHooks {
   std::vector<std::string> extractionsStarted;
 };
 
-// The hidden main window, loaded before anything else of the test.
+// The hidden main window, recording its refills and slideshow clicks, loaded before anything else of
+// the test.
 class LoadedMainWindowTest : public MainWindowTest {
  protected:
-  LoadedMainWindowTest() : main(LoadMain()) {}
+  LoadedMainWindowTest() : window(LoadMainAs<RecordingWindow>()), main(window) {}
+  RecordingWindow& window;
   frmMain& main;
 };
 
 // The page engine on the hidden main window, for the window's commands that drive it: the window's
-// view-menu ticks read by the loader, its hooks quiet.
+// view-menu ticks read by the loader, the panel's refill and the slideshow command counted.
 class MainWindowEngineTest : public LoadedMainWindowTest, public PageEngineFakes {
  protected:
-  QuietViewerHooks viewerHooks;
+  mainwindow::MainWindowViewerHooks viewerHooks;
   viewer::ScopedViewerHooks useViewerHooks{viewerHooks};
   mainwindow::MainWindowViewMenuHooks viewMenuHooks;
   imaging::ScopedViewMenuHooks useViewMenuHooks{viewMenuHooks};

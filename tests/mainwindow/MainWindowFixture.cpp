@@ -45,13 +45,6 @@ void MainWindowTest::DestroyWindows() {
   DestroyWindowsReleasingTheGuard();
 }
 
-frmMain& MainWindowTest::LoadMain() {
-  DestroyWindows();
-  frmMain& form = tk::FormOf<frmMain>();
-  tk::Load(form);
-  return form;
-}
-
 void MainWindowTest::SetSlot(int slot, const std::string& text) {
   modMainStart::AppConfig.Slot(slot) = text;
 }

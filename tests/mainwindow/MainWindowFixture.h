@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mainwindow/frmMain.h"
+#include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
 
 // Tests of the main window without a display: fresh program state, English texts, the settings
@@ -17,7 +18,15 @@ class MainWindowTest : public testing::Test {
   ~MainWindowTest() override;
 
   // A freshly loaded (hidden) main window; any earlier one is destroyed first.
-  frmMain& LoadMain();
+  frmMain& LoadMain() { return LoadMainAs<frmMain>(); }
+  // The same with a subclass of the main window that records what a test watches.
+  template <class Window>
+  static Window& LoadMainAs() {
+    DestroyWindows();
+    Window& form = tk::FormOf<Window>();
+    tk::Load(form);
+    return form;
+  }
   // Destroys every window. The main window's unload leaves the modal guard paused, as the end of
   // the program may; it is released for the next window.
   static void DestroyWindows();

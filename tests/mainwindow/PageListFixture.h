@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "mainwindow/MainWindowEngineFixture.h"
-#include "mainwindow/MainWindowHooks.h"
 
 // The rows of the page-list panel that are marked, from the top.
 std::vector<int> MarkedRows(frmMain& form);
@@ -13,6 +12,7 @@ std::vector<int> MarkedRows(frmMain& form);
 // 10 x (10 + i), so a cached picture tells which page it is; the page engine refills the panel.
 class PageListEngineTest : public pagetest::MainWindowEngineTest {
  protected:
+  PageListEngineTest() { window.refillForReal = true; }
   // `count` pages, page `shown` on screen (with the next page in double page), the panel filled
   // and the read-ahead done.
   void Open(int count, int16_t shown, bool doublePage);
@@ -22,13 +22,4 @@ class PageListEngineTest : public pagetest::MainWindowEngineTest {
   static int CachedOriginal(int page);
   // Every cached picture is the one of the page its slot's number names in the list.
   void ExpectCacheFollowsTheList() const;
-
- private:
-  // The panel's lines rebuilt for real when the engine refills it.
-  class PanelHooks : public pagetest::QuietViewerHooks {
-   public:
-    void FP_CargarListBox() override { mainwindow::MainWindowViewerHooks::FP_CargarListBox(); }
-  };
-  PanelHooks panel_;
-  viewer::ScopedViewerHooks usePanel_{panel_};
 };

@@ -39,12 +39,6 @@ using Texts = std::vector<std::string>;
 // The main window's own hooks, with the calls into parts still to come recorded in order.
 class RecordingHooks : public mainwindow::MainWindowViewerHooks {
  public:
-  // As the window's handler does, the running slideshow stops.
-  void menuAutoShow_Click() override {
-    calls.push_back("slideshow");
-    if (frmMain* main = mainwindow::LoadedMainWindow()) main->menuAutoShow.SetChecked(false);
-  }
-  void FP_CargarListBox() override { calls.push_back("fill panel"); }
   bool PrintSettingsSaved() override { return printSettingsSaved; }
   void ResetPrintRange() override { calls.push_back("print range"); }
   void StartBackgroundExtraction(int16_t page, const std::string& archivePath) override {
@@ -99,7 +93,15 @@ class FakePages : public imaging::ImagingHooks {
 class RecordingWindow : public frmMain {
  public:
   RecordingHooks* hooks = nullptr;
+  // As the window's handler does, the running slideshow stops.
+  void ClickItem(ui::MainMenuItem item) override {
+    if (item != ui::MainMenuItem::menuAutoShow) return frmMain::ClickItem(item);
+    hooks->calls.push_back("slideshow");
+    menuAutoShow.SetChecked(false);
+  }
   void menuFullScreen_Click() override { hooks->calls.push_back("full screen"); }
+  using frmMain::FP_CargarListBox;
+  void FP_CargarListBox() override { hooks->calls.push_back("fill panel"); }
   void FP_Mostrar() override {
     hooks->calls.push_back("show panel");
     if (hooks->whileShowingPanel) hooks->whileShowingPanel();

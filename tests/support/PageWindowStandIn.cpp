@@ -36,6 +36,10 @@ std::vector<std::string> PageWindowStandIn::CallsOf(const std::string& routine) 
   return found;
 }
 
+void PageWindowStandIn::ClickItem(ui::MainMenuItem item) {
+  Record("ClickItem", {std::to_string(static_cast<int>(item))});
+}
+
 void PageWindowStandIn::Record(const std::string& routine, const std::vector<std::string>& arguments) {
   std::string call = routine + "(";
   for (size_t i = 0; i < arguments.size(); ++i) call += (i > 0 ? ", " : "") + arguments[i];

@@ -100,15 +100,6 @@ class TurningLoader : public imaging::ImagingHooks {
                    bool silent) override;
 };
 
-// The main window's routines the engine reaches through its hooks: the panel's refill and the
-// slideshow command counted.
-class RecordingViewerHooks : public viewer::ViewerHooks {
- public:
-  void FP_CargarListBox() override { ++refills; }
-  void menuAutoShow_Click() override { ++slideshowClicks; }
-  int refills = 0, slideshowClicks = 0;
-};
-
 // Counts the taskbar flashes.
 class FlashCounter : public core::CoreHooks {
  public:
@@ -194,8 +185,6 @@ class PageEngineTest : public pmtest::MainWindowTest, public PageEngineFakes {
   static void SetSlot(int slot, const std::string& text);
 
   pmtest::PageWindowStandIn& main;
-  RecordingViewerHooks viewerHooks;
-  viewer::ScopedViewerHooks useViewerHooks{viewerHooks};
   pmtest::StandInViewMenuHooks viewMenuHooks;
   imaging::ScopedViewMenuHooks useViewMenuHooks{viewMenuHooks};
 };

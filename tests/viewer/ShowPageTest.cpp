@@ -145,7 +145,7 @@ TEST_F(ShowPageTest, APageThatCannotBeFoundIsDroppedAndTheNextTakesItsPlace) {
   EXPECT_TRUE(viewer::ShowPage(2));
   EXPECT_EQ(ListNames(), (std::vector<std::string>{"p1.jpg", "p4.jpg", "p5.jpg"}));
   ExpectShown(2, "p4.jpg");
-  EXPECT_GE(viewerHooks.refills, 2);
+  EXPECT_GE(main.CallsOf("FP_CargarListBox").size(), 2u);
 }
 
 TEST_F(ShowPageTest, WhenNoPageCanBeLoadedTheListEndsEmptyAndTheOldCaptionStays) {
@@ -290,7 +290,8 @@ TEST_F(ShowPageTest, AnArchiveThatWentAwayStopsTheSlideshowAndSaysSo) {
   ASSERT_EQ(host.MsgBoxes().size(), 1u);
   EXPECT_EQ(host.MsgBoxes()[0].prompt, "comic.cbz not found");
   EXPECT_EQ(host.MsgBoxes()[0].title, "Error");
-  EXPECT_EQ(viewerHooks.slideshowClicks, 1);
+  EXPECT_EQ(main.CallsOf("ClickItem"),
+            std::vector<std::string>{"ClickItem(" + std::to_string(static_cast<int>(ui::MainMenuItem::menuAutoShow)) + ")"});
   EXPECT_TRUE(shows.empty());
 }
 

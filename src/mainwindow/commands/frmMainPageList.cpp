@@ -95,6 +95,14 @@ void frmMain::ColocarPanelFP() {
   cmdListActions.SetTop(List_FP.Top() + List_FP.Height());
 }
 
+void frmMain::ShowListFP() {
+  if (!List_FP.Visible()) List_FP.SetVisible(true);
+}
+
+void frmMain::FP_CargarListBox() {
+  FP_CargarListBox(modMainStart::FileList());
+}
+
 // The "+" label is away while the list fills, and the list reaches the screen in one go: the
 // update's end repaints it once.
 void frmMain::FP_CargarListBox(const modMainStart::IFileList& ListSource) {
