@@ -70,9 +70,7 @@ class MouseWheel : public MainWindowTest {
   static RecordingMainWindow& LoadRecordingMain() {
     DestroyWindows();
     viewer::ResetViewerState();
-    RecordingMainWindow& main = tk::FormOf<RecordingMainWindow>();
-    tk::Load(main);
-    return main;
+    return LoadMainAs<RecordingMainWindow>();
   }
 };
 using StopAutoShow = MouseWheel;

@@ -57,9 +57,7 @@ class ShowCachedPagesTest : public MainWindowTest {
  protected:
   ShowCachedPagesTest() : installedTimers(timerHooks), installedView(viewHooks) {
     SetSlot(70, "1");
-    DestroyWindows();
-    main = &tk::FormOf<ShowWindow>();
-    tk::Load(*main);
+    main = &LoadMainAs<ShowWindow>();
     resources = &tk::FormOf<frmResources>();
     modMainStart::ToolbarFixed = false;
     main->SetWindowState(tk::vbNormal);

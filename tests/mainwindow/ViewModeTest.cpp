@@ -37,9 +37,7 @@ class RecordingWindow : public frmMain {
 class ViewModeTest : public MainWindowTest {
  protected:
   RecordingWindow& Window() {
-    DestroyWindows();
-    RecordingWindow& form = tk::FormOf<RecordingWindow>();
-    tk::Load(form);
+    RecordingWindow& form = LoadMainAs<RecordingWindow>();
     SizeForViews(form);
     return form;
   }

@@ -74,8 +74,6 @@ TEST_F(ReminderTest, TheFirstRunSettingsShowOnlyAtAFirstStartWithoutAPath) {
     bool quitAfterStart = false;
     bool shown = false;
   };
-  const char* quitBefore = std::getenv("PELMORAD_QUIT_AFTER_START");
-  const std::string kept = quitBefore != nullptr ? quitBefore : "";
   const std::string first = modPUC::EncodeString("1");
   const Case cases[] = {
       {"first start without a path", first, "", false, false, true},
@@ -93,20 +91,14 @@ TEST_F(ReminderTest, TheFirstRunSettingsShowOnlyAtAFirstStartWithoutAPath) {
     modMainStart::AppConfig.Slot(10) = c.counter;
     modMainStart::CommandLine = c.path;
     modMainStart::WorkerMode = c.worker;
-    if (c.quitAfterStart)
-      setenv("PELMORAD_QUIT_AFTER_START", "1", 1);
-    else
-      unsetenv("PELMORAD_QUIT_AFTER_START");
+    pmtest::ScopedVariable quit("PELMORAD_QUIT_AFTER_START",
+                                c.quitAfterStart ? std::optional<std::string>("1") : std::nullopt);
     modMainStart::AfterStartStep1();
     const std::vector<std::string> shown(c.shown ? 1 : 0, "frmInitialSettings");
     EXPECT_EQ(host.ModalsShown(), shown);
     EXPECT_EQ(mainwindow::LoadedMainWindow(), &main);
     host.ExpectAllUsed();
   }
-  if (quitBefore != nullptr)
-    setenv("PELMORAD_QUIT_AFTER_START", kept.c_str(), 1);
-  else
-    unsetenv("PELMORAD_QUIT_AFTER_START");
   modMainStart::WorkerMode = false;
 }
 

@@ -79,30 +79,25 @@ std::optional<WheelOutcome> OnFittingPage(int32_t delta, const WheelInputs& in, 
   return AtEdge(in, counter, delta > 0, false);
 }
 
-// The main window's item and its Click handler, which carries the command out.
-struct CommandItem {
-  tk::Menu frmMain::*item;
-  void (frmMain::*click)();
-};
-
-std::optional<CommandItem> ItemOf(WheelCommand command) {
+// The main window's item that carries the command out.
+std::optional<ui::MainMenuItem> ItemOf(WheelCommand command) {
   switch (command) {
     case WheelCommand::ZoomIn:
-      return CommandItem{&frmMain::MenuAumentar, &frmMain::MenuAumentar_Click};
+      return ui::MainMenuItem::MenuAumentar;
     case WheelCommand::ZoomOut:
-      return CommandItem{&frmMain::MenuReducir, &frmMain::MenuReducir_Click};
+      return ui::MainMenuItem::MenuReducir;
     case WheelCommand::TurnBack:
-      return CommandItem{&frmMain::MenuAnterior, &frmMain::MenuAnterior_Click};
+      return ui::MainMenuItem::MenuAnterior;
     case WheelCommand::TurnForward:
-      return CommandItem{&frmMain::MenuSiguiente, &frmMain::MenuSiguiente_Click};
+      return ui::MainMenuItem::MenuSiguiente;
     case WheelCommand::None:
       break;
   }
   return std::nullopt;
 }
 
-bool Enabled(const frmMain* main, WheelCommand command) {
-  return main != nullptr && (main->*ItemOf(command)->item).Enabled();
+bool Enabled(frmMain* main, WheelCommand command) {
+  return main != nullptr && main->ItemOf(*ItemOf(command)).Enabled();
 }
 
 }  // namespace
@@ -137,8 +132,8 @@ void HandleMouseWheel(int32_t keys, int32_t delta) {
   try {
     if (outcome.openAtBottom) viewer::SavedScrollPos[0] = 1.0;
     if (outcome.scrollTo && main != nullptr) main->VScroll1.SetValue(*outcome.scrollTo);
-    const std::optional<CommandItem> command = ItemOf(outcome.command);
-    if (command && main != nullptr) (main->*command->click)();
+    const std::optional<ui::MainMenuItem> item = ItemOf(outcome.command);
+    if (item && main != nullptr) main->ClickItem(*item);
   } catch (...) {
     return;  // the handling ends at the failure; the counter keeps its value
   }
