@@ -4,7 +4,7 @@ SAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 export JOBS
 
-.PHONY: run test deps build bench asan fuzz clean sample package
+.PHONY: run test deps build bench asan fuzz fuzz-seeds clean sample package
 
 run: build
 	./$(BUILD)/bin/pelmorad samples/sample.cbz
@@ -27,9 +27,13 @@ asan: deps
 	scripts/build $(SAN_BUILD) pure_tests -DPELMORAD_SANITIZE=ON -DPELMORAD_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 	cd $(SAN_BUILD) && ctest -L pure --output-on-failure -j $(JOBS)
 
-# The libFuzzer targets of the archive decoders (clang), 30 s each.
+# The libFuzzer targets of the decoders and the settings import (clang), 30 s each.
 fuzz: deps
 	scripts/fuzz 30
+
+# The same targets built and run once over their seeds (CI).
+fuzz-seeds: deps
+	scripts/fuzz seeds
 
 # The Debian package (pelmorad_VERSION_ARCH.deb here), checked: control data, lintian errors, files.
 package: build

@@ -24,8 +24,9 @@ if(PELMORAD_SANITIZE)
   add_link_options(-fsanitize=address,undefined -Wl,-z,norelro)
 endif()
 
-# Fuzzing instruments every target of its own build folder, so the decoders report coverage.
+# Fuzzing instruments every target of its own build folder, so the decoders report coverage; an
+# undefined-behaviour report ends the run as a finding, as in the sanitizer build.
 if(PELMORAD_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
