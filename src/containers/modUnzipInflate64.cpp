@@ -272,10 +272,7 @@ int32_t Decoder::RunBlocks() {
     } else if (type == 3) {
       return kInflateStopped;
     } else {
-      if (type == 2 && ReadDynamicTables() != 0) {
-        ZipMessages::ShowError("Error in zip file");
-        return kInflateStopped;
-      }
+      if (type == 2 && ReadDynamicTables() != 0) return kInflateBrokenTable;
       bool ok = type == 1 ? DecodeBlock(Fixed().literals, Fixed().distances) : DecodeBlock(literals_, distances_);
       if (!ok) return kInflateStopped;
     }
@@ -541,6 +538,7 @@ int32_t Inflate(std::vector<uint8_t>& data, int32_t lastIndex, bool deflate64) {
     uint64_t produced = 0;
     int32_t result = InflateStream(source, sink, size, deflate64, produced);
     data.swap(output);
+    if (result == kInflateBrokenTable) ZipMessages::ShowError(kBrokenTableMessage);
     return result;
   } catch (const std::bad_alloc&) {
     data.clear();

@@ -12,16 +12,20 @@
 namespace modUnzipInflate64 {
 
 inline constexpr int32_t kInflateOk = 0;
-// A block of type 3, a block that does not fit the input or the output, an invalid symbol, a
-// broken code table, or a stream that ends early; decoding stopped there.
+// A block of type 3, a block that does not fit the input or the output, an invalid symbol, or a
+// stream that ends early; decoding stopped there.
 inline constexpr int32_t kInflateStopped = -1;
 // A stored block whose length and its complement disagree; decoding went on.
 inline constexpr int32_t kInflateStoredLengthMismatch = -2;
+// A broken code table; decoding stopped there. Its message, "Error in zip file", is the caller's
+// to show: an entry whose password check failed is garbage to the decoder and must stay quiet.
+inline constexpr int32_t kInflateBrokenTable = -3;
+inline constexpr const char* kBrokenTableMessage = "Error in zip file";
 
 // Decodes data (the compressed bytes) into at most lastIndex + 1 bytes and replaces data by
 // the bytes produced (none, with kInflateStopped, when memory runs out). The result is for
 // information: the caller's CRC and length checks decide.
-// A broken code table also shows "Error in zip file".
+// A broken code table also shows "Error in zip file" here.
 int32_t Inflate(std::vector<uint8_t>& data, int32_t lastIndex, bool deflate64);
 
 // The same decoding between caller-owned buffers; `produced` receives the bytes written.

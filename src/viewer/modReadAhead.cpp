@@ -236,7 +236,9 @@ void ExtractNext() {
     {
       // A show would want the same temporary file.
       const ShowsHeldBack guard;
-      file = modVisualFunctions::FindPageFile(job->name, job->container, true);
+      // Quietly: the extractor's box belongs to the page the user turns to, which says it once
+      // (a wrong password told again for every page read ahead is noise).
+      file = modVisualFunctions::FindPageFile(job->name, job->container, false);
     }
     job->needsExtraction = false;
     if (!file.found) {

@@ -114,6 +114,32 @@ TEST(CZip, WrongPasswordGivesMinusTwoAndWritesNothing) {
   }
 }
 
+// A wrong key turns the deflated bytes into garbage, which often opens a dynamic block with a
+// broken code table: the decoder's "Error in zip file" is as much the reader's message as its CRC
+// error, and neither may show once the password check failed.
+TEST(CZip, AWrongPasswordLeavesTheReaderQuiet) {
+  FakeArchive archive;
+  archive.entries = {{"page.txt", ziptest::SampleText(4000), 8}};
+  archive.entries[0].password = "secret";
+  std::string path = pmtest::FreshFolder() + "/quiet.zip";
+  ASSERT_TRUE(ziptest::WriteBytes(path, ziptest::BuildZip(archive)));
+  CZip zip;
+  ASSERT_TRUE(zip.IsZipFile(path));
+  std::string dest = pmtest::FreshFolder("out");
+  int checked = 0;
+  for (int i = 0; i < 64; ++i) {
+    const std::string password = "wrong" + std::to_string(i);
+    SCOPED_TRACE(password);
+    ErrorBoxes boxes;
+    // One key in 256 passes the check byte; the reader then speaks, as it should.
+    if (zip.UnPackOneFile("", "page.txt", dest, "page.txt", password) != CZip::kUnpackWrongPassword) continue;
+    ++checked;
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{});
+  }
+  EXPECT_GT(checked, 60);
+  EXPECT_TRUE(fs::is_empty(dest));
+}
+
 // Info-ZIP takes the check byte from the time and its header is random: one wrong password in 256
 // passes the check byte and then fails as damaged data, with a message; nothing is written either way.
 TEST(CZip, WrongPasswordOnAnInfoZipEntryWritesNothing) {

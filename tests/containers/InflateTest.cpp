@@ -208,27 +208,27 @@ TEST(Inflate, ResultCodesAndOutputOfHandBuiltStreams) {
        [] {
          return DynamicBlock({Lengths(257, {{'a', 1}, {256, 2}}), Lengths(1, {{0, 1}}), {}, {}});
        },
-       9, false, -1, "", true},
+       9, false, -3, "", true},
       {"an incomplete distance code of two lengths is refused",
        [] {
          return DynamicBlock({SmallLiterals(), Lengths(2, {{0, 1}, {1, 2}}), {}, {}});
        },
-       9, false, -1, "", true},
+       9, false, -3, "", true},
       {"an over-subscribed distance code is refused",
        [] {
          return DynamicBlock({SmallLiterals(), Lengths(3, {{0, 1}, {1, 1}, {2, 1}}), {}, {}});
        },
-       9, false, -1, "", true},
+       9, false, -3, "", true},
       {"repeat code 16 without a previous length",
        [] {
          return DynamicBlock({SmallLiterals(), Lengths(1, {}), {{16, 2, 0}}, {}, true});
        },
-       9, false, -1, "", true},
+       9, false, -3, "", true},
       {"repeat code 18 past the last length",
        [] {
          return DynamicBlock({SmallLiterals(), Lengths(1, {}), {{18, 7, 127}, {18, 7, 127}, {18, 7, 127}}, {}, true});
        },
-       9, false, -1, "", true},
+       9, false, -3, "", true},
       {"repeat codes expand",
        [] {
          // 97 zeros, 'a' = 1, 158 zeros, 256 = 3 and three more 3s by code 16, one distance of length 1.

@@ -109,8 +109,9 @@ void FakeLane::Deliver(uint64_t id, Completion completion) {
 }
 
 bool FakeExtractors::ExtractZipFile(const std::string& /*archive*/, const std::string& entry, const std::string& folder,
-                                    const std::string& fileName, bool /*showErrors*/, bool /*useThirdReader*/) {
+                                    const std::string& fileName, bool showErrors, bool /*useThirdReader*/) {
   ++extractions;
+  if (showErrors) loud.push_back(entry);
   deepest = std::max(deepest, ++running_);
   const std::string tag = entry.substr(0, entry.find('/'));
   const bool written = pmtest::WriteFile(folder + fileName, PageBytes(10, heights[tag], tag));

@@ -86,6 +86,7 @@ class FakeExtractors : public imaging::PageExtractors {
                       const std::string& fileName, bool showErrors, bool useThirdReader) override;
   std::map<std::string, int> heights;
   std::function<void()> during;
+  std::vector<std::string> loud;  // the entries extracted with their boxes allowed
   int extractions = 0;
   int deepest = 0;  // extractions running inside one another
 

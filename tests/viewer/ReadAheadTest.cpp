@@ -130,6 +130,8 @@ TEST_F(ReadAheadTest, ArchivePagesAreExtractedOneATurnEachReadBeforeTheNext) {
   FinishReadAhead();
   EXPECT_EQ(extractors.extractions, 3);
   EXPECT_EQ(extractors.deepest, 1);
+  // Only the shown page may tell why it cannot be extracted: the pages read ahead say nothing.
+  EXPECT_EQ(extractors.loud, std::vector<std::string>{"a/01.jpg"});
   for (const PictureCache& slot : viewer::PageCacheSlots) {
     if (slot.mPagNumber == -1) continue;
     SCOPED_TRACE(slot.mPagNumber);
