@@ -35,6 +35,8 @@ TEST(WriteBudget, EachEntryCountsOnceAndNoneGoesPastTheRestOrThePage) {
       {"a page past the rest", "c.jpg", 3500, 3500, false, 0, 3000},
       {"a page of a size not known: the rest is its limit", "d.jpg", 0, 2500, true, 3000, 500},
       {"a page read again when little is left", "b.jpg", 4000, 4000, true, 4000, 500},
+      {"a page that fails", "e.jpg", 0, 0, true, 500, 500},
+      {"the page written at last", "e.jpg", 0, 300, true, 500, 200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -28,17 +28,17 @@ uint64_t FileBytes(const std::string& path) {
   return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) ? static_cast<uint64_t>(status.st_size) : 0;
 }
 
-// What tells one version of an archive's file from another.
-struct Identity {
+// What tells one version of an archive's file from another, and the page its budget was made with.
+struct ArchiveVersion {
   dev_t device = 0;
   ino_t inode = 0;
   off_t size = 0;
   int64_t modifiedNs = 0;
   uint64_t pageBytes = 0;
-  bool operator==(const Identity&) const = default;
+  bool operator==(const ArchiveVersion&) const = default;
 };
 
-Identity IdentityOf(const std::string& path, uint64_t pageBytes) {
+ArchiveVersion VersionOf(const std::string& path, uint64_t pageBytes) {
   struct stat status {};
   if (stat(path.c_str(), &status) != 0) return {.pageBytes = pageBytes};
   return {status.st_dev, status.st_ino, status.st_size,
@@ -47,7 +47,7 @@ Identity IdentityOf(const std::string& path, uint64_t pageBytes) {
 
 struct Remembered {
   std::string archive;
-  Identity identity;
+  ArchiveVersion version;
   WriteBudget budget;
 };
 
@@ -83,16 +83,18 @@ bool WriteBudget::Write(const std::string& entry, const std::string& folder, uin
 }
 
 void WriteBudget::Charge(const std::string& entry, uint64_t bytes) {
-  if (!charged_.emplace(entry, bytes).second) return;
-  left_ -= std::min(left_, bytes);
+  uint64_t& charged = charged_[entry];
+  if (bytes <= charged) return;
+  left_ -= std::min(left_, bytes - charged);
+  charged = bytes;
 }
 
 WriteBudget& ArchiveWriteBudget(const std::string& archive, uint64_t pageBytes) {
   static std::list<Remembered> remembered;
-  const Identity identity = IdentityOf(archive, pageBytes);
+  const ArchiveVersion version = VersionOf(archive, pageBytes);
   for (auto it = remembered.begin(); it != remembered.end(); ++it) {
     if (it->archive != archive) continue;
-    if (it->identity == identity) {
+    if (it->version == version) {
       remembered.splice(remembered.begin(), remembered, it);
       return remembered.front().budget;
     }
@@ -100,8 +102,8 @@ WriteBudget& ArchiveWriteBudget(const std::string& archive, uint64_t pageBytes) 
     break;
   }
   if (remembered.size() >= kRememberedArchives) remembered.pop_back();
-  const uint64_t archiveBytes = identity.size > 0 ? static_cast<uint64_t>(identity.size) : 0;
-  remembered.push_front({archive, identity, WriteBudget(ArchiveBudgetBytes(archiveBytes, pageBytes), pageBytes)});
+  const uint64_t archiveBytes = version.size > 0 ? static_cast<uint64_t>(version.size) : 0;
+  remembered.push_front({archive, version, WriteBudget(ArchiveBudgetBytes(archiveBytes, pageBytes), pageBytes)});
   return remembered.front().budget;
 }
 

@@ -45,7 +45,8 @@ class WriteBudget {
   // Runs `write` with that allowance and counts what it left in `file` (or, when it failed, the
   // `declaredBytes` it may have written first). Without running it, false when nothing may be
   // written or the entry declares more than the allowance yet no more than a page (a larger
-  // entry is the reader's to refuse, with its own message). An entry counts once.
+  // entry is the reader's to refuse, with its own message). An entry counts once, at the most it
+  // wrote.
   bool Write(const std::string& entry, const std::string& folder, uint64_t declaredBytes, const std::string& file,
              const std::function<bool(uint64_t allowance)>& write);
 
