@@ -19,7 +19,6 @@
 #include "ZipTestSupport.h"
 #include "containers/DocumentReaders.h"
 #include "containers/modExtractionWorker.h"
-#include "containers/modUn7Zip.h"
 #include "core/modMainStartState.h"
 #include "imaging/modVisualFunctions.h"
 #include "platform/programs/WriteBudget.h"
