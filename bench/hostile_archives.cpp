@@ -114,7 +114,7 @@ void SevenZipCase(const char* name, const std::string& work, const std::string& 
   Measure(name, folder, pidFile, [&] {
     std::string failure;
     return std::string(OutcomeText(platform::sevenzip::UnpackWithProgram(
-        script, archive, folder, "", platform::sevenzip::kReservedBytes, failure)));
+        script, archive, folder, "", platform::kFreeSpaceFloor, failure)));
   });
 }
 

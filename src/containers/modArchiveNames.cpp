@@ -60,6 +60,10 @@ bool IsPageExtension(const std::string& lowerExtension) {
   return IsOneOf(kPageExtensions, lowerExtension);
 }
 
+std::vector<std::string> PageExtensions() {
+  return {kPageExtensions.begin(), kPageExtensions.end()};
+}
+
 bool IsArchiveExtension(const std::string& lowerExtension) {
   return IsOneOf(kArchiveExtensions, lowerExtension);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Names of archive entries as the whole program uses them: the UTF-8 text of a stored ZIP name,
 // the file name an extracted page gets, and the extensions that make an entry a page or a
@@ -31,6 +32,8 @@ bool IsTemporaryFileName(const std::string& name);
 
 // "jpeg", "gif", "jpe", "jpg", "png", "tif", "webp", "jfif", "heic", "heif", "bmp".
 bool IsPageExtension(const std::string& lowerExtension);
+// Those extensions, in that order.
+std::vector<std::string> PageExtensions();
 // "zip", "rar", "ace", "7z", "tar", "cbr", "cbz", "cba", "cb7", "cbt".
 bool IsArchiveExtension(const std::string& lowerExtension);
 

@@ -5,6 +5,7 @@
 
 #include "containers/ArchiveHooks.h"
 #include "containers/ArchivePageListing.h"
+#include "containers/DocumentReaders.h"
 #include "containers/ZipMessages.h"
 #include "containers/ZipProgramMessages.h"
 #include "containers/modArchiveNames.h"
@@ -16,6 +17,7 @@
 #include "platform/Folders.h"
 #include "platform/archivers/RarArchive.h"
 #include "platform/archivers/SevenZipArchive.h"
+#include "platform/programs/WriteBudget.h"
 #include "platform/toolkit/Cursor.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/EventLoop.h"
@@ -32,6 +34,14 @@ namespace sz = platform::sevenzip;
 using sz::Outcome;
 
 constexpr size_t kMaxPages = 10000;
+// Side files, nested archives and whatever else a comic carries beside its pages: an archive of
+// countless such files writes no more than these.
+constexpr size_t kMaxOtherFiles = 1000;
+
+// What an unpacking writes: the pages the listing can take and the other files above.
+platform::unpack::FileCaps WrittenFiles() {
+  return {kMaxPages, kMaxOtherFiles, modArchiveNames::PageExtensions()};
+}
 
 // A listing runs while events are dispatched; a second one then must not empty its folder.
 bool listingRunning = false;
@@ -106,7 +116,7 @@ std::string SevenZipProgram() {
 bool UnpackWithProgram(const std::string& archivePath, const std::string& program, bool showErrors) {
   std::string failure;
   const Outcome outcome = sz::UnpackWithProgram(program, archivePath, WorkFolder(), modMainStart::ArchivePassword,
-                                                sz::kReservedBytes, failure);
+                                                platform::kFreeSpaceFloor, failure, WrittenFiles());
   if (outcome == Outcome::Done) return true;
   FreshWorkFolder();
   if (!showErrors) return false;
@@ -130,7 +140,7 @@ Unpacked Unpack(const std::string& archivePath, bool askPassword, bool showError
   std::string failure;
   const Outcome outcome = sz::UnpackWithLibrary(
       archivePath, WorkFolder(), [](const std::string& name) { return modArchiveNames::ExtractedFileName(name); },
-      sz::kReservedBytes, failure);
+      platform::kFreeSpaceFloor, failure, WrittenFiles());
   switch (outcome) {
     case Outcome::Done:
       return Unpacked::Yes;
@@ -174,6 +184,20 @@ void Collect(containers::PageListing& listing) {
     const uint64_t size = fs::file_size(file, error);
     listing.Take({file.substr(Temp7ZipFolder.size()), false, false, error ? 0 : size});
   }
+}
+
+// Copies the unpacked file onto `target`, replacing what is there.
+bool CopyPage(const std::string& archivePath, const std::string& file, const std::string& target, bool showErrors) {
+  std::error_code error;
+  fs::create_directories(fs::path(target).parent_path(), error);
+  modManageFiles::DeleteFileIfExists(target);
+  const std::string temporary = target + ".part";
+  fs::copy_file(file, temporary, fs::copy_options::overwrite_existing, error);
+  if (!error) fs::rename(temporary, target, error);
+  if (!error) return true;
+  fs::remove(temporary, error);
+  if (showErrors) ShowSevenZipError(archivePath);
+  return false;
 }
 
 // The info and presentation entries go back as full paths.
@@ -232,15 +256,10 @@ bool Extract7ZipFile(const std::string& archivePath, const std::string& entry, c
     return false;
   }
   const std::string target = modManageFiles::AddBackslash(destFolder) + fileName;
-  fs::create_directories(fs::path(target).parent_path(), error);
-  modManageFiles::DeleteFileIfExists(target);
-  const std::string temporary = target + ".part";
-  fs::copy_file(entry, temporary, fs::copy_options::overwrite_existing, error);
-  if (!error) fs::rename(temporary, target, error);
-  if (!error) return true;
-  fs::remove(temporary, error);
-  if (showErrors) ShowSevenZipError(archivePath);
-  return false;
+  const uint64_t size = fs::file_size(entry, error);
+  return containers::ExtractionBudget(archivePath).Write(inside, destFolder, error ? 0 : size, target, [&](uint64_t) {
+    return CopyPage(archivePath, entry, target, showErrors);
+  });
 }
 
 }  // namespace modUn7Zip

@@ -4,6 +4,7 @@
 
 #include "containers/ArchiveHooks.h"
 #include "containers/ArchivePageListing.h"
+#include "containers/DocumentReaders.h"
 #include "containers/ZipMessages.h"
 #include "containers/ZipProgramMessages.h"
 #include "containers/modArchiveNames.h"
@@ -11,6 +12,7 @@
 #include "core/modManageFiles.h"
 #include "platform/archivers/RarArchive.h"
 #include "platform/archivers/RarTools.h"
+#include "platform/programs/WriteBudget.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/EventLoop.h"
 
@@ -112,7 +114,14 @@ bool ExtractAceFile(const std::string& archivePath, const std::string& entry, co
   if (code == rar::kOk && (found == nullptr || fileName.empty())) code = rar::kBadData;
   if (code == rar::kOk) {
     const std::string target = modManageFiles::AddBackslash(destFolder) + fileName;
-    code = rar::ExtractWithUnar(archivePath, found->index, modMainStart::ArchivePassword, target, failure);
+    // lsar names no sizes: unar takes the allowance as its budget.
+    const bool fits =
+        containers::ExtractionBudget(archivePath).Write(entry, destFolder, 0, target, [&](uint64_t allowance) {
+          code = rar::ExtractWithUnar(archivePath, found->index, modMainStart::ArchivePassword, target, failure,
+                                      allowance);
+          return code == rar::kOk;
+        });
+    if (!fits && code == rar::kOk) return false;
   }
   if (code == rar::kOk) return true;
   if (!showErrors) return false;

@@ -2,6 +2,7 @@
 
 #include "containers/ArchiveHooks.h"
 #include "containers/ArchivePageListing.h"
+#include "containers/DocumentReaders.h"
 #include "containers/ZipProgramMessages.h"
 #include "containers/modArchiveNames.h"
 #include "containers/modPasswords.h"
@@ -9,6 +10,7 @@
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "platform/archivers/RarArchive.h"
+#include "platform/programs/WriteBudget.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/EventLoop.h"
 
@@ -133,6 +135,26 @@ std::string Target(const std::string& destFolder, const std::string& destFileNam
   return modManageFiles::AddBackslash(destFolder) + destFileName;
 }
 
+// One write of the entry as destFolder + fileName, through the temporary name when needed.
+bool ExtractToTarget(const std::string& archivePath, const std::string& entryName, const std::string& destFolder,
+                     const std::string& fileName, bool showErrors, uint64_t maxBytes) {
+  const std::string target = Target(destFolder, fileName);
+  int16_t result = 0;
+  if (!RarUseTempName) result = ExtractRarEntry(archivePath, entryName, destFolder, fileName, showErrors, maxBytes);
+  if (RarUseTempName || (result == 2 && !modManageFiles::PathExists(target))) {
+    RarUseTempName = true;
+    const std::string targetFolder = modManageFiles::GetFolderOrSelf(target);
+    if (!modManageFiles::PathExists(targetFolder)) modMainStart::MakeFolderPath(targetFolder);
+    const std::string tempName = "tmp.exttmp." + modManageFiles::GetExtension(modManageFiles::GetFileName(fileName));
+    result = ExtractRarEntry(archivePath, entryName, destFolder, tempName, showErrors, maxBytes);
+    const std::string tempPath = Target(destFolder, tempName);
+    if (result == 2 && modManageFiles::PathExists(tempPath)) {
+      modManageFiles::CopyOrMoveWithShell(0, tempPath, target, false, false, true);
+    }
+  }
+  return result != 0;
+}
+
 }  // namespace
 
 std::string RarErrorText(int code) {
@@ -174,7 +196,7 @@ bool ListRarImages(const std::string& archivePath, tk::ListBox& pageList, bool a
 }
 
 int16_t ExtractRarEntry(const std::string& archivePath, const std::string& entryName, const std::string& destFolder,
-                        const std::string& destFileName, bool showErrors) {
+                        const std::string& destFileName, bool showErrors, uint64_t maxBytes) {
   PrepareRun();
   RarArchive archive;
   int code = archive.Open(archivePath, rar::OpenMode::Extract);
@@ -202,11 +224,13 @@ int16_t ExtractRarEntry(const std::string& archivePath, const std::string& entry
     if (showErrors) ShowRarError(modManageFiles::GetFileName(archivePath), EntryFailure(header.encrypted));
     return 1;
   }
+  // A larger page is the reader's to refuse, as damage.
+  if (header.size > maxBytes && header.size <= rar::CurrentRunSettings().maxEntryBytes) return 0;
   if (header.encrypted) SetPassword(archive);
   // The writer's rules: the file stays inside the destination folder.
   const std::string safeName = modArchiveNames::ExtractedFileName(destFileName);
   if (safeName.empty()) return 0;
-  code = archive.Extract(Target(destFolder, safeName));
+  code = archive.Extract(Target(destFolder, safeName), maxBytes);
   if (code == rar::kOk) return 2;
   if (code == rar::kFailure) {
     if (showErrors) ShowFailure(archive, true);
@@ -226,20 +250,10 @@ bool ExtractRarFile(const std::string& archivePath, const std::string& entryName
   const std::string fileName = modArchiveNames::ExtractedFileName(destFileName);
   if (fileName.empty()) return false;
   const std::string target = Target(destFolder, fileName);
-  int16_t result = 0;
-  if (!RarUseTempName) result = ExtractRarEntry(archivePath, entryName, destFolder, fileName, showErrors);
-  if (RarUseTempName || (result == 2 && !modManageFiles::PathExists(target))) {
-    RarUseTempName = true;
-    const std::string targetFolder = modManageFiles::GetFolderOrSelf(target);
-    if (!modManageFiles::PathExists(targetFolder)) modMainStart::MakeFolderPath(targetFolder);
-    const std::string tempName = "tmp.exttmp." + modManageFiles::GetExtension(modManageFiles::GetFileName(fileName));
-    result = ExtractRarEntry(archivePath, entryName, destFolder, tempName, showErrors);
-    const std::string tempPath = Target(destFolder, tempName);
-    if (result == 2 && modManageFiles::PathExists(tempPath)) {
-      modManageFiles::CopyOrMoveWithShell(0, tempPath, target, false, false, true);
-    }
-  }
-  return result != 0;
+  // The entry's size is known only once its header is reached: the helper takes the allowance.
+  return containers::ExtractionBudget(archivePath).Write(entryName, destFolder, 0, target, [&](uint64_t allowance) {
+    return ExtractToTarget(archivePath, entryName, destFolder, fileName, showErrors, allowance);
+  });
 }
 
 }  // namespace modUnRAR

@@ -7,6 +7,7 @@
 
 #include "containers/ArchiveHooks.h"
 #include "containers/ArchivePageListing.h"
+#include "containers/DocumentReaders.h"
 #include "containers/ZipProgramMessages.h"
 #include "containers/modArchiveNames.h"
 #include "containers/modPasswords.h"
@@ -14,6 +15,7 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "platform/programs/WriteBudget.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/ListBox.h"
@@ -121,6 +123,19 @@ bool ReportResult(int16_t result, const std::string& archivePath, const std::str
   }
 }
 
+bool ExtractEntry(CZip& zip, const std::string& archivePath, const std::string& entryName, const std::string& folder,
+                  const std::string& fileName, bool showErrors, bool useThirdReader) {
+  int16_t result = CZip::kUnpackNotFound;
+  if (!ZipTempNameMode) {
+    result = zip.UnPackOneFile(archivePath, entryName, folder, fileName, modMainStart::ArchivePassword);
+  }
+  if (ZipTempNameMode ||
+      (result == CZip::kUnpackOk && !modManageFiles::PathExists(modManageFiles::AddBackslash(folder) + fileName))) {
+    result = ExtractThroughTempName(zip, archivePath, entryName, folder, fileName, useThirdReader);
+  }
+  return ReportResult(result, archivePath, zip.Method(zip.FileNumber(entryName)), showErrors);
+}
+
 }  // namespace
 
 CZip& ZipForListing() {
@@ -164,15 +179,12 @@ bool ListZipImages(const std::string& archivePath, tk::ListBox& list, bool askPa
 bool ExtractZipFile(const std::string& archivePath, const std::string& entryName, const std::string& folder,
                     const std::string& fileName, bool showErrors, bool useThirdReader) {
   CZip& zip = useThirdReader ? ZipForPreview() : ZipForDocument();
-  int16_t result = CZip::kUnpackNotFound;
-  if (!ZipTempNameMode) {
-    result = zip.UnPackOneFile(archivePath, entryName, folder, fileName, modMainStart::ArchivePassword);
-  }
-  if (ZipTempNameMode ||
-      (result == CZip::kUnpackOk && !modManageFiles::PathExists(modManageFiles::AddBackslash(folder) + fileName))) {
-    result = ExtractThroughTempName(zip, archivePath, entryName, folder, fileName, useThirdReader);
-  }
-  return ReportResult(result, archivePath, zip.Method(zip.FileNumber(entryName)), showErrors);
+  // The reader unpacks no more than the entry declares.
+  const uint64_t declared = zip.FileSize(zip.FileNumber(entryName));
+  return containers::ExtractionBudget(archivePath)
+      .Write(entryName, folder, declared, modManageFiles::AddBackslash(folder) + fileName, [&](uint64_t) {
+        return ExtractEntry(zip, archivePath, entryName, folder, fileName, showErrors, useThirdReader);
+      });
 }
 
 bool FirstEntryMadeByZip23Ntfs() {

@@ -138,8 +138,8 @@ RarBuilt Build4(const std::vector<RarEntry>& entries, bool headersEncrypted) {
     Put(rest, name.size(), 2);
     Put(rest, entry.directory ? 0x10 : 0x20, 4);
     rest += name;
-    uint16_t flags = 0x8000 | (entry.encrypted ? 0x04 : 0) | (entry.directory ? 0xE0 : 0) |
-                     (entry.unicodeName ? 0x200 : 0);
+    uint16_t flags =
+        0x8000 | (entry.encrypted ? 0x04 : 0) | (entry.directory ? 0xE0 : 0) | (entry.unicodeName ? 0x200 : 0);
     built.headerOffsets.push_back(built.bytes.size());
     Block4(built.bytes, 0x74, flags, rest, entry.data);
     built.dataOffsets.push_back(built.bytes.size() - entry.data.size());
@@ -175,21 +175,29 @@ constexpr uint64_t kLongestMatch = 4097;
 
 }  // namespace
 
+std::string Rar5WithEntries(const std::vector<Rar5Entry>& entries) {
+  std::string archive = std::string(rar5::kSignature) + rar5::MainBlock();
+  for (const Rar5Entry& entry : entries) {
+    std::string header;
+    rar5::AppendVint(header, 2);  // a file header
+    rar5::AppendVint(header, 2);  // with a data area
+    rar5::AppendVint(header, entry.data.size());
+    rar5::AppendVint(header, 4);  // the file has a CRC
+    rar5::AppendVint(header, entry.declaredSize);
+    rar5::AppendVint(header, 0x20);
+    Put(header, entry.crc, 4);
+    rar5::AppendVint(header, static_cast<uint64_t>(entry.method) << 7);  // version 0, 128 KiB window
+    rar5::AppendVint(header, rar5::kWindows);
+    rar5::AppendVint(header, entry.name.size());
+    header += entry.name;
+    archive += rar5::Block(header) + entry.data;
+  }
+  return archive + rar5::EndBlock();
+}
+
 std::string Rar5WithEntry(const std::string& name, const std::string& data, uint64_t declaredSize, uint32_t crc,
                           int method) {
-  std::string header;
-  rar5::AppendVint(header, 2);  // a file header
-  rar5::AppendVint(header, 2);  // with a data area
-  rar5::AppendVint(header, data.size());
-  rar5::AppendVint(header, 4);  // the file has a CRC
-  rar5::AppendVint(header, declaredSize);
-  rar5::AppendVint(header, 0x20);
-  Put(header, crc, 4);
-  rar5::AppendVint(header, static_cast<uint64_t>(method) << 7);  // version 0, 128 KiB window
-  rar5::AppendVint(header, rar5::kWindows);
-  rar5::AppendVint(header, name.size());
-  header += name;
-  return std::string(rar5::kSignature) + rar5::MainBlock() + rar5::Block(header) + data + rar5::EndBlock();
+  return Rar5WithEntries({{name, data, declaredSize, crc, method}});
 }
 
 // The tables: the bit lengths' own code gives 19 (a run of 11 to 138 zeros) one bit and the
@@ -216,10 +224,10 @@ std::string Rar5BombStream(uint64_t repeats) {
   bits.Code("10");  // distance slot 0: 1 bit
   bits.Code("10");  // distance slot 1: 1 bit
   zeros(62 + 16 + 44);
-  bits.Code("10");         // 'A'
-  bits.Code("11");         // a match of the longest length slot ...
-  bits.Put(0x1FF, 9);      // ... and its longest length, 4097 ...
-  bits.Code("0");          // ... at distance 1
+  bits.Code("10");                                        // 'A'
+  bits.Code("11");                                        // a match of the longest length slot ...
+  bits.Put(0x1FF, 9);                                     // ... and its longest length, 4097 ...
+  bits.Code("0");                                         // ... at distance 1
   for (uint64_t i = 0; i < repeats; ++i) bits.Code("0");  // the last match again
   const std::string data = bits.Bytes();
   // The block header: its flags (tables present, last block, the size's byte count, the bits of

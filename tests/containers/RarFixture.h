@@ -43,6 +43,15 @@ void WriteRar(const std::string& path, RarFormat format, const std::vector<RarEn
 // `data` as it is: stored (`method` 0) or packed (1 to 5), with `crc` for the unpacked bytes.
 std::string Rar5WithEntry(const std::string& name, const std::string& data, uint64_t declaredSize, uint32_t crc,
                           int method = 0);
+// The same with several such entries.
+struct Rar5Entry {
+  std::string name;
+  std::string data;
+  uint64_t declaredSize = 0;
+  uint32_t crc = 0;
+  int method = 0;
+};
+std::string Rar5WithEntries(const std::vector<Rar5Entry>& entries);
 
 // A packed RAR 5 stream that unpacks to BombBytes(`repeats`) bytes 'A' from a few bytes: one
 // literal, one match of 4097 bytes, then `repeats` times the one-bit symbol that repeats it.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -50,6 +51,31 @@ Texts Beside(const std::string& workFolder) {
     if (name.starts_with(start)) found.push_back(name.substr(work.filename().string().size()));
   }
   return found;
+}
+
+// A tar of one-byte files of these names, written here: quicker than making the files.
+std::string TarOf(const Texts& names) {
+  std::string tar;
+  for (const std::string& name : names) {
+    std::string header(512, '\0');
+    header.replace(0, name.size(), name);
+    header.replace(100, 7, "0000644");
+    header.replace(108, 7, "0000000");
+    header.replace(116, 7, "0000000");
+    header.replace(124, 11, "00000000001");
+    header.replace(136, 11, "00000000000");
+    header[156] = '0';
+    header.replace(257, 5, "ustar");
+    header.replace(263, 2, "00");
+    header.replace(148, 8, "        ");
+    unsigned sum = 0;
+    for (const char c : header) sum += static_cast<unsigned char>(c);
+    char checksum[8];
+    std::snprintf(checksum, sizeof checksum, "%06o", sum);
+    header.replace(148, 7, std::string(checksum, 6) + '\0');
+    tar += header + "x" + std::string(511, '\0');
+  }
+  return tar + std::string(1024, '\0');
 }
 
 class SevenZipListerTest : public ArchiveTest {
@@ -106,6 +132,24 @@ TEST_F(SevenZipListerTest, PagesAreTheUnpackedFullPathsAndRootSideFilesAreFound)
     EXPECT_EQ(presentationEntry, work + "configpresentation.txt");
     EXPECT_TRUE(host.MsgBoxes().empty());
   }
+}
+
+// The viewer lists 10,000 pages at most: a tar of countless tiny files writes those and no more
+// than 1,000 other files, its side files first among them.
+TEST_F(SevenZipListerTest, ATarOfCountlessTinyFilesWritesOnlyWhatTheListingCanTake) {
+  Texts names = {"fileinfo.txt"};
+  for (int i = 0; i < 1500; ++i) names.push_back("junk/" + std::to_string(i) + ".dat");
+  for (int i = 0; i < 12000; ++i) names.push_back("pages/" + std::to_string(100000 + i) + ".jpg");
+  const std::string path = folder + "/many.cbt";
+  ASSERT_TRUE(pmtest::WriteFile(path, TarOf(names)));
+  ASSERT_TRUE(List(path));
+  EXPECT_EQ(holder.ListInputAux.ListCount(), 10000);
+  EXPECT_EQ(infoEntry, modUn7Zip::Temp7ZipFolder + "fileinfo.txt");
+  const Texts written = WorkFiles();
+  EXPECT_EQ(
+      std::count_if(written.begin(), written.end(), [](const std::string& file) { return file.ends_with(".jpg"); }),
+      10000);
+  EXPECT_EQ(written.size(), 11000u);
 }
 
 TEST_F(SevenZipListerTest, ASecondArchiveEmptiesTheFolder) {
@@ -396,7 +440,7 @@ TEST(SevenZipHelper, KeepsToItsAddressSpaceLimit) {
 }
 
 // The library's unpacking writes no entry past the cap, leaving a larger one out unread, and no
-// more in all than twice the archive and one largest entry.
+// more in all than the archive's budget with the largest entry as its page.
 TEST(SevenZipHelper, WritesNoEntryPastTheCapNorMoreThanTheBudget) {
   pmtest::IsolatedEnvironment environment;
   constexpr uint64_t kCap = 1 << 20;
@@ -411,15 +455,18 @@ TEST(SevenZipHelper, WritesNoEntryPastTheCapNorMoreThanTheBudget) {
   };
   const Case cases[] = {
       {"a page larger than the cap", "tar -cf x a.jpg big.jpg", platform::sevenzip::Outcome::Done, {"a.jpg"}},
-      {"six pages within the cap, from a few kilobytes", "tar -czf x a.jpg z1.jpg z2.jpg z3.jpg z4.jpg z5.jpg z6.jpg",
-       platform::sevenzip::Outcome::Damaged, {"a.jpg", "z1.jpg"}},
+      {"six pages within the cap, from a few kilobytes",
+       "tar -czf x a.jpg z1.jpg z2.jpg z3.jpg z4.jpg z5.jpg z6.jpg",
+       platform::sevenzip::Outcome::Damaged,
+       {"a.jpg", "z1.jpg"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string source = pmtest::FreshFolder("capped");
     ASSERT_TRUE(pmtest::WriteFile(source + "/a.jpg", std::string(1024, 'a')));
     ASSERT_TRUE(pmtest::WriteFile(source + "/big.jpg", std::string(2 * kCap, 'b')));
-    for (int i = 1; i <= 6; ++i) ASSERT_TRUE(pmtest::WriteFile(source + "/z" + std::to_string(i) + ".jpg", std::string(kCap, '\0')));
+    for (int i = 1; i <= 6; ++i)
+      ASSERT_TRUE(pmtest::WriteFile(source + "/z" + std::to_string(i) + ".jpg", std::string(kCap, '\0')));
     ASSERT_TRUE(RunIn(source, c.make));
     const std::string work = pmtest::FreshFolder("work");
     std::string failure;
@@ -434,7 +481,7 @@ TEST(SevenZipHelper, WritesNoEntryPastTheCapNorMoreThanTheBudget) {
 }
 
 // 7zz runs under its limits: its address space and largest file from its start, its time scaled
-// to the archive, and what it writes into the folder within twice the archive and one page.
+// to the archive, and what it writes into the folder within the archive's budget.
 TEST(SevenZipProgram, RunsUnderItsLimits) {
   pmtest::IsolatedEnvironment environment;
   const std::string bin = pmtest::FreshFolder("bin");
@@ -477,6 +524,32 @@ TEST(SevenZipProgram, RunsUnderItsLimits) {
               std::string::npos)
         << written;
   }
+}
+
+// 7zz cannot leave files out as the library does: once the folder holds more than the pages and
+// the other files together, it is stopped and what it wrote is the archive's. The stand-in writes
+// 300 files, then would run until its time is up (it may be stopped before it wrote them all).
+TEST(SevenZipProgram, IsStoppedOnceTheFolderHoldsMoreFilesThanItMayWrite) {
+  pmtest::IsolatedEnvironment environment;
+  const std::string bin = pmtest::FreshFolder("bin");
+  const std::string work = pmtest::FreshFolder("work");
+  const std::string program = bin + "/7zz", written = bin + "/written";
+  std::ofstream(program) << "#!/bin/sh\ncd \"${4#-o}\"\ni=0\nwhile [ $i -lt 300 ]; do : > f$i.jpg; i=$((i+1)); done\n"
+                         << ": > '" << written << "'\nsleep 60\n";
+  fs::permissions(program, fs::perms::owner_all);
+  pmtest::WriteFile(bin + "/a.7z", "7z");
+  platform::FakeClock clock;
+  platform::ScopedClock scope(clock);
+  rartest::ScopedRunSettings settings;
+  // Its time passes only once its files are there.
+  settings->pump = [&] {
+    if (fs::exists(written)) clock.Advance(1000);
+  };
+  std::string failure;
+  EXPECT_EQ(platform::sevenzip::UnpackWithProgram(program, bin + "/a.7z", work, "", 0, failure, {100, 10, {"jpg"}}),
+            platform::sevenzip::Outcome::Done);
+  EXPECT_EQ(failure, "");
+  EXPECT_GT(std::distance(fs::directory_iterator(work), fs::directory_iterator()), 110);
 }
 
 // 7zz cannot be stopped before an entry, as the library is: it runs only with the room, and is

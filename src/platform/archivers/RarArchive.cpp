@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -54,7 +55,8 @@ ProcessRequest HelperRequest(const std::string& helper, const std::vector<std::s
 
 }  // namespace
 
-bool RunHelper(const std::string& path, std::vector<std::string> arguments, CoreListing& answer, std::string& failure) {
+bool RunHelper(const std::string& path, std::vector<std::string> arguments, CoreListing& answer, std::string& failure,
+               const HelperWrites& writes) {
   const RunSettings& settings = CurrentRunSettings();
   struct stat status {};
   const uint64_t size = stat(path.c_str(), &status) == 0 ? static_cast<uint64_t>(status.st_size) : 0;
@@ -66,8 +68,11 @@ bool RunHelper(const std::string& path, std::vector<std::string> arguments, Core
   ProcessRequest request = HelperRequest(helper, arguments);
   request.limits.timeoutMs =
       settings.baseTimeoutMs + static_cast<int64_t>(size / std::max<uint64_t>(settings.bytesPerSecond, 1)) * 1000;
-  // The helper keeps to the cap itself; the file limit holds even if it did not.
-  request.limits.fileBytes = settings.maxEntryBytes;
+  // The helper keeps to its caps itself; the file limit and the budget hold even if it did not.
+  request.limits.fileBytes =
+      writes.fileBytes > 0 ? std::min(writes.fileBytes, settings.maxEntryBytes) : settings.maxEntryBytes;
+  request.limits.writeBudgetBytes = writes.budgetBytes;
+  request.outputFolder = writes.folder;
   WaitOptions wait;
   wait.pump = settings.pump;
   const ProcessResult run = RunProcess(request, wait);
@@ -193,21 +198,25 @@ int RarArchive::Skip() {
   return listing_.skipFailed && current_ + 1 == listing_.entries.size() ? kBadData : kOk;
 }
 
-int RarArchive::Extract(const std::string& target) {
+int RarArchive::Extract(const std::string& target, uint64_t maxBytes) {
   if (current_ == SIZE_MAX) return kBadData;
   failure_.clear();
   std::error_code error;
   const fs::path folder = fs::path(target).parent_path();
   if (!folder.empty()) fs::create_directories(folder, error);
   if (error) return kCreateError;
-  return listing_.entries[current_].encrypted ? ExtractWithTools(target) : ExtractWithHelper(target);
+  maxBytes = std::min(maxBytes, CurrentRunSettings().maxEntryBytes);
+  return listing_.entries[current_].encrypted ? ExtractWithTools(target, maxBytes)
+                                              : ExtractWithHelper(target, maxBytes);
 }
 
-int RarArchive::ExtractWithHelper(const std::string& target) {
+int RarArchive::ExtractWithHelper(const std::string& target, uint64_t maxBytes) {
   CoreListing answer;
   const std::string& name = listing_.entries[current_].name;
-  const std::string cap = std::to_string(CurrentRunSettings().maxEntryBytes);
-  if (!RunHelper(path_, {"extract", path_, std::to_string(current_), target, name, cap}, answer, failure_)) {
+  const std::vector<std::string> arguments = {"extract", path_, std::to_string(current_),
+                                              target,    name,  std::to_string(maxBytes)};
+  // One file: its own limit bounds the run, however busy its folder is.
+  if (!RunHelper(path_, arguments, answer, failure_, {.fileBytes = std::max<uint64_t>(maxBytes, 1)})) {
     // A helper stopped or killed midway could not remove what it was writing.
     RemoveLeftoverTemporaries(target, std::chrono::system_clock::now(), kPartMarker);
     return failure_.empty() ? kBadData : kFailure;
@@ -236,10 +245,10 @@ int RarArchive::ToolIndex(std::string& index) {
   return kBadData;
 }
 
-int RarArchive::ExtractWithTools(const std::string& target) {
+int RarArchive::ExtractWithTools(const std::string& target, uint64_t maxBytes) {
   std::string index;
   if (const int code = ToolIndex(index); code != kOk) return code == kBadData ? kWrongPassword : code;
-  return ExtractWithUnar(path_, index, passwordSet_ ? password_ : std::string(), target, failure_);
+  return ExtractWithUnar(path_, index, passwordSet_ ? password_ : std::string(), target, failure_, maxBytes);
 }
 
 }  // namespace platform::rar

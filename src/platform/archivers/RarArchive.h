@@ -33,16 +33,27 @@ struct RunSettings {
   uint64_t addressSpaceBytes = 512u << 20;  // the helper's limit
   int64_t baseTimeoutMs = 10000;            // the helper's time: this, plus a second per ...
   uint64_t bytesPerSecond = 16u << 20;      // ... this many bytes of the archive
-  uint64_t maxEntryBytes = kMaxPageBytes;   // the most the helper writes of one entry
+  uint64_t maxEntryBytes = kMaxPageBytes;   // the most the helper writes of one entry: the page of
+                                            // every archive's write budget (WriteBudget.h)
   std::string stagingParent;                // where unar unpacks; "" = the work folders' root
   std::function<void()> pump;               // runs while a program is waited for
 };
 RunSettings& CurrentRunSettings();
 
+// What one helper run may write, besides the settings' `maxEntryBytes` for any one file: no file
+// past `fileBytes` (0: no lower limit), and no more than `budgetBytes` in all under `folder`
+// (none when it is "").
+struct HelperWrites {
+  uint64_t fileBytes = 0;
+  std::string folder;
+  uint64_t budgetBytes = 0;
+};
+
 // Runs the helper with `arguments` under the settings' limits, its time scaled to the size of
-// `path` and no file it writes past `maxEntryBytes`: true with its answer; false when it failed or
-// was stopped (`failure` set only when it could not run at all: then it is the text to show).
-bool RunHelper(const std::string& path, std::vector<std::string> arguments, CoreListing& answer, std::string& failure);
+// `path`, and within `writes`: true with its answer; false when it failed or was stopped
+// (`failure` set only when it could not run at all: then it is the text to show).
+bool RunHelper(const std::string& path, std::vector<std::string> arguments, CoreListing& answer, std::string& failure,
+               const HelperWrites& writes = {});
 
 // The reading library's own version text ("libarchive 3.6.2 ..."), asked of the helper; "" when
 // it gives no answer.
@@ -61,8 +72,9 @@ class RarArchive {
   int Open(const std::string& path, OpenMode mode);
   int ReadHeader(Header& header);
   int Skip();
-  // Writes the current entry to `target` (its missing folders are made); no file on failure.
-  int Extract(const std::string& target);
+  // Writes the current entry to `target` (its missing folders are made), at most `maxBytes` and
+  // never past the settings' `maxEntryBytes` (more is bad data); no file on failure.
+  int Extract(const std::string& target, uint64_t maxBytes = UINT64_MAX);
   void SetPassword(const std::string& password);
   void Close();
   // The text of the last kFailure.
@@ -73,8 +85,8 @@ class RarArchive {
   bool LoadFromWalk();
   int LoadFromHelper();
   int LoadFromTools();
-  int ExtractWithHelper(const std::string& target);
-  int ExtractWithTools(const std::string& target);
+  int ExtractWithHelper(const std::string& target, uint64_t maxBytes);
+  int ExtractWithTools(const std::string& target, uint64_t maxBytes);
   int ToolIndex(std::string& index);
 
   std::string path_;

@@ -1,8 +1,8 @@
 // The helper that reads RAR archives for the viewer, out of its process:
 //   pelmorad-rar-helper [--address-space=BYTES] list ARCHIVE
 //   pelmorad-rar-helper [--address-space=BYTES] extract ARCHIVE INDEX TARGET NAME MAXBYTES
-//   pelmorad-rar-helper [--address-space=BYTES] unpack ARCHIVE STAGE RESERVE MAXENTRY BUDGET
-//       (7z and tar, every file into STAGE)
+//   pelmorad-rar-helper [--address-space=BYTES] unpack ARCHIVE STAGE RESERVE MAXENTRY BUDGET MAXPAGES
+//       MAXOTHERS PAGEEXTENSIONS   (7z and tar, every file into STAGE; the extensions joined by commas)
 //   pelmorad-rar-helper [--address-space=BYTES] version   (the library's version text)
 // It answers on standard output; the viewer bounds its time and kills it past it.
 #include <sys/resource.h>
@@ -61,9 +61,12 @@ int main(int argc, char** argv) {
     std::printf("%s\n", platform::rar::LibraryVersionText().c_str());
     return 0;
   }
-  if (verb == "unpack" && count == 6) {
-    const platform::unpack::UnpackCaps caps{std::strtoull(args[4], nullptr, 10), std::strtoull(args[5], nullptr, 10),
-                                            std::strtoull(args[3], nullptr, 10)};
+  if (verb == "unpack" && count == 9) {
+    const platform::unpack::UnpackCaps caps{std::strtoull(args[4], nullptr, 10),
+                                            std::strtoull(args[5], nullptr, 10),
+                                            std::strtoull(args[3], nullptr, 10),
+                                            {std::strtoull(args[6], nullptr, 10), std::strtoull(args[7], nullptr, 10),
+                                             platform::unpack::SplitExtensions(args[8])}};
     const platform::rar::CoreListing listing = platform::unpack::UnpackArchive(args[1], args[2], caps);
     const std::string text = platform::rar::Serialize(listing);
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -71,7 +74,7 @@ int main(int argc, char** argv) {
   }
   std::fputs(
       "usage: pelmorad-rar-helper [--address-space=BYTES] list ARCHIVE | extract ARCHIVE INDEX TARGET NAME MAXBYTES"
-      " | unpack ARCHIVE STAGE RESERVE MAXENTRY BUDGET | version\n",
+      " | unpack ARCHIVE STAGE RESERVE MAXENTRY BUDGET MAXPAGES MAXOTHERS PAGEEXTENSIONS | version\n",
       stderr);
   return 2;
 }

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -208,12 +209,14 @@ int IndexWithTools(const std::string& path, std::vector<ToolEntry>& entries, std
 }
 
 int ExtractWithUnar(const std::string& path, const std::string& index, const std::string& password,
-                    const std::string& target, std::string& failure) {
+                    const std::string& target, std::string& failure, uint64_t maxBytes) {
   const std::string staging = FreshStaging();
   if (staging.empty()) return kCreateError;
-  const ProcessResult run =
-      RunTool(ToolRequest(CurrentRunSettings().unar, {"-f", "-D", "-i", "-o", staging, path, index}, path, staging),
-              password);
+  ProcessRequest request =
+      ToolRequest(CurrentRunSettings().unar, {"-f", "-D", "-i", "-o", staging, path, index}, path, staging);
+  request.limits.writeBudgetBytes = std::min(request.limits.writeBudgetBytes, std::max<uint64_t>(maxBytes, 1));
+  request.limits.fileBytes = std::min(request.limits.fileBytes, request.limits.writeBudgetBytes);
+  const ProcessResult run = RunTool(request, password);
   int code = kWrongPassword;
   if (run.status == ProcessStatus::StartFailed) {
     failure = MissingTool("unar");

@@ -27,9 +27,9 @@ int IndexWithTools(const std::string& path, std::vector<ToolEntry>& entries, std
 // unar unpacks entry `index` into a fresh private folder; on success its one file is moved onto
 // `target`, anything else is deleted. kOk, kWrongPassword, kCreateError, kFailure, or kBadData
 // when unar was stopped past its limits (BoundedProgram::Unar: no page larger than
-// kMaxPageBytes). lsar runs under BoundedProgram::Lsar.
+// kMaxPageBytes, and nothing past `maxBytes` in all). lsar runs under BoundedProgram::Lsar.
 int ExtractWithUnar(const std::string& path, const std::string& index, const std::string& password,
-                    const std::string& target, std::string& failure);
+                    const std::string& target, std::string& failure, uint64_t maxBytes = UINT64_MAX);
 
 // The names of a JSON listing of lsar, with their indexes, in order.
 std::vector<ToolEntry> ParseLsarJson(const std::string& json);

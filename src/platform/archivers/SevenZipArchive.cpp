@@ -58,6 +58,17 @@ void KeepFilesAndFolders(const std::string& folder) {
   for (const fs::path& stray : strays) fs::remove(stray, error);
 }
 
+// Whether the folder holds more than `count` regular files; the walk stops there.
+bool MoreFilesThan(const std::string& folder, size_t count) {
+  if (count == SIZE_MAX) return false;
+  std::error_code error;
+  size_t seen = 0;
+  for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (fs::is_regular_file(it->symlink_status(error)) && ++seen > count) return true;
+  }
+  return false;
+}
+
 Outcome OutcomeOf(int code) {
   switch (code) {
     case rar::kEndOfArchive:
@@ -74,7 +85,7 @@ Outcome OutcomeOf(int code) {
 }  // namespace
 
 Outcome UnpackWithLibrary(const std::string& archive, const std::string& folder, const PlaceFn& place,
-                          uint64_t reserveBytes, std::string& failure) {
+                          uint64_t reserveBytes, std::string& failure, const unpack::FileCaps& files) {
   failure.clear();
   // Beside the folder, so no stored name can meet a staged one; a name nobody can make first.
   std::string stage = folder + ".stage-XXXXXX";
@@ -85,11 +96,17 @@ Outcome UnpackWithLibrary(const std::string& archive, const std::string& folder,
   std::error_code error;
   rar::CoreListing answer;
   const uint64_t maxEntry = rar::CurrentRunSettings().maxEntryBytes;
-  const uint64_t budget = kArchiveBudgetFactor * InputBytes(archive) + maxEntry;
-  const bool answered = rar::RunHelper(archive,
-                                       {"unpack", archive, stage, std::to_string(reserveBytes),
-                                        std::to_string(maxEntry), std::to_string(budget)},
-                                       answer, failure);
+  const uint64_t budget = ArchiveBudgetBytes(InputBytes(archive), maxEntry);
+  const std::vector<std::string> arguments = {"unpack",
+                                              archive,
+                                              stage,
+                                              std::to_string(reserveBytes),
+                                              std::to_string(maxEntry),
+                                              std::to_string(budget),
+                                              std::to_string(files.maxPages),
+                                              std::to_string(files.maxOtherFiles),
+                                              unpack::JoinExtensions(files.pageExtensions)};
+  const bool answered = rar::RunHelper(archive, arguments, answer, failure, {.folder = stage, .budgetBytes = budget});
   // A helper stopped midway leaves files no answer names: they go with the stage.
   if (!answered) answer = rar::CoreListing{};
   for (size_t i = 0; i < answer.entries.size(); ++i) {
@@ -102,11 +119,12 @@ Outcome UnpackWithLibrary(const std::string& archive, const std::string& folder,
 }
 
 Outcome UnpackWithProgram(const std::string& program, const std::string& archive, const std::string& folder,
-                          const std::string& password, uint64_t reserveBytes, std::string& failure) {
+                          const std::string& password, uint64_t reserveBytes, std::string& failure,
+                          const unpack::FileCaps& files) {
   failure.clear();
   // The program cannot be stopped before an entry, as the library is: it does not start without
   // the room, and is stopped as soon as the room is gone.
-  if (!unpack::RoomFor(folder, 0, reserveBytes)) return Outcome::NoRoom;
+  if (!RoomFor(folder, 0, reserveBytes)) return Outcome::NoRoom;
   ProcessRequest request;
   request.program = program;
   request.arguments = {"x", "-y", "-bd", "-o" + folder, "--", archive};
@@ -116,8 +134,15 @@ Outcome UnpackWithProgram(const std::string& program, const std::string& archive
   request.outputFolder = folder;
   WaitOptions wait;
   wait.pump = rar::CurrentRunSettings().pump;
-  bool noRoom = false;
-  wait.cancelRequested = [&] { return noRoom = !unpack::RoomFor(folder, 0, reserveBytes); };
+  bool noRoom = false, enough = false;
+  const size_t maxFiles =
+      files.maxPages > SIZE_MAX - files.maxOtherFiles ? SIZE_MAX : files.maxPages + files.maxOtherFiles;
+  int polls = 0;
+  wait.cancelRequested = [&] {
+    if (!RoomFor(folder, 0, reserveBytes)) return noRoom = true;
+    // A walk of the folder costs: every tenth poll.
+    return ++polls % 10 == 0 && (enough = MoreFilesThan(folder, maxFiles));
+  };
   const ProcessResult run = RunProcess(request, wait);
   KeepFilesAndFolders(folder);
   if (run.status == ProcessStatus::StartFailed) {
@@ -125,6 +150,7 @@ Outcome UnpackWithProgram(const std::string& program, const std::string& archive
     return Outcome::Failed;
   }
   if (noRoom) return Outcome::NoRoom;
+  if (enough) return Outcome::Done;
   // Past its time or its budget the archive is taken for damaged.
   if (run.Succeeded()) return Outcome::Done;
   return run.output.find("Wrong password") != std::string::npos ? Outcome::WrongPassword : Outcome::Damaged;

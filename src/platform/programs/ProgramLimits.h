@@ -3,17 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/programs/WriteBudget.h"
+
 // What an outside program may take while it reads a file a user did not make: its time, its
 // address space, the size of any one file it writes and the bytes it writes in all. The process
 // runner (Process.h) applies them; this table says them for each program, scaled to its input.
 namespace platform {
-
-// The largest page any reader or outside program writes: a picture this large is far beyond what
-// the viewer can show, and every archive kind refuses a larger entry.
-inline constexpr uint64_t kMaxPageBytes = 256ull << 20;
-
-// An archive unpacked whole may write this many times its own size, and one largest page more.
-inline constexpr int kArchiveBudgetFactor = 2;
 
 // Zero (or less, for the time) leaves that limit out.
 struct ProgramLimits {

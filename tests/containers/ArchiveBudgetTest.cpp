@@ -1,0 +1,278 @@
+// One write budget for a run over an archive, on every road that writes its pages: a bomb of
+// pages each within the page cap writes no more than the archive's budget, the pages written
+// before it ran out stay readable and the rest are dropped without a word, while a comic of
+// uncompressed pictures opens whole. The page cap is scaled down through the run settings; the
+// multiple of the archive is the program's own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ArchiveFixture.h"
+#include "RarFixture.h"
+#include "ZipTestSupport.h"
+#include "containers/DocumentReaders.h"
+#include "containers/modExtractionWorker.h"
+#include "core/modMainStartState.h"
+#include "imaging/modVisualFunctions.h"
+#include "platform/programs/WriteBudget.h"
+#include "platform/toolkit/ListBox.h"
+#include "support/TestFolders.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Texts = std::vector<std::string>;
+
+constexpr uint64_t kPage = 1 << 20;
+constexpr int kBombPages = 40;
+
+uint64_t FolderBytes(const std::string& folder) {
+  uint64_t bytes = 0;
+  for (const auto& item : fs::recursive_directory_iterator(folder)) {
+    if (item.is_regular_file()) bytes += item.file_size();
+  }
+  return bytes;
+}
+
+std::string PageName(int number) {
+  return "p" + std::string(number < 10 ? "0" : "") + std::to_string(number) + ".jpg";
+}
+
+// The bomb's pages: p00.jpg a real one, then p01.jpg ... p40.jpg just under the page cap each.
+Texts BombPages() {
+  Texts pages;
+  for (int i = 0; i <= kBombPages; ++i) pages.push_back(PageName(i));
+  return pages;
+}
+
+const std::string kRealPage = "a real page, the only one";
+
+std::string ZipBomb(const std::string& path) {
+  ziptest::FakeArchive archive;
+  archive.entries.push_back({PageName(0), ziptest::ToBytes(kRealPage), 8});
+  const ziptest::Bytes zeros(kPage - 4096, 0);
+  const ziptest::Bytes packed = ziptest::ZlibDeflate(zeros, 9);
+  for (int i = 1; i <= kBombPages; ++i) archive.entries.push_back({PageName(i), zeros, 8, packed});
+  EXPECT_TRUE(ziptest::WriteBytes(path, ziptest::BuildZip(archive)));
+  return path;
+}
+
+std::string RarBomb(const std::string& path) {
+  // 250 repeats unpack to just under the page (4097 bytes each).
+  const uint64_t repeats = 250;
+  std::vector<rartest::Rar5Entry> entries = {{PageName(0), kRealPage, kRealPage.size(), rartest::Crc(kRealPage)}};
+  for (int i = 1; i <= kBombPages; ++i) {
+    entries.push_back(
+        {PageName(i), rartest::Rar5BombStream(repeats), rartest::BombBytes(repeats), rartest::BombCrc(repeats), 3});
+  }
+  EXPECT_TRUE(pmtest::WriteFile(path, rartest::Rar5WithEntries(entries)));
+  return path;
+}
+
+// A page drawn in ink and kept uncompressed: a 24-bit BMP of six panels, strokes and lines of
+// lettering in black on white. Deflate makes it a few dozen times smaller, as real line art.
+std::string LineArtPage(int width, int height, uint32_t seed) {
+  std::vector<uint8_t> ink(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  const auto dab = [&](int x, int y, int radius) {
+    for (int dy = -radius; dy <= radius; ++dy)
+      for (int dx = -radius; dx <= radius; ++dx) {
+        const int px = x + dx, py = y + dy;
+        if (px >= 0 && py >= 0 && px < width && py < height) ink[static_cast<size_t>(py) * width + px] = 1;
+      }
+  };
+  const auto line = [&](int x0, int y0, int x1, int y1, int radius) {
+    const int steps = std::max({std::abs(x1 - x0), std::abs(y1 - y0), 1});
+    for (int i = 0; i <= steps; ++i) dab(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps, radius);
+  };
+  std::mt19937 random(seed);
+  const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  const int panelWidth = (width - 60) / 2, panelHeight = (height - 80) / 3;
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 2; ++column) {
+      const int left = 20 + column * (panelWidth + 20), top = 20 + row * (panelHeight + 20);
+      const int right = left + panelWidth, bottom = top + panelHeight;
+      line(left, top, right, top, 2), line(right, top, right, bottom, 2);
+      line(right, bottom, left, bottom, 2), line(left, bottom, left, top, 2);
+      for (int stroke = 0; stroke < 25; ++stroke) {
+        int x = pick(left, right), y = pick(top, bottom);
+        for (int step = 0; step < 12; ++step) {
+          const int nx = std::clamp(x + pick(-30, 30), left, right), ny = std::clamp(y + pick(-30, 30), top, bottom);
+          line(x, y, nx, ny, 1);
+          x = nx, y = ny;
+        }
+      }
+      for (int letters = pick(5, 40), at = 0; at < letters; ++at) {
+        const int x = left + 20 + (at % 20) * 12, y = top + 20 + (at / 20) * 16;
+        if (pick(0, 4) > 0) line(x, y, x + pick(2, 8), y + 9, 1);
+      }
+    }
+  }
+  const int rowBytes = (width * 3 + 3) / 4 * 4;
+  const uint32_t imageBytes = static_cast<uint32_t>(rowBytes) * static_cast<uint32_t>(height);
+  std::string bmp = "BM";
+  const auto put = [&](uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) bmp += static_cast<char>(value >> (8 * i));
+  };
+  put(54 + imageBytes, 4), put(0, 4), put(54, 4);
+  put(40, 4), put(static_cast<uint32_t>(width), 4), put(static_cast<uint32_t>(height), 4), put(1, 2), put(24, 2);
+  put(0, 4), put(imageBytes, 4), put(2835, 4), put(2835, 4), put(0, 4), put(0, 4);
+  for (int y = height - 1; y >= 0; --y) {
+    std::string row(static_cast<size_t>(rowBytes), '\0');
+    for (int x = 0; x < width; ++x) {
+      if (!ink[static_cast<size_t>(y) * width + x]) row.replace(static_cast<size_t>(x) * 3, 3, 3, '\xFF');
+    }
+    bmp += row;
+  }
+  return bmp;
+}
+
+struct Kind {
+  const char* name;
+  int16_t kind;
+  std::function<std::string(const std::string& path)> make;
+};
+
+const Kind kBombs[] = {
+    {"ZIP", containers::kZipKind, ZipBomb},
+    {"RAR", containers::kRarKind, RarBomb},
+};
+
+class ArchiveBudgetTest : public archivetest::ArchiveTest {
+ protected:
+  ArchiveBudgetTest() { settings->maxEntryBytes = kPage; }
+
+  // The budget of a run over `archive` with the test's page.
+  static uint64_t Budget(const std::string& archive) {
+    return platform::ArchiveBudgetBytes(fs::file_size(archive), kPage);
+  }
+  // Opens `archive` as the viewer does, without a worker.
+  void Open(const std::string& archive, int16_t kind) {
+    modMainStart::OpenMode = 2;
+    modMainStart::ArchiveKind = kind;
+    modMainStart::TempFolder = pmtest::FreshFolder("run") + "/";
+    std::string info, presentation;
+    ASSERT_TRUE(containers::ArchiveReaderOfKind(kind).list(archive, holder.ListInputAux, false, false, false, info,
+                                                           presentation));
+  }
+  // Reads a page as the viewer does: the size it had, or nothing when it is not found.
+  static std::optional<size_t> ReadPage(const std::string& archive, const std::string& page) {
+    const modVisualFunctions::PageFile file = modVisualFunctions::FindPageFile(page, archive, true);
+    if (!file.found) return std::nullopt;
+    return file.bytes.size();
+  }
+
+  rartest::ScopedRunSettings settings;
+};
+
+TEST_F(ArchiveBudgetTest, TheWorkerWritesABombNoFurtherThanTheBudget) {
+  for (const Kind& bomb : kBombs) {
+    SCOPED_TRACE(bomb.name);
+    const std::string archive = bomb.make(folder + "/" + bomb.name + "-bomb.cbz");
+    const std::string work = pmtest::FreshFolder("PMTEMPCACHE_1_") + "/";
+    modExtractionWorker::RunExtractionWorker({archive, work, 1}, [](int64_t) { return true; });
+    EXPECT_LE(FolderBytes(work), Budget(archive));
+    EXPECT_EQ(pmtest::ReadFile(work + PageName(0)), kRealPage);
+    EXPECT_TRUE(fs::exists(work + PageName(1)));
+    EXPECT_FALSE(fs::exists(work + PageName(kBombPages)));
+  }
+}
+
+TEST_F(ArchiveBudgetTest, TheViewerDropsPagesPastTheBudgetQuietlyAndReadsItsPagesAgainForFree) {
+  for (const Kind& bomb : kBombs) {
+    SCOPED_TRACE(bomb.name);
+    const std::string archive = bomb.make(folder + "/" + bomb.name + "-bomb.cbz");
+    Open(archive, bomb.kind);
+    ASSERT_EQ(Items(holder.ListInputAux), BombPages());
+    // Turning back and forth over the first pages a long while costs them once.
+    for (int turn = 0; turn < 3 * kBombPages; ++turn) {
+      ASSERT_TRUE(ReadPage(archive, PageName(turn % 2))) << turn;
+    }
+    uint64_t read = 0;
+    Texts found;
+    for (const std::string& page : BombPages()) {
+      if (const std::optional<size_t> size = ReadPage(archive, page)) {
+        read += *size;
+        found.push_back(page);
+      }
+    }
+    EXPECT_LE(read, Budget(archive));
+    ASSERT_GE(found.size(), 2u);
+    EXPECT_LT(found.size(), BombPages().size());
+    // What was read before the budget ran out is read again.
+    for (const std::string& page : found) EXPECT_TRUE(ReadPage(archive, page)) << page;
+    // The extracted copies went after reading, as ever.
+    EXPECT_EQ(FolderBytes(modMainStart::TempFolder), 0u);
+    EXPECT_TRUE(host.MsgBoxes().empty());
+  }
+}
+
+// Ten pages of 1200 x 1800 (6.5 MB each) under a page cap of 16 MiB: the multiple of the
+// archive, not the page, must hold them.
+TEST_F(ArchiveBudgetTest, AComicOfUncompressedPagesOpensWholeOnEveryRoad) {
+  settings->maxEntryBytes = 16 << 20;
+  std::vector<std::pair<std::string, std::string>> pages;
+  for (int i = 1; i <= 10; ++i) pages.emplace_back("c" + std::to_string(10 + i) + ".bmp", LineArtPage(1200, 1800, i));
+  uint64_t pageBytes = 0;
+  for (const auto& [name, bytes] : pages) pageBytes += bytes.size();
+  const auto zip = [&](const std::string& path) {
+    ziptest::FakeArchive archive;
+    for (const auto& [name, bytes] : pages) archive.entries.push_back({name, ziptest::ToBytes(bytes), 8});
+    EXPECT_TRUE(ziptest::WriteBytes(path, ziptest::BuildZip(archive)));
+  };
+  const auto tarGz = [&](const std::string& path) {
+    const std::string source = pmtest::FreshFolder("pages");
+    for (const auto& [name, bytes] : pages) ASSERT_TRUE(pmtest::WriteFile(source + "/" + name, bytes));
+    ASSERT_TRUE(rartest::RunIn(source, "tar -czf '" + path + "' *.bmp"));
+  };
+  // Each road gives the pages it could read, with their sizes.
+  const auto viewer = [&](const std::string& archive, int16_t kind) {
+    Open(archive, kind);
+    std::vector<std::pair<std::string, size_t>> read;
+    for (const std::string& page : Items(holder.ListInputAux)) {
+      if (const std::optional<size_t> size = ReadPage(archive, page))
+        read.emplace_back(fs::path(page).filename(), *size);
+    }
+    return read;
+  };
+  const auto worker = [&](const std::string& archive, int16_t) {
+    const std::string work = pmtest::FreshFolder("PMTEMPCACHE_1_") + "/";
+    modExtractionWorker::RunExtractionWorker({archive, work, 1}, [](int64_t) { return true; });
+    std::vector<std::pair<std::string, size_t>> read;
+    for (const auto& [name, bytes] : pages) {
+      if (fs::exists(work + name)) read.emplace_back(name, fs::file_size(work + name));
+    }
+    return read;
+  };
+  struct Case {
+    const char* name;
+    const char* extension;
+    std::function<void(const std::string& path)> make;
+    int16_t kind;
+    std::function<std::vector<std::pair<std::string, size_t>>(const std::string& archive, int16_t kind)> read;
+  };
+  const Case cases[] = {
+      {"ZIP, read by the viewer", "cbz", zip, containers::kZipKind, viewer},
+      {"ZIP, read by the worker", "cbz", zip, containers::kZipKind, worker},
+      {"tar.gz, unpacked for the viewer", "cbt", tarGz, containers::k7ZipKind, viewer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string archive = pmtest::FreshFolder("comic") + "/comic." + c.extension;
+    c.make(archive);
+    // Small enough that a multiple of 16 would cut it short.
+    EXPECT_GT(pageBytes, 16 * fs::file_size(archive));
+    std::vector<std::pair<std::string, size_t>> expected;
+    for (const auto& [name, bytes] : pages) expected.emplace_back(name, bytes.size());
+    EXPECT_EQ(c.read(archive, c.kind), expected);
+  }
+  EXPECT_TRUE(host.MsgBoxes().empty());
+}
+
+}  // namespace
