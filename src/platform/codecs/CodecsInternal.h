@@ -32,10 +32,13 @@ bool WholeFits(int64_t width, int64_t height, const DecodeLimits& limits);
 // (no side below 1); for a thumbnail no longer than the side asked.
 Size TargetSize(int width, int height, const DecodeLimits& limits, bool thumbnail);
 
-// Turns a decoded image into the result's picture: reduced to `size` when smaller (smooth
-// scaling), transparent parts over the background, the top byte cleared. False when the surface
-// cannot be made.
-bool ToPicture(QImage image, Size size, uint32_t background, DecodedImage& out);
+// Turns a decoded image into the result's picture: reduced to `size` when smaller (the mean of the
+// area each pixel covers), transparent parts over the background, the top byte cleared. The image
+// is converted a band at a time, never whole. False when the surface cannot be made.
+bool ToPicture(const QImage& image, Size size, uint32_t background, DecodedImage& out);
+// The image as premultiplied 0xAARRGGBB pixels at `size` (its own or smaller, reduced as above),
+// converted a band at a time.
+bool ToPremultipliedSurface(const QImage& image, Size size, tk::Bitmap32& out);
 // A straight (not premultiplied) 0xAARRGGBB pixel over an opaque background.
 uint32_t OverBackground(uint32_t argb, uint32_t background);
 
@@ -46,7 +49,8 @@ bool DecodeWebp(std::string_view bytes, const DecodeLimits& limits, bool thumbna
 // the limits; the frame alone is decoded.
 bool DecodeWebpFirstFrame(std::string_view bytes, const DecodeLimits& limits, DecodedFrame& out);
 bool DecodeHeif(std::string_view bytes, const DecodeLimits& limits, bool thumbnail, DecodedImage& out);
-// The primary image of a HEIF file as straight RGBA, before any reduction.
+// The primary image of a HEIF file as straight RGBA, before any reduction, on the library's own
+// pixels (no copy; they go with the image).
 bool DecodeHeifRgba(std::string_view bytes, const DecodeLimits& limits, QImage& rgba, DecodedImage& out);
 bool DecodePng(std::string_view bytes, const DecodeLimits& limits, bool thumbnail, DecodedImage& out);
 // The whole PNG picture, straight alpha (ARGB32) or opaque (RGB32), refused beyond the working limit.

@@ -139,7 +139,7 @@ bool DecodePng(std::string_view bytes, const DecodeLimits& limits, bool thumbnai
   if (!ReadPng(bytes, limits, destination, out)) return false;
   if (destination.direct) return true;
   const Size size = TargetSize(destination.image.width(), destination.image.height(), limits, thumbnail);
-  return ToPicture(std::move(destination.image), size, limits.background, out);
+  return ToPicture(destination.image, size, limits.background, out);
 }
 
 bool DecodePngImage(std::string_view bytes, const DecodeLimits& limits, QImage& image) {
