@@ -181,7 +181,7 @@ TEST(BoundedCost, BmpSidesAtTheIntegerLimitsAreMeasuredWithoutOverflow) {
   }
 }
 
-// Vertical bands 64 pixels wide, of the colours of `indexed` in turn.
+// Vertical bands 64 pixels wide, of the colours of `colours` in turn.
 QImage Bands(int width, int height, QImage::Format format, const QList<QRgb>& colours) {
   QImage image(width, height, format);
   image.setColorTable(colours);
@@ -191,18 +191,22 @@ QImage Bands(int width, int height, QImage::Format format, const QList<QRgb>& co
   return image;
 }
 
-TEST(BoundedCost, APictureOfFewBitsIsReducedWithoutAWholeCopyOfFourBytesAPixel) {
+TEST(BoundedCost, ALargePictureIsReducedWithoutAWholeCopyOfFourBytesAPixel) {
   if (!pmtest::MallocProbe::Available()) GTEST_SKIP() << "the sanitizers own malloc";
   const QList<QRgb> blackWhite = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
   const QList<QRgb> colours = {qRgb(200, 30, 40), qRgb(10, 120, 250), qRgb(0, 0, 0), qRgb(255, 255, 255)};
+  const QList<QRgb> someClear = {qRgb(200, 30, 40), qRgba(0, 0, 0, 0), qRgb(10, 120, 250)};
   const QImage mono = Bands(8192, 8192, QImage::Format_Mono, blackWhite);
+  const QImage twoColours = Bands(8192, 8192, QImage::Format_Indexed8, blackWhite);
   const QImage palette = Bands(4096, 4096, QImage::Format_Indexed8, colours);
+  const QImage clear = Bands(4096, 4096, QImage::Format_Indexed8, someClear).convertToFormat(QImage::Format_ARGB32);
+  constexpr size_t kPage = size_t{1024} * 1024 * 4;
   struct Case {
     const char* name;
     std::string bytes;
     QList<QRgb> colours;
-    int side;  // square, reduced to a side of 1024: bands 8 or 4 pixels wide
-    size_t ownBytes;  // the decoded picture at its own depth
+    int side;             // square, reduced to a side of 1024: bands 8 or 16 pixels wide
+    size_t largestBlock;  // the decoded picture at its own depth, or the page for rows read one at a time
   };
   const Case cases[] = {
       {"BMP of one bit, 8192 x 8192 (8 MB; 256 MB at four bytes a pixel)", pictest::QtEncoded(mono, "BMP"),
@@ -210,29 +214,33 @@ TEST(BoundedCost, APictureOfFewBitsIsReducedWithoutAWholeCopyOfFourBytesAPixel) 
       {"TIFF of one bit, 8192 x 8192", pictest::QtEncoded(mono, "TIFF"), blackWhite, 8192, size_t{8} << 20},
       {"BMP of 256 colours, 4096 x 4096 (16 MB; 64 MB at four bytes a pixel)", pictest::QtEncoded(palette, "BMP"),
        colours, 4096, size_t{16} << 20},
+      {"PNG of one bit, 8192 x 8192", pictest::PalettePng(twoColours, 1), blackWhite, 8192, kPage},
+      {"PNG with transparent bands, 4096 x 4096", pictest::Png(clear), someClear, 4096, kPage},
   };
   codecs::DecodeLimits limits;
   limits.maxSide = 1024;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const int band = 64 * 1024 / c.side;
-    // The decoded picture at its own depth, then the page and bands of rows (4 MB each): never
-    // the whole at four bytes a pixel.
+    // The page and bands of rows (4 MB each) beside what the reader makes: never the whole at four
+    // bytes a pixel.
     pmtest::MallocProbe probe(size_t{48} << 20);
     const codecs::DecodedImage image = codecs::Decode(c.bytes, DecoderRole::GdiPlus, limits);
     const codecs::DecodedFrame frame = codecs::DecodeFrame(c.bytes, 0, limits);
-    EXPECT_LE(probe.Largest(), c.ownBytes);
+    EXPECT_LE(probe.Largest(), c.largestBlock);
     ASSERT_EQ(image.status, DecodeStatus::Decoded);
     ASSERT_EQ(frame.status, DecodeStatus::Decoded);
     EXPECT_TRUE(image.reduced);
     ASSERT_EQ(image.picture.Width(), 1024);
     ASSERT_EQ(image.picture.Height(), 1024);
     ASSERT_EQ(frame.premultiplied.Width(), 1024);
-    // Each band's middle is its colour exactly: the mean of the pixels it covers.
+    // Each band's middle is its colour exactly, the mean of the pixels it covers; a clear one
+    // shows the background on the page and nothing in the frame.
     for (int k = 0; k < 1024 / band; ++k) {
-      const uint32_t colour = c.colours[k % c.colours.size()] & 0x00FFFFFFu;
-      EXPECT_EQ(image.picture.At(k * band + band / 2, 500), colour) << k;
-      EXPECT_EQ(frame.premultiplied.At(k * band + band / 2, 500), 0xFF000000u | colour) << k;
+      const QRgb colour = c.colours[k % c.colours.size()];
+      const bool shown = qAlpha(colour) == 255;
+      EXPECT_EQ(image.picture.At(k * band + band / 2, 500), shown ? colour & 0x00FFFFFFu : 0xFFFFFFu) << k;
+      EXPECT_EQ(frame.premultiplied.At(k * band + band / 2, 500), shown ? colour | 0xFF000000u : 0u) << k;
     }
   }
 }

@@ -54,8 +54,7 @@ bool ReadHeifFrame(std::string_view bytes, int frame, const DecodeLimits& limits
 bool ReadPngFrame(std::string_view bytes, int frame, const DecodeLimits& limits, DecodedFrame& out) {
   out.frameCount = 1;  // an animation's default image
   if (frame != 0) return false;
-  QImage image;
-  return DecodePngImage(bytes, limits, image) && ReducedToPremultiplied(image, limits, out.premultiplied);
+  return DecodePngFrame(bytes, limits, out.premultiplied);
 }
 
 }  // namespace

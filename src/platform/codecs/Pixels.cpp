@@ -37,91 +37,6 @@ bool ForEachRowPiece(const QImage& image, QImage::Format format, Take take) {
   return true;
 }
 
-// Rows of premultiplied 0xAARRGGBB pixels brought down to a smaller surface, each pixel of which is
-// the mean of the area of the source it covers. Lengths are counted in units that make both pixel
-// sizes whole: a source pixel is `out.Width()` units wide, a surface pixel `sourceWidth`; likewise
-// down. A source pixel then lies across at most two surface pixels each way.
-class AreaReducer {
- public:
-  AreaReducer(int sourceWidth, int sourceHeight, bool opaque, tk::Bitmap32& out)
-      : sourceWidth_(sourceWidth),
-        sourceHeight_(sourceHeight),
-        opaque_(opaque),
-        out_(out),
-        rowSums_(static_cast<size_t>(out.Width()) * 4),
-        sums_(rowSums_.size()),
-        boundary_(sourceHeight) {}
-
-  // Pieces of a row in order; the row is taken in when its last piece has come.
-  void Add(int left, const uint32_t* pixels, int count) {
-    const int64_t unit = out_.Width();
-    int64_t at = left * unit;
-    int x = static_cast<int>(at / sourceWidth_);
-    int64_t edge = (x + int64_t{1}) * sourceWidth_;
-    for (int i = 0; i < count; ++i, at += unit) {
-      if (at + unit < edge) {
-        AddPixel(rowSums_, x, pixels[i], unit);
-        continue;
-      }
-      AddPixel(rowSums_, x, pixels[i], edge - at);
-      if (at + unit > edge) AddPixel(rowSums_, x + 1, pixels[i], at + unit - edge);
-      ++x;
-      edge += sourceWidth_;
-    }
-    if (left + count == sourceWidth_) AddRow();
-  }
-
-  // Whether every surface row was made.
-  bool Done() const { return y_ == out_.Height(); }
-
- private:
-  void AddPixel(std::vector<uint64_t>& sums, int x, uint32_t pixel, int64_t weight) const {
-    uint64_t* s = &sums[static_cast<size_t>(x) * 4];
-    const auto w = static_cast<uint64_t>(weight);
-    s[0] += (pixel & 0xFF) * w;
-    s[1] += ((pixel >> 8) & 0xFF) * w;
-    s[2] += ((pixel >> 16) & 0xFF) * w;
-    if (!opaque_) s[3] += (pixel >> 24) * w;
-  }
-
-  void AddRowSums(uint64_t weight) {
-    for (size_t i = 0; i < sums_.size(); ++i) sums_[i] += rowSums_[i] * weight;
-  }
-
-  void AddRow() {
-    const int64_t unit = out_.Height(), end = at_ + unit;
-    AddRowSums(static_cast<uint64_t>(std::min(end, boundary_) - at_));
-    if (end >= boundary_) {
-      Emit();
-      if (end > boundary_) AddRowSums(static_cast<uint64_t>(end - boundary_));
-      boundary_ += sourceHeight_;
-    }
-    at_ = end;
-    std::fill(rowSums_.begin(), rowSums_.end(), 0);
-  }
-
-  void Emit() {
-    if (y_ >= out_.Height()) return;
-    const uint64_t area = static_cast<uint64_t>(sourceWidth_) * static_cast<uint64_t>(sourceHeight_);
-    const auto mean = [&](uint64_t sum) { return static_cast<uint32_t>((sum + area / 2) / area); };
-    uint32_t* row = out_.Row(y_++);
-    for (int x = 0; x < out_.Width(); ++x) {
-      const uint64_t* s = &sums_[static_cast<size_t>(x) * 4];
-      const uint32_t alpha = opaque_ ? 0xFF : mean(s[3]);
-      row[x] = alpha << 24 | mean(s[2]) << 16 | mean(s[1]) << 8 | mean(s[0]);
-    }
-    std::fill(sums_.begin(), sums_.end(), 0);
-  }
-
-  const int sourceWidth_, sourceHeight_;
-  const bool opaque_;
-  tk::Bitmap32& out_;
-  std::vector<uint64_t> rowSums_;  // the row being taken in, across
-  std::vector<uint64_t> sums_;     // the surface row being made
-  int64_t at_ = 0, boundary_;      // down: where the next source row starts, where the surface row ends
-  int y_ = 0;
-};
-
 // A premultiplied pixel over an opaque background.
 uint32_t PremultipliedOver(uint32_t argb, uint32_t background) {
   const uint32_t alpha = argb >> 24;
@@ -135,6 +50,93 @@ uint32_t PremultipliedOver(uint32_t argb, uint32_t background) {
 }
 
 }  // namespace
+
+AreaReducer::AreaReducer(int sourceWidth, int sourceHeight, bool opaque, tk::Bitmap32& out)
+    : sourceWidth_(sourceWidth),
+      sourceHeight_(sourceHeight),
+      opaque_(opaque),
+      out_(out),
+      rowSums_(static_cast<size_t>(out.Width()) * 4),
+      sums_(rowSums_.size()),
+      boundary_(sourceHeight) {}
+
+// Lengths are counted in units that make both pixel sizes whole: a source pixel is `out_.Width()`
+// units wide, a surface pixel `sourceWidth_`; likewise down. A source pixel then lies across at
+// most two surface pixels each way.
+void AreaReducer::Add(int left, const uint32_t* pixels, int count) {
+  const int64_t unit = out_.Width();
+  int64_t at = left * unit;
+  int x = static_cast<int>(at / sourceWidth_);
+  int64_t edge = (x + int64_t{1}) * sourceWidth_;
+  for (int i = 0; i < count; ++i, at += unit) {
+    if (at + unit < edge) {
+      AddPixel(x, pixels[i], unit);
+      continue;
+    }
+    AddPixel(x, pixels[i], edge - at);
+    if (at + unit > edge) AddPixel(x + 1, pixels[i], at + unit - edge);
+    ++x;
+    edge += sourceWidth_;
+  }
+  if (left + count == sourceWidth_) AddRow();
+}
+
+bool AreaReducer::Done() const {
+  return y_ == out_.Height();
+}
+
+void AreaReducer::AddPixel(int x, uint32_t pixel, int64_t weight) {
+  uint64_t* s = &rowSums_[static_cast<size_t>(x) * 4];
+  const auto w = static_cast<uint64_t>(weight);
+  s[0] += (pixel & 0xFF) * w;
+  s[1] += ((pixel >> 8) & 0xFF) * w;
+  s[2] += ((pixel >> 16) & 0xFF) * w;
+  if (!opaque_) s[3] += (pixel >> 24) * w;
+}
+
+void AreaReducer::AddRowSums(uint64_t weight) {
+  for (size_t i = 0; i < sums_.size(); ++i) sums_[i] += rowSums_[i] * weight;
+}
+
+void AreaReducer::AddRow() {
+  const int64_t unit = out_.Height(), end = at_ + unit;
+  AddRowSums(static_cast<uint64_t>(std::min(end, boundary_) - at_));
+  if (end >= boundary_) {
+    Emit();
+    if (end > boundary_) AddRowSums(static_cast<uint64_t>(end - boundary_));
+    boundary_ += sourceHeight_;
+  }
+  at_ = end;
+  std::fill(rowSums_.begin(), rowSums_.end(), 0);
+}
+
+void AreaReducer::Emit() {
+  if (y_ >= out_.Height()) return;
+  const uint64_t area = static_cast<uint64_t>(sourceWidth_) * static_cast<uint64_t>(sourceHeight_);
+  const auto mean = [&](uint64_t sum) { return static_cast<uint32_t>((sum + area / 2) / area); };
+  uint32_t* row = out_.Row(y_++);
+  for (int x = 0; x < out_.Width(); ++x) {
+    const uint64_t* s = &sums_[static_cast<size_t>(x) * 4];
+    const uint32_t alpha = opaque_ ? 0xFF : mean(s[3]);
+    row[x] = alpha << 24 | mean(s[2]) << 16 | mean(s[1]) << 8 | mean(s[0]);
+  }
+  std::fill(sums_.begin(), sums_.end(), 0);
+}
+
+void Premultiply(uint32_t* pixels, int count) {
+  for (int i = 0; i < count; ++i) {
+    const uint32_t argb = pixels[i], alpha = argb >> 24;
+    if (alpha == 0xFF) continue;
+    uint32_t out = alpha << 24;
+    for (int shift = 0; shift <= 16; shift += 8) out |= (((argb >> shift) & 0xFF) * alpha + 127) / 255 << shift;
+    pixels[i] = out;
+  }
+}
+
+void PremultipliedOverBackground(tk::Bitmap32& picture, uint32_t background) {
+  uint32_t* pixels = picture.Data();
+  for (uint32_t *p = pixels, *end = pixels + picture.PixelCount(); p != end; ++p) *p = PremultipliedOver(*p, background);
+}
 
 uint32_t OverBackground(uint32_t argb, uint32_t background) {
   const uint32_t alpha = argb >> 24;
@@ -173,9 +175,7 @@ bool ToPicture(const QImage& image, Size size, uint32_t background, DecodedImage
   if (image.isNull() || size.width <= 0 || size.height <= 0) return false;
   if (size.width != image.width() || size.height != image.height()) {
     if (!ToPremultipliedSurface(image, size, out.picture)) return false;
-    uint32_t* pixels = out.picture.Data();
-    for (uint32_t *p = pixels, *end = pixels + out.picture.PixelCount(); p != end; ++p)
-      *p = PremultipliedOver(*p, background);
+    PremultipliedOverBackground(out.picture, background);
     out.reduced = true;
     return true;
   }
