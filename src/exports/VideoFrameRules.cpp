@@ -8,8 +8,8 @@
 
 #include "core/modMainStart.h"
 #include "core/modManageFiles.h"
-#include "platform/surface/Surface.h"
 #include "platform/TextEncoding.h"
+#include "platform/surface/Surface.h"
 #include "platform/toolkit/KeyCodes.h"
 
 namespace exports {
@@ -77,9 +77,9 @@ ProbedFrameSize ParseProbedFrameSize(const std::string& output) {
 std::string FrameScaleFilter(ProbedFrameSize size, int maxSide, int64_t maxPixels) {
   if (size.width <= 0 || size.height <= 0) return "";
   const double pixels = static_cast<double>(size.width) * size.height;
-  const double factor = std::min({1.0, static_cast<double>(maxSide) / size.width,
-                                  static_cast<double>(maxSide) / size.height,
-                                  std::sqrt(static_cast<double>(maxPixels) / pixels)});
+  const double factor =
+      std::min({1.0, static_cast<double>(maxSide) / size.width, static_cast<double>(maxSide) / size.height,
+                std::sqrt(static_cast<double>(maxPixels) / pixels)});
   if (factor >= 1) return "";
   // Millionths rounded down, so the limits hold; written without the locale's decimal mark.
   const auto millionths = std::max<int64_t>(1, static_cast<int64_t>(std::floor(factor * 1e6)));

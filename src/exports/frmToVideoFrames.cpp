@@ -83,8 +83,8 @@ void frmToVideo::ExtractFramesJob() {
   lblProgreso.SetCaption("");
   if (ExtractionFolder.empty()) return;
   const std::string folder = modManageFiles::AddBackslash(ExtractionFolder);
-  const FfmpegCommand command = FrameExtractionCommand(txtPath0.Text(), video, txtFrames.Text(), folder,
-                                                       FrameSizeOf(txtPath0.Text(), video));
+  const FfmpegCommand command =
+      FrameExtractionCommand(txtPath0.Text(), video, txtFrames.Text(), folder, FrameSizeOf(txtPath0.Text(), video));
   if (!CurrentVideoJobHooks().RunExtraction(*this, command, folder, n)) return;
   const size_t found = FrameNames(FileSourceAux, folder).size();
   lblProgreso.SetCaption(AppLanguage.GetString("FRMPDF_LABELPROGRESO") +

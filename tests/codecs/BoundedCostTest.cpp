@@ -209,8 +209,8 @@ TEST(BoundedCost, ALargePictureIsReducedWithoutAWholeCopyOfFourBytesAPixel) {
     size_t largestBlock;  // the decoded picture at its own depth, or the page for rows read one at a time
   };
   const Case cases[] = {
-      {"BMP of one bit, 8192 x 8192 (8 MB; 256 MB at four bytes a pixel)", pictest::QtEncoded(mono, "BMP"),
-       blackWhite, 8192, size_t{8} << 20},
+      {"BMP of one bit, 8192 x 8192 (8 MB; 256 MB at four bytes a pixel)", pictest::QtEncoded(mono, "BMP"), blackWhite,
+       8192, size_t{8} << 20},
       {"TIFF of one bit, 8192 x 8192", pictest::QtEncoded(mono, "TIFF"), blackWhite, 8192, size_t{8} << 20},
       {"BMP of 256 colours, 4096 x 4096 (16 MB; 64 MB at four bytes a pixel)", pictest::QtEncoded(palette, "BMP"),
        colours, 4096, size_t{16} << 20},

@@ -83,8 +83,8 @@ TEST(VideoFrameRules, FrameSizeIsTheWidestAndHighestOfTheVideoStreamsFfmpegNames
       {"H.264 with sound after it", kH264WithSound, 1920, 1080},
       {"sound first, the size before a comma", kSoundFirst, 720, 576},
       {"a song's cover picture", kSongWithCover, 600, 600},
-      {"two video streams", std::string(kH264WithSound) + "  Stream #0:2: Video: mjpeg, yuvj420p(pc), 800x4000, 1 fps\n",
-       1920, 4000},
+      {"two video streams",
+       std::string(kH264WithSound) + "  Stream #0:2: Video: mjpeg, yuvj420p(pc), 800x4000, 1 fps\n", 1920, 4000},
       {"sound only", kSoundOnly, 0, 0},
       {"a size outside a stream line", "  Duration: 00:01:23.45\n  Side data: 640x480\n", 0, 0},
       {"a size past an int", "  Stream #0:0: Video: rawvideo, 99999999999x16, 1 fps\n", 0, 0},
@@ -120,12 +120,12 @@ TEST(VideoFrameRules, ExtractionScalesFramesBeyondAPagesLargestPictureByOneFacto
   }
   // In a comma locale the rate is written with a point; a "%" of the folder stays a "%".
   platform::ScopedNumberLocale german("de_DE");
-  const exports::FfmpegCommand scaled = exports::FrameExtractionCommand(
-      "/usr/bin/ffmpeg", "/v/big clip.avi", "0,50", "/tmp/PMTEMPVIDEOINPUT1%/", exports::ParseProbedFrameSize(kMjpeg16000));
-  EXPECT_EQ(scaled.arguments,
-            (std::vector<std::string>{"/usr/bin/ffmpeg", "-i", "/v/big clip.avi", "-vf",
-                                      "fps=0.50,scale=trunc(iw*0.724077):trunc(ih*0.724077)",
-                                      "/tmp/PMTEMPVIDEOINPUT1%%/%05d.png"}));
+  const exports::FfmpegCommand scaled =
+      exports::FrameExtractionCommand("/usr/bin/ffmpeg", "/v/big clip.avi", "0,50", "/tmp/PMTEMPVIDEOINPUT1%/",
+                                      exports::ParseProbedFrameSize(kMjpeg16000));
+  EXPECT_EQ(scaled.arguments, (std::vector<std::string>{"/usr/bin/ffmpeg", "-i", "/v/big clip.avi", "-vf",
+                                                        "fps=0.50,scale=trunc(iw*0.724077):trunc(ih*0.724077)",
+                                                        "/tmp/PMTEMPVIDEOINPUT1%%/%05d.png"}));
   EXPECT_EQ(scaled.text,
             "\"/usr/bin/ffmpeg\" -i \"/v/big clip.avi\" -vf fps=0.50,scale=trunc(iw*0.724077):trunc(ih*0.724077) "
             "\"/tmp/PMTEMPVIDEOINPUT1%%/%05d.png\"");

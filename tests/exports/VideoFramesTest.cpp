@@ -225,8 +225,8 @@ TEST_F(VideoFrames, FramesLargerThanAPageAreScaledWhetherOrNotTheDurationCouldBe
        " -vf fps=1.00,scale=trunc(iw*0.819175):trunc(ih*0.819175) \""},
       {"the first video again: its kept probe", "  Duration: N/A\n", "big.avi",
        " -vf fps=1.00,scale=trunc(iw*0.724077):trunc(ih*0.724077) \""},
-      {"frames a page holds", jobs.duration + "  Stream #0:0: Video: h264, yuv420p, 1920x1080, 25 fps\n",
-       "clip.mp4", " -vf fps=1.00 \""},
+      {"frames a page holds", jobs.duration + "  Stream #0:0: Video: h264, yuv420p, 1920x1080, 25 fps\n", "clip.mp4",
+       " -vf fps=1.00 \""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -100,7 +100,8 @@ bool BmpCanvasFits(std::string_view bytes) {
   const bool info = IsInfoHeader(LittleEndian32(bytes, 14));
   if (info && bytes.size() < 34) return true;  // the reader's to refuse
   const auto side = [&](size_t core, size_t whole) -> int64_t {
-    return info ? static_cast<int32_t>(LittleEndian32(bytes, whole)) : static_cast<int16_t>(LittleEndian16(bytes, core));
+    return info ? static_cast<int32_t>(LittleEndian32(bytes, whole))
+                : static_cast<int16_t>(LittleEndian16(bytes, core));
   };
   const int64_t width = side(18, 18), height = std::abs(side(20, 22));
   const int64_t bits = LittleEndian16(bytes, info ? 28 : 24);

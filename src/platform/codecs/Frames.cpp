@@ -47,8 +47,7 @@ bool ReadHeifFrame(std::string_view bytes, int frame, const DecodeLimits& limits
   if (frame != 0) return false;
   QImage rgba;
   DecodedImage info;
-  return DecodeHeifRgba(bytes, limits, rgba, info) &&
-         ReducedToPremultiplied(rgba, limits, out.premultiplied);
+  return DecodeHeifRgba(bytes, limits, rgba, info) && ReducedToPremultiplied(rgba, limits, out.premultiplied);
 }
 
 bool ReadPngFrame(std::string_view bytes, int frame, const DecodeLimits& limits, DecodedFrame& out) {

@@ -31,10 +31,21 @@ bool ForEachRowPiece(const QImage& image, QImage::Format format, Take take) {
       const int count = std::min(pieceWidth, width - left);
       const QImage band = image.copy(left, top, count, rows).convertToFormat(format);
       if (band.isNull()) return false;
-      for (int y = 0; y < rows; ++y) take(left, top + y, reinterpret_cast<const uint32_t*>(band.constScanLine(y)), count);
+      for (int y = 0; y < rows; ++y)
+        take(left, top + y, reinterpret_cast<const uint32_t*>(band.constScanLine(y)), count);
     }
   }
   return true;
+}
+
+// Straight 0xAARRGGBB pixels over the background, or opaque ones with the top byte cleared.
+void OurRow(const uint32_t* in, int count, bool alpha, uint32_t background, uint32_t* row) {
+  // The count in a parameter: a call in the loop's condition would keep the loops from vectorising.
+  if (alpha) {
+    for (int x = 0; x < count; ++x) row[x] = OverBackground(in[x], background);
+  } else {
+    for (int x = 0; x < count; ++x) row[x] = in[x] & 0x00FFFFFFu;
+  }
 }
 
 // A premultiplied pixel over an opaque background.
@@ -135,7 +146,8 @@ void Premultiply(uint32_t* pixels, int count) {
 
 void PremultipliedOverBackground(tk::Bitmap32& picture, uint32_t background) {
   uint32_t* pixels = picture.Data();
-  for (uint32_t *p = pixels, *end = pixels + picture.PixelCount(); p != end; ++p) *p = PremultipliedOver(*p, background);
+  for (uint32_t *p = pixels, *end = pixels + picture.PixelCount(); p != end; ++p)
+    *p = PremultipliedOver(*p, background);
 }
 
 uint32_t OverBackground(uint32_t argb, uint32_t background) {
@@ -159,9 +171,8 @@ bool ToPremultipliedSurface(const QImage& image, Size size, tk::Bitmap32& out) {
   const QImage::Format format = opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
   bool done = false;
   if (size.width == image.width() && size.height == image.height()) {
-    done = ForEachRowPiece(image, QImage::Format_ARGB32_Premultiplied, [&](int x, int y, const uint32_t* in, int n) {
-      std::copy(in, in + n, out.Row(y) + x);
-    });
+    done = ForEachRowPiece(image, QImage::Format_ARGB32_Premultiplied,
+                           [&](int x, int y, const uint32_t* in, int n) { std::copy(in, in + n, out.Row(y) + x); });
   } else {
     AreaReducer reducer(image.width(), image.height(), opaque, out);
     done = ForEachRowPiece(image, format, [&](int x, int, const uint32_t* in, int n) { reducer.Add(x, in, n); }) &&
@@ -182,15 +193,8 @@ bool ToPicture(const QImage& image, Size size, uint32_t background, DecodedImage
   if (!out.picture.AllocateForOverwrite(image.width(), image.height())) return false;
   const bool alpha = image.hasAlphaChannel();
   const bool done = ForEachRowPiece(
-      image, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32, [&](int left, int y, const uint32_t* in, int n) {
-        uint32_t* row = out.picture.Row(y) + left;
-        // The count in a local: a call in the loop's condition would keep the loops from vectorising.
-        if (alpha) {
-          for (int x = 0; x < n; ++x) row[x] = OverBackground(in[x], background);
-        } else {
-          for (int x = 0; x < n; ++x) row[x] = in[x] & 0x00FFFFFFu;
-        }
-      });
+      image, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32,
+      [&](int left, int y, const uint32_t* in, int n) { OurRow(in, n, alpha, background, out.picture.Row(y) + left); });
   if (!done) out.picture.Release();
   return done;
 }

@@ -130,7 +130,8 @@ struct ReducingDestination : WholeImage {
   ReducingDestination(const DecodeLimits& l, bool t, tk::Bitmap32& r) : limits(l), thumbnail(t), reduced(r) {}
   PngRows Make(int width, int height, bool alpha, bool interlaced) override {
     const Size size = TargetSize(width, height, limits, thumbnail);
-    if (interlaced || (size.width == width && size.height == height)) return WholeImage::Make(width, height, alpha, false);
+    if (interlaced || (size.width == width && size.height == height))
+      return WholeImage::Make(width, height, alpha, false);
     if (!reduced.AllocateForOverwrite(size.width, size.height)) return {};
     try {
       row.resize(static_cast<size_t>(width));
