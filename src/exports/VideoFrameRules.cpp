@@ -1,11 +1,15 @@
 #include "exports/VideoFrameRules.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <sstream>
 
 #include "core/modMainStart.h"
+#include "core/modManageFiles.h"
 #include "platform/TextEncoding.h"
+#include "platform/surface/Surface.h"
 #include "platform/toolkit/KeyCodes.h"
 
 namespace exports {
@@ -28,7 +32,75 @@ double OnGrid(double v, double g) {
   return std::floor(v * k + 0.0001) / k;
 }
 
+// A "WIDTHxHEIGHT" word at `at` of a stream line: decimal sides without a leading zero (a codec's
+// tag, "0x47504A4D", is none), the word ending at a blank, a comma or the line's end.
+bool SizeWord(const std::string& line, size_t at, ProbedFrameSize& size) {
+  const auto digits = [&](size_t from) {
+    size_t end = from;
+    while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]))) ++end;
+    return end;
+  };
+  const size_t x = digits(at);
+  if (x == at || x - at > 9 || line[at] == '0' || x >= line.size() || line[x] != 'x') return false;
+  const size_t end = digits(x + 1);
+  if (end == x + 1 || end - x - 1 > 9 || line[x + 1] == '0') return false;
+  if (end < line.size() && line[end] != ' ' && line[end] != ',') return false;
+  size = {std::stoi(line.substr(at, x - at)), std::stoi(line.substr(x + 1, end - x - 1))};
+  return true;
+}
+
+// ffmpeg reads the output name as a format: a "%" of the folder must stay a "%".
+std::string FramePattern(const std::string& folder) {
+  std::string pattern;
+  for (const char c : modManageFiles::AddBackslash(folder)) pattern += c == '%' ? std::string("%%") : std::string(1, c);
+  return pattern + "%05d.png";
+}
+
 }  // namespace
+
+ProbedFrameSize ParseProbedFrameSize(const std::string& output) {
+  ProbedFrameSize largest;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t video = line.find(": Video: ");
+    if (line.find("Stream #") == std::string::npos || video == std::string::npos) continue;
+    for (size_t at = video + 9; at < line.size(); ++at) {
+      ProbedFrameSize size;
+      if ((line[at - 1] != ' ' && line[at - 1] != ',') || !SizeWord(line, at, size)) continue;
+      largest = {std::max(largest.width, size.width), std::max(largest.height, size.height)};
+      break;
+    }
+  }
+  return largest;
+}
+
+std::string FrameScaleFilter(ProbedFrameSize size, int maxSide, int64_t maxPixels) {
+  if (size.width <= 0 || size.height <= 0) return "";
+  const double pixels = static_cast<double>(size.width) * size.height;
+  const double factor =
+      std::min({1.0, static_cast<double>(maxSide) / size.width, static_cast<double>(maxSide) / size.height,
+                std::sqrt(static_cast<double>(maxPixels) / pixels)});
+  if (factor >= 1) return "";
+  // Millionths rounded down, so the limits hold; written without the locale's decimal mark.
+  const auto millionths = std::max<int64_t>(1, static_cast<int64_t>(std::floor(factor * 1e6)));
+  std::string digits = std::to_string(millionths);
+  const std::string text = "0." + std::string(6 - std::min<size_t>(6, digits.size()), '0') + digits;
+  return "scale=trunc(iw*" + text + "):trunc(ih*" + text + ")";
+}
+
+FfmpegCommand FrameExtractionCommand(const std::string& ffmpeg, const std::string& video, const std::string& rate,
+                                     const std::string& folder, ProbedFrameSize size) {
+  std::string filter = "fps=" + rate;
+  std::replace(filter.begin(), filter.end(), ',', '.');
+  const std::string scale = FrameScaleFilter(size, tk::kMaxSurfaceSide, tk::kMaxSurfacePixels);
+  if (!scale.empty()) filter += "," + scale;
+  FfmpegCommand command;
+  // The fps filter takes frame k at k / rate seconds; "-r" as an output option would repeat the
+  // first frames to fill its clock.
+  command.AddPath(ffmpeg).Add(" -i ").AddPath(video).Add(" -vf " + filter + " ");
+  command.AddPath(FramePattern(folder));
+  return command;
+}
 
 ProbedDuration ParseProbedDuration(const std::string& output) {
   const size_t p = output.find(kDurationMark);

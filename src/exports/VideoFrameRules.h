@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-// The plain rules of the video dialog's extract mode and value entry: the duration read from
-// ffmpeg's words about a video, the frame estimate, the steps of the +/- buttons and the
-// corrections of the number boxes.
+#include "exports/modVideoRunner.h"
+
+// The plain rules of the video dialog's extract mode and value entry: the duration and the frame
+// size read from ffmpeg's words about a video, the frame estimate, the extraction's command line,
+// the steps of the +/- buttons and the corrections of the number boxes.
 namespace exports {
 
 // What "Duration: HH:MM:SS.hh" in ffmpeg's words gives: whole seconds (hundredths dropped) and the
@@ -15,6 +18,26 @@ struct ProbedDuration {
   std::string text;
 };
 ProbedDuration ParseProbedDuration(const std::string& output);
+
+// The frame size in ffmpeg's words about a video: the widest and the highest of its video streams
+// ("Stream #0:0: Video: mjpeg (...), yuvj420p(pc, ...), 16000x16000 [SAR 1:1 DAR 1:1], ..."), so
+// whichever stream ffmpeg takes fits in it; 0 x 0 when no video stream tells its size.
+struct ProbedFrameSize {
+  int width = 0, height = 0;
+};
+ProbedFrameSize ParseProbedFrameSize(const std::string& output);
+
+// The ffmpeg filter that brings frames of that size within a page's largest picture (maxSide on
+// either side, maxPixels in all) with their shape kept: both sides times one factor, rounded down;
+// "" when they are within it already or their size is unknown. The factor holds whichever way
+// ffmpeg turns the frames.
+std::string FrameScaleFilter(ProbedFrameSize size, int maxSide, int64_t maxPixels);
+
+// The extraction: ffmpeg reads the video and writes frames at `rate` frames a second (the box's
+// text, "," taken as ".") as "%05d.png" in `folder`, scaled to a page's largest picture where the
+// frame size calls for it.
+FfmpegCommand FrameExtractionCommand(const std::string& ffmpeg, const std::string& video, const std::string& rate,
+                                     const std::string& folder, ProbedFrameSize size);
 
 // Frames at `fps` over `seconds`, with ffmpeg's first and last: 0 when either is not positive.
 double EstimatedFrames(double fps, double seconds);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "exports/VideoCommandLines.h"
+#include "exports/VideoFrameRules.h"
 #include "exports/modVideoRunner.h"
 #include "platform/toolkit/Toolkit.h"
 
@@ -28,6 +29,8 @@ class frmToVideo : public tk::Form {
   std::string ProbedVideoPath;
   double ProbedVideoSeconds = 0;
   std::string ProbedDurationText;
+  // That video's frame size: the extraction scales larger frames to a page's largest picture.
+  exports::ProbedFrameSize ProbedFrameSize;
   // The per-page times box as it was left, for the run: set at closing while the box is ticked.
   bool VideoCustomTimesOn = false;
 
@@ -143,6 +146,9 @@ class frmToVideo : public tk::Form {
   void PickOutput();
   void PickSourceVideo();
   void PrepareExtractionFolder();
+  // The video's frame size: the probe's kept with its duration, or asked for again when its
+  // duration could not be read (such a probe is not kept).
+  exports::ProbedFrameSize FrameSizeOf(const std::string& ffmpeg, const std::string& video);
   void chkCustomTimes_Click();
   void cmdCustomTimes_Click();
 

@@ -35,18 +35,6 @@ std::vector<std::string> FrameNames(tk::FileListBox& list, const std::string& fo
   return names;
 }
 
-// ffmpeg reads the output name as a format: a "%" of the folder must stay a "%".
-std::string FramePattern(const std::string& folder) {
-  std::string pattern;
-  for (const char c : modManageFiles::AddBackslash(folder)) pattern += c == '%' ? std::string("%%") : std::string(1, c);
-  return pattern + "%05d.png";
-}
-
-std::string WithPoint(std::string rate) {
-  std::replace(rate.begin(), rate.end(), ',', '.');
-  return rate;
-}
-
 }  // namespace
 
 void frmToVideo::ShowOverMainWindow() {
@@ -68,14 +56,21 @@ double frmToVideo::EstimateExtractedFrames(const std::string& ffmpeg, const std:
   PrepareExtractionFolder();
   if (video.empty() || !platform::IsReadableRegularFile(video) || !modManageFiles::IsExistingFile(ffmpeg)) return 0;
   if (video != ProbedVideoPath) {
-    const ProbedDuration duration = ParseProbedDuration(CurrentVideoJobHooks().ProbeVideo(ffmpeg, video));
+    const std::string output = CurrentVideoJobHooks().ProbeVideo(ffmpeg, video);
+    const ProbedDuration duration = ParseProbedDuration(output);
     // An unreadable duration is probed again next time.
     if (duration.text.empty()) return 0;
     ProbedVideoSeconds = duration.seconds;
+    ProbedFrameSize = ParseProbedFrameSize(output);
     ProbedDurationText = duration.text;
     ProbedVideoPath = video;
   }
   return EstimatedFrames(modMainStart::NumberOf(txtFrames.Text()).value_or(0), ProbedVideoSeconds);
+}
+
+exports::ProbedFrameSize frmToVideo::FrameSizeOf(const std::string& ffmpeg, const std::string& video) {
+  if (video == ProbedVideoPath) return ProbedFrameSize;
+  return ParseProbedFrameSize(CurrentVideoJobHooks().ProbeVideo(ffmpeg, video));
 }
 
 void frmToVideo::ExtractFramesJob() {
@@ -88,11 +83,8 @@ void frmToVideo::ExtractFramesJob() {
   lblProgreso.SetCaption("");
   if (ExtractionFolder.empty()) return;
   const std::string folder = modManageFiles::AddBackslash(ExtractionFolder);
-  FfmpegCommand command;
-  // The fps filter takes frame k at k / rate seconds; "-r" as an output option would repeat the
-  // first frames to fill its clock.
-  command.AddPath(txtPath0.Text()).Add(" -i ").AddPath(video).Add(" -vf fps=" + WithPoint(txtFrames.Text()) + " ");
-  command.AddPath(FramePattern(folder));
+  const FfmpegCommand command =
+      FrameExtractionCommand(txtPath0.Text(), video, txtFrames.Text(), folder, FrameSizeOf(txtPath0.Text(), video));
   if (!CurrentVideoJobHooks().RunExtraction(*this, command, folder, n)) return;
   const size_t found = FrameNames(FileSourceAux, folder).size();
   lblProgreso.SetCaption(AppLanguage.GetString("FRMPDF_LABELPROGRESO") +

@@ -1,8 +1,11 @@
 // What a decode costs is bounded by what the file holds, not by what it declares.
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -95,6 +98,150 @@ TEST(BoundedCost, ACanvasLargerThanItsDataCouldFillIsRefusedBeforeItIsMade) {
     EXPECT_EQ(codecs::Decode(c.bytes, DecoderRole::GdiPlus, limits).status == DecodeStatus::Decoded, c.decodes);
     EXPECT_EQ(codecs::DecodeFrame(c.bytes, 0, limits).status == DecodeStatus::Decoded, c.decodes);
     EXPECT_LE(probe.Largest(), c.largestBlock);
+  }
+}
+
+void PutLittleEndian(std::string& bytes, size_t at, uint32_t value, int size) {
+  for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A one-bit BMP whose header says it is `headerSize` bytes long and declares width x height in the
+// layout the reader takes for that size (an info header for 40, 64, 108 and 124, a core header of
+// 16-bit sides for any other), then its two colours and `dataBytes` bytes of rows.
+std::string OneBitBmpDeclaring(uint32_t headerSize, int32_t width, int32_t height, size_t dataBytes) {
+  const bool info = headerSize == 40 || headerSize == 64 || headerSize == 108 || headerSize == 124;
+  std::string bmp = "BM" + std::string(info ? 52 : 24, '\0');
+  PutLittleEndian(bmp, 14, headerSize, 4);
+  PutLittleEndian(bmp, 18, static_cast<uint32_t>(width), info ? 4 : 2);
+  PutLittleEndian(bmp, info ? 22 : 20, static_cast<uint32_t>(height), info ? 4 : 2);
+  PutLittleEndian(bmp, info ? 26 : 22, 1, 2);  // planes
+  PutLittleEndian(bmp, info ? 28 : 24, 1, 2);  // bits a pixel
+  // Black and white, three bytes each after a core header, four after the others.
+  bmp += headerSize == 12 ? std::string("\0\0\0\xFF\xFF\xFF", 6) : std::string("\0\0\0\0\xFF\xFF\xFF\0", 8);
+  PutLittleEndian(bmp, 10, static_cast<uint32_t>(bmp.size()), 4);  // where the rows start
+  bmp += std::string(dataBytes, '\x55');
+  PutLittleEndian(bmp, 2, static_cast<uint32_t>(bmp.size()), 4);
+  return bmp;
+}
+
+std::string FromBase64(const char* text) {
+  const QByteArray bytes = QByteArray::fromBase64(text);
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+TEST(BoundedCost, ABmpHeaderIsMeasuredInTheLayoutTheReaderTakesForItsSize) {
+  if (!pmtest::MallocProbe::Available()) GTEST_SKIP() << "the sanitizers own malloc";
+  struct Case {
+    std::string name;
+    std::string bytes;
+    bool decodes;
+  };
+  std::vector<Case> cases = {
+      {"52 bytes whose header size 7,759,104 makes it a core header of 28138 x 8962",
+       FromBase64("Qk1ysgAAAAAE6gIBAAEAZXYA6m0CIwEAAQAAAAEAAAABAATqAgEAAQAAkACQAwCQAwAAIA=="), false},
+      {"a core header of 16 x 12 with its rows", OneBitBmpDeclaring(12, 16, 12, 12 * 4), true},
+      {"a core header of 16 x 12 upside down", OneBitBmpDeclaring(12, 16, -12, 12 * 4), true},
+  };
+  // 28000 x 9000 (and 32767 x 32767 for the 16-bit sides) with 64 bytes of rows.
+  for (const uint32_t size : {0u, 12u, 16u, 52u, 56u, 100u, 7759104u, 40u, 64u, 108u, 124u}) {
+    cases.push_back({"header size " + std::to_string(size), OneBitBmpDeclaring(size, 28000, 9000, 64), false});
+    cases.push_back({"header size " + std::to_string(size) + ", sides at their most",
+                     OneBitBmpDeclaring(size, 32767, -32767, 64), false});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pmtest::MallocProbe probe(size_t{64} << 20);
+    for (const DecoderRole role : {DecoderRole::GdiPlus, DecoderRole::SystemPicture, DecoderRole::ShellThumbnail})
+      EXPECT_EQ(codecs::Decode(c.bytes, role).status == DecodeStatus::Decoded, c.decodes);
+    EXPECT_EQ(codecs::DecodeFrame(c.bytes, 0).status == DecodeStatus::Decoded, c.decodes);
+    EXPECT_LT(probe.Largest(), kSmallBlock);
+  }
+}
+
+// Without the probe, so that it also runs under the sanitizers, which check the arithmetic.
+TEST(BoundedCost, BmpSidesAtTheIntegerLimitsAreMeasuredWithoutOverflow) {
+  struct Case {
+    const char* name;
+    int32_t width, height;
+    uint16_t bits;
+  };
+  const Case cases[] = {
+      {"0x7fffffff square, 96 bits a pixel", 0x7fffffff, 0x7fffffff, 96},
+      {"0x7fffffff square, 32 bits a pixel", 0x7fffffff, 0x7fffffff, 32},
+      {"0x7fffffff square, upside down, 65535 bits a pixel", 0x7fffffff, -0x7fffffff, 65535},
+      {"0x7fffffff wide, the most negative height", 0x7fffffff, INT32_MIN, 24},
+      {"1 wide, 0x7fffffff high, 32 bits a pixel", 1, 0x7fffffff, 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bmp = OneBitBmpDeclaring(40, c.width, c.height, 64);
+    PutLittleEndian(bmp, 28, c.bits, 2);
+    EXPECT_EQ(codecs::Decode(bmp, DecoderRole::GdiPlus).status, DecodeStatus::Failed);
+    EXPECT_EQ(codecs::DecodeFrame(bmp, 0).status, DecodeStatus::Failed);
+  }
+}
+
+// Vertical bands 64 pixels wide, of the colours of `colours` in turn.
+QImage Bands(int width, int height, QImage::Format format, const QList<QRgb>& colours) {
+  QImage image(width, height, format);
+  image.setColorTable(colours);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) image.setPixel(x, y, static_cast<uint>(x / 64 % colours.size()));
+  }
+  return image;
+}
+
+TEST(BoundedCost, ALargePictureIsReducedWithoutAWholeCopyOfFourBytesAPixel) {
+  if (!pmtest::MallocProbe::Available()) GTEST_SKIP() << "the sanitizers own malloc";
+  const QList<QRgb> blackWhite = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
+  const QList<QRgb> colours = {qRgb(200, 30, 40), qRgb(10, 120, 250), qRgb(0, 0, 0), qRgb(255, 255, 255)};
+  const QList<QRgb> someClear = {qRgb(200, 30, 40), qRgba(0, 0, 0, 0), qRgb(10, 120, 250)};
+  const QImage mono = Bands(8192, 8192, QImage::Format_Mono, blackWhite);
+  const QImage twoColours = Bands(8192, 8192, QImage::Format_Indexed8, blackWhite);
+  const QImage palette = Bands(4096, 4096, QImage::Format_Indexed8, colours);
+  const QImage clear = Bands(4096, 4096, QImage::Format_Indexed8, someClear).convertToFormat(QImage::Format_ARGB32);
+  constexpr size_t kPage = size_t{1024} * 1024 * 4;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    QList<QRgb> colours;
+    int side;             // square, reduced to a side of 1024: bands 8 or 16 pixels wide
+    size_t largestBlock;  // the decoded picture at its own depth, or the page for rows read one at a time
+  };
+  const Case cases[] = {
+      {"BMP of one bit, 8192 x 8192 (8 MB; 256 MB at four bytes a pixel)", pictest::QtEncoded(mono, "BMP"), blackWhite,
+       8192, size_t{8} << 20},
+      {"TIFF of one bit, 8192 x 8192", pictest::QtEncoded(mono, "TIFF"), blackWhite, 8192, size_t{8} << 20},
+      {"BMP of 256 colours, 4096 x 4096 (16 MB; 64 MB at four bytes a pixel)", pictest::QtEncoded(palette, "BMP"),
+       colours, 4096, size_t{16} << 20},
+      {"PNG of one bit, 8192 x 8192", pictest::PalettePng(twoColours, 1), blackWhite, 8192, kPage},
+      {"PNG with transparent bands, 4096 x 4096", pictest::Png(clear), someClear, 4096, kPage},
+  };
+  codecs::DecodeLimits limits;
+  limits.maxSide = 1024;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int band = 64 * 1024 / c.side;
+    // The page and bands of rows (4 MB each) beside what the reader makes: never the whole at four
+    // bytes a pixel.
+    pmtest::MallocProbe probe(size_t{48} << 20);
+    const codecs::DecodedImage image = codecs::Decode(c.bytes, DecoderRole::GdiPlus, limits);
+    const codecs::DecodedFrame frame = codecs::DecodeFrame(c.bytes, 0, limits);
+    EXPECT_LE(probe.Largest(), c.largestBlock);
+    ASSERT_EQ(image.status, DecodeStatus::Decoded);
+    ASSERT_EQ(frame.status, DecodeStatus::Decoded);
+    EXPECT_TRUE(image.reduced);
+    ASSERT_EQ(image.picture.Width(), 1024);
+    ASSERT_EQ(image.picture.Height(), 1024);
+    ASSERT_EQ(frame.premultiplied.Width(), 1024);
+    // Each band's middle is its colour exactly, the mean of the pixels it covers; a clear one
+    // shows the background on the page and nothing in the frame.
+    for (int k = 0; k < 1024 / band; ++k) {
+      const QRgb colour = c.colours[k % c.colours.size()];
+      const bool shown = qAlpha(colour) == 255;
+      EXPECT_EQ(image.picture.At(k * band + band / 2, 500), shown ? colour & 0x00FFFFFFu : 0xFFFFFFu) << k;
+      EXPECT_EQ(frame.premultiplied.At(k * band + band / 2, 500), shown ? colour | 0xFF000000u : 0u) << k;
+    }
   }
 }
 

@@ -1,12 +1,13 @@
-// Frames taken from two short videos made by the system's ffmpeg, through the dialog's OK: the
-// estimate, the frames opened as the pages, and the second video's frames in the other work
-// folder with the first one's gone. Slow: seconds of ffmpeg.
+// Frames taken from short videos made by the system's ffmpeg, through the dialog's OK: the
+// estimate, the frames opened as the pages, the second video's frames in the other work folder
+// with the first one's gone, and frames too wide for a page written scaled. Slow: seconds of ffmpeg.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/OpenerHooks.h"
@@ -20,6 +21,7 @@
 #include "platform/Process.h"
 #include "platform/codecs/Codecs.h"
 #include "platform/programs/Programs.h"
+#include "platform/surface/Surface.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
@@ -29,15 +31,23 @@
 
 namespace {
 
-// ffmpeg's test picture, with its running counter of seconds, as a video of `seconds` at `rate`.
-std::string TestVideo(const std::string& ffmpeg, const std::string& path, int seconds = 10, int rate = 10) {
+// A video of ffmpeg's `source` (lavfi), written with `options`.
+std::string MadeVideo(const std::string& ffmpeg, const std::string& path, const std::string& source,
+                      const std::vector<std::string>& options) {
   platform::ProcessRequest make;
   make.program = ffmpeg;
-  const std::string source =
-      "testsrc=duration=" + std::to_string(seconds) + ":size=160x120:rate=" + std::to_string(rate);
-  make.arguments = {"-v", "error", "-y", "-f", "lavfi", "-i", source, "-pix_fmt", "yuv420p", path};
+  make.arguments = {"-v", "error", "-y", "-f", "lavfi", "-i", source};
+  make.arguments.insert(make.arguments.end(), options.begin(), options.end());
+  make.arguments.push_back(path);
   EXPECT_TRUE(platform::RunProcess(make).Succeeded());
   return path;
+}
+
+// ffmpeg's test picture, with its running counter of seconds, as a video of `seconds` at `rate`.
+std::string TestVideo(const std::string& ffmpeg, const std::string& path, int seconds = 10, int rate = 10) {
+  const std::string source =
+      "testsrc=duration=" + std::to_string(seconds) + ":size=160x120:rate=" + std::to_string(rate);
+  return MadeVideo(ffmpeg, path, source, {"-pix_fmt", "yuv420p"});
 }
 
 class RealFrames : public MainWindowTest {
@@ -77,6 +87,17 @@ class RealFrames : public MainWindowTest {
 // The picture of a frame file, 0x00RRGGBB pixels.
 std::vector<uint32_t> Pixels(const std::string& path) {
   return codecs::Decode(pmtest::ReadFile(path), codecs::DecoderRole::GdiPlus).picture.Pixels();
+}
+
+// The width and height a PNG file's header declares.
+std::pair<uint32_t, uint32_t> PngSize(const std::string& path) {
+  const std::string png = pmtest::ReadFile(path);
+  const auto at = [&](size_t offset) {
+    uint32_t value = 0;
+    for (size_t i = offset; i < offset + 4 && i < png.size(); ++i) value = value << 8 | static_cast<uint8_t>(png[i]);
+    return value;
+  };
+  return {at(16), at(20)};
 }
 
 // How far two pictures of one size are apart: the sum of their channels' differences.
@@ -144,6 +165,29 @@ TEST_F(RealFrames, TwoVideosAtTwoFramesASecondOpenAsPagesInAlternatingFolders) {
   EXPECT_NEAR(exports::GetNumFilesInfolder(modMainStart::VideoFramesFolder), 20, 2);
   EXPECT_FALSE(modManageFiles::PathExists(firstFolder));
   EXPECT_EQ(modMainStart::VideoSourcePath, second);
+}
+
+// Two frames of 40000 x 16 (a 14 kB video): ffmpeg writes them scaled to the widest picture a page
+// may be, their shape kept, rather than at a size the pages cannot hold.
+TEST_F(RealFrames, FramesWiderThanAPageAreWrittenScaledDownToItsWidth) {
+  if (!Start()) GTEST_SKIP() << "no ffmpeg";
+  const std::string folder = pmtest::FreshFolder("wide");
+  const std::string video =
+      MadeVideo(ffmpeg, folder + "/wide.avi", "color=c=red:s=40000x16:r=1", {"-frames:v", "2", "-c:v", "mjpeg"});
+  SetSlot(336, "1");
+  tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
+  Extract(host, video);
+
+  const std::string frames = modMainStart::VideoFramesFolder;
+  ASSERT_GE(exports::GetNumFilesInfolder(frames), 2);
+  for (const char* name : {"00001.png", "00002.png"}) {
+    SCOPED_TRACE(name);
+    const auto [width, height] = PngSize(frames + name);
+    EXPECT_LE(width, static_cast<uint32_t>(tk::kMaxSurfaceSide));
+    EXPECT_GE(width, static_cast<uint32_t>(tk::kMaxSurfaceSide - 1));
+    EXPECT_EQ(height, 13u);
+  }
+  EXPECT_EQ(modMainStart::VideoSourcePath, video);
 }
 
 }  // namespace

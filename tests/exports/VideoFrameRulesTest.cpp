@@ -3,7 +3,9 @@
 // save picker's extension and the estimate's caption.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "exports/VideoDialogRules.h"
 #include "exports/VideoFrameRules.h"
@@ -36,6 +38,100 @@ TEST(VideoFrameRules, DurationIsReadFromTheFirstDurationLineAndOddTextGivesNothi
     EXPECT_EQ(d.seconds, c.seconds);
     EXPECT_EQ(d.text, c.text);
   }
+}
+
+// What ffmpeg 5.1 says of files it made ("ffmpeg -i FILE", from "Input #0" on).
+constexpr const char* kMjpeg16000 =
+    "Input #0, avi, from 'video16k.avi':\n"
+    "  Metadata:\n"
+    "    software        : Lavf59.27.100\n"
+    "  Duration: 00:00:02.00, start: 0.000000, bitrate: 12025 kb/s\n"
+    "  Stream #0:0: Video: mjpeg (Baseline) (MJPG / 0x47504A4D), yuvj420p(pc, bt470bg/unknown/unknown), "
+    "16000x16000 [SAR 1:1 DAR 1:1], 1 fps, 1 tbr, 1 tbn\n"
+    "At least one output file must be specified\n";
+constexpr const char* kH264WithSound =
+    "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'clip.mp4':\n"
+    "  Duration: 00:00:01.00, start: 0.000000, bitrate: 336 kb/s\n"
+    "  Stream #0:0[0x1](und): Video: h264 (High) (avc1 / 0x31637661), yuv420p(progressive), 1920x1080 [SAR 1:1 "
+    "DAR 16:9], 246 kb/s, 25 fps, 25 tbr, 12800 tbn (default)\n"
+    "    Metadata:\n"
+    "      handler_name    : VideoHandler\n"
+    "  Stream #0:1[0x2](und): Audio: aac (LC) (mp4a / 0x6134706D), 44100 Hz, mono, fltp, 70 kb/s (default)\n";
+constexpr const char* kSoundFirst =
+    "Input #0, matroska,webm, from 'clip.mkv':\n"
+    "  Duration: 00:00:01.01, start: -0.007000, bitrate: 253 kb/s\n"
+    "  Stream #0:0: Audio: opus, 48000 Hz, mono, fltp\n"
+    "  Stream #0:1: Video: vp9 (Profile 1), gbrp(pc, gbr/unknown/unknown, progressive), 720x576, SAR 1:1 DAR 5:4, "
+    "25 fps, 25 tbr, 1k tbn\n";
+constexpr const char* kSongWithCover =
+    "Input #0, mp3, from 'song.mp3':\n"
+    "  Duration: 00:00:01.04, start: 0.025056, bitrate: 197 kb/s\n"
+    "  Stream #0:0: Audio: mp3, 44100 Hz, mono, fltp, 64 kb/s\n"
+    "  Stream #0:1: Video: png, rgb24(pc), 600x600 [SAR 1:1 DAR 1:1], 90k tbr, 90k tbn (attached pic)\n";
+constexpr const char* kSoundOnly =
+    "Input #0, wav, from 'tone.wav':\n"
+    "  Duration: 00:00:01.00, bitrate: 706 kb/s\n"
+    "  Stream #0:0: Audio: pcm_s16le ([1][0][0][0] / 0x0001), 44100 Hz, mono, s16, 705 kb/s\n";
+
+TEST(VideoFrameRules, FrameSizeIsTheWidestAndHighestOfTheVideoStreamsFfmpegNames) {
+  struct Case {
+    const char* name;
+    std::string output;
+    int width, height;
+  } cases[] = {
+      {"MJPEG of 16000 x 16000: the codec's tag is no size", kMjpeg16000, 16000, 16000},
+      {"H.264 with sound after it", kH264WithSound, 1920, 1080},
+      {"sound first, the size before a comma", kSoundFirst, 720, 576},
+      {"a song's cover picture", kSongWithCover, 600, 600},
+      {"two video streams",
+       std::string(kH264WithSound) + "  Stream #0:2: Video: mjpeg, yuvj420p(pc), 800x4000, 1 fps\n", 1920, 4000},
+      {"sound only", kSoundOnly, 0, 0},
+      {"a size outside a stream line", "  Duration: 00:01:23.45\n  Side data: 640x480\n", 0, 0},
+      {"a size past an int", "  Stream #0:0: Video: rawvideo, 99999999999x16, 1 fps\n", 0, 0},
+      {"a size glued to other text", "  Stream #0:0: Video: rawvideo, a640x480b, 1 fps\n", 0, 0},
+      {"no such file", "clip.mp4: No such file or directory\n", 0, 0},
+      {"empty", "", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const exports::ProbedFrameSize size = exports::ParseProbedFrameSize(c.output);
+    EXPECT_EQ(size.width, c.width);
+    EXPECT_EQ(size.height, c.height);
+  }
+}
+
+TEST(VideoFrameRules, ExtractionScalesFramesBeyondAPagesLargestPictureByOneFactorRoundedDown) {
+  struct Case {
+    const char* name;
+    int width, height;
+    const char* filter;
+  } cases[] = {
+      {"16000 x 16000: 256 million pixels", 16000, 16000, "scale=trunc(iw*0.724077):trunc(ih*0.724077)"},
+      {"40000 x 16: too wide", 40000, 16, "scale=trunc(iw*0.819175):trunc(ih*0.819175)"},
+      {"16 x 65535: too high", 16, 65535, "scale=trunc(iw*0.499992):trunc(ih*0.499992)"},
+      {"32767 x 4096: at both limits", 32767, 4096, ""},
+      {"11586 x 11586: just past the pixels", 11586, 11586, "scale=trunc(iw*0.999934):trunc(ih*0.999934)"},
+      {"1920 x 1080", 1920, 1080, ""},
+      {"unknown", 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(exports::FrameScaleFilter({c.width, c.height}, 32767, int64_t{1} << 27), c.filter);
+  }
+  // In a comma locale the rate is written with a point; a "%" of the folder stays a "%".
+  platform::ScopedNumberLocale german("de_DE");
+  const exports::FfmpegCommand scaled =
+      exports::FrameExtractionCommand("/usr/bin/ffmpeg", "/v/big clip.avi", "0,50", "/tmp/PMTEMPVIDEOINPUT1%/",
+                                      exports::ParseProbedFrameSize(kMjpeg16000));
+  EXPECT_EQ(scaled.arguments, (std::vector<std::string>{"/usr/bin/ffmpeg", "-i", "/v/big clip.avi", "-vf",
+                                                        "fps=0.50,scale=trunc(iw*0.724077):trunc(ih*0.724077)",
+                                                        "/tmp/PMTEMPVIDEOINPUT1%%/%05d.png"}));
+  EXPECT_EQ(scaled.text,
+            "\"/usr/bin/ffmpeg\" -i \"/v/big clip.avi\" -vf fps=0.50,scale=trunc(iw*0.724077):trunc(ih*0.724077) "
+            "\"/tmp/PMTEMPVIDEOINPUT1%%/%05d.png\"");
+  const exports::FfmpegCommand plain = exports::FrameExtractionCommand(
+      "/usr/bin/ffmpeg", "/v/clip.mp4", "2", "/tmp/PMTEMPVIDEOINPUT1", exports::ParseProbedFrameSize(kH264WithSound));
+  EXPECT_EQ(plain.text, "\"/usr/bin/ffmpeg\" -i \"/v/clip.mp4\" -vf fps=2 \"/tmp/PMTEMPVIDEOINPUT1/%05d.png\"");
 }
 
 TEST(VideoFrameRules, EstimateAddsTwoFramesAndRoundsHalvesToEvenForTheLimit) {

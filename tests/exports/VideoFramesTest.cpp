@@ -206,6 +206,37 @@ TEST_F(VideoFrames, TooManyFramesAreRefusedBeforeFfmpegRuns) {
   EXPECT_EQ(jobs.commands.size(), 1u);
 }
 
+// The frame size comes with the duration's probe; a probe whose duration is unreadable is not
+// kept, so the job asks again rather than take the kept video's size, and that video's size is
+// still its own afterwards.
+TEST_F(VideoFrames, FramesLargerThanAPageAreScaledWhetherOrNotTheDurationCouldBeRead) {
+  const auto stream = [](const char* size) {
+    return std::string("  Stream #0:0: Video: mjpeg (Baseline), yuvj420p(pc), ") + size + " [SAR 1:1 DAR 1:1]\n";
+  };
+  struct Case {
+    const char* name;
+    std::string probe;
+    const char* video;
+    const char* filters;
+  } cases[] = {
+      {"read with its duration", jobs.duration + stream("16000x16000"), "big.avi",
+       " -vf fps=1.00,scale=trunc(iw*0.724077):trunc(ih*0.724077) \""},
+      {"a duration that cannot be read", "  Duration: N/A\n" + stream("40000x16"), "wide.mjpeg",
+       " -vf fps=1.00,scale=trunc(iw*0.819175):trunc(ih*0.819175) \""},
+      {"the first video again: its kept probe", "  Duration: N/A\n", "big.avi",
+       " -vf fps=1.00,scale=trunc(iw*0.724077):trunc(ih*0.724077) \""},
+      {"frames a page holds", jobs.duration + "  Stream #0:0: Video: h264, yuv420p, 1920x1080, 25 fps\n", "clip.mp4",
+       " -vf fps=1.00 \""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    jobs.duration = c.probe;
+    Extract(Video(c.video));
+    ASSERT_FALSE(jobs.commands.empty());
+    EXPECT_NE(jobs.commands.back().find(c.filters), std::string::npos) << jobs.commands.back();
+  }
+}
+
 TEST_F(VideoFrames, WorkFoldersAlternateWhileFramesAreShown) {
   std::vector<std::string> folders;
   for (const char* name : {"a.mp4", "b.mkv", "c.avi"}) {

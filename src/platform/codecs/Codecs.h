@@ -12,7 +12,8 @@
 //
 // Every decoder is bounded before pixel memory is taken: a declared size that exceeds the surface
 // limits is reduced while decoding where the format allows (JPEG by DCT scaling, WebP by its
-// scaler), else decoded whole and reduced when the whole fits the working limit, else refused.
+// scaler, PNG a row at a time), else decoded whole at its own depth and reduced, a band of rows at a
+// time, when the whole fits the working limit, else refused.
 // Damaged, truncated, hostile or unknown content gives Failed, never a crash or a hang.
 namespace codecs {
 

@@ -1,6 +1,7 @@
 // Content sniffing and the size rules of the decoders.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <initializer_list>
 
 #include "platform/codecs/CodecsInternal.h"
@@ -86,24 +87,33 @@ bool GifCanvasFits(std::string_view bytes) {
   return canvas <= fillable;
 }
 
-// Uncompressed rows only: run-length and embedded pictures are not measured here.
+// The sizes the BMP reader takes as an info header (32-bit sides, a compression field); any other
+// size it reads as a core header: 16-bit signed sides, uncompressed.
+bool IsInfoHeader(uint32_t size) {
+  return size == 40 || size == 64 || size == 108 || size == 124;
+}
+
+// Uncompressed rows only: run-length and embedded pictures are not measured here. The header is
+// read as the reader reads it, or this would measure a canvas other than the one it makes.
 bool BmpCanvasFits(std::string_view bytes) {
   if (bytes.size() < 26) return false;
-  const uint32_t header = LittleEndian32(bytes, 14);
-  const bool core = header == 12;
-  if (!core && (header < 40 || bytes.size() < 34)) return true;  // the reader's to refuse
-  const int64_t width = core ? LittleEndian16(bytes, 18) : static_cast<int32_t>(LittleEndian32(bytes, 18));
-  int64_t height = core ? LittleEndian16(bytes, 20) : static_cast<int32_t>(LittleEndian32(bytes, 22));
-  height = height < 0 ? -height : height;
-  const int bits = LittleEndian16(bytes, core ? 24 : 28);
-  const uint32_t compression = core ? 0 : LittleEndian32(bytes, 30);
-  if (width <= 0 || height <= 0 || width * height <= kAlwaysAllowed) return true;
+  const bool info = IsInfoHeader(LittleEndian32(bytes, 14));
+  if (info && bytes.size() < 34) return true;  // the reader's to refuse
+  const auto side = [&](size_t core, size_t whole) -> int64_t {
+    return info ? static_cast<int32_t>(LittleEndian32(bytes, whole))
+                : static_cast<int16_t>(LittleEndian16(bytes, core));
+  };
+  const int64_t width = side(18, 18), height = std::abs(side(20, 22));
+  const int64_t bits = LittleEndian16(bytes, info ? 28 : 24);
+  const uint32_t compression = info ? LittleEndian32(bytes, 30) : 0;
+  if (width <= 0 || height <= 0 || bits <= 0 || width * height <= kAlwaysAllowed) return true;
   if (compression != 0 && compression != 3 && compression != 6) return true;
   const int64_t rowBytes = (width * bits + 31) / 32 * 4;
+  const int64_t lastRow = (width * bits + 7) / 8;  // the last row may come without its padding
   const uint32_t offset = LittleEndian32(bytes, 10);
   const int64_t data = offset < bytes.size() ? static_cast<int64_t>(bytes.size() - offset) : 0;
-  // The last row may come without its padding.
-  return data >= rowBytes * (height - 1) + (width * bits + 7) / 8;
+  // Divided, not multiplied: the rows of a canvas 2^31 wide and high are past 64 bits.
+  return data >= lastRow && height - 1 <= (data - lastRow) / rowBytes;
 }
 
 }  // namespace

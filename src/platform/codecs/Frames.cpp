@@ -4,7 +4,6 @@
 #include <QByteArray>
 #include <QImageReader>
 #include <algorithm>
-#include <cstring>
 #include <exception>
 
 #include "platform/codecs/CodecsInternal.h"
@@ -13,23 +12,9 @@ namespace codecs {
 namespace detail {
 namespace {
 
-bool ToPremultiplied(const QImage& image, tk::Bitmap32& out) {
-  const QImage converted = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  if (converted.isNull() || !out.AllocateForOverwrite(converted.width(), converted.height())) return false;
-  // Qt's premultiplied ARGB32 is 0xAARRGGBB in native order, as the surface holds it.
-  for (int y = 0; y < converted.height(); ++y)
-    std::memcpy(out.Row(y), converted.constScanLine(y), static_cast<size_t>(converted.width()) * 4);
-  return true;
-}
-
-// A whole decoded picture reduced to the limits where it exceeds them; converted first, as Qt
-// scales a one-bit picture as one bit and loses its palette's colours.
-bool ReducedToPremultiplied(QImage image, const DecodeLimits& limits, tk::Bitmap32& out) {
-  image.convertTo(QImage::Format_ARGB32_Premultiplied);
-  const Size size = TargetSize(image.width(), image.height(), limits, false);
-  if (!image.isNull() && (size.width != image.width() || size.height != image.height()))
-    image = image.scaled(size.width, size.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  return ToPremultiplied(image, out);
+// A whole decoded picture reduced to the limits where it exceeds them.
+bool ReducedToPremultiplied(const QImage& image, const DecodeLimits& limits, tk::Bitmap32& out) {
+  return ToPremultipliedSurface(image, TargetSize(image.width(), image.height(), limits, false), out);
 }
 
 bool ReadQtFrame(std::string_view bytes, Format format, int frame, const DecodeLimits& limits, DecodedFrame& out) {
@@ -54,7 +39,7 @@ bool ReadQtFrame(std::string_view bytes, Format format, int frame, const DecodeL
     }
   }
   QImage image = reader.read();
-  return !image.isNull() && ReducedToPremultiplied(std::move(image), limits, out.premultiplied);
+  return !image.isNull() && ReducedToPremultiplied(image, limits, out.premultiplied);
 }
 
 bool ReadHeifFrame(std::string_view bytes, int frame, const DecodeLimits& limits, DecodedFrame& out) {
@@ -62,15 +47,13 @@ bool ReadHeifFrame(std::string_view bytes, int frame, const DecodeLimits& limits
   if (frame != 0) return false;
   QImage rgba;
   DecodedImage info;
-  return DecodeHeifRgba(bytes, limits, rgba, info) &&
-         ReducedToPremultiplied(std::move(rgba), limits, out.premultiplied);
+  return DecodeHeifRgba(bytes, limits, rgba, info) && ReducedToPremultiplied(rgba, limits, out.premultiplied);
 }
 
 bool ReadPngFrame(std::string_view bytes, int frame, const DecodeLimits& limits, DecodedFrame& out) {
   out.frameCount = 1;  // an animation's default image
   if (frame != 0) return false;
-  QImage image;
-  return DecodePngImage(bytes, limits, image) && ReducedToPremultiplied(std::move(image), limits, out.premultiplied);
+  return DecodePngFrame(bytes, limits, out.premultiplied);
 }
 
 }  // namespace

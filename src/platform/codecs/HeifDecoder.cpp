@@ -22,6 +22,10 @@ struct OptionsFree {
   void operator()(heif_decoding_options* options) const { heif_decoding_options_free(options); }
 };
 
+void ReleaseImage(void* image) {
+  heif_image_release(static_cast<heif_image*>(image));
+}
+
 // The library's plugins are registered once for the process.
 void InitLibrary() {
   static const bool done = [] {
@@ -56,20 +60,22 @@ bool DecodeHeifRgba(std::string_view bytes, const DecodeLimits& limits, QImage& 
     return false;
   std::unique_ptr<heif_image, ImageFree> image(rawImage);
   int stride = 0;
-  const uint8_t* plane = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+  uint8_t* plane = heif_image_get_plane(image.get(), heif_channel_interleaved, &stride);
   const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
   const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
   if (plane == nullptr || width <= 0 || height <= 0 || stride < width * 4) return false;
-  // A copy: the plane goes with the library's image.
-  rgba = QImage(plane, width, height, stride, QImage::Format_RGBA8888).copy();
-  return !rgba.isNull();
+  // The library's pixels, not a copy of them: the image goes when the last QImage over it does.
+  rgba = QImage(plane, width, height, stride, QImage::Format_RGBA8888, ReleaseImage, image.get());
+  if (rgba.isNull()) return false;
+  image.release();
+  return true;
 }
 
 bool DecodeHeif(std::string_view bytes, const DecodeLimits& limits, bool thumbnail, DecodedImage& out) {
   QImage decoded;
   if (!DecodeHeifRgba(bytes, limits, decoded, out)) return false;
   const Size size = TargetSize(decoded.width(), decoded.height(), limits, thumbnail);
-  return ToPicture(std::move(decoded), size, limits.background, out);
+  return ToPicture(decoded, size, limits.background, out);
 }
 
 }  // namespace codecs::detail

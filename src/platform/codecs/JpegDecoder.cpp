@@ -147,15 +147,18 @@ bool Run(Session& s, std::string_view bytes, const DecodeLimits& limits, bool th
   return true;
 }
 
-// A thumbnail decoded at a DCT scale is brought to the side asked.
+// A thumbnail decoded at a DCT scale is brought to the side asked, read from the decoded surface.
 bool ShrinkToThumbnail(const DecodeLimits& limits, DecodedImage& out) {
   const tk::Bitmap32& decoded = out.picture;
   const Size size = TargetSize(decoded.Width(), decoded.Height(), limits, true);
   if (size.width == decoded.Width() && size.height == decoded.Height()) return true;
-  QImage view(reinterpret_cast<const uchar*>(decoded.Data()), decoded.Width(), decoded.Height(), decoded.Width() * 4,
-              QImage::Format_RGB32);
-  QImage copy = view.copy();  // the view's pixels are about to be replaced
-  return ToPicture(std::move(copy), size, limits.background, out);
+  const QImage view(reinterpret_cast<const uchar*>(decoded.Data()), decoded.Width(), decoded.Height(),
+                    decoded.Width() * 4, QImage::Format_RGB32);
+  DecodedImage shrunk;
+  if (!ToPicture(view, size, limits.background, shrunk)) return false;
+  out.picture = std::move(shrunk.picture);
+  out.reduced = true;
+  return true;
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <new>
+#include <optional>
+#include <vector>
 
 #include <png.h>
 
@@ -23,7 +26,10 @@ struct PngRows {
 
 struct PngDestination {
   virtual ~PngDestination() = default;
-  virtual PngRows Make(int width, int height, bool alpha) = 0;
+  // Interlaced rows come in several passes over the whole picture.
+  virtual PngRows Make(int width, int height, bool alpha, bool interlaced) = 0;
+  // Told each row of a destination of one row (a stride of 0) once it is read.
+  virtual void Took() {}
 };
 
 // libpng reports errors through a callback that must not return: it jumps back to Run. No C++
@@ -79,14 +85,17 @@ bool Run(PngSession& s, const DecodeLimits& limits, PngDestination& destination,
   if (png_get_bit_depth(s.png, s.info) == 16) png_set_scale_16(s.png);
   if ((colorType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(s.png);
   png_set_bgr(s.png);
-  const PngRows rows = destination.Make(static_cast<int>(width), static_cast<int>(height), alpha);
+  const int passes = png_set_interlace_handling(s.png);
+  const PngRows rows = destination.Make(static_cast<int>(width), static_cast<int>(height), alpha, passes > 1);
   if (rows.data == nullptr) return false;
   if (!alpha) png_set_filler(s.png, rows.filler, PNG_FILLER_AFTER);
-  const int passes = png_set_interlace_handling(s.png);
   png_read_update_info(s.png, s.info);
   if (png_get_rowbytes(s.png, s.info) != size_t{width} * 4) return false;
   for (int pass = 0; pass < passes; ++pass) {
-    for (png_uint_32 y = 0; y < height; ++y) png_read_row(s.png, rows.data + y * rows.stride, nullptr);
+    for (png_uint_32 y = 0; y < height; ++y) {
+      png_read_row(s.png, rows.data + y * rows.stride, nullptr);
+      if (rows.stride == 0) destination.Took();
+    }
   }
   s.readingEnd = true;
   png_read_end(s.png, nullptr);
@@ -108,27 +117,57 @@ bool ReadPng(std::string_view bytes, const DecodeLimits& limits, PngDestination&
 // A QImage of the whole picture, straight alpha or opaque.
 struct WholeImage : PngDestination {
   QImage image;
-  PngRows Make(int width, int height, bool alpha) override {
+  PngRows Make(int width, int height, bool alpha, bool /*interlaced*/) override {
     image = QImage(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull()) return {};
     return {image.bits(), static_cast<size_t>(image.bytesPerLine()), 0xFF};
   }
 };
 
-// An opaque picture kept at its size goes straight into the result's surface, with our top byte;
-// anything else through a whole image first.
-struct PageDestination : WholeImage {
+// A picture larger than the size wanted is read a row at a time into its reduction, premultiplied;
+// an interlaced one, whose passes need the whole, and one kept at its size come whole.
+struct ReducingDestination : WholeImage {
+  ReducingDestination(const DecodeLimits& l, bool t, tk::Bitmap32& r) : limits(l), thumbnail(t), reduced(r) {}
+  PngRows Make(int width, int height, bool alpha, bool interlaced) override {
+    const Size size = TargetSize(width, height, limits, thumbnail);
+    if (interlaced || (size.width == width && size.height == height))
+      return WholeImage::Make(width, height, alpha, false);
+    if (!reduced.AllocateForOverwrite(size.width, size.height)) return {};
+    try {
+      row.resize(static_cast<size_t>(width));
+      reducer.emplace(width, height, !alpha, reduced);
+    } catch (const std::bad_alloc&) {
+      return {};  // libpng's state is still to be freed
+    }
+    premultiply = alpha;
+    return {reinterpret_cast<uint8_t*>(row.data()), 0, 0xFF};
+  }
+  void Took() override {
+    if (premultiply) Premultiply(row.data(), static_cast<int>(row.size()));
+    reducer->Add(0, row.data(), static_cast<int>(row.size()));
+  }
+  // Whether the picture was reduced as it was read: whole and in `reduced`.
+  bool Streamed() const { return reducer && reducer->Done(); }
+
   const DecodeLimits& limits;
   bool thumbnail;
-  tk::Bitmap32& picture;
+  tk::Bitmap32& reduced;
+  std::vector<uint32_t> row;
+  bool premultiply = false;
+  std::optional<AreaReducer> reducer;
+};
+
+// An opaque picture kept at its size goes straight into the result's surface, with our top byte.
+struct PageDestination : ReducingDestination {
   bool direct = false;
-  PageDestination(const DecodeLimits& l, bool t, tk::Bitmap32& p) : limits(l), thumbnail(t), picture(p) {}
-  PngRows Make(int width, int height, bool alpha) override {
+  PageDestination(const DecodeLimits& l, bool t, tk::Bitmap32& p) : ReducingDestination(l, t, p) {}
+  PngRows Make(int width, int height, bool alpha, bool interlaced) override {
     const Size size = TargetSize(width, height, limits, thumbnail);
-    if (alpha || size.width != width || size.height != height) return WholeImage::Make(width, height, alpha);
-    if (!picture.AllocateForOverwrite(width, height)) return {};
+    if (alpha || size.width != width || size.height != height)
+      return ReducingDestination::Make(width, height, alpha, interlaced);
+    if (!reduced.AllocateForOverwrite(width, height)) return {};
     direct = true;
-    return {reinterpret_cast<uint8_t*>(picture.Data()), static_cast<size_t>(width) * 4, 0};
+    return {reinterpret_cast<uint8_t*>(reduced.Data()), static_cast<size_t>(width) * 4, 0};
   }
 };
 
@@ -138,16 +177,24 @@ bool DecodePng(std::string_view bytes, const DecodeLimits& limits, bool thumbnai
   PageDestination destination(limits, thumbnail, out.picture);
   if (!ReadPng(bytes, limits, destination, out)) return false;
   if (destination.direct) return true;
+  if (destination.Streamed()) {
+    PremultipliedOverBackground(out.picture, limits.background);
+    out.reduced = true;
+    return true;
+  }
+  if (destination.reducer) return false;  // the rows ended before the picture did
   const Size size = TargetSize(destination.image.width(), destination.image.height(), limits, thumbnail);
-  return ToPicture(std::move(destination.image), size, limits.background, out);
+  return ToPicture(destination.image, size, limits.background, out);
 }
 
-bool DecodePngImage(std::string_view bytes, const DecodeLimits& limits, QImage& image) {
-  WholeImage destination;
+bool DecodePngFrame(std::string_view bytes, const DecodeLimits& limits, tk::Bitmap32& premultiplied) {
+  ReducingDestination destination(limits, false, premultiplied);
   DecodedImage info;
   if (!ReadPng(bytes, limits, destination, info)) return false;
-  image = std::move(destination.image);
-  return true;
+  if (destination.Streamed()) return true;
+  if (destination.reducer) return false;
+  const QImage& image = destination.image;
+  return ToPremultipliedSurface(image, TargetSize(image.width(), image.height(), limits, false), premultiplied);
 }
 
 }  // namespace codecs::detail

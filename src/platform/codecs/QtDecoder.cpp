@@ -89,7 +89,7 @@ bool DecodeWithQt(std::string_view bytes, Format format, const DecodeLimits& lim
   }
   if (inPlace == InPlace::kDone) return true;
   const Size size = TargetSize(image.width(), image.height(), limits, thumbnail);
-  return ToPicture(std::move(image), size, limits.background, out);
+  return ToPicture(image, size, limits.background, out);
 }
 
 }  // namespace codecs::detail
