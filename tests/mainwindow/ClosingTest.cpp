@@ -7,14 +7,18 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "config/ConfigFiles.h"
+#include "containers/DocumentReaders.h"
+#include "containers/modMultiThreadingExtract.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "imaging/modVisualFunctions.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/shell/ClosingHooks.h"
 #include "platform/Clock.h"
@@ -83,9 +87,11 @@ class ClosingTest : public MainWindowTest {
     ASSERT_TRUE(file.b_WriteLines(lines, false));
   }
 
-  // The loaded window with page `page` of an 11-page comic on screen.
+  // The loaded window with page `page` of an 11-page comic on screen, in a run that may make work
+  // folders again.
   frmMain& ShowingComic(int16_t page) {
     frmMain& form = LoadMain();
+    modManageFiles::SetWorkFoldersClosed(false);
     modMainStart::IFileList& list = modMainStart::FileList();
     for (int k = 1; k <= 11; ++k) list.AddItem("page" + std::to_string(k) + ".jpg", -1);
     list.SetTag(kComic);
@@ -95,6 +101,16 @@ class ClosingTest : public MainWindowTest {
   }
 
   static std::string Program() { return platform::RunningProgramFile(); }
+
+  // The names beginning with "PMTEMP" in the system temporary folder.
+  static std::vector<std::string> WorkFoldersNow() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(modManageFiles::GetSystemTempFolder())) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("PMTEMP")) names.push_back(name);
+    }
+    return names;
+  }
 
   pmtest::IsolatedEnvironment environment;
   std::string path = environment.config + "/pelmorad.cfg";
@@ -206,6 +222,40 @@ TEST_F(ClosingTest, AStepThatFailsDoesNotStopTheStepsAfterIt) {
     EXPECT_FALSE(fs::exists(modMainStart::TempFolder));
     EXPECT_FALSE(fs::exists(pdf));
     EXPECT_EQ(form.m_hBigIcon, 0);
+  }
+}
+
+// A tar or 7z comic's page is extracted into the run's folder, made again when it is gone: the
+// read-ahead's extraction that comes after the unload's clean-up made a new one, left behind.
+TEST_F(ClosingTest, NothingReadAfterTheUnloadHasBegunMakesAWorkFolder) {
+  struct Case {
+    const char* name;
+    std::function<bool()> readLate;  // true when it got a folder
+  };
+  const Case cases[] = {
+      {"a page of a 7z or tar comic",
+       [] {
+         modMainStart::ArchiveKind = containers::k7ZipKind;
+         return modVisualFunctions::FindPageFile("page1.jpg", kComic, false).found;
+       }},
+      {"the run's folder asked for", [] { return modMainStart::TempFolderReady(); }},
+      {"the background worker of a list",
+       [] {
+         modMainStart::ArchiveKind = containers::kZipKind;
+         modMultiThreadingExtract::StartBackgroundExtraction(1, kComic);
+         return !modMultiThreadingExtract::PreExtractFolder.empty();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frmMain& form = ShowingComic(3);
+    modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
+    tk::Unload(form);
+    ASSERT_EQ(WorkFoldersNow(), std::vector<std::string>{});
+
+    EXPECT_FALSE(c.readLate());
+    EXPECT_EQ(WorkFoldersNow(), std::vector<std::string>{});
+    modMultiThreadingExtract::EndBackgroundExtraction();
   }
 }
 

@@ -94,6 +94,8 @@ void RestartProgram() {
 }  // namespace
 
 void frmMain::Form_Unload(int& /*Cancel*/) {
+  // Nothing read late may leave a work folder behind the clean-up below.
+  modManageFiles::SetWorkFoldersClosed(true);
   std::vector<std::function<void()>> steps;
   // After an import or reset of the settings, the file stays exactly as imported.
   if (!m_ExitAfterImportCfg) {
