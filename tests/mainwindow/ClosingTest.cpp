@@ -21,6 +21,7 @@
 #include "imaging/modVisualFunctions.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/shell/ClosingHooks.h"
+#include "mainwindow/shell/EndWithoutDisplay.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/toolkit/Forms.h"
@@ -43,9 +44,13 @@ struct RecordingStores : core::OpenerHooks {
     log.push_back("position");
     if (failing) throw std::runtime_error("no room for the positions");
   }
-  void CheckAskRating() override { log.push_back("rating"); }
+  void CheckAskRating() override {
+    log.push_back("rating");
+    if (whileAsking) whileAsking();
+  }
   std::vector<std::string>& log;
   bool failing = false;
+  std::function<void()> whileAsking;  // what happens while the question waits
 };
 
 struct RecordingTimers : ui::TimerHooks {
@@ -256,6 +261,56 @@ TEST_F(ClosingTest, NothingReadAfterTheUnloadHasBegunMakesAWorkFolder) {
     EXPECT_FALSE(c.readLate());
     EXPECT_EQ(WorkFoldersNow(), std::vector<std::string>{});
     modMultiThreadingExtract::EndBackgroundExtraction();
+  }
+}
+
+// The display gone: the unload's steps that need no window run, each once, and nothing shows.
+TEST_F(ClosingTest, WithoutADisplayTheClosingStepsThatNeedNoWindowRunOnce) {
+  struct Case {
+    const char* name;
+    bool mainWindow;    // a main window is loaded
+    bool whileAsking;   // the display goes while the unload asks for a rating
+    std::vector<std::string> steps;
+  };
+  const Case cases[] = {
+      {"while the main window shows a comic", true, false, {"position"}},
+      {"while the unload asks for a rating", true, true, {"position", "rating"}},
+      {"without a main window", false, false, {}},
+  };
+  const std::string pdf = modManageFiles::GetSystemTempFolder() + "PMTEMPPDF" + std::to_string(getpid()) + "/";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    DestroyWindows();
+    modManageFiles::SetWorkFoldersClosed(false);
+    frmMain* form = c.mainWindow ? &ShowingComic(3) : nullptr;
+    if (form != nullptr) modEnqueueFromExplorer::StoreActiveWindowHandle(form->hWnd());
+    modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
+    pmtest::WriteFile(modMainStart::TempFolder + "p04.pmtmp.jpg", "half a page");
+    fs::create_directories(pdf);
+    pmtest::WriteFile(pdf + "1.png", "page");
+    modMainStart::PdfTempFolder = pdf;
+    modMainStart::SessionComicsOpened = 1;
+    OnDisk({{63, "4"}, {96, ""}, {97, ""}});
+    stores.whileAsking = c.whileAsking ? mainwindow::EndWithoutDisplay : std::function<void()>();
+
+    if (c.whileAsking)
+      tk::Unload(*form);
+    else
+      mainwindow::EndWithoutDisplay();
+    EXPECT_EQ(log, c.steps);
+    const std::vector<std::string> file = configtest::FileSlots(path);
+    EXPECT_EQ(file[96], c.mainWindow ? kComic : "");
+    EXPECT_EQ(file[97], c.mainWindow ? "3" : "");
+    // The run's comic counted once, even when the display went in the middle of the unload.
+    EXPECT_EQ(file[63], c.mainWindow ? "5" : "4");
+    EXPECT_FALSE(fs::exists(modMainStart::TempFolder));
+    EXPECT_FALSE(fs::exists(pdf));
+    EXPECT_EQ(WorkFoldersNow(), std::vector<std::string>{});
+    EXPECT_FALSE(modMainStart::TempFolderReady());
+    if (form != nullptr) EXPECT_EQ(modEnqueueFromExplorer::ReadActiveWindowHandle(), 0);
+    // The window is left as it is: no unload runs for it.
+    if (form != nullptr && !c.whileAsking) EXPECT_TRUE(form->IsLoaded());
   }
 }
 
