@@ -29,6 +29,7 @@
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/commands/PageCommandsShared.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/shell/EndWithoutDisplay.h"
 #include "manager/modSearchCache.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
@@ -164,6 +165,8 @@ void ShowFirstWindow(const StartDocument& document, const std::vector<std::strin
 
 int RunViewer(std::vector<std::string> paths) {
   CommandLine = paths.empty() ? std::string() : paths.front();
+  // The display going away under the program ends it with what the unload saves without a window.
+  tk::SetDisplayLostProcedure(mainwindow::EndWithoutDisplay);
   if (!platform::OpenDisplay(kProgramName, kProgramTitle)) return kExitNoDisplay;
   // From now on, until it ends, this copy is the one later copies may hand their paths to.
   modEnqueueFromExplorer::ListenAsViewer();

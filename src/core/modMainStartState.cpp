@@ -2,6 +2,7 @@
 
 #include "core/modArchiveInfo.h"
 #include "core/modMainStart.h"
+#include "core/modManageFiles.h"
 
 namespace modMainStart {
 namespace {
@@ -140,6 +141,7 @@ void ResetCoreState() {
   SessionComicsOpened = SessionFoldersOpened = SessionPdfsOpened = SessionComicsCreated = SessionImagesExtracted =
       SessionImagesPrinted = 0;
   TempFolder.clear();
+  modManageFiles::SetWorkFoldersClosed(false);
   InfoHeaders = modArchiveInfo::kInfoHeaders;
   FilterLibraryState = {};
   SecretCodeTyped.clear();

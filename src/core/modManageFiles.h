@@ -102,6 +102,11 @@ std::string CreateTempFolder(const std::string& prefix, bool tempFolderOnly);
 // The folder the last CreateTempFolder with this prefix made in this run, with its "/"; "" when
 // none was made.
 std::string MadeTempFolder(const std::string& prefix);
+// Once the program has begun to end (the main window's unload), CreateTempFolder makes no new
+// folder: it gives a folder it made before while that is still there, else "". So a page read late
+// (the read-ahead's extraction, a worker started late) cannot leave a folder behind the clean-up.
+// False puts the start's state back (for tests).
+void SetWorkFoldersClosed(bool closed);
 // Where the work folders go (platform::WorkFolderRoot: $TMPDIR, /tmp, or the user's cache folder
 // when /tmp is held in memory), with exactly one trailing "/".
 std::string GetSystemTempFolder();

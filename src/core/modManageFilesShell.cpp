@@ -80,6 +80,8 @@ std::map<std::string, std::string>& MadeFolders() {
   return folders;
 }
 
+bool workFoldersClosed = false;
+
 }  // namespace
 
 void InitShellFileOperation() {}
@@ -160,11 +162,16 @@ std::string CreateTempFolder(const std::string& prefix, bool tempFolderOnly) {
   if ((madeIn == root || (madeIn == fallback && !tempFolderOnly)) &&
       platform::IsPrivateFolder(platform::WithoutTrailingSlashes(made)))
     return made;
+  if (workFoldersClosed) return std::string();
   const std::string name = prefix + std::to_string(platform::CurrentProcessId());
   std::string folder = MakeWorkFolder(root, name);
   if (folder.empty() && !tempFolderOnly) folder = MakeWorkFolder(fallback, name);
   made = folder;
   return folder;
+}
+
+void SetWorkFoldersClosed(bool closed) {
+  workFoldersClosed = closed;
 }
 
 std::string MadeTempFolder(const std::string& prefix) {

@@ -135,6 +135,9 @@ class frmMain : public tk::Form,
 
   // --- The unload, which ends the program (shell/frmMainUnload.cpp) ---
   void Form_Unload(int& Cancel);
+  // The closing's steps not begun yet, in order; withoutDisplay: only those that need no window
+  // (the display has gone; see mainwindow::EndWithoutDisplay).
+  void RunClosingSteps(bool withoutDisplay);
 
   // --- Service menu items beside the hidden command box (shell/frmMainHiddenCommand.cpp) ---
   // Stores entry 292 at once; with a comic, PDF or video open, this window becomes the receiver
@@ -538,6 +541,7 @@ class frmMain : public tk::Form,
   int32_t iResizeStartX = 0;           // where that drag began, in the panel (twips)
   bool m_bProgramaOculto = false;      // the boss key hid the program
   intptr_t m_hBigIcon = 0, m_hSmallIcon = 0;
+  size_t m_ClosingStepsBegun = 0;  // of the closing's steps, since the load
   bool PanInProgress = false;
   int16_t m_iEdgePresses = 0;  // Up or Down presses at a scroll limit that have not turned the page yet
   // The page list is being changed (a drag step, a removal, a move): nothing else changes it.

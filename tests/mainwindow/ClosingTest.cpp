@@ -7,16 +7,21 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "config/ConfigFiles.h"
+#include "containers/DocumentReaders.h"
+#include "containers/modMultiThreadingExtract.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "imaging/modVisualFunctions.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/shell/ClosingHooks.h"
+#include "mainwindow/shell/EndWithoutDisplay.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/toolkit/Forms.h"
@@ -39,9 +44,13 @@ struct RecordingStores : core::OpenerHooks {
     log.push_back("position");
     if (failing) throw std::runtime_error("no room for the positions");
   }
-  void CheckAskRating() override { log.push_back("rating"); }
+  void CheckAskRating() override {
+    log.push_back("rating");
+    if (whileAsking) whileAsking();
+  }
   std::vector<std::string>& log;
   bool failing = false;
+  std::function<void()> whileAsking;  // what happens while the question waits
 };
 
 struct RecordingTimers : ui::TimerHooks {
@@ -83,9 +92,11 @@ class ClosingTest : public MainWindowTest {
     ASSERT_TRUE(file.b_WriteLines(lines, false));
   }
 
-  // The loaded window with page `page` of an 11-page comic on screen.
+  // The loaded window with page `page` of an 11-page comic on screen, in a run that may make work
+  // folders again.
   frmMain& ShowingComic(int16_t page) {
     frmMain& form = LoadMain();
+    modManageFiles::SetWorkFoldersClosed(false);
     modMainStart::IFileList& list = modMainStart::FileList();
     for (int k = 1; k <= 11; ++k) list.AddItem("page" + std::to_string(k) + ".jpg", -1);
     list.SetTag(kComic);
@@ -95,6 +106,16 @@ class ClosingTest : public MainWindowTest {
   }
 
   static std::string Program() { return platform::RunningProgramFile(); }
+
+  // The names beginning with "PMTEMP" in the system temporary folder.
+  static std::vector<std::string> WorkFoldersNow() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(modManageFiles::GetSystemTempFolder())) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("PMTEMP")) names.push_back(name);
+    }
+    return names;
+  }
 
   pmtest::IsolatedEnvironment environment;
   std::string path = environment.config + "/pelmorad.cfg";
@@ -206,6 +227,90 @@ TEST_F(ClosingTest, AStepThatFailsDoesNotStopTheStepsAfterIt) {
     EXPECT_FALSE(fs::exists(modMainStart::TempFolder));
     EXPECT_FALSE(fs::exists(pdf));
     EXPECT_EQ(form.m_hBigIcon, 0);
+  }
+}
+
+// A tar or 7z comic's page is extracted into the run's folder, made again when it is gone: the
+// read-ahead's extraction that comes after the unload's clean-up made a new one, left behind.
+TEST_F(ClosingTest, NothingReadAfterTheUnloadHasBegunMakesAWorkFolder) {
+  struct Case {
+    const char* name;
+    std::function<bool()> readLate;  // true when it got a folder
+  };
+  const Case cases[] = {
+      {"a page of a 7z or tar comic",
+       [] {
+         modMainStart::ArchiveKind = containers::k7ZipKind;
+         return modVisualFunctions::FindPageFile("page1.jpg", kComic, false).found;
+       }},
+      {"the run's folder asked for", [] { return modMainStart::TempFolderReady(); }},
+      {"the background worker of a list",
+       [] {
+         modMainStart::ArchiveKind = containers::kZipKind;
+         modMultiThreadingExtract::StartBackgroundExtraction(1, kComic);
+         return !modMultiThreadingExtract::PreExtractFolder.empty();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frmMain& form = ShowingComic(3);
+    modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
+    tk::Unload(form);
+    ASSERT_EQ(WorkFoldersNow(), std::vector<std::string>{});
+
+    EXPECT_FALSE(c.readLate());
+    EXPECT_EQ(WorkFoldersNow(), std::vector<std::string>{});
+    modMultiThreadingExtract::EndBackgroundExtraction();
+  }
+}
+
+// The display gone: the unload's steps that need no window run, each once, and nothing shows.
+TEST_F(ClosingTest, WithoutADisplayTheClosingStepsThatNeedNoWindowRunOnce) {
+  struct Case {
+    const char* name;
+    bool mainWindow;    // a main window is loaded
+    bool whileAsking;   // the display goes while the unload asks for a rating
+    std::vector<std::string> steps;
+  };
+  const Case cases[] = {
+      {"while the main window shows a comic", true, false, {"position"}},
+      {"while the unload asks for a rating", true, true, {"position", "rating"}},
+      {"without a main window", false, false, {}},
+  };
+  const std::string pdf = modManageFiles::GetSystemTempFolder() + "PMTEMPPDF" + std::to_string(getpid()) + "/";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    DestroyWindows();
+    modManageFiles::SetWorkFoldersClosed(false);
+    frmMain* form = c.mainWindow ? &ShowingComic(3) : nullptr;
+    if (form != nullptr) modEnqueueFromExplorer::StoreActiveWindowHandle(form->hWnd());
+    modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
+    pmtest::WriteFile(modMainStart::TempFolder + "p04.pmtmp.jpg", "half a page");
+    fs::create_directories(pdf);
+    pmtest::WriteFile(pdf + "1.png", "page");
+    modMainStart::PdfTempFolder = pdf;
+    modMainStart::SessionComicsOpened = 1;
+    OnDisk({{63, "4"}, {96, ""}, {97, ""}});
+    stores.whileAsking = c.whileAsking ? mainwindow::EndWithoutDisplay : std::function<void()>();
+
+    if (c.whileAsking)
+      tk::Unload(*form);
+    else
+      mainwindow::EndWithoutDisplay();
+    EXPECT_EQ(log, c.steps);
+    const std::vector<std::string> file = configtest::FileSlots(path);
+    EXPECT_EQ(file[96], c.mainWindow ? kComic : "");
+    EXPECT_EQ(file[97], c.mainWindow ? "3" : "");
+    // The run's comic counted once, even when the display went in the middle of the unload.
+    EXPECT_EQ(file[63], c.mainWindow ? "5" : "4");
+    EXPECT_FALSE(fs::exists(modMainStart::TempFolder));
+    EXPECT_FALSE(fs::exists(pdf));
+    EXPECT_EQ(WorkFoldersNow(), std::vector<std::string>{});
+    EXPECT_FALSE(modMainStart::TempFolderReady());
+    if (form != nullptr) EXPECT_EQ(modEnqueueFromExplorer::ReadActiveWindowHandle(), 0);
+    // The window is left as it is: no unload runs for it.
+    if (form != nullptr && !c.whileAsking) EXPECT_TRUE(form->IsLoaded());
   }
 }
 

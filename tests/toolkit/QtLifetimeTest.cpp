@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -213,6 +215,33 @@ TEST_F(QtLifetimeTest, TheSessionEndsOnlyOnceTheWaitItCameInHasReturned) {
     EXPECT_EQ(RunLoopUntilTheEnd(), 0);
     EXPECT_TRUE(tk::Forms().empty());
   }
+}
+
+// What Qt's xcb plugin does when the X server has gone: a warning, then exit(1) from inside the
+// program's loop, with a window and its menus up. Exit's static destructors would delete those
+// menus after Qt's own storage has gone; instead the program's procedure runs (here it saves a
+// line after letting events run as a step that waits would) and the process ends at once.
+TEST_F(QtLifetimeTest, TheDisplayGoingAwayRunsTheProgramsProcedureAndEndsTheProcessAtOnce) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        frmOwner& owner = tk::FormOf<frmOwner>();
+        owner.Show();
+        tk::SetDisplayLostProcedure([&owner] {
+          tk::WaitForEvents(10);
+          std::fprintf(stderr, "saved while %s\n", owner.IsLoaded() ? "loaded" : "gone");
+        });
+        tk::PostDeferred([] {
+          qWarning("The X11 connection broke (error 1). Did the X11 server die?");
+          std::exit(1);
+        });
+        RunLoopUntilTheEnd();
+        std::exit(0);  // not reached
+      },
+      testing::ExitedWithCode(1),
+      ": the connection to the display broke \\(X11 error 1\\); the program ends\nsaved while loaded\n$");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "viewer/modViewerState.h"
 
 void frmMain::Form_Load() {
+  m_ClosingStepsBegun = 0;  // a kept window closes again after a new load
   const std::function<void()> steps[] = {
       [this] { modToFlat::HideFocusRects(hWnd()); },
       [] { tk::FormOf<frmResources>().SetButtonIcons(); },

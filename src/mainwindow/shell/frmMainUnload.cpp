@@ -1,5 +1,6 @@
 // The main window's unload: it stores what the next start needs, cleans up after the run and ends
 // the program. It is never cancelled, and a step that fails does not keep the next from running.
+// When the display goes, the steps that need no window run alone (EndWithoutDisplay).
 #include <functional>
 #include <vector>
 
@@ -12,11 +13,13 @@
 #include "core/modManageFiles.h"
 #include "imaging/modXLibrary.h"
 #include "ui/WindowSteps.h"
+#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/input/modEnqueueFromExplorerMainWindow.h"
 #include "mainwindow/shell/ClosingCleanup.h"
 #include "mainwindow/shell/ClosingHooks.h"
 #include "mainwindow/shell/ClosingRules.h"
+#include "mainwindow/shell/EndWithoutDisplay.h"
 #include "platform/Folders.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/FirstWindow.h"
@@ -91,29 +94,72 @@ void RestartProgram() {
   mainwindow::CurrentClosingHooks().StartDetached(request);
 }
 
+// A step of the closing, and whether it is also done when the display has gone: what the next
+// start needs and the clean-up after the run, never what shows, asks or touches a window.
+struct ClosingStep {
+  std::function<void()> run;
+  bool withoutDisplay = false;
+};
+constexpr bool kWithoutDisplay = true;
+
+std::vector<ClosingStep> CleanUpSteps() {
+  return {{CleanRunFolder, kWithoutDisplay},
+          {modMultiThreadingExtract::EndBackgroundExtraction, kWithoutDisplay},
+          {DeleteWorkFolders, kWithoutDisplay}};
+}
+
+std::vector<ClosingStep> ClosingSteps(frmMain& main) {
+  std::vector<ClosingStep> steps;
+  // After an import or reset of the settings, the file stays exactly as imported.
+  if (!main.m_ExitAfterImportCfg) {
+    steps.push_back({[&main] { modEnqueueFromExplorer::ClearActiveWindowHandle(main.hWnd()); }, kWithoutDisplay});
+    steps.push_back({[&main] { StoreWindowState(main); }, kWithoutDisplay});
+    steps.push_back({StoreDocument, kWithoutDisplay});
+    steps.push_back({WriteSettingsWithStatistics, kWithoutDisplay});
+  }
+  if (!main.m_ExitAfterImportPos)
+    steps.push_back({[] { core::CurrentOpenerHooks().SavePagePosition(); }, kWithoutDisplay});
+  if (!main.m_ExitAfterImportRat) steps.push_back({[] { core::CurrentOpenerHooks().CheckAskRating(); }});
+  steps.push_back({[] { ui::CurrentTimerHooks().UpdateAutoWallpaper(false, true); }});
+  steps.push_back({modXLibrary::StopGdiPlus});
+  steps.push_back({[&main] { UnhookWindows(main); }});
+  steps.push_back({[] { modEscuchaba::PauseForModalDialog(false); }});
+  for (ClosingStep& step : CleanUpSteps()) steps.push_back(std::move(step));
+  steps.push_back({[&main] { modSetIcon::DestroyIcons(main.m_hBigIcon, main.m_hSmallIcon); }});
+  if (main.m_ExitAfterImportCfg || main.m_ExitAfterImportRat || main.m_ExitAfterImportPos)
+    steps.push_back({RestartProgram});
+  steps.push_back({[] { ui::CurrentTimerHooks().UnloadASCIILibrary(); }});
+  return steps;
+}
+
 }  // namespace
 
-void frmMain::Form_Unload(int& /*Cancel*/) {
-  std::vector<std::function<void()>> steps;
-  // After an import or reset of the settings, the file stays exactly as imported.
-  if (!m_ExitAfterImportCfg) {
-    steps.push_back([this] { modEnqueueFromExplorer::ClearActiveWindowHandle(hWnd()); });
-    steps.push_back([this] { StoreWindowState(*this); });
-    steps.push_back(StoreDocument);
-    steps.push_back(WriteSettingsWithStatistics);
+// Each step runs once: the display may go while a step waits (the rating question), and the end
+// that follows goes on from the next step rather than adding the run's counters twice.
+void frmMain::RunClosingSteps(bool withoutDisplay) {
+  const std::vector<ClosingStep> steps = ClosingSteps(*this);
+  while (m_ClosingStepsBegun < steps.size()) {
+    const ClosingStep& step = steps[m_ClosingStepsBegun++];
+    if (step.withoutDisplay || !withoutDisplay) mainwindow::RunSkipping(step.run);
   }
-  if (!m_ExitAfterImportPos) steps.push_back([] { core::CurrentOpenerHooks().SavePagePosition(); });
-  if (!m_ExitAfterImportRat) steps.push_back([] { core::CurrentOpenerHooks().CheckAskRating(); });
-  steps.push_back([] { ui::CurrentTimerHooks().UpdateAutoWallpaper(false, true); });
-  steps.push_back(modXLibrary::StopGdiPlus);
-  steps.push_back([this] { UnhookWindows(*this); });
-  steps.push_back([] { modEscuchaba::PauseForModalDialog(false); });
-  steps.push_back(CleanRunFolder);
-  steps.push_back(modMultiThreadingExtract::EndBackgroundExtraction);
-  steps.push_back(DeleteWorkFolders);
-  steps.push_back([this] { modSetIcon::DestroyIcons(m_hBigIcon, m_hSmallIcon); });
-  if (m_ExitAfterImportCfg || m_ExitAfterImportRat || m_ExitAfterImportPos) steps.push_back(RestartProgram);
-  steps.push_back([] { ui::CurrentTimerHooks().UnloadASCIILibrary(); });
-  for (const auto& step : steps) mainwindow::RunSkipping(step);
+}
+
+void frmMain::Form_Unload(int& /*Cancel*/) {
+  // Nothing read late may leave a work folder behind the clean-up below.
+  modManageFiles::SetWorkFoldersClosed(true);
+  RunClosingSteps(false);
   tk::EndProgram(0);
 }
+
+namespace mainwindow {
+
+void EndWithoutDisplay() {
+  modManageFiles::SetWorkFoldersClosed(true);
+  if (frmMain* main = LoadedMainWindow()) {
+    main->RunClosingSteps(true);
+    return;
+  }
+  for (const ClosingStep& step : CleanUpSteps()) RunSkipping(step.run);
+}
+
+}  // namespace mainwindow

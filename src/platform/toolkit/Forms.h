@@ -57,4 +57,11 @@ void EndSession();
 // Whether the session is ending: from EndSession until the program's end.
 bool SessionEnding();
 
+// What the program does when the connection to the display breaks under it (its server ended, as
+// at a log-off), where the display would end the process on the spot: `procedure` runs once, on
+// the thread of the windows, while every object still lives, and must need no window (the
+// display's events are no longer handled); then the process ends with exit code 1 and one line on
+// standard error, running no destructor. Without one, the process ends so all the same.
+void SetDisplayLostProcedure(std::function<void()> procedure);
+
 }  // namespace tk

@@ -18,6 +18,7 @@
 #include <QWindow>
 #include <map>
 
+#include "platform/Clock.h"
 #include "platform/WorkPool.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/surface/Colors.h"
@@ -166,8 +167,16 @@ class QtBackend : public detail::Backend {
     if (control.GetPeer() != nullptr) control.GetPeer()->Sync(Aspect::All);
   }
 
-  void ProcessEvents() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+  // Once the display has gone, Qt's handling of events would only find the broken connection
+  // again: the waits of the display-lost procedure only wait.
+  void ProcessEvents() override {
+    if (!DisplayLost()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
   void WaitForEvents(int64_t maxMs) override {
+    if (DisplayLost()) {
+      platform::CurrentClock().Sleep(maxMs);
+      return;
+    }
     // The wake-up timer bounds the blocking wait; the timers' driver wakes it earlier.
     QTimer wake;
     wake.setSingleShot(true);

@@ -3,12 +3,20 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QRegularExpression>
 #include <QSocketNotifier>
+#include <QThread>
 
 #include "platform/toolkit/Forms.h"
 
@@ -52,10 +60,66 @@ void DrainPipe() {
   }
 }
 
+// Qt's warnings when the connection to the X server has broken (its own check of the connection,
+// and Xlib's input-output error), each followed by exit(1).
+constexpr const char* kBrokenConnection = "The X11 connection broke";
+// As a start without a display.
+constexpr int kDisplayLostExitCode = 1;
+
+std::function<void()>& DisplayLostProcedure() {
+  static std::function<void()> procedure;
+  return procedure;
+}
+std::atomic<bool> displayLost{false};
+QtMessageHandler passedOn = nullptr;
+
+// " (X11 error N)" from Qt's "(error N)" or "(code N)"; "" without a number.
+std::string ErrorNumberOf(const QString& message) {
+  static const QRegularExpression number(R"(\((?:error|code) (\d+)\))");
+  const QRegularExpressionMatch match = number.match(message);
+  return match.hasMatch() ? " (X11 error " + match.captured(1).toStdString() + ")" : std::string();
+}
+
+bool OnWindowsThread() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  return app != nullptr && QThread::currentThread() == app->thread();
+}
+
+// Instead of Qt's exit(1): the static destructors it would run delete windows after Qt's own
+// storage is gone. Everything still lives here, so the program's procedure can save; then the
+// process ends without a destructor. The procedure runs on the windows' thread only, and once:
+// should the warning come again inside it, the process ends at once.
+[[noreturn]] void EndForLostDisplay(const QString& message) {
+  if (displayLost.exchange(true)) std::_Exit(kDisplayLostExitCode);
+  std::fprintf(stderr, "%s: the connection to the display broke%s; the program ends\n",
+               qPrintable(QCoreApplication::applicationName()), ErrorNumberOf(message).c_str());
+  std::fflush(stderr);
+  if (OnWindowsThread() && DisplayLostProcedure()) {
+    try {
+      DisplayLostProcedure()();
+    } catch (...) {
+    }
+  }
+  std::fflush(nullptr);
+  std::_Exit(kDisplayLostExitCode);
+}
+
+void WatchMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.startsWith(QLatin1String(kBrokenConnection))) EndForLostDisplay(message);
+  passedOn(type, context, message);
+}
+
 }  // namespace
+
+bool DisplayLost() {
+  return displayLost;
+}
 
 SessionEndWatch::SessionEndWatch() {
   static const bool installed = InstallSignalHandlers();
+  // For the rest of the process; every other message goes on as before.
+  static const bool watching = (passedOn = qInstallMessageHandler(WatchMessages), true);
+  (void)watching;
   if (installed) {
     notifier_ = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [] {
@@ -78,3 +142,11 @@ bool SessionEndWatch::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace tk::qt
+
+namespace tk {
+
+void SetDisplayLostProcedure(std::function<void()> procedure) {
+  qt::DisplayLostProcedure() = std::move(procedure);
+}
+
+}  // namespace tk

@@ -10,6 +10,9 @@ namespace tk::qt {
 // SIGTERM, SIGINT and SIGHUP, unload every window as a log-off does (tk::EndSession), on the UI
 // thread. A signal only writes a byte into a pipe, which the event loop reads. A second signal
 // ends the process at once, as the signal's own default would.
+// The display going away (Qt's xcb plugin warns "The X11 connection broke ..." and calls exit(1))
+// is caught at the warning: the program's display-lost procedure runs (tk::SetDisplayLostProcedure)
+// and the process ends before exit's destructors can touch the windows.
 class SessionEndWatch : public QObject {
  public:
   SessionEndWatch();
@@ -21,5 +24,8 @@ class SessionEndWatch : public QObject {
  private:
   QSocketNotifier* notifier_ = nullptr;
 };
+
+// The connection to the display has broken: Qt's events are no longer processed.
+bool DisplayLost();
 
 }  // namespace tk::qt
