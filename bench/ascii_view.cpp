@@ -101,14 +101,13 @@ BENCHMARK(BM_RenderASCII)
     ->UseRealTime();
 
 bool RunChafa(const std::string& size, const char* colours, const std::string& file) {
-  const char* argv[] = {"chafa", "-f", "symbols", "--symbols", "ascii", "-s", size.c_str(), "--stretch",
-                        "-c", colours, file.c_str(), nullptr};
+  const char* argv[] = {"chafa",      "-f",        "symbols", "--symbols", "ascii",      "-s",
+                        size.c_str(), "--stretch", "-c",      colours,     file.c_str(), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
-  const int started =
-      posix_spawnp(&pid, "chafa", &actions, nullptr, const_cast<char* const*>(argv), environ);
+  const int started = posix_spawnp(&pid, "chafa", &actions, nullptr, const_cast<char* const*>(argv), environ);
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
   return started == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;

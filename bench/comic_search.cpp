@@ -46,8 +46,8 @@ const std::string kHeads[] = {std::string("Rar!\x1a\x07\x00", 7), std::string("P
                               std::string("\x00\x00\x00\x00\x00\x00\x00**ACE**", 14),
                               std::string("7z\xbc\xaf\x27\x1c", 6), "ustar comic"};
 const char* kKinds[] = {".cbr", ".cbz", ".cba", ".cb7", ".cbt"};
-const char* kNames[] = {"Batman", "Saga", "Spider-Man", "Bone", "Moon Knight", "Superman", "Hellboy", "Sandman",
-                        "Akira", "Watchmen"};
+const char* kNames[] = {"Batman",   "Saga",    "Spider-Man", "Bone",  "Moon Knight",
+                        "Superman", "Hellboy", "Sandman",    "Akira", "Watchmen"};
 
 void Write(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -114,7 +114,12 @@ void BM_ManagerSearchShown(benchmark::State& state) {
   Search(state, true);
   Manager(false);
 }
-BENCHMARK(BM_ManagerSearchShown)->ArgName("filter")->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ManagerSearchShown)
+    ->ArgName("filter")
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 std::string FindComics() {
   return "find '" + tree +

@@ -90,13 +90,20 @@ void WriteScript(const std::string& path, const std::string& body) {
 const char* OutcomeText(platform::sevenzip::Outcome outcome) {
   using platform::sevenzip::Outcome;
   switch (outcome) {
-    case Outcome::Done: return "done";
-    case Outcome::Damaged: return "damaged";
-    case Outcome::Unreadable: return "unreadable";
-    case Outcome::Stopped: return "stopped";
-    case Outcome::NoRoom: return "no room";
-    case Outcome::WrongPassword: return "wrong password";
-    case Outcome::Failed: return "failed";
+    case Outcome::Done:
+      return "done";
+    case Outcome::Damaged:
+      return "damaged";
+    case Outcome::Unreadable:
+      return "unreadable";
+    case Outcome::Stopped:
+      return "stopped";
+    case Outcome::NoRoom:
+      return "no room";
+    case Outcome::WrongPassword:
+      return "wrong password";
+    case Outcome::Failed:
+      return "failed";
   }
   return "?";
 }
@@ -113,8 +120,8 @@ void SevenZipCase(const char* name, const std::string& work, const std::string& 
   std::ofstream(archive) << std::string(1 << 20, 'x');
   Measure(name, folder, pidFile, [&] {
     std::string failure;
-    return std::string(OutcomeText(platform::sevenzip::UnpackWithProgram(
-        script, archive, folder, "", platform::kFreeSpaceFloor, failure)));
+    return std::string(OutcomeText(
+        platform::sevenzip::UnpackWithProgram(script, archive, folder, "", platform::kFreeSpaceFloor, failure)));
   });
 }
 
@@ -125,8 +132,9 @@ int main(int argc, char** argv) {
   char* none[] = {argv[0], nullptr};
   const auto [runs, work] = benchruns::StartRuns(1, none);
   benchruns::PrintMachine();
-  std::printf("\n| case | outcome | wall | peak memory, ours | largest child | most on disk | left on disk |\n"
-              "|---|---|---|---|---|---|---|\n");
+  std::printf(
+      "\n| case | outcome | wall | peak memory, ours | largest child | most on disk | left on disk |\n"
+      "|---|---|---|---|---|---|---|\n");
   if (only.empty() || only == "cbr-40g") {
     // One bit per 4097 bytes: 20 MB of stream unpack to about 650 GB.
     const std::string archive = work + "bomb.cbr";

@@ -128,8 +128,7 @@ BENCHMARK(BM_ManagerPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_UnzipListAndCover(benchmark::State& state) {
   // The cover: the first page in case-blind alphabetical order.
-  const std::string command =
-      "unzip -Z1 '" + comic + "' > /dev/null && unzip -p '" + comic + "' page1.jpg > /dev/null";
+  const std::string command = "unzip -Z1 '" + comic + "' > /dev/null && unzip -p '" + comic + "' page1.jpg > /dev/null";
   for (auto _ : state) benchmark::DoNotOptimize(std::system(command.c_str()));
 }
 BENCHMARK(BM_UnzipListAndCover)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -18,9 +18,7 @@ class PageWindow final : public QWidget {
   explicit PageWindow(QImage page) : page_(std::move(page)) {}
 
  protected:
-  void resizeEvent(QResizeEvent*) override {
-    scaled_ = page_.scaledToWidth(width(), Qt::SmoothTransformation);
-  }
+  void resizeEvent(QResizeEvent*) override { scaled_ = page_.scaledToWidth(width(), Qt::SmoothTransformation); }
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::darkGray);

@@ -83,7 +83,9 @@ int main(int argc, char** argv) {
   const std::string out = work + "peer/";
   modManageFiles::CreateFolderIfMissing(out);
   const double cairoMs = benchshown::BestMs(runs, [&] { Run("pdftocairo", {"-jpeg", pdf, out + "cairo"}); });
-  const double ppmMs = benchshown::BestMs(runs, [&] { Run("pdftoppm", {"-jpeg", "-f", "1", "-l", "1", pdf, out + "ppm"}); });
+  const double ppmMs = benchshown::BestMs(runs, [&] {
+    Run("pdftoppm", {"-jpeg", "-f", "1", "-l", "1", pdf, out + "ppm"});
+  });
   std::printf("open %.0f ms\npdftocairo %.0f ms\npdftoppm %.0f ms\nprocesses %d\n", openMs, cairoMs, ppmMs,
               std::min(platform::ParallelThreads(), pages));
   std::fflush(stdout);

@@ -78,8 +78,18 @@ int main(int argc, char** argv) {
     const Times ours = Best(runs, open, [] { modManageFiles::DeleteFolderTree(modUn7Zip::Temp7ZipFolder, true); });
     // The same archive opened while it is open: its unpacked files are deleted first.
     const Times again = Best(runs, open);
-    const Times bsdtar = Best(runs, [&] { return Run({"bsdtar", "-xf", path, "-C", out}); }, emptyOut);
-    const Times sevenZip = Best(runs, [&] { return Run({"7zz", "x", "-y", "-bd", "-o" + out, path}); }, emptyOut);
+    const Times bsdtar = Best(
+        runs,
+        [&] {
+          return Run({"bsdtar", "-xf", path, "-C", out});
+        },
+        emptyOut);
+    const Times sevenZip = Best(
+        runs,
+        [&] {
+          return Run({"7zz", "x", "-y", "-bd", "-o" + out, path});
+        },
+        emptyOut);
     const Times bsdtarList = Best(runs, [&] { return Run({"bsdtar", "-tf", path}); });
     const Times sevenZipList = Best(runs, [&] { return Run({"7zz", "l", path}); });
     std::printf("| %s | %.0f MB | %s | %s | %s | %s | %s | %.2f / %.2f | %s |\n", kind, fs::file_size(path) / 1e6,

@@ -74,8 +74,20 @@ const char* kFit = "scale=1280:720:force_original_aspect_ratio=decrease,pad=1280
 
 // (a): the pictures as a 1-frame-per-second sequence, fitted and brought to 30 frames a second.
 std::vector<std::string> PlainConcat(const std::string& folder, const std::string& output) {
-  return {"-y", "-v", "error", "-framerate", "1", "-i", folder + "/page%03d.jpg", "-vf", std::string(kFit) + ",fps=30",
-          "-pix_fmt", "yuv420p", "-c:v", "libx264", output};
+  return {"-y",
+          "-v",
+          "error",
+          "-framerate",
+          "1",
+          "-i",
+          folder + "/page%03d.jpg",
+          "-vf",
+          std::string(kFit) + ",fps=30",
+          "-pix_fmt",
+          "yuv420p",
+          "-c:v",
+          "libx264",
+          output};
 }
 
 // (b): each picture looped for its time, fitted, and the xfade chain over all of them.
@@ -90,8 +102,9 @@ std::vector<std::string> PlainFades(const std::string& folder, const std::string
   std::string last = "v0";
   for (int n = 1; n < kPages; ++n) {
     const std::string next = "x" + std::to_string(n);
-    graph += "[" + last + "][v" + std::to_string(n) + "]xfade=transition=fade:duration=0.5:offset=" +
-             std::to_string(n * 1.5 - 0.5) + "[" + next + "]" + (n + 1 < kPages ? ";" : "");
+    graph += "[" + last + "][v" + std::to_string(n) +
+             "]xfade=transition=fade:duration=0.5:offset=" + std::to_string(n * 1.5 - 0.5) + "[" + next + "]" +
+             (n + 1 < kPages ? ";" : "");
     last = next;
   }
   const std::string script = folder + "/plain-fades.txt";

@@ -1,4 +1,6 @@
 // The process entry: everything happens in the start procedure on top of the program.
 #include "app/modMainStart.h"
 
-int main(int argc, char** argv) { return modMainStart::Main(argc, argv); }
+int main(int argc, char** argv) {
+  return modMainStart::Main(argc, argv);
+}

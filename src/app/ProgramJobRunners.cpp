@@ -4,9 +4,9 @@
 
 namespace containers {
 
-void ProgramJobRunners::PrintPages(tk::ListBox& list, int16_t& first, int16_t& last, int16_t& copies,
-                                   int16_t& portrait, int16_t& centred, int16_t& zoom, int16_t onlyEven,
-                                   int16_t onlyOdd, int16_t doublePages) {
+void ProgramJobRunners::PrintPages(tk::ListBox& list, int16_t& first, int16_t& last, int16_t& copies, int16_t& portrait,
+                                   int16_t& centred, int16_t& zoom, int16_t onlyEven, int16_t onlyOdd,
+                                   int16_t doublePages) {
   modPrint::PrintPages(list, first, last, copies, portrait, centred, zoom, onlyEven, onlyOdd, doublePages);
 }
 

@@ -52,5 +52,4 @@ std::string RegQueryStringValue(uint32_t root, const std::string& key, const std
 // The same default values; "" for anything else.
 std::string RegQueryDefaultValue(const std::string& key, uint32_t root = HKEY_CLASSES_ROOT);
 
-
 }  // namespace modFileAssoc

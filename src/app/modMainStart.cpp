@@ -127,8 +127,7 @@ void PrepareViewer() {
 
 StartDocument StartDocumentOf(const std::vector<std::string>& paths) {
   return ChooseStartDocument(paths.empty() ? std::string() : paths.front(), AppConfig,
-                             {modManageFiles::PathExists, RepairCommandPath,
-                              mainwindow::GetSavedPage});
+                             {modManageFiles::PathExists, RepairCommandPath, mainwindow::GetSavedPage});
 }
 
 // Step 28 without the splash: the main window, the paths, the receiver's handle and the closing

@@ -519,7 +519,8 @@ int16_t CZip::UnPackEntry(int32_t number, const std::string& destFolder, const s
   const ZipStreams::ByteSource source = [&](uint8_t* buffer, size_t capacity) { return packed.Read(buffer, capacity); };
   if (method == 8 || method == 9) {
     uint64_t produced = 0;
-    const int32_t inflated = modUnzipInflate64::InflateStream(source, sink, entry.UncompressedSize, method == 9, produced);
+    const int32_t inflated =
+        modUnzipInflate64::InflateStream(source, sink, entry.UncompressedSize, method == 9, produced);
     if (inflated == modUnzipInflate64::kInflateBrokenTable && !checkFailed)
       ZipMessages::ShowError(modUnzipInflate64::kBrokenTableMessage);
   } else if (method != 0) {

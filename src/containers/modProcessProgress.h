@@ -48,7 +48,7 @@ using ScopedJobRunners = core::HookSlot<JobRunners>::Scoped;
 extern tk::ListBox* JobList;  // the pages of the job stored last; not owned
 extern bool ExtractJobPending;
 extern int16_t ExtractFirstPage, ExtractLastPage;  // 1-based
-extern bool ExtractAutoClose;  // the window closes itself after a job without error
+extern bool ExtractAutoClose;                      // the window closes itself after a job without error
 // Set by the page preview's extract items around their call of the extract command: the page
 // selected there is the one "the page shown" means.
 struct PreviewExtractRequest {

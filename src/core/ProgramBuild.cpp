@@ -3,7 +3,8 @@
 namespace modMainStart {
 
 BuildVariant ThisBuildVariant() {
-  return {.beta = PELMORAD_BETA_BUILD != 0, .debug = PELMORAD_DEBUG_BUILD != 0, .portable = PELMORAD_PORTABLE_BUILD != 0};
+  return {
+      .beta = PELMORAD_BETA_BUILD != 0, .debug = PELMORAD_DEBUG_BUILD != 0, .portable = PELMORAD_PORTABLE_BUILD != 0};
 }
 
 std::string AboutVersionText(BuildVariant variant) {

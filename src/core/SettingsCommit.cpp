@@ -19,11 +19,17 @@ void Step(int step) {
   if (g_observer != nullptr) g_observer(step);
 }
 
-std::string PreparedPath(const std::string& target) { return target + kPreparedSuffix; }
+std::string PreparedPath(const std::string& target) {
+  return target + kPreparedSuffix;
+}
 
-std::string JournalPath(const std::string& folder) { return folder + "/" + kImportJournalName; }
+std::string JournalPath(const std::string& folder) {
+  return folder + "/" + kImportJournalName;
+}
 
-bool FitsInJournal(const std::string& path) { return path.find_first_of("\r\n") == std::string::npos; }
+bool FitsInJournal(const std::string& path) {
+  return path.find_first_of("\r\n") == std::string::npos;
+}
 
 void RemovePrepared(const std::vector<CommitTarget>& targets, size_t count) {
   for (size_t i = 0; i < count; ++i) std::remove(PreparedPath(targets[i].path).c_str());
@@ -75,6 +81,8 @@ void RecoverSettingsCommit(const std::string& folder) {
   std::remove(JournalPath(folder).c_str());
 }
 
-void SetCommitStepObserverForTests(void (*observer)(int step)) { g_observer = observer; }
+void SetCommitStepObserverForTests(void (*observer)(int step)) {
+  g_observer = observer;
+}
 
 }  // namespace core

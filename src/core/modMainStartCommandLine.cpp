@@ -71,8 +71,8 @@ StartRequest ParseCommandLine(const std::vector<std::string>& arguments, const s
 
 std::vector<std::string> WorkerArguments(const WorkerJob& job) {
   const int16_t page = std::max<int16_t>(job.page, 1);
-  return {std::string(kWorkerSwitches[0]), job.archive, std::string(kWorkerSwitches[1]),
-          job.folder,                     std::string(kWorkerSwitches[2]), std::to_string(page)};
+  return {std::string(kWorkerSwitches[0]), job.archive,         std::string(kWorkerSwitches[1]), job.folder,
+          std::string(kWorkerSwitches[2]), std::to_string(page)};
 }
 
 std::string UsageText() {

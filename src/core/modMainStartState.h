@@ -50,8 +50,8 @@ extern bool OpenerMissingTold;          // web links: the user was told that xdg
 // --- The open document ---
 // OpenMode's values.
 inline constexpr int16_t kNothingOpen = -1, kImagesOpen = 1, kArchiveOpen = 2, kPdfOpen = 3, kVideoOpen = 4;
-extern int16_t OpenMode;                        // path opener: -1 nothing, 1 images, 2 archive, 3 PDF, 4 video frames
-extern int16_t ArchiveKind;                     // path opener: 0 RAR, 1 ZIP, 2 ACE, 3 7z or tar
+extern int16_t OpenMode;     // path opener: -1 nothing, 1 images, 2 archive, 3 PDF, 4 video frames
+extern int16_t ArchiveKind;  // path opener: 0 RAR, 1 ZIP, 2 ACE, 3 7z or tar
 // Page engine: the first and second page shown (1-based); the second is -1 while a page shows alone;
 // (-1, -1) before the first page of a list is on screen.
 extern std::array<int16_t, 2> CurrentPage;
@@ -118,9 +118,9 @@ extern std::array<int16_t, 62> ShortcutKeyCodes;
 extern std::array<int16_t, 4> ShortcutShiftStates;
 // Mouse actions (start, mouse dialog): index button - 1 + 6 * side.
 extern std::array<int16_t, 12> MouseClickActions, MouseDblClickActions;
-extern int16_t RenameTarget;     // page commands: the 0-based page the rename dialog renames
-extern bool RenameAllRequested;  // page commands: the rename dialog renames every page
-extern bool RenameFromManager;   // comic manager: true while it shows the rename dialog
+extern int16_t RenameTarget;       // page commands: the 0-based page the rename dialog renames
+extern bool RenameAllRequested;    // page commands: the rename dialog renames every page
+extern bool RenameFromManager;     // comic manager: true while it shows the rename dialog
 extern std::string RenameOldName;  // comic manager: the name shown, without its extension
 extern std::string RenameNewName;  // rename dialog: the text typed when OK was pressed
 extern bool RenameAccepted;        // rename dialog: OK was pressed

@@ -2,20 +2,17 @@
 
 #include "core/CoreHooks.h"
 #include "core/SettingsCommit.h"
-#include "core/modManageFiles.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
+#include "core/modManageFiles.h"
 #include "language/CLanguage.h"
 #include "manager/StoreFiles.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
-#include "platform/toolkit/KeyCodes.h"
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 SettingsPartsForm::SettingsPartsForm(const char* name) : Form(name) {
   ui::SetFixedDialogStyle(*this);

@@ -130,8 +130,7 @@ std::vector<Imported> ImportedLines(std::string_view section, char separator, in
 std::unordered_map<std::string, std::vector<size_t>> IndexByKey(const std::vector<std::string>& lines, char separator) {
   std::unordered_map<std::string, std::vector<size_t>> index;
   for (size_t i = 0; i < lines.size(); ++i)
-    if (lines[i].find(separator) != std::string::npos)
-      index[std::string(Fields(lines[i], separator)[0])].push_back(i);
+    if (lines[i].find(separator) != std::string::npos) index[std::string(Fields(lines[i], separator)[0])].push_back(i);
   return index;
 }
 
@@ -176,9 +175,8 @@ void InsertNewRatings(std::vector<std::string>& lines, const std::vector<Importe
   std::vector<Placed> placed;
   for (const Imported& item : added) {
     std::string key = NumericKey(item.key);
-    auto gap = std::partition_point(runningMax.begin(), runningMax.end(), [&](const std::string& max) {
-      return max.empty() || !NumericLess(key, max);
-    });
+    auto gap = std::partition_point(runningMax.begin(), runningMax.end(),
+                                    [&](const std::string& max) { return max.empty() || !NumericLess(key, max); });
     placed.push_back({static_cast<size_t>(gap - runningMax.begin()), key, item.line});
   }
   std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
@@ -220,7 +218,8 @@ void MergeRatings(std::string_view section, ImportMerge& merge) {
 std::string BuildExportText(std::string_view config, std::string_view positions, std::string_view ratings) {
   std::string text;
   text.reserve(config.size() + positions.size() + ratings.size() + 40);
-  for (auto [marker, content] : {std::pair{kConfigMarker, config}, {kPositionsMarker, positions}, {kRatingsMarker, ratings}}) {
+  for (auto [marker, content] :
+       {std::pair{kConfigMarker, config}, {kPositionsMarker, positions}, {kRatingsMarker, ratings}}) {
     text.append(marker).append(kCrLf).append(content).append(kCrLf);
   }
   return text.append(kCrLf);
@@ -229,7 +228,8 @@ std::string BuildExportText(std::string_view config, std::string_view positions,
 std::string ExportFileName(const std::string& chosen) {
   size_t dot = chosen.rfind('.');
   size_t slash = chosen.rfind('/');
-  std::string extension = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? "" : chosen.substr(dot + 1);
+  std::string extension =
+      dot == std::string::npos || (slash != std::string::npos && dot < slash) ? "" : chosen.substr(dot + 1);
   if (platform::LowerCase1252(extension) == "pmall") return chosen;
   std::string name = chosen;
   while (!name.empty() && name.back() == ' ') name.pop_back();
@@ -292,8 +292,8 @@ std::string ResetConfigContent() {
 }
 
 int CountRecords(const std::vector<std::string>& lines, char separator) {
-  return static_cast<int>(
-      std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(separator) != std::string::npos; }));
+  return static_cast<int>(std::count_if(
+      lines.begin(), lines.end(), [&](const std::string& line) { return line.find(separator) != std::string::npos; }));
 }
 
 }  // namespace dialogs

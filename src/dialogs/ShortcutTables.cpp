@@ -82,8 +82,8 @@ struct KeyName {
   const char* spanish;
 };
 constexpr KeyName kNamedKeys[] = {
-    {"Del", "Del"},     {"Home", "Home"},   {"End", "End"},     {"PagDw", "AvPág"}, {"PagUp", "RePág"},
-    {"Enter", "Enter"}, {"Space", "Space"}, {",", ","},         {".", "."},         {"Left", "Izq."},
+    {"Del", "Del"},     {"Home", "Home"},   {"End", "End"},    {"PagDw", "AvPág"}, {"PagUp", "RePág"},
+    {"Enter", "Enter"}, {"Space", "Space"}, {",", ","},        {".", "."},         {"Left", "Izq."},
     {"Right", "Dcha"},  {"Up", "Arriba"},   {"Down", "Abajo"},
 };
 static_assert(std::size(kNamedKeys) == modShortcutKeys::kKeyIndexes - 49);

@@ -6,12 +6,12 @@
 #include "dialogs/DialogPictures.h"
 #include "dialogs/LinkFields.h"
 #include "language/CLanguage.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
 #include "ui/MainWindowControls.h"
 #include "ui/frmResources.h"
 #include "ui/modSetIcon.h"
 #include "ui/modToFlat.h"
-#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 

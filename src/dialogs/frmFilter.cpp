@@ -10,13 +10,13 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
-#include "ui/MainWindowItems.h"
-#include "ui/WindowSteps.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
+#include "ui/MainWindowItems.h"
 #include "ui/PreviewDialogTexts.h"
+#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
-#include "platform/toolkit/KeyCodes.h"
 #include "viewer/modShowPage.h"
 
 namespace {

@@ -75,5 +75,6 @@ void frmImportConfig::cmdAceptar_Click() {
     if (written != nullptr) written->keptProgramPaths = config != m_sConfigSection + "\r\n";
   }
   const std::string contents[3] = {config, dialogs::JoinLines(m_asPositionLines), dialogs::JoinLines(m_asRatingLines)};
-  CommitTicked(contents, {"Error importing config data", "Error importing position data", "Error importing rating data"});
+  CommitTicked(contents,
+               {"Error importing config data", "Error importing position data", "Error importing rating data"});
 }

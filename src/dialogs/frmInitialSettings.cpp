@@ -9,11 +9,11 @@
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "language/LanguageMenu.h"
-#include "ui/MainWindowItems.h"
-#include "ui/WindowSteps.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
+#include "ui/MainWindowItems.h"
+#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
 

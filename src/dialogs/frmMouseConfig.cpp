@@ -9,8 +9,8 @@
 #include "dialogs/MouseActionLists.h"
 #include "language/CLanguage.h"
 #include "platform/toolkit/KeyCodes.h"
-#include "ui/WindowSteps.h"
 #include "ui/DialogLayout.h"
+#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
 
@@ -294,8 +294,7 @@ void frmMouseConfig::cmdAceptar_Click() {
       for (const ListSlot& slot : kLists) {
         if (slot.settingSide0 != setting) continue;
         const int entry = side == 0 ? slot.settingSide0 : slot.settingSide1;
-        modMainStart::AppConfig.ChangeSetting(entry,
-                                              std::to_string(TableEntry(slot.doubleClick, slot.button, side)));
+        modMainStart::AppConfig.ChangeSetting(entry, std::to_string(TableEntry(slot.doubleClick, slot.button, side)));
       }
     }
   modMainStart::AppConfig.ChangeSetting(cfg::kSeparateHalvesSlot, Separated() ? "1" : "0");

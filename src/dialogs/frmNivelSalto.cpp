@@ -9,9 +9,9 @@
 #include "core/modShortcutKeys.h"
 #include "language/CLanguage.h"
 #include "platform/toolkit/KeyCodes.h"
+#include "ui/DialogLayout.h"
 #include "ui/MainWindowItems.h"
 #include "ui/WindowSteps.h"
-#include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
 
@@ -88,7 +88,8 @@ void frmNivelSalto::WireEvents() {
   Load = [this] { Form_Load(); };
   KeyDown = [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
   KeyPress = [this](int& KeyAscii) { Form_KeyPress(KeyAscii); };
-  Command1.Wire([this](tk::CommandButton& button, int index) { button.Click = [this, index] { Command1_Click(index); }; });
+  Command1.Wire(
+      [this](tk::CommandButton& button, int index) { button.Click = [this, index] { Command1_Click(index); }; });
   Option1.Wire([this](tk::OptionButton& option, int) {
     option.Click = [this] { ShowVerSaltoEnabled(); };
     option.LostFocus = [this] { ShowVerSaltoEnabled(); };

@@ -41,5 +41,6 @@ void frmResetConfig::Form_Load() {
 void frmResetConfig::cmdAceptar_Click() {
   const std::string contents[3] = {dialogs::ResetConfigContent(), std::string(dialogs::kResetPositions),
                                    std::string(dialogs::kResetRatings)};
-  CommitTicked(contents, {"Error resetting config data", "Error resetting position data", "Error resetting rating data"});
+  CommitTicked(contents,
+               {"Error resetting config data", "Error resetting position data", "Error resetting rating data"});
 }

@@ -2,14 +2,13 @@
 
 #include "core/CoreHooks.h"
 #include "dialogs/DialogPictures.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
 #include "ui/MainWindowControls.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
-#include "platform/toolkit/KeyCodes.h"
 
 namespace {
-
 
 struct Secret {
   const char* id;

@@ -3,10 +3,10 @@
 #include "core/CoreHooks.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
-#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 

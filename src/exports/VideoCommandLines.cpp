@@ -145,7 +145,9 @@ class Chunks {
     WriteWorkFile(listPath, list);
     FfmpegCommand command = Ffmpeg(plan_);
     // Converted to the video's pixel format before the repeats, so once a picture, not once a frame.
-    command.Add(" -y -f concat -safe 0 -i ").AddPath(listPath).Add(std::string(" -vf format=yuv420p,fps=") + kFrameRate);
+    command.Add(" -y -f concat -safe 0 -i ")
+        .AddPath(listPath)
+        .Add(std::string(" -vf format=yuv420p,fps=") + kFrameRate);
     return Encode(command, true);
   }
 
@@ -173,15 +175,14 @@ class Chunks {
     totalLength += offset_;
     ++count;
     command.Add(std::string(" -r ") + kFrameRate + kEncoding).AddPath(target);
-    return steps_.Run(command, target,
-                      AppLanguage.GetString(single ? "PROGRESSVIDEO_CREATINGVIDEO" : "PROGRESSVIDEO_CREATINGPARTIALVIDEOS"),
-                      kilobytes_);
+    return steps_.Run(
+        command, target,
+        AppLanguage.GetString(single ? "PROGRESSVIDEO_CREATINGVIDEO" : "PROGRESSVIDEO_CREATINGPARTIALVIDEOS"),
+        kilobytes_);
   }
 
  public:
-  std::string VideoOutput() const {
-    return WithSound(plan_) ? plan_.workFolder + "outputns.mp4" : plan_.output;
-  }
+  std::string VideoOutput() const { return WithSound(plan_) ? plan_.workFolder + "outputns.mp4" : plan_.output; }
   static bool WithSound(const VideoPlan& plan) {
     return plan.silentTrack || (!plan.audioFile.empty() && platform::IsReadableRegularFile(plan.audioFile));
   }

@@ -18,7 +18,8 @@ constexpr const char* kProgramName = "ffmpeg";
 std::string WithSeparator(const std::string& text, char separator) {
   if (!modMainStart::NumberOf(text)) return text;
   std::string result = text;
-  std::replace_if(result.begin(), result.end(), [](char c) { return c == '.' || c == ','; }, separator);
+  std::replace_if(
+      result.begin(), result.end(), [](char c) { return c == '.' || c == ','; }, separator);
   return result;
 }
 

@@ -49,18 +49,17 @@ inline constexpr std::array<VideoFrameSize, 9> kVideoFrameSizes{{
 }};
 
 inline constexpr std::array<const char*, 3> kVideoSoundKeys{"FRMVIDEO_NOSOUND", "FRMVIDEO_EMPTYSOUND",
-                                                           "FRMVIDEO_ADDMUSIC"};
+                                                            "FRMVIDEO_ADDMUSIC"};
 inline constexpr int kVideoSoundMusic = 2;
 
 // ffmpeg's xfade transitions as the list shows them; the list ends with "Random".
 inline constexpr std::array<const char*, 44> kVideoTransitionNames{
-    "Fade",       "Fadeblack",   "Fadewhite",   "Distance",   "Wipeleft",   "Wiperight", "Wipeup",
-    "Wipedown",   "Slideleft",   "Slideright",  "Slideup",    "Slidedown",  "Smoothleft", "Smoothright",
-    "Smoothup",   "Smoothdown",  "Rectcrop",    "Circlecrop", "Circleclose", "Circleopen", "Horzclose",
-    "Horzopen",   "Vertclose",   "Vertopen",    "Diagbl",     "Diagbr",     "Diagtl",    "Diagtr",
-    "Hlslice",    "Hrslice",     "Vuslice",     "Vdslice",    "Dissolve",   "Pixelize",  "Radial",
-    "Hblur",      "Wipetl",      "Wipetr",      "Wipebl",     "Wipebr",     "Fadegrays", "Squeezev",
-    "Squeezeh",   "Zoomin"};
+    "Fade",      "Fadeblack",  "Fadewhite",   "Distance",   "Wipeleft",   "Wiperight",   "Wipeup",    "Wipedown",
+    "Slideleft", "Slideright", "Slideup",     "Slidedown",  "Smoothleft", "Smoothright", "Smoothup",  "Smoothdown",
+    "Rectcrop",  "Circlecrop", "Circleclose", "Circleopen", "Horzclose",  "Horzopen",    "Vertclose", "Vertopen",
+    "Diagbl",    "Diagbr",     "Diagtl",      "Diagtr",     "Hlslice",    "Hrslice",     "Vuslice",   "Vdslice",
+    "Dissolve",  "Pixelize",   "Radial",      "Hblur",      "Wipetl",     "Wipetr",      "Wipebl",    "Wipebr",
+    "Fadegrays", "Squeezev",   "Squeezeh",    "Zoomin"};
 inline constexpr const char* kVideoRandomTransition = "Random";
 
 // The list text of a frame size: its language word, a space and the size; the custom entry alone.

@@ -187,8 +187,8 @@ std::string PickedVideoOutput(const std::string& path, int fileType) {
   static constexpr std::array<const char*, 5> kExtensions{".mp4", ".avi", ".mov", ".mkv", ".wmv"};
   const std::string extension = kExtensions[static_cast<size_t>(fileType >= 1 && fileType <= 5 ? fileType - 1 : 0)];
   const std::string lower = platform::LowerCase1252(path);
-  const bool ends = lower.size() >= extension.size() && lower.compare(lower.size() - extension.size(),
-                                                                       extension.size(), extension) == 0;
+  const bool ends = lower.size() >= extension.size() &&
+                    lower.compare(lower.size() - extension.size(), extension.size(), extension) == 0;
   return ends ? path : path + extension;
 }
 

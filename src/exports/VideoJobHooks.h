@@ -9,7 +9,7 @@ class frmToVideo;
 namespace exports {
 struct VideoPlan;
 struct FfmpegCommand;
-}
+}  // namespace exports
 
 // What the video dialog's OK reaches beyond the dialog: the frames taken from a video (its checks,
 // the duration probe, the ffmpeg run and the job, in extract mode) and the video built from rendered

@@ -9,13 +9,13 @@
 #include "core/modMainStartState.h"
 #include "imaging/ASCIIArtRules.h"
 #include "language/CLanguage.h"
-#include "ui/WindowSteps.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
 #include "ui/MainWindowItems.h"
 #include "ui/PreviewDialogTexts.h"
+#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
-#include "platform/toolkit/KeyCodes.h"
 #include "viewer/modShowPage.h"
 
 namespace {
@@ -204,7 +204,8 @@ void frmToASCIIConfig::cmdApply_Click() {
   const std::string look = std::to_string(cmbUseColours.ListIndex());
   const std::string size = txtFontSize.Caption();
   const bool active = chkActivate.Value() == tk::vbChecked;
-  if (!exports::AsciiSettingsToApply(AsciiViewTicked(), active, look, size, modMainStart::Setting(cfg::kAsciiColourSlot),
+  if (!exports::AsciiSettingsToApply(AsciiViewTicked(), active, look, size,
+                                     modMainStart::Setting(cfg::kAsciiColourSlot),
                                      modMainStart::Setting(cfg::kAsciiFontSizeSlot)))
     return;
   m_bChangesApplied = true;

@@ -6,16 +6,16 @@
 #include "core/modWeb.h"
 #include "exports/VideoDialogRules.h"
 #include "language/CLanguage.h"
-#include "ui/WindowSteps.h"
 #include "platform/Folders.h"
 #include "platform/programs/Programs.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "platform/win32/LocaleInfo.h"
 #include "ui/DialogLayout.h"
 #include "ui/LookPictures.h"
+#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
 #include "viewer/modStartViewing.h"
-#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 

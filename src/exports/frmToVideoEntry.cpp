@@ -145,18 +145,21 @@ void frmToVideo::PickFfmpeg() {
 void frmToVideo::PickMusic() {
   tk::FileDialogRequest request = OpenRequest(AppLanguage.GetString("FRMVIDEO_ADDMUSIC"), txtPath1,
                                               RememberedType(cfg::kVideoMusicTypeSlot, {2, 3}));
-  request.filters = {{"Audio(*.m4a;*.mp3;*.wav;*.wma;*.aac)", "*.m4a;*.mp3;*.wav;*.wma;*.aac"},
-                     {"Audio from video file(*.mp4;*.avi;*.mov;*.mkv*;*.mpeg;*.wmv)",
-                      "*.mp4;*.avi;*.mov;*.mkv*;*.mpeg;*.wmv"},
-                     {"All files(*.*)", "*.*"}};
+  request.filters = {
+      {"Audio(*.m4a;*.mp3;*.wav;*.wma;*.aac)", "*.m4a;*.mp3;*.wav;*.wma;*.aac"},
+      {"Audio from video file(*.mp4;*.avi;*.mov;*.mkv*;*.mpeg;*.wmv)", "*.mp4;*.avi;*.mov;*.mkv*;*.mpeg;*.wmv"},
+      {"All files(*.*)", "*.*"}};
   TakeOpened(Pick(*this, request, false), txtPath1, cfg::kVideoMusicTypeSlot);
 }
 
 void frmToVideo::PickOutput() {
   tk::FileDialogRequest request;
   request.title = lblOutput.Caption();
-  request.filters = {{"mp4 file", "*.mp4"}, {"avi file", "*.avi"}, {"mov file", "*.mov"},
-                     {"mkv file", "*.mkv"}, {"wmv file", "*.wmv"}};
+  request.filters = {{"mp4 file", "*.mp4"},
+                     {"avi file", "*.avi"},
+                     {"mov file", "*.mov"},
+                     {"mkv file", "*.mkv"},
+                     {"wmv file", "*.wmv"}};
   request.filterIndex = RememberedType(cfg::kVideoOutputTypeSlot, {1, 2, 3, 4, 5});
   const std::string typed = txtPath2.Text();
   request.initialFolder = modManageFiles::GetFolderOrSelf(typed);

@@ -121,7 +121,7 @@ void exports::VideoJobHooks::ExtractFrames(frmToVideo& dialog) {
 }
 
 bool exports::VideoJobHooks::RunExtraction(frmToVideo& dialog, const FfmpegCommand& command, const std::string& folder,
-                                       int32_t expectedFiles) {
+                                           int32_t expectedFiles) {
   double accumulated = 0;
   return dialog.RunFFmpeg(command, folder, AppLanguage.GetString("PROGRESSVIDEO_GETTINGFRAMES"), accumulated, true,
                           expectedFiles);

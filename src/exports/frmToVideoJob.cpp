@@ -213,8 +213,8 @@ void frmToVideo::chkCustomTimes_Click() {
 void frmToVideo::cmdCustomTimes_Click() {
   if (!m_bFormLoaded) return;
   modMainStart::VideoTimeSetMode = true;
-  modMainStart::VideoDefaultDuration = ValidatedDecimal(txtTimeDefault.Text(), kDefaultSeconds, kLongestPage,
-                                                        kShortestPage);
+  modMainStart::VideoDefaultDuration =
+      ValidatedDecimal(txtTimeDefault.Text(), kDefaultSeconds, kLongestPage, kShortestPage);
   SizePageTimes();
   tk::FormOf<frmPreviewPres>().Show(tk::vbModal, this);
   modMainStart::VideoTimeSetMode = false;
@@ -319,12 +319,12 @@ bool frmToVideo::RenderVideoFrame(std::vector<double>& times, bool perPageTimes,
       tk::Bitmap32 frame;
       if (frame.Allocate(W, H, tk::PixelOfColor(FrameBackColour(one, pages.second != 0 ? &two : nullptr))))
         gdi::StretchBltRetrying(frame, place.x, place.y, place.width, place.height, *picture, 0, 0, picture->Width(),
-                              picture->Height(), gdi::HALFTONE);
+                                picture->Height(), gdi::HALFTONE);
       framePath = frame.Empty() ? "" : modManageFiles::AddBackslash(workFolder) + std::to_string(i) + ".png";
       modManageFiles::DeleteFileIfExists(framePath);
       // ffmpeg reads each frame once: written fast, on every core.
-      saved = !frame.Empty() && modSaveGDIProperties::SavePictureGdiPlus(tk::MakePicture(frame), framePath, "",
-                                                                          false, 0, modSaveGDIProperties::kGdiPngFast);
+      saved = !frame.Empty() && modSaveGDIProperties::SavePictureGdiPlus(tk::MakePicture(frame), framePath, "", false,
+                                                                         0, modSaveGDIProperties::kGdiPngFast);
     }
   }
   for (tk::PictureBox* box : {&one, &two, &composed}) EmptyBox(*box);

@@ -22,9 +22,7 @@ class DialogRunnerHost : public exports::RunnerHost {
   bool& CancelFlag() override { return dialog_.VideoJobCancelled; }
   double Seconds() override { return static_cast<double>(platform::CurrentClock().Milliseconds()) / 1000; }
   void Wait(double seconds) override { viewer::WaitSeconds(static_cast<float>(seconds)); }
-  void ShowFailure(const std::string& message) override {
-    frmToVideo::ShowError(message, tk::vbCritical);
-  }
+  void ShowFailure(const std::string& message) override { frmToVideo::ShowError(message, tk::vbCritical); }
 
  private:
   frmToVideo& dialog_;
@@ -37,9 +35,7 @@ class DialogVideoSteps : public exports::VideoSteps {
            double& kilobytes) override {
     return dialog_.RunFFmpeg(command, watched, step, kilobytes, false, 0);
   }
-  void ShowTooBig(const std::string& message) override {
-    frmToVideo::ShowError(message, tk::vbCritical);
-  }
+  void ShowTooBig(const std::string& message) override { frmToVideo::ShowError(message, tk::vbCritical); }
   double Random() override { return std::uniform_real_distribution<double>(0, 1)(random_); }
   void Play(const std::string& video) override { modWeb::OpenWithShell(video); }
   void Finish(const std::string& caption) override {

@@ -132,8 +132,8 @@ platform::ProgramLimits LimitsOf(const FfmpegCommand& command, bool folderMode) 
     concat = false;
     ++inputs;
   }
-  return platform::LimitsFor(folderMode ? platform::BoundedProgram::FfmpegFrames : platform::BoundedProgram::FfmpegVideo,
-                             bytes, inputs);
+  return platform::LimitsFor(
+      folderMode ? platform::BoundedProgram::FfmpegFrames : platform::BoundedProgram::FfmpegVideo, bytes, inputs);
 }
 
 std::string ProgressCaption(const std::string& watched, bool folderMode, const std::string& step, double accumulated,
@@ -179,8 +179,7 @@ std::string FinishedKilobytesCaption(const std::string& step, double kilobytes) 
 
 std::string RunningFilesCaption(const std::string& step, double files, int32_t expectedFiles) {
   std::string share;
-  if (expectedFiles > 0)
-    share = " " + WholeNumber(std::min(100.0, (files * 100.0) / expectedFiles)) + "%";
+  if (expectedFiles > 0) share = " " + WholeNumber(std::min(100.0, (files * 100.0) / expectedFiles)) + "%";
   return step + " (" + WholeNumber(files) + " " + AppLanguage.GetString("PROGRESSVIDEO_FILES") + share + ")";
 }
 

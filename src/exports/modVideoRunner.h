@@ -41,7 +41,7 @@ struct RunnerLimits {
   int64_t quickSeconds = 2;      // a step ending sooner without output has failed at once
   int32_t maxFiles = 9999;       // frame folders stop here
   int maxKills = 30;
-  double pauseSeconds = 0.3;     // between two passes
+  double pauseSeconds = 0.3;  // between two passes
 };
 
 // Runs one step. `watched` is the output file, or in folder mode the frame folder (ending with

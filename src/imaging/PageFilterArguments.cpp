@@ -112,7 +112,8 @@ bool MarginCropWanted(const std::string& setting, int16_t openMode, const std::s
 
 bool ImprovementWanted(const std::string& containerPath) {
   return modMainStart::AppConfig.Slot(cfg::kNormColorSlot) != "0" ||
-         MarginCropWanted(modMainStart::AppConfig.Slot(cfg::kReduceMarginSlot), modMainStart::OpenMode, containerPath) ||
+         MarginCropWanted(modMainStart::AppConfig.Slot(cfg::kReduceMarginSlot), modMainStart::OpenMode,
+                          containerPath) ||
          imaging::CurrentViewMenuHooks().ToAsciiTicked();
 }
 

@@ -21,8 +21,8 @@ namespace {
 
 // Deletes the file when the last holder lets go, however it ends.
 std::shared_ptr<const void> DeleteWhenDone(std::string path) {
-  return std::shared_ptr<const void>(nullptr,
-                                     [path = std::move(path)](const void*) { modManageFiles::DeleteFileIfExists(path); });
+  return std::shared_ptr<const void>(
+      nullptr, [path = std::move(path)](const void*) { modManageFiles::DeleteFileIfExists(path); });
 }
 
 std::string LastLevel(const std::string& path) {
@@ -136,7 +136,8 @@ void FilterAndConvert(tk::PictureBox& target, bool toAscii, PageLoadResult& resu
   hooks.ApplyImageFilters(target);
   if (!toAscii) return;
   const std::string& colour = modMainStart::AppConfig.Slot(cfg::kAsciiColourSlot);
-  const int32_t fontSize = modMainStart::WholeNumberOf(modMainStart::AppConfig.Slot(cfg::kAsciiFontSizeSlot)).value_or(0);
+  const int32_t fontSize =
+      modMainStart::WholeNumberOf(modMainStart::AppConfig.Slot(cfg::kAsciiFontSizeSlot)).value_or(0);
   hooks.ConvertPictureToASCII(colour == "1", colour == "2", fontSize, target, target,
                               tk::FormOf<frmResources>().PictureASCIICharSize, result.asciiRtf, result.asciiText);
 }

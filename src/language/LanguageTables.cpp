@@ -11,15 +11,8 @@ struct TableEntry {
 
 // One line per language table.
 constexpr TableEntry kTables[] = {
-    {kEnglish, LoadEnglish},
-    {1, LoadSpanish},
-    {2, LoadPortuguese},
-    {3, LoadItalian},
-    {4, LoadFrench},
-    {5, LoadGerman},
-    {6, LoadCzech},
-    {7, LoadSerbian},
-    {8, LoadDutch},
+    {kEnglish, LoadEnglish}, {1, LoadSpanish}, {2, LoadPortuguese}, {3, LoadItalian}, {4, LoadFrench},
+    {5, LoadGerman},         {6, LoadCzech},   {7, LoadSerbian},    {8, LoadDutch},
 };
 
 }  // namespace

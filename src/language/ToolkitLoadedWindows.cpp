@@ -6,7 +6,9 @@
 
 namespace language {
 
-int ToolkitLoadedWindows::Count() const { return static_cast<int>(tk::Forms().size()); }
+int ToolkitLoadedWindows::Count() const {
+  return static_cast<int>(tk::Forms().size());
+}
 
 bool ToolkitLoadedWindows::CallUploadlanguage(int position) {
   // The list is taken anew at each call: a refresh may unload windows.

@@ -1,10 +1,10 @@
 #include "mainwindow/CommandFrame.h"
 
 #include "core/modMainStart.h"
-#include "ui/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
+#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modEscuchaba.h"
 

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "dialogs/SettingsPartsForm.h"
 #include "imaging/PageRotation.h"
 #include "mainwindow/input/MouseRules.h"
 #include "platform/toolkit/Buttons.h"
@@ -17,7 +18,6 @@
 #include "platform/toolkit/Menu.h"
 #include "platform/toolkit/PictureBox.h"
 #include "platform/toolkit/ScrollBar.h"
-#include "dialogs/SettingsPartsForm.h"
 #include "ui/MainWindowControls.h"
 #include "ui/MainWindowItems.h"
 #include "viewer/PageWindow.h"
@@ -39,10 +39,7 @@ struct SlideFrame;
 // loaded once; its unload ends the program. Members are declared in stacking order: what comes
 // later lies above what comes earlier. From its making to its end it is the main window that the
 // shared look and the toolbar layout work on.
-class frmMain : public tk::Form,
-                public ui::MainWindowControls,
-                public ui::MainWindowItems,
-                public viewer::PageWindow {
+class frmMain : public tk::Form, public ui::MainWindowControls, public ui::MainWindowItems, public viewer::PageWindow {
  public:
   static constexpr const char* kProgramCaption = "Pelmorad 2.82.00";
 
@@ -523,23 +520,23 @@ class frmMain : public tk::Form,
   bool Button45DoubleClick = false;
   int32_t MaxFormTitle = 999999999;  // twips left for the caption text
   bool VerSaltoActivo = false;
-  bool pct_FPVisible = false;  // the page-list panel is shown
+  bool pct_FPVisible = false;       // the page-list panel is shown
   bool b_show_last_folder = false;  // the panel's lines name their pages' folders
   bool m_ExitAfterImportCfg = false, m_ExitAfterImportRat = false, m_ExitAfterImportPos = false;
-  std::string ImportdlgFileName;  // the settings export file chosen to import
+  std::string ImportdlgFileName;    // the settings export file chosen to import
   std::string m_sOpenFileSearched;  // the comic chosen in the comic manager, opened once it has closed
 
   // --- State the window's parts share ---
-  bool ToolbarShownByHover = false;    // the pointer came near the toolbar or over it, and has not left
-  bool ToolbarSliding = false;         // a toolbar slide runs
-  bool m_bMostrandoMenu = false;       // the menu bar is being shown or hidden (MostrarMenuPrincipal runs)
-  int32_t MenuBarHeight = 1;           // twips: the top band that brings the menu bar back in full screen
-  bool MenuBarByAlt = false;           // the menu bar is asked for by a lone Alt
-  bool AltAlone = false;               // the last key pressed was Alt by itself
-  bool AltCombined = false;            // a key was pressed while Alt was held, since Alt was last released
-  bool bResizingFP = false;            // the page-list panel's edge is being dragged
-  int32_t iResizeStartX = 0;           // where that drag began, in the panel (twips)
-  bool m_bProgramaOculto = false;      // the boss key hid the program
+  bool ToolbarShownByHover = false;  // the pointer came near the toolbar or over it, and has not left
+  bool ToolbarSliding = false;       // a toolbar slide runs
+  bool m_bMostrandoMenu = false;     // the menu bar is being shown or hidden (MostrarMenuPrincipal runs)
+  int32_t MenuBarHeight = 1;         // twips: the top band that brings the menu bar back in full screen
+  bool MenuBarByAlt = false;         // the menu bar is asked for by a lone Alt
+  bool AltAlone = false;             // the last key pressed was Alt by itself
+  bool AltCombined = false;          // a key was pressed while Alt was held, since Alt was last released
+  bool bResizingFP = false;          // the page-list panel's edge is being dragged
+  int32_t iResizeStartX = 0;         // where that drag began, in the panel (twips)
+  bool m_bProgramaOculto = false;    // the boss key hid the program
   intptr_t m_hBigIcon = 0, m_hSmallIcon = 0;
   size_t m_ClosingStepsBegun = 0;  // of the closing's steps, since the load
   bool PanInProgress = false;

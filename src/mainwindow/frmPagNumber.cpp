@@ -9,12 +9,12 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
-#include "ui/WindowSteps.h"
 #include "mainwindow/commands/PageCommandsShared.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
+#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
-#include "platform/toolkit/KeyCodes.h"
 #include "viewer/modShowPage.h"
 
 namespace {

@@ -32,7 +32,7 @@ PreviewKind PreviewKindOf(const std::string& path) {
 }
 
 bool PreviewArchiveHooks::List(PreviewKind kind, const std::string& path, tk::ListBox& list, bool wantInfo,
-                           std::string& infoEntry, int32_t listIndex) {
+                               std::string& infoEntry, int32_t listIndex) {
   std::string presentationEntry;
   switch (kind) {
     case PreviewKind::Zip:
@@ -48,7 +48,7 @@ bool PreviewArchiveHooks::List(PreviewKind kind, const std::string& path, tk::Li
 }
 
 bool PreviewArchiveHooks::Extract(PreviewKind kind, const std::string& path, const std::string& entry,
-                              const std::string& folder, const std::string& fileName) {
+                                  const std::string& folder, const std::string& fileName) {
   switch (kind) {
     case PreviewKind::Zip:
       return modUnZIP::ExtractZipFile(path, entry, folder, fileName, false, true);

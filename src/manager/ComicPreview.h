@@ -30,8 +30,8 @@ class PreviewArchiveHooks {
   // Fills `list` with the page entries; the info entry's name comes back when `wantInfo`. With a
   // `listIndex` other than -1 the ZIP and RAR listers let events run after each entry and give up
   // (false) once the manager has (containers::ArchiveHooks::PreviewListingAbandoned).
-  virtual bool List(PreviewKind kind, const std::string& path, tk::ListBox& list, bool wantInfo,
-                    std::string& infoEntry, int32_t listIndex);
+  virtual bool List(PreviewKind kind, const std::string& path, tk::ListBox& list, bool wantInfo, std::string& infoEntry,
+                    int32_t listIndex);
   // Writes one entry as folder + fileName with ArchivePassword. A true answer is not proof: the
   // ZIP reader answers true for a wrong password and writes nothing.
   virtual bool Extract(PreviewKind kind, const std::string& path, const std::string& entry, const std::string& folder,

@@ -2,14 +2,11 @@
 
 #include <utility>
 
-#include "ui/DialogLayout.h"
 #include "platform/toolkit/KeyCodes.h"
+#include "ui/DialogLayout.h"
 
 namespace manager {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 FiguresWindow::FiguresWindow(std::string name) : Form(std::move(name)) {
   ui::SetFixedDialogStyle(*this);

@@ -99,8 +99,9 @@ std::string DateKey(std::optional<int64_t> modified) {
   const hh_mm_ss time{date - day};
   char text[32];
   std::snprintf(text, sizeof text, "%04d%02u%02u%02d%02d%02d", static_cast<int>(ymd.year()),
-                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), static_cast<int>(time.hours().count()),
-                static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()));
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                static_cast<int>(time.seconds().count()));
   return text;
 }
 
@@ -208,9 +209,9 @@ std::vector<std::pair<int, int32_t>> SortedResults::Insert(const std::vector<int
   // the old ones up and drops the new ones in.
   std::vector<size_t> slots(added.size());
   for (size_t j = 0; j < added.size(); ++j) {
-    slots[j] = static_cast<size_t>(
-        std::lower_bound(order_.begin(), order_.end(), added[j], [this](int32_t a, int32_t b) { return Before(a, b); }) -
-        order_.begin());
+    slots[j] = static_cast<size_t>(std::lower_bound(order_.begin(), order_.end(), added[j],
+                                                    [this](int32_t a, int32_t b) { return Before(a, b); }) -
+                                   order_.begin());
   }
   size_t end = order_.size();
   order_.resize(order_.size() + added.size());

@@ -13,10 +13,10 @@
 #include "language/CLanguage.h"
 #include "manager/ManagerHooks.h"
 #include "manager/modSearchCache.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
-#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "manager/ManagerHooks.h"
 #include "manager/frmSearchCb.h"
 #include "manager/modSearchCache.h"
-#include "ui/frmResources.h"
-#include "ui/DialogLayout.h"
-#include "ui/modToFlat.h"
 #include "platform/toolkit/KeyCodes.h"
+#include "ui/DialogLayout.h"
+#include "ui/frmResources.h"
+#include "ui/modToFlat.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "manager/ManagerPictures.h"
 #include "manager/RenameRules.h"
 #include "manager/StoreFiles.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
-#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/modBrowseFolder.h"
-#include "ui/modEnqueueFromExplorerWindows.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -21,6 +20,7 @@
 #include "manager/modSearchCache.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
+#include "ui/modEnqueueFromExplorerWindows.h"
 #include "ui/modToFlat.h"
 #include "ui/modViewerWaits.h"
 
@@ -117,8 +117,8 @@ void frmSearchCb::PlaceControls() {
   PictureSearchRotarAux.SetAutoRedraw(true);
   PictureSearchRotarAux.SetBorderStyle(0);
   PictureSearchRotarAux.SetAutoSize(true);
-  for (tk::Menu* separator : {&mnuGetFavoritesBarra, &menuGetBookmarkBarra, &mnuSettingBarra, &mnuRatingBarra,
-                              &mnuChangeRatingBarra}) {
+  for (tk::Menu* separator :
+       {&mnuGetFavoritesBarra, &menuGetBookmarkBarra, &mnuSettingBarra, &mnuRatingBarra, &mnuChangeRatingBarra}) {
     separator->SetCaption("-");
   }
   mnuChangeRating.SetVisible(false);
@@ -159,11 +159,16 @@ void frmSearchCb::WireEvents() {
   listVisible.Click = [this] { listVisible_Click(); };
   listVisible.DblClick = [this] { listVisible_DblClick(); };
   listVisible.KeyDown = [this](int& KeyCode, int Shift) { listVisible_KeyDown(KeyCode, Shift); };
-  listVisible.MouseDown = [this](int Button, int Shift, double X, double Y) { listVisible_MouseDown(Button, Shift, X, Y); };
-  listVisible.MouseMove = [this](int Button, int Shift, double X, double Y) { listVisible_MouseMove(Button, Shift, X, Y); };
+  listVisible.MouseDown = [this](int Button, int Shift, double X, double Y) {
+    listVisible_MouseDown(Button, Shift, X, Y);
+  };
+  listVisible.MouseMove = [this](int Button, int Shift, double X, double Y) {
+    listVisible_MouseMove(Button, Shift, X, Y);
+  };
   listVisible.MouseUp = [this](int Button, int Shift, double X, double Y) { listVisible_MouseUp(Button, Shift, X, Y); };
   cmbRating.Click = [this] { cmbRating_Click(); };
-  mnuChangeRating1.Wire([this](tk::Menu& item, int index) { item.Click = [this, index] { mnuChangeRating1_Click(index); }; });
+  mnuChangeRating1.Wire(
+      [this](tk::Menu& item, int index) { item.Click = [this, index] { mnuChangeRating1_Click(index); }; });
   cmdExport.Click = [this] { cmdExport_Click(); };
   cmdImport.Click = [this] { cmdImport_Click(); };
   cmdClearRatings.Click = [this] { cmdClearRatings_Click(); };
@@ -196,8 +201,8 @@ void frmSearchCb::ApplyManagerSize() {
   const tk::Form* main = manager::CurrentManagerHooks().MainWindow();
   if (main == nullptr) return;
   const manager::ManagerSize size =
-      manager::ManagerWindowSize(main->Width(), main->Height(), viewer::ScreenWidthTwips(),
-                                 viewer::ScreenHeightTwips(), PicturePreview.Width(), PicturePreview.Height());
+      manager::ManagerWindowSize(main->Width(), main->Height(), viewer::ScreenWidthTwips(), viewer::ScreenHeightTwips(),
+                                 PicturePreview.Width(), PicturePreview.Height());
   if (!size.grows) return;
   SetWidth(Width() + size.dw);
   SetHeight(Height() + size.dh);

@@ -104,9 +104,8 @@ void frmSearchCb::PreviewSteps(PreviewRun& run) {
 
   SetMousePointer(tk::vbHourglass);
   std::string infoEntry;
-  const bool listed = manager::CurrentPreviewArchiveHooks().List(run.kind, run.path, ListFileSelected,
-                                                                !result.InfoLoaded, infoEntry,
-                                                                selecting_open_comic ? -1 : run.line);
+  const bool listed = manager::CurrentPreviewArchiveHooks().List(
+      run.kind, run.path, ListFileSelected, !result.InfoLoaded, infoEntry, selecting_open_comic ? -1 : run.line);
   if (!PreviewCheckpoint(run)) return;
   // A comic gone meanwhile shows no count.
   std::error_code error;
@@ -183,9 +182,8 @@ bool frmSearchCb::ExtractCover(PreviewRun& run) {
 
 bool frmSearchCb::DecodeCover(const PreviewRun& run) {
   const std::string file = modManageFiles::AddBackslash(preview_folder) + *run.coverCopy;
-  if (modVisualFunctions::LoadImageFileToPicture(PicturePreviewAux, file,
-                                                 modVisualFunctions::PageExtension(run.coverEntry)) !=
-      modVisualFunctions::kDecoded)
+  if (modVisualFunctions::LoadImageFileToPicture(
+          PicturePreviewAux, file, modVisualFunctions::PageExtension(run.coverEntry)) != modVisualFunctions::kDecoded)
     return false;
   if (modMainStart::AppConfig.Slot(cfg::kExifTurnSlot) == "1")
     modVisualFunctions::ApplyExifOrientation(PictureSearchRotarAux, PicturePreviewAux, file);

@@ -60,8 +60,8 @@ void frmSearchCb::SetSelectedRating(int16_t rating) {
   const int32_t now = SelectedResult();
   if (listVisible.ListIndex() != line || now < 0 || cache::SearchResults[static_cast<size_t>(now)].FullPath != path)
     return;
-  listVisible.SetList(line, manager::DisplayLine(cache::SearchResults[static_cast<size_t>(now)], FullPathShown(),
-                                                 rating_line_texts));
+  listVisible.SetList(
+      line, manager::DisplayLine(cache::SearchResults[static_cast<size_t>(now)], FullPathShown(), rating_line_texts));
 }
 
 void frmSearchCb::ShowRatingOfSelection() {

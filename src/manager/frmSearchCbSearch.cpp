@@ -104,9 +104,8 @@ search::WalkCalls frmSearchCb::WalkCallsOf() {
 void frmSearchCb::SetSearching(bool searching) {
   SetMousePointer(searching ? tk::vbHourglass : tk::vbDefault);
   for (tk::Control* control : std::initializer_list<tk::Control*>{
-           &menuGBookmark, &mnuFavorites, &cmdRatingStats, &cmdRename, &cmdRemove, &txtfiltro, &cmdSearch,
-           &listVisible, &cmdAceptar, &cmdCancelar, &chkFiltro, &optNoGlobal, &optLocal, &optGlobal, &chkFullPath,
-           &cmbOrdenar}) {
+           &menuGBookmark, &mnuFavorites, &cmdRatingStats, &cmdRename, &cmdRemove, &txtfiltro, &cmdSearch, &listVisible,
+           &cmdAceptar, &cmdCancelar, &chkFiltro, &optNoGlobal, &optLocal, &optGlobal, &chkFullPath, &cmbOrdenar}) {
     control->SetEnabled(!searching);
   }
   cmdFolder.SetEnabled(!searching && optNoGlobal.Value());

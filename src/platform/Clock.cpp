@@ -8,8 +8,7 @@ namespace {
 class SystemClock : public Clock {
  public:
   int64_t Milliseconds() const override {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
   }
   std::chrono::system_clock::time_point WallTime() const override { return std::chrono::system_clock::now(); }
@@ -23,8 +22,12 @@ Clock* current = &systemClock;
 
 }  // namespace
 
-Clock& CurrentClock() { return *current; }
+Clock& CurrentClock() {
+  return *current;
+}
 
-void SetClock(Clock* clock) { current = clock != nullptr ? clock : &systemClock; }
+void SetClock(Clock* clock) {
+  current = clock != nullptr ? clock : &systemClock;
+}
 
 }  // namespace platform

@@ -196,9 +196,9 @@ int RemoveLeftoverTemporaries(const std::string& path, std::chrono::system_clock
     if (entry.filename().string().rfind(prefix, 0) != 0) continue;
     struct stat st {};
     if (lstat(entry.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) continue;
-    const auto written = std::chrono::system_clock::time_point(
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::seconds(st.st_mtim.tv_sec) +
-                                                                         std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+    const auto written =
+        std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
     if (written < before && unlink(entry.c_str()) == 0) ++removed;
   }
   return removed;

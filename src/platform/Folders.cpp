@@ -21,9 +21,8 @@ std::string EnvOrEmpty(const char* name) {
 
 bool HeldInMemory(const std::string& folder) {
   struct statfs info {};
-  return statfs(folder.c_str(), &info) == 0 &&
-         (info.f_type == static_cast<decltype(info.f_type)>(TMPFS_MAGIC) ||
-          info.f_type == static_cast<decltype(info.f_type)>(RAMFS_MAGIC));
+  return statfs(folder.c_str(), &info) == 0 && (info.f_type == static_cast<decltype(info.f_type)>(TMPFS_MAGIC) ||
+                                                info.f_type == static_cast<decltype(info.f_type)>(RAMFS_MAGIC));
 }
 
 MemoryFolderQuery memoryFolderQuery = nullptr;

@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -40,9 +40,9 @@ struct SpawnActions {
     int flags;
   };
   std::vector<Action> actions;
-  std::string folder;       // "" keeps ours
-  bool newSession = false;  // else a process group of its own
-  int inputFd = -1;         // the reading end of the child's input, kept open until it started
+  std::string folder;              // "" keeps ours
+  bool newSession = false;         // else a process group of its own
+  int inputFd = -1;                // the reading end of the child's input, kept open until it started
   uint64_t addressSpaceBytes = 0;  // the program's own limits from its start; 0 = ours
   uint64_t fileBytes = 0;
   ~SpawnActions() {

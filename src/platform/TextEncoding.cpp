@@ -9,10 +9,10 @@ namespace {
 using HighHalf = std::array<char16_t, 128>;
 
 // Windows-1252 0x80..0x9F; 0xA0..0xFF equal Latin-1.
-constexpr std::array<char16_t, 32> kCp1252C1 = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kCp1252C1 = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 constexpr HighHalf kCp437 = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
@@ -104,8 +104,12 @@ std::string MapCodePoints(std::string_view utf8, Map map) {
   return out;
 }
 
-bool IsLatin1UpperLetter(char32_t cp) { return cp >= 0xC0 && cp <= 0xDE && cp != 0xD7; }
-bool IsLatin1LowerLetter(char32_t cp) { return cp >= 0xE0 && cp <= 0xFE && cp != 0xF7; }
+bool IsLatin1UpperLetter(char32_t cp) {
+  return cp >= 0xC0 && cp <= 0xDE && cp != 0xD7;
+}
+bool IsLatin1LowerLetter(char32_t cp) {
+  return cp >= 0xE0 && cp <= 0xFE && cp != 0xF7;
+}
 
 }  // namespace
 
@@ -162,9 +166,13 @@ std::string Utf8ToCp1252(std::string_view utf8, char replacement) {
   return out;
 }
 
-std::string Cp437ToUtf8(std::string_view bytes) { return SingleByteToUtf8(bytes, kCp437); }
+std::string Cp437ToUtf8(std::string_view bytes) {
+  return SingleByteToUtf8(bytes, kCp437);
+}
 
-std::string Cp850ToUtf8(std::string_view bytes) { return SingleByteToUtf8(bytes, kCp850); }
+std::string Cp850ToUtf8(std::string_view bytes) {
+  return SingleByteToUtf8(bytes, kCp850);
+}
 
 std::string DecodeText(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
@@ -189,11 +197,16 @@ std::string LowerCase1252(std::string_view utf8) {
   return MapCodePoints(utf8, [](char32_t cp) -> char32_t {
     if ((cp >= 'A' && cp <= 'Z') || IsLatin1UpperLetter(cp)) return cp + 0x20;
     switch (cp) {
-      case 0x0160: return 0x0161;
-      case 0x0152: return 0x0153;
-      case 0x017D: return 0x017E;
-      case 0x0178: return 0x00FF;
-      default: return cp;
+      case 0x0160:
+        return 0x0161;
+      case 0x0152:
+        return 0x0153;
+      case 0x017D:
+        return 0x017E;
+      case 0x0178:
+        return 0x00FF;
+      default:
+        return cp;
     }
   });
 }
@@ -202,11 +215,16 @@ std::string UpperCase1252(std::string_view utf8) {
   return MapCodePoints(utf8, [](char32_t cp) -> char32_t {
     if ((cp >= 'a' && cp <= 'z') || IsLatin1LowerLetter(cp)) return cp - 0x20;
     switch (cp) {
-      case 0x0161: return 0x0160;
-      case 0x0153: return 0x0152;
-      case 0x017E: return 0x017D;
-      case 0x00FF: return 0x0178;
-      default: return cp;
+      case 0x0161:
+        return 0x0160;
+      case 0x0153:
+        return 0x0152;
+      case 0x017E:
+        return 0x017D;
+      case 0x00FF:
+        return 0x0178;
+      default:
+        return cp;
     }
   });
 }

@@ -19,12 +19,11 @@ namespace fs = std::filesystem;
 std::optional<std::vector<Volume>> installedVolumes;
 
 constexpr std::array<std::string_view, 24> kPseudoTypes = {
-    "proc",      "sysfs",   "devtmpfs", "devpts",   "cgroup",     "cgroup2",     "securityfs", "debugfs",
-    "tracefs",   "configfs", "bpf",     "autofs",   "mqueue",     "pstore",      "hugetlbfs",  "fusectl",
-    "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs", "selinuxfs", "nfsd",        "sockfs",     "pipefs"};
-constexpr std::array<std::string_view, 13> kRemoteTypes = {"nfs",  "nfs4",     "cifs",  "smb3",   "smbfs",
-                                                           "ncpfs", "9p",      "virtiofs", "vboxsf", "afs",
-                                                           "ceph",  "glusterfs", "lustre"};
+    "proc",        "sysfs",    "devtmpfs",   "devpts", "cgroup",    "cgroup2", "securityfs", "debugfs",
+    "tracefs",     "configfs", "bpf",        "autofs", "mqueue",    "pstore",  "hugetlbfs",  "fusectl",
+    "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs",   "selinuxfs", "nfsd",    "sockfs",     "pipefs"};
+constexpr std::array<std::string_view, 13> kRemoteTypes = {
+    "nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "9p", "virtiofs", "vboxsf", "afs", "ceph", "glusterfs", "lustre"};
 
 template <size_t N>
 bool OneOf(const std::array<std::string_view, N>& list, const std::string& value) {
@@ -155,7 +154,8 @@ std::vector<Volume> MountedVolumes() {
 }
 
 ScopedVolumes::ScopedVolumes(std::vector<Volume> volumes) : previous_(installedVolumes) {
-  std::sort(volumes.begin(), volumes.end(), [](const Volume& a, const Volume& b) { return a.mountPoint < b.mountPoint; });
+  std::sort(volumes.begin(), volumes.end(),
+            [](const Volume& a, const Volume& b) { return a.mountPoint < b.mountPoint; });
   installedVolumes = std::move(volumes);
 }
 

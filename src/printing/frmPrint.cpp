@@ -142,8 +142,8 @@ void frmPrint::WireEvents() {
     RangeOption(mode).Click = [this, mode] { RangeOption_Click(mode); };
   chkSoloImpares.Click = [this] { FilterBox_Click(chkSoloImpares, chkSoloPares); };
   chkSoloPares.Click = [this] { FilterBox_Click(chkSoloPares, chkSoloImpares); };
-  for (tk::Control* change : std::initializer_list<tk::Control*>{&chkCentrar, &chkUseDouble, &OptionHorizontal,
-                                                                  &OptionVertical})
+  for (tk::Control* change :
+       std::initializer_list<tk::Control*>{&chkCentrar, &chkUseDouble, &OptionHorizontal, &OptionVertical})
     change->Click = [this] { RefreshPrintPreview(true); };
   for (tk::TextBox* box : {&txtDesde, &txtHasta, &txtNumeroCopias, &txtZoom})
     box->KeyPress = [this](int& KeyAscii) { TextBox_KeyPress(KeyAscii, false); };
@@ -473,9 +473,10 @@ bool frmPrint::StorePrintJob() {
     default:
       break;
   }
-  modProcessProgress::SetPrintJob(*pages, modPrint::ToInt16(from), modPrint::ToInt16(to), modPrint::ToInt16(modPrint::BoxNumber(txtNumeroCopias.Text())),
-                                  OptionVertical.Value(), chkCentrar.Value() != tk::vbUnchecked,
-                                  modPrint::ToInt16(modPrint::BoxNumber(txtZoom.Text())), filters && IsTicked(chkSoloPares),
-                                  filters && IsTicked(chkSoloImpares), IsTicked(chkUseDouble));
+  modProcessProgress::SetPrintJob(
+      *pages, modPrint::ToInt16(from), modPrint::ToInt16(to),
+      modPrint::ToInt16(modPrint::BoxNumber(txtNumeroCopias.Text())), OptionVertical.Value(),
+      chkCentrar.Value() != tk::vbUnchecked, modPrint::ToInt16(modPrint::BoxNumber(txtZoom.Text())),
+      filters && IsTicked(chkSoloPares), filters && IsTicked(chkSoloImpares), IsTicked(chkUseDouble));
   return true;
 }

@@ -132,9 +132,7 @@ class frmPrint : public tk::Form {
   // redrawn once, after. Holds nest.
   class RefreshHold {
    public:
-    explicit RefreshHold(frmPrint& form) : form_(form), was_(form.m_bRefreshAllowed) {
-      form.m_bRefreshAllowed = false;
-    }
+    explicit RefreshHold(frmPrint& form) : form_(form), was_(form.m_bRefreshAllowed) { form.m_bRefreshAllowed = false; }
     ~RefreshHold() { form_.m_bRefreshAllowed = was_; }
     RefreshHold(const RefreshHold&) = delete;
     RefreshHold& operator=(const RefreshHold&) = delete;

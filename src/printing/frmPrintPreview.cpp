@@ -88,8 +88,8 @@ bool frmPrint::FindRangePage(bool pairs) {
   if (page == 0 || page < m_iPreviewFrom) page = m_iPreviewFrom;
   if (page > m_iPreviewTo) page = m_iPreviewTo;
   m_iPreviewPage = modPrint::ToInt16(modPrint::FilteredPage(page, m_iPreviewFrom, m_iPreviewTo, pairs,
-                                                           chkSoloImpares.Value() == tk::vbChecked,
-                                                           chkSoloPares.Value() == tk::vbChecked));
+                                                            chkSoloImpares.Value() == tk::vbChecked,
+                                                            chkSoloPares.Value() == tk::vbChecked));
   return true;
 }
 

@@ -81,7 +81,7 @@ class PrintRun {
 
   std::string DisplayName(int32_t position) const {
     return position >= 1 && position <= pages_.ListCount() ? modManageFiles::GetFileName(pages_.List(position - 1))
-                                                            : "";
+                                                           : "";
   }
 
   bool PrintSingle(int32_t position) {
@@ -165,8 +165,7 @@ void ComposeSheet(tk::PictureBox& first, tk::PictureBox* second, tk::PictureBox&
 void PaintPictureFit(Printer& printer, tk::PictureBox& picture, bool centre, int32_t zoom) {
   const tk::PictureRef& pixels = picture.Picture();
   if (!pixels) return;
-  const Placement at =
-      PlacePicture(picture.Width(), picture.Height(), printer.Width(), printer.Height(), centre, zoom);
+  const Placement at = PlacePicture(picture.Width(), picture.Height(), printer.Width(), printer.Height(), centre, zoom);
   if (at.width > 0 && at.height > 0) printer.PaintPicture(*pixels, at.x, at.y, at.width, at.height);
 }
 

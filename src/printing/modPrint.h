@@ -100,8 +100,7 @@ struct PrintJob {
 // The job's pages of `pages` (entry i - 1 is position i, its tag the container) to `printer`, one
 // document, through the resource window's print slots. A range of no page prints nothing; a
 // document the printer refuses ends the job with a message naming the printer.
-void PrintList(tk::ListBox& pages, const PrintJob& job, platform::printing::Printer& printer,
-               PrintProgress& progress);
+void PrintList(tk::ListBox& pages, const PrintJob& job, platform::printing::Printer& printer, PrintProgress& progress);
 
 // The job runner's entry: the job to the current printer, reported to frmProgressPrint. The flags
 // are true when not 0.
@@ -112,18 +111,18 @@ void PrintPages(tk::ListBox& pages, int16_t from, int16_t to, int16_t copies, in
 
 // What the dialog's controls hold, as the store saves and restores them.
 struct PrintDialogState {
-  std::vector<std::string> printers;  // cmbImpresoras' entries
-  int32_t printerIndex = -1;          // its selection (restored)
-  std::string printer;                // its text (saved)
-  int16_t rangeMode = 0;              // Option1..Option4 selected: 1..4; 0 none
-  bool landscape = false;             // OptionHorizontal (OptionVertical is the other)
-  bool centre = false;                // chkCentrar not clear
-  std::string zoom;                   // txtZoom
-  bool useDoubleEnabled = true;       // chkUseDouble can be changed (the double-page view is on)
-  bool useDouble = false;             // chkUseDouble ticked
-  std::string from, to, copies;       // txtDesde, txtHasta, txtNumeroCopias
+  std::vector<std::string> printers;       // cmbImpresoras' entries
+  int32_t printerIndex = -1;               // its selection (restored)
+  std::string printer;                     // its text (saved)
+  int16_t rangeMode = 0;                   // Option1..Option4 selected: 1..4; 0 none
+  bool landscape = false;                  // OptionHorizontal (OptionVertical is the other)
+  bool centre = false;                     // chkCentrar not clear
+  std::string zoom;                        // txtZoom
+  bool useDoubleEnabled = true;            // chkUseDouble can be changed (the double-page view is on)
+  bool useDouble = false;                  // chkUseDouble ticked
+  std::string from, to, copies;            // txtDesde, txtHasta, txtNumeroCopias
   bool oddOnly = false, evenOnly = false;  // chkSoloImpares, chkSoloPares
-  std::string pageList;               // txtInputPages
+  std::string pageList;                    // txtInputPages
 };
 
 extern bool PrintSettingsSaved;  // the dialog was closed at least once in this run

@@ -1,15 +1,12 @@
 #include "slideshow/NumberBox.h"
 
 #include "core/modMainStart.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/TextBox.h"
 #include "platform/win32/LocaleInfo.h"
-#include "platform/toolkit/KeyCodes.h"
 
 namespace slideshow {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 std::string NumberBoxText(double value) {
   std::string text = modMainStart::FileNumberText(value);

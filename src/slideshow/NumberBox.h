@@ -11,8 +11,8 @@ class TextBox;
 // program's rule ("." or "," as the separator, no thousands separator; modMainStart::NumberOf).
 namespace slideshow {
 
-// A number with the user's decimal separator, as a box shows it (modMainStart::FileNumberText, "0,5" in German); a separator
-// other than "." and "," is not used, since the boxes could not read it back.
+// A number with the user's decimal separator, as a box shows it (modMainStart::FileNumberText, "0,5" in German); a
+// separator other than "." and "," is not used, since the boxes could not read it back.
 std::string NumberBoxText(double value);
 // What a number box lets through of a typed character (its KeyPress): the digits, ".", ",",
 // Backspace and Enter pass; any other character, and one that would make the text longer than

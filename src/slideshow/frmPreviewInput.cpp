@@ -5,9 +5,9 @@
 
 #include "core/modMainStartState.h"
 #include "core/modShortcutKeys.h"
-#include "ui/WindowSteps.h"
-#include "slideshow/frmPreview.h"
 #include "platform/toolkit/KeyCodes.h"
+#include "slideshow/frmPreview.h"
+#include "ui/WindowSteps.h"
 #include "viewer/modShowPage.h"
 
 namespace {

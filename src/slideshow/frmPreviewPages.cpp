@@ -7,7 +7,6 @@
 
 namespace {
 
-
 // The extract commands read the preview's page while this lives, however they end.
 class PreviewExtractRequested {
  public:

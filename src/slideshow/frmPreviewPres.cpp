@@ -9,6 +9,7 @@
 #include "core/modMainStartState.h"
 #include "imaging/modVisualFunctions.h"
 #include "language/CLanguage.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "platform/win32/LocaleInfo.h"
 #include "slideshow/NumberBox.h"
 #include "slideshow/PreviewControls.h"
@@ -16,7 +17,6 @@
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
-#include "platform/toolkit/KeyCodes.h"
 
 namespace {
 
@@ -143,8 +143,8 @@ int frmPreviewPres::GetPlayerSourceSlot(int32_t n, int32_t shown) {
   const int s = slideshow::ChoosePlayerSlot(pages, n, shown, count);
   if (s == -1 || pages[s] == n) return s;
   modMainStart::IFileList& list = modMainStart::FileList();
-  const int32_t size = static_cast<int32_t>(std::max(PictureContainer.Width() / tk::TwipsPerPixelX(),
-                                                     PictureContainer.Height() / tk::TwipsPerPixelY()));
+  const int32_t size = static_cast<int32_t>(
+      std::max(PictureContainer.Width() / tk::TwipsPerPixelX(), PictureContainer.Height() / tk::TwipsPerPixelY()));
   if (!modVisualFunctions::LoadPageImage(
            pctSource[s], list.List(n - 1), list.Tag(),
            modVisualFunctions::WithViewMenuTicks({.thumbnailSize = size, .applyFilters = true}, false))

@@ -5,9 +5,9 @@
 
 #include "core/modMainStartState.h"
 #include "imaging/modVisualFunctions.h"
-#include "ui/WindowSteps.h"
 #include "slideshow/PreviewControls.h"
 #include "slideshow/frmPreview.h"
+#include "ui/WindowSteps.h"
 
 namespace {
 

@@ -39,8 +39,8 @@ void frmPreview::SetUpPresentation() {
     box.SetLeft(label.Left() + label.Width() - kBoxIntoLabel);
     box.SetTop(label.Top() - (box.Height() - label.Height()) / 2);
   }
-  for (tk::Control* control : std::initializer_list<tk::Control*>{&lblDefaultInterv, &chkInfiniteLoop,
-                                                                  &lblInfiniteLoop, &cmdPreview})
+  for (tk::Control* control :
+       std::initializer_list<tk::Control*>{&lblDefaultInterv, &chkInfiniteLoop, &lblInfiniteLoop, &cmdPreview})
     control->SetVisible(true);
   const bool loops = modMainStart::PresentationFlags[0] || modMainStart::PresentationLoop;
   chkInfiniteLoop.SetValue(loops ? tk::vbChecked : tk::vbUnchecked);

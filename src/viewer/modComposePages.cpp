@@ -161,8 +161,8 @@ void ShadeSpineBand(tk::Bitmap32& image, const ComposeRegion& region, int32_t po
     }
   };
   runs([](int32_t* inBand, uint32_t* inImage, int n) { std::memcpy(inBand, inImage, sizeof(int32_t) * n); });
-  const std::optional<int32_t> result = platform::Tintrel().AddShadow(bandWidth, bandHeight, reach, stacked,
-                                                                      kShadowStrength, 1.0, band.data());
+  const std::optional<int32_t> result =
+      platform::Tintrel().AddShadow(bandWidth, bandHeight, reach, stacked, kShadowStrength, 1.0, band.data());
   if (result != 1) return;
   runs([](int32_t* inBand, uint32_t* inImage, int n) { std::memcpy(inImage, inBand, sizeof(int32_t) * n); });
 }
@@ -177,8 +177,9 @@ void AddSpineShadow(tk::PictureBox& target, const ComposeRegion& region, double 
     ShadeSpineBand(image, region, position, stacked, extent);
     return;
   }
-  const std::optional<int32_t> result = platform::Tintrel().AddShadow(
-      image.Width(), image.Height(), position, stacked, kShadowStrength, extent, reinterpret_cast<int32_t*>(image.Row(0)));
+  const std::optional<int32_t> result =
+      platform::Tintrel().AddShadow(image.Width(), image.Height(), position, stacked, kShadowStrength, extent,
+                                    reinterpret_cast<int32_t*>(image.Row(0)));
   if (result == 1) target.SetPicture(target.ImagePicture());
 }
 
@@ -252,9 +253,9 @@ void ComposePair(const std::array<tk::PictureBox*, 2>& pages, tk::PictureBox& ta
   const PairInOrder pair = InOrder({OwnPixels(*pages[0]), OwnPixels(*pages[1])}, f1, f2, o);
   int gap = 0;
   if (setSize) {
-    const PairTarget size =
-        SizeTargetForPair(TwipsScaleOf(*pair.first.box, pair.firstFactor), TwipsScaleOf(*pair.second.box, pair.secondFactor),
-                          zx, zy, pair.stacked, o.gap, tk::TwipsPerPixelX(), tk::TwipsPerPixelY());
+    const PairTarget size = SizeTargetForPair(TwipsScaleOf(*pair.first.box, pair.firstFactor),
+                                              TwipsScaleOf(*pair.second.box, pair.secondFactor), zx, zy, pair.stacked,
+                                              o.gap, tk::TwipsPerPixelX(), tk::TwipsPerPixelY());
     if (!WithinComposeCap(tk::TwipsToPixelsX(size.width), tk::TwipsToPixelsY(size.height))) return;
     target.SetWidth(size.width);
     target.SetHeight(size.height);
@@ -279,8 +280,8 @@ bool HighQualityWanted(bool doublePage, double zx, double zy, double f1, double 
 
 // The pages drawn as ResizeAndComposePages draws them: the high-quality copies of every page when
 // it would make them all, else the pages' own pixels.
-std::array<PageSource, 2> SourcesOf(bool doublePage, const std::array<tk::PictureBox*, 2>& pages, double zx,
-                                    double zy, double f1, double f2) {
+std::array<PageSource, 2> SourcesOf(bool doublePage, const std::array<tk::PictureBox*, 2>& pages, double zx, double zy,
+                                    double f1, double f2) {
   if (HighQualityWanted(doublePage, zx, zy, f1, f2)) {
     const std::optional<PageSource> first = CopyOf(*pages[0], zx * f1, zy * f1);
     const std::optional<PageSource> second =
@@ -364,8 +365,8 @@ void ComposePages(bool doublePage, const std::array<tk::PictureBox*, 2>& pages, 
   if (pages[1] != nullptr) ComposePair(pages, target, zx, zy, f1, f2, setSize);
 }
 
-void ComposePagesRegion(bool doublePage, const std::array<tk::PictureBox*, 2>& pages, tk::PictureBox& target,
-                        double zx, double zy, double f1, double f2, const ComposeRegion& region) {
+void ComposePagesRegion(bool doublePage, const std::array<tk::PictureBox*, 2>& pages, tk::PictureBox& target, double zx,
+                        double zy, double f1, double f2, const ComposeRegion& region) {
   if (pages[0] == nullptr || (doublePage && pages[1] == nullptr)) return;
   target.SetScaleMode(tk::vbPixels);
   target.SetPicture(nullptr);

@@ -45,8 +45,8 @@ struct ComposeRegion {
 // zy, f1, f2, false) draws on a whole target of the region's size, drawn into `target` at its own
 // size over its back colour: the same pixels, made without the whole. Only the target is bounded
 // by the cap, so the whole may be larger than any surface.
-void ComposePagesRegion(bool doublePage, const std::array<tk::PictureBox*, 2>& pages, tk::PictureBox& target,
-                        double zx, double zy, double f1, double f2, const ComposeRegion& region);
+void ComposePagesRegion(bool doublePage, const std::array<tk::PictureBox*, 2>& pages, tk::PictureBox& target, double zx,
+                        double zy, double f1, double f2, const ComposeRegion& region);
 
 // The target's picture becomes page 1's, or a pair at its own size (entry 300: the smaller page
 // enlarged to the larger), arranged by the turn-all items instead of the view's turn.

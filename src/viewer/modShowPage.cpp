@@ -26,7 +26,6 @@
 namespace viewer {
 namespace {
 
-
 PagePair PairFor(int16_t asked) {
   return CurrentShowPageHooks().PairForPage(asked);
 }
@@ -288,8 +287,7 @@ ShowEnd PageShow::Run(int16_t asked) {
   ResetSlotsOutsideWindow(window.Low(), window.High(), PageCacheSlots);
 
   Quietly([this] {
-    if (main_.FocusBox().Enabled() && options_.a_bSetFocus && !modMainStart::WorkerMode)
-      main_.FocusBox().SetFocus();
+    if (main_.FocusBox().Enabled() && options_.a_bSetFocus && !modMainStart::WorkerMode) main_.FocusBox().SetFocus();
   });
   return ShowEnd::Shown;
 }

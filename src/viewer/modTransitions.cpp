@@ -101,9 +101,12 @@ TransitionRequest RequestFor(PageWindow& main, bool wasPair, bool forward, int16
 void Run(PageWindow& main, frmResources& resources, bool wasPair, const TwipsRect& leaving, bool forward,
          int16_t direction, int16_t speed, uint8_t code) {
   const TransitionRequest request = RequestFor(main, wasPair, forward, direction, speed, code);
-  const TransitionScreen screen{main.TransitionSurface().Width(), main.TransitionSurface().Height(),
-                                ScreenWidthTwips(),      static_cast<double>(ScreenHeightTwips()),
-                                tk::TwipsPerPixelX(),    tk::TwipsPerPixelY()};
+  const TransitionScreen screen{main.TransitionSurface().Width(),
+                                main.TransitionSurface().Height(),
+                                ScreenWidthTwips(),
+                                static_cast<double>(ScreenHeightTwips()),
+                                tk::TwipsPerPixelX(),
+                                tk::TwipsPerPixelY()};
   const TransitionPlan plan = PlanTransition(request, leaving, PlaceOf(main.PagePicture()), screen);
   if (plan.keepsLeavingFrame) KeepLeavingFrame(main, resources.ImageTransC);
   BuildArrivingFrame(main, resources.ImageTransB);

@@ -44,7 +44,8 @@ bool StartProgram(platform::ChildProcess& program, const std::vector<std::string
 std::string WorkFolderOf(int pid) {
   const std::string name = "PMTEMP" + std::to_string(pid);
   for (const std::string& found : WorkFolders()) {
-    if (found.starts_with(name) && found.size() == name.size() + kRandomPart) return std::getenv("TMPDIR") + ("/" + found);
+    if (found.starts_with(name) && found.size() == name.size() + kRandomPart)
+      return std::getenv("TMPDIR") + ("/" + found);
   }
   return "";
 }

@@ -68,8 +68,11 @@ TEST(Encoders, AFastPngIsStillExactAndWrittenAtZlibsFastestLevel) {
     bool fast;
   };
   const Case cases[] = {
-      {"default", 64, 48, false},      {"fast, one band", 64, 48, true},     {"fast, a single pixel", 1, 1, true},
-      {"fast, many bands", 1001, 333, true}, {"fast, two rows a band, the last shorter", 30000, 5, true},
+      {"default", 64, 48, false},
+      {"fast, one band", 64, 48, true},
+      {"fast, a single pixel", 1, 1, true},
+      {"fast, many bands", 1001, 333, true},
+      {"fast, two rows a band, the last shorter", 30000, 5, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

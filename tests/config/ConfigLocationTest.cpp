@@ -275,8 +275,7 @@ TEST(ConfigOpening, LeftoversOfKilledWritesAreRemovedAtStartAndNeverRead) {
     bool old, folder, removed;
   };
   const Leftover leftovers[] = {
-      {"pelmorad.cfg.pmtmp", true, false, true},
-      {"pelmorad.cfg.pmtmpa1B2c3", true, false, true},
+      {"pelmorad.cfg.pmtmp", true, false, true},         {"pelmorad.cfg.pmtmpa1B2c3", true, false, true},
       {"pelmorad.cfg.pmtmpLive01", false, false, false},  // another instance writing now
       {"cbpos.pmp.pmtmpx1y2z3", true, false, false},      // another file's
       {"pelmorad.cfg.pmtmpDir", true, true, false},

@@ -55,8 +55,8 @@ struct Comic {
   void AddPages(int count, size_t size, uint16_t method = 8) {
     for (int i = 1; i <= count; ++i) {
       const std::string name = "p" + std::to_string(archive.entries.size() + 1) + ".jpg";
-      archive.entries.push_back({name, ziptest::RandomBytes(size + static_cast<size_t>(i), static_cast<uint32_t>(i)),
-                                 method});
+      archive.entries.push_back(
+          {name, ziptest::RandomBytes(size + static_cast<size_t>(i), static_cast<uint32_t>(i)), method});
     }
   }
   bool Write() {

@@ -74,8 +74,7 @@ struct FakeLoader : imaging::ImagingHooks {
   std::function<bool(const std::string&)> found;
   int loads = 0;
   std::vector<bool> filtered;
-  modVisualFunctions::PageLoadResult LoadPageImage(tk::PictureBox& target, const std::string& page,
-                                                   const std::string&,
+  modVisualFunctions::PageLoadResult LoadPageImage(tk::PictureBox& target, const std::string& page, const std::string&,
                                                    const modVisualFunctions::PageLoadOptions& options) override {
     ++loads;
     filtered.push_back(options.applyFilters);

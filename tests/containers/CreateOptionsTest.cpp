@@ -25,8 +25,8 @@ namespace archivetest {
 namespace {
 
 using modMainStart::AppConfig;
-using tk::vk::kEnter, tk::vk::kEscape;
 using pmtest::kArchive, pmtest::kImages;
+using tk::vk::kEnter, tk::vk::kEscape;
 
 TEST(CreateOptionRules, TheImprovementBoxesAndTheQualityRowFollowTheSettingsAndTheDocument) {
   struct Case {

@@ -154,7 +154,9 @@ class ExtractPagesTest : public ArchiveTest {
       // A fixed encryption header: zip's random one lets one wrong password in 256 pass the
       // check byte and fail later as damaged data.
       ziptest::FakeArchive archive;
-      for (const auto& [file, bytes] : files) archive.entries.push_back({.name = file, .data = ziptest::Bytes(bytes.begin(), bytes.end()), .password = password});
+      for (const auto& [file, bytes] : files)
+        archive.entries.push_back(
+            {.name = file, .data = ziptest::Bytes(bytes.begin(), bytes.end()), .password = password});
       ASSERT_TRUE(ziptest::WriteBytes(path, ziptest::BuildZip(archive)));
     } else if (kind == containers::kZipKind) {
       std::vector<std::string> args = {"zip", "-q", "-X", path};

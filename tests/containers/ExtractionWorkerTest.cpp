@@ -47,8 +47,8 @@ struct FakeExtractor {
   std::function<bool(int call, const std::string& target)> during;
 
   containers::ExtractFileFn Fn() {
-    return [this](const std::string&, const std::string& entry, const std::string& folder,
-                  const std::string& fileName, bool showErrors) {
+    return [this](const std::string&, const std::string& entry, const std::string& folder, const std::string& fileName,
+                  bool showErrors) {
       EXPECT_FALSE(showErrors);
       asked.push_back(entry);
       const std::string target = folder + fileName;
@@ -166,8 +166,8 @@ TEST(ExtractionWorker, StopsForCancelForAVanishedFolderAndForAGoneViewer) {
 // or nothing at all.
 TEST(ExtractionWorker, EachEntryLeavesItsWholePageOrNothing) {
   const std::string folder = WorkFolder();
-  const std::vector<std::string> list = {"ok.jpg",      "bad.jpg", "sub/dir/deep.jpg", "../evil.jpg",
-                                         "/abs.jpg",    "x.pmtmp.jpg", "said-ok-wrote-nothing.jpg"};
+  const std::vector<std::string> list = {"ok.jpg",   "bad.jpg",     "sub/dir/deep.jpg",         "../evil.jpg",
+                                         "/abs.jpg", "x.pmtmp.jpg", "said-ok-wrote-nothing.jpg"};
   FakeExtractor extractor;
   extractor.during = [](int, const std::string& target) {
     if (target.ends_with("bad.pmtmp.jpg")) {

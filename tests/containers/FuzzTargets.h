@@ -14,5 +14,4 @@ bool FuzzReduce(const uint8_t* data, size_t size);
 // outside the target folder.
 bool FuzzZipArchive(const uint8_t* data, size_t size);
 
-
 }  // namespace zipfuzz

@@ -27,15 +27,18 @@ TEST(NamedPipe, EveryArchiveReaderRefusesAPipeAtOnce) {
     const char* file;
     bool (*refused)(const std::string& pipe, const std::string& folder);
   } cases[] = {
-      {"the ZIP reader", "a.cbz", [](const std::string& pipe, const std::string&) {
+      {"the ZIP reader", "a.cbz",
+       [](const std::string& pipe, const std::string&) {
          CZip zip;
          return zip.Get_Contents(pipe) == -1 && zip.FileCount() == 0;
        }},
-      {"the RAR reader", "a.cbr", [](const std::string& pipe, const std::string&) {
+      {"the RAR reader", "a.cbr",
+       [](const std::string& pipe, const std::string&) {
          rar::RarArchive archive;
          return archive.Open(pipe, rar::OpenMode::List) == rar::kOpenError;
        }},
-      {"the 7z and tar helper", "a.cb7", [](const std::string& pipe, const std::string& out) {
+      {"the 7z and tar helper", "a.cb7",
+       [](const std::string& pipe, const std::string& out) {
          std::string failure;
          const sevenzip::Outcome outcome = sevenzip::UnpackWithLibrary(
              pipe, out, [](const std::string& name) { return name; }, 0, failure);

@@ -75,9 +75,11 @@ bool ExtractRar(const std::string& archive, const std::string& page, const std::
 }
 
 const Kind kKinds[] = {
-    {"cb7 (7zz)", "cb7", [](const std::string& source, const std::string& archive) { RunIn(source, "7zz a -bd '" + archive + "' ."); },
+    {"cb7 (7zz)", "cb7",
+     [](const std::string& source, const std::string& archive) { RunIn(source, "7zz a -bd '" + archive + "' ."); },
      ListSevenZip, ExtractSevenZip, true},
-    {"cbt (tar)", "cbt", [](const std::string& source, const std::string& archive) { RunIn(source, "tar -cf '" + archive + "' ."); },
+    {"cbt (tar)", "cbt",
+     [](const std::string& source, const std::string& archive) { RunIn(source, "tar -cf '" + archive + "' ."); },
      ListSevenZip, ExtractSevenZip, true},
     {"cbz (zip)", "cbz",
      [](const std::string& source, const std::string& archive) { RunIn(source, "zip -qr '" + archive + "' ."); },

@@ -189,8 +189,9 @@ TEST_F(PdfConversionTest, AToolWritingPastItsBudgetIsStoppedAndItsPagesDropped) 
   // Pictures as large as the file limit lets it make, with no disk taken: past the budget at the
   // second.
   const std::string tool =
-      FakeTool("pdftohtml", "for last; do :; done\nfor i in 1 2 3; do truncate -s 256M \"$last-$i\"_1.jpg; done\n"
-                            "sleep 30");
+      FakeTool("pdftohtml",
+               "for last; do :; done\nfor i in 1 2 3; do truncate -s 256M \"$last-$i\"_1.jpg; done\n"
+               "sleep 30");
   modMainStart::AppConfig.Slot(219) = "0";
   OpenOtherDocument();
   std::string output;
@@ -250,8 +251,7 @@ TEST_F(PdfConversionTest, AStopKillsTheToolRemovesItsFolderAndClosesTheWindow) {
   const Case cases[] = {
       {"Cancel", [](frmPDF& window) { window.cmdCancelar.SetValue(true); }},
       {"Esc", [](frmPDF& window) { tk::input::KeyPress(window.txtOutput, kEscape); }},
-      {"the desktop's close request",
-       [](frmPDF& window) { EXPECT_FALSE(tk::Unload(window, tk::vbFormControlMenu)); }},
+      {"the desktop's close request", [](frmPDF& window) { EXPECT_FALSE(tk::Unload(window, tk::vbFormControlMenu)); }},
   };
   SleepingTool("pdftohtml");
   modMainStart::AppConfig.Slot(219) = "0";
@@ -312,8 +312,8 @@ TEST_F(PdfConversionTest, AnotherMethodChosenDuringARunStartsItASecondLater) {
   EXPECT_EQ(PageNames(), (Strings{"x-1_1.jpg", "x-2_1.jpg"}));
   EXPECT_TRUE(output.starts_with("Complex PDFtoHTML: ")) << output;
   EXPECT_EQ(modMainStart::AppConfig.Slot(219), "1");
-  EXPECT_EQ(std::count_if(viewer.calls.begin(), viewer.calls.end(), [](auto& call) { return call.starts_with("view"); }),
-            1);
+  EXPECT_EQ(
+      std::count_if(viewer.calls.begin(), viewer.calls.end(), [](auto& call) { return call.starts_with("view"); }), 1);
 }
 
 // The browse comes between the runs; the start it asks for joins the loop's own restart, so the
@@ -322,8 +322,9 @@ TEST_F(PdfConversionTest, ABrowseDuringARunChoosesTheToolOfTheNextRun) {
   SleepingTool("pdftohtml");
   const std::string images = folder + "/tools/pdfimages";
   fs::create_directories(folder + "/tools");
-  pmtest::WriteFile(images, "#!/bin/sh\necho \"$@\" >> '" + marks + "/arguments'\nfor a in \"$@\"; do last=$a; done\n"
-                            ": > \"$last-000.jpg\"; : > \"$last-001.jpg\"\n");
+  pmtest::WriteFile(images, "#!/bin/sh\necho \"$@\" >> '" + marks +
+                                "/arguments'\nfor a in \"$@\"; do last=$a; done\n"
+                                ": > \"$last-000.jpg\"; : > \"$last-001.jpg\"\n");
   fs::permissions(images, fs::perms::owner_all);
   modMainStart::AppConfig.Slot(219) = "0";
   host.AnswerOpenFile({true, {images}, 1});
@@ -348,8 +349,8 @@ TEST_F(PdfConversionTest, ABrowseDuringARunChoosesTheToolOfTheNextRun) {
   EXPECT_EQ(pmtest::ReadFile(marks + "/arguments"), "-j " + pdf + " " + WorkFolder(false) + "x\n");
   EXPECT_EQ(PageNames(), (Strings{"x-000.jpg", "x-001.jpg"}));
   EXPECT_GE(viewedAt - clickedAt, 1000);
-  EXPECT_EQ(std::count_if(viewer.calls.begin(), viewer.calls.end(), [](auto& call) { return call.starts_with("view"); }),
-            1);
+  EXPECT_EQ(
+      std::count_if(viewer.calls.begin(), viewer.calls.end(), [](auto& call) { return call.starts_with("view"); }), 1);
 }
 
 TEST_F(PdfConversionTest, WithoutPopplerTheUserIsToldThePackageAndAskedForATool) {

@@ -52,12 +52,13 @@ TEST(PdfNumberedNames, ParseAndPad) {
 }
 
 TEST(PdfNumberedNames, TheFormatHoldsTheLargestNumber) {
-  const std::pair<int32_t, std::string> cases[] = {{0, "0"},     {9, "0"},     {10, "00"},    {99, "00"},
+  const std::pair<int32_t, std::string> cases[] = {{0, "0"},     {9, "0"},     {10, "00"},     {99, "00"},
                                                    {100, "000"}, {999, "000"}, {1000, "0000"}, {32767, "0000"}};
   for (const auto& [largest, format] : cases) {
     SCOPED_TRACE(largest);
     EXPECT_EQ(rules::NumberFormatFor(largest), format);
-    EXPECT_EQ(rules::FormatNumber(largest, format).size(), std::max<size_t>(format.size(), std::to_string(largest).size()));
+    EXPECT_EQ(rules::FormatNumber(largest, format).size(),
+              std::max<size_t>(format.size(), std::to_string(largest).size()));
   }
 }
 
@@ -169,7 +170,11 @@ TEST(PdfToolArguments, EachMethodsOptionsThenThePdfAndTheOutputRoot) {
       {"PDFtoHTML", 0, "/usr/bin/pdftohtml", {}, {"-noframes", pdf, root}, false},
       {"Complex PDFtoHTML", 1, "/usr/bin/pdftohtml", {}, {"-c", "-fmt", "jpg", "-zoom", "1", pdf, root}, false},
       {"PDFToCairo", 2, "/usr/bin/pdftocairo", {}, {"-jpeg", pdf, root}, true},
-      {"PDFToCairo over pages 4 to 6", 2, "/usr/bin/pdftocairo", {4, 6}, {"-jpeg", "-f", "4", "-l", "6", pdf, root},
+      {"PDFToCairo over pages 4 to 6",
+       2,
+       "/usr/bin/pdftocairo",
+       {4, 6},
+       {"-jpeg", "-f", "4", "-l", "6", pdf, root},
        true},
       {"pdfimages in PDFToCairo's place", 2, "/opt/poppler/pdfimages", {}, {"-j", pdf, root}, false},
       {"a folder named pdfimages", 2, "/opt/pdfimages/pdftocairo", {}, {"-jpeg", pdf, root}, true},
@@ -187,8 +192,8 @@ TEST(PdfToolArguments, EachMethodsOptionsThenThePdfAndTheOutputRoot) {
 
 TEST(PdfToolArguments, PageRangesCoverEveryPageOnce) {
   using Ranges = std::vector<std::pair<int32_t, int32_t>>;
-  EXPECT_EQ(rules::PageRanges(300, 8), (Ranges{{1, 38},    {39, 76},   {77, 114},  {115, 152},
-                                               {153, 189}, {190, 226}, {227, 263}, {264, 300}}));
+  EXPECT_EQ(rules::PageRanges(300, 8),
+            (Ranges{{1, 38}, {39, 76}, {77, 114}, {115, 152}, {153, 189}, {190, 226}, {227, 263}, {264, 300}}));
   EXPECT_EQ(rules::PageRanges(3, 8), (Ranges{{1, 1}, {2, 2}, {3, 3}}));
   EXPECT_EQ(rules::PageRanges(5, 1), (Ranges{{1, 5}}));
   EXPECT_EQ(rules::PageRanges(0, 8), Ranges{});

@@ -109,8 +109,8 @@ TEST_F(ProgressCreateTest, TheCounterThePageAndTheBarFollowTheJob) {
   };
   ExpectEnded("x.cbz created successfully");
   ShowWindow(pmtest::FreshFolder("create") + "/x.cbz");
-  EXPECT_EQ(widths,
-            (std::vector<double>{1, 1 + kCreateBarWidth / 4, 1 + 2 * kCreateBarWidth / 4, 1 + 3 * kCreateBarWidth / 4, kCreateBarWidth}));
+  EXPECT_EQ(widths, (std::vector<double>{1, 1 + kCreateBarWidth / 4, 1 + 2 * kCreateBarWidth / 4,
+                                         1 + 3 * kCreateBarWidth / 4, kCreateBarWidth}));
 }
 
 TEST_F(ProgressCreateTest, TheLastLineTellsHowTheJobEnded) {

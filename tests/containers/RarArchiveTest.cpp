@@ -88,8 +88,9 @@ TEST_P(RarArchiveTest, TheFuzzTargetHoldsOnTheFixturesCutAnywhere) {
 }
 
 TEST_P(RarArchiveTest, TheExtractionFuzzTargetHoldsOnTheFixturesCutAnywhere) {
-  const RarBuilt built = BuildRar(GetParam(), {{"p1.jpg", "one"}, {"big.jpg", std::string(3 * rarfuzz::kFuzzEntryCap, 'b')},
-                                               {"Sub/p2.png", "two", true}});
+  const RarBuilt built = BuildRar(
+      GetParam(),
+      {{"p1.jpg", "one"}, {"big.jpg", std::string(3 * rarfuzz::kFuzzEntryCap, 'b')}, {"Sub/p2.png", "two", true}});
   const std::string out = pmtest::FreshFolder("fuzzed");
   for (size_t size = 0; size <= built.bytes.size(); size += 1 + size / 64) {
     SCOPED_TRACE(size);

@@ -59,8 +59,8 @@ TEST(RarCaps, NoPageIsWrittenPastTheCapWhateverItDeclares) {
        rar::kBadData, 0},
       {"a stored page declaring half the cap and holding twice it",
        Rar5WithEntry("page01.jpg", stored, kCap / 2, Crc(stored)), rar::kBadData, 0},
-      {"a packed page within the cap", Rar5WithEntry("page01.jpg", Rar5BombStream(100), BombBytes(100), BombCrc(100), 3),
-       rar::kOk, BombBytes(100)},
+      {"a packed page within the cap",
+       Rar5WithEntry("page01.jpg", Rar5BombStream(100), BombBytes(100), BombCrc(100), 3), rar::kOk, BombBytes(100)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

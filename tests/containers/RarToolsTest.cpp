@@ -157,8 +157,8 @@ TEST_F(RarToolsTest, TheToolsRunUnderTheirLimits) {
   const char* unlimited = "Max file size             unlimited            unlimited            bytes";
   const char* onePage = "Max file size             268435456            268435456            bytes";
   const Case cases[] = {
-      {"unar writing past one page", "unar", "truncate -s 200M \"$5/a\"; truncate -s 200M \"$5/b\"; sleep 60",
-       false, unar, rar::kBadData, onePage},
+      {"unar writing past one page", "unar", "truncate -s 200M \"$5/a\"; truncate -s 200M \"$5/b\"; sleep 60", false,
+       unar, rar::kBadData, onePage},
       {"unar never ending", "unar", "sleep 60", true, unar, rar::kBadData, onePage},
       {"lsar never ending", "lsar", "sleep 60", true, lsar, rar::kBadData, unlimited},
       {"lsar -j never ending", "lsar", "sleep 60", true, lsarJson, rar::kBadData, unlimited},

@@ -60,8 +60,7 @@ TEST_F(OpenPathTest, KindComesFromTheExtensionCorrectedByTheFirstBytes) {
   const Case cases[] = {
       {"a cbr that is a zip", [&] { return File("comic.cbr", zip); }, [&](auto&) { return none; }, pagesIn, 2, 1},
       {"a dat that only starts like a rar", [&] { return File("comic.dat", "Rar! and more"); },
-       [](auto&) { return Texts{"comic.dat: Unknown file format"}; },
-       [&](auto&) { return none; }, -1, 0},
+       [](auto&) { return Texts{"comic.dat: Unknown file format"}; }, [&](auto&) { return none; }, -1, 0},
       {"a dat of nothing known", [&] { return File("notes.dat", "plain text"); },
        [](auto&) { return Texts{"Not supported file or wrong extension"}; }, [&](auto&) { return none; }, -1, 0},
       {"a jpg that starts with PK", [&] { return File("photo.jpg", "PK but a picture"); }, [&](auto&) { return none; },

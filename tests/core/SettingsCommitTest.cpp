@@ -2,11 +2,11 @@
 // anywhere in the commit leaves, after the next start's recovery, all files old or all new.
 #include <gtest/gtest.h>
 
-#include "support/TestFolders.h"
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "support/TestFolders.h"
 
 #include <filesystem>
 

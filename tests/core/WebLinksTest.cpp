@@ -87,9 +87,9 @@ TEST_F(WebLinksTest, OnlyAbsoluteAddressesAndExistingPathsReachTheOpener) {
     std::string target;
     bool opened;
   } cases[] = {
-      {"ERROR", false},                     // an address that did not decode
-      {"page.html", false},                 // a name in the working folder
-      {"-x", false},                        // an option of the opener
+      {"ERROR", false},      // an address that did not decode
+      {"page.html", false},  // a name in the working folder
+      {"-x", false},         // an option of the opener
       {"", false},
       {"http://", false},
       {"javascript:alert(1)", false},
@@ -101,7 +101,7 @@ TEST_F(WebLinksTest, OnlyAbsoluteAddressesAndExistingPathsReachTheOpener) {
       {"HTTP://example.org/", true},
       {"mailto:someone@example.org", true},
       {"file:///tmp/", true},
-      {folder, true},                       // an existing folder, blank in its name
+      {folder, true},  // an existing folder, blank in its name
   };
   pmtest::RecordingOpener opener;
   std::vector<std::string> expected;

@@ -71,8 +71,8 @@ TEST_F(AboutTest, ItShowsTheVersionTextsAndAddressesWithTheLinksLook) {
       EXPECT_EQ(about.Label2.Caption(), "Pelmorad v2.82 r00");
     }
     EXPECT_EQ(about.Label5.Caption(), "Orvel  11/2023");
-    EXPECT_EQ(about.Label3.Caption(), AppLanguage.GetString("FRM4_DESCRIPTION2") + " " +
-                                          AppLanguage.GetString("FRM4_DESCRIPTION"));
+    EXPECT_EQ(about.Label3.Caption(),
+              AppLanguage.GetString("FRM4_DESCRIPTION2") + " " + AppLanguage.GetString("FRM4_DESCRIPTION"));
     EXPECT_EQ(about.Label9.Caption(), "Feel free to contact with the author:");
     EXPECT_EQ(about.lblFacebook.Caption(), AppLanguage.GetString("FRM4_DONATION"));
     EXPECT_EQ(about.Label6.Text(), kSite + "/");
@@ -141,8 +141,8 @@ TEST_F(AboutTest, EnterEscAndCtrlEnterCloseItFromAnyControl) {
   } cases[] = {
       {"Enter in the home field", [](frmAbout& a) { tk::input::KeyPress(a.Label6, kEnter); }, true},
       {"Esc in the mail field", [](frmAbout& a) { tk::input::KeyPress(a.Label7, kEscape); }, true},
-      {"Ctrl+Enter in the donation field", [](frmAbout& a) { tk::input::KeyDown(a.txtlinkDonate, kEnter, tk::vbCtrlMask); },
-       true},
+      {"Ctrl+Enter in the donation field",
+       [](frmAbout& a) { tk::input::KeyDown(a.txtlinkDonate, kEnter, tk::vbCtrlMask); }, true},
       {"Ctrl+Shift+Enter", [](frmAbout& a) { tk::input::KeyDown(a.Label6, kEnter, tk::vbCtrlMask | tk::vbShiftMask); },
        false},
   };

@@ -11,11 +11,11 @@
 #include "core/modMainStartState.h"
 #include "dialogs/frmDoublePageConfig.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "support/WatchedShowPage.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/TestHost.h"
+#include "support/WatchedShowPage.h"
 #include "ui/modEscuchaba.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include "dialogs/frmFilter.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "support/WatchedShowPage.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/TestHost.h"
+#include "support/WatchedShowPage.h"
 #include "ui/modEscuchaba.h"
 #include "viewer/modPageCache.h"
 
@@ -124,8 +124,7 @@ class FilterDialog : public MainWindowTest {
 
   frmMain* main = nullptr;
   std::vector<std::string> shows;
-  pmtest::ScopedShowPage calls{
-      [this](int16_t page, const viewer::ShowPageOptions& o) { return RecordShow(page, o); }};
+  pmtest::ScopedShowPage calls{[this](int16_t page, const viewer::ShowPageOptions& o) { return RecordShow(page, o); }};
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
 };
 

@@ -81,8 +81,8 @@ TEST(FirstRunLanguageList, EachStoredIdOpensOnItsEntry) {
     const char* stored;
     int entry;
   };
-  const Case cases[] = {{"0", 2}, {"1", 3}, {"2", 7},  {"3", 5},   {"4", 4},  {"5", 1},  {"6", 0},
-                        {"7", 8}, {"8", 6}, {"", 2}, {"9", 2}, {"x", 2}, {"01", 2}, {"-1", 2}};
+  const Case cases[] = {{"0", 2}, {"1", 3}, {"2", 7}, {"3", 5}, {"4", 4}, {"5", 1},  {"6", 0},
+                        {"7", 8}, {"8", 6}, {"", 2},  {"9", 2}, {"x", 2}, {"01", 2}, {"-1", 2}};
   for (const Case& c : cases) EXPECT_EQ(LanguageEntryOf(c.stored), c.entry) << '"' << c.stored << '"';
 }
 

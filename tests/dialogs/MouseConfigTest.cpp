@@ -32,9 +32,9 @@ struct Entry {
   int button, setting0, setting1;
   int16_t fallback;
 };
-constexpr Entry kEntries[] = {{false, 1, 29, 276, 3}, {false, 4, 30, 277, 1}, {false, 2, 31, 278, 5},
+constexpr Entry kEntries[] = {{false, 1, 29, 276, 3},  {false, 4, 30, 277, 1},  {false, 2, 31, 278, 5},
                               {false, 5, 272, 282, 1}, {false, 6, 273, 283, 2}, {true, 1, 39, 279, 14},
-                              {true, 4, 40, 280, 8},  {true, 2, 41, 281, 8},  {true, 5, 274, 284, 8},
+                              {true, 4, 40, 280, 8},   {true, 2, 41, 281, 8},   {true, 5, 274, 284, 8},
                               {true, 6, 275, 285, 8}};
 constexpr int kOtherSettings[] = {286, 33, 32, 244};
 
@@ -115,9 +115,9 @@ class MouseConfig : public MainWindowTest {
 
 // Codes a list does not offer select nothing; OK leaves their slot and table entry as they were.
 TEST_F(MouseConfig, ACodeTheListDoesNotOfferKeepsItsSlotOnOk) {
-  SetAction(kEntries[5], 0, 19);   // double click, left button: magnifier on click
-  SetAction(kEntries[3], 1, 3);    // button "4", right side: move image
-  SetAction(kEntries[0], 0, 21);   // single click, left button: out of range
+  SetAction(kEntries[5], 0, 19);  // double click, left button: magnifier on click
+  SetAction(kEntries[3], 1, 3);   // button "4", right side: move image
+  SetAction(kEntries[0], 0, 21);  // single click, left button: out of range
   SetAction(kEntries[6], 1, 0);
   ClearDirty();
   Play([](frmMouseConfig& dialog) {
@@ -198,7 +198,7 @@ TEST_F(MouseConfig, MoveImageIsChosenForBothSidesByTheLeftListOrWhileSeparated) 
 // OK writes all 24 settings with their flags and both tables; the hidden right side too.
 TEST_F(MouseConfig, OkStoresEveryListAndTheWheelFrame) {
   Play([](frmMouseConfig& dialog) {
-    dialog.sides[0].cmbLeftDouble.SetListIndex(3);     // line jump reverse
+    dialog.sides[0].cmbLeftDouble.SetListIndex(3);      // line jump reverse
     dialog.sides[1].cmdButton5Double.SetListIndex(10);  // double page
     dialog.sides[0].cmdButton4.SetListIndex(9);         // activate magnifier
     dialog.cmbWheel.SetListIndex(2);

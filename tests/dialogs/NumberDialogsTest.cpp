@@ -123,9 +123,9 @@ TEST_F(NumberDialogs, EachBoxFollowsItsSlotsPolarityBothWays) {
     const char* afterToggle;
   };
   const Case cases[] = {
-      {"301 on", Kind::Attempts, 301, "1", true, "0"},   {"301 off", Kind::Attempts, 301, "0", false, "1"},
-      {"304 on", Kind::Attempts, 304, "1", true, "0"},   {"304 off", Kind::Attempts, 304, "0", false, "1"},
-      {"70 limited", Kind::Limit, 70, "0", true, "1"},   {"70 unlimited", Kind::Limit, 70, "1", false, "0"},
+      {"301 on", Kind::Attempts, 301, "1", true, "0"}, {"301 off", Kind::Attempts, 301, "0", false, "1"},
+      {"304 on", Kind::Attempts, 304, "1", true, "0"}, {"304 off", Kind::Attempts, 304, "0", false, "1"},
+      {"70 limited", Kind::Limit, 70, "0", true, "1"}, {"70 unlimited", Kind::Limit, 70, "1", false, "0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -164,8 +164,9 @@ TEST_F(NumberDialogs, TheNumberFollowsTheOnOffBoxAndOkWithoutAChangeRewritesTheS
     EXPECT_FALSE(attempts.VScroll1.Enabled());
     EXPECT_TRUE(attempts.Check1.Enabled());
     attempts.chkWheel.UserToggled();
-    for (tk::Control* control : {static_cast<tk::Control*>(&attempts.lblAttemps), static_cast<tk::Control*>(&attempts.txtNumAtt),
-                                 static_cast<tk::Control*>(&attempts.VScroll1)})
+    for (tk::Control* control :
+         {static_cast<tk::Control*>(&attempts.lblAttemps), static_cast<tk::Control*>(&attempts.txtNumAtt),
+          static_cast<tk::Control*>(&attempts.VScroll1)})
       EXPECT_TRUE(control->Enabled()) << control->Name();
     attempts.cmdCancelar.Click();
   });

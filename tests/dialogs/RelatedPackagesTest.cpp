@@ -40,8 +40,8 @@ TEST_F(RelatedPackagesTest, TheRowsFollowTheLanguageExceptTheOutsideProjectsPage
     std::string toolsPage;
   } cases[] = {
       {"English", 0, "7zip: Needed to open some cb7, 7z, cbt, tar files:", "https://" + kHost + "/toolslinks"},
-      {"Spanish", 1, "7zip: Necesario para abrir algunos ficheros cb7, 7z, cbt, tar:",
-       "https://" + kHost + "/es/toolslinks"},
+      {"Spanish", 1,
+       "7zip: Necesario para abrir algunos ficheros cb7, 7z, cbt, tar:", "https://" + kHost + "/es/toolslinks"},
       {"language 5", 5, "7zip: cb7, 7z, cbt, tar:", "https://" + kHost + "/toolslinks"},
   };
   for (const Case& c : cases) {

@@ -2,9 +2,9 @@
 // the counted boxes, OK's enabling, what each way out writes, and a failed part writing nothing.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include "platform/toolkit/KeyCodes.h"
 #include "support/TestFolders.h"
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -66,7 +66,8 @@ class SettingsDialogsTest : public DialogsTest {
 TEST_F(SettingsDialogsTest, ImportCountsEnablesAndWritesTheTickedParts) {
   pmtest::WriteFile(Pos(), "11 4\r\n12 2\r\n13 5\r\n");
   pmtest::WriteFile(Rat(), "0*0\r\n50*5\r\n");
-  pmtest::WriteFile(Export(), dialogs::BuildExportText("imported\r\n", "11 4\r\n12 3\r\n20 2\r\n21 2\r\n22 2\r\n", "50*5\r\n"));
+  pmtest::WriteFile(Export(),
+                    dialogs::BuildExportText("imported\r\n", "11 4\r\n12 3\r\n20 2\r\n21 2\r\n22 2\r\n", "50*5\r\n"));
   auto written = Import([](frmImportConfig& d) {
     EXPECT_EQ(d.Check1[SettingsPartsForm::kPositions].Caption(),
               "Import comic last positions (3 new record(s), 1 modified record(s))");

@@ -20,8 +20,7 @@ TEST(SettingsExportText, BytesForPresentAndMissingFiles) {
   } cases[] = {
       {"all three", "a\r\nb\r\n", "7 3\r\n", "0*0\r\n7*5\r\n",
        "<|CFG|>\r\na\r\nb\r\n\r\n<|PMP|>\r\n7 3\r\n\r\n<|PMR|>\r\n0*0\r\n7*5\r\n\r\n\r\n"},
-      {"positions missing", "a\r\n", "", "0*0\r\n",
-       "<|CFG|>\r\na\r\n\r\n<|PMP|>\r\n\r\n<|PMR|>\r\n0*0\r\n\r\n\r\n"},
+      {"positions missing", "a\r\n", "", "0*0\r\n", "<|CFG|>\r\na\r\n\r\n<|PMP|>\r\n\r\n<|PMR|>\r\n0*0\r\n\r\n\r\n"},
       {"all missing", "", "", "", "<|CFG|>\r\n\r\n<|PMP|>\r\n\r\n<|PMR|>\r\n\r\n\r\n"},
   };
   for (const Case& c : cases) {
@@ -102,8 +101,12 @@ TEST(SettingsExportMerge, Positions) {
       {"both equal local keys updated", {"", "11 4", "11 5"}, "11 9\r\n", {"", "11 9", "11 9"}, 2, 0},
       {"new key appended as read", {"", "11 4"}, "12 3\r\n", {"", "11 4", "12 3"}, 0, 1},
       {"new key met twice appended twice", {""}, "12 3\r\n12 5\r\n", {"", "12 3", "12 5"}, 0, 2},
-      {"bad keys and pages skipped", {"", "11 4"}, "x1 3\r\n11 0\r\n11 40000\r\n11 x\r\n 4\r\nnoblank\r\n",
-       {"", "11 4"}, 0, 0},
+      {"bad keys and pages skipped",
+       {"", "11 4"},
+       "x1 3\r\n11 0\r\n11 40000\r\n11 x\r\n 4\r\nnoblank\r\n",
+       {"", "11 4"},
+       0,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,8 +131,12 @@ TEST(SettingsExportMerge, Ratings) {
       {"local x counts 0", {"0*0", "50*x"}, "50*2\r\n", {"0*0", "50*2"}, 1, 0},
       {"imported 99 or x skipped", {"0*0", "50*5"}, "50*99\r\n50*x\r\n60*x\r\n", {"0*0", "50*5"}, 0, 0},
       {"small key right after 0*0", {"0*0", "50*5", "900*1"}, "7*2\r\n", {"0*0", "7*2", "50*5", "900*1"}, 0, 1},
-      {"keys in numeric order", {"0*0", "50*5"}, "1000*1\r\n9*3\r\n100*2\r\n9*4\r\n",
-       {"0*0", "9*3", "9*4", "50*5", "100*2", "1000*1"}, 0, 4},
+      {"keys in numeric order",
+       {"0*0", "50*5"},
+       "1000*1\r\n9*3\r\n100*2\r\n9*4\r\n",
+       {"0*0", "9*3", "9*4", "50*5", "100*2", "1000*1"},
+       0,
+       4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -79,7 +79,7 @@ TEST_F(ShortcutDialog, EachRowListOpensHoldingOnlyItsStoredChoice) {
     const char* storedKey;
   };
   const Case cases[] = {
-      {0, "Ctrl", "A", "1", "13"},   {44, "Alt", "", "3", "0"},      {3, "", "", "0", "0"},
+      {0, "Ctrl", "A", "1", "13"},  {44, "Alt", "", "3", "0"},         {3, "", "", "0", "0"},
       {10, "", "PagUp", "0", "53"}, {48, "Shift", "Space", "2", "55"}, {39, "Alt", "F4", "3", "4"},
   };
   Open([&cases](frmShortKeysCustom& dialog) {
@@ -127,9 +127,9 @@ TEST_F(ShortcutDialog, KeyNamesAndTheMusicPlayersCaptionsFollowTheLanguageAtLoad
       for (int key : {52, 53, 58, 59, 60, 61}) keys.push_back(dialog.Combo4.List(key));
       EXPECT_EQ(keys, c.keys);
       for (int row : {35, 36, 37}) {
-        EXPECT_EQ(dialog.Label1[row].Caption(), c.audioPrefix + AppLanguage.GetString(row == 35   ? "FRM1_WINAMPPREVIOUS"
-                                                                                   : row == 36 ? "FRM1_WINAMPNEXT"
-                                                                                               : "FRM1_WINAMPPLAY"));
+        EXPECT_EQ(dialog.Label1[row].Caption(), c.audioPrefix + AppLanguage.GetString(row == 35 ? "FRM1_WINAMPPREVIOUS"
+                                                                                      : row == 36 ? "FRM1_WINAMPNEXT"
+                                                                                                  : "FRM1_WINAMPPLAY"));
       }
     });
   }

@@ -89,10 +89,7 @@ TEST_F(ShortcutEditing, OkResolvesExitAndKeylessRowsAndRefusesDuplicates) {
     std::vector<std::pair<int, const char*>> stored;  // only when not refused
   };
   const Case cases[] = {
-      {"a modifier left without a key is dropped",
-       [](ShortcutRows& rows) { ChooseKey(rows, 5, 0); },
-       {},
-       {{5, "0,0"}}},
+      {"a modifier left without a key is dropped", [](ShortcutRows& rows) { ChooseKey(rows, 5, 0); }, {}, {{5, "0,0"}}},
       {"two rows with Ctrl+A: both red",
        [](ShortcutRows& rows) {
          ChooseModifier(rows, 2, kCtrl);
@@ -131,10 +128,7 @@ TEST_F(ShortcutEditing, OkResolvesExitAndKeylessRowsAndRefusesDuplicates) {
        [](ShortcutRows& rows) { ChooseKey(rows, 0, 19); },
        {},
        {{0, "1,19"}}},
-      {"exit without a key loses its modifier",
-       [](ShortcutRows& rows) { ChooseKey(rows, 39, 0); },
-       {},
-       {{39, "0,0"}}},
+      {"exit without a key loses its modifier", [](ShortcutRows& rows) { ChooseKey(rows, 39, 0); }, {}, {{39, "0,0"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

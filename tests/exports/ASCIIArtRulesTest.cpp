@@ -27,11 +27,9 @@ TEST(AsciiGridTest, PagesAreLimitedByTheScreenAndCutIntoCells) {
       {"relatively wider, lower than the limit: kept; 62.5 rows round to even", 4000, 1000,
        AsciiGrid{4000, 1000, 500, 62}},
       {"63.5 rows round to even", 1000, 1016, AsciiGrid{1000, 1016, 125, 64}},
-      {"relatively taller and wider than the limit: the width is limited", 6000, 4000,
-       AsciiGrid{2496, 1664, 312, 104}},
+      {"relatively taller and wider than the limit: the width is limited", 6000, 4000, AsciiGrid{2496, 1664, 312, 104}},
       {"a tall page wider than the limit", 3000, 9000, AsciiGrid{2496, 7488, 312, 468}},
-      {"relatively wider and higher than the limit: the height is limited", 8000, 2000,
-       AsciiGrid{5616, 1404, 702, 88}},
+      {"relatively wider and higher than the limit: the height is limited", 8000, 2000, AsciiGrid{5616, 1404, 702, 88}},
       {"smaller than one cell", 3, 7, std::nullopt},
       {"a strip lower than half a cell", 2000, 5, std::nullopt},
       {"an empty page", 0, 100, std::nullopt},
@@ -47,8 +45,7 @@ TEST(AsciiGridTest, PagesAreLimitedByTheScreenAndCutIntoCells) {
   EXPECT_EQ(exports::AsciiGridFor(1000, 1500, 1920, 1080, 0, 16), std::nullopt) << "no cell";
 }
 
-constexpr const char* kHeader =
-    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Courier new;}}\r\n";
+constexpr const char* kHeader = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Courier new;}}\r\n";
 constexpr const char* kBlackTable = "{\\colortbl ;\\red0\\green0\\blue0;}";
 constexpr const char* kPaletteTable =
     "{\\colortbl ;\\red0\\green0\\blue0;\\red255\\green255\\blue0;\\red255\\green0\\blue255;"
@@ -112,11 +109,12 @@ TEST(AsciiArtTest, RowsBecomeRunsOfOneColourAndBothTexts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const int32_t rows = static_cast<int32_t>(c.codes.size()) / c.columns;
-    const AsciiArt art = exports::BuildAsciiArt({c.columns, rows, c.codes, c.colours, c.indexes}, c.look,
-                                                kPaletteTable, switches);
+    const AsciiArt art =
+        exports::BuildAsciiArt({c.columns, rows, c.codes, c.colours, c.indexes}, c.look, kPaletteTable, switches);
     EXPECT_EQ(art.runs, c.runs);
     const std::string table = c.look.ColourMode() ? kPaletteTable : kBlackTable;
-    EXPECT_EQ(art.rtf, std::string(kHeader) + table + "\r\n\\viewkind4\\uc1\\pard\\cf1\\f0\\fs12\r\n" + c.rtfBody + "}");
+    EXPECT_EQ(art.rtf,
+              std::string(kHeader) + table + "\r\n\\viewkind4\\uc1\\pard\\cf1\\f0\\fs12\r\n" + c.rtfBody + "}");
     EXPECT_EQ(art.text, c.text);
   }
 }
@@ -137,13 +135,12 @@ TEST(AsciiSettingsRulesTest, TheStoredFontSizeOpensTheBarAtItsStepOrAtSixPoints)
     int step;
   };
   const Case cases[] = {
-      {"4", 0},  {"16", 6}, {"8", 2},
-      {"7", 2},   // 1.5 rounds to the even 2
-      {"9", 2},   // 2.5 too
-      {"11", 4},  // 3.5 up to 4
-      {"17", 6},  // 6.5 down to the even 6, still on the bar
-      {"3", 0},   // -0.5 is 0
-      {"18", 1},  {"20", 1}, {"2", 1}, {"x", 1}, {"", 1}, {"1e9", 1},
+      {"4", 0},  {"16", 6}, {"8", 2}, {"7", 2},  // 1.5 rounds to the even 2
+      {"9", 2},                                  // 2.5 too
+      {"11", 4},                                 // 3.5 up to 4
+      {"17", 6},                                 // 6.5 down to the even 6, still on the bar
+      {"3", 0},                                  // -0.5 is 0
+      {"18", 1}, {"20", 1}, {"2", 1}, {"x", 1}, {"", 1}, {"1e9", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.stored + "\"");

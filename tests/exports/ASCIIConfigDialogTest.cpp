@@ -12,13 +12,13 @@
 #include "exports/frmToASCIIConfig.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "support/WatchedShowPage.h"
 #include "mainwindow/display/SettingsDialogHooks.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/TestHost.h"
 #include "support/OpenModes.h"
+#include "support/WatchedShowPage.h"
 #include "ui/frmResources.h"
 #include "ui/modEscuchaba.h"
 #include "viewer/modPageCache.h"
@@ -101,8 +101,7 @@ class AsciiConfigDialog : public MainWindowTest {
 
   frmMain* main = nullptr;
   std::vector<std::string> shows;
-  pmtest::ScopedShowPage calls{
-      [this](int16_t page, const viewer::ShowPageOptions& o) { return RecordShow(page, o); }};
+  pmtest::ScopedShowPage calls{[this](int16_t page, const viewer::ShowPageOptions& o) { return RecordShow(page, o); }};
   LibraryAnswer library;
   mainwindow::ScopedSettingsDialogHooks libraryInstalled{library};
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
@@ -182,18 +181,37 @@ TEST_F(AsciiConfigDialog, ApplyShowsThePageAgainOnlyForAChangeTheViewWouldShow) 
   };
   const Case cases[] = {
       {"the same look and size on a view that is on", true, [](frmToASCIIConfig&) {}, {}, true, "1", "8"},
-      {"another size", true, [](frmToASCIIConfig& d) { d.HScrollFontSize.UserChanged(3); },
-       {"page 3 on look 1 size 10"}, true, "1", "10"},
-      {"another look", true, [](frmToASCIIConfig& d) { d.cmbUseColours.UserSelected(2); },
-       {"page 3 on look 2 size 8"}, true, "2", "8"},
-      {"the view unticked", true, [](frmToASCIIConfig& d) { d.chkActivate.UserToggled(); },
-       {"page 3 off look 1 size 8"}, false, "1", "8"},
-      {"another look, then unticked, on a view that is off", false,
+      {"another size",
+       true,
+       [](frmToASCIIConfig& d) { d.HScrollFontSize.UserChanged(3); },
+       {"page 3 on look 1 size 10"},
+       true,
+       "1",
+       "10"},
+      {"another look",
+       true,
+       [](frmToASCIIConfig& d) { d.cmbUseColours.UserSelected(2); },
+       {"page 3 on look 2 size 8"},
+       true,
+       "2",
+       "8"},
+      {"the view unticked",
+       true,
+       [](frmToASCIIConfig& d) { d.chkActivate.UserToggled(); },
+       {"page 3 off look 1 size 8"},
+       false,
+       "1",
+       "8"},
+      {"another look, then unticked, on a view that is off",
+       false,
        [](frmToASCIIConfig& d) {
          d.cmbUseColours.UserSelected(0);
          d.chkActivate.UserToggled();
        },
-       {}, false, "1", "8"},
+       {},
+       false,
+       "1",
+       "8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -266,7 +284,9 @@ TEST_F(AsciiConfigDialog, CancelPutsBackWhatItFoundAndShowsThePageAgainOnlyAfter
   };
   const Case cases[] = {
       {"after an Apply", "0", true, {"page 3 on look 2 size 12", "page 3 off look 1 size 8"}},
-      {"after a preview", "1", false,
+      {"after a preview",
+       "1",
+       false,
        {"page 3 on look 2 size 8", "page 3 on look 2 size 12", "page 3 off look 1 size 8"}},
       {"without an Apply", "0", false, {}},
   };

@@ -14,11 +14,11 @@
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Text.h"
 #include "platform/libraries/GlyphorLibrary.h"
+#include "platform/surface/TextMetrics.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/TestHost.h"
-#include "platform/surface/TextMetrics.h"
 #include "support/QtApplication.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
@@ -68,8 +68,8 @@ class ConvertToASCIITest : public testing::Test {
   // Slot 316's looks: "0" black on white, "1" colours, "2" green on black.
   bool Convert(const char* look, int32_t fontSize = 6) {
     const std::string mode = look;
-    return modConvertToASCII::ConvertPictureToASCII(mode == "1", mode == "2", fontSize, Page(), Page(), Sampling(),
-                                                    rtf, text);
+    return modConvertToASCII::ConvertPictureToASCII(mode == "1", mode == "2", fontSize, Page(), Page(), Sampling(), rtf,
+                                                    text);
   }
 
   pmtest::IsolatedEnvironment environment;

@@ -19,8 +19,7 @@ GLYPHOR_EXPORT int32_t glyphor_Unload(void) {
   return 1;
 }
 
-GLYPHOR_EXPORT int32_t glyphor_CalibrateDefaultChars(const int32_t*, const int32_t*, int32_t, const int32_t*,
-                                                     int32_t) {
+GLYPHOR_EXPORT int32_t glyphor_CalibrateDefaultChars(const int32_t*, const int32_t*, int32_t, const int32_t*, int32_t) {
   ++calibrations;
   return calibrationResult;
 }

@@ -57,8 +57,10 @@ std::string Probe(const std::string& video, const std::string& entries, bool aud
 std::string PixelOfFrame(const std::string& ffmpeg, const std::string& video, int n) {
   platform::ProcessRequest request;
   request.program = ffmpeg;
-  request.arguments = {"-v",        "error", "-i", video,   "-vf", "select=eq(n\\," + std::to_string(n) + "),scale=1:1",
-                       "-frames:v", "1",     "-f", "rawvideo", "-pix_fmt", "rgb24", "-"};
+  request.arguments = {
+      "-v",        "error", "-i", video,      "-vf",      "select=eq(n\\," + std::to_string(n) + "),scale=1:1",
+      "-frames:v", "1",     "-f", "rawvideo", "-pix_fmt", "rgb24",
+      "-"};
   request.output = platform::OutputMode::Capture;
   return platform::RunProcess(request).output;
 }
@@ -73,8 +75,8 @@ exports::VideoPlan ThreePictures(const std::string& ffmpeg, const std::string& f
     const std::string picture = plan.workFolder + std::to_string(i) + ".png";
     platform::ProcessRequest make;
     make.program = ffmpeg;
-    make.arguments = {"-v", "error", "-f", "lavfi", "-i", std::string("color=c=") + colours[i] + ":s=320x240",
-                      "-frames:v", "1", picture};
+    make.arguments = {"-v",        "error", "-f",   "lavfi", "-i", std::string("color=c=") + colours[i] + ":s=320x240",
+                      "-frames:v", "1",     picture};
     EXPECT_TRUE(platform::RunProcess(make).Succeeded());
     plan.images.push_back(picture);
   }

@@ -31,4 +31,3 @@ struct SolidPages : imaging::ImagingHooks {
     return {.found = true};
   }
 };
-

@@ -86,9 +86,10 @@ TEST_F(VideoCommandLines, ThreeImagesWithFadeMakeOneVideo) {
   exports::BuildVideo(plan, steps);
   ASSERT_EQ(steps.runs.size(), 1u);
   const Step& run = steps.runs[0];
-  EXPECT_EQ(run.command.text, "\"/usr/bin/ffmpeg\" -y -loop 1 -t 5 -i \"" + w + "0.png\" -loop 1 -t 7 -i \"" + w +
-                                  "1.png\" -loop 1 -t 7 -i \"" + w + "2.png\" -filter_complex_script \"" + w +
-                                  "0trans.txt\" -map \"[f1]\" -r 30 -pix_fmt yuv420p -vcodec libx264 \"/videos/out.mp4\"");
+  EXPECT_EQ(run.command.text,
+            "\"/usr/bin/ffmpeg\" -y -loop 1 -t 5 -i \"" + w + "0.png\" -loop 1 -t 7 -i \"" + w +
+                "1.png\" -loop 1 -t 7 -i \"" + w + "2.png\" -filter_complex_script \"" + w +
+                "0trans.txt\" -map \"[f1]\" -r 30 -pix_fmt yuv420p -vcodec libx264 \"/videos/out.mp4\"");
   EXPECT_EQ(run.command.arguments,
             ChunkArgs({{"5", w + "0.png"}, {"7", w + "1.png"}, {"7", w + "2.png"}},
                       {"-filter_complex_script", w + "0trans.txt", "-map", "[f1]"}, "/videos/out.mp4"));
@@ -116,17 +117,15 @@ TEST_F(VideoCommandLines, ALoopedVideoFadesBackIntoTheFirstImageIsJoinedAndTrimm
             "[f0][2]xfade=transition=fade:duration=1:offset=10[f1]; "
             "[f1][3]xfade=transition=fade:duration=1:offset=17[f2]\r\n");
   EXPECT_EQ(File(w + "concat.txt"), "file '" + w + "sub0.mp4'\r\nfile '" + w + "sub0.mp4'\r\n\r\n");
-  EXPECT_EQ(steps.runs[1].command.text, "\"/usr/bin/ffmpeg\" -y -f concat -safe 0 -i \"" + w +
-                                            "concat.txt\" -c copy \"" + w + "fulloop.mp4\"");
-  EXPECT_EQ(steps.runs[1].command.arguments,
-            (Args{"/usr/bin/ffmpeg", "-y", "-f", "concat", "-safe", "0", "-i", w + "concat.txt", "-c", "copy",
-                  w + "fulloop.mp4"}));
+  EXPECT_EQ(steps.runs[1].command.text,
+            "\"/usr/bin/ffmpeg\" -y -f concat -safe 0 -i \"" + w + "concat.txt\" -c copy \"" + w + "fulloop.mp4\"");
+  EXPECT_EQ(steps.runs[1].command.arguments, (Args{"/usr/bin/ffmpeg", "-y", "-f", "concat", "-safe", "0", "-i",
+                                                   w + "concat.txt", "-c", "copy", w + "fulloop.mp4"}));
   EXPECT_EQ(steps.runs[1].step, "Joining videos");
-  EXPECT_EQ(steps.runs[2].command.text, "\"/usr/bin/ffmpeg\" -y -ss 00:00:00 -to 00:00:35 -i \"" + w +
-                                            "fulloop.mp4\" -c copy \"/videos/out.mp4\"");
-  EXPECT_EQ(steps.runs[2].command.arguments,
-            (Args{"/usr/bin/ffmpeg", "-y", "-ss", "00:00:00", "-to", "00:00:35", "-i", w + "fulloop.mp4", "-c", "copy",
-                  "/videos/out.mp4"}));
+  EXPECT_EQ(steps.runs[2].command.text,
+            "\"/usr/bin/ffmpeg\" -y -ss 00:00:00 -to 00:00:35 -i \"" + w + "fulloop.mp4\" -c copy \"/videos/out.mp4\"");
+  EXPECT_EQ(steps.runs[2].command.arguments, (Args{"/usr/bin/ffmpeg", "-y", "-ss", "00:00:00", "-to", "00:00:35", "-i",
+                                                   w + "fulloop.mp4", "-c", "copy", "/videos/out.mp4"}));
   EXPECT_EQ(steps.runs[2].watched, "/videos/out.mp4");
   EXPECT_EQ(steps.runs[2].step, "Adjusting video");
   EXPECT_EQ(steps.played, Args{"/videos/out.mp4"});
@@ -141,12 +140,13 @@ TEST_F(VideoCommandLines, WithoutTransitionsTheImagesComeFromOneListWithTheirTim
   const std::string& w = plan.workFolder;
   exports::BuildVideo(plan, steps);
   ASSERT_EQ(steps.runs.size(), 1u);
-  EXPECT_EQ(steps.runs[0].command.text, "\"/usr/bin/ffmpeg\" -y -f concat -safe 0 -i \"" + w +
-                                            "frames.txt\" -vf format=yuv420p,fps=30 -r 30 -pix_fmt yuv420p -vcodec libx264 "
-                                            "\"/videos/out.mp4\"");
-  EXPECT_EQ(steps.runs[0].command.arguments,
-            (Args{"/usr/bin/ffmpeg", "-y", "-f", "concat", "-safe", "0", "-i", w + "frames.txt", "-vf", "format=yuv420p,fps=30", "-r",
-                  "30", "-pix_fmt", "yuv420p", "-vcodec", "libx264", "/videos/out.mp4"}));
+  EXPECT_EQ(steps.runs[0].command.text,
+            "\"/usr/bin/ffmpeg\" -y -f concat -safe 0 -i \"" + w +
+                "frames.txt\" -vf format=yuv420p,fps=30 -r 30 -pix_fmt yuv420p -vcodec libx264 "
+                "\"/videos/out.mp4\"");
+  EXPECT_EQ(steps.runs[0].command.arguments, (Args{"/usr/bin/ffmpeg", "-y", "-f", "concat", "-safe", "0", "-i",
+                                                   w + "frames.txt", "-vf", "format=yuv420p,fps=30", "-r", "30",
+                                                   "-pix_fmt", "yuv420p", "-vcodec", "libx264", "/videos/out.mp4"}));
   std::string list;
   for (const auto& [picture, seconds] : {std::pair{"0", "2"}, {"1", "3"}, {"2", "4.5"}, {"2", "0"}})
     list += "file '" + w + picture + ".png'\r\noption framerate 1000\r\nduration " + seconds + "\r\n";
@@ -176,8 +176,8 @@ TEST_F(VideoCommandLines, OneImageIsNeverFadedIntoItself) {
     const std::string output = c.loops == 1 ? c.output : w + c.output;
     EXPECT_EQ(steps.runs[0].command.arguments, ChunkArgs({{"5", w + "0.png"}}, {}, output));
     if (c.loops == 1) continue;
-    EXPECT_EQ(File(w + "concat.txt"), "file '" + w + "sub0.mp4'\r\nfile '" + w + "sub0.mp4'\r\nfile '" + w +
-                                          "sub0.mp4'\r\n\r\n");
+    EXPECT_EQ(File(w + "concat.txt"),
+              "file '" + w + "sub0.mp4'\r\nfile '" + w + "sub0.mp4'\r\nfile '" + w + "sub0.mp4'\r\n\r\n");
     EXPECT_EQ(steps.runs[2].command.arguments[5], c.trimEnd);
   }
 }

@@ -90,12 +90,8 @@ TEST(VideoDialogRules, DecimalTextsAreStoredWithAPointAndShownWithTheUsersSepara
     const char* stored;
   };
   const Case cases[] = {
-      {"2.5", ",", "2,5", "2.5"},
-      {"2,50", ".", "2.50", "2.50"},
-      {"5", ",", "5", "5"},
-      {"abc", ",", "abc", "abc"},
-      {"", ",", "", ""},
-      {"1,2,3", ".", "1,2,3", "1,2,3"},
+      {"2.5", ",", "2,5", "2.5"}, {"2,50", ".", "2.50", "2.50"},    {"5", ",", "5", "5"}, {"abc", ",", "abc", "abc"},
+      {"", ",", "", ""},          {"1,2,3", ".", "1,2,3", "1,2,3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -122,10 +118,9 @@ TEST(VideoDialogRules, DecimalBoxesAreHeldWithinTheirLimitsInHundredths) {
   };
   // The default-time box: 5 by default, 0.06 to 3600.
   const Case cases[] = {
-      {"en_US", "abc", "5.00"},   {"en_US", "0.01", "0.06"}, {"en_US", "5000", "3600.00"},
-      {"en_US", "2,5", "2.50"},   {"en_US", "0.125", "0.12"}, {"en_US", "0.135", "0.14"},
-      {"de_DE", "abc", "5,00"},   {"de_DE", "2.5", "2,50"},   {"de_DE", "0,125", "0,12"},
-      {"de_DE", "", "5,00"},
+      {"en_US", "abc", "5.00"},   {"en_US", "0.01", "0.06"},  {"en_US", "5000", "3600.00"}, {"en_US", "2,5", "2.50"},
+      {"en_US", "0.125", "0.12"}, {"en_US", "0.135", "0.14"}, {"de_DE", "abc", "5,00"},     {"de_DE", "2.5", "2,50"},
+      {"de_DE", "0,125", "0,12"}, {"de_DE", "", "5,00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.locale) + " " + c.text);

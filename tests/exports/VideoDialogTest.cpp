@@ -30,8 +30,8 @@
 
 namespace {
 
-using tk::vk::kEnter, tk::vk::kEscape;
 using pmtest::kWhite;
+using tk::vk::kEnter, tk::vk::kEscape;
 enum Mode { kExtract, kCreate };
 
 class VideoDialog : public MainWindowTest {
@@ -419,7 +419,8 @@ TEST_F(VideoDialog, TheChoicesEnableAndShowTheirControls) {
   // The opener runs detached: its two starts may be recorded in either order.
   std::vector<std::string> opened = opener.WaitForTargets(2);
   std::sort(opened.begin(), opened.end());
-  EXPECT_EQ(opened, (std::vector<std::string>{"https://ffmpeg.org/download.html", "https://trac.ffmpeg.org/wiki/Xfade"}));
+  EXPECT_EQ(opened,
+            (std::vector<std::string>{"https://ffmpeg.org/download.html", "https://trac.ffmpeg.org/wiki/Xfade"}));
 }
 
 TEST_F(VideoDialog, CancelDeletesTheProbesFolderAndEscLeavesIt) {

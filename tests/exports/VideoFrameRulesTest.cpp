@@ -140,8 +140,8 @@ TEST(VideoFrameRules, EstimateAddsTwoFramesAndRoundsHalvesToEvenForTheLimit) {
     int count;
     bool refused;
   } cases[] = {
-      {1, 83, 85, false},       {0.5, 83, 44, false},    {60, 167, 10022, true},
-      {59.86, 167, 9999, false}, {59.87, 167, 10000, true}, {1, 0, 0, false}, {0, 83, 0, false},
+      {1, 83, 85, false},        {0.5, 83, 44, false}, {60, 167, 10022, true}, {59.86, 167, 9999, false},
+      {59.87, 167, 10000, true}, {1, 0, 0, false},     {0, 83, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.fps) + " fps, " + std::to_string(c.seconds) + " s");

@@ -27,8 +27,8 @@
 
 namespace {
 
-using tk::vk::kEscape;
 using pmtest::kArchive, pmtest::kVideoFrames;
+using tk::vk::kEscape;
 
 // ffmpeg replaced: a probe that tells a duration and counts its starts, and a run that writes the
 // named frames into the folder.
@@ -138,8 +138,7 @@ TEST_F(VideoFrames, FramesReplaceTheDocumentInNaturalOrderAfterTheOldFolderIsGon
   EXPECT_NE(jobs.commands[0].find("%05d.png\""), std::string::npos);
   EXPECT_EQ(viewer.pagesAtStart, (std::vector<std::string>{"1.png", "2.png", "10.png"}));
   EXPECT_EQ(viewer.framesFolderAtStart, "/tmp/old-frames/");
-  EXPECT_EQ(viewer.calls,
-            (std::vector<std::string>{"save position", "ask rating", "start 1", "recent " + video}));
+  EXPECT_EQ(viewer.calls, (std::vector<std::string>{"save position", "ask rating", "start 1", "recent " + video}));
   EXPECT_EQ(modMainStart::OpenMode, kVideoFrames);
   EXPECT_EQ(modMainStart::VideoSourcePath, video);
   EXPECT_NE(modMainStart::VideoFramesFolder.find("PMTEMPVIDEOINPUT"), std::string::npos);
@@ -176,8 +175,8 @@ TEST_F(VideoFrames, NoFramesOrAFailedRunLeaveTheDocumentOpen) {
 
 TEST_F(VideoFrames, OkNeedsAnExistingVideo) {
   const std::string missing = videos + "/gone.mp4";
-  const std::pair<std::string, std::string> cases[] = {
-      {"  ", "Input video file path not filled"}, {missing, "Input video file selected not found: \n" + missing}};
+  const std::pair<std::string, std::string> cases[] = {{"  ", "Input video file path not filled"},
+                                                       {missing, "Input video file selected not found: \n" + missing}};
   for (const auto& [video, message] : cases) {
     SCOPED_TRACE(message);
     host.AnswerMsgBox(tk::vbOK);

@@ -33,8 +33,8 @@
 namespace {
 
 using pmtest::kArchive;
-using tk::vk::kEscape;
 using pmtest::kBlue, pmtest::kGreen, pmtest::kGrey, pmtest::kRed, pmtest::kWhite;
+using tk::vk::kEscape;
 
 // The video step recorded: the plan and its frames read back before the work folder goes.
 struct RecordedVideo : exports::VideoJobHooks {
@@ -248,7 +248,11 @@ TEST_F(VideoMaking, EachCheckStopsWithTheDialogAsItWas) {
       {"missing ffmpeg", "/gone/ffmpeg", "", videos + "/a", {ok}, {"ffmpeg.exe not found: \n/gone/ffmpeg" + hint}},
       {"ffmpeg cannot run", plain, "", videos + "/a", {ok}, {"ffmpeg.exe not found: \n" + plain + hint}},
       {"no music", "", " ", videos + "/a", {ok}, {"Audio file path not filled"}},
-      {"missing music", "", videos + "/gone.mp3", videos + "/a", {ok},
+      {"missing music",
+       "",
+       videos + "/gone.mp3",
+       videos + "/a",
+       {ok},
        {"Audio file selected not found: \n" + videos + "/gone.mp3"}},
       {"no output", "", music, "", {ok}, {"Output file path not filled"}},
       {"missing folder", "", music, videos + "/gone/a", {ok}, {"Output folder does not exist: \n" + videos + "/gone/"}},

@@ -70,7 +70,8 @@ class VideoRunner : public testing::Test {
 
 TEST_F(VideoRunner, AProgramThatStopsAtOnceFailsAndItsMessagesAreShown) {
   host.step = 0;  // the clock stands: the stop is quick however slowly the script starts
-  const exports::FfmpegCommand command = Program("echo 'first line' >&2\necho \"Unrecognized option '$1'\" >&2\nexit 1");
+  const exports::FfmpegCommand command =
+      Program("echo 'first line' >&2\necho \"Unrecognized option '$1'\" >&2\nexit 1");
   double kilobytes = 7;
   EXPECT_FALSE(Run(command, kilobytes));
   EXPECT_EQ(kilobytes, 7);

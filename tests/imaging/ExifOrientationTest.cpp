@@ -129,8 +129,12 @@ TEST_F(ExifOrientationTest, DatesOrientationsAndItemsAsTheReadersGiveThem) {
     const std::string exifDate = modSaveGDIProperties::GetExifDate(c.path);
     EXPECT_EQ(exifDate, date);
     EXPECT_EQ(exifDate.find('\0'), std::string::npos);
-    if (c.date.empty() && c.orientationIndex == 77) { EXPECT_EQ(exifDate, ""); }
-    if (!c.date.empty()) { EXPECT_NE(exifDate.find(c.date), std::string::npos) << exifDate; }
+    if (c.date.empty() && c.orientationIndex == 77) {
+      EXPECT_EQ(exifDate, "");
+    }
+    if (!c.date.empty()) {
+      EXPECT_NE(exifDate.find(c.date), std::string::npos) << exifDate;
+    }
     std::string items = "stale";
     int32_t count = -5, orientationIndex = 77;
     modSaveGDIProperties::GetAllImageProperties(c.path, items, count, orientationIndex);

@@ -113,8 +113,8 @@ TEST_F(PageLoadingTest, ThumbnailsAreMadeFromThePagesFileWhereverItIs) {
     EXPECT_EQ(Slot().Picture()->Width(), 150);
     EXPECT_EQ(Slot().Picture()->Height(), 100);
     EXPECT_TRUE(TempFiles().empty());
-    const std::string entry = platform::ThumbnailCacheFolder() + "/large/" +
-                              platform::ThumbnailHash(platform::ThumbnailUri(plain)) + ".png";
+    const std::string entry =
+        platform::ThumbnailCacheFolder() + "/large/" + platform::ThumbnailHash(platform::ThumbnailUri(plain)) + ".png";
     EXPECT_EQ(std::filesystem::exists(entry), c.stored);
   }
 }
@@ -321,7 +321,8 @@ class WebpMissing : public codecs::Decoders {
     missing.status = codecs::DecodeStatus::LibraryMissing;
     return missing;
   }
-  codecs::DecodedFrame DecodeFrame(std::string_view bytes, int frame, const codecs::DecodeLimits& limits) const override {
+  codecs::DecodedFrame DecodeFrame(std::string_view bytes, int frame,
+                                   const codecs::DecodeLimits& limits) const override {
     ++imagingComponentCalls;
     return codecs::Decoders::DecodeFrame(bytes, frame, limits);
   }

@@ -139,7 +139,9 @@ TEST_F(SaveImagesTest, TheQualitySettingReachesTheJpeg) {
     const std::vector<int> table = pictest::JpegLuminanceTable(bytes);
     EXPECT_EQ(std::all_of(table.begin(), table.end(), [](int q) { return q == 1; }), c.finest);
     if (std::string(c.setting) == "0") usual = bytes;
-    if (std::string(c.setting) == "x") { EXPECT_EQ(bytes, usual); }
+    if (std::string(c.setting) == "x") {
+      EXPECT_EQ(bytes, usual);
+    }
   }
 }
 

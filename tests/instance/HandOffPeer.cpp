@@ -2,11 +2,11 @@
 //
 //   handoff_peer listen <record file> <handling ms> [unhooked] [dead-socket-first]
 //     Listens as a viewer would and records in the file its main window's handle ("window"),
-//     whether it listens ("listening 1" or "listening 0") and each path it is handed ("open", then "done" once its handling, which
-//     lets events run for the given time, has ended). With "unhooked" its main window counts as
-//     not hooked; with "dead-socket-first" a socket nobody listens on is left under its own name
-//     before it listens. The file "<record file>.cmd" asks it to "store" or "clear" its own
-//     handle as the receiver; it records "stored" or "cleared" when done. Runs until killed.
+//     whether it listens ("listening 1" or "listening 0") and each path it is handed ("open", then "done" once its
+//     handling, which lets events run for the given time, has ended). With "unhooked" its main window counts as not
+//     hooked; with "dead-socket-first" a socket nobody listens on is left under its own name before it listens. The
+//     file "<record file>.cmd" asks it to "store" or "clear" its own handle as the receiver; it records "stored" or
+//     "cleared" when done. Runs until killed.
 //   handoff_peer send <window> <path>
 //     Hands the path to the copy the window handle names; exits with 0 when it was taken, 3 when
 //     not.

@@ -39,7 +39,6 @@ class PeerProcess {
   platform::ChildProcess process_;
 };
 
-
 // `handoff_peer send`, started (not waited for).
 bool StartSender(platform::ChildProcess& sender, platform::WindowHandle window, const std::string& path);
 

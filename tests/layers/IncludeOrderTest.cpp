@@ -52,8 +52,8 @@ TEST(LayerOrder, NoIncludeRunsUpwardOrSideways) {
     files.push_back({fs::relative(entry.path(), kSource).generic_string(), ReadText(entry.path())});
   }
   layers::Exceptions exceptions = layers::Exceptions::Parse(ReadText(kSource / "layers-exceptions.txt"));
-  EXPECT_TRUE(exceptions.missing_reason.empty())
-      << "exceptions without a reason:\n" << Lines(exceptions.missing_reason);
+  EXPECT_TRUE(exceptions.missing_reason.empty()) << "exceptions without a reason:\n"
+                                                 << Lines(exceptions.missing_reason);
 
   layers::Verdict verdict = layers::Judge(layers::FindViolations(order, files), exceptions);
   std::vector<std::string> wrong;
@@ -84,7 +84,8 @@ TEST(LayerOrder, CheckerFindsEachWrongIncludeAndOnlyThose) {
   const CheckCase cases[] = {
       {"an include of a higher level",
        {{"core/Config.cpp", "#include \"core/Config.h\"\n#include \"ui/Look.h\"\n"},
-        {"core/Config.h", ""}, {"ui/Look.h", ""}},
+        {"core/Config.h", ""},
+        {"ui/Look.h", ""}},
        {"core/Config.cpp:2: #include \"ui/Look.h\" reaches ui"}},
       {"an include of a sibling on the same level",
        {{"manager/Search.cpp", "#include \"slideshow/Tick.h\"\n"}, {"slideshow/Tick.h", ""}},
@@ -93,7 +94,9 @@ TEST(LayerOrder, CheckerFindsEachWrongIncludeAndOnlyThose) {
        {{"ui/Look.cpp",
          "#include <vector>\n#include \"ui/Look.h\"\n#include \"core/Config.h\"\n"
          "#include \"platform/Qt.h\"\n#include \"Version.h\"\n"},
-        {"ui/Look.h", ""}, {"core/Config.h", ""}, {"platform/Qt.h", ""}},
+        {"ui/Look.h", ""},
+        {"core/Config.h", ""},
+        {"platform/Qt.h", ""}},
        {}},
       {"an include written relative to the including file",
        {{"core/Config.cpp", "  #  include \"../ui/Look.h\"\n"}, {"ui/Look.h", ""}},
@@ -107,11 +110,14 @@ TEST(LayerOrder, CheckerFindsEachWrongIncludeAndOnlyThose) {
       {"a listed subfolder is a folder of its own, above its parent",
        {{"containers/Reader.cpp", "#include \"containers/jobs/Extract.h\"\n"},
         {"containers/jobs/Extract.cpp", "#include \"containers/Reader.h\"\n"},
-        {"containers/jobs/Extract.h", ""}, {"containers/Reader.h", ""}},
+        {"containers/jobs/Extract.h", ""},
+        {"containers/Reader.h", ""}},
        {"containers/Reader.cpp:1: #include \"containers/jobs/Extract.h\" reaches containers/jobs"}},
       {"level 0 and files outside every folder are not checked",
-       {{"platform/Qt.cpp", "#include \"ui/Look.h\"\n"}, {"main.cpp", "#include \"mainwindow/Main.h\"\n"},
-        {"ui/Look.h", ""}, {"mainwindow/Main.h", ""}},
+       {{"platform/Qt.cpp", "#include \"ui/Look.h\"\n"},
+        {"main.cpp", "#include \"mainwindow/Main.h\"\n"},
+        {"ui/Look.h", ""},
+        {"mainwindow/Main.h", ""}},
        {}},
   };
   layers::Order order = layers::Order::Parse(kMadeUpOrder);

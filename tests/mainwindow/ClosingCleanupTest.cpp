@@ -99,7 +99,9 @@ TEST_F(ClosingCleanupTest, OnlyTheRunsOwnFolderIsCleaned) {
     if (!filled.empty() && filled != "/") {
       EXPECT_EQ(Left(filled), (std::set<std::string>{"p01.pmtmp.jpg", "FileInfo.txt"}));
     }
-    if (!c.made.empty()) { EXPECT_TRUE(fs::is_symlink(c.folder)); }
+    if (!c.made.empty()) {
+      EXPECT_TRUE(fs::is_symlink(c.folder));
+    }
     std::error_code ignored;
     if (!c.folder.empty() && c.folder != "/") fs::remove_all(c.folder, ignored);
   }
@@ -113,7 +115,9 @@ TEST_F(ClosingCleanupTest, WorkFoldersOfPdfVideoAnd7zGoWithTheirTwins) {
   Make(temp, {pdf + "/1.png", pdf + "/2.png", pdf + "/kept/", pdfB + "/1.png", framesB + "/frame1.jpg",
               frames + "/frame1.jpg", sevenZip + "/Book/Chapter 1/01.jpg", sevenZip + "/Book/cover.jpg",
               video + "/made.jpg", run.substr(temp.size()) + "/x.jpg"});
-  mainwindow::DeleteWorkFolders({temp + pdf + "/", temp + framesB + "/", temp + sevenZip + "/",
+  mainwindow::DeleteWorkFolders({temp + pdf + "/",
+                                 temp + framesB + "/",
+                                 temp + sevenZip + "/",
                                  {temp + pdf + "/", temp + pdfB + "/", temp + frames + "/", temp + framesB + "/"}},
                                 temp, run + "/");
   // The PDF folder keeps its sub-folder; the video-making folder is no work of these.

@@ -15,8 +15,8 @@
 
 #include "config/ConfigFiles.h"
 #include "core/ConfigStore.h"
-#include "core/modMainStart.h"
 #include "core/modConfigWriter.h"
+#include "core/modMainStart.h"
 #include "support/TestFolders.h"
 
 namespace {

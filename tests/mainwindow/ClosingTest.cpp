@@ -218,7 +218,9 @@ TEST_F(ClosingTest, AStepThatFailsDoesNotStopTheStepsAfterIt) {
     fs::create_directories(pdf);
     pmtest::WriteFile(pdf + "1.png", "page");
     modMainStart::PdfTempFolder = pdf;
-    if (c.fileGone) { ASSERT_EQ(unlink(path.c_str()), 0); }
+    if (c.fileGone) {
+      ASSERT_EQ(unlink(path.c_str()), 0);
+    }
     form.m_ExitAfterImportCfg = c.settingsImported;
     ASSERT_NE(form.m_hBigIcon, 0);
 
@@ -268,8 +270,8 @@ TEST_F(ClosingTest, NothingReadAfterTheUnloadHasBegunMakesAWorkFolder) {
 TEST_F(ClosingTest, WithoutADisplayTheClosingStepsThatNeedNoWindowRunOnce) {
   struct Case {
     const char* name;
-    bool mainWindow;    // a main window is loaded
-    bool whileAsking;   // the display goes while the unload asks for a rating
+    bool mainWindow;   // a main window is loaded
+    bool whileAsking;  // the display goes while the unload asks for a rating
     std::vector<std::string> steps;
   };
   const Case cases[] = {

@@ -43,15 +43,15 @@ TEST_F(ComicManagerCommandTest, TheChosenComicOpensAtItsRememberedPageAndCancelO
   const std::string comic = folder + "/story.cbz";
   pmtest::WriteFile(comic, "a comic of some length");
   const std::string key = modManageCompressFiles::GetFileQuickIdText(comic);
-  pmtest::WriteFile(folder + "/" + manager::kSearchCacheFileName, "3\r\n" + folder + "\r\n" + comic + "*" + key + "\r\n");
+  pmtest::WriteFile(folder + "/" + manager::kSearchCacheFileName,
+                    "3\r\n" + folder + "\r\n" + comic + "*" + key + "\r\n");
   SetSlot(cfg::kRememberPositionsSlot, "1");
   modMainStart::PagePosKeys = {key};
   modMainStart::PagePosPages = {4};
   std::vector<std::string> opened;
-  pmtest::ScopedPathOpener calls(
-      [&](const std::string& path, bool, bool, int32_t, int16_t page, bool) {
-         opened.push_back(path + " at " + std::to_string(page));
-      });
+  pmtest::ScopedPathOpener calls([&](const std::string& path, bool, bool, int32_t, int16_t page, bool) {
+    opened.push_back(path + " at " + std::to_string(page));
+  });
   frmMain& form = LoadMain();
 
   host.OnModal<frmSearchCb>([](frmSearchCb& manager) {

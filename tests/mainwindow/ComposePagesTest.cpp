@@ -35,7 +35,8 @@ using pmtest::kBlue, pmtest::kRed, pmtest::kWhite;
 class ComposePagesTest : public MainWindowTest {
  protected:
   ComposePagesTest()
-      : builtTintrel(platform::TintrelLibrary::kFileName, pmtest::FolderOf(TINTREL_BUILT_LIBRARY)), useBuilt(builtTintrel) {
+      : builtTintrel(platform::TintrelLibrary::kFileName, pmtest::FolderOf(TINTREL_BUILT_LIBRARY)),
+        useBuilt(builtTintrel) {
     main = &LoadMain();
     resources = &tk::FormOf<frmResources>();
     modMainStart::OpenMode = 1;

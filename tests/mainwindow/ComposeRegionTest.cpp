@@ -80,8 +80,7 @@ TEST_F(ComposeRegionTest, APartHasTheWholeCompositionsPixelsAtTheCentreTheEdgesA
       {"a page enlarged by the plain stretch", false, false, false, false, "0", 2.5, 1, 400, 300},
       {"a page reduced", false, false, false, false, "1", 0.7, 1, 112, 84},
       {"a pair side by side through the copies, gap and shadow", true, false, false, true, "1", 2, 1, 612, 240},
-      {"a pair stacked right to left, its second page scaled, shadow", true, true, true, true, "0", 1.5, 1.2, 240,
-       336},
+      {"a pair stacked right to left, its second page scaled, shadow", true, true, true, true, "0", 1.5, 1.2, 240, 336},
       {"a pair reduced, no shadow", true, false, false, false, "1", 0.8, 1, 244, 96},
   };
   for (const Case& c : cases) {
@@ -98,7 +97,7 @@ TEST_F(ComposeRegionTest, APartHasTheWholeCompositionsPixelsAtTheCentreTheEdgesA
     const tk::Bitmap32 whole = Whole(c.width, c.height, c.zoom, c.zoom);
     ASSERT_EQ(whole.Width(), c.width);
     const int right = c.width - kPartWidth, bottom = c.height - kPartHeight;
-    const int points[][2] = {{right / 2, bottom / 2}, {0, bottom / 2},      {right, bottom / 2},
+    const int points[][2] = {{right / 2, bottom / 2}, {0, bottom / 2},     {right, bottom / 2},
                              {right / 2, 0},          {right / 2, bottom}, {-kPartWidth / 2, -kPartHeight / 2}};
     for (const auto& point : points) {
       SCOPED_TRACE(std::to_string(point[0]) + "," + std::to_string(point[1]));

@@ -31,8 +31,8 @@ void Give(tk::PictureBox& page, const tk::Bitmap32& picture) {
 
 std::string FirstDifference(const tk::Bitmap32& a, const tk::Bitmap32& b) {
   if (a.Width() != b.Width() || a.Height() != b.Height())
-    return "sizes " + std::to_string(a.Width()) + "x" + std::to_string(a.Height()) + " and " + std::to_string(b.Width()) +
-           "x" + std::to_string(b.Height());
+    return "sizes " + std::to_string(a.Width()) + "x" + std::to_string(a.Height()) + " and " +
+           std::to_string(b.Width()) + "x" + std::to_string(b.Height());
   for (int y = 0; y < a.Height(); ++y)
     for (int x = 0; x < a.Width(); ++x)
       if (a.At(x, y) != b.At(x, y)) return "pixel " + std::to_string(x) + "," + std::to_string(y);

@@ -51,19 +51,18 @@ TEST_F(CreateExtractTest, TheSaveDialogStartsFromTheOpenDocumentOrTheLastFolders
     std::string suggested;
   };
   const Case cases[] = {
-      {"a cbr open: its folder, its filter and its name",
-       [&] { OpenComic("comics/saga.cbr"); }, created, "", "1", "0", folder + "/comics/", kCbr,
-       folder + "/comics/saga"},
-      {"a cbz open: the cbz filter", [&] { OpenComic("comics/saga.cbz"); }, created, "", "2", "0",
-       folder + "/comics/", kCbz, folder + "/comics/saga"},
+      {"a cbr open: its folder, its filter and its name", [&] { OpenComic("comics/saga.cbr"); }, created, "", "1", "0",
+       folder + "/comics/", kCbr, folder + "/comics/saga"},
+      {"a cbz open: the cbz filter", [&] { OpenComic("comics/saga.cbz"); }, created, "", "2", "0", folder + "/comics/",
+       kCbz, folder + "/comics/saga"},
       {"a zip open: the filter last used", [&] { OpenComic("comics/saga.zip"); }, created, "", "2", "0",
        folder + "/comics/", kCbr, folder + "/comics/saga"},
-      {"a cbr open, earlier folders not offered: no folder at all", [&] { OpenComic("comics/saga.cbr"); }, created,
-       "", "1", "1", "", kCbr, folder + "/comics/saga"},
-      {"images: the folder of the last comic made", [] { modMainStart::OpenMode = kImages; }, created, images, "2",
-       "0", created, kCbr, ""},
-      {"images, that folder gone: the images' folder", [] { modMainStart::OpenMode = kImages; }, gone, images, "1",
-       "0", images, kCbz, ""},
+      {"a cbr open, earlier folders not offered: no folder at all", [&] { OpenComic("comics/saga.cbr"); }, created, "",
+       "1", "1", "", kCbr, folder + "/comics/saga"},
+      {"images: the folder of the last comic made", [] { modMainStart::OpenMode = kImages; }, created, images, "2", "0",
+       created, kCbr, ""},
+      {"images, that folder gone: the images' folder", [] { modMainStart::OpenMode = kImages; }, gone, images, "1", "0",
+       images, kCbz, ""},
       {"a PDF: the images' folder is not offered, the folder opened last is; the PDF's name",
        [&] {
          modMainStart::OpenMode = kPdf;
@@ -170,8 +169,11 @@ TEST_F(CreateExtractTest, AnExistingFileIsReplacedOnlyAfterAYesAndNoAsksForAnoth
        "frmFileInfo \"x.cbr.cbz\" over frmMain, leftover there, create " + at + "x.cbr.pmtmp.cbz -> " + at +
            "x.cbr.cbz zip",
        true},
-      {"No, then the existing name again, and Yes", {{old, kCbz}, {old, kCbz}}, {tk::vbNo, tk::vbYes},
-       "frmFileInfo \"x.cbz\" over frmMain, leftover gone, create " + at + "x.pmtmp.cbz -> " + old + " zip", true},
+      {"No, then the existing name again, and Yes",
+       {{old, kCbz}, {old, kCbz}},
+       {tk::vbNo, tk::vbYes},
+       "frmFileInfo \"x.cbz\" over frmMain, leftover gone, create " + at + "x.pmtmp.cbz -> " + old + " zip",
+       true},
       {"No, then Cancel: nothing", {{old, kCbz}, {"", kCbz}}, {tk::vbNo}, "", false},
   };
   options.during = [&] { log.push_back(std::filesystem::exists(leftover) ? "leftover there" : "leftover gone"); };
@@ -229,11 +231,20 @@ TEST_F(CreateExtractTest, TheOptionsDialogIsPresetFromTheOpenComicAndOnlyItsOkMa
     std::vector<std::string> fields;
   };
   const Case cases[] = {
-      {"a comic open, OK", true, true, true, {"its comment", "its author", "", ""}, "new comment",
+      {"a comic open, OK",
+       true,
+       true,
+       true,
+       {"its comment", "its author", "", ""},
+       "new comment",
        {"new author", "2024", "manga"}},
-      {"a comic open, Cancel", true, false, true, {"its comment", "its author", "", ""}, "its comment",
-       {"its author"}},
-      {"images open, OK: nothing preset", false, true, false, {"earlier", "", "", ""}, "new comment",
+      {"a comic open, Cancel", true, false, true, {"its comment", "its author", "", ""}, "its comment", {"its author"}},
+      {"images open, OK: nothing preset",
+       false,
+       true,
+       false,
+       {"earlier", "", "", ""},
+       "new comment",
        {"new author", "2024", "manga"}},
   };
   options.fields = entered;
@@ -304,7 +315,7 @@ TEST_F(CreateExtractTest, ACbrIsMadeByTheRarFoundOrByTheOwnWriterUnlessItNeedsAP
     bool rarOnPath;
     std::string password;
     std::optional<std::string> chosen;  // the rar dialog's answer; nullopt: not shown
-    std::string program;  // the job's, when there is one
+    std::string program;                // the job's, when there is one
     bool job;
     std::string slot23After;
     std::vector<std::string> messages;
@@ -312,13 +323,19 @@ TEST_F(CreateExtractTest, ACbrIsMadeByTheRarFoundOrByTheOwnWriterUnlessItNeedsAP
   const Case cases[] = {
       {"the stored rar", rar, true, "", std::nullopt, rar, true, rar, {}},
       {"a stored rar.exe", rarExe, false, "", std::nullopt, rarExe, true, rarExe, {}},
-      {"the stored one gone: the PATH's, stored", tools + "gone/rar", true, "", std::nullopt, onPath, true, onPath,
-       {}},
+      {"the stored one gone: the PATH's, stored", tools + "gone/rar", true, "", std::nullopt, onPath, true, onPath, {}},
       {"the stored one is another program: the PATH's", unrar, true, "pw", std::nullopt, onPath, true, onPath, {}},
       {"none, no password: the own writer", "", false, "", std::nullopt, "", true, "", {}},
       {"none, a password, the dialog cancelled", "", false, "pw", "", "", false, "", {needed, "rar.exe not found"}},
       {"none, a password, rar chosen", "", false, "pw", rar, rar, true, rar, {needed}},
-      {"none, a password, another program chosen", "", false, "pw", rarx, "", false, rarx,
+      {"none, a password, another program chosen",
+       "",
+       false,
+       "pw",
+       rarx,
+       "",
+       false,
+       rarx,
        {needed, "rar.exe not found"}},
   };
   modMainStart::OpenMode = kImages;

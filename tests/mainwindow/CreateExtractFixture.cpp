@@ -61,8 +61,8 @@ std::string CreateExtractTest::OpenComic(const std::string& name) {
 }
 
 void CreateExtractTest::AnswerSave(const std::string& path, int filterIndex) {
-  host.AnswerSaveFile({!path.empty(), path.empty() ? std::vector<std::string>{} : std::vector<std::string>{path},
-                       filterIndex});
+  host.AnswerSaveFile(
+      {!path.empty(), path.empty() ? std::vector<std::string>{} : std::vector<std::string>{path}, filterIndex});
 }
 
 void CreateExtractTest::ExpectCreationWindow() {

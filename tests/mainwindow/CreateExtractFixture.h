@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "containers/modProcessProgress.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/OpenCommandsFixture.h"
-#include "containers/modProcessProgress.h"
 #include "mainwindow/commands/CreateCommandHooks.h"
 #include "ui/LookHooks.h"
 

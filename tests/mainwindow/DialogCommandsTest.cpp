@@ -23,13 +23,13 @@
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/commands/DialogCommandHooks.h"
+#include "manager/frmStatistics.h"
 #include "platform/Clock.h"
 #include "platform/printing/RecordingPrinter.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/TestHost.h"
-#include "manager/frmStatistics.h"
 #include "printing/frmPrint.h"
 #include "slideshow/frmAutoTime.h"
 #include "ui/LookHooks.h"
@@ -58,8 +58,8 @@ struct Seen {
 
 void PrintTo(const Seen& s, std::ostream* out) {
   *out << "page pointer " << s.pagePointer << ", window pointer " << s.windowPointer << ", pointer hider "
-       << s.cursorHider << ", slideshow timer " << s.slideshowTimer << ", slideshow " << s.slideshowOn << ", drops taken "
-       << s.dropsTaken;
+       << s.cursorHider << ", slideshow timer " << s.slideshowTimer << ", slideshow " << s.slideshowOn
+       << ", drops taken " << s.dropsTaken;
 }
 
 // Every dialog a stand-in that logs its name and owner and notes what it sees. The wallpaper maker
@@ -173,31 +173,17 @@ TEST_F(DialogCommandsWithStandIns, EachItemShowsItsDialogInsideItsFrame) {
   };
   const Case cases[] = {
       {"comic information", &frmMain::menuFileInfo, "frmFileInfoOutput"},
-      {"wallpaper: the guard, the page's own pointer back",
-       &frmMain::menuSetDesktop,
-       "frmDesktop",
-       tk::vbArrow,
-       tk::vbDefault,
-       true,
-       false,
-       tk::vbCustom},
+      {"wallpaper: the guard, the page's own pointer back", &frmMain::menuSetDesktop, "frmDesktop", tk::vbArrow,
+       tk::vbDefault, true, false, tk::vbCustom},
       {"arrow keys", &frmMain::MenuTeclasAttemps, "frmNumAttempsKey"},
       {"related programs", &frmMain::menuRelatedPackages, "frmRelatedPackages"},
       {"statistics", &frmMain::menuStatistics, "frmStatistics"},
       {"mouse actions", &frmMain::MenuMouseConfig, "frmMouseConfig"},
-      {"print: the guard switches the slideshow off",
-       &frmMain::menuImprimir,
-       "frmPrint",
-       tk::vbArrow,
-       tk::vbDefault,
-       true,
-       true},
+      {"print: the guard switches the slideshow off", &frmMain::menuImprimir, "frmPrint", tk::vbArrow, tk::vbDefault,
+       true, true},
       {"slideshow interval", &frmMain::menuSelecIntervaloAutoShow, "frmAutoTime"},
-      {"shortcuts: the hourglass on the page and the window",
-       &frmMain::MenuTeclasRapidas,
-       "frmShortKeysCustom",
-       tk::vbHourglass,
-       tk::vbHourglass},
+      {"shortcuts: the hourglass on the page and the window", &frmMain::MenuTeclasRapidas, "frmShortKeysCustom",
+       tk::vbHourglass, tk::vbHourglass},
       {"about", &frmMain::MenuAcerca, "frmAbout"},
   };
   frmResources& resources = tk::FormOf<frmResources>();
@@ -349,8 +335,9 @@ TEST_F(DialogCommandsTest, TheProgramsOwnEntriesShowTheDialogsThatExist) {
     EXPECT_EQ(main.MousePointer(), tk::vbDefault);
     EXPECT_TRUE(tk::FormOf<frmResources>().TimerAutoShow.Enabled());
   }
-  const std::vector<std::string> shown{"frmDesktop", "frmNumAttempsKey", "frmRelatedPackages", "frmStatistics",
-                                       "frmMouseConfig", "frmPrint", "frmAutoTime", "frmShortKeysCustom", "frmAbout"};
+  const std::vector<std::string> shown{"frmDesktop",    "frmNumAttempsKey",   "frmRelatedPackages",
+                                       "frmStatistics", "frmMouseConfig",     "frmPrint",
+                                       "frmAutoTime",   "frmShortKeysCustom", "frmAbout"};
   EXPECT_EQ(host.ModalsShown(), shown);
   EXPECT_EQ(heldUnder, shown);
 }

@@ -13,17 +13,17 @@
 #include "imaging/modVisualFunctions.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "support/WatchedShowPage.h"
 #include "mainwindow/display/DoublePagePanel.h"
 #include "platform/toolkit/Cursor.h"
 #include "platform/toolkit/Forms.h"
+#include "support/WatchedShowPage.h"
 #include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
 #include "ui/modEscuchaba.h"
 #include "viewer/ReadAheadLane.h"
-#include "viewer/modReadAhead.h"
 #include "viewer/modDoublePages.h"
 #include "viewer/modPageCache.h"
+#include "viewer/modReadAhead.h"
 #include "viewer/modViewerState.h"
 
 namespace {
@@ -159,7 +159,14 @@ TEST_F(DoublePageSwitchesTest, DoublePagePairsTheShownPageAnewOrOnlyStoresWhileN
   // Sampled from the page shown on, wrapping, never the first two pages; the pairs are stacked
   // (entry 75), so the ratio is height / width. One learned before is taken back instead.
   const Case cases[] = {
-      {"on at page 4 in pairing 0", 4, false, "0", {4, -1}, {3, 4}, "samples p4 p5 p6 p7 p8 p9 p3, ShowPage 4", false,
+      {"on at page 4 in pairing 0",
+       4,
+       false,
+       "0",
+       {4, -1},
+       {3, 4},
+       "samples p4 p5 p6 p7 p8 p9 p3, ShowPage 4",
+       false,
        1 / 0.7},
       {"on at page 4 with a ratio learned before", 4, false, "0", {4, -1}, {3, 4}, "ShowPage 4", true, kKept},
       {"off from the pair 4-5 in pairing 1", 4, true, "1", {4, 5}, {4, -1}, "ShowPage 4", false, 0},

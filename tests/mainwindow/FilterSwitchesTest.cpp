@@ -14,13 +14,13 @@
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "support/WatchedShowPage.h"
 #include "mainwindow/display/SettingsDialogHooks.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/TestHost.h"
 #include "support/OpenModes.h"
+#include "support/WatchedShowPage.h"
 #include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
 #include "ui/modEscuchaba.h"
@@ -92,8 +92,7 @@ class FilterSwitchesTest : public MainWindowTest {
   }
 
   std::vector<std::string> shows;
-  pmtest::ScopedShowPage calls{
-      [this](int16_t page, const viewer::ShowPageOptions& o) { return RecordShow(page, o); }};
+  pmtest::ScopedShowPage calls{[this](int16_t page, const viewer::ShowPageOptions& o) { return RecordShow(page, o); }};
   ScriptedDialogs dialogs;
   mainwindow::ScopedSettingsDialogHooks dialogsInstalled{dialogs};
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
@@ -297,10 +296,20 @@ TEST_F(FilterSwitchesTest, TheAsciiViewNeedsItsLibraryAndReloadsWithTheZoomKeptO
   };
   const Case cases[] = {
       {"no library", false, nullptr, false, false, {}, 1},
-      {"at 100 %", true, nullptr, true, true,
-       {"ShowPage 3 reload keep-scroll no-read-ahead keep-zoom old 800x1200"}, 0},
-      {"fit to width", true, &frmMain::MenuVerAncho, true, true,
-       {"ShowPage 3 reload keep-scroll no-read-ahead old 800x1200"}, 0},
+      {"at 100 %",
+       true,
+       nullptr,
+       true,
+       true,
+       {"ShowPage 3 reload keep-scroll no-read-ahead keep-zoom old 800x1200"},
+       0},
+      {"fit to width",
+       true,
+       &frmMain::MenuVerAncho,
+       true,
+       true,
+       {"ShowPage 3 reload keep-scroll no-read-ahead old 800x1200"},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -18,8 +18,8 @@ constexpr int kNone = 0, kShift = 1, kCtrl = 2, kAlt = 4;
 constexpr int F(int n) {
   return 111 + n;
 }
-using tk::vk::kDelete, tk::vk::kDown, tk::vk::kEnd, tk::vk::kEnter, tk::vk::kHome, tk::vk::kPageDown, tk::vk::kPageUp, tk::vk::kSpace,
-    tk::vk::kUp;
+using tk::vk::kDelete, tk::vk::kDown, tk::vk::kEnd, tk::vk::kEnter, tk::vk::kHome, tk::vk::kPageDown, tk::vk::kPageUp,
+    tk::vk::kSpace, tk::vk::kUp;
 
 TEST_F(KeysTest, TheDefaultKeyOfEveryRowRunsItsAction) {
   struct Case {

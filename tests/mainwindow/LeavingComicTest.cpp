@@ -15,7 +15,6 @@
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/commands/PageCommandsShared.h"
-#include "support/WatchedShowPage.h"
 #include "manager/ManagerHooks.h"
 #include "manager/StoreFiles.h"
 #include "manager/frmAskRating.h"
@@ -23,6 +22,7 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/TestHost.h"
 #include "support/TestFolders.h"
+#include "support/WatchedShowPage.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
 

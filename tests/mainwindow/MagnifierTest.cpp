@@ -39,8 +39,8 @@ class MagnifierTest : public MainWindowTest {
     SetSlot(232, "0");
     SetSlot(298, "0");
     main->mnuLupaZoomOnClick.SetChecked(false);
-    Tick({&main->menuLupaZoom1, &main->menuLupaZoom2, &main->menuLupaZoom3}, 2);    // high
-    Tick({&main->menuLupaSize1, &main->menuLupaSize2, &main->menuLupaSize3}, 0);    // little
+    Tick({&main->menuLupaZoom1, &main->menuLupaZoom2, &main->menuLupaZoom3}, 2);  // high
+    Tick({&main->menuLupaSize1, &main->menuLupaSize2, &main->menuLupaSize3}, 0);  // little
   }
 
   static void Tick(std::initializer_list<tk::Menu*> items, int chosen) {

@@ -42,7 +42,8 @@ class MainWindowTest : public testing::Test {
   // One page of this size (twips) on screen, as the page engine's first shown picture.
   static void ShowPage(double width, double height);
   // A ZIP archive at `path` made by the zip program, holding these entries (name, bytes) in order.
-  static std::string ZipArchive(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries);
+  static std::string ZipArchive(const std::string& path,
+                                const std::vector<std::pair<std::string, std::string>>& entries);
 
   tk::FixedScreen screen;
 };

@@ -26,8 +26,8 @@ class MouseMain : public RecordingMain {
   void MoverLupa(double, double) override {}
   void MenuSiguiente_Click() override {
     calls.push_back("MenuSiguiente_Click");
-    slotsAtTurn = modMainStart::AppConfig.Slot(105) + modMainStart::AppConfig.Slot(106) +
-                  modMainStart::AppConfig.Slot(107);
+    slotsAtTurn =
+        modMainStart::AppConfig.Slot(105) + modMainStart::AppConfig.Slot(106) + modMainStart::AppConfig.Slot(107);
     if (failTurn) throw std::runtime_error("the page could not be shown");
   }
 };
@@ -40,10 +40,10 @@ struct Case {
   int button;
   int x;  // pixels of the picture (1000 wide pixels: 500 is the middle)
   bool halves;
-  int16_t single, dbl;            // the button's codes on the side pressed
-  int16_t otherSingle = 8;        // the right button's single code on the right half
+  int16_t single, dbl;      // the button's codes on the side pressed
+  int16_t otherSingle = 8;  // the right button's single code on the right half
   const char* want;
-  int64_t waitMs = -1;            // how long a single press waited (-1: not checked)
+  int64_t waitMs = -1;  // how long a single press waited (-1: not checked)
 };
 
 class MouseDispatchTest : public KeysTest {

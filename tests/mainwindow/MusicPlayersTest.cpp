@@ -20,9 +20,9 @@ using platform::MusicPlayerStatus;
 constexpr const char* kSpotify = "org.mpris.MediaPlayer2.spotify";
 constexpr const char* kVlc = "org.mpris.MediaPlayer2.vlc";
 
-MusicPlayerStatus Player(const std::string& busName, const std::string& status,
-                         std::vector<std::string> artists = {}, const std::string& title = "",
-                         std::optional<double> volume = 0.5, const std::string& url = "") {
+MusicPlayerStatus Player(const std::string& busName, const std::string& status, std::vector<std::string> artists = {},
+                         const std::string& title = "", std::optional<double> volume = 0.5,
+                         const std::string& url = "") {
   return {busName, status, std::move(artists), title, url, volume};
 }
 
@@ -50,30 +50,74 @@ TEST(MusicPlayerTitles, EachReaderGivesTheShownTitleAndState) {
     int16_t state;
   };
   const Case cases[] = {
-      {"a paused Spotify shows no title", {Player(kSpotify, "Paused", {"A"}, "T")}, modWinSpotify::GetSpotifySong,
-       true, "", 2},
+      {"a paused Spotify shows no title",
+       {Player(kSpotify, "Paused", {"A"}, "T")},
+       modWinSpotify::GetSpotifySong,
+       true,
+       "",
+       2},
       {"a playing Spotify", {Player(kSpotify, "Playing", {"A"}, "T")}, modWinSpotify::GetSpotifySong, true, "A-T", 0},
       {"no Spotify", {Player(kVlc, "Playing", {"A"}, "T")}, modWinSpotify::GetSpotifySong, false, "", -1},
-      {"a generic player playing", {Player(kVlc, "Playing", {"Artist"}, "Title")},
-       modWinAudioGeneric::GetGenericPlayerTitle, true, "Artist-Title", 0},
-      {"a stopped one", {Player(kVlc, "Stopped", {"Artist"}, "Title")}, modWinAudioGeneric::GetGenericPlayerTitle,
-       true, "Artist-Title", 1},
-      {"a state of its own", {Player(kVlc, "Buffering", {}, "Title")}, modWinAudioGeneric::GetGenericPlayerTitle,
-       true, "Title", -1},
-      {"the generic slot is never Spotify", {Player(kSpotify, "Playing", {"S"}, "s"), Player(kVlc, "Paused", {}, "v")},
-       modWinAudioGeneric::GetGenericPlayerTitle, true, "v", 2},
-      {"several artists, dashes in the title", {Player(kVlc, "Playing", {"Ann", "Bo"}, "Live - 1999")},
-       modWinAudioGeneric::GetGenericPlayerTitle, true, "Ann, Bo-Live-1999", 0},
-      {"no title: the address's file name", {Player(kVlc, "Playing", {}, "", 0.5, "file:///music/My%20Song.MP3")},
-       modWinAudioGeneric::GetGenericPlayerTitle, true, "My Song", 0},
-      {"46 characters: 45 and ..", {Player(kVlc, "Playing", {}, a44 + "bc")},
-       modWinAudioGeneric::GetGenericPlayerTitle, true, a44 + "b..", 0},
-      {"an emoji at the cut stays whole", {Player(kVlc, "Playing", {}, a44 + "\U0001F600" + "z")},
-       modWinAudioGeneric::GetGenericPlayerTitle, true, a44 + "\U0001F600..", 0},
-      {"control and direction characters go", {Player(kVlc, "Playing", {"Ar\x1Bt\u202E"}, "Ti\ntle.mp3")},
-       modWinAudioGeneric::GetGenericPlayerTitle, true, "Art-Title", 0},
-      {"an ampersand shows as one", {Player(kVlc, "Playing", {"Simon & Art"}, "Song")},
-       modWinAudioGeneric::GetGenericPlayerTitle, true, "Simon && Art-Song", 0},
+      {"a generic player playing",
+       {Player(kVlc, "Playing", {"Artist"}, "Title")},
+       modWinAudioGeneric::GetGenericPlayerTitle,
+       true,
+       "Artist-Title",
+       0},
+      {"a stopped one",
+       {Player(kVlc, "Stopped", {"Artist"}, "Title")},
+       modWinAudioGeneric::GetGenericPlayerTitle,
+       true,
+       "Artist-Title",
+       1},
+      {"a state of its own",
+       {Player(kVlc, "Buffering", {}, "Title")},
+       modWinAudioGeneric::GetGenericPlayerTitle,
+       true,
+       "Title",
+       -1},
+      {"the generic slot is never Spotify",
+       {Player(kSpotify, "Playing", {"S"}, "s"), Player(kVlc, "Paused", {}, "v")},
+       modWinAudioGeneric::GetGenericPlayerTitle,
+       true,
+       "v",
+       2},
+      {"several artists, dashes in the title",
+       {Player(kVlc, "Playing", {"Ann", "Bo"}, "Live - 1999")},
+       modWinAudioGeneric::GetGenericPlayerTitle,
+       true,
+       "Ann, Bo-Live-1999",
+       0},
+      {"no title: the address's file name",
+       {Player(kVlc, "Playing", {}, "", 0.5, "file:///music/My%20Song.MP3")},
+       modWinAudioGeneric::GetGenericPlayerTitle,
+       true,
+       "My Song",
+       0},
+      {"46 characters: 45 and ..",
+       {Player(kVlc, "Playing", {}, a44 + "bc")},
+       modWinAudioGeneric::GetGenericPlayerTitle,
+       true,
+       a44 + "b..",
+       0},
+      {"an emoji at the cut stays whole",
+       {Player(kVlc, "Playing", {}, a44 + "\U0001F600" + "z")},
+       modWinAudioGeneric::GetGenericPlayerTitle,
+       true,
+       a44 + "\U0001F600..",
+       0},
+      {"control and direction characters go",
+       {Player(kVlc, "Playing", {"Ar\x1Bt\u202E"}, "Ti\ntle.mp3")},
+       modWinAudioGeneric::GetGenericPlayerTitle,
+       true,
+       "Art-Title",
+       0},
+      {"an ampersand shows as one",
+       {Player(kVlc, "Playing", {"Simon & Art"}, "Song")},
+       modWinAudioGeneric::GetGenericPlayerTitle,
+       true,
+       "Simon && Art-Song",
+       0},
       {"no player", {}, modWinAudioGeneric::GetGenericPlayerTitle, false, "", -1},
   };
   for (const Case& c : cases) {
@@ -150,9 +194,9 @@ TEST_F(MusicButtonsTest, EachButtonGoesToSpotifyElseToTheLatestPlayerElseNowhere
   }
   // The media operations answer true whether or not a player takes them.
   players.players.clear();
-  for (bool (*media)() : {modWinAudioGeneric::MediaPlayPause, modWinAudioGeneric::MediaNextTrack,
-                          modWinAudioGeneric::MediaPreviousTrack, modWinAudioGeneric::MediaVolumeUp,
-                          modWinAudioGeneric::MediaVolumeDown})
+  for (bool (*media)() :
+       {modWinAudioGeneric::MediaPlayPause, modWinAudioGeneric::MediaNextTrack, modWinAudioGeneric::MediaPreviousTrack,
+        modWinAudioGeneric::MediaVolumeUp, modWinAudioGeneric::MediaVolumeDown})
     EXPECT_TRUE(media());
   EXPECT_TRUE(players.sent.empty());
 }
@@ -167,7 +211,8 @@ TEST_F(MusicButtonsTest, TheTransportButtonsReadThePlayerAtOnceTheVolumeButtonsD
     EXPECT_EQ(form.LblWinamptitulo.Caption(), "old");
     EXPECT_EQ(form.CmdWinampPlay.BackColor(), plain);
   }
-  for (tk::CommandButton* transport : {&form.CmdWinampPlay, &form.CmdWinampPause, &form.CmdWinampRev, &form.CmdWinampFw}) {
+  for (tk::CommandButton* transport :
+       {&form.CmdWinampPlay, &form.CmdWinampPause, &form.CmdWinampRev, &form.CmdWinampFw}) {
     form.LblWinamptitulo.SetCaption("old");
     transport->Click();
     EXPECT_EQ(form.LblWinamptitulo.Caption(), "A-One");

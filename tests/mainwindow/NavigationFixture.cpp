@@ -30,11 +30,10 @@ NavigationTest::NavigationTest()
         return true;
       }),
       callsInstalled([this](const std::string& path, bool recursive, bool fromOutside, int32_t source,
-                             int16_t startPage, bool append) {
-                        log.push_back("OpenPath " + path + " " + (recursive ? "T " : "F ") +
-                                      (fromOutside ? "T " : "F ") + std::to_string(source) + " " +
-                                      std::to_string(startPage) + (append ? " T" : " F"));
-                      }) {
+                            int16_t startPage, bool append) {
+        log.push_back("OpenPath " + path + " " + (recursive ? "T " : "F ") + (fromOutside ? "T " : "F ") +
+                      std::to_string(source) + " " + std::to_string(startPage) + (append ? " T" : " F"));
+      }) {
   stores.log = &log;
 }
 

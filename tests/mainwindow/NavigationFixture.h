@@ -6,13 +6,13 @@
 
 #include "core/OpenerHooks.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "support/ScopedPathOpener.h"
-#include "support/WatchedShowPage.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/Buttons.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/TestHost.h"
 #include "platform/toolkit/TextBox.h"
+#include "support/ScopedPathOpener.h"
+#include "support/WatchedShowPage.h"
 
 // The main window with full screen recorded: the switch only flips the state.
 class NavigationMain : public frmMain {

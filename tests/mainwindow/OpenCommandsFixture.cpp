@@ -53,24 +53,25 @@ void FakeOpenWindows::ShowfrmToVideo(tk::Form& owner) {
 
 OpenCommandsTest::OpenCommandsTest()
     : folder(pmtest::FreshFolder("open")),
-      calls([this](const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
-                    bool append) {
-               std::string entry = "OpenPath " + path + (recursive ? " T" : " F") + (fromOutside ? " T " : " F ") +
-                                   std::to_string(source) + " " + std::to_string(startPage) + (append ? " T" : " F");
-               if (modMainStart::DropInProgress)
-                 entry += " (drop, page " + std::to_string(modMainStart::QueuedOpenPage) + ")";
-               if (modMainStart::OpenedByNextPrevFile) entry += " (neighbour)";
-               log.push_back(entry);
-             },
-             [this](const std::string& openFolder, const std::string& selectName, bool recursive, bool append,
-                    int32_t source) {
-               log.push_back("OpenFolder " + openFolder + " \"" + selectName + "\"" + (recursive ? " T" : " F") +
-                             (append ? " T " : " F ") + std::to_string(source));
-               if (folderAnswers.empty()) return true;
-               const bool found = folderAnswers.front();
-               folderAnswers.pop_front();
-               return found;
-             }),
+      calls(
+          [this](const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
+                 bool append) {
+            std::string entry = "OpenPath " + path + (recursive ? " T" : " F") + (fromOutside ? " T " : " F ") +
+                                std::to_string(source) + " " + std::to_string(startPage) + (append ? " T" : " F");
+            if (modMainStart::DropInProgress)
+              entry += " (drop, page " + std::to_string(modMainStart::QueuedOpenPage) + ")";
+            if (modMainStart::OpenedByNextPrevFile) entry += " (neighbour)";
+            log.push_back(entry);
+          },
+          [this](const std::string& openFolder, const std::string& selectName, bool recursive, bool append,
+                 int32_t source) {
+            log.push_back("OpenFolder " + openFolder + " \"" + selectName + "\"" + (recursive ? " T" : " F") +
+                          (append ? " T " : " F ") + std::to_string(source));
+            if (folderAnswers.empty()) return true;
+            const bool found = folderAnswers.front();
+            folderAnswers.pop_front();
+            return found;
+          }),
       main(tk::FormOf<OpenMain>()) {
   modMainStart::AppConfig.ConfigFile.b_SetPath(folder + "/pelmorad.cfg", false, true);
   modSearchCache::ResetSearchCacheState();

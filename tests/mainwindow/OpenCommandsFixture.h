@@ -10,8 +10,8 @@
 #include "mainwindow/commands/OpenCommandHooks.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/TestHost.h"
-#include "ui/LookHooks.h"
 #include "support/ScopedPathOpener.h"
+#include "ui/LookHooks.h"
 
 // The main window with the boss key counted instead of run.
 class OpenMain : public frmMain {

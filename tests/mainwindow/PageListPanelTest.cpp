@@ -15,12 +15,12 @@
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/PageListFixture.h"
 #include "mainwindow/RecordingMain.h"
-#include "support/WatchedShowPage.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/TestHost.h"
+#include "support/WatchedShowPage.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modViewerState.h"
 

@@ -99,7 +99,9 @@ class RecordingMain : public frmMain {
   void menuListFPEliminarSub(bool onlyListIndex, bool customPage, int16_t page) override {
     calls.push_back("menuListFPEliminarSub " + Flags({onlyListIndex, customPage}) + std::to_string(page));
   }
-  void RunExtractCommand(bool direct) override { calls.push_back(direct ? "RunExtractCommand T" : "RunExtractCommand F"); }
+  void RunExtractCommand(bool direct) override {
+    calls.push_back(direct ? "RunExtractCommand T" : "RunExtractCommand F");
+  }
   void mnuBarraPos_Click(int index) override {
     calls.push_back("mnuBarraPos_Click " + std::to_string(index));
   }

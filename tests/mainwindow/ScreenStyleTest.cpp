@@ -46,7 +46,8 @@ TEST_F(ScreenStyleTest, EachStyleColoursThePanelsListStripAndOverlaysAndFontsThe
     EXPECT_EQ(MenuStyler->m_iType, c.style);
     EXPECT_EQ(form.frmControles.BackColor(), c.control);
     EXPECT_EQ(form.List_FP.BackColor(), c.list);
-    for (tk::Control* box : std::initializer_list<tk::Control*>{&form.pctWinamp, &form.pctNumeroImagen, &form.pctLoading})
+    for (tk::Control* box :
+         std::initializer_list<tk::Control*>{&form.pctWinamp, &form.pctNumeroImagen, &form.pctLoading})
       EXPECT_EQ(box->BackColor(), c.list) << box->Name();
     for (tk::Control* label : std::initializer_list<tk::Control*>{&form.List_FP, &form.LblWinamptitulo, &form.imgWinamp,
                                                                   &form.lblNumeroImagen, &form.lblLoading})

@@ -46,8 +46,7 @@ class SharedSettingsTest : public MainWindowTest {
 
   // Calls that record each path opened (in `opened`) instead of opening it.
   pmtest::ScopedPathOpener::OpenPathCall RecordOpenings() {
-    return [this](const std::string& p, bool recursive, bool fromOutside, int32_t source, int16_t page,
-                               bool append) {
+    return [this](const std::string& p, bool recursive, bool fromOutside, int32_t source, int16_t page, bool append) {
       opened.push_back(p + (recursive ? ", recursive" : ", not recursive") +
                        (fromOutside ? ", from outside" : ", not from outside") + ", source " + std::to_string(source) +
                        ", page " + std::to_string(page) + (append ? ", appended" : ", not appended"));

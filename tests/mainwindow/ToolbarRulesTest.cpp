@@ -11,9 +11,9 @@ namespace {
 using mainwindow::FrameBox;
 
 TEST(ToolbarRulesTest, ThePointerIsNearWithinTheBarsThicknessAndTheTopCornerWaitsForTheFlag) {
-  const FrameBox left{0, 0, 520, 8055};       // 0.4 x 520 = 208
-  const FrameBox top{0, 0, 12000, 520};       // 0.15 x 520 = 78
-  const FrameBox right{11480, 0, 520, 8055};  // near from 10960
+  const FrameBox left{0, 0, 520, 8055};        // 0.4 x 520 = 208
+  const FrameBox top{0, 0, 12000, 520};        // 0.15 x 520 = 78
+  const FrameBox right{11480, 0, 520, 8055};   // near from 10960
   const FrameBox bottom{0, 8000, 12000, 600};  // near from 7400
   struct Case {
     const char* name;
@@ -53,7 +53,7 @@ TEST(ToolbarRulesTest, BigButtonsGrowAndShrinkTheListFontHalvesToEven) {
     double size, expected;
   };
   const Case cases[] = {
-      {"9.75 on", true, 9.75, 16}, {"and off again", false, 16, 10},     {"8.25 on", true, 8.25, 14},
+      {"9.75 on", true, 9.75, 16},     {"and off again", false, 16, 10},           {"8.25 on", true, 8.25, 14},
       {"and off again", false, 14, 8}, {"10 on: 16.5 goes to even", true, 10, 16},
   };
   for (const Case& c : cases) {

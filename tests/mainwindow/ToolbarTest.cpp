@@ -204,8 +204,8 @@ TEST_F(ToolbarTest, BigButtonsGrowTheButtonsListFontAndShownPanelAndAreWrittenAt
 
     form.mnuBarraAumentar_Click();
 
-    for (const tk::Menu* item : {&form.mnuBarraAumentar, &form.mnuBarraAumentar2, &form.mnuPopUpBarraAumentar,
-                                 &form.menuListFPBarraAumentar})
+    for (const tk::Menu* item :
+         {&form.mnuBarraAumentar, &form.mnuBarraAumentar2, &form.mnuPopUpBarraAumentar, &form.menuListFPBarraAumentar})
       EXPECT_EQ(item->Checked(), c.on) << item->Name();
     EXPECT_EQ(configtest::FileSlots(path)[293], c.on ? "1" : "0");
     EXPECT_FALSE(modMainStart::AppConfig.ConfigChanged);
@@ -237,14 +237,34 @@ TEST_F(ToolbarTest, SlidesStepEightyTwipsAndStopAsThePointerDecides) {
   const Case cases[] = {
       {"into view", "1", true, true, -520, 0, During::Nothing, {-440, -360, -280, -200, -120, -40}, 0},
       {"out of view", "1", false, false, 0, 0, During::Nothing, {-80, -160, -240, -320, -400, -480}, -520},
-      {"into view, the pointer gone during a wait", "1", true, true, -520, 3, During::FlagCleared,
-       {-440, -360, -280}, -280},
-      {"out of view, the pointer back during a wait", "1", false, false, 0, 2, During::FlagCleared,
-       {-80, -160}, -160},
-      {"into view, the opposite slide inside a wait", "1", true, true, -520, 2, During::PointerLeaves,
-       {-440, -360}, -520},
-      {"into view while fixed, without the pointer: all the way", "0", true, false, -520, 0, During::Nothing,
-       {-440, -360, -280, -200, -120, -40}, 0},
+      {"into view, the pointer gone during a wait",
+       "1",
+       true,
+       true,
+       -520,
+       3,
+       During::FlagCleared,
+       {-440, -360, -280},
+       -280},
+      {"out of view, the pointer back during a wait", "1", false, false, 0, 2, During::FlagCleared, {-80, -160}, -160},
+      {"into view, the opposite slide inside a wait",
+       "1",
+       true,
+       true,
+       -520,
+       2,
+       During::PointerLeaves,
+       {-440, -360},
+       -520},
+      {"into view while fixed, without the pointer: all the way",
+       "0",
+       true,
+       false,
+       -520,
+       0,
+       During::Nothing,
+       {-440, -360, -280, -200, -120, -40},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -276,12 +296,9 @@ TEST_F(ToolbarTest, ASlideIntoViewThatRunsToItsEndPutsTheFrameExactlyInPlace) {
     double fromShown;  // the start's distance from the shown place; 1e9: the parked place
   };
   const Case cases[] = {
-      {"fixed left, from parked", 0, "0", false, 1e9},
-      {"fixed right, from parked", 1, "0", false, 1e9},
-      {"fixed top, from parked", 2, "0", false, 1e9},
-      {"fixed bottom, from parked", 3, "0", false, 1e9},
-      {"hiding left, within a step", 0, "1", true, -40},
-      {"hiding right, within a step", 1, "1", true, 40},
+      {"fixed left, from parked", 0, "0", false, 1e9},    {"fixed right, from parked", 1, "0", false, 1e9},
+      {"fixed top, from parked", 2, "0", false, 1e9},     {"fixed bottom, from parked", 3, "0", false, 1e9},
+      {"hiding left, within a step", 0, "1", true, -40},  {"hiding right, within a step", 1, "1", true, 40},
       {"hiding bottom, within a step", 3, "1", true, 40},
   };
   for (const Case& c : cases) {

@@ -71,7 +71,10 @@ TEST(ComicSearchPatterns, TheFilterTextShapesEachKindsPattern) {
       {"a name with its kind", true, "x.cbr", {"*x.cbr", "*x.cbr*.cbz", "*x.cbr*.cba", "*x.cbr*.cb7", "*x.cbr*.cbt"}},
       {"a plain text", true, "man", {"*man*.cbr", "*man*.cbz", "*man*.cba", "*man*.cb7", "*man*.cbt"}},
       {"the box ticked, no text", true, "", {"**.cbr", "**.cbz", "**.cba", "**.cb7", "**.cbt"}},
-      {"wildcards and brackets", true, "v?[1]", {"*v?[1]*.cbr", "*v?[1]*.cbz", "*v?[1]*.cba", "*v?[1]*.cb7", "*v?[1]*.cbt"}},
+      {"wildcards and brackets",
+       true,
+       "v?[1]",
+       {"*v?[1]*.cbr", "*v?[1]*.cbz", "*v?[1]*.cba", "*v?[1]*.cb7", "*v?[1]*.cbt"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

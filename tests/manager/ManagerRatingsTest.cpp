@@ -38,7 +38,9 @@ class ManagerRatingsTest : public ManagerTest {
   ManagerRatingsTest() { modMainStart::AppConfig.Slot(cfg::kManagerDescriptionSlot) = "0"; }
 
   // A comic of its own quick id (the length decides it).
-  std::string Comic(const std::string& name, size_t bytes) const { return Put(name, kZipStart + std::string(bytes, 'z')); }
+  std::string Comic(const std::string& name, size_t bytes) const {
+    return Put(name, kZipStart + std::string(bytes, 'z'));
+  }
   std::string RatingsPath() const { return Store(manager::kRatingsFileName); }
   // The ratings file as these lines after the dummy, last written long ago.
   void WriteRatings(const Texts& lines) const {
@@ -53,7 +55,9 @@ class ManagerRatingsTest : public ManagerTest {
   static int16_t RatingOfLine(const frmSearchCb& window, int line) {
     return cache::SearchResults[static_cast<size_t>(window.listVisible.ItemData(line))].Rating;
   }
-  static std::string Line(int16_t rating, const std::string& name) { return cache::GetRatingText(rating, false) + name; }
+  static std::string Line(int16_t rating, const std::string& name) {
+    return cache::GetRatingText(rating, false) + name;
+  }
   static std::string SelectedPath(const frmSearchCb& window) {
     return cache::SearchResults[static_cast<size_t>(window.listVisible.ItemData(window.listVisible.ListIndex()))]
         .FullPath;
@@ -120,8 +124,8 @@ TEST_F(ManagerRatingsTest, AnImportOverwritesRemovesAndAddsAndCountsOnlyValidRat
   WriteCache({a, b, c, twin});
   WriteRatings({"17*6", Key(a) + "*3", Key(b) + "*4"});
   const std::string imported = folder + "/in.pmr";
-  pmtest::WriteFile(imported, CrLf({"0*0", Key(a) + "*5", Key(b) + "*0", Key(c) + "*2", "99*9", "garbage", "",
-                                    "12*x", "0*4"}));
+  pmtest::WriteFile(imported,
+                    CrLf({"0*0", Key(a) + "*5", Key(b) + "*0", Key(c) + "*2", "99*9", "garbage", "", "12*x", "0*4"}));
   frmSearchCb& window = Loaded();
   Select(window, c);
   host.AnswerOpenFile({true, {imported}, 1});
@@ -137,8 +141,8 @@ TEST_F(ManagerRatingsTest, AnImportOverwritesRemovesAndAddsAndCountsOnlyValidRat
   EXPECT_EQ(host.MsgBoxes()[0].title, "Import ratings from file");
   EXPECT_EQ(host.MsgBoxes()[0].buttons, tk::vbOKOnly);
   // Ascending keys; the rating off the scale is kept as it came, uncounted.
-  std::vector<std::pair<double, std::string>> expected{{17, "17*6"}, {99, "99*9"}, {Id(a), Key(a) + "*5"},
-                                                       {Id(c), Key(c) + "*2"}};
+  std::vector<std::pair<double, std::string>> expected{
+      {17, "17*6"}, {99, "99*9"}, {Id(a), Key(a) + "*5"}, {Id(c), Key(c) + "*2"}};
   std::sort(expected.begin(), expected.end());
   Texts lines{"0*0"};
   for (const auto& [key, line] : expected) lines.push_back(line);
@@ -175,7 +179,7 @@ TEST_F(ManagerRatingsTest, AnExportIsAByteCopyUnderANameEndingPmr) {
   const struct Case {
     const char* name;
     std::string chosen, written;
-    int answer;  // to the question about the name with ".pmr" added; 0: none asked
+    int answer;        // to the question about the name with ".pmr" added; 0: none asked
     std::string kept;  // what the written file holds afterwards when not the store
   } cases[] = {
       {"another extension: .pmr added", "ratings.txt", "ratings.txt.pmr", 0, ""},

@@ -216,9 +216,8 @@ TEST_F(ManagerWindowTest, StoppingTheStoresLoadClosesTheManagerAndOnlyTheCacheIs
   } cases[] = {
       {"Esc", [](frmProgressSearchCb& progress) { tk::input::KeyPress(progress, kEscape); }},
       {"Cancel", [](frmProgressSearchCb& progress) { progress.cmdDetener.SetValue(true); }},
-      {"a close request, refused", [](frmProgressSearchCb& progress) {
-         EXPECT_FALSE(tk::Unload(progress, tk::vbFormControlMenu));
-       }},
+      {"a close request, refused",
+       [](frmProgressSearchCb& progress) { EXPECT_FALSE(tk::Unload(progress, tk::vbFormControlMenu)); }},
       {"the end of the session", [](frmProgressSearchCb& progress) { tk::Unload(progress, tk::vbAppWindows); }},
   };
   for (const Case& c : cases) {
@@ -441,7 +440,7 @@ TEST_F(ManagerWindowTest, ResultsAddedOneByOneInAnyOrderMakeTheListTheRebuildMak
     int secondsAgo;
     int16_t rating;
   } comics[] = {{"Vol 10.cbz", 300, 5, 3}, {"Vol 9.cbz", 200, 1, 1}, {"x/Vol 9.cbz", 200, 1, 1},
-                {"b 007.cbz", 100, 3, 0},  {"B 7.cbz", 400, 2, 7},  {"empty.cbz", 12, 4, 2}};
+                {"b 007.cbz", 100, 3, 0},  {"B 7.cbz", 400, 2, 7},   {"empty.cbz", 12, 4, 2}};
   frmSearchCb& window = Loaded();
   const auto now = fs::file_time_type::clock::now();
   for (const Comic& c : comics) {

@@ -227,8 +227,7 @@ TEST_F(PreviewTest, TheCoverIsTheFirstEntryInCaseBlindAlphabeticalOrder) {
       {"not the natural order", {"page10.jpg", "page2.jpg", "Page1.jpg"}, "Page1.jpg", "Page1.pmtmp.jpg"},
       {"case does not count", {"b.jpg", "A.jpg"}, "A.jpg", "A.pmtmp.jpg"},
       {"a folder before a name", {"cover.jpg", "Comic/001.jpg"}, "Comic/001.jpg", "001.pmtmp.jpg"},
-      {"the copy takes the last level", {"Comics/Vol 1/page001.jpg"}, "Comics/Vol 1/page001.jpg",
-       "page001.pmtmp.jpg"},
+      {"the copy takes the last level", {"Comics/Vol 1/page001.jpg"}, "Comics/Vol 1/page001.jpg", "page001.pmtmp.jpg"},
   };
   std::vector<std::string> paths;
   for (const Case& c : cases) {
@@ -258,15 +257,25 @@ TEST_F(PreviewTest, InfoFieldsAreReadOnceShortenedAndKeptWhole) {
     Texts kept;   // what the result keeps
     bool loaded;
   } cases[] = {
-      {"ComicInfo in capitals is read as XML", "ComicInfo.XML",
-       "<ComicInfo><Writer>W</Writer><Year>2001</Year><Genre>G</Genre></ComicInfo>", {"W", "2001", "G"},
-       {"W", "2001", "G"}, true},
-      {"the later of two author lines", "info/notes.txt", "AUTHOR-> First\r\nAUTHOR-> Second\r\nTYPE-> Strip\r\n",
-       {"Second", "-", "Strip"}, {"Second", "", "Strip"}, true},
-      {"an nfo without headers: read, and empty", "release.nfo", "just words\r\n", {"-", "-", "-"}, {"", "", ""},
+      {"ComicInfo in capitals is read as XML",
+       "ComicInfo.XML",
+       "<ComicInfo><Writer>W</Writer><Year>2001</Year><Genre>G</Genre></ComicInfo>",
+       {"W", "2001", "G"},
+       {"W", "2001", "G"},
        true},
-      {"a long author is cut for the label only", "fileinfo.txt", "AUTHOR-> " + author30 + "\r\n",
-       {author30.substr(0, 23) + "..", "-", "-"}, {author30, "", ""}, true},
+      {"the later of two author lines",
+       "info/notes.txt",
+       "AUTHOR-> First\r\nAUTHOR-> Second\r\nTYPE-> Strip\r\n",
+       {"Second", "-", "Strip"},
+       {"Second", "", "Strip"},
+       true},
+      {"an nfo without headers: read, and empty", "release.nfo", "just words\r\n", {"-", "-", "-"}, {"", "", ""}, true},
+      {"a long author is cut for the label only",
+       "fileinfo.txt",
+       "AUTHOR-> " + author30 + "\r\n",
+       {author30.substr(0, 23) + "..", "-", "-"},
+       {author30, "", ""},
+       true},
       {"no info entry: asked again next time", "", "", {"-", "-", "-"}, {"", "", ""}, false},
   };
   std::vector<std::string> paths;
@@ -327,7 +336,10 @@ TEST_F(PreviewTest, EachFailureEndsThePassQuietlyAndHidesTheLastCover) {
       {"no pages", {{}, "", {}}, false, {"-", "-", "-", "0"}, 1},
       {"the comic is gone", {{"p.jpg"}, "", {}}, true, {"-", "-", "-", "-"}, 1},
       {"the cover cannot be extracted", {{"p.jpg"}, "i.txt", {{"i.txt", info}}}, false, {"Kept", "-", "-", "1"}, 3},
-      {"the cover cannot be decoded", {{"p.jpg"}, "", {{"p.jpg", "no picture at all"}}}, false, {"-", "-", "-", "1"},
+      {"the cover cannot be decoded",
+       {{"p.jpg"}, "", {{"p.jpg", "no picture at all"}}},
+       false,
+       {"-", "-", "-", "1"},
        2},
   };
   std::vector<std::string> paths{WithCover("a good.cbz")};
@@ -471,7 +483,8 @@ TEST_F(PreviewTest, AComicPutOnTheLineDuringAPassGetsAPassOfItsOwn) {
     window.listVisible.SetListIndex(0);
   };
   window.listVisible.SetListIndex(0);
-  EXPECT_EQ(archives.calls, (Texts{"list a.cbz +info at 0", "list b.cbz +info at 0", "extract b1.jpg as b1.pmtmp.jpg"}));
+  EXPECT_EQ(archives.calls,
+            (Texts{"list a.cbz +info at 0", "list b.cbz +info at 0", "extract b1.jpg as b1.pmtmp.jpg"}));
   EXPECT_TRUE(window.ImagePreview.Visible());
 }
 

@@ -186,7 +186,9 @@ TEST_F(RatingsTest, AnImportNotYetSavedOutlivesTheRereadsOfARatingStoredDuringIt
   // A handler stores a rating, reading the file again, while the import's save lets events run.
   int dispatches = 0;
   hooks.onDispatch = [&] {
-    if (++dispatches == 1) { EXPECT_TRUE(cache::SetRating(6, comic, false)); }
+    if (++dispatches == 1) {
+      EXPECT_TRUE(cache::SetRating(6, comic, false));
+    }
   };
   EXPECT_TRUE(cache::SaveRatings());
   const Ratings all{{100, 3}, {200, 5}, {400, 7}, {500, 2}, {Id(comic), 6}};

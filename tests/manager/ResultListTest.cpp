@@ -74,7 +74,10 @@ TEST_F(ResultListTest, EachOrdersKeyPutsTheLinesWhereTheOrderSays) {
       {"by size: the larger first", manager::kBySize, {"z.cbz", 0, 20}, {"a.cbz", 0, 19}},
       {"by size: an empty file after a 1-byte one", manager::kBySize, {"a.cbz", 0, 1}, {"b.cbz", 0, 0}},
       {"by date: one second later first", manager::kByDate, {"z.cbz", 0, 10, 100}, {"a.cbz", 0, 10, 101}},
-      {"by date: a vanished file sorts by its name alone", manager::kByDate, {"0 gone.cbz", 0, std::nullopt}, {"a.cbz"}},
+      {"by date: a vanished file sorts by its name alone",
+       manager::kByDate,
+       {"0 gone.cbz", 0, std::nullopt},
+       {"a.cbz"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,7 +100,7 @@ TEST_F(ResultListTest, KeysAreWrittenAsTheFilesKeepThem) {
   EXPECT_EQ(manager::DateKey(7258118400 - 86400 - 1), "18991231000001");
   EXPECT_LT(manager::DateKey(1700000001), manager::DateKey(1700000000));
   EXPECT_EQ(manager::DateKey(-100000000000000), "99991231235959");  // far back: the last four-digit year
-  EXPECT_EQ(manager::DateKey(9000000000), "18991230000000");       // after 2200: the origin
+  EXPECT_EQ(manager::DateKey(9000000000), "18991230000000");        // after 2200: the origin
 }
 
 TEST_F(ResultListTest, FullPathsAreShownRelativeToTheSearchedFolderOnly) {
@@ -129,11 +132,11 @@ TEST(ResultListKeys, OnlyTheMainRowsDigitsRateAndNoKeyIsConsumed) {
     ListKey::Kind kind;
     int16_t rating;
   } cases[] = {
-      {48, ListKey::Rating, 0},   {49, ListKey::Rating, 3}, {50, ListKey::Rating, 4}, {51, ListKey::Rating, 5},
-      {52, ListKey::Rating, 6},   {53, ListKey::Rating, 7}, {54, ListKey::None, 0},   {55, ListKey::None, 0},
-      {56, ListKey::Rating, 1},   {57, ListKey::Rating, 2}, {96, ListKey::None, 0},   {101, ListKey::None, 0},
-      {105, ListKey::None, 0},    {46, ListKey::Delete, 0}, {8, ListKey::Delete, 0},  {113, ListKey::Rename, 0},
-      {13, ListKey::Accept, 0},   {27, ListKey::None, 0},   {65, ListKey::None, 0},
+      {48, ListKey::Rating, 0}, {49, ListKey::Rating, 3}, {50, ListKey::Rating, 4}, {51, ListKey::Rating, 5},
+      {52, ListKey::Rating, 6}, {53, ListKey::Rating, 7}, {54, ListKey::None, 0},   {55, ListKey::None, 0},
+      {56, ListKey::Rating, 1}, {57, ListKey::Rating, 2}, {96, ListKey::None, 0},   {101, ListKey::None, 0},
+      {105, ListKey::None, 0},  {46, ListKey::Delete, 0}, {8, ListKey::Delete, 0},  {113, ListKey::Rename, 0},
+      {13, ListKey::Accept, 0}, {27, ListKey::None, 0},   {65, ListKey::None, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);

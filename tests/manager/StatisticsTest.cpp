@@ -49,7 +49,9 @@ TEST_F(StatisticsTest, BarsAndSharesAreRoundedHalfToEven) {
     Six percents, bars;
   } cases[] = {
       {"nothing rated", {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
-      {"several ratings: the tallest stays below the top", {10, 0, 5, 20, 5, 0}, {25, 0, 12, 50, 12, 0},
+      {"several ratings: the tallest stays below the top",
+       {10, 0, 5, 20, 5, 0},
+       {25, 0, 12, 50, 12, 0},
        {42, 0, 21, 83, 21, 0}},
       {"only finished: full height", {7, 0, 0, 0, 0, 0}, {100, 0, 0, 0, 0, 0}, {100, 0, 0, 0, 0, 0}},
       {"37.5 and 62.5 go to the even neighbours", {3, 5, 0, 0, 0, 0}, {38, 62, 0, 0, 0, 0}, {54, 89, 0, 0, 0, 0}},
@@ -97,8 +99,10 @@ TEST_F(StatisticsTest, EachRowIsTheStoredFigurePlusTheRunsInTheUsersGrouping) {
   modMainStart::SessionImagesPrinted = 1;
   modMainStart::SessionImagesExtracted = 3;
   const std::pair<int, std::string> stored[] = {
-      {84, "2019-03-04"}, {10, modPUC::EncodeString("1234")}, {11, "99998"}, {63, "7"},
-      {66, "many"},       {83, ""},                           {85, "1e3"},   {289, "2500000"},
+      {84, "2019-03-04"}, {10, modPUC::EncodeString("1234")},
+      {11, "99998"},      {63, "7"},
+      {66, "many"},       {83, ""},
+      {85, "1e3"},        {289, "2500000"},
       {288, "12.5"},
   };
   for (const auto& [slot, text] : stored) modMainStart::AppConfig.Slot(slot) = text;

@@ -61,7 +61,8 @@ TEST(DirScan, EntriesComeInByteOrderWithTheirKindsAndNothingIsOpened) {
     names.push_back(e.name);
     kinds.push_back(e.kind);
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"B.cbz", "a.cbz", "b.cbz", "c", "d-file", "e-folder", "f-dangling", "g.cbr"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"B.cbz", "a.cbz", "b.cbz", "c", "d-file", "e-folder", "f-dangling", "g.cbr"}));
   EXPECT_EQ(kinds, (std::vector<EntryKind>{EntryKind::File, EntryKind::File, EntryKind::File, EntryKind::Folder,
                                            EntryKind::LinkToFile, EntryKind::LinkToFolder, EntryKind::Other,
                                            EntryKind::Other}));

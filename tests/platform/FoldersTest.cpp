@@ -70,7 +70,9 @@ TEST_F(FoldersTest, ThePicturesFolderComesFromTheVariableElseTheDesktopsList) {
       unsetenv("XDG_PICTURES_DIR");
     }
     std::filesystem::remove(list);
-    if (c.listLine != nullptr) pmtest::WriteFile(list, "# written by a tool\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n" + std::string(c.listLine) + "\n");
+    if (c.listLine != nullptr)
+      pmtest::WriteFile(list,
+                        "# written by a tool\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n" + std::string(c.listLine) + "\n");
     EXPECT_EQ(platform::PicturesFolder(), c.expected);
   }
   unsetenv("XDG_PICTURES_DIR");

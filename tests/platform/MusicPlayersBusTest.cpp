@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <algorithm>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,8 +73,8 @@ class MusicPlayersBus : public testing::Test {
 
 TEST_F(MusicPlayersBus, PlayersAreReadAndListedMostRecentlyActiveFirst) {
   SessionBusMusicPlayers players(bus.address);
-  StartPlayer({"--name", "first", "--status", "Paused", "--artist", "Ann", "--artist", "Bo", "--title", "Song",
-               "--url", "file:///music/song.mp3", "--volume", "0.75"});
+  StartPlayer({"--name", "first", "--status", "Paused", "--artist", "Ann", "--artist", "Bo", "--title", "Song", "--url",
+               "file:///music/song.mp3", "--volume", "0.75"});
   std::vector<MusicPlayerStatus> round = players.Players();
   ASSERT_EQ(round.size(), 1u);
   EXPECT_EQ(round[0].busName, "org.mpris.MediaPlayer2.first");
@@ -88,7 +88,8 @@ TEST_F(MusicPlayersBus, PlayersAreReadAndListedMostRecentlyActiveFirst) {
   const std::string log = pmtest::FreshFolder("players") + "/second.log";
   StartPlayer({"--name", "second", "--status", "Stopped", "--no-volume", "--log", QString::fromStdString(log)});
   round = players.Players();
-  EXPECT_EQ(NamesOf(round), std::vector<std::string>({"org.mpris.MediaPlayer2.first", "org.mpris.MediaPlayer2.second"}));
+  EXPECT_EQ(NamesOf(round),
+            std::vector<std::string>({"org.mpris.MediaPlayer2.first", "org.mpris.MediaPlayer2.second"}));
   ASSERT_EQ(round.size(), 2u);
   EXPECT_FALSE(round[1].volume.has_value());
 

@@ -21,7 +21,8 @@ inline void EnsureCoreApplication() {
 }
 
 // Lets events run for `ms` of real time, or until `done` holds; false when it never did.
-inline bool RunEvents(int ms, const std::function<bool()>& done = [] { return false; }) {
+inline bool RunEvents(
+    int ms, const std::function<bool()>& done = [] { return false; }) {
   QElapsedTimer elapsed;
   elapsed.start();
   while (elapsed.elapsed() < ms) {

@@ -45,7 +45,10 @@ TEST(Process, ExitCodesWorkingFolderAndStartFailure) {
   } cases[] = {
       {"exit code", {"sh", {"-c", "exit 3"}}, ProcessStatus::Exited, 3, ""},
       {"working folder", {"pwd", {}, folder, OutputMode::Capture}, ProcessStatus::Exited, 0, folder + "\n"},
-      {"error output is captured", {"sh", {"-c", "echo oops >&2"}, "", OutputMode::Capture}, ProcessStatus::Exited, 0,
+      {"error output is captured",
+       {"sh", {"-c", "echo oops >&2"}, "", OutputMode::Capture},
+       ProcessStatus::Exited,
+       0,
        "oops\n"},
       {"missing program", {"/nonexistent/program", {}}, ProcessStatus::StartFailed, -1, ""},
       {"missing working folder", {"pwd", {}, folder + "/gone"}, ProcessStatus::StartFailed, -1, ""},
@@ -297,10 +300,8 @@ namespace {
 // it may write, whatever it tries.
 TEST(ProcessLimits, AddressSpaceAndFileSizeAreTheProgramsOwn) {
   const std::string folder = pmtest::FreshFolder("limits");
-  ProcessRequest request{"sh",
-                         {"-c", "ulimit -v; ulimit -f; ulimit -c; head -c 1048576 /dev/zero > big"},
-                         folder,
-                         OutputMode::Capture};
+  ProcessRequest request{
+      "sh", {"-c", "ulimit -v; ulimit -f; ulimit -c; head -c 1048576 /dev/zero > big"}, folder, OutputMode::Capture};
   request.limits.addressSpaceBytes = 256u << 20;
   request.limits.fileBytes = 64u << 10;
   const platform::ProcessResult result = RunProcess(request, {.timeoutMs = 60000});

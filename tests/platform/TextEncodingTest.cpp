@@ -23,7 +23,9 @@ std::string IconvToUtf8(const std::string& bytes, const char* from) {
   return out;
 }
 
-std::string Byte(int b) { return std::string(1, static_cast<char>(b)); }
+std::string Byte(int b) {
+  return std::string(1, static_cast<char>(b));
+}
 
 TEST(TextEncoding, DosCodePagesMatchIconvForEveryByte) {
   struct Case {
@@ -68,7 +70,10 @@ TEST(TextEncoding, Utf8ToCp1252ReplacesWhatTheCodePageLacks) {
       {"euro and quotes", "\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D", "\x80 \x93x\x94"},
       {"latin-1", "Espa\xC3\xB1ol", "Espa\xF1ol"},
       {"cyrillic", "\xD0\x96", "?"},
-      {"emoji", "a\xF0\x9F\x98\x80" "b", "a?b"},
+      {"emoji",
+       "a\xF0\x9F\x98\x80"
+       "b",
+       "a?b"},
       {"invalid utf-8 passes through", "caf\xE9", "caf\xE9"},
   };
   for (const Case& c : cases) {

@@ -52,8 +52,12 @@ TEST(Volumes, EachMountGetsTheDriveTypeItStandsFor) {
 
 TEST(Volumes, TheTableIsSortedTheLastMountWinsAndPseudoTreesSwallowTheirMounts) {
   const std::vector<MountEntry> mounts = {
-      {"sysfs", "/sys", "sysfs"},          {"tmpfs", "/sys/fs/cgroup", "tmpfs"}, {"/dev/sdb1", "/media/stick", "vfat"},
-      {"/dev/sda1", "/", "ext4"},          {"proc", "/proc", "proc"},            {"tmpfs", "/media/stick", "tmpfs"},
+      {"sysfs", "/sys", "sysfs"},
+      {"tmpfs", "/sys/fs/cgroup", "tmpfs"},
+      {"/dev/sdb1", "/media/stick", "vfat"},
+      {"/dev/sda1", "/", "ext4"},
+      {"proc", "/proc", "proc"},
+      {"tmpfs", "/media/stick", "tmpfs"},
       {"/dev/sda2", "/home", "ext4"},
   };
   const auto volumes = platform::VolumesOf(

@@ -71,7 +71,7 @@ class FakePlayer : public QDBusVirtualObject {
     if (!url.isEmpty()) metadata["xesam:url"] = url;
     metadata["mpris:trackid"] = QVariant::fromValue(QDBusObjectPath("/org/pelmorad/track/1"));
     QVariantMap properties{{"PlaybackStatus", status}, {"Metadata", metadata}, {"CanControl", true},
-                           {"CanPlay", true},           {"CanPause", true},     {"CanGoNext", true},
+                           {"CanPlay", true},          {"CanPause", true},     {"CanGoNext", true},
                            {"CanGoPrevious", true}};
     if (hasVolume) properties["Volume"] = volume;
     return properties;
@@ -101,8 +101,8 @@ int main(int argc, char** argv) {
       player.hang = true;
     } else if (flag == "--no-volume") {
       player.hasVolume = false;
-    } else if (flag == "--name" || flag == "--status" || flag == "--artist" || flag == "--title" ||
-               flag == "--url" || flag == "--volume" || flag == "--log") {
+    } else if (flag == "--name" || flag == "--status" || flag == "--artist" || flag == "--title" || flag == "--url" ||
+               flag == "--volume" || flag == "--log") {
       ++i;
       if (flag == "--name") name = value;
       if (flag == "--status") player.status = value;

@@ -71,9 +71,9 @@ std::string PrintDialogTest::StoredJob() {
                            : jobs::JobList == &resources.CustomFileSource ? "typed"
                                                                           : "?";
   std::string line = list;
-  for (int16_t value : {jobs::PrintFirstPage, jobs::PrintLastPage, jobs::PrintCopies, jobs::PrintPortrait,
-                        jobs::PrintCentred, jobs::PrintZoom, jobs::PrintOnlyEven, jobs::PrintOnlyOdd,
-                        jobs::PrintDoublePages})
+  for (int16_t value :
+       {jobs::PrintFirstPage, jobs::PrintLastPage, jobs::PrintCopies, jobs::PrintPortrait, jobs::PrintCentred,
+        jobs::PrintZoom, jobs::PrintOnlyEven, jobs::PrintOnlyOdd, jobs::PrintDoublePages})
     line += " " + std::to_string(value);
   return line;
 }

@@ -200,10 +200,8 @@ TEST_F(PrintDialogTest, TheBoxesTakeDigitsOnlyAndTheListCommasAndDashes) {
     const char* typed;
     const char* shown;
   } cases[] = {
-      {&frmPrint::txtDesde, "1a,2-3 4", "1234"},
-      {&frmPrint::txtHasta, "x9.9", "99"},
-      {&frmPrint::txtNumeroCopias, "-5+", "5"},
-      {&frmPrint::txtZoom, "1e2", "12"},
+      {&frmPrint::txtDesde, "1a,2-3 4", "1234"},         {&frmPrint::txtHasta, "x9.9", "99"},
+      {&frmPrint::txtNumeroCopias, "-5+", "5"},          {&frmPrint::txtZoom, "1e2", "12"},
       {&frmPrint::txtInputPages, "1-3, 5;x7", "1-3,57"},
   };
   for (const Case& c : cases) {

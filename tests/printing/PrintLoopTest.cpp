@@ -41,8 +41,8 @@ TEST_F(PrintLoopTest, SinglePagesGoOnePerSheetWithEveryPositionReported) {
   job.portrait = false;
   job.copies = 2;
   Print(job);
-  EXPECT_EQ(printer.calls, (std::vector<std::string>{"copies 2", "orientation 2", "begin", "paint", "new page",
-                                                     "paint", "new page", "paint", "end"}));
+  EXPECT_EQ(printer.calls, (std::vector<std::string>{"copies 2", "orientation 2", "begin", "paint", "new page", "paint",
+                                                     "new page", "paint", "end"}));
   EXPECT_EQ(PaintedSheets(), (std::vector<std::string>{"c2", "c4", "c6"}));
   // 100 x 150 pixels at 15 twips each, centred on a landscape A4 sheet.
   for (const auto& paint : printer.paints) {
@@ -52,9 +52,8 @@ TEST_F(PrintLoopTest, SinglePagesGoOnePerSheetWithEveryPositionReported) {
     EXPECT_EQ(paint.height, 2250);
   }
   // Left-out positions move the count on under the last name and are never cancelled.
-  EXPECT_EQ(progress.calls,
-            (std::vector<std::string>{"start p2.jpg 5", "poll", "step p2.jpg", "step p4.jpg", "poll", "step p4.jpg",
-                                      "step p6.jpg", "poll", "end 0"}));
+  EXPECT_EQ(progress.calls, (std::vector<std::string>{"start p2.jpg 5", "poll", "step p2.jpg", "step p4.jpg", "poll",
+                                                      "step p4.jpg", "step p6.jpg", "poll", "end 0"}));
   EXPECT_EQ(pages.loads, (std::vector<std::string>{"Scans/p2.jpg filters turn-all", "Scans/p4.jpg filters turn-all",
                                                    "Scans/p6.jpg filters turn-all"}));
   EXPECT_TRUE(SlotsEmpty());
@@ -71,10 +70,9 @@ TEST_F(PrintLoopTest, APairIsComposedOnOneSheetAndCountsTwoPages) {
   // The pair's natural size, 3000 x 2250 twips, centred on portrait A4.
   EXPECT_EQ(printer.paints[1].x, 4453);
   EXPECT_EQ(printer.paints[1].y, 7294);
-  EXPECT_EQ(progress.calls,
-            (std::vector<std::string>{"start p2.jpg  6", "poll", "step p3.jpg p4.jpg", "step p3.jpg p4.jpg", "poll",
-                                      "step p5.jpg p6.jpg", "step p5.jpg p6.jpg", "poll", "step p7.jpg ", "poll",
-                                      "end 0"}));
+  EXPECT_EQ(progress.calls, (std::vector<std::string>{"start p2.jpg  6", "poll", "step p3.jpg p4.jpg",
+                                                      "step p3.jpg p4.jpg", "poll", "step p5.jpg p6.jpg",
+                                                      "step p5.jpg p6.jpg", "poll", "step p7.jpg ", "poll", "end 0"}));
   EXPECT_TRUE(SlotsEmpty());
 }
 

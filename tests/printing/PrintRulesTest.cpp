@@ -62,13 +62,12 @@ TEST(PrintPlan, TheFilterCountsPositionsOfTheRangeNotPageNumbers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(PrintedSheets(modPrint::PlanPrintJob(c.from, c.to, c.evenOnly, c.oddOnly, c.doublePages, "0")),
-              c.sheets);
+    EXPECT_EQ(PrintedSheets(modPrint::PlanPrintJob(c.from, c.to, c.evenOnly, c.oddOnly, c.doublePages, "0")), c.sheets);
   }
   // Every position is a step, printed or not, so the progress counts each.
   const std::vector<PrintStep> steps = modPrint::PlanPrintJob(1, 8, false, true, true, "0");
-  EXPECT_EQ(steps, (std::vector<PrintStep>{{1, {1, 2}, true}, {2, {3, 4}, false}, {3, {5, 6}, true},
-                                           {4, {7, 8}, false}}));
+  EXPECT_EQ(steps,
+            (std::vector<PrintStep>{{1, {1, 2}, true}, {2, {3, 4}, false}, {3, {5, 6}, true}, {4, {7, 8}, false}}));
 }
 
 TEST(PlacePicture, APictureKeepsItsSizeUnlessItOrTheZoomOutgrowsTheSheet) {

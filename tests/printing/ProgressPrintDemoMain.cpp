@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc < 2) return 2;
   LoadProgram();
-  const std::string folder = std::filesystem::temp_directory_path() / ("pelmorad-print-demo-" + std::to_string(getpid()));
+  const std::string folder =
+      std::filesystem::temp_directory_path() / ("pelmorad-print-demo-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   tk::ListBox& list = tk::FormOf<frmResources>().ListFilesToLoad;
   for (int page = 1; page <= kPages; ++page) {

@@ -93,7 +93,10 @@ TEST_F(AutoTimeDialog, ATimeLongerThanTheBoxTakesShowsWholeInTheUsersNumbers) {
     double pageOne;
     const char* shown;
   } cases[] = {
-      {"en_US", 12.5, "12.5"}, {"de_DE", 12.5, "12,5"}, {"de_DE", 999, "999"}, {"en_GB", 0.1, "0.1"},
+      {"en_US", 12.5, "12.5"},
+      {"de_DE", 12.5, "12,5"},
+      {"de_DE", 999, "999"},
+      {"en_GB", 0.1, "0.1"},
       // A separator the box could not read back is not shown.
       {"ar_EG", 0.5, "0.5"},
   };
@@ -114,8 +117,8 @@ TEST_F(AutoTimeDialog, LeavingTheBoxPutsItsNumberBetweenHalfASecondAnd999) {
     const char* after;
   } cases[] = {
       {"en_US", "abc", "2.5"},  // not a number: page 1's time
-      {"en_US", "", "2.5"},     {"en_US", ".", "2.5"},    {"en_US", "0", "0.5"},   {"en_US", "0.1", "0.5"},
-      {"en_US", "1000", "999"}, {"en_US", "999", "999"},  {"en_US", "05", "5"},    {"en_US", ",5", "0.5"},
+      {"en_US", "", "2.5"},      {"en_US", ".", "2.5"},     {"en_US", "0", "0.5"},   {"en_US", "0.1", "0.5"},
+      {"en_US", "1000", "999"},  {"en_US", "999", "999"},   {"en_US", "05", "5"},    {"en_US", ",5", "0.5"},
       {"en_US", "1,25", "1.25"}, {"de_DE", "1.25", "1,25"}, {"de_DE", "abc", "2,5"},
   };
   for (const Case& c : cases) {
@@ -134,7 +137,7 @@ TEST_F(AutoTimeDialog, PlusAndMinusStepWholeSecondsWithinTheirEnds) {
     bool plus;
     const char* after;
   } cases[] = {
-      {"998", true, "998"}, {"997", true, "998"}, {"0.5", true, "1"},   {"2.5", true, "3"},   {"3.5", true, "5"},
+      {"998", true, "998"}, {"997", true, "998"},  {"0.5", true, "1"},  {"2.5", true, "3"},  {"3.5", true, "5"},
       {"1", false, "0.5"},  {"0.5", false, "0.5"}, {"1.5", false, "1"}, {"2.5", false, "1"}, {"999", false, "998"},
   };
   for (const Case& c : cases) {

@@ -28,9 +28,15 @@ TEST(PresentationTimes, TheVideoEditorStoresTwoDecimalsBetweenItsBoundsAndMinusO
     const char* text;
     double expected;
   } cases[] = {
-      {"zero leaves the page out", "0", 0},   {"too short", "0.01", 0.06},      {"too long", "5000", 3600},
-      {"the default", "2", -1},               {"the default typed", "2,00", -1}, {"no number", "abc", -1},
-      {"a comma", "1,5", 1.5},                {"a point", "1.5", 1.5},          {"rounded", "1.234", 1.23},
+      {"zero leaves the page out", "0", 0},
+      {"too short", "0.01", 0.06},
+      {"too long", "5000", 3600},
+      {"the default", "2", -1},
+      {"the default typed", "2,00", -1},
+      {"no number", "abc", -1},
+      {"a comma", "1,5", 1.5},
+      {"a point", "1.5", 1.5},
+      {"rounded", "1.234", 1.23},
   };
   for (const char* locale : {"en_US", "de_DE"}) {
     platform::SetNumberLocale(locale);

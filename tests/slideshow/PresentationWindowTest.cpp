@@ -6,8 +6,8 @@
 #include "containers/PresentationPreviewHooks.h"
 #include "containers/modProcessProgress.h"
 #include "platform/win32/LocaleInfo.h"
-#include "slideshow/PreviewWindowFixture.h"
 #include "slideshow/PresentationPreview.h"
+#include "slideshow/PreviewWindowFixture.h"
 #include "slideshow/frmPreviewPres.h"
 
 namespace {
@@ -88,8 +88,8 @@ TEST_F(PageMenuTest, ItsItemsMirrorTheMainWindowsAndActOnTheSelectedPage) {
     EXPECT_EQ(MarkedLabel(dialog), 4);
     Press(dialog, kEscape);
   });
-  EXPECT_EQ(calls, (std::vector<std::string>{"extract of page 5", "quick extract of page 5", "rename 5",
-                                             "rename all 5"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"extract of page 5", "quick extract of page 5", "rename 5", "rename all 5"}));
 }
 
 TEST_F(PageMenuTest, ARemovalReloadsTheScreenAndSelectsTheSamePlace) {
@@ -125,8 +125,8 @@ TEST_F(PageMenuTest, EveryShortcutRowRunsItsCommand) {
   struct Case {
     int row;
     const char* call;
-  } cases[] = {{31, "rename 3"},       {32, "rename 3"},  {7, "extract of page 3"},
-               {47, "quick extract of page 3"}, {33, "delete 3"}, {34, "remove 3"}};
+  } cases[] = {{31, "rename 3"}, {32, "rename 3"}, {7, "extract of page 3"}, {47, "quick extract of page 3"},
+               {33, "delete 3"}, {34, "remove 3"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     for (const Case& other : cases) SetSlot(modShortcutKeys::KeySlot(other.row), "0");

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "SlideshowTimer.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/NavigationFixture.h"
@@ -14,7 +15,6 @@
 #include "platform/toolkit/KeyCodes.h"
 #include "slideshow/SlideshowHooks.h"
 #include "slideshow/frmAutoTime.h"
-#include "SlideshowTimer.h"
 #include "support/OpenModes.h"
 #include "ui/frmResources.h"
 

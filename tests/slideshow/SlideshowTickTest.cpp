@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "SlideshowTimer.h"
 #include "core/modMainStartState.h"
 #include "platform/shell/IdleInhibitor.h"
 #include "slideshow/SlideshowHooks.h"
 #include "slideshow/SlideshowTick.h"
-#include "SlideshowTimer.h"
 #include "ui/TimerTesting.h"
 #include "viewer/modViewerState.h"
 

@@ -17,8 +17,8 @@
 #include "platform/toolkit/KeyCodes.h"
 #include "slideshow/frmTransition.h"
 #include "support/OpenModes.h"
-#include "ui/modEscuchaba.h"
 #include "support/WatchedShowPage.h"
+#include "ui/modEscuchaba.h"
 
 namespace {
 

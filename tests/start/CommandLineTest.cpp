@@ -83,8 +83,7 @@ TEST(CommandLine, TheWorkersArgumentsReadBackAsItsJob) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const modMainStart::StartRequest request =
-        ParseCommandLine(modMainStart::WorkerArguments(c.job), "/home/reader");
+    const modMainStart::StartRequest request = ParseCommandLine(modMainStart::WorkerArguments(c.job), "/home/reader");
     EXPECT_EQ(request.role, StartRole::Worker);
     EXPECT_EQ(request.worker.archive, c.job.archive);
     EXPECT_EQ(request.worker.folder, c.job.folder);

@@ -22,8 +22,10 @@ RecordingOpener::RecordingOpener(Kind kind) {
     return;
   }
   // One write per start, so starts running at once never mix their lines.
-  const std::string script = "#!/bin/sh\nline=\"$#\"\nfor a in \"$@\"; do line=\"$line\t$a\"; done\n"
-                             "printf '%s\\n' \"$line\" >> '" + record_ + "'\n";
+  const std::string script =
+      "#!/bin/sh\nline=\"$#\"\nfor a in \"$@\"; do line=\"$line\t$a\"; done\n"
+      "printf '%s\\n' \"$line\" >> '" +
+      record_ + "'\n";
   WriteFile(folder + "/xdg-open", script);
   chmod((folder + "/xdg-open").c_str(), 0755);
   setenv("PATH", (folder + ":" + savedPath_).c_str(), 1);

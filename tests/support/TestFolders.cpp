@@ -101,7 +101,9 @@ void TearDownSandbox() {
   if (!sandbox.empty() && std::getenv("PELMORAD_KEEP_TEST_FILES") == nullptr) fs::remove_all(sandbox, ec);
 }
 
-const std::string& SandboxFolder() { return sandbox; }
+const std::string& SandboxFolder() {
+  return sandbox;
+}
 
 std::string FreshFolder(const std::string& hint) {
   return MakeFolder(sandbox + "/" + hint + "-" + std::to_string(getpid()) + "-" + std::to_string(++counter));

@@ -116,18 +116,16 @@ TEST(ResizeBicubic, RefusedSizesLeaveTheTargetAsItWas) {
 // A part is the whole copy's pixels there, whether the copy grows, shrinks or keeps a side, at the
 // copy's edges (where the kernel folds back) and inside; the copy may be larger than any surface.
 TEST(ResizeBicubic, APartHasTheWholeCopysPixelsAndLeavingTheCopyIsRefused) {
-  const Bitmap32 noise = Generated(41, 29, [](int x, int y) { return uint32_t((x * 7919 + y * 104729) * 2654435761u); });
+  const Bitmap32 noise =
+      Generated(41, 29, [](int x, int y) { return uint32_t((x * 7919 + y * 104729) * 2654435761u); });
   struct Case {
     const char* name;
     int dw, dh, x, y, w, h;
   };
   const Case cases[] = {
-      {"grown, top-left corner", 103, 77, 0, 0, 20, 15},
-      {"grown, inside", 103, 77, 40, 30, 23, 17},
-      {"grown, bottom-right corner", 103, 77, 83, 62, 20, 15},
-      {"shrunk, inside", 17, 13, 5, 4, 7, 6},
-      {"shrunk across, grown down", 17, 60, 0, 20, 17, 20},
-      {"the source's own size", 41, 29, 10, 3, 21, 20},
+      {"grown, top-left corner", 103, 77, 0, 0, 20, 15},       {"grown, inside", 103, 77, 40, 30, 23, 17},
+      {"grown, bottom-right corner", 103, 77, 83, 62, 20, 15}, {"shrunk, inside", 17, 13, 5, 4, 7, 6},
+      {"shrunk across, grown down", 17, 60, 0, 20, 17, 20},    {"the source's own size", 41, 29, 10, 3, 21, 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

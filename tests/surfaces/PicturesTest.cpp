@@ -164,24 +164,34 @@ TEST(QtEdge, DirectDrawsLandAsDrawImageAndEverythingElseFallsBack) {
   } cases[] = {
       {"translated", QImage::Format_RGB32, whole, [](QPainter& p) { p.translate(13, -4); }, {}, true},
       {"a part reaching past the bitmap", QImage::Format_RGB32, QRect(50, 40, 30, 30), none, {}, true},
-      {"landing past the image's edges", QImage::Format_RGB32, whole,
-       [](QPainter& p) { p.translate(-20, 60); }, {}, true},
-      {"a painter clip of two rectangles", QImage::Format_RGB32, whole,
+      {"landing past the image's edges",
+       QImage::Format_RGB32,
+       whole,
+       [](QPainter& p) { p.translate(-20, 60); },
+       {},
+       true},
+      {"a painter clip of two rectangles",
+       QImage::Format_RGB32,
+       whole,
        [](QPainter& p) {
          p.translate(3, 2);
          p.setClipRegion(QRegion(0, 0, 20, 60) + QRegion(30, 10, 10, 10));
          p.translate(4, -1);  // the clip stays where it was set
        },
-       {}, true},
+       {},
+       true},
       {"a system clip", QImage::Format_RGB32, whole, [](QPainter& p) { p.translate(2, 2); },
        QRegion(10, 10, 30, 5) + QRegion(0, 30, 80, 8), true},
       {"premultiplied ARGB", QImage::Format_ARGB32_Premultiplied, whole, none, {}, true},
       {"scaled", QImage::Format_RGB32, whole, [](QPainter& p) { p.scale(1.5, 1.5); }, {}, false},
-      {"half a pixel across", QImage::Format_RGB32, whole, [](QPainter& p) { p.translate(0.5, 0); }, {},
-       false},
+      {"half a pixel across", QImage::Format_RGB32, whole, [](QPainter& p) { p.translate(0.5, 0); }, {}, false},
       {"half opaque", QImage::Format_RGB32, whole, [](QPainter& p) { p.setOpacity(0.5); }, {}, false},
-      {"multiplied", QImage::Format_RGB32, whole,
-       [](QPainter& p) { p.setCompositionMode(QPainter::CompositionMode_Multiply); }, {}, false},
+      {"multiplied",
+       QImage::Format_RGB32,
+       whole,
+       [](QPainter& p) { p.setCompositionMode(QPainter::CompositionMode_Multiply); },
+       {},
+       false},
       {"24-bit pixels", QImage::Format_RGB888, whole, none, {}, false},
   };
   for (const Case& c : cases) {

@@ -141,10 +141,9 @@ TEST_F(ControlsTest, SortedListsOrderCaseBlindDigitsBeforeLetters) {
     const char* a;
     const char* b;
   };
-  const Case ordered[] = {{"a.jpg", "B.jpg"}, {"10.jpg", "9.jpg"},   {" x", "0"},        {"_a", "1"},
-                          {"9", "a"},         {"abc", "abd"},        {"ab", "abc"},      {"e", "é"},
-                          {"é", "f"},         {"page 10", "Page 2"}, {"file-1", "file1"}, {"éa", "eb"},
-                          {"e", "éa"}};
+  const Case ordered[] = {{"a.jpg", "B.jpg"},  {"10.jpg", "9.jpg"}, {" x", "0"}, {"_a", "1"}, {"9", "a"},
+                          {"abc", "abd"},      {"ab", "abc"},       {"e", "é"},  {"é", "f"},  {"page 10", "Page 2"},
+                          {"file-1", "file1"}, {"éa", "eb"},        {"e", "éa"}};
   for (const Case& c : ordered) {
     SCOPED_TRACE(std::string(c.a) + " < " + c.b);
     EXPECT_LT(tk::CompareListText(c.a, c.b), 0);
@@ -217,7 +216,7 @@ TEST_F(ControlsTest, ASimpleMultiSelectListMovesOnlyItsCaretUnderADrag) {
   EXPECT_TRUE(list.Selected(2));
 
   tk::input::Reset();
-  tk::input::MousePress(list, tk::vbLeftButton, 0, 5, 4 * row + 1);  // a click still toggles one row
+  tk::input::MousePress(list, tk::vbLeftButton, 0, 5, 4 * row + 1);   // a click still toggles one row
   tk::input::MousePress(list, tk::vbRightButton, 0, 5, 5 * row + 1);  // the right button none
   EXPECT_EQ(list.SelCount(), 2);
   EXPECT_TRUE(list.Selected(4));

@@ -290,8 +290,9 @@ TEST_F(ShowPageTest, AnArchiveThatWentAwayStopsTheSlideshowAndSaysSo) {
   ASSERT_EQ(host.MsgBoxes().size(), 1u);
   EXPECT_EQ(host.MsgBoxes()[0].prompt, "comic.cbz not found");
   EXPECT_EQ(host.MsgBoxes()[0].title, "Error");
-  EXPECT_EQ(main.CallsOf("ClickItem"),
-            std::vector<std::string>{"ClickItem(" + std::to_string(static_cast<int>(ui::MainMenuItem::menuAutoShow)) + ")"});
+  EXPECT_EQ(
+      main.CallsOf("ClickItem"),
+      std::vector<std::string>{"ClickItem(" + std::to_string(static_cast<int>(ui::MainMenuItem::menuAutoShow)) + ")"});
   EXPECT_TRUE(shows.empty());
 }
 

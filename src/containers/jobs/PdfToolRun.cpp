@@ -23,7 +23,8 @@ std::string PdfInfoProgram(const std::string& toolPath) {
 }  // namespace
 
 PdfToolOutcome RunPdfTool(const std::string& program, const std::vector<std::vector<std::string>>& argumentLists,
-                          const std::string& pdfPath, const std::string& workFolder, const platform::WaitOptions& wait) {
+                          const std::string& pdfPath, const std::string& workFolder,
+                          const platform::WaitOptions& wait) {
   std::vector<std::unique_ptr<platform::ChildProcess>> children;
   for (const std::vector<std::string>& arguments : argumentLists) {
     platform::ProcessRequest request;

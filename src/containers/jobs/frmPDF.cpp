@@ -8,7 +8,6 @@
 #include "containers/jobs/PdfConversionRules.h"
 #include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
-#include "language/MakerSite.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -16,6 +15,7 @@
 #include "core/modWeb.h"
 #include "language/CLanguage.h"
 #include "language/LanguageTables.h"
+#include "language/MakerSite.h"
 #include "platform/Folders.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/KeyCodes.h"
@@ -139,7 +139,8 @@ void frmPDF::WireEvents() {
   Unload = [this](int&) { Form_Unload(); };
   KeyPress = [this](int& KeyAscii) { Form_KeyPress(KeyAscii); };
   Option1.Wire([this](tk::OptionButton& option, int index) { option.Click = [this, index] { Option1_Click(index); }; });
-  Command1.Wire([this](tk::CommandButton& button, int index) { button.Click = [this, index] { Command1_Click(index); }; });
+  Command1.Wire(
+      [this](tk::CommandButton& button, int index) { button.Click = [this, index] { Command1_Click(index); }; });
   cmdCancelar.Click = [this] { cmdCancelar_Click(); };
   chkPlayFinish.Click = [this] { chkPlayFinish_Click(); };
   Label3.Click = [this] { Label3_Click(); };

@@ -91,7 +91,7 @@ class frmPDF : public tk::Form {
 
   bool conversion_done = false;  // a run of this window has handed pages to the viewer
   bool activated = false;
-  bool running = false;  // ConvertPdfToImages is under way
+  bool running = false;      // ConvertPdfToImages is under way
   bool loop_active = false;  // RunConversionLoop is under way, between its runs too
   bool cancel_requested = false;
   bool restart_requested = false;

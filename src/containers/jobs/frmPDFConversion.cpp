@@ -105,9 +105,9 @@ void frmPDF::RunConversionLoop() {
 }
 
 void frmPDF::ConvertPdfToImages() {
-  for (tk::Control* control : std::initializer_list<tk::Control*>{
-           &Command1[rules::kPdfToHtml], &Command1[rules::kComplexPdfToHtml], &Option1[0], &Option1[1], &Option1[2],
-           &cmdCancelar})
+  for (tk::Control* control :
+       std::initializer_list<tk::Control*>{&Command1[rules::kPdfToHtml], &Command1[rules::kComplexPdfToHtml],
+                                           &Option1[0], &Option1[1], &Option1[2], &cmdCancelar})
     control->SetEnabled(true);
   SearchTools();
   SettleSelectedMethod();
@@ -308,13 +308,13 @@ void frmPDF::DiagnoseNoImages(int method, const std::string& output) {
 }
 
 bool frmPDF::BrowseForPdfTool(int index) {
-  const char* name = index == kEitherTool                   ? "pdftocairo;pdftohtml"
+  const char* name = index == kEitherTool          ? "pdftocairo;pdftohtml"
                      : index == rules::kPdfToCairo ? "pdftocairo"
-                                                            : "pdftohtml";
+                                                   : "pdftohtml";
   tk::FileDialogRequest request;
-  request.title = index == kEitherTool                 ? AppLanguage.GetString("FRMPDF_PDFTOHTMLNECCESARY3")
+  request.title = index == kEitherTool                ? AppLanguage.GetString("FRMPDF_PDFTOHTMLNECCESARY3")
                   : index == rules::kComplexPdfToHtml ? "PDFtoHTML.exe Complex"
-                                                       : "PDFtoHTML.exe";
+                                                      : "PDFtoHTML.exe";
   request.filters = {{name, name}, {"All files(*.*)", "*.*"}};
   request.filterIndex = 1;
   request.initialFolder = BrowseStartFolder(index);

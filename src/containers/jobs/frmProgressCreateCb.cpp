@@ -9,8 +9,8 @@
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
 #include "platform/FileStreams.h"
-#include "ui/frmResources.h"
 #include "platform/toolkit/KeyCodes.h"
+#include "ui/frmResources.h"
 
 namespace {
 

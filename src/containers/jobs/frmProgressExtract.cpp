@@ -4,8 +4,8 @@
 #include "core/modMainStart.h"
 #include "language/CLanguage.h"
 #include "platform/Clock.h"
-#include "ui/frmResources.h"
 #include "platform/toolkit/KeyCodes.h"
+#include "ui/frmResources.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string_view>
 
-#include "containers/jobs/RarProgramArchiver.h"
+#include "containers/PageNameOrder.h"
 #include "containers/RarWriter.h"
 #include "containers/ZipProgramMessages.h"
-#include "containers/PageNameOrder.h"
+#include "containers/jobs/RarProgramArchiver.h"
 #include "containers/jobs/frmProgressCreateCb.h"
 #include "containers/jobs/modCreatedSideFiles.h"
 #include "core/ConfigSlotNames.h"

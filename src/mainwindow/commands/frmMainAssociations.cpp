@@ -6,9 +6,9 @@
 #include "core/ConfigSlotNames.h"
 #include "core/modConfigWriter.h"
 #include "core/modMainStartState.h"
-#include "ui/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Screen.h"
+#include "ui/WindowSteps.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
-#include "ui/WindowSteps.h"
 #include "mainwindow/commands/BookmarkDialogHooks.h"
 #include "mainwindow/commands/Bookmarks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/Forms.h"
+#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 
 namespace {

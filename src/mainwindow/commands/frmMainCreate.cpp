@@ -13,13 +13,13 @@
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
 #include "mainwindow/CommandFrame.h"
-#include "ui/WindowSteps.h"
 #include "mainwindow/commands/CreateCommandHooks.h"
 #include "mainwindow/commands/CreateRules.h"
 #include "mainwindow/frmMain.h"
 #include "platform/programs/Programs.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/Forms.h"
+#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 
 namespace {
@@ -93,8 +93,8 @@ bool AllowedToReplace(const std::string& path) {
 
 // The dialog comes again at an existing file the user does not want replaced, starting from its
 // last answer, until a name is new, a replace is allowed or the dialog is cancelled ("").
-std::string ConfirmedPath(mainwindow::CommandFrame& frame, tk::FileDialogRequest request,
-                          tk::FileDialogResult answer, std::string path) {
+std::string ConfirmedPath(mainwindow::CommandFrame& frame, tk::FileDialogRequest request, tk::FileDialogResult answer,
+                          std::string path) {
   while (!path.empty() && modManageFiles::PathExists(path) && !AllowedToReplace(path)) {
     request.fileName = answer.files.front();
     request.initialFolder = modManageFiles::GetFolderOrSelf(request.fileName);

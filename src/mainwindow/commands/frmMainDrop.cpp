@@ -11,10 +11,10 @@
 #include "core/PathOpenerHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
-#include "ui/WindowSteps.h"
 #include "mainwindow/commands/PageCommandsShared.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Dialogs.h"
+#include "ui/WindowSteps.h"
 
 namespace {
 

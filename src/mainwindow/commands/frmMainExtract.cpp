@@ -14,9 +14,9 @@
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
 #include "mainwindow/CommandFrame.h"
-#include "ui/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
+#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 
 namespace {

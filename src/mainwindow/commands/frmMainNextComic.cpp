@@ -7,11 +7,11 @@
 #include "core/PathOpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
-#include "ui/WindowSteps.h"
 #include "mainwindow/commands/OpenRules.h"
 #include "mainwindow/commands/PageCommandsShared.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
+#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modMainStartPages.h"
 
@@ -61,7 +61,8 @@ void frmMain::OpenNeighbourComic(bool next) {
         next ? mainwindow::ComicStep::Next : mainwindow::ComicStep::Previous, at, count));
     if (neighbour == current) return;
     const std::string path = folder + neighbour;
-    core::CurrentPathOpenerHooks().OpenPath(path, true, false, modMainStart::kLastPath, mainwindow::GetSavedPage(path), false);
+    core::CurrentPathOpenerHooks().OpenPath(path, true, false, modMainStart::kLastPath, mainwindow::GetSavedPage(path),
+                                            false);
   } catch (...) {
   }
 }

@@ -16,13 +16,13 @@
 #include "dialogs/frmSelectFiles.h"
 #include "language/CLanguage.h"
 #include "mainwindow/CommandFrame.h"
-#include "ui/WindowSteps.h"
 #include "mainwindow/commands/OpenCommandHooks.h"
 #include "mainwindow/commands/PageCommandsShared.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
+#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 
 namespace {
@@ -143,8 +143,8 @@ void frmMain::MenuUnaImagen_Click() {
   }
   for (size_t i = 0; i < files.size(); ++i) {
     const bool last = i + 1 == files.size();
-    core::CurrentPathOpenerHooks().OpenPath(files[i], true, false, last ? modMainStart::kLastPath : modMainStart::kMorePathsMayFollow, 1,
-                         false);
+    core::CurrentPathOpenerHooks().OpenPath(
+        files[i], true, false, last ? modMainStart::kLastPath : modMainStart::kMorePathsMayFollow, 1, false);
   }
   const std::string folder = modManageFiles::RemoveTrailingSeparator(modManageFiles::GetFolderPart(files.front()));
   modMainStart::AppConfig.ChangeSetting(cfg::kImagesFolderSlot, folder);

@@ -7,11 +7,11 @@
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/CommandFrame.h"
-#include "ui/WindowSteps.h"
 #include "mainwindow/commands/OpenCommandHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Clipboard.h"
 #include "platform/toolkit/Forms.h"
+#include "ui/WindowSteps.h"
 #include "ui/modMainStartPages.h"
 #include "viewer/modViewerState.h"
 

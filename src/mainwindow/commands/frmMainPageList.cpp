@@ -7,11 +7,11 @@
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
-#include "ui/WindowSteps.h"
 #include "mainwindow/commands/PageListLines.h"
 #include "mainwindow/commands/PageListRules.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/EventLoop.h"
+#include "ui/WindowSteps.h"
 #include "ui/modViewerWaits.h"
 #include "viewer/LayoutGeometry.h"
 

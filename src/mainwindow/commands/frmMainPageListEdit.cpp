@@ -9,13 +9,13 @@
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
 #include "mainwindow/CommandFrame.h"
-#include "ui/WindowSteps.h"
 #include "mainwindow/commands/PageListEditRules.h"
 #include "mainwindow/commands/PageListHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Dialogs.h"
-#include "viewer/modShowPage.h"
+#include "ui/WindowSteps.h"
 #include "viewer/modPageCache.h"
+#include "viewer/modShowPage.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
-#include "ui/WindowSteps.h"
 #include "mainwindow/commands/PageCommandsShared.h"
 #include "mainwindow/commands/RecentFiles.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/Forms.h"
+#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 
 namespace {
@@ -86,7 +86,8 @@ void frmMain::MenuReciente_Click(int Index) {
   const std::string path = modMainStart::Setting(mainwindow::RecentSlot(Index));
   if (modManageFiles::PathExists(path)) {
     // A folder opens again with its subfolders.
-    core::CurrentPathOpenerHooks().OpenPath(path, true, false, modMainStart::kLastPath, mainwindow::GetSavedPage(path), false);
+    core::CurrentPathOpenerHooks().OpenPath(path, true, false, modMainStart::kLastPath, mainwindow::GetSavedPage(path),
+                                            false);
     return;
   }
   modMainStart::SetFormsTopmost(true);

@@ -19,7 +19,9 @@ namespace {
 constexpr mainwindow::FrameSteps kSettingsDialog{.modalGuard = false, .keepArrow = true};
 constexpr const char* kExportFilter = "*.pmall";
 
-std::string UpToNul(const std::string& text) { return text.substr(0, text.find('\0')); }
+std::string UpToNul(const std::string& text) {
+  return text.substr(0, text.find('\0'));
+}
 
 bool AskYesNo(const std::string& text, const std::string& title) {
   return manager::ShowGuardedBox(text, tk::vbYesNo | tk::vbDefaultButton2 | tk::vbQuestion, title) == tk::vbYes;
@@ -31,7 +33,9 @@ std::string ContentOf(const std::string& path) {
   return content;
 }
 
-std::string PartContent(SettingsPartsForm::Part part) { return ContentOf(SettingsPartsForm::PartPath(part)); }
+std::string PartContent(SettingsPartsForm::Part part) {
+  return ContentOf(SettingsPartsForm::PartPath(part));
+}
 
 }  // namespace
 

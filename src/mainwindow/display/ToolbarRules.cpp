@@ -33,8 +33,8 @@ bool IsToolbarFixed(bool autoHide, bool autoHideOnlyInFullScreen, bool fullScree
 
 bool IsNearToolbar(int side, const FrameBox& frame, double x, double y, bool shownByHover) {
   const double m = std::min(frame.width, frame.height);
-  const bool near = frame.left - m < x && x < frame.left + frame.width + m && frame.top - m < y &&
-                    y < frame.top + frame.height + m;
+  const bool near =
+      frame.left - m < x && x < frame.left + frame.width + m && frame.top - m < y && y < frame.top + frame.height + m;
   if (!near || shownByHover) return near;
   if (side == viewer::kSideLeft) return y > 0.4 * frame.width;
   if (side == viewer::kSideTop) return y > 0.15 * frame.height;

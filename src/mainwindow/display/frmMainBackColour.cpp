@@ -6,9 +6,9 @@
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
-#include "ui/WindowSteps.h"
 #include "mainwindow/display/BackColourHooks.h"
 #include "mainwindow/frmMain.h"
+#include "ui/WindowSteps.h"
 #include "ui/modColourHelpers.h"
 
 void frmMain::WireBackColourMenu() {
@@ -26,7 +26,8 @@ void frmMain::RecomposeOnNewBackground() {
 void frmMain::PaintBackSurfaces(uint32_t colour) {
   SetBackColor(colour);
   pctImageVisible.SetVisible(false);
-  for (tk::Control* surface : std::initializer_list<tk::Control*>{&pctImageVisible, &ImageVisible, &pctLupa, &ImageLupa})
+  for (tk::Control* surface :
+       std::initializer_list<tk::Control*>{&pctImageVisible, &ImageVisible, &pctLupa, &ImageLupa})
     surface->SetBackColor(BackColor());
   pctImageVisible.SetVisible(true);
 }

@@ -5,11 +5,11 @@
 
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
-#include "ui/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/win32/LocaleInfo.h"
+#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modSetIcon.h"
 

@@ -9,11 +9,11 @@
 #include "core/modManageFiles.h"
 #include "imaging/modSaveGDIProperties.h"
 #include "language/CLanguage.h"
-#include "ui/WindowSteps.h"
 #include "mainwindow/display/CaptionTexts.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
+#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modGetMaxTitleForm.h"
 #include "viewer/LayoutGeometry.h"
@@ -89,7 +89,8 @@ void frmMain::SetFrmMainCaption(const std::string& FileName, bool bLoading, int1
   const mainwindow::CaptionSuffixes suffixes =
       mainwindow::ChooseSuffixes(bLoading, LoadingText(), zoom + m_sCaptionDate);
   mainwindow::RunSkipping([&] {
-    SetCaption(modGetMaxTitleForm::FitFormTitle(*this, MaxFormTitle, FileName, pages, suffixes.shown, suffixes.reserved));
+    SetCaption(
+        modGetMaxTitleForm::FitFormTitle(*this, MaxFormTitle, FileName, pages, suffixes.shown, suffixes.reserved));
   });
 }
 

@@ -5,12 +5,12 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/CommandFrame.h"
-#include "ui/WindowSteps.h"
 #include "mainwindow/display/DoublePagePanel.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
-#include "viewer/modShowPage.h"
+#include "ui/WindowSteps.h"
 #include "viewer/modDoublePages.h"
+#include "viewer/modShowPage.h"
 #include "viewer/modViewerState.h"
 
 namespace {

@@ -10,14 +10,14 @@
 #include "imaging/PageFilterArguments.h"
 #include "language/CLanguage.h"
 #include "mainwindow/CommandFrame.h"
-#include "ui/WindowSteps.h"
 #include "mainwindow/display/SettingsDialogHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/Forms.h"
+#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
-#include "viewer/modShowPage.h"
 #include "viewer/modPageCache.h"
+#include "viewer/modShowPage.h"
 #include "viewer/modViewerState.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "dialogs/frmNivelSalto.h"
-#include "ui/WindowSteps.h"
 #include "mainwindow/display/LineJumpDialogHooks.h"
 #include "mainwindow/display/LineJumpRules.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
+#include "ui/WindowSteps.h"
 #include "viewer/modViewerState.h"
 
 namespace {

@@ -2,12 +2,12 @@
 // set; and the arrow keys a bar handles while it has the focus.
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
-#include "ui/WindowSteps.h"
 #include "mainwindow/display/ScrollGlide.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/input/KeyRules.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/KeyCodes.h"
+#include "ui/WindowSteps.h"
 #include "viewer/modViewerState.h"
 
 void frmMain::VScroll1_Scroll() {

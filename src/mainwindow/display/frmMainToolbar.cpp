@@ -5,11 +5,11 @@
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
-#include "ui/WindowSteps.h"
 #include "mainwindow/commands/PageListRules.h"
 #include "mainwindow/display/ToolbarRules.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
+#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "viewer/modToolbarLayout.h"
 
@@ -138,9 +138,7 @@ void frmMain::ChooseToolbarMode(tk::Menu& item) {
 void frmMain::SetModoBarra() {
   const bool wasFixed = modMainStart::ToolbarFixed;
   modMainStart::ToolbarFixed = ComputeToolbarFixed();
-  const char* mode = mnuAutoOcultarBarra.Checked()                 ? "1"
-                     : mnuAutoOcultarBarraSoloFullScreen.Checked() ? "2"
-                                                                   : "0";
+  const char* mode = mnuAutoOcultarBarra.Checked() ? "1" : mnuAutoOcultarBarraSoloFullScreen.Checked() ? "2" : "0";
   if (modMainStart::ToolbarFixed != wasFixed) {
     SlideToolbarForMode(true);
     PlacePageNumberOverlay();

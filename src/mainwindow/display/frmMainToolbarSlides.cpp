@@ -4,12 +4,12 @@
 // stops where the inner one left the frame.
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
-#include "ui/WindowSteps.h"
 #include "mainwindow/display/ToolbarRules.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/players/modWinAudioGeneric.h"
 #include "mainwindow/players/modWinSpotify.h"
 #include "mainwindow/players/modWinamp.h"
+#include "ui/WindowSteps.h"
 #include "ui/modViewerWaits.h"
 
 bool frmMain::IsCloseFrmControles(double x, double y) {
@@ -104,8 +104,7 @@ void frmMain::MeterfrmControles() {
       }
       if (ToolbarShownByHover) return;
       MoveToolbarTo(mainwindow::ParkedPlace(ToolbarSlideFrame()));
-      if (bottom)
-        pctWinamp.SetTop(ScaleHeight() - pctWinamp.Height() - (HScroll1.Visible() ? HScroll1.Height() : 0));
+      if (bottom) pctWinamp.SetTop(ScaleHeight() - pctWinamp.Height() - (HScroll1.Visible() ? HScroll1.Height() : 0));
     });
   }
   ToolbarSliding = false;

@@ -8,7 +8,6 @@
 // key scrolls, and what the pointer over the toolbar does to the menu bar.
 namespace mainwindow {
 
-
 // One press of Up or Down where the page does not scroll that way, or at the scroll limit:
 // whether the page turns, and the count of presses at the limit afterwards.
 struct EdgePress {

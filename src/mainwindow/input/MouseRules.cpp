@@ -59,8 +59,7 @@ bool BelowMenuBarBand(double y, double screenHeight, double menuBarHeight) {
   return y >= std::max(screenHeight / 100, 2 * menuBarHeight);
 }
 
-EdgeBars ScrollBarsNearEdges(double x, double y, double width, double height, double screenWidth,
-                             double screenHeight) {
+EdgeBars ScrollBarsNearEdges(double x, double y, double width, double height, double screenWidth, double screenHeight) {
   const bool insideNear = x < width - screenWidth / 100 && y < height - screenHeight / 100;
   if (!insideNear) return EdgeBars::Show;
   if (x <= width - screenWidth / 50 && y <= height - screenHeight / 50) return EdgeBars::Hide;

@@ -100,8 +100,7 @@ bool BelowMenuBarBand(double y, double screenHeight, double menuBarHeight);
 // Full screen scroll bars by the viewport position: shown near the right or bottom edge (within 1 %
 // of the screen), hidden well inside (2 %), left alone between.
 enum class EdgeBars { Keep, Show, Hide };
-EdgeBars ScrollBarsNearEdges(double x, double y, double width, double height, double screenWidth,
-                             double screenHeight);
+EdgeBars ScrollBarsNearEdges(double x, double y, double width, double height, double screenWidth, double screenHeight);
 
 // The music strip (W, H, T its size and top) comes out near its corner: over the picture the bar
 // under it counts, over the background the band reaches 30 % of the strip above it.

@@ -4,7 +4,6 @@
 
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
-#include "ui/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/input/MouseRules.h"
 #include "platform/Clock.h"
@@ -12,6 +11,7 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/Screen.h"
+#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
 
@@ -76,7 +76,8 @@ void frmMain::WaitForDoubleClick(int Button, int side) {
 }
 
 // A press decided as a single click: the magnifier while held, or the button's action.
-void frmMain::DecideSingleClick(PressSurface surface, int Button, int side, double X, double Y, mainwindow::TwipPoint at) {
+void frmMain::DecideSingleClick(PressSurface surface, int Button, int side, double X, double Y,
+                                mainwindow::TwipPoint at) {
   ClickDecided[static_cast<size_t>(Button)] = true;
   if (PressShowsMagnifier(Button, side) && !m_bModoZoom) {
     if (modMainStart::OpenMode != -1) {
@@ -90,12 +91,13 @@ void frmMain::DecideSingleClick(PressSurface surface, int Button, int side, doub
 
 // The commands behind the action codes. Zoom, centring and the magnifier mode also need the
 // point; codes 5, 12, 13 and 14 run without looking at their menu items.
-void frmMain::RunMouseAction(int16_t code, PressSurface surface, bool isDouble, double X, double Y, mainwindow::TwipPoint at) {
+void frmMain::RunMouseAction(int16_t code, PressSurface surface, bool isDouble, double X, double Y,
+                             mainwindow::TwipPoint at) {
   using Click = void (frmMain::*)();
   struct Row {
     int16_t code;
     Click run;
-    tk::Menu frmMain::* enabledBy;
+    tk::Menu frmMain::*enabledBy;
     bool needsOpen;
   };
   static const Row kRows[] = {
@@ -112,8 +114,8 @@ void frmMain::RunMouseAction(int16_t code, PressSurface surface, bool isDouble, 
       {mainwindow::kActionPreviousComic, &frmMain::mnuPrevCBFile_Click, nullptr, false},
       {mainwindow::kActionFullScreen, &frmMain::menuFullScreen_Click, nullptr, false},
       {mainwindow::kActionRotateClockwise, &frmMain::menuGirarHorario_Click, &frmMain::menuGirarHorario, false},
-      {mainwindow::kActionRotateCounterClockwise, &frmMain::menuGirarAntihorario_Click,
-       &frmMain::menuGirarAntihorario, false},
+      {mainwindow::kActionRotateCounterClockwise, &frmMain::menuGirarAntihorario_Click, &frmMain::menuGirarAntihorario,
+       false},
       {mainwindow::kActionComicManager, &frmMain::menuSearch_Click, &frmMain::menuSearch, false},
       {mainwindow::kActionDoublePage, &frmMain::menuDoublePage_Click, &frmMain::menuDoublePage, false},
       {mainwindow::kActionReverseLineJump, &frmMain::SaltoDeLineaInverso, nullptr, true},
@@ -140,11 +142,13 @@ void frmMain::RunMouseAction(int16_t code, PressSurface surface, bool isDouble, 
 // The view centred on a point of the picture (twips), each bar within its range.
 void frmMain::CentreOn(double xTwips, double yTwips) {
   if (viewer::ScrollScale[0] > 0) {
-    VScroll1.SetValue(mainwindow::CentredValue(yTwips, pctImageVisible.Height(), viewer::ScrollScale[0], VScroll1.Max()));
+    VScroll1.SetValue(
+        mainwindow::CentredValue(yTwips, pctImageVisible.Height(), viewer::ScrollScale[0], VScroll1.Max()));
     VScroll1_Scroll();
   }
   if (viewer::ScrollScale[1] > 0) {
-    HScroll1.SetValue(mainwindow::CentredValue(xTwips, pctImageVisible.Width(), viewer::ScrollScale[1], HScroll1.Max()));
+    HScroll1.SetValue(
+        mainwindow::CentredValue(xTwips, pctImageVisible.Width(), viewer::ScrollScale[1], HScroll1.Max()));
     HScroll1_Scroll();
   }
 }

@@ -5,11 +5,11 @@
 
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
-#include "ui/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/input/MouseRules.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
+#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modViewerWaits.h"
 #include "viewer/modViewerState.h"
@@ -131,8 +131,8 @@ void frmMain::ResetSplitterPointer(bool showVerticalBar) {
 void frmMain::FullScreenEdges(mainwindow::TwipPoint at) {
   if (!m_bFullScreen) return;
   const double screenW = viewer::ScreenWidthTwips(), screenH = viewer::ScreenHeightTwips();
-  const double band = mainwindow::MenuBandHeight(at.x, frmControles.Left() + frmControles.Width() + MenuBarHeight,
-                                                 MenuBarHeight);
+  const double band =
+      mainwindow::MenuBandHeight(at.x, frmControles.Left() + frmControles.Width() + MenuBarHeight, MenuBarHeight);
   if (at.y <= band) {
     if (!MenuArchivo.Visible()) MostrarMenuPrincipal(false);
   } else if (mainwindow::BelowMenuBarBand(at.y, screenH, MenuBarHeight) && MenuArchivo.Visible() &&

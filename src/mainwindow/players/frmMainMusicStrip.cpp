@@ -2,12 +2,12 @@
 // hides itself.
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
-#include "ui/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/players/modWinAudioGeneric.h"
 #include "mainwindow/players/modWinSpotify.h"
 #include "mainwindow/players/modWinamp.h"
 #include "platform/toolkit/Forms.h"
+#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
 
@@ -29,8 +29,8 @@ using mainwindow::PlayerCommands;
 
 constexpr PlayerCommands kPlay{modWinSpotify::SpotifyPlayPause, modWinMedia::WinMediaPlayPause, modWinamp::WinampPlay,
                                modWinAudioGeneric::MediaPlayPause};
-constexpr PlayerCommands kPause{modWinSpotify::SpotifyPlayPause, modWinMedia::WinMediaPlayPause,
-                                modWinamp::WinampPause, modWinAudioGeneric::MediaPlayPause};
+constexpr PlayerCommands kPause{modWinSpotify::SpotifyPlayPause, modWinMedia::WinMediaPlayPause, modWinamp::WinampPause,
+                                modWinAudioGeneric::MediaPlayPause};
 constexpr PlayerCommands kPrevious{modWinSpotify::SpotifyPreviousTrack, modWinMedia::WinMediaPrevious,
                                    modWinamp::WinampPrevious, modWinAudioGeneric::MediaPreviousTrack};
 constexpr PlayerCommands kNext{modWinSpotify::SpotifyNextTrack, modWinMedia::WinMediaNext, modWinamp::WinampNext,
@@ -179,8 +179,7 @@ void frmMain::PctWinampFollowsPointer(double x, double y, bool overPicture) {
 // --- The display modes ---
 
 void frmMain::CheckPctWinampMode(tk::Menu& mode, const char* stored) {
-  for (tk::Menu* each : {&mnuWinampNone, &mnuWinampAutohideEvents, &mnuWinampVisible})
-    each->SetChecked(each == &mode);
+  for (tk::Menu* each : {&mnuWinampNone, &mnuWinampAutohideEvents, &mnuWinampVisible}) each->SetChecked(each == &mode);
   // The start runs the stored mode's handler: the same text again is nothing to write.
   if (modMainStart::Setting(cfg::kMusicStripSlot) != stored)
     modMainStart::AppConfig.ChangeSetting(cfg::kMusicStripSlot, stored);
@@ -206,7 +205,7 @@ void frmMain::mnuWinampVisible_Click() {
   frmResources& resources = tk::FormOf<frmResources>();
   mainwindow::RunSkipping([&] { resources.tmrWinampCaption_Timer(); });
   resources.tmrWinampCaption.SetEnabled(true);
-  const MusicStripPlace place = ToolbarAtBottom() ? MusicStripPlace::AboveToolbar
+  const MusicStripPlace place = ToolbarAtBottom()    ? MusicStripPlace::AboveToolbar
                                 : HScroll1.Visible() ? MusicStripPlace::AboveScrollBar
                                                      : MusicStripPlace::Bottom;
   pctWinamp.SetTop(PctWinampTop(place));

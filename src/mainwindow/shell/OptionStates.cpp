@@ -9,8 +9,8 @@
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "language/LanguageMenu.h"
-#include "ui/WindowSteps.h"
 #include "mainwindow/frmMain.h"
+#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 
 namespace {

@@ -16,16 +16,35 @@ void frmMain::WireLookAndLanguages() {
 // of member pointers: the undefined-behaviour checker misreads indexes into such tables.
 void frmMain::mnuIdiomaItem_Click(int Index) {
   switch (Index) {
-    case 0: mnuCheco_Click(); return;
-    case 1: mnuAleman_Click(); return;
-    case 2: mnuIngles_Click(); return;
-    case 3: mnuespañol_Click(); return;
-    case 4: mnuFrances_Click(); return;
-    case 5: mnuItaliano_Click(); return;
-    case 6: mnuHolandes_Click(); return;
-    case 7: mnuPortugues_Click(); return;
-    case 8: mnuSerbio_Click(); return;
-    default: return;
+    case 0:
+      mnuCheco_Click();
+      return;
+    case 1:
+      mnuAleman_Click();
+      return;
+    case 2:
+      mnuIngles_Click();
+      return;
+    case 3:
+      mnuespañol_Click();
+      return;
+    case 4:
+      mnuFrances_Click();
+      return;
+    case 5:
+      mnuItaliano_Click();
+      return;
+    case 6:
+      mnuHolandes_Click();
+      return;
+    case 7:
+      mnuPortugues_Click();
+      return;
+    case 8:
+      mnuSerbio_Click();
+      return;
+    default:
+      return;
   }
 }
 
@@ -36,12 +55,30 @@ void frmMain::ChooseLanguage(int menuIndex) {
   language::ChangeLanguage(AppLanguage, language::kLanguageMenu[menuIndex].index, modMainStart::AppConfig);
 }
 
-void frmMain::mnuCheco_Click() { ChooseLanguage(0); }
-void frmMain::mnuAleman_Click() { ChooseLanguage(1); }
-void frmMain::mnuIngles_Click() { ChooseLanguage(2); }
-void frmMain::mnuespañol_Click() { ChooseLanguage(3); }
-void frmMain::mnuFrances_Click() { ChooseLanguage(4); }
-void frmMain::mnuItaliano_Click() { ChooseLanguage(5); }
-void frmMain::mnuHolandes_Click() { ChooseLanguage(6); }
-void frmMain::mnuPortugues_Click() { ChooseLanguage(7); }
-void frmMain::mnuSerbio_Click() { ChooseLanguage(8); }
+void frmMain::mnuCheco_Click() {
+  ChooseLanguage(0);
+}
+void frmMain::mnuAleman_Click() {
+  ChooseLanguage(1);
+}
+void frmMain::mnuIngles_Click() {
+  ChooseLanguage(2);
+}
+void frmMain::mnuespañol_Click() {
+  ChooseLanguage(3);
+}
+void frmMain::mnuFrances_Click() {
+  ChooseLanguage(4);
+}
+void frmMain::mnuItaliano_Click() {
+  ChooseLanguage(5);
+}
+void frmMain::mnuHolandes_Click() {
+  ChooseLanguage(6);
+}
+void frmMain::mnuPortugues_Click() {
+  ChooseLanguage(7);
+}
+void frmMain::mnuSerbio_Click() {
+  ChooseLanguage(8);
+}

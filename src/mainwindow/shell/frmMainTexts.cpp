@@ -9,10 +9,10 @@
 #include "core/modMainStartState.h"
 #include "core/modShortcutKeys.h"
 #include "language/CLanguage.h"
-#include "ui/WindowSteps.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/CoolMenu.h"
+#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/Files.h"
 #include "platform/FileStreams.h"
+#include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/archivers/RarHeaders.h"
 #include "platform/archivers/RarTools.h"

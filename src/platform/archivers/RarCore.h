@@ -49,8 +49,7 @@ inline constexpr std::string_view kPartMarker = ".part-";
 // Writes the current entry of `reader` to `target` through a temporary name beside it, checked
 // against `expected` when given; no file on failure. Data past `maxBytes` is bad data and is not
 // written. A code.
-int WriteThroughTemporary(archive* reader, const std::string& target, const RarFileHeader* expected,
-                          uint64_t maxBytes);
+int WriteThroughTemporary(archive* reader, const std::string& target, const RarFileHeader* expected, uint64_t maxBytes);
 // Writes the current entry of `reader` to `path`, a file made new, at most `maxBytes` of it (more
 // is bad data); what a failure leaves there is the caller's to remove. A code.
 int WriteToNewFile(archive* reader, const std::string& path, uint64_t maxBytes);

@@ -280,8 +280,7 @@ bool ResizeBicubic(const Bitmap32& src, Bitmap32& dst, int dw, int dh) {
 }
 
 bool ResizeBicubicPart(const Bitmap32& src, int dw, int dh, int x, int y, int w, int h, Bitmap32& dst) {
-  if (src.Empty() || dw <= 0 || dh <= 0 || w <= 0 || h <= 0 || x < 0 || y < 0 || x > dw - w || y > dh - h)
-    return false;
+  if (src.Empty() || dw <= 0 || dh <= 0 || w <= 0 || h <= 0 || x < 0 || y < 0 || x > dw - w || y > dh - h) return false;
   try {
     Bitmap32 out;
     if (!out.AllocateForOverwrite(w, h) || !Resize(src, dw, dh, x, y, out)) return false;

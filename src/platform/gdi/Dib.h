@@ -37,8 +37,7 @@ struct cDIBSection {
   bool CreateFromPicture(const Bitmap32& picture) { return FromSurface(picture); }
   // Copies a block of the picture at (srcLeft, srcTop) to the bitmap's top-left corner, clipped to
   // both; a negative width or height stands for the bitmap's own.
-  bool LoadPictureBlt(const Bitmap32& picture, int srcLeft = 0, int srcTop = 0, int srcWidth = -1,
-                      int srcHeight = -1);
+  bool LoadPictureBlt(const Bitmap32& picture, int srcLeft = 0, int srcTop = 0, int srcWidth = -1, int srcHeight = -1);
   void ClearUp() { *this = cDIBSection{}; }
 };
 

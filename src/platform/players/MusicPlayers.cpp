@@ -214,8 +214,8 @@ std::vector<MusicPlayerStatus> SessionBusMusicPlayers::Players() {
 }
 
 void SessionBusMusicPlayers::Send(const std::string& busName, PlayerCommand command) {
-  impl_->SendTo(busName, QDBusMessage::createMethodCall(QString::fromStdString(busName), kObjectPath,
-                                                        kPlayerInterface, PlayerCommandName(command)));
+  impl_->SendTo(busName, QDBusMessage::createMethodCall(QString::fromStdString(busName), kObjectPath, kPlayerInterface,
+                                                        PlayerCommandName(command)));
 }
 
 void SessionBusMusicPlayers::SetVolume(const std::string& busName, double volume) {

@@ -58,7 +58,8 @@ ProgramLimits LimitsFor(BoundedProgram program, uint64_t inputBytes, int inputs)
     limits.addressSpaceBytes =
         row.addressSpaceBytes + static_cast<uint64_t>(std::max(inputs, 1)) * threads * row.threadBytes;
     limits.fileBytes = row.fileBytes;
-    if (row.budgetFactor >= 0) limits.writeBudgetBytes = static_cast<uint64_t>(row.budgetFactor) * inputBytes + kMaxPageBytes;
+    if (row.budgetFactor >= 0)
+      limits.writeBudgetBytes = static_cast<uint64_t>(row.budgetFactor) * inputBytes + kMaxPageBytes;
   }
   return limits;
 }

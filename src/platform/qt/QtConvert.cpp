@@ -45,7 +45,8 @@ void CopyArea(uchar* bits, qsizetype bytesPerLine, const Bitmap32& bitmap, const
   platform::ParallelFor(area.top(), area.bottom() + 1, (area.height() + rows - 1) / rows, [&](int first, int last) {
     for (int y = first; y < last; ++y) {
       auto* out = reinterpret_cast<uint32_t*>(bits + y * bytesPerLine) + area.left();
-      CopyPixelsSettingTopBytes(out, bitmap.Row(y - origin.y()) + (area.left() - origin.x()), static_cast<size_t>(width));
+      CopyPixelsSettingTopBytes(out, bitmap.Row(y - origin.y()) + (area.left() - origin.x()),
+                                static_cast<size_t>(width));
     }
   });
 }
@@ -55,7 +56,8 @@ void CopyArea(uchar* bits, qsizetype bytesPerLine, const Bitmap32& bitmap, const
 bool DrawDirectly(QPainter& painter, QPoint at, const Bitmap32& bitmap, const QRect& part) {
   QImage* image = DirectTarget(painter);
   if (image == nullptr) return false;
-  const QPoint offset(static_cast<int>(painter.deviceTransform().dx()), static_cast<int>(painter.deviceTransform().dy()));
+  const QPoint offset(static_cast<int>(painter.deviceTransform().dx()),
+                      static_cast<int>(painter.deviceTransform().dy()));
   const QPoint origin = at + offset - part.topLeft();
   QRegion region = QRegion(part.translated(origin)) & image->rect();
   const QRegion system = painter.paintEngine()->systemClip();

@@ -101,7 +101,8 @@ struct DesktopIdleInhibitor::Impl {
     bus = Bus::Connecting;
     connector = std::thread([this, target = QString::fromStdString(address), name = name] {
       const bool connected = QDBusConnection::connectToBus(target, name).isConnected();
-      QMetaObject::invokeMethod(&context, [this, connected] { Connected(connected); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          &context, [this, connected] { Connected(connected); }, Qt::QueuedConnection);
     });
   }
 

@@ -7,7 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  auto merge = dialogs::ReadExportFile(bytes, {"", "11 4", "12 7", "11 2", "x"}, {"0*0", "50*5", "70*x", "900*1", "bad"});
+  auto merge =
+      dialogs::ReadExportFile(bytes, {"", "11 4", "12 7", "11 2", "x"}, {"0*0", "50*5", "70*x", "900*1", "bad"});
   if (merge) {
     dialogs::JoinLines(merge->positionLines);
     dialogs::JoinLines(merge->ratingLines);
