@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "core/AssociationStore.h"
 #include "core/CoreHooks.h"
 #include "core/modMainStart.h"
