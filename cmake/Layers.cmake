@@ -40,3 +40,20 @@ function(pelmorad_add_layer_libraries layers_file)
   set(PELMORAD_LAYER_LIBRARIES ${made} PARENT_SCOPE)
 endfunction()
 
+# pelmorad_probe_links(<library>...): a check in the build that every object of each static library
+# finds what it calls in that library and the ones it links. mold and lld take archive members in any
+# order, so a static link alone would let a lower level call up into a higher one unseen; a shared
+# library holding all of <library>'s objects with --no-undefined fails on such a call and names the
+# symbol and the object. The sanitizers' runtime symbols are left to the program, so the sanitizer
+# builds have no probes.
+function(pelmorad_probe_links)
+  if(PELMORAD_SANITIZE OR PELMORAD_FUZZ)
+    return()
+  endif()
+  foreach(library IN LISTS ARGN)
+    add_library(${library}_probe SHARED ${PROJECT_SOURCE_DIR}/cmake/LinkProbe.cpp)
+    target_link_libraries(${library}_probe PRIVATE $<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>)
+    target_link_options(${library}_probe PRIVATE -Wl,--no-undefined)
+    set_target_properties(${library}_probe PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/probes)
+  endforeach()
+endfunction()
