@@ -74,7 +74,9 @@ std::optional<double> ThumbnailRatioOrThrow(int32_t page) {
   const modMainStart::IFileList& list = modMainStart::FileList();
   if (page < 1 || page > list.ListCount()) return std::nullopt;
   tk::PictureBox& box = tk::FormOf<frmResources>().pctSourceComputeRatio;
-  if (!modVisualFunctions::LoadPageImage(box, list.List(page - 1), list.Tag(), {.thumbnailSize = kThumbnailSize}).found)
+  if (!modVisualFunctions::LoadPageImage(box, list.List(page - 1), list.Tag(),
+                                         modVisualFunctions::ForOpenDocument({.thumbnailSize = kThumbnailSize}))
+           .found)
     return std::nullopt;
   if (box.Height() <= 0) return std::nullopt;
   return box.Width() / box.Height();

@@ -238,7 +238,8 @@ void ExtractNext() {
       const ShowsHeldBack guard;
       // Quietly: the extractor's box belongs to the page the user turns to, which says it once
       // (a wrong password told again for every page read ahead is noise).
-      file = modVisualFunctions::FindPageFile(job->name, job->container, false);
+      file = modVisualFunctions::FindPageFile(job->name, job->container,
+                                              modVisualFunctions::ForOpenDocument({}).document, false);
     }
     job->needsExtraction = false;
     if (!file.found) {
