@@ -24,10 +24,6 @@ namespace modVisualFunctions {
 // The error text of a page step that could not get its pixel memory.
 inline constexpr const char* kOutOfMemory = "Out of memory";
 
-// The loaded preview window's work box for turning its pctSource (PicturePrevRotarAux); nullptr
-// while none is loaded (asking loads none).
-tk::PictureBox* PreviewRotationBox();
-
 // Whether the box shows one of the resource window's placeholder pictures (a page that could not
 // be decoded), the very picture the load put there.
 bool IsPlaceholderPicture(const tk::PictureBox& box);
@@ -135,6 +131,8 @@ struct PageLoadOptions {
   int16_t asciiColours = 0;
   int32_t asciiFontSize = 0;
   PageDocument document;
+  // The scratch box the turns work in; nullptr: the resource window's PictureRotar2.
+  tk::PictureBox* workBox = nullptr;
 };
 // `options` with the view menu's ticks: its ASCII-art switch and, when `withTurnAll`, its turn-all
 // direction.

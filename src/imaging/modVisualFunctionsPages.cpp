@@ -81,11 +81,8 @@ class ExtractionUnderWay {
   ExtractionUnderWay& operator=(const ExtractionUnderWay&) = delete;
 };
 
-tk::PictureBox& WorkBoxFor(tk::PictureBox& target) {
-  if (target.Name() == "pctSource") {
-    if (tk::PictureBox* preview = PreviewRotationBox()) return *preview;
-  }
-  return tk::FormOf<frmResources>().PictureRotar2;
+tk::PictureBox& WorkBoxOf(const PageLoadOptions& options) {
+  return options.workBox != nullptr ? *options.workBox : tk::FormOf<frmResources>().PictureRotar2;
 }
 
 void ShowPlaceholder(tk::PictureBox& target, int16_t code, const std::string& extension) {
@@ -99,15 +96,6 @@ void ShowPlaceholder(tk::PictureBox& target, int16_t code, const std::string& ex
 }
 
 }  // namespace
-
-// Found by name so the loader needs no window above it.
-tk::PictureBox* PreviewRotationBox() {
-  for (tk::Form* form : tk::Forms())
-    for (tk::Control* control : form->Controls())
-      if (control->Name() == "PicturePrevRotarAux")
-        if (auto* box = dynamic_cast<tk::PictureBox*>(control)) return box;
-  return nullptr;
-}
 
 bool IsPlaceholderPicture(const tk::PictureBox& box) {
   const tk::PictureRef& picture = box.Picture();
@@ -209,7 +197,7 @@ PageLoadResult FinishPageImage(tk::PictureBox& target, const DecodedFile& decode
   const bool ok = decoded.code == kDecoded;
   ShowDecodedFile(target, decoded);
   if (!ok) ShowPlaceholder(target, decoded.code, extension);
-  tk::PictureBox& work = WorkBoxFor(target);
+  tk::PictureBox& work = WorkBoxOf(options);
   if (options.exifTurn && ok && !options.skipExif)
     imaging::CurrentImagingHooks().ApplyExifOrientation(work, target, decoded.exifOrientation);
   TurnAll(target, work, options.turnAll);

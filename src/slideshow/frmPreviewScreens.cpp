@@ -113,9 +113,10 @@ bool frmPreview::LoadIntoSource(int32_t page, int32_t requestedPixels) {
   modMainStart::IFileList& list = modMainStart::FileList();
   if (page < 1 || page > list.ListCount()) return false;
   // Thumbnails are never filtered: the loader filters only what it decodes at full size.
-  return modVisualFunctions::LoadPageImage(pctSource, list.List(page - 1), list.Tag(),
-                                           modVisualFunctions::ForOpenDocument(modVisualFunctions::WithViewMenuTicks(
-                                               {.thumbnailSize = requestedPixels, .applyFilters = true}, false)))
+  return modVisualFunctions::LoadPageImage(
+             pctSource, list.List(page - 1), list.Tag(),
+             modVisualFunctions::ForOpenDocument(modVisualFunctions::WithViewMenuTicks(
+                 {.thumbnailSize = requestedPixels, .applyFilters = true, .workBox = &PicturePrevRotarAux}, false)))
       .found;
 }
 

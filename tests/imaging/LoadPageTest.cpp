@@ -212,8 +212,9 @@ TEST_F(PageLoadingTest, TheTemporaryFolderIsMadeAgainWhenGoneAndNeverElsewhere) 
 // Turns, filters and art that show what they were asked.
 class RecordingImaging : public imaging::ImagingHooks {
  public:
-  void ApplyExifOrientation(tk::PictureBox&, tk::PictureBox&, int orientation) override {
+  void ApplyExifOrientation(tk::PictureBox& workBox, tk::PictureBox&, int orientation) override {
     exifTurns.push_back(orientation);
+    workBoxes.push_back(workBox.Name());
   }
   bool RotateImage(tk::PictureBox& source, tk::PictureBox& target, tintrel_rotate_type direction, bool, bool) override {
     turns.push_back(direction);
@@ -240,6 +241,7 @@ class RecordingImaging : public imaging::ImagingHooks {
   }
 
   std::vector<int> exifTurns;
+  std::vector<std::string> workBoxes;  // of the EXIF turns
   std::vector<tintrel_rotate_type> turns;
   int filtered = 0;
   int colours = -1;  // the colour mode the art was asked in: 1, 2, 0 (neither); -1 before any
@@ -369,23 +371,26 @@ TEST_F(PageLoadingTest, FindingAPageFollowsTheDocumentItIsGiven) {
   }
 }
 
-// The EXIF turn and the ASCII art follow the options, whatever the settings hold.
+// The EXIF turn, its work box and the ASCII art follow the options, whatever the settings hold.
 TEST_F(PageLoadingTest, FinishingFollowsTheSettingsItIsGiven) {
   const std::string jpeg = pictest::Jpeg(pictest::Sample(40, 20), {.exifOrientation = 6});
   struct Case {
     const char* name;
     bool exifTurn;
+    bool ownWorkBox;
     int16_t asciiColours;
     int32_t asciiFontSize;
     std::vector<int> exifTurns;
+    std::vector<std::string> workBoxes;
     int colours;
     const char* art;
   };
   const Case cases[] = {
-      {"EXIF turn asked", true, 0, 7, {6}, 0, "art 7"},
-      {"EXIF turn not asked", false, 0, 7, {}, 0, "art 7"},
-      {"the first colour mode", false, 1, 11, {}, 1, "art 11"},
-      {"the second colour mode", false, 2, 5, {}, 2, "art 5"},
+      {"EXIF turn asked", true, false, 0, 7, {6}, {"PictureRotar2"}, 0, "art 7"},
+      {"EXIF turn in the caller's work box", true, true, 0, 7, {6}, {"ImageTransB"}, 0, "art 7"},
+      {"EXIF turn not asked", false, false, 0, 7, {}, {}, 0, "art 7"},
+      {"the first colour mode", false, false, 1, 11, {}, {}, 1, "art 11"},
+      {"the second colour mode", false, false, 2, 5, {}, {}, 2, "art 5"},
   };
   modMainStart::OpenMode = 2;
   const std::string page = Write("page.jpg", jpeg);
@@ -403,9 +408,11 @@ TEST_F(PageLoadingTest, FinishingFollowsTheSettingsItIsGiven) {
                                                       .exifTurn = c.exifTurn,
                                                       .asciiColours = c.asciiColours,
                                                       .asciiFontSize = c.asciiFontSize,
-                                                      .document = {.openMode = 1}});
+                                                      .document = {.openMode = 1},
+                                                      .workBox = c.ownWorkBox ? &Resources().ImageTransB : nullptr});
     EXPECT_TRUE(result.found);
     EXPECT_EQ(imaging.exifTurns, c.exifTurns);
+    EXPECT_EQ(imaging.workBoxes, c.workBoxes);
     EXPECT_EQ(imaging.colours, c.colours);
     EXPECT_EQ(result.asciiText, c.art);
   }
