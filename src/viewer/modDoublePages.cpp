@@ -95,7 +95,7 @@ std::optional<double> ThumbnailRatio(int32_t page) {
 // object; each is put back unless something else changed it meanwhile.
 class HourglassPointers {
  public:
-  HourglassPointers() : main_(LoadedPageWindow()) {
+  HourglassPointers() : main_(AttachedPageWindow()) {
     if (main_ == nullptr) return;
     mainPointer_ = main_->MainForm().MousePointer();
     pagePointer_ = main_->PagePicture().MousePointer();
@@ -105,7 +105,7 @@ class HourglassPointers {
   }
   ~HourglassPointers() {
     // The window may have gone while the loader let events run.
-    if (main_ == nullptr || main_ != LoadedPageWindow()) return;
+    if (main_ == nullptr || main_ != AttachedPageWindow()) return;
     tk::Form& window = main_->MainForm();
     if (window.MousePointer() == tk::vbHourglass) window.SetMousePointer(mainPointer_);
     tk::PictureBox& page = main_->PagePicture();
@@ -169,7 +169,7 @@ SpreadDecision DecideSpread(int16_t askedPage, PagePair planned, double singleRa
 }
 
 void AdjustPairingForShowLast(int16_t askedPage) {
-  PageWindow* main = LoadedPageWindow();
+  PageWindow* main = AttachedPageWindow();
   if (!DoublePageOn(main) || !main->ItemOf(ui::MainMenuItem::menuDoublePageShowLast).Checked()) return;
   const PagePair shown{modMainStart::CurrentPage[0], modMainStart::CurrentPage[1]};
   // In memory only: the pairing the reader moved into is not a setting to keep.
@@ -178,7 +178,7 @@ void AdjustPairingForShowLast(int16_t askedPage) {
 
 PagePair PairForPage(int16_t askedPage) {
   PairingState state;
-  state.doublePage = DoublePageOn(LoadedPageWindow());
+  state.doublePage = DoublePageOn(AttachedPageWindow());
   state.parity = modMainStart::Setting(cfg::kPairingSlot);
   state.pageCount = modMainStart::FileList().ListCount();
   state.spreadsBefore = SpreadDetectionOn() ? SpreadsBefore(askedPage) : 0;
@@ -189,7 +189,7 @@ void ApplySpreadTest(int16_t askedPage, PagePair& pair) {
   if (!SpreadDetectionOn() || pair.second == -1) return;
   // A page outside the list is refused by the show; nothing of it is loaded or marked.
   if (askedPage < 1 || askedPage > modMainStart::FileList().ListCount()) return;
-  const bool vertical = VerticalPairs(LoadedPageWindow());
+  const bool vertical = VerticalPairs(AttachedPageWindow());
   const SpreadDecision decision = DecideSpread(askedPage, pair, SinglePageRatio, vertical,
                                                [askedPage](int16_t page) { return CachedPageRatio(askedPage, page); });
   if (decision.flipParity)
@@ -205,7 +205,7 @@ bool IsDoubleSpreadRatio(double a_dRatio, double a_dSingleRatio, bool a_bVertica
 }
 
 bool IsDoubleSpreadRatio(double a_dRatio, double a_dSingleRatio) {
-  return IsDoubleSpreadRatio(a_dRatio, a_dSingleRatio, VerticalPairs(LoadedPageWindow()));
+  return IsDoubleSpreadRatio(a_dRatio, a_dSingleRatio, VerticalPairs(AttachedPageWindow()));
 }
 
 std::vector<double> SamplePageRatios(int32_t pageCount, int32_t startPage, int32_t budgetMs,
@@ -272,7 +272,7 @@ void LearnSinglePageRatio(bool a_bForce, int32_t a_lBudgetMs, int16_t a_iStartPa
   const HourglassPointers hourglass;
   const std::vector<double> samples = SamplePageRatios(pageCount, a_iStartPage, a_lBudgetMs, ThumbnailRatio);
   if (samples.size() < kFewestSamples) return;
-  SinglePageRatio = BestSinglePageRatio(samples, VerticalPairs(LoadedPageWindow()));
+  SinglePageRatio = BestSinglePageRatio(samples, VerticalPairs(AttachedPageWindow()));
   KeptSinglePageRatio = SinglePageRatio;
   SpreadRatioLearned = true;
 }

@@ -134,7 +134,7 @@ void Plan();
 void ShowRenumberedPages() {
   const std::array<int16_t, 2>& shown = modMainStart::CurrentPage;
   if (shown[0] == -1) return;
-  PageWindow* main = LoadedPageWindow();
+  PageWindow* main = AttachedPageWindow();
   if (main == nullptr) return;
   main->SetFrmMainCaption(PageNameCaption, false, shown[0], shown[1]);
   main->SelectPagesInListFP(shown[0], shown[1]);

@@ -335,7 +335,7 @@ bool ShowPage(int16_t page, const ShowPageOptions& options) {
 
 bool ShowPageNow(int16_t page, const ShowPageOptions& options) {
   if (ShowingPage) return true;
-  PageWindow* main = LoadedPageWindow();
+  PageWindow* main = AttachedPageWindow();
   if (main == nullptr) return false;
   ShowEnd end = ShowEnd::NothingLoaded;
   try {

@@ -186,6 +186,7 @@ class PageEngineTest : public pmtest::MainWindowTest, public PageEngineFakes {
   static void SetSlot(int slot, const std::string& text);
 
   pmtest::PageWindowStandIn& main;
+  viewer::ScopedPageWindow useMain{main};
   pmtest::StandInViewMenuHooks viewMenuHooks;
   imaging::ScopedViewMenuHooks useViewMenuHooks{viewMenuHooks};
 };
