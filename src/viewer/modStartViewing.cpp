@@ -241,9 +241,9 @@ void StartViewingList(int16_t a_iStartPage, bool a_bNoReadAhead) {
     EnableDocumentCommands(*main);
     firstList = PrepareToolbar(*main);
     hooks.StartBackgroundExtraction(a_iStartPage, modMainStart::FileList().Tag());
-    if (main->ItemOf(menuDoublePage).Checked())
+    if (const ViewSettings settings = main->Settings(); settings.doublePage)
       LearnSinglePageRatio(true, modMainStart::OpenedByNextPrevFile ? kLearnBudgetNextPrevMs : kLearnBudgetMs,
-                           a_iStartPage);
+                           a_iStartPage, settings);
     modMainStart::SinglePageMarks.clear();
   }
 
