@@ -85,6 +85,7 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
 }
 
 frmMain::~frmMain() {
+  if (viewer::AttachedPageWindow() == this) viewer::AttachPageWindow(nullptr);
   if (ui::MainWindow() == this) ui::SetMainWindow(nullptr);
   if (ui::MainItems() == this) ui::SetMainItems(nullptr);
 }
