@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "containers/modProcessProgress.h"
+#include "core/OpenerHooks.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/OpenCommandsFixture.h"
 #include "mainwindow/commands/CreateCommandHooks.h"
-#include "ui/LookHooks.h"
 
 // The options dialog played by the test: its caption and what it was preset with are logged;
 // it answers OK with `fields` (and the password) or Cancel; `during` runs while it is open.
@@ -65,8 +65,8 @@ class CreateExtractTest : public MainWindowTest {
   DuringDialogsHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
   FakeCreateWindows options;
   mainwindow::ScopedCreateCommandHooks optionsInstalled{options};
-  mainwindow::MainWindowLookHooks look;
-  ui::ScopedLookHooks lookInstalled{look};
+  mainwindow::MainWindowOpenerHooks opener;
+  core::ScopedOpenerHooks openerInstalled{opener};
   NoJobs jobs;
   modProcessProgress::ScopedJobRunners jobsInstalled{jobs};
   frmMain& main;

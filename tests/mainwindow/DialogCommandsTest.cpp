@@ -12,6 +12,7 @@
 #include "containers/modProcessProgress.h"
 #include "core/AssociationStore.h"
 #include "core/CoreHooks.h"
+#include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "dialogs/frmAbout.h"
@@ -32,7 +33,6 @@
 #include "platform/toolkit/TestHost.h"
 #include "printing/frmPrint.h"
 #include "slideshow/frmAutoTime.h"
-#include "ui/LookHooks.h"
 #include "ui/frmResources.h"
 
 namespace {
@@ -147,8 +147,8 @@ class DialogCommandsTest : public MainWindowTest {
   }
 
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
-  mainwindow::MainWindowLookHooks look;
-  ui::ScopedLookHooks lookInstalled{look};
+  mainwindow::MainWindowOpenerHooks opener;
+  core::ScopedOpenerHooks openerInstalled{opener};
   platform::FakeClock clock{1000};
   platform::ScopedClock clockInstalled{clock};
   frmMain& main;
@@ -275,8 +275,6 @@ class CountingCoreHooks : public core::CoreHooks {
 TEST_F(DialogCommandsTest, TheProgramsOwnEntriesShowTheDialogsThatExist) {
   CountingCoreHooks core;
   core::ScopedCoreHooks coreInstalled{core};
-  mainwindow::MainWindowOpenerHooks opener;
-  core::ScopedOpenerHooks openerInstalled{opener};
   platform::printing::RecordingPrinter printer;
   platform::printing::ScopedPrinter printerInstalled(printer);
   Reading(true);

@@ -14,6 +14,7 @@
 #include "platform/toolkit/Forms.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
+#include "ui/modEnqueueFromExplorer.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ TEST_F(CreateExtractTest, AnExtractionFromTheThumbnailsKeepsTheirGuardUntilTheyC
   FakeOpenWindows thumbnails;
   mainwindow::ScopedOpenCommandHooks thumbnailsInstalled{thumbnails};
   thumbnails.log = &log;
-  const auto registered = [&] { return look.ReadActiveWindowHandle() == main.hWnd(); };
+  const auto registered = [&] { return modEnqueueFromExplorer::ReadActiveWindowHandle() == main.hWnd(); };
   const auto state = [&] {
     return std::string(resources.TimerAutoShow.Enabled() ? "slideshow" : "no slideshow") +
            (registered() ? ", receiver" : "") + (main.OLEDropMode() == 1 ? ", drops" : "");
@@ -165,7 +166,7 @@ TEST_F(CreateExtractTest, AnExtractionFromTheThumbnailsKeepsTheirGuardUntilTheyC
   SetSlot(292, "1");
   main.menuExtraerACarpeta.SetEnabled(true);
   modMainStart::CurrentPage = {1, -1};
-  look.StoreActiveWindowHandleIfNone(main.hWnd());
+  modEnqueueFromExplorer::StoreActiveWindowHandleIfNone(main.hWnd());
   main.menuAutoShow.SetChecked(false);
   main.menuAutoShow_Click();
   ASSERT_EQ(state(), "slideshow, receiver, drops");

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "core/OpenerHooks.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/commands/OpenCommandHooks.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/TestHost.h"
 #include "support/ScopedPathOpener.h"
-#include "ui/LookHooks.h"
 
 // The main window with the boss key counted instead of run.
 class OpenMain : public frmMain {
@@ -75,8 +75,8 @@ class OpenCommandsTest : public MainWindowTest {
   DuringDialogsHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
   FakeOpenWindows windows;
   mainwindow::ScopedOpenCommandHooks windowsInstalled{windows};
-  mainwindow::MainWindowLookHooks look;
-  ui::ScopedLookHooks lookInstalled{look};
+  mainwindow::MainWindowOpenerHooks opener;
+  core::ScopedOpenerHooks openerInstalled{opener};
   platform::FakeClock clock{1000};
   platform::ScopedClock clockInstalled{clock};
   OpenMain& main;

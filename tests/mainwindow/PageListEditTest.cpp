@@ -29,7 +29,6 @@
 #include "support/ScopedPathOpener.h"
 #include "support/TestFolders.h"
 #include "support/WatchedShowPage.h"
-#include "ui/LookHooks.h"
 #include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
 #include "ui/modEnqueueFromExplorer.h"
@@ -391,8 +390,8 @@ TEST_F(PageListDeleteTest, ACommandFromThePreviewLeavesThePreviewsPauseInForce) 
     void ShowfrmPreview(tk::Form& /*owner*/) override { inside(); }
   } preview;
   mainwindow::ScopedOpenCommandHooks usePreview{preview};
-  mainwindow::MainWindowLookHooks look;
-  ui::ScopedLookHooks useLook{look};
+  mainwindow::MainWindowOpenerHooks opener;
+  core::ScopedOpenerHooks openerInstalled{opener};
   Open(5, 2, false);
   modEnqueueFromExplorer::StoreActiveWindowHandleIfNone(main.hWnd());
   main.menuAutoShow.SetChecked(false);
