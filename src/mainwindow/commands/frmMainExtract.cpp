@@ -64,8 +64,7 @@ void frmMain::RunExtractCommand(bool direct) {
   if (direct) {
     if (!StoreQuickExtractJob(*this)) return;
   } else {
-    frame.ShowWindow([](tk::Form& owner) { tk::FormOf<frmExtract>().Show(tk::vbModal, &owner); });
+    frame.ShowWindow(mainwindow::ShowModal<frmExtract>);
   }
-  if (jobs::ExtractJobPending)
-    frame.ShowWindow([](tk::Form& owner) { tk::FormOf<frmProgressExtract>().Show(tk::vbModal, &owner); });
+  if (jobs::ExtractJobPending) frame.ShowWindow(mainwindow::ShowModal<frmProgressExtract>);
 }
