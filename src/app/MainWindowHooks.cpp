@@ -31,17 +31,6 @@ namespace {
 
 constexpr int kDropNone = 0, kDropManual = 1;
 
-}  // namespace
-
-frmMain* LoadedMainWindow() {
-  for (tk::Form* form : tk::Forms()) {
-    if (auto* main = dynamic_cast<frmMain*>(form)) return main;
-  }
-  return nullptr;
-}
-
-namespace {
-
 // A control of the loaded main window, or nullptr.
 template <class Kind>
 Kind* ControlOf(Kind frmMain::*control) {
@@ -436,10 +425,6 @@ void MainWindowViewerHooks::ResetPrintRange() {
   modPrint::ResetPrintRange();
 }
 
-void MainWindowLookHooks::menuAutoShow_Click() {
-  if (frmMain* main = LoadedMainWindow()) main->menuAutoShow_Click();
-}
-
 bool MainWindowSlideshowHooks::IsAutoShowChecked() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr && main->menuAutoShow.Checked();
@@ -474,7 +459,6 @@ void InstallMainWindowHooks() {
   static MainWindowSplashHooks splash;
   static MainWindowHandOffHooks handOff;
   static MainWindowManagerHooks comicManager;
-  static MainWindowLookHooks look;
   static MainWindowSlideshowHooks slideshow;
   static MainWindowScreenStyleHooks screenStyle;
   static modMainStart::ProgramPathOpener paths;
@@ -487,7 +471,6 @@ void InstallMainWindowHooks() {
   core::HookSlot<ui::TimerHooks>::Install(&timers);
   core::HookSlot<ui::SplashHooks>::Install(&splash);
   core::HookSlot<manager::ManagerHooks>::Install(&comicManager);
-  core::HookSlot<ui::LookHooks>::Install(&look);
   core::HookSlot<slideshow::SlideshowHooks>::Install(&slideshow);
   core::HookSlot<ui::ScreenStyleHooks>::Install(&screenStyle);
   core::HookSlot<core::PathOpenerHooks>::Install(&paths);

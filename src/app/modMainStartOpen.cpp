@@ -36,15 +36,8 @@ constexpr int kQueueDelayMs = 300;
 constexpr std::array<std::string_view, 5> kFourLetterPictures = {"jpeg", "webp", "jfif", "heif", "heic"};
 constexpr std::array<std::string_view, 5> kVideoExtensions = {"mp4", "avi", "mov", "mkv", "wmv"};
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 std::string Trim(const std::string& text) {
-  size_t first = 0, last = text.size();
-  while (first < last && IsBlank(text[first])) ++first;
-  while (last > first && IsBlank(text[last - 1])) --last;
-  return text.substr(first, last - first);
+  return std::string(platform::Trimmed(text, " \t\r\n"));
 }
 
 std::string Unquoted(std::string text) {

@@ -6,7 +6,7 @@
 #include "core/HookSlot.h"
 
 // What opening a document tells and asks of the layers above its callers (the core, the resource
-// window's timers, the PDF and video dialogs): the main window, the page engine and the comic
+// window's timers, the PDF and video dialogs, the modal guard): the main window, the page engine and the comic
 // manager. A call up, installed at start; without it every hook does nothing and answers as a
 // main window that is not in full screen and shows the default pointer.
 namespace core {
@@ -39,7 +39,7 @@ class OpenerHooks {
   // What starting a presentation changes: double pages (menuDoublePage and its click, the items
   // menuDoublePage, cmdDoublePage and cmdDoublePagePairs), the whole-page fit (menuVerAmbos_Click),
   // the slideshow interval item (menuSelecIntervaloAutoShow) and the slideshow (menuAutoShow and
-  // its click).
+  // its click, which the guard around modal dialogs also pauses and resumes with).
   virtual bool IsDoublePageChecked() { return false; }
   virtual void menuDoublePage_Click() {}
   virtual void EnableDoublePageItems(bool /*enabled*/) {}

@@ -102,12 +102,6 @@ bool ElementText(const std::string& text, const std::string& tag, std::string& v
   return true;
 }
 
-std::string TrimBlanks(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 std::string ComicInfoComment(const std::string& text) {
   std::string comment, notes;
   ElementText(text, "Summary", comment);
@@ -119,7 +113,7 @@ std::string ComicInfoComment(const std::string& text) {
 void ComicInfoFields(const std::string& text, std::vector<std::string>& fields) {
   std::string value;
   ElementText(text, "Writer", fields[0]);
-  if (ElementText(text, "Penciller", value) && TrimBlanks(value) != TrimBlanks(fields[0])) {
+  if (ElementText(text, "Penciller", value) && platform::Trimmed(value, " ") != platform::Trimmed(fields[0], " ")) {
     fields[0] += (fields[0].empty() ? "" : "/") + value;
   }
   ElementText(text, "Year", fields[1]);

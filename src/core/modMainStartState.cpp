@@ -81,7 +81,6 @@ int32_t AutoShowTicks;
 std::vector<double> PageShowTimes;
 
 double PageShowTime(int32_t page) {
-  constexpr double kDefaultPageSeconds = 2;
   const std::vector<double>& times = PageShowTimes;
   if (page >= 1 && static_cast<size_t>(page) < times.size()) return times[static_cast<size_t>(page)];
   return times.size() > 1 ? times[1] : kDefaultPageSeconds;

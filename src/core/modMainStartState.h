@@ -89,6 +89,8 @@ extern std::string SearchFilterText;
 // --- Slideshow, presentations, video times ---
 extern int32_t AutoShowTicks;              // slideshow: 100-ms ticks since the last page change
 extern std::vector<double> PageShowTimes;  // slideshow: seconds per page (index 1 up)
+// A page's time when none is known yet (the slideshow interval setting's own default).
+constexpr double kDefaultPageSeconds = 2;
 // How long a page stays: its entry of PageShowTimes. A page without one (the image queue adds
 // pages to the open list without growing the table) takes page 1's; with no entry at all, 2 s.
 double PageShowTime(int32_t page);

@@ -6,22 +6,15 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/TextEncoding.h"
+
 namespace modMainStart {
 namespace {
 
 constexpr int kSignificantDigits = 15;
 
-bool IsSpaceOrTab(char c) {
-  return c == ' ' || c == '\t';
-}
 bool IsDecimalDigit(char c) {
   return c >= '0' && c <= '9';
-}
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && IsSpaceOrTab(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsSpaceOrTab(text.back())) text.remove_suffix(1);
-  return text;
 }
 
 // Moves the leading digits of `text` to the end of `out`; answers how many there were.
@@ -36,7 +29,7 @@ size_t TakeDigits(std::string_view& text, std::string& out) {
 // [sign] digits [separator digits] [e [sign] digits], at least one digit before the exponent.
 // Rewritten in the one form from_chars reads, so no locale takes part.
 std::optional<double> ParseNumber(std::string_view text) {
-  text = Trimmed(text);
+  text = platform::Trimmed(text, " \t");
   std::string plain;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
     if (text.front() == '-') plain += '-';

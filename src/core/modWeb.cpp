@@ -11,7 +11,7 @@
 #include "core/modPUC.h"
 #include "language/CLanguage.h"
 #include "language/LanguageTables.h"
-#include "platform/Process.h"
+#include "platform/ProcessRunner.h"
 #include "platform/net/Network.h"
 #include "platform/programs/Programs.h"
 #include "platform/toolkit/Dialogs.h"
@@ -100,7 +100,7 @@ void OpenWithShell(const std::string& target) {
       TellOpenerMissing();
       return;
     }
-    platform::StartDetached({opener, {target}});
+    platform::CurrentProcessRunner().StartDetached({opener, {target}});
   } catch (const std::exception&) {
   }
 }

@@ -12,8 +12,8 @@ struct FfmpegCommand;
 }  // namespace exports
 
 // What the video dialog's OK reaches beyond the dialog: the frames taken from a video (its checks,
-// the duration probe, the ffmpeg run and the job, in extract mode) and the video built from rendered
-// frames. Each default does the real work.
+// the ffmpeg run and the job, in extract mode) and the video built from rendered frames. Each
+// default does the real work.
 // A seam because each starts ffmpeg: tests install their own to play its runs.
 namespace exports {
 
@@ -23,8 +23,6 @@ class VideoJobHooks {
   // False when a message stopped OK.
   virtual bool ExtractChecks(frmToVideo& dialog);
   virtual void ExtractFrames(frmToVideo& dialog);
-  // What ffmpeg says about a video (its error output), waiting at most 3 whole seconds.
-  virtual std::string ProbeVideo(const std::string& ffmpeg, const std::string& video);
   // The extraction's ffmpeg run in folder mode.
   virtual bool RunExtraction(frmToVideo& dialog, const FfmpegCommand& command, const std::string& folder,
                              int32_t expectedFiles);

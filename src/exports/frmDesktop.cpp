@@ -14,6 +14,7 @@
 #include "exports/modSetDesktop.h"
 #include "imaging/modVisualFunctions.h"
 #include "language/CLanguage.h"
+#include "platform/TextEncoding.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/gdi/Pictures.h"
 #include "platform/gdi/Stretch.h"
@@ -60,14 +61,8 @@ bool DocumentIsArchiveOrPdf() {
   return modMainStart::OpenMode == 2 || modMainStart::OpenMode == 3;
 }
 
-std::string Trimmed(const std::string& text) {
-  const size_t start = text.find_first_not_of(' ');
-  if (start == std::string::npos) return "";
-  return text.substr(start, text.find_last_not_of(' ') - start + 1);
-}
-
 std::string LowerTrimmed(const std::string& text) {
-  std::string lower = Trimmed(text);
+  std::string lower(platform::Trimmed(text, " "));
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
   return lower;
 }

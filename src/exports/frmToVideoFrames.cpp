@@ -12,7 +12,7 @@
 #include "exports/frmToVideo.h"
 #include "language/CLanguage.h"
 #include "platform/FileStreams.h"
-#include "platform/Process.h"
+#include "platform/ProcessRunner.h"
 #include "platform/toolkit/EventLoop.h"
 #include "ui/frmResources.h"
 #include "ui/modEscuchaba.h"
@@ -33,6 +33,19 @@ std::vector<std::string> FrameNames(tk::FileListBox& list, const std::string& fo
     if (!item.text.empty() && item.text[0] != '.') names.push_back(item.text);
   }
   return names;
+}
+
+// What ffmpeg says about a video (its error output). Without an output it names the input's
+// duration there and ends at once; one still running past its time limit is stopped.
+std::string ProbeVideo(const std::string& ffmpeg, const std::string& video) {
+  platform::ProcessRequest request;
+  request.program = ffmpeg;
+  request.arguments = {"-i", video};
+  request.output = platform::OutputMode::Capture;
+  request.limits = platform::LimitsFor(platform::BoundedProgram::FfmpegProbe, platform::InputBytes(video));
+  platform::WaitOptions wait;
+  wait.pump = [] { tk::DoEvents(); };
+  return platform::CurrentProcessRunner().Run(request, wait).output;
 }
 
 }  // namespace
@@ -56,7 +69,7 @@ double frmToVideo::EstimateExtractedFrames(const std::string& ffmpeg, const std:
   PrepareExtractionFolder();
   if (video.empty() || !platform::IsReadableRegularFile(video) || !modManageFiles::IsExistingFile(ffmpeg)) return 0;
   if (video != ProbedVideoPath) {
-    const std::string output = CurrentVideoJobHooks().ProbeVideo(ffmpeg, video);
+    const std::string output = ProbeVideo(ffmpeg, video);
     const ProbedDuration duration = ParseProbedDuration(output);
     // An unreadable duration is probed again next time.
     if (duration.text.empty()) return 0;
@@ -70,7 +83,7 @@ double frmToVideo::EstimateExtractedFrames(const std::string& ffmpeg, const std:
 
 exports::ProbedFrameSize frmToVideo::FrameSizeOf(const std::string& ffmpeg, const std::string& video) {
   if (video == ProbedVideoPath) return ProbedFrameSize;
-  return ParseProbedFrameSize(CurrentVideoJobHooks().ProbeVideo(ffmpeg, video));
+  return ParseProbedFrameSize(ProbeVideo(ffmpeg, video));
 }
 
 void frmToVideo::ExtractFramesJob() {
@@ -125,17 +138,4 @@ bool exports::VideoJobHooks::RunExtraction(frmToVideo& dialog, const FfmpegComma
   double accumulated = 0;
   return dialog.RunFFmpeg(command, folder, AppLanguage.GetString("PROGRESSVIDEO_GETTINGFRAMES"), accumulated, true,
                           expectedFiles);
-}
-
-// ffmpeg without an output names the input's duration in its error output and ends at once; one
-// still running after the wait is stopped.
-std::string exports::VideoJobHooks::ProbeVideo(const std::string& ffmpeg, const std::string& video) {
-  platform::ProcessRequest request;
-  request.program = ffmpeg;
-  request.arguments = {"-i", video};
-  request.output = platform::OutputMode::Capture;
-  request.limits = platform::LimitsFor(platform::BoundedProgram::FfmpegProbe, platform::InputBytes(video));
-  platform::WaitOptions wait;
-  wait.pump = [] { tk::DoEvents(); };
-  return platform::RunProcess(request, wait).output;
 }

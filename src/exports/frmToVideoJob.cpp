@@ -13,6 +13,7 @@
 #include "imaging/modVisualFunctions.h"
 #include "language/CLanguage.h"
 #include "platform/FileStreams.h"
+#include "platform/TextEncoding.h"
 #include "platform/gdi/Stretch.h"
 #include "platform/programs/Programs.h"
 #include "slideshow/frmPreviewPres.h"
@@ -39,9 +40,8 @@ std::string WithPath(const char* key, const std::string& path) {
   return AppLanguage.GetString(key) + ": \n" + path;
 }
 
-std::string TrimmedBlanks(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
-  return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(" \t") - first + 1);
+bool IsBlankText(const std::string& text) {
+  return platform::Trimmed(text, " \t").empty();
 }
 
 bool IsBoxTicked(const tk::CheckBox& box) {
@@ -109,7 +109,7 @@ void frmToVideo::ValidateBoxes() {
 
 bool frmToVideo::FfmpegChecks() {
   const std::string ffmpeg = txtPath0.Text();
-  if (TrimmedBlanks(ffmpeg).empty()) {
+  if (IsBlankText(ffmpeg)) {
     ShowError(AppLanguage.GetString("MSGBOXVIDEO_FFMPEGNOTFILLED") + kPackageHint, tk::vbCritical);
     return false;
   }
@@ -122,7 +122,7 @@ bool frmToVideo::FfmpegChecks() {
 
 bool frmToVideo::ExtractChecks() {
   const std::string video = txtPath3.Text();
-  if (TrimmedBlanks(video).empty()) {
+  if (IsBlankText(video)) {
     ShowError(AppLanguage.GetString("MSGBOXVIDEO_INPUTVIDEONOTFILLED"), tk::vbCritical);
     return false;
   }
@@ -135,7 +135,7 @@ bool frmToVideo::ExtractChecks() {
 
 bool frmToVideo::CreateChecks() {
   if (cmbSound.ListIndex() == kVideoSoundMusic) {
-    if (TrimmedBlanks(txtPath1.Text()).empty()) {
+    if (IsBlankText(txtPath1.Text())) {
       ShowError(AppLanguage.GetString("MSGBOXVIDEO_AUDIOFILENOTFILLED"), tk::vbCritical);
       return false;
     }
@@ -145,7 +145,7 @@ bool frmToVideo::CreateChecks() {
     }
   }
   const std::string typed = txtPath2.Text();
-  if (TrimmedBlanks(typed).empty()) {
+  if (IsBlankText(typed)) {
     ShowError(AppLanguage.GetString("MSGBOXVIDEO_OUTPUTFILENOTFILLED"), tk::vbCritical);
     return false;
   }
@@ -154,7 +154,7 @@ bool frmToVideo::CreateChecks() {
     ShowError(WithPath("MSGBOXVIDEO_OUTPUTFILENOTFOUND", folder), tk::vbCritical);
     return false;
   }
-  if (TrimmedBlanks(modManageFiles::GetFileName(typed)).empty()) {
+  if (IsBlankText(modManageFiles::GetFileName(typed))) {
     ShowError(AppLanguage.GetString("MSGBOXVIDEO_OUTPUTFILENOTFILLED"), tk::vbCritical);
     return false;
   }

@@ -7,6 +7,7 @@
 
 #include "core/modManageFiles.h"
 #include "platform/FileStreams.h"
+#include "platform/TextEncoding.h"
 #include "platform/codecs/Exif.h"
 #include "platform/win32/LocaleInfo.h"
 
@@ -40,11 +41,9 @@ std::string FileDateText(const std::string& path) {
   return platform::FormatDateTime(parts, "yyyy-MM-dd HH:mm:ss");
 }
 
-std::string Trimmed(std::string text) {
-  const size_t end = text.find_last_not_of(std::string(" \t\0", 3));
-  text.erase(end == std::string::npos ? 0 : end + 1);
-  const size_t start = text.find_first_not_of(' ');
-  return start == std::string::npos ? std::string() : text.substr(start);
+// The date field ends in blanks, tabs or NULs and may start with blanks.
+std::string Trimmed(const std::string& text) {
+  return std::string(platform::TrimmedStart(platform::TrimmedEnd(text, std::string_view(" \t\0", 3)), " "));
 }
 
 }  // namespace

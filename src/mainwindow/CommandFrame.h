@@ -2,10 +2,9 @@
 
 #include <functional>
 
+#include "platform/toolkit/Forms.h"
+
 class frmMain;
-namespace tk {
-class Form;
-}
 
 // The frame that the main window's commands put around a dialog or a window of another part: the
 // modal guard (the slideshow, the hand-off receiver, the drop targets), the page's pointer and the
@@ -31,6 +30,12 @@ struct FrameSteps {
   // (normal, minimised, maximised) it had.
   bool bringBack = false;
 };
+
+// Window class T of another part, modal over `owner` (what a frame's ShowWindow shows).
+template <class T>
+void ShowModal(tk::Form& owner) {
+  tk::FormOf<T>().Show(tk::vbModal, &owner);
+}
 
 // The guard and the pointer on making; their end when it goes, however the command ends.
 class CommandFrame {

@@ -166,13 +166,6 @@ class MainWindowSplashHooks : public ui::SplashHooks {
   void AfterStartStep2() override;
 };
 
-// What the guard around modal dialogs reaches: the hand-off's stored receiver, and the slideshow
-// switch that it pauses and resumes.
-class MainWindowLookHooks : public ui::HandOffLookHooks {
- public:
-  void menuAutoShow_Click() override;
-};
-
 // The slideshow's state and the commands its tick runs.
 class MainWindowSlideshowHooks : public slideshow::SlideshowHooks {
  public:

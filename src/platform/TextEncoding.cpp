@@ -229,4 +229,18 @@ std::string UpperCase1252(std::string_view utf8) {
   });
 }
 
+std::string_view TrimmedStart(std::string_view text, std::string_view blanks) {
+  const size_t first = text.find_first_not_of(blanks);
+  return text.substr(first == std::string_view::npos ? text.size() : first);
+}
+
+std::string_view TrimmedEnd(std::string_view text, std::string_view blanks) {
+  const size_t last = text.find_last_not_of(blanks);
+  return text.substr(0, last == std::string_view::npos ? 0 : last + 1);
+}
+
+std::string_view Trimmed(std::string_view text, std::string_view blanks) {
+  return TrimmedStart(TrimmedEnd(text, blanks), blanks);
+}
+
 }  // namespace platform

@@ -36,4 +36,10 @@ std::string UpperCase1252(std::string_view utf8);
 // Appends one code point as UTF-8.
 void AppendUtf8(std::string& out, char32_t codePoint);
 
+// `text` without the characters of `blanks` at its start, its end or both. Each caller names its
+// own blanks (a NUL among them needs a sized view). The result is a view into `text`.
+std::string_view TrimmedStart(std::string_view text, std::string_view blanks);
+std::string_view TrimmedEnd(std::string_view text, std::string_view blanks);
+std::string_view Trimmed(std::string_view text, std::string_view blanks);
+
 }  // namespace platform

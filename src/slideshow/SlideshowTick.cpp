@@ -13,8 +13,6 @@
 namespace slideshow {
 namespace {
 
-constexpr double kDefaultPageSeconds = 2;
-
 // A command that fails still lets the slideshow go on.
 void RunQuietly(const std::function<void()>& command) {
   try {

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "core/ConfigSlotNames.h"
+#include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Forms.h"
-#include "ui/LookHooks.h"
 #include "ui/MainWindowControls.h"
 #include "ui/frmResources.h"
+#include "ui/modEnqueueFromExplorer.h"
 
 namespace modEscuchaba {
 namespace {
@@ -38,28 +39,32 @@ bool SlideshowRuns() {
   return tk::FormOf<frmResources>().TimerAutoShow.Enabled();
 }
 
+// The main window's slideshow command: stops a running slideshow, starts one otherwise.
+void SwitchSlideshow() {
+  core::CurrentOpenerHooks().menuAutoShow_Click();
+}
+
 }  // namespace
 
 // An inner pause leaves the outer one's saved state alone; it may only stop a slideshow that the
 // outer pause let run, and its resume starts that one again.
 void PauseForModalDialog(bool pauseSlideshow) {
   GuardState& state = State();
-  ui::LookHooks& hooks = ui::CurrentLookHooks();
   if (++state.depth > 1) {
     const bool stop = pauseSlideshow && SlideshowRuns();
     state.innerStopped.push_back(stop);
-    if (stop) hooks.menuAutoShow_Click();
+    if (stop) SwitchSlideshow();
     return;
   }
   state.slideshowWasRunning = pauseSlideshow && SlideshowRuns();
-  if (state.slideshowWasRunning) hooks.menuAutoShow_Click();
+  if (state.slideshowWasRunning) SwitchSlideshow();
   state.receiverWasRegistered = false;
   ui::MainWindowControls* window = ui::MainWindow();
   if (window == nullptr) return;
   const std::intptr_t hwnd = window->MainForm().hWnd();
-  if (hooks.ReadActiveWindowHandle() == hwnd) {
+  if (modEnqueueFromExplorer::ReadActiveWindowHandle() == hwnd) {
     state.receiverWasRegistered = true;
-    hooks.ClearActiveWindowHandle(hwnd);
+    modEnqueueFromExplorer::ClearActiveWindowHandle(hwnd);
   }
   SetDropMode(*window, kDropNone);
 }
@@ -67,27 +72,26 @@ void PauseForModalDialog(bool pauseSlideshow) {
 void ResumeAfterModalDialog() {
   GuardState& state = State();
   if (state.depth == 0) return;
-  ui::LookHooks& hooks = ui::CurrentLookHooks();
   if (--state.depth > 0) {
     const bool stopped = state.innerStopped.back();  // one entry per inner pause
     state.innerStopped.pop_back();
-    if (stopped && !SlideshowRuns()) hooks.menuAutoShow_Click();
+    if (stopped && !SlideshowRuns()) SwitchSlideshow();
     return;
   }
   if (ui::MainWindowControls* window = ui::MainWindow()) {
     const int16_t mode = modMainStart::OpenMode;
     const bool sameInstance = modMainStart::AppConfig.Slot(cfg::kSameInstanceSlot) == "1";
     if (state.receiverWasRegistered && (sameInstance || mode == -1 || mode == 1))
-      hooks.StoreActiveWindowHandleIfNone(window->MainForm().hWnd());
+      modEnqueueFromExplorer::StoreActiveWindowHandleIfNone(window->MainForm().hWnd());
     SetDropMode(*window, kDropManual);
   }
-  if (state.slideshowWasRunning) hooks.menuAutoShow_Click();
+  if (state.slideshowWasRunning) SwitchSlideshow();
 }
 
 void StopListeningIfSeparateInstances() {
   ui::MainWindowControls* window = ui::MainWindow();
   if (window == nullptr || modMainStart::AppConfig.Slot(cfg::kSameInstanceSlot) != "0") return;
-  ui::CurrentLookHooks().ClearActiveWindowHandle(window->MainForm().hWnd());
+  modEnqueueFromExplorer::ClearActiveWindowHandle(window->MainForm().hWnd());
 }
 
 bool ReceiverWasRegistered() {

@@ -34,8 +34,6 @@ using modMainStart::OpenMode;
 using enum ui::MainMenuItem;
 using enum ui::ToolbarButton;
 
-// The slideshow interval when no page time exists yet (the settings' own default).
-constexpr double kDefaultPageSeconds = 2;
 constexpr int32_t kLearnBudgetMs = 1200;
 constexpr int32_t kLearnBudgetNextPrevMs = 700;
 constexpr float kFirstListPause = 0.5f;
@@ -44,7 +42,7 @@ constexpr std::string_view kWorkFolderPrefix = "PMTEMP";
 // Every page gets the time page 1 had; a list of no pages keeps that first time for the next one.
 void SpreadPageTimes(int32_t pageCount) {
   using modMainStart::PageShowTimes;
-  double seconds = kDefaultPageSeconds;
+  double seconds = modMainStart::kDefaultPageSeconds;
   if (PageShowTimes.size() > 1) {
     seconds = PageShowTimes[1];
   } else if (const std::optional<double> setting =

@@ -16,6 +16,7 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "support/TestFolders.h"
+#include "ui/modEnqueueFromExplorer.h"
 
 namespace openertest {
 namespace {
@@ -45,7 +46,7 @@ class ArchiveOpeningTest : public OpenerTest {
 TEST_F(ArchiveOpeningTest, TheArchiveBecomesTheDocument) {
   const std::string comic = ZipPages("comic.cbz", {"b/p2.jpg", "b/p10.jpg", "a/p1.jpg", "notes.doc"});
   modMainStart::AppConfig.Slot(292) = "0";
-  hooks.receiver = main->hWnd();
+  modEnqueueFromExplorer::StoreActiveWindowHandle(main->hWnd());
   OpenPath(comic, false, false, kLast, 1, false);
   EXPECT_EQ(Pages(), (Texts{"a/p1.jpg", "b/p2.jpg", "b/p10.jpg"}));
   EXPECT_EQ(modMainStart::FileList().Tag(), comic);
@@ -55,7 +56,8 @@ TEST_F(ArchiveOpeningTest, TheArchiveBecomesTheDocument) {
   EXPECT_TRUE(modMainStart::AppConfig.ConfigDirty[4]);
   EXPECT_TRUE(modMainStart::AppConfig.ConfigChanged);
   EXPECT_EQ(modMainStart::SessionComicsOpened, 1);
-  EXPECT_EQ(hooks.calls, (Texts{"save position", "rating", "stop receiving", "view 1", "recent " + comic, "focus"}));
+  EXPECT_EQ(hooks.calls, (Texts{"save position", "rating", "view 1", "recent " + comic, "focus"}));
+  EXPECT_EQ(modEnqueueFromExplorer::ReadActiveWindowHandle(), 0);  // separate instances: it stops receiving
   // The pointers are back: the window's arrow, the page's default.
   EXPECT_EQ(hooks.mainPointer, tk::vbArrow);
   EXPECT_EQ(hooks.pagePointer, tk::vbDefault);

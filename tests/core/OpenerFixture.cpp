@@ -7,6 +7,7 @@
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "platform/Process.h"
+#include "platform/instance/InstanceFolder.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "support/TestFolders.h"
@@ -49,6 +50,7 @@ OpenerTest::OpenerTest() : clock(0, LocalNoon()), folder(pmtest::FreshFolder("op
   main = &tk::FormOf<pmtest::frmMainStandIn>();
   ui::SetMainWindow(main);
   modMainStart::TempFolder = pmtest::FreshFolder("work") + "/";
+  platform::RemoveReceiverFile();
 }
 
 OpenerTest::~OpenerTest() {

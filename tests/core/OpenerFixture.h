@@ -16,7 +16,6 @@
 #include "platform/Collation.h"
 #include "platform/toolkit/TestHost.h"
 #include "support/MainWindowStandIn.h"
-#include "ui/LookHooks.h"
 #include "ui/TimerHooks.h"
 
 namespace openertest {
@@ -24,7 +23,7 @@ namespace openertest {
 using Texts = std::vector<std::string>;
 
 // Everything the path opener asks of the windows around it, one line per call in order.
-struct Recorder : core::OpenerHooks, ui::TimerHooks, core::HandOffHooks, ui::LookHooks {
+struct Recorder : core::OpenerHooks, ui::TimerHooks, core::HandOffHooks {
   Texts calls;
   int mainPointer = 0, pagePointer = 0;
   bool fullScreen = false, doublePage = false, autoShow = false, firstListShown = false;
@@ -83,19 +82,11 @@ struct Recorder : core::OpenerHooks, ui::TimerHooks, core::HandOffHooks, ui::Loo
   // core::HandOffHooks
   void RaiseMainWindow() override { Log("raise"); }
   void FocusMainWindow() override { Log("focus"); }
-
-  // ui::LookHooks: the stored receiver
-  std::intptr_t receiver = 0;
-  std::intptr_t ReadActiveWindowHandle() override { return receiver; }
-  void ClearActiveWindowHandle(std::intptr_t window) override {
-    Log("stop receiving");
-    if (receiver == window) receiver = 0;
-  }
 };
 
 // The path opener with the real resource window, a stand-in main window, English texts, the
-// program's message boxes answered by a test host, and a fake clock at noon that moves only
-// when a test lets time pass with events running.
+// program's message boxes answered by a test host, no stored hand-off receiver, and a fake clock
+// at noon that moves only when a test lets time pass with events running.
 class OpenerTest : public testing::Test {
  protected:
   OpenerTest();
@@ -125,7 +116,6 @@ class OpenerTest : public testing::Test {
   core::ScopedOpenerHooks useOpener_{hooks};
   ui::ScopedTimerHooks useTimers_{hooks};
   core::ScopedHandOffHooks useHandOff_{hooks};
-  ui::ScopedLookHooks useLook_{hooks};
   core::ScopedCoreHooks useCore_{core};
 };
 

@@ -21,6 +21,7 @@
 #include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/TestHost.h"
 #include "platform/win32/LocaleInfo.h"
+#include "support/FakeProcessRunner.h"
 #include "support/OpenModes.h"
 #include "support/TestFolders.h"
 #include "ui/modEscuchaba.h"
@@ -30,18 +31,13 @@ namespace {
 using pmtest::kArchive, pmtest::kVideoFrames;
 using tk::vk::kEscape;
 
-// ffmpeg replaced: a probe that tells a duration and counts its starts, and a run that writes the
-// named frames into the folder.
+const std::string kDuration = "  Duration: 00:01:23.45, start: 0.000000\n";
+
+// ffmpeg's extraction run replaced: it writes the named frames into the folder.
 struct StandInFfmpeg : exports::VideoJobHooks {
-  std::string duration = "  Duration: 00:01:23.45, start: 0.000000\n";
-  int probes = 0;
   std::vector<std::string> frames = {"00001.png", "00002.png", "00010.png"};
   bool succeeds = true;
   std::vector<std::string> commands;
-  std::string ProbeVideo(const std::string& /*ffmpeg*/, const std::string& /*video*/) override {
-    ++probes;
-    return duration;
-  }
   bool RunExtraction(frmToVideo& /*dialog*/, const exports::FfmpegCommand& command, const std::string& folder,
                      int32_t /*expectedFiles*/) override {
     commands.push_back(command.text);
@@ -84,6 +80,7 @@ class VideoFrames : public MainWindowTest {
     videos = pmtest::FreshFolder("videos");
     modMainStart::OpenMode = kArchive;
     modMainStart::VideoFramesFolder.clear();
+    Probing(kDuration);
   }
   ~VideoFrames() override {
     setenv("PATH", savedPath_.c_str(), 1);
@@ -108,11 +105,16 @@ class VideoFrames : public MainWindowTest {
   void Extract(const std::string& video) {
     Open(video, [](frmToVideo& d) { d.cmdAceptar.SetValue(true); });
   }
+  // ffmpeg's probe of a video writes `text` (its error output).
+  void Probing(const std::string& text) { processes.StandIn("ffmpeg", {.output = text}); }
+  // ffmpeg's runs so far: the probes.
+  size_t Probes() const { return processes.Starts().size(); }
 
   frmMain* main = nullptr;
   std::string ffmpeg, videos;
   StandInFfmpeg jobs;
   exports::ScopedVideoJobHooks useJobs{jobs};
+  pmtest::FakeProcessRunner processes{[](const std::string& message) { ADD_FAILURE() << message; }};
   RecordingViewer viewer;
   core::ScopedOpenerHooks useViewer{viewer};
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
@@ -189,7 +191,7 @@ TEST_F(VideoFrames, OkNeedsAnExistingVideo) {
 }
 
 TEST_F(VideoFrames, TooManyFramesAreRefusedBeforeFfmpegRuns) {
-  jobs.duration = "Duration: 00:02:47.00, start";
+  Probing("Duration: 00:02:47.00, start");
   host.AnswerMsgBox(tk::vbOK);
   Open(Video("long.mp4"), [](frmToVideo& d) {
     d.txtFrames.SetText("59.87");
@@ -218,18 +220,18 @@ TEST_F(VideoFrames, FramesLargerThanAPageAreScaledWhetherOrNotTheDurationCouldBe
     const char* video;
     const char* filters;
   } cases[] = {
-      {"read with its duration", jobs.duration + stream("16000x16000"), "big.avi",
+      {"read with its duration", kDuration + stream("16000x16000"), "big.avi",
        " -vf fps=1.00,scale=trunc(iw*0.724077):trunc(ih*0.724077) \""},
       {"a duration that cannot be read", "  Duration: N/A\n" + stream("40000x16"), "wide.mjpeg",
        " -vf fps=1.00,scale=trunc(iw*0.819175):trunc(ih*0.819175) \""},
       {"the first video again: its kept probe", "  Duration: N/A\n", "big.avi",
        " -vf fps=1.00,scale=trunc(iw*0.724077):trunc(ih*0.724077) \""},
-      {"frames a page holds", jobs.duration + "  Stream #0:0: Video: h264, yuv420p, 1920x1080, 25 fps\n", "clip.mp4",
+      {"frames a page holds", kDuration + "  Stream #0:0: Video: h264, yuv420p, 1920x1080, 25 fps\n", "clip.mp4",
        " -vf fps=1.00 \""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    jobs.duration = c.probe;
+    Probing(c.probe);
     Extract(Video(c.video));
     ASSERT_FALSE(jobs.commands.empty());
     EXPECT_NE(jobs.commands.back().find(c.filters), std::string::npos) << jobs.commands.back();
@@ -260,21 +262,21 @@ TEST_F(VideoFrames, TheDurationIsProbedOncePerVideoAcrossOpenings) {
     show(d);
   });
   Open(video, show);
-  EXPECT_EQ(jobs.probes, 1);
+  EXPECT_EQ(processes.Starts(), std::vector<std::string>{ffmpeg + " [-i] [" + video + "]"});
   // The rate typed last is kept for the next opening.
   EXPECT_EQ(captions, (std::vector<std::string>{"85 image files (Video duration: 00:01:23)",
                                                 "44 image files (Video duration: 00:01:23)",
                                                 "44 image files (Video duration: 00:01:23)"}));
   // An unreadable duration is asked for again, and shows nothing.
-  jobs.duration = "Duration: N/A";
+  Probing("Duration: N/A");
   Open(Video("other.mp4"), show);
   Open(Video("other.mp4"), show);
-  EXPECT_EQ(jobs.probes, 3);
+  EXPECT_EQ(Probes(), 3u);
   EXPECT_EQ(captions.back(), "");
   // No ffmpeg: nothing is started.
   SetSlot(331, videos + "/missing-ffmpeg");
   Open(Video("third.mp4"), show);
-  EXPECT_EQ(jobs.probes, 3);
+  EXPECT_EQ(Probes(), 3u);
   EXPECT_EQ(captions.back(), "");
 }
 

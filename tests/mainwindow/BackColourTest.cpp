@@ -4,16 +4,17 @@
 // that fails.
 #include <gtest/gtest.h>
 
-#include <new>
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "core/modMainStartState.h"
 #include "mainwindow/ComposeTesting.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/display/BackColourHooks.h"
 #include "platform/libraries/TintrelLibrary.h"
 #include "platform/toolkit/TestHost.h"
 #include "platform/toolkit/Units.h"
+#include "support/ReplacedOperatorNew.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -21,14 +22,30 @@ namespace {
 constexpr uint32_t kEarlier = 0x00102030, kStored = 0x000000FF, kChosen = 0x00336699;
 using composetest::kShownPage, composetest::kShownPageBack;
 
-// The first composition runs out of memory; the ones after it are the real ones.
-class FailingOnce : public mainwindow::BackColourHooks {
+// Memory runs out once, for the first block the test's thread asks for after the colour dialog
+// answers: the start of the composition on the chosen colour. Every other block is given.
+std::atomic<bool> refuseNext{false};
+std::atomic<int> refused{0};
+std::thread::id refusingThread;
+
+bool RefuseTheNextBlockOnce(std::size_t /*size*/) {
+  if (std::this_thread::get_id() != refusingThread || !refuseNext.exchange(false)) return true;
+  ++refused;
+  return false;
+}
+
+class RefusingAfterTheDialog : public tk::TestHost {
  public:
-  void RecomposeVisibleImage() override {
-    if (++runs == 1) throw std::bad_alloc();
-    BackColourHooks::RecomposeVisibleImage();
+  using TestHost::TestHost;
+  ~RefusingAfterTheDialog() override { pmtest::WatchAllocations(nullptr); }
+  tk::ColorDialogResult ChooseColor(const tk::ColorDialogRequest& request) override {
+    const tk::ColorDialogResult answer = TestHost::ChooseColor(request);
+    refused = 0;
+    refusingThread = std::this_thread::get_id();
+    refuseNext = true;
+    pmtest::WatchAllocations(RefuseTheNextBlockOnce);
+    return answer;
   }
-  int runs = 0;
 };
 
 class BackColourTest : public MainWindowTest {
@@ -122,15 +139,15 @@ TEST_F(BackColourTest, CancellingTheDialogChangesNothing) {
 
 // What was stored before the failure stays: the automatic colour is off, the chosen one unsaved.
 TEST_F(BackColourTest, AFailingCompositionOnTheChosenColourPutsTheEarlierOneBack) {
-  FailingOnce failing;
-  mainwindow::ScopedBackColourHooks failingInstalled(failing);
+  RefusingAfterTheDialog refusing([](const std::string& message) { ADD_FAILURE() << message; });
   modMainStart::OpenMode = 2;
   SetAutomatic(true);
-  host.AnswerColor({true, kChosen});
+  refusing.AnswerColor({true, kChosen});
   main->menuCambiarColor_Click();
+  pmtest::WatchAllocations(nullptr);
+  EXPECT_EQ(refused, 1);
   ExpectPainted(kEarlier);
-  EXPECT_EQ(failing.runs, 2);
-  EXPECT_TRUE(Composed());
+  EXPECT_TRUE(Composed());  // on the earlier colour
   ExpectAutomatic(false);
   EXPECT_EQ(Slot(22), std::to_string(kStored));
   EXPECT_FALSE(modMainStart::AppConfig.ConfigDirty[22]);

@@ -9,7 +9,6 @@
 #include "app/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/SharedSettingsFixture.h"
-#include "mainwindow/commands/BookmarkDialogHooks.h"
 #include "mainwindow/commands/Bookmarks.h"
 #include "manager/frmDeleteBookmark.h"
 #include "platform/toolkit/Dialogs.h"
@@ -20,15 +19,6 @@ namespace {
 
 using mainwindow::BookmarkDocumentSlot;
 using mainwindow::BookmarkPageSlot;
-
-struct RecordingBookmarkDialog : mainwindow::BookmarkDialogHooks {
-  std::vector<tk::Form*> owners;
-  bool slideshowRanDuringIt = true;
-  void ShowfrmDeleteBookmark(tk::Form& owner) override {
-    owners.push_back(&owner);
-    slideshowRanDuringIt = tk::FormOf<frmResources>().TimerAutoShow.Enabled();
-  }
-};
 
 class BookmarksTest : public SharedSettingsTest {
  protected:
@@ -174,11 +164,9 @@ TEST_F(BookmarksTest, OpeningGoesToTheStoredPageOrSaysTheDocumentIsMissing) {
 }
 
 TEST_F(BookmarksTest, TheClearWindowShowsOnlyWhenTheFileHoldsABookmark) {
-  RecordingBookmarkDialog dialog;
-  mainwindow::ScopedBookmarkDialogHooks useDialog{dialog};
   frmMain& form = LoadMain();
   form.menuBorrarBookmarks_Click();
-  EXPECT_TRUE(dialog.owners.empty());
+  EXPECT_TRUE(host.ModalsShown().empty());
   EXPECT_FALSE(form.menuBorrarBookmarks.Visible());
 
   // Set by another copy after this one started, with a slideshow running here.
@@ -186,9 +174,15 @@ TEST_F(BookmarksTest, TheClearWindowShowsOnlyWhenTheFileHoldsABookmark) {
   frmResources& resources = tk::FormOf<frmResources>();
   resources.TimerAutoShow.SetEnabled(true);
   resources.TimerCursorNull.SetEnabled(true);
+  bool slideshowRanDuringIt = true;
+  host.OnModal<frmDeleteBookmark>([&](frmDeleteBookmark& dialog) {
+    EXPECT_EQ(dialog.Owner(), &form);
+    slideshowRanDuringIt = resources.TimerAutoShow.Enabled();
+    tk::Unload(dialog);
+  });
   form.menuBorrarBookmarks_Click();
-  EXPECT_EQ(dialog.owners, std::vector<tk::Form*>{&form});
-  EXPECT_FALSE(dialog.slideshowRanDuringIt);
+  EXPECT_EQ(host.ModalsShown(), std::vector<std::string>{"frmDeleteBookmark"});
+  EXPECT_FALSE(slideshowRanDuringIt);
   EXPECT_TRUE(resources.TimerAutoShow.Enabled());
   EXPECT_FALSE(resources.TimerCursorNull.Enabled());
   EXPECT_EQ(form.ImageVisible.MousePointer(), tk::vbArrow);

@@ -20,12 +20,12 @@
 #include "core/modManageFiles.h"
 #include "imaging/modVisualFunctions.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/shell/ClosingHooks.h"
 #include "mainwindow/shell/EndWithoutDisplay.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
+#include "support/FakeProcessRunner.h"
 #include "support/TestFolders.h"
 #include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
@@ -64,23 +64,17 @@ struct RecordingTimers : ui::TimerHooks {
   bool failing = false;
 };
 
-struct RecordingStarter : mainwindow::ClosingHooks {
-  explicit RecordingStarter(std::vector<std::string>& log) : log(log) {}
-  bool StartDetached(const platform::ProcessRequest& request) override {
-    std::string started = "start " + request.program;
-    for (const std::string& argument : request.arguments) started += " [" + argument + "]";
-    log.push_back(started);
-    return true;
-  }
-  std::vector<std::string>& log;
-};
-
 class ClosingTest : public MainWindowTest {
  protected:
   ClosingTest() {
     modMainStart::AppConfig.ConfigFile.b_SetPath(path, false, true);
     modMainStart::AppConfig.WriteAll();
     modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
+    // The program started anew takes its place in the steps' log.
+    processes.StandIn(fs::path(Program()).filename().string(),
+                      {.effect = [this](const platform::ProcessRequest& request) {
+                        log.push_back("start " + pmtest::FakeProcessRunner::StartLine(request));
+                      }});
   }
 
   // Lines another copy wrote to the file since this one read it.
@@ -122,10 +116,9 @@ class ClosingTest : public MainWindowTest {
   std::vector<std::string> log;
   RecordingStores stores{log};
   RecordingTimers timers{log};
-  RecordingStarter starter{log};
+  pmtest::FakeProcessRunner processes{[](const std::string& message) { ADD_FAILURE() << message; }};
   core::ScopedOpenerHooks storesInstalled{stores};
   ui::ScopedTimerHooks timersInstalled{timers};
-  mainwindow::ScopedClosingHooks starterInstalled{starter};
 };
 
 TEST_F(ClosingTest, AComicsPageAndTheRunsCountsAreWrittenBeforeTheWritersFirstTick) {

@@ -12,7 +12,7 @@
 
 #include "containers/jobs/frmFileInfo.h"
 #include "containers/jobs/frmProgressCreateCb.h"
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/CreateExtractFixture.h"
 #include "platform/Process.h"
@@ -131,6 +131,7 @@ TEST_F(CreateExtractTest, TheChosenNameGetsTheFiltersExtensionAndTheArchiveItsTe
     SetSlot(77, "1");
     ClearDirty();
     AnswerSave(c.chosen, c.filterIndex);
+    ExpectOptionsDialog();
     ExpectCreationWindow();
     main.menuCrearComprimido_Click();
     EXPECT_EQ(TakeLog(), "frmFileInfo \"" + c.final.substr(c.final.rfind('/') + 1) + "\" over frmMain, create " +
@@ -185,7 +186,10 @@ TEST_F(CreateExtractTest, AnExistingFileIsReplacedOnlyAfterAYesAndNoAsksForAnoth
     const size_t asked = host.FileRequests().size(), questions = host.MsgBoxes().size();
     for (const Save& save : c.saves) AnswerSave(save.path, save.filterIndex);
     for (int answer : c.answers) host.AnswerMsgBox(answer);
-    if (!c.expected.empty()) ExpectCreationWindow();
+    if (!c.expected.empty()) {
+      ExpectOptionsDialog();
+      ExpectCreationWindow();
+    }
     main.menuCrearComprimido_Click();
     EXPECT_EQ(TakeLog(), c.expected);
     EXPECT_EQ(Slot(5), c.slot5Stored ? at : "");
@@ -260,6 +264,7 @@ TEST_F(CreateExtractTest, TheOptionsDialogIsPresetFromTheOpenComicAndOnlyItsOkMa
     CbInfoFields = {"its author"};
     options.ok = c.ok;
     AnswerSave(folder + "/made/new.cbz", kCbz);
+    ExpectOptionsDialog();
     if (c.ok) ExpectCreationWindow();
     main.menuCrearComprimido_Click();
     EXPECT_EQ(options.presetFromOpenFile, c.presetFromOpenFile);
@@ -273,8 +278,6 @@ TEST_F(CreateExtractTest, TheOptionsDialogIsPresetFromTheOpenComicAndOnlyItsOkMa
 // The real options dialog, shown with the chosen name as its caption, decides: Esc makes nothing,
 // OK makes the comic.
 TEST_F(CreateExtractTest, TheOptionsDialogsAnswerDecidesWhetherTheComicIsMade) {
-  mainwindow::CreateCommandHooks real;
-  mainwindow::ScopedCreateCommandHooks realInstalled{real};
   struct Case {
     const char* name;
     bool ok;
@@ -349,6 +352,7 @@ TEST_F(CreateExtractTest, ACbrIsMadeByTheRarFoundOrByTheOwnWriterUnlessItNeedsAP
     AnswerSave(made, kCbr);
     if (c.chosen) host.AnswerOpenFile({!c.chosen->empty(), {*c.chosen}, 1});
     for (size_t i = 0; i < c.messages.size(); ++i) host.AnswerMsgBox(tk::vbOK);
+    ExpectOptionsDialog();
     if (c.job) ExpectCreationWindow();
     main.menuCrearComprimido_Click();
     EXPECT_EQ(TakeLog(), "frmFileInfo \"new.cbr\" over frmMain" +
@@ -401,11 +405,13 @@ TEST_F(CreateExtractTest, TheMadeArchiveTakesTheChosenNameAndNoTemporaryFileIsLe
     if (c.replacing) pmtest::WriteFile(c.made, "the older comic");
     AnswerSave(c.chosen, c.filterIndex);
     if (c.replacing) host.AnswerMsgBox(tk::vbYes);
+    ExpectOptionsDialog();
     host.OnModal<frmProgressCreateCb>([](frmProgressCreateCb& window) { window.cmdAceptar.SetValue(true); });
     main.menuCrearComprimido_Click();
     platform::ProcessRequest listing{"/usr/bin/bsdtar", {"-tf", c.made}};
     listing.output = platform::OutputMode::Capture;
-    EXPECT_EQ(platform::RunProcess(listing, {}).output, "p1.jpg\np2.jpg\np3.jpg\n");
+    // The pages, and the information file the options dialog's OK asks for unless told not to.
+    EXPECT_EQ(platform::RunProcess(listing, {}).output, "FileInfo.txt\np1.jpg\np2.jpg\np3.jpg\n");
   }
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(out)) left.push_back(entry.path().filename());

@@ -1,28 +1,17 @@
 #include "mainwindow/CreateExtractFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
+#include "containers/jobs/frmFileInfo.h"
 #include "containers/jobs/frmProgressCreateCb.h"
 #include "containers/jobs/frmProgressExtract.h"
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Forms.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
-
-void FakeCreateWindows::ShowfrmFileInfo(tk::Form& owner, const std::string& caption) {
-  using namespace modMainStart;
-  log->push_back("frmFileInfo \"" + caption + "\" over " + owner.Name());
-  presetFields = CreateInfoFields;
-  presetFromOpenFile = CreateInfoFromOpenFile;
-  if (during) during();
-  CreateRequestCancelled = !ok;
-  if (!ok) return;
-  CreateInfoFields = fields;
-  CreatePasswordMode = password.empty() ? 1 : 2;
-  CreatePassword = password;
-}
 
 CreateExtractTest::CreateExtractTest()
     : folder(pmtest::FreshFolder("create")),
@@ -33,7 +22,6 @@ CreateExtractTest::CreateExtractTest()
   modMainStart::AppConfig.ConfigFile.b_SetPath(folder + "/pelmorad.cfg", false, true);
   tk::Load(tk::FormOf<frmResources>());
   tk::Load(main);
-  options.log = &log;
 }
 
 CreateExtractTest::~CreateExtractTest() {
@@ -63,6 +51,30 @@ std::string CreateExtractTest::OpenComic(const std::string& name) {
 void CreateExtractTest::AnswerSave(const std::string& path, int filterIndex) {
   host.AnswerSaveFile(
       {!path.empty(), path.empty() ? std::vector<std::string>{} : std::vector<std::string>{path}, filterIndex});
+}
+
+void CreateExtractTest::ExpectOptionsDialog() {
+  host.OnModal<frmFileInfo>([this](frmFileInfo& dialog) {
+    log.push_back("frmFileInfo \"" + dialog.Caption() + "\" over " + dialog.Owner()->Name());
+    for (size_t i = 0; i < options.presetFields.size(); ++i)
+      options.presetFields[i] = dialog.Text1[static_cast<int>(i)].Text();
+    options.presetFromOpenFile = dialog.Check1.Value() == tk::vbChecked;
+    if (options.during) options.during();
+    if (!options.ok) {
+      dialog.cmdCancelar.SetValue(true);
+      return;
+    }
+    const bool anyField =
+        std::any_of(options.fields.begin(), options.fields.end(), [](const std::string& f) { return !f.empty(); });
+    dialog.Check1.SetValue(anyField ? tk::vbChecked : tk::vbUnchecked);
+    for (size_t i = 0; i < options.fields.size(); ++i) dialog.Text1[static_cast<int>(i)].SetText(options.fields[i]);
+    if (!options.password.empty()) {
+      dialog.chkPassw.SetValue(tk::vbChecked);
+      dialog.txtPassword.SetText(options.password);
+      dialog.txtPassword2.SetText(options.password);
+    }
+    dialog.cmdAceptar.SetValue(true);
+  });
 }
 
 void CreateExtractTest::ExpectCreationWindow() {

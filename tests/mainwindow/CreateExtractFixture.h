@@ -5,26 +5,22 @@
 #include <string>
 #include <vector>
 
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
+#include "core/OpenerHooks.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/OpenCommandsFixture.h"
-#include "mainwindow/commands/CreateCommandHooks.h"
-#include "ui/LookHooks.h"
 
-// The options dialog played by the test: its caption and what it was preset with are logged;
-// it answers OK with `fields` (and the password) or Cancel; `during` runs while it is open.
-class FakeCreateWindows : public mainwindow::CreateCommandHooks {
- public:
-  std::vector<std::string>* log = nullptr;
+// How the options dialog is played: `during` runs while it is open, then it answers OK with
+// `fields` (the information box ticked when any is given) and `password`, or Cancel.
+struct OptionsAnswers {
   bool ok = true;
   std::array<std::string, 4> fields;
   std::string password;
   std::function<void()> during;
-  // What the dialog found when it opened.
+  // What the dialog showed when it opened: its information texts and whether their box was ticked.
   std::array<std::string, 4> presetFields;
   bool presetFromOpenFile = false;
-  void ShowfrmFileInfo(tk::Form& owner, const std::string& caption) override;
 };
 
 // Jobs that do no work: the commands' tests stop at the job a window was shown for.
@@ -40,7 +36,7 @@ class NoJobs : public modProcessProgress::JobRunners {
 };
 
 // The create and extract commands on the hidden main window (with the resource window), dialogs
-// played by the test host, the options dialog by FakeCreateWindows, and both progress windows
+// played by the test host, the options dialog as `options` says, and both progress windows
 // replaced by a line in `log` that tells the job they were shown for. PATH is a folder of the
 // test's own.
 class CreateExtractTest : public MainWindowTest {
@@ -54,6 +50,8 @@ class CreateExtractTest : public MainWindowTest {
   std::string OpenComic(const std::string& name);
   // The next save dialog answers with this path ("": cancelled) and filter.
   void AnswerSave(const std::string& path, int filterIndex);
+  // The next options dialog logs its caption and owner and is played as `options` says.
+  void ExpectOptionsDialog();
   // The next creation or extraction progress window logs its job.
   void ExpectCreationWindow();
   void ExpectExtractionWindow();
@@ -63,10 +61,9 @@ class CreateExtractTest : public MainWindowTest {
   std::string folder, binFolder;  // the test's files; PATH
   std::vector<std::string> log;
   DuringDialogsHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
-  FakeCreateWindows options;
-  mainwindow::ScopedCreateCommandHooks optionsInstalled{options};
-  mainwindow::MainWindowLookHooks look;
-  ui::ScopedLookHooks lookInstalled{look};
+  OptionsAnswers options;
+  mainwindow::MainWindowOpenerHooks opener;
+  core::ScopedOpenerHooks openerInstalled{opener};
   NoJobs jobs;
   modProcessProgress::ScopedJobRunners jobsInstalled{jobs};
   frmMain& main;

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "core/AssociationStore.h"
 #include "core/CoreHooks.h"
+#include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "dialogs/frmAbout.h"
@@ -22,7 +23,7 @@
 #include "exports/frmDesktop.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/commands/DialogCommandHooks.h"
+#include "manager/frmFileInfoOutput.h"
 #include "manager/frmStatistics.h"
 #include "platform/Clock.h"
 #include "platform/printing/RecordingPrinter.h"
@@ -31,17 +32,12 @@
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/TestHost.h"
 #include "printing/frmPrint.h"
+#include "printing/frmProgressPrint.h"
 #include "slideshow/frmAutoTime.h"
-#include "ui/LookHooks.h"
+#include "ui/LookPictures.h"
 #include "ui/frmResources.h"
 
 namespace {
-
-// A dialog of another part as a modal form of its own; the test host plays it.
-class StandInDialog : public tk::Form {
- public:
-  StandInDialog() : Form("StandInDialog") {}
-};
 
 // A window that takes the activation while a dialog is open, so the focus must be given back.
 class Elsewhere : public tk::Form {
@@ -61,71 +57,6 @@ void PrintTo(const Seen& s, std::ostream* out) {
        << s.cursorHider << ", slideshow timer " << s.slideshowTimer << ", slideshow " << s.slideshowOn
        << ", drops taken " << s.dropsTaken;
 }
-
-// Every dialog a stand-in that logs its name and owner and notes what it sees. The wallpaper maker
-// hides and minimises the main window as applying a wallpaper does; the shortcut dialog puts the
-// pointers back as its loading does; the print dialog stores a job when told to, and the progress
-// window runs it.
-class FakeDialogWindows : public mainwindow::DialogCommandHooks {
- public:
-  FakeDialogWindows(tk::TestHost& host, frmMain& main) : host_(host), main_(main) {}
-
-  std::vector<std::string> log;
-  std::vector<Seen> seen;
-  bool storeJob = false;
-
-  void ShowfrmFileInfoOutput(tk::Form& owner) override { Show("frmFileInfoOutput", owner); }
-  void ShowfrmDesktop(tk::Form& owner) override {
-    Show("frmDesktop", owner, [this] {
-      main_.SetVisible(false);
-      main_.SetWindowState(tk::vbMinimized);
-    });
-  }
-  void ShowfrmNumAttempsKey(tk::Form& owner) override { Show("frmNumAttempsKey", owner); }
-  void ShowfrmRelatedPackages(tk::Form& owner) override { Show("frmRelatedPackages", owner); }
-  void ShowfrmStatistics(tk::Form& owner) override { Show("frmStatistics", owner); }
-  void ShowfrmMouseConfig(tk::Form& owner) override { Show("frmMouseConfig", owner); }
-  void ShowfrmPrint(tk::Form& owner) override {
-    Show("frmPrint", owner, [this] {
-      if (storeJob) modProcessProgress::PrintJobPending = true;
-    });
-  }
-  void ShowfrmProgressPrint(tk::Form& owner) override {
-    Show("frmProgressPrint", owner, [] { modProcessProgress::PrintJobPending = false; });
-  }
-  void ShowfrmAutoTime(tk::Form& owner) override { Show("frmAutoTime", owner); }
-  void ShowfrmShortKeysCustom(tk::Form& owner) override {
-    Show("frmShortKeysCustom", owner, [this] {
-      main_.ImageVisible.SetMousePointer(tk::vbArrow);
-      main_.SetMousePointer(tk::vbDefault);
-    });
-  }
-  void ShowfrmAbout(tk::Form& owner) override { Show("frmAbout", owner); }
-
-  std::string TakeLog() {
-    std::string joined;
-    for (const std::string& entry : log) joined += (joined.empty() ? "" : ", ") + entry;
-    log.clear();
-    return joined;
-  }
-
- private:
-  void Show(const std::string& name, tk::Form& owner, const std::function<void()>& act = {}) {
-    host_.OnModal<StandInDialog>([this, name, act](StandInDialog& dialog) {
-      log.push_back(name + " over " + (dialog.Owner() != nullptr ? dialog.Owner()->Name() : "nothing"));
-      frmResources& resources = tk::FormOf<frmResources>();
-      seen.push_back({main_.ImageVisible.MousePointer(), main_.MousePointer(), resources.TimerCursorNull.Enabled(),
-                      resources.TimerAutoShow.Enabled(), main_.menuAutoShow.Checked(), main_.OLEDropMode() == 0});
-      tk::FormOf<Elsewhere>().Show();
-      if (act) act();
-      tk::Unload(dialog);
-    });
-    tk::FormOf<StandInDialog>().Show(tk::vbModal, &owner);
-  }
-
-  tk::TestHost& host_;
-  frmMain& main_;
-};
 
 // The shown main window with the resource window, the stand-in dialogs, a fake clock and the main
 // window behind the modal guard's slideshow switch.
@@ -147,56 +78,132 @@ class DialogCommandsTest : public MainWindowTest {
   }
 
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
-  mainwindow::MainWindowLookHooks look;
-  ui::ScopedLookHooks lookInstalled{look};
+  mainwindow::MainWindowOpenerHooks opener;
+  core::ScopedOpenerHooks openerInstalled{opener};
   platform::FakeClock clock{1000};
   platform::ScopedClock clockInstalled{clock};
   frmMain& main;
 };
 
-class DialogCommandsWithStandIns : public DialogCommandsTest {
+// The dialogs played through the test host: each notes its name and owner, and what the main
+// window shows as its loading begins (the frame's doing, before the dialog's own); then another
+// window takes the activation, the dialog does what it was told and closes. The comic's
+// information is the program's own window; printing goes to a recording printer.
+class DialogCommandsPlayed : public DialogCommandsTest {
  protected:
-  FakeDialogWindows windows{host, main};
-  mainwindow::ScopedDialogCommandHooks windowsInstalled{windows};
+  // The next loading of window T notes what the main window shows.
+  template <class T>
+  void NoteLoading() {
+    T& window = tk::FormOf<T>();
+    const std::function<void()> load = window.Load.Handler();
+    window.Load = [this, &window, load] {
+      window.Load = load;
+      seen.push_back(Now());
+      if (load) load();
+    };
+  }
+  // The next showing of dialog T, which runs `act` before it closes.
+  template <class T>
+  void Play(std::function<void()> act = {}) {
+    NoteLoading<T>();
+    host.OnModal<T>([this, act](T& shown) {
+      log.push_back(shown.Name() + " over " + (shown.Owner() != nullptr ? shown.Owner()->Name() : "nothing"));
+      tk::FormOf<Elsewhere>().Show();
+      if (act) act();
+      if (shown.IsLoaded()) tk::Unload(shown);
+    });
+  }
+  // Applying a wallpaper hides and minimises the main window.
+  void PlayWallpaper() {
+    Play<frmDesktop>([this] {
+      main.SetVisible(false);
+      main.SetWindowState(tk::vbMinimized);
+    });
+  }
+  // The print dialog stores a job of pages 1 to 2 when `stored`; the progress window then runs it
+  // as it is first activated, and closes.
+  void PlayPrinting(bool stored) {
+    Play<frmPrint>([stored] {
+      if (stored)
+        modProcessProgress::SetPrintJob(tk::FormOf<frmResources>().CustomFileSource, 1, 2, 1, 1, 0, 100, 0, 0, 0);
+    });
+    if (stored) NoteLoading<frmProgressPrint>();
+  }
+
+  Seen Now() {
+    frmResources& resources = tk::FormOf<frmResources>();
+    return {main.ImageVisible.MousePointer(),  main.MousePointer(),         resources.TimerCursorNull.Enabled(),
+            resources.TimerAutoShow.Enabled(), main.menuAutoShow.Checked(), main.OLEDropMode() == 0};
+  }
+  std::string TakeLog() {
+    std::string joined;
+    for (const std::string& entry : log) joined += (joined.empty() ? "" : ", ") + entry;
+    log.clear();
+    return joined;
+  }
+
+  // A print job that runs is logged with its pages instead of printed.
+  class LoggedJobs : public modProcessProgress::JobRunners {
+   public:
+    explicit LoggedJobs(std::vector<std::string>& log) : log_(log) {}
+    void PrintPages(tk::ListBox&, int16_t& first, int16_t& last, int16_t&, int16_t&, int16_t&, int16_t&, int16_t,
+                    int16_t, int16_t) override {
+      log_.push_back("print " + std::to_string(first) + "-" + std::to_string(last));
+    }
+
+   private:
+    std::vector<std::string>& log_;
+  };
+
+  std::vector<std::string> log;
+  std::vector<Seen> seen;
+  LoggedJobs jobs{log};
+  modProcessProgress::ScopedJobRunners jobsInstalled{jobs};
+  mainwindow::MainWindowCoreHooks windows;
+  core::ScopedCoreHooks windowsInstalled{windows};
+  platform::printing::RecordingPrinter printer;
+  platform::printing::ScopedPrinter printerInstalled{printer};
 };
 
 // Each item's dialog, owned by the main window, with what the window shows while it is open and
 // afterwards; with a slideshow running and without one.
-TEST_F(DialogCommandsWithStandIns, EachItemShowsItsDialogInsideItsFrame) {
+TEST_F(DialogCommandsPlayed, EachItemShowsItsDialogInsideItsFrame) {
   struct Case {
     const char* name;
     tk::Menu frmMain::*item;
+    std::function<void()> play;
     const char* dialog;
     int pagePointer = tk::vbArrow, windowPointer = tk::vbDefault;
     bool guard = false, slideshowSwitchedOff = false;
     int pagePointerAfter = tk::vbArrow;
   };
   const Case cases[] = {
-      {"comic information", &frmMain::menuFileInfo, "frmFileInfoOutput"},
-      {"wallpaper: the guard, the page's own pointer back", &frmMain::menuSetDesktop, "frmDesktop", tk::vbArrow,
-       tk::vbDefault, true, false, tk::vbCustom},
-      {"arrow keys", &frmMain::MenuTeclasAttemps, "frmNumAttempsKey"},
-      {"related programs", &frmMain::menuRelatedPackages, "frmRelatedPackages"},
-      {"statistics", &frmMain::menuStatistics, "frmStatistics"},
-      {"mouse actions", &frmMain::MenuMouseConfig, "frmMouseConfig"},
-      {"print: the guard switches the slideshow off", &frmMain::menuImprimir, "frmPrint", tk::vbArrow, tk::vbDefault,
-       true, true},
-      {"slideshow interval", &frmMain::menuSelecIntervaloAutoShow, "frmAutoTime"},
-      {"shortcuts: the hourglass on the page and the window", &frmMain::MenuTeclasRapidas, "frmShortKeysCustom",
-       tk::vbHourglass, tk::vbHourglass},
-      {"about", &frmMain::MenuAcerca, "frmAbout"},
+      {"comic information", &frmMain::menuFileInfo, [this] { Play<frmFileInfoOutput>(); }, "frmFileInfoOutput"},
+      {"wallpaper: the guard, the page's own pointer back", &frmMain::menuSetDesktop, [this] { PlayWallpaper(); },
+       "frmDesktop", tk::vbArrow, tk::vbDefault, true, false, tk::vbCustom},
+      {"arrow keys", &frmMain::MenuTeclasAttemps, [this] { Play<frmNumAttempsKey>(); }, "frmNumAttempsKey"},
+      {"related programs", &frmMain::menuRelatedPackages, [this] { Play<frmRelatedPackages>(); }, "frmRelatedPackages"},
+      {"statistics", &frmMain::menuStatistics, [this] { Play<frmStatistics>(); }, "frmStatistics"},
+      {"mouse actions", &frmMain::MenuMouseConfig, [this] { Play<frmMouseConfig>(); }, "frmMouseConfig"},
+      {"print: the guard switches the slideshow off", &frmMain::menuImprimir, [this] { PlayPrinting(false); },
+       "frmPrint", tk::vbArrow, tk::vbDefault, true, true},
+      {"slideshow interval", &frmMain::menuSelecIntervaloAutoShow, [this] { Play<frmAutoTime>(); }, "frmAutoTime"},
+      {"shortcuts: the hourglass on the page and the window", &frmMain::MenuTeclasRapidas,
+       [this] { Play<frmShortKeysCustom>(); }, "frmShortKeysCustom", tk::vbHourglass, tk::vbHourglass},
+      {"about", &frmMain::MenuAcerca, [this] { Play<frmAbout>(); }, "frmAbout"},
   };
   frmResources& resources = tk::FormOf<frmResources>();
   for (const Case& c : cases) {
     for (const bool slideshow : {true, false}) {
       SCOPED_TRACE(std::string(c.name) + (slideshow ? ", slideshow running" : ", no slideshow"));
       Reading(slideshow);
-      windows.seen.clear();
+      seen.clear();
+      c.play();
       (main.*c.item).Click();
-      EXPECT_EQ(windows.TakeLog(), std::string(c.dialog) + " over frmMain");
-      ASSERT_EQ(windows.seen.size(), 1u);
+      EXPECT_EQ(TakeLog(), std::string(c.dialog) + " over frmMain");
+      ASSERT_EQ(seen.size(), 1u);
       const Seen expected{c.pagePointer, c.windowPointer, false, false, slideshow && !c.slideshowSwitchedOff, c.guard};
-      EXPECT_EQ(windows.seen[0], expected);
+      EXPECT_EQ(seen[0], expected);
       EXPECT_EQ(resources.TimerAutoShow.Enabled(), slideshow);
       EXPECT_EQ(main.menuAutoShow.Checked(), slideshow);
       EXPECT_EQ(main.ImageVisible.MousePointer(), c.pagePointerAfter);
@@ -210,38 +217,42 @@ TEST_F(DialogCommandsWithStandIns, EachItemShowsItsDialogInsideItsFrame) {
   }
 }
 
-TEST_F(DialogCommandsWithStandIns, InAWorkerTheFocusStaysWhereTheDialogLeftIt) {
+TEST_F(DialogCommandsPlayed, InAWorkerTheFocusStaysWhereTheDialogLeftIt) {
   modMainStart::WorkerMode = true;
+  Play<frmStatistics>();
   main.menuStatistics_Click();
+  PlayPrinting(false);
   main.menuImprimir_Click();
   EXPECT_EQ(tk::ActiveForm(), &tk::FormOf<Elsewhere>());
-  EXPECT_EQ(windows.TakeLog(), "frmStatistics over frmMain, frmPrint over frmMain");
+  EXPECT_EQ(TakeLog(), "frmStatistics over frmMain, frmPrint over frmMain");
 }
 
 // The progress window comes once after a stored job, never after a cancelled dialog, also when an
 // earlier job never ran; the slideshow is off under both windows and on again afterwards.
-TEST_F(DialogCommandsWithStandIns, PrintingShowsTheProgressWindowOnlyForAStoredJob) {
+TEST_F(DialogCommandsPlayed, PrintingShowsTheProgressWindowOnlyForAStoredJob) {
   struct Case {
     const char* name;
     bool leftOver, stored;
     const char* expected;
+    size_t windows;
   };
   const Case cases[] = {
-      {"cancelled", false, false, "frmPrint over frmMain"},
-      {"a job stored", false, true, "frmPrint over frmMain, frmProgressPrint over frmMain"},
-      {"cancelled after a job that never ran", true, false, "frmPrint over frmMain"},
+      {"cancelled", false, false, "frmPrint over frmMain", 1},
+      {"a job stored: the progress window runs it", false, true, "frmPrint over frmMain, print 1-2", 2},
+      {"cancelled after a job that never ran", true, false, "frmPrint over frmMain", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Reading(true);
-    windows.seen.clear();
+    seen.clear();
     modProcessProgress::PrintJobPending = c.leftOver;
-    windows.storeJob = c.stored;
+    PlayPrinting(c.stored);
     main.menuImprimir_Click();
-    EXPECT_EQ(windows.TakeLog(), c.expected);
-    for (const Seen& seen : windows.seen) {
-      EXPECT_FALSE(seen.slideshowOn);
-      EXPECT_FALSE(seen.slideshowTimer);
+    EXPECT_EQ(TakeLog(), c.expected);
+    EXPECT_EQ(seen.size(), c.windows);
+    for (const Seen& under : seen) {
+      EXPECT_FALSE(under.slideshowOn);
+      EXPECT_FALSE(under.slideshowTimer);
     }
     EXPECT_TRUE(main.menuAutoShow.Checked());
     EXPECT_TRUE(tk::FormOf<frmResources>().TimerAutoShow.Enabled());
@@ -250,12 +261,13 @@ TEST_F(DialogCommandsWithStandIns, PrintingShowsTheProgressWindowOnlyForAStoredJ
 }
 
 // Applying a wallpaper hides the main window; it comes back in the state it had.
-TEST_F(DialogCommandsWithStandIns, TheWallpaperBringsTheWindowBackInItsState) {
+TEST_F(DialogCommandsPlayed, TheWallpaperBringsTheWindowBackInItsState) {
   for (const int state : {tk::vbNormal, tk::vbMaximized}) {
     SCOPED_TRACE(state);
     main.SetWindowState(state);
+    PlayWallpaper();
     main.menuSetDesktop_Click();
-    EXPECT_EQ(windows.TakeLog(), "frmDesktop over frmMain");
+    EXPECT_EQ(TakeLog(), "frmDesktop over frmMain");
     EXPECT_TRUE(main.Visible());
     EXPECT_EQ(main.WindowState(), state);
     EXPECT_EQ(tk::ActiveForm(), &main);
@@ -275,8 +287,6 @@ class CountingCoreHooks : public core::CoreHooks {
 TEST_F(DialogCommandsTest, TheProgramsOwnEntriesShowTheDialogsThatExist) {
   CountingCoreHooks core;
   core::ScopedCoreHooks coreInstalled{core};
-  mainwindow::MainWindowOpenerHooks opener;
-  core::ScopedOpenerHooks openerInstalled{opener};
   platform::printing::RecordingPrinter printer;
   platform::printing::ScopedPrinter printerInstalled(printer);
   Reading(true);
@@ -348,9 +358,11 @@ class RecordingAssociationStore : public core::AssociationStore {
   std::vector<std::string> calls;
   void RegisterFileExtension(const std::string& extension, const std::string& programFolder,
                              const std::string& programName, const std::string& progId, const std::string& description,
-                             const std::string& iconFile) override {
-    calls.push_back(extension + " " + programFolder + " " + programName + " " + progId + " " + description + " " +
-                    iconFile);
+                             const core::IconDrawer& icon) override {
+    const tk::PictureRef drawn = icon ? icon(32) : nullptr;
+    const bool programIcon = drawn && drawn->Pixels() == LookPictures::DrawProgramIcon(32)->Pixels();
+    calls.push_back(extension + " " + programFolder + " " + programName + " " + progId + " " + description +
+                    (programIcon ? " with the program's icon" : ""));
   }
 };
 
@@ -360,7 +372,7 @@ TEST_F(DialogCommandsTest, TheAssociationCommandsRegisterTheirKindsForTheRunning
   const std::string folder = tk::App::Path(), name = tk::App::EXEName();
   const auto calls = [&](std::vector<std::string> extensions) {
     for (std::string& extension : extensions)
-      extension += " " + folder + " " + name + " Pelmorad_2_820 Pelmorad " + folder + "/" + name;
+      extension += " " + folder + " " + name + " Pelmorad_2_820 Pelmorad with the program's icon";
     return extensions;
   };
   const std::vector<std::string> comics = calls({"cbr", "cbz", "cb7", "cbt"});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/ConfigSlotNames.h"
+#include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "imaging/ImagingHooks.h"
 #include "imaging/modVisualFunctions.h"
@@ -320,8 +321,8 @@ TEST_F(DoublePageSwitchesTest, RightToLeftTurnsThePairInTheTitleNamesAndNumbersA
 }
 
 TEST_F(DoublePageSwitchesTest, ThePanelRunsWithTheSlideshowHeldAndLeavesTheToolbarInLineWithDoublePage) {
-  mainwindow::MainWindowLookHooks lookHooks;
-  ui::ScopedLookHooks lookInstalled(lookHooks);
+  mainwindow::MainWindowOpenerHooks opener;
+  core::ScopedOpenerHooks openerInstalled(opener);
   SwitchMain& form = Open(4, true);
   ASSERT_EQ(modMainStart::CurrentPage, (Pages{3, 4}));
   frmResources& resources = tk::FormOf<frmResources>();

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "containers/jobs/frmExtract.h"
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/CreateExtractFixture.h"
 #include "platform/toolkit/Forms.h"
+#include "slideshow/frmPreview.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
+#include "ui/modEnqueueFromExplorer.h"
 
 namespace {
 
@@ -118,6 +120,7 @@ TEST_F(CreateExtractTest, TheCreateCommandLetsTheSlideshowRunInItsFileDialogAndT
       {"create",
        [&] {
          AnswerSave(folder + "/new.cbz", 1);
+         ExpectOptionsDialog();
          main.menuCrearComprimido_Click();
        },
        "save dialog: slideshow ticking, arrow, frmFileInfo \"new.cbz\" over frmMain, options: slideshow, arrow"},
@@ -146,26 +149,23 @@ TEST_F(CreateExtractTest, TheCreateCommandLetsTheSlideshowRunInItsFileDialogAndT
 // back the slideshow, the hand-off registration and the drops.
 TEST_F(CreateExtractTest, AnExtractionFromTheThumbnailsKeepsTheirGuardUntilTheyClose) {
   frmResources& resources = tk::FormOf<frmResources>();
-  FakeOpenWindows thumbnails;
-  mainwindow::ScopedOpenCommandHooks thumbnailsInstalled{thumbnails};
-  thumbnails.log = &log;
-  const auto registered = [&] { return look.ReadActiveWindowHandle() == main.hWnd(); };
+  const auto registered = [&] { return modEnqueueFromExplorer::ReadActiveWindowHandle() == main.hWnd(); };
   const auto state = [&] {
     return std::string(resources.TimerAutoShow.Enabled() ? "slideshow" : "no slideshow") +
            (registered() ? ", receiver" : "") + (main.OLEDropMode() == 1 ? ", drops" : "");
   };
-  thumbnails.during = [&] {
+  PlayWindow<frmPreview>(host, log, [&](frmPreview&) {
     modProcessProgress::PreviewExtractPages = {true, 2};
     main.menuListFPExtraerDirect_click();
     modProcessProgress::PreviewExtractPages = {};
     log.push_back("after the extraction: " + state());
-  };
+  });
   OpenComic("comic.cbz");
   SetSlot(65, folder + "/pages");
   SetSlot(292, "1");
   main.menuExtraerACarpeta.SetEnabled(true);
   modMainStart::CurrentPage = {1, -1};
-  look.StoreActiveWindowHandleIfNone(main.hWnd());
+  modEnqueueFromExplorer::StoreActiveWindowHandleIfNone(main.hWnd());
   main.menuAutoShow.SetChecked(false);
   main.menuAutoShow_Click();
   ASSERT_EQ(state(), "slideshow, receiver, drops");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "imaging/PageFilterArguments.h"
@@ -250,8 +251,8 @@ TEST_F(FilterSwitchesTest, TheSettingsDialogsHoldTheSlideshowAndGiveThePointerBa
                {"ASCII art", &frmMain::menuToASCIIConfig_Click, "frmToASCIIConfig"}};
   platform::FakeClock clock{0};
   platform::ScopedClock clockInstalled{clock};
-  mainwindow::MainWindowLookHooks lookHooks;
-  ui::ScopedLookHooks lookInstalled(lookHooks);
+  mainwindow::MainWindowOpenerHooks opener;
+  core::ScopedOpenerHooks openerInstalled(opener);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     modEscuchaba::ResetModalGuard();

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "core/modPUC.h"
 #include "dialogs/frmSC.h"
@@ -23,7 +24,6 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
 #include "support/RecordingOpener.h"
-#include "ui/LookHooks.h"
 #include "ui/frmResources.h"
 #include "ui/modEnqueueFromExplorer.h"
 
@@ -92,8 +92,8 @@ class HiddenCommandTest : public SharedSettingsTest {
   static bool SlideshowTimer() { return tk::FormOf<frmResources>().TimerAutoShow.Enabled(); }
   static std::string Clipboard() { return tk::Clipboard().GetText(); }
 
-  mainwindow::MainWindowLookHooks look;
-  ui::ScopedLookHooks lookInstalled{look};
+  mainwindow::MainWindowOpenerHooks opener;
+  core::ScopedOpenerHooks openerInstalled{opener};
   frmMain& main;
   std::vector<bool> seenInBox;
   size_t boxesSeen = 0;

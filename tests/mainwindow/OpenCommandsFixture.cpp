@@ -32,25 +32,6 @@ void RunSlideshowWithHiddenPointer(frmMain& main) {
   tk::FormOf<frmResources>().TimerCursorNull.SetEnabled(true);
 }
 
-void FakeOpenWindows::Shown(const std::string& name, tk::Form& owner) {
-  log->push_back(name + " over " + owner.Name());
-  if (during) during();
-}
-
-void FakeOpenWindows::ShowfrmSearchCb(tk::Form& owner) {
-  Shown("frmSearchCb", owner);
-  if (!managerChoice.empty()) static_cast<frmMain&>(owner).m_sOpenFileSearched = managerChoice;
-}
-
-void FakeOpenWindows::ShowfrmPreview(tk::Form& owner) {
-  Shown("frmPreview", owner);
-  if (previewClosedByBossKey) modMainStart::PreviewClosedByShortcut = true;
-}
-
-void FakeOpenWindows::ShowfrmToVideo(tk::Form& owner) {
-  Shown(std::string("frmToVideo ") + (modMainStart::VideoCreateMode ? "create" : "extract"), owner);
-}
-
 OpenCommandsTest::OpenCommandsTest()
     : folder(pmtest::FreshFolder("open")),
       calls(
@@ -78,7 +59,6 @@ OpenCommandsTest::OpenCommandsTest()
   SetSlot(287, "1");
   tk::Load(tk::FormOf<frmResources>());
   tk::Load(main);
-  windows.log = &log;
 }
 
 OpenCommandsTest::~OpenCommandsTest() {

@@ -3,15 +3,16 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/OpenerHooks.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/commands/OpenCommandHooks.h"
 #include "platform/Clock.h"
+#include "platform/toolkit/Forms.h"
 #include "platform/toolkit/TestHost.h"
 #include "support/ScopedPathOpener.h"
-#include "ui/LookHooks.h"
 
 // The main window with the boss key counted instead of run.
 class OpenMain : public frmMain {
@@ -33,25 +34,20 @@ class DuringDialogsHost : public tk::TestHost {
 // A slideshow running and the pointer hidden by its hider, as a command may find them.
 void RunSlideshowWithHiddenPointer(frmMain& main);
 
-// Other parts' windows, each logged by name with its owner; `during` runs while one is open, and
-// the comic manager's OK puts `managerChoice` in place (nothing when it is empty).
-class FakeOpenWindows : public mainwindow::OpenCommandHooks {
- public:
-  std::vector<std::string>* log = nullptr;
-  std::function<void()> during;
-  std::string managerChoice;
-  bool previewClosedByBossKey = false;
-  void ShowfrmSearchCb(tk::Form& owner) override;
-  void ShowfrmPreview(tk::Form& owner) override;
-  void ShowfrmToVideo(tk::Form& owner) override;
-
- private:
-  void Shown(const std::string& name, tk::Form& owner);
-};
+// The next showing of window T of another part, played through `host`: logged in `log` as
+// "<name> over <owner>", then `act` runs (what happens while it is open), and it closes.
+template <class T>
+void PlayWindow(tk::TestHost& host, std::vector<std::string>& log, std::function<void(T&)> act = {}) {
+  host.OnModal<T>([&log, act](T& window) {
+    log.push_back(window.Name() + " over " + (window.Owner() != nullptr ? window.Owner()->Name() : "nothing"));
+    if (act) act(window);
+    if (window.IsLoaded()) tk::Unload(window);
+  });
+}
 
 // The open commands on the hidden main window (with the resource window), OpenPath and OpenFolder
-// recorded in one log with the windows of other parts, dialogs played by the test host, a fake
-// clock, and the main window behind the modal guard's slideshow switch. Reading positions are on,
+// recorded in one log with the windows of other parts, dialogs and windows played by the test
+// host, a fake clock, and the main window behind the modal guard's slideshow switch. Reading positions are on,
 // kept in a folder of the test's own.
 class OpenCommandsTest : public MainWindowTest {
  protected:
@@ -66,6 +62,11 @@ class OpenCommandsTest : public MainWindowTest {
   void AnswerFiles(const std::vector<std::string>& files, int filterIndex = 1);
   // The log so far, joined by ", ", and emptied.
   std::string TakeLog();
+  // The next showing of window T of another part, logged, with `act` run while it is open.
+  template <class T>
+  void PlayWindow(std::function<void(T&)> act = {}) {
+    ::PlayWindow<T>(host, log, std::move(act));
+  }
 
   std::string folder;
   std::vector<std::string> log;
@@ -73,10 +74,8 @@ class OpenCommandsTest : public MainWindowTest {
   std::deque<bool> folderAnswers;
   pmtest::ScopedPathOpener calls;
   DuringDialogsHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
-  FakeOpenWindows windows;
-  mainwindow::ScopedOpenCommandHooks windowsInstalled{windows};
-  mainwindow::MainWindowLookHooks look;
-  ui::ScopedLookHooks lookInstalled{look};
+  mainwindow::MainWindowOpenerHooks opener;
+  core::ScopedOpenerHooks openerInstalled{opener};
   platform::FakeClock clock{1000};
   platform::ScopedClock clockInstalled{clock};
   OpenMain& main;

@@ -10,15 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "core/modMainStartState.h"
+#include "exports/frmToVideo.h"
 #include "mainwindow/OpenCommandsFixture.h"
+#include "manager/frmSearchCb.h"
 #include "platform/printing/RecordingPrinter.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "printing/frmPrint.h"
 #include "printing/modPrint.h"
+#include "slideshow/frmPreview.h"
 #include "support/OpenModes.h"
 #include "support/ScopedPathOpener.h"
 #include "support/TestFolders.h"
@@ -46,6 +49,9 @@ void PrintTo(const Seen& s, std::ostream* out) {
 }
 
 TEST_F(OpenCommandsTest, EachCommandPassesItsPathsToTheOpener) {
+  const std::function<void(frmToVideo&)> noteVideoMode = [this](frmToVideo&) {
+    log.push_back(modMainStart::VideoCreateMode ? "create" : "extract");
+  };
   struct Case {
     const char* name;
     int16_t openMode;
@@ -85,18 +91,28 @@ TEST_F(OpenCommandsTest, EachCommandPassesItsPathsToTheOpener) {
        {{42, folder + "/"}}},
       {"the comic manager's choice opens at its remembered page",
        kArchive,
-       [&] { windows.managerChoice = comic; },
+       [&] { PlayWindow<frmSearchCb>([&](frmSearchCb&) { main.m_sOpenFileSearched = comic; }); },
        &frmMain::menuSearch_Click,
        "frmSearchCb over frmMain, OpenPath " + comic + " T F 2 7 F",
        {}},
       {"the comic manager closed without a choice",
        kArchive,
-       [&] { windows.managerChoice.clear(); },
+       [&] { PlayWindow<frmSearchCb>(); },
        &frmMain::menuSearch_Click,
        "frmSearchCb over frmMain",
        {}},
-      {"the video's frames", kNothing, [] {}, &frmMain::MenuAbrirVideo_Click, "frmToVideo extract over frmMain", {}},
-      {"a video of the pages", kArchive, [] {}, &frmMain::menuCrearVideo_Click, "frmToVideo create over frmMain", {}},
+      {"the video's frames",
+       kNothing,
+       [&] { PlayWindow<frmToVideo>(noteVideoMode); },
+       &frmMain::MenuAbrirVideo_Click,
+       "frmToVideo over frmMain, extract",
+       {}},
+      {"a video of the pages",
+       kArchive,
+       [&] { PlayWindow<frmToVideo>(noteVideoMode); },
+       &frmMain::menuCrearVideo_Click,
+       "frmToVideo over frmMain, create",
+       {}},
       {"a cancelled dialog opens and stores nothing",
        kNothing,
        [&] { AnswerFiles({}); },
@@ -261,8 +277,9 @@ TEST_F(OpenCommandsTest, TheFrameAroundEachCommandsDialogOrWindow) {
     tk::PostDeferred([&] { seen.pumpedWhileDisabled = !main.Enabled(); });
   };
   host.during = note;
-  windows.during = note;
   const auto cancel = [this] { AnswerFiles({}); };
+  // Another part's window notes the state while it is open.
+  const auto noted = [&](auto& /*window*/) { note(); };
   const Case cases[] = {
       {"comic: file dialog", cancel, &frmMain::MenuAbrirComprimido_Click, {false, true, false, true, true, true}},
       {"images: file dialog", cancel, &frmMain::MenuUnaImagen_Click, {false, true, false, true, true, true}},
@@ -275,13 +292,19 @@ TEST_F(OpenCommandsTest, TheFrameAroundEachCommandsDialogOrWindow) {
        &frmMain::MenuAbrirPDF_Click,
        {false, false, true, true, true, true}},
       {"video frames: another part's window",
-       [] {},
+       [&] { PlayWindow<frmToVideo>(noted); },
        &frmMain::MenuAbrirVideo_Click,
        {false, true, false, false, true, false}},
-      {"video of the pages", [] {}, &frmMain::menuCrearVideo_Click, {false, true, false, false, true, false}},
-      {"comic manager", [] {}, &frmMain::menuSearch_Click, {false, true, false, false, true, false}},
+      {"video of the pages",
+       [&] { PlayWindow<frmToVideo>(noted); },
+       &frmMain::menuCrearVideo_Click,
+       {false, true, false, false, true, false}},
+      {"comic manager",
+       [&] { PlayWindow<frmSearchCb>(noted); },
+       &frmMain::menuSearch_Click,
+       {false, true, false, false, true, false}},
       {"thumbnails: the slideshow is switched off",
-       [] {},
+       [&] { PlayWindow<frmPreview>(noted); },
        &frmMain::mnuPreviews_Click,
        {false, true, false, false, false, false}},
   };
@@ -305,15 +328,17 @@ TEST_F(OpenCommandsTest, TheFrameAroundEachCommandsDialogOrWindow) {
 
 // The splash window opens it through the main window.
 TEST_F(OpenCommandsTest, TheSplashReachesTheComicManager) {
+  PlayWindow<frmSearchCb>();
   mainwindow::MainWindowSplashHooks().menuSearch_Click();
   EXPECT_EQ(TakeLog(), "frmSearchCb over frmMain");
 }
 
 TEST_F(OpenCommandsTest, ThumbnailsRunTheBossKeyOnlyWhenItClosedThem) {
   modMainStart::PreviewClosedByShortcut = true;  // left over: cleared before the window opens
+  PlayWindow<frmPreview>();
   main.mnuPreviews_Click();
   EXPECT_EQ(main.bossKeys, 0);
-  windows.previewClosedByBossKey = true;
+  PlayWindow<frmPreview>([](frmPreview&) { modMainStart::PreviewClosedByShortcut = true; });
   main.mnuPreviews_Click();
   EXPECT_EQ(main.bossKeys, 1);
   EXPECT_FALSE(modMainStart::PreviewClosedByShortcut);

@@ -19,17 +19,15 @@
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/PageListFixture.h"
 #include "mainwindow/RecordingMain.h"
-#include "mainwindow/commands/OpenCommandHooks.h"
-#include "mainwindow/commands/PageListHooks.h"
 #include "manager/ManagerHooks.h"
 #include "manager/frmRenameFile.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "slideshow/frmPreview.h"
 #include "support/ModeOverride.h"
 #include "support/ScopedPathOpener.h"
 #include "support/TestFolders.h"
 #include "support/WatchedShowPage.h"
-#include "ui/LookHooks.h"
 #include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
 #include "ui/modEnqueueFromExplorer.h"
@@ -241,16 +239,6 @@ TEST_F(PageListDeleteTest, AFileTheSystemRefusesToDeleteKeepsItsLineAndIsToldWit
   }
 }
 
-// The rename dialog played by a stand-in that notes the page and the rename-all flag it is given.
-class NotedRenames : public mainwindow::PageListHooks {
- public:
-  std::vector<std::string> shown;
-  void ShowfrmRenameFile(tk::Form& owner) override {
-    shown.push_back(std::string(modMainStart::RenameAllRequested ? "all " : "") +
-                    std::to_string(modMainStart::RenameTarget) + " over " + owner.Name());
-  }
-};
-
 TEST_F(PageListEditTest, TheRenameDialogGetsTheShownPageThenItsPartnerOrThePreviewsPageOrAll) {
   struct Case {
     const char* name;
@@ -283,15 +271,21 @@ TEST_F(PageListEditTest, TheRenameDialogGetsTheShownPageThenItsPartnerOrThePrevi
        {"5 over frmMain"}},
       {"in an archive nothing is renamed", false, 2, [](frmMain& m) { m.menuListFPRenameImageSub(false, false); }, {}},
   };
-  NotedRenames renames;
-  mainwindow::ScopedPageListHooks useRenames{renames};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Open(6, 3, c.doublePage);
     modMainStart::OpenMode = c.openMode;
-    renames.shown.clear();
+    // The rename dialog notes the page and the rename-all flag it is given, and is cancelled.
+    std::vector<std::string> shown;
+    for (size_t i = 0; i < c.shown.size(); ++i) {
+      host.OnModal<frmRenameFile>([&shown](frmRenameFile& dialog) {
+        shown.push_back(std::string(modMainStart::RenameAllRequested ? "all " : "") +
+                        std::to_string(modMainStart::RenameTarget) + " over " + dialog.Owner()->Name());
+        dialog.cmdCancelar.SetValue(true);
+      });
+    }
     c.command(main);
-    EXPECT_EQ(renames.shown, c.shown);
+    EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(DropModes(main), (std::vector<int>{1, 1, 1, 1}));  // the pause was resumed
   }
 }
@@ -386,13 +380,8 @@ TEST_F(PageListAddTest, ChosenImagesGoInAfterTheShownPageAndNothingIsLeftAdding)
 // Inside the preview's own pause a command's pause and resume only count: the preview's drops
 // stay refused, and its end gives back the slideshow and the hand-off receiver it took.
 TEST_F(PageListDeleteTest, ACommandFromThePreviewLeavesThePreviewsPauseInForce) {
-  struct ScriptedPreview : mainwindow::OpenCommandHooks {
-    std::function<void()> inside;
-    void ShowfrmPreview(tk::Form& /*owner*/) override { inside(); }
-  } preview;
-  mainwindow::ScopedOpenCommandHooks usePreview{preview};
-  mainwindow::MainWindowLookHooks look;
-  ui::ScopedLookHooks useLook{look};
+  mainwindow::MainWindowOpenerHooks opener;
+  core::ScopedOpenerHooks openerInstalled{opener};
   Open(5, 2, false);
   modEnqueueFromExplorer::StoreActiveWindowHandleIfNone(main.hWnd());
   main.menuAutoShow.SetChecked(false);
@@ -403,7 +392,7 @@ TEST_F(PageListDeleteTest, ACommandFromThePreviewLeavesThePreviewsPauseInForce) 
   std::vector<int> dropsInside;
   bool slideshowInside = true;
   std::intptr_t receiverInside = -1;
-  preview.inside = [&] {
+  host.OnModal<frmPreview>([&](frmPreview& preview) {
     host.AnswerMsgBox(tk::vbYes);
     main.menuListFPBorrarDelDiscoSub(false, true, 4);
     host.OnModal<frmRenameFile>([](frmRenameFile& dialog) { dialog.cmdCancelar.SetValue(true); });
@@ -411,7 +400,8 @@ TEST_F(PageListDeleteTest, ACommandFromThePreviewLeavesThePreviewsPauseInForce) 
     dropsInside = DropModes(main);
     slideshowInside = slideshow.Enabled();
     receiverInside = modEnqueueFromExplorer::ReadActiveWindowHandle();
-  };
+    tk::Unload(preview);
+  });
   main.mnuPreviews_Click();
   EXPECT_EQ(Order(), (std::vector<int>{1, 2, 3, 5}));
   EXPECT_EQ(modMainStart::CurrentPage, (Pages{2, -1}));

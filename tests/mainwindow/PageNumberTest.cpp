@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/CoreHooks.h"
+#include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/NavigationFixture.h"
@@ -186,8 +187,8 @@ TEST_F(PageNumberTest, OkOnThePageAlreadyShownAsksForItAgain) {
 
 TEST_F(PageNumberTest, TheCommandHoldsTheSlideshowThePointerHiderAndTheHandOffAroundTheDialog) {
   SetSlot(292, "1");  // comics open in the running copy: it takes hand-offs again afterwards
-  mainwindow::MainWindowLookHooks lookHooks;
-  ui::ScopedLookHooks lookInstalled(lookHooks);
+  mainwindow::MainWindowOpenerHooks opener;
+  core::ScopedOpenerHooks openerInstalled(opener);
   struct Case {
     const char* name;
     bool outerPause;  // a pause in force that left the slideshow running

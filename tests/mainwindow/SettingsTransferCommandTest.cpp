@@ -16,27 +16,28 @@
 #include "dialogs/SettingsTransfer.h"
 #include "dialogs/frmImportConfig.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/shell/ClosingHooks.h"
+#include "platform/Folders.h"
 #include "platform/Process.h"
 #include "platform/toolkit/FirstWindow.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/TestHost.h"
+#include "support/FakeProcessRunner.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
 
 namespace {
 
-struct RecordingRestarter : mainwindow::ClosingHooks {
-  bool StartDetached(const platform::ProcessRequest& started) override {
+// The program started anew: its request, and whether it was asked to start minimised.
+struct Restart {
+  int starts = 0;
+  platform::ProcessRequest request;
+  bool askedMinimised = false;
+  void Started(const platform::ProcessRequest& started) {
     ++starts;
     request = started;
     const char* minimised = std::getenv("PELMORAD_START_MINIMISED");
     askedMinimised = minimised != nullptr && std::string(minimised) == "1";
-    return true;
   }
-  int starts = 0;
-  platform::ProcessRequest request;
-  bool askedMinimised = false;
 };
 
 // A settings file's lines; line n + 1 holds slot n.
@@ -57,6 +58,8 @@ class SettingsTransferCommandTest : public MainWindowTest {
     modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
     pmtest::WriteFile(folder + "/cbpos.pmp", "11 4\r\n");
     pmtest::WriteFile(folder + "/managcbstate.pmr", "0*0\r\n");
+    processes.StandIn(std::filesystem::path(platform::RunningProgramFile()).filename().string(),
+                      {.effect = [this](const platform::ProcessRequest& request) { starter.Started(request); }});
   }
   ~SettingsTransferCommandTest() override { platform::TakeStartMinimisedRequest(); }
 
@@ -74,8 +77,8 @@ class SettingsTransferCommandTest : public MainWindowTest {
   std::string folder = environment.config + "/pelmorad";
   std::string cfg = folder + "/pelmorad.cfg";
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
-  RecordingRestarter starter;
-  mainwindow::ScopedClosingHooks starterInstalled{starter};
+  Restart starter;
+  pmtest::FakeProcessRunner processes{[](const std::string& message) { ADD_FAILURE() << message; }};
 };
 
 TEST_F(SettingsTransferCommandTest, ExportThenImportRoundTripRestarts) {

@@ -159,3 +159,28 @@ TEST(TextEncoding, CaseMappingCoversTheWindows1252Letters) {
 }
 
 }  // namespace
+
+TEST(TextEncoding, TrimmingTakesOnlyTheNamedBlanksFromTheChosenEnds) {
+  using namespace std::string_view_literals;
+  const std::string_view withNul = "\0 a b\t\0"sv;
+  struct Case {
+    const char* name;
+    std::string_view text;
+    std::string_view blanks;
+    std::string_view both, start, end;
+  } cases[] = {
+      {"blanks on both sides", " \ta b\t ", " \t", "a b", "a b\t ", " \ta b"},
+      {"a blank not named stays", "\r a \n", " ", "\r a \n", "\r a \n", "\r a \n"},
+      {"only blanks", " \t \t", " \t", "", "", ""},
+      {"empty", "", " ", "", "", ""},
+      {"nothing to take", "abc", " \t\r\n", "abc", "abc", "abc"},
+      {"NUL named by a sized view", withNul, " \t\0"sv, "a b", "a b\t\0"sv, "\0 a b"sv},
+      {"NUL not named", withNul, " \t", withNul, withNul, withNul},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(platform::Trimmed(c.text, c.blanks), c.both);
+    EXPECT_EQ(platform::TrimmedStart(c.text, c.blanks), c.start);
+    EXPECT_EQ(platform::TrimmedEnd(c.text, c.blanks), c.end);
+  }
+}

@@ -5,45 +5,54 @@
 #include <string>
 #include <vector>
 
+#include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
+#include "platform/instance/InstanceFolder.h"
 #include "platform/toolkit/Look.h"
 #include "platform/toolkit/Toolkit.h"
 #include "support/MainWindowStandIn.h"
-#include "ui/LookHooks.h"
+#include "ui/modEnqueueFromExplorer.h"
 #include "ui/modEscuchaba.h"
 #include "ui/modToFlat.h"
 
 namespace {
 
-// The hand-off's stored receiver and the slideshow command as the real ones behave.
-class FakeHandOff : public ui::LookHooks {
+// The main window's slideshow command as the real one switches the slideshow timer.
+class FakeSlideshowCommand : public core::OpenerHooks {
  public:
-  explicit FakeHandOff(tk::TimerControl& slideshow) : slideshow_(slideshow) {}
-  std::intptr_t ReadActiveWindowHandle() override { return stored; }
-  void ClearActiveWindowHandle(std::intptr_t hwnd) override {
-    modMainStart::HandleRegistered = false;
-    if (stored == hwnd) stored = 0;
-  }
-  void StoreActiveWindowHandleIfNone(std::intptr_t hwnd) override {
-    modMainStart::HandleRegistered = true;
-    if (stored == 0) stored = hwnd;
-  }
+  explicit FakeSlideshowCommand(tk::TimerControl& slideshow) : slideshow_(slideshow) {}
   void menuAutoShow_Click() override {
-    ++slideshowCommands;
+    ++commands;
     slideshow_.SetEnabled(!slideshow_.Enabled());
   }
 
-  std::intptr_t stored = 0;
-  int slideshowCommands = 0;
+  int commands = 0;
 
  private:
   tk::TimerControl& slideshow_;
 };
 
+// The hand-off's stored receiver is the real one, in the test program's private folder.
 class ModalGuardTest : public pmtest::MainWindowTest {
  protected:
-  ModalGuardTest() { modEscuchaba::ResetModalGuard(); }
-  ~ModalGuardTest() override { modEscuchaba::ResetModalGuard(); }
+  ModalGuardTest() {
+    modEscuchaba::ResetModalGuard();
+    Store(0);
+  }
+  ~ModalGuardTest() override {
+    modEscuchaba::ResetModalGuard();
+    Store(0);
+  }
+
+  static std::intptr_t Stored() { return modEnqueueFromExplorer::ReadActiveWindowHandle(); }
+  // Names `window` as the receiver, or none for 0.
+  static void Store(std::intptr_t window) {
+    if (window == 0) {
+      platform::RemoveReceiverFile();
+    } else {
+      ASSERT_TRUE(platform::WriteReceiverFile(std::to_string(window)));
+    }
+  }
 
   std::vector<int> DropModes() {
     std::vector<int> modes;
@@ -52,8 +61,8 @@ class ModalGuardTest : public pmtest::MainWindowTest {
   }
   bool SlideshowRuns() { return resources.TimerAutoShow.Enabled(); }
 
-  FakeHandOff handOff{resources.TimerAutoShow};
-  ui::ScopedLookHooks useHandOff{handOff};
+  FakeSlideshowCommand slideshow{resources.TimerAutoShow};
+  core::ScopedOpenerHooks useSlideshow{slideshow};
   static constexpr std::intptr_t kOtherInstance = 0x7777;
 };
 
@@ -82,20 +91,20 @@ TEST_F(ModalGuardTest, AfterTheDialogTheSlideshowRegistrationAndDropsAreBackAsTh
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     resources.TimerAutoShow.SetEnabled(c.slideshow);
-    handOff.stored = c.receiver == Us ? us : c.receiver == Other ? kOtherInstance : 0;
+    Store(c.receiver == Us ? us : c.receiver == Other ? kOtherInstance : 0);
     modMainStart::AppConfig.Slot(292) = c.entry292;
     modMainStart::OpenMode = c.openMode;
 
     modEscuchaba::PauseForModalDialog(c.pauseIt);
     EXPECT_EQ(SlideshowRuns(), c.slideshow && !c.stoppedDuring);
-    EXPECT_NE(handOff.stored, us);
+    EXPECT_NE(Stored(), us);
     EXPECT_EQ(DropModes(), (std::vector<int>{0, 0, 0, 0}));
 
     modEscuchaba::ResumeAfterModalDialog();
     EXPECT_EQ(SlideshowRuns(), c.slideshow);
-    EXPECT_EQ(handOff.stored == us, c.registeredAfter);
+    EXPECT_EQ(Stored() == us, c.registeredAfter);
     if (c.receiver == Other) {
-      EXPECT_EQ(handOff.stored, kOtherInstance);
+      EXPECT_EQ(Stored(), kOtherInstance);
     }
     EXPECT_EQ(DropModes(), (std::vector<int>{1, 1, 1, 1}));
   }
@@ -103,23 +112,23 @@ TEST_F(ModalGuardTest, AfterTheDialogTheSlideshowRegistrationAndDropsAreBackAsTh
 
 TEST_F(ModalGuardTest, ClosingPausesWithoutAResumeAndAResumeWithoutAPauseDoesNothing) {
   const std::intptr_t us = main.hWnd();
-  handOff.stored = us;
+  Store(us);
   modMainStart::AppConfig.Slot(292) = "1";
   modEscuchaba::ResumeAfterModalDialog();  // nothing to undo
-  EXPECT_EQ(handOff.stored, us);
+  EXPECT_EQ(Stored(), us);
   EXPECT_EQ(DropModes(), (std::vector<int>{1, 1, 1, 1}));
 
   resources.TimerAutoShow.SetEnabled(true);
   modEscuchaba::PauseForModalDialog(false);  // the main window closes
-  EXPECT_EQ(handOff.stored, 0);
+  EXPECT_EQ(Stored(), 0);
   EXPECT_EQ(DropModes(), (std::vector<int>{0, 0, 0, 0}));
   EXPECT_TRUE(SlideshowRuns());
-  EXPECT_EQ(handOff.slideshowCommands, 0);
+  EXPECT_EQ(slideshow.commands, 0);
 }
 
 TEST_F(ModalGuardTest, ADialogOpenedFromADialogKeepsTheFirstOnesStateUntilTheFirstCloses) {
   const std::intptr_t us = main.hWnd();
-  handOff.stored = us;
+  Store(us);
   modMainStart::AppConfig.Slot(292) = "1";
   resources.TimerAutoShow.SetEnabled(true);
 
@@ -127,23 +136,23 @@ TEST_F(ModalGuardTest, ADialogOpenedFromADialogKeepsTheFirstOnesStateUntilTheFir
   modEscuchaba::PauseForModalDialog(false);  // a message from inside it
   modEscuchaba::ResumeAfterModalDialog();
   EXPECT_FALSE(SlideshowRuns());
-  EXPECT_EQ(handOff.stored, 0);
+  EXPECT_EQ(Stored(), 0);
   EXPECT_EQ(DropModes(), (std::vector<int>{0, 0, 0, 0}));
   EXPECT_TRUE(modEscuchaba::SlideshowWasRunning());
   EXPECT_TRUE(modEscuchaba::ReceiverWasRegistered());
 
   modEscuchaba::ResumeAfterModalDialog();
   EXPECT_TRUE(SlideshowRuns());
-  EXPECT_EQ(handOff.stored, us);
+  EXPECT_EQ(Stored(), us);
   EXPECT_EQ(DropModes(), (std::vector<int>{1, 1, 1, 1}));
-  EXPECT_EQ(handOff.slideshowCommands, 2);
+  EXPECT_EQ(slideshow.commands, 2);
 }
 
 // A file dialog leaves the slideshow running; an extraction started inside it stops the slideshow
 // for its own time only, and the outer pause still gives back what it took.
 TEST_F(ModalGuardTest, AnInnerPauseStopsASlideshowTheOuterOneLetRunAndItsResumeStartsIt) {
   const std::intptr_t us = main.hWnd();
-  handOff.stored = us;
+  Store(us);
   modMainStart::AppConfig.Slot(292) = "1";
   resources.TimerAutoShow.SetEnabled(true);
 
@@ -153,14 +162,14 @@ TEST_F(ModalGuardTest, AnInnerPauseStopsASlideshowTheOuterOneLetRunAndItsResumeS
   EXPECT_FALSE(SlideshowRuns());
   modEscuchaba::ResumeAfterModalDialog();
   EXPECT_TRUE(SlideshowRuns());
-  EXPECT_EQ(handOff.stored, 0);
+  EXPECT_EQ(Stored(), 0);
   EXPECT_EQ(DropModes(), (std::vector<int>{0, 0, 0, 0}));
 
   modEscuchaba::ResumeAfterModalDialog();
   EXPECT_TRUE(SlideshowRuns());
-  EXPECT_EQ(handOff.stored, us);
+  EXPECT_EQ(Stored(), us);
   EXPECT_EQ(DropModes(), (std::vector<int>{1, 1, 1, 1}));
-  EXPECT_EQ(handOff.slideshowCommands, 2);
+  EXPECT_EQ(slideshow.commands, 2);
 }
 
 TEST_F(ModalGuardTest, SeparateInstancesStopReceivingHandOffs) {
@@ -170,10 +179,10 @@ TEST_F(ModalGuardTest, SeparateInstancesStopReceivingHandOffs) {
   };
   for (const Case& c : {Case{"0", false}, Case{"1", true}}) {
     SCOPED_TRACE(c.entry292);
-    handOff.StoreActiveWindowHandleIfNone(main.hWnd());
+    modEnqueueFromExplorer::StoreActiveWindowHandleIfNone(main.hWnd());
     modMainStart::AppConfig.Slot(292) = c.entry292;
     modEscuchaba::StopListeningIfSeparateInstances();
-    EXPECT_EQ(handOff.stored == main.hWnd(), c.registeredAfter);
+    EXPECT_EQ(Stored() == main.hWnd(), c.registeredAfter);
     EXPECT_EQ(modMainStart::HandleRegistered, c.registeredAfter);
   }
 }

@@ -8,9 +8,9 @@
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
-#include "mainwindow/commands/BookmarkDialogHooks.h"
 #include "mainwindow/commands/Bookmarks.h"
 #include "mainwindow/frmMain.h"
+#include "manager/frmDeleteBookmark.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/WindowSteps.h"
@@ -90,7 +90,7 @@ void frmMain::menuBorrarBookmarks_Click() {
     resources.TimerCursorNull.SetEnabled(false);
     const bool slideshowRan = resources.TimerAutoShow.Enabled();
     if (slideshowRan) resources.TimerAutoShow.SetEnabled(false);
-    mainwindow::CurrentBookmarkDialogHooks().ShowfrmDeleteBookmark(*this);
+    tk::FormOf<frmDeleteBookmark>().Show(tk::vbModal, this);
     if (slideshowRan) resources.TimerAutoShow.SetEnabled(true);
   }
   if (!modMainStart::WorkerMode) mainwindow::RunSkipping([this] { SetFocus(); });

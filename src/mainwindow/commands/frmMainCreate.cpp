@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "containers/ZipProgramMessages.h"
+#include "containers/jobs/frmFileInfo.h"
 #include "containers/jobs/frmProgressCreateCb.h"
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
 #include "mainwindow/CommandFrame.h"
-#include "mainwindow/commands/CreateCommandHooks.h"
 #include "mainwindow/commands/CreateRules.h"
 #include "mainwindow/frmMain.h"
 #include "platform/programs/Programs.h"
@@ -112,6 +112,14 @@ std::string InfoField(size_t index) {
   return index < fields.size() ? fields[index] : std::string();
 }
 
+// The caption names the archive the user chose, never its temporary name.
+std::string CaptionOf(const std::string& finalPath) {
+  std::string caption = modManageFiles::GetFileName(finalPath);
+  for (size_t at = caption.find(".pmtmp"); at != std::string::npos; at = caption.find(".pmtmp", at))
+    caption.erase(at, 6);
+  return caption;
+}
+
 // The options dialog, preset with the open comic's information; false when it was cancelled.
 // After OK the open comic's information shows what was entered.
 bool AskCreateOptions(mainwindow::CommandFrame& frame, const std::string& finalPath) {
@@ -121,9 +129,8 @@ bool AskCreateOptions(mainwindow::CommandFrame& frame, const std::string& finalP
     CreateInfoFields = {CbInfoComment, InfoField(0), InfoField(1), InfoField(2)};
   }
   CreateRequestCancelled = true;  // a dialog that never answers made no choice
-  const std::string caption = modManageFiles::GetFileName(finalPath);
-  frame.ShowWindow(
-      [&caption](tk::Form& owner) { mainwindow::CurrentCreateCommandHooks().ShowfrmFileInfo(owner, caption); });
+  tk::FormOf<frmFileInfo>().SetCaption(CaptionOf(finalPath));
+  frame.ShowWindow(mainwindow::ShowModal<frmFileInfo>);
   if (CreateRequestCancelled) return false;
   CbInfoComment = CreateInfoFields[0];
   CbInfoFields = {CreateInfoFields[1], CreateInfoFields[2], CreateInfoFields[3]};
@@ -166,7 +173,7 @@ std::optional<std::string> RarProgramForCbr(mainwindow::CommandFrame& frame, frm
 }
 
 void ShowCreationProgress(mainwindow::CommandFrame& frame) {
-  frame.ShowWindow([](tk::Form& owner) { tk::FormOf<frmProgressCreateCb>().Show(tk::vbModal, &owner); });
+  frame.ShowWindow(mainwindow::ShowModal<frmProgressCreateCb>);
 }
 
 }  // namespace

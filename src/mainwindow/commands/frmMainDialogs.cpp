@@ -2,16 +2,26 @@
 // the wallpaper, page turning by arrow keys, related programs, statistics, mouse actions, printing,
 // the slideshow interval, keyboard shortcuts and the about window. Each dialog stores its own
 // settings; only printing reads anything back.
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
+#include "core/CoreHooks.h"
+#include "dialogs/frmAbout.h"
+#include "dialogs/frmMouseConfig.h"
+#include "dialogs/frmNumAttempsKey.h"
+#include "dialogs/frmRelatedPackages.h"
+#include "dialogs/frmShortKeysCustom.h"
+#include "exports/frmDesktop.h"
 #include "mainwindow/CommandFrame.h"
-#include "mainwindow/commands/DialogCommandHooks.h"
 #include "mainwindow/frmMain.h"
+#include "manager/frmStatistics.h"
+#include "printing/frmPrint.h"
+#include "printing/frmProgressPrint.h"
+#include "slideshow/frmAutoTime.h"
 
 namespace {
 
-using mainwindow::DialogCommandHooks;
 using mainwindow::FrameSteps;
-using Window = void (DialogCommandHooks::*)(tk::Form&);
+using mainwindow::ShowModal;
+using Window = void (*)(tk::Form& owner);
 
 // The four ways a command stands around its dialog. The plain ones leave the hand-off receiver
 // and the drops as they are; the page keeps the arrow afterwards, except after the wallpaper.
@@ -22,7 +32,12 @@ constexpr FrameSteps kPrint{.stopSlideshow = true, .keepArrow = true};
 
 void RunDialog(frmMain& main, const FrameSteps& steps, Window window) {
   mainwindow::CommandFrame frame(main, steps);
-  frame.ShowWindow([window](tk::Form& owner) { (mainwindow::CurrentDialogCommandHooks().*window)(owner); });
+  frame.ShowWindow(window);
+}
+
+// The open comic's information, in the one window the path opener shows it in too.
+void ShowFileInformation(tk::Form& /*owner*/) {
+  core::CurrentCoreHooks().ShowFileInfoWindow();
 }
 
 }  // namespace
@@ -42,27 +57,27 @@ void frmMain::WireDialogCommands() {
 }
 
 void frmMain::menuFileInfo_Click() {
-  RunDialog(*this, kPlain, &DialogCommandHooks::ShowfrmFileInfoOutput);
+  RunDialog(*this, kPlain, ShowFileInformation);
 }
 
 void frmMain::menuSetDesktop_Click() {
-  RunDialog(*this, kWallpaper, &DialogCommandHooks::ShowfrmDesktop);
+  RunDialog(*this, kWallpaper, ShowModal<frmDesktop>);
 }
 
 void frmMain::MenuTeclasAttemps_Click() {
-  RunDialog(*this, kPlain, &DialogCommandHooks::ShowfrmNumAttempsKey);
+  RunDialog(*this, kPlain, ShowModal<frmNumAttempsKey>);
 }
 
 void frmMain::menuRelatedPackages_Click() {
-  RunDialog(*this, kPlain, &DialogCommandHooks::ShowfrmRelatedPackages);
+  RunDialog(*this, kPlain, ShowModal<frmRelatedPackages>);
 }
 
 void frmMain::menuStatistics_Click() {
-  RunDialog(*this, kPlain, &DialogCommandHooks::ShowfrmStatistics);
+  RunDialog(*this, kPlain, ShowModal<frmStatistics>);
 }
 
 void frmMain::MenuMouseConfig_Click() {
-  RunDialog(*this, kPlain, &DialogCommandHooks::ShowfrmMouseConfig);
+  RunDialog(*this, kPlain, ShowModal<frmMouseConfig>);
 }
 
 // A job left from an earlier dialog that never ran is dropped, so a cancelled dialog prints
@@ -70,21 +85,20 @@ void frmMain::MenuMouseConfig_Click() {
 void frmMain::menuImprimir_Click() {
   mainwindow::CommandFrame frame(*this, kPrint);
   frame.ShowWindow([](tk::Form& owner) {
-    DialogCommandHooks& windows = mainwindow::CurrentDialogCommandHooks();
     modProcessProgress::PrintJobPending = false;
-    windows.ShowfrmPrint(owner);
-    if (modProcessProgress::PrintJobPending) windows.ShowfrmProgressPrint(owner);
+    ShowModal<frmPrint>(owner);
+    if (modProcessProgress::PrintJobPending) ShowModal<frmProgressPrint>(owner);
   });
 }
 
 void frmMain::menuSelecIntervaloAutoShow_Click() {
-  RunDialog(*this, kPlain, &DialogCommandHooks::ShowfrmAutoTime);
+  RunDialog(*this, kPlain, ShowModal<frmAutoTime>);
 }
 
 void frmMain::MenuTeclasRapidas_Click() {
-  RunDialog(*this, kPlainWithHourglass, &DialogCommandHooks::ShowfrmShortKeysCustom);
+  RunDialog(*this, kPlainWithHourglass, ShowModal<frmShortKeysCustom>);
 }
 
 void frmMain::MenuAcerca_Click() {
-  RunDialog(*this, kPlain, &DialogCommandHooks::ShowfrmAbout);
+  RunDialog(*this, kPlain, ShowModal<frmAbout>);
 }

@@ -7,7 +7,7 @@
 #include "containers/jobs/ExtractNames.h"
 #include "containers/jobs/frmExtract.h"
 #include "containers/jobs/frmProgressExtract.h"
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -64,8 +64,7 @@ void frmMain::RunExtractCommand(bool direct) {
   if (direct) {
     if (!StoreQuickExtractJob(*this)) return;
   } else {
-    frame.ShowWindow([](tk::Form& owner) { tk::FormOf<frmExtract>().Show(tk::vbModal, &owner); });
+    frame.ShowWindow(mainwindow::ShowModal<frmExtract>);
   }
-  if (jobs::ExtractJobPending)
-    frame.ShowWindow([](tk::Form& owner) { tk::FormOf<frmProgressExtract>().Show(tk::vbModal, &owner); });
+  if (jobs::ExtractJobPending) frame.ShowWindow(mainwindow::ShowModal<frmProgressExtract>);
 }

@@ -14,11 +14,12 @@
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "dialogs/frmSelectFiles.h"
+#include "exports/frmToVideo.h"
 #include "language/CLanguage.h"
 #include "mainwindow/CommandFrame.h"
-#include "mainwindow/commands/OpenCommandHooks.h"
 #include "mainwindow/commands/PageCommandsShared.h"
 #include "mainwindow/frmMain.h"
+#include "manager/frmSearchCb.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
@@ -87,7 +88,7 @@ void OpenNow(const std::string& path, int16_t startPage) {
 void ShowVideoWindow(frmMain& main, bool create) {
   mainwindow::CommandFrame frame(main, {});
   modMainStart::VideoCreateMode = create;
-  frame.ShowWindow([](tk::Form& owner) { mainwindow::CurrentOpenCommandHooks().ShowfrmToVideo(owner); });
+  frame.ShowWindow(mainwindow::ShowModal<frmToVideo>);
 }
 
 }  // namespace
@@ -170,7 +171,7 @@ void frmMain::MenuDirectorio_Click() {
 // The picker opens the list it gathers itself; nothing is read back.
 void frmMain::MenuListaArchivos_Click() {
   mainwindow::CommandFrame frame(*this, {});
-  frame.ShowWindow([](tk::Form& owner) { tk::FormOf<frmSelectFiles>().Show(tk::vbModal, &owner); });
+  frame.ShowWindow(mainwindow::ShowModal<frmSelectFiles>);
 }
 
 // The window draws in pixels while the dialog is open, as it always has; the page keeps its
@@ -202,7 +203,7 @@ void frmMain::menuCrearVideo_Click() {
 
 void frmMain::menuSearch_Click() {
   mainwindow::CommandFrame frame(*this, {});
-  frame.ShowWindow([](tk::Form& owner) { mainwindow::CurrentOpenCommandHooks().ShowfrmSearchCb(owner); });
+  frame.ShowWindow(mainwindow::ShowModal<frmSearchCb>);
   tk::DoEvents();
   if (!m_sOpenFileSearched.empty()) OpenNow(m_sOpenFileSearched, mainwindow::GetSavedPage(m_sOpenFileSearched));
 }

@@ -7,10 +7,10 @@
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/CommandFrame.h"
-#include "mainwindow/commands/OpenCommandHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Clipboard.h"
 #include "platform/toolkit/Forms.h"
+#include "slideshow/frmPreview.h"
 #include "ui/WindowSteps.h"
 #include "ui/modMainStartPages.h"
 #include "viewer/modViewerState.h"
@@ -20,7 +20,7 @@ void frmMain::mnuPreviews_Click() {
   {
     mainwindow::CommandFrame frame(*this, {.stopSlideshow = true});
     modMainStart::PreviewClosedByShortcut = false;
-    frame.ShowWindow([](tk::Form& owner) { mainwindow::CurrentOpenCommandHooks().ShowfrmPreview(owner); });
+    frame.ShowWindow(mainwindow::ShowModal<frmPreview>);
   }
   if (modMainStart::PreviewClosedByShortcut) OcultarPrograma();
   modMainStart::PreviewClosedByShortcut = false;

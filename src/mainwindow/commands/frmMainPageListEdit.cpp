@@ -10,8 +10,8 @@
 #include "language/CLanguage.h"
 #include "mainwindow/CommandFrame.h"
 #include "mainwindow/commands/PageListEditRules.h"
-#include "mainwindow/commands/PageListHooks.h"
 #include "mainwindow/frmMain.h"
+#include "manager/frmRenameFile.h"
 #include "platform/toolkit/Dialogs.h"
 #include "ui/WindowSteps.h"
 #include "viewer/modPageCache.h"
@@ -47,10 +47,6 @@ bool DeletePageFile(const std::string& path) {
   tk::MsgBox("The file " + path + " could not be deleted: " + failure, tk::vbCritical, AppLanguage.GetString("ERROR"));
   modMainStart::SetFormsTopmost(false);
   return false;
-}
-
-void ShowRenameDialog(tk::Form& owner) {
-  mainwindow::CurrentPageListHooks().ShowfrmRenameFile(owner);
 }
 
 }  // namespace
@@ -136,10 +132,10 @@ void frmMain::menuListFPRenameImageSub(bool bRenameOnlyListIndex, bool bRenameAl
   if (modMainStart::OpenMode != kImageList) return;
   modMainStart::RenameTarget =
       static_cast<int16_t>(bCustomRenamePage ? iCustomRenamePage - 1 : modMainStart::CurrentPage[0] - 1);
-  frame.ShowWindow(ShowRenameDialog);
+  frame.ShowWindow(mainwindow::ShowModal<frmRenameFile>);
   if (!pair || modMainStart::RenameAllRequested) return;
   modMainStart::RenameTarget = modMainStart::CurrentPage[0];
-  frame.ShowWindow(ShowRenameDialog);
+  frame.ShowWindow(mainwindow::ShowModal<frmRenameFile>);
 }
 
 // --- Moving ---

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "dialogs/frmDoublePageConfig.h"
+#include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
 
 namespace mainwindow {

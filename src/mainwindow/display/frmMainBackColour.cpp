@@ -6,10 +6,10 @@
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
-#include "mainwindow/display/BackColourHooks.h"
 #include "mainwindow/frmMain.h"
 #include "ui/WindowSteps.h"
 #include "ui/modColourHelpers.h"
+#include "viewer/modViewMode.h"
 
 void frmMain::WireBackColourMenu() {
   menuCambiarColor.Click = [this] { menuCambiarColor_Click(); };
@@ -18,7 +18,7 @@ void frmMain::WireBackColourMenu() {
 
 // A prepared magnifier loses its picture with its colour, so it is prepared again on the new one.
 void frmMain::RecomposeOnNewBackground() {
-  mainwindow::CurrentBackColourHooks().RecomposeVisibleImage();
+  viewer::RecomposeVisibleImage();
   if (LupaLoaded) RecargarLupa(true);
 }
 

@@ -16,10 +16,10 @@
 #include "mainwindow/frmMain.h"
 #include "mainwindow/input/modEnqueueFromExplorerMainWindow.h"
 #include "mainwindow/shell/ClosingCleanup.h"
-#include "mainwindow/shell/ClosingHooks.h"
 #include "mainwindow/shell/ClosingRules.h"
 #include "mainwindow/shell/EndWithoutDisplay.h"
 #include "platform/Folders.h"
+#include "platform/ProcessRunner.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/FirstWindow.h"
 #include "platform/toolkit/Forms.h"
@@ -91,7 +91,7 @@ void RestartProgram() {
   platform::AskNextStartMinimised();
   platform::ProcessRequest request;
   request.program = platform::RunningProgramFile();
-  mainwindow::CurrentClosingHooks().StartDetached(request);
+  platform::CurrentProcessRunner().StartDetached(request);
 }
 
 // A step of the closing, and whether it is also done when the display has gone: what the next

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/TextEncoding.h"
+
 namespace platform {
 namespace {
 
@@ -23,10 +25,7 @@ std::vector<std::string> LinesWithEnds(const std::string& text) {
 }
 
 std::string_view Trimmed(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
+  return platform::Trimmed(text, " \t\r\n");
 }
 
 bool IsGroupHeader(std::string_view line) {

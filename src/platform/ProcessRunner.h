@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/Process.h"
+
+// The one way the program starts the outside programs that a test stands in for: the runner in
+// force, which is the real one (Process.h) unless a test installed its own to answer for the
+// programs and see what would have been started.
+namespace platform {
+
+class ProcessRunner {
+ public:
+  virtual ~ProcessRunner() = default;
+  // As RunProcess: starts the program and waits for it.
+  virtual ProcessResult Run(const ProcessRequest& request, const WaitOptions& options);
+  // As StartDetached: starts the program on its own, neither waited for nor ended with us.
+  virtual bool StartDetached(const ProcessRequest& request);
+};
+
+// The runner in force.
+ProcessRunner& CurrentProcessRunner();
+
+// Installs a runner (not owned) for the lifetime of the object; the one in force before comes
+// back afterwards.
+class ScopedProcessRunner {
+ public:
+  explicit ScopedProcessRunner(ProcessRunner& runner);
+  ~ScopedProcessRunner();
+  ScopedProcessRunner(const ScopedProcessRunner&) = delete;
+  ScopedProcessRunner& operator=(const ScopedProcessRunner&) = delete;
+
+ private:
+  ProcessRunner* before_;
+};
+
+}  // namespace platform

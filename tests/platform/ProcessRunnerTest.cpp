@@ -1,0 +1,84 @@
+#include "platform/ProcessRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/FakeProcessRunner.h"
+
+namespace {
+
+using platform::CurrentProcessRunner;
+using platform::OutputMode;
+using platform::ProcessRequest;
+using platform::ProcessStatus;
+
+TEST(ProcessRunner, TheRealRunnerStartsThePrograms) {
+  const platform::ProcessResult yes = CurrentProcessRunner().Run({"true"}, {});
+  const platform::ProcessResult no = CurrentProcessRunner().Run({"false"}, {});
+  EXPECT_EQ(yes.status, ProcessStatus::Exited);
+  EXPECT_EQ(yes.exitCode, 0);
+  EXPECT_EQ(no.status, ProcessStatus::Exited);
+  EXPECT_EQ(no.exitCode, 1);
+  EXPECT_TRUE(CurrentProcessRunner().StartDetached({"true"}));
+  EXPECT_FALSE(CurrentProcessRunner().StartDetached({"/nonexistent/program"}));
+}
+
+// While a fake lives nothing starts: the programs stood in for answer by their file name, any other
+// fails the test, and the runner in force before comes back afterwards.
+TEST(ProcessRunner, AFakeStandsInForTheProgramsWhileItLives) {
+  std::vector<std::string> failures, effects;
+  {
+    pmtest::FakeProcessRunner fake([&](const std::string& message) { failures.push_back(message); });
+    fake.StandIn("false", {.exitCode = 0, .output = "said", .effect = [&](const ProcessRequest& request) {
+                             effects.push_back(request.arguments[0]);
+                           }});
+    struct Case {
+      const char* name;
+      ProcessRequest request;
+      ProcessStatus status;
+      int exitCode;
+      std::string output;
+    } cases[] = {
+        {"stood in for, by its file name",
+         {"/bin/false", {"a b"}, "", OutputMode::Capture},
+         ProcessStatus::Exited,
+         0,
+         "said"},
+        {"its output not captured", {"false", {"c"}}, ProcessStatus::Exited, 0, ""},
+        {"nobody stood in for it", {"true", {"d"}}, ProcessStatus::StartFailed, -1, ""},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const platform::ProcessResult result = CurrentProcessRunner().Run(c.request, {});
+      EXPECT_EQ(result.status, c.status);
+      EXPECT_EQ(result.exitCode, c.exitCode);
+      EXPECT_EQ(result.output, c.output);
+    }
+    EXPECT_TRUE(CurrentProcessRunner().StartDetached({"false", {"e"}}));
+    EXPECT_FALSE(CurrentProcessRunner().StartDetached({"true"}));
+    EXPECT_EQ(fake.Starts(),
+              (std::vector<std::string>{"/bin/false [a b]", "false [c]", "true [d]", "false [e]", "true"}));
+    EXPECT_EQ(effects, (std::vector<std::string>{"a b", "c", "e"}));
+    EXPECT_EQ(failures, (std::vector<std::string>{"a program nobody stood in for was started: true [d]",
+                                                  "a program nobody stood in for was started: true"}));
+  }
+  EXPECT_EQ(CurrentProcessRunner().Run({"false"}, {}).exitCode, 1);
+}
+
+TEST(ProcessRunner, AFakeInstalledInsideAnotherGivesItBackWhenItGoes) {
+  const auto fail = [](const std::string& message) { ADD_FAILURE() << message; };
+  pmtest::FakeProcessRunner outer(fail);
+  outer.StandIn("true");
+  {
+    pmtest::FakeProcessRunner inner(fail);
+    inner.StandIn("true");
+    CurrentProcessRunner().Run({"true", {"inner"}}, {});
+    EXPECT_EQ(inner.Starts(), std::vector<std::string>{"true [inner]"});
+  }
+  CurrentProcessRunner().Run({"true", {"outer"}}, {});
+  EXPECT_EQ(outer.Starts(), std::vector<std::string>{"true [outer]"});
+}
+
+}  // namespace

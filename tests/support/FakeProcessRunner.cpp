@@ -1,0 +1,51 @@
+#include "support/FakeProcessRunner.h"
+
+#include <filesystem>
+#include <utility>
+
+namespace pmtest {
+
+FakeProcessRunner::FakeProcessRunner(Failure fail) : fail_(std::move(fail)) {}
+
+void FakeProcessRunner::StandIn(const std::string& name, StoodInProgram program) {
+  programs_[name] = std::move(program);
+}
+
+std::string FakeProcessRunner::StartLine(const platform::ProcessRequest& request) {
+  std::string line = request.program;
+  for (const std::string& argument : request.arguments) line += " [" + argument + "]";
+  return line;
+}
+
+const StoodInProgram* FakeProcessRunner::Start(const platform::ProcessRequest& request) {
+  starts_.push_back(StartLine(request));
+  const auto found = programs_.find(std::filesystem::path(request.program).filename().string());
+  if (found == programs_.end()) {
+    fail_("a program nobody stood in for was started: " + starts_.back());
+    return nullptr;
+  }
+  if (found->second.effect) found->second.effect(request);
+  return &found->second;
+}
+
+platform::ProcessResult FakeProcessRunner::Run(const platform::ProcessRequest& request,
+                                               const platform::WaitOptions& /*options*/) {
+  platform::ProcessResult result;
+  const StoodInProgram* program = Start(request);
+  if (program == nullptr) {
+    result.status = platform::ProcessStatus::StartFailed;
+    return result;
+  }
+  result.status = platform::ProcessStatus::Exited;
+  result.exitCode = program->exitCode;
+  const bool captured =
+      request.output == platform::OutputMode::Capture || request.output == platform::OutputMode::Terminal;
+  if (captured) result.output = program->output;
+  return result;
+}
+
+bool FakeProcessRunner::StartDetached(const platform::ProcessRequest& request) {
+  return Start(request) != nullptr;
+}
+
+}  // namespace pmtest
