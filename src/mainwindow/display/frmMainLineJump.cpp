@@ -5,7 +5,6 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "dialogs/frmNivelSalto.h"
-#include "mainwindow/display/LineJumpDialogHooks.h"
 #include "mainwindow/display/LineJumpRules.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
@@ -96,7 +95,7 @@ void frmMain::MoveBarForLineJump(tk::ScrollBar& bar, int value) {
 // dialog keeps it on.
 void frmMain::mnuSaltoDeLinea_Click() {
   VerSaltoActivo = MenuVerSalto.Checked();
-  ShowDialogWithSlideshowHeld([this] { mainwindow::CurrentLineJumpDialogHooks().ShowfrmNivelSalto(*this); });
+  ShowDialogWithSlideshowHeld([this] { tk::FormOf<frmNivelSalto>().Show(tk::vbModal, this); });
   const bool nothingOpen = modMainStart::OpenMode == -1;
   const auto fitWidthInstead = [&] {
     if (!nothingOpen) {
@@ -127,8 +126,4 @@ void frmMain::mnuSaltoDeLinea_Click() {
     }
   });
   if (!modMainStart::WorkerMode) mainwindow::RunSkipping([this] { SetFocus(); });
-}
-
-void mainwindow::LineJumpDialogHooks::ShowfrmNivelSalto(frmMain& owner) {
-  tk::FormOf<frmNivelSalto>().Show(tk::vbModal, &owner);
 }

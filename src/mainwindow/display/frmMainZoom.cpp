@@ -6,9 +6,9 @@
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
+#include "dialogs/frmZoomMas.h"
 #include "language/CLanguage.h"
 #include "mainwindow/display/PointZoom.h"
-#include "mainwindow/display/ZoomCommandHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Cursor.h"
 #include "platform/toolkit/Dialogs.h"
@@ -146,7 +146,7 @@ void frmMain::menuPermitirDeformarAlAjustar_Click() {
 
 // The dialog stores the limit itself; the fit in force is applied again whatever the answer.
 void frmMain::menuPermitirAmpliarAlAjustar_Click() {
-  ShowDialogWithSlideshowHeld([this] { mainwindow::CurrentZoomCommandHooks().ShowfrmZoomMas(*this); });
+  ShowDialogWithSlideshowHeld([this] { tk::FormOf<frmZoomMas>().Show(tk::vbModal, this); });
   if (!modMainStart::WorkerMode) mainwindow::RunSkipping([this] { SetFocus(); });
   ReapplyFitInForce();
 }
