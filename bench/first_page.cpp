@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
   const double openMs = BestMs(runs, [&] { Open(path); });
   const bool shown = modMainStart::CurrentPage[0] == 1;
   std::printf("open %.1f ms\n", openMs);
-  if (doublePages) std::printf("learning %.1f ms\n", BestMs(runs, [] { viewer::LearnSinglePageRatio(true, 1200, 1); }));
+  if (doublePages)
+    std::printf("learning %.1f ms\n", BestMs(runs, [] { viewer::LearnSinglePageRatio(true, 1200, 1, {}); }));
   std::fflush(stdout);
   if (!shown) std::fprintf(stderr, "the start page was not shown\n");
 

@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
   modVisualFunctions::PageLoadOptions options;  // as the page-cache slot loads a page
   options.showErrors = true;
   options.applyFilters = true;
-  const modVisualFunctions::PageLoadResult result = modVisualFunctions::LoadPage(slot, argv[1], "", options);
+  const modVisualFunctions::PageLoadResult result =
+      modVisualFunctions::LoadPage(slot, argv[1], "", modVisualFunctions::ForOpenDocument(options));
   int exitCode = 1;
   if (!result.found) {
     std::printf("not found\n");

@@ -71,7 +71,8 @@ void BM_LoadPageToScreen(benchmark::State& state) {
   const std::string& file = PageFile();
   RunRounds(state, [&] {
     slot.SetPicture(nullptr);  // no cache: every round decodes the file afresh
-    modVisualFunctions::LoadPageImage(slot, file, "", {.showErrors = true, .applyFilters = true});
+    modVisualFunctions::LoadPageImage(slot, file, "",
+                                      modVisualFunctions::ForOpenDocument({.showErrors = true, .applyFilters = true}));
     const tk::Bitmap32& page = *slot.Picture();
     gdi::FillRect(screen, 0, 0, kScreenWidth, kScreenHeight, 0);
     gdi::StretchBltRetrying(screen, kFitLeft, 0, kFitWidth, kScreenHeight, page, 0, 0, page.Width(), page.Height(),

@@ -64,7 +64,8 @@ uint64_t BytesIn(const std::string& folder) {
 
 // A page as the viewer takes it: the worker's file or its own extraction, then decoded.
 bool ShowPage(const std::string& comic, const std::string& name) {
-  const modVisualFunctions::PageFile file = modVisualFunctions::FindPageFile(name, comic, false);
+  const modVisualFunctions::PageFile file =
+      modVisualFunctions::FindPageFile(name, comic, modVisualFunctions::ForOpenDocument({}).document, false);
   if (!file.found) return false;
   const modVisualFunctions::DecodedFile decoded =
       modVisualFunctions::DecodePageFile(file, "jpg", 0, modXLibrary::GdiPlusStarted == 1, imaging::CurrentDecoders());

@@ -31,17 +31,6 @@ namespace {
 
 constexpr int kDropNone = 0, kDropManual = 1;
 
-}  // namespace
-
-frmMain* LoadedMainWindow() {
-  for (tk::Form* form : tk::Forms()) {
-    if (auto* main = dynamic_cast<frmMain*>(form)) return main;
-  }
-  return nullptr;
-}
-
-namespace {
-
 // A control of the loaded main window, or nullptr.
 template <class Kind>
 Kind* ControlOf(Kind frmMain::*control) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 
 // The printing of the program's deferred jobs, above the job store; extraction and creation are
 // the store's own defaults.

@@ -5,7 +5,6 @@
 
 #include "app/ProgramJobRunners.h"
 #include "app/modEnqueueFromExplorerReceiver.h"
-#include "app/modFileAssoc.h"
 #include "app/modMainStartOpen.h"
 #include "app/modMainStartReminder.h"
 #include "app/modMainStartSteps.h"

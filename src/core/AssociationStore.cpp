@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "app/modFileAssoc.h"
+#include "core/modFileAssoc.h"
 
 namespace core {
 
@@ -29,8 +29,8 @@ int32_t AssociationStore::GetAssociationVersion(const std::string& extension, bo
 
 void AssociationStore::RegisterFileExtension(const std::string& extension, const std::string& programFolder,
                                              const std::string& programName, const std::string& progId,
-                                             const std::string& description, const std::string& iconFile) {
-  modFileAssoc::RegisterFileExtension(extension, programFolder, programName, progId, description, iconFile);
+                                             const std::string& description, const IconDrawer& icon) {
+  modFileAssoc::RegisterFileExtension(extension, programFolder, programName, progId, description, icon);
 }
 
 }  // namespace core

@@ -3,7 +3,6 @@
 #include "core/AssociationStore.h"
 #include "core/ConfigSlotNames.h"
 #include "core/ConfigStore.h"
-#include "core/modManageFiles.h"
 #include "core/modPUC.h"
 
 namespace modConfigWriter {
@@ -33,19 +32,19 @@ void WriterTick(ConfigStore& store, int32_t& timerInterval, const AssociationRen
 }
 
 void RegisterProgramExtension(core::AssociationStore& store, const std::string& extension,
-                              const std::string& programFolder, const std::string& programName) {
-  store.RegisterFileExtension(extension, programFolder, programName, kProgId, kAssociationDescription,
-                              modManageFiles::AddBackslash(programFolder) + programName);
+                              const std::string& programFolder, const std::string& programName,
+                              const core::IconDrawer& icon) {
+  store.RegisterFileExtension(extension, programFolder, programName, kProgId, kAssociationDescription, icon);
 }
 
 void RenewAssociations(core::AssociationStore& store, bool firstStart, const std::string& programFolder,
-                       const std::string& programName) {
+                       const std::string& programName, const core::IconDrawer& icon) {
   for (const RenewedExtension& extension : kRenewedExtensions) {
     try {
       const int32_t version = store.GetAssociationVersion(extension.name, extension.claimForeign);
       // The first start writes this build's own entries again; later starts leave them alone.
       const bool keep = firstStart ? version > kProgramBuild : version >= kProgramBuild;
-      if (!keep) RegisterProgramExtension(store, extension.name, programFolder, programName);
+      if (!keep) RegisterProgramExtension(store, extension.name, programFolder, programName, icon);
     } catch (...) {
       // That extension stays as it was.
     }

@@ -4,11 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "core/AssociationStore.h"
 #include "core/ConfigStore.h"
-
-namespace core {
-class AssociationStore;
-}
 
 // The configuration writer: what the resource window's timer tmrReWriteCfg does at each tick
 // (its handler tmrReWriteCfg_Timer calls WriterTick), and what a part of the program that needs
@@ -38,17 +35,18 @@ inline constexpr int32_t kProgramBuild = 2820;
 inline constexpr const char* kAssociationDescription = "Pelmorad";
 
 // Makes the program (programFolder, programName) the opener of `extension` under kProgId with
-// kAssociationDescription, the program file as its icon.
+// kAssociationDescription and the icon `icon` draws.
 void RegisterProgramExtension(core::AssociationStore& store, const std::string& extension,
-                              const std::string& programFolder, const std::string& programName);
+                              const std::string& programFolder, const std::string& programName,
+                              const core::IconDrawer& icon);
 
 // The renewal: for "cbr", "cbz", "cba", "cb7", "cbt" (taken from any other program) and "jpg",
 // "jpeg", "jpe", "bmp", "png", "webp", "heic", "heif", "tif", "jfif" (renewed only when they are
 // an older build's of this program), in this order, registers the program unless the extension
 // already has this build's association (at the first start only a newer one) or a newer build's.
-// The program file (programFolder, programName) is the icon. A registration that fails is not
-// retried and keeps the others going.
+// Each registration installs the icon `icon` draws. A registration that fails is not retried and
+// keeps the others going.
 void RenewAssociations(core::AssociationStore& store, bool firstStart, const std::string& programFolder,
-                       const std::string& programName);
+                       const std::string& programName, const core::IconDrawer& icon);
 
 }  // namespace modConfigWriter

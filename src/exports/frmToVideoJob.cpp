@@ -55,8 +55,9 @@ void EmptyBox(tk::PictureBox& box) {
 
 bool LoadPage(tk::PictureBox& box, int page) {
   modMainStart::IFileList& list = modMainStart::FileList();
-  return modVisualFunctions::LoadPageImage(box, list.List(page - 1), list.Tag(),
-                                           modVisualFunctions::WithViewMenuTicks({.applyFilters = true}, true))
+  return modVisualFunctions::LoadPageImage(
+             box, list.List(page - 1), list.Tag(),
+             modVisualFunctions::ForOpenDocument(modVisualFunctions::WithViewMenuTicks({.applyFilters = true}, true)))
       .found;
 }
 

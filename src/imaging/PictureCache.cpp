@@ -61,7 +61,7 @@ modVisualFunctions::PageLoadOptions PictureCache::LoadOptions() {
   modVisualFunctions::PageLoadOptions options;
   options.showErrors = true;
   options.applyFilters = true;
-  return modVisualFunctions::WithViewMenuTicks(options, false);
+  return modVisualFunctions::ForOpenDocument(modVisualFunctions::WithViewMenuTicks(options, false));
 }
 
 void PictureCache::TakeLoadedPage(int16_t PageNumber, const std::string& pageName,

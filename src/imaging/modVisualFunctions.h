@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,10 +23,6 @@ namespace modVisualFunctions {
 
 // The error text of a page step that could not get its pixel memory.
 inline constexpr const char* kOutOfMemory = "Out of memory";
-
-// The loaded preview window's work box for turning its pctSource (PicturePrevRotarAux); nullptr
-// while none is loaded (asking loads none).
-tk::PictureBox* PreviewRotationBox();
 
 // Whether the box shows one of the resource window's placeholder pictures (a page that could not
 // be decoded), the very picture the load put there.
@@ -110,6 +107,16 @@ bool IsPictureInvalid(tk::PictureBox& box);
 
 // --- Loading a page: find, decode, finish ---
 
+// Where the pages of the open document are: files of their own, or entries of an archive that are
+// extracted into the run's work folder.
+struct PageDocument {
+  int16_t openMode = -1;     // as modMainStart::OpenMode; 2: the pages are entries of `container`
+  int16_t archiveKind = -1;  // as modMainStart::ArchiveKind: which extractor reads the archive
+  // The work folder, made when missing; "" when none can be made. Asked only when a page must be
+  // extracted, so nothing else makes one.
+  std::function<std::string()> workFolder;
+};
+
 struct PageLoadOptions {
   bool showErrors = false;    // the extractors tell their failures
   int32_t thumbnailSize = 0;  // 0: the whole file; above 0: a thumbnail of this many pixels
@@ -118,10 +125,21 @@ struct PageLoadOptions {
   // The turn of every page (the turn-all items): None, or a quarter either way.
   PageRotation turnAll = PageRotation::None;
   bool toAscii = false;  // the ASCII-art view: a filtered page is converted
+  // What the settings say (ForOpenDocument fills these): pages are turned by their EXIF
+  // orientation; the ASCII art's colour mode (1 or 2, else none) and font size.
+  bool exifTurn = false;
+  int16_t asciiColours = 0;
+  int32_t asciiFontSize = 0;
+  PageDocument document;
+  // The scratch box the turns work in; nullptr: the resource window's PictureRotar2.
+  tk::PictureBox* workBox = nullptr;
 };
 // `options` with the view menu's ticks: its ASCII-art switch and, when `withTurnAll`, its turn-all
 // direction.
 PageLoadOptions WithViewMenuTicks(PageLoadOptions options, bool withTurnAll);
+// `options` with what the settings and the open document say (the fields above that ForOpenDocument
+// fills): every caller of the loader asks for a page this way, so the loader reads no state of its own.
+PageLoadOptions ForOpenDocument(PageLoadOptions options);
 
 // The file name a page of an archive is extracted under: the page name with ".pmtmp." before its
 // extension, of which only the last path level is kept ("Scans/p 01.jpg" gives "p 01.pmtmp.jpg"),
@@ -138,10 +156,11 @@ struct PageFile {
   // An extracted copy is deleted when the last copy of this ends.
   std::shared_ptr<const void> extractedCopy;
 };
-// Step 1: the page's file (the page itself, the worker's copy, or an extraction into the run's
-// temporary folder, made again when gone) and its bytes. An extracted copy lives as long as the
-// PageFile (a failed extraction's is deleted before this returns).
-PageFile FindPageFile(const std::string& pageName, const std::string& container, bool showErrors);
+// Step 1: the page's file (the page itself, the worker's copy, or an extraction into the
+// document's work folder) and its bytes. An extracted copy lives as long as the PageFile (a failed
+// extraction's is deleted before this returns).
+PageFile FindPageFile(const std::string& pageName, const std::string& container, const PageDocument& document,
+                      bool showErrors);
 // Step 1 for a file of its own (an image, a converted page, the worker's copy): not found when it
 // does not exist. Any thread.
 PageFile ReadPageFile(const std::string& path);
@@ -159,7 +178,7 @@ struct PageLoadResult {
   std::string asciiRtf, asciiText;
 };
 // Step 3 (UI thread): the picture or its placeholder into the target, the EXIF turn, the turn-all,
-// the filters and the ASCII art; a found page's result.
+// the filters and the ASCII art, as `options` ask; a found page's result.
 PageLoadResult FinishPageImage(tk::PictureBox& target, const DecodedFile& decoded, const std::string& extension,
                                const PageLoadOptions& options);
 // The three steps in a row.

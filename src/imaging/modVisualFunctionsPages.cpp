@@ -2,9 +2,7 @@
 #include <algorithm>
 #include <map>
 
-#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
-#include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "imaging/ImagingHooks.h"
 #include "imaging/PageExtractors.h"
@@ -83,11 +81,8 @@ class ExtractionUnderWay {
   ExtractionUnderWay& operator=(const ExtractionUnderWay&) = delete;
 };
 
-tk::PictureBox& WorkBoxFor(tk::PictureBox& target) {
-  if (target.Name() == "pctSource") {
-    if (tk::PictureBox* preview = PreviewRotationBox()) return *preview;
-  }
-  return tk::FormOf<frmResources>().PictureRotar2;
+tk::PictureBox& WorkBoxOf(const PageLoadOptions& options) {
+  return options.workBox != nullptr ? *options.workBox : tk::FormOf<frmResources>().PictureRotar2;
 }
 
 void ShowPlaceholder(tk::PictureBox& target, int16_t code, const std::string& extension) {
@@ -101,15 +96,6 @@ void ShowPlaceholder(tk::PictureBox& target, int16_t code, const std::string& ex
 }
 
 }  // namespace
-
-// Found by name so the loader needs no window above it.
-tk::PictureBox* PreviewRotationBox() {
-  for (tk::Form* form : tk::Forms())
-    for (tk::Control* control : form->Controls())
-      if (control->Name() == "PicturePrevRotarAux")
-        if (auto* box = dynamic_cast<tk::PictureBox*>(control)) return box;
-  return nullptr;
-}
 
 bool IsPlaceholderPicture(const tk::PictureBox& box) {
   const tk::PictureRef& picture = box.Picture();
@@ -131,15 +117,13 @@ void TurnAll(tk::PictureBox& target, tk::PictureBox& work, PageRotation turnAll)
   work.SetPicture(nullptr);
 }
 
-void FilterAndConvert(tk::PictureBox& target, bool toAscii, PageLoadResult& result) {
+void FilterAndConvert(tk::PictureBox& target, const PageLoadOptions& options, PageLoadResult& result) {
   imaging::ImagingHooks& hooks = imaging::CurrentImagingHooks();
   hooks.ApplyImageFilters(target);
-  if (!toAscii) return;
-  const std::string& colour = modMainStart::AppConfig.Slot(cfg::kAsciiColourSlot);
-  const int32_t fontSize =
-      modMainStart::WholeNumberOf(modMainStart::AppConfig.Slot(cfg::kAsciiFontSizeSlot)).value_or(0);
-  hooks.ConvertPictureToASCII(colour == "1", colour == "2", fontSize, target, target,
-                              tk::FormOf<frmResources>().PictureASCIICharSize, result.asciiRtf, result.asciiText);
+  if (!options.toAscii) return;
+  hooks.ConvertPictureToASCII(options.asciiColours == 1, options.asciiColours == 2, options.asciiFontSize, target,
+                              target, tk::FormOf<frmResources>().PictureASCIICharSize, result.asciiRtf,
+                              result.asciiText);
 }
 
 }  // namespace
@@ -169,9 +153,10 @@ bool ExtractionRunning() {
   return extractionsRunning > 0;
 }
 
-PageFile FindPageFile(const std::string& pageName, const std::string& container, bool showErrors) {
+PageFile FindPageFile(const std::string& pageName, const std::string& container, const PageDocument& document,
+                      bool showErrors) {
   PageFile page;
-  if (modMainStart::OpenMode != 2) return ReadPageFile(pageName);
+  if (document.openMode != 2) return ReadPageFile(pageName);
   std::string workerCopy;
   if (imaging::CurrentPageExtractors().GetPreExtractedFile(pageName, workerCopy)) {
     page.found = true;
@@ -179,18 +164,17 @@ PageFile FindPageFile(const std::string& pageName, const std::string& container,
     page.bytes = ReadPageBytes(workerCopy);
     return page;
   }
-  // Never the program folder: without a temporary folder the page is not found.
-  if (!modMainStart::TempFolderReady()) return page;
-  const std::string& temp = modMainStart::TempFolder;
-  const bool lookalike = modMainStart::ArchiveKind == 0 || modMainStart::ArchiveKind == 1;
+  const bool lookalike = document.archiveKind == 0 || document.archiveKind == 1;
   const std::optional<std::string> name = ExtractedPageName(pageName, lookalike);
   if (!name) return page;
+  // Never the program folder: without a work folder the page is not found.
+  const std::string temp = document.workFolder ? document.workFolder() : std::string();
+  if (temp.empty()) return page;
   const std::string folder = modManageFiles::AddBackslash(temp);
   const ExtractionUnderWay underWay;
   std::shared_ptr<const void> extracted = DeleteWhenDone(folder + *name);
   // What a failed extraction left goes too.
-  if (!imaging::ExtractPageOfKind(modMainStart::ArchiveKind, container, pageName, folder, *name, showErrors))
-    return page;
+  if (!imaging::ExtractPageOfKind(document.archiveKind, container, pageName, folder, *name, showErrors)) return page;
   page.found = true;
   page.path = folder + *name;
   page.bytes = ReadPageBytes(page.path);
@@ -213,19 +197,19 @@ PageLoadResult FinishPageImage(tk::PictureBox& target, const DecodedFile& decode
   const bool ok = decoded.code == kDecoded;
   ShowDecodedFile(target, decoded);
   if (!ok) ShowPlaceholder(target, decoded.code, extension);
-  tk::PictureBox& work = WorkBoxFor(target);
-  if (modMainStart::AppConfig.Slot(cfg::kExifTurnSlot) == "1" && ok && !options.skipExif)
+  tk::PictureBox& work = WorkBoxOf(options);
+  if (options.exifTurn && ok && !options.skipExif)
     imaging::CurrentImagingHooks().ApplyExifOrientation(work, target, decoded.exifOrientation);
   TurnAll(target, work, options.turnAll);
   result.width = static_cast<int32_t>(modMainStart::RoundHalfToEven(target.Width()));
   result.height = static_cast<int32_t>(modMainStart::RoundHalfToEven(target.Height()));
-  if (options.thumbnailSize == 0 && ok && options.applyFilters) FilterAndConvert(target, options.toAscii, result);
+  if (options.thumbnailSize == 0 && ok && options.applyFilters) FilterAndConvert(target, options, result);
   return result;
 }
 
 PageLoadResult LoadPage(tk::PictureBox& target, const std::string& pageName, const std::string& container,
                         const PageLoadOptions& options) {
-  PageFile page = FindPageFile(pageName, container, options.showErrors);
+  PageFile page = FindPageFile(pageName, container, options.document, options.showErrors);
   if (!page.found) return {};
   const std::string extension = PageExtension(pageName);
   const DecodedFile decoded = DecodePageFile(page, extension, options.thumbnailSize, modXLibrary::GdiPlusStarted == 1,

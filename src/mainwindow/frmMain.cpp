@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "language/LanguageMenu.h"
+#include "mainwindow/MainWindowHooks.h"
 #include "platform/surface/Colors.h"
+#include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Units.h"
 #include "ui/DialogLayout.h"
 #include "ui/LookPictures.h"
@@ -83,6 +85,7 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
 }
 
 frmMain::~frmMain() {
+  if (viewer::AttachedPageWindow() == this) viewer::AttachPageWindow(nullptr);
   if (ui::MainWindow() == this) ui::SetMainWindow(nullptr);
   if (ui::MainItems() == this) ui::SetMainItems(nullptr);
 }
@@ -419,4 +422,11 @@ void frmMain::WireEvents() {
   WireMusicStrip();
   WireRecentMenu();
   WireBookmarkMenus();
+}
+
+frmMain* mainwindow::LoadedMainWindow() {
+  for (tk::Form* form : tk::Forms()) {
+    if (auto* main = dynamic_cast<frmMain*>(form)) return main;
+  }
+  return nullptr;
 }

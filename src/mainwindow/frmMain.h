@@ -67,6 +67,9 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public ui::MainW
   tk::PictureBox& TransitionSurface() override { return ImageTrans; }
 
   // --- What the page engine reaches (the rest of viewer::PageWindow is above) ---
+  // The view menu's ticks, the only place they are read for the engine
+  // (display/frmMainViewSettings.cpp).
+  viewer::ViewSettings Settings() override;
   tk::PictureBox& Viewport() override { return pctImageVisible; }
   tk::PictureBox& PagePicture() override { return ImageVisible; }
   void ShowListFP() override;

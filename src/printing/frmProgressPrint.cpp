@@ -1,6 +1,6 @@
 #include "printing/frmProgressPrint.h"
 
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "language/CLanguage.h"
 #include "ui/frmResources.h"
 

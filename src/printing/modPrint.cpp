@@ -146,8 +146,9 @@ class PrintRun {
 
 bool LoadSheetPage(tk::PictureBox& slot, tk::ListBox& pages, int32_t position) {
   return position >= 1 && position <= pages.ListCount() &&
-         modVisualFunctions::LoadPageImage(slot, pages.List(position - 1), pages.Tag(),
-                                           modVisualFunctions::WithViewMenuTicks({.applyFilters = true}, true))
+         modVisualFunctions::LoadPageImage(
+             slot, pages.List(position - 1), pages.Tag(),
+             modVisualFunctions::ForOpenDocument(modVisualFunctions::WithViewMenuTicks({.applyFilters = true}, true)))
              .found;
 }
 

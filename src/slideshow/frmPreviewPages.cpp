@@ -1,6 +1,6 @@
 // The thumbnails window's page menu: its items mirror the main window's page-list items and hand
 // the selected page to the main window's commands.
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "core/modMainStartState.h"
 #include "slideshow/frmPreview.h"
 #include "ui/MainWindowItems.h"

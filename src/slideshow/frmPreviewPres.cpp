@@ -145,9 +145,9 @@ int frmPreviewPres::GetPlayerSourceSlot(int32_t n, int32_t shown) {
   modMainStart::IFileList& list = modMainStart::FileList();
   const int32_t size = static_cast<int32_t>(
       std::max(PictureContainer.Width() / tk::TwipsPerPixelX(), PictureContainer.Height() / tk::TwipsPerPixelY()));
-  if (!modVisualFunctions::LoadPageImage(
-           pctSource[s], list.List(n - 1), list.Tag(),
-           modVisualFunctions::WithViewMenuTicks({.thumbnailSize = size, .applyFilters = true}, false))
+  if (!modVisualFunctions::LoadPageImage(pctSource[s], list.List(n - 1), list.Tag(),
+                                         modVisualFunctions::ForOpenDocument(modVisualFunctions::WithViewMenuTicks(
+                                             {.thumbnailSize = size, .applyFilters = true}, false)))
            .found)
     return -1;
   pctSource[s].SetTag(std::to_string(n));

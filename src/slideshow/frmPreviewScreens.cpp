@@ -115,7 +115,8 @@ bool frmPreview::LoadIntoSource(int32_t page, int32_t requestedPixels) {
   // Thumbnails are never filtered: the loader filters only what it decodes at full size.
   return modVisualFunctions::LoadPageImage(
              pctSource, list.List(page - 1), list.Tag(),
-             modVisualFunctions::WithViewMenuTicks({.thumbnailSize = requestedPixels, .applyFilters = true}, false))
+             modVisualFunctions::ForOpenDocument(modVisualFunctions::WithViewMenuTicks(
+                 {.thumbnailSize = requestedPixels, .applyFilters = true, .workBox = &PicturePrevRotarAux}, false)))
       .found;
 }
 

@@ -3,6 +3,7 @@
 #include "core/modConfigWriter.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Screen.h"
+#include "ui/LookPictures.h"
 #include "ui/frmResources.h"
 
 void frmResources::tmrReWriteCfg_Timer(const ConfigStore::MergeStep& step) {
@@ -18,7 +19,7 @@ void frmResources::RunConfigWriter(bool timerTick, const ConfigStore::MergeStep&
       modMainStart::AppConfig, interval,
       [](bool firstStart) {
         modConfigWriter::RenewAssociations(core::CurrentAssociationStore(), firstStart, tk::App::Path(),
-                                           tk::App::EXEName());
+                                           tk::App::EXEName(), LookPictures::DrawProgramIcon);
       },
       step);
   tmrReWriteCfg.SetInterval(interval);

@@ -1,14 +1,22 @@
 #include "viewer/PageWindow.h"
 
-#include "platform/toolkit/Forms.h"
-
 namespace viewer {
+namespace {
 
-PageWindow* LoadedPageWindow() {
-  for (tk::Form* form : tk::Forms()) {
-    if (auto* window = dynamic_cast<PageWindow*>(form)) return window;
-  }
-  return nullptr;
+PageWindow* attached = nullptr;
+
+}  // namespace
+
+void AttachPageWindow(PageWindow* window) {
+  attached = window;
+}
+
+PageWindow* AttachedPageWindow() {
+  return attached;
+}
+
+ViewSettings CurrentViewSettings() {
+  return attached != nullptr ? attached->Settings() : ViewSettings{};
 }
 
 }  // namespace viewer

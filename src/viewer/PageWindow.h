@@ -11,11 +11,12 @@
 #include "platform/toolkit/ScrollBar.h"
 #include "ui/MainWindowControls.h"
 #include "ui/MainWindowItems.h"
+#include "viewer/ViewSettings.h"
 
 // The main window as the page engine sees it: the viewport and the page pictures it composes into,
-// the scroll bars, the menu ticks and toolbar buttons it reads and lights, and the few routines of
-// the window it runs. The main window implements this, so the engine never includes it; a test
-// can load a stand-in form that implements it instead.
+// the scroll bars, the view settings it reads, the menu items and toolbar buttons it lights, and
+// the few routines of the window it runs. The main window implements this and attaches itself, so
+// the engine never includes it nor looks for it; a test attaches a stand-in instead.
 namespace viewer {
 
 class PageWindow {
@@ -41,6 +42,8 @@ class PageWindow {
 
   // --- Menu items: ticks read, items enabled, captions set ---
   virtual tk::Menu& ItemOf(ui::MainMenuItem item) = 0;
+  // The view menu's state now.
+  virtual ViewSettings Settings() = 0;
 
   // --- Showing pages, transitions, composing and reading ahead ---
   // The window's caption for the shown page (frmMain.SetFrmMainCaption), and the pages' part of it
@@ -93,7 +96,25 @@ class PageWindow {
   virtual void RecargarLupa(bool force) = 0;
 };
 
-// The loaded form that implements the door (the main window), or nullptr.
-PageWindow* LoadedPageWindow();
+// The window the engine works on: the main window attaches itself when it loads and detaches
+// when it has unloaded; nullptr while none is attached.
+void AttachPageWindow(PageWindow* window);
+PageWindow* AttachedPageWindow();
+
+// Attaches a window for its lifetime, then puts back the one attached before (tests).
+class ScopedPageWindow {
+ public:
+  explicit ScopedPageWindow(PageWindow& window) : previous_(AttachedPageWindow()) { AttachPageWindow(&window); }
+  ~ScopedPageWindow() { AttachPageWindow(previous_); }
+  ScopedPageWindow(const ScopedPageWindow&) = delete;
+  ScopedPageWindow& operator=(const ScopedPageWindow&) = delete;
+
+ private:
+  PageWindow* previous_;
+};
+
+// The attached window's view settings, for the windows above the engine; nothing ticked while no
+// window is attached.
+ViewSettings CurrentViewSettings();
 
 }  // namespace viewer

@@ -18,7 +18,7 @@ class ShowPageHooks {
   // ShowPageNow.
   virtual bool ShowPage(int16_t page, const ShowPageOptions& options);
   // PairForPage.
-  virtual PagePair PairForPage(int16_t askedPage);
+  virtual PagePair PairForPage(int16_t askedPage, const ViewSettings& settings);
   // ShowCachedPages.
   virtual void ShowCachedPages(int firstSlot, int secondSlot, bool restoreScroll, bool forward, bool backward);
 };

@@ -43,7 +43,7 @@ struct PairOptions {
 
 PairOptions OptionsOfView() {
   PairOptions o;
-  if (PageWindow* main = LoadedPageWindow()) {
+  if (PageWindow* main = AttachedPageWindow()) {
     o.rightToLeft = main->ItemOf(ui::MainMenuItem::MenuMangaDoublePage).Checked();
     o.stackedItem = main->ItemOf(ui::MainMenuItem::menuDoublePageV).Checked();
     o.gap = main->ItemOf(ui::MainMenuItem::menudoublepagseparation).Checked();
@@ -317,7 +317,7 @@ uint32_t GetAverageBackColour(tk::PictureBox& picture) {
 
 void SetAutoBackColour() {
   if (modMainStart::Setting(cfg::kAutoBackColourSlot) == "0" || modMainStart::OpenMode == -1) return;
-  PageWindow* main = LoadedPageWindow();
+  PageWindow* main = AttachedPageWindow();
   if (main == nullptr || ShownPictures[0] == nullptr) return;
   const bool pair = modMainStart::CurrentPage[1] != -1 && main->ItemOf(ui::MainMenuItem::menuDoublePage).Checked() &&
                     ShownPictures[1] != nullptr;

@@ -41,14 +41,6 @@ bool SpreadDetectionOn() {
   return modMainStart::Setting(cfg::kSpreadDetectionSlot) == "1";
 }
 
-bool DoublePageOn(PageWindow* main) {
-  return main != nullptr && main->ItemOf(ui::MainMenuItem::menuDoublePage).Checked();
-}
-
-bool VerticalPairs(PageWindow* main) {
-  return main != nullptr && main->ItemOf(ui::MainMenuItem::menuDoublePageV).Checked();
-}
-
 // Marked pages among 1 .. page - 1.
 int32_t SpreadsBefore(int16_t page) {
   const modMainStart::IFileList& list = modMainStart::FileList();
@@ -74,7 +66,9 @@ std::optional<double> ThumbnailRatioOrThrow(int32_t page) {
   const modMainStart::IFileList& list = modMainStart::FileList();
   if (page < 1 || page > list.ListCount()) return std::nullopt;
   tk::PictureBox& box = tk::FormOf<frmResources>().pctSourceComputeRatio;
-  if (!modVisualFunctions::LoadPageImage(box, list.List(page - 1), list.Tag(), {.thumbnailSize = kThumbnailSize}).found)
+  if (!modVisualFunctions::LoadPageImage(box, list.List(page - 1), list.Tag(),
+                                         modVisualFunctions::ForOpenDocument({.thumbnailSize = kThumbnailSize}))
+           .found)
     return std::nullopt;
   if (box.Height() <= 0) return std::nullopt;
   return box.Width() / box.Height();
@@ -93,7 +87,7 @@ std::optional<double> ThumbnailRatio(int32_t page) {
 // object; each is put back unless something else changed it meanwhile.
 class HourglassPointers {
  public:
-  HourglassPointers() : main_(LoadedPageWindow()) {
+  HourglassPointers() : main_(AttachedPageWindow()) {
     if (main_ == nullptr) return;
     mainPointer_ = main_->MainForm().MousePointer();
     pagePointer_ = main_->PagePicture().MousePointer();
@@ -103,7 +97,7 @@ class HourglassPointers {
   }
   ~HourglassPointers() {
     // The window may have gone while the loader let events run.
-    if (main_ == nullptr || main_ != LoadedPageWindow()) return;
+    if (main_ == nullptr || main_ != AttachedPageWindow()) return;
     tk::Form& window = main_->MainForm();
     if (window.MousePointer() == tk::vbHourglass) window.SetMousePointer(mainPointer_);
     tk::PictureBox& page = main_->PagePicture();
@@ -166,29 +160,27 @@ SpreadDecision DecideSpread(int16_t askedPage, PagePair planned, double singleRa
   return decision;
 }
 
-void AdjustPairingForShowLast(int16_t askedPage) {
-  PageWindow* main = LoadedPageWindow();
-  if (!DoublePageOn(main) || !main->ItemOf(ui::MainMenuItem::menuDoublePageShowLast).Checked()) return;
+void AdjustPairingForShowLast(int16_t askedPage, const ViewSettings& settings) {
+  if (!settings.doublePage || !settings.showLastOfPair) return;
   const PagePair shown{modMainStart::CurrentPage[0], modMainStart::CurrentPage[1]};
   // In memory only: the pairing the reader moved into is not a setting to keep.
   modMainStart::Setting(cfg::kPairingSlot) = ShowLastParity(modMainStart::Setting(cfg::kPairingSlot), shown, askedPage);
 }
 
-PagePair PairForPage(int16_t askedPage) {
+PagePair PairForPage(int16_t askedPage, const ViewSettings& settings) {
   PairingState state;
-  state.doublePage = DoublePageOn(LoadedPageWindow());
+  state.doublePage = settings.doublePage;
   state.parity = modMainStart::Setting(cfg::kPairingSlot);
   state.pageCount = modMainStart::FileList().ListCount();
   state.spreadsBefore = SpreadDetectionOn() ? SpreadsBefore(askedPage) : 0;
   return PairFor(askedPage, state);
 }
 
-void ApplySpreadTest(int16_t askedPage, PagePair& pair) {
+void ApplySpreadTest(int16_t askedPage, PagePair& pair, const ViewSettings& settings) {
   if (!SpreadDetectionOn() || pair.second == -1) return;
   // A page outside the list is refused by the show; nothing of it is loaded or marked.
   if (askedPage < 1 || askedPage > modMainStart::FileList().ListCount()) return;
-  const bool vertical = VerticalPairs(LoadedPageWindow());
-  const SpreadDecision decision = DecideSpread(askedPage, pair, SinglePageRatio, vertical,
+  const SpreadDecision decision = DecideSpread(askedPage, pair, SinglePageRatio, settings.stackedPairs,
                                                [askedPage](int16_t page) { return CachedPageRatio(askedPage, page); });
   if (decision.flipParity)
     modMainStart::Setting(cfg::kPairingSlot) = FlippedParity(modMainStart::Setting(cfg::kPairingSlot));
@@ -200,10 +192,6 @@ bool IsDoubleSpreadRatio(double a_dRatio, double a_dSingleRatio, bool a_bVertica
   if (a_dRatio == 0 || a_dSingleRatio == 0) return false;
   const double ratio = a_bVertical ? 1 / a_dRatio : a_dRatio;
   return kSpreadLow * a_dSingleRatio < ratio && ratio < kSpreadHigh * a_dSingleRatio;
-}
-
-bool IsDoubleSpreadRatio(double a_dRatio, double a_dSingleRatio) {
-  return IsDoubleSpreadRatio(a_dRatio, a_dSingleRatio, VerticalPairs(LoadedPageWindow()));
 }
 
 std::vector<double> SamplePageRatios(int32_t pageCount, int32_t startPage, int32_t budgetMs,
@@ -254,7 +242,7 @@ double BestSinglePageRatio(const std::vector<double>& samples, bool vertical) {
   return best != 0 && bestScore / count > kAcceptScore ? best : 0;
 }
 
-void LearnSinglePageRatio(bool a_bForce, int32_t a_lBudgetMs, int16_t a_iStartPage) {
+void LearnSinglePageRatio(bool a_bForce, int32_t a_lBudgetMs, int16_t a_iStartPage, const ViewSettings& settings) {
   SinglePageRatio = 0;
   if (!SpreadDetectionOn()) {
     if (a_bForce) SpreadRatioLearned = false;
@@ -270,7 +258,7 @@ void LearnSinglePageRatio(bool a_bForce, int32_t a_lBudgetMs, int16_t a_iStartPa
   const HourglassPointers hourglass;
   const std::vector<double> samples = SamplePageRatios(pageCount, a_iStartPage, a_lBudgetMs, ThumbnailRatio);
   if (samples.size() < kFewestSamples) return;
-  SinglePageRatio = BestSinglePageRatio(samples, VerticalPairs(LoadedPageWindow()));
+  SinglePageRatio = BestSinglePageRatio(samples, settings.stackedPairs);
   KeptSinglePageRatio = SinglePageRatio;
   SpreadRatioLearned = true;
 }

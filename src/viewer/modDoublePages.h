@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "viewer/ViewSettings.h"
+
 // Double pages: which pages form a pair (Config 81 shifts the pairing by one page, every page
 // marked as a spread in SinglePageMarks shifts the pages after it back), how a page that is itself
 // a two-page spread is recognised and shown alone (Config 245), and how the width-to-height ratio
-// of a single page is learned for that test. The routines without a state argument read the main
-// window's double-page items, the settings, the page list and the marks; the others are the same
+// of a single page is learned for that test. The routines without a state argument read the view
+// settings they are given, the settings, the page list and the marks; the others are the same
 // rules on plain values.
 namespace viewer {
 
@@ -21,12 +23,12 @@ struct PagePair {
 };
 
 // Re-pairs the document (in memory) when a step of one page from a shown pair asks for the page
-// next to it, so that the page last in view stays on screen.
-void AdjustPairingForShowLast(int16_t askedPage);
+// next to it, so that the page last in view stays on screen (double page with show-last).
+void AdjustPairingForShowLast(int16_t askedPage, const ViewSettings& settings);
 // The pair the pairing rule gives for the page asked for.
-PagePair PairForPage(int16_t askedPage);
+PagePair PairForPage(int16_t askedPage, const ViewSettings& settings);
 // With spread detection on and a pair planned: a page that is itself a spread shows alone.
-void ApplySpreadTest(int16_t askedPage, PagePair& pair);
+void ApplySpreadTest(int16_t askedPage, PagePair& pair, const ViewSettings& settings);
 
 // --- The learned single-page ratio ---
 // Width / height of a single page (height / width when pairs were stacked while learning); 0 when
@@ -40,16 +42,14 @@ extern bool SpreadRatioLearned;
 void ResetDoublePageState();
 
 // Whether a page of this ratio is a spread of two single pages: strictly between 1.7 and 2.3
-// times the single ratio, the ratio inverted while pairs are stacked (menuDoublePageV). False when
-// either ratio is 0.
-bool IsDoubleSpreadRatio(double a_dRatio, double a_dSingleRatio);
+// times the single ratio, the ratio inverted while pairs are stacked. False when either ratio is 0.
 bool IsDoubleSpreadRatio(double a_dRatio, double a_dSingleRatio, bool a_bVertical);
 
 // Learns SinglePageRatio from 300-pixel thumbnails of the page list (from the start page on,
 // wrapping, never pages 1 and 2) within about `a_lBudgetMs` milliseconds, while spread detection
 // is on and the list has 5 pages or more. Without `a_bForce`, a ratio learned before is taken back
 // instead. The main window's pointers show the hourglass meanwhile.
-void LearnSinglePageRatio(bool a_bForce, int32_t a_lBudgetMs, int16_t a_iStartPage);
+void LearnSinglePageRatio(bool a_bForce, int32_t a_lBudgetMs, int16_t a_iStartPage, const ViewSettings& settings);
 
 // --- The same rules on plain values ---
 
@@ -60,7 +60,7 @@ std::string ShowLastParity(const std::string& parity, PagePair shown, int16_t as
 std::string FlippedParity(const std::string& parity);
 
 struct PairingState {
-  bool doublePage = false;  // menuDoublePage checked
+  bool doublePage = false;  // ViewSettings::doublePage
   std::string parity;       // Config 81
   int32_t pageCount = 0;
   int32_t spreadsBefore = 0;  // marked pages before the page asked for (0 when detection is off)

@@ -134,7 +134,7 @@ void Plan();
 void ShowRenumberedPages() {
   const std::array<int16_t, 2>& shown = modMainStart::CurrentPage;
   if (shown[0] == -1) return;
-  PageWindow* main = LoadedPageWindow();
+  PageWindow* main = AttachedPageWindow();
   if (main == nullptr) return;
   main->SetFrmMainCaption(PageNameCaption, false, shown[0], shown[1]);
   main->SelectPagesInListFP(shown[0], shown[1]);
@@ -238,7 +238,8 @@ void ExtractNext() {
       const ShowsHeldBack guard;
       // Quietly: the extractor's box belongs to the page the user turns to, which says it once
       // (a wrong password told again for every page read ahead is noise).
-      file = modVisualFunctions::FindPageFile(job->name, job->container, false);
+      file = modVisualFunctions::FindPageFile(job->name, job->container,
+                                              modVisualFunctions::ForOpenDocument({}).document, false);
     }
     job->needsExtraction = false;
     if (!file.found) {

@@ -148,7 +148,7 @@ bool IsSlot(int index, size_t count) {
 }  // namespace
 
 void ShowCachedPages(int firstSlot, int secondSlot, bool restoreScroll, bool forward, bool backward) {
-  PageWindow* main = LoadedPageWindow();
+  PageWindow* main = AttachedPageWindow();
   const std::span<PictureCache> slots = PageCacheSlots;
   if (main == nullptr || !IsSlot(firstSlot, slots.size()) || (secondSlot != -1 && !IsSlot(secondSlot, slots.size())))
     return;

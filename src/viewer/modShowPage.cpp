@@ -26,8 +26,8 @@
 namespace viewer {
 namespace {
 
-PagePair PairFor(int16_t asked) {
-  return CurrentShowPageHooks().PairForPage(asked);
+PagePair PairFor(int16_t asked, const ViewSettings& settings) {
+  return CurrentShowPageHooks().PairForPage(asked, settings);
 }
 
 void ShowSlots(int firstSlot, int secondSlot, bool restoreScroll, bool forward, bool backward) {
@@ -116,7 +116,8 @@ struct LoadedPages {
 
 class PageShow {
  public:
-  PageShow(PageWindow& main, const ShowPageOptions& options) : main_(main), options_(options) {}
+  PageShow(PageWindow& main, const ViewSettings& settings, const ShowPageOptions& options)
+      : main_(main), settings_(settings), options_(options) {}
 
   ShowEnd Run(int16_t asked);
 
@@ -131,6 +132,7 @@ class PageShow {
   void ShowFullScreenNumber();
 
   PageWindow& main_;
+  const ViewSettings& settings_;
   const ShowPageOptions& options_;
   modMainStart::IFileList& list_ = modMainStart::FileList();
   bool doublePage_ = false;
@@ -236,13 +238,13 @@ void PageShow::ShowFullScreenNumber() {
 
 ShowEnd PageShow::Run(int16_t asked) {
   using modMainStart::CurrentPage;
-  doublePage_ = main_.ItemOf(ui::MainMenuItem::menuDoublePage).Checked();
+  doublePage_ = settings_.doublePage;
 
-  AdjustPairingForShowLast(asked);
-  PagePair pair = PairFor(asked);
+  AdjustPairingForShowLast(asked, settings_);
+  PagePair pair = PairFor(asked, settings_);
   pag_ = pair.first;
   SaveScrollOnStepForward();
-  ApplySpreadTest(asked, pair);
+  ApplySpreadTest(asked, pair, settings_);
   pag_ = pair.first;
   second_ = pair.second;
   if (pag_ > list_.ListCount() || pag_ < 1) return ShowEnd::OutOfRange;
@@ -321,8 +323,8 @@ bool ShowPageHooks::ShowPage(int16_t page, const ShowPageOptions& options) {
   return ShowPageNow(page, options);
 }
 
-PagePair ShowPageHooks::PairForPage(int16_t askedPage) {
-  return viewer::PairForPage(askedPage);
+PagePair ShowPageHooks::PairForPage(int16_t askedPage, const ViewSettings& settings) {
+  return viewer::PairForPage(askedPage, settings);
 }
 
 void ShowPageHooks::ShowCachedPages(int firstSlot, int secondSlot, bool restoreScroll, bool forward, bool backward) {
@@ -335,12 +337,12 @@ bool ShowPage(int16_t page, const ShowPageOptions& options) {
 
 bool ShowPageNow(int16_t page, const ShowPageOptions& options) {
   if (ShowingPage) return true;
-  PageWindow* main = LoadedPageWindow();
+  PageWindow* main = AttachedPageWindow();
   if (main == nullptr) return false;
   ShowEnd end = ShowEnd::NothingLoaded;
   try {
     if (ArchiveVanished(*main)) return false;
-    end = PageShow(*main, options).Run(page);
+    end = PageShow(*main, main->Settings(), options).Run(page);
   } catch (...) {
     // An error anywhere in the show ends it; the show's guard has put the window right.
     return false;

@@ -215,7 +215,7 @@ bool IsDisposableWorkFolder(const std::string& folder, const std::string& system
 }
 
 void StartViewingList(int16_t a_iStartPage, bool a_bNoReadAhead) {
-  PageWindow* main = LoadedPageWindow();
+  PageWindow* main = AttachedPageWindow();
   if (main == nullptr) return;
   ViewerHooks& hooks = CurrentViewerHooks();
   const int32_t pageCount = modMainStart::FileList().ListCount();
@@ -239,9 +239,9 @@ void StartViewingList(int16_t a_iStartPage, bool a_bNoReadAhead) {
     EnableDocumentCommands(*main);
     firstList = PrepareToolbar(*main);
     hooks.StartBackgroundExtraction(a_iStartPage, modMainStart::FileList().Tag());
-    if (main->ItemOf(menuDoublePage).Checked())
+    if (const ViewSettings settings = main->Settings(); settings.doublePage)
       LearnSinglePageRatio(true, modMainStart::OpenedByNextPrevFile ? kLearnBudgetNextPrevMs : kLearnBudgetMs,
-                           a_iStartPage);
+                           a_iStartPage, settings);
     modMainStart::SinglePageMarks.clear();
   }
 
@@ -250,11 +250,11 @@ void StartViewingList(int16_t a_iStartPage, bool a_bNoReadAhead) {
   if (firstList) {
     WaitSeconds(kFirstListPause);
     // The wait lets events run; the window may have gone meanwhile.
-    if (PageWindow* window = LoadedPageWindow()) window->MeterfrmControles();
+    if (PageWindow* window = AttachedPageWindow()) window->MeterfrmControles();
   }
   if (hooks.PrintSettingsSaved()) hooks.ResetPrintRange();
   // The show and the waits let events run; the window may have gone meanwhile.
-  main = LoadedPageWindow();
+  main = AttachedPageWindow();
   if (main == nullptr) return;
   if (tk::Form& window = main->MainForm(); window.MousePointer() == tk::vbHourglass) window.SetMousePointer(pointer);
 }

@@ -127,7 +127,7 @@ std::mt19937& TransitionGenerator() {
 
 void RunTransition(bool wasPair, int32_t oldTop, int32_t oldLeft, int32_t oldHeight, int32_t oldWidth, bool forward,
                    int16_t direction, int16_t speed, uint8_t code) {
-  PageWindow* main = LoadedPageWindow();
+  PageWindow* main = AttachedPageWindow();
   if (main == nullptr) return;
   const TwipsRect leaving{static_cast<double>(oldLeft), static_cast<double>(oldTop), static_cast<double>(oldWidth),
                           static_cast<double>(oldHeight)};

@@ -34,7 +34,7 @@ bool ShowsPair(PageWindow& main) {
 }
 
 bool PairShown() {
-  PageWindow* main = LoadedPageWindow();
+  PageWindow* main = AttachedPageWindow();
   return main != nullptr && ShowsPair(*main);
 }
 
@@ -203,7 +203,7 @@ void LayOut(PageWindow& main, int32_t command) {
 }  // namespace
 
 void ApplyViewMode(int32_t command) {
-  PageWindow* main = LoadedPageWindow();
+  PageWindow* main = AttachedPageWindow();
   if (main == nullptr) return;
   try {
     LayOut(*main, command);
@@ -213,7 +213,7 @@ void ApplyViewMode(int32_t command) {
 }
 
 void RecomposeVisibleImage() {
-  PageWindow* main = LoadedPageWindow();
+  PageWindow* main = AttachedPageWindow();
   if (main == nullptr) return;
   SetAutoBackColour();
   ComposeVisibleImage(main->PagePicture(), ZoomFactor[0], ZoomFactor[1]);

@@ -93,7 +93,8 @@ TEST(ConfigWriter, UnchangedStoreLeavesTheFileAlone) {
 class RecordingAssociations : public core::AssociationStore {
  public:
   struct Registration {
-    std::string extension, folder, name, progId, description, icon;
+    std::string extension, folder, name, progId, description;
+    bool withIcon = false;  // a drawer came
     bool operator==(const Registration&) const = default;
   };
 
@@ -103,9 +104,9 @@ class RecordingAssociations : public core::AssociationStore {
   }
   void RegisterFileExtension(const std::string& extension, const std::string& folder, const std::string& name,
                              const std::string& progId, const std::string& description,
-                             const std::string& icon) override {
+                             const core::IconDrawer& icon) override {
     if (extension == failing) throw std::runtime_error("the desktop refused " + extension);
-    registered.push_back({extension, folder, name, progId, description, icon});
+    registered.push_back({extension, folder, name, progId, description, static_cast<bool>(icon)});
     progIds[extension] = progId;
   }
   std::vector<std::string> RegisteredExtensions() const {
@@ -122,6 +123,9 @@ class RecordingAssociations : public core::AssociationStore {
   std::string failing;
   std::vector<Registration> registered;
 };
+
+// A drawer that draws nothing: the store only notes that one came.
+const core::IconDrawer kBlankIcon = [](int) { return tk::PictureRef(); };
 
 const std::vector<std::string> kAllExtensions = {"cbr", "cbz", "cba",  "cb7",  "cbt",  "jpg", "jpeg", "jpe",
                                                  "bmp", "png", "webp", "heic", "heif", "tif", "jfif"};
@@ -145,7 +149,7 @@ TEST(AssociationRenewal, TakesComicsFromOthersAndImagesOnlyFromOlderBuilds) {
       SCOPED_TRACE(std::string(c.name) + (firstStart ? ", first start" : ", later start"));
       RecordingAssociations store;
       if (c.progId) store.progIds = {{"cbz", *c.progId}, {"jpg", *c.progId}};
-      modConfigWriter::RenewAssociations(store, firstStart, "/opt/pelmorad", "pelmorad");
+      modConfigWriter::RenewAssociations(store, firstStart, "/opt/pelmorad", "pelmorad", kBlankIcon);
       EXPECT_EQ(store.Registered("cbz"), firstStart ? c.cbzFirst : c.cbzLater);
       EXPECT_EQ(store.Registered("jpg"), firstStart ? c.jpgFirst : c.jpgLater);
     }
@@ -157,11 +161,11 @@ TEST(AssociationRenewal, RegistersTheFifteenExtensionsInOrderWithTheRunningProgr
     SCOPED_TRACE(folder);
     RecordingAssociations store;
     for (const std::string& extension : kAllExtensions) store.progIds[extension] = "Pelmorad_2_700";
-    modConfigWriter::RenewAssociations(store, false, folder, "pelmorad");
+    modConfigWriter::RenewAssociations(store, false, folder, "pelmorad", kBlankIcon);
     ASSERT_EQ(store.RegisteredExtensions(), kAllExtensions);
     for (const RecordingAssociations::Registration& r : store.registered) {
       EXPECT_EQ(r, (RecordingAssociations::Registration{r.extension, folder, "pelmorad", "Pelmorad_2_820", "Pelmorad",
-                                                        "/opt/pelmorad/pelmorad"}));
+                                                        true}));
     }
   }
 }
@@ -171,7 +175,7 @@ TEST(AssociationRenewal, AFailingRegistrationLeavesTheRestGoingAndIsNotRetried) 
   RecordingAssociations store;
   for (const std::string& extension : kAllExtensions) store.progIds[extension] = "Pelmorad_2_700";
   store.failing = "cba";
-  w.renew = [&](bool firstStart) { modConfigWriter::RenewAssociations(store, firstStart, "/opt/p", "p"); };
+  w.renew = [&](bool firstStart) { modConfigWriter::RenewAssociations(store, firstStart, "/opt/p", "p", kBlankIcon); };
   w.interval = 5000;
   w.Tick();
   std::vector<std::string> others = kAllExtensions;

@@ -163,7 +163,8 @@ class ArchiveBudgetTest : public archivetest::ArchiveTest {
   }
   // Reads a page as the viewer does: the size it had, or nothing when it is not found.
   static std::optional<size_t> ReadPage(const std::string& archive, const std::string& page) {
-    const modVisualFunctions::PageFile file = modVisualFunctions::FindPageFile(page, archive, true);
+    const modVisualFunctions::PageFile file =
+        modVisualFunctions::FindPageFile(page, archive, modVisualFunctions::ForOpenDocument({}).document, true);
     if (!file.found) return std::nullopt;
     return file.bytes.size();
   }

@@ -286,7 +286,8 @@ TEST_F(BackgroundExtractionTest, AKilledWorkerLeavesOnlyWholePagesAndTheViewerGo
     SCOPED_TRACE(page.name);
     // Pages 1 to 4 from the worker's folder, page 6 extracted by the viewer itself.
     EXPECT_EQ(extract::GetPreExtractedFile(page.name, path), index != 5);
-    const modVisualFunctions::PageFile file = modVisualFunctions::FindPageFile(page.name, comic.path, false);
+    const modVisualFunctions::PageFile file = modVisualFunctions::FindPageFile(
+        page.name, comic.path, modVisualFunctions::ForOpenDocument({}).document, false);
     EXPECT_TRUE(file.found);
     EXPECT_EQ(file.bytes, Text(page.data));
   }

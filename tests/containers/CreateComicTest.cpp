@@ -22,7 +22,7 @@
 #include "containers/PageNameOrder.h"
 #include "containers/ZipWriter.h"
 #include "containers/jobs/frmProgressCreateCb.h"
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "containers/modUnZIP.h"
 #include "core/modMainStartState.h"
 #include "imaging/ImagingHooks.h"

@@ -20,7 +20,7 @@
 #include "app/ProgramJobRunners.h"
 #include "containers/DocumentReaders.h"
 #include "containers/jobs/frmProgressExtract.h"
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"

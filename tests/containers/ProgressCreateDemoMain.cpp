@@ -10,7 +10,7 @@
 
 #include "ProgressDemoSupport.h"
 #include "containers/jobs/frmProgressCreateCb.h"
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "platform/toolkit/EventLoop.h"
 #include "ui/frmResources.h"
 #include "ui/modViewerWaits.h"

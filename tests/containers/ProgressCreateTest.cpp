@@ -9,7 +9,7 @@
 
 #include "ArchiveFixture.h"
 #include "containers/jobs/frmProgressCreateCb.h"
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"

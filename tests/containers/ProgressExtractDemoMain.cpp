@@ -4,7 +4,7 @@
 
 #include "ProgressDemoSupport.h"
 #include "containers/jobs/frmProgressExtract.h"
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "ui/frmResources.h"
 #include "ui/modViewerWaits.h"
 

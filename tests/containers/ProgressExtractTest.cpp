@@ -11,7 +11,7 @@
 #include "ArchiveFixture.h"
 #include "containers/ProgressWindow.h"
 #include "containers/jobs/frmProgressExtract.h"
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"

@@ -1,4 +1,4 @@
-#include "app/modFileAssoc.h"
+#include "core/modFileAssoc.h"
 
 #include <sys/stat.h>
 
@@ -14,6 +14,7 @@
 #include "platform/Process.h"
 #include "platform/programs/Programs.h"
 #include "platform/shell/DesktopAssociations.h"
+#include "platform/surface/Surface.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -60,14 +61,29 @@ std::map<std::string, std::string> FilesUnder(const std::string& folder) {
   return files;
 }
 
+// A plain square of the size asked for, in place of the look's drawing of the program's icon.
+tk::PictureRef DrawSquare(int size) {
+  tk::Bitmap32 square;
+  square.Allocate(size, size, 0x00336699);
+  return tk::MakePicture(square);
+}
+
+// The width a PNG file's header gives (0 for anything else).
+int PngWidth(const std::string& png) {
+  if (png.size() < 24 || png.compare(0, 4, "\x89PNG") != 0) return 0;
+  int width = 0;
+  for (int i = 16; i < 20; ++i) width = width * 256 + static_cast<unsigned char>(png[i]);
+  return width;
+}
+
 // Each test has XDG folders of its own, and the program is an executable file in its folder.
 class FileAssociationsTest : public testing::Test {
  protected:
   FileAssociationsTest() { WriteExecutable(program, "#!/bin/sh\nexit 0\n"); }
 
   void Register(const std::string& extension, const std::string& progId = "Pelmorad_2_820",
-                std::optional<std::string> icon = std::nullopt) {
-    modFileAssoc::RegisterFileExtension(extension, env.program, "pelmorad", progId, "Pelmorad", icon.value_or(program));
+                const core::IconDrawer& icon = DrawSquare) {
+    modFileAssoc::RegisterFileExtension(extension, env.program, "pelmorad", progId, "Pelmorad", icon);
   }
   std::string Applications() const { return xdg.dataHome + "/applications/"; }
   std::string UserMimeapps() const { return env.config + "/mimeapps.list"; }
@@ -103,9 +119,12 @@ TEST_F(FileAssociationsTest, RegisteringWritesTheEntryTheIconAndTheDefaultAndKee
             "[Desktop Entry]\nType=Application\nName=Pelmorad\nExec=\"" + program +
                 "\" %f\nIcon=pelmorad\nTerminal=false\nNoDisplay=true\nCategories=Graphics;Viewer;\n"
                 "MimeType=application/vnd.comicbook+zip;application/vnd.comicbook-rar;\n");
-  for (const char* size : {"16x16", "32x32", "48x48", "128x128"}) {
-    SCOPED_TRACE(size);
-    EXPECT_EQ(pmtest::ReadFile(xdg.dataHome + "/icons/hicolor/" + size + "/apps/pelmorad.png").substr(0, 4), "\x89PNG");
+  // The drawer handed in draws each of the theme's sizes.
+  for (int size : {16, 32, 48, 128}) {
+    const std::string side = std::to_string(size);
+    SCOPED_TRACE(side);
+    EXPECT_EQ(PngWidth(pmtest::ReadFile(xdg.dataHome + "/icons/hicolor/" + side + "x" + side + "/apps/pelmorad.png")),
+              size);
   }
   EXPECT_EQ(pmtest::ReadFile(calls), xdg.dataHome + "/applications\n" + xdg.dataHome + "/applications\n");
   EXPECT_EQ(modFileAssoc::GetExtensionProgID("cbz"), "pelmorad_2_820");
@@ -119,13 +138,13 @@ TEST_F(FileAssociationsTest, RegisteringWritesTheEntryTheIconAndTheDefaultAndKee
 TEST_F(FileAssociationsTest, WithoutAnIconTheEntryKeepsItsOwn) {
   WriteIn(Applications() + "pelmorad_2_820.desktop",
           "[Desktop Entry]\nName=Old\nIcon=my-own-icon\nMimeType=image/png;\nX-Other=1\n");
-  Register("jpe", "Pelmorad_2_820", "");
+  Register("jpe", "Pelmorad_2_820", {});
   EXPECT_EQ(pmtest::ReadFile(Applications() + "pelmorad_2_820.desktop"),
             "[Desktop Entry]\nType=Application\nName=Pelmorad\nExec=\"" + program +
                 "\" %f\nIcon=my-own-icon\nTerminal=false\nNoDisplay=true\nCategories=Graphics;Viewer;\n"
                 "MimeType=image/png;image/jpeg;\n");
   EXPECT_FALSE(fs::exists(xdg.dataHome + "/icons"));
-  Register("jfif", "Pelmorad_2_820", program);
+  Register("jfif");
   EXPECT_EQ(platform::DesktopEntryValue(pmtest::ReadFile(Applications() + "pelmorad_2_820.desktop"), "Icon"),
             "pelmorad");
 }
@@ -221,7 +240,7 @@ TEST_F(FileAssociationsTest, RegistryReadsAnswerFromTheAssociations) {
 // any file names it; entries that are not of that shape stay.
 TEST_F(FileAssociationsTest, OlderOwnEntriesGoOnceNoDefaultNamesThem) {
   Register("cbz", "Pelmorad_2_790");
-  Register("png", "Pelmorad_2_790", "");
+  Register("png", "Pelmorad_2_790", {});
   WriteIn(Applications() + "pelmorad.desktop", "[Desktop Entry]\nName=a launcher of the user's\n");
   WriteIn(Applications() + "pelmorad_2_900.desktop", "[Desktop Entry]\nName=newer\n");
   Register("cbz");

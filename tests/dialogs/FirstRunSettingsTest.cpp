@@ -34,7 +34,7 @@ class RecordingAssociations : public core::AssociationStore {
     return found != versions.end() ? found->second : core::kUnclaimedAssociation;
   }
   void RegisterFileExtension(const std::string& extension, const std::string&, const std::string&, const std::string&,
-                             const std::string&, const std::string&) override {
+                             const std::string&, const core::IconDrawer&) override {
     registered.push_back(extension);
   }
 };

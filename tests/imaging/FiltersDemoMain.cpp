@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
       resources.ListFilesToLoad.ListCount() == 0)
     return 1;
   const std::string firstPage = resources.ListFilesToLoad.List(0);
-  if (!modVisualFunctions::LoadPage(box, firstPage, argv[1], {}).found) return 1;
+  if (!modVisualFunctions::LoadPage(box, firstPage, argv[1], modVisualFunctions::ForOpenDocument({})).found) return 1;
   const tk::PictureRef before = box.Picture();
 
   auto& config = modMainStart::AppConfig;

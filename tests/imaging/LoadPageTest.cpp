@@ -8,6 +8,7 @@
 
 #include "PageLoadingFixture.h"
 #include "PictureFixtures.h"
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "imaging/PictureCache.h"
 #include "imaging/modVisualFunctions.h"
@@ -211,8 +212,9 @@ TEST_F(PageLoadingTest, TheTemporaryFolderIsMadeAgainWhenGoneAndNeverElsewhere) 
 // Turns, filters and art that show what they were asked.
 class RecordingImaging : public imaging::ImagingHooks {
  public:
-  void ApplyExifOrientation(tk::PictureBox&, tk::PictureBox&, int orientation) override {
+  void ApplyExifOrientation(tk::PictureBox& workBox, tk::PictureBox&, int orientation) override {
     exifTurns.push_back(orientation);
+    workBoxes.push_back(workBox.Name());
   }
   bool RotateImage(tk::PictureBox& source, tk::PictureBox& target, tintrel_rotate_type direction, bool, bool) override {
     turns.push_back(direction);
@@ -230,16 +232,19 @@ class RecordingImaging : public imaging::ImagingHooks {
     target.SetPicture(tk::MakePicture(cropped));
     return true;
   }
-  int16_t ConvertPictureToASCII(bool, bool, int32_t fontSize, tk::PictureBox&, tk::PictureBox&, tk::PictureBox&,
-                                std::string& rtf, std::string& text) override {
+  int16_t ConvertPictureToASCII(bool colourA, bool colourB, int32_t fontSize, tk::PictureBox&, tk::PictureBox&,
+                                tk::PictureBox&, std::string& rtf, std::string& text) override {
     rtf = "{\\rtf art}";
     text = "art " + std::to_string(fontSize);
+    colours = colourA ? 1 : colourB ? 2 : 0;
     return 1;
   }
 
   std::vector<int> exifTurns;
+  std::vector<std::string> workBoxes;  // of the EXIF turns
   std::vector<tintrel_rotate_type> turns;
   int filtered = 0;
+  int colours = -1;  // the colour mode the art was asked in: 1, 2, 0 (neither); -1 before any
 };
 
 TEST_F(PageLoadingTest, FinishingTurnsFiltersAndConvertsOnlyWhenAsked) {
@@ -308,6 +313,108 @@ TEST_F(PageLoadingTest, FinishingTurnsFiltersAndConvertsOnlyWhenAsked) {
     EXPECT_EQ(result.width, c.lastWidth * kTwips);
     // The work box gives its turned picture back.
     EXPECT_EQ(Resources().PictureRotar2.Picture(), nullptr);
+  }
+}
+
+// The loader reads where the pages are from the document it is given: the open document and the
+// run's folder say otherwise in every case.
+TEST_F(PageLoadingTest, FindingAPageFollowsTheDocumentItIsGiven) {
+  const std::string picture = pictest::Png(pictest::Sample(30, 20));
+  const std::string plain = Write("page.png", picture);
+  const std::string work = pmtest::FreshFolder("work") + "/";
+  struct Case {
+    const char* name;
+    int16_t openMode, archiveKind;
+    std::string page;
+    bool workerCopy;
+    bool folderMade;  // the work folder can be made
+    bool found;
+    const char* extractor;  // "" when none may be asked
+    const char* fileName;
+    int foldersAsked;
+  };
+  const Case cases[] = {
+      {"a file of its own", 1, -1, plain, false, true, true, "", "", 0},
+      {"an entry of a RAR archive", 2, 0, "Scans/Ñu.png", false, true, true, "rar", "Nu.pmtmp.png", 1},
+      {"an entry of a 7z archive", 2, 3, "Scans/Ñu.png", false, true, true, "7z", "Ñu.pmtmp.png", 1},
+      {"the worker's copy: no work folder", 2, 1, "p.png", true, true, true, "", "", 0},
+      {"a folder entry: no work folder", 2, 1, "dir/", false, true, false, "", "", 0},
+      {"no work folder to be had", 2, 1, "p.png", false, false, false, "", "", 1},
+  };
+  extractors_.content = picture;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    modMainStart::OpenMode = c.openMode == 2 ? 1 : 2;
+    modMainStart::ArchiveKind = 2;
+    modMainStart::TempFolder = folder_ + "/";
+    extractors_.workerCopy = c.workerCopy ? plain : "";
+    extractors_.calls.clear();
+    int asked = 0;
+    const modVisualFunctions::PageDocument document{c.openMode, c.archiveKind, [&] {
+                                                      ++asked;
+                                                      return c.folderMade ? work : std::string();
+                                                    }};
+    const modVisualFunctions::PageFile file = modVisualFunctions::FindPageFile(c.page, "archive.cbz", document, true);
+    EXPECT_EQ(file.found, c.found);
+    if (c.found) {
+      EXPECT_EQ(file.bytes, picture);
+    }
+    EXPECT_EQ(asked, c.foldersAsked);
+    if (*c.extractor == '\0') {
+      EXPECT_TRUE(extractors_.calls.empty());
+      continue;
+    }
+    ASSERT_EQ(extractors_.calls.size(), 1u);
+    EXPECT_EQ(extractors_.calls[0].kind, c.extractor);
+    EXPECT_EQ(extractors_.calls[0].folder, work);
+    EXPECT_EQ(extractors_.calls[0].fileName, c.fileName);
+  }
+}
+
+// The EXIF turn, its work box and the ASCII art follow the options, whatever the settings hold.
+TEST_F(PageLoadingTest, FinishingFollowsTheSettingsItIsGiven) {
+  const std::string jpeg = pictest::Jpeg(pictest::Sample(40, 20), {.exifOrientation = 6});
+  struct Case {
+    const char* name;
+    bool exifTurn;
+    bool ownWorkBox;
+    int16_t asciiColours;
+    int32_t asciiFontSize;
+    std::vector<int> exifTurns;
+    std::vector<std::string> workBoxes;
+    int colours;
+    const char* art;
+  };
+  const Case cases[] = {
+      {"EXIF turn asked", true, false, 0, 7, {6}, {"PictureRotar2"}, 0, "art 7"},
+      {"EXIF turn in the caller's work box", true, true, 0, 7, {6}, {"ImageTransB"}, 0, "art 7"},
+      {"EXIF turn not asked", false, false, 0, 7, {}, {}, 0, "art 7"},
+      {"the first colour mode", false, false, 1, 11, {}, {}, 1, "art 11"},
+      {"the second colour mode", false, false, 2, 5, {}, {}, 2, "art 5"},
+  };
+  modMainStart::OpenMode = 2;
+  const std::string page = Write("page.jpg", jpeg);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The settings say the opposite.
+    modMainStart::AppConfig.Slot(cfg::kExifTurnSlot) = c.exifTurn ? "0" : "1";
+    modMainStart::AppConfig.Slot(cfg::kAsciiColourSlot) = c.asciiColours == 1 ? "2" : "1";
+    modMainStart::AppConfig.Slot(cfg::kAsciiFontSizeSlot) = "9";
+    RecordingImaging imaging;
+    imaging::ScopedImagingHooks useImaging(imaging);
+    const auto result = modVisualFunctions::LoadPage(Slot(), page, "",
+                                                     {.applyFilters = true,
+                                                      .toAscii = true,
+                                                      .exifTurn = c.exifTurn,
+                                                      .asciiColours = c.asciiColours,
+                                                      .asciiFontSize = c.asciiFontSize,
+                                                      .document = {.openMode = 1},
+                                                      .workBox = c.ownWorkBox ? &Resources().ImageTransB : nullptr});
+    EXPECT_TRUE(result.found);
+    EXPECT_EQ(imaging.exifTurns, c.exifTurns);
+    EXPECT_EQ(imaging.workBoxes, c.workBoxes);
+    EXPECT_EQ(imaging.colours, c.colours);
+    EXPECT_EQ(result.asciiText, c.art);
   }
 }
 

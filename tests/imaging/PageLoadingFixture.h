@@ -102,8 +102,9 @@ class PageLoadingTest : public testing::Test {
       names.push_back(entry.path().filename().string());
     return names;
   }
+  // The page loaded as the program's callers ask for it: with the settings and the open document.
   modVisualFunctions::PageLoadResult Load(const std::string& page, const modVisualFunctions::PageLoadOptions& options) {
-    return modVisualFunctions::LoadPage(Slot(), page, "archive.cbz", options);
+    return modVisualFunctions::LoadPage(Slot(), page, "archive.cbz", modVisualFunctions::ForOpenDocument(options));
   }
   // Which placeholder the slot shows: "" when it shows none.
   std::string PlaceholderShown() {

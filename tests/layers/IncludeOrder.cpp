@@ -62,7 +62,7 @@ std::vector<Violation> FindViolations(const Order& order, const std::vector<Sour
   for (const SourceFile& file : files) {
     std::string unit = order.UnitOf(file.path);
     int level = order.LevelOf(unit);
-    if (level <= 0) continue;
+    if (level < 0) continue;
     std::istringstream in(file.text);
     int number = 0;
     for (std::string line; std::getline(in, line);) {

@@ -41,7 +41,7 @@ struct Violation {
 
 // Every include line that runs upward or sideways. An include is resolved against the including
 // file's folder first, then src/; one that names no file of `files` (a system or generated
-// header) is not checked. Files of level 0 and files in no listed folder are not checked.
+// header) is not checked, nor are files in no listed folder.
 std::vector<Violation> FindViolations(const Order& order, const std::vector<SourceFile>& files);
 
 // "<file> <include>  <reason>" lines; a line without a reason is returned in `missing_reason`.

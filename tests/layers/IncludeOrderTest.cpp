@@ -113,11 +113,15 @@ TEST(LayerOrder, CheckerFindsEachWrongIncludeAndOnlyThose) {
         {"containers/jobs/Extract.h", ""},
         {"containers/Reader.h", ""}},
        {"containers/Reader.cpp:1: #include \"containers/jobs/Extract.h\" reaches containers/jobs"}},
-      {"level 0 and files outside every folder are not checked",
+      {"the bottom level is checked like any other",
        {{"platform/Qt.cpp", "#include \"ui/Look.h\"\n"},
-        {"main.cpp", "#include \"mainwindow/Main.h\"\n"},
+        {"libs/Pixel.cpp", "#include \"platform/Qt.h\"\n"},
         {"ui/Look.h", ""},
-        {"mainwindow/Main.h", ""}},
+        {"platform/Qt.h", ""}},
+       {"platform/Qt.cpp:1: #include \"ui/Look.h\" reaches ui",
+        "libs/Pixel.cpp:1: #include \"platform/Qt.h\" reaches platform"}},
+      {"files outside every folder are not checked",
+       {{"main.cpp", "#include \"mainwindow/Main.h\"\n"}, {"mainwindow/Main.h", ""}},
        {}},
   };
   layers::Order order = layers::Order::Parse(kMadeUpOrder);

@@ -236,7 +236,9 @@ TEST_F(ClosingTest, NothingReadAfterTheUnloadHasBegunMakesAWorkFolder) {
       {"a page of a 7z or tar comic",
        [] {
          modMainStart::ArchiveKind = containers::k7ZipKind;
-         return modVisualFunctions::FindPageFile("page1.jpg", kComic, false).found;
+         return modVisualFunctions::FindPageFile("page1.jpg", kComic, modVisualFunctions::ForOpenDocument({}).document,
+                                                 false)
+             .found;
        }},
       {"the run's folder asked for", [] { return modMainStart::TempFolderReady(); }},
       {"the background worker of a list",

@@ -12,7 +12,7 @@
 
 #include "containers/jobs/frmFileInfo.h"
 #include "containers/jobs/frmProgressCreateCb.h"
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/CreateExtractFixture.h"
 #include "platform/Process.h"

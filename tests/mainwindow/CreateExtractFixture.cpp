@@ -7,7 +7,7 @@
 #include "containers/jobs/frmFileInfo.h"
 #include "containers/jobs/frmProgressCreateCb.h"
 #include "containers/jobs/frmProgressExtract.h"
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Forms.h"
 #include "support/TestFolders.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "core/AssociationStore.h"
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
@@ -34,6 +34,7 @@
 #include "printing/frmPrint.h"
 #include "printing/frmProgressPrint.h"
 #include "slideshow/frmAutoTime.h"
+#include "ui/LookPictures.h"
 #include "ui/frmResources.h"
 
 namespace {
@@ -357,9 +358,11 @@ class RecordingAssociationStore : public core::AssociationStore {
   std::vector<std::string> calls;
   void RegisterFileExtension(const std::string& extension, const std::string& programFolder,
                              const std::string& programName, const std::string& progId, const std::string& description,
-                             const std::string& iconFile) override {
-    calls.push_back(extension + " " + programFolder + " " + programName + " " + progId + " " + description + " " +
-                    iconFile);
+                             const core::IconDrawer& icon) override {
+    const tk::PictureRef drawn = icon ? icon(32) : nullptr;
+    const bool programIcon = drawn && drawn->Pixels() == LookPictures::DrawProgramIcon(32)->Pixels();
+    calls.push_back(extension + " " + programFolder + " " + programName + " " + progId + " " + description +
+                    (programIcon ? " with the program's icon" : ""));
   }
 };
 
@@ -369,7 +372,7 @@ TEST_F(DialogCommandsTest, TheAssociationCommandsRegisterTheirKindsForTheRunning
   const std::string folder = tk::App::Path(), name = tk::App::EXEName();
   const auto calls = [&](std::vector<std::string> extensions) {
     for (std::string& extension : extensions)
-      extension += " " + folder + " " + name + " Pelmorad_2_820 Pelmorad " + folder + "/" + name;
+      extension += " " + folder + " " + name + " Pelmorad_2_820 Pelmorad with the program's icon";
     return extensions;
   };
   const std::vector<std::string> comics = calls({"cbr", "cbz", "cb7", "cbt"});

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "containers/jobs/frmExtract.h"
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/CreateExtractFixture.h"
 #include "platform/toolkit/Forms.h"

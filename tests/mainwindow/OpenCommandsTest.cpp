@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "core/modMainStartState.h"
 #include "exports/frmToVideo.h"
 #include "mainwindow/OpenCommandsFixture.h"

@@ -563,7 +563,7 @@ TEST_F(StartViewingTest, LearningShowsTheHourglassAndPutsThePointersBack) {
   Open(2, "/c/a.cbz", 8);
   main.SetMousePointer(tk::vbArrow);
   main.ImageVisible.SetMousePointer(tk::vbCustom);
-  viewer::LearnSinglePageRatio(true, 1200, 1);
+  viewer::LearnSinglePageRatio(true, 1200, 1, main.Settings());
   ASSERT_FALSE(pages.pointers.empty());
   for (auto [window, page] : pages.pointers) {
     EXPECT_EQ(window, tk::vbHourglass);
@@ -583,30 +583,30 @@ TEST_F(StartViewingTest, PairingReadsTheDoublePageItemsTheMarksByNameAndFlipsOnl
   modMainStart::SinglePageMarks = {PageName("/c/a.cbz", 6)};
 
   SetSlot(cfg::kSpreadDetectionSlot, "1");
-  viewer::PagePair pair = viewer::PairForPage(7);
+  viewer::PagePair pair = viewer::PairForPage(7, main.Settings());
   EXPECT_EQ(pair.first, 7);
   EXPECT_EQ(pair.second, 8);
   SetSlot(cfg::kSpreadDetectionSlot, "0");
-  pair = viewer::PairForPage(7);
+  pair = viewer::PairForPage(7, main.Settings());
   EXPECT_EQ(pair.first, 6);
   EXPECT_EQ(pair.second, 7);
 
   modMainStart::AppConfig.ConfigChanged = false;
   modMainStart::CurrentPage = {2, 3};
-  viewer::AdjustPairingForShowLast(4);
+  viewer::AdjustPairingForShowLast(4, main.Settings());
   EXPECT_EQ(Slot(cfg::kPairingSlot), "0");
   EXPECT_FALSE(modMainStart::AppConfig.ConfigDirty[cfg::kPairingSlot]);
   EXPECT_FALSE(modMainStart::AppConfig.ConfigChanged);
 
   // Without the show-last item, or in single-page mode, nothing flips.
   main.menuDoublePageShowLast.SetChecked(false);
-  viewer::AdjustPairingForShowLast(4);
+  viewer::AdjustPairingForShowLast(4, main.Settings());
   EXPECT_EQ(Slot(cfg::kPairingSlot), "0");
   main.menuDoublePageShowLast.SetChecked(true);
   main.menuDoublePage.SetChecked(false);
-  viewer::AdjustPairingForShowLast(4);
+  viewer::AdjustPairingForShowLast(4, main.Settings());
   EXPECT_EQ(Slot(cfg::kPairingSlot), "0");
-  pair = viewer::PairForPage(7);
+  pair = viewer::PairForPage(7, main.Settings());
   EXPECT_EQ(pair.first, 7);
   EXPECT_EQ(pair.second, -1);
 }
@@ -629,9 +629,10 @@ class StartViewingShowTest : public StartViewingTest {
   }
   // What ShowPage does with a page asked for before it loads the pages to show.
   static viewer::PagePair Pair(int16_t asked) {
-    viewer::AdjustPairingForShowLast(asked);
-    viewer::PagePair pair = viewer::PairForPage(asked);
-    viewer::ApplySpreadTest(asked, pair);
+    const viewer::ViewSettings settings = viewer::CurrentViewSettings();
+    viewer::AdjustPairingForShowLast(asked, settings);
+    viewer::PagePair pair = viewer::PairForPage(asked, settings);
+    viewer::ApplySpreadTest(asked, pair, settings);
     return pair;
   }
   // Whether the page cache loads a page it can find; its stand-in never does.
@@ -700,6 +701,18 @@ TEST_F(StartViewingShowTest, APartnerThatIsASpreadIsMarkedAndOneThatCannotLoadLe
     EXPECT_EQ(modMainStart::SinglePageMarks.size(), c.marks);
     EXPECT_EQ(Slot(cfg::kPairingSlot), "0");
   }
+}
+
+// Stacked pages are compared by height over width: single pages of ratio 0.7 stand, inverted, at
+// twice the learned 0.7.
+TEST_F(StartViewingShowTest, StackedPairsJudgeASpreadByItsHeight) {
+  frmMain& main = SpreadWindow(9);
+  SKIP_WITHOUT_PAGE_CACHE();
+  SetSlot(cfg::kPairingSlot, "0");
+  main.menuDoublePageV.SetChecked(true);
+  const viewer::PagePair pair = Pair(3);
+  EXPECT_EQ(pair.first, 3);
+  EXPECT_EQ(pair.second, -1);
 }
 
 TEST_F(StartViewingShowTest, AStartPageBeyondTheEndShowsPage1) {

@@ -13,7 +13,7 @@
 
 #include "PrintFixture.h"
 #include "app/ProgramJobRunners.h"
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "core/modMainStartState.h"
 #include "printing/frmProgressPrint.h"
 #include "support/QtApplication.h"

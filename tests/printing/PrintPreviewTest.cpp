@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "PrintDialogFixture.h"
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Forms.h"
 #include "printing/modPrint.h"

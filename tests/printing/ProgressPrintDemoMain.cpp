@@ -11,7 +11,7 @@
 
 #include "app/ProgramJobRunners.h"
 #include "containers/ProgressDemoSupport.h"
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "platform/printing/Printer.h"

@@ -8,7 +8,7 @@
 
 #include "PrintFixture.h"
 #include "app/ProgramJobRunners.h"
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Forms.h"
 #include "printing/frmProgressPrint.h"

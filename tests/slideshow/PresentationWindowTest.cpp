@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "containers/PresentationPreviewHooks.h"
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "platform/win32/LocaleInfo.h"
 #include "slideshow/PresentationPreview.h"
 #include "slideshow/PreviewWindowFixture.h"

@@ -39,6 +39,7 @@ class FakePages : public imaging::ImagingHooks {
     int32_t size;
     bool showErrors, filters, skipExif, turnAll;
     std::string target, container;
+    std::string workBox;  // "" for the loader's own
   };
 
   modVisualFunctions::PageLoadResult LoadPageImage(tk::PictureBox& target, const std::string& pageName,
@@ -46,7 +47,8 @@ class FakePages : public imaging::ImagingHooks {
                                                    const modVisualFunctions::PageLoadOptions& options) override {
     const int page = std::stoi(pageName.substr(5));
     requests.push_back({page, options.thumbnailSize, options.showErrors, options.applyFilters, options.skipExif,
-                        (options.turnAll != PageRotation::None), target.Name(), container});
+                        (options.turnAll != PageRotation::None), target.Name(), container,
+                        options.workBox != nullptr ? options.workBox->Name() : ""});
     if (auto call = during.find(page); call != during.end()) {
       const std::function<void()> run = call->second;
       during.erase(call);

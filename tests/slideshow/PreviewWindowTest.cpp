@@ -320,6 +320,7 @@ TEST_F(PreviewWindowTest, TheLoaderIsAskedForThumbnailsAtTheCellsSizeAfterTheLab
       EXPECT_EQ(request.page, i < 20 ? static_cast<int>(i) + 1 : 1);
       EXPECT_EQ(request.size, i < 20 ? c.cellPixels : c.enlargedPixels);
       EXPECT_EQ(request.target, "pctSource");
+      EXPECT_EQ(request.workBox, "PicturePrevRotarAux");
       EXPECT_EQ(request.container, "/doc");
       EXPECT_FALSE(request.showErrors);
       EXPECT_TRUE(request.filters);
@@ -505,17 +506,14 @@ TEST_F(PreviewWindowTest, ClosedBeforeItsFirstScreenTheWindowLoadsNothing) {
 TEST_F(PreviewWindowTest, ThePreviewsCommandShowsItOverTheMainWindow) {
   OpenDocument(kImages, 45);
   window->cmdHaveFocus.GotFocus = nullptr;
-  EXPECT_EQ(modVisualFunctions::PreviewRotationBox(), nullptr);
   host.OnModal<frmPreview>([&](frmPreview& dialog) {
     EXPECT_EQ(dialog.Owner(), window);
-    EXPECT_EQ(modVisualFunctions::PreviewRotationBox(), &dialog.PicturePrevRotarAux);
     ClickOn(dialog.Picture1[2]);
     Press(dialog, kEnter);
   });
   window->mnuPreviews_Click();
   EXPECT_EQ(host.ModalsShown(), std::vector<std::string>{"frmPreview"});
   EXPECT_EQ(TakeLog(), "ShowPage 3 focus transition");
-  EXPECT_EQ(modVisualFunctions::PreviewRotationBox(), nullptr);
 }
 
 }  // namespace

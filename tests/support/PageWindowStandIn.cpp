@@ -17,7 +17,7 @@ std::string PageFileName(int16_t page) {
 }
 
 PageWindowStandIn* LoadedStandIn() {
-  return dynamic_cast<PageWindowStandIn*>(viewer::LoadedPageWindow());
+  return dynamic_cast<PageWindowStandIn*>(viewer::AttachedPageWindow());
 }
 
 }  // namespace

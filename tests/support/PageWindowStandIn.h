@@ -33,6 +33,8 @@ class PageWindowStandIn : public frmMainStandIn, public viewer::PageWindow {
   tk::ControlArray<tk::Menu> mnuItem{&MenuVer, "mnuItem", ui::kMainMenuItems};
 
   bool fullScreen = false;
+  // What the engine reads as the view menu's state.
+  viewer::ViewSettings settings;
   std::vector<std::string> calls;
   // The calls of one routine, in order.
   std::vector<std::string> CallsOf(const std::string& routine) const;
@@ -51,6 +53,7 @@ class PageWindowStandIn : public frmMainStandIn, public viewer::PageWindow {
   tk::PictureBox& PagePicture() override { return ImageVisible; }
   tk::PictureBox& TransitionSurface() override { return ImageTrans; }
   tk::Menu& ItemOf(ui::MainMenuItem item) override;
+  viewer::ViewSettings Settings() override { return settings; }
   // The name asked for is the page files' names as the list holds them at the call, joined by
   // "-" for a pair, so a test sees which files the engine named and when.
   std::string GetFileNameCaption(int16_t NumPag, int16_t NumPagDouble) override;

@@ -28,7 +28,9 @@ class ScopedShowPage : private viewer::ShowPageHooks {
     } reset{inCall_};
     return call_(page, options);
   }
-  viewer::PagePair PairForPage(int16_t askedPage) override { return before_.PairForPage(askedPage); }
+  viewer::PagePair PairForPage(int16_t askedPage, const viewer::ViewSettings& settings) override {
+    return before_.PairForPage(askedPage, settings);
+  }
   void ShowCachedPages(int firstSlot, int secondSlot, bool restoreScroll, bool forward, bool backward) override {
     before_.ShowCachedPages(firstSlot, secondSlot, restoreScroll, forward, backward);
   }

@@ -18,6 +18,7 @@
 #include "core/modPUC.h"
 #include "platform/toolkit/Screen.h"
 #include "support/TestFolders.h"
+#include "ui/LookPictures.h"
 #include "ui/TimerTesting.h"
 
 namespace {
@@ -156,8 +157,10 @@ class RecordingStore : public core::AssociationStore {
  public:
   int32_t GetAssociationVersion(const std::string&, bool claimForeign) override { return claimForeign ? 0 : 99999; }
   void RegisterFileExtension(const std::string& extension, const std::string& folder, const std::string& name,
-                             const std::string&, const std::string&, const std::string& icon) override {
-    calls.push_back(extension + " " + folder + " " + name + " " + icon);
+                             const std::string&, const std::string&, const core::IconDrawer& icon) override {
+    const tk::PictureRef drawn = icon ? icon(32) : nullptr;
+    const bool programIcon = drawn && drawn->Pixels() == LookPictures::DrawProgramIcon(32)->Pixels();
+    calls.push_back(extension + " " + folder + " " + name + (programIcon ? " with the program's icon" : ""));
     if (calls.size() == 1 && duringFirst) duringFirst();
   }
   std::vector<std::string> calls;
@@ -173,8 +176,7 @@ TEST_F(SettingsWriter, TheRenewalRunsOnceAfterAStartWithTheRunningProgram) {
   resources.tmrReWriteCfg_Timer();
   resources.tmrReWriteCfg.SetEnabled(true);
   PassUntil(20000);
-  const std::string program =
-      tk::App::Path() + " " + tk::App::EXEName() + " " + tk::App::Path() + "/" + tk::App::EXEName();
+  const std::string program = tk::App::Path() + " " + tk::App::EXEName() + " with the program's icon";
   EXPECT_EQ(store.calls, (std::vector<std::string>{"cbr " + program, "cbz " + program, "cba " + program,
                                                    "cb7 " + program, "cbt " + program}));
 }

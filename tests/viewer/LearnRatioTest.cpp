@@ -102,12 +102,19 @@ TEST(BestRatioTest, TheRatioMostSamplesShareWins) {
 TEST_F(LearnRatioTest, SamplesFromTheStartPageWrapAndSkipTheFirstTwoPages) {
   List(10);
   thumbnails.ratios[10] = 1.4;
-  viewer::LearnSinglePageRatio(true, 1200, 8);
+  viewer::LearnSinglePageRatio(true, 1200, 8, {});
   EXPECT_EQ(thumbnails.loaded, (std::vector<int>{8, 9, 10, 3, 4, 5, 6, 7}));
   EXPECT_TRUE(thumbnails.quietThumbnails);
   EXPECT_DOUBLE_EQ(viewer::SinglePageRatio, 0.7);
   EXPECT_DOUBLE_EQ(viewer::KeptSinglePageRatio, 0.7);
   EXPECT_TRUE(viewer::SpreadRatioLearned);
+}
+
+// Stacked pairs are judged by height over width.
+TEST_F(LearnRatioTest, StackedPairsLearnTheInvertedRatio) {
+  List(10, 0.8);
+  viewer::LearnSinglePageRatio(true, 1200, 1, {.stackedPairs = true});
+  EXPECT_DOUBLE_EQ(viewer::SinglePageRatio, 1.25);
 }
 
 TEST_F(LearnRatioTest, SamplingStopsOnItsBudgetOrOnceMoreThanHalfTheListIsSampled) {
@@ -131,7 +138,7 @@ TEST_F(LearnRatioTest, SamplingStopsOnItsBudgetOrOnceMoreThanHalfTheListIsSample
     thumbnails.loaded.clear();
     List(c.pages);
     thumbnails.stepMs = c.stepMs;
-    viewer::LearnSinglePageRatio(true, c.budgetMs, 1);
+    viewer::LearnSinglePageRatio(true, c.budgetMs, 1, {});
     EXPECT_EQ(thumbnails.loaded, c.loaded);
     EXPECT_DOUBLE_EQ(viewer::SinglePageRatio, 0.7);
   }
@@ -140,7 +147,7 @@ TEST_F(LearnRatioTest, SamplingStopsOnItsBudgetOrOnceMoreThanHalfTheListIsSample
 TEST_F(LearnRatioTest, MissingPagesAreNoSamplesAndTooFewSamplesLearnNothing) {
   List(8);
   for (int page : {3, 5, 7, 8}) thumbnails.ratios.erase(page);
-  viewer::LearnSinglePageRatio(true, 1200, 1);
+  viewer::LearnSinglePageRatio(true, 1200, 1, {});
   EXPECT_EQ(thumbnails.loaded, Pages({{3, 8}}));
   EXPECT_EQ(viewer::SinglePageRatio, 0);
   EXPECT_FALSE(viewer::SpreadRatioLearned);
@@ -148,7 +155,7 @@ TEST_F(LearnRatioTest, MissingPagesAreNoSamplesAndTooFewSamplesLearnNothing) {
 
 TEST_F(LearnRatioTest, AListOfFourPagesLearnsNothing) {
   List(4);
-  viewer::LearnSinglePageRatio(true, 1200, 1);
+  viewer::LearnSinglePageRatio(true, 1200, 1, {});
   EXPECT_TRUE(thumbnails.loaded.empty());
   EXPECT_EQ(viewer::SinglePageRatio, 0);
   EXPECT_FALSE(viewer::SpreadRatioLearned);
@@ -156,41 +163,41 @@ TEST_F(LearnRatioTest, AListOfFourPagesLearnsNothing) {
 
 TEST_F(LearnRatioTest, AnUnforcedRequestTakesTheKeptRatioBack) {
   List(10);
-  viewer::LearnSinglePageRatio(true, 1200, 1);
+  viewer::LearnSinglePageRatio(true, 1200, 1, {});
   ASSERT_DOUBLE_EQ(viewer::SinglePageRatio, 0.7);
   thumbnails.loaded.clear();
 
   viewer::SinglePageRatio = 0;
-  viewer::LearnSinglePageRatio(false, 1200, 1);
+  viewer::LearnSinglePageRatio(false, 1200, 1, {});
   EXPECT_DOUBLE_EQ(viewer::SinglePageRatio, 0.7);
   EXPECT_TRUE(thumbnails.loaded.empty());
 
   // A forced request learns again.
   for (auto& [page, ratio] : thumbnails.ratios) ratio = 0.6;
-  viewer::LearnSinglePageRatio(true, 1200, 1);
+  viewer::LearnSinglePageRatio(true, 1200, 1, {});
   EXPECT_DOUBLE_EQ(viewer::SinglePageRatio, 0.6);
   EXPECT_FALSE(thumbnails.loaded.empty());
 }
 
 TEST_F(LearnRatioTest, SpreadDetectionOffLearnsNothingAndForceForgetsTheRatio) {
   List(10);
-  viewer::LearnSinglePageRatio(true, 1200, 1);
+  viewer::LearnSinglePageRatio(true, 1200, 1, {});
   ASSERT_TRUE(viewer::SpreadRatioLearned);
   thumbnails.loaded.clear();
   modMainStart::AppConfig.Slot(cfg::kSpreadDetectionSlot) = "0";
 
-  viewer::LearnSinglePageRatio(false, 1200, 1);
+  viewer::LearnSinglePageRatio(false, 1200, 1, {});
   EXPECT_EQ(viewer::SinglePageRatio, 0);
   EXPECT_TRUE(viewer::SpreadRatioLearned);
 
-  viewer::LearnSinglePageRatio(true, 1200, 1);
+  viewer::LearnSinglePageRatio(true, 1200, 1, {});
   EXPECT_EQ(viewer::SinglePageRatio, 0);
   EXPECT_FALSE(viewer::SpreadRatioLearned);
   EXPECT_TRUE(thumbnails.loaded.empty());
 
   // With detection back on, an unforced request must learn again.
   modMainStart::AppConfig.Slot(cfg::kSpreadDetectionSlot) = "1";
-  viewer::LearnSinglePageRatio(false, 1200, 1);
+  viewer::LearnSinglePageRatio(false, 1200, 1, {});
   EXPECT_DOUBLE_EQ(viewer::SinglePageRatio, 0.7);
   EXPECT_FALSE(thumbnails.loaded.empty());
 }

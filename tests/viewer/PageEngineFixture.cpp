@@ -126,7 +126,7 @@ bool TurningLoader::RotateImage(tk::PictureBox& source, tk::PictureBox& target, 
   return true;
 }
 
-viewer::PagePair PageEngineFakes::RecordingShow::PairForPage(int16_t asked) {
+viewer::PagePair PageEngineFakes::RecordingShow::PairForPage(int16_t asked, const viewer::ViewSettings&) {
   const auto pair = test_.pairs.find(asked);
   return pair != test_.pairs.end() ? pair->second : viewer::PagePair{asked, -1};
 }

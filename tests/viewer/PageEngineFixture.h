@@ -162,7 +162,7 @@ class PageEngineFakes {
   class RecordingShow : public viewer::ShowPageHooks {
    public:
     explicit RecordingShow(PageEngineFakes& test) : test_(test) {}
-    viewer::PagePair PairForPage(int16_t asked) override;
+    viewer::PagePair PairForPage(int16_t asked, const viewer::ViewSettings& settings) override;
     void ShowCachedPages(int first, int second, bool restoreScroll, bool forward, bool backward) override;
 
    private:
@@ -186,6 +186,7 @@ class PageEngineTest : public pmtest::MainWindowTest, public PageEngineFakes {
   static void SetSlot(int slot, const std::string& text);
 
   pmtest::PageWindowStandIn& main;
+  viewer::ScopedPageWindow useMain{main};
   pmtest::StandInViewMenuHooks viewMenuHooks;
   imaging::ScopedViewMenuHooks useViewMenuHooks{viewMenuHooks};
 };

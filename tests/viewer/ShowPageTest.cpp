@@ -107,7 +107,7 @@ TEST_F(ShowPageTest, APageAndItsNeighboursAreReadAndTheRestOfTheCacheEmptied) {
     MakeImageList(c.count);
     FillSlots(c.before);
     modMainStart::CurrentPage = {-1, -1};
-    main.ItemOf(ui::MainMenuItem::menuDoublePage).SetChecked(c.doublePage);
+    main.settings.doublePage = c.doublePage;
     TakeDecoded();
     EXPECT_TRUE(viewer::ShowPage(c.page, {.a_bNoLookBehind = c.noLookBehind}));
     FinishReadAhead();
@@ -298,7 +298,7 @@ TEST_F(ShowPageTest, AnArchiveThatWentAwayStopsTheSlideshowAndSaysSo) {
 
 TEST_F(ShowPageTest, APairLoadsBothPagesAndAMissingSecondPageIsReplacedByTheNext) {
   MakeImageList(10, {5});
-  main.ItemOf(ui::MainMenuItem::menuDoublePage).SetChecked(true);
+  main.settings.doublePage = true;
   pairs = {{4, {3, 4}}, {3, {3, 4}}};
   ASSERT_TRUE(viewer::ShowPage(4));
   FinishReadAhead();
@@ -333,7 +333,7 @@ TEST_F(ShowPageTest, ASpreadShownAloneIsCaptionedAloneWhileLoadingAndAfter) {
     SCOPED_TRACE(c.name);
     MakeImageList(12);
     EXPECT_TRUE(pmtest::WriteFile(PagePath(c.wide), pagetest::PageBytes(20, 17, "p" + std::to_string(c.wide))));
-    main.ItemOf(ui::MainMenuItem::menuDoublePage).SetChecked(true);
+    main.settings.doublePage = true;
     SetSlot(245, "1");
     viewer::SinglePageRatio = 10.0 / 17;
     pairs = {{7, {7, 8}}};

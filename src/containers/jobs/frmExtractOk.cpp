@@ -9,7 +9,7 @@
 #include "containers/ArchiveHooks.h"
 #include "containers/ZipProgramMessages.h"
 #include "containers/jobs/ExtractNames.h"
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "core/ConfigSlotNames.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"

@@ -1,6 +1,6 @@
 #include "containers/jobs/frmProgressExtract.h"
 
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "core/modMainStart.h"
 #include "language/CLanguage.h"
 #include "platform/Clock.h"

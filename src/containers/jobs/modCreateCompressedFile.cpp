@@ -127,9 +127,9 @@ std::optional<PageFile> ConvertPage(const Run& run, const std::string& page, con
   tk::PictureBox& box = tk::FormOf<frmResources>().PictureExtraerMejora;
   const int16_t format = modMainStart::CreateImageFormat;
   std::optional<PageFile> converted;
-  if (modVisualFunctions::LoadPageImage(
-          box, page, run.list.Tag(),
-          modVisualFunctions::WithViewMenuTicks({.applyFilters = run.improve, .skipExif = true}, false))
+  if (modVisualFunctions::LoadPageImage(box, page, run.list.Tag(),
+                                        modVisualFunctions::ForOpenDocument(modVisualFunctions::WithViewMenuTicks(
+                                            {.applyFilters = run.improve, .skipExif = true}, false)))
           .found &&
       modMainStart::TempFolderReady()) {
     const std::string target = modMainStart::InTempFolder(name);

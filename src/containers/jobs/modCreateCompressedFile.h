@@ -5,7 +5,7 @@
 #include <string>
 
 #include "containers/ZipWriter.h"
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 
 namespace tk {
 class ListBox;

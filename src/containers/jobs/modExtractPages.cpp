@@ -56,9 +56,9 @@ bool WritePicture(const std::string& pageName, std::string& target, WorkFiles& f
   const std::string written = modSaveGDIProperties::ConvertedImageName(path, modMainStart::ExtractImageFormat);
   files.Add(written);
   bool saved = false;
-  if (modVisualFunctions::LoadPageImage(
-          canvas, pageName, modMainStart::FileList().Tag(),
-          modVisualFunctions::WithViewMenuTicks({.applyFilters = improve, .skipExif = true}, false))
+  if (modVisualFunctions::LoadPageImage(canvas, pageName, modMainStart::FileList().Tag(),
+                                        modVisualFunctions::ForOpenDocument(modVisualFunctions::WithViewMenuTicks(
+                                            {.applyFilters = improve, .skipExif = true}, false)))
           .found) {
     saved =
         modSaveGDIProperties::SaveImageConverted(canvas, path, modSaveGDIProperties::ExifSourceOfPage(pageName), false,

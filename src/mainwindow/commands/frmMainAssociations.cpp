@@ -8,6 +8,7 @@
 #include "core/modMainStartState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Screen.h"
+#include "ui/LookPictures.h"
 #include "ui/WindowSteps.h"
 
 namespace {
@@ -17,7 +18,7 @@ void RegisterExtensions(std::initializer_list<const char*> extensions) {
   for (const char* extension : extensions) {
     mainwindow::RunSkipping([extension] {
       modConfigWriter::RegisterProgramExtension(core::CurrentAssociationStore(), extension, tk::App::Path(),
-                                                tk::App::EXEName());
+                                                tk::App::EXEName(), LookPictures::DrawProgramIcon);
     });
   }
 }

@@ -7,7 +7,7 @@
 #include "containers/ZipProgramMessages.h"
 #include "containers/jobs/frmFileInfo.h"
 #include "containers/jobs/frmProgressCreateCb.h"
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"

@@ -2,7 +2,7 @@
 // the wallpaper, page turning by arrow keys, related programs, statistics, mouse actions, printing,
 // the slideshow interval, keyboard shortcuts and the about window. Each dialog stores its own
 // settings; only printing reads anything back.
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "core/CoreHooks.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmMouseConfig.h"

@@ -7,7 +7,7 @@
 #include "containers/jobs/ExtractNames.h"
 #include "containers/jobs/frmExtract.h"
 #include "containers/jobs/frmProgressExtract.h"
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"

@@ -66,7 +66,7 @@ void frmMain::menuDoublePage_Click() {
   mnuDoublePageNativas.SetChecked(modMainStart::Setting(cfg::kSpreadDetectionSlot) != "0");
   // With nothing shown there is no page to learn from or to pair.
   if (PageShown()) {
-    if (on) viewer::LearnSinglePageRatio(false, kLearnBudgetMs, FirstShown());
+    if (on) viewer::LearnSinglePageRatio(false, kLearnBudgetMs, FirstShown(), Settings());
     viewer::ShowPage(FirstShown(), {});
   }
   modMainStart::AppConfig.ConfigDirty[cfg::kDoublePageSlot] = true;
@@ -117,7 +117,7 @@ void frmMain::menuDoublePageV_Click() {
   viewer::SpreadRatioLearned = false;
   if (!menuDoublePage.Checked()) return;
   if (modMainStart::Setting(cfg::kSpreadDetectionSlot) != "0") {
-    viewer::LearnSinglePageRatio(true, kLearnBudgetMs, FirstShown());
+    viewer::LearnSinglePageRatio(true, kLearnBudgetMs, FirstShown(), Settings());
     viewer::ShowPageOptions reload;
     reload.a_bReload = true;
     viewer::ShowPage(FirstShown(), reload);
@@ -134,7 +134,7 @@ void frmMain::menuDoublePageShowLast_Click() {
 void frmMain::mnuDoublePageNativas_Click() {
   mainwindow::ToggleStored(mnuDoublePageNativas, cfg::kSpreadDetectionSlot);
   if (!PageShown() || !menuDoublePage.Checked()) return;
-  viewer::LearnSinglePageRatio(false, kLearnBudgetMs, FirstShown());
+  viewer::LearnSinglePageRatio(false, kLearnBudgetMs, FirstShown(), Settings());
   viewer::ShowPage(FirstShown(), {});
 }
 

@@ -237,7 +237,9 @@ void frmMain::SaveShownPage(int index, int slot, bool cleanCache) {
     frmResources& resources = tk::FormOf<frmResources>();
     tk::PictureBox& fresh = resources.PictureImprimir[0];
     const modMainStart::IFileList& list = modMainStart::FileList();
-    if (modVisualFunctions::LoadPageImage(fresh, list.List(page - 1), list.Tag(), {}).found) {
+    if (modVisualFunctions::LoadPageImage(fresh, list.List(page - 1), list.Tag(),
+                                          modVisualFunctions::ForOpenDocument({}))
+            .found) {
       const bool placeholder = modVisualFunctions::IsPlaceholderPicture(fresh);
       PageRotation unsaved = mainwindow::TurnStillUnsaved(rotation, cache.mGiradaOriginal);
       bool turned = unsaved != PageRotation::None;

@@ -20,9 +20,12 @@
 #include "ui/modSetIcon.h"
 #include "ui/modToFlat.h"
 #include "ui/modViewerWaits.h"
+#include "viewer/PageWindow.h"
 #include "viewer/modViewerState.h"
 
 void frmMain::Form_Load() {
+  // The engine works on this window from its first step on.
+  viewer::AttachPageWindow(this);
   m_ClosingStepsBegun = 0;  // a kept window closes again after a new load
   const std::function<void()> steps[] = {
       [this] { modToFlat::HideFocusRects(hWnd()); },

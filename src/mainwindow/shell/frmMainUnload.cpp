@@ -148,6 +148,7 @@ void frmMain::Form_Unload(int& /*Cancel*/) {
   // Nothing read late may leave a work folder behind the clean-up below.
   modManageFiles::SetWorkFoldersClosed(true);
   RunClosingSteps(false);
+  if (viewer::AttachedPageWindow() == this) viewer::AttachPageWindow(nullptr);
   tk::EndProgram(0);
 }
 

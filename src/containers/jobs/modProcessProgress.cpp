@@ -1,4 +1,4 @@
-#include "containers/modProcessProgress.h"
+#include "containers/jobs/modProcessProgress.h"
 
 #include "containers/jobs/modCreateCompressedFile.h"
 #include "containers/jobs/modExtractPages.h"

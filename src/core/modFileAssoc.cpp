@@ -1,4 +1,4 @@
-#include "app/modFileAssoc.h"
+#include "core/modFileAssoc.h"
 
 #include <optional>
 #include <string_view>
@@ -10,7 +10,6 @@
 #include "platform/codecs/Encoders.h"
 #include "platform/shell/DesktopAssociations.h"
 #include "platform/toolkit/EventLoop.h"
-#include "ui/LookPictures.h"
 
 namespace modFileAssoc {
 namespace {
@@ -59,10 +58,10 @@ std::string Lower(std::string_view text) {
   return platform::LowerCase1252(text);
 }
 
-void InstallProgramIcon(const platform::XdgFolders& xdg) {
+void InstallProgramIcon(const platform::XdgFolders& xdg, const core::IconDrawer& draw) {
   for (int size : kIconSizes) {
     std::string png;
-    const tk::PictureRef icon = LookPictures::DrawProgramIcon(size);
+    const tk::PictureRef icon = draw(size);
     if (icon && codecs::Encode(*icon, codecs::EncodeFormat::Png, {}, png))
       platform::InstallIcon(xdg, kIconName, size, png);
   }
@@ -128,7 +127,7 @@ std::string DesktopIdOf(const std::string& progId) {
 
 void RegisterFileExtension(const std::string& extension, const std::string& programFolder,
                            const std::string& programName, const std::string& progId, const std::string& description,
-                           const std::string& iconPath) {
+                           const core::IconDrawer& icon) {
   tk::DoEvents();
   const std::string mimeType = MimeTypeOfExtension(extension);
   if (mimeType.empty() || progId.empty()) return;
@@ -137,8 +136,8 @@ void RegisterFileExtension(const std::string& extension, const std::string& prog
   platform::DesktopEntryFields fields;
   fields.name = description;
   fields.exec = platform::ExecOpeningFile(modManageFiles::AddBackslash(programFolder) + programName);
-  if (!iconPath.empty()) {
-    InstallProgramIcon(xdg);
+  if (icon) {
+    InstallProgramIcon(xdg, icon);
     fields.icon = kIconName;
   }
   if (mimeType == "application/x-cba") platform::InstallMimePackage(xdg, kCbaPackage, kCbaPackageXml);

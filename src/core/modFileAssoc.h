@@ -28,12 +28,12 @@ std::string MimeTypeOfExtension(const std::string& extension);
 std::string DesktopIdOf(const std::string& progId);
 
 // Makes the program (folder, file name) the opener of the extension's type under `progId`: the
-// entry named `description`, opening one file; with an icon path ("" for none) the program's own
-// icon, else the entry's earlier icon stays. "cba" also installs the type's MIME package. Every
+// entry named `description`, opening one file; with a drawer the program's own icon, drawn at each
+// of the theme's sizes, else the entry's earlier icon stays. "cba" also installs the type's MIME package. Every
 // failure is skipped and the remaining steps still run; nothing is reported.
 void RegisterFileExtension(const std::string& extension, const std::string& programFolder,
                            const std::string& programName, const std::string& progId, const std::string& description,
-                           const std::string& iconPath);
+                           const core::IconDrawer& icon);
 
 // The ProgID the extension's type opens with (its default entry, without ".desktop"); "" when
 // none is installed.

@@ -1,0 +1,23 @@
+// What the loader is told of the settings and of the open document: read here, once per request.
+#include "core/ConfigSlotNames.h"
+#include "core/modMainStart.h"
+#include "core/modMainStartState.h"
+#include "imaging/modVisualFunctions.h"
+
+namespace modVisualFunctions {
+
+PageLoadOptions ForOpenDocument(PageLoadOptions options) {
+  const ConfigStore& config = modMainStart::AppConfig;
+  options.exifTurn = config.Slot(cfg::kExifTurnSlot) == "1";
+  const std::string& colour = config.Slot(cfg::kAsciiColourSlot);
+  options.asciiColours = colour == "1" ? 1 : colour == "2" ? 2 : 0;
+  options.asciiFontSize = modMainStart::WholeNumberOf(config.Slot(cfg::kAsciiFontSizeSlot)).value_or(0);
+  options.document.openMode = modMainStart::OpenMode;
+  options.document.archiveKind = modMainStart::ArchiveKind;
+  options.document.workFolder = [] {
+    return modMainStart::TempFolderReady() ? modMainStart::TempFolder : std::string();
+  };
+  return options;
+}
+
+}  // namespace modVisualFunctions

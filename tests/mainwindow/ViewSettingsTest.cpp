@@ -1,0 +1,76 @@
+// The view menu as the page engine reads it: each tick of the main window lands in its own field of
+// the view settings, and only the attached window is asked.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "mainwindow/MainWindowFixture.h"
+#include "viewer/PageWindow.h"
+#include "viewer/ViewSettings.h"
+
+namespace {
+
+using viewer::ViewSettings;
+
+TEST_F(MainWindowTest, EachViewItemTicksItsOwnSetting) {
+  struct Case {
+    const char* name;
+    std::vector<tk::Menu frmMain::*> ticked;
+    std::function<void(ViewSettings&)> expect;
+  };
+  const Case cases[] = {
+      {"fit page", {&frmMain::menuVerAmbos}, [](ViewSettings& s) { s.fits.page = true; }},
+      {"fit height", {&frmMain::MenuVerAlto}, [](ViewSettings& s) { s.fits.height = true; }},
+      {"fit width", {&frmMain::MenuVerAncho}, [](ViewSettings& s) { s.fits.width = true; }},
+      {"line jump", {&frmMain::MenuVerSalto}, [](ViewSettings& s) { s.fits.lineJump = true; }},
+      {"actual size", {&frmMain::MenuVista100}, [](ViewSettings& s) { s.fits.actualSize = true; }},
+      {"keep the aspect", {&frmMain::menuPermitirDeformarAlAjustar}, [](ViewSettings& s) { s.keepAspect = true; }},
+      {"double page", {&frmMain::menuDoublePage}, [](ViewSettings& s) { s.doublePage = true; }},
+      {"stacked pairs", {&frmMain::menuDoublePageV}, [](ViewSettings& s) { s.stackedPairs = true; }},
+      {"right to left", {&frmMain::MenuMangaDoublePage}, [](ViewSettings& s) { s.rightToLeft = true; }},
+      {"gap between a pair", {&frmMain::menudoublepagseparation}, [](ViewSettings& s) { s.pairGap = true; }},
+      {"spine shadow", {&frmMain::menudoublepagShadow}, [](ViewSettings& s) { s.spineShadow = true; }},
+      {"show the last of a pair", {&frmMain::menuDoublePageShowLast}, [](ViewSettings& s) { s.showLastOfPair = true; }},
+      {"margin crop", {&frmMain::mnuReduceMargin}, [](ViewSettings& s) { s.marginCrop = true; }},
+      {"centre the zoom vertically", {&frmMain::menuVCentrarZoom}, [](ViewSettings& s) { s.centreZoom[0] = true; }},
+      {"centre the zoom horizontally", {&frmMain::menuHCentrarZoom}, [](ViewSettings& s) { s.centreZoom[1] = true; }},
+      {"turn all clockwise",
+       {&frmMain::menuGirarTodasiHorario},
+       [](ViewSettings& s) { s.turnAll = PageRotation::QuarterClockwise; }},
+      {"turn all anticlockwise",
+       {&frmMain::menuGirarTodasAntiHorario},
+       [](ViewSettings& s) { s.turnAll = PageRotation::QuarterAnticlockwise; }},
+      {"both turn-all items: clockwise wins",
+       {&frmMain::menuGirarTodasiHorario, &frmMain::menuGirarTodasAntiHorario},
+       [](ViewSettings& s) { s.turnAll = PageRotation::QuarterClockwise; }},
+      {"ASCII art", {&frmMain::menuToASCII}, [](ViewSettings& s) { s.ascii = true; }},
+      {"normal colour", {&frmMain::mnuNormColor}, [](ViewSettings& s) { s.normalColour = true; }},
+  };
+  frmMain& main = LoadMain();
+  std::vector<tk::Menu frmMain::*> all;
+  for (const Case& c : cases) all.insert(all.end(), c.ticked.begin(), c.ticked.end());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (tk::Menu frmMain::*item : all) (main.*item).SetChecked(false);
+    for (tk::Menu frmMain::*item : c.ticked) (main.*item).SetChecked(true);
+    ViewSettings expected;
+    c.expect(expected);
+    EXPECT_EQ(main.Settings(), expected);
+    EXPECT_EQ(viewer::CurrentViewSettings(), expected);
+  }
+}
+
+// The main window is the engine's from its load until its unload; without it nothing is ticked.
+TEST_F(MainWindowTest, TheMainWindowIsAttachedWhileItIsLoaded) {
+  EXPECT_EQ(viewer::AttachedPageWindow(), nullptr);
+  frmMain& main = LoadMain();
+  EXPECT_EQ(viewer::AttachedPageWindow(), &main);
+  main.menuDoublePage.SetChecked(true);
+  EXPECT_TRUE(viewer::CurrentViewSettings().doublePage);
+  tk::Unload(main);
+  EXPECT_EQ(viewer::AttachedPageWindow(), nullptr);
+  EXPECT_EQ(viewer::CurrentViewSettings(), ViewSettings{});
+}
+
+}  // namespace
