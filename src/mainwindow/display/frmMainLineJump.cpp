@@ -2,6 +2,7 @@
 // time, back to the line's start across, and on to the next page at the bottom; the reverse jump
 // upwards; and the settings command that opens the line-jump dialog.
 #include "core/ConfigSlotNames.h"
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "dialogs/frmNivelSalto.h"
@@ -39,7 +40,7 @@ void frmMain::SaltoDeLinea() {
   modMainStart::SmoothScrollDivisor = kAcrossDivisor;
   if (Busy()) return;
   const mainwindow::FlagRaised active(viewer::LineJumpActive);
-  mainwindow::RunSkipping([this] {
+  core::RunSkipping([this] {
     if (!(viewer::ScrollScale[0] > 0) || VScroll1.Value() >= VScroll1.Max()) {
       if (modMainStart::CurrentPage[0] < modMainStart::FileList().ListCount()) MenuSiguiente_Click();
       return;
@@ -56,7 +57,7 @@ void frmMain::SaltoDeLineaInverso() {
   const DivisorAtRest rest;
   if (Busy()) return;
   const mainwindow::FlagRaised active(viewer::LineJumpActive);
-  mainwindow::RunSkipping([this] {
+  core::RunSkipping([this] {
     if (!(viewer::ScrollScale[0] > 0) || VScroll1.Value() <= 0) {
       if (modMainStart::CurrentPage[0] <= modMainStart::FileList().ListCount()) MenuAnterior_Click();
       return;
@@ -105,7 +106,7 @@ void frmMain::mnuSaltoDeLinea_Click() {
     MenuVerSalto.SetChecked(false);
     MenuVerAncho.SetChecked(true);
   };
-  mainwindow::RunSkipping([&] {
+  core::RunSkipping([&] {
     if (modMainStart::Setting(cfg::kLineJumpMeasureSlot) == "0") {
       MenuVerSalto.SetEnabled(false);
       MnuPopupVerSAlto.SetEnabled(false);
@@ -125,5 +126,5 @@ void frmMain::mnuSaltoDeLinea_Click() {
       MenuVerSalto.SetChecked(true);
     }
   });
-  if (!modMainStart::WorkerMode) mainwindow::RunSkipping([this] { SetFocus(); });
+  if (!modMainStart::WorkerMode) core::RunSkipping([this] { SetFocus(); });
 }
