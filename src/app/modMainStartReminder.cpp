@@ -6,6 +6,7 @@
 
 #include "core/ConfigSlotNames.h"
 #include "core/ProgramBuild.h"
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -19,7 +20,6 @@
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/FirstWindow.h"
 #include "platform/toolkit/Forms.h"
-#include "ui/WindowSteps.h"
 
 namespace modMainStart {
 namespace {
@@ -72,7 +72,7 @@ void ShowFirstRunSettings() {
   frmMain* main = mainwindow::LoadedMainWindow();
   if (main == nullptr) return;
   tk::FormOf<frmInitialSettings>().Show(tk::vbModal, main);
-  if (!WorkerMode) mainwindow::RunSkipping([main] { main->SetFocus(); });
+  if (!WorkerMode) core::RunSkipping([main] { main->SetFocus(); });
 }
 
 void AfterStartStep2() {}

@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "core/CoreHooks.h"
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
 
@@ -66,7 +66,7 @@ void NumberSettingForm::Uploadlanguage() {
   UploadOwnTexts();
   cmdAceptar.SetCaption(AppLanguage.GetString("OK"));
   cmdCancelar.SetCaption(AppLanguage.GetString("CANCEL"));
-  mainwindow::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
+  core::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
 }
 
 void NumberSettingForm::Form_Load() {
@@ -77,7 +77,7 @@ void NumberSettingForm::Form_Load() {
   chkWheel.SetValue(IsTicked(setting_.wheel) ? tk::vbChecked : tk::vbUnchecked);
   ShowWheelDependents();
   // The start keeps the slot in range; a number it missed leaves the bar where it is.
-  mainwindow::RunSkipping([this] {
+  core::RunSkipping([this] {
     if (auto number = modMainStart::WholeNumberOf(modMainStart::Setting(setting_.numberSlot)))
       PutNumberOnBar(VScroll1, *number);
   });
@@ -112,7 +112,7 @@ void NumberSettingForm::ShowNumber() {
 
 // The number changes only through the bar's arrows, which work without the focus.
 void NumberSettingForm::BounceFocus() {
-  mainwindow::RunSkipping([this] { SetFocus(); });
+  core::RunSkipping([this] { SetFocus(); });
 }
 
 void NumberSettingForm::cmdAceptar_Click() {

@@ -1,11 +1,11 @@
 #include "dialogs/frmDoublePageConfig.h"
 
 #include "core/CoreHooks.h"
+#include "core/Steps.h"
 #include "language/CLanguage.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
 
@@ -82,7 +82,7 @@ void frmDoublePageConfig::Uploadlanguage() {
   Command1.SetCaption(AppLanguage.GetString("FRM1_MENU_DOUBLEPAGEPAIRS"));
   for (const BoxRow& row : kBoxes) (this->*row.box).SetCaption(AppLanguage.GetString(row.textKey));
   cmdAceptar.SetCaption(AppLanguage.GetString("CLOSE"));
-  mainwindow::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
+  core::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
 }
 
 void frmDoublePageConfig::Form_Load() {

@@ -7,6 +7,7 @@
 
 #include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
@@ -14,7 +15,6 @@
 #include "ui/DialogLayout.h"
 #include "ui/MainWindowItems.h"
 #include "ui/PreviewDialogTexts.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
 #include "viewer/modShowPage.h"
@@ -85,7 +85,7 @@ void ChooseLevel(tk::ControlArray<tk::OptionButton>& row, const std::string& sto
 }
 
 void RedrawShownPage() {
-  if (modMainStart::DocumentOpen()) mainwindow::RunSkipping([] { viewer::ShowPageAgain(); });
+  if (modMainStart::DocumentOpen()) core::RunSkipping([] { viewer::ShowPageAgain(); });
 }
 
 }  // namespace
@@ -179,7 +179,7 @@ void frmFilter::Uploadlanguage() {
   ui::RefillKeepingSelection(Combo1, palettes, m_bLoaded);
   chkOnlyCb.SetCaption(AppLanguage.GetString("APPLYFILTERONLYCBFILES"));
   ui::SetPreviewRowTexts(chkAutoApply, cmdApply, cmdAceptar, cmdCancelar);
-  mainwindow::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
+  core::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
 }
 
 // What loading sets raises the controls' events; they change nothing while m_bLoaded is false.
@@ -319,7 +319,7 @@ void frmFilter::cmdAceptar_Click() {
     ui::SetMainItemChecked(ui::MainMenuItem::mnuNormColor, m_bInitialActive);
     SetEnabled(false);
     Busy(true);
-    mainwindow::RunSkipping([] { ui::ClickMainItem(ui::MainMenuItem::mnuNormColor); });
+    core::RunSkipping([] { ui::ClickMainItem(ui::MainMenuItem::mnuNormColor); });
   }
   FlagKeptSlots();
   modMainStart::NormalColourSuspended = false;

@@ -6,6 +6,7 @@
 #include "core/AssociationStore.h"
 #include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
+#include "core/Steps.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "language/LanguageMenu.h"
@@ -13,7 +14,6 @@
 #include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
 #include "ui/MainWindowItems.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
 
@@ -77,11 +77,11 @@ void frmInitialSettings::Uploadlanguage() {
   Check1.SetCaption(AppLanguage.GetString("FRM1_MENU_ASSOCIATECBRCBZ"));
   Check2.SetCaption(AppLanguage.GetString("FRM1_MENU_ASSOCIATEIMAGES"));
   cmdAceptar.SetCaption(AppLanguage.GetString("OK"));
-  mainwindow::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
+  core::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
 }
 
 void frmInitialSettings::Form_Load() {
-  using mainwindow::RunSkipping;
+  using core::RunSkipping;
   RunSkipping([this] {
     for (const char* name : kLanguageNames) Combo1.AddItem(name);
   });
@@ -102,14 +102,14 @@ void frmInitialSettings::Form_KeyPress(int& KeyAscii) {
 
 void frmInitialSettings::Combo1_Click() {
   const int entry = Combo1.ListIndex();
-  mainwindow::RunSkipping([entry] {
+  core::RunSkipping([entry] {
     if (ui::MainWindowItems* main = ui::MainItems()) main->mnuIdiomaItem_Click(entry);
   });
-  mainwindow::RunSkipping([this] { Uploadlanguage(); });
+  core::RunSkipping([this] { Uploadlanguage(); });
 }
 
 void frmInitialSettings::cmdAceptar_Click() {
-  using mainwindow::RunSkipping;
+  using core::RunSkipping;
   RunSkipping([this] {
     if (Check1.Value() == tk::vbChecked) ui::ClickMainItem(ui::MainMenuItem::menuAsociarcb);
   });

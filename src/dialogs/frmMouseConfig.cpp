@@ -4,13 +4,13 @@
 
 #include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "dialogs/MouseActionLists.h"
 #include "language/CLanguage.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
 
@@ -221,7 +221,7 @@ void frmMouseConfig::Uploadlanguage() {
       modMainStart::WholeNumberOf(modMainStart::Setting(cfg::kWheelEdgeCountSlot)).value_or(kAttemptsMin);
   VScroll1.SetValue(kAttemptsMax + kAttemptsMin - attempts);
   VScroll1_Change();
-  mainwindow::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
+  core::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
   m_bLoading = false;
 }
 

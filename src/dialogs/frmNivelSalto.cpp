@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/ConfigSlotNames.h"
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modShortcutKeys.h"
@@ -11,7 +12,6 @@
 #include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
 #include "ui/MainWindowItems.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
 
@@ -136,7 +136,7 @@ void frmNivelSalto::Form_Load() {
   chkManga.SetValue(modMainStart::Setting(cfg::kRightToLeftSlot) == "1" ? tk::vbChecked : tk::vbUnchecked);
   ShowVerSaltoEnabled();
   chkVerSalto.SetValue(ui::MainItemChecked(ui::MainMenuItem::MenuVerSalto) ? tk::vbChecked : tk::vbUnchecked);
-  mainwindow::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
+  core::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
   // The presets keep their small font.
   for (int i = 0; i < 4; ++i) Command1[i].SetFont(PresetFont());
 }

@@ -9,6 +9,7 @@
 
 #include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "exports/modSetDesktop.h"
@@ -22,7 +23,6 @@
 #include "platform/toolkit/Screen.h"
 #include "ui/DialogLayout.h"
 #include "ui/MainWindowControls.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modColourHelpers.h"
 #include "ui/modToFlat.h"
@@ -202,7 +202,7 @@ void frmDesktop::Uploadlanguage() {
                           "FRM1_MENU_ROTATECOUNTERCLOCKWISE"});
   refill(cmbType, {"FRMDESKTOP_STRETCHED", "FRMDESKTOP_CENTERED", "FRMDESKTOP_TILED"});
   m_bFormLoaded = loaded;
-  mainwindow::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
+  core::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
 }
 
 void frmDesktop::Form_Load() {
@@ -393,7 +393,7 @@ void frmDesktop::HScrollBrightness_Change() {
 void frmDesktop::BarChanged(tk::HScrollBar& bar) {
   ShowLevels();
   if (!m_bFormLoaded) return;  // set while loading
-  mainwindow::RunSkipping([&] {
+  core::RunSkipping([&] {
     bar.SetEnabled(false);
     cmdAceptar.SetFocus();
     bar.SetEnabled(true);
@@ -424,7 +424,7 @@ void frmDesktop::cmdApply_Click() {
   if (!SaveWallpaper(target)) return;
   m_bApplied = true;
   SetWallpaperTold(std::to_string(cmbType.ListIndex()), target);
-  mainwindow::RunSkipping([this] {
+  core::RunSkipping([this] {
     platform::Desktop::ShowDesktop();
     if (ui::MainWindowControls* main = ui::MainWindow()) main->MainForm().Hide();
     // Window managers may minimise a dialog together with its hidden owner.

@@ -5,6 +5,7 @@
 
 #include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "imaging/ASCIIArtRules.h"
@@ -13,7 +14,6 @@
 #include "ui/DialogLayout.h"
 #include "ui/MainWindowItems.h"
 #include "ui/PreviewDialogTexts.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
 #include "viewer/modShowPage.h"
@@ -103,7 +103,7 @@ void frmToASCIIConfig::Uploadlanguage() {
                              m_bFormLoaded);
   lblFontSize.SetCaption(AppLanguage.GetString("FRM_FONTSIZE"));
   ui::SetPreviewRowTexts(chkAutoApply, cmdApply, cmdAceptar, cmdCancelar);
-  mainwindow::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
+  core::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
 }
 
 void frmToASCIIConfig::Form_Load() {
@@ -214,7 +214,7 @@ void frmToASCIIConfig::cmdApply_Click() {
   modMainStart::Setting(cfg::kAsciiColourSlot) = look;
   modMainStart::Setting(cfg::kAsciiFontSizeSlot) = size;
   Busy(true);
-  if (modMainStart::DocumentOpen()) mainwindow::RunSkipping([] { viewer::ShowPageAgain(); });
+  if (modMainStart::DocumentOpen()) core::RunSkipping([] { viewer::ShowPageAgain(); });
   Busy(false);
   SetEnabled(true);
 }
@@ -233,7 +233,7 @@ void frmToASCIIConfig::cmdCancelar_Click() {
   modMainStart::Setting(cfg::kAsciiFontSizeSlot) = m_sInitialFontSize;
   Busy(true);
   if (PreviewOn()) SetEnabled(false);
-  if (m_bChangesApplied && modMainStart::DocumentOpen()) mainwindow::RunSkipping([] { viewer::ShowPageAgain(); });
+  if (m_bChangesApplied && modMainStart::DocumentOpen()) core::RunSkipping([] { viewer::ShowPageAgain(); });
   modMainStart::AppConfig.ChangeSetting(cfg::kAsciiColourSlot, m_sInitialColourMode);
   modMainStart::AppConfig.ChangeSetting(cfg::kAsciiFontSizeSlot, m_sInitialFontSize);
   CloseDialog();

@@ -1,5 +1,6 @@
 #include "exports/frmToVideo.h"
 
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -12,7 +13,6 @@
 #include "platform/win32/LocaleInfo.h"
 #include "ui/DialogLayout.h"
 #include "ui/LookPictures.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
 #include "viewer/modStartViewing.h"
@@ -222,13 +222,13 @@ void frmToVideo::SetVideoTexts() {
   SetText(Label3, "FRMVIDEO_IMAGESPERSEC");
   // The path boxes keep their small font.
   frmResources& resources = tk::FormOf<frmResources>();
-  mainwindow::RunSkipping([&] {
+  core::RunSkipping([&] {
     tk::FontSpec font = Font();
     resources.SetCommonFontForm(font);
     SetFont(font);
   });
   for (tk::Control* control : Controls()) {
-    mainwindow::RunSkipping([&] {
+    core::RunSkipping([&] {
       if (!control->HasFont() || control->Font().Size <= kSmallFontPoints) return;
       tk::FontSpec font = control->Font();
       resources.SetCommonFont(font);

@@ -1,10 +1,10 @@
 #include "mainwindow/CommandFrame.h"
 
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modEscuchaba.h"
 
@@ -26,9 +26,9 @@ CommandFrame::CommandFrame(frmMain& main, FrameSteps steps) : main_(main), steps
 }
 
 CommandFrame::~CommandFrame() {
-  if (steps_.modalGuard) RunSkipping([] { modEscuchaba::ResumeAfterModalDialog(); });
+  if (steps_.modalGuard) core::RunSkipping([] { modEscuchaba::ResumeAfterModalDialog(); });
   if (!steps_.arrowPointer || steps_.keepArrow) return;
-  RunSkipping([this] {
+  core::RunSkipping([this] {
     main_.ImageVisible.SetMousePointer(pointer_);
     tk::FormOf<frmResources>().SyncroPointers();
   });
@@ -38,15 +38,15 @@ void CommandFrame::ShowWindow(const std::function<void(tk::Form& owner)>& show) 
   tk::TimerControl& slideshow = tk::FormOf<frmResources>().TimerAutoShow;
   const bool held = slideshow.Enabled();
   if (held) slideshow.SetEnabled(false);
-  RunSkipping([&] { show(main_); });
+  core::RunSkipping([&] { show(main_); });
   if (held) slideshow.SetEnabled(true);
   if (steps_.bringBack) BringBackWindow();
-  if (!modMainStart::WorkerMode) RunSkipping([this] { main_.SetFocus(); });
+  if (!modMainStart::WorkerMode) core::RunSkipping([this] { main_.SetFocus(); });
 }
 
 // Shown again even where the display ignores the state asked for.
 void CommandFrame::BringBackWindow() {
-  RunSkipping([this] {
+  core::RunSkipping([this] {
     tk::DoEvents();
     main_.SetVisible(true);
     tk::DoEvents();

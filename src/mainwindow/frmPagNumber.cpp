@@ -6,13 +6,13 @@
 #include <string>
 
 #include "core/CoreHooks.h"
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "mainwindow/commands/PageCommandsShared.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
 #include "viewer/modShowPage.h"
@@ -86,7 +86,7 @@ void frmPagNumber::Uploadlanguage() {
   SetCaption(AppLanguage.GetString("FRM3_TITLE"));
   cmdAceptar.SetCaption(AppLanguage.GetString("OK"));
   cmdCancelar.SetCaption(AppLanguage.GetString("CANCEL"));
-  mainwindow::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
+  core::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
 }
 
 void frmPagNumber::Form_Load() {
@@ -136,7 +136,7 @@ void frmPagNumber::txtPagina_Change() {
 
 void frmPagNumber::Timer1_Timer() {
   if (HScrollPag.Value() == ShownPage()) return;
-  mainwindow::RunSkipping([this] { viewer::ShowPage(static_cast<int16_t>(HScrollPag.Value()), {}); });
+  core::RunSkipping([this] { viewer::ShowPage(static_cast<int16_t>(HScrollPag.Value()), {}); });
 }
 
 void frmPagNumber::txtPagina_KeyPress(int& KeyAscii) {

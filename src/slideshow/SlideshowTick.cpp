@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/ConfigSlotNames.h"
+#include "core/Steps.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/TimerControl.h"
 #include "slideshow/SimulateMouseMove.h"
@@ -11,17 +12,6 @@
 #include "viewer/modViewerState.h"
 
 namespace slideshow {
-namespace {
-
-// A command that fails still lets the slideshow go on.
-void RunQuietly(const std::function<void()>& command) {
-  try {
-    command();
-  } catch (...) {
-  }
-}
-
-}  // namespace
 
 double ElapsedSeconds(int32_t intervalMs, int32_t ticks) {
   // 64 bits: a count that ran for weeks cannot overflow the product.
@@ -37,10 +27,11 @@ void TimerAutoShow_Timer(tk::TimerControl& timer) {
   SimulateMouseMove::SendNullMouseMove();
   int32_t& ticks = modMainStart::AutoShowTicks;
   if (ElapsedSeconds(timer.Interval(), ticks) >= modMainStart::PageShowTime(modMainStart::CurrentPage[0])) {
+    // A command that fails still lets the slideshow go on.
     if (modMainStart::AppConfig.Slot(cfg::kSlideshowByLineSlot) == "1") {
-      RunQuietly([&hooks] { hooks.SaltoDeLinea(); });
+      core::RunSkipping([&hooks] { hooks.SaltoDeLinea(); });
     } else {
-      RunQuietly([&hooks] { hooks.MenuSiguiente_Click(); });
+      core::RunSkipping([&hooks] { hooks.MenuSiguiente_Click(); });
     }
     ticks = 0;
   } else {

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "core/Steps.h"
 #include "core/modMainStartState.h"
 #include "core/modShortcutKeys.h"
 #include "platform/toolkit/KeyCodes.h"
@@ -34,7 +35,7 @@ std::optional<slideshow::ArrowKey> ArrowOf(int keyCode) {
 void frmPreview::Form_KeyDown(int& KeyCode, int Shift) {
   const int key = KeyCode;
   bool consumed = false;
-  mainwindow::RunSkipping([&] { consumed = RunKey(key, Shift); });
+  core::RunSkipping([&] { consumed = RunKey(key, Shift); });
   if (consumed) KeyCode = 0;
 }
 
@@ -100,7 +101,7 @@ void frmPreview::Form_KeyPress(int& KeyAscii) {
     KeyAscii = 0;
   } else if (KeyAscii == tk::vk::kSpace && !modMainStart::PresentationMode) {
     KeyAscii = 0;
-    mainwindow::RunSkipping([this] {
+    core::RunSkipping([this] {
       const int k = m_iSelectedPage - (slideshow::kPreviewCells * m_iScreen + 1);
       if (k < 0 || k >= slideshow::kPreviewCells) return;
       const tk::PictureBox& cell = Picture1[k];
@@ -113,7 +114,7 @@ void frmPreview::Form_KeyPress(int& KeyAscii) {
 void frmPreview::MoveSelectionByArrow(slideshow::ArrowKey key) {
   const mainwindow::FlagRaised busy(bArrowBusy);
   SetButtonsInTabOrder(false);
-  mainwindow::RunSkipping([&] {
+  core::RunSkipping([&] {
     const slideshow::ArrowMove move = slideshow::MoveByArrow(key, slideshow::PositionInScreen(m_iSelectedPage));
     if (move.screenStep < 0) {
       if (!cmdAnt.Enabled()) return;
@@ -148,15 +149,15 @@ void frmPreview::Picture1_MouseMove(int k, double X, double Y) {
 
 // The enlarged view stands for the cell it shows.
 void frmPreview::pctBig_Click() {
-  if (!pctBig.Tag().empty()) mainwindow::RunSkipping([this] { Picture1_Click(m_iHoverIndex); });
+  if (!pctBig.Tag().empty()) core::RunSkipping([this] { Picture1_Click(m_iHoverIndex); });
 }
 
 void frmPreview::pctBig_DblClick() {
-  if (!pctBig.Tag().empty()) mainwindow::RunSkipping([this] { Picture1_DblClick(m_iHoverIndex); });
+  if (!pctBig.Tag().empty()) core::RunSkipping([this] { Picture1_DblClick(m_iHoverIndex); });
 }
 
 void frmPreview::pctBig_MouseDown(int Button, double X, double Y) {
-  if (!pctBig.Tag().empty()) mainwindow::RunSkipping([&] { Picture1_MouseDown(m_iHoverIndex, Button, X, Y); });
+  if (!pctBig.Tag().empty()) core::RunSkipping([&] { Picture1_MouseDown(m_iHoverIndex, Button, X, Y); });
 }
 
 void frmPreview::pctBig_MouseMove(double X, double Y) {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "core/Steps.h"
 #include "core/modMainStartState.h"
 #include "imaging/modVisualFunctions.h"
 #include "slideshow/PreviewControls.h"
 #include "slideshow/frmPreview.h"
-#include "ui/WindowSteps.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ void frmPreview::LoadPreviewScreen() {
   HideEnlargedView();
   const int32_t pass = ++m_lLoadsStarted;
   const Counted ended(m_lLoadsEnded);
-  mainwindow::RunSkipping([&] {
+  core::RunSkipping([&] {
     for (int k = 0; k < slideshow::kPreviewCells; ++k) {
       Label1[k].SetVisible(false);
       Picture1[k].SetVisible(false);
@@ -152,7 +152,7 @@ void frmPreview::Picture1_Click(int k) {
 
 // The cell of n, or the nearest shown one before it (the last screen may end earlier).
 void frmPreview::SelectThumbnailAtOrBefore(int n) {
-  mainwindow::RunSkipping([&] {
+  core::RunSkipping([&] {
     for (int k = std::min(n, slideshow::kPreviewCells - 1); k >= 0; --k) {
       if (!Picture1[k].Visible()) continue;
       Picture1_Click(k);

@@ -5,6 +5,7 @@
 
 #include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
@@ -14,7 +15,6 @@
 #include "ui/LookPictures.h"
 #include "ui/MainWindowItems.h"
 #include "ui/PreviewDialogTexts.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
 #include "ui/modTransparency.h"
@@ -133,7 +133,7 @@ void frmTransition::Uploadlanguage() {
   ui::RefillKeepingSelection(Combo1, effects, m_bReady);
   ui::RefillKeepingSelection(
       Combo2, {AppLanguage.GetString("FRMTRANS_HORIZONTAL"), AppLanguage.GetString("FRMTRANS_VERTICAL")}, m_bReady);
-  mainwindow::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
+  core::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
 }
 
 // List selections made while m_bReady is false only grey the direction list.
@@ -221,7 +221,7 @@ void frmTransition::Apply(bool forward) {
   for (tk::CommandButton* button : {&cmdCancelar, &cmdApplyPrev, &cmdApplyNext, &cmdAceptar, &cmdDemoAll})
     button->SetEnabled(false);
   if (ui::MainWindowItems* main = ui::MainItems()) {
-    mainwindow::RunSkipping([main, forward] {
+    core::RunSkipping([main, forward] {
       main->ClickItem(forward ? ui::MainMenuItem::MenuSiguiente : ui::MainMenuItem::MenuAnterior);
     });
   }
@@ -339,8 +339,7 @@ void frmTransition::PutSavedBack() {
 void frmTransition::ReturnAndClose() {
   for (tk::CommandButton* button : {&cmdCancelar, &cmdApplyPrev, &cmdApplyNext, &cmdAceptar, &cmdDemoAll})
     button->SetEnabled(false);
-  if (modMainStart::CurrentPage[0] != m_iSavedPage)
-    mainwindow::RunSkipping([this] { viewer::ShowPage(m_iSavedPage, {}); });
+  if (modMainStart::CurrentPage[0] != m_iSavedPage) core::RunSkipping([this] { viewer::ShowPage(m_iSavedPage, {}); });
   for (const int slot : {cfg::kTransitionSlot, cfg::kTransitionDirectionSlot, cfg::kTransitionSpeedSlot})
     modMainStart::AppConfig.ChangeSetting(slot, modMainStart::Setting(slot));
   tk::Unload(*this);

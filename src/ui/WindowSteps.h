@@ -7,16 +7,8 @@
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Menu.h"
 
-// What the main window's procedures share: the rule by which most of them run their steps.
+// What the main window's procedures share.
 namespace mainwindow {
-
-// A step that fails is skipped and the next one runs; nothing is reported.
-inline void RunSkipping(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (...) {
-  }
-}
 
 using core::FlagRaised;
 

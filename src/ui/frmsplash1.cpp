@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/ConfigSlotNames.h"
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modPUC.h"
@@ -24,15 +25,6 @@ constexpr int kHoldMs = 45;  // holding
 constexpr int kFadedIn = 15, kShowMain = 20, kHoldEnd = 35, kFadeOutFrom = 36, kFadeOutBase = 40;
 constexpr int kHandOver = 61;
 constexpr int kOpaque = 255;
-
-// Each step of the sequence ignores its failure, so a system that cannot do one still gets the
-// main window in the end.
-void Try(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (...) {
-  }
-}
 
 tk::FontSpec LabelFont(const char* name, bool underline) {
   tk::FontSpec font;
@@ -91,19 +83,21 @@ frmsplash1::frmsplash1() : Form("frmsplash1") {
 
 void frmsplash1::Form_Load() {
   m_iTick = 0;
-  Try([this] {
+  // Each step ignores its failure, so a system that cannot do one still gets the main window in the
+  // end.
+  core::RunSkipping([this] {
     SetHeight(Image1.Height());
     SetWidth(Image1.Width());
     Image1.SetLeft(0);
     Image1.SetTop(0);
   });
-  Try([this] {
+  core::RunSkipping([this] {
     Label3.SetTop(Image1.Height() - 700);
     Label2.SetTop(Image1.Height() - 400);
   });
-  Try([this] { Label3.SetCaption(kVersionText); });
-  Try([this] { Label2.SetCaption(modPUC::DecodeString(kStoredAddress, true)); });
-  Try([this] {
+  core::RunSkipping([this] { Label3.SetCaption(kVersionText); });
+  core::RunSkipping([this] { Label2.SetCaption(modPUC::DecodeString(kStoredAddress, true)); });
+  core::RunSkipping([this] {
     SetTopmost(true);
     SetLeft((viewer::ScreenWidthTwips() - Width()) / 2);
     SetTop((viewer::ScreenHeightTwips() - Height()) / 2);
@@ -117,7 +111,7 @@ void frmsplash1::Timer1_Timer() {
   ++m_iTick;
   const SplashTickAction action = SplashTick(m_iTick, m_iLastTick);
   if (action.opacity >= 0) modTransparency::SetWindowTransparency(hWnd(), action.opacity);
-  if (action.interval > 0) Try([&] { Timer1.SetInterval(action.interval); });
+  if (action.interval > 0) core::RunSkipping([&] { Timer1.SetInterval(action.interval); });
   if (action.showMain) ShowMainBehind();
   if (action.handOver) HandOver();
 }
@@ -125,12 +119,12 @@ void frmsplash1::Timer1_Timer() {
 // The main window comes up behind the splash, which keeps the focus until the hand-over.
 void frmsplash1::ShowMainBehind() {
   ui::SplashHooks& hooks = ui::CurrentSplashHooks();
-  Try([] { tk::DoEvents(); });
-  Try([&] { hooks.ShowMainWindow(); });
-  Try([&] { hooks.SetMainWindowEnabled(false); });
+  core::RunSkipping([] { tk::DoEvents(); });
+  core::RunSkipping([&] { hooks.ShowMainWindow(); });
+  core::RunSkipping([&] { hooks.SetMainWindowEnabled(false); });
   // Focusing a window activates it, which puts it in front, also where no window manager keeps
   // the always-on-top order.
-  Try([this] {
+  core::RunSkipping([this] {
     BringToFront();
     SetFocus();
   });
@@ -140,19 +134,19 @@ void frmsplash1::ShowMainBehind() {
 // the comic manager opens after the closing steps.
 void frmsplash1::HandOver() {
   ui::SplashHooks& hooks = ui::CurrentSplashHooks();
-  Try([this] { Timer1.SetEnabled(false); });
-  Try([&] { hooks.SetMainWindowEnabled(true); });
-  Try([&] { hooks.FocusMainWindow(); });
-  Try([this] { tk::Unload(*this); });
-  Try([] { tk::DoEvents(); });
+  core::RunSkipping([this] { Timer1.SetEnabled(false); });
+  core::RunSkipping([&] { hooks.SetMainWindowEnabled(true); });
+  core::RunSkipping([&] { hooks.FocusMainWindow(); });
+  core::RunSkipping([this] { tk::Unload(*this); });
+  core::RunSkipping([] { tk::DoEvents(); });
   // The tick may come inside another handler's wait (a document being opened); the closing steps
   // may hold a modal window (the first-run settings), which must not hold that handler too.
   tk::PostOutsideHandlers([] {
     ui::SplashHooks& closing = ui::CurrentSplashHooks();
-    Try([&] { closing.AfterStartStep1(); });
-    Try([&] { closing.ShowNewVersionReminder(); });
-    Try([&] { closing.AfterStartStep2(); });
-    Try([&] {
+    core::RunSkipping([&] { closing.AfterStartStep1(); });
+    core::RunSkipping([&] { closing.ShowNewVersionReminder(); });
+    core::RunSkipping([&] { closing.AfterStartStep2(); });
+    core::RunSkipping([&] {
       if (modMainStart::AppConfig.Slot(cfg::kManagerAtStartSlot) == "1" && modMainStart::OpenMode == -1)
         closing.menuSearch_Click();
     });

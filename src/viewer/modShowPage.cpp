@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/ConfigSlotNames.h"
+#include "core/Steps.h"
 #include "core/modFormFlash.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -49,15 +50,6 @@ void EnableScrollBars(PageWindow& main, bool enabled) {
   main.HorizontalScrollBar().SetEnabled(enabled);
 }
 
-// Runs a step whose errors do not matter.
-template <class Step>
-void Quietly(Step step) {
-  try {
-    step();
-  } catch (...) {
-  }
-}
-
 // A show from the moment its pages are settled: the re-entry guard, the slideshow's tick count,
 // the scroll bars held still and the caption kept. However the show ends, the guard is cleared
 // and the bars work again; when nothing reached the screen the kept caption comes back.
@@ -70,7 +62,7 @@ class ShowInProgress {
   }
   ~ShowInProgress() {
     ShowingPage = false;
-    Quietly([this] {
+    core::RunSkipping([this] {
       EnableScrollBars(main_, true);
       if (!shown_) main_.MainForm().SetCaption(keptCaption_);
     });
@@ -290,7 +282,7 @@ ShowEnd PageShow::Run(int16_t asked) {
   const ReadAheadWindow& window = CurrentReadAheadWindow();
   ResetSlotsOutsideWindow(window.Low(), window.High(), PageCacheSlots);
 
-  Quietly([this] {
+  core::RunSkipping([this] {
     if (main_.FocusBox().Enabled() && options_.a_bSetFocus && !modMainStart::WorkerMode) main_.FocusBox().SetFocus();
   });
   return ShowEnd::Shown;
@@ -310,8 +302,8 @@ bool ArchiveVanished(PageWindow& main) {
 
 // The slideshow's interval counts from the new page.
 void Tail() {
-  Quietly([] { modFormFlash::FlashMainWindow(); });
-  Quietly([] {
+  core::RunSkipping([] { modFormFlash::FlashMainWindow(); });
+  core::RunSkipping([] {
     tk::TimerControl& slideshow = tk::FormOf<frmResources>().TimerAutoShow;
     if (!slideshow.Enabled()) return;
     slideshow.SetEnabled(false);

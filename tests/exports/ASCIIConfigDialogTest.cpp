@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,11 @@
 #include "exports/frmToASCIIConfig.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/display/SettingsDialogHooks.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/TestHost.h"
+#include "support/AsciiLibrary.h"
 #include "support/OpenModes.h"
 #include "support/WatchedShowPage.h"
 #include "ui/frmResources.h"
@@ -27,12 +28,6 @@ namespace {
 
 using pmtest::kArchive, pmtest::kNothing;
 using tk::vk::kEnter, tk::vk::kEscape;
-
-// The real dialog; the library's test answered here.
-struct LibraryAnswer : mainwindow::SettingsDialogHooks {
-  bool present = true;
-  bool TestASCIILibrary() override { return present; }
-};
 
 struct Start {
   bool viewOn = false;
@@ -102,8 +97,8 @@ class AsciiConfigDialog : public MainWindowTest {
   frmMain* main = nullptr;
   std::vector<std::string> shows;
   pmtest::ScopedShowPage calls{[this](int16_t page, const viewer::ShowPageOptions& o) { return RecordShow(page, o); }};
-  LibraryAnswer library;
-  mainwindow::ScopedSettingsDialogHooks libraryInstalled{library};
+  // The real dialog over the built ASCII-art library.
+  pmtest::ScopedAsciiLibrary library{true};
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
 };
 
@@ -375,7 +370,8 @@ TEST_F(AsciiConfigDialog, ClosingWithTheViewSwitchedDoesWhatTheMainWindowsSwitch
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    library.present = c.library;
+    std::optional<pmtest::ScopedAsciiLibrary> missing;
+    if (!c.library) missing.emplace(false);
     if (c.messages > 0) host.AnswerMsgBox(tk::vbOK);
     const size_t messagesBefore = host.MsgBoxes().size();
     Play({c.viewOn, "0", "6", "0"}, c.close);

@@ -11,15 +11,18 @@
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
+#include "dialogs/frmFilter.h"
+#include "exports/frmToASCIIConfig.h"
 #include "imaging/PageFilterArguments.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/display/SettingsDialogHooks.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/TestHost.h"
+#include "slideshow/frmTransition.h"
+#include "support/AsciiLibrary.h"
 #include "support/OpenModes.h"
 #include "support/WatchedShowPage.h"
 #include "ui/TimerHooks.h"
@@ -32,22 +35,11 @@ namespace {
 
 using pmtest::kArchive, pmtest::kImages, pmtest::kNothing;
 
-// The dialogs played by a script, and the ASCII-art library's answer.
-struct ScriptedDialogs : mainwindow::SettingsDialogHooks {
-  std::function<void(const char*)> whileOpen;
-  bool libraryAnswers = false;
-  int libraryTests = 0;
-  void ShowfrmFilter(tk::Form&) override { Open("frmFilter"); }
-  void ShowfrmTransition(tk::Form&) override { Open("frmTransition"); }
-  void ShowfrmToASCIIConfig(tk::Form&) override { Open("frmToASCIIConfig"); }
-  bool TestASCIILibrary() override {
-    ++libraryTests;
-    return libraryAnswers;
-  }
-  void Open(const char* name) {
-    if (whileOpen) whileOpen(name);
-  }
-};
+// The next showing of dialog T runs `script`, which closes it.
+template <class T>
+void Expect(tk::TestHost& host, const std::function<void(tk::Form&)>& script) {
+  host.OnModal<T>(script);
+}
 
 struct CountingTimerHooks : ui::TimerHooks {
   int unloads = 0;
@@ -94,8 +86,6 @@ class FilterSwitchesTest : public MainWindowTest {
 
   std::vector<std::string> shows;
   pmtest::ScopedShowPage calls{[this](int16_t page, const viewer::ShowPageOptions& o) { return RecordShow(page, o); }};
-  ScriptedDialogs dialogs;
-  mainwindow::ScopedSettingsDialogHooks dialogsInstalled{dialogs};
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
 };
 
@@ -245,10 +235,11 @@ TEST_F(FilterSwitchesTest, TheSettingsDialogsHoldTheSlideshowAndGiveThePointerBa
   struct Case {
     const char* name;
     Command command;
+    void (*expect)(tk::TestHost&, const std::function<void(tk::Form&)>&);
     const char* dialog;
-  } cases[] = {{"colour improvement", &frmMain::mnuConfNorm_Click, "frmFilter"},
-               {"transitions", &frmMain::mnuTrans_Click, "frmTransition"},
-               {"ASCII art", &frmMain::menuToASCIIConfig_Click, "frmToASCIIConfig"}};
+  } cases[] = {{"colour improvement", &frmMain::mnuConfNorm_Click, &Expect<frmFilter>, "frmFilter"},
+               {"transitions", &frmMain::mnuTrans_Click, &Expect<frmTransition>, "frmTransition"},
+               {"ASCII art", &frmMain::menuToASCIIConfig_Click, &Expect<frmToASCIIConfig>, "frmToASCIIConfig"}};
   platform::FakeClock clock{0};
   platform::ScopedClock clockInstalled{clock};
   mainwindow::MainWindowOpenerHooks opener;
@@ -263,8 +254,8 @@ TEST_F(FilterSwitchesTest, TheSettingsDialogsHoldTheSlideshowAndGiveThePointerBa
     resources.TimerCursorNull.SetEnabled(true);
     form.ImageVisible.SetMousePointer(tk::vbCustom);
     std::vector<std::string> opened;
-    dialogs.whileOpen = [&](const char* name) {
-      opened.push_back(name);
+    c.expect(host, [&](tk::Form& dialog) {
+      opened.push_back(dialog.Name());
       EXPECT_FALSE(resources.TimerAutoShow.Enabled());
       EXPECT_TRUE(form.menuAutoShow.Checked());
       EXPECT_FALSE(resources.TimerCursorNull.Enabled());
@@ -273,7 +264,8 @@ TEST_F(FilterSwitchesTest, TheSettingsDialogsHoldTheSlideshowAndGiveThePointerBa
       // Time passes while the dialog is open: the slideshow does not advance.
       const int64_t end = clock.Milliseconds() + 20000;
       while (clock.Milliseconds() < end) tk::WaitForEvents(end - clock.Milliseconds());
-    };
+      tk::Unload(dialog);
+    });
     (form.*c.command)();
     EXPECT_EQ(opened, std::vector<std::string>{c.dialog});
     EXPECT_TRUE(shows.empty());
@@ -320,7 +312,7 @@ TEST_F(FilterSwitchesTest, TheAsciiViewNeedsItsLibraryAndReloadsWithTheZoomKeptO
     for (tk::Menu* fit : {&form.MenuVerAlto, &form.MenuVerAncho, &form.menuVerAmbos, &form.MenuVerSalto})
       fit->SetChecked(false);
     if (c.fit != nullptr) (form.*c.fit).SetChecked(true);
-    dialogs.libraryAnswers = c.library;
+    const pmtest::ScopedAsciiLibrary library(c.library);
     if (!c.library) host.AnswerMsgBox(tk::vbOK);
     form.menuToASCII_Click();
     EXPECT_EQ(form.menuToASCII.Checked(), c.checked);
@@ -346,7 +338,7 @@ TEST_F(FilterSwitchesTest, TheLibraryIsFreedOnlyWhenTheViewStaysOffForAMinute) {
   platform::ScopedClock clockInstalled{clock};
   CountingTimerHooks timerHooks;
   ui::ScopedTimerHooks timerHooksInstalled{timerHooks};
-  dialogs.libraryAnswers = true;
+  const pmtest::ScopedAsciiLibrary library(true);
   auto pass = [&clock](int64_t ms) {
     const int64_t end = clock.Milliseconds() + ms;
     while (clock.Milliseconds() < end) tk::WaitForEvents(end - clock.Milliseconds());
@@ -386,7 +378,7 @@ TEST_F(FilterSwitchesTest, TheViewStateRoutineAloneReloadsNothing) {
   frmMain& form = Open(kArchive, "/b/Story.cbz");
   for (bool library : {false, true}) {
     SCOPED_TRACE(library);
-    dialogs.libraryAnswers = library;
+    const pmtest::ScopedAsciiLibrary installed(library);
     if (!library) host.AnswerMsgBox(tk::vbOK);
     form.menuToASCII.SetChecked(true);
     EXPECT_EQ(form.ApplyAsciiViewState(), library);

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "core/modMainStartState.h"
+#include "dialogs/frmNivelSalto.h"
 #include "mainwindow/KeysFixture.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/display/LineJumpDialogHooks.h"
 #include "mainwindow/input/KeyRules.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/KeyCodes.h"
@@ -394,17 +394,6 @@ TEST_F(ScrollBarsTest, WithoutTheSoftJumpEveryMoveIsMadeAtOnce) {
   }
 }
 
-// The line-jump dialog played by a script: each answer stores what it likes.
-class ScriptedLineJumpDialog : public mainwindow::LineJumpDialogHooks {
- public:
-  std::function<void(frmMain&)> answer;
-  bool slideshowHeld = false;
-  void ShowfrmNivelSalto(frmMain& owner) override {
-    slideshowHeld = !tk::FormOf<frmResources>().TimerAutoShow.Enabled();
-    if (answer) answer(owner);
-  }
-};
-
 TEST_F(ScrollBarsTest, TheSettingsCommandBringsTheFitForLineJumpsInLineWithTheDialog) {
   enum class Answer { Cancel, FitOn, FitOff };
   struct Case {
@@ -430,8 +419,6 @@ TEST_F(ScrollBarsTest, TheSettingsCommandBringsTheFitForLineJumpsInLineWithTheDi
       {"window: without the fit, only disabled", true, false, "0", Answer::Cancel, "", false, true, false},
       {"window, nothing open: marks only", false, true, "0", Answer::Cancel, "", false, true, false},
   };
-  ScriptedLineJumpDialog dialog;
-  mainwindow::ScopedLineJumpDialogHooks dialogInstalled{dialog};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetSlot(249, c.partOf);
@@ -442,9 +429,17 @@ TEST_F(ScrollBarsTest, TheSettingsCommandBringsTheFitForLineJumpsInLineWithTheDi
     form.MenuVerSalto.SetChecked(c.fitChecked);
     form.MenuVerAncho.SetChecked(!c.fitChecked);
     tk::FormOf<frmResources>().TimerAutoShow.SetEnabled(true);
-    dialog.answer = [&c](frmMain& owner) {
-      if (c.answer != Answer::Cancel) owner.VerSaltoActivo = c.answer == Answer::FitOn;
-    };
+    // The real dialog: Cancel, or OK with its box for the fit ticked or not.
+    bool slideshowHeld = false;
+    host.OnModal<frmNivelSalto>([&c, &slideshowHeld](frmNivelSalto& dialog) {
+      slideshowHeld = !tk::FormOf<frmResources>().TimerAutoShow.Enabled();
+      if (c.answer == Answer::Cancel) {
+        dialog.cmdCancelar.SetValue(true);
+        return;
+      }
+      dialog.chkVerSalto.SetValue(c.answer == Answer::FitOn ? tk::vbChecked : tk::vbUnchecked);
+      dialog.cmdAceptar.SetValue(true);
+    });
     form.calls.clear();
 
     form.mnuSaltoDeLinea_Click();
@@ -453,7 +448,7 @@ TEST_F(ScrollBarsTest, TheSettingsCommandBringsTheFitForLineJumpsInLineWithTheDi
     EXPECT_EQ(form.MenuVerAncho.Checked(), c.widthCheckedAfter);
     EXPECT_EQ(form.MenuVerSalto.Enabled(), c.fitEnabledAfter);
     EXPECT_EQ(form.MnuPopupVerSAlto.Enabled(), c.fitEnabledAfter);
-    EXPECT_TRUE(dialog.slideshowHeld);
+    EXPECT_TRUE(slideshowHeld);
     EXPECT_TRUE(tk::FormOf<frmResources>().TimerAutoShow.Enabled());
     tk::FormOf<frmResources>().TimerAutoShow.SetEnabled(false);
   }

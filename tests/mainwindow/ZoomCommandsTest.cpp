@@ -9,10 +9,10 @@
 
 #include "core/modMainStartState.h"
 #include "core/modShortcutKeys.h"
+#include "dialogs/frmZoomMas.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/RecordingMain.h"
-#include "mainwindow/display/ZoomCommandHooks.h"
 #include "mainwindow/input/modEnqueueFromExplorerMainWindow.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/Forms.h"
@@ -40,17 +40,6 @@ class ZoomMain : public frmMain {
   void HScroll1_Scroll() override {
     instantAtScroll.push_back(modMainStart::InstantScroll);
     frmMain::HScroll1_Scroll();
-  }
-};
-
-// The zoom-limit dialog played by a script.
-class ScriptedZoomDialog : public mainwindow::ZoomCommandHooks {
- public:
-  std::vector<std::function<void()>> answers;
-  int shown = 0;
-  void ShowfrmZoomMas(tk::Form& /*owner*/) override {
-    if (shown < static_cast<int>(answers.size())) answers[shown]();
-    ++shown;
   }
 };
 
@@ -87,8 +76,6 @@ class ZoomCommandsTest : public MainWindowTest {
     shown.push_back(std::to_string(page) + (onlyReloadAndNoReadAhead ? " reload, no read-ahead" : " other flags"));
     return true;
   }};
-  ScriptedZoomDialog dialog;
-  mainwindow::ScopedZoomCommandHooks dialogInstalled{dialog};
   mainwindow::MainWindowViewerHooks viewerHooks;
   viewer::ScopedViewerHooks viewerInstalled{viewerHooks};
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
@@ -290,12 +277,16 @@ TEST_F(ZoomCommandsTest, TheZoomLimitDialogIsFollowedByTheFitInForceWhateverTheA
     during.push_back(
         {resources.TimerAutoShow.Enabled(), resources.TimerCursorNull.Enabled(), form.ImageVisible.MousePointer()});
   };
-  dialog.answers = {[&] {  // OK with the limit on at 200 %
-                      look();
-                      modMainStart::AppConfig.ChangeSetting(70, "0");
-                      modMainStart::AppConfig.ChangeSetting(303, "200");
-                    },
-                    [&] { look(); }};  // Cancel
+  host.OnModal<frmZoomMas>([&](frmZoomMas& dialog) {  // OK with the limit on at 200 %
+    look();
+    dialog.chkWheel.SetValue(tk::vbChecked);
+    dialogs::PutNumberOnBar(dialog.VScroll1, 200);
+    dialog.cmdAceptar.SetValue(true);
+  });
+  host.OnModal<frmZoomMas>([&](frmZoomMas& dialog) {  // Cancel
+    look();
+    dialog.cmdCancelar.SetValue(true);
+  });
 
   form.menuPermitirAmpliarAlAjustar.Raise(form.menuPermitirAmpliarAlAjustar.Click);
   EXPECT_DOUBLE_EQ(viewer::ZoomFactor[0], 2);
@@ -309,7 +300,8 @@ TEST_F(ZoomCommandsTest, TheZoomLimitDialogIsFollowedByTheFitInForceWhateverTheA
   EXPECT_TRUE(resources.TimerAutoShow.Enabled());
   EXPECT_FALSE(viewer::ZoomBusy);
 
-  ASSERT_EQ(dialog.shown, 2);
+  EXPECT_EQ(host.ModalsShown(), (std::vector<std::string>{"frmZoomMas", "frmZoomMas"}));
+  ASSERT_EQ(during.size(), 2u);
   for (const During& d : during) {
     EXPECT_FALSE(d.slideshow);
     EXPECT_FALSE(d.cursorHider);
@@ -325,8 +317,9 @@ TEST_F(ZoomCommandsTest, ASlideshowThatIsNotRunningStaysOffAroundTheDialog) {
   for (tk::Menu* fit : {&form.MenuVerAncho, &form.MenuVerAlto, &form.MenuVerSalto, &form.menuVerAmbos})
     fit->SetChecked(false);
   const double zoom = viewer::ZoomFactor[0];
+  host.OnModal<frmZoomMas>([](frmZoomMas& dialog) { dialog.cmdCancelar.SetValue(true); });
   form.menuPermitirAmpliarAlAjustar_Click();
-  EXPECT_EQ(dialog.shown, 1);
+  EXPECT_EQ(host.ModalsShown(), std::vector<std::string>{"frmZoomMas"});
   EXPECT_FALSE(resources.TimerAutoShow.Enabled());
   EXPECT_EQ(viewer::ZoomFactor[0], zoom);  // no fit in force: nothing applied again
 }

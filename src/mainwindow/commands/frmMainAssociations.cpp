@@ -4,19 +4,19 @@
 
 #include "core/AssociationStore.h"
 #include "core/ConfigSlotNames.h"
+#include "core/Steps.h"
 #include "core/modConfigWriter.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Screen.h"
 #include "ui/LookPictures.h"
-#include "ui/WindowSteps.h"
 
 namespace {
 
 // In this order; the running program is taken afresh for every extension.
 void RegisterExtensions(std::initializer_list<const char*> extensions) {
   for (const char* extension : extensions) {
-    mainwindow::RunSkipping([extension] {
+    core::RunSkipping([extension] {
       modConfigWriter::RegisterProgramExtension(core::CurrentAssociationStore(), extension, tk::App::Path(),
                                                 tk::App::EXEName(), LookPictures::DrawProgramIcon);
     });

@@ -4,6 +4,7 @@
 
 #include "core/OpenPathSource.h"
 #include "core/PathOpenerHooks.h"
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -13,7 +14,6 @@
 #include "manager/frmDeleteBookmark.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/Forms.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 
 namespace {
@@ -44,7 +44,7 @@ bool frmMain::ReadBookmarksBack() {
 }
 
 void frmMain::MenuSetBookmark_Click(int Index) {
-  mainwindow::RunSkipping([this] { ReadBookmarksBack(); });
+  core::RunSkipping([this] { ReadBookmarksBack(); });
   const std::string& held = modMainStart::Setting(BookmarkDocumentSlot(Index));
   if (!held.empty()) {
     const std::string question = AppLanguage.GetString("FRMMSGBOX_OVERWRITEBOOKMARK");
@@ -60,7 +60,7 @@ void frmMain::MenuSetBookmark_Click(int Index) {
   // In double page the pair's first page.
   modMainStart::AppConfig.ChangeSetting(BookmarkPageSlot(Index), std::to_string(modMainStart::CurrentPage[0]));
   ActualizarBookmarks();
-  mainwindow::RunSkipping([] { tk::FormOf<frmResources>().tmrReWriteCfg_Timer(); });
+  core::RunSkipping([] { tk::FormOf<frmResources>().tmrReWriteCfg_Timer(); });
 }
 
 // Opened from the lines in memory, as this copy last read them.
@@ -78,7 +78,7 @@ void frmMain::menuGetBookmark_Click(int Index) {
 
 void frmMain::menuBorrarBookmarks_Click() {
   bool anySet = false;
-  mainwindow::RunSkipping([&] {
+  core::RunSkipping([&] {
     if (!ReadBookmarksBack()) return;
     for (int k = 0; k < mainwindow::kBookmarks; ++k)
       anySet = anySet || !modMainStart::Setting(BookmarkDocumentSlot(k)).empty();
@@ -93,18 +93,18 @@ void frmMain::menuBorrarBookmarks_Click() {
     tk::FormOf<frmDeleteBookmark>().Show(tk::vbModal, this);
     if (slideshowRan) resources.TimerAutoShow.SetEnabled(true);
   }
-  if (!modMainStart::WorkerMode) mainwindow::RunSkipping([this] { SetFocus(); });
+  if (!modMainStart::WorkerMode) core::RunSkipping([this] { SetFocus(); });
   ActualizarBookmarks();
 }
 
 void frmMain::ActualizarBookmarks() {
-  mainwindow::RunSkipping([this] { menuBorrarBookmarks.SetVisible(false); });
+  core::RunSkipping([this] { menuBorrarBookmarks.SetVisible(false); });
   for (int k = 0; k < mainwindow::kBookmarks; ++k) {
     const std::string& document = modMainStart::Setting(BookmarkDocumentSlot(k));
     const std::string caption = mainwindow::BookmarkCaption(k, document, modMainStart::Setting(BookmarkPageSlot(k)));
     tk::Menu& set = MenuSetBookmark[k];
     tk::Menu& open = menuGetBookmark[k];
-    mainwindow::RunSkipping([&] {
+    core::RunSkipping([&] {
       if (document.empty()) {
         open.SetVisible(false);
         set.SetCaption(caption);

@@ -19,7 +19,6 @@
 #include "platform/programs/Programs.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/Forms.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 
 namespace {

@@ -16,7 +16,6 @@
 #include "mainwindow/CommandFrame.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 
 namespace {

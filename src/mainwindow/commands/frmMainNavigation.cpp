@@ -6,6 +6,7 @@
 #include "core/OpenPathSource.h"
 #include "core/OpenerHooks.h"
 #include "core/PathOpenerHooks.h"
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -93,9 +94,9 @@ void frmMain::RunEndOfArchiveActions() {
   // Page display is held off while the steps run (a rating dialog dispatches events).
   mainwindow::FlagRaised held(viewer::ShowingPage);
   core::OpenerHooks& stores = core::CurrentOpenerHooks();
-  mainwindow::RunSkipping([&stores] { stores.SavePagePosition(); });
-  mainwindow::RunSkipping([&stores] { stores.CheckAskRating(); });
-  if (menuAutoShow.Checked()) mainwindow::RunSkipping([this] { menuAutoShow_Click(); });
+  core::RunSkipping([&stores] { stores.SavePagePosition(); });
+  core::RunSkipping([&stores] { stores.CheckAskRating(); });
+  if (menuAutoShow.Checked()) core::RunSkipping([this] { menuAutoShow_Click(); });
 }
 
 void frmMain::GiveFocusBack() {
@@ -104,7 +105,7 @@ void frmMain::GiveFocusBack() {
 
 void frmMain::FocusCmdHaveFocus() {
   if (!cmdHaveFocus.Enabled() || modMainStart::WorkerMode) return;
-  mainwindow::RunSkipping([this] { cmdHaveFocus.SetFocus(); });
+  core::RunSkipping([this] { cmdHaveFocus.SetFocus(); });
 }
 
 void frmMain::MenuPagina_Click() {
@@ -114,7 +115,7 @@ void frmMain::MenuPagina_Click() {
   resources.SyncroPointers();
   resources.TimerCursorNull.SetEnabled(false);
   tk::FormOf<frmPagNumber>().Show(tk::vbModal, this);
-  if (!modMainStart::WorkerMode) mainwindow::RunSkipping([this] { SetFocus(); });
+  if (!modMainStart::WorkerMode) core::RunSkipping([this] { SetFocus(); });
   modEscuchaba::ResumeAfterModalDialog();
 }
 

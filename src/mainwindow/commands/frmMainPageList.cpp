@@ -11,7 +11,6 @@
 #include "mainwindow/commands/PageListRules.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/EventLoop.h"
-#include "ui/WindowSteps.h"
 #include "ui/modViewerWaits.h"
 #include "viewer/LayoutGeometry.h"
 

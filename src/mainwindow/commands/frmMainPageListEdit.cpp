@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -98,7 +99,7 @@ void frmMain::RemoveListPages(mainwindow::ListTarget target, bool custompage) {
   modMainStart::IFileList& pages = modMainStart::FileList();
   if (!mainwindow::CanRemove(target, pages.ListCount())) return;
   bListReleaseDone = false;
-  mainwindow::RunSkipping([&] {
+  core::RunSkipping([&] {
     if (target.pair) viewer::RemovePageFromList(static_cast<int16_t>(target.index + 2), viewer::PageCacheSlots);
     viewer::RemovePageFromList(static_cast<int16_t>(target.index + 1), viewer::PageCacheSlots);
     const int shown = modMainStart::CurrentPage[0];
@@ -113,7 +114,7 @@ void frmMain::menuListFPBorrarDelDiscoSub(bool bRemoveOnlyListIndex, bool custom
   const mainwindow::ListTarget target = ListTargetOf(bRemoveOnlyListIndex, custompage, customizedPage);
   if (target.index == -1) return;
   mainwindow::CommandFrame frame(*this, {.keepArrow = true});
-  mainwindow::RunSkipping([&] {
+  core::RunSkipping([&] {
     modMainStart::IFileList& pages = modMainStart::FileList();
     if (!DeletePageFile(pages.List(target.index))) return;
     const bool bothGone = target.pair && DeletePageFile(pages.List(target.index + 1));
@@ -155,7 +156,7 @@ void frmMain::MoveListTarget(bool later) {
   const int to = mainwindow::MoveTargetRow(target, modMainStart::FileList().ListCount(), later);
   if (to == -1) return;
   bListReleaseDone = false;
-  mainwindow::RunSkipping([&] {
+  core::RunSkipping([&] {
     MovePagesInList(target.index, to, target.pair);
     ShowAgain(to + 1, false);
   });
@@ -184,7 +185,7 @@ void frmMain::MovePagesInList(int from, int to, bool pair) {
 void frmMain::menuListFPAddImage_Click() {
   if (modMainStart::OpenMode != kImageList) return;
   const mainwindow::FlagRaised adding(modMainStart::AddingToList);
-  mainwindow::RunSkipping([this] { MenuUnaImagen_Click(); });
+  core::RunSkipping([this] { MenuUnaImagen_Click(); });
   modMainStart::QueuedOpenPath.clear();
 }
 

@@ -5,6 +5,7 @@
 #include "core/ConfigSlotNames.h"
 #include "core/OpenPathSource.h"
 #include "core/PathOpenerHooks.h"
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -48,14 +49,14 @@ void frmMain::ShowRecentEntries() {
     const std::string& path = modMainStart::Setting(mainwindow::RecentSlot(filled));
     if (path.empty()) break;
     tk::Menu& item = MenuReciente[filled];
-    mainwindow::RunSkipping([&] {
+    core::RunSkipping([&] {
       item.SetVisible(false);
       item.SetCaption(mainwindow::RecentCaption(path));
       item.SetVisible(true);
     });
   }
   for (int k = filled; k < mainwindow::kRecentEntries; ++k) {
-    mainwindow::RunSkipping([&] {
+    core::RunSkipping([&] {
       MenuReciente[k].SetVisible(false);
       MenuReciente[k].SetCaption("");
     });
@@ -66,7 +67,7 @@ void frmMain::AñadirReciente(const std::string& a_sRuta) {
   ConfigStore& config = modMainStart::AppConfig;
   if (modMainStart::Setting(cfg::kDoNotSaveRecentSlot) == "1" || a_sRuta.empty()) return;
   // Unreadable, the file leaves the entries in memory as the base.
-  mainwindow::RunSkipping([&] {
+  core::RunSkipping([&] {
     using mainwindow::RecentSlot;
     config.RefreshSlots({{RecentSlot(0), RecentSlot(9)}, {RecentSlot(10), RecentSlot(mainwindow::kRecentEntries - 1)}});
   });
@@ -75,8 +76,8 @@ void frmMain::AñadirReciente(const std::string& a_sRuta) {
   entries = mainwindow::PutRecentFirst(std::move(entries), a_sRuta);
   for (int k = 0; k < mainwindow::kRecentEntries; ++k) config.ChangeSetting(mainwindow::RecentSlot(k), entries[k]);
   ShowRecentEntries();
-  mainwindow::RunSkipping(WriteSettingsNow);
-  mainwindow::RunSkipping([this] {
+  core::RunSkipping(WriteSettingsNow);
+  core::RunSkipping([this] {
     menuBorrarRecientes.SetVisible(true);
     menuBarra1d.SetVisible(true);
   });
@@ -109,12 +110,12 @@ void frmMain::mnuDoNotSaveRecent_Click() {
 void frmMain::ClearRecentFiles() {
   for (int k = 0; k < mainwindow::kRecentEntries; ++k) {
     modMainStart::AppConfig.ChangeSetting(mainwindow::RecentSlot(k), "");
-    mainwindow::RunSkipping([&] {
+    core::RunSkipping([&] {
       MenuReciente[k].SetCaption("");
       MenuReciente[k].SetVisible(false);
     });
   }
   menuBorrarRecientes.SetVisible(false);
   menuBarra1d.SetVisible(false);
-  mainwindow::RunSkipping(WriteSettingsNow);
+  core::RunSkipping(WriteSettingsNow);
 }

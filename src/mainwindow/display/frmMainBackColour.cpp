@@ -4,10 +4,10 @@
 #include <string>
 
 #include "core/ConfigSlotNames.h"
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/frmMain.h"
-#include "ui/WindowSteps.h"
 #include "ui/modColourHelpers.h"
 #include "viewer/modViewMode.h"
 
@@ -55,7 +55,7 @@ void frmMain::menuCambiarColor_Click() {
     modMainStart::AppConfig.ConfigDirty[cfg::kBackColourSlot] = true;
     modMainStart::AppConfig.ConfigChanged = true;
   } catch (...) {
-    mainwindow::RunSkipping([this, earlier] { PaintBackColour(earlier); });
+    core::RunSkipping([this, earlier] { PaintBackColour(earlier); });
   }
 }
 
@@ -66,7 +66,7 @@ void frmMain::menuCambiarColorAutomatic_Click() {
   menuCambiarColorAutomatic.SetChecked(on);
   mnuPopupCambiarColorAutomatic.SetChecked(on);
   modMainStart::AppConfig.ChangeSetting(cfg::kAutoBackColourSlot, on ? "1" : "0");
-  mainwindow::RunSkipping([this, on] {
+  core::RunSkipping([this, on] {
     if (!on) {
       PaintBackColour(
           static_cast<uint32_t>(modMainStart::WholeNumberOf(modMainStart::Setting(cfg::kBackColourSlot)).value_or(0)));

@@ -3,13 +3,13 @@
 #include <functional>
 #include <string>
 
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/win32/LocaleInfo.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modSetIcon.h"
 
@@ -63,7 +63,7 @@ void frmMain::OcultarPrograma() {
       [this] { modSetIcon::DestroyIcons(m_hBigIcon, m_hSmallIcon); },
       [this] { SetCaption(TodayText()); },
   };
-  for (const auto& step : steps) mainwindow::RunSkipping(step);
+  for (const auto& step : steps) core::RunSkipping(step);
 }
 
 int32_t frmMain::GetMaxControlWidth() {

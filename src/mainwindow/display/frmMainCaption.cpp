@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/ConfigSlotNames.h"
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -13,7 +14,6 @@
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modGetMaxTitleForm.h"
 #include "viewer/LayoutGeometry.h"
@@ -73,14 +73,14 @@ std::string frmMain::GetFileNameCaption(int16_t NumPag, int16_t NumPagDouble) {
 
 void frmMain::SetFrmMainCaption(const std::string& FileName, bool bLoading, int16_t PagNumber,
                                 int16_t PagNumberDouble) {
-  mainwindow::RunSkipping([this, bLoading] { bLoading ? ShowFullNumberLoading() : HideFullNumberLoading(); });
+  core::RunSkipping([this, bLoading] { bLoading ? ShowFullNumberLoading() : HideFullNumberLoading(); });
   if (m_bFullScreen) return;
   std::string zoom, pages;
-  mainwindow::RunSkipping([&] {
+  core::RunSkipping([&] {
     zoom = mainwindow::ZoomText(viewer::ZoomFactor[0], viewer::ZoomFactor[1], viewer::PageScaleFactors[0],
                                 viewer::PageScaleFactors[1]);
   });
-  mainwindow::RunSkipping([&] {
+  core::RunSkipping([&] {
     const int count = modMainStart::FileList().ListCount();
     const bool pair = mainwindow::IsCaptionPair(menuDoublePage.Checked(), PagNumber, PagNumberDouble, count,
                                                 modMainStart::Setting(cfg::kPairingSlot));
@@ -88,7 +88,7 @@ void frmMain::SetFrmMainCaption(const std::string& FileName, bool bLoading, int1
   });
   const mainwindow::CaptionSuffixes suffixes =
       mainwindow::ChooseSuffixes(bLoading, LoadingText(), zoom + m_sCaptionDate);
-  mainwindow::RunSkipping([&] {
+  core::RunSkipping([&] {
     SetCaption(
         modGetMaxTitleForm::FitFormTitle(*this, MaxFormTitle, FileName, pages, suffixes.shown, suffixes.reserved));
   });

@@ -7,14 +7,16 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modShortcutKeys.h"
+#include "dialogs/frmFilter.h"
+#include "exports/frmToASCIIConfig.h"
 #include "imaging/PageFilterArguments.h"
+#include "imaging/modConvertToASCII.h"
 #include "language/CLanguage.h"
 #include "mainwindow/CommandFrame.h"
-#include "mainwindow/display/SettingsDialogHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/Forms.h"
-#include "ui/WindowSteps.h"
+#include "slideshow/frmTransition.h"
 #include "ui/frmResources.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modShowPage.h"
@@ -139,15 +141,15 @@ void frmMain::RunSettingsDialog(const std::function<void(tk::Form&)>& show) {
 }
 
 void frmMain::mnuConfNorm_Click() {
-  RunSettingsDialog([](tk::Form& owner) { mainwindow::CurrentSettingsDialogHooks().ShowfrmFilter(owner); });
+  RunSettingsDialog(mainwindow::ShowModal<frmFilter>);
 }
 
 void frmMain::mnuTrans_Click() {
-  RunSettingsDialog([](tk::Form& owner) { mainwindow::CurrentSettingsDialogHooks().ShowfrmTransition(owner); });
+  RunSettingsDialog(mainwindow::ShowModal<frmTransition>);
 }
 
 void frmMain::menuToASCIIConfig_Click() {
-  RunSettingsDialog([](tk::Form& owner) { mainwindow::CurrentSettingsDialogHooks().ShowfrmToASCIIConfig(owner); });
+  RunSettingsDialog(mainwindow::ShowModal<frmToASCIIConfig>);
 }
 
 void frmMain::menuToASCII_Click() {
@@ -167,7 +169,7 @@ void frmMain::menuToASCII_Click() {
 
 bool frmMain::ApplyAsciiViewState() {
   tk::TimerControl& unload = tk::FormOf<frmResources>().tmrUnloadASCII;
-  if (menuToASCII.Checked() && !mainwindow::CurrentSettingsDialogHooks().TestASCIILibrary()) {
+  if (menuToASCII.Checked() && !modConvertToASCII::TestASCIILibrary()) {
     modMainStart::SetFormsTopmost(true);
     tk::MsgBox(kAsciiLibraryMissing, tk::vbExclamation);
     modMainStart::SetFormsTopmost(false);

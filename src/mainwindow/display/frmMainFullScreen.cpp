@@ -1,6 +1,7 @@
 // Full screen: the switch in and out, the start-in-full-screen and all-monitors options, and the
 // window's always-on-top option beside them.
 #include "core/ConfigSlotNames.h"
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
@@ -34,7 +35,7 @@ void frmMain::menuFullScreen_Click() {
 }
 
 void frmMain::PantallaCompleta(bool bOn) {
-  using mainwindow::RunSkipping;
+  using core::RunSkipping;
   RunSkipping([this, bOn] { m_bFullScreen = bOn; });
   RunSkipping([this] { modMainStart::ToolbarFixed = ComputeToolbarFixed(); });
   RunSkipping([this, bOn] { MenuFullScreen.SetChecked(bOn); });
@@ -51,7 +52,7 @@ void frmMain::PantallaCompleta(bool bOn) {
 }
 
 void frmMain::EnterFullScreenSteps() {
-  using mainwindow::RunSkipping;
+  using core::RunSkipping;
   RunSkipping([this] { WasMaximized = WindowState() != tk::vbNormal; });
   // A hiding toolbar on the right or at the bottom waits outside the window before it grows, or
   // it would show at its old place on the larger window.
@@ -107,7 +108,7 @@ void frmMain::EnterFullScreenSteps() {
 }
 
 void frmMain::LeaveFullScreenSteps() {
-  using mainwindow::RunSkipping;
+  using core::RunSkipping;
   RunSkipping([this] { MostrarMenuPrincipal(false); });
   RunSkipping([this] { LightButton(cmdFullScreen, false); });
   RunSkipping([this] {
@@ -159,7 +160,7 @@ void frmMain::PlaceWindow(const WindowRect& r) {
 // Events run once the window has its rectangle, then one layout; the toolbar that hides only in
 // full screen slides last.
 void frmMain::FinishFullScreenSwitch(bool bOn) {
-  using mainwindow::RunSkipping;
+  using core::RunSkipping;
   m_bPasandoAFullScreen = false;
   RunSkipping([] { tk::DoEvents(); });
   RunSkipping([this] { Form_Resize(); });
@@ -194,5 +195,5 @@ void frmMain::MenuFullScreenMultiMonitor_Click() {
 // Never stored: every run starts with it off.
 void frmMain::mnuSiempreEncima_Click() {
   mnuSiempreEncima.SetChecked(!mnuSiempreEncima.Checked());
-  mainwindow::RunSkipping([this] { SetTopmost(mnuSiempreEncima.Checked()); });
+  core::RunSkipping([this] { SetTopmost(mnuSiempreEncima.Checked()); });
 }

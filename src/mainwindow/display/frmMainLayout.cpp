@@ -3,13 +3,13 @@
 #include <functional>
 
 #include "core/ConfigSlotNames.h"
+#include "core/Steps.h"
 #include "core/modFormFlash.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modGetMaxTitleForm.h"
 #include "ui/modSetIcon.h"
@@ -43,9 +43,9 @@ void frmMain::Form_Resize2(bool force) {
 void frmMain::RunLayoutPass(bool force) {
   const bool minimized = WindowState() == tk::vbMinimized;
   if (!minimized && !m_bPasandoAFullScreen) {
-    mainwindow::RunSkipping([] { viewer::ForgetFitZooms(); });
-    mainwindow::RunSkipping([this] { MaxFormTitle = modGetMaxTitleForm::GetMaxTitleForm(*this); });
-    mainwindow::RunSkipping([this] {
+    core::RunSkipping([] { viewer::ForgetFitZooms(); });
+    core::RunSkipping([this] { MaxFormTitle = modGetMaxTitleForm::GetMaxTitleForm(*this); });
+    core::RunSkipping([this] {
       if (!m_bProgramaOculto) return;
       m_bProgramaOculto = false;
       pctImageVisible.SetVisible(true);
@@ -54,9 +54,9 @@ void frmMain::RunLayoutPass(bool force) {
       modSetIcon::SetIcon(hWnd(), m_hBigIcon, m_hSmallIcon);
       if (modMainStart::OpenMode == -1) SetCaption(kProgramCaption);
     });
-    mainwindow::RunSkipping([this] { modFormFlash::StopFlashWindow(hWnd()); });
-    mainwindow::RunSkipping([this] { ColocarPanelFP(); });
-    mainwindow::RunSkipping([this] {
+    core::RunSkipping([this] { modFormFlash::StopFlashWindow(hWnd()); });
+    core::RunSkipping([this] { ColocarPanelFP(); });
+    core::RunSkipping([this] {
       const viewer::LayoutResult out = viewer::LayoutWindow(LayoutInputNow());
       frmControles.SetLeft(out.frameLeft);
       frmControles.SetTop(out.frameTop);
@@ -74,7 +74,7 @@ void frmMain::RunLayoutPass(bool force) {
     // While the menu bar is being switched only the controls are placed.
     if (m_bMostrandoMenu) return;
     if (ImageVisible.Visible()) {
-      mainwindow::RunSkipping([this, force] {
+      core::RunSkipping([this, force] {
         const viewer::CheckedFits fits{MenuVerAncho.Checked(), MenuVerAlto.Checked(), menuVerAmbos.Checked(),
                                        MenuVerSalto.Checked()};
         const auto command = viewer::FitCommandFor(fits, force);
@@ -84,10 +84,10 @@ void frmMain::RunLayoutPass(bool force) {
       });
       ShowLaidOutPage();
     }
-    mainwindow::RunSkipping([this] { AjustarPosicionPctWinamp(); });
-    mainwindow::RunSkipping([this] { StoreWindowPlacement(); });
+    core::RunSkipping([this] { AjustarPosicionPctWinamp(); });
+    core::RunSkipping([this] { StoreWindowPlacement(); });
   }
-  mainwindow::RunSkipping([this] { MeasureMenuBarHeight(); });
+  core::RunSkipping([this] { MeasureMenuBarHeight(); });
 }
 
 viewer::LayoutInput frmMain::LayoutInputNow() {
@@ -119,16 +119,16 @@ void frmMain::ShowLaidOutPage() {
   frmResources& resources = tk::FormOf<frmResources>();
   const int side = viewer::ToolbarSideOf(modMainStart::Setting(cfg::kToolbarSideSlot));
   const auto showsEmptyCursor = [&] { return ImageVisible.MouseIcon() == resources.ImageCursorNull.MouseIcon(); };
-  mainwindow::RunSkipping([this] {
+  core::RunSkipping([this] {
     SetFrmMainCaption(viewer::PageNameCaption, false, modMainStart::CurrentPage[0], modMainStart::CurrentPage[1]);
   });
-  mainwindow::RunSkipping([this] {
+  core::RunSkipping([this] {
     if (VScroll1.Max() != 0)
       viewer::ScrollScale[0] = (ImageVisible.Height() - pctImageVisible.Height()) / VScroll1.Max();
     if (HScroll1.Max() != 0) viewer::ScrollScale[1] = (ImageVisible.Width() - pctImageVisible.Width()) / HScroll1.Max();
   });
   modMainStart::InstantScroll = true;
-  mainwindow::RunSkipping([&] {
+  core::RunSkipping([&] {
     if (viewer::ScrollScale[0] > 0) {
       if (!m_bFullScreen) {
         VScroll1.SetVisible(true);
@@ -146,7 +146,7 @@ void frmMain::ShowLaidOutPage() {
     ImageVisible.SetTop((pctImageVisible.ScaleHeight() - room - ImageVisible.Height()) / 2);
     HScroll1.SetWidth(VScroll1.Left() + VScroll1.Width());
   });
-  mainwindow::RunSkipping([&] {
+  core::RunSkipping([&] {
     if (viewer::ScrollScale[1] > 0) {
       if (!m_bFullScreen) {
         HScroll1.SetVisible(true);
@@ -163,7 +163,7 @@ void frmMain::ShowLaidOutPage() {
                                                 modMainStart::ToolbarFixed, VScroll1.Width());
     ImageVisible.SetLeft((pctImageVisible.Width() - room - ImageVisible.Width()) / 2);
   });
-  mainwindow::RunSkipping([&] {
+  core::RunSkipping([&] {
     const bool scrolls = viewer::ScrollScale[0] > 0 || viewer::ScrollScale[1] > 0;
     if (!scrolls || modMainStart::MouseClickActions[0] != 3 || showsEmptyCursor()) return;
     ImageVisible.SetMouseIcon(resources.ImageHandCursor2.MouseIcon());
@@ -171,7 +171,7 @@ void frmMain::ShowLaidOutPage() {
     resources.SyncroPointers();
   });
   modMainStart::InstantScroll = false;
-  mainwindow::RunSkipping([&] {
+  core::RunSkipping([&] {
     ImageVisible.SetVisible(true);
     resources.ImageMousePointerAux.SetVisible(false);
     ImageVisible.Refresh();

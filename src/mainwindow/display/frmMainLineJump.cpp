@@ -2,10 +2,10 @@
 // time, back to the line's start across, and on to the next page at the bottom; the reverse jump
 // upwards; and the settings command that opens the line-jump dialog.
 #include "core/ConfigSlotNames.h"
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "dialogs/frmNivelSalto.h"
-#include "mainwindow/display/LineJumpDialogHooks.h"
 #include "mainwindow/display/LineJumpRules.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
@@ -40,7 +40,7 @@ void frmMain::SaltoDeLinea() {
   modMainStart::SmoothScrollDivisor = kAcrossDivisor;
   if (Busy()) return;
   const mainwindow::FlagRaised active(viewer::LineJumpActive);
-  mainwindow::RunSkipping([this] {
+  core::RunSkipping([this] {
     if (!(viewer::ScrollScale[0] > 0) || VScroll1.Value() >= VScroll1.Max()) {
       if (modMainStart::CurrentPage[0] < modMainStart::FileList().ListCount()) MenuSiguiente_Click();
       return;
@@ -57,7 +57,7 @@ void frmMain::SaltoDeLineaInverso() {
   const DivisorAtRest rest;
   if (Busy()) return;
   const mainwindow::FlagRaised active(viewer::LineJumpActive);
-  mainwindow::RunSkipping([this] {
+  core::RunSkipping([this] {
     if (!(viewer::ScrollScale[0] > 0) || VScroll1.Value() <= 0) {
       if (modMainStart::CurrentPage[0] <= modMainStart::FileList().ListCount()) MenuAnterior_Click();
       return;
@@ -96,7 +96,7 @@ void frmMain::MoveBarForLineJump(tk::ScrollBar& bar, int value) {
 // dialog keeps it on.
 void frmMain::mnuSaltoDeLinea_Click() {
   VerSaltoActivo = MenuVerSalto.Checked();
-  ShowDialogWithSlideshowHeld([this] { mainwindow::CurrentLineJumpDialogHooks().ShowfrmNivelSalto(*this); });
+  ShowDialogWithSlideshowHeld([this] { tk::FormOf<frmNivelSalto>().Show(tk::vbModal, this); });
   const bool nothingOpen = modMainStart::OpenMode == -1;
   const auto fitWidthInstead = [&] {
     if (!nothingOpen) {
@@ -106,7 +106,7 @@ void frmMain::mnuSaltoDeLinea_Click() {
     MenuVerSalto.SetChecked(false);
     MenuVerAncho.SetChecked(true);
   };
-  mainwindow::RunSkipping([&] {
+  core::RunSkipping([&] {
     if (modMainStart::Setting(cfg::kLineJumpMeasureSlot) == "0") {
       MenuVerSalto.SetEnabled(false);
       MnuPopupVerSAlto.SetEnabled(false);
@@ -126,9 +126,5 @@ void frmMain::mnuSaltoDeLinea_Click() {
       MenuVerSalto.SetChecked(true);
     }
   });
-  if (!modMainStart::WorkerMode) mainwindow::RunSkipping([this] { SetFocus(); });
-}
-
-void mainwindow::LineJumpDialogHooks::ShowfrmNivelSalto(frmMain& owner) {
-  tk::FormOf<frmNivelSalto>().Show(tk::vbModal, &owner);
+  if (!modMainStart::WorkerMode) core::RunSkipping([this] { SetFocus(); });
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/ConfigSlotNames.h"
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/display/MagnifierRules.h"
@@ -13,7 +14,6 @@
 #include "platform/toolkit/Cursor.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Units.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modViewerWaits.h"
 #include "viewer/ComposeGeometry.h"
@@ -177,7 +177,7 @@ void frmMain::MoverLupa(double X, double Y) {
 void frmMain::ComposeLupaPart(double pictureLeft, double pictureTop) {
   const viewer::ComposeRegion part{lupaWholeWidth_, lupaWholeHeight_, -tk::TwipsToPixelsX(pictureLeft),
                                    -tk::TwipsToPixelsY(pictureTop)};
-  mainwindow::RunSkipping([&] { viewer::ComposeVisibleRegion(ImageLupa, lupaZoomX_, lupaZoomY_, part, Settings()); });
+  core::RunSkipping([&] { viewer::ComposeVisibleRegion(ImageLupa, lupaZoomX_, lupaZoomY_, part, Settings()); });
   ImageLupa.Refresh();
 }
 

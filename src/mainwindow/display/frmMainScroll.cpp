@@ -1,13 +1,13 @@
 // The scroll bars: a bar's value places the page picture, gliding there unless InstantScroll is
 // set; and the arrow keys a bar handles while it has the focus.
 #include "core/ConfigSlotNames.h"
+#include "core/Steps.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/display/ScrollGlide.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/input/KeyRules.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/KeyCodes.h"
-#include "ui/WindowSteps.h"
 #include "viewer/modViewerState.h"
 
 void frmMain::VScroll1_Scroll() {
@@ -34,7 +34,7 @@ void frmMain::PlaceForScrollBar(tk::ScrollBar& bar, bool vertical) {
   const double scale = viewer::ScrollScale[vertical ? 0 : 1];
   const int32_t target = mainwindow::ScrollTarget(bar.Value(), scale);
   const auto place = [this, vertical](double at) { vertical ? ImageVisible.SetTop(at) : ImageVisible.SetLeft(at); };
-  mainwindow::RunSkipping([&] {
+  core::RunSkipping([&] {
     if (modMainStart::InstantScroll) return;
     mainwindow::GlideMove move;
     move.from = static_cast<float>(vertical ? ImageVisible.Top() : ImageVisible.Left());
@@ -47,7 +47,7 @@ void frmMain::PlaceForScrollBar(tk::ScrollBar& bar, bool vertical) {
       mainwindow::WaitOutFrame(stepStart);
     });
   });
-  mainwindow::RunSkipping([&] {
+  core::RunSkipping([&] {
     place(target);
     ResetLupa();
   });
@@ -60,7 +60,7 @@ void frmMain::HScroll1_KeyDown(int& KeyCode, int /*Shift*/) {
   if (KeyCode != tk::vk::kUp && KeyCode != tk::vk::kDown) return;
   const bool up = KeyCode == tk::vk::kUp;
   KeyCode = 0;
-  mainwindow::RunSkipping([&] {
+  core::RunSkipping([&] {
     const bool fits = !(viewer::ScrollScale[0] > 0);
     if (fits || VScroll1.Value() == (up ? VScroll1.Min() : VScroll1.Max())) {
       PressAtVerticalEdge(up, !fits);
@@ -77,7 +77,7 @@ void frmMain::VScroll1_KeyDown(int& KeyCode, int /*Shift*/) {
   if (!(viewer::ScrollScale[1] > 0)) return;
   if (KeyCode == tk::vk::kLeft || KeyCode == tk::vk::kRight) {
     const bool left = KeyCode == tk::vk::kLeft;
-    mainwindow::RunSkipping([&] {
+    core::RunSkipping([&] {
       HScroll1.SetValue(
           mainwindow::SmallChangeValue(HScroll1.Value(), HScroll1.Min(), HScroll1.Max(), HScroll1.SmallChange(), left));
     });

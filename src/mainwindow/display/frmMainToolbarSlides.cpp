@@ -3,13 +3,13 @@
 // opposite slide inside a running one: the inner slide runs to its end, and the outer one then
 // stops where the inner one left the frame.
 #include "core/ConfigSlotNames.h"
+#include "core/Steps.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/display/ToolbarRules.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/players/modWinAudioGeneric.h"
 #include "mainwindow/players/modWinSpotify.h"
 #include "mainwindow/players/modWinamp.h"
-#include "ui/WindowSteps.h"
 #include "ui/modViewerWaits.h"
 
 bool frmMain::IsCloseFrmControles(double x, double y) {
@@ -92,8 +92,8 @@ void frmMain::SacarfrmControles() {
 void frmMain::MeterfrmControles() {
   ToolbarSliding = true;
   if (!modMainStart::ToolbarFixed) {
-    mainwindow::RunSkipping([this] { GiveFocusBack(); });
-    mainwindow::RunSkipping([this] {
+    core::RunSkipping([this] { GiveFocusBack(); });
+    core::RunSkipping([this] {
       mainwindow::SlideFrame f = ToolbarSlideFrame();
       if (mainwindow::AlreadyParked(f)) return;
       const bool bottom = f.side == viewer::kSideBottom;

@@ -4,18 +4,18 @@
 #include <utility>
 
 #include "core/ConfigSlotNames.h"
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
+#include "dialogs/frmZoomMas.h"
 #include "language/CLanguage.h"
 #include "mainwindow/display/PointZoom.h"
-#include "mainwindow/display/ZoomCommandHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Cursor.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Units.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "viewer/ZoomGeometry.h"
 #include "viewer/modShowPage.h"
@@ -43,7 +43,7 @@ class ViewChangeFlags {
 };
 
 void ApplyViewModeSkipping(int32_t command) {
-  mainwindow::RunSkipping([command] { viewer::ApplyViewMode(command); });
+  core::RunSkipping([command] { viewer::ApplyViewMode(command); });
 }
 
 void StoreSwitch(int slot, const tk::Menu& item) {
@@ -111,14 +111,14 @@ void frmMain::RunViewCommand(int32_t command, const char* storedFit) {
 // The events dispatched here may bring another view command: it finds ZoomBusy still set and is
 // refused by the engine.
 void frmMain::FinishViewChange() {
-  mainwindow::RunSkipping([this] {
+  core::RunSkipping([this] {
     ImageVisible.SetVisible(true);
     tk::FormOf<frmResources>().ImageMousePointerAux.SetVisible(false);
     ImageVisible.Refresh();
     tk::DoEvents();
   });
   viewer::ZoomBusy = false;
-  mainwindow::RunSkipping([this] {
+  core::RunSkipping([this] {
     SetFrmMainCaption(viewer::PageNameCaption, false, modMainStart::CurrentPage[0], modMainStart::CurrentPage[1]);
   });
 }
@@ -146,21 +146,21 @@ void frmMain::menuPermitirDeformarAlAjustar_Click() {
 
 // The dialog stores the limit itself; the fit in force is applied again whatever the answer.
 void frmMain::menuPermitirAmpliarAlAjustar_Click() {
-  ShowDialogWithSlideshowHeld([this] { mainwindow::CurrentZoomCommandHooks().ShowfrmZoomMas(*this); });
-  if (!modMainStart::WorkerMode) mainwindow::RunSkipping([this] { SetFocus(); });
+  ShowDialogWithSlideshowHeld([this] { tk::FormOf<frmZoomMas>().Show(tk::vbModal, this); });
+  if (!modMainStart::WorkerMode) core::RunSkipping([this] { SetFocus(); });
   ReapplyFitInForce();
 }
 
 void frmMain::ShowDialogWithSlideshowHeld(const std::function<void()>& show) {
   frmResources& resources = tk::FormOf<frmResources>();
-  mainwindow::RunSkipping([&] {
+  core::RunSkipping([&] {
     ImageVisible.SetMousePointer(tk::vbArrow);
     resources.SyncroPointers();
     resources.TimerCursorNull.SetEnabled(false);
   });
   const bool slideshowRunning = resources.TimerAutoShow.Enabled();
   if (slideshowRunning) resources.TimerAutoShow.SetEnabled(false);
-  mainwindow::RunSkipping(show);
+  core::RunSkipping(show);
   if (slideshowRunning) resources.TimerAutoShow.SetEnabled(true);
 }
 
@@ -196,19 +196,19 @@ void frmMain::ZoomEnPunto(int32_t cmd, double X, double Y) {
   const double z0 = viewer::ZoomFactor[0];
   const double px = mainwindow::PointPlace(tx, X, HScroll1.Value(), viewer::ScrollScale[1], ImageVisible.Left());
   const double py = mainwindow::PointPlace(ty, Y, VScroll1.Value(), viewer::ScrollScale[0], ImageVisible.Top());
-  mainwindow::RunSkipping([this] { ImageVisible.SetVisible(false); });
+  core::RunSkipping([this] { ImageVisible.SetVisible(false); });
   ApplyViewModeSkipping(cmd);
   // The layout clears the flag after setting its bars; the values set below must not glide either.
   modMainStart::InstantScroll = true;
-  mainwindow::RunSkipping([] { tk::FormOf<frmResources>().ImageMousePointerAux.SetVisible(false); });
+  core::RunSkipping([] { tk::FormOf<frmResources>().ImageMousePointerAux.SetVisible(false); });
   // The vertical bar follows the horizontal zoom ratio too: a zoom step scales both alike.
   const double z1 = viewer::ZoomFactor[0];
-  mainwindow::RunSkipping([&] {
+  core::RunSkipping([&] {
     const std::optional<int> across =
         mainwindow::BarValueKeepingPoint(tx, X, px, z0, z1, viewer::ScrollScale[1], HScroll1.Max());
     if (across) HScroll1.SetValue(*across);
   });
-  mainwindow::RunSkipping([&] {
+  core::RunSkipping([&] {
     const std::optional<int> down =
         mainwindow::BarValueKeepingPoint(ty, Y, py, z0, z1, viewer::ScrollScale[0], VScroll1.Max());
     if (down) VScroll1.SetValue(*down);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/ConfigSlotNames.h"
+#include "core/Steps.h"
 #include "core/modMainStartState.h"
 #include "core/modShortcutKeys.h"
 #include "mainwindow/frmMain.h"
@@ -13,7 +14,6 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "ui/TimerHooks.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modViewerWaits.h"
 #include "viewer/modViewerState.h"
@@ -57,7 +57,7 @@ void frmMain::Form_KeyDown(int& KeyCode, int& Shift) {
   if (KeyCode != tk::vk::kAlt && Shift == tk::vbAltMask) AltCombined = true;
   const int key = KeyCode;
   const int shift = Shift;
-  mainwindow::RunSkipping([&] {
+  core::RunSkipping([&] {
     if (key == tk::vk::kEscape)
       PressEscape();
     else if (!RunShortcut(key, shift))
@@ -74,7 +74,7 @@ void frmMain::Form_KeyUp(int& KeyCode, int Shift) {
   }
   if (m_bFullScreen && !AltCombined && !MenuArchivo.Visible() && AltAlone) {
     MenuBarByAlt = true;
-    mainwindow::RunSkipping([this] { MostrarMenuPrincipal(false); });
+    core::RunSkipping([this] { MostrarMenuPrincipal(false); });
     MenuBarByAlt = false;
   }
   AltCombined = false;

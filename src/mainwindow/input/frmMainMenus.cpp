@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/ConfigSlotNames.h"
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/input/KeyRules.h"
@@ -10,7 +11,6 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/CoolMenu.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modViewerWaits.h"
 #include "viewer/modViewerState.h"
@@ -108,7 +108,7 @@ void frmMain::ShowStyledPopup(tk::Menu& holder, double x, double y) {
   // afterwards, whatever the chosen command did, and a sub-menu of the bar stays.
   const bool wasVisible = holder.Visible();
   holder.SetVisible(true);
-  mainwindow::RunSkipping([this, &holder, x, y] {
+  core::RunSkipping([this, &holder, x, y] {
     MenuStyler->Establecer_Color_Menu(*this, MenuStyler->GetSysColor2(kMenuBackground), true);
     PopupMenu(holder, kRightButtonChooses, x, y);
   });
@@ -119,11 +119,11 @@ void frmMain::MostrarMenuPrincipal(bool hide) {
   // A lone Alt does not run inside a switch that is still going on; the pointer's requests do.
   if (m_bMostrandoMenu && MenuBarByAlt) return;
   m_bMostrandoMenu = true;
-  mainwindow::RunSkipping([this] {
+  core::RunSkipping([this] {
     pctImageVisible.Refresh();
     pctImageVisible.SetVisible(false);
   });
-  mainwindow::RunSkipping([this, hide] {
+  core::RunSkipping([this, hide] {
     if (!hide && modMainStart::Setting(cfg::kScreenStyleSlot) != "0") {
       SetMenuStyle(modMainStart::Integer16Of(modMainStart::Setting(cfg::kScreenStyleSlot)).value_or(0));
       return;
@@ -134,13 +134,13 @@ void frmMain::MostrarMenuPrincipal(bool hide) {
     for (tk::Menu* menu : {&MenuInfo, &MenuArchivo, &MenuVer, &MenuAcciones, &MenuConfig}) menu->SetVisible(!hide);
     if (mnuNewVersion.Enabled()) mnuNewVersion.SetVisible(!hide);
   });
-  mainwindow::RunSkipping([this] { MeasureMenuBarHeight(); });
-  mainwindow::RunSkipping([this] {
+  core::RunSkipping([this] { MeasureMenuBarHeight(); });
+  core::RunSkipping([this] {
     pctImageVisible.SetVisible(true);
     tk::DoEvents();
   });
   m_bMostrandoMenu = false;
-  if (MenuBarByAlt && MenuArchivo.Visible()) mainwindow::RunSkipping([this] { OpenMenu(MenuArchivo); });
+  if (MenuBarByAlt && MenuArchivo.Visible()) core::RunSkipping([this] { OpenMenu(MenuArchivo); });
 }
 
 void frmMain::LeaveMagnifierOnMove(int Button) {

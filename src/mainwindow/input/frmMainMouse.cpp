@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ConfigSlotNames.h"
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/input/MouseRules.h"
@@ -11,7 +12,6 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/Screen.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
 
@@ -70,7 +70,7 @@ void frmMain::WaitForDoubleClick(int Button, int side) {
     return clock.Milliseconds() < deadline && PressButton == Button && !ClickDecided[static_cast<size_t>(Button)];
   };
   while (waiting()) {
-    mainwindow::RunSkipping([] { tk::DoEvents(); });
+    core::RunSkipping([] { tk::DoEvents(); });
     if (waiting()) clock.Sleep(std::min<int64_t>(5, deadline - clock.Milliseconds()));
   }
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/ConfigSlotNames.h"
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/commands/PageCommandsShared.h"
@@ -148,7 +149,7 @@ void frmMain::List_FP_MouseMove(int Button, int /*Shift*/, double /*X*/, double 
   // Lowered however the step ends, so one failure cannot leave the list refusing every later drag.
   const mainwindow::FlagRaised busy(bListBusy);
   const int target = List_FP.ListIndex();
-  mainwindow::RunSkipping([this, target] {
+  core::RunSkipping([this, target] {
     if (iDragSecond != -1)
       DragListPair(target);
     else

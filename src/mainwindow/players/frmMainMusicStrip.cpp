@@ -1,13 +1,13 @@
 // The music strip: its six buttons, its placement, its three display modes and when it shows and
 // hides itself.
 #include "core/ConfigSlotNames.h"
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/players/modWinAudioGeneric.h"
 #include "mainwindow/players/modWinSpotify.h"
 #include "mainwindow/players/modWinamp.h"
 #include "platform/toolkit/Forms.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
 
@@ -95,10 +95,10 @@ void frmMain::CmdWinampVolumeUp_Click() {
 
 // The transport buttons poll at once, so the title and the lit button follow the change.
 void frmMain::RunPlayerButton(const mainwindow::PlayerCommands& commands, bool pollAfter) {
-  mainwindow::RunSkipping([&] {
+  core::RunSkipping([&] {
     if (!commands.spotify() && !commands.winMedia() && !commands.winamp()) commands.mediaKey();
   });
-  if (pollAfter) mainwindow::RunSkipping([] { tk::FormOf<frmResources>().tmrWinampCaption_Timer(); });
+  if (pollAfter) core::RunSkipping([] { tk::FormOf<frmResources>().tmrWinampCaption_Timer(); });
   FocusCmdHaveFocus();
 }
 
@@ -194,7 +194,7 @@ void frmMain::mnuWinampNone_Click() {
 void frmMain::mnuWinampAutohideEvents_Click() {
   CheckPctWinampMode(mnuWinampAutohideEvents, "2");
   frmResources& resources = tk::FormOf<frmResources>();
-  mainwindow::RunSkipping([&] { resources.tmrWinampCaption_Timer(); });
+  core::RunSkipping([&] { resources.tmrWinampCaption_Timer(); });
   resources.tmrWinampCaption.SetEnabled(true);
   SacarPctWinamp();
 }
@@ -203,7 +203,7 @@ void frmMain::mnuWinampAutohideEvents_Click() {
 void frmMain::mnuWinampVisible_Click() {
   CheckPctWinampMode(mnuWinampVisible, "3");
   frmResources& resources = tk::FormOf<frmResources>();
-  mainwindow::RunSkipping([&] { resources.tmrWinampCaption_Timer(); });
+  core::RunSkipping([&] { resources.tmrWinampCaption_Timer(); });
   resources.tmrWinampCaption.SetEnabled(true);
   const MusicStripPlace place = ToolbarAtBottom()    ? MusicStripPlace::AboveToolbar
                                 : HScroll1.Visible() ? MusicStripPlace::AboveScrollBar

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/ConfigSlotNames.h"
+#include "core/Steps.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "language/LanguageMenu.h"
 #include "mainwindow/frmMain.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 
 namespace {
@@ -171,7 +171,7 @@ const std::vector<OptionRow>& OptionTable() {
 void RunRows(frmMain& form, bool (*chosen)(const OptionRow&)) {
   for (const OptionRow& row : OptionTable()) {
     if (!chosen(row)) continue;
-    mainwindow::RunSkipping([&] { row.apply(form); });
+    core::RunSkipping([&] { row.apply(form); });
   }
 }
 

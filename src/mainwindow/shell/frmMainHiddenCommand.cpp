@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/ConfigSlotNames.h"
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modPUC.h"
@@ -43,7 +44,7 @@ void InfoBox(const std::string& text, const std::string& title) {
 
 // A clipboard that cannot be had leaves the box to show the text all the same.
 void ToClipboard(const std::string& text) {
-  mainwindow::RunSkipping([&] {
+  core::RunSkipping([&] {
     tk::ClipboardService& clipboard = tk::Clipboard();
     clipboard.Clear();
     clipboard.SetText(text, "");
@@ -58,13 +59,13 @@ void ClipboardBox(const std::string& text, const std::string& title) {
 // The font set for every window: the resource window applies it, then each window takes it.
 void SwitchFonts(bool programFonts) {
   AppConfig.ChangeSetting(cfg::kOwnFontsSlot, programFonts ? "1" : "0");
-  mainwindow::RunSkipping([] { tk::FormOf<frmResources>().Form_Load(); });
+  core::RunSkipping([] { tk::FormOf<frmResources>().Form_Load(); });
   AppLanguage.RefreshLoadedWindows();
 }
 
 std::string RarVersionText() {
   std::string version;
-  mainwindow::RunSkipping([&] { version = platform::rar::LibraryVersion(); });
+  core::RunSkipping([&] { version = platform::rar::LibraryVersion(); });
   return version.empty() ? "not available" : version;
 }
 
@@ -169,7 +170,7 @@ void frmMain::ComandoOculto() {
   } else if (!typed.empty()) {
     Box(AppLanguage.GetString("FRMMSGBOX_WRONGCODE"), tk::vbExclamation, AppLanguage.GetString("ERROR"));
   }
-  mainwindow::RunSkipping([this] { SetFocus(); });
+  core::RunSkipping([this] { SetFocus(); });
 }
 
 void frmMain::mnuOpenCbInSameInstance_Click() {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/ConfigSlotNames.h"
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -12,7 +13,6 @@
 #include "platform/toolkit/FirstWindow.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/CoolMenu.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modEnqueueFromExplorer.h"
 #include "ui/modEnqueueFromExplorerWindows.h"
@@ -80,7 +80,7 @@ void frmMain::Form_Load() {
       [this] { EnableStartTimers(); },
       [this] { MenuBarHeight = mainwindow::HalfFrameHeight(Height(), ScaleHeight()); },
   };
-  for (const auto& step : steps) mainwindow::RunSkipping(step);
+  for (const auto& step : steps) core::RunSkipping(step);
 }
 
 void frmMain::PlaceWindowFromSettings() {

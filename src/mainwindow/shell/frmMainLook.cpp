@@ -5,12 +5,12 @@
 #include <string>
 
 #include "core/ConfigSlotNames.h"
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/CoolMenu.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmMainScreenStyle.h"
 #include "ui/frmResources.h"
 #include "ui/modColourHelpers.h"
@@ -134,5 +134,5 @@ uint32_t frmMain::StyleControlsPlain() {
 // Only the slideshow and the pointer hider wait for the dialog, which restyles the window itself.
 void frmMain::menuCustom_Click() {
   ShowDialogWithSlideshowHeld([this] { tk::FormOf<frmMainScreenStyle>().Show(tk::vbModal, this); });
-  if (!modMainStart::WorkerMode) mainwindow::RunSkipping([this] { SetFocus(); });
+  if (!modMainStart::WorkerMode) core::RunSkipping([this] { SetFocus(); });
 }

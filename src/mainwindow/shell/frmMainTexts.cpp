@@ -5,6 +5,7 @@
 
 #include "containers/jobs/ExtractNames.h"
 #include "core/ConfigSlotNames.h"
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modShortcutKeys.h"
@@ -12,7 +13,6 @@
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/CoolMenu.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 
 namespace {
@@ -339,12 +339,12 @@ void frmMain::Uploadlanguage() {
   if (MenuStyler != nullptr && MenuStyler->m_iType != 0 && !storedStyle)
     SetMenuStyle(static_cast<int16_t>(MenuStyler->m_iType));
 
-  mainwindow::RunSkipping([this] {
+  core::RunSkipping([this] {
     tk::FontSpec font = Font();
     tk::FormOf<frmResources>().SetCommonFontForm(font);
     SetFont(font);
   });
-  mainwindow::RunSkipping([this, storedStyle] {
+  core::RunSkipping([this, storedStyle] {
     if (storedStyle) UpdateCustomizedConf(*storedStyle, false);
   });
 }

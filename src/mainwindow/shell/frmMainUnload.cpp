@@ -8,6 +8,7 @@
 #include "containers/modUn7Zip.h"
 #include "core/ConfigSlotNames.h"
 #include "core/OpenerHooks.h"
+#include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -25,7 +26,6 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
 #include "ui/TimerHooks.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modEnqueueFromExplorer.h"
 #include "ui/modEnqueueFromExplorerWindows.h"
@@ -140,7 +140,7 @@ void frmMain::RunClosingSteps(bool withoutDisplay) {
   const std::vector<ClosingStep> steps = ClosingSteps(*this);
   while (m_ClosingStepsBegun < steps.size()) {
     const ClosingStep& step = steps[m_ClosingStepsBegun++];
-    if (step.withoutDisplay || !withoutDisplay) mainwindow::RunSkipping(step.run);
+    if (step.withoutDisplay || !withoutDisplay) core::RunSkipping(step.run);
   }
 }
 
@@ -160,7 +160,7 @@ void EndWithoutDisplay() {
     main->RunClosingSteps(true);
     return;
   }
-  for (const ClosingStep& step : CleanUpSteps()) RunSkipping(step.run);
+  for (const ClosingStep& step : CleanUpSteps()) core::RunSkipping(step.run);
 }
 
 }  // namespace mainwindow
