@@ -141,7 +141,7 @@ void ShowMainWindowAndOpen(const StartDocument& document, const std::vector<std:
   for (const std::string& path : morePaths) {
     OpenPath(path, false, true, kMorePathsMayFollow, mainwindow::GetSavedPage(path), false);
   }
-  if (AppConfig.Slot(cfg::kSameInstanceSlot) == "1" || OpenMode == -1 || OpenMode == 1) {
+  if (AppConfig.Slot(cfg::kSameInstanceSlot) == "1" || OpenMode == kNothingOpen || OpenMode == kImagesOpen) {
     modEnqueueFromExplorer::StoreActiveWindowHandle(main.hWnd());
   }
   tk::DoEvents();

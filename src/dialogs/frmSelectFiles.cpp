@@ -257,7 +257,7 @@ void frmSelectFiles::cmdAceptar_Click() {
   pages.Clear();
   for (const std::string& path : existing) pages.AddItem(path, -1);
   modMainStart::AppConfig.ChangeSetting(cfg::kImagesFolderSlot, HighlightedFolder());
-  modMainStart::OpenMode = 1;
+  modMainStart::OpenMode = modMainStart::kImagesOpen;
   opener.StartViewingList(1, false);
   StorePreviewSetting();
   tk::Unload(*this);

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "core/OpenModes.h"
+
 // The wallpaper's plain rules: its size on the screen, its turn, the filters its settings ask
 // for and when an automatic mode builds one. Sizes are in pixels.
 namespace exports {

@@ -58,7 +58,7 @@ std::string LevelText(int value) {
 }
 
 bool DocumentIsArchiveOrPdf() {
-  return modMainStart::OpenMode == 2 || modMainStart::OpenMode == 3;
+  return modMainStart::OpenMode == modMainStart::kArchiveOpen || modMainStart::OpenMode == modMainStart::kPdfOpen;
 }
 
 std::string LowerTrimmed(const std::string& text) {

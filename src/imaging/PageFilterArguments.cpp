@@ -96,7 +96,7 @@ CropArguments CropArgumentsFor(int32_t width, int32_t height, bool autoBackgroun
 }
 
 bool IsComicArchive(int16_t openMode, const std::string& containerPath) {
-  if (openMode != 2) return false;
+  if (openMode != modMainStart::kArchiveOpen) return false;
   const std::string extension = platform::LowerCase1252(modManageFiles::GetExtension(containerPath));
   return extension == "cbr" || extension == "cba" || extension == "cbz" || extension == "cbt" || extension == "cb7";
 }

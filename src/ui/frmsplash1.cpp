@@ -153,7 +153,8 @@ void frmsplash1::HandOver() {
     Try([&] { closing.ShowNewVersionReminder(); });
     Try([&] { closing.AfterStartStep2(); });
     Try([&] {
-      if (modMainStart::AppConfig.Slot(cfg::kManagerAtStartSlot) == "1" && modMainStart::OpenMode == -1)
+      if (modMainStart::AppConfig.Slot(cfg::kManagerAtStartSlot) == "1" &&
+          modMainStart::OpenMode == modMainStart::kNothingOpen)
         closing.menuSearch_Click();
     });
   });

@@ -81,7 +81,8 @@ void ResumeAfterModalDialog() {
   if (ui::MainWindowControls* window = ui::MainWindow()) {
     const int16_t mode = modMainStart::OpenMode;
     const bool sameInstance = modMainStart::AppConfig.Slot(cfg::kSameInstanceSlot) == "1";
-    if (state.receiverWasRegistered && (sameInstance || mode == -1 || mode == 1))
+    if (state.receiverWasRegistered &&
+        (sameInstance || mode == modMainStart::kNothingOpen || mode == modMainStart::kImagesOpen))
       modEnqueueFromExplorer::StoreActiveWindowHandleIfNone(window->MainForm().hWnd());
     SetDropMode(*window, kDropManual);
   }

@@ -206,20 +206,22 @@ void frmExtract::Uploadlanguage() {
 
   std::string container;
   switch (modMainStart::OpenMode) {
-    case 2:
+    case modMainStart::kArchiveOpen:
       Option6.SetCaption(AppLanguage.GetString("FRMIEXTRACT_ADDCBPREFIX2"));
       container = modMainStart::FileList().Tag();
       break;
-    case 3:
-    case 4:
+    case modMainStart::kPdfOpen:
+    case modMainStart::kVideoOpen:
       Option6.SetCaption(AppLanguage.GetString("FRMIEXTRACT_ADDCBPREFIX3"));
-      container = modMainStart::OpenMode == 3 ? modMainStart::SourceDocumentPath : modMainStart::VideoSourcePath;
+      container = modMainStart::OpenMode == modMainStart::kPdfOpen ? modMainStart::SourceDocumentPath
+                                                                   : modMainStart::VideoSourcePath;
       break;
     default:
       Option6.SetCaption(AppLanguage.GetString("FRMIEXTRACT_ADDCBPREFIX"));
       break;
   }
-  const bool named = modMainStart::OpenMode >= 2 && modMainStart::OpenMode <= 4;
+  const bool named =
+      modMainStart::OpenMode >= modMainStart::kArchiveOpen && modMainStart::OpenMode <= modMainStart::kVideoOpen;
   txtNameContenedor.SetVisible(named);
   if (named) {
     txtNameContenedor.SetText(modManageFiles::RemoveExtension(modManageFiles::GetFileName(container)));

@@ -38,7 +38,7 @@ bool ItemEnabled(frmMain& form) {
 }
 
 bool DocumentOpen(frmMain& /*form*/) {
-  return modMainStart::OpenMode != -1;
+  return modMainStart::OpenMode != modMainStart::kNothingOpen;
 }
 
 // Puts the scroll bars' glide back to its normal speed however the fast move ends.

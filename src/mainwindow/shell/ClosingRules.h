@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ConfigStore.h"
+#include "core/OpenModes.h"
 #include "core/modMainStart.h"
 
 // The plain rules of the main window's unload: what it stores of the window, of the document

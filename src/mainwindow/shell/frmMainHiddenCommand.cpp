@@ -176,7 +176,7 @@ void frmMain::mnuOpenCbInSameInstance_Click() {
   const bool sameInstance = mainwindow::ToggleStored(mnuOpenCbInSameInstance, cfg::kSameInstanceSlot);
   tk::FormOf<frmResources>().tmrReWriteCfg_Timer();
   const int16_t mode = modMainStart::OpenMode;
-  if (mode < 2 || mode > 4) return;  // nothing, or a list of images
+  if (mode < modMainStart::kArchiveOpen || mode > modMainStart::kVideoOpen) return;  // nothing, or a list of images
   if (sameInstance) {
     modEnqueueFromExplorer::StoreActiveWindowHandleIfNone(hWnd());
   } else {
