@@ -316,7 +316,8 @@ uint32_t GetAverageBackColour(tk::PictureBox& picture) {
 }
 
 void SetAutoBackColour() {
-  if (modMainStart::Setting(cfg::kAutoBackColourSlot) == "0" || modMainStart::OpenMode == -1) return;
+  if (modMainStart::Setting(cfg::kAutoBackColourSlot) == "0" || modMainStart::OpenMode == modMainStart::kNothingOpen)
+    return;
   PageWindow* main = AttachedPageWindow();
   if (main == nullptr || ShownPictures[0] == nullptr) return;
   const bool pair = modMainStart::CurrentPage[1] != -1 && main->ItemOf(ui::MainMenuItem::menuDoublePage).Checked() &&

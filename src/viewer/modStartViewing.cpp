@@ -85,7 +85,7 @@ void LeaveSlideshowAndShowPanel(PageWindow& main) {
 }
 
 void ApplyDocumentOptions(PageWindow& main) {
-  main.ItemOf(menuBookMark).SetEnabled(OpenMode != 1 && OpenMode != 4);
+  main.ItemOf(menuBookMark).SetEnabled(OpenMode != modMainStart::kImagesOpen && OpenMode != modMainStart::kVideoOpen);
   main.UpdateMenuReduceMargin();
   if (modMainStart::NormalColourSuspended) modMainStart::SuspendNormalColour();
   const bool comic = modVisualFunctions::IsComicArchiveOpen();
@@ -107,7 +107,7 @@ void ApplyDefaultViewMode(PageWindow& main) {
   for (tk::Control* button :
        {&main.ToolbarButtonOf(cmdAjustar), &main.ToolbarButtonOf(cmdAjustarAmbos), &main.ToolbarButtonOf(cmd100)})
     main.LightButton(*button, false);
-  if (OpenMode != 2 && OpenMode != 3) {
+  if (OpenMode != modMainStart::kArchiveOpen && OpenMode != modMainStart::kPdfOpen) {
     main.LightButton(main.ToolbarButtonOf(cmdAjustarAmbos), true);
     main.ItemOf(menuVerAmbos).SetChecked(true);
     return;
@@ -174,11 +174,11 @@ void EnableDocumentCommands(PageWindow& main) {
   // Only ever enabled here: the line-jump fit may still be on from before its setting was cleared.
   if (modMainStart::Setting(cfg::kLineJumpMeasureSlot) == "1") main.ItemOf(MenuVerSalto).SetEnabled(true);
 
-  const bool archive = OpenMode == 2;
+  const bool archive = OpenMode == modMainStart::kArchiveOpen;
   main.ItemOf(mnuNextCBFile).SetEnabled(archive);
   main.ItemOf(mnuPrevCBFile).SetEnabled(archive);
   main.ItemOf(menuFileInfo).SetEnabled(archive && modVisualFunctions::IsComicArchiveOpen());
-  const bool images = OpenMode == 1;
+  const bool images = OpenMode == modMainStart::kImagesOpen;
   for (tk::Menu* item : {&main.ItemOf(menuListFPAddImage), &main.ItemOf(menuListFPRenameImage),
                          &main.ItemOf(menuListFPRenameImageAll), &main.ItemOf(menuListFPBorrarDelDisco)}) {
     item->SetEnabled(images);

@@ -36,7 +36,7 @@ void frmMain::PaintBackSurfaces(uint32_t colour) {
 void frmMain::PaintBackColour(uint32_t colour) {
   ImageVisible.SetPicture(nullptr);
   PaintBackSurfaces(colour);
-  if (modMainStart::OpenMode != -1) RecomposeOnNewBackground();
+  if (modMainStart::OpenMode != modMainStart::kNothingOpen) RecomposeOnNewBackground();
 }
 
 // A failure while the chosen colour is applied puts the earlier colour back on the surfaces; the
@@ -70,7 +70,7 @@ void frmMain::menuCambiarColorAutomatic_Click() {
     if (!on) {
       PaintBackColour(
           static_cast<uint32_t>(modMainStart::WholeNumberOf(modMainStart::Setting(cfg::kBackColourSlot)).value_or(0)));
-    } else if (modMainStart::OpenMode != -1) {
+    } else if (modMainStart::OpenMode != modMainStart::kNothingOpen) {
       ImageVisible.SetPicture(nullptr);
       RecomposeOnNewBackground();
     }

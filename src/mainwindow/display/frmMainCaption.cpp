@@ -39,14 +39,14 @@ std::string CaptionDateOf(int16_t page) {
 std::string frmMain::GetFileNameCaptionSingle(int16_t NumPag) {
   std::string name;
   switch (modMainStart::OpenMode) {
-    case 1:
-    case 2:
+    case modMainStart::kImagesOpen:
+    case modMainStart::kArchiveOpen:
       name = modManageFiles::GetFileName(PagePath(NumPag));
       break;
-    case 3:
+    case modMainStart::kPdfOpen:
       name = modManageFiles::GetFileName(modMainStart::SourceDocumentPath);
       break;
-    case 4:
+    case modMainStart::kVideoOpen:
       name = modManageFiles::GetFileName(modMainStart::VideoSourcePath);
       break;
     default:
@@ -58,16 +58,18 @@ std::string frmMain::GetFileNameCaptionSingle(int16_t NumPag) {
 std::string frmMain::GetFileNameCaption(int16_t NumPag, int16_t NumPagDouble) {
   m_sCaptionDate.clear();
   modMainStart::IFileList& pages = modMainStart::FileList();
-  const std::string prefix =
-      modMainStart::OpenMode == 2 ? mainwindow::CaptionSafe(modManageFiles::GetFileName(pages.Tag())) + " \\ " : "";
+  const std::string prefix = modMainStart::OpenMode == modMainStart::kArchiveOpen
+                                 ? mainwindow::CaptionSafe(modManageFiles::GetFileName(pages.Tag())) + " \\ "
+                                 : "";
   if (!mainwindow::IsCaptionPair(menuDoublePage.Checked(), NumPag, NumPagDouble, pages.ListCount(),
                                  modMainStart::Setting(cfg::kPairingSlot))) {
-    if (modMainStart::OpenMode == 1) m_sCaptionDate = "    " + CaptionDateOf(NumPag);
+    if (modMainStart::OpenMode == modMainStart::kImagesOpen) m_sCaptionDate = "    " + CaptionDateOf(NumPag);
     return prefix + GetFileNameCaptionSingle(NumPag);
   }
   int16_t left = NumPag, right = NumPagDouble;
   if (MenuMangaDoublePage.Checked()) std::swap(left, right);
-  if (modMainStart::OpenMode == 1) m_sCaptionDate = "    " + CaptionDateOf(left) + " / " + CaptionDateOf(right);
+  if (modMainStart::OpenMode == modMainStart::kImagesOpen)
+    m_sCaptionDate = "    " + CaptionDateOf(left) + " / " + CaptionDateOf(right);
   return prefix + GetFileNameCaptionSingle(left) + "-" + GetFileNameCaptionSingle(right);
 }
 

@@ -27,7 +27,7 @@ constexpr int kLibraryUnloadArmedMs = 1;
 constexpr const char* kAsciiLibraryMissing = "ERROR libglyphor.so";
 
 bool SomethingOpen() {
-  return modMainStart::OpenMode != -1;
+  return modMainStart::OpenMode != modMainStart::kNothingOpen;
 }
 
 bool ComicOpen() {

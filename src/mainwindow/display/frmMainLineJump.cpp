@@ -97,7 +97,7 @@ void frmMain::MoveBarForLineJump(tk::ScrollBar& bar, int value) {
 void frmMain::mnuSaltoDeLinea_Click() {
   VerSaltoActivo = MenuVerSalto.Checked();
   ShowDialogWithSlideshowHeld([this] { mainwindow::CurrentLineJumpDialogHooks().ShowfrmNivelSalto(*this); });
-  const bool nothingOpen = modMainStart::OpenMode == -1;
+  const bool nothingOpen = modMainStart::OpenMode == modMainStart::kNothingOpen;
   const auto fitWidthInstead = [&] {
     if (!nothingOpen) {
       MenuVerAncho_Click();
