@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -153,8 +154,7 @@ void frmsplash1::HandOver() {
     Try([&] { closing.ShowNewVersionReminder(); });
     Try([&] { closing.AfterStartStep2(); });
     Try([&] {
-      if (modMainStart::AppConfig.Slot(cfg::kManagerAtStartSlot) == "1" &&
-          modMainStart::OpenMode == modMainStart::kNothingOpen)
+      if (cfg::Flag(cfg::kManagerAtStartSlot) && modMainStart::OpenMode == modMainStart::kNothingOpen)
         closing.menuSearch_Click();
     });
   });

@@ -6,6 +6,7 @@
 
 #include "containers/ArchiveHooks.h"
 #include "containers/jobs/PdfConversionRules.h"
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
@@ -201,7 +202,7 @@ void frmPDF::Form_QueryUnload(int& Cancel, int UnloadMode) {
 void frmPDF::Form_Unload() {
   Timer2.SetEnabled(false);
   Timer1.SetEnabled(false);
-  modMainStart::AppConfig.ChangeSetting(cfg::kPdfWhenDoneSlot, chkPlayFinish.Value() == tk::vbChecked ? "1" : "0");
+  cfg::SetFlag(cfg::kPdfWhenDoneSlot, chkPlayFinish.Value() == tk::vbChecked);
 }
 
 void frmPDF::Form_KeyPress(int& KeyAscii) {
