@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/TimerControl.h"
@@ -37,7 +38,7 @@ void TimerAutoShow_Timer(tk::TimerControl& timer) {
   SimulateMouseMove::SendNullMouseMove();
   int32_t& ticks = modMainStart::AutoShowTicks;
   if (ElapsedSeconds(timer.Interval(), ticks) >= modMainStart::PageShowTime(modMainStart::CurrentPage[0])) {
-    if (modMainStart::AppConfig.Slot(cfg::kSlideshowByLineSlot) == "1") {
+    if (cfg::Flag(cfg::kSlideshowByLineSlot)) {
       RunQuietly([&hooks] { hooks.SaltoDeLinea(); });
     } else {
       RunQuietly([&hooks] { hooks.MenuSiguiente_Click(); });

@@ -2,6 +2,7 @@
 // running instance, and the way to a new version.
 #include <string>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -57,7 +58,7 @@ void ClipboardBox(const std::string& text, const std::string& title) {
 
 // The font set for every window: the resource window applies it, then each window takes it.
 void SwitchFonts(bool programFonts) {
-  AppConfig.ChangeSetting(cfg::kOwnFontsSlot, programFonts ? "1" : "0");
+  cfg::SetFlag(cfg::kOwnFontsSlot, programFonts);
   mainwindow::RunSkipping([] { tk::FormOf<frmResources>().Form_Load(); });
   AppLanguage.RefreshLoadedWindows();
 }

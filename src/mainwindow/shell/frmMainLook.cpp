@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -76,7 +77,7 @@ void frmMain::UpdateCustomizedConf(int16_t NewType, bool ChangeBackColour) {
     label->SetForeColor(LblWinamptitulo.ForeColor());
   }
   // With the automatic background on, the page engine chooses it while something is shown.
-  if (modMainStart::Setting(cfg::kAutoBackColourSlot) == "0" || modMainStart::OpenMode == modMainStart::kNothingOpen) {
+  if (cfg::Is(cfg::kAutoBackColourSlot, 0) || modMainStart::OpenMode == modMainStart::kNothingOpen) {
     PaintBackSurfaces(back);
     modMainStart::AppConfig.ChangeSetting(cfg::kBackColourSlot, std::to_string(BackColor()));
   }
