@@ -1,5 +1,6 @@
 #include "viewer/ViewModeScroll.h"
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Forms.h"
@@ -130,8 +131,7 @@ void SetUpScrollBarsForShownPages(PageWindow& main, bool restoreScroll) {
   }
   if (plan.horizontal.scrolls) {
     const int value = ShownPagesScrollValue(main.HorizontalScrollBar().Max(), restoreScroll, SavedScrollPos[1],
-                                            main.ItemOf(menuHCentrarZoom).Checked(),
-                                            modMainStart::AppConfig.Slot(cfg::kRightToLeftSlot) == "1");
+                                            main.ItemOf(menuHCentrarZoom).Checked(), cfg::Flag(cfg::kRightToLeftSlot));
     StartAt(main, main.HorizontalScrollBar(), value, plan.horizontal, &PageWindow::HScroll1_Scroll);
     FitBarBesideOthers(main);
   } else {

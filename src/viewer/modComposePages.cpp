@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -274,8 +275,7 @@ bool Enlarges(double zx, double zy, double factor) {
 
 // Entry 102 asks for the high-quality resize first when a page would be enlarged.
 bool HighQualityWanted(bool doublePage, double zx, double zy, double f1, double f2) {
-  return modMainStart::Setting(cfg::kHighQualitySlot) == "1" &&
-         (Enlarges(zx, zy, f1) || (doublePage && Enlarges(zx, zy, f2)));
+  return cfg::Flag(cfg::kHighQualitySlot) && (Enlarges(zx, zy, f1) || (doublePage && Enlarges(zx, zy, f2)));
 }
 
 // The pages drawn as ResizeAndComposePages draws them: the high-quality copies of every page when
@@ -316,8 +316,7 @@ uint32_t GetAverageBackColour(tk::PictureBox& picture) {
 }
 
 void SetAutoBackColour() {
-  if (modMainStart::Setting(cfg::kAutoBackColourSlot) == "0" || modMainStart::OpenMode == modMainStart::kNothingOpen)
-    return;
+  if (cfg::Is(cfg::kAutoBackColourSlot, 0) || modMainStart::OpenMode == modMainStart::kNothingOpen) return;
   PageWindow* main = AttachedPageWindow();
   if (main == nullptr || ShownPictures[0] == nullptr) return;
   const bool pair = modMainStart::CurrentPage[1] != -1 && main->ItemOf(ui::MainMenuItem::menuDoublePage).Checked() &&
@@ -397,7 +396,7 @@ void ComposePageImage(bool doublePage, const std::array<tk::PictureBox*, 2>& pag
   const tk::PictureBox& two = *pages[1];
   const bool stacked = OptionsOfView().stackedItem;
   const double side1 = stacked ? one.Width() : one.Height(), side2 = stacked ? two.Width() : two.Height();
-  if (modMainStart::Setting(cfg::kSameHeightSlot) == "1" && side1 > 0 && side2 > 0) {
+  if (cfg::Flag(cfg::kSameHeightSlot) && side1 > 0 && side2 > 0) {
     if (side1 > side2)
       f2 = side1 / side2;
     else

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modFormFlash.h"
 #include "core/modMainStart.h"
@@ -148,7 +149,7 @@ void PageShow::SaveScrollOnStepForward() {
 }
 
 bool PageShow::PairPossible(int16_t page) const {
-  return doublePage_ && page < list_.ListCount() && (modMainStart::Setting(cfg::kPairingSlot) == "0" || page != 1);
+  return doublePage_ && page < list_.ListCount() && (cfg::Is(cfg::kPairingSlot, 0) || page != 1);
 }
 
 // A page that cannot be found is dropped and the page that moves into its place is tried.
@@ -171,8 +172,7 @@ int PageShow::LoadFirstPage() {
 }
 
 int PageShow::LoadSecondPage(int firstSlot) {
-  if (pag_ >= list_.ListCount() || second_ == -1 || (modMainStart::Setting(cfg::kPairingSlot) != "0" && pag_ == 1))
-    return -1;
+  if (pag_ >= list_.ListCount() || second_ == -1 || (!cfg::Is(cfg::kPairingSlot, 0) && pag_ == 1)) return -1;
   const bool keep = second_ == modMainStart::CurrentPage[1];
   const auto q = static_cast<int16_t>(pag_ + 1);
   const PinnedSlot pinned(firstSlot);

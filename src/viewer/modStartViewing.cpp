@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -89,7 +90,7 @@ void ApplyDocumentOptions(PageWindow& main) {
   main.UpdateMenuReduceMargin();
   if (modMainStart::NormalColourSuspended) modMainStart::SuspendNormalColour();
   const bool comic = modVisualFunctions::IsComicArchiveOpen();
-  if (modMainStart::Setting(cfg::kNormColorSlot) == "1" && modMainStart::Setting(cfg::kNormOnlyComicsSlot) == "1") {
+  if (cfg::Flag(cfg::kNormColorSlot) && cfg::Flag(cfg::kNormOnlyComicsSlot)) {
     main.ItemOf(mnuNormColor).SetChecked(comic);
     main.LightButton(main.ToolbarButtonOf(cmdFilter), comic);
   }
@@ -172,7 +173,7 @@ void EnableDocumentCommands(PageWindow& main) {
     item->SetEnabled(true);
   }
   // Only ever enabled here: the line-jump fit may still be on from before its setting was cleared.
-  if (modMainStart::Setting(cfg::kLineJumpMeasureSlot) == "1") main.ItemOf(MenuVerSalto).SetEnabled(true);
+  if (cfg::Flag(cfg::kLineJumpMeasureSlot)) main.ItemOf(MenuVerSalto).SetEnabled(true);
 
   const bool archive = OpenMode == modMainStart::kArchiveOpen;
   main.ItemOf(mnuNextCBFile).SetEnabled(archive);

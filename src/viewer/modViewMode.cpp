@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -53,7 +54,7 @@ ContentBox ContentOf(PageWindow& main) {
   const PageRotation turn = CurrentPageRotation[0];
   pages.quarterTurn = turn == PageRotation::QuarterClockwise || turn == PageRotation::QuarterAnticlockwise;
   pages.gap = main.ItemOf(menudoublepagseparation).Checked();
-  pages.sameSize = modMainStart::Setting(cfg::kSameHeightSlot) == "1";
+  pages.sameSize = cfg::Flag(cfg::kSameHeightSlot);
   return ArrangePages(pages);
 }
 
@@ -81,7 +82,7 @@ LayoutRequest RequestOf(PageWindow& main, int32_t command, const ContentBox& box
   r.command = command;
   r.box = box;
   r.area = AvailableAreaOf(RoomOf(main));
-  r.settings.enlargeLimited = modMainStart::Setting(cfg::kEnlargeSlot) == "0";
+  r.settings.enlargeLimited = cfg::Is(cfg::kEnlargeSlot, 0);
   r.settings.enlargeLimit = Number(cfg::kEnlargeLimitSlot, 200) / 100;
   r.settings.lineJumpPercent = Number(cfg::kLineJumpSizeSlot, 150);
   r.settings.keepAspect = main.ItemOf(menuPermitirDeformarAlAjustar).Checked();

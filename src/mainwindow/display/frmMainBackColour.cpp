@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -65,7 +66,7 @@ void frmMain::menuCambiarColorAutomatic_Click() {
   const bool on = !menuCambiarColorAutomatic.Checked();
   menuCambiarColorAutomatic.SetChecked(on);
   mnuPopupCambiarColorAutomatic.SetChecked(on);
-  modMainStart::AppConfig.ChangeSetting(cfg::kAutoBackColourSlot, on ? "1" : "0");
+  cfg::SetFlag(cfg::kAutoBackColourSlot, on);
   mainwindow::RunSkipping([this, on] {
     if (!on) {
       PaintBackColour(

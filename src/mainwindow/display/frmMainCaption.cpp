@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -117,7 +118,7 @@ void frmMain::PlacePageNumberOverlay() {
 }
 
 void frmMain::ShowFullNumberLoading() {
-  if (modMainStart::Setting(cfg::kFullScreenLoadingSlot) == "0" || !m_bFullScreen) {
+  if (cfg::Is(cfg::kFullScreenLoadingSlot, 0) || !m_bFullScreen) {
     pctLoading.SetVisible(false);
     return;
   }
@@ -178,6 +179,6 @@ void frmMain::menuVerNumeroPagAuto_Click() {
 
 void frmMain::mnuFullLoading_Click() {
   mnuFullLoading.SetChecked(!mnuFullLoading.Checked());
-  modMainStart::AppConfig.ChangeSetting(cfg::kFullScreenLoadingSlot, mnuFullLoading.Checked() ? "1" : "0");
+  cfg::SetFlag(cfg::kFullScreenLoadingSlot, mnuFullLoading.Checked());
   tk::FormOf<frmResources>().tmrReWriteCfg_Timer();
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -64,11 +65,11 @@ void frmMain::WireFilterMenu() {
 
 void frmMain::mnuNormColor_Click() {
   mnuNormColor.SetChecked(!mnuNormColor.Checked());
-  modMainStart::AppConfig.ChangeSetting(cfg::kNormColorSlot, mnuNormColor.Checked() ? "1" : "0");
+  cfg::SetFlag(cfg::kNormColorSlot, mnuNormColor.Checked());
   modMainStart::NormalColourSuspended = false;
   LightButton(cmdFilter, mnuNormColor.Checked());
   // A change by hand on a document that is not a comic ends the limit to comics.
-  if (modMainStart::Setting(cfg::kNormOnlyComicsSlot) == "1" && SomethingOpen() && !ComicOpen())
+  if (cfg::Flag(cfg::kNormOnlyComicsSlot) && SomethingOpen() && !ComicOpen())
     modMainStart::AppConfig.ChangeSetting(cfg::kNormOnlyComicsSlot, "0");
   modMainStart::AppConfig.ConfigChanged = true;
   ReloadAfterChange();
@@ -124,7 +125,7 @@ void frmMain::UpdateMenuReduceMargin() {
     lit = comic;
     shortcutOnComics = comic;
   } else {
-    shortcutOnComics = comic && modMainStart::Setting(cfg::kLastMarginChoiceSlot) == "2";
+    shortcutOnComics = comic && cfg::Is(cfg::kLastMarginChoiceSlot, 2);
   }
   LightButton(CmdReduceMargin, lit);
   mnuReduceMargin.SetCaption(shortcutOnComics ? margins : WithMarginShortcut(margins));

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -288,6 +289,6 @@ void frmMain::mnuAutoSaveRotated_Click() {
   }
   mnuAutoSaveRotated.SetChecked(!mnuAutoSaveRotated.Checked());
   menuGuardarGirada.SetVisible(!mnuAutoSaveRotated.Checked());
-  modMainStart::AppConfig.ChangeSetting(cfg::kSaveRotatedSlot, mnuAutoSaveRotated.Checked() ? "1" : "0");
+  cfg::SetFlag(cfg::kSaveRotatedSlot, mnuAutoSaveRotated.Checked());
   if (mnuAutoSaveRotated.Checked() && menuGuardarGirada.Enabled()) menuGuardarGirada_Click();
 }
