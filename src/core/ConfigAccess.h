@@ -9,8 +9,11 @@
 // off, as it always has.
 namespace cfg {
 
+inline bool Flag(const ConfigStore& store, int slot) {
+  return store.Slot(slot) == "1";
+}
 inline bool Flag(int slot) {
-  return modMainStart::Setting(slot) == "1";
+  return Flag(modMainStart::AppConfig, slot);
 }
 
 // Through the change protocol, so the writer stores it.

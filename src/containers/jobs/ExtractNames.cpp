@@ -4,6 +4,7 @@
 
 #include "containers/ArchiveHooks.h"
 #include "containers/modUn7Zip.h"
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -91,10 +92,10 @@ ExtractNaming CurrentExtractNaming(const std::string& container) {
   if (naming.openMode == modMainStart::kArchiveOpen && modMainStart::ArchiveKind == 3)
     naming.entryRoot = modUn7Zip::Temp7ZipFolder;
   naming.showLastFolder = CurrentArchiveHooks().ShowsLastFolder();
-  naming.containerPrefix = config.Slot(cfg::kExtractContainerPrefixSlot) == "1";
-  naming.customPrefix = config.Slot(cfg::kExtractCustomPrefixSlot) == "1";
+  naming.containerPrefix = cfg::Flag(config, cfg::kExtractContainerPrefixSlot);
+  naming.customPrefix = cfg::Flag(config, cfg::kExtractCustomPrefixSlot);
   naming.prefix = config.Slot(cfg::kExtractPrefixTextSlot);
-  naming.customSuffix = config.Slot(cfg::kExtractCustomSuffixSlot) == "1";
+  naming.customSuffix = cfg::Flag(config, cfg::kExtractCustomSuffixSlot);
   naming.suffix = config.Slot(cfg::kExtractSuffixTextSlot);
   return naming;
 }

@@ -178,7 +178,7 @@ void frmPDF::Form_Load() {
     if (!own.empty()) cairo = own;
   }
   ShowToolPaths();
-  chkPlayFinish.SetValue(config.Slot(cfg::kPdfWhenDoneSlot) == "1" ? tk::vbChecked : tk::vbUnchecked);
+  chkPlayFinish.SetValue(cfg::Flag(config, cfg::kPdfWhenDoneSlot) ? tk::vbChecked : tk::vbUnchecked);
 }
 
 void frmPDF::Form_Activate() {

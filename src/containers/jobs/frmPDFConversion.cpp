@@ -12,6 +12,7 @@
 #include "containers/jobs/PdfConversionRules.h"
 #include "containers/jobs/PdfToolRun.h"
 #include "containers/jobs/frmPDF.h"
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
@@ -341,7 +342,7 @@ bool frmPDF::BrowseForPdfTool(int index) {
 
 std::string frmPDF::BrowseStartFolder(int index) {
   const ConfigStore& config = modMainStart::AppConfig;
-  if (config.Slot(cfg::kNoStartFolderSlot) == "1") return platform::ProgramFolder();
+  if (cfg::Flag(config, cfg::kNoStartFolderSlot)) return platform::ProgramFolder();
   std::string folder;
   for (int method = 0; method < rules::kMethodCount; ++method) {
     const std::string& tool = config.Slot(rules::kToolSlots[method]);
