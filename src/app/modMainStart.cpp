@@ -110,7 +110,7 @@ void PrepareViewer() {
   CreatePresentation = PresentationLoop = InstantScroll = false;
   SmoothScrollDivisor = 2.9;
   TimerStepMs = MeasureTimerStep(platform::CurrentClock());
-  // Also slot 209 (this start), the slideshow interval and the mouse tables.
+  // Also cfg::kStartDateSlot (this start), the slideshow interval and the mouse tables.
   modConfigValidation::ValidateConfig(AppConfig, modConfigValidation::CurrentValidationInputs());
   FindOutsidePrograms(AppConfig, platform::ProgramFolder(), platform::FindProgramInPath);
   modConfig::WriteWholeConfig(AppConfig);

@@ -39,7 +39,7 @@ void StoreFlag(int slot, bool on) {
   modMainStart::AppConfig.ChangeSetting(slot, on ? "1" : "0");
 }
 
-// Slot 90's order: "0" to "4", anything else the started-first order.
+// cfg::kManagerSortSlot's order: "0" to "4", anything else the started-first order.
 int OrderOfSetting(const std::string& value) {
   return value.size() == 1 && value[0] >= '0' && value[0] <= '4' ? value[0] - '0' : kDefaultOrder;
 }
