@@ -12,6 +12,7 @@
 #include "containers/modArchiveNames.h"
 #include "containers/modExtractionWorker.h"
 #include "containers/modPasswords.h"
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/HandOffHooks.h"
 #include "core/ProgramBuild.h"
@@ -109,7 +110,7 @@ void PrepareViewer() {
   CreatePresentation = PresentationLoop = InstantScroll = false;
   SmoothScrollDivisor = 2.9;
   TimerStepMs = MeasureTimerStep(platform::CurrentClock());
-  // Also slot 209 (this start), the slideshow interval and the mouse tables.
+  // Also cfg::kStartDateSlot (this start), the slideshow interval and the mouse tables.
   modConfigValidation::ValidateConfig(AppConfig, modConfigValidation::CurrentValidationInputs());
   FindOutsidePrograms(AppConfig, platform::ProgramFolder(), platform::FindProgramInPath);
   modConfig::WriteWholeConfig(AppConfig);
@@ -136,12 +137,12 @@ void ShowMainWindowAndOpen(const StartDocument& document, const std::vector<std:
   frmMain& main = tk::FormOf<frmMain>();
   main.Show();
   tk::DoEvents();
-  if (document.path.empty() && AppConfig.Slot(cfg::kManagerAtStartSlot) == "1") main.menuSearch_Click();
+  if (document.path.empty() && cfg::Flag(cfg::kManagerAtStartSlot)) main.menuSearch_Click();
   if (!document.path.empty()) OpenPath(document.path, false, true, kMorePathsMayFollow, document.page, false);
   for (const std::string& path : morePaths) {
     OpenPath(path, false, true, kMorePathsMayFollow, mainwindow::GetSavedPage(path), false);
   }
-  if (AppConfig.Slot(cfg::kSameInstanceSlot) == "1" || OpenMode == -1 || OpenMode == 1) {
+  if (cfg::Flag(cfg::kSameInstanceSlot) || OpenMode == kNothingOpen || OpenMode == kImagesOpen) {
     modEnqueueFromExplorer::StoreActiveWindowHandle(main.hWnd());
   }
   tk::DoEvents();
@@ -151,7 +152,7 @@ void ShowMainWindowAndOpen(const StartDocument& document, const std::vector<std:
 }
 
 void ShowFirstWindow(const StartDocument& document, const std::vector<std::string>& morePaths) {
-  if (document.path.empty() && AppConfig.Slot(cfg::kSplashSlot) != "0") {
+  if (document.path.empty() && !cfg::Is(cfg::kSplashSlot, 0)) {
     // The main window's load reads it, and the splash shows that window later and runs the
     // closing steps.
     SplashInUse = true;

@@ -37,14 +37,14 @@ void PutIntoList(const std::string& path) {
 
 // Keeps the open image list, or begins a new one.
 void PrepareList() {
-  if (OpenMode == 1) {
+  if (OpenMode == kImagesOpen) {
     if (FileList().ListCount() > kLastListPosition) FileList().RemoveItem(kLastListPosition);
     if (!QueueRunning()) FolderOpenPending = false;
     return;
   }
   modEnqueueFromExplorer::StoreActiveWindowHandle(core::CurrentCoreHooks().MainWindow());
   FileList().Clear();
-  OpenMode = 1;
+  OpenMode = kImagesOpen;
   FolderOpenPending = true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/ConfigStore.h"
 #include "core/modMainStart.h"
@@ -73,7 +74,7 @@ StartDocument ChooseStartDocument(const std::string& commandPath, const ConfigSt
                                   const DocumentServices& services) {
   StartDocument document{commandPath, 1};
   if (!document.path.empty() && !services.exists(document.path)) document.path = services.repair(document.path);
-  const bool reopenLast = store.Slot(cfg::kResumeLastSlot) == "1";
+  const bool reopenLast = cfg::Flag(store, cfg::kResumeLastSlot);
   const std::string& last = store.Slot(cfg::kLastDocumentSlot);
   if (!document.path.empty() && (!reopenLast || last != document.path)) {
     document.page = services.savedPage(document.path);

@@ -36,7 +36,7 @@ struct LanguageInputs {
   // it cannot be read).
   bool urlExists = false;
   std::optional<std::chrono::system_clock::time_point> urlModified;
-  std::string previousStart;  // slot 209 as the previous start left it
+  std::string previousStart;  // cfg::kStartDateSlot as the previous start left it
   std::string slot1;          // the language index as the settings hold it
   // The first language marker "def_lang_*.txt" in the program folder, as its index; none without.
   std::optional<int16_t> marker;
@@ -46,7 +46,7 @@ struct LanguageInputs {
 bool IsNewInstallation(const LanguageInputs& inputs);
 // The language index of a desktop locale ("es_ES.UTF-8" is 1); none for a language without texts.
 std::optional<int16_t> LanguageOfLocale(const std::string& locale);
-// The language to select, and whether slot 1 must take it.
+// The language to select, and whether cfg::kLanguageSlot must take it.
 struct LanguageChoice {
   int16_t index = 0;
   bool storeInSlot = false;
@@ -54,7 +54,7 @@ struct LanguageChoice {
 LanguageChoice ChooseLanguage(const LanguageInputs& inputs);
 // The inputs as the program folder, the settings and the environment give them.
 LanguageInputs CurrentLanguageInputs(const ConfigStore& store);
-// Selects the language in AppLanguage and, when it was chosen anew, puts it in slot 1.
+// Selects the language in AppLanguage and, when it was chosen anew, puts it in cfg::kLanguageSlot.
 void SelectStartLanguage(ConfigStore& store);
 
 // --- The millisecond clock's step ---
@@ -63,7 +63,7 @@ inline constexpr int32_t kUnmeasuredTimerStep = 775;
 int32_t MeasureTimerStep(platform::Clock& clock);
 
 // --- Outside programs ---
-// Slot 23 (rar) and slot 103 (7z): a path that exists stays; otherwise the first executable of
+// cfg::kRarSlot (rar) and cfg::kSevenZipSlot (7z): a path that exists stays; otherwise the first executable of
 // the program folder's "rar" ("7zz", "7z"), then the PATH's "rar" ("7zz", "7z", "7za"); nothing
 // found leaves the text.
 void FindOutsidePrograms(ConfigStore& store, const std::string& programFolder,
@@ -80,8 +80,8 @@ struct DocumentServices {
   std::function<int16_t(const std::string&)> savedPage;
 };
 // The command line's path (repaired when it does not exist) at its remembered page, or, with
-// the setting to reopen the last document on (slot 95), that document (slot 96) at its page
-// (slot 97) when there is no path or the path is that document.
+// the setting to reopen the last document on (cfg::kResumeLastSlot), that document (cfg::kLastDocumentSlot) at its page
+// (cfg::kLastPageSlot) when there is no path or the path is that document.
 StartDocument ChooseStartDocument(const std::string& commandPath, const ConfigStore& store,
                                   const DocumentServices& services);
 

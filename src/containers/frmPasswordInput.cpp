@@ -4,6 +4,7 @@
 #include <string>
 
 #include "containers/modPasswords.h"
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/modMainStart.h"
@@ -88,7 +89,7 @@ void frmPasswordInput::Form_Load() {
   std::optional<std::string> remembered = modPasswords::FindRememberedPassword(modMainStart::PasswordArchivePath);
   if (!remembered) return;
   txtPassword.SetText(*remembered);
-  const bool remember = modMainStart::AppConfig.Slot(cfg::kRememberPasswordsSlot) != "0";
+  const bool remember = !cfg::Is(cfg::kRememberPasswordsSlot, 0);
   chkRemPassw.SetValue(remember ? tk::vbChecked : tk::vbUnchecked);
 }
 

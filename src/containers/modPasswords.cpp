@@ -9,6 +9,7 @@
 #include "containers/frmPasswordInput.h"
 #include "containers/modManageCompressFiles.h"
 #include "core/CReadWriteFile.h"
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modFormFlash.h"
 #include "core/modMainStart.h"
@@ -149,7 +150,7 @@ void StoreArchivePassword(const std::string& archivePath, const std::string& pas
   const std::string key = modManageCompressFiles::GetFileQuickIdText(archivePath);
   const std::string path = PasswordFilePath();
   if (key.empty() || path.empty() || !RewriteFile(path, key, password, remember)) return;
-  modMainStart::AppConfig.ChangeSetting(cfg::kRememberPasswordsSlot, remember ? "1" : "0");
+  cfg::SetFlag(cfg::kRememberPasswordsSlot, remember);
 }
 
 }  // namespace modPasswords

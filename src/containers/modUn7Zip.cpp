@@ -93,7 +93,7 @@ std::string WorkFolder() {
   return folder;
 }
 
-// 7zz from slot 103; when it is missing, the user may point at it ("" when not).
+// 7zz from cfg::kSevenZipSlot; when it is missing, the user may point at it ("" when not).
 std::string SevenZipProgram() {
   std::string& slot = modMainStart::AppConfig.Slot(cfg::kSevenZipSlot);
   if (!slot.empty() && modManageFiles::PathExists(slot)) return slot;

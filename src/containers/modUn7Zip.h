@@ -10,7 +10,7 @@ class ListBox;
 // work folder (emptied at every listing); its pages are the unpacked files' full paths, and a page
 // is served by copying its file.
 // The work folder is the run's "PMTEMP7Z…". Where the library meets encryption or a method it lacks,
-// the password is asked once and the 7zz of slot 103 (asked for when missing) unpacks instead.
+// the password is asked once and the 7zz of cfg::kSevenZipSlot (asked for when missing) unpacks instead.
 namespace modUn7Zip {
 
 // The work folder of the last listing, with its "/"; "" before the first.

@@ -1,5 +1,6 @@
 #include "core/modBrowseFolder.h"
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -25,13 +26,13 @@ std::string BrowseForFolder(bool withCheckBox, tk::Form& owner, const std::strin
   request.showPathBox = withCheckBox;
   if (withCheckBox) {
     request.checkBoxCaption = AppLanguage.GetString("FRM1_MENU_OPENDIRECTORYRECURSIVE");
-    request.checkBoxValue = modMainStart::AppConfig.Slot(cfg::kSubfoldersSlot) != "0";
+    request.checkBoxValue = !cfg::Is(cfg::kSubfoldersSlot, 0);
   }
   modMainStart::BrowseFolderResult = request.initialFolder;
   const tk::FolderDialogResult chosen = tk::Dialogs().BrowseFolder(request);
   // The box edits the setting as it is clicked, so Cancel does not take a click back.
   if (withCheckBox && chosen.checkBoxValue != request.checkBoxValue)
-    modMainStart::AppConfig.ChangeSetting(cfg::kSubfoldersSlot, chosen.checkBoxValue ? "1" : "0");
+    cfg::SetFlag(cfg::kSubfoldersSlot, chosen.checkBoxValue);
   modMainStart::BrowseFolderResult = withCheckBox ? chosen.pathText : chosen.folder;
   if (!chosen.accepted) return "";
   if (withCheckBox && !chosen.pathText.empty()) return chosen.pathText;

@@ -7,7 +7,7 @@ class Form;
 }
 
 // The folder picker over the toolkit's folder dialog. For opening a folder of images it carries
-// the check box "Open folder and subfolders", which edits the sub-folder setting (slot 243) also
+// the check box "Open folder and subfolders", which edits the sub-folder setting (cfg::kSubfoldersSlot) also
 // when the picker is cancelled, and a path box into which the user may type a folder, existing or
 // not. The dialog lists file-system folders only, so every choice has a path.
 namespace modBrowseFolder {

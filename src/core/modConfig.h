@@ -13,7 +13,7 @@ namespace modConfig {
 
 // The default file an installer may leave in the program folder; the program never writes it.
 inline constexpr const char* kDefaultConfigFileName = "pelmorad_tmp.cfg";
-// The layout mark of slot 28 in a file of the current layout.
+// The layout mark of cfg::kLayoutSlot in a file of the current layout.
 inline constexpr const char* kCurrentLayout = "201";
 
 // Where the file may live: the program folder, and the program's folder in the user's
@@ -32,17 +32,17 @@ void RecoverDefaultFile(const ConfigFolders& folders);
 //    takes writes; otherwise the file moves to (or is taken from) the application-data folder,
 //    and when that takes no writes the program-folder file is used after all, uncounted.
 void ChooseConfigFile(ConfigStore& store, const ConfigFolders& folders);
-// 5. A file of another layout: slot 10 := the scrambled "1"; slots 63, 66, 83, 85, 24 := "0".
+// 5. A file of another layout: cfg::kStartCounterSlot := the scrambled "1"; slots 63, 66, 83, 85, 24 := "0".
 void ResetLayoutIfOther(ConfigStore& store);
-// 6. Slot 84 := today's date ("yyyy-MM-dd") for another layout or when it is empty.
+// 6. cfg::kFirstUseSlot := today's date ("yyyy-MM-dd") for another layout or when it is empty.
 void SetFirstUseDate(ConfigStore& store);
-// 7. Slot 0 := the fixed scrambled marker.
+// 7. cfg::kFixedMarkerSlot := the fixed scrambled marker.
 void SetConfigMarker(ConfigStore& store);
 // Steps 1 to 7 in order; after step 4, the temporary files that writers of the chosen file
 // killed in earlier runs left beside it are removed.
 void OpenConfigAtStart(ConfigStore& store, const ConfigFolders& folders);
 
-// Increases the start counter of slot 10, writes the whole store, reads it back (also after a
+// Increases the start counter of cfg::kStartCounterSlot, writes the whole store, reads it back (also after a
 // failed write, so the store holds what the file holds) and sets ConfigWritable when the counter
 // came back changed.
 void TestWritability(ConfigStore& store);

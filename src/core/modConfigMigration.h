@@ -11,20 +11,20 @@ class ConfigStore;
 // StampVersion overwrites the version slot.
 namespace modConfigMigration {
 
-// The version this program writes into slot 215.
+// The version this program writes into cfg::kVersionSlot.
 inline constexpr int32_t kConfigVersion = 2820;
 
 // The whole number a setting converts to (rounded half to even, "." or "," as separator),
 // when it is one greater than 0.
 std::optional<int32_t> PositiveWholeNumber(std::string_view text);
 
-// The version that last wrote the file: slot 215 when it is a whole number above 0, else the
+// The version that last wrote the file: cfg::kVersionSlot when it is a whole number above 0, else the
 // current one (an empty or damaged version migrates nothing).
 int32_t PreviousVersion(const ConfigStore& store);
-// Slot 215 := "2820" and slot 208 (the new-version reminder's count) := "0", unless slot 215
-// already reads exactly "2820".
+// cfg::kVersionSlot := "2820" and cfg::kReminderCountSlot (the new-version reminder's count) := "0", unless
+// cfg::kVersionSlot already reads exactly "2820".
 void StampVersion(ConfigStore& store);
-// Before 242 the sharpening scale changed: slot 89 := "5" (neutral). Run it before slot 89 is
+// Before 242 the sharpening scale changed: cfg::kSharpeningSlot := "5" (neutral). Run it before cfg::kSharpeningSlot is
 // validated.
 void MigrateSharpening(ConfigStore& store, int32_t previousVersion);
 // Before 225 the default keys of shortcut rows 16 and 17 were N and B the other way round: when

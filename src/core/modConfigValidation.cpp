@@ -26,19 +26,20 @@ enum class Rule : uint8_t {
   Counter,              // a positive whole number stays, above 1e9 it becomes "100000000", else the default
   IfEmpty,              // "" becomes the default
   Forced,               // always the default
-  StartTime,            // slot 209: now
-  SlideshowInterval,    // slot 8, and PageShowTimes
-  StartCounter,         // slot 10: the counter rule on the descrambled number
-  BookmarkPagesEarly,   // slots 53-61: a non-empty text that is not a positive whole number becomes "1"
+  StartTime,            // cfg::kStartDateSlot: now
+  SlideshowInterval,    // cfg::kSlideshowIntervalSlot, and PageShowTimes
+  StartCounter,         // cfg::kStartCounterSlot: the counter rule on the descrambled number
+  BookmarkPagesEarly,   // cfg::kBookmarkPageSlot to + 8: a non-empty text that is not a positive whole number becomes
+                        // "1"
   MouseActions,         // the mouse slots, and MouseClickActions / MouseDblClickActions
-  MusicStrip,           // slot 62
-  DoublePageShadow,     // slot 334, by the first-start test
-  Version,              // slot 215 stamped, slot 208 reset
-  SharpeningMigration,  // slot 89 before its check
-  CommonFont,           // slot 224
+  MusicStrip,           // cfg::kMusicStripSlot
+  DoublePageShadow,     // cfg::kShadowSlot, by the first-start test
+  Version,              // cfg::kVersionSlot stamped, cfg::kReminderCountSlot reset
+  SharpeningMigration,  // cfg::kSharpeningSlot before its check
+  CommonFont,           // cfg::kCustomFontSlot
   RandomNumber,         // slot 82
-  LineJumpSize,         // slot 248
-  Transition,           // slot 105
+  LineJumpSize,         // cfg::kLineJumpSizeSlot
+  Transition,           // cfg::kTransitionSlot
   Shortcuts,            // the shortcut rows, their migrations and the duplicate clean-up
 };
 
@@ -87,7 +88,7 @@ constexpr Step Own(int16_t slot, Rule rule) {
 
 // The order matters where a step reads what an earlier one left: the first-start test and the
 // previous version are taken before any step runs; 53-61 and 288/289 are checked twice; the
-// sharpening migration comes right before slot 89's check; the shortcuts come last.
+// sharpening migration comes right before cfg::kSharpeningSlot's check; the shortcuts come last.
 constexpr Step kSteps[] = {
     Own(209, Rule::StartTime),
     Own(8, Rule::SlideshowInterval),
@@ -224,7 +225,7 @@ constexpr MouseSlot kMouseSlots[] = {
 struct PassState {
   const ValidationInputs& inputs;
   int32_t previousVersion;
-  bool firstStart;  // slot 11 was empty: a configuration used for the first time
+  bool firstStart;  // cfg::kMinutesOfUseSlot was empty: a configuration used for the first time
 };
 
 bool IsExactNumberIn(const std::string& text, int32_t low, int32_t high) {

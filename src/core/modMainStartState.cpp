@@ -149,7 +149,7 @@ void ResetCoreState() {
   BrowseFolderResult.clear();
   OpenerMissingTold = false;
 
-  OpenMode = -1;
+  OpenMode = kNothingOpen;
   ArchiveKind = QueuedOpenPage = PdfToOpen = 0;
   CurrentPage = {-1, -1};
   QueuedOpenPath.clear();

@@ -9,6 +9,7 @@
 
 #include "core/CReadWriteFile.h"
 #include "core/ConfigStore.h"
+#include "core/OpenModes.h"
 
 // The application core's shared state: the module variables of modMainStart that the whole
 // program reads and writes, each with the part that sets it. WorkerMode and
@@ -48,8 +49,6 @@ extern std::string BrowseFolderResult;  // folder picker: its start folder and c
 extern bool OpenerMissingTold;          // web links: the user was told that xdg-open is missing
 
 // --- The open document ---
-// OpenMode's values.
-inline constexpr int16_t kNothingOpen = -1, kImagesOpen = 1, kArchiveOpen = 2, kPdfOpen = 3, kVideoOpen = 4;
 extern int16_t OpenMode;     // path opener: -1 nothing, 1 images, 2 archive, 3 PDF, 4 video frames
 extern int16_t ArchiveKind;  // path opener: 0 RAR, 1 ZIP, 2 ACE, 3 7z or tar
 // Page engine: the first and second page shown (1-based); the second is -1 while a page shows alone;

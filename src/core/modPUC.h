@@ -14,7 +14,7 @@ namespace modPUC {
 // The host of the program's web site, as stored links to it are written.
 inline constexpr std::string_view kMakerHost = PELMORAD_MAKER_HOST;
 
-// The fixed value of configuration slot 0: EncodeString("Pelmorad"). Nothing reads it.
+// The fixed value of cfg::kFixedMarkerSlot: EncodeString("Pelmorad"). Nothing reads it.
 inline constexpr std::string_view kConfigMarker = "182369141306498180194333";
 
 // First scheme: configuration values, web addresses, the hidden command words.

@@ -15,8 +15,9 @@ namespace modShortcutKeys {
 
 inline constexpr int kKeyIndexes = 62;
 inline constexpr int kModifierIndexes = 4;
-// Rows 0 to 45 own slots 115 + row and 161 + row; rows 46 to 48 are the places 0 to 2 of the
-// extra slots 250 + place and 255 + place, whose places 3 and 4 belong to no action.
+// Rows 0 to 45 own cfg::kFirstModifierSlot + row and cfg::kFirstKeySlot + row; rows 46 to 48 are the places 0 to 2 of
+// the extra cfg::kFirstExtraModifierSlot + place and cfg::kFirstExtraKeySlot + place, whose places 3 and 4 belong to no
+// action.
 inline constexpr int kRows = 49;
 inline constexpr int kMainRows = 46;
 inline constexpr int kExtraPlaces = 5;

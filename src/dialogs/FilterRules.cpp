@@ -6,7 +6,6 @@ namespace dialogs {
 
 namespace {
 constexpr int kNeutral = 5;
-constexpr int16_t kNothingOpen = -1;
 }  // namespace
 
 std::string FilterValueLabel(int value) {
@@ -16,7 +15,8 @@ std::string FilterValueLabel(int value) {
 }
 
 BoxState OnlyComicsBoxFor(int16_t openMode, const std::string& containerPath, const std::string& onlyComicsSetting) {
-  if (openMode != kNothingOpen && !modVisualFunctions::IsComicArchive(openMode, containerPath)) return {false, false};
+  if (openMode != modMainStart::kNothingOpen && !modVisualFunctions::IsComicArchive(openMode, containerPath))
+    return {false, false};
   return {onlyComicsSetting == "1", true};
 }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/OpenModes.h"
+
 // The colour-improvement dialog's plain rules: the value labels of its bars, when its "only for
 // comic archives" box means something, and whether a press of Apply has anything to do.
 namespace dialogs {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/Steps.h"
@@ -198,7 +199,7 @@ void frmFilter::Form_Load() {
   HScrollSmooth.SetValue(BarValueOf(modMainStart::Setting(cfg::kSharpeningSlot), kNeutral));
   HScrollBrightness.SetValue(BarValueOf(modMainStart::Setting(cfg::kBrightnessSlot), kNeutral));
   HScrollSaturation.SetValue(BarValueOf(modMainStart::Setting(cfg::kSaturationSlot), kNeutral));
-  chkAutoApply.SetValue(modMainStart::Setting(cfg::kPreviewChangesSlot) == "0" ? tk::vbUnchecked : tk::vbChecked);
+  chkAutoApply.SetValue(cfg::Is(cfg::kPreviewChangesSlot, 0) ? tk::vbUnchecked : tk::vbChecked);
   const dialogs::BoxState onlyComics = dialogs::OnlyComicsBoxFor(modMainStart::OpenMode, modMainStart::FileList().Tag(),
                                                                  modMainStart::Setting(cfg::kNormOnlyComicsSlot));
   chkOnlyCb.SetValue(onlyComics.ticked ? tk::vbChecked : tk::vbUnchecked);
@@ -288,7 +289,7 @@ void frmFilter::HScroll_Change(tk::HScrollBar& bar, tk::Label& value) {
 void frmFilter::chkAutoApply_Click() {
   if (!m_bLoaded) return;
   ShowApplyButton();
-  modMainStart::AppConfig.ChangeSetting(cfg::kPreviewChangesSlot, PreviewOn() ? "1" : "0");
+  cfg::SetFlag(cfg::kPreviewChangesSlot, PreviewOn());
   if (PreviewOn()) cmdApply_Click();
 }
 

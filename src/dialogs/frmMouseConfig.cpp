@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/Steps.h"
@@ -193,9 +194,8 @@ void frmMouseConfig::Uploadlanguage() {
   Label1.SetCaption(AppLanguage.GetString("FRMMOUSECONFIG_OPTIONWHEELJUMPS"));
   chkWheel.SetCaption(AppLanguage.GetString("FRMMOUSECONFIG_OPTIONWHEEL"));
   Check1.SetCaption(AppLanguage.GetString("FRMMOUSECONFIG_DIFFERENTSIDECONFIG"));
-  Frame3.SetCaption(modMainStart::Setting(cfg::kSeparateHalvesSlot) == "1"
-                        ? " " + AppLanguage.GetString("FRMMOUSECONFIG_LEFTSIDE") + " "
-                        : "");
+  Frame3.SetCaption(cfg::Flag(cfg::kSeparateHalvesSlot) ? " " + AppLanguage.GetString("FRMMOUSECONFIG_LEFTSIDE") + " "
+                                                        : "");
   Frame2.SetCaption(" " + AppLanguage.GetString("FRMMOUSECONFIG_RIGHTSIDE") + " ");
   for (int side = 0; side < 2; ++side)
     for (const ListSlot& slot : kLists) FillActionCombo(slot.shortList, sides[side].*slot.list);
@@ -229,10 +229,10 @@ void frmMouseConfig::Form_Load() {
   modToFlat::ToFlat(Controls(), 1, hWnd());
   Uploadlanguage();
   SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
-  chkWheel.SetValue(modMainStart::Setting(cfg::kWheelTurnsSlot) == "1" ? tk::vbChecked : tk::vbUnchecked);
+  chkWheel.SetValue(cfg::Flag(cfg::kWheelTurnsSlot) ? tk::vbChecked : tk::vbUnchecked);
   ShowAttemptsEnabled();
   // Ticking runs Check1's click, which widens the window from its narrow design.
-  if (modMainStart::Setting(cfg::kSeparateHalvesSlot) != "0") Check1.SetValue(tk::vbChecked);
+  if (!cfg::Is(cfg::kSeparateHalvesSlot, 0)) Check1.SetValue(tk::vbChecked);
   SetWidth(Separated() ? kWideWidth : kNarrowWidth);
   Frame2.SetVisible(Separated());
 }
@@ -297,9 +297,9 @@ void frmMouseConfig::cmdAceptar_Click() {
         modMainStart::AppConfig.ChangeSetting(entry, std::to_string(TableEntry(slot.doubleClick, slot.button, side)));
       }
     }
-  modMainStart::AppConfig.ChangeSetting(cfg::kSeparateHalvesSlot, Separated() ? "1" : "0");
+  cfg::SetFlag(cfg::kSeparateHalvesSlot, Separated());
   modMainStart::AppConfig.ChangeSetting(cfg::kWheelJumpSlot, std::to_string(cmbWheel.ListIndex() + 1));
-  modMainStart::AppConfig.ChangeSetting(cfg::kWheelTurnsSlot, chkWheel.Value() == tk::vbChecked ? "1" : "0");
+  cfg::SetFlag(cfg::kWheelTurnsSlot, chkWheel.Value() == tk::vbChecked);
   modMainStart::AppConfig.ChangeSetting(cfg::kWheelEdgeCountSlot, txtNumAtt.Text());
   tk::Unload(*this);
 }

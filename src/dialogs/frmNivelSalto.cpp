@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/Steps.h"
 #include "core/modMainStart.h"
@@ -131,9 +132,9 @@ void frmNivelSalto::Form_Load() {
       kLevelBase;
   HScrollNivelSalto.SetValue(std::clamp(level, kLevelMin, kLevelMax));
   ShowValue();
-  Option1[modMainStart::Setting(cfg::kLineJumpMeasureSlot) == "0" ? 0 : 1].SetValue(true);
-  chkSuave.SetValue(modMainStart::Setting(cfg::kSoftJumpSlot) == "0" ? tk::vbUnchecked : tk::vbChecked);
-  chkManga.SetValue(modMainStart::Setting(cfg::kRightToLeftSlot) == "1" ? tk::vbChecked : tk::vbUnchecked);
+  Option1[cfg::Is(cfg::kLineJumpMeasureSlot, 0) ? 0 : 1].SetValue(true);
+  chkSuave.SetValue(cfg::Is(cfg::kSoftJumpSlot, 0) ? tk::vbUnchecked : tk::vbChecked);
+  chkManga.SetValue(cfg::Flag(cfg::kRightToLeftSlot) ? tk::vbChecked : tk::vbUnchecked);
   ShowVerSaltoEnabled();
   chkVerSalto.SetValue(ui::MainItemChecked(ui::MainMenuItem::MenuVerSalto) ? tk::vbChecked : tk::vbUnchecked);
   core::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
@@ -169,8 +170,8 @@ void frmNivelSalto::ShowValue() {
 void frmNivelSalto::cmdAceptar_Click() {
   modMainStart::AppConfig.ChangeSetting(cfg::kLineJumpSizeSlot, std::to_string(HScrollNivelSalto.Value() + kLevelBase));
   modMainStart::AppConfig.ChangeSetting(cfg::kLineJumpMeasureSlot, Option1[0].Value() ? "0" : "1");
-  modMainStart::AppConfig.ChangeSetting(cfg::kSoftJumpSlot, chkSuave.Value() == tk::vbChecked ? "1" : "0");
-  modMainStart::AppConfig.ChangeSetting(cfg::kRightToLeftSlot, chkManga.Value() == tk::vbChecked ? "1" : "0");
+  cfg::SetFlag(cfg::kSoftJumpSlot, chkSuave.Value() == tk::vbChecked);
+  cfg::SetFlag(cfg::kRightToLeftSlot, chkManga.Value() == tk::vbChecked);
   if (ui::MainWindowItems* main = ui::MainItems()) main->SetVerSaltoActivo(chkVerSalto.Value() == tk::vbChecked);
   tk::Unload(*this);
 }

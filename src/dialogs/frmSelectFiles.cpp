@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
@@ -220,7 +221,7 @@ void frmSelectFiles::Form_Load() {
   m_FilePaths.InitVector();
   FileList.Clear();
   TakeOverPageList();
-  chkPreview.SetValue(modMainStart::AppConfig.Slot(cfg::kPickerPreviewSlot) == "1" ? tk::vbChecked : tk::vbUnchecked);
+  chkPreview.SetValue(cfg::Flag(cfg::kPickerPreviewSlot) ? tk::vbChecked : tk::vbUnchecked);
   // The preview is always on.
   chkPreview.SetValue(tk::vbChecked);
   chkPreview.SetVisible(false);
@@ -257,7 +258,7 @@ void frmSelectFiles::cmdAceptar_Click() {
   pages.Clear();
   for (const std::string& path : existing) pages.AddItem(path, -1);
   modMainStart::AppConfig.ChangeSetting(cfg::kImagesFolderSlot, HighlightedFolder());
-  modMainStart::OpenMode = 1;
+  modMainStart::OpenMode = modMainStart::kImagesOpen;
   opener.StartViewingList(1, false);
   StorePreviewSetting();
   tk::Unload(*this);
@@ -269,7 +270,7 @@ void frmSelectFiles::cmdCancelar_Click() {
 }
 
 void frmSelectFiles::StorePreviewSetting() {
-  modMainStart::AppConfig.ChangeSetting(cfg::kPickerPreviewSlot, chkPreview.Value() == tk::vbChecked ? "1" : "0");
+  cfg::SetFlag(cfg::kPickerPreviewSlot, chkPreview.Value() == tk::vbChecked);
 }
 
 void frmSelectFiles::ShowError(const std::string& key) {

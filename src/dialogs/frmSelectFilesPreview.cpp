@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -22,7 +23,7 @@ void frmSelectFiles::ShowPreview(const std::string& path) {
   // A newer request may run while events do; it draws, this one then stops.
   tk::DoEvents();
   if (stale()) return;
-  if (modMainStart::AppConfig.Slot(cfg::kExifTurnSlot) == "1")
+  if (cfg::Flag(cfg::kExifTurnSlot))
     modVisualFunctions::ApplyExifOrientation(PictureSelectRotarAux, PicturePreviewAux, path);
   const tk::PictureRef picture = PicturePreviewAux.Picture();
   const int areaWidth = PicturePreview.ClientWidthPixels(), areaHeight = PicturePreview.ClientHeightPixels();

@@ -55,8 +55,8 @@ bool AutoWallpaperWanted(bool opened, bool closing, const std::string& automatic
                          int16_t openMode) {
   const char* wanted = opened ? "2" : closing ? "1" : nullptr;
   if (wanted == nullptr || automaticMode != wanted) return false;
-  if (onlyComics == "1") return openMode == 2 || openMode == 3;
-  return openMode != -1;
+  if (onlyComics == "1") return openMode == modMainStart::kArchiveOpen || openMode == modMainStart::kPdfOpen;
+  return openMode != modMainStart::kNothingOpen;
 }
 
 }  // namespace exports

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "core/OpenModes.h"
+
 // The wallpaper's plain rules: its size on the screen, its turn, the filters its settings ask
 // for and when an automatic mode builds one. Sizes are in pixels.
 namespace exports {
@@ -39,8 +41,8 @@ WallpaperFilters WallpaperFiltersOf(const std::string& smoothing, const std::str
                                     const std::string& palette, const std::string& colour);
 
 // Whether a trigger (a document opened, or the program closing; the first true one decides) calls
-// for a wallpaper: the automatic mode (slot 343) "2" on opening, "1" on closing, and a document open
-// (`openMode` not -1), an archive or a converted document (2 or 3) when slot 318 is "1".
+// for a wallpaper: the automatic mode (cfg::kAutoWallpaperSlot) "2" on opening, "1" on closing, and a document open
+// (`openMode` not -1), an archive or a converted document (2 or 3) when cfg::kWallpaperWhileOpenSlot is "1".
 bool AutoWallpaperWanted(bool opened, bool closing, const std::string& automaticMode, const std::string& onlyComics,
                          int16_t openMode);
 

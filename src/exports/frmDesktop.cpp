@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/Steps.h"
@@ -58,7 +59,7 @@ std::string LevelText(int value) {
 }
 
 bool DocumentIsArchiveOrPdf() {
-  return modMainStart::OpenMode == 2 || modMainStart::OpenMode == 3;
+  return modMainStart::OpenMode == modMainStart::kArchiveOpen || modMainStart::OpenMode == modMainStart::kPdfOpen;
 }
 
 std::string LowerTrimmed(const std::string& text) {
@@ -217,14 +218,14 @@ void frmDesktop::Form_Load() {
   Uploadlanguage();
   LoadChoices();
   if (DocumentIsArchiveOrPdf()) {
-    Check1.SetValue(modMainStart::Setting(cfg::kWallpaperWhileOpenSlot) == "1" ? tk::vbChecked : tk::vbUnchecked);
+    Check1.SetValue(cfg::Flag(cfg::kWallpaperWhileOpenSlot) ? tk::vbChecked : tk::vbUnchecked);
     Check1.SetVisible(!Option1[0].Value());
   } else {
     Check1.SetVisible(true);
     Check1.SetEnabled(false);
     Check1.SetValue(tk::vbUnchecked);
   }
-  chkAutoApply.SetValue(modMainStart::Setting(cfg::kWallpaperPreviewSlot) == "1" ? tk::vbChecked : tk::vbUnchecked);
+  chkAutoApply.SetValue(cfg::Flag(cfg::kWallpaperPreviewSlot) ? tk::vbChecked : tk::vbUnchecked);
   cmdApply.SetVisible(!PreviewOnDesktop());
   ApplyLayout();
   if (PreviewOnDesktop()) platform::Desktop::ShowDesktop();
@@ -412,7 +413,7 @@ void frmDesktop::chkAutoApply_Click() {
   // Off again, the dialog keeps its place above others only for the main window's own choice.
   SetTopmost(PreviewOnDesktop() || core::CurrentCoreHooks().IsAlwaysOnTopChecked());
   ApplyLayout();
-  modMainStart::AppConfig.ChangeSetting(cfg::kWallpaperPreviewSlot, PreviewOnDesktop() ? "1" : "0");
+  cfg::SetFlag(cfg::kWallpaperPreviewSlot, PreviewOnDesktop());
 }
 
 // Set on the desktop now; the earlier wallpaper's own file is kept for Cancel.

@@ -6,10 +6,11 @@
 
 // "Set desktop background": the page on screen (or the document's cover) made the wallpaper, with
 // its style, orientation, smoothing, brightness and palette, and the automatic mode that later sets
-// one by itself (slots 318 and 337 to 344). Each change rebuilds the wallpaper and shows it on a
-// miniature of the screen, or with "preview on the desktop" (slot 344, stored at once) sets it at
-// once, shows the desktop and hides the main window. OK stores the choices and sets the wallpaper;
-// closing otherwise puts back the wallpaper found at opening when something was applied.
+// one by itself (cfg::kWallpaperWhileOpenSlot and cfg::kWallpaperTypeSlot to cfg::kWallpaperPreviewSlot). Each change
+// rebuilds the wallpaper and shows it on a miniature of the screen, or with "preview on the desktop"
+// (cfg::kWallpaperPreviewSlot, stored at once) sets it at once, shows the desktop and hides the main window. OK stores
+// the choices and sets the wallpaper; closing otherwise puts back the wallpaper found at opening when something was
+// applied.
 class frmDesktop : public tk::Form {
  public:
   frmDesktop();

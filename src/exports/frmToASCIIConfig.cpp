@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/Steps.h"
@@ -119,7 +120,7 @@ void frmToASCIIConfig::Form_Load() {
   m_bInitialAsciiOn = AsciiViewTicked();
   m_sInitialColourMode = modMainStart::Setting(cfg::kAsciiColourSlot);
   m_sInitialFontSize = modMainStart::Setting(cfg::kAsciiFontSizeSlot);
-  chkAutoApply.SetValue(modMainStart::Setting(cfg::kPreviewChangesSlot) == "0" ? tk::vbUnchecked : tk::vbChecked);
+  chkAutoApply.SetValue(cfg::Is(cfg::kPreviewChangesSlot, 0) ? tk::vbUnchecked : tk::vbChecked);
   cmbUseColours.SetListIndex(LookIndexOf(modMainStart::Setting(cfg::kAsciiColourSlot)));
   HScrollFontSize.SetValue(1);
   const int step = exports::AsciiFontStepOf(modMainStart::Setting(cfg::kAsciiFontSizeSlot));
@@ -194,7 +195,7 @@ void frmToASCIIConfig::HScrollFontSize_GotFocus() {
 void frmToASCIIConfig::chkAutoApply_Click() {
   if (!m_bFormLoaded) return;
   ShowApplyButton();
-  modMainStart::AppConfig.ChangeSetting(cfg::kPreviewChangesSlot, PreviewOn() ? "1" : "0");
+  cfg::SetFlag(cfg::kPreviewChangesSlot, PreviewOn());
   if (PreviewOn()) cmdApply_Click();
 }
 

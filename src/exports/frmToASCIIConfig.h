@@ -4,10 +4,10 @@
 
 #include "platform/toolkit/Toolkit.h"
 
-// The ASCII-art view's settings: the view on or off, its look (slot 316) and its font size
-// (slot 317, 4 to 16 points). Apply tries them on the shown page; with Preview (slot 247, stored at
-// once) every change is applied as it is made. OK keeps what the dialog shows, Cancel puts back the
-// view and the slots it found (and the page as it was when something had been applied); Esc closes
+// The ASCII-art view's settings: the view on or off, its look (cfg::kAsciiColourSlot) and its font size
+// (cfg::kAsciiFontSizeSlot, 4 to 16 points). Apply tries them on the shown page; with Preview
+// (cfg::kPreviewChangesSlot, stored at once) every change is applied as it is made. OK keeps what the dialog shows,
+// Cancel puts back the view and the slots it found (and the page as it was when something had been applied); Esc closes
 // only while nothing was applied. Closing with the view switched brings the main window's copy
 // items and the library's unload timer in line with it.
 class frmToASCIIConfig : public tk::Form {

@@ -22,8 +22,6 @@ using namespace exports;
 
 namespace {
 
-constexpr int16_t kVideoFramesOpen = 4;
-
 // The frames' names, dot-files left out, at most as many as a page list takes.
 std::vector<std::string> FrameNames(tk::FileListBox& list, const std::string& folder) {
   list.SetPath(modManageFiles::RemoveTrailingSeparator(folder));
@@ -58,7 +56,7 @@ void frmToVideo::ShowOverMainWindow() {
 void frmToVideo::PrepareExtractionFolder() {
   if (!ExtractionFolder.empty() && modManageFiles::PathExists(ExtractionFolder)) return;
   ExtractionFolder = modManageFiles::CreateTempFolder("PMTEMPVIDEOINPUT", false);
-  if (modMainStart::OpenMode != kVideoFramesOpen)
+  if (modMainStart::OpenMode != modMainStart::kVideoOpen)
     modMainStart::VideoFramesFolder.clear();
   else if (modMainStart::VideoFramesFolder == ExtractionFolder)
     ExtractionFolder = modManageFiles::CreateTempFolder("PMTEMPVIDEOINPUTb", false);
@@ -115,7 +113,7 @@ void frmToVideo::ExtractFramesJob() {
   for (size_t i = 0; i < count; ++i) resources.ListInputAux.AddItem(folder + names[i], -1);
   modMainStart::SortListNatural(resources.ListInputAux, resources.ListAuxOrdenada, resources.ListFilesToLoad);
   modEscuchaba::StopListeningIfSeparateInstances();
-  modMainStart::OpenMode = kVideoFramesOpen;
+  modMainStart::OpenMode = modMainStart::kVideoOpen;
   modMainStart::VideoSourcePath = video;
   hooks.StartViewingList(1, false);
   // Only now: the page engine deletes the folder this names, which held the frames before.

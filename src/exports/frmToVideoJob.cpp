@@ -2,6 +2,7 @@
 // and the video made from the pages: each page (or pair) rendered as a frame, then the video built.
 #include <algorithm>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -65,7 +66,7 @@ bool LoadPage(tk::PictureBox& box, int page) {
 // The frame's background: the view's automatic colour of the page (or pair) while it is on and
 // something is open, else the main window's colour.
 uint32_t FrameBackColour(tk::PictureBox& first, tk::PictureBox* second) {
-  if (modMainStart::AppConfig.Slot(cfg::kAutoBackColourSlot) != "0" && modMainStart::OpenMode != -1) {
+  if (!cfg::Is(cfg::kAutoBackColourSlot, 0) && modMainStart::OpenMode != modMainStart::kNothingOpen) {
     const uint32_t c1 = viewer::GetAverageBackColour(first);
     if (second == nullptr) return modColourHelpers::SwapRedBlue(c1);
     return modColourHelpers::AverageColour(c1, viewer::GetAverageBackColour(*second));
@@ -302,7 +303,7 @@ bool frmToVideo::RenderVideoFrame(std::vector<double>& times, bool perPageTimes,
                                   bool useDouble, const std::string& workFolder, int16_t i, int16_t& lastPosition,
                                   std::string& framePath) {
   const bool pairing = ui::MainItemChecked(ui::MainMenuItem::menuDoublePage) && useDouble;
-  const bool coverAlone = modMainStart::AppConfig.Slot(cfg::kPairingSlot) == "1";
+  const bool coverAlone = cfg::Flag(cfg::kPairingSlot);
   const FramePages pages =
       VideoFramePages(i, modMainStart::FileList().ListCount(), pairing, coverAlone, perPageTimes, times);
   lastPosition = static_cast<int16_t>(pages.last);

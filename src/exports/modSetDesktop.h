@@ -5,7 +5,8 @@
 // The desktop wallpaper made from what the reader looks at: the page or pair on screen, or the
 // open document's first page, composed, brought down to the screen, turned to suit it and filtered
 // through tintrel into frmResources.PictureDesktop(2); saved as a BMP file beside the settings and
-// set through the desktop layer. Its settings are slots 318 and 337 to 344.
+// set through the desktop layer. Its settings are cfg::kWallpaperWhileOpenSlot and cfg::kWallpaperTypeSlot to
+// cfg::kWallpaperPreviewSlot.
 namespace modSetDesktop {
 
 // The wallpaper set now (style "0", "1" or "2", left as it was for the desktop's other styles);
@@ -16,13 +17,13 @@ bool GetCurrentWallpaper(std::string& style, std::string& path);
 bool SetWallpaper(const std::string& style, const std::string& path, std::string* reason = nullptr);
 // "pm_desktopimage.bmp" and "pm_desktopimage_temp.bmp" in the settings file's folder.
 void GetDesktopImagePaths(std::string& image, std::string& temporary);
-// Builds the wallpaper picture into frmResources.PictureDesktop(2) from the texts of slots 338 to
-// 343: a source of "0" or "1" takes the page or pair on screen, any other the document's first
-// page. False when there was no picture to build from; a filter that fails leaves the plain
-// picture brought down to the screen, which is still a wallpaper.
+// Builds the wallpaper picture into frmResources.PictureDesktop(2) from the texts of
+// cfg::kWallpaperOrientationSlot to cfg::kAutoWallpaperSlot: a source of "0" or "1" takes the page or pair on screen,
+// any other the document's first page. False when there was no picture to build from; a filter that fails leaves the
+// plain picture brought down to the screen, which is still a wallpaper.
 bool BuildDesktopPicture(const std::string& orientation, const std::string& smoothing, const std::string& brightness,
                          const std::string& palette, const std::string& colour, const std::string& source);
-// The automatic modes: `opened` (4 s after a page list started) sets the cover when slot 343 is
+// The automatic modes: `opened` (4 s after a page list started) sets the cover when cfg::kAutoWallpaperSlot is
 // "2", `closing` the page on screen when it is "1"; built, saved into "pm_desktopimage.bmp" and set
 // quietly. Nothing happens on opening while the wallpaper dialog is open.
 void UpdateAutoWallpaper(bool opened, bool closing);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -96,7 +97,7 @@ CropArguments CropArgumentsFor(int32_t width, int32_t height, bool autoBackgroun
 }
 
 bool IsComicArchive(int16_t openMode, const std::string& containerPath) {
-  if (openMode != 2) return false;
+  if (openMode != modMainStart::kArchiveOpen) return false;
   const std::string extension = platform::LowerCase1252(modManageFiles::GetExtension(containerPath));
   return extension == "cbr" || extension == "cba" || extension == "cbz" || extension == "cbt" || extension == "cb7";
 }
@@ -111,7 +112,7 @@ bool MarginCropWanted(const std::string& setting, int16_t openMode, const std::s
 }
 
 bool ImprovementWanted(const std::string& containerPath) {
-  return modMainStart::AppConfig.Slot(cfg::kNormColorSlot) != "0" ||
+  return !cfg::Is(cfg::kNormColorSlot, 0) ||
          MarginCropWanted(modMainStart::AppConfig.Slot(cfg::kReduceMarginSlot), modMainStart::OpenMode,
                           containerPath) ||
          imaging::CurrentViewMenuHooks().ToAsciiTicked();

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/OpenModes.h"
+
 // The page filters' settings turned into the filter library's arguments: plain arithmetic over
 // the settings' texts and the page's size, so every table row can be checked without a window.
 namespace modVisualFunctions {

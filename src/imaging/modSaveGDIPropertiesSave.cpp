@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -120,7 +121,7 @@ std::string ConvertedImageName(const std::string& path, int16_t format) {
 }
 
 std::string ExifSourceOfPage(const std::string& page) {
-  if (modMainStart::AppConfig.Slot(cfg::kExifTurnSlot) != "1") return "";
+  if (!cfg::Flag(cfg::kExifTurnSlot)) return "";
   const bool namesFile =
       modMainStart::OpenMode != modMainStart::kArchiveOpen || modMainStart::ArchiveKind == kUnpackedArchive;
   return namesFile ? page : "";

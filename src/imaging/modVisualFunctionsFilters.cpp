@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/modMainStart.h"
@@ -99,8 +100,7 @@ bool FilterRun::Run() {
 }
 
 Failure FilterRun::Crop() {
-  const CropArguments c =
-      CropArgumentsFor(current_.width, current_.height, modMainStart::AppConfig.Slot(cfg::kAutoBackColourSlot) != "0");
+  const CropArguments c = CropArgumentsFor(current_.width, current_.height, !cfg::Is(cfg::kAutoBackColourSlot, 0));
   if (!cropped_.AllocateForOverwrite(current_.width, current_.height)) return kOutOfMemory;
   int32_t width = 0, height = 0;
   const std::optional<int32_t> result = platform::Tintrel().CropMarg(

@@ -1,4 +1,5 @@
 // What the loader is told of the settings and of the open document: read here, once per request.
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -8,7 +9,7 @@ namespace modVisualFunctions {
 
 PageLoadOptions ForOpenDocument(PageLoadOptions options) {
   const ConfigStore& config = modMainStart::AppConfig;
-  options.exifTurn = config.Slot(cfg::kExifTurnSlot) == "1";
+  options.exifTurn = cfg::Flag(config, cfg::kExifTurnSlot);
   const std::string& colour = config.Slot(cfg::kAsciiColourSlot);
   options.asciiColours = colour == "1" ? 1 : colour == "2" ? 2 : 0;
   options.asciiFontSize = modMainStart::WholeNumberOf(config.Slot(cfg::kAsciiFontSizeSlot)).value_or(0);

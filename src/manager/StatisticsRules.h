@@ -39,7 +39,7 @@ BarPlace PlaceBar(int bar, double designTop, double designHeight);
 
 // --- The usage statistics ---
 
-// The nine values by row: the date of first use as stored (slot 84), the runs (slot 10,
+// The nine values by row: the date of first use as stored (cfg::kFirstUseSlot), the runs (cfg::kStartCounterSlot,
 // scrambled), then stored plus this run's minutes, comics, folders, PDF files, printed images,
 // extracted images and created comics (slots 11, 63, 66, 83, 85, 289, 288), grouped with the
 // user's thousands separator. A stored value that is not a number leaves its row "".

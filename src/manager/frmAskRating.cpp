@@ -4,6 +4,7 @@
 #include <string>
 
 #include "containers/modManageCompressFiles.h"
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/modMainStart.h"
@@ -85,7 +86,7 @@ void frmAskRating::Form_Load() {
   InitialRating = id ? cache::GetRating(*id) : cache::kRatingNotSeen;
   const int16_t shown = cache::ScaleRating(InitialRating);
   cmbRating.SetListIndex(shown >= cache::kRatingFinished ? shown : cache::kRatingFinished);
-  const bool ask = modMainStart::AppConfig.Slot(cfg::kAskRatingSlot) == "1";
+  const bool ask = cfg::Flag(cfg::kAskRatingSlot);
   chkAskRating.SetValue(ask ? tk::vbChecked : tk::vbUnchecked);
   SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
   cmbRating.SetFocus();
@@ -121,5 +122,5 @@ void frmAskRating::cmdCancelar_Click() {
 
 void frmAskRating::chkAskRating_Click() {
   if (loading_) return;
-  modMainStart::AppConfig.ChangeSetting(cfg::kAskRatingSlot, chkAskRating.Value() == tk::vbChecked ? "1" : "0");
+  cfg::SetFlag(cfg::kAskRatingSlot, chkAskRating.Value() == tk::vbChecked);
 }

@@ -8,7 +8,7 @@
 // archive's rating, preselected with its stored rating when that is 2 or more, else finished.
 // OK stores the chosen rating (not seen removes it); Cancel marks a comic that was not seen or
 // only started as finished. Enter and Ctrl+Enter press OK, Esc presses Cancel. The check box
-// switches the question on or off for the next comics (configuration slot 98).
+// switches the question on or off for the next comics (cfg::kAskRatingSlot).
 class frmAskRating : public tk::Form {
  public:
   frmAskRating();

@@ -18,7 +18,6 @@ namespace {
 
 namespace files = modManageFiles;
 
-constexpr int16_t kRenameImageList = 1;
 constexpr int kMaxNameLength = 100;
 constexpr double kRenameFileClientWidth = 6240, kRenameFileClientHeight = 1710;
 constexpr double kLabelTop = 120;
@@ -106,7 +105,7 @@ void frmRenameFile::Form_Load() {
   }
   const int32_t target = modMainStart::RenameTarget;
   const bool onePage = !modMainStart::RenameAllRequested;
-  if (modMainStart::OpenMode != kRenameImageList ||
+  if (modMainStart::OpenMode != modMainStart::kImagesOpen ||
       (onePage && (target < 0 || target >= modMainStart::FileList().ListCount()))) {
     tk::Unload(*this);
     return;

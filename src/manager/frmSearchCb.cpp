@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/modBrowseFolder.h"
@@ -38,7 +39,7 @@ void StoreFlag(int slot, bool on) {
   modMainStart::AppConfig.ChangeSetting(slot, on ? "1" : "0");
 }
 
-// Slot 90's order: "0" to "4", anything else the started-first order.
+// cfg::kManagerSortSlot's order: "0" to "4", anything else the started-first order.
 int OrderOfSetting(const std::string& value) {
   return value.size() == 1 && value[0] >= '0' && value[0] <= '4' ? value[0] - '0' : kDefaultOrder;
 }
@@ -245,10 +246,10 @@ void frmSearchCb::Form_Load() {
   txtfiltro.SetText(modMainStart::SearchFilterText);
   lblBuscando.SetCaption("");
   lblBuscando.SetVisible(false);
-  chkFullPath.SetValue(modMainStart::Setting(cfg::kManagerFullPathsSlot) == "1" ? tk::vbChecked : tk::vbUnchecked);
-  chkAskRating.SetChecked(modMainStart::Setting(cfg::kAskRatingSlot) == "1");
-  chkStartManage.SetChecked(modMainStart::Setting(cfg::kManagerAtStartSlot) == "1");
-  chkFileDescription.SetChecked(modMainStart::Setting(cfg::kManagerDescriptionSlot) == "1");
+  chkFullPath.SetValue(cfg::Flag(cfg::kManagerFullPathsSlot) ? tk::vbChecked : tk::vbUnchecked);
+  chkAskRating.SetChecked(cfg::Flag(cfg::kAskRatingSlot));
+  chkStartManage.SetChecked(cfg::Flag(cfg::kManagerAtStartSlot));
+  chkFileDescription.SetChecked(cfg::Flag(cfg::kManagerDescriptionSlot));
   loading_ = false;
 
   frmProgressSearchCb::SearchCancelled = false;

@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -185,7 +186,7 @@ bool frmSearchCb::DecodeCover(const PreviewRun& run) {
   if (modVisualFunctions::LoadImageFileToPicture(
           PicturePreviewAux, file, modVisualFunctions::PageExtension(run.coverEntry)) != modVisualFunctions::kDecoded)
     return false;
-  if (modMainStart::AppConfig.Slot(cfg::kExifTurnSlot) == "1")
+  if (cfg::Flag(cfg::kExifTurnSlot))
     modVisualFunctions::ApplyExifOrientation(PictureSearchRotarAux, PicturePreviewAux, file);
   return true;
 }

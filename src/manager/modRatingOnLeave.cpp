@@ -5,6 +5,7 @@
 #include <string>
 
 #include "containers/modManageCompressFiles.h"
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -70,7 +71,7 @@ void CheckAskRating() {
   if (!atEnd) {
     LeftBeforeTheEnd(archive, shown[0]);
   } else if (!modMainStart::RatingAskedForOpenComic) {
-    if (modMainStart::AppConfig.Slot(cfg::kAskRatingSlot) == "1")
+    if (cfg::Flag(cfg::kAskRatingSlot))
       AskForRating(archive);
     else
       MarkFinished(archive);

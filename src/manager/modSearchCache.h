@@ -146,7 +146,7 @@ void LoadPagePositions();
 int32_t GetSavedPage(const std::string& path);
 // Stores where reading of the open comic archive stopped, merged into "cbpos.pmp" as it stands
 // now: the page shown first, or no line at all when the last page is shown or the page is 1.
-// Does nothing unless reading positions are on (slot 287) and a cb* archive is open.
+// Does nothing unless reading positions are on (cfg::kRememberPositionsSlot) and a cb* archive is open.
 void SavePagePosition();
 // The remembered password of a comic, still scrambled; "" when there is none.
 std::string GetSavedPassword(const std::string& keyText);

@@ -3,6 +3,7 @@
 
 #include "containers/modManageCompressFiles.h"
 #include "containers/modPasswords.h"
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -25,7 +26,7 @@ manager::KeyIndex positionsIndex;
 manager::KeyIndex passwordsIndex;
 
 bool PositionsOn() {
-  return modMainStart::AppConfig.Slot(cfg::kRememberPositionsSlot) == "1";
+  return cfg::Flag(cfg::kRememberPositionsSlot);
 }
 
 // The open comic's page to remember: the first page shown, or 1 when the last page is on screen.

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "containers/jobs/modProcessProgress.h"
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
@@ -232,7 +233,7 @@ void frmPrint::SetFirstUseChoices() {
       }
     }
   }
-  SelectRangeOption(modMainStart::AppConfig.Slot(cfg::kPrintAllPagesSlot) == "1" ? kAllPages : kOnScreen);
+  SelectRangeOption(cfg::Flag(cfg::kPrintAllPagesSlot) ? kAllPages : kOnScreen);
   txtZoom.SetText("100");
   OptionVertical.SetValue(true);
   txtDesde.SetText("1");
@@ -409,7 +410,7 @@ void frmPrint::SelectPrinterOfList() {
 }
 
 void frmPrint::StoreAllPagesChoice() {
-  modMainStart::AppConfig.ChangeSetting(cfg::kPrintAllPagesSlot, Option2.Value() ? "1" : "0");
+  cfg::SetFlag(cfg::kPrintAllPagesSlot, Option2.Value());
 }
 
 // Ctrl+Enter leaves the focus where it is, so the box there is checked first: the job gets only

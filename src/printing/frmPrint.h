@@ -15,7 +15,7 @@ struct Sheet;
 // range, or a typed list in its order), odd or even only, pairs as the view shows them, copies,
 // orientation, centring and zoom, beside a preview of the sheets as they will print. OK stores the
 // job (modProcessProgress::SetPrintJob) for the progress window to run; Cancel and Esc store
-// nothing. The choices last for the run; only whether "all pages" was chosen outlives it (slot 319).
+// nothing. The choices last for the run; only whether "all pages" was chosen outlives it (cfg::kPrintAllPagesSlot).
 // Made anew at each opening. Ctrl+Enter is OK, Esc Cancel; Enter alone does nothing.
 class frmPrint : public tk::Form {
  public:

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/Steps.h"
 #include "core/modMainStartState.h"
@@ -28,7 +29,7 @@ void TimerAutoShow_Timer(tk::TimerControl& timer) {
   int32_t& ticks = modMainStart::AutoShowTicks;
   if (ElapsedSeconds(timer.Interval(), ticks) >= modMainStart::PageShowTime(modMainStart::CurrentPage[0])) {
     // A command that fails still lets the slideshow go on.
-    if (modMainStart::AppConfig.Slot(cfg::kSlideshowByLineSlot) == "1") {
+    if (cfg::Flag(cfg::kSlideshowByLineSlot)) {
       core::RunSkipping([&hooks] { hooks.SaltoDeLinea(); });
     } else {
       core::RunSkipping([&hooks] { hooks.MenuSiguiente_Click(); });

@@ -41,7 +41,7 @@ bool TransitionDirectionGreyed(int position) {
 
 ApplyButtons ApplyButtonsFor(int16_t openMode, int16_t firstShown, int16_t secondShown, bool doublePage,
                              int32_t pageCount) {
-  if (openMode == -1) return {};
+  if (openMode == modMainStart::kNothingOpen) return {};
   ApplyButtons buttons;
   buttons.previous = firstShown > 1;
   const int32_t next = (secondShown != -1 && doublePage) ? secondShown + 1 : firstShown + 1;

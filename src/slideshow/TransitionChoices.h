@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/OpenModes.h"
+
 // The transition dialog's plain rules: where each effect code stands in its list, which effects
 // have no direction, which way a preview turns, and which page buttons a document allows.
 namespace slideshow {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/modMainStart.h"
@@ -117,7 +118,7 @@ std::string frmMainScreenStyle::FontCaption(const std::string& name) {
 void frmMainScreenStyle::Form_Load() {
   m_bLoaded = false;
   m_lCustomBackColour = SettingColour(cfg::kBackColourSlot);
-  m_lDefaultBackColour = modMainStart::Setting(cfg::kScreenStyleSlot) == "0" ? SettingColour(cfg::kBackColourSlot) : 0;
+  m_lDefaultBackColour = cfg::Is(cfg::kScreenStyleSlot, 0) ? SettingColour(cfg::kBackColourSlot) : 0;
   modToFlat::ToFlat(Controls(), 1, hWnd());
   Uploadlanguage();
   SetWidth(kShownWidth);
@@ -137,7 +138,7 @@ void frmMainScreenStyle::Form_Load() {
   m_sOldTextColour = modMainStart::Setting(cfg::kCustomTextColourSlot);
   m_sOldFont = modMainStart::Setting(cfg::kCustomFontSlot);
 
-  chkColorAuto.SetValue(modMainStart::Setting(cfg::kAutoBackColourSlot) != "0" ? tk::vbChecked : tk::vbUnchecked);
+  chkColorAuto.SetValue(!cfg::Is(cfg::kAutoBackColourSlot, 0) ? tk::vbChecked : tk::vbUnchecked);
   const bool manual = chkColorAuto.Value() == tk::vbUnchecked;
   Command1[kBackColourButton].SetEnabled(manual);
   Label1[kBackColourButton].SetEnabled(manual);
@@ -219,8 +220,8 @@ void frmMainScreenStyle::Command1_Click(int Index) {
       break;
     case kBackColourButton:
       modMainStart::Setting(cfg::kBackColourSlot) = ColourText(c);
-      if (modMainStart::Setting(cfg::kScreenStyleSlot) == "6") m_lCustomBackColour = c;
-      if (modMainStart::Setting(cfg::kScreenStyleSlot) == "0") m_lDefaultBackColour = c;
+      if (cfg::Is(cfg::kScreenStyleSlot, 6)) m_lCustomBackColour = c;
+      if (cfg::Is(cfg::kScreenStyleSlot, 0)) m_lDefaultBackColour = c;
       break;
     default:
       return;
@@ -298,7 +299,7 @@ void frmMainScreenStyle::cmdAceptar_Click() {
     ui::CurrentScreenStyleHooks().UpdateCustomizedConf(CurrentStyle(), false);
     return;
   }
-  ui::CurrentScreenStyleHooks().SetAutomaticBackColourChecked(modMainStart::Setting(cfg::kAutoBackColourSlot) == "1");
+  ui::CurrentScreenStyleHooks().SetAutomaticBackColourChecked(cfg::Flag(cfg::kAutoBackColourSlot));
   for (int slot : kSettings) modMainStart::AppConfig.ChangeSetting(slot, modMainStart::Setting(slot));
   tk::Unload(*this);
 }

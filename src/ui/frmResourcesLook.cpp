@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "platform/surface/Colors.h"
@@ -118,7 +119,7 @@ tk::Image& frmResources::ToolbarIcon(int k, bool darkSet) {
 // message font at the largest of 10, 9 and 8 pt at which the sample fits its box, or both the
 // standard font when the user asked for it. A desktop that tells nothing leaves them as they are.
 void frmResources::LoadCommonFonts() {
-  if (modMainStart::AppConfig.Slot(cfg::kOwnFontsSlot) == "1") {
+  if (cfg::Flag(cfg::kOwnFontsSlot)) {
     SetFont(lblOrigFont.Font());
     lblFont.SetFont(lblOrigFont.Font());
     return;

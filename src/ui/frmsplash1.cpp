@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/Steps.h"
 #include "core/modMainStart.h"
@@ -147,7 +148,7 @@ void frmsplash1::HandOver() {
     core::RunSkipping([&] { closing.ShowNewVersionReminder(); });
     core::RunSkipping([&] { closing.AfterStartStep2(); });
     core::RunSkipping([&] {
-      if (modMainStart::AppConfig.Slot(cfg::kManagerAtStartSlot) == "1" && modMainStart::OpenMode == -1)
+      if (cfg::Flag(cfg::kManagerAtStartSlot) && modMainStart::OpenMode == modMainStart::kNothingOpen)
         closing.menuSearch_Click();
     });
   });

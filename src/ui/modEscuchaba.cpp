@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
@@ -80,8 +81,9 @@ void ResumeAfterModalDialog() {
   }
   if (ui::MainWindowControls* window = ui::MainWindow()) {
     const int16_t mode = modMainStart::OpenMode;
-    const bool sameInstance = modMainStart::AppConfig.Slot(cfg::kSameInstanceSlot) == "1";
-    if (state.receiverWasRegistered && (sameInstance || mode == -1 || mode == 1))
+    const bool sameInstance = cfg::Flag(cfg::kSameInstanceSlot);
+    if (state.receiverWasRegistered &&
+        (sameInstance || mode == modMainStart::kNothingOpen || mode == modMainStart::kImagesOpen))
       modEnqueueFromExplorer::StoreActiveWindowHandleIfNone(window->MainForm().hWnd());
     SetDropMode(*window, kDropManual);
   }
@@ -90,7 +92,7 @@ void ResumeAfterModalDialog() {
 
 void StopListeningIfSeparateInstances() {
   ui::MainWindowControls* window = ui::MainWindow();
-  if (window == nullptr || modMainStart::AppConfig.Slot(cfg::kSameInstanceSlot) != "0") return;
+  if (window == nullptr || !cfg::Is(cfg::kSameInstanceSlot, 0)) return;
   modEnqueueFromExplorer::ClearActiveWindowHandle(window->MainForm().hWnd());
 }
 

@@ -68,8 +68,8 @@ struct CheckedFits {
 std::optional<int> FitCommandFor(const CheckedFits& fits, bool force);
 
 // The settings a layout pass stores: nothing while the window is minimised, hidden or in full
-// screen; the maximised state (slot 110) when it changed; and, while not maximised, the window's
-// rectangle (slots 111 to 114), changed or not.
+// screen; the maximised state (cfg::kMaximisedSlot) when it changed; and, while not maximised, the window's
+// rectangle (cfg::kWindowLeftSlot to cfg::kWindowHeightSlot), changed or not.
 std::vector<std::pair<int, std::string>> PlacementToStore(bool visible, bool minimized, bool maximized, bool fullScreen,
                                                           const std::string& slot110, double left, double top,
                                                           double width, double height);

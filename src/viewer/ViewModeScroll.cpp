@@ -1,5 +1,6 @@
 #include "viewer/ViewModeScroll.h"
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Forms.h"
@@ -127,9 +128,8 @@ void SetUpScrollBarsForShownPages(PageWindow& main, const ViewSettings& settings
     main.PagePicture().SetTop(plan.vertical.centredAt);
   }
   if (plan.horizontal.scrolls) {
-    const int value =
-        ShownPagesScrollValue(main.HorizontalScrollBar().Max(), restoreScroll, SavedScrollPos[1],
-                              settings.centreZoom[1], modMainStart::AppConfig.Slot(cfg::kRightToLeftSlot) == "1");
+    const int value = ShownPagesScrollValue(main.HorizontalScrollBar().Max(), restoreScroll, SavedScrollPos[1],
+                                            settings.centreZoom[1], cfg::Flag(cfg::kRightToLeftSlot));
     StartAt(main, main.HorizontalScrollBar(), value, plan.horizontal, &PageWindow::HScroll1_Scroll);
     FitBarBesideOthers(main);
   } else {

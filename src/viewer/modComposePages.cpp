@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -254,8 +255,7 @@ bool Enlarges(double zx, double zy, double factor) {
 
 // Entry 102 asks for the high-quality resize first when a page would be enlarged.
 bool HighQualityWanted(bool doublePage, double zx, double zy, double f1, double f2) {
-  return modMainStart::Setting(cfg::kHighQualitySlot) == "1" &&
-         (Enlarges(zx, zy, f1) || (doublePage && Enlarges(zx, zy, f2)));
+  return cfg::Flag(cfg::kHighQualitySlot) && (Enlarges(zx, zy, f1) || (doublePage && Enlarges(zx, zy, f2)));
 }
 
 // The pages drawn as ResizeAndComposePages draws them: the high-quality copies of every page when
@@ -291,7 +291,7 @@ uint32_t GetAverageBackColour(tk::PictureBox& picture) {
 }
 
 void SetAutoBackColour(PageWindow& main, const ViewSettings& settings) {
-  if (modMainStart::Setting(cfg::kAutoBackColourSlot) == "0" || modMainStart::OpenMode == -1) return;
+  if (cfg::Is(cfg::kAutoBackColourSlot, 0) || modMainStart::OpenMode == modMainStart::kNothingOpen) return;
   if (ShownPictures[0] == nullptr) return;
   const bool pair = modMainStart::CurrentPage[1] != -1 && settings.doublePage && ShownPictures[1] != nullptr;
   const bool reduced = MarginsReduced();
@@ -369,7 +369,7 @@ void ComposePageImage(bool doublePage, const std::array<tk::PictureBox*, 2>& pag
   const tk::PictureBox& two = *pages[1];
   const bool stacked = settings.stackedPairs;
   const double side1 = stacked ? one.Width() : one.Height(), side2 = stacked ? two.Width() : two.Height();
-  if (modMainStart::Setting(cfg::kSameHeightSlot) == "1" && side1 > 0 && side2 > 0) {
+  if (cfg::Flag(cfg::kSameHeightSlot) && side1 > 0 && side2 > 0) {
     if (side1 > side2)
       f2 = side1 / side2;
     else

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "imaging/modVisualFunctions.h"
@@ -38,7 +39,7 @@ constexpr size_t kSamplesBeforeBudget = 12;
 constexpr int64_t kDayMs = 86400000;
 
 bool SpreadDetectionOn() {
-  return modMainStart::Setting(cfg::kSpreadDetectionSlot) == "1";
+  return cfg::Flag(cfg::kSpreadDetectionSlot);
 }
 
 // Marked pages among 1 .. page - 1.

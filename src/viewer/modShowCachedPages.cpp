@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -114,7 +115,7 @@ void Show(PageWindow& main, const ViewSettings& settings, frmResources& resource
           int firstSlot, int secondSlot, bool restoreScroll, bool forward, bool backward) {
   const bool wasPair = modMainStart::CurrentPage[1] != -1;
   RecordShownPages(slots, firstSlot, secondSlot, resources);
-  const bool transition = (forward || backward) && modMainStart::Setting(cfg::kTransitionSlot) != "0";
+  const bool transition = (forward || backward) && !cfg::Is(cfg::kTransitionSlot, 0);
   std::optional<OldRectangle> old;
   if (transition) old = KeepLeavingFrameRectangle(main);
   ApplyViewMode(main, settings, kRelayout);

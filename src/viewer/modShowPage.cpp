@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/Steps.h"
 #include "core/modFormFlash.h"
@@ -141,7 +142,7 @@ void PageShow::SaveScrollOnStepForward() {
 }
 
 bool PageShow::PairPossible(int16_t page) const {
-  return doublePage_ && page < list_.ListCount() && (modMainStart::Setting(cfg::kPairingSlot) == "0" || page != 1);
+  return doublePage_ && page < list_.ListCount() && (cfg::Is(cfg::kPairingSlot, 0) || page != 1);
 }
 
 // A page that cannot be found is dropped and the page that moves into its place is tried.
@@ -164,8 +165,7 @@ int PageShow::LoadFirstPage() {
 }
 
 int PageShow::LoadSecondPage(int firstSlot) {
-  if (pag_ >= list_.ListCount() || second_ == -1 || (modMainStart::Setting(cfg::kPairingSlot) != "0" && pag_ == 1))
-    return -1;
+  if (pag_ >= list_.ListCount() || second_ == -1 || (!cfg::Is(cfg::kPairingSlot, 0) && pag_ == 1)) return -1;
   const bool keep = second_ == modMainStart::CurrentPage[1];
   const auto q = static_cast<int16_t>(pag_ + 1);
   const PinnedSlot pinned(firstSlot);
@@ -201,7 +201,7 @@ void PageShow::KeepZoom(int firstSlot) {
 
 void PageShow::UpdateCommands() {
   using modMainStart::OpenMode;
-  const bool previous = pag_ > 1 || OpenMode == 1 || modMainStart::PresentationFlags[0];
+  const bool previous = pag_ > 1 || OpenMode == modMainStart::kImagesOpen || modMainStart::PresentationFlags[0];
   main_.ItemOf(ui::MainMenuItem::MenuAnterior).SetEnabled(previous);
   main_.ToolbarButtonOf(ui::ToolbarButton::cmdAnt).SetEnabled(previous);
   main_.ApplySaveRotatedRule();
@@ -291,7 +291,7 @@ ShowEnd PageShow::Run(int16_t asked) {
 // The archive's file went away while it was open.
 bool ArchiveVanished(PageWindow& main) {
   const std::string container = modMainStart::FileList().Tag();
-  if (modMainStart::OpenMode != 2 || modManageFiles::PathExists(container)) return false;
+  if (modMainStart::OpenMode != modMainStart::kArchiveOpen || modManageFiles::PathExists(container)) return false;
   if (main.ItemOf(ui::MainMenuItem::menuAutoShow).Checked()) main.ClickItem(ui::MainMenuItem::menuAutoShow);
   modMainStart::SetFormsTopmost(true);
   tk::MsgBox(modManageFiles::GetFileName(container) + AppLanguage.GetString("FRMMSGBOX_NOTFOUND"),

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -85,11 +86,11 @@ void LeaveSlideshowAndShowPanel(PageWindow& main) {
 }
 
 void ApplyDocumentOptions(PageWindow& main) {
-  main.ItemOf(menuBookMark).SetEnabled(OpenMode != 1 && OpenMode != 4);
+  main.ItemOf(menuBookMark).SetEnabled(OpenMode != modMainStart::kImagesOpen && OpenMode != modMainStart::kVideoOpen);
   main.UpdateMenuReduceMargin();
   if (modMainStart::NormalColourSuspended) modMainStart::SuspendNormalColour();
   const bool comic = modVisualFunctions::IsComicArchiveOpen();
-  if (modMainStart::Setting(cfg::kNormColorSlot) == "1" && modMainStart::Setting(cfg::kNormOnlyComicsSlot) == "1") {
+  if (cfg::Flag(cfg::kNormColorSlot) && cfg::Flag(cfg::kNormOnlyComicsSlot)) {
     main.ItemOf(mnuNormColor).SetChecked(comic);
     main.LightButton(main.ToolbarButtonOf(cmdFilter), comic);
   }
@@ -107,7 +108,7 @@ void ApplyDefaultViewMode(PageWindow& main) {
   for (tk::Control* button :
        {&main.ToolbarButtonOf(cmdAjustar), &main.ToolbarButtonOf(cmdAjustarAmbos), &main.ToolbarButtonOf(cmd100)})
     main.LightButton(*button, false);
-  if (OpenMode != 2 && OpenMode != 3) {
+  if (OpenMode != modMainStart::kArchiveOpen && OpenMode != modMainStart::kPdfOpen) {
     main.LightButton(main.ToolbarButtonOf(cmdAjustarAmbos), true);
     main.ItemOf(menuVerAmbos).SetChecked(true);
     return;
@@ -172,13 +173,13 @@ void EnableDocumentCommands(PageWindow& main) {
     item->SetEnabled(true);
   }
   // Only ever enabled here: the line-jump fit may still be on from before its setting was cleared.
-  if (modMainStart::Setting(cfg::kLineJumpMeasureSlot) == "1") main.ItemOf(MenuVerSalto).SetEnabled(true);
+  if (cfg::Flag(cfg::kLineJumpMeasureSlot)) main.ItemOf(MenuVerSalto).SetEnabled(true);
 
-  const bool archive = OpenMode == 2;
+  const bool archive = OpenMode == modMainStart::kArchiveOpen;
   main.ItemOf(mnuNextCBFile).SetEnabled(archive);
   main.ItemOf(mnuPrevCBFile).SetEnabled(archive);
   main.ItemOf(menuFileInfo).SetEnabled(archive && modVisualFunctions::IsComicArchiveOpen());
-  const bool images = OpenMode == 1;
+  const bool images = OpenMode == modMainStart::kImagesOpen;
   for (tk::Menu* item : {&main.ItemOf(menuListFPAddImage), &main.ItemOf(menuListFPRenameImage),
                          &main.ItemOf(menuListFPRenameImageAll), &main.ItemOf(menuListFPBorrarDelDisco)}) {
     item->SetEnabled(images);

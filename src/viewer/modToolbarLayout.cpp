@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Forms.h"
@@ -45,7 +46,7 @@ ButtonSize ToolbarButtonSize() {
   const double baseWidth = resources.PictureTamañoControles.Width();
   const double baseHeight = resources.PictureTamañoControles.Height();
   double scale = 1;
-  if (modMainStart::AppConfig.Slot(cfg::kBigButtonsSlot) == "1" && baseHeight > 0) {
+  if (cfg::Flag(cfg::kBigButtonsSlot) && baseHeight > 0) {
     const double shorter = std::min(ScreenWidthTwips(), static_cast<double>(ScreenHeightTwips()));
     scale = std::clamp(std::nearbyint(0.93 * shorter) / 21 / baseHeight, 1.0, 1.6);
   }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -48,7 +49,7 @@ ContentBox ContentOf(const ViewSettings& settings) {
   const PageRotation turn = CurrentPageRotation[0];
   pages.quarterTurn = turn == PageRotation::QuarterClockwise || turn == PageRotation::QuarterAnticlockwise;
   pages.gap = settings.pairGap;
-  pages.sameSize = modMainStart::Setting(cfg::kSameHeightSlot) == "1";
+  pages.sameSize = cfg::Flag(cfg::kSameHeightSlot);
   return ArrangePages(pages);
 }
 
@@ -76,7 +77,7 @@ LayoutRequest RequestOf(PageWindow& main, const ViewSettings& settings, int32_t 
   r.command = command;
   r.box = box;
   r.area = AvailableAreaOf(RoomOf(main));
-  r.settings.enlargeLimited = modMainStart::Setting(cfg::kEnlargeSlot) == "0";
+  r.settings.enlargeLimited = cfg::Is(cfg::kEnlargeSlot, 0);
   r.settings.enlargeLimit = Number(cfg::kEnlargeLimitSlot, 200) / 100;
   r.settings.lineJumpPercent = Number(cfg::kLineJumpSizeSlot, 150);
   r.settings.keepAspect = settings.keepAspect;

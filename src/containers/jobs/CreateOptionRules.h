@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/OpenModes.h"
+
 // Which improvement options the creation options dialog offers, as one plain function of the
 // viewer's settings, the open document and the dialog's own boxes.
 namespace containers {
@@ -10,7 +12,7 @@ namespace containers {
 struct CreateOptionInputs {
   std::string normalise;   // colour normalisation of the viewer (entry 86)
   std::string marginCrop;  // margin reduction of the viewer (entry 290)
-  int16_t openMode = -1;
+  int16_t openMode = modMainStart::kNothingOpen;
   std::string containerPath;  // the open document's container (the page list's tag)
   bool asciiView = false;
   bool improveTicked = false;  // the two boxes as the settings or the user left them

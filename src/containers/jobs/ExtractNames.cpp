@@ -4,6 +4,7 @@
 
 #include "containers/ArchiveHooks.h"
 #include "containers/modUn7Zip.h"
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -40,7 +41,7 @@ std::string NameAndUnderscore(const std::string& path) {
 
 std::string ContainerPrefix(const std::string& pageName, const ExtractNaming& naming) {
   switch (naming.openMode) {
-    case 2: {
+    case modMainStart::kArchiveOpen: {
       std::string prefix = RemoveExtension(GetFileName(naming.container)) + "_";
       if (naming.showLastFolder) {
         const std::string folder =
@@ -49,9 +50,9 @@ std::string ContainerPrefix(const std::string& pageName, const ExtractNaming& na
       }
       return prefix;
     }
-    case 3:
+    case modMainStart::kPdfOpen:
       return NameAndUnderscore(naming.sourceDocument);
-    case 4:
+    case modMainStart::kVideoOpen:
       return NameAndUnderscore(naming.videoSource);
     default: {
       const std::string folder = RemoveTrailingSeparator(GetLastFolderName(pageName));
@@ -68,7 +69,8 @@ bool IsOneFileName(const std::string& name) {
 }  // namespace
 
 std::string ExtractTargetName(const std::string& pageName, const ExtractNaming& naming) {
-  std::string name = GetFileName(naming.openMode == 2 ? ArchiveEntryPath(pageName, naming.entryRoot) : pageName);
+  std::string name = GetFileName(
+      naming.openMode == modMainStart::kArchiveOpen ? ArchiveEntryPath(pageName, naming.entryRoot) : pageName);
   if (name.empty()) return name;  // a folder, not a page
   if (naming.customSuffix) {
     // The suffix goes before the page's own extension: a "." in a prefix is no extension.
@@ -87,12 +89,13 @@ ExtractNaming CurrentExtractNaming(const std::string& container) {
   naming.container = container;
   naming.sourceDocument = modMainStart::SourceDocumentPath;
   naming.videoSource = modMainStart::VideoSourcePath;
-  if (naming.openMode == 2 && modMainStart::ArchiveKind == 3) naming.entryRoot = modUn7Zip::Temp7ZipFolder;
+  if (naming.openMode == modMainStart::kArchiveOpen && modMainStart::ArchiveKind == 3)
+    naming.entryRoot = modUn7Zip::Temp7ZipFolder;
   naming.showLastFolder = CurrentArchiveHooks().ShowsLastFolder();
-  naming.containerPrefix = config.Slot(cfg::kExtractContainerPrefixSlot) == "1";
-  naming.customPrefix = config.Slot(cfg::kExtractCustomPrefixSlot) == "1";
+  naming.containerPrefix = cfg::Flag(config, cfg::kExtractContainerPrefixSlot);
+  naming.customPrefix = cfg::Flag(config, cfg::kExtractCustomPrefixSlot);
   naming.prefix = config.Slot(cfg::kExtractPrefixTextSlot);
-  naming.customSuffix = config.Slot(cfg::kExtractCustomSuffixSlot) == "1";
+  naming.customSuffix = cfg::Flag(config, cfg::kExtractCustomSuffixSlot);
   naming.suffix = config.Slot(cfg::kExtractSuffixTextSlot);
   return naming;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "containers/jobs/ExtractNames.h"
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/modBrowseFolder.h"
@@ -206,20 +207,22 @@ void frmExtract::Uploadlanguage() {
 
   std::string container;
   switch (modMainStart::OpenMode) {
-    case 2:
+    case modMainStart::kArchiveOpen:
       Option6.SetCaption(AppLanguage.GetString("FRMIEXTRACT_ADDCBPREFIX2"));
       container = modMainStart::FileList().Tag();
       break;
-    case 3:
-    case 4:
+    case modMainStart::kPdfOpen:
+    case modMainStart::kVideoOpen:
       Option6.SetCaption(AppLanguage.GetString("FRMIEXTRACT_ADDCBPREFIX3"));
-      container = modMainStart::OpenMode == 3 ? modMainStart::SourceDocumentPath : modMainStart::VideoSourcePath;
+      container = modMainStart::OpenMode == modMainStart::kPdfOpen ? modMainStart::SourceDocumentPath
+                                                                   : modMainStart::VideoSourcePath;
       break;
     default:
       Option6.SetCaption(AppLanguage.GetString("FRMIEXTRACT_ADDCBPREFIX"));
       break;
   }
-  const bool named = modMainStart::OpenMode >= 2 && modMainStart::OpenMode <= 4;
+  const bool named =
+      modMainStart::OpenMode >= modMainStart::kArchiveOpen && modMainStart::OpenMode <= modMainStart::kVideoOpen;
   txtNameContenedor.SetVisible(named);
   if (named) {
     txtNameContenedor.SetText(modManageFiles::RemoveExtension(modManageFiles::GetFileName(container)));
@@ -243,15 +246,14 @@ void frmExtract::Uploadlanguage() {
 void frmExtract::Form_Load() {
   modToFlat::ToFlat(Controls(), 1, hWnd());
   Uploadlanguage();
-  chkOverwrite.SetValue(AppConfig.Slot(cfg::kExtractOverwriteSlot) == "1" ? tk::vbChecked : tk::vbUnchecked);
+  chkOverwrite.SetValue(cfg::Flag(cfg::kExtractOverwriteSlot) ? tk::vbChecked : tk::vbUnchecked);
   std::string& destination = modMainStart::ExtractDestFolder;
   if (destination.empty()) destination = AppConfig.Slot(cfg::kExtractFolderSlot);
   if (destination.empty()) destination = DefaultDestination();
   // Nothing to apply: the box cannot promise an improvement.
   const bool improvement = modVisualFunctions::ImprovementWanted(modMainStart::FileList().Tag());
   chkExtractMejora.SetEnabled(improvement);
-  chkExtractMejora.SetValue(improvement && AppConfig.Slot(cfg::kExtractImprovedSlot) == "1" ? tk::vbChecked
-                                                                                            : tk::vbUnchecked);
+  chkExtractMejora.SetValue(improvement && cfg::Flag(cfg::kExtractImprovedSlot) ? tk::vbChecked : tk::vbUnchecked);
   LoadDestinations();
   SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
   LoadRange();
@@ -286,10 +288,10 @@ void frmExtract::LoadRange() {
 }
 
 void frmExtract::LoadNaming() {
-  Option6.SetValue(AppConfig.Slot(cfg::kExtractContainerPrefixSlot) == "1" ? tk::vbChecked : tk::vbUnchecked);
+  Option6.SetValue(cfg::Flag(cfg::kExtractContainerPrefixSlot) ? tk::vbChecked : tk::vbUnchecked);
   txtNameContenedor.SetEnabled(Option6.Value() == tk::vbChecked);
-  Option7.SetValue(AppConfig.Slot(cfg::kExtractCustomPrefixSlot) == "1" ? tk::vbChecked : tk::vbUnchecked);
-  Option8.SetValue(AppConfig.Slot(cfg::kExtractCustomSuffixSlot) == "1" ? tk::vbChecked : tk::vbUnchecked);
+  Option7.SetValue(cfg::Flag(cfg::kExtractCustomPrefixSlot) ? tk::vbChecked : tk::vbUnchecked);
+  Option8.SetValue(cfg::Flag(cfg::kExtractCustomSuffixSlot) ? tk::vbChecked : tk::vbUnchecked);
   EnableNameBox(txtNamePrefix, Option7.Value() == tk::vbChecked);
   EnableNameBox(txtNameSuffix, Option8.Value() == tk::vbChecked);
   txtNamePrefix.SetText(AppConfig.Slot(cfg::kExtractPrefixTextSlot));

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "containers/PresentationPreviewHooks.h"
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/modMainStart.h"
@@ -181,8 +182,8 @@ void frmFileInfo::Form_Load() {
   CreateRequestCancelled = false;
   SetPasswordBoxesOn(false);
   chkPassw.SetValue(tk::vbUnchecked);
-  const bool improve = AppConfig.Slot(cfg::kWriteImprovedSlot) == "1";
-  const bool mark = AppConfig.Slot(cfg::kCreatedMarkerSlot) == "1";
+  const bool improve = cfg::Flag(cfg::kWriteImprovedSlot);
+  const bool mark = cfg::Flag(cfg::kCreatedMarkerSlot);
   modToFlat::ToFlat(Controls(), 1, hWnd());
   Uploadlanguage();
   const int16_t format = CreateImageFormat;
@@ -197,7 +198,7 @@ void frmFileInfo::Form_Load() {
   SetTicked(Check1, CreateInfoFromOpenFile && anyInfo);
   Check1_Click();
   for (int i = 0; i < Text1.Count(); ++i) Text1[i].SetText(CreateInfoFields[static_cast<size_t>(i)]);
-  SetTicked(chkBanner, AppConfig.Slot(cfg::kNoBannerSlot) == "1");
+  SetTicked(chkBanner, cfg::Flag(cfg::kNoBannerSlot));
   const bool slideshows = containers::CurrentPresentationPreviewHooks().Available();
   chkPresentation.SetEnabled(slideshows);
   SetTicked(chkPresentation, slideshows && CreatePresentation);

@@ -6,6 +6,7 @@
 
 #include "containers/ArchiveHooks.h"
 #include "containers/jobs/PdfConversionRules.h"
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
@@ -177,7 +178,7 @@ void frmPDF::Form_Load() {
     if (!own.empty()) cairo = own;
   }
   ShowToolPaths();
-  chkPlayFinish.SetValue(config.Slot(cfg::kPdfWhenDoneSlot) == "1" ? tk::vbChecked : tk::vbUnchecked);
+  chkPlayFinish.SetValue(cfg::Flag(config, cfg::kPdfWhenDoneSlot) ? tk::vbChecked : tk::vbUnchecked);
 }
 
 void frmPDF::Form_Activate() {
@@ -201,7 +202,7 @@ void frmPDF::Form_QueryUnload(int& Cancel, int UnloadMode) {
 void frmPDF::Form_Unload() {
   Timer2.SetEnabled(false);
   Timer1.SetEnabled(false);
-  modMainStart::AppConfig.ChangeSetting(cfg::kPdfWhenDoneSlot, chkPlayFinish.Value() == tk::vbChecked ? "1" : "0");
+  cfg::SetFlag(cfg::kPdfWhenDoneSlot, chkPlayFinish.Value() == tk::vbChecked);
 }
 
 void frmPDF::Form_KeyPress(int& KeyAscii) {

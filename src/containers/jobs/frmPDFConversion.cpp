@@ -12,6 +12,7 @@
 #include "containers/jobs/PdfConversionRules.h"
 #include "containers/jobs/PdfToolRun.h"
 #include "containers/jobs/frmPDF.h"
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
@@ -36,7 +37,6 @@ namespace {
 namespace rules = PdfConversionRules;
 namespace fs = std::filesystem;
 
-constexpr int kConvertedOpen = 3;
 constexpr int kEitherTool = 3;  // the browse index that stands for any tool
 constexpr size_t kLongOutput = 1000000;
 constexpr const char* kTextLineEnd = "\r\n";
@@ -177,9 +177,9 @@ void frmPDF::SettleSelectedMethod() {
 // The pages on screen never lie in the folder a new run empties.
 void frmPDF::PrepareWorkFolder() {
   work_folder = modManageFiles::CreateTempFolder("PMTEMPPDF", true);
-  if (modMainStart::OpenMode == kConvertedOpen && modMainStart::PdfTempFolder == work_folder)
+  if (modMainStart::OpenMode == modMainStart::kPdfOpen && modMainStart::PdfTempFolder == work_folder)
     work_folder = modManageFiles::CreateTempFolder("PMTEMPPDFb", true);
-  if (modMainStart::OpenMode != kConvertedOpen) modMainStart::PdfTempFolder.clear();
+  if (modMainStart::OpenMode != modMainStart::kPdfOpen) modMainStart::PdfTempFolder.clear();
   if (!work_folder.empty()) EmptyWorkFolder(work_folder);
 }
 
@@ -276,7 +276,7 @@ void frmPDF::HandPagesToViewer() {
   modMainStart::SortListNatural(resources.ListInputAux, resources.ListAuxOrdenada, resources.ListFilesToLoad);
   modEscuchaba::StopListeningIfSeparateInstances();
   cmdCancelar.SetCaption(AppLanguage.GetString("CLOSE"));
-  modMainStart::OpenMode = kConvertedOpen;
+  modMainStart::OpenMode = modMainStart::kPdfOpen;
   hooks.StartViewingList(modMainStart::PdfToOpen, false);
   // Only now: the page engine deletes the folder this names, which held the pages before.
   modMainStart::PdfTempFolder = work_folder;
@@ -342,7 +342,7 @@ bool frmPDF::BrowseForPdfTool(int index) {
 
 std::string frmPDF::BrowseStartFolder(int index) {
   const ConfigStore& config = modMainStart::AppConfig;
-  if (config.Slot(cfg::kNoStartFolderSlot) == "1") return platform::ProgramFolder();
+  if (cfg::Flag(config, cfg::kNoStartFolderSlot)) return platform::ProgramFolder();
   std::string folder;
   for (int method = 0; method < rules::kMethodCount; ++method) {
     const std::string& tool = config.Slot(rules::kToolSlots[method]);

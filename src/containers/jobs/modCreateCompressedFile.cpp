@@ -10,6 +10,7 @@
 #include "containers/jobs/RarProgramArchiver.h"
 #include "containers/jobs/frmProgressCreateCb.h"
 #include "containers/jobs/modCreatedSideFiles.h"
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -146,7 +147,7 @@ std::optional<PageFile> ConvertPage(const Run& run, const std::string& page, con
 // The page's own file: the image file, the worker's copy, or the entry extracted from the open
 // archive into the temporary folder.
 std::optional<PageFile> PageAsItIs(const Run& run, const std::string& page, const std::string& name) {
-  if (modMainStart::OpenMode != 2) {
+  if (modMainStart::OpenMode != modMainStart::kArchiveOpen) {
     if (modManageFiles::IsExistingFile(page)) return PageFile{page, name, false};
     return std::nullopt;
   }
@@ -207,7 +208,7 @@ CreateOutcome Finish(Run& run, const std::string& archivePath) {
 }  // namespace
 
 bool ImprovePages(const std::string& container) {
-  return AppConfig.Slot(cfg::kWriteImprovedSlot) != "0" && modVisualFunctions::ImprovementWanted(container);
+  return !cfg::Is(cfg::kWriteImprovedSlot, 0) && modVisualFunctions::ImprovementWanted(container);
 }
 
 std::optional<std::string> EntryName(const std::string& page, bool isZip, int32_t index, int32_t count, bool numbered) {

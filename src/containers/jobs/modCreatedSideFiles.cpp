@@ -1,5 +1,6 @@
 #include "containers/jobs/modCreatedSideFiles.h"
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modArchiveInfo.h"
 #include "core/modMainStart.h"
@@ -36,7 +37,7 @@ std::string WithCrLf(const std::string& text) {
 std::optional<std::string> ImprovedMarkerFile() {
   const ConfigStore& config = modMainStart::AppConfig;
   if (config.Slot(cfg::kNormColorSlot) == "0" || config.Slot(cfg::kWriteImprovedSlot) == "0" ||
-      config.Slot(cfg::kCreatedMarkerSlot) != "1")
+      !cfg::Flag(config, cfg::kCreatedMarkerSlot))
     return std::nullopt;
   std::string line;
   for (int slot : kMarkerSlots) line += (line.empty() ? "" : ";") + config.Slot(slot);

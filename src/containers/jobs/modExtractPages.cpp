@@ -6,6 +6,7 @@
 
 #include "containers/jobs/ExtractNames.h"
 #include "containers/jobs/frmProgressExtract.h"
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
@@ -48,8 +49,8 @@ class WorkFiles {
 // as the work folder's `target`, whose extension may change; true when it was written. A page
 // the loader cannot decode is written as its placeholder.
 bool WritePicture(const std::string& pageName, std::string& target, WorkFiles& files) {
-  const bool improve = AppConfig.Slot(cfg::kExtractImprovedSlot) != "0" &&
-                       modVisualFunctions::ImprovementWanted(modMainStart::FileList().Tag());
+  const bool improve =
+      !cfg::Is(cfg::kExtractImprovedSlot, 0) && modVisualFunctions::ImprovementWanted(modMainStart::FileList().Tag());
   if ((!improve && modMainStart::ExtractImageFormat == 0) || !modMainStart::TempFolderReady()) return false;
   tk::PictureBox& canvas = tk::FormOf<frmResources>().PictureExtraerMejora;
   const std::string path = modMainStart::InTempFolder(target);
@@ -79,7 +80,7 @@ ShellCopyResult CopyToDestination(const std::string& source, const std::string& 
 // The page's file as it is stored, copied to `destination`.
 ShellCopyResult CopyUnchanged(const tk::ListBox& list, const std::string& pageName, const std::string& target,
                               const std::string& destination, core::WindowHandle owner, WorkFiles& files) {
-  if (modMainStart::OpenMode != 2) return CopyToDestination(pageName, destination, owner);
+  if (modMainStart::OpenMode != modMainStart::kArchiveOpen) return CopyToDestination(pageName, destination, owner);
   const int16_t kind = modMainStart::ArchiveKind;
   std::string workerCopy;
   if (kind != kSevenZipOrTar && imaging::CurrentPageExtractors().GetPreExtractedFile(pageName, workerCopy))

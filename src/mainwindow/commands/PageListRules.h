@@ -15,7 +15,7 @@ int PageDragTarget(int first, int target, int count);
 int PairDragTarget(int first, int target, int count);
 
 // Whether a release in double page shows page `current` of `count` again, so that it stands with
-// its partner: when the pair holding it (by slot 81's parity) exists; with slot 81 "1" page 1
+// its partner: when the pair holding it (by cfg::kPairingSlot's parity) exists; with cfg::kPairingSlot "1" page 1
 // stands alone.
 bool ReleaseShowsPair(int current, int count, const std::string& slot81);
 

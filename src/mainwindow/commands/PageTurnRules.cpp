@@ -6,10 +6,8 @@
 namespace mainwindow {
 namespace {
 
-constexpr int16_t kArchive = 2;
-
 bool WrapsAround(const OpenDocument& document) {
-  return document.openMode != kArchive || document.loops;
+  return document.openMode != modMainStart::kArchiveOpen || document.loops;
 }
 
 // Pages are 16-bit numbers: later items of a longer list cannot be asked for.

@@ -8,6 +8,7 @@
 #include "containers/jobs/frmFileInfo.h"
 #include "containers/jobs/frmProgressCreateCb.h"
 #include "containers/jobs/modProcessProgress.h"
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -58,7 +59,7 @@ SaveStart SaveDialogStart() {
   } else if (mode == modMainStart::kVideoOpen) {
     start.name = mainwindow::WithoutFileExtension(modMainStart::VideoSourcePath);
   }
-  if (Setting(cfg::kNoStartFolderSlot) == "1") start.folder.clear();
+  if (cfg::Flag(cfg::kNoStartFolderSlot)) start.folder.clear();
   return start;
 }
 

@@ -149,7 +149,9 @@ void frmMain::mnuGuardarPosicion_Click() {
 }
 
 void frmMain::mnuContinuarUltVisionado_Click() {
-  if (!mainwindow::ToggleStored(mnuContinuarUltVisionado, cfg::kResumeLastSlot) || modMainStart::OpenMode != -1) return;
+  if (!mainwindow::ToggleStored(mnuContinuarUltVisionado, cfg::kResumeLastSlot) ||
+      modMainStart::OpenMode != modMainStart::kNothingOpen)
+    return;
   const std::string path = modMainStart::Setting(cfg::kLastDocumentSlot);
   if (path.empty() || !modManageFiles::PathExists(path)) return;
   // A page that is no number opens the document at its start.

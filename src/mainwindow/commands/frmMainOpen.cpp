@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/OpenPathSource.h"
 #include "core/PathOpenerHooks.h"
@@ -53,7 +54,7 @@ const Filters& PdfFilters() {
 // The first of the folders in these settings that exists, unless earlier folders are not to be
 // offered; "" for none.
 std::string StartFolder(std::initializer_list<int> slots) {
-  if (modMainStart::Setting(cfg::kNoStartFolderSlot) == "1") return "";
+  if (cfg::Flag(cfg::kNoStartFolderSlot)) return "";
   for (int slot : slots) {
     const std::string& folder = modMainStart::Setting(slot);
     if (modManageFiles::PathExists(folder)) return folder;
@@ -161,7 +162,7 @@ void frmMain::MenuDirectorio_Click() {
     const std::string folder =
         modBrowseFolder::BrowseForFolder(true, *this, AppLanguage.GetString("FRM6_TITLE"), start);
     if (folder.empty()) return;
-    const bool recursive = modMainStart::Setting(cfg::kSubfoldersSlot) != "0";
+    const bool recursive = !cfg::Is(cfg::kSubfoldersSlot, 0);
     if (core::CurrentPathOpenerHooks().OpenFolder(folder, "", recursive, false, modMainStart::kLastPath)) return;
     if (modManageFiles::PathExists(folder)) start = folder;
   }

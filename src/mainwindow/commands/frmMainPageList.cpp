@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -26,7 +27,7 @@ std::vector<std::string> PageNames(const modMainStart::IFileList& list) {
 
 // Inside an archive a page is an entry name; everything else lists file paths.
 bool ArchiveNames() {
-  return modMainStart::OpenMode == 2;
+  return modMainStart::OpenMode == modMainStart::kArchiveOpen;
 }
 
 }  // namespace
@@ -86,7 +87,7 @@ void frmMain::ColocarPanelFP() {
   cmdListActions.SetWidth(List_FP.Width());
   if (VScroll1.Visible()) VScroll1.SetLeft(pct_FP.Left() - VScroll1.Width());
   if (HScroll1.Visible()) HScroll1.SetWidth(clientWidth - (VScroll1.Visible() ? VScroll1.Width() : 0) - pct_FP.Width());
-  if (modMainStart::Setting(cfg::kToolbarSideSlot) == "1") frmControles.SetLeft(pct_FP.Left() - frmControles.Width());
+  if (cfg::Flag(cfg::kToolbarSideSlot)) frmControles.SetLeft(pct_FP.Left() - frmControles.Width());
   if (2 * List_FP.Top() > clientHeight) return;
   pct_FP.SetHeight(clientHeight);
   const double listHeight = clientHeight - 2 * List_FP.Top() - cmdListActions.Height();

@@ -2,6 +2,7 @@
 // the switch that stops it from being kept.
 #include <string>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/OpenPathSource.h"
 #include "core/PathOpenerHooks.h"
@@ -65,7 +66,7 @@ void frmMain::ShowRecentEntries() {
 
 void frmMain::AñadirReciente(const std::string& a_sRuta) {
   ConfigStore& config = modMainStart::AppConfig;
-  if (modMainStart::Setting(cfg::kDoNotSaveRecentSlot) == "1" || a_sRuta.empty()) return;
+  if (cfg::Flag(cfg::kDoNotSaveRecentSlot) || a_sRuta.empty()) return;
   // Unreadable, the file leaves the entries in memory as the base.
   core::RunSkipping([&] {
     using mainwindow::RecentSlot;

@@ -19,7 +19,7 @@ std::string MenuFileName(std::string_view name);
 std::string PaddedNumber(int number, int digits);
 
 // Whether two pages are captioned as a pair: double page is on, the second page exists in the
-// list, and page 1 is not one that stands alone (slot 81 not "0").
+// list, and page 1 is not one that stands alone (cfg::kPairingSlot not "0").
 bool IsCaptionPair(bool doublePage, int first, int second, int count, const std::string& slot81);
 
 // " (100%)", or " (h% v%)" for a stretched page, or " (a% b%)" for a pair whose pages have

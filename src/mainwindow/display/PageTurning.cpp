@@ -36,7 +36,8 @@ std::vector<bool> TurnsToReach(PageRotation state, PageRotation target) {
 bool SaveRotatedAvailable(PageRotation first, PageRotation second, bool secondShown, int16_t openMode,
                           bool turnAllChecked) {
   const bool turned = first != PageRotation::None || (secondShown && second != PageRotation::None);
-  const bool imageFiles = openMode != 2 && openMode != 3 && openMode != 4;
+  const bool imageFiles = openMode != modMainStart::kArchiveOpen && openMode != modMainStart::kPdfOpen &&
+                          openMode != modMainStart::kVideoOpen;
   return turned && imageFiles && !turnAllChecked;
 }
 

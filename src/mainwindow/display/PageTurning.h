@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/OpenModes.h"
 #include "imaging/PageRotation.h"
 
 // The arithmetic of turning shown and cached pages by quarters, and when a turned page may be

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/Steps.h"
 #include "core/modMainStart.h"
@@ -36,7 +37,7 @@ void frmMain::PaintBackSurfaces(uint32_t colour) {
 void frmMain::PaintBackColour(uint32_t colour) {
   ImageVisible.SetPicture(nullptr);
   PaintBackSurfaces(colour);
-  if (modMainStart::OpenMode != -1) RecomposeOnNewBackground();
+  if (modMainStart::OpenMode != modMainStart::kNothingOpen) RecomposeOnNewBackground();
 }
 
 // A failure while the chosen colour is applied puts the earlier colour back on the surfaces; the
@@ -65,12 +66,12 @@ void frmMain::menuCambiarColorAutomatic_Click() {
   const bool on = !menuCambiarColorAutomatic.Checked();
   menuCambiarColorAutomatic.SetChecked(on);
   mnuPopupCambiarColorAutomatic.SetChecked(on);
-  modMainStart::AppConfig.ChangeSetting(cfg::kAutoBackColourSlot, on ? "1" : "0");
+  cfg::SetFlag(cfg::kAutoBackColourSlot, on);
   core::RunSkipping([this, on] {
     if (!on) {
       PaintBackColour(
           static_cast<uint32_t>(modMainStart::WholeNumberOf(modMainStart::Setting(cfg::kBackColourSlot)).value_or(0)));
-    } else if (modMainStart::OpenMode != -1) {
+    } else if (modMainStart::OpenMode != modMainStart::kNothingOpen) {
       ImageVisible.SetPicture(nullptr);
       RecomposeOnNewBackground();
     }

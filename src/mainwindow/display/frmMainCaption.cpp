@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/Steps.h"
 #include "core/modMainStart.h"
@@ -39,14 +40,14 @@ std::string CaptionDateOf(int16_t page) {
 std::string frmMain::GetFileNameCaptionSingle(int16_t NumPag) {
   std::string name;
   switch (modMainStart::OpenMode) {
-    case 1:
-    case 2:
+    case modMainStart::kImagesOpen:
+    case modMainStart::kArchiveOpen:
       name = modManageFiles::GetFileName(PagePath(NumPag));
       break;
-    case 3:
+    case modMainStart::kPdfOpen:
       name = modManageFiles::GetFileName(modMainStart::SourceDocumentPath);
       break;
-    case 4:
+    case modMainStart::kVideoOpen:
       name = modManageFiles::GetFileName(modMainStart::VideoSourcePath);
       break;
     default:
@@ -58,16 +59,18 @@ std::string frmMain::GetFileNameCaptionSingle(int16_t NumPag) {
 std::string frmMain::GetFileNameCaption(int16_t NumPag, int16_t NumPagDouble) {
   m_sCaptionDate.clear();
   modMainStart::IFileList& pages = modMainStart::FileList();
-  const std::string prefix =
-      modMainStart::OpenMode == 2 ? mainwindow::CaptionSafe(modManageFiles::GetFileName(pages.Tag())) + " \\ " : "";
+  const std::string prefix = modMainStart::OpenMode == modMainStart::kArchiveOpen
+                                 ? mainwindow::CaptionSafe(modManageFiles::GetFileName(pages.Tag())) + " \\ "
+                                 : "";
   if (!mainwindow::IsCaptionPair(menuDoublePage.Checked(), NumPag, NumPagDouble, pages.ListCount(),
                                  modMainStart::Setting(cfg::kPairingSlot))) {
-    if (modMainStart::OpenMode == 1) m_sCaptionDate = "    " + CaptionDateOf(NumPag);
+    if (modMainStart::OpenMode == modMainStart::kImagesOpen) m_sCaptionDate = "    " + CaptionDateOf(NumPag);
     return prefix + GetFileNameCaptionSingle(NumPag);
   }
   int16_t left = NumPag, right = NumPagDouble;
   if (MenuMangaDoublePage.Checked()) std::swap(left, right);
-  if (modMainStart::OpenMode == 1) m_sCaptionDate = "    " + CaptionDateOf(left) + " / " + CaptionDateOf(right);
+  if (modMainStart::OpenMode == modMainStart::kImagesOpen)
+    m_sCaptionDate = "    " + CaptionDateOf(left) + " / " + CaptionDateOf(right);
   return prefix + GetFileNameCaptionSingle(left) + "-" + GetFileNameCaptionSingle(right);
 }
 
@@ -115,7 +118,7 @@ void frmMain::PlacePageNumberOverlay() {
 }
 
 void frmMain::ShowFullNumberLoading() {
-  if (modMainStart::Setting(cfg::kFullScreenLoadingSlot) == "0" || !m_bFullScreen) {
+  if (cfg::Is(cfg::kFullScreenLoadingSlot, 0) || !m_bFullScreen) {
     pctLoading.SetVisible(false);
     return;
   }
@@ -176,6 +179,6 @@ void frmMain::menuVerNumeroPagAuto_Click() {
 
 void frmMain::mnuFullLoading_Click() {
   mnuFullLoading.SetChecked(!mnuFullLoading.Checked());
-  modMainStart::AppConfig.ChangeSetting(cfg::kFullScreenLoadingSlot, mnuFullLoading.Checked() ? "1" : "0");
+  cfg::SetFlag(cfg::kFullScreenLoadingSlot, mnuFullLoading.Checked());
   tk::FormOf<frmResources>().tmrReWriteCfg_Timer();
 }

@@ -1,6 +1,7 @@
 // The double-page switches: double page on or off, the change of pairs, the seven options, and
 // the launcher of the double-page settings panel. The page engine reads the items' ticks, so every
 // switch keeps its setting equal to its tick.
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -19,7 +20,7 @@ constexpr int32_t kLearnBudgetMs = 1200;
 
 // Before the first page of a list nothing is on screen to show again.
 bool PageShown() {
-  return modMainStart::OpenMode != -1 && modMainStart::CurrentPage[0] >= 1;
+  return modMainStart::OpenMode != modMainStart::kNothingOpen && modMainStart::CurrentPage[0] >= 1;
 }
 
 int16_t FirstShown() {
@@ -60,10 +61,10 @@ void frmMain::menuDoublePage_Click() {
   const bool on = menuDoublePage.Checked();
   modMainStart::AppConfig.Slot(cfg::kDoublePageSlot) = on ? "1" : "0";
   ShowDoublePageState(on);
-  menuDoublePageShowLast.SetChecked(modMainStart::Setting(cfg::kShowLastSlot) == "1");
-  menuDoublePageV.SetChecked(modMainStart::Setting(cfg::kVerticalDoubleSlot) == "1");
-  MenuMangaDoublePage.SetChecked(modMainStart::Setting(cfg::kMangaDoubleSlot) != "0");
-  mnuDoublePageNativas.SetChecked(modMainStart::Setting(cfg::kSpreadDetectionSlot) != "0");
+  menuDoublePageShowLast.SetChecked(cfg::Flag(cfg::kShowLastSlot));
+  menuDoublePageV.SetChecked(cfg::Flag(cfg::kVerticalDoubleSlot));
+  MenuMangaDoublePage.SetChecked(!cfg::Is(cfg::kMangaDoubleSlot, 0));
+  mnuDoublePageNativas.SetChecked(!cfg::Is(cfg::kSpreadDetectionSlot, 0));
   // With nothing shown there is no page to learn from or to pair.
   if (PageShown()) {
     if (on) viewer::LearnSinglePageRatio(false, kLearnBudgetMs, FirstShown(), Settings());
@@ -77,7 +78,7 @@ void frmMain::menuDoublePage_Click() {
 // shown is asked for again under the new pairing.
 void frmMain::menuDoublePageChangePairs_Click() {
   if (!PageShown() || !menuDoublePage.Checked()) return;
-  const std::string parity = modMainStart::Setting(cfg::kPairingSlot) == "0" ? "1" : "0";
+  const std::string parity = cfg::Is(cfg::kPairingSlot, 0) ? "1" : "0";
   modMainStart::AppConfig.ChangeSetting(cfg::kPairingSlot, parity);
   const int16_t second = modMainStart::CurrentPage[1];
   viewer::ShowPage(parity != "1" && second != -1 ? second : FirstShown(), {});
@@ -116,7 +117,7 @@ void frmMain::menuDoublePageV_Click() {
   if (!PageShown()) return;
   viewer::SpreadRatioLearned = false;
   if (!menuDoublePage.Checked()) return;
-  if (modMainStart::Setting(cfg::kSpreadDetectionSlot) != "0") {
+  if (!cfg::Is(cfg::kSpreadDetectionSlot, 0)) {
     viewer::LearnSinglePageRatio(true, kLearnBudgetMs, FirstShown(), Settings());
     viewer::ShowPageOptions reload;
     reload.a_bReload = true;

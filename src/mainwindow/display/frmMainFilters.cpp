@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -29,7 +30,7 @@ constexpr int kLibraryUnloadArmedMs = 1;
 constexpr const char* kAsciiLibraryMissing = "ERROR libglyphor.so";
 
 bool SomethingOpen() {
-  return modMainStart::OpenMode != -1;
+  return modMainStart::OpenMode != modMainStart::kNothingOpen;
 }
 
 bool ComicOpen() {
@@ -66,11 +67,11 @@ void frmMain::WireFilterMenu() {
 
 void frmMain::mnuNormColor_Click() {
   mnuNormColor.SetChecked(!mnuNormColor.Checked());
-  modMainStart::AppConfig.ChangeSetting(cfg::kNormColorSlot, mnuNormColor.Checked() ? "1" : "0");
+  cfg::SetFlag(cfg::kNormColorSlot, mnuNormColor.Checked());
   modMainStart::NormalColourSuspended = false;
   LightButton(cmdFilter, mnuNormColor.Checked());
   // A change by hand on a document that is not a comic ends the limit to comics.
-  if (modMainStart::Setting(cfg::kNormOnlyComicsSlot) == "1" && SomethingOpen() && !ComicOpen())
+  if (cfg::Flag(cfg::kNormOnlyComicsSlot) && SomethingOpen() && !ComicOpen())
     modMainStart::AppConfig.ChangeSetting(cfg::kNormOnlyComicsSlot, "0");
   modMainStart::AppConfig.ConfigChanged = true;
   ReloadAfterChange();
@@ -126,7 +127,7 @@ void frmMain::UpdateMenuReduceMargin() {
     lit = comic;
     shortcutOnComics = comic;
   } else {
-    shortcutOnComics = comic && modMainStart::Setting(cfg::kLastMarginChoiceSlot) == "2";
+    shortcutOnComics = comic && cfg::Is(cfg::kLastMarginChoiceSlot, 2);
   }
   LightButton(CmdReduceMargin, lit);
   mnuReduceMargin.SetCaption(shortcutOnComics ? margins : WithMarginShortcut(margins));

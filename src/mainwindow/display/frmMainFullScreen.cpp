@@ -1,5 +1,6 @@
 // Full screen: the switch in and out, the start-in-full-screen and all-monitors options, and the
 // window's always-on-top option beside them.
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/Steps.h"
 #include "core/modMainStart.h"
@@ -79,7 +80,7 @@ void frmMain::EnterFullScreenSteps() {
   RunSkipping([this, &area] {
     int32_t left = 0, top = 0, width = 0, height = 0;
     modMultimonitor::GetMonitorArea(static_cast<int32_t>(Whole(Left())), static_cast<int32_t>(Whole(Top())),
-                                    modMainStart::Setting(cfg::kAllMonitorsSlot) == "1", left, top, width, height);
+                                    cfg::Flag(cfg::kAllMonitorsSlot), left, top, width, height);
     area = {static_cast<double>(left), static_cast<double>(top), static_cast<double>(width),
             static_cast<double>(height)};
     PlaceWindow(area);
@@ -165,8 +166,7 @@ void frmMain::FinishFullScreenSwitch(bool bOn) {
   RunSkipping([] { tk::DoEvents(); });
   RunSkipping([this] { Form_Resize(); });
   RunSkipping([this, bOn] {
-    if (bOn && modMainStart::Setting(cfg::kPageNumberSlot) != "0" && modMainStart::DocumentOpen())
-      pctNumeroImagen.SetVisible(true);
+    if (bOn && !cfg::Is(cfg::kPageNumberSlot, 0) && modMainStart::DocumentOpen()) pctNumeroImagen.SetVisible(true);
   });
   if (!mnuAutoOcultarBarraSoloFullScreen.Checked()) return;
   RunSkipping([this] { SlideToolbarForMode(false); });

@@ -1,6 +1,7 @@
 // Line jumps: reading a tall page as lines of a strip, a set part of the window or the picture at a
 // time, back to the line's start across, and on to the next page at the bottom; the reverse jump
 // upwards; and the settings command that opens the line-jump dialog.
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/Steps.h"
 #include "core/modMainStart.h"
@@ -45,8 +46,7 @@ void frmMain::SaltoDeLinea() {
       if (modMainStart::CurrentPage[0] < modMainStart::FileList().ListCount()) MenuSiguiente_Click();
       return;
     }
-    if (viewer::ScrollScale[1] > 0)
-      MoveBarForLineJump(HScroll1, modMainStart::Setting(cfg::kRightToLeftSlot) == "1" ? HScroll1.Max() : 0);
+    if (viewer::ScrollScale[1] > 0) MoveBarForLineJump(HScroll1, cfg::Flag(cfg::kRightToLeftSlot) ? HScroll1.Max() : 0);
     modMainStart::SmoothScrollDivisor = kDownDivisor;
     MoveBarForLineJump(VScroll1, mainwindow::JumpDownValue(VScroll1.Value(), LineJumpUnitsNow(), VScroll1.Max()));
   });
@@ -66,7 +66,7 @@ void frmMain::SaltoDeLineaInverso() {
     MoveBarForLineJump(VScroll1, mainwindow::JumpUpValue(VScroll1.Value(), LineJumpUnitsNow()));
     modMainStart::SmoothScrollDivisor = kAcrossDivisor;
     if (viewer::ScrollScale[1] > 0)
-      MoveBarForLineJump(HScroll1, modMainStart::Setting(cfg::kRightToLeftSlot) == "0" ? HScroll1.Max() : 0);
+      MoveBarForLineJump(HScroll1, cfg::Is(cfg::kRightToLeftSlot, 0) ? HScroll1.Max() : 0);
   });
 }
 
@@ -83,7 +83,7 @@ int frmMain::LineJumpUnitsNow() {
 
 // Without the soft jump the bar's handler places the page at once.
 void frmMain::MoveBarForLineJump(tk::ScrollBar& bar, int value) {
-  if (modMainStart::Setting(cfg::kSoftJumpSlot) == "1") {
+  if (cfg::Flag(cfg::kSoftJumpSlot)) {
     bar.SetValue(value);
     return;
   }
@@ -97,7 +97,7 @@ void frmMain::MoveBarForLineJump(tk::ScrollBar& bar, int value) {
 void frmMain::mnuSaltoDeLinea_Click() {
   VerSaltoActivo = MenuVerSalto.Checked();
   ShowDialogWithSlideshowHeld([this] { tk::FormOf<frmNivelSalto>().Show(tk::vbModal, this); });
-  const bool nothingOpen = modMainStart::OpenMode == -1;
+  const bool nothingOpen = modMainStart::OpenMode == modMainStart::kNothingOpen;
   const auto fitWidthInstead = [&] {
     if (!nothingOpen) {
       MenuVerAncho_Click();
@@ -107,7 +107,7 @@ void frmMain::mnuSaltoDeLinea_Click() {
     MenuVerAncho.SetChecked(true);
   };
   core::RunSkipping([&] {
-    if (modMainStart::Setting(cfg::kLineJumpMeasureSlot) == "0") {
+    if (cfg::Is(cfg::kLineJumpMeasureSlot, 0)) {
       MenuVerSalto.SetEnabled(false);
       MnuPopupVerSAlto.SetEnabled(false);
       if (MenuVerSalto.Checked()) fitWidthInstead();

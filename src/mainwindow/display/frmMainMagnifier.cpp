@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/Steps.h"
 #include "core/modMainStart.h"
@@ -44,7 +45,7 @@ void frmMain::WireMagnifierMenu() {
 void frmMain::cmdModoZoom_Click() {
   mnuLupaActivate.SetChecked(!mnuLupaActivate.Checked());
   if (mnuLupaActivate.Checked()) {
-    if (modMainStart::Setting(cfg::kMagnifierOnClickSlot) == "0") ActivarLupa(true);
+    if (cfg::Is(cfg::kMagnifierOnClickSlot, 0)) ActivarLupa(true);
     LightButton(cmdModoZoom, true);
     mnuLupaActivate.SetChecked(true);
   } else {
@@ -69,8 +70,7 @@ void frmMain::DesactivarLupa() {
 }
 
 void frmMain::LetGoLupaWithoutButton(int Button) {
-  if (Button == 0 && m_bModoZoom &&
-      (modMainStart::Setting(cfg::kMagnifierOnClickSlot) == "1" || !mnuLupaActivate.Checked()))
+  if (Button == 0 && m_bModoZoom && (cfg::Flag(cfg::kMagnifierOnClickSlot) || !mnuLupaActivate.Checked()))
     DesactivarLupa();
 }
 
@@ -186,7 +186,7 @@ void frmMain::ComposeLupaPart(double pictureLeft, double pictureTop) {
 void frmMain::mnuLupaZoomOnClick_Click() {
   mnuLupaZoomOnClick.SetChecked(!mnuLupaZoomOnClick.Checked());
   if (mnuLupaZoomOnClick.Checked() && mnuLupaActivate.Checked()) DesactivarLupa();
-  modMainStart::AppConfig.ChangeSetting(cfg::kMagnifierOnClickSlot, mnuLupaZoomOnClick.Checked() ? "1" : "0");
+  cfg::SetFlag(cfg::kMagnifierOnClickSlot, mnuLupaZoomOnClick.Checked());
   if (mnuLupaActivate.Checked()) {
     mnuLupaActivate.SetChecked(false);
     mnuLupaActivate_Click();

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -124,7 +125,7 @@ void frmMain::SetRotationCommandsEnabled(bool enabled, bool withRotateAll) {
 }
 
 void frmMain::RotateShownPages(bool a_bClockwise) {
-  if (modMainStart::OpenMode == -1) return;
+  if (modMainStart::OpenMode == modMainStart::kNothingOpen) return;
   const std::string caption = ShowTurning(*this);
   SetRotationCommandsEnabled(false, true);
   menuGuardarGirada.SetEnabled(false);
@@ -149,7 +150,7 @@ void frmMain::RotateShownPages(bool a_bClockwise) {
 }
 
 void frmMain::RotateAllPages(PageRotation a_byTarget) {
-  if (modMainStart::OpenMode == -1 || viewer::ShowingPage) return;
+  if (modMainStart::OpenMode == modMainStart::kNothingOpen || viewer::ShowingPage) return;
   viewer::ShowingPage = true;
   // Intermediate turns are never written: the user asked for the target, not the steps to it.
   rotateAllRunning_ = true;
@@ -213,7 +214,7 @@ void frmMain::ApplySaveRotatedRule() {
 }
 
 void frmMain::menuGuardarGirada_Click() {
-  if (modMainStart::OpenMode == -1) return;
+  if (modMainStart::OpenMode == modMainStart::kNothingOpen) return;
   const std::array<int16_t, 2> pages = modMainStart::CurrentPage;
   const std::array<int, 2> slots{SlotOfShownPage(pages[0]), pages[1] != -1 ? SlotOfShownPage(pages[1]) : -1};
   const bool cleanCache = mainwindow::CachedPictureIsClean(
@@ -288,6 +289,6 @@ void frmMain::mnuAutoSaveRotated_Click() {
   }
   mnuAutoSaveRotated.SetChecked(!mnuAutoSaveRotated.Checked());
   menuGuardarGirada.SetVisible(!mnuAutoSaveRotated.Checked());
-  modMainStart::AppConfig.ChangeSetting(cfg::kSaveRotatedSlot, mnuAutoSaveRotated.Checked() ? "1" : "0");
+  cfg::SetFlag(cfg::kSaveRotatedSlot, mnuAutoSaveRotated.Checked());
   if (mnuAutoSaveRotated.Checked() && menuGuardarGirada.Enabled()) menuGuardarGirada_Click();
 }

@@ -2,6 +2,7 @@
 // shown, hiding itself, hiding itself only in full screen.
 #include <string>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -81,7 +82,7 @@ void frmMain::mnuBarraAumentar_Click() {
   const bool on = !mnuBarraAumentar.Checked();
   for (tk::Menu* item : {&mnuBarraAumentar, &mnuBarraAumentar2, &mnuPopUpBarraAumentar, &menuListFPBarraAumentar})
     item->SetChecked(on);
-  modMainStart::AppConfig.ChangeSetting(cfg::kBigButtonsSlot, on ? "1" : "0");
+  cfg::SetFlag(cfg::kBigButtonsSlot, on);
   tk::FormOf<frmResources>().tmrReWriteCfg_Timer();
 
   tk::FontSpec font = List_FP.Font();

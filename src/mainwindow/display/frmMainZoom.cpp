@@ -104,7 +104,7 @@ void frmMain::RunViewCommand(int32_t command, const char* storedFit) {
   FinishViewChange();
   // Image folders and videos open in the fit in force; only archives and PDF remember theirs.
   const int16_t mode = modMainStart::OpenMode;
-  if (storedFit != nullptr && (mode == 2 || mode == 3))
+  if (storedFit != nullptr && (mode == modMainStart::kArchiveOpen || mode == modMainStart::kPdfOpen))
     modMainStart::AppConfig.ChangeSetting(cfg::kDefaultViewSlot, storedFit);
 }
 
@@ -183,7 +183,7 @@ void frmMain::SwitchCentring(tk::Menu& item, int slot) {
   }
   item.SetChecked(!item.Checked());
   StoreSwitch(slot, item);
-  if (modMainStart::OpenMode == -1) return;
+  if (modMainStart::OpenMode == modMainStart::kNothingOpen) return;
   viewer::ShowPageOptions reload;
   reload.a_bReload = true;
   reload.a_bNoReadAhead = true;

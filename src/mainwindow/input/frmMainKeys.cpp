@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/Steps.h"
 #include "core/modMainStartState.h"
@@ -38,7 +39,7 @@ bool ItemEnabled(frmMain& form) {
 }
 
 bool DocumentOpen(frmMain& /*form*/) {
-  return modMainStart::OpenMode != -1;
+  return modMainStart::OpenMode != modMainStart::kNothingOpen;
 }
 
 // Puts the scroll bars' glide back to its normal speed however the fast move ends.
@@ -224,14 +225,13 @@ void frmMain::ShowLastPageByKey() {
 
 // One key sets manga order and the start at the page's right edge together: both on or both off.
 void frmMain::SwitchMangaOrderByKey() {
-  if (MenuMangaDoublePage.Checked() && modMainStart::Setting(cfg::kRightToLeftSlot) == "1") {
+  if (MenuMangaDoublePage.Checked() && cfg::Flag(cfg::kRightToLeftSlot)) {
     modMainStart::AppConfig.ChangeSetting(cfg::kRightToLeftSlot, "0");
     MenuMangaDoublePage_Click();
     return;
   }
   if (!MenuMangaDoublePage.Checked()) MenuMangaDoublePage_Click();
-  if (modMainStart::Setting(cfg::kRightToLeftSlot) != "1")
-    modMainStart::AppConfig.ChangeSetting(cfg::kRightToLeftSlot, "1");
+  if (!cfg::Flag(cfg::kRightToLeftSlot)) modMainStart::AppConfig.ChangeSetting(cfg::kRightToLeftSlot, "1");
 }
 
 // Repeated presses cycle: none, all clockwise, all counter-clockwise, none (the counter-clockwise

@@ -2,6 +2,7 @@
 // full screen, and the pointer over the toolbar.
 #include <utility>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/Steps.h"
 #include "core/modMainStart.h"
@@ -124,7 +125,7 @@ void frmMain::MostrarMenuPrincipal(bool hide) {
     pctImageVisible.SetVisible(false);
   });
   core::RunSkipping([this, hide] {
-    if (!hide && modMainStart::Setting(cfg::kScreenStyleSlot) != "0") {
+    if (!hide && !cfg::Is(cfg::kScreenStyleSlot, 0)) {
       SetMenuStyle(modMainStart::Integer16Of(modMainStart::Setting(cfg::kScreenStyleSlot)).value_or(0));
       return;
     }

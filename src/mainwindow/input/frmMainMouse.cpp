@@ -2,6 +2,7 @@
 // single and a double click, told apart by waiting for the double click.
 #include <algorithm>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/Steps.h"
 #include "core/modMainStart.h"
@@ -34,8 +35,7 @@ int16_t frmMain::DoubleClickAction(int button, int side) const {
 
 bool frmMain::PressShowsMagnifier(int button, int side) const {
   return ClickAction(button, side) == mainwindow::kActionMagnifierWhileHeld ||
-         (button == tk::vbLeftButton && modMainStart::Setting(cfg::kMagnifierOnClickSlot) == "1" &&
-          mnuLupaActivate.Checked());
+         (button == tk::vbLeftButton && cfg::Flag(cfg::kMagnifierOnClickSlot) && mnuLupaActivate.Checked());
 }
 
 mainwindow::TwipPoint frmMain::PictureToWindow(double X, double Y) {
@@ -49,8 +49,8 @@ mainwindow::TwipPoint frmMain::LupaPictureToWindow(double X, double Y) {
 }
 
 int frmMain::BeginPress(int Button, double windowX) {
-  const int side = mainwindow::SideOfPress(modMainStart::Setting(cfg::kSeparateHalvesSlot) == "1",
-                                           windowX - pctImageVisible.Left(), pctImageVisible.Width());
+  const int side = mainwindow::SideOfPress(cfg::Flag(cfg::kSeparateHalvesSlot), windowX - pctImageVisible.Left(),
+                                           pctImageVisible.Width());
   PressButton = static_cast<int16_t>(Button);
   PressSide = static_cast<int16_t>(side);
   if (Button >= 1 && Button <= 6) ClickDecided[static_cast<size_t>(Button)] = false;
@@ -80,7 +80,7 @@ void frmMain::DecideSingleClick(PressSurface surface, int Button, int side, doub
                                 mainwindow::TwipPoint at) {
   ClickDecided[static_cast<size_t>(Button)] = true;
   if (PressShowsMagnifier(Button, side) && !m_bModoZoom) {
-    if (modMainStart::OpenMode != -1) {
+    if (modMainStart::OpenMode != modMainStart::kNothingOpen) {
       ActivarLupa(false);
       MoverLupa(at.x, at.y);
     }
@@ -129,7 +129,7 @@ void frmMain::RunMouseAction(int16_t code, PressSurface surface, bool isDouble, 
   const auto row = std::find_if(std::begin(kRows), std::end(kRows), [code](const Row& r) { return r.code == code; });
   if (row == std::end(kRows)) return;
   if (row->enabledBy != nullptr && !(this->*row->enabledBy).Enabled()) return;
-  if (row->needsOpen && modMainStart::OpenMode == -1) return;
+  if (row->needsOpen && modMainStart::OpenMode == modMainStart::kNothingOpen) return;
   const bool zoom = code == mainwindow::kActionZoomIn || code == mainwindow::kActionZoomOut;
   if (zoom && surface == PressSurface::Picture) {
     ZoomEnPunto(code == mainwindow::kActionZoomIn ? 2 : 0, X, Y);

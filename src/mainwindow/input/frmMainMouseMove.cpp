@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "mainwindow/frmMain.h"
@@ -23,7 +24,7 @@ constexpr int kTransitionSlots = 3;  // code, direction, speed
 class ForcedTransition {
  public:
   explicit ForcedTransition(bool vertical) {
-    if (modMainStart::Setting(cfg::kTransitionSlot) != "0") return;
+    if (!cfg::Is(cfg::kTransitionSlot, 0)) return;
     for (int i = 0; i < kTransitionSlots; ++i) saved_[i] = modMainStart::AppConfig.Slot(cfg::kTransitionSlot + i);
     forced_ = true;
     modMainStart::AppConfig.Slot(cfg::kTransitionSlot) = "4";
@@ -95,9 +96,7 @@ void frmMain::PanByDrag(double xTwips, double yTwips) {
 
 // Left drags only pan while the magnifier shows for the left button.
 bool frmMain::DragPansWith(int Button) const {
-  if (modMainStart::Setting(cfg::kMagnifierOnClickSlot) == "1" && Button == tk::vbLeftButton &&
-      mnuLupaActivate.Checked())
-    return false;
+  if (cfg::Flag(cfg::kMagnifierOnClickSlot) && Button == tk::vbLeftButton && mnuLupaActivate.Checked()) return false;
   return ClickAction(Button, PressSide) == mainwindow::kActionDrag && !viewer::ShowingPage && !CentredByDoubleClick;
 }
 

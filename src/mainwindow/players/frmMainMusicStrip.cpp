@@ -1,5 +1,6 @@
 // The music strip: its six buttons, its placement, its three display modes and when it shows and
 // hides itself.
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/Steps.h"
 #include "core/modMainStart.h"
@@ -41,7 +42,7 @@ constexpr PlayerCommands kVolumeUp{modWinSpotify::SpotifyVolumeUp, modWinMedia::
                                    modWinamp::WinampVolumeUp, modWinAudioGeneric::MediaVolumeUp};
 
 bool ToolbarAtBottom() {
-  return modMainStart::Setting(cfg::kToolbarSideSlot) == "3";
+  return cfg::Is(cfg::kToolbarSideSlot, 3);
 }
 
 bool AnyPlayerFound() {

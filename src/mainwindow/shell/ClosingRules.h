@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ConfigStore.h"
+#include "core/OpenModes.h"
 #include "core/modMainStart.h"
 
 // The plain rules of the main window's unload: what it stores of the window, of the document
@@ -27,16 +28,15 @@ struct ClosingWindow {
 };
 
 // Nothing for a window that is hidden, minimised, in full screen or on its way into or out of
-// it. Otherwise slot 110 ("1" maximised, "0" not) when `slot110` differs, and for a window that
-// is not maximised slots 111 to 114 with its left, top, width and height as whole twips, each
-// stored even when unchanged. A maximised window keeps its earlier normal rectangle.
+// it. Otherwise cfg::kMaximisedSlot ("1" maximised, "0" not) when `slot110` differs, and for a window that
+// is not maximised cfg::kWindowLeftSlot to cfg::kWindowHeightSlot with its left, top, width and height as whole twips,
+// each stored even when unchanged. A maximised window keeps its earlier normal rectangle.
 SettingTexts WindowStateToStore(const ClosingWindow& window, const std::string& slot110);
 
-// The document to reopen (slot 96) and its page (97), from the open mode, the page count of the
-// list and the shown pages (the second -1 when one page shows alone). With the last page shown
-// (as either page of a pair) both become "", as they do for image lists, video frames and any
-// other mode than an archive (the archive's path `listTag`) or a PDF (`sourceDocumentPath`);
-// with nothing open (-1) nothing is stored.
+// The document to reopen (cfg::kLastDocumentSlot) and its page (cfg::kLastPageSlot), from the open mode, the page count
+// of the list and the shown pages (the second -1 when one page shows alone). With the last page shown (as either page
+// of a pair) both become "", as they do for image lists, video frames and any other mode than an archive (the archive's
+// path `listTag`) or a PDF (`sourceDocumentPath`); with nothing open (-1) nothing is stored.
 SettingTexts DocumentToStore(int16_t openMode, int32_t pageCount, const std::array<int16_t, 2>& shown,
                              const std::string& listTag, const std::string& sourceDocumentPath);
 

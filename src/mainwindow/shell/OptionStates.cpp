@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/Steps.h"
 #include "core/modMainStartState.h"
@@ -88,13 +89,13 @@ void ToolbarSide(frmMain& f) {
 
 // Double page on or off: its button's colour, and whether its options can be reached at all.
 void DoublePageMode(frmMain& f) {
-  const bool on = modMainStart::Setting(cfg::kDoublePageSlot) == "1";
+  const bool on = cfg::Flag(cfg::kDoublePageSlot);
   f.menuDoublePage.SetChecked(on);
   f.ShowDoublePageState(on);
 }
 
 void ColourNormalisation(frmMain& f) {
-  f.mnuNormColor.SetChecked(modMainStart::Setting(cfg::kNormColorSlot) == "1");
+  f.mnuNormColor.SetChecked(cfg::Flag(cfg::kNormColorSlot));
   f.cmdFilter.SetBackColor(f.mnuNormColor.Checked() ? OnColour(f) : PlainColour(f));
 }
 
@@ -106,7 +107,7 @@ void PlainButtons(frmMain& f) {
 }
 
 void AutoSaveRotated(frmMain& f) {
-  f.mnuAutoSaveRotated.SetChecked(modMainStart::Setting(cfg::kSaveRotatedSlot) == "1");
+  f.mnuAutoSaveRotated.SetChecked(cfg::Flag(cfg::kSaveRotatedSlot));
   f.menuGuardarGirada.SetVisible(!f.mnuAutoSaveRotated.Checked());
 }
 

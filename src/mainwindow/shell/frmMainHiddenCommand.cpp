@@ -2,6 +2,7 @@
 // running instance, and the way to a new version.
 #include <string>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/Steps.h"
 #include "core/modMainStart.h"
@@ -58,7 +59,7 @@ void ClipboardBox(const std::string& text, const std::string& title) {
 
 // The font set for every window: the resource window applies it, then each window takes it.
 void SwitchFonts(bool programFonts) {
-  AppConfig.ChangeSetting(cfg::kOwnFontsSlot, programFonts ? "1" : "0");
+  cfg::SetFlag(cfg::kOwnFontsSlot, programFonts);
   core::RunSkipping([] { tk::FormOf<frmResources>().Form_Load(); });
   AppLanguage.RefreshLoadedWindows();
 }
@@ -177,7 +178,7 @@ void frmMain::mnuOpenCbInSameInstance_Click() {
   const bool sameInstance = mainwindow::ToggleStored(mnuOpenCbInSameInstance, cfg::kSameInstanceSlot);
   tk::FormOf<frmResources>().tmrReWriteCfg_Timer();
   const int16_t mode = modMainStart::OpenMode;
-  if (mode < 2 || mode > 4) return;  // nothing, or a list of images
+  if (mode < modMainStart::kArchiveOpen || mode > modMainStart::kVideoOpen) return;  // nothing, or a list of images
   if (sameInstance) {
     modEnqueueFromExplorer::StoreActiveWindowHandleIfNone(hWnd());
   } else {

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/Steps.h"
 #include "core/modMainStart.h"
@@ -76,7 +77,7 @@ void frmMain::UpdateCustomizedConf(int16_t NewType, bool ChangeBackColour) {
     label->SetForeColor(LblWinamptitulo.ForeColor());
   }
   // With the automatic background on, the page engine chooses it while something is shown.
-  if (modMainStart::Setting(cfg::kAutoBackColourSlot) == "0" || modMainStart::OpenMode == -1) {
+  if (cfg::Is(cfg::kAutoBackColourSlot, 0) || modMainStart::OpenMode == modMainStart::kNothingOpen) {
     PaintBackSurfaces(back);
     modMainStart::AppConfig.ChangeSetting(cfg::kBackColourSlot, std::to_string(BackColor()));
   }
@@ -87,7 +88,7 @@ void frmMain::UpdateCustomizedConf(int16_t NewType, bool ChangeBackColour) {
     bar->SetVisible(false);
     bar->SetVisible(true);
   }
-  if (modMainStart::OpenMode != -1) viewer::RecomposeVisibleImage();
+  if (modMainStart::OpenMode != modMainStart::kNothingOpen) viewer::RecomposeVisibleImage();
   LblWinamptitulo_Change();
   // The size was just reset from the style, so repeated calls do not grow it.
   if (mnuBarraAumentar.Checked()) {
