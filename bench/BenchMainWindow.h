@@ -51,7 +51,7 @@ inline void ShowPageAtFitWidth(frmMain& main, const tk::Bitmap32& page, int view
   slot.SetHeight(page.Height() * kTwips);
   slot.Image();
   viewer::ShownPictures = {&slot, &resources.pctFreePicture};
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   modMainStart::CurrentPage = {1, -1};
   main.ImageVisible.SetVisible(true);
   main.MenuVerAncho_Click();

@@ -55,7 +55,7 @@ class ViewerRun {
     // Pictures wait in the queue until no other path follows.
     for (int64_t waited = 0; resources.timerVerImagEncoladas.Enabled() && waited < kQueueBoundMs; waited += 50)
       tk::WaitForEvents(50);
-    return modMainStart::OpenMode != -1 && modMainStart::FileList().ListCount() > 0;
+    return modMainStart::OpenMode != modMainStart::OpenModes::Nothing && modMainStart::FileList().ListCount() > 0;
   }
 
  private:

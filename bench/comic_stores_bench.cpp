@@ -158,7 +158,7 @@ void BM_SavePagePosition(benchmark::State& state) {
   list.Clear();
   for (int i = 0; i < 40; ++i) list.AddItem("p" + std::to_string(i) + ".jpg", -1);
   list.SetTag(s.comic);
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   int16_t page = 7;
   for (auto _ : state) {
     page = page == 7 ? 8 : 7;

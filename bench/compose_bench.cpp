@@ -76,7 +76,7 @@ frmMain& ShowSpread(bool background, bool shadow) {
   }
   viewer::ShownPictures = {&resources.PictureImprimir[0], &resources.PictureImprimir[1]};
   modMainStart::CurrentPage = {1, 2};
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   modMainStart::AppConfig.Slot(232) = std::string(background ? "1" : "0");
   main.menuDoublePage.SetChecked(true);
   main.menuDoublePageV.SetChecked(false);

@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   frmResources& resources = tk::FormOf<frmResources>();
   tk::Load(resources);
   for (int slot : {86, 230, 290, 306, 307, 308}) modMainStart::AppConfig.ChangeSetting(slot, "0");
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   modMainStart::ArchiveKind = 1;
   const std::string work = modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
   tk::ListBox& pages = resources.ListFilesToLoad;

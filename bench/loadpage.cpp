@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   modXLibrary::StartGdiPlus();
-  modMainStart::OpenMode = 1;  // a list of picture files
+  modMainStart::OpenMode = modMainStart::OpenModes::Images;  // a list of picture files
   frmResources& resources = tk::FormOf<frmResources>();
   resources.pctCache.Load(1);
   tk::PictureBox& slot = resources.pctCache[1];

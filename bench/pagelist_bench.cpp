@@ -87,7 +87,7 @@ void OpenLongList() {
   pages.Clear();
   for (int i = 1; i <= kPages; ++i)
     pages.AddItem("/comics/long/chapter" + std::to_string(i / 1000) + "/page" + std::to_string(i) + ".jpg", -1);
-  modMainStart::OpenMode = 1;
+  modMainStart::OpenMode = modMainStart::OpenModes::Images;
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ void RunRounds(benchmark::State& state, Round round) {
 
 void BM_LoadPageToScreen(benchmark::State& state) {
   modXLibrary::StartGdiPlus();
-  modMainStart::OpenMode = 1;
+  modMainStart::OpenMode = modMainStart::OpenModes::Images;
   frmResources& resources = tk::FormOf<frmResources>();
   resources.pctCache.Load(1);
   tk::PictureBox& slot = resources.pctCache[1];

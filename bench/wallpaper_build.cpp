@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   config.ConfigFile.b_SetPath(folder + "/pelmorad.cfg", false, false);
   for (auto [slot, value] : {std::pair{337, "0"}, {338, "0"}, {339, "6"}, {340, "10"}, {341, "3"}, {343, "2"}})
     config.Slot(slot) = value;
-  modMainStart::OpenMode = 1;
+  modMainStart::OpenMode = modMainStart::OpenModes::Images;
   modMainStart::FileList().AddItem(argv[1], -1);
 
   const auto start = std::chrono::steady_clock::now();

@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
   const std::string comic = fs::absolute(argv[1]).string();
   extract::WorkerProgram = argv[2];
   const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   modMainStart::ArchiveKind = 1;
   const std::string work = modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
   modXLibrary::StartGdiPlus();

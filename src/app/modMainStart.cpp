@@ -142,7 +142,7 @@ void ShowMainWindowAndOpen(const StartDocument& document, const std::vector<std:
   for (const std::string& path : morePaths) {
     OpenPath(path, false, true, kMorePathsMayFollow, mainwindow::GetSavedPage(path), false);
   }
-  if (cfg::Flag(cfg::kSameInstanceSlot) || OpenMode == kNothingOpen || OpenMode == kImagesOpen) {
+  if (cfg::Flag(cfg::kSameInstanceSlot) || OpenMode == OpenModes::Nothing || OpenMode == OpenModes::Images) {
     modEnqueueFromExplorer::StoreActiveWindowHandle(main.hWnd());
   }
   tk::DoEvents();

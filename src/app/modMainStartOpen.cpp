@@ -83,7 +83,7 @@ void ShowGuardedBox(const std::string& text, int style, const std::string& title
 // After a failure: full screen is left when nothing is open.
 void LeaveFullScreenWhenNothingOpen() {
   core::OpenerHooks& hooks = core::CurrentOpenerHooks();
-  if (hooks.IsFullScreen() && OpenMode == kNothingOpen) hooks.menuFullScreen_Click();
+  if (hooks.IsFullScreen() && OpenMode == OpenModes::Nothing) hooks.menuFullScreen_Click();
 }
 
 void ShowCannotBeRead(const std::string& path) {
@@ -147,7 +147,7 @@ void RejectUnsupported(int32_t source) {
   ShowGuardedBox(AppLanguage.GetString("FRMMSGBOX_NOTSUPPORTEDFILE"), tk::vbExclamation,
                  AppLanguage.GetString("ERROR"));
   core::OpenerHooks& hooks = core::CurrentOpenerHooks();
-  if (hooks.IsFullScreen() && OpenMode == kNothingOpen) {
+  if (hooks.IsFullScreen() && OpenMode == OpenModes::Nothing) {
     hooks.menuFullScreen_Click();
     return;
   }

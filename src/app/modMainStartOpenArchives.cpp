@@ -50,7 +50,7 @@ void ReplaceDocument(const std::string& path, const containers::ArchiveReader& r
   ++SessionComicsOpened;
   SortListNatural(resources.ListInputAux, resources.ListAuxOrdenada, resources.ListFilesToLoad);
   FileList().SetTag(path);
-  OpenMode = kArchiveOpen;
+  OpenMode = OpenModes::Archive;
   PresentationFlags[0] = false;
   ArchiveKind = reader.kind;
   AppConfig.ChangeSetting(cfg::kComicFolderSlot, modManageFiles::GetFolderOrSelf(path));

@@ -37,14 +37,14 @@ void PutIntoList(const std::string& path) {
 
 // Keeps the open image list, or begins a new one.
 void PrepareList() {
-  if (OpenMode == kImagesOpen) {
+  if (OpenMode == OpenModes::Images) {
     if (FileList().ListCount() > kLastListPosition) FileList().RemoveItem(kLastListPosition);
     if (!QueueRunning()) FolderOpenPending = false;
     return;
   }
   modEnqueueFromExplorer::StoreActiveWindowHandle(core::CurrentCoreHooks().MainWindow());
   FileList().Clear();
-  OpenMode = kImagesOpen;
+  OpenMode = OpenModes::Images;
   FolderOpenPending = true;
 }
 

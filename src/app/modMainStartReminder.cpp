@@ -97,7 +97,7 @@ void ShowNewVersionReminder() {
   if (!yes) return;
   // A list of images is what the main window's unload forgets instead of storing as the last
   // document, so the next start does not reopen what was open.
-  OpenMode = kImagesOpen;
+  OpenMode = OpenModes::Images;
   if (frmMain* loaded = mainwindow::LoadedMainWindow()) tk::Unload(*loaded);
 }
 

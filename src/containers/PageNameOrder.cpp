@@ -17,7 +17,7 @@ bool NamesInSortedOrder(const PageList& list) {
   tk::ListBox& sorted = tk::FormOf<frmResources>().ListAuxOrdenada;
   sorted.Clear();
   // Inside an archive "\" separates folders too; a file name on disk may hold one.
-  const char* separators = modMainStart::OpenMode == modMainStart::kArchiveOpen ? "/\\" : "/";
+  const char* separators = modMainStart::OpenMode == modMainStart::OpenModes::Archive ? "/\\" : "/";
   std::vector<std::string> names;
   for (int32_t i = 0; i < list.ListCount(); ++i) {
     const std::string page = list.List(i);

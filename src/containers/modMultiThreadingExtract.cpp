@@ -82,7 +82,7 @@ void StartWorker(int16_t page, const std::string& archivePath, const std::string
 
 void StartBackgroundExtraction(int16_t page, const std::string& archivePath) {
   StopBackgroundExtraction();
-  if (!modMainStart::ArchivePassword.empty() || modMainStart::OpenMode != modMainStart::kArchiveOpen ||
+  if (!modMainStart::ArchivePassword.empty() || modMainStart::OpenMode != modMainStart::OpenModes::Archive ||
       modMainStart::ArchiveKind == containers::k7ZipKind) {
     PreExtractFolder.clear();
     return;

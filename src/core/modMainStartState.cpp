@@ -54,7 +54,8 @@ bool WallpaperDialogOpen;
 std::string BrowseFolderResult;
 bool OpenerMissingTold;
 
-int16_t OpenMode, ArchiveKind;
+OpenModes OpenMode;
+int16_t ArchiveKind;
 std::array<int16_t, 2> CurrentPage;
 std::string QueuedOpenPath;
 int16_t QueuedOpenPage;
@@ -149,7 +150,7 @@ void ResetCoreState() {
   BrowseFolderResult.clear();
   OpenerMissingTold = false;
 
-  OpenMode = kNothingOpen;
+  OpenMode = OpenModes::Nothing;
   ArchiveKind = QueuedOpenPage = PdfToOpen = 0;
   CurrentPage = {-1, -1};
   QueuedOpenPath.clear();

@@ -49,7 +49,7 @@ extern std::string BrowseFolderResult;  // folder picker: its start folder and c
 extern bool OpenerMissingTold;          // web links: the user was told that xdg-open is missing
 
 // --- The open document ---
-extern int16_t OpenMode;     // path opener: -1 nothing, 1 images, 2 archive, 3 PDF, 4 video frames
+extern OpenModes OpenMode;   // path opener: what is open
 extern int16_t ArchiveKind;  // path opener: 0 RAR, 1 ZIP, 2 ACE, 3 7z or tar
 // Page engine: the first and second page shown (1-based); the second is -1 while a page shows alone;
 // (-1, -1) before the first page of a list is on screen.
@@ -61,10 +61,10 @@ extern bool AddingToList;                       // page-list panel: its add comm
 extern bool DropInProgress;                     // drop handler: it sets QueuedOpenPage itself
 extern bool FolderLoadCancelled;                // folder opener: stop listing
 extern bool OpenedByNextPrevFile;               // next/previous comic commands
-extern std::string SourceDocumentPath;          // path opener: the PDF (OpenMode 3)
+extern std::string SourceDocumentPath;          // path opener: the PDF (OpenModes::Pdf)
 extern int16_t PdfToOpen;                       // path opener: the page the PDF dialog starts at
 extern std::string PdfTempFolder;               // PDF dialog: the converted document's folder, "" when none
-extern std::string VideoSourcePath;             // video dialog: the video (OpenMode 4)
+extern std::string VideoSourcePath;             // video dialog: the video (OpenModes::Video)
 extern std::string VideoFramesFolder;           // video dialog: the frames' folder, "" when none
 extern bool VideoCreateMode;                    // whoever opens the video dialog: create (true) or extract
 extern std::string CbInfoTitle, CbInfoComment;  // info files: the open comic's information
@@ -167,7 +167,7 @@ void ResetCoreState();
 
 // Whether anything is open to view.
 inline bool DocumentOpen() {
-  return OpenMode != kNothingOpen;
+  return OpenMode != OpenModes::Nothing;
 }
 
 }  // namespace modMainStart

@@ -14,8 +14,9 @@ std::string FilterValueLabel(int value) {
   return (offset > 0 ? "+" : "") + std::to_string(offset);
 }
 
-BoxState OnlyComicsBoxFor(int16_t openMode, const std::string& containerPath, const std::string& onlyComicsSetting) {
-  if (openMode != modMainStart::kNothingOpen && !modVisualFunctions::IsComicArchive(openMode, containerPath))
+BoxState OnlyComicsBoxFor(modMainStart::OpenModes openMode, const std::string& containerPath,
+                          const std::string& onlyComicsSetting) {
+  if (openMode != modMainStart::OpenModes::Nothing && !modVisualFunctions::IsComicArchive(openMode, containerPath))
     return {false, false};
   return {onlyComicsSetting == "1", true};
 }

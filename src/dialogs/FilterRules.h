@@ -18,10 +18,11 @@ struct BoxState {
   bool enabled = false;
 };
 
-// The "only for comic archives" box for the open document (`openMode` -1 nothing, 2 an archive at
+// The "only for comic archives" box for the open document (`openMode` Nothing, or Archive at
 // `containerPath`): it shows the setting while nothing or a comic archive is open; any other
 // document is no comic, so the box is clear and fixed.
-BoxState OnlyComicsBoxFor(int16_t openMode, const std::string& containerPath, const std::string& onlyComicsSetting);
+BoxState OnlyComicsBoxFor(modMainStart::OpenModes openMode, const std::string& containerPath,
+                          const std::string& onlyComicsSetting);
 
 // The improvement's settings as their entries hold them (decimal texts), and the palette.
 struct FilterChoices {

@@ -258,7 +258,7 @@ void frmSelectFiles::cmdAceptar_Click() {
   pages.Clear();
   for (const std::string& path : existing) pages.AddItem(path, -1);
   modMainStart::AppConfig.ChangeSetting(cfg::kImagesFolderSlot, HighlightedFolder());
-  modMainStart::OpenMode = modMainStart::kImagesOpen;
+  modMainStart::OpenMode = modMainStart::OpenModes::Images;
   opener.StartViewingList(1, false);
   StorePreviewSetting();
   tk::Unload(*this);

@@ -7,7 +7,7 @@
 #include "platform/toolkit/Toolkit.h"
 
 // The image-file picker: the user gathers image files from any folders into an ordered list, with
-// a preview, and OK opens that list as the page list (a list of images, OpenMode 1) at page 1.
+// a preview, and OK opens that list as the page list (a list of images, OpenModes::Images) at page 1.
 // The main window's file-list command shows it modally and reads nothing back. The chosen list
 // and m_FilePaths stay paired index by index: entry i shows the file name of path i. Handlers by
 // topic: the window, its keys and OK (frmSelectFiles.cpp), the folders and the two lists

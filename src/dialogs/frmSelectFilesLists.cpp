@@ -95,7 +95,7 @@ bool frmSelectFiles::AddSourceEntry(int index) {
 // The images of an open image list that still exist, in page order; no limit applies.
 void frmSelectFiles::TakeOverPageList() {
   const modMainStart::IFileList& pages = modMainStart::FileList();
-  if (pages.ListCount() == 0 || modMainStart::OpenMode != modMainStart::kImagesOpen) return;
+  if (pages.ListCount() == 0 || modMainStart::OpenMode != modMainStart::OpenModes::Images) return;
   for (int32_t i = 0; i < pages.ListCount(); ++i) {
     const std::string path = pages.List(i);
     if (!modManageFiles::PathExists(path)) continue;

@@ -52,11 +52,12 @@ WallpaperFilters WallpaperFiltersOf(const std::string& smoothing, const std::str
 }
 
 bool AutoWallpaperWanted(bool opened, bool closing, const std::string& automaticMode, const std::string& onlyComics,
-                         int16_t openMode) {
+                         modMainStart::OpenModes openMode) {
   const char* wanted = opened ? "2" : closing ? "1" : nullptr;
   if (wanted == nullptr || automaticMode != wanted) return false;
-  if (onlyComics == "1") return openMode == modMainStart::kArchiveOpen || openMode == modMainStart::kPdfOpen;
-  return openMode != modMainStart::kNothingOpen;
+  if (onlyComics == "1")
+    return openMode == modMainStart::OpenModes::Archive || openMode == modMainStart::OpenModes::Pdf;
+  return openMode != modMainStart::OpenModes::Nothing;
 }
 
 }  // namespace exports

@@ -42,8 +42,9 @@ WallpaperFilters WallpaperFiltersOf(const std::string& smoothing, const std::str
 
 // Whether a trigger (a document opened, or the program closing; the first true one decides) calls
 // for a wallpaper: the automatic mode (cfg::kAutoWallpaperSlot) "2" on opening, "1" on closing, and a document open
-// (`openMode` not -1), an archive or a converted document (2 or 3) when cfg::kWallpaperWhileOpenSlot is "1".
+// (`openMode` not Nothing), an archive or a converted document (Archive or Pdf) when cfg::kWallpaperWhileOpenSlot is
+// "1".
 bool AutoWallpaperWanted(bool opened, bool closing, const std::string& automaticMode, const std::string& onlyComics,
-                         int16_t openMode);
+                         modMainStart::OpenModes openMode);
 
 }  // namespace exports

@@ -59,7 +59,8 @@ std::string LevelText(int value) {
 }
 
 bool DocumentIsArchiveOrPdf() {
-  return modMainStart::OpenMode == modMainStart::kArchiveOpen || modMainStart::OpenMode == modMainStart::kPdfOpen;
+  return modMainStart::OpenMode == modMainStart::OpenModes::Archive ||
+         modMainStart::OpenMode == modMainStart::OpenModes::Pdf;
 }
 
 std::string LowerTrimmed(const std::string& text) {

@@ -56,7 +56,7 @@ void frmToVideo::ShowOverMainWindow() {
 void frmToVideo::PrepareExtractionFolder() {
   if (!ExtractionFolder.empty() && modManageFiles::PathExists(ExtractionFolder)) return;
   ExtractionFolder = modManageFiles::CreateTempFolder("PMTEMPVIDEOINPUT", false);
-  if (modMainStart::OpenMode != modMainStart::kVideoOpen)
+  if (modMainStart::OpenMode != modMainStart::OpenModes::Video)
     modMainStart::VideoFramesFolder.clear();
   else if (modMainStart::VideoFramesFolder == ExtractionFolder)
     ExtractionFolder = modManageFiles::CreateTempFolder("PMTEMPVIDEOINPUTb", false);
@@ -113,7 +113,7 @@ void frmToVideo::ExtractFramesJob() {
   for (size_t i = 0; i < count; ++i) resources.ListInputAux.AddItem(folder + names[i], -1);
   modMainStart::SortListNatural(resources.ListInputAux, resources.ListAuxOrdenada, resources.ListFilesToLoad);
   modEscuchaba::StopListeningIfSeparateInstances();
-  modMainStart::OpenMode = modMainStart::kVideoOpen;
+  modMainStart::OpenMode = modMainStart::OpenModes::Video;
   modMainStart::VideoSourcePath = video;
   hooks.StartViewingList(1, false);
   // Only now: the page engine deletes the folder this names, which held the frames before.

@@ -66,7 +66,7 @@ bool LoadPage(tk::PictureBox& box, int page) {
 // The frame's background: the view's automatic colour of the page (or pair) while it is on and
 // something is open, else the main window's colour.
 uint32_t FrameBackColour(tk::PictureBox& first, tk::PictureBox* second) {
-  if (!cfg::Is(cfg::kAutoBackColourSlot, 0) && modMainStart::OpenMode != modMainStart::kNothingOpen) {
+  if (!cfg::Is(cfg::kAutoBackColourSlot, 0) && modMainStart::OpenMode != modMainStart::OpenModes::Nothing) {
     const uint32_t c1 = viewer::GetAverageBackColour(first);
     if (second == nullptr) return modColourHelpers::SwapRedBlue(c1);
     return modColourHelpers::AverageColour(c1, viewer::GetAverageBackColour(*second));

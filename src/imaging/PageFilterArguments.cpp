@@ -96,8 +96,8 @@ CropArguments CropArgumentsFor(int32_t width, int32_t height, bool autoBackgroun
   return c;
 }
 
-bool IsComicArchive(int16_t openMode, const std::string& containerPath) {
-  if (openMode != modMainStart::kArchiveOpen) return false;
+bool IsComicArchive(modMainStart::OpenModes openMode, const std::string& containerPath) {
+  if (openMode != modMainStart::OpenModes::Archive) return false;
   const std::string extension = platform::LowerCase1252(modManageFiles::GetExtension(containerPath));
   return extension == "cbr" || extension == "cba" || extension == "cbz" || extension == "cbt" || extension == "cb7";
 }
@@ -106,7 +106,7 @@ bool IsComicArchiveOpen() {
   return IsComicArchive(modMainStart::OpenMode, modMainStart::FileList().Tag());
 }
 
-bool MarginCropWanted(const std::string& setting, int16_t openMode, const std::string& containerPath) {
+bool MarginCropWanted(const std::string& setting, modMainStart::OpenModes openMode, const std::string& containerPath) {
   if (setting == "1") return true;
   return setting == "2" && IsComicArchive(openMode, containerPath);
 }

@@ -59,14 +59,14 @@ struct CropArguments {
 // in single precision, at most 10); the automatic background keeps 2 pixels of margin.
 CropArguments CropArgumentsFor(int32_t width, int32_t height, bool autoBackground);
 
-// A comic archive: an archive (open mode 2) whose container path ends, in any letter case, with
+// A comic archive: an archive (OpenModes::Archive) whose container path ends, in any letter case, with
 // cbr, cba, cbz, cbt or cb7; plain zip, rar, 7z, ace and tar archives are not comics.
-bool IsComicArchive(int16_t openMode, const std::string& containerPath);
+bool IsComicArchive(modMainStart::OpenModes openMode, const std::string& containerPath);
 // The same for the document in force.
 bool IsComicArchiveOpen();
 
 // Margin cropping wanted: "1" for every document, "2" only while a comic archive is open.
-bool MarginCropWanted(const std::string& setting, int16_t openMode, const std::string& containerPath);
+bool MarginCropWanted(const std::string& setting, modMainStart::OpenModes openMode, const std::string& containerPath);
 // The same for the settings and the document in force.
 bool MarginCropWanted();
 

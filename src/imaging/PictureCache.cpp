@@ -74,7 +74,7 @@ void PictureCache::TakeLoadedPage(int16_t PageNumber, const std::string& pageNam
   mGiradaOriginal = PageRotation::None;
   mPlaceholder = mPictureData != nullptr && modVisualFunctions::IsPlaceholderPicture(*mPictureData);
   // Only image files are watched for changes; pages of archives, PDF files and videos are not.
-  if (modMainStart::OpenMode == modMainStart::kImagesOpen) mFileDateTime = FileModifiedTime(pageName);
+  if (modMainStart::OpenMode == modMainStart::OpenModes::Images) mFileDateTime = FileModifiedTime(pageName);
   mGirada = WantedRotation(ForceGirado, ForceGiradoNum);
   TurnPicture();
 }

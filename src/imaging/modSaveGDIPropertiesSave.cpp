@@ -123,7 +123,7 @@ std::string ConvertedImageName(const std::string& path, int16_t format) {
 std::string ExifSourceOfPage(const std::string& page) {
   if (!cfg::Flag(cfg::kExifTurnSlot)) return "";
   const bool namesFile =
-      modMainStart::OpenMode != modMainStart::kArchiveOpen || modMainStart::ArchiveKind == kUnpackedArchive;
+      modMainStart::OpenMode != modMainStart::OpenModes::Archive || modMainStart::ArchiveKind == kUnpackedArchive;
   return namesFile ? page : "";
 }
 

@@ -111,8 +111,9 @@ bool IsPictureInvalid(tk::PictureBox& box);
 // Where the pages of the open document are: files of their own, or entries of an archive that are
 // extracted into the run's work folder.
 struct PageDocument {
-  int16_t openMode = modMainStart::kNothingOpen;  // as modMainStart::OpenMode; 2: the pages are entries of `container`
-  int16_t archiveKind = -1;                       // as modMainStart::ArchiveKind: which extractor reads the archive
+  modMainStart::OpenModes openMode =
+      modMainStart::OpenModes::Nothing;  // as modMainStart::OpenMode; Archive: the pages are entries of `container`
+  int16_t archiveKind = -1;              // as modMainStart::ArchiveKind: which extractor reads the archive
   // The work folder, made when missing; "" when none can be made. Asked only when a page must be
   // extracted, so nothing else makes one.
   std::function<std::string()> workFolder;

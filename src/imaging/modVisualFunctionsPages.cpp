@@ -156,7 +156,7 @@ bool ExtractionRunning() {
 PageFile FindPageFile(const std::string& pageName, const std::string& container, const PageDocument& document,
                       bool showErrors) {
   PageFile page;
-  if (document.openMode != modMainStart::kArchiveOpen) return ReadPageFile(pageName);
+  if (document.openMode != modMainStart::OpenModes::Archive) return ReadPageFile(pageName);
   std::string workerCopy;
   if (imaging::CurrentPageExtractors().GetPreExtractedFile(pageName, workerCopy)) {
     page.found = true;

@@ -105,7 +105,7 @@ void frmRenameFile::Form_Load() {
   }
   const int32_t target = modMainStart::RenameTarget;
   const bool onePage = !modMainStart::RenameAllRequested;
-  if (modMainStart::OpenMode != modMainStart::kImagesOpen ||
+  if (modMainStart::OpenMode != modMainStart::OpenModes::Images ||
       (onePage && (target < 0 || target >= modMainStart::FileList().ListCount()))) {
     tk::Unload(*this);
     return;

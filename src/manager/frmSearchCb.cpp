@@ -273,7 +273,7 @@ void frmSearchCb::Form_Load() {
 
   // The comic open in the viewer is selected (and previewed) when it is among the results.
   selecting_open_comic = true;
-  if (modMainStart::OpenMode == modMainStart::kArchiveOpen) {
+  if (modMainStart::OpenMode == modMainStart::OpenModes::Archive) {
     const std::string open = modMainStart::FileList().Tag();
     for (int line = 0; line < listVisible.ListCount(); ++line) {
       const int32_t index = listVisible.ItemData(line);

@@ -66,7 +66,7 @@ void frmSearchCb::mnuRename_Click() {
 // both take the new one. Ratings and reading positions go by the content, which stays.
 void frmSearchCb::FollowRename(const std::string& oldPath, const std::string& newPath) {
   manager::ManagerHooks& hooks = manager::CurrentManagerHooks();
-  if (modMainStart::OpenMode == modMainStart::kArchiveOpen && modMainStart::FileList().Tag() == oldPath) {
+  if (modMainStart::OpenMode == modMainStart::OpenModes::Archive && modMainStart::FileList().Tag() == oldPath) {
     modMainStart::FileList().SetTag(newPath);
     hooks.RefreshCaption();
   }

@@ -64,7 +64,7 @@ void AskForRating(const std::string& archive) {
 
 void CheckAskRating() {
   const std::string archive = modMainStart::FileList().Tag();
-  if (modMainStart::OpenMode != modMainStart::kArchiveOpen || !cache::IsComicExtension(archive)) return;
+  if (modMainStart::OpenMode != modMainStart::OpenModes::Archive || !cache::IsComicExtension(archive)) return;
   const int32_t count = modMainStart::FileList().ListCount();
   const std::array<int16_t, 2> shown = manager::CurrentManagerHooks().CurrentPage();
   const bool atEnd = count >= kShortestEnded && (shown[0] >= count || shown[1] >= count);

@@ -100,7 +100,7 @@ int32_t GetSavedPage(const std::string& path) {
 }
 
 void SavePagePosition() {
-  if (!PositionsOn() || modMainStart::OpenMode != modMainStart::kArchiveOpen) return;
+  if (!PositionsOn() || modMainStart::OpenMode != modMainStart::OpenModes::Archive) return;
   const std::string archive = modMainStart::FileList().Tag();
   if (!modManageFiles::PathExists(archive) || !IsComicExtension(archive)) return;
   const int32_t page = PageToStore();

@@ -39,9 +39,9 @@ bool TransitionDirectionGreyed(int position) {
   return position == 10 || position == 11 || (position >= 13 && position <= 17);
 }
 
-ApplyButtons ApplyButtonsFor(int16_t openMode, int16_t firstShown, int16_t secondShown, bool doublePage,
+ApplyButtons ApplyButtonsFor(modMainStart::OpenModes openMode, int16_t firstShown, int16_t secondShown, bool doublePage,
                              int32_t pageCount) {
-  if (openMode == modMainStart::kNothingOpen) return {};
+  if (openMode == modMainStart::OpenModes::Nothing) return {};
   ApplyButtons buttons;
   buttons.previous = firstShown > 1;
   const int32_t next = (secondShown != -1 && doublePage) ? secondShown + 1 : firstShown + 1;

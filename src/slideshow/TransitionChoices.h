@@ -34,7 +34,7 @@ struct ApplyButtons {
 };
 // The page buttons for the shown page (pair) of an open document: back from any page after the
 // first, on past the pair's second page in double-page mode, else past the first.
-ApplyButtons ApplyButtonsFor(int16_t openMode, int16_t firstShown, int16_t secondShown, bool doublePage,
+ApplyButtons ApplyButtonsFor(modMainStart::OpenModes openMode, int16_t firstShown, int16_t secondShown, bool doublePage,
                              int32_t pageCount);
 
 enum class PreviewTurn { None, Forward, Backward };

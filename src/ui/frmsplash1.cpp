@@ -148,7 +148,7 @@ void frmsplash1::HandOver() {
     core::RunSkipping([&] { closing.ShowNewVersionReminder(); });
     core::RunSkipping([&] { closing.AfterStartStep2(); });
     core::RunSkipping([&] {
-      if (cfg::Flag(cfg::kManagerAtStartSlot) && modMainStart::OpenMode == modMainStart::kNothingOpen)
+      if (cfg::Flag(cfg::kManagerAtStartSlot) && modMainStart::OpenMode == modMainStart::OpenModes::Nothing)
         closing.menuSearch_Click();
     });
   });

@@ -80,10 +80,10 @@ void ResumeAfterModalDialog() {
     return;
   }
   if (ui::MainWindowControls* window = ui::MainWindow()) {
-    const int16_t mode = modMainStart::OpenMode;
+    const modMainStart::OpenModes mode = modMainStart::OpenMode;
     const bool sameInstance = cfg::Flag(cfg::kSameInstanceSlot);
     if (state.receiverWasRegistered &&
-        (sameInstance || mode == modMainStart::kNothingOpen || mode == modMainStart::kImagesOpen))
+        (sameInstance || mode == modMainStart::OpenModes::Nothing || mode == modMainStart::OpenModes::Images))
       modEnqueueFromExplorer::StoreActiveWindowHandleIfNone(window->MainForm().hWnd());
     SetDropMode(*window, kDropManual);
   }

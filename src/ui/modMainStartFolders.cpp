@@ -111,7 +111,7 @@ void ListFolder(const std::string& folder, bool recursive, VisitedFolders& visit
 bool ListNewPages(const std::string& folder, bool recursive, bool append) {
   frmResources& resources = tk::FormOf<frmResources>();
   resources.ListInputAux.Clear();
-  if (append && OpenMode == kImagesOpen) {
+  if (append && OpenMode == OpenModes::Images) {
     for (const tk::ListItem& page : resources.ListFilesToLoad.Items()) resources.ListInputAux.AddItem(page.text, -1);
   }
   FolderLoadCancelled = false;
@@ -142,11 +142,11 @@ void ReplacePageList(const std::string& folder, const std::string& selectName, i
   }
   AppConfig.ChangeSetting(cfg::kLastFolderSlot, folder);
   // A list started by the image queue stays pending until the queue timer has shown it.
-  if (OpenMode != kImagesOpen)
+  if (OpenMode != OpenModes::Images)
     FolderOpenPending = true;
   else if (!resources.timerVerImagEncoladas.Enabled())
     FolderOpenPending = false;
-  OpenMode = kImagesOpen;
+  OpenMode = OpenModes::Images;
   if (source == kViewNow) hooks.StartViewingList(startPage, false);
   hooks.AñadirReciente(folder);
   ++SessionFoldersOpened;

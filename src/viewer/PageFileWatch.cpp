@@ -30,7 +30,7 @@ std::optional<std::chrono::system_clock::time_point> PageFileTime(int16_t page) 
 }  // namespace
 
 void ReloadRewrittenPages() {
-  if (modMainStart::OpenMode != modMainStart::kImagesOpen) return;
+  if (modMainStart::OpenMode != modMainStart::OpenModes::Images) return;
   for (PictureCache& slot : PageCacheSlots) {
     if (slot.mFileDateTime <= std::chrono::system_clock::time_point{} || slot.mPagNumber <= -1) continue;
     const auto written = PageFileTime(slot.mPagNumber);

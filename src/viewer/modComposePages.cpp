@@ -291,7 +291,7 @@ uint32_t GetAverageBackColour(tk::PictureBox& picture) {
 }
 
 void SetAutoBackColour(PageWindow& main, const ViewSettings& settings) {
-  if (cfg::Is(cfg::kAutoBackColourSlot, 0) || modMainStart::OpenMode == modMainStart::kNothingOpen) return;
+  if (cfg::Is(cfg::kAutoBackColourSlot, 0) || modMainStart::OpenMode == modMainStart::OpenModes::Nothing) return;
   if (ShownPictures[0] == nullptr) return;
   const bool pair = modMainStart::CurrentPage[1] != -1 && settings.doublePage && ShownPictures[1] != nullptr;
   const bool reduced = MarginsReduced();

@@ -283,7 +283,7 @@ void Ask(int16_t page) {
   job->extension = modVisualFunctions::PageExtension(job->name);
   job->gdiPlusStarted = modXLibrary::GdiPlusStarted == 1;
   job->decoders = &imaging::CurrentDecoders();
-  if (modMainStart::OpenMode != modMainStart::kArchiveOpen)
+  if (modMainStart::OpenMode != modMainStart::OpenModes::Archive)
     job->path = job->name;
   else
     job->workerCopy = imaging::CurrentPageExtractors().GetPreExtractedFile(job->name, job->path);

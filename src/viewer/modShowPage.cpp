@@ -201,7 +201,7 @@ void PageShow::KeepZoom(int firstSlot) {
 
 void PageShow::UpdateCommands() {
   using modMainStart::OpenMode;
-  const bool previous = pag_ > 1 || OpenMode == modMainStart::kImagesOpen || modMainStart::PresentationFlags[0];
+  const bool previous = pag_ > 1 || OpenMode == modMainStart::OpenModes::Images || modMainStart::PresentationFlags[0];
   main_.ItemOf(ui::MainMenuItem::MenuAnterior).SetEnabled(previous);
   main_.ToolbarButtonOf(ui::ToolbarButton::cmdAnt).SetEnabled(previous);
   main_.ApplySaveRotatedRule();
@@ -291,7 +291,7 @@ ShowEnd PageShow::Run(int16_t asked) {
 // The archive's file went away while it was open.
 bool ArchiveVanished(PageWindow& main) {
   const std::string container = modMainStart::FileList().Tag();
-  if (modMainStart::OpenMode != modMainStart::kArchiveOpen || modManageFiles::PathExists(container)) return false;
+  if (modMainStart::OpenMode != modMainStart::OpenModes::Archive || modManageFiles::PathExists(container)) return false;
   if (main.ItemOf(ui::MainMenuItem::menuAutoShow).Checked()) main.ClickItem(ui::MainMenuItem::menuAutoShow);
   modMainStart::SetFormsTopmost(true);
   tk::MsgBox(modManageFiles::GetFileName(container) + AppLanguage.GetString("FRMMSGBOX_NOTFOUND"),

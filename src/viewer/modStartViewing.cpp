@@ -86,7 +86,8 @@ void LeaveSlideshowAndShowPanel(PageWindow& main) {
 }
 
 void ApplyDocumentOptions(PageWindow& main) {
-  main.ItemOf(menuBookMark).SetEnabled(OpenMode != modMainStart::kImagesOpen && OpenMode != modMainStart::kVideoOpen);
+  main.ItemOf(menuBookMark)
+      .SetEnabled(OpenMode != modMainStart::OpenModes::Images && OpenMode != modMainStart::OpenModes::Video);
   main.UpdateMenuReduceMargin();
   if (modMainStart::NormalColourSuspended) modMainStart::SuspendNormalColour();
   const bool comic = modVisualFunctions::IsComicArchiveOpen();
@@ -108,7 +109,7 @@ void ApplyDefaultViewMode(PageWindow& main) {
   for (tk::Control* button :
        {&main.ToolbarButtonOf(cmdAjustar), &main.ToolbarButtonOf(cmdAjustarAmbos), &main.ToolbarButtonOf(cmd100)})
     main.LightButton(*button, false);
-  if (OpenMode != modMainStart::kArchiveOpen && OpenMode != modMainStart::kPdfOpen) {
+  if (OpenMode != modMainStart::OpenModes::Archive && OpenMode != modMainStart::OpenModes::Pdf) {
     main.LightButton(main.ToolbarButtonOf(cmdAjustarAmbos), true);
     main.ItemOf(menuVerAmbos).SetChecked(true);
     return;
@@ -175,11 +176,11 @@ void EnableDocumentCommands(PageWindow& main) {
   // Only ever enabled here: the line-jump fit may still be on from before its setting was cleared.
   if (cfg::Flag(cfg::kLineJumpMeasureSlot)) main.ItemOf(MenuVerSalto).SetEnabled(true);
 
-  const bool archive = OpenMode == modMainStart::kArchiveOpen;
+  const bool archive = OpenMode == modMainStart::OpenModes::Archive;
   main.ItemOf(mnuNextCBFile).SetEnabled(archive);
   main.ItemOf(mnuPrevCBFile).SetEnabled(archive);
   main.ItemOf(menuFileInfo).SetEnabled(archive && modVisualFunctions::IsComicArchiveOpen());
-  const bool images = OpenMode == modMainStart::kImagesOpen;
+  const bool images = OpenMode == modMainStart::OpenModes::Images;
   for (tk::Menu* item : {&main.ItemOf(menuListFPAddImage), &main.ItemOf(menuListFPRenameImage),
                          &main.ItemOf(menuListFPRenameImageAll), &main.ItemOf(menuListFPBorrarDelDisco)}) {
     item->SetEnabled(images);

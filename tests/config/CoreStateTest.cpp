@@ -12,11 +12,11 @@ using namespace modMainStart;
 
 TEST(CoreState, ResetRestoresTheStartValues) {
   ResetCoreState();
-  EXPECT_EQ(OpenMode, -1);
+  EXPECT_EQ(OpenMode, modMainStart::OpenModes::Nothing);
   EXPECT_DOUBLE_EQ(SmoothScrollDivisor, 2.9);
   EXPECT_EQ(PageShowTimes.size(), 1u);
 
-  OpenMode = 2;
+  OpenMode = modMainStart::OpenModes::Archive;
   WorkerMode = true;
   PresentationFlags = {true, true};
   PresentationRunning[1] = true;
@@ -26,7 +26,7 @@ TEST(CoreState, ResetRestoresTheStartValues) {
   FileList().SetTag("/comics/a.cbz");
 
   ResetCoreState();
-  EXPECT_EQ(OpenMode, -1);
+  EXPECT_EQ(OpenMode, modMainStart::OpenModes::Nothing);
   EXPECT_FALSE(WorkerMode);
   EXPECT_EQ(PresentationFlags, (std::array<bool, 2>{false, false}));
   EXPECT_EQ(PresentationRunning, (std::array<bool, 2>{false, false}));

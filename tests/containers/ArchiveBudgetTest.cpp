@@ -154,7 +154,7 @@ class ArchiveBudgetTest : public archivetest::ArchiveTest {
   }
   // Opens `archive` as the viewer does, without a worker.
   void Open(const std::string& archive, int16_t kind) {
-    modMainStart::OpenMode = 2;
+    modMainStart::OpenMode = modMainStart::OpenModes::Archive;
     modMainStart::ArchiveKind = kind;
     modMainStart::TempFolder = pmtest::FreshFolder("run") + "/";
     std::string info, presentation;

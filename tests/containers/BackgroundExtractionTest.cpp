@@ -99,7 +99,7 @@ class BackgroundExtractionTest : public testing::Test {
 
   // An open ZIP archive without a password: a worker is started for it.
   static void Qualify() {
-    modMainStart::OpenMode = 2;
+    modMainStart::OpenMode = modMainStart::OpenModes::Archive;
     modMainStart::ArchiveKind = containers::kZipKind;
     modMainStart::ArchivePassword.clear();
   }
@@ -193,7 +193,7 @@ TEST_F(BackgroundExtractionTest, ADocumentWithoutAWorkerStopsThePreviousOneAndFi
   const Case cases[] = {
       {"an archive with a password", [] { modMainStart::ArchivePassword = "secret"; }},
       {"a 7z or tar archive", [] { modMainStart::ArchiveKind = containers::k7ZipKind; }},
-      {"a list of images", [] { modMainStart::OpenMode = 1; }},
+      {"a list of images", [] { modMainStart::OpenMode = modMainStart::OpenModes::Images; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

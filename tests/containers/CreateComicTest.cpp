@@ -137,7 +137,7 @@ class CreateComicTest : public ArchiveTest {
     for (int slot : {86, 242, 290, 295}) AppConfig.Slot(slot) = "0";
     AppConfig.Slot(294) = "1";
     CreatePasswordMode = 1;
-    OpenMode = 1;
+    OpenMode = modMainStart::OpenModes::Images;
     TempFolder = pmtest::FreshFolder("PMTEMP") + "/";
     loader.found = [this](const std::string& page) { return fs::exists(page) || extractors.entries.count(page); };
   }
@@ -157,7 +157,7 @@ class CreateComicTest : public ArchiveTest {
   }
   // An open archive of `kind` holding these entries.
   void ArchivePages(int16_t kind, const std::string& archive, const Texts& names) {
-    modMainStart::OpenMode = 2;
+    modMainStart::OpenMode = modMainStart::OpenModes::Archive;
     modMainStart::ArchiveKind = kind;
     holder.ListInputAux.Clear();
     holder.ListInputAux.SetTag(archive);
@@ -302,7 +302,7 @@ TEST_F(CreateComicTest, PagesAreImprovedWhenAnImprovementIsOn) {
     bool ToAsciiTicked() override { return on; }
   } view;
   imaging::ScopedViewMenuHooks scopedView{view};
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     modMainStart::AppConfig.Slot(294) = c.written;
@@ -318,34 +318,35 @@ TEST_F(CreateComicTest, PagesAreImprovedWhenAnImprovementIsOn) {
 TEST_F(CreateComicTest, PagesComeFromTheOpenArchiveTheWorkersCopiesOrTheirFiles) {
   struct Case {
     const char* name;
-    int16_t openMode, kind;
+    modMainStart::OpenModes openMode;
+    int16_t kind;
     std::string container;
   };
   const Case cases[] = {
-      {"a cbz", 2, 1, "c.cbz"},
-      {"a cbr", 2, 0, "c.cbr"},
-      {"a cb7", 2, 3, "c.cb7"},
-      {"a folder", 1, 0, ""},
+      {"a cbz", modMainStart::OpenModes::Archive, 1, "c.cbz"},
+      {"a cbr", modMainStart::OpenModes::Archive, 0, "c.cbr"},
+      {"a cb7", modMainStart::OpenModes::Archive, 3, "c.cb7"},
+      {"a folder", modMainStart::OpenModes::Images, 0, ""},
   };
   pmtest::WriteFile(pages + "copy2.jpg", "the worker's copy");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     extractors.kinds.clear();
     extractors.workerCopies.clear();
-    if (c.openMode == 2) {
+    if (c.openMode == modMainStart::OpenModes::Archive) {
       ArchivePages(c.kind, pages + c.container, {"p1.jpg", "p2.jpg", "p3.jpg"});
       extractors.workerCopies["p2.jpg"] = pages + "copy2.jpg";
     } else {
-      modMainStart::OpenMode = 1;
+      modMainStart::OpenMode = modMainStart::OpenModes::Images;
       ImagePages({"p1.jpg", "p2.jpg", "p3.jpg"});
     }
     const std::string rar = out + c.name + ".cbr";
     EXPECT_EQ(Create(false, rar), std::string(c.name) + ".cbr created successfully");
-    const bool copy = c.openMode == 2;
+    const bool copy = c.openMode == modMainStart::OpenModes::Archive;
     EXPECT_EQ(FilesOf(rar), (Files{{"p1.jpg", "bytes of p1.jpg"},
                                    {"p2.jpg", copy ? "the worker's copy" : "bytes of p2.jpg"},
                                    {"p3.jpg", "bytes of p3.jpg"}}));
-    const size_t extracted = c.openMode != 2 ? 0 : copy ? 2 : 3;
+    const size_t extracted = c.openMode != modMainStart::OpenModes::Archive ? 0 : copy ? 2 : 3;
     EXPECT_EQ(extractors.kinds, std::vector<int>(extracted, c.kind));
     EXPECT_TRUE(IsEmptyFolder(modMainStart::TempFolder));
     EXPECT_TRUE(fs::exists(pages + "copy2.jpg"));
@@ -502,7 +503,7 @@ TEST_F(CreateComicTest, AComicArchiveBecomesAnotherKind) {
   std::string info, presentation;
   ASSERT_TRUE(modUnZIP::ListZipImages(cbz, holder.ListInputAux, false, true, false, info, presentation, false, -1));
   holder.ListInputAux.SetTag(cbz);
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   modMainStart::ArchiveKind = 1;
   EXPECT_EQ(Create(false, out + "c.cbr"), "c.cbr created successfully");
   EXPECT_EQ(FilesOf(out + "c.cbr"), contents);

@@ -33,7 +33,7 @@ TEST(CreateOptionRules, TheImprovementBoxesAndTheQualityRowFollowTheSettingsAndT
     const char* name;
     const char* normalise;
     const char* margin;
-    int16_t openMode;
+    modMainStart::OpenModes openMode;
     const char* container;
     bool ascii;
     bool improve, mark;  // as the settings or the user left them

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   for (int slot : {86, 242, 290, 295}) AppConfig.Slot(slot) = "0";
   AppConfig.Slot(294) = "1";
   CreatePasswordMode = 1;
-  OpenMode = 1;
+  OpenMode = modMainStart::OpenModes::Images;
 
   std::vector<std::string> pages;
   for (const auto& entry : std::filesystem::directory_iterator(argv[1])) pages.push_back(entry.path().string());

@@ -70,7 +70,7 @@ class ExtractDialogTest : public ArchiveTest {
     captions.main = &holder;
     for (int page = 1; page <= kPages; ++page) resources.ListFilesToLoad.AddItem("p" + std::to_string(page) + ".jpg");
     resources.ListFilesToLoad.SetTag("/comics/Comic.cbz");
-    modMainStart::OpenMode = 2;
+    modMainStart::OpenMode = modMainStart::OpenModes::Archive;
     modMainStart::ArchiveKind = 1;
     modMainStart::CurrentPage = {3, -1};
     for (int slot : {86, 230, 290, 299, 306, 307, 308}) AppConfig.Slot(slot) = "0";

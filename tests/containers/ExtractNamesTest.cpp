@@ -15,14 +15,14 @@ using containers::ExtractTargetName;
 
 ExtractNaming Archive(const std::string& container, bool showLastFolder) {
   ExtractNaming naming;
-  naming.openMode = 2;
+  naming.openMode = modMainStart::OpenModes::Archive;
   naming.container = container;
   naming.showLastFolder = showLastFolder;
   naming.containerPrefix = true;
   return naming;
 }
 
-ExtractNaming Kind(int16_t openMode) {
+ExtractNaming Kind(modMainStart::OpenModes openMode) {
   ExtractNaming naming;
   naming.openMode = openMode;
   naming.container = "/pics/Trip";
@@ -34,7 +34,7 @@ ExtractNaming Kind(int16_t openMode) {
 
 ExtractNaming Custom(bool prefixOn, const std::string& prefix, bool suffixOn, const std::string& suffix) {
   ExtractNaming naming;
-  naming.openMode = 1;
+  naming.openMode = modMainStart::OpenModes::Images;
   naming.customPrefix = prefixOn;
   naming.prefix = prefix;
   naming.customSuffix = suffixOn;
@@ -63,10 +63,10 @@ TEST(ExtractTargetName, TheRulesInFrontOfAndAfterThePagesName) {
       {"an entry at the archive's top", "Page01.jpg", Archive("/c/Comic.cbz", true), "Comic_Page01.jpg"},
       {"an unpacked archive's top", "/tmp/PMTEMP7Z_1/p1.jpg", unpacked, "Comic_p1.jpg"},
       {"an unpacked archive's folder", "/tmp/PMTEMP7Z_1/Chapter2/p2.jpg", unpacked, "Comic_Chapter2_p2.jpg"},
-      {"a video's frame", "/tmp/frames/frame001.png", Kind(4), "Holiday_frame001.png"},
-      {"a PDF's page", "/tmp/pdf/page-01.png", Kind(3), "Book.v2_page-01.png"},
-      {"an image in a folder", "/pics/Trip/a.jpg", Kind(1), "Trip_a.jpg"},
-      {"an image in /", "/a.jpg", Kind(1), "a.jpg"},
+      {"a video's frame", "/tmp/frames/frame001.png", Kind(modMainStart::OpenModes::Video), "Holiday_frame001.png"},
+      {"a PDF's page", "/tmp/pdf/page-01.png", Kind(modMainStart::OpenModes::Pdf), "Book.v2_page-01.png"},
+      {"an image in a folder", "/pics/Trip/a.jpg", Kind(modMainStart::OpenModes::Images), "Trip_a.jpg"},
+      {"an image in /", "/a.jpg", Kind(modMainStart::OpenModes::Images), "a.jpg"},
       {"no rule on", "Chapter2/Page01.jpg", ExtractNaming{}, "Page01.jpg"},
       {"suffix without extension", "/p/page7", Custom(false, "", true, "_x"), "page7_x"},
       {"suffix before the extension", "/p/page7.jpg", Custom(false, "", true, "_x"), "page7_x.jpg"},

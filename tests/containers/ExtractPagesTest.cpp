@@ -165,14 +165,14 @@ class ExtractPagesTest : public ArchiveTest {
     } else {
       ASSERT_TRUE(ziptest::RunTool(source, {ziptest::SevenZipProgram(), "a", "-bd", path, "."}));
     }
-    modMainStart::OpenMode = 2;
+    modMainStart::OpenMode = modMainStart::OpenModes::Archive;
     modMainStart::ArchiveKind = kind;
     std::string info, presentation;
     ASSERT_TRUE(containers::ArchiveReaderOfKind(kind).list(path, Pages(), false, true, false, info, presentation));
     Pages().SetTag(path);
   }
   // Image files of a folder as the page list of `openMode` (1 images, 3 a converted PDF, 4 video frames).
-  void OpenFiles(int16_t openMode, const Files& files) {
+  void OpenFiles(modMainStart::OpenModes openMode, const Files& files) {
     modMainStart::OpenMode = openMode;
     Pages().Clear();
     for (const auto& [file, bytes] : files) Pages().AddItem(Write(file, bytes));
@@ -223,9 +223,9 @@ TEST_F(ExtractPagesTest, UnchangedPagesAreCopiesOfTheirSourcesFromEveryKindOfDoc
       {"cbz", [&] { OpenArchive(containers::kZipKind, "a.cbz", pages); }},
       {"cbr", [&] { OpenArchive(containers::kRarKind, "a.cbr", pages); }},
       {"cb7", [&] { OpenArchive(containers::k7ZipKind, "a.cb7", pages); }},
-      {"a folder of images", [&] { OpenFiles(1, pages); }},
-      {"a converted PDF", [&] { OpenFiles(3, pages); }},
-      {"video frames", [&] { OpenFiles(4, pages); }},
+      {"a folder of images", [&] { OpenFiles(modMainStart::OpenModes::Images, pages); }},
+      {"a converted PDF", [&] { OpenFiles(modMainStart::OpenModes::Pdf, pages); }},
+      {"video frames", [&] { OpenFiles(modMainStart::OpenModes::Video, pages); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -272,10 +272,10 @@ TEST_F(ExtractPagesTest, ExtractedPagesHaveTheModesOfTheUsersOwnFiles) {
       {"cb7", [&] { OpenArchive(containers::k7ZipKind, "a.cb7", page); }},
       {"an image of the user's own, private",
        [&] {
-         OpenFiles(1, page);
+         OpenFiles(modMainStart::OpenModes::Images, page);
          chmod(Pages().List(0).c_str(), 0600);
        }},
-      {"a converted page", [&] { OpenFiles(1, page); }, 2},
+      {"a converted page", [&] { OpenFiles(modMainStart::OpenModes::Images, page); }, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -398,7 +398,7 @@ TEST_F(ExtractPagesTest, AConvertedPageTakesItsFilesExifItemsOnlyWhilePagesAreTu
     modMainStart::ExtractImageFormat = 2;
     modMainStart::AppConfig.Slot(cfg::kExifTurnSlot) = c.turnByExif;
     if (c.kind < 0)
-      OpenFiles(1, {{"photo.jpg", photo}});
+      OpenFiles(modMainStart::OpenModes::Images, {{"photo.jpg", photo}});
     else
       OpenArchive(c.kind, "a.cb" + std::string(c.kind == containers::kZipKind ? "z" : "7"), {{"photo.jpg", photo}});
     EXPECT_EQ(RunAll(), kAllExtracted + destination);

@@ -68,7 +68,7 @@ class FileInfoWindowTest : public ArchiveTest {
     tk::FormOf<frmResources>();  // its page list is the one in force
     for (int page = 1; page <= 24; ++page) modMainStart::FileList().AddItem(std::to_string(page) + ".jpg", -1);
     modMainStart::FileList().SetTag(archive);
-    modMainStart::OpenMode = 2;
+    modMainStart::OpenMode = modMainStart::OpenModes::Archive;
     modMainStart::CbInfoTitle = "FileInfo.txt";
     modMainStart::CbInfoComment = "Only a comment";
     modMainStart::CbInfoFields = {};

@@ -45,7 +45,7 @@ Strings NamesOf(const char* pattern, int count) {
 void OpenOtherDocument() {
   modMainStart::FileList().Clear();
   modMainStart::FileList().AddItem("/comics/other/p1.jpg", -1);
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
 }
 
 bool ProcessGone(pid_t pid) {
@@ -90,7 +90,7 @@ TEST_F(PdfConversionTest, EachMethodOpensThePagesItsToolWrote) {
   const std::string pdf = Pdf("x.pdf", 12);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    modMainStart::OpenMode = -1;
+    modMainStart::OpenMode = modMainStart::OpenModes::Nothing;
     modMainStart::AppConfig.Slot(219) = c.method;
     viewer.calls.clear();
     std::string output, closeCaption;
@@ -101,7 +101,7 @@ TEST_F(PdfConversionTest, EachMethodOpensThePagesItsToolWrote) {
     });
     EXPECT_EQ(PageNames(), c.pages);
     EXPECT_EQ(FilesIn(WorkFolder(false)), c.pages);
-    EXPECT_EQ(modMainStart::OpenMode, 3);
+    EXPECT_EQ(modMainStart::OpenMode, modMainStart::OpenModes::Pdf);
     // The page engine saw no work folder of its own yet: it deletes the one named.
     EXPECT_EQ(viewer.calls, (Strings{"save position", "rating", "view 1 12 ", "recent " + pdf}));
     EXPECT_EQ(modMainStart::PdfTempFolder, WorkFolder(false));
@@ -178,7 +178,7 @@ TEST_F(PdfConversionTest, AFailedRunShowsTheToolsOwnWordsAndTheHints) {
     EXPECT_NE(output.find(c.words), std::string::npos) << output;
     EXPECT_TRUE(output.ends_with(failed)) << output;
     EXPECT_EQ(PageNames(), Strings{"p1.jpg"});
-    EXPECT_EQ(modMainStart::OpenMode, 2);
+    EXPECT_EQ(modMainStart::OpenMode, modMainStart::OpenModes::Archive);
     EXPECT_EQ(viewer.calls, Strings{});
     EXPECT_FALSE(fs::exists(WorkFolder(false)));
   }
@@ -203,7 +203,7 @@ TEST_F(PdfConversionTest, AToolWritingPastItsBudgetIsStoppedAndItsPagesDropped) 
             std::string::npos)
       << output;
   EXPECT_EQ(PageNames(), Strings{"p1.jpg"});
-  EXPECT_EQ(modMainStart::OpenMode, 2);
+  EXPECT_EQ(modMainStart::OpenMode, modMainStart::OpenModes::Archive);
   EXPECT_EQ(viewer.calls, Strings{});
   EXPECT_FALSE(fs::exists(WorkFolder(false)));
 }
@@ -239,7 +239,7 @@ TEST_F(PdfConversionTest, APdftohtmlWithoutTheComplexOptionsMakesPdftohtmlTheMet
   EXPECT_TRUE(modMainStart::AppConfig.ConfigDirty[219]);
   EXPECT_FALSE(fs::exists(WorkFolder(false)));
   EXPECT_EQ(PageNames(), Strings{"p1.jpg"});
-  EXPECT_EQ(modMainStart::OpenMode, 2);
+  EXPECT_EQ(modMainStart::OpenMode, modMainStart::OpenModes::Archive);
 }
 
 // Cancel, Esc and the desktop's close request stop the tool at once and close the window.

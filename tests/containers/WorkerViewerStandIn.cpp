@@ -15,7 +15,7 @@
 int main(int argc, char** argv) {
   if (argc != 5) return 2;
   modMultiThreadingExtract::WorkerProgram = argv[1];
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   modMainStart::ArchiveKind = containers::kZipKind;
   modMultiThreadingExtract::StartBackgroundExtraction(static_cast<int16_t>(std::stoi(argv[3])), argv[2]);
   tk::DoEvents();

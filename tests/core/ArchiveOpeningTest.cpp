@@ -50,7 +50,7 @@ TEST_F(ArchiveOpeningTest, TheArchiveBecomesTheDocument) {
   OpenPath(comic, false, false, kLast, 1, false);
   EXPECT_EQ(Pages(), (Texts{"a/p1.jpg", "b/p2.jpg", "b/p10.jpg"}));
   EXPECT_EQ(modMainStart::FileList().Tag(), comic);
-  EXPECT_EQ(modMainStart::OpenMode, 2);
+  EXPECT_EQ(modMainStart::OpenMode, modMainStart::OpenModes::Archive);
   EXPECT_EQ(modMainStart::ArchiveKind, containers::kZipKind);
   EXPECT_EQ(modMainStart::AppConfig.Slot(4), folder + "/");
   EXPECT_TRUE(modMainStart::AppConfig.ConfigDirty[4]);
@@ -247,7 +247,7 @@ TEST_F(ArchiveOpeningTest, AFailedListingKeepsTheOpenComic) {
             "file, maybe you need to decompress them before");
   EXPECT_EQ(Pages(), (Texts{"1.jpg", "2.jpg"}));
   EXPECT_EQ(modMainStart::FileList().Tag(), open);
-  EXPECT_EQ(modMainStart::OpenMode, 2);
+  EXPECT_EQ(modMainStart::OpenMode, modMainStart::OpenModes::Archive);
   EXPECT_EQ(modMainStart::SessionComicsOpened, 1);
   EXPECT_TRUE(hooks.calls.empty());
 }
@@ -280,7 +280,7 @@ TEST_F(ArchiveOpeningTest, TheSampleComicOpensFromTheCommandLine) {
   EXPECT_EQ(Pages(), (Texts{"page01.jpg", "page02.jpg", "page03.jpg", "page04.jpg", "page05.jpg", "page06-07.jpg",
                             "page08.jpg", "page09.jpg", "page10.jpg", "page11.jpg", "page12.jpg"}));
   EXPECT_EQ(std::count(hooks.calls.begin(), hooks.calls.end(), "view 1"), 1);
-  EXPECT_EQ(modMainStart::OpenMode, 2);
+  EXPECT_EQ(modMainStart::OpenMode, modMainStart::OpenModes::Archive);
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ class FolderListingTest : public ResourcesTest {
 
 TEST_F(FolderListingTest, EmptyFolderShowsTheMessageAndKeepsTheOpenDocument) {
   Fill(Resources().ListFilesToLoad, {"/old/1.jpg"});
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   host.AnswerMsgBox(tk::vbOK);
   EXPECT_FALSE(OpenFolder(root, "", true, false, 2));
   ASSERT_EQ(host.MsgBoxes().size(), 1u);
@@ -110,7 +110,7 @@ TEST_F(FolderListingTest, EmptyFolderShowsTheMessageAndKeepsTheOpenDocument) {
   EXPECT_EQ(host.MsgBoxes()[0].buttons, tk::vbOKOnly);
   EXPECT_EQ(host.MsgBoxes()[0].title, "Error");
   EXPECT_EQ(Pages(), Texts{"/old/1.jpg"});
-  EXPECT_EQ(modMainStart::OpenMode, 2);
+  EXPECT_EQ(modMainStart::OpenMode, modMainStart::OpenModes::Archive);
   EXPECT_EQ(hooks.calls, (Texts{"pointer 11", "pointer 1"}));
   EXPECT_FALSE(modMainStart::AppConfig.ConfigChanged);
 }
@@ -144,7 +144,7 @@ TEST_F(FolderListingTest, OpensTheFolderAsTheImageList) {
   EXPECT_EQ(modMainStart::FileList().ListCount(), 1);
   EXPECT_EQ(hooks.calls, (Texts{"pointer 11", "caption (LOADING)", "save position", "rating", "view 1",
                                 "recent " + root, "pointer 1"}));
-  EXPECT_EQ(modMainStart::OpenMode, 1);
+  EXPECT_EQ(modMainStart::OpenMode, modMainStart::OpenModes::Images);
   EXPECT_TRUE(modMainStart::FolderOpenPending);
   EXPECT_EQ(modMainStart::SessionFoldersOpened, 1);
   EXPECT_EQ(modMainStart::AppConfig.Slot(2), root);
@@ -217,7 +217,7 @@ TEST_F(FolderListingTest, AppendKeepsTheOpenListAndSortsTheNewPagesIn) {
   Touch(root + "/p2.jpg");
   Touch(root + "/p10.jpg");
   Fill(Resources().ListFilesToLoad, {root + "/p9.jpg", root + "/p1.jpg", root + "/p5.jpg"});
-  modMainStart::OpenMode = 1;
+  modMainStart::OpenMode = modMainStart::OpenModes::Images;
   ASSERT_TRUE(OpenFolder(root, "", false, true, 2));
   EXPECT_EQ(Pages(),
             (Texts{root + "/p1.jpg", root + "/p2.jpg", root + "/p5.jpg", root + "/p9.jpg", root + "/p10.jpg"}));
@@ -227,7 +227,7 @@ TEST_F(FolderListingTest, AppendKeepsTheOpenListAndSortsTheNewPagesIn) {
 TEST_F(FolderListingTest, AppendReplacesAListThatIsNotAnImageList) {
   Touch(root + "/p2.jpg");
   Fill(Resources().ListFilesToLoad, {"entry.jpg"});
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   ASSERT_TRUE(OpenFolder(root, "", false, true, 2));
   EXPECT_EQ(Pages(), Texts{root + "/p2.jpg"});
 }
@@ -235,7 +235,7 @@ TEST_F(FolderListingTest, AppendReplacesAListThatIsNotAnImageList) {
 TEST_F(FolderListingTest, AppendThatFindsNothingNewIsSilent) {
   fs::create_directory(root + "/empty");
   Fill(Resources().ListFilesToLoad, {root + "/p1.jpg"});
-  modMainStart::OpenMode = 1;
+  modMainStart::OpenMode = modMainStart::OpenModes::Images;
   EXPECT_FALSE(OpenFolder(root + "/empty", "", false, true, 2));
   EXPECT_TRUE(host.MsgBoxes().empty());
   EXPECT_EQ(Pages(), Texts{root + "/p1.jpg"});
@@ -244,7 +244,7 @@ TEST_F(FolderListingTest, AppendThatFindsNothingNewIsSilent) {
 
 TEST_F(FolderListingTest, PendingFlagKeepsItsValueWhileTheQueueTimerRuns) {
   Touch(root + "/p1.jpg");
-  modMainStart::OpenMode = 1;
+  modMainStart::OpenMode = modMainStart::OpenModes::Images;
   modMainStart::FolderOpenPending = true;
   Resources().timerVerImagEncoladas.SetEnabled(true);
   ASSERT_TRUE(OpenFolder(root, "", false, false, 1));

@@ -92,7 +92,7 @@ class ImagePickerTest : public ResourcesTest {
   }
 
   // An open list of images, as the page list holds one.
-  static void OpenImageList(const Texts& pages, int16_t mode = 1) {
+  static void OpenImageList(const Texts& pages, modMainStart::OpenModes mode = modMainStart::OpenModes::Images) {
     modMainStart::FileList().Clear();
     for (const std::string& page : pages) modMainStart::FileList().AddItem(page, -1);
     modMainStart::OpenMode = mode;
@@ -386,14 +386,14 @@ TEST_F(ImagePickerTest, OkOpensTheChosenFilesThatStillExistAsAnImageList) {
   Texts pages;
   for (int i = 0; i < modMainStart::FileList().ListCount(); ++i) pages.push_back(modMainStart::FileList().List(i));
   EXPECT_EQ(pages, (Texts{a + "/p1.jpg", a + "/p2.png"}));
-  EXPECT_EQ(modMainStart::OpenMode, 1);
+  EXPECT_EQ(modMainStart::OpenMode, modMainStart::OpenModes::Images);
   EXPECT_EQ(opener.calls, (Texts{"CheckAskRating", "SavePagePosition", "StartViewingList 1 F"}));
   EXPECT_EQ(modMainStart::AppConfig.Slot(3), a);
   EXPECT_EQ(modMainStart::AppConfig.Slot(9), "1");
   EXPECT_TRUE(modMainStart::AppConfig.ConfigDirty[3] && modMainStart::AppConfig.ConfigDirty[9]);
 
   // An archive's pages are no files to take over.
-  OpenImageList({a + "/p1.jpg"}, 2);
+  OpenImageList({a + "/p1.jpg"}, modMainStart::OpenModes::Archive);
   Play([](frmSelectFiles& d) { EXPECT_EQ(d.FileList.ListCount(), 0); });
 }
 
@@ -408,7 +408,7 @@ TEST_F(ImagePickerTest, OkWithNothingThatExistsTellsSoAndTouchesNothing) {
     SCOPED_TRACE(c.name);
     const std::string doomed = a + "/doomed.jpg";
     pmtest::WriteFile(doomed, "x");
-    OpenImageList({b + "/z.bmp"}, 2);
+    OpenImageList({b + "/z.bmp"}, modMainStart::OpenModes::Archive);
     modMainStart::AppConfig.Slot(3) = a;
     opener.calls.clear();
     host.AnswerMsgBox(tk::vbOK);
@@ -427,7 +427,7 @@ TEST_F(ImagePickerTest, OkWithNothingThatExistsTellsSoAndTouchesNothing) {
     EXPECT_EQ(host.MsgBoxes().back().prompt, "You have not added any file");
     EXPECT_EQ(host.MsgBoxes().back().title, "Error");
     EXPECT_EQ(modMainStart::FileList().ListCount(), 1);
-    EXPECT_EQ(modMainStart::OpenMode, 2);
+    EXPECT_EQ(modMainStart::OpenMode, modMainStart::OpenModes::Archive);
     EXPECT_EQ(opener.calls, Texts{});
     EXPECT_EQ(modMainStart::AppConfig.Slot(3), a);
   }

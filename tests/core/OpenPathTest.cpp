@@ -37,7 +37,7 @@ class OpenPathTest : public OpenerTest {
   // An image list of the given pictures, as the page engine leaves it once shown.
   void OpenImageList(const Texts& pictures, int16_t shown) {
     for (const std::string& picture : pictures) modMainStart::FileList().AddItem(picture, -1);
-    modMainStart::OpenMode = 1;
+    modMainStart::OpenMode = modMainStart::OpenModes::Images;
     modMainStart::CurrentPage = {shown, -1};
     hooks.firstListShown = true;
   }
@@ -52,42 +52,49 @@ TEST_F(OpenPathTest, KindComesFromTheExtensionCorrectedByTheFirstBytes) {
     std::function<std::string()> make;  // the path to open
     std::function<Texts(const std::string&)> prompts;
     std::function<Texts(const std::string&)> pages;
-    int16_t openMode;
+    modMainStart::OpenModes openMode;
     int16_t archiveKind;
   };
   const Texts none;
   const auto pagesIn = [](const std::string&) { return Texts{"p1.jpg", "p2.jpg", "p10.jpg"}; };
   const Case cases[] = {
-      {"a cbr that is a zip", [&] { return File("comic.cbr", zip); }, [&](auto&) { return none; }, pagesIn, 2, 1},
+      {"a cbr that is a zip", [&] { return File("comic.cbr", zip); }, [&](auto&) { return none; }, pagesIn,
+       modMainStart::OpenModes::Archive, 1},
       {"a dat that only starts like a rar", [&] { return File("comic.dat", "Rar! and more"); },
-       [](auto&) { return Texts{"comic.dat: Unknown file format"}; }, [&](auto&) { return none; }, -1, 0},
+       [](auto&) { return Texts{"comic.dat: Unknown file format"}; }, [&](auto&) { return none; },
+       modMainStart::OpenModes::Nothing, 0},
       {"a dat of nothing known", [&] { return File("notes.dat", "plain text"); },
-       [](auto&) { return Texts{"Not supported file or wrong extension"}; }, [&](auto&) { return none; }, -1, 0},
+       [](auto&) { return Texts{"Not supported file or wrong extension"}; }, [&](auto&) { return none; },
+       modMainStart::OpenModes::Nothing, 0},
       {"a jpg that starts with PK", [&] { return File("photo.jpg", "PK but a picture"); }, [&](auto&) { return none; },
-       [](const std::string& p) { return Texts{p}; }, 1, 0},
+       [](const std::string& p) { return Texts{p}; }, modMainStart::OpenModes::Images, 0},
       {"a zip that is no zip", [&] { return File("broken.zip", "not an archive"); },
-       [](const std::string& p) { return Texts{p + ": Unknown file format"}; }, [&](auto&) { return none; }, -1, 0},
+       [](const std::string& p) { return Texts{p + ": Unknown file format"}; }, [&](auto&) { return none; },
+       modMainStart::OpenModes::Nothing, 0},
       {"a folder named like a comic",
        [&] {
          File("x.cbz/1.jpg", "");
          return folder + "/x.cbz";
        },
-       [&](auto&) { return none; }, [&](auto&) { return Texts{folder + "/x.cbz/1.jpg"}; }, 1, 0},
+       [&](auto&) { return none; }, [&](auto&) { return Texts{folder + "/x.cbz/1.jpg"}; },
+       modMainStart::OpenModes::Images, 0},
       {"the same folder with a trailing separator",
        [&] {
          File("x.cbz/1.jpg", "");
          return folder + "/x.cbz/";
        },
-       [&](auto&) { return none; }, [&](auto&) { return Texts{folder + "/x.cbz/1.jpg"}; }, 1, 0},
+       [&](auto&) { return none; }, [&](auto&) { return Texts{folder + "/x.cbz/1.jpg"}; },
+       modMainStart::OpenModes::Images, 0},
       {"a missing path", [&] { return folder + "/missing.cbz"; },
-       [](const std::string& p) { return Texts{"File cannot be read: " + p}; }, [&](auto&) { return none; }, -1, 0},
+       [](const std::string& p) { return Texts{"File cannot be read: " + p}; }, [&](auto&) { return none; },
+       modMainStart::OpenModes::Nothing, 0},
       {"only blanks and quotes", [] { return std::string(" \" \" "); }, [&](auto&) { return none; },
-       [&](auto&) { return none; }, -1, 0},
+       [&](auto&) { return none; }, modMainStart::OpenModes::Nothing, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     modMainStart::FileList().Clear();
-    modMainStart::OpenMode = -1;
+    modMainStart::OpenMode = modMainStart::OpenModes::Nothing;
     modMainStart::ArchiveKind = 0;
     const std::string path = c.make();
     const Texts expected = c.prompts(path);
@@ -114,7 +121,7 @@ TEST_F(OpenPathTest, MessagesCarryTheWarningIconAndLeaveFullScreenWhenNothingIsO
   EXPECT_EQ(hooks.calls, (Texts{"window back", "full screen off"}));
 
   // With a document open, full screen stays.
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   hooks.fullScreen = true;
   hooks.calls.clear();
   host.AnswerMsgBox(tk::vbOK);
@@ -160,7 +167,7 @@ TEST_F(OpenPathTest, OneImageFromOutsideOpensItsFolderAtItAfterTheQueueDelay) {
   Pass(1);
   EXPECT_EQ(Pages(), (Texts{folder + "/pictures/a2.jpg", chosen, folder + "/pictures/a10.jpg"}));
   EXPECT_TRUE(Contains(hooks.calls, "view 2"));
-  EXPECT_EQ(modMainStart::OpenMode, 1);
+  EXPECT_EQ(modMainStart::OpenMode, modMainStart::OpenModes::Images);
   EXPECT_TRUE(modMainStart::QueuedOpenPath.empty());
 }
 

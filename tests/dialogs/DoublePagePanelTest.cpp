@@ -155,7 +155,7 @@ TEST_F(DoublePagePanel, ChangePairsAndTheOwnItemBoxesTouchNoOtherBox) {
     shown.push_back(page);
     return true;
   }};
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   modMainStart::CurrentPage = {5, 6};
   SetSlot(81, "0");
   SetSlot(100, "0");

@@ -17,13 +17,14 @@
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/TestHost.h"
+#include "support/OpenModes.h"
 #include "support/WatchedShowPage.h"
 #include "ui/modEscuchaba.h"
 #include "viewer/modPageCache.h"
 
 namespace {
 
-constexpr int16_t kNothing = -1, kImages = 1, kArchive = 2;
+using pmtest::kNothing, pmtest::kImages, pmtest::kArchive;
 using tk::vk::kEnter, tk::vk::kEscape;
 constexpr int kKept[] = {86, 87, 88, 89, 212, 216, 217};
 
@@ -37,7 +38,7 @@ struct Start {
   const char* onlyComics = "0";
   uint8_t palette = 0;
   const char* preview = "0";
-  int16_t openMode = kArchive;
+  modMainStart::OpenModes openMode = kArchive;
   const char* container = "/b/Story.cbz";
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dialogs/FilterRules.h"
+#include "support/OpenModes.h"
 
 namespace {
 
@@ -20,10 +21,11 @@ TEST(FilterRules, TheValueLabelIsTheSignedDistanceFromNeutral) {
 }
 
 TEST(FilterRules, TheComicsOnlyBoxShowsTheSettingOnlyWhereAComicOrNothingIsOpen) {
-  constexpr int16_t kNothing = -1, kImages = 1, kArchive = 2, kPdf = 3, kVideo = 4;
+  using pmtest::kNothing, pmtest::kImages, pmtest::kArchive, pmtest::kPdf;
+  constexpr modMainStart::OpenModes kVideo = pmtest::kVideoFrames;
   struct Case {
     const char* name;
-    int16_t openMode;
+    modMainStart::OpenModes openMode;
     const char* container;
     bool enabled;
   };

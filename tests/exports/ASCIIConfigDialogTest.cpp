@@ -34,7 +34,7 @@ struct Start {
   const char* look = "0";
   const char* size = "6";
   const char* preview = "0";
-  int16_t openMode = kArchive;
+  modMainStart::OpenModes openMode = kArchive;
 };
 
 class AsciiConfigDialog : public MainWindowTest {

@@ -70,10 +70,10 @@ class DesktopDialog : public SteppingClock, public MainWindowTest {
 
   // The main window over a comic (OpenMode 2) or a folder of images (1) with page 3 on screen; its
   // command opens the dialog, the first build passes and `script` plays in it.
-  void Play(int16_t openMode, const std::function<void(frmDesktop&)>& script) {
+  void Play(modMainStart::OpenModes openMode, const std::function<void(frmDesktop&)>& script) {
     main = &LoadMain();
     for (int page = 1; page <= 5; ++page) modMainStart::FileList().AddItem("p/" + std::to_string(page) + ".jpg", -1);
-    modMainStart::FileList().SetTag(openMode == 2 ? "/b/Story.cbz" : "");
+    modMainStart::FileList().SetTag(openMode == modMainStart::OpenModes::Archive ? "/b/Story.cbz" : "");
     modMainStart::OpenMode = openMode;
     tk::PictureBox& shown = tk::FormOf<frmResources>().PictureImprimir[0];
     shown.SetPicture(tk::MakePicture(tk::Bitmap32(400, 300, std::vector<uint32_t>(400 * 300, kShownColour))));
@@ -111,7 +111,7 @@ class DesktopDialog : public SteppingClock, public MainWindowTest {
 };
 
 TEST_F(DesktopDialog, EmptySlotsOpenOnTheDefaultsAndTheMiniatureOfThePageOnScreen) {
-  Play(2, [&](frmDesktop& dialog) {
+  Play(modMainStart::OpenModes::Archive, [&](frmDesktop& dialog) {
     EXPECT_EQ(dialog.Caption(), "Set desktop background");
     EXPECT_EQ(dialog.cmbType.Text(), "Stretched");
     EXPECT_EQ(dialog.cmbOrientation.ListIndex(), 0);
@@ -177,7 +177,7 @@ TEST_F(DesktopDialog, StoredSlotsSelectTheirItemsAndOutOfRangeOnesTheDefaults) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const auto& [slot, text] : c.slots) SetSlot(slot, text);
-    Play(2, [&](frmDesktop& dialog) {
+    Play(modMainStart::OpenModes::Archive, [&](frmDesktop& dialog) {
       EXPECT_EQ(dialog.cmbType.ListIndex(), c.type);
       EXPECT_EQ(dialog.cmbOrientation.ListIndex(), c.orientation);
       EXPECT_EQ(dialog.HScrollSmooth.Value(), c.smooth);
@@ -194,7 +194,7 @@ TEST_F(DesktopDialog, StoredSlotsSelectTheirItemsAndOutOfRangeOnesTheDefaults) {
 }
 
 TEST_F(DesktopDialog, TheCustomPalettesShowTheColourButtonAndAColourDialogClosedWithoutChoiceChangesNothing) {
-  Play(2, [&](frmDesktop& dialog) {
+  Play(modMainStart::OpenModes::Archive, [&](frmDesktop& dialog) {
     for (int item : {1, 2}) {
       SCOPED_TRACE(item);
       dialog.cmbPalette.SetListIndex(item);
@@ -229,7 +229,7 @@ TEST_F(DesktopDialog, ApplyKeepsTheEarlierOwnFileAndCancelPutsTheEarlierWallpape
     std::string reason;
     desktop.SetWallpaper("1", c.earlier, reason);
     desktop.sets.clear();
-    Play(2, [&](frmDesktop& dialog) {
+    Play(modMainStart::OpenModes::Archive, [&](frmDesktop& dialog) {
       dialog.cmbType.SetListIndex(2);
       const int shows = desktop.showDesktopCalls;
       main->SetVisible(true);
@@ -251,7 +251,7 @@ TEST_F(DesktopDialog, ApplyKeepsTheEarlierOwnFileAndCancelPutsTheEarlierWallpape
 }
 
 TEST_F(DesktopDialog, EscAfterApplyRestoresButAnUnreadableEarlierWallpaperIsNotPutBack) {
-  Play(2, [&](frmDesktop& dialog) {
+  Play(modMainStart::OpenModes::Archive, [&](frmDesktop& dialog) {
     dialog.cmdApply.SetValue(true);
     tk::input::KeyPress(dialog, kEscape);
   });
@@ -260,7 +260,7 @@ TEST_F(DesktopDialog, EscAfterApplyRestoresButAnUnreadableEarlierWallpaperIsNotP
 
   UnreadableDesktop unreadable(folder + "/unreadable");
   platform::ScopedDesktop useUnreadable(unreadable);
-  Play(2, [&](frmDesktop& dialog) {
+  Play(modMainStart::OpenModes::Archive, [&](frmDesktop& dialog) {
     dialog.cmdApply.SetValue(true);
     dialog.cmdCancelar.SetValue(true);
   });
@@ -269,7 +269,7 @@ TEST_F(DesktopDialog, EscAfterApplyRestoresButAnUnreadableEarlierWallpaperIsNotP
 }
 
 TEST_F(DesktopDialog, ThePreviewOnTheDesktopIsStoredAtOnceAppliesAndSurvivesCancel) {
-  Play(2, [&](frmDesktop& dialog) {
+  Play(modMainStart::OpenModes::Archive, [&](frmDesktop& dialog) {
     dialog.chkAutoApply.SetValue(tk::vbChecked);
     EXPECT_EQ(Slot(344), "1");
     EXPECT_TRUE(Flagged(344));
@@ -292,7 +292,7 @@ TEST_F(DesktopDialog, ThePreviewOnTheDesktopIsStoredAtOnceAppliesAndSurvivesCanc
   // Opened again with it on: the desktop is shown at once and the first build sets the wallpaper.
   desktop.sets.clear();
   const int shows = desktop.showDesktopCalls;
-  Play(2, [&](frmDesktop& dialog) {
+  Play(modMainStart::OpenModes::Archive, [&](frmDesktop& dialog) {
     EXPECT_EQ(dialog.chkAutoApply.Value(), tk::vbChecked);
     EXPECT_EQ(desktop.sets.size(), 1u);
     EXPECT_EQ(desktop.showDesktopCalls, shows + 2);
@@ -307,7 +307,7 @@ TEST_F(DesktopDialog, ThePreviewOnTheDesktopIsStoredAtOnceAppliesAndSurvivesCanc
 TEST_F(DesktopDialog, OkStoresTheNineSlotsSetsTheProgramsFileAndDeletesTheTemporaryOne) {
   pmtest::WriteFile(temporary, "left from an earlier Apply");
   SetSlot(318, "1");
-  Play(2, [&](frmDesktop& dialog) {
+  Play(modMainStart::OpenModes::Archive, [&](frmDesktop& dialog) {
     dialog.cmbType.SetListIndex(1);
     dialog.cmbOrientation.SetListIndex(2);
     dialog.HScrollSmooth.SetValue(6);
@@ -336,7 +336,7 @@ TEST_F(DesktopDialog, OkStoresTheNineSlotsSetsTheProgramsFileAndDeletesTheTempor
 
 TEST_F(DesktopDialog, AFolderOfImagesShowsTheBoxDisabledAndOkStoresItClear) {
   SetSlot(318, "1");
-  Play(1, [&](frmDesktop& dialog) {
+  Play(modMainStart::OpenModes::Images, [&](frmDesktop& dialog) {
     EXPECT_TRUE(dialog.Check1.Visible());
     EXPECT_FALSE(dialog.Check1.Enabled());
     EXPECT_EQ(dialog.Check1.Value(), tk::vbUnchecked);
@@ -348,7 +348,7 @@ TEST_F(DesktopDialog, AFolderOfImagesShowsTheBoxDisabledAndOkStoresItClear) {
 }
 
 TEST_F(DesktopDialog, TheCoverModeShowsTheArchivesFirstPageWhileAnotherIsOnScreen) {
-  Play(2, [&](frmDesktop& dialog) {
+  Play(modMainStart::OpenModes::Archive, [&](frmDesktop& dialog) {
     EXPECT_EQ(MiniatureColour(dialog), kShownColour);
     dialog.Option1[2].SetValue(true);
     EXPECT_EQ(MiniatureColour(dialog), kCoverColour);
@@ -358,7 +358,7 @@ TEST_F(DesktopDialog, TheCoverModeShowsTheArchivesFirstPageWhileAnotherIsOnScree
 }
 
 TEST_F(DesktopDialog, CtrlEnterActsAsOkButNotWithShift) {
-  Play(2, [&](frmDesktop& dialog) {
+  Play(modMainStart::OpenModes::Archive, [&](frmDesktop& dialog) {
     tk::input::KeyDown(dialog, kEnter, tk::vbCtrlMask | tk::vbShiftMask);
     EXPECT_TRUE(dialog.IsLoaded());
     tk::input::KeyDown(dialog, kEnter, tk::vbCtrlMask);
@@ -373,7 +373,7 @@ TEST_F(DesktopDialog, ARefusingDesktopIsToldOncePerOpeningAndOkStillStoresTheSlo
   for (int opening = 0; opening < 2; ++opening) {
     SCOPED_TRACE(opening);
     host.AnswerMsgBox(tk::vbOK);
-    Play(2, [&](frmDesktop& dialog) {
+    Play(modMainStart::OpenModes::Archive, [&](frmDesktop& dialog) {
       dialog.cmdApply.SetValue(true);
       dialog.cmdApply.SetValue(true);
       EXPECT_TRUE(dialog.IsLoaded());
@@ -392,7 +392,7 @@ namespace {
 // Setting a file that could not be rewritten would show the picture it held before.
 TEST_F(DesktopDialog, AWallpaperFileThatCannotBeWrittenIsNotSet) {
   modMainStart::AppConfig.ConfigFile.b_SetPath(folder + "/missing/pelmorad.cfg", false, false);
-  Play(2, [&](frmDesktop& dialog) {
+  Play(modMainStart::OpenModes::Archive, [&](frmDesktop& dialog) {
     dialog.cmdApply.SetValue(true);
     dialog.cmdAceptar.SetValue(true);
   });

@@ -157,7 +157,7 @@ TEST_F(RealFrames, TwoVideosAtTwoFramesASecondOpenAsPagesInAlternatingFolders) {
   const std::string firstFolder = modMainStart::VideoFramesFolder;
   EXPECT_NEAR(exports::GetNumFilesInfolder(firstFolder), 20, 2);
   EXPECT_TRUE(modManageFiles::IsExistingFile(firstFolder + "00001.png"));
-  EXPECT_EQ(modMainStart::OpenMode, 4);
+  EXPECT_EQ(modMainStart::OpenMode, modMainStart::OpenModes::Video);
   EXPECT_EQ(modMainStart::VideoSourcePath, first);
 
   Extract(host, second);

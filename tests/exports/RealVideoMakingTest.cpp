@@ -43,7 +43,7 @@ TEST_F(RealVideoMaking, FivePagesWithTheirOwnTimesOneLeftOut) {
     modMainStart::FileList().AddItem(name, -1);
     loader.pages[name] = {300, 400, colours[i]};
   }
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   modMainStart::VideoPageDurations = {0, 1, 2, 0, 1, 1};
   const std::string output = pmtest::FreshFolder("videos") + "/pages.mp4";
   SetSlot(331, ffmpeg);

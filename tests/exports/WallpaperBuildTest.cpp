@@ -19,6 +19,7 @@
 #include "platform/libraries/SharedLibrary.h"
 #include "platform/libraries/TintrelLibrary.h"
 #include "platform/toolkit/Forms.h"
+#include "support/OpenModes.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
@@ -207,19 +208,31 @@ TEST(WallpaperRules, TheTriggerNeedsItsModeAndADocumentOfTheRightKind) {
   struct Case {
     bool opened, closing;
     const char *mode, *onlyComics;
-    int16_t openMode;
+    modMainStart::OpenModes openMode;
     bool wanted;
   } cases[] = {
-      {true, false, "2", "0", 1, true},   {true, false, "2", "", 2, true},    {true, false, "2", "0", -1, false},
-      {true, false, "2", "1", 1, false},  {true, false, "2", "1", 2, true},   {true, false, "2", "1", 3, true},
-      {true, false, "2", "1", 4, false},  {true, false, "1", "0", 2, false},  {true, false, "", "0", 2, false},
-      {false, true, "1", "0", 1, true},   {false, true, "1", "1", 1, false},  {false, true, "1", "1", 3, true},
-      {false, true, "1", "0", -1, false}, {false, true, "2", "0", 2, false},  {true, true, "1", "0", 2, false},
-      {true, true, "2", "0", 2, true},    {false, false, "2", "0", 2, false}, {false, false, "1", "0", 2, false},
+      {true, false, "2", "0", modMainStart::OpenModes::Images, true},
+      {true, false, "2", "", modMainStart::OpenModes::Archive, true},
+      {true, false, "2", "0", modMainStart::OpenModes::Nothing, false},
+      {true, false, "2", "1", modMainStart::OpenModes::Images, false},
+      {true, false, "2", "1", modMainStart::OpenModes::Archive, true},
+      {true, false, "2", "1", modMainStart::OpenModes::Pdf, true},
+      {true, false, "2", "1", modMainStart::OpenModes::Video, false},
+      {true, false, "1", "0", modMainStart::OpenModes::Archive, false},
+      {true, false, "", "0", modMainStart::OpenModes::Archive, false},
+      {false, true, "1", "0", modMainStart::OpenModes::Images, true},
+      {false, true, "1", "1", modMainStart::OpenModes::Images, false},
+      {false, true, "1", "1", modMainStart::OpenModes::Pdf, true},
+      {false, true, "1", "0", modMainStart::OpenModes::Nothing, false},
+      {false, true, "2", "0", modMainStart::OpenModes::Archive, false},
+      {true, true, "1", "0", modMainStart::OpenModes::Archive, false},
+      {true, true, "2", "0", modMainStart::OpenModes::Archive, true},
+      {false, false, "2", "0", modMainStart::OpenModes::Archive, false},
+      {false, false, "1", "0", modMainStart::OpenModes::Archive, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.opened << c.closing << " mode " << c.mode << " only " << c.onlyComics
-                                    << " open " << c.openMode);
+                                    << " open " << pmtest::ModeText(c.openMode));
     EXPECT_EQ(exports::AutoWallpaperWanted(c.opened, c.closing, c.mode, c.onlyComics, c.openMode), c.wanted);
   }
 }
@@ -246,7 +259,7 @@ TEST_F(WallpaperSampleTest, TheSamplesCoverInGreyAndSmoothedIsKeptToLookAt) {
   platform::ScopedTintrel useBuilt(built);
   LoadMain();
   modMainStart::TempFolder = pmtest::FreshFolder("work") + "/";
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   modMainStart::ArchiveKind = 1;
   frmResources& resources = tk::FormOf<frmResources>();
   std::string info, presentation;

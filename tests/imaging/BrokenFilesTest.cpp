@@ -38,7 +38,7 @@ std::string RandomBytes(size_t n) {
 }
 
 TEST_F(PageLoadingTest, DamagedAndHostileFilesGiveThePlaceholderOrAReducedPage) {
-  modMainStart::OpenMode = 1;
+  modMainStart::OpenMode = modMainStart::OpenModes::Images;
   const QImage page = pictest::Sample(64, 48);
   const std::string jpeg = pictest::Jpeg(page), png = pictest::Png(page), webp = pictest::Webp(page, false),
                     heic = pictest::Heif(page, pictest::HeifCodec::Hevc);

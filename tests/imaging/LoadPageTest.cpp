@@ -49,7 +49,7 @@ TEST_F(PageLoadingTest, FindsThePageWhereverItIsAndLeavesNoTemporaryCopy) {
     SCOPED_TRACE(c.name);
     const std::string& bytes = c.decodable ? picture : junk;
     const bool archive = c.where != Where::PlainFile && c.where != Where::DeletedFile;
-    modMainStart::OpenMode = archive ? 2 : 1;
+    modMainStart::OpenMode = archive ? modMainStart::OpenModes::Archive : modMainStart::OpenModes::Images;
     modMainStart::ArchiveKind = 1;
     std::string page = archive ? "Scans/p 01.png" : Write("page.png", bytes);
     if (c.where == Where::DeletedFile) std::filesystem::remove(page);
@@ -102,7 +102,8 @@ TEST_F(PageLoadingTest, ThumbnailsAreMadeFromThePagesFileWhereverItIs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    modMainStart::OpenMode = c.where == Where::PlainFile ? 1 : 2;
+    modMainStart::OpenMode =
+        c.where == Where::PlainFile ? modMainStart::OpenModes::Images : modMainStart::OpenModes::Archive;
     modMainStart::ArchiveKind = 1;
     const std::string plain = Write(std::string("page ") + c.name + ".jpg", picture);
     extractors_.workerCopy = c.where == Where::WorkerCopy ? plain : "";
@@ -166,7 +167,7 @@ TEST_F(PageLoadingTest, EachArchiveKindExtractsUnderItsNameAndReadsItBack) {
       {"a folder entry is no page", 1, "dir/", "", ""},
       {"a name leading up is no page", 1, "a/..", "", ""},
   };
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   extractors_.content = picture;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -190,7 +191,7 @@ TEST_F(PageLoadingTest, EachArchiveKindExtractsUnderItsNameAndReadsItBack) {
 }
 
 TEST_F(PageLoadingTest, TheTemporaryFolderIsMadeAgainWhenGoneAndNeverElsewhere) {
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   modMainStart::ArchiveKind = 1;
   extractors_.content = pictest::Png(pictest::Sample(30, 20));
   modMainStart::TempFolder = folder_ + "/gone/";
@@ -293,7 +294,7 @@ TEST_F(PageLoadingTest, FinishingTurnsFiltersAndConvertsOnlyWhenAsked) {
        false, false, false, true, {}, {}, false, "", 497},
   };
   // clang-format on
-  modMainStart::OpenMode = 1;
+  modMainStart::OpenMode = modMainStart::OpenModes::Images;
   modMainStart::AppConfig.Slot(317) = "9";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -324,7 +325,8 @@ TEST_F(PageLoadingTest, FindingAPageFollowsTheDocumentItIsGiven) {
   const std::string work = pmtest::FreshFolder("work") + "/";
   struct Case {
     const char* name;
-    int16_t openMode, archiveKind;
+    modMainStart::OpenModes openMode;
+    int16_t archiveKind;
     std::string page;
     bool workerCopy;
     bool folderMade;  // the work folder can be made
@@ -334,17 +336,20 @@ TEST_F(PageLoadingTest, FindingAPageFollowsTheDocumentItIsGiven) {
     int foldersAsked;
   };
   const Case cases[] = {
-      {"a file of its own", 1, -1, plain, false, true, true, "", "", 0},
-      {"an entry of a RAR archive", 2, 0, "Scans/Ñu.png", false, true, true, "rar", "Nu.pmtmp.png", 1},
-      {"an entry of a 7z archive", 2, 3, "Scans/Ñu.png", false, true, true, "7z", "Ñu.pmtmp.png", 1},
-      {"the worker's copy: no work folder", 2, 1, "p.png", true, true, true, "", "", 0},
-      {"a folder entry: no work folder", 2, 1, "dir/", false, true, false, "", "", 0},
-      {"no work folder to be had", 2, 1, "p.png", false, false, false, "", "", 1},
+      {"a file of its own", modMainStart::OpenModes::Images, -1, plain, false, true, true, "", "", 0},
+      {"an entry of a RAR archive", modMainStart::OpenModes::Archive, 0, "Scans/Ñu.png", false, true, true, "rar",
+       "Nu.pmtmp.png", 1},
+      {"an entry of a 7z archive", modMainStart::OpenModes::Archive, 3, "Scans/Ñu.png", false, true, true, "7z",
+       "Ñu.pmtmp.png", 1},
+      {"the worker's copy: no work folder", modMainStart::OpenModes::Archive, 1, "p.png", true, true, true, "", "", 0},
+      {"a folder entry: no work folder", modMainStart::OpenModes::Archive, 1, "dir/", false, true, false, "", "", 0},
+      {"no work folder to be had", modMainStart::OpenModes::Archive, 1, "p.png", false, false, false, "", "", 1},
   };
   extractors_.content = picture;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    modMainStart::OpenMode = c.openMode == 2 ? 1 : 2;
+    modMainStart::OpenMode = c.openMode == modMainStart::OpenModes::Archive ? modMainStart::OpenModes::Images
+                                                                            : modMainStart::OpenModes::Archive;
     modMainStart::ArchiveKind = 2;
     modMainStart::TempFolder = folder_ + "/";
     extractors_.workerCopy = c.workerCopy ? plain : "";
@@ -392,7 +397,7 @@ TEST_F(PageLoadingTest, FinishingFollowsTheSettingsItIsGiven) {
       {"the first colour mode", false, false, 1, 11, {}, {}, 1, "art 11"},
       {"the second colour mode", false, false, 2, 5, {}, {}, 2, "art 5"},
   };
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   const std::string page = Write("page.jpg", jpeg);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -408,7 +413,7 @@ TEST_F(PageLoadingTest, FinishingFollowsTheSettingsItIsGiven) {
                                                       .exifTurn = c.exifTurn,
                                                       .asciiColours = c.asciiColours,
                                                       .asciiFontSize = c.asciiFontSize,
-                                                      .document = {.openMode = 1},
+                                                      .document = {.openMode = modMainStart::OpenModes::Images},
                                                       .workBox = c.ownWorkBox ? &Resources().ImageTransB : nullptr});
     EXPECT_TRUE(result.found);
     EXPECT_EQ(imaging.exifTurns, c.exifTurns);
@@ -437,7 +442,7 @@ class WebpMissing : public codecs::Decoders {
 };
 
 TEST_F(PageLoadingTest, EachFailureShowsItsPlaceholder) {
-  modMainStart::OpenMode = 1;
+  modMainStart::OpenMode = modMainStart::OpenModes::Images;
   const std::string webp = pictest::Webp(pictest::Sample(40, 20), false);
   const std::string heic = pictest::Heif(pictest::Sample(40, 20), pictest::HeifCodec::Hevc);
   struct Case {
@@ -471,7 +476,7 @@ TEST_F(PageLoadingTest, EachFailureShowsItsPlaceholder) {
 }
 
 TEST_F(PageLoadingTest, TheCacheSlotLoadsThroughTheProgramsLoader) {
-  modMainStart::OpenMode = 1;
+  modMainStart::OpenMode = modMainStart::OpenModes::Images;
   modMainStart::FileList().AddItem(Write("p1.png", pictest::Png(pictest::Sample(30, 20))), -1);
   modMainStart::FileList().AddItem(folder_ + "/gone.png", -1);
   PictureCache slot;

@@ -175,18 +175,18 @@ TEST(PageFilterArguments, CroppingForComicsOnlyNeedsAnOpenComicArchive) {
   struct Case {
     const char* name;
     const char* setting;
-    int16_t openMode;
+    modMainStart::OpenModes openMode;
     const char* container;
     bool wanted;
   };
   const Case cases[] = {
-      {"always, a folder open", "1", 1, "/pictures", true},
-      {"comics only, a folder open", "2", 1, "/pictures", false},
-      {"comics only, book.CBZ open", "2", 2, "/comics/book.CBZ", true},
-      {"comics only, a cb7 open", "2", 2, "/comics/book.cb7", true},
-      {"comics only, a zip open", "2", 2, "/comics/book.zip", false},
-      {"comics only, a PDF's pages", "2", 3, "/comics/book.cbr", false},
-      {"off", "0", 2, "/comics/book.cbr", false},
+      {"always, a folder open", "1", modMainStart::OpenModes::Images, "/pictures", true},
+      {"comics only, a folder open", "2", modMainStart::OpenModes::Images, "/pictures", false},
+      {"comics only, book.CBZ open", "2", modMainStart::OpenModes::Archive, "/comics/book.CBZ", true},
+      {"comics only, a cb7 open", "2", modMainStart::OpenModes::Archive, "/comics/book.cb7", true},
+      {"comics only, a zip open", "2", modMainStart::OpenModes::Archive, "/comics/book.zip", false},
+      {"comics only, a PDF's pages", "2", modMainStart::OpenModes::Pdf, "/comics/book.cbr", false},
+      {"off", "0", modMainStart::OpenModes::Archive, "/comics/book.cbr", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -234,7 +234,7 @@ class PageFiltersTest : public testing::Test {
     for (auto [slot, value] :
          {std::pair{86, "1"}, {87, "0"}, {88, "0"}, {89, "5"}, {212, "5"}, {216, "5"}, {232, "1"}, {290, "0"}})
       config.Slot(slot) = value;
-    modMainStart::OpenMode = 1;
+    modMainStart::OpenMode = modMainStart::OpenModes::Images;
     modMainStart::FileList().SetTag("/pictures");
     tk::FormOf<frmResources>().pctCache.Load(1);
   }
@@ -255,7 +255,7 @@ class PageFiltersTest : public testing::Test {
   static std::vector<uint32_t> PixelsOf(const tk::PictureRef& picture) {
     return picture ? picture->Pixels() : std::vector<uint32_t>{};
   }
-  void SetCropping(const char* setting, int16_t openMode, const char* container) {
+  void SetCropping(const char* setting, modMainStart::OpenModes openMode, const char* container) {
     modMainStart::AppConfig.Slot(290) = setting;
     modMainStart::OpenMode = openMode;
     modMainStart::FileList().SetTag(container);
@@ -302,13 +302,13 @@ TEST_F(PageFiltersTest, CroppingForComicsOnlyCropsOnlyInsideAComicArchive) {
   const tk::Bitmap32 page = ScannedPage(400, 600, 40);
   struct Case {
     const char* name;
-    int16_t openMode;
+    modMainStart::OpenModes openMode;
     const char* container;
     bool cropped;
   };
   const Case cases[] = {
-      {"a folder of pictures", 1, "/pictures", false},
-      {"book.CBZ", 2, "/comics/book.CBZ", true},
+      {"a folder of pictures", modMainStart::OpenModes::Images, "/pictures", false},
+      {"book.CBZ", modMainStart::OpenModes::Archive, "/comics/book.CBZ", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -323,7 +323,7 @@ TEST_F(PageFiltersTest, CroppingForComicsOnlyCropsOnlyInsideAComicArchive) {
 
 TEST_F(PageFiltersTest, TheAutomaticBackgroundKeepsTwoPixelsOfMargin) {
   const tk::Bitmap32 page = ScannedPage(400, 600, 40);
-  SetCropping("1", 1, "/pictures");
+  SetCropping("1", modMainStart::OpenModes::Images, "/pictures");
   struct Case {
     const char* name;
     const char* autoBackground;
@@ -351,7 +351,7 @@ TEST_F(PageFiltersTest, TheAutomaticBackgroundKeepsTwoPixelsOfMargin) {
 
 TEST_F(PageFiltersTest, NeutralSettingsWithCroppingOnlyCrop) {
   items.normColor = true;
-  SetCropping("1", 1, "/pictures");
+  SetCropping("1", modMainStart::OpenModes::Images, "/pictures");
   const tk::Bitmap32 page = ScannedPage(400, 600, 40);
   Give(page);
   // The library's own crop of the page with the same arguments.
@@ -454,7 +454,7 @@ TEST_F(PageFiltersTest, WithoutTheLibraryBothFeaturesAreSwitchedOffWithOneMessag
   platform::ScopedTintrel useMissing(missing);
   items.normColor = true;
   modMainStart::AppConfig.Slot(87) = "2";
-  SetCropping("1", 1, "/pictures");
+  SetCropping("1", modMainStart::OpenModes::Images, "/pictures");
   const tk::PictureRef given = Give(ScannedPage(60, 80, 10));
   const double width = Target().Width(), height = Target().Height();
 
@@ -482,7 +482,7 @@ TEST_F(PageFiltersTest, WithoutTheLibraryAndNoCropWantedOnlyTheFilterIsSwitchedO
   platform::ScopedTintrel useMissing(missing);
   items.normColor = true;
   modMainStart::PaletteMode = 1;
-  SetCropping("2", 1, "/pictures");  // no crop wanted: cropping stays as it is
+  SetCropping("2", modMainStart::OpenModes::Images, "/pictures");  // no crop wanted: cropping stays as it is
   const tk::PictureRef given = Give(ScannedPage(60, 80, 10));
   host.AnswerMsgBox(tk::vbOK);
   EXPECT_FALSE(ApplyImageFilters(Target()));
@@ -514,7 +514,7 @@ TEST_F(PageFiltersTest, AFailureAfterTheCropShowsTheCroppedPage) {
     items.normColor = true;
     modMainStart::AppConfig.Slot(89) = c.smoothing;
     modMainStart::PaletteMode = c.paletteMode;
-    SetCropping("1", 1, "/pictures");
+    SetCropping("1", modMainStart::OpenModes::Images, "/pictures");
     Give(page);
     host.AnswerMsgBox(tk::vbOK);
     const size_t messages = host.MsgBoxes().size();

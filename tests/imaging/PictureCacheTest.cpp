@@ -186,7 +186,7 @@ TEST_F(PictureCacheTest, ResetEmptiesTheSlotButKeepsRatioTextsAndSavedTurn) {
   slot.Init(2);
   slot.Reset();  // an empty slot again: harmless
   menu_.clockwise = true;
-  modMainStart::OpenMode = 1;
+  modMainStart::OpenMode = modMainStart::OpenModes::Images;
   ASSERT_TRUE(pmtest::WriteFile(pages_->List(0), "png"));
   ASSERT_TRUE(slot.LoadPct(1, *pages_, false, PageRotation::None));
   slot.mGiradaOriginal = PageRotation::QuarterClockwise;
@@ -207,14 +207,16 @@ TEST_F(PictureCacheTest, TheFileTimeIsKeptOnlyWhileAListOfImagesIsOpen) {
   const system_clock::time_point written = sys_days{2021y / 5 / 6} + 7h + 8min + 9s;
   struct Case {
     const char* name;
-    int16_t openMode;
+    modMainStart::OpenModes openMode;
     bool fileOnDisk;
     system_clock::time_point expected;
   };
   const Case cases[] = {
-      {"images", 1, true, written},  {"images, file gone after loading", 1, false, {}},
-      {"archive", 2, true, {}},      {"PDF", 3, true, {}},
-      {"video frames", 4, true, {}},
+      {"images", modMainStart::OpenModes::Images, true, written},
+      {"images, file gone after loading", modMainStart::OpenModes::Images, false, {}},
+      {"archive", modMainStart::OpenModes::Archive, true, {}},
+      {"PDF", modMainStart::OpenModes::Pdf, true, {}},
+      {"video frames", modMainStart::OpenModes::Video, true, {}},
   };
   const std::string path = pages_->List(0);
   for (const Case& c : cases) {

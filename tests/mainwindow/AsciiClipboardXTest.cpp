@@ -48,7 +48,7 @@ TEST_F(AsciiClipboardXTest, ThePairIsOnTheDisplaysClipboardAsRichAndPlainText) {
   frmMain& form = LoadMain();
   modMainStart::FileList().AddItem("p/1.jpg", -1);
   modMainStart::FileList().AddItem("p/2.jpg", -1);
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   modMainStart::CurrentPage = {1, 2};
   viewer::PageCacheSlots[0].mPagNumber = 1;
   viewer::PageCacheSlots[0].ascii_text = "ab\r\n";

@@ -15,6 +15,7 @@
 #include "platform/libraries/TintrelLibrary.h"
 #include "platform/toolkit/TestHost.h"
 #include "platform/toolkit/Units.h"
+#include "support/OpenModes.h"
 #include "support/ReplacedOperatorNew.h"
 #include "support/TestFolders.h"
 
@@ -104,8 +105,8 @@ class BackColourTest : public MainWindowTest {
 };
 
 TEST_F(BackColourTest, AChosenColourEndsTheAutomaticOneIsStoredAndPaintsTheFiveSurfaces) {
-  for (const int16_t openMode : {int16_t{-1}, int16_t{2}}) {
-    SCOPED_TRACE(openMode);
+  for (const modMainStart::OpenModes openMode : {modMainStart::OpenModes::Nothing, modMainStart::OpenModes::Archive}) {
+    SCOPED_TRACE(pmtest::ModeText(openMode));
     modMainStart::OpenMode = openMode;
     SetAutomatic(true);
     Paint(kEarlier);
@@ -124,13 +125,13 @@ TEST_F(BackColourTest, AChosenColourEndsTheAutomaticOneIsStoredAndPaintsTheFiveS
     EXPECT_TRUE(modMainStart::AppConfig.ConfigChanged);
     ExpectPainted(kChosen);
     EXPECT_EQ(main->ImageVisible.Picture(), nullptr);  // the page composed on the earlier colour is gone
-    EXPECT_EQ(Composed(), openMode != -1);
+    EXPECT_EQ(Composed(), openMode != modMainStart::OpenModes::Nothing);
   }
   host.ExpectAllUsed();
 }
 
 TEST_F(BackColourTest, CancellingTheDialogChangesNothing) {
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   SetAutomatic(true);
   host.AnswerColor({false, kChosen});
   main->menuCambiarColor_Click();
@@ -154,7 +155,7 @@ TEST_F(BackColourTest, ARefusedBlockWhileTheChosenColourIsAppliedLeavesTheWindow
     GivePage();
     ClearDirty();
     RefusingAfterTheDialog refusing([](const std::string& message) { ADD_FAILURE() << message; }, n);
-    modMainStart::OpenMode = 2;
+    modMainStart::OpenMode = modMainStart::OpenModes::Archive;
     SetAutomatic(true);
     refusing.AnswerColor({true, kChosen});
     main->menuCambiarColor_Click();
@@ -177,15 +178,17 @@ TEST_F(BackColourTest, SwitchingTheAutomaticColourPaintsTheStoredOneOrComposesOn
   struct Case {
     const char* name;
     bool on;  // before the switch
-    int16_t openMode;
+    modMainStart::OpenModes openMode;
     uint32_t painted;
     bool composed, pageKept;
   };
   const Case cases[] = {
-      {"off with a page: the stored colour, composed on", true, 1, kStored, true, false},
-      {"off with nothing open: the stored colour alone", true, -1, kStored, false, false},
-      {"on with a page: composed on the page's colour", false, 1, kShownPageBack, true, false},
-      {"on with nothing open: the colour stays until a page shows", false, -1, kEarlier, false, true},
+      {"off with a page: the stored colour, composed on", true, modMainStart::OpenModes::Images, kStored, true, false},
+      {"off with nothing open: the stored colour alone", true, modMainStart::OpenModes::Nothing, kStored, false, false},
+      {"on with a page: composed on the page's colour", false, modMainStart::OpenModes::Images, kShownPageBack, true,
+       false},
+      {"on with nothing open: the colour stays until a page shows", false, modMainStart::OpenModes::Nothing, kEarlier,
+       false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -23,7 +23,7 @@ using mainwindow::BookmarkPageSlot;
 class BookmarksTest : public SharedSettingsTest {
  protected:
   // What the page engine shows: a document of a kind, and its first (and second) page.
-  static void Showing(int16_t openMode, const std::string& tag, std::array<int16_t, 2> pages,
+  static void Showing(modMainStart::OpenModes openMode, const std::string& tag, std::array<int16_t, 2> pages,
                       const std::string& source = "") {
     modMainStart::OpenMode = openMode;
     modMainStart::FileList().SetTag(tag);
@@ -50,7 +50,7 @@ class BookmarksTest : public SharedSettingsTest {
   frmMain& DeclineOverwrite() {
     OtherCopySets(0, "/books/old.cbz", "3");
     frmMain& form = LoadMain();
-    Showing(2, "/books/new.cbz", {9, -1});
+    Showing(modMainStart::OpenModes::Archive, "/books/new.cbz", {9, -1});
     host.AnswerMsgBox(tk::vbNo);
     form.MenuSetBookmark_Click(0);
     return form;
@@ -64,20 +64,32 @@ class BookmarksTest : public SharedSettingsTest {
 TEST_F(BookmarksTest, SettingStoresTheShownDocumentAndItsFirstPage) {
   struct Case {
     const char* name;
-    int16_t openMode;
+    modMainStart::OpenModes openMode;
     std::array<int16_t, 2> pages;
     std::string tag, source, document, page;
   };
   const Case cases[] = {
-      {"page 12 of a comic archive", 2, {12, -1}, "/books/name.cbz", "", "/books/name.cbz", "12"},
+      {"page 12 of a comic archive",
+       modMainStart::OpenModes::Archive,
+       {12, -1},
+       "/books/name.cbz",
+       "",
+       "/books/name.cbz",
+       "12"},
       {"a PDF: the PDF, not its converted pages",
-       3,
+       modMainStart::OpenModes::Pdf,
        {5, -1},
        "/tmp/PMTEMPPDF1/",
        "/books/paper.pdf",
        "/books/paper.pdf",
        "5"},
-      {"double page: the pair's first page", 2, {6, 7}, "/books/pair.cbr", "", "/books/pair.cbr", "6"},
+      {"double page: the pair's first page",
+       modMainStart::OpenModes::Archive,
+       {6, 7},
+       "/books/pair.cbr",
+       "",
+       "/books/pair.cbr",
+       "6"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,7 +144,7 @@ TEST_F(BookmarksTest, ADeclinedOrEmptyCommandLeavesAnotherCopysLaterBookmarks) {
 TEST_F(BookmarksTest, ABookmarkSetByAnotherCopySurvivesASetHere) {
   frmMain& form = LoadMain();
   OtherCopySets(2, "/books/theirs.cbz", "7");
-  Showing(2, "/books/mine.cbz", {4, -1});
+  Showing(modMainStart::OpenModes::Archive, "/books/mine.cbz", {4, -1});
   form.MenuSetBookmark_Click(0);
   EXPECT_EQ(FileSlot(44), "/books/mine.cbz");
   EXPECT_EQ(FileSlot(46), "/books/theirs.cbz");

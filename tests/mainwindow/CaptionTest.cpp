@@ -30,7 +30,7 @@ void OpenComic() {
     pages.AddItem("scans/" + std::string(3 - number.size(), '0') + number + ".jpg", -1);
   }
   pages.SetTag("/books/Comic.cbz");
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   modMainStart::ArchiveKind = 1;
 }
 
@@ -81,12 +81,12 @@ TEST_F(MainWindowTest, CaptionNamesAsTheListersGiveThem) {
   modMainStart::FileList().AddItem("scans/Caf\xC3\xA9.jpg", 1);
   EXPECT_EQ(form.GetFileNameCaption(1, -1), "Comic.cbz \\ gpj.exe");
   EXPECT_EQ(form.GetFileNameCaption(2, -1), "Comic.cbz \\ Caf\xC3\xA9.jpg");
-  modMainStart::OpenMode = 3;
+  modMainStart::OpenMode = modMainStart::OpenModes::Pdf;
   modMainStart::SourceDocumentPath = "/books/Manual.pdf";
   form.menuDoublePage.SetChecked(true);
   SetSlot(81, "0");
   EXPECT_EQ(form.GetFileNameCaption(2, 3), "Manual.pdf-Manual.pdf");
-  modMainStart::OpenMode = -1;
+  modMainStart::OpenMode = modMainStart::OpenModes::Nothing;
   EXPECT_EQ(form.GetFileNameCaption(2, -1), "");
 }
 
@@ -117,7 +117,7 @@ TEST_F(MainWindowTest, ImageListsCaptionTheDatePhotosWereTaken) {
   frmMain& form = LoadMain();
   modMainStart::IFileList& pages = modMainStart::FileList();
   for (const std::string& path : {photo, plain, folder + "/gone.jpg"}) pages.AddItem(path, -1);
-  modMainStart::OpenMode = 1;
+  modMainStart::OpenMode = modMainStart::OpenModes::Images;
 
   struct Case {
     const char* name;

@@ -60,24 +60,24 @@ TEST(ClosingRules, TheDocumentIsKeptUnlessItsLastPageShows) {
   const SettingTexts forgotten = {{96, ""}, {97, ""}};
   struct Case {
     const char* name;
-    int16_t openMode;
+    modMainStart::OpenModes openMode;
     std::array<int16_t, 2> shown;
     SettingTexts stored;
   };
   const Case cases[] = {
-      {"archive, page 5", 2, {5, -1}, {{96, archive}, {97, "5"}}},
-      {"archive, pair 5 and 6", 2, {5, 6}, {{96, archive}, {97, "5"}}},
-      {"archive, the page before the last", 2, {19, -1}, {{96, archive}, {97, "19"}}},
-      {"archive, the last page", 2, {20, -1}, forgotten},
-      {"archive, the last page second in a pair", 2, {19, 20}, forgotten},
-      {"archive, the last page first in a right-to-left pair", 2, {20, 19}, forgotten},
-      {"PDF, page 5", 3, {5, -1}, {{96, pdf}, {97, "5"}}},
-      {"PDF, the last page", 3, {20, -1}, forgotten},
-      {"image list", 1, {5, -1}, forgotten},
-      {"image list, the last page", 1, {20, -1}, forgotten},
-      {"video frames", 4, {5, -1}, forgotten},
-      {"nothing open", -1, {5, -1}, {}},
-      {"nothing open, with the last page", -1, {20, -1}, forgotten},
+      {"archive, page 5", modMainStart::OpenModes::Archive, {5, -1}, {{96, archive}, {97, "5"}}},
+      {"archive, pair 5 and 6", modMainStart::OpenModes::Archive, {5, 6}, {{96, archive}, {97, "5"}}},
+      {"archive, the page before the last", modMainStart::OpenModes::Archive, {19, -1}, {{96, archive}, {97, "19"}}},
+      {"archive, the last page", modMainStart::OpenModes::Archive, {20, -1}, forgotten},
+      {"archive, the last page second in a pair", modMainStart::OpenModes::Archive, {19, 20}, forgotten},
+      {"archive, the last page first in a right-to-left pair", modMainStart::OpenModes::Archive, {20, 19}, forgotten},
+      {"PDF, page 5", modMainStart::OpenModes::Pdf, {5, -1}, {{96, pdf}, {97, "5"}}},
+      {"PDF, the last page", modMainStart::OpenModes::Pdf, {20, -1}, forgotten},
+      {"image list", modMainStart::OpenModes::Images, {5, -1}, forgotten},
+      {"image list, the last page", modMainStart::OpenModes::Images, {20, -1}, forgotten},
+      {"video frames", modMainStart::OpenModes::Video, {5, -1}, forgotten},
+      {"nothing open", modMainStart::OpenModes::Nothing, {5, -1}, {}},
+      {"nothing open, with the last page", modMainStart::OpenModes::Nothing, {20, -1}, forgotten},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

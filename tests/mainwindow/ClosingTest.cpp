@@ -94,7 +94,7 @@ class ClosingTest : public MainWindowTest {
     modMainStart::IFileList& list = modMainStart::FileList();
     for (int k = 1; k <= 11; ++k) list.AddItem("page" + std::to_string(k) + ".jpg", -1);
     list.SetTag(kComic);
-    modMainStart::OpenMode = 2;
+    modMainStart::OpenMode = modMainStart::OpenModes::Archive;
     modMainStart::CurrentPage = {page, -1};
     return form;
   }

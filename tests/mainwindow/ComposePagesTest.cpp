@@ -38,7 +38,7 @@ class ComposePagesTest : public MainWindowTest {
         useBuilt(builtTintrel) {
     main = &LoadMain();
     resources = &tk::FormOf<frmResources>();
-    modMainStart::OpenMode = 1;
+    modMainStart::OpenMode = modMainStart::OpenModes::Images;
     // Plain pairs unless a test asks for more.
     for (tk::Menu* item : {&main->MenuMangaDoublePage, &main->menuDoublePageV, &main->menudoublepagseparation,
                            &main->menudoublepagShadow, &main->mnuReduceMargin})
@@ -304,16 +304,16 @@ TEST_F(ComposeRecordedTest, TheBorderBandAndInsetFollowTheMarginSettingAndTheOpe
   struct Case {
     const char* name;
     const char* setting;
-    int16_t openMode;
+    modMainStart::OpenModes openMode;
     const char* container;
     bool reduced;
   };
   const Case cases[] = {
-      {"always", "1", 1, "/pictures", true},
-      {"comic archives, a cbz open", "2", 2, "/comics/Issue.CBZ", true},
-      {"comic archives, a zip open", "2", 2, "/comics/issue.zip", false},
-      {"comic archives, a folder open", "2", 1, "/pictures", false},
-      {"off", "0", 2, "/comics/issue.cbr", false},
+      {"always", "1", modMainStart::OpenModes::Images, "/pictures", true},
+      {"comic archives, a cbz open", "2", modMainStart::OpenModes::Archive, "/comics/Issue.CBZ", true},
+      {"comic archives, a zip open", "2", modMainStart::OpenModes::Archive, "/comics/issue.zip", false},
+      {"comic archives, a folder open", "2", modMainStart::OpenModes::Images, "/pictures", false},
+      {"off", "0", modMainStart::OpenModes::Archive, "/comics/issue.cbr", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -386,15 +386,15 @@ TEST_F(ComposePagesTest, TheAutomaticBackgroundTakesTheShownPagesBorderColour) {
   struct Case {
     const char* name;
     const char* option;
-    int16_t openMode;
+    modMainStart::OpenModes openMode;
     int16_t secondPage;
     uint32_t expected;  // window colour
   };
   const Case cases[] = {
-      {"a pair: the mean of both", "1", 1, 2, 0x806040},
-      {"one page", "1", 1, -1, 0x604020},
-      {"option off", "0", 1, 2, 0x010203},
-      {"nothing open", "1", -1, 2, 0x010203},
+      {"a pair: the mean of both", "1", modMainStart::OpenModes::Images, 2, 0x806040},
+      {"one page", "1", modMainStart::OpenModes::Images, -1, 0x604020},
+      {"option off", "0", modMainStart::OpenModes::Images, 2, 0x010203},
+      {"nothing open", "1", modMainStart::OpenModes::Nothing, 2, 0x010203},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

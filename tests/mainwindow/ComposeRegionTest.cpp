@@ -28,7 +28,7 @@ class ComposeRegionTest : public MainWindowTest {
                      std::filesystem::path(TINTREL_BUILT_LIBRARY).parent_path().string()),
         useBuilt(builtTintrel) {
     main = &LoadMain();
-    modMainStart::OpenMode = 1;
+    modMainStart::OpenMode = modMainStart::OpenModes::Images;
     frmResources& resources = tk::FormOf<frmResources>();
     composetest::Give(resources.PictureImprimir[0], composetest::Pattern(160, 120));
     composetest::Give(resources.PictureImprimir[1], composetest::Pattern(140, 100));

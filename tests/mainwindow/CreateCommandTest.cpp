@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kCbz = 1, kCbr = 2;
 using pmtest::kImages, pmtest::kPdf;
-constexpr int16_t kVideo = pmtest::kVideoFrames;
+constexpr modMainStart::OpenModes kVideo = pmtest::kVideoFrames;
 
 using Filters = std::vector<std::pair<std::string, std::string>>;
 

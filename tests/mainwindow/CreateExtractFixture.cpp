@@ -40,7 +40,7 @@ std::string CreateExtractTest::File(const std::string& name) const {
 
 std::string CreateExtractTest::OpenComic(const std::string& name) {
   const std::string archive = File(name);
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   modMainStart::IFileList& pages = modMainStart::FileList();
   pages.Clear();
   for (const char* page : {"01.jpg", "02.jpg", "03.jpg"}) pages.AddItem(page, -1);

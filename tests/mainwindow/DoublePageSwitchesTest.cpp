@@ -31,7 +31,7 @@ namespace {
 
 using Pages = std::array<int16_t, 2>;
 
-constexpr int16_t kPictures = 1;
+constexpr modMainStart::OpenModes kPictures = modMainStart::OpenModes::Images;
 constexpr double kKept = 0.5;  // a single-page ratio learned before
 
 // The main window with its layout passes recorded.
@@ -108,7 +108,7 @@ class DoublePageSwitchesTest : public MainWindowTest {
     modMainStart::OpenMode = kPictures;
     modMainStart::CurrentPage = {-1, -1};
     if (shown > 0) viewer::ShowPage(shown);
-    if (shown < 0) modMainStart::OpenMode = -1;
+    if (shown < 0) modMainStart::OpenMode = modMainStart::OpenModes::Nothing;
     log.clear();
     modMainStart::AppConfig.ConfigDirty.assign(kConfigSlots, false);
     modMainStart::AppConfig.ConfigChanged = false;

@@ -41,7 +41,7 @@ TEST_F(EmptyWindowShownTest, NothingOpenShowsTheStoredBackColourOverTheWholeClie
     frmMain& form = LoadMain();
     form.Show();
     QApplication::processEvents();
-    ASSERT_EQ(modMainStart::OpenMode, -1);
+    ASSERT_EQ(modMainStart::OpenMode, modMainStart::OpenModes::Nothing);
     EXPECT_FALSE(form.frmControles.Visible());
     EXPECT_TRUE(form.pctImageVisible.Visible());
     EXPECT_FALSE(form.ImageVisible.Visible());

@@ -110,7 +110,7 @@ TEST_F(CreateExtractTest, TheCreateCommandLetsTheSlideshowRunInItsFileDialogAndT
   host.during = [&] { note("save dialog"); };
   options.during = [&] { note("options"); };
   options.ok = false;
-  modMainStart::OpenMode = 1;
+  modMainStart::OpenMode = modMainStart::OpenModes::Images;
   struct Case {
     const char* name;
     std::function<void()> arrangeAndRun;

@@ -67,7 +67,7 @@ class FilterSwitchesTest : public MainWindowTest {
 
   // The hidden window with `openMode` open from `container` (a folder or an archive) at page 3,
   // every cache slot holding a page.
-  frmMain& Open(int16_t openMode, const std::string& container = "") {
+  frmMain& Open(modMainStart::OpenModes openMode, const std::string& container = "") {
     frmMain& form = LoadMain();
     for (int page = 1; page <= 10; ++page) modMainStart::FileList().AddItem("p/" + std::to_string(page) + ".jpg", -1);
     modMainStart::FileList().SetTag(container);
@@ -168,7 +168,7 @@ TEST_F(FilterSwitchesTest, TheShortcutStandsOnTheItemTheToggleWouldActOn) {
 TEST_F(FilterSwitchesTest, ColourImprovementEndsTheComicLimitOnlyOnAnOpenDocumentThatIsNoComic) {
   struct Case {
     const char* name;
-    int16_t openMode;
+    modMainStart::OpenModes openMode;
     const char* container;
     const char* limitAfter;
     std::vector<std::string> shows;
@@ -201,7 +201,7 @@ TEST_F(FilterSwitchesTest, ColourImprovementEndsTheComicLimitOnlyOnAnOpenDocumen
 TEST_F(FilterSwitchesTest, TheMarginItemsStoreTheirChoiceAndLightTheButtonForAComicOnly) {
   struct Case {
     const char* name;
-    int16_t openMode;
+    modMainStart::OpenModes openMode;
     const char* container;
     bool comicsItem;
     const char* stored;
@@ -345,7 +345,7 @@ TEST_F(FilterSwitchesTest, TheLibraryIsFreedOnlyWhenTheViewStaysOffForAMinute) {
   };
   struct Case {
     const char* name;
-    int16_t openMode;
+    modMainStart::OpenModes openMode;
     int64_t offFor;
     int unloads;
   };
@@ -393,7 +393,7 @@ TEST_F(FilterSwitchesTest, TheViewStateRoutineAloneReloadsNothing) {
 TEST_F(FilterSwitchesTest, CopyingPutsTheShownPagesAsciiArtOnTheClipboard) {
   struct Case {
     const char* name;
-    int16_t openMode;
+    modMainStart::OpenModes openMode;
     bool view, doublePage;
     std::array<int16_t, 2> shown;
     const char* text;

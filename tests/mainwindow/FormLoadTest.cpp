@@ -16,11 +16,11 @@
 namespace {
 
 TEST_F(MainWindowTest, LoadSetsTheWindowUpAndOpensNothing) {
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   SetSlot(65, "/srv/comics/Extracted");
   frmMain& form = LoadMain();
   EXPECT_EQ(form.Caption(), "Pelmorad 2.82.00");
-  EXPECT_EQ(modMainStart::OpenMode, -1);
+  EXPECT_EQ(modMainStart::OpenMode, modMainStart::OpenModes::Nothing);
   // The validated settings keep the design size, maximised.
   EXPECT_EQ(form.Width(), 12720);
   EXPECT_EQ(form.Height(), 8925);

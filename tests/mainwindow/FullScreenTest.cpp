@@ -73,7 +73,7 @@ class FullScreenTest : public MainWindowTest {
     pages.Clear();
     for (int i = 1; i <= 40; ++i) pages.AddItem("scans/" + std::to_string(100 + i).substr(1) + ".jpg", -1);
     pages.SetTag("/books/Comic.cbz");
-    modMainStart::OpenMode = 2;
+    modMainStart::OpenMode = modMainStart::OpenModes::Archive;
     modMainStart::CurrentPage = {7, -1};
     viewer::PageNameCaption = "Comic.cbz \\ scans/07.jpg";
     ShowPage(8000, 6000);

@@ -23,6 +23,7 @@
 #include "platform/archivers/RarArchive.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
+#include "support/OpenModes.h"
 #include "support/RecordingOpener.h"
 #include "ui/frmResources.h"
 #include "ui/modEnqueueFromExplorer.h"
@@ -364,9 +365,10 @@ class SameInstanceTest : public HiddenCommandTest {
 // when none is stored, or stops being it; with nothing or images open the receiver stays.
 TEST_F(SameInstanceTest, TheOptionIsWrittenAtOnceAndMovesTheReceiverOnlyForDocuments) {
   const core::WindowHandle own = main.hWnd();
-  for (const int16_t mode : {-1, 1, 2, 3, 4}) {
-    const bool document = mode >= 2;
-    SCOPED_TRACE("open mode " + std::to_string(mode));
+  for (const modMainStart::OpenModes mode :
+       {pmtest::kNothing, pmtest::kImages, pmtest::kArchive, pmtest::kPdf, pmtest::kVideoFrames}) {
+    const bool document = mode >= pmtest::kArchive;
+    SCOPED_TRACE("open mode " + pmtest::ModeText(mode));
     modMainStart::OpenMode = mode;
 
     // Off to on, with no receiver stored.

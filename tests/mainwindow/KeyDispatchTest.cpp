@@ -306,11 +306,11 @@ TEST_F(KeysTest, RowsWithRulesOfTheirOwn) {
 
   // The last page with nothing open does nothing; in an archive it shows the last page without the
   // next page's end-of-comic steps.
-  modMainStart::OpenMode = -1;
+  modMainStart::OpenMode = modMainStart::OpenModes::Nothing;
   form.calls.clear();
   Press(form, kEnd, kNone);
   EXPECT_EQ(form.Calls(), "");
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   Press(form, kEnd, kNone);
   EXPECT_EQ(form.Calls(), "ShowPage 11 focus transition");
 

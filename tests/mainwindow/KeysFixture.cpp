@@ -27,7 +27,7 @@ RecordingMain& KeysTest::LoadWithArchive() {
   form.mnuWinampNone.SetChecked(false);
   frmResources& resources = tk::FormOf<frmResources>();
   for (int page = 1; page <= 11; ++page) resources.ListFilesToLoad.AddItem("/comic/" + std::to_string(page) + ".jpg");
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   return form;
 }
 

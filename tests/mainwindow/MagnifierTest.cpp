@@ -52,7 +52,7 @@ class MagnifierTest : public MainWindowTest {
     frmResources& resources = tk::FormOf<frmResources>();
     composetest::Give(resources.PictureImprimir[0], Halves(width, height));
     viewer::ShownPictures = {&resources.PictureImprimir[0], &resources.pctFreePicture};
-    modMainStart::OpenMode = 1;
+    modMainStart::OpenMode = modMainStart::OpenModes::Images;
     modMainStart::CurrentPage = {1, -1};
     return resources.PictureImprimir[0];
   }

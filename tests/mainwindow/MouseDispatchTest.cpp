@@ -54,7 +54,7 @@ class MouseDispatchTest : public KeysTest {
     tk::Load(form);
     for (tk::Control* control : form.Controls())
       if (auto* item = dynamic_cast<tk::Menu*>(control)) item->SetEnabled(true);
-    modMainStart::OpenMode = 2;
+    modMainStart::OpenMode = modMainStart::OpenModes::Archive;
     const double tpp = 15;  // the fixed screen's twips per pixel
     form.pctImageVisible.Move(0, 0, 1000 * tpp, 800 * tpp);
     form.ImageVisible.Move(0, 0, 1000 * tpp, 800 * tpp);
@@ -170,11 +170,11 @@ TEST_F(MouseDispatchTest, DisabledItemsSlidingToolbarAndThePressMagnifier) {
 
   form.calls.clear();
   SetCodes(1, 0, 19, 8);
-  modMainStart::OpenMode = -1;
+  modMainStart::OpenMode = modMainStart::OpenModes::Nothing;
   tk::input::Reset();
   tk::input::MousePress(form.ImageVisible, 1, 0, 10, 10);
   EXPECT_EQ(form.Calls(), "") << "nothing open: no magnifier";
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   tk::input::Reset();
   tk::input::MousePress(form.ImageVisible, 1, 0, 10, 10);
   EXPECT_EQ(form.Calls(), "ActivarLupa");

@@ -37,7 +37,7 @@ NavigationTest::NavigationTest()
   stores.log = &log;
 }
 
-void NavigationTest::OpenDocumentInto(NavigationMain& form, int16_t openMode, int pages) {
+void NavigationTest::OpenDocumentInto(NavigationMain& form, modMainStart::OpenModes openMode, int pages) {
   tk::Load(form);
   form.Show();
   form.cmdHaveFocus.GotFocus = [this] { log.push_back("focus"); };

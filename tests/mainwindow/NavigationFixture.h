@@ -42,16 +42,18 @@ class NavigationTest : public MainWindowTest {
   NavigationTest();
 
   // The window shown, `pages` pages open in the mode; nothing recorded yet.
-  NavigationMain& OpenDocument(int16_t openMode, int pages) { return OpenDocumentIn<NavigationMain>(openMode, pages); }
+  NavigationMain& OpenDocument(modMainStart::OpenModes openMode, int pages) {
+    return OpenDocumentIn<NavigationMain>(openMode, pages);
+  }
   // The same with a main window of class Main.
   template <class Main>
-  Main& OpenDocumentIn(int16_t openMode, int pages) {
+  Main& OpenDocumentIn(modMainStart::OpenModes openMode, int pages) {
     DestroyWindows();
     Main& form = tk::FormOf<Main>();
     OpenDocumentInto(form, openMode, pages);
     return form;
   }
-  void OpenDocumentInto(NavigationMain& form, int16_t openMode, int pages);
+  void OpenDocumentInto(NavigationMain& form, modMainStart::OpenModes openMode, int pages);
   // The log so far, joined by ", ", and emptied.
   std::string TakeLog();
   // Moves the keyboard focus away from the hidden focus box, so the next hand-back shows.

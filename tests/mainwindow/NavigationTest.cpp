@@ -34,7 +34,7 @@ TEST_F(NavigationTest, NextAndPreviousGoWhereTheRuleSaysThroughTheHandlers) {
   enum Command { kNext, kPrevious };
   struct Case {
     const char* name;
-    int16_t openMode;
+    modMainStart::OpenModes openMode;
     bool loops, doublePage;
     std::array<int16_t, 2> shown;
     int pages;
@@ -403,7 +403,7 @@ TEST_F(NavigationTest, ResumingTheLastDocumentOpensItOnlyWithNothingOpenAndAnExi
   ASSERT_TRUE(pmtest::WriteFile(comic, "PK"));
   struct Case {
     const char* name;
-    int16_t openMode;
+    modMainStart::OpenModes openMode;
     bool checkedBefore;
     std::string path, page;
     std::string calls;

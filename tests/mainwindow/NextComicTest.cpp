@@ -42,7 +42,7 @@ class NextComicTest : public OpenCommandsTest {
  protected:
   // The archive open, as the opener leaves it.
   void OpenArchive(const std::string& path) {
-    modMainStart::OpenMode = 2;
+    modMainStart::OpenMode = modMainStart::OpenModes::Archive;
     modMainStart::FileList().SetTag(path);
   }
   void Step(bool next) {
@@ -109,13 +109,13 @@ TEST_F(NextComicTest, WhichFilesOfTheFolderTakePart) {
 TEST_F(NextComicTest, NothingOpensWithoutANeighbour) {
   struct Case {
     const char* name;
-    int16_t openMode;
+    modMainStart::OpenModes openMode;
     std::string open;
   };
   const Case cases[] = {
-      {"the only comic of its folder", 2, File("lone/Only.cbz")},
-      {"a zip among no comics of the three kinds", 2, File("zips/a.zip")},
-      {"a list of images", 1, File("pictures/a.jpg")},
+      {"the only comic of its folder", modMainStart::OpenModes::Archive, File("lone/Only.cbz")},
+      {"a zip among no comics of the three kinds", modMainStart::OpenModes::Archive, File("zips/a.zip")},
+      {"a list of images", modMainStart::OpenModes::Images, File("pictures/a.jpg")},
   };
   File("zips/b.cb7");
   for (const Case& c : cases) {

@@ -54,7 +54,7 @@ TEST_F(OpenCommandsTest, EachCommandPassesItsPathsToTheOpener) {
   };
   struct Case {
     const char* name;
-    int16_t openMode;
+    modMainStart::OpenModes openMode;
     std::function<void()> arrange;
     Command command;
     std::string expected;
@@ -511,7 +511,7 @@ TEST_F(OpenCommandsTest, ThePrintCommandShowsTheProgressWindowOnlyForAStoredJob)
 TEST_F(OpenCommandsTest, PagesAreInNameOrderWhenTheySortAsAListDoes) {
   struct Case {
     const char* name;
-    int16_t openMode;
+    modMainStart::OpenModes openMode;
     std::vector<std::string> pages;
     bool sorted;
   };

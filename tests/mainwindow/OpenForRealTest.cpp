@@ -84,7 +84,7 @@ TEST_F(OpenForRealTest, ThreeImagesChosenWhileImagesAreOpenJoinTheListAndTheFirs
   const std::vector<std::string> chosen = {Picture("c.jpg"), Picture("d.jpg"), Picture("e.jpg")};
   host.AnswerOpenFile({true, chosen, 1});
   main.MenuUnaImagen_Click();
-  EXPECT_EQ(modMainStart::OpenMode, 1);
+  EXPECT_EQ(modMainStart::OpenMode, modMainStart::OpenModes::Images);
   EXPECT_EQ(Pages(), (std::vector<std::string>{PagePath(1), PagePath(2), chosen[0], chosen[1], chosen[2]}));
   EXPECT_EQ(modMainStart::CurrentPage[0], 3);
 }
@@ -92,7 +92,7 @@ TEST_F(OpenForRealTest, ThreeImagesChosenWhileImagesAreOpenJoinTheListAndTheFirs
 TEST_F(OpenForRealTest, ADroppedFolderIsReadWithItsSubfolders) {
   const std::string top = Picture("dropped/a.jpg"), below = Picture("dropped/inner/b.jpg");
   tk::input::Drop(main.pctImageVisible, {folder + "/dropped"}, tk::vbLeftButton, 0, 1, 1);
-  EXPECT_EQ(modMainStart::OpenMode, 1);
+  EXPECT_EQ(modMainStart::OpenMode, modMainStart::OpenModes::Images);
   EXPECT_EQ(Pages(), (std::vector<std::string>{top, below}));
   EXPECT_EQ(modMainStart::CurrentPage[0], 1);
 }
@@ -100,7 +100,7 @@ TEST_F(OpenForRealTest, ADroppedFolderIsReadWithItsSubfolders) {
 TEST_F(OpenForRealTest, OfTwoDroppedComicsTheSecondStaysOpen) {
   const std::string first = Comic("first.cbz", 2), second = Comic("second.cbz", 3);
   tk::input::Drop(main, {first, second}, tk::vbLeftButton, 0, 1, 1);
-  EXPECT_EQ(modMainStart::OpenMode, 2);
+  EXPECT_EQ(modMainStart::OpenMode, modMainStart::OpenModes::Archive);
   EXPECT_EQ(modMainStart::FileList().Tag(), second);
   EXPECT_EQ(modMainStart::FileList().ListCount(), 3);
   EXPECT_EQ(modMainStart::CurrentPage[0], 1);

@@ -243,33 +243,41 @@ TEST_F(PageListEditTest, TheRenameDialogGetsTheShownPageThenItsPartnerOrThePrevi
   struct Case {
     const char* name;
     bool doublePage;
-    int16_t openMode;
+    modMainStart::OpenModes openMode;
     std::function<void(frmMain&)> command;
     std::vector<std::string> shown;
   };
   const Case cases[] = {
       {"the panel's item: the shown page",
        false,
-       1,
+       modMainStart::OpenModes::Images,
        [](frmMain& m) { m.menuListFPRenameImage_Click(); },
        {"2 over frmMain"}},
       {"the shortcut on a shown pair: its first page, then its second",
        true,
-       1,
+       modMainStart::OpenModes::Images,
        [](frmMain& m) { m.menuListFPRenameImageSub(false, false); },
        {"2 over frmMain", "3 over frmMain"}},
       {"the panel's item on a pair: one page",
        true,
-       1,
+       modMainStart::OpenModes::Images,
        [](frmMain& m) { m.menuListFPRenameImage_Click(); },
        {"2 over frmMain"}},
-      {"rename all, once", true, 1, [](frmMain& m) { m.menuListFPRenameImageAll_Click(); }, {"all 2 over frmMain"}},
+      {"rename all, once",
+       true,
+       modMainStart::OpenModes::Images,
+       [](frmMain& m) { m.menuListFPRenameImageAll_Click(); },
+       {"all 2 over frmMain"}},
       {"the preview's page",
        true,
-       1,
+       modMainStart::OpenModes::Images,
        [](frmMain& m) { m.menuListFPRenameImageSub(true, false, true, 6); },
        {"5 over frmMain"}},
-      {"in an archive nothing is renamed", false, 2, [](frmMain& m) { m.menuListFPRenameImageSub(false, false); }, {}},
+      {"in an archive nothing is renamed",
+       false,
+       modMainStart::OpenModes::Archive,
+       [](frmMain& m) { m.menuListFPRenameImageSub(false, false); },
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -437,7 +445,7 @@ TEST_F(MainWindowTest, TheListsPopupItemsReachTheirCommands) {
   tk::DestroyAllForms();
   RecordingMain& form = tk::FormOf<RecordingMain>();
   tk::Load(form);
-  modMainStart::OpenMode = 1;
+  modMainStart::OpenMode = modMainStart::OpenModes::Images;
   struct Case {
     const char* name;
     std::function<void()> choose;
@@ -464,7 +472,7 @@ TEST_F(MainWindowTest, TheListsPopupItemsReachTheirCommands) {
     c.choose();
     EXPECT_EQ(form.Calls(), c.calls);
   }
-  modMainStart::OpenMode = 2;  // adding images needs a list of images
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;  // adding images needs a list of images
   form.calls.clear();
   form.menuListFPAddImage_Click();
   EXPECT_EQ(form.Calls(), "");

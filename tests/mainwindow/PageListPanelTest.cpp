@@ -95,7 +95,7 @@ class PageListPanelTest : public MainWindowTest {
     modMainStart::IFileList& list = modMainStart::FileList();
     list.Clear();
     for (int i = 1; i <= count; ++i) list.AddItem("/doc/p" + std::to_string(i) + ".jpg", -1);
-    modMainStart::OpenMode = 1;
+    modMainStart::OpenMode = modMainStart::OpenModes::Images;
     form.FP_CargarListBox(list);
     form.List_FP.SetHeight(30000);
   }

@@ -33,7 +33,7 @@ class PageNumberQtTest : public NavigationTest {
 };
 
 TEST_F(PageNumberQtTest, TypedKeysPreviewAndAClickOnOkWithZeroGoesToPageOne) {
-  NavigationMain& form = OpenDocument(2, 30);
+  NavigationMain& form = OpenDocument(modMainStart::OpenModes::Archive, 30);
   modMainStart::CurrentPage = {5, -1};
   host.OnModal<frmPagNumber>([this](frmPagNumber& dialog) {
     auto* box = qobject_cast<QLineEdit*>(WidgetOf(dialog.txtPagina));
@@ -60,7 +60,7 @@ TEST_F(PageNumberQtTest, TypedKeysPreviewAndAClickOnOkWithZeroGoesToPageOne) {
 }
 
 TEST_F(PageNumberQtTest, EnterWithZeroInTheRealBoxSaysSoAndEscGoesBack) {
-  NavigationMain& form = OpenDocument(2, 30);
+  NavigationMain& form = OpenDocument(modMainStart::OpenModes::Archive, 30);
   modMainStart::CurrentPage = {5, -1};
   host.AnswerMsgBox(tk::vbOK);
   host.OnModal<frmPagNumber>([this](frmPagNumber& dialog) {

@@ -1,6 +1,8 @@
 // The arithmetic of turning pages: states, the way to a target, and when a turned page may be written.
 #include "mainwindow/display/PageTurning.h"
 
+#include "support/OpenModes.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -61,12 +63,14 @@ TEST(PageTurningTest, ATargetIsReachedByTheDesignedTurns) {
 }
 
 TEST(PageTurningTest, SavingNeedsATurnedShownPageOfImageFilesWithNoRotateAllOn) {
+  constexpr modMainStart::OpenModes kModes[] = {pmtest::kNothing, pmtest::kImages, pmtest::kArchive, pmtest::kPdf,
+                                                pmtest::kVideoFrames};
   struct Case {
     const char* name;
     R first, second;
     bool secondShown;
     bool turnAll;
-    bool available[5];  // OpenMode 0 to 4
+    bool available[5];  // as kModes
   };
   const Case cases[] = {
       {"first turned", R::Half, R::None, false, false, {true, true, false, false, false}},
@@ -81,9 +85,9 @@ TEST(PageTurningTest, SavingNeedsATurnedShownPageOfImageFilesWithNoRotateAllOn) 
        {false, false, false, false, false}},
   };
   for (const Case& c : cases) {
-    for (int16_t mode = 0; mode <= 4; ++mode) {
-      SCOPED_TRACE(std::string(c.name) + ", open mode " + std::to_string(mode));
-      EXPECT_EQ(SaveRotatedAvailable(c.first, c.second, c.secondShown, mode, c.turnAll), c.available[mode]);
+    for (size_t k = 0; k < std::size(kModes); ++k) {
+      SCOPED_TRACE(std::string(c.name) + ", open mode " + pmtest::ModeText(kModes[k]));
+      EXPECT_EQ(SaveRotatedAvailable(c.first, c.second, c.secondShown, kModes[k], c.turnAll), c.available[k]);
     }
   }
 }

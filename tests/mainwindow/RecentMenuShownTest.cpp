@@ -20,7 +20,7 @@ TEST_F(RecentMenuShownTest, FileNamesShowTheirAmpersand) {
   form.Show();
   const std::string comic = "/c/Tom & Jerry.cbz";
   form.AñadirReciente(comic);
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   modMainStart::FileList().SetTag(comic);
   modMainStart::CurrentPage = {3, -1};
   form.MenuSetBookmark_Click(0);

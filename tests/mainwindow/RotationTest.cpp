@@ -100,7 +100,7 @@ class RotationTest : public MainWindowTest {
     list.Clear();
     list.SetTag(folder);
     for (const std::string& name : names) list.AddItem(folder + "/" + name, -1);
-    modMainStart::OpenMode = 1;
+    modMainStart::OpenMode = modMainStart::OpenModes::Images;
     viewer::StartViewingList(1, true);
   }
   frmMain& Open(const std::vector<std::string>& names) {
@@ -249,7 +249,7 @@ TEST_F(RotationTest, RotateAllCyclesOffClockwiseCounterClockwiseOffAndBringsEver
 
 TEST_F(RotationTest, RotateAllWithNothingOpenOrWhileAPageIsShownChangesOnlyWhatItMay) {
   frmMain& form = Fresh();
-  modMainStart::OpenMode = -1;
+  modMainStart::OpenMode = modMainStart::OpenModes::Nothing;
   form.menuGirarTodasAntiHorario_Click();
   EXPECT_TRUE(form.menuGirarTodasAntiHorario.Checked());
   EXPECT_EQ(Slot(cfg::kRotateAllSlot), "2");
@@ -272,17 +272,47 @@ TEST_F(MainWindowTest, TheSaveTurnedItemFollowsTheShownPagesAndTheTurnAllItems) 
     const char* name;
     std::array<R, 2> turns;
     std::array<int16_t, 2> shown;
-    int16_t openMode;
+    modMainStart::OpenModes openMode;
     bool clockwiseAll, anticlockwiseAll;
     bool saveRotated;
   };
   const Case cases[] = {
-      {"page 1 of a converted document", {R::None, R::None}, {1, -1}, 3, false, false, false},
-      {"a turned image", {R::Half, R::None}, {2, -1}, 1, false, false, true},
-      {"a turned page of a converted document", {R::Half, R::None}, {2, -1}, 3, false, false, false},
-      {"the turned second page of a pair", {R::None, R::Half}, {2, 3}, 1, false, false, true},
-      {"a turned image while every page turns clockwise", {R::Half, R::None}, {2, -1}, 1, true, false, false},
-      {"a turned image while every page turns anticlockwise", {R::Half, R::None}, {2, -1}, 1, false, true, false},
+      {"page 1 of a converted document",
+       {R::None, R::None},
+       {1, -1},
+       modMainStart::OpenModes::Pdf,
+       false,
+       false,
+       false},
+      {"a turned image", {R::Half, R::None}, {2, -1}, modMainStart::OpenModes::Images, false, false, true},
+      {"a turned page of a converted document",
+       {R::Half, R::None},
+       {2, -1},
+       modMainStart::OpenModes::Pdf,
+       false,
+       false,
+       false},
+      {"the turned second page of a pair",
+       {R::None, R::Half},
+       {2, 3},
+       modMainStart::OpenModes::Images,
+       false,
+       false,
+       true},
+      {"a turned image while every page turns clockwise",
+       {R::Half, R::None},
+       {2, -1},
+       modMainStart::OpenModes::Images,
+       true,
+       false,
+       false},
+      {"a turned image while every page turns anticlockwise",
+       {R::Half, R::None},
+       {2, -1},
+       modMainStart::OpenModes::Images,
+       false,
+       true,
+       false},
   };
   frmMain& form = LoadMain();
   for (const Case& c : cases) {

@@ -82,7 +82,7 @@ TEST_F(ScreenStyleTest, TheViewingAreaTakesItsColourUnlessTheAutomaticOneRulesAS
     int16_t style;
     bool changeBack;
     const char* automatic;
-    int16_t openMode;
+    modMainStart::OpenModes openMode;
     std::string stored;
     uint32_t back;
   };
@@ -90,11 +90,13 @@ TEST_F(ScreenStyleTest, TheViewingAreaTakesItsColourUnlessTheAutomaticOneRulesAS
   platform::TintrelLibrary builtTintrel(platform::TintrelLibrary::kFileName, pmtest::FolderOf(TINTREL_BUILT_LIBRARY));
   platform::ScopedTintrel useBuilt(builtTintrel);
   const Case cases[] = {
-      {"Spider's own colour", 2, true, "0", 0, "14491680", 0xDD2020},
-      {"automatic with a page takes the page's colour", 2, true, "1", 0, "123", composetest::kShownPageBack},
-      {"automatic with nothing open still applies", 2, true, "1", -1, "14491680", 0xDD2020},
-      {"the stored colour without a change", 3, false, "0", -1, "123", 123},
-      {"the desktop style has no colour of its own", 0, true, "0", -1, "123", 123},
+      {"Spider's own colour", 2, true, "0", modMainStart::OpenModes::Images, "14491680", 0xDD2020},
+      {"automatic with a page takes the page's colour", 2, true, "1", modMainStart::OpenModes::Images, "123",
+       composetest::kShownPageBack},
+      {"automatic with nothing open still applies", 2, true, "1", modMainStart::OpenModes::Nothing, "14491680",
+       0xDD2020},
+      {"the stored colour without a change", 3, false, "0", modMainStart::OpenModes::Nothing, "123", 123},
+      {"the desktop style has no colour of its own", 0, true, "0", modMainStart::OpenModes::Nothing, "123", 123},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,9 +108,9 @@ TEST_F(ScreenStyleTest, TheViewingAreaTakesItsColourUnlessTheAutomaticOneRulesAS
     form.UpdateCustomizedConf(c.style, c.changeBack);
     EXPECT_EQ(Slot(22), c.stored);
     EXPECT_EQ(form.BackColor(), c.back);
-    EXPECT_EQ(composetest::ViewShows(form, composetest::kShownPage), c.openMode != -1);
+    EXPECT_EQ(composetest::ViewShows(form, composetest::kShownPage), c.openMode != modMainStart::OpenModes::Nothing);
   }
-  modMainStart::OpenMode = -1;
+  modMainStart::OpenMode = modMainStart::OpenModes::Nothing;
 }
 
 TEST_F(ScreenStyleTest, TheDesktopStyleTakesTheCommonFontPlainAgain) {

@@ -56,7 +56,7 @@ class ScrollBarsTest : public KeysTest {
       if (auto* item = dynamic_cast<tk::Menu*>(control)) item->SetEnabled(true);
     frmResources& resources = tk::FormOf<frmResources>();
     for (int p = 1; p <= 11; ++p) resources.ListFilesToLoad.AddItem("/comic/" + std::to_string(p) + ".jpg");
-    modMainStart::OpenMode = 2;
+    modMainStart::OpenMode = modMainStart::OpenModes::Archive;
     modMainStart::CurrentPage = {page, -1};
     form.calls.clear();
     return form;
@@ -423,7 +423,7 @@ TEST_F(ScrollBarsTest, TheSettingsCommandBringsTheFitForLineJumpsInLineWithTheDi
     SCOPED_TRACE(c.name);
     SetSlot(249, c.partOf);
     JumpingMain& form = LoadWithComic();
-    if (!c.open) modMainStart::OpenMode = -1;
+    if (!c.open) modMainStart::OpenMode = modMainStart::OpenModes::Nothing;
     form.MenuVerSalto.SetEnabled(c.open);
     form.MnuPopupVerSAlto.SetEnabled(c.open);
     form.MenuVerSalto.SetChecked(c.fitChecked);

@@ -132,7 +132,7 @@ class StartViewingTest : public MainWindowTest {
     return main;
   }
   // A new document of `count` pages "<container>/p<i>.jpg", each a single page of ratio 0.7.
-  void Open(int16_t mode, const std::string& container, int count) {
+  void Open(modMainStart::OpenModes mode, const std::string& container, int count) {
     modMainStart::IFileList& list = modMainStart::FileList();
     list.Clear();
     list.SetTag(container);
@@ -165,7 +165,7 @@ TEST_F(StartViewingTest, TheCallsIntoOtherPartsComeInTheirOrderAndTheFirstListsO
   main.menuAutoShow.SetChecked(true);
   main.menuVerLista.SetChecked(true);
   hooks.printSettingsSaved = true;
-  Open(2, folder + "/a.cbz", 5);
+  Open(modMainStart::OpenModes::Archive, folder + "/a.cbz", 5);
   viewer::StartViewingList(3, true);
   EXPECT_EQ(hooks.calls, (Texts{"slideshow", "full screen", "fill panel", "show panel", "margin items",
                                 "extract from 3 of " + folder + "/a.cbz", "hide toolbar", "print range"}));
@@ -176,7 +176,7 @@ TEST_F(StartViewingTest, TheCallsIntoOtherPartsComeInTheirOrderAndTheFirstListsO
   hooks.calls.clear();
   main.pct_FPVisible = true;
   hooks.printSettingsSaved = false;
-  Open(2, folder + "/b.cbz", 5);
+  Open(modMainStart::OpenModes::Archive, folder + "/b.cbz", 5);
   viewer::StartViewingList(9, true);
   EXPECT_EQ(hooks.calls, (Texts{"fill panel", "margin items", "extract from 9 of " + folder + "/b.cbz"}));
 }
@@ -186,7 +186,7 @@ TEST_F(StartViewingTest, TheCallsIntoOtherPartsComeInTheirOrderAndTheFirstListsO
 TEST_F(StartViewingTest, APageCommandWhileTheFirstListIsSetUpLeavesTheListWhole) {
   frmMain& main = Window();
   main.menuVerLista.SetChecked(true);
-  Open(1, "/pictures", 5);
+  Open(modMainStart::OpenModes::Images, "/pictures", 5);
   int commands = 0;
   hooks.whileShowingPanel = [&main, &commands] {
     ++commands;
@@ -219,7 +219,7 @@ TEST_F(StartViewingTest, FullScreenAtStartWaitsForTheFirstListAndAWindowNotInFul
     main.mnuInitFullScreen.SetChecked(c.initFullScreen);
     main.MenuFullScreen.SetChecked(c.alreadyFullScreen);
     hooks.calls.clear();
-    Open(1, "/pictures", 3);
+    Open(modMainStart::OpenModes::Images, "/pictures", 3);
     viewer::StartViewingList(1, false);
     viewer::StartViewingList(1, false);
     EXPECT_EQ(std::count(hooks.calls.begin(), hooks.calls.end(), "full screen"), c.calls);
@@ -242,7 +242,7 @@ TEST_F(StartViewingTest, TheOldDocumentsStateIsResetAndItsPageTimeSpreadOverTheN
   main.cmdDoublePagePairs.SetEnabled(false);
   main.menuSelecIntervaloAutoShow.SetEnabled(false);
   tk::FormOf<frmResources>().tmrUpdateDesktopCover.SetEnabled(false);
-  Open(1, "/pictures", 5);
+  Open(modMainStart::OpenModes::Images, "/pictures", 5);
 
   viewer::StartViewingList(1, false);
   EXPECT_EQ(modMainStart::PageShowTimes, (std::vector<double>{0, 3.5, 3.5, 3.5, 3.5, 3.5}));
@@ -268,7 +268,7 @@ TEST_F(StartViewingTest, AListOfNoPagesResetsTheStateAndKeepsThePageTimeForTheNe
   frmMain& main = Window();
   modMainStart::PageShowTimes = {0, 4, 4};
   modMainStart::SinglePageMarks = {"x"};
-  Open(1, "/pictures", 0);
+  Open(modMainStart::OpenModes::Images, "/pictures", 0);
   viewer::StartViewingList(1, false);
   EXPECT_EQ(modMainStart::PageShowTimes, (std::vector<double>{0, 4}));
   EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{-1, -1}));
@@ -276,7 +276,7 @@ TEST_F(StartViewingTest, AListOfNoPagesResetsTheStateAndKeepsThePageTimeForTheNe
   EXPECT_TRUE(pages.loaded.empty());
   EXPECT_EQ(main.MousePointer(), tk::vbDefault);
 
-  Open(1, "/pictures", 2);
+  Open(modMainStart::OpenModes::Images, "/pictures", 2);
   viewer::StartViewingList(1, false);
   EXPECT_EQ(modMainStart::PageShowTimes, (std::vector<double>{0, 4, 4}));
 }
@@ -285,7 +285,7 @@ TEST_F(StartViewingTest, WithoutAnyPageTimeTheSlideshowIntervalIsSpread) {
   Window();
   modMainStart::PageShowTimes = {0};
   SetSlot(8, "2.5");
-  Open(1, "/pictures", 2);
+  Open(modMainStart::OpenModes::Images, "/pictures", 2);
   viewer::StartViewingList(1, false);
   EXPECT_EQ(modMainStart::PageShowTimes, (std::vector<double>{0, 2.5, 2.5}));
 }
@@ -293,7 +293,7 @@ TEST_F(StartViewingTest, WithoutAnyPageTimeTheSlideshowIntervalIsSpread) {
 TEST_F(StartViewingTest, ColourNormalisationFollowsComicArchivesWhenItIsForComicsOnly) {
   struct Case {
     const char* name;
-    int16_t mode;
+    modMainStart::OpenModes mode;
     const char* container;
     const char* normColor;
     const char* onlyComics;
@@ -302,12 +302,12 @@ TEST_F(StartViewingTest, ColourNormalisationFollowsComicArchivesWhenItIsForComic
     bool lit;
   };
   const Case cases[] = {
-      {"comic.CBZ", 2, "/c/comic.CBZ", "1", "1", false, true, true},
-      {"comic.cbr", 2, "/c/comic.cbr", "1", "1", false, true, true},
-      {"a zip is no comic", 2, "/c/book.zip", "1", "1", true, false, false},
-      {"a folder of images", 1, "/c/comic.cbz", "1", "1", true, false, false},
-      {"for every document: untouched", 1, "/pictures", "1", "0", true, true, true},
-      {"normalisation off: untouched", 2, "/c/comic.cbz", "0", "1", false, false, false},
+      {"comic.CBZ", modMainStart::OpenModes::Archive, "/c/comic.CBZ", "1", "1", false, true, true},
+      {"comic.cbr", modMainStart::OpenModes::Archive, "/c/comic.cbr", "1", "1", false, true, true},
+      {"a zip is no comic", modMainStart::OpenModes::Archive, "/c/book.zip", "1", "1", true, false, false},
+      {"a folder of images", modMainStart::OpenModes::Images, "/c/comic.cbz", "1", "1", true, false, false},
+      {"for every document: untouched", modMainStart::OpenModes::Images, "/pictures", "1", "0", true, true, true},
+      {"normalisation off: untouched", modMainStart::OpenModes::Archive, "/c/comic.cbz", "0", "1", false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -342,7 +342,7 @@ TEST_F(StartViewingTest, TheReduceMarginButtonLightsForEveryDocumentOrForComicsO
     frmMain& main = Window();
     main.mnuReduceMargin.SetChecked(c.reduce);
     main.mnuReduceMarginOnlyCb.SetChecked(c.onlyComics);
-    Open(2, c.container, 3);
+    Open(modMainStart::OpenModes::Archive, c.container, 3);
     viewer::StartViewingList(1, false);
     EXPECT_EQ(main.CmdReduceMargin.BackColor(), c.lit ? Lit(main) : Plain(main));
   }
@@ -352,19 +352,19 @@ TEST_F(StartViewingTest, TheFirstListAndAListWithoutAViewModeOpenInTheDefaultVie
   enum Mode { Width, Page, Actual, Height, Jump };
   struct Case {
     const char* name;
-    int16_t mode;
+    modMainStart::OpenModes mode;
     const char* setting;
     Mode checked;
     tk::CommandButton frmMain::*lit;
   };
   const Case cases[] = {
-      {"an archive, \"0\"", 2, "0", Width, &frmMain::cmdAjustar},
-      {"an archive, \"1\"", 2, "1", Page, &frmMain::cmdAjustarAmbos},
-      {"an archive, \"2\"", 2, "2", Height, nullptr},
-      {"an archive, \"3\"", 2, "3", Actual, &frmMain::cmd100},
-      {"a PDF, \"4\"", 3, "4", Jump, nullptr},
-      {"images always fit the page", 1, "3", Page, &frmMain::cmdAjustarAmbos},
-      {"video frames fit the page", 4, "0", Page, &frmMain::cmdAjustarAmbos},
+      {"an archive, \"0\"", modMainStart::OpenModes::Archive, "0", Width, &frmMain::cmdAjustar},
+      {"an archive, \"1\"", modMainStart::OpenModes::Archive, "1", Page, &frmMain::cmdAjustarAmbos},
+      {"an archive, \"2\"", modMainStart::OpenModes::Archive, "2", Height, nullptr},
+      {"an archive, \"3\"", modMainStart::OpenModes::Archive, "3", Actual, &frmMain::cmd100},
+      {"a PDF, \"4\"", modMainStart::OpenModes::Pdf, "4", Jump, nullptr},
+      {"images always fit the page", modMainStart::OpenModes::Images, "3", Page, &frmMain::cmdAjustarAmbos},
+      {"video frames fit the page", modMainStart::OpenModes::Video, "0", Page, &frmMain::cmdAjustarAmbos},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -385,20 +385,20 @@ TEST_F(StartViewingTest, TheFirstListAndAListWithoutAViewModeOpenInTheDefaultVie
 TEST_F(StartViewingTest, ALaterListKeepsTheViewTheReaderChose) {
   frmMain& main = Window();
   SetSlot(68, "3");
-  Open(2, "/c/a.cbz", 3);
+  Open(modMainStart::OpenModes::Archive, "/c/a.cbz", 3);
   viewer::StartViewingList(1, false);
   ASSERT_TRUE(main.MenuVista100.Checked());
   main.MenuVista100.SetChecked(false);
   main.MenuVerAncho.SetChecked(true);
 
-  Open(2, "/c/b.cbz", 3);
+  Open(modMainStart::OpenModes::Archive, "/c/b.cbz", 3);
   viewer::StartViewingList(1, false);
   EXPECT_TRUE(main.MenuVerAncho.Checked());
   EXPECT_FALSE(main.MenuVista100.Checked());
 
   // With no mode checked the default comes back.
   main.MenuVerAncho.SetChecked(false);
-  Open(2, "/c/c.cbz", 3);
+  Open(modMainStart::OpenModes::Archive, "/c/c.cbz", 3);
   viewer::StartViewingList(1, false);
   EXPECT_TRUE(main.MenuVista100.Checked());
 }
@@ -406,17 +406,21 @@ TEST_F(StartViewingTest, ALaterListKeepsTheViewTheReaderChose) {
 TEST_F(StartViewingTest, TheCommandsFollowWhatIsOpen) {
   struct Case {
     const char* name;
-    int16_t mode;
+    modMainStart::OpenModes mode;
     const char* container;
     bool bookmark, comicFiles, fileInfo, panelEdits;
     const char* openItem;
   };
   const Case cases[] = {
-      {"a list of images", 1, "/pictures", false, false, false, true, "Add image files\tCtrl+A"},
-      {"a comic archive", 2, "/c/comic.CBZ", true, true, true, false, "Open image file\tCtrl+A"},
-      {"another archive", 2, "/c/book.zip", true, true, false, false, "Open image file\tCtrl+A"},
-      {"a PDF", 3, "/c/book.pdf", true, false, false, false, "Open image file\tCtrl+A"},
-      {"video frames", 4, "/c/film.mp4", false, false, false, false, "Open image file\tCtrl+A"},
+      {"a list of images", modMainStart::OpenModes::Images, "/pictures", false, false, false, true,
+       "Add image files\tCtrl+A"},
+      {"a comic archive", modMainStart::OpenModes::Archive, "/c/comic.CBZ", true, true, true, false,
+       "Open image file\tCtrl+A"},
+      {"another archive", modMainStart::OpenModes::Archive, "/c/book.zip", true, true, false, false,
+       "Open image file\tCtrl+A"},
+      {"a PDF", modMainStart::OpenModes::Pdf, "/c/book.pdf", true, false, false, false, "Open image file\tCtrl+A"},
+      {"video frames", modMainStart::OpenModes::Video, "/c/film.mp4", false, false, false, false,
+       "Open image file\tCtrl+A"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -483,7 +487,7 @@ TEST_F(StartViewingTest, TheLineJumpFitAndThePairSwitchAreOnlyEverEnabledHere) {
     main.menuDoublePage.SetChecked(c.doublePage);
     main.MenuVerSalto.SetEnabled(c.enabledBefore);
     main.menuDoublePageChangePairs.SetEnabled(c.enabledBefore);
-    Open(1, "/pictures", 3);
+    Open(modMainStart::OpenModes::Images, "/pictures", 3);
     viewer::StartViewingList(1, false);
     EXPECT_EQ(main.MenuVerSalto.Enabled(), c.lineJumpEnabled);
     EXPECT_EQ(main.menuDoublePageChangePairs.Enabled(), c.changePairsEnabled);
@@ -492,14 +496,14 @@ TEST_F(StartViewingTest, TheLineJumpFitAndThePairSwitchAreOnlyEverEnabledHere) {
 
 TEST_F(StartViewingTest, TheFirstListBindsSixSlotsAndLaterListsEmptyThem) {
   Window();
-  Open(1, "/pictures", 3);
+  Open(modMainStart::OpenModes::Images, "/pictures", 3);
   viewer::StartViewingList(1, true);
   frmResources& resources = tk::FormOf<frmResources>();
   for (size_t i = 0; i < viewer::PageCacheSlots.size(); ++i) {
     ASSERT_EQ(viewer::PageCacheSlots[i].mPictureData, &resources.pctCache[static_cast<int>(i + 1)]) << i;
     viewer::PageCacheSlots[i].mPagNumber = static_cast<int16_t>(i + 1);
   }
-  Open(1, "/other", 3);
+  Open(modMainStart::OpenModes::Images, "/other", 3);
   viewer::StartViewingList(1, true);
   EXPECT_EQ(hooks.slotPagesWhileStarting, std::vector<int16_t>(6, -1));
   for (size_t i = 0; i < viewer::PageCacheSlots.size(); ++i)
@@ -518,7 +522,7 @@ TEST_F(StartViewingTest, OnlyTheProgramsOwnWorkFoldersOfAPdfOrAVideoAreDeleted) 
   }
   modMainStart::PdfTempFolder = inHome;
   modMainStart::VideoFramesFolder = frames + "/";
-  Open(1, "/pictures", 3);
+  Open(modMainStart::OpenModes::Images, "/pictures", 3);
   viewer::StartViewingList(1, false);
   EXPECT_TRUE(fs::exists(inHome + "/1.jpg"));
   EXPECT_FALSE(fs::exists(frames));
@@ -547,7 +551,7 @@ TEST_F(StartViewingTest, DoublePagesLearnTheRatioWithinTheirBudgetBeforeTheMarks
     SetSlot(cfg::kSpreadDetectionSlot, "1");
     modMainStart::OpenedByNextPrevFile = c.nextPrevFile;
     modMainStart::SinglePageMarks = {"/c/a.cbz/p4.jpg"};
-    Open(2, "/c/a.cbz", 60);
+    Open(modMainStart::OpenModes::Archive, "/c/a.cbz", 60);
     pages.thumbnails = 0;
     pages.stepMs = 50;
     viewer::StartViewingList(1, true);
@@ -560,7 +564,7 @@ TEST_F(StartViewingTest, DoublePagesLearnTheRatioWithinTheirBudgetBeforeTheMarks
 TEST_F(StartViewingTest, LearningShowsTheHourglassAndPutsThePointersBack) {
   frmMain& main = Window();
   SetSlot(cfg::kSpreadDetectionSlot, "1");
-  Open(2, "/c/a.cbz", 8);
+  Open(modMainStart::OpenModes::Archive, "/c/a.cbz", 8);
   main.SetMousePointer(tk::vbArrow);
   main.ImageVisible.SetMousePointer(tk::vbCustom);
   viewer::LearnSinglePageRatio(true, 1200, 1, main.Settings());
@@ -578,7 +582,7 @@ TEST_F(StartViewingTest, PairingReadsTheDoublePageItemsTheMarksByNameAndFlipsOnl
   frmMain& main = Window();
   main.menuDoublePage.SetChecked(true);
   main.menuDoublePageShowLast.SetChecked(true);
-  Open(2, "/c/a.cbz", 9);
+  Open(modMainStart::OpenModes::Archive, "/c/a.cbz", 9);
   SetSlot(cfg::kPairingSlot, "1");
   modMainStart::SinglePageMarks = {PageName("/c/a.cbz", 6)};
 
@@ -621,7 +625,7 @@ class StartViewingShowTest : public StartViewingTest {
     frmMain& main = Window();
     main.menuDoublePage.SetChecked(true);
     SetSlot(cfg::kSpreadDetectionSlot, "1");
-    Open(2, "/c/a.cbz", count);
+    Open(modMainStart::OpenModes::Archive, "/c/a.cbz", count);
     for (size_t i = 0; i < viewer::PageCacheSlots.size(); ++i)
       viewer::PageCacheSlots[i].Init(static_cast<int16_t>(i + 1));
     viewer::SinglePageRatio = 0.7;
@@ -717,7 +721,7 @@ TEST_F(StartViewingShowTest, StackedPairsJudgeASpreadByItsHeight) {
 
 TEST_F(StartViewingShowTest, AStartPageBeyondTheEndShowsPage1) {
   Window();
-  Open(1, "/pictures", 3);
+  Open(modMainStart::OpenModes::Images, "/pictures", 3);
   for (size_t i = 0; i < viewer::PageCacheSlots.size(); ++i)
     viewer::PageCacheSlots[i].Init(static_cast<int16_t>(i + 1));
   SKIP_WITHOUT_PAGE_CACHE();
@@ -734,7 +738,7 @@ TEST_F(StartViewingShowTest, OpeningAFolderThroughTheProgramsHooksShowsPage1) {
     ASSERT_TRUE(pmtest::WriteFile(folder + "/" + name, "page"));
     pages.ratios[folder + "/" + name] = 0.7;
   }
-  Open(1, "/probe", 1);
+  Open(modMainStart::OpenModes::Images, "/probe", 1);
   for (size_t i = 0; i < viewer::PageCacheSlots.size(); ++i)
     viewer::PageCacheSlots[i].Init(static_cast<int16_t>(i + 1));
   SKIP_WITHOUT_PAGE_CACHE();
@@ -743,7 +747,7 @@ TEST_F(StartViewingShowTest, OpeningAFolderThroughTheProgramsHooksShowsPage1) {
   mainwindow::MainWindowOpenerHooks opener;
   core::ScopedOpenerHooks installedOpener(opener);
   ASSERT_TRUE(modMainStart::OpenFolder(folder, "", false, false, 2));
-  EXPECT_EQ(modMainStart::OpenMode, 1);
+  EXPECT_EQ(modMainStart::OpenMode, modMainStart::OpenModes::Images);
   EXPECT_EQ(FirstPageLoaded(), folder + "/1.jpg");
   EXPECT_TRUE(SlotHolds(1));
 }

@@ -5,6 +5,7 @@
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowFixture.h"
+#include "support/OpenModes.h"
 
 namespace {
 
@@ -104,15 +105,15 @@ TEST_F(TextsTest, CataloguesWithoutTheSameInstanceTextHideItsItem) {
 TEST_F(TextsTest, TheOpenImageItemReadsAddImagesWhileImagesAreOpen) {
   frmMain& form = LoadMain();
   SetShortcut(0, "1", "13");  // Ctrl+A
-  for (int16_t mode : {-1, 0, 1, 2}) {
-    SCOPED_TRACE(mode);
+  for (const modMainStart::OpenModes mode : {pmtest::kNothing, pmtest::kImages, pmtest::kArchive}) {
+    SCOPED_TRACE(pmtest::ModeText(mode));
     modMainStart::OpenMode = mode;
     form.Uploadlanguage();
-    const char* key = mode == 1 ? "FRM1_MENULISTFPADDIMAGE" : "FRM1_MENU_OPENIMAGE";
+    const char* key = mode == pmtest::kImages ? "FRM1_MENULISTFPADDIMAGE" : "FRM1_MENU_OPENIMAGE";
     EXPECT_EQ(form.MenuUnaImagen.Caption(), Text(key) + "\tCtrl+A");
     EXPECT_TRUE(form.MenuUnaImagen.Visible());
   }
-  modMainStart::OpenMode = -1;
+  modMainStart::OpenMode = modMainStart::OpenModes::Nothing;
 }
 
 TEST_F(TextsTest, TheQuickExtractionItemNamesItsFolder) {

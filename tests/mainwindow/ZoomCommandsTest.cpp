@@ -18,6 +18,7 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/TestHost.h"
 #include "platform/toolkit/TimerControl.h"
+#include "support/OpenModes.h"
 #include "support/WatchedShowPage.h"
 #include "ui/frmResources.h"
 #include "viewer/ZoomGeometry.h"
@@ -59,7 +60,7 @@ class ZoomCommandsTest : public MainWindowTest {
     frmResources& resources = tk::FormOf<frmResources>();
     for (int page = 1; page <= 20; ++page) resources.ListFilesToLoad.AddItem("pages/" + std::to_string(page) + ".jpg");
     resources.ListFilesToLoad.SetTag("/books/Comic.cbz");
-    modMainStart::OpenMode = 2;
+    modMainStart::OpenMode = modMainStart::OpenModes::Archive;
     modMainStart::CurrentPage = {5, -1};
     viewer::PageNameCaption = "Comic.cbz \\ 5.jpg";
     return form;
@@ -102,9 +103,10 @@ TEST_F(ZoomCommandsTest, EachViewCommandLaysOutShowsThePictureAndStoresTheFitFor
   ZoomMain& form = Load();
   ShowPage(4000, 6000);
   frmResources& resources = tk::FormOf<frmResources>();
-  for (const int16_t mode : {-1, 1, 2, 3, 4}) {
+  for (const modMainStart::OpenModes mode :
+       {pmtest::kNothing, pmtest::kImages, pmtest::kArchive, pmtest::kPdf, pmtest::kVideoFrames}) {
     for (const Command& c : commands) {
-      SCOPED_TRACE(std::string(c.name) + " with open mode " + std::to_string(mode));
+      SCOPED_TRACE(std::string(c.name) + " with open mode " + pmtest::ModeText(mode));
       modMainStart::OpenMode = mode;
       form.MenuVista100_Click();  // from a known zoom, with no fit item checked
       SetSlot(68, "x");
@@ -117,13 +119,14 @@ TEST_F(ZoomCommandsTest, EachViewCommandLaysOutShowsThePictureAndStoresTheFitFor
       } else {
         EXPECT_NEAR(viewer::ZoomFactor[0], before * c.zoomRatio, 1e-9);
       }
-      const bool remembers = c.stored != nullptr && (mode == 2 || mode == 3);
+      const bool remembers =
+          c.stored != nullptr && (mode == modMainStart::OpenModes::Archive || mode == modMainStart::OpenModes::Pdf);
       EXPECT_EQ(Slot(68), remembers ? c.stored : "x");
       EXPECT_EQ(Changed(68), remembers);
       EXPECT_FALSE(viewer::ZoomBusy);
       EXPECT_TRUE(form.ImageVisible.Visible());
       EXPECT_FALSE(resources.ImageMousePointerAux.Visible());
-      if (mode != -1) {
+      if (mode != modMainStart::OpenModes::Nothing) {
         EXPECT_NE(form.Caption().find("(" + std::to_string(Percent(viewer::ZoomFactor[0])) + "%)"), std::string::npos)
             << form.Caption();
       }
@@ -190,21 +193,26 @@ TEST_F(ZoomCommandsTest, CentringAsksOnlyBeforeItIsFirstSwitchedOnAndShowsThePag
     const char* name;
     bool acrossOn, downOn;
     bool clickAcross;  // else the vertical item
-    int16_t openMode;
+    modMainStart::OpenModes openMode;
     int answer;  // 0: no question expected
     bool checkedAfter;
     const char* stored;  // "": the slot untouched
     const char* shown;   // "": no page shown again
   };
   const Case cases[] = {
-      {"both off, No: nothing changes", false, false, true, 2, tk::vbNo, false, "", ""},
-      {"both off, Yes: stored and page 5 shown again", false, false, true, 2, tk::vbYes, true, "1",
+      {"both off, No: nothing changes", false, false, true, modMainStart::OpenModes::Archive, tk::vbNo, false, "", ""},
+      {"both off, Yes: stored and page 5 shown again", false, false, true, modMainStart::OpenModes::Archive, tk::vbYes,
+       true, "1", "5 reload, no read-ahead"},
+      {"both off, the vertical item asks too", false, false, false, modMainStart::OpenModes::Images, tk::vbYes, true,
+       "1", "5 reload, no read-ahead"},
+      {"height already on: no question", false, true, true, modMainStart::OpenModes::Archive, 0, true, "1",
        "5 reload, no read-ahead"},
-      {"both off, the vertical item asks too", false, false, false, 1, tk::vbYes, true, "1", "5 reload, no read-ahead"},
-      {"height already on: no question", false, true, true, 2, 0, true, "1", "5 reload, no read-ahead"},
-      {"switching width off: no question", true, false, true, 3, 0, false, "0", "5 reload, no read-ahead"},
-      {"switching height off while width is on", true, true, false, 2, 0, false, "0", "5 reload, no read-ahead"},
-      {"nothing open: stored without showing a page", false, false, true, -1, tk::vbYes, true, "1", ""},
+      {"switching width off: no question", true, false, true, modMainStart::OpenModes::Pdf, 0, false, "0",
+       "5 reload, no read-ahead"},
+      {"switching height off while width is on", true, true, false, modMainStart::OpenModes::Archive, 0, false, "0",
+       "5 reload, no read-ahead"},
+      {"nothing open: stored without showing a page", false, false, true, modMainStart::OpenModes::Nothing, tk::vbYes,
+       true, "1", ""},
   };
   ZoomMain& form = Load();
   for (const Case& c : cases) {

@@ -39,7 +39,7 @@ void OpenReadComic(const std::string& folder) {
   modMainStart::IFileList& pages = modMainStart::FileList();
   for (const char* page : {"01.jpg", "02.jpg", "03.jpg"}) pages.AddItem(page, -1);
   pages.SetTag(comic);
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   modMainStart::CurrentPage = {3, -1};
 }
 

@@ -69,7 +69,7 @@ class RenameFileTest : public StoresTest {
  protected:
   RenameFileTest() : pages(folder + "/pages/") {
     fs::create_directories(pages);
-    modMainStart::OpenMode = 1;
+    modMainStart::OpenMode = modMainStart::OpenModes::Images;
     modMainStart::FileList().Clear();
     modMainStart::FileList().SetTag(folder + "/pages");
   }
@@ -230,7 +230,7 @@ TEST_F(RenameFileTest, CancelDuringRenamingAllKeepsWhatWasRenamedAndShowsIt) {
 
 TEST_F(RenameFileTest, OutsideAListOfImagesTheDialogClosesAtOnce) {
   Pages({"a.jpg"});
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   tk::FormOf<frmRenameFile>().Show(tk::vbModal);
   EXPECT_TRUE(host.ModalsShown().empty());
   EXPECT_EQ(List(), Texts{pages + "a.jpg"});

@@ -52,7 +52,7 @@ void StoresTest::OpenComic(const std::string& path, int pages, int16_t first, in
   list.Clear();
   for (int i = 1; i <= pages; ++i) list.AddItem("page" + std::to_string(i) + ".jpg", -1);
   list.SetTag(path);
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   hooks.shown = {first, second};
 }
 

@@ -54,7 +54,7 @@ class PdfPrintTest : public printtest::PrintTest {
  protected:
   PdfPrintTest() : folder(pmtest::FreshFolder("pdf")), pdf(folder + "/job.pdf") {
     pmtest::EnsureQtApplication();
-    modMainStart::OpenMode = 1;
+    modMainStart::OpenMode = modMainStart::OpenModes::Images;
     List().Clear();
     for (int page = 1; page <= 8; ++page) {
       QImage image(400, 600, QImage::Format_RGB32);

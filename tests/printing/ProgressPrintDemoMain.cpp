@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     image.save(QString::fromStdString(path), "JPEG", 85);
     list.AddItem(path);
   }
-  modMainStart::OpenMode = 1;
+  modMainStart::OpenMode = modMainStart::OpenModes::Images;
   modPrint::PrintPairingMode = "0";
 
   DoublePageView view;

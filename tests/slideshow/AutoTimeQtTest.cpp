@@ -22,7 +22,7 @@ class AutoTimeQtTest : public NavigationTest {
 };
 
 TEST_F(AutoTimeQtTest, ALongerTimeShowsWholeWhileTypingStopsAtThreeCharacters) {
-  NavigationMain& form = OpenDocument(1, 2);
+  NavigationMain& form = OpenDocument(modMainStart::OpenModes::Images, 2);
   modMainStart::PageShowTimes = {0, 12.5, 12.5};
   host.OnModal<frmAutoTime>([](frmAutoTime& dialog) {
     auto* box = qobject_cast<QLineEdit*>(pmtest::WidgetOf(dialog.txtTime));

@@ -25,7 +25,7 @@ using pmtest::kArchive, pmtest::kImages;
 class SlideshowRun : public NavigationTest {
  protected:
   // `pages` pages of 0.2 s open in the mode, the slideshow switched on: a turn every third tick.
-  NavigationMain& Start(int16_t openMode, int pages) {
+  NavigationMain& Start(modMainStart::OpenModes openMode, int pages) {
     NavigationMain& form = OpenDocument(openMode, pages);
     tk::Load(tk::FormOf<frmResources>());
     modMainStart::PageShowTimes.assign(static_cast<size_t>(pages) + 1, 0.2);

@@ -32,20 +32,21 @@ TEST(TransitionChoices, OnlyTheEffectsWithoutADirectionGreyTheDirectionList) {
 TEST(TransitionChoices, ThePageButtonsFollowTheShownPageAndThePair) {
   struct Case {
     const char* name;
-    int16_t openMode, first, second;
+    modMainStart::OpenModes openMode;
+    int16_t first, second;
     bool doublePage;
     int32_t count;
     bool previous, next;
   };
   const Case cases[] = {
-      {"nothing open", -1, 1, -1, false, 10, false, false},
-      {"page 1 of 10", 1, 1, -1, false, 10, false, true},
-      {"a middle page", 2, 5, -1, false, 10, true, true},
-      {"the last page", 2, 10, -1, false, 10, true, false},
-      {"a single page", 1, 1, -1, false, 1, false, false},
-      {"the last pair", 2, 9, 10, true, 10, true, false},
-      {"a pair before the end", 2, 7, 8, true, 10, true, true},
-      {"a pair shown while double-page mode is off", 2, 9, 10, false, 10, true, true},
+      {"nothing open", modMainStart::OpenModes::Nothing, 1, -1, false, 10, false, false},
+      {"page 1 of 10", modMainStart::OpenModes::Images, 1, -1, false, 10, false, true},
+      {"a middle page", modMainStart::OpenModes::Archive, 5, -1, false, 10, true, true},
+      {"the last page", modMainStart::OpenModes::Archive, 10, -1, false, 10, true, false},
+      {"a single page", modMainStart::OpenModes::Images, 1, -1, false, 1, false, false},
+      {"the last pair", modMainStart::OpenModes::Archive, 9, 10, true, 10, true, false},
+      {"a pair before the end", modMainStart::OpenModes::Archive, 7, 8, true, 10, true, true},
+      {"a pair shown while double-page mode is off", modMainStart::OpenModes::Archive, 9, 10, false, 10, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -184,13 +184,13 @@ TEST_F(ReminderTest, YesOpensTheDownloadPageAndClosesTheProgram) {
     pmtest::RecordingOpener opener;
     AppLanguage.SetLanguageSelected(c.language);
     modMainStart::AppConfig.Slot(208) = "1";
-    modMainStart::OpenMode = 2;
+    modMainStart::OpenMode = modMainStart::OpenModes::Archive;
 
     modMainStart::ShowNewVersionReminder();
 
     EXPECT_EQ(opener.WaitForTargets(1), std::vector<std::string>{c.page});
     EXPECT_EQ(modMainStart::AppConfig.Slot(208), "2");
-    EXPECT_EQ(modMainStart::OpenMode, 1);
+    EXPECT_EQ(modMainStart::OpenMode, modMainStart::OpenModes::Images);
     EXPECT_EQ(mainwindow::LoadedMainWindow(), nullptr);
     host.ExpectAllUsed();
   }
@@ -239,7 +239,7 @@ TEST_F(ReminderWindowTest, TheItemShowsAndYesUnloadsTheWindowEvenWhenThePageCann
 
   modMainStart::ShowNewVersionReminder();
   EXPECT_EQ(Slot(208), "2");
-  EXPECT_EQ(modMainStart::OpenMode, 1);
+  EXPECT_EQ(modMainStart::OpenMode, modMainStart::OpenModes::Images);
   EXPECT_EQ(mainwindow::LoadedMainWindow(), nullptr);
   host.ExpectAllUsed();
 }

@@ -1,14 +1,21 @@
 #pragma once
 
-#include <cstdint>
+#include <string>
+
+#include "core/OpenModes.h"
 
 // What the viewer has open (modMainStart::OpenMode), by name.
 namespace pmtest {
 
-inline constexpr int16_t kNothing = -1;
-inline constexpr int16_t kImages = 1;
-inline constexpr int16_t kArchive = 2;
-inline constexpr int16_t kPdf = 3;
-inline constexpr int16_t kVideoFrames = 4;
+inline constexpr modMainStart::OpenModes kNothing = modMainStart::OpenModes::Nothing;
+inline constexpr modMainStart::OpenModes kImages = modMainStart::OpenModes::Images;
+inline constexpr modMainStart::OpenModes kArchive = modMainStart::OpenModes::Archive;
+inline constexpr modMainStart::OpenModes kPdf = modMainStart::OpenModes::Pdf;
+inline constexpr modMainStart::OpenModes kVideoFrames = modMainStart::OpenModes::Video;
+
+// The mode as its number, for trace texts.
+inline std::string ModeText(modMainStart::OpenModes mode) {
+  return std::to_string(static_cast<int>(mode));
+}
 
 }  // namespace pmtest

@@ -73,19 +73,21 @@ TEST_F(ModalGuardTest, AfterTheDialogTheSlideshowRegistrationAndDropsAreBackAsTh
     bool slideshow, pauseIt;
     Receiver receiver;
     const char* entry292;
-    int16_t openMode;
+    modMainStart::OpenModes openMode;
     bool stoppedDuring, registeredAfter;
   };
   const Case cases[] = {
-      {"print with a slideshow running", true, true, Us, "1", 2, true, true},
-      {"opening a file leaves the slideshow running", true, false, Us, "1", 2, false, true},
-      {"images open, comics in separate instances", false, false, Us, "0", 1, false, true},
-      {"nothing open, separate instances", false, false, Us, "0", -1, false, true},
-      {"an archive open, separate instances", false, false, Us, "0", 2, false, false},
-      {"a PDF open, separate instances", false, true, Us, "0", 3, false, false},
-      {"a PDF open, same instance", false, true, Us, "1", 3, false, true},
-      {"this instance was not the receiver", true, true, Nobody, "1", 1, true, false},
-      {"another instance is the receiver", false, false, Other, "1", 1, false, false},
+      {"print with a slideshow running", true, true, Us, "1", modMainStart::OpenModes::Archive, true, true},
+      {"opening a file leaves the slideshow running", true, false, Us, "1", modMainStart::OpenModes::Archive, false,
+       true},
+      {"images open, comics in separate instances", false, false, Us, "0", modMainStart::OpenModes::Images, false,
+       true},
+      {"nothing open, separate instances", false, false, Us, "0", modMainStart::OpenModes::Nothing, false, true},
+      {"an archive open, separate instances", false, false, Us, "0", modMainStart::OpenModes::Archive, false, false},
+      {"a PDF open, separate instances", false, true, Us, "0", modMainStart::OpenModes::Pdf, false, false},
+      {"a PDF open, same instance", false, true, Us, "1", modMainStart::OpenModes::Pdf, false, true},
+      {"this instance was not the receiver", true, true, Nobody, "1", modMainStart::OpenModes::Images, true, false},
+      {"another instance is the receiver", false, false, Other, "1", modMainStart::OpenModes::Images, false, false},
   };
   const std::intptr_t us = main.hWnd();
   for (const Case& c : cases) {

@@ -312,7 +312,7 @@ TEST_F(ProgramTimers, ImagesHandedOverWithin300msGiveOneTick300msAfterTheLast) {
 TEST_F(ProgramTimers, AChangedPageFileIsShownAgainWhenOnScreenAndOnlyDroppedOtherwise) {
   struct Case {
     const char* name;
-    int16_t openMode;
+    modMainStart::OpenModes openMode;
     std::array<int16_t, 2> shown;
     std::vector<int16_t> rewritten;  // written 1 microsecond after the time the slot recorded
     std::vector<int16_t> removed;
@@ -320,12 +320,12 @@ TEST_F(ProgramTimers, AChangedPageFileIsShownAgainWhenOnScreenAndOnlyDroppedOthe
     bool shownAgain;            // the first shown page, 1 s after the reset
   };
   const Case cases[] = {
-      {"the shown page", 1, {3, -1}, {3}, {}, {3}, true},
-      {"the second page of the pair", 1, {3, 4}, {4}, {}, {4}, true},
-      {"a cached page that is not shown", 1, {3, -1}, {5}, {}, {5}, false},
-      {"a page touched to the time it had", 1, {3, -1}, {}, {}, {}, false},
-      {"pages of an archive", 2, {3, -1}, {3}, {}, {}, false},
-      {"a page file gone ends the tick", 1, {3, -1}, {1, 4}, {2}, {1}, false},
+      {"the shown page", modMainStart::OpenModes::Images, {3, -1}, {3}, {}, {3}, true},
+      {"the second page of the pair", modMainStart::OpenModes::Images, {3, 4}, {4}, {}, {4}, true},
+      {"a cached page that is not shown", modMainStart::OpenModes::Images, {3, -1}, {5}, {}, {5}, false},
+      {"a page touched to the time it had", modMainStart::OpenModes::Images, {3, -1}, {}, {}, {}, false},
+      {"pages of an archive", modMainStart::OpenModes::Archive, {3, -1}, {3}, {}, {}, false},
+      {"a page file gone ends the tick", modMainStart::OpenModes::Images, {3, -1}, {1, 4}, {2}, {1}, false},
   };
   AnyPageLoads loader;
   imaging::ScopedImagingHooks useLoader(loader);
@@ -337,7 +337,7 @@ TEST_F(ProgramTimers, AChangedPageFileIsShownAgainWhenOnScreenAndOnlyDroppedOthe
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<std::string> pages = MakePages(6);
-    modMainStart::OpenMode = 1;
+    modMainStart::OpenMode = modMainStart::OpenModes::Images;
     for (int16_t i = 0; i < 6; ++i) {
       slots[static_cast<size_t>(i)].Init(static_cast<int16_t>(i + 1));
       ASSERT_TRUE(

@@ -142,13 +142,13 @@ TEST_F(SplashTest, TheComicManagerOpensAfterTheStepsWhenAskedAndNothingIsOpen) {
   struct Case {
     const char* name;
     const char* entry214;
-    int16_t openMode;
+    modMainStart::OpenModes openMode;
     bool opens;
   };
   const Case cases[] = {
-      {"asked, nothing open", "1", -1, true},
-      {"asked, a comic open", "1", 2, false},
-      {"not asked", "0", -1, false},
+      {"asked, nothing open", "1", modMainStart::OpenModes::Nothing, true},
+      {"asked, a comic open", "1", modMainStart::OpenModes::Archive, false},
+      {"not asked", "0", modMainStart::OpenModes::Nothing, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -180,7 +180,7 @@ void PageEngineFakes::MakeImageList(int count, const std::set<int>& missing) {
   modMainStart::CurrentPage = {-1, -1};
   viewer::CurrentPageRotation = {PageRotation::None, PageRotation::None};
   folder_ = pmtest::FreshFolder("pages");
-  modMainStart::OpenMode = 1;
+  modMainStart::OpenMode = modMainStart::OpenModes::Images;
   modMainStart::IFileList& list = modMainStart::FileList();
   list.Clear();
   list.SetTag("");

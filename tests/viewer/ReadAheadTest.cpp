@@ -110,7 +110,7 @@ TEST_F(ReadAheadTest, ArchivePagesAreExtractedOneATurnEachReadBeforeTheNext) {
   const std::string archive = pmtest::FreshFolder("comic") + "/comic.cbz";
   ASSERT_TRUE(pmtest::WriteFile(archive, "stands for the archive"));
   MakeImageList(0);
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   modMainStart::ArchiveKind = 1;
   modMainStart::IFileList& list = modMainStart::FileList();
   list.SetTag(archive);

@@ -255,15 +255,15 @@ TEST_F(ShowPageTest, ThePreviousCommandFollowsTheShownPageAndTheSaveTurnedRuleIs
   struct Case {
     const char* name;
     int16_t page;
-    int16_t openMode;
+    modMainStart::OpenModes openMode;
     bool presentation;
     bool previous;
   };
   const Case cases[] = {
-      {"page 1 of a converted document", 1, 3, false, false},
-      {"page 2", 2, 3, false, true},
-      {"page 1 of an image list", 1, 1, false, true},
-      {"page 1 of a looping presentation", 1, 3, true, true},
+      {"page 1 of a converted document", 1, modMainStart::OpenModes::Pdf, false, false},
+      {"page 2", 2, modMainStart::OpenModes::Pdf, false, true},
+      {"page 1 of an image list", 1, modMainStart::OpenModes::Images, false, true},
+      {"page 1 of a looping presentation", 1, modMainStart::OpenModes::Pdf, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -282,7 +282,7 @@ TEST_F(ShowPageTest, ThePreviousCommandFollowsTheShownPageAndTheSaveTurnedRuleIs
 
 TEST_F(ShowPageTest, AnArchiveThatWentAwayStopsTheSlideshowAndSaysSo) {
   MakeImageList(3);
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   modMainStart::FileList().SetTag(pmtest::SandboxFolder() + "/gone/comic.cbz");
   main.ItemOf(ui::MainMenuItem::menuAutoShow).SetChecked(true);
   host.AnswerMsgBox(tk::vbOK);

@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     slot.mPictureData->SetPicture(tk::MakePicture(ComicPage(i + 2)));
     slot.mPagNumber = static_cast<int16_t>(i + 2);
   }
-  modMainStart::OpenMode = 2;
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   modMainStart::AppConfig.Slot(232) = "1";  // automatic background
   main.menuDoublePage.SetChecked(true);
   main.menudoublepagseparation.SetChecked(true);

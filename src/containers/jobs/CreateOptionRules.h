@@ -12,7 +12,7 @@ namespace containers {
 struct CreateOptionInputs {
   std::string normalise;   // colour normalisation of the viewer (entry 86)
   std::string marginCrop;  // margin reduction of the viewer (entry 290)
-  int16_t openMode = modMainStart::kNothingOpen;
+  modMainStart::OpenModes openMode = modMainStart::OpenModes::Nothing;
   std::string containerPath;  // the open document's container (the page list's tag)
   bool asciiView = false;
   bool improveTicked = false;  // the two boxes as the settings or the user left them

@@ -41,7 +41,7 @@ std::string NameAndUnderscore(const std::string& path) {
 
 std::string ContainerPrefix(const std::string& pageName, const ExtractNaming& naming) {
   switch (naming.openMode) {
-    case modMainStart::kArchiveOpen: {
+    case modMainStart::OpenModes::Archive: {
       std::string prefix = RemoveExtension(GetFileName(naming.container)) + "_";
       if (naming.showLastFolder) {
         const std::string folder =
@@ -50,9 +50,9 @@ std::string ContainerPrefix(const std::string& pageName, const ExtractNaming& na
       }
       return prefix;
     }
-    case modMainStart::kPdfOpen:
+    case modMainStart::OpenModes::Pdf:
       return NameAndUnderscore(naming.sourceDocument);
-    case modMainStart::kVideoOpen:
+    case modMainStart::OpenModes::Video:
       return NameAndUnderscore(naming.videoSource);
     default: {
       const std::string folder = RemoveTrailingSeparator(GetLastFolderName(pageName));
@@ -70,7 +70,7 @@ bool IsOneFileName(const std::string& name) {
 
 std::string ExtractTargetName(const std::string& pageName, const ExtractNaming& naming) {
   std::string name = GetFileName(
-      naming.openMode == modMainStart::kArchiveOpen ? ArchiveEntryPath(pageName, naming.entryRoot) : pageName);
+      naming.openMode == modMainStart::OpenModes::Archive ? ArchiveEntryPath(pageName, naming.entryRoot) : pageName);
   if (name.empty()) return name;  // a folder, not a page
   if (naming.customSuffix) {
     // The suffix goes before the page's own extension: a "." in a prefix is no extension.
@@ -89,7 +89,7 @@ ExtractNaming CurrentExtractNaming(const std::string& container) {
   naming.container = container;
   naming.sourceDocument = modMainStart::SourceDocumentPath;
   naming.videoSource = modMainStart::VideoSourcePath;
-  if (naming.openMode == modMainStart::kArchiveOpen && modMainStart::ArchiveKind == 3)
+  if (naming.openMode == modMainStart::OpenModes::Archive && modMainStart::ArchiveKind == 3)
     naming.entryRoot = modUn7Zip::Temp7ZipFolder;
   naming.showLastFolder = CurrentArchiveHooks().ShowsLastFolder();
   naming.containerPrefix = cfg::Flag(config, cfg::kExtractContainerPrefixSlot);

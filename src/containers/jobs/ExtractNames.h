@@ -14,13 +14,13 @@ inline constexpr int kLastDestinations = 10;
 
 // What a page's target name depends on besides the page's own name.
 struct ExtractNaming {
-  int16_t openMode =
-      modMainStart::kNothingOpen;  // 2 archive, 3 converted document, 4 video frames, anything else images
-  std::string container;           // the page list's container path: the archive, for an archive
-  std::string sourceDocument;      // the converted document (PDF), open mode 3
-  std::string videoSource;         // the video whose frames are open, open mode 4
-  std::string entryRoot;           // archives unpacked whole (7z, tar): the folder their page paths start with
-  bool showLastFolder = false;     // the pages lie in more than one folder
+  modMainStart::OpenModes openMode =
+      modMainStart::OpenModes::Nothing;  // Archive, Pdf (converted document), Video (frames); anything else images
+  std::string container;                 // the page list's container path: the archive, for an archive
+  std::string sourceDocument;            // the converted document (PDF), for OpenModes::Pdf
+  std::string videoSource;               // the video whose frames are open, for OpenModes::Video
+  std::string entryRoot;                 // archives unpacked whole (7z, tar): the folder their page paths start with
+  bool showLastFolder = false;           // the pages lie in more than one folder
   bool containerPrefix = false;
   bool customPrefix = false;
   std::string prefix;

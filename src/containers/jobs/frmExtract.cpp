@@ -207,22 +207,22 @@ void frmExtract::Uploadlanguage() {
 
   std::string container;
   switch (modMainStart::OpenMode) {
-    case modMainStart::kArchiveOpen:
+    case modMainStart::OpenModes::Archive:
       Option6.SetCaption(AppLanguage.GetString("FRMIEXTRACT_ADDCBPREFIX2"));
       container = modMainStart::FileList().Tag();
       break;
-    case modMainStart::kPdfOpen:
-    case modMainStart::kVideoOpen:
+    case modMainStart::OpenModes::Pdf:
+    case modMainStart::OpenModes::Video:
       Option6.SetCaption(AppLanguage.GetString("FRMIEXTRACT_ADDCBPREFIX3"));
-      container = modMainStart::OpenMode == modMainStart::kPdfOpen ? modMainStart::SourceDocumentPath
-                                                                   : modMainStart::VideoSourcePath;
+      container = modMainStart::OpenMode == modMainStart::OpenModes::Pdf ? modMainStart::SourceDocumentPath
+                                                                         : modMainStart::VideoSourcePath;
       break;
     default:
       Option6.SetCaption(AppLanguage.GetString("FRMIEXTRACT_ADDCBPREFIX"));
       break;
   }
-  const bool named =
-      modMainStart::OpenMode >= modMainStart::kArchiveOpen && modMainStart::OpenMode <= modMainStart::kVideoOpen;
+  const bool named = modMainStart::OpenMode >= modMainStart::OpenModes::Archive &&
+                     modMainStart::OpenMode <= modMainStart::OpenModes::Video;
   txtNameContenedor.SetVisible(named);
   if (named) {
     txtNameContenedor.SetText(modManageFiles::RemoveExtension(modManageFiles::GetFileName(container)));

@@ -177,9 +177,9 @@ void frmPDF::SettleSelectedMethod() {
 // The pages on screen never lie in the folder a new run empties.
 void frmPDF::PrepareWorkFolder() {
   work_folder = modManageFiles::CreateTempFolder("PMTEMPPDF", true);
-  if (modMainStart::OpenMode == modMainStart::kPdfOpen && modMainStart::PdfTempFolder == work_folder)
+  if (modMainStart::OpenMode == modMainStart::OpenModes::Pdf && modMainStart::PdfTempFolder == work_folder)
     work_folder = modManageFiles::CreateTempFolder("PMTEMPPDFb", true);
-  if (modMainStart::OpenMode != modMainStart::kPdfOpen) modMainStart::PdfTempFolder.clear();
+  if (modMainStart::OpenMode != modMainStart::OpenModes::Pdf) modMainStart::PdfTempFolder.clear();
   if (!work_folder.empty()) EmptyWorkFolder(work_folder);
 }
 
@@ -276,7 +276,7 @@ void frmPDF::HandPagesToViewer() {
   modMainStart::SortListNatural(resources.ListInputAux, resources.ListAuxOrdenada, resources.ListFilesToLoad);
   modEscuchaba::StopListeningIfSeparateInstances();
   cmdCancelar.SetCaption(AppLanguage.GetString("CLOSE"));
-  modMainStart::OpenMode = modMainStart::kPdfOpen;
+  modMainStart::OpenMode = modMainStart::OpenModes::Pdf;
   hooks.StartViewingList(modMainStart::PdfToOpen, false);
   // Only now: the page engine deletes the folder this names, which held the pages before.
   modMainStart::PdfTempFolder = work_folder;

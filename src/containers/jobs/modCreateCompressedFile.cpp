@@ -147,7 +147,7 @@ std::optional<PageFile> ConvertPage(const Run& run, const std::string& page, con
 // The page's own file: the image file, the worker's copy, or the entry extracted from the open
 // archive into the temporary folder.
 std::optional<PageFile> PageAsItIs(const Run& run, const std::string& page, const std::string& name) {
-  if (modMainStart::OpenMode != modMainStart::kArchiveOpen) {
+  if (modMainStart::OpenMode != modMainStart::OpenModes::Archive) {
     if (modManageFiles::IsExistingFile(page)) return PageFile{page, name, false};
     return std::nullopt;
   }

@@ -80,7 +80,8 @@ ShellCopyResult CopyToDestination(const std::string& source, const std::string& 
 // The page's file as it is stored, copied to `destination`.
 ShellCopyResult CopyUnchanged(const tk::ListBox& list, const std::string& pageName, const std::string& target,
                               const std::string& destination, core::WindowHandle owner, WorkFiles& files) {
-  if (modMainStart::OpenMode != modMainStart::kArchiveOpen) return CopyToDestination(pageName, destination, owner);
+  if (modMainStart::OpenMode != modMainStart::OpenModes::Archive)
+    return CopyToDestination(pageName, destination, owner);
   const int16_t kind = modMainStart::ArchiveKind;
   std::string workerCopy;
   if (kind != kSevenZipOrTar && imaging::CurrentPageExtractors().GetPreExtractedFile(pageName, workerCopy))

@@ -7,7 +7,7 @@ namespace mainwindow {
 namespace {
 
 bool WrapsAround(const OpenDocument& document) {
-  return document.openMode != modMainStart::kArchiveOpen || document.loops;
+  return document.openMode != modMainStart::OpenModes::Archive || document.loops;
 }
 
 // Pages are 16-bit numbers: later items of a longer list cannot be asked for.

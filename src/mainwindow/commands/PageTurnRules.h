@@ -23,10 +23,10 @@ struct PageTurn {
 
 // The open document as the page commands see it.
 struct OpenDocument {
-  int16_t openMode = modMainStart::kNothingOpen;  // -1 nothing, 1 images, 2 archive, 3 PDF, 4 video frames
-  bool loops = false;                             // the document starts again at its end (a presentation's loop)
-  bool doublePage = false;                        // double-page view on
-  std::array<int16_t, 2> currentPage{-1, -1};     // the second -1 while a page shows alone
+  modMainStart::OpenModes openMode = modMainStart::OpenModes::Nothing;
+  bool loops = false;                          // the document starts again at its end (a presentation's loop)
+  bool doublePage = false;                     // double-page view on
+  std::array<int16_t, 2> currentPage{-1, -1};  // the second -1 while a page shows alone
   int32_t pageCount = 0;
 };
 

@@ -54,8 +54,8 @@ void frmMain::MenuSetBookmark_Click(int Index) {
     modMainStart::SetFormsTopmost(false);
     if (answer != tk::vbYes) return;
   }
-  const std::string document = modMainStart::OpenMode == modMainStart::kPdfOpen ? modMainStart::SourceDocumentPath
-                                                                                : modMainStart::FileList().Tag();
+  const std::string document = modMainStart::OpenMode == modMainStart::OpenModes::Pdf ? modMainStart::SourceDocumentPath
+                                                                                      : modMainStart::FileList().Tag();
   modMainStart::AppConfig.ChangeSetting(BookmarkDocumentSlot(Index), document);
   // In double page the pair's first page.
   modMainStart::AppConfig.ChangeSetting(BookmarkPageSlot(Index), std::to_string(modMainStart::CurrentPage[0]));

@@ -39,24 +39,24 @@ SaveStart SaveDialogStart() {
   using modManageFiles::PathExists;
   SaveStart start;
   start.filterIndex = modMainStart::Integer16Of(Setting(cfg::kCreateFilterSlot)).value_or(mainwindow::kCbzFilter);
-  const int16_t mode = modMainStart::OpenMode;
+  const modMainStart::OpenModes mode = modMainStart::OpenMode;
   if (PathExists(Setting(cfg::kCreatedFolderSlot))) {
     start.folder = Setting(cfg::kCreatedFolderSlot);
-  } else if (mode == modMainStart::kImagesOpen && PathExists(Setting(cfg::kImagesFolderSlot))) {
+  } else if (mode == modMainStart::OpenModes::Images && PathExists(Setting(cfg::kImagesFolderSlot))) {
     start.folder = Setting(cfg::kImagesFolderSlot);
   } else if (PathExists(Setting(cfg::kLastFolderSlot))) {
     start.folder = modManageFiles::GetFolderOrSelf(Setting(cfg::kLastFolderSlot));
   }
   const std::string archive = modMainStart::FileList().Tag();
-  if (mode == modMainStart::kArchiveOpen && PathExists(archive)) {
+  if (mode == modMainStart::OpenModes::Archive && PathExists(archive)) {
     start.folder = modManageFiles::GetFolderOrSelf(archive);
     const std::string extension = mainwindow::FileExtension(archive);
     if (extension == "cbr") start.filterIndex = mainwindow::kCbrFilter;
     if (extension == "cbz") start.filterIndex = mainwindow::kCbzFilter;
     start.name = mainwindow::WithoutFileExtension(archive);
-  } else if (mode == modMainStart::kPdfOpen) {
+  } else if (mode == modMainStart::OpenModes::Pdf) {
     start.name = mainwindow::WithoutFileExtension(modMainStart::SourceDocumentPath);
-  } else if (mode == modMainStart::kVideoOpen) {
+  } else if (mode == modMainStart::OpenModes::Video) {
     start.name = mainwindow::WithoutFileExtension(modMainStart::VideoSourcePath);
   }
   if (cfg::Flag(cfg::kNoStartFolderSlot)) start.folder.clear();
@@ -124,7 +124,7 @@ std::string CaptionOf(const std::string& finalPath) {
 // After OK the open comic's information shows what was entered.
 bool AskCreateOptions(mainwindow::CommandFrame& frame, const std::string& finalPath) {
   using namespace modMainStart;
-  if (OpenMode == modMainStart::kArchiveOpen) {
+  if (OpenMode == modMainStart::OpenModes::Archive) {
     CreateInfoFromOpenFile = true;
     CreateInfoFields = {CbInfoComment, InfoField(0), InfoField(1), InfoField(2)};
   }

@@ -150,7 +150,7 @@ void frmMain::mnuGuardarPosicion_Click() {
 
 void frmMain::mnuContinuarUltVisionado_Click() {
   if (!mainwindow::ToggleStored(mnuContinuarUltVisionado, cfg::kResumeLastSlot) ||
-      modMainStart::OpenMode != modMainStart::kNothingOpen)
+      modMainStart::OpenMode != modMainStart::OpenModes::Nothing)
     return;
   const std::string path = modMainStart::Setting(cfg::kLastDocumentSlot);
   if (path.empty() || !modManageFiles::PathExists(path)) return;

@@ -43,7 +43,7 @@ void frmMain::mnuNextCBFile_Click() {
 void frmMain::OpenNeighbourComic(bool next) {
   // The page engine takes a shorter time for the first page while the command runs.
   mainwindow::FlagRaised opening(modMainStart::OpenedByNextPrevFile);
-  if (modMainStart::OpenMode != modMainStart::kArchiveOpen) return;
+  if (modMainStart::OpenMode != modMainStart::OpenModes::Archive) return;
   try {
     const std::string archive = modMainStart::FileList().Tag();
     const std::string folder = modManageFiles::GetFolderOrSelf(archive);

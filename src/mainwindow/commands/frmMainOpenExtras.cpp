@@ -28,7 +28,7 @@ void frmMain::mnuPreviews_Click() {
 
 // A pair goes as the window composed it; a single page as it was decoded.
 void frmMain::mnuCopiarPortapapeles_Click() {
-  if (modMainStart::OpenMode == modMainStart::kNothingOpen) return;
+  if (modMainStart::OpenMode == modMainStart::OpenModes::Nothing) return;
   tk::ClipboardService& clipboard = tk::Clipboard();
   if (menuDoublePage.Checked()) {
     clipboard.Clear();
@@ -49,7 +49,7 @@ void frmMain::mnuShowFileInfo_Click() {
 void frmMain::menuVerLista_Click() {
   if (menuVerLista.Checked()) {
     FP_Ocultar();
-  } else if (modMainStart::OpenMode != modMainStart::kNothingOpen) {
+  } else if (modMainStart::OpenMode != modMainStart::OpenModes::Nothing) {
     FP_Mostrar();
   } else {
     menuVerLista.SetChecked(true);

@@ -27,7 +27,7 @@ std::vector<std::string> PageNames(const modMainStart::IFileList& list) {
 
 // Inside an archive a page is an entry name; everything else lists file paths.
 bool ArchiveNames() {
-  return modMainStart::OpenMode == modMainStart::kArchiveOpen;
+  return modMainStart::OpenMode == modMainStart::OpenModes::Archive;
 }
 
 }  // namespace

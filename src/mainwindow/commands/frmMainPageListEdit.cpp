@@ -128,7 +128,7 @@ void frmMain::menuListFPRenameImageSub(bool bRenameOnlyListIndex, bool bRenameAl
   modMainStart::RenameAllRequested = bRenameAll;
   const bool pair = !bCustomRenamePage && !bRenameOnlyListIndex && ListTargetOf(false, false, 0).pair;
   mainwindow::CommandFrame frame(*this, {});
-  if (modMainStart::OpenMode != modMainStart::kImagesOpen) return;
+  if (modMainStart::OpenMode != modMainStart::OpenModes::Images) return;
   modMainStart::RenameTarget =
       static_cast<int16_t>(bCustomRenamePage ? iCustomRenamePage - 1 : modMainStart::CurrentPage[0] - 1);
   frame.ShowWindow(mainwindow::ShowModal<frmRenameFile>);
@@ -181,7 +181,7 @@ void frmMain::MovePagesInList(int from, int to, bool pair) {
 
 // However the image command ends, later images are appended again and no path stays queued.
 void frmMain::menuListFPAddImage_Click() {
-  if (modMainStart::OpenMode != modMainStart::kImagesOpen) return;
+  if (modMainStart::OpenMode != modMainStart::OpenModes::Images) return;
   const mainwindow::FlagRaised adding(modMainStart::AddingToList);
   core::RunSkipping([this] { MenuUnaImagen_Click(); });
   modMainStart::QueuedOpenPath.clear();

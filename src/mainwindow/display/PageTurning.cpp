@@ -33,11 +33,11 @@ std::vector<bool> TurnsToReach(PageRotation state, PageRotation target) {
   return turns;
 }
 
-bool SaveRotatedAvailable(PageRotation first, PageRotation second, bool secondShown, int16_t openMode,
+bool SaveRotatedAvailable(PageRotation first, PageRotation second, bool secondShown, modMainStart::OpenModes openMode,
                           bool turnAllChecked) {
   const bool turned = first != PageRotation::None || (secondShown && second != PageRotation::None);
-  const bool imageFiles = openMode != modMainStart::kArchiveOpen && openMode != modMainStart::kPdfOpen &&
-                          openMode != modMainStart::kVideoOpen;
+  const bool imageFiles = openMode != modMainStart::OpenModes::Archive && openMode != modMainStart::OpenModes::Pdf &&
+                          openMode != modMainStart::OpenModes::Video;
   return turned && imageFiles && !turnAllChecked;
 }
 

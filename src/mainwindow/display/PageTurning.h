@@ -22,8 +22,8 @@ std::optional<bool> NextTurnTowards(PageRotation state, PageRotation target);
 std::vector<bool> TurnsToReach(PageRotation state, PageRotation target);
 
 // Whether the shown turned page(s) may be written: a shown page is turned, the pages are image
-// files (not an archive, PDF or video: open modes 2, 3 and 4) and no turn-all option is on.
-bool SaveRotatedAvailable(PageRotation first, PageRotation second, bool secondShown, int16_t openMode,
+// files (not an archive, PDF or video: OpenModes Archive, Pdf and Video) and no turn-all option is on.
+bool SaveRotatedAvailable(PageRotation first, PageRotation second, bool secondShown, modMainStart::OpenModes openMode,
                           bool turnAllChecked);
 
 // The turn the file still lacks: the shown state less the state it was last written at, as quarter

@@ -37,7 +37,7 @@ void frmMain::PaintBackSurfaces(uint32_t colour) {
 void frmMain::PaintBackColour(uint32_t colour) {
   ImageVisible.SetPicture(nullptr);
   PaintBackSurfaces(colour);
-  if (modMainStart::OpenMode != modMainStart::kNothingOpen) RecomposeOnNewBackground();
+  if (modMainStart::OpenMode != modMainStart::OpenModes::Nothing) RecomposeOnNewBackground();
 }
 
 // A failure while the chosen colour is applied puts the earlier colour back on the surfaces; the
@@ -71,7 +71,7 @@ void frmMain::menuCambiarColorAutomatic_Click() {
     if (!on) {
       PaintBackColour(
           static_cast<uint32_t>(modMainStart::WholeNumberOf(modMainStart::Setting(cfg::kBackColourSlot)).value_or(0)));
-    } else if (modMainStart::OpenMode != modMainStart::kNothingOpen) {
+    } else if (modMainStart::OpenMode != modMainStart::OpenModes::Nothing) {
       ImageVisible.SetPicture(nullptr);
       RecomposeOnNewBackground();
     }

@@ -40,14 +40,14 @@ std::string CaptionDateOf(int16_t page) {
 std::string frmMain::GetFileNameCaptionSingle(int16_t NumPag) {
   std::string name;
   switch (modMainStart::OpenMode) {
-    case modMainStart::kImagesOpen:
-    case modMainStart::kArchiveOpen:
+    case modMainStart::OpenModes::Images:
+    case modMainStart::OpenModes::Archive:
       name = modManageFiles::GetFileName(PagePath(NumPag));
       break;
-    case modMainStart::kPdfOpen:
+    case modMainStart::OpenModes::Pdf:
       name = modManageFiles::GetFileName(modMainStart::SourceDocumentPath);
       break;
-    case modMainStart::kVideoOpen:
+    case modMainStart::OpenModes::Video:
       name = modManageFiles::GetFileName(modMainStart::VideoSourcePath);
       break;
     default:
@@ -59,17 +59,17 @@ std::string frmMain::GetFileNameCaptionSingle(int16_t NumPag) {
 std::string frmMain::GetFileNameCaption(int16_t NumPag, int16_t NumPagDouble) {
   m_sCaptionDate.clear();
   modMainStart::IFileList& pages = modMainStart::FileList();
-  const std::string prefix = modMainStart::OpenMode == modMainStart::kArchiveOpen
+  const std::string prefix = modMainStart::OpenMode == modMainStart::OpenModes::Archive
                                  ? mainwindow::CaptionSafe(modManageFiles::GetFileName(pages.Tag())) + " \\ "
                                  : "";
   if (!mainwindow::IsCaptionPair(menuDoublePage.Checked(), NumPag, NumPagDouble, pages.ListCount(),
                                  modMainStart::Setting(cfg::kPairingSlot))) {
-    if (modMainStart::OpenMode == modMainStart::kImagesOpen) m_sCaptionDate = "    " + CaptionDateOf(NumPag);
+    if (modMainStart::OpenMode == modMainStart::OpenModes::Images) m_sCaptionDate = "    " + CaptionDateOf(NumPag);
     return prefix + GetFileNameCaptionSingle(NumPag);
   }
   int16_t left = NumPag, right = NumPagDouble;
   if (MenuMangaDoublePage.Checked()) std::swap(left, right);
-  if (modMainStart::OpenMode == modMainStart::kImagesOpen)
+  if (modMainStart::OpenMode == modMainStart::OpenModes::Images)
     m_sCaptionDate = "    " + CaptionDateOf(left) + " / " + CaptionDateOf(right);
   return prefix + GetFileNameCaptionSingle(left) + "-" + GetFileNameCaptionSingle(right);
 }

@@ -20,7 +20,7 @@ constexpr int32_t kLearnBudgetMs = 1200;
 
 // Before the first page of a list nothing is on screen to show again.
 bool PageShown() {
-  return modMainStart::OpenMode != modMainStart::kNothingOpen && modMainStart::CurrentPage[0] >= 1;
+  return modMainStart::OpenMode != modMainStart::OpenModes::Nothing && modMainStart::CurrentPage[0] >= 1;
 }
 
 int16_t FirstShown() {

@@ -30,7 +30,7 @@ constexpr int kLibraryUnloadArmedMs = 1;
 constexpr const char* kAsciiLibraryMissing = "ERROR libglyphor.so";
 
 bool SomethingOpen() {
-  return modMainStart::OpenMode != modMainStart::kNothingOpen;
+  return modMainStart::OpenMode != modMainStart::OpenModes::Nothing;
 }
 
 bool ComicOpen() {

@@ -52,7 +52,7 @@ void frmMain::RunLayoutPass(bool force) {
       pctImageVisible.Refresh();
       tk::DoEvents();
       modSetIcon::SetIcon(hWnd(), m_hBigIcon, m_hSmallIcon);
-      if (modMainStart::OpenMode == modMainStart::kNothingOpen) SetCaption(kProgramCaption);
+      if (modMainStart::OpenMode == modMainStart::OpenModes::Nothing) SetCaption(kProgramCaption);
     });
     core::RunSkipping([this] { modFormFlash::StopFlashWindow(hWnd()); });
     core::RunSkipping([this] { ColocarPanelFP(); });

@@ -97,7 +97,7 @@ void frmMain::MoveBarForLineJump(tk::ScrollBar& bar, int value) {
 void frmMain::mnuSaltoDeLinea_Click() {
   VerSaltoActivo = MenuVerSalto.Checked();
   ShowDialogWithSlideshowHeld([this] { tk::FormOf<frmNivelSalto>().Show(tk::vbModal, this); });
-  const bool nothingOpen = modMainStart::OpenMode == modMainStart::kNothingOpen;
+  const bool nothingOpen = modMainStart::OpenMode == modMainStart::OpenModes::Nothing;
   const auto fitWidthInstead = [&] {
     if (!nothingOpen) {
       MenuVerAncho_Click();

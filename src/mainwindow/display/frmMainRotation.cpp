@@ -125,7 +125,7 @@ void frmMain::SetRotationCommandsEnabled(bool enabled, bool withRotateAll) {
 }
 
 void frmMain::RotateShownPages(bool a_bClockwise) {
-  if (modMainStart::OpenMode == modMainStart::kNothingOpen) return;
+  if (modMainStart::OpenMode == modMainStart::OpenModes::Nothing) return;
   const std::string caption = ShowTurning(*this);
   SetRotationCommandsEnabled(false, true);
   menuGuardarGirada.SetEnabled(false);
@@ -150,7 +150,7 @@ void frmMain::RotateShownPages(bool a_bClockwise) {
 }
 
 void frmMain::RotateAllPages(PageRotation a_byTarget) {
-  if (modMainStart::OpenMode == modMainStart::kNothingOpen || viewer::ShowingPage) return;
+  if (modMainStart::OpenMode == modMainStart::OpenModes::Nothing || viewer::ShowingPage) return;
   viewer::ShowingPage = true;
   // Intermediate turns are never written: the user asked for the target, not the steps to it.
   rotateAllRunning_ = true;
@@ -214,7 +214,7 @@ void frmMain::ApplySaveRotatedRule() {
 }
 
 void frmMain::menuGuardarGirada_Click() {
-  if (modMainStart::OpenMode == modMainStart::kNothingOpen) return;
+  if (modMainStart::OpenMode == modMainStart::OpenModes::Nothing) return;
   const std::array<int16_t, 2> pages = modMainStart::CurrentPage;
   const std::array<int, 2> slots{SlotOfShownPage(pages[0]), pages[1] != -1 ? SlotOfShownPage(pages[1]) : -1};
   const bool cleanCache = mainwindow::CachedPictureIsClean(

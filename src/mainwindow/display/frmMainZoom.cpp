@@ -103,8 +103,8 @@ void frmMain::RunViewCommand(int32_t command, const char* storedFit) {
   ApplyViewModeSkipping(command);
   FinishViewChange();
   // Image folders and videos open in the fit in force; only archives and PDF remember theirs.
-  const int16_t mode = modMainStart::OpenMode;
-  if (storedFit != nullptr && (mode == modMainStart::kArchiveOpen || mode == modMainStart::kPdfOpen))
+  const modMainStart::OpenModes mode = modMainStart::OpenMode;
+  if (storedFit != nullptr && (mode == modMainStart::OpenModes::Archive || mode == modMainStart::OpenModes::Pdf))
     modMainStart::AppConfig.ChangeSetting(cfg::kDefaultViewSlot, storedFit);
 }
 
@@ -183,7 +183,7 @@ void frmMain::SwitchCentring(tk::Menu& item, int slot) {
   }
   item.SetChecked(!item.Checked());
   StoreSwitch(slot, item);
-  if (modMainStart::OpenMode == modMainStart::kNothingOpen) return;
+  if (modMainStart::OpenMode == modMainStart::OpenModes::Nothing) return;
   viewer::ShowPageOptions reload;
   reload.a_bReload = true;
   reload.a_bNoReadAhead = true;

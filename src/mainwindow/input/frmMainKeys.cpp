@@ -39,7 +39,7 @@ bool ItemEnabled(frmMain& form) {
 }
 
 bool DocumentOpen(frmMain& /*form*/) {
-  return modMainStart::OpenMode != modMainStart::kNothingOpen;
+  return modMainStart::OpenMode != modMainStart::OpenModes::Nothing;
 }
 
 // Puts the scroll bars' glide back to its normal speed however the fast move ends.

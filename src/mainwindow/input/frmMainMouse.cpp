@@ -80,7 +80,7 @@ void frmMain::DecideSingleClick(PressSurface surface, int Button, int side, doub
                                 mainwindow::TwipPoint at) {
   ClickDecided[static_cast<size_t>(Button)] = true;
   if (PressShowsMagnifier(Button, side) && !m_bModoZoom) {
-    if (modMainStart::OpenMode != modMainStart::kNothingOpen) {
+    if (modMainStart::OpenMode != modMainStart::OpenModes::Nothing) {
       ActivarLupa(false);
       MoverLupa(at.x, at.y);
     }
@@ -129,7 +129,7 @@ void frmMain::RunMouseAction(int16_t code, PressSurface surface, bool isDouble, 
   const auto row = std::find_if(std::begin(kRows), std::end(kRows), [code](const Row& r) { return r.code == code; });
   if (row == std::end(kRows)) return;
   if (row->enabledBy != nullptr && !(this->*row->enabledBy).Enabled()) return;
-  if (row->needsOpen && modMainStart::OpenMode == modMainStart::kNothingOpen) return;
+  if (row->needsOpen && modMainStart::OpenMode == modMainStart::OpenModes::Nothing) return;
   const bool zoom = code == mainwindow::kActionZoomIn || code == mainwindow::kActionZoomOut;
   if (zoom && surface == PressSurface::Picture) {
     ZoomEnPunto(code == mainwindow::kActionZoomIn ? 2 : 0, X, Y);

@@ -34,13 +34,13 @@ SettingTexts WindowStateToStore(const ClosingWindow& window, const std::string& 
   return texts;
 }
 
-SettingTexts DocumentToStore(int16_t openMode, int32_t pageCount, const std::array<int16_t, 2>& shown,
+SettingTexts DocumentToStore(modMainStart::OpenModes openMode, int32_t pageCount, const std::array<int16_t, 2>& shown,
                              const std::string& listTag, const std::string& sourceDocumentPath) {
   const bool lastPageShown = shown[0] >= pageCount || shown[1] >= pageCount;
-  if (!lastPageShown && openMode == modMainStart::kNothingOpen) return {};
+  if (!lastPageShown && openMode == modMainStart::OpenModes::Nothing) return {};
   std::string document, page;
-  if (!lastPageShown && (openMode == modMainStart::kArchiveOpen || openMode == modMainStart::kPdfOpen)) {
-    document = openMode == modMainStart::kArchiveOpen ? listTag : sourceDocumentPath;
+  if (!lastPageShown && (openMode == modMainStart::OpenModes::Archive || openMode == modMainStart::OpenModes::Pdf)) {
+    document = openMode == modMainStart::OpenModes::Archive ? listTag : sourceDocumentPath;
     page = std::to_string(shown[0]);
   }
   return {{cfg::kLastDocumentSlot, document}, {cfg::kLastPageSlot, page}};

@@ -37,7 +37,7 @@ SettingTexts WindowStateToStore(const ClosingWindow& window, const std::string& 
 // of the list and the shown pages (the second -1 when one page shows alone). With the last page shown (as either page
 // of a pair) both become "", as they do for image lists, video frames and any other mode than an archive (the archive's
 // path `listTag`) or a PDF (`sourceDocumentPath`); with nothing open (-1) nothing is stored.
-SettingTexts DocumentToStore(int16_t openMode, int32_t pageCount, const std::array<int16_t, 2>& shown,
+SettingTexts DocumentToStore(modMainStart::OpenModes openMode, int32_t pageCount, const std::array<int16_t, 2>& shown,
                              const std::string& listTag, const std::string& sourceDocumentPath);
 
 // What the run adds to the statistics.

@@ -177,8 +177,9 @@ void frmMain::ComandoOculto() {
 void frmMain::mnuOpenCbInSameInstance_Click() {
   const bool sameInstance = mainwindow::ToggleStored(mnuOpenCbInSameInstance, cfg::kSameInstanceSlot);
   tk::FormOf<frmResources>().tmrReWriteCfg_Timer();
-  const int16_t mode = modMainStart::OpenMode;
-  if (mode < modMainStart::kArchiveOpen || mode > modMainStart::kVideoOpen) return;  // nothing, or a list of images
+  const modMainStart::OpenModes mode = modMainStart::OpenMode;
+  if (mode < modMainStart::OpenModes::Archive || mode > modMainStart::OpenModes::Video)
+    return;  // nothing, or a list of images
   if (sameInstance) {
     modEnqueueFromExplorer::StoreActiveWindowHandleIfNone(hWnd());
   } else {

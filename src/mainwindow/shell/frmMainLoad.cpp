@@ -34,7 +34,7 @@ void frmMain::Form_Load() {
         ImageLupa.SetWidth(1);
         ImageLupa.SetHeight(1);
       },
-      [] { modMainStart::OpenMode = modMainStart::kNothingOpen; },
+      [] { modMainStart::OpenMode = modMainStart::OpenModes::Nothing; },
       [] { MenuStyler = std::make_shared<CoolMenu>(); },
       // A style that is no 16-bit number leaves the design look.
       [this] {

@@ -77,7 +77,7 @@ void frmMain::UpdateCustomizedConf(int16_t NewType, bool ChangeBackColour) {
     label->SetForeColor(LblWinamptitulo.ForeColor());
   }
   // With the automatic background on, the page engine chooses it while something is shown.
-  if (cfg::Is(cfg::kAutoBackColourSlot, 0) || modMainStart::OpenMode == modMainStart::kNothingOpen) {
+  if (cfg::Is(cfg::kAutoBackColourSlot, 0) || modMainStart::OpenMode == modMainStart::OpenModes::Nothing) {
     PaintBackSurfaces(back);
     modMainStart::AppConfig.ChangeSetting(cfg::kBackColourSlot, std::to_string(BackColor()));
   }
@@ -88,7 +88,7 @@ void frmMain::UpdateCustomizedConf(int16_t NewType, bool ChangeBackColour) {
     bar->SetVisible(false);
     bar->SetVisible(true);
   }
-  if (modMainStart::OpenMode != modMainStart::kNothingOpen) viewer::RecomposeVisibleImage();
+  if (modMainStart::OpenMode != modMainStart::OpenModes::Nothing) viewer::RecomposeVisibleImage();
   LblWinamptitulo_Change();
   // The size was just reset from the style, so repeated calls do not grow it.
   if (mnuBarraAumentar.Checked()) {

@@ -322,8 +322,8 @@ void frmMain::Uploadlanguage() {
   // The open-image item reads "add images" while a list of images is open.
   MenuUnaImagen.SetVisible(false);
   MenuUnaImagen.SetCaption(CaptionWithShortcut(
-      AppLanguage.GetString(modMainStart::OpenMode == modMainStart::kImagesOpen ? "FRM1_MENULISTFPADDIMAGE"
-                                                                                : "FRM1_MENU_OPENIMAGE"),
+      AppLanguage.GetString(modMainStart::OpenMode == modMainStart::OpenModes::Images ? "FRM1_MENULISTFPADDIMAGE"
+                                                                                      : "FRM1_MENU_OPENIMAGE"),
       kOpenImageRow));
   MenuUnaImagen.SetVisible(true);
   // Some catalogues lack this option's text; the item is hidden there.
