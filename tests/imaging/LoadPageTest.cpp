@@ -476,11 +476,11 @@ TEST_F(PageLoadingTest, TheCacheSlotLoadsThroughTheProgramsLoader) {
   modMainStart::FileList().AddItem(folder_ + "/gone.png", -1);
   PictureCache slot;
   slot.Init(2);
-  ASSERT_TRUE(slot.LoadPct(1, modMainStart::FileList(), false, PageRotation::None));
+  ASSERT_TRUE(slot.LoadPct(1, modMainStart::FileList(), false, PageRotation::None, {}));
   EXPECT_EQ(slot.mPagNumber, 1);
   EXPECT_DOUBLE_EQ(slot.getSizeRatio(), 1.5);
   EXPECT_EQ(slot.mPictureData->Picture()->Width(), 30);
-  EXPECT_FALSE(slot.LoadPct(2, modMainStart::FileList(), false, PageRotation::None));
+  EXPECT_FALSE(slot.LoadPct(2, modMainStart::FileList(), false, PageRotation::None, {}));
   EXPECT_EQ(slot.mPagNumber, -1);
 }
 
