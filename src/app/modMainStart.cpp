@@ -63,7 +63,7 @@ bool IsArchivePath(const std::string& path) {
   return modArchiveNames::IsArchiveExtension(platform::LowerCase1252(modManageFiles::GetExtension(path)));
 }
 
-// The program's answers behind every seam that the parts built so far offer.
+// The program's own answers behind the seams lower folders call up through.
 void InstallProgramHooks() {
   mainwindow::InstallMainWindowHooks();
   slideshow::InstallTransitionEffects();

@@ -14,9 +14,9 @@ class WriteBudget;
 
 // What reads each kind of document that is neither a folder nor a picture: one row per archive
 // kind with its lister and extractor, and the two dialogs that take over PDF files and videos.
-// A reader that has not landed yet has an empty function: the path opener then tells the user
-// that the kind cannot be opened yet, and the page loader finds nothing extracted. The rows are
-// filled here as the readers arrive; tests may swap a row's functions for the length of a test.
+// Tests may swap a row's functions for the length of a test. A row left with an empty function
+// is refused: the path opener tells the user that the kind cannot be opened, and the page loader
+// finds nothing extracted.
 namespace containers {
 
 // The ArchiveKind of each row.
@@ -57,8 +57,8 @@ ArchiveReader* ArchiveReaderFor(std::string_view extension);
 // The row of an ArchiveKind (0 to 3).
 ArchiveReader& ArchiveReaderOfKind(int16_t kind);
 
-// The message for a kind whose reader has not landed: `name` " cannot be opened yet: " and the
-// path, with the exclamation icon and the program's title, inside the message-box guard.
+// The message for a kind without a reader: `name` " cannot be opened yet: " and the path, with
+// the exclamation icon and the program's title, inside the message-box guard.
 void ShowCannotOpenYet(const std::string& name, const std::string& path);
 
 }  // namespace containers

@@ -22,6 +22,7 @@
 #include "ui/frmResources.h"
 #include "ui/modColourHelpers.h"
 #include "ui/modViewerWaits.h"
+#include "viewer/PageWindow.h"
 #include "viewer/modComposePages.h"
 #include "viewer/modStartViewing.h"
 
@@ -310,7 +311,7 @@ bool frmToVideo::RenderVideoFrame(std::vector<double>& times, bool perPageTimes,
   EmptyBox(one);
   EmptyBox(two);
   if (LoadPage(one, pages.first) && (pages.second == 0 || LoadPage(two, pages.second))) {
-    viewer::ComposePageImage(pages.second != 0, {&one, &two}, composed);
+    viewer::ComposePageImage(pages.second != 0, {&one, &two}, composed, viewer::CurrentViewSettings());
     const tk::PictureRef& picture = composed.Picture();
     if (picture && !picture->Empty()) {
       const FrameRect place = DrawnFrameRect(picture->Width(), picture->Height(), W, H, keepRatio);

@@ -16,6 +16,7 @@
 #include "platform/toolkit/PictureBox.h"
 #include "platform/toolkit/Screen.h"
 #include "ui/frmResources.h"
+#include "viewer/PageWindow.h"
 #include "viewer/modComposePages.h"
 #include "viewer/modViewerState.h"
 
@@ -161,7 +162,7 @@ bool BuildDesktopPicture(const std::string& orientation, const std::string& smoo
   EmptyBox(composed);
   EmptyBox(wallpaper);
   const std::optional<bool> pair = LoadPages(source);
-  if (pair) viewer::ComposePageImage(*pair, {&Box(0), &Box(1)}, composed);
+  if (pair) viewer::ComposePageImage(*pair, {&Box(0), &Box(1)}, composed, viewer::CurrentViewSettings());
   EmptyBox(Box(0));
   EmptyBox(Box(1));
   const tk::PictureRef whole = composed.Picture();

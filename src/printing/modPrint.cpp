@@ -10,6 +10,7 @@
 #include "platform/toolkit/EventLoop.h"
 #include "printing/frmProgressPrint.h"
 #include "ui/frmResources.h"
+#include "viewer/PageWindow.h"
 #include "viewer/modComposePages.h"
 
 namespace modPrint {
@@ -160,7 +161,7 @@ void EmptySlot(tk::PictureBox& slot) {
 
 void ComposeSheet(tk::PictureBox& first, tk::PictureBox* second, tk::PictureBox& target) {
   target.SetBackColor(kWhite);
-  viewer::ComposePageImage(second != nullptr, {&first, second}, target);
+  viewer::ComposePageImage(second != nullptr, {&first, second}, target, viewer::CurrentViewSettings());
 }
 
 void PaintPictureFit(Printer& printer, tk::PictureBox& picture, bool centre, int32_t zoom) {

@@ -20,7 +20,8 @@ class ShowPageHooks {
   // PairForPage.
   virtual PagePair PairForPage(int16_t askedPage, const ViewSettings& settings);
   // ShowCachedPages.
-  virtual void ShowCachedPages(int firstSlot, int secondSlot, bool restoreScroll, bool forward, bool backward);
+  virtual void ShowCachedPages(int firstSlot, int secondSlot, bool restoreScroll, bool forward, bool backward,
+                               const ViewSettings& settings);
 };
 
 inline ShowPageHooks& CurrentShowPageHooks() {

@@ -13,11 +13,9 @@
 namespace viewer {
 namespace {
 
-using enum ui::MainMenuItem;
-
 constexpr int kDragAction = 3;  // the click action that drags the page
 
-ScrollBarsInput InputOf(PageWindow& main, const frmResources& resources) {
+ScrollBarsInput InputOf(PageWindow& main, const ViewSettings& settings, const frmResources& resources) {
   ScrollBarsInput in;
   in.oldScale = ScrollScale;
   in.max = {main.VerticalScrollBar().Max(), main.HorizontalScrollBar().Max()};
@@ -26,7 +24,7 @@ ScrollBarsInput InputOf(PageWindow& main, const frmResources& resources) {
   in.pictureHeight = main.PagePicture().Height();
   in.viewportWidth = main.Viewport().Width();
   in.viewportHeight = main.Viewport().Height();
-  in.centreItem = {main.ItemOf(menuVCentrarZoom).Checked(), main.ItemOf(menuHCentrarZoom).Checked()};
+  in.centreItem = settings.centreZoom;
   in.viewFlags = ViewFlags;
   in.toolbarSide = viewer::ToolbarSideOf(modMainStart::AppConfig.Slot(cfg::kToolbarSideSlot));
   in.toolbarDocked = modMainStart::ToolbarFixed;
@@ -51,13 +49,13 @@ void HideBar(tk::ScrollBar& bar) {
 
 // The bars' ranges for the picture's size and ScrollScale; a lower maximum may move a bar's value
 // (and run its handler) before the new scales are known.
-ScrollPlan PlanForPicture(PageWindow& main, const frmResources& resources) {
+ScrollPlan PlanForPicture(PageWindow& main, const ViewSettings& settings, const frmResources& resources) {
   const std::array<int, 2> oldMax{main.VerticalScrollBar().Max(), main.HorizontalScrollBar().Max()};
   const ScrollMaxima maxima =
       ScrollMaximaOf(ScreenWidthTwips(), ScreenHeightTwips(), main.PagePicture().Width(), main.PagePicture().Height());
   main.VerticalScrollBar().SetMax(maxima.vertical);
   main.HorizontalScrollBar().SetMax(maxima.horizontal);
-  ScrollBarsInput in = InputOf(main, resources);
+  ScrollBarsInput in = InputOf(main, settings, resources);
   in.oldMax = oldMax;
   const ScrollPlan plan = PlanScrollBars(in);
   ScrollScale = plan.scale;
@@ -83,9 +81,9 @@ void StartAt(PageWindow& main, tk::ScrollBar& bar, int value, const BarPlan& pla
 
 }  // namespace
 
-void SetUpScrollBarsAfterViewChange(PageWindow& main, int& pointerToRestore) {
+void SetUpScrollBarsAfterViewChange(PageWindow& main, const ViewSettings& settings, int& pointerToRestore) {
   frmResources& resources = tk::FormOf<frmResources>();
-  const ScrollPlan plan = PlanForPicture(main, resources);
+  const ScrollPlan plan = PlanForPicture(main, settings, resources);
   modMainStart::InstantScroll = true;
 
   if (plan.vertical.scrolls) {
@@ -114,14 +112,14 @@ void SetUpScrollBarsAfterViewChange(PageWindow& main, int& pointerToRestore) {
   modMainStart::InstantScroll = false;
 }
 
-void SetUpScrollBarsForShownPages(PageWindow& main, bool restoreScroll) {
+void SetUpScrollBarsForShownPages(PageWindow& main, const ViewSettings& settings, bool restoreScroll) {
   frmResources& resources = tk::FormOf<frmResources>();
-  const ScrollPlan plan = PlanForPicture(main, resources);
+  const ScrollPlan plan = PlanForPicture(main, settings, resources);
   modMainStart::InstantScroll = true;
 
   if (plan.vertical.scrolls) {
     const int value = ShownPagesScrollValue(main.VerticalScrollBar().Max(), restoreScroll, SavedScrollPos[0],
-                                            main.ItemOf(menuVCentrarZoom).Checked(), false);
+                                            settings.centreZoom[0], false);
     StartAt(main, main.VerticalScrollBar(), value, plan.vertical, &PageWindow::VScroll1_Scroll);
   } else {
     if (plan.defaultPointer) main.PagePicture().SetMousePointer(tk::vbDefault);
@@ -129,9 +127,9 @@ void SetUpScrollBarsForShownPages(PageWindow& main, bool restoreScroll) {
     main.PagePicture().SetTop(plan.vertical.centredAt);
   }
   if (plan.horizontal.scrolls) {
-    const int value = ShownPagesScrollValue(main.HorizontalScrollBar().Max(), restoreScroll, SavedScrollPos[1],
-                                            main.ItemOf(menuHCentrarZoom).Checked(),
-                                            modMainStart::AppConfig.Slot(cfg::kRightToLeftSlot) == "1");
+    const int value =
+        ShownPagesScrollValue(main.HorizontalScrollBar().Max(), restoreScroll, SavedScrollPos[1],
+                              settings.centreZoom[1], modMainStart::AppConfig.Slot(cfg::kRightToLeftSlot) == "1");
     StartAt(main, main.HorizontalScrollBar(), value, plan.horizontal, &PageWindow::HScroll1_Scroll);
     FitBarBesideOthers(main);
   } else {

@@ -9,7 +9,6 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "imaging/PageFilterArguments.h"
-#include "imaging/ViewMenuHooks.h"
 #include "imaging/modXLibrary.h"
 #include "platform/WorkPool.h"
 #include "platform/gdi/Blit.h"
@@ -18,7 +17,6 @@
 #include "platform/surface/Colors.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Units.h"
-#include "ui/MainWindowItems.h"
 #include "ui/frmResources.h"
 #include "ui/modColourHelpers.h"
 #include "viewer/ComposeGeometry.h"
@@ -34,23 +32,6 @@ constexpr double kOutlierFactor = 1.1;
 // The pages have lost their margins already, so the border is sampled at the very edge.
 bool MarginsReduced() {
   return modVisualFunctions::MarginCropWanted();
-}
-
-// The main window's double-page items.
-struct PairOptions {
-  bool rightToLeft = false, stackedItem = false, gap = false, shadow = false, reduceMargin = false;
-};
-
-PairOptions OptionsOfView() {
-  PairOptions o;
-  if (PageWindow* main = AttachedPageWindow()) {
-    o.rightToLeft = main->ItemOf(ui::MainMenuItem::MenuMangaDoublePage).Checked();
-    o.stackedItem = main->ItemOf(ui::MainMenuItem::menuDoublePageV).Checked();
-    o.gap = main->ItemOf(ui::MainMenuItem::menudoublepagseparation).Checked();
-    o.shadow = main->ItemOf(ui::MainMenuItem::menudoublepagShadow).Checked();
-    o.reduceMargin = main->ItemOf(ui::MainMenuItem::mnuReduceMargin).Checked();
-  }
-  return o;
 }
 
 // Surfaces are always 32 bits per pixel; pixel work asks all the same.
@@ -226,8 +207,8 @@ struct PairInOrder {
   bool stacked = false;
 };
 
-PairInOrder InOrder(const std::array<PageSource, 2>& pages, double f1, double f2, const PairOptions& o) {
-  const PairArrangement arrangement = ArrangePair(o.rightToLeft, o.stackedItem, CurrentPageRotation[0]);
+PairInOrder InOrder(const std::array<PageSource, 2>& pages, double f1, double f2, const ViewSettings& o) {
+  const PairArrangement arrangement = ArrangePair(o.rightToLeft, o.stackedPairs, CurrentPageRotation[0]);
   if (arrangement.secondFirst) return {pages[1], pages[0], f2, f1, arrangement.stacked};
   return {pages[0], pages[1], f1, f2, arrangement.stacked};
 }
@@ -235,7 +216,7 @@ PairInOrder InOrder(const std::array<PageSource, 2>& pages, double f1, double f2
 // The pair as it stands on the whole picture of `region`, drawn into the target, which holds the
 // part at the region's left and top. What the pages leave uncovered shows the back colour, never
 // an earlier picture or drawing.
-void DrawPair(tk::PictureBox& target, const PairInOrder& pair, double zx, double zy, int gap, const PairOptions& o,
+void DrawPair(tk::PictureBox& target, const PairInOrder& pair, double zx, double zy, int gap, const ViewSettings& o,
               const ComposeRegion& region) {
   target.SetPicture(nullptr);
   tk::Bitmap32& image = target.Image();
@@ -244,18 +225,17 @@ void DrawPair(tk::PictureBox& target, const PairInOrder& pair, double zx, double
                                       zx, zy, pair.stacked, gap, region.wholeWidth, region.wholeHeight);
   DrawPage(image, Shifted(places.first, region), pair.first);
   DrawPage(image, Shifted(places.second, region), pair.second);
-  if (o.shadow) AddSpineShadow(target, region, places.spine, pair.stacked, ShadowExtent(o.reduceMargin, o.gap));
+  if (o.spineShadow) AddSpineShadow(target, region, places.spine, pair.stacked, ShadowExtent(o.marginCrop, o.pairGap));
 }
 
 void ComposePair(const std::array<tk::PictureBox*, 2>& pages, tk::PictureBox& target, double zx, double zy, double f1,
-                 double f2, bool setSize) {
-  const PairOptions o = OptionsOfView();
+                 double f2, bool setSize, const ViewSettings& o) {
   const PairInOrder pair = InOrder({OwnPixels(*pages[0]), OwnPixels(*pages[1])}, f1, f2, o);
   int gap = 0;
   if (setSize) {
     const PairTarget size = SizeTargetForPair(TwipsScaleOf(*pair.first.box, pair.firstFactor),
                                               TwipsScaleOf(*pair.second.box, pair.secondFactor), zx, zy, pair.stacked,
-                                              o.gap, tk::TwipsPerPixelX(), tk::TwipsPerPixelY());
+                                              o.pairGap, tk::TwipsPerPixelX(), tk::TwipsPerPixelY());
     if (!WithinComposeCap(tk::TwipsToPixelsX(size.width), tk::TwipsToPixelsY(size.height))) return;
     target.SetWidth(size.width);
     target.SetHeight(size.height);
@@ -264,7 +244,7 @@ void ComposePair(const std::array<tk::PictureBox*, 2>& pages, tk::PictureBox& ta
   target.SetScaleMode(tk::vbPixels);
   const int width = target.ClientWidthPixels(), height = target.ClientHeightPixels();
   if (!WithinComposeCap(width, height)) return;
-  if (!setSize && o.gap) gap = GapInTarget(pair.stacked ? height : width);
+  if (!setSize && o.pairGap) gap = GapInTarget(pair.stacked ? height : width);
   DrawPair(target, pair, zx, zy, gap, o, {width, height, 0, 0});
 }
 
@@ -291,11 +271,6 @@ std::array<PageSource, 2> SourcesOf(bool doublePage, const std::array<tk::Pictur
   return {OwnPixels(*pages[0]), doublePage ? OwnPixels(*pages[1]) : PageSource()};
 }
 
-// The view's turn while a picture for printing or saving is composed: the turn-all items'.
-PageRotation TurnAllRotation() {
-  return imaging::CurrentViewMenuHooks().TurnAllTicked();
-}
-
 class ViewRotationOverride {
  public:
   explicit ViewRotationOverride(PageRotation rotation) : saved_(CurrentPageRotation[0]) {
@@ -315,12 +290,10 @@ uint32_t GetAverageBackColour(tk::PictureBox& picture) {
   return BorderColourOf(PixelsToSample(picture), MarginsReduced());
 }
 
-void SetAutoBackColour() {
+void SetAutoBackColour(PageWindow& main, const ViewSettings& settings) {
   if (modMainStart::Setting(cfg::kAutoBackColourSlot) == "0" || modMainStart::OpenMode == -1) return;
-  PageWindow* main = AttachedPageWindow();
-  if (main == nullptr || ShownPictures[0] == nullptr) return;
-  const bool pair = modMainStart::CurrentPage[1] != -1 && main->ItemOf(ui::MainMenuItem::menuDoublePage).Checked() &&
-                    ShownPictures[1] != nullptr;
+  if (ShownPictures[0] == nullptr) return;
+  const bool pair = modMainStart::CurrentPage[1] != -1 && settings.doublePage && ShownPictures[1] != nullptr;
   const bool reduced = MarginsReduced();
   const std::array<const tk::Bitmap32*, 2> pages{&PixelsToSample(*ShownPictures[0]),
                                                  pair ? &PixelsToSample(*ShownPictures[1]) : nullptr};
@@ -331,16 +304,16 @@ void SetAutoBackColour() {
   });
   const uint32_t colour =
       pair ? modColourHelpers::AverageColour(border[0], border[1]) : modColourHelpers::SwapRedBlue(border[0]);
-  tk::Form& form = main->MainForm();
+  tk::Form& form = main.MainForm();
   form.SetBackColor(colour);
-  main->Viewport().SetVisible(false);
-  for (tk::PictureBox* box : {&main->Viewport(), &main->PagePicture(), &main->Magnifier(), &main->MagnifiedPicture()})
+  main.Viewport().SetVisible(false);
+  for (tk::PictureBox* box : {&main.Viewport(), &main.PagePicture(), &main.Magnifier(), &main.MagnifiedPicture()})
     box->SetBackColor(form.BackColor());
-  main->Viewport().SetVisible(true);
+  main.Viewport().SetVisible(true);
 }
 
 void ResizeAndComposePages(bool doublePage, const std::array<tk::PictureBox*, 2>& pages, tk::PictureBox& target,
-                           double zx, double zy, double f1, double f2, bool setSize) {
+                           double zx, double zy, double f1, double f2, bool setSize, const ViewSettings& settings) {
   if (pages[0] == nullptr || (doublePage && pages[1] == nullptr)) return;
   if (HighQualityWanted(doublePage, zx, zy, f1, f2)) {
     frmResources& resources = tk::FormOf<frmResources>();
@@ -348,25 +321,25 @@ void ResizeAndComposePages(bool doublePage, const std::array<tk::PictureBox*, 2>
     bool ok = modXLibrary::ResizePictureHQ(*pages[0], *resized[0], zx * f1, zy * f1);
     if (doublePage && ok) ok = modXLibrary::ResizePictureHQ(*pages[1], *resized[1], zx * f2, zy * f2);
     if (ok) {
-      ComposePages(doublePage, resized, target, 1, 1, 1, 1, setSize);
+      ComposePages(doublePage, resized, target, 1, 1, 1, 1, setSize, settings);
       return;
     }
   }
-  ComposePages(doublePage, pages, target, zx, zy, f1, f2, setSize);
+  ComposePages(doublePage, pages, target, zx, zy, f1, f2, setSize, settings);
 }
 
 void ComposePages(bool doublePage, const std::array<tk::PictureBox*, 2>& pages, tk::PictureBox& target, double zx,
-                  double zy, double f1, double f2, bool setSize) {
+                  double zy, double f1, double f2, bool setSize, const ViewSettings& settings) {
   if (pages[0] == nullptr) return;
   if (!doublePage) {
     ComposeSingle(OwnPixels(*pages[0]), target, nullptr);
     return;
   }
-  if (pages[1] != nullptr) ComposePair(pages, target, zx, zy, f1, f2, setSize);
+  if (pages[1] != nullptr) ComposePair(pages, target, zx, zy, f1, f2, setSize, settings);
 }
 
 void ComposePagesRegion(bool doublePage, const std::array<tk::PictureBox*, 2>& pages, tk::PictureBox& target, double zx,
-                        double zy, double f1, double f2, const ComposeRegion& region) {
+                        double zy, double f1, double f2, const ComposeRegion& region, const ViewSettings& settings) {
   if (pages[0] == nullptr || (doublePage && pages[1] == nullptr)) return;
   target.SetScaleMode(tk::vbPixels);
   target.SetPicture(nullptr);
@@ -376,15 +349,15 @@ void ComposePagesRegion(bool doublePage, const std::array<tk::PictureBox*, 2>& p
   } else if (WithinComposeCap(target.ClientWidthPixels(), target.ClientHeightPixels())) {
     // The copies are drawn at their own size, as ResizeAndComposePages composes them.
     const bool copies = sources[0].hqX != 0;
-    const PairOptions o = OptionsOfView();
-    const PairInOrder pair = InOrder(sources, copies ? 1 : f1, copies ? 1 : f2, o);
-    const int gap = o.gap ? GapInTarget(pair.stacked ? region.wholeHeight : region.wholeWidth) : 0;
-    DrawPair(target, pair, copies ? 1 : zx, copies ? 1 : zy, gap, o, region);
+    const PairInOrder pair = InOrder(sources, copies ? 1 : f1, copies ? 1 : f2, settings);
+    const int gap = settings.pairGap ? GapInTarget(pair.stacked ? region.wholeHeight : region.wholeWidth) : 0;
+    DrawPair(target, pair, copies ? 1 : zx, copies ? 1 : zy, gap, settings, region);
   }
   ClearPastTheWhole(target, region);
 }
 
-void ComposePageImage(bool doublePage, const std::array<tk::PictureBox*, 2>& pages, tk::PictureBox& target) {
+void ComposePageImage(bool doublePage, const std::array<tk::PictureBox*, 2>& pages, tk::PictureBox& target,
+                      const ViewSettings& settings) {
   if (pages[0] == nullptr || (doublePage && pages[1] == nullptr)) return;
   target.SetScaleMode(tk::vbPixels);
   if (!doublePage) {
@@ -394,7 +367,7 @@ void ComposePageImage(bool doublePage, const std::array<tk::PictureBox*, 2>& pag
   double f1 = 1, f2 = 1;
   const tk::PictureBox& one = *pages[0];
   const tk::PictureBox& two = *pages[1];
-  const bool stacked = OptionsOfView().stackedItem;
+  const bool stacked = settings.stackedPairs;
   const double side1 = stacked ? one.Width() : one.Height(), side2 = stacked ? two.Width() : two.Height();
   if (modMainStart::Setting(cfg::kSameHeightSlot) == "1" && side1 > 0 && side2 > 0) {
     if (side1 > side2)
@@ -403,8 +376,8 @@ void ComposePageImage(bool doublePage, const std::array<tk::PictureBox*, 2>& pag
       f1 = side2 / side1;
   }
   {
-    const ViewRotationOverride turned(TurnAllRotation());
-    ResizeAndComposePages(true, pages, target, 1, 1, f1, f2, true);
+    const ViewRotationOverride turned(settings.turnAll);
+    ResizeAndComposePages(true, pages, target, 1, 1, f1, f2, true, settings);
   }
   if (WithinComposeCap(target.ClientWidthPixels(), target.ClientHeightPixels()))
     target.SetPicture(target.ImagePicture());

@@ -99,27 +99,28 @@ void RecordShownPages(std::span<PictureCache> slots, int firstSlot, int secondSl
   modMainStart::CurrentPage[1] = second.mPagNumber;
 }
 
-void PlayTransition(PageWindow& main, bool wasPair, const OldRectangle& old, bool forward) {
+void PlayTransition(PageWindow& main, const ViewSettings& settings, bool wasPair, const OldRectangle& old,
+                    bool forward) {
   const bool magnifier = main.Magnifier().Visible();
   if (magnifier) main.Magnifier().SetVisible(false);
   RunTransition(wasPair, old.top, old.left, old.height, old.width, forward,
                 static_cast<int16_t>(WholeSetting(cfg::kTransitionDirectionSlot)),
                 static_cast<int16_t>(WholeSetting(cfg::kTransitionSpeedSlot)),
-                static_cast<uint8_t>(WholeSetting(cfg::kTransitionSlot)));
+                static_cast<uint8_t>(WholeSetting(cfg::kTransitionSlot)), settings);
   if (magnifier) main.Magnifier().SetVisible(true);
 }
 
-void Show(PageWindow& main, frmResources& resources, std::span<PictureCache> slots, int firstSlot, int secondSlot,
-          bool restoreScroll, bool forward, bool backward) {
+void Show(PageWindow& main, const ViewSettings& settings, frmResources& resources, std::span<PictureCache> slots,
+          int firstSlot, int secondSlot, bool restoreScroll, bool forward, bool backward) {
   const bool wasPair = modMainStart::CurrentPage[1] != -1;
   RecordShownPages(slots, firstSlot, secondSlot, resources);
   const bool transition = (forward || backward) && modMainStart::Setting(cfg::kTransitionSlot) != "0";
   std::optional<OldRectangle> old;
   if (transition) old = KeepLeavingFrameRectangle(main);
-  ApplyViewMode(kRelayout);
+  ApplyViewMode(main, settings, kRelayout);
   ZoomBusy = false;
-  SetUpScrollBarsForShownPages(main, restoreScroll);
-  if (old) PlayTransition(main, wasPair, *old, forward);
+  SetUpScrollBarsForShownPages(main, settings, restoreScroll);
+  if (old) PlayTransition(main, settings, wasPair, *old, forward);
 }
 
 void EmptySurface(tk::PictureBox& box) {
@@ -147,14 +148,15 @@ bool IsSlot(int index, size_t count) {
 
 }  // namespace
 
-void ShowCachedPages(int firstSlot, int secondSlot, bool restoreScroll, bool forward, bool backward) {
+void ShowCachedPages(int firstSlot, int secondSlot, bool restoreScroll, bool forward, bool backward,
+                     const ViewSettings& settings) {
   PageWindow* main = AttachedPageWindow();
   const std::span<PictureCache> slots = PageCacheSlots;
   if (main == nullptr || !IsSlot(firstSlot, slots.size()) || (secondSlot != -1 && !IsSlot(secondSlot, slots.size())))
     return;
   frmResources& resources = tk::FormOf<frmResources>();
   try {
-    Show(*main, resources, slots, firstSlot, secondSlot, restoreScroll, forward, backward);
+    Show(*main, settings, resources, slots, firstSlot, secondSlot, restoreScroll, forward, backward);
   } catch (...) {
     // Nothing more is shown; the clean-up below still takes the leaving frame away.
   }

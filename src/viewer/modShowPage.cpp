@@ -31,8 +31,9 @@ PagePair PairFor(int16_t asked, const ViewSettings& settings) {
   return CurrentShowPageHooks().PairForPage(asked, settings);
 }
 
-void ShowSlots(int firstSlot, int secondSlot, bool restoreScroll, bool forward, bool backward) {
-  CurrentShowPageHooks().ShowCachedPages(firstSlot, secondSlot, restoreScroll, forward, backward);
+void ShowSlots(int firstSlot, int secondSlot, bool restoreScroll, bool forward, bool backward,
+               const ViewSettings& settings) {
+  CurrentShowPageHooks().ShowCachedPages(firstSlot, secondSlot, restoreScroll, forward, backward, settings);
 }
 
 // A bar without range gives 0, not a division by zero that would end the show.
@@ -261,7 +262,8 @@ ShowEnd PageShow::Run(int16_t asked) {
     if (options_.a_bKeepZoom) KeepZoom(firstSlot);
     {
       const KeptScroll keptScroll(main_, options_.a_bKeepScroll);
-      ShowSlots(firstSlot, secondSlot, options_.a_bRestoreScroll || options_.a_bKeepScroll, forward, backward);
+      ShowSlots(firstSlot, secondSlot, options_.a_bRestoreScroll || options_.a_bKeepScroll, forward, backward,
+                settings_);
     }
   } else {
     last_ = second_ == -1 ? pag_ : second_;
@@ -317,8 +319,9 @@ PagePair ShowPageHooks::PairForPage(int16_t askedPage, const ViewSettings& setti
   return viewer::PairForPage(askedPage, settings);
 }
 
-void ShowPageHooks::ShowCachedPages(int firstSlot, int secondSlot, bool restoreScroll, bool forward, bool backward) {
-  viewer::ShowCachedPages(firstSlot, secondSlot, restoreScroll, forward, backward);
+void ShowPageHooks::ShowCachedPages(int firstSlot, int secondSlot, bool restoreScroll, bool forward, bool backward,
+                                    const ViewSettings& settings) {
+  viewer::ShowCachedPages(firstSlot, secondSlot, restoreScroll, forward, backward, settings);
 }
 
 bool ShowPage(int16_t page, const ShowPageOptions& options) {

@@ -11,7 +11,6 @@
 #include "platform/libraries/TintrelLibrary.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Units.h"
-#include "ui/MainWindowItems.h"
 #include "ui/frmResources.h"
 #include "ui/modViewerWaits.h"
 #include "viewer/PageWindow.h"
@@ -81,7 +80,7 @@ void BuildPageBack(PageWindow& main, tk::PictureBox& arriving, tk::PictureBox& b
   back.Refresh();
 }
 
-TransitionRequest RequestFor(PageWindow& main, bool wasPair, bool forward, int16_t direction, int16_t speed,
+TransitionRequest RequestFor(const ViewSettings& settings, bool wasPair, bool forward, int16_t direction, int16_t speed,
                              uint8_t code) {
   TransitionRequest r;
   r.code = code;
@@ -93,14 +92,14 @@ TransitionRequest RequestFor(PageWindow& main, bool wasPair, bool forward, int16
   r.speed = speed;
   r.backgroundFollowsPage = !SlotIs(cfg::kAutoBackColourSlot, "0");
   r.doublePageMode = !SlotIs(cfg::kDoublePageSlot, "0");
-  r.rightToLeft = main.ItemOf(ui::MainMenuItem::MenuMangaDoublePage).Checked() || SlotIs(cfg::kRightToLeftSlot, "1");
+  r.rightToLeft = settings.rightToLeft || SlotIs(cfg::kRightToLeftSlot, "1");
   r.previewing = modMainStart::TransitionPreviewing;
   return r;
 }
 
-void Run(PageWindow& main, frmResources& resources, bool wasPair, const TwipsRect& leaving, bool forward,
-         int16_t direction, int16_t speed, uint8_t code) {
-  const TransitionRequest request = RequestFor(main, wasPair, forward, direction, speed, code);
+void Run(PageWindow& main, const ViewSettings& settings, frmResources& resources, bool wasPair,
+         const TwipsRect& leaving, bool forward, int16_t direction, int16_t speed, uint8_t code) {
+  const TransitionRequest request = RequestFor(settings, wasPair, forward, direction, speed, code);
   const TransitionScreen screen{main.TransitionSurface().Width(),
                                 main.TransitionSurface().Height(),
                                 ScreenWidthTwips(),
@@ -126,13 +125,13 @@ std::mt19937& TransitionGenerator() {
 }
 
 void RunTransition(bool wasPair, int32_t oldTop, int32_t oldLeft, int32_t oldHeight, int32_t oldWidth, bool forward,
-                   int16_t direction, int16_t speed, uint8_t code) {
+                   int16_t direction, int16_t speed, uint8_t code, const ViewSettings& settings) {
   PageWindow* main = AttachedPageWindow();
   if (main == nullptr) return;
   const TwipsRect leaving{static_cast<double>(oldLeft), static_cast<double>(oldTop), static_cast<double>(oldWidth),
                           static_cast<double>(oldHeight)};
   try {
-    Run(*main, tk::FormOf<frmResources>(), wasPair, leaving, forward, direction, speed, code);
+    Run(*main, settings, tk::FormOf<frmResources>(), wasPair, leaving, forward, direction, speed, code);
   } catch (...) {
     // The effect ends; the caller shows the new view as usual.
   }

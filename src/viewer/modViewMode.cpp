@@ -29,16 +29,11 @@ double Number(int slot, double fallback) {
   return value && std::isfinite(*value) ? *value : fallback;
 }
 
-bool ShowsPair(PageWindow& main) {
-  return modMainStart::CurrentPage[1] != -1 && main.ItemOf(menuDoublePage).Checked();
+bool ShowsPair(const ViewSettings& settings) {
+  return modMainStart::CurrentPage[1] != -1 && settings.doublePage;
 }
 
-bool PairShown() {
-  PageWindow* main = AttachedPageWindow();
-  return main != nullptr && ShowsPair(*main);
-}
-
-ContentBox ContentOf(PageWindow& main) {
+ContentBox ContentOf(const ViewSettings& settings) {
   ShownPages pages;
   if (tk::PictureBox* first = ShownPictures[0]) {
     pages.width0 = first->Width();
@@ -48,11 +43,11 @@ ContentBox ContentOf(PageWindow& main) {
     pages.width1 = second->Width();
     pages.height1 = second->Height();
   }
-  pages.pair = ShowsPair(main);
-  pages.stackedItem = main.ItemOf(menuDoublePageV).Checked();
+  pages.pair = ShowsPair(settings);
+  pages.stackedItem = settings.stackedPairs;
   const PageRotation turn = CurrentPageRotation[0];
   pages.quarterTurn = turn == PageRotation::QuarterClockwise || turn == PageRotation::QuarterAnticlockwise;
-  pages.gap = main.ItemOf(menudoublepagseparation).Checked();
+  pages.gap = settings.pairGap;
   pages.sameSize = modMainStart::Setting(cfg::kSameHeightSlot) == "1";
   return ArrangePages(pages);
 }
@@ -76,7 +71,7 @@ WindowRoom RoomOf(PageWindow& main) {
   return room;
 }
 
-LayoutRequest RequestOf(PageWindow& main, int32_t command, const ContentBox& box) {
+LayoutRequest RequestOf(PageWindow& main, const ViewSettings& settings, int32_t command, const ContentBox& box) {
   LayoutRequest r;
   r.command = command;
   r.box = box;
@@ -84,15 +79,14 @@ LayoutRequest RequestOf(PageWindow& main, int32_t command, const ContentBox& box
   r.settings.enlargeLimited = modMainStart::Setting(cfg::kEnlargeSlot) == "0";
   r.settings.enlargeLimit = Number(cfg::kEnlargeLimitSlot, 200) / 100;
   r.settings.lineJumpPercent = Number(cfg::kLineJumpSizeSlot, 150);
-  r.settings.keepAspect = main.ItemOf(menuPermitirDeformarAlAjustar).Checked();
+  r.settings.keepAspect = settings.keepAspect;
   r.settings.fullScreen = main.FullScreenMode();
   // Before the main window's load has measured them, the toolkit's own largest extent.
   r.limits.maxControlWidth = MaxControlWidth > 0 ? MaxControlWidth : tk::kMaxExtentTwips;
   r.limits.maxControlHeight = MaxControlHeight > 0 ? MaxControlHeight : tk::kMaxExtentTwips;
   r.limits.twipsPerPixelX = tk::TwipsPerPixelX();
   r.limits.twipsPerPixelY = tk::TwipsPerPixelY();
-  r.checked = {main.ItemOf(menuVerAmbos).Checked(), main.ItemOf(MenuVerAlto).Checked(),
-               main.ItemOf(MenuVerAncho).Checked(), main.ItemOf(MenuVerSalto).Checked()};
+  r.checked = {settings.fits.page, settings.fits.height, settings.fits.width, settings.fits.lineJump};
   r.before.zoom = ZoomFactor;
   r.before.fitWidthZoom = FitWidthZoom;
   r.before.fitBothZoom = FitBothZoom;
@@ -178,8 +172,13 @@ void RestorePointers(PageWindow& main, frmResources& resources, const Pointers& 
   resources.TimerCursorNull.SetEnabled(true);
 }
 
-void LayOut(PageWindow& main, int32_t command) {
-  const ContentBox box = ContentOf(main);
+void Recompose(PageWindow& main, const ViewSettings& settings) {
+  SetAutoBackColour(main, settings);
+  ComposeVisibleImage(main.PagePicture(), ZoomFactor[0], ZoomFactor[1], settings);
+}
+
+void LayOut(PageWindow& main, const ViewSettings& settings, int32_t command) {
+  const ContentBox box = ContentOf(settings);
   PageScaleFactors = box.pageScale;
   if (ZoomBusy) return;
   ZoomBusy = true;
@@ -189,9 +188,9 @@ void LayOut(PageWindow& main, int32_t command) {
   Pointers pointers = ShowBusy(main, resources);
   CoverPicture(main, resources);
   try {
-    Apply(main, LayOutView(RequestOf(main, command, box)));
-    if (command != kRelayout) SetUpScrollBarsAfterViewChange(main, pointers.page);
-    RecomposeVisibleImage();
+    Apply(main, LayOutView(RequestOf(main, settings, command, box)));
+    if (command != kRelayout) SetUpScrollBarsAfterViewChange(main, settings, pointers.page);
+    Recompose(main, settings);
     main.RecargarLupa(true);
   } catch (...) {
     // A failed step must not leave the hourglass up and the cursor hider off; the caller still
@@ -203,28 +202,30 @@ void LayOut(PageWindow& main, int32_t command) {
 }  // namespace
 
 void ApplyViewMode(int32_t command) {
-  PageWindow* main = AttachedPageWindow();
-  if (main == nullptr) return;
+  if (PageWindow* main = AttachedPageWindow()) ApplyViewMode(*main, main->Settings(), command);
+}
+
+void ApplyViewMode(PageWindow& main, const ViewSettings& settings, int32_t command) {
   try {
-    LayOut(*main, command);
+    LayOut(main, settings, command);
   } catch (...) {
     // The caller clears ZoomBusy and shows the picture as after any layout.
   }
 }
 
 void RecomposeVisibleImage() {
-  PageWindow* main = AttachedPageWindow();
-  if (main == nullptr) return;
-  SetAutoBackColour();
-  ComposeVisibleImage(main->PagePicture(), ZoomFactor[0], ZoomFactor[1]);
+  if (PageWindow* main = AttachedPageWindow()) Recompose(*main, main->Settings());
 }
 
-void ComposeVisibleImage(tk::PictureBox& target, double zx, double zy) {
-  ResizeAndComposePages(PairShown(), ShownPictures, target, zx, zy, PageScaleFactors[0], PageScaleFactors[1], false);
+void ComposeVisibleImage(tk::PictureBox& target, double zx, double zy, const ViewSettings& settings) {
+  ResizeAndComposePages(ShowsPair(settings), ShownPictures, target, zx, zy, PageScaleFactors[0], PageScaleFactors[1],
+                        false, settings);
 }
 
-void ComposeVisibleRegion(tk::PictureBox& target, double zx, double zy, const ComposeRegion& region) {
-  ComposePagesRegion(PairShown(), ShownPictures, target, zx, zy, PageScaleFactors[0], PageScaleFactors[1], region);
+void ComposeVisibleRegion(tk::PictureBox& target, double zx, double zy, const ComposeRegion& region,
+                          const ViewSettings& settings) {
+  ComposePagesRegion(ShowsPair(settings), ShownPictures, target, zx, zy, PageScaleFactors[0], PageScaleFactors[1],
+                     region, settings);
 }
 
 }  // namespace viewer

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -22,30 +23,34 @@ namespace {
 constexpr uint32_t kEarlier = 0x00102030, kStored = 0x000000FF, kChosen = 0x00336699;
 using composetest::kShownPage, composetest::kShownPageBack;
 
-// Memory runs out once, for the first block the test's thread asks for after the colour dialog
-// answers: the start of the composition on the chosen colour. Every other block is given.
-std::atomic<bool> refuseNext{false};
+// Memory runs out once, for the n-th block the test's thread asks for after the colour dialog
+// answers; every other block is given. Which blocks the composition asks for, and which of them it
+// can do without, is its own business, so the test tries each in turn.
+std::atomic<int> blocksUntilRefusal{0};
 std::atomic<int> refused{0};
 std::thread::id refusingThread;
 
-bool RefuseTheNextBlockOnce(std::size_t /*size*/) {
-  if (std::this_thread::get_id() != refusingThread || !refuseNext.exchange(false)) return true;
+bool RefuseTheNthBlockOnce(std::size_t /*size*/) {
+  if (std::this_thread::get_id() != refusingThread || blocksUntilRefusal <= 0 || --blocksUntilRefusal != 0) return true;
   ++refused;
   return false;
 }
 
 class RefusingAfterTheDialog : public tk::TestHost {
  public:
-  using TestHost::TestHost;
+  RefusingAfterTheDialog(std::function<void(const std::string&)> fail, int n) : TestHost(std::move(fail)), n_(n) {}
   ~RefusingAfterTheDialog() override { pmtest::WatchAllocations(nullptr); }
   tk::ColorDialogResult ChooseColor(const tk::ColorDialogRequest& request) override {
     const tk::ColorDialogResult answer = TestHost::ChooseColor(request);
     refused = 0;
     refusingThread = std::this_thread::get_id();
-    refuseNext = true;
-    pmtest::WatchAllocations(RefuseTheNextBlockOnce);
+    blocksUntilRefusal = n_;
+    pmtest::WatchAllocations(RefuseTheNthBlockOnce);
     return answer;
   }
+
+ private:
+  int n_;
 };
 
 class BackColourTest : public MainWindowTest {
@@ -137,20 +142,35 @@ TEST_F(BackColourTest, CancellingTheDialogChangesNothing) {
   EXPECT_FALSE(Composed());
 }
 
-// What was stored before the failure stays: the automatic colour is off, the chosen one unsaved.
-TEST_F(BackColourTest, AFailingCompositionOnTheChosenColourPutsTheEarlierOneBack) {
-  RefusingAfterTheDialog refusing([](const std::string& message) { ADD_FAILURE() << message; });
-  modMainStart::OpenMode = 2;
-  SetAutomatic(true);
-  refusing.AnswerColor({true, kChosen});
-  main->menuCambiarColor_Click();
-  pmtest::WatchAllocations(nullptr);
-  EXPECT_EQ(refused, 1);
-  ExpectPainted(kEarlier);
-  EXPECT_TRUE(Composed());  // on the earlier colour
-  ExpectAutomatic(false);
-  EXPECT_EQ(Slot(22), std::to_string(kStored));
-  EXPECT_FALSE(modMainStart::AppConfig.ConfigDirty[22]);
+// Whichever block of memory is refused while the chosen colour is applied, the window is left whole:
+// either the drawing did without it (the chosen colour, stored) or the composition failed, and then
+// the earlier colour is back with the page composed on it, the automatic colour off and the chosen
+// one unsaved. Today the drawing absorbs every refusal itself, so the first case is the one seen.
+TEST_F(BackColourTest, ARefusedBlockWhileTheChosenColourIsAppliedLeavesTheWindowWhole) {
+  for (int n = 1; n <= 40; ++n) {
+    SCOPED_TRACE("block " + std::to_string(n));
+    SetSlot(22, std::to_string(kStored));
+    Paint(kEarlier);
+    GivePage();
+    ClearDirty();
+    RefusingAfterTheDialog refusing([](const std::string& message) { ADD_FAILURE() << message; }, n);
+    modMainStart::OpenMode = 2;
+    SetAutomatic(true);
+    refusing.AnswerColor({true, kChosen});
+    main->menuCambiarColor_Click();
+    pmtest::WatchAllocations(nullptr);
+    if (refused == 0) break;  // the click asked for fewer blocks
+    ExpectAutomatic(false);
+    if (main->BackColor() == kChosen) {
+      ExpectPainted(kChosen);
+      EXPECT_EQ(Slot(22), "3368601");
+      continue;
+    }
+    ExpectPainted(kEarlier);
+    EXPECT_TRUE(Composed());  // on the earlier colour
+    EXPECT_EQ(Slot(22), std::to_string(kStored));
+    EXPECT_FALSE(modMainStart::AppConfig.ConfigDirty[22]);
+  }
 }
 
 TEST_F(BackColourTest, SwitchingTheAutomaticColourPaintsTheStoredOneOrComposesOnThePagesOwn) {

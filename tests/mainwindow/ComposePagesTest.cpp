@@ -12,7 +12,6 @@
 #include <string>
 
 #include "core/modMainStartState.h"
-#include "imaging/ViewMenuHooks.h"
 #include "libs/tintrel/tintrel.h"
 #include "mainwindow/ComposeTesting.h"
 #include "mainwindow/MainWindowFixture.h"
@@ -85,7 +84,7 @@ TEST_F(ComposePagesTest, ASinglePageFillsAnyTargetExactlyAsOneStretch) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     tk::PictureBox& view = View(c.width, c.height);
-    viewer::ComposePages(false, Pages(), view, 0.3, 0.3, 1, 1, false);  // the zoom plays no part
+    viewer::ComposePages(false, Pages(), view, 0.3, 0.3, 1, 1, false, main->Settings());  // the zoom plays no part
     tk::Bitmap32 expected;
     expected.Allocate(c.width, c.height);
     gdi::StretchBlt(expected, 0, 0, c.width, c.height, page, 0, 0, 80, 120, gdi::HALFTONE);
@@ -128,7 +127,7 @@ TEST_F(ComposePagesTest, APairStandsByTheItemsAndTheViewsTurn) {
     main->MenuMangaDoublePage.SetChecked(c.rightToLeft);
     viewer::CurrentPageRotation[0] = c.turn;
     tk::PictureBox& sheet = Sheet();
-    viewer::ComposePages(true, Pages(), sheet, 1, 1, 1, 1, true);
+    viewer::ComposePages(true, Pages(), sheet, 1, 1, 1, 1, true, main->Settings());
     ASSERT_EQ(sheet.ClientWidthPixels(), c.stacked ? 100 : 200);
     ASSERT_EQ(sheet.ClientHeightPixels(), c.stacked ? 200 : 100);
     const uint32_t second = c.first == kRed ? kBlue : kRed;
@@ -142,7 +141,7 @@ TEST_F(ComposePagesTest, EachPageKeepsItsOwnFactorOnWhicheverSideItIsDrawn) {
   GiveSolid(Page(1), 100, 100, kBlue);
   main->MenuMangaDoublePage.SetChecked(true);
   tk::PictureBox& sheet = Sheet();
-  viewer::ComposePages(true, Pages(), sheet, 1, 1, 0.5, 1, true);
+  viewer::ComposePages(true, Pages(), sheet, 1, 1, 0.5, 1, true, main->Settings());
   ASSERT_EQ(sheet.ClientWidthPixels(), 200);
   ASSERT_EQ(sheet.ClientHeightPixels(), 100);
   EXPECT_EQ(At(sheet, 0, 0), kBlue);
@@ -168,7 +167,7 @@ TEST_F(ComposePagesTest, TheGapOfAMadeTargetAndOfAGivenOne) {
     GiveSolid(Page(0), c.pageWidth, 10, kRed);
     GiveSolid(Page(1), c.pageWidth, 10, kBlue);
     tk::PictureBox& target = c.viewWidth == 0 ? Sheet() : View(c.viewWidth, 10);
-    viewer::ComposePages(true, Pages(), target, 1, 1, 1, 1, c.viewWidth == 0);
+    viewer::ComposePages(true, Pages(), target, 1, 1, 1, 1, c.viewWidth == 0, main->Settings());
     if (c.viewWidth == 0) {
       EXPECT_EQ(target.Width(), 30300);
     }
@@ -186,7 +185,7 @@ TEST_F(ComposePagesTest, AShorterPageIsCentredOverTheBackground) {
   GiveSolid(Page(0), 100, 100, kRed);
   GiveSolid(Page(1), 100, 50, kBlue);
   tk::PictureBox& sheet = Sheet();
-  viewer::ComposePages(true, Pages(), sheet, 1, 1, 1, 1, true);
+  viewer::ComposePages(true, Pages(), sheet, 1, 1, 1, 1, true, main->Settings());
   ASSERT_EQ(sheet.ClientHeightPixels(), 100);
   EXPECT_EQ(At(sheet, 150, 24), kBack);
   EXPECT_EQ(At(sheet, 150, 25), kBlue);
@@ -202,7 +201,7 @@ TEST_F(ComposePagesTest, TheSpineDarkensOnlyWithTheShadowItemAndTheShadedPixelsB
     SCOPED_TRACE(shadow ? "shadow" : "no shadow");
     main->menudoublepagShadow.SetChecked(shadow);
     tk::PictureBox& view = View(200, 100);
-    viewer::ComposePages(true, Pages(), view, 1, 1, 1, 1, false);
+    viewer::ComposePages(true, Pages(), view, 1, 1, 1, 1, false, main->Settings());
     const uint32_t spine = At(view, 99, 50);
     EXPECT_EQ(spine != kWhite, shadow);
     EXPECT_EQ(At(view, 0, 50), kWhite);
@@ -233,7 +232,7 @@ TEST_F(ComposePagesTest, PagesArePreResizedOnlyWhenTheOptionIsOnAndAPageIsEnlarg
     for (int i : {0, 1}) resources->PictureAuxResize[i].SetPicture(nullptr);
     const int side = c.zoom > 1 ? 120 : 50;
     tk::PictureBox& view = View(2 * side, side);
-    viewer::ResizeAndComposePages(true, Pages(), view, c.zoom, c.zoom, 1, 1, false);
+    viewer::ResizeAndComposePages(true, Pages(), view, c.zoom, c.zoom, 1, 1, false, main->Settings());
     for (int i : {0, 1}) {
       const tk::PictureRef& resized = resources->PictureAuxResize[i].Picture();
       ASSERT_EQ(resized != nullptr, c.resized) << i;
@@ -246,24 +245,16 @@ TEST_F(ComposePagesTest, PagesArePreResizedOnlyWhenTheOptionIsOnAndAPageIsEnlarg
   }
 }
 
-class TurnAll : public imaging::ViewMenuHooks {
- public:
-  PageRotation TurnAllTicked() override { return clockwise ? PageRotation::QuarterClockwise : PageRotation::None; }
-  bool clockwise = false;
-};
-
 TEST_F(ComposePagesTest, APictureOfAPairEnlargesTheSmallerPageAndFollowsTheTurnAllItems) {
-  TurnAll turnAll;
-  imaging::ScopedViewMenuHooks installed(turnAll);
   SetSlot(300, "1");
   GiveSolid(Page(0), 100, 1000, kRed);
   GiveSolid(Page(1), 80, 800, kBlue);
   viewer::CurrentPageRotation[0] = PageRotation::Half;
   for (const bool clockwise : {false, true}) {
     SCOPED_TRACE(clockwise ? "turned clockwise: stacked" : "side by side");
-    turnAll.clockwise = clockwise;
+    main->menuGirarTodasiHorario.SetChecked(clockwise);
     tk::PictureBox& sheet = Sheet();
-    viewer::ComposePageImage(true, Pages(), sheet);
+    viewer::ComposePageImage(true, Pages(), sheet, main->Settings());
     const tk::PictureRef& picture = sheet.Picture();
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->Width(), clockwise ? 100 : 200);
@@ -275,7 +266,7 @@ TEST_F(ComposePagesTest, APictureOfAPairEnlargesTheSmallerPageAndFollowsTheTurnA
     EXPECT_EQ(picture->At(0, 0), kRed);
     EXPECT_EQ(viewer::CurrentPageRotation[0], PageRotation::Half);
   }
-  viewer::ComposePageImage(false, Pages(), Sheet());
+  viewer::ComposePageImage(false, Pages(), Sheet(), main->Settings());
   EXPECT_EQ(Sheet().Picture(), Page(0).Picture());
 }
 
@@ -283,10 +274,10 @@ TEST_F(ComposePagesTest, AnEarlierPictureNeverShowsAroundANewPair) {
   SetSlot(300, "0");
   GiveSolid(Page(0), 100, 100, kRed);
   GiveSolid(Page(1), 100, 100, kBlue);
-  viewer::ComposePageImage(true, Pages(), Sheet());
+  viewer::ComposePageImage(true, Pages(), Sheet(), main->Settings());
   ASSERT_EQ(Sheet().Picture()->At(150, 10), kBlue);
   GiveSolid(Page(1), 100, 50, kWhite);
-  viewer::ComposePageImage(true, Pages(), Sheet());
+  viewer::ComposePageImage(true, Pages(), Sheet(), main->Settings());
   EXPECT_EQ(Sheet().Picture()->At(150, 10), kBack);
   EXPECT_EQ(Sheet().Picture()->At(150, 50), kWhite);
 }
@@ -361,7 +352,7 @@ TEST_F(ComposeRecordedTest, TheShadowsPlaceDirectionStrengthAndReachGoToTheLibra
     main->menudoublepagseparation.SetChecked(c.gap);
     main->mnuReduceMargin.SetChecked(c.reduceMargin);
     tk::PictureBox& sheet = Sheet();
-    viewer::ComposePages(true, Pages(), sheet, 1, 1, 1, 1, true);
+    viewer::ComposePages(true, Pages(), sheet, 1, 1, 1, 1, true, main->Settings());
     const TintrelCalls& seen = Seen();
     EXPECT_EQ(seen.shadowWidth, sheet.ClientWidthPixels());
     EXPECT_EQ(seen.shadowHeight, sheet.ClientHeightPixels());
@@ -381,7 +372,7 @@ TEST_F(ComposePagesTest, WithoutTheLibraryTheBackgroundIsBlackAndNoShadowIsDrawn
   EXPECT_EQ(viewer::GetAverageBackColour(Page(0)), 0u);
   main->menudoublepagShadow.SetChecked(true);
   tk::PictureBox& view = View(200, 100);
-  viewer::ComposePages(true, Pages(), view, 1, 1, 1, 1, false);
+  viewer::ComposePages(true, Pages(), view, 1, 1, 1, 1, false, main->Settings());
   EXPECT_EQ(At(view, 99, 50), kWhite);
   EXPECT_EQ(view.Picture(), nullptr);
 }
@@ -415,7 +406,7 @@ TEST_F(ComposePagesTest, TheAutomaticBackgroundTakesTheShownPagesBorderColour) {
           static_cast<tk::Control*>(&main->ImageVisible), static_cast<tk::Control*>(&main->pctLupa),
           static_cast<tk::Control*>(&main->ImageLupa)})
       control->SetBackColor(0x010203);
-    viewer::SetAutoBackColour();
+    viewer::SetAutoBackColour(*main, main->Settings());
     for (const tk::Control* control :
          {static_cast<const tk::Control*>(main), static_cast<const tk::Control*>(&main->pctImageVisible),
           static_cast<const tk::Control*>(&main->ImageVisible), static_cast<const tk::Control*>(&main->pctLupa),

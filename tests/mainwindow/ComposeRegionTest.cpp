@@ -41,7 +41,7 @@ class ComposeRegionTest : public MainWindowTest {
     tk::PictureBox& whole = main->ImageLupa;
     whole.SetWidth(width * 15.0);
     whole.SetHeight(height * 15.0);
-    viewer::ComposeVisibleImage(whole, zx, zy);
+    viewer::ComposeVisibleImage(whole, zx, zy, main->Settings());
     return whole.Image();
   }
   // The part at (x, y) of a whole of that size, drawn alone.
@@ -49,7 +49,7 @@ class ComposeRegionTest : public MainWindowTest {
     tk::PictureBox& part = main->ImageTrans;
     part.SetWidth(kPartWidth * 15.0);
     part.SetHeight(kPartHeight * 15.0);
-    viewer::ComposeVisibleRegion(part, zx, zy, {width, height, x, y});
+    viewer::ComposeVisibleRegion(part, zx, zy, {width, height, x, y}, main->Settings());
     return part.Image();
   }
   // What a window over the whole at (x, y) shows: its pixels, the back colour past its edges.

@@ -115,7 +115,7 @@ class RotationTest : public MainWindowTest {
   }
   // Pages 1 and 2 shown side by side.
   static void ShowPair() {
-    viewer::ShowCachedPages(SlotOf(1), SlotOf(2), false, false, false);
+    viewer::ShowCachedPages(SlotOf(1), SlotOf(2), false, false, false, viewer::CurrentViewSettings());
     ASSERT_EQ(modMainStart::CurrentPage[1], 2);
   }
   static QImage Decoded(const std::string& path) {

@@ -96,7 +96,7 @@ TEST_F(ShowCachedPagesTest, TheShownPagesPicturesAndTurnsAreRecorded) {
   main->menuDoublePage.SetChecked(true);
 
   viewer::CurrentPageRotation[1] = PageRotation::QuarterAnticlockwise;
-  viewer::ShowCachedPages(0, -1, false, false, false);
+  viewer::ShowCachedPages(0, -1, false, false, false, main->Settings());
   EXPECT_EQ(viewer::ShownPictures[0], first.mPictureData);
   EXPECT_EQ(viewer::ShownPictures[1], &resources->pctFreePicture);
   EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{7, -1}));
@@ -108,7 +108,7 @@ TEST_F(ShowCachedPagesTest, TheShownPagesPicturesAndTurnsAreRecorded) {
     bool RotateImage(tk::PictureBox&, tk::PictureBox&, tintrel_rotate_type, bool, bool) override { return false; }
   } turnsFail;
   imaging::ScopedImagingHooks useTurnsFail{turnsFail};
-  viewer::ShowCachedPages(0, 3, false, false, false);
+  viewer::ShowCachedPages(0, 3, false, false, false, main->Settings());
   EXPECT_EQ(viewer::ShownPictures[1], second.mPictureData);
   EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{7, 8}));
   EXPECT_EQ(viewer::CurrentPageRotation[1], PageRotation::QuarterClockwise);
@@ -120,7 +120,7 @@ TEST_F(ShowCachedPagesTest, TheShownPagesPicturesAndTurnsAreRecorded) {
 TEST_F(ShowCachedPagesTest, TheLeavingFrameIsKeptOnlyForATransitionThatIsOnAndHasADirection) {
   Hold(0, 1, composetest::Solid(100, 100, 0xFF0000));
   Hold(1, 2, composetest::Solid(100, 100, 0x00FF00));
-  viewer::ShowCachedPages(0, -1, false, false, false);
+  viewer::ShowCachedPages(0, -1, false, false, false, main->Settings());
   struct Case {
     const char* name;
     const char* kind;
@@ -137,7 +137,7 @@ TEST_F(ShowCachedPagesTest, TheLeavingFrameIsKeptOnlyForATransitionThatIsOnAndHa
     SCOPED_TRACE(c.name);
     SetSlot(105, c.kind);
     main->transitionFrameShown = false;
-    viewer::ShowCachedPages(1, -1, false, c.forward, c.backward);
+    viewer::ShowCachedPages(1, -1, false, c.forward, c.backward, main->Settings());
     EXPECT_EQ(main->transitionFrameShown, c.kept);
     // Afterwards the transition surfaces are put away.
     EXPECT_FALSE(main->ImageTrans.Visible());
@@ -164,7 +164,7 @@ TEST_F(ShowCachedPagesTest, OnlyTheVisiblePartOfTheLeavingPictureIsCopiedWhereIt
     const tk::Bitmap32 leaving = composetest::Pattern(c.width, c.height);
     Hold(0, 1, leaving);
     Hold(1, 2, composetest::Solid(50, 50, 0x00FF00));
-    viewer::ShowCachedPages(0, -1, false, false, false);
+    viewer::ShowCachedPages(0, -1, false, false, false, main->Settings());
     if (c.scrolledLeft != 0) {
       main->ImageVisible.SetLeft(-c.scrolledLeft * 15.0);
       main->ImageVisible.SetTop(-c.scrolledTop * 15.0);
@@ -172,7 +172,7 @@ TEST_F(ShowCachedPagesTest, OnlyTheVisiblePartOfTheLeavingPictureIsCopiedWhereIt
     const int left = Pixels(main->ImageVisible.Left()), top = Pixels(main->ImageVisible.Top());
     ASSERT_TRUE(c.scrolledLeft != 0 || (left > 0 && top > 0));
 
-    viewer::ShowCachedPages(1, -1, false, true, false);
+    viewer::ShowCachedPages(1, -1, false, true, false, main->Settings());
     ASSERT_TRUE(main->transitionFrameShown);
     tk::Bitmap32 expected;
     expected.Allocate(Pixels(main->pctImageVisible.Width()), Pixels(main->pctImageVisible.Height()),
@@ -206,7 +206,7 @@ TEST_F(ShowCachedPagesTest, AWidePageStartsAtItsEdgeByReadingOrderOrInTheMiddleO
     SetSlot(26, c.rightToLeft);
     main->menuHCentrarZoom.SetChecked(c.centre);
     viewer::SavedScrollPos = {0, c.saved};
-    viewer::ShowCachedPages(0, -1, c.restore, false, false);
+    viewer::ShowCachedPages(0, -1, c.restore, false, false, main->Settings());
     ASSERT_EQ(main->HScroll1.Max(), 156);
     EXPECT_EQ(main->HScroll1.Value(), c.expected);
     EXPECT_DOUBLE_EQ(main->ImageVisible.Left(), modMainStart::RoundHalfToEven(-c.expected * viewer::ScrollScale[1]));
@@ -219,7 +219,7 @@ TEST_F(ShowCachedPagesTest, RestoringHalfOfTwentyGivesTenAndAnUnchangedValueRuns
   Hold(0, 1, composetest::Solid(100, 384, 0x808080));  // 5760 twips: a range of 20
   viewer::SavedScrollPos = {0.5, 0};
   main->verticalCalls = 0;
-  viewer::ShowCachedPages(0, -1, true, false, false);
+  viewer::ShowCachedPages(0, -1, true, false, false, main->Settings());
   ASSERT_EQ(main->VScroll1.Max(), 20);
   EXPECT_EQ(main->VScroll1.Value(), 10);
   EXPECT_EQ(main->verticalCalls, 1);  // only the change event moved the picture
@@ -227,7 +227,7 @@ TEST_F(ShowCachedPagesTest, RestoringHalfOfTwentyGivesTenAndAnUnchangedValueRuns
   EXPECT_DOUBLE_EQ(top, modMainStart::RoundHalfToEven(-10 * viewer::ScrollScale[0]));
 
   main->ImageVisible.SetTop(0);
-  viewer::ShowCachedPages(0, -1, true, false, false);
+  viewer::ShowCachedPages(0, -1, true, false, false, main->Settings());
   EXPECT_EQ(main->VScroll1.Value(), 10);
   EXPECT_EQ(main->verticalCalls, 2);  // no change event: the show ran the handler itself
   EXPECT_DOUBLE_EQ(main->ImageVisible.Top(), top);
@@ -238,7 +238,7 @@ TEST_F(ShowCachedPagesTest, InFullScreenTheNeededBarsWorkButStayHidden) {
   main->HScroll1.SetVisible(false);
   main->m_bFullScreen = true;
   Hold(0, 1, composetest::Solid(3000, 3000, 0x808080));
-  viewer::ShowCachedPages(0, -1, false, false, false);
+  viewer::ShowCachedPages(0, -1, false, false, false, main->Settings());
   for (tk::ScrollBar* bar :
        {static_cast<tk::ScrollBar*>(&main->VScroll1), static_cast<tk::ScrollBar*>(&main->HScroll1)}) {
     SCOPED_TRACE(bar->Name());
@@ -251,7 +251,7 @@ TEST_F(ShowCachedPagesTest, AFailureLeavesNoFrameOverTheView) {
   SetSlot(105, "5");
   Hold(0, 1, composetest::Solid(100, 100, 0xFF0000));
   Hold(1, 2, composetest::Solid(100, 100, 0x00FF00));
-  viewer::ShowCachedPages(0, -1, false, false, false);
+  viewer::ShowCachedPages(0, -1, false, false, false, main->Settings());
   struct Case {
     const char* name;
     bool inLayout, atStrip;
@@ -262,7 +262,7 @@ TEST_F(ShowCachedPagesTest, AFailureLeavesNoFrameOverTheView) {
     main->failInLayout = c.inLayout;
     main->failAtStrip = c.atStrip;
     resources->TimerCursorNull.SetEnabled(false);
-    viewer::ShowCachedPages(1, -1, false, true, false);
+    viewer::ShowCachedPages(1, -1, false, true, false, main->Settings());
     EXPECT_FALSE(main->ImageTrans.Visible());
     EXPECT_EQ(main->ImageTrans.Width(), 15);
     EXPECT_EQ(main->ImageTrans.Height(), 15);

@@ -59,7 +59,7 @@ class TransitionDriverTest : public MainWindowTest {
   }
   void Run(uint8_t code, int16_t direction = 0, bool forward = true, bool wasPair = false) {
     effects.calls.clear();
-    viewer::RunTransition(wasPair, 0, 0, 1500, 1500, forward, direction, 5, code);
+    viewer::RunTransition(wasPair, 0, 0, 1500, 1500, forward, direction, 5, code, main->Settings());
   }
   void MarkLeavingCopy() { composetest::Give(resources->ImageTransC, composetest::Solid(3, 3, kSentinel)); }
 

@@ -222,6 +222,35 @@ TEST_F(ViewModeTest, ABusyOrMinimisedWindowChangesNothingButThePageScales) {
   }
 }
 
+// Brought to one size, a pair side by side shares its height and a stacked pair its width.
+TEST_F(ViewModeTest, APairIsScaledAlongTheSideItShares) {
+  struct Case {
+    const char* name;
+    bool stacked;
+    std::array<double, 2> scales;
+  };
+  const Case cases[] = {{"side by side", false, {1, 0.75}}, {"stacked", true, {2.0 / 3, 1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingWindow& form = Window();
+    frmResources& resources = tk::FormOf<frmResources>();
+    SetSlot(300, "1");
+    resources.pctSourceComputeRatio.SetWidth(1500);
+    resources.pctSourceComputeRatio.SetHeight(3000);
+    resources.pctFreePicture.SetWidth(1000);
+    resources.pctFreePicture.SetHeight(4000);
+    viewer::ShownPictures = {&resources.pctSourceComputeRatio, &resources.pctFreePicture};
+    modMainStart::CurrentPage = {4, 5};
+    form.menuDoublePage.SetChecked(true);
+    form.menuDoublePageV.SetChecked(c.stacked);
+    viewer::ZoomBusy = true;  // the page scales alone
+    viewer::ApplyViewMode(viewer::kRelayout);
+    EXPECT_DOUBLE_EQ(viewer::PageScaleFactors[0], c.scales[0]);
+    EXPECT_DOUBLE_EQ(viewer::PageScaleFactors[1], c.scales[1]);
+    viewer::ZoomBusy = false;
+  }
+}
+
 TEST_F(ViewModeTest, ATallPageAtFitWidthScrollsDownAndTwoStepsInScrollBothWays) {
   frmMain& form = Window();
   ShowPage(1000, 4000);

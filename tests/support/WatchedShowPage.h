@@ -31,8 +31,9 @@ class ScopedShowPage : private viewer::ShowPageHooks {
   viewer::PagePair PairForPage(int16_t askedPage, const viewer::ViewSettings& settings) override {
     return before_.PairForPage(askedPage, settings);
   }
-  void ShowCachedPages(int firstSlot, int secondSlot, bool restoreScroll, bool forward, bool backward) override {
-    before_.ShowCachedPages(firstSlot, secondSlot, restoreScroll, forward, backward);
+  void ShowCachedPages(int firstSlot, int secondSlot, bool restoreScroll, bool forward, bool backward,
+                       const viewer::ViewSettings& settings) override {
+    before_.ShowCachedPages(firstSlot, secondSlot, restoreScroll, forward, backward, settings);
   }
 
   Call call_;

@@ -132,7 +132,7 @@ viewer::PagePair PageEngineFakes::RecordingShow::PairForPage(int16_t asked, cons
 }
 
 void PageEngineFakes::RecordingShow::ShowCachedPages(int first, int second, bool restoreScroll, bool forward,
-                                                     bool backward) {
+                                                     bool backward, const viewer::ViewSettings&) {
   test_.shows.push_back({first, second, restoreScroll, forward, backward, viewer::SavedScrollPos});
   if (test_.duringShow) test_.duringShow();
   if (test_.failShow) throw std::runtime_error("the composer failed");

@@ -163,7 +163,8 @@ class PageEngineFakes {
    public:
     explicit RecordingShow(PageEngineFakes& test) : test_(test) {}
     viewer::PagePair PairForPage(int16_t asked, const viewer::ViewSettings& settings) override;
-    void ShowCachedPages(int first, int second, bool restoreScroll, bool forward, bool backward) override;
+    void ShowCachedPages(int first, int second, bool restoreScroll, bool forward, bool backward,
+                         const viewer::ViewSettings& settings) override;
 
    private:
     PageEngineFakes& test_;

@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   main.menudoublepagseparation.SetChecked(true);
   main.menudoublepagShadow.SetChecked(true);
   main.menuVerAmbos.SetChecked(true);  // fit page
-  viewer::ShowCachedPages(0, 1, false, false, false);
+  viewer::ShowCachedPages(0, 1, false, false, false, main.Settings());
 
   const bool saved = Grab(main).save(argv[1]);
   tk::DestroyAllForms();

@@ -132,7 +132,7 @@ void frmMain::PrepareLupa() {
   } else {
     ImageLupa.SetHeight(height);
     ImageLupa.SetWidth(width);
-    viewer::ComposeVisibleImage(ImageLupa, f.fx, f.fy);
+    viewer::ComposeVisibleImage(ImageLupa, f.fx, f.fy, Settings());
   }
   LupaLoaded = true;
 }
@@ -177,7 +177,7 @@ void frmMain::MoverLupa(double X, double Y) {
 void frmMain::ComposeLupaPart(double pictureLeft, double pictureTop) {
   const viewer::ComposeRegion part{lupaWholeWidth_, lupaWholeHeight_, -tk::TwipsToPixelsX(pictureLeft),
                                    -tk::TwipsToPixelsY(pictureTop)};
-  core::RunSkipping([&] { viewer::ComposeVisibleRegion(ImageLupa, lupaZoomX_, lupaZoomY_, part); });
+  core::RunSkipping([&] { viewer::ComposeVisibleRegion(ImageLupa, lupaZoomX_, lupaZoomY_, part, Settings()); });
   ImageLupa.Refresh();
 }
 

@@ -139,7 +139,7 @@ void frmMain::RotateShownPages(bool a_bClockwise) {
     secondSlot = SlotOfShownPage(second);
     if (firstTurned && secondSlot >= 0) TurnSlot(PageCacheSlots[secondSlot], a_bClockwise);
   }
-  if (firstSlot >= 0) viewer::ShowCachedPages(firstSlot, secondSlot, false, false, false);
+  if (firstSlot >= 0) viewer::ShowCachedPages(firstSlot, secondSlot, false, false, false, Settings());
 
   EndTurning(*this, caption);
   SetRotationCommandsEnabled(true, true);
