@@ -295,10 +295,8 @@ bool ArchiveVanished(PageWindow& main) {
   const std::string container = modMainStart::FileList().Tag();
   if (modMainStart::OpenMode != modMainStart::kArchiveOpen || modManageFiles::PathExists(container)) return false;
   if (main.ItemOf(ui::MainMenuItem::menuAutoShow).Checked()) main.ClickItem(ui::MainMenuItem::menuAutoShow);
-  modMainStart::SetFormsTopmost(true);
-  tk::MsgBox(modManageFiles::GetFileName(container) + AppLanguage.GetString("FRMMSGBOX_NOTFOUND"),
-             tk::vbExclamation | tk::vbOKOnly, AppLanguage.GetString("ERROR"));
-  modMainStart::SetFormsTopmost(false);
+  modMainStart::ShowGuardedBox(modManageFiles::GetFileName(container) + AppLanguage.GetString("FRMMSGBOX_NOTFOUND"),
+                               tk::vbExclamation | tk::vbOKOnly, AppLanguage.GetString("ERROR"));
   return true;
 }
 

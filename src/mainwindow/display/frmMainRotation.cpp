@@ -276,18 +276,15 @@ void frmMain::SaveRotatedPage(int16_t a_iPage, tk::PictureBox& a_pctPicture, Pag
     return;
   }
   if (mnuAutoSaveRotated.Checked()) return;
-  modMainStart::SetFormsTopmost(true);
-  tk::MsgBox(AppLanguage.GetString(SaveFailureText(code)), tk::vbExclamation, AppLanguage.GetString("ERROR"));
-  modMainStart::SetFormsTopmost(false);
+  modMainStart::ShowGuardedBox(AppLanguage.GetString(SaveFailureText(code)), tk::vbExclamation,
+                               AppLanguage.GetString("ERROR"));
 }
 
 void frmMain::mnuAutoSaveRotated_Click() {
   if (!mnuAutoSaveRotated.Checked()) {
-    modMainStart::SetFormsTopmost(true);
-    const int answer =
-        tk::MsgBox(AppLanguage.GetString("FRMMSGBOX_RESAVEIMAGES"), tk::vbYesNo | tk::vbQuestion | tk::vbDefaultButton2,
-                   AppLanguage.GetString("FRMMAIN_AUTOSAVEROTATED"));
-    modMainStart::SetFormsTopmost(false);
+    const int answer = modMainStart::ShowGuardedBox(AppLanguage.GetString("FRMMSGBOX_RESAVEIMAGES"),
+                                                    tk::vbYesNo | tk::vbQuestion | tk::vbDefaultButton2,
+                                                    AppLanguage.GetString("FRMMAIN_AUTOSAVEROTATED"));
     if (answer != tk::vbYes) return;
   }
   mnuAutoSaveRotated.SetChecked(!mnuAutoSaveRotated.Checked());
