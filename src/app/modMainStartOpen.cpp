@@ -74,12 +74,6 @@ bool IsFolder(const std::string& path) {
   return std::filesystem::is_directory(path, error);
 }
 
-void ShowGuardedBox(const std::string& text, int style, const std::string& title) {
-  SetFormsTopmost(true);
-  tk::MsgBox(text, style, title);
-  SetFormsTopmost(false);
-}
-
 // After a failure: full screen is left when nothing is open.
 void LeaveFullScreenWhenNothingOpen() {
   core::OpenerHooks& hooks = core::CurrentOpenerHooks();
@@ -169,10 +163,9 @@ void AskToStartPresentation() {
   const std::string shortcut =
       modShortcutKeys::ShortcutToText(AppConfig.Slot(modShortcutKeys::ModifierSlot(modShortcutKeys::kSlideshowRow)),
                                       AppConfig.Slot(modShortcutKeys::KeySlot(modShortcutKeys::kSlideshowRow)), false);
-  SetFormsTopmost(true);
-  const int answer = tk::MsgBox(AppLanguage.GetString("MSGBOXPRESENTATION_OPENING") + shortcut,
-                                tk::vbYesNo | tk::vbQuestion, AppLanguage.GetString("MSGBOXSTARTPRESENTATION"));
-  SetFormsTopmost(false);
+  const int answer =
+      modMainStart::ShowGuardedBox(AppLanguage.GetString("MSGBOXPRESENTATION_OPENING") + shortcut,
+                                   tk::vbYesNo | tk::vbQuestion, AppLanguage.GetString("MSGBOXSTARTPRESENTATION"));
   if (answer == tk::vbNo) PresentationRunning[0] = false;
   if (PresentationRunning[0]) StartPresentation();
 }

@@ -86,10 +86,8 @@ void ShowNewVersionReminder() {
     main->mnuNewVersion.SetVisible(true);
   }
   if (!ShouldAsk(AppConfig)) return;
-  SetFormsTopmost(true);
-  const bool yes = tk::MsgBox(AppLanguage.GetString("NEW_PELMORAD_VERSION"), kYesNoExclamation,
-                              AppLanguage.GetString("NEW_PELMORAD_VERSION_TITLE")) == tk::vbYes;
-  SetFormsTopmost(false);
+  const bool yes = modMainStart::ShowGuardedBox(AppLanguage.GetString("NEW_PELMORAD_VERSION"), kYesNoExclamation,
+                                                AppLanguage.GetString("NEW_PELMORAD_VERSION_TITLE")) == tk::vbYes;
   if (yes) {
     modWeb::OpenWithShell(modWeb::DownloadWebAddress());
   }

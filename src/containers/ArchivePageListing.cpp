@@ -59,7 +59,7 @@ void PageListing::FillList(tk::ListBox& list, const std::string& prefix) const {
 
 void PageListing::ShowNoPages() const {
   const char* key = archiveInside_ ? "FRMMSGBOX_NOPAGESINCOMPRFILEBUTOTHERCOMPRESSED" : "FRMMSGBOX_NOPAGESINCOMPRFILE";
-  ZipMessages::ShowGuardedBox(ZipMessages::GetString(key), tk::vbOKOnly, modManageFiles::GetFileName(archivePath_));
+  modMainStart::ShowGuardedBox(ZipMessages::GetString(key), tk::vbOKOnly, modManageFiles::GetFileName(archivePath_));
 }
 
 }  // namespace containers

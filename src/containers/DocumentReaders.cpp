@@ -8,6 +8,7 @@
 #include "containers/modUnACE.h"
 #include "containers/modUnRAR.h"
 #include "containers/modUnZIP.h"
+#include "core/modMainStart.h"
 #include "platform/archivers/RarArchive.h"
 #include "platform/programs/WriteBudget.h"
 #include "platform/toolkit/Dialogs.h"
@@ -74,7 +75,7 @@ ArchiveReader& ArchiveReaderOfKind(int16_t kind) {
 }
 
 void ShowCannotOpenYet(const std::string& name, const std::string& path) {
-  ZipMessages::ShowGuardedBox(name + " cannot be opened yet: " + path, tk::vbExclamation, "");
+  modMainStart::ShowGuardedBox(name + " cannot be opened yet: " + path, tk::vbExclamation, "");
 }
 
 }  // namespace containers

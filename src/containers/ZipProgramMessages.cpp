@@ -6,16 +6,11 @@
 
 namespace ZipMessages {
 
-int ShowGuardedBox(const std::string& text, int style, const std::string& title) {
-  modMainStart::SetFormsTopmost(true);
-  int answer = tk::MsgBox(text, style, title);
-  modMainStart::SetFormsTopmost(false);
-  return answer;
-}
-
 void UseProgramServices() {
   SetTextSource([](const std::string& key) { return AppLanguage.GetString(key); });
-  SetErrorBox([](const std::string& title, const std::string& text) { ShowGuardedBox(text, tk::vbCritical, title); });
+  SetErrorBox([](const std::string& title, const std::string& text) {
+    modMainStart::ShowGuardedBox(text, tk::vbCritical, title);
+  });
 }
 
 }  // namespace ZipMessages

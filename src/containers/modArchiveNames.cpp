@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <optional>
 #include <string_view>
 
 #include "core/modManageFiles.h"
@@ -16,6 +18,47 @@ constexpr std::array<std::string_view, 10> kArchiveExtensions = {"zip", "rar", "
                                                                  "cbr", "cbz", "cba", "cb7", "cbt"};
 
 constexpr const char* kTemporaryMark = ".pmtmp.";
+
+std::string LastLevel(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsNoName(const std::string& level) {
+  return level.empty() || level == "." || level == "..";
+}
+
+// Each letter of code page 850's upper half, as UTF-8, with its plain look-alike; letters without
+// one are not listed and stay as they are.
+const std::map<std::string, std::string>& Cp850Lookalikes() {
+  static const std::map<std::string, std::string> table = [] {
+    std::map<std::string, std::string> map;
+    for (int code = 128; code < 256; ++code) {
+      const std::string byte(1, static_cast<char>(code));
+      std::string lookalike = modManageFiles::OemToAsciiLookalike(byte);
+      if (std::all_of(lookalike.begin(), lookalike.end(), [](char c) { return static_cast<unsigned char>(c) < 128; }))
+        map.emplace(platform::Cp850ToUtf8(byte), std::move(lookalike));
+    }
+    return map;
+  }();
+  return table;
+}
+
+// Page names are UTF-8 (decoded from the archive's code page): each letter of code page 850 gets
+// the look-alike its byte would get.
+std::string AsciiLookalikeOf(const std::string& name) {
+  const auto& table = Cp850Lookalikes();
+  std::string out;
+  for (size_t at = 0; at < name.size();) {
+    const auto lead = static_cast<unsigned char>(name[at]);
+    const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    const std::string letter = name.substr(at, length);
+    const auto found = length > 1 ? table.find(letter) : table.end();
+    out += found != table.end() ? found->second : letter;
+    at += length;
+  }
+  return out;
+}
 
 template <size_t N>
 bool IsOneOf(const std::array<std::string_view, N>& list, const std::string& text) {
@@ -50,6 +93,14 @@ std::string TemporaryFileName(const std::string& fileName) {
   const size_t dot = fileName.rfind('.');
   if (dot == std::string::npos) return fileName + kTemporaryMark;
   return fileName.substr(0, dot) + kTemporaryMark + fileName.substr(dot + 1);
+}
+
+std::optional<std::string> ExtractedPageName(const std::string& pageName, bool asciiLookalike) {
+  if (IsNoName(LastLevel(pageName))) return std::nullopt;
+  // Marked before the whole name's last dot: a dot in a folder's name leaves only what follows it.
+  const std::string name = LastLevel(TemporaryFileName(pageName));
+  if (IsNoName(name)) return std::nullopt;
+  return asciiLookalike ? AsciiLookalikeOf(name) : name;
 }
 
 bool IsTemporaryFileName(const std::string& name) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ std::string ExtractedFileName(const std::string& pageName);
 // The name a page's file has while it is being written beside its final name: ".pmtmp." put
 // before the extension of the one level `fileName` ("p.jpg" gives "p.pmtmp.jpg").
 std::string TemporaryFileName(const std::string& fileName);
+// The file name a page of an archive is extracted under by the page loader: the page name with
+// ".pmtmp." before its extension, of which only the last path level is kept ("Scans/p 01.jpg" gives
+// "p 01.pmtmp.jpg"), with plain look-alikes for code page 850's letters when asked (RAR and ZIP).
+// None when that level, or the page name's own last level, is empty, "." or "..".
+std::optional<std::string> ExtractedPageName(const std::string& pageName, bool asciiLookalike);
 // Whether an extracted file's name holds ".pmtmp.": such a file may be a page half written.
 bool IsTemporaryFileName(const std::string& name);
 

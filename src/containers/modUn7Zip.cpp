@@ -97,8 +97,8 @@ std::string WorkFolder() {
 std::string SevenZipProgram() {
   std::string& slot = modMainStart::AppConfig.Slot(cfg::kSevenZipSlot);
   if (!slot.empty() && modManageFiles::PathExists(slot)) return slot;
-  const int answer = ZipMessages::ShowGuardedBox(ZipMessages::GetString("FRMPDF_7ZIPNECCESARY"),
-                                                 tk::vbYesNo | tk::vbQuestion, ZipMessages::GetString("ERROR"));
+  const int answer = modMainStart::ShowGuardedBox(ZipMessages::GetString("FRMPDF_7ZIPNECCESARY"),
+                                                  tk::vbYesNo | tk::vbQuestion, ZipMessages::GetString("ERROR"));
   if (answer != tk::vbYes) return "";
   tk::FileDialogRequest request;
   request.title = ZipMessages::GetString("FRMPDF_7ZIPNECCESARY2");
@@ -121,7 +121,7 @@ bool UnpackWithProgram(const std::string& archivePath, const std::string& progra
   FreshWorkFolder();
   if (!showErrors) return false;
   if (outcome == Outcome::Failed) {
-    ZipMessages::ShowGuardedBox(failure, tk::vbExclamation, "");
+    modMainStart::ShowGuardedBox(failure, tk::vbExclamation, "");
   } else if (outcome == Outcome::NoRoom) {
     ShowNoRoom(archivePath);
   } else if (outcome == Outcome::WrongPassword) {
@@ -145,7 +145,7 @@ Unpacked Unpack(const std::string& archivePath, bool askPassword, bool showError
     case Outcome::Done:
       return Unpacked::Yes;
     case Outcome::Failed:
-      if (showErrors) ZipMessages::ShowGuardedBox(failure, tk::vbExclamation, "");
+      if (showErrors) modMainStart::ShowGuardedBox(failure, tk::vbExclamation, "");
       return Unpacked::No;
     case Outcome::Stopped:
       FreshWorkFolder();

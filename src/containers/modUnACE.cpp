@@ -8,6 +8,7 @@
 #include "containers/ZipMessages.h"
 #include "containers/ZipProgramMessages.h"
 #include "containers/modArchiveNames.h"
+#include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "platform/archivers/RarArchive.h"
@@ -76,7 +77,7 @@ bool ListAceImages(const std::string& archivePath, tk::ListBox& pageList, bool /
   std::string failure;
   const int code = rar::IndexWithTools(archivePath, entries, failure);
   if (code == rar::kFailure) {
-    if (showErrors) ZipMessages::ShowGuardedBox(failure, tk::vbExclamation, "");
+    if (showErrors) modMainStart::ShowGuardedBox(failure, tk::vbExclamation, "");
     return false;
   }
   if (code != rar::kOk) {
@@ -127,7 +128,7 @@ bool ExtractAceFile(const std::string& archivePath, const std::string& entry, co
   if (!showErrors) return false;
   if (code == rar::kFailure) {
     containers::CurrentArchiveHooks().StopAutoShow();
-    ZipMessages::ShowGuardedBox(failure, tk::vbExclamation, "");
+    modMainStart::ShowGuardedBox(failure, tk::vbExclamation, "");
   } else {
     // unar refuses what it cannot decode (ACE 2.0 methods, encrypted entries).
     ShowACEError(archivePath, code == rar::kWrongPassword ? kUnknownMethod : kListingCode);

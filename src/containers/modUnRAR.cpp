@@ -40,7 +40,7 @@ void SetPassword(RarArchive& archive) {
 // A failure that is no code of the reader: its own text, the program's title.
 void ShowFailure(const RarArchive& archive, bool stopSlideshow) {
   if (stopSlideshow) containers::CurrentArchiveHooks().StopAutoShow();
-  ZipMessages::ShowGuardedBox(archive.FailureText(), tk::vbExclamation, "");
+  modMainStart::ShowGuardedBox(archive.FailureText(), tk::vbExclamation, "");
 }
 
 void Report(const RarArchive& archive, const std::string& archivePath, int code, bool stopSlideshow = false) {

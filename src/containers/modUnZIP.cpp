@@ -171,7 +171,7 @@ bool ListZipImages(const std::string& archivePath, tk::ListBox& list, bool askPa
     containers::PageListing listing(archivePath, askPassword, wantInfo, infoEntry, presentationEntry);
     return ListInto(archivePath, list, showErrors, useThirdReader, searchIndex, listing, filled);
   } catch (const std::exception& error) {
-    if (showErrors) ZipMessages::ShowGuardedBox(error.what(), tk::vbExclamation, "");
+    if (showErrors) modMainStart::ShowGuardedBox(error.what(), tk::vbExclamation, "");
     return filled;
   }
 }

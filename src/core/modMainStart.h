@@ -21,6 +21,9 @@ extern bool NormalColourSuspended;
 // While always-on-top is on, every loaded window leaves the always-on-top group for the box
 // and is put back after it. In a worker process the first call ends the process at once.
 void SetFormsTopmost(bool before);
+// A message box of the toolkit (its style and buttons; "" titles it with the program's name)
+// inside that guard. Returns the button pressed.
+int ShowGuardedBox(const std::string& text, int style = 0 /* vbOKOnly */, const std::string& title = "");
 
 // Whether a text converts to a 32-bit integer: blanks around, a sign, "." or "," as the decimal
 // separator and an exponent are accepted; the value is rounded half to even. With

@@ -1,9 +1,10 @@
-// The message-box guard and the Caps Lock test of modMainStart.
+// The message-box guard, the guarded box and the Caps Lock test of modMainStart.
 #include "core/modMainStart.h"
 
 #include <cstdlib>
 
 #include "core/CoreHooks.h"
+#include "platform/toolkit/Dialogs.h"
 #include "platform/win32/KeyboardState.h"
 
 namespace modMainStart {
@@ -16,6 +17,13 @@ void SetFormsTopmost(bool before) {
   core::CoreHooks& hooks = core::CurrentCoreHooks();
   if (!hooks.IsAlwaysOnTopChecked()) return;
   for (core::WindowHandle window : hooks.LoadedWindows()) hooks.SetWindowTopmost(window, !before);
+}
+
+int ShowGuardedBox(const std::string& text, int style, const std::string& title) {
+  SetFormsTopmost(true);
+  const int answer = tk::MsgBox(text, style, title);
+  SetFormsTopmost(false);
+  return answer;
 }
 
 bool IsCapsLockOn() {

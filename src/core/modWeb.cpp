@@ -64,9 +64,7 @@ constexpr Scheme kSchemes[] = {{"http://", 1}, {"https://", 1}, {"mailto:", 1}, 
 void TellOpenerMissing() {
   if (modMainStart::OpenerMissingTold) return;
   modMainStart::OpenerMissingTold = true;
-  modMainStart::SetFormsTopmost(true);
-  tk::MsgBox(kOpenerMissing, tk::vbExclamation, "Pelmorad");
-  modMainStart::SetFormsTopmost(false);
+  modMainStart::ShowGuardedBox(kOpenerMissing, tk::vbExclamation, "Pelmorad");
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ void SettingsPartsForm::SetTexts(const char* titleKey, const char* restartKey) {
 }
 
 void SettingsPartsForm::ShowError(const std::string& text) {
-  manager::ShowGuardedBox(text, tk::vbCritical, title_);
+  modMainStart::ShowGuardedBox(text, tk::vbCritical, title_);
 }
 
 void SettingsPartsForm::Check1_Click() {

@@ -274,9 +274,7 @@ void frmSelectFiles::StorePreviewSetting() {
 }
 
 void frmSelectFiles::ShowError(const std::string& key) {
-  modMainStart::SetFormsTopmost(true);
-  tk::MsgBox(AppLanguage.GetString(key), tk::vbOKOnly, AppLanguage.GetString("ERROR"));
-  modMainStart::SetFormsTopmost(false);
+  modMainStart::ShowGuardedBox(AppLanguage.GetString(key), tk::vbOKOnly, AppLanguage.GetString("ERROR"));
 }
 
 void frmSelectFiles::ClickTwin(tk::CommandButton& button) {

@@ -82,9 +82,7 @@ std::string Progress(const char* key, int position, int count) {
 }  // namespace
 
 void frmToVideo::ShowError(const std::string& text, int icon) {
-  modMainStart::SetFormsTopmost(true);
-  tk::MsgBox(text, icon, AppLanguage.GetString("ERROR"));
-  modMainStart::SetFormsTopmost(false);
+  modMainStart::ShowGuardedBox(text, icon, AppLanguage.GetString("ERROR"));
 }
 
 void frmToVideo::cmdAceptar_Click() {
@@ -162,10 +160,9 @@ bool frmToVideo::CreateChecks() {
   // The question names the file ffmpeg will write.
   const std::string output = VideoOutputPath(typed);
   if (modManageFiles::PathExists(output)) {
-    modMainStart::SetFormsTopmost(true);
-    const int answer = tk::MsgBox(AppLanguage.GetString("MSGBOXVIDEO_OVERWRITEOUTPUT") + "\n" + output, tk::vbYesNo,
-                                  AppLanguage.GetString("ERROR"));
-    modMainStart::SetFormsTopmost(false);
+    const int answer =
+        modMainStart::ShowGuardedBox(AppLanguage.GetString("MSGBOXVIDEO_OVERWRITEOUTPUT") + "\n" + output, tk::vbYesNo,
+                                     AppLanguage.GetString("ERROR"));
     if (answer != tk::vbYes) return false;
     if (modManageFiles::IsReadOnlyFile(output)) {
       ShowError(AppLanguage.GetString("FRMMSGBOX_READONLYFILE"), tk::vbExclamation);

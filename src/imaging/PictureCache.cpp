@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "imaging/ViewMenuHooks.h"
 #include "imaging/modVisualFunctions.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/PictureBox.h"
@@ -45,28 +44,29 @@ void PictureCache::Reset() {
 }
 
 bool PictureCache::LoadPct(int16_t PageNumber, const modMainStart::IFileList& Source, bool ForceGirado,
-                           PageRotation ForceGiradoNum) {
+                           PageRotation ForceGiradoNum, const SlotLoad& load) {
   Reset();
   if (mPictureData == nullptr || PageNumber < 1 || PageNumber > Source.ListCount()) return false;
   const std::string page = Source.List(PageNumber - 1);
   const modVisualFunctions::PageLoadResult loaded =
-      modVisualFunctions::LoadPageImage(*mPictureData, page, Source.Tag(), LoadOptions());
+      modVisualFunctions::LoadPageImage(*mPictureData, page, Source.Tag(), LoadOptions(load.ascii));
   if (!loaded.found) return false;
-  TakeLoadedPage(PageNumber, page, loaded, ForceGirado, ForceGiradoNum);
+  TakeLoadedPage(PageNumber, page, loaded, ForceGirado, ForceGiradoNum, load.turnAll);
   return true;
 }
 
-// The slot turns the page itself (WantedRotation), so the loader's turn-all stays off.
-modVisualFunctions::PageLoadOptions PictureCache::LoadOptions() {
+// The slot turns the page itself (TakeLoadedPage, by the turn-all it is given), so the loader's turn-all stays off.
+modVisualFunctions::PageLoadOptions PictureCache::LoadOptions(bool ascii) {
   modVisualFunctions::PageLoadOptions options;
   options.showErrors = true;
   options.applyFilters = true;
-  return modVisualFunctions::ForOpenDocument(modVisualFunctions::WithViewMenuTicks(options, false));
+  options.toAscii = ascii;
+  return modVisualFunctions::ForOpenDocument(options);
 }
 
 void PictureCache::TakeLoadedPage(int16_t PageNumber, const std::string& pageName,
                                   const modVisualFunctions::PageLoadResult& loaded, bool ForceGirado,
-                                  PageRotation ForceGiradoNum) {
+                                  PageRotation ForceGiradoNum, PageRotation turnAll) {
   ascii_text = loaded.asciiText;
   ascii_rtftext = loaded.asciiRtf;
   mSizeRatio = loaded.height > 0 ? static_cast<double>(loaded.width) / loaded.height : 0;
@@ -75,18 +75,13 @@ void PictureCache::TakeLoadedPage(int16_t PageNumber, const std::string& pageNam
   mPlaceholder = mPictureData != nullptr && modVisualFunctions::IsPlaceholderPicture(*mPictureData);
   // Only image files are watched for changes; pages of archives, PDF files and videos are not.
   if (modMainStart::OpenMode == modMainStart::OpenModes::Images) mFileDateTime = FileModifiedTime(pageName);
-  mGirada = WantedRotation(ForceGirado, ForceGiradoNum);
+  mGirada = ForceGirado ? ForceGiradoNum : turnAll;
   TurnPicture();
 }
 
 void PictureCache::TakeRotation(PageRotation state) {
   mGirada = state;
   TurnPicture();
-}
-
-PageRotation PictureCache::WantedRotation(bool forced, PageRotation forcedRotation) const {
-  if (forced) return forcedRotation;
-  return imaging::CurrentViewMenuHooks().TurnAllTicked();
 }
 
 // A half turn is two clockwise quarters. A failed turn leaves the picture as far as it got and

@@ -12,6 +12,13 @@ namespace tk {
 class PictureBox;
 }
 
+// What a slot's load follows of the view the reader chose: the ASCII-art view, and the turn every
+// page gets that keeps no turn of its own.
+struct SlotLoad {
+  bool ascii = false;
+  PageRotation turnAll = PageRotation::None;
+};
+
 // One slot of the page cache: a hidden surface of the resource window holding one decoded page,
 // with what the page engine needs to know about it. The engine keeps six and chooses which page
 // goes where; other parts read and change the fields directly.
@@ -37,17 +44,17 @@ class PictureCache {
   std::string ascii_rtftext;
 
   // Loads page PageNumber of Source, turned by ForceGiradoNum when ForceGirado is set (the page on
-  // screen keeps its turn), else by the main window's turn-all items. False, with the slot empty,
-  // when the page's file cannot be found.
-  bool LoadPct(int16_t PageNumber, const modMainStart::IFileList& Source, bool ForceGirado,
-               PageRotation ForceGiradoNum);
-  // What LoadPct asks of the page loader (with the view menu's ASCII-art switch).
-  static modVisualFunctions::PageLoadOptions LoadOptions();
+  // screen keeps its turn), else by `load`'s turn-all. False, with the slot empty, when the page's
+  // file cannot be found.
+  bool LoadPct(int16_t PageNumber, const modMainStart::IFileList& Source, bool ForceGirado, PageRotation ForceGiradoNum,
+               const SlotLoad& load);
+  // What LoadPct asks of the page loader (`ascii`: the ASCII-art view).
+  static modVisualFunctions::PageLoadOptions LoadOptions(bool ascii);
   // LoadPct's own steps after the page loader has put page PageNumber (named pageName) into the
   // slot's surface: what the loader gave back, the page number, the file date and the turn. The
   // page engine calls it for a page decoded in the background and finished on the slot's surface.
   void TakeLoadedPage(int16_t PageNumber, const std::string& pageName, const modVisualFunctions::PageLoadResult& loaded,
-                      bool ForceGirado, PageRotation ForceGiradoNum);
+                      bool ForceGirado, PageRotation ForceGiradoNum, PageRotation turnAll);
   // Turns the slot's unturned picture to `state` as a load turns a fresh page; a failed turn
   // records the state reached.
   void TakeRotation(PageRotation state);
@@ -58,7 +65,6 @@ class PictureCache {
   double getSizeRatio() const { return mSizeRatio; }
 
  private:
-  PageRotation WantedRotation(bool forced, PageRotation forcedRotation) const;
   void TurnPicture();
   bool TurnOnce(tintrel_rotate_type direction);
 };

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -143,11 +142,6 @@ PageLoadOptions WithViewMenuTicks(PageLoadOptions options, bool withTurnAll);
 // fills): every caller of the loader asks for a page this way, so the loader reads no state of its own.
 PageLoadOptions ForOpenDocument(PageLoadOptions options);
 
-// The file name a page of an archive is extracted under: the page name with ".pmtmp." before its
-// extension, of which only the last path level is kept ("Scans/p 01.jpg" gives "p 01.pmtmp.jpg"),
-// with plain look-alikes for code page 850's letters when asked (RAR and ZIP). None when that
-// level, or the page name's own last level, is empty, "." or "..".
-std::optional<std::string> ExtractedPageName(const std::string& pageName, bool asciiLookalike);
 // The page name's extension in lower case: what decides the decoders' roads.
 std::string PageExtension(const std::string& pageName);
 

@@ -227,11 +227,9 @@ bool FilterRun::Fail(const std::string& description) {
     hooks.ShowFilterButtonActive(false);
     modMainStart::AppConfig.ChangeSetting(cfg::kNormColorSlot, "0");
   }
-  modMainStart::SetFormsTopmost(true);
-  tk::MsgBox(
+  modMainStart::ShowGuardedBox(
       AppLanguage.GetString("ERROR") + " " + AppLanguage.GetString("FRM1_MENU_FILTERGENERIC") + ": " + description,
       tk::vbExclamation, "");
-  modMainStart::SetFormsTopmost(false);
   return false;
 }
 

@@ -1,7 +1,6 @@
 // Loading a page: find its file, decode it, finish the picture.
-#include <algorithm>
-#include <map>
 
+#include "containers/modArchiveNames.h"
 #include "core/modMainStart.h"
 #include "core/modManageFiles.h"
 #include "imaging/ImagingHooks.h"
@@ -21,47 +20,6 @@ namespace {
 std::shared_ptr<const void> DeleteWhenDone(std::string path) {
   return std::shared_ptr<const void>(
       nullptr, [path = std::move(path)](const void*) { modManageFiles::DeleteFileIfExists(path); });
-}
-
-std::string LastLevel(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool IsNoName(const std::string& level) {
-  return level.empty() || level == "." || level == "..";
-}
-
-// Each letter of code page 850's upper half, as UTF-8, with its plain look-alike; letters without
-// one are not listed and stay as they are.
-const std::map<std::string, std::string>& Cp850Lookalikes() {
-  static const std::map<std::string, std::string> table = [] {
-    std::map<std::string, std::string> map;
-    for (int code = 128; code < 256; ++code) {
-      const std::string byte(1, static_cast<char>(code));
-      std::string lookalike = modManageFiles::OemToAsciiLookalike(byte);
-      if (std::all_of(lookalike.begin(), lookalike.end(), [](char c) { return static_cast<unsigned char>(c) < 128; }))
-        map.emplace(platform::Cp850ToUtf8(byte), std::move(lookalike));
-    }
-    return map;
-  }();
-  return table;
-}
-
-// Page names are UTF-8 (decoded from the archive's code page): each letter of code page 850 gets
-// the look-alike its byte would get.
-std::string AsciiLookalikeOf(const std::string& name) {
-  const auto& table = Cp850Lookalikes();
-  std::string out;
-  for (size_t at = 0; at < name.size();) {
-    const auto lead = static_cast<unsigned char>(name[at]);
-    const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    const std::string letter = name.substr(at, length);
-    const auto found = length > 1 ? table.find(letter) : table.end();
-    out += found != table.end() ? found->second : letter;
-    at += length;
-  }
-  return out;
 }
 
 std::string ReadPageBytes(const std::string& path) {
@@ -128,14 +86,6 @@ void FilterAndConvert(tk::PictureBox& target, const PageLoadOptions& options, Pa
 
 }  // namespace
 
-std::optional<std::string> ExtractedPageName(const std::string& pageName, bool asciiLookalike) {
-  if (IsNoName(LastLevel(pageName))) return std::nullopt;
-  std::string name =
-      LastLevel(modManageFiles::RemoveExtension(pageName) + ".pmtmp." + modManageFiles::GetExtension(pageName));
-  if (IsNoName(name)) return std::nullopt;
-  return asciiLookalike ? AsciiLookalikeOf(name) : name;
-}
-
 std::string PageExtension(const std::string& pageName) {
   return platform::LowerCase1252(modManageFiles::GetExtension(pageName));
 }
@@ -165,7 +115,7 @@ PageFile FindPageFile(const std::string& pageName, const std::string& container,
     return page;
   }
   const bool lookalike = document.archiveKind == 0 || document.archiveKind == 1;
-  const std::optional<std::string> name = ExtractedPageName(pageName, lookalike);
+  const std::optional<std::string> name = modArchiveNames::ExtractedPageName(pageName, lookalike);
   if (!name) return page;
   // Never the program folder: without a work folder the page is not found.
   const std::string temp = document.workFolder ? document.workFolder() : std::string();

@@ -139,9 +139,7 @@ bool CacheStep(PictureCache& slot, tintrel_rotate_type direction) {
 }  // namespace
 
 void ShowWarning(const std::string& description) {
-  modMainStart::SetFormsTopmost(true);
-  tk::MsgBox(description, tk::vbExclamation);
-  modMainStart::SetFormsTopmost(false);
+  modMainStart::ShowGuardedBox(description, tk::vbExclamation);
 }
 
 bool RunRotateImage(tk::PictureBox& source, tk::PictureBox& target, tintrel_rotate_type direction, bool forceOwnLoop,

@@ -72,7 +72,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public ui::MainW
   viewer::ViewSettings Settings() override;
   tk::PictureBox& Viewport() override { return pctImageVisible; }
   tk::PictureBox& PagePicture() override { return ImageVisible; }
-  void ShowListFP() override;
+  void ShowListFP();
   void FP_CargarListBox() override;
   bool FullScreenMode() override { return m_bFullScreen; }
   tk::PictureBox& PageNumberBox() override { return pctNumeroImagen; }

@@ -53,11 +53,4 @@ bool FitsOnOneLine(const std::string& text) {
   return text.find_first_of("\r\n") == std::string::npos && platform::IsValidUtf8(text);
 }
 
-int ShowGuardedBox(const std::string& text, int style, const std::string& title) {
-  modMainStart::SetFormsTopmost(true);
-  const int answer = tk::MsgBox(text, style, title);
-  modMainStart::SetFormsTopmost(false);
-  return answer;
-}
-
 }  // namespace manager

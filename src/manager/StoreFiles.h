@@ -42,7 +42,4 @@ class StoreLock {
 // Text that a line-based store can hold and give back unchanged: valid UTF-8 without CR or LF.
 bool FitsOnOneLine(const std::string& text);
 
-// A message box inside the program's message-box guard; the button pressed.
-int ShowGuardedBox(const std::string& text, int style, const std::string& title);
-
 }  // namespace manager

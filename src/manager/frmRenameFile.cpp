@@ -23,7 +23,7 @@ constexpr double kRenameFileClientWidth = 6240, kRenameFileClientHeight = 1710;
 constexpr double kLabelTop = 120;
 
 void ShowRenameError(const std::string& key) {
-  manager::ShowGuardedBox(AppLanguage.GetString(key), tk::vbCritical, AppLanguage.GetString("ERROR"));
+  modMainStart::ShowGuardedBox(AppLanguage.GetString(key), tk::vbCritical, AppLanguage.GetString("ERROR"));
 }
 
 // The main window shows the new names: the page-list panel and the caption.

@@ -54,8 +54,8 @@ void frmSearchCb::mnuRename_Click() {
       FollowRename(oldPath, folder + newName);
       return;
     case files::kRenameNotPossible:
-      manager::ShowGuardedBox(AppLanguage.GetString("FRMMSGBOX_RENAMEDFILEALREDYEXIST"), tk::vbCritical,
-                              AppLanguage.GetString("ERROR"));
+      modMainStart::ShowGuardedBox(AppLanguage.GetString("FRMMSGBOX_RENAMEDFILEALREDYEXIST"), tk::vbCritical,
+                                   AppLanguage.GetString("ERROR"));
       return;
     default:
       return;

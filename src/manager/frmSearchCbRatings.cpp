@@ -85,8 +85,8 @@ void frmSearchCb::RebuildAfterRatings() {
 }
 
 void frmSearchCb::cmdClearRatings_Click() {
-  if (manager::ShowGuardedBox(AppLanguage.GetString("FRMSEARCH_CLEARRATINGSASK"), tk::vbYesNo | tk::vbQuestion,
-                              AppLanguage.GetString("FRMSEARCH_CLEARRATINGS")) != tk::vbYes)
+  if (modMainStart::ShowGuardedBox(AppLanguage.GetString("FRMSEARCH_CLEARRATINGSASK"), tk::vbYesNo | tk::vbQuestion,
+                                   AppLanguage.GetString("FRMSEARCH_CLEARRATINGS")) != tk::vbYes)
     return;
   const std::string path = RatingsFilePath();
   if (!path.empty()) {
@@ -127,12 +127,12 @@ void frmSearchCb::cmdExport_Click() {
   // The dialog asked nothing about the name with ".pmr" added.
   if (target != chosen && modManageFiles::PathExists(target)) {
     const std::string question = AppLanguage.GetString("FRMMSGBOX_DELETEFILETOOVERWRITE");
-    if (manager::ShowGuardedBox(question + "\r\n" + target, tk::vbYesNo | tk::vbQuestion | tk::vbDefaultButton2,
-                                question) != tk::vbYes)
+    if (modMainStart::ShowGuardedBox(question + "\r\n" + target, tk::vbYesNo | tk::vbQuestion | tk::vbDefaultButton2,
+                                     question) != tk::vbYes)
       return;
   }
   if (!CopyRatingsFileTo(target))
-    manager::ShowGuardedBox("Error", tk::vbExclamation, AppLanguage.GetString("FRMSEARCH_EXPORT"));
+    modMainStart::ShowGuardedBox("Error", tk::vbExclamation, AppLanguage.GetString("FRMSEARCH_EXPORT"));
 }
 
 // The file's ratings go over the stored ones (0 removes one); the other stored ratings stay.
@@ -159,8 +159,8 @@ void frmSearchCb::cmdImport_Click() {
     cache::SaveRatings();
     RebuildAfterRatings();
   }
-  manager::ShowGuardedBox(std::to_string(imported) + " ratings imported", tk::vbOKOnly,
-                          AppLanguage.GetString("FRMSEARCH_IMPORT"));
+  modMainStart::ShowGuardedBox(std::to_string(imported) + " ratings imported", tk::vbOKOnly,
+                               AppLanguage.GetString("FRMSEARCH_IMPORT"));
 }
 
 void frmSearchCb::cmdRatingStats_Click() {

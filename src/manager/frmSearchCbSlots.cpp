@@ -5,6 +5,7 @@
 
 #include "core/OpenPathSource.h"
 #include "core/PathOpenerHooks.h"
+#include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
@@ -22,8 +23,8 @@ const std::string& Entry(int entry) {
 }
 
 void ShowNotFound(const std::string& what) {
-  manager::ShowGuardedBox(what + AppLanguage.GetString("FRMMSGBOX_NOTFOUND"), tk::vbExclamation,
-                          AppLanguage.GetString("ERROR"));
+  modMainStart::ShowGuardedBox(what + AppLanguage.GetString("FRMMSGBOX_NOTFOUND"), tk::vbExclamation,
+                               AppLanguage.GetString("ERROR"));
 }
 
 std::string Quoted(const std::string& folder) {
@@ -75,8 +76,8 @@ void frmSearchCb::mnuSetFavorites_Click(int Index) {
   const int entry = manager::FavoriteEntry(Index + 1);
   if (!Entry(entry).empty()) {
     const std::string question = AppLanguage.GetString("FRMMSGBOX_OVERWRITEFAVORITE");
-    if (manager::ShowGuardedBox(question + modManageFiles::GetFileName(Entry(entry)) + "?",
-                                tk::vbYesNo | tk::vbQuestion | tk::vbDefaultButton2, question + "?") != tk::vbYes)
+    if (modMainStart::ShowGuardedBox(question + modManageFiles::GetFileName(Entry(entry)) + "?",
+                                     tk::vbYesNo | tk::vbQuestion | tk::vbDefaultButton2, question + "?") != tk::vbYes)
       return;
   }
   modMainStart::AppConfig.ChangeSetting(entry, folder);

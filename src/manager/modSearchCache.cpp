@@ -180,7 +180,7 @@ void ShowPendingNotice() {
   RatingsState& state = State();
   if (state.pendingNotice.empty() || state.noticeShown) return;
   state.noticeShown = true;
-  manager::ShowGuardedBox(std::exchange(state.pendingNotice, std::string()), tk::vbExclamation, "Ratings");
+  modMainStart::ShowGuardedBox(std::exchange(state.pendingNotice, std::string()), tk::vbExclamation, "Ratings");
 }
 
 // Writes the arrays; the caller holds the file's lock.
@@ -211,7 +211,7 @@ bool StoreOneRating(int16_t rating, const std::string& keyText) {
 }
 
 void ShowSettingError() {
-  manager::ShowGuardedBox(kErrorSettingRating, tk::vbOKOnly, kErrorSettingRating);
+  modMainStart::ShowGuardedBox(kErrorSettingRating, tk::vbOKOnly, kErrorSettingRating);
 }
 
 }  // namespace

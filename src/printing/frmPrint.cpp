@@ -398,9 +398,7 @@ void frmPrint::cmdConfigurar_Click() {
     platform::printing::CurrentPrinter().ShowPrinterSettings(this);
     RefreshPrintPreview(true);
   } catch (const std::exception& error) {
-    modMainStart::SetFormsTopmost(true);
-    tk::MsgBox(error.what(), tk::vbCritical);
-    modMainStart::SetFormsTopmost(false);
+    modMainStart::ShowGuardedBox(error.what(), tk::vbCritical);
   }
 }
 
@@ -441,9 +439,8 @@ void frmPrint::cmdCancelar_Click() {
 }
 
 void frmPrint::ShowPageNotValid() {
-  modMainStart::SetFormsTopmost(true);
-  tk::MsgBox(AppLanguage.GetString("FRMMSGBOX_PAGENOTVALID"), tk::vbInformation, AppLanguage.GetString("Error"));
-  modMainStart::SetFormsTopmost(false);
+  modMainStart::ShowGuardedBox(AppLanguage.GetString("FRMMSGBOX_PAGENOTVALID"), tk::vbInformation,
+                               AppLanguage.GetString("Error"));
 }
 
 // False when a typed list holds no page: the dialog stays open.

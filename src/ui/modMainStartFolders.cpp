@@ -120,10 +120,8 @@ bool ListNewPages(const std::string& folder, bool recursive, bool append) {
   const int32_t after = resources.ListInputAux.ListCount();
   if (after != before && after >= 1) return true;
   if (before == 0) {
-    SetFormsTopmost(true);
-    tk::MsgBox(AppLanguage.GetString("FRMMSGBOX_NOPAGES") + ": " + folder, tk::vbOKOnly,
-               AppLanguage.GetString("ERROR"));
-    SetFormsTopmost(false);
+    modMainStart::ShowGuardedBox(AppLanguage.GetString("FRMMSGBOX_NOPAGES") + ": " + folder, tk::vbOKOnly,
+                                 AppLanguage.GetString("ERROR"));
   }
   return false;
 }

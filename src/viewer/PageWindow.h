@@ -81,9 +81,7 @@ class PageWindow {
   virtual void FP_Mostrar() = 0;
   virtual void UpdateMenuReduceMargin() = 0;
   virtual void MeterfrmControles() = 0;
-  // The page-list panel's list List_FP made visible when hidden (ShowListFP), and refilled from the
-  // page list (FP_CargarListBox).
-  virtual void ShowListFP() = 0;
+  // The page-list panel's list List_FP refilled from the page list.
   virtual void FP_CargarListBox() = 0;
   // A menu item's Click handler run, as its command does (menuAutoShow: switches the slideshow).
   virtual void ClickItem(ui::MainMenuItem item) = 0;

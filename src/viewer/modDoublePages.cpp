@@ -56,9 +56,9 @@ void MarkSpread(int16_t page) {
   if (page >= 1 && page <= list.ListCount()) modMainStart::SinglePageMarks.insert(list.List(page - 1));
 }
 
-std::optional<double> CachedPageRatio(int16_t askedPage, int16_t page) {
+std::optional<double> CachedPageRatio(int16_t askedPage, int16_t page, const SlotLoad& load) {
   const int slot = GetCachedPage(askedPage - 3, askedPage + 3, page, PageCacheSlots, modMainStart::FileList(), false,
-                                 PageRotation::None);
+                                 PageRotation::None, load);
   if (slot < 0 || slot >= static_cast<int>(PageCacheSlots.size())) return std::nullopt;
   return PageCacheSlots[static_cast<size_t>(slot)].getSizeRatio();
 }
@@ -181,8 +181,9 @@ void ApplySpreadTest(int16_t askedPage, PagePair& pair, const ViewSettings& sett
   if (!SpreadDetectionOn() || pair.second == -1) return;
   // A page outside the list is refused by the show; nothing of it is loaded or marked.
   if (askedPage < 1 || askedPage > modMainStart::FileList().ListCount()) return;
-  const SpreadDecision decision = DecideSpread(askedPage, pair, SinglePageRatio, settings.stackedPairs,
-                                               [askedPage](int16_t page) { return CachedPageRatio(askedPage, page); });
+  const SpreadDecision decision = DecideSpread(
+      askedPage, pair, SinglePageRatio, settings.stackedPairs,
+      [askedPage, load = SlotLoadOf(settings)](int16_t page) { return CachedPageRatio(askedPage, page, load); });
   if (decision.flipParity)
     modMainStart::Setting(cfg::kPairingSlot) = FlippedParity(modMainStart::Setting(cfg::kPairingSlot));
   if (decision.markedPage != -1) MarkSpread(decision.markedPage);

@@ -77,7 +77,7 @@ PinnedSlot::~PinnedSlot() {
 }
 
 int GetCachedPage(int low, int high, int16_t page, std::span<PictureCache> slots, const modMainStart::IFileList& list,
-                  bool keepRotation, PageRotation rotation) {
+                  bool keepRotation, PageRotation rotation, const SlotLoad& load) {
   const int count = list.ListCount();
   if (count == 0) return -1;
   for (int i = 0; i < static_cast<int>(slots.size()); ++i) {
@@ -90,7 +90,7 @@ int GetCachedPage(int low, int high, int16_t page, std::span<PictureCache> slots
   const int victim = ChooseVictimSlot(low, high, slots, count);
   if (victim == -1 || slots[victim].mPictureData == nullptr) return kNoSlotForPage;
   PictureCache& slot = slots[victim];
-  switch (ClaimReadAhead(page, list, slot, keepRotation, rotation)) {
+  switch (ClaimReadAhead(page, list, slot, keepRotation, rotation, load)) {
     case ReadAheadClaim::Installed:
       return victim;
     case ReadAheadClaim::Missing:
@@ -98,7 +98,7 @@ int GetCachedPage(int low, int high, int16_t page, std::span<PictureCache> slots
     case ReadAheadClaim::NotUnderWay:
       break;
   }
-  return slot.LoadPct(page, list, keepRotation, rotation) ? victim : -1;
+  return slot.LoadPct(page, list, keepRotation, rotation, load) ? victim : -1;
 }
 
 void ResetSlotsOutsideWindow(int low, int high, std::span<PictureCache> slots) {

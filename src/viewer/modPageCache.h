@@ -6,6 +6,7 @@
 
 #include "imaging/PageRotation.h"
 #include "imaging/PictureCache.h"
+#include "viewer/ViewSettings.h"
 
 namespace modMainStart {
 class IFileList;
@@ -31,10 +32,16 @@ inline constexpr int kNoSlotForPage = -2;
 
 // The slot that holds page `page` of `list`, loading it into a slot outside the window
 // [low, high] (wrapping round the list) on a miss; on a hit with `keepRotation` an unturned
-// slot is turned to `rotation`. -1 when the page cannot be loaded (its file cannot be found or
-// extracted); kNoSlotForPage when it was not tried.
+// slot is turned to `rotation`. A page loaded without `keepRotation` takes `load`'s turn-all.
+// -1 when the page cannot be loaded (its file cannot be found or extracted); kNoSlotForPage when it
+// was not tried.
 int GetCachedPage(int low, int high, int16_t page, std::span<PictureCache> slots, const modMainStart::IFileList& list,
-                  bool keepRotation, PageRotation rotation);
+                  bool keepRotation, PageRotation rotation, const SlotLoad& load);
+
+// What the cache slots follow of the view settings.
+inline SlotLoad SlotLoadOf(const ViewSettings& settings) {
+  return {.ascii = settings.ascii, .turnAll = settings.turnAll};
+}
 
 // The slot a new page goes into: the highest slot that is empty or holds a page outside the
 // window, else the lowest. A slot holding a page on screen (CurrentPage), or pinned by the show

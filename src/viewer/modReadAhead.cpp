@@ -111,12 +111,13 @@ void Drop(const JobRef& job) {
   Forget(job);
 }
 
-void FinishInto(PictureCache& slot, const PageJob& job, bool keepRotation, PageRotation rotation) {
+void FinishInto(PictureCache& slot, const PageJob& job, bool keepRotation, PageRotation rotation,
+                const SlotLoad& load) {
   slot.Reset();
   if (slot.mPictureData == nullptr) return;
-  const modVisualFunctions::PageLoadResult loaded =
-      modVisualFunctions::FinishPageImage(*slot.mPictureData, job.decoded, job.extension, PictureCache::LoadOptions());
-  slot.TakeLoadedPage(job.page, job.name, loaded, keepRotation, rotation);
+  const modVisualFunctions::PageLoadResult loaded = modVisualFunctions::FinishPageImage(
+      *slot.mPictureData, job.decoded, job.extension, PictureCache::LoadOptions(load.ascii));
+  slot.TakeLoadedPage(job.page, job.name, loaded, keepRotation, rotation, load.turnAll);
 }
 
 // On the lane: the page's file read (unless extracted already) and decoded.
@@ -172,7 +173,8 @@ void Install(const JobRef& job) {
     // Shows and other results stay out while the finish lets events run, as a show keeps a second
     // one out (a page's ASCII art: one conversion at a time).
     const ShowsHeldBack hold;
-    FinishInto(PageCacheSlots[victim], *job, false, PageRotation::None);
+    // A result arrives on its own, so it is finished as the view stands now.
+    FinishInto(PageCacheSlots[victim], *job, false, PageRotation::None, SlotLoadOf(CurrentViewSettings()));
   }
   ResumeReadAheadResults();
 }
@@ -366,7 +368,7 @@ void RenumberReadAhead(const std::function<int16_t(int16_t)>& renumber) {
 }
 
 ReadAheadClaim ClaimReadAhead(int16_t page, const modMainStart::IFileList& list, PictureCache& slot, bool keepRotation,
-                              PageRotation rotation) {
+                              PageRotation rotation, const SlotLoad& load) {
   const auto found = std::find_if(S().underWay.begin(), S().underWay.end(), [&](const JobRef& job) {
     return job->page == page && &list == &modMainStart::FileList() && StillCurrent(*job);
   });
@@ -384,7 +386,7 @@ ReadAheadClaim ClaimReadAhead(int16_t page, const modMainStart::IFileList& list,
   }
   Forget(job);
   if (!job->found) return job->workerCopy ? ReadAheadClaim::NotUnderWay : ReadAheadClaim::Missing;
-  FinishInto(slot, *job, keepRotation, rotation);
+  FinishInto(slot, *job, keepRotation, rotation, load);
   return ReadAheadClaim::Installed;
 }
 

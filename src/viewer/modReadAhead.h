@@ -8,6 +8,7 @@
 #include "imaging/PageRotation.h"
 
 class PictureCache;
+struct SlotLoad;
 
 namespace modMainStart {
 class IFileList;
@@ -55,9 +56,9 @@ enum class ReadAheadClaim {
   Missing,      // its file could not be found
 };
 // A show needs page `page` of `list` in `slot`: a page being read ahead is waited for and taken
-// instead of being decoded twice.
+// instead of being decoded twice, and finished as `load` says.
 ReadAheadClaim ClaimReadAhead(int16_t page, const modMainStart::IFileList& list, PictureCache& slot, bool keepRotation,
-                              PageRotation rotation);
+                              PageRotation rotation, const SlotLoad& load);
 // A show has ended: the results that waited for it are taken in at the next turn of the loop.
 void ResumeReadAheadResults();
 

@@ -154,7 +154,8 @@ int PageShow::LoadFirstPage() {
     // Named with the partner settled above: a spread shown alone has none, whatever follows it.
     PageNameCaption = main_.GetFileNameCaption(pag_, second_);
     main_.SetFrmMainCaption(PageNameCaption, true, pag_, second_);
-    slot = GetCachedPage(pag_ - behind_, high + ahead_, pag_, PageCacheSlots, list_, keep, CurrentPageRotation[0]);
+    slot = GetCachedPage(pag_ - behind_, high + ahead_, pag_, PageCacheSlots, list_, keep, CurrentPageRotation[0],
+                         SlotLoadOf(settings_));
     if (slot == kNoSlotForPage) return -1;
     if (slot == -1)
       RemovePageFromList(pag_, PageCacheSlots);
@@ -171,7 +172,8 @@ int PageShow::LoadSecondPage(int firstSlot) {
   const PinnedSlot pinned(firstSlot);
   int slot = -1;
   do {
-    slot = GetCachedPage(pag_ - behind_, q + ahead_, q, PageCacheSlots, list_, keep, CurrentPageRotation[1]);
+    slot = GetCachedPage(pag_ - behind_, q + ahead_, q, PageCacheSlots, list_, keep, CurrentPageRotation[1],
+                         SlotLoadOf(settings_));
     if (slot == kNoSlotForPage) return -1;
     if (slot == -1) {
       RemovePageFromList(q, PageCacheSlots);
@@ -293,10 +295,8 @@ bool ArchiveVanished(PageWindow& main) {
   const std::string container = modMainStart::FileList().Tag();
   if (modMainStart::OpenMode != modMainStart::OpenModes::Archive || modManageFiles::PathExists(container)) return false;
   if (main.ItemOf(ui::MainMenuItem::menuAutoShow).Checked()) main.ClickItem(ui::MainMenuItem::menuAutoShow);
-  modMainStart::SetFormsTopmost(true);
-  tk::MsgBox(modManageFiles::GetFileName(container) + AppLanguage.GetString("FRMMSGBOX_NOTFOUND"),
-             tk::vbExclamation | tk::vbOKOnly, AppLanguage.GetString("ERROR"));
-  modMainStart::SetFormsTopmost(false);
+  modMainStart::ShowGuardedBox(modManageFiles::GetFileName(container) + AppLanguage.GetString("FRMMSGBOX_NOTFOUND"),
+                               tk::vbExclamation | tk::vbOKOnly, AppLanguage.GetString("ERROR"));
   return true;
 }
 

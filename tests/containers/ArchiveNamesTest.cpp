@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace {
 
 using modArchiveNames::DecodeZipEntryName;
 using modArchiveNames::ExtractedFileName;
+using modArchiveNames::ExtractedPageName;
 using ziptest::FakeArchive;
 using ziptest::FakeEntry;
 
@@ -61,6 +63,33 @@ TEST(ArchiveNames, ExtractedFilesStayInsideTheirFolder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ExtractedFileName(c.page), c.file);
+  }
+}
+
+TEST(ArchiveNames, ExtractedPagesKeepTheLastLevelMarkedAndRefuseNoName) {
+  struct Case {
+    const char* page;
+    bool lookalike;
+    std::optional<std::string> name;
+  };
+  const Case cases[] = {
+      {"Scans/p 01.jpg", false, "p 01.pmtmp.jpg"},
+      {"Scans\\p 01.JPG", false, "p 01.pmtmp.JPG"},
+      {"dir/a.b/pic", false, "pic"},
+      {"noext", false, "noext.pmtmp."},
+      {"Çafé Æ.PNG", true, "Cafe AE.pmtmp.PNG"},
+      {"Çafé Æ.PNG", false, "Çafé Æ.pmtmp.PNG"},
+      {"漢字 ½.png", true, "漢字 12.pmtmp.png"},
+      {"dir/", false, std::nullopt},
+      {"a/..", false, std::nullopt},
+      {"a/.", false, std::nullopt},
+      {"x.y/", false, std::nullopt},
+      {"x.y/..", false, std::nullopt},
+      {"", false, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.page) + (c.lookalike ? " (look-alike)" : ""));
+    EXPECT_EQ(ExtractedPageName(c.page, c.lookalike), c.name);
   }
 }
 

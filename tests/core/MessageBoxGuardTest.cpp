@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "RecordingHooks.h"
 #include "core/modMainStart.h"
+#include "platform/toolkit/Dialogs.h"
+#include "platform/toolkit/TestHost.h"
 #include "platform/win32/KeyboardState.h"
 
 namespace {
@@ -30,6 +33,37 @@ TEST(MessageBoxGuard, LowersEveryWindowForTheBoxAndRaisesThemAfter) {
   hooks.topmostCalls.clear();
   modMainStart::SetFormsTopmost(false);
   EXPECT_EQ(hooks.topmostCalls, (Calls{{1, true}, {2, true}, {3, true}}));
+}
+
+// A box that notes which windows had left the always-on-top group while it was up.
+class WatchingHost : public tk::TestHost {
+ public:
+  explicit WatchingHost(RecordingHooks& hooks)
+      : TestHost([](const std::string& m) { ADD_FAILURE() << m; }), hooks_(hooks) {}
+  int MsgBox(const std::string& prompt, int buttons, const std::string& title) override {
+    duringBox = hooks_.topmostCalls;
+    return TestHost::MsgBox(prompt, buttons, title);
+  }
+  Calls duringBox;
+
+ private:
+  RecordingHooks& hooks_;
+};
+
+TEST(MessageBoxGuard, TheGuardedBoxShowsWithEveryWindowLoweredAndGivesItsAnswer) {
+  RecordingHooks hooks;
+  hooks.alwaysOnTop = true;
+  hooks.windows = {1, 2};
+  core::ScopedCoreHooks scoped(hooks);
+  WatchingHost host(hooks);
+  host.AnswerMsgBox(tk::vbNo);
+  EXPECT_EQ(modMainStart::ShowGuardedBox("Delete it?", tk::vbYesNo | tk::vbQuestion, "Pages"), tk::vbNo);
+  EXPECT_EQ(host.duringBox, (Calls{{1, false}, {2, false}}));
+  EXPECT_EQ(hooks.topmostCalls, (Calls{{1, false}, {2, false}, {1, true}, {2, true}}));
+  ASSERT_EQ(host.MsgBoxes().size(), 1u);
+  EXPECT_EQ(host.MsgBoxes()[0].prompt, "Delete it?");
+  EXPECT_EQ(host.MsgBoxes()[0].buttons, tk::vbYesNo | tk::vbQuestion);
+  EXPECT_EQ(host.MsgBoxes()[0].title, "Pages");
 }
 
 TEST(MessageBoxGuardDeathTest, AWorkerEndsInsteadOfShowingABox) {

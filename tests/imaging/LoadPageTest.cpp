@@ -121,31 +121,27 @@ TEST_F(PageLoadingTest, ThumbnailsAreMadeFromThePagesFileWhereverItIs) {
   }
 }
 
-TEST_F(PageLoadingTest, ExtractedNamesKeepTheLastLevelAndRefuseNoName) {
+TEST_F(PageLoadingTest, ThePageExtensionIsWhatFollowsTheLastDotInLowerCase) {
   struct Case {
     const char* page;
-    bool lookalike;
-    std::optional<std::string> name;
     const char* extension;
   };
   const Case cases[] = {
-      {"Scans/p 01.jpg", false, "p 01.pmtmp.jpg", "jpg"},
-      {"Scans\\p 01.JPG", false, "p 01.pmtmp.JPG", "jpg"},
-      {"dir/a.b/pic", false, "pic", "b/pic"},
-      {"noext", false, "noext.pmtmp.", ""},
-      {"Çafé Æ.PNG", true, "Cafe AE.pmtmp.PNG", "png"},
-      {"Çafé Æ.PNG", false, "Çafé Æ.pmtmp.PNG", "png"},
-      {"漢字 ½.png", true, "漢字 12.pmtmp.png", "png"},
-      {"dir/", false, std::nullopt, ""},
-      {"a/..", false, std::nullopt, ""},
-      {"a/.", false, std::nullopt, ""},
-      {"x.y/", false, std::nullopt, "y/"},
-      {"x.y/..", false, std::nullopt, ""},
-      {"", false, std::nullopt, ""},
+      {"Scans/p 01.jpg", "jpg"},
+      {"Scans\\p 01.JPG", "jpg"},
+      {"dir/a.b/pic", "b/pic"},
+      {"noext", ""},
+      {"Çafé Æ.PNG", "png"},
+      {"漢字 ½.png", "png"},
+      {"dir/", ""},
+      {"a/..", ""},
+      {"a/.", ""},
+      {"x.y/", "y/"},
+      {"x.y/..", ""},
+      {"", ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.page) + (c.lookalike ? " (look-alike)" : ""));
-    EXPECT_EQ(modVisualFunctions::ExtractedPageName(c.page, c.lookalike), c.name);
+    SCOPED_TRACE(c.page);
     EXPECT_EQ(modVisualFunctions::PageExtension(c.page), c.extension);
   }
 }
@@ -481,11 +477,11 @@ TEST_F(PageLoadingTest, TheCacheSlotLoadsThroughTheProgramsLoader) {
   modMainStart::FileList().AddItem(folder_ + "/gone.png", -1);
   PictureCache slot;
   slot.Init(2);
-  ASSERT_TRUE(slot.LoadPct(1, modMainStart::FileList(), false, PageRotation::None));
+  ASSERT_TRUE(slot.LoadPct(1, modMainStart::FileList(), false, PageRotation::None, {}));
   EXPECT_EQ(slot.mPagNumber, 1);
   EXPECT_DOUBLE_EQ(slot.getSizeRatio(), 1.5);
   EXPECT_EQ(slot.mPictureData->Picture()->Width(), 30);
-  EXPECT_FALSE(slot.LoadPct(2, modMainStart::FileList(), false, PageRotation::None));
+  EXPECT_FALSE(slot.LoadPct(2, modMainStart::FileList(), false, PageRotation::None, {}));
   EXPECT_EQ(slot.mPagNumber, -1);
 }
 

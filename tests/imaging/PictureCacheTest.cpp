@@ -13,7 +13,6 @@
 
 #include "core/modMainStartState.h"
 #include "imaging/ImagingHooks.h"
-#include "imaging/ViewMenuHooks.h"
 #include "imaging/modVisualFunctions.h"
 #include "platform/toolkit/Forms.h"
 #include "support/TestFolders.h"
@@ -75,16 +74,6 @@ class FakeImaging : public imaging::ImagingHooks {
   int turnsMade = 0;
 };
 
-class TurnAllItems : public imaging::ViewMenuHooks {
- public:
-  PageRotation TurnAllTicked() override {
-    return clockwise       ? PageRotation::QuarterClockwise
-           : anticlockwise ? PageRotation::QuarterAnticlockwise
-                           : PageRotation::None;
-  }
-  bool clockwise = false, anticlockwise = false;
-};
-
 class PictureCacheTest : public testing::Test {
  protected:
   PictureCacheTest() {
@@ -104,8 +93,6 @@ class PictureCacheTest : public testing::Test {
   std::string folder_ = pmtest::FreshFolder("pages");
   FakeImaging imaging_;
   imaging::ScopedImagingHooks useImaging_{imaging_};
-  TurnAllItems menu_;
-  imaging::ScopedViewMenuHooks useMenu_{menu_};
   frmResources* resources_ = nullptr;
   modMainStart::IFileList* pages_ = nullptr;
 };
@@ -114,7 +101,7 @@ TEST_F(PictureCacheTest, LoadingTurnsThePageAsAskedAndRecordsTheStateReached) {
   struct Case {
     const char* name;
     int16_t page;
-    bool clockwise, anticlockwise;  // the turn-all items
+    PageRotation turnAll;
     bool force;
     PageRotation forced;
     int turnsThatWork;
@@ -127,33 +114,30 @@ TEST_F(PictureCacheTest, LoadingTurnsThePageAsAskedAndRecordsTheStateReached) {
   const uint32_t upright = 0, clockwise = 1000 * (kPageHeight - 1), anticlockwise = kPageWidth - 1,
                  half = clockwise + anticlockwise;
   const Case cases[] = {
-      {"file gone", 2, false, false, false, R::None, INT_MAX, false, R::None, 0, 0, 0},
-      {"page past the list's end", 3, false, false, false, R::None, INT_MAX, false, R::None, 0, 0, 0},
-      {"nothing to turn", 1, false, false, false, R::None, INT_MAX, true, R::None, 100, 150, upright},
-      {"turn-all clockwise", 1, true, false, false, R::None, INT_MAX, true, R::QuarterClockwise, 150, 100, clockwise},
-      {"turn-all anticlockwise", 1, false, true, false, R::None, INT_MAX, true, R::QuarterAnticlockwise, 150, 100,
-       anticlockwise},
-      {"both turn-all items: clockwise wins", 1, true, true, false, R::None, INT_MAX, true, R::QuarterClockwise, 150,
-       100, clockwise},
-      {"forced upright while turn-all is on", 1, true, false, true, R::None, INT_MAX, true, R::None, 100, 150, upright},
-      {"forced half turn", 1, false, true, true, R::Half, INT_MAX, true, R::Half, 100, 150, half},
-      {"half turn whose second quarter fails", 1, false, false, true, R::Half, 1, true, R::QuarterClockwise, 150, 100,
+      {"file gone", 2, R::None, false, R::None, INT_MAX, false, R::None, 0, 0, 0},
+      {"page past the list's end", 3, R::None, false, R::None, INT_MAX, false, R::None, 0, 0, 0},
+      {"nothing to turn", 1, R::None, false, R::None, INT_MAX, true, R::None, 100, 150, upright},
+      {"turn-all clockwise", 1, R::QuarterClockwise, false, R::None, INT_MAX, true, R::QuarterClockwise, 150, 100,
        clockwise},
-      {"no turn possible", 1, true, false, false, R::None, 0, true, R::None, 100, 150, upright},
-      {"anticlockwise turn failing", 1, false, false, true, R::QuarterAnticlockwise, 0, true, R::None, 100, 150,
+      {"turn-all anticlockwise", 1, R::QuarterAnticlockwise, false, R::None, INT_MAX, true, R::QuarterAnticlockwise,
+       150, 100, anticlockwise},
+      {"forced upright while turn-all is on", 1, R::QuarterClockwise, true, R::None, INT_MAX, true, R::None, 100, 150,
        upright},
+      {"forced half turn", 1, R::QuarterAnticlockwise, true, R::Half, INT_MAX, true, R::Half, 100, 150, half},
+      {"half turn whose second quarter fails", 1, R::None, true, R::Half, 1, true, R::QuarterClockwise, 150, 100,
+       clockwise},
+      {"no turn possible", 1, R::QuarterClockwise, false, R::None, 0, true, R::None, 100, 150, upright},
+      {"anticlockwise turn failing", 1, R::None, true, R::QuarterAnticlockwise, 0, true, R::None, 100, 150, upright},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PictureCache slot;
     slot.Init(1);
     slot.mGiradaOriginal = R::Half;
-    menu_.clockwise = c.clockwise;
-    menu_.anticlockwise = c.anticlockwise;
     imaging_.turnsThatWork = c.turnsThatWork;
     imaging_.turnsMade = 0;
 
-    EXPECT_EQ(slot.LoadPct(c.page, *pages_, c.force, c.forced), c.loaded);
+    EXPECT_EQ(slot.LoadPct(c.page, *pages_, c.force, c.forced, {.turnAll = c.turnAll}), c.loaded);
     EXPECT_EQ(slot.mGirada, c.state);
     EXPECT_EQ(Resources().PictureRotar2.Picture(), nullptr);  // the work surface is left empty
     const tk::PictureRef& held = slot.mPictureData->Picture();
@@ -185,10 +169,9 @@ TEST_F(PictureCacheTest, ResetEmptiesTheSlotButKeepsRatioTextsAndSavedTurn) {
   PictureCache slot;
   slot.Init(2);
   slot.Reset();  // an empty slot again: harmless
-  menu_.clockwise = true;
   modMainStart::OpenMode = modMainStart::OpenModes::Images;
   ASSERT_TRUE(pmtest::WriteFile(pages_->List(0), "png"));
-  ASSERT_TRUE(slot.LoadPct(1, *pages_, false, PageRotation::None));
+  ASSERT_TRUE(slot.LoadPct(1, *pages_, false, PageRotation::None, {.turnAll = PageRotation::QuarterClockwise}));
   slot.mGiradaOriginal = PageRotation::QuarterClockwise;
   slot.Reset();
   EXPECT_EQ(slot.mPagNumber, -1);
@@ -229,7 +212,7 @@ TEST_F(PictureCacheTest, TheFileTimeIsKeptOnlyWhileAListOfImagesIsOpen) {
     modMainStart::OpenMode = c.openMode;
     PictureCache slot;
     slot.Init(3);
-    ASSERT_TRUE(slot.LoadPct(1, *pages_, false, PageRotation::None));
+    ASSERT_TRUE(slot.LoadPct(1, *pages_, false, PageRotation::None, {}));
     EXPECT_EQ(slot.mFileDateTime, c.expected);
   }
 }

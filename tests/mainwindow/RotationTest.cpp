@@ -157,7 +157,8 @@ TEST_F(RotationTest, TurnsMoveTheShownPageAndThePairsSecondPageFollowsTheFirst) 
   EXPECT_EQ(CurrentPageRotation[0], R::None);
   EXPECT_FALSE(form.menuGuardarGirada.Enabled());
 
-  viewer::GetCachedPage(2, 2, 2, PageCacheSlots, modMainStart::FileList(), false, R::None);
+  viewer::GetCachedPage(2, 2, 2, PageCacheSlots, modMainStart::FileList(), false, R::None,
+                        viewer::SlotLoadOf(viewer::CurrentViewSettings()));
   ShowPair();
   form.menuGirarAntihorario_Click();
   EXPECT_EQ(CurrentPageRotation[0], R::QuarterAnticlockwise);
@@ -169,7 +170,8 @@ TEST_F(RotationTest, TurnsMoveTheShownPageAndThePairsSecondPageFollowsTheFirst) 
 TEST_F(RotationTest, AFailedTurnShowsThePairAgainUnturned) {
   WritePngPages();
   frmMain& form = Open({"a.png", "b.png", "c.png"});
-  viewer::GetCachedPage(2, 2, 2, PageCacheSlots, modMainStart::FileList(), false, R::None);
+  viewer::GetCachedPage(2, 2, 2, PageCacheSlots, modMainStart::FileList(), false, R::None,
+                        viewer::SlotLoadOf(viewer::CurrentViewSettings()));
   ShowPair();
   loader.turnsLeft = 0;
   form.menuGirarHorario_Click();
@@ -215,7 +217,8 @@ TEST_F(RotationTest, AfterATurnTheCaptionGivesTheZoomOfThePageOnScreen) {
 TEST_F(RotationTest, RotateAllCyclesOffClockwiseCounterClockwiseOffAndBringsEveryCachedPageThere) {
   WritePngPages();
   frmMain& form = Open({"a.png", "b.png", "c.png"});
-  viewer::GetCachedPage(2, 2, 2, PageCacheSlots, modMainStart::FileList(), false, R::None);
+  viewer::GetCachedPage(2, 2, 2, PageCacheSlots, modMainStart::FileList(), false, R::None,
+                        viewer::SlotLoadOf(viewer::CurrentViewSettings()));
   // As the cycling key does: the counter-clockwise command while either option is on.
   struct Step {
     const char* name;

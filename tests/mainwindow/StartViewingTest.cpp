@@ -643,7 +643,8 @@ class StartViewingShowTest : public StartViewingTest {
   bool PageCacheBuilt() {
     std::array<PictureCache, 1> probe;
     probe[0].Init(6);
-    const bool built = viewer::GetCachedPage(1, 1, 1, probe, modMainStart::FileList(), false, PageRotation::None) != -1;
+    const bool built =
+        viewer::GetCachedPage(1, 1, 1, probe, modMainStart::FileList(), false, PageRotation::None, {}) != -1;
     probe[0].Reset();
     pages.loaded.clear();
     return built;

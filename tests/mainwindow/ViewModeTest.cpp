@@ -41,6 +41,20 @@ class ViewModeTest : public MainWindowTest {
     SizeForViews(form);
     return form;
   }
+  // Pages 4 and 5 shown as a pair brought to one size: 1500 x 3000 twips and 1000 x `secondHeight`.
+  RecordingWindow& WindowShowingAPair(int secondHeight) {
+    RecordingWindow& form = Window();
+    frmResources& resources = tk::FormOf<frmResources>();
+    SetSlot(300, "1");
+    resources.pctSourceComputeRatio.SetWidth(1500);
+    resources.pctSourceComputeRatio.SetHeight(3000);
+    resources.pctFreePicture.SetWidth(1000);
+    resources.pctFreePicture.SetHeight(secondHeight);
+    viewer::ShownPictures = {&resources.pctSourceComputeRatio, &resources.pctFreePicture};
+    modMainStart::CurrentPage = {4, 5};
+    form.menuDoublePage.SetChecked(true);
+    return form;
+  }
   // A layout as its callers run it: they clear the busy flag afterwards.
   static void Lay(int32_t command) {
     viewer::ApplyViewMode(command);
@@ -185,17 +199,8 @@ TEST_F(ViewModeTest, ABusyOrMinimisedWindowChangesNothingButThePageScales) {
   const Case cases[] = {{"busy", true, tk::vbNormal}, {"minimised", false, tk::vbMinimized}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RecordingWindow& form = Window();
-    frmResources& resources = tk::FormOf<frmResources>();
     // A pair side by side of heights 3000 and 2000, brought to one height.
-    SetSlot(300, "1");
-    resources.pctSourceComputeRatio.SetWidth(1500);
-    resources.pctSourceComputeRatio.SetHeight(3000);
-    resources.pctFreePicture.SetWidth(1000);
-    resources.pctFreePicture.SetHeight(2000);
-    viewer::ShownPictures = {&resources.pctSourceComputeRatio, &resources.pctFreePicture};
-    modMainStart::CurrentPage = {4, 5};
-    form.menuDoublePage.SetChecked(true);
+    RecordingWindow& form = WindowShowingAPair(2000);
     form.ImageVisible.SetWidth(3000);
     form.ImageVisible.SetHeight(2000);
     viewer::ZoomFactor = {1.5, 1.5};
@@ -232,16 +237,7 @@ TEST_F(ViewModeTest, APairIsScaledAlongTheSideItShares) {
   const Case cases[] = {{"side by side", false, {1, 0.75}}, {"stacked", true, {2.0 / 3, 1}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RecordingWindow& form = Window();
-    frmResources& resources = tk::FormOf<frmResources>();
-    SetSlot(300, "1");
-    resources.pctSourceComputeRatio.SetWidth(1500);
-    resources.pctSourceComputeRatio.SetHeight(3000);
-    resources.pctFreePicture.SetWidth(1000);
-    resources.pctFreePicture.SetHeight(4000);
-    viewer::ShownPictures = {&resources.pctSourceComputeRatio, &resources.pctFreePicture};
-    modMainStart::CurrentPage = {4, 5};
-    form.menuDoublePage.SetChecked(true);
+    RecordingWindow& form = WindowShowingAPair(4000);
     form.menuDoublePageV.SetChecked(c.stacked);
     viewer::ZoomBusy = true;  // the page scales alone
     viewer::ApplyViewMode(viewer::kRelayout);

@@ -80,7 +80,6 @@ class PageWindowStandIn : public frmMainStandIn, public viewer::PageWindow {
   void HScroll1_Scroll() override { Record("HScroll1_Scroll"); }
   void AjustarPosicionPctWinamp() override { Record("AjustarPosicionPctWinamp"); }
   void RecargarLupa(bool force) override;
-  void ShowListFP() override { Record("ShowListFP"); }
   void FP_CargarListBox() override { Record("FP_CargarListBox"); }
   // Recorded with the item's number; the item's command does not run.
   void ClickItem(ui::MainMenuItem item) override;

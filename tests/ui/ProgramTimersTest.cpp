@@ -340,8 +340,8 @@ TEST_F(ProgramTimers, AChangedPageFileIsShownAgainWhenOnScreenAndOnlyDroppedOthe
     modMainStart::OpenMode = modMainStart::OpenModes::Images;
     for (int16_t i = 0; i < 6; ++i) {
       slots[static_cast<size_t>(i)].Init(static_cast<int16_t>(i + 1));
-      ASSERT_TRUE(
-          slots[static_cast<size_t>(i)].LoadPct(static_cast<int16_t>(i + 1), FileList(), false, PageRotation::None));
+      ASSERT_TRUE(slots[static_cast<size_t>(i)].LoadPct(static_cast<int16_t>(i + 1), FileList(), false,
+                                                        PageRotation::None, {}));
     }
     modMainStart::OpenMode = c.openMode;
     modMainStart::CurrentPage = c.shown;

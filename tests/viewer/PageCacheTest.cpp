@@ -55,7 +55,7 @@ TEST_F(PageCacheTest, AMissLoadsIntoTheHighestSlotOutsideTheWindowOrElseSlotZero
     SCOPED_TRACE(c.name);
     FillSlots(c.held);
     EXPECT_EQ(viewer::GetCachedPage(c.low, c.high, c.page, viewer::PageCacheSlots, modMainStart::FileList(), false,
-                                    PageRotation::None),
+                                    PageRotation::None, {}),
               c.slot);
     EXPECT_EQ(SlotPages(), c.after);
     EXPECT_EQ(TakeDecoded(), std::vector<std::string>{"p" + std::to_string(c.page)});
@@ -66,11 +66,11 @@ TEST_F(PageCacheTest, AHitReturnsItsSlotWithoutDecodingAndTurnsAnUnturnedShownPa
   MakeImageList(10);
   FillSlots({-1, -1, -1, -1, 5, -1});
   EXPECT_EQ(viewer::GetCachedPage(4, 6, 5, viewer::PageCacheSlots, modMainStart::FileList(), false,
-                                  PageRotation::QuarterClockwise),
+                                  PageRotation::QuarterClockwise, {}),
             4);
   EXPECT_EQ(viewer::PageCacheSlots[4].mGirada, PageRotation::None);
   EXPECT_EQ(viewer::GetCachedPage(4, 6, 5, viewer::PageCacheSlots, modMainStart::FileList(), true,
-                                  PageRotation::QuarterClockwise),
+                                  PageRotation::QuarterClockwise, {}),
             4);
   EXPECT_EQ(viewer::PageCacheSlots[4].mGirada, PageRotation::QuarterClockwise);
   EXPECT_TRUE(TakeDecoded().empty());
@@ -79,21 +79,24 @@ TEST_F(PageCacheTest, AHitReturnsItsSlotWithoutDecodingAndTurnsAnUnturnedShownPa
 TEST_F(PageCacheTest, AMissingPageEmptiesItsSlotAndAnEmptyListLoadsNothing) {
   MakeImageList(8, {2});
   FillSlots({1, 3, 4, 5, 6, 7});
-  EXPECT_EQ(viewer::GetCachedPage(1, 1, 2, viewer::PageCacheSlots, modMainStart::FileList(), false, PageRotation::None),
-            -1);
+  EXPECT_EQ(
+      viewer::GetCachedPage(1, 1, 2, viewer::PageCacheSlots, modMainStart::FileList(), false, PageRotation::None, {}),
+      -1);
   EXPECT_EQ(SlotPages(), (std::vector<int>{1, 3, 4, 5, 6, -1}));
 
   modMainStart::FileList().Clear();
-  EXPECT_EQ(viewer::GetCachedPage(0, 2, 1, viewer::PageCacheSlots, modMainStart::FileList(), false, PageRotation::None),
-            -1);
+  EXPECT_EQ(
+      viewer::GetCachedPage(0, 2, 1, viewer::PageCacheSlots, modMainStart::FileList(), false, PageRotation::None, {}),
+      -1);
   EXPECT_TRUE(TakeDecoded().empty());
 }
 
 TEST_F(PageCacheTest, SlotsWithoutTheirSurfacesDoNotTryThePage) {
   MakeImageList(3);
   viewer::PageCacheSlots = {};
-  EXPECT_EQ(viewer::GetCachedPage(1, 2, 1, viewer::PageCacheSlots, modMainStart::FileList(), false, PageRotation::None),
-            viewer::kNoSlotForPage);
+  EXPECT_EQ(
+      viewer::GetCachedPage(1, 2, 1, viewer::PageCacheSlots, modMainStart::FileList(), false, PageRotation::None, {}),
+      viewer::kNoSlotForPage);
   EXPECT_TRUE(TakeDecoded().empty());
 }
 
@@ -102,13 +105,14 @@ TEST_F(PageCacheTest, PagesOnScreenAndThePinnedFirstPageAreNeverTheVictim) {
   MakeImageList(10);
   FillSlots({3, 4, 5, 6, 7, 8});
   modMainStart::CurrentPage = {3, 4};
-  EXPECT_EQ(viewer::GetCachedPage(3, 8, 9, viewer::PageCacheSlots, modMainStart::FileList(), false, PageRotation::None),
-            2);
+  EXPECT_EQ(
+      viewer::GetCachedPage(3, 8, 9, viewer::PageCacheSlots, modMainStart::FileList(), false, PageRotation::None, {}),
+      2);
   {
     const viewer::PinnedSlot pinned(2);
-    EXPECT_EQ(
-        viewer::GetCachedPage(3, 10, 10, viewer::PageCacheSlots, modMainStart::FileList(), false, PageRotation::None),
-        3);
+    EXPECT_EQ(viewer::GetCachedPage(3, 10, 10, viewer::PageCacheSlots, modMainStart::FileList(), false,
+                                    PageRotation::None, {}),
+              3);
   }
   EXPECT_EQ(SlotPages(), (std::vector<int>{3, 4, 9, 10, 7, 8}));
 }

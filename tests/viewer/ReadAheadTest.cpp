@@ -54,7 +54,8 @@ TEST_F(ReadAheadTest, LateResultsAreDroppedAndResultsDuringAShowWaitForItsEnd) {
        {1}},
       {"the page was loaded meanwhile",
        [] {
-         viewer::GetCachedPage(1, 2, 2, viewer::PageCacheSlots, modMainStart::FileList(), false, PageRotation::None);
+         viewer::GetCachedPage(1, 2, 2, viewer::PageCacheSlots, modMainStart::FileList(), false, PageRotation::None,
+                               {});
        },
        {1, 2}},
       {"nothing changed", [] {}, {1, 2}},
@@ -167,7 +168,7 @@ TEST_F(ReadAheadTest, AResultThatComesWhileAPageIsConvertedWaitsForIt) {
     int depth = 0, deepest = 0;
   } converting;
   imaging::ScopedImagingHooks useConverting{converting};
-  main.ItemOf(ui::MainMenuItem::menuToASCII).SetChecked(true);
+  main.settings.ascii = true;
   MakeImageList(10);
   ASSERT_TRUE(viewer::ShowPage(1));  // reads page 2 ahead and page 10 behind
   ASSERT_EQ(completions.jobs.size(), 2u);

@@ -75,8 +75,8 @@ void frmExtract::cmdAceptar_Click() {
     AppConfig.ChangeSetting(cfg::kSaveQualitySlot, std::to_string(std::max(cmbCalidadGuardado.ListIndex(), 0)));
   if (!destination.empty() && !modManageFiles::PathExists(destination)) modMainStart::MakeFolderPath(destination);
   if (destination.empty() || !IsFolderPath(destination)) {
-    ZipMessages::ShowGuardedBox(AppLanguage.GetString("FRMMSGBOX_NOPAGES2"), tk::vbExclamation,
-                                AppLanguage.GetString("ERROR"));
+    modMainStart::ShowGuardedBox(AppLanguage.GetString("FRMMSGBOX_NOPAGES2"), tk::vbExclamation,
+                                 AppLanguage.GetString("ERROR"));
     return;
   }
   modMainStart::ExtractDestFolder = destination;
@@ -115,8 +115,8 @@ bool frmExtract::StoreJob() {
       std::vector<int32_t> chosen;
       modMainStart::ParsePageList(txtCustom.Text(), chosen);
       if (resources.CustomFileSource.ListCount() == 0) {
-        ZipMessages::ShowGuardedBox(AppLanguage.GetString("FRMMSGBOX_PAGENOTVALID"), tk::vbInformation,
-                                    AppLanguage.GetString("Error"));
+        modMainStart::ShowGuardedBox(AppLanguage.GetString("FRMMSGBOX_PAGENOTVALID"), tk::vbInformation,
+                                     AppLanguage.GetString("Error"));
         return false;
       }
       jobs::SetExtractJob(resources.CustomFileSource, 1, Page(resources.CustomFileSource.ListCount()), false);

@@ -45,8 +45,8 @@ bool frmFileInfo::StorePasswordChoice() {
     return true;
   }
   if (txtPassword.Text() != txtPassword2.Text()) {
-    ZipMessages::ShowGuardedBox(AppLanguage.GetString("FRMMSGBOX_PASSWORDNOTMATCH"), tk::vbOKOnly,
-                                AppLanguage.GetString("ERROR"));
+    modMainStart::ShowGuardedBox(AppLanguage.GetString("FRMMSGBOX_PASSWORDNOTMATCH"), tk::vbOKOnly,
+                                 AppLanguage.GetString("ERROR"));
     return false;
   }
   if (txtPassword.Text().empty()) {

@@ -157,10 +157,8 @@ void frmPDF::SearchTools() {
       config.Slot(rules::kToolSlots[m]) = search.paths[m];
   }
   if (!search.anyFound) {
-    modMainStart::SetFormsTopmost(true);
-    tk::MsgBox(AppLanguage.GetString("FRMPDF_PDFTOHTMLNECCESARY") + kTextLineEnd + kPackageLine, tk::vbExclamation,
-               AppLanguage.GetString("ERROR"));
-    modMainStart::SetFormsTopmost(false);
+    modMainStart::ShowGuardedBox(AppLanguage.GetString("FRMPDF_PDFTOHTMLNECCESARY") + kTextLineEnd + kPackageLine,
+                                 tk::vbExclamation, AppLanguage.GetString("ERROR"));
     BrowseForPdfTool(kEitherTool);
   }
   ShowToolPaths();

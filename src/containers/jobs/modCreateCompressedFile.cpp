@@ -89,7 +89,7 @@ std::optional<std::string> PasswordProblem(const Run& run) {
 // The end of a failed run: the archive deleted (once it was started), the reason told.
 CreateOutcome Fail(Run& run, const std::string& reason, bool started = true) {
   if (started) run.writer.Discard();
-  if (!reason.empty()) ZipMessages::ShowGuardedBox(reason, tk::vbExclamation, "");
+  if (!reason.empty()) modMainStart::ShowGuardedBox(reason, tk::vbExclamation, "");
   run.window.FinalizarProgreso(true, run.leftOut);
   return CreateOutcome::Failed;
 }

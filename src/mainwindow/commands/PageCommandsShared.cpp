@@ -15,9 +15,8 @@ int16_t GetSavedPage(const std::string& path) {
 }
 
 void ShowPageNotValid() {
-  modMainStart::SetFormsTopmost(true);
-  tk::MsgBox(AppLanguage.GetString("FRMMSGBOX_PAGENOTVALID"), tk::vbExclamation, AppLanguage.GetString("ERROR"));
-  modMainStart::SetFormsTopmost(false);
+  modMainStart::ShowGuardedBox(AppLanguage.GetString("FRMMSGBOX_PAGENOTVALID"), tk::vbExclamation,
+                               AppLanguage.GetString("ERROR"));
 }
 
 }  // namespace mainwindow

@@ -48,10 +48,9 @@ void frmMain::MenuSetBookmark_Click(int Index) {
   const std::string& held = modMainStart::Setting(BookmarkDocumentSlot(Index));
   if (!held.empty()) {
     const std::string question = AppLanguage.GetString("FRMMSGBOX_OVERWRITEBOOKMARK");
-    modMainStart::SetFormsTopmost(true);
-    const int answer = tk::MsgBox(question + modManageFiles::GetFileName(held) + "?",
-                                  tk::vbYesNo | tk::vbQuestion | tk::vbDefaultButton2, question + "?");
-    modMainStart::SetFormsTopmost(false);
+    const int answer =
+        modMainStart::ShowGuardedBox(question + modManageFiles::GetFileName(held) + "?",
+                                     tk::vbYesNo | tk::vbQuestion | tk::vbDefaultButton2, question + "?");
     if (answer != tk::vbYes) return;
   }
   const std::string document = modMainStart::OpenMode == modMainStart::OpenModes::Pdf ? modMainStart::SourceDocumentPath
@@ -71,9 +70,8 @@ void frmMain::menuGetBookmark_Click(int Index) {
     core::CurrentPathOpenerHooks().OpenPath(document, true, false, modMainStart::kLastPath, page, false);
     return;
   }
-  modMainStart::SetFormsTopmost(true);
-  tk::MsgBox(document + AppLanguage.GetString("FRMMSGBOX_NOTFOUND"), tk::vbExclamation, AppLanguage.GetString("ERROR"));
-  modMainStart::SetFormsTopmost(false);
+  modMainStart::ShowGuardedBox(document + AppLanguage.GetString("FRMMSGBOX_NOTFOUND"), tk::vbExclamation,
+                               AppLanguage.GetString("ERROR"));
 }
 
 void frmMain::menuBorrarBookmarks_Click() {

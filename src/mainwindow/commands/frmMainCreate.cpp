@@ -82,13 +82,13 @@ std::string ChosenTarget(const tk::FileDialogResult& chosen) {
 }
 
 void ShowCreateError(const char* key) {
-  ZipMessages::ShowGuardedBox(AppLanguage.GetString(key), tk::vbExclamation, AppLanguage.GetString("ERROR"));
+  modMainStart::ShowGuardedBox(AppLanguage.GetString(key), tk::vbExclamation, AppLanguage.GetString("ERROR"));
 }
 
 bool AllowedToReplace(const std::string& path) {
   const std::string question = AppLanguage.GetString("FRMMSGBOX_DELETEFILETOOVERWRITE");
   const int style = tk::vbYesNo | tk::vbQuestion | tk::vbDefaultButton2;
-  return ZipMessages::ShowGuardedBox(question + "\n" + path, style, question) == tk::vbYes;
+  return modMainStart::ShowGuardedBox(question + "\n" + path, style, question) == tk::vbYes;
 }
 
 // The dialog comes again at an existing file the user does not want replaced, starting from its

@@ -55,9 +55,7 @@ void frmMain::Form_OLEDragDrop(const tk::DropData& Data, int /*Button*/, int /*S
       core::CurrentPathOpenerHooks().OpenPath(files[i], true, false, modMainStart::kMorePathsMayFollow, 1, i > 0);
     core::CurrentPathOpenerHooks().OpenPath(files.back(), true, false, modMainStart::kLastPath, startPage, n > 1);
   } catch (const std::exception& error) {
-    modMainStart::SetFormsTopmost(true);
-    tk::MsgBox(error.what(), tk::vbExclamation);
-    modMainStart::SetFormsTopmost(false);
+    modMainStart::ShowGuardedBox(error.what(), tk::vbExclamation);
   } catch (...) {
   }
 }

@@ -32,8 +32,8 @@ bool StoreQuickExtractJob(frmMain& main) {
   const std::string& folder = modMainStart::Setting(cfg::kExtractFolderSlot);
   if (!IsFolder(folder)) modMainStart::MakeFolderPath(folder);
   if (!IsFolder(folder)) {
-    ZipMessages::ShowGuardedBox(AppLanguage.GetString("FRMMSGBOX_NOPAGES2"), tk::vbExclamation,
-                                AppLanguage.GetString("ERROR"));
+    modMainStart::ShowGuardedBox(AppLanguage.GetString("FRMMSGBOX_NOPAGES2"), tk::vbExclamation,
+                                 AppLanguage.GetString("ERROR"));
     return false;
   }
   modMainStart::ExtractDestFolder = folder;

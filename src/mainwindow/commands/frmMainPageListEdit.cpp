@@ -42,9 +42,8 @@ bool DeletePageFile(const std::string& path) {
   std::string failure;
   if (modManageFiles::DeleteWithShell(path, true, &failure)) return true;
   if (failure.empty()) return false;
-  modMainStart::SetFormsTopmost(true);
-  tk::MsgBox("The file " + path + " could not be deleted: " + failure, tk::vbCritical, AppLanguage.GetString("ERROR"));
-  modMainStart::SetFormsTopmost(false);
+  modMainStart::ShowGuardedBox("The file " + path + " could not be deleted: " + failure, tk::vbCritical,
+                               AppLanguage.GetString("ERROR"));
   return false;
 }
 

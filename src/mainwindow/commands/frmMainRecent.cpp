@@ -92,10 +92,8 @@ void frmMain::MenuReciente_Click(int Index) {
                                             false);
     return;
   }
-  modMainStart::SetFormsTopmost(true);
-  tk::MsgBox("\"" + path + "\"" + AppLanguage.GetString("FRMMSGBOX_NOTFOUND"), tk::vbExclamation,
-             AppLanguage.GetString("ERROR"));
-  modMainStart::SetFormsTopmost(false);
+  modMainStart::ShowGuardedBox("\"" + path + "\"" + AppLanguage.GetString("FRMMSGBOX_NOTFOUND"), tk::vbExclamation,
+                               AppLanguage.GetString("ERROR"));
 }
 
 void frmMain::menuBorrarRecientes_Click() {

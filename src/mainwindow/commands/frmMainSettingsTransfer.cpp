@@ -24,7 +24,7 @@ std::string UpToNul(const std::string& text) {
 }
 
 bool AskYesNo(const std::string& text, const std::string& title) {
-  return manager::ShowGuardedBox(text, tk::vbYesNo | tk::vbDefaultButton2 | tk::vbQuestion, title) == tk::vbYes;
+  return modMainStart::ShowGuardedBox(text, tk::vbYesNo | tk::vbDefaultButton2 | tk::vbQuestion, title) == tk::vbYes;
 }
 
 std::string ContentOf(const std::string& path) {
@@ -67,7 +67,8 @@ void frmMain::menuExportAll_Click() {
   const std::string text =
       dialogs::BuildExportText(PartContent(SettingsPartsForm::kConfig), PartContent(SettingsPartsForm::kPositions),
                                PartContent(SettingsPartsForm::kRatings));
-  if (!platform::WriteFileAtomic(path, text)) manager::ShowGuardedBox("error exporting data", tk::vbCritical, title);
+  if (!platform::WriteFileAtomic(path, text))
+    modMainStart::ShowGuardedBox("error exporting data", tk::vbCritical, title);
 }
 
 void frmMain::menuImportAll_Click() {

@@ -171,9 +171,7 @@ void frmMain::menuToASCII_Click() {
 bool frmMain::ApplyAsciiViewState() {
   tk::TimerControl& unload = tk::FormOf<frmResources>().tmrUnloadASCII;
   if (menuToASCII.Checked() && !modConvertToASCII::TestASCIILibrary()) {
-    modMainStart::SetFormsTopmost(true);
-    tk::MsgBox(kAsciiLibraryMissing, tk::vbExclamation);
-    modMainStart::SetFormsTopmost(false);
+    modMainStart::ShowGuardedBox(kAsciiLibraryMissing, tk::vbExclamation);
     menuToASCII.SetChecked(false);
     mnuCopiarPortapapelesASCII.SetVisible(false);
     mnuPopUpCopiarPortapapelesASCII.SetVisible(false);

@@ -181,10 +181,8 @@ void frmMain::mnuInitFullScreen_Click() {
 void frmMain::MenuFullScreenMultiMonitor_Click() {
   const bool all = mainwindow::ToggleStored(MenuFullScreenMultiMonitor, cfg::kAllMonitorsSlot);
   if (all && modMultimonitor::GetMonitorCount() <= 1) {
-    modMainStart::SetFormsTopmost(true);
-    tk::MsgBox(AppLanguage.GetString("FRMMSGBOX_FULLSCREENMULTIMONITOR"), tk::vbExclamation,
-               AppLanguage.GetString("ERROR"));
-    modMainStart::SetFormsTopmost(false);
+    modMainStart::ShowGuardedBox(AppLanguage.GetString("FRMMSGBOX_FULLSCREENMULTIMONITOR"), tk::vbExclamation,
+                                 AppLanguage.GetString("ERROR"));
     return;
   }
   if (!modMainStart::DocumentOpen() || !m_bFullScreen) return;

@@ -56,9 +56,9 @@ bool TurnSlot(PictureCache& slot, bool clockwise) {
 }
 
 // The slot of a shown page, loaded again if it left the cache; -1 when it cannot be loaded.
-int SlotOfShownPage(int16_t page) {
-  const int slot =
-      viewer::GetCachedPage(page, page, page, PageCacheSlots, modMainStart::FileList(), false, PageRotation::None);
+int SlotOfShownPage(int16_t page, const viewer::ViewSettings& settings) {
+  const int slot = viewer::GetCachedPage(page, page, page, PageCacheSlots, modMainStart::FileList(), false,
+                                         PageRotation::None, viewer::SlotLoadOf(settings));
   return slot < 0 ? -1 : slot;
 }
 
@@ -132,15 +132,16 @@ void frmMain::RotateShownPages(bool a_bClockwise) {
   tk::DoEvents();
 
   const int16_t first = modMainStart::CurrentPage[0], second = modMainStart::CurrentPage[1];
-  const int firstSlot = SlotOfShownPage(first);
+  const viewer::ViewSettings settings = Settings();
+  const int firstSlot = SlotOfShownPage(first, settings);
   // A first page that does not turn leaves the pair as it was, shown again.
   const bool firstTurned = firstSlot >= 0 && TurnSlot(PageCacheSlots[firstSlot], a_bClockwise);
   int secondSlot = -1;
   if (second != -1) {
-    secondSlot = SlotOfShownPage(second);
+    secondSlot = SlotOfShownPage(second, settings);
     if (firstTurned && secondSlot >= 0) TurnSlot(PageCacheSlots[secondSlot], a_bClockwise);
   }
-  if (firstSlot >= 0) viewer::ShowCachedPages(firstSlot, secondSlot, false, false, false, Settings());
+  if (firstSlot >= 0) viewer::ShowCachedPages(firstSlot, secondSlot, false, false, false, settings);
 
   EndTurning(*this, caption);
   SetRotationCommandsEnabled(true, true);
@@ -216,7 +217,9 @@ void frmMain::ApplySaveRotatedRule() {
 void frmMain::menuGuardarGirada_Click() {
   if (modMainStart::OpenMode == modMainStart::OpenModes::Nothing) return;
   const std::array<int16_t, 2> pages = modMainStart::CurrentPage;
-  const std::array<int, 2> slots{SlotOfShownPage(pages[0]), pages[1] != -1 ? SlotOfShownPage(pages[1]) : -1};
+  const viewer::ViewSettings settings = Settings();
+  const std::array<int, 2> slots{SlotOfShownPage(pages[0], settings),
+                                 pages[1] != -1 ? SlotOfShownPage(pages[1], settings) : -1};
   const bool cleanCache = mainwindow::CachedPictureIsClean(
       mnuNormColor.Checked(), modVisualFunctions::MarginCropWanted(), menuToASCII.Checked());
   for (int index = 0; index < 2; ++index)
@@ -273,18 +276,15 @@ void frmMain::SaveRotatedPage(int16_t a_iPage, tk::PictureBox& a_pctPicture, Pag
     return;
   }
   if (mnuAutoSaveRotated.Checked()) return;
-  modMainStart::SetFormsTopmost(true);
-  tk::MsgBox(AppLanguage.GetString(SaveFailureText(code)), tk::vbExclamation, AppLanguage.GetString("ERROR"));
-  modMainStart::SetFormsTopmost(false);
+  modMainStart::ShowGuardedBox(AppLanguage.GetString(SaveFailureText(code)), tk::vbExclamation,
+                               AppLanguage.GetString("ERROR"));
 }
 
 void frmMain::mnuAutoSaveRotated_Click() {
   if (!mnuAutoSaveRotated.Checked()) {
-    modMainStart::SetFormsTopmost(true);
-    const int answer =
-        tk::MsgBox(AppLanguage.GetString("FRMMSGBOX_RESAVEIMAGES"), tk::vbYesNo | tk::vbQuestion | tk::vbDefaultButton2,
-                   AppLanguage.GetString("FRMMAIN_AUTOSAVEROTATED"));
-    modMainStart::SetFormsTopmost(false);
+    const int answer = modMainStart::ShowGuardedBox(AppLanguage.GetString("FRMMSGBOX_RESAVEIMAGES"),
+                                                    tk::vbYesNo | tk::vbQuestion | tk::vbDefaultButton2,
+                                                    AppLanguage.GetString("FRMMAIN_AUTOSAVEROTATED"));
     if (answer != tk::vbYes) return;
   }
   mnuAutoSaveRotated.SetChecked(!mnuAutoSaveRotated.Checked());

@@ -176,9 +176,8 @@ void frmMain::menuVCentrarZoom_Click() {
 // page is loaded again so that it takes its new start position.
 void frmMain::SwitchCentring(tk::Menu& item, int slot) {
   if (!menuHCentrarZoom.Checked() && !menuVCentrarZoom.Checked()) {
-    modMainStart::SetFormsTopmost(true);
-    const int answer = tk::MsgBox(AppLanguage.GetString("MAIN_MSGBOXCENTERCONFIRMATION"), tk::vbYesNo, item.Caption());
-    modMainStart::SetFormsTopmost(false);
+    const int answer = modMainStart::ShowGuardedBox(AppLanguage.GetString("MAIN_MSGBOXCENTERCONFIRMATION"), tk::vbYesNo,
+                                                    item.Caption());
     if (answer != tk::vbYes) return;
   }
   item.SetChecked(!item.Checked());

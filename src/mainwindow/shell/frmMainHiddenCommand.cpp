@@ -34,9 +34,7 @@ constexpr const char* kInstanceTitle = "Listening instance";
 constexpr const char* kConfigurationTitle = "Configuration";
 
 void Box(const std::string& text, int icon, const std::string& title) {
-  modMainStart::SetFormsTopmost(true);
-  tk::MsgBox(text, icon, title);
-  modMainStart::SetFormsTopmost(false);
+  modMainStart::ShowGuardedBox(text, icon, title);
 }
 
 void InfoBox(const std::string& text, const std::string& title) {
@@ -188,10 +186,9 @@ void frmMain::mnuOpenCbInSameInstance_Click() {
 }
 
 void frmMain::mnuNewVersion_Click() {
-  modMainStart::SetFormsTopmost(true);
-  const bool yes = tk::MsgBox(AppLanguage.GetString("NEW_PELMORAD_VERSION_CLOSEDOWN"), tk::vbYesNo | tk::vbExclamation,
-                              AppLanguage.GetString("NEW_PELMORAD_VERSION_TITLE")) == tk::vbYes;
-  modMainStart::SetFormsTopmost(false);
+  const bool yes = modMainStart::ShowGuardedBox(AppLanguage.GetString("NEW_PELMORAD_VERSION_CLOSEDOWN"),
+                                                tk::vbYesNo | tk::vbExclamation,
+                                                AppLanguage.GetString("NEW_PELMORAD_VERSION_TITLE")) == tk::vbYes;
   if (!yes) return;
   modWeb::OpenWithShell(modWeb::DownloadWebAddress());
   tk::Unload(*this);
