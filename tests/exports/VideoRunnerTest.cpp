@@ -144,8 +144,10 @@ TEST_F(VideoRunner, AFrameFolderStopsAtTheFileLimitAndSucceeds) {
   limits.growthSeconds = 1;
   // A growth check every 20 pauses: a stand-in slow to start on a loaded machine is no stall.
   host.step = 0.05;
+  // The stand-in outlives the runner's checks by far: counting a full folder on every pause is slow
+  // on a loaded machine under the sanitizers, and only the runner may end it.
   const exports::FfmpegCommand command =
-      Program("cd \"$3\" || exit 1\ni=0\nwhile [ $i -lt 10000 ]; do : > f$i.png; i=$((i+1)); done\nexec sleep 30");
+      Program("cd \"$3\" || exit 1\ni=0\nwhile [ $i -lt 10000 ]; do : > f$i.png; i=$((i+1)); done\nexec sleep 300");
   exports::FfmpegCommand withFolder = command;
   withFolder.AddPath(frames);
   // The fake clock moves on only once the stand-in has written more, so a slow machine never looks
