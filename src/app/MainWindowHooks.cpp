@@ -262,8 +262,8 @@ void MainWindowManagerHooks::RefreshCaption() {
   frmMain* main = LoadedMainWindow();
   if (main == nullptr) return;
   const auto& shown = modMainStart::CurrentPage;
-  viewer::PageNameCaption = main->GetFileNameCaption(shown[0], shown[1]);
-  main->SetFrmMainCaption(viewer::PageNameCaption, false, shown[0], shown[1]);
+  main->PageNameCaption = main->GetFileNameCaption(shown[0], shown[1]);
+  main->SetFrmMainCaption(main->PageNameCaption, false, shown[0], shown[1]);
 }
 
 std::string MainWindowManagerHooks::BookmarkMenuCaption() {

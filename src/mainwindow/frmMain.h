@@ -75,9 +75,9 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public ui::MainW
   void ShowListFP();
   void FP_CargarListBox() override;
   bool FullScreenMode() override { return m_bFullScreen; }
-  tk::PictureBox& PageNumberBox() override { return pctNumeroImagen; }
-  tk::Label& PageNumberLabel() override { return lblNumeroImagen; }
-  tk::PictureBox& FocusBox() override { return cmdHaveFocus; }
+  // What a show decided, applied: caption, page list, commands, page number
+  // (display/frmMainPagesShown.cpp).
+  void Notice(const viewer::PagesNotice& notice) override;
   tk::PictureBox& Magnifier() override { return pctLupa; }
   tk::PictureBox& MagnifiedPicture() override { return ImageLupa; }
 
@@ -102,13 +102,12 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public ui::MainW
   virtual void Form_Resize2(bool force);
 
   // --- Caption and overlays (display/frmMainCaption.cpp) ---
-  std::string GetFileNameCaption(int16_t NumPag, int16_t NumPagDouble) override;
+  std::string GetFileNameCaption(int16_t NumPag, int16_t NumPagDouble);
   std::string GetFileNameCaptionSingle(int16_t NumPag);
-  void SetFrmMainCaption(const std::string& FileName, bool bLoading, int16_t PagNumber,
-                         int16_t PagNumberDouble) override;
-  void SetFullScreenNumeroImagen(bool b_loading) override;
+  void SetFrmMainCaption(const std::string& FileName, bool bLoading, int16_t PagNumber, int16_t PagNumberDouble);
+  void SetFullScreenNumeroImagen(bool b_loading);
   void ShowFullNumberLoading();
-  void HideFullNumberLoading() override;
+  void HideFullNumberLoading();
   void menuVerNumeroPagNo_Click();
   void menuVerNumeroPagYes_Click();
   void menuVerNumeroPagAuto_Click();
@@ -235,7 +234,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public ui::MainW
   void FP_CargarListBox(const modMainStart::IFileList& ListSource);
   void FP_ActualizarListBox(const modMainStart::IFileList& ListSource);
   // The rows of pages `first` and `second` (-1: none) marked, every other row unmarked.
-  void SelectPagesInListFP(int16_t first, int16_t second) override;
+  void SelectPagesInListFP(int16_t first, int16_t second);
   void pct_FP_MouseDown(int Button, int Shift, double X, double Y);
   void pct_FP_MouseMove(int Button, int Shift, double X, double Y);
   void pct_FP_MouseUp(int Button, int Shift, double X, double Y);
@@ -419,7 +418,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public ui::MainW
   void menuGuardarGirada_Click();
   void mnuAutoSaveRotated_Click();
   // Enables the save-turned-page command exactly when the shown turned page(s) may be written.
-  void ApplySaveRotatedRule() override;
+  void ApplySaveRotatedRule();
   // Colour improvement, margin cropping, the ASCII-art view and the settings dialogs they open
   // (display/frmMainFilters.cpp). Each switch reloads the shown page when something is open.
   virtual void mnuConfNorm_Click();
@@ -552,6 +551,10 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public ui::MainW
   // its drag.
   int16_t iDragFirst = -1, iDragSecond = -1;
   std::string m_sCaptionDate;  // four blanks and the shown image's date, for image lists
+  // The name part of the caption, given while the shown pages loaded.
+  std::string PageNameCaption;
+  // The caption before a show began, put back when the show ends with nothing shown.
+  std::string m_sCaptionBeforeShow;
   // The window procedures the picture boxes had before the picture-box procedure.
   intptr_t m_lpPrevWndProcImageVisible = 0, m_lpPrevWndProcpctImageVisible = 0, m_lpPrevWndProcImageLupa = 0,
            m_lpPrevWndProcpctLupa = 0;

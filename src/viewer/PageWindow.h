@@ -5,7 +5,6 @@
 
 #include "platform/toolkit/Buttons.h"
 #include "platform/toolkit/Form.h"
-#include "platform/toolkit/Label.h"
 #include "platform/toolkit/Menu.h"
 #include "platform/toolkit/PictureBox.h"
 #include "platform/toolkit/ScrollBar.h"
@@ -18,6 +17,23 @@
 // the few routines of the window it runs. The main window implements this and attaches itself, so
 // the engine never includes it nor looks for it; a test attaches a stand-in instead.
 namespace viewer {
+
+// What a show of pages decided, for the window to put its caption, page list, commands and page
+// number right. Pages are numbers in the list; second -1 is none.
+struct PagesNotice {
+  enum class Stage {
+    Chosen,       // the pages to show are settled: the list selects them; the caption is kept
+    Loading,      // the pages are loading: the caption names them, as loading
+    NotLoaded,    // nothing could be loaded: the list selects the pages on screen again
+    Abandoned,    // the show ended before anything reached the screen: the kept caption comes back
+    Shown,        // the pages are on screen: commands, list and full-screen page number follow them
+    Settled,      // the show is over, or the shown pages were renumbered: caption and list final
+    ArchiveGone,  // the open archive's file went away: a running slideshow stops
+  };
+  Stage stage = Stage::Chosen;
+  int16_t first = -1, second = -1;
+  bool takeFocus = false;  // Settled: the focus goes to the window
+};
 
 class PageWindow {
  public:
@@ -46,29 +62,13 @@ class PageWindow {
   virtual ViewSettings Settings() = 0;
 
   // --- Showing pages, transitions, composing and reading ahead ---
-  // The window's caption for the shown page (frmMain.SetFrmMainCaption), and the pages' part of it
-  // (frmMain.GetFileNameCaption).
-  virtual void SetFrmMainCaption(const std::string& FileName, bool bLoading, int16_t PagNumber,
-                                 int16_t PagNumberDouble) = 0;
-  virtual std::string GetFileNameCaption(int16_t NumPag, int16_t NumPagDouble) = 0;
+  // What a show decided, told at the moment it decides it (PagesNotice).
+  virtual void Notice(const PagesNotice& notice) = 0;
   // Whether the window is in its own full screen (frmMain.m_bFullScreen).
   virtual bool FullScreenMode() = 0;
-  // The page number over the page in full screen: pctNumeroImagen, its label lblNumeroImagen, the
-  // text set (frmMain.SetFullScreenNumeroImagen) and the loading sign hidden (HideFullNumberLoading).
-  virtual tk::PictureBox& PageNumberBox() = 0;
-  virtual tk::Label& PageNumberLabel() = 0;
-  virtual void SetFullScreenNumeroImagen(bool b_loading) = 0;
-  virtual void HideFullNumberLoading() = 0;
-  // The save-turned-page item enabled as the shown pages allow (frmMain.ApplySaveRotatedRule).
-  virtual void ApplySaveRotatedRule() = 0;
-  // cmdHaveFocus, the hidden box that takes the focus after a show.
-  virtual tk::PictureBox& FocusBox() = 0;
   // pctLupa, the magnifier, and ImageLupa, the magnified picture in it.
   virtual tk::PictureBox& Magnifier() = 0;
   virtual tk::PictureBox& MagnifiedPicture() = 0;
-  // The page-list panel's rows of pages `first` and `second` (-1: none) selected, every other row
-  // unselected (frmMain.SelectPagesInListFP).
-  virtual void SelectPagesInListFP(int16_t first, int16_t second) = 0;
 
   // --- Layout, scroll bars, double pages and starting a list ---
   // A toolbar button in the active colour, or back in cmdSig's plain one.

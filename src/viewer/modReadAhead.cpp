@@ -137,8 +137,7 @@ void ShowRenumberedPages() {
   if (shown[0] == -1) return;
   PageWindow* main = AttachedPageWindow();
   if (main == nullptr) return;
-  main->SetFrmMainCaption(PageNameCaption, false, shown[0], shown[1]);
-  main->SelectPagesInListFP(shown[0], shown[1]);
+  main->Notice({.stage = PagesNotice::Stage::Settled, .first = shown[0], .second = shown[1]});
 }
 
 // A page that cannot be found leaves the list; the shown pages and the window move down with the

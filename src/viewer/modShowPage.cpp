@@ -14,8 +14,6 @@
 #include "language/CLanguage.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/Forms.h"
-#include "ui/MainWindowControls.h"
-#include "ui/MainWindowItems.h"
 #include "ui/frmResources.h"
 #include "viewer/PageWindow.h"
 #include "viewer/ShowPageHooks.h"
@@ -51,12 +49,16 @@ void EnableScrollBars(PageWindow& main, bool enabled) {
   main.HorizontalScrollBar().SetEnabled(enabled);
 }
 
-// A show from the moment its pages are settled: the re-entry guard, the slideshow's tick count,
-// the scroll bars held still and the caption kept. However the show ends, the guard is cleared
-// and the bars work again; when nothing reached the screen the kept caption comes back.
+void Tell(PageWindow& main, PagesNotice::Stage stage, int16_t first = -1, int16_t second = -1) {
+  main.Notice({.stage = stage, .first = first, .second = second});
+}
+
+// A show from the moment its pages are settled: the re-entry guard, the slideshow's tick count
+// and the scroll bars held still. However the show ends, the guard is cleared and the bars work
+// again; when nothing reached the screen the window is told, to put its kept caption back.
 class ShowInProgress {
  public:
-  explicit ShowInProgress(PageWindow& main) : main_(main), keptCaption_(main.MainForm().Caption()) {
+  explicit ShowInProgress(PageWindow& main) : main_(main) {
     ShowingPage = true;
     modMainStart::AutoShowTicks = 0;
     EnableScrollBars(main, false);
@@ -65,7 +67,7 @@ class ShowInProgress {
     ShowingPage = false;
     core::RunSkipping([this] {
       EnableScrollBars(main_, true);
-      if (!shown_) main_.MainForm().SetCaption(keptCaption_);
+      if (!shown_) Tell(main_, PagesNotice::Stage::Abandoned);
     });
     ResumeReadAheadResults();
   }
@@ -76,7 +78,6 @@ class ShowInProgress {
 
  private:
   PageWindow& main_;
-  std::string keptCaption_;
   bool shown_ = false;
 };
 
@@ -122,8 +123,6 @@ class PageShow {
   int LoadFirstPage();
   int LoadSecondPage(int firstSlot);
   void KeepZoom(int firstSlot);
-  void UpdateCommands();
-  void ShowFullScreenNumber();
 
   PageWindow& main_;
   const ViewSettings& settings_;
@@ -152,8 +151,7 @@ int PageShow::LoadFirstPage() {
   int slot = -1;
   do {
     // Named with the partner settled above: a spread shown alone has none, whatever follows it.
-    PageNameCaption = main_.GetFileNameCaption(pag_, second_);
-    main_.SetFrmMainCaption(PageNameCaption, true, pag_, second_);
+    Tell(main_, PagesNotice::Stage::Loading, pag_, second_);
     slot = GetCachedPage(pag_ - behind_, high + ahead_, pag_, PageCacheSlots, list_, keep, CurrentPageRotation[0],
                          SlotLoadOf(settings_));
     if (slot == kNoSlotForPage) return -1;
@@ -177,8 +175,7 @@ int PageShow::LoadSecondPage(int firstSlot) {
     if (slot == kNoSlotForPage) return -1;
     if (slot == -1) {
       RemovePageFromList(q, PageCacheSlots);
-      PageNameCaption = main_.GetFileNameCaption(pag_, q);
-      main_.SetFrmMainCaption(PageNameCaption, true, pag_, q);
+      Tell(main_, PagesNotice::Stage::Loading, pag_, q);
     } else {
       last_ = q;
     }
@@ -201,36 +198,6 @@ void PageShow::KeepZoom(int firstSlot) {
   }
 }
 
-void PageShow::UpdateCommands() {
-  using modMainStart::OpenMode;
-  const bool previous = pag_ > 1 || OpenMode == modMainStart::OpenModes::Images || modMainStart::PresentationFlags[0];
-  main_.ItemOf(ui::MainMenuItem::MenuAnterior).SetEnabled(previous);
-  main_.ToolbarButtonOf(ui::ToolbarButton::cmdAnt).SetEnabled(previous);
-  main_.ApplySaveRotatedRule();
-}
-
-void PageShow::ShowFullScreenNumber() {
-  if (!main_.FullScreenMode() || modMainStart::SettingsDialogOpen) return;
-  main_.SetFullScreenNumeroImagen(false);
-  tk::PictureBox& box = main_.PageNumberBox();
-  box.SetWidth(main_.PageNumberLabel().Width());
-  box.SetHeight(main_.PageNumberLabel().Height());
-  main_.PageNumberLabel().SetLeft(0);
-  main_.PageNumberLabel().SetTop(0);
-  box.Refresh();
-  const std::string& mode = modMainStart::Setting(cfg::kPageNumberSlot);
-  if (mode != "0") {
-    box.SetVisible(true);
-    if (mode == "2") {
-      // Off and on again: hidden a whole interval from now.
-      tk::TimerControl& hider = tk::FormOf<frmResources>().timerAutoHidePagFullSc;
-      hider.SetEnabled(false);
-      hider.SetEnabled(true);
-    }
-  }
-  box.Refresh();
-}
-
 ShowEnd PageShow::Run(int16_t asked) {
   using modMainStart::CurrentPage;
   doublePage_ = settings_.doublePage;
@@ -243,7 +210,7 @@ ShowEnd PageShow::Run(int16_t asked) {
   pag_ = pair.first;
   second_ = pair.second;
   if (pag_ > list_.ListCount() || pag_ < 1) return ShowEnd::OutOfRange;
-  main_.SelectPagesInListFP(pag_, second_);
+  Tell(main_, PagesNotice::Stage::Chosen, pag_, second_);
 
   // The first show of a list: nothing read ahead for an earlier list may land in this one.
   if (CurrentPage[0] == -1) CancelReadAhead();
@@ -256,8 +223,7 @@ ShowEnd PageShow::Run(int16_t asked) {
   if (options_.a_bReload || !SameAsShown()) {
     const int firstSlot = LoadFirstPage();
     if (firstSlot == -1) {
-      main_.SelectPagesInListFP(CurrentPage[0], CurrentPage[1]);
-      main_.HideFullNumberLoading();
+      Tell(main_, PagesNotice::Stage::NotLoaded, CurrentPage[0], CurrentPage[1]);
       return ShowEnd::NothingLoaded;
     }
     const int secondSlot = LoadSecondPage(firstSlot);
@@ -269,24 +235,19 @@ ShowEnd PageShow::Run(int16_t asked) {
     }
   } else {
     last_ = second_ == -1 ? pag_ : second_;
-    PageNameCaption = main_.GetFileNameCaption(pag_, second_);
-    main_.SetFrmMainCaption(PageNameCaption, true, pag_, second_);
+    Tell(main_, PagesNotice::Stage::Loading, pag_, second_);
   }
   show.Shown();
 
-  UpdateCommands();
-  main_.SelectPagesInListFP(pag_, second_);
-  ShowFullScreenNumber();
+  Tell(main_, PagesNotice::Stage::Shown, pag_, second_);
   SetReadAheadWindow(pag_, last_, ahead_, behind_);
   if (!options_.a_bNoReadAhead) ReadAheadPass();
-  main_.SetFrmMainCaption(PageNameCaption, false, CurrentPage[0], CurrentPage[1]);
-  main_.SelectPagesInListFP(CurrentPage[0], CurrentPage[1]);
   const ReadAheadWindow& window = CurrentReadAheadWindow();
   ResetSlotsOutsideWindow(window.Low(), window.High(), PageCacheSlots);
-
-  core::RunSkipping([this] {
-    if (main_.FocusBox().Enabled() && options_.a_bSetFocus && !modMainStart::WorkerMode) main_.FocusBox().SetFocus();
-  });
+  main_.Notice({.stage = PagesNotice::Stage::Settled,
+                .first = CurrentPage[0],
+                .second = CurrentPage[1],
+                .takeFocus = options_.a_bSetFocus});
   return ShowEnd::Shown;
 }
 
@@ -294,7 +255,7 @@ ShowEnd PageShow::Run(int16_t asked) {
 bool ArchiveVanished(PageWindow& main) {
   const std::string container = modMainStart::FileList().Tag();
   if (modMainStart::OpenMode != modMainStart::OpenModes::Archive || modManageFiles::PathExists(container)) return false;
-  if (main.ItemOf(ui::MainMenuItem::menuAutoShow).Checked()) main.ClickItem(ui::MainMenuItem::menuAutoShow);
+  Tell(main, PagesNotice::Stage::ArchiveGone);
   modMainStart::ShowGuardedBox(modManageFiles::GetFileName(container) + AppLanguage.GetString("FRMMSGBOX_NOTFOUND"),
                                tk::vbExclamation | tk::vbOKOnly, AppLanguage.GetString("ERROR"));
   return true;

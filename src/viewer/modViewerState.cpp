@@ -11,7 +11,6 @@ std::array<double, 2> FitBothZoom;
 std::array<tk::PictureBox*, 2> ShownPictures;
 std::array<PageRotation, 2> CurrentPageRotation;
 bool ZoomBusy;
-std::string PageNameCaption;
 std::array<double, 2> SavedScrollPos;
 bool ShowingPage;
 bool LineJumpActive;
@@ -33,7 +32,6 @@ void ResetViewerState() {
   ShownPictures = {nullptr, nullptr};
   CurrentPageRotation = {PageRotation::None, PageRotation::None};
   ZoomBusy = false;
-  PageNameCaption.clear();
   SavedScrollPos = {0, 0};
   ShowingPage = false;
   LineJumpActive = false;

@@ -37,8 +37,6 @@ extern std::array<tk::PictureBox*, 2> ShownPictures;
 extern std::array<PageRotation, 2> CurrentPageRotation;
 // A layout runs; whoever started it clears the flag when the page is shown.
 extern bool ZoomBusy;
-// The name part of the caption the page engine last built for the shown page(s).
-extern std::string PageNameCaption;
 // The scroll position of the page left by the last step forward, as fractions Value / Max of the
 // main window's bars: (vertical, horizontal), 0 top or left to 1 bottom or right. A show that
 // restores the scroll (going back one page) starts there.

@@ -1,4 +1,4 @@
-// The caption and the overlays on the main window.
+// The caption and the overlays on the main window, and what it makes of the stages of a show.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "codecs/PictureFixtures.h"
 #include "config/ConfigFiles.h"
@@ -234,6 +235,149 @@ TEST_F(MainWindowTest, LoadingOverlayOptionIsWrittenAtOnce) {
   form.mnuFullLoading_Click();
   EXPECT_EQ(configtest::FileSlots(path)[296], "0");
   EXPECT_FALSE(modMainStart::AppConfig.ConfigChanged);
+}
+
+// What a show reports, applied: the list follows at once, the caption names the pages while they
+// load and keeps that name when the show settles, and a show with nothing shown puts it back.
+TEST_F(MainWindowTest, TheCaptionAndTheListFollowTheStagesOfAShow) {
+  using Stage = viewer::PagesNotice::Stage;
+  frmMain& form = LoadMain();
+  OpenComic();
+  form.FP_CargarListBox();
+  const auto selected = [&form] {
+    std::vector<int> rows;
+    for (int i = 0; i < form.List_FP.ListCount(); ++i)
+      if (form.List_FP.Selected(i)) rows.push_back(i + 1);
+    return rows;
+  };
+  form.SetCaption("kept");
+  form.Notice({.stage = Stage::Chosen, .first = 12});
+  EXPECT_EQ(selected(), std::vector<int>{12});
+  EXPECT_EQ(form.Caption(), "kept");
+  form.Notice({.stage = Stage::Loading, .first = 12});
+  EXPECT_EQ(form.Caption(), "Comic.cbz \\ 012.jpg  12/40 (LOADING)");
+  form.Notice({.stage = Stage::Abandoned});
+  EXPECT_EQ(form.Caption(), "kept");
+  form.pctLoading.SetVisible(true);
+  form.Notice({.stage = Stage::NotLoaded, .first = 3});
+  EXPECT_EQ(selected(), std::vector<int>{3});
+  EXPECT_FALSE(form.pctLoading.Visible());
+
+  // Page 1 leaves the list while page 12 loads: the settled caption names it under its new number.
+  form.Notice({.stage = Stage::Chosen, .first = 12});
+  form.Notice({.stage = Stage::Loading, .first = 12});
+  modMainStart::FileList().RemoveItem(0);
+  form.FP_CargarListBox();
+  form.Notice({.stage = Stage::Shown, .first = 11});
+  form.Notice({.stage = Stage::Settled, .first = 11});
+  EXPECT_EQ(form.Caption(), "Comic.cbz \\ 012.jpg  11/39 (100%)");
+  EXPECT_EQ(selected(), std::vector<int>{11});
+}
+
+TEST_F(MainWindowTest, ASettledShowGivesTheFocusOnlyWhenAskedToAnEnabledBoxOutsideAWorker) {
+  struct Case {
+    const char* name;
+    bool asked, boxEnabled, worker;
+    bool focused;
+  };
+  const Case cases[] = {
+      {"asked", true, true, false, true},
+      {"not asked", false, true, false, false},
+      {"the focus box disabled", true, false, false, false},
+      {"a worker process", true, true, true, false},
+  };
+  frmMain& form = LoadMain();
+  OpenComic();
+  form.Show();
+  int focused = 0;
+  form.cmdHaveFocus.GotFocus = [&focused] { ++focused; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.pctImageVisible.SetFocus();
+    focused = 0;
+    form.cmdHaveFocus.SetEnabled(c.boxEnabled);
+    modMainStart::WorkerMode = c.worker;
+    form.Notice({.stage = viewer::PagesNotice::Stage::Settled, .first = 5, .takeFocus = c.asked});
+    EXPECT_EQ(focused > 0, c.focused);
+  }
+  modMainStart::WorkerMode = false;
+}
+
+// Whether turned pages may be saved is asked again for the shown pages.
+TEST_F(MainWindowTest, ThePreviousCommandAndSaveTurnedFollowTheShownPage) {
+  struct Case {
+    const char* name;
+    int16_t page;
+    modMainStart::OpenModes openMode;
+    bool presentation;
+    bool previous, saveTurned;
+  };
+  const Case cases[] = {
+      {"page 1 of a converted document", 1, modMainStart::OpenModes::Pdf, false, false, false},
+      {"page 2", 2, modMainStart::OpenModes::Pdf, false, true, false},
+      {"page 1 of an image list", 1, modMainStart::OpenModes::Images, false, true, true},
+      {"page 1 of a looping presentation", 1, modMainStart::OpenModes::Pdf, true, true, false},
+  };
+  frmMain& form = LoadMain();
+  OpenComic();
+  viewer::CurrentPageRotation = {PageRotation::QuarterClockwise, PageRotation::None};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    modMainStart::OpenMode = c.openMode;
+    modMainStart::PresentationFlags[0] = c.presentation;
+    modMainStart::CurrentPage = {c.page, -1};
+    form.MenuAnterior.SetEnabled(!c.previous);
+    form.cmdAnt.SetEnabled(!c.previous);
+    form.menuGuardarGirada.SetEnabled(!c.saveTurned);
+    form.Notice({.stage = viewer::PagesNotice::Stage::Shown, .first = c.page});
+    EXPECT_EQ(form.MenuAnterior.Enabled(), c.previous);
+    EXPECT_EQ(form.cmdAnt.Enabled(), c.previous);
+    EXPECT_EQ(form.menuGuardarGirada.Enabled(), c.saveTurned);
+  }
+  modMainStart::PresentationFlags[0] = false;
+}
+
+TEST_F(MainWindowTest, TheFullScreenPageNumberFollowsItsSettingWhenPagesAreShown) {
+  struct Case {
+    const char* setting;
+    bool fullScreen, settingsDialog;
+    bool shown, hiderRuns;
+  };
+  const Case cases[] = {{"0", true, false, false, false},
+                        {"1", true, false, true, false},
+                        {"2", true, false, true, true},
+                        {"2", true, true, false, false},
+                        {"1", false, false, false, false}};
+  frmMain& form = LoadMain();
+  OpenComic();
+  tk::TimerControl& hider = tk::FormOf<frmResources>().timerAutoHidePagFullSc;
+  hider.SetInterval(1500);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.setting) + (c.fullScreen ? "" : " in a window") +
+                 (c.settingsDialog ? " with a settings dialog" : ""));
+    SetSlot(27, c.setting);
+    form.m_bFullScreen = c.fullScreen;
+    modMainStart::SettingsDialogOpen = c.settingsDialog;
+    form.pctNumeroImagen.SetVisible(false);
+    hider.SetEnabled(false);
+    form.Notice({.stage = viewer::PagesNotice::Stage::Shown, .first = 2});
+    EXPECT_EQ(form.pctNumeroImagen.Visible(), c.shown);
+    EXPECT_EQ(hider.Enabled(), c.hiderRuns);
+  }
+  modMainStart::SettingsDialogOpen = false;
+}
+
+TEST_F(MainWindowTest, AnArchiveGoneStopsARunningSlideshowOnly) {
+  frmMain& form = LoadMain();
+  tk::TimerControl& slideshow = tk::FormOf<frmResources>().TimerAutoShow;
+  for (bool running : {true, false}) {
+    SCOPED_TRACE(running ? "running" : "stopped");
+    form.menuAutoShow.SetChecked(running);
+    slideshow.SetEnabled(running);
+    form.Notice({.stage = viewer::PagesNotice::Stage::ArchiveGone});
+    EXPECT_FALSE(form.menuAutoShow.Checked());
+    EXPECT_FALSE(slideshow.Enabled());
+  }
 }
 
 }  // namespace

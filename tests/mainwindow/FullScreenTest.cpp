@@ -75,7 +75,7 @@ class FullScreenTest : public MainWindowTest {
     pages.SetTag("/books/Comic.cbz");
     modMainStart::OpenMode = modMainStart::OpenModes::Archive;
     modMainStart::CurrentPage = {7, -1};
-    viewer::PageNameCaption = "Comic.cbz \\ scans/07.jpg";
+    form.PageNameCaption = "Comic.cbz \\ scans/07.jpg";
     ShowPage(8000, 6000);
     form.ImageVisible.SetVisible(true);
   }
@@ -238,7 +238,7 @@ TEST_F(FullScreenTest, ThePageNumberShowsAsSetBesideAFixedToolbarOrClearOfTheScr
 
     form.menuFullScreen_Click();
     EXPECT_FALSE(overlay.Visible());
-    EXPECT_TRUE(StartsWith(form.Caption(), viewer::PageNameCaption)) << form.Caption();
+    EXPECT_TRUE(StartsWith(form.Caption(), form.PageNameCaption)) << form.Caption();
   }
 }
 
@@ -395,7 +395,7 @@ TEST_F(FullScreenTest, TheBossKeyEndsTheSlideshowAndFullScreenAndDisguisesTheWin
     ASSERT_NE(form.m_hBigIcon, 0);
     EXPECT_EQ(form.Icon(), modSetIcon::IconPicture(form.m_hBigIcon));
     if (open)
-      EXPECT_TRUE(StartsWith(form.Caption(), viewer::PageNameCaption)) << form.Caption();
+      EXPECT_TRUE(StartsWith(form.Caption(), form.PageNameCaption)) << form.Caption();
     else
       EXPECT_EQ(form.Caption(), frmMain::kProgramCaption);
     EXPECT_FALSE(resources.TimerAutoShow.Enabled());

@@ -138,9 +138,9 @@ TEST_F(MainWindowTest, ThePageEngineAndThePanelAreReachedThroughTheWindow) {
   int clicks = 0;
   list.Click = [&clicks] { ++clicks; };
   viewer::PageWindow& door = form;
-  door.SelectPagesInListFP(2, 3);
+  door.Notice({.stage = viewer::PagesNotice::Stage::Chosen, .first = 2, .second = 3});
   EXPECT_EQ(clicks, 2);
-  door.SelectPagesInListFP(3, -1);
+  door.Notice({.stage = viewer::PagesNotice::Stage::Chosen, .first = 3});
   EXPECT_EQ(clicks, 3);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(list.Selected(i), i == 2) << i;
 
@@ -165,15 +165,9 @@ TEST_F(MainWindowTest, ThePageEnginesDoorAnswersWithTheWindowsOwnControls) {
     tk::Control& control;
   };
   const Control controls[] = {
-      {"pctImageVisible", door.Viewport()},
-      {"ImageVisible", door.PagePicture()},
-      {"ImageTrans", door.TransitionSurface()},
-      {"pctLupa", door.Magnifier()},
-      {"ImageLupa", door.MagnifiedPicture()},
-      {"pctNumeroImagen", door.PageNumberBox()},
-      {"lblNumeroImagen", door.PageNumberLabel()},
-      {"cmdHaveFocus", door.FocusBox()},
-      {"cmdAnt", door.ToolbarButtonOf(ui::ToolbarButton::cmdAnt)},
+      {"pctImageVisible", door.Viewport()},     {"ImageVisible", door.PagePicture()},
+      {"ImageTrans", door.TransitionSurface()}, {"pctLupa", door.Magnifier()},
+      {"ImageLupa", door.MagnifiedPicture()},   {"cmdAnt", door.ToolbarButtonOf(ui::ToolbarButton::cmdAnt)},
   };
   for (const Control& c : controls) EXPECT_EQ(c.control.Name(), c.name);
 

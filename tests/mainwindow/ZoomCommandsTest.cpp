@@ -62,7 +62,7 @@ class ZoomCommandsTest : public MainWindowTest {
     resources.ListFilesToLoad.SetTag("/books/Comic.cbz");
     modMainStart::OpenMode = modMainStart::OpenModes::Archive;
     modMainStart::CurrentPage = {5, -1};
-    viewer::PageNameCaption = "Comic.cbz \\ 5.jpg";
+    form.PageNameCaption = "Comic.cbz \\ 5.jpg";
     return form;
   }
   static void ClearChangeFlag(int slot) { modMainStart::AppConfig.ConfigDirty[static_cast<size_t>(slot)] = false; }

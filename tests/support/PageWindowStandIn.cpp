@@ -24,7 +24,6 @@ PageWindowStandIn* LoadedStandIn() {
 
 PageWindowStandIn::PageWindowStandIn() {
   MenuVer.SetVisible(false);
-  pctNumeroImagen.SetVisible(false);
   pctLupa.SetVisible(false);
 }
 
@@ -54,23 +53,39 @@ tk::Menu& PageWindowStandIn::ItemOf(ui::MainMenuItem item) {
   return mnuItem[static_cast<int>(item)];
 }
 
-std::string PageWindowStandIn::GetFileNameCaption(int16_t NumPag, int16_t NumPagDouble) {
-  const std::string first = PageFileName(NumPag);
-  return NumPagDouble == -1 ? first : first + "-" + PageFileName(NumPagDouble);
-}
-
-void PageWindowStandIn::SetFrmMainCaption(const std::string& FileName, bool bLoading, int16_t PagNumber,
-                                          int16_t PagNumberDouble) {
-  Record("SetFrmMainCaption", {FileName, Flag(bLoading), std::to_string(PagNumber), std::to_string(PagNumberDouble)});
-  SetCaption(FileName);
-}
-
-void PageWindowStandIn::SetFullScreenNumeroImagen(bool b_loading) {
-  Record("SetFullScreenNumeroImagen", {Flag(b_loading)});
-}
-
-void PageWindowStandIn::SelectPagesInListFP(int16_t first, int16_t second) {
-  Record("SelectPagesInListFP", {std::to_string(first), std::to_string(second)});
+void PageWindowStandIn::Notice(const viewer::PagesNotice& notice) {
+  using Stage = viewer::PagesNotice::Stage;
+  const std::vector<std::string> pages{std::to_string(notice.first), std::to_string(notice.second)};
+  switch (notice.stage) {
+    case Stage::Chosen:
+      keptCaption_ = Caption();
+      Record("Chosen", pages);
+      break;
+    case Stage::Loading:
+      pagesName_ = PageFileName(notice.first);
+      if (notice.second != -1) pagesName_ += "-" + PageFileName(notice.second);
+      SetCaption(pagesName_);
+      Record("Loading", {pagesName_, pages[0], pages[1]});
+      break;
+    case Stage::NotLoaded:
+      Record("NotLoaded", pages);
+      break;
+    case Stage::Abandoned:
+      SetCaption(keptCaption_);
+      Record("Abandoned");
+      break;
+    case Stage::Shown:
+      Record("Shown", pages);
+      break;
+    case Stage::Settled:
+      SetCaption(pagesName_);
+      Record("Settled", notice.takeFocus ? std::vector<std::string>{pagesName_, pages[0], pages[1], "focus"}
+                                         : std::vector<std::string>{pagesName_, pages[0], pages[1]});
+      break;
+    case Stage::ArchiveGone:
+      Record("ArchiveGone");
+      break;
+  }
 }
 
 void PageWindowStandIn::LightButton(tk::Control& button, bool lit) {

@@ -11,19 +11,17 @@
 namespace pmtest {
 
 // The main window as the page engine sees it, without the main window: its controls under their
-// names, one menu item per ui::MainMenuItem, and the window's routines the engine runs written to
-// `calls` ("SelectPagesInListFP(3, -1)") instead of run. A test checks what the engine asked of
-// the window; what the window makes of it is the main window's own tests' business.
+// names, one menu item per ui::MainMenuItem, and the window's routines the engine runs and the
+// notices it sends written to `calls` ("Chosen(3, -1)") instead of run. A test checks what the
+// engine asked of or told the window; what the window makes of it is the main window's own tests'
+// business.
 class PageWindowStandIn : public frmMainStandIn, public viewer::PageWindow {
  public:
   PageWindowStandIn();
 
   tk::PictureBox ImageTrans{&pctImageVisible, "ImageTrans"};
-  tk::PictureBox pctNumeroImagen{&pctImageVisible, "pctNumeroImagen"};
-  tk::Label lblNumeroImagen{&pctNumeroImagen, "lblNumeroImagen"};
   tk::PictureBox pctLupa{this, "pctLupa"};
   tk::PictureBox ImageLupa{&pctLupa, "ImageLupa"};
-  tk::PictureBox cmdHaveFocus{this, "cmdHaveFocus"};
   // The view menu, holding the items below; the turn-all items are read by the page loader's
   // callers only (StandInViewMenuHooks), so they have no ui::MainMenuItem.
   tk::Menu MenuVer{this, "MenuVer"};
@@ -54,23 +52,14 @@ class PageWindowStandIn : public frmMainStandIn, public viewer::PageWindow {
   tk::PictureBox& TransitionSurface() override { return ImageTrans; }
   tk::Menu& ItemOf(ui::MainMenuItem item) override;
   viewer::ViewSettings Settings() override { return settings; }
-  // The name asked for is the page files' names as the list holds them at the call, joined by
-  // "-" for a pair, so a test sees which files the engine named and when.
-  std::string GetFileNameCaption(int16_t NumPag, int16_t NumPagDouble) override;
-  // Recorded, and the name given becomes the caption, so a test sees the engine put back the
-  // caption it kept when a show fails.
-  void SetFrmMainCaption(const std::string& FileName, bool bLoading, int16_t PagNumber,
-                         int16_t PagNumberDouble) override;
+  // Recorded by stage with its pages. As the main window does, Loading names the page files as
+  // the list holds them then (joined by "-" for a pair), and Settled gives that name again:
+  // "Loading(p4.jpg-p6.jpg, 4, 5)", "Settled(p4.jpg-p6.jpg, 4, 5)". The name becomes the caption,
+  // and Abandoned puts back the caption Chosen kept.
+  void Notice(const viewer::PagesNotice& notice) override;
   bool FullScreenMode() override { return fullScreen; }
-  tk::PictureBox& PageNumberBox() override { return pctNumeroImagen; }
-  tk::Label& PageNumberLabel() override { return lblNumeroImagen; }
-  void SetFullScreenNumeroImagen(bool b_loading) override;
-  void HideFullNumberLoading() override { Record("HideFullNumberLoading"); }
-  void ApplySaveRotatedRule() override { Record("ApplySaveRotatedRule"); }
-  tk::PictureBox& FocusBox() override { return cmdHaveFocus; }
   tk::PictureBox& Magnifier() override { return pctLupa; }
   tk::PictureBox& MagnifiedPicture() override { return ImageLupa; }
-  void SelectPagesInListFP(int16_t first, int16_t second) override;
   void LightButton(tk::Control& button, bool lit) override;
   void menuFullScreen_Click() override { Record("menuFullScreen_Click"); }
   void FP_Mostrar() override { Record("FP_Mostrar"); }
@@ -86,6 +75,8 @@ class PageWindowStandIn : public frmMainStandIn, public viewer::PageWindow {
 
  private:
   void Record(const std::string& routine, const std::vector<std::string>& arguments = {});
+
+  std::string pagesName_, keptCaption_;
 };
 
 // The view menu's ticks as the program reads them from the main window, read from the loaded

@@ -27,10 +27,23 @@ class ShowPageTest : public PageEngineTest {
     main.HScroll1.SetMax(hMax);
     main.HScroll1.SetValue(hValue);
   }
-  // The caption the engine last asked of the window.
+  // What the window was last told to name in its caption: the loading or the settled pages.
   std::string LastCaption() const {
-    const std::vector<std::string> captions = main.CallsOf("SetFrmMainCaption");
-    return captions.empty() ? "" : captions.back();
+    for (auto call = main.calls.rbegin(); call != main.calls.rend(); ++call) {
+      if (call->starts_with("Loading(") || call->starts_with("Settled(")) return *call;
+    }
+    return "";
+  }
+  // The stages of the shows the window was told, in order.
+  std::vector<std::string> Notices() const {
+    std::vector<std::string> notices;
+    for (const std::string& call : main.calls) {
+      for (const char* stage :
+           {"Chosen(", "Loading(", "NotLoaded(", "Abandoned(", "Shown(", "Settled(", "ArchiveGone("}) {
+        if (call.starts_with(stage)) notices.push_back(call);
+      }
+    }
+    return notices;
   }
   // The page on screen is page `page` of the list, its file is `file`, and the caption names it.
   void ExpectShown(int16_t page, const std::string& file) {
@@ -38,7 +51,7 @@ class ShowPageTest : public PageEngineTest {
     ASSERT_FALSE(shows.empty());
     EXPECT_EQ(viewer::PageCacheSlots[shows.back().first].mPagNumber, page);
     EXPECT_EQ(ListNames()[page - 1], file);
-    EXPECT_EQ(LastCaption(), "SetFrmMainCaption(" + file + ", false, " + std::to_string(page) + ", -1)");
+    EXPECT_EQ(LastCaption(), "Settled(" + file + ", " + std::to_string(page) + ", -1)");
   }
   void ExpectWindowFree() {
     EXPECT_FALSE(viewer::ShowingPage);
@@ -126,15 +139,14 @@ TEST_F(ShowPageTest, ThePairOnScreenIsNotLoadedAgainButCaptionCommandsAndCacheAr
   shows.clear();
   TakeDecoded();
   main.calls.clear();
-  tk::Menu& previous = main.ItemOf(ui::MainMenuItem::MenuAnterior);
-  previous.SetEnabled(false);
   EXPECT_TRUE(viewer::ShowPage(3));
   EXPECT_TRUE(shows.empty());
   FinishReadAhead();
   EXPECT_EQ(TakeDecoded(), (std::vector<std::string>{"p4", "p2"}));
   EXPECT_EQ(HeldPages(), (std::set<int>{2, 3, 4}));
-  EXPECT_EQ(LastCaption(), "SetFrmMainCaption(p3.jpg, false, 3, -1)");
-  EXPECT_TRUE(previous.Enabled());
+  EXPECT_EQ(LastCaption(), "Settled(p3.jpg, 3, -1)");
+  // The window puts its commands right for the pages on screen.
+  EXPECT_EQ(main.CallsOf("Shown"), std::vector<std::string>{"Shown(3, -1)"});
 
   EXPECT_TRUE(viewer::ShowPage(3, {.a_bReload = true}));
   EXPECT_EQ(shows.size(), 1u);
@@ -225,74 +237,52 @@ TEST_F(ShowPageTest, KeepZoomGivesTheNewPageTheOldPagesAbsoluteSize) {
   }
 }
 
-TEST_F(ShowPageTest, TheFullScreenPageNumberFollowsItsSetting) {
-  struct Case {
-    const char* setting;
-    bool settingsDialog;
-    bool shown, hiderRuns;
-  };
-  const Case cases[] = {
-      {"0", false, false, false}, {"1", false, true, false}, {"2", false, true, true}, {"2", true, false, false}};
-  MakeImageList(5);
-  main.fullScreen = true;
-  tk::TimerControl& hider = tk::FormOf<frmResources>().timerAutoHidePagFullSc;
-  hider.SetInterval(1500);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.setting) + (c.settingsDialog ? " with a settings dialog" : ""));
-    SetSlot(27, c.setting);
-    modMainStart::SettingsDialogOpen = c.settingsDialog;
-    main.pctNumeroImagen.SetVisible(false);
-    hider.SetEnabled(false);
-    ASSERT_TRUE(viewer::ShowPage(2));
-    EXPECT_EQ(main.pctNumeroImagen.Visible(), c.shown);
-    EXPECT_EQ(hider.Enabled(), c.hiderRuns);
-  }
-  modMainStart::SettingsDialogOpen = false;
-}
-
-// Whether the shown pages may be saved turned is the window's rule; the show asks for it once.
-TEST_F(ShowPageTest, ThePreviousCommandFollowsTheShownPageAndTheSaveTurnedRuleIsAsked) {
+// The window hears each stage of a show when it comes: the pages chosen, loading, on screen and
+// settled. A page that cannot be found is named again with the page in its place; a show that
+// loads nothing sends the list back to the pages on screen and lets the window put its caption
+// back.
+TEST_F(ShowPageTest, TheWindowIsToldEachStageOfAShowInItsOrder) {
   struct Case {
     const char* name;
-    int16_t page;
-    modMainStart::OpenModes openMode;
-    bool presentation;
-    bool previous;
+    std::set<int> missing;
+    bool setFocus;
+    std::vector<std::string> notices;
   };
   const Case cases[] = {
-      {"page 1 of a converted document", 1, modMainStart::OpenModes::Pdf, false, false},
-      {"page 2", 2, modMainStart::OpenModes::Pdf, false, true},
-      {"page 1 of an image list", 1, modMainStart::OpenModes::Images, false, true},
-      {"page 1 of a looping presentation", 1, modMainStart::OpenModes::Pdf, true, true},
+      {"a page", {}, false, {"Chosen(2, -1)", "Loading(p2.jpg, 2, -1)", "Shown(2, -1)", "Settled(p2.jpg, 2, -1)"}},
+      {"a page given the focus",
+       {},
+       true,
+       {"Chosen(2, -1)", "Loading(p2.jpg, 2, -1)", "Shown(2, -1)", "Settled(p2.jpg, 2, -1, focus)"}},
+      {"a missing page",
+       {2},
+       false,
+       {"Chosen(2, -1)", "Loading(p2.jpg, 2, -1)", "Loading(p3.jpg, 2, -1)", "Shown(2, -1)", "Settled(p3.jpg, 2, -1)"}},
+      {"nothing loads",
+       {2, 3},
+       false,
+       {"Chosen(2, -1)", "Loading(p2.jpg, 2, -1)", "Loading(p3.jpg, 2, -1)", "NotLoaded(-1, -1)", "Abandoned()"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MakeImageList(3);
-    modMainStart::OpenMode = c.openMode;
-    modMainStart::PresentationFlags[0] = c.presentation;
-    modMainStart::CurrentPage = {c.page, -1};
+    MakeImageList(3, c.missing);
+    modMainStart::CurrentPage = {-1, -1};
     main.calls.clear();
-    ASSERT_TRUE(viewer::ShowPage(c.page, {.a_bReload = true}));
-    EXPECT_EQ(main.ItemOf(ui::MainMenuItem::MenuAnterior).Enabled(), c.previous);
-    EXPECT_EQ(main.cmdAnt.Enabled(), c.previous);
-    EXPECT_EQ(main.CallsOf("ApplySaveRotatedRule").size(), 1u);
+    viewer::ShowPage(2, {.a_bSetFocus = c.setFocus});
+    EXPECT_EQ(Notices(), c.notices);
   }
-  modMainStart::PresentationFlags[0] = false;
 }
 
-TEST_F(ShowPageTest, AnArchiveThatWentAwayStopsTheSlideshowAndSaysSo) {
+TEST_F(ShowPageTest, AnArchiveThatWentAwayTellsTheWindowAndSaysSo) {
   MakeImageList(3);
   modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   modMainStart::FileList().SetTag(pmtest::SandboxFolder() + "/gone/comic.cbz");
-  main.ItemOf(ui::MainMenuItem::menuAutoShow).SetChecked(true);
   host.AnswerMsgBox(tk::vbOK);
   EXPECT_FALSE(viewer::ShowPage(1));
   ASSERT_EQ(host.MsgBoxes().size(), 1u);
   EXPECT_EQ(host.MsgBoxes()[0].prompt, "comic.cbz not found");
   EXPECT_EQ(host.MsgBoxes()[0].title, "Error");
-  EXPECT_EQ(
-      main.CallsOf("ClickItem"),
-      std::vector<std::string>{"ClickItem(" + std::to_string(static_cast<int>(ui::MainMenuItem::menuAutoShow)) + ")"});
+  EXPECT_EQ(Notices(), std::vector<std::string>{"ArchiveGone()"});
   EXPECT_TRUE(shows.empty());
 }
 
@@ -315,7 +305,7 @@ TEST_F(ShowPageTest, APairLoadsBothPagesAndAMissingSecondPageIsReplacedByTheNext
   ASSERT_TRUE(viewer::ShowPage(4));
   EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{4, 5}));
   EXPECT_EQ(ListNames()[4], "p6.jpg");
-  EXPECT_EQ(LastCaption(), "SetFrmMainCaption(p4.jpg-p6.jpg, false, 4, 5)");
+  EXPECT_EQ(LastCaption(), "Settled(p4.jpg-p6.jpg, 4, 5)");
 }
 
 // The mends.
@@ -341,9 +331,8 @@ TEST_F(ShowPageTest, ASpreadShownAloneIsCaptionedAloneWhileLoadingAndAfter) {
     duringShow = [&] { loading = LastCaption(); };
     EXPECT_TRUE(viewer::ShowPage(7));
     EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{7, -1}));
-    EXPECT_EQ(loading, "SetFrmMainCaption(p7.jpg, true, 7, -1)");
-    EXPECT_EQ(LastCaption(), "SetFrmMainCaption(p7.jpg, false, 7, -1)");
-    EXPECT_EQ(viewer::PageNameCaption, "p7.jpg");
+    EXPECT_EQ(loading, "Loading(p7.jpg, 7, -1)");
+    EXPECT_EQ(LastCaption(), "Settled(p7.jpg, 7, -1)");
   }
   duringShow = nullptr;
   viewer::ResetDoublePageState();
@@ -358,7 +347,7 @@ TEST_F(ShowPageTest, AMissingPageDroppedBehindTheShownPageMovesCurrentPageDownWi
   EXPECT_EQ(ListNames()[3], "p5.jpg");
   EXPECT_EQ(HeldPages(), (std::set<int>{3, 4, 5}));
   EXPECT_EQ(viewer::CurrentReadAheadWindow().first, 4);
-  EXPECT_EQ(LastCaption(), "SetFrmMainCaption(p5.jpg, false, 4, -1)");
+  EXPECT_EQ(LastCaption(), "Settled(p5.jpg, 4, -1)");
 }
 
 TEST_F(ShowPageTest, AnErrorWhileShowingLeavesTheWindowFreeAndTheOldCaption) {

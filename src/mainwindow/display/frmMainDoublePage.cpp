@@ -106,7 +106,7 @@ void frmMain::mnuDoublePageIgualarSize_Click() {
 void frmMain::MenuMangaDoublePage_Click() {
   mainwindow::ToggleStored(MenuMangaDoublePage, cfg::kMangaDoubleSlot);
   if (!menuDoublePage.Checked() || !PageShown()) return;
-  viewer::PageNameCaption = GetFileNameCaption(modMainStart::CurrentPage[0], modMainStart::CurrentPage[1]);
+  PageNameCaption = GetFileNameCaption(modMainStart::CurrentPage[0], modMainStart::CurrentPage[1]);
   Form_Resize2(true);
 }
 

@@ -124,7 +124,7 @@ void frmMain::LeaveFullScreenSteps() {
   RunSkipping([this] { AjustarPosicionPctWinamp(); });
   RunSkipping([this] {
     if (modMainStart::DocumentOpen())
-      SetFrmMainCaption(viewer::PageNameCaption, false, modMainStart::CurrentPage[0], modMainStart::CurrentPage[1]);
+      SetFrmMainCaption(PageNameCaption, false, modMainStart::CurrentPage[0], modMainStart::CurrentPage[1]);
     else
       SetCaption(kProgramCaption);
   });

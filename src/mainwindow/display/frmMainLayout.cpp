@@ -120,7 +120,7 @@ void frmMain::ShowLaidOutPage() {
   const int side = viewer::ToolbarSideOf(modMainStart::Setting(cfg::kToolbarSideSlot));
   const auto showsEmptyCursor = [&] { return ImageVisible.MouseIcon() == resources.ImageCursorNull.MouseIcon(); };
   core::RunSkipping([this] {
-    SetFrmMainCaption(viewer::PageNameCaption, false, modMainStart::CurrentPage[0], modMainStart::CurrentPage[1]);
+    SetFrmMainCaption(PageNameCaption, false, modMainStart::CurrentPage[0], modMainStart::CurrentPage[1]);
   });
   core::RunSkipping([this] {
     if (VScroll1.Max() != 0)

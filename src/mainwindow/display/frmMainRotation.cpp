@@ -75,7 +75,7 @@ std::string ShowTurning(frmMain& f) {
 void EndTurning(frmMain& f, const std::string& caption) {
   const std::array<int16_t, 2>& shown = modMainStart::CurrentPage;
   if (shown[0] != -1)
-    f.SetFrmMainCaption(viewer::PageNameCaption, false, shown[0], shown[1]);
+    f.SetFrmMainCaption(f.PageNameCaption, false, shown[0], shown[1]);
   else if (!f.m_bFullScreen)
     f.SetCaption(caption);
   f.SetMousePointer(tk::vbDefault);

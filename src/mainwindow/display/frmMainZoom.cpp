@@ -119,7 +119,7 @@ void frmMain::FinishViewChange() {
   });
   viewer::ZoomBusy = false;
   core::RunSkipping([this] {
-    SetFrmMainCaption(viewer::PageNameCaption, false, modMainStart::CurrentPage[0], modMainStart::CurrentPage[1]);
+    SetFrmMainCaption(PageNameCaption, false, modMainStart::CurrentPage[0], modMainStart::CurrentPage[1]);
   });
 }
 
