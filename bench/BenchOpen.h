@@ -5,6 +5,7 @@
 #include <string>
 
 #include "BenchDialogs.h"
+#include "app/ResourceTimers.h"
 #include "app/modMainStartOpen.h"
 #include "app/modMainStartSteps.h"
 #include "containers/ZipProgramMessages.h"
@@ -37,6 +38,8 @@ class ViewerRun {
     // The outside programs the viewer's start finds (7zz for what the library cannot unpack).
     modMainStart::FindOutsidePrograms(modMainStart::AppConfig, platform::ProgramFolder(), platform::FindProgramInPath);
     tk::Load(tk::FormOf<frmResources>());
+    // The image queue's tick among them, as the viewer's start sets them.
+    app::BindResourceTimers(tk::FormOf<frmResources>());
   }
   ~ViewerRun() {
     tk::DestroyAllForms();

@@ -18,9 +18,7 @@
 #include "manager/modSearchCache.h"
 #include "platform/toolkit/Forms.h"
 #include "printing/modPrint.h"
-#include "slideshow/SlideshowTick.h"
 #include "ui/frmResources.h"
-#include "viewer/PageFileWatch.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modShowPage.h"
 #include "viewer/modStartViewing.h"
@@ -295,28 +293,6 @@ void MainWindowViewMenuHooks::MarginCropSwitchedOff() {
   main->CmdReduceMargin.SetBackColor(main->cmdSig.BackColor());
   main->mnuReduceMargin.SetChecked(false);
   main->mnuReduceMarginOnlyCb.SetChecked(false);
-}
-
-bool MainWindowTimerHooks::ShowPage(int16_t page, const ui::ShowPageFlags& flags) {
-  viewer::ShowPageOptions options;
-  options.a_bSetFocus = flags.a_bSetFocus;
-  options.a_bReload = flags.a_bReload;
-  options.a_bKeepScroll = flags.a_bKeepScroll;
-  options.a_bNoReadAhead = flags.a_bNoReadAhead;
-  options.a_bTransition = flags.a_bTransition;
-  return viewer::ShowPage(page, options);
-}
-
-void MainWindowTimerHooks::CurrentImageUpdatedTick() {
-  viewer::ReloadRewrittenPages();
-}
-
-void MainWindowTimerHooks::AutoShowTick(tk::TimerControl& timer) {
-  slideshow::TimerAutoShow_Timer(timer);
-}
-
-bool MainWindowTimerHooks::FirstListShown() {
-  return viewer::FirstListShown;
 }
 
 bool MainWindowTimerHooks::IsZoomModeOn() {

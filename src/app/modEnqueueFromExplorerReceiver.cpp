@@ -1,19 +1,74 @@
 #include "app/modEnqueueFromExplorerReceiver.h"
 
+#include <array>
+#include <utility>
+
 #include "app/modMainStartOpen.h"
+#include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
+#include "core/modManageFiles.h"
 #include "mainwindow/commands/PageCommandsShared.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
 #include "ui/modEnqueueFromExplorer.h"
+#include "ui/modMainStartFolders.h"
+#include "viewer/modShowPage.h"
+#include "viewer/modViewerState.h"
 
 namespace modEnqueueFromExplorer {
 namespace {
 
 constexpr int32_t kAnswer = 0;
 constexpr int32_t kMoreMayFollow = 1;  // OpenPath's source: the image queue gathers the paths
+// OpenFolder's show mode that makes the listed folder the page list and shows it at once.
+constexpr int32_t kShowNow = 2;
+
+// The page after the ones shown: after the second of a pair, else after the single page.
+int16_t PageAfterShown(const std::array<int16_t, 2>& shown) {
+  const int16_t last = shown[1] >= 1 ? shown[1] : shown[0];
+  return static_cast<int16_t>(last + 1);
+}
+
+// The page (from 1) whose name is exactly `path`; 0 when the list has none.
+int16_t PageOfPath(const std::string& path) {
+  modMainStart::IFileList& pages = modMainStart::FileList();
+  for (int32_t i = 0; i < pages.ListCount(); ++i) {
+    if (pages.List(i) == path) return static_cast<int16_t>(i + 1);
+  }
+  return 0;
+}
 
 }  // namespace
+
+void timerVerImagEncoladas_Timer() {
+  using namespace modMainStart;
+  frmResources& resources = tk::FormOf<frmResources>();
+  resources.timerVerImagEncoladas.SetEnabled(false);
+  core::OpenerHooks& opener = core::CurrentOpenerHooks();
+  if (AddingToList) QueuedOpenPage = PageAfterShown(modMainStart::CurrentPage);
+  if (!QueuedOpenPath.empty()) {
+    // Taken now: a picture handed over while its folder opens (which lets events run) waits for
+    // the next tick instead of being merged into this list or cleared with this one.
+    const std::string path = std::exchange(QueuedOpenPath, std::string());
+    const int16_t page = PageOfPath(path);
+    if (page > 0) {
+      viewer::ShowPage(page, {.a_bSetFocus = true, .a_bNoReadAhead = true, .a_bTransition = true});
+    } else {
+      OpenFolder(modManageFiles::GetFolderOrSelf(path), path, false, false, kShowNow);
+    }
+  } else if (!viewer::FirstListShown || FolderOpenPending) {
+    opener.StartViewingList(1, false);
+  } else if (FileList().ListCount() >= QueuedOpenPage) {
+    viewer::ShowPage(QueuedOpenPage,
+                     {.a_bSetFocus = true, .a_bReload = true, .a_bNoReadAhead = true, .a_bTransition = true});
+  }
+  opener.SetMainPointer(tk::vbArrow);
+  resources.TimerCursorNull.SetEnabled(true);
+  BringMainToFront();
+  OpenedFromExplorer = false;
+  // The replaced list has been shown now; the next batch must not start it over.
+  FolderOpenPending = false;
+}
 
 int32_t ReceivePathFromInstance(const std::string& path) {
   modMainStart::OpenedFromExplorer = true;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/ProgramJobRunners.h"
+#include "app/ResourceTimers.h"
 #include "app/modEnqueueFromExplorerReceiver.h"
 #include "app/modMainStartOpen.h"
 #include "app/modMainStartReminder.h"
@@ -67,6 +68,7 @@ bool IsArchivePath(const std::string& path) {
 // The program's own answers behind the seams lower folders call up through.
 void InstallProgramHooks() {
   mainwindow::InstallMainWindowHooks();
+  app::BindResourceTimers(tk::FormOf<frmResources>());
   slideshow::InstallTransitionEffects();
   slideshow::InstallPresentationPreview();
   containers::InstallProgramJobRunners();

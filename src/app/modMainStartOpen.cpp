@@ -5,6 +5,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/modEnqueueFromExplorerReceiver.h"
 #include "app/modMainStartOpenBranches.h"
 #include "containers/DocumentReaders.h"
 #include "containers/jobs/frmPDF.h"
@@ -230,7 +231,7 @@ void HandToImageQueue(int32_t source, bool runQueueNow) {
   }
   core::CurrentOpenerHooks().SetMainPointer(tk::vbHourglass);
   resources.TimerCursorNull.SetEnabled(false);
-  if (source == kLastPath && runQueueNow) resources.timerVerImagEncoladas_Timer();
+  if (source == kLastPath && runQueueNow) modEnqueueFromExplorer::timerVerImagEncoladas_Timer();
 }
 
 void FocusMainWindowUnlessWorker() {

@@ -10,9 +10,9 @@
 #include "imaging/ViewMenuHooks.h"
 #include "manager/ManagerHooks.h"
 #include "slideshow/SlideshowHooks.h"
-#include "ui/ReceiverHooks.h"
 #include "ui/ScreenStyleHooks.h"
 #include "ui/SplashHooks.h"
+#include "ui/TimerHooks.h"
 #include "viewer/ViewerHooks.h"
 
 class frmMain;
@@ -122,16 +122,9 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
   void ResetPrintRange() override;
 };
 
-// The main window's controls and states that the resource window's timers reach, beside the
-// hand-off's stored receiver.
-class MainWindowTimerHooks : public ui::HandOffTimerHooks {
+// The main window's controls and states that the resource window's timers reach.
+class MainWindowTimerHooks : public ui::TimerHooks {
  public:
-  // The page engine: ShowPage and the watch over page files; the slideshow's tick.
-  bool ShowPage(int16_t page, const ui::ShowPageFlags& flags) override;
-  void CurrentImageUpdatedTick() override;
-  void AutoShowTick(tk::TimerControl& timer) override;
-  // The page engine has started a list.
-  bool FirstListShown() override;
   bool IsZoomModeOn() override;
   tk::Control* ImageVisible() override;
   tk::Control* pctImageVisible() override;

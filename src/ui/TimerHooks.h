@@ -13,44 +13,15 @@ class Label;
 class TimerControl;
 }  // namespace tk
 
-// What the resource window's timers reach of the layers above it when they tick: the page
-// engine, the slideshow, the hand-off between instances, the main window, the music players
-// (outside programs), the ASCII-art library and the wallpaper. A call up, installed at start;
-// without it nothing is shown, no page file is watched, the slideshow stands still, no control of
-// the main window exists, no player runs and there is nothing to free or to set.
+// What the resource window's timers reach of the layers above it when they tick: the main
+// window, the music players (outside programs), the ASCII-art library and the wallpaper. A call
+// up, installed at start; without it no control of the main window exists, no player runs and
+// there is nothing to free or to set.
 namespace ui {
-
-// The switches of ShowPage that the timers use; those not set are off.
-struct ShowPageFlags {
-  bool a_bSetFocus = false;
-  bool a_bReload = false;
-  bool a_bKeepScroll = false;
-  bool a_bNoReadAhead = false;
-  bool a_bTransition = false;
-};
 
 class TimerHooks {
  public:
   virtual ~TimerHooks() = default;
-
-  // --- The page engine ---
-  // Shows a page of the page list; false when nothing could be shown.
-  virtual bool ShowPage(int16_t /*page*/, const ShowPageFlags& /*flags*/) { return false; }
-  // The watch over a folder's page files (tmrCurrentImageUpdated, every 500 ms): a page written
-  // anew is loaded again.
-  virtual void CurrentImageUpdatedTick() {}
-  // A page list has been shown since the start.
-  virtual bool FirstListShown() { return false; }
-
-  // --- The slideshow ---
-  // The tick of TimerAutoShow, which turns the page once it has had its time.
-  virtual void AutoShowTick(tk::TimerControl& /*timer*/) {}
-
-  // --- The hand-off between instances ---
-  // Stores the window as the receiver of later instances' paths unless one is stored.
-  virtual void StoreActiveWindowHandleIfNone(core::WindowHandle /*window*/) {}
-  // Raises the main window after an open handed over by another instance and gives it the focus.
-  virtual void BringMainToFront() {}
 
   // --- The main window (frmMain) ---
   virtual bool IsZoomModeOn() { return false; }               // m_bModoZoom

@@ -28,11 +28,8 @@ class frmResources : public tk::Form {
   // cursors; running it again (the font commands do) keeps the pictures and cursors it made.
   void Form_Load();
 
-  // Timer ticks that other code also calls directly. The queued image: shows the first image
-  // handed in (or opens its folder at it), the page after the shown ones when images were
-  // added, or the new list, then raises the main window.
-  void timerVerImagEncoladas_Timer();
-  // Gives the viewport the page's pointer when that is the hidden one, else the default.
+  // Timer ticks that other code also calls directly. Gives the viewport the page's pointer when
+  // that is the hidden one, else the default.
   void SyncroPointers();
   // Asks the music players and brings the strip's title and buttons up to date.
   void tmrWinampCaption_Timer();
@@ -118,7 +115,8 @@ class frmResources : public tk::Form {
   tk::ControlArray<tk::CheckBox> chkRecursive{this, "chkRecursive"};
   tk::ControlArray<tk::TextBox> txtBrowseInfo{this, "txtBrowseInfo"};
 
-  // --- Timers (the first three run from the load) ---
+  // --- Timers (the first three run from the load). The window binds the ticks that need nothing
+  // above this folder; the program sets the others' events (app/ResourceTimers.h). ---
   tk::TimerControl tmrUpdateDesktopCover{this, "tmrUpdateDesktopCover"};
   tk::TimerControl tmrRegisterStatus{this, "tmrRegisterStatus"};
   tk::TimerControl tmrCurrentImageUpdated{this, "tmrCurrentImageUpdated"};
@@ -183,14 +181,11 @@ class frmResources : public tk::Form {
   void BindTimerHandlers();
   void tmrUpdateDesktopCover_Timer();
   void tmrRegisterStatus_Timer();
-  void tmrCurrentImageUpdated_Timer();
   void TimerCursorNull_Timer();
   void timerAutoHidePagFullSc_Timer();
   void tmrListActions_Timer();
   void tmrUnloadASCII_Timer();
   void tmrShowTitle_Timer();
-  // The slideshow's tick (slideshow/SlideshowTick.h).
-  void TimerAutoShow_Timer();
   // The settings writer, as the timer's tick or as a flush (frmResourcesWriter.cpp).
   void RunConfigWriter(bool timerTick, const ConfigStore::MergeStep& step = {});
 

@@ -1,43 +1,22 @@
 // The program's timers on the resource window: what each tick does.
-#include <array>
 #include <string>
-#include <utility>
 
 #include "core/CoreHooks.h"
-#include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
-#include "core/modManageFiles.h"
 #include "platform/toolkit/Cursor.h"
 #include "platform/toolkit/Label.h"
 #include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
-#include "ui/modMainStartFolders.h"
+#include "ui/modEnqueueFromExplorer.h"
 
 namespace {
 
-// OpenFolder's show mode that makes the listed folder the page list and shows it at once.
-constexpr int32_t kShowNow = 2;
 // The ASCII unloader's interval while it is armed, and between its counting ticks.
 constexpr int kUnloadArmedMs = 1;
 constexpr int kUnloadCountMs = 30000;
 // The music poll's interval while a player answers, and while none does.
 constexpr int kPlayerPollMs = 700;
 constexpr int kNoPlayerPollMs = 1500;
-
-// The page after the ones shown: after the second of a pair, else after the single page.
-int16_t PageAfterShown(const std::array<int16_t, 2>& shown) {
-  const int16_t last = shown[1] >= 1 ? shown[1] : shown[0];
-  return static_cast<int16_t>(last + 1);
-}
-
-// The page (from 1) whose name is exactly `path`; 0 when the list has none.
-int16_t PageOfPath(const std::string& path) {
-  modMainStart::IFileList& pages = modMainStart::FileList();
-  for (int32_t i = 0; i < pages.ListCount(); ++i) {
-    if (pages.List(i) == path) return static_cast<int16_t>(i + 1);
-  }
-  return 0;
-}
 
 // The pointer over the page is already hidden, or is the closed hand of a page being dragged.
 bool PointerHiddenOrDragging(const tk::Control& page, const frmResources& resources) {
@@ -57,8 +36,6 @@ void SetBackColorIfDifferent(tk::Control* button, uint32_t color, bool& changed)
 void frmResources::BindTimerHandlers() {
   tmrUpdateDesktopCover.Timer = [this] { tmrUpdateDesktopCover_Timer(); };
   tmrRegisterStatus.Timer = [this] { tmrRegisterStatus_Timer(); };
-  tmrCurrentImageUpdated.Timer = [this] { tmrCurrentImageUpdated_Timer(); };
-  timerVerImagEncoladas.Timer = [this] { timerVerImagEncoladas_Timer(); };
   TimerCursorNull.Timer = [this] { TimerCursorNull_Timer(); };
   timerAutoHidePagFullSc.Timer = [this] { timerAutoHidePagFullSc_Timer(); };
   tmrListActions.Timer = [this] { tmrListActions_Timer(); };
@@ -66,37 +43,6 @@ void frmResources::BindTimerHandlers() {
   tmrWinampCaption.Timer = [this] { tmrWinampCaption_Timer(); };
   tmrShowTitle.Timer = [this] { tmrShowTitle_Timer(); };
   tmrReWriteCfg.Timer = [this] { RunConfigWriter(true); };
-  TimerAutoShow.Timer = [this] { TimerAutoShow_Timer(); };
-}
-
-void frmResources::timerVerImagEncoladas_Timer() {
-  using namespace modMainStart;
-  timerVerImagEncoladas.SetEnabled(false);
-  ui::TimerHooks& hooks = ui::CurrentTimerHooks();
-  core::OpenerHooks& opener = core::CurrentOpenerHooks();
-  if (AddingToList) QueuedOpenPage = PageAfterShown(modMainStart::CurrentPage);
-  if (!QueuedOpenPath.empty()) {
-    // Taken now: a picture handed over while its folder opens (which lets events run) waits for
-    // the next tick instead of being merged into this list or cleared with this one.
-    const std::string path = std::exchange(QueuedOpenPath, std::string());
-    const int16_t page = PageOfPath(path);
-    if (page > 0) {
-      hooks.ShowPage(page, {.a_bSetFocus = true, .a_bNoReadAhead = true, .a_bTransition = true});
-    } else {
-      OpenFolder(modManageFiles::GetFolderOrSelf(path), path, false, false, kShowNow);
-    }
-  } else if (!hooks.FirstListShown() || FolderOpenPending) {
-    opener.StartViewingList(1, false);
-  } else if (FileList().ListCount() >= QueuedOpenPage) {
-    hooks.ShowPage(QueuedOpenPage,
-                   {.a_bSetFocus = true, .a_bReload = true, .a_bNoReadAhead = true, .a_bTransition = true});
-  }
-  opener.SetMainPointer(tk::vbArrow);
-  TimerCursorNull.SetEnabled(true);
-  hooks.BringMainToFront();
-  OpenedFromExplorer = false;
-  // The replaced list has been shown now; the next batch must not start it over.
-  FolderOpenPending = false;
 }
 
 void frmResources::TimerCursorNull_Timer() {
@@ -124,13 +70,9 @@ void frmResources::SyncroPointers() {
   }
 }
 
-void frmResources::tmrCurrentImageUpdated_Timer() {
-  ui::CurrentTimerHooks().CurrentImageUpdatedTick();
-}
-
 void frmResources::tmrRegisterStatus_Timer() {
   if (!modMainStart::HandleRegistered) return;
-  ui::CurrentTimerHooks().StoreActiveWindowHandleIfNone(core::CurrentCoreHooks().MainWindow());
+  modEnqueueFromExplorer::StoreActiveWindowHandleIfNone(core::CurrentCoreHooks().MainWindow());
 }
 
 // Armed with a 1-ms interval when the ASCII-art view is switched off; frees the library at the
@@ -190,10 +132,6 @@ void frmResources::tmrWinampCaption_Timer() {
     hooks.SacarPctWinamp();
     tmrShowTitle.SetEnabled(true);
   }
-}
-
-void frmResources::TimerAutoShow_Timer() {
-  ui::CurrentTimerHooks().AutoShowTick(TimerAutoShow);
 }
 
 void frmResources::tmrShowTitle_Timer() {

@@ -16,6 +16,7 @@
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
 #include "viewer/modPageCache.h"
+#include "viewer/modViewerState.h"
 
 namespace openertest {
 namespace {
@@ -39,7 +40,7 @@ class OpenPathTest : public OpenerTest {
     for (const std::string& picture : pictures) modMainStart::FileList().AddItem(picture, -1);
     modMainStart::OpenMode = modMainStart::OpenModes::Images;
     modMainStart::CurrentPage = {shown, -1};
-    hooks.firstListShown = true;
+    viewer::FirstListShown = true;
   }
 };
 
@@ -196,7 +197,7 @@ TEST_F(OpenPathTest, TwoImagesFromOutsideMakeATwoPageListFromPageOne) {
                                 "rating", "list panel", "list panel filled", "recent " + second}));
   hooks.calls.clear();
   Pass(300);
-  EXPECT_EQ(hooks.calls, (Texts{"view 1", "front"}));
+  EXPECT_EQ(hooks.calls, (Texts{"view 1", "focus"}));
   EXPECT_EQ(Pages(), (Texts{first, second}));
 }
 
@@ -223,7 +224,7 @@ TEST_F(OpenPathTest, AddingToListInsertsAfterTheShownPage) {
   EXPECT_EQ(viewer::PageCacheSlots[1].mPagNumber, 5);
   viewer::PageCacheSlots[0].mPagNumber = viewer::PageCacheSlots[1].mPagNumber = -1;
   EXPECT_EQ(hooks.calls, (Texts{"save position", "rating", "list panel", "list panel filled", "caption (LOADING)",
-                                "show 4", "front", "recent " + added}));
+                                "show 4", "focus", "recent " + added}));
 }
 
 TEST_F(OpenPathTest, AFullListDropsItsLastEntryFirst) {

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "app/ResourceTimers.h"
 #include "containers/ZipProgramMessages.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
@@ -13,6 +14,7 @@
 #include "support/TestFolders.h"
 #include "ui/MainWindowControls.h"
 #include "ui/frmResources.h"
+#include "viewer/modViewerState.h"
 
 namespace openertest {
 namespace {
@@ -37,16 +39,18 @@ void Recorder::StartViewingList(int16_t page, bool skipReadAhead) {
   // As the page engine does: every page gets the common interval, and no presentation runs.
   modMainStart::PageShowTimes.assign(static_cast<size_t>(modMainStart::FileList().ListCount()) + 1, commonInterval);
   modMainStart::PresentationRunning[0] = false;
-  firstListShown = true;
+  viewer::FirstListShown = true;
   if (whileViewing) std::exchange(whileViewing, {})();
 }
 
 OpenerTest::OpenerTest() : clock(0, LocalNoon()), folder(pmtest::FreshFolder("open")) {
   modMainStart::ResetCoreState();
+  viewer::FirstListShown = false;
   AppLanguage.Init();
   AppLanguage.SetLanguageSelected(0);
   ZipMessages::UseProgramServices();
   tk::Load(tk::FormOf<frmResources>());
+  app::BindResourceTimers(tk::FormOf<frmResources>());
   main = &tk::FormOf<pmtest::frmMainStandIn>();
   ui::SetMainWindow(main);
   modMainStart::TempFolder = pmtest::FreshFolder("work") + "/";
@@ -59,6 +63,7 @@ OpenerTest::~OpenerTest() {
   ZipMessages::SetErrorBox({});
   tk::DestroyAllForms();
   modMainStart::ResetCoreState();
+  viewer::FirstListShown = false;
   host.ExpectAllUsed();
 }
 

@@ -16,17 +16,17 @@
 #include "platform/Collation.h"
 #include "platform/toolkit/TestHost.h"
 #include "support/MainWindowStandIn.h"
-#include "ui/TimerHooks.h"
+#include "support/WatchedShowPage.h"
 
 namespace openertest {
 
 using Texts = std::vector<std::string>;
 
 // Everything the path opener asks of the windows around it, one line per call in order.
-struct Recorder : core::OpenerHooks, ui::TimerHooks, core::HandOffHooks {
+struct Recorder : core::OpenerHooks, core::HandOffHooks {
   Texts calls;
   int mainPointer = 0, pagePointer = 0;
-  bool fullScreen = false, doublePage = false, autoShow = false, firstListShown = false;
+  bool fullScreen = false, doublePage = false, autoShow = false;
   std::string caption = "Pelmorad";
   // What the page engine gives every page when a list starts viewing.
   double commonInterval = 3;
@@ -71,14 +71,6 @@ struct Recorder : core::OpenerHooks, ui::TimerHooks, core::HandOffHooks {
   void SavePagePosition() override { Log("save position"); }
   void CheckAskRating() override { Log("rating"); }
 
-  // ui::TimerHooks
-  bool ShowPage(int16_t page, const ui::ShowPageFlags& /*flags*/) override {
-    Log("show " + std::to_string(page));
-    return true;
-  }
-  bool FirstListShown() override { return firstListShown; }
-  void BringMainToFront() override { Log("front"); }
-
   // core::HandOffHooks
   void RaiseMainWindow() override { Log("raise"); }
   void FocusMainWindow() override { Log("focus"); }
@@ -114,7 +106,11 @@ class OpenerTest : public testing::Test {
 
  private:
   core::ScopedOpenerHooks useOpener_{hooks};
-  ui::ScopedTimerHooks useTimers_{hooks};
+  // The page engine's show, recorded.
+  pmtest::ScopedShowPage useShows_{[this](int16_t page, const viewer::ShowPageOptions&) {
+    hooks.Log("show " + std::to_string(page));
+    return true;
+  }};
   core::ScopedHandOffHooks useHandOff_{hooks};
   core::ScopedCoreHooks useCore_{core};
 };

@@ -123,14 +123,11 @@ TEST_F(MainWindowTest, HandOffOpensThroughThePathOpener) {
   EXPECT_EQ(host.MsgBoxes()[0].prompt, "File cannot be read: /no/such/comic.cbz");
 }
 
-// The timers reach the page engine's state; the panel's selection through the engine's door touches
-// only what changes.
+// The panel's selection through the engine's door touches only what changes.
 TEST_F(MainWindowTest, ThePageEngineAndThePanelAreReachedThroughTheWindow) {
-  mainwindow::MainWindowTimerHooks timers;
   mainwindow::MainWindowOpenerHooks opener;
   mainwindow::MainWindowViewMenuHooks viewMenu;
   frmMain& form = LoadMain();
-  EXPECT_FALSE(timers.ShowPage(1, {}));  // an empty page list
 
   tk::ListBox& list = form.List_FP;
   list.SetMultiSelect(tk::vbMultiSelectSimple);

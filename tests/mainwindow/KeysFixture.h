@@ -6,7 +6,6 @@
 #include "mainwindow/RecordingMain.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/TestHost.h"
-#include "ui/TimerHooks.h"
 
 // The main window with recorded commands and page engine, a fake clock and a test host for its
 // pop-ups and menus.
@@ -26,7 +25,6 @@ class KeysTest : public MainWindowTest {
   static void SetVerticalBar(frmMain& form, int value, double twipsPerUnit);
 
   RecordingPageEngine engine;
-  ui::ScopedTimerHooks engineInstalled{engine};
   platform::FakeClock clock;
   platform::ScopedClock clockInstalled{clock};
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};

@@ -14,7 +14,6 @@
 #include "platform/toolkit/Forms.h"
 #include "support/OpenModes.h"
 #include "support/TestFolders.h"
-#include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
 
@@ -257,17 +256,6 @@ TEST_F(NavigationTest, FirstPageShowsPageOneWithTheFocusAndNeverEndsTheComic) {
 }
 
 TEST_F(NavigationTest, TheDefaultKeysReachThePageCommandsAndTheLastPageNeverEndsTheComic) {
-  // The last page is the dispatcher's own, through the page engine of the timers' seam.
-  struct LastPage : ui::TimerHooks {
-    std::vector<std::string>* log = nullptr;
-    bool ShowPage(int16_t page, const ui::ShowPageFlags& flags) override {
-      log->push_back("engine ShowPage " + std::to_string(page) + (flags.a_bSetFocus ? " focus" : "") +
-                     (flags.a_bTransition ? " transition" : ""));
-      return true;
-    }
-  } engine;
-  engine.log = &log;
-  ui::ScopedTimerHooks engineInstalled(engine);
   modShortcutKeys::BuildShortcutTables();
   NavigationMain& form = OpenDocument(kArchive, 10);
   for (tk::Menu* item : {&form.MenuSiguiente, &form.MenuAnterior, &form.menuAutoShow}) item->SetEnabled(true);
@@ -277,7 +265,7 @@ TEST_F(NavigationTest, TheDefaultKeysReachThePageCommandsAndTheLastPageNeverEnds
     int key;
     const char* calls;
   } cases[] = {
-      {"End on the last page", 35, "engine ShowPage 10 focus transition"},
+      {"End on the last page", 35, "ShowPage 10 focus transition"},
       {"Page Down on the last page", 34, "SavePagePosition, CheckAskRating"},
       {"Page Up", 33, "ShowPage 9 back transition, focus"},
       {"F4", 115, "ShowPage 10 transition"},

@@ -6,7 +6,7 @@
 
 #include "core/modMainStartState.h"
 #include "mainwindow/frmMain.h"
-#include "ui/TimerHooks.h"
+#include "support/WatchedShowPage.h"
 
 // The main window with its commands recorded instead of run. The few commands whose state the
 // callers read back (magnifier, full screen, manga order, turning all pages) also flip that state
@@ -148,14 +148,16 @@ class RecordingMain : public frmMain {
   }
 };
 
-// The page engine's ShowPage, recorded into the window's calls.
-class RecordingPageEngine : public ui::TimerHooks {
+// The page engine's ShowPage, recorded into the window's calls while it lives.
+class RecordingPageEngine {
  public:
   RecordingMain* window = nullptr;
-  bool ShowPage(int16_t page, const ui::ShowPageFlags& flags) override {
+
+ private:
+  pmtest::ScopedShowPage shows_{[this](int16_t page, const viewer::ShowPageOptions& options) {
     if (window != nullptr)
-      window->calls.push_back("ShowPage " + std::to_string(page) + (flags.a_bSetFocus ? " focus" : "") +
-                              (flags.a_bTransition ? " transition" : "") + (flags.a_bReload ? " reload" : ""));
+      window->calls.push_back("ShowPage " + std::to_string(page) + (options.a_bSetFocus ? " focus" : "") +
+                              (options.a_bTransition ? " transition" : "") + (options.a_bReload ? " reload" : ""));
     return true;
-  }
+  }};
 };

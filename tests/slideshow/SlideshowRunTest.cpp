@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "SlideshowTimer.h"
+#include "app/ResourceTimers.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/NavigationFixture.h"
@@ -28,6 +28,8 @@ class SlideshowRun : public NavigationTest {
   NavigationMain& Start(modMainStart::OpenModes openMode, int pages) {
     NavigationMain& form = OpenDocument(openMode, pages);
     tk::Load(tk::FormOf<frmResources>());
+    // TimerAutoShow ticks the slideshow as the program sets it.
+    app::BindResourceTimers(tk::FormOf<frmResources>());
     modMainStart::PageShowTimes.assign(static_cast<size_t>(pages) + 1, 0.2);
     form.menuAutoShow_Click();
     return form;
@@ -40,8 +42,6 @@ class SlideshowRun : public NavigationTest {
 
   mainwindow::MainWindowSlideshowHooks slideshowHooks;
   slideshow::ScopedSlideshowHooks slideshowInstalled{slideshowHooks};
-  SlideshowTimer ticks;
-  ui::ScopedTimerHooks ticksInstalled{ticks};
   platform::FakeIdleInhibitor idle;
   platform::ScopedIdleInhibitor idleInstalled{idle};
 };

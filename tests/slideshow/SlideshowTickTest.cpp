@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "SlideshowTimer.h"
+#include "app/ResourceTimers.h"
 #include "core/modMainStartState.h"
 #include "platform/shell/IdleInhibitor.h"
 #include "slideshow/SlideshowHooks.h"
@@ -47,6 +47,8 @@ class FakeSlideshow : public slideshow::SlideshowHooks {
 class SlideshowTick : public uitest::TimerTest {
  protected:
   SlideshowTick() {
+    // TimerAutoShow ticks the slideshow as the program sets it.
+    app::BindResourceTimers(resources);
     viewer::ResetViewerState();
     modMainStart::AppConfig.Slot(210) = "0";
     SwitchOn({0, 2}, 1);
@@ -74,8 +76,6 @@ class SlideshowTick : public uitest::TimerTest {
   }
 
   tk::TimerControl& timer = resources.TimerAutoShow;
-  SlideshowTimer ticks;
-  ui::ScopedTimerHooks ticksInstalled{ticks};
   FakeSlideshow fake{clock};
   slideshow::ScopedSlideshowHooks fakeInstalled{fake};
   platform::FakeIdleInhibitor idle;

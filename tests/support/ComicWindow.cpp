@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/ResourceTimers.h"
 #include "app/modMainStartOpen.h"
 #include "containers/ZipProgramMessages.h"
 #include "containers/modMultiThreadingExtract.h"
@@ -32,6 +33,7 @@ frmMain* OpenComicWindow(const std::string& path, int width, int height) {
   mainwindow::InstallMainWindowHooks();
   modXLibrary::StartGdiPlus();
   tk::Load(tk::FormOf<frmResources>());
+  app::BindResourceTimers(tk::FormOf<frmResources>());
   frmMain& main = tk::FormOf<frmMain>();
   tk::Load(main);
   main.SetWidth(width * 15 + main.FrameWidth());

@@ -1,4 +1,4 @@
-// The resource window's timers, ticking through the toolkit on a fake clock.
+// The resource window's timers as the program sets them, ticking through the toolkit on a fake clock.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,20 +11,27 @@
 #include <utility>
 #include <vector>
 
+#include "app/ResourceTimers.h"
 #include "core/CoreHooks.h"
+#include "core/HandOffHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "imaging/ImagingHooks.h"
 #include "imaging/PictureCache.h"
+#include "platform/instance/InstanceFolder.h"
+#include "platform/shell/IdleInhibitor.h"
 #include "platform/toolkit/Buttons.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/PictureBox.h"
+#include "slideshow/SlideshowHooks.h"
 #include "support/TestFolders.h"
 #include "support/WatchedShowPage.h"
 #include "ui/TimerHooks.h"
 #include "ui/TimerTesting.h"
 #include "viewer/PageFileWatch.h"
 #include "viewer/modPageCache.h"
+#include "viewer/modShowPage.h"
+#include "viewer/modViewerState.h"
 
 namespace {
 
@@ -50,7 +57,7 @@ struct Player {
   int16_t state;
 };
 
-std::string Describe(const ui::ShowPageFlags& f) {
+std::string Describe(const viewer::ShowPageOptions& f) {
   std::string text;
   for (auto [on, name] :
        {std::pair{f.a_bSetFocus, "focus"}, std::pair{f.a_bReload, "reload"}, std::pair{f.a_bKeepScroll, "scroll"},
@@ -60,30 +67,20 @@ std::string Describe(const ui::ShowPageFlags& f) {
   return text;
 }
 
+// The page engine's shows, with the time of each.
+struct Shown {
+  int16_t page;
+  std::string flags;
+  int64_t at;
+  std::set<int16_t> cachedThen;  // the pages the slots held when it was shown
+};
+
 // Records what the timers ask of the parts around them, with the time of each call.
 class FakeTimerHooks : public ui::TimerHooks {
  public:
   FakeTimerHooks(const platform::Clock& clock, frmResources& resources, frmFakeMain& main)
       : clock_(clock), resources_(resources), main_(main) {}
 
-  struct Shown {
-    int16_t page;
-    std::string flags;
-    int64_t at;
-    std::set<int16_t> cachedThen;  // the pages the slots held when it was shown
-  };
-
-  bool ShowPage(int16_t page, const ui::ShowPageFlags& flags) override {
-    std::set<int16_t> cached;
-    for (const PictureCache& slot : viewer::PageCacheSlots) cached.insert(slot.mPagNumber);
-    shows.push_back({page, Describe(flags), clock_.Milliseconds(), cached});
-    return true;
-  }
-  // As the program's hooks do: the page engine's watch over the page files.
-  void CurrentImageUpdatedTick() override { viewer::ReloadRewrittenPages(); }
-  bool FirstListShown() override { return firstListShown; }
-  void StoreActiveWindowHandleIfNone(core::WindowHandle window) override { stored.push_back(window); }
-  void BringMainToFront() override { ++broughtToFront; }
   bool IsZoomModeOn() override { return zoomMode; }
   tk::Control* ImageVisible() override { return &main_.ImageVisible; }
   tk::Control* pctImageVisible() override { return &main_.pctImageVisible; }
@@ -116,14 +113,10 @@ class FakeTimerHooks : public ui::TimerHooks {
     wallpapers.push_back({clock_.Milliseconds(), onOpen && !onExit});
   }
 
-  bool firstListShown = true;
   bool zoomMode = false;
   bool autohide = false;
   std::optional<Player> spotify, winamp, generic;
 
-  std::vector<Shown> shows;
-  std::vector<core::WindowHandle> stored;
-  int broughtToFront = 0;
   std::vector<std::string> asked;
   std::vector<int64_t> stripShown, stripHidden, unloads;
   std::vector<std::pair<int64_t, bool>> wallpapers;  // when, and whether asked on an open only
@@ -162,6 +155,13 @@ class FakeCore : public core::CoreHooks {
   core::WindowHandle MainWindow() override { return 4242; }
 };
 
+// The main window taking the focus once the queue has shown what was handed over.
+class FakeHandOff : public core::HandOffHooks {
+ public:
+  void FocusMainWindow() override { ++focused; }
+  int focused = 0;
+};
+
 // Every page file loads as a small picture.
 class AnyPageLoads : public imaging::ImagingHooks {
  public:
@@ -178,6 +178,13 @@ class AnyPageLoads : public imaging::ImagingHooks {
 
 class ProgramTimers : public uitest::TimerTest {
  protected:
+  ProgramTimers() {
+    viewer::FirstListShown = true;
+    platform::RemoveReceiverFile();
+    app::BindResourceTimers(resources);
+  }
+  ~ProgramTimers() override { viewer::FirstListShown = false; }
+
   // A folder of page files named 1.jpg to n.jpg, and the page list of them.
   std::vector<std::string> MakePages(int count) {
     const std::string folder = pmtest::FreshFolder("pages");
@@ -203,6 +210,15 @@ class ProgramTimers : public uitest::TimerTest {
   core::ScopedOpenerHooks useOpener{opener};
   FakeCore coreHooks;
   core::ScopedCoreHooks useCore{coreHooks};
+  FakeHandOff handOff;
+  core::ScopedHandOffHooks useHandOff{handOff};
+  std::vector<Shown> shows;
+  pmtest::ScopedShowPage recordShows{[this](int16_t page, const viewer::ShowPageOptions& options) {
+    std::set<int16_t> cached;
+    for (const PictureCache& slot : viewer::PageCacheSlots) cached.insert(slot.mPagNumber);
+    shows.push_back({page, Describe(options), Now(), cached});
+    return true;
+  }};
 };
 
 TEST_F(ProgramTimers, QueuedImageTickShowsWhatWasQueued) {
@@ -228,12 +244,12 @@ TEST_F(ProgramTimers, QueuedImageTickShowsWhatWasQueued) {
   const std::vector<std::string> pages = MakePages(6);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    hooks.shows.clear();
-    hooks.broughtToFront = 0;
+    shows.clear();
+    handOff.focused = 0;
     opener.started.clear();
     opener.pointer = tk::vbHourglass;
     modMainStart::CurrentPage = c.shown;
-    hooks.firstListShown = c.firstListShown;
+    viewer::FirstListShown = c.firstListShown;
     modMainStart::AddingToList = c.adding;
     modMainStart::QueuedOpenPath = c.queuedPath > 0 ? pages[static_cast<size_t>(c.queuedPath - 1)] : "";
     modMainStart::QueuedOpenPage = c.queuedPage;
@@ -242,10 +258,10 @@ TEST_F(ProgramTimers, QueuedImageTickShowsWhatWasQueued) {
     resources.TimerCursorNull.SetEnabled(false);
     resources.timerVerImagEncoladas.SetEnabled(true);
 
-    resources.timerVerImagEncoladas_Timer();
-    std::vector<std::string> shows;
-    for (const auto& shown : hooks.shows) shows.push_back(std::to_string(shown.page) + ": " + shown.flags);
-    EXPECT_EQ(shows, c.show.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.show});
+    resources.timerVerImagEncoladas.Timer();
+    std::vector<std::string> shown;
+    for (const Shown& show : shows) shown.push_back(std::to_string(show.page) + ": " + show.flags);
+    EXPECT_EQ(shown, c.show.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.show});
     std::vector<int16_t> started;
     for (const auto& [page, at] : opener.started) started.push_back(page);
     EXPECT_EQ(started, c.started > 0 ? std::vector<int16_t>{c.started} : std::vector<int16_t>{});
@@ -253,7 +269,7 @@ TEST_F(ProgramTimers, QueuedImageTickShowsWhatWasQueued) {
     EXPECT_EQ(modMainStart::QueuedOpenPath, "");
     EXPECT_EQ(opener.pointer, tk::vbArrow);
     EXPECT_TRUE(resources.TimerCursorNull.Enabled());
-    EXPECT_EQ(hooks.broughtToFront, 1);
+    EXPECT_EQ(handOff.focused, 1);
     EXPECT_FALSE(modMainStart::OpenedFromExplorer);
     EXPECT_FALSE(modMainStart::FolderOpenPending);
   }
@@ -277,7 +293,7 @@ TEST_F(ProgramTimers, ImagesHandedOverWithin300msGiveOneTick300msAfterTheLast) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetPageList(c.list);
-    hooks.shows.clear();
+    shows.clear();
     opener.started.clear();
     modMainStart::QueuedOpenPath.clear();
     modMainStart::FolderOpenPending = false;
@@ -291,20 +307,20 @@ TEST_F(ProgramTimers, ImagesHandedOverWithin300msGiveOneTick300msAfterTheLast) {
       Pass(100);
     }
     PassUntil(start + 499);
-    EXPECT_TRUE(hooks.shows.empty());
+    EXPECT_TRUE(shows.empty());
     EXPECT_TRUE(opener.started.empty());
     Pass(2000);
     if (c.shown > 0) {
-      ASSERT_EQ(hooks.shows.size(), 1u);
-      EXPECT_EQ(hooks.shows[0].page, c.shown);
-      EXPECT_EQ(hooks.shows[0].at, start + 500);
+      ASSERT_EQ(shows.size(), 1u);
+      EXPECT_EQ(shows[0].page, c.shown);
+      EXPECT_EQ(shows[0].at, start + 500);
       EXPECT_TRUE(opener.started.empty());
     } else {
       ASSERT_EQ(opener.started.size(), 1u);
       EXPECT_EQ(opener.started[0], std::make_pair(c.started, start + 500));
       EXPECT_EQ(FileList().ListCount(), 3);
       EXPECT_EQ(FileList().List(0), folder + "/a.jpg");
-      EXPECT_TRUE(hooks.shows.empty());
+      EXPECT_TRUE(shows.empty());
     }
   }
 }
@@ -329,10 +345,6 @@ TEST_F(ProgramTimers, AChangedPageFileIsShownAgainWhenOnScreenAndOnlyDroppedOthe
   };
   AnyPageLoads loader;
   imaging::ScopedImagingHooks useLoader(loader);
-  // The engine's show of the page again, recorded as the timers' own shows.
-  pmtest::ScopedShowPage shows{[this](int16_t page, const viewer::ShowPageOptions& o) {
-    return hooks.ShowPage(page, {o.a_bSetFocus, o.a_bReload, o.a_bKeepScroll, o.a_bNoReadAhead, o.a_bTransition});
-  }};
   std::array<PictureCache, 6>& slots = viewer::PageCacheSlots;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -345,7 +357,7 @@ TEST_F(ProgramTimers, AChangedPageFileIsShownAgainWhenOnScreenAndOnlyDroppedOthe
     }
     modMainStart::OpenMode = c.openMode;
     modMainStart::CurrentPage = c.shown;
-    hooks.shows.clear();
+    shows.clear();
     PassUntil(NextTick(500));  // just after a tick of the watcher
     const int64_t changed = Now();
     for (int16_t page = 1; page <= 6; ++page) {
@@ -363,14 +375,14 @@ TEST_F(ProgramTimers, AChangedPageFileIsShownAgainWhenOnScreenAndOnlyDroppedOthe
     }
     EXPECT_EQ(dropped, c.dropped);
     if (c.shownAgain) {
-      ASSERT_EQ(hooks.shows.size(), 1u);
-      EXPECT_EQ(hooks.shows[0].page, c.shown[0]);
-      EXPECT_EQ(hooks.shows[0].flags, "reload scroll noahead");
-      EXPECT_EQ(hooks.shows[0].at, changed + 500 + 1000);
+      ASSERT_EQ(shows.size(), 1u);
+      EXPECT_EQ(shows[0].page, c.shown[0]);
+      EXPECT_EQ(shows[0].flags, "reload scroll noahead");
+      EXPECT_EQ(shows[0].at, changed + 500 + 1000);
       // The page is shown from its new file: its slot was dropped before.
-      for (int16_t page : c.dropped) EXPECT_EQ(hooks.shows[0].cachedThen.count(page), 0u) << page;
+      for (int16_t page : c.dropped) EXPECT_EQ(shows[0].cachedThen.count(page), 0u) << page;
     } else {
-      EXPECT_TRUE(hooks.shows.empty());
+      EXPECT_TRUE(shows.empty());
     }
   }
   slots.fill(PictureCache{});
@@ -525,6 +537,28 @@ TEST_F(ProgramTimers, ThePointerHidesTwoSecondsAfterTheHiderStartsUnlessZoomingO
   }
 }
 
+TEST_F(ProgramTimers, TheSlideshowTurnsThePageOnceItHasHadItsTime) {
+  // The slideshow on, a page of 0.2 s shown: the third tick of 100 ms turns it.
+  struct Slideshow : slideshow::SlideshowHooks {
+    const platform::Clock* clock = nullptr;
+    std::vector<int64_t> turns;
+    bool IsAutoShowChecked() override { return true; }
+    void MenuSiguiente_Click() override { turns.push_back(clock->Milliseconds()); }
+  } slideshow;
+  slideshow.clock = &clock;
+  slideshow::ScopedSlideshowHooks useSlideshow{slideshow};
+  platform::FakeIdleInhibitor idle;
+  platform::ScopedIdleInhibitor useIdle{idle};
+  modMainStart::PageShowTimes = {0, 0.2};
+  modMainStart::CurrentPage = {1, -1};
+  const int64_t start = Now();
+  resources.TimerAutoShow.SetInterval(100);
+  Restart(resources.TimerAutoShow);
+  PassUntil(start + 650);
+  EXPECT_EQ(slideshow.turns, (std::vector<int64_t>{start + 300, start + 600}));
+  EXPECT_TRUE(resources.TimerAutoShow.Enabled());
+}
+
 TEST_F(ProgramTimers, DesktopCoverFollowsTheLoadAndEveryNewPageList) {
   PassUntil(10000);
   Restart(resources.tmrUpdateDesktopCover);  // as a new page list does
@@ -544,10 +578,16 @@ TEST_F(ProgramTimers, ThePageNumberHides1500msAfterAPage) {
 
 TEST_F(ProgramTimers, TheReceiverIsStoredAgainOnlyWhileThisWindowIsTheReceiver) {
   PassUntil(4999);
-  EXPECT_TRUE(hooks.stored.empty());
+  EXPECT_EQ(platform::ReadReceiverFile(), "");
   modMainStart::HandleRegistered = true;
-  PassUntil(9000);
-  EXPECT_EQ(hooks.stored, (std::vector<core::WindowHandle>{4242, 4242}));
+  PassUntil(6000);
+  EXPECT_EQ(platform::ReadReceiverFile(), "4242");
+  // A copy that closed cleared it: the next tick names this window again.
+  ASSERT_TRUE(platform::WriteReceiverFile("0"));
+  PassUntil(7999);
+  EXPECT_EQ(platform::ReadReceiverFile(), "0");
+  PassUntil(8000);
+  EXPECT_EQ(platform::ReadReceiverFile(), "4242");
 }
 
 TEST_F(ProgramTimers, OneShotTimersSwitchThemselvesOff) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <span>
 
+#include "app/ResourceTimers.h"
 #include "core/modConfigValidation.h"
 #include "core/modMainStartState.h"
 #include "imaging/PictureCache.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
   ui::ScopedTimerHooks installed(timers);
   frmResources& resources = tk::FormOf<frmResources>();
   tk::Load(resources);
+  app::BindResourceTimers(resources);
   frmMain& main = tk::FormOf<frmMain>();
   tk::Load(main);
   main.SetWidth(1100 * 15 + main.FrameWidth());

@@ -14,9 +14,9 @@
 #include "mainwindow/players/modWinamp.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/KeyCodes.h"
-#include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
 #include "ui/modViewerWaits.h"
+#include "viewer/modShowPage.h"
 #include "viewer/modViewerState.h"
 
 namespace {
@@ -217,10 +217,8 @@ void frmMain::ScrollHorizontallyByKey(bool left, int Shift) {
 // The last page has no command of its own; unlike the next page at the end of an archive it never
 // runs the end-of-comic steps.
 void frmMain::ShowLastPageByKey() {
-  ui::ShowPageFlags flags;
-  flags.a_bSetFocus = true;
-  flags.a_bTransition = true;
-  ui::CurrentTimerHooks().ShowPage(static_cast<int16_t>(modMainStart::FileList().ListCount()), flags);
+  viewer::ShowPage(static_cast<int16_t>(modMainStart::FileList().ListCount()),
+                   {.a_bSetFocus = true, .a_bTransition = true});
 }
 
 // One key sets manga order and the start at the page's right edge together: both on or both off.
