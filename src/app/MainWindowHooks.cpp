@@ -2,7 +2,6 @@
 
 #include "app/modMainStartOpen.h"
 #include "app/modMainStartReminder.h"
-#include "containers/modMultiThreadingExtract.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "exports/modSetDesktop.h"
@@ -387,10 +386,6 @@ void MainWindowSplashHooks::ShowNewVersionReminder() {
 
 void MainWindowSplashHooks::AfterStartStep2() {
   modMainStart::AfterStartStep2();
-}
-
-void MainWindowViewerHooks::StartBackgroundExtraction(int16_t page, const std::string& archivePath) {
-  modMultiThreadingExtract::StartBackgroundExtraction(page, archivePath);
 }
 
 bool MainWindowViewerHooks::PrintSettingsSaved() {

@@ -74,6 +74,13 @@ ArchiveReader& ArchiveReaderOfKind(int16_t kind) {
   return Rows().at(static_cast<size_t>(kind));
 }
 
+bool ExtractPageOfKind(int16_t kind, const std::string& archive, const std::string& entry, const std::string& folder,
+                       const std::string& fileName, bool showErrors) {
+  if (kind < 0 || static_cast<size_t>(kind) >= Rows().size()) return false;
+  const ExtractFileFn& extract = Rows()[static_cast<size_t>(kind)].extract;
+  return extract && extract(archive, entry, folder, fileName, showErrors);
+}
+
 void ShowCannotOpenYet(const std::string& name, const std::string& path) {
   modMainStart::ShowGuardedBox(name + " cannot be opened yet: " + path, tk::vbExclamation, "");
 }

@@ -56,6 +56,10 @@ platform::WriteBudget& ExtractionBudget(const std::string& archive);
 ArchiveReader* ArchiveReaderFor(std::string_view extension);
 // The row of an ArchiveKind (0 to 3).
 ArchiveReader& ArchiveReaderOfKind(int16_t kind);
+// Writes one entry through the extractor of `kind`'s row; false for any other kind and for a row
+// without an extractor.
+bool ExtractPageOfKind(int16_t kind, const std::string& archive, const std::string& entry, const std::string& folder,
+                       const std::string& fileName, bool showErrors);
 
 // The message for a kind without a reader: `name` " cannot be opened yet: " and the path, with
 // the exclamation icon and the program's title, inside the message-box guard.

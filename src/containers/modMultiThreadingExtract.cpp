@@ -9,7 +9,7 @@
 #include "core/modMainStartCommandLine.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
-#include "platform/Process.h"
+#include "platform/ProcessRunner.h"
 #include "platform/shell/Lifeline.h"
 #include "platform/toolkit/EventLoop.h"
 
@@ -25,7 +25,7 @@ constexpr const char* kFolderPrefix = "PMTEMPCACHE_";
 
 struct Worker {
   std::string folder;
-  std::unique_ptr<platform::ChildProcess> process;  // none until started, or when it could not be
+  std::unique_ptr<platform::RunningProcess> process;  // none until started, or when it could not be
 };
 
 std::vector<Worker>& Workers() {
@@ -52,16 +52,14 @@ std::string MakeWorkFolder() {
   return modManageFiles::CreateTempFolder(kFolderPrefix + std::to_string(PreExtractCount) + "_", true);
 }
 
-std::unique_ptr<platform::ChildProcess> SpawnWorker(int16_t page, const std::string& archivePath,
-                                                    const std::string& folder) {
+std::unique_ptr<platform::RunningProcess> SpawnWorker(int16_t page, const std::string& archivePath,
+                                                      const std::string& folder) {
   platform::ProcessRequest request;
   request.program = WorkerProgram;
   request.arguments = modMainStart::WorkerArguments({archivePath, folder, page});
   request.lifelineFd = platform::LifelineReadEnd();
   if (request.lifelineFd < 0) return nullptr;
-  auto process = std::make_unique<platform::ChildProcess>();
-  if (!process->Start(request)) return nullptr;
-  return process;
+  return platform::CurrentProcessRunner().Start(request);
 }
 
 // The worker of the current folder, unless a later list or the end of the run came first.

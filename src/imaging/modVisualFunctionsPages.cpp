@@ -1,10 +1,11 @@
 // Loading a page: find its file, decode it, finish the picture.
 
+#include "containers/DocumentReaders.h"
 #include "containers/modArchiveNames.h"
+#include "containers/modMultiThreadingExtract.h"
 #include "core/modMainStart.h"
 #include "core/modManageFiles.h"
 #include "imaging/ImagingHooks.h"
-#include "imaging/PageExtractors.h"
 #include "imaging/modVisualFunctions.h"
 #include "imaging/modXLibrary.h"
 #include "platform/Files.h"
@@ -108,7 +109,7 @@ PageFile FindPageFile(const std::string& pageName, const std::string& container,
   PageFile page;
   if (document.openMode != modMainStart::OpenModes::Archive) return ReadPageFile(pageName);
   std::string workerCopy;
-  if (imaging::CurrentPageExtractors().GetPreExtractedFile(pageName, workerCopy)) {
+  if (modMultiThreadingExtract::GetPreExtractedFile(pageName, workerCopy)) {
     page.found = true;
     page.path = workerCopy;
     page.bytes = ReadPageBytes(workerCopy);
@@ -124,7 +125,7 @@ PageFile FindPageFile(const std::string& pageName, const std::string& container,
   const ExtractionUnderWay underWay;
   std::shared_ptr<const void> extracted = DeleteWhenDone(folder + *name);
   // What a failed extraction left goes too.
-  if (!imaging::ExtractPageOfKind(document.archiveKind, container, pageName, folder, *name, showErrors)) return page;
+  if (!containers::ExtractPageOfKind(document.archiveKind, container, pageName, folder, *name, showErrors)) return page;
   page.found = true;
   page.path = folder + *name;
   page.bytes = ReadPageBytes(page.path);

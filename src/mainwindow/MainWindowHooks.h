@@ -116,7 +116,6 @@ class MainWindowViewMenuHooks : public imaging::ViewMenuHooks {
 
 class MainWindowViewerHooks : public viewer::ViewerHooks {
  public:
-  void StartBackgroundExtraction(int16_t page, const std::string& archivePath) override;
   // The print dialog's choices kept for the run, put back for a new document.
   bool PrintSettingsSaved() override;
   void ResetPrintRange() override;

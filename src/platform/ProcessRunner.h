@@ -1,5 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <memory>
+
 #include "platform/Process.h"
 
 // The one way the program starts the outside programs that a test stands in for: the runner in
@@ -7,11 +11,26 @@
 // programs and see what would have been started.
 namespace platform {
 
+// A program started and not waited for, as a ChildProcess: one still running when this goes is
+// killed.
+class RunningProcess {
+ public:
+  virtual ~RunningProcess() = default;
+  // As ChildProcess::IsRunning: reads its output so far, then whether it still runs.
+  virtual bool IsRunning() = 0;
+  virtual void Kill() = 0;
+  virtual pid_t Pid() const = 0;
+  // As ChildProcess::DuplicateEndDescriptor: -1 when there is nothing to watch.
+  virtual int DuplicateEndDescriptor() const = 0;
+};
+
 class ProcessRunner {
  public:
   virtual ~ProcessRunner() = default;
   // As RunProcess: starts the program and waits for it.
   virtual ProcessResult Run(const ProcessRequest& request, const WaitOptions& options);
+  // As ChildProcess::Start: the program running; nullptr when it could not be started.
+  virtual std::unique_ptr<RunningProcess> Start(const ProcessRequest& request);
   // As StartDetached: starts the program on its own, neither waited for nor ended with us.
   virtual bool StartDetached(const ProcessRequest& request);
 };

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "containers/modMultiThreadingExtract.h"
 #include "core/modMainStartState.h"
 #include "imaging/ImagingHooks.h"
-#include "imaging/PageExtractors.h"
 #include "imaging/PictureCache.h"
 #include "imaging/modVisualFunctions.h"
 #include "imaging/modXLibrary.h"
@@ -287,7 +287,7 @@ void Ask(int16_t page) {
   if (modMainStart::OpenMode != modMainStart::OpenModes::Archive)
     job->path = job->name;
   else
-    job->workerCopy = imaging::CurrentPageExtractors().GetPreExtractedFile(job->name, job->path);
+    job->workerCopy = modMultiThreadingExtract::GetPreExtractedFile(job->name, job->path);
   job->needsExtraction = job->path.empty();
   S().underWay.push_back(job);
   if (job->needsExtraction) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "containers/modMultiThreadingExtract.h"
 #include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
@@ -240,7 +241,7 @@ void StartViewingList(int16_t a_iStartPage, bool a_bNoReadAhead) {
     PrepareCacheSlots();
     EnableDocumentCommands(*main);
     firstList = PrepareToolbar(*main);
-    hooks.StartBackgroundExtraction(a_iStartPage, modMainStart::FileList().Tag());
+    modMultiThreadingExtract::StartBackgroundExtraction(a_iStartPage, modMainStart::FileList().Tag());
     if (const ViewSettings settings = main->Settings(); settings.doublePage)
       LearnSinglePageRatio(true, modMainStart::OpenedByNextPrevFile ? kLearnBudgetNextPrevMs : kLearnBudgetMs,
                            a_iStartPage, settings);

@@ -26,13 +26,13 @@
 #include "containers/modUnZIP.h"
 #include "core/modMainStartState.h"
 #include "imaging/ImagingHooks.h"
-#include "imaging/PageExtractors.h"
 #include "imaging/ViewMenuHooks.h"
 #include "imaging/modSaveGDIProperties.h"
 #include "platform/Process.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/PictureBox.h"
+#include "support/ArchiveStandIns.h"
 #include "support/TestFolders.h"
 
 namespace archivetest {
@@ -93,18 +93,12 @@ std::string PictureKind(const std::string& bytes) {
   return bytes;
 }
 
-// An open archive's entries, and the worker's copies.
-struct FakeExtractors : imaging::PageExtractors {
+// An open archive's entries, in the rows of every archive kind until `rows` is reset.
+struct FakeExtractors {
   Files entries;
-  Files workerCopies;  // page name: the copy's path
   std::vector<int> kinds;
   bool answerWithoutFile = false;  // as an extractor meeting a wrong password does
   std::function<void()> duringExtraction;
-  bool GetPreExtractedFile(const std::string& page, std::string& path) override {
-    if (!workerCopies.count(page)) return false;
-    path = workerCopies[page];
-    return true;
-  }
   bool Extract(int kind, const std::string& entry, const std::string& folder, const std::string& fileName) {
     kinds.push_back(kind);
     if (duringExtraction) duringExtraction();
@@ -112,22 +106,9 @@ struct FakeExtractors : imaging::PageExtractors {
     if (!entries.count(entry)) return false;
     return pmtest::WriteFile(folder + fileName, entries[entry]);
   }
-  bool ExtractRarFile(const std::string&, const std::string& entry, const std::string& folder,
-                      const std::string& fileName, bool) override {
-    return Extract(0, entry, folder, fileName);
-  }
-  bool ExtractZipFile(const std::string&, const std::string& entry, const std::string& folder,
-                      const std::string& fileName, bool, bool) override {
-    return Extract(1, entry, folder, fileName);
-  }
-  bool ExtractAceFile(const std::string&, const std::string& entry, const std::string& folder,
-                      const std::string& fileName, bool) override {
-    return Extract(2, entry, folder, fileName);
-  }
-  bool Extract7ZipFile(const std::string&, const std::string& entry, const std::string& folder,
-                       const std::string& fileName, bool) override {
-    return Extract(3, entry, folder, fileName);
-  }
+  std::optional<pmtest::ScopedReaderRows> rows{
+      std::in_place, [this](int16_t kind, const std::string&, const std::string& entry, const std::string& folder,
+                            const std::string& fileName, bool) { return Extract(kind, entry, folder, fileName); }};
 };
 
 class CreateComicTest : public ArchiveTest {
@@ -183,7 +164,7 @@ class CreateComicTest : public ArchiveTest {
   FakeLoader loader;
   imaging::ScopedImagingHooks scopedLoader{loader};
   FakeExtractors extractors;
-  imaging::ScopedPageExtractors scopedExtractors{extractors};
+  pmtest::ScopedWorkerFolder worker;  // empty: the worker has no copy
 };
 
 // --- Names ---
@@ -321,35 +302,33 @@ TEST_F(CreateComicTest, PagesComeFromTheOpenArchiveTheWorkersCopiesOrTheirFiles)
     modMainStart::OpenModes openMode;
     int16_t kind;
     std::string container;
+    bool copyTaken;  // the worker's copy of page 2 (7z and tar pages always come from the archive)
   };
   const Case cases[] = {
-      {"a cbz", modMainStart::OpenModes::Archive, 1, "c.cbz"},
-      {"a cbr", modMainStart::OpenModes::Archive, 0, "c.cbr"},
-      {"a cb7", modMainStart::OpenModes::Archive, 3, "c.cb7"},
-      {"a folder", modMainStart::OpenModes::Images, 0, ""},
+      {"a cbz", modMainStart::OpenModes::Archive, 1, "c.cbz", true},
+      {"a cbr", modMainStart::OpenModes::Archive, 0, "c.cbr", true},
+      {"a cb7", modMainStart::OpenModes::Archive, 3, "c.cb7", false},
+      {"a folder", modMainStart::OpenModes::Images, 0, "", false},
   };
-  pmtest::WriteFile(pages + "copy2.jpg", "the worker's copy");
+  const std::string copy = worker.Copy("p2.jpg", "the worker's copy");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     extractors.kinds.clear();
-    extractors.workerCopies.clear();
     if (c.openMode == modMainStart::OpenModes::Archive) {
       ArchivePages(c.kind, pages + c.container, {"p1.jpg", "p2.jpg", "p3.jpg"});
-      extractors.workerCopies["p2.jpg"] = pages + "copy2.jpg";
     } else {
       modMainStart::OpenMode = modMainStart::OpenModes::Images;
       ImagePages({"p1.jpg", "p2.jpg", "p3.jpg"});
     }
     const std::string rar = out + c.name + ".cbr";
     EXPECT_EQ(Create(false, rar), std::string(c.name) + ".cbr created successfully");
-    const bool copy = c.openMode == modMainStart::OpenModes::Archive;
     EXPECT_EQ(FilesOf(rar), (Files{{"p1.jpg", "bytes of p1.jpg"},
-                                   {"p2.jpg", copy ? "the worker's copy" : "bytes of p2.jpg"},
+                                   {"p2.jpg", c.copyTaken ? "the worker's copy" : "bytes of p2.jpg"},
                                    {"p3.jpg", "bytes of p3.jpg"}}));
-    const size_t extracted = c.openMode != modMainStart::OpenModes::Archive ? 0 : copy ? 2 : 3;
+    const size_t extracted = c.openMode != modMainStart::OpenModes::Archive ? 0 : c.copyTaken ? 2 : 3;
     EXPECT_EQ(extractors.kinds, std::vector<int>(extracted, c.kind));
     EXPECT_TRUE(IsEmptyFolder(modMainStart::TempFolder));
-    EXPECT_TRUE(fs::exists(pages + "copy2.jpg"));
+    EXPECT_TRUE(fs::exists(copy));
   }
 }
 
@@ -491,8 +470,7 @@ TEST_F(CreateComicTest, CancelLeavesNoArchiveAndNoPageInTheTemporaryFolder) {
 
 // Pages of a real cbz, extracted by the program's reader, into a cbr of the program's writer.
 TEST_F(CreateComicTest, AComicArchiveBecomesAnotherKind) {
-  imaging::PageExtractors realExtractors;
-  imaging::ScopedPageExtractors scopedReal{realExtractors};
+  extractors.rows.reset();
   containers::ZipWriter writer;
   const std::string cbz = pages + "c.cbz";
   ASSERT_TRUE(writer.Open(cbz));

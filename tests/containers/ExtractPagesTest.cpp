@@ -27,9 +27,9 @@
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "imaging/ImagingHooks.h"
-#include "imaging/PageExtractors.h"
 #include "imaging/modXLibrary.h"
 #include "platform/codecs/Exif.h"
+#include "support/ArchiveStandIns.h"
 #include "support/TestFolders.h"
 #include "ui/ResourcePictures.h"
 #include "ui/frmResources.h"
@@ -95,23 +95,17 @@ struct MarkingLoader : imaging::ImagingHooks {
   }
 };
 
-// The real extractors, with a worker's copy on offer and a hook into the ZIP extraction.
-struct WatchedExtractors : imaging::PageExtractors {
-  std::string workerCopy;  // "": the worker has nothing
-  int workerAsked = 0;
+// The real ZIP extractor, with a hook into its extraction.
+struct WatchedZipRow {
   std::function<void(const std::string& folder, const std::string& fileName)> duringZipExtraction;
-  bool GetPreExtractedFile(const std::string&, std::string& path) override {
-    ++workerAsked;
-    if (workerCopy.empty()) return false;
-    path = workerCopy;
-    return true;
-  }
-  bool ExtractZipFile(const std::string& archive, const std::string& entry, const std::string& folder,
-                      const std::string& fileName, bool showErrors, bool useThirdReader) override {
-    const bool extracted = PageExtractors::ExtractZipFile(archive, entry, folder, fileName, showErrors, useThirdReader);
-    if (duringZipExtraction) duringZipExtraction(folder, fileName);
-    return extracted;
-  }
+  pmtest::ScopedReaderRow row{containers::kZipKind,
+                              [this, real = containers::ArchiveReaderOfKind(containers::kZipKind).extract](
+                                  const std::string& archive, const std::string& entry, const std::string& folder,
+                                  const std::string& fileName, bool showErrors) {
+                                const bool extracted = real(archive, entry, folder, fileName, showErrors);
+                                if (duringZipExtraction) duringZipExtraction(folder, fileName);
+                                return extracted;
+                              }};
 };
 
 class ExtractPagesTest : public ArchiveTest {
@@ -208,8 +202,8 @@ class ExtractPagesTest : public ArchiveTest {
   core::ScopedOpenerHooks openerInstalled{opener};
   MarkingLoader loader;
   imaging::ScopedImagingHooks loaderInstalled{loader};
-  WatchedExtractors extractors;
-  imaging::ScopedPageExtractors extractorsInstalled{extractors};
+  WatchedZipRow zipRow;
+  pmtest::ScopedWorkerFolder worker;  // empty: the worker has no copy
 };
 
 TEST_F(ExtractPagesTest, UnchangedPagesAreCopiesOfTheirSourcesFromEveryKindOfDocument) {
@@ -315,17 +309,17 @@ TEST_F(ExtractPagesTest, TheContainerPrefixNamesTheEntrysFolderInsideTheArchive)
 }
 
 TEST_F(ExtractPagesTest, AWorkersCopyIsTakenExceptFrom7zAndTar) {
-  extractors.workerCopy = Write("worker/p1.jpg", "the worker's copy");
+  const std::string copy = worker.Copy("p1.jpg", "the worker's copy");
   OpenArchive(containers::kZipKind, "a.cbz", {{"p1.jpg", "stored"}});
   EXPECT_EQ(RunAll(), kAllExtracted + destination);
   EXPECT_EQ(pmtest::ReadFile(destination + "/p1.jpg"), "the worker's copy");
-  EXPECT_EQ(pmtest::ReadFile(extractors.workerCopy), "the worker's copy");
+  EXPECT_EQ(pmtest::ReadFile(copy), "the worker's copy");
 
-  extractors.workerAsked = 0;
+  // The copy is still there, but a 7z page always comes from the archive.
   OpenArchive(containers::k7ZipKind, "a.cb7", {{"p1.jpg", "stored"}});
   EXPECT_EQ(RunAll(), kAllExtracted + destination);
   EXPECT_EQ(pmtest::ReadFile(destination + "/p1.jpg"), "stored");
-  EXPECT_EQ(extractors.workerAsked, 0);
+  EXPECT_EQ(pmtest::ReadFile(copy), "the worker's copy");
 }
 
 TEST_F(ExtractPagesTest, ConvertedAndImprovedPagesAreDecodedAndWritten) {
@@ -501,7 +495,7 @@ TEST_F(ExtractPagesTest, FirstAboveLastWritesNothingAndSucceeds) {
 
 TEST_F(ExtractPagesTest, StopDuringTheFirstPageEndsTheRunAfterIt) {
   OpenArchive(containers::kZipKind, "a.cbz", {{"p1.jpg", "one"}, {"p2.jpg", "two"}});
-  extractors.duringZipExtraction = [](const std::string&, const std::string&) {
+  zipRow.duringZipExtraction = [](const std::string&, const std::string&) {
     tk::FormOf<frmProgressExtract>().cmdDetener.SetValue(true);
   };
   EXPECT_EQ(RunAll(), kNotAll);
@@ -511,7 +505,7 @@ TEST_F(ExtractPagesTest, StopDuringTheFirstPageEndsTheRunAfterIt) {
 
 TEST_F(ExtractPagesTest, AnUnexpectedFailureEndsTheRunWithoutARecentEntry) {
   OpenArchive(containers::kZipKind, "a.cbz", {{"p1.jpg", "one"}, {"p2.jpg", "two"}});
-  extractors.duringZipExtraction = [](const std::string& workFolder, const std::string& fileName) {
+  zipRow.duringZipExtraction = [](const std::string& workFolder, const std::string& fileName) {
     ASSERT_TRUE(fs::exists(workFolder + fileName));
     throw std::runtime_error("out of luck");
   };

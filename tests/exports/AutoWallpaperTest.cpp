@@ -69,8 +69,7 @@ class AutoWallpaperTest : public SteppingClock, public pagetest::MainWindowEngin
   std::string folder;
   platform::FileDesktop desktop;
   platform::ScopedDesktop useDesktop{desktop};
-  pagetest::NoWorkerViewerHooks noWorker;
-  viewer::ScopedViewerHooks noWorkerInstalled{noWorker};
+  pagetest::NoWorker noWorker;
   mainwindow::MainWindowOpenerHooks opener;
   core::ScopedOpenerHooks openerInstalled{opener};
   mainwindow::MainWindowTimerHooks timers;

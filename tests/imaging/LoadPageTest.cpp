@@ -53,7 +53,8 @@ TEST_F(PageLoadingTest, FindsThePageWhereverItIsAndLeavesNoTemporaryCopy) {
     modMainStart::ArchiveKind = 1;
     std::string page = archive ? "Scans/p 01.png" : Write("page.png", bytes);
     if (c.where == Where::DeletedFile) std::filesystem::remove(page);
-    extractors_.workerCopy = c.where == Where::WorkerCopy ? Write("worker p 01.png", bytes) : "";
+    worker_.Clear();
+    const std::string workerCopy = c.where == Where::WorkerCopy ? worker_.Copy(page, bytes) : "";
     extractors_.extracts = c.where == Where::Extracted;
     extractors_.content = bytes;
     tk::Bitmap32 sentinel;
@@ -75,8 +76,8 @@ TEST_F(PageLoadingTest, FindsThePageWhereverItIsAndLeavesNoTemporaryCopy) {
       EXPECT_EQ(Slot().Picture(), before);
     }
     EXPECT_TRUE(TempFiles().empty());
-    if (!extractors_.workerCopy.empty()) {
-      EXPECT_TRUE(std::filesystem::exists(extractors_.workerCopy));
+    if (!workerCopy.empty()) {
+      EXPECT_TRUE(std::filesystem::exists(workerCopy));
     }
     if (c.where == Where::WorkerCopy) {
       EXPECT_TRUE(extractors_.calls.empty());
@@ -106,7 +107,8 @@ TEST_F(PageLoadingTest, ThumbnailsAreMadeFromThePagesFileWhereverItIs) {
         c.where == Where::PlainFile ? modMainStart::OpenModes::Images : modMainStart::OpenModes::Archive;
     modMainStart::ArchiveKind = 1;
     const std::string plain = Write(std::string("page ") + c.name + ".jpg", picture);
-    extractors_.workerCopy = c.where == Where::WorkerCopy ? plain : "";
+    worker_.Clear();
+    const std::string read = c.where == Where::WorkerCopy ? worker_.Copy("Scans/p 01.jpg", picture) : plain;
     extractors_.content = picture;
     const auto result = Load(c.where == Where::PlainFile ? plain : "Scans/p 01.jpg", {.thumbnailSize = 150});
     EXPECT_TRUE(result.found);
@@ -116,7 +118,7 @@ TEST_F(PageLoadingTest, ThumbnailsAreMadeFromThePagesFileWhereverItIs) {
     EXPECT_EQ(Slot().Picture()->Height(), 100);
     EXPECT_TRUE(TempFiles().empty());
     const std::string entry =
-        platform::ThumbnailCacheFolder() + "/large/" + platform::ThumbnailHash(platform::ThumbnailUri(plain)) + ".png";
+        platform::ThumbnailCacheFolder() + "/large/" + platform::ThumbnailHash(platform::ThumbnailUri(read)) + ".png";
     EXPECT_EQ(std::filesystem::exists(entry), c.stored);
   }
 }
@@ -348,7 +350,8 @@ TEST_F(PageLoadingTest, FindingAPageFollowsTheDocumentItIsGiven) {
                                                                             : modMainStart::OpenModes::Archive;
     modMainStart::ArchiveKind = 2;
     modMainStart::TempFolder = folder_ + "/";
-    extractors_.workerCopy = c.workerCopy ? plain : "";
+    worker_.Clear();
+    if (c.workerCopy) worker_.Copy(c.page, picture);
     extractors_.calls.clear();
     int asked = 0;
     const modVisualFunctions::PageDocument document{c.openMode, c.archiveKind, [&] {

@@ -8,55 +8,37 @@
 
 #include "core/modMainStartState.h"
 #include "imaging/ImagingHooks.h"
-#include "imaging/PageExtractors.h"
 #include "imaging/ViewMenuHooks.h"
 #include "imaging/modVisualFunctions.h"
 #include "imaging/modXLibrary.h"
 #include "platform/toolkit/Forms.h"
+#include "support/ArchiveStandIns.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
 
 namespace pagetest {
 
-// Extractors of every kind that write `content` under the name they are given (when `extracts`),
-// and a worker copy when `workerCopy` is set. They remember each call.
-class FakeExtractors : public imaging::PageExtractors {
+// Extractors in the rows of every archive kind that write `content` under the name they are given
+// (when `extracts`). They remember each call.
+class FakeExtractors {
  public:
   struct Call {
     std::string kind, entry, folder, fileName;
   };
-  bool GetPreExtractedFile(const std::string& /*pageName*/, std::string& path) override {
-    if (workerCopy.empty()) return false;
-    path = workerCopy;
-    return true;
-  }
-  bool ExtractRarFile(const std::string&, const std::string& entry, const std::string& folder,
-                      const std::string& fileName, bool) override {
-    return Extract("rar", entry, folder, fileName);
-  }
-  bool ExtractZipFile(const std::string&, const std::string& entry, const std::string& folder,
-                      const std::string& fileName, bool, bool) override {
-    return Extract("zip", entry, folder, fileName);
-  }
-  bool ExtractAceFile(const std::string&, const std::string& entry, const std::string& folder,
-                      const std::string& fileName, bool) override {
-    return Extract("ace", entry, folder, fileName);
-  }
-  bool Extract7ZipFile(const std::string&, const std::string& entry, const std::string& folder,
-                       const std::string& fileName, bool) override {
-    return Extract("7z", entry, folder, fileName);
-  }
 
   bool extracts = true;
   std::string content;
-  std::string workerCopy;
   std::vector<Call> calls;
 
  private:
-  bool Extract(const char* kind, const std::string& entry, const std::string& folder, const std::string& fileName) {
-    calls.push_back({kind, entry, folder, fileName});
+  bool Extract(int16_t kind, const std::string& entry, const std::string& folder, const std::string& fileName) {
+    static constexpr const char* kNames[] = {"rar", "zip", "ace", "7z"};
+    calls.push_back({kNames[kind], entry, folder, fileName});
     return extracts && pmtest::WriteFile(folder + fileName, content);
   }
+  pmtest::ScopedReaderRows rows_{[this](int16_t kind, const std::string&, const std::string& entry,
+                                        const std::string& folder, const std::string& fileName,
+                                        bool) { return Extract(kind, entry, folder, fileName); }};
 };
 
 // The menu items the loader reads.
@@ -71,7 +53,8 @@ class FakeMenu : public imaging::ViewMenuHooks {
   bool clockwise = false, anticlockwise = false, ascii = false;
 };
 
-// A private sandbox, a fresh core state and resource window, fake extractors and menu items.
+// A private sandbox, a fresh core state and resource window, fake extractors, a worker's folder and
+// menu items.
 class PageLoadingTest : public testing::Test {
  protected:
   PageLoadingTest() {
@@ -118,7 +101,7 @@ class PageLoadingTest : public testing::Test {
   pmtest::IsolatedEnvironment environment_;
   std::string folder_ = pmtest::FreshFolder("pages");
   FakeExtractors extractors_;
-  imaging::ScopedPageExtractors useExtractors_{extractors_};
+  pmtest::ScopedWorkerFolder worker_;  // empty: the worker has no copy
   FakeMenu menu_;
   imaging::ScopedViewMenuHooks useMenu_{menu_};
   frmResources* resources_ = nullptr;

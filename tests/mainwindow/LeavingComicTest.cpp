@@ -12,6 +12,7 @@
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
+#include "mainwindow/MainWindowEngineFixture.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/commands/PageCommandsShared.h"
@@ -75,6 +76,7 @@ class LeavingComicTest : public MainWindowTest {
   core::ScopedCoreHooks useCore{coreHooks};
   core::ScopedOpenerHooks useOpener{openerHooks};
   manager::ScopedManagerHooks useManager{managerHooks};
+  pagetest::NoWorker noWorker;
   // The opener starts viewing each comic: its pages load as the program loads them.
 };
 

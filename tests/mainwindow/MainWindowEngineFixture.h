@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "containers/modMultiThreadingExtract.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "support/FakeProcessRunner.h"
 #include "viewer/PageEngineFixture.h"
 
 namespace pagetest {
@@ -30,13 +32,16 @@ class RecordingWindow : public frmMain {
   bool refillForReal = false;
 };
 
-// The main window's hooks, with the background extraction recorded instead of started.
-class NoWorkerViewerHooks : public mainwindow::MainWindowViewerHooks {
+// The background worker stood in for: its starts (this very program's) are recorded instead of
+// run; any other program fails the test. Its work folders go with it.
+class NoWorker {
  public:
-  void StartBackgroundExtraction(int16_t /*page*/, const std::string& archivePath) override {
-    extractionsStarted.push_back(archivePath);
-  }
-  std::vector<std::string> extractionsStarted;
+  NoWorker() { processes.StandIn("exe"); }
+  ~NoWorker() { modMultiThreadingExtract::EndBackgroundExtraction(); }
+  NoWorker(const NoWorker&) = delete;
+  NoWorker& operator=(const NoWorker&) = delete;
+
+  pmtest::FakeProcessRunner processes{[](const std::string& message) { ADD_FAILURE() << message; }};
 };
 
 // The hidden main window, recording its refills and slideshow clicks, loaded before anything else of

@@ -67,8 +67,7 @@ class OpenForRealTest : public pagetest::MainWindowEngineTest {
   }
 
   std::string folder;
-  pagetest::NoWorkerViewerHooks noWorker;
-  viewer::ScopedViewerHooks noWorkerInstalled{noWorker};
+  pagetest::NoWorker noWorker;
   mainwindow::MainWindowOpenerHooks opener;
   core::ScopedOpenerHooks openerInstalled{opener};
   modMainStart::ProgramPathOpener paths;

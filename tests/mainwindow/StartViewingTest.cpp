@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "containers/modMultiThreadingExtract.h"
 #include "core/ConfigSlotNames.h"
+#include "core/modMainStartCommandLine.h"
 #include "core/modMainStartState.h"
 #include "imaging/ImagingHooks.h"
 #include "imaging/modVisualFunctions.h"
@@ -22,6 +24,7 @@
 #include "platform/Clock.h"
 #include "platform/toolkit/Cursor.h"
 #include "platform/toolkit/Forms.h"
+#include "support/FakeProcessRunner.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
 #include "ui/modMainStartFolders.h"
@@ -41,20 +44,11 @@ class RecordingHooks : public mainwindow::MainWindowViewerHooks {
  public:
   bool PrintSettingsSaved() override { return printSettingsSaved; }
   void ResetPrintRange() override { calls.push_back("print range"); }
-  void StartBackgroundExtraction(int16_t page, const std::string& archivePath) override {
-    calls.push_back("extract from " + std::to_string(page) + " of " + archivePath);
-    pageWhileStarting = modMainStart::CurrentPage;
-    slotPagesWhileStarting.clear();
-    for (const PictureCache& slot : viewer::PageCacheSlots) slotPagesWhileStarting.push_back(slot.mPagNumber);
-  }
 
   Texts calls;
   bool printSettingsSaved = false;
   // Runs while the panel is shown, as the events the panel's showing lets through.
   std::function<void()> whileShowingPanel;
-  // The first page and the cache slots as they stand before the start page is shown.
-  std::array<int16_t, 2> pageWhileStarting{};
-  std::vector<int16_t> slotPagesWhileStarting;
 };
 
 // Pages whose names are in `ratios` load with that width / height; the main window's pointers
@@ -65,6 +59,11 @@ class FakePages : public imaging::ImagingHooks {
   modVisualFunctions::PageLoadResult LoadPageImage(tk::PictureBox& target, const std::string& pageName,
                                                    const std::string& /*container*/,
                                                    const modVisualFunctions::PageLoadOptions& options) override {
+    if (loaded.empty()) {
+      pageAtFirstLoad = modMainStart::CurrentPage;
+      slotPagesAtFirstLoad.clear();
+      for (const PictureCache& slot : viewer::PageCacheSlots) slotPagesAtFirstLoad.push_back(slot.mPagNumber);
+    }
     loaded.push_back(pageName);
     if (options.thumbnailSize > 0) ++thumbnails;
     clock_.Advance(stepMs);
@@ -83,6 +82,9 @@ class FakePages : public imaging::ImagingHooks {
   Texts loaded;
   int thumbnails = 0;
   std::vector<std::pair<int, int>> pointers;
+  // The first page and the cache slots as they stand when the first page is loaded.
+  std::array<int16_t, 2> pageAtFirstLoad{};
+  std::vector<int16_t> slotPagesAtFirstLoad;
 
  private:
   platform::FakeClock& clock_;
@@ -112,10 +114,20 @@ class RecordingWindow : public frmMain {
 
 class StartViewingTest : public MainWindowTest {
  protected:
-  StartViewingTest() : installedHooks(hooks), installedPages(pages) { viewer::ResetDoublePageState(); }
+  StartViewingTest() : installedHooks(hooks), installedPages(pages) {
+    viewer::ResetDoublePageState();
+    // The background worker is this very program: its start goes into the log, read as the worker
+    // reads its command line.
+    processes.StandIn("exe", {.effect = [this](const platform::ProcessRequest& request) {
+                        const modMainStart::WorkerJob job =
+                            modMainStart::ParseCommandLine(request.arguments, "/").worker;
+                        hooks.calls.push_back("extract from " + std::to_string(job.page) + " of " + job.archive);
+                      }});
+  }
   ~StartViewingTest() override {
     UnbindSlots();
     viewer::ResetDoublePageState();
+    modMultiThreadingExtract::EndBackgroundExtraction();
   }
 
   // A freshly loaded main window before its first list: the slots of an earlier window's
@@ -155,6 +167,7 @@ class StartViewingTest : public MainWindowTest {
   viewer::ScopedViewerHooks installedHooks;
   FakePages pages{clock};
   imaging::ScopedImagingHooks installedPages;
+  pmtest::FakeProcessRunner processes{[](const std::string& message) { ADD_FAILURE() << message; }};
 };
 
 TEST_F(StartViewingTest, TheCallsIntoOtherPartsComeInTheirOrderAndTheFirstListsOnlyOnce) {
@@ -251,7 +264,7 @@ TEST_F(StartViewingTest, TheOldDocumentsStateIsResetAndItsPageTimeSpreadOverTheN
   EXPECT_TRUE(modMainStart::PresentationFlags[0]);  // the loop flag is the opener's
   EXPECT_FALSE(modMainStart::PresentationFlags[1]);
   EXPECT_TRUE(modMainStart::SinglePageMarks.empty());
-  EXPECT_EQ(hooks.pageWhileStarting, (std::array<int16_t, 2>{-1, -1}));
+  EXPECT_EQ(pages.pageAtFirstLoad, (std::array<int16_t, 2>{-1, -1}));
   EXPECT_EQ(viewer::CurrentPageRotation[0], PageRotation::None);
   EXPECT_EQ(viewer::CurrentPageRotation[1], PageRotation::None);
   EXPECT_EQ(viewer::SavedScrollPos, (std::array<double, 2>{0, 0}));
@@ -504,8 +517,10 @@ TEST_F(StartViewingTest, TheFirstListBindsSixSlotsAndLaterListsEmptyThem) {
     viewer::PageCacheSlots[i].mPagNumber = static_cast<int16_t>(i + 1);
   }
   Open(modMainStart::OpenModes::Images, "/other", 3);
+  pages.loaded.clear();
+  pages.slotPagesAtFirstLoad.clear();
   viewer::StartViewingList(1, true);
-  EXPECT_EQ(hooks.slotPagesWhileStarting, std::vector<int16_t>(6, -1));
+  EXPECT_EQ(pages.slotPagesAtFirstLoad, std::vector<int16_t>(6, -1));
   for (size_t i = 0; i < viewer::PageCacheSlots.size(); ++i)
     EXPECT_EQ(viewer::PageCacheSlots[i].mPictureData, &resources.pctCache[static_cast<int>(i + 1)]) << i;
 }

@@ -1,7 +1,9 @@
 #include "platform/ProcessRunner.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,20 @@ TEST(ProcessRunner, TheRealRunnerStartsThePrograms) {
   EXPECT_EQ(no.exitCode, 1);
   EXPECT_TRUE(CurrentProcessRunner().StartDetached({"true"}));
   EXPECT_FALSE(CurrentProcessRunner().StartDetached({"/nonexistent/program"}));
+  EXPECT_EQ(CurrentProcessRunner().Start({"/nonexistent/program"}), nullptr);
+}
+
+// A program started without a wait runs until it is killed, and tells the event loop when it ends.
+TEST(ProcessRunner, TheRealRunnerKeepsAStartedProgramRunning) {
+  const std::unique_ptr<platform::RunningProcess> running = CurrentProcessRunner().Start({"sleep", {"30"}});
+  ASSERT_NE(running, nullptr);
+  EXPECT_TRUE(running->IsRunning());
+  EXPECT_GT(running->Pid(), 0);
+  const int ended = running->DuplicateEndDescriptor();
+  EXPECT_GE(ended, 0);
+  if (ended >= 0) close(ended);
+  running->Kill();
+  EXPECT_FALSE(running->IsRunning());
 }
 
 // While a fake lives nothing starts: the programs stood in for answer by their file name, any other
@@ -58,11 +74,17 @@ TEST(ProcessRunner, AFakeStandsInForTheProgramsWhileItLives) {
     }
     EXPECT_TRUE(CurrentProcessRunner().StartDetached({"false", {"e"}}));
     EXPECT_FALSE(CurrentProcessRunner().StartDetached({"true"}));
-    EXPECT_EQ(fake.Starts(),
-              (std::vector<std::string>{"/bin/false [a b]", "false [c]", "true [d]", "false [e]", "true"}));
-    EXPECT_EQ(effects, (std::vector<std::string>{"a b", "c", "e"}));
+    // Started without a wait, it has ended already.
+    const std::unique_ptr<platform::RunningProcess> started = CurrentProcessRunner().Start({"false", {"f"}});
+    ASSERT_NE(started, nullptr);
+    EXPECT_FALSE(started->IsRunning());
+    EXPECT_EQ(CurrentProcessRunner().Start({"true", {"g"}}), nullptr);
+    EXPECT_EQ(fake.Starts(), (std::vector<std::string>{"/bin/false [a b]", "false [c]", "true [d]", "false [e]", "true",
+                                                       "false [f]", "true [g]"}));
+    EXPECT_EQ(effects, (std::vector<std::string>{"a b", "c", "e", "f"}));
     EXPECT_EQ(failures, (std::vector<std::string>{"a program nobody stood in for was started: true [d]",
-                                                  "a program nobody stood in for was started: true"}));
+                                                  "a program nobody stood in for was started: true",
+                                                  "a program nobody stood in for was started: true [g]"}));
   }
   EXPECT_EQ(CurrentProcessRunner().Run({"false"}, {}).exitCode, 1);
 }

@@ -4,6 +4,18 @@
 #include <utility>
 
 namespace pmtest {
+namespace {
+
+// A stood-in program started without a wait: it did its effect and has ended.
+class EndedProcess : public platform::RunningProcess {
+ public:
+  bool IsRunning() override { return false; }
+  void Kill() override {}
+  pid_t Pid() const override { return -1; }
+  int DuplicateEndDescriptor() const override { return -1; }
+};
+
+}  // namespace
 
 FakeProcessRunner::FakeProcessRunner(Failure fail) : fail_(std::move(fail)) {}
 
@@ -17,7 +29,7 @@ std::string FakeProcessRunner::StartLine(const platform::ProcessRequest& request
   return line;
 }
 
-const StoodInProgram* FakeProcessRunner::Start(const platform::ProcessRequest& request) {
+const StoodInProgram* FakeProcessRunner::Play(const platform::ProcessRequest& request) {
   starts_.push_back(StartLine(request));
   const auto found = programs_.find(std::filesystem::path(request.program).filename().string());
   if (found == programs_.end()) {
@@ -31,7 +43,7 @@ const StoodInProgram* FakeProcessRunner::Start(const platform::ProcessRequest& r
 platform::ProcessResult FakeProcessRunner::Run(const platform::ProcessRequest& request,
                                                const platform::WaitOptions& /*options*/) {
   platform::ProcessResult result;
-  const StoodInProgram* program = Start(request);
+  const StoodInProgram* program = Play(request);
   if (program == nullptr) {
     result.status = platform::ProcessStatus::StartFailed;
     return result;
@@ -44,8 +56,13 @@ platform::ProcessResult FakeProcessRunner::Run(const platform::ProcessRequest& r
   return result;
 }
 
+std::unique_ptr<platform::RunningProcess> FakeProcessRunner::Start(const platform::ProcessRequest& request) {
+  if (Play(request) == nullptr) return nullptr;
+  return std::make_unique<EndedProcess>();
+}
+
 bool FakeProcessRunner::StartDetached(const platform::ProcessRequest& request) {
-  return Start(request) != nullptr;
+  return Play(request) != nullptr;
 }
 
 }  // namespace pmtest

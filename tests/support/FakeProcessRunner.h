@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ struct StoodInProgram {
 
 // Stands in for every outside program started through the runner while it lives (it installs
 // itself): nothing is started, each start is recorded, and a program nobody stood in for fails the
-// test through the failure callback and does not start.
+// test through the failure callback and does not start. A program started without a wait has ended
+// by the time Start returns.
 class FakeProcessRunner : public platform::ProcessRunner {
  public:
   using Failure = std::function<void(const std::string& message)>;
@@ -36,11 +38,12 @@ class FakeProcessRunner : public platform::ProcessRunner {
   static std::string StartLine(const platform::ProcessRequest& request);
 
   platform::ProcessResult Run(const platform::ProcessRequest& request, const platform::WaitOptions& options) override;
+  std::unique_ptr<platform::RunningProcess> Start(const platform::ProcessRequest& request) override;
   bool StartDetached(const platform::ProcessRequest& request) override;
 
  private:
   // The stand-in for the request's program after its effect, or nullptr (the test failed).
-  const StoodInProgram* Start(const platform::ProcessRequest& request);
+  const StoodInProgram* Play(const platform::ProcessRequest& request);
 
   Failure fail_;
   std::map<std::string, StoodInProgram> programs_;

@@ -108,8 +108,8 @@ void FakeLane::Deliver(uint64_t id, Completion completion) {
   });
 }
 
-bool FakeExtractors::ExtractZipFile(const std::string& /*archive*/, const std::string& entry, const std::string& folder,
-                                    const std::string& fileName, bool showErrors, bool /*useThirdReader*/) {
+bool FakeExtractors::Extract(const std::string& entry, const std::string& folder, const std::string& fileName,
+                             bool showErrors) {
   ++extractions;
   if (showErrors) loud.push_back(entry);
   deepest = std::max(deepest, ++running_);

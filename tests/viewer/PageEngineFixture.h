@@ -16,9 +16,9 @@
 
 #include "core/CoreHooks.h"
 #include "imaging/ImagingHooks.h"
-#include "imaging/PageExtractors.h"
 #include "platform/codecs/Codecs.h"
 #include "platform/toolkit/TestHost.h"
+#include "support/ArchiveStandIns.h"
 #include "support/PageWindowStandIn.h"
 #include "support/TestFolders.h"
 #include "viewer/ReadAheadLane.h"
@@ -78,12 +78,10 @@ class FakeLane : public viewer::ReadAheadLane {
   Completion startedResult_;
 };
 
-// Archive extractors that write each entry as PageBytes(10, height, entry's folder), the height
-// given by `heights`, and run `during` (when set) while they extract.
-class FakeExtractors : public imaging::PageExtractors {
+// The ZIP row's extractor, writing each entry as PageBytes(10, height, entry's folder), the height
+// given by `heights`, and running `during` (when set) while it extracts.
+class FakeExtractors {
  public:
-  bool ExtractZipFile(const std::string& archive, const std::string& entry, const std::string& folder,
-                      const std::string& fileName, bool showErrors, bool useThirdReader) override;
   std::map<std::string, int> heights;
   std::function<void()> during;
   std::vector<std::string> loud;  // the entries extracted with their boxes allowed
@@ -91,7 +89,12 @@ class FakeExtractors : public imaging::PageExtractors {
   int deepest = 0;  // extractions running inside one another
 
  private:
+  bool Extract(const std::string& entry, const std::string& folder, const std::string& fileName, bool showErrors);
   int running_ = 0;
+  pmtest::ScopedReaderRow zipRow_{
+      containers::kZipKind,
+      [this](const std::string&, const std::string& entry, const std::string& folder, const std::string& fileName,
+             bool showErrors) { return Extract(entry, folder, fileName, showErrors); }};
 };
 
 // The program's page loader, with quarter turns that always work (the picture's sides swap).

@@ -105,7 +105,6 @@ TEST_F(ReadAheadTest, APageAJobCannotFindIsRemovedAndTheNextOneAskedFor) {
 // Pages named alike in different folders of an archive share one temporary name.
 TEST_F(ReadAheadTest, ArchivePagesAreExtractedOneATurnEachReadBeforeTheNext) {
   pagetest::FakeExtractors extractors;
-  imaging::ScopedPageExtractors useExtractors{extractors};
   extractors.heights = {{"a", 11}, {"b", 22}, {"c", 33}};
   const std::string archive = pmtest::FreshFolder("comic") + "/comic.cbz";
   ASSERT_TRUE(pmtest::WriteFile(archive, "stands for the archive"));

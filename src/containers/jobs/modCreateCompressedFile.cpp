@@ -4,19 +4,20 @@
 #include <memory>
 #include <string_view>
 
+#include "containers/DocumentReaders.h"
 #include "containers/PageNameOrder.h"
 #include "containers/RarWriter.h"
 #include "containers/ZipProgramMessages.h"
 #include "containers/jobs/RarProgramArchiver.h"
 #include "containers/jobs/frmProgressCreateCb.h"
 #include "containers/jobs/modCreatedSideFiles.h"
+#include "containers/modMultiThreadingExtract.h"
 #include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "imaging/ImagingHooks.h"
-#include "imaging/PageExtractors.h"
 #include "imaging/PageFilterArguments.h"
 #include "imaging/modSaveGDIProperties.h"
 #include "imaging/modVisualFunctions.h"
@@ -152,11 +153,11 @@ std::optional<PageFile> PageAsItIs(const Run& run, const std::string& page, cons
     return std::nullopt;
   }
   std::string workerCopy;
-  if (imaging::CurrentPageExtractors().GetPreExtractedFile(page, workerCopy)) return PageFile{workerCopy, name, false};
+  if (modMultiThreadingExtract::GetPreExtractedFile(page, workerCopy)) return PageFile{workerCopy, name, false};
   if (!modMainStart::TempFolderReady()) return std::nullopt;
   const std::string folder = modManageFiles::AddBackslash(modMainStart::TempFolder);
   // An extractor may answer True and leave no file (a wrong password): only a file counts.
-  if (imaging::ExtractPageOfKind(modMainStart::ArchiveKind, run.list.Tag(), page, folder, name, false) &&
+  if (containers::ExtractPageOfKind(modMainStart::ArchiveKind, run.list.Tag(), page, folder, name, false) &&
       modManageFiles::IsExistingFile(folder + name)) {
     return PageFile{folder + name, name, true};
   }

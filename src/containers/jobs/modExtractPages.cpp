@@ -4,15 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "containers/DocumentReaders.h"
 #include "containers/jobs/ExtractNames.h"
 #include "containers/jobs/frmProgressExtract.h"
+#include "containers/modMultiThreadingExtract.h"
 #include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
-#include "imaging/PageExtractors.h"
 #include "imaging/PageFilterArguments.h"
 #include "imaging/modSaveGDIProperties.h"
 #include "imaging/modVisualFunctions.h"
@@ -84,11 +85,11 @@ ShellCopyResult CopyUnchanged(const tk::ListBox& list, const std::string& pageNa
     return CopyToDestination(pageName, destination, owner);
   const int16_t kind = modMainStart::ArchiveKind;
   std::string workerCopy;
-  if (kind != kSevenZipOrTar && imaging::CurrentPageExtractors().GetPreExtractedFile(pageName, workerCopy))
+  if (kind != kSevenZipOrTar && modMultiThreadingExtract::GetPreExtractedFile(pageName, workerCopy))
     return CopyToDestination(workerCopy, destination, owner);
   if (!modMainStart::TempFolderReady()) return ShellCopyResult::Failed;
   files.Add(modMainStart::InTempFolder(target));
-  if (!imaging::ExtractPageOfKind(kind, list.Tag(), pageName, modMainStart::TempFolder, target, false))
+  if (!containers::ExtractPageOfKind(kind, list.Tag(), pageName, modMainStart::TempFolder, target, false))
     return ShellCopyResult::Failed;
   return CopyToDestination(modMainStart::InTempFolder(target), destination, owner);
 }
