@@ -9,7 +9,6 @@
 #include "core/modMainStartState.h"
 #include "imaging/ImagingHooks.h"
 #include "imaging/PageExtractors.h"
-#include "imaging/ViewMenuHooks.h"
 #include "imaging/modVisualFunctions.h"
 #include "imaging/modXLibrary.h"
 #include "platform/toolkit/Forms.h"
@@ -59,19 +58,7 @@ class FakeExtractors : public imaging::PageExtractors {
   }
 };
 
-// The menu items the loader reads.
-class FakeMenu : public imaging::ViewMenuHooks {
- public:
-  PageRotation TurnAllTicked() override {
-    return clockwise       ? PageRotation::QuarterClockwise
-           : anticlockwise ? PageRotation::QuarterAnticlockwise
-                           : PageRotation::None;
-  }
-  bool ToAsciiTicked() override { return ascii; }
-  bool clockwise = false, anticlockwise = false, ascii = false;
-};
-
-// A private sandbox, a fresh core state and resource window, fake extractors and menu items.
+// A private sandbox, a fresh core state and resource window, and fake extractors.
 class PageLoadingTest : public testing::Test {
  protected:
   PageLoadingTest() {
@@ -119,8 +106,6 @@ class PageLoadingTest : public testing::Test {
   std::string folder_ = pmtest::FreshFolder("pages");
   FakeExtractors extractors_;
   imaging::ScopedPageExtractors useExtractors_{extractors_};
-  FakeMenu menu_;
-  imaging::ScopedViewMenuHooks useMenu_{menu_};
   frmResources* resources_ = nullptr;
 };
 
