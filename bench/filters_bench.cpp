@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "ScannedPage.h"
-#include "core/CoreHooks.h"
 #include "core/modMainStartState.h"
 #include "imaging/PageFilterArguments.h"
 #include "imaging/modVisualFunctions.h"
@@ -21,11 +20,6 @@ namespace {
 constexpr int32_t kWidth = benchpages::kScannedWidth;
 constexpr int32_t kHeight = benchpages::kScannedHeight;
 constexpr size_t kPixels = static_cast<size_t>(kWidth) * kHeight;
-
-class FilterChecked : public core::CoreHooks {
- public:
-  bool IsNormColorChecked() override { return true; }
-};
 
 void HeaviestSettings() {
   auto& config = modMainStart::AppConfig;
@@ -55,8 +49,6 @@ void ReportMegapixels(benchmark::State& state) {
 }
 
 void BM_ApplyImageFilters(benchmark::State& state) {
-  FilterChecked checked;
-  core::ScopedCoreHooks useChecked(checked);
   HeaviestSettings();
   tk::PictureBox& box = tk::FormOf<frmBench>().pctCache;
   PagePicture();  // made once, outside the timing
@@ -65,7 +57,7 @@ void BM_ApplyImageFilters(benchmark::State& state) {
     box.SetPicture(PagePicture());
     box.SetWidth(kWidth * 15.0);
     box.SetHeight(kHeight * 15.0);
-    if (!modVisualFunctions::ApplyImageFilters(box)) state.SkipWithError("the filters failed");
+    if (!modVisualFunctions::ApplyImageFilters(box, true)) state.SkipWithError("the filters failed");
     benchmark::DoNotOptimize(box.Picture().get());
   }
   ReportMegapixels(state);

@@ -21,6 +21,8 @@
 #include "platform/printing/Printer.h"
 #include "printing/frmPrint.h"
 #include "printing/modPrint.h"
+#include "viewer/PageWindow.h"
+#include "viewer/ViewSettings.h"
 
 namespace {
 
@@ -67,9 +69,9 @@ int main(int argc, char** argv) {
   tk::ListBox& pages = tk::FormOf<frmResources>().ListFilesToLoad;
   tk::PictureBox& slot = tk::FormOf<frmResources>().PictureImprimir[0];
   const double peer = MedianMs(rounds, [&] {
-    modVisualFunctions::LoadPageImage(
-        slot, pages.List(0), pages.Tag(),
-        modVisualFunctions::ForOpenDocument(modVisualFunctions::WithViewMenuTicks({.applyFilters = true}, true)));
+    modVisualFunctions::LoadPageImage(slot, pages.List(0), pages.Tag(),
+                                      modVisualFunctions::ForOpenDocument(viewer::WithViewSettings(
+                                          {.applyFilters = true}, viewer::CurrentViewSettings(), true)));
     const tk::Bitmap32& page = *slot.Picture();
     const QImage view(reinterpret_cast<const uchar*>(page.Data()), page.Width(), page.Height(), page.Width() * 4,
                       QImage::Format_RGB32);

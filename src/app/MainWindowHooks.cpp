@@ -273,19 +273,6 @@ std::string MainWindowManagerHooks::DeleteBookmarksCaption() {
   return main != nullptr ? main->menuBorrarBookmarks.Caption() : ManagerHooks::DeleteBookmarksCaption();
 }
 
-PageRotation MainWindowViewMenuHooks::TurnAllTicked() {
-  frmMain* main = LoadedMainWindow();
-  if (main == nullptr) return PageRotation::None;
-  if (main->menuGirarTodasiHorario.Checked()) return PageRotation::QuarterClockwise;
-  if (main->menuGirarTodasAntiHorario.Checked()) return PageRotation::QuarterAnticlockwise;
-  return PageRotation::None;
-}
-
-bool MainWindowViewMenuHooks::ToAsciiTicked() {
-  frmMain* main = LoadedMainWindow();
-  return main != nullptr && main->menuToASCII.Checked();
-}
-
 void MainWindowViewMenuHooks::MarginCropSwitchedOff() {
   frmMain* main = LoadedMainWindow();
   if (main == nullptr) return;

@@ -24,6 +24,7 @@
 #include "ui/modColourHelpers.h"
 #include "ui/modViewerWaits.h"
 #include "viewer/PageWindow.h"
+#include "viewer/ViewSettings.h"
 #include "viewer/modComposePages.h"
 #include "viewer/modStartViewing.h"
 
@@ -57,9 +58,9 @@ void EmptyBox(tk::PictureBox& box) {
 
 bool LoadPage(tk::PictureBox& box, int page) {
   modMainStart::IFileList& list = modMainStart::FileList();
-  return modVisualFunctions::LoadPageImage(
-             box, list.List(page - 1), list.Tag(),
-             modVisualFunctions::ForOpenDocument(modVisualFunctions::WithViewMenuTicks({.applyFilters = true}, true)))
+  return modVisualFunctions::LoadPageImage(box, list.List(page - 1), list.Tag(),
+                                           modVisualFunctions::ForOpenDocument(viewer::WithViewSettings(
+                                               {.applyFilters = true}, viewer::CurrentViewSettings(), true)))
       .found;
 }
 

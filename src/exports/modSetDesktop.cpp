@@ -17,6 +17,7 @@
 #include "platform/toolkit/Screen.h"
 #include "ui/frmResources.h"
 #include "viewer/PageWindow.h"
+#include "viewer/ViewSettings.h"
 #include "viewer/modComposePages.h"
 #include "viewer/modViewerState.h"
 
@@ -64,9 +65,9 @@ std::optional<bool> LoadPages(const std::string& source) {
   // The cover: whole, with the view's filters, turned only by the turn-all items.
   modMainStart::IFileList& list = modMainStart::FileList();
   const std::string firstPage = list.ListCount() > 0 ? list.List(0) : "";
-  if (!modVisualFunctions::LoadPageImage(
-           first, firstPage, list.Tag(),
-           modVisualFunctions::ForOpenDocument(modVisualFunctions::WithViewMenuTicks({.applyFilters = true}, true)))
+  if (!modVisualFunctions::LoadPageImage(first, firstPage, list.Tag(),
+                                         modVisualFunctions::ForOpenDocument(viewer::WithViewSettings(
+                                             {.applyFilters = true}, viewer::CurrentViewSettings(), true)))
            .found)
     first.SetPicture(tk::FormOf<frmResources>().ImageFileNotValid.Picture());
   return false;

@@ -19,8 +19,8 @@ void ImagingHooks::ApplyExifOrientation(tk::PictureBox& workBox, tk::PictureBox&
   modVisualFunctions::RunApplyExifOrientation(workBox, target, orientation);
 }
 
-bool ImagingHooks::ApplyImageFilters(tk::PictureBox& target) {
-  return modVisualFunctions::ApplyImageFilters(target);
+bool ImagingHooks::ApplyImageFilters(tk::PictureBox& target, bool normalColour) {
+  return modVisualFunctions::ApplyImageFilters(target, normalColour);
 }
 
 int16_t ImagingHooks::ConvertPictureToASCII(bool colourA, bool colourB, int32_t fontSize, tk::PictureBox& source,

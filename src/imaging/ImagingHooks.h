@@ -32,8 +32,9 @@ class ImagingHooks {
   // ApplyExifOrientation: turns `target` upright by the EXIF orientation (1 to 8) its file gave,
   // working in `workBox`.
   virtual void ApplyExifOrientation(tk::PictureBox& workBox, tk::PictureBox& target, int orientation);
-  // ApplyImageFilters: the page filters on the target's picture; false after a failure.
-  virtual bool ApplyImageFilters(tk::PictureBox& target);
+  // ApplyImageFilters: the page filters on the target's picture, the colour filters only with
+  // `normalColour`; false after a failure.
+  virtual bool ApplyImageFilters(tk::PictureBox& target, bool normalColour);
   // ConvertPictureToASCII: draws `source` as characters of the given font size into `target` and
   // returns the art as RTF and plain text; 0 when nothing was converted.
   virtual int16_t ConvertPictureToASCII(bool colourA, bool colourB, int32_t fontSize, tk::PictureBox& source,

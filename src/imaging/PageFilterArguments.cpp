@@ -10,7 +10,6 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
-#include "imaging/ViewMenuHooks.h"
 #include "platform/TextEncoding.h"
 
 namespace modVisualFunctions {
@@ -111,11 +110,11 @@ bool MarginCropWanted(const std::string& setting, modMainStart::OpenModes openMo
   return setting == "2" && IsComicArchive(openMode, containerPath);
 }
 
-bool ImprovementWanted(const std::string& containerPath) {
+bool ImprovementWanted(const std::string& containerPath, bool asciiView) {
   return !cfg::Is(cfg::kNormColorSlot, 0) ||
          MarginCropWanted(modMainStart::AppConfig.Slot(cfg::kReduceMarginSlot), modMainStart::OpenMode,
                           containerPath) ||
-         imaging::CurrentViewMenuHooks().ToAsciiTicked();
+         asciiView;
 }
 
 bool MarginCropWanted() {

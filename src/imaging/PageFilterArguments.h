@@ -72,7 +72,7 @@ bool MarginCropWanted();
 
 // Whether pages written again (extracted, put in a created archive) have an improvement to take:
 // colour normalisation is on (86), margin cropping is wanted for `containerPath`, or the ASCII-art
-// view is on.
-bool ImprovementWanted(const std::string& containerPath);
+// view is on (`asciiView`).
+bool ImprovementWanted(const std::string& containerPath, bool asciiView);
 
 }  // namespace modVisualFunctions

@@ -49,18 +49,19 @@ bool PictureCache::LoadPct(int16_t PageNumber, const modMainStart::IFileList& So
   if (mPictureData == nullptr || PageNumber < 1 || PageNumber > Source.ListCount()) return false;
   const std::string page = Source.List(PageNumber - 1);
   const modVisualFunctions::PageLoadResult loaded =
-      modVisualFunctions::LoadPageImage(*mPictureData, page, Source.Tag(), LoadOptions(load.ascii));
+      modVisualFunctions::LoadPageImage(*mPictureData, page, Source.Tag(), LoadOptions(load));
   if (!loaded.found) return false;
   TakeLoadedPage(PageNumber, page, loaded, ForceGirado, ForceGiradoNum, load.turnAll);
   return true;
 }
 
 // The slot turns the page itself (TakeLoadedPage, by the turn-all it is given), so the loader's turn-all stays off.
-modVisualFunctions::PageLoadOptions PictureCache::LoadOptions(bool ascii) {
+modVisualFunctions::PageLoadOptions PictureCache::LoadOptions(const SlotLoad& load) {
   modVisualFunctions::PageLoadOptions options;
   options.showErrors = true;
   options.applyFilters = true;
-  options.toAscii = ascii;
+  options.toAscii = load.ascii;
+  options.normalColour = load.normalColour;
   return modVisualFunctions::ForOpenDocument(options);
 }
 

@@ -12,11 +12,12 @@ namespace tk {
 class PictureBox;
 }
 
-// What a slot's load follows of the view the reader chose: the ASCII-art view, and the turn every
-// page gets that keeps no turn of its own.
+// What a slot's load follows of the view the reader chose: the ASCII-art view, the turn every
+// page gets that keeps no turn of its own, and the colour improvement.
 struct SlotLoad {
   bool ascii = false;
   PageRotation turnAll = PageRotation::None;
+  bool normalColour = false;
 };
 
 // One slot of the page cache: a hidden surface of the resource window holding one decoded page,
@@ -48,8 +49,8 @@ class PictureCache {
   // file cannot be found.
   bool LoadPct(int16_t PageNumber, const modMainStart::IFileList& Source, bool ForceGirado, PageRotation ForceGiradoNum,
                const SlotLoad& load);
-  // What LoadPct asks of the page loader (`ascii`: the ASCII-art view).
-  static modVisualFunctions::PageLoadOptions LoadOptions(bool ascii);
+  // What LoadPct asks of the page loader for `load`.
+  static modVisualFunctions::PageLoadOptions LoadOptions(const SlotLoad& load);
   // LoadPct's own steps after the page loader has put page PageNumber (named pageName) into the
   // slot's surface: what the loader gave back, the page number, the file date and the turn. The
   // page engine calls it for a page decoded in the background and finished on the slot's surface.

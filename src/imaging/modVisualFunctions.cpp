@@ -1,7 +1,6 @@
 #include "imaging/modVisualFunctions.h"
 
 #include "imaging/ImagingHooks.h"
-#include "imaging/ViewMenuHooks.h"
 
 namespace modVisualFunctions {
 
@@ -13,13 +12,6 @@ PageLoadResult LoadPageImage(tk::PictureBox& target, const std::string& pageName
 bool RotateImage(tk::PictureBox& source, tk::PictureBox& target, tintrel_rotate_type direction, bool forceOwnLoop,
                  bool silent) {
   return imaging::CurrentImagingHooks().RotateImage(source, target, direction, forceOwnLoop, silent);
-}
-
-PageLoadOptions WithViewMenuTicks(PageLoadOptions options, bool withTurnAll) {
-  imaging::ViewMenuHooks& menu = imaging::CurrentViewMenuHooks();
-  options.toAscii = menu.ToAsciiTicked();
-  if (withTurnAll) options.turnAll = menu.TurnAllTicked();
-  return options;
 }
 
 }  // namespace modVisualFunctions

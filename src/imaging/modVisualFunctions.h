@@ -32,10 +32,11 @@ bool IsPlaceholderPicture(const tk::PictureBox& box);
 bool RotateImage(tk::PictureBox& source, tk::PictureBox& target, tintrel_rotate_type direction, bool forceOwnLoop,
                  bool silent);
 
-// Cuts uniform margins off the target's page and applies the colour filters the user set; the
-// result becomes its picture. True when the page was filtered or needed nothing; false after a
-// failure, which switched the features concerned off and told the user.
-bool ApplyImageFilters(tk::PictureBox& target);
+// Cuts uniform margins off the target's page and, with `normalColour` (the view's colour
+// improvement), applies the colour filters the user set; the result becomes its picture. True when
+// the page was filtered or needed nothing; false after a failure, which switched the features
+// concerned off and told the user.
+bool ApplyImageFilters(tk::PictureBox& target, bool normalColour);
 
 // Turns a page-cache slot's picture step by step from the state `current` to `wanted` (at most
 // two quarter steps, through the resource window's PictureRotar2) and records in the slot the
@@ -125,7 +126,8 @@ struct PageLoadOptions {
   bool skipExif = false;      // no turn by the EXIF orientation
   // The turn of every page (the turn-all items): None, or a quarter either way.
   PageRotation turnAll = PageRotation::None;
-  bool toAscii = false;  // the ASCII-art view: a filtered page is converted
+  bool toAscii = false;       // the ASCII-art view: a filtered page is converted
+  bool normalColour = false;  // the colour improvement: the filters improve a filtered page's colours
   // What the settings say (ForOpenDocument fills these): pages are turned by their EXIF
   // orientation; the ASCII art's colour mode (1 or 2, else none) and font size.
   bool exifTurn = false;
@@ -135,9 +137,6 @@ struct PageLoadOptions {
   // The scratch box the turns work in; nullptr: the resource window's PictureRotar2.
   tk::PictureBox* workBox = nullptr;
 };
-// `options` with the view menu's ticks: its ASCII-art switch and, when `withTurnAll`, its turn-all
-// direction.
-PageLoadOptions WithViewMenuTicks(PageLoadOptions options, bool withTurnAll);
 // `options` with what the settings and the open document say (the fields above that ForOpenDocument
 // fills): every caller of the loader asks for a page this way, so the loader reads no state of its own.
 PageLoadOptions ForOpenDocument(PageLoadOptions options);

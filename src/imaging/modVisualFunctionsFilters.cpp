@@ -46,10 +46,10 @@ int32_t* Destination(tk::Bitmap32& buffer) {
 // One call to ApplyImageFilters.
 class FilterRun {
  public:
-  explicit FilterRun(tk::PictureBox& target)
+  FilterRun(tk::PictureBox& target, bool normalColour)
       : target_(target),
         cropWanted_(MarginCropWanted()),
-        normChecked_(core::CurrentCoreHooks().IsNormColorChecked()),
+        normalColour_(normalColour),
         args_(FilterArgumentsOf(CurrentFilterSettings())) {}
 
   bool Run();
@@ -68,7 +68,7 @@ class FilterRun {
 
   tk::PictureBox& target_;
   const bool cropWanted_;
-  const bool normChecked_;
+  const bool normalColour_;
   const FilterArguments args_;
   bool cropDone_ = false;
   tk::Bitmap32 page_;  // the drawn image as it came (shares its pixels)
@@ -82,7 +82,7 @@ class FilterRun {
 };
 
 bool FilterRun::Run() {
-  const bool colourWanted = normChecked_ && !args_.neutral;
+  const bool colourWanted = normalColour_ && !args_.neutral;
   if (!cropWanted_ && !colourWanted) return true;
   target_.SetScaleMode(tk::vbPixels);
   page_ = target_.Image();
@@ -92,7 +92,7 @@ bool FilterRun::Run() {
     if (Failure failure = Crop()) return Fail(*failure);
     cropDone_ = true;
   }
-  if (normChecked_) {
+  if (normalColour_) {
     if (Failure failure = Colour()) return Fail(*failure);
   }
   ShowResult();
@@ -221,8 +221,8 @@ bool FilterRun::Fail(const std::string& description) {
     imaging::CurrentViewMenuHooks().MarginCropSwitchedOff();
     modMainStart::AppConfig.ChangeSetting(cfg::kReduceMarginSlot, "0");
   }
-  core::CoreHooks& hooks = core::CurrentCoreHooks();
-  if (hooks.IsNormColorChecked()) {
+  if (normalColour_) {
+    core::CoreHooks& hooks = core::CurrentCoreHooks();
     hooks.SetNormColorChecked(false);
     hooks.ShowFilterButtonActive(false);
     modMainStart::AppConfig.ChangeSetting(cfg::kNormColorSlot, "0");
@@ -235,8 +235,8 @@ bool FilterRun::Fail(const std::string& description) {
 
 }  // namespace
 
-bool ApplyImageFilters(tk::PictureBox& target) {
-  return FilterRun(target).Run();
+bool ApplyImageFilters(tk::PictureBox& target, bool normalColour) {
+  return FilterRun(target, normalColour).Run();
 }
 
 }  // namespace modVisualFunctions

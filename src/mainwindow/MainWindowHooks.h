@@ -106,11 +106,9 @@ class MainWindowManagerHooks : public manager::ManagerHooks {
   std::string DeleteBookmarksCaption() override;
 };
 
-// The view menu's ticks that the page loader's callers read, and margin cropping switched off.
+// Margin cropping switched off.
 class MainWindowViewMenuHooks : public imaging::ViewMenuHooks {
  public:
-  PageRotation TurnAllTicked() override;
-  bool ToAsciiTicked() override;
   void MarginCropSwitchedOff() override;
 };
 

@@ -11,6 +11,7 @@
 #include "printing/frmProgressPrint.h"
 #include "ui/frmResources.h"
 #include "viewer/PageWindow.h"
+#include "viewer/ViewSettings.h"
 #include "viewer/modComposePages.h"
 
 namespace modPrint {
@@ -147,9 +148,9 @@ class PrintRun {
 
 bool LoadSheetPage(tk::PictureBox& slot, tk::ListBox& pages, int32_t position) {
   return position >= 1 && position <= pages.ListCount() &&
-         modVisualFunctions::LoadPageImage(
-             slot, pages.List(position - 1), pages.Tag(),
-             modVisualFunctions::ForOpenDocument(modVisualFunctions::WithViewMenuTicks({.applyFilters = true}, true)))
+         modVisualFunctions::LoadPageImage(slot, pages.List(position - 1), pages.Tag(),
+                                           modVisualFunctions::ForOpenDocument(viewer::WithViewSettings(
+                                               {.applyFilters = true}, viewer::CurrentViewSettings(), true)))
              .found;
 }
 

@@ -17,6 +17,8 @@
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
+#include "viewer/PageWindow.h"
+#include "viewer/ViewSettings.h"
 
 namespace {
 
@@ -145,9 +147,10 @@ int frmPreviewPres::GetPlayerSourceSlot(int32_t n, int32_t shown) {
   modMainStart::IFileList& list = modMainStart::FileList();
   const int32_t size = static_cast<int32_t>(
       std::max(PictureContainer.Width() / tk::TwipsPerPixelX(), PictureContainer.Height() / tk::TwipsPerPixelY()));
-  if (!modVisualFunctions::LoadPageImage(pctSource[s], list.List(n - 1), list.Tag(),
-                                         modVisualFunctions::ForOpenDocument(modVisualFunctions::WithViewMenuTicks(
-                                             {.thumbnailSize = size, .applyFilters = true}, false)))
+  if (!modVisualFunctions::LoadPageImage(
+           pctSource[s], list.List(n - 1), list.Tag(),
+           modVisualFunctions::ForOpenDocument(viewer::WithViewSettings({.thumbnailSize = size, .applyFilters = true},
+                                                                        viewer::CurrentViewSettings(), false)))
            .found)
     return -1;
   pctSource[s].SetTag(std::to_string(n));

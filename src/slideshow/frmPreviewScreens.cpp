@@ -8,6 +8,8 @@
 #include "imaging/modVisualFunctions.h"
 #include "slideshow/PreviewControls.h"
 #include "slideshow/frmPreview.h"
+#include "viewer/PageWindow.h"
+#include "viewer/ViewSettings.h"
 
 namespace {
 
@@ -115,8 +117,9 @@ bool frmPreview::LoadIntoSource(int32_t page, int32_t requestedPixels) {
   // Thumbnails are never filtered: the loader filters only what it decodes at full size.
   return modVisualFunctions::LoadPageImage(
              pctSource, list.List(page - 1), list.Tag(),
-             modVisualFunctions::ForOpenDocument(modVisualFunctions::WithViewMenuTicks(
-                 {.thumbnailSize = requestedPixels, .applyFilters = true, .workBox = &PicturePrevRotarAux}, false)))
+             modVisualFunctions::ForOpenDocument(viewer::WithViewSettings(
+                 {.thumbnailSize = requestedPixels, .applyFilters = true, .workBox = &PicturePrevRotarAux},
+                 viewer::CurrentViewSettings(), false)))
       .found;
 }
 

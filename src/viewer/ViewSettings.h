@@ -4,6 +4,10 @@
 
 #include "imaging/PageRotation.h"
 
+namespace modVisualFunctions {
+struct PageLoadOptions;
+}
+
 // How the reader chose to see pages, as the main window's view menu holds it: asked of the window
 // once when a command of the page engine starts, and handed down as a value. Nothing here is the
 // window's own state (full screen, the panel, the menu bar): that is WindowRoom's.
@@ -36,5 +40,10 @@ struct ViewSettings {
   bool normalColour = false;  // mnuNormColor
   bool operator==(const ViewSettings&) const = default;
 };
+
+// `options` with what the page loader follows of `settings`: the ASCII-art view, the colour
+// improvement and, when `withTurnAll`, the turn-all direction.
+modVisualFunctions::PageLoadOptions WithViewSettings(modVisualFunctions::PageLoadOptions options,
+                                                     const ViewSettings& settings, bool withTurnAll);
 
 }  // namespace viewer

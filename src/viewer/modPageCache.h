@@ -40,7 +40,7 @@ int GetCachedPage(int low, int high, int16_t page, std::span<PictureCache> slots
 
 // What the cache slots follow of the view settings.
 inline SlotLoad SlotLoadOf(const ViewSettings& settings) {
-  return {.ascii = settings.ascii, .turnAll = settings.turnAll};
+  return {.ascii = settings.ascii, .turnAll = settings.turnAll, .normalColour = settings.normalColour};
 }
 
 // The slot a new page goes into: the highest slot that is empty or holds a page outside the

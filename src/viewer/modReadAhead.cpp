@@ -116,7 +116,7 @@ void FinishInto(PictureCache& slot, const PageJob& job, bool keepRotation, PageR
   slot.Reset();
   if (slot.mPictureData == nullptr) return;
   const modVisualFunctions::PageLoadResult loaded = modVisualFunctions::FinishPageImage(
-      *slot.mPictureData, job.decoded, job.extension, PictureCache::LoadOptions(load.ascii));
+      *slot.mPictureData, job.decoded, job.extension, PictureCache::LoadOptions(load));
   slot.TakeLoadedPage(job.page, job.name, loaded, keepRotation, rotation, load.turnAll);
 }
 

@@ -26,7 +26,6 @@
 #include "containers/modUnZIP.h"
 #include "core/modMainStartState.h"
 #include "imaging/ImagingHooks.h"
-#include "imaging/ViewMenuHooks.h"
 #include "imaging/modSaveGDIProperties.h"
 #include "platform/Process.h"
 #include "platform/toolkit/Dialogs.h"
@@ -278,20 +277,16 @@ TEST_F(CreateComicTest, PagesAreImprovedWhenAnImprovementIsOn) {
       {"cropping for comics, in a zip", "1", "0", "2", "a.zip", false, false},
       {"the ASCII-art view", "1", "0", "0", "a.zip", true, true},
   };
-  struct AsciiView : imaging::ViewMenuHooks {
-    bool on = false;
-    bool ToAsciiTicked() override { return on; }
-  } view;
-  imaging::ScopedViewMenuHooks scopedView{view};
   modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     modMainStart::AppConfig.Slot(294) = c.written;
     modMainStart::AppConfig.Slot(86) = c.colours;
     modMainStart::AppConfig.Slot(290) = c.cropping;
-    view.on = c.ascii;
+    modProcessProgress::JobPageView.ascii = c.ascii;
     EXPECT_EQ(modCreateCompressedFile::ImprovePages(c.container), c.improve);
   }
+  modProcessProgress::JobPageView = {};
 }
 
 // --- Page sources ---

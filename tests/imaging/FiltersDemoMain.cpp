@@ -8,7 +8,6 @@
 #include <string>
 
 #include "containers/modUnZIP.h"
-#include "core/CoreHooks.h"
 #include "core/modConfigValidation.h"
 #include "core/modMainStartState.h"
 #include "imaging/modVisualFunctions.h"
@@ -21,11 +20,6 @@ namespace {
 
 constexpr int kGap = 16;
 constexpr uint32_t kBackground = 0x303030;
-
-class FilterChecked : public core::CoreHooks {
- public:
-  bool IsNormColorChecked() override { return true; }
-};
 
 bool Save(const tk::Bitmap32& sheet, const char* path) {
   QImage image(sheet.Width(), sheet.Height(), QImage::Format_RGB32);
@@ -63,9 +57,7 @@ int main(int argc, char** argv) {
   auto& config = modMainStart::AppConfig;
   for (auto [slot, value] : {std::pair{290, "1"}, {232, "1"}, {87, "3"}, {88, "0"}, {89, "0"}, {212, "5"}, {216, "8"}})
     config.Slot(slot) = value;
-  FilterChecked checked;
-  core::ScopedCoreHooks useChecked(checked);
-  if (!modVisualFunctions::ApplyImageFilters(box)) return 1;
+  if (!modVisualFunctions::ApplyImageFilters(box, true)) return 1;
   const tk::PictureRef after = box.Picture();
   if (!before || !after) return 1;
   std::printf("%d x %d cropped to %d x %d\n", before->Width(), before->Height(), after->Width(), after->Height());

@@ -224,8 +224,8 @@ class RecordingImaging : public imaging::ImagingHooks {
     return true;
   }
   // Crops the page to half its width, as a margin crop would.
-  bool ApplyImageFilters(tk::PictureBox& target) override {
-    ++filtered;
+  bool ApplyImageFilters(tk::PictureBox& target, bool normalColour) override {
+    filters.push_back(normalColour);
     tk::Bitmap32 cropped;
     cropped.Allocate(target.Picture()->Width() / 2, target.Picture()->Height());
     target.SetPicture(tk::MakePicture(cropped));
@@ -242,8 +242,8 @@ class RecordingImaging : public imaging::ImagingHooks {
   std::vector<int> exifTurns;
   std::vector<std::string> workBoxes;  // of the EXIF turns
   std::vector<tintrel_rotate_type> turns;
-  int filtered = 0;
-  int colours = -1;  // the colour mode the art was asked in: 1, 2, 0 (neither); -1 before any
+  std::vector<bool> filters;  // each run of the filters: with the colour improvement or without
+  int colours = -1;           // the colour mode the art was asked in: 1, 2, 0 (neither); -1 before any
 };
 
 TEST_F(PageLoadingTest, FinishingTurnsFiltersAndConvertsOnlyWhenAsked) {
@@ -255,41 +255,42 @@ TEST_F(PageLoadingTest, FinishingTurnsFiltersAndConvertsOnlyWhenAsked) {
     const char* extension;
     const char* exifSetting;  // Config 242
     PageLoadOptions options;
-    bool turnAllAsked;                     // the caller takes the turn-all items
-    bool clockwise, anticlockwise, ascii;  // the menu items
     std::vector<int> exifTurns;
     std::vector<tintrel_rotate_type> turns;
-    bool filtered;
-    const char* art;  // empty unless the page was converted
-    int lastWidth;    // pixels: before any crop
+    std::vector<bool> filters;  // with the colour improvement or without, per run
+    const char* art;            // empty unless the page was converted
+    int lastWidth;              // pixels: before any crop
   };
   const std::string junk = "junk";
+  constexpr PageRotation kClockwise = PageRotation::QuarterClockwise;
+  constexpr PageRotation kAnticlockwise = PageRotation::QuarterAnticlockwise;
   // clang-format off
   const Case cases[] = {
       {"the slot's load: EXIF turn, filters", jpeg, "jpg", "1", kSlotOptions,
-       false, false, false, false, {6}, {}, true, "", 40},
+       {6}, {}, {false}, "", 40},
       {"EXIF turns off in the settings", jpeg, "jpg", "0", kSlotOptions,
-       false, false, false, false, {}, {}, true, "", 40},
+       {}, {}, {false}, "", 40},
       {"EXIF skipped by the caller", jpeg, "jpg", "1", {.applyFilters = true, .skipExif = true},
-       false, false, false, false, {}, {}, true, "", 40},
-      {"no filters asked", jpeg, "jpg", "1", {},
-       false, false, false, false, {6}, {}, false, "", 40},
-      {"ASCII view on", jpeg, "jpg", "1", kSlotOptions,
-       false, false, false, true, {6}, {}, true, "art 9", 40},
-      {"turn-all: clockwise wins over anticlockwise", jpeg, "jpg", "1", {.applyFilters = true},
-       true, true, true, false, {6}, {TINTREL_ROTATE_QUARTER_CLOCKWISE}, true, "", 20},
-      {"turn-all anticlockwise", jpeg, "jpg", "1", {},
-       true, false, true, false, {6}, {TINTREL_ROTATE_QUARTER_ANTICLOCKWISE}, false, "", 20},
-      {"turn-all items ignored unless asked", jpeg, "jpg", "1", kSlotOptions,
-       false, true, false, false, {6}, {}, true, "", 40},
+       {}, {}, {false}, "", 40},
+      {"no filters asked", jpeg, "jpg", "1", {.normalColour = true},
+       {6}, {}, {}, "", 40},
+      {"the colour improvement on", jpeg, "jpg", "1", {.applyFilters = true, .normalColour = true},
+       {6}, {}, {true}, "", 40},
+      {"ASCII view on", jpeg, "jpg", "1", {.showErrors = true, .applyFilters = true, .toAscii = true},
+       {6}, {}, {false}, "art 9", 40},
+      {"turn-all clockwise", jpeg, "jpg", "1", {.applyFilters = true, .turnAll = kClockwise},
+       {6}, {TINTREL_ROTATE_QUARTER_CLOCKWISE}, {false}, "", 20},
+      {"turn-all anticlockwise", jpeg, "jpg", "1", {.turnAll = kAnticlockwise},
+       {6}, {TINTREL_ROTATE_QUARTER_ANTICLOCKWISE}, {}, "", 20},
       {"a thumbnail of a webp page: decoded whole, EXIF turned, no filters", webp, "webp", "1",
-       {.thumbnailSize = 300, .applyFilters = true},
-       false, false, false, true, {1}, {}, false, "", 40},
+       {.thumbnailSize = 300, .applyFilters = true, .toAscii = true, .normalColour = true},
+       {1}, {}, {}, "", 40},
       {"a thumbnail of a jpg page: the thumbnailer's, EXIF turned, no filters", jpeg, "jpg", "1",
-       {.thumbnailSize = 16, .applyFilters = true},
-       false, false, false, true, {6}, {}, false, "", 16},
-      {"a placeholder is neither turned by EXIF nor filtered, nor converted", junk, "jpg", "1", kSlotOptions,
-       false, false, false, true, {}, {}, false, "", 497},
+       {.thumbnailSize = 16, .applyFilters = true, .toAscii = true},
+       {6}, {}, {}, "", 16},
+      {"a placeholder is neither turned by EXIF nor filtered, nor converted", junk, "jpg", "1",
+       {.showErrors = true, .applyFilters = true, .toAscii = true},
+       {}, {}, {}, "", 497},
   };
   // clang-format on
   modMainStart::OpenMode = modMainStart::OpenModes::Images;
@@ -299,15 +300,11 @@ TEST_F(PageLoadingTest, FinishingTurnsFiltersAndConvertsOnlyWhenAsked) {
     RecordingImaging imaging;
     imaging::ScopedImagingHooks useImaging(imaging);
     modMainStart::AppConfig.Slot(242) = c.exifSetting;
-    menu_.clockwise = c.clockwise;
-    menu_.anticlockwise = c.anticlockwise;
-    menu_.ascii = c.ascii;
-    const auto result = Load(Write(std::string("page.") + c.extension, c.bytes),
-                             modVisualFunctions::WithViewMenuTicks(c.options, c.turnAllAsked));
+    const auto result = Load(Write(std::string("page.") + c.extension, c.bytes), c.options);
     EXPECT_TRUE(result.found);
     EXPECT_EQ(imaging.exifTurns, c.exifTurns);
     EXPECT_EQ(imaging.turns, c.turns);
-    EXPECT_EQ(imaging.filtered == 1, c.filtered);
+    EXPECT_EQ(imaging.filters, c.filters);
     EXPECT_EQ(result.asciiText, c.art);
     EXPECT_EQ(result.width, c.lastWidth * kTwips);
     // The work box gives its turned picture back.

@@ -199,7 +199,6 @@ TEST(PageFilterArguments, CroppingForComicsOnlyNeedsAnOpenComicArchive) {
 // The colour filter's menu item and button, as the main window keeps them.
 class FilterItems : public core::CoreHooks {
  public:
-  bool IsNormColorChecked() override { return normColor; }
   void SetNormColorChecked(bool checked) override { normColor = checked; }
   void ShowFilterButtonActive(bool active) override { buttonActive = active; }
   bool normColor = false;
@@ -260,6 +259,8 @@ class PageFiltersTest : public testing::Test {
     modMainStart::OpenMode = openMode;
     modMainStart::FileList().SetTag(container);
   }
+  // The filters as the loader runs them: the colour improvement as the window's item stands.
+  bool Filter() { return ApplyImageFilters(Target(), items.normColor); }
   bool Dirty(int slot) const { return modMainStart::AppConfig.ConfigDirty[static_cast<size_t>(slot)]; }
 
   pmtest::IsolatedEnvironment environment;
@@ -289,11 +290,11 @@ struct Direct {
 TEST_F(PageFiltersTest, NeutralSettingsWithoutCroppingLeaveThePageUntouched) {
   items.normColor = true;
   const tk::PictureRef given = Give(ScannedPage(60, 80, 10));
-  EXPECT_TRUE(ApplyImageFilters(Target()));
+  EXPECT_TRUE(Filter());
   EXPECT_EQ(Target().Picture(), given);
   items.normColor = false;
   modMainStart::AppConfig.Slot(87) = "3";  // wanted, but the filter is off
-  EXPECT_TRUE(ApplyImageFilters(Target()));
+  EXPECT_TRUE(Filter());
   EXPECT_EQ(Target().Picture(), given);
   EXPECT_TRUE(host.MsgBoxes().empty());
 }
@@ -314,7 +315,7 @@ TEST_F(PageFiltersTest, CroppingForComicsOnlyCropsOnlyInsideAComicArchive) {
     SCOPED_TRACE(c.name);
     SetCropping("2", c.openMode, c.container);
     const tk::PictureRef given = Give(page);
-    EXPECT_TRUE(ApplyImageFilters(Target()));
+    EXPECT_TRUE(Filter());
     ASSERT_NE(Target().Picture(), nullptr);
     EXPECT_EQ(Target().Picture()->Width() < page.Width(), c.cropped);
     EXPECT_EQ(Target().Picture() == given, !c.cropped);
@@ -334,7 +335,7 @@ TEST_F(PageFiltersTest, TheAutomaticBackgroundKeepsTwoPixelsOfMargin) {
     SCOPED_TRACE(c.name);
     modMainStart::AppConfig.Slot(232) = c.autoBackground;
     Give(page);
-    EXPECT_TRUE(ApplyImageFilters(Target()));
+    EXPECT_TRUE(Filter());
     const tk::PictureRef shown = Target().Picture();
     ASSERT_NE(shown, nullptr);
     // The paper ends `kept` pixels in on the left and the top.
@@ -364,7 +365,7 @@ TEST_F(PageFiltersTest, NeutralSettingsWithCroppingOnlyCrop) {
             1);
   cropped.resize(static_cast<size_t>(width) * height);
 
-  EXPECT_TRUE(ApplyImageFilters(Target()));
+  EXPECT_TRUE(Filter());
   const tk::PictureRef shown = Target().Picture();
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->Width(), width);
@@ -384,7 +385,7 @@ TEST_F(PageFiltersTest, GreyPaletteAloneIsTheLibrarysGreyScale) {
       direct.Run(page.Pixels(), 60, 80,
                  [](auto& t, int32_t w, int32_t h, auto in, auto out) { return t.GreyScale(w * h, in, out); });
   imaging::ImagingHooks loader;
-  EXPECT_TRUE(loader.ApplyImageFilters(Target()));
+  EXPECT_TRUE(loader.ApplyImageFilters(Target(), items.normColor));
   EXPECT_EQ(PixelsOf(Target().Picture()), grey);
 }
 
@@ -392,7 +393,7 @@ TEST_F(PageFiltersTest, SaturationZeroGivesAGreyPageInColourMode) {
   items.normColor = true;
   modMainStart::AppConfig.Slot(216) = "0";
   Give(ScannedPage(60, 80, 10));
-  EXPECT_TRUE(ApplyImageFilters(Target()));
+  EXPECT_TRUE(Filter());
   const tk::PictureRef shown = Target().Picture();
   ASSERT_NE(shown, nullptr);
   int coloured = 0;
@@ -443,7 +444,7 @@ TEST_F(PageFiltersTest, TheFusedPathAndTheChainGiveTheLibrarysOwnResults) {
     std::vector<uint32_t> expected = in;
     for (const Call& call : c.calls) expected = direct.Run(expected, 90, 70, call);
     Give(page);
-    EXPECT_TRUE(ApplyImageFilters(Target()));
+    EXPECT_TRUE(Filter());
     EXPECT_EQ(PixelsOf(Target().Picture()), expected);
   }
   EXPECT_TRUE(host.MsgBoxes().empty());
@@ -459,7 +460,7 @@ TEST_F(PageFiltersTest, WithoutTheLibraryBothFeaturesAreSwitchedOffWithOneMessag
   const double width = Target().Width(), height = Target().Height();
 
   host.AnswerMsgBox(tk::vbOK);
-  EXPECT_FALSE(ApplyImageFilters(Target()));
+  EXPECT_FALSE(Filter());
   EXPECT_EQ(margins.switchedOff, 1);
   EXPECT_FALSE(items.normColor);
   EXPECT_FALSE(items.buttonActive);
@@ -485,7 +486,7 @@ TEST_F(PageFiltersTest, WithoutTheLibraryAndNoCropWantedOnlyTheFilterIsSwitchedO
   SetCropping("2", modMainStart::OpenModes::Images, "/pictures");  // no crop wanted: cropping stays as it is
   const tk::PictureRef given = Give(ScannedPage(60, 80, 10));
   host.AnswerMsgBox(tk::vbOK);
-  EXPECT_FALSE(ApplyImageFilters(Target()));
+  EXPECT_FALSE(Filter());
   EXPECT_EQ(margins.switchedOff, 0);
   EXPECT_EQ(modMainStart::AppConfig.Slot(290), "2");
   EXPECT_FALSE(Dirty(290));
@@ -518,7 +519,7 @@ TEST_F(PageFiltersTest, AFailureAfterTheCropShowsTheCroppedPage) {
     Give(page);
     host.AnswerMsgBox(tk::vbOK);
     const size_t messages = host.MsgBoxes().size();
-    EXPECT_FALSE(ApplyImageFilters(Target()));
+    EXPECT_FALSE(Filter());
     const tk::PictureRef shown = Target().Picture();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->Width(), 58);

@@ -8,7 +8,6 @@
 
 #include "core/modMainStartState.h"
 #include "imaging/ImagingHooks.h"
-#include "imaging/ViewMenuHooks.h"
 #include "imaging/modVisualFunctions.h"
 #include "imaging/modXLibrary.h"
 #include "platform/toolkit/Forms.h"
@@ -41,20 +40,7 @@ class FakeExtractors {
                                         bool) { return Extract(kind, entry, folder, fileName); }};
 };
 
-// The menu items the loader reads.
-class FakeMenu : public imaging::ViewMenuHooks {
- public:
-  PageRotation TurnAllTicked() override {
-    return clockwise       ? PageRotation::QuarterClockwise
-           : anticlockwise ? PageRotation::QuarterAnticlockwise
-                           : PageRotation::None;
-  }
-  bool ToAsciiTicked() override { return ascii; }
-  bool clockwise = false, anticlockwise = false, ascii = false;
-};
-
-// A private sandbox, a fresh core state and resource window, fake extractors, a worker's folder and
-// menu items.
+// A private sandbox, a fresh core state and resource window, fake extractors and a worker's folder.
 class PageLoadingTest : public testing::Test {
  protected:
   PageLoadingTest() {
@@ -102,8 +88,6 @@ class PageLoadingTest : public testing::Test {
   std::string folder_ = pmtest::FreshFolder("pages");
   FakeExtractors extractors_;
   pmtest::ScopedWorkerFolder worker_;  // empty: the worker has no copy
-  FakeMenu menu_;
-  imaging::ScopedViewMenuHooks useMenu_{menu_};
   frmResources* resources_ = nullptr;
 };
 

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "containers/jobs/frmExtract.h"
+#include "containers/jobs/frmProgressCreateCb.h"
+#include "containers/jobs/frmProgressExtract.h"
 #include "containers/jobs/modProcessProgress.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/CreateExtractFixture.h"
+#include "mainwindow/commands/CreateRules.h"
 #include "platform/toolkit/Forms.h"
 #include "slideshow/frmPreview.h"
 #include "support/TestFolders.h"
@@ -75,6 +78,47 @@ TEST_F(CreateExtractTest, TheQuickExtractionWritesTheShownPagesIntoTheLastFolder
       EXPECT_EQ(host.MsgBoxes().back().buttons, tk::vbExclamation);
     }
   }
+}
+
+// Improved pages are written as the window views them: the quick extraction's job and the
+// creation's options dialog and job get the ASCII-art view and the colour improvement from the
+// window's items, whatever an earlier job left.
+TEST_F(CreateExtractTest, BothJobsTakeTheWindowsAsciiViewAndColourImprovement) {
+  using modProcessProgress::JobView;
+  const JobView views[] = {{}, {.ascii = true}, {.normalColour = true}, {.ascii = true, .normalColour = true}};
+  OpenComic("comic.cbz");
+  SetSlot(65, folder + "/quick");
+  main.menuExtraerACarpeta.SetEnabled(true);
+  modMainStart::CurrentPage = {2, -1};
+  for (const JobView& view : views) {
+    SCOPED_TRACE(std::string(view.ascii ? "ASCII art " : "") + (view.normalColour ? "colour improvement" : ""));
+    main.menuToASCII.SetChecked(view.ascii);
+    main.mnuNormColor.SetChecked(view.normalColour);
+    JobView extracted{!view.ascii, !view.normalColour}, asked = extracted, created = extracted;
+    modProcessProgress::JobPageView = extracted;
+    host.OnModal<frmProgressExtract>([&extracted](frmProgressExtract& window) {
+      extracted = modProcessProgress::JobPageView;
+      modProcessProgress::ExtractJobPending = false;
+      tk::Unload(window);
+    });
+    main.menuListFPExtraerDirect_click();
+    EXPECT_EQ(extracted, view);
+
+    modProcessProgress::JobPageView = {!view.ascii, !view.normalColour};
+    AnswerSave(folder + "/made.cbz", mainwindow::kCbzFilter);
+    options.during = [&asked] { asked = modProcessProgress::JobPageView; };
+    ExpectOptionsDialog();
+    host.OnModal<frmProgressCreateCb>([&created](frmProgressCreateCb& window) {
+      created = modProcessProgress::JobPageView;
+      tk::Unload(window);
+    });
+    main.menuCrearComprimido_Click();
+    EXPECT_EQ(asked, view);
+    EXPECT_EQ(created, view);
+    TakeLog();
+  }
+  options.during = nullptr;
+  modProcessProgress::JobPageView = {};
 }
 
 // The dialog stores the job or not; the progress window comes only for a stored one.

@@ -35,19 +35,11 @@ TEST_F(MainWindowTest, SeamsAnswerFromTheLoadedWindow) {
 
   form.mnuSiempreEncima.SetChecked(true);
   form.mnuShowFileInfo.SetChecked(true);
-  form.menuGirarTodasAntiHorario.SetChecked(true);
-  EXPECT_FALSE(viewMenu.ToAsciiTicked());
-  form.menuToASCII.SetChecked(true);
-  EXPECT_TRUE(viewMenu.ToAsciiTicked());
   EXPECT_TRUE(core.IsAlwaysOnTopChecked());
   EXPECT_TRUE(core.IsShowFileInfoChecked());
   form.MenuTeclasRapidas.SetCaption("");
   core.MainWindowUploadlanguage();
   EXPECT_EQ(form.MenuTeclasRapidas.Caption(), "Hotkeys");
-  EXPECT_EQ(viewMenu.TurnAllTicked(), PageRotation::QuarterAnticlockwise);
-  form.menuGirarTodasiHorario.SetChecked(true);  // clockwise wins when both are ticked
-  EXPECT_EQ(viewMenu.TurnAllTicked(), PageRotation::QuarterClockwise);
-  form.menuGirarTodasiHorario.SetChecked(false);
 
   core.SetNormColorChecked(true);
   EXPECT_TRUE(form.mnuNormColor.Checked());

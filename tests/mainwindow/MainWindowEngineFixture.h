@@ -54,7 +54,7 @@ class LoadedMainWindowTest : public MainWindowTest {
 };
 
 // The page engine on the hidden main window, for the window's commands that drive it: the window's
-// view-menu ticks read by the loader, the panel's refill and the slideshow command counted.
+// view menu told of a failed margin crop, the panel's refill and the slideshow command counted.
 class MainWindowEngineTest : public LoadedMainWindowTest, public PageEngineFakes {
  protected:
   mainwindow::MainWindowViewerHooks viewerHooks;

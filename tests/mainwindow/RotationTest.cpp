@@ -43,7 +43,7 @@ class TestLoader : public imaging::ImagingHooks {
     if (turnsLeft >= 0 && turnsLeft-- == 0) return false;
     return ImagingHooks::RotateImage(source, target, direction, forceOwnLoop, silent);
   }
-  bool ApplyImageFilters(tk::PictureBox& target) override {
+  bool ApplyImageFilters(tk::PictureBox& target, bool /*normalColour*/) override {
     const tk::PictureRef& picture = target.Picture();
     if (modMainStart::AppConfig.Slot(cfg::kReduceMarginSlot) != "1" || !picture) return true;
     tk::Bitmap32 half;
@@ -135,9 +135,6 @@ class RotationTest : public MainWindowTest {
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
   mainwindow::MainWindowViewerHooks viewerHooks;
   viewer::ScopedViewerHooks useViewerHooks{viewerHooks};
-  // The ASCII view read from its menu item (the view is not switched yet).
-  mainwindow::MainWindowViewMenuHooks viewMenuHooks;
-  imaging::ScopedViewMenuHooks useViewMenuHooks{viewMenuHooks};
   mainwindow::MainWindowTimerHooks timerHooks;
   ui::ScopedTimerHooks useTimerHooks{timerHooks};
   TestLoader loader;

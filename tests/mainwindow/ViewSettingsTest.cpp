@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "imaging/modVisualFunctions.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "viewer/PageWindow.h"
 #include "viewer/ViewSettings.h"
@@ -58,6 +59,41 @@ TEST_F(MainWindowTest, EachViewItemTicksItsOwnSetting) {
     c.expect(expected);
     EXPECT_EQ(main.Settings(), expected);
     EXPECT_EQ(viewer::CurrentViewSettings(), expected);
+  }
+}
+
+// What the page loader's callers hand down of the view: the ASCII-art view and the colour
+// improvement always, the turn-all only when the caller takes it; the rest of the options stays.
+TEST(ViewSettingsForTheLoader, TheSwitchesAlwaysGoDownAndTheTurnAllOnlyWhenTaken) {
+  using modVisualFunctions::PageLoadOptions;
+  constexpr PageRotation kGiven = PageRotation::Half, kViewed = PageRotation::QuarterAnticlockwise;
+  struct Case {
+    const char* name;
+    ViewSettings view;
+    bool withTurnAll;
+    bool ascii, normalColour;
+    PageRotation turnAll;
+  };
+  const Case cases[] = {
+      {"nothing on, turn-all taken", {}, true, false, false, PageRotation::None},
+      {"the ASCII-art view", {.ascii = true}, false, true, false, kGiven},
+      {"the colour improvement", {.normalColour = true}, false, false, true, kGiven},
+      {"every page turned, taken", {.turnAll = kViewed}, true, false, false, kViewed},
+      {"every page turned, left", {.turnAll = kViewed}, false, false, false, kGiven},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PageLoadOptions given{.thumbnailSize = 7,
+                                .applyFilters = true,
+                                .turnAll = kGiven,
+                                .toAscii = !c.ascii,
+                                .normalColour = !c.normalColour};
+    const PageLoadOptions options = viewer::WithViewSettings(given, c.view, c.withTurnAll);
+    EXPECT_EQ(options.toAscii, c.ascii);
+    EXPECT_EQ(options.normalColour, c.normalColour);
+    EXPECT_EQ(options.turnAll, c.turnAll);
+    EXPECT_EQ(options.thumbnailSize, 7);
+    EXPECT_TRUE(options.applyFilters);
   }
 }
 

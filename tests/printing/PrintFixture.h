@@ -10,12 +10,12 @@
 
 #include "core/OpenerHooks.h"
 #include "imaging/ImagingHooks.h"
-#include "imaging/ViewMenuHooks.h"
 #include "platform/printing/RecordingPrinter.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/TestHost.h"
 #include "platform/toolkit/Toolkit.h"
 #include "printing/modPrint.h"
+#include "support/PageWindowStandIn.h"
 
 namespace printtest {
 
@@ -83,11 +83,9 @@ class PrintTest : public testing::Test {
   platform::printing::RecordingPrinter printer;
   FakePages pages;
   imaging::ScopedImagingHooks scopedPages{pages};
-  // A turn-all item ticked, for the tests that see a load take it ("turn-all"; the pages stay
-  // unturned). Composing a pair would turn with it too.
-  struct TickedMenu : imaging::ViewMenuHooks {
-    PageRotation TurnAllTicked() override { return PageRotation::QuarterClockwise; }
-  } tickedMenu;
+  // A window whose view turns every page, for the tests that see a load take it ("turn-all"; the
+  // pages stay unturned).
+  pmtest::PageWindowStandIn tickedWindow;
   DoubleView view;
   core::ScopedOpenerHooks scopedView{view};
 };

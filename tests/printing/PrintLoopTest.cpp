@@ -34,7 +34,8 @@ class PrintLoopTest : public PrintTest {
 };
 
 TEST_F(PrintLoopTest, SinglePagesGoOnePerSheetWithEveryPositionReported) {
-  imaging::ScopedViewMenuHooks useTicked{tickedMenu};
+  tickedWindow.settings.turnAll = PageRotation::QuarterClockwise;
+  viewer::ScopedPageWindow useTicked{tickedWindow};
   ListPages({1, 2, 3, 4, 5, 6});
   modPrint::PrintJob job = Job(2, 6);
   job.oddOnly = true;

@@ -233,7 +233,8 @@ TEST_F(PrintDialogTest, ATypedListShowsItsEntriesInPairs) {
 }
 
 TEST_F(PrintDialogTest, AMissingPageShowsThePlaceholderBesideItsPartner) {
-  imaging::ScopedViewMenuHooks useTicked{tickedMenu};
+  tickedWindow.settings.turnAll = PageRotation::QuarterClockwise;
+  viewer::ScopedPageWindow useTicked{tickedWindow};
   pages.pages.clear();
   ListPages({1, 2, 3, 4}, 497, 144, {1});
   view.on = true;
@@ -275,7 +276,8 @@ TEST_F(PrintDialogTest, AFailedDrawingShowsThePlaceholderAndFreesTheArrows) {
 }
 
 TEST_F(PrintDialogTest, AnArrowPressedWhileASheetIsDrawnDoesNothing) {
-  imaging::ScopedViewMenuHooks useTicked{tickedMenu};
+  tickedWindow.settings.turnAll = PageRotation::QuarterClockwise;
+  viewer::ScopedPageWindow useTicked{tickedWindow};
   modMainStart::AppConfig.Slot(319) = "1";
   Open([this](frmPrint& dialog) {
     pages.loads.clear();

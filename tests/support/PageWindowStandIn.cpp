@@ -96,19 +96,6 @@ void PageWindowStandIn::RecargarLupa(bool force) {
   Record("RecargarLupa", {Flag(force)});
 }
 
-PageRotation StandInViewMenuHooks::TurnAllTicked() {
-  PageWindowStandIn* main = LoadedStandIn();
-  if (main == nullptr) return PageRotation::None;
-  if (main->menuGirarTodasiHorario.Checked()) return PageRotation::QuarterClockwise;
-  if (main->menuGirarTodasAntiHorario.Checked()) return PageRotation::QuarterAnticlockwise;
-  return PageRotation::None;
-}
-
-bool StandInViewMenuHooks::ToAsciiTicked() {
-  PageWindowStandIn* main = LoadedStandIn();
-  return main != nullptr && main->ItemOf(ui::MainMenuItem::menuToASCII).Checked();
-}
-
 void StandInViewMenuHooks::MarginCropSwitchedOff() {
   PageWindowStandIn* main = LoadedStandIn();
   if (main == nullptr) return;

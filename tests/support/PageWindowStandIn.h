@@ -22,11 +22,8 @@ class PageWindowStandIn : public frmMainStandIn, public viewer::PageWindow {
   tk::PictureBox ImageTrans{&pctImageVisible, "ImageTrans"};
   tk::PictureBox pctLupa{this, "pctLupa"};
   tk::PictureBox ImageLupa{&pctLupa, "ImageLupa"};
-  // The view menu, holding the items below; the turn-all items are read by the page loader's
-  // callers only (StandInViewMenuHooks), so they have no ui::MainMenuItem.
+  // The view menu, holding the items below.
   tk::Menu MenuVer{this, "MenuVer"};
-  tk::Menu menuGirarTodasiHorario{&MenuVer, "menuGirarTodasiHorario"};
-  tk::Menu menuGirarTodasAntiHorario{&MenuVer, "menuGirarTodasAntiHorario"};
   // One item per value of ui::MainMenuItem, indexed by the value.
   tk::ControlArray<tk::Menu> mnuItem{&MenuVer, "mnuItem", ui::kMainMenuItems};
 
@@ -79,12 +76,9 @@ class PageWindowStandIn : public frmMainStandIn, public viewer::PageWindow {
   std::string pagesName_, keptCaption_;
 };
 
-// The view menu's ticks as the program reads them from the main window, read from the loaded
-// stand-in's items instead.
+// Margin cropping switched off as the main window takes it, on the loaded stand-in's items.
 class StandInViewMenuHooks : public imaging::ViewMenuHooks {
  public:
-  PageRotation TurnAllTicked() override;
-  bool ToAsciiTicked() override;
   void MarginCropSwitchedOff() override;
 };
 

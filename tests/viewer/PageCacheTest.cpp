@@ -35,6 +35,33 @@ TEST(PageWindow, WrapsRoundEitherEndOfTheList) {
   }
 }
 
+// A slot loads its page filtered, with the errors shown, and with what the view says of the ASCII-art
+// view and the colour improvement; the turn-all is the slot's own to make.
+TEST(PageCacheSlotLoad, TheLoaderIsAskedForTheViewsSwitches) {
+  struct Case {
+    const char* name;
+    viewer::ViewSettings view;
+  };
+  const Case cases[] = {
+      {"nothing on", {}},
+      {"the ASCII-art view", {.ascii = true}},
+      {"the colour improvement", {.normalColour = true}},
+      {"everything, every page turned",
+       {.turnAll = PageRotation::QuarterClockwise, .ascii = true, .normalColour = true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SlotLoad load = viewer::SlotLoadOf(c.view);
+    EXPECT_EQ(load.turnAll, c.view.turnAll);
+    const modVisualFunctions::PageLoadOptions options = PictureCache::LoadOptions(load);
+    EXPECT_EQ(options.toAscii, c.view.ascii);
+    EXPECT_EQ(options.normalColour, c.view.normalColour);
+    EXPECT_EQ(options.turnAll, PageRotation::None);
+    EXPECT_TRUE(options.applyFilters);
+    EXPECT_TRUE(options.showErrors);
+  }
+}
+
 class PageCacheTest : public PageEngineTest {};
 
 TEST_F(PageCacheTest, AMissLoadsIntoTheHighestSlotOutsideTheWindowOrElseSlotZero) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "containers/jobs/ExtractNames.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
@@ -251,7 +252,8 @@ void frmExtract::Form_Load() {
   if (destination.empty()) destination = AppConfig.Slot(cfg::kExtractFolderSlot);
   if (destination.empty()) destination = DefaultDestination();
   // Nothing to apply: the box cannot promise an improvement.
-  const bool improvement = modVisualFunctions::ImprovementWanted(modMainStart::FileList().Tag());
+  const bool improvement =
+      modVisualFunctions::ImprovementWanted(modMainStart::FileList().Tag(), modProcessProgress::JobPageView.ascii);
   chkExtractMejora.SetEnabled(improvement);
   chkExtractMejora.SetValue(improvement && cfg::Flag(cfg::kExtractImprovedSlot) ? tk::vbChecked : tk::vbUnchecked);
   LoadDestinations();

@@ -6,12 +6,12 @@
 #include <array>
 
 #include "containers/PresentationPreviewHooks.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
-#include "imaging/ViewMenuHooks.h"
 #include "language/CLanguage.h"
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
@@ -217,7 +217,7 @@ containers::CreateOptionInputs frmFileInfo::RuleInputs(bool improveTicked, bool 
   in.marginCrop = AppConfig.Slot(cfg::kReduceMarginSlot);
   in.openMode = modMainStart::OpenMode;
   in.containerPath = modMainStart::FileList().Tag();
-  in.asciiView = imaging::CurrentViewMenuHooks().ToAsciiTicked();
+  in.asciiView = modProcessProgress::JobPageView.ascii;
   in.improveTicked = improveTicked;
   in.markTicked = markTicked;
   in.formatIndex = cmbFormatoImagenes.ListIndex() < 0 ? 0 : cmbFormatoImagenes.ListIndex();

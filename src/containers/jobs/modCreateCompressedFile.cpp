@@ -129,9 +129,7 @@ std::optional<PageFile> ConvertPage(const Run& run, const std::string& page, con
   tk::PictureBox& box = tk::FormOf<frmResources>().PictureExtraerMejora;
   const int16_t format = modMainStart::CreateImageFormat;
   std::optional<PageFile> converted;
-  if (modVisualFunctions::LoadPageImage(box, page, run.list.Tag(),
-                                        modVisualFunctions::ForOpenDocument(modVisualFunctions::WithViewMenuTicks(
-                                            {.applyFilters = run.improve, .skipExif = true}, false)))
+  if (modVisualFunctions::LoadPageImage(box, page, run.list.Tag(), modProcessProgress::JobPageLoad(run.improve))
           .found &&
       modMainStart::TempFolderReady()) {
     const std::string target = modMainStart::InTempFolder(name);
@@ -209,7 +207,8 @@ CreateOutcome Finish(Run& run, const std::string& archivePath) {
 }  // namespace
 
 bool ImprovePages(const std::string& container) {
-  return !cfg::Is(cfg::kWriteImprovedSlot, 0) && modVisualFunctions::ImprovementWanted(container);
+  return !cfg::Is(cfg::kWriteImprovedSlot, 0) &&
+         modVisualFunctions::ImprovementWanted(container, modProcessProgress::JobPageView.ascii);
 }
 
 std::optional<std::string> EntryName(const std::string& page, bool isZip, int32_t index, int32_t count, bool numbered) {

@@ -8,6 +8,7 @@
 #include "containers/jobs/ExtractNames.h"
 #include "containers/jobs/frmProgressExtract.h"
 #include "containers/modMultiThreadingExtract.h"
+#include "containers/jobs/modProcessProgress.h"
 #include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/OpenerHooks.h"
@@ -51,7 +52,8 @@ class WorkFiles {
 // the loader cannot decode is written as its placeholder.
 bool WritePicture(const std::string& pageName, std::string& target, WorkFiles& files) {
   const bool improve =
-      !cfg::Is(cfg::kExtractImprovedSlot, 0) && modVisualFunctions::ImprovementWanted(modMainStart::FileList().Tag());
+      !cfg::Is(cfg::kExtractImprovedSlot, 0) &&
+      modVisualFunctions::ImprovementWanted(modMainStart::FileList().Tag(), modProcessProgress::JobPageView.ascii);
   if ((!improve && modMainStart::ExtractImageFormat == 0) || !modMainStart::TempFolderReady()) return false;
   tk::PictureBox& canvas = tk::FormOf<frmResources>().PictureExtraerMejora;
   const std::string path = modMainStart::InTempFolder(target);
@@ -59,8 +61,7 @@ bool WritePicture(const std::string& pageName, std::string& target, WorkFiles& f
   files.Add(written);
   bool saved = false;
   if (modVisualFunctions::LoadPageImage(canvas, pageName, modMainStart::FileList().Tag(),
-                                        modVisualFunctions::ForOpenDocument(modVisualFunctions::WithViewMenuTicks(
-                                            {.applyFilters = improve, .skipExif = true}, false)))
+                                        modProcessProgress::JobPageLoad(improve))
           .found) {
     saved =
         modSaveGDIProperties::SaveImageConverted(canvas, path, modSaveGDIProperties::ExifSourceOfPage(pageName), false,

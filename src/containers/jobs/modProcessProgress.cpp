@@ -31,6 +31,14 @@ int16_t PrintOnlyEven = 0, PrintOnlyOdd = 0, PrintDoublePages = 0;
 std::string CreateArchivePath, CreateFinalPath;
 bool CreateAsZip = false;
 std::string CreateRarProgram;
+JobView JobPageView;
+
+modVisualFunctions::PageLoadOptions JobPageLoad(bool improve) {
+  return modVisualFunctions::ForOpenDocument({.applyFilters = improve,
+                                              .skipExif = true,
+                                              .toAscii = JobPageView.ascii,
+                                              .normalColour = JobPageView.normalColour});
+}
 
 void SetExtractJob(tk::ListBox& list, int16_t first, int16_t last, bool autoClose) {
   JobList = &list;

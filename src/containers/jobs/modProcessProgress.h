@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/HookSlot.h"
+#include "imaging/modVisualFunctions.h"
 
 namespace tk {
 class ListBox;
@@ -65,6 +66,17 @@ extern std::string CreateArchivePath;  // where the archive is built
 extern std::string CreateFinalPath;
 extern bool CreateAsZip;  // ZIP, else RAR
 extern std::string CreateRarProgram;
+// The view an extraction's or a creation's improved pages are written with: the ASCII-art view and
+// the colour improvement. The command that starts the job sets them from the main window's view.
+struct JobView {
+  bool ascii = false;
+  bool normalColour = false;
+  bool operator==(const JobView&) const = default;
+};
+extern JobView JobPageView;
+// How a job loads a page to write it again: filtered when `improve`, with the job's view, never
+// turned by its EXIF orientation.
+modVisualFunctions::PageLoadOptions JobPageLoad(bool improve);
 
 void SetExtractJob(tk::ListBox& list, int16_t first, int16_t last, bool autoClose);
 void RunExtractJob();

@@ -183,6 +183,8 @@ void ShowCreationProgress(mainwindow::CommandFrame& frame) {
 // never holds half an archive and an old file survives a failed or cancelled creation.
 void frmMain::menuCrearComprimido_Click() {
   mainwindow::CommandFrame frame(*this, {});
+  const viewer::ViewSettings view = Settings();
+  modProcessProgress::JobPageView = {.ascii = view.ascii, .normalColour = view.normalColour};
   const SaveStart start = SaveDialogStart();
   const tk::FileDialogRequest request = SaveRequest(*this, start);
   const tk::FileDialogResult answer = tk::Dialogs().SaveFile(request);

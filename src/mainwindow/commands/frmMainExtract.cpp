@@ -60,6 +60,8 @@ void frmMain::menuExtraerACarpeta_Click() {
 // The slideshow stops for the whole command and starts again after it.
 void frmMain::RunExtractCommand(bool direct) {
   mainwindow::CommandFrame frame(*this, {.stopSlideshow = true});
+  const viewer::ViewSettings view = Settings();
+  jobs::JobPageView = {.ascii = view.ascii, .normalColour = view.normalColour};
   if (direct) {
     if (!StoreQuickExtractJob(*this)) return;
   } else {
