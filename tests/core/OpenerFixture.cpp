@@ -4,8 +4,10 @@
 #include <filesystem>
 
 #include "containers/ZipProgramMessages.h"
+#include "core/modConfigValidation.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
+#include "mainwindow/frmMain.h"
 #include "platform/Process.h"
 #include "platform/instance/InstanceFolder.h"
 #include "platform/toolkit/EventLoop.h"
@@ -13,6 +15,7 @@
 #include "support/TestFolders.h"
 #include "ui/MainWindowControls.h"
 #include "ui/frmResources.h"
+#include "ui/modEscuchaba.h"
 
 namespace openertest {
 namespace {
@@ -58,8 +61,17 @@ OpenerTest::~OpenerTest() {
   ZipMessages::SetTextSource({});
   ZipMessages::SetErrorBox({});
   tk::DestroyAllForms();
+  // The main window's unload leaves the modal guard paused.
+  modEscuchaba::ResetModalGuard();
   modMainStart::ResetCoreState();
   host.ExpectAllUsed();
+}
+
+frmMain& OpenerTest::LoadMainWindow() {
+  modConfigValidation::ValidateConfig(modMainStart::AppConfig, {"DejaVu Sans", 0.5});
+  frmMain& window = tk::FormOf<frmMain>();
+  tk::Load(window);
+  return window;
 }
 
 void OpenerTest::Pass(int64_t ms) {
