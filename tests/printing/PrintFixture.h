@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/OpenerHooks.h"
 #include "imaging/ImagingHooks.h"
 #include "imaging/ViewMenuHooks.h"
 #include "platform/printing/RecordingPrinter.h"
@@ -16,6 +15,8 @@
 #include "platform/toolkit/TestHost.h"
 #include "platform/toolkit/Toolkit.h"
 #include "printing/modPrint.h"
+#include "support/PageWindowStandIn.h"
+#include "viewer/PageWindow.h"
 
 namespace printtest {
 
@@ -38,10 +39,11 @@ struct FakePages : imaging::ImagingHooks {
                                                    const modVisualFunctions::PageLoadOptions& options) override;
 };
 
-// The double-page view's menu item.
-struct DoubleView : core::OpenerHooks {
-  bool on = false;
-  bool IsDoublePageChecked() override { return on; }
+// The main window as the page engine's door shows it, with double pages ticked (`on`) or not.
+struct DoubleView {
+  pmtest::PageWindowStandIn& window = tk::FormOf<pmtest::PageWindowStandIn>();
+  bool& on = window.settings.doublePage;
+  viewer::ScopedPageWindow attached{window};
 };
 
 // What the loop tells the progress window, one line per call: "start NAME COUNT", "step NAME",
@@ -89,7 +91,6 @@ class PrintTest : public testing::Test {
     PageRotation TurnAllTicked() override { return PageRotation::QuarterClockwise; }
   } tickedMenu;
   DoubleView view;
-  core::ScopedOpenerHooks scopedView{view};
 };
 
 }  // namespace printtest
