@@ -9,7 +9,7 @@
 // resource window's timers, the document and archive jobs, the modal guard): the main window, the
 // page engine and the comic manager. A call up, installed at start; without it every hook does
 // nothing and answers as a main window that is not in full screen and shows the default pointer.
-// The path opener and the windows above the page engine and the comic manager call them directly.
+// The path opener, above the main window, works on the window itself for the rest.
 namespace core {
 
 class OpenerHooks {
