@@ -92,23 +92,9 @@ void MainWindowOpenerHooks::SetMainPointer(int pointer) {
   if (frmMain* main = LoadedMainWindow()) main->SetMousePointer(pointer);
 }
 
-int MainWindowOpenerHooks::PagePointer() {
-  frmMain* main = LoadedMainWindow();
-  return main != nullptr ? main->ImageVisible.MousePointer() : 0;
-}
-
-void MainWindowOpenerHooks::SetPagePointer(int pointer) {
-  if (frmMain* main = LoadedMainWindow()) main->ImageVisible.SetMousePointer(pointer);
-}
-
 bool MainWindowOpenerHooks::IsFullScreen() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr && main->m_bFullScreen;
-}
-
-std::string MainWindowOpenerHooks::MainCaption() {
-  frmMain* main = LoadedMainWindow();
-  return main != nullptr ? main->Caption() : "";
 }
 
 void MainWindowOpenerHooks::SetMainCaption(const std::string& caption) {
@@ -117,15 +103,6 @@ void MainWindowOpenerHooks::SetMainCaption(const std::string& caption) {
 
 void MainWindowOpenerHooks::ShowFullNumberLoading() {
   if (frmMain* main = LoadedMainWindow()) main->ShowFullNumberLoading();
-}
-
-void MainWindowOpenerHooks::RestoreMinimizedMainWindow() {
-  frmMain* main = LoadedMainWindow();
-  if (main != nullptr && main->WindowState() == tk::vbMinimized) main->SetWindowState(tk::vbMaximized);
-}
-
-void MainWindowOpenerHooks::menuFullScreen_Click() {
-  if (frmMain* main = LoadedMainWindow()) main->menuFullScreen_Click();
 }
 
 void MainWindowOpenerHooks::AñadirReciente(const std::string& path) {
@@ -137,26 +114,6 @@ bool MainWindowOpenerHooks::IsDoublePageChecked() {
   return main != nullptr && main->menuDoublePage.Checked();
 }
 
-void MainWindowOpenerHooks::menuDoublePage_Click() {
-  if (frmMain* main = LoadedMainWindow()) main->menuDoublePage_Click();
-}
-
-void MainWindowOpenerHooks::EnableDoublePageItems(bool enabled) {
-  frmMain* main = LoadedMainWindow();
-  if (main == nullptr) return;
-  main->menuDoublePage.SetEnabled(enabled);
-  main->cmdDoublePage.SetEnabled(enabled);
-  main->cmdDoublePagePairs.SetEnabled(enabled);
-}
-
-void MainWindowOpenerHooks::menuVerAmbos_Click() {
-  if (frmMain* main = LoadedMainWindow()) main->menuVerAmbos_Click();
-}
-
-void MainWindowOpenerHooks::EnableAutoShowInterval(bool enabled) {
-  if (frmMain* main = LoadedMainWindow()) main->menuSelecIntervaloAutoShow.SetEnabled(enabled);
-}
-
 bool MainWindowOpenerHooks::IsAutoShowChecked() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr && main->menuAutoShow.Checked();
@@ -164,14 +121,6 @@ bool MainWindowOpenerHooks::IsAutoShowChecked() {
 
 void MainWindowOpenerHooks::menuAutoShow_Click() {
   if (frmMain* main = LoadedMainWindow()) main->menuAutoShow_Click();
-}
-
-void MainWindowOpenerHooks::ShowListFP() {
-  if (frmMain* main = LoadedMainWindow()) main->ShowListFP();
-}
-
-void MainWindowOpenerHooks::FP_CargarListBox() {
-  if (frmMain* main = LoadedMainWindow()) main->FP_CargarListBox();
 }
 
 void MainWindowOpenerHooks::StartViewingList(int16_t startPage, bool skipReadAhead) {

@@ -20,6 +20,8 @@
 #include "core/modShortcutKeys.h"
 #include "exports/frmToVideo.h"
 #include "language/CLanguage.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/frmMain.h"
 #include "platform/FileStreams.h"
 #include "platform/TextEncoding.h"
 #include "platform/toolkit/Cursor.h"
@@ -75,14 +77,16 @@ bool IsFolder(const std::string& path) {
   return std::filesystem::is_directory(path, error);
 }
 
-// After a failure: full screen is left when nothing is open.
-void LeaveFullScreenWhenNothingOpen() {
-  core::OpenerHooks& hooks = core::CurrentOpenerHooks();
-  if (hooks.IsFullScreen() && OpenMode == OpenModes::Nothing) hooks.menuFullScreen_Click();
+// After a failure: full screen is left when nothing is open; true when it was left.
+bool LeaveFullScreenWhenNothingOpen() {
+  frmMain* main = mainwindow::LoadedMainWindow();
+  if (main == nullptr || !main->m_bFullScreen || OpenMode != OpenModes::Nothing) return false;
+  main->menuFullScreen_Click();
+  return true;
 }
 
 void ShowCannotBeRead(const std::string& path) {
-  core::CurrentOpenerHooks().RestoreMinimizedMainWindow();
+  RestoreMinimizedMainWindow();
   const char* key =
       path.find('?') != std::string::npos ? "FRMMSGBOX_FILECANNOTBEREAD_NONASCII" : "FRMMSGBOX_FILECANNOTBEREAD";
   ShowGuardedBox(AppLanguage.GetString(key) + ": " + path, tk::vbExclamation, AppLanguage.GetString("ERROR"));
@@ -109,7 +113,7 @@ bool IsDoubleOpen(const std::string& extension, bool fromOutside) {
 
 void OpenVideo(const std::string& path) {
   containers::DocumentDialog& dialog = VideoDialog();
-  core::CurrentOpenerHooks().RestoreMinimizedMainWindow();
+  RestoreMinimizedMainWindow();
   if (!dialog.show) {
     containers::ShowCannotOpenYet(dialog.name, path);
     return;
@@ -123,7 +127,7 @@ void OpenVideo(const std::string& path) {
 
 void OpenPdf(const std::string& path, int16_t startPage) {
   containers::DocumentDialog& dialog = PdfDialog();
-  core::CurrentOpenerHooks().RestoreMinimizedMainWindow();
+  RestoreMinimizedMainWindow();
   if (!dialog.show) {
     containers::ShowCannotOpenYet(dialog.name, path);
     return;
@@ -138,29 +142,29 @@ void OpenPdf(const std::string& path, int16_t startPage) {
 
 // A file of no known kind: told, and the queue goes on with what came before it.
 void RejectUnsupported(int32_t source) {
-  core::CurrentOpenerHooks().RestoreMinimizedMainWindow();
+  RestoreMinimizedMainWindow();
   ShowGuardedBox(AppLanguage.GetString("FRMMSGBOX_NOTSUPPORTEDFILE"), tk::vbExclamation,
                  AppLanguage.GetString("ERROR"));
-  core::OpenerHooks& hooks = core::CurrentOpenerHooks();
-  if (hooks.IsFullScreen() && OpenMode == OpenModes::Nothing) {
-    hooks.menuFullScreen_Click();
-    return;
-  }
-  HandToImageQueue(source, true);
+  if (!LeaveFullScreenWhenNothingOpen()) HandToImageQueue(source, true);
 }
 
+// Single pages fitted whole in full screen, and the slideshow on with its interval item off.
 void StartPresentation() {
+  if (frmMain* main = mainwindow::LoadedMainWindow()) {
+    if (main->menuDoublePage.Checked()) main->menuDoublePage_Click();
+    main->menuDoublePage.SetEnabled(false);
+    main->cmdDoublePage.SetEnabled(false);
+    main->cmdDoublePagePairs.SetEnabled(false);
+    main->menuVerAmbos_Click();
+    if (!main->m_bFullScreen) main->menuFullScreen_Click();
+    main->menuSelecIntervaloAutoShow.SetEnabled(false);
+  }
   core::OpenerHooks& hooks = core::CurrentOpenerHooks();
-  if (hooks.IsDoublePageChecked()) hooks.menuDoublePage_Click();
-  hooks.EnableDoublePageItems(false);
-  hooks.menuVerAmbos_Click();
-  if (!hooks.IsFullScreen()) hooks.menuFullScreen_Click();
-  hooks.EnableAutoShowInterval(false);
   if (!hooks.IsAutoShowChecked()) hooks.menuAutoShow_Click();
 }
 
 void AskToStartPresentation() {
-  core::CurrentOpenerHooks().RestoreMinimizedMainWindow();
+  RestoreMinimizedMainWindow();
   const std::string shortcut =
       modShortcutKeys::ShortcutToText(AppConfig.Slot(modShortcutKeys::ModifierSlot(modShortcutKeys::kSlideshowRow)),
                                       AppConfig.Slot(modShortcutKeys::KeySlot(modShortcutKeys::kSlideshowRow)), false);
@@ -221,6 +225,11 @@ void OpenExisting(const std::string& p, bool recursive, bool fromOutside, int32_
 }
 
 }  // namespace
+
+void RestoreMinimizedMainWindow() {
+  frmMain* main = mainwindow::LoadedMainWindow();
+  if (main != nullptr && main->WindowState() == tk::vbMinimized) main->SetWindowState(tk::vbMaximized);
+}
 
 void HandToImageQueue(int32_t source, bool runQueueNow) {
   frmResources& resources = tk::FormOf<frmResources>();

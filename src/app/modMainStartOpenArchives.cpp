@@ -15,6 +15,8 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/frmMain.h"
 #include "platform/toolkit/Cursor.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
@@ -28,16 +30,17 @@ namespace {
 constexpr double kShortestPageTime = 0.1;
 
 void SetHourglass() {
-  core::OpenerHooks& hooks = core::CurrentOpenerHooks();
-  hooks.SetMainPointer(tk::vbHourglass);
-  hooks.SetPagePointer(tk::vbHourglass);
+  core::CurrentOpenerHooks().SetMainPointer(tk::vbHourglass);
+  if (frmMain* main = mainwindow::LoadedMainWindow()) main->ImageVisible.SetMousePointer(tk::vbHourglass);
   tk::FormOf<frmResources>().SyncroPointers();
 }
 
 void ClearHourglass() {
   core::OpenerHooks& hooks = core::CurrentOpenerHooks();
   if (hooks.MainPointer() == tk::vbHourglass) hooks.SetMainPointer(tk::vbArrow);
-  if (hooks.PagePointer() == tk::vbHourglass) hooks.SetPagePointer(tk::vbDefault);
+  frmMain* main = mainwindow::LoadedMainWindow();
+  if (main != nullptr && main->ImageVisible.MousePointer() == tk::vbHourglass)
+    main->ImageVisible.SetMousePointer(tk::vbDefault);
   tk::FormOf<frmResources>().SyncroPointers();
 }
 
@@ -123,7 +126,7 @@ void OpenArchive(const std::string& path, const std::string& extension, containe
   std::string infoEntry, presentationEntry;
   bool listed = false;
   if (!reader.list) {
-    core::CurrentOpenerHooks().RestoreMinimizedMainWindow();
+    RestoreMinimizedMainWindow();
     containers::ShowCannotOpenYet(reader.name, path);
   } else {
     listed = reader.list(path, resources.ListInputAux, true, true, extension == reader.comicExtension, infoEntry,

@@ -30,6 +30,9 @@ bool ApplyPresentationText(const std::string& text);
 // the last path, the queue's handler runs at once.
 void HandToImageQueue(int32_t source, bool runQueueNow);
 
+// A minimised main window comes back maximised, before a message box or a dialog.
+void RestoreMinimizedMainWindow();
+
 // The main window takes the focus, except in a worker.
 void FocusMainWindowUnlessWorker();
 

@@ -8,6 +8,8 @@
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
 #include "ui/modEnqueueFromExplorer.h"
@@ -51,8 +53,17 @@ void PrepareList() {
 void ShowLoadingCaption() {
   core::OpenerHooks& hooks = core::CurrentOpenerHooks();
   const std::string loading = AppLanguage.GetString("FRM1_TITLELOADING");
-  if (!hooks.IsFullScreen() && hooks.MainCaption() != loading) hooks.SetMainCaption(loading);
+  frmMain* main = mainwindow::LoadedMainWindow();
+  if (main != nullptr && !main->m_bFullScreen && main->Caption() != loading) main->SetCaption(loading);
   hooks.ShowFullNumberLoading();
+}
+
+// The page-list panel's list shown and filled from the page list.
+void ShowPagesInListPanel() {
+  if (frmMain* main = mainwindow::LoadedMainWindow()) {
+    main->ShowListFP();
+    main->FP_CargarListBox();
+  }
 }
 
 }  // namespace
@@ -72,8 +83,7 @@ void OpenImage(const std::string& path, bool fromOutside, int32_t source) {
       QueuedOpenPath.clear();
     }
     PutIntoList(path);
-    hooks.ShowListFP();
-    hooks.FP_CargarListBox();
+    ShowPagesInListPanel();
   }
   ShowLoadingCaption();
   HandToImageQueue(source, true);

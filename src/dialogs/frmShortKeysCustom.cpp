@@ -11,6 +11,7 @@
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
 #include "ui/modViewerWaits.h"
+#include "viewer/PageWindow.h"
 
 namespace {
 
@@ -144,8 +145,11 @@ void frmShortKeysCustom::LoadStoredChoices() {
 
 // The opening command showed the hourglass until the dialog was ready.
 void frmShortKeysCustom::PutBackPointers() {
+  if (viewer::PageWindow* window = viewer::AttachedPageWindow()) {
+    tk::PictureBox& page = window->PagePicture();
+    if (page.MousePointer() == tk::vbHourglass) page.SetMousePointer(tk::vbArrow);
+  }
   core::OpenerHooks& main = core::CurrentOpenerHooks();
-  if (main.PagePointer() == tk::vbHourglass) main.SetPagePointer(tk::vbArrow);
   if (main.MainPointer() == tk::vbHourglass) main.SetMainPointer(tk::vbDefault);
   tk::FormOf<frmResources>().SyncroPointers();
 }

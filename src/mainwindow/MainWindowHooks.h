@@ -43,24 +43,12 @@ class MainWindowOpenerHooks : public core::OpenerHooks {
  public:
   int MainPointer() override;
   void SetMainPointer(int pointer) override;
-  int PagePointer() override;
-  void SetPagePointer(int pointer) override;
   bool IsFullScreen() override;
-  std::string MainCaption() override;
   void SetMainCaption(const std::string& caption) override;
   void ShowFullNumberLoading() override;
-  void RestoreMinimizedMainWindow() override;
-  void menuFullScreen_Click() override;
   // The main window's AñadirReciente.
   void AñadirReciente(const std::string& path) override;
-  // The page-list panel's list shown, and filled from the page list.
-  void ShowListFP() override;
-  void FP_CargarListBox() override;
   bool IsDoublePageChecked() override;
-  void menuDoublePage_Click() override;
-  void EnableDoublePageItems(bool enabled) override;
-  void menuVerAmbos_Click() override;
-  void EnableAutoShowInterval(bool enabled) override;
   bool IsAutoShowChecked() override;
   void menuAutoShow_Click() override;
   // The page engine starts viewing the new list.

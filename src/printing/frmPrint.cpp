@@ -7,7 +7,6 @@
 #include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
-#include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "imaging/modVisualFunctions.h"
@@ -21,6 +20,7 @@
 #include "ui/frmResources.h"
 #include "ui/modMainStartPages.h"
 #include "ui/modToFlat.h"
+#include "viewer/PageWindow.h"
 
 namespace {
 
@@ -199,7 +199,7 @@ void frmPrint::Form_Load() {
     SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
     m_iPreviewPage = 0;
     LoadChoices();
-    const bool doubleView = core::CurrentOpenerHooks().IsDoublePageChecked();
+    const bool doubleView = viewer::CurrentViewSettings().doublePage;
     chkUseDouble.SetEnabled(doubleView);
     if (!doubleView) chkUseDouble.SetValue(tk::vbUnchecked);
     SizeArrows();

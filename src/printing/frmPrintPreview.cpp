@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "platform/gdi/Stretch.h"
 #include "platform/printing/Printer.h"
@@ -12,6 +11,7 @@
 #include "printing/modPrint.h"
 #include "ui/frmResources.h"
 #include "ui/modMainStartPages.h"
+#include "viewer/PageWindow.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ void LoadOrPlaceholder(tk::PictureBox& slot, tk::ListBox& pages, int32_t positio
 }  // namespace
 
 bool frmPrint::DoublePreview() {
-  return chkUseDouble.Value() == tk::vbChecked && core::CurrentOpenerHooks().IsDoublePageChecked();
+  return chkUseDouble.Value() == tk::vbChecked && viewer::CurrentViewSettings().doublePage;
 }
 
 bool frmPrint::FilterTicked() {

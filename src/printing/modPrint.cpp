@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "core/OpenerHooks.h"
 #include "core/modManageFiles.h"
 #include "imaging/modVisualFunctions.h"
 #include "platform/printing/Printer.h"
@@ -50,7 +49,7 @@ class PrintRun {
   void Run() {
     printer_.SetCopies(std::max(job_.copies, 1));  // an unchecked "0" in the dialog is one copy
     printer_.SetOrientation(job_.portrait ? platform::printing::kPortrait : platform::printing::kLandscape);
-    const bool doublePages = job_.useDouble && core::CurrentOpenerHooks().IsDoublePageChecked();
+    const bool doublePages = job_.useDouble && viewer::CurrentViewSettings().doublePage;
     for (const PrintStep& step :
          PlanPrintJob(job_.from, job_.to, job_.evenOnly, job_.oddOnly, doublePages, PrintPairingMode)) {
       if (!step.printed) {

@@ -15,6 +15,7 @@
 #include "core/modArchiveInfo.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
+#include "mainwindow/frmMain.h"
 #include "support/TestFolders.h"
 #include "ui/modEnqueueFromExplorer.h"
 
@@ -44,9 +45,10 @@ class ArchiveOpeningTest : public OpenerTest {
 };
 
 TEST_F(ArchiveOpeningTest, TheArchiveBecomesTheDocument) {
+  const frmMain& window = LoadMainWindow();
   const std::string comic = ZipPages("comic.cbz", {"b/p2.jpg", "b/p10.jpg", "a/p1.jpg", "notes.doc"});
   modMainStart::AppConfig.Slot(292) = "0";
-  modEnqueueFromExplorer::StoreActiveWindowHandle(main->hWnd());
+  modEnqueueFromExplorer::StoreActiveWindowHandle(window.hWnd());
   OpenPath(comic, false, false, kLast, 1, false);
   EXPECT_EQ(Pages(), (Texts{"a/p1.jpg", "b/p2.jpg", "b/p10.jpg"}));
   EXPECT_EQ(modMainStart::FileList().Tag(), comic);
@@ -60,7 +62,7 @@ TEST_F(ArchiveOpeningTest, TheArchiveBecomesTheDocument) {
   EXPECT_EQ(modEnqueueFromExplorer::ReadActiveWindowHandle(), 0);  // separate instances: it stops receiving
   // The pointers are back: the window's arrow, the page's default.
   EXPECT_EQ(hooks.mainPointer, tk::vbArrow);
-  EXPECT_EQ(hooks.pagePointer, tk::vbDefault);
+  EXPECT_EQ(window.ImageVisible.MousePointer(), tk::vbDefault);
 }
 
 // The comic's information is read wherever it opens, but shown only when it opens at its start,
@@ -217,9 +219,12 @@ TEST_F(ArchiveOpeningTest, TheSideFilesOfACreatedComicReadBack) {
 
 TEST_F(ArchiveOpeningTest, YesToThePresentationQuestionStartsTheSlideshow) {
   const std::string show = Comic("show.zip", "", modArchiveInfo::PresentationBanner() + "\r\n1\r\n2\r\n");
+  frmMain& window = LoadMainWindow();
   modMainStart::AppConfig.Slot(130) = "1";
   modMainStart::AppConfig.Slot(176) = "1";
-  hooks.doublePage = true;
+  window.menuDoublePage_Click();
+  window.menuVerAmbos.SetChecked(false);
+  window.SetWindowState(tk::vbMinimized);
   host.AnswerMsgBox(tk::vbYes);
   OpenPath(show, false, false, kLast, 1, false);
   ASSERT_EQ(host.MsgBoxes().size(), 1u);
@@ -229,9 +234,15 @@ TEST_F(ArchiveOpeningTest, YesToThePresentationQuestionStartsTheSlideshow) {
   EXPECT_EQ(box.buttons, tk::vbYesNo | tk::vbQuestion);
   EXPECT_EQ(box.title, "Start slideshow");
   EXPECT_TRUE(modMainStart::PresentationRunning[0]);
-  const Texts after(std::find(hooks.calls.begin(), hooks.calls.end(), "window back"), hooks.calls.end());
-  EXPECT_EQ(after, (Texts{"window back", "double page off", "double items off", "fit page", "full screen on",
-                          "interval off", "slideshow on"}));
+  EXPECT_EQ(hooks.calls.back(), "slideshow on");
+  // Single pages, fitted whole, in full screen; the double-page and interval items off meanwhile.
+  EXPECT_FALSE(window.menuDoublePage.Checked());
+  const std::array<const tk::Control*, 4> switchedOff = {
+      &window.menuDoublePage, &window.cmdDoublePage, &window.cmdDoublePagePairs, &window.menuSelecIntervaloAutoShow};
+  for (const tk::Control* item : switchedOff) EXPECT_FALSE(item->Enabled()) << item->Name();
+  EXPECT_TRUE(window.menuVerAmbos.Checked());
+  EXPECT_TRUE(window.m_bFullScreen);
+  EXPECT_NE(window.WindowState(), tk::vbMinimized);
 }
 
 TEST_F(ArchiveOpeningTest, AFailedListingKeepsTheOpenComic) {

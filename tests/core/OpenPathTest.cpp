@@ -12,6 +12,7 @@
 #include "OpenerFixture.h"
 #include "containers/DocumentReaders.h"
 #include "core/modMainStartState.h"
+#include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
@@ -41,6 +42,11 @@ class OpenPathTest : public OpenerTest {
     modMainStart::OpenMode = modMainStart::OpenModes::Images;
     modMainStart::CurrentPage = {shown, -1};
     viewer::FirstListShown = true;
+  }
+  // The lines of the main window's page-list panel, which must be shown.
+  static int ListPanelLines(const frmMain& window) {
+    EXPECT_TRUE(window.List_FP.Visible());
+    return window.List_FP.ListCount();
   }
 };
 
@@ -111,23 +117,25 @@ TEST_F(OpenPathTest, KindComesFromTheExtensionCorrectedByTheFirstBytes) {
 }
 
 TEST_F(OpenPathTest, MessagesCarryTheWarningIconAndLeaveFullScreenWhenNothingIsOpen) {
+  frmMain& window = LoadMainWindow();
   const std::string missing = folder + "/what?.jpg";
-  hooks.fullScreen = true;
+  window.menuFullScreen_Click();
+  window.SetWindowState(tk::vbMinimized);
   host.AnswerMsgBox(tk::vbOK);
   OpenPath(missing, false, true, kMore, 1, false);
   ASSERT_EQ(host.MsgBoxes().size(), 1u);
   EXPECT_EQ(host.MsgBoxes()[0].prompt, "File cannot be read, name must contain only ASCII characters: " + missing);
   EXPECT_EQ(host.MsgBoxes()[0].buttons, tk::vbExclamation);
   EXPECT_EQ(host.MsgBoxes()[0].title, "Error");
-  EXPECT_EQ(hooks.calls, (Texts{"window back", "full screen off"}));
+  EXPECT_EQ(window.WindowState(), tk::vbMaximized);
+  EXPECT_FALSE(window.m_bFullScreen);
 
   // With a document open, full screen stays.
   modMainStart::OpenMode = modMainStart::OpenModes::Archive;
-  hooks.fullScreen = true;
-  hooks.calls.clear();
+  window.menuFullScreen_Click();
   host.AnswerMsgBox(tk::vbOK);
   OpenPath(File("a.xyz", "?"), false, false, kMore, 1, false);
-  EXPECT_FALSE(Contains(hooks.calls, "full screen off"));
+  EXPECT_TRUE(window.m_bFullScreen);
   EXPECT_TRUE(QueueRunning());
 }
 
@@ -156,13 +164,14 @@ TEST_F(OpenPathTest, RepairCommandPath) {
 }
 
 TEST_F(OpenPathTest, OneImageFromOutsideOpensItsFolderAtItAfterTheQueueDelay) {
+  const frmMain& window = LoadMainWindow();
   File("pictures/a10.jpg", "");
   File("pictures/a2.jpg", "");
   const std::string chosen = File("pictures/a9.jpg", "");
   OpenPath(chosen, false, true, kMore, 1, false);
   EXPECT_EQ(modMainStart::QueuedOpenPath, chosen);
   EXPECT_TRUE(Pages().empty());
-  EXPECT_EQ(hooks.caption, " (LOADING)");
+  EXPECT_EQ(window.Caption(), " (LOADING)");
   Pass(299);
   EXPECT_FALSE(Contains(hooks.calls, "view 2"));
   Pass(1);
@@ -188,13 +197,17 @@ TEST_F(OpenPathTest, AnImageHandedOverWhileAFolderOpensOpensItsOwnFolderNext) {
 }
 
 TEST_F(OpenPathTest, TwoImagesFromOutsideMakeATwoPageListFromPageOne) {
+  const frmMain& window = LoadMainWindow();
   const std::string first = File("b/2.jpg", ""), second = File("a/1.jpg", "");
   OpenPath(first, false, true, kMore, 1, false);
   Pass(100);
+  EXPECT_EQ(window.List_FP.ListCount(), 0);
   OpenPath(second, false, true, kMore, 1, false);
   EXPECT_EQ(Pages(), (Texts{first, second}));
-  EXPECT_EQ(hooks.calls, (Texts{"save position", "rating", "caption (LOADING)", "recent " + first, "save position",
-                                "rating", "list panel", "list panel filled", "recent " + second}));
+  EXPECT_EQ(hooks.calls,
+            (Texts{"save position", "rating", "recent " + first, "save position", "rating", "recent " + second}));
+  EXPECT_EQ(window.Caption(), " (LOADING)");
+  EXPECT_EQ(ListPanelLines(window), 2);
   hooks.calls.clear();
   Pass(300);
   EXPECT_EQ(hooks.calls, (Texts{"view 1", "focus"}));
@@ -211,6 +224,7 @@ TEST_F(OpenPathTest, AnImageTheOpenListHoldsShowsThatPage) {
 }
 
 TEST_F(OpenPathTest, AddingToListInsertsAfterTheShownPage) {
+  const frmMain& window = LoadMainWindow();
   const Texts pictures = {File("1.jpg", ""), File("2.jpg", ""), File("3.jpg", ""), File("4.jpg", "")};
   const std::string added = File("new.jpg", "");
   OpenImageList(pictures, 3);
@@ -223,8 +237,9 @@ TEST_F(OpenPathTest, AddingToListInsertsAfterTheShownPage) {
   EXPECT_EQ(viewer::PageCacheSlots[0].mPagNumber, 3);
   EXPECT_EQ(viewer::PageCacheSlots[1].mPagNumber, 5);
   viewer::PageCacheSlots[0].mPagNumber = viewer::PageCacheSlots[1].mPagNumber = -1;
-  EXPECT_EQ(hooks.calls, (Texts{"save position", "rating", "list panel", "list panel filled", "caption (LOADING)",
-                                "show 4", "focus", "recent " + added}));
+  EXPECT_EQ(hooks.calls, (Texts{"save position", "rating", "show 4", "focus", "recent " + added}));
+  EXPECT_EQ(window.Caption(), " (LOADING)");
+  EXPECT_EQ(ListPanelLines(window), 5);
 }
 
 TEST_F(OpenPathTest, AFullListDropsItsLastEntryFirst) {
@@ -272,18 +287,25 @@ TEST_F(OpenPathTest, PdfAndVideoGoToTheirDialogs) {
   };
   video.show = [&] { shown.push_back("video " + modMainStart::AppConfig.Slot(335)); };
   const std::string book = File("book.PDF", "%PDF"), film = File("film.mkv", ""), clip = File("clip.MP4", "");
+  // A minimised main window comes back maximised before the dialog; any other state stays.
+  frmMain& window = LoadMainWindow();
+  const auto open = [&](const std::string& path, int16_t page, int state, int stateThen) {
+    window.SetWindowState(state);
+    OpenPath(path, false, false, kLast, page, false);
+    EXPECT_EQ(window.WindowState(), stateThen) << path;
+  };
   modMainStart::VideoCreateMode = true;
-  OpenPath(book, false, false, kLast, 7, false);
-  OpenPath(film, false, false, kLast, 7, false);
+  open(book, 7, tk::vbMinimized, tk::vbMaximized);
+  open(film, 7, tk::vbMinimized, tk::vbMaximized);
   modMainStart::VideoCreateMode = true;
-  OpenPath(clip, false, false, kLast, 1, false);
+  open(clip, 1, tk::vbNormal, tk::vbNormal);
   pdf.show = pdfShow;
   video.show = videoShow;
   EXPECT_EQ(shown, (Texts{"pdf " + book + " 7", "video " + film, "video " + clip}));
   EXPECT_EQ(modMainStart::SessionPdfsOpened, 1);
   EXPECT_FALSE(modMainStart::VideoCreateMode);
   EXPECT_FALSE(modMainStart::AppConfig.ConfigDirty[335]);
-  EXPECT_EQ(hooks.calls, (Texts{"window back", "focus", "window back", "focus", "window back", "focus"}));
+  EXPECT_EQ(hooks.calls, (Texts{"focus", "focus", "focus"}));
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 
 #include "app/ResourceTimers.h"
 #include "containers/ZipProgramMessages.h"
+#include "core/modConfigValidation.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
+#include "mainwindow/frmMain.h"
 #include "platform/Process.h"
 #include "platform/instance/InstanceFolder.h"
 #include "platform/toolkit/EventLoop.h"
@@ -15,6 +17,7 @@
 #include "ui/MainWindowControls.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
+#include "ui/modEscuchaba.h"
 
 namespace openertest {
 namespace {
@@ -62,9 +65,18 @@ OpenerTest::~OpenerTest() {
   ZipMessages::SetTextSource({});
   ZipMessages::SetErrorBox({});
   tk::DestroyAllForms();
+  // The main window's unload leaves the modal guard paused.
+  modEscuchaba::ResetModalGuard();
   modMainStart::ResetCoreState();
   viewer::FirstListShown = false;
   host.ExpectAllUsed();
+}
+
+frmMain& OpenerTest::LoadMainWindow() {
+  modConfigValidation::ValidateConfig(modMainStart::AppConfig, {"DejaVu Sans", 0.5});
+  frmMain& window = tk::FormOf<frmMain>();
+  tk::Load(window);
+  return window;
 }
 
 void OpenerTest::Pass(int64_t ms) {

@@ -18,15 +18,18 @@
 #include "support/MainWindowStandIn.h"
 #include "support/WatchedShowPage.h"
 
+class frmMain;
+
 namespace openertest {
 
 using Texts = std::vector<std::string>;
 
-// Everything the path opener asks of the windows around it, one line per call in order.
+// Everything the path opener asks through the seams, one line per call in order; what it does to
+// the main window itself shows on a hidden one (LoadMainWindow).
 struct Recorder : core::OpenerHooks, core::HandOffHooks {
   Texts calls;
-  int mainPointer = 0, pagePointer = 0;
-  bool fullScreen = false, doublePage = false, autoShow = false;
+  int mainPointer = 0;
+  bool fullScreen = false, autoShow = false;
   std::string caption = "Pelmorad";
   // What the page engine gives every page when a list starts viewing.
   double commonInterval = 3;
@@ -38,30 +41,12 @@ struct Recorder : core::OpenerHooks, core::HandOffHooks {
   // core::OpenerHooks
   int MainPointer() override { return mainPointer; }
   void SetMainPointer(int pointer) override { mainPointer = pointer; }
-  int PagePointer() override { return pagePointer; }
-  void SetPagePointer(int pointer) override { pagePointer = pointer; }
   bool IsFullScreen() override { return fullScreen; }
-  std::string MainCaption() override { return caption; }
   void SetMainCaption(const std::string& text) override {
     caption = text;
     Log("caption" + text);
   }
-  void RestoreMinimizedMainWindow() override { Log("window back"); }
-  void menuFullScreen_Click() override {
-    fullScreen = !fullScreen;
-    Log(fullScreen ? "full screen on" : "full screen off");
-  }
   void AñadirReciente(const std::string& path) override { Log("recent " + path); }
-  void ShowListFP() override { Log("list panel"); }
-  void FP_CargarListBox() override { Log("list panel filled"); }
-  bool IsDoublePageChecked() override { return doublePage; }
-  void menuDoublePage_Click() override {
-    doublePage = !doublePage;
-    Log(doublePage ? "double page on" : "double page off");
-  }
-  void EnableDoublePageItems(bool enabled) override { Log(enabled ? "double items on" : "double items off"); }
-  void menuVerAmbos_Click() override { Log("fit page"); }
-  void EnableAutoShowInterval(bool enabled) override { Log(enabled ? "interval on" : "interval off"); }
   bool IsAutoShowChecked() override { return autoShow; }
   void menuAutoShow_Click() override {
     autoShow = !autoShow;
@@ -90,6 +75,8 @@ class OpenerTest : public testing::Test {
   Texts Prompts() const;
   // A file with these bytes in the test's folder.
   std::string File(const std::string& name, const std::string& bytes) const;
+  // The program's main window, loaded hidden with the settings validated as the start leaves them.
+  frmMain& LoadMainWindow();
   // An archive made by the zip program from files of the given names and contents.
   std::string Zip(const std::string& name, const std::vector<std::pair<std::string, std::string>>& files) const;
   // Pages named as given, each holding its own name.

@@ -61,48 +61,26 @@ TEST_F(MainWindowTest, SeamsAnswerFromTheLoadedWindow) {
   opener.SetMainPointer(tk::vbHourglass);
   EXPECT_EQ(form.MousePointer(), tk::vbHourglass);
   EXPECT_EQ(opener.MainPointer(), tk::vbHourglass);
-  opener.SetPagePointer(tk::vbArrow);
-  EXPECT_EQ(form.ImageVisible.MousePointer(), tk::vbArrow);
-  EXPECT_EQ(opener.PagePointer(), tk::vbArrow);
   opener.SetMainCaption("Comic.cbz");
   EXPECT_EQ(form.Caption(), "Comic.cbz");
-  EXPECT_EQ(opener.MainCaption(), "Comic.cbz");
   form.m_bFullScreen = true;
   EXPECT_TRUE(opener.IsFullScreen());
 
-  // What a presentation's start switches.
   form.menuDoublePage.SetChecked(true);
   form.menuAutoShow.SetChecked(true);
   EXPECT_TRUE(opener.IsDoublePageChecked());
   EXPECT_TRUE(opener.IsAutoShowChecked());
-  opener.EnableDoublePageItems(false);
-  opener.EnableAutoShowInterval(false);
-  EXPECT_FALSE(form.menuDoublePage.Enabled());
-  EXPECT_FALSE(form.cmdDoublePage.Enabled());
-  EXPECT_FALSE(form.cmdDoublePagePairs.Enabled());
-  EXPECT_FALSE(form.menuSelecIntervaloAutoShow.Enabled());
-
-  // A minimised window comes back maximised; any other state stays.
-  form.SetWindowState(tk::vbMinimized);
-  opener.RestoreMinimizedMainWindow();
-  EXPECT_EQ(form.WindowState(), tk::vbMaximized);
-  form.SetWindowState(tk::vbNormal);
-  opener.RestoreMinimizedMainWindow();
-  EXPECT_EQ(form.WindowState(), tk::vbNormal);
 }
 
-// The commands a presentation's start switches are the window's own.
+// The slideshow switch the modal guard pauses and resumes with is the window's own command.
 TEST_F(MainWindowTest, TheOpenerRunsTheWindowsCommands) {
   mainwindow::MainWindowOpenerHooks opener;
   tk::DestroyAllForms();
   RecordingMain& form = tk::FormOf<RecordingMain>();
   tk::Load(form);
   form.calls.clear();
-  opener.menuFullScreen_Click();
-  opener.menuDoublePage_Click();
-  opener.menuVerAmbos_Click();
   opener.menuAutoShow_Click();
-  EXPECT_EQ(form.Calls(), "menuFullScreen_Click, menuDoublePage_Click, menuVerAmbos_Click, menuAutoShow_Click");
+  EXPECT_EQ(form.Calls(), "menuAutoShow_Click");
 }
 
 // A path handed over by a later copy reaches the path opener: a missing one is told.
@@ -117,7 +95,6 @@ TEST_F(MainWindowTest, HandOffOpensThroughThePathOpener) {
 
 // The panel's selection through the engine's door touches only what changes.
 TEST_F(MainWindowTest, ThePageEngineAndThePanelAreReachedThroughTheWindow) {
-  mainwindow::MainWindowOpenerHooks opener;
   mainwindow::MainWindowViewMenuHooks viewMenu;
   frmMain& form = LoadMain();
 
@@ -133,11 +110,11 @@ TEST_F(MainWindowTest, ThePageEngineAndThePanelAreReachedThroughTheWindow) {
   EXPECT_EQ(clicks, 3);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(list.Selected(i), i == 2) << i;
 
-  // The opener's and the engine's panel: the list shown and filled from the page list.
+  // The panel: the list shown, and filled from the page list through the engine's door.
   for (const char* page : {"/c/1.jpg", "/c/2.jpg"}) modMainStart::FileList().AddItem(page, -1);
   list.SetVisible(false);
-  opener.ShowListFP();
-  opener.FP_CargarListBox();
+  form.ShowListFP();
+  door.FP_CargarListBox();
   EXPECT_TRUE(list.Visible());
   ASSERT_EQ(list.ListCount(), 2);
   EXPECT_EQ(list.List(1), "2: 2");

@@ -134,9 +134,8 @@ TEST_F(ZoomCommandsTest, EachViewCommandLaysOutShowsThePictureAndStoresTheFitFor
   }
 }
 
-TEST_F(ZoomCommandsTest, TheMenuTheKeysThePopUpTheWheelAndTheOpenerReachTheCommands) {
+TEST_F(ZoomCommandsTest, TheMenuTheKeysThePopUpAndTheWheelReachTheCommands) {
   modShortcutKeys::BuildShortcutTables();
-  mainwindow::MainWindowOpenerHooks opener;
   ZoomMain& form = Load();
   ShowPage(4000, 6000);
 
@@ -148,7 +147,7 @@ TEST_F(ZoomCommandsTest, TheMenuTheKeysThePopUpTheWheelAndTheOpenerReachTheComma
   const double fitted = viewer::ZoomFactor[0];
   modEnqueueFromExplorer::HandleMouseWheel(kControlKey, 120);
   EXPECT_DOUBLE_EQ(viewer::ZoomFactor[0], fitted * 1.1);
-  opener.menuVerAmbos_Click();
+  form.menuVerAmbos.Raise(form.menuVerAmbos.Click);
   EXPECT_TRUE(form.menuVerAmbos.Checked());
   form.MenuVista100.Raise(form.MenuVista100.Click);
   EXPECT_TRUE(form.MenuVista100.Checked());

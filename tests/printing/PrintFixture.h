@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/OpenerHooks.h"
 #include "imaging/ImagingHooks.h"
 #include "platform/printing/RecordingPrinter.h"
 #include "platform/toolkit/Screen.h"
@@ -16,6 +15,7 @@
 #include "platform/toolkit/Toolkit.h"
 #include "printing/modPrint.h"
 #include "support/PageWindowStandIn.h"
+#include "viewer/PageWindow.h"
 
 namespace printtest {
 
@@ -38,10 +38,11 @@ struct FakePages : imaging::ImagingHooks {
                                                    const modVisualFunctions::PageLoadOptions& options) override;
 };
 
-// The double-page view's menu item.
-struct DoubleView : core::OpenerHooks {
-  bool on = false;
-  bool IsDoublePageChecked() override { return on; }
+// The main window as the page engine's door shows it, with double pages ticked (`on`) or not.
+struct DoubleView {
+  pmtest::PageWindowStandIn& window = tk::FormOf<pmtest::PageWindowStandIn>();
+  bool& on = window.settings.doublePage;
+  viewer::ScopedPageWindow attached{window};
 };
 
 // What the loop tells the progress window, one line per call: "start NAME COUNT", "step NAME",
@@ -83,11 +84,9 @@ class PrintTest : public testing::Test {
   platform::printing::RecordingPrinter printer;
   FakePages pages;
   imaging::ScopedImagingHooks scopedPages{pages};
-  // A window whose view turns every page, for the tests that see a load take it ("turn-all"; the
-  // pages stay unturned).
-  pmtest::PageWindowStandIn tickedWindow;
+  // The window the page engine sees. A test that wants the loads to take the turn-all sets it in
+  // view.window.settings ("turn-all"; the pages stay unturned).
   DoubleView view;
-  core::ScopedOpenerHooks scopedView{view};
 };
 
 }  // namespace printtest

@@ -34,8 +34,7 @@ class PrintLoopTest : public PrintTest {
 };
 
 TEST_F(PrintLoopTest, SinglePagesGoOnePerSheetWithEveryPositionReported) {
-  tickedWindow.settings.turnAll = PageRotation::QuarterClockwise;
-  viewer::ScopedPageWindow useTicked{tickedWindow};
+  view.window.settings.turnAll = PageRotation::QuarterClockwise;
   ListPages({1, 2, 3, 4, 5, 6});
   modPrint::PrintJob job = Job(2, 6);
   job.oddOnly = true;

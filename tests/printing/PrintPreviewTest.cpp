@@ -233,8 +233,7 @@ TEST_F(PrintDialogTest, ATypedListShowsItsEntriesInPairs) {
 }
 
 TEST_F(PrintDialogTest, AMissingPageShowsThePlaceholderBesideItsPartner) {
-  tickedWindow.settings.turnAll = PageRotation::QuarterClockwise;
-  viewer::ScopedPageWindow useTicked{tickedWindow};
+  view.window.settings.turnAll = PageRotation::QuarterClockwise;
   pages.pages.clear();
   ListPages({1, 2, 3, 4}, 497, 144, {1});
   view.on = true;
@@ -276,8 +275,7 @@ TEST_F(PrintDialogTest, AFailedDrawingShowsThePlaceholderAndFreesTheArrows) {
 }
 
 TEST_F(PrintDialogTest, AnArrowPressedWhileASheetIsDrawnDoesNothing) {
-  tickedWindow.settings.turnAll = PageRotation::QuarterClockwise;
-  viewer::ScopedPageWindow useTicked{tickedWindow};
+  view.window.settings.turnAll = PageRotation::QuarterClockwise;
   modMainStart::AppConfig.Slot(319) = "1";
   Open([this](frmPrint& dialog) {
     pages.loads.clear();

@@ -12,11 +12,11 @@
 #include "app/ProgramJobRunners.h"
 #include "containers/ProgressDemoSupport.h"
 #include "containers/jobs/modProcessProgress.h"
-#include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "platform/printing/Printer.h"
 #include "printing/frmProgressPrint.h"
 #include "printing/modPrint.h"
+#include "support/PageWindowStandIn.h"
 #include "ui/frmResources.h"
 #include "ui/modViewerWaits.h"
 
@@ -26,10 +26,6 @@ using namespace progressdemo;
 using platform::printing::Printer;
 
 constexpr int kSheetOfTheShot = 4;
-
-struct DoublePageView : core::OpenerHooks {
-  bool IsDoublePageChecked() override { return true; }
-};
 
 // The PDF file printer, which lingers at each sheet and takes the picture at one of them.
 class ShootingPrinter : public Printer {
@@ -85,8 +81,9 @@ int main(int argc, char** argv) {
   modMainStart::OpenMode = modMainStart::OpenModes::Images;
   modPrint::PrintPairingMode = "0";
 
-  DoublePageView view;
-  core::ScopedOpenerHooks useView(view);
+  pmtest::PageWindowStandIn& view = tk::FormOf<pmtest::PageWindowStandIn>();
+  view.settings.doublePage = true;
+  viewer::ScopedPageWindow useView(view);
   containers::ProgramJobRunners runners;
   modProcessProgress::ScopedJobRunners useRunners(runners);
   const auto pdf = platform::printing::MakePdfFilePrinter(folder + "/job.pdf");
