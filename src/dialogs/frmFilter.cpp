@@ -18,6 +18,7 @@
 #include "ui/PreviewDialogTexts.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
+#include "viewer/PageWindow.h"
 #include "viewer/modShowPage.h"
 
 namespace {
@@ -190,7 +191,7 @@ void frmFilter::Form_Load() {
   modToFlat::ToFlat(Controls(), 1, hWnd());
   Uploadlanguage();
   m_bApplied = false;
-  m_bInitialActive = ui::MainItemChecked(ui::MainMenuItem::mnuNormColor);
+  m_bInitialActive = viewer::CurrentViewSettings().normalColour;
   chkActivate.SetValue(m_bInitialActive ? tk::vbChecked : tk::vbUnchecked);
   m_InitialChoices = ChoicesInForce();
   SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
@@ -298,8 +299,7 @@ void frmFilter::cmdApply_Click() {
   if (!m_bLoaded) return;
   const dialogs::FilterChoices chosen = ReadFilterChoices();
   const bool activation = ActivationChosen();
-  if (dialogs::FilterChoicesToApply(activation, ui::MainItemChecked(ui::MainMenuItem::mnuNormColor), chosen,
-                                    ChoicesInForce())) {
+  if (dialogs::FilterChoicesToApply(activation, viewer::CurrentViewSettings().normalColour, chosen, ChoicesInForce())) {
     m_bApplied = true;
     SetEnabled(false);
     PutInForce(chosen);

@@ -15,6 +15,7 @@
 #include "ui/MainWindowItems.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
+#include "viewer/PageWindow.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ void frmNivelSalto::Form_Load() {
   chkSuave.SetValue(cfg::Is(cfg::kSoftJumpSlot, 0) ? tk::vbUnchecked : tk::vbChecked);
   chkManga.SetValue(cfg::Flag(cfg::kRightToLeftSlot) ? tk::vbChecked : tk::vbUnchecked);
   ShowVerSaltoEnabled();
-  chkVerSalto.SetValue(ui::MainItemChecked(ui::MainMenuItem::MenuVerSalto) ? tk::vbChecked : tk::vbUnchecked);
+  chkVerSalto.SetValue(viewer::CurrentViewSettings().fits.lineJump ? tk::vbChecked : tk::vbUnchecked);
   core::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
   // The presets keep their small font.
   for (int i = 0; i < 4; ++i) Command1[i].SetFont(PresetFont());

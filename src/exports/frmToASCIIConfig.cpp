@@ -17,6 +17,7 @@
 #include "ui/PreviewDialogTexts.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
+#include "viewer/PageWindow.h"
 #include "viewer/modShowPage.h"
 
 namespace {
@@ -29,7 +30,7 @@ constexpr const char* kPaletteCaption = "Change palette:";
 
 // The main window's ASCII-art view item, which the dialog ticks while it tries settings.
 bool AsciiViewTicked() {
-  return ui::MainItemChecked(ui::MainMenuItem::menuToASCII);
+  return viewer::CurrentViewSettings().ascii;
 }
 void TickAsciiView(bool on) {
   ui::SetMainItemChecked(ui::MainMenuItem::menuToASCII, on);

@@ -19,6 +19,7 @@
 #include "ui/modToFlat.h"
 #include "ui/modTransparency.h"
 #include "ui/modViewerWaits.h"
+#include "viewer/PageWindow.h"
 #include "viewer/modShowPage.h"
 
 namespace {
@@ -201,9 +202,9 @@ std::string frmTransition::StoreTransitionChoice() {
 }
 
 void frmTransition::UpdateApplyButtons() {
-  const slideshow::ApplyButtons buttons = slideshow::ApplyButtonsFor(
-      modMainStart::OpenMode, modMainStart::CurrentPage[0], modMainStart::CurrentPage[1],
-      ui::MainItemChecked(ui::MainMenuItem::menuDoublePage), modMainStart::FileList().ListCount());
+  const slideshow::ApplyButtons buttons =
+      slideshow::ApplyButtonsFor(modMainStart::OpenMode, modMainStart::CurrentPage[0], modMainStart::CurrentPage[1],
+                                 viewer::CurrentViewSettings().doublePage, modMainStart::FileList().ListCount());
   cmdApplyPrev.SetEnabled(buttons.previous);
   cmdApplyNext.SetEnabled(buttons.next);
   cmdDemoAll.SetEnabled(buttons.demo);
