@@ -14,7 +14,6 @@
 #include "language/CLanguage.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
-#include "ui/MainWindowItems.h"
 #include "ui/PreviewDialogTexts.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
@@ -64,8 +63,8 @@ void PutInForce(const dialogs::FilterChoices& choices) {
   modMainStart::PaletteMode = static_cast<uint8_t>(choices.palette);
 }
 
-void SetActivation(bool on) {
-  ui::SetMainItemChecked(ui::MainMenuItem::mnuNormColor, on);
+void SetActivation(tk::Menu* normalColour, bool on) {
+  if (normalColour != nullptr) normalColour->SetChecked(on);
   modMainStart::Setting(cfg::kNormColorSlot) = std::string(on ? "1" : "0");
 }
 
@@ -163,6 +162,11 @@ void frmFilter::PlaceControls() {
   ui::PlaceInPixels(cmdApply, 8, 284, 84, 26);
   ui::PlaceInPixels(cmdAceptar, 216, 284, 84, 26);
   ui::PlaceInPixels(cmdCancelar, 308, 284, 84, 26);
+}
+
+void frmFilter::ShowOver(tk::Form& owner, tk::Menu& normalColour) {
+  normalColour_ = &normalColour;
+  Show(tk::vbModal, &owner);
 }
 
 void frmFilter::Uploadlanguage() {
@@ -303,7 +307,7 @@ void frmFilter::cmdApply_Click() {
     m_bApplied = true;
     SetEnabled(false);
     PutInForce(chosen);
-    SetActivation(activation);
+    SetActivation(normalColour_, activation);
     Busy(true);
     RedrawShownPage();
     Busy(false);
@@ -317,10 +321,10 @@ void frmFilter::cmdAceptar_Click() {
   } else {
     // The command switches the improvement and shows the page with the choices made here.
     PutInForce(ReadFilterChoices());
-    ui::SetMainItemChecked(ui::MainMenuItem::mnuNormColor, m_bInitialActive);
+    if (normalColour_ != nullptr) normalColour_->SetChecked(m_bInitialActive);
     SetEnabled(false);
     Busy(true);
-    core::RunSkipping([] { ui::ClickMainItem(ui::MainMenuItem::mnuNormColor); });
+    if (normalColour_ != nullptr) core::RunSkipping([this] { normalColour_->Click(); });
   }
   FlagKeptSlots();
   modMainStart::NormalColourSuspended = false;
@@ -333,7 +337,7 @@ void frmFilter::cmdCancelar_Click() {
 }
 
 void frmFilter::RestoreOpeningState() {
-  SetActivation(m_bInitialActive);
+  SetActivation(normalColour_, m_bInitialActive);
   PutInForce(m_InitialChoices);
   Busy(true);
   if (m_bApplied) RedrawShownPage();

@@ -1,6 +1,7 @@
 #include "slideshow/frmTransition.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/ConfigSlotNames.h"
@@ -13,7 +14,6 @@
 #include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
 #include "ui/LookPictures.h"
-#include "ui/MainWindowItems.h"
 #include "ui/PreviewDialogTexts.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
@@ -84,6 +84,11 @@ frmTransition::frmTransition() : Form("frmTransition") {
   cmdAceptar.Click = [this] { cmdAceptar_Click(); };
   cmdCancelar.Click = [this] { cmdCancelar_Click(); };
   Expose("Uploadlanguage", [this] { Uploadlanguage(); });
+}
+
+void frmTransition::ShowOver(tk::Form& owner, std::function<void(bool forward)> turnPage) {
+  turnPage_ = std::move(turnPage);
+  Show(tk::vbModal, &owner);
 }
 
 void frmTransition::PlaceControls() {
@@ -221,11 +226,7 @@ void frmTransition::Apply(bool forward) {
   modMainStart::Setting(cfg::kTransitionSlot) = code;
   for (tk::CommandButton* button : {&cmdCancelar, &cmdApplyPrev, &cmdApplyNext, &cmdAceptar, &cmdDemoAll})
     button->SetEnabled(false);
-  if (ui::MainWindowItems* main = ui::MainItems()) {
-    core::RunSkipping([main, forward] {
-      main->ClickItem(forward ? ui::MainMenuItem::MenuSiguiente : ui::MainMenuItem::MenuAnterior);
-    });
-  }
+  if (turnPage_) core::RunSkipping([this, forward] { turnPage_(forward); });
   UpdateApplyButtons();
   cmdCancelar.SetEnabled(true);
   cmdAceptar.SetEnabled(true);
