@@ -71,7 +71,10 @@ void AfterStartStep1() {
 void ShowFirstRunSettings() {
   frmMain* main = mainwindow::LoadedMainWindow();
   if (main == nullptr) return;
-  tk::FormOf<frmInitialSettings>().Show(tk::vbModal, main);
+  tk::FormOf<frmInitialSettings>().ShowOver(*main,
+                                            {.chooseLanguage = [main](int entry) { main->mnuIdiomaItem_Click(entry); },
+                                             .associateComics = &main->menuAsociarcb,
+                                             .associateImages = &main->menuAsociarImagenes});
   if (!WorkerMode) core::RunSkipping([main] { main->SetFocus(); });
 }
 

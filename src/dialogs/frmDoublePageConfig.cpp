@@ -18,20 +18,19 @@ constexpr int kDoublePageConfigClientWidth = 300, kDoublePageConfigClientHeight 
 struct BoxRow {
   tk::CheckBox frmDoublePageConfig::*box;
   const char* textKey;
-  ui::MainMenuItem item;
+  tk::Menu* frmDoublePageConfig::Items::*item;
   bool reread;
 };
 const BoxRow kBoxes[] = {
-    {&frmDoublePageConfig::chkActivate, "FRM1_MENU_DOUBLEPAGE2", ui::MainMenuItem::menuDoublePage, true},
-    {&frmDoublePageConfig::chkSeparation, "FRM1_MENU_DOUBLEPAGSEP", ui::MainMenuItem::menudoublepagseparation, true},
-    {&frmDoublePageConfig::chkShadow, "FRMDOUBLEPAGE_SHADOW", ui::MainMenuItem::menudoublepagShadow, true},
-    {&frmDoublePageConfig::chkSameSize, "FRMMAIN_DOUBLEPAGE_SAMESIZE", ui::MainMenuItem::mnuDoublePageIgualarSize,
+    {&frmDoublePageConfig::chkActivate, "FRM1_MENU_DOUBLEPAGE2", &frmDoublePageConfig::Items::doublePage, true},
+    {&frmDoublePageConfig::chkSeparation, "FRM1_MENU_DOUBLEPAGSEP", &frmDoublePageConfig::Items::gap, true},
+    {&frmDoublePageConfig::chkShadow, "FRMDOUBLEPAGE_SHADOW", &frmDoublePageConfig::Items::shadow, true},
+    {&frmDoublePageConfig::chkSameSize, "FRMMAIN_DOUBLEPAGE_SAMESIZE", &frmDoublePageConfig::Items::sameSize, true},
+    {&frmDoublePageConfig::ChkVertical, "FRM1_MENU_DOUBLEPAGEORIENTV", &frmDoublePageConfig::Items::stacked, false},
+    {&frmDoublePageConfig::chkShowLast, "FRM1_MENU_DOUBLEPAGESHOWLAST", &frmDoublePageConfig::Items::showLast, false},
+    {&frmDoublePageConfig::chkMangaMode, "FRM1_MENU_MANGADOUBLEPAGE", &frmDoublePageConfig::Items::rightToLeft, true},
+    {&frmDoublePageConfig::chkDoubleOrig, "FRM1_MENU_DOUBLEPAGENATIVES", &frmDoublePageConfig::Items::nativeSpreads,
      true},
-    {&frmDoublePageConfig::ChkVertical, "FRM1_MENU_DOUBLEPAGEORIENTV", ui::MainMenuItem::menuDoublePageV, false},
-    {&frmDoublePageConfig::chkShowLast, "FRM1_MENU_DOUBLEPAGESHOWLAST", ui::MainMenuItem::menuDoublePageShowLast,
-     false},
-    {&frmDoublePageConfig::chkMangaMode, "FRM1_MENU_MANGADOUBLEPAGE", ui::MainMenuItem::MenuMangaDoublePage, true},
-    {&frmDoublePageConfig::chkDoubleOrig, "FRM1_MENU_DOUBLEPAGENATIVES", ui::MainMenuItem::mnuDoublePageNativas, true},
 };
 
 }  // namespace
@@ -67,13 +66,13 @@ void frmDoublePageConfig::WireEvents() {
       if (!m_bRefreshing) RunCommand(row.item, row.reread);
     };
   }
-  Command1.Click = [this] { RunCommand(ui::MainMenuItem::menuDoublePageChangePairs, false); };
+  Command1.Click = [this] { RunCommand(&Items::changePairs, false); };
   cmdAceptar.Click = [this] { cmdAceptar_Click(); };
 }
 
-void frmDoublePageConfig::ShowOver(ui::MainWindowItems& owner) {
-  main_ = &owner;
-  Show(tk::vbModal, &owner.ItemsOwner());
+void frmDoublePageConfig::ShowOver(tk::Form& owner, const Items& items) {
+  items_ = items;
+  Show(tk::vbModal, &owner);
 }
 
 void frmDoublePageConfig::Uploadlanguage() {
@@ -94,24 +93,25 @@ void frmDoublePageConfig::Form_Load() {
 }
 
 void frmDoublePageConfig::RefreshDoublePageBoxes() {
-  if (main_ == nullptr) return;
+  if (items_.changePairs == nullptr) return;
   m_bRefreshing = true;
   for (const BoxRow& row : kBoxes) {
-    const tk::Menu& item = main_->ItemOf(row.item);
+    const tk::Menu& item = *(items_.*row.item);
     tk::CheckBox& box = this->*row.box;
     box.SetValue(item.Checked() ? tk::vbChecked : tk::vbUnchecked);
     box.SetEnabled(item.Enabled());
   }
-  Command1.SetEnabled(main_->ItemOf(ui::MainMenuItem::menuDoublePageChangePairs).Enabled());
+  Command1.SetEnabled(items_.changePairs->Enabled());
   m_bRefreshing = false;
 }
 
 // The command may show the page again and let pending events through; no click reaches the
 // panel meanwhile.
-void frmDoublePageConfig::RunCommand(ui::MainMenuItem command, bool reread) {
-  if (main_ == nullptr) return;
+void frmDoublePageConfig::RunCommand(tk::Menu* Items::*command, bool reread) {
+  tk::Menu* item = items_.*command;
+  if (item == nullptr) return;
   SetEnabled(false);
-  main_->ClickItem(command);
+  item->Click();
   if (reread) RefreshDoublePageBoxes();
   SetEnabled(true);
 }

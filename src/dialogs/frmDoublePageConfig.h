@@ -1,17 +1,29 @@
 #pragma once
 
 #include "platform/toolkit/Toolkit.h"
-#include "ui/MainWindowItems.h"
 
 // The double-page options in one panel. It keeps no settings of its own: each box shows one of
-// the main window's double-page items (tick and enabled state) and a click runs that item's
-// command, which stores the option and shows the page again. There is no cancel.
+// its opener's double-page items (tick and enabled state) and a click runs that item's command,
+// which stores the option and shows the page again. There is no cancel.
 class frmDoublePageConfig : public tk::Form {
  public:
+  // The opener's items: one per box, and the change of pairs the button runs.
+  struct Items {
+    tk::Menu* doublePage = nullptr;
+    tk::Menu* gap = nullptr;
+    tk::Menu* shadow = nullptr;
+    tk::Menu* sameSize = nullptr;
+    tk::Menu* stacked = nullptr;
+    tk::Menu* showLast = nullptr;
+    tk::Menu* rightToLeft = nullptr;
+    tk::Menu* nativeSpreads = nullptr;
+    tk::Menu* changePairs = nullptr;
+  };
+
   frmDoublePageConfig();
 
-  // Shown modally over `owner`, whose items it mirrors.
-  void ShowOver(ui::MainWindowItems& owner);
+  // Shown modally over `owner`, mirroring `items`.
+  void ShowOver(tk::Form& owner, const Items& items);
   void Uploadlanguage();
 
   tk::CheckBox chkActivate{this, "chkActivate"};
@@ -34,10 +46,11 @@ class frmDoublePageConfig : public tk::Form {
   void Form_KeyPress(int& KeyAscii);
   void RefreshDoublePageBoxes();
   // Runs a command of the main window with the panel disabled, then re-reads the boxes if asked.
-  void RunCommand(ui::MainMenuItem command, bool reread);
+  void RunCommand(tk::Menu* Items::*command, bool reread);
   void cmdAceptar_Click();
 
-  ui::MainWindowItems* main_ = nullptr;
+  // Empty when shown without ShowOver: the boxes mirror and run nothing.
+  Items items_;
   // While the boxes are being set from the menus; the Clicks that raises run no command.
   bool m_bRefreshing = false;
 };

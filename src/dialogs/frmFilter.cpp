@@ -14,10 +14,10 @@
 #include "language/CLanguage.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
-#include "ui/MainWindowItems.h"
 #include "ui/PreviewDialogTexts.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
+#include "viewer/PageWindow.h"
 #include "viewer/modShowPage.h"
 
 namespace {
@@ -63,8 +63,8 @@ void PutInForce(const dialogs::FilterChoices& choices) {
   modMainStart::PaletteMode = static_cast<uint8_t>(choices.palette);
 }
 
-void SetActivation(bool on) {
-  ui::SetMainItemChecked(ui::MainMenuItem::mnuNormColor, on);
+void SetActivation(tk::Menu* normalColour, bool on) {
+  if (normalColour != nullptr) normalColour->SetChecked(on);
   modMainStart::Setting(cfg::kNormColorSlot) = std::string(on ? "1" : "0");
 }
 
@@ -164,6 +164,11 @@ void frmFilter::PlaceControls() {
   ui::PlaceInPixels(cmdCancelar, 308, 284, 84, 26);
 }
 
+void frmFilter::ShowOver(tk::Form& owner, tk::Menu& normalColour) {
+  normalColour_ = &normalColour;
+  Show(tk::vbModal, &owner);
+}
+
 void frmFilter::Uploadlanguage() {
   const std::string title = AppLanguage.GetString("FRM1_MENU_NORMCOLOR");
   SetCaption(title);
@@ -190,7 +195,7 @@ void frmFilter::Form_Load() {
   modToFlat::ToFlat(Controls(), 1, hWnd());
   Uploadlanguage();
   m_bApplied = false;
-  m_bInitialActive = ui::MainItemChecked(ui::MainMenuItem::mnuNormColor);
+  m_bInitialActive = viewer::CurrentViewSettings().normalColour;
   chkActivate.SetValue(m_bInitialActive ? tk::vbChecked : tk::vbUnchecked);
   m_InitialChoices = ChoicesInForce();
   SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
@@ -298,12 +303,11 @@ void frmFilter::cmdApply_Click() {
   if (!m_bLoaded) return;
   const dialogs::FilterChoices chosen = ReadFilterChoices();
   const bool activation = ActivationChosen();
-  if (dialogs::FilterChoicesToApply(activation, ui::MainItemChecked(ui::MainMenuItem::mnuNormColor), chosen,
-                                    ChoicesInForce())) {
+  if (dialogs::FilterChoicesToApply(activation, viewer::CurrentViewSettings().normalColour, chosen, ChoicesInForce())) {
     m_bApplied = true;
     SetEnabled(false);
     PutInForce(chosen);
-    SetActivation(activation);
+    SetActivation(normalColour_, activation);
     Busy(true);
     RedrawShownPage();
     Busy(false);
@@ -317,10 +321,10 @@ void frmFilter::cmdAceptar_Click() {
   } else {
     // The command switches the improvement and shows the page with the choices made here.
     PutInForce(ReadFilterChoices());
-    ui::SetMainItemChecked(ui::MainMenuItem::mnuNormColor, m_bInitialActive);
+    if (normalColour_ != nullptr) normalColour_->SetChecked(m_bInitialActive);
     SetEnabled(false);
     Busy(true);
-    core::RunSkipping([] { ui::ClickMainItem(ui::MainMenuItem::mnuNormColor); });
+    if (normalColour_ != nullptr) core::RunSkipping([this] { normalColour_->Click(); });
   }
   FlagKeptSlots();
   modMainStart::NormalColourSuspended = false;
@@ -333,7 +337,7 @@ void frmFilter::cmdCancelar_Click() {
 }
 
 void frmFilter::RestoreOpeningState() {
-  SetActivation(m_bInitialActive);
+  SetActivation(normalColour_, m_bInitialActive);
   PutInForce(m_InitialChoices);
   Busy(true);
   if (m_bApplied) RedrawShownPage();

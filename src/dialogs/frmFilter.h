@@ -17,6 +17,8 @@ class frmFilter : public tk::Form {
  public:
   frmFilter();
 
+  // Shown modally over `owner`, whose item `normalColour` switches the improvement on and off.
+  void ShowOver(tk::Form& owner, tk::Menu& normalColour);
   // Every text, the palette list refilled with its selection kept, and the common fonts.
   void Uploadlanguage();
 
@@ -79,4 +81,6 @@ class frmFilter : public tk::Form {
   bool m_bApplied = false;
   bool m_bInitialActive = false;
   dialogs::FilterChoices m_InitialChoices;
+  // The opener's switch; none when shown without ShowOver.
+  tk::Menu* normalColour_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "core/AssociationStore.h"
 #include "core/ConfigSlotNames.h"
@@ -13,7 +14,6 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
-#include "ui/MainWindowItems.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
 
@@ -71,6 +71,11 @@ void frmInitialSettings::WireEvents() {
   cmdAceptar.Click = [this] { cmdAceptar_Click(); };
 }
 
+void frmInitialSettings::ShowOver(tk::Form& owner, Commands commands) {
+  commands_ = std::move(commands);
+  Show(tk::vbModal, &owner);
+}
+
 void frmInitialSettings::Uploadlanguage() {
   SetCaption(AppLanguage.GetString("FRM1_MENU_MENUCONFIG"));
   Label1.SetCaption(AppLanguage.GetString("FRM1_MENU_LANGUAGE"));
@@ -102,8 +107,8 @@ void frmInitialSettings::Form_KeyPress(int& KeyAscii) {
 
 void frmInitialSettings::Combo1_Click() {
   const int entry = Combo1.ListIndex();
-  core::RunSkipping([entry] {
-    if (ui::MainWindowItems* main = ui::MainItems()) main->mnuIdiomaItem_Click(entry);
+  core::RunSkipping([this, entry] {
+    if (commands_.chooseLanguage) commands_.chooseLanguage(entry);
   });
   core::RunSkipping([this] { Uploadlanguage(); });
 }
@@ -111,10 +116,10 @@ void frmInitialSettings::Combo1_Click() {
 void frmInitialSettings::cmdAceptar_Click() {
   using core::RunSkipping;
   RunSkipping([this] {
-    if (Check1.Value() == tk::vbChecked) ui::ClickMainItem(ui::MainMenuItem::menuAsociarcb);
+    if (Check1.Value() == tk::vbChecked && commands_.associateComics != nullptr) commands_.associateComics->Click();
   });
   RunSkipping([this] {
-    if (Check2.Value() == tk::vbChecked) ui::ClickMainItem(ui::MainMenuItem::menuAsociarImagenes);
+    if (Check2.Value() == tk::vbChecked && commands_.associateImages != nullptr) commands_.associateImages->Click();
   });
   RunSkipping([this] { tk::Unload(*this); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/toolkit/Toolkit.h"
@@ -9,7 +10,18 @@
 // window's own commands and keeps nothing itself. There is no cancel.
 class frmInitialSettings : public tk::Form {
  public:
+  // The main window's commands it runs: a language chosen by its entry in the list, and the two
+  // association items.
+  struct Commands {
+    std::function<void(int entry)> chooseLanguage;
+    tk::Menu* associateComics = nullptr;
+    tk::Menu* associateImages = nullptr;
+  };
+
   frmInitialSettings();
+
+  // Shown modally over `owner`, running `commands`.
+  void ShowOver(tk::Form& owner, Commands commands);
 
   void Uploadlanguage();
 
@@ -26,6 +38,9 @@ class frmInitialSettings : public tk::Form {
   void Form_KeyPress(int& KeyAscii);
   void Combo1_Click();
   void cmdAceptar_Click();
+
+  // Empty when shown without ShowOver.
+  Commands commands_;
 };
 
 // The list's entry for a stored language id ("0" to "8"); English for any other text.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
@@ -12,9 +13,9 @@
 #include "language/CLanguage.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
-#include "ui/MainWindowItems.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
+#include "viewer/PageWindow.h"
 
 namespace {
 
@@ -36,12 +37,6 @@ constexpr ShortcutRow kShortcutRows[] = {{250, 255, "FRM1_MENUSALTOLINEASETTINGS
 
 tk::FontSpec PresetFont() {
   return ui::MakeFont("Tahoma", 6.75);
-}
-
-// The fit box is named after the main window's zoom menu.
-std::string ZoomMenuCaption() {
-  ui::MainWindowItems* main = ui::MainItems();
-  return main != nullptr ? main->ItemOf(ui::MainMenuItem::menuZoomIndex).Caption() : std::string();
 }
 
 }  // namespace
@@ -101,12 +96,19 @@ void frmNivelSalto::WireEvents() {
   cmdCancelar.Click = [this] { cmdCancelar_Click(); };
 }
 
+void frmNivelSalto::ShowOver(tk::Form& owner, Opener mine) {
+  opener_ = std::move(mine);
+  Show(tk::vbModal, &owner);
+}
+
 void frmNivelSalto::Uploadlanguage() {
   SetCaption(AppLanguage.GetString("FRM1_MENUSALTOLINEA"));
   lbl1.SetCaption(AppLanguage.GetString("FRM1_MENU_VERTICALJUMP") + ":");
   Option1[0].SetCaption(AppLanguage.GetString("FRM_MENUNIVELSALTO_WINDOW"));
   Option1[1].SetCaption(AppLanguage.GetString("FRM_MENUNIVELSALTO_IMAGE"));
-  chkVerSalto.SetCaption(ZoomMenuCaption() + ": " + AppLanguage.GetString("FRM1_MENU_FITLINEJUMP"));
+  // The fit box is named after the opener's zoom menu.
+  const std::string zoomMenu = opener_.zoomMenu != nullptr ? opener_.zoomMenu->Caption() : std::string();
+  chkVerSalto.SetCaption(zoomMenu + ": " + AppLanguage.GetString("FRM1_MENU_FITLINEJUMP"));
   chkSuave.SetCaption(AppLanguage.GetString("FRM1_MENUSALTOSUAVE"));
   chkManga.SetCaption(AppLanguage.GetString("FRM1_MENU_MANGA"));
   fraHotkeys.SetCaption(" " + AppLanguage.GetString("FRM7_TITLE") + " ");
@@ -136,7 +138,7 @@ void frmNivelSalto::Form_Load() {
   chkSuave.SetValue(cfg::Is(cfg::kSoftJumpSlot, 0) ? tk::vbUnchecked : tk::vbChecked);
   chkManga.SetValue(cfg::Flag(cfg::kRightToLeftSlot) ? tk::vbChecked : tk::vbUnchecked);
   ShowVerSaltoEnabled();
-  chkVerSalto.SetValue(ui::MainItemChecked(ui::MainMenuItem::MenuVerSalto) ? tk::vbChecked : tk::vbUnchecked);
+  chkVerSalto.SetValue(viewer::CurrentViewSettings().fits.lineJump ? tk::vbChecked : tk::vbUnchecked);
   core::RunSkipping([this] { tk::FormOf<frmResources>().SetCommonFontsOf(*this); });
   // The presets keep their small font.
   for (int i = 0; i < 4; ++i) Command1[i].SetFont(PresetFont());
@@ -172,7 +174,7 @@ void frmNivelSalto::cmdAceptar_Click() {
   modMainStart::AppConfig.ChangeSetting(cfg::kLineJumpMeasureSlot, Option1[0].Value() ? "0" : "1");
   cfg::SetFlag(cfg::kSoftJumpSlot, chkSuave.Value() == tk::vbChecked);
   cfg::SetFlag(cfg::kRightToLeftSlot, chkManga.Value() == tk::vbChecked);
-  if (ui::MainWindowItems* main = ui::MainItems()) main->SetVerSaltoActivo(chkVerSalto.Value() == tk::vbChecked);
+  if (opener_.keepFit) opener_.keepFit(chkVerSalto.Value() == tk::vbChecked);
   tk::Unload(*this);
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "platform/toolkit/Toolkit.h"
 
 // The line jump's settings: its size as a percentage (entry 248, 100 plus the percentage) of the
@@ -8,7 +11,17 @@
 // shown. OK stores them all, Cancel nothing.
 class frmNivelSalto : public tk::Form {
  public:
+  // The opener's zoom menu, after whose caption the fit box is named, and where OK puts whether
+  // the fit for line jumps stays on.
+  struct Opener {
+    const tk::Menu* zoomMenu = nullptr;
+    std::function<void(bool active)> keepFit;
+  };
+
   frmNivelSalto();
+
+  // Shown modally over `owner`, with `mine` its zoom menu and fit.
+  void ShowOver(tk::Form& owner, Opener mine);
 
   // Every caption and the shortcut texts; no fonts.
   void Uploadlanguage();
@@ -38,4 +51,7 @@ class frmNivelSalto : public tk::Form {
   void ShowValue();
   void cmdAceptar_Click();
   void cmdCancelar_Click();
+
+  // Empty when shown without ShowOver.
+  Opener opener_;
 };

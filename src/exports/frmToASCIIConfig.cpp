@@ -1,7 +1,9 @@
 #include "exports/frmToASCIIConfig.h"
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
@@ -13,10 +15,10 @@
 #include "language/CLanguage.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
-#include "ui/MainWindowItems.h"
 #include "ui/PreviewDialogTexts.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
+#include "viewer/PageWindow.h"
 #include "viewer/modShowPage.h"
 
 namespace {
@@ -27,12 +29,9 @@ constexpr double kToASCIIConfigClientWidth = 5070, kToASCIIConfigClientHeight = 
 constexpr const char* kMatrixLook = "CRT - Matrix mode";
 constexpr const char* kPaletteCaption = "Change palette:";
 
-// The main window's ASCII-art view item, which the dialog ticks while it tries settings.
+// The main window's ASCII-art view, which the dialog ticks while it tries settings.
 bool AsciiViewTicked() {
-  return ui::MainItemChecked(ui::MainMenuItem::menuToASCII);
-}
-void TickAsciiView(bool on) {
-  ui::SetMainItemChecked(ui::MainMenuItem::menuToASCII, on);
+  return viewer::CurrentViewSettings().ascii;
 }
 
 // A stored look outside the list is the first one, as the start's validation reads it.
@@ -92,6 +91,11 @@ void frmToASCIIConfig::PlaceControls() {
   cmdApply.SetTabIndex(4);
   cmdAceptar.SetTabIndex(5);
   cmdCancelar.SetTabIndex(6);
+}
+
+void frmToASCIIConfig::ShowOver(tk::Form& owner, ViewSwitch view) {
+  view_ = std::move(view);
+  Show(tk::vbModal, &owner);
 }
 
 void frmToASCIIConfig::Uploadlanguage() {
@@ -243,7 +247,11 @@ void frmToASCIIConfig::cmdCancelar_Click() {
 // Switching the view by its check alone would leave the copy items as they were and the library
 // due to be freed under a live view; a missing library switches it off again with its message.
 void frmToASCIIConfig::CloseDialog() {
-  const bool switched = AsciiViewTicked() != m_bInitialAsciiOn;
+  const std::function<void()> apply = AsciiViewTicked() != m_bInitialAsciiOn ? view_.apply : nullptr;
   tk::Unload(*this);
-  if (ui::MainWindowItems* main = ui::MainItems(); main != nullptr && switched) main->ApplyAsciiViewState();
+  if (apply) apply();
+}
+
+void frmToASCIIConfig::TickAsciiView(bool on) {
+  if (view_.item != nullptr) view_.item->SetChecked(on);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/toolkit/Toolkit.h"
@@ -12,7 +13,17 @@
 // items and the library's unload timer in line with it.
 class frmToASCIIConfig : public tk::Form {
  public:
+  // The opener's ASCII-art view: its item, ticked while settings are tried, and what its switch
+  // does beside the tick, run when the dialog closes with the view switched.
+  struct ViewSwitch {
+    tk::Menu* item = nullptr;
+    std::function<void()> apply;
+  };
+
   frmToASCIIConfig();
+
+  // Shown modally over `owner`, whose view `view` switches.
+  void ShowOver(tk::Form& owner, ViewSwitch view);
 
   // Every text, the look list refilled with its selection kept, and the common fonts.
   void Uploadlanguage();
@@ -52,10 +63,13 @@ class frmToASCIIConfig : public tk::Form {
   void Busy(bool busy);
   // Unloads the window, then gives the main window's switch what it does beside the check.
   void CloseDialog();
+  void TickAsciiView(bool on);
 
   bool m_bFormLoaded = false;
   bool m_bChangesApplied = false;
   bool m_bInitialAsciiOn = false;
   std::string m_sInitialColourMode;
   std::string m_sInitialFontSize;
+  // Empty when shown without ShowOver.
+  ViewSwitch view_;
 };

@@ -19,7 +19,6 @@
 #include "platform/programs/Programs.h"
 #include "slideshow/frmPreviewPres.h"
 #include "ui/MainWindowControls.h"
-#include "ui/MainWindowItems.h"
 #include "ui/frmResources.h"
 #include "ui/modColourHelpers.h"
 #include "ui/modViewerWaits.h"
@@ -300,7 +299,7 @@ void frmToVideo::CreateVideoJob() {
 bool frmToVideo::RenderVideoFrame(std::vector<double>& times, bool perPageTimes, int32_t H, int32_t W, bool keepRatio,
                                   bool useDouble, const std::string& workFolder, int16_t i, int16_t& lastPosition,
                                   std::string& framePath) {
-  const bool pairing = ui::MainItemChecked(ui::MainMenuItem::menuDoublePage) && useDouble;
+  const bool pairing = viewer::CurrentViewSettings().doublePage && useDouble;
   const bool coverAlone = cfg::Flag(cfg::kPairingSlot);
   const FramePages pages =
       VideoFramePages(i, modMainStart::FileList().ListCount(), pairing, coverAlone, perPageTimes, times);

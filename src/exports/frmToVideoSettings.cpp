@@ -7,7 +7,7 @@
 #include "exports/VideoDialogRules.h"
 #include "exports/frmToVideo.h"
 #include "language/CLanguage.h"
-#include "ui/MainWindowItems.h"
+#include "viewer/PageWindow.h"
 
 using namespace exports;
 
@@ -89,7 +89,7 @@ void frmToVideo::LoadCreateSettings() {
   txtPath2.SetText(modMainStart::Setting(kSlotOutput));
   for (tk::TextBox* box : {&txtPath0, &txtPath1, &txtPath2}) box->SetSelStart(tk::CharCount(box->Text()));
   Tick(chkPlayFinish, modMainStart::Setting(kSlotPlayWhenDone) != "0");
-  const bool doublePages = ui::MainItemChecked(ui::MainMenuItem::menuDoublePage);
+  const bool doublePages = viewer::CurrentViewSettings().doublePage;
   chkUseDouble.SetEnabled(doublePages);
   Tick(chkUseDouble, doublePages && modMainStart::Setting(kSlotUseDouble) != "0");
   Tick(chkRatio, modMainStart::Setting(kSlotKeepRatio) != "0");

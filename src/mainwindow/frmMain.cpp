@@ -81,18 +81,16 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   WireBackColourMenu();
   WireLookAndLanguages();
   ui::SetMainWindow(this);
-  ui::SetMainItems(this);
 }
 
 frmMain::~frmMain() {
   if (viewer::AttachedPageWindow() == this) viewer::AttachPageWindow(nullptr);
   if (ui::MainWindow() == this) ui::SetMainWindow(nullptr);
-  if (ui::MainItems() == this) ui::SetMainItems(nullptr);
 }
 
 namespace {
 
-// Each item the windows above the page engine reach, with its Click handler.
+// Each item the page engine reaches through its door, with its Click handler.
 struct ItemEntry {
   ui::MainMenuItem item;
   tk::Menu frmMain::*menu;

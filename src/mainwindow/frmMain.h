@@ -19,7 +19,6 @@
 #include "platform/toolkit/PictureBox.h"
 #include "platform/toolkit/ScrollBar.h"
 #include "ui/MainWindowControls.h"
-#include "ui/MainWindowItems.h"
 #include "viewer/PageWindow.h"
 
 namespace modMainStart {
@@ -39,7 +38,7 @@ struct SlideFrame;
 // loaded once; its unload ends the program. Members are declared in stacking order: what comes
 // later lies above what comes earlier. From its making to its end it is the main window that the
 // shared look and the toolbar layout work on.
-class frmMain : public tk::Form, public ui::MainWindowControls, public ui::MainWindowItems, public viewer::PageWindow {
+class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::PageWindow {
  public:
   static constexpr const char* kProgramCaption = "Pelmorad 2.82.00";
 
@@ -59,11 +58,9 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public ui::MainW
   tk::ScrollBar& HorizontalScrollBar() override { return HScroll1; }
   std::array<tk::Control*, 4> DropTargets() override { return {this, &pctImageVisible, &ImageVisible, &List_FP}; }
 
-  // --- What the slideshow's, settings and export windows reach (frmMain.cpp) ---
-  tk::Form& ItemsOwner() override { return *this; }
+  // --- The menu items and the transition surface the page engine reaches (frmMain.cpp) ---
   tk::Menu& ItemOf(ui::MainMenuItem item) override;
   void ClickItem(ui::MainMenuItem item) override;
-  void SetVerSaltoActivo(bool active) override { VerSaltoActivo = active; }
   tk::PictureBox& TransitionSurface() override { return ImageTrans; }
 
   // --- What the page engine reaches (the rest of viewer::PageWindow is above) ---
@@ -154,7 +151,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public ui::MainW
   // --- The language menu (shell/frmMainLanguages.cpp) ---
   // Each selects its language unless its item is ticked already: the item ticked alone, every
   // loaded window relabelled, then entry 1 stored.
-  void mnuIdiomaItem_Click(int Index) override;
+  void mnuIdiomaItem_Click(int Index);
   void mnuIngles_Click();
   void mnuespañol_Click();
   void mnuPortugues_Click();
@@ -316,14 +313,14 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public ui::MainW
   // else the marked row or pair. None tests its own item: the callers that act for the user do.
   // Removal and deletion keep at least one page in the list; the view shows the page that took the
   // removed place, or from the preview keeps its picture.
-  void menuListFPEliminarSub(bool bRemoveOnlyListIndex, bool custompage, int16_t customizedPage) override;
+  virtual void menuListFPEliminarSub(bool bRemoveOnlyListIndex, bool custompage, int16_t customizedPage);
   // The files deleted for good after the question, then their lines removed; a file the system
   // refuses to delete is told with its reason and keeps its line.
-  void menuListFPBorrarDelDiscoSub(bool bRemoveOnlyListIndex, bool custompage, int16_t customizedPage) override;
+  virtual void menuListFPBorrarDelDiscoSub(bool bRemoveOnlyListIndex, bool custompage, int16_t customizedPage);
   // The rename dialog for the shown page (and then its pair partner), a given page, or all pages;
   // only while a list of images is open.
-  void menuListFPRenameImageSub(bool bRenameOnlyListIndex, bool bRenameAll, bool bCustomRenamePage = false,
-                                int16_t iCustomRenamePage = 0) override;
+  virtual void menuListFPRenameImageSub(bool bRenameOnlyListIndex, bool bRenameAll, bool bCustomRenamePage = false,
+                                        int16_t iCustomRenamePage = 0);
   // The shown page or pair, or the preview's page, into the last extraction folder, without the
   // dialog; nothing while menuExtraerACarpeta is disabled.
   virtual void menuListFPExtraerDirect_click();
@@ -435,7 +432,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public ui::MainW
   // The ASCII-art view's check in force: the library test when it is on (false, with the check
   // taken back and a message, when the library cannot be called), the copy items and the
   // library's unload timer. Reloads nothing.
-  bool ApplyAsciiViewState() override;
+  bool ApplyAsciiViewState();
   virtual void mnuCopiarPortapapelesASCII_Click();
   // The music strip, the hidden command box (shell/frmMainHiddenCommand.cpp), the menus' screen
   // style.

@@ -145,12 +145,7 @@ void frmPreview::Wire() {
   }
   chkInfiniteLoop.Click = [this] { chkInfiniteLoop_Click(); };
   cmdPreview.Click = [this] { cmdPreview_Click(); };
-  const std::pair<tk::Menu*, PageCommand> items[] = {
-      {&menuListFPExtraer, PageCommand::Extract},    {&menuListFPExtraerDirect, PageCommand::ExtractDirectly},
-      {&menuListFPEliminar, PageCommand::Remove},    {&menuListFPBorrarDelDisco, PageCommand::DeleteFile},
-      {&menuListFPRenameImage, PageCommand::Rename}, {&menuListFPRenameImageAll, PageCommand::RenameAll},
-  };
-  for (const auto& [item, command] : items) item->Click = [this, command = command] { RunPageCommand(command); };
+  WirePageMenu();
   cmdAnt.Click = [this] { cmdAnt_Click(); };
   cmdSig.Click = [this] { cmdSig_Click(); };
   cmdAceptar.Click = [this] { cmdAceptar_Click(); };

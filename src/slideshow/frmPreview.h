@@ -19,6 +19,18 @@ class frmPreview : public tk::Form {
  public:
   frmPreview();
 
+  // The page menu's commands, each on the selected page.
+  enum class PageCommand { Rename, RenameAll, Extract, ExtractDirectly, DeleteFile, Remove };
+  // What the page menu copies and runs of the window that opened the thumbnails: the item a
+  // command mirrors (caption and state), and the command run on a page, false when that item is
+  // off and nothing ran. Without one (the presentation's preview) the menu runs nothing.
+  struct PageOwner {
+    std::function<const tk::Menu&(PageCommand command)> itemOf;
+    std::function<bool(PageCommand command, int16_t page)> run;
+  };
+  // Shown modally over `owner`, whose page commands `pages` gives.
+  void ShowOver(tk::Form& owner, PageOwner pages);
+
   // Caption, button captions and the common fonts.
   void Uploadlanguage();
 
@@ -103,14 +115,16 @@ class frmPreview : public tk::Form {
   bool LoadsRunning() const;
 
   // --- The page menu and the page commands, which act on the selected page (frmPreviewPages.cpp) ---
-  enum class PageCommand { Rename, RenameAll, Extract, ExtractDirectly, DeleteFile, Remove };
   void RunPageCommand(PageCommand command);
+  tk::Menu& PageItemOf(PageCommand command);
+  void WirePageMenu();
   // At a point of the window (twips), or at the pointer for negative values.
   void ShowPageMenu(double x, double y);
-  // The items take the captions and states of the main window's items of the same names.
+  // The items take the captions and states of the opener's items of the same names.
   void CopyMainPageItems();
-  // Removes the selected page from the list by `remove`, then shows its position again.
-  void RemoveSelectedPage(const std::function<void(int16_t page)>& remove);
+  // Removes the selected page from the list by `remove`, then shows its position again unless
+  // `remove` removed nothing.
+  void RemoveSelectedPage(const std::function<bool(int16_t page)>& remove);
 
   // --- Presentation mode: the time boxes, the common box and the loop box (frmPreviewTimes.cpp) ---
   void SetUpPresentation();
@@ -135,4 +149,6 @@ class frmPreview : public tk::Form {
   int16_t m_iFocusedTimeBox = -1;
   double m_dCommonInterval = 0;
   bool bArrowBusy = false;
+  // The page commands of the window it was shown over.
+  PageOwner pages_;
 };

@@ -1,9 +1,10 @@
-// The thumbnails window's page menu: its items mirror the main window's page-list items and hand
-// the selected page to the main window's commands.
+// The thumbnails window's page menu: its items mirror the page-list items of the window that
+// opened the thumbnails and hand it the selected page.
+#include <utility>
+
 #include "containers/jobs/modProcessProgress.h"
 #include "core/modMainStartState.h"
 #include "slideshow/frmPreview.h"
-#include "ui/MainWindowItems.h"
 
 namespace {
 
@@ -16,23 +17,47 @@ class PreviewExtractRequested {
   PreviewExtractRequested& operator=(const PreviewExtractRequested&) = delete;
 };
 
+constexpr frmPreview::PageCommand kPreviewPageCommands[] = {
+    frmPreview::PageCommand::Extract,    frmPreview::PageCommand::ExtractDirectly, frmPreview::PageCommand::Remove,
+    frmPreview::PageCommand::DeleteFile, frmPreview::PageCommand::Rename,          frmPreview::PageCommand::RenameAll,
+};
+
 }  // namespace
 
+void frmPreview::ShowOver(tk::Form& owner, PageOwner pages) {
+  pages_ = std::move(pages);
+  Show(tk::vbModal, &owner);
+}
+
+tk::Menu& frmPreview::PageItemOf(PageCommand command) {
+  switch (command) {
+    case PageCommand::Rename:
+      return menuListFPRenameImage;
+    case PageCommand::RenameAll:
+      return menuListFPRenameImageAll;
+    case PageCommand::Extract:
+      return menuListFPExtraer;
+    case PageCommand::ExtractDirectly:
+      return menuListFPExtraerDirect;
+    case PageCommand::DeleteFile:
+      return menuListFPBorrarDelDisco;
+    case PageCommand::Remove:
+      break;
+  }
+  return menuListFPEliminar;
+}
+
+void frmPreview::WirePageMenu() {
+  for (const PageCommand command : kPreviewPageCommands)
+    PageItemOf(command).Click = [this, command] { RunPageCommand(command); };
+}
+
 void frmPreview::CopyMainPageItems() {
-  ui::MainWindowItems* main = ui::MainItems();
-  if (main == nullptr) return;
-  using ui::MainMenuItem;
-  const std::pair<tk::Menu*, MainMenuItem> items[] = {
-      {&menuListFPExtraer, MainMenuItem::menuListFPExtraer},
-      {&menuListFPExtraerDirect, MainMenuItem::menuListFPExtraerDirect},
-      {&menuListFPEliminar, MainMenuItem::menuListFPEliminar},
-      {&menuListFPBorrarDelDisco, MainMenuItem::menuListFPBorrarDelDisco},
-      {&menuListFPRenameImage, MainMenuItem::menuListFPRenameImage},
-      {&menuListFPRenameImageAll, MainMenuItem::menuListFPRenameImageAll},
-  };
-  for (const auto& [mine, theirs] : items) {
-    mine->SetCaption(main->ItemOf(theirs).Caption());
-    mine->SetEnabled(main->ItemOf(theirs).Enabled());
+  if (!pages_.itemOf) return;
+  for (const PageCommand command : kPreviewPageCommands) {
+    const tk::Menu& theirs = pages_.itemOf(command);
+    PageItemOf(command).SetCaption(theirs.Caption());
+    PageItemOf(command).SetEnabled(theirs.Enabled());
   }
 }
 
@@ -41,45 +66,34 @@ void frmPreview::ShowPageMenu(double x, double y) {
   PopupMenu(mnuPictures, 0, x, y);
 }
 
+// The opener decides whether its item lets the extracting and removing commands run; the
+// renaming ones follow this menu's own items.
 void frmPreview::RunPageCommand(PageCommand command) {
-  ui::MainWindowItems* main = ui::MainItems();
-  if (main == nullptr || modMainStart::PresentationMode) return;
-  using ui::MainMenuItem;
+  if (!pages_.run || modMainStart::PresentationMode) return;
   const int16_t page = m_iSelectedPage;
   switch (command) {
-    case PageCommand::Extract: {
-      const PreviewExtractRequested requested(page);
-      if (main->ItemOf(MainMenuItem::menuExtraerACarpeta).Enabled()) main->ClickItem(MainMenuItem::menuExtraerACarpeta);
-      return;
-    }
+    case PageCommand::Extract:
     case PageCommand::ExtractDirectly: {
       const PreviewExtractRequested requested(page);
-      main->ClickItem(MainMenuItem::menuListFPExtraerDirect);
+      pages_.run(command, page);
       return;
     }
     case PageCommand::Remove:
-      if (main->ItemOf(MainMenuItem::menuListFPEliminar).Enabled())
-        RemoveSelectedPage([main](int16_t p) { main->menuListFPEliminarSub(false, true, p); });
-      return;
     case PageCommand::DeleteFile:
-      if (main->ItemOf(MainMenuItem::menuListFPBorrarDelDisco).Enabled())
-        RemoveSelectedPage([main](int16_t p) { main->menuListFPBorrarDelDiscoSub(false, true, p); });
+      RemoveSelectedPage([this, command](int16_t p) { return pages_.run(command, p); });
       return;
     case PageCommand::Rename:
-      if (menuListFPRenameImage.Enabled()) main->menuListFPRenameImageSub(true, false, true, page);
-      return;
     case PageCommand::RenameAll:
-      if (menuListFPRenameImageAll.Enabled()) main->menuListFPRenameImageSub(true, true, true, page);
+      if (PageItemOf(command).Enabled()) pages_.run(command, page);
       return;
   }
 }
 
 // The selected number stays: the page that moved up into its place is selected, or the nearest
 // one before it when the screen now ends earlier.
-void frmPreview::RemoveSelectedPage(const std::function<void(int16_t page)>& remove) {
+void frmPreview::RemoveSelectedPage(const std::function<bool(int16_t page)>& remove) {
   const int position = slideshow::PositionInScreen(m_iSelectedPage);
-  remove(m_iSelectedPage);
-  if (m_bClosing || !IsLoaded()) return;
+  if (!remove(m_iSelectedPage) || m_bClosing || !IsLoaded()) return;
   LoadPreviewScreen();
   SelectThumbnailAtOrBefore(position);
 }

@@ -1,6 +1,7 @@
 #include "slideshow/frmTransition.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/ConfigSlotNames.h"
@@ -13,12 +14,12 @@
 #include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
 #include "ui/LookPictures.h"
-#include "ui/MainWindowItems.h"
 #include "ui/PreviewDialogTexts.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
 #include "ui/modTransparency.h"
 #include "ui/modViewerWaits.h"
+#include "viewer/PageWindow.h"
 #include "viewer/modShowPage.h"
 
 namespace {
@@ -83,6 +84,11 @@ frmTransition::frmTransition() : Form("frmTransition") {
   cmdAceptar.Click = [this] { cmdAceptar_Click(); };
   cmdCancelar.Click = [this] { cmdCancelar_Click(); };
   Expose("Uploadlanguage", [this] { Uploadlanguage(); });
+}
+
+void frmTransition::ShowOver(tk::Form& owner, std::function<void(bool forward)> turnPage) {
+  turnPage_ = std::move(turnPage);
+  Show(tk::vbModal, &owner);
 }
 
 void frmTransition::PlaceControls() {
@@ -201,9 +207,9 @@ std::string frmTransition::StoreTransitionChoice() {
 }
 
 void frmTransition::UpdateApplyButtons() {
-  const slideshow::ApplyButtons buttons = slideshow::ApplyButtonsFor(
-      modMainStart::OpenMode, modMainStart::CurrentPage[0], modMainStart::CurrentPage[1],
-      ui::MainItemChecked(ui::MainMenuItem::menuDoublePage), modMainStart::FileList().ListCount());
+  const slideshow::ApplyButtons buttons =
+      slideshow::ApplyButtonsFor(modMainStart::OpenMode, modMainStart::CurrentPage[0], modMainStart::CurrentPage[1],
+                                 viewer::CurrentViewSettings().doublePage, modMainStart::FileList().ListCount());
   cmdApplyPrev.SetEnabled(buttons.previous);
   cmdApplyNext.SetEnabled(buttons.next);
   cmdDemoAll.SetEnabled(buttons.demo);
@@ -220,11 +226,7 @@ void frmTransition::Apply(bool forward) {
   modMainStart::Setting(cfg::kTransitionSlot) = code;
   for (tk::CommandButton* button : {&cmdCancelar, &cmdApplyPrev, &cmdApplyNext, &cmdAceptar, &cmdDemoAll})
     button->SetEnabled(false);
-  if (ui::MainWindowItems* main = ui::MainItems()) {
-    core::RunSkipping([main, forward] {
-      main->ClickItem(forward ? ui::MainMenuItem::MenuSiguiente : ui::MainMenuItem::MenuAnterior);
-    });
-  }
+  if (turnPage_) core::RunSkipping([this, forward] { turnPage_(forward); });
   UpdateApplyButtons();
   cmdCancelar.SetEnabled(true);
   cmdAceptar.SetEnabled(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/toolkit/Toolkit.h"
@@ -19,6 +20,8 @@ class frmTransition : public tk::Form {
  public:
   frmTransition();
 
+  // Shown modally over `owner`, whose page `turnPage` turns (forward: to the next page).
+  void ShowOver(tk::Form& owner, std::function<void(bool forward)> turnPage);
   // The caption, the labels and buttons, both lists filled, and the common fonts.
   void Uploadlanguage();
 
@@ -71,4 +74,6 @@ class frmTransition : public tk::Form {
   bool m_bStopDemo = false;
   // A turn (its fades included) or the demonstration is running.
   bool m_bBusy = false;
+  // The opener's page turn; none when shown without ShowOver.
+  std::function<void(bool forward)> turnPage_;
 };

@@ -5,8 +5,8 @@
 #include "slideshow/BlendFrames.h"
 #include "slideshow/PageTurnFrames.h"
 #include "slideshow/SlidingFrames.h"
-#include "ui/MainWindowItems.h"
 #include "ui/frmResources.h"
+#include "viewer/PageWindow.h"
 #include "viewer/modTransitions.h"
 
 namespace slideshow {
@@ -17,7 +17,7 @@ using viewer::TransitionRoutine;
 // T is the main window's transition surface, B and C the resource window's hidden ones.
 class WindowSurfaces : public TransitionSurfaces {
  public:
-  WindowSurfaces(ui::MainWindowItems& main, frmResources& resources)
+  WindowSurfaces(viewer::PageWindow& main, frmResources& resources)
       : target_(main.TransitionSurface()), arriving_(resources.ImageTransB), kept_(resources.ImageTransC) {}
   tk::Bitmap32& Target() override { return target_.Image(); }
   const tk::Bitmap32& Source(FrameSource from) override {
@@ -33,7 +33,7 @@ class WindowSurfaces : public TransitionSurfaces {
 };
 
 void PlayOnWindows(TransitionRoutine routine, const EffectArguments& a) {
-  ui::MainWindowItems* main = ui::MainItems();
+  viewer::PageWindow* main = viewer::AttachedPageWindow();
   if (main == nullptr) return;
   WindowSurfaces surfaces(*main, tk::FormOf<frmResources>());
   PlayEffectRoutine(routine, surfaces, a);

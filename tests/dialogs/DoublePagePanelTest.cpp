@@ -110,6 +110,7 @@ class DoublePagePanel : public MainWindowTest {
 TEST_F(DoublePagePanel, TickingActivateSwitchesDoublePageOnAndShowsTheTicksTheSwitchSet) {
   SetMode(false);
   main->menudoublepagseparation.SetChecked(true);
+  main->menudoublepagShadow.SetChecked(false);  // each box shows its own item
   main->MenuMangaDoublePage.SetChecked(false);
   main->menuDoublePageShowLast.SetChecked(false);
   SetSlot(100, "1");  // advance one page

@@ -5,6 +5,7 @@
 #include "language/CLanguage.h"
 #include "platform/Process.h"
 #include "platform/toolkit/Forms.h"
+#include "platform/toolkit/Input.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
 #include "ui/modEscuchaba.h"
@@ -16,6 +17,9 @@ namespace {
 void DestroyWindowsReleasingTheGuard() {
   tk::DestroyAllForms();
   modEscuchaba::ResetModalGuard();
+  // The last press names a control just destroyed; a new control at its address would take the
+  // next press for the second of a double click.
+  tk::input::Reset();
 }
 
 void ResetAll() {

@@ -12,6 +12,7 @@
 #include "core/modShortcutKeys.h"
 #include "imaging/ImagingHooks.h"
 #include "mainwindow/NavigationFixture.h"
+#include "mainwindow/commands/WindowOwners.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
@@ -93,7 +94,7 @@ class PreviewWindowTest : public NavigationTest {
     window->SetHeight(mainSize.second);
     loader.requests.clear();
     host.OnModal<frmPreview>(script);
-    tk::FormOf<frmPreview>().Show(tk::vbModal, window);
+    tk::FormOf<frmPreview>().ShowOver(*window, mainwindow::PreviewPageOwner(*window));
   }
 
   // The main window with the document open.

@@ -7,6 +7,7 @@
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/CommandFrame.h"
+#include "mainwindow/commands/WindowOwners.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Clipboard.h"
 #include "platform/toolkit/Forms.h"
@@ -20,7 +21,8 @@ void frmMain::mnuPreviews_Click() {
   {
     mainwindow::CommandFrame frame(*this, {.stopSlideshow = true});
     modMainStart::PreviewClosedByShortcut = false;
-    frame.ShowWindow(mainwindow::ShowModal<frmPreview>);
+    frame.ShowWindow(
+        [this](tk::Form& owner) { tk::FormOf<frmPreview>().ShowOver(owner, mainwindow::PreviewPageOwner(*this)); });
   }
   if (modMainStart::PreviewClosedByShortcut) OcultarPrograma();
   modMainStart::PreviewClosedByShortcut = false;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "dialogs/frmDoublePageConfig.h"
+#include "mainwindow/commands/WindowOwners.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
 
@@ -27,7 +28,7 @@ void ShowDoublePagePanel(frmMain& owner) {
   if (const DoublePagePanel& panel = ReplacedPanel())
     panel(owner);
   else
-    tk::FormOf<frmDoublePageConfig>().ShowOver(owner);
+    tk::FormOf<frmDoublePageConfig>().ShowOver(owner, DoublePageItems(owner));
 }
 
 }  // namespace mainwindow

@@ -142,15 +142,24 @@ void frmMain::RunSettingsDialog(const std::function<void(tk::Form&)>& show) {
 }
 
 void frmMain::mnuConfNorm_Click() {
-  RunSettingsDialog(mainwindow::ShowModal<frmFilter>);
+  RunSettingsDialog([this](tk::Form& owner) { tk::FormOf<frmFilter>().ShowOver(owner, mnuNormColor); });
 }
 
 void frmMain::mnuTrans_Click() {
-  RunSettingsDialog(mainwindow::ShowModal<frmTransition>);
+  RunSettingsDialog([this](tk::Form& owner) {
+    tk::FormOf<frmTransition>().ShowOver(owner, [this](bool forward) {
+      if (forward)
+        MenuSiguiente_Click();
+      else
+        MenuAnterior_Click();
+    });
+  });
 }
 
 void frmMain::menuToASCIIConfig_Click() {
-  RunSettingsDialog(mainwindow::ShowModal<frmToASCIIConfig>);
+  RunSettingsDialog([this](tk::Form& owner) {
+    tk::FormOf<frmToASCIIConfig>().ShowOver(owner, {.item = &menuToASCII, .apply = [this] { ApplyAsciiViewState(); }});
+  });
 }
 
 void frmMain::menuToASCII_Click() {

@@ -96,7 +96,10 @@ void frmMain::MoveBarForLineJump(tk::ScrollBar& bar, int value) {
 // dialog keeps it on.
 void frmMain::mnuSaltoDeLinea_Click() {
   VerSaltoActivo = MenuVerSalto.Checked();
-  ShowDialogWithSlideshowHeld([this] { tk::FormOf<frmNivelSalto>().Show(tk::vbModal, this); });
+  ShowDialogWithSlideshowHeld([this] {
+    tk::FormOf<frmNivelSalto>().ShowOver(
+        *this, {.zoomMenu = &menuZoomIndex, .keepFit = [this](bool active) { VerSaltoActivo = active; }});
+  });
   const bool nothingOpen = modMainStart::OpenMode == modMainStart::OpenModes::Nothing;
   const auto fitWidthInstead = [&] {
     if (!nothingOpen) {
