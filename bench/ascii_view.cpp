@@ -53,12 +53,12 @@ const Files& PageFiles() {
 }
 
 // The grid RenderASCII draws at a font size, by the same measure and rule.
-exports::AsciiGrid GridAt(int fontSize) {
+imaging::AsciiGrid GridAt(int fontSize) {
   tk::FontSpec font;
   font.Name = "courier new";
   font.Size = fontSize;
   const tk::TextExtent cell = tk::MeasureText(font, "A", 96);
-  return *exports::AsciiGridFor(kPageWidth, kPageHeight, 1920, 1080, static_cast<int32_t>(std::lround(cell.width)),
+  return *imaging::AsciiGridFor(kPageWidth, kPageHeight, 1920, 1080, static_cast<int32_t>(std::lround(cell.width)),
                                 static_cast<int32_t>(std::lround(cell.height)));
 }
 
@@ -91,7 +91,7 @@ void BM_RenderASCII(benchmark::State& state) {
     return;
   }
   for (auto _ : state) benchmark::DoNotOptimize(render());
-  const exports::AsciiGrid grid = GridAt(fontSize);
+  const imaging::AsciiGrid grid = GridAt(fontSize);
   state.SetLabel(std::string(kLookNames[look]) + ", " + std::to_string(grid.columns) + " x " +
                  std::to_string(grid.rows));
 }
@@ -117,7 +117,7 @@ bool RunChafa(const std::string& size, const char* colours, const std::string& f
 void BM_Chafa(benchmark::State& state) {
   const int fontSize = static_cast<int>(state.range(0));
   const bool colours = state.range(1) == 1;
-  const exports::AsciiGrid grid = GridAt(fontSize);
+  const imaging::AsciiGrid grid = GridAt(fontSize);
   const std::string size = std::to_string(grid.columns) + "x" + std::to_string(grid.rows);
   const std::string& file = PageFiles().page;
   for (auto _ : state)

@@ -57,7 +57,7 @@ void BM_SortListNatural(benchmark::State& state) {
   frmResources& r = tk::FormOf<frmResources>();
   r.ListInputAux.Clear();
   for (const std::string& name : RealisticNames(9999)) r.ListInputAux.AddItem(name, -1);
-  for (auto _ : state) modMainStart::SortListNatural(r.ListInputAux, r.ListAuxOrdenada, r.ListFilesToLoad);
+  for (auto _ : state) ui::SortListNatural(r.ListInputAux, r.ListAuxOrdenada, r.ListFilesToLoad);
   state.SetItemsProcessed(state.iterations() * r.ListInputAux.ListCount());
 }
 BENCHMARK(BM_SortListNatural)->Unit(benchmark::kMillisecond);
@@ -66,7 +66,7 @@ BENCHMARK(BM_SortListNatural)->Unit(benchmark::kMillisecond);
 void BM_NaturalOrder(benchmark::State& state) {
   const std::vector<std::string> names = RealisticNames(9999);
   std::vector<std::string> work;
-  for (auto _ : state) benchmark::DoNotOptimize(modMainStart::NaturalOrder(names, work));
+  for (auto _ : state) benchmark::DoNotOptimize(ui::NaturalOrder(names, work));
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(names.size()));
 }
 BENCHMARK(BM_NaturalOrder)->Unit(benchmark::kMillisecond);
@@ -80,7 +80,7 @@ void BM_LoadFolderFiles(benchmark::State& state) {
   for (auto _ : state) {
     r.ListInputAux.Clear();
     modMainStart::LoadFolderFiles(root, true);
-    if (sort) modMainStart::SortListNatural(r.ListInputAux, r.ListAuxOrdenada, r.ListFilesToLoad);
+    if (sort) ui::SortListNatural(r.ListInputAux, r.ListAuxOrdenada, r.ListFilesToLoad);
   }
   state.SetItemsProcessed(state.iterations() * r.ListInputAux.ListCount());
 }

@@ -51,7 +51,7 @@ void ReplaceDocument(const std::string& path, const containers::ArchiveReader& r
   hooks.SavePagePosition();
   hooks.CheckAskRating();
   ++SessionComicsOpened;
-  SortListNatural(resources.ListInputAux, resources.ListAuxOrdenada, resources.ListFilesToLoad);
+  ui::SortListNatural(resources.ListInputAux, resources.ListAuxOrdenada, resources.ListFilesToLoad);
   FileList().SetTag(path);
   OpenMode = OpenModes::Archive;
   PresentationFlags[0] = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/modMainStartState.h"
 
@@ -22,8 +23,11 @@ inline void SetFlag(int slot, bool on) {
 }
 
 // A choice slot holds its choice as a plain number; "" and "01" match no choice.
+inline bool IsChoice(std::string_view text, int choice) {
+  return text == std::to_string(choice);
+}
 inline bool Is(int slot, int choice) {
-  return modMainStart::Setting(slot) == std::to_string(choice);
+  return IsChoice(modMainStart::Setting(slot), choice);
 }
 
 }  // namespace cfg

@@ -14,11 +14,10 @@ std::string FilterValueLabel(int value) {
   return (offset > 0 ? "+" : "") + std::to_string(offset);
 }
 
-BoxState OnlyComicsBoxFor(modMainStart::OpenModes openMode, const std::string& containerPath,
-                          const std::string& onlyComicsSetting) {
+BoxState OnlyComicsBoxFor(modMainStart::OpenModes openMode, const std::string& containerPath, bool onlyComics) {
   if (openMode != modMainStart::OpenModes::Nothing && !modVisualFunctions::IsComicArchive(openMode, containerPath))
     return {false, false};
-  return {onlyComicsSetting == "1", true};
+  return {onlyComics, true};
 }
 
 bool FilterChoicesToApply(bool activation, bool current, const FilterChoices& chosen, const FilterChoices& inForce) {

@@ -19,10 +19,9 @@ struct BoxState {
 };
 
 // The "only for comic archives" box for the open document (`openMode` Nothing, or Archive at
-// `containerPath`): it shows the setting while nothing or a comic archive is open; any other
-// document is no comic, so the box is clear and fixed.
-BoxState OnlyComicsBoxFor(modMainStart::OpenModes openMode, const std::string& containerPath,
-                          const std::string& onlyComicsSetting);
+// `containerPath`): it shows the setting (cfg::kNormOnlyComicsSlot) while nothing or a comic
+// archive is open; any other document is no comic, so the box is clear and fixed.
+BoxState OnlyComicsBoxFor(modMainStart::OpenModes openMode, const std::string& containerPath, bool onlyComics);
 
 // The improvement's settings as their entries hold them (decimal texts), and the palette.
 struct FilterChoices {

@@ -206,7 +206,7 @@ void frmFilter::Form_Load() {
   HScrollSaturation.SetValue(BarValueOf(modMainStart::Setting(cfg::kSaturationSlot), kNeutral));
   chkAutoApply.SetValue(cfg::Is(cfg::kPreviewChangesSlot, 0) ? tk::vbUnchecked : tk::vbChecked);
   const dialogs::BoxState onlyComics = dialogs::OnlyComicsBoxFor(modMainStart::OpenMode, modMainStart::FileList().Tag(),
-                                                                 modMainStart::Setting(cfg::kNormOnlyComicsSlot));
+                                                                 cfg::Flag(cfg::kNormOnlyComicsSlot));
   chkOnlyCb.SetValue(onlyComics.ticked ? tk::vbChecked : tk::vbUnchecked);
   chkOnlyCb.SetEnabled(onlyComics.enabled);
   for (const BarRow& row : Bars()) HScroll_Change(*row.bar, Label1[row.valueLabel]);

@@ -29,7 +29,7 @@ void frmSelectFiles::ListFolder(const std::string& folder) {
     FileSource_Aux.Refresh();
   else
     FileSource_Aux.SetPath(folder);
-  modMainStart::SortListNatural(FileSource_Aux, ListAuxOrdenada, FileSource);
+  ui::SortListNatural(FileSource_Aux, ListAuxOrdenada, FileSource);
   if (!m_bTypingPath) txtBrowseInfo.SetText(folder);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ConfigAccess.h"
 #include "core/modMainStart.h"
 #include "ui/modColourHelpers.h"
 
@@ -22,9 +23,9 @@ WallpaperSize ReducedWallpaperSize(int screenWidth, int screenHeight, int width,
 }
 
 int WallpaperTurn(const std::string& orientation, int screenWidth, int screenHeight, int width, int height) {
-  if (orientation == "2") return 2;
-  if (orientation == "3") return 1;
-  if (orientation != "1" || screenWidth <= 0 || width <= 0 || height <= 0) return 0;
+  if (cfg::IsChoice(orientation, 2)) return 2;
+  if (cfg::IsChoice(orientation, 3)) return 1;
+  if (!cfg::IsChoice(orientation, 1) || screenWidth <= 0 || width <= 0 || height <= 0) return 0;
   const double s = static_cast<double>(screenHeight) / screenWidth;
   const double p = static_cast<double>(height) / width;
   if (std::abs(s - 1 / p) < std::abs(s - p)) return s < 1 ? 1 : 2;
@@ -35,12 +36,13 @@ WallpaperFilters WallpaperFiltersOf(const std::string& smoothing, const std::str
                                     const std::string& palette, const std::string& colour) {
   WallpaperFilters filters;
   const std::optional<int32_t> colourNumber = modMainStart::WholeNumberOf(colour);
-  if (palette == "3") {
+  const bool dark = cfg::IsChoice(palette, 1);
+  if (cfg::IsChoice(palette, 3)) {
     filters.palette = PaletteFilter::GreyScale;
-  } else if (palette == "4") {
+  } else if (cfg::IsChoice(palette, 4)) {
     filters.palette = PaletteFilter::BlackWhite;
-  } else if ((palette == "1" || palette == "2") && colourNumber) {
-    filters.palette = palette == "1" ? PaletteFilter::DarkColour : PaletteFilter::LightColour;
+  } else if ((dark || cfg::IsChoice(palette, 2)) && colourNumber) {
+    filters.palette = dark ? PaletteFilter::DarkColour : PaletteFilter::LightColour;
     filters.colour = modColourHelpers::SwapRedBlue(static_cast<uint32_t>(*colourNumber));
   }
   if (brightness != "0") {
@@ -51,12 +53,11 @@ WallpaperFilters WallpaperFiltersOf(const std::string& smoothing, const std::str
   return filters;
 }
 
-bool AutoWallpaperWanted(bool opened, bool closing, const std::string& automaticMode, const std::string& onlyComics,
+bool AutoWallpaperWanted(bool opened, bool closing, const std::string& automaticMode, bool onlyComics,
                          modMainStart::OpenModes openMode) {
   const char* wanted = opened ? "2" : closing ? "1" : nullptr;
   if (wanted == nullptr || automaticMode != wanted) return false;
-  if (onlyComics == "1")
-    return openMode == modMainStart::OpenModes::Archive || openMode == modMainStart::OpenModes::Pdf;
+  if (onlyComics) return openMode == modMainStart::OpenModes::Archive || openMode == modMainStart::OpenModes::Pdf;
   return openMode != modMainStart::OpenModes::Nothing;
 }
 

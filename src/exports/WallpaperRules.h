@@ -42,9 +42,9 @@ WallpaperFilters WallpaperFiltersOf(const std::string& smoothing, const std::str
 
 // Whether a trigger (a document opened, or the program closing; the first true one decides) calls
 // for a wallpaper: the automatic mode (cfg::kAutoWallpaperSlot) "2" on opening, "1" on closing, and a document open
-// (`openMode` not Nothing), an archive or a converted document (Archive or Pdf) when cfg::kWallpaperWhileOpenSlot is
-// "1".
-bool AutoWallpaperWanted(bool opened, bool closing, const std::string& automaticMode, const std::string& onlyComics,
+// (`openMode` not Nothing), an archive or a converted document (Archive or Pdf) when `onlyComics`
+// (cfg::kWallpaperWhileOpenSlot).
+bool AutoWallpaperWanted(bool opened, bool closing, const std::string& automaticMode, bool onlyComics,
                          modMainStart::OpenModes openMode);
 
 }  // namespace exports

@@ -114,7 +114,7 @@ void frmToASCIIConfig::Uploadlanguage() {
 void frmToASCIIConfig::Form_Load() {
   chkActivate.SetValue(AsciiViewTicked() ? tk::vbChecked : tk::vbUnchecked);
   HScrollFontSize.SetMin(0);
-  HScrollFontSize.SetMax(exports::kAsciiLastFontStep);
+  HScrollFontSize.SetMax(imaging::kAsciiLastFontStep);
   modMainStart::SettingsDialogOpen = true;
   m_bFormLoaded = false;
   modToFlat::ToFlat(Controls(), 1, hWnd());
@@ -127,9 +127,9 @@ void frmToASCIIConfig::Form_Load() {
   chkAutoApply.SetValue(cfg::Is(cfg::kPreviewChangesSlot, 0) ? tk::vbUnchecked : tk::vbChecked);
   cmbUseColours.SetListIndex(LookIndexOf(modMainStart::Setting(cfg::kAsciiColourSlot)));
   HScrollFontSize.SetValue(1);
-  const int step = exports::AsciiFontStepOf(modMainStart::Setting(cfg::kAsciiFontSizeSlot));
+  const int step = imaging::AsciiFontStepOf(modMainStart::Setting(cfg::kAsciiFontSizeSlot));
   HScrollFontSize.SetValue(step);
-  txtFontSize.SetCaption(std::to_string(exports::AsciiFontSizeOfStep(step)));
+  txtFontSize.SetCaption(std::to_string(imaging::AsciiFontSizeOfStep(step)));
   chkAutoApply.SetEnabled(modMainStart::DocumentOpen());
   ShowApplyButton();
   m_bFormLoaded = true;
@@ -178,11 +178,11 @@ void frmToASCIIConfig::cmbUseColours_Click() {
 }
 
 void frmToASCIIConfig::HScrollFontSize_Scroll() {
-  txtFontSize.SetCaption(std::to_string(exports::AsciiFontSizeOfStep(HScrollFontSize.Value())));
+  txtFontSize.SetCaption(std::to_string(imaging::AsciiFontSizeOfStep(HScrollFontSize.Value())));
 }
 
 void frmToASCIIConfig::HScrollFontSize_Change() {
-  txtFontSize.SetCaption(std::to_string(exports::AsciiFontSizeOfStep(HScrollFontSize.Value())));
+  txtFontSize.SetCaption(std::to_string(imaging::AsciiFontSizeOfStep(HScrollFontSize.Value())));
   if (!m_bFormLoaded) return;
   chkActivate.SetValue(tk::vbChecked);
   if (!PreviewOn()) return;
@@ -209,7 +209,7 @@ void frmToASCIIConfig::cmdApply_Click() {
   const std::string look = std::to_string(cmbUseColours.ListIndex());
   const std::string size = txtFontSize.Caption();
   const bool active = chkActivate.Value() == tk::vbChecked;
-  if (!exports::AsciiSettingsToApply(AsciiViewTicked(), active, look, size,
+  if (!imaging::AsciiSettingsToApply(AsciiViewTicked(), active, look, size,
                                      modMainStart::Setting(cfg::kAsciiColourSlot),
                                      modMainStart::Setting(cfg::kAsciiFontSizeSlot)))
     return;

@@ -111,7 +111,7 @@ void frmToVideo::ExtractFramesJob() {
   const size_t count = std::min<size_t>(names.size(), kMostExtractedFrames);
   resources.ListInputAux.Clear();
   for (size_t i = 0; i < count; ++i) resources.ListInputAux.AddItem(folder + names[i], -1);
-  modMainStart::SortListNatural(resources.ListInputAux, resources.ListAuxOrdenada, resources.ListFilesToLoad);
+  ui::SortListNatural(resources.ListInputAux, resources.ListAuxOrdenada, resources.ListFilesToLoad);
   modEscuchaba::StopListeningIfSeparateInstances();
   modMainStart::OpenMode = modMainStart::OpenModes::Video;
   modMainStart::VideoSourcePath = video;

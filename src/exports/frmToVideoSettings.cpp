@@ -2,6 +2,7 @@
 // into it at closing.
 #include <algorithm>
 
+#include "core/ConfigAccess.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "exports/VideoDialogRules.h"
@@ -79,7 +80,7 @@ void frmToVideo::LoadCreateSettings() {
   txtTimeTransition.SetText(ShownDecimalText(modMainStart::Setting(kSlotTransitionTime), DecimalSeparator));
   RunValidation(txtTimeTransition);
   cmbTransitionType.SetListIndex(transition);
-  Tick(chkLoops, modMainStart::Setting(kSlotLoopOn) == "1");
+  Tick(chkLoops, cfg::Flag(kSlotLoopOn));
   chkLoops_Click();
   txtLoop.SetText(modMainStart::Setting(kSlotLoops));
   RunValidation(txtLoop);

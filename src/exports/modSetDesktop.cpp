@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -54,7 +55,7 @@ std::optional<bool> LoadPages(const std::string& source) {
   tk::PictureBox& first = Box(0);
   tk::PictureBox& second = Box(1);
   EmptyBox(second);
-  if (source == "0" || source == "1") {
+  if (cfg::IsChoice(source, 0) || cfg::IsChoice(source, 1)) {
     const std::array<tk::PictureBox*, 2>& shown = viewer::ShownPictures;
     if (shown[0] == nullptr || !shown[0]->Picture()) return std::nullopt;
     first.SetPicture(shown[0]->Picture());
@@ -186,7 +187,7 @@ void UpdateAutoWallpaper(bool opened, bool closing) {
   // The dialog works on the same boxes and decides the wallpaper itself.
   if (opened && modMainStart::WallpaperDialogOpen) return;
   if (!exports::AutoWallpaperWanted(opened, closing, modMainStart::Setting(cfg::kAutoWallpaperSlot),
-                                    modMainStart::Setting(cfg::kWallpaperWhileOpenSlot), modMainStart::OpenMode))
+                                    cfg::Flag(cfg::kWallpaperWhileOpenSlot), modMainStart::OpenMode))
     return;
   if (!BuildDesktopPicture(
           modMainStart::Setting(cfg::kWallpaperOrientationSlot), modMainStart::Setting(cfg::kWallpaperSmoothingSlot),

@@ -5,7 +5,7 @@
 #include "core/modMainStart.h"
 #include "platform/TextEncoding.h"
 
-namespace exports {
+namespace imaging {
 namespace {
 
 constexpr double kScreenLimit = 1.3;
@@ -159,4 +159,4 @@ bool AsciiSettingsToApply(bool viewOn, bool activate, const std::string& look, c
   return (activate && (look != storedLook || size != storedSize)) || viewOn != activate;
 }
 
-}  // namespace exports
+}  // namespace imaging

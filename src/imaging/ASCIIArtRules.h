@@ -10,7 +10,7 @@
 // The plain arithmetic of the ASCII-art view: how large a page is drawn and in how many
 // character cells, how the cells the library chose become runs of text to draw, RTF text and
 // plain text, and the rules of its settings dialog. No display, no library.
-namespace exports {
+namespace imaging {
 
 // The 13 palette colours as Windows colour references (0x00BBGGRR), in the library's index order.
 constexpr std::array<int32_t, 13> kAsciiPalette = {
@@ -98,4 +98,4 @@ int AsciiFontStepOf(const std::string& storedSize);
 bool AsciiSettingsToApply(bool viewOn, bool activate, const std::string& look, const std::string& size,
                           const std::string& storedLook, const std::string& storedSize);
 
-}  // namespace exports
+}  // namespace imaging

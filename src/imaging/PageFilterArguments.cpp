@@ -106,8 +106,8 @@ bool IsComicArchiveOpen() {
 }
 
 bool MarginCropWanted(const std::string& setting, modMainStart::OpenModes openMode, const std::string& containerPath) {
-  if (setting == "1") return true;
-  return setting == "2" && IsComicArchive(openMode, containerPath);
+  if (cfg::IsChoice(setting, 1)) return true;
+  return cfg::IsChoice(setting, 2) && IsComicArchive(openMode, containerPath);
 }
 
 bool ImprovementWanted(const std::string& containerPath, bool asciiView) {

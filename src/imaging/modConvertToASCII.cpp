@@ -62,7 +62,7 @@ struct Choice {
   std::vector<int32_t> colours, indexes, codes;
 };
 
-bool Choose(const tk::Bitmap32& sampled, const exports::AsciiGrid& grid, const exports::AsciiLook& look,
+bool Choose(const tk::Bitmap32& sampled, const imaging::AsciiGrid& grid, const imaging::AsciiLook& look,
             Choice& choice) {
   if (sampled.Width() != grid.SamplingWidth() || sampled.Height() != grid.SamplingHeight()) return false;
   std::vector<int32_t> pixels(sampled.PixelCount());
@@ -92,8 +92,8 @@ bool Choose(const tk::Bitmap32& sampled, const exports::AsciiGrid& grid, const e
 }
 
 // The runs drawn on a canvas of whole cells; nothing when it cannot be made or drawn on.
-bool Draw(const exports::AsciiArt& art, const tk::FontSpec& font, int32_t cellWidth, int32_t cellHeight,
-          const exports::AsciiGrid& grid, bool blackBackground, tk::Bitmap32& canvas) {
+bool Draw(const imaging::AsciiArt& art, const tk::FontSpec& font, int32_t cellWidth, int32_t cellHeight,
+          const imaging::AsciiGrid& grid, bool blackBackground, tk::Bitmap32& canvas) {
   const int64_t width = int64_t{cellWidth} * grid.columns;
   const int64_t height = int64_t{cellHeight} * grid.rows;
   if (width > tk::kMaxSurfaceSide || height > tk::kMaxSurfaceSide) return false;
@@ -101,12 +101,12 @@ bool Draw(const exports::AsciiArt& art, const tk::FontSpec& font, int32_t cellWi
     return false;
   std::vector<gdi::PolyText> lines;
   lines.reserve(art.runs.size());
-  for (const exports::AsciiRun& run : art.runs)
+  for (const imaging::AsciiRun& run : art.runs)
     lines.push_back({run.column * cellWidth, run.row * cellHeight, run.text, run.rgb});
   return gdi::PolyTextOut(canvas, lines, font, cellWidth);
 }
 
-bool Render(tk::PictureBox& source, const std::string& fontName, int32_t fontSize, const exports::AsciiLook& look,
+bool Render(tk::PictureBox& source, const std::string& fontName, int32_t fontSize, const imaging::AsciiLook& look,
             tk::PictureBox& sampling, tk::PictureBox& destination, std::string& rtfText, std::string& plainText) {
   if (fontSize <= 0) return false;
   destination.SetScaleMode(tk::vbPixels);
@@ -121,8 +121,8 @@ bool Render(tk::PictureBox& source, const std::string& fontName, int32_t fontSiz
   if (!page) return false;
   int32_t screenWidth = 0, screenHeight = 0;
   ScreenSize(screenWidth, screenHeight);
-  const std::optional<exports::AsciiGrid> grid =
-      exports::AsciiGridFor(page->Width(), page->Height(), screenWidth, screenHeight, cellWidth, cellHeight);
+  const std::optional<imaging::AsciiGrid> grid =
+      imaging::AsciiGridFor(page->Width(), page->Height(), screenWidth, screenHeight, cellWidth, cellHeight);
   if (!grid) return false;
 
   sampling.SetScaleMode(tk::vbPixels);
@@ -133,8 +133,8 @@ bool Render(tk::PictureBox& source, const std::string& fontName, int32_t fontSiz
 
   Choice choice;
   if (!Choose(sampling.Image(), *grid, look, choice)) return false;
-  const exports::AsciiArt art =
-      exports::BuildAsciiArt({grid->columns, grid->rows, choice.codes, choice.colours, choice.indexes}, look,
+  const imaging::AsciiArt art =
+      imaging::BuildAsciiArt({grid->columns, grid->rows, choice.codes, choice.colours, choice.indexes}, look,
                              ASCIIRtfColourTable, ASCIIRtfColourSwitches);
   tk::Bitmap32 canvas;
   if (!Draw(art, font, cellWidth, cellHeight, *grid, look.blackBackground, canvas)) return false;
@@ -156,10 +156,10 @@ bool TestASCIILibrary() {
 }
 
 bool CalibrateASCIIColours() {
-  ASCIIPalette = exports::kAsciiPalette;
-  ASCIIRtfColourTable = exports::RtfColourTable(ASCIIPalette);
+  ASCIIPalette = imaging::kAsciiPalette;
+  ASCIIRtfColourTable = imaging::RtfColourTable(ASCIIPalette);
   for (int i = 0; i < static_cast<int>(ASCIIRtfColourSwitches.size()); ++i)
-    ASCIIRtfColourSwitches[i] = exports::RtfColourSwitch(i);
+    ASCIIRtfColourSwitches[i] = imaging::RtfColourSwitch(i);
   // Finer grey levels in the middle rows of a cell, where most of a glyph's ink lies.
   int32_t levels[GLYPHOR_SUBCELLS];
   int32_t offsets[GLYPHOR_SUBCELLS];

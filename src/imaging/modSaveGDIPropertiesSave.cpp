@@ -41,9 +41,8 @@ bool IsJpegExtension(const std::string& e) {
 
 // "0" 90, "1" 95, "2" 100; anything else the usual 90 rather than a ruined picture.
 int32_t Quality() {
-  const std::string& setting = modMainStart::AppConfig.Slot(cfg::kSaveQualitySlot);
-  if (setting == "1") return 95;
-  if (setting == "2") return 100;
+  if (cfg::Is(cfg::kSaveQualitySlot, 1)) return 95;
+  if (cfg::Is(cfg::kSaveQualitySlot, 2)) return 100;
   return 90;
 }
 

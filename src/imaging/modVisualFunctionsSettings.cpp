@@ -11,7 +11,7 @@ PageLoadOptions ForOpenDocument(PageLoadOptions options) {
   const ConfigStore& config = modMainStart::AppConfig;
   options.exifTurn = cfg::Flag(config, cfg::kExifTurnSlot);
   const std::string& colour = config.Slot(cfg::kAsciiColourSlot);
-  options.asciiColours = colour == "1" ? 1 : colour == "2" ? 2 : 0;
+  options.asciiColours = cfg::IsChoice(colour, 1) ? 1 : cfg::IsChoice(colour, 2) ? 2 : 0;
   options.asciiFontSize = modMainStart::WholeNumberOf(config.Slot(cfg::kAsciiFontSizeSlot)).value_or(0);
   options.document.openMode = modMainStart::OpenMode;
   options.document.archiveKind = modMainStart::ArchiveKind;

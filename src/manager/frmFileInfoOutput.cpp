@@ -52,7 +52,7 @@ std::optional<platform::DateTimeParts> FileChanged(const std::string& path) {
 
 }  // namespace
 
-namespace containers {
+namespace manager {
 
 std::string FileInfoDataLine(int32_t pages, std::optional<uintmax_t> bytes,
                              std::optional<platform::DateTimeParts> changed) {
@@ -63,7 +63,7 @@ std::string FileInfoDataLine(int32_t pages, std::optional<uintmax_t> bytes,
   return std::to_string(pages) + " " + AppLanguage.GetString("FRMVIDEO_IMAGES") + "  -  " + size + "  -  " + date;
 }
 
-}  // namespace containers
+}  // namespace manager
 
 frmFileInfoOutput::frmFileInfoOutput() : Form("frmFileInfoOutput") {
   ui::SetFixedDialogStyle(*this);
@@ -155,7 +155,7 @@ void frmFileInfoOutput::Form_Load() {
   const std::string archive = FileList().Tag();
   lblFilename.SetCaption(tk::EscapeAccessKeys(modManageFiles::GetFileName(archive)));
   lblFileNameData.SetCaption(
-      containers::FileInfoDataLine(FileList().ListCount(), FileBytes(archive), FileChanged(archive)));
+      manager::FileInfoDataLine(FileList().ListCount(), FileBytes(archive), FileChanged(archive)));
   LoadRating(archive);
 }
 

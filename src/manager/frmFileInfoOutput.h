@@ -49,11 +49,11 @@ class frmFileInfoOutput : public tk::Form {
   bool m_bRatingStored = false;
 };
 
-namespace containers {
+namespace manager {
 
 // "24 image files  -  12.35 MB  -  " and the date in the user's short-date pattern; the size in
 // decimal megabytes with the user's decimal separator. An unknown size or date shows "-".
 std::string FileInfoDataLine(int32_t pages, std::optional<uintmax_t> bytes,
                              std::optional<platform::DateTimeParts> changed);
 
-}  // namespace containers
+}  // namespace manager

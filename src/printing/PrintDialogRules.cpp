@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/ConfigAccess.h"
 #include "core/modMainStart.h"
 #include "platform/toolkit/KeyCodes.h"
 
@@ -77,9 +78,10 @@ PageRange OnScreenRange(int32_t firstOnScreen, int32_t pageCount, bool pairs, co
   PageRange range{firstOnScreen, firstOnScreen};
   if (!pairs) return range;
   const bool odd = firstOnScreen % 2 != 0;
-  const bool rightHand = (pairing == "0" && !odd) || (pairing == "1" && odd);
+  const bool plain = cfg::IsChoice(pairing, 0);
+  const bool rightHand = (plain && !odd) || (cfg::IsChoice(pairing, 1) && odd);
   if (firstOnScreen > 1 && rightHand) range.from = firstOnScreen - 1;
-  if ((pairing == "0" || range.from != 1) && range.from < pageCount) range.to = range.from + 1;
+  if ((plain || range.from != 1) && range.from < pageCount) range.to = range.from + 1;
   return range;
 }
 

@@ -460,7 +460,7 @@ bool frmPrint::StorePrintJob() {
       to = modPrint::BoxNumber(txtHasta.Text());
       break;
     case kTypedList:
-      modMainStart::ParsePageList(txtInputPages.Text(), m_aiListPages);
+      ui::ParsePageList(txtInputPages.Text(), m_aiListPages);
       if (resources.CustomFileSource.ListCount() == 0) {
         ShowPageNotValid();
         return false;

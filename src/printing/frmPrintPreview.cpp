@@ -95,7 +95,7 @@ bool frmPrint::FindRangePage(bool pairs) {
 
 // The list is read again from its box; the page shown stays when the list still holds it.
 bool frmPrint::FindListPage() {
-  modMainStart::ParsePageList(txtInputPages.Text(), m_aiListPages);
+  ui::ParsePageList(txtInputPages.Text(), m_aiListPages);
   if (tk::FormOf<frmResources>().CustomFileSource.ListCount() == 0) {
     ShowPageNotValid();
     return false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/ConfigAccess.h"
+
 namespace modPrint {
 namespace {
 
@@ -21,10 +23,11 @@ void FitInto(double W, double H, double& w, double& h) {
 }  // namespace
 
 Sheet SheetFor(int32_t page, int32_t from, int32_t to, const std::string& pairing) {
-  const bool rightHand = (pairing == "0" && page % 2 == 0) || (pairing == "1" && page % 2 == 1 && page > 1);
+  const bool shifted = cfg::IsChoice(pairing, 1);
+  const bool rightHand = (cfg::IsChoice(pairing, 0) && page % 2 == 0) || (shifted && page % 2 == 1 && page > 1);
   const int32_t left = rightHand ? page - 1 : page;
   if (left < from) return {page, 0};
-  if (pairing == "1" && left == 1) return {1, 0};
+  if (shifted && left == 1) return {1, 0};
   if (left < to) return {left, left + 1};
   return {left, 0};
 }

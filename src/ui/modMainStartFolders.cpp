@@ -132,7 +132,7 @@ void ReplacePageList(const std::string& folder, const std::string& selectName, i
   frmResources& resources = tk::FormOf<frmResources>();
   hooks.SavePagePosition();
   hooks.CheckAskRating();
-  SortListNatural(resources.ListInputAux, resources.ListAuxOrdenada, resources.ListFilesToLoad);
+  ui::SortListNatural(resources.ListInputAux, resources.ListAuxOrdenada, resources.ListFilesToLoad);
   int16_t startPage = 1;
   const std::vector<tk::ListItem>& pages = resources.ListFilesToLoad.Items();
   for (size_t i = 0; i < pages.size(); ++i) {

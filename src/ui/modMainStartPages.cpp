@@ -11,7 +11,7 @@
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
 
-namespace modMainStart {
+namespace ui {
 namespace {
 
 constexpr size_t kLeastNumberWidth = 10;
@@ -196,15 +196,15 @@ std::string WithoutCommonPrefix(const std::string& entry, int16_t prefixLength) 
 
 void ParsePageList(const std::string& text, std::vector<int32_t>& pages) {
   tk::ListBox& chosen = tk::FormOf<frmResources>().CustomFileSource;
-  IFileList& fileList = FileList();
+  modMainStart::IFileList& fileList = modMainStart::FileList();
   chosen.Clear();
   chosen.SetTag(fileList.Tag());
   pages.assign(1, 0);
   const int32_t pageCount = fileList.ListCount();
   for (std::string_view item : Split(text, ',')) {
     const std::vector<std::string_view> ends = Split(item, '-');
-    const std::optional<int32_t> first = NumberValue(ends.front(), true);
-    const std::optional<int32_t> last = NumberValue(ends.back(), true);
+    const std::optional<int32_t> first = modMainStart::NumberValue(ends.front(), true);
+    const std::optional<int32_t> last = modMainStart::NumberValue(ends.back(), true);
     if (!first || !last || *first > *last) continue;
     // Pages past the end are ignored: stopping there spares counting up to a huge last page.
     for (int32_t page = *first; page <= std::min(*last, pageCount); ++page) {
@@ -217,4 +217,4 @@ void ParsePageList(const std::string& text, std::vector<int32_t>& pages) {
   }
 }
 
-}  // namespace modMainStart
+}  // namespace ui

@@ -12,7 +12,7 @@ class ListControl;
 
 // The routines of modMainStart that work on lists of page names: the natural page order, the
 // folder that all pages share, and the pages a range text chooses.
-namespace modMainStart {
+namespace ui {
 
 // Every run of digits written as its value with at least `width` digits, zeros in front; all
 // other characters as they are ("p7" and "p007" both give "p0000000007" for width 10).
@@ -51,4 +51,4 @@ std::string WithoutCommonPrefix(const std::string& entry, int16_t prefixLength);
 // reversed ranges and pages past the end are skipped.
 void ParsePageList(const std::string& text, std::vector<int32_t>& pages);
 
-}  // namespace modMainStart
+}  // namespace ui

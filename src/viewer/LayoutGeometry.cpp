@@ -1,7 +1,9 @@
 #include "viewer/LayoutGeometry.h"
 
 #include <cmath>
+#include <initializer_list>
 
+#include "core/ConfigAccess.h"
 #include "core/modMainStart.h"
 
 namespace viewer {
@@ -14,9 +16,8 @@ std::string Twips(double value) {
 }  // namespace
 
 int ToolbarSideOf(const std::string& slot108) {
-  if (slot108 == "1") return kSideRight;
-  if (slot108 == "2") return kSideTop;
-  if (slot108 == "3") return kSideBottom;
+  for (const int side : {kSideRight, kSideTop, kSideBottom})
+    if (cfg::IsChoice(slot108, side)) return side;
   return kSideLeft;
 }
 

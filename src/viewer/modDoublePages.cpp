@@ -116,7 +116,7 @@ class HourglassPointers {
 }  // namespace
 
 std::string FlippedParity(const std::string& parity) {
-  return parity == "1" ? "0" : "1";
+  return cfg::IsChoice(parity, 1) ? "0" : "1";
 }
 
 std::string ShowLastParity(const std::string& parity, PagePair shown, int16_t askedPage) {
@@ -129,10 +129,11 @@ std::string ShowLastParity(const std::string& parity, PagePair shown, int16_t as
 
 PagePair PairFor(int16_t askedPage, const PairingState& state) {
   const int32_t position = askedPage + state.spreadsBefore;
-  const bool isSecond = state.doublePage && askedPage >= 2 &&
-                        ((state.parity == "0" && position % 2 == 0) || (state.parity == "1" && position % 2 != 0));
+  const bool plain = cfg::IsChoice(state.parity, 0), shifted = cfg::IsChoice(state.parity, 1);
+  const bool isSecond =
+      state.doublePage && askedPage >= 2 && ((plain && position % 2 == 0) || (shifted && position % 2 != 0));
   PagePair pair{isSecond ? static_cast<int16_t>(askedPage - 1) : askedPage, -1};
-  const bool hasSecond = state.doublePage && pair.first < state.pageCount && !(state.parity != "0" && pair.first == 1);
+  const bool hasSecond = state.doublePage && pair.first < state.pageCount && !(!plain && pair.first == 1);
   if (hasSecond)
     pair.second = static_cast<int16_t>(pair.first + 1);
   else

@@ -115,19 +115,18 @@ void ApplyDefaultViewMode(PageWindow& main) {
     main.ItemOf(menuVerAmbos).SetChecked(true);
     return;
   }
-  const std::string& mode = modMainStart::Setting(cfg::kDefaultViewSlot);
-  if (mode == "0") {
+  if (cfg::Is(cfg::kDefaultViewSlot, 0)) {
     main.LightButton(main.ToolbarButtonOf(cmdAjustar), true);
     main.ItemOf(MenuVerAncho).SetChecked(true);
-  } else if (mode == "1") {
+  } else if (cfg::Is(cfg::kDefaultViewSlot, 1)) {
     main.LightButton(main.ToolbarButtonOf(cmdAjustarAmbos), true);
     main.ItemOf(menuVerAmbos).SetChecked(true);
-  } else if (mode == "2") {
+  } else if (cfg::Is(cfg::kDefaultViewSlot, 2)) {
     main.ItemOf(MenuVerAlto).SetChecked(true);
-  } else if (mode == "3") {
+  } else if (cfg::Is(cfg::kDefaultViewSlot, 3)) {
     main.LightButton(main.ToolbarButtonOf(cmd100), true);
     main.ItemOf(MenuVista100).SetChecked(true);
-  } else if (mode == "4") {
+  } else if (cfg::Is(cfg::kDefaultViewSlot, 4)) {
     main.ItemOf(MenuVerSalto).SetChecked(true);
   }
 }

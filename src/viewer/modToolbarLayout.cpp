@@ -11,6 +11,7 @@
 #include "ui/MainWindowControls.h"
 #include "ui/frmResources.h"
 #include "ui/modViewerWaits.h"
+#include "viewer/LayoutGeometry.h"
 
 namespace viewer {
 namespace {
@@ -28,10 +29,10 @@ const std::string& Side() {
   return modMainStart::AppConfig.Slot(cfg::kToolbarSideSlot);
 }
 bool Vertical(const std::string& side) {
-  return side == "0" || side == "1";
+  return cfg::IsChoice(side, kSideLeft) || cfg::IsChoice(side, kSideRight);
 }
 bool Horizontal(const std::string& side) {
-  return side == "2" || side == "3";
+  return cfg::IsChoice(side, kSideTop) || cfg::IsChoice(side, kSideBottom);
 }
 
 tk::CommandButton& Button(ui::MainWindowControls& window, ui::ToolbarButton which) {
@@ -75,13 +76,13 @@ void PlaceButtons(ui::MainWindowControls& window, bool vertical, double first, d
 
 void PlaceBorder(ui::MainWindowControls& window, const std::string& side) {
   tk::Shape& border = window.ToolbarBorder();
-  if (side == "0" || side == "2") {
+  if (cfg::IsChoice(side, kSideLeft) || cfg::IsChoice(side, kSideTop)) {
     border.SetLeft(-kBorderOverlap);
     border.SetTop(-kBorderOverlap);
-  } else if (side == "1") {
+  } else if (cfg::IsChoice(side, kSideRight)) {
     border.SetLeft(0);
     border.SetTop(-kBorderOverlap);
-  } else if (side == "3") {
+  } else if (cfg::IsChoice(side, kSideBottom)) {
     border.SetLeft(-kBorderOverlap);
     border.SetTop(0);
   }
@@ -118,8 +119,8 @@ void LayoutToolbar() {
     PlaceButtons(*window, true, bh * 0.1, std::nearbyint(bw * 0.15), std::nearbyint(bh * 1.1),
                  std::nearbyint(bh * 1.4));
     frame.SetTop(0);
-    frame.SetWidth(bw * 1.3 + (side == "1" ? window->VerticalScrollBar().Width() : 0));
-    if (side == "0") {
+    frame.SetWidth(bw * 1.3 + (cfg::IsChoice(side, kSideRight) ? window->VerticalScrollBar().Width() : 0));
+    if (cfg::IsChoice(side, kSideLeft)) {
       frame.SetLeft(0);
     } else {
       const double end = window->ListPanelShown() ? window->ListPanel().Left() : window->MainForm().ScaleWidth();
@@ -130,7 +131,7 @@ void LayoutToolbar() {
                  std::nearbyint(bw * 1.8));
     frame.SetLeft(0);
     frame.SetTop(0);
-    frame.SetHeight(bh * 1.3 + (side == "3" ? window->HorizontalScrollBar().Height() : 0));
+    frame.SetHeight(bh * 1.3 + (cfg::IsChoice(side, kSideBottom) ? window->HorizontalScrollBar().Height() : 0));
   }
   ResizeToolbarFrame(true, true);
   PlaceBorder(*window, side);

@@ -21,6 +21,7 @@ TEST(ConfigAccess, OnlyTheExactTextsReadAsAFlagOrAChoice) {
     EXPECT_EQ(cfg::Flag(cfg::kWheelTurnsSlot), c.flag);
     EXPECT_EQ(cfg::Is(cfg::kWheelTurnsSlot, 0), c.isZero);
     EXPECT_EQ(cfg::Is(cfg::kWheelTurnsSlot, 2), c.isTwo);
+    EXPECT_EQ(cfg::IsChoice(c.text, 2), c.isTwo);
   }
   modMainStart::ResetCoreState();
 }

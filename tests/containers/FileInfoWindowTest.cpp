@@ -51,7 +51,7 @@ TEST(FileInfoDataLine, PagesSizeInDecimalMegabytesWithTheUsersSeparatorAndDate) 
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.locale) + " " + c.line);
     platform::ScopedNumberLocale locale(c.locale);
-    EXPECT_EQ(containers::FileInfoDataLine(c.pages, c.bytes, c.dated ? std::optional(kDate) : std::nullopt), c.line);
+    EXPECT_EQ(manager::FileInfoDataLine(c.pages, c.bytes, c.dated ? std::optional(kDate) : std::nullopt), c.line);
   }
 }
 

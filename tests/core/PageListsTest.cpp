@@ -10,10 +10,10 @@
 
 namespace {
 
-using modMainStart::GetCommonPrefixLength;
-using modMainStart::ParsePageList;
-using modMainStart::SortListNatural;
-using modMainStart::WithoutCommonPrefix;
+using ui::GetCommonPrefixLength;
+using ui::ParsePageList;
+using ui::SortListNatural;
+using ui::WithoutCommonPrefix;
 using Texts = std::vector<std::string>;
 
 const std::string k29Nines(29, '9');
@@ -35,7 +35,7 @@ TEST(NaturalSortKey, PadsEveryNumberToTheWidthWithItsValueDigits) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(modMainStart::NaturalSortKey(c.text, c.width), c.key);
+    EXPECT_EQ(ui::NaturalSortKey(c.text, c.width), c.key);
   }
 }
 

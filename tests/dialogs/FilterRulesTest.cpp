@@ -42,11 +42,11 @@ TEST(FilterRules, TheComicsOnlyBoxShowsTheSettingOnlyWhereAComicOrNothingIsOpen)
       {"video frames", kVideo, "/b/Film.mp4", false},
   };
   for (const Case& c : cases) {
-    for (const char* setting : {"0", "1"}) {
-      SCOPED_TRACE(std::string(c.name) + ", entry 217 " + setting);
+    for (const bool setting : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (setting ? ", only for comics" : ", for every document"));
       const dialogs::BoxState box = dialogs::OnlyComicsBoxFor(c.openMode, c.container, setting);
       EXPECT_EQ(box.enabled, c.enabled);
-      EXPECT_EQ(box.ticked, c.enabled && std::string(setting) == "1");
+      EXPECT_EQ(box.ticked, c.enabled && setting);
     }
   }
 }

@@ -9,10 +9,10 @@
 
 namespace {
 
-using exports::AsciiArt;
-using exports::AsciiGrid;
-using exports::AsciiLook;
-using exports::AsciiRun;
+using imaging::AsciiArt;
+using imaging::AsciiGrid;
+using imaging::AsciiLook;
+using imaging::AsciiRun;
 
 TEST(AsciiGridTest, PagesAreLimitedByTheScreenAndCutIntoCells) {
   struct Case {
@@ -36,13 +36,13 @@ TEST(AsciiGridTest, PagesAreLimitedByTheScreenAndCutIntoCells) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(exports::AsciiGridFor(c.width, c.height, 1920, 1080, 8, 16), c.grid);
+    EXPECT_EQ(imaging::AsciiGridFor(c.width, c.height, 1920, 1080, 8, 16), c.grid);
   }
-  const AsciiGrid page = *exports::AsciiGridFor(1000, 1500, 1920, 1080, 8, 16);
+  const AsciiGrid page = *imaging::AsciiGridFor(1000, 1500, 1920, 1080, 8, 16);
   EXPECT_EQ(page.SamplingWidth(), 375);
   EXPECT_EQ(page.SamplingHeight(), 470);
-  EXPECT_EQ(exports::AsciiGridFor(1000, 1500, 0, 0, 8, 16), std::nullopt) << "no screen";
-  EXPECT_EQ(exports::AsciiGridFor(1000, 1500, 1920, 1080, 0, 16), std::nullopt) << "no cell";
+  EXPECT_EQ(imaging::AsciiGridFor(1000, 1500, 0, 0, 8, 16), std::nullopt) << "no screen";
+  EXPECT_EQ(imaging::AsciiGridFor(1000, 1500, 1920, 1080, 0, 16), std::nullopt) << "no cell";
 }
 
 constexpr const char* kHeader = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Courier new;}}\r\n";
@@ -54,20 +54,20 @@ constexpr const char* kPaletteTable =
     "\\red128\\green255\\blue0;\\red128\\green0\\blue255;}";
 
 TEST(AsciiArtTest, TheColourTableListsThePaletteInOrder) {
-  EXPECT_EQ(exports::RtfColourTable(exports::kAsciiPalette), kPaletteTable);
-  EXPECT_EQ(exports::RtfColourSwitch(0), "\\cf1 ");
-  EXPECT_EQ(exports::RtfColourSwitch(12), "\\cf13 ");
+  EXPECT_EQ(imaging::RtfColourTable(imaging::kAsciiPalette), kPaletteTable);
+  EXPECT_EQ(imaging::RtfColourSwitch(0), "\\cf1 ");
+  EXPECT_EQ(imaging::RtfColourSwitch(12), "\\cf13 ");
 }
 
 std::array<std::string, 13> Switches() {
   std::array<std::string, 13> switches;
-  for (int i = 0; i < 13; ++i) switches[i] = exports::RtfColourSwitch(i);
+  for (int i = 0; i < 13; ++i) switches[i] = imaging::RtfColourSwitch(i);
   return switches;
 }
 
 // Palette entries as the library hands them back (colour references) and as drawn (0x00RRGGBB).
-constexpr int32_t kBlack = exports::kAsciiPalette[0], kBlue = exports::kAsciiPalette[4],
-                  kRed = exports::kAsciiPalette[6];
+constexpr int32_t kBlack = imaging::kAsciiPalette[0], kBlue = imaging::kAsciiPalette[4],
+                  kRed = imaging::kAsciiPalette[6];
 constexpr uint32_t kRedRgb = 0xFF0000, kBlueRgb = 0x0000FF;
 
 TEST(AsciiArtTest, RowsBecomeRunsOfOneColourAndBothTexts) {
@@ -110,7 +110,7 @@ TEST(AsciiArtTest, RowsBecomeRunsOfOneColourAndBothTexts) {
     SCOPED_TRACE(c.name);
     const int32_t rows = static_cast<int32_t>(c.codes.size()) / c.columns;
     const AsciiArt art =
-        exports::BuildAsciiArt({c.columns, rows, c.codes, c.colours, c.indexes}, c.look, kPaletteTable, switches);
+        imaging::BuildAsciiArt({c.columns, rows, c.codes, c.colours, c.indexes}, c.look, kPaletteTable, switches);
     EXPECT_EQ(art.runs, c.runs);
     const std::string table = c.look.ColourMode() ? kPaletteTable : kBlackTable;
     EXPECT_EQ(art.rtf,
@@ -121,7 +121,7 @@ TEST(AsciiArtTest, RowsBecomeRunsOfOneColourAndBothTexts) {
 
 TEST(AsciiArtTest, TheHeaderGivesTwiceTheFontSize) {
   const std::vector<int32_t> cell{'x'}, zero{0};
-  const AsciiArt art = exports::BuildAsciiArt({1, 1, cell, zero, zero}, {false, false, 16}, kPaletteTable, Switches());
+  const AsciiArt art = imaging::BuildAsciiArt({1, 1, cell, zero, zero}, {false, false, 16}, kPaletteTable, Switches());
   EXPECT_NE(art.rtf.find("\\viewkind4\\uc1\\pard\\cf1\\f0\\fs32\r\n x\\par }"), std::string::npos) << art.rtf;
 }
 
@@ -144,10 +144,10 @@ TEST(AsciiSettingsRulesTest, TheStoredFontSizeOpensTheBarAtItsStepOrAtSixPoints)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.stored + "\"");
-    EXPECT_EQ(exports::AsciiFontStepOf(c.stored), c.step);
+    EXPECT_EQ(imaging::AsciiFontStepOf(c.stored), c.step);
   }
-  EXPECT_EQ(exports::AsciiFontSizeOfStep(0), 4);
-  EXPECT_EQ(exports::AsciiFontSizeOfStep(exports::kAsciiLastFontStep), 16);
+  EXPECT_EQ(imaging::AsciiFontSizeOfStep(0), 4);
+  EXPECT_EQ(imaging::AsciiFontSizeOfStep(imaging::kAsciiLastFontStep), 16);
 }
 
 TEST(AsciiSettingsRulesTest, ApplyActsOnAChangedLookOrSizeOfAViewThatIsOnOrOnASwitch) {
@@ -169,7 +169,7 @@ TEST(AsciiSettingsRulesTest, ApplyActsOnAChangedLookOrSizeOfAViewThatIsOnOrOnASw
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(exports::AsciiSettingsToApply(c.viewOn, c.activate, c.look, c.size, "1", "8"), c.apply);
+    EXPECT_EQ(imaging::AsciiSettingsToApply(c.viewOn, c.activate, c.look, c.size, "1", "8"), c.apply);
   }
 }
 

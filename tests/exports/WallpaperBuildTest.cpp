@@ -207,28 +207,29 @@ TEST_F(WallpaperBuildTest, NothingOnScreenBuildsNothing) {
 TEST(WallpaperRules, TheTriggerNeedsItsModeAndADocumentOfTheRightKind) {
   struct Case {
     bool opened, closing;
-    const char *mode, *onlyComics;
+    const char* mode;
+    bool onlyComics;
     modMainStart::OpenModes openMode;
     bool wanted;
   } cases[] = {
-      {true, false, "2", "0", modMainStart::OpenModes::Images, true},
-      {true, false, "2", "", modMainStart::OpenModes::Archive, true},
-      {true, false, "2", "0", modMainStart::OpenModes::Nothing, false},
-      {true, false, "2", "1", modMainStart::OpenModes::Images, false},
-      {true, false, "2", "1", modMainStart::OpenModes::Archive, true},
-      {true, false, "2", "1", modMainStart::OpenModes::Pdf, true},
-      {true, false, "2", "1", modMainStart::OpenModes::Video, false},
-      {true, false, "1", "0", modMainStart::OpenModes::Archive, false},
-      {true, false, "", "0", modMainStart::OpenModes::Archive, false},
-      {false, true, "1", "0", modMainStart::OpenModes::Images, true},
-      {false, true, "1", "1", modMainStart::OpenModes::Images, false},
-      {false, true, "1", "1", modMainStart::OpenModes::Pdf, true},
-      {false, true, "1", "0", modMainStart::OpenModes::Nothing, false},
-      {false, true, "2", "0", modMainStart::OpenModes::Archive, false},
-      {true, true, "1", "0", modMainStart::OpenModes::Archive, false},
-      {true, true, "2", "0", modMainStart::OpenModes::Archive, true},
-      {false, false, "2", "0", modMainStart::OpenModes::Archive, false},
-      {false, false, "1", "0", modMainStart::OpenModes::Archive, false},
+      {true, false, "2", false, modMainStart::OpenModes::Images, true},
+      {true, false, "2", false, modMainStart::OpenModes::Archive, true},
+      {true, false, "2", false, modMainStart::OpenModes::Nothing, false},
+      {true, false, "2", true, modMainStart::OpenModes::Images, false},
+      {true, false, "2", true, modMainStart::OpenModes::Archive, true},
+      {true, false, "2", true, modMainStart::OpenModes::Pdf, true},
+      {true, false, "2", true, modMainStart::OpenModes::Video, false},
+      {true, false, "1", false, modMainStart::OpenModes::Archive, false},
+      {true, false, "", false, modMainStart::OpenModes::Archive, false},
+      {false, true, "1", false, modMainStart::OpenModes::Images, true},
+      {false, true, "1", true, modMainStart::OpenModes::Images, false},
+      {false, true, "1", true, modMainStart::OpenModes::Pdf, true},
+      {false, true, "1", false, modMainStart::OpenModes::Nothing, false},
+      {false, true, "2", false, modMainStart::OpenModes::Archive, false},
+      {true, true, "1", false, modMainStart::OpenModes::Archive, false},
+      {true, true, "2", false, modMainStart::OpenModes::Archive, true},
+      {false, false, "2", false, modMainStart::OpenModes::Archive, false},
+      {false, false, "1", false, modMainStart::OpenModes::Archive, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.opened << c.closing << " mode " << c.mode << " only " << c.onlyComics

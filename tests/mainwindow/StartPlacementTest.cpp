@@ -23,20 +23,25 @@ struct KeepInsideCall {
 TEST(StartPlacement, SizePositionAndStateFromTheSettings) {
   struct Case {
     const char* name;
-    std::array<std::string, 5> slots;  // 110 .. 114
+    bool maximised;
+    std::array<std::string, 4> slots;  // 111 .. 114
     StartPlacement expected;
   };
   const Case cases[] = {
-      {"design size", {"0", "300", "200", "0", "0"}, {12720, 8925, 300, 200, false}},
-      {"wider and taller than the screen", {"0", "0", "0", "40000", "20000"}, {28800, 16200, 0, 0, false}},
-      {"10 % becomes 15 %", {"0", "0", "0", "2880", "1620"}, {4320, 2430, 0, 0, false}},
-      {"exactly 15 % is kept", {"0", "0", "0", "4320", "2430"}, {4320, 2430, 0, 0, false}},
-      {"no number counts as 0", {"0", "0", "0", "abc", ""}, {4320, 2430, 0, 0, false}},
-      {"a position that is no number stays at 0, 0", {"1", "x", "500", "6000", "5000"}, {6000, 5000, 0, 0, true}},
+      {"design size", false, {"300", "200", "0", "0"}, {12720, 8925, 300, 200, false}},
+      {"wider and taller than the screen", false, {"0", "0", "40000", "20000"}, {28800, 16200, 0, 0, false}},
+      {"10 % becomes 15 %", false, {"0", "0", "2880", "1620"}, {4320, 2430, 0, 0, false}},
+      {"exactly 15 % is kept", false, {"0", "0", "4320", "2430"}, {4320, 2430, 0, 0, false}},
+      {"no number counts as 0", false, {"0", "0", "abc", ""}, {4320, 2430, 0, 0, false}},
+      {"a position that is no number stays at 0, 0", true, {"x", "500", "6000", "5000"}, {6000, 5000, 0, 0, true}},
       {"a position on no monitor is pulled inside",
-       {"1", "-90000", "70000", "6000", "5000"},
+       true,
+       {"-90000", "70000", "6000", "5000"},
        {6000, 5000, 0, 11200, true}},
-      {"only \"1\" maximises", {"2", "0", "0", "0", "0"}, {12720, 8925, 0, 0, false}},
+      {"a normal window is pulled inside too",
+       false,
+       {"-90000", "70000", "6000", "5000"},
+       {6000, 5000, 0, 11200, false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -50,7 +55,8 @@ TEST(StartPlacement, SizePositionAndStateFromTheSettings) {
       if (outLeft + width > kScreenWidth) outLeft = static_cast<int32_t>(kScreenWidth) - width;
       if (outTop + height > kScreenHeight) outTop = kScreenHeight - height;
     };
-    const StartPlacement got = mainwindow::StartWindowPlacement(c.slots, kScreenWidth, kScreenHeight, keepInside);
+    const StartPlacement got =
+        mainwindow::StartWindowPlacement(c.maximised, c.slots, kScreenWidth, kScreenHeight, keepInside);
     EXPECT_EQ(got.width, c.expected.width);
     EXPECT_EQ(got.height, c.expected.height);
     EXPECT_EQ(got.left, c.expected.left);
@@ -69,23 +75,24 @@ TEST(StartPlacement, FullScreenAtStart) {
   auto exists = [&existing](const std::string& path) { return existing.count(path) != 0; };
   struct Case {
     const char* name;
-    const char* slot80;
+    bool asked;
     const char* commandLine;
-    const char* slot95;
-    const char* slot96;
+    bool resumeLast;
+    const char* lastDocument;
     bool fullScreen;
   };
   const Case cases[] = {
-      {"asked, with a path that exists", "1", "/books/a.cbz", "0", "", true},
-      {"asked, without a path", "1", "", "0", "/books/last.cbz", false},
-      {"asked, with a path that is missing", "1", "/books/gone.cbz", "1", "/books/last.cbz", false},
-      {"asked, reopening the last document", "1", "", "1", "/books/last.cbz", true},
-      {"not asked", "0", "/books/a.cbz", "0", "", false},
-      {"only \"1\" asks", "2", "/books/a.cbz", "0", "", false},
+      {"asked, with a path that exists", true, "/books/a.cbz", false, "", true},
+      {"asked, without a path", true, "", false, "/books/last.cbz", false},
+      {"asked, with a path that is missing", true, "/books/gone.cbz", true, "/books/last.cbz", false},
+      {"asked, reopening the last document", true, "", true, "/books/last.cbz", true},
+      {"not asked", false, "/books/a.cbz", false, "", false},
+      {"not asked, reopening the last document", false, "", true, "/books/last.cbz", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(mainwindow::StartsInFullScreen(c.slot80, c.commandLine, c.slot95, c.slot96, exists), c.fullScreen);
+    EXPECT_EQ(mainwindow::StartsInFullScreen(c.asked, c.commandLine, c.resumeLast, c.lastDocument, exists),
+              c.fullScreen);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "core/ConfigAccess.h"
 #include "core/modManageFiles.h"
 #include "platform/TextEncoding.h"
 #include "platform/programs/Programs.h"
@@ -108,8 +109,8 @@ std::string MethodSetting(int selected) {
 }
 
 int MethodOfSetting(const std::string& setting) {
-  if (setting == "0") return kPdfToHtml;
-  if (setting == "1") return kComplexPdfToHtml;
+  for (const int method : {kPdfToHtml, kComplexPdfToHtml})
+    if (cfg::IsChoice(setting, method)) return method;
   return kPdfToCairo;
 }
 

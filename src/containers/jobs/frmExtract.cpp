@@ -304,8 +304,7 @@ void frmExtract::LoadImageSettings() {
   const int16_t format = modMainStart::ExtractImageFormat;
   cmbFormatoImagenes.SetListIndex(format >= 0 && format < kFormats ? format : 0);
   UpdateQualityEnabled();
-  const std::string& quality = AppConfig.Slot(cfg::kSaveQualitySlot);
-  cmbCalidadGuardado.SetListIndex(quality == "0" ? 0 : quality == "1" ? 1 : 2);
+  cmbCalidadGuardado.SetListIndex(cfg::Is(cfg::kSaveQualitySlot, 0) ? 0 : cfg::Is(cfg::kSaveQualitySlot, 1) ? 1 : 2);
 }
 
 void frmExtract::ChooseOption(int option) {

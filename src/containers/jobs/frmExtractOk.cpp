@@ -113,7 +113,7 @@ bool frmExtract::StoreJob() {
       return true;
     case 4: {
       std::vector<int32_t> chosen;
-      modMainStart::ParsePageList(txtCustom.Text(), chosen);
+      ui::ParsePageList(txtCustom.Text(), chosen);
       if (resources.CustomFileSource.ListCount() == 0) {
         modMainStart::ShowGuardedBox(AppLanguage.GetString("FRMMSGBOX_PAGENOTVALID"), tk::vbInformation,
                                      AppLanguage.GetString("Error"));

@@ -190,8 +190,7 @@ void frmFileInfo::Form_Load() {
   cmbFormatoImagenes.SetListIndex(format >= 0 && format < static_cast<int16_t>(std::size(kSaveFormatNames)) ? format
                                                                                                             : 0);
   ApplyOptionStates(containers::CreateOptionRules(RuleInputs(improve, mark)));
-  const std::string& quality = AppConfig.Slot(cfg::kSaveQualitySlot);
-  cmbCalidadGuardado.SetListIndex(quality == "0" ? 0 : quality == "1" ? 1 : 2);
+  cmbCalidadGuardado.SetListIndex(cfg::Is(cfg::kSaveQualitySlot, 0) ? 0 : cfg::Is(cfg::kSaveQualitySlot, 1) ? 1 : 2);
   SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
   const bool anyInfo = std::any_of(CreateInfoFields.begin(), CreateInfoFields.end(),
                                    [](const std::string& field) { return !field.empty(); });

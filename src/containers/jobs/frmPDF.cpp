@@ -2,6 +2,7 @@
 // buttons, the keys, the links and the language texts. The run is in frmPDFConversion.cpp.
 #include "containers/jobs/frmPDF.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "containers/ArchiveHooks.h"
@@ -169,8 +170,8 @@ void frmPDF::Form_Load() {
   core::OpenerHooks& opener = core::CurrentOpenerHooks();
   if (opener.IsAutoShowChecked()) opener.menuAutoShow_Click();
   ConfigStore& config = modMainStart::AppConfig;
-  const std::string& method = config.Slot(cfg::kPdfMethodSlot);
-  if (method == "0" || method == "1" || method == "2") Option1[rules::MethodOfSetting(method)].SetValue(true);
+  for (const int method : {rules::kPdfToHtml, rules::kComplexPdfToHtml, rules::kPdfToCairo})
+    if (cfg::Is(cfg::kPdfMethodSlot, method)) Option1[method].SetValue(true);
   SetCaption(modManageFiles::GetFileName(modMainStart::SourceDocumentPath));
   std::string& cairo = config.Slot(rules::kToolSlots[rules::kPdfToCairo]);
   if (!modManageFiles::PathExists(cairo)) {

@@ -271,7 +271,7 @@ void frmPDF::HandPagesToViewer() {
   resources.ListInputAux.Clear();
   const std::string base = modManageFiles::AddBackslash(work_folder);
   for (size_t i = 0; i < count; ++i) resources.ListInputAux.AddItem(base + files[i].text, -1);
-  modMainStart::SortListNatural(resources.ListInputAux, resources.ListAuxOrdenada, resources.ListFilesToLoad);
+  ui::SortListNatural(resources.ListInputAux, resources.ListAuxOrdenada, resources.ListFilesToLoad);
   modEscuchaba::StopListeningIfSeparateInstances();
   cmdCancelar.SetCaption(AppLanguage.GetString("CLOSE"));
   modMainStart::OpenMode = modMainStart::OpenModes::Pdf;

@@ -15,7 +15,7 @@ std::string_view SeparatorsOf(bool archiveNames) {
 }
 
 std::string_view FileNameOf(std::string_view name, std::string_view separators) {
-  const size_t separator = modMainStart::FindLastSeparator(name, separators);
+  const size_t separator = ui::FindLastSeparator(name, separators);
   return separator == std::string_view::npos ? name : name.substr(separator + 1);
 }
 
@@ -27,9 +27,9 @@ std::string_view WithoutExtension(std::string_view name) {
 // The folder that holds an entry, with the separator the entry uses: the text between its last
 // two separators, or up to its only one; "" when it has none or only the root's.
 std::string_view LastFolderName(std::string_view entry, std::string_view separators) {
-  const size_t last = modMainStart::FindLastSeparator(entry, separators);
+  const size_t last = ui::FindLastSeparator(entry, separators);
   if (last == std::string_view::npos || last == 0) return {};
-  const size_t previous = modMainStart::FindLastSeparator(entry, separators, last - 1);
+  const size_t previous = ui::FindLastSeparator(entry, separators, last - 1);
   return previous == std::string_view::npos ? entry.substr(0, last + 1) : entry.substr(previous + 1, last - previous);
 }
 
@@ -52,7 +52,7 @@ PageLineStyle PageLineStyleOf(const std::vector<std::string>& names, bool archiv
   PageLineStyle style;
   style.digits = PageNumberDigits(static_cast<int>(names.size()));
   style.archiveNames = archiveNames;
-  style.commonPrefix = modMainStart::GetCommonPrefixLength(names, SeparatorsOf(archiveNames));
+  style.commonPrefix = ui::GetCommonPrefixLength(names, SeparatorsOf(archiveNames));
   if (names.empty()) return style;
   const std::string_view first = FolderNameOf(names.front(), style);
   style.showFolder = std::any_of(names.begin(), names.end(),

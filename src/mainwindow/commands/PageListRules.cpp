@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ConfigAccess.h"
 #include "core/modMainStart.h"
 
 namespace mainwindow {
@@ -18,9 +19,11 @@ int PairDragTarget(int first, int target, int count) {
 }
 
 bool ReleaseShowsPair(int current, int count, const std::string& slot81) {
-  const bool secondOfPair = current > 1 && ((slot81 == "0" && current % 2 == 0) || (slot81 == "1" && current % 2 == 1));
+  const bool plain = cfg::IsChoice(slot81, 0);
+  const bool secondOfPair =
+      current > 1 && ((plain && current % 2 == 0) || (cfg::IsChoice(slot81, 1) && current % 2 == 1));
   const int first = secondOfPair ? current - 1 : current;
-  return first < count && (slot81 == "0" || first != 1);
+  return first < count && (plain || first != 1);
 }
 
 PanelResize ResizePanel(double width, double delta, double clientWidth, double leastWidth) {

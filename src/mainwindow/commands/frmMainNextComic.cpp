@@ -26,7 +26,7 @@ void ListComicsOfFolder(frmResources& resources, const std::string& folder) {
     files.SetPath(folder);
   resources.ListInputAux.Clear();
   for (int i = 0; i < files.ListCount(); ++i) resources.ListInputAux.AddItem(files.List(i), -1);
-  modMainStart::SortListNatural(resources.ListInputAux, resources.ListAuxOrdenada, resources.ListFilesToLoadCB);
+  ui::SortListNatural(resources.ListInputAux, resources.ListAuxOrdenada, resources.ListFilesToLoadCB);
 }
 
 }  // namespace

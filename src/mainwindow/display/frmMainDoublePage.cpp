@@ -78,10 +78,10 @@ void frmMain::menuDoublePage_Click() {
 // shown is asked for again under the new pairing.
 void frmMain::menuDoublePageChangePairs_Click() {
   if (!PageShown() || !menuDoublePage.Checked()) return;
-  const std::string parity = cfg::Is(cfg::kPairingSlot, 0) ? "1" : "0";
-  modMainStart::AppConfig.ChangeSetting(cfg::kPairingSlot, parity);
+  const bool shifted = cfg::Is(cfg::kPairingSlot, 0);
+  cfg::SetFlag(cfg::kPairingSlot, shifted);
   const int16_t second = modMainStart::CurrentPage[1];
-  viewer::ShowPage(parity != "1" && second != -1 ? second : FirstShown(), {});
+  viewer::ShowPage(!shifted && second != -1 ? second : FirstShown(), {});
 }
 
 void frmMain::ToggleLaidOutOption(tk::Menu& item, int slot) {

@@ -1,5 +1,6 @@
 // The scroll bars: a bar's value places the page picture, gliding there unless InstantScroll is
 // set; and the arrow keys a bar handles while it has the focus.
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/Steps.h"
 #include "core/modMainStartState.h"
@@ -89,8 +90,8 @@ void frmMain::VScroll1_KeyDown(int& KeyCode, int /*Shift*/) {
 // the page turned once the settings say so and its menu item is enabled.
 void frmMain::PressAtVerticalEdge(bool up, bool pageScrolls) {
   const mainwindow::EdgePress press = mainwindow::PressAtScrollLimit(
-      pageScrolls, modMainStart::Setting(cfg::kCursorTurnsSlot), modMainStart::Setting(cfg::kCursorEdgeCountSlot),
-      modMainStart::Setting(cfg::kTurnWhenWholeSlot), m_iEdgePresses);
+      pageScrolls, cfg::Flag(cfg::kCursorTurnsSlot), modMainStart::Setting(cfg::kCursorEdgeCountSlot),
+      !cfg::Is(cfg::kTurnWhenWholeSlot, 0), m_iEdgePresses);
   m_iEdgePresses = press.presses;
   if (!press.turn) return;
   if (up && MenuAnterior.Enabled())

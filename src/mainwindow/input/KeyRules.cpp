@@ -4,10 +4,10 @@
 
 namespace mainwindow {
 
-EdgePress PressAtScrollLimit(bool pageScrolls, std::string_view turnAtLimit, std::string_view pressesToTurn,
-                             std::string_view turnWhenNotScrollable, int16_t presses) {
-  if (turnWhenNotScrollable != "0" && !pageScrolls) return {true, 0};
-  if (turnAtLimit != "1") return {false, presses};
+EdgePress PressAtScrollLimit(bool pageScrolls, bool turnAtLimit, std::string_view pressesToTurn,
+                             bool turnWhenNotScrollable, int16_t presses) {
+  if (turnWhenNotScrollable && !pageScrolls) return {true, 0};
+  if (!turnAtLimit) return {false, presses};
   // The N-th press at the limit turns: N - 1 presses have been counted before it.
   const int needed = modMainStart::Integer16Of(pressesToTurn).value_or(1);
   if (presses >= needed - 1) return {true, 0};

@@ -15,10 +15,10 @@ struct EdgePress {
   int16_t presses;
 };
 // `pageScrolls`: the page is taller (or wider) than the view that way. The settings are the
-// turn-at-the-limit switch, the presses it takes, and the turn-at-once switch for a page that
-// does not scroll.
-EdgePress PressAtScrollLimit(bool pageScrolls, std::string_view turnAtLimit, std::string_view pressesToTurn,
-                             std::string_view turnWhenNotScrollable, int16_t presses);
+// turn-at-the-limit switch, the presses it takes (a number's text), and the turn-at-once switch
+// for a page that does not scroll.
+EdgePress PressAtScrollLimit(bool pageScrolls, bool turnAtLimit, std::string_view pressesToTurn,
+                             bool turnWhenNotScrollable, int16_t presses);
 
 // An arrow key's scroll: a twentieth of the screen (in scroll units, rounded half to even) and one
 // unit more, stopping at the bar's end.

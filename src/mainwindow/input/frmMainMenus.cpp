@@ -14,6 +14,7 @@
 #include "ui/CoolMenu.h"
 #include "ui/frmResources.h"
 #include "ui/modViewerWaits.h"
+#include "viewer/LayoutGeometry.h"
 #include "viewer/modViewerState.h"
 
 namespace {
@@ -175,11 +176,12 @@ void frmMain::frmControles_MouseMove(int Button, int /*Shift*/, double X, double
         break;
     }
   }
-  if (side != "1" && side != "3") return;
+  const bool right = cfg::IsChoice(side, viewer::kSideRight);
+  if (!right && !cfg::IsChoice(side, viewer::kSideBottom)) return;
   if (viewer::ScrollScale[0] > 0) VScroll1.SetVisible(true);
   if (viewer::ScrollScale[1] > 0) {
-    pctWinamp.SetTop(side == "1" ? ScaleHeight() - pctWinamp.Height() - HScroll1.Height()
-                                 : frmControles.Top() - pctWinamp.Height());
+    pctWinamp.SetTop(right ? ScaleHeight() - pctWinamp.Height() - HScroll1.Height()
+                           : frmControles.Top() - pctWinamp.Height());
     HScroll1.SetVisible(true);
   }
 }

@@ -41,7 +41,7 @@ struct WheelInputs {
   bool zoomBusy = false;       // ZoomBusy
   double verticalScale = 0;    // the vertical ScrollScale: above 0 when the page is taller than the view
   ScrollBarValues bar;         // VScroll1
-  std::string_view turnPages;  // cfg::kWheelTurnsSlot: "1" lets the wheel turn pages
+  bool turnPages = false;      // cfg::kWheelTurnsSlot: the wheel may turn pages
   std::string_view jump;       // cfg::kWheelJumpSlot: the scroll step factor
   std::string_view edgeCount;  // cfg::kWheelEdgeCountSlot: notches counted at an edge before the page turns
   bool backEnabled = false, forwardEnabled = false, zoomInEnabled = false, zoomOutEnabled = false;

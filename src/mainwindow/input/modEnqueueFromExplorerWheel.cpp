@@ -2,6 +2,7 @@
 // after a number of notches at its edge.
 #include <algorithm>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -65,17 +66,16 @@ WheelOutcome Zoom(int32_t delta, const WheelInputs& in) {
 std::optional<WheelOutcome> OnTallPage(int32_t delta, const WheelInputs& in, int16_t counter) {
   if (delta == 0) return Counter(0);
   const bool up = delta > 0;
-  const bool turns = in.turnPages == "1";
   const bool atTop = in.bar.value == in.bar.min, atBottom = in.bar.value == in.bar.max;
   // Toward the edge the wheel points at, the notches are counted; the first notch after a turn
   // away from the other edge is swallowed.
-  if (turns && (up ? atTop : atBottom)) return AtEdge(in, counter, up, true);
-  if (turns && (up ? atBottom : atTop) && counter < 0) return Counter(static_cast<int16_t>(counter + 1));
+  if (in.turnPages && (up ? atTop : atBottom)) return AtEdge(in, counter, up, true);
+  if (in.turnPages && (up ? atBottom : atTop) && counter < 0) return Counter(static_cast<int16_t>(counter + 1));
   return Scroll(in, up);
 }
 
 std::optional<WheelOutcome> OnFittingPage(int32_t delta, const WheelInputs& in, int16_t counter) {
-  if (in.turnPages != "1" || delta == 0) return Counter(0);
+  if (!in.turnPages || delta == 0) return Counter(0);
   return AtEdge(in, counter, delta > 0, false);
 }
 
@@ -121,7 +121,7 @@ void HandleMouseWheel(int32_t keys, int32_t delta) {
     const tk::ScrollBar& bar = main->VScroll1;
     inputs.bar = {bar.Value(), bar.Min(), bar.Max(), bar.SmallChange()};
   }
-  inputs.turnPages = config.Slot(cfg::kWheelTurnsSlot);
+  inputs.turnPages = cfg::Flag(config, cfg::kWheelTurnsSlot);
   inputs.jump = config.Slot(cfg::kWheelJumpSlot);
   inputs.edgeCount = config.Slot(cfg::kWheelEdgeCountSlot);
   inputs.backEnabled = Enabled(main, WheelCommand::TurnBack);

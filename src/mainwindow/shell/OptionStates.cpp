@@ -71,10 +71,11 @@ void CheckLanguage(frmMain& f) {
 }
 
 void ToolbarMode(frmMain& f) {
-  const std::string& mode = modMainStart::Setting(cfg::kToolbarAutoHideSlot);
-  f.mnuAutoOcultarBarra.SetChecked(mode == "1");
-  f.mnuAutoOcultarBarraSoloFullScreen.SetChecked(mode == "2");
-  f.mnuMostrarBarra.SetChecked(mode != "1" && mode != "2");
+  const bool always = cfg::Is(cfg::kToolbarAutoHideSlot, 1);
+  const bool inFullScreen = cfg::Is(cfg::kToolbarAutoHideSlot, 2);
+  f.mnuAutoOcultarBarra.SetChecked(always);
+  f.mnuAutoOcultarBarraSoloFullScreen.SetChecked(inFullScreen);
+  f.mnuMostrarBarra.SetChecked(!always && !inFullScreen);
   modMainStart::ToolbarFixed = f.ComputeToolbarFixed();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ConfigAccess.h"
 #include "core/modMainStart.h"
 
 namespace mainwindow {
@@ -32,31 +33,31 @@ double StartHeight(const std::string& slot, int32_t screenHeight) {
 
 }  // namespace
 
-StartPlacement StartWindowPlacement(const std::array<std::string, 5>& slots, double screenWidth, int32_t screenHeight,
-                                    const KeepInsideDesktopFn& keepInside) {
+StartPlacement StartWindowPlacement(bool maximised, const std::array<std::string, 4>& slots, double screenWidth,
+                                    int32_t screenHeight, const KeepInsideDesktopFn& keepInside) {
   StartPlacement placement;
-  placement.width = StartWidth(slots[3], screenWidth);
-  placement.height = StartHeight(slots[4], screenHeight);
-  const auto left = modMainStart::WholeNumberOf(slots[1]);
-  const auto top = modMainStart::WholeNumberOf(slots[2]);
+  placement.width = StartWidth(slots[2], screenWidth);
+  placement.height = StartHeight(slots[3], screenHeight);
+  const auto left = modMainStart::WholeNumberOf(slots[0]);
+  const auto top = modMainStart::WholeNumberOf(slots[1]);
   if (left && top) {
     keepInside(*left, *top, static_cast<int32_t>(placement.width), static_cast<int32_t>(placement.height),
                placement.left, placement.top);
   }
-  placement.maximized = slots[0] == "1";
+  placement.maximized = maximised;
   return placement;
 }
 
-bool StartsInFullScreen(const std::string& slot80, const std::string& commandLine, const std::string& slot95,
-                        const std::string& slot96, const std::function<bool(const std::string&)>& pathExists) {
+bool StartsInFullScreen(bool fullScreenAsked, const std::string& commandLine, bool resumeLast,
+                        const std::string& lastDocument, const std::function<bool(const std::string&)>& pathExists) {
   std::string path = commandLine;
-  if (path.empty() && slot95 == "1") path = slot96;
-  return slot80 == "1" && !path.empty() && pathExists(path);
+  if (path.empty() && resumeLast) path = lastDocument;
+  return fullScreenAsked && !path.empty() && pathExists(path);
 }
 
 MusicStripMode MusicStripModeOf(const std::string& slot62) {
-  if (slot62 == "1" || slot62 == "2") return MusicStripMode::AutoHide;
-  if (slot62 == "3") return MusicStripMode::Visible;
+  if (cfg::IsChoice(slot62, 1) || cfg::IsChoice(slot62, 2)) return MusicStripMode::AutoHide;
+  if (cfg::IsChoice(slot62, 3)) return MusicStripMode::Visible;
   return MusicStripMode::None;
 }
 

@@ -23,17 +23,18 @@ struct StartPlacement {
   bool maximized = false;
 };
 
-// cfg::kMaximisedSlot and cfg::kWindowLeftSlot to cfg::kWindowHeightSlot (left, top, width, height; "0": the design
+// cfg::kMaximisedSlot, and cfg::kWindowLeftSlot to cfg::kWindowHeightSlot (left, top, width, height; "0": the design
 // size) on a screen of `screenWidth` x `screenHeight` twips. A stored size is at least 15 % of the screen and at most
 // the screen; a size that does not convert counts as 0. A position that does not convert leaves the window at 0, 0; any
 // other goes through `keepInside`.
-StartPlacement StartWindowPlacement(const std::array<std::string, 5>& slots110to114, double screenWidth,
+StartPlacement StartWindowPlacement(bool maximised, const std::array<std::string, 4>& slots111to114, double screenWidth,
                                     int32_t screenHeight, const KeepInsideDesktopFn& keepInside);
 
-// Whether the window starts in full screen: cfg::kStartInFullScreenSlot is "1" and the start path (the command
-// line, else the last document when cfg::kResumeLastSlot is "1") names an existing file or folder.
-bool StartsInFullScreen(const std::string& slot80, const std::string& commandLine, const std::string& slot95,
-                        const std::string& slot96, const std::function<bool(const std::string&)>& pathExists);
+// Whether the window starts in full screen: asked for (cfg::kStartInFullScreenSlot) and the start path (the command
+// line, else the last document, cfg::kLastDocumentSlot, when cfg::kResumeLastSlot is on) names an existing file or
+// folder.
+bool StartsInFullScreen(bool fullScreenAsked, const std::string& commandLine, bool resumeLast,
+                        const std::string& lastDocument, const std::function<bool(const std::string&)>& pathExists);
 
 enum class MusicStripMode { None, AutoHide, Visible };
 // cfg::kMusicStripSlot: "1" (older files) and "2" auto-hide, "3" visible, anything else none.

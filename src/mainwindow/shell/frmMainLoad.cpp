@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/Steps.h"
 #include "core/modMainStart.h"
@@ -85,9 +86,9 @@ void frmMain::Form_Load() {
 
 void frmMain::PlaceWindowFromSettings() {
   const mainwindow::StartPlacement placement = mainwindow::StartWindowPlacement(
-      {modMainStart::Setting(cfg::kMaximisedSlot), modMainStart::Setting(cfg::kWindowLeftSlot),
-       modMainStart::Setting(cfg::kWindowTopSlot), modMainStart::Setting(cfg::kWindowWidthSlot),
-       modMainStart::Setting(cfg::kWindowHeightSlot)},
+      cfg::Flag(cfg::kMaximisedSlot),
+      {modMainStart::Setting(cfg::kWindowLeftSlot), modMainStart::Setting(cfg::kWindowTopSlot),
+       modMainStart::Setting(cfg::kWindowWidthSlot), modMainStart::Setting(cfg::kWindowHeightSlot)},
       viewer::ScreenWidthTwips(), viewer::ScreenHeightTwips(), modMultimonitor::KeepInsideDesktop);
   SetWidth(placement.width);
   SetHeight(placement.height);
@@ -100,9 +101,9 @@ void frmMain::PlaceWindowFromSettings() {
 }
 
 void frmMain::FullScreenAtStart() {
-  if (!mainwindow::StartsInFullScreen(modMainStart::Setting(cfg::kStartInFullScreenSlot), modMainStart::CommandLine,
-                                      modMainStart::Setting(cfg::kResumeLastSlot),
-                                      modMainStart::Setting(cfg::kLastDocumentSlot), modManageFiles::PathExists))
+  if (!mainwindow::StartsInFullScreen(cfg::Flag(cfg::kStartInFullScreenSlot), modMainStart::CommandLine,
+                                      cfg::Flag(cfg::kResumeLastSlot), modMainStart::Setting(cfg::kLastDocumentSlot),
+                                      modManageFiles::PathExists))
     return;
   // The list panel waits out of sight on the right.
   pct_FP.SetLeft(viewer::ScreenWidthTwips());
