@@ -16,8 +16,8 @@
 #include "support/TestFolders.h"
 #include "ui/MainWindowControls.h"
 #include "ui/frmResources.h"
-#include "viewer/modViewerState.h"
 #include "ui/modEscuchaba.h"
+#include "viewer/modViewerState.h"
 
 namespace openertest {
 namespace {
