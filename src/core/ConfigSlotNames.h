@@ -147,12 +147,12 @@ inline constexpr int kWallpaperSmoothingSlot = 339;      // wallpaper: smoothing
 inline constexpr int kWallpaperBrightnessSlot = 340;     // wallpaper: brightness
 inline constexpr int kWallpaperPaletteSlot = 341;        // wallpaper: palette position
 inline constexpr int kWallpaperColourSlot = 342;         // wallpaper: colour
-inline constexpr int kAutoWallpaperSlot = 343;           // automatic wallpaper: 0 off, 1 cover, 2 last page
-inline constexpr int kWallpaperPreviewSlot = 344;        // wallpaper window: apply changes at once
-inline constexpr int kMoreRecentFilesSlot = 345;         // recent files, entries 10 to 19 (to 354)
-inline constexpr int kPdfWhenDoneSlot = 355;             // PDF window: close once the converted pages are shown
-inline constexpr int kVideoSourceTypeSlot = 356;         // video window: file-type filter of the source dialog
-inline constexpr int kVideoMusicTypeSlot = 357;          // video window: file-type filter of the music dialog
-inline constexpr int kVideoOutputTypeSlot = 358;         // video window: file-type filter of the output dialog
+inline constexpr int kAutoWallpaperSlot = 343;     // automatic wallpaper: 0 off, 1 closing page, 2 cover on opening
+inline constexpr int kWallpaperPreviewSlot = 344;  // wallpaper window: apply changes at once
+inline constexpr int kMoreRecentFilesSlot = 345;   // recent files, entries 10 to 19 (to 354)
+inline constexpr int kPdfWhenDoneSlot = 355;       // PDF window: close once the converted pages are shown
+inline constexpr int kVideoSourceTypeSlot = 356;   // video window: file-type filter of the source dialog
+inline constexpr int kVideoMusicTypeSlot = 357;    // video window: file-type filter of the music dialog
+inline constexpr int kVideoOutputTypeSlot = 358;   // video window: file-type filter of the output dialog
 
 }  // namespace cfg

@@ -191,7 +191,7 @@ constexpr SlotInfo kSlots[] = {
     {340, 340, F::Whole, "wallpaper: brightness"},
     {341, 341, F::Whole, "wallpaper: palette position"},
     {342, 342, F::Colour, "wallpaper: colour"},
-    {343, 343, F::Choice, "automatic wallpaper: 0 off, 1 cover, 2 last page"},
+    {343, 343, F::Choice, "automatic wallpaper: 0 off, 1 the page shown at closing, 2 the cover on opening"},
     {344, 344, F::Flag, "wallpaper window: apply changes at once"},
     {345, 354, F::Path, "recent files, entries 10 to 19"},
     {355, 355, F::Flag, "PDF window: close once the converted pages are shown"},

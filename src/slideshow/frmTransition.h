@@ -7,8 +7,6 @@
 #include "platform/toolkit/Toolkit.h"
 #include "slideshow/TransitionChoices.h"
 
-class frmMain;
-
 // The page-turn transition: the effect (entry 105), its direction (106) and speed (107). A change
 // of either list previews the choice by turning the open document's page through the main
 // window's own page commands, so the page engine plays it as it will later; the arrow buttons
