@@ -423,6 +423,9 @@ void frmMain::WireEvents() {
 }
 
 frmMain* mainwindow::LoadedMainWindow() {
+  // The window the page engine works on is the loaded one: one pointer, where the scan below would
+  // run several times for every page shown.
+  if (auto* attached = dynamic_cast<frmMain*>(viewer::AttachedPageWindow())) return attached;
   for (tk::Form* form : tk::Forms()) {
     if (auto* main = dynamic_cast<frmMain*>(form)) return main;
   }
