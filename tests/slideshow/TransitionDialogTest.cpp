@@ -39,11 +39,13 @@ class TransitionDialog : public NavigationTest {
     modMainStart::TransitionPreviewing = false;
   }
 
-  // `pages` images open at `page` with `settings`, nothing flagged; the main window's command
-  // opens the dialog and `script` plays in it. Closing must leave both flags clear.
+  // `pages` images open at `page` (with `pairedPage` beside it in double page, when set) with
+  // `settings`, nothing flagged; the main window's command opens the dialog and `script` plays in
+  // it. Closing must leave both flags clear.
   void Play(int pages, int16_t page, const Settings& settings, const std::function<void(frmTransition&)>& script) {
     OpenDocument(kImages, pages);
-    modMainStart::CurrentPage = {page, -1};
+    window->menuDoublePage.SetChecked(pairedPage != -1);
+    modMainStart::CurrentPage = {page, pairedPage};
     SetSlot(105, settings.effect);
     SetSlot(106, settings.direction);
     SetSlot(107, settings.speed);
@@ -91,6 +93,7 @@ class TransitionDialog : public NavigationTest {
   std::string Entries() const { return Slot(105) + "/" + Slot(106) + "/" + Slot(107); }
 
   frmTransition* dialog = nullptr;
+  int16_t pairedPage = -1;
   std::vector<std::string> turns;
   std::vector<int64_t> times;
   std::function<void(int turn)> duringTurn;
@@ -197,9 +200,11 @@ TEST_F(TransitionDialog, APreviewTurnsWhereverTheDocumentAllows) {
     int choice;
     std::vector<std::string> turns;
     bool demo;
+    int16_t pairedPage = -1;
   };
   const Case cases[] = {
       {"the last page: back first", 10, 10, 2, {"10>9 turn 2/0/7 previewing opacity 200"}, true},
+      {"the last pair in double page: back first", 10, 9, 2, {"9>8 turn 2/0/7 previewing opacity 200"}, true, 10},
       {"page 1: on", 10, 1, 2, {"1>2 turn 2/0/7 previewing opacity 200"}, true},
       {"none previews nothing", 10, 5, 0, {}, true},
       {"random previews nothing", 10, 5, 18, {}, true},
@@ -207,6 +212,7 @@ TEST_F(TransitionDialog, APreviewTurnsWhereverTheDocumentAllows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    pairedPage = c.pairedPage;
     Play(c.pages, c.page, {"6", "0", "7"}, [&](frmTransition& d) {
       EXPECT_EQ(d.cmdDemoAll.Enabled(), c.demo);
       d.Combo1.UserSelected(c.choice);
