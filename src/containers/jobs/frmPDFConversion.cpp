@@ -87,7 +87,7 @@ void frmPDF::RunConversionLoop() {
     tk::DoEvents();
     if (!cancel_requested && (restart_requested || Timer2.Enabled())) {
       if (browse_after_stop) BrowseForPdfTool(browse_index);
-      viewer::WaitSeconds(1.0f);
+      ui::WaitSeconds(1.0f);
       // A start asked for meanwhile (an option chosen, a tool browsed for) is this restart.
       Timer2.SetEnabled(false);
       restart_requested = true;
