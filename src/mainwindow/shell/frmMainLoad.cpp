@@ -50,7 +50,7 @@ void frmMain::Form_Load() {
       [] { tk::FormOf<frmResources>(); },
       [this] { ToolbarSliding = m_bPasandoAFullScreen = m_bFullScreen = m_bModoZoom = bListBusy = false; },
       // The main window's procedure first: the picture boxes' procedure passes on to it.
-      [this] { modEnqueueFromExplorer::HookMainWindow(hWnd()); },
+      [this] { mainwindow::HookMainWindow(hWnd()); },
       [this] {
         modEnqueueFromExplorer::HookPictureBoxMouse(pctImageVisible.hWnd(), m_lpPrevWndProcpctImageVisible);
         modEnqueueFromExplorer::HookPictureBoxMouse(ImageVisible.hWnd(), m_lpPrevWndProcImageVisible);
