@@ -79,7 +79,7 @@ void BM_LoadFolderFiles(benchmark::State& state) {
   const bool sort = state.range(0) == 1;
   for (auto _ : state) {
     r.ListInputAux.Clear();
-    modMainStart::LoadFolderFiles(root, true);
+    ui::LoadFolderFiles(root, true);
     if (sort) ui::SortListNatural(r.ListInputAux, r.ListAuxOrdenada, r.ListFilesToLoad);
   }
   state.SetItemsProcessed(state.iterations() * r.ListInputAux.ListCount());

@@ -17,7 +17,7 @@
 static void BM_WaitSeconds(benchmark::State& state) {
   frmResources& resources = tk::FormOf<frmResources>();
   resources.TimerAutoShow.SetEnabled(state.range(0) != 0);
-  for (auto _ : state) viewer::WaitSeconds(1);
+  for (auto _ : state) ui::WaitSeconds(1);
   resources.TimerAutoShow.SetEnabled(false);
 }
 BENCHMARK(BM_WaitSeconds)

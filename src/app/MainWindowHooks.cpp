@@ -140,7 +140,7 @@ tk::Form* MainWindowArchiveHooks::MainWindow() {
 }
 
 void MainWindowArchiveHooks::StopAutoShow() {
-  modEnqueueFromExplorer::StopAutoShow();
+  mainwindow::StopAutoShow();
 }
 
 bool MainWindowArchiveHooks::PreviewListingAbandoned(int32_t searchIndex) {

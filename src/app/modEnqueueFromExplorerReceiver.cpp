@@ -54,7 +54,7 @@ void timerVerImagEncoladas_Timer() {
     if (page > 0) {
       viewer::ShowPage(page, {.a_bSetFocus = true, .a_bNoReadAhead = true, .a_bTransition = true});
     } else {
-      OpenFolder(modManageFiles::GetFolderOrSelf(path), path, false, false, kShowNow);
+      ui::OpenFolder(modManageFiles::GetFolderOrSelf(path), path, false, false, kShowNow);
     }
   } else if (!viewer::FirstListShown || FolderOpenPending) {
     opener.StartViewingList(1, false);

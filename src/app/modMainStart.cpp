@@ -81,7 +81,7 @@ size_t HandOffPaths(const std::vector<std::string>& paths) {
   core::WindowHandle receiver = modEnqueueFromExplorer::GetRunningInstanceWindow();
   if (!IsArchivePath(paths.front())) {
     for (int wait = 0; wait < kHandleWaits && receiver == 0; ++wait) {
-      viewer::WaitSeconds(kHandleWaitSeconds);
+      ui::WaitSeconds(kHandleWaitSeconds);
       receiver = modEnqueueFromExplorer::GetRunningInstanceWindow();
     }
   }

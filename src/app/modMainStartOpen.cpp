@@ -193,7 +193,7 @@ void OpenExisting(const std::string& p, bool recursive, bool fromOutside, int32_
   CbInfoFields.assign(3, "");
 
   if (IsFolder(p)) {
-    OpenFolder(p, "", recursive, recursive && append, source);
+    ui::OpenFolder(p, "", recursive, recursive && append, source);
     HandToImageQueue(source, false);
     CloseOpening(pointer);
     return;
@@ -283,7 +283,7 @@ void ProgramPathOpener::OpenPath(const std::string& path, bool recursive, bool f
 
 bool ProgramPathOpener::OpenFolder(const std::string& folder, const std::string& selectName, bool recursive,
                                    bool append, int32_t source) {
-  return modMainStart::OpenFolder(folder, selectName, recursive, append, source);
+  return ui::OpenFolder(folder, selectName, recursive, append, source);
 }
 
 containers::DocumentDialog& PdfDialog() {

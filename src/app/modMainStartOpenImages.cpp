@@ -20,7 +20,7 @@ namespace modMainStart {
 namespace {
 
 // The entry removed to make room, so a list never grows past kMaxListedPages.
-constexpr int32_t kLastListPosition = kMaxListedPages - 1;
+constexpr int32_t kLastListPosition = ui::kMaxListedPages - 1;
 
 bool QueueRunning() {
   return tk::FormOf<frmResources>().timerVerImagEncoladas.Enabled();

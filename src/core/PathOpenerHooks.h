@@ -5,7 +5,7 @@
 
 #include "core/HookSlot.h"
 
-// The path opener (modMainStart::OpenPath and OpenFolder), which the main window's commands and
+// The path opener (modMainStart::OpenPath and ui::OpenFolder), which the main window's commands and
 // the comic manager reach below it. A call up, installed at start; without it nothing opens and
 // no folder is listed. Tests put their own in place to record the opens or make them fail.
 namespace core {
@@ -17,7 +17,7 @@ class PathOpenerHooks {
   // Opens a folder, picture, archive, PDF file or video by the path's kind (modMainStart::OpenPath).
   virtual void OpenPath(const std::string& /*path*/, bool /*recursive*/, bool /*fromOutside*/, int32_t /*source*/,
                         int16_t /*startPage*/, bool /*append*/) {}
-  // Lists a folder's images as the page list (modMainStart::OpenFolder); true when the list was
+  // Lists a folder's images as the page list (ui::OpenFolder); true when the list was
   // replaced.
   virtual bool OpenFolder(const std::string& /*folder*/, const std::string& /*selectName*/, bool /*recursive*/,
                           bool /*append*/, int32_t /*source*/) {

@@ -177,7 +177,7 @@ void frmSelectFiles::Uploadlanguage() {
 // On a large main window the preview takes the extra height, and the dialog grows around it.
 void frmSelectFiles::ApplyGrowth() {
   const tk::Form* main = MainWindowForm();
-  const double screenWidth = viewer::ScreenWidthTwips(), screenHeight = viewer::ScreenHeightTwips();
+  const double screenWidth = ui::ScreenWidthTwips(), screenHeight = ui::ScreenHeightTwips();
   const SelectFilesGeometry::Growth growth = SelectFilesGeometry::GrowthFor(SelectFilesGeometry::AvailableRoom(
       screenWidth, screenHeight, main != nullptr ? main->Width() : screenWidth / 0.75,
       main != nullptr ? main->Height() : screenHeight / 0.75));

@@ -100,7 +100,7 @@ void frmShortKeysCustom::Uploadlanguage() {
   }
   SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
   SetCaption(AppLanguage.GetString("FRM7_TITLE"));
-  if (Height() >= kTallShare * viewer::ScreenHeightTwips()) {
+  if (Height() >= kTallShare * ui::ScreenHeightTwips()) {
     // The title bar would push OK off the screen.
     SetCaption("");
     SetBorderStyle(tk::vbBSNone);

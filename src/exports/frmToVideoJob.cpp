@@ -288,7 +288,7 @@ void frmToVideo::CreateVideoJob() {
     ShowError(kNothingToShow, tk::vbExclamation);
   } else if (!stopped) {
     lblProgreso.SetCaption(AppLanguage.GetString("PROGRESSVIDEO_CREATINGVIDEO"));
-    viewer::WaitSeconds(1);
+    ui::WaitSeconds(1);
     lblProgreso.Refresh();
     CurrentVideoJobHooks().BuildVideo(*this, plan);
   }

@@ -21,7 +21,7 @@ class DialogRunnerHost : public exports::RunnerHost {
   }
   bool& CancelFlag() override { return dialog_.VideoJobCancelled; }
   double Seconds() override { return static_cast<double>(platform::CurrentClock().Milliseconds()) / 1000; }
-  void Wait(double seconds) override { viewer::WaitSeconds(static_cast<float>(seconds)); }
+  void Wait(double seconds) override { ui::WaitSeconds(static_cast<float>(seconds)); }
   void ShowFailure(const std::string& message) override { frmToVideo::ShowError(message, tk::vbCritical); }
 
  private:
@@ -39,7 +39,7 @@ class DialogVideoSteps : public exports::VideoSteps {
   double Random() override { return std::uniform_real_distribution<double>(0, 1)(random_); }
   void Play(const std::string& video) override { modWeb::OpenWithShell(video); }
   void Finish(const std::string& caption) override {
-    viewer::WaitSeconds(1);
+    ui::WaitSeconds(1);
     dialog_.lblProgreso.SetCaption(caption);
   }
 

@@ -68,7 +68,7 @@ bool GdiPlusScreenAllows(int32_t width, int32_t height, double screenWidthPixels
 }
 
 bool GdiPlusScreenLimitApplies() {
-  return modManageFiles::IsWindowsXPOrOlder() || !viewer::IsWindows64(true);
+  return modManageFiles::IsWindowsXPOrOlder() || !ui::IsWindows64(true);
 }
 
 tk::Bitmap32 DrawImageHighQuality(const tk::Bitmap32& image, int32_t width, int32_t height, uint32_t background) {
@@ -96,8 +96,8 @@ GdiPlusImage LoadImageGDIPlus(std::string_view bytes, int16_t& status, double fa
     width = size.width;
     height = size.height;
     if (GdiPlusScreenLimitApplies() &&
-        !GdiPlusScreenAllows(width, height, viewer::ScreenWidthTwips() / tk::TwipsPerPixelX(),
-                             viewer::ScreenHeightTwips() / tk::TwipsPerPixelY()))
+        !GdiPlusScreenAllows(width, height, ui::ScreenWidthTwips() / tk::TwipsPerPixelX(),
+                             ui::ScreenHeightTwips() / tk::TwipsPerPixelY()))
       return result;
   }
   result.picture = size.width == image.picture.Width() && size.height == image.picture.Height()

@@ -202,7 +202,7 @@ void frmSearchCb::ApplyManagerSize() {
   const tk::Form* main = manager::CurrentManagerHooks().MainWindow();
   if (main == nullptr) return;
   const manager::ManagerSize size =
-      manager::ManagerWindowSize(main->Width(), main->Height(), viewer::ScreenWidthTwips(), viewer::ScreenHeightTwips(),
+      manager::ManagerWindowSize(main->Width(), main->Height(), ui::ScreenWidthTwips(), ui::ScreenHeightTwips(),
                                  PicturePreview.Width(), PicturePreview.Height());
   if (!size.grows) return;
   SetWidth(Width() + size.dw);

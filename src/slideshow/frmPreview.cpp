@@ -193,7 +193,7 @@ void frmPreview::SizeToMainWindow() {
     mainHeight = main->MainForm().Height();
   }
   const slideshow::PreviewSizing size =
-      slideshow::SizePreview(viewer::ScreenWidthTwips(), viewer::ScreenHeightTwips(), mainWidth, mainHeight);
+      slideshow::SizePreview(ui::ScreenWidthTwips(), ui::ScreenHeightTwips(), mainWidth, mainHeight);
   if (!size.grown) return;
   SetWidth(size.outerWidth - kDesignFrameWidth + FrameWidth());
   SetHeight(size.outerHeight - kDesignFrameHeight + FrameHeight());

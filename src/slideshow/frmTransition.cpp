@@ -295,7 +295,7 @@ void frmTransition::cmdDemoAll_Click() {
   m_bReady = false;
   for (int position = 1; position < slideshow::kRandomPosition; ++position) {
     Combo1.SetListIndex(position);
-    viewer::WaitSeconds(kDemoPause);
+    ui::WaitSeconds(kDemoPause);
     // The session's end may have unloaded the window meanwhile.
     if (!IsLoaded()) return;
     Apply(forward);

@@ -100,8 +100,8 @@ void frmsplash1::Form_Load() {
   core::RunSkipping([this] { Label2.SetCaption(modPUC::DecodeString(kStoredAddress, true)); });
   core::RunSkipping([this] {
     SetTopmost(true);
-    SetLeft((viewer::ScreenWidthTwips() - Width()) / 2);
-    SetTop((viewer::ScreenHeightTwips() - Height()) / 2);
+    SetLeft((ui::ScreenWidthTwips() - Width()) / 2);
+    SetTop((ui::ScreenHeightTwips() - Height()) / 2);
   });
   m_iLastTick = 60;
   modTransparency::SetWindowTransparency(hWnd(), 0);

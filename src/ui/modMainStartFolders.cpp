@@ -20,7 +20,7 @@
 #include "ui/frmResources.h"
 #include "ui/modMainStartPages.h"
 
-namespace modMainStart {
+namespace ui {
 namespace {
 
 namespace fs = std::filesystem;
@@ -84,7 +84,7 @@ std::vector<std::string> Subfolders(const std::string& base) {
 
 void ListFolder(const std::string& folder, bool recursive, VisitedFolders& visited) {
   tk::DoEvents();
-  if (FolderLoadCancelled) return;
+  if (modMainStart::FolderLoadCancelled) return;
   // A folder reached again (through a link, or a link to one of its parents) is not listed
   // twice; one that cannot be reached is passed over with its subfolders.
   const std::optional<platform::FileIdentity> identity = platform::IdentityOf(folder);
@@ -102,7 +102,7 @@ void ListFolder(const std::string& folder, bool recursive, VisitedFolders& visit
   for (const std::string& subfolder : Subfolders(base)) {
     if (IsFull(listed)) return;
     ListFolder(subfolder, true, visited);
-    if (FolderLoadCancelled) return;
+    if (modMainStart::FolderLoadCancelled) return;
   }
 }
 
@@ -111,10 +111,10 @@ void ListFolder(const std::string& folder, bool recursive, VisitedFolders& visit
 bool ListNewPages(const std::string& folder, bool recursive, bool append) {
   frmResources& resources = tk::FormOf<frmResources>();
   resources.ListInputAux.Clear();
-  if (append && OpenMode == OpenModes::Images) {
+  if (append && modMainStart::OpenMode == modMainStart::OpenModes::Images) {
     for (const tk::ListItem& page : resources.ListFilesToLoad.Items()) resources.ListInputAux.AddItem(page.text, -1);
   }
-  FolderLoadCancelled = false;
+  modMainStart::FolderLoadCancelled = false;
   const int32_t before = resources.ListInputAux.ListCount();
   LoadFolderFiles(folder, recursive);
   const int32_t after = resources.ListInputAux.ListCount();
@@ -138,17 +138,17 @@ void ReplacePageList(const std::string& folder, const std::string& selectName, i
   for (size_t i = 0; i < pages.size(); ++i) {
     if (!selectName.empty() && pages[i].text == selectName) startPage = static_cast<int16_t>(i + 1);
   }
-  AppConfig.ChangeSetting(cfg::kLastFolderSlot, folder);
+  modMainStart::AppConfig.ChangeSetting(cfg::kLastFolderSlot, folder);
   // A list started by the image queue stays pending until the queue timer has shown it.
-  if (OpenMode != OpenModes::Images)
-    FolderOpenPending = true;
+  if (modMainStart::OpenMode != modMainStart::OpenModes::Images)
+    modMainStart::FolderOpenPending = true;
   else if (!resources.timerVerImagEncoladas.Enabled())
-    FolderOpenPending = false;
-  OpenMode = OpenModes::Images;
+    modMainStart::FolderOpenPending = false;
+  modMainStart::OpenMode = modMainStart::OpenModes::Images;
   if (source == kViewNow) hooks.StartViewingList(startPage, false);
   hooks.AñadirReciente(folder);
-  ++SessionFoldersOpened;
-  AppConfig.ConfigChanged = true;
+  ++modMainStart::SessionFoldersOpened;
+  modMainStart::AppConfig.ConfigChanged = true;
 }
 
 }  // namespace
@@ -168,4 +168,4 @@ void LoadFolderFiles(const std::string& folder, bool recursive) {
   ListFolder(folder, recursive, visited);
 }
 
-}  // namespace modMainStart
+}  // namespace ui

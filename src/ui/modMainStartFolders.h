@@ -4,7 +4,7 @@
 #include <string>
 
 // Opening the images of a folder, with or without its subfolders, as the page list.
-namespace modMainStart {
+namespace ui {
 
 // The most pages a list holds; a listing stops there without a message.
 inline constexpr int32_t kMaxListedPages = 9999;
@@ -23,4 +23,4 @@ bool OpenFolder(const std::string& folder, const std::string& selectName, bool r
 // that cannot be read is passed over, and no folder is entered twice, whatever links lead to it.
 void LoadFolderFiles(const std::string& folder, bool recursive);
 
-}  // namespace modMainStart
+}  // namespace ui

@@ -54,8 +54,8 @@ Twips TwipsPerPixel() {
 
 void PrimaryScreen(int32_t& left, int32_t& top, int32_t& width, int32_t& height) {
   left = top = 0;
-  width = ToInt32(viewer::ScreenWidthTwips());
-  height = viewer::ScreenHeightTwips();
+  width = ToInt32(ui::ScreenWidthTwips());
+  height = ui::ScreenHeightTwips();
 }
 
 MonitorEdges EdgesOf(const std::vector<tk::MonitorInfo>& monitors, Twips tpp) {

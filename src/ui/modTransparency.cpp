@@ -37,7 +37,7 @@ std::vector<int32_t> FadeOpacities(int32_t speed, bool fadeOut) {
 void FadeWindow(std::intptr_t hwnd, int32_t speed, float delay, bool fadeOut) {
   for (int32_t opacity : FadeOpacities(speed, fadeOut)) {
     SetWindowTransparency(hwnd, opacity);
-    viewer::WaitSeconds(delay);
+    ui::WaitSeconds(delay);
   }
 }
 

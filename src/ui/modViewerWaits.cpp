@@ -9,7 +9,7 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Screen.h"
 
-namespace viewer {
+namespace ui {
 namespace {
 
 int64_t Now() {
@@ -72,4 +72,4 @@ bool IsWindows64(bool /*a_bDefault*/) {
   return sizeof(void*) >= 8;
 }
 
-}  // namespace viewer
+}  // namespace ui

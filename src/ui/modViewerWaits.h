@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // The waits and screen measures every window uses.
-namespace viewer {
+namespace ui {
 
 // Waits while window events keep running: timers, commands and other handlers may run inside the
 // wait, including ones that start waits of their own (each ends at its own time). A wait of 0, a
@@ -22,4 +22,4 @@ int32_t ScreenHeightTwips();
 // the build always knows.
 bool IsWindows64(bool a_bDefault);
 
-}  // namespace viewer
+}  // namespace ui

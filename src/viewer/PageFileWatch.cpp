@@ -41,7 +41,7 @@ void ReloadRewrittenPages() {
     slot.Reset();
     if (!onScreen) continue;
     // Gives the program writing the file time to finish.
-    WaitSeconds(1);
+    ui::WaitSeconds(1);
     ShowPage(modMainStart::CurrentPage[0], {.a_bReload = true, .a_bKeepScroll = true, .a_bNoReadAhead = true});
   }
 }

@@ -52,8 +52,8 @@ void HideBar(tk::ScrollBar& bar) {
 // (and run its handler) before the new scales are known.
 ScrollPlan PlanForPicture(PageWindow& main, const ViewSettings& settings, const frmResources& resources) {
   const std::array<int, 2> oldMax{main.VerticalScrollBar().Max(), main.HorizontalScrollBar().Max()};
-  const ScrollMaxima maxima =
-      ScrollMaximaOf(ScreenWidthTwips(), ScreenHeightTwips(), main.PagePicture().Width(), main.PagePicture().Height());
+  const ScrollMaxima maxima = ScrollMaximaOf(ui::ScreenWidthTwips(), ui::ScreenHeightTwips(),
+                                             main.PagePicture().Width(), main.PagePicture().Height());
   main.VerticalScrollBar().SetMax(maxima.vertical);
   main.HorizontalScrollBar().SetMax(maxima.horizontal);
   ScrollBarsInput in = InputOf(main, settings, resources);

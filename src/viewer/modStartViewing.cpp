@@ -250,7 +250,7 @@ void StartViewingList(int16_t a_iStartPage, bool a_bNoReadAhead) {
   const int16_t page = a_iStartPage > modMainStart::FileList().ListCount() || a_iStartPage < 1 ? 1 : a_iStartPage;
   ShowPage(page, {.a_bNoLookBehind = true, .a_bNoReadAhead = a_bNoReadAhead});
   if (firstList) {
-    WaitSeconds(kFirstListPause);
+    ui::WaitSeconds(kFirstListPause);
     // The wait lets events run; the window may have gone meanwhile.
     if (PageWindow* window = AttachedPageWindow()) window->MeterfrmControles();
   }

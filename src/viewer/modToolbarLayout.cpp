@@ -48,7 +48,7 @@ ButtonSize ToolbarButtonSize() {
   const double baseHeight = resources.PictureTamañoControles.Height();
   double scale = 1;
   if (cfg::Flag(cfg::kBigButtonsSlot) && baseHeight > 0) {
-    const double shorter = std::min(ScreenWidthTwips(), static_cast<double>(ScreenHeightTwips()));
+    const double shorter = std::min(ui::ScreenWidthTwips(), static_cast<double>(ui::ScreenHeightTwips()));
     scale = std::clamp(std::nearbyint(0.93 * shorter) / 21 / baseHeight, 1.0, 1.6);
   }
   return {std::nearbyint(baseWidth * scale), std::nearbyint(baseHeight * scale)};

@@ -102,8 +102,8 @@ void Run(PageWindow& main, const ViewSettings& settings, frmResources& resources
   const TransitionRequest request = RequestFor(settings, wasPair, forward, direction, speed, code);
   const TransitionScreen screen{main.TransitionSurface().Width(),
                                 main.TransitionSurface().Height(),
-                                ScreenWidthTwips(),
-                                static_cast<double>(ScreenHeightTwips()),
+                                ui::ScreenWidthTwips(),
+                                static_cast<double>(ui::ScreenHeightTwips()),
                                 tk::TwipsPerPixelX(),
                                 tk::TwipsPerPixelY()};
   const TransitionPlan plan = PlanTransition(request, leaving, PlaceOf(main.PagePicture()), screen);

@@ -27,7 +27,7 @@ void SaveWhenEnded(const QString& target, bool& saved) {
     return;
   }
   window.Refresh();
-  viewer::WaitSeconds(kSecondsPerPage);
+  ui::WaitSeconds(kSecondsPerPage);
   saved = SaveWindow(window, target);
   window.cmdAceptar.SetValue(true);
 }
@@ -41,10 +41,10 @@ struct StandInCreation : modProcessProgress::JobRunners {
     frmProgressCreateCb& window = tk::FormOf<frmProgressCreateCb>();
     window.IniciarProgreso(path, PageName(1), kPages);
     for (int page = 2; page <= kPages; ++page) {
-      viewer::WaitSeconds(kSecondsPerPage);
+      ui::WaitSeconds(kSecondsPerPage);
       window.AumentarProgreso(PageName(page));
       if (page == kShotAtPage) {
-        viewer::WaitSeconds(kSecondsPerPage);
+        ui::WaitSeconds(kSecondsPerPage);
         savedHalfway = SaveWindow(window, halfway);
       }
     }

@@ -20,10 +20,10 @@ struct StandInExtraction : modProcessProgress::JobRunners {
     frmProgressExtract& window = tk::FormOf<frmProgressExtract>();
     window.IniciarProgreso(PageName(1), kPages, "/home/reader/Comics/Extracted/");
     for (int page = 2; page <= kPages; ++page) {
-      viewer::WaitSeconds(kSecondsPerPage);
+      ui::WaitSeconds(kSecondsPerPage);
       window.AumentarProgreso(PageName(page));
       if (page == kShotAtPage) {
-        viewer::WaitSeconds(kSecondsPerPage);
+        ui::WaitSeconds(kSecondsPerPage);
         saved = SaveWindow(window, target);
       }
     }

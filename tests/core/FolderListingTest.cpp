@@ -22,8 +22,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using modMainStart::LoadFolderFiles;
-using modMainStart::OpenFolder;
+using ui::LoadFolderFiles;
+using ui::OpenFolder;
 using Texts = std::vector<std::string>;
 
 // What the folder opener asked of the main window, the page engine and the comic manager.

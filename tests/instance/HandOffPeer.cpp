@@ -37,7 +37,7 @@ int handlingMs = 0;
 // Stands in for opening a handed path: records it, lets events run for a while, records its end.
 void RecordOpen(const std::string& path) {
   pmtest::AppendRecord(recordFile, "open", path);
-  viewer::WaitSeconds(static_cast<float>(handlingMs) / 1000.0f);
+  ui::WaitSeconds(static_cast<float>(handlingMs) / 1000.0f);
   pmtest::AppendRecord(recordFile, "done", path);
 }
 

@@ -16,8 +16,8 @@
 
 namespace {
 
-using modEnqueueFromExplorer::HandleMouseWheel;
-using modEnqueueFromExplorer::WheelEdgeNotches;
+using mainwindow::HandleMouseWheel;
+using mainwindow::WheelEdgeNotches;
 
 constexpr int kUp = 120, kDown = -120;
 constexpr int kCtrl = 8, kShift = 4, kLeftButton = 1;
@@ -208,7 +208,7 @@ TEST_F(StopAutoShow, SwitchesOnlyARunningSlideshowOffAndNeverInAWorker) {
     RecordingMainWindow& main = LoadRecordingMain();
     main.menuAutoShow.SetChecked(c.checked);
     modMainStart::WorkerMode = c.worker;
-    modEnqueueFromExplorer::StopAutoShow();
+    mainwindow::StopAutoShow();
     modMainStart::WorkerMode = false;
     EXPECT_EQ(main.calls, c.calls);
   }

@@ -193,7 +193,7 @@ TEST_F(MainWindowProcedureTest, TheWheelOverThePageScrollsZoomsOrCountsWholeNotc
     SCOPED_TRACE(c.name);
     Log.clear();
     tk::input::Reset();
-    hand::WheelEdgeNotches = 0;
+    mainwindow::WheelEdgeNotches = 0;
     form.MenuAumentar.SetEnabled(true);
     form.MenuReducir.SetEnabled(true);
     // A page taller than the view, scrolled half way.

@@ -762,7 +762,7 @@ TEST_F(StartViewingShowTest, OpeningAFolderThroughTheProgramsHooksShowsPage1) {
 
   mainwindow::MainWindowOpenerHooks opener;
   core::ScopedOpenerHooks installedOpener(opener);
-  ASSERT_TRUE(modMainStart::OpenFolder(folder, "", false, false, 2));
+  ASSERT_TRUE(ui::OpenFolder(folder, "", false, false, 2));
   EXPECT_EQ(modMainStart::OpenMode, modMainStart::OpenModes::Images);
   EXPECT_EQ(FirstPageLoaded(), folder + "/1.jpg");
   EXPECT_TRUE(SlotHolds(1));

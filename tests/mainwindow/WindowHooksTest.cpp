@@ -64,7 +64,7 @@ class WindowHooksTest : public MainWindowTest {
     Log.clear();
     tk::Load(form);
   }
-  ~WindowHooksTest() override { hand::UnhookMainWindow(form.hWnd()); }
+  ~WindowHooksTest() override { mainwindow::UnhookMainWindow(form.hWnd()); }
 
   // A press and its release: the second of two within the double-click time is a double click.
   static void Click(tk::Control& target, int button, int shift, int x, int y) {
@@ -81,13 +81,13 @@ TEST_F(WindowHooksTest, TheMainWindowGivesTheExtraButtonsToThePageAndTheWheelToT
   ZoomRecordingMain& main = tk::FormOf<ZoomRecordingMain>();
   tk::Load(main);
   // Its load hooked it over its own handlers; the test's stand in for them.
-  hand::UnhookMainWindow(main.hWnd());
+  mainwindow::UnhookMainWindow(main.hWnd());
   RecordOwnHandlers(main);
   main.pctImageVisible.MouseDown = [](int b, int s, double x, double y) { Log.push_back(Mouse("page", b, s, x, y)); };
   main.pctImageVisible.DblClick = [] { Log.push_back("page dblclick"); };
   main.MenuAumentar.SetEnabled(true);
-  hand::HookMainWindow(main.hWnd());
-  hand::HookMainWindow(main.hWnd());
+  mainwindow::HookMainWindow(main.hWnd());
+  mainwindow::HookMainWindow(main.hWnd());
   EXPECT_TRUE(hand::MainWindowHooked);
   Click(main, tk::vbXButton1, tk::vbCtrlMask, 2, 3);
   Click(main, tk::vbXButton1, tk::vbCtrlMask, 2, 3);
@@ -102,7 +102,7 @@ TEST_F(WindowHooksTest, TheMainWindowGivesTheExtraButtonsToThePageAndTheWheelToT
     SCOPED_TRACE(round);
     Log.clear();
     tk::input::Reset();
-    hand::UnhookMainWindow(main.hWnd());
+    mainwindow::UnhookMainWindow(main.hWnd());
     EXPECT_FALSE(hand::MainWindowHooked);
     Click(main, tk::vbXButton2, tk::vbCtrlMask, 2, 3);
     tk::input::Wheel(main, tk::input::MK_CONTROL, 120);
@@ -131,12 +131,12 @@ TEST_F(WindowHooksTest, OnlyTheCloseRequestUnhooksAndGivesUpTheReceiverRoleBefor
     Log.clear();
     tk::Load(form);
     hand::StoreActiveWindowHandle(c.stored);
-    hand::HookMainWindow(form.hWnd());
+    mainwindow::HookMainWindow(form.hWnd());
     tk::Unload(form, c.unloadMode);
     EXPECT_EQ(hand::MainWindowHooked, c.hookedAfter);
     EXPECT_EQ(hand::ReadActiveWindowHandle(), c.storedAfter);
     EXPECT_EQ(Log, std::vector<std::string>{"form query " + std::to_string(c.unloadMode)});
-    hand::UnhookMainWindow(form.hWnd());
+    mainwindow::UnhookMainWindow(form.hWnd());
     hand::ClearActiveWindowHandle(c.stored);
   }
 }

@@ -145,7 +145,7 @@ TEST_F(ZoomCommandsTest, TheMenuTheKeysThePopUpAndTheWheelReachTheCommands) {
   form.MnuPopupVerAlto.Raise(form.MnuPopupVerAlto.Click);
   EXPECT_TRUE(form.MenuVerAlto.Checked());
   const double fitted = viewer::ZoomFactor[0];
-  modEnqueueFromExplorer::HandleMouseWheel(kControlKey, 120);
+  mainwindow::HandleMouseWheel(kControlKey, 120);
   EXPECT_DOUBLE_EQ(viewer::ZoomFactor[0], fitted * 1.1);
   form.menuVerAmbos.Raise(form.menuVerAmbos.Click);
   EXPECT_TRUE(form.menuVerAmbos.Checked());

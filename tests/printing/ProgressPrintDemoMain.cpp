@@ -44,7 +44,7 @@ class ShootingPrinter : public Printer {
   int32_t Height() override { return inner_.Height(); }
   platform::printing::DocumentStart BeginDocument() override { return inner_.BeginDocument(); }
   bool NewPage() override {
-    viewer::WaitSeconds(kSecondsPerPage);
+    ui::WaitSeconds(kSecondsPerPage);
     if (++sheet_ == kSheetOfTheShot) saved = SaveWindow(tk::FormOf<frmProgressPrint>(), target_);
     return inner_.NewPage();
   }

@@ -43,7 +43,7 @@ class WaitsTest : public testing::Test {
 };
 
 TEST_F(WaitsTest, ASecondsWaitLetsTimersRunUntilItsEnd) {
-  viewer::WaitSeconds(1);
+  ui::WaitSeconds(1);
   EXPECT_EQ(ticker.ticks, 5);
   EXPECT_EQ(Elapsed(), 1000);
 }
@@ -64,7 +64,7 @@ TEST_F(WaitsTest, EmptyWaitsReturnAfterOneRoundOfEvents) {
     clock.Advance(200);  // the timer is due: one round runs it once
     int before = ticker.ticks;
     int64_t start = clock.Milliseconds();
-    viewer::WaitSeconds(c.seconds);
+    ui::WaitSeconds(c.seconds);
     EXPECT_EQ(ticker.ticks, before + 1);
     EXPECT_EQ(clock.Milliseconds(), start);
   }
@@ -74,16 +74,16 @@ TEST_F(WaitsTest, NestedWaitsEachEndAtTheirOwnTime) {
   std::vector<int64_t> ends;
   ticker.onTick = [&] {
     if (ticker.ticks != 1) return;
-    viewer::WaitSeconds(0.5f);  // started at 200 ms inside the outer wait
+    ui::WaitSeconds(0.5f);  // started at 200 ms inside the outer wait
     ends.push_back(Elapsed());
   };
-  viewer::WaitSeconds(1);
+  ui::WaitSeconds(1);
   ends.push_back(Elapsed());
   EXPECT_EQ(ends, (std::vector<int64_t>{700, 1000}));
 }
 
 TEST_F(WaitsTest, AWaitWithoutEventsRunsNoTimer) {
-  viewer::WaitSecondsNoEvents(1);
+  ui::WaitSecondsNoEvents(1);
   EXPECT_EQ(ticker.ticks, 0);
   EXPECT_EQ(Elapsed(), 1000);
   tk::DoEvents();  // what fell due meanwhile runs afterwards, once
@@ -109,8 +109,8 @@ TEST(ScreenTwips, ThePrimaryMonitorTimesTheTwipsPerPixel) {
     SCOPED_TRACE(c.name);
     tk::FixedScreen screen(c.monitors, c.twipsPerPixel);
     tk::SetScreenService(&screen);
-    EXPECT_EQ(viewer::ScreenWidthTwips(), c.width);
-    EXPECT_EQ(viewer::ScreenHeightTwips(), c.height);
+    EXPECT_EQ(ui::ScreenWidthTwips(), c.width);
+    EXPECT_EQ(ui::ScreenHeightTwips(), c.height);
     tk::SetScreenService(nullptr);
   }
 }

@@ -87,7 +87,7 @@ void frmPDF::RunConversionLoop() {
     tk::DoEvents();
     if (!cancel_requested && (restart_requested || Timer2.Enabled())) {
       if (browse_after_stop) BrowseForPdfTool(browse_index);
-      viewer::WaitSeconds(1.0f);
+      ui::WaitSeconds(1.0f);
       // A start asked for meanwhile (an option chosen, a tool browsed for) is this restart.
       Timer2.SetEnabled(false);
       restart_requested = true;
@@ -267,7 +267,7 @@ void frmPDF::HandPagesToViewer() {
   frmResources& resources = tk::FormOf<frmResources>();
   const std::vector<tk::ListItem>& files = ReadFolder(resources.FileSourceFolderCommand, work_folder);
   txtOutput.SetSelStart(tk::CharCount(txtOutput.Text()));
-  const size_t count = std::min<size_t>(files.size(), modMainStart::kMaxListedPages);
+  const size_t count = std::min<size_t>(files.size(), ui::kMaxListedPages);
   resources.ListInputAux.Clear();
   const std::string base = modManageFiles::AddBackslash(work_folder);
   for (size_t i = 0; i < count; ++i) resources.ListInputAux.AddItem(base + files[i].text, -1);

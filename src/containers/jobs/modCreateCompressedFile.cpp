@@ -96,7 +96,7 @@ CreateOutcome Fail(Run& run, const std::string& reason, bool started = true) {
 }
 
 CreateOutcome Cancel(Run& run) {
-  viewer::WaitSeconds(kCancelPauseSeconds);
+  ui::WaitSeconds(kCancelPauseSeconds);
   run.writer.Discard();
   run.window.FinalizarProgreso(false, run.leftOut);
   return CreateOutcome::Cancelled;

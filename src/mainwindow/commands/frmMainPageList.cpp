@@ -35,7 +35,7 @@ bool ArchiveNames() {
 // Every showing starts at a tenth of the screen; the panel waits off the window until the layout
 // places it.
 void frmMain::FP_Mostrar() {
-  pct_FP.SetWidth(viewer::ScreenWidthTwips() / 10);
+  pct_FP.SetWidth(ui::ScreenWidthTwips() / 10);
   pct_FPVisible = true;
   menuVerLista.SetChecked(true);
   modMainStart::AppConfig.ChangeSetting(cfg::kPageListPanelSlot, "1");

@@ -54,7 +54,7 @@ int RunGlide(const GlideMove& move, platform::Clock& clock, const std::function<
 
 void WaitOutFrame(int64_t stepStart) {
   const int64_t left = stepStart + tk::kFrameIntervalMs - platform::CurrentClock().Milliseconds();
-  if (left > 0) viewer::WaitSecondsNoEvents(static_cast<float>(left) / 1000.0f);
+  if (left > 0) ui::WaitSecondsNoEvents(static_cast<float>(left) / 1000.0f);
 }
 
 int SmallChangeValue(int value, int min, int max, int smallChange, bool towardsMin) {

@@ -106,7 +106,7 @@ void frmMain::PrepareLupa() {
                              : menuLupaSize2.Checked() ? MagnifierSize::Medium
                                                        : MagnifierSize::Little;
   const mainwindow::MagnifierWindow window =
-      mainwindow::MagnifierWindowSize(size, viewer::ScreenWidthTwips(), viewer::ScreenHeightTwips());
+      mainwindow::MagnifierWindowSize(size, ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
   pctLupa.SetWidth(window.width);
   pctLupa.SetHeight(window.height);
   HideCursorOverLupa();

@@ -77,7 +77,7 @@ void frmMain::SacarfrmControles() {
     for (; mainwindow::SlideInGoesOn(f) && wanted(); f = ToolbarSlideFrame()) {
       MoveToolbarTo(mainwindow::SlideStep(f, true));
       if (bottom) PutStripOnToolbar();
-      viewer::WaitSeconds(mainwindow::kSlideWaitSeconds);
+      ui::WaitSeconds(mainwindow::kSlideWaitSeconds);
     }
     if (wanted()) {
       MoveToolbarTo(mainwindow::ShownPlace(ToolbarSlideFrame()));
@@ -100,7 +100,7 @@ void frmMain::MeterfrmControles() {
       for (; mainwindow::SlideOutGoesOn(f) && !ToolbarShownByHover; f = ToolbarSlideFrame()) {
         MoveToolbarTo(mainwindow::SlideStep(f, false));
         if (bottom) pctWinamp.SetTop(pctWinamp.Top() + mainwindow::kSlideStep);
-        viewer::WaitSeconds(mainwindow::kSlideWaitSeconds);
+        ui::WaitSeconds(mainwindow::kSlideWaitSeconds);
       }
       if (ToolbarShownByHover) return;
       MoveToolbarTo(mainwindow::ParkedPlace(ToolbarSlideFrame()));

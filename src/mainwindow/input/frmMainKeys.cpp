@@ -199,7 +199,7 @@ void frmMain::ScrollVerticallyByKey(bool up, int Shift) {
     return;
   }
   VScroll1.SetValue(mainwindow::ArrowKeyScrollValue(VScroll1.Value(), VScroll1.Min(), VScroll1.Max(),
-                                                    viewer::ScreenHeightTwips(), viewer::ScrollScale[0], up));
+                                                    ui::ScreenHeightTwips(), viewer::ScrollScale[0], up));
 }
 
 // Left and Right only scroll, and only a page wider than the view.
@@ -211,7 +211,7 @@ void frmMain::ScrollHorizontallyByKey(bool left, int Shift) {
     return;
   }
   HScroll1.SetValue(mainwindow::ArrowKeyScrollValue(HScroll1.Value(), HScroll1.Min(), HScroll1.Max(),
-                                                    viewer::ScreenWidthTwips(), viewer::ScrollScale[1], left));
+                                                    ui::ScreenWidthTwips(), viewer::ScrollScale[1], left));
 }
 
 // The last page has no command of its own; unlike the next page at the end of an archive it never
@@ -248,7 +248,7 @@ void frmMain::RunMusicKey(int row, int Shift) {
   const bool spotify = modWinSpotify::FindSpotifyWindow();
   const bool winamp = modWinamp::FindWinamp();
   const bool media = modWinMedia::FindWinMedia();
-  if (!spotify && !winamp && !media && Shift != 0) viewer::WaitSeconds(kNoPlayerWaitSeconds);
+  if (!spotify && !winamp && !media && Shift != 0) ui::WaitSeconds(kNoPlayerWaitSeconds);
   if (mnuWinampNone.Checked()) return;
   switch (row) {
     case 35:

@@ -165,7 +165,7 @@ void frmMain::frmControles_MouseMove(int Button, int /*Shift*/, double X, double
   const std::string& side = modMainStart::Setting(cfg::kToolbarSideSlot);
   if (m_bFullScreen) {
     switch (mainwindow::MenuBarHoverAction({side, X, Y, CmdReduceMargin.Left(), CmdReduceMargin.Width(), MenuBarHeight,
-                                            static_cast<double>(viewer::ScreenHeightTwips()), MenuArchivo.Visible()})) {
+                                            static_cast<double>(ui::ScreenHeightTwips()), MenuArchivo.Visible()})) {
       case mainwindow::MenuBarHover::Show:
         MostrarMenuPrincipal(false);
         break;

@@ -61,7 +61,7 @@ bool frmMain::DragTurnsPage(double xTwips, double yTwips) {
     const tk::ScrollBar& bar = vertical ? static_cast<tk::ScrollBar&>(VScroll1) : HScroll1;
     const bool fits = viewer::ScrollScale[vertical ? 0 : 1] <= 0;
     const double picture = vertical ? ImageVisible.Height() : ImageVisible.Width();
-    const double screen = vertical ? viewer::ScreenHeightTwips() : viewer::ScreenWidthTwips();
+    const double screen = vertical ? ui::ScreenHeightTwips() : ui::ScreenWidthTwips();
     const mainwindow::DragTurn turn =
         mainwindow::DecideTurn({delta, mainwindow::TurnLimit(picture, screen), fits || bar.Value() == bar.Min(),
                                 fits || bar.Value() == bar.Max(), cmdAnt.Enabled(), cmdSig.Enabled()});
@@ -129,7 +129,7 @@ void frmMain::ResetSplitterPointer(bool showVerticalBar) {
 // Full screen: the menu bar from the top band, the scroll bars from the right and bottom edges.
 void frmMain::FullScreenEdges(mainwindow::TwipPoint at) {
   if (!m_bFullScreen) return;
-  const double screenW = viewer::ScreenWidthTwips(), screenH = viewer::ScreenHeightTwips();
+  const double screenW = ui::ScreenWidthTwips(), screenH = ui::ScreenHeightTwips();
   const double band =
       mainwindow::MenuBandHeight(at.x, frmControles.Left() + frmControles.Width() + MenuBarHeight, MenuBarHeight);
   if (at.y <= band) {

@@ -9,7 +9,7 @@
 #include "ui/modEnqueueFromExplorer.h"
 #include "ui/modEnqueueFromExplorerWindows.h"
 
-namespace modEnqueueFromExplorer {
+namespace mainwindow {
 namespace {
 
 using MouseHandler = std::function<void(int, int, double, double)>;
@@ -36,7 +36,7 @@ int mainWindowLastButton = 0;
 // passes them on as its procedure does.
 void MainWindowMouseDown(int button, int shift, double x, double y) {
   mainWindowLastButton = button;
-  if (IsExtraButton(button)) {
+  if (modEnqueueFromExplorer::IsExtraButton(button)) {
     if (frmMain* main = mainwindow::LoadedMainWindow())
       main->pctImageVisible.Raise(main->pctImageVisible.MouseDown, button, 0, 0.0, 0.0);
   } else if (MainWindowPrevProc.mouseDown) {
@@ -45,7 +45,7 @@ void MainWindowMouseDown(int button, int shift, double x, double y) {
 }
 
 void MainWindowDblClick() {
-  if (IsExtraButton(mainWindowLastButton)) {
+  if (modEnqueueFromExplorer::IsExtraButton(mainWindowLastButton)) {
     if (frmMain* main = mainwindow::LoadedMainWindow()) main->pctImageVisible.Raise(main->pctImageVisible.DblClick);
   } else if (MainWindowPrevProc.dblClick) {
     MainWindowPrevProc.dblClick();
@@ -62,7 +62,7 @@ void MainWindowQueryUnload(int& cancel, int unloadMode) {
   const QueryUnloadHandler own = MainWindowPrevProc.queryUnload;
   if (unloadMode == tk::vbFormControlMenu) {
     UnhookMainWindow(MainWindowPrevProc.window);
-    ClearActiveWindowHandle(MainWindowPrevProc.window);
+    modEnqueueFromExplorer::ClearActiveWindowHandle(MainWindowPrevProc.window);
   }
   if (own) own(cancel, unloadMode);
 }
@@ -91,10 +91,10 @@ void RestoreMainWindowProc(tk::Form& form) {
 }  // namespace
 
 void HookMainWindow(core::WindowHandle window) {
-  if (MainWindowHooked) return;
-  auto* form = dynamic_cast<tk::Form*>(WindowOf(window));
+  if (modEnqueueFromExplorer::MainWindowHooked) return;
+  auto* form = dynamic_cast<tk::Form*>(modEnqueueFromExplorer::WindowOf(window));
   if (form == nullptr) return;
-  MainWindowHooked = true;
+  modEnqueueFromExplorer::MainWindowHooked = true;
   if (!HasMainWindowProc(*form)) {
     MainWindowPrevProc = {window, form->MouseDown.Handler(), form->DblClick.Handler(), form->MouseWheel.Handler(),
                           form->QueryUnload.Handler()};
@@ -104,9 +104,9 @@ void HookMainWindow(core::WindowHandle window) {
 }
 
 void UnhookMainWindow(core::WindowHandle window) {
-  if (!MainWindowHooked || window != MainWindowPrevProc.window) return;
-  if (auto* form = dynamic_cast<tk::Form*>(WindowOf(window))) RestoreMainWindowProc(*form);
-  MainWindowHooked = false;
+  if (!modEnqueueFromExplorer::MainWindowHooked || window != MainWindowPrevProc.window) return;
+  if (auto* form = dynamic_cast<tk::Form*>(modEnqueueFromExplorer::WindowOf(window))) RestoreMainWindowProc(*form);
+  modEnqueueFromExplorer::MainWindowHooked = false;
 }
 
 void StopAutoShow() {
@@ -115,4 +115,4 @@ void StopAutoShow() {
   if (main != nullptr && main->menuAutoShow.Checked()) main->menuAutoShow_Click();
 }
 
-}  // namespace modEnqueueFromExplorer
+}  // namespace mainwindow

@@ -11,7 +11,7 @@
 // (close button, window manager, Alt+F4) first unhooks it and gives up the receiver role. Paths
 // from later copies are taken only while it is hooked (MainWindowHooked). Hooking takes over those
 // events and passes the others on to the handlers the window had; unhooking puts them back.
-namespace modEnqueueFromExplorer {
+namespace mainwindow {
 
 // Hooking the main window twice does nothing, unhooking it twice is harmless, and unhooking a
 // window that is not the hooked main window does nothing.
@@ -66,4 +66,4 @@ WheelOutcome WheelNotch(int32_t keys, int32_t delta, const WheelInputs& inputs, 
 // without a main window.
 void HandleMouseWheel(int32_t keys, int32_t delta);
 
-}  // namespace modEnqueueFromExplorer
+}  // namespace mainwindow

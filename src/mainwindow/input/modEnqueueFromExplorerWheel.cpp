@@ -11,7 +11,7 @@
 #include "mainwindow/input/modEnqueueFromExplorerMainWindow.h"
 #include "viewer/modViewerState.h"
 
-namespace modEnqueueFromExplorer {
+namespace mainwindow {
 
 int16_t WheelEdgeNotches = 0;
 
@@ -140,4 +140,4 @@ void HandleMouseWheel(int32_t keys, int32_t delta) {
   if (outcome.counter) WheelEdgeNotches = *outcome.counter;
 }
 
-}  // namespace modEnqueueFromExplorer
+}  // namespace mainwindow

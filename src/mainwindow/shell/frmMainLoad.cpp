@@ -50,7 +50,7 @@ void frmMain::Form_Load() {
       [] { tk::FormOf<frmResources>(); },
       [this] { ToolbarSliding = m_bPasandoAFullScreen = m_bFullScreen = m_bModoZoom = bListBusy = false; },
       // The main window's procedure first: the picture boxes' procedure passes on to it.
-      [this] { modEnqueueFromExplorer::HookMainWindow(hWnd()); },
+      [this] { mainwindow::HookMainWindow(hWnd()); },
       [this] {
         modEnqueueFromExplorer::HookPictureBoxMouse(pctImageVisible.hWnd(), m_lpPrevWndProcpctImageVisible);
         modEnqueueFromExplorer::HookPictureBoxMouse(ImageVisible.hWnd(), m_lpPrevWndProcImageVisible);
@@ -89,7 +89,7 @@ void frmMain::PlaceWindowFromSettings() {
       cfg::Flag(cfg::kMaximisedSlot),
       {modMainStart::Setting(cfg::kWindowLeftSlot), modMainStart::Setting(cfg::kWindowTopSlot),
        modMainStart::Setting(cfg::kWindowWidthSlot), modMainStart::Setting(cfg::kWindowHeightSlot)},
-      viewer::ScreenWidthTwips(), viewer::ScreenHeightTwips(), modMultimonitor::KeepInsideDesktop);
+      ui::ScreenWidthTwips(), ui::ScreenHeightTwips(), modMultimonitor::KeepInsideDesktop);
   SetWidth(placement.width);
   SetHeight(placement.height);
   SetLeft(placement.left);
@@ -106,16 +106,16 @@ void frmMain::FullScreenAtStart() {
                                       modManageFiles::PathExists))
     return;
   // The list panel waits out of sight on the right.
-  pct_FP.SetLeft(viewer::ScreenWidthTwips());
+  pct_FP.SetLeft(ui::ScreenWidthTwips());
   menuFullScreen_Click();
 }
 
 void frmMain::SizePanelFromScreen() {
-  const double screenWidth = viewer::ScreenWidthTwips();
+  const double screenWidth = ui::ScreenWidthTwips();
   pct_FP.SetWidth(screenWidth / 10);
   List_FP.SetLeft(screenWidth / 300);
   pct_FP.SetTop(0);
-  List_FP.SetTop(viewer::ScreenHeightTwips() * 0.005);
+  List_FP.SetTop(ui::ScreenHeightTwips() * 0.005);
 }
 
 void frmMain::RestoreMusicStripMode() {

@@ -68,7 +68,7 @@ void WriteSettingsWithStatistics() {
 // The window's procedure first, then the picture boxes'.
 void UnhookWindows(frmMain& main) {
   using modEnqueueFromExplorer::UnhookWindow;
-  modEnqueueFromExplorer::UnhookMainWindow(main.hWnd());
+  mainwindow::UnhookMainWindow(main.hWnd());
   UnhookWindow(main.pctImageVisible.hWnd(), main.m_lpPrevWndProcpctImageVisible);
   UnhookWindow(main.ImageVisible.hWnd(), main.m_lpPrevWndProcImageVisible);
   UnhookWindow(main.ImageLupa.hWnd(), main.m_lpPrevWndProcImageLupa);
