@@ -5,12 +5,13 @@
 #include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
-#include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "dialogs/SelectFilesGeometry.h"
 #include "language/CLanguage.h"
+#include "manager/modRatingOnLeave.h"
+#include "manager/modSearchCache.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "ui/DialogLayout.h"
@@ -20,6 +21,7 @@
 #include "ui/modEnqueueFromExplorerWindows.h"
 #include "ui/modToFlat.h"
 #include "ui/modViewerWaits.h"
+#include "viewer/modStartViewing.h"
 
 namespace {
 
@@ -251,15 +253,14 @@ void frmSelectFiles::cmdAceptar_Click() {
     ShowError("FRMMSGBOX_FILESNOTADDED");
     return;
   }
-  core::OpenerHooks& opener = core::CurrentOpenerHooks();
-  opener.CheckAskRating();
-  opener.SavePagePosition();
+  modRatingOnLeave::CheckAskRating();
+  modSearchCache::SavePagePosition();
   modMainStart::IFileList& pages = modMainStart::FileList();
   pages.Clear();
   for (const std::string& path : existing) pages.AddItem(path, -1);
   modMainStart::AppConfig.ChangeSetting(cfg::kImagesFolderSlot, HighlightedFolder());
   modMainStart::OpenMode = modMainStart::OpenModes::Images;
-  opener.StartViewingList(1, false);
+  viewer::StartViewingList(1, false);
   StorePreviewSetting();
   tk::Unload(*this);
 }

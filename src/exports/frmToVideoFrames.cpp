@@ -11,12 +11,15 @@
 #include "exports/VideoJobHooks.h"
 #include "exports/frmToVideo.h"
 #include "language/CLanguage.h"
+#include "manager/modRatingOnLeave.h"
+#include "manager/modSearchCache.h"
 #include "platform/FileStreams.h"
 #include "platform/ProcessRunner.h"
 #include "platform/toolkit/EventLoop.h"
 #include "ui/frmResources.h"
 #include "ui/modEscuchaba.h"
 #include "ui/modMainStartPages.h"
+#include "viewer/modStartViewing.h"
 
 using namespace exports;
 
@@ -103,9 +106,8 @@ void frmToVideo::ExtractFramesJob() {
   // An empty folder stays for the next attempt.
   if (found == 0) return;
 
-  core::OpenerHooks& hooks = core::CurrentOpenerHooks();
-  hooks.SavePagePosition();
-  hooks.CheckAskRating();
+  modSearchCache::SavePagePosition();
+  modRatingOnLeave::CheckAskRating();
   frmResources& resources = tk::FormOf<frmResources>();
   const std::vector<std::string> names = FrameNames(resources.FileSourceFolderCommand, folder);
   const size_t count = std::min<size_t>(names.size(), kMostExtractedFrames);
@@ -115,11 +117,11 @@ void frmToVideo::ExtractFramesJob() {
   modEscuchaba::StopListeningIfSeparateInstances();
   modMainStart::OpenMode = modMainStart::OpenModes::Video;
   modMainStart::VideoSourcePath = video;
-  hooks.StartViewingList(1, false);
+  viewer::StartViewingList(1, false);
   // Only now: the page engine deletes the folder this names, which held the frames before.
   modMainStart::VideoFramesFolder = ExtractionFolder;
   ExtractionFolder.clear();
-  hooks.AñadirReciente(video);
+  core::CurrentOpenerHooks().AñadirReciente(video);
   tk::Unload(*this);
 }
 

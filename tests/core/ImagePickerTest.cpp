@@ -14,17 +14,24 @@
 #include "PictureFixtures.h"
 #include "RecordingHooks.h"
 #include "ResourcesFixture.h"
-#include "core/OpenerHooks.h"
+#include "containers/modManageCompressFiles.h"
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "dialogs/SelectFilesGeometry.h"
+#include "manager/StoreFiles.h"
+#include "manager/modSearchCache.h"
 #include "platform/Volumes.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
+#include "support/PageWindowStandIn.h"
 #include "support/TestFolders.h"
+#include "support/WatchedShowPage.h"
+#include "viewer/PageWindow.h"
+#include "viewer/modViewerState.h"
 
 namespace {
 
@@ -33,15 +40,6 @@ using Texts = std::vector<std::string>;
 using Script = std::function<void(frmSelectFiles&)>;
 
 using tk::vk::kBackspace, tk::vk::kDelete, tk::vk::kEnter, tk::vk::kEscape;
-
-struct RecordingOpener : core::OpenerHooks {
-  Texts calls;
-  void StartViewingList(int16_t startPage, bool skipReadAhead) override {
-    calls.push_back("StartViewingList " + std::to_string(startPage) + (skipReadAhead ? " T" : " F"));
-  }
-  void SavePagePosition() override { calls.push_back("SavePagePosition"); }
-  void CheckAskRating() override { calls.push_back("CheckAskRating"); }
-};
 
 Texts Names(const tk::ListControl& list) {
   Texts names;
@@ -70,7 +68,10 @@ class ImagePickerTest : public ResourcesTest {
     for (const char* name : {"p1.jpg", "z.bmp"}) pmtest::WriteFile(b + "/" + name, "x");
     fs::create_directory(a + "/sub");
     modMainStart::AppConfig.Slot(3) = a;
+    viewer::ResetViewerState();
   }
+  // The cache slots bound to this test's stand-in are let go.
+  ~ImagePickerTest() override { viewer::ResetViewerState(); }
 
   // Shows the picker, plays `script` in it, and closes it with Cancel unless the script did.
   void Play(const Script& script) {
@@ -109,8 +110,14 @@ class ImagePickerTest : public ResourcesTest {
   RecordingHooks coreHooks;
   core::ScopedCoreHooks coreInstalled{coreHooks};
   platform::ScopedVolumes volumes{{{"/", "ext4", "/dev/a", platform::kDriveFixed}}};
-  RecordingOpener opener;
-  core::ScopedOpenerHooks openerInstalled{opener};
+  // The page engine on a stand-in of the main window, its shows recorded with whether they read ahead.
+  pmtest::PageWindowStandIn& pageWindow = tk::FormOf<pmtest::PageWindowStandIn>();
+  viewer::ScopedPageWindow pageWindowAttached{pageWindow};
+  Texts shown;
+  pmtest::ScopedShowPage showing{[this](int16_t page, const viewer::ShowPageOptions& options) {
+    shown.push_back("ShowPage " + std::to_string(page) + (options.a_bNoReadAhead ? " T" : " F"));
+    return true;
+  }};
 };
 
 TEST_F(ImagePickerTest, ItOpensAtTheImagesFolderElseTheFoldersElseTheCurrentOne) {
@@ -349,7 +356,7 @@ TEST_F(ImagePickerTest, KeysRemoveAcceptAndCancel) {
          d.cmdAdd.SetValue(true);
          tk::input::KeyDown(d.FileSource, kEnter, tk::vbCtrlMask);
        },
-       {"CheckAskRating", "SavePagePosition", "StartViewingList 1 F"},
+       {"ShowPage 1 F"},
        "1"},
       {"Enter with Shift too is no OK",
        [](frmSelectFiles& d) {
@@ -361,10 +368,10 @@ TEST_F(ImagePickerTest, KeysRemoveAcceptAndCancel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    opener.calls.clear();
+    shown.clear();
     modMainStart::AppConfig.Slot(9) = "0";
     Play(c.keys);
-    EXPECT_EQ(opener.calls, c.calls);
+    EXPECT_EQ(shown, c.calls);
     EXPECT_EQ(modMainStart::AppConfig.Slot(9), c.slot9);
   }
 }
@@ -387,7 +394,7 @@ TEST_F(ImagePickerTest, OkOpensTheChosenFilesThatStillExistAsAnImageList) {
   for (int i = 0; i < modMainStart::FileList().ListCount(); ++i) pages.push_back(modMainStart::FileList().List(i));
   EXPECT_EQ(pages, (Texts{a + "/p1.jpg", a + "/p2.png"}));
   EXPECT_EQ(modMainStart::OpenMode, modMainStart::OpenModes::Images);
-  EXPECT_EQ(opener.calls, (Texts{"CheckAskRating", "SavePagePosition", "StartViewingList 1 F"}));
+  EXPECT_EQ(shown, (Texts{"ShowPage 1 F"}));
   EXPECT_EQ(modMainStart::AppConfig.Slot(3), a);
   EXPECT_EQ(modMainStart::AppConfig.Slot(9), "1");
   EXPECT_TRUE(modMainStart::AppConfig.ConfigDirty[3] && modMainStart::AppConfig.ConfigDirty[9]);
@@ -395,6 +402,45 @@ TEST_F(ImagePickerTest, OkOpensTheChosenFilesThatStillExistAsAnImageList) {
   // An archive's pages are no files to take over.
   OpenImageList({a + "/p1.jpg"}, modMainStart::OpenModes::Archive);
   Play([](frmSelectFiles& d) { EXPECT_EQ(d.FileList.ListCount(), 0); });
+}
+
+// A comic left for the chosen files has its reading position stored and is marked started, from
+// its own page list; with nothing that exists to open it stays as it was.
+TEST_F(ImagePickerTest, LeavingAComicForTheChosenFilesStoresItsPosition) {
+  struct Case {
+    const char* name;
+    bool chooseOne;
+    bool stored;
+  };
+  const Case cases[] = {{"a file chosen", true, true}, {"nothing chosen", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string stores = pmtest::FreshFolder("stores");
+    modMainStart::AppConfig.ConfigFile.b_SetPath(stores + "/pelmorad.cfg", false, true);
+    modSearchCache::ResetSearchCacheState();
+    modMainStart::AppConfig.Slot(cfg::kRememberPositionsSlot) = "1";
+    const std::string comic = stores + "/story.cbz";
+    fs::copy_file(PELMORAD_SAMPLE, comic);
+    OpenImageList({"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg"}, modMainStart::OpenModes::Archive);
+    modMainStart::FileList().SetTag(comic);
+    modMainStart::CurrentPage = {4, -1};
+    if (!c.chooseOne) host.AnswerMsgBox(tk::vbOK);
+    Play([&](frmSelectFiles& d) {
+      d.cmdRemoveAll.SetValue(true);
+      if (c.chooseOne) {
+        Select(d.FileSource, {1});
+        d.cmdAdd.SetValue(true);
+      }
+      d.cmdAceptar.SetValue(true);
+    });
+    const std::string key = modManageCompressFiles::GetFileQuickIdText(comic);
+    EXPECT_EQ(pmtest::ReadFile(stores + "/" + manager::kPagePositionsFileName), c.stored ? key + " 4\r\n" : "");
+    modSearchCache::LoadRatings();
+    EXPECT_EQ(modSearchCache::GetRating(modManageCompressFiles::GetFileQuickId(comic).value_or(-1)),
+              c.stored ? modSearchCache::kRatingStarted : modSearchCache::kRatingNotSeen);
+    EXPECT_EQ(modMainStart::OpenMode, c.stored ? modMainStart::OpenModes::Images : modMainStart::OpenModes::Archive);
+  }
+  modSearchCache::ResetSearchCacheState();
 }
 
 // Nothing to open: the user is told, the dialog stays, and the open document is left as it was.
@@ -410,7 +456,7 @@ TEST_F(ImagePickerTest, OkWithNothingThatExistsTellsSoAndTouchesNothing) {
     pmtest::WriteFile(doomed, "x");
     OpenImageList({b + "/z.bmp"}, modMainStart::OpenModes::Archive);
     modMainStart::AppConfig.Slot(3) = a;
-    opener.calls.clear();
+    shown.clear();
     host.AnswerMsgBox(tk::vbOK);
     const size_t boxes = host.MsgBoxes().size();
     Play([&](frmSelectFiles& d) {
@@ -428,7 +474,7 @@ TEST_F(ImagePickerTest, OkWithNothingThatExistsTellsSoAndTouchesNothing) {
     EXPECT_EQ(host.MsgBoxes().back().title, "Error");
     EXPECT_EQ(modMainStart::FileList().ListCount(), 1);
     EXPECT_EQ(modMainStart::OpenMode, modMainStart::OpenModes::Archive);
-    EXPECT_EQ(opener.calls, Texts{});
+    EXPECT_EQ(shown, Texts{});
     EXPECT_EQ(modMainStart::AppConfig.Slot(3), a);
   }
 }

@@ -3,12 +3,16 @@
 // value entry of the boxes and pickers.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "containers/modManageCompressFiles.h"
+#include "core/ConfigSlotNames.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -16,6 +20,8 @@
 #include "exports/VideoJobHooks.h"
 #include "exports/frmToVideo.h"
 #include "mainwindow/MainWindowFixture.h"
+#include "manager/StoreFiles.h"
+#include "manager/modSearchCache.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
@@ -24,6 +30,7 @@
 #include "support/FakeProcessRunner.h"
 #include "support/OpenModes.h"
 #include "support/TestFolders.h"
+#include "support/WatchedShowPage.h"
 #include "ui/modEscuchaba.h"
 
 namespace {
@@ -46,20 +53,19 @@ struct StandInFfmpeg : exports::VideoJobHooks {
   }
 };
 
-// The document's side: what the job asks of the main window, and the frames folder as the page
-// engine finds it when it starts the new list.
+// The main window's recent files, and the page engine's show of the first page with the page list
+// and the frames folder it finds then, in one log.
 struct RecordingViewer : core::OpenerHooks {
   std::vector<std::string> calls;
   std::string framesFolderAtStart;
   std::vector<std::string> pagesAtStart;
-  void SavePagePosition() override { calls.push_back("save position"); }
-  void CheckAskRating() override { calls.push_back("ask rating"); }
-  void StartViewingList(int16_t startPage, bool /*skipReadAhead*/) override {
-    calls.push_back("start " + std::to_string(startPage));
+  bool Show(int16_t page) {
+    calls.push_back("show " + std::to_string(page));
     framesFolderAtStart = modMainStart::VideoFramesFolder;
     pagesAtStart.clear();
     for (int i = 0; i < modMainStart::FileList().ListCount(); ++i)
       pagesAtStart.push_back(modManageFiles::GetFileName(modMainStart::FileList().List(i)));
+    return true;
   }
   void AñadirReciente(const std::string& path) override { calls.push_back("recent " + path); }
 };
@@ -69,7 +75,7 @@ class VideoFrames : public MainWindowTest {
   VideoFrames() {
     const char* path = std::getenv("PATH");
     savedPath_ = path != nullptr ? path : "";
-    setenv("PATH", pmtest::FreshFolder("nopath").c_str(), 1);
+    setenv("PATH", noPath_.c_str(), 1);
     modEscuchaba::ResetModalGuard();
     main = &LoadMain();
     ffmpeg = pmtest::FreshFolder("ff") + "/ffmpeg";
@@ -102,6 +108,13 @@ class VideoFrames : public MainWindowTest {
     });
     main->MenuAbrirVideo_Click();
   }
+  // A ZIP archive made by the zip program, found on the search path the test began with.
+  std::string Zip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {
+    setenv("PATH", savedPath_.c_str(), 1);
+    const std::string made = ZipArchive(path, entries);
+    setenv("PATH", noPath_.c_str(), 1);
+    return made;
+  }
   void Extract(const std::string& video) {
     Open(video, [](frmToVideo& d) { d.cmdAceptar.SetValue(true); });
   }
@@ -117,17 +130,22 @@ class VideoFrames : public MainWindowTest {
   pmtest::FakeProcessRunner processes{[](const std::string& message) { ADD_FAILURE() << message; }};
   RecordingViewer viewer;
   core::ScopedOpenerHooks useViewer{viewer};
+  pmtest::ScopedShowPage showing{[this](int16_t page, const viewer::ShowPageOptions&) { return viewer.Show(page); }};
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
 
  private:
-  std::string savedPath_;
+  std::string savedPath_, noPath_ = pmtest::FreshFolder("nopath");
 };
 
 TEST_F(VideoFrames, FramesReplaceTheDocumentInNaturalOrderAfterTheOldFolderIsGone) {
   const std::string video = Video("clip.mp4");
   jobs.frames = {"1.png", "10.png", "2.png", ".hidden.png", "notes.txt"};
   modMainStart::OpenMode = kVideoFrames;
-  modMainStart::VideoFramesFolder = "/tmp/old-frames/";
+  // The frames shown before, in a work folder of their own that the new list no longer needs.
+  const std::string old = modManageFiles::GetSystemTempFolder() + "PMTEMPVIDEOold" + std::to_string(getpid()) + "/";
+  std::filesystem::create_directories(old);
+  ASSERT_TRUE(pmtest::WriteFile(old + "00001.png", "old frame"));
+  modMainStart::VideoFramesFolder = old;
   bool closed = false;
   Open(video, [&](frmToVideo& d) {
     d.txtFrames.SetText("0,5");
@@ -139,13 +157,38 @@ TEST_F(VideoFrames, FramesReplaceTheDocumentInNaturalOrderAfterTheOldFolderIsGon
   EXPECT_NE(jobs.commands[0].find(" -i \"" + video + "\" -vf fps=0.50 \""), std::string::npos) << jobs.commands[0];
   EXPECT_NE(jobs.commands[0].find("%05d.png\""), std::string::npos);
   EXPECT_EQ(viewer.pagesAtStart, (std::vector<std::string>{"1.png", "2.png", "10.png"}));
-  EXPECT_EQ(viewer.framesFolderAtStart, "/tmp/old-frames/");
-  EXPECT_EQ(viewer.calls, (std::vector<std::string>{"save position", "ask rating", "start 1", "recent " + video}));
+  EXPECT_EQ(viewer.framesFolderAtStart, old);
+  EXPECT_FALSE(modManageFiles::IsExistingFile(old + "00001.png"));
+  EXPECT_EQ(viewer.calls, (std::vector<std::string>{"show 1", "recent " + video}));
   EXPECT_EQ(modMainStart::OpenMode, kVideoFrames);
   EXPECT_EQ(modMainStart::VideoSourcePath, video);
   EXPECT_NE(modMainStart::VideoFramesFolder.find("PMTEMPVIDEOINPUT"), std::string::npos);
   EXPECT_TRUE(modManageFiles::IsExistingFile(modMainStart::VideoFramesFolder + "1.png"));
   EXPECT_TRUE(tk::FormOf<frmToVideo>().ExtractionFolder.empty());
+}
+
+// The comic left for the frames: its reading position is stored and it is marked started, from
+// its own page list before the frames replace it.
+TEST_F(VideoFrames, LeavingAComicStoresItsPositionAndMarksItStarted) {
+  const std::string stores = pmtest::FreshFolder("stores");
+  modMainStart::AppConfig.ConfigFile.b_SetPath(stores + "/pelmorad.cfg", false, true);
+  modSearchCache::ResetSearchCacheState();
+  SetSlot(cfg::kRememberPositionsSlot, "1");
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (const char* page : {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg"}) entries.emplace_back(page, page);
+  const std::string comic = Zip(stores + "/story.cbz", entries);
+  for (const auto& entry : entries) modMainStart::FileList().AddItem(entry.first, -1);
+  modMainStart::FileList().SetTag(comic);
+  modMainStart::CurrentPage = {4, -1};
+
+  Extract(Video("clip.mp4"));
+  EXPECT_EQ(modMainStart::OpenMode, kVideoFrames);
+  EXPECT_EQ(pmtest::ReadFile(stores + "/" + manager::kPagePositionsFileName),
+            modManageCompressFiles::GetFileQuickIdText(comic) + " 4\r\n");
+  modSearchCache::LoadRatings();
+  EXPECT_EQ(modSearchCache::GetRating(modManageCompressFiles::GetFileQuickId(comic).value_or(-1)),
+            modSearchCache::kRatingStarted);
+  modSearchCache::ResetSearchCacheState();
 }
 
 TEST_F(VideoFrames, NoFramesOrAFailedRunLeaveTheDocumentOpen) {
