@@ -6,10 +6,11 @@
 #include "core/HookSlot.h"
 
 // What opening a document tells and asks of the layers above its callers (the folder listing, the
-// resource window's timers, the document and archive jobs, the modal guard): the main window, the
+// document and archive jobs, the modal guard, the dialogs that open pages): the main window, the
 // page engine and the comic manager. A call up, installed at start; without it every hook does
 // nothing and answers as a main window that is not in full screen and shows the default pointer.
-// The path opener, above the main window, works on the window itself for the rest.
+// The path opener in app/ makes these same calls through the hooks, so its tests can record them,
+// and works on the window itself for the rest.
 namespace core {
 
 class OpenerHooks {

@@ -49,7 +49,8 @@ class FilterRun {
   FilterRun(tk::PictureBox& target, bool normalColour)
       : target_(target),
         cropWanted_(MarginCropWanted()),
-        normalColour_(normalColour),
+        // A failure earlier in the same job or pair switched the improvement off for good.
+        normalColour_(normalColour && !cfg::Is(cfg::kNormColorSlot, 0)),
         args_(FilterArgumentsOf(CurrentFilterSettings())) {}
 
   bool Run();

@@ -152,3 +152,25 @@ class frmPreview : public tk::Form {
   // The page commands of the window it was shown over.
   PageOwner pages_;
 };
+
+// The page-list item of a command in a window that has the page list's items under their names:
+// the thumbnails' own menu and the main window's.
+template <class Window>
+auto& PageListItemOf(Window& window, frmPreview::PageCommand command) {
+  using Command = frmPreview::PageCommand;
+  switch (command) {
+    case Command::Rename:
+      return window.menuListFPRenameImage;
+    case Command::RenameAll:
+      return window.menuListFPRenameImageAll;
+    case Command::Extract:
+      return window.menuListFPExtraer;
+    case Command::ExtractDirectly:
+      return window.menuListFPExtraerDirect;
+    case Command::DeleteFile:
+      return window.menuListFPBorrarDelDisco;
+    case Command::Remove:
+      break;
+  }
+  return window.menuListFPEliminar;
+}

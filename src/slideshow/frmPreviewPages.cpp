@@ -30,21 +30,7 @@ void frmPreview::ShowOver(tk::Form& owner, PageOwner pages) {
 }
 
 tk::Menu& frmPreview::PageItemOf(PageCommand command) {
-  switch (command) {
-    case PageCommand::Rename:
-      return menuListFPRenameImage;
-    case PageCommand::RenameAll:
-      return menuListFPRenameImageAll;
-    case PageCommand::Extract:
-      return menuListFPExtraer;
-    case PageCommand::ExtractDirectly:
-      return menuListFPExtraerDirect;
-    case PageCommand::DeleteFile:
-      return menuListFPBorrarDelDisco;
-    case PageCommand::Remove:
-      break;
-  }
-  return menuListFPEliminar;
+  return PageListItemOf(*this, command);
 }
 
 void frmPreview::WirePageMenu() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "platform/toolkit/Buttons.h"
 #include "platform/toolkit/Form.h"

@@ -242,12 +242,12 @@ ShowEnd PageShow::Run(int16_t asked) {
   Tell(main_, PagesNotice::Stage::Shown, pag_, second_);
   SetReadAheadWindow(pag_, last_, ahead_, behind_);
   if (!options_.a_bNoReadAhead) ReadAheadPass();
-  const ReadAheadWindow& window = CurrentReadAheadWindow();
-  ResetSlotsOutsideWindow(window.Low(), window.High(), PageCacheSlots);
   main_.Notice({.stage = PagesNotice::Stage::Settled,
                 .first = CurrentPage[0],
                 .second = CurrentPage[1],
                 .takeFocus = options_.a_bSetFocus});
+  const ReadAheadWindow& window = CurrentReadAheadWindow();
+  ResetSlotsOutsideWindow(window.Low(), window.High(), PageCacheSlots);
   return ShowEnd::Shown;
 }
 

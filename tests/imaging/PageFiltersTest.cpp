@@ -494,6 +494,11 @@ TEST_F(PageFiltersTest, WithoutTheLibraryAndNoCropWantedOnlyTheFilterIsSwitchedO
   ASSERT_EQ(host.MsgBoxes().size(), 1u);
   EXPECT_EQ(host.MsgBoxes()[0].prompt, "Error Improve colours: libtintrel-none.so: tintrel_GreyScale not found");
   EXPECT_EQ(Target().Picture(), given);
+
+  // A job or a pair took the switch before the failure: its next page neither filters nor complains again.
+  EXPECT_TRUE(ApplyImageFilters(Target(), true));
+  EXPECT_EQ(host.MsgBoxes().size(), 1u);
+  EXPECT_EQ(Target().Picture(), given);
 }
 
 TEST_F(PageFiltersTest, AFailureAfterTheCropShowsTheCroppedPage) {
@@ -513,6 +518,7 @@ TEST_F(PageFiltersTest, AFailureAfterTheCropShowsTheCroppedPage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     items.normColor = true;
+    modMainStart::AppConfig.Slot(86) = "1";  // ticked again, as the item's click stores it
     modMainStart::AppConfig.Slot(89) = c.smoothing;
     modMainStart::PaletteMode = c.paletteMode;
     SetCropping("1", modMainStart::OpenModes::Images, "/pictures");

@@ -57,8 +57,10 @@ class ScopedReaderRows {
 // A fresh folder taken as the current worker's for the length of a scope.
 class ScopedWorkerFolder {
  public:
-  ScopedWorkerFolder() : folder_(FreshFolder("worker") + "/") { modMultiThreadingExtract::PreExtractFolder = folder_; }
-  ~ScopedWorkerFolder() { modMultiThreadingExtract::PreExtractFolder.clear(); }
+  ScopedWorkerFolder() : previous_(modMultiThreadingExtract::PreExtractFolder), folder_(FreshFolder("worker") + "/") {
+    modMultiThreadingExtract::PreExtractFolder = folder_;
+  }
+  ~ScopedWorkerFolder() { modMultiThreadingExtract::PreExtractFolder = previous_; }
   ScopedWorkerFolder(const ScopedWorkerFolder&) = delete;
   ScopedWorkerFolder& operator=(const ScopedWorkerFolder&) = delete;
 
@@ -75,7 +77,7 @@ class ScopedWorkerFolder {
   }
 
  private:
-  std::string folder_;
+  std::string previous_, folder_;
 };
 
 }  // namespace pmtest

@@ -7,24 +7,6 @@ namespace {
 
 using PreviewCommand = frmPreview::PageCommand;
 
-tk::Menu& PageListItemOf(frmMain& main, PreviewCommand command) {
-  switch (command) {
-    case PreviewCommand::Rename:
-      return main.menuListFPRenameImage;
-    case PreviewCommand::RenameAll:
-      return main.menuListFPRenameImageAll;
-    case PreviewCommand::Extract:
-      return main.menuListFPExtraer;
-    case PreviewCommand::ExtractDirectly:
-      return main.menuListFPExtraerDirect;
-    case PreviewCommand::DeleteFile:
-      return main.menuListFPBorrarDelDisco;
-    case PreviewCommand::Remove:
-      break;
-  }
-  return main.menuListFPEliminar;
-}
-
 // Extracting opens the extract dialog of the whole menu; it and the removals run only while
 // their items are on.
 bool RunPageListCommand(frmMain& main, PreviewCommand command, int16_t page) {
