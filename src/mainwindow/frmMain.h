@@ -115,8 +115,8 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   void mnuWinampAutohideEvents_Click();
   void mnuWinampVisible_Click();
   void mnuWinampNone_Click();
-  // Re-places the strip while it is shown.
-  void AjustarPosicionPctWinamp() override;
+  // Re-places the strip while it is shown; virtual so that tests can record it.
+  virtual void AjustarPosicionPctWinamp();
   // In the auto-hide mode: shows the strip when a player runs (stopping the hider first), and
   // hides it unless the hider still runs.
   void SacarPctWinamp();
@@ -191,8 +191,8 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   // --- The scroll bars (display/frmMainScroll.cpp) ---
   // The page picture to the bar's value: gliding there, unless InstantScroll is set, and back only
   // once it stands there; nothing while a drag pans the page. Virtual so that tests can record them.
-  void VScroll1_Scroll() override;
-  void HScroll1_Scroll() override;
+  virtual void VScroll1_Scroll();
+  virtual void HScroll1_Scroll();
   void VScroll1_Change();
   void HScroll1_Change();
   // Keys while a bar has the focus: Up and Down on the horizontal one scroll the page or turn it at
@@ -496,8 +496,8 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   void mnuLupaActivate_Click();
   // Prepares the magnified picture of the shown page(s) and sizes the window, or empties the
   // picture while the magnifier is not in use; the window is hidden until the next placement.
-  // Every layout pass runs it.
-  void RecargarLupa(bool b_force_recarga) override;
+  // Every layout pass runs it; virtual so that tests can record it.
+  virtual void RecargarLupa(bool b_force_recarga);
   // Places and shows the window centred on a main-window point (twips) once the pointer has moved
   // far enough; hides it away from the page.
   virtual void MoverLupa(double X, double Y);

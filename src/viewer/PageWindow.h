@@ -10,6 +10,7 @@
 #include "ui/MainWindowControls.h"
 #include "ui/MainWindowItems.h"
 #include "viewer/ViewSettings.h"
+#include "viewer/ZoomGeometry.h"
 
 // The main window as the page engine sees it: the viewport and the page pictures it composes into,
 // the scroll bars, the view settings it reads, the menu items and toolbar buttons it lights, and
@@ -18,7 +19,8 @@
 namespace viewer {
 
 // What a show of pages decided, for the window to put its caption, page list, commands and page
-// number right. Pages are numbers in the list; second -1 is none.
+// number right, and what a layout did, for the window to follow it with its indicators, scroll
+// handlers, music strip and magnifier. Pages are numbers in the list; second -1 is none.
 struct PagesNotice {
   enum class Stage {
     Chosen,       // the pages to show are settled: the list selects them; the caption is kept
@@ -28,10 +30,17 @@ struct PagesNotice {
     Shown,        // the pages are on screen: commands, list and full-screen page number follow them
     Settled,      // the show is over, or the shown pages were renumbered: caption and list final
     ArchiveGone,  // the open archive's file went away: a running slideshow stops
+    LaidOut,      // a view command sized the page: check marks, lit buttons and zoom commands follow
+    BarSet,       // a scroll bar stands at its new value: the page moves to it
+    BarsPlaced,   // the scroll bars are set up: the music strip is placed again beside them
+    Composed,     // the pages were composed at the new zoom: the magnifier is drawn again, all of it
+    ListChanged,  // pages left the list: the page-list panel is filled again
   };
   Stage stage = Stage::Chosen;
   int16_t first = -1, second = -1;
   bool takeFocus = false;  // Settled: the focus goes to the window
+  bool vertical = false;   // BarSet: the vertical bar, else the horizontal one
+  LayoutOutcome layout;    // LaidOut
 };
 
 class PageWindow {
@@ -84,13 +93,6 @@ class PageWindow {
   virtual void FP_CargarListBox() = 0;
   // A menu item's Click handler run, as its command does (menuAutoShow: switches the slideshow).
   virtual void ClickItem(ui::MainMenuItem item) = 0;
-  // The scroll bars' handlers: move the page to the bar's value (gliding unless InstantScroll).
-  virtual void VScroll1_Scroll() = 0;
-  virtual void HScroll1_Scroll() = 0;
-  // Places the music strip pctWinamp again after the scroll bars changed.
-  virtual void AjustarPosicionPctWinamp() = 0;
-  // Draws the magnifier pctLupa again (all of it when `force`).
-  virtual void RecargarLupa(bool force) = 0;
 };
 
 // The window the engine works on: the main window attaches itself when it loads and detaches

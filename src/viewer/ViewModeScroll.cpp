@@ -69,12 +69,23 @@ void FitBarBesideOthers(PageWindow& main) {
                                       (main.ListPanel().Visible() ? main.ListPanel().Width() : 0));
 }
 
+// The window moves the picture to where the bar stands.
+void MoveToBar(PageWindow& main, bool vertical) {
+  main.Notice({.stage = PagesNotice::Stage::BarSet, .vertical = vertical});
+}
+
+// The window puts the music strip beside the bars where they now are.
+void StripBesideBars(PageWindow& main) {
+  main.Notice({.stage = PagesNotice::Stage::BarsPlaced});
+}
+
 // A bar of pages just shown goes to its start value; when it stands there already no change event
-// comes, so the handler moves the picture itself.
-void StartAt(PageWindow& main, tk::ScrollBar& bar, int value, const BarPlan& plan, void (PageWindow::*handler)()) {
+// comes, so the window is told to move the picture itself.
+void StartAt(PageWindow& main, bool vertical, int value, const BarPlan& plan) {
+  tk::ScrollBar& bar = vertical ? main.VerticalScrollBar() : main.HorizontalScrollBar();
   bar.SetEnabled(true);
   if (bar.Value() == value)
-    (main.*handler)();
+    MoveToBar(main, vertical);
   else
     bar.SetValue(value);
   if (plan.show) bar.SetVisible(true);
@@ -89,7 +100,7 @@ void SetUpScrollBarsAfterViewChange(PageWindow& main, const ViewSettings& settin
 
   if (plan.vertical.scrolls) {
     StartScrolling(main.VerticalScrollBar(), plan.vertical);
-    main.VScroll1_Scroll();
+    MoveToBar(main, true);
   } else {
     if (plan.defaultPointer) pointerToRestore = tk::vbDefault;
     main.PagePicture().SetTop(plan.vertical.centredAt);
@@ -98,12 +109,12 @@ void SetUpScrollBarsAfterViewChange(PageWindow& main, const ViewSettings& settin
   if (plan.horizontal.scrolls) {
     StartScrolling(main.HorizontalScrollBar(), plan.horizontal);
     FitBarBesideOthers(main);
-    main.HScroll1_Scroll();
+    MoveToBar(main, false);
   } else {
     HideBar(main.HorizontalScrollBar());
     main.PagePicture().SetLeft(plan.horizontal.centredAt);
   }
-  main.AjustarPosicionPctWinamp();
+  StripBesideBars(main);
 
   if (plan.dragCursor) {
     pointerToRestore = tk::vbCustom;
@@ -121,7 +132,7 @@ void SetUpScrollBarsForShownPages(PageWindow& main, const ViewSettings& settings
   if (plan.vertical.scrolls) {
     const int value = ShownPagesScrollValue(main.VerticalScrollBar().Max(), restoreScroll, SavedScrollPos[0],
                                             settings.centreZoom[0], false);
-    StartAt(main, main.VerticalScrollBar(), value, plan.vertical, &PageWindow::VScroll1_Scroll);
+    StartAt(main, true, value, plan.vertical);
   } else {
     if (plan.defaultPointer) main.PagePicture().SetMousePointer(tk::vbDefault);
     HideBar(main.VerticalScrollBar());
@@ -130,13 +141,13 @@ void SetUpScrollBarsForShownPages(PageWindow& main, const ViewSettings& settings
   if (plan.horizontal.scrolls) {
     const int value = ShownPagesScrollValue(main.HorizontalScrollBar().Max(), restoreScroll, SavedScrollPos[1],
                                             settings.centreZoom[1], cfg::Flag(cfg::kRightToLeftSlot));
-    StartAt(main, main.HorizontalScrollBar(), value, plan.horizontal, &PageWindow::HScroll1_Scroll);
+    StartAt(main, false, value, plan.horizontal);
     FitBarBesideOthers(main);
   } else {
     HideBar(main.HorizontalScrollBar());
     main.PagePicture().SetLeft(plan.horizontal.centredAt);
   }
-  main.AjustarPosicionPctWinamp();
+  StripBesideBars(main);
   modMainStart::InstantScroll = false;
 
   if (plan.dragCursor) {

@@ -113,7 +113,7 @@ void RemovePageFromList(int16_t page, std::span<PictureCache> slots) {
   modMainStart::IFileList& list = modMainStart::FileList();
   if (page < 1 || page > list.ListCount()) return;
   list.RemoveItem(page - 1);
-  if (PageWindow* window = AttachedPageWindow()) window->FP_CargarListBox();
+  if (PageWindow* window = AttachedPageWindow()) window->Notice({.stage = PagesNotice::Stage::ListChanged});
   RenumberPages(slots, [page](int16_t q) -> int16_t { return q == page ? -1 : q > page ? q - 1 : q; });
 }
 

@@ -65,7 +65,7 @@ class PinnedSlot {
 // happens while the page list is empty.
 void ResetSlotsOutsideWindow(int low, int high, std::span<PictureCache> slots);
 
-// Drops page `page` from the page list (FileList), refills the page-list panel and renumbers:
+// Drops page `page` from the page list (FileList), has the window refill its page-list panel and renumbers:
 // the page's slots are emptied and later pages move down by one, in the slots and in the
 // read-ahead still under way.
 void RemovePageFromList(int16_t page, std::span<PictureCache> slots);

@@ -23,7 +23,6 @@ namespace viewer {
 namespace {
 
 using enum ui::MainMenuItem;
-using enum ui::ToolbarButton;
 
 double Number(int slot, double fallback) {
   const std::optional<double> value = modMainStart::NumberOf(modMainStart::Setting(slot));
@@ -96,26 +95,7 @@ LayoutRequest RequestOf(PageWindow& main, const ViewSettings& settings, int32_t 
   return r;
 }
 
-void LightWhenKnown(tk::CommandButton& button, const std::optional<bool>& lit, uint32_t plain) {
-  if (lit) button.SetBackColor(*lit ? frmResources::GetColorActivado(plain) : plain);
-}
-
-void Check(tk::Menu& item, const std::optional<bool>& checked) {
-  if (checked) item.SetChecked(*checked);
-}
-
-void ShowIndicators(PageWindow& main, const Indicators& i) {
-  const uint32_t plain = main.ToolbarButtonOf(cmdSig).BackColor();
-  LightWhenKnown(main.ToolbarButtonOf(cmdAjustar), i.fitWidthLit, plain);
-  LightWhenKnown(main.ToolbarButtonOf(cmdAjustarAmbos), i.fitPageLit, plain);
-  LightWhenKnown(main.ToolbarButtonOf(cmd100), i.actualSizeLit, plain);
-  Check(main.ItemOf(MenuVerAncho), i.widthChecked);
-  Check(main.ItemOf(MenuVerAlto), i.heightChecked);
-  Check(main.ItemOf(menuVerAmbos), i.pageChecked);
-  Check(main.ItemOf(MenuVerSalto), i.lineJumpChecked);
-  Check(main.ItemOf(MenuVista100), i.actualSizeChecked);
-}
-
+// The window follows the command with its check marks, lit buttons and zoom commands.
 void Apply(PageWindow& main, const LayoutOutcome& out) {
   main.PagePicture().SetWidth(out.view.pictureWidth);
   main.PagePicture().SetHeight(out.view.pictureHeight);
@@ -123,11 +103,7 @@ void Apply(PageWindow& main, const LayoutOutcome& out) {
   FitWidthZoom = out.view.fitWidthZoom;
   FitBothZoom = out.view.fitBothZoom;
   ViewFlags = out.viewFlags;
-  ShowIndicators(main, out.indicators);
-  main.ItemOf(MenuAumentar).SetEnabled(out.zoomInEnabled);
-  main.ToolbarButtonOf(cmdZoomMas).SetEnabled(out.zoomInEnabled);
-  main.ItemOf(MenuReducir).SetEnabled(out.zoomOutEnabled);
-  main.ToolbarButtonOf(cmdZoomMenos).SetEnabled(out.zoomOutEnabled);
+  main.Notice({.stage = PagesNotice::Stage::LaidOut, .layout = out});
 }
 
 bool ShowsHiddenCursor(const tk::Control& page, const frmResources& resources) {
@@ -192,7 +168,7 @@ void LayOut(PageWindow& main, const ViewSettings& settings, int32_t command) {
     Apply(main, LayOutView(RequestOf(main, settings, command, box)));
     if (command != kRelayout) SetUpScrollBarsAfterViewChange(main, settings, pointers.page);
     Recompose(main, settings);
-    main.RecargarLupa(true);
+    main.Notice({.stage = PagesNotice::Stage::Composed});
   } catch (...) {
     // A failed step must not leave the hourglass up and the cursor hider off; the caller still
     // shows whatever picture the layout left.

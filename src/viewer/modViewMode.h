@@ -11,9 +11,10 @@ class PictureBox;
 
 // The page engine's layout on the main window: a view command (ViewCommand: zoom out, fit width,
 // zoom in, 100 %, relayout, fit height, fit page, line-jump fit) sizes the composed picture
-// ImageVisible, keeps the view-mode items and buttons in step, sets the scroll bars up (not for a
-// relayout) and has the pages composed at the new zoom, as the view settings say. The calls without
-// a window work on the attached one and ask it for its settings; nothing happens without one.
+// ImageVisible, tells the window what it did (which keeps the view-mode items and buttons in step),
+// sets the scroll bars up (not for a relayout) and has the pages composed at the new zoom, as the
+// view settings say. The calls without a window work on the attached one and ask it for its
+// settings; nothing happens without one.
 namespace viewer {
 
 class PageWindow;

@@ -280,4 +280,43 @@ TEST_F(ViewModeTest, ATallPageAtFitWidthScrollsDownAndTwoStepsInScrollBothWays) 
   EXPECT_FALSE(form.MenuVerAncho.Checked());
 }
 
+// A bar whose value the layout leaves as it was sends no change event, so the layout moves the
+// picture to it itself; then the music strip goes beside the bars as they now stand.
+TEST_F(ViewModeTest, ABarLeftAtItsValueStillHasThePictureMovedToItAndTheStripFollowsTheBars) {
+  struct Case {
+    const char* name;
+    int32_t command;
+    double pageWidth, pageHeight;
+    bool vertical;
+  };
+  const Case cases[] = {{"a tall page at fit width", viewer::kFitWidth, 1000, 4000, true},
+                        {"a wide page at fit height", viewer::kFitHeight, 4000, 1000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frmMain& form = Window();
+    ShowPage(c.pageWidth, c.pageHeight);
+    Lay(c.command);
+    tk::ScrollBar& bar = c.vertical ? static_cast<tk::ScrollBar&>(form.VScroll1) : form.HScroll1;
+    ASSERT_TRUE(bar.Enabled());
+    const int value = bar.Value();
+    const auto place = [&] { return c.vertical ? form.ImageVisible.Top() : form.ImageVisible.Left(); };
+    const double expected = std::nearbyint(-value * viewer::ScrollScale[c.vertical ? 0 : 1]);
+    ASSERT_EQ(place(), expected);
+
+    if (c.vertical)
+      form.ImageVisible.SetTop(expected - 500);
+    else
+      form.ImageVisible.SetLeft(expected - 500);
+    form.pctWinamp.SetVisible(true);
+    form.pctWinamp.SetTop(1);
+    Lay(c.command);
+    EXPECT_EQ(bar.Value(), value);
+    EXPECT_EQ(place(), expected);
+    const double stripTop = form.pctWinamp.Top();
+    form.AjustarPosicionPctWinamp();
+    EXPECT_NE(stripTop, 1);
+    EXPECT_EQ(stripTop, form.pctWinamp.Top());
+  }
+}
+
 }  // namespace

@@ -85,15 +85,26 @@ void PageWindowStandIn::Notice(const viewer::PagesNotice& notice) {
     case Stage::ArchiveGone:
       Record("ArchiveGone");
       break;
+    case Stage::LaidOut:
+      Record("LaidOut");
+      break;
+    case Stage::BarSet:
+      Record("BarSet", {notice.vertical ? "vertical" : "horizontal"});
+      break;
+    case Stage::BarsPlaced:
+      Record("BarsPlaced");
+      break;
+    case Stage::Composed:
+      Record("Composed");
+      break;
+    case Stage::ListChanged:
+      Record("ListChanged");
+      break;
   }
 }
 
 void PageWindowStandIn::LightButton(tk::Control& button, bool lit) {
   Record("LightButton", {button.Name(), Flag(lit)});
-}
-
-void PageWindowStandIn::RecargarLupa(bool force) {
-  Record("RecargarLupa", {Flag(force)});
 }
 
 void StandInViewMenuHooks::MarginCropSwitchedOff() {

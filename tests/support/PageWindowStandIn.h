@@ -52,7 +52,8 @@ class PageWindowStandIn : public frmMainStandIn, public viewer::PageWindow {
   // Recorded by stage with its pages. As the main window does, Loading names the page files as
   // the list holds them then (joined by "-" for a pair), and Settled gives that name again:
   // "Loading(p4.jpg-p6.jpg, 4, 5)", "Settled(p4.jpg-p6.jpg, 4, 5)". The name becomes the caption,
-  // and Abandoned puts back the caption Chosen kept.
+  // and Abandoned puts back the caption Chosen kept. A layout's stages come by name, a bar with its
+  // side: "LaidOut()", "BarSet(vertical)", "BarsPlaced()", "Composed()", "ListChanged()".
   void Notice(const viewer::PagesNotice& notice) override;
   bool FullScreenMode() override { return fullScreen; }
   tk::PictureBox& Magnifier() override { return pctLupa; }
@@ -62,10 +63,6 @@ class PageWindowStandIn : public frmMainStandIn, public viewer::PageWindow {
   void FP_Mostrar() override { Record("FP_Mostrar"); }
   void UpdateMenuReduceMargin() override { Record("UpdateMenuReduceMargin"); }
   void MeterfrmControles() override { Record("MeterfrmControles"); }
-  void VScroll1_Scroll() override { Record("VScroll1_Scroll"); }
-  void HScroll1_Scroll() override { Record("HScroll1_Scroll"); }
-  void AjustarPosicionPctWinamp() override { Record("AjustarPosicionPctWinamp"); }
-  void RecargarLupa(bool force) override;
   void FP_CargarListBox() override { Record("FP_CargarListBox"); }
   // Recorded with the item's number; the item's command does not run.
   void ClickItem(ui::MainMenuItem item) override;

@@ -190,10 +190,10 @@ TEST_F(PageCacheTest, RemovingAPageDropsItFromTheListAndRefillsThePanel) {
   MakeImageList(4);
   viewer::RemovePageFromList(3, viewer::PageCacheSlots);
   EXPECT_EQ(ListNames(), (std::vector<std::string>{"p1.jpg", "p2.jpg", "p4.jpg"}));
-  EXPECT_EQ(main.CallsOf("FP_CargarListBox").size(), 1u);
+  EXPECT_EQ(main.CallsOf("ListChanged").size(), 1u);
   viewer::RemovePageFromList(4, viewer::PageCacheSlots);
   EXPECT_EQ(ListNames().size(), 3u);
-  EXPECT_EQ(main.CallsOf("FP_CargarListBox").size(), 1u);
+  EXPECT_EQ(main.CallsOf("ListChanged").size(), 1u);
 }
 
 TEST_F(PageCacheTest, TheAsciiArtOfTheShownPagesGoesOnTheClipboardAsOneDocument) {

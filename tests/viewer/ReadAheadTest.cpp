@@ -99,7 +99,7 @@ TEST_F(ReadAheadTest, APageAJobCannotFindIsRemovedAndTheNextOneAskedFor) {
   EXPECT_EQ(HeldPages(), (std::set<int>{1, 2}));
   EXPECT_EQ(TakeDecoded(), (std::vector<std::string>{"p1", "p3"}));
   // The panel is refilled, and the shown page's caption and selection redone, once the list is shorter.
-  EXPECT_EQ(main.calls, (std::vector<std::string>{"FP_CargarListBox()", "Settled(p1.jpg, 1, -1)"}));
+  EXPECT_EQ(main.calls, (std::vector<std::string>{"ListChanged()", "Settled(p1.jpg, 1, -1)"}));
 }
 
 // Pages named alike in different folders of an archive share one temporary name.

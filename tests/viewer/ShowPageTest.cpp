@@ -157,7 +157,7 @@ TEST_F(ShowPageTest, APageThatCannotBeFoundIsDroppedAndTheNextTakesItsPlace) {
   EXPECT_TRUE(viewer::ShowPage(2));
   EXPECT_EQ(ListNames(), (std::vector<std::string>{"p1.jpg", "p4.jpg", "p5.jpg"}));
   ExpectShown(2, "p4.jpg");
-  EXPECT_GE(main.CallsOf("FP_CargarListBox").size(), 2u);
+  EXPECT_GE(main.CallsOf("ListChanged").size(), 2u);
 }
 
 TEST_F(ShowPageTest, WhenNoPageCanBeLoadedTheListEndsEmptyAndTheOldCaptionStays) {

@@ -1,5 +1,9 @@
 // What the page engine decided about the pages it shows, applied to the window: the caption, the
-// page list's selection, the commands that follow the shown page and the full-screen page number.
+// page list's selection, the commands that follow the shown page and the full-screen page number;
+// and what its layout did: the view mode's indicators, the scroll handlers, the music strip, the
+// magnifier and the page list.
+#include <optional>
+
 #include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/Steps.h"
@@ -42,6 +46,30 @@ void ShowFullScreenNumber(frmMain& f) {
   box.Refresh();
 }
 
+void LightWhenKnown(frmMain& f, tk::CommandButton& button, const std::optional<bool>& lit) {
+  if (lit) f.LightButton(button, *lit);
+}
+
+void CheckWhenKnown(tk::Menu& item, const std::optional<bool>& checked) {
+  if (checked) item.SetChecked(*checked);
+}
+
+void ShowLayout(frmMain& f, const viewer::LayoutOutcome& out) {
+  const viewer::Indicators& i = out.indicators;
+  LightWhenKnown(f, f.cmdAjustar, i.fitWidthLit);
+  LightWhenKnown(f, f.cmdAjustarAmbos, i.fitPageLit);
+  LightWhenKnown(f, f.cmd100, i.actualSizeLit);
+  CheckWhenKnown(f.MenuVerAncho, i.widthChecked);
+  CheckWhenKnown(f.MenuVerAlto, i.heightChecked);
+  CheckWhenKnown(f.menuVerAmbos, i.pageChecked);
+  CheckWhenKnown(f.MenuVerSalto, i.lineJumpChecked);
+  CheckWhenKnown(f.MenuVista100, i.actualSizeChecked);
+  f.MenuAumentar.SetEnabled(out.zoomInEnabled);
+  f.cmdZoomMas.SetEnabled(out.zoomInEnabled);
+  f.MenuReducir.SetEnabled(out.zoomOutEnabled);
+  f.cmdZoomMenos.SetEnabled(out.zoomOutEnabled);
+}
+
 }  // namespace
 
 void frmMain::Notice(const viewer::PagesNotice& notice) {
@@ -77,6 +105,24 @@ void frmMain::Notice(const viewer::PagesNotice& notice) {
       break;
     case Stage::ArchiveGone:
       if (menuAutoShow.Checked()) menuAutoShow_Click();
+      break;
+    case Stage::LaidOut:
+      ShowLayout(*this, notice.layout);
+      break;
+    case Stage::BarSet:
+      if (notice.vertical)
+        VScroll1_Scroll();
+      else
+        HScroll1_Scroll();
+      break;
+    case Stage::BarsPlaced:
+      AjustarPosicionPctWinamp();
+      break;
+    case Stage::Composed:
+      RecargarLupa(true);
+      break;
+    case Stage::ListChanged:
+      FP_CargarListBox();
       break;
   }
 }
