@@ -43,7 +43,8 @@ constexpr std::array kRows = {
     // stops growing. The video is one file of any size within the budget.
     Row{BoundedProgram::FfmpegVideo, 1800, 64 * kKiB, 4 * kGiB, kFfmpegThreadBytes, 0, 2},
     Row{BoundedProgram::FfmpegFrames, 600, 1 * kMiB, 4 * kGiB, kFfmpegThreadBytes, kMaxPageBytes, 8},
-    Row{BoundedProgram::FfmpegProbe, 3, 0, 1 * kGiB, kFfmpegThreadBytes, 0, -1},
+    // Naming the length reads only the header, but a busy machine can take seconds just to start ffmpeg.
+    Row{BoundedProgram::FfmpegProbe, 15, 0, 1 * kGiB, kFfmpegThreadBytes, 0, -1},
 };
 
 }  // namespace
