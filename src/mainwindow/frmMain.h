@@ -60,7 +60,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
 
   // --- The menu items and the transition surface the page engine reaches (frmMain.cpp) ---
   tk::Menu& ItemOf(ui::MainMenuItem item) override;
-  void ClickItem(ui::MainMenuItem item) override;
+  void ClickItem(ui::MainMenuItem item);
   tk::PictureBox& TransitionSurface() override { return ImageTrans; }
 
   // --- What the page engine reaches (the rest of viewer::PageWindow is above) ---
@@ -75,6 +75,9 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   // What a show decided, applied: caption, page list, commands, page number
   // (display/frmMainPagesShown.cpp).
   void Notice(const viewer::PagesNotice& notice) override;
+  // The window's part of starting a new list: its commands, view and toolbar for the new document
+  // (commands/frmMainStartList.cpp).
+  void StartList(const viewer::ListStart& step) override;
   tk::PictureBox& Magnifier() override { return pctLupa; }
   tk::PictureBox& MagnifiedPicture() override { return ImageLupa; }
 
@@ -220,7 +223,8 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
 
   // --- The page-list panel: showing, placing, sizing and its lines (commands/frmMainPageList.cpp),
   // the mouse, keys and pop-up on it (input/frmMainPageListInput.cpp) ---
-  void FP_Mostrar() override;
+  // Virtual so that tests can record it.
+  virtual void FP_Mostrar();
   void FP_Ocultar();
   // `delta` in twips: the strip's move since the press (negative widens the panel).
   void FP_Redimensionar(float delta);
@@ -245,7 +249,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
 
   // --- Full screen and always on top (display/frmMainFullScreen.cpp) ---
   // Does not look at MenuFullScreen.Enabled: callers that act for the user test it first.
-  void menuFullScreen_Click() override;
+  virtual void menuFullScreen_Click();
   void mnuInitFullScreen_Click();
   void MenuFullScreenMultiMonitor_Click();
   void mnuSiempreEncima_Click();
@@ -362,7 +366,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   // The toolbar: its side, its buttons' size and its modes (display/frmMainToolbar.cpp), and its
   // slides into view and out of it (display/frmMainToolbarSlides.cpp).
   virtual void SacarfrmControles();
-  void MeterfrmControles() override;
+  virtual void MeterfrmControles();
   // Whether the pointer at x, y (client twips) counts as near the toolbar.
   bool IsCloseFrmControles(double x, double y);
   // The pointer moved over a page area to x, y (client twips): a hiding toolbar comes out when it
@@ -406,7 +410,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   // The double-page button's colour and the nine controls that work only in double page.
   void ShowDoublePageState(bool on);
   // A toolbar button in the active colour, or back in the plain one (cmdSig's).
-  void LightButton(tk::Control& button, bool lit) override;
+  void LightButton(tk::Control& button, bool lit);
   // Turning, colour improvement, margins, the ASCII-art copy.
   virtual void menuGirarHorario_Click();
   virtual void menuGirarAntihorario_Click();
@@ -426,7 +430,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   // The toolbar button and the margin shortcut: cropping on or off for the reader's last choice.
   virtual void ToggleReduceMargin();
   // The margin button's colour, and the shortcut text beside the item the toggle would act on.
-  void UpdateMenuReduceMargin() override;
+  virtual void UpdateMenuReduceMargin();
   void menuToASCII_Click();
   void menuToASCIIConfig_Click();
   // The ASCII-art view's check in force: the library test when it is on (false, with the check

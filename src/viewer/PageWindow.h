@@ -43,6 +43,20 @@ struct PagesNotice {
   LayoutOutcome layout;    // LaidOut
 };
 
+// How far starting a new list has got, for the window to do its part there. The steps come in
+// this order; the last one only for the run's first list.
+struct ListStart {
+  enum class Step {
+    Reset,          // the old document is left: the commands it may have switched off come back
+    Prepare,        // before the cache slots are reset: the slideshow stops, full screen at the
+                    // first list, the page panel, the new document's options and default view
+    Commands,       // the slots are ready: the document's commands and the toolbar
+    FirstShowOver,  // the first list's first show is over and a pause has passed
+  };
+  Step step = Step::Reset;
+  bool firstList = false;  // no list has been shown before in this run
+};
+
 class PageWindow {
  public:
   virtual ~PageWindow() = default;
@@ -79,20 +93,10 @@ class PageWindow {
   virtual tk::PictureBox& MagnifiedPicture() = 0;
 
   // --- Layout, scroll bars, double pages and starting a list ---
-  // A toolbar button in the active colour, or back in cmdSig's plain one.
-  virtual void LightButton(tk::Control& button, bool lit) = 0;
-  // What a new list runs of the window: full screen switched (menuFullScreen_Click), the page-list
-  // panel shown and the window laid out again (FP_Mostrar), the reduce-margins items' captions and
-  // button colour (UpdateMenuReduceMargin), and the toolbar slid away when it hides itself
-  // (MeterfrmControles).
-  virtual void menuFullScreen_Click() = 0;
-  virtual void FP_Mostrar() = 0;
-  virtual void UpdateMenuReduceMargin() = 0;
-  virtual void MeterfrmControles() = 0;
+  // The window's part of starting a new list, at the step the start has reached (ListStart).
+  virtual void StartList(const ListStart& step) = 0;
   // The page-list panel's list List_FP refilled from the page list.
   virtual void FP_CargarListBox() = 0;
-  // A menu item's Click handler run, as its command does (menuAutoShow: switches the slideshow).
-  virtual void ClickItem(ui::MainMenuItem item) = 0;
 };
 
 // The window the engine works on: the main window attaches itself when it loads and detaches

@@ -1,21 +1,15 @@
 #include "viewer/modStartViewing.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <string_view>
 
 #include "containers/modMultiThreadingExtract.h"
-#include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
-#include "core/modShortcutKeys.h"
-#include "imaging/PageFilterArguments.h"
-#include "language/CLanguage.h"
 #include "platform/Folders.h"
-#include "platform/TextEncoding.h"
 #include "platform/toolkit/Cursor.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
@@ -26,15 +20,10 @@
 #include "viewer/modPageCache.h"
 #include "viewer/modReadAhead.h"
 #include "viewer/modShowPage.h"
-#include "viewer/modToolbarLayout.h"
 #include "viewer/modViewerState.h"
 
 namespace viewer {
 namespace {
-
-using modMainStart::OpenMode;
-using enum ui::MainMenuItem;
-using enum ui::ToolbarButton;
 
 constexpr int32_t kLearnBudgetMs = 1200;
 constexpr int32_t kLearnBudgetNextPrevMs = 700;
@@ -55,7 +44,7 @@ void SpreadPageTimes(int32_t pageCount) {
   PageShowTimes[0] = 0;
 }
 
-void ResetDocumentState(PageWindow& main, int32_t pageCount) {
+void ResetDocumentState(int32_t pageCount) {
   tk::TimerControl& cover = tk::FormOf<frmResources>().tmrUpdateDesktopCover;
   cover.SetEnabled(false);
   cover.SetEnabled(true);
@@ -63,10 +52,6 @@ void ResetDocumentState(PageWindow& main, int32_t pageCount) {
   modMainStart::PresentationRunning[0] = false;
   SpreadPageTimes(pageCount);
   modMainStart::PresentationFlags[1] = false;
-  main.ItemOf(menuDoublePage).SetEnabled(true);
-  main.ToolbarButtonOf(cmdDoublePage).SetEnabled(true);
-  if (main.ItemOf(menuDoublePage).Checked()) main.ToolbarButtonOf(cmdDoublePagePairs).SetEnabled(true);
-  main.ItemOf(menuSelecIntervaloAutoShow).SetEnabled(true);
 }
 
 // The work folders of a PDF or a video being replaced; a value naming anything else stays.
@@ -75,59 +60,6 @@ void DeleteWorkFolders() {
   for (const std::string* folder : {&modMainStart::PdfTempFolder, &modMainStart::VideoFramesFolder}) {
     if (IsDisposableWorkFolder(*folder, systemTemp, modMainStart::TempFolder))
       modManageFiles::DeleteFolderTree(*folder, false);
-  }
-}
-
-void LeaveSlideshowAndShowPanel(PageWindow& main) {
-  if (main.ItemOf(menuAutoShow).Checked()) main.ClickItem(menuAutoShow);
-  if (main.ItemOf(mnuInitFullScreen).Checked() && !main.ItemOf(MenuFullScreen).Checked() && !FirstListShown)
-    main.menuFullScreen_Click();
-  main.FP_CargarListBox();
-  if (main.ItemOf(menuVerLista).Checked() && !main.ListPanelShown() && !main.FullScreenMode()) main.FP_Mostrar();
-}
-
-void ApplyDocumentOptions(PageWindow& main) {
-  main.ItemOf(menuBookMark)
-      .SetEnabled(OpenMode != modMainStart::OpenModes::Images && OpenMode != modMainStart::OpenModes::Video);
-  main.UpdateMenuReduceMargin();
-  if (modMainStart::NormalColourSuspended) modMainStart::SuspendNormalColour();
-  const bool comic = modVisualFunctions::IsComicArchiveOpen();
-  if (cfg::Flag(cfg::kNormColorSlot) && cfg::Flag(cfg::kNormOnlyComicsSlot)) {
-    main.ItemOf(mnuNormColor).SetChecked(comic);
-    main.LightButton(main.ToolbarButtonOf(cmdFilter), comic);
-  }
-  main.LightButton(main.ToolbarButtonOf(CmdReduceMargin),
-                   main.ItemOf(mnuReduceMarginOnlyCb).Checked() ? comic : main.ItemOf(mnuReduceMargin).Checked());
-}
-
-// The view a new document opens in; a second document keeps the view the reader chose.
-void ApplyDefaultViewMode(PageWindow& main) {
-  std::array<tk::Menu*, 5> modes = {&main.ItemOf(MenuVerAncho), &main.ItemOf(menuVerAmbos), &main.ItemOf(MenuVista100),
-                                    &main.ItemOf(MenuVerAlto), &main.ItemOf(MenuVerSalto)};
-  const bool anyChecked = std::any_of(modes.begin(), modes.end(), [](tk::Menu* item) { return item->Checked(); });
-  if (anyChecked && FirstListShown) return;
-  for (tk::Menu* item : modes) item->SetChecked(false);
-  for (tk::Control* button :
-       {&main.ToolbarButtonOf(cmdAjustar), &main.ToolbarButtonOf(cmdAjustarAmbos), &main.ToolbarButtonOf(cmd100)})
-    main.LightButton(*button, false);
-  if (OpenMode != modMainStart::OpenModes::Archive && OpenMode != modMainStart::OpenModes::Pdf) {
-    main.LightButton(main.ToolbarButtonOf(cmdAjustarAmbos), true);
-    main.ItemOf(menuVerAmbos).SetChecked(true);
-    return;
-  }
-  if (cfg::Is(cfg::kDefaultViewSlot, 0)) {
-    main.LightButton(main.ToolbarButtonOf(cmdAjustar), true);
-    main.ItemOf(MenuVerAncho).SetChecked(true);
-  } else if (cfg::Is(cfg::kDefaultViewSlot, 1)) {
-    main.LightButton(main.ToolbarButtonOf(cmdAjustarAmbos), true);
-    main.ItemOf(menuVerAmbos).SetChecked(true);
-  } else if (cfg::Is(cfg::kDefaultViewSlot, 2)) {
-    main.ItemOf(MenuVerAlto).SetChecked(true);
-  } else if (cfg::Is(cfg::kDefaultViewSlot, 3)) {
-    main.LightButton(main.ToolbarButtonOf(cmd100), true);
-    main.ItemOf(MenuVista100).SetChecked(true);
-  } else if (cfg::Is(cfg::kDefaultViewSlot, 4)) {
-    main.ItemOf(MenuVerSalto).SetChecked(true);
   }
 }
 
@@ -145,65 +77,9 @@ void PrepareCacheSlots() {
   modMainStart::CurrentPage = {-1, -1};
 }
 
-void EnableDocumentCommands(PageWindow& main) {
-  if (main.ItemOf(menuDoublePage).Checked()) main.ItemOf(menuDoublePageChangePairs).SetEnabled(true);
-  for (tk::Menu* item : {&main.ItemOf(MenuSiguiente),
-                         &main.ItemOf(MenuAumentar),
-                         &main.ItemOf(MenuReducir),
-                         &main.ItemOf(MenuPagina),
-                         &main.ItemOf(MenuVerAncho),
-                         &main.ItemOf(MenuVista100),
-                         &main.ItemOf(menuAutoShow),
-                         &main.ItemOf(mnuAutoOcultarBarra),
-                         &main.ItemOf(menuCrearComprimido),
-                         &main.ItemOf(menuCrearVideo),
-                         &main.ItemOf(menuImprimir),
-                         &main.ItemOf(MenuVerAlto),
-                         &main.ItemOf(menuVerAmbos),
-                         &main.ItemOf(mnuCopiarPortapapeles),
-                         &main.ItemOf(mnuPopupCopyClipboard),
-                         &main.ItemOf(mnuCopiarPortapapelesASCII),
-                         &main.ItemOf(mnuPopUpCopiarPortapapelesASCII),
-                         &main.ItemOf(menuGirarAntihorario),
-                         &main.ItemOf(menuGirarHorario),
-                         &main.ItemOf(menuExtraerACarpeta),
-                         &main.ItemOf(menuSetDesktop),
-                         &main.ItemOf(MenuFullScreen),
-                         &main.ItemOf(mnuLupaActivate),
-                         &main.ItemOf(mnuPreviews)}) {
-    item->SetEnabled(true);
-  }
-  // Only ever enabled here: the line-jump fit may still be on from before its setting was cleared.
-  if (cfg::Flag(cfg::kLineJumpMeasureSlot)) main.ItemOf(MenuVerSalto).SetEnabled(true);
-
-  const bool archive = OpenMode == modMainStart::OpenModes::Archive;
-  main.ItemOf(mnuNextCBFile).SetEnabled(archive);
-  main.ItemOf(mnuPrevCBFile).SetEnabled(archive);
-  main.ItemOf(menuFileInfo).SetEnabled(archive && modVisualFunctions::IsComicArchiveOpen());
-  const bool images = OpenMode == modMainStart::OpenModes::Images;
-  for (tk::Menu* item : {&main.ItemOf(menuListFPAddImage), &main.ItemOf(menuListFPRenameImage),
-                         &main.ItemOf(menuListFPRenameImageAll), &main.ItemOf(menuListFPBorrarDelDisco)}) {
-    item->SetEnabled(images);
-  }
-  tk::Menu& openImage = main.ItemOf(MenuUnaImagen);
-  openImage.SetVisible(false);
-  openImage.SetCaption(AppLanguage.GetString(images ? "FRM1_MENULISTFPADDIMAGE" : "FRM1_MENU_OPENIMAGE") + "\t" +
-                       modShortcutKeys::ShortcutToText(
-                           modMainStart::Setting(modShortcutKeys::ModifierSlot(modShortcutKeys::kOpenImageRow)),
-                           modMainStart::Setting(modShortcutKeys::KeySlot(modShortcutKeys::kOpenImageRow)), false));
-  openImage.SetVisible(true);
-}
-
-// True for the first list of the run, which brings the toolbar in.
-bool PrepareToolbar(PageWindow& main) {
-  if (FirstListShown) {
-    ResizeToolbarFrame(false, false);
-    return false;
-  }
-  ScaleToolbarButtons();
-  main.ToolbarFrame().SetVisible(true);
-  FirstListShown = true;
-  return true;
+// The window does its part at `step`, told whether this is the run's first list as it stands now.
+void TellWindow(PageWindow& main, ListStart::Step step) {
+  main.StartList({.step = step, .firstList = !FirstListShown});
 }
 
 }  // namespace
@@ -229,17 +105,17 @@ void StartViewingList(int16_t a_iStartPage, bool a_bNoReadAhead) {
     // meanwhile finds a show in progress and does nothing, since the cache slots may not be bound
     // yet and CurrentPage still counts in the old list.
     const ShowsHeldBack listNotReady;
-    ResetDocumentState(*main, pageCount);
+    ResetDocumentState(pageCount);
+    TellWindow(*main, ListStart::Step::Reset);
     main->MainForm().SetMousePointer(tk::vbHourglass);
     ZoomBusy = false;
     SavedScrollPos = {0, 0};
     DeleteWorkFolders();
-    LeaveSlideshowAndShowPanel(*main);
-    ApplyDocumentOptions(*main);
-    ApplyDefaultViewMode(*main);
+    TellWindow(*main, ListStart::Step::Prepare);
     PrepareCacheSlots();
-    EnableDocumentCommands(*main);
-    firstList = PrepareToolbar(*main);
+    firstList = !FirstListShown;
+    TellWindow(*main, ListStart::Step::Commands);
+    FirstListShown = true;
     modMultiThreadingExtract::StartBackgroundExtraction(a_iStartPage, modMainStart::FileList().Tag());
     if (const ViewSettings settings = main->Settings(); settings.doublePage)
       LearnSinglePageRatio(true, modMainStart::OpenedByNextPrevFile ? kLearnBudgetNextPrevMs : kLearnBudgetMs,
@@ -252,7 +128,8 @@ void StartViewingList(int16_t a_iStartPage, bool a_bNoReadAhead) {
   if (firstList) {
     ui::WaitSeconds(kFirstListPause);
     // The wait lets events run; the window may have gone meanwhile.
-    if (PageWindow* window = AttachedPageWindow()) window->MeterfrmControles();
+    if (PageWindow* window = AttachedPageWindow())
+      window->StartList({.step = ListStart::Step::FirstShowOver, .firstList = true});
   }
   if (hooks.PrintSettingsSaved()) hooks.ResetPrintRange();
   // The show and the waits let events run; the window may have gone meanwhile.

@@ -7,9 +7,9 @@
 // and set OpenMode (and ArchiveKind for an archive).
 namespace viewer {
 
-// Resets what the page engine and the main window's commands keep of the document being left
-// (slideshow, presentation, scroll position, cache slots, spread marks, the work folders of a PDF
-// or a video), applies the default view and the colour options of the new document, starts the
+// Resets what the page engine keeps of the document being left (presentation, scroll position,
+// cache slots, spread marks, the work folders of a PDF or a video), has the window do its part at
+// each step of ListStart (its commands, view and options for the new document), starts the
 // pre-extraction of an archive, learns the single-page ratio in double-page mode and shows
 // `a_iStartPage` (page 1 when it lies outside the list), reading forward only. A list without
 // pages shows nothing.

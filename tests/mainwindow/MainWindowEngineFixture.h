@@ -12,8 +12,8 @@
 
 namespace pagetest {
 
-// The main window with the page-list panel's refill and the slideshow item's clicks counted instead of
-// run; the refill runs as well when `refillForReal`.
+// The main window with the page-list panel's refill counted instead of run; the refill runs as well
+// when `refillForReal`.
 class RecordingWindow : public frmMain {
  public:
   using frmMain::FP_CargarListBox;
@@ -21,14 +21,7 @@ class RecordingWindow : public frmMain {
     ++refills;
     if (refillForReal) frmMain::FP_CargarListBox();
   }
-  // Only the slideshow's item: the command itself (menuAutoShow_Click) still runs when called.
-  void ClickItem(ui::MainMenuItem item) override {
-    if (item == ui::MainMenuItem::menuAutoShow)
-      ++slideshowClicks;
-    else
-      frmMain::ClickItem(item);
-  }
-  int refills = 0, slideshowClicks = 0;
+  int refills = 0;
   bool refillForReal = false;
 };
 
@@ -44,8 +37,7 @@ class NoWorker {
   pmtest::FakeProcessRunner processes{[](const std::string& message) { ADD_FAILURE() << message; }};
 };
 
-// The hidden main window, recording its refills and slideshow clicks, loaded before anything else of
-// the test.
+// The hidden main window, recording its refills, loaded before anything else of the test.
 class LoadedMainWindowTest : public MainWindowTest {
  protected:
   LoadedMainWindowTest() : window(LoadMainAs<RecordingWindow>()), main(window) {}
@@ -54,7 +46,7 @@ class LoadedMainWindowTest : public MainWindowTest {
 };
 
 // The page engine on the hidden main window, for the window's commands that drive it: the window's
-// view menu told of a failed margin crop, the panel's refill and the slideshow command counted.
+// view menu told of a failed margin crop, the panel's refill counted.
 class MainWindowEngineTest : public LoadedMainWindowTest, public PageEngineFakes {
  protected:
   mainwindow::MainWindowViewerHooks viewerHooks;

@@ -95,9 +95,8 @@ class FakePages : public imaging::ImagingHooks {
 class RecordingWindow : public frmMain {
  public:
   RecordingHooks* hooks = nullptr;
-  // As the window's handler does, the running slideshow stops.
-  void ClickItem(ui::MainMenuItem item) override {
-    if (item != ui::MainMenuItem::menuAutoShow) return frmMain::ClickItem(item);
+  // As the command does, the running slideshow stops.
+  void menuAutoShow_Click() override {
     hooks->calls.push_back("slideshow");
     menuAutoShow.SetChecked(false);
   }

@@ -1,5 +1,7 @@
 #include "support/PageWindowStandIn.h"
 
+#include <array>
+
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 
@@ -33,10 +35,6 @@ std::vector<std::string> PageWindowStandIn::CallsOf(const std::string& routine) 
     if (call.starts_with(routine + "(")) found.push_back(call);
   }
   return found;
-}
-
-void PageWindowStandIn::ClickItem(ui::MainMenuItem item) {
-  Record("ClickItem", {std::to_string(static_cast<int>(item))});
 }
 
 void PageWindowStandIn::Record(const std::string& routine, const std::vector<std::string>& arguments) {
@@ -103,8 +101,10 @@ void PageWindowStandIn::Notice(const viewer::PagesNotice& notice) {
   }
 }
 
-void PageWindowStandIn::LightButton(tk::Control& button, bool lit) {
-  Record("LightButton", {button.Name(), Flag(lit)});
+void PageWindowStandIn::StartList(const viewer::ListStart& step) {
+  // In the order of viewer::ListStart::Step.
+  constexpr std::array<const char*, 4> kSteps = {"Reset", "Prepare", "Commands", "FirstShowOver"};
+  Record("StartList", {kSteps[static_cast<size_t>(step.step)], step.firstList ? "first" : "later"});
 }
 
 void StandInViewMenuHooks::MarginCropSwitchedOff() {

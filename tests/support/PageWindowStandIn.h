@@ -58,14 +58,9 @@ class PageWindowStandIn : public frmMainStandIn, public viewer::PageWindow {
   bool FullScreenMode() override { return fullScreen; }
   tk::PictureBox& Magnifier() override { return pctLupa; }
   tk::PictureBox& MagnifiedPicture() override { return ImageLupa; }
-  void LightButton(tk::Control& button, bool lit) override;
-  void menuFullScreen_Click() override { Record("menuFullScreen_Click"); }
-  void FP_Mostrar() override { Record("FP_Mostrar"); }
-  void UpdateMenuReduceMargin() override { Record("UpdateMenuReduceMargin"); }
-  void MeterfrmControles() override { Record("MeterfrmControles"); }
+  // Recorded by step, with whether it is the first list: "StartList(Prepare, first)".
+  void StartList(const viewer::ListStart& step) override;
   void FP_CargarListBox() override { Record("FP_CargarListBox"); }
-  // Recorded with the item's number; the item's command does not run.
-  void ClickItem(ui::MainMenuItem item) override;
 
  private:
   void Record(const std::string& routine, const std::vector<std::string>& arguments = {});
