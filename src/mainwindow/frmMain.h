@@ -37,7 +37,7 @@ struct SlideFrame;
 // the music strip and the whole menu tree (with the hidden holders of the pop-up menus). It is
 // loaded once; its unload ends the program. Members are declared in stacking order: what comes
 // later lies above what comes earlier. From its making to its end it is the main window that the
-// shared look and the toolbar layout work on.
+// shared look works on.
 class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::PageWindow {
  public:
   static constexpr const char* kProgramCaption = "Pelmorad 2.82.00";
@@ -45,10 +45,9 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   frmMain();
   ~frmMain() override;
 
-  // --- What the shared look and the toolbar layout reach (frmMain.cpp) ---
+  // --- What the shared look reaches (frmMain.cpp) ---
   tk::Form& MainForm() override { return *this; }
   tk::Control& ToolbarFrame() override { return frmControles; }
-  tk::Shape& ToolbarBorder() override { return Shape1; }
   tk::CommandButton& ToolbarButtonOf(ui::ToolbarButton button) override;
   tk::CommandButton& MusicButtonOf(ui::MusicButton button) override;
   tk::PictureBox& ListPanel() override { return pct_FP; }
@@ -93,7 +92,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   void Uploadlanguage();
 
   // --- Layout (display/frmMainLayout.cpp) ---
-  void Form_Resize() override;
+  void Form_Resize();
   // `force` lays the page out again at its zoom even when no fit is checked. Virtual so that tests
   // can record it.
   virtual void Form_Resize2(bool force);
@@ -363,6 +362,8 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   // slides into view and out of it (display/frmMainToolbarSlides.cpp).
   virtual void SacarfrmControles();
   void MeterfrmControles() override;
+  // The parts the toolbar layout works on.
+  ui::ToolbarParts Toolbar() override;
   // Whether the pointer at x, y (client twips) counts as near the toolbar.
   bool IsCloseFrmControles(double x, double y);
   // The pointer moved over a page area to x, y (client twips): a hiding toolbar comes out when it

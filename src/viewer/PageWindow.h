@@ -10,6 +10,7 @@
 #include "platform/toolkit/ScrollBar.h"
 #include "ui/MainWindowControls.h"
 #include "ui/MainWindowItems.h"
+#include "ui/ToolbarLayout.h"
 #include "viewer/ViewSettings.h"
 
 // The main window as the page engine sees it: the viewport and the page pictures it composes into,
@@ -52,6 +53,8 @@ class PageWindow {
   // frmControles, the toolbar frame, and its buttons.
   virtual tk::Control& ToolbarFrame() = 0;
   virtual tk::CommandButton& ToolbarButtonOf(ui::ToolbarButton button) = 0;
+  // What the toolbar layout works on, for the first list to bring the toolbar in.
+  virtual ui::ToolbarParts Toolbar() = 0;
   // The page-list panel pct_FP and whether it is shown.
   virtual tk::PictureBox& ListPanel() = 0;
   virtual bool ListPanelShown() = 0;

@@ -18,6 +18,7 @@
 #include "platform/TextEncoding.h"
 #include "platform/toolkit/Cursor.h"
 #include "platform/toolkit/Forms.h"
+#include "ui/ToolbarLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modViewerWaits.h"
 #include "viewer/PageWindow.h"
@@ -26,7 +27,6 @@
 #include "viewer/modPageCache.h"
 #include "viewer/modReadAhead.h"
 #include "viewer/modShowPage.h"
-#include "viewer/modToolbarLayout.h"
 #include "viewer/modViewerState.h"
 
 namespace viewer {
@@ -197,10 +197,10 @@ void EnableDocumentCommands(PageWindow& main) {
 // True for the first list of the run, which brings the toolbar in.
 bool PrepareToolbar(PageWindow& main) {
   if (FirstListShown) {
-    ResizeToolbarFrame(false, false);
+    ui::ResizeToolbarFrame(main.Toolbar(), false, false);
     return false;
   }
-  ScaleToolbarButtons();
+  ui::ScaleToolbarButtons(main.Toolbar());
   main.ToolbarFrame().SetVisible(true);
   FirstListShown = true;
   return true;

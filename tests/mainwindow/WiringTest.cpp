@@ -15,11 +15,11 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Look.h"
+#include "ui/ToolbarLayout.h"
 #include "ui/frmResources.h"
 #include "ui/frmsplash1.h"
 #include "ui/modEscuchaba.h"
 #include "ui/modGetMaxTitleForm.h"
-#include "viewer/modToolbarLayout.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ TEST_F(MainWindowTest, TheDockedToolbarAndTheModalGuardWorkOnTheRealWindow) {
   frmMain& form = LoadMain();
   SetSlot(108, "2");  // along the top
   modMainStart::ToolbarFixed = true;
-  viewer::ScaleToolbarButtons();
+  ui::ScaleToolbarButtons(form.Toolbar());
   std::vector<double> lefts, tops;
   for (int k = 0; k < ui::kToolbarButtons; ++k) {
     const tk::CommandButton& button = form.ToolbarButtonOf(static_cast<ui::ToolbarButton>(k));

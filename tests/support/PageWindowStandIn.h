@@ -39,11 +39,12 @@ class PageWindowStandIn : public frmMainStandIn, public viewer::PageWindow {
   tk::Control& ToolbarFrame() override { return frmControles; }
   tk::CommandButton& ToolbarButtonOf(ui::ToolbarButton button) override;
   tk::PictureBox& ListPanel() override { return pct_FP; }
+
+  // viewer::PageWindow
   bool ListPanelShown() override { return pct_FPVisible; }
   tk::ScrollBar& VerticalScrollBar() override { return VScroll1; }
   tk::ScrollBar& HorizontalScrollBar() override { return HScroll1; }
-
-  // viewer::PageWindow
+  ui::ToolbarParts Toolbar() override { return frmMainStandIn::Toolbar(); }
   tk::PictureBox& Viewport() override { return pctImageVisible; }
   tk::PictureBox& PagePicture() override { return ImageVisible; }
   tk::PictureBox& TransitionSurface() override { return ImageTrans; }
