@@ -36,8 +36,8 @@ struct SlideFrame;
 // The main window: the viewport with the page, the toolbar, the page-list panel, the magnifier,
 // the music strip and the whole menu tree (with the hidden holders of the pop-up menus). It is
 // loaded once; its unload ends the program. Members are declared in stacking order: what comes
-// later lies above what comes earlier. From its making to its end it is the main window that the
-// shared look works on.
+// later lies above what comes earlier. The program installs it as the main window that the shared
+// look works on when it makes it (ui::MainWindow()).
 class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::PageWindow {
  public:
   static constexpr const char* kProgramCaption = "Pelmorad 2.82.00";

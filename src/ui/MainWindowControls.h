@@ -9,8 +9,8 @@
 
 // The main window's controls that the shared look (toolbar colours and icons, the modal guard's
 // drop targets) work on, and the window the other windows open over. The main window implements
-// this with its own controls and installs itself; until it does (and in tests without a stand-in)
-// there is none, and the routines that need it do nothing.
+// this with its own controls and the program installs it when it makes it; until then (and in
+// tests without a stand-in) there is none, and the routines that need it do nothing.
 namespace ui {
 
 // The toolbar's buttons in the order of their icons and of the layout.
@@ -64,7 +64,7 @@ class MainWindowControls {
 
 // The installed main window, or nullptr.
 MainWindowControls* MainWindow();
-// The main window installs itself (nullptr when it goes).
+// The program installs the main window it makes; nullptr when it goes.
 void SetMainWindow(MainWindowControls* window);
 
 // Installs a stand-in for the lifetime of the object (tests, demonstrations).
