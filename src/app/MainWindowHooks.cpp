@@ -1,5 +1,6 @@
 #include "mainwindow/MainWindowHooks.h"
 
+#include "app/modMainStart.h"
 #include "app/modMainStartOpen.h"
 #include "app/modMainStartReminder.h"
 #include "core/modMainStart.h"
@@ -297,7 +298,7 @@ void MainWindowTimerHooks::UpdateAutoWallpaper(bool onOpen, bool onExit) {
 }
 
 void MainWindowSplashHooks::ShowMainWindow() {
-  tk::FormOf<frmMain>().Show();
+  modMainStart::ProgramMainWindow().Show();
 }
 
 void MainWindowSplashHooks::SetMainWindowEnabled(bool enabled) {

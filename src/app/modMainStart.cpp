@@ -42,6 +42,7 @@
 #include "platform/toolkit/Forms.h"
 #include "slideshow/PresentationPreview.h"
 #include "slideshow/modTransitionEffects.h"
+#include "ui/MainWindowControls.h"
 #include "ui/frmResources.h"
 #include "ui/frmsplash1.h"
 #include "ui/modEnqueueFromExplorer.h"
@@ -136,7 +137,7 @@ StartDocument StartDocumentOf(const std::vector<std::string>& paths) {
 // steps. The paths after the first open as paths handed over by later copies do.
 void ShowMainWindowAndOpen(const StartDocument& document, const std::vector<std::string>& morePaths) {
   SplashInUse = false;
-  frmMain& main = tk::FormOf<frmMain>();
+  frmMain& main = ProgramMainWindow();
   main.Show();
   tk::DoEvents();
   if (document.path.empty() && cfg::Flag(cfg::kManagerAtStartSlot)) main.menuSearch_Click();
@@ -192,6 +193,12 @@ std::vector<std::string> ArgumentsOf(int argc, char** argv) {
 }
 
 }  // namespace
+
+frmMain& ProgramMainWindow() {
+  frmMain& main = tk::FormOf<frmMain>();
+  ui::SetMainWindow(&main);
+  return main;
+}
 
 int Main(int argc, char** argv) {
   const StartRequest request = ParseCommandLine(ArgumentsOf(argc, argv), modManageFiles::CurrentFolder());

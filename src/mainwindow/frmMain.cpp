@@ -80,7 +80,6 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
   WireMagnifierMenu();
   WireBackColourMenu();
   WireLookAndLanguages();
-  ui::SetMainWindow(this);
 }
 
 frmMain::~frmMain() {

@@ -19,6 +19,7 @@
 #include "platform/toolkit/PictureBox.h"
 #include "platform/toolkit/ScrollBar.h"
 #include "ui/MainWindowControls.h"
+#include "ui/ToolbarLayout.h"
 #include "viewer/PageWindow.h"
 
 namespace modMainStart {
@@ -36,8 +37,8 @@ struct SlideFrame;
 // The main window: the viewport with the page, the toolbar, the page-list panel, the magnifier,
 // the music strip and the whole menu tree (with the hidden holders of the pop-up menus). It is
 // loaded once; its unload ends the program. Members are declared in stacking order: what comes
-// later lies above what comes earlier. From its making to its end it is the main window that the
-// shared look and the toolbar layout work on.
+// later lies above what comes earlier. The program installs it as the main window that the shared
+// look works on when it makes it (ui::MainWindow()).
 class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::PageWindow {
  public:
   static constexpr const char* kProgramCaption = "Pelmorad 2.82.00";
@@ -45,10 +46,9 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   frmMain();
   ~frmMain() override;
 
-  // --- What the shared look and the toolbar layout reach (frmMain.cpp) ---
+  // --- What the shared look reaches (frmMain.cpp) ---
   tk::Form& MainForm() override { return *this; }
   tk::Control& ToolbarFrame() override { return frmControles; }
-  tk::Shape& ToolbarBorder() override { return Shape1; }
   tk::CommandButton& ToolbarButtonOf(ui::ToolbarButton button) override;
   tk::CommandButton& MusicButtonOf(ui::MusicButton button) override;
   tk::PictureBox& ListPanel() override { return pct_FP; }
@@ -70,7 +70,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   tk::PictureBox& Viewport() override { return pctImageVisible; }
   tk::PictureBox& PagePicture() override { return ImageVisible; }
   void ShowListFP();
-  void FP_CargarListBox() override;
+  virtual void FP_CargarListBox();
   bool FullScreenMode() override { return m_bFullScreen; }
   // What a show decided, applied: caption, page list, commands, page number
   // (display/frmMainPagesShown.cpp).
@@ -96,7 +96,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   void Uploadlanguage();
 
   // --- Layout (display/frmMainLayout.cpp) ---
-  void Form_Resize() override;
+  void Form_Resize();
   // `force` lays the page out again at its zoom even when no fit is checked. Virtual so that tests
   // can record it.
   virtual void Form_Resize2(bool force);
@@ -367,6 +367,8 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   // slides into view and out of it (display/frmMainToolbarSlides.cpp).
   virtual void SacarfrmControles();
   virtual void MeterfrmControles();
+  // The parts the toolbar layout works on.
+  ui::ToolbarParts Toolbar();
   // Whether the pointer at x, y (client twips) counts as near the toolbar.
   bool IsCloseFrmControles(double x, double y);
   // The pointer moved over a page area to x, y (client twips): a hiding toolbar comes out when it

@@ -4,15 +4,13 @@
 
 #include "platform/toolkit/Buttons.h"
 #include "platform/toolkit/Form.h"
-#include "platform/toolkit/Graphics.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/PictureBox.h"
-#include "platform/toolkit/ScrollBar.h"
 
 // The main window's controls that the shared look (toolbar colours and icons, the modal guard's
-// drop targets) and the toolbar layout work on. The main window implements this with its own
-// controls and installs itself; until it does (and in tests without a stand-in) there is none,
-// and the routines that need it do nothing.
+// drop targets) work on, and the window the other windows open over. The main window implements
+// this with its own controls and the program installs it when it makes it; until then (and in
+// tests without a stand-in) there is none, and the routines that need it do nothing.
 namespace ui {
 
 // The toolbar's buttons in the order of their icons and of the layout.
@@ -53,27 +51,20 @@ class MainWindowControls {
 
   // frmMain itself: its handle, client size and drop mode.
   virtual tk::Form& MainForm() = 0;
-  // frmControles, the toolbar frame, and Shape1, the border drawn around it.
+  // frmControles, the toolbar frame, and its buttons.
   virtual tk::Control& ToolbarFrame() = 0;
-  virtual tk::Shape& ToolbarBorder() = 0;
   virtual tk::CommandButton& ToolbarButtonOf(ToolbarButton button) = 0;
   virtual tk::CommandButton& MusicButtonOf(MusicButton button) = 0;
-  // The page-list panel pct_FP, whether it is shown (pct_FPVisible), and its "+" label cmdListActions.
+  // The page-list panel pct_FP and its "+" label cmdListActions.
   virtual tk::PictureBox& ListPanel() = 0;
-  virtual bool ListPanelShown() = 0;
   virtual tk::Label& ListActionsLabel() = 0;
-  // VScroll1 and HScroll1.
-  virtual tk::ScrollBar& VerticalScrollBar() = 0;
-  virtual tk::ScrollBar& HorizontalScrollBar() = 0;
   // The four drop targets in the order they are switched: frmMain, pctImageVisible, ImageVisible, List_FP.
   virtual std::array<tk::Control*, 4> DropTargets() = 0;
-  // Lays the window out again.
-  virtual void Form_Resize() = 0;
 };
 
 // The installed main window, or nullptr.
 MainWindowControls* MainWindow();
-// The main window installs itself (nullptr when it goes).
+// The program installs the main window it makes; nullptr when it goes.
 void SetMainWindow(MainWindowControls* window);
 
 // Installs a stand-in for the lifetime of the object (tests, demonstrations).

@@ -5,13 +5,15 @@
 #include <utility>
 #include <vector>
 
+#include "ui/ToolbarLayout.h"
+
 // The main window's layout as arithmetic: where the toolbar frame, the viewport, the scroll bars
 // and the page-number overlay go for a client area, a toolbar side and mode, the page-list panel
 // and full screen; how a page that fits is centred; which fit a layout applies again; and which
 // placement settings a pass stores. All lengths in twips.
 namespace viewer {
 
-enum ToolbarSide { kSideLeft = 0, kSideRight = 1, kSideTop = 2, kSideBottom = 3 };
+using enum ui::ToolbarSide;
 // The toolbar side a settings text names; anything else is the left.
 int ToolbarSideOf(const std::string& slot108);
 

@@ -71,9 +71,8 @@ class PageWindow {
   virtual tk::PictureBox& TransitionSurface() = 0;
   virtual tk::ScrollBar& VerticalScrollBar() = 0;
   virtual tk::ScrollBar& HorizontalScrollBar() = 0;
-  // frmControles, the toolbar frame, and its buttons.
+  // frmControles, the toolbar frame.
   virtual tk::Control& ToolbarFrame() = 0;
-  virtual tk::CommandButton& ToolbarButtonOf(ui::ToolbarButton button) = 0;
   // The page-list panel pct_FP and whether it is shown.
   virtual tk::PictureBox& ListPanel() = 0;
   virtual bool ListPanelShown() = 0;
@@ -95,8 +94,6 @@ class PageWindow {
   // --- Layout, scroll bars, double pages and starting a list ---
   // The window's part of starting a new list, at the step the start has reached (ListStart).
   virtual void StartList(const ListStart& step) = 0;
-  // The page-list panel's list List_FP refilled from the page list.
-  virtual void FP_CargarListBox() = 0;
 };
 
 // The window the engine works on: the main window attaches itself when it loads and detaches

@@ -75,6 +75,7 @@ OpenerTest::~OpenerTest() {
 frmMain& OpenerTest::LoadMainWindow() {
   modConfigValidation::ValidateConfig(modMainStart::AppConfig, {"DejaVu Sans", 0.5});
   frmMain& window = tk::FormOf<frmMain>();
+  ui::SetMainWindow(&window);
   tk::Load(window);
   return window;
 }

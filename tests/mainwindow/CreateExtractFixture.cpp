@@ -16,7 +16,7 @@
 CreateExtractTest::CreateExtractTest()
     : folder(pmtest::FreshFolder("create")),
       binFolder(pmtest::FreshFolder("bin")),
-      main(tk::FormOf<frmMain>()),
+      main(MakeMain<frmMain>()),
       savedPath_(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "") {
   setenv("PATH", binFolder.c_str(), 1);
   modMainStart::AppConfig.ConfigFile.b_SetPath(folder + "/pelmorad.cfg", false, true);

@@ -93,7 +93,7 @@ class DoublePageSwitchesTest : public MainWindowTest {
     viewer::ResetDoublePageState();
     tk::DestroyAllForms();
     viewer::ResetViewerState();
-    SwitchMain& form = tk::FormOf<SwitchMain>();
+    SwitchMain& form = MakeMain<SwitchMain>();
     form.log = &log;
     tk::Load(form);
     modMainStart::FileList().Clear();

@@ -110,11 +110,11 @@ TEST_F(MainWindowTest, ThePageEngineAndThePanelAreReachedThroughTheWindow) {
   EXPECT_EQ(clicks, 3);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(list.Selected(i), i == 2) << i;
 
-  // The panel: the list shown, and filled from the page list through the engine's door.
+  // The panel: the list shown, and filled from the page list when the engine says the list changed.
   for (const char* page : {"/c/1.jpg", "/c/2.jpg"}) modMainStart::FileList().AddItem(page, -1);
   list.SetVisible(false);
   form.ShowListFP();
-  door.FP_CargarListBox();
+  door.Notice({.stage = viewer::PagesNotice::Stage::ListChanged});
   EXPECT_TRUE(list.Visible());
   ASSERT_EQ(list.ListCount(), 2);
   EXPECT_EQ(list.List(1), "2: 2");
@@ -133,7 +133,7 @@ TEST_F(MainWindowTest, ThePageEnginesDoorAnswersWithTheWindowsOwnControls) {
   const Control controls[] = {
       {"pctImageVisible", door.Viewport()},     {"ImageVisible", door.PagePicture()},
       {"ImageTrans", door.TransitionSurface()}, {"pctLupa", door.Magnifier()},
-      {"ImageLupa", door.MagnifiedPicture()},   {"cmdAnt", door.ToolbarButtonOf(ui::ToolbarButton::cmdAnt)},
+      {"ImageLupa", door.MagnifiedPicture()},   {"frmControles", door.ToolbarFrame()},
   };
   for (const Control& c : controls) EXPECT_EQ(c.control.Name(), c.name);
 

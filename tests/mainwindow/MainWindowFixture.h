@@ -9,6 +9,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
+#include "ui/MainWindowControls.h"
 
 // Tests of the main window without a display: fresh program state, English texts, the settings
 // as the start's validation leaves an empty file, and a 1920 x 1080 screen at 15 twips per pixel.
@@ -23,8 +24,15 @@ class MainWindowTest : public testing::Test {
   template <class Window>
   static Window& LoadMainAs() {
     DestroyWindows();
-    Window& form = tk::FormOf<Window>();
+    Window& form = MakeMain<Window>();
     tk::Load(form);
+    return form;
+  }
+  // The main window made and installed as the program does (ui::MainWindow()), not loaded.
+  template <class Window>
+  static Window& MakeMain() {
+    Window& form = tk::FormOf<Window>();
+    ui::SetMainWindow(&form);
     return form;
   }
   // Destroys every window. The main window's unload leaves the modal guard paused, as the end of

@@ -49,7 +49,7 @@ class NavigationTest : public MainWindowTest {
   template <class Main>
   Main& OpenDocumentIn(modMainStart::OpenModes openMode, int pages) {
     DestroyWindows();
-    Main& form = tk::FormOf<Main>();
+    Main& form = MakeMain<Main>();
     OpenDocumentInto(form, openMode, pages);
     return form;
   }

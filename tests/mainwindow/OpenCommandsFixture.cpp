@@ -53,7 +53,7 @@ OpenCommandsTest::OpenCommandsTest()
             folderAnswers.pop_front();
             return found;
           }),
-      main(tk::FormOf<OpenMain>()) {
+      main(MakeMain<OpenMain>()) {
   modMainStart::AppConfig.ConfigFile.b_SetPath(folder + "/pelmorad.cfg", false, true);
   modSearchCache::ResetSearchCacheState();
   SetSlot(287, "1");

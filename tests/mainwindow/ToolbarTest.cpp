@@ -15,7 +15,7 @@
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/TimerControl.h"
 #include "support/TestFolders.h"
-#include "viewer/modToolbarLayout.h"
+#include "ui/ToolbarLayout.h"
 #include "viewer/modViewerState.h"
 
 namespace {
@@ -65,7 +65,7 @@ class ToolbarTest : public MainWindowTest {
     form.SetWindowState(tk::vbNormal);
     form.SetWidth(12000);
     form.SetHeight(9000);
-    viewer::ScaleToolbarButtons();
+    ui::ScaleToolbarButtons(form.Toolbar());
     form.frmControles.SetVisible(true);
     form.MeterfrmControles();
     form.log.clear();

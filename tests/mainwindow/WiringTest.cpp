@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/modMainStart.h"
 #include "core/modConfigValidation.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowFixture.h"
@@ -15,13 +16,29 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Look.h"
+#include "ui/MainWindowControls.h"
+#include "ui/ToolbarLayout.h"
 #include "ui/frmResources.h"
 #include "ui/frmsplash1.h"
 #include "ui/modEscuchaba.h"
 #include "ui/modGetMaxTitleForm.h"
-#include "viewer/modToolbarLayout.h"
 
 namespace {
+
+// The window does not install itself: the program does when it makes it, and a window destroyed
+// leaves none installed.
+TEST_F(MainWindowTest, TheProgramInstallsTheMainWindowItMakesUntilTheWindowGoes) {
+  DestroyWindows();
+  ui::SetMainWindow(nullptr);
+  tk::FormOf<frmMain>();
+  EXPECT_EQ(ui::MainWindow(), nullptr);
+  DestroyWindows();
+  frmMain& made = modMainStart::ProgramMainWindow();
+  EXPECT_EQ(ui::MainWindow(), &made);
+  EXPECT_EQ(&modMainStart::ProgramMainWindow(), &made);
+  DestroyWindows();
+  EXPECT_EQ(ui::MainWindow(), nullptr);
+}
 
 TEST_F(MainWindowTest, TheSharedLookColoursAndFramesTheRealControls) {
   frmMain& form = LoadMain();
@@ -95,7 +112,7 @@ TEST_F(MainWindowTest, TheDockedToolbarAndTheModalGuardWorkOnTheRealWindow) {
   frmMain& form = LoadMain();
   SetSlot(108, "2");  // along the top
   modMainStart::ToolbarFixed = true;
-  viewer::ScaleToolbarButtons();
+  ui::ScaleToolbarButtons(form.Toolbar());
   std::vector<double> lefts, tops;
   for (int k = 0; k < ui::kToolbarButtons; ++k) {
     const tk::CommandButton& button = form.ToolbarButtonOf(static_cast<ui::ToolbarButton>(k));

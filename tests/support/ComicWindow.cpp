@@ -13,6 +13,7 @@
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
+#include "ui/MainWindowControls.h"
 #include "ui/frmResources.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modReadAhead.h"
@@ -35,6 +36,7 @@ frmMain* OpenComicWindow(const std::string& path, int width, int height) {
   tk::Load(tk::FormOf<frmResources>());
   app::BindResourceTimers(tk::FormOf<frmResources>());
   frmMain& main = tk::FormOf<frmMain>();
+  ui::SetMainWindow(&main);
   tk::Load(main);
   main.SetWidth(width * 15 + main.FrameWidth());
   main.SetHeight(height * 15 + main.FrameHeight());

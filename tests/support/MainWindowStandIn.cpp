@@ -64,6 +64,17 @@ tk::CommandButton& frmMainStandIn::MusicButtonOf(ui::MusicButton button) {
   return *strip[static_cast<size_t>(button)];
 }
 
+ui::ToolbarParts frmMainStandIn::Toolbar() {
+  return {.window = *this,
+          .frame = frmControles,
+          .border = Shape1,
+          .buttons = ToolbarButtons(),
+          .shownListPanel = pct_FPVisible ? &pct_FP : nullptr,
+          .verticalBar = VScroll1,
+          .horizontalBar = HScroll1,
+          .layOutWindow = [this] { Form_Resize(); }};
+}
+
 void frmMainStandIn::Form_Resize() {
   ++resizes;
   // The viewport takes what the toolbar and a shown list panel leave; the scroll bars stay hidden.

@@ -6,6 +6,7 @@
 
 #include "platform/toolkit/Toolkit.h"
 #include "ui/MainWindowControls.h"
+#include "ui/ToolbarLayout.h"
 #include "ui/frmResources.h"
 
 namespace pmtest {
@@ -45,16 +46,15 @@ class frmMainStandIn : public tk::Form, public ui::MainWindowControls {
   // ui::MainWindowControls
   tk::Form& MainForm() override { return *this; }
   tk::Control& ToolbarFrame() override { return frmControles; }
-  tk::Shape& ToolbarBorder() override { return Shape1; }
   tk::CommandButton& ToolbarButtonOf(ui::ToolbarButton button) override;
   tk::CommandButton& MusicButtonOf(ui::MusicButton button) override;
   tk::PictureBox& ListPanel() override { return pct_FP; }
-  bool ListPanelShown() override { return pct_FPVisible; }
   tk::Label& ListActionsLabel() override { return cmdListActions; }
-  tk::ScrollBar& VerticalScrollBar() override { return VScroll1; }
-  tk::ScrollBar& HorizontalScrollBar() override { return HScroll1; }
   std::array<tk::Control*, 4> DropTargets() override { return {this, &pctImageVisible, &ImageVisible, &List_FP}; }
-  void Form_Resize() override;
+
+  void Form_Resize();
+  // The parts the toolbar layout works on, laid out again by Form_Resize.
+  ui::ToolbarParts Toolbar();
 
   // The toolbar's 17 buttons in their order.
   std::array<tk::CommandButton*, 17> ToolbarButtons();

@@ -39,11 +39,11 @@ class PageWindowStandIn : public frmMainStandIn, public viewer::PageWindow {
   tk::Control& ToolbarFrame() override { return frmControles; }
   tk::CommandButton& ToolbarButtonOf(ui::ToolbarButton button) override;
   tk::PictureBox& ListPanel() override { return pct_FP; }
+
+  // viewer::PageWindow
   bool ListPanelShown() override { return pct_FPVisible; }
   tk::ScrollBar& VerticalScrollBar() override { return VScroll1; }
   tk::ScrollBar& HorizontalScrollBar() override { return HScroll1; }
-
-  // viewer::PageWindow
   tk::PictureBox& Viewport() override { return pctImageVisible; }
   tk::PictureBox& PagePicture() override { return ImageVisible; }
   tk::PictureBox& TransitionSurface() override { return ImageTrans; }
@@ -60,7 +60,6 @@ class PageWindowStandIn : public frmMainStandIn, public viewer::PageWindow {
   tk::PictureBox& MagnifiedPicture() override { return ImageLupa; }
   // Recorded by step, with whether it is the first list: "StartList(Prepare, first)".
   void StartList(const viewer::ListStart& step) override;
-  void FP_CargarListBox() override { Record("FP_CargarListBox"); }
 
  private:
   void Record(const std::string& routine, const std::vector<std::string>& arguments = {});

@@ -16,8 +16,8 @@
 #include "platform/surface/Colors.h"
 #include "platform/toolkit/qt/QtPeers.h"
 #include "support/MainWindowStandIn.h"
+#include "ui/ToolbarLayout.h"
 #include "ui/frmResources.h"
-#include "viewer/modToolbarLayout.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ QImage ToolbarOn(pmtest::frmMainStandIn& main, const char* side, uint32_t frameC
   const uint32_t lit = frmResources::GetColorActivado(main.cmdSig.BackColor());
   main.cmdAuto.SetBackColor(lit);
   main.cmdFullScreen.SetBackColor(lit);
-  viewer::ScaleToolbarButtons();
+  ui::ScaleToolbarButtons(main.Toolbar());
   main.frmControles.SetVisible(true);
   main.Form_Resize();
   return Grab(main);

@@ -13,9 +13,9 @@
 #include "platform/toolkit/Forms.h"
 #include "support/MainWindowStandIn.h"
 #include "ui/SplashHooks.h"
+#include "ui/ToolbarLayout.h"
 #include "ui/frmResources.h"
 #include "ui/frmsplash1.h"
-#include "viewer/modToolbarLayout.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ class StandInHooks : public ui::SplashHooks {
     modMainStart::AppConfig.Slot(108) = std::string(1, '2');  // the toolbar along the top
     modMainStart::ToolbarFixed = true;
     tk::FormOf<frmResources>().SetButtonIcons();
-    viewer::ScaleToolbarButtons();
+    ui::ScaleToolbarButtons(main.Toolbar());
     main.frmControles.SetVisible(true);
     main.Form_Resize();
   }

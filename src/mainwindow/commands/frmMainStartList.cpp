@@ -12,7 +12,7 @@
 #include "imaging/PageFilterArguments.h"
 #include "language/CLanguage.h"
 #include "mainwindow/frmMain.h"
-#include "viewer/modToolbarLayout.h"
+#include "ui/ToolbarLayout.h"
 
 namespace {
 
@@ -126,10 +126,10 @@ void EnableDocumentCommands(frmMain& f) {
 // The first list brings the toolbar in; later ones only fit its frame.
 void PrepareToolbar(frmMain& f, bool firstList) {
   if (!firstList) {
-    viewer::ResizeToolbarFrame(false, false);
+    ui::ResizeToolbarFrame(f.Toolbar(), false, false);
     return;
   }
-  viewer::ScaleToolbarButtons();
+  ui::ScaleToolbarButtons(f.Toolbar());
   f.frmControles.SetVisible(true);
 }
 

@@ -10,8 +10,19 @@
 #include "mainwindow/display/ToolbarRules.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
+#include "ui/ToolbarLayout.h"
 #include "ui/frmResources.h"
-#include "viewer/modToolbarLayout.h"
+
+ui::ToolbarParts frmMain::Toolbar() {
+  return {.window = *this,
+          .frame = frmControles,
+          .border = Shape1,
+          .buttons = ToolbarButtons(),
+          .shownListPanel = pct_FPVisible ? &pct_FP : nullptr,
+          .verticalBar = VScroll1,
+          .horizontalBar = HScroll1,
+          .layOutWindow = [this] { Form_Resize(); }};
+}
 
 void frmMain::WireToolbarMenus() {
   mnuBarraPos.Wire([this](tk::Menu& item, int index) { item.Click = [this, index] { mnuBarraPos_Click(index); }; });
@@ -73,7 +84,7 @@ void frmMain::ColocarBarra(int side) {
     mnuPopupBarraPos[i].SetChecked(i == side);
   }
   modMainStart::AppConfig.ChangeSetting(cfg::kToolbarSideSlot, std::to_string(side));
-  viewer::LayoutToolbar();
+  ui::LayoutToolbar(Toolbar());
   PlacePageNumberOverlay();
   if (!modMainStart::ToolbarFixed) MeterfrmControles();
 }
@@ -95,7 +106,7 @@ void frmMain::mnuBarraAumentar_Click() {
       List_FP.SetWidth(mainwindow::PanelListWidth(pct_FP.Width(), List_FP.Left()));
     }
   }
-  viewer::ScaleToolbarButtons();
+  ui::ScaleToolbarButtons(Toolbar());
 }
 
 void frmMain::mnuBarraAumentar2_Click() {
@@ -148,10 +159,10 @@ void frmMain::SetModoBarra() {
 
 void frmMain::SlideToolbarForMode(bool relayout) {
   if (modMainStart::ToolbarFixed) {
-    viewer::ResizeToolbarFrame(true, relayout);
+    ui::ResizeToolbarFrame(Toolbar(), true, relayout);
     SacarfrmControles();
   } else {
     MeterfrmControles();
-    viewer::ResizeToolbarFrame(true, relayout);
+    ui::ResizeToolbarFrame(Toolbar(), true, relayout);
   }
 }

@@ -1,4 +1,4 @@
-#include "viewer/modToolbarLayout.h"
+#include "ui/ToolbarLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,12 +8,10 @@
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Forms.h"
-#include "ui/MainWindowControls.h"
 #include "ui/frmResources.h"
 #include "ui/modViewerWaits.h"
-#include "viewer/LayoutGeometry.h"
 
-namespace viewer {
+namespace ui {
 namespace {
 
 // The docked frame runs along the whole side: at least this long, and at least the window's side.
@@ -35,8 +33,8 @@ bool Horizontal(const std::string& side) {
   return cfg::IsChoice(side, kSideTop) || cfg::IsChoice(side, kSideBottom);
 }
 
-tk::CommandButton& Button(ui::MainWindowControls& window, ui::ToolbarButton which) {
-  return window.ToolbarButtonOf(which);
+tk::CommandButton& Button(const ToolbarParts& parts, ToolbarButton which) {
+  return *parts.buttons[static_cast<size_t>(which)];
 }
 
 // The first icon's size, grown by up to 1.6 so the buttons take about a 21st of the shorter
@@ -48,7 +46,7 @@ ButtonSize ToolbarButtonSize() {
   const double baseHeight = resources.PictureTamañoControles.Height();
   double scale = 1;
   if (cfg::Flag(cfg::kBigButtonsSlot) && baseHeight > 0) {
-    const double shorter = std::min(ui::ScreenWidthTwips(), static_cast<double>(ui::ScreenHeightTwips()));
+    const double shorter = std::min(ScreenWidthTwips(), static_cast<double>(ScreenHeightTwips()));
     scale = std::clamp(std::nearbyint(0.93 * shorter) / 21 / baseHeight, 1.0, 1.6);
   }
   return {std::nearbyint(baseWidth * scale), std::nearbyint(baseHeight * scale)};
@@ -56,13 +54,13 @@ ButtonSize ToolbarButtonSize() {
 
 // The buttons one after another from `first`, a wider step before each new group (the 4th, 8th
 // and 14th button); on a horizontal bar previous page comes before next page.
-void PlaceButtons(ui::MainWindowControls& window, bool vertical, double first, double across, double step,
+void PlaceButtons(const ToolbarParts& parts, bool vertical, double first, double across, double step,
                   double groupStep) {
   double at = first;
-  for (int i = 0; i < ui::kToolbarButtons; ++i) {
+  for (int i = 0; i < kToolbarButtons; ++i) {
     int index = i;
     if (!vertical && i < 2) index = 1 - i;
-    tk::CommandButton& button = Button(window, static_cast<ui::ToolbarButton>(index));
+    tk::CommandButton& button = Button(parts, static_cast<ToolbarButton>(index));
     if (i > 0) at += (i == 3 || i == 7 || i == 13) ? groupStep : step;
     if (vertical) {
       button.SetLeft(across);
@@ -74,8 +72,8 @@ void PlaceButtons(ui::MainWindowControls& window, bool vertical, double first, d
   }
 }
 
-void PlaceBorder(ui::MainWindowControls& window, const std::string& side) {
-  tk::Shape& border = window.ToolbarBorder();
+void PlaceBorder(const ToolbarParts& parts, const std::string& side) {
+  tk::Shape& border = parts.border;
   if (cfg::IsChoice(side, kSideLeft) || cfg::IsChoice(side, kSideTop)) {
     border.SetLeft(-kBorderOverlap);
     border.SetTop(-kBorderOverlap);
@@ -86,67 +84,59 @@ void PlaceBorder(ui::MainWindowControls& window, const std::string& side) {
     border.SetLeft(-kBorderOverlap);
     border.SetTop(0);
   }
-  tk::Control& frame = window.ToolbarFrame();
+  const tk::Control& frame = parts.frame;
   border.SetWidth(frame.Width() + kBorderOverlap);
   border.SetHeight(frame.Height() + kBorderOverlap);
 }
 
 }  // namespace
 
-void ScaleToolbarButtons() {
-  ui::MainWindowControls* window = ui::MainWindow();
-  if (window == nullptr) return;
+void ScaleToolbarButtons(const ToolbarParts& parts) {
   const ButtonSize size = ToolbarButtonSize();
-  for (int i = 0; i < ui::kToolbarButtons; ++i) {
-    tk::CommandButton& button = Button(*window, static_cast<ui::ToolbarButton>(i));
-    button.SetWidth(size.width);
-    button.SetHeight(size.height);
+  for (tk::CommandButton* button : parts.buttons) {
+    button->SetWidth(size.width);
+    button->SetHeight(size.height);
   }
-  LayoutToolbar();
-  window->Form_Resize();
+  LayoutToolbar(parts);
+  parts.layOutWindow();
 }
 
-void LayoutToolbar() {
-  ui::MainWindowControls* window = ui::MainWindow();
-  if (window == nullptr) return;
+void LayoutToolbar(const ToolbarParts& parts) {
   const ButtonSize size = ToolbarButtonSize();
   const double bw = size.width, bh = size.height;
-  tk::Control& frame = window->ToolbarFrame();
+  tk::Control& frame = parts.frame;
   const bool wasVisible = frame.Visible();
   frame.SetVisible(false);
   const std::string& side = Side();
   if (Vertical(side)) {
-    PlaceButtons(*window, true, bh * 0.1, std::nearbyint(bw * 0.15), std::nearbyint(bh * 1.1),
-                 std::nearbyint(bh * 1.4));
+    PlaceButtons(parts, true, bh * 0.1, std::nearbyint(bw * 0.15), std::nearbyint(bh * 1.1), std::nearbyint(bh * 1.4));
     frame.SetTop(0);
-    frame.SetWidth(bw * 1.3 + (cfg::IsChoice(side, kSideRight) ? window->VerticalScrollBar().Width() : 0));
+    frame.SetWidth(bw * 1.3 + (cfg::IsChoice(side, kSideRight) ? parts.verticalBar.Width() : 0));
     if (cfg::IsChoice(side, kSideLeft)) {
       frame.SetLeft(0);
     } else {
-      const double end = window->ListPanelShown() ? window->ListPanel().Left() : window->MainForm().ScaleWidth();
+      const double end = parts.shownListPanel != nullptr ? parts.shownListPanel->Left() : parts.window.ScaleWidth();
       frame.SetLeft(end - frame.Width());
     }
   } else {
-    PlaceButtons(*window, false, bh * 0.1, std::nearbyint(bh * 0.15), std::nearbyint(bw * 1.15),
+    PlaceButtons(parts, false, bh * 0.1, std::nearbyint(bh * 0.15), std::nearbyint(bw * 1.15),
                  std::nearbyint(bw * 1.8));
     frame.SetLeft(0);
     frame.SetTop(0);
-    frame.SetHeight(bh * 1.3 + (cfg::IsChoice(side, kSideBottom) ? window->HorizontalScrollBar().Height() : 0));
+    frame.SetHeight(bh * 1.3 + (cfg::IsChoice(side, kSideBottom) ? parts.horizontalBar.Height() : 0));
   }
-  ResizeToolbarFrame(true, true);
-  PlaceBorder(*window, side);
+  ResizeToolbarFrame(parts, true, true);
+  PlaceBorder(parts, side);
   frame.SetVisible(wasVisible);
 }
 
-void ResizeToolbarFrame(bool resize, bool relayout) {
-  ui::MainWindowControls* window = ui::MainWindow();
-  if (window == nullptr) return;
+void ResizeToolbarFrame(const ToolbarParts& parts, bool resize, bool relayout) {
   const std::string& side = Side();
-  tk::Control& frame = window->ToolbarFrame();
   if (resize) {
-    tk::Form& main = window->MainForm();
-    const tk::CommandButton& last = Button(*window, ui::ToolbarButton::CmdReduceMargin);
-    const tk::CommandButton& beforeLast = Button(*window, ui::ToolbarButton::cmdGirarHorario);
+    tk::Control& frame = parts.frame;
+    const tk::Form& main = parts.window;
+    const tk::CommandButton& last = Button(parts, ToolbarButton::CmdReduceMargin);
+    const tk::CommandButton& beforeLast = Button(parts, ToolbarButton::cmdGirarHorario);
     if (Vertical(side)) {
       frame.SetHeight(modMainStart::ToolbarFixed ? std::max(kDockedLength, main.ScaleHeight())
                                                  : 2 * last.Top() - beforeLast.Top());
@@ -154,9 +144,9 @@ void ResizeToolbarFrame(bool resize, bool relayout) {
       frame.SetWidth(modMainStart::ToolbarFixed ? std::max(kDockedLength, main.ScaleWidth())
                                                 : 2 * last.Left() - beforeLast.Left());
     }
-    if (relayout) window->Form_Resize();
+    if (relayout) parts.layOutWindow();
   }
-  PlaceBorder(*window, side);
+  PlaceBorder(parts, side);
 }
 
-}  // namespace viewer
+}  // namespace ui

@@ -6,7 +6,7 @@
 
 #include "core/modMainStartState.h"
 #include "support/MainWindowStandIn.h"
-#include "viewer/modToolbarLayout.h"
+#include "ui/ToolbarLayout.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ TEST_F(ToolbarLayoutTest, ButtonsStandAlongTheBarInFourGroups) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.side);
     Side(c.side);
-    viewer::ScaleToolbarButtons();
+    ui::ScaleToolbarButtons(main.Toolbar());
     EXPECT_EQ(Lefts(), c.lefts);
     EXPECT_EQ(Tops(), c.tops);
     for (tk::CommandButton* button : main.ToolbarButtons()) {
@@ -71,7 +71,7 @@ TEST_F(ToolbarLayoutTest, BigButtonsGrowWithTheShorterScreenSideBetweenOneAndOne
     tk::SetScreenService(&sized);
     modMainStart::AppConfig.Slot(293) = c.entry293;
     Side("0");
-    viewer::ScaleToolbarButtons();
+    ui::ScaleToolbarButtons(main.Toolbar());
     tk::SetScreenService(&screen);
     for (tk::CommandButton* button : main.ToolbarButtons()) {
       EXPECT_EQ(button->Width(), c.side) << button->Name();
@@ -101,7 +101,7 @@ TEST_F(ToolbarLayoutTest, TheFrameStandsOnItsSideWithRoomForTheScrollBarOnTheOut
     Side(c.side);
     main.pct_FPVisible = c.listShown;
     main.pct_FP.SetLeft(4000);
-    viewer::LayoutToolbar();
+    ui::LayoutToolbar(main.Toolbar());
     if (c.left >= 0) {
       EXPECT_EQ(main.frmControles.Left(), c.left);
     }
@@ -139,7 +139,7 @@ TEST_F(ToolbarLayoutTest, FrameLengthAndBorderFollowTheModeAndTheSide) {
     Side(c.side);
     modMainStart::ToolbarFixed = c.docked;
     main.SetHeight(c.windowHeight + main.FrameHeight());
-    viewer::LayoutToolbar();
+    ui::LayoutToolbar(main.Toolbar());
     const bool vertical = c.side[0] == '0' || c.side[0] == '1';
     EXPECT_EQ(vertical ? main.frmControles.Height() : main.frmControles.Width(), c.length);
     EXPECT_EQ(main.Shape1.Left(), c.borderLeft);
@@ -158,12 +158,12 @@ TEST_F(ToolbarLayoutTest, OnlyAResizeWithRelayoutLaysTheWindowOutAndTheFrameKeep
   for (const Case& c : {Case{true, true, 1}, Case{true, false, 0}, Case{false, true, 0}}) {
     SCOPED_TRACE(std::to_string(c.resize) + " " + std::to_string(c.relayout));
     main.resizes = 0;
-    viewer::ResizeToolbarFrame(c.resize, c.relayout);
+    ui::ResizeToolbarFrame(main.Toolbar(), c.resize, c.relayout);
     EXPECT_EQ(main.resizes, c.resizes);
   }
   for (bool visible : {true, false}) {
     main.frmControles.SetVisible(visible);
-    viewer::LayoutToolbar();
+    ui::LayoutToolbar(main.Toolbar());
     EXPECT_EQ(main.frmControles.Visible(), visible);
   }
 }
