@@ -222,14 +222,6 @@ std::string MainWindowManagerHooks::DeleteBookmarksCaption() {
   return main != nullptr ? main->menuBorrarBookmarks.Caption() : ManagerHooks::DeleteBookmarksCaption();
 }
 
-void MainWindowViewMenuHooks::MarginCropSwitchedOff() {
-  frmMain* main = LoadedMainWindow();
-  if (main == nullptr) return;
-  main->CmdReduceMargin.SetBackColor(main->cmdSig.BackColor());
-  main->mnuReduceMargin.SetChecked(false);
-  main->mnuReduceMarginOnlyCb.SetChecked(false);
-}
-
 bool MainWindowTimerHooks::IsZoomModeOn() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr && main->m_bModoZoom;
@@ -361,7 +353,6 @@ void InstallMainWindowHooks() {
   static MainWindowOpenerHooks opener;
   static MainWindowArchiveHooks archive;
   static MainWindowViewerHooks viewer;
-  static MainWindowViewMenuHooks viewMenu;
   static MainWindowTimerHooks timers;
   static MainWindowSplashHooks splash;
   static MainWindowHandOffHooks handOff;
@@ -374,7 +365,6 @@ void InstallMainWindowHooks() {
   core::HookSlot<core::OpenerHooks>::Install(&opener);
   core::HookSlot<containers::ArchiveHooks>::Install(&archive);
   core::HookSlot<viewer::ViewerHooks>::Install(&viewer);
-  core::HookSlot<imaging::ViewMenuHooks>::Install(&viewMenu);
   core::HookSlot<ui::TimerHooks>::Install(&timers);
   core::HookSlot<ui::SplashHooks>::Install(&splash);
   core::HookSlot<manager::ManagerHooks>::Install(&comicManager);

@@ -7,7 +7,6 @@
 #include "core/CoreHooks.h"
 #include "core/HandOffHooks.h"
 #include "core/OpenerHooks.h"
-#include "imaging/ViewMenuHooks.h"
 #include "manager/ManagerHooks.h"
 #include "slideshow/SlideshowHooks.h"
 #include "ui/ScreenStyleHooks.h"
@@ -92,12 +91,6 @@ class MainWindowManagerHooks : public manager::ManagerHooks {
   void RefreshCaption() override;
   std::string BookmarkMenuCaption() override;
   std::string DeleteBookmarksCaption() override;
-};
-
-// Margin cropping switched off.
-class MainWindowViewMenuHooks : public imaging::ViewMenuHooks {
- public:
-  void MarginCropSwitchedOff() override;
 };
 
 class MainWindowViewerHooks : public viewer::ViewerHooks {

@@ -16,10 +16,6 @@ std::string PageFileName(int16_t page) {
   return page >= 1 && page <= list.ListCount() ? modManageFiles::GetFileName(list.List(page - 1)) : "";
 }
 
-PageWindowStandIn* LoadedStandIn() {
-  return dynamic_cast<PageWindowStandIn*>(viewer::AttachedPageWindow());
-}
-
 }  // namespace
 
 PageWindowStandIn::PageWindowStandIn() {
@@ -85,6 +81,9 @@ void PageWindowStandIn::Notice(const viewer::PagesNotice& notice) {
     case Stage::ArchiveGone:
       Record("ArchiveGone");
       break;
+    case Stage::MarginCropOff:
+      Record("MarginCropOff");
+      break;
   }
 }
 
@@ -94,14 +93,6 @@ void PageWindowStandIn::LightButton(tk::Control& button, bool lit) {
 
 void PageWindowStandIn::RecargarLupa(bool force) {
   Record("RecargarLupa", {Flag(force)});
-}
-
-void StandInViewMenuHooks::MarginCropSwitchedOff() {
-  PageWindowStandIn* main = LoadedStandIn();
-  if (main == nullptr) return;
-  main->CmdReduceMargin.SetBackColor(main->cmdSig.BackColor());
-  main->ItemOf(ui::MainMenuItem::mnuReduceMargin).SetChecked(false);
-  main->ItemOf(ui::MainMenuItem::mnuReduceMarginOnlyCb).SetChecked(false);
 }
 
 }  // namespace pmtest

@@ -78,5 +78,10 @@ void frmMain::Notice(const viewer::PagesNotice& notice) {
     case Stage::ArchiveGone:
       if (menuAutoShow.Checked()) menuAutoShow_Click();
       break;
+    case Stage::MarginCropOff:
+      mnuReduceMargin.SetChecked(false);
+      mnuReduceMarginOnlyCb.SetChecked(false);
+      LightButton(CmdReduceMargin, false);
+      break;
   }
 }
