@@ -8,9 +8,6 @@
 #include "imaging/modConvertToASCII.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/input/modEnqueueFromExplorerMainWindow.h"
-#include "mainwindow/players/modWinAudioGeneric.h"
-#include "mainwindow/players/modWinSpotify.h"
-#include "mainwindow/players/modWinamp.h"
 #include "manager/frmFileInfoOutput.h"
 #include "manager/frmSearchCb.h"
 #include "manager/modRatingOnLeave.h"
@@ -237,47 +234,6 @@ tk::Control* MainWindowTimerHooks::pctImageVisible() {
 
 tk::Control* MainWindowTimerHooks::pctNumeroImagen() {
   return ControlOf(&frmMain::pctNumeroImagen);
-}
-
-tk::Label* MainWindowTimerHooks::LblWinamptitulo() {
-  return ControlOf(&frmMain::LblWinamptitulo);
-}
-
-tk::Control* MainWindowTimerHooks::CmdWinampFw() {
-  return ControlOf(&frmMain::CmdWinampFw);
-}
-
-tk::Control* MainWindowTimerHooks::CmdWinampPlay() {
-  return ControlOf(&frmMain::CmdWinampPlay);
-}
-
-tk::Control* MainWindowTimerHooks::CmdWinampPause() {
-  return ControlOf(&frmMain::CmdWinampPause);
-}
-
-bool MainWindowTimerHooks::IsWinampAutohideEventsChecked() {
-  frmMain* main = LoadedMainWindow();
-  return main != nullptr && main->mnuWinampAutohideEvents.Checked();
-}
-
-void MainWindowTimerHooks::SacarPctWinamp() {
-  if (frmMain* main = LoadedMainWindow()) main->SacarPctWinamp();
-}
-
-void MainWindowTimerHooks::MeterPctWinamp() {
-  if (frmMain* main = LoadedMainWindow()) main->MeterPctWinamp();
-}
-
-bool MainWindowTimerHooks::GetSpotifySong(std::string& title, int16_t& state) {
-  return modWinSpotify::GetSpotifySong(title, state);
-}
-
-bool MainWindowTimerHooks::GetWinampSong(std::string& title, int16_t& state) {
-  return modWinamp::GetWinampSong(title, state);
-}
-
-bool MainWindowTimerHooks::GetGenericPlayerTitle(std::string& title, int16_t& state) {
-  return modWinAudioGeneric::GetGenericPlayerTitle(title, state);
 }
 
 void MainWindowTimerHooks::UnloadASCIILibrary() {

@@ -107,17 +107,6 @@ class MainWindowTimerHooks : public ui::TimerHooks {
   tk::Control* ImageVisible() override;
   tk::Control* pctImageVisible() override;
   tk::Control* pctNumeroImagen() override;
-  tk::Label* LblWinamptitulo() override;
-  tk::Control* CmdWinampFw() override;
-  tk::Control* CmdWinampPlay() override;
-  tk::Control* CmdWinampPause() override;
-  bool IsWinampAutohideEventsChecked() override;
-  void SacarPctWinamp() override;
-  void MeterPctWinamp() override;
-  // The players' title readers (mainwindow/players/).
-  bool GetSpotifySong(std::string& title, int16_t& state) override;
-  bool GetWinampSong(std::string& title, int16_t& state) override;
-  bool GetGenericPlayerTitle(std::string& title, int16_t& state) override;
   // The unload timer's and the closing's: the ASCII-art library's tables.
   void UnloadASCIILibrary() override;
   // The cover tick's and the closing's: the automatic wallpaper.

@@ -121,6 +121,9 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   // hides it unless the hider still runs.
   void SacarPctWinamp();
   void MeterPctWinamp();
+  // The resource window's music poll: asks the players and brings the strip's title and buttons up
+  // to date.
+  void tmrWinampCaption_Timer();
   // The pointer at (x, y) over the page area, in the window's twips: near the bottom-left corner
   // it shows the strip in the auto-hide mode, elsewhere it hides it.
   void PctWinampFollowsPointer(double x, double y, bool overPicture = false);
