@@ -9,9 +9,6 @@
 #include "imaging/modConvertToASCII.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/input/modEnqueueFromExplorerMainWindow.h"
-#include "mainwindow/players/modWinAudioGeneric.h"
-#include "mainwindow/players/modWinSpotify.h"
-#include "mainwindow/players/modWinamp.h"
 #include "manager/frmFileInfoOutput.h"
 #include "manager/frmSearchCb.h"
 #include "manager/modRatingOnLeave.h"
@@ -223,14 +220,6 @@ std::string MainWindowManagerHooks::DeleteBookmarksCaption() {
   return main != nullptr ? main->menuBorrarBookmarks.Caption() : ManagerHooks::DeleteBookmarksCaption();
 }
 
-void MainWindowViewMenuHooks::MarginCropSwitchedOff() {
-  frmMain* main = LoadedMainWindow();
-  if (main == nullptr) return;
-  main->CmdReduceMargin.SetBackColor(main->cmdSig.BackColor());
-  main->mnuReduceMargin.SetChecked(false);
-  main->mnuReduceMarginOnlyCb.SetChecked(false);
-}
-
 bool MainWindowTimerHooks::IsZoomModeOn() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr && main->m_bModoZoom;
@@ -246,47 +235,6 @@ tk::Control* MainWindowTimerHooks::pctImageVisible() {
 
 tk::Control* MainWindowTimerHooks::pctNumeroImagen() {
   return ControlOf(&frmMain::pctNumeroImagen);
-}
-
-tk::Label* MainWindowTimerHooks::LblWinamptitulo() {
-  return ControlOf(&frmMain::LblWinamptitulo);
-}
-
-tk::Control* MainWindowTimerHooks::CmdWinampFw() {
-  return ControlOf(&frmMain::CmdWinampFw);
-}
-
-tk::Control* MainWindowTimerHooks::CmdWinampPlay() {
-  return ControlOf(&frmMain::CmdWinampPlay);
-}
-
-tk::Control* MainWindowTimerHooks::CmdWinampPause() {
-  return ControlOf(&frmMain::CmdWinampPause);
-}
-
-bool MainWindowTimerHooks::IsWinampAutohideEventsChecked() {
-  frmMain* main = LoadedMainWindow();
-  return main != nullptr && main->mnuWinampAutohideEvents.Checked();
-}
-
-void MainWindowTimerHooks::SacarPctWinamp() {
-  if (frmMain* main = LoadedMainWindow()) main->SacarPctWinamp();
-}
-
-void MainWindowTimerHooks::MeterPctWinamp() {
-  if (frmMain* main = LoadedMainWindow()) main->MeterPctWinamp();
-}
-
-bool MainWindowTimerHooks::GetSpotifySong(std::string& title, int16_t& state) {
-  return modWinSpotify::GetSpotifySong(title, state);
-}
-
-bool MainWindowTimerHooks::GetWinampSong(std::string& title, int16_t& state) {
-  return modWinamp::GetWinampSong(title, state);
-}
-
-bool MainWindowTimerHooks::GetGenericPlayerTitle(std::string& title, int16_t& state) {
-  return modWinAudioGeneric::GetGenericPlayerTitle(title, state);
 }
 
 void MainWindowTimerHooks::UnloadASCIILibrary() {
@@ -362,7 +310,6 @@ void InstallMainWindowHooks() {
   static MainWindowOpenerHooks opener;
   static MainWindowArchiveHooks archive;
   static MainWindowViewerHooks viewer;
-  static MainWindowViewMenuHooks viewMenu;
   static MainWindowTimerHooks timers;
   static MainWindowSplashHooks splash;
   static MainWindowHandOffHooks handOff;
@@ -375,7 +322,6 @@ void InstallMainWindowHooks() {
   core::HookSlot<core::OpenerHooks>::Install(&opener);
   core::HookSlot<containers::ArchiveHooks>::Install(&archive);
   core::HookSlot<viewer::ViewerHooks>::Install(&viewer);
-  core::HookSlot<imaging::ViewMenuHooks>::Install(&viewMenu);
   core::HookSlot<ui::TimerHooks>::Install(&timers);
   core::HookSlot<ui::SplashHooks>::Install(&splash);
   core::HookSlot<manager::ManagerHooks>::Install(&comicManager);

@@ -1,18 +1,14 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-
 #include "core/HookSlot.h"
 
 class frmToVideo;
 namespace exports {
 struct VideoPlan;
-struct FfmpegCommand;
 }  // namespace exports
 
-// What the video dialog's OK reaches beyond the dialog: the frames taken from a video (its checks,
-// the ffmpeg run and the job, in extract mode) and the video built from rendered frames. Each
+// What the video dialog's OK reaches beyond the dialog: the frames taken from a video (its checks
+// and the job, in extract mode) and the video built from rendered frames. Each
 // default does the real work.
 // A seam because each starts ffmpeg: tests install their own to play its runs.
 namespace exports {
@@ -23,9 +19,6 @@ class VideoJobHooks {
   // False when a message stopped OK.
   virtual bool ExtractChecks(frmToVideo& dialog);
   virtual void ExtractFrames(frmToVideo& dialog);
-  // The extraction's ffmpeg run in folder mode.
-  virtual bool RunExtraction(frmToVideo& dialog, const FfmpegCommand& command, const std::string& folder,
-                             int32_t expectedFiles);
   virtual void BuildVideo(frmToVideo& dialog, const VideoPlan& plan);
 };
 

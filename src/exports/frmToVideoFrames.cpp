@@ -99,7 +99,8 @@ void frmToVideo::ExtractFramesJob() {
   const std::string folder = modManageFiles::AddBackslash(ExtractionFolder);
   const FfmpegCommand command =
       FrameExtractionCommand(txtPath0.Text(), video, txtFrames.Text(), folder, FrameSizeOf(txtPath0.Text(), video));
-  if (!CurrentVideoJobHooks().RunExtraction(*this, command, folder, n)) return;
+  double accumulated = 0;
+  if (!RunFFmpeg(command, folder, AppLanguage.GetString("PROGRESSVIDEO_GETTINGFRAMES"), accumulated, true, n)) return;
   const size_t found = FrameNames(FileSourceAux, folder).size();
   lblProgreso.SetCaption(AppLanguage.GetString("FRMPDF_LABELPROGRESO") +
                          std::to_string(std::min<size_t>(found, kMostExtractedFrames)));
@@ -131,11 +132,4 @@ bool exports::VideoJobHooks::ExtractChecks(frmToVideo& dialog) {
 
 void exports::VideoJobHooks::ExtractFrames(frmToVideo& dialog) {
   dialog.ExtractFramesJob();
-}
-
-bool exports::VideoJobHooks::RunExtraction(frmToVideo& dialog, const FfmpegCommand& command, const std::string& folder,
-                                           int32_t expectedFiles) {
-  double accumulated = 0;
-  return dialog.RunFFmpeg(command, folder, AppLanguage.GetString("PROGRESSVIDEO_GETTINGFRAMES"), accumulated, true,
-                          expectedFiles);
 }

@@ -57,10 +57,7 @@ void EmptyBox(tk::PictureBox& box) {
 
 bool LoadPage(tk::PictureBox& box, int page) {
   modMainStart::IFileList& list = modMainStart::FileList();
-  return modVisualFunctions::LoadPageImage(box, list.List(page - 1), list.Tag(),
-                                           modVisualFunctions::ForOpenDocument(viewer::WithViewSettings(
-                                               {.applyFilters = true}, viewer::CurrentViewSettings(), true)))
-      .found;
+  return viewer::LoadPageAsViewed(box, list.List(page - 1), list.Tag()).found;
 }
 
 // The frame's background: the view's automatic colour of the page (or pair) while it is on and

@@ -66,10 +66,7 @@ std::optional<bool> LoadPages(const std::string& source) {
   // The cover: whole, with the view's filters, turned only by the turn-all items.
   modMainStart::IFileList& list = modMainStart::FileList();
   const std::string firstPage = list.ListCount() > 0 ? list.List(0) : "";
-  if (!modVisualFunctions::LoadPageImage(first, firstPage, list.Tag(),
-                                         modVisualFunctions::ForOpenDocument(viewer::WithViewSettings(
-                                             {.applyFilters = true}, viewer::CurrentViewSettings(), true)))
-           .found)
+  if (!viewer::LoadPageAsViewed(first, firstPage, list.Tag()).found)
     first.SetPicture(tk::FormOf<frmResources>().ImageFileNotValid.Picture());
   return false;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <sstream>
 
 #include "core/modMainStart.h"
@@ -12,7 +13,7 @@
 #include "language/CLanguage.h"
 #include "platform/DirScan.h"
 #include "platform/Files.h"
-#include "platform/Process.h"
+#include "platform/ProcessRunner.h"
 #include "platform/win32/LocaleInfo.h"
 
 namespace exports {
@@ -55,7 +56,7 @@ class Watch {
   int64_t Now() const { return static_cast<int64_t>(std::floor(host_.Seconds())); }
 
   // One polling pass but its status read and pause: the kill, or the growth and output checks.
-  void Check(platform::ChildProcess& child, int64_t start) {
+  void Check(platform::RunningProcess& child, int64_t start) {
     bool& cancelled = host_.CancelFlag();
     if (cancelled || stalled || noOutput) {
       child.Kill();
@@ -189,7 +190,6 @@ bool RunFFmpeg(const FfmpegCommand& command, const std::string& watched, RunnerH
   const double initial = modManageFiles::PathExists(watched) ? SizeOf(watched, folderMode) : 0;
   Watch watch(watched, folderMode, host, limits);
   const int64_t start = watch.Now();
-  platform::ChildProcess child;
   platform::ProcessRequest request;
   if (!command.arguments.empty()) {
     request.program = command.arguments.front();
@@ -200,11 +200,13 @@ bool RunFFmpeg(const FfmpegCommand& command, const std::string& watched, RunnerH
   request.keepLatestOutput = true;
   request.limits = LimitsOf(command, folderMode);
   request.outputFolder = folderMode ? watched : modManageFiles::GetFolderPart(watched);
-  if (!command.arguments.empty() && child.Start(request)) {
+  const std::unique_ptr<platform::RunningProcess> child =
+      command.arguments.empty() ? nullptr : platform::CurrentProcessRunner().Start(request);
+  if (child) {
     bool running = true;
     do {
-      watch.Check(child, start);
-      running = child.IsRunning();
+      watch.Check(*child, start);
+      running = child->IsRunning();
       // Every pass pauses with the windows answering, also before the output appears.
       host.Wait(limits.pauseSeconds);
       if (modManageFiles::PathExists(watched))
@@ -215,12 +217,17 @@ bool RunFFmpeg(const FfmpegCommand& command, const std::string& watched, RunnerH
 
   const bool cancelled = host.CancelFlag();
   // Past its time or its budget the step failed, whatever it wrote.
-  bool succeeded = !(watch.noOutput || watch.stalled || (cancelled && !watch.limitReached) || child.PastLimits());
+  bool succeeded =
+      !(watch.noOutput || watch.stalled || (cancelled && !watch.limitReached) || (child && child->PastLimits()));
   if (succeeded) {
     const double final = modManageFiles::PathExists(watched) ? SizeOf(watched, folderMode) : 0;
     if ((final == initial || final == 0) && end - start < limits.quickSeconds) {
-      child.IsRunning();
-      host.ShowFailure("ffmpeg stopped:\n" + command.text + "\n\n" + LastLines(child.Output(), kShownOutputLines));
+      std::string output;
+      if (child) {
+        child->IsRunning();  // reads what it wrote last
+        output = child->Output();
+      }
+      host.ShowFailure("ffmpeg stopped:\n" + command.text + "\n\n" + LastLines(output, kShownOutputLines));
       succeeded = false;
     }
   }

@@ -19,7 +19,7 @@ void ImagingHooks::ApplyExifOrientation(tk::PictureBox& workBox, tk::PictureBox&
   modVisualFunctions::RunApplyExifOrientation(workBox, target, orientation);
 }
 
-bool ImagingHooks::ApplyImageFilters(tk::PictureBox& target, bool normalColour) {
+modVisualFunctions::FilterResult ImagingHooks::ApplyImageFilters(tk::PictureBox& target, bool normalColour) {
   return modVisualFunctions::ApplyImageFilters(target, normalColour);
 }
 

@@ -33,8 +33,8 @@ class ImagingHooks {
   // working in `workBox`.
   virtual void ApplyExifOrientation(tk::PictureBox& workBox, tk::PictureBox& target, int orientation);
   // ApplyImageFilters: the page filters on the target's picture, the colour filters only with
-  // `normalColour`; false after a failure.
-  virtual bool ApplyImageFilters(tk::PictureBox& target, bool normalColour);
+  // `normalColour`; not ok after a failure.
+  virtual modVisualFunctions::FilterResult ApplyImageFilters(tk::PictureBox& target, bool normalColour);
   // ConvertPictureToASCII: draws `source` as characters of the given font size into `target` and
   // returns the art as RTF and plain text; 0 when nothing was converted.
   virtual int16_t ConvertPictureToASCII(bool colourA, bool colourB, int32_t fontSize, tk::PictureBox& source,

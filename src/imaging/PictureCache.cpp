@@ -70,6 +70,7 @@ void PictureCache::TakeLoadedPage(int16_t PageNumber, const std::string& pageNam
                                   PageRotation ForceGiradoNum, PageRotation turnAll) {
   ascii_text = loaded.asciiText;
   ascii_rtftext = loaded.asciiRtf;
+  mMarginCropSwitchedOff = loaded.marginCropSwitchedOff;
   mSizeRatio = loaded.height > 0 ? static_cast<double>(loaded.width) / loaded.height : 0;
   mPagNumber = PageNumber;
   mGiradaOriginal = PageRotation::None;

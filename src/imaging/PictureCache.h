@@ -43,6 +43,8 @@ class PictureCache {
   // The page's ASCII art, plain and as rich text (what the last conversion left).
   std::string ascii_text;
   std::string ascii_rtftext;
+  // The last load's margin crop failed and switched cropping off, for the engine to tell the window.
+  bool mMarginCropSwitchedOff = false;
 
   // Loads page PageNumber of Source, turned by ForceGiradoNum when ForceGirado is set (the page on
   // screen keeps its turn), else by `load`'s turn-all. False, with the slot empty, when the page's

@@ -32,11 +32,18 @@ bool IsPlaceholderPicture(const tk::PictureBox& box);
 bool RotateImage(tk::PictureBox& source, tk::PictureBox& target, tintrel_rotate_type direction, bool forceOwnLoop,
                  bool silent);
 
+// What a run of the page filters came to: ok when the page was filtered or needed nothing; after a
+// failure, which switched the features concerned off and told the user, not ok. The margin crop's
+// own items belong to the main window, so its switching off is handed back for the window to show.
+struct FilterResult {
+  bool ok = true;
+  bool marginCropSwitchedOff = false;
+  explicit operator bool() const { return ok; }
+};
+
 // Cuts uniform margins off the target's page and, with `normalColour` (the view's colour
-// improvement), applies the colour filters the user set; the result becomes its picture. True when
-// the page was filtered or needed nothing; false after a failure, which switched the features
-// concerned off and told the user.
-bool ApplyImageFilters(tk::PictureBox& target, bool normalColour);
+// improvement), applies the colour filters the user set; the result becomes its picture.
+FilterResult ApplyImageFilters(tk::PictureBox& target, bool normalColour);
 
 // Turns a page-cache slot's picture step by step from the state `current` to `wanted` (at most
 // two quarter steps, through the resource window's PictureRotar2) and records in the slot the
@@ -171,6 +178,8 @@ struct PageLoadResult {
   int32_t width = 0, height = 0;
   // The page's ASCII art; empty unless the page was converted.
   std::string asciiRtf, asciiText;
+  // The margin crop failed and its setting was switched off: the window unticks its items.
+  bool marginCropSwitchedOff = false;
 };
 // Step 3 (UI thread): the picture or its placeholder into the target, the EXIF turn, the turn-all,
 // the filters and the ASCII art, as `options` ask; a found page's result.

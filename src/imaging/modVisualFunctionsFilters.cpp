@@ -11,7 +11,6 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "imaging/PageFilterArguments.h"
-#include "imaging/ViewMenuHooks.h"
 #include "imaging/modVisualFunctions.h"
 #include "language/CLanguage.h"
 #include "platform/libraries/TintrelLibrary.h"
@@ -53,7 +52,7 @@ class FilterRun {
         normalColour_(normalColour && !cfg::Is(cfg::kNormColorSlot, 0)),
         args_(FilterArgumentsOf(CurrentFilterSettings())) {}
 
-  bool Run();
+  FilterResult Run();
 
  private:
   Failure Crop();
@@ -65,7 +64,7 @@ class FilterRun {
   void UseAsCurrent(const tk::Bitmap32& buffer) { current_ = {buffer.Data(), buffer.Width(), buffer.Height()}; }
   // The final pixels, or the cropped page, become the target's picture.
   void ShowResult();
-  bool Fail(const std::string& description);
+  FilterResult Fail(const std::string& description);
 
   tk::PictureBox& target_;
   const bool cropWanted_;
@@ -82,12 +81,12 @@ class FilterRun {
   tk::Bitmap32* final_ = nullptr;
 };
 
-bool FilterRun::Run() {
+FilterResult FilterRun::Run() {
   const bool colourWanted = normalColour_ && !args_.neutral;
-  if (!cropWanted_ && !colourWanted) return true;
+  if (!cropWanted_ && !colourWanted) return {};
   target_.SetScaleMode(tk::vbPixels);
   page_ = target_.Image();
-  if (page_.Empty()) return true;  // a box without pixels has nothing to filter
+  if (page_.Empty()) return {};  // a box without pixels has nothing to filter
   UseAsCurrent(page_);
   if (cropWanted_) {
     if (Failure failure = Crop()) return Fail(*failure);
@@ -97,7 +96,7 @@ bool FilterRun::Run() {
     if (Failure failure = Colour()) return Fail(*failure);
   }
   ShowResult();
-  return true;
+  return {};
 }
 
 Failure FilterRun::Crop() {
@@ -213,15 +212,13 @@ void FilterRun::ShowResult() {
   target_.Refresh();
 }
 
-bool FilterRun::Fail(const std::string& description) {
+FilterResult FilterRun::Fail(const std::string& description) {
   if (cropDone_) {
     final_ = nullptr;  // the cropped page, unfiltered, rather than a blank one
     ShowResult();
   }
-  if (cropWanted_ && !cropDone_) {
-    imaging::CurrentViewMenuHooks().MarginCropSwitchedOff();
-    modMainStart::AppConfig.ChangeSetting(cfg::kReduceMarginSlot, "0");
-  }
+  const bool cropSwitchedOff = cropWanted_ && !cropDone_;
+  if (cropSwitchedOff) modMainStart::AppConfig.ChangeSetting(cfg::kReduceMarginSlot, "0");
   if (normalColour_) {
     core::CoreHooks& hooks = core::CurrentCoreHooks();
     hooks.SetNormColorChecked(false);
@@ -231,12 +228,12 @@ bool FilterRun::Fail(const std::string& description) {
   modMainStart::ShowGuardedBox(
       AppLanguage.GetString("ERROR") + " " + AppLanguage.GetString("FRM1_MENU_FILTERGENERIC") + ": " + description,
       tk::vbExclamation, "");
-  return false;
+  return {.ok = false, .marginCropSwitchedOff = cropSwitchedOff};
 }
 
 }  // namespace
 
-bool ApplyImageFilters(tk::PictureBox& target, bool normalColour) {
+FilterResult ApplyImageFilters(tk::PictureBox& target, bool normalColour) {
   return FilterRun(target, normalColour).Run();
 }
 

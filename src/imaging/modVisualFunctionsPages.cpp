@@ -78,7 +78,7 @@ void TurnAll(tk::PictureBox& target, tk::PictureBox& work, PageRotation turnAll)
 
 void FilterAndConvert(tk::PictureBox& target, const PageLoadOptions& options, PageLoadResult& result) {
   imaging::ImagingHooks& hooks = imaging::CurrentImagingHooks();
-  hooks.ApplyImageFilters(target, options.normalColour);
+  result.marginCropSwitchedOff = hooks.ApplyImageFilters(target, options.normalColour).marginCropSwitchedOff;
   if (!options.toAscii) return;
   hooks.ConvertPictureToASCII(options.asciiColours == 1, options.asciiColours == 2, options.asciiFontSize, target,
                               target, tk::FormOf<frmResources>().PictureASCIICharSize, result.asciiRtf,

@@ -7,7 +7,6 @@
 #include "core/CoreHooks.h"
 #include "core/HandOffHooks.h"
 #include "core/OpenerHooks.h"
-#include "imaging/ViewMenuHooks.h"
 #include "manager/ManagerHooks.h"
 #include "slideshow/SlideshowHooks.h"
 #include "ui/ScreenStyleHooks.h"
@@ -94,12 +93,6 @@ class MainWindowManagerHooks : public manager::ManagerHooks {
   std::string DeleteBookmarksCaption() override;
 };
 
-// Margin cropping switched off.
-class MainWindowViewMenuHooks : public imaging::ViewMenuHooks {
- public:
-  void MarginCropSwitchedOff() override;
-};
-
 class MainWindowViewerHooks : public viewer::ViewerHooks {
  public:
   // The print dialog's choices kept for the run, put back for a new document.
@@ -114,17 +107,6 @@ class MainWindowTimerHooks : public ui::TimerHooks {
   tk::Control* ImageVisible() override;
   tk::Control* pctImageVisible() override;
   tk::Control* pctNumeroImagen() override;
-  tk::Label* LblWinamptitulo() override;
-  tk::Control* CmdWinampFw() override;
-  tk::Control* CmdWinampPlay() override;
-  tk::Control* CmdWinampPause() override;
-  bool IsWinampAutohideEventsChecked() override;
-  void SacarPctWinamp() override;
-  void MeterPctWinamp() override;
-  // The players' title readers (mainwindow/players/).
-  bool GetSpotifySong(std::string& title, int16_t& state) override;
-  bool GetWinampSong(std::string& title, int16_t& state) override;
-  bool GetGenericPlayerTitle(std::string& title, int16_t& state) override;
   // The unload timer's and the closing's: the ASCII-art library's tables.
   void UnloadASCIILibrary() override;
   // The cover tick's and the closing's: the automatic wallpaper.

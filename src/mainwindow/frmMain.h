@@ -124,6 +124,9 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   // hides it unless the hider still runs.
   void SacarPctWinamp();
   void MeterPctWinamp();
+  // The resource window's music poll: asks the players and brings the strip's title and buttons up
+  // to date.
+  void tmrWinampCaption_Timer();
   // The pointer at (x, y) over the page area, in the window's twips: near the bottom-left corner
   // it shows the strip in the auto-hide mode, elsewhere it hides it.
   void PctWinampFollowsPointer(double x, double y, bool overPicture = false);
@@ -433,6 +436,9 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   virtual void ToggleReduceMargin();
   // The margin button's colour, and the shortcut text beside the item the toggle would act on.
   virtual void UpdateMenuReduceMargin();
+  // A page job whose margin crop failed switched the setting off where the window cannot be
+  // told: after the job the items follow the setting.
+  void MarginItemsFollowSetting();
   void menuToASCII_Click();
   void menuToASCIIConfig_Click();
   // The ASCII-art view's check in force: the library test when it is on (false, with the check

@@ -14,6 +14,8 @@ class RunningChild : public RunningProcess {
   bool Start(const ProcessRequest& request) { return child_.Start(request); }
   bool IsRunning() override { return child_.IsRunning(); }
   void Kill() override { child_.Kill(); }
+  const std::string& Output() const override { return child_.Output(); }
+  bool PastLimits() const override { return child_.PastLimits(); }
   pid_t Pid() const override { return child_.Pid(); }
   int DuplicateEndDescriptor() const override { return child_.DuplicateEndDescriptor(); }
 

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/Process.h"
 
@@ -19,6 +20,10 @@ class RunningProcess {
   // As ChildProcess::IsRunning: reads its output so far, then whether it still runs.
   virtual bool IsRunning() = 0;
   virtual void Kill() = 0;
+  // As ChildProcess::Output and PastLimits: what it wrote so far, when captured; whether it was
+  // stopped for running past its limits.
+  virtual const std::string& Output() const = 0;
+  virtual bool PastLimits() const = 0;
   virtual pid_t Pid() const = 0;
   // As ChildProcess::DuplicateEndDescriptor: -1 when there is nothing to watch.
   virtual int DuplicateEndDescriptor() const = 0;

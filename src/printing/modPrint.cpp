@@ -147,10 +147,7 @@ class PrintRun {
 
 bool LoadSheetPage(tk::PictureBox& slot, tk::ListBox& pages, int32_t position) {
   return position >= 1 && position <= pages.ListCount() &&
-         modVisualFunctions::LoadPageImage(slot, pages.List(position - 1), pages.Tag(),
-                                           modVisualFunctions::ForOpenDocument(viewer::WithViewSettings(
-                                               {.applyFilters = true}, viewer::CurrentViewSettings(), true)))
-             .found;
+         viewer::LoadPageAsViewed(slot, pages.List(position - 1), pages.Tag()).found;
 }
 
 void EmptySlot(tk::PictureBox& slot) {

@@ -31,8 +31,6 @@ class frmResources : public tk::Form {
   // Timer ticks that other code also calls directly. Gives the viewport the page's pointer when
   // that is the hidden one, else the default.
   void SyncroPointers();
-  // Asks the music players and brings the strip's title and buttons up to date.
-  void tmrWinampCaption_Timer();
   // The settings writer's flush: writes the changed settings at once, even before the timer's
   // first tick, and from then on the timer ticks every 5 s. Only the timer's own first tick
   // writes nothing. `step` goes with the merge (ConfigStore::MergeStep).
@@ -185,7 +183,6 @@ class frmResources : public tk::Form {
   void timerAutoHidePagFullSc_Timer();
   void tmrListActions_Timer();
   void tmrUnloadASCII_Timer();
-  void tmrShowTitle_Timer();
   // The settings writer, as the timer's tick or as a flush (frmResourcesWriter.cpp).
   void RunConfigWriter(bool timerTick, const ConfigStore::MergeStep& step = {});
 

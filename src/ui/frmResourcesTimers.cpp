@@ -1,10 +1,8 @@
-// The program's timers on the resource window: what each tick does.
-#include <string>
-
+// The program's timers on the resource window: what each tick does. The music strip's poll and
+// hider, like the engine's and the slideshow's timers, are set by the program at start.
 #include "core/CoreHooks.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Cursor.h"
-#include "platform/toolkit/Label.h"
 #include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
 #include "ui/modEnqueueFromExplorer.h"
@@ -14,21 +12,12 @@ namespace {
 // The ASCII unloader's interval while it is armed, and between its counting ticks.
 constexpr int kUnloadArmedMs = 1;
 constexpr int kUnloadCountMs = 30000;
-// The music poll's interval while a player answers, and while none does.
-constexpr int kPlayerPollMs = 700;
-constexpr int kNoPlayerPollMs = 1500;
 
 // The pointer over the page is already hidden, or is the closed hand of a page being dragged.
 bool PointerHiddenOrDragging(const tk::Control& page, const frmResources& resources) {
   if (page.MousePointer() != tk::vbCustom) return false;
   const tk::CursorRef& icon = page.MouseIcon();
   return icon == resources.ImageCursorNull.MouseIcon() || icon == resources.ImageHandCursor3.MouseIcon();
-}
-
-void SetBackColorIfDifferent(tk::Control* button, uint32_t color, bool& changed) {
-  if (button == nullptr || button->BackColor() == color) return;
-  button->SetBackColor(color);
-  changed = true;
 }
 
 }  // namespace
@@ -40,8 +29,6 @@ void frmResources::BindTimerHandlers() {
   timerAutoHidePagFullSc.Timer = [this] { timerAutoHidePagFullSc_Timer(); };
   tmrListActions.Timer = [this] { tmrListActions_Timer(); };
   tmrUnloadASCII.Timer = [this] { tmrUnloadASCII_Timer(); };
-  tmrWinampCaption.Timer = [this] { tmrWinampCaption_Timer(); };
-  tmrShowTitle.Timer = [this] { tmrShowTitle_Timer(); };
   tmrReWriteCfg.Timer = [this] { RunConfigWriter(true); };
 }
 
@@ -104,37 +91,4 @@ void frmResources::timerAutoHidePagFullSc_Timer() {
 // that closed the menu does not reopen it.
 void frmResources::tmrListActions_Timer() {
   tmrListActions.SetEnabled(false);
-}
-
-void frmResources::tmrWinampCaption_Timer() {
-  ui::TimerHooks& hooks = ui::CurrentTimerHooks();
-  std::string title;
-  int16_t state = -1;
-  const bool found = hooks.GetSpotifySong(title, state) || hooks.GetWinampSong(title, state) ||
-                     hooks.GetGenericPlayerTitle(title, state);
-  bool changed = false;
-  if (tk::Label* label = hooks.LblWinamptitulo(); label != nullptr && label->Caption() != title) {
-    label->SetCaption(title);
-    changed = true;
-  }
-  tk::Control* reference = hooks.CmdWinampFw();
-  const uint32_t plain = reference != nullptr ? reference->BackColor() : 0;
-  tmrWinampCaption.SetInterval(found ? kPlayerPollMs : kNoPlayerPollMs);
-  if (!found) {
-    SetBackColorIfDifferent(hooks.CmdWinampPlay(), plain, changed);
-    SetBackColorIfDifferent(hooks.CmdWinampPause(), plain, changed);
-    return;
-  }
-  const uint32_t lit = GetColorActivado(plain);
-  SetBackColorIfDifferent(hooks.CmdWinampPlay(), state == 0 ? lit : plain, changed);
-  SetBackColorIfDifferent(hooks.CmdWinampPause(), state == 2 ? lit : plain, changed);
-  if (changed && hooks.IsWinampAutohideEventsChecked()) {
-    hooks.SacarPctWinamp();
-    tmrShowTitle.SetEnabled(true);
-  }
-}
-
-void frmResources::tmrShowTitle_Timer() {
-  tmrShowTitle.SetEnabled(false);
-  ui::CurrentTimerHooks().MeterPctWinamp();
 }

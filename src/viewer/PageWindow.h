@@ -12,6 +12,10 @@
 #include "viewer/ViewSettings.h"
 #include "viewer/ZoomGeometry.h"
 
+namespace modVisualFunctions {
+struct PageLoadResult;
+}
+
 // The main window as the page engine sees it: the viewport and the page pictures it composes into,
 // the scroll bars, the view settings it reads, the menu items and toolbar buttons it lights, and
 // the few routines of the window it runs. The main window implements this and attaches itself, so
@@ -23,18 +27,19 @@ namespace viewer {
 // handlers, music strip and magnifier. Pages are numbers in the list; second -1 is none.
 struct PagesNotice {
   enum class Stage {
-    Chosen,       // the pages to show are settled: the list selects them; the caption is kept
-    Loading,      // the pages are loading: the caption names them, as loading
-    NotLoaded,    // nothing could be loaded: the list selects the pages on screen again
-    Abandoned,    // the show ended before anything reached the screen: the kept caption comes back
-    Shown,        // the pages are on screen: commands, list and full-screen page number follow them
-    Settled,      // the show is over, or the shown pages were renumbered: caption and list final
-    ArchiveGone,  // the open archive's file went away: a running slideshow stops
-    LaidOut,      // a view command sized the page: check marks, lit buttons and zoom commands follow
-    BarSet,       // a scroll bar stands at its new value: the page moves to it
-    BarsPlaced,   // the scroll bars are set up: the music strip is placed again beside them
-    Composed,     // the pages were composed at the new zoom: the magnifier is drawn again, all of it
-    ListChanged,  // pages left the list: the page-list panel is filled again
+    Chosen,         // the pages to show are settled: the list selects them; the caption is kept
+    Loading,        // the pages are loading: the caption names them, as loading
+    NotLoaded,      // nothing could be loaded: the list selects the pages on screen again
+    Abandoned,      // the show ended before anything reached the screen: the kept caption comes back
+    Shown,          // the pages are on screen: commands, list and full-screen page number follow them
+    Settled,        // the show is over, or the shown pages were renumbered: caption and list final
+    ArchiveGone,    // the open archive's file went away: a running slideshow stops
+    LaidOut,        // a view command sized the page: check marks, lit buttons and zoom commands follow
+    BarSet,         // a scroll bar stands at its new value: the page moves to it
+    BarsPlaced,     // the scroll bars are set up: the music strip is placed again beside them
+    Composed,       // the pages were composed at the new zoom: the magnifier is drawn again, all of it
+    ListChanged,    // pages left the list: the page-list panel is filled again
+    MarginCropOff,  // a page's margin crop failed and cropping was switched off: its items follow
   };
   Stage stage = Stage::Chosen;
   int16_t first = -1, second = -1;
@@ -116,5 +121,13 @@ class ScopedPageWindow {
 // The attached window's view settings, for the windows above the engine; nothing ticked while no
 // window is attached.
 ViewSettings CurrentViewSettings();
+
+// Tells the attached window, if any, that a load switched margin cropping off (MarginCropOff).
+void NoticeMarginCropOff();
+
+// Loads a page whole for the windows above the engine, filtered and turned as the attached
+// window's view has it; a margin crop the load switched off is told to the window.
+modVisualFunctions::PageLoadResult LoadPageAsViewed(tk::PictureBox& target, const std::string& pageName,
+                                                    const std::string& container);
 
 }  // namespace viewer

@@ -98,7 +98,9 @@ int GetCachedPage(int low, int high, int16_t page, std::span<PictureCache> slots
     case ReadAheadClaim::NotUnderWay:
       break;
   }
-  return slot.LoadPct(page, list, keepRotation, rotation, load) ? victim : -1;
+  if (!slot.LoadPct(page, list, keepRotation, rotation, load)) return -1;
+  if (slot.mMarginCropSwitchedOff) NoticeMarginCropOff();
+  return victim;
 }
 
 void ResetSlotsOutsideWindow(int low, int high, std::span<PictureCache> slots) {

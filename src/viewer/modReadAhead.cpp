@@ -118,6 +118,7 @@ void FinishInto(PictureCache& slot, const PageJob& job, bool keepRotation, PageR
   const modVisualFunctions::PageLoadResult loaded = modVisualFunctions::FinishPageImage(
       *slot.mPictureData, job.decoded, job.extension, PictureCache::LoadOptions(load));
   slot.TakeLoadedPage(job.page, job.name, loaded, keepRotation, rotation, load.turnAll);
+  if (loaded.marginCropSwitchedOff) NoticeMarginCropOff();
 }
 
 // On the lane: the page's file read (unless extracted already) and decoded.

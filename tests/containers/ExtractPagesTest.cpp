@@ -88,10 +88,10 @@ struct ReplaceAnswer : core::CoreHooks {
 // The program's page loader, with a filter that shows it ran: the page becomes 3 x 2 pixels.
 struct MarkingLoader : imaging::ImagingHooks {
   int filtered = 0;
-  bool ApplyImageFilters(tk::PictureBox& target, bool /*normalColour*/) override {
+  modVisualFunctions::FilterResult ApplyImageFilters(tk::PictureBox& target, bool /*normalColour*/) override {
     ++filtered;
     target.SetPicture(tk::MakePicture(tk::Bitmap32(3, 2, std::vector<uint32_t>(6, 0xFF0000))));
-    return true;
+    return {};
   }
 };
 

@@ -1,6 +1,6 @@
 // The video dialog's extract mode over the hidden main window: the estimate and its probe, the
-// frames a stand-in ffmpeg run writes opened as the pages, the work folders alternating, and the
-// value entry of the boxes and pickers.
+// frames a stood-in ffmpeg writes opened as the pages, the work folders alternating, and the value
+// entry of the boxes and pickers.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,11 +17,11 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
-#include "exports/VideoJobHooks.h"
 #include "exports/frmToVideo.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "manager/StoreFiles.h"
 #include "manager/modSearchCache.h"
+#include "platform/Clock.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
@@ -39,19 +39,6 @@ using pmtest::kArchive, pmtest::kVideoFrames;
 using tk::vk::kEscape;
 
 const std::string kDuration = "  Duration: 00:01:23.45, start: 0.000000\n";
-
-// ffmpeg's extraction run replaced: it writes the named frames into the folder.
-struct StandInFfmpeg : exports::VideoJobHooks {
-  std::vector<std::string> frames = {"00001.png", "00002.png", "00010.png"};
-  bool succeeds = true;
-  std::vector<std::string> commands;
-  bool RunExtraction(frmToVideo& /*dialog*/, const exports::FfmpegCommand& command, const std::string& folder,
-                     int32_t /*expectedFiles*/) override {
-    commands.push_back(command.text);
-    for (const std::string& name : frames) pmtest::WriteFile(folder + name, "frame");
-    return succeeds;
-  }
-};
 
 // The main window's recent files, and the page engine's show of the first page with the page list
 // and the frames folder it finds then, in one log.
@@ -118,15 +105,27 @@ class VideoFrames : public MainWindowTest {
   void Extract(const std::string& video) {
     Open(video, [](frmToVideo& d) { d.cmdAceptar.SetValue(true); });
   }
-  // ffmpeg's probe of a video writes `text` (its error output).
-  void Probing(const std::string& text) { processes.StandIn("ffmpeg", {.output = text}); }
+  // ffmpeg's probe of a video writes `text` (its error output); an extraction (a run given a frame
+  // folder) writes `frames` there, having run `runSeconds`.
+  void Probing(const std::string& text) {
+    processes.StandIn("ffmpeg", {.output = text, .effect = [this](const platform::ProcessRequest& request) {
+                                   if (request.outputFolder.empty()) return;
+                                   extractions.push_back(pmtest::FakeProcessRunner::StartLine(request));
+                                   for (const std::string& name : frames)
+                                     pmtest::WriteFile(request.outputFolder + name, "frame");
+                                   clock.Advance(runSeconds * 1000);
+                                 }});
+  }
   // ffmpeg's runs so far: the probes.
   size_t Probes() const { return processes.Starts().size(); }
 
   frmMain* main = nullptr;
   std::string ffmpeg, videos;
-  StandInFfmpeg jobs;
-  exports::ScopedVideoJobHooks useJobs{jobs};
+  std::vector<std::string> frames = {"00001.png", "00002.png", "00010.png"};
+  int runSeconds = 0;
+  std::vector<std::string> extractions;  // as the runner records their starts
+  platform::FakeClock clock;
+  platform::ScopedClock useClock{clock};
   pmtest::FakeProcessRunner processes{[](const std::string& message) { ADD_FAILURE() << message; }};
   RecordingViewer viewer;
   core::ScopedOpenerHooks useViewer{viewer};
@@ -139,7 +138,7 @@ class VideoFrames : public MainWindowTest {
 
 TEST_F(VideoFrames, FramesReplaceTheDocumentInNaturalOrderAfterTheOldFolderIsGone) {
   const std::string video = Video("clip.mp4");
-  jobs.frames = {"1.png", "10.png", "2.png", ".hidden.png", "notes.txt"};
+  frames = {"1.png", "10.png", "2.png", ".hidden.png", "notes.txt"};
   modMainStart::OpenMode = kVideoFrames;
   // The frames shown before, in a work folder of their own that the new list no longer needs.
   const std::string old = modManageFiles::GetSystemTempFolder() + "PMTEMPVIDEOold" + std::to_string(getpid()) + "/";
@@ -153,9 +152,9 @@ TEST_F(VideoFrames, FramesReplaceTheDocumentInNaturalOrderAfterTheOldFolderIsGon
     closed = !d.IsLoaded();
   });
   EXPECT_TRUE(closed);
-  ASSERT_EQ(jobs.commands.size(), 1u);
-  EXPECT_NE(jobs.commands[0].find(" -i \"" + video + "\" -vf fps=0.50 \""), std::string::npos) << jobs.commands[0];
-  EXPECT_NE(jobs.commands[0].find("%05d.png\""), std::string::npos);
+  ASSERT_EQ(extractions.size(), 1u);
+  EXPECT_EQ(extractions[0].rfind(ffmpeg + " [-i] [" + video + "] [-vf] [fps=0.50] [", 0), 0u) << extractions[0];
+  EXPECT_NE(extractions[0].find("%05d.png]"), std::string::npos);
   EXPECT_EQ(viewer.pagesAtStart, (std::vector<std::string>{"1.png", "2.png", "10.png"}));
   EXPECT_EQ(viewer.framesFolderAtStart, old);
   EXPECT_FALSE(modManageFiles::IsExistingFile(old + "00001.png"));
@@ -191,17 +190,22 @@ TEST_F(VideoFrames, LeavingAComicStoresItsPositionAndMarksItStarted) {
   modSearchCache::ResetSearchCacheState();
 }
 
+// A run that writes nothing at once has failed and says so; one that ran a while is judged by the
+// frames it left, here none.
 TEST_F(VideoFrames, NoFramesOrAFailedRunLeaveTheDocumentOpen) {
   struct Case {
     const char* name;
-    bool succeeds;
+    int runSeconds;
     const char* caption;
-  } cases[] = {{"no frames", true, "Image files found: 0"}, {"failed run", false, ""}};
+    bool told;
+  } cases[] = {{"no frames", 3, "Image files found: 0", false}, {"failed run", 0, "Error processing video", true}};
+  frames.clear();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    jobs.frames.clear();
-    jobs.succeeds = c.succeeds;
+    runSeconds = c.runSeconds;
     viewer.calls.clear();
+    host.AnswerMsgBox(tk::vbOK);
+    const size_t messages = host.MsgBoxes().size();
     std::string caption;
     bool open = false;
     Open(Video("clip.mp4"), [&](frmToVideo& d) {
@@ -210,9 +214,9 @@ TEST_F(VideoFrames, NoFramesOrAFailedRunLeaveTheDocumentOpen) {
       open = d.IsLoaded() && d.cmdAceptar.Enabled();
     });
     EXPECT_TRUE(open);
-    if (c.succeeds) {
-      EXPECT_EQ(caption, c.caption);
-    }
+    EXPECT_EQ(caption, c.caption);
+    ASSERT_EQ(host.MsgBoxes().size(), messages + (c.told ? 1 : 0));
+    if (c.told) EXPECT_EQ(host.MsgBoxes().back().prompt.rfind("ffmpeg stopped:\n", 0), 0u);
     EXPECT_TRUE(viewer.calls.empty());
     EXPECT_EQ(modMainStart::OpenMode, kArchive);
   }
@@ -230,7 +234,7 @@ TEST_F(VideoFrames, OkNeedsAnExistingVideo) {
     ASSERT_EQ(host.MsgBoxes().size(), before + 1);
     EXPECT_EQ(host.MsgBoxes().back().prompt, message);
   }
-  EXPECT_TRUE(jobs.commands.empty());
+  EXPECT_TRUE(extractions.empty());
 }
 
 TEST_F(VideoFrames, TooManyFramesAreRefusedBeforeFfmpegRuns) {
@@ -242,12 +246,12 @@ TEST_F(VideoFrames, TooManyFramesAreRefusedBeforeFfmpegRuns) {
   });
   ASSERT_EQ(host.MsgBoxes().size(), 1u);
   EXPECT_EQ(host.MsgBoxes()[0].prompt, "No more than 9999 images can be extracted, reduce number of images per second");
-  EXPECT_TRUE(jobs.commands.empty());
+  EXPECT_TRUE(extractions.empty());
   Open(Video("long.mp4"), [](frmToVideo& d) {
     d.txtFrames.SetText("59.86");
     d.cmdAceptar.SetValue(true);
   });
-  EXPECT_EQ(jobs.commands.size(), 1u);
+  EXPECT_EQ(extractions.size(), 1u);
 }
 
 // The frame size comes with the duration's probe; a probe whose duration is unreadable is not
@@ -264,20 +268,20 @@ TEST_F(VideoFrames, FramesLargerThanAPageAreScaledWhetherOrNotTheDurationCouldBe
     const char* filters;
   } cases[] = {
       {"read with its duration", kDuration + stream("16000x16000"), "big.avi",
-       " -vf fps=1.00,scale=trunc(iw*0.724077):trunc(ih*0.724077) \""},
+       " [-vf] [fps=1.00,scale=trunc(iw*0.724077):trunc(ih*0.724077)] ["},
       {"a duration that cannot be read", "  Duration: N/A\n" + stream("40000x16"), "wide.mjpeg",
-       " -vf fps=1.00,scale=trunc(iw*0.819175):trunc(ih*0.819175) \""},
+       " [-vf] [fps=1.00,scale=trunc(iw*0.819175):trunc(ih*0.819175)] ["},
       {"the first video again: its kept probe", "  Duration: N/A\n", "big.avi",
-       " -vf fps=1.00,scale=trunc(iw*0.724077):trunc(ih*0.724077) \""},
+       " [-vf] [fps=1.00,scale=trunc(iw*0.724077):trunc(ih*0.724077)] ["},
       {"frames a page holds", kDuration + "  Stream #0:0: Video: h264, yuv420p, 1920x1080, 25 fps\n", "clip.mp4",
-       " -vf fps=1.00 \""},
+       " [-vf] [fps=1.00] ["},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Probing(c.probe);
     Extract(Video(c.video));
-    ASSERT_FALSE(jobs.commands.empty());
-    EXPECT_NE(jobs.commands.back().find(c.filters), std::string::npos) << jobs.commands.back();
+    ASSERT_FALSE(extractions.empty());
+    EXPECT_NE(extractions.back().find(c.filters), std::string::npos) << extractions.back();
   }
 }
 

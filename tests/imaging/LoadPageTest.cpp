@@ -224,12 +224,12 @@ class RecordingImaging : public imaging::ImagingHooks {
     return true;
   }
   // Crops the page to half its width, as a margin crop would.
-  bool ApplyImageFilters(tk::PictureBox& target, bool normalColour) override {
+  modVisualFunctions::FilterResult ApplyImageFilters(tk::PictureBox& target, bool normalColour) override {
     filters.push_back(normalColour);
     tk::Bitmap32 cropped;
     cropped.Allocate(target.Picture()->Width() / 2, target.Picture()->Height());
     target.SetPicture(tk::MakePicture(cropped));
-    return true;
+    return {};
   }
   int16_t ConvertPictureToASCII(bool colourA, bool colourB, int32_t fontSize, tk::PictureBox&, tk::PictureBox&,
                                 tk::PictureBox&, std::string& rtf, std::string& text) override {

@@ -14,7 +14,6 @@
 #include "core/modMainStartState.h"
 #include "imaging/ImagingHooks.h"
 #include "imaging/PageFilterArguments.h"
-#include "imaging/ViewMenuHooks.h"
 #include "imaging/modVisualFunctions.h"
 #include "language/CLanguage.h"
 #include "platform/libraries/TintrelLibrary.h"
@@ -205,12 +204,6 @@ class FilterItems : public core::CoreHooks {
   bool buttonActive = true;
 };
 
-class MarginItems : public imaging::ViewMenuHooks {
- public:
-  void MarginCropSwitchedOff() override { ++switchedOff; }
-  int switchedOff = 0;
-};
-
 constexpr uint32_t kWhite = 0xFFFFFF;
 
 // A scanned page: white paper around a picture of random colours, `margin` pixels from every side.
@@ -260,15 +253,13 @@ class PageFiltersTest : public testing::Test {
     modMainStart::FileList().SetTag(container);
   }
   // The filters as the loader runs them: the colour improvement as the window's item stands.
-  bool Filter() { return ApplyImageFilters(Target(), items.normColor); }
+  modVisualFunctions::FilterResult Filter() { return ApplyImageFilters(Target(), items.normColor); }
   bool Dirty(int slot) const { return modMainStart::AppConfig.ConfigDirty[static_cast<size_t>(slot)]; }
 
   pmtest::IsolatedEnvironment environment;
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
   FilterItems items;
   core::ScopedCoreHooks useItems{items};
-  MarginItems margins;
-  imaging::ScopedViewMenuHooks useMargins{margins};
   platform::TintrelLibrary built{platform::TintrelLibrary::kFileName, pmtest::FolderOf(TINTREL_BUILT_LIBRARY)};
   platform::ScopedTintrel useBuilt{built};
 };
@@ -460,8 +451,9 @@ TEST_F(PageFiltersTest, WithoutTheLibraryBothFeaturesAreSwitchedOffWithOneMessag
   const double width = Target().Width(), height = Target().Height();
 
   host.AnswerMsgBox(tk::vbOK);
-  EXPECT_FALSE(Filter());
-  EXPECT_EQ(margins.switchedOff, 1);
+  const modVisualFunctions::FilterResult result = Filter();
+  EXPECT_FALSE(result.ok);
+  EXPECT_TRUE(result.marginCropSwitchedOff);
   EXPECT_FALSE(items.normColor);
   EXPECT_FALSE(items.buttonActive);
   const auto& config = modMainStart::AppConfig;
@@ -486,8 +478,9 @@ TEST_F(PageFiltersTest, WithoutTheLibraryAndNoCropWantedOnlyTheFilterIsSwitchedO
   SetCropping("2", modMainStart::OpenModes::Images, "/pictures");  // no crop wanted: cropping stays as it is
   const tk::PictureRef given = Give(ScannedPage(60, 80, 10));
   host.AnswerMsgBox(tk::vbOK);
-  EXPECT_FALSE(Filter());
-  EXPECT_EQ(margins.switchedOff, 0);
+  const modVisualFunctions::FilterResult result = Filter();
+  EXPECT_FALSE(result.ok);
+  EXPECT_FALSE(result.marginCropSwitchedOff);
   EXPECT_EQ(modMainStart::AppConfig.Slot(290), "2");
   EXPECT_FALSE(Dirty(290));
   EXPECT_EQ(modMainStart::AppConfig.Slot(86), "0");
@@ -525,7 +518,8 @@ TEST_F(PageFiltersTest, AFailureAfterTheCropShowsTheCroppedPage) {
     Give(page);
     host.AnswerMsgBox(tk::vbOK);
     const size_t messages = host.MsgBoxes().size();
-    EXPECT_FALSE(Filter());
+    const modVisualFunctions::FilterResult result = Filter();
+    EXPECT_FALSE(result.ok);
     const tk::PictureRef shown = Target().Picture();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->Width(), 58);
@@ -533,7 +527,7 @@ TEST_F(PageFiltersTest, AFailureAfterTheCropShowsTheCroppedPage) {
     EXPECT_EQ(shown->At(0, 0), page.At(1, 1));
     EXPECT_EQ(shown->At(57, 77), page.At(58, 78));
     // Cropping worked and stays on; the filter is off.
-    EXPECT_EQ(margins.switchedOff, 0);
+    EXPECT_FALSE(result.marginCropSwitchedOff);
     EXPECT_EQ(modMainStart::AppConfig.Slot(290), "1");
     EXPECT_FALSE(items.normColor);
     ASSERT_EQ(host.MsgBoxes().size(), messages + 1);

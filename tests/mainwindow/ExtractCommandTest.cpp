@@ -11,6 +11,8 @@
 #include "containers/jobs/frmProgressCreateCb.h"
 #include "containers/jobs/frmProgressExtract.h"
 #include "containers/jobs/modProcessProgress.h"
+#include "core/ConfigSlotNames.h"
+#include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/CreateExtractFixture.h"
 #include "mainwindow/commands/CreateRules.h"
@@ -119,6 +121,38 @@ TEST_F(CreateExtractTest, BothJobsTakeTheWindowsAsciiViewAndColourImprovement) {
   }
   options.during = nullptr;
   modProcessProgress::JobPageView = {};
+}
+
+// A job's failed margin crop switches the setting off below the window: after the job the window's
+// items follow the setting, and only then.
+TEST_F(CreateExtractTest, AJobThatSwitchedMarginCroppingOffLeavesTheItemsUnticked) {
+  OpenComic("comic.cbz");
+  SetSlot(65, folder + "/quick");
+  main.menuExtraerACarpeta.SetEnabled(true);
+  modMainStart::CurrentPage = {2, -1};
+  for (const bool cropFails : {false, true}) {
+    SCOPED_TRACE(cropFails ? "the crop failed" : "the crop worked");
+    const auto job = [cropFails](tk::Form& window) {
+      if (cropFails) modMainStart::AppConfig.ChangeSetting(cfg::kReduceMarginSlot, "0");
+      modProcessProgress::ExtractJobPending = false;
+      tk::Unload(window);
+    };
+    main.mnuReduceMargin.SetChecked(false);
+    main.mnuReduceMargin_Click();
+    host.OnModal<frmProgressExtract>(job);
+    main.menuListFPExtraerDirect_click();
+    EXPECT_EQ(main.mnuReduceMargin.Checked(), !cropFails);
+
+    main.mnuReduceMarginOnlyCb.SetChecked(false);
+    main.mnuReduceMarginOnlyCb_Click();
+    AnswerSave(folder + "/made.cbz", mainwindow::kCbzFilter);
+    ExpectOptionsDialog();
+    host.OnModal<frmProgressCreateCb>(job);
+    main.menuCrearComprimido_Click();
+    EXPECT_EQ(main.mnuReduceMarginOnlyCb.Checked(), !cropFails);
+    EXPECT_FALSE(main.mnuReduceMargin.Checked());
+    TakeLog();
+  }
 }
 
 // The dialog stores the job or not; the progress window comes only for a stored one.

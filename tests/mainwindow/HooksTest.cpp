@@ -19,7 +19,6 @@ namespace {
 TEST_F(MainWindowTest, SeamsAnswerFromTheLoadedWindow) {
   mainwindow::MainWindowCoreHooks core;
   mainwindow::MainWindowViewerHooks viewer;
-  mainwindow::MainWindowViewMenuHooks viewMenu;
   mainwindow::MainWindowArchiveHooks archive;
   mainwindow::MainWindowOpenerHooks opener;
 
@@ -49,14 +48,6 @@ TEST_F(MainWindowTest, SeamsAnswerFromTheLoadedWindow) {
   EXPECT_EQ(form.cmdFilter.BackColor(), frmResources::GetColorActivado(plain));
   core.ShowFilterButtonActive(false);
   EXPECT_EQ(form.cmdFilter.BackColor(), plain);
-
-  form.mnuReduceMargin.SetChecked(true);
-  form.mnuReduceMarginOnlyCb.SetChecked(true);
-  form.CmdReduceMargin.SetBackColor(frmResources::GetColorActivado(plain));
-  viewMenu.MarginCropSwitchedOff();
-  EXPECT_FALSE(form.mnuReduceMargin.Checked());
-  EXPECT_FALSE(form.mnuReduceMarginOnlyCb.Checked());
-  EXPECT_EQ(form.CmdReduceMargin.BackColor(), plain);
 
   opener.SetMainPointer(tk::vbHourglass);
   EXPECT_EQ(form.MousePointer(), tk::vbHourglass);
@@ -95,7 +86,6 @@ TEST_F(MainWindowTest, HandOffOpensThroughThePathOpener) {
 
 // The panel's selection through the engine's door touches only what changes.
 TEST_F(MainWindowTest, ThePageEngineAndThePanelAreReachedThroughTheWindow) {
-  mainwindow::MainWindowViewMenuHooks viewMenu;
   frmMain& form = LoadMain();
 
   tk::ListBox& list = form.List_FP;
@@ -109,6 +99,19 @@ TEST_F(MainWindowTest, ThePageEngineAndThePanelAreReachedThroughTheWindow) {
   door.Notice({.stage = viewer::PagesNotice::Stage::Chosen, .first = 3});
   EXPECT_EQ(clicks, 3);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(list.Selected(i), i == 2) << i;
+
+  // A load that switched margin cropping off: both items unticked, the button plain.
+  const uint32_t plain = form.cmdSig.BackColor();
+  for (tk::Menu* item : {&form.mnuReduceMargin, &form.mnuReduceMarginOnlyCb}) {
+    SCOPED_TRACE(item->Name());
+    item->SetChecked(true);
+    form.CmdReduceMargin.SetBackColor(frmResources::GetColorActivado(plain));
+    door.Notice({.stage = viewer::PagesNotice::Stage::MarginCropOff});
+    EXPECT_FALSE(form.mnuReduceMargin.Checked());
+    EXPECT_FALSE(form.mnuReduceMarginOnlyCb.Checked());
+    EXPECT_EQ(form.CmdReduceMargin.BackColor(), plain);
+  }
+  EXPECT_EQ(clicks, 3);
 
   // The panel: the list shown, and filled from the page list when the engine says the list changed.
   for (const char* page : {"/c/1.jpg", "/c/2.jpg"}) modMainStart::FileList().AddItem(page, -1);

@@ -8,6 +8,7 @@
 
 #include "core/modMainStartState.h"
 #include "mainwindow/KeysFixture.h"
+#include "platform/players/MusicPlayers.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "viewer/modViewerState.h"
@@ -314,11 +315,11 @@ TEST_F(KeysTest, RowsWithRulesOfTheirOwn) {
   Press(form, kEnd, kNone);
   EXPECT_EQ(form.Calls(), "ShowPage 11 focus transition");
 
-  // The music keys with no player found: with a modifier held they wait 1.5 s first.
+  // The music keys with no player the wait looks for: with a modifier held they wait 1.5 s first.
   struct Music {
     const char* name;
     int key, shift;
-    bool noStrip, playLit;
+    bool noStrip, playing;  // playing: another player plays, so the poll lights Play
     const char* runs;
     int64_t waitedMs;
   };
@@ -329,10 +330,13 @@ TEST_F(KeysTest, RowsWithRulesOfTheirOwn) {
       {"without a modifier it does not wait", 'K', kNone, false, false, "CmdWinampFw_Click", 0},
       {"play or pause: pause while play is lit", 'P', kCtrl, false, true, "CmdWinampPause_Click", 1500},
   };
+  platform::FakeMusicPlayers players;
+  platform::ScopedMusicPlayers usePlayers{players};
   for (const Music& c : musicCases) {
     SCOPED_TRACE(c.name);
     form.mnuWinampNone.SetChecked(c.noStrip);
-    form.CmdWinampPlay.SetBackColor(form.CmdWinampFw.BackColor() + (c.playLit ? 1 : 0));
+    players.players.clear();
+    if (c.playing) players.players.push_back({"org.mpris.MediaPlayer2.vlc", "Playing"});
     form.calls.clear();
     const int64_t before = clock.Milliseconds();
     Press(form, c.key, c.shift);

@@ -45,14 +45,12 @@ class LoadedMainWindowTest : public MainWindowTest {
   frmMain& main;
 };
 
-// The page engine on the hidden main window, for the window's commands that drive it: the window's
-// view menu told of a failed margin crop, the panel's refill counted.
+// The page engine on the hidden main window, for the window's commands that drive it, the panel's
+// refills counted.
 class MainWindowEngineTest : public LoadedMainWindowTest, public PageEngineFakes {
  protected:
   mainwindow::MainWindowViewerHooks viewerHooks;
   viewer::ScopedViewerHooks useViewerHooks{viewerHooks};
-  mainwindow::MainWindowViewMenuHooks viewMenuHooks;
-  imaging::ScopedViewMenuHooks useViewMenuHooks{viewMenuHooks};
 };
 
 }  // namespace pagetest

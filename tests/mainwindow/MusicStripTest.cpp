@@ -5,21 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "app/ResourceTimers.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "platform/Clock.h"
 #include "platform/players/MusicPlayers.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/TestHost.h"
-#include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
 
 namespace {
 
 constexpr const char* kVlcPlayer = "org.mpris.MediaPlayer2.vlc";
+constexpr const char* kSpotifyPlayer = "org.mpris.MediaPlayer2.spotify";
 
 // Records the magnifier's two steps over the strip.
 class StripMain : public frmMain {
@@ -38,11 +38,13 @@ class StripMain : public frmMain {
 class MusicStripTest : public MainWindowTest {
  protected:
   // The loaded window at 12000 x 9000 twips, the toolbar frame's top at 7000 and both the toolbar
-  // and the horizontal bar visible; a player playing "A" / "One".
+  // and the horizontal bar visible, the resource window's timers as the program sets them; a
+  // player playing "A" / "One".
   StripMain& Window() {
     DestroyWindows();
     StripMain& form = tk::FormOf<StripMain>();
     tk::Load(form);
+    app::BindResourceTimers(tk::FormOf<frmResources>());
     form.SetWindowState(tk::vbNormal);
     form.SetWidth(12000);
     form.SetHeight(9000);
@@ -64,8 +66,6 @@ class MusicStripTest : public MainWindowTest {
 
   platform::FakeMusicPlayers players;
   platform::ScopedMusicPlayers playersInstalled{players};
-  mainwindow::MainWindowTimerHooks timers;
-  ui::ScopedTimerHooks timersInstalled{timers};
   platform::FakeClock clock{1000};
   platform::ScopedClock clockInstalled{clock};
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
@@ -238,6 +238,60 @@ TEST_F(MusicStripTest, InAutoHideANewTitleShowsTheStripForThreePointTwoSeconds) 
   EXPECT_TRUE(form.pctWinamp.Visible());
   EXPECT_EQ(form.CmdWinampPlay.BackColor(), form.CmdWinampFw.BackColor());
   EXPECT_NE(form.CmdWinampPause.BackColor(), form.CmdWinampFw.BackColor());
+
+  // A change while it shows starts its 3.2 s again.
+  Wait(700);
+  players.players[0].title = "Four";
+  Wait(700);
+  Wait(3199);
+  EXPECT_TRUE(form.pctWinamp.Visible());
+  Wait(1);
+  EXPECT_FALSE(form.pctWinamp.Visible());
+}
+
+// The first player that answers gives the title and lights its state's button, Spotify before any
+// other; while one answers the poll asks every 0.7 s, else every 1.5 s.
+TEST_F(MusicStripTest, ThePollLightsTheButtonsOfTheFirstPlayerThatAnswers) {
+  StripMain& form = Window();
+  const uint32_t plain = form.CmdWinampFw.BackColor(), lit = frmResources::GetColorActivado(plain);
+  struct Case {
+    const char* name;
+    std::vector<platform::MusicPlayerStatus> players;
+    const char* title;
+    int interval;
+    uint32_t play, pause;
+  };
+  const Case cases[] = {
+      {"no player", {}, "", 1500, plain, plain},
+      {"a paused player", {{kVlcPlayer, "Paused", {"A"}, "Song"}}, "A-Song", 700, plain, lit},
+      {"Spotify playing, after another player",
+       {{kVlcPlayer, "Paused", {"B"}, "Other"}, {kSpotifyPlayer, "Playing", {"A"}, "Tune"}},
+       "A-Tune",
+       700,
+       lit,
+       plain},
+      {"a stopped player", {{kVlcPlayer, "Stopped", {"A"}, "Track"}}, "A-Track", 700, plain, plain},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    players.players = c.players;
+    form.CmdWinampPlay.SetBackColor(0x123456);
+    form.CmdWinampPause.SetBackColor(0x123456);
+    Poll().SetEnabled(false);
+    Poll().SetInterval(700);
+    Poll().SetEnabled(true);
+    Wait(700);
+    EXPECT_EQ(form.LblWinamptitulo.Caption(), c.title);
+    EXPECT_EQ(form.CmdWinampPlay.BackColor(), c.play);
+    EXPECT_EQ(form.CmdWinampPause.BackColor(), c.pause);
+    ASSERT_EQ(Poll().Interval(), c.interval);
+    // From now on it asks at its new interval.
+    const int rounds = players.rounds;
+    Wait(c.interval - 1);
+    EXPECT_EQ(players.rounds, rounds);
+    Wait(1);
+    EXPECT_GT(players.rounds, rounds);
+  }
 }
 
 TEST_F(MusicStripTest, TheCornerShowsTheStripUntilThePointerLeavesIt) {
@@ -282,7 +336,7 @@ TEST_F(MusicStripTest, TheAlwaysModeIsNeverHiddenAndTheNoneModeNeverShown) {
   form.SacarPctWinamp();
   form.PctWinampFollowsPointer(10, AtBottom(form));
   players.players[0].title = "Three";
-  tk::FormOf<frmResources>().tmrWinampCaption_Timer();
+  form.tmrWinampCaption_Timer();
   EXPECT_FALSE(form.pctWinamp.Visible());
 }
 

@@ -43,15 +43,15 @@ class TestLoader : public imaging::ImagingHooks {
     if (turnsLeft >= 0 && turnsLeft-- == 0) return false;
     return ImagingHooks::RotateImage(source, target, direction, forceOwnLoop, silent);
   }
-  bool ApplyImageFilters(tk::PictureBox& target, bool /*normalColour*/) override {
+  modVisualFunctions::FilterResult ApplyImageFilters(tk::PictureBox& target, bool /*normalColour*/) override {
     const tk::PictureRef& picture = target.Picture();
-    if (modMainStart::AppConfig.Slot(cfg::kReduceMarginSlot) != "1" || !picture) return true;
+    if (modMainStart::AppConfig.Slot(cfg::kReduceMarginSlot) != "1" || !picture) return {};
     tk::Bitmap32 half;
     half.Allocate(picture->Width() / 2, picture->Height());
     for (int y = 0; y < half.Height(); ++y)
       for (int x = 0; x < half.Width(); ++x) half.Row(y)[x] = picture->At(x + half.Width(), y);
     target.SetPicture(tk::MakePicture(half));
-    return true;
+    return {};
   }
   int16_t ConvertPictureToASCII(bool, bool, int32_t, tk::PictureBox& source, tk::PictureBox& target, tk::PictureBox&,
                                 std::string& rtf, std::string& text) override {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ResourceTimers.h"
 #include "app/modMainStart.h"
 #include "core/modConfigValidation.h"
 #include "core/modMainStartState.h"
@@ -155,6 +156,7 @@ TEST_F(MainWindowTest, TheTimersTheLoadSwitchesOnTickOnTheWindowsControls) {
     platform::ScopedClock useClock{clock};
     frmMain& form = LoadMain();
     frmResources& resources = tk::FormOf<frmResources>();
+    app::BindResourceTimers(resources);  // as the program's start does
     form.m_bModoZoom = c.zoomMode;
     form.pctNumeroImagen.SetVisible(true);
     resources.timerAutoHidePagFullSc.SetEnabled(true);

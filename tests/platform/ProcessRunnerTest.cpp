@@ -26,6 +26,14 @@ TEST(ProcessRunner, TheRealRunnerStartsThePrograms) {
   EXPECT_TRUE(CurrentProcessRunner().StartDetached({"true"}));
   EXPECT_FALSE(CurrentProcessRunner().StartDetached({"/nonexistent/program"}));
   EXPECT_EQ(CurrentProcessRunner().Start({"/nonexistent/program"}), nullptr);
+  // Started without a wait, what it wrote is there once it has ended.
+  const std::unique_ptr<platform::RunningProcess> echo =
+      CurrentProcessRunner().Start({"echo", {"said"}, "", OutputMode::Capture});
+  ASSERT_NE(echo, nullptr);
+  while (echo->IsRunning()) {
+  }
+  EXPECT_EQ(echo->Output(), "said\n");
+  EXPECT_FALSE(echo->PastLimits());
 }
 
 // A program started without a wait runs until it is killed, and tells the event loop when it ends.
@@ -78,10 +86,12 @@ TEST(ProcessRunner, AFakeStandsInForTheProgramsWhileItLives) {
     const std::unique_ptr<platform::RunningProcess> started = CurrentProcessRunner().Start({"false", {"f"}});
     ASSERT_NE(started, nullptr);
     EXPECT_FALSE(started->IsRunning());
+    EXPECT_EQ(started->Output(), "");
+    EXPECT_EQ(CurrentProcessRunner().Start({"false", {"h"}, "", OutputMode::Capture})->Output(), "said");
     EXPECT_EQ(CurrentProcessRunner().Start({"true", {"g"}}), nullptr);
     EXPECT_EQ(fake.Starts(), (std::vector<std::string>{"/bin/false [a b]", "false [c]", "true [d]", "false [e]", "true",
-                                                       "false [f]", "true [g]"}));
-    EXPECT_EQ(effects, (std::vector<std::string>{"a b", "c", "e", "f"}));
+                                                       "false [f]", "false [h]", "true [g]"}));
+    EXPECT_EQ(effects, (std::vector<std::string>{"a b", "c", "e", "f", "h"}));
     EXPECT_EQ(failures, (std::vector<std::string>{"a program nobody stood in for was started: true [d]",
                                                   "a program nobody stood in for was started: true",
                                                   "a program nobody stood in for was started: true [g]"}));

@@ -6,13 +6,23 @@
 namespace pmtest {
 namespace {
 
+bool Captured(const platform::ProcessRequest& request) {
+  return request.output == platform::OutputMode::Capture || request.output == platform::OutputMode::Terminal;
+}
+
 // A stood-in program started without a wait: it did its effect and has ended.
 class EndedProcess : public platform::RunningProcess {
  public:
+  explicit EndedProcess(std::string output) : output_(std::move(output)) {}
   bool IsRunning() override { return false; }
   void Kill() override {}
+  const std::string& Output() const override { return output_; }
+  bool PastLimits() const override { return false; }
   pid_t Pid() const override { return -1; }
   int DuplicateEndDescriptor() const override { return -1; }
+
+ private:
+  std::string output_;
 };
 
 }  // namespace
@@ -50,15 +60,14 @@ platform::ProcessResult FakeProcessRunner::Run(const platform::ProcessRequest& r
   }
   result.status = platform::ProcessStatus::Exited;
   result.exitCode = program->exitCode;
-  const bool captured =
-      request.output == platform::OutputMode::Capture || request.output == platform::OutputMode::Terminal;
-  if (captured) result.output = program->output;
+  if (Captured(request)) result.output = program->output;
   return result;
 }
 
 std::unique_ptr<platform::RunningProcess> FakeProcessRunner::Start(const platform::ProcessRequest& request) {
-  if (Play(request) == nullptr) return nullptr;
-  return std::make_unique<EndedProcess>();
+  const StoodInProgram* program = Play(request);
+  if (program == nullptr) return nullptr;
+  return std::make_unique<EndedProcess>(Captured(request) ? program->output : std::string());
 }
 
 bool FakeProcessRunner::StartDetached(const platform::ProcessRequest& request) {

@@ -18,10 +18,6 @@ std::string PageFileName(int16_t page) {
   return page >= 1 && page <= list.ListCount() ? modManageFiles::GetFileName(list.List(page - 1)) : "";
 }
 
-PageWindowStandIn* LoadedStandIn() {
-  return dynamic_cast<PageWindowStandIn*>(viewer::AttachedPageWindow());
-}
-
 }  // namespace
 
 PageWindowStandIn::PageWindowStandIn() {
@@ -98,6 +94,9 @@ void PageWindowStandIn::Notice(const viewer::PagesNotice& notice) {
     case Stage::ListChanged:
       Record("ListChanged");
       break;
+    case Stage::MarginCropOff:
+      Record("MarginCropOff");
+      break;
   }
 }
 
@@ -105,14 +104,6 @@ void PageWindowStandIn::StartList(const viewer::ListStart& step) {
   // In the order of viewer::ListStart::Step.
   constexpr std::array<const char*, 4> kSteps = {"Reset", "Prepare", "Commands", "FirstShowOver"};
   Record("StartList", {kSteps[static_cast<size_t>(step.step)], step.firstList ? "first" : "later"});
-}
-
-void StandInViewMenuHooks::MarginCropSwitchedOff() {
-  PageWindowStandIn* main = LoadedStandIn();
-  if (main == nullptr) return;
-  main->CmdReduceMargin.SetBackColor(main->cmdSig.BackColor());
-  main->ItemOf(ui::MainMenuItem::mnuReduceMargin).SetChecked(false);
-  main->ItemOf(ui::MainMenuItem::mnuReduceMarginOnlyCb).SetChecked(false);
 }
 
 }  // namespace pmtest

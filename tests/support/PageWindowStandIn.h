@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "imaging/ViewMenuHooks.h"
 #include "platform/toolkit/ControlArray.h"
 #include "support/MainWindowStandIn.h"
 #include "viewer/PageWindow.h"
@@ -65,12 +64,6 @@ class PageWindowStandIn : public frmMainStandIn, public viewer::PageWindow {
   void Record(const std::string& routine, const std::vector<std::string>& arguments = {});
 
   std::string pagesName_, keptCaption_;
-};
-
-// Margin cropping switched off as the main window takes it, on the loaded stand-in's items.
-class StandInViewMenuHooks : public imaging::ViewMenuHooks {
- public:
-  void MarginCropSwitchedOff() override;
 };
 
 }  // namespace pmtest

@@ -5,7 +5,6 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
-#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -20,8 +19,6 @@
 #include "imaging/PictureCache.h"
 #include "platform/instance/InstanceFolder.h"
 #include "platform/shell/IdleInhibitor.h"
-#include "platform/toolkit/Buttons.h"
-#include "platform/toolkit/Label.h"
 #include "platform/toolkit/PictureBox.h"
 #include "slideshow/SlideshowHooks.h"
 #include "support/TestFolders.h"
@@ -45,16 +42,6 @@ class frmFakeMain : public tk::Form {
   tk::PictureBox pctImageVisible{this, "pctImageVisible"};
   tk::PictureBox ImageVisible{&pctImageVisible, "ImageVisible"};
   tk::PictureBox pctNumeroImagen{this, "pctNumeroImagen"};
-  tk::PictureBox pctWinamp{this, "pctWinamp"};
-  tk::Label LblWinamptitulo{&pctWinamp, "LblWinamptitulo"};
-  tk::CommandButton CmdWinampFw{&pctWinamp, "CmdWinampFw"};
-  tk::CommandButton CmdWinampPlay{&pctWinamp, "CmdWinampPlay"};
-  tk::CommandButton CmdWinampPause{&pctWinamp, "CmdWinampPause"};
-};
-
-struct Player {
-  std::string title;
-  int16_t state;
 };
 
 std::string Describe(const viewer::ShowPageOptions& f) {
@@ -78,59 +65,24 @@ struct Shown {
 // Records what the timers ask of the parts around them, with the time of each call.
 class FakeTimerHooks : public ui::TimerHooks {
  public:
-  FakeTimerHooks(const platform::Clock& clock, frmResources& resources, frmFakeMain& main)
-      : clock_(clock), resources_(resources), main_(main) {}
+  FakeTimerHooks(const platform::Clock& clock, frmFakeMain& main) : clock_(clock), main_(main) {}
 
   bool IsZoomModeOn() override { return zoomMode; }
   tk::Control* ImageVisible() override { return &main_.ImageVisible; }
   tk::Control* pctImageVisible() override { return &main_.pctImageVisible; }
   tk::Control* pctNumeroImagen() override { return &main_.pctNumeroImagen; }
-  tk::Label* LblWinamptitulo() override { return &main_.LblWinamptitulo; }
-  tk::Control* CmdWinampFw() override { return &main_.CmdWinampFw; }
-  tk::Control* CmdWinampPlay() override { return &main_.CmdWinampPlay; }
-  tk::Control* CmdWinampPause() override { return &main_.CmdWinampPause; }
-  bool IsWinampAutohideEventsChecked() override { return autohide; }
-  // As the main window does: the hider stops, the strip shows in the auto-hide mode, and it
-  // hides again once the hider is off.
-  void SacarPctWinamp() override {
-    resources_.tmrShowTitle.SetEnabled(false);
-    if (!autohide) return;
-    main_.pctWinamp.SetVisible(true);
-    stripShown.push_back(clock_.Milliseconds());
-  }
-  void MeterPctWinamp() override {
-    if (!autohide || resources_.tmrShowTitle.Enabled() || !main_.pctWinamp.Visible()) return;
-    main_.pctWinamp.SetVisible(false);
-    stripHidden.push_back(clock_.Milliseconds());
-  }
-  bool GetSpotifySong(std::string& title, int16_t& state) override { return Ask("spotify", spotify, title, state); }
-  bool GetWinampSong(std::string& title, int16_t& state) override { return Ask("winamp", winamp, title, state); }
-  bool GetGenericPlayerTitle(std::string& title, int16_t& state) override {
-    return Ask("generic", generic, title, state);
-  }
   void UnloadASCIILibrary() override { unloads.push_back(clock_.Milliseconds()); }
   void UpdateAutoWallpaper(bool onOpen, bool onExit) override {
     wallpapers.push_back({clock_.Milliseconds(), onOpen && !onExit});
   }
 
   bool zoomMode = false;
-  bool autohide = false;
-  std::optional<Player> spotify, winamp, generic;
 
-  std::vector<std::string> asked;
-  std::vector<int64_t> stripShown, stripHidden, unloads;
+  std::vector<int64_t> unloads;
   std::vector<std::pair<int64_t, bool>> wallpapers;  // when, and whether asked on an open only
 
  private:
-  bool Ask(const char* name, const std::optional<Player>& player, std::string& title, int16_t& state) {
-    asked.push_back(name);
-    title = player ? player->title : "";
-    state = player ? player->state : -1;
-    return player.has_value();
-  }
-
   const platform::Clock& clock_;
-  frmResources& resources_;
   frmFakeMain& main_;
 };
 
@@ -204,7 +156,7 @@ class ProgramTimers : public uitest::TimerTest {
   int64_t NextTick(int64_t period) const { return (Now() / period + 1) * period; }
 
   frmFakeMain& main = tk::FormOf<frmFakeMain>();
-  FakeTimerHooks hooks{clock, resources, main};
+  FakeTimerHooks hooks{clock, main};
   ui::ScopedTimerHooks useHooks{hooks};
   FakeOpener opener{clock};
   core::ScopedOpenerHooks useOpener{opener};
@@ -418,82 +370,6 @@ TEST_F(ProgramTimers, TheAsciiLibraryIsFreedSixtySecondsAfterTheViewWasSwitchedO
     for (int64_t at : hooks.unloads) freed.push_back(at - start);
     EXPECT_EQ(freed, c.freed);
     EXPECT_FALSE(resources.tmrUnloadASCII.Enabled());
-  }
-}
-
-TEST_F(ProgramTimers, MusicPollLightsTheButtonsOfTheFirstPlayerThatAnswers) {
-  const uint32_t kPlain = 0xC0C0C0, kLit = frmResources::GetColorActivado(kPlain), kOther = 0x123456;
-  ASSERT_NE(kLit, kPlain);
-  struct Case {
-    const char* name;
-    std::optional<Player> spotify, winamp, generic;
-    std::vector<std::string> asked;
-    int interval;
-    uint32_t play, pause;
-  };
-  const Case cases[] = {
-      {"no player", {}, {}, {}, {"spotify", "winamp", "generic"}, 1500, kPlain, kPlain},
-      {"a paused player", {}, {}, Player{"Song", 2}, {"spotify", "winamp", "generic"}, 700, kPlain, kLit},
-      {"Spotify playing", Player{"Tune", 0}, {}, Player{"Other", 2}, {"spotify"}, 700, kLit, kPlain},
-      {"Winamp stopped", {}, Player{"Track", 1}, {}, {"spotify", "winamp"}, 700, kPlain, kPlain},
-  };
-  main.CmdWinampFw.SetBackColor(kPlain);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    hooks.spotify = c.spotify;
-    hooks.winamp = c.winamp;
-    hooks.generic = c.generic;
-    hooks.asked.clear();
-    main.CmdWinampPlay.SetBackColor(kOther);
-    main.CmdWinampPause.SetBackColor(kOther);
-    resources.tmrWinampCaption.SetInterval(700);
-    Restart(resources.tmrWinampCaption);
-    Pass(700);
-    EXPECT_EQ(hooks.asked, c.asked);
-    EXPECT_EQ(resources.tmrWinampCaption.Interval(), c.interval);
-    EXPECT_EQ(main.CmdWinampPlay.BackColor(), c.play);
-    EXPECT_EQ(main.CmdWinampPause.BackColor(), c.pause);
-    const std::optional<Player>& found = c.spotify ? c.spotify : c.winamp ? c.winamp : c.generic;
-    EXPECT_EQ(main.LblWinamptitulo.Caption(), found ? found->title : "");
-    // From now on it asks at its new interval.
-    hooks.asked.clear();
-    Pass(c.interval * 2);
-    EXPECT_EQ(hooks.asked.size(), c.asked.size() * 2);
-    resources.tmrWinampCaption.SetEnabled(false);
-  }
-}
-
-TEST_F(ProgramTimers, TheAutoHidingStripShowsOnEachChangeAndHides3200msAfterTheLast) {
-  struct Case {
-    const char* name;
-    bool autohide;
-    std::vector<int64_t> shown, hidden;
-  };
-  const Case cases[] = {
-      {"auto-hide on events", true, {700, 2100}, {5300}},
-      {"always visible", false, {}, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    hooks.autohide = c.autohide;
-    hooks.spotify = Player{"First", 0};
-    hooks.stripShown.clear();
-    hooks.stripHidden.clear();
-    main.pctWinamp.SetVisible(!c.autohide);
-    main.LblWinamptitulo.SetCaption("");
-    const int64_t start = Now();
-    resources.tmrWinampCaption.SetInterval(700);
-    Restart(resources.tmrWinampCaption);
-    PassUntil(start + 2000);
-    hooks.spotify = Player{"Second", 0};
-    PassUntil(start + 10000);
-    resources.tmrWinampCaption.SetEnabled(false);
-    std::vector<int64_t> shown, hidden;
-    for (int64_t at : hooks.stripShown) shown.push_back(at - start);
-    for (int64_t at : hooks.stripHidden) hidden.push_back(at - start);
-    EXPECT_EQ(shown, c.shown);
-    EXPECT_EQ(hidden, c.hidden);
-    EXPECT_EQ(main.pctWinamp.Visible(), !c.autohide);
   }
 }
 

@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "core/modMainStartState.h"
+#include "platform/toolkit/Forms.h"
+#include "ui/frmResources.h"
 #include "viewer/PageEngineFixture.h"
+#include "viewer/PageWindow.h"
+#include "viewer/modShowPage.h"
 #include "viewer/modViewerState.h"
 
 namespace {
@@ -223,6 +230,54 @@ TEST_F(PageCacheTest, TheAsciiArtOfTheShownPagesGoesOnTheClipboardAsOneDocument)
   }
   viewer::CopyAsciiToClipboard(7, 8, viewer::PageCacheSlots);
   EXPECT_EQ(host.ClipboardContents().GetText(), "C2");
+}
+
+// The page loader with filters that fail as `result` says.
+class FailingFilters : public pagetest::TurningLoader {
+ public:
+  modVisualFunctions::FilterResult ApplyImageFilters(tk::PictureBox&, bool) override { return result; }
+  modVisualFunctions::FilterResult result;
+};
+
+// The margin items are the window's: each road a filtered page takes tells the window once per page
+// whose load switched margin cropping off, and a failure that left cropping on tells it nothing.
+TEST_F(PageCacheTest, ALoadThatSwitchedMarginCroppingOffIsToldToTheWindow) {
+  struct Road {
+    const char* name;
+    std::function<void()> before;  // with the filters working
+    std::function<void()> load;
+  };
+  const Road roads[] = {
+      {"a slot loaded on the spot", [] {},
+       [] {
+         viewer::GetCachedPage(1, 1, 1, viewer::PageCacheSlots, modMainStart::FileList(), false, PageRotation::None,
+                               {});
+       }},
+      {"pages read ahead, finished into their slots",
+       [] { ASSERT_TRUE(viewer::ShowPage(1, {.a_bNoLookBehind = true})); }, [this] { FinishReadAhead(); }},
+      {"a page loaded for a window above the engine", [] {},
+       [this] {
+         viewer::LoadPageAsViewed(tk::FormOf<frmResources>().PictureExtraerMejora, PagePath(1),
+                                  modMainStart::FileList().Tag());
+       }},
+  };
+  for (const Road& road : roads) {
+    for (const bool switchedOff : {true, false}) {
+      SCOPED_TRACE(std::string(road.name) + (switchedOff ? ", cropping switched off" : ", cropping left on"));
+      MakeImageList(6);
+      road.before();
+      TakeDecoded();
+      main.calls.clear();
+      FailingFilters filters;
+      filters.result = {.ok = false, .marginCropSwitchedOff = switchedOff};
+      imaging::ScopedImagingHooks useFilters(filters);
+      road.load();
+      const size_t loaded = TakeDecoded().size();
+      ASSERT_GT(loaded, 0u);
+      EXPECT_EQ(static_cast<size_t>(std::count(main.calls.begin(), main.calls.end(), "MarginCropOff()")),
+                switchedOff ? loaded : 0u);
+    }
+  }
 }
 
 }  // namespace

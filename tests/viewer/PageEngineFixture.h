@@ -191,8 +191,6 @@ class PageEngineTest : public pmtest::MainWindowTest, public PageEngineFakes {
 
   pmtest::PageWindowStandIn& main;
   viewer::ScopedPageWindow useMain{main};
-  pmtest::StandInViewMenuHooks viewMenuHooks;
-  imaging::ScopedViewMenuHooks useViewMenuHooks{viewMenuHooks};
 };
 
 }  // namespace pagetest

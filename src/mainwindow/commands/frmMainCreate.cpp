@@ -172,8 +172,9 @@ std::optional<std::string> RarProgramForCbr(mainwindow::CommandFrame& frame, frm
   return AskForRarProgram(frame, owner);
 }
 
-void ShowCreationProgress(mainwindow::CommandFrame& frame) {
+void ShowCreationProgress(frmMain& main, mainwindow::CommandFrame& frame) {
   frame.ShowWindow(mainwindow::ShowModal<frmProgressCreateCb>);
+  main.MarginItemsFollowSetting();
 }
 
 }  // namespace
@@ -210,11 +211,11 @@ void frmMain::menuCrearComprimido_Click() {
   tk::ListBox& pages = tk::FormOf<frmResources>().ListFilesToLoad;
   if (extension == "cbz") {
     modProcessProgress::SetCreateCbJob(pages, archivePath, path, true, "");
-    ShowCreationProgress(frame);
+    ShowCreationProgress(*this, frame);
     return;
   }
   const std::optional<std::string> rar = RarProgramForCbr(frame, *this);
   if (!rar) return;
   modProcessProgress::SetCreateCbJob(pages, archivePath, path, false, *rar);
-  ShowCreationProgress(frame);
+  ShowCreationProgress(*this, frame);
 }

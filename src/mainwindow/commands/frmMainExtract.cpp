@@ -68,4 +68,5 @@ void frmMain::RunExtractCommand(bool direct) {
     frame.ShowWindow(mainwindow::ShowModal<frmExtract>);
   }
   if (jobs::ExtractJobPending) frame.ShowWindow(mainwindow::ShowModal<frmProgressExtract>);
+  MarginItemsFollowSetting();
 }

@@ -96,6 +96,11 @@ void frmMain::SwitchMargins(tk::Menu& item, tk::Menu& other, const char* choice)
   UpdateMenuReduceMargin();
 }
 
+void frmMain::MarginItemsFollowSetting() {
+  if (cfg::Is(cfg::kReduceMarginSlot, 0) && (mnuReduceMargin.Checked() || mnuReduceMarginOnlyCb.Checked()))
+    Notice({.stage = viewer::PagesNotice::Stage::MarginCropOff});
+}
+
 void frmMain::ToggleReduceMargin() {
   const std::string lastChoice = modMainStart::Setting(cfg::kLastMarginChoiceSlot);
   const bool comic = ComicOpen();

@@ -124,5 +124,10 @@ void frmMain::Notice(const viewer::PagesNotice& notice) {
     case Stage::ListChanged:
       FP_CargarListBox();
       break;
+    case Stage::MarginCropOff:
+      mnuReduceMargin.SetChecked(false);
+      mnuReduceMarginOnlyCb.SetChecked(false);
+      LightButton(CmdReduceMargin, false);
+      break;
   }
 }

@@ -258,7 +258,7 @@ void frmMain::RunMusicKey(int row, int Shift) {
       CmdWinampFw_Click();
       break;
     default:
-      tk::FormOf<frmResources>().tmrWinampCaption_Timer();
+      tmrWinampCaption_Timer();
       // Play is not lit: the player is not playing.
       if (CmdWinampPlay.BackColor() == CmdWinampFw.BackColor())
         CmdWinampPlay_Click();

@@ -50,6 +50,17 @@ bool AnyPlayerFound() {
          modWinSpotify::FindSpotifyWindow();
 }
 
+// The poll's interval while a player answers, and while none does.
+constexpr int kPlayerPollMs = 700;
+constexpr int kNoPlayerPollMs = 1500;
+
+// True when the button's colour changed.
+bool SetBackColorIfDifferent(tk::Control& button, uint32_t color) {
+  if (button.BackColor() == color) return false;
+  button.SetBackColor(color);
+  return true;
+}
+
 }  // namespace
 
 void frmMain::WireMusicStrip() {
@@ -99,7 +110,7 @@ void frmMain::RunPlayerButton(const mainwindow::PlayerCommands& commands, bool p
   core::RunSkipping([&] {
     if (!commands.spotify() && !commands.winMedia() && !commands.winamp()) commands.mediaKey();
   });
-  if (pollAfter) core::RunSkipping([] { tk::FormOf<frmResources>().tmrWinampCaption_Timer(); });
+  if (pollAfter) core::RunSkipping([this] { tmrWinampCaption_Timer(); });
   FocusCmdHaveFocus();
 }
 
@@ -165,6 +176,28 @@ void frmMain::MeterPctWinamp() {
     pctWinamp.SetVisible(false);
 }
 
+void frmMain::tmrWinampCaption_Timer() {
+  std::string title;
+  int16_t state = -1;
+  const bool found = modWinSpotify::GetSpotifySong(title, state) || modWinamp::GetWinampSong(title, state) ||
+                     modWinAudioGeneric::GetGenericPlayerTitle(title, state);
+  bool changed = false;
+  if (LblWinamptitulo.Caption() != title) {
+    LblWinamptitulo.SetCaption(title);
+    changed = true;
+  }
+  frmResources& resources = tk::FormOf<frmResources>();
+  resources.tmrWinampCaption.SetInterval(found ? kPlayerPollMs : kNoPlayerPollMs);
+  const uint32_t plain = CmdWinampFw.BackColor();
+  const uint32_t lit = frmResources::GetColorActivado(plain);
+  changed = SetBackColorIfDifferent(CmdWinampPlay, found && state == 0 ? lit : plain) || changed;
+  changed = SetBackColorIfDifferent(CmdWinampPause, found && state == 2 ? lit : plain) || changed;
+  if (found && changed && mnuWinampAutohideEvents.Checked()) {
+    SacarPctWinamp();
+    resources.tmrShowTitle.SetEnabled(true);
+  }
+}
+
 // The pointer near the bottom-left corner shows the strip for as long as it stays there.
 // Over the picture the horizontal bar's height counts against the band.
 void frmMain::PctWinampFollowsPointer(double x, double y, bool overPicture) {
@@ -194,18 +227,16 @@ void frmMain::mnuWinampNone_Click() {
 
 void frmMain::mnuWinampAutohideEvents_Click() {
   CheckPctWinampMode(mnuWinampAutohideEvents, "2");
-  frmResources& resources = tk::FormOf<frmResources>();
-  core::RunSkipping([&] { resources.tmrWinampCaption_Timer(); });
-  resources.tmrWinampCaption.SetEnabled(true);
+  core::RunSkipping([this] { tmrWinampCaption_Timer(); });
+  tk::FormOf<frmResources>().tmrWinampCaption.SetEnabled(true);
   SacarPctWinamp();
 }
 
 // Above a bottom toolbar even while it is out of sight.
 void frmMain::mnuWinampVisible_Click() {
   CheckPctWinampMode(mnuWinampVisible, "3");
-  frmResources& resources = tk::FormOf<frmResources>();
-  core::RunSkipping([&] { resources.tmrWinampCaption_Timer(); });
-  resources.tmrWinampCaption.SetEnabled(true);
+  core::RunSkipping([this] { tmrWinampCaption_Timer(); });
+  tk::FormOf<frmResources>().tmrWinampCaption.SetEnabled(true);
   const MusicStripPlace place = ToolbarAtBottom()    ? MusicStripPlace::AboveToolbar
                                 : HScroll1.Visible() ? MusicStripPlace::AboveScrollBar
                                                      : MusicStripPlace::Bottom;
