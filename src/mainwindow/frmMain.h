@@ -372,6 +372,8 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   virtual void MeterfrmControles();
   // The parts the toolbar layout works on.
   ui::ToolbarParts Toolbar();
+  // The toolbar's buttons in the order of ui::ToolbarButton.
+  std::array<tk::CommandButton*, ui::kToolbarButtons> ToolbarButtons();
   // Whether the pointer at x, y (client twips) counts as near the toolbar.
   bool IsCloseFrmControles(double x, double y);
   // The pointer moved over a page area to x, y (client twips): a hiding toolbar comes out when it
@@ -866,8 +868,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   virtual void RunExtractCommand(bool direct);
 
  private:
-  // The toolbar's buttons in the order of ui::ToolbarButton, the music strip's in ui::MusicButton's.
-  std::array<tk::CommandButton*, ui::kToolbarButtons> ToolbarButtons();
+  // The music strip's buttons in the order of ui::MusicButton.
   std::array<tk::CommandButton*, 6> MusicButtons();
 
   void SetUpViewport();

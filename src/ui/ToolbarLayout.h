@@ -29,6 +29,19 @@ struct ToolbarParts {
   std::function<void()> layOutWindow;                       // the window's Form_Resize
 };
 
+// The parts of a window that has the main window's toolbar controls under their names.
+template <class Window>
+ToolbarParts ToolbarPartsOf(Window& window) {
+  return {.window = window,
+          .frame = window.frmControles,
+          .border = window.Shape1,
+          .buttons = window.ToolbarButtons(),
+          .shownListPanel = window.pct_FPVisible ? &window.pct_FP : nullptr,
+          .verticalBar = window.VScroll1,
+          .horizontalBar = window.HScroll1,
+          .layOutWindow = [&window] { window.Form_Resize(); }};
+}
+
 // Sizes all buttons, lays the toolbar out, then the window.
 void ScaleToolbarButtons(const ToolbarParts& parts);
 // Places the buttons and the frame, then sizes the frame.

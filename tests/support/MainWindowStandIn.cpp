@@ -65,14 +65,7 @@ tk::CommandButton& frmMainStandIn::MusicButtonOf(ui::MusicButton button) {
 }
 
 ui::ToolbarParts frmMainStandIn::Toolbar() {
-  return {.window = *this,
-          .frame = frmControles,
-          .border = Shape1,
-          .buttons = ToolbarButtons(),
-          .shownListPanel = pct_FPVisible ? &pct_FP : nullptr,
-          .verticalBar = VScroll1,
-          .horizontalBar = HScroll1,
-          .layOutWindow = [this] { Form_Resize(); }};
+  return ui::ToolbarPartsOf(*this);
 }
 
 void frmMainStandIn::Form_Resize() {

@@ -14,14 +14,7 @@
 #include "ui/frmResources.h"
 
 ui::ToolbarParts frmMain::Toolbar() {
-  return {.window = *this,
-          .frame = frmControles,
-          .border = Shape1,
-          .buttons = ToolbarButtons(),
-          .shownListPanel = pct_FPVisible ? &pct_FP : nullptr,
-          .verticalBar = VScroll1,
-          .horizontalBar = HScroll1,
-          .layOutWindow = [this] { Form_Resize(); }};
+  return ui::ToolbarPartsOf(*this);
 }
 
 void frmMain::WireToolbarMenus() {
