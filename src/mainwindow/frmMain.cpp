@@ -89,7 +89,7 @@ frmMain::~frmMain() {
 
 namespace {
 
-// Each item the page engine reaches through its door, with its Click handler.
+// The items reached by name (the door's ItemOf, the wheel's ClickItem), with their Click handlers.
 struct ItemEntry {
   ui::MainMenuItem item;
   tk::Menu frmMain::*menu;

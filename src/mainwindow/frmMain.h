@@ -46,7 +46,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   frmMain();
   ~frmMain() override;
 
-  // --- What the shared look reaches (frmMain.cpp) ---
+  // --- What the shared look, the modal guard and the page engine's door reach (frmMain.cpp) ---
   tk::Form& MainForm() override { return *this; }
   tk::Control& ToolbarFrame() override { return frmControles; }
   tk::CommandButton& ToolbarButtonOf(ui::ToolbarButton button) override;
@@ -58,7 +58,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   tk::ScrollBar& HorizontalScrollBar() override { return HScroll1; }
   std::array<tk::Control*, 4> DropTargets() override { return {this, &pctImageVisible, &ImageVisible, &List_FP}; }
 
-  // --- The menu items and the transition surface the page engine reaches (frmMain.cpp) ---
+  // --- The menu items by name and the transition surface (frmMain.cpp) ---
   tk::Menu& ItemOf(ui::MainMenuItem item) override;
   void ClickItem(ui::MainMenuItem item);
   tk::PictureBox& TransitionSurface() override { return ImageTrans; }

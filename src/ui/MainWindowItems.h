@@ -1,8 +1,7 @@
 #pragma once
 
-// The main window's menu items the page engine reads, ticks and runs through its door
-// (viewer::PageWindow::ItemOf): the windows above it are handed what they use by the window that
-// opens them.
+// The main window's menu items by name, for its door's ItemOf (viewer::PageWindow) and its wheel
+// commands; the windows above the engine are handed what they use by the window that opens them.
 namespace ui {
 
 enum class MainMenuItem {

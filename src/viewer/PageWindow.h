@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/toolkit/Buttons.h"
 #include "platform/toolkit/Form.h"
@@ -17,9 +18,9 @@ struct PageLoadResult;
 }
 
 // The main window as the page engine sees it: the viewport and the page pictures it composes into,
-// the scroll bars, the view settings it reads, the menu items and toolbar buttons it lights, and
-// the few routines of the window it runs. The main window implements this and attaches itself, so
-// the engine never includes it nor looks for it; a test attaches a stand-in instead.
+// the scroll bars and the room the window leaves the page, the view settings it reads, and the
+// notices that tell the window what the engine decided. The main window implements this and
+// attaches itself, so the engine never includes it nor looks for it; a test attaches a stand-in.
 namespace viewer {
 
 // What a show of pages decided, for the window to put its caption, page list, commands and page
@@ -82,7 +83,7 @@ class PageWindow {
   virtual tk::PictureBox& ListPanel() = 0;
   virtual bool ListPanelShown() = 0;
 
-  // --- Menu items: ticks read, items enabled, captions set ---
+  // --- The menu: whether its bar is shown (MenuArchivo), and the view menu's state ---
   virtual tk::Menu& ItemOf(ui::MainMenuItem item) = 0;
   // The view menu's state now.
   virtual ViewSettings Settings() = 0;
@@ -96,7 +97,7 @@ class PageWindow {
   virtual tk::PictureBox& Magnifier() = 0;
   virtual tk::PictureBox& MagnifiedPicture() = 0;
 
-  // --- Layout, scroll bars, double pages and starting a list ---
+  // --- Starting a list ---
   // The window's part of starting a new list, at the step the start has reached (ListStart).
   virtual void StartList(const ListStart& step) = 0;
 };
