@@ -3,12 +3,10 @@
 #include <cstdint>
 
 #include "core/HookSlot.h"
-#include "viewer/modDoublePages.h"
 #include "viewer/modShowPage.h"
 
-// The one place a test replaces showing a page: the whole show (to see which page a command asks
-// for without the engine), or within it the pairing rule and ShowCachedPages. Every default is the
-// engine's own.
+// The one place a test replaces showing a page, to see which page a command asks for without the
+// engine. The default is the engine's own show.
 namespace viewer {
 
 class ShowPageHooks {
@@ -17,11 +15,6 @@ class ShowPageHooks {
 
   // ShowPageNow.
   virtual bool ShowPage(int16_t page, const ShowPageOptions& options);
-  // PairForPage.
-  virtual PagePair PairForPage(int16_t askedPage, const ViewSettings& settings);
-  // ShowCachedPages.
-  virtual void ShowCachedPages(int firstSlot, int secondSlot, bool restoreScroll, bool forward, bool backward,
-                               const ViewSettings& settings);
 };
 
 inline ShowPageHooks& CurrentShowPageHooks() {

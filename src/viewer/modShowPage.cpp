@@ -26,15 +26,6 @@
 namespace viewer {
 namespace {
 
-PagePair PairFor(int16_t asked, const ViewSettings& settings) {
-  return CurrentShowPageHooks().PairForPage(asked, settings);
-}
-
-void ShowSlots(int firstSlot, int secondSlot, bool restoreScroll, bool forward, bool backward,
-               const ViewSettings& settings) {
-  CurrentShowPageHooks().ShowCachedPages(firstSlot, secondSlot, restoreScroll, forward, backward, settings);
-}
-
 // A bar without range gives 0, not a division by zero that would end the show.
 double Fraction(const tk::ScrollBar& bar) {
   return bar.Max() > 0 ? static_cast<double>(bar.Value()) / bar.Max() : 0;
@@ -203,7 +194,7 @@ ShowEnd PageShow::Run(int16_t asked) {
   doublePage_ = settings_.doublePage;
 
   AdjustPairingForShowLast(asked, settings_);
-  PagePair pair = PairFor(asked, settings_);
+  PagePair pair = PairForPage(asked, settings_);
   pag_ = pair.first;
   SaveScrollOnStepForward();
   ApplySpreadTest(asked, pair, settings_);
@@ -230,8 +221,8 @@ ShowEnd PageShow::Run(int16_t asked) {
     if (options_.a_bKeepZoom) KeepZoom(firstSlot);
     {
       const KeptScroll keptScroll(main_, options_.a_bKeepScroll);
-      ShowSlots(firstSlot, secondSlot, options_.a_bRestoreScroll || options_.a_bKeepScroll, forward, backward,
-                settings_);
+      ShowCachedPages(firstSlot, secondSlot, options_.a_bRestoreScroll || options_.a_bKeepScroll, forward, backward,
+                      settings_);
     }
   } else {
     last_ = second_ == -1 ? pag_ : second_;
@@ -276,15 +267,6 @@ void Tail() {
 
 bool ShowPageHooks::ShowPage(int16_t page, const ShowPageOptions& options) {
   return ShowPageNow(page, options);
-}
-
-PagePair ShowPageHooks::PairForPage(int16_t askedPage, const ViewSettings& settings) {
-  return viewer::PairForPage(askedPage, settings);
-}
-
-void ShowPageHooks::ShowCachedPages(int firstSlot, int secondSlot, bool restoreScroll, bool forward, bool backward,
-                                    const ViewSettings& settings) {
-  viewer::ShowCachedPages(firstSlot, secondSlot, restoreScroll, forward, backward, settings);
 }
 
 bool ShowPage(int16_t page, const ShowPageOptions& options) {

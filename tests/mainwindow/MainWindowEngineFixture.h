@@ -51,6 +51,7 @@ class MainWindowEngineTest : public LoadedMainWindowTest, public PageEngineFakes
  protected:
   mainwindow::MainWindowViewerHooks viewerHooks;
   viewer::ScopedViewerHooks useViewerHooks{viewerHooks};
+  pmtest::WatchedPageWindow watched{Watched()};
 };
 
 }  // namespace pagetest

@@ -95,7 +95,7 @@ TEST_F(PageListEditTest, ARemovalShowsThePageInTheRemovedPlaceAndFromThePreviewK
       {"one page of two leaves one", 2, 2, false, false, false, 0, {1}, {1, -1}, 1},
       {"a pair in a two-page list stays", 2, 1, true, false, false, 0, {1, 2}, {1, 2}, -1},
       {"a pair: the next pair takes its place", 8, 3, true, false, false, 0, {1, 2, 5, 6, 7, 8}, {3, 4}, 5},
-      {"the last pair: the pair before shows", 6, 5, true, false, false, 0, {1, 2, 3, 4}, {4, -1}, 4},
+      {"the last pair: the pair before shows", 6, 5, true, false, false, 0, {1, 2, 3, 4}, {3, 4}, 3},
       {"preview: page 3 while page 5 shows", 9, 5, false, false, true, 3, {1, 2, 4, 5, 6, 7, 8, 9}, {4, -1}, 5},
       {"preview: page 7 while page 5 shows", 9, 5, false, false, true, 7, {1, 2, 3, 4, 5, 6, 8, 9}, {5, -1}, 5},
       // Showing the same page number again would ask for a page past the list's end.
@@ -181,6 +181,7 @@ TEST_F(PageListDeleteTest, YesDeletesTheFileAndRemovesItsLineAndNoLeavesBoth) {
   EXPECT_TRUE(fs::exists(PagePath(2)));
   EXPECT_EQ(Order(), (std::vector<int>{1, 2, 3, 4}));
   EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(main.ImageVisible.MousePointer(), tk::vbArrow);
 
   host.AnswerMsgBox(tk::vbYes);
   main.menuListFPBorrarDelDisco_Click();
@@ -190,7 +191,6 @@ TEST_F(PageListDeleteTest, YesDeletesTheFileAndRemovesItsLineAndNoLeavesBoth) {
   ExpectInStep();
   ASSERT_EQ(host.MsgBoxes().size(), 2u);
   EXPECT_NE(host.MsgBoxes()[1].prompt.find(PagePath(2)), std::string::npos);
-  EXPECT_EQ(main.ImageVisible.MousePointer(), tk::vbArrow);
 }
 
 // As root the modes are set aside for the test, so a read-only folder refuses as it does a user.
@@ -306,15 +306,19 @@ TEST_F(PageListEditTest, APageMovesOnePlaceAndAPairByAWholePairWhileThereIsRoomA
     bool doublePage, later;
     std::vector<int> order;
     Pages current;
+    int16_t asked;  // the page the move has shown
+    int picture;    // the page shown afterwards by its first number
   };
   const Case cases[] = {
-      {"a pair at lines 0-1 does not move earlier", 6, 1, true, false, {1, 2, 3, 4, 5, 6}, {1, 2}},
-      {"a pair at lines 1-2 moves to 0-1", 6, 2, true, false, {2, 3, 1, 4, 5, 6}, {1, 2}},
-      {"a pair whose second line is the last does not move later", 6, 5, true, true, {1, 2, 3, 4, 5, 6}, {5, 6}},
-      {"a pair with exactly one line after it moves one place", 6, 4, true, true, {1, 2, 3, 6, 4, 5}, {5, 6}},
-      {"a pair with room moves by a whole pair", 8, 3, true, true, {1, 2, 5, 6, 3, 4, 7, 8}, {5, 6}},
-      {"a page moves one place earlier", 5, 3, false, false, {1, 3, 2, 4, 5}, {2, -1}},
-      {"a page moves one place later", 5, 3, false, true, {1, 2, 4, 3, 5}, {4, -1}},
+      {"a pair at lines 0-1 does not move earlier", 6, 1, true, false, {1, 2, 3, 4, 5, 6}, {1, 2}, 1, 1},
+      // Page 1 of pairs that start at even pages shows alone.
+      {"a pair at lines 1-2 moves to 0-1", 6, 2, true, false, {2, 3, 1, 4, 5, 6}, {1, -1}, 1, 2},
+      {"a pair whose second line is the last does not move later", 6, 5, true, true, {1, 2, 3, 4, 5, 6}, {5, 6}, 5, 5},
+      // Page 5 is asked for; with pairs starting at even pages it shows with page 4.
+      {"a pair with exactly one line after it moves one place", 6, 4, true, true, {1, 2, 3, 6, 4, 5}, {4, 5}, 5, 6},
+      {"a pair with room moves by a whole pair", 8, 3, true, true, {1, 2, 5, 6, 3, 4, 7, 8}, {5, 6}, 5, 3},
+      {"a page moves one place earlier", 5, 3, false, false, {1, 3, 2, 4, 5}, {2, -1}, 2, 3},
+      {"a page moves one place later", 5, 3, false, true, {1, 2, 4, 3, 5}, {4, -1}, 4, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -335,9 +339,9 @@ TEST_F(PageListEditTest, APageMovesOnePlaceAndAPairByAWholePairWhileThereIsRoomA
       continue;
     }
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].page, c.current[0]);
+    EXPECT_EQ(asked[0].page, c.asked);
     EXPECT_TRUE(asked[0].reload);
-    EXPECT_EQ(ShownOriginal(), c.shown);
+    EXPECT_EQ(ShownOriginal(), c.picture);
   }
 }
 

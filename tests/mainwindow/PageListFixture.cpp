@@ -3,14 +3,15 @@
 #include <cmath>
 #include <string>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modShowPage.h"
 
 void PageListEngineTest::Open(int count, int16_t shown, bool doublePage) {
   main.menuDoublePage.SetChecked(doublePage);
-  pairs.clear();
-  for (int16_t page = 1; doublePage && page < count; ++page) pairs[page] = {page, static_cast<int16_t>(page + 1)};
+  // Pairs start at the shown page.
+  SetSlot(cfg::kPairingSlot, shown % 2 == 0 ? "1" : "0");
   MakeImageList(count);
   main.FP_CargarListBox(modMainStart::FileList());
   main.List_FP.SetHeight(30000);

@@ -9,9 +9,8 @@
 
 namespace pmtest {
 
-// A test's own ShowPage while it lives, put in front of the show-page hooks already in place (a
-// fixture's pairing rule stays). A call it hands on to viewer::ShowPage runs the show of the hooks
-// before it, unwatched.
+// A test's own ShowPage while it lives, put in front of the show-page hooks already in place. A
+// call it hands on to viewer::ShowPage runs the show of the hooks before it, unwatched.
 class ScopedShowPage : private viewer::ShowPageHooks {
  public:
   using Call = std::function<bool(int16_t page, const viewer::ShowPageOptions& options)>;
@@ -27,13 +26,6 @@ class ScopedShowPage : private viewer::ShowPageHooks {
       ~Reset() { flag = false; }
     } reset{inCall_};
     return call_(page, options);
-  }
-  viewer::PagePair PairForPage(int16_t askedPage, const viewer::ViewSettings& settings) override {
-    return before_.PairForPage(askedPage, settings);
-  }
-  void ShowCachedPages(int firstSlot, int secondSlot, bool restoreScroll, bool forward, bool backward,
-                       const viewer::ViewSettings& settings) override {
-    before_.ShowCachedPages(firstSlot, secondSlot, restoreScroll, forward, backward, settings);
   }
 
   Call call_;

@@ -126,21 +126,14 @@ bool TurningLoader::RotateImage(tk::PictureBox& source, tk::PictureBox& target, 
   return true;
 }
 
-viewer::PagePair PageEngineFakes::RecordingShow::PairForPage(int16_t asked, const viewer::ViewSettings&) {
-  const auto pair = test_.pairs.find(asked);
-  return pair != test_.pairs.end() ? pair->second : viewer::PagePair{asked, -1};
-}
-
-void PageEngineFakes::RecordingShow::ShowCachedPages(int first, int second, bool restoreScroll, bool forward,
-                                                     bool backward, const viewer::ViewSettings&) {
-  test_.shows.push_back({first, second, restoreScroll, forward, backward, viewer::SavedScrollPos});
-  if (test_.duringShow) test_.duringShow();
-  if (test_.failShow) throw std::runtime_error("the composer failed");
-  const PictureCache& a = viewer::PageCacheSlots[first];
-  const PictureCache* b = second != -1 ? &viewer::PageCacheSlots[second] : nullptr;
-  modMainStart::CurrentPage = {a.mPagNumber, b != nullptr ? b->mPagNumber : int16_t{-1}};
-  viewer::CurrentPageRotation = {a.mGirada, a.mGirada};
-  viewer::ShownPictures = {a.mPictureData, b != nullptr ? b->mPictureData : &tk::FormOf<frmResources>().pctFreePicture};
+pmtest::WatchedPageWindow::Watch PageEngineFakes::Watched() {
+  return [this](const viewer::PagesNotice& notice) {
+    using Stage = viewer::PagesNotice::Stage;
+    if (notice.stage == Stage::Loading && failShow) throw std::runtime_error("the show failed");
+    if (notice.stage != Stage::LaidOut || !viewer::ShowingPage) return;
+    shows.push_back({modMainStart::CurrentPage, viewer::SavedScrollPos});
+    if (duringShow) duringShow();
+  };
 }
 
 PageEngineFakes::PageEngineFakes() {

@@ -21,8 +21,8 @@
 #include "support/ArchiveStandIns.h"
 #include "support/PageWindowStandIn.h"
 #include "support/TestFolders.h"
+#include "support/WatchedPageWindow.h"
 #include "viewer/ReadAheadLane.h"
-#include "viewer/ShowPageHooks.h"
 #include "viewer/ViewerHooks.h"
 
 namespace pagetest {
@@ -114,17 +114,16 @@ class FlashCounter : public core::CoreHooks {
   int flashes = 0;
 };
 
-// One call of ShowCachedPages: the slots, the switches and the pages it put on screen.
+// Pages put on screen by a show, as the window heard when they were laid out.
 struct ShowCall {
-  int first = -1, second = -1;
-  bool restoreScroll = false, forward = false, backward = false;
-  std::array<double, 2> savedScroll{};  // SavedScrollPos during the call
+  std::array<int16_t, 2> pages{-1, -1};  // CurrentPage
+  std::array<double, 2> savedScroll{};   // SavedScrollPos
 };
 
 // What a page-engine test puts around the engine, whatever window it runs on: six cache slots bound
-// to the loaded resource window, the program's loader over fake decoders, a lane run by the test,
-// and ShowCachedPages replaced by a recorder that does its bookkeeping (the shown pages, their turn
-// and pictures) without drawing. Made once the windows are loaded.
+// to the loaded resource window, the program's loader over fake decoders and a lane run by the
+// test. Made once the windows are loaded; the shows are heard through the window the test attaches
+// in front (Watched).
 class PageEngineFakes {
  protected:
   PageEngineFakes();
@@ -146,6 +145,9 @@ class PageEngineFakes {
   // Runs the read-ahead to its end: its jobs and the turns of the loop that bring results back
   // and extract pages.
   void FinishReadAhead();
+  // The attached window's notices, heard first: a show's layout is recorded in `shows` (and runs
+  // `duringShow`); with `failShow` the show raises an error as its pages start loading.
+  pmtest::WatchedPageWindow::Watch Watched();
 
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
   FakeDecoders decoders;
@@ -157,23 +159,8 @@ class PageEngineFakes {
   FakeLane lane;
   viewer::ScopedReadAheadLane useLane{lane};
   std::vector<ShowCall> shows;
-  bool failShow = false;             // the recorder raises an error
-  std::function<void()> duringShow;  // runs inside the recorder
-  // The pairs the pairing rule gives, by asked page; a page not listed shows alone.
-  std::map<int16_t, viewer::PagePair> pairs;
-  // The pairing rule from `pairs`; ShowCachedPages recorded in `shows`, then the page taken as shown.
-  class RecordingShow : public viewer::ShowPageHooks {
-   public:
-    explicit RecordingShow(PageEngineFakes& test) : test_(test) {}
-    viewer::PagePair PairForPage(int16_t asked, const viewer::ViewSettings& settings) override;
-    void ShowCachedPages(int first, int second, bool restoreScroll, bool forward, bool backward,
-                         const viewer::ViewSettings& settings) override;
-
-   private:
-    PageEngineFakes& test_;
-  };
-  RecordingShow recordingShow{*this};
-  viewer::ScopedShowPageHooks useCalls{recordingShow};
+  bool failShow = false;
+  std::function<void()> duringShow;
 
  private:
   pmtest::IsolatedEnvironment environment_;
@@ -191,6 +178,7 @@ class PageEngineTest : public pmtest::MainWindowTest, public PageEngineFakes {
 
   pmtest::PageWindowStandIn& main;
   viewer::ScopedPageWindow useMain{main};
+  pmtest::WatchedPageWindow watched{Watched()};
 };
 
 }  // namespace pagetest

@@ -201,7 +201,7 @@ TEST_F(ReadAheadTest, AShowWaitsForAPageAlreadyBeingDecodedInsteadOfDecodingItTw
   FinishReadAhead();
   EXPECT_EQ(TakeDecoded(), std::vector<std::string>{"p2"});
   EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{2, -1}));
-  EXPECT_EQ(viewer::PageCacheSlots[shows.back().first].mPagNumber, 2);
+  EXPECT_EQ(shows.back().pages[0], 2);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
 #include "viewer/PageEngineFixture.h"
+#include "viewer/TransitionEffects.h"
 #include "viewer/modDoublePages.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modReadAhead.h"
@@ -18,6 +19,15 @@
 namespace {
 
 using pagetest::PageEngineTest;
+
+// The page turns played, by direction, when the roulette is the transition.
+class TurnsHeard : public viewer::TransitionEffects {
+ public:
+  void TransRoulette(bool forward, int16_t /*speed*/, double /*frameTime*/) override {
+    this->forward.push_back(forward);
+  }
+  std::vector<bool> forward;
+};
 
 class ShowPageTest : public PageEngineTest {
  protected:
@@ -45,14 +55,23 @@ class ShowPageTest : public PageEngineTest {
     }
     return notices;
   }
-  // The page on screen is page `page` of the list, its file is `file`, and the caption names it.
-  void ExpectShown(int16_t page, const std::string& file) {
-    EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{page, -1}));
+  // The page on screen is page `page` of the list (with `second`, its pair), its file is `file`,
+  // and the caption names it.
+  void ExpectShown(int16_t page, const std::string& file, int16_t second = -1) {
+    EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{page, second}));
     ASSERT_FALSE(shows.empty());
-    EXPECT_EQ(viewer::PageCacheSlots[shows.back().first].mPagNumber, page);
+    EXPECT_EQ(shows.back().pages, (std::array<int16_t, 2>{page, second}));
     EXPECT_EQ(ListNames()[page - 1], file);
-    EXPECT_EQ(LastCaption(), "Settled(" + file + ", " + std::to_string(page) + ", -1)");
+    const std::string name = second == -1 ? file : file + "-" + ListNames()[second - 1];
+    EXPECT_EQ(LastCaption(), "Settled(" + name + ", " + std::to_string(page) + ", " + std::to_string(second) + ")");
   }
+  // Pages far larger than the viewport, so that the bars have a range to start in.
+  void ZoomPastTheViewport() {
+    main.pctImageVisible.SetWidth(1500);
+    main.pctImageVisible.SetHeight(1500);
+    viewer::ZoomFactor = {20, 20};
+  }
+  std::array<int, 2> BarValues() const { return {main.VScroll1.Value(), main.HScroll1.Value()}; }
   void ExpectWindowFree() {
     EXPECT_FALSE(viewer::ShowingPage);
     EXPECT_TRUE(main.VScroll1.Enabled());
@@ -103,17 +122,25 @@ TEST_F(ShowPageTest, APageAndItsNeighboursAreReadAndTheRestOfTheCacheEmptied) {
     const char* name;
     int count;
     bool doublePage, noLookBehind;
-    int16_t page;
+    int16_t page, second;
     std::vector<int> before;  // pages the slots held before
     std::vector<std::string> decoded;
     std::set<int> held;
   };
   const Case cases[] = {
-      {"a list of one page", 1, false, false, 1, {}, {"p1"}, {1}},
-      {"page 1 of 10 keeps 1, 2 and 10", 10, false, false, 1, {3, 4, 5, 10}, {"p1", "p2"}, {1, 2, 10}},
-      {"page 10 of 10 reads 1 and 9", 10, false, false, 10, {}, {"p10", "p1", "p9"}, {1, 9, 10}},
-      {"without look-behind only forward", 10, false, true, 1, {10}, {"p1", "p2"}, {1, 2}},
-      {"double pages read two each way", 10, true, false, 5, {}, {"p5", "p6", "p7", "p4", "p3"}, {3, 4, 5, 6, 7}},
+      {"a list of one page", 1, false, false, 1, -1, {}, {"p1"}, {1}},
+      {"page 1 of 10 keeps 1, 2 and 10", 10, false, false, 1, -1, {3, 4, 5, 10}, {"p1", "p2"}, {1, 2, 10}},
+      {"page 10 of 10 reads 1 and 9", 10, false, false, 10, -1, {}, {"p10", "p1", "p9"}, {1, 9, 10}},
+      {"without look-behind only forward", 10, false, true, 1, -1, {10}, {"p1", "p2"}, {1, 2}},
+      {"double pages read two each way",
+       10,
+       true,
+       false,
+       5,
+       6,
+       {},
+       {"p5", "p6", "p7", "p8", "p4", "p3"},
+       {3, 4, 5, 6, 7, 8}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,7 +151,7 @@ TEST_F(ShowPageTest, APageAndItsNeighboursAreReadAndTheRestOfTheCacheEmptied) {
     TakeDecoded();
     EXPECT_TRUE(viewer::ShowPage(c.page, {.a_bNoLookBehind = c.noLookBehind}));
     FinishReadAhead();
-    ExpectShown(c.page, "p" + std::to_string(c.page) + ".jpg");
+    ExpectShown(c.page, "p" + std::to_string(c.page) + ".jpg", c.second);
     EXPECT_EQ(TakeDecoded(), c.decoded);
     EXPECT_EQ(HeldPages(), c.held);
     ExpectWindowFree();
@@ -187,19 +214,23 @@ TEST_F(ShowPageTest, SlotsNotYetBoundToTheirSurfacesDropNoPage) {
 }
 
 TEST_F(ShowPageTest, AStepForwardSavesTheScrollFractionsThatThePreviousPageRestores) {
+  TurnsHeard turns;
+  viewer::ScopedTransitionEffects useTurns{turns};
+  SetSlot(105, "18");  // the roulette, which plays in the direction of the turn
   MakeImageList(5);
   ASSERT_TRUE(viewer::ShowPage(1));
   SetBars(50, 200, 25, 100);
   ASSERT_TRUE(viewer::ShowPage(2, {.a_bTransition = true}));
   EXPECT_EQ(viewer::SavedScrollPos, (std::array<double, 2>{0.25, 0.25}));
-  EXPECT_TRUE(shows.back().forward);
+  EXPECT_EQ(turns.forward, std::vector<bool>{true});
 
+  ZoomPastTheViewport();
   SetBars(10, 100, 0, 100);
   ASSERT_TRUE(viewer::ShowPage(1, {.a_bRestoreScroll = true, .a_bTransition = true}));
   EXPECT_EQ(viewer::SavedScrollPos, (std::array<double, 2>{0.25, 0.25}));
-  EXPECT_TRUE(shows.back().restoreScroll);
-  EXPECT_TRUE(shows.back().backward);
-  EXPECT_FALSE(shows.back().forward);
+  // A quarter of page 1's ranges, 11 and 10 pixels.
+  EXPECT_EQ(BarValues(), (std::array<int, 2>{3, 3}));
+  EXPECT_EQ(turns.forward, (std::vector<bool>{true, false}));
 
   // A page that fits has bars without range: the step saves 0.
   SetBars(0, 0, 0, 0);
@@ -209,12 +240,14 @@ TEST_F(ShowPageTest, AStepForwardSavesTheScrollFractionsThatThePreviousPageResto
 
 TEST_F(ShowPageTest, KeepScrollStartsAtTheOldFractionsAndLeavesTheSavedOnes) {
   MakeImageList(5);
+  ZoomPastTheViewport();
   ASSERT_TRUE(viewer::ShowPage(2));
   viewer::SavedScrollPos = {0.1, 0.2};
   SetBars(30, 100, 5, 10);
   ASSERT_TRUE(viewer::ShowPage(2, {.a_bReload = true, .a_bKeepScroll = true}));
   EXPECT_EQ(shows.back().savedScroll, (std::array<double, 2>{0.3, 0.5}));
-  EXPECT_TRUE(shows.back().restoreScroll);
+  // Page 2's ranges are 12 and 10 pixels.
+  EXPECT_EQ(BarValues(), (std::array<int, 2>{4, 5}));
   EXPECT_EQ(viewer::SavedScrollPos, (std::array<double, 2>{0.1, 0.2}));
 }
 
@@ -230,7 +263,8 @@ TEST_F(ShowPageTest, KeepZoomGivesTheNewPageTheOldPagesAbsoluteSize) {
     SCOPED_TRACE(c.name);
     viewer::ZoomFactor = c.zoom;
     ASSERT_TRUE(viewer::ShowPage(3, {.a_bReload = true, .a_lOldWidth = 600, .a_lOldHeight = 900, .a_bKeepZoom = true}));
-    const tk::PictureBox& page = *viewer::PageCacheSlots[shows.back().first].mPictureData;
+    ASSERT_EQ(modMainStart::CurrentPage[0], 3);
+    const tk::PictureBox& page = *viewer::ShownPictures[0];
     const double x = c.zoom[0] * 600 / page.Width();
     EXPECT_DOUBLE_EQ(viewer::ZoomFactor[0], x);
     EXPECT_DOUBLE_EQ(viewer::ZoomFactor[1], c.equal ? x : c.zoom[1] * 900 / page.Height());
@@ -289,17 +323,16 @@ TEST_F(ShowPageTest, AnArchiveThatWentAwayTellsTheWindowAndSaysSo) {
 TEST_F(ShowPageTest, APairLoadsBothPagesAndAMissingSecondPageIsReplacedByTheNext) {
   MakeImageList(10, {5});
   main.settings.doublePage = true;
-  pairs = {{4, {3, 4}}, {3, {3, 4}}};
   ASSERT_TRUE(viewer::ShowPage(4));
   FinishReadAhead();
   ASSERT_FALSE(shows.empty());
   EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{3, 4}));
-  EXPECT_NE(shows.back().second, -1);
+  EXPECT_EQ(shows.back().pages, (std::array<int16_t, 2>{3, 4}));
   EXPECT_THAT(TakeDecoded(), testing::UnorderedElementsAre("p3", "p4", "p6", "p7", "p2", "p1"));
   EXPECT_EQ(HeldPages(), (std::set<int>{1, 2, 3, 4, 5, 6}));
 
   MakeImageList(10, {5});
-  pairs = {{4, {4, 5}}};
+  SetSlot(81, "1");  // pairs start at odd pages
   FillSlots({});
   modMainStart::CurrentPage = {-1, -1};
   ASSERT_TRUE(viewer::ShowPage(4));
@@ -326,7 +359,6 @@ TEST_F(ShowPageTest, ASpreadShownAloneIsCaptionedAloneWhileLoadingAndAfter) {
     main.settings.doublePage = true;
     SetSlot(245, "1");
     viewer::SinglePageRatio = 10.0 / 17;
-    pairs = {{7, {7, 8}}};
     std::string loading;
     duringShow = [&] { loading = LastCaption(); };
     EXPECT_TRUE(viewer::ShowPage(7));

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <utility>
+
+#include "viewer/PageWindow.h"
+
+namespace pmtest {
+
+// Attached in front of the window attached when it is made, for its lifetime: the engine's notices
+// go to `watch` first, then everything goes on to that window as before. A test sees which pages a
+// command had shown (Chosen, Shown, NotLoaded) without standing in for the show.
+class WatchedPageWindow : public viewer::PageWindow {
+ public:
+  using Watch = std::function<void(const viewer::PagesNotice& notice)>;
+  explicit WatchedPageWindow(Watch watch) : watch_(std::move(watch)), inner_(*viewer::AttachedPageWindow()) {}
+
+  tk::Form& MainForm() override { return inner_.MainForm(); }
+  tk::PictureBox& Viewport() override { return inner_.Viewport(); }
+  tk::PictureBox& PagePicture() override { return inner_.PagePicture(); }
+  tk::PictureBox& TransitionSurface() override { return inner_.TransitionSurface(); }
+  tk::ScrollBar& VerticalScrollBar() override { return inner_.VerticalScrollBar(); }
+  tk::ScrollBar& HorizontalScrollBar() override { return inner_.HorizontalScrollBar(); }
+  tk::Control& ToolbarFrame() override { return inner_.ToolbarFrame(); }
+  tk::PictureBox& ListPanel() override { return inner_.ListPanel(); }
+  bool ListPanelShown() override { return inner_.ListPanelShown(); }
+  tk::Menu& ItemOf(ui::MainMenuItem item) override { return inner_.ItemOf(item); }
+  viewer::ViewSettings Settings() override { return inner_.Settings(); }
+  void Notice(const viewer::PagesNotice& notice) override {
+    watch_(notice);
+    inner_.Notice(notice);
+  }
+  bool FullScreenMode() override { return inner_.FullScreenMode(); }
+  tk::PictureBox& Magnifier() override { return inner_.Magnifier(); }
+  tk::PictureBox& MagnifiedPicture() override { return inner_.MagnifiedPicture(); }
+  void StartList(const viewer::ListStart& step) override { inner_.StartList(step); }
+
+ private:
+  Watch watch_;
+  viewer::PageWindow& inner_;
+  viewer::ScopedPageWindow attached_{*this};
+};
+
+}  // namespace pmtest
