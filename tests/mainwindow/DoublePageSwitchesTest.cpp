@@ -17,7 +17,6 @@
 #include "mainwindow/display/DoublePagePanel.h"
 #include "platform/toolkit/Cursor.h"
 #include "platform/toolkit/Forms.h"
-#include "support/WatchedShowPage.h"
 #include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
 #include "ui/modEscuchaba.h"
@@ -34,12 +33,22 @@ using Pages = std::array<int16_t, 2>;
 constexpr modMainStart::OpenModes kPictures = modMainStart::OpenModes::Images;
 constexpr double kKept = 0.5;  // a single-page ratio learned before
 
-// The main window with its layout passes recorded.
+// The main window with its layout passes recorded, and the pages a show chose ("show 3-4") and
+// whether it laid them out anew.
 class SwitchMain : public frmMain {
  public:
   void Form_Resize2(bool force) override {
     log->push_back(force ? "layout forced" : "layout");
     frmMain::Form_Resize2(force);
+  }
+  void Notice(const viewer::PagesNotice& notice) override {
+    using Stage = viewer::PagesNotice::Stage;
+    if (notice.stage == Stage::Chosen && log != nullptr)
+      log->push_back("show " + std::to_string(notice.first) +
+                     (notice.second != -1 ? "-" + std::to_string(notice.second) : ""));
+    else if (notice.stage == Stage::LaidOut && viewer::ShowingPage && log != nullptr)
+      log->emplace_back("laid out");
+    frmMain::Notice(notice);
   }
   std::vector<std::string>* log = nullptr;
 };
@@ -140,10 +149,6 @@ class DoublePageSwitchesTest : public MainWindowTest {
   viewer::ScopedReadAheadLane laneInstalled{lane};
   SinglePages pages{log};
   imaging::ScopedImagingHooks pagesInstalled{pages};
-  pmtest::ScopedShowPage showsInstalled{[this](int16_t page, const viewer::ShowPageOptions& options) {
-    log.push_back("ShowPage " + std::to_string(page) + (options.a_bReload ? " reload" : ""));
-    return viewer::ShowPage(page, options);
-  }};
 };
 
 TEST_F(DoublePageSwitchesTest, DoublePagePairsTheShownPageAnewOrOnlyStoresWhileNothingIsShown) {
@@ -166,11 +171,11 @@ TEST_F(DoublePageSwitchesTest, DoublePagePairsTheShownPageAnewOrOnlyStoresWhileN
        "0",
        {4, -1},
        {3, 4},
-       "samples p4 p5 p6 p7 p8 p9 p3, ShowPage 4",
+       "samples p4 p5 p6 p7 p8 p9 p3, show 3-4, laid out",
        false,
        1 / 0.7},
-      {"on at page 4 with a ratio learned before", 4, false, "0", {4, -1}, {3, 4}, "ShowPage 4", true, kKept},
-      {"off from the pair 4-5 in pairing 1", 4, true, "1", {4, 5}, {4, -1}, "ShowPage 4", false, 0},
+      {"on at page 4 with a ratio learned before", 4, false, "0", {4, -1}, {3, 4}, "show 3-4, laid out", true, kKept},
+      {"off from the pair 4-5 in pairing 1", 4, true, "1", {4, 5}, {4, -1}, "show 4, laid out", false, 0},
       {"on with nothing open", -1, false, "0", {-1, -1}, {-1, -1}, "", false, 0},
       {"off with nothing open", -1, true, "0", {-1, -1}, {-1, -1}, "", false, 0},
   };
@@ -218,9 +223,9 @@ TEST_F(DoublePageSwitchesTest, ChangingPairsFlipsThePairingAndShowsTheNextPairin
     std::string parityAfter, calls;
   };
   const Case cases[] = {
-      {"from 1-2 in pairing 0", 1, true, "0", {1, 2}, {1, -1}, "1", "ShowPage 1"},
-      {"from 2-3 in pairing 1", 2, true, "1", {2, 3}, {3, 4}, "0", "ShowPage 3"},
-      {"one page shown", 1, true, "1", {1, -1}, {1, 2}, "0", "ShowPage 1"},
+      {"from 1-2 in pairing 0", 1, true, "0", {1, 2}, {1, -1}, "1", "show 1, laid out"},
+      {"from 2-3 in pairing 1", 2, true, "1", {2, 3}, {3, 4}, "0", "show 3-4, laid out"},
+      {"one page shown", 1, true, "1", {1, -1}, {1, 2}, "0", "show 1-2, laid out"},
       {"double page off", 2, false, "0", {2, -1}, {2, -1}, "0", ""},
       {"nothing open", -1, true, "0", {-1, -1}, {-1, -1}, "0", ""},
   };
@@ -263,7 +268,7 @@ TEST_F(DoublePageSwitchesTest, EachOptionStoresItsTickAndLaysOutReloadsOrLearnsA
        false, "layout forced", true, 0},
       // Learned anew from the shown page on, as height / width for stacked pairs.
       {"vertical with spread detection", &M::menuDoublePageV_Click, &M::menuDoublePageV, 75, false, true, true, true,
-       "samples p3 p4 p5 p6 p7 p8 p9, ShowPage 3 reload", true, 1 / 0.7},
+       "samples p3 p4 p5 p6 p7 p8 p9, show 3-4, laid out", true, 1 / 0.7},
       {"vertical without spread detection", &M::menuDoublePageV_Click, &M::menuDoublePageV, 75, false, true, true,
        false, "layout forced", false, 0},
       {"vertical in single page", &M::menuDoublePageV_Click, &M::menuDoublePageV, 75, true, false, true, false, "",
@@ -274,7 +279,7 @@ TEST_F(DoublePageSwitchesTest, EachOptionStoresItsTickAndLaysOutReloadsOrLearnsA
        "", true, 0},
       // The ratio learned before is taken back without sampling.
       {"spread detection on", &M::mnuDoublePageNativas_Click, &M::mnuDoublePageNativas, cfg::kSpreadDetectionSlot,
-       false, true, true, false, "ShowPage 3", true, kKept},
+       false, true, true, false, "show 3-4", true, kKept},
       {"spread detection in single page", &M::mnuDoublePageNativas_Click, &M::mnuDoublePageNativas,
        cfg::kSpreadDetectionSlot, true, false, true, true, "", true, 0},
   };
@@ -348,7 +353,7 @@ TEST_F(DoublePageSwitchesTest, ThePanelRunsWithTheSlideshowHeldAndLeavesTheToolb
 
   form.menuDoublePageConfig.Click();
   EXPECT_EQ(panels, 1);
-  EXPECT_EQ(TakeLog(), "ShowPage 3, layout forced");
+  EXPECT_EQ(TakeLog(), "show 3, laid out, layout forced");
   EXPECT_EQ(modMainStart::CurrentPage, (Pages{3, -1}));
   EXPECT_FALSE(form.menuDoublePage.Checked());
   EXPECT_EQ(Slot(cfg::kDoublePageSlot), "0");

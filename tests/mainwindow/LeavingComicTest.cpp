@@ -23,7 +23,7 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/TestHost.h"
 #include "support/TestFolders.h"
-#include "support/WatchedShowPage.h"
+#include "support/WatchedPageWindow.h"
 #include "ui/frmResources.h"
 #include "viewer/modViewerState.h"
 
@@ -121,10 +121,9 @@ TEST_F(LeavingComicTest, NextPageAtTheEndForgetsThePositionAndAsksForTheRatingOn
   Open(other, 1);
   Open(comic, 5);
   ASSERT_EQ(Positions(), modManageCompressFiles::GetFileQuickIdText(comic) + " 4\r\n");
-  int pagesAsked = 0;
-  pmtest::ScopedShowPage calls([&pagesAsked](int16_t, const viewer::ShowPageOptions&) {
-    ++pagesAsked;
-    return true;
+  int pagesChosen = 0;
+  pmtest::WatchedPageWindow shows([&pagesChosen](const viewer::PagesNotice& notice) {
+    if (notice.stage == viewer::PagesNotice::Stage::Chosen) ++pagesChosen;
   });
   host.OnModal<frmAskRating>([&form](frmAskRating& dialog) {
     // A second request while the dialog is open (a key, the wheel) does nothing.
@@ -139,7 +138,7 @@ TEST_F(LeavingComicTest, NextPageAtTheEndForgetsThePositionAndAsksForTheRatingOn
   EXPECT_EQ(StoredRating(comic), 6);
   // The comic was asked once: the next request at its end stores the position only.
   form.MenuSiguiente_Click();
-  EXPECT_EQ(pagesAsked, 0);
+  EXPECT_EQ(pagesChosen, 0);
   EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{5, -1}));
 }
 

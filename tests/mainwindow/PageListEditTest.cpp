@@ -27,25 +27,21 @@
 #include "support/ModeOverride.h"
 #include "support/ScopedPathOpener.h"
 #include "support/TestFolders.h"
-#include "support/WatchedShowPage.h"
+#include "support/WatchedPageWindow.h"
 #include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
 #include "ui/modEnqueueFromExplorer.h"
+#include "viewer/modPageCache.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Pages = std::array<int16_t, 2>;
 
-// The commands' ShowPage calls are watched on their way to the page engine: the page, its
-// switches and the page each cache slot held at that moment.
+// The pages each show of a command chose, as the engine told the window, and the page each cache
+// slot held at that moment.
 class PageListEditTest : public PageListEngineTest {
  protected:
-  struct AskedShow {
-    int page;
-    bool reload, noReadAhead;
-  };
-
   // The page on screen by the number it had when the list was made.
   static int ShownOriginal() { return CachedOriginal(modMainStart::CurrentPage[0]); }
   static std::vector<int> DropModes(frmMain& form) {
@@ -65,14 +61,23 @@ class PageListEditTest : public PageListEngineTest {
     EXPECT_EQ(MarkedRows(main), shown);
   }
 
-  std::vector<AskedShow> asked;
+  // Only the pages on screen and `page` stay cached, so that a read-ahead after a command has
+  // pages to read.
+  static void DropCachedPagesBut(int page) {
+    for (PictureCache& slot : viewer::PageCacheSlots) {
+      const int held = slot.mPagNumber;
+      if (held != page && held != modMainStart::CurrentPage[0] && held != modMainStart::CurrentPage[1]) slot.Reset();
+    }
+  }
+
+  std::vector<Pages> chosen;
   std::vector<int> slotsAtShow;
   bool showThrows = false;
-  pmtest::ScopedShowPage calls{[this](int16_t page, const viewer::ShowPageOptions& options) {
-    asked.push_back({page, options.a_bReload, options.a_bNoReadAhead});
+  pmtest::WatchedPageWindow choices{[this](const viewer::PagesNotice& notice) {
+    if (notice.stage != viewer::PagesNotice::Stage::Chosen) return;
+    chosen.push_back({notice.first, notice.second});
     slotsAtShow = SlotPages();
     if (showThrows) throw std::runtime_error("the show failed");
-    return viewer::ShowPage(page, options);
   }};
 };
 
@@ -104,13 +109,16 @@ TEST_F(PageListEditTest, ARemovalShowsThePageInTheRemovedPlaceAndFromThePreviewK
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Open(c.count, c.shown, c.doublePage);
+    DropCachedPagesBut(c.picture);
     const std::vector<int> slotsBefore = SlotPages();
-    asked.clear();
+    chosen.clear();
+    shows.clear();
     TakeDecoded();
     main.menuListFPEliminarSub(c.onlyCurrentRow, c.custom, c.customPage);
     if (c.custom) {
       EXPECT_EQ(TakeDecoded(), std::vector<std::string>{});  // the view kept its picture
     }
+    const bool readAhead = lane.Queued() > 0;
     FinishReadAhead();
     EXPECT_EQ(Order(), c.order);
     EXPECT_EQ(modMainStart::CurrentPage, c.current);
@@ -118,12 +126,14 @@ TEST_F(PageListEditTest, ARemovalShowsThePageInTheRemovedPlaceAndFromThePreviewK
     EXPECT_TRUE(main.bListReleaseDone);
     ExpectInStep();
     if (c.picture == -1) {
-      EXPECT_TRUE(asked.empty());
+      EXPECT_TRUE(chosen.empty());
       continue;
     }
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_TRUE(asked[0].reload);
-    EXPECT_EQ(asked[0].noReadAhead, c.custom);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0], c.current);
+    // Put on screen anew, though the number shown may be the same; read ahead unless previewed.
+    EXPECT_EQ(shows.size(), 1u);
+    EXPECT_EQ(readAhead, !c.custom && c.order.size() > 1);
     EXPECT_EQ(ShownOriginal(), c.picture);
     // When the show begins, the removed pages' slots are empty and later pages are renumbered.
     std::set<int> removed;
@@ -175,12 +185,12 @@ class PageListDeleteTest : public PageListEditTest {};
 TEST_F(PageListDeleteTest, YesDeletesTheFileAndRemovesItsLineAndNoLeavesBoth) {
   Open(4, 2, false);
   ASSERT_EQ(main.List_FP.ListIndex(), 1);
-  asked.clear();  // the opening's own show
+  chosen.clear();  // the opening's own show
   host.AnswerMsgBox(tk::vbNo);
   main.menuListFPBorrarDelDisco_Click();
   EXPECT_TRUE(fs::exists(PagePath(2)));
   EXPECT_EQ(Order(), (std::vector<int>{1, 2, 3, 4}));
-  EXPECT_TRUE(asked.empty());
+  EXPECT_TRUE(chosen.empty());
   EXPECT_EQ(main.ImageVisible.MousePointer(), tk::vbArrow);
 
   host.AnswerMsgBox(tk::vbYes);
@@ -306,25 +316,25 @@ TEST_F(PageListEditTest, APageMovesOnePlaceAndAPairByAWholePairWhileThereIsRoomA
     bool doublePage, later;
     std::vector<int> order;
     Pages current;
-    int16_t asked;  // the page the move has shown
-    int picture;    // the page shown afterwards by its first number
+    int picture;  // the page shown afterwards by its first number
   };
   const Case cases[] = {
-      {"a pair at lines 0-1 does not move earlier", 6, 1, true, false, {1, 2, 3, 4, 5, 6}, {1, 2}, 1, 1},
+      {"a pair at lines 0-1 does not move earlier", 6, 1, true, false, {1, 2, 3, 4, 5, 6}, {1, 2}, 1},
       // Page 1 of pairs that start at even pages shows alone.
-      {"a pair at lines 1-2 moves to 0-1", 6, 2, true, false, {2, 3, 1, 4, 5, 6}, {1, -1}, 1, 2},
-      {"a pair whose second line is the last does not move later", 6, 5, true, true, {1, 2, 3, 4, 5, 6}, {5, 6}, 5, 5},
-      // Page 5 is asked for; with pairs starting at even pages it shows with page 4.
-      {"a pair with exactly one line after it moves one place", 6, 4, true, true, {1, 2, 3, 6, 4, 5}, {4, 5}, 5, 6},
-      {"a pair with room moves by a whole pair", 8, 3, true, true, {1, 2, 5, 6, 3, 4, 7, 8}, {5, 6}, 5, 3},
-      {"a page moves one place earlier", 5, 3, false, false, {1, 3, 2, 4, 5}, {2, -1}, 2, 3},
-      {"a page moves one place later", 5, 3, false, true, {1, 2, 4, 3, 5}, {4, -1}, 4, 3},
+      {"a pair at lines 1-2 moves to 0-1", 6, 2, true, false, {2, 3, 1, 4, 5, 6}, {1, -1}, 2},
+      {"a pair whose second line is the last does not move later", 6, 5, true, true, {1, 2, 3, 4, 5, 6}, {5, 6}, 5},
+      // The pair is asked for at page 5; with pairs starting at even pages 4 and 5 show.
+      {"a pair with exactly one line after it moves one place", 6, 4, true, true, {1, 2, 3, 6, 4, 5}, {4, 5}, 6},
+      {"a pair with room moves by a whole pair", 8, 3, true, true, {1, 2, 5, 6, 3, 4, 7, 8}, {5, 6}, 3},
+      {"a page moves one place earlier", 5, 3, false, false, {1, 3, 2, 4, 5}, {2, -1}, 3},
+      {"a page moves one place later", 5, 3, false, true, {1, 2, 4, 3, 5}, {4, -1}, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Open(c.count, c.shown, c.doublePage);
     const std::vector<int> before = Order();
-    asked.clear();
+    chosen.clear();
+    shows.clear();
     if (c.later)
       main.menuListFPBajar_Click();
     else
@@ -335,12 +345,12 @@ TEST_F(PageListEditTest, APageMovesOnePlaceAndAPairByAWholePairWhileThereIsRoomA
     EXPECT_FALSE(main.bListBusy);
     ExpectInStep();
     if (c.order == before) {
-      EXPECT_TRUE(asked.empty());
+      EXPECT_TRUE(chosen.empty());
       continue;
     }
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].page, c.asked);
-    EXPECT_TRUE(asked[0].reload);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0], c.current);
+    EXPECT_EQ(shows.size(), 1u);
     EXPECT_EQ(ShownOriginal(), c.picture);
   }
 }
