@@ -15,7 +15,7 @@
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/TestHost.h"
-#include "support/WatchedShowPage.h"
+#include "support/WatchedPageWindow.h"
 #include "ui/modEscuchaba.h"
 
 namespace {
@@ -152,11 +152,14 @@ TEST_F(DoublePagePanel, TickingActivateSwitchesDoublePageOnAndShowsTheTicksTheSw
 TEST_F(DoublePagePanel, ChangePairsAndTheOwnItemBoxesTouchNoOtherBox) {
   SetMode(true);
   std::vector<int16_t> shown;
-  pmtest::ScopedShowPage pages{[&](int16_t page, const viewer::ShowPageOptions&) {
-    shown.push_back(page);
-    return true;
+  pmtest::WatchedPageWindow pages{[&](const viewer::PagesNotice& notice) {
+    if (notice.stage == viewer::PagesNotice::Stage::Chosen) shown.push_back(notice.first);
   }};
-  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
+  // Pages 5 and 6 of eight pictures on screen.
+  modMainStart::OpenMode = modMainStart::OpenModes::Images;
+  modMainStart::FileList().Clear();
+  for (int page = 1; page <= 8; ++page)
+    modMainStart::FileList().AddItem("/pictures/p" + std::to_string(page) + ".jpg", -1);
   modMainStart::CurrentPage = {5, 6};
   SetSlot(81, "0");
   SetSlot(100, "0");
