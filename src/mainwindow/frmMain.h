@@ -19,6 +19,7 @@
 #include "platform/toolkit/PictureBox.h"
 #include "platform/toolkit/ScrollBar.h"
 #include "ui/MainWindowControls.h"
+#include "ui/MainWindowItems.h"
 #include "ui/ToolbarLayout.h"
 #include "viewer/PageWindow.h"
 
@@ -52,14 +53,13 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   tk::CommandButton& ToolbarButtonOf(ui::ToolbarButton button) override;
   tk::CommandButton& MusicButtonOf(ui::MusicButton button) override;
   tk::PictureBox& ListPanel() override { return pct_FP; }
-  bool ListPanelShown() override { return pct_FPVisible; }
   tk::Label& ListActionsLabel() override { return cmdListActions; }
   tk::ScrollBar& VerticalScrollBar() override { return VScroll1; }
   tk::ScrollBar& HorizontalScrollBar() override { return HScroll1; }
   std::array<tk::Control*, 4> DropTargets() override { return {this, &pctImageVisible, &ImageVisible, &List_FP}; }
 
   // --- The menu items by name and the transition surface (frmMain.cpp) ---
-  tk::Menu& ItemOf(ui::MainMenuItem item) override;
+  tk::Menu& ItemOf(ui::MainMenuItem item);
   void ClickItem(ui::MainMenuItem item);
   tk::PictureBox& TransitionSurface() override { return ImageTrans; }
 
@@ -67,11 +67,12 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   // The view menu's ticks, the only place they are read for the engine
   // (display/frmMainViewSettings.cpp).
   viewer::ViewSettings Settings() override;
+  // The room the window leaves the page, from its controls and its full screen (beside Settings).
+  viewer::WindowRoom Room() override;
   tk::PictureBox& Viewport() override { return pctImageVisible; }
   tk::PictureBox& PagePicture() override { return ImageVisible; }
   void ShowListFP();
   virtual void FP_CargarListBox();
-  bool FullScreenMode() override { return m_bFullScreen; }
   // What a show decided, applied: caption, page list, commands, page number
   // (display/frmMainPagesShown.cpp).
   void Notice(const viewer::PagesNotice& notice) override;

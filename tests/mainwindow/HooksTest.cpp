@@ -124,11 +124,11 @@ TEST_F(MainWindowTest, ThePageEngineAndThePanelAreReachedThroughTheWindow) {
 }
 
 // The page engine's door answers with the window's own controls and items: an item missing from the
-// window's table would quietly answer with its first row, and the full-screen flag is the window's
-// own mode, not the toolkit's window state.
+// window's table would quietly answer with its first row.
 TEST_F(MainWindowTest, ThePageEnginesDoorAnswersWithTheWindowsOwnControls) {
   frmMain& form = LoadMain();
   viewer::PageWindow& door = form;
+  ui::MainWindowControls& look = form;
   struct Control {
     const char* name;
     tk::Control& control;
@@ -136,7 +136,7 @@ TEST_F(MainWindowTest, ThePageEnginesDoorAnswersWithTheWindowsOwnControls) {
   const Control controls[] = {
       {"pctImageVisible", door.Viewport()},     {"ImageVisible", door.PagePicture()},
       {"ImageTrans", door.TransitionSurface()}, {"pctLupa", door.Magnifier()},
-      {"ImageLupa", door.MagnifiedPicture()},   {"frmControles", door.ToolbarFrame()},
+      {"ImageLupa", door.MagnifiedPicture()},   {"frmControles", look.ToolbarFrame()},
   };
   for (const Control& c : controls) EXPECT_EQ(c.control.Name(), c.name);
 
@@ -151,13 +151,7 @@ TEST_F(MainWindowTest, ThePageEnginesDoorAnswersWithTheWindowsOwnControls) {
       {menudoublepagseparation, "menudoublepagseparation"},
       {menudoublepagShadow, "menudoublepagShadow"},
   };
-  for (const auto& [item, name] : items) EXPECT_EQ(&door.ItemOf(item), &Item(form, name)) << name;
-
-  form.m_bFullScreen = true;
-  EXPECT_TRUE(door.FullScreenMode());
-  EXPECT_FALSE(form.FullScreen());
-  form.m_bFullScreen = false;
-  EXPECT_FALSE(door.FullScreenMode());
+  for (const auto& [item, name] : items) EXPECT_EQ(&form.ItemOf(item), &Item(form, name)) << name;
 }
 
 // An item without its row in the window's table would quietly answer with the first row's menu.
