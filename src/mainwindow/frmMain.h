@@ -19,7 +19,6 @@
 #include "platform/toolkit/PictureBox.h"
 #include "platform/toolkit/ScrollBar.h"
 #include "ui/MainWindowControls.h"
-#include "ui/MainWindowItems.h"
 #include "ui/ToolbarLayout.h"
 #include "viewer/PageWindow.h"
 
@@ -58,11 +57,6 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   tk::ScrollBar& HorizontalScrollBar() override { return HScroll1; }
   std::array<tk::Control*, 4> DropTargets() override { return {this, &pctImageVisible, &ImageVisible, &List_FP}; }
 
-  // --- The menu items by name and the transition surface (frmMain.cpp) ---
-  tk::Menu& ItemOf(ui::MainMenuItem item);
-  void ClickItem(ui::MainMenuItem item);
-  tk::PictureBox& TransitionSurface() override { return ImageTrans; }
-
   // --- What the page engine reaches (the rest of viewer::PageWindow is above) ---
   // The view menu's ticks, the only place they are read for the engine
   // (display/frmMainViewSettings.cpp).
@@ -71,8 +65,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   viewer::WindowRoom Room() override;
   tk::PictureBox& Viewport() override { return pctImageVisible; }
   tk::PictureBox& PagePicture() override { return ImageVisible; }
-  void ShowListFP();
-  virtual void FP_CargarListBox();
+  tk::PictureBox& TransitionSurface() override { return ImageTrans; }
   // What a show decided, applied: caption, page list, commands, page number
   // (display/frmMainPagesShown.cpp).
   void Notice(const viewer::PagesNotice& notice) override;
@@ -234,9 +227,11 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   void FP_Redimensionar(float delta);
   // Places the panel at the right edge and its list and "+" label in it; nothing while hidden.
   void ColocarPanelFP();
+  void ShowListFP();
   // Every line built anew from `ListSource` (the page list), or only the lines that changed
   // (after a move or a rename; the list keeps its length).
   void FP_CargarListBox(const modMainStart::IFileList& ListSource);
+  virtual void FP_CargarListBox();
   void FP_ActualizarListBox(const modMainStart::IFileList& ListSource);
   // The rows of pages `first` and `second` (-1: none) marked, every other row unmarked.
   void SelectPagesInListFP(int16_t first, int16_t second);

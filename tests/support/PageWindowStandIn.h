@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/toolkit/ControlArray.h"
 #include "support/MainWindowStandIn.h"
 #include "viewer/PageWindow.h"
 
