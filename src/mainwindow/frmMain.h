@@ -52,26 +52,20 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   tk::CommandButton& ToolbarButtonOf(ui::ToolbarButton button) override;
   tk::CommandButton& MusicButtonOf(ui::MusicButton button) override;
   tk::PictureBox& ListPanel() override { return pct_FP; }
-  bool ListPanelShown() override { return pct_FPVisible; }
   tk::Label& ListActionsLabel() override { return cmdListActions; }
   tk::ScrollBar& VerticalScrollBar() override { return VScroll1; }
   tk::ScrollBar& HorizontalScrollBar() override { return HScroll1; }
   std::array<tk::Control*, 4> DropTargets() override { return {this, &pctImageVisible, &ImageVisible, &List_FP}; }
 
-  // --- The menu items by name and the transition surface (frmMain.cpp) ---
-  tk::Menu& ItemOf(ui::MainMenuItem item) override;
-  void ClickItem(ui::MainMenuItem item);
-  tk::PictureBox& TransitionSurface() override { return ImageTrans; }
-
   // --- What the page engine reaches (the rest of viewer::PageWindow is above) ---
   // The view menu's ticks, the only place they are read for the engine
   // (display/frmMainViewSettings.cpp).
   viewer::ViewSettings Settings() override;
+  // The room the window leaves the page, from its controls and its full screen (beside Settings).
+  viewer::WindowRoom Room() override;
   tk::PictureBox& Viewport() override { return pctImageVisible; }
   tk::PictureBox& PagePicture() override { return ImageVisible; }
-  void ShowListFP();
-  virtual void FP_CargarListBox();
-  bool FullScreenMode() override { return m_bFullScreen; }
+  tk::PictureBox& TransitionSurface() override { return ImageTrans; }
   // What a show decided, applied: caption, page list, commands, page number
   // (display/frmMainPagesShown.cpp).
   void Notice(const viewer::PagesNotice& notice) override;
@@ -233,9 +227,11 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   void FP_Redimensionar(float delta);
   // Places the panel at the right edge and its list and "+" label in it; nothing while hidden.
   void ColocarPanelFP();
+  void ShowListFP();
   // Every line built anew from `ListSource` (the page list), or only the lines that changed
   // (after a move or a rename; the list keeps its length).
   void FP_CargarListBox(const modMainStart::IFileList& ListSource);
+  virtual void FP_CargarListBox();
   void FP_ActualizarListBox(const modMainStart::IFileList& ListSource);
   // The rows of pages `first` and `second` (-1: none) marked, every other row unmarked.
   void SelectPagesInListFP(int16_t first, int16_t second);

@@ -3,13 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/toolkit/Buttons.h"
 #include "platform/toolkit/Form.h"
-#include "platform/toolkit/Menu.h"
 #include "platform/toolkit/PictureBox.h"
 #include "platform/toolkit/ScrollBar.h"
-#include "ui/MainWindowControls.h"
-#include "ui/MainWindowItems.h"
 #include "viewer/ViewSettings.h"
 #include "viewer/ZoomGeometry.h"
 
@@ -77,22 +73,16 @@ class PageWindow {
   virtual tk::PictureBox& TransitionSurface() = 0;
   virtual tk::ScrollBar& VerticalScrollBar() = 0;
   virtual tk::ScrollBar& HorizontalScrollBar() = 0;
-  // frmControles, the toolbar frame.
-  virtual tk::Control& ToolbarFrame() = 0;
-  // The page-list panel pct_FP and whether it is shown.
-  virtual tk::PictureBox& ListPanel() = 0;
-  virtual bool ListPanelShown() = 0;
+  // The room the window leaves the page now: its client area, toolbar, menu bar, full screen,
+  // page-list panel and bars.
+  virtual WindowRoom Room() = 0;
 
-  // --- The menu: whether its bar is shown (MenuArchivo), and the view menu's state ---
-  virtual tk::Menu& ItemOf(ui::MainMenuItem item) = 0;
-  // The view menu's state now.
+  // --- The view menu's state now ---
   virtual ViewSettings Settings() = 0;
 
   // --- Showing pages, transitions, composing and reading ahead ---
   // What a show decided, told at the moment it decides it (PagesNotice).
   virtual void Notice(const PagesNotice& notice) = 0;
-  // Whether the window is in its own full screen (frmMain.m_bFullScreen).
-  virtual bool FullScreenMode() = 0;
   // pctLupa, the magnifier, and ImageLupa, the magnified picture in it.
   virtual tk::PictureBox& Magnifier() = 0;
   virtual tk::PictureBox& MagnifiedPicture() = 0;

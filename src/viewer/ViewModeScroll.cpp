@@ -6,7 +6,6 @@
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
 #include "ui/modViewerWaits.h"
-#include "viewer/LayoutGeometry.h"
 #include "viewer/PageWindow.h"
 #include "viewer/ScrollGeometry.h"
 #include "viewer/modViewerState.h"
@@ -27,11 +26,12 @@ ScrollBarsInput InputOf(PageWindow& main, const ViewSettings& settings, const fr
   in.viewportHeight = main.Viewport().Height();
   in.centreItem = settings.centreZoom;
   in.viewFlags = ViewFlags;
-  in.toolbarSide = viewer::ToolbarSideOf(modMainStart::AppConfig.Slot(cfg::kToolbarSideSlot));
-  in.toolbarDocked = modMainStart::ToolbarFixed;
-  in.vscrollWidth = main.VerticalScrollBar().Width();
-  in.hscrollHeight = main.HorizontalScrollBar().Height();
-  in.fullScreen = main.FullScreenMode();
+  const WindowRoom room = main.Room();
+  in.toolbarSide = room.toolbarSide;
+  in.toolbarDocked = room.toolbarDocked;
+  in.vscrollWidth = room.vscrollWidth;
+  in.hscrollHeight = room.hscrollHeight;
+  in.fullScreen = room.fullScreen;
   in.hiddenCursor = main.PagePicture().MouseIcon() == resources.ImageCursorNull.MouseIcon();
   in.leftButtonDrags = modMainStart::MouseClickActions[0] == kDragAction;
   return in;
@@ -64,9 +64,10 @@ ScrollPlan PlanForPicture(PageWindow& main, const ViewSettings& settings, const 
 }
 
 void FitBarBesideOthers(PageWindow& main) {
-  main.HorizontalScrollBar().SetWidth(main.MainForm().ScaleWidth() -
+  const WindowRoom room = main.Room();
+  main.HorizontalScrollBar().SetWidth(room.scaleWidth -
                                       (main.VerticalScrollBar().Visible() ? main.VerticalScrollBar().Width() : 0) -
-                                      (main.ListPanel().Visible() ? main.ListPanel().Width() : 0));
+                                      (room.panelVisible ? room.panelWidth : 0));
 }
 
 // The window moves the picture to where the bar stands.

@@ -6,7 +6,7 @@
 
 // Fit and zoom as arithmetic: how the shown page or pair stands at zoom 1, the room the window
 // leaves for it, the zoom each view command gives and what the commands' indicators become. No
-// window is touched here; the page engine's layout reads the controls, calls these and writes the
+// window is touched here; the page engine's layout reads the window's room, calls these and writes the
 // results back. Lengths are twips; zooms are (x, y) pairs, 1 = one page pixel per screen pixel.
 namespace viewer {
 
@@ -52,11 +52,13 @@ struct WindowRoom {
   bool toolbarDocked = true;               // the toolbar keeps its own strip
   int toolbarSide = 0;                     // entry 108: 0 left, 1 right, 2 top, 3 bottom
   double frameWidth = 0, frameHeight = 0;  // frmControles
-  bool fullScreen = false;
+  bool fullScreen = false;                 // the window's own full screen, not its window state
   bool menuBarShown = true;
-  bool panelShown = false;  // pct_FPVisible
+  bool panelShown = false;    // pct_FPVisible
+  bool panelVisible = false;  // pct_FP.Visible(), the control's own flag
   double panelWidth = 0;
   double vscrollWidth = 0, hscrollHeight = 0;
+  bool operator==(const WindowRoom&) const = default;
 };
 
 // The area for the page, and the same less the room of the vertical bar beside it or of the

@@ -12,7 +12,6 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Units.h"
 #include "ui/frmResources.h"
-#include "viewer/LayoutGeometry.h"
 #include "viewer/PageWindow.h"
 #include "viewer/ViewModeScroll.h"
 #include "viewer/ZoomGeometry.h"
@@ -21,8 +20,6 @@
 
 namespace viewer {
 namespace {
-
-using enum ui::MainMenuItem;
 
 double Number(int slot, double fallback) {
   const std::optional<double> value = modMainStart::NumberOf(modMainStart::Setting(slot));
@@ -52,35 +49,17 @@ ContentBox ContentOf(const ViewSettings& settings) {
   return ArrangePages(pages);
 }
 
-WindowRoom RoomOf(PageWindow& main) {
-  WindowRoom room;
-  const tk::Form& window = main.MainForm();
-  room.scaleWidth = window.ScaleWidth();
-  room.scaleHeight = window.ScaleHeight();
-  room.windowHeight = window.Height();
-  room.toolbarDocked = modMainStart::ToolbarFixed;
-  room.toolbarSide = viewer::ToolbarSideOf(modMainStart::Setting(cfg::kToolbarSideSlot));
-  room.frameWidth = main.ToolbarFrame().Width();
-  room.frameHeight = main.ToolbarFrame().Height();
-  room.fullScreen = main.FullScreenMode();
-  room.menuBarShown = main.ItemOf(MenuArchivo).Visible();
-  room.panelShown = main.ListPanelShown();
-  room.panelWidth = main.ListPanel().Width();
-  room.vscrollWidth = main.VerticalScrollBar().Width();
-  room.hscrollHeight = main.HorizontalScrollBar().Height();
-  return room;
-}
-
 LayoutRequest RequestOf(PageWindow& main, const ViewSettings& settings, int32_t command, const ContentBox& box) {
   LayoutRequest r;
   r.command = command;
   r.box = box;
-  r.area = AvailableAreaOf(RoomOf(main));
+  const WindowRoom room = main.Room();
+  r.area = AvailableAreaOf(room);
   r.settings.enlargeLimited = cfg::Is(cfg::kEnlargeSlot, 0);
   r.settings.enlargeLimit = Number(cfg::kEnlargeLimitSlot, 200) / 100;
   r.settings.lineJumpPercent = Number(cfg::kLineJumpSizeSlot, 150);
   r.settings.keepAspect = settings.keepAspect;
-  r.settings.fullScreen = main.FullScreenMode();
+  r.settings.fullScreen = room.fullScreen;
   // Before the main window's load has measured them, the toolkit's own largest extent.
   r.limits.maxControlWidth = MaxControlWidth > 0 ? MaxControlWidth : tk::kMaxExtentTwips;
   r.limits.maxControlHeight = MaxControlHeight > 0 ? MaxControlHeight : tk::kMaxExtentTwips;

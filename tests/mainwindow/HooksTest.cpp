@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "app/modEnqueueFromExplorerReceiver.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowFixture.h"
@@ -123,12 +121,11 @@ TEST_F(MainWindowTest, ThePageEngineAndThePanelAreReachedThroughTheWindow) {
   EXPECT_EQ(list.List(1), "2: 2");
 }
 
-// The page engine's door answers with the window's own controls and items: an item missing from the
-// window's table would quietly answer with its first row, and the full-screen flag is the window's
-// own mode, not the toolkit's window state.
+// The page engine's door and the shared look's door answer with the window's own controls.
 TEST_F(MainWindowTest, ThePageEnginesDoorAnswersWithTheWindowsOwnControls) {
   frmMain& form = LoadMain();
   viewer::PageWindow& door = form;
+  ui::MainWindowControls& look = form;
   struct Control {
     const char* name;
     tk::Control& control;
@@ -136,38 +133,9 @@ TEST_F(MainWindowTest, ThePageEnginesDoorAnswersWithTheWindowsOwnControls) {
   const Control controls[] = {
       {"pctImageVisible", door.Viewport()},     {"ImageVisible", door.PagePicture()},
       {"ImageTrans", door.TransitionSurface()}, {"pctLupa", door.Magnifier()},
-      {"ImageLupa", door.MagnifiedPicture()},   {"frmControles", door.ToolbarFrame()},
+      {"ImageLupa", door.MagnifiedPicture()},   {"frmControles", look.ToolbarFrame()},
   };
   for (const Control& c : controls) EXPECT_EQ(c.control.Name(), c.name);
-
-  using enum ui::MainMenuItem;
-  const std::pair<ui::MainMenuItem, const char*> items[] = {
-      {MenuAnterior, "MenuAnterior"},
-      {menuAutoShow, "menuAutoShow"},
-      {mnuReduceMargin, "mnuReduceMargin"},
-      {menuDoublePage, "menuDoublePage"},
-      {MenuMangaDoublePage, "MenuMangaDoublePage"},
-      {menuDoublePageV, "menuDoublePageV"},
-      {menudoublepagseparation, "menudoublepagseparation"},
-      {menudoublepagShadow, "menudoublepagShadow"},
-  };
-  for (const auto& [item, name] : items) EXPECT_EQ(&door.ItemOf(item), &Item(form, name)) << name;
-
-  form.m_bFullScreen = true;
-  EXPECT_TRUE(door.FullScreenMode());
-  EXPECT_FALSE(form.FullScreen());
-  form.m_bFullScreen = false;
-  EXPECT_FALSE(door.FullScreenMode());
-}
-
-// An item without its row in the window's table would quietly answer with the first row's menu.
-TEST_F(MainWindowTest, EveryMainMenuItemAnswersWithAMenuOfItsOwn) {
-  frmMain& form = LoadMain();
-  std::map<const tk::Menu*, int> owner;
-  for (int i = 0; i < ui::kMainMenuItems; ++i) {
-    const auto [it, added] = owner.emplace(&form.ItemOf(static_cast<ui::MainMenuItem>(i)), i);
-    EXPECT_TRUE(added) << "items " << it->second << " and " << i << " answer with one menu";
-  }
 }
 
 }  // namespace

@@ -192,6 +192,38 @@ TEST_F(MouseWheel, WhatStopsANotch) {
   }
 }
 
+// Each command is carried out by its own item: its handler runs, and only that item disabled stops it.
+TEST_F(MouseWheel, EachCommandGoesToItsOwnItem) {
+  struct Case {
+    const char* name;
+    int keys, notch;
+    tk::Menu frmMain::*own;
+    tk::Menu frmMain::*other;  // the item of the opposite command
+    const char* call;
+  };
+  const Case cases[] = {
+      {"zoom in", kCtrl, kUp, &frmMain::MenuAumentar, &frmMain::MenuReducir, "zoom in"},
+      {"zoom out", kCtrl, kDown, &frmMain::MenuReducir, &frmMain::MenuAumentar, "zoom out"},
+      {"next page", 0, kDown, &frmMain::MenuSiguiente, &frmMain::MenuAnterior, "next"},
+      {"previous page", 0, kUp, &frmMain::MenuAnterior, &frmMain::MenuSiguiente, "previous"},
+  };
+  for (const Case& c : cases) {
+    for (const bool ownEnabled : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (ownEnabled ? "" : ", its item disabled"));
+      RecordingMainWindow& main = LoadRecordingMain();
+      main.Arrange(kTop);
+      (main.*c.own).SetEnabled(ownEnabled);
+      (main.*c.other).SetEnabled(!ownEnabled);
+      modMainStart::AppConfig.Slot(32) = "1";
+      modMainStart::AppConfig.Slot(244) = "1";
+      WheelEdgeNotches = 1;  // a fitting page: this notch turns
+
+      HandleMouseWheel(c.keys, c.notch);
+      EXPECT_EQ(main.calls, ownEnabled ? std::vector<std::string>{c.call} : std::vector<std::string>{});
+    }
+  }
+}
+
 TEST_F(StopAutoShow, SwitchesOnlyARunningSlideshowOffAndNeverInAWorker) {
   struct Case {
     const char* name;

@@ -1,18 +1,22 @@
-// The view menu as the page engine reads it: each tick of the main window lands in its own field of
-// the view settings, and only the attached window is asked.
+// The view menu and the room as the page engine reads them: each tick of the main window lands in
+// its own field of the view settings, each part of its state in its own field of the room, and only
+// the attached window is asked.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
+#include "core/modMainStartState.h"
 #include "imaging/modVisualFunctions.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "viewer/PageWindow.h"
 #include "viewer/ViewSettings.h"
+#include "viewer/ZoomGeometry.h"
 
 namespace {
 
 using viewer::ViewSettings;
+using viewer::WindowRoom;
 
 TEST_F(MainWindowTest, EachViewItemTicksItsOwnSetting) {
   struct Case {
@@ -59,6 +63,83 @@ TEST_F(MainWindowTest, EachViewItemTicksItsOwnSetting) {
     c.expect(expected);
     EXPECT_EQ(main.Settings(), expected);
     EXPECT_EQ(viewer::CurrentViewSettings(), expected);
+  }
+}
+
+// The full screen is the window's own mode, not its window state; the panel's shown flag and its
+// control's visibility are read apart.
+TEST_F(MainWindowTest, EachPartOfTheWindowLandsInItsOwnFieldOfTheRoom) {
+  struct Case {
+    const char* name;
+    std::function<void(frmMain&)> change;
+    std::function<void(WindowRoom&)> expect;
+  };
+  const Case cases[] = {
+      {"as set up", [](frmMain&) {}, [](WindowRoom&) {}},
+      {"its own full screen", [](frmMain& f) { f.m_bFullScreen = true; }, [](WindowRoom& r) { r.fullScreen = true; }},
+      {"the menu bar hidden", [](frmMain& f) { f.MenuArchivo.SetVisible(false); },
+       [](WindowRoom& r) { r.menuBarShown = false; }},
+      {"the panel shown", [](frmMain& f) { f.pct_FPVisible = true; }, [](WindowRoom& r) { r.panelShown = true; }},
+      {"the panel's control visible", [](frmMain& f) { f.pct_FP.SetVisible(true); },
+       [](WindowRoom& r) { r.panelVisible = true; }},
+      {"a wider panel", [](frmMain& f) { f.pct_FP.SetWidth(2345); }, [](WindowRoom& r) { r.panelWidth = 2345; }},
+      {"a larger toolbar frame",
+       [](frmMain& f) {
+         f.frmControles.SetWidth(777);
+         f.frmControles.SetHeight(555);
+       },
+       [](WindowRoom& r) {
+         r.frameWidth = 777;
+         r.frameHeight = 555;
+       }},
+      {"wider bars",
+       [](frmMain& f) {
+         f.VScroll1.SetWidth(333);
+         f.HScroll1.SetHeight(222);
+       },
+       [](WindowRoom& r) {
+         r.vscrollWidth = 333;
+         r.hscrollHeight = 222;
+       }},
+      {"a toolbar that hides itself", [](frmMain&) { modMainStart::ToolbarFixed = false; },
+       [](WindowRoom& r) { r.toolbarDocked = false; }},
+      {"the toolbar at the bottom", [](frmMain&) { SetSlot(108, "3"); }, [](WindowRoom& r) { r.toolbarSide = 3; }},
+  };
+  frmMain& main = LoadMain();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    main.SetWindowState(tk::vbNormal);
+    main.SetWidth(11000);
+    main.SetHeight(8000);
+    main.m_bFullScreen = false;
+    main.MenuArchivo.SetVisible(true);
+    main.pct_FPVisible = false;
+    main.pct_FP.SetVisible(false);
+    main.pct_FP.SetWidth(1000);
+    main.frmControles.SetWidth(600);
+    main.frmControles.SetHeight(400);
+    main.VScroll1.SetWidth(255);
+    main.HScroll1.SetHeight(255);
+    modMainStart::ToolbarFixed = true;
+    SetSlot(108, "0");
+    WindowRoom expected{.scaleWidth = main.ScaleWidth(),
+                        .scaleHeight = main.ScaleHeight(),
+                        .windowHeight = 8000,
+                        .toolbarDocked = true,
+                        .toolbarSide = 0,
+                        .frameWidth = 600,
+                        .frameHeight = 400,
+                        .fullScreen = false,
+                        .menuBarShown = true,
+                        .panelShown = false,
+                        .panelVisible = false,
+                        .panelWidth = 1000,
+                        .vscrollWidth = 255,
+                        .hscrollHeight = 255};
+    c.change(main);
+    c.expect(expected);
+    EXPECT_EQ(main.Room(), expected);
+    EXPECT_FALSE(main.FullScreen());
   }
 }
 

@@ -21,7 +21,6 @@ std::string PageFileName(int16_t page) {
 }  // namespace
 
 PageWindowStandIn::PageWindowStandIn() {
-  MenuVer.SetVisible(false);
   pctLupa.SetVisible(false);
 }
 
@@ -41,10 +40,6 @@ void PageWindowStandIn::Record(const std::string& routine, const std::vector<std
 
 tk::CommandButton& PageWindowStandIn::ToolbarButtonOf(ui::ToolbarButton button) {
   return frmMainStandIn::ToolbarButtonOf(button);
-}
-
-tk::Menu& PageWindowStandIn::ItemOf(ui::MainMenuItem item) {
-  return mnuItem[static_cast<int>(item)];
 }
 
 void PageWindowStandIn::Notice(const viewer::PagesNotice& notice) {

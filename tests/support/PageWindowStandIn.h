@@ -3,15 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/toolkit/ControlArray.h"
 #include "support/MainWindowStandIn.h"
 #include "viewer/PageWindow.h"
 
 namespace pmtest {
 
 // The main window as the page engine sees it, without the main window: its controls under their
-// names, one menu item per ui::MainMenuItem, and the window's routines the engine runs and the
-// notices it sends written to `calls` ("Chosen(3, -1)") instead of run. A test checks what the
+// names, the room it leaves the page as a value the test sets, and the window's routines the engine
+// runs and the notices it sends written to `calls` ("Chosen(3, -1)") instead of run. A test checks what the
 // engine asked of or told the window; what the window makes of it is the main window's own tests'
 // business.
 class PageWindowStandIn : public frmMainStandIn, public viewer::PageWindow {
@@ -21,13 +20,9 @@ class PageWindowStandIn : public frmMainStandIn, public viewer::PageWindow {
   tk::PictureBox ImageTrans{&pctImageVisible, "ImageTrans"};
   tk::PictureBox pctLupa{this, "pctLupa"};
   tk::PictureBox ImageLupa{&pctLupa, "ImageLupa"};
-  // The view menu, holding the items below.
-  tk::Menu MenuVer{this, "MenuVer"};
-  // One item per value of ui::MainMenuItem, indexed by the value.
-  tk::ControlArray<tk::Menu> mnuItem{&MenuVer, "mnuItem", ui::kMainMenuItems};
 
-  bool fullScreen = false;
-  // What the engine reads as the view menu's state.
+  // What the engine reads as the room the window leaves the page and as the view menu's state.
+  viewer::WindowRoom room;
   viewer::ViewSettings settings;
   std::vector<std::string> calls;
   // The calls of one routine, in order.
@@ -40,13 +35,12 @@ class PageWindowStandIn : public frmMainStandIn, public viewer::PageWindow {
   tk::PictureBox& ListPanel() override { return pct_FP; }
 
   // viewer::PageWindow
-  bool ListPanelShown() override { return pct_FPVisible; }
   tk::ScrollBar& VerticalScrollBar() override { return VScroll1; }
   tk::ScrollBar& HorizontalScrollBar() override { return HScroll1; }
   tk::PictureBox& Viewport() override { return pctImageVisible; }
   tk::PictureBox& PagePicture() override { return ImageVisible; }
   tk::PictureBox& TransitionSurface() override { return ImageTrans; }
-  tk::Menu& ItemOf(ui::MainMenuItem item) override;
+  viewer::WindowRoom Room() override { return room; }
   viewer::ViewSettings Settings() override { return settings; }
   // Recorded by stage with its pages. As the main window does, Loading names the page files as
   // the list holds them then (joined by "-" for a pair), and Settled gives that name again:
@@ -54,7 +48,6 @@ class PageWindowStandIn : public frmMainStandIn, public viewer::PageWindow {
   // and Abandoned puts back the caption Chosen kept. A layout's stages come by name, a bar with its
   // side: "LaidOut()", "BarSet(vertical)", "BarsPlaced()", "Composed()", "ListChanged()".
   void Notice(const viewer::PagesNotice& notice) override;
-  bool FullScreenMode() override { return fullScreen; }
   tk::PictureBox& Magnifier() override { return pctLupa; }
   tk::PictureBox& MagnifiedPicture() override { return ImageLupa; }
   // Recorded by step, with whether it is the first list: "StartList(Prepare, first)".

@@ -1,6 +1,11 @@
-// The view menu's ticks as the page engine's settings.
+// What the page engine reads of the window: the view menu's ticks as its settings, and the room
+// the window leaves the page.
+#include "core/ConfigSlotNames.h"
+#include "core/modMainStartState.h"
 #include "mainwindow/frmMain.h"
+#include "viewer/LayoutGeometry.h"
 #include "viewer/ViewSettings.h"
+#include "viewer/ZoomGeometry.h"
 
 namespace {
 
@@ -29,4 +34,23 @@ viewer::ViewSettings frmMain::Settings() {
   s.ascii = menuToASCII.Checked();
   s.normalColour = mnuNormColor.Checked();
   return s;
+}
+
+viewer::WindowRoom frmMain::Room() {
+  viewer::WindowRoom room;
+  room.scaleWidth = ScaleWidth();
+  room.scaleHeight = ScaleHeight();
+  room.windowHeight = Height();
+  room.toolbarDocked = modMainStart::ToolbarFixed;
+  room.toolbarSide = viewer::ToolbarSideOf(modMainStart::Setting(cfg::kToolbarSideSlot));
+  room.frameWidth = frmControles.Width();
+  room.frameHeight = frmControles.Height();
+  room.fullScreen = m_bFullScreen;
+  room.menuBarShown = MenuArchivo.Visible();
+  room.panelShown = pct_FPVisible;
+  room.panelVisible = pct_FP.Visible();
+  room.panelWidth = pct_FP.Width();
+  room.vscrollWidth = VScroll1.Width();
+  room.hscrollHeight = HScroll1.Height();
+  return room;
 }

@@ -79,17 +79,22 @@ std::optional<WheelOutcome> OnFittingPage(int32_t delta, const WheelInputs& in, 
   return AtEdge(in, counter, delta > 0, false);
 }
 
-// The main window's item that carries the command out.
-std::optional<ui::MainMenuItem> ItemOf(WheelCommand command) {
+// The main window's item that carries a command out, and its handler.
+struct CommandItem {
+  tk::Menu frmMain::*item;
+  void (frmMain::*click)();
+};
+
+std::optional<CommandItem> ItemOf(WheelCommand command) {
   switch (command) {
     case WheelCommand::ZoomIn:
-      return ui::MainMenuItem::MenuAumentar;
+      return CommandItem{&frmMain::MenuAumentar, &frmMain::MenuAumentar_Click};
     case WheelCommand::ZoomOut:
-      return ui::MainMenuItem::MenuReducir;
+      return CommandItem{&frmMain::MenuReducir, &frmMain::MenuReducir_Click};
     case WheelCommand::TurnBack:
-      return ui::MainMenuItem::MenuAnterior;
+      return CommandItem{&frmMain::MenuAnterior, &frmMain::MenuAnterior_Click};
     case WheelCommand::TurnForward:
-      return ui::MainMenuItem::MenuSiguiente;
+      return CommandItem{&frmMain::MenuSiguiente, &frmMain::MenuSiguiente_Click};
     case WheelCommand::None:
       break;
   }
@@ -97,7 +102,7 @@ std::optional<ui::MainMenuItem> ItemOf(WheelCommand command) {
 }
 
 bool Enabled(frmMain* main, WheelCommand command) {
-  return main != nullptr && main->ItemOf(*ItemOf(command)).Enabled();
+  return main != nullptr && (main->*ItemOf(command)->item).Enabled();
 }
 
 }  // namespace
@@ -132,8 +137,8 @@ void HandleMouseWheel(int32_t keys, int32_t delta) {
   try {
     if (outcome.openAtBottom) viewer::SavedScrollPos[0] = 1.0;
     if (outcome.scrollTo && main != nullptr) main->VScroll1.SetValue(*outcome.scrollTo);
-    const std::optional<ui::MainMenuItem> item = ItemOf(outcome.command);
-    if (item && main != nullptr) main->ClickItem(*item);
+    const std::optional<CommandItem> item = ItemOf(outcome.command);
+    if (item && main != nullptr) (main->*item->click)();
   } catch (...) {
     return;  // the handling ends at the failure; the counter keeps its value
   }
