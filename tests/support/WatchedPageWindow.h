@@ -21,16 +21,12 @@ class WatchedPageWindow : public viewer::PageWindow {
   tk::PictureBox& TransitionSurface() override { return inner_.TransitionSurface(); }
   tk::ScrollBar& VerticalScrollBar() override { return inner_.VerticalScrollBar(); }
   tk::ScrollBar& HorizontalScrollBar() override { return inner_.HorizontalScrollBar(); }
-  tk::Control& ToolbarFrame() override { return inner_.ToolbarFrame(); }
-  tk::PictureBox& ListPanel() override { return inner_.ListPanel(); }
-  bool ListPanelShown() override { return inner_.ListPanelShown(); }
-  tk::Menu& ItemOf(ui::MainMenuItem item) override { return inner_.ItemOf(item); }
+  viewer::WindowRoom Room() override { return inner_.Room(); }
   viewer::ViewSettings Settings() override { return inner_.Settings(); }
   void Notice(const viewer::PagesNotice& notice) override {
     watch_(notice);
     inner_.Notice(notice);
   }
-  bool FullScreenMode() override { return inner_.FullScreenMode(); }
   tk::PictureBox& Magnifier() override { return inner_.Magnifier(); }
   tk::PictureBox& MagnifiedPicture() override { return inner_.MagnifiedPicture(); }
   void StartList(const viewer::ListStart& step) override { inner_.StartList(step); }
