@@ -36,7 +36,7 @@ class ViewerRun {
     AppLanguage.SetLanguageSelected(0);
     ZipMessages::UseProgramServices();
     // The outside programs the viewer's start finds (7zz for what the library cannot unpack).
-    modMainStart::FindOutsidePrograms(modMainStart::AppConfig, platform::ProgramFolder(), platform::FindProgramInPath);
+    app::FindOutsidePrograms(modMainStart::AppConfig, platform::ProgramFolder(), platform::FindProgramInPath);
     tk::Load(tk::FormOf<frmResources>());
     // The image queue's tick among them, as the viewer's start sets them.
     app::BindResourceTimers(tk::FormOf<frmResources>());
@@ -54,7 +54,7 @@ class ViewerRun {
   // queue for more paths): true when its pages fill the page list.
   bool Open(const std::string& path, int32_t source = modMainStart::kMorePathsMayFollow) {
     frmResources& resources = tk::FormOf<frmResources>();
-    modMainStart::OpenPath(path, false, true, source, 1, false);
+    app::OpenPath(path, false, true, source, 1, false);
     // Pictures wait in the queue until no other path follows.
     for (int64_t waited = 0; resources.timerVerImagEncoladas.Enabled() && waited < kQueueBoundMs; waited += 50)
       tk::WaitForEvents(50);

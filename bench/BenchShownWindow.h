@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <chrono>
 
+#include "app/MainWindowHooks.h"
 #include "core/modConfigValidation.h"
 #include "core/modMainStartState.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
@@ -29,7 +29,7 @@ double BestMs(int runs, Work work) {
 inline frmMain& ShowMainWindow() {
   constexpr int kWidthTwips = 1920 * 15, kHeightTwips = 1080 * 15;
   tk::Load(tk::FormOf<frmResources>());
-  mainwindow::InstallMainWindowHooks();
+  app::InstallMainWindowHooks();
   modConfigValidation::ValidateConfig(modMainStart::AppConfig, modConfigValidation::CurrentValidationInputs());
   frmMain& main = tk::FormOf<frmMain>();
   main.Show();

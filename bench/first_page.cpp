@@ -22,7 +22,6 @@
 #include "core/modManageFiles.h"
 #include "imaging/modXLibrary.h"
 #include "language/CLanguage.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
@@ -34,7 +33,7 @@ namespace {
 using benchshown::BestMs;
 
 void Open(const std::string& path) {
-  modMainStart::OpenPath(path, false, false, 0, 1, false);
+  app::OpenPath(path, false, false, 0, 1, false);
 }
 
 frmMain& ShowMainWindow(bool doublePages) {

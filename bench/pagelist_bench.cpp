@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "app/MainWindowHooks.h"
 #include "core/modConfigValidation.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
   AppLanguage.Init();
   AppLanguage.SetLanguageSelected(0);
   modConfigValidation::ValidateConfig(modMainStart::AppConfig, {"DejaVu Sans", 0.5});
-  mainwindow::InstallMainWindowHooks();
+  app::InstallMainWindowHooks();
   tk::Load(tk::FormOf<frmResources>());
   frmMain& main = tk::FormOf<frmMain>();
   tk::Load(main);

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   tk::DoEvents();
   modMainStart::AppConfig.Slot(cfg::kPdfWhenDoneSlot).assign(1, '1');
 
-  const auto open = [&] { modMainStart::OpenPath(pdf, false, false, modMainStart::kLastPath, 1, false); };
+  const auto open = [&] { app::OpenPath(pdf, false, false, modMainStart::kLastPath, 1, false); };
   open();
   const double openMs = benchshown::BestMs(runs, open);
   const bool shown = modMainStart::CurrentPage[0] == 1 && modMainStart::FileList().ListCount() == pages;

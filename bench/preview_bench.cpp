@@ -121,7 +121,7 @@ void OpenDocument(const std::string& path, int64_t mainWindow) {
     main.Move(0, 0, 1000 * 15, 600 * 15);
   else
     main.Move(0, 0, kScreenWidth * 15, kScreenHeight * 15);
-  modMainStart::OpenPath(path, false, true, modMainStart::kLastPath, 1, false);
+  app::OpenPath(path, false, true, modMainStart::kLastPath, 1, false);
   modMainStart::CurrentPage = {1, -1};
 }
 

@@ -44,7 +44,7 @@ std::string Cell(Times times) {
 int main(int argc, char** argv) {
   const auto [runs, work] = benchruns::StartRuns(argc, argv);
   ZipMessages::UseProgramServices();
-  modMainStart::FindOutsidePrograms(modMainStart::AppConfig, platform::ProgramFolder(), platform::FindProgramInPath);
+  app::FindOutsidePrograms(modMainStart::AppConfig, platform::ProgramFolder(), platform::FindProgramInPath);
   benchruns::PageListHolder& holder = tk::FormOf<benchruns::PageListHolder>();
 
   const std::string pages = work + "pages";

@@ -2,5 +2,5 @@
 #include "app/modMainStart.h"
 
 int main(int argc, char** argv) {
-  return modMainStart::Main(argc, argv);
+  return app::Main(argc, argv);
 }

@@ -1,4 +1,4 @@
-#include "mainwindow/MainWindowHooks.h"
+#include "app/MainWindowHooks.h"
 
 #include "app/modMainStart.h"
 #include "app/modMainStartOpen.h"
@@ -21,7 +21,10 @@
 #include "viewer/modStartViewing.h"
 #include "viewer/modViewerState.h"
 
-namespace mainwindow {
+namespace app {
+
+using mainwindow::LoadedMainWindow;
+
 namespace {
 
 constexpr int kDropNone = 0, kDropManual = 1;
@@ -246,7 +249,7 @@ void MainWindowTimerHooks::UpdateAutoWallpaper(bool onOpen, bool onExit) {
 }
 
 void MainWindowSplashHooks::ShowMainWindow() {
-  modMainStart::ProgramMainWindow().Show();
+  ProgramMainWindow().Show();
 }
 
 void MainWindowSplashHooks::SetMainWindowEnabled(bool enabled) {
@@ -262,15 +265,15 @@ void MainWindowSplashHooks::menuSearch_Click() {
 }
 
 void MainWindowSplashHooks::AfterStartStep1() {
-  modMainStart::AfterStartStep1();
+  app::AfterStartStep1();
 }
 
 void MainWindowSplashHooks::ShowNewVersionReminder() {
-  modMainStart::ShowNewVersionReminder();
+  app::ShowNewVersionReminder();
 }
 
 void MainWindowSplashHooks::AfterStartStep2() {
-  modMainStart::AfterStartStep2();
+  app::AfterStartStep2();
 }
 
 bool MainWindowViewerHooks::PrintSettingsSaved() {
@@ -316,7 +319,7 @@ void InstallMainWindowHooks() {
   static MainWindowManagerHooks comicManager;
   static MainWindowSlideshowHooks slideshow;
   static MainWindowScreenStyleHooks screenStyle;
-  static modMainStart::ProgramPathOpener paths;
+  static ProgramPathOpener paths;
   core::HookSlot<core::CoreHooks>::Install(&core);
   core::HookSlot<core::HandOffHooks>::Install(&handOff);
   core::HookSlot<core::OpenerHooks>::Install(&opener);
@@ -330,4 +333,4 @@ void InstallMainWindowHooks() {
   core::HookSlot<core::PathOpenerHooks>::Install(&paths);
 }
 
-}  // namespace mainwindow
+}  // namespace app

@@ -2,7 +2,7 @@
 
 #include "printing/modPrint.h"
 
-namespace containers {
+namespace app {
 
 void ProgramJobRunners::PrintPages(tk::ListBox& list, int16_t& first, int16_t& last, int16_t& copies, int16_t& portrait,
                                    int16_t& centred, int16_t& zoom, int16_t onlyEven, int16_t onlyOdd,
@@ -15,4 +15,4 @@ void InstallProgramJobRunners() {
   core::HookSlot<modProcessProgress::JobRunners>::Install(&runners);
 }
 
-}  // namespace containers
+}  // namespace app

@@ -4,7 +4,7 @@
 
 // The printing of the program's deferred jobs, above the job store; extraction and creation are
 // the store's own defaults.
-namespace containers {
+namespace app {
 
 class ProgramJobRunners : public modProcessProgress::JobRunners {
  public:
@@ -15,4 +15,4 @@ class ProgramJobRunners : public modProcessProgress::JobRunners {
 // Installs the program's runners for the rest of the run.
 void InstallProgramJobRunners();
 
-}  // namespace containers
+}  // namespace app

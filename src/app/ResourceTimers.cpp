@@ -1,7 +1,6 @@
 #include "app/ResourceTimers.h"
 
 #include "app/modEnqueueFromExplorerReceiver.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
 #include "slideshow/SlideshowTick.h"
 #include "ui/frmResources.h"
@@ -11,7 +10,7 @@ namespace app {
 
 void BindResourceTimers(frmResources& resources) {
   resources.tmrCurrentImageUpdated.Timer = [] { viewer::ReloadRewrittenPages(); };
-  resources.timerVerImagEncoladas.Timer = [] { modEnqueueFromExplorer::timerVerImagEncoladas_Timer(); };
+  resources.timerVerImagEncoladas.Timer = [] { timerVerImagEncoladas_Timer(); };
   resources.TimerAutoShow.Timer = [&resources] { slideshow::TimerAutoShow_Timer(resources.TimerAutoShow); };
   // The music strip is the main window's: without one the poll asks nothing and the hider only stops.
   resources.tmrWinampCaption.Timer = [] {

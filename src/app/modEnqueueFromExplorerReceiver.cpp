@@ -15,7 +15,7 @@
 #include "viewer/modShowPage.h"
 #include "viewer/modViewerState.h"
 
-namespace modEnqueueFromExplorer {
+namespace app {
 namespace {
 
 constexpr int32_t kAnswer = 0;
@@ -64,7 +64,7 @@ void timerVerImagEncoladas_Timer() {
   }
   opener.SetMainPointer(tk::vbArrow);
   resources.TimerCursorNull.SetEnabled(true);
-  BringMainToFront();
+  modEnqueueFromExplorer::BringMainToFront();
   OpenedFromExplorer = false;
   // The replaced list has been shown now; the next batch must not start it over.
   FolderOpenPending = false;
@@ -72,14 +72,14 @@ void timerVerImagEncoladas_Timer() {
 
 int32_t ReceivePathFromInstance(const std::string& path) {
   modMainStart::OpenedFromExplorer = true;
-  modMainStart::OpenPath(path, false, true, kMoreMayFollow, mainwindow::GetSavedPage(path), false);
+  OpenPath(path, false, true, kMoreMayFollow, mainwindow::GetSavedPage(path), false);
   // A queued open clears the flag itself when the queue timer shows it.
   if (!tk::FormOf<frmResources>().timerVerImagEncoladas.Enabled()) modMainStart::OpenedFromExplorer = false;
   return kAnswer;
 }
 
 bool ListenAsViewer() {
-  return ListenForHandOffs([](const std::string& path) { ReceivePathFromInstance(path); });
+  return modEnqueueFromExplorer::ListenForHandOffs([](const std::string& path) { ReceivePathFromInstance(path); });
 }
 
-}  // namespace modEnqueueFromExplorer
+}  // namespace app

@@ -4,7 +4,7 @@
 #include <string>
 
 // The viewer's end of the hand-off: what it does with a path another copy hands over.
-namespace modEnqueueFromExplorer {
+namespace app {
 
 // A path handed over by another copy, while the main window is hooked: opens it as the command
 // line's path would be opened, at the comic's saved page, and returns the message's answer, 0.
@@ -20,4 +20,4 @@ bool ListenAsViewer();
 // raises the main window.
 void timerVerImagEncoladas_Timer();
 
-}  // namespace modEnqueueFromExplorer
+}  // namespace app

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <vector>
 
+#include "app/MainWindowHooks.h"
 #include "app/ProgramJobRunners.h"
 #include "app/ResourceTimers.h"
 #include "app/modEnqueueFromExplorerReceiver.h"
@@ -27,7 +28,6 @@
 #include "core/modShortcutKeys.h"
 #include "imaging/modXLibrary.h"
 #include "language/CLanguage.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/commands/PageCommandsShared.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/shell/EndWithoutDisplay.h"
@@ -49,7 +49,7 @@
 #include "ui/modViewerWaits.h"
 #include "viewer/modViewerState.h"
 
-namespace modMainStart {
+namespace app {
 namespace {
 
 constexpr const char* kProgramName = "pelmorad";
@@ -68,11 +68,11 @@ bool IsArchivePath(const std::string& path) {
 
 // The program's own answers behind the seams lower folders call up through.
 void InstallProgramHooks() {
-  mainwindow::InstallMainWindowHooks();
-  app::BindResourceTimers(tk::FormOf<frmResources>());
+  InstallMainWindowHooks();
+  BindResourceTimers(tk::FormOf<frmResources>());
   slideshow::InstallTransitionEffects();
   slideshow::InstallPresentationPreview();
-  containers::InstallProgramJobRunners();
+  InstallProgramJobRunners();
 }
 
 // Hands the paths, in order, to the running copy whose handle is stored; how many it took. A
@@ -95,57 +95,62 @@ size_t HandOffPaths(const std::vector<std::string>& paths) {
 // Steps 6 to 26: the shared state, the settings, the language, the outside programs, the
 // remembered passwords and positions, the run's work folder and the picture decoders.
 void PrepareViewer() {
-  VistaOrLater = true;
+  modMainStart::VistaOrLater = true;
   // Its load chooses the common font before the settings are read.
   tk::Load(tk::FormOf<frmResources>());
-  SessionStart = platform::CurrentClock().WallTime();
-  SessionComicsOpened = SessionPdfsOpened = SessionFoldersOpened = SessionImagesPrinted = SessionImagesExtracted =
-      SessionComicsCreated = 0;
+  modMainStart::SessionStart = platform::CurrentClock().WallTime();
+  for (int32_t* count : {&modMainStart::SessionComicsOpened, &modMainStart::SessionPdfsOpened,
+                         &modMainStart::SessionFoldersOpened, &modMainStart::SessionImagesPrinted,
+                         &modMainStart::SessionImagesExtracted, &modMainStart::SessionComicsCreated}) {
+    *count = 0;
+  }
   modShortcutKeys::BuildShortcutTables();
-  InfoHeaders = modArchiveInfo::kInfoHeaders;
-  modConfig::OpenConfigAtStart(AppConfig, modConfig::CurrentConfigFolders());
+  modMainStart::InfoHeaders = modArchiveInfo::kInfoHeaders;
+  modConfig::OpenConfigAtStart(modMainStart::AppConfig, modConfig::CurrentConfigFolders());
   AppLanguage.Init();
   // Reads the previous start's time, which the validation below replaces by this one's.
-  SelectStartLanguage(AppConfig);
-  PresentationFlags[0] = false;
-  PresentationRunning = {};
-  PaletteMode = 0;
-  CreatePresentation = PresentationLoop = InstantScroll = false;
-  SmoothScrollDivisor = 2.9;
-  TimerStepMs = MeasureTimerStep(platform::CurrentClock());
+  SelectStartLanguage(modMainStart::AppConfig);
+  modMainStart::PresentationFlags[0] = false;
+  modMainStart::PresentationRunning = {};
+  modMainStart::PaletteMode = 0;
+  modMainStart::CreatePresentation = modMainStart::PresentationLoop = modMainStart::InstantScroll = false;
+  modMainStart::SmoothScrollDivisor = 2.9;
+  modMainStart::TimerStepMs = MeasureTimerStep(platform::CurrentClock());
   // Also cfg::kStartDateSlot (this start), the slideshow interval and the mouse tables.
-  modConfigValidation::ValidateConfig(AppConfig, modConfigValidation::CurrentValidationInputs());
-  FindOutsidePrograms(AppConfig, platform::ProgramFolder(), platform::FindProgramInPath);
-  modConfig::WriteWholeConfig(AppConfig);
+  modConfigValidation::ValidateConfig(modMainStart::AppConfig, modConfigValidation::CurrentValidationInputs());
+  FindOutsidePrograms(modMainStart::AppConfig, platform::ProgramFolder(), platform::FindProgramInPath);
+  modConfig::WriteWholeConfig(modMainStart::AppConfig);
   modPasswords::ReadSavedPasswords();
   modSearchCache::LoadPagePositions();
-  SearchFilterOn = PresentationMode = AddingToList = false;
-  SearchFilterText.clear();
-  FilterLibraryState = {0, 0};
-  QueuedOpenPath.clear();
-  TempFolder = modManageFiles::CreateTempFolder("PMTEMP", false);
+  modMainStart::SearchFilterOn = modMainStart::PresentationMode = modMainStart::AddingToList = false;
+  modMainStart::SearchFilterText.clear();
+  modMainStart::FilterLibraryState = {0, 0};
+  modMainStart::QueuedOpenPath.clear();
+  modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", false);
   viewer::ShowingPage = false;
   modXLibrary::StartGdiPlus();
 }
 
 StartDocument StartDocumentOf(const std::vector<std::string>& paths) {
-  return ChooseStartDocument(paths.empty() ? std::string() : paths.front(), AppConfig,
+  return ChooseStartDocument(paths.empty() ? std::string() : paths.front(), modMainStart::AppConfig,
                              {modManageFiles::PathExists, RepairCommandPath, mainwindow::GetSavedPage});
 }
 
 // Step 28 without the splash: the main window, the paths, the receiver's handle and the closing
 // steps. The paths after the first open as paths handed over by later copies do.
 void ShowMainWindowAndOpen(const StartDocument& document, const std::vector<std::string>& morePaths) {
-  SplashInUse = false;
+  modMainStart::SplashInUse = false;
   frmMain& main = ProgramMainWindow();
   main.Show();
   tk::DoEvents();
   if (document.path.empty() && cfg::Flag(cfg::kManagerAtStartSlot)) main.menuSearch_Click();
-  if (!document.path.empty()) OpenPath(document.path, false, true, kMorePathsMayFollow, document.page, false);
+  if (!document.path.empty())
+    OpenPath(document.path, false, true, modMainStart::kMorePathsMayFollow, document.page, false);
   for (const std::string& path : morePaths) {
-    OpenPath(path, false, true, kMorePathsMayFollow, mainwindow::GetSavedPage(path), false);
+    OpenPath(path, false, true, modMainStart::kMorePathsMayFollow, mainwindow::GetSavedPage(path), false);
   }
-  if (cfg::Flag(cfg::kSameInstanceSlot) || OpenMode == OpenModes::Nothing || OpenMode == OpenModes::Images) {
+  if (cfg::Flag(cfg::kSameInstanceSlot) || modMainStart::OpenMode == modMainStart::OpenModes::Nothing ||
+      modMainStart::OpenMode == modMainStart::OpenModes::Images) {
     modEnqueueFromExplorer::StoreActiveWindowHandle(main.hWnd());
   }
   tk::DoEvents();
@@ -158,7 +163,7 @@ void ShowFirstWindow(const StartDocument& document, const std::vector<std::strin
   if (document.path.empty() && !cfg::Is(cfg::kSplashSlot, 0)) {
     // The main window's load reads it, and the splash shows that window later and runs the
     // closing steps.
-    SplashInUse = true;
+    modMainStart::SplashInUse = true;
     tk::FormOf<frmsplash1>().Show();
     return;
   }
@@ -166,12 +171,12 @@ void ShowFirstWindow(const StartDocument& document, const std::vector<std::strin
 }
 
 int RunViewer(std::vector<std::string> paths) {
-  CommandLine = paths.empty() ? std::string() : paths.front();
+  modMainStart::CommandLine = paths.empty() ? std::string() : paths.front();
   // The display going away under the program ends it with what the unload saves without a window.
   tk::SetDisplayLostProcedure(mainwindow::EndWithoutDisplay);
   if (!platform::OpenDisplay(kProgramName, kProgramTitle)) return kExitNoDisplay;
   // From now on, until it ends, this copy is the one later copies may hand their paths to.
-  modEnqueueFromExplorer::ListenAsViewer();
+  ListenAsViewer();
   {
     // The start lets events run while it opens the first document; what must wait for handlers
     // (the end of the session among them) waits for it too.
@@ -201,27 +206,28 @@ frmMain& ProgramMainWindow() {
 }
 
 int Main(int argc, char** argv) {
-  const StartRequest request = ParseCommandLine(ArgumentsOf(argc, argv), modManageFiles::CurrentFolder());
+  const modMainStart::StartRequest request =
+      modMainStart::ParseCommandLine(ArgumentsOf(argc, argv), modManageFiles::CurrentFolder());
   switch (request.role) {
-    case StartRole::Help:
-      std::cout << UsageText() << std::flush;
+    case modMainStart::StartRole::Help:
+      std::cout << modMainStart::UsageText() << std::flush;
       return 0;
-    case StartRole::Version:
-      std::cout << kVersionText << std::endl;
+    case modMainStart::StartRole::Version:
+      std::cout << modMainStart::kVersionText << std::endl;
       return 0;
-    case StartRole::Refused:
-      std::cerr << RefusedOptionText(request.option) << std::flush;
+    case modMainStart::StartRole::Refused:
+      std::cerr << modMainStart::RefusedOptionText(request.option) << std::flush;
       return kExitRefused;
-    case StartRole::Worker:
+    case modMainStart::StartRole::Worker:
       // Before any window, setting, language or work folder of a viewer exists.
       return modExtractionWorker::RunWorkerProcess(request.worker);
-    case StartRole::Viewer:
+    case modMainStart::StartRole::Viewer:
       break;
   }
   ZipMessages::UseProgramServices();
   InstallProgramHooks();
   modManageFiles::InitShellFileOperation();
-  WorkerMode = OpenedFromExplorer = false;
+  modMainStart::WorkerMode = modMainStart::OpenedFromExplorer = false;
   CleanUpOldTempFolders();
   std::vector<std::string> paths = request.paths;
   if (!paths.empty() && platform::AnotherInstanceRunning()) {
@@ -231,4 +237,4 @@ int Main(int argc, char** argv) {
   return RunViewer(std::move(paths));
 }
 
-}  // namespace modMainStart
+}  // namespace app

@@ -3,7 +3,7 @@
 // Process start.
 class frmMain;
 
-namespace modMainStart {
+namespace app {
 
 // Runs the program with the process's command line and returns its exit code: a viewer's after
 // its last window, a sender's once its paths are handed over, 0 after --help or --version, 2 for
@@ -14,4 +14,4 @@ int Main(int argc, char** argv);
 // guard work on (ui::MainWindow()).
 frmMain& ProgramMainWindow();
 
-}  // namespace modMainStart
+}  // namespace app

@@ -9,7 +9,7 @@
 #include "platform/instance/InstanceSockets.h"
 #include "platform/shell/FileSystem.h"
 
-namespace modMainStart {
+namespace app {
 namespace {
 
 constexpr std::string_view kWorkFolderPrefix = "PMTEMP";
@@ -58,4 +58,4 @@ void CleanUpOldTempFolders() {
   DeleteOldTempEntries(platform::CurrentClock().WallTime());
 }
 
-}  // namespace modMainStart
+}  // namespace app

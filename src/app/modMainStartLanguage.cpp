@@ -15,7 +15,7 @@
 #include "language/CLanguage.h"
 #include "platform/Folders.h"
 
-namespace modMainStart {
+namespace app {
 namespace {
 
 constexpr const char* kInstallerLink = "Pelmorad.url";
@@ -29,7 +29,7 @@ constexpr std::array<std::string_view, 9> kMarkers = {
 constexpr std::array<std::string_view, 9> kLocaleLanguages = {"en", "es", "pt", "it", "fr", "de", "cs", "sr", "nl"};
 
 std::optional<std::chrono::system_clock::time_point> LocalTimeOf(const std::string& text) {
-  const std::optional<platform::DateTimeParts> parts = ParseFileDate(text);
+  const std::optional<platform::DateTimeParts> parts = modMainStart::ParseFileDate(text);
   if (!parts) return std::nullopt;
   std::tm local{};
   local.tm_year = parts->year - 1900;
@@ -108,4 +108,4 @@ void SelectStartLanguage(ConfigStore& store) {
   AppLanguage.SetLanguageSelected(choice.index);
 }
 
-}  // namespace modMainStart
+}  // namespace app

@@ -20,7 +20,6 @@
 #include "core/modShortcutKeys.h"
 #include "exports/frmToVideo.h"
 #include "language/CLanguage.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/FileStreams.h"
 #include "platform/TextEncoding.h"
@@ -31,7 +30,7 @@
 #include "ui/frmResources.h"
 #include "ui/modMainStartFolders.h"
 
-namespace modMainStart {
+namespace app {
 namespace {
 
 constexpr int kQueueDelayMs = 300;
@@ -80,7 +79,8 @@ bool IsFolder(const std::string& path) {
 // After a failure: full screen is left when nothing is open; true when it was left.
 bool LeaveFullScreenWhenNothingOpen() {
   frmMain* main = mainwindow::LoadedMainWindow();
-  if (main == nullptr || !main->m_bFullScreen || OpenMode != OpenModes::Nothing) return false;
+  if (main == nullptr || !main->m_bFullScreen || modMainStart::OpenMode != modMainStart::OpenModes::Nothing)
+    return false;
   main->menuFullScreen_Click();
   return true;
 }
@@ -89,7 +89,8 @@ void ShowCannotBeRead(const std::string& path) {
   RestoreMinimizedMainWindow();
   const char* key =
       path.find('?') != std::string::npos ? "FRMMSGBOX_FILECANNOTBEREAD_NONASCII" : "FRMMSGBOX_FILECANNOTBEREAD";
-  ShowGuardedBox(AppLanguage.GetString(key) + ": " + path, tk::vbExclamation, AppLanguage.GetString("ERROR"));
+  modMainStart::ShowGuardedBox(AppLanguage.GetString(key) + ": " + path, tk::vbExclamation,
+                               AppLanguage.GetString("ERROR"));
   LeaveFullScreenWhenNothingOpen();
 }
 
@@ -105,9 +106,9 @@ std::string EffectiveExtension(const std::string& path) {
 bool IsDoubleOpen(const std::string& extension, bool fromOutside) {
   if (!fromOutside || !modArchiveNames::IsArchiveExtension(extension)) return false;
   const float now = tk::Timer();
-  const float last = static_cast<float>(LastArchiveOpenTime);
-  if (LastArchiveOpenTime != 0 && last <= now && now - last <= 1.0f) return true;
-  LastArchiveOpenTime = now;
+  const float last = static_cast<float>(modMainStart::LastArchiveOpenTime);
+  if (modMainStart::LastArchiveOpenTime != 0 && last <= now && now - last <= 1.0f) return true;
+  modMainStart::LastArchiveOpenTime = now;
   return false;
 }
 
@@ -119,8 +120,8 @@ void OpenVideo(const std::string& path) {
     return;
   }
   // The dialog stores the entry when the user confirms it.
-  AppConfig.Slot(cfg::kVideoInputSlot) = path;
-  VideoCreateMode = false;
+  modMainStart::AppConfig.Slot(cfg::kVideoInputSlot) = path;
+  modMainStart::VideoCreateMode = false;
   dialog.show();
   FocusMainWindowUnlessWorker();
 }
@@ -132,19 +133,19 @@ void OpenPdf(const std::string& path, int16_t startPage) {
     containers::ShowCannotOpenYet(dialog.name, path);
     return;
   }
-  SourceDocumentPath = path;
-  PdfToOpen = startPage;
+  modMainStart::SourceDocumentPath = path;
+  modMainStart::PdfToOpen = startPage;
   dialog.show();
   FocusMainWindowUnlessWorker();
   // A cancelled conversion counts too.
-  ++SessionPdfsOpened;
+  ++modMainStart::SessionPdfsOpened;
 }
 
 // A file of no known kind: told, and the queue goes on with what came before it.
 void RejectUnsupported(int32_t source) {
   RestoreMinimizedMainWindow();
-  ShowGuardedBox(AppLanguage.GetString("FRMMSGBOX_NOTSUPPORTEDFILE"), tk::vbExclamation,
-                 AppLanguage.GetString("ERROR"));
+  modMainStart::ShowGuardedBox(AppLanguage.GetString("FRMMSGBOX_NOTSUPPORTEDFILE"), tk::vbExclamation,
+                               AppLanguage.GetString("ERROR"));
   if (!LeaveFullScreenWhenNothingOpen()) HandToImageQueue(source, true);
 }
 
@@ -165,20 +166,20 @@ void StartPresentation() {
 
 void AskToStartPresentation() {
   RestoreMinimizedMainWindow();
-  const std::string shortcut =
-      modShortcutKeys::ShortcutToText(AppConfig.Slot(modShortcutKeys::ModifierSlot(modShortcutKeys::kSlideshowRow)),
-                                      AppConfig.Slot(modShortcutKeys::KeySlot(modShortcutKeys::kSlideshowRow)), false);
+  const std::string shortcut = modShortcutKeys::ShortcutToText(
+      modMainStart::AppConfig.Slot(modShortcutKeys::ModifierSlot(modShortcutKeys::kSlideshowRow)),
+      modMainStart::AppConfig.Slot(modShortcutKeys::KeySlot(modShortcutKeys::kSlideshowRow)), false);
   const int answer =
       modMainStart::ShowGuardedBox(AppLanguage.GetString("MSGBOXPRESENTATION_OPENING") + shortcut,
                                    tk::vbYesNo | tk::vbQuestion, AppLanguage.GetString("MSGBOXSTARTPRESENTATION"));
-  if (answer == tk::vbNo) PresentationRunning[0] = false;
-  if (PresentationRunning[0]) StartPresentation();
+  if (answer == tk::vbNo) modMainStart::PresentationRunning[0] = false;
+  if (modMainStart::PresentationRunning[0]) StartPresentation();
 }
 
 void CloseOpening(int rememberedPointer) {
   core::OpenerHooks& hooks = core::CurrentOpenerHooks();
   if (hooks.MainPointer() == tk::vbHourglass) hooks.SetMainPointer(rememberedPointer);
-  if (PresentationRunning[0]) AskToStartPresentation();
+  if (modMainStart::PresentationRunning[0]) AskToStartPresentation();
   LeaveFullScreenWhenNothingOpen();
 }
 
@@ -188,9 +189,9 @@ void OpenExisting(const std::string& p, bool recursive, bool fromOutside, int32_
   core::OpenerHooks& hooks = core::CurrentOpenerHooks();
   const int pointer = hooks.MainPointer();
   hooks.SetMainPointer(tk::vbHourglass);
-  CbInfoTitle.clear();
-  CbInfoComment.clear();
-  CbInfoFields.assign(3, "");
+  modMainStart::CbInfoTitle.clear();
+  modMainStart::CbInfoComment.clear();
+  modMainStart::CbInfoFields.assign(3, "");
 
   if (IsFolder(p)) {
     ui::OpenFolder(p, "", recursive, recursive && append, source);
@@ -233,26 +234,26 @@ void RestoreMinimizedMainWindow() {
 
 void HandToImageQueue(int32_t source, bool runQueueNow) {
   frmResources& resources = tk::FormOf<frmResources>();
-  if (source == kMorePathsMayFollow) {
+  if (source == modMainStart::kMorePathsMayFollow) {
     resources.timerVerImagEncoladas.SetEnabled(false);
     resources.timerVerImagEncoladas.SetInterval(kQueueDelayMs);
     resources.timerVerImagEncoladas.SetEnabled(true);
   }
   core::CurrentOpenerHooks().SetMainPointer(tk::vbHourglass);
   resources.TimerCursorNull.SetEnabled(false);
-  if (source == kLastPath && runQueueNow) modEnqueueFromExplorer::timerVerImagEncoladas_Timer();
+  if (source == modMainStart::kLastPath && runQueueNow) timerVerImagEncoladas_Timer();
 }
 
 void FocusMainWindowUnlessWorker() {
-  if (!WorkerMode) core::CurrentHandOffHooks().FocusMainWindow();
+  if (!modMainStart::WorkerMode) core::CurrentHandOffHooks().FocusMainWindow();
 }
 
 void OpenPath(std::string path, bool recursive, bool fromOutside, int32_t source, int16_t startPage, bool append) {
   // Nothing to open, and nothing worth a message.
   if (Trim(Unquoted(Trim(path))).empty()) return;
-  if (!fromOutside) LastArchiveOpenTime = 0;
-  ArchivePassword.clear();
-  RestoreNormalColour();
+  if (!fromOutside) modMainStart::LastArchiveOpenTime = 0;
+  modMainStart::ArchivePassword.clear();
+  modMainStart::RestoreNormalColour();
   const std::string p = modManageFiles::PathExists(path) ? path : RepairCommandPath(path);
   if (!modManageFiles::PathExists(p)) {
     ShowCannotBeRead(p);
@@ -278,7 +279,7 @@ std::string RepairCommandPath(const std::string& path) {
 
 void ProgramPathOpener::OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source,
                                  int16_t startPage, bool append) {
-  modMainStart::OpenPath(path, recursive, fromOutside, source, startPage, append);
+  app::OpenPath(path, recursive, fromOutside, source, startPage, append);
 }
 
 bool ProgramPathOpener::OpenFolder(const std::string& folder, const std::string& selectName, bool recursive,
@@ -296,4 +297,4 @@ containers::DocumentDialog& VideoDialog() {
   return dialog;
 }
 
-}  // namespace modMainStart
+}  // namespace app

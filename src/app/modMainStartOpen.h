@@ -9,7 +9,7 @@
 
 // The one entry point through which every path is opened: the command line's, one handed over
 // by a later copy, dropped files and the main window's open commands.
-namespace modMainStart {
+namespace app {
 
 // Opens a folder (listed with its subfolders when `recursive`, added to the open image list
 // when also `append`), a picture (through the image queue), an archive, a PDF file or a video
@@ -43,4 +43,4 @@ containers::DocumentDialog& PdfDialog();
 // frmToVideo, which extracts the frames of the video in configuration entry 335.
 containers::DocumentDialog& VideoDialog();
 
-}  // namespace modMainStart
+}  // namespace app

@@ -15,7 +15,6 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Cursor.h"
 #include "platform/toolkit/Forms.h"
@@ -24,7 +23,7 @@
 #include "ui/modEscuchaba.h"
 #include "ui/modMainStartPages.h"
 
-namespace modMainStart {
+namespace app {
 namespace {
 
 constexpr double kShortestPageTime = 0.1;
@@ -50,21 +49,21 @@ void ReplaceDocument(const std::string& path, const containers::ArchiveReader& r
   frmResources& resources = tk::FormOf<frmResources>();
   hooks.SavePagePosition();
   hooks.CheckAskRating();
-  ++SessionComicsOpened;
+  ++modMainStart::SessionComicsOpened;
   ui::SortListNatural(resources.ListInputAux, resources.ListAuxOrdenada, resources.ListFilesToLoad);
-  FileList().SetTag(path);
-  OpenMode = OpenModes::Archive;
-  PresentationFlags[0] = false;
-  ArchiveKind = reader.kind;
-  AppConfig.ChangeSetting(cfg::kComicFolderSlot, modManageFiles::GetFolderOrSelf(path));
+  modMainStart::FileList().SetTag(path);
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
+  modMainStart::PresentationFlags[0] = false;
+  modMainStart::ArchiveKind = reader.kind;
+  modMainStart::AppConfig.ChangeSetting(cfg::kComicFolderSlot, modManageFiles::GetFolderOrSelf(path));
   modEscuchaba::StopListeningIfSeparateInstances();
 }
 
 // The run's work folder, made when it is missing; "" when none can be made.
 const std::string& WorkFolder() {
-  if (TempFolder.empty() || !modManageFiles::PathExists(TempFolder))
-    TempFolder = modManageFiles::CreateTempFolder("PMTEMP", false);
-  return TempFolder;
+  if (modMainStart::TempFolder.empty() || !modManageFiles::PathExists(modMainStart::TempFolder))
+    modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", false);
+  return modMainStart::TempFolder;
 }
 
 // Extracts a special entry into the work folder under its file name, runs `use` on the file
@@ -106,16 +105,17 @@ bool ApplyPresentationText(const std::string& text) {
   const size_t at = text.find(banner);
   const std::vector<std::string> lines = SplitLines(at == std::string::npos ? text : text.substr(at + banner.size()));
   if (lines.size() < 3) return false;
-  PresentationFlags[0] = lines[1] != "0";
-  double time = PageShowTimes.size() > 1 ? PageShowTimes[1] : 0;
-  for (size_t page = 1; page < PageShowTimes.size(); ++page) {
+  modMainStart::PresentationFlags[0] = lines[1] != "0";
+  double time = modMainStart::PageShowTimes.size() > 1 ? modMainStart::PageShowTimes[1] : 0;
+  for (size_t page = 1; page < modMainStart::PageShowTimes.size(); ++page) {
     if (page + 1 < lines.size()) {
-      if (const auto seconds = NumberOf(lines[page + 1]); seconds && IsNumericValue(*seconds))
+      if (const auto seconds = modMainStart::NumberOf(lines[page + 1]);
+          seconds && modMainStart::IsNumericValue(*seconds))
         time = std::max(*seconds, kShortestPageTime);
     }
-    PageShowTimes[page] = time;
+    modMainStart::PageShowTimes[page] = time;
   }
-  PresentationRunning[0] = true;
+  modMainStart::PresentationRunning[0] = true;
   return true;
 }
 
@@ -152,4 +152,4 @@ void OpenArchive(const std::string& path, const std::string& extension, containe
   ClearHourglass();
 }
 
-}  // namespace modMainStart
+}  // namespace app

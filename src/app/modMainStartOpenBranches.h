@@ -6,7 +6,7 @@
 #include "containers/DocumentReaders.h"
 
 // The branches of OpenPath and what they share; only the path opener's files include this.
-namespace modMainStart {
+namespace app {
 
 // A picture: into the open image list or a new one, through the image queue.
 void OpenImage(const std::string& path, bool fromOutside, int32_t source);
@@ -36,4 +36,4 @@ void RestoreMinimizedMainWindow();
 // The main window takes the focus, except in a worker.
 void FocusMainWindowUnlessWorker();
 
-}  // namespace modMainStart
+}  // namespace app

@@ -8,7 +8,6 @@
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
@@ -16,7 +15,7 @@
 #include "ui/modMainStartFolders.h"
 #include "viewer/modPageCache.h"
 
-namespace modMainStart {
+namespace app {
 namespace {
 
 // The entry removed to make room, so a list never grows past kMaxListedPages.
@@ -28,26 +27,28 @@ bool QueueRunning() {
 
 // Appended, or, while the page list's add command runs, inserted right after the shown page(s).
 void PutIntoList(const std::string& path) {
-  if (!AddingToList) {
-    FileList().AddItem(path, -1);
+  if (!modMainStart::AddingToList) {
+    modMainStart::FileList().AddItem(path, -1);
     return;
   }
-  const int16_t shown = CurrentPage[1] != -1 ? CurrentPage[1] : CurrentPage[0];
+  const int16_t shown =
+      modMainStart::CurrentPage[1] != -1 ? modMainStart::CurrentPage[1] : modMainStart::CurrentPage[0];
   viewer::ShiftCachedPageNumbers(static_cast<int16_t>(shown + 1));
-  FileList().AddItem(path, std::clamp<int32_t>(shown, 0, FileList().ListCount()));
+  modMainStart::FileList().AddItem(path, std::clamp<int32_t>(shown, 0, modMainStart::FileList().ListCount()));
 }
 
 // Keeps the open image list, or begins a new one.
 void PrepareList() {
-  if (OpenMode == OpenModes::Images) {
-    if (FileList().ListCount() > kLastListPosition) FileList().RemoveItem(kLastListPosition);
-    if (!QueueRunning()) FolderOpenPending = false;
+  if (modMainStart::OpenMode == modMainStart::OpenModes::Images) {
+    if (modMainStart::FileList().ListCount() > kLastListPosition)
+      modMainStart::FileList().RemoveItem(kLastListPosition);
+    if (!QueueRunning()) modMainStart::FolderOpenPending = false;
     return;
   }
   modEnqueueFromExplorer::StoreActiveWindowHandle(core::CurrentCoreHooks().MainWindow());
-  FileList().Clear();
-  OpenMode = OpenModes::Images;
-  FolderOpenPending = true;
+  modMainStart::FileList().Clear();
+  modMainStart::OpenMode = modMainStart::OpenModes::Images;
+  modMainStart::FolderOpenPending = true;
 }
 
 void ShowLoadingCaption() {
@@ -73,14 +74,15 @@ void OpenImage(const std::string& path, bool fromOutside, int32_t source) {
   hooks.SavePagePosition();
   hooks.CheckAskRating();
   PrepareList();
-  if (!QueueRunning() && !DropInProgress) QueuedOpenPage = static_cast<int16_t>(FileList().ListCount() + 1);
+  if (!QueueRunning() && !modMainStart::DropInProgress)
+    modMainStart::QueuedOpenPage = static_cast<int16_t>(modMainStart::FileList().ListCount() + 1);
   // A lone picture from outside opens its whole folder; it waits to see whether others follow.
-  if (fromOutside && !QueueRunning() && QueuedOpenPath.empty()) {
-    QueuedOpenPath = path;
+  if (fromOutside && !QueueRunning() && modMainStart::QueuedOpenPath.empty()) {
+    modMainStart::QueuedOpenPath = path;
   } else {
-    if (!QueuedOpenPath.empty()) {
-      PutIntoList(QueuedOpenPath);
-      QueuedOpenPath.clear();
+    if (!modMainStart::QueuedOpenPath.empty()) {
+      PutIntoList(modMainStart::QueuedOpenPath);
+      modMainStart::QueuedOpenPath.clear();
     }
     PutIntoList(path);
     ShowPagesInListPanel();
@@ -90,4 +92,4 @@ void OpenImage(const std::string& path, bool fromOutside, int32_t source) {
   hooks.AñadirReciente(path);
 }
 
-}  // namespace modMainStart
+}  // namespace app

@@ -14,28 +14,27 @@
 #include "core/modWeb.h"
 #include "dialogs/frmInitialSettings.h"
 #include "language/CLanguage.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/FirstWindow.h"
 #include "platform/toolkit/Forms.h"
 
-namespace modMainStart {
+namespace app {
 namespace {
 
 constexpr int kMostQuestions = 5;
 constexpr int kYesNoExclamation = tk::vbYesNo | tk::vbExclamation;  // 0x34
 
 // The program clock's local month; none when it cannot be told.
-std::optional<BuildMonth> CurrentMonth() {
+std::optional<modMainStart::BuildMonth> CurrentMonth() {
   const std::time_t now = std::chrono::system_clock::to_time_t(platform::CurrentClock().WallTime());
   std::tm local{};
   if (localtime_r(&now, &local) == nullptr) return std::nullopt;
-  return BuildMonth{local.tm_year + 1900, local.tm_mon + 1};
+  return modMainStart::BuildMonth{local.tm_year + 1900, local.tm_mon + 1};
 }
 
-bool IsBefore(BuildMonth month, BuildMonth limit) {
+bool IsBefore(modMainStart::BuildMonth month, modMainStart::BuildMonth limit) {
   return month.year < limit.year || (month.year == limit.year && month.month < limit.month);
 }
 
@@ -49,7 +48,7 @@ bool ShouldAsk(const ConfigStore& store) {
 
 // The count after one more question, at most five; a text that is no count starts again at 1.
 std::string NextCount(const std::string& asked) {
-  const std::optional<int32_t> count = NumberValue(asked, true);
+  const std::optional<int32_t> count = modMainStart::NumberValue(asked, true);
   if (!count) return "1";
   return std::to_string(*count >= kMostQuestions - 1 ? kMostQuestions : *count + 1);
 }
@@ -63,8 +62,8 @@ bool FirstRunSettingsDue(const std::string& startCounter, bool startedWithPath, 
 }
 
 void AfterStartStep1() {
-  if (FirstRunSettingsDue(AppConfig.Slot(cfg::kStartCounterSlot), !CommandLine.empty(), WorkerMode,
-                          platform::QuitAfterStartRequested()))
+  if (FirstRunSettingsDue(modMainStart::AppConfig.Slot(cfg::kStartCounterSlot), !modMainStart::CommandLine.empty(),
+                          modMainStart::WorkerMode, platform::QuitAfterStartRequested()))
     ShowFirstRunSettings();
 }
 
@@ -75,31 +74,32 @@ void ShowFirstRunSettings() {
                                             {.chooseLanguage = [main](int entry) { main->mnuIdiomaItem_Click(entry); },
                                              .associateComics = &main->menuAsociarcb,
                                              .associateImages = &main->menuAsociarImagenes});
-  if (!WorkerMode) core::RunSkipping([main] { main->SetFocus(); });
+  if (!modMainStart::WorkerMode) core::RunSkipping([main] { main->SetFocus(); });
 }
 
 void AfterStartStep2() {}
 
 void ShowNewVersionReminder() {
-  const std::optional<BuildMonth> month = CurrentMonth();
-  if (!month || IsBefore(*month, kNewVersionReminderFrom)) return;
+  const std::optional<modMainStart::BuildMonth> month = CurrentMonth();
+  if (!month || IsBefore(*month, modMainStart::kNewVersionReminderFrom)) return;
   frmMain* main = mainwindow::LoadedMainWindow();
   if (main != nullptr) {
     main->mnuNewVersion.SetEnabled(true);
     main->mnuNewVersion.SetVisible(true);
   }
-  if (!ShouldAsk(AppConfig)) return;
+  if (!ShouldAsk(modMainStart::AppConfig)) return;
   const bool yes = modMainStart::ShowGuardedBox(AppLanguage.GetString("NEW_PELMORAD_VERSION"), kYesNoExclamation,
                                                 AppLanguage.GetString("NEW_PELMORAD_VERSION_TITLE")) == tk::vbYes;
   if (yes) {
     modWeb::OpenWithShell(modWeb::DownloadWebAddress());
   }
-  AppConfig.ChangeSetting(cfg::kReminderCountSlot, NextCount(AppConfig.Slot(cfg::kReminderCountSlot)));
+  modMainStart::AppConfig.ChangeSetting(cfg::kReminderCountSlot,
+                                        NextCount(modMainStart::AppConfig.Slot(cfg::kReminderCountSlot)));
   if (!yes) return;
   // A list of images is what the main window's unload forgets instead of storing as the last
   // document, so the next start does not reopen what was open.
-  OpenMode = OpenModes::Images;
+  modMainStart::OpenMode = modMainStart::OpenModes::Images;
   if (frmMain* loaded = mainwindow::LoadedMainWindow()) tk::Unload(*loaded);
 }
 
-}  // namespace modMainStart
+}  // namespace app

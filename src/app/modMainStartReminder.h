@@ -5,7 +5,7 @@
 // The closing steps of a viewer's start, in this order, after the main window is up and the
 // start path opened (by the start itself, or by the splash window once it is gone). The first
 // shows the first-run settings when they are due; the last does nothing.
-namespace modMainStart {
+namespace app {
 
 void AfterStartStep1();
 // From the build's reminder month on, shows the main window's download item, and at most five
@@ -21,4 +21,4 @@ bool FirstRunSettingsDue(const std::string& startCounter, bool startedWithPath, 
 // without one.
 void ShowFirstRunSettings();
 
-}  // namespace modMainStart
+}  // namespace app

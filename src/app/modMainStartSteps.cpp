@@ -10,7 +10,7 @@
 #include "core/modManageFiles.h"
 #include "platform/programs/Programs.h"
 
-namespace modMainStart {
+namespace app {
 namespace {
 
 // Reads of an unchanged clock before the step sleeps between reads: a clock that never moves
@@ -80,9 +80,9 @@ StartDocument ChooseStartDocument(const std::string& commandPath, const ConfigSt
     document.page = services.savedPage(document.path);
   } else if (reopenLast && services.exists(last)) {
     document.path = last;
-    document.page = Integer16Of(store.Slot(cfg::kLastPageSlot)).value_or(1);
+    document.page = modMainStart::Integer16Of(store.Slot(cfg::kLastPageSlot)).value_or(1);
   }
   return document;
 }
 
-}  // namespace modMainStart
+}  // namespace app

@@ -13,7 +13,7 @@ class ConfigStore;
 
 // The steps of the viewer's start that are plain work: each takes what it needs and leaves its
 // result in the store or the shared state, so a test can run it alone.
-namespace modMainStart {
+namespace app {
 
 // --- Old work folders ---
 
@@ -85,4 +85,4 @@ struct DocumentServices {
 StartDocument ChooseStartDocument(const std::string& commandPath, const ConfigStore& store,
                                   const DocumentServices& services);
 
-}  // namespace modMainStart
+}  // namespace app

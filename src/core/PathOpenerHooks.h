@@ -5,7 +5,7 @@
 
 #include "core/HookSlot.h"
 
-// The path opener (modMainStart::OpenPath and ui::OpenFolder), which the main window's commands and
+// The path opener (app::OpenPath and ui::OpenFolder), which the main window's commands and
 // the comic manager reach below it. A call up, installed at start; without it nothing opens and
 // no folder is listed. Tests put their own in place to record the opens or make them fail.
 namespace core {
@@ -14,7 +14,7 @@ class PathOpenerHooks {
  public:
   virtual ~PathOpenerHooks() = default;
 
-  // Opens a folder, picture, archive, PDF file or video by the path's kind (modMainStart::OpenPath).
+  // Opens a folder, picture, archive, PDF file or video by the path's kind (app::OpenPath).
   virtual void OpenPath(const std::string& /*path*/, bool /*recursive*/, bool /*fromOutside*/, int32_t /*source*/,
                         int16_t /*startPage*/, bool /*append*/) {}
   // Lists a folder's images as the page list (ui::OpenFolder); true when the list was

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "language/LanguageMenu.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "platform/surface/Colors.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Units.h"

@@ -1086,3 +1086,8 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   bool layoutPending_ = false;
   bool layoutPendingForce_ = false;
 };
+
+namespace mainwindow {
+// The loaded main window, or nullptr.
+frmMain* LoadedMainWindow();
+}  // namespace mainwindow

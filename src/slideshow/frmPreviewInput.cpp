@@ -3,12 +3,12 @@
 #include <array>
 #include <optional>
 
+#include "core/FlagRaised.h"
 #include "core/Steps.h"
 #include "core/modMainStartState.h"
 #include "core/modShortcutKeys.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "slideshow/frmPreview.h"
-#include "ui/WindowSteps.h"
 #include "viewer/modShowPage.h"
 
 namespace {
@@ -112,7 +112,7 @@ void frmPreview::Form_KeyPress(int& KeyAscii) {
 
 // The buttons leave the tab order meanwhile, so that the focus stays among the cells.
 void frmPreview::MoveSelectionByArrow(slideshow::ArrowKey key) {
-  const mainwindow::FlagRaised busy(bArrowBusy);
+  const core::FlagRaised busy(bArrowBusy);
   SetButtonsInTabOrder(false);
   core::RunSkipping([&] {
     const slideshow::ArrowMove move = slideshow::MoveByArrow(key, slideshow::PositionInScreen(m_iSelectedPage));

@@ -58,7 +58,7 @@ void PdfWindowTest::Open(const std::string& pdf, int16_t page, std::function<voi
     script(window);
     if (window.IsLoaded()) window.cmdCancelar.SetValue(true);
   });
-  modMainStart::OpenPath(pdf, false, false, modMainStart::kLastPath, page, false);
+  app::OpenPath(pdf, false, false, modMainStart::kLastPath, page, false);
 }
 
 void PdfWindowTest::RunLoop() {

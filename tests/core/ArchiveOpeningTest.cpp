@@ -23,7 +23,7 @@ namespace openertest {
 namespace {
 
 namespace fs = std::filesystem;
-using modMainStart::OpenPath;
+using app::OpenPath;
 
 constexpr int32_t kLast = modMainStart::kLastPath;
 

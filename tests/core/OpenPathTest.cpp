@@ -23,7 +23,7 @@ namespace openertest {
 namespace {
 
 namespace fs = std::filesystem;
-using modMainStart::OpenPath;
+using app::OpenPath;
 
 constexpr int32_t kMore = modMainStart::kMorePathsMayFollow;
 constexpr int32_t kLast = modMainStart::kLastPath;
@@ -159,7 +159,7 @@ TEST_F(OpenPathTest, RepairCommandPath) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(modMainStart::RepairCommandPath(c.given), c.repaired);
+    EXPECT_EQ(app::RepairCommandPath(c.given), c.repaired);
   }
 }
 
@@ -279,8 +279,8 @@ TEST_F(OpenPathTest, AnArchiveFromOutsideWithinASecondOfTheLastIsIgnored) {
 
 TEST_F(OpenPathTest, PdfAndVideoGoToTheirDialogs) {
   Texts shown;
-  containers::DocumentDialog& pdf = modMainStart::PdfDialog();
-  containers::DocumentDialog& video = modMainStart::VideoDialog();
+  containers::DocumentDialog& pdf = app::PdfDialog();
+  containers::DocumentDialog& video = app::VideoDialog();
   const auto pdfShow = pdf.show, videoShow = video.show;
   pdf.show = [&] {
     shown.push_back("pdf " + modMainStart::SourceDocumentPath + " " + std::to_string(modMainStart::PdfToOpen));

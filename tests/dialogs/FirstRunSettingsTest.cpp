@@ -64,7 +64,7 @@ class FirstRunSettings : public MainWindowTest {
       script(dialog);
       if (dialog.IsLoaded()) tk::Unload(dialog);
     });
-    modMainStart::ShowFirstRunSettings();
+    app::ShowFirstRunSettings();
     EXPECT_TRUE(played);
   }
 

@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/MainWindowHooks.h"
 #include "app/modMainStartOpen.h"
 #include "containers/ZipProgramMessages.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "exports/modSetDesktop.h"
 #include "mainwindow/MainWindowEngineFixture.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "platform/Clock.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/gdi/Pictures.h"
@@ -53,7 +53,7 @@ class AutoWallpaperTest : public SteppingClock, public pagetest::MainWindowEngin
     return ZipArchive(folder + "/" + name, entries);
   }
   void Open(const std::string& path, int16_t page) {
-    modMainStart::OpenPath(path, true, false, modMainStart::kLastPath, page, false);
+    app::OpenPath(path, true, false, modMainStart::kLastPath, page, false);
   }
   // Lets time pass with events running, until `at` on the clock (the opener's own waits move it too).
   void PassUntil(int64_t at) {
@@ -70,9 +70,9 @@ class AutoWallpaperTest : public SteppingClock, public pagetest::MainWindowEngin
   platform::FileDesktop desktop;
   platform::ScopedDesktop useDesktop{desktop};
   pagetest::NoWorker noWorker;
-  mainwindow::MainWindowOpenerHooks opener;
+  app::MainWindowOpenerHooks opener;
   core::ScopedOpenerHooks openerInstalled{opener};
-  mainwindow::MainWindowTimerHooks timers;
+  app::MainWindowTimerHooks timers;
   ui::ScopedTimerHooks timersInstalled{timers};
 };
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/MainWindowHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -17,7 +18,6 @@
 #include "exports/frmToVideo.h"
 #include "exports/modVideoRunner.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "platform/Process.h"
 #include "platform/codecs/Codecs.h"
 #include "platform/programs/Programs.h"
@@ -80,7 +80,7 @@ class RealFrames : public MainWindowTest {
 
   std::string ffmpeg;
   frmMain* main = nullptr;
-  mainwindow::MainWindowOpenerHooks opener;
+  app::MainWindowOpenerHooks opener;
   core::ScopedOpenerHooks openerInstalled{opener};
 };
 

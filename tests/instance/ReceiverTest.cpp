@@ -17,8 +17,8 @@
 
 namespace {
 
+using app::ReceivePathFromInstance;
 using modEnqueueFromExplorer::BringMainToFront;
-using modEnqueueFromExplorer::ReceivePathFromInstance;
 
 constexpr core::WindowHandle kMainWindow = 7;
 

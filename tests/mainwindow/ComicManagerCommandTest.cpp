@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "app/MainWindowHooks.h"
 #include "containers/modManageCompressFiles.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "manager/StoreFiles.h"
 #include "manager/frmSearchCb.h"
 #include "manager/modSearchCache.h"
@@ -33,8 +33,8 @@ class ComicManagerCommandTest : public MainWindowTest {
 
   std::string folder;
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
-  mainwindow::MainWindowManagerHooks managerHooks;
-  mainwindow::MainWindowHandOffHooks handOffHooks;
+  app::MainWindowManagerHooks managerHooks;
+  app::MainWindowHandOffHooks handOffHooks;
   manager::ScopedManagerHooks useManager{managerHooks};
   core::ScopedHandOffHooks useHandOff{handOffHooks};
 };
@@ -64,7 +64,7 @@ TEST_F(ComicManagerCommandTest, TheChosenComicOpensAtItsRememberedPageAndCancelO
 
   // The splash's seam reaches the same command; a cancelled manager opens nothing.
   host.OnModal<frmSearchCb>([](frmSearchCb& manager) { manager.cmdCancelar.SetValue(true); });
-  mainwindow::MainWindowSplashHooks splash;
+  app::MainWindowSplashHooks splash;
   splash.menuSearch_Click();
   EXPECT_EQ(form.m_sOpenFileSearched, "");
   EXPECT_EQ(opened.size(), 1u);

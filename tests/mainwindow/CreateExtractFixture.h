@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/MainWindowHooks.h"
 #include "containers/jobs/modProcessProgress.h"
 #include "core/OpenerHooks.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/OpenCommandsFixture.h"
 
 // How the options dialog is played: `during` runs while it is open, then it answers OK with
@@ -62,7 +62,7 @@ class CreateExtractTest : public MainWindowTest {
   std::vector<std::string> log;
   DuringDialogsHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
   OptionsAnswers options;
-  mainwindow::MainWindowOpenerHooks opener;
+  app::MainWindowOpenerHooks opener;
   core::ScopedOpenerHooks openerInstalled{opener};
   NoJobs jobs;
   modProcessProgress::ScopedJobRunners jobsInstalled{jobs};

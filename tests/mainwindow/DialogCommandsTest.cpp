@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MainWindowHooks.h"
 #include "containers/jobs/modProcessProgress.h"
 #include "core/AssociationStore.h"
 #include "core/CoreHooks.h"
@@ -22,7 +23,6 @@
 #include "dialogs/frmShortKeysCustom.h"
 #include "exports/frmDesktop.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "manager/frmFileInfoOutput.h"
 #include "manager/frmStatistics.h"
 #include "platform/Clock.h"
@@ -78,7 +78,7 @@ class DialogCommandsTest : public MainWindowTest {
   }
 
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
-  mainwindow::MainWindowOpenerHooks opener;
+  app::MainWindowOpenerHooks opener;
   core::ScopedOpenerHooks openerInstalled{opener};
   platform::FakeClock clock{1000};
   platform::ScopedClock clockInstalled{clock};
@@ -159,7 +159,7 @@ class DialogCommandsPlayed : public DialogCommandsTest {
   std::vector<Seen> seen;
   LoggedJobs jobs{log};
   modProcessProgress::ScopedJobRunners jobsInstalled{jobs};
-  mainwindow::MainWindowCoreHooks windows;
+  app::MainWindowCoreHooks windows;
   core::ScopedCoreHooks windowsInstalled{windows};
   platform::printing::RecordingPrinter printer;
   platform::printing::ScopedPrinter printerInstalled{printer};

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "app/MainWindowHooks.h"
 #include "core/ConfigSlotNames.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "imaging/ImagingHooks.h"
 #include "imaging/modVisualFunctions.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/display/DoublePagePanel.h"
 #include "platform/toolkit/Cursor.h"
 #include "platform/toolkit/Forms.h"
@@ -143,7 +143,7 @@ class DoublePageSwitchesTest : public MainWindowTest {
   static uint32_t Lit(frmMain& form) { return frmResources::GetColorActivado(form.cmdSig.BackColor()); }
 
   std::vector<std::string> log;
-  mainwindow::MainWindowTimerHooks engine;
+  app::MainWindowTimerHooks engine;
   ui::ScopedTimerHooks engineInstalled{engine};
   IdleLane lane;
   viewer::ScopedReadAheadLane laneInstalled{lane};
@@ -326,7 +326,7 @@ TEST_F(DoublePageSwitchesTest, RightToLeftTurnsThePairInTheTitleNamesAndNumbersA
 }
 
 TEST_F(DoublePageSwitchesTest, ThePanelRunsWithTheSlideshowHeldAndLeavesTheToolbarInLineWithDoublePage) {
-  mainwindow::MainWindowOpenerHooks opener;
+  app::MainWindowOpenerHooks opener;
   core::ScopedOpenerHooks openerInstalled(opener);
   SwitchMain& form = Open(4, true);
   ASSERT_EQ(modMainStart::CurrentPage, (Pages{3, 4}));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MainWindowHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -16,7 +17,6 @@
 #include "imaging/PageFilterArguments.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
@@ -242,7 +242,7 @@ TEST_F(FilterSwitchesTest, TheSettingsDialogsHoldTheSlideshowAndGiveThePointerBa
                {"ASCII art", &frmMain::menuToASCIIConfig_Click, &Expect<frmToASCIIConfig>, "frmToASCIIConfig"}};
   platform::FakeClock clock{0};
   platform::ScopedClock clockInstalled{clock};
-  mainwindow::MainWindowOpenerHooks opener;
+  app::MainWindowOpenerHooks opener;
   core::ScopedOpenerHooks openerInstalled(opener);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/MainWindowHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "core/modPUC.h"
 #include "dialogs/frmSC.h"
 #include "dialogs/frmSCI.h"
 #include "language/CLanguage.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/SharedSettingsFixture.h"
 #include "mainwindow/shell/HiddenCommands.h"
 #include "platform/archivers/RarArchive.h"
@@ -93,7 +93,7 @@ class HiddenCommandTest : public SharedSettingsTest {
   static bool SlideshowTimer() { return tk::FormOf<frmResources>().TimerAutoShow.Enabled(); }
   static std::string Clipboard() { return tk::Clipboard().GetText(); }
 
-  mainwindow::MainWindowOpenerHooks opener;
+  app::MainWindowOpenerHooks opener;
   core::ScopedOpenerHooks openerInstalled{opener};
   frmMain& main;
   std::vector<bool> seenInBox;
@@ -391,7 +391,7 @@ TEST_F(SameInstanceTest, TheOptionIsWrittenAtOnceAndMovesTheReceiverOnlyForDocum
 
 class NewVersionTest : public HiddenCommandTest {
  protected:
-  NewVersionTest() { mainwindow::InstallMainWindowHooks(); }
+  NewVersionTest() { app::InstallMainWindowHooks(); }
   ~NewVersionTest() override { AppLanguage.SetLanguageSelected(0); }
 };
 

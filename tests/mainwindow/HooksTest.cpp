@@ -1,5 +1,5 @@
 // The main window behind the seams of the lower parts.
-#include "mainwindow/MainWindowHooks.h"
+#include "app/MainWindowHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@
 namespace {
 
 TEST_F(MainWindowTest, SeamsAnswerFromTheLoadedWindow) {
-  mainwindow::MainWindowCoreHooks core;
-  mainwindow::MainWindowViewerHooks viewer;
-  mainwindow::MainWindowArchiveHooks archive;
-  mainwindow::MainWindowOpenerHooks opener;
+  app::MainWindowCoreHooks core;
+  app::MainWindowViewerHooks viewer;
+  app::MainWindowArchiveHooks archive;
+  app::MainWindowOpenerHooks opener;
 
   // No main window yet: the seams' own answers.
   EXPECT_EQ(core.MainWindow(), 0);
@@ -63,7 +63,7 @@ TEST_F(MainWindowTest, SeamsAnswerFromTheLoadedWindow) {
 
 // The slideshow switch the modal guard pauses and resumes with is the window's own command.
 TEST_F(MainWindowTest, TheOpenerRunsTheWindowsCommands) {
-  mainwindow::MainWindowOpenerHooks opener;
+  app::MainWindowOpenerHooks opener;
   tk::DestroyAllForms();
   RecordingMain& form = tk::FormOf<RecordingMain>();
   tk::Load(form);
@@ -77,7 +77,7 @@ TEST_F(MainWindowTest, HandOffOpensThroughThePathOpener) {
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
   LoadMain();
   host.AnswerMsgBox(tk::vbOK);
-  modEnqueueFromExplorer::ReceivePathFromInstance("/no/such/comic.cbz");
+  app::ReceivePathFromInstance("/no/such/comic.cbz");
   ASSERT_EQ(host.MsgBoxes().size(), 1u);
   EXPECT_EQ(host.MsgBoxes()[0].prompt, "File cannot be read: /no/such/comic.cbz");
 }
@@ -143,7 +143,7 @@ TEST_F(MainWindowTest, ThePageEnginesDoorAnswersWithTheWindowsOwnControls) {
 namespace {
 
 TEST_F(MainWindowTest, TheStyleDialogsSeamRestylesTheWindowAndTicksBothAutomaticItems) {
-  mainwindow::MainWindowScreenStyleHooks style;
+  app::MainWindowScreenStyleHooks style;
   style.UpdateCustomizedConf(2, false);  // no window yet: nothing
   EXPECT_EQ(Slot(99), "0");
   frmMain& form = LoadMain();

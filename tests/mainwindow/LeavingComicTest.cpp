@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MainWindowHooks.h"
 #include "app/modMainStartOpen.h"
 #include "containers/modManageCompressFiles.h"
 #include "core/ConfigSlotNames.h"
@@ -14,7 +15,6 @@
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowEngineFixture.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/commands/PageCommandsShared.h"
 #include "manager/ManagerHooks.h"
 #include "manager/StoreFiles.h"
@@ -53,7 +53,7 @@ class LeavingComicTest : public MainWindowTest {
   }
   // Opens the path as the open command does; the shown pages stand in for the page engine's.
   static void Open(const std::string& path, int16_t shown) {
-    modMainStart::OpenPath(path, false, false, 0, 1, false);
+    app::OpenPath(path, false, false, 0, 1, false);
     modMainStart::RatingAskedForOpenComic = false;
     modMainStart::CurrentPage = {shown, -1};
   }
@@ -70,9 +70,9 @@ class LeavingComicTest : public MainWindowTest {
 
   std::string folder;
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
-  mainwindow::MainWindowCoreHooks coreHooks;
-  mainwindow::MainWindowOpenerHooks openerHooks;
-  mainwindow::MainWindowManagerHooks managerHooks;
+  app::MainWindowCoreHooks coreHooks;
+  app::MainWindowOpenerHooks openerHooks;
+  app::MainWindowManagerHooks managerHooks;
   core::ScopedCoreHooks useCore{coreHooks};
   core::ScopedOpenerHooks useOpener{openerHooks};
   manager::ScopedManagerHooks useManager{managerHooks};

@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
+#include "app/MainWindowHooks.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/ComposeTesting.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "platform/gdi/Stretch.h"
 #include "platform/surface/Colors.h"
 #include "platform/toolkit/Forms.h"
@@ -76,7 +76,7 @@ class MagnifierTest : public MainWindowTest {
   }
 
   frmMain* main = nullptr;
-  mainwindow::MainWindowViewerHooks hooks;
+  app::MainWindowViewerHooks hooks;
   viewer::ScopedViewerHooks installed;
 };
 

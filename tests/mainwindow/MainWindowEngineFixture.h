@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/MainWindowHooks.h"
 #include "containers/modMultiThreadingExtract.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "support/FakeProcessRunner.h"
 #include "viewer/PageEngineFixture.h"
 
@@ -49,7 +49,7 @@ class LoadedMainWindowTest : public MainWindowTest {
 // refills counted.
 class MainWindowEngineTest : public LoadedMainWindowTest, public PageEngineFakes {
  protected:
-  mainwindow::MainWindowViewerHooks viewerHooks;
+  app::MainWindowViewerHooks viewerHooks;
   viewer::ScopedViewerHooks useViewerHooks{viewerHooks};
   pmtest::WatchedPageWindow watched{Watched()};
 };

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/MainWindowHooks.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/players/modWinAudioGeneric.h"
 #include "mainwindow/players/modWinSpotify.h"
 #include "mainwindow/players/modWinamp.h"
@@ -147,7 +147,7 @@ class MusicButtonsTest : public MainWindowTest {
  protected:
   platform::FakeMusicPlayers players;
   platform::ScopedMusicPlayers playersInstalled{players};
-  mainwindow::MainWindowTimerHooks timers;
+  app::MainWindowTimerHooks timers;
   ui::ScopedTimerHooks timersInstalled{timers};
 };
 

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/MainWindowHooks.h"
 #include "core/OpenerHooks.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/TestHost.h"
@@ -74,7 +74,7 @@ class OpenCommandsTest : public MainWindowTest {
   std::deque<bool> folderAnswers;
   pmtest::ScopedPathOpener calls;
   DuringDialogsHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
-  mainwindow::MainWindowOpenerHooks opener;
+  app::MainWindowOpenerHooks opener;
   core::ScopedOpenerHooks openerInstalled{opener};
   platform::FakeClock clock{1000};
   platform::ScopedClock clockInstalled{clock};

@@ -329,7 +329,7 @@ TEST_F(OpenCommandsTest, TheFrameAroundEachCommandsDialogOrWindow) {
 // The splash window opens it through the main window.
 TEST_F(OpenCommandsTest, TheSplashReachesTheComicManager) {
   PlayWindow<frmSearchCb>();
-  mainwindow::MainWindowSplashHooks().menuSearch_Click();
+  app::MainWindowSplashHooks().menuSearch_Click();
   EXPECT_EQ(TakeLog(), "frmSearchCb over frmMain");
 }
 

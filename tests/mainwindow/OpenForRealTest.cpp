@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MainWindowHooks.h"
 #include "app/modMainStartOpen.h"
 #include "containers/ZipProgramMessages.h"
 #include "containers/modManageCompressFiles.h"
@@ -13,7 +14,6 @@
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowEngineFixture.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "manager/ManagerHooks.h"
 #include "manager/StoreFiles.h"
 #include "manager/frmFileInfoOutput.h"
@@ -68,11 +68,11 @@ class OpenForRealTest : public pagetest::MainWindowEngineTest {
 
   std::string folder;
   pagetest::NoWorker noWorker;
-  mainwindow::MainWindowOpenerHooks opener;
+  app::MainWindowOpenerHooks opener;
   core::ScopedOpenerHooks openerInstalled{opener};
-  modMainStart::ProgramPathOpener paths;
+  app::ProgramPathOpener paths;
   core::ScopedPathOpenerHooks pathsInstalled{paths};
-  mainwindow::MainWindowTimerHooks timers;
+  app::MainWindowTimerHooks timers;
   ui::ScopedTimerHooks timersInstalled{timers};
 };
 
@@ -109,7 +109,7 @@ TEST_F(OpenForRealTest, OfTwoDroppedComicsTheSecondStaysOpen) {
 // The neighbour that cannot be opened is told by the opener; the comic open until then stays.
 TEST_F(OpenForRealTest, TheNextComicOpensAndOneThatCannotBeReadLeavesTheOpenOne) {
   const std::string vol1 = Comic("Vol 1.cbz", 2), vol2 = Comic("Vol 2.cbz", 3);
-  modMainStart::OpenPath(vol1, true, false, modMainStart::kLastPath, 1, false);
+  app::OpenPath(vol1, true, false, modMainStart::kLastPath, 1, false);
   ASSERT_EQ(modMainStart::FileList().Tag(), vol1);
   main.mnuNextCBFile_Click();
   EXPECT_EQ(modMainStart::FileList().Tag(), vol2);
@@ -131,12 +131,12 @@ TEST_F(OpenForRealTest, AComicRenamedInTheManagerWhileOpenKeepsShowingItsPages) 
   modMainStart::AppConfig.ConfigFile.b_SetPath(folder + "/pelmorad.cfg", false, true);
   modSearchCache::ResetSearchCacheState();
   const std::string comic = Comic("story.cbz", 4), renamed = folder + "/renamed.cbz";
-  modMainStart::OpenPath(comic, true, false, modMainStart::kLastPath, 1, false);
+  app::OpenPath(comic, true, false, modMainStart::kLastPath, 1, false);
   ASSERT_EQ(modMainStart::FileList().Tag(), comic);
   pmtest::WriteFile(
       folder + "/" + manager::kSearchCacheFileName,
       "3\r\n" + folder + "\r\n" + comic + "*" + modManageCompressFiles::GetFileQuickIdText(comic) + "\r\n");
-  mainwindow::MainWindowManagerHooks managerHooks;
+  app::MainWindowManagerHooks managerHooks;
   manager::ScopedManagerHooks useManager{managerHooks};
   frmSearchCb& window = tk::FormOf<frmSearchCb>();
   tk::Load(window);
@@ -162,9 +162,9 @@ TEST_F(OpenForRealTest, AComicRenamedInTheManagerWhileOpenKeepsShowingItsPages) 
 // With "show file info" ticked, a comic whose ComicInfo.xml says something opens its information
 // window over the main window; the main window's drops are off only while it is open.
 TEST_F(OpenForRealTest, AComicWithItsInfoShowsTheInformationWindowWhenAsked) {
-  mainwindow::MainWindowCoreHooks core;
+  app::MainWindowCoreHooks core;
   core::ScopedCoreHooks coreInstalled(core);
-  mainwindow::MainWindowManagerHooks manager;
+  app::MainWindowManagerHooks manager;
   manager::ScopedManagerHooks managerInstalled(manager);
   main.mnuShowFileInfo.SetChecked(true);
   const std::string comic =
@@ -182,7 +182,7 @@ TEST_F(OpenForRealTest, AComicWithItsInfoShowsTheInformationWindowWhenAsked) {
     EXPECT_EQ(main.OLEDropMode(), 0);
     window.cmdAceptar.SetValue(true);
   });
-  modMainStart::OpenPath(comic, false, false, modMainStart::kLastPath, 1, false);
+  app::OpenPath(comic, false, false, modMainStart::kLastPath, 1, false);
   EXPECT_EQ(host.ModalsShown(), std::vector<std::string>{"frmFileInfoOutput"});
   EXPECT_EQ(main.OLEDropMode(), 1);
   EXPECT_EQ(modMainStart::FileList().ListCount(), 1);

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "app/MainWindowHooks.h"
 #include "app/modMainStartOpen.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/PageListFixture.h"
 #include "mainwindow/RecordingMain.h"
 #include "manager/ManagerHooks.h"
@@ -364,11 +364,11 @@ class PageListAddTest : public PageListEditTest {
     EXPECT_TRUE(pmtest::WriteFile(path, pagetest::PageBytes(10, 10 + number, "p" + std::to_string(number))));
     return path;
   }
-  mainwindow::MainWindowOpenerHooks opener;
+  app::MainWindowOpenerHooks opener;
   core::ScopedOpenerHooks openerInstalled{opener};
-  modMainStart::ProgramPathOpener paths;
+  app::ProgramPathOpener paths;
   core::ScopedPathOpenerHooks pathsInstalled{paths};
-  mainwindow::MainWindowTimerHooks timers;
+  app::MainWindowTimerHooks timers;
   ui::ScopedTimerHooks timersInstalled{timers};
 };
 
@@ -402,7 +402,7 @@ TEST_F(PageListAddTest, ChosenImagesGoInAfterTheShownPageAndNothingIsLeftAdding)
 // Inside the preview's own pause a command's pause and resume only count: the preview's drops
 // stay refused, and its end gives back the slideshow and the hand-off receiver it took.
 TEST_F(PageListDeleteTest, ACommandFromThePreviewLeavesThePreviewsPauseInForce) {
-  mainwindow::MainWindowOpenerHooks opener;
+  app::MainWindowOpenerHooks opener;
   core::ScopedOpenerHooks openerInstalled{opener};
   Open(5, 2, false);
   modEnqueueFromExplorer::StoreActiveWindowHandleIfNone(main.hWnd());
@@ -438,7 +438,7 @@ TEST_F(PageListDeleteTest, ACommandFromThePreviewLeavesThePreviewsPauseInForce) 
 
 // The real rename dialog over the main window: the panel's lines and the caption take the names.
 TEST_F(PageListEditTest, RenamingAllPagesShowsTheNewNamesInThePanelAndTheCaption) {
-  mainwindow::MainWindowManagerHooks managerHooks;
+  app::MainWindowManagerHooks managerHooks;
   manager::ScopedManagerHooks useManager{managerHooks};
   Open(3, 2, false);
   host.OnModal<frmRenameFile>([](frmRenameFile& dialog) {

@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
+#include "app/MainWindowHooks.h"
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/NavigationFixture.h"
 #include "mainwindow/frmPagNumber.h"
 #include "platform/toolkit/EventLoop.h"
@@ -187,7 +187,7 @@ TEST_F(PageNumberTest, OkOnThePageAlreadyShownAsksForItAgain) {
 
 TEST_F(PageNumberTest, TheCommandHoldsTheSlideshowThePointerHiderAndTheHandOffAroundTheDialog) {
   SetSlot(292, "1");  // comics open in the running copy: it takes hand-offs again afterwards
-  mainwindow::MainWindowOpenerHooks opener;
+  app::MainWindowOpenerHooks opener;
   core::ScopedOpenerHooks openerInstalled(opener);
   struct Case {
     const char* name;

@@ -11,10 +11,10 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include "app/MainWindowHooks.h"
 #include "app/modEnqueueFromExplorerReceiver.h"
 #include "core/modMainStart.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/input/modEnqueueFromExplorerMainWindow.h"
 #include "platform/Clock.h"
 #include "platform/WindowHandles.h"
@@ -57,7 +57,7 @@ class MainWindowProcedureTest : public MainWindowTest {
  protected:
   static void SetUpTestSuite() { pmtest::EnsureQtApplication(); }
   MainWindowProcedureTest() {
-    mainwindow::InstallMainWindowHooks();
+    app::InstallMainWindowHooks();
     Log.clear();
     tk::input::Reset();
   }
@@ -226,7 +226,7 @@ TEST_F(MainWindowProcedureTest, TheCloseButtonGivesUpOurReceiverRoleAndLaterHand
     frmMain& form = ShowMain();
     const core::WindowHandle own = form.hWnd();
     const core::WindowHandle stored = c.oursStored ? own : another;
-    ASSERT_TRUE(hand::ListenAsViewer());
+    ASSERT_TRUE(app::ListenAsViewer());
     ASSERT_TRUE(platform::HandOffListening());
     hand::StoreActiveWindowHandle(stored);
     EXPECT_TRUE(HandOver(own, "/comics/before.cbz"));

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "PictureFixtures.h"
+#include "app/MainWindowHooks.h"
 #include "app/modMainStartOpen.h"
 #include "containers/modManageCompressFiles.h"
 #include "core/ConfigSlotNames.h"
 #include "core/OpenerHooks.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/SharedSettingsFixture.h"
 #include "mainwindow/commands/RecentFiles.h"
 #include "manager/StoreFiles.h"
@@ -187,15 +187,15 @@ TEST_F(RecentFilesTest, AnEntryOpensAtItsRememberedPageOrSaysItIsMissing) {
 
 // The path opener reaches the window's list through its seam: a folder, then a picture in it.
 TEST_F(RecentFilesTest, WhatThePathOpenerOpensComesFirst) {
-  mainwindow::MainWindowOpenerHooks opener;
+  app::MainWindowOpenerHooks opener;
   core::ScopedOpenerHooks useOpener{opener};
   modMainStart::TempFolder = pmtest::FreshFolder("work") + "/";
   const std::string pages = pmtest::FreshFolder("pages");
   for (const char* name : {"/a.png", "/b.png"})
     ASSERT_TRUE(pmtest::WriteFile(pages + name, pictest::Png(pictest::Sample(8, 8))));
   frmMain& form = LoadMain();
-  modMainStart::OpenPath(pages, false, false, modMainStart::kLastPath, 1, false);
-  modMainStart::OpenPath(pages + "/b.png", false, false, modMainStart::kLastPath, 1, false);
+  app::OpenPath(pages, false, false, modMainStart::kLastPath, 1, false);
+  app::OpenPath(pages + "/b.png", false, false, modMainStart::kLastPath, 1, false);
   EXPECT_EQ(FileEntries(), (Paths{pages + "/b.png", pages}));
   EXPECT_EQ(Shown(form), Captions({pages + "/b.png", pages}));
 }

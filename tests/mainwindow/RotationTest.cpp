@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/MainWindowHooks.h"
 #include "codecs/PictureFixtures.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "imaging/ImagingHooks.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/display/CaptionTexts.h"
 #include "platform/Files.h"
 #include "platform/toolkit/TestHost.h"
@@ -133,9 +133,9 @@ class RotationTest : public MainWindowTest {
   std::string folder;
   QImage page = pictest::Sample(40, 20);
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
-  mainwindow::MainWindowViewerHooks viewerHooks;
+  app::MainWindowViewerHooks viewerHooks;
   viewer::ScopedViewerHooks useViewerHooks{viewerHooks};
-  mainwindow::MainWindowTimerHooks timerHooks;
+  app::MainWindowTimerHooks timerHooks;
   ui::ScopedTimerHooks useTimerHooks{timerHooks};
   TestLoader loader;
   imaging::ScopedImagingHooks useLoader{loader};

@@ -8,10 +8,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/MainWindowHooks.h"
 #include "core/modMainStartState.h"
 #include "dialogs/frmNivelSalto.h"
 #include "mainwindow/KeysFixture.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/input/KeyRules.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/KeyCodes.h"
@@ -89,7 +89,7 @@ class ScrollBarsTest : public KeysTest {
     return text;
   }
 
-  mainwindow::MainWindowViewerHooks viewerHooks;
+  app::MainWindowViewerHooks viewerHooks;
   viewer::ScopedViewerHooks viewerInstalled{viewerHooks};
 };
 

@@ -11,13 +11,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/MainWindowHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "imaging/ImagingHooks.h"
 #include "imaging/PictureCache.h"
 #include "mainwindow/ComposeTesting.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "platform/surface/Colors.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/TimerHooks.h"
@@ -84,8 +84,8 @@ class ShowCachedPagesTest : public MainWindowTest {
 
   ShowWindow* main = nullptr;
   frmResources* resources = nullptr;
-  mainwindow::MainWindowTimerHooks timerHooks;
-  mainwindow::MainWindowViewerHooks viewHooks;
+  app::MainWindowTimerHooks timerHooks;
+  app::MainWindowViewerHooks viewHooks;
   ui::ScopedTimerHooks installedTimers;
   viewer::ScopedViewerHooks installedView;
 };

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MainWindowHooks.h"
 #include "containers/modMultiThreadingExtract.h"
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStartCommandLine.h"
@@ -20,7 +21,6 @@
 #include "imaging/ImagingHooks.h"
 #include "imaging/modVisualFunctions.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/Cursor.h"
 #include "platform/toolkit/Forms.h"
@@ -40,7 +40,7 @@ namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
 
 // The main window's own hooks, with the calls into parts still to come recorded in order.
-class RecordingHooks : public mainwindow::MainWindowViewerHooks {
+class RecordingHooks : public app::MainWindowViewerHooks {
  public:
   bool PrintSettingsSaved() override { return printSettingsSaved; }
   void ResetPrintRange() override { calls.push_back("print range"); }
@@ -759,7 +759,7 @@ TEST_F(StartViewingShowTest, OpeningAFolderThroughTheProgramsHooksShowsPage1) {
   SKIP_WITHOUT_PAGE_CACHE();
   modMainStart::FileList().Clear();
 
-  mainwindow::MainWindowOpenerHooks opener;
+  app::MainWindowOpenerHooks opener;
   core::ScopedOpenerHooks installedOpener(opener);
   ASSERT_TRUE(ui::OpenFolder(folder, "", false, false, 2));
   EXPECT_EQ(modMainStart::OpenMode, modMainStart::OpenModes::Images);

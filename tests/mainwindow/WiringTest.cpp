@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/MainWindowHooks.h"
 #include "app/ResourceTimers.h"
 #include "app/modMainStart.h"
 #include "core/modConfigValidation.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "platform/Clock.h"
 #include "platform/surface/Colors.h"
 #include "platform/toolkit/EventLoop.h"
@@ -34,9 +34,9 @@ TEST_F(MainWindowTest, TheProgramInstallsTheMainWindowItMakesUntilTheWindowGoes)
   tk::FormOf<frmMain>();
   EXPECT_EQ(ui::MainWindow(), nullptr);
   DestroyWindows();
-  frmMain& made = modMainStart::ProgramMainWindow();
+  frmMain& made = app::ProgramMainWindow();
   EXPECT_EQ(ui::MainWindow(), &made);
-  EXPECT_EQ(&modMainStart::ProgramMainWindow(), &made);
+  EXPECT_EQ(&app::ProgramMainWindow(), &made);
   DestroyWindows();
   EXPECT_EQ(ui::MainWindow(), nullptr);
 }
@@ -148,7 +148,7 @@ TEST_F(MainWindowTest, TheTimersTheLoadSwitchesOnTickOnTheWindowsControls) {
       {"the pointer over the page hides", false, tk::vbCustom},
       {"not while the magnifier follows the mouse", true, tk::vbDefault},
   };
-  mainwindow::MainWindowTimerHooks hooks;
+  app::MainWindowTimerHooks hooks;
   ui::ScopedTimerHooks installed(hooks);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -174,7 +174,7 @@ TEST_F(MainWindowTest, TheTimersTheLoadSwitchesOnTickOnTheWindowsControls) {
 }
 
 TEST_F(MainWindowTest, TheSplashBringsTheRealWindowUpDisabledAndHandsItOver) {
-  mainwindow::MainWindowSplashHooks hooks;
+  app::MainWindowSplashHooks hooks;
   ui::ScopedSplashHooks installed(hooks);
   platform::FakeClock clock{0};
   platform::ScopedClock useClock{clock};
@@ -203,7 +203,7 @@ TEST_F(MainWindowTest, TheSplashBringsTheRealWindowUpDisabledAndHandsItOver) {
 }
 
 TEST_F(MainWindowTest, TheValidationNamesTheResourceWindowsCommonFont) {
-  mainwindow::MainWindowCoreHooks hooks;
+  app::MainWindowCoreHooks hooks;
   core::ScopedCoreHooks installed(hooks);
   EXPECT_EQ(hooks.CommonFontName(), "");
   frmResources& resources = tk::FormOf<frmResources>();

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/MainWindowHooks.h"
 #include "core/modMainStartState.h"
 #include "core/modShortcutKeys.h"
 #include "dialogs/frmZoomMas.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/RecordingMain.h"
 #include "mainwindow/input/modEnqueueFromExplorerMainWindow.h"
 #include "platform/Clock.h"
@@ -77,7 +77,7 @@ class ZoomCommandsTest : public MainWindowTest {
     shown.push_back(std::to_string(page) + (onlyReloadAndNoReadAhead ? " reload, no read-ahead" : " other flags"));
     return true;
   }};
-  mainwindow::MainWindowViewerHooks viewerHooks;
+  app::MainWindowViewerHooks viewerHooks;
   viewer::ScopedViewerHooks viewerInstalled{viewerHooks};
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
 };

@@ -14,6 +14,7 @@
 
 #include "ManagerFixture.h"
 #include "PictureFixtures.h"
+#include "app/MainWindowHooks.h"
 #include "containers/ZipWriter.h"
 #include "containers/modPasswords.h"
 #include "core/ConfigSlotNames.h"
@@ -21,7 +22,6 @@
 #include "core/modManageFiles.h"
 #include "core/modPUC.h"
 #include "imaging/modXLibrary.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "manager/ComicPreview.h"
 #include "manager/modSearchCache.h"
 #include "platform/win32/LocaleInfo.h"
@@ -509,7 +509,7 @@ TEST_F(PreviewTest, TheLoadsOwnSelectionPreviewsWithoutLettingEventsRun) {
 
 // The archive layer asks the manager through the main window's hooks; the user presses Cancel
 // a hundred entries into the listing.
-struct CancellingArchiveHooks : mainwindow::MainWindowArchiveHooks {
+struct CancellingArchiveHooks : app::MainWindowArchiveHooks {
   int asked = 0;
   bool PreviewListingAbandoned(int32_t searchIndex) override {
     if (++asked == 100) tk::FormOf<frmSearchCb>().cmdCancelar.SetValue(true);
@@ -552,7 +552,7 @@ TEST_F(PreviewTest, ALineBeyondWhatSixteenBitsHoldKeepsItsListingGoing) {
     cache::SearchResults.Append(result);
   }
   window.WriteListfiles();
-  mainwindow::MainWindowArchiveHooks archiveHooks;
+  app::MainWindowArchiveHooks archiveHooks;
   containers::ScopedArchiveHooks useArchiveHooks(archiveHooks);
   std::vector<bool> abandoned;
   archives.onList = [&](int32_t listIndex) {

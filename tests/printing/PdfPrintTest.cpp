@@ -87,7 +87,7 @@ TEST_F(PdfPrintTest, PairsOfARangeBecomeSheetsOfTheFile) {
   EXPECT_EQ(pdfPrinter->PrinterNames(), std::vector<std::string>{"PDF file"});
   EXPECT_EQ(pdfPrinter->Width(), 11906);  // A4
   EXPECT_EQ(pdfPrinter->Height(), 16838);
-  containers::ProgramJobRunners runners;
+  app::ProgramJobRunners runners;
   jobs::ScopedJobRunners useRunners(runners);
   view.on = true;
   jobs::SetPrintJob(List(), 2, 7, 1, 1, 1, 100, 0, 0, 1);

@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   pmtest::PageWindowStandIn& view = tk::FormOf<pmtest::PageWindowStandIn>();
   view.settings.doublePage = true;
   viewer::ScopedPageWindow useView(view);
-  containers::ProgramJobRunners runners;
+  app::ProgramJobRunners runners;
   modProcessProgress::ScopedJobRunners useRunners(runners);
   const auto pdf = platform::printing::MakePdfFilePrinter(folder + "/job.pdf");
   ShootingPrinter printer(*pdf, QString::fromLocal8Bit(argv[1]));

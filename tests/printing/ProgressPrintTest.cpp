@@ -143,7 +143,7 @@ TEST_F(ProgressPrintTest, CancelSetsTheFlagAndFillsTheBar) {
 }
 
 TEST_F(ProgressPrintTest, TheProgramsJobPrintsUntilCancelIsPressed) {
-  containers::ProgramJobRunners runners;
+  app::ProgramJobRunners runners;
   jobs::ScopedJobRunners use(runners);
   platform::printing::ScopedPrinter usePrinter(printer);
   ListPages({1, 2, 3, 4, 5});
@@ -165,7 +165,7 @@ TEST_F(ProgressPrintTest, TheProgramsJobPrintsUntilCancelIsPressed) {
 }
 
 TEST_F(ProgressPrintTest, ARangeOfNoPagePrintsAndCountsNothing) {
-  containers::ProgramJobRunners runners;
+  app::ProgramJobRunners runners;
   jobs::ScopedJobRunners use(runners);
   platform::printing::ScopedPrinter usePrinter(printer);
   ListPages({1, 2, 3});

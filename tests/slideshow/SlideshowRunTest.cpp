@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
+#include "app/MainWindowHooks.h"
 #include "app/ResourceTimers.h"
 #include "core/modMainStartState.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/NavigationFixture.h"
 #include "platform/shell/IdleInhibitor.h"
 #include "platform/toolkit/EventLoop.h"
@@ -40,7 +40,7 @@ class SlideshowRun : public NavigationTest {
   }
   static bool TimerRuns() { return tk::FormOf<frmResources>().TimerAutoShow.Enabled(); }
 
-  mainwindow::MainWindowSlideshowHooks slideshowHooks;
+  app::MainWindowSlideshowHooks slideshowHooks;
   slideshow::ScopedSlideshowHooks slideshowInstalled{slideshowHooks};
   platform::FakeIdleInhibitor idle;
   platform::ScopedIdleInhibitor idleInstalled{idle};

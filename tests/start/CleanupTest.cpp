@@ -52,7 +52,7 @@ TEST(DayBoundaries, CountLocalCalendarDaysNotHours) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(modMainStart::DayBoundariesBetween(c.earlier, c.later), c.boundaries);
+    EXPECT_EQ(app::DayBoundariesBetween(c.earlier, c.later), c.boundaries);
   }
 }
 
@@ -104,7 +104,7 @@ TEST_F(CleanupTest, DeletesOurOldEntriesWhole) {
       {"the prefix in other letters", Folder("pmtemp555", Local(2026, 1, 1, 0, 0)), false},
       {"changed this morning", Folder("PMTEMPPDF666", Local(2026, 5, 4, 0, 0)), false},
   };
-  modMainStart::DeleteOldTempEntries(now);
+  app::DeleteOldTempEntries(now);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Exists(c.entry), !c.deleted);
@@ -113,7 +113,7 @@ TEST_F(CleanupTest, DeletesOurOldEntriesWhole) {
   EXPECT_EQ(pmtest::ReadFile(elsewhere + "/keep.txt"), "mine");
   // On the 3rd the 1st is only two day boundaries back.
   const std::string kept = Folder("PMTEMP777", Local(2026, 5, 1, 0, 0));
-  modMainStart::DeleteOldTempEntries(Local(2026, 5, 3, 23, 59, 59));
+  app::DeleteOldTempEntries(Local(2026, 5, 3, 23, 59, 59));
   EXPECT_TRUE(Exists(kept + "/page.jpg"));
 }
 
@@ -135,7 +135,7 @@ TEST_F(CleanupTest, WithTmpInMemoryTheCacheFolderIsCleaned) {
     pmtest::WriteFile(folder + "/page.jpg", "jpeg");
     SetChanged(folder, old);
   }
-  modMainStart::DeleteOldTempEntries(Local(2026, 5, 4, 12, 0));
+  app::DeleteOldTempEntries(Local(2026, 5, 4, 12, 0));
   platform::SetMemoryFolderQueryForTests(nullptr);
   EXPECT_FALSE(Exists(work));
   EXPECT_TRUE(Exists(runtime + "/page.jpg"));
@@ -144,7 +144,7 @@ TEST_F(CleanupTest, WithTmpInMemoryTheCacheFolderIsCleaned) {
 TEST_F(CleanupTest, AnotherUsersEntryStays) {
   const std::string theirs = Folder("PMTEMP888", Local(2026, 1, 1, 0, 0));
   if (lchown(theirs.c_str(), 54321, 54321) != 0) GTEST_SKIP() << "only a privileged run can hand a folder over";
-  modMainStart::DeleteOldTempEntries(Local(2026, 5, 4, 12, 0));
+  app::DeleteOldTempEntries(Local(2026, 5, 4, 12, 0));
   EXPECT_TRUE(Exists(theirs + "/page.jpg"));
 }
 
@@ -155,11 +155,11 @@ TEST_F(CleanupTest, NothingIsDeletedWhileAnotherCopyRuns) {
   pmtest::PeerProcess other;
   ASSERT_TRUE(other.Start(0));
   ASSERT_TRUE(other.Listening());
-  modMainStart::CleanUpOldTempFolders();
+  app::CleanUpOldTempFolders();
   EXPECT_TRUE(Exists(old + "/page.jpg"));
 
   other.Kill();
-  modMainStart::CleanUpOldTempFolders();
+  app::CleanUpOldTempFolders();
   EXPECT_FALSE(Exists(old));
 }
 

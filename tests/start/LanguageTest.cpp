@@ -16,7 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using modMainStart::LanguageInputs;
+using app::LanguageInputs;
 using Time = std::chrono::system_clock::time_point;
 
 constexpr int16_t kEnglish = 0, kSpanish = 1, kPortuguese = 2, kItalian = 3, kFrench = 4, kGerman = 5;
@@ -66,7 +66,7 @@ TEST(StartLanguage, SettingsInstallerAndDesktopInTheirOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const modMainStart::LanguageChoice choice = modMainStart::ChooseLanguage(c.inputs);
+    const app::LanguageChoice choice = app::ChooseLanguage(c.inputs);
     EXPECT_EQ(choice.index, c.index);
     EXPECT_EQ(choice.storeInSlot, c.stored);
   }
@@ -88,7 +88,7 @@ TEST(StartLanguage, DesktopLocales) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
-    EXPECT_EQ(modMainStart::LanguageOfLocale(c.locale), c.index);
+    EXPECT_EQ(app::LanguageOfLocale(c.locale), c.index);
   }
 }
 
@@ -120,7 +120,7 @@ TEST(StartLanguage, FromTheProgramFolderAndTheEnvironment) {
   ConfigStore store;
   store.Slot(209) = kOlder;
   store.Slot(1) = "1";
-  modMainStart::SelectStartLanguage(store);
+  app::SelectStartLanguage(store);
   // The installer ran after the last start: its first marker in order decides.
   EXPECT_EQ(store.Slot(1), "3");
   EXPECT_EQ(AppLanguage.GetLanguageSelected(), kItalian);
@@ -128,7 +128,7 @@ TEST(StartLanguage, FromTheProgramFolderAndTheEnvironment) {
   // The next start, in the second the link was written: the user's choice stands.
   store.Slot(209) = "2026-05-01 10:00:00";
   store.Slot(1) = "4";
-  modMainStart::SelectStartLanguage(store);
+  app::SelectStartLanguage(store);
   EXPECT_EQ(store.Slot(1), "4");
   EXPECT_EQ(AppLanguage.GetLanguageSelected(), kFrench);
 
@@ -136,7 +136,7 @@ TEST(StartLanguage, FromTheProgramFolderAndTheEnvironment) {
   fs::remove(environment.program + "/def_lang_ne.txt");
   fs::remove(environment.program + "/def_lang_it.txt");
   store.Slot(1) = "";
-  modMainStart::SelectStartLanguage(store);
+  app::SelectStartLanguage(store);
   EXPECT_EQ(store.Slot(1), "8");
   AppLanguage.SetLanguageSelected(kEnglish);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MainWindowHooks.h"
 #include "app/modMainStartReminder.h"
 #include "core/ProgramBuild.h"
 #include "core/modMainStart.h"
@@ -17,7 +18,6 @@
 #include "dialogs/frmInitialSettings.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "platform/Clock.h"
 #include "platform/net/Network.h"
 #include "platform/toolkit/Forms.h"
@@ -93,7 +93,7 @@ TEST_F(ReminderTest, TheFirstRunSettingsShowOnlyAtAFirstStartWithoutAPath) {
     modMainStart::WorkerMode = c.worker;
     pmtest::ScopedVariable quit("PELMORAD_QUIT_AFTER_START",
                                 c.quitAfterStart ? std::optional<std::string>("1") : std::nullopt);
-    modMainStart::AfterStartStep1();
+    app::AfterStartStep1();
     const std::vector<std::string> shown(c.shown ? 1 : 0, "frmInitialSettings");
     EXPECT_EQ(host.ModalsShown(), shown);
     EXPECT_EQ(mainwindow::LoadedMainWindow(), &main);
@@ -144,7 +144,7 @@ TEST_F(ReminderTest, AsksAtMostFiveTimesFromTheBuildsMonth) {
     modMainStart::AppConfig.ConfigWritable = c.writable;
     chmod(config.c_str(), c.readOnly ? 0444 : 0644);
 
-    modMainStart::ShowNewVersionReminder();
+    app::ShowNewVersionReminder();
 
     EXPECT_EQ(ItemShown(main), c.itemShown);
     ASSERT_EQ(host.MsgBoxes().size(), c.answer != 0 ? 1u : 0u);
@@ -186,7 +186,7 @@ TEST_F(ReminderTest, YesOpensTheDownloadPageAndClosesTheProgram) {
     modMainStart::AppConfig.Slot(208) = "1";
     modMainStart::OpenMode = modMainStart::OpenModes::Archive;
 
-    modMainStart::ShowNewVersionReminder();
+    app::ShowNewVersionReminder();
 
     EXPECT_EQ(opener.WaitForTargets(1), std::vector<std::string>{c.page});
     EXPECT_EQ(modMainStart::AppConfig.Slot(208), "2");
@@ -204,7 +204,7 @@ class ReminderWindowTest : public MainWindowTest {
     pmtest::WriteFile(config_, "");
     modMainStart::AppConfig.ConfigFile.b_SetPath(config_, false, false);
     modMainStart::AppConfig.ConfigWritable = true;
-    mainwindow::InstallMainWindowHooks();
+    app::InstallMainWindowHooks();
   }
   ~ReminderWindowTest() override {
     core::HookSlot<core::CoreHooks>::Install(nullptr);
@@ -231,13 +231,13 @@ TEST_F(ReminderWindowTest, TheItemShowsAndYesUnloadsTheWindowEvenWhenThePageCann
   host.AnswerMsgBox(tk::vbOK);  // xdg-open is missing
   SetSlot(208, "");
 
-  modMainStart::ShowNewVersionReminder();
+  app::ShowNewVersionReminder();
   EXPECT_TRUE(main.mnuNewVersion.Visible());
   EXPECT_TRUE(main.mnuNewVersion.Enabled());
   EXPECT_EQ(Slot(208), "1");
   EXPECT_EQ(mainwindow::LoadedMainWindow(), &main);
 
-  modMainStart::ShowNewVersionReminder();
+  app::ShowNewVersionReminder();
   EXPECT_EQ(Slot(208), "2");
   EXPECT_EQ(modMainStart::OpenMode, modMainStart::OpenModes::Images);
   EXPECT_EQ(mainwindow::LoadedMainWindow(), nullptr);

@@ -86,7 +86,7 @@ TEST_F(StartFilesTest, MissingFilesLeaveTheTablesEmpty) {
 TEST(StartDocument, PathAndPageFromTheCommandLineOrTheLastDocument) {
   const std::set<std::string> existing = {"/c/last.cbz", "/c/other.cbz", "/c/repaired.jpg"};
   std::vector<std::string> asked;
-  const modMainStart::DocumentServices services{
+  const app::DocumentServices services{
       [&](const std::string& path) { return existing.count(path) > 0; },
       [](const std::string& path) { return path == "/c/repaired.jpgxx" ? "/c/repaired.jpg" : path; },
       [&](const std::string& path) {
@@ -119,7 +119,7 @@ TEST(StartDocument, PathAndPageFromTheCommandLineOrTheLastDocument) {
     store.Slot(96) = c.last;
     store.Slot(97) = c.lastPage;
     asked.clear();
-    const modMainStart::StartDocument document = modMainStart::ChooseStartDocument(c.path, store, services);
+    const app::StartDocument document = app::ChooseStartDocument(c.path, store, services);
     EXPECT_EQ(document.path, c.openedPath);
     EXPECT_EQ(document.page, c.page);
     EXPECT_EQ(asked, c.savedPageAsked ? std::vector<std::string>{c.openedPath} : std::vector<std::string>{});
@@ -142,12 +142,12 @@ class CoarseClock : public platform::FakeClock {
 
 TEST(TimerStep, TheClocksStepOr775WhenItReadsZero) {
   platform::FakeClock zero(0);
-  EXPECT_EQ(modMainStart::MeasureTimerStep(zero), 775);
+  EXPECT_EQ(app::MeasureTimerStep(zero), 775);
   CoarseClock coarse(1000, 16);
-  EXPECT_EQ(modMainStart::MeasureTimerStep(coarse), 16);
+  EXPECT_EQ(app::MeasureTimerStep(coarse), 16);
   // A clock that never moves by itself is read until the start's own sleep moves it.
   platform::FakeClock frozen(5000);
-  EXPECT_EQ(modMainStart::MeasureTimerStep(frozen), 1);
+  EXPECT_EQ(app::MeasureTimerStep(frozen), 1);
 }
 
 class OutsideProgramsTest : public testing::Test {
@@ -214,7 +214,7 @@ TEST_F(OutsideProgramsTest, SlotsProgramFolderThenPath) {
     ConfigStore store;
     store.Slot(23) = c.rar;
     store.Slot(103) = c.sevenZip;
-    modMainStart::FindOutsidePrograms(store, environment.program, platform::FindProgramInPath);
+    app::FindOutsidePrograms(store, environment.program, platform::FindProgramInPath);
     EXPECT_EQ(store.Slot(23), c.rarAfter);
     EXPECT_EQ(store.Slot(103), c.sevenZipAfter);
   }

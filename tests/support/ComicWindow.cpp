@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/MainWindowHooks.h"
 #include "app/ResourceTimers.h"
 #include "app/modMainStartOpen.h"
 #include "containers/ZipProgramMessages.h"
@@ -10,7 +11,6 @@
 #include "core/modMainStartState.h"
 #include "imaging/modXLibrary.h"
 #include "language/CLanguage.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/MainWindowControls.h"
@@ -31,7 +31,7 @@ frmMain* OpenComicWindow(const std::string& path, int width, int height) {
   AppLanguage.SetLanguageSelected(0);  // English
   modConfigValidation::ValidateConfig(modMainStart::AppConfig, {"DejaVu Sans", 0.5});
   ZipMessages::UseProgramServices();
-  mainwindow::InstallMainWindowHooks();
+  app::InstallMainWindowHooks();
   modXLibrary::StartGdiPlus();
   tk::Load(tk::FormOf<frmResources>());
   app::BindResourceTimers(tk::FormOf<frmResources>());
@@ -42,7 +42,7 @@ frmMain* OpenComicWindow(const std::string& path, int width, int height) {
   main.SetHeight(height * 15 + main.FrameHeight());
   main.Show();
   main.menuVerAmbos.SetChecked(true);
-  modMainStart::OpenPath(path, false, true, modMainStart::kLastPath, 1, false);
+  app::OpenPath(path, false, true, modMainStart::kLastPath, 1, false);
   if (modMainStart::FileList().ListCount() == 0) return nullptr;
   for (int i = 0; i < viewer::kPageCacheSlotCount; ++i) viewer::PageCacheSlots[i].Init(static_cast<int16_t>(i + 1));
   modMainStart::CurrentPage = {-1, -1};

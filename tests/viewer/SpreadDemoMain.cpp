@@ -6,12 +6,12 @@
 #include <array>
 #include <span>
 
+#include "app/MainWindowHooks.h"
 #include "app/ResourceTimers.h"
 #include "core/modConfigValidation.h"
 #include "core/modMainStartState.h"
 #include "imaging/PictureCache.h"
 #include "language/CLanguage.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/gdi/Blit.h"
 #include "platform/toolkit/Forms.h"
@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
   AppLanguage.Init();
   AppLanguage.SetLanguageSelected(0);  // English
   modConfigValidation::ValidateConfig(modMainStart::AppConfig, {"DejaVu Sans", 0.5});
-  mainwindow::InstallMainWindowHooks();
-  mainwindow::MainWindowTimerHooks timers;
+  app::InstallMainWindowHooks();
+  app::MainWindowTimerHooks timers;
   ui::ScopedTimerHooks installed(timers);
   frmResources& resources = tk::FormOf<frmResources>();
   tk::Load(resources);

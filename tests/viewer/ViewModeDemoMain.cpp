@@ -4,10 +4,10 @@
 #include <QApplication>
 #include <QImage>
 
+#include "app/MainWindowHooks.h"
 #include "core/modConfigValidation.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/gdi/Blit.h"
 #include "platform/surface/Colors.h"
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   AppLanguage.Init();
   AppLanguage.SetLanguageSelected(0);  // English
   modConfigValidation::ValidateConfig(modMainStart::AppConfig, {"DejaVu Sans", 0.5});
-  mainwindow::InstallMainWindowHooks();
+  app::InstallMainWindowHooks();
   frmResources& resources = tk::FormOf<frmResources>();
   tk::Load(resources);
   frmMain& main = tk::FormOf<frmMain>();

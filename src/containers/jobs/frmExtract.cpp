@@ -14,7 +14,6 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
-#include "imaging/PageFilterArguments.h"
 #include "language/CLanguage.h"
 #include "platform/Folders.h"
 #include "platform/toolkit/KeyCodes.h"
@@ -252,8 +251,7 @@ void frmExtract::Form_Load() {
   if (destination.empty()) destination = AppConfig.Slot(cfg::kExtractFolderSlot);
   if (destination.empty()) destination = DefaultDestination();
   // Nothing to apply: the box cannot promise an improvement.
-  const bool improvement =
-      modVisualFunctions::ImprovementWanted(modMainStart::FileList().Tag(), modProcessProgress::JobPageView.ascii);
+  const bool improvement = modProcessProgress::JobImprovementWanted(modMainStart::FileList().Tag());
   chkExtractMejora.SetEnabled(improvement);
   chkExtractMejora.SetValue(improvement && cfg::Flag(cfg::kExtractImprovedSlot) ? tk::vbChecked : tk::vbUnchecked);
   LoadDestinations();

@@ -18,7 +18,6 @@
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "imaging/ImagingHooks.h"
-#include "imaging/PageFilterArguments.h"
 #include "imaging/modSaveGDIProperties.h"
 #include "imaging/modVisualFunctions.h"
 #include "platform/FileStreams.h"
@@ -207,8 +206,7 @@ CreateOutcome Finish(Run& run, const std::string& archivePath) {
 }  // namespace
 
 bool ImprovePages(const std::string& container) {
-  return !cfg::Is(cfg::kWriteImprovedSlot, 0) &&
-         modVisualFunctions::ImprovementWanted(container, modProcessProgress::JobPageView.ascii);
+  return !cfg::Is(cfg::kWriteImprovedSlot, 0) && modProcessProgress::JobImprovementWanted(container);
 }
 
 std::optional<std::string> EntryName(const std::string& page, bool isZip, int32_t index, int32_t count, bool numbered) {

@@ -15,7 +15,6 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
-#include "imaging/PageFilterArguments.h"
 #include "imaging/modSaveGDIProperties.h"
 #include "imaging/modVisualFunctions.h"
 #include "platform/toolkit/EventLoop.h"
@@ -51,9 +50,8 @@ class WorkFiles {
 // as the work folder's `target`, whose extension may change; true when it was written. A page
 // the loader cannot decode is written as its placeholder.
 bool WritePicture(const std::string& pageName, std::string& target, WorkFiles& files) {
-  const bool improve =
-      !cfg::Is(cfg::kExtractImprovedSlot, 0) &&
-      modVisualFunctions::ImprovementWanted(modMainStart::FileList().Tag(), modProcessProgress::JobPageView.ascii);
+  const bool improve = !cfg::Is(cfg::kExtractImprovedSlot, 0) &&
+                       modProcessProgress::JobImprovementWanted(modMainStart::FileList().Tag());
   if ((!improve && modMainStart::ExtractImageFormat == 0) || !modMainStart::TempFolderReady()) return false;
   tk::PictureBox& canvas = tk::FormOf<frmResources>().PictureExtraerMejora;
   const std::string path = modMainStart::InTempFolder(target);

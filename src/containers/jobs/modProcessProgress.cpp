@@ -4,6 +4,7 @@
 #include "containers/jobs/modExtractPages.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "imaging/PageFilterArguments.h"
 #include "platform/Files.h"
 
 namespace modProcessProgress {
@@ -38,6 +39,10 @@ modVisualFunctions::PageLoadOptions JobPageLoad(bool improve) {
                                               .skipExif = true,
                                               .toAscii = JobPageView.ascii,
                                               .normalColour = JobPageView.normalColour});
+}
+
+bool JobImprovementWanted(const std::string& container) {
+  return modVisualFunctions::ImprovementWanted(container, JobPageView.ascii);
 }
 
 void SetExtractJob(tk::ListBox& list, int16_t first, int16_t last, bool autoClose) {

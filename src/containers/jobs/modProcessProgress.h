@@ -74,9 +74,16 @@ struct JobView {
   bool operator==(const JobView&) const = default;
 };
 extern JobView JobPageView;
+// The job's view out of the main window's view settings (or any view with these two members).
+template <class View>
+JobView JobViewOf(const View& view) {
+  return {.ascii = view.ascii, .normalColour = view.normalColour};
+}
 // How a job loads a page to write it again: filtered when `improve`, with the job's view, never
 // turned by its EXIF orientation.
 modVisualFunctions::PageLoadOptions JobPageLoad(bool improve);
+// Whether the pages of `container` would come out improved with the job's view.
+bool JobImprovementWanted(const std::string& container);
 
 void SetExtractJob(tk::ListBox& list, int16_t first, int16_t last, bool autoClose);
 void RunExtractJob();

@@ -184,8 +184,7 @@ void ShowCreationProgress(frmMain& main, mainwindow::CommandFrame& frame) {
 // never holds half an archive and an old file survives a failed or cancelled creation.
 void frmMain::menuCrearComprimido_Click() {
   mainwindow::CommandFrame frame(*this, {});
-  const viewer::ViewSettings view = Settings();
-  modProcessProgress::JobPageView = {.ascii = view.ascii, .normalColour = view.normalColour};
+  modProcessProgress::JobPageView = modProcessProgress::JobViewOf(Settings());
   const SaveStart start = SaveDialogStart();
   const tk::FileDialogRequest request = SaveRequest(*this, start);
   const tk::FileDialogResult answer = tk::Dialogs().SaveFile(request);

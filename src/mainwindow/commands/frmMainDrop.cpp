@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/FlagRaised.h"
 #include "core/OpenPathSource.h"
 #include "core/PathOpenerHooks.h"
 #include "core/modMainStart.h"
@@ -14,7 +15,6 @@
 #include "mainwindow/commands/PageCommandsShared.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Dialogs.h"
-#include "ui/WindowSteps.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void frmMain::Form_OLEDragDrop(const tk::DropData& Data, int /*Button*/, int /*S
   try {
     modMainStart::QueuedOpenPage = static_cast<int16_t>(modMainStart::FileList().ListCount() + 1);
     // The opener leaves the queued page to the drop while it runs.
-    mainwindow::FlagRaised running(modMainStart::DropInProgress);
+    core::FlagRaised running(modMainStart::DropInProgress);
     const int16_t startPage = n == 1 ? mainwindow::GetSavedPage(files.front()) : int16_t{1};
     for (size_t i = 0; i + 1 < n; ++i)
       core::CurrentPathOpenerHooks().OpenPath(files[i], true, false, modMainStart::kMorePathsMayFollow, 1, i > 0);

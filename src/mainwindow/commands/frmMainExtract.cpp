@@ -60,8 +60,7 @@ void frmMain::menuExtraerACarpeta_Click() {
 // The slideshow stops for the whole command and starts again after it.
 void frmMain::RunExtractCommand(bool direct) {
   mainwindow::CommandFrame frame(*this, {.stopSlideshow = true});
-  const viewer::ViewSettings view = Settings();
-  jobs::JobPageView = {.ascii = view.ascii, .normalColour = view.normalColour};
+  jobs::JobPageView = jobs::JobViewOf(Settings());
   if (direct) {
     if (!StoreQuickExtractJob(*this)) return;
   } else {

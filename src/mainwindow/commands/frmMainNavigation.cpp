@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/ConfigSlotNames.h"
+#include "core/FlagRaised.h"
 #include "core/OpenPathSource.h"
 #include "core/OpenerHooks.h"
 #include "core/PathOpenerHooks.h"
@@ -10,11 +11,11 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "mainwindow/WindowSteps.h"
 #include "mainwindow/commands/PageTurnRules.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmPagNumber.h"
 #include "platform/toolkit/Forms.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modEscuchaba.h"
 #include "viewer/modShowPage.h"
@@ -92,7 +93,7 @@ void frmMain::PrimeraPagina() {
 
 void frmMain::RunEndOfArchiveActions() {
   // Page display is held off while the steps run (a rating dialog dispatches events).
-  mainwindow::FlagRaised held(viewer::ShowingPage);
+  core::FlagRaised held(viewer::ShowingPage);
   core::OpenerHooks& stores = core::CurrentOpenerHooks();
   core::RunSkipping([&stores] { stores.SavePagePosition(); });
   core::RunSkipping([&stores] { stores.CheckAskRating(); });

@@ -3,6 +3,7 @@
 // remembered page. The folder is listed afresh every time.
 #include <string>
 
+#include "core/FlagRaised.h"
 #include "core/OpenPathSource.h"
 #include "core/PathOpenerHooks.h"
 #include "core/modMainStartState.h"
@@ -11,7 +12,6 @@
 #include "mainwindow/commands/PageCommandsShared.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modMainStartPages.h"
 
@@ -42,7 +42,7 @@ void frmMain::mnuNextCBFile_Click() {
 // A folder with no comic of the three kinds (the open one being of another kind) opens nothing.
 void frmMain::OpenNeighbourComic(bool next) {
   // The page engine takes a shorter time for the first page while the command runs.
-  mainwindow::FlagRaised opening(modMainStart::OpenedByNextPrevFile);
+  core::FlagRaised opening(modMainStart::OpenedByNextPrevFile);
   if (modMainStart::OpenMode != modMainStart::OpenModes::Archive) return;
   try {
     const std::string archive = modMainStart::FileList().Tag();

@@ -7,12 +7,12 @@
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/CommandFrame.h"
+#include "mainwindow/WindowSteps.h"
 #include "mainwindow/commands/WindowOwners.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Clipboard.h"
 #include "platform/toolkit/Forms.h"
 #include "slideshow/frmPreview.h"
-#include "ui/WindowSteps.h"
 #include "ui/modMainStartPages.h"
 #include "viewer/modViewerState.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FlagRaised.h"
 #include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -14,7 +15,6 @@
 #include "mainwindow/frmMain.h"
 #include "manager/frmRenameFile.h"
 #include "platform/toolkit/Dialogs.h"
-#include "ui/WindowSteps.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modShowPage.h"
 
@@ -92,7 +92,7 @@ void frmMain::menuListFPEliminarSub(bool bRemoveOnlyListIndex, bool custompage, 
 // the command does nothing.
 void frmMain::RemoveListPages(mainwindow::ListTarget target, bool custompage) {
   if (bListBusy) return;
-  const mainwindow::FlagRaised busy(bListBusy);
+  const core::FlagRaised busy(bListBusy);
   modMainStart::IFileList& pages = modMainStart::FileList();
   if (!mainwindow::CanRemove(target, pages.ListCount())) return;
   bListReleaseDone = false;
@@ -148,7 +148,7 @@ void frmMain::menuListFPBajar_Click() {
 
 void frmMain::MoveListTarget(bool later) {
   if (bListBusy) return;
-  const mainwindow::FlagRaised busy(bListBusy);
+  const core::FlagRaised busy(bListBusy);
   const mainwindow::ListTarget target = ListTargetOf(false, false, 0);
   const int to = mainwindow::MoveTargetRow(target, modMainStart::FileList().ListCount(), later);
   if (to == -1) return;
@@ -181,7 +181,7 @@ void frmMain::MovePagesInList(int from, int to, bool pair) {
 // However the image command ends, later images are appended again and no path stays queued.
 void frmMain::menuListFPAddImage_Click() {
   if (modMainStart::OpenMode != modMainStart::OpenModes::Images) return;
-  const mainwindow::FlagRaised adding(modMainStart::AddingToList);
+  const core::FlagRaised adding(modMainStart::AddingToList);
   core::RunSkipping([this] { MenuUnaImagen_Click(); });
   modMainStart::QueuedOpenPath.clear();
 }

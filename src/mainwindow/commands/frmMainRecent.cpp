@@ -11,12 +11,12 @@
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
+#include "mainwindow/WindowSteps.h"
 #include "mainwindow/commands/PageCommandsShared.h"
 #include "mainwindow/commands/RecentFiles.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/Forms.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 
 namespace {

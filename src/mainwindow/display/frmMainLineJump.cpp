@@ -3,6 +3,7 @@
 // upwards; and the settings command that opens the line-jump dialog.
 #include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
+#include "core/FlagRaised.h"
 #include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -10,7 +11,6 @@
 #include "mainwindow/display/LineJumpRules.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
-#include "ui/WindowSteps.h"
 #include "viewer/modViewerState.h"
 
 namespace {
@@ -40,7 +40,7 @@ void frmMain::SaltoDeLinea() {
   const DivisorAtRest rest;
   modMainStart::SmoothScrollDivisor = kAcrossDivisor;
   if (Busy()) return;
-  const mainwindow::FlagRaised active(viewer::LineJumpActive);
+  const core::FlagRaised active(viewer::LineJumpActive);
   core::RunSkipping([this] {
     if (!(viewer::ScrollScale[0] > 0) || VScroll1.Value() >= VScroll1.Max()) {
       if (modMainStart::CurrentPage[0] < modMainStart::FileList().ListCount()) MenuSiguiente_Click();
@@ -56,7 +56,7 @@ void frmMain::SaltoDeLinea() {
 void frmMain::SaltoDeLineaInverso() {
   const DivisorAtRest rest;
   if (Busy()) return;
-  const mainwindow::FlagRaised active(viewer::LineJumpActive);
+  const core::FlagRaised active(viewer::LineJumpActive);
   core::RunSkipping([this] {
     if (!(viewer::ScrollScale[0] > 0) || VScroll1.Value() <= 0) {
       if (modMainStart::CurrentPage[0] <= modMainStart::FileList().ListCount()) MenuAnterior_Click();
@@ -87,7 +87,7 @@ void frmMain::MoveBarForLineJump(tk::ScrollBar& bar, int value) {
     bar.SetValue(value);
     return;
   }
-  const mainwindow::FlagRaised instant(modMainStart::InstantScroll);
+  const core::FlagRaised instant(modMainStart::InstantScroll);
   bar.SetValue(value);
 }
 

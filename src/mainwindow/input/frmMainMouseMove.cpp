@@ -5,12 +5,12 @@
 
 #include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
+#include "core/FlagRaised.h"
 #include "core/modMainStart.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/input/MouseRules.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "ui/modViewerWaits.h"
 #include "viewer/modViewerState.h"
@@ -78,7 +78,7 @@ bool frmMain::DragTurnsPage(double xTwips, double yTwips) {
 void frmMain::PanByDrag(double xTwips, double yTwips) {
   double top = ImageVisible.Top(), left = ImageVisible.Left();
   {
-    mainwindow::FlagRaised panning(PanInProgress);
+    core::FlagRaised panning(PanInProgress);
     const auto pan = [](tk::ScrollBar& bar, double pointer, double grab, double offset, double scale) {
       const mainwindow::PanResult r =
           mainwindow::PanAlong({pointer, grab, offset, scale, bar.Min(), bar.Max(), bar.Value()});

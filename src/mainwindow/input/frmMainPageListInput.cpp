@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/ConfigSlotNames.h"
+#include "core/FlagRaised.h"
 #include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
@@ -14,7 +15,6 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/Units.h"
-#include "ui/WindowSteps.h"
 #include "ui/frmResources.h"
 #include "viewer/modShowPage.h"
 #include "viewer/modViewerState.h"
@@ -147,7 +147,7 @@ void frmMain::List_FP_MouseMove(int Button, int /*Shift*/, double /*X*/, double 
   LeaveMagnifierOnMove(Button);
   if ((Button & tk::vbLeftButton) == 0 || bListBusy || iDragFirst == -1) return;
   // Lowered however the step ends, so one failure cannot leave the list refusing every later drag.
-  const mainwindow::FlagRaised busy(bListBusy);
+  const core::FlagRaised busy(bListBusy);
   const int target = List_FP.ListIndex();
   core::RunSkipping([this, target] {
     if (iDragSecond != -1)

@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "core/modMainStart.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Form.h"
 #include "ui/modEnqueueFromExplorer.h"

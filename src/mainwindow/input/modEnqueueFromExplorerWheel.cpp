@@ -6,7 +6,6 @@
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/input/modEnqueueFromExplorerMainWindow.h"
 #include "viewer/modViewerState.h"

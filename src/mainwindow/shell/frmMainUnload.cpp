@@ -13,7 +13,6 @@
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "imaging/modXLibrary.h"
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/input/modEnqueueFromExplorerMainWindow.h"
 #include "mainwindow/shell/ClosingCleanup.h"

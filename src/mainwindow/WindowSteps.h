@@ -3,14 +3,11 @@
 #include <functional>
 #include <string>
 
-#include "core/FlagRaised.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Menu.h"
 
 // What the main window's procedures share.
 namespace mainwindow {
-
-using core::FlagRaised;
 
 // Inverts an option's check mark and stores it as "1" or "0"; true when it is now checked.
 inline bool ToggleStored(tk::Menu& item, int slot) {

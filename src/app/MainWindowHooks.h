@@ -14,14 +14,9 @@
 #include "ui/TimerHooks.h"
 #include "viewer/ViewerHooks.h"
 
-class frmMain;
-
 // The main window behind the seams the lower parts of the program reach it through. Every answer
 // asks the loaded main window; while none is loaded the seam's default answer stands.
-namespace mainwindow {
-
-// The loaded main window, or nullptr.
-frmMain* LoadedMainWindow();
+namespace app {
 
 class MainWindowCoreHooks : public core::CoreHooks {
  public:
@@ -144,4 +139,4 @@ class MainWindowScreenStyleHooks : public ui::ScreenStyleHooks {
 // Installs them all for the rest of the run.
 void InstallMainWindowHooks();
 
-}  // namespace mainwindow
+}  // namespace app
