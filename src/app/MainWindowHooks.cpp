@@ -220,19 +220,6 @@ std::string MainWindowManagerHooks::DeleteBookmarksCaption() {
   return main != nullptr ? main->menuBorrarBookmarks.Caption() : ManagerHooks::DeleteBookmarksCaption();
 }
 
-bool MainWindowTimerHooks::IsZoomModeOn() {
-  frmMain* main = LoadedMainWindow();
-  return main != nullptr && main->m_bModoZoom;
-}
-
-tk::Control* MainWindowTimerHooks::ImageVisible() {
-  return ControlOf(&frmMain::ImageVisible);
-}
-
-tk::Control* MainWindowTimerHooks::pctImageVisible() {
-  return ControlOf(&frmMain::pctImageVisible);
-}
-
 tk::Control* MainWindowTimerHooks::pctNumeroImagen() {
   return ControlOf(&frmMain::pctNumeroImagen);
 }

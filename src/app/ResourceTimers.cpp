@@ -1,5 +1,7 @@
 #include "app/ResourceTimers.h"
 
+#include <functional>
+
 #include "app/modEnqueueFromExplorerReceiver.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
@@ -8,6 +10,20 @@
 #include "viewer/PageFileWatch.h"
 
 namespace app {
+namespace {
+
+// A tick on the main window's controls; without a main window the timer only stops.
+template <class Tick>
+std::function<void()> OnMainWindow(tk::TimerControl& timer, Tick tick) {
+  return [&timer, tick] {
+    if (frmMain* main = mainwindow::LoadedMainWindow())
+      tick(*main);
+    else
+      timer.SetEnabled(false);
+  };
+}
+
+}  // namespace
 
 void BindResourceTimers(frmResources& resources) {
   resources.tmrCurrentImageUpdated.Timer = [] { viewer::ReloadRewrittenPages(); };
@@ -17,6 +33,9 @@ void BindResourceTimers(frmResources& resources) {
   resources.tmrWinampCaption.Timer = [] {
     if (frmMain* main = mainwindow::LoadedMainWindow()) main->tmrWinampCaption_Timer();
   };
+  resources.TimerCursorNull.Timer = OnMainWindow(resources.TimerCursorNull, [&resources](frmMain& main) {
+    resources.TimerCursorNull_Timer(main.ImageVisible, main.pctImageVisible, main.m_bModoZoom);
+  });
   resources.tmrShowTitle.Timer = [&resources] {
     resources.tmrShowTitle.SetEnabled(false);
     if (frmMain* main = mainwindow::LoadedMainWindow()) main->MeterPctWinamp();

@@ -103,9 +103,6 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
 // The main window's controls and states that the resource window's timers reach.
 class MainWindowTimerHooks : public ui::TimerHooks {
  public:
-  bool IsZoomModeOn() override;
-  tk::Control* ImageVisible() override;
-  tk::Control* pctImageVisible() override;
   tk::Control* pctNumeroImagen() override;
   // The unload timer's and the closing's: the ASCII-art library's tables.
   void UnloadASCIILibrary() override;

@@ -7,7 +7,7 @@ class Control;
 }  // namespace tk
 
 // What the resource window's timers reach of the layers above it when they tick: the main
-// window's page and page number, the ASCII-art library and the wallpaper. A call up, installed at
+// window's page number, the ASCII-art library and the wallpaper. A call up, installed at
 // start; without it no control of the main window exists and there is nothing to free or to set.
 namespace ui {
 
@@ -16,9 +16,6 @@ class TimerHooks {
   virtual ~TimerHooks() = default;
 
   // --- The main window (frmMain) ---
-  virtual bool IsZoomModeOn() { return false; }               // m_bModoZoom
-  virtual tk::Control* ImageVisible() { return nullptr; }     // the page
-  virtual tk::Control* pctImageVisible() { return nullptr; }  // the viewport around it
   virtual tk::Control* pctNumeroImagen() { return nullptr; }  // the page-number overlay
 
   // --- ASCII art and the wallpaper ---

@@ -30,11 +30,15 @@ class frmResources : public tk::Form {
 
   // Timer ticks that other code also calls directly. Gives the viewport the page's pointer when
   // that is the hidden one, else the default.
-  void SyncroPointers();
+  void SyncroPointers(tk::Control& page, tk::Control& viewport);
   // The settings writer's flush: writes the changed settings at once, even before the timer's
   // first tick, and from then on the timer ticks every 5 s. Only the timer's own first tick
   // writes nothing. `step` goes with the merge (ConfigStore::MergeStep).
   void tmrReWriteCfg_Timer(const ConfigStore::MergeStep& step = {});
+  // Ticks on the main window's controls, which the program hands in where it binds the timer
+  // (app/ResourceTimers.h). The pointer hider stops, then hides the pointer over the page unless
+  // the zoom mode is on or the pointer is hidden or the closed hand already; the viewport follows.
+  void TimerCursorNull_Timer(tk::Control& page, tk::Control& viewport, bool zoomMode);
 
   // --- Common fonts, style fonts and icons, toolbar colours ---
   // Copy the common control font (lblFont's) or the common window font (this window's) onto a
@@ -179,7 +183,6 @@ class frmResources : public tk::Form {
   void BindTimerHandlers();
   void tmrUpdateDesktopCover_Timer();
   void tmrRegisterStatus_Timer();
-  void TimerCursorNull_Timer();
   void timerAutoHidePagFullSc_Timer();
   void tmrListActions_Timer();
   void tmrUnloadASCII_Timer();

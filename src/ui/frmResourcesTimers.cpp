@@ -1,5 +1,6 @@
 // The program's timers on the resource window: what each tick does. The music strip's poll and
-// hider, like the engine's and the slideshow's timers, are set by the program at start.
+// hider and the pointer hider, like the engine's and the slideshow's timers, are set by the
+// program at start.
 #include "core/CoreHooks.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Cursor.h"
@@ -25,35 +26,28 @@ bool PointerHiddenOrDragging(const tk::Control& page, const frmResources& resour
 void frmResources::BindTimerHandlers() {
   tmrUpdateDesktopCover.Timer = [this] { tmrUpdateDesktopCover_Timer(); };
   tmrRegisterStatus.Timer = [this] { tmrRegisterStatus_Timer(); };
-  TimerCursorNull.Timer = [this] { TimerCursorNull_Timer(); };
   timerAutoHidePagFullSc.Timer = [this] { timerAutoHidePagFullSc_Timer(); };
   tmrListActions.Timer = [this] { tmrListActions_Timer(); };
   tmrUnloadASCII.Timer = [this] { tmrUnloadASCII_Timer(); };
   tmrReWriteCfg.Timer = [this] { RunConfigWriter(true); };
 }
 
-void frmResources::TimerCursorNull_Timer() {
+void frmResources::TimerCursorNull_Timer(tk::Control& page, tk::Control& viewport, bool zoomMode) {
   TimerCursorNull.SetEnabled(false);
-  ui::TimerHooks& hooks = ui::CurrentTimerHooks();
-  tk::Control* page = hooks.ImageVisible();
-  if (page != nullptr && !hooks.IsZoomModeOn() && !PointerHiddenOrDragging(*page, *this)) {
-    page->SetMousePointer(tk::vbCustom);
-    page->SetMouseIcon(ImageCursorNull.MouseIcon());
+  if (!zoomMode && !PointerHiddenOrDragging(page, *this)) {
+    page.SetMousePointer(tk::vbCustom);
+    page.SetMouseIcon(ImageCursorNull.MouseIcon());
   }
-  SyncroPointers();
+  SyncroPointers(page, viewport);
 }
 
-void frmResources::SyncroPointers() {
-  ui::TimerHooks& hooks = ui::CurrentTimerHooks();
-  tk::Control* page = hooks.ImageVisible();
-  tk::Control* viewport = hooks.pctImageVisible();
-  if (page == nullptr || viewport == nullptr) return;
+void frmResources::SyncroPointers(tk::Control& page, tk::Control& viewport) {
   const tk::CursorRef& hidden = ImageCursorNull.MouseIcon();
-  if (page->MousePointer() == tk::vbCustom && page->MouseIcon() == hidden) {
-    viewport->SetMousePointer(tk::vbCustom);
-    viewport->SetMouseIcon(hidden);
+  if (page.MousePointer() == tk::vbCustom && page.MouseIcon() == hidden) {
+    viewport.SetMousePointer(tk::vbCustom);
+    viewport.SetMouseIcon(hidden);
   } else {
-    viewport->SetMousePointer(tk::vbDefault);
+    viewport.SetMousePointer(tk::vbDefault);
   }
 }
 

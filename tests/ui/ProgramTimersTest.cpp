@@ -17,6 +17,7 @@
 #include "core/modMainStartState.h"
 #include "imaging/ImagingHooks.h"
 #include "imaging/PictureCache.h"
+#include "mainwindow/frmMain.h"
 #include "platform/instance/InstanceFolder.h"
 #include "platform/shell/IdleInhibitor.h"
 #include "platform/toolkit/PictureBox.h"
@@ -26,6 +27,7 @@
 #include "ui/TimerHooks.h"
 #include "ui/TimerTesting.h"
 #include "viewer/PageFileWatch.h"
+#include "viewer/PageWindow.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modShowPage.h"
 #include "viewer/modViewerState.h"
@@ -34,15 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using modMainStart::FileList;
-
-// What the timers reach of the main window.
-class frmFakeMain : public tk::Form {
- public:
-  frmFakeMain() : Form("frmFakeMain") {}
-  tk::PictureBox pctImageVisible{this, "pctImageVisible"};
-  tk::PictureBox ImageVisible{&pctImageVisible, "ImageVisible"};
-  tk::PictureBox pctNumeroImagen{this, "pctNumeroImagen"};
-};
 
 std::string Describe(const viewer::ShowPageOptions& f) {
   std::string text;
@@ -65,25 +58,20 @@ struct Shown {
 // Records what the timers ask of the parts around them, with the time of each call.
 class FakeTimerHooks : public ui::TimerHooks {
  public:
-  FakeTimerHooks(const platform::Clock& clock, frmFakeMain& main) : clock_(clock), main_(main) {}
+  FakeTimerHooks(const platform::Clock& clock, frmMain& main) : clock_(clock), main_(main) {}
 
-  bool IsZoomModeOn() override { return zoomMode; }
-  tk::Control* ImageVisible() override { return &main_.ImageVisible; }
-  tk::Control* pctImageVisible() override { return &main_.pctImageVisible; }
   tk::Control* pctNumeroImagen() override { return &main_.pctNumeroImagen; }
   void UnloadASCIILibrary() override { unloads.push_back(clock_.Milliseconds()); }
   void UpdateAutoWallpaper(bool onOpen, bool onExit) override {
     wallpapers.push_back({clock_.Milliseconds(), onOpen && !onExit});
   }
 
-  bool zoomMode = false;
-
   std::vector<int64_t> unloads;
   std::vector<std::pair<int64_t, bool>> wallpapers;  // when, and whether asked on an open only
 
  private:
   const platform::Clock& clock_;
-  frmFakeMain& main_;
+  frmMain& main_;
 };
 
 class FakeOpener : public core::OpenerHooks {
@@ -155,7 +143,9 @@ class ProgramTimers : public uitest::TimerTest {
   // The next multiple of `period` after now, when a timer started at 0 ticks again.
   int64_t NextTick(int64_t period) const { return (Now() / period + 1) * period; }
 
-  frmFakeMain& main = tk::FormOf<frmFakeMain>();
+  // The main window, loaded by the first touch of a control; until a test attaches it, as its
+  // load does, the program's timers find no main window.
+  frmMain& main = tk::FormOf<frmMain>();
   FakeTimerHooks hooks{clock, main};
   ui::ScopedTimerHooks useHooks{hooks};
   FakeOpener opener{clock};
@@ -390,9 +380,10 @@ TEST_F(ProgramTimers, ThePointerHidesTwoSecondsAfterTheHiderStartsUnlessZoomingO
       {"the closed hand of a page being dragged", false, tk::vbCustom, closed, false},
       {"zoom mode", true, tk::vbDefault, nullptr, false},
   };
+  viewer::ScopedPageWindow attachMain{main};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    hooks.zoomMode = c.zoomMode;
+    main.m_bModoZoom = c.zoomMode;
     main.ImageVisible.SetMousePointer(c.pointer);
     main.ImageVisible.SetMouseIcon(c.icon);
     main.pctImageVisible.SetMousePointer(tk::vbCustom);
@@ -466,6 +457,7 @@ TEST_F(ProgramTimers, TheReceiverIsStoredAgainOnlyWhileThisWindowIsTheReceiver) 
   EXPECT_EQ(platform::ReadReceiverFile(), "4242");
 }
 
+// The pointer hider and the page-number hider among them with no main window to act on.
 TEST_F(ProgramTimers, OneShotTimersSwitchThemselvesOff) {
   for (tk::TimerControl* timer :
        {&resources.timerVerImagEncoladas, &resources.TimerCursorNull, &resources.timerAutoHidePagFullSc,
