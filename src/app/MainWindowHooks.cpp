@@ -26,13 +26,6 @@ namespace {
 
 constexpr int kDropNone = 0, kDropManual = 1;
 
-// A control of the loaded main window, or nullptr.
-template <class Kind>
-Kind* ControlOf(Kind frmMain::*control) {
-  frmMain* main = LoadedMainWindow();
-  return main != nullptr ? &(main->*control) : nullptr;
-}
-
 }  // namespace
 
 bool MainWindowCoreHooks::IsAlwaysOnTopChecked() {
@@ -218,10 +211,6 @@ std::string MainWindowManagerHooks::BookmarkMenuCaption() {
 std::string MainWindowManagerHooks::DeleteBookmarksCaption() {
   frmMain* main = LoadedMainWindow();
   return main != nullptr ? main->menuBorrarBookmarks.Caption() : ManagerHooks::DeleteBookmarksCaption();
-}
-
-tk::Control* MainWindowTimerHooks::pctNumeroImagen() {
-  return ControlOf(&frmMain::pctNumeroImagen);
 }
 
 void MainWindowTimerHooks::UnloadASCIILibrary() {

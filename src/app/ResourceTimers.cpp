@@ -36,6 +36,9 @@ void BindResourceTimers(frmResources& resources) {
   resources.TimerCursorNull.Timer = OnMainWindow(resources.TimerCursorNull, [&resources](frmMain& main) {
     resources.TimerCursorNull_Timer(main.ImageVisible, main.pctImageVisible, main.m_bModoZoom);
   });
+  resources.timerAutoHidePagFullSc.Timer = OnMainWindow(resources.timerAutoHidePagFullSc, [&resources](frmMain& main) {
+    resources.timerAutoHidePagFullSc_Timer(main.pctNumeroImagen);
+  });
   resources.tmrShowTitle.Timer = [&resources] {
     resources.tmrShowTitle.SetEnabled(false);
     if (frmMain* main = mainwindow::LoadedMainWindow()) main->MeterPctWinamp();

@@ -100,10 +100,9 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
   void ResetPrintRange() override;
 };
 
-// The main window's controls and states that the resource window's timers reach.
+// What the resource window's timers reach above it: the ASCII-art library and the wallpaper.
 class MainWindowTimerHooks : public ui::TimerHooks {
  public:
-  tk::Control* pctNumeroImagen() override;
   // The unload timer's and the closing's: the ASCII-art library's tables.
   void UnloadASCIILibrary() override;
   // The cover tick's and the closing's: the automatic wallpaper.

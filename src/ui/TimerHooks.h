@@ -2,21 +2,14 @@
 
 #include "core/HookSlot.h"
 
-namespace tk {
-class Control;
-}  // namespace tk
-
-// What the resource window's timers reach of the layers above it when they tick: the main
-// window's page number, the ASCII-art library and the wallpaper. A call up, installed at
-// start; without it no control of the main window exists and there is nothing to free or to set.
+// What the resource window's timers reach of the layers above it when they tick: the ASCII-art
+// library and the wallpaper. A call up, installed at start; without it there is nothing to free
+// or to set.
 namespace ui {
 
 class TimerHooks {
  public:
   virtual ~TimerHooks() = default;
-
-  // --- The main window (frmMain) ---
-  virtual tk::Control* pctNumeroImagen() { return nullptr; }  // the page-number overlay
 
   // --- ASCII art and the wallpaper ---
   // Frees the ASCII-art library's tables (harmless when it was never loaded).

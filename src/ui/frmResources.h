@@ -39,6 +39,8 @@ class frmResources : public tk::Form {
   // (app/ResourceTimers.h). The pointer hider stops, then hides the pointer over the page unless
   // the zoom mode is on or the pointer is hidden or the closed hand already; the viewport follows.
   void TimerCursorNull_Timer(tk::Control& page, tk::Control& viewport, bool zoomMode);
+  // The full-screen page number's hider stops and hides the overlay.
+  void timerAutoHidePagFullSc_Timer(tk::Control& overlay);
 
   // --- Common fonts, style fonts and icons, toolbar colours ---
   // Copy the common control font (lblFont's) or the common window font (this window's) onto a
@@ -183,7 +185,6 @@ class frmResources : public tk::Form {
   void BindTimerHandlers();
   void tmrUpdateDesktopCover_Timer();
   void tmrRegisterStatus_Timer();
-  void timerAutoHidePagFullSc_Timer();
   void tmrListActions_Timer();
   void tmrUnloadASCII_Timer();
   // The settings writer, as the timer's tick or as a flush (frmResourcesWriter.cpp).

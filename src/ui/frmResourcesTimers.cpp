@@ -1,5 +1,5 @@
 // The program's timers on the resource window: what each tick does. The music strip's poll and
-// hider and the pointer hider, like the engine's and the slideshow's timers, are set by the
+// hider, the pointer hider and the page number's hider, like the engine's and the slideshow's timers, are set by the
 // program at start.
 #include "core/CoreHooks.h"
 #include "core/modMainStartState.h"
@@ -26,7 +26,6 @@ bool PointerHiddenOrDragging(const tk::Control& page, const frmResources& resour
 void frmResources::BindTimerHandlers() {
   tmrUpdateDesktopCover.Timer = [this] { tmrUpdateDesktopCover_Timer(); };
   tmrRegisterStatus.Timer = [this] { tmrRegisterStatus_Timer(); };
-  timerAutoHidePagFullSc.Timer = [this] { timerAutoHidePagFullSc_Timer(); };
   tmrListActions.Timer = [this] { tmrListActions_Timer(); };
   tmrUnloadASCII.Timer = [this] { tmrUnloadASCII_Timer(); };
   tmrReWriteCfg.Timer = [this] { RunConfigWriter(true); };
@@ -75,9 +74,8 @@ void frmResources::tmrUpdateDesktopCover_Timer() {
   tmrUpdateDesktopCover.SetEnabled(false);
 }
 
-void frmResources::timerAutoHidePagFullSc_Timer() {
-  tk::Control* overlay = ui::CurrentTimerHooks().pctNumeroImagen();
-  if (overlay != nullptr && overlay->Visible()) overlay->SetVisible(false);
+void frmResources::timerAutoHidePagFullSc_Timer(tk::Control& overlay) {
+  if (overlay.Visible()) overlay.SetVisible(false);
   timerAutoHidePagFullSc.SetEnabled(false);
 }
 

@@ -58,9 +58,8 @@ struct Shown {
 // Records what the timers ask of the parts around them, with the time of each call.
 class FakeTimerHooks : public ui::TimerHooks {
  public:
-  FakeTimerHooks(const platform::Clock& clock, frmMain& main) : clock_(clock), main_(main) {}
+  explicit FakeTimerHooks(const platform::Clock& clock) : clock_(clock) {}
 
-  tk::Control* pctNumeroImagen() override { return &main_.pctNumeroImagen; }
   void UnloadASCIILibrary() override { unloads.push_back(clock_.Milliseconds()); }
   void UpdateAutoWallpaper(bool onOpen, bool onExit) override {
     wallpapers.push_back({clock_.Milliseconds(), onOpen && !onExit});
@@ -71,7 +70,6 @@ class FakeTimerHooks : public ui::TimerHooks {
 
  private:
   const platform::Clock& clock_;
-  frmMain& main_;
 };
 
 class FakeOpener : public core::OpenerHooks {
@@ -146,7 +144,7 @@ class ProgramTimers : public uitest::TimerTest {
   // The main window, loaded by the first touch of a control; until a test attaches it, as its
   // load does, the program's timers find no main window.
   frmMain& main = tk::FormOf<frmMain>();
-  FakeTimerHooks hooks{clock, main};
+  FakeTimerHooks hooks{clock};
   ui::ScopedTimerHooks useHooks{hooks};
   FakeOpener opener{clock};
   core::ScopedOpenerHooks useOpener{opener};
@@ -434,6 +432,7 @@ TEST_F(ProgramTimers, DesktopCoverFollowsTheLoadAndEveryNewPageList) {
 }
 
 TEST_F(ProgramTimers, ThePageNumberHides1500msAfterAPage) {
+  viewer::ScopedPageWindow attachMain{main};
   main.pctNumeroImagen.SetVisible(true);
   const int64_t start = Now();
   Restart(resources.timerAutoHidePagFullSc);  // as each page shown does
