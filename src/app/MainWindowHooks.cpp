@@ -5,8 +5,6 @@
 #include "app/modMainStartReminder.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
-#include "exports/modSetDesktop.h"
-#include "imaging/modConvertToASCII.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/input/modEnqueueFromExplorerMainWindow.h"
 #include "manager/frmFileInfoOutput.h"
@@ -213,14 +211,6 @@ std::string MainWindowManagerHooks::DeleteBookmarksCaption() {
   return main != nullptr ? main->menuBorrarBookmarks.Caption() : ManagerHooks::DeleteBookmarksCaption();
 }
 
-void MainWindowTimerHooks::UnloadASCIILibrary() {
-  modConvertToASCII::UnloadASCIILibrary();
-}
-
-void MainWindowTimerHooks::UpdateAutoWallpaper(bool onOpen, bool onExit) {
-  modSetDesktop::UpdateAutoWallpaper(onOpen, onExit);
-}
-
 void MainWindowSplashHooks::ShowMainWindow() {
   modMainStart::ProgramMainWindow().Show();
 }
@@ -286,7 +276,6 @@ void InstallMainWindowHooks() {
   static MainWindowOpenerHooks opener;
   static MainWindowArchiveHooks archive;
   static MainWindowViewerHooks viewer;
-  static MainWindowTimerHooks timers;
   static MainWindowSplashHooks splash;
   static MainWindowHandOffHooks handOff;
   static MainWindowManagerHooks comicManager;
@@ -298,7 +287,6 @@ void InstallMainWindowHooks() {
   core::HookSlot<core::OpenerHooks>::Install(&opener);
   core::HookSlot<containers::ArchiveHooks>::Install(&archive);
   core::HookSlot<viewer::ViewerHooks>::Install(&viewer);
-  core::HookSlot<ui::TimerHooks>::Install(&timers);
   core::HookSlot<ui::SplashHooks>::Install(&splash);
   core::HookSlot<manager::ManagerHooks>::Install(&comicManager);
   core::HookSlot<slideshow::SlideshowHooks>::Install(&slideshow);

@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "app/modEnqueueFromExplorerReceiver.h"
+#include "exports/modSetDesktop.h"
+#include "imaging/modConvertToASCII.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/frmMain.h"
 #include "slideshow/SlideshowTick.h"
@@ -39,6 +41,14 @@ void BindResourceTimers(frmResources& resources) {
   resources.timerAutoHidePagFullSc.Timer = OnMainWindow(resources.timerAutoHidePagFullSc, [&resources](frmMain& main) {
     resources.timerAutoHidePagFullSc_Timer(main.pctNumeroImagen);
   });
+  // The window counts the unloader's ticks; the library it frees is the program's.
+  resources.tmrUnloadASCII.Timer = [&resources] {
+    if (resources.tmrUnloadASCII_Timer()) modConvertToASCII::UnloadASCIILibrary();
+  };
+  resources.tmrUpdateDesktopCover.Timer = [&resources] {
+    modSetDesktop::UpdateAutoWallpaper(true, false);
+    resources.tmrUpdateDesktopCover.SetEnabled(false);
+  };
   resources.tmrShowTitle.Timer = [&resources] {
     resources.tmrShowTitle.SetEnabled(false);
     if (frmMain* main = mainwindow::LoadedMainWindow()) main->MeterPctWinamp();

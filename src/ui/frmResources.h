@@ -41,6 +41,10 @@ class frmResources : public tk::Form {
   void TimerCursorNull_Timer(tk::Control& page, tk::Control& viewport, bool zoomMode);
   // The full-screen page number's hider stops and hides the overlay.
   void timerAutoHidePagFullSc_Timer(tk::Control& overlay);
+  // Counts a tick of the ASCII unloader, armed with a 1-ms interval when the ASCII-art view is
+  // switched off: true at the second 30-s tick, when the library is to be freed and the timer
+  // stops. The view coming back on switches the timer off before that.
+  bool tmrUnloadASCII_Timer();
 
   // --- Common fonts, style fonts and icons, toolbar colours ---
   // Copy the common control font (lblFont's) or the common window font (this window's) onto a
@@ -183,10 +187,8 @@ class frmResources : public tk::Form {
 
   // The timers' own handlers (frmResourcesTimers.cpp).
   void BindTimerHandlers();
-  void tmrUpdateDesktopCover_Timer();
   void tmrRegisterStatus_Timer();
   void tmrListActions_Timer();
-  void tmrUnloadASCII_Timer();
   // The settings writer, as the timer's tick or as a flush (frmResourcesWriter.cpp).
   void RunConfigWriter(bool timerTick, const ConfigStore::MergeStep& step = {});
 

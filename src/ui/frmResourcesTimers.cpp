@@ -1,10 +1,10 @@
 // The program's timers on the resource window: what each tick does. The music strip's poll and
-// hider, the pointer hider and the page number's hider, like the engine's and the slideshow's timers, are set by the
+// hider, the pointer hider, the page number's hider, the wallpaper's tick and what the ASCII
+// unloader's last tick frees, like the engine's and the slideshow's timers, are set by the
 // program at start.
 #include "core/CoreHooks.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Cursor.h"
-#include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
 #include "ui/modEnqueueFromExplorer.h"
 
@@ -24,10 +24,8 @@ bool PointerHiddenOrDragging(const tk::Control& page, const frmResources& resour
 }  // namespace
 
 void frmResources::BindTimerHandlers() {
-  tmrUpdateDesktopCover.Timer = [this] { tmrUpdateDesktopCover_Timer(); };
   tmrRegisterStatus.Timer = [this] { tmrRegisterStatus_Timer(); };
   tmrListActions.Timer = [this] { tmrListActions_Timer(); };
-  tmrUnloadASCII.Timer = [this] { tmrUnloadASCII_Timer(); };
   tmrReWriteCfg.Timer = [this] { RunConfigWriter(true); };
 }
 
@@ -55,23 +53,16 @@ void frmResources::tmrRegisterStatus_Timer() {
   modEnqueueFromExplorer::StoreActiveWindowHandleIfNone(core::CurrentCoreHooks().MainWindow());
 }
 
-// Armed with a 1-ms interval when the ASCII-art view is switched off; frees the library at the
-// second 30-s tick, unless the view came back on and switched the timer off.
-void frmResources::tmrUnloadASCII_Timer() {
+bool frmResources::tmrUnloadASCII_Timer() {
   if (tmrUnloadASCII.Interval() == kUnloadArmedMs) {
     UnloadTicks = 0;
     tmrUnloadASCII.SetInterval(kUnloadCountMs);
-    return;
+    return false;
   }
   ++UnloadTicks;
-  if (UnloadTicks <= 1) return;
-  ui::CurrentTimerHooks().UnloadASCIILibrary();
+  if (UnloadTicks <= 1) return false;
   tmrUnloadASCII.SetEnabled(false);
-}
-
-void frmResources::tmrUpdateDesktopCover_Timer() {
-  ui::CurrentTimerHooks().UpdateAutoWallpaper(true, false);
-  tmrUpdateDesktopCover.SetEnabled(false);
+  return true;
 }
 
 void frmResources::timerAutoHidePagFullSc_Timer(tk::Control& overlay) {

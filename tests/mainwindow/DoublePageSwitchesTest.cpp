@@ -18,7 +18,6 @@
 #include "platform/toolkit/Cursor.h"
 #include "platform/toolkit/Forms.h"
 #include "support/WatchedShowPage.h"
-#include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
 #include "ui/modEscuchaba.h"
 #include "viewer/ReadAheadLane.h"
@@ -134,8 +133,6 @@ class DoublePageSwitchesTest : public MainWindowTest {
   static uint32_t Lit(frmMain& form) { return frmResources::GetColorActivado(form.cmdSig.BackColor()); }
 
   std::vector<std::string> log;
-  mainwindow::MainWindowTimerHooks engine;
-  ui::ScopedTimerHooks engineInstalled{engine};
   IdleLane lane;
   viewer::ScopedReadAheadLane laneInstalled{lane};
   SinglePages pages{log};

@@ -28,7 +28,6 @@
 #include "support/ScopedPathOpener.h"
 #include "support/TestFolders.h"
 #include "support/WatchedShowPage.h"
-#include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
 #include "ui/modEnqueueFromExplorer.h"
 
@@ -354,8 +353,6 @@ class PageListAddTest : public PageListEditTest {
   core::ScopedOpenerHooks openerInstalled{opener};
   modMainStart::ProgramPathOpener paths;
   core::ScopedPathOpenerHooks pathsInstalled{paths};
-  mainwindow::MainWindowTimerHooks timers;
-  ui::ScopedTimerHooks timersInstalled{timers};
 };
 
 TEST_F(PageListAddTest, ChosenImagesGoInAfterTheShownPageAndNothingIsLeftAdding) {
