@@ -5,8 +5,6 @@
 #include "app/modMainStartReminder.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
-#include "exports/modSetDesktop.h"
-#include "imaging/modConvertToASCII.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/input/modEnqueueFromExplorerMainWindow.h"
 #include "manager/frmFileInfoOutput.h"
@@ -28,13 +26,6 @@ using mainwindow::LoadedMainWindow;
 namespace {
 
 constexpr int kDropNone = 0, kDropManual = 1;
-
-// A control of the loaded main window, or nullptr.
-template <class Kind>
-Kind* ControlOf(Kind frmMain::*control) {
-  frmMain* main = LoadedMainWindow();
-  return main != nullptr ? &(main->*control) : nullptr;
-}
 
 }  // namespace
 
@@ -223,31 +214,6 @@ std::string MainWindowManagerHooks::DeleteBookmarksCaption() {
   return main != nullptr ? main->menuBorrarBookmarks.Caption() : ManagerHooks::DeleteBookmarksCaption();
 }
 
-bool MainWindowTimerHooks::IsZoomModeOn() {
-  frmMain* main = LoadedMainWindow();
-  return main != nullptr && main->m_bModoZoom;
-}
-
-tk::Control* MainWindowTimerHooks::ImageVisible() {
-  return ControlOf(&frmMain::ImageVisible);
-}
-
-tk::Control* MainWindowTimerHooks::pctImageVisible() {
-  return ControlOf(&frmMain::pctImageVisible);
-}
-
-tk::Control* MainWindowTimerHooks::pctNumeroImagen() {
-  return ControlOf(&frmMain::pctNumeroImagen);
-}
-
-void MainWindowTimerHooks::UnloadASCIILibrary() {
-  modConvertToASCII::UnloadASCIILibrary();
-}
-
-void MainWindowTimerHooks::UpdateAutoWallpaper(bool onOpen, bool onExit) {
-  modSetDesktop::UpdateAutoWallpaper(onOpen, onExit);
-}
-
 void MainWindowSplashHooks::ShowMainWindow() {
   ProgramMainWindow().Show();
 }
@@ -313,7 +279,6 @@ void InstallMainWindowHooks() {
   static MainWindowOpenerHooks opener;
   static MainWindowArchiveHooks archive;
   static MainWindowViewerHooks viewer;
-  static MainWindowTimerHooks timers;
   static MainWindowSplashHooks splash;
   static MainWindowHandOffHooks handOff;
   static MainWindowManagerHooks comicManager;
@@ -325,7 +290,6 @@ void InstallMainWindowHooks() {
   core::HookSlot<core::OpenerHooks>::Install(&opener);
   core::HookSlot<containers::ArchiveHooks>::Install(&archive);
   core::HookSlot<viewer::ViewerHooks>::Install(&viewer);
-  core::HookSlot<ui::TimerHooks>::Install(&timers);
   core::HookSlot<ui::SplashHooks>::Install(&splash);
   core::HookSlot<manager::ManagerHooks>::Install(&comicManager);
   core::HookSlot<slideshow::SlideshowHooks>::Install(&slideshow);

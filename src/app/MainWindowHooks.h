@@ -11,7 +11,6 @@
 #include "slideshow/SlideshowHooks.h"
 #include "ui/ScreenStyleHooks.h"
 #include "ui/SplashHooks.h"
-#include "ui/TimerHooks.h"
 #include "viewer/ViewerHooks.h"
 
 // The main window behind the seams the lower parts of the program reach it through. Every answer
@@ -93,19 +92,6 @@ class MainWindowViewerHooks : public viewer::ViewerHooks {
   // The print dialog's choices kept for the run, put back for a new document.
   bool PrintSettingsSaved() override;
   void ResetPrintRange() override;
-};
-
-// The main window's controls and states that the resource window's timers reach.
-class MainWindowTimerHooks : public ui::TimerHooks {
- public:
-  bool IsZoomModeOn() override;
-  tk::Control* ImageVisible() override;
-  tk::Control* pctImageVisible() override;
-  tk::Control* pctNumeroImagen() override;
-  // The unload timer's and the closing's: the ASCII-art library's tables.
-  void UnloadASCIILibrary() override;
-  // The cover tick's and the closing's: the automatic wallpaper.
-  void UpdateAutoWallpaper(bool onOpen, bool onExit) override;
 };
 
 // The main window the splash brings up and hands over to, its comic manager, and the start's

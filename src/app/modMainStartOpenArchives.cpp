@@ -28,10 +28,16 @@ namespace {
 
 constexpr double kShortestPageTime = 0.1;
 
+// The viewport of the main window, if any, takes its page's pointer.
+void SyncroMainPointers(frmMain* main) {
+  if (main != nullptr) tk::FormOf<frmResources>().SyncroPointers(main->ImageVisible, main->pctImageVisible);
+}
+
 void SetHourglass() {
   core::CurrentOpenerHooks().SetMainPointer(tk::vbHourglass);
-  if (frmMain* main = mainwindow::LoadedMainWindow()) main->ImageVisible.SetMousePointer(tk::vbHourglass);
-  tk::FormOf<frmResources>().SyncroPointers();
+  frmMain* main = mainwindow::LoadedMainWindow();
+  if (main != nullptr) main->ImageVisible.SetMousePointer(tk::vbHourglass);
+  SyncroMainPointers(main);
 }
 
 void ClearHourglass() {
@@ -40,7 +46,7 @@ void ClearHourglass() {
   frmMain* main = mainwindow::LoadedMainWindow();
   if (main != nullptr && main->ImageVisible.MousePointer() == tk::vbHourglass)
     main->ImageVisible.SetMousePointer(tk::vbDefault);
-  tk::FormOf<frmResources>().SyncroPointers();
+  SyncroMainPointers(main);
 }
 
 // The listed pages become the open document.

@@ -145,11 +145,11 @@ void frmShortKeysCustom::LoadStoredChoices() {
 
 // The opening command showed the hourglass until the dialog was ready.
 void frmShortKeysCustom::PutBackPointers() {
-  if (viewer::PageWindow* window = viewer::AttachedPageWindow()) {
-    tk::PictureBox& page = window->PagePicture();
-    if (page.MousePointer() == tk::vbHourglass) page.SetMousePointer(tk::vbArrow);
-  }
   core::OpenerHooks& main = core::CurrentOpenerHooks();
   if (main.MainPointer() == tk::vbHourglass) main.SetMainPointer(tk::vbDefault);
-  tk::FormOf<frmResources>().SyncroPointers();
+  viewer::PageWindow* window = viewer::AttachedPageWindow();
+  if (window == nullptr) return;
+  tk::PictureBox& page = window->PagePicture();
+  if (page.MousePointer() == tk::vbHourglass) page.SetMousePointer(tk::vbArrow);
+  tk::FormOf<frmResources>().SyncroPointers(page, window->Viewport());
 }

@@ -17,11 +17,11 @@ CommandFrame::CommandFrame(frmMain& main, FrameSteps steps) : main_(main), steps
   frmResources& resources = tk::FormOf<frmResources>();
   pointer_ = main_.ImageVisible.MousePointer();
   main_.ImageVisible.SetMousePointer(tk::vbArrow);
-  resources.SyncroPointers();
+  resources.SyncroPointers(main_.ImageVisible, main_.pctImageVisible);
   resources.TimerCursorNull.SetEnabled(false);
   if (!steps_.hourglass) return;
   main_.ImageVisible.SetMousePointer(tk::vbHourglass);
-  resources.SyncroPointers();
+  resources.SyncroPointers(main_.ImageVisible, main_.pctImageVisible);
   if (main_.MousePointer() == tk::vbDefault) main_.SetMousePointer(tk::vbHourglass);
 }
 
@@ -30,7 +30,7 @@ CommandFrame::~CommandFrame() {
   if (!steps_.arrowPointer || steps_.keepArrow) return;
   core::RunSkipping([this] {
     main_.ImageVisible.SetMousePointer(pointer_);
-    tk::FormOf<frmResources>().SyncroPointers();
+    tk::FormOf<frmResources>().SyncroPointers(main_.ImageVisible, main_.pctImageVisible);
   });
 }
 

@@ -4,6 +4,7 @@
 #include "manager/frmProgressSearchCb.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
+#include "viewer/PageWindow.h"
 
 namespace manager {
 
@@ -17,7 +18,8 @@ std::string ManagerHooks::DeleteBookmarksCaption() {
 
 void ManagerHooks::SyncroPointers() {
   frmResources& resources = tk::FormOf<frmResources>();
-  if (resources.IsLoaded()) resources.SyncroPointers();
+  viewer::PageWindow* main = viewer::AttachedPageWindow();
+  if (resources.IsLoaded() && main != nullptr) resources.SyncroPointers(main->PagePicture(), main->Viewport());
 }
 
 void ManagerHooks::StopCursorHider() {

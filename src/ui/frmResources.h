@@ -30,11 +30,21 @@ class frmResources : public tk::Form {
 
   // Timer ticks that other code also calls directly. Gives the viewport the page's pointer when
   // that is the hidden one, else the default.
-  void SyncroPointers();
+  void SyncroPointers(tk::Control& page, tk::Control& viewport);
   // The settings writer's flush: writes the changed settings at once, even before the timer's
   // first tick, and from then on the timer ticks every 5 s. Only the timer's own first tick
   // writes nothing. `step` goes with the merge (ConfigStore::MergeStep).
   void tmrReWriteCfg_Timer(const ConfigStore::MergeStep& step = {});
+  // Ticks on the main window's controls, which the program hands in where it binds the timer
+  // (app/ResourceTimers.h). The pointer hider stops, then hides the pointer over the page unless
+  // the zoom mode is on or the pointer is hidden or the closed hand already; the viewport follows.
+  void TimerCursorNull_Timer(tk::Control& page, tk::Control& viewport, bool zoomMode);
+  // The full-screen page number's hider stops and hides the overlay.
+  void timerAutoHidePagFullSc_Timer(tk::Control& overlay);
+  // Counts a tick of the ASCII unloader, armed with a 1-ms interval when the ASCII-art view is
+  // switched off: true at the second 30-s tick, when the library is to be freed and the timer
+  // stops. The view coming back on switches the timer off before that.
+  bool tmrUnloadASCII_Timer();
 
   // --- Common fonts, style fonts and icons, toolbar colours ---
   // Copy the common control font (lblFont's) or the common window font (this window's) onto a
@@ -177,12 +187,8 @@ class frmResources : public tk::Form {
 
   // The timers' own handlers (frmResourcesTimers.cpp).
   void BindTimerHandlers();
-  void tmrUpdateDesktopCover_Timer();
   void tmrRegisterStatus_Timer();
-  void TimerCursorNull_Timer();
-  void timerAutoHidePagFullSc_Timer();
   void tmrListActions_Timer();
-  void tmrUnloadASCII_Timer();
   // The settings writer, as the timer's tick or as a flush (frmResourcesWriter.cpp).
   void RunConfigWriter(bool timerTick, const ConfigStore::MergeStep& step = {});
 

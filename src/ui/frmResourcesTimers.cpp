@@ -1,9 +1,10 @@
 // The program's timers on the resource window: what each tick does. The music strip's poll and
-// hider, like the engine's and the slideshow's timers, are set by the program at start.
+// hider, the pointer hider, the page number's hider, the wallpaper's tick and what the ASCII
+// unloader's last tick frees, like the engine's and the slideshow's timers, are set by the
+// program at start.
 #include "core/CoreHooks.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Cursor.h"
-#include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
 #include "ui/modEnqueueFromExplorer.h"
 
@@ -23,37 +24,27 @@ bool PointerHiddenOrDragging(const tk::Control& page, const frmResources& resour
 }  // namespace
 
 void frmResources::BindTimerHandlers() {
-  tmrUpdateDesktopCover.Timer = [this] { tmrUpdateDesktopCover_Timer(); };
   tmrRegisterStatus.Timer = [this] { tmrRegisterStatus_Timer(); };
-  TimerCursorNull.Timer = [this] { TimerCursorNull_Timer(); };
-  timerAutoHidePagFullSc.Timer = [this] { timerAutoHidePagFullSc_Timer(); };
   tmrListActions.Timer = [this] { tmrListActions_Timer(); };
-  tmrUnloadASCII.Timer = [this] { tmrUnloadASCII_Timer(); };
   tmrReWriteCfg.Timer = [this] { RunConfigWriter(true); };
 }
 
-void frmResources::TimerCursorNull_Timer() {
+void frmResources::TimerCursorNull_Timer(tk::Control& page, tk::Control& viewport, bool zoomMode) {
   TimerCursorNull.SetEnabled(false);
-  ui::TimerHooks& hooks = ui::CurrentTimerHooks();
-  tk::Control* page = hooks.ImageVisible();
-  if (page != nullptr && !hooks.IsZoomModeOn() && !PointerHiddenOrDragging(*page, *this)) {
-    page->SetMousePointer(tk::vbCustom);
-    page->SetMouseIcon(ImageCursorNull.MouseIcon());
+  if (!zoomMode && !PointerHiddenOrDragging(page, *this)) {
+    page.SetMousePointer(tk::vbCustom);
+    page.SetMouseIcon(ImageCursorNull.MouseIcon());
   }
-  SyncroPointers();
+  SyncroPointers(page, viewport);
 }
 
-void frmResources::SyncroPointers() {
-  ui::TimerHooks& hooks = ui::CurrentTimerHooks();
-  tk::Control* page = hooks.ImageVisible();
-  tk::Control* viewport = hooks.pctImageVisible();
-  if (page == nullptr || viewport == nullptr) return;
+void frmResources::SyncroPointers(tk::Control& page, tk::Control& viewport) {
   const tk::CursorRef& hidden = ImageCursorNull.MouseIcon();
-  if (page->MousePointer() == tk::vbCustom && page->MouseIcon() == hidden) {
-    viewport->SetMousePointer(tk::vbCustom);
-    viewport->SetMouseIcon(hidden);
+  if (page.MousePointer() == tk::vbCustom && page.MouseIcon() == hidden) {
+    viewport.SetMousePointer(tk::vbCustom);
+    viewport.SetMouseIcon(hidden);
   } else {
-    viewport->SetMousePointer(tk::vbDefault);
+    viewport.SetMousePointer(tk::vbDefault);
   }
 }
 
@@ -62,28 +53,20 @@ void frmResources::tmrRegisterStatus_Timer() {
   modEnqueueFromExplorer::StoreActiveWindowHandleIfNone(core::CurrentCoreHooks().MainWindow());
 }
 
-// Armed with a 1-ms interval when the ASCII-art view is switched off; frees the library at the
-// second 30-s tick, unless the view came back on and switched the timer off.
-void frmResources::tmrUnloadASCII_Timer() {
+bool frmResources::tmrUnloadASCII_Timer() {
   if (tmrUnloadASCII.Interval() == kUnloadArmedMs) {
     UnloadTicks = 0;
     tmrUnloadASCII.SetInterval(kUnloadCountMs);
-    return;
+    return false;
   }
   ++UnloadTicks;
-  if (UnloadTicks <= 1) return;
-  ui::CurrentTimerHooks().UnloadASCIILibrary();
+  if (UnloadTicks <= 1) return false;
   tmrUnloadASCII.SetEnabled(false);
+  return true;
 }
 
-void frmResources::tmrUpdateDesktopCover_Timer() {
-  ui::CurrentTimerHooks().UpdateAutoWallpaper(true, false);
-  tmrUpdateDesktopCover.SetEnabled(false);
-}
-
-void frmResources::timerAutoHidePagFullSc_Timer() {
-  tk::Control* overlay = ui::CurrentTimerHooks().pctNumeroImagen();
-  if (overlay != nullptr && overlay->Visible()) overlay->SetVisible(false);
+void frmResources::timerAutoHidePagFullSc_Timer(tk::Control& overlay) {
+  if (overlay.Visible()) overlay.SetVisible(false);
   timerAutoHidePagFullSc.SetEnabled(false);
 }
 

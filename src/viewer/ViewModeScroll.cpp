@@ -120,7 +120,7 @@ void SetUpScrollBarsAfterViewChange(PageWindow& main, const ViewSettings& settin
   if (plan.dragCursor) {
     pointerToRestore = tk::vbCustom;
     main.PagePicture().SetMouseIcon(resources.ImageHandCursor2.MouseIcon());
-    resources.SyncroPointers();
+    resources.SyncroPointers(main.PagePicture(), main.Viewport());
   }
   modMainStart::InstantScroll = false;
 }
@@ -154,7 +154,7 @@ void SetUpScrollBarsForShownPages(PageWindow& main, const ViewSettings& settings
   if (plan.dragCursor) {
     main.PagePicture().SetMouseIcon(resources.ImageHandCursor2.MouseIcon());
     main.PagePicture().SetMousePointer(tk::vbCustom);
-    resources.SyncroPointers();
+    resources.SyncroPointers(main.PagePicture(), main.Viewport());
   }
 }
 

@@ -94,7 +94,7 @@ class HourglassPointers {
     pagePointer_ = main_->PagePicture().MousePointer();
     main_->MainForm().SetMousePointer(tk::vbHourglass);
     main_->PagePicture().SetMousePointer(tk::vbHourglass);
-    tk::FormOf<frmResources>().SyncroPointers();
+    tk::FormOf<frmResources>().SyncroPointers(main_->PagePicture(), main_->Viewport());
   }
   ~HourglassPointers() {
     // The window may have gone while the loader let events run.
@@ -103,7 +103,7 @@ class HourglassPointers {
     if (window.MousePointer() == tk::vbHourglass) window.SetMousePointer(mainPointer_);
     tk::PictureBox& page = main_->PagePicture();
     if (page.MousePointer() == tk::vbHourglass) page.SetMousePointer(pagePointer_);
-    tk::FormOf<frmResources>().SyncroPointers();
+    tk::FormOf<frmResources>().SyncroPointers(main_->PagePicture(), main_->Viewport());
   }
   HourglassPointers(const HourglassPointers&) = delete;
   HourglassPointers& operator=(const HourglassPointers&) = delete;

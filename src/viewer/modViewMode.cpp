@@ -100,7 +100,7 @@ Pointers ShowBusy(PageWindow& main, frmResources& resources) {
   resources.TimerCursorNull.SetEnabled(false);
   if (!ShowsHiddenCursor(main.PagePicture(), resources)) {
     main.PagePicture().SetMousePointer(tk::vbHourglass);
-    resources.SyncroPointers();
+    resources.SyncroPointers(main.PagePicture(), main.Viewport());
   }
   return saved;
 }
@@ -124,7 +124,7 @@ void CoverPicture(PageWindow& main, frmResources& resources) {
 void RestorePointers(PageWindow& main, frmResources& resources, const Pointers& pointers) {
   main.MainForm().SetMousePointer(pointers.window);
   main.PagePicture().SetMousePointer(pointers.page);
-  resources.SyncroPointers();
+  resources.SyncroPointers(main.PagePicture(), main.Viewport());
   resources.TimerCursorNull.SetEnabled(true);
 }
 

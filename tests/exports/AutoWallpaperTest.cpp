@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/MainWindowHooks.h"
+#include "app/ResourceTimers.h"
 #include "app/modMainStartOpen.h"
 #include "containers/ZipProgramMessages.h"
 #include "core/OpenerHooks.h"
@@ -17,8 +17,9 @@
 #include "platform/Clock.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/gdi/Pictures.h"
+#include "platform/toolkit/Forms.h"
 #include "support/TestFolders.h"
-#include "ui/TimerHooks.h"
+#include "ui/frmResources.h"
 
 namespace {
 
@@ -36,8 +37,12 @@ class AutoWallpaperTest : public SteppingClock, public pagetest::MainWindowEngin
     ZipMessages::UseProgramServices();
     SetSlot(337, "1");
     SetSlot(343, "2");
+    app::BindResourceTimers(tk::FormOf<frmResources>());  // as the program's start does
   }
   ~AutoWallpaperTest() override {
+    // The teardown unloads every window in an order of its own: its closing of the main window
+    // sets no wallpaper.
+    SetSlot(343, "0");
     tk::DoEvents();
     ZipMessages::SetTextSource(nullptr);
     ZipMessages::SetErrorBox(nullptr);
@@ -72,8 +77,6 @@ class AutoWallpaperTest : public SteppingClock, public pagetest::MainWindowEngin
   pagetest::NoWorker noWorker;
   app::MainWindowOpenerHooks opener;
   core::ScopedOpenerHooks openerInstalled{opener};
-  app::MainWindowTimerHooks timers;
-  ui::ScopedTimerHooks timersInstalled{timers};
 };
 
 TEST_F(AutoWallpaperTest, TheCoverIsSetFourSecondsAfterOpeningEvenWhenALaterPageShows) {
@@ -131,6 +134,10 @@ TEST_F(AutoWallpaperTest, ClosingSetsThePageOnScreen) {
   modMainStart::AppConfig.ConfigFile.b_SetPath(folder + "/missing/pelmorad.cfg", false, false);
   modSetDesktop::UpdateAutoWallpaper(false, true);
   EXPECT_EQ(desktop.sets.size(), 2u);
+  // The window's own closing does the same.
+  modMainStart::AppConfig.ConfigFile.b_SetPath(folder + "/pelmorad.cfg", false, false);
+  tk::Unload(main);
+  EXPECT_EQ(desktop.sets.size(), 3u);
 }
 
 }  // namespace

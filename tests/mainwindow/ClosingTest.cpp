@@ -1,6 +1,6 @@
 // The main window's unload as a whole, on the hidden window: what reaches the settings file, what
-// is deleted and what is started. The comic manager's steps, the wallpaper, the ASCII-art library
-// and the program's new start are recorded in order.
+// is deleted and what is started. The comic manager's steps and the program's new start are
+// recorded in order; the ASCII-art library is seen freed.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "imaging/modConvertToASCII.h"
 #include "imaging/modVisualFunctions.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/shell/EndWithoutDisplay.h"
@@ -27,7 +28,6 @@
 #include "platform/toolkit/Screen.h"
 #include "support/FakeProcessRunner.h"
 #include "support/TestFolders.h"
-#include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
 #include "ui/modEnqueueFromExplorer.h"
 
@@ -51,17 +51,6 @@ struct RecordingStores : core::OpenerHooks {
   std::vector<std::string>& log;
   bool failing = false;
   std::function<void()> whileAsking;  // what happens while the question waits
-};
-
-struct RecordingTimers : ui::TimerHooks {
-  explicit RecordingTimers(std::vector<std::string>& log) : log(log) {}
-  void UpdateAutoWallpaper(bool onOpen, bool onExit) override {
-    log.push_back(std::string("wallpaper ") + (onOpen ? "T" : "F") + (onExit ? "T" : "F"));
-    if (failing) throw std::runtime_error("no desktop");
-  }
-  void UnloadASCIILibrary() override { log.push_back("ascii"); }
-  std::vector<std::string>& log;
-  bool failing = false;
 };
 
 class ClosingTest : public MainWindowTest {
@@ -96,6 +85,7 @@ class ClosingTest : public MainWindowTest {
     list.SetTag(kComic);
     modMainStart::OpenMode = modMainStart::OpenModes::Archive;
     modMainStart::CurrentPage = {page, -1};
+    modConvertToASCII::ASCIICalibrated = true;  // the ASCII-art view was used
     return form;
   }
 
@@ -115,10 +105,8 @@ class ClosingTest : public MainWindowTest {
   std::string path = environment.config + "/pelmorad.cfg";
   std::vector<std::string> log;
   RecordingStores stores{log};
-  RecordingTimers timers{log};
   pmtest::FakeProcessRunner processes{[](const std::string& message) { ADD_FAILURE() << message; }};
   core::ScopedOpenerHooks storesInstalled{stores};
-  ui::ScopedTimerHooks timersInstalled{timers};
 };
 
 TEST_F(ClosingTest, AComicsPageAndTheRunsCountsAreWrittenBeforeTheWritersFirstTick) {
@@ -146,7 +134,8 @@ TEST_F(ClosingTest, AComicsPageAndTheRunsCountsAreWrittenBeforeTheWritersFirstTi
   for (int slot = 110; slot <= 114; ++slot) EXPECT_EQ(file[static_cast<size_t>(slot)], before[slot]) << slot;
   EXPECT_EQ(modEnqueueFromExplorer::ReadActiveWindowHandle(), 0);
   EXPECT_FALSE(fs::exists(modMainStart::TempFolder));
-  EXPECT_EQ(log, (std::vector<std::string>{"position", "rating", "wallpaper FT", "ascii"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"position", "rating"}));
+  EXPECT_FALSE(modConvertToASCII::ASCIICalibrated);
 }
 
 TEST_F(ClosingTest, AnImportRestartsTheProgramAndSkipsWhatItReplaced) {
@@ -157,11 +146,11 @@ TEST_F(ClosingTest, AnImportRestartsTheProgramAndSkipsWhatItReplaced) {
     std::vector<std::string> steps;
   };
   const Case cases[] = {
-      {"nothing imported", false, false, false, {"position", "rating", "wallpaper FT", "ascii"}},
-      {"settings imported", true, false, false, {"position", "rating", "wallpaper FT", restart, "ascii"}},
-      {"ratings imported", false, true, false, {"position", "wallpaper FT", restart, "ascii"}},
-      {"positions imported", false, false, true, {"rating", "wallpaper FT", restart, "ascii"}},
-      {"all three", true, true, true, {"wallpaper FT", restart, "ascii"}},
+      {"nothing imported", false, false, false, {"position", "rating"}},
+      {"settings imported", true, false, false, {"position", "rating", restart}},
+      {"ratings imported", false, true, false, {"position", restart}},
+      {"positions imported", false, false, true, {"rating", restart}},
+      {"all three", true, true, true, {restart}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -177,6 +166,7 @@ TEST_F(ClosingTest, AnImportRestartsTheProgramAndSkipsWhatItReplaced) {
 
     tk::Unload(form);
     EXPECT_EQ(log, c.steps);
+    EXPECT_FALSE(modConvertToASCII::ASCIICalibrated);
     if (c.settings) {
       EXPECT_EQ(pmtest::ReadFile(path), imported);
     } else {
@@ -196,11 +186,11 @@ TEST_F(ClosingTest, AStepThatFailsDoesNotStopTheStepsAfterIt) {
     std::vector<std::string> steps;
   };
   const Case cases[] = {
-      {"the settings written first", false, false, {"position", "rating", "wallpaper FT", "ascii"}},
-      {"the settings file gone", false, true, {"position", "rating", "wallpaper FT", "ascii"}},
-      {"after an import of the settings", true, false, {"position", "rating", "wallpaper FT", restart, "ascii"}},
+      {"the settings written first", false, false, {"position", "rating"}},
+      {"the settings file gone", false, true, {"position", "rating"}},
+      {"after an import of the settings", true, false, {"position", "rating", restart}},
   };
-  stores.failing = timers.failing = true;
+  stores.failing = true;
   const std::string pdf = modManageFiles::GetSystemTempFolder() + "PMTEMPPDF" + std::to_string(getpid()) + "/";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -219,6 +209,7 @@ TEST_F(ClosingTest, AStepThatFailsDoesNotStopTheStepsAfterIt) {
 
     tk::Unload(form);
     EXPECT_EQ(log, c.steps);
+    EXPECT_FALSE(modConvertToASCII::ASCIICalibrated);
     EXPECT_FALSE(fs::exists(modMainStart::TempFolder));
     EXPECT_FALSE(fs::exists(pdf));
     EXPECT_EQ(form.m_hBigIcon, 0);

@@ -17,7 +17,6 @@
 #include "mainwindow/display/DoublePagePanel.h"
 #include "platform/toolkit/Cursor.h"
 #include "platform/toolkit/Forms.h"
-#include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
 #include "ui/modEscuchaba.h"
 #include "viewer/ReadAheadLane.h"
@@ -143,8 +142,6 @@ class DoublePageSwitchesTest : public MainWindowTest {
   static uint32_t Lit(frmMain& form) { return frmResources::GetColorActivado(form.cmdSig.BackColor()); }
 
   std::vector<std::string> log;
-  app::MainWindowTimerHooks engine;
-  ui::ScopedTimerHooks engineInstalled{engine};
   IdleLane lane;
   viewer::ScopedReadAheadLane laneInstalled{lane};
   SinglePages pages{log};

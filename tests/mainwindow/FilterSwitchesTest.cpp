@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "app/MainWindowHooks.h"
+#include "app/ResourceTimers.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "dialogs/frmFilter.h"
 #include "exports/frmToASCIIConfig.h"
 #include "imaging/PageFilterArguments.h"
+#include "imaging/modConvertToASCII.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "platform/Clock.h"
@@ -25,7 +27,6 @@
 #include "support/AsciiLibrary.h"
 #include "support/OpenModes.h"
 #include "support/WatchedShowPage.h"
-#include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
 #include "ui/modEscuchaba.h"
 #include "viewer/modPageCache.h"
@@ -40,11 +41,6 @@ template <class T>
 void Expect(tk::TestHost& host, const std::function<void(tk::Form&)>& script) {
   host.OnModal<T>(script);
 }
-
-struct CountingTimerHooks : ui::TimerHooks {
-  int unloads = 0;
-  void UnloadASCIILibrary() override { ++unloads; }
-};
 
 class FilterSwitchesTest : public MainWindowTest {
  protected:
@@ -336,8 +332,6 @@ TEST_F(FilterSwitchesTest, TheAsciiViewNeedsItsLibraryAndReloadsWithTheZoomKeptO
 TEST_F(FilterSwitchesTest, TheLibraryIsFreedOnlyWhenTheViewStaysOffForAMinute) {
   platform::FakeClock clock{0};
   platform::ScopedClock clockInstalled{clock};
-  CountingTimerHooks timerHooks;
-  ui::ScopedTimerHooks timerHooksInstalled{timerHooks};
   const pmtest::ScopedAsciiLibrary library(true);
   auto pass = [&clock](int64_t ms) {
     const int64_t end = clock.Milliseconds() + ms;
@@ -347,20 +341,21 @@ TEST_F(FilterSwitchesTest, TheLibraryIsFreedOnlyWhenTheViewStaysOffForAMinute) {
     const char* name;
     modMainStart::OpenModes openMode;
     int64_t offFor;
-    int unloads;
+    bool freed;
   };
   const Case cases[] = {
-      {"back on after 40 s", kArchive, 40000, 0},
-      {"off for 61 s", kArchive, 61000, 1},
-      {"nothing open, off for 61 s", kNothing, 61000, 1},
+      {"back on after 40 s", kArchive, 40000, false},
+      {"off for 61 s", kArchive, 61000, true},
+      {"nothing open, off for 61 s", kNothing, 61000, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     frmMain& form = Open(c.openMode, "/b/Story.cbz");
+    app::BindResourceTimers(tk::FormOf<frmResources>());  // as the program's start does
     tk::TimerControl& unload = tk::FormOf<frmResources>().tmrUnloadASCII;
-    timerHooks.unloads = 0;
     form.menuToASCII_Click();
     EXPECT_FALSE(unload.Enabled());
+    modConvertToASCII::ASCIICalibrated = true;  // freeing the library drops its calibration
     form.menuToASCII_Click();
     EXPECT_TRUE(unload.Enabled());
     EXPECT_EQ(unload.Interval(), 1);
@@ -368,7 +363,7 @@ TEST_F(FilterSwitchesTest, TheLibraryIsFreedOnlyWhenTheViewStaysOffForAMinute) {
     form.menuToASCII_Click();
     EXPECT_FALSE(unload.Enabled());
     pass(120000);
-    EXPECT_EQ(timerHooks.unloads, c.unloads);
+    EXPECT_EQ(modConvertToASCII::ASCIICalibrated, !c.freed);
     EXPECT_EQ(shows.size(), c.openMode == kNothing ? 0u : 3u);
     form.menuToASCII_Click();
   }

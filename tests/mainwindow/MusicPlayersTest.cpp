@@ -11,7 +11,6 @@
 #include "mainwindow/players/modWinSpotify.h"
 #include "mainwindow/players/modWinamp.h"
 #include "platform/players/MusicPlayers.h"
-#include "ui/TimerHooks.h"
 
 namespace {
 
@@ -147,8 +146,6 @@ class MusicButtonsTest : public MainWindowTest {
  protected:
   platform::FakeMusicPlayers players;
   platform::ScopedMusicPlayers playersInstalled{players};
-  app::MainWindowTimerHooks timers;
-  ui::ScopedTimerHooks timersInstalled{timers};
 };
 
 TEST_F(MusicButtonsTest, EachButtonGoesToSpotifyElseToTheLatestPlayerElseNowhere) {

@@ -23,7 +23,6 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "support/TestFolders.h"
-#include "ui/TimerHooks.h"
 #include "viewer/modShowPage.h"
 #include "viewer/modViewerState.h"
 
@@ -72,8 +71,6 @@ class OpenForRealTest : public pagetest::MainWindowEngineTest {
   core::ScopedOpenerHooks openerInstalled{opener};
   app::ProgramPathOpener paths;
   core::ScopedPathOpenerHooks pathsInstalled{paths};
-  app::MainWindowTimerHooks timers;
-  ui::ScopedTimerHooks timersInstalled{timers};
 };
 
 TEST_F(OpenForRealTest, ThreeImagesChosenWhileImagesAreOpenJoinTheListAndTheFirstShows) {

@@ -28,7 +28,6 @@
 #include "support/ScopedPathOpener.h"
 #include "support/TestFolders.h"
 #include "support/WatchedPageWindow.h"
-#include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
 #include "ui/modEnqueueFromExplorer.h"
 #include "viewer/modPageCache.h"
@@ -368,8 +367,6 @@ class PageListAddTest : public PageListEditTest {
   core::ScopedOpenerHooks openerInstalled{opener};
   app::ProgramPathOpener paths;
   core::ScopedPathOpenerHooks pathsInstalled{paths};
-  app::MainWindowTimerHooks timers;
-  ui::ScopedTimerHooks timersInstalled{timers};
 };
 
 TEST_F(PageListAddTest, ChosenImagesGoInAfterTheShownPageAndNothingIsLeftAdding) {

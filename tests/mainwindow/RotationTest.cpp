@@ -19,7 +19,6 @@
 #include "platform/Files.h"
 #include "platform/toolkit/TestHost.h"
 #include "support/TestFolders.h"
-#include "ui/TimerHooks.h"
 #include "viewer/ViewerHooks.h"
 #include "viewer/modDoublePages.h"
 #include "viewer/modPageCache.h"
@@ -135,8 +134,6 @@ class RotationTest : public MainWindowTest {
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
   app::MainWindowViewerHooks viewerHooks;
   viewer::ScopedViewerHooks useViewerHooks{viewerHooks};
-  app::MainWindowTimerHooks timerHooks;
-  ui::ScopedTimerHooks useTimerHooks{timerHooks};
   TestLoader loader;
   imaging::ScopedImagingHooks useLoader{loader};
 };

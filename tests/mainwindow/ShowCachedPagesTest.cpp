@@ -20,7 +20,6 @@
 #include "mainwindow/MainWindowFixture.h"
 #include "platform/surface/Colors.h"
 #include "platform/toolkit/Forms.h"
-#include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
 #include "viewer/ViewerHooks.h"
 #include "viewer/modPageCache.h"
@@ -55,7 +54,7 @@ class ShowWindow : public frmMain {
 
 class ShowCachedPagesTest : public MainWindowTest {
  protected:
-  ShowCachedPagesTest() : installedTimers(timerHooks), installedView(viewHooks) {
+  ShowCachedPagesTest() : installedView(viewHooks) {
     SetSlot(70, "1");
     main = &LoadMainAs<ShowWindow>();
     resources = &tk::FormOf<frmResources>();
@@ -84,9 +83,7 @@ class ShowCachedPagesTest : public MainWindowTest {
 
   ShowWindow* main = nullptr;
   frmResources* resources = nullptr;
-  app::MainWindowTimerHooks timerHooks;
   app::MainWindowViewerHooks viewHooks;
-  ui::ScopedTimerHooks installedTimers;
   viewer::ScopedViewerHooks installedView;
 };
 

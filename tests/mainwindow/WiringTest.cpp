@@ -148,8 +148,6 @@ TEST_F(MainWindowTest, TheTimersTheLoadSwitchesOnTickOnTheWindowsControls) {
       {"the pointer over the page hides", false, tk::vbCustom},
       {"not while the magnifier follows the mouse", true, tk::vbDefault},
   };
-  app::MainWindowTimerHooks hooks;
-  ui::ScopedTimerHooks installed(hooks);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform::FakeClock clock{0};

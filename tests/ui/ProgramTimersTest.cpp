@@ -11,21 +11,26 @@
 #include <vector>
 
 #include "app/ResourceTimers.h"
+#include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/HandOffHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "imaging/ImagingHooks.h"
 #include "imaging/PictureCache.h"
+#include "imaging/modConvertToASCII.h"
+#include "mainwindow/frmMain.h"
+#include "platform/desktop/Desktop.h"
 #include "platform/instance/InstanceFolder.h"
 #include "platform/shell/IdleInhibitor.h"
 #include "platform/toolkit/PictureBox.h"
+#include "platform/toolkit/Screen.h"
 #include "slideshow/SlideshowHooks.h"
 #include "support/TestFolders.h"
 #include "support/WatchedShowPage.h"
-#include "ui/TimerHooks.h"
 #include "ui/TimerTesting.h"
 #include "viewer/PageFileWatch.h"
+#include "viewer/PageWindow.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modShowPage.h"
 #include "viewer/modViewerState.h"
@@ -34,15 +39,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using modMainStart::FileList;
-
-// What the timers reach of the main window.
-class frmFakeMain : public tk::Form {
- public:
-  frmFakeMain() : Form("frmFakeMain") {}
-  tk::PictureBox pctImageVisible{this, "pctImageVisible"};
-  tk::PictureBox ImageVisible{&pctImageVisible, "ImageVisible"};
-  tk::PictureBox pctNumeroImagen{this, "pctNumeroImagen"};
-};
 
 std::string Describe(const viewer::ShowPageOptions& f) {
   std::string text;
@@ -60,30 +56,6 @@ struct Shown {
   std::string flags;
   int64_t at;
   std::set<int16_t> cachedThen;  // the pages the slots held when it was shown
-};
-
-// Records what the timers ask of the parts around them, with the time of each call.
-class FakeTimerHooks : public ui::TimerHooks {
- public:
-  FakeTimerHooks(const platform::Clock& clock, frmFakeMain& main) : clock_(clock), main_(main) {}
-
-  bool IsZoomModeOn() override { return zoomMode; }
-  tk::Control* ImageVisible() override { return &main_.ImageVisible; }
-  tk::Control* pctImageVisible() override { return &main_.pctImageVisible; }
-  tk::Control* pctNumeroImagen() override { return &main_.pctNumeroImagen; }
-  void UnloadASCIILibrary() override { unloads.push_back(clock_.Milliseconds()); }
-  void UpdateAutoWallpaper(bool onOpen, bool onExit) override {
-    wallpapers.push_back({clock_.Milliseconds(), onOpen && !onExit});
-  }
-
-  bool zoomMode = false;
-
-  std::vector<int64_t> unloads;
-  std::vector<std::pair<int64_t, bool>> wallpapers;  // when, and whether asked on an open only
-
- private:
-  const platform::Clock& clock_;
-  frmFakeMain& main_;
 };
 
 class FakeOpener : public core::OpenerHooks {
@@ -155,9 +127,9 @@ class ProgramTimers : public uitest::TimerTest {
   // The next multiple of `period` after now, when a timer started at 0 ticks again.
   int64_t NextTick(int64_t period) const { return (Now() / period + 1) * period; }
 
-  frmFakeMain& main = tk::FormOf<frmFakeMain>();
-  FakeTimerHooks hooks{clock, main};
-  ui::ScopedTimerHooks useHooks{hooks};
+  // The main window, loaded by the first touch of a control; until a test attaches it, as its
+  // load does, the program's timers find no main window.
+  frmMain& main = tk::FormOf<frmMain>();
   FakeOpener opener{clock};
   core::ScopedOpenerHooks useOpener{opener};
   FakeCore coreHooks;
@@ -344,17 +316,17 @@ TEST_F(ProgramTimers, TheAsciiLibraryIsFreedSixtySecondsAfterTheViewWasSwitchedO
   struct Case {
     const char* name;
     std::vector<std::pair<int64_t, bool>> switches;  // when, and the view on afterwards
-    std::vector<int64_t> freed;
+    int64_t freed;                                   // 0: kept
   };
   const Case cases[] = {
-      {"left off", {{0, false}}, {60001}},
-      {"switched on again within 60 s", {{0, false}, {40000, true}}, {}},
-      {"switched off again later", {{0, false}, {40000, true}, {100000, false}}, {160001}},
-      {"switched off twice", {{0, false}, {30500, false}}, {90501}},
+      {"left off", {{0, false}}, 60001},
+      {"switched on again within 60 s", {{0, false}, {40000, true}}, 0},
+      {"switched off again later", {{0, false}, {40000, true}, {100000, false}}, 160001},
+      {"switched off twice", {{0, false}, {30500, false}}, 90501},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    hooks.unloads.clear();
+    modConvertToASCII::ASCIICalibrated = true;  // freeing the library drops its calibration
     const int64_t start = Now();
     for (const auto& [at, viewOn] : c.switches) {
       PassUntil(start + at);
@@ -365,10 +337,14 @@ TEST_F(ProgramTimers, TheAsciiLibraryIsFreedSixtySecondsAfterTheViewWasSwitchedO
         resources.tmrUnloadASCII.SetEnabled(true);
       }
     }
+    if (c.freed > 0) {
+      PassUntil(start + c.freed - 1);
+      EXPECT_TRUE(modConvertToASCII::ASCIICalibrated);
+      PassUntil(start + c.freed);
+      EXPECT_FALSE(modConvertToASCII::ASCIICalibrated);
+    }
     PassUntil(start + 300000);
-    std::vector<int64_t> freed;
-    for (int64_t at : hooks.unloads) freed.push_back(at - start);
-    EXPECT_EQ(freed, c.freed);
+    EXPECT_EQ(modConvertToASCII::ASCIICalibrated, c.freed == 0);
     EXPECT_FALSE(resources.tmrUnloadASCII.Enabled());
   }
 }
@@ -390,9 +366,10 @@ TEST_F(ProgramTimers, ThePointerHidesTwoSecondsAfterTheHiderStartsUnlessZoomingO
       {"the closed hand of a page being dragged", false, tk::vbCustom, closed, false},
       {"zoom mode", true, tk::vbDefault, nullptr, false},
   };
+  viewer::ScopedPageWindow attachMain{main};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    hooks.zoomMode = c.zoomMode;
+    main.m_bModoZoom = c.zoomMode;
     main.ImageVisible.SetMousePointer(c.pointer);
     main.ImageVisible.SetMouseIcon(c.icon);
     main.pctImageVisible.SetMousePointer(tk::vbCustom);
@@ -436,13 +413,37 @@ TEST_F(ProgramTimers, TheSlideshowTurnsThePageOnceItHasHadItsTime) {
 }
 
 TEST_F(ProgramTimers, DesktopCoverFollowsTheLoadAndEveryNewPageList) {
-  PassUntil(10000);
+  // The cover of the open images set as the wallpaper on opening, on a fake desktop and screen.
+  const std::string folder = pmtest::FreshFolder("cover");
+  platform::FileDesktop desktop{folder + "/desktop"};
+  platform::ScopedDesktop useDesktop{desktop};
+  tk::FixedScreen screen;
+  tk::SetScreenService(&screen);
+  AnyPageLoads loader;
+  imaging::ScopedImagingHooks useLoader(loader);
+  modMainStart::AppConfig.ConfigFile.b_SetPath(folder + "/pelmorad.cfg", false, false);
+  modMainStart::AppConfig.Slot(cfg::kAutoWallpaperSlot) = "2";
+  modMainStart::AppConfig.Slot(cfg::kWallpaperWhileOpenSlot) = "0";
+  modMainStart::OpenMode = modMainStart::OpenModes::Images;
+  MakePages(2);
+  const auto setsBy = [&](int64_t at) {
+    PassUntil(at);
+    return desktop.sets.size();
+  };
+  EXPECT_EQ(setsBy(3999), 0u);
+  EXPECT_EQ(setsBy(4000), 1u);
+  EXPECT_EQ(setsBy(10000), 1u);
   Restart(resources.tmrUpdateDesktopCover);  // as a new page list does
-  PassUntil(30000);
-  EXPECT_EQ(hooks.wallpapers, (std::vector<std::pair<int64_t, bool>>{{4000, true}, {14000, true}}));
+  EXPECT_EQ(setsBy(13999), 1u);
+  EXPECT_EQ(setsBy(14000), 2u);
+  const size_t sets = setsBy(30000);
+  tk::SetScreenService(nullptr);
+  ASSERT_EQ(sets, 2u);
+  EXPECT_EQ(desktop.sets[0].path, folder + "/pm_desktopimage.bmp");
 }
 
 TEST_F(ProgramTimers, ThePageNumberHides1500msAfterAPage) {
+  viewer::ScopedPageWindow attachMain{main};
   main.pctNumeroImagen.SetVisible(true);
   const int64_t start = Now();
   Restart(resources.timerAutoHidePagFullSc);  // as each page shown does
@@ -466,6 +467,7 @@ TEST_F(ProgramTimers, TheReceiverIsStoredAgainOnlyWhileThisWindowIsTheReceiver) 
   EXPECT_EQ(platform::ReadReceiverFile(), "4242");
 }
 
+// The pointer hider and the page-number hider among them with no main window to act on.
 TEST_F(ProgramTimers, OneShotTimersSwitchThemselvesOff) {
   for (tk::TimerControl* timer :
        {&resources.timerVerImagEncoladas, &resources.TimerCursorNull, &resources.timerAutoHidePagFullSc,

@@ -16,7 +16,6 @@
 #include "platform/gdi/Blit.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/qt/QtPeers.h"
-#include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modShowCachedPages.h"
@@ -66,8 +65,6 @@ int main(int argc, char** argv) {
   AppLanguage.SetLanguageSelected(0);  // English
   modConfigValidation::ValidateConfig(modMainStart::AppConfig, {"DejaVu Sans", 0.5});
   app::InstallMainWindowHooks();
-  app::MainWindowTimerHooks timers;
-  ui::ScopedTimerHooks installed(timers);
   frmResources& resources = tk::FormOf<frmResources>();
   tk::Load(resources);
   app::BindResourceTimers(resources);

@@ -113,7 +113,7 @@ void frmMain::MenuPagina_Click() {
   modEscuchaba::PauseForModalDialog(true);
   frmResources& resources = tk::FormOf<frmResources>();
   ImageVisible.SetMousePointer(tk::vbArrow);
-  resources.SyncroPointers();
+  resources.SyncroPointers(ImageVisible, pctImageVisible);
   resources.TimerCursorNull.SetEnabled(false);
   tk::FormOf<frmPagNumber>().Show(tk::vbModal, this);
   if (!modMainStart::WorkerMode) core::RunSkipping([this] { SetFocus(); });

@@ -140,7 +140,7 @@ void frmMain::ShowLaidOutPage() {
     VScroll1.SetVisible(false);
     VScroll1.SetEnabled(false);
     if (!showsEmptyCursor()) ImageVisible.SetMousePointer(tk::vbDefault);
-    resources.SyncroPointers();
+    resources.SyncroPointers(ImageVisible, pctImageVisible);
     const double room = viewer::HorizontalBarRoom(viewer::ScrollScale[1], viewer::ViewFlags[0], side,
                                                   modMainStart::ToolbarFixed, HScroll1.Height());
     ImageVisible.SetTop((pctImageVisible.ScaleHeight() - room - ImageVisible.Height()) / 2);
@@ -168,7 +168,7 @@ void frmMain::ShowLaidOutPage() {
     if (!scrolls || modMainStart::MouseClickActions[0] != 3 || showsEmptyCursor()) return;
     ImageVisible.SetMouseIcon(resources.ImageHandCursor2.MouseIcon());
     ImageVisible.SetMousePointer(tk::vbCustom);
-    resources.SyncroPointers();
+    resources.SyncroPointers(ImageVisible, pctImageVisible);
   });
   modMainStart::InstantScroll = false;
   core::RunSkipping([&] {

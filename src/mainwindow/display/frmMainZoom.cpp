@@ -155,7 +155,7 @@ void frmMain::ShowDialogWithSlideshowHeld(const std::function<void()>& show) {
   frmResources& resources = tk::FormOf<frmResources>();
   core::RunSkipping([&] {
     ImageVisible.SetMousePointer(tk::vbArrow);
-    resources.SyncroPointers();
+    resources.SyncroPointers(ImageVisible, pctImageVisible);
     resources.TimerCursorNull.SetEnabled(false);
   });
   const bool slideshowRunning = resources.TimerAutoShow.Enabled();

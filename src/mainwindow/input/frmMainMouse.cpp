@@ -163,7 +163,7 @@ void frmMain::PrepareDrag(double xTwips, double yTwips) {
   frmResources& resources = tk::FormOf<frmResources>();
   ImageVisible.SetMouseIcon(resources.ImageHandCursor3.MouseIcon());
   ImageVisible.SetMousePointer(tk::vbCustom);
-  resources.SyncroPointers();
+  resources.SyncroPointers(ImageVisible, pctImageVisible);
 }
 
 void frmMain::ImageVisible_MouseDown(int Button, int /*Shift*/, double X, double Y) {
@@ -264,7 +264,7 @@ void frmMain::ImageVisible_MouseUp(int Button, int /*Shift*/, double /*X*/, doub
     } else {
       ImageVisible.SetMousePointer(tk::vbDefault);
     }
-    resources.SyncroPointers();
+    resources.SyncroPointers(ImageVisible, pctImageVisible);
   }
   CentredByDoubleClick = false;
   b_imagevisible_mousedown = false;

@@ -112,7 +112,7 @@ void frmMain::WakeCursor(std::array<int32_t, 2>& wakePoint, double x, double y, 
     } else {
       ImageVisible.SetMousePointer(tk::vbDefault);
     }
-    resources.SyncroPointers();
+    resources.SyncroPointers(ImageVisible, pctImageVisible);
   }
   resources.TimerCursorNull.SetEnabled(true);
   wakePoint = {static_cast<int32_t>(std::lround(x)), static_cast<int32_t>(std::lround(y))};

@@ -12,6 +12,8 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "exports/modSetDesktop.h"
+#include "imaging/modConvertToASCII.h"
 #include "imaging/modXLibrary.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/input/modEnqueueFromExplorerMainWindow.h"
@@ -24,7 +26,6 @@
 #include "platform/toolkit/FirstWindow.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
-#include "ui/TimerHooks.h"
 #include "ui/frmResources.h"
 #include "ui/modEnqueueFromExplorer.h"
 #include "ui/modEnqueueFromExplorerWindows.h"
@@ -119,7 +120,7 @@ std::vector<ClosingStep> ClosingSteps(frmMain& main) {
   if (!main.m_ExitAfterImportPos)
     steps.push_back({[] { core::CurrentOpenerHooks().SavePagePosition(); }, kWithoutDisplay});
   if (!main.m_ExitAfterImportRat) steps.push_back({[] { core::CurrentOpenerHooks().CheckAskRating(); }});
-  steps.push_back({[] { ui::CurrentTimerHooks().UpdateAutoWallpaper(false, true); }});
+  steps.push_back({[] { modSetDesktop::UpdateAutoWallpaper(false, true); }});
   steps.push_back({modXLibrary::StopGdiPlus});
   steps.push_back({[&main] { UnhookWindows(main); }});
   steps.push_back({[] { modEscuchaba::PauseForModalDialog(false); }});
@@ -127,7 +128,7 @@ std::vector<ClosingStep> ClosingSteps(frmMain& main) {
   steps.push_back({[&main] { modSetIcon::DestroyIcons(main.m_hBigIcon, main.m_hSmallIcon); }});
   if (main.m_ExitAfterImportCfg || main.m_ExitAfterImportRat || main.m_ExitAfterImportPos)
     steps.push_back({RestartProgram});
-  steps.push_back({[] { ui::CurrentTimerHooks().UnloadASCIILibrary(); }});
+  steps.push_back({modConvertToASCII::UnloadASCIILibrary});
   return steps;
 }
 
