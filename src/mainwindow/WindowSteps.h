@@ -1,8 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <string>
-
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Menu.h"
 

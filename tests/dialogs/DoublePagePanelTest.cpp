@@ -155,7 +155,7 @@ TEST_F(DoublePagePanel, ChangePairsAndTheOwnItemBoxesTouchNoOtherBox) {
   pmtest::WatchedPageWindow pages{[&](const viewer::PagesNotice& notice) {
     if (notice.stage == viewer::PagesNotice::Stage::Chosen) shown.push_back(notice.first);
   }};
-  // Pages 5 and 6 of eight pictures on screen.
+  // Pages 5 and 6 of a list of eight pictures on screen; only the pages each show chooses are heard.
   modMainStart::OpenMode = modMainStart::OpenModes::Images;
   modMainStart::FileList().Clear();
   for (int page = 1; page <= 8; ++page)

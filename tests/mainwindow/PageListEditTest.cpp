@@ -161,9 +161,10 @@ TEST_F(PageListEditTest, ASecondRemovalWhileTheFirstShowsItsPageDoesNothingAndAF
   showThrows = false;
   EXPECT_FALSE(main.bListBusy);
   EXPECT_TRUE(main.bListReleaseDone);
-  EXPECT_EQ(Order(), (std::vector<int>{1, 3, 5}));
+  // The list had followed the moved page chosen before the show failed, so that page went.
+  EXPECT_EQ(Order(), (std::vector<int>{1, 4, 5}));
   main.menuListFPEliminarSub(false, true, 1);
-  EXPECT_EQ(Order(), (std::vector<int>{3, 5}));
+  EXPECT_EQ(Order(), (std::vector<int>{4, 5}));
 }
 
 // In double page the show of the pressed page marks its pair; the pop-up's remove still takes the
@@ -197,6 +198,7 @@ TEST_F(PageListDeleteTest, YesDeletesTheFileAndRemovesItsLineAndNoLeavesBoth) {
   EXPECT_FALSE(fs::exists(PagePath(2)));
   EXPECT_EQ(Order(), (std::vector<int>{1, 3, 4}));
   EXPECT_EQ(modMainStart::CurrentPage, (Pages{2, -1}));
+  EXPECT_NE(main.ImageVisible.MousePointer(), tk::vbHourglass);
   ExpectInStep();
   ASSERT_EQ(host.MsgBoxes().size(), 2u);
   EXPECT_NE(host.MsgBoxes()[1].prompt.find(PagePath(2)), std::string::npos);

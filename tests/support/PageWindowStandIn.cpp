@@ -2,8 +2,10 @@
 
 #include <array>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "viewer/LayoutGeometry.h"
 
 namespace pmtest {
 
@@ -22,6 +24,22 @@ std::string PageFileName(int16_t page) {
 
 PageWindowStandIn::PageWindowStandIn() {
   pctLupa.SetVisible(false);
+}
+
+viewer::WindowRoom PageWindowStandIn::Room() {
+  if (room) return *room;
+  return {.scaleWidth = ScaleWidth(),
+          .scaleHeight = ScaleHeight(),
+          .windowHeight = Height(),
+          .toolbarDocked = modMainStart::ToolbarFixed,
+          .toolbarSide = viewer::ToolbarSideOf(modMainStart::Setting(cfg::kToolbarSideSlot)),
+          .frameWidth = frmControles.Width(),
+          .frameHeight = frmControles.Height(),
+          .panelShown = pct_FPVisible,
+          .panelVisible = pct_FP.Visible(),
+          .panelWidth = pct_FP.Width(),
+          .vscrollWidth = VScroll1.Width(),
+          .hscrollHeight = HScroll1.Height()};
 }
 
 std::vector<std::string> PageWindowStandIn::CallsOf(const std::string& routine) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,7 @@
 namespace pmtest {
 
 // The main window as the page engine sees it, without the main window: its controls under their
-// names, the room it leaves the page as a value the test sets, and the window's routines the engine
+// names, the room they leave the page, and the window's routines the engine
 // runs and the notices it sends written to `calls` ("Chosen(3, -1)") instead of run. A test checks what the
 // engine asked of or told the window; what the window makes of it is the main window's own tests'
 // business.
@@ -21,8 +22,10 @@ class PageWindowStandIn : public frmMainStandIn, public viewer::PageWindow {
   tk::PictureBox pctLupa{this, "pctLupa"};
   tk::PictureBox ImageLupa{&pctLupa, "ImageLupa"};
 
-  // What the engine reads as the room the window leaves the page and as the view menu's state.
-  viewer::WindowRoom room;
+  // The room the engine reads: what the stand-in's own controls leave the page, as the main window
+  // measures it, unless the test sets one.
+  std::optional<viewer::WindowRoom> room;
+  // What the engine reads as the view menu's state.
   viewer::ViewSettings settings;
   std::vector<std::string> calls;
   // The calls of one routine, in order.
@@ -30,9 +33,7 @@ class PageWindowStandIn : public frmMainStandIn, public viewer::PageWindow {
 
   // Asked for by both ui::MainWindowControls and viewer::PageWindow: one override serves both.
   tk::Form& MainForm() override { return *this; }
-  tk::Control& ToolbarFrame() override { return frmControles; }
   tk::CommandButton& ToolbarButtonOf(ui::ToolbarButton button) override;
-  tk::PictureBox& ListPanel() override { return pct_FP; }
 
   // viewer::PageWindow
   tk::ScrollBar& VerticalScrollBar() override { return VScroll1; }
@@ -40,7 +41,7 @@ class PageWindowStandIn : public frmMainStandIn, public viewer::PageWindow {
   tk::PictureBox& Viewport() override { return pctImageVisible; }
   tk::PictureBox& PagePicture() override { return ImageVisible; }
   tk::PictureBox& TransitionSurface() override { return ImageTrans; }
-  viewer::WindowRoom Room() override { return room; }
+  viewer::WindowRoom Room() override;
   viewer::ViewSettings Settings() override { return settings; }
   // Recorded by stage with its pages. As the main window does, Loading names the page files as
   // the list holds them then (joined by "-" for a pair), and Settled gives that name again:

@@ -7,9 +7,10 @@
 
 namespace pmtest {
 
-// Attached in front of the window attached when it is made, for its lifetime: the engine's notices
-// go to `watch` first, then everything goes on to that window as before. A test sees which pages a
-// command had shown (Chosen, Shown, NotLoaded) without standing in for the show.
+// Attached in front of the window attached when it is made, for its lifetime: everything goes on to
+// that window as before, and then the engine's notices to `watch` too, which may throw into the show. A test sees which
+// pages a command had shown (Chosen, Shown, NotLoaded) without standing in for the show. The watched window does not
+// detach itself while this stands in front of it: let this go before that window unloads.
 class WatchedPageWindow : public viewer::PageWindow {
  public:
   using Watch = std::function<void(const viewer::PagesNotice& notice)>;
@@ -24,8 +25,8 @@ class WatchedPageWindow : public viewer::PageWindow {
   viewer::WindowRoom Room() override { return inner_.Room(); }
   viewer::ViewSettings Settings() override { return inner_.Settings(); }
   void Notice(const viewer::PagesNotice& notice) override {
-    watch_(notice);
     inner_.Notice(notice);
+    watch_(notice);
   }
   tk::PictureBox& Magnifier() override { return inner_.Magnifier(); }
   tk::PictureBox& MagnifiedPicture() override { return inner_.MagnifiedPicture(); }

@@ -19,15 +19,15 @@ class LayoutRoomTest : public pagetest::PageEngineTest {
  protected:
   LayoutRoomTest() {
     SetSlot(70, "1");  // no limit on enlarging
-    main.room = {.scaleWidth = 10000,
-                 .scaleHeight = 8000,
-                 .windowHeight = 8600,
-                 .toolbarDocked = false,
-                 .frameWidth = 600,
-                 .frameHeight = 400,
-                 .panelWidth = 2000,
-                 .vscrollWidth = 300,
-                 .hscrollHeight = 300};
+    main.room = WindowRoom{.scaleWidth = 10000,
+                           .scaleHeight = 8000,
+                           .windowHeight = 8600,
+                           .toolbarDocked = false,
+                           .frameWidth = 600,
+                           .frameHeight = 400,
+                           .panelWidth = 2000,
+                           .vscrollWidth = 300,
+                           .hscrollHeight = 300};
     main.pctImageVisible.SetWidth(10000);
     main.pctImageVisible.SetHeight(8000);
     main.VScroll1.SetWidth(300);
@@ -67,8 +67,8 @@ TEST_F(LayoutRoomTest, ATallPageAtFitWidthTakesTheWidthTheRoomLeavesBesideTheBar
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const WindowRoom kept = main.room;
-    c.change(main.room);
+    const WindowRoom kept = *main.room;
+    c.change(*main.room);
     LayOutPage(1000, 4000, viewer::kFitWidth);
     EXPECT_DOUBLE_EQ(main.ImageVisible.Width(), c.width);
     main.room = kept;
@@ -91,8 +91,8 @@ TEST_F(LayoutRoomTest, TheHorizontalBarLeavesRoomForTheVisiblePanel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    main.room.panelShown = c.panelShown;
-    main.room.panelVisible = c.panelVisible;
+    main.room->panelShown = c.panelShown;
+    main.room->panelVisible = c.panelVisible;
     LayOutPage(40000, 1000, viewer::kFitHeight);
     ASSERT_TRUE(main.HScroll1.Visible());
     ASSERT_FALSE(main.VScroll1.Visible());
@@ -115,8 +115,8 @@ TEST_F(LayoutRoomTest, AFullScreenPageReachesUnderTheMenuBar) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    main.room.fullScreen = c.fullScreen;
-    main.room.menuBarShown = c.menuBarShown;
+    main.room->fullScreen = c.fullScreen;
+    main.room->menuBarShown = c.menuBarShown;
     LayOutPage(4000, 1000, viewer::kFitHeight);
     EXPECT_DOUBLE_EQ(main.ImageVisible.Height(), c.height);
   }

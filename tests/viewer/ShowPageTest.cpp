@@ -332,7 +332,7 @@ TEST_F(ShowPageTest, APairLoadsBothPagesAndAMissingSecondPageIsReplacedByTheNext
   EXPECT_EQ(HeldPages(), (std::set<int>{1, 2, 3, 4, 5, 6}));
 
   MakeImageList(10, {5});
-  SetSlot(81, "1");  // pairs start at odd pages
+  SetSlot(81, "1");  // page 1 alone, pairs start at even pages
   FillSlots({});
   modMainStart::CurrentPage = {-1, -1};
   ASSERT_TRUE(viewer::ShowPage(4));
