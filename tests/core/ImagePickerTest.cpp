@@ -28,11 +28,11 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
+#include "support/CountingLane.h"
 #include "support/PageWindowStandIn.h"
 #include "support/TestFolders.h"
 #include "support/WatchedPageWindow.h"
 #include "viewer/PageWindow.h"
-#include "viewer/ReadAheadLane.h"
 #include "viewer/modViewerState.h"
 
 namespace {
@@ -59,14 +59,6 @@ void Select(tk::ListBox& list, const std::vector<int>& rows) {
 class frmMainLike : public tk::Form {
  public:
   frmMainLike() : Form("frmMainLike") {}
-};
-
-// Counts the read-ahead's jobs and runs none.
-class CountingLane : public viewer::ReadAheadLane {
- public:
-  uint64_t Post(Job) override { return ++posted; }
-  void Cancel(uint64_t) override {}
-  uint64_t posted = 0;
 };
 
 class ImagePickerTest : public ResourcesTest {
@@ -131,8 +123,7 @@ class ImagePickerTest : public ResourcesTest {
   pmtest::WatchedPageWindow showing{[this](const viewer::PagesNotice& notice) {
     if (notice.stage == viewer::PagesNotice::Stage::Chosen) shown.push_back("ShowPage " + std::to_string(notice.first));
   }};
-  CountingLane readAhead;
-  viewer::ScopedReadAheadLane readAheadInstalled{readAhead};
+  pmtest::CountingLane readAhead;
 };
 
 TEST_F(ImagePickerTest, ItOpensAtTheImagesFolderElseTheFoldersElseTheCurrentOne) {
