@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <numeric>
@@ -27,9 +28,10 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
+#include "support/CountingLane.h"
 #include "support/PageWindowStandIn.h"
 #include "support/TestFolders.h"
-#include "support/WatchedShowPage.h"
+#include "support/WatchedPageWindow.h"
 #include "viewer/PageWindow.h"
 #include "viewer/modViewerState.h"
 
@@ -63,9 +65,12 @@ class ImagePickerTest : public ResourcesTest {
  protected:
   ImagePickerTest() {
     SetMainWindowSize(12000, 9000);
-    for (const char* name : {"p1.jpg", "p2.png", "p10.jpg", ".dot.jpg", "notes.txt", "Q.JPEG"})
-      pmtest::WriteFile(a + "/" + name, "x");
-    for (const char* name : {"p1.jpg", "z.bmp"}) pmtest::WriteFile(b + "/" + name, "x");
+    // Real pictures, so that the pages opened from them are shown.
+    const std::string picture = pictest::Png(pictest::Sample(8, 6));
+    for (const char* name : {"p1.jpg", "p2.png", "p10.jpg", ".dot.jpg", "Q.JPEG"})
+      pmtest::WriteFile(a + "/" + name, picture);
+    pmtest::WriteFile(a + "/notes.txt", "x");
+    for (const char* name : {"p1.jpg", "z.bmp"}) pmtest::WriteFile(b + "/" + name, picture);
     fs::create_directory(a + "/sub");
     modMainStart::AppConfig.Slot(3) = a;
     viewer::ResetViewerState();
@@ -110,14 +115,15 @@ class ImagePickerTest : public ResourcesTest {
   RecordingHooks coreHooks;
   core::ScopedCoreHooks coreInstalled{coreHooks};
   platform::ScopedVolumes volumes{{{"/", "ext4", "/dev/a", platform::kDriveFixed}}};
-  // The page engine on a stand-in of the main window, its shows recorded with whether they read ahead.
+  // The page engine on a stand-in of the main window, the pages it chose recorded; the pages read
+  // ahead are counted, never read.
   pmtest::PageWindowStandIn& pageWindow = tk::FormOf<pmtest::PageWindowStandIn>();
   viewer::ScopedPageWindow pageWindowAttached{pageWindow};
   Texts shown;
-  pmtest::ScopedShowPage showing{[this](int16_t page, const viewer::ShowPageOptions& options) {
-    shown.push_back("ShowPage " + std::to_string(page) + (options.a_bNoReadAhead ? " T" : " F"));
-    return true;
+  pmtest::WatchedPageWindow showing{[this](const viewer::PagesNotice& notice) {
+    if (notice.stage == viewer::PagesNotice::Stage::Chosen) shown.push_back("ShowPage " + std::to_string(notice.first));
   }};
+  pmtest::CountingLane readAhead;
 };
 
 TEST_F(ImagePickerTest, ItOpensAtTheImagesFolderElseTheFoldersElseTheCurrentOne) {
@@ -356,7 +362,7 @@ TEST_F(ImagePickerTest, KeysRemoveAcceptAndCancel) {
          d.cmdAdd.SetValue(true);
          tk::input::KeyDown(d.FileSource, kEnter, tk::vbCtrlMask);
        },
-       {"ShowPage 1 F"},
+       {"ShowPage 1"},
        "1"},
       {"Enter with Shift too is no OK",
        [](frmSelectFiles& d) {
@@ -394,7 +400,10 @@ TEST_F(ImagePickerTest, OkOpensTheChosenFilesThatStillExistAsAnImageList) {
   for (int i = 0; i < modMainStart::FileList().ListCount(); ++i) pages.push_back(modMainStart::FileList().List(i));
   EXPECT_EQ(pages, (Texts{a + "/p1.jpg", a + "/p2.png"}));
   EXPECT_EQ(modMainStart::OpenMode, modMainStart::OpenModes::Images);
-  EXPECT_EQ(shown, (Texts{"ShowPage 1 F"}));
+  // Page 1 is on screen and page 2 is read ahead.
+  EXPECT_EQ(shown, (Texts{"ShowPage 1"}));
+  EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{1, -1}));
+  EXPECT_EQ(readAhead.posted, 1u);
   EXPECT_EQ(modMainStart::AppConfig.Slot(3), a);
   EXPECT_EQ(modMainStart::AppConfig.Slot(9), "1");
   EXPECT_TRUE(modMainStart::AppConfig.ConfigDirty[3] && modMainStart::AppConfig.ConfigDirty[9]);

@@ -1,5 +1,5 @@
 // The ASCII-art settings dialog opened from the hidden main window's command through the test
-// host, with the page engine's ShowPage recorded: what it opens with, when Apply shows the page
+// host, with the page engine's real shows heard: what it opens with, when Apply shows the page
 // again, Preview, OK, Cancel, the keys, and the main window's switch brought in line on closing.
 #include <gtest/gtest.h>
 
@@ -13,20 +13,25 @@
 #include "exports/frmToASCIIConfig.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowFixture.h"
+#include "platform/codecs/Encoders.h"
+#include "platform/surface/Surface.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/TestHost.h"
 #include "support/AsciiLibrary.h"
+#include "support/CountingLane.h"
 #include "support/OpenModes.h"
-#include "support/WatchedShowPage.h"
+#include "support/TestFolders.h"
+#include "support/WatchedPageWindow.h"
 #include "ui/frmResources.h"
 #include "ui/modEscuchaba.h"
 #include "viewer/modPageCache.h"
+#include "viewer/modReadAhead.h"
 
 namespace {
 
-using pmtest::kArchive, pmtest::kNothing;
+using pmtest::kImages, pmtest::kNothing;
 using tk::vk::kEnter, tk::vk::kEscape;
 
 struct Start {
@@ -34,25 +39,42 @@ struct Start {
   const char* look = "0";
   const char* size = "6";
   const char* preview = "0";
-  modMainStart::OpenModes openMode = kArchive;
+  modMainStart::OpenModes openMode = kImages;
 };
 
 class AsciiConfigDialog : public MainWindowTest {
  protected:
   AsciiConfigDialog() { modEscuchaba::ResetModalGuard(); }
-  ~AsciiConfigDialog() override { modEscuchaba::ResetModalGuard(); }
+  ~AsciiConfigDialog() override {
+    modEscuchaba::ResetModalGuard();
+    // The cache slots bound to this test's resource window are let go.
+    viewer::CancelReadAhead();
+    viewer::PageCacheSlots = {};
+  }
 
-  // The main window over a comic at page 3 (or nothing open) with the view, its copy items, the
-  // library's unload timer and the settings of `start`, every cache slot full and no setting
-  // flagged; then its command opens the dialog and
-  // `script` plays in it.
+  // The main window over ten small pictures at page 3 (or nothing open) with the view, its copy
+  // items, the library's unload timer and the settings of `start`, every cache slot full and no
+  // setting flagged; then its command opens the dialog and `script` plays in it.
   void Play(const Start& start, const std::function<void(frmToASCIIConfig&)>& script) {
+    watching.reset();
     main = &LoadMain();
-    for (int page = 1; page <= 10; ++page) modMainStart::FileList().AddItem("p/" + std::to_string(page) + ".jpg", -1);
-    modMainStart::FileList().SetTag("/b/Story.cbz");
+    watching.emplace([this](const viewer::PagesNotice& notice) { Hear(notice); });
+    const std::string folder = pmtest::FreshFolder("pages");
+    std::string picture;
+    codecs::Encode(tk::Bitmap32(40, 30, std::vector<uint32_t>(40 * 30, 0x336699)), codecs::EncodeFormat::Png, {},
+                   picture);
+    for (int page = 1; page <= 10; ++page) {
+      const std::string path = folder + "/" + std::to_string(page) + ".png";
+      pmtest::WriteFile(path, picture);
+      modMainStart::FileList().AddItem(path, -1);
+    }
+    modMainStart::FileList().SetTag(folder);
     modMainStart::OpenMode = start.openMode;
     modMainStart::CurrentPage = {3, -1};
-    for (int i = 0; i < viewer::kPageCacheSlotCount; ++i) viewer::PageCacheSlots[i].mPagNumber = int16_t(i + 1);
+    for (int i = 0; i < viewer::kPageCacheSlotCount; ++i) {
+      viewer::PageCacheSlots[i].Init(int16_t(i + 1));
+      viewer::PageCacheSlots[i].mPagNumber = int16_t(i + 1);
+    }
     main->menuToASCII.SetChecked(start.viewOn);
     // As the main window's switch leaves them.
     main->mnuCopiarPortapapelesASCII.SetVisible(start.viewOn);
@@ -74,20 +96,27 @@ class AsciiConfigDialog : public MainWindowTest {
   }
 
   // The page shown again as the page loader will see it, and whether the dialog held its buttons
-  // meanwhile.
-  bool RecordShow(int16_t page, const viewer::ShowPageOptions& o) {
-    std::string text = "page " + std::to_string(page) + (main->menuToASCII.Checked() ? " on" : " off") + " look " +
-                       Slot(316) + " size " + Slot(317);
-    for (const PictureCache& slot : viewer::PageCacheSlots)
-      if (slot.mPagNumber != -1) text += " (slots kept)";
-    if (!o.a_bReload || !o.a_bKeepScroll || !o.a_bNoReadAhead || o.a_bTransition || o.a_bSetFocus)
-      text += " (other options)";
-    const frmToASCIIConfig& dialog = tk::FormOf<frmToASCIIConfig>();
-    if (dialog.cmdAceptar.Enabled() || dialog.cmdCancelar.Enabled() || dialog.cmdApply.Visible() ||
-        dialog.MousePointer() != tk::vbHourglass)
-      text += " (not busy)";
-    shows.push_back(text);
-    return true;
+  // meanwhile, recorded once the show is over with whether it was other than a reload of the page
+  // alone (a read-ahead, the focus taken, the page not loaded anew). A show that never got the
+  // page on screen records nothing.
+  void Hear(const viewer::PagesNotice& notice) {
+    if (notice.stage == viewer::PagesNotice::Stage::Chosen) {
+      std::string text = "page " + std::to_string(notice.first) + (main->menuToASCII.Checked() ? " on" : " off") +
+                         " look " + Slot(316) + " size " + Slot(317);
+      for (const PictureCache& slot : viewer::PageCacheSlots)
+        if (slot.mPagNumber != -1) text += " (slots kept)";
+      const frmToASCIIConfig& dialog = tk::FormOf<frmToASCIIConfig>();
+      if (dialog.cmdAceptar.Enabled() || dialog.cmdCancelar.Enabled() || dialog.cmdApply.Visible() ||
+          dialog.MousePointer() != tk::vbHourglass)
+        text += " (not busy)";
+      chosen = text;
+      readAhead.posted = 0;
+    } else if (notice.stage == viewer::PagesNotice::Stage::Settled && !chosen.empty()) {
+      bool loaded = false;
+      for (const PictureCache& slot : viewer::PageCacheSlots) loaded = loaded || slot.mPagNumber == notice.first;
+      shows.push_back(chosen + (readAhead.posted != 0 || notice.takeFocus || !loaded ? " (other options)" : ""));
+      chosen.clear();
+    }
   }
 
   static bool Flagged(int slot) { return modMainStart::AppConfig.ConfigDirty[static_cast<size_t>(slot)]; }
@@ -96,7 +125,10 @@ class AsciiConfigDialog : public MainWindowTest {
 
   frmMain* main = nullptr;
   std::vector<std::string> shows;
-  pmtest::ScopedShowPage calls{[this](int16_t page, const viewer::ShowPageOptions& o) { return RecordShow(page, o); }};
+  std::string chosen;  // the show under way
+  pmtest::CountingLane readAhead;
+  // In front of the main window once it is loaded.
+  std::optional<pmtest::WatchedPageWindow> watching;
   // The real dialog over the built ASCII-art library.
   pmtest::ScopedAsciiLibrary library{true};
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@
 #include "support/FakeProcessRunner.h"
 #include "support/OpenModes.h"
 #include "support/TestFolders.h"
-#include "support/WatchedShowPage.h"
+#include "support/WatchedPageWindow.h"
 #include "ui/modEscuchaba.h"
 
 namespace {
@@ -40,19 +41,19 @@ using tk::vk::kEscape;
 
 const std::string kDuration = "  Duration: 00:01:23.45, start: 0.000000\n";
 
-// The main window's recent files, and the page engine's show of the first page with the page list
+// The main window's recent files, and the pages the page engine chose to show with the page list
 // and the frames folder it finds then, in one log.
 struct RecordingViewer : core::OpenerHooks {
   std::vector<std::string> calls;
   std::string framesFolderAtStart;
   std::vector<std::string> pagesAtStart;
-  bool Show(int16_t page) {
-    calls.push_back("show " + std::to_string(page));
+  void Hear(const viewer::PagesNotice& notice) {
+    if (notice.stage != viewer::PagesNotice::Stage::Chosen) return;
+    calls.push_back("show " + std::to_string(notice.first));
     framesFolderAtStart = modMainStart::VideoFramesFolder;
     pagesAtStart.clear();
     for (int i = 0; i < modMainStart::FileList().ListCount(); ++i)
       pagesAtStart.push_back(modManageFiles::GetFileName(modMainStart::FileList().List(i)));
-    return true;
   }
   void AñadirReciente(const std::string& path) override { calls.push_back("recent " + path); }
 };
@@ -65,6 +66,7 @@ class VideoFrames : public MainWindowTest {
     setenv("PATH", noPath_.c_str(), 1);
     modEscuchaba::ResetModalGuard();
     main = &LoadMain();
+    showing.emplace([this](const viewer::PagesNotice& notice) { viewer.Hear(notice); });
     ffmpeg = pmtest::FreshFolder("ff") + "/ffmpeg";
     pmtest::WriteFile(ffmpeg, "#!/bin/sh\n");
     chmod(ffmpeg.c_str(), 0755);
@@ -129,7 +131,8 @@ class VideoFrames : public MainWindowTest {
   pmtest::FakeProcessRunner processes{[](const std::string& message) { ADD_FAILURE() << message; }};
   RecordingViewer viewer;
   core::ScopedOpenerHooks useViewer{viewer};
-  pmtest::ScopedShowPage showing{[this](int16_t page, const viewer::ShowPageOptions&) { return viewer.Show(page); }};
+  // In front of the main window once it is loaded.
+  std::optional<pmtest::WatchedPageWindow> showing;
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
 
  private:
