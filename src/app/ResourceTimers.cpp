@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "app/MainWindowHooks.h"
 #include "app/modEnqueueFromExplorerReceiver.h"
 #include "exports/modSetDesktop.h"
 #include "imaging/modConvertToASCII.h"
@@ -41,9 +40,12 @@ void BindResourceTimers(frmResources& resources) {
   resources.timerAutoHidePagFullSc.Timer = OnMainWindow(resources.timerAutoHidePagFullSc, [&resources](frmMain& main) {
     resources.timerAutoHidePagFullSc_Timer(main.pctNumeroImagen);
   });
-  // The window counts the unloader's ticks; the library it frees is the program's.
+  // The window counts the unloader's ticks; the library it frees is the program's. The timer stops
+  // only once the library is freed, so a free that fails is tried again on the next tick.
   resources.tmrUnloadASCII.Timer = [&resources] {
-    if (resources.tmrUnloadASCII_Timer()) modConvertToASCII::UnloadASCIILibrary();
+    if (!resources.tmrUnloadASCII_Timer()) return;
+    modConvertToASCII::UnloadASCIILibrary();
+    resources.tmrUnloadASCII.SetEnabled(false);
   };
   resources.tmrUpdateDesktopCover.Timer = [&resources] {
     modSetDesktop::UpdateAutoWallpaper(true, false);

@@ -42,8 +42,8 @@ class frmResources : public tk::Form {
   // The full-screen page number's hider stops and hides the overlay.
   void timerAutoHidePagFullSc_Timer(tk::Control& overlay);
   // Counts a tick of the ASCII unloader, armed with a 1-ms interval when the ASCII-art view is
-  // switched off: true at the second 30-s tick, when the library is to be freed and the timer
-  // stops. The view coming back on switches the timer off before that.
+  // switched off: true from the second 30-s tick on, when the library is to be freed; whoever frees
+  // it stops the timer. The view coming back on switches the timer off before that.
   bool tmrUnloadASCII_Timer();
 
   // --- Common fonts, style fonts and icons, toolbar colours ---

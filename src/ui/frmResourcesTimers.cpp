@@ -60,9 +60,7 @@ bool frmResources::tmrUnloadASCII_Timer() {
     return false;
   }
   ++UnloadTicks;
-  if (UnloadTicks <= 1) return false;
-  tmrUnloadASCII.SetEnabled(false);
-  return true;
+  return UnloadTicks > 1;
 }
 
 void frmResources::timerAutoHidePagFullSc_Timer(tk::Control& overlay) {

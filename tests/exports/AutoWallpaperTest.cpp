@@ -136,6 +136,7 @@ TEST_F(AutoWallpaperTest, ClosingSetsThePageOnScreen) {
   EXPECT_EQ(desktop.sets.size(), 2u);
   // The window's own closing does the same.
   modMainStart::AppConfig.ConfigFile.b_SetPath(folder + "/pelmorad.cfg", false, false);
+  watched.reset();
   tk::Unload(main);
   EXPECT_EQ(desktop.sets.size(), 3u);
 }

@@ -59,10 +59,12 @@ class ClosingTest : public MainWindowTest {
     modMainStart::AppConfig.ConfigFile.b_SetPath(path, false, true);
     modMainStart::AppConfig.WriteAll();
     modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
-    // The program started anew takes its place in the steps' log.
+    // The program started anew takes its place in the steps' log; the ASCII-art library is freed
+    // last, after it.
     processes.StandIn(fs::path(Program()).filename().string(),
                       {.effect = [this](const platform::ProcessRequest& request) {
                         log.push_back("start " + pmtest::FakeProcessRunner::StartLine(request));
+                        EXPECT_TRUE(modConvertToASCII::ASCIICalibrated) << "freed before the new start";
                       }});
   }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,8 @@ class MainWindowEngineTest : public LoadedMainWindowTest, public PageEngineFakes
  protected:
   app::MainWindowViewerHooks viewerHooks;
   viewer::ScopedViewerHooks useViewerHooks{viewerHooks};
-  pmtest::WatchedPageWindow watched{Watched()};
+  // Let go (reset) before a test unloads the main window.
+  std::optional<pmtest::WatchedPageWindow> watched{std::in_place, Watched()};
 };
 
 }  // namespace pagetest

@@ -1,5 +1,6 @@
 #include "mainwindow/MainWindowFixture.h"
 
+#include "core/ConfigSlotNames.h"
 #include "core/modConfigValidation.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
@@ -41,6 +42,8 @@ MainWindowTest::MainWindowTest() {
 }
 
 MainWindowTest::~MainWindowTest() {
+  // The windows' closing below runs for real: it must not set the wallpaper from a test's pages.
+  SetSlot(cfg::kAutoWallpaperSlot, "0");
   ResetAll();
   tk::SetScreenService(nullptr);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <stdexcept>
 #include <utility>
 
 #include "viewer/PageWindow.h"
@@ -14,7 +15,7 @@ namespace pmtest {
 class WatchedPageWindow : public viewer::PageWindow {
  public:
   using Watch = std::function<void(const viewer::PagesNotice& notice)>;
-  explicit WatchedPageWindow(Watch watch) : watch_(std::move(watch)), inner_(*viewer::AttachedPageWindow()) {}
+  explicit WatchedPageWindow(Watch watch) : watch_(std::move(watch)), inner_(Attached()) {}
 
   tk::Form& MainForm() override { return inner_.MainForm(); }
   tk::PictureBox& Viewport() override { return inner_.Viewport(); }
@@ -33,6 +34,12 @@ class WatchedPageWindow : public viewer::PageWindow {
   void StartList(const viewer::ListStart& step) override { inner_.StartList(step); }
 
  private:
+  static viewer::PageWindow& Attached() {
+    viewer::PageWindow* window = viewer::AttachedPageWindow();
+    if (window == nullptr) throw std::logic_error("no window is attached to watch");
+    return *window;
+  }
+
   Watch watch_;
   viewer::PageWindow& inner_;
   viewer::ScopedPageWindow attached_{*this};
