@@ -3,32 +3,29 @@
 #include "core/modMainStartState.h"
 #include "core/modShortcutKeys.h"
 #include "platform/toolkit/Forms.h"
-#include "ui/frmResources.h"
+#include "viewer/modPageCache.h"
 #include "viewer/modViewerState.h"
 
 KeysTest::KeysTest() {
   modShortcutKeys::BuildShortcutTables();
 }
 
-RecordingMain& KeysTest::LoadWindow() {
-  tk::DestroyAllForms();
-  RecordingMain& form = tk::FormOf<RecordingMain>();
-  tk::Load(form);
-  engine.window = &form;
-  form.calls.clear();
-  form.glideDivisors.clear();
-  return form;
+void KeysTest::BindPageCache() {
+  for (int i = 0; i < viewer::kPageCacheSlotCount; ++i) viewer::PageCacheSlots[i].Init(static_cast<int16_t>(i + 1));
 }
 
-RecordingMain& KeysTest::LoadWithArchive() {
-  RecordingMain& form = LoadWindow();
+void KeysTest::Watch(RecordingMain& form) {
+  engine.Watch(form.calls);
+  form.calls.clear();
+  form.glideDivisors.clear();
+}
+
+void KeysTest::OpenArchive(frmMain& form) {
   for (tk::Control* control : form.Controls())
     if (auto* item = dynamic_cast<tk::Menu*>(control)) item->SetEnabled(true);
   form.mnuWinampNone.SetChecked(false);
-  frmResources& resources = tk::FormOf<frmResources>();
-  for (int page = 1; page <= 11; ++page) resources.ListFilesToLoad.AddItem("/comic/" + std::to_string(page) + ".jpg");
-  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
-  return form;
+  MakeImageList(0);
+  archive_.Open(11);
 }
 
 void KeysTest::Press(frmMain& form, int keyCode, int shift) {

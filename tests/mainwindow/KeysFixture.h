@@ -1,21 +1,39 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/RecordingMain.h"
+#include "mainwindow/SmallArchive.h"
 #include "platform/Clock.h"
-#include "platform/toolkit/TestHost.h"
+#include "platform/toolkit/Forms.h"
+#include "viewer/PageEngineFixture.h"
 
-// The main window with recorded commands and page engine, a fake clock and a test host for its
-// pop-ups and menus.
-class KeysTest : public MainWindowTest {
+// The main window with recorded commands, the page engine's shows heard into its calls, a fake
+// clock and a test host for its pop-ups and menus.
+class KeysTest : public MainWindowTest, public pagetest::PageEngineFakes {
  protected:
   KeysTest();
 
-  RecordingMain& LoadWindow();
-  // Every menu item enabled, the music strip on, an archive of 11 pages open.
-  RecordingMain& LoadWithArchive();
+  // A fresh window of class `Window`, loaded, its calls empty.
+  template <class Window = RecordingMain>
+  Window& LoadWindow() {
+    engine.Stop();
+    tk::DestroyAllForms();
+    Window& form = tk::FormOf<Window>();
+    tk::Load(form);
+    BindPageCache();
+    if constexpr (std::is_base_of_v<RecordingMain, Window>) Watch(form);
+    return form;
+  }
+  // Every menu item enabled, the music strip on, an archive of 11 small pages open, none shown.
+  template <class Window = RecordingMain>
+  Window& LoadWithArchive() {
+    Window& form = LoadWindow<Window>();
+    OpenArchive(form);
+    return form;
+  }
   // A key as the key preview hands it to the window; both arguments must come back 0.
   static void Press(frmMain& form, int keyCode, int shift);
   static void Release(frmMain& form, int keyCode, int shift);
@@ -27,7 +45,15 @@ class KeysTest : public MainWindowTest {
   RecordingPageEngine engine;
   platform::FakeClock clock;
   platform::ScopedClock clockInstalled{clock};
-  tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
+
+ private:
+  // The page cache on the new resource window.
+  static void BindPageCache();
+  // The shows heard into the calls, which start empty.
+  void Watch(RecordingMain& form);
+  void OpenArchive(frmMain& form);
+
+  pagetest::SmallArchive archive_;
 };
 
 // Gives a row another shortcut until the object goes.

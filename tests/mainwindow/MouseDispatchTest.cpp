@@ -49,9 +49,7 @@ struct Case {
 class MouseDispatchTest : public KeysTest {
  protected:
   MouseMain& Load() {
-    tk::DestroyAllForms();
-    MouseMain& form = tk::FormOf<MouseMain>();
-    tk::Load(form);
+    MouseMain& form = LoadWindow<MouseMain>();
     for (tk::Control* control : form.Controls())
       if (auto* item = dynamic_cast<tk::Menu*>(control)) item->SetEnabled(true);
     modMainStart::OpenMode = modMainStart::OpenModes::Archive;

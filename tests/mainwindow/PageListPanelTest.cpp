@@ -1,30 +1,36 @@
 // The page-list panel on the hidden main window: shown, placed and resized by its strip; presses,
-// drags and releases on its lines (with the real page list and page cache where pages move); its
-// pop-up, keys and the magnifier on a move over it.
+// drags and releases on its lines (with the real page list, page cache and page engine where pages
+// are shown or move); its pop-up, keys and the magnifier on a move over it.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/PageListFixture.h"
 #include "mainwindow/RecordingMain.h"
+#include "mainwindow/SmallArchive.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/TestHost.h"
-#include "support/WatchedShowPage.h"
+#include "support/TestFolders.h"
+#include "viewer/modDoublePages.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modViewerState.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 int Px(double twips) {
   return static_cast<int>(std::lround(twips / 15));
@@ -52,43 +58,26 @@ std::vector<std::string> PageList() {
   return names;
 }
 
-// ShowPage recorded: the page alone comes on screen and its row is marked, as the engine does;
-// `inside` runs while the show is under way.
-struct RecordedShows {
-  std::vector<std::string> log;
-  bool fails = false;
-  std::function<void()> inside;
-  pmtest::ScopedShowPage calls{
-      [this](int16_t page, const viewer::ShowPageOptions& options) { return Show(page, options); }};
-
-  bool Show(int16_t page, const viewer::ShowPageOptions& options) {
-    log.push_back("ShowPage " + std::to_string(page) + (options.a_bTransition ? " transition" : ""));
-    if (inside) {
-      viewer::ShowingPage = true;
-      inside();
-      viewer::ShowingPage = false;
-    }
-    if (fails) return false;
-    modMainStart::CurrentPage = {page, -1};
-    if (frmMain* main = mainwindow::LoadedMainWindow()) main->SelectPagesInListFP(page, -1);
-    return true;
-  }
-};
-
-class PageListPanelTest : public MainWindowTest {
+// The loaded window restored at 12000 x 9000 twips with a toolbar docked on the left, the design's
+// list margin (so the panel closes below 180 twips) and a page taller than the view.
+template <class Base>
+class PanelWindowTest : public Base {
  protected:
-  // The loaded window restored at 12000 x 9000 twips with a toolbar docked on the left, the
-  // design's list margin (so the panel closes below 180 twips) and a page taller than the view.
-  frmMain& Window(frmMain& form) {
-    SizeForViews(form);
+  static frmMain& Window(frmMain& form) {
+    Base::SizeForViews(form);
     modMainStart::ToolbarFixed = true;
-    SetSlot(108, "0");
+    Base::SetSlot(108, "0");
     form.List_FP.SetLeft(120);
     form.ImageVisible.SetWidth(3000);
     form.ImageVisible.SetHeight(form.pctImageVisible.Height() + 30000);
     form.Form_Resize();
     return form;
   }
+};
+
+class PageListPanelTest : public PanelWindowTest<MainWindowTest> {
+ protected:
+  using PanelWindowTest::Window;
   frmMain& Window() { return Window(LoadMain()); }
   // `count` pages in the page list and in the panel, whose list is tall enough for all of them.
   static void OpenList(frmMain& form, int count) {
@@ -108,6 +97,31 @@ class PageListPanelTest : public MainWindowTest {
   }
 
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
+};
+
+// Presses on the panel's lines with the page engine's own shows of small pages, heard from the
+// window; nothing on screen at first.
+class PageListPressTest : public PanelWindowTest<PageListEngineTest> {
+ protected:
+  PageListPressTest() {
+    Window(main);
+    engine.Watch(shows);
+  }
+  // Nothing learned or marked as a double page is left for the next test.
+  ~PageListPressTest() override { viewer::ResetDoublePageState(); }
+  // `count` pages in the page list and in the panel, whose list is tall enough for all of them.
+  void OpenList(int count) {
+    MakeImageList(count);
+    FillPanel();
+  }
+  void FillPanel() {
+    main.FP_CargarListBox(modMainStart::FileList());
+    main.List_FP.SetHeight(30000);
+  }
+
+  pagetest::SmallArchive archive;
+  std::vector<std::string> shows;
+  RecordingPageEngine engine;
 };
 
 TEST_F(PageListPanelTest, ShowingPutsThePanelAtTheRightEdgeAtATenthOfTheScreen) {
@@ -176,58 +190,63 @@ TEST_F(PageListPanelTest, TheStripWidensThePanelToHalfTheWindowAndNarrowingBelow
   EXPECT_EQ(form.pct_FP.Width(), 2880);  // every showing starts at a tenth of the screen
 }
 
-// The design's list box keeps its marks under a drag; a press on a line shows that page.
-TEST_F(PageListPanelTest, APressShowsItsPageAndAFailedShowSaysSoAndLeavesStrayMarksUndragged) {
-  frmMain& form = Window();
-  OpenList(form, 6);
-  RecordedShows shows;
-  PressRow(form, 1);
-  ReleaseAt(form, 1);
-  EXPECT_EQ(shows.log, (std::vector<std::string>{"ShowPage 2 transition"}));
-  EXPECT_EQ(MarkedRows(form), (std::vector<int>{1}));
-  EXPECT_EQ(form.iDragFirst, 1);
-  EXPECT_EQ(form.iDragSecond, -1);
+// The design's list box keeps its marks under a drag; a press on a line shows that page. The
+// second press's show fails as the archive has gone from under it.
+TEST_F(PageListPressTest, APressShowsItsPageAndAFailedShowSaysSoAndLeavesStrayMarksUndragged) {
+  MakeImageList(0);
+  archive.Open(6);
+  FillPanel();
+  PressRow(main, 1);
+  ReleaseAt(main, 1);
+  EXPECT_EQ(shows, (std::vector<std::string>{"ShowPage 2 transition"}));
+  EXPECT_EQ(MarkedRows(main), (std::vector<int>{1}));
+  EXPECT_EQ(main.iDragFirst, 1);
+  EXPECT_EQ(main.iDragSecond, -1);
 
   // The press marks row 4 beside the shown row 1; a show that fails leaves both marked, which is
   // no page or pair on screen: a drag carries nothing (as a pair it would lose page 5).
-  shows.fails = true;
+  ASSERT_TRUE(fs::remove(modMainStart::FileList().Tag()));
   host.AnswerMsgBox(tk::vbOK);
-  PressRow(form, 4);
-  ASSERT_EQ(host.MsgBoxes().size(), 1u);
-  EXPECT_EQ(host.MsgBoxes()[0].prompt, "Input image number is not valid");
-  EXPECT_EQ(host.MsgBoxes()[0].title, AppLanguage.GetString("ERROR"));
-  EXPECT_EQ(host.MsgBoxes()[0].buttons, tk::vbExclamation);
-  EXPECT_EQ(MarkedRows(form), (std::vector<int>{1, 4}));
+  host.AnswerMsgBox(tk::vbOK);
+  PressRow(main, 4);
+  EXPECT_EQ(shows, (std::vector<std::string>{"ShowPage 2 transition"}));
+  ASSERT_EQ(host.MsgBoxes().size(), 2u);
+  EXPECT_EQ(host.MsgBoxes()[0].prompt, "comic.cbz not found");
+  EXPECT_EQ(host.MsgBoxes()[1].prompt, "Input image number is not valid");
+  EXPECT_EQ(host.MsgBoxes()[1].title, AppLanguage.GetString("ERROR"));
+  EXPECT_EQ(host.MsgBoxes()[1].buttons, tk::vbExclamation);
+  EXPECT_EQ(MarkedRows(main), (std::vector<int>{1, 4}));
   const std::vector<std::string> before = PageList();
-  DragTo(form, 3);
+  DragTo(main, 3);
   EXPECT_EQ(PageList(), before);
 }
 
-TEST_F(PageListPanelTest, AReleaseWhileThePressShowsItsPageEndsThePressAndTheNextRelease) {
-  frmMain& form = Window();
-  OpenList(form, 6);
-  form.menuDoublePage.SetChecked(true);
-  RecordedShows shows;
-  shows.inside = [&form] { ReleaseAt(form, 2); };
-  PressRow(form, 2);
-  shows.inside = nullptr;
-  EXPECT_TRUE(form.bListReleaseDone);
-  EXPECT_EQ(form.iDragFirst, -1);
+// Page 3 is a double page of its own, which a press in double page shows alone.
+TEST_F(PageListPressTest, AReleaseWhileThePressShowsItsPageEndsThePressAndTheNextRelease) {
+  OpenList(6);
+  ASSERT_TRUE(pmtest::WriteFile(PagePath(3), pagetest::PageBytes(20, 13, "p3")));
+  SetSlot(cfg::kSpreadDetectionSlot, "1");
+  viewer::SinglePageRatio = 10.0 / 13;
+  main.menuDoublePage.SetChecked(true);
+  duringShow = [this] { ReleaseAt(main, 2); };
+  PressRow(main, 2);
+  duringShow = nullptr;
+  EXPECT_TRUE(main.bListReleaseDone);
+  EXPECT_EQ(main.iDragFirst, -1);
   const std::vector<std::string> before = PageList();
-  DragTo(form, 4);
-  ReleaseAt(form, 4);
+  DragTo(main, 4);
+  ReleaseAt(main, 4);
   EXPECT_EQ(PageList(), before);
-  EXPECT_EQ(shows.log, (std::vector<std::string>{"ShowPage 3 transition"}));
+  EXPECT_EQ(shows, (std::vector<std::string>{"ShowPage 3 transition"}));
 
-  // An ordinary release in double page shows the page again, so that it stands with its partner;
-  // without double page it shows nothing more.
-  PressRow(form, 2);
-  ReleaseAt(form, 2);
-  form.menuDoublePage.SetChecked(false);
-  PressRow(form, 2);
-  ReleaseAt(form, 2);
-  EXPECT_EQ(shows.log, (std::vector<std::string>{"ShowPage 3 transition", "ShowPage 3 transition",
-                                                 "ShowPage 3 transition", "ShowPage 3 transition"}));
+  // An ordinary release in double page after a press that showed the page alone shows it again, so
+  // that it stands with its partner where it has one; without double page it shows nothing more.
+  PressRow(main, 2);
+  ReleaseAt(main, 2);
+  main.menuDoublePage.SetChecked(false);
+  PressRow(main, 2);
+  ReleaseAt(main, 2);
+  EXPECT_EQ(shows, (std::vector<std::string>{"ShowPage 3 transition", "ShowPage 3", "ShowPage 3", "ShowPage 3"}));
 }
 
 // The page list in memory, whose reads fail while `failing` is set.
@@ -251,39 +270,35 @@ class FailingList : public modMainStart::IFileList {
   std::vector<std::string> items_;
 };
 
-TEST_F(PageListPanelTest, ADragStepThatFailsLeavesTheListFreeForTheNext) {
-  frmMain& form = Window();
+TEST_F(PageListPressTest, ADragStepThatFailsLeavesTheListFreeForTheNext) {
   FailingList pages;
   modMainStart::SetFileList(&pages);
-  OpenList(form, 6);
-  RecordedShows shows;
-  PressRow(form, 1);
+  OpenList(6);
+  PressRow(main, 1);
   pages.failing = true;
-  DragTo(form, 3);
+  DragTo(main, 3);
   pages.failing = false;
-  EXPECT_FALSE(form.bListBusy);
-  DragTo(form, 4);
-  EXPECT_EQ(PageList()[4], "/doc/p2.jpg");
+  EXPECT_FALSE(main.bListBusy);
+  DragTo(main, 4);
+  EXPECT_EQ(PageList()[4], PagePath(2));
   modMainStart::SetFileList(nullptr);
 }
 
-TEST_F(PageListPanelTest, ARightClickBelowTheLinesDisablesRemoveAndMovesAndOnALineShowsThatPageFirst) {
-  frmMain& form = Window();
-  OpenList(form, 5);
-  RecordedShows shows;
-  const auto describe = [&form, &shows](tk::Menu& menu) -> tk::Menu* {
-    std::string popup = &menu == &form.MenuListFPPopUp ? "popup" : "another menu";
-    for (const auto& [item, name] : {std::pair{&form.menuListFPSubir, " up"}, std::pair{&form.menuListFPBajar, " down"},
-                                     std::pair{&form.menuListFPEliminar, " remove"}})
+TEST_F(PageListPressTest, ARightClickBelowTheLinesDisablesRemoveAndMovesAndOnALineShowsThatPageFirst) {
+  OpenList(5);
+  const auto describe = [this](tk::Menu& menu) -> tk::Menu* {
+    std::string popup = &menu == &main.MenuListFPPopUp ? "popup" : "another menu";
+    for (const auto& [item, name] : {std::pair{&main.menuListFPSubir, " up"}, std::pair{&main.menuListFPBajar, " down"},
+                                     std::pair{&main.menuListFPEliminar, " remove"}})
       if (item->Enabled()) popup += name;
-    shows.log.push_back(popup);
+    shows.push_back(popup);
     return nullptr;
   };
   for (int row : {9, 4, 2, 0}) {
     host.OnPopup(describe);
-    PressRow(form, row, tk::vbRightButton);
+    PressRow(main, row, tk::vbRightButton);
   }
-  EXPECT_EQ(shows.log,
+  EXPECT_EQ(shows,
             (std::vector<std::string>{"popup", "ShowPage 5 transition", "popup up remove", "ShowPage 3 transition",
                                       "popup up down remove", "ShowPage 1 transition", "popup down remove"}));
 }

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/modMainStartState.h"
 #include "mainwindow/frmMain.h"
-#include "support/WatchedShowPage.h"
+#include "support/WatchedPageWindow.h"
+#include "viewer/RecordingEffects.h"
+#include "viewer/TransitionEffects.h"
 
 // The main window with its commands recorded instead of run. The few commands whose state the
 // callers read back (magnifier, full screen, manga order, turning all pages) also flip that state
@@ -148,16 +152,58 @@ class RecordingMain : public frmMain {
   }
 };
 
-// The page engine's ShowPage, recorded into the window's calls while it lives.
+// The page engine's shows as the window hears them, noted in a log: "ShowPage N" when page N is
+// chosen, with " focus" once the show gives the window the focus and " transition" once a page turn
+// plays on the way. The turns play nothing.
 class RecordingPageEngine {
  public:
-  RecordingMain* window = nullptr;
+  // In front of the window attached now, noting into `log`; Stop before that window unloads.
+  void Watch(std::vector<std::string>& log) {
+    Stop();
+    log_ = &log;
+    watched_.emplace([this](const viewer::PagesNotice& notice) { Hear(notice); });
+  }
+  void Stop() {
+    watched_.reset();
+    log_ = nullptr;
+  }
 
  private:
-  pmtest::ScopedShowPage shows_{[this](int16_t page, const viewer::ShowPageOptions& options) {
-    if (window != nullptr)
-      window->calls.push_back("ShowPage " + std::to_string(page) + (options.a_bSetFocus ? " focus" : "") +
-                              (options.a_bTransition ? " transition" : "") + (options.a_bReload ? " reload" : ""));
-    return true;
-  }};
+  class Turns : public viewertest::RecordingEffects {
+   public:
+    explicit Turns(RecordingPageEngine& engine) : engine_(engine) {}
+
+   private:
+    void Note(viewertest::EffectCall) override {
+      engine_.transition_ = true;
+      engine_.Write();
+    }
+    RecordingPageEngine& engine_;
+  };
+
+  void Hear(const viewer::PagesNotice& notice) {
+    if (notice.stage == viewer::PagesNotice::Stage::Chosen) {
+      page_ = notice.first;
+      focus_ = transition_ = false;
+      entry_ = log_->size();
+      log_->emplace_back();
+      Write();
+    } else if (notice.stage == viewer::PagesNotice::Stage::Settled && notice.takeFocus) {
+      focus_ = true;
+      Write();
+    }
+  }
+  void Write() {
+    if (log_ == nullptr || entry_ >= log_->size()) return;
+    (*log_)[entry_] =
+        "ShowPage " + std::to_string(page_) + (focus_ ? " focus" : "") + (transition_ ? " transition" : "");
+  }
+
+  std::vector<std::string>* log_ = nullptr;
+  size_t entry_ = 0;
+  int16_t page_ = -1;
+  bool focus_ = false, transition_ = false;
+  Turns turns_{*this};
+  viewer::ScopedTransitionEffects useTurns_{turns_};
+  std::optional<pmtest::WatchedPageWindow> watched_;
 };

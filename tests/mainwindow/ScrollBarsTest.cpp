@@ -48,17 +48,8 @@ class ScrollBarsTest : public KeysTest {
   // Every menu item enabled, an archive of 11 pages open at `page`.
   template <class Window = JumpingMain>
   Window& LoadWithComic(int16_t page = 5) {
-    tk::DestroyAllForms();
-    Window& form = tk::FormOf<Window>();
-    tk::Load(form);
-    engine.window = &form;
-    for (tk::Control* control : form.Controls())
-      if (auto* item = dynamic_cast<tk::Menu*>(control)) item->SetEnabled(true);
-    frmResources& resources = tk::FormOf<frmResources>();
-    for (int p = 1; p <= 11; ++p) resources.ListFilesToLoad.AddItem("/comic/" + std::to_string(p) + ".jpg");
-    modMainStart::OpenMode = modMainStart::OpenModes::Archive;
+    Window& form = LoadWithArchive<Window>();
     modMainStart::CurrentPage = {page, -1};
-    form.calls.clear();
     return form;
   }
   // Besides, a page taller and wider than the view laid out at 100 % in the window sized for

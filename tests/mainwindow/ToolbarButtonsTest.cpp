@@ -48,9 +48,7 @@ class ToolbarButtonsTest : public KeysTest {
   // Every menu item enabled, the window shown, the focus elsewhere; pop-ups and the focus box's
   // focus are written into the calls.
   ButtonsMain& Load() {
-    tk::DestroyAllForms();
-    ButtonsMain& form = tk::FormOf<ButtonsMain>();
-    tk::Load(form);
+    ButtonsMain& form = LoadWindow<ButtonsMain>();
     for (tk::Control* control : form.Controls())
       if (auto* item = dynamic_cast<tk::Menu*>(control)) item->SetEnabled(true);
     form.Show();
@@ -251,9 +249,7 @@ TEST_F(ToolbarButtonsTest, AStateButtonsColourFollowsItsOption) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    tk::DestroyAllForms();
-    frmMain& form = tk::FormOf<frmMain>();
-    tk::Load(form);
+    frmMain& form = LoadWindow<frmMain>();
     form.cmdSig.SetBackColor(kPlain);
     const uint32_t lit = frmResources::GetColorActivado(kPlain);
     tk::CommandButton& button = form.*c.button;

@@ -1,7 +1,8 @@
 // The fit and zoom commands and the fitting options on the hidden main window, with the page
-// engine's layout and a page of a given size on screen.
+// engine's layout and a page of a given size on screen, or the engine's own show of small pages.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -11,22 +12,32 @@
 #include "core/modMainStartState.h"
 #include "core/modShortcutKeys.h"
 #include "dialogs/frmZoomMas.h"
+#include "mainwindow/MainWindowEngineFixture.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/RecordingMain.h"
+#include "mainwindow/SmallArchive.h"
 #include "mainwindow/input/modEnqueueFromExplorerMainWindow.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/TestHost.h"
 #include "platform/toolkit/TimerControl.h"
 #include "support/OpenModes.h"
-#include "support/WatchedShowPage.h"
 #include "ui/frmResources.h"
 #include "viewer/ZoomGeometry.h"
+#include "viewer/modPageCache.h"
+#include "viewer/modShowPage.h"
 #include "viewer/modViewerState.h"
 
 namespace {
 
 constexpr int32_t kControlKey = 0x0008;  // the wheel's key flag for Ctrl
+
+void ClearChangeFlag(int slot) {
+  modMainStart::AppConfig.ConfigDirty[static_cast<size_t>(slot)] = false;
+}
+bool Changed(int slot) {
+  return modMainStart::AppConfig.ConfigDirty[static_cast<size_t>(slot)];
+}
 
 // The window with the zoom step at the pointer in reach, and the instant-scroll flag seen by the
 // scroll handlers.
@@ -65,18 +76,8 @@ class ZoomCommandsTest : public MainWindowTest {
     form.PageNameCaption = "Comic.cbz \\ 5.jpg";
     return form;
   }
-  static void ClearChangeFlag(int slot) { modMainStart::AppConfig.ConfigDirty[static_cast<size_t>(slot)] = false; }
-  static bool Changed(int slot) { return modMainStart::AppConfig.ConfigDirty[static_cast<size_t>(slot)]; }
   static int Percent(double zoom) { return static_cast<int>(std::nearbyint(zoom * 100)); }
 
-  // The pages shown again, with whether only the reload and no-read-ahead switches were on.
-  std::vector<std::string> shown;
-  pmtest::ScopedShowPage pagesRecorded{[this](int16_t page, const viewer::ShowPageOptions& o) {
-    const bool onlyReloadAndNoReadAhead = o.a_bReload && o.a_bNoReadAhead && !o.a_bSetFocus && !o.a_bNoLookBehind &&
-                                          !o.a_bRestoreScroll && !o.a_bKeepScroll && !o.a_bTransition && !o.a_bKeepZoom;
-    shown.push_back(std::to_string(page) + (onlyReloadAndNoReadAhead ? " reload, no read-ahead" : " other flags"));
-    return true;
-  }};
   app::MainWindowViewerHooks viewerHooks;
   viewer::ScopedViewerHooks viewerInstalled{viewerHooks};
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
@@ -187,7 +188,28 @@ TEST_F(ZoomCommandsTest, TheFitInForceIsTheFirstEnabledAndCheckedOfWidthHeightLi
   }
 }
 
-TEST_F(ZoomCommandsTest, CentringAsksOnlyBeforeItIsFirstSwitchedOnAndShowsThePageAgain) {
+// Centring with the page engine on small pages, page 5 on screen and its neighbours not cached.
+class ZoomCentringTest : public pagetest::MainWindowEngineTest {
+ protected:
+  ZoomCentringTest() { engine.Watch(heard); }
+  void Open(modMainStart::OpenModes mode) {
+    MakeImageList(mode == modMainStart::OpenModes::Archive ? 0 : 20);
+    if (mode == modMainStart::OpenModes::Archive) archive.Open(20);
+    ASSERT_TRUE(viewer::ShowPage(5));
+    FinishReadAhead();
+    for (PictureCache& slot : viewer::PageCacheSlots)
+      if (slot.mPagNumber != 5) slot.Reset();
+    modMainStart::OpenMode = mode;  // a PDF's pages load from files as images do
+    heard.clear();
+    shows.clear();
+  }
+
+  pagetest::SmallArchive archive;
+  std::vector<std::string> heard;
+  RecordingPageEngine engine;
+};
+
+TEST_F(ZoomCentringTest, CentringAsksOnlyBeforeItIsFirstSwitchedOnAndShowsThePageAgain) {
   struct Case {
     const char* name;
     bool acrossOn, downOn;
@@ -196,51 +218,52 @@ TEST_F(ZoomCommandsTest, CentringAsksOnlyBeforeItIsFirstSwitchedOnAndShowsThePag
     int answer;  // 0: no question expected
     bool checkedAfter;
     const char* stored;  // "": the slot untouched
-    const char* shown;   // "": no page shown again
+    bool shownAgain;
   };
   const Case cases[] = {
-      {"both off, No: nothing changes", false, false, true, modMainStart::OpenModes::Archive, tk::vbNo, false, "", ""},
+      {"both off, No: nothing changes", false, false, true, modMainStart::OpenModes::Archive, tk::vbNo, false, "",
+       false},
       {"both off, Yes: stored and page 5 shown again", false, false, true, modMainStart::OpenModes::Archive, tk::vbYes,
-       true, "1", "5 reload, no read-ahead"},
+       true, "1", true},
       {"both off, the vertical item asks too", false, false, false, modMainStart::OpenModes::Images, tk::vbYes, true,
-       "1", "5 reload, no read-ahead"},
-      {"height already on: no question", false, true, true, modMainStart::OpenModes::Archive, 0, true, "1",
-       "5 reload, no read-ahead"},
-      {"switching width off: no question", true, false, true, modMainStart::OpenModes::Pdf, 0, false, "0",
-       "5 reload, no read-ahead"},
+       "1", true},
+      {"height already on: no question", false, true, true, modMainStart::OpenModes::Archive, 0, true, "1", true},
+      {"switching width off: no question", true, false, true, modMainStart::OpenModes::Pdf, 0, false, "0", true},
       {"switching height off while width is on", true, true, false, modMainStart::OpenModes::Archive, 0, false, "0",
-       "5 reload, no read-ahead"},
+       true},
       {"nothing open: stored without showing a page", false, false, true, modMainStart::OpenModes::Nothing, tk::vbYes,
-       true, "1", ""},
+       true, "1", false},
   };
-  ZoomMain& form = Load();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    tk::TestHost answers{[](const std::string& message) { ADD_FAILURE() << message; }};
-    form.menuHCentrarZoom.SetChecked(c.acrossOn);
-    form.menuVCentrarZoom.SetChecked(c.downOn);
-    modMainStart::OpenMode = c.openMode;
+    Open(c.openMode);
+    main.menuHCentrarZoom.SetChecked(c.acrossOn);
+    main.menuVCentrarZoom.SetChecked(c.downOn);
     const int slot = c.clickAcross ? 37 : 38;
     SetSlot(slot, "");
     ClearChangeFlag(slot);
-    shown.clear();
-    if (c.answer != 0) answers.AnswerMsgBox(c.answer);
+    const size_t asked = host.MsgBoxes().size();
+    if (c.answer != 0) host.AnswerMsgBox(c.answer);
 
-    tk::Menu& item = c.clickAcross ? form.menuHCentrarZoom : form.menuVCentrarZoom;
+    tk::Menu& item = c.clickAcross ? main.menuHCentrarZoom : main.menuVCentrarZoom;
     item.Raise(item.Click);
-    ASSERT_EQ(answers.MsgBoxes().size(), c.answer != 0 ? 1u : 0u);
+    ASSERT_EQ(host.MsgBoxes().size(), asked + (c.answer != 0 ? 1 : 0));
     if (c.answer != 0) {
-      EXPECT_EQ(answers.MsgBoxes()[0].prompt,
+      const tk::TestHost::MsgBoxCall& box = host.MsgBoxes().back();
+      EXPECT_EQ(box.prompt,
                 "The images/pages will be shown at the center at first instead of starting in the corner. Are you "
                 "sure you want to center the images?");
-      EXPECT_EQ(answers.MsgBoxes()[0].buttons, tk::vbYesNo);
-      EXPECT_EQ(answers.MsgBoxes()[0].title, c.clickAcross ? "Center width" : "Center height");
+      EXPECT_EQ(box.buttons, tk::vbYesNo);
+      EXPECT_EQ(box.title, c.clickAcross ? "Center width" : "Center height");
     }
     EXPECT_EQ(item.Checked(), c.checkedAfter);
     EXPECT_EQ(Slot(slot), c.stored);
     EXPECT_EQ(Changed(slot), std::string(c.stored) != "");
-    EXPECT_EQ(shown, std::string(c.shown).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.shown});
-    answers.ExpectAllUsed();
+    // Laid out anew though it was on screen, with nothing read ahead.
+    EXPECT_EQ(heard, c.shownAgain ? std::vector<std::string>{"ShowPage 5"} : std::vector<std::string>{});
+    ASSERT_EQ(shows.size(), c.shownAgain ? 1u : 0u);
+    if (c.shownAgain) EXPECT_EQ(shows[0].pages, (std::array<int16_t, 2>{5, -1}));
+    EXPECT_EQ(lane.Queued(), 0u);
   }
 }
 
