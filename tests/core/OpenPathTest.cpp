@@ -215,7 +215,7 @@ TEST_F(OpenPathTest, TwoImagesFromOutsideMakeATwoPageListFromPageOne) {
 }
 
 TEST_F(OpenPathTest, AnImageTheOpenListHoldsShowsThatPage) {
-  const Texts pictures = {File("1.jpg", ""), File("2.jpg", ""), File("3.jpg", "")};
+  const Texts pictures = {Picture("1.jpg"), Picture("2.jpg"), Picture("3.jpg")};
   OpenImageList(pictures, 1);
   OpenPath(pictures[2], false, true, kMore, 1, false);
   Pass(300);
@@ -225,8 +225,8 @@ TEST_F(OpenPathTest, AnImageTheOpenListHoldsShowsThatPage) {
 
 TEST_F(OpenPathTest, AddingToListInsertsAfterTheShownPage) {
   const frmMain& window = LoadMainWindow();
-  const Texts pictures = {File("1.jpg", ""), File("2.jpg", ""), File("3.jpg", ""), File("4.jpg", "")};
-  const std::string added = File("new.jpg", "");
+  const Texts pictures = {Picture("1.jpg"), Picture("2.jpg"), Picture("3.jpg"), Picture("4.jpg")};
+  const std::string added = Picture("new.jpg");
   OpenImageList(pictures, 3);
   // The cached pages from the new one on move up by one.
   viewer::PageCacheSlots[0].mPagNumber = 3;
@@ -238,7 +238,8 @@ TEST_F(OpenPathTest, AddingToListInsertsAfterTheShownPage) {
   EXPECT_EQ(viewer::PageCacheSlots[1].mPagNumber, 5);
   viewer::PageCacheSlots[0].mPagNumber = viewer::PageCacheSlots[1].mPagNumber = -1;
   EXPECT_EQ(hooks.calls, (Texts{"save position", "rating", "show 4", "focus", "recent " + added}));
-  EXPECT_EQ(window.Caption(), " (LOADING)");
+  // The caption names the page on screen, the new one, fourth of five.
+  EXPECT_TRUE(window.Caption().starts_with("new.jpg  4/5 ")) << window.Caption();
   EXPECT_EQ(ListPanelLines(window), 5);
 }
 

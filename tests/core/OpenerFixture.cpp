@@ -3,6 +3,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "PictureFixtures.h"
 #include "app/ResourceTimers.h"
 #include "containers/ZipProgramMessages.h"
 #include "core/modConfigValidation.h"
@@ -17,6 +18,8 @@
 #include "ui/MainWindowControls.h"
 #include "ui/frmResources.h"
 #include "ui/modEscuchaba.h"
+#include "viewer/modPageCache.h"
+#include "viewer/modReadAhead.h"
 #include "viewer/modViewerState.h"
 
 namespace openertest {
@@ -54,13 +57,22 @@ OpenerTest::OpenerTest() : clock(0, LocalNoon()), folder(pmtest::FreshFolder("op
   ZipMessages::UseProgramServices();
   tk::Load(tk::FormOf<frmResources>());
   app::BindResourceTimers(tk::FormOf<frmResources>());
-  main = &tk::FormOf<pmtest::frmMainStandIn>();
+  main = &tk::FormOf<pmtest::PageWindowStandIn>();
   ui::SetMainWindow(main);
+  for (int i = 0; i < viewer::kPageCacheSlotCount; ++i) viewer::PageCacheSlots[i].Init(static_cast<int16_t>(i + 1));
+  standInAttached_.emplace(*main);
+  WatchShows();
   modMainStart::TempFolder = pmtest::FreshFolder("work") + "/";
   platform::RemoveReceiverFile();
 }
 
 OpenerTest::~OpenerTest() {
+  // Let go before the window it stands in front of unloads.
+  watched_.reset();
+  // The slots and the shown pictures bound to this test's windows are let go.
+  viewer::CancelReadAhead();
+  viewer::PageCacheSlots = {};
+  viewer::ResetViewerState();
   ui::SetMainWindow(nullptr);
   ZipMessages::SetTextSource({});
   ZipMessages::SetErrorBox({});
@@ -76,8 +88,17 @@ frmMain& OpenerTest::LoadMainWindow() {
   modConfigValidation::ValidateConfig(modMainStart::AppConfig, {"DejaVu Sans", 0.5});
   frmMain& window = tk::FormOf<frmMain>();
   ui::SetMainWindow(&window);
+  // The window attaches itself as it loads: the shows are heard in front of it from then on.
+  watched_.reset();
   tk::Load(window);
+  WatchShows();
   return window;
+}
+
+void OpenerTest::WatchShows() {
+  watched_.emplace([this](const viewer::PagesNotice& notice) {
+    if (notice.stage == viewer::PagesNotice::Stage::Shown) hooks.Log("show " + std::to_string(notice.first));
+  });
 }
 
 void OpenerTest::Pass(int64_t ms) {
@@ -102,6 +123,10 @@ std::string OpenerTest::File(const std::string& name, const std::string& bytes) 
   fs::create_directories(fs::path(path).parent_path());
   EXPECT_TRUE(pmtest::WriteFile(path, bytes));
   return path;
+}
+
+std::string OpenerTest::Picture(const std::string& name) const {
+  return File(name, pictest::Png(pictest::Sample(8, 6)));
 }
 
 std::string OpenerTest::Zip(const std::string& name,

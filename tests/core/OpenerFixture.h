@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,8 +16,10 @@
 #include "platform/Clock.h"
 #include "platform/Collation.h"
 #include "platform/toolkit/TestHost.h"
-#include "support/MainWindowStandIn.h"
-#include "support/WatchedShowPage.h"
+#include "support/CountingLane.h"
+#include "support/PageWindowStandIn.h"
+#include "support/WatchedPageWindow.h"
+#include "viewer/PageWindow.h"
 
 class frmMain;
 
@@ -63,7 +66,9 @@ struct Recorder : core::OpenerHooks, core::HandOffHooks {
 
 // The path opener with the real resource window, a stand-in main window, English texts, the
 // program's message boxes answered by a test host, no stored hand-off receiver, and a fake clock
-// at noon that moves only when a test lets time pass with events running.
+// at noon that moves only when a test lets time pass with events running. The page engine shows
+// pages on the main window attached (the stand-in until LoadMainWindow), its read-ahead counted,
+// never run; each page that reaches the screen is logged in `hooks.calls` as "show N".
 class OpenerTest : public testing::Test {
  protected:
   OpenerTest();
@@ -75,6 +80,8 @@ class OpenerTest : public testing::Test {
   Texts Prompts() const;
   // A file with these bytes in the test's folder.
   std::string File(const std::string& name, const std::string& bytes) const;
+  // A file holding a small picture, which the page engine can show.
+  std::string Picture(const std::string& name) const;
   // The program's main window, loaded hidden with the settings validated as the start leaves them.
   frmMain& LoadMainWindow();
   // An archive made by the zip program from files of the given names and contents.
@@ -89,16 +96,17 @@ class OpenerTest : public testing::Test {
   std::string folder;
   Recorder hooks;
   RecordingHooks core;
-  pmtest::frmMainStandIn* main = nullptr;
+  pmtest::PageWindowStandIn* main = nullptr;
 
  private:
+  // In front of the window attached now, for the shows it hears.
+  void WatchShows();
+
   core::ScopedOpenerHooks useOpener_{hooks};
-  // The page engine's show, recorded.
-  pmtest::ScopedShowPage useShows_{[this](int16_t page, const viewer::ShowPageOptions&) {
-    hooks.Log("show " + std::to_string(page));
-    return true;
-  }};
   core::ScopedHandOffHooks useHandOff_{hooks};
+  pmtest::CountingLane readAhead_;
+  std::optional<viewer::ScopedPageWindow> standInAttached_;
+  std::optional<pmtest::WatchedPageWindow> watched_;
   core::ScopedCoreHooks useCore_{core};
 };
 

@@ -26,13 +26,17 @@
 #include "platform/toolkit/PictureBox.h"
 #include "platform/toolkit/Screen.h"
 #include "slideshow/SlideshowHooks.h"
+#include "support/CountingLane.h"
+#include "support/PageWindowStandIn.h"
 #include "support/TestFolders.h"
-#include "support/WatchedShowPage.h"
+#include "support/WatchedPageWindow.h"
 #include "ui/TimerTesting.h"
 #include "viewer/PageFileWatch.h"
 #include "viewer/PageWindow.h"
+#include "viewer/RecordingEffects.h"
+#include "viewer/TransitionEffects.h"
 #include "viewer/modPageCache.h"
-#include "viewer/modShowPage.h"
+#include "viewer/modReadAhead.h"
 #include "viewer/modViewerState.h"
 
 namespace {
@@ -40,22 +44,14 @@ namespace {
 namespace fs = std::filesystem;
 using modMainStart::FileList;
 
-std::string Describe(const viewer::ShowPageOptions& f) {
-  std::string text;
-  for (auto [on, name] :
-       {std::pair{f.a_bSetFocus, "focus"}, std::pair{f.a_bReload, "reload"}, std::pair{f.a_bKeepScroll, "scroll"},
-        std::pair{f.a_bNoReadAhead, "noahead"}, std::pair{f.a_bTransition, "transition"}}) {
-    if (on) text += std::string(text.empty() ? "" : " ") + name;
-  }
-  return text;
-}
-
-// The page engine's shows, with the time of each.
+// A show the main window heard: the page chosen, when, and what came of it, in this order:
+// "focus" (taken at the end), "drawn" (the page laid out on screen anew), "ahead" (pages read
+// ahead), "turned" (a page turn played).
 struct Shown {
   int16_t page;
-  std::string flags;
   int64_t at;
-  std::set<int16_t> cachedThen;  // the pages the slots held when it was shown
+  std::string effects;
+  std::set<int16_t> emptySlots;  // the cache slots (from 1) empty when it was chosen
 };
 
 class FakeOpener : public core::OpenerHooks {
@@ -86,18 +82,22 @@ class FakeHandOff : public core::HandOffHooks {
   int focused = 0;
 };
 
-// Every page file loads as a small picture.
+// Every page file loads as a small picture; the files read are noted.
 class AnyPageLoads : public imaging::ImagingHooks {
  public:
   modVisualFunctions::PageLoadResult LoadPageImage(tk::PictureBox& target, const std::string& pageName,
                                                    const std::string&,
                                                    const modVisualFunctions::PageLoadOptions&) override {
     if (!fs::exists(pageName)) return {};
+    read.push_back(pageName);
     tk::Bitmap32 page;
-    page.Allocate(2, 3);
+    page.Allocate(kWidth, kHeight);
     target.SetPicture(tk::MakePicture(page));
     return {.found = true};
   }
+  // Larger than the stand-in's viewport at the zoom the fixture sets.
+  static constexpr int kWidth = 10, kHeight = 12;
+  std::vector<std::string> read;
 };
 
 class ProgramTimers : public uitest::TimerTest {
@@ -106,8 +106,34 @@ class ProgramTimers : public uitest::TimerTest {
     viewer::FirstListShown = true;
     platform::RemoveReceiverFile();
     app::BindResourceTimers(resources);
+    for (int i = 0; i < viewer::kPageCacheSlotCount; ++i) viewer::PageCacheSlots[i].Init(static_cast<int16_t>(i + 1));
+    // A page is larger than the viewport, so the bars have a range; any page turn is the roulette.
+    pageWindow.pctImageVisible.SetWidth(1500);
+    pageWindow.pctImageVisible.SetHeight(1500);
+    viewer::ZoomFactor = {20, 20};
+    modMainStart::AppConfig.Slot(cfg::kTransitionSlot) = "18";
   }
-  ~ProgramTimers() override { viewer::FirstListShown = false; }
+  ~ProgramTimers() override {
+    // The slots and the shown pictures bound to this test's windows are let go.
+    viewer::CancelReadAhead();
+    viewer::PageCacheSlots = {};
+    viewer::ResetViewerState();
+  }
+
+  void SetBars(int vValue, int vMax, int hValue, int hMax) {
+    pageWindow.VScroll1.SetMax(vMax);
+    pageWindow.VScroll1.SetValue(vValue);
+    pageWindow.HScroll1.SetMax(hMax);
+    pageWindow.HScroll1.SetValue(hValue);
+  }
+  static std::set<int16_t> EmptySlots() {
+    std::set<int16_t> empty;
+    for (int16_t i = 0; i < viewer::kPageCacheSlotCount; ++i) {
+      if (viewer::PageCacheSlots[static_cast<size_t>(i)].mPagNumber == -1) empty.insert(static_cast<int16_t>(i + 1));
+    }
+    return empty;
+  }
+  std::array<int, 2> BarValues() const { return {pageWindow.VScroll1.Value(), pageWindow.HScroll1.Value()}; }
 
   // A folder of page files named 1.jpg to n.jpg, and the page list of them.
   std::vector<std::string> MakePages(int count) {
@@ -136,13 +162,37 @@ class ProgramTimers : public uitest::TimerTest {
   core::ScopedCoreHooks useCore{coreHooks};
   FakeHandOff handOff;
   core::ScopedHandOffHooks useHandOff{handOff};
+  // The page engine shows pages on a stand-in of the main window, heard in front of it.
+  AnyPageLoads loader;
+  imaging::ScopedImagingHooks useLoader{loader};
+  pmtest::CountingLane readAhead;
+  viewertest::RecordingEffects turns;
+  viewer::ScopedTransitionEffects useTurns{turns};
+  pmtest::PageWindowStandIn& pageWindow = tk::FormOf<pmtest::PageWindowStandIn>();
+  viewer::ScopedPageWindow pageWindowAttached{pageWindow};
   std::vector<Shown> shows;
-  pmtest::ScopedShowPage recordShows{[this](int16_t page, const viewer::ShowPageOptions& options) {
-    std::set<int16_t> cached;
-    for (const PictureCache& slot : viewer::PageCacheSlots) cached.insert(slot.mPagNumber);
-    shows.push_back({page, Describe(options), Now(), cached});
-    return true;
-  }};
+  pmtest::WatchedPageWindow watched{[this](const viewer::PagesNotice& notice) { Hear(notice); }};
+
+ private:
+  void Hear(const viewer::PagesNotice& notice) {
+    using Stage = viewer::PagesNotice::Stage;
+    if (notice.stage == Stage::Chosen) {
+      shows.push_back({notice.first, Now(), "", EmptySlots()});
+      drawn_ = false;
+      readAhead.posted = 0;
+      turns.calls.clear();
+    } else if (notice.stage == Stage::LaidOut) {
+      drawn_ = drawn_ || viewer::ShowingPage;
+    } else if (notice.stage == Stage::Settled && viewer::ShowingPage && !shows.empty()) {
+      std::string& effects = shows.back().effects;
+      for (auto [on, name] : {std::pair{notice.takeFocus, "focus"}, std::pair{drawn_, "drawn"},
+                              std::pair{readAhead.posted > 0, "ahead"}, std::pair{!turns.calls.empty(), "turned"}}) {
+        if (on) effects += std::string(effects.empty() ? "" : " ") + name;
+      }
+    }
+  }
+
+  bool drawn_ = false;
 };
 
 TEST_F(ProgramTimers, QueuedImageTickShowsWhatWasQueued) {
@@ -153,14 +203,16 @@ TEST_F(ProgramTimers, QueuedImageTickShowsWhatWasQueued) {
     int queuedPath;  // the page whose path is queued, 0 for none
     int16_t queuedPage;
     bool firstListShown, folderPending;
-    std::string show;  // "page: flags", "" for none
+    std::string show;  // "page: effects" (Shown), "" for none
     int16_t started;   // the page the new list starts at, 0 for none
   };
   const Case cases[] = {
-      {"images added while pages 3 and 4 show", {3, 4}, true, 0, 0, true, false, "5: focus reload noahead transition"},
-      {"images added while page 3 shows alone", {3, -1}, true, 0, 0, true, false, "4: focus reload noahead transition"},
-      {"the first queued image is in the list", {1, -1}, false, 2, 6, true, false, "2: focus noahead transition"},
-      {"the queued page", {1, -1}, false, 0, 6, true, false, "6: focus reload noahead transition"},
+      {"images added while pages 3 and 4 show", {3, 4}, true, 0, 0, true, false, "5: focus drawn turned"},
+      {"images added while page 3 shows alone", {3, -1}, true, 0, 0, true, false, "4: focus drawn turned"},
+      {"the first queued image is in the list", {1, -1}, false, 2, 6, true, false, "2: focus drawn turned"},
+      {"the first queued image is the page on screen", {2, -1}, false, 2, 6, true, false, "2: focus"},
+      {"the queued page", {1, -1}, false, 0, 6, true, false, "6: focus drawn turned"},
+      {"the queued page is on screen: it is drawn again", {6, -1}, false, 0, 6, true, false, "6: focus drawn"},
       {"the queued page lies past the list", {1, -1}, false, 0, 7, true, false, ""},
       {"no list shown since the start", {-1, -1}, false, 0, 6, false, false, "", 1},
       {"the list was replaced", {1, -1}, false, 0, 6, true, true, "", 1},
@@ -172,6 +224,7 @@ TEST_F(ProgramTimers, QueuedImageTickShowsWhatWasQueued) {
     handOff.focused = 0;
     opener.started.clear();
     opener.pointer = tk::vbHourglass;
+    for (PictureCache& slot : viewer::PageCacheSlots) slot.Reset();
     modMainStart::CurrentPage = c.shown;
     viewer::FirstListShown = c.firstListShown;
     modMainStart::AddingToList = c.adding;
@@ -184,7 +237,7 @@ TEST_F(ProgramTimers, QueuedImageTickShowsWhatWasQueued) {
 
     resources.timerVerImagEncoladas.Timer();
     std::vector<std::string> shown;
-    for (const Shown& show : shows) shown.push_back(std::to_string(show.page) + ": " + show.flags);
+    for (const Shown& show : shows) shown.push_back(std::to_string(show.page) + ": " + show.effects);
     EXPECT_EQ(shown, c.show.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.show});
     std::vector<int16_t> started;
     for (const auto& [page, at] : opener.started) started.push_back(page);
@@ -258,17 +311,16 @@ TEST_F(ProgramTimers, AChangedPageFileIsShownAgainWhenOnScreenAndOnlyDroppedOthe
     std::vector<int16_t> removed;
     std::set<int16_t> dropped;  // pages whose slot was reset
     bool shownAgain;            // the first shown page, 1 s after the reset
+    std::array<int, 2> bars{};  // then: the bars at 30 % and 50 % of the ranges of what is shown
   };
   const Case cases[] = {
-      {"the shown page", modMainStart::OpenModes::Images, {3, -1}, {3}, {}, {3}, true},
-      {"the second page of the pair", modMainStart::OpenModes::Images, {3, 4}, {4}, {}, {4}, true},
+      {"the shown page", modMainStart::OpenModes::Images, {3, -1}, {3}, {}, {3}, true, {4, 5}},
+      {"the second page of the pair", modMainStart::OpenModes::Images, {3, 4}, {4}, {}, {4}, true, {4, 11}},
       {"a cached page that is not shown", modMainStart::OpenModes::Images, {3, -1}, {5}, {}, {5}, false},
       {"a page touched to the time it had", modMainStart::OpenModes::Images, {3, -1}, {}, {}, {}, false},
       {"pages of an archive", modMainStart::OpenModes::Archive, {3, -1}, {3}, {}, {}, false},
       {"a page file gone ends the tick", modMainStart::OpenModes::Images, {3, -1}, {1, 4}, {2}, {1}, false},
   };
-  AnyPageLoads loader;
-  imaging::ScopedImagingHooks useLoader(loader);
   std::array<PictureCache, 6>& slots = viewer::PageCacheSlots;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -281,7 +333,11 @@ TEST_F(ProgramTimers, AChangedPageFileIsShownAgainWhenOnScreenAndOnlyDroppedOthe
     }
     modMainStart::OpenMode = c.openMode;
     modMainStart::CurrentPage = c.shown;
+    pageWindow.settings.doublePage = c.shown[1] != -1;  // a pair on screen: pages are seen in pairs
+    // The reader has scrolled the page: the bars stand at 30 % and 50 %.
+    SetBars(30, 100, 5, 10);
     shows.clear();
+    loader.read.clear();
     PassUntil(NextTick(500));  // just after a tick of the watcher
     const int64_t changed = Now();
     for (int16_t page = 1; page <= 6; ++page) {
@@ -293,20 +349,22 @@ TEST_F(ProgramTimers, AChangedPageFileIsShownAgainWhenOnScreenAndOnlyDroppedOthe
     for (int16_t page : c.removed) fs::remove(pages[static_cast<size_t>(page - 1)]);
 
     Pass(3000);
-    std::set<int16_t> dropped;
-    for (int16_t i = 0; i < 6; ++i) {
-      if (slots[static_cast<size_t>(i)].mPagNumber == -1) dropped.insert(static_cast<int16_t>(i + 1));
-    }
-    EXPECT_EQ(dropped, c.dropped);
+    // Slot i held page i: the slots the watcher emptied, as a show found them.
+    EXPECT_EQ(shows.empty() ? EmptySlots() : shows[0].emptySlots, c.dropped);
     if (c.shownAgain) {
       ASSERT_EQ(shows.size(), 1u);
       EXPECT_EQ(shows[0].page, c.shown[0]);
-      EXPECT_EQ(shows[0].flags, "reload scroll noahead");
+      // Drawn again where it was scrolled to, with nothing read ahead, no page turn, the focus left alone.
+      EXPECT_EQ(shows[0].effects, "drawn");
       EXPECT_EQ(shows[0].at, changed + 500 + 1000);
-      // The page is shown from its new file: its slot was dropped before.
-      for (int16_t page : c.dropped) EXPECT_EQ(shows[0].cachedThen.count(page), 0u) << page;
+      EXPECT_EQ(BarValues(), c.bars);
+      // The changed page is shown from its new file.
+      std::vector<std::string> changedFiles;
+      for (int16_t page : c.dropped) changedFiles.push_back(pages[static_cast<size_t>(page - 1)]);
+      EXPECT_EQ(loader.read, changedFiles);
     } else {
       EXPECT_TRUE(shows.empty());
+      EXPECT_TRUE(loader.read.empty());
     }
   }
   slots.fill(PictureCache{});
@@ -419,8 +477,6 @@ TEST_F(ProgramTimers, DesktopCoverFollowsTheLoadAndEveryNewPageList) {
   platform::ScopedDesktop useDesktop{desktop};
   tk::FixedScreen screen;
   tk::SetScreenService(&screen);
-  AnyPageLoads loader;
-  imaging::ScopedImagingHooks useLoader(loader);
   modMainStart::AppConfig.ConfigFile.b_SetPath(folder + "/pelmorad.cfg", false, false);
   modMainStart::AppConfig.Slot(cfg::kAutoWallpaperSlot) = "2";
   modMainStart::AppConfig.Slot(cfg::kWallpaperWhileOpenSlot) = "0";
