@@ -87,6 +87,9 @@ class NavigationTest : public MainWindowTest, public pagetest::PageEngineFakes {
   pmtest::ScopedPathOpener callsInstalled;
   platform::FakeClock clock{1000};
   platform::ScopedClock clockInstalled{clock};
+  // The tests' host, in front of the engine fakes' own, which stays unused: a test may leave a
+  // script or an answer for a window that never comes.
+  tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
   pagetest::FakeExtractors extractors;
   viewertest::RecordingEffects effects;
   viewer::ScopedTransitionEffects effectsInstalled{effects};
