@@ -90,23 +90,33 @@ void NavigationTest::Hear(const frmMain& form, const viewer::PagesNotice& notice
   using Stage = viewer::PagesNotice::Stage;
   if (notice.stage == Stage::Chosen) {
     showHeard_ = log.size();
-    log.push_back("ShowPage " + std::to_string(notice.first) +
-                  (notice.second != -1 ? "-" + std::to_string(notice.second) : ""));
+    heard_ = {.from = modMainStart::CurrentPage[0], .first = notice.first, .second = notice.second};
+    log.push_back(Describe(heard_));
     effects.calls.clear();
     viewer::SavedScrollPos = {kSavedFraction, kSavedFraction};
     return;
   }
   if (!showHeard_ || *showHeard_ >= log.size()) return;
-  std::string& entry = log[*showHeard_];
   if (notice.stage == Stage::NotLoaded || notice.stage == Stage::Abandoned) {
-    entry += " not shown";
+    log[*showHeard_] += " not shown";
     showHeard_.reset();
   } else if (notice.stage == Stage::Settled && viewer::ShowingPage) {
-    if (notice.takeFocus) entry += " focus";
-    if (form.VScroll1.Value() > 0) entry += " back";
-    if (!effects.calls.empty()) entry += " transition";
+    heard_.focus = notice.takeFocus;
+    heard_.back = form.VScroll1.Value() > 0;
+    heard_.transition = !effects.calls.empty();
+    log[*showHeard_] = Describe(heard_);
     showHeard_.reset();
+    if (showSettled) showSettled(heard_);
   }
+}
+
+std::string NavigationTest::Describe(const HeardShow& show) {
+  std::string text = "ShowPage " + std::to_string(show.first);
+  if (show.second != -1) text += "-" + std::to_string(show.second);
+  if (show.focus) text += " focus";
+  if (show.back) text += " back";
+  if (show.transition) text += " transition";
+  return text;
 }
 
 std::string NavigationTest::TakeLog() {

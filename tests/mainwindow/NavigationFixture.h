@@ -77,7 +77,15 @@ class NavigationTest : public MainWindowTest, public pagetest::PageEngineFakes {
   // A click on a button as the display delivers it: the press takes the focus, then it clicks.
   static void Click(tk::CommandButton& button);
 
+  // A show the window heard: the page shown before, the pages it chose, and what it did.
+  struct HeardShow {
+    int16_t from = -1, first = -1, second = -1;
+    bool focus = false, back = false, transition = false;
+  };
+
   std::vector<std::string> log;
+  // Runs for each show as it settles, once its log entry is complete.
+  std::function<void(const HeardShow&)> showSettled;
   NavigationMain* window = nullptr;
   // The next document's pages are taller than the view: a show's "back" can be seen, and the bar it
   // sets hands the focus to the focus box as the show lays the page out.
@@ -99,6 +107,8 @@ class NavigationTest : public MainWindowTest, public pagetest::PageEngineFakes {
   static void LeaveWindows();
   void MakePages(modMainStart::OpenModes openMode, int pages);
   void Hear(const frmMain& form, const viewer::PagesNotice& notice);
+  static std::string Describe(const HeardShow& show);
 
   std::optional<size_t> showHeard_;  // the log entry of the show under way
+  HeardShow heard_;
 };
