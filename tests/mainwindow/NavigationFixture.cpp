@@ -2,9 +2,27 @@
 
 #include <stdexcept>
 
+#include "containers/DocumentReaders.h"
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "support/TestFolders.h"
+#include "ui/frmResources.h"
+#include "viewer/modPageCache.h"
+#include "viewer/modReadAhead.h"
+#include "viewer/modViewerState.h"
+
+namespace {
+
+// Small pages fit the view; tall ones need the vertical bar, which shows where a show started.
+constexpr int kPageWidth = 20, kPageHeight = 30, kTallPageHeight = 2000;
+// Where the saved scroll position is put as each show starts: a show that restores it starts
+// its bar there instead of at the top.
+constexpr double kSavedFraction = 0.5;
+constexpr int kRoulette = 18;  // a transition that plays in either direction
+
+}  // namespace
 
 void RecordingStores::CheckAskRating() {
   log->push_back("CheckAskRating");
@@ -12,42 +30,93 @@ void RecordingStores::CheckAskRating() {
   if (ratingFails) throw std::runtime_error("the ratings file cannot be read");
 }
 
-std::string DescribeShowPage(int16_t page, const viewer::ShowPageOptions& options) {
-  std::string text = "ShowPage " + std::to_string(page);
-  if (options.a_bSetFocus) text += " focus";
-  if (options.a_bRestoreScroll) text += " back";
-  if (options.a_bTransition) text += " transition";
-  if (options.a_bReload || options.a_bKeepScroll || options.a_bNoLookBehind || options.a_bNoReadAhead ||
-      options.a_bKeepZoom)
-    text += " (other switches)";
-  return text;
-}
-
 NavigationTest::NavigationTest()
-    : showsInstalled([this](int16_t page, const viewer::ShowPageOptions& options) {
-        log.push_back(DescribeShowPage(page, options));
-        modMainStart::CurrentPage = {page, -1};
-        return true;
-      }),
-      callsInstalled([this](const std::string& path, bool recursive, bool fromOutside, int32_t source,
+    : callsInstalled([this](const std::string& path, bool recursive, bool fromOutside, int32_t source,
                             int16_t startPage, bool append) {
         log.push_back("OpenPath " + path + " " + (recursive ? "T " : "F ") + (fromOutside ? "T " : "F ") +
                       std::to_string(source) + " " + std::to_string(startPage) + (append ? " T" : " F"));
       }) {
   stores.log = &log;
+  SetSlot(cfg::kTransitionSlot, std::to_string(kRoulette));
+}
+
+void NavigationTest::LeaveWindows() {
+  viewer::CancelReadAhead();
+  viewer::PageCacheSlots.fill(PictureCache{});
+  DestroyWindows();
 }
 
 void NavigationTest::OpenDocumentInto(NavigationMain& form, modMainStart::OpenModes openMode, int pages) {
   tk::Load(form);
   form.Show();
   form.cmdHaveFocus.GotFocus = [this] { log.push_back("focus"); };
-  for (int page = 1; page <= pages; ++page)
-    modMainStart::FileList().AddItem("/doc/" + std::to_string(page) + ".jpg", -1);
-  modMainStart::OpenMode = openMode;
+  form.heard = [this, &form](const viewer::PagesNotice& notice) { Hear(form, notice); };
+  tk::Load(tk::FormOf<frmResources>());
+  for (int i = 0; i < viewer::kPageCacheSlotCount; ++i) viewer::PageCacheSlots[i].Init(static_cast<int16_t>(i + 1));
+  MakePages(openMode, pages);
   modMainStart::CurrentPage = {1, -1};
   window = &form;
   FocusElsewhere();
   log.clear();
+}
+
+// Image files for a folder or a PDF's pages; an archive's entries are written as they are extracted.
+void NavigationTest::MakePages(modMainStart::OpenModes openMode, int pages) {
+  MakeImageList(0);
+  modMainStart::OpenMode = openMode;
+  modMainStart::IFileList& list = modMainStart::FileList();
+  const std::string folder = pmtest::FreshFolder("doc");
+  const bool archive = openMode == modMainStart::OpenModes::Archive;
+  const int height = tallPages ? kTallPageHeight : kPageHeight;
+  if (archive) {
+    EXPECT_TRUE(pmtest::WriteFile(folder + "/doc.cbz", "stands for the archive"));
+    list.SetTag(folder + "/doc.cbz");
+    modMainStart::ArchiveKind = containers::kZipKind;
+    modMainStart::TempFolder = pmtest::FreshFolder("work") + "/";
+  }
+  for (int page = 1; page <= pages; ++page) {
+    const std::string name = std::to_string(page);
+    if (archive) {
+      extractors.heights[name] = height;
+      list.AddItem(name + "/" + name + ".jpg", -1);
+    } else {
+      EXPECT_TRUE(pmtest::WriteFile(folder + "/" + name + ".jpg", pagetest::PageBytes(kPageWidth, height, name)));
+      list.AddItem(folder + "/" + name + ".jpg", -1);
+    }
+  }
+}
+
+void NavigationTest::Hear(const frmMain& form, const viewer::PagesNotice& notice) {
+  using Stage = viewer::PagesNotice::Stage;
+  if (notice.stage == Stage::Chosen) {
+    showHeard_ = log.size();
+    heard_ = {.from = modMainStart::CurrentPage[0], .first = notice.first, .second = notice.second};
+    log.push_back(Describe(heard_));
+    effects.calls.clear();
+    viewer::SavedScrollPos = {kSavedFraction, kSavedFraction};
+    return;
+  }
+  if (!showHeard_ || *showHeard_ >= log.size()) return;
+  if (notice.stage == Stage::NotLoaded || notice.stage == Stage::Abandoned) {
+    log[*showHeard_] += " not shown";
+    showHeard_.reset();
+  } else if (notice.stage == Stage::Settled && viewer::ShowingPage) {
+    heard_.focus = notice.takeFocus;
+    heard_.back = form.VScroll1.Value() > 0;
+    heard_.transition = !effects.calls.empty();
+    log[*showHeard_] = Describe(heard_);
+    showHeard_.reset();
+    if (showSettled) showSettled(heard_);
+  }
+}
+
+std::string NavigationTest::Describe(const HeardShow& show) {
+  std::string text = "ShowPage " + std::to_string(show.first);
+  if (show.second != -1) text += "-" + std::to_string(show.second);
+  if (show.focus) text += " focus";
+  if (show.back) text += " back";
+  if (show.transition) text += " transition";
+  return text;
 }
 
 std::string NavigationTest::TakeLog() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,15 +14,24 @@
 #include "platform/toolkit/TestHost.h"
 #include "platform/toolkit/TextBox.h"
 #include "support/ScopedPathOpener.h"
-#include "support/WatchedShowPage.h"
+#include "viewer/PageEngineFixture.h"
+#include "viewer/PageWindow.h"
+#include "viewer/RecordingEffects.h"
+#include "viewer/TransitionEffects.h"
 
-// The main window with full screen recorded: the switch only flips the state.
+// The main window with full screen recorded: the switch only flips the state. The page engine's
+// notices go to `heard` before the window takes them.
 class NavigationMain : public frmMain {
  public:
   int fullScreenSwitches = 0;
+  std::function<void(const viewer::PagesNotice&)> heard;
   void menuFullScreen_Click() override {
     ++fullScreenSwitches;
     m_bFullScreen = !m_bFullScreen;
+  }
+  void Notice(const viewer::PagesNotice& notice) override {
+    if (heard) heard(notice);
+    frmMain::Notice(notice);
   }
 };
 
@@ -34,21 +45,23 @@ struct RecordingStores : core::OpenerHooks {
   void CheckAskRating() override;
 };
 
-// The page commands on a shown main window (no display needed) with ShowPage, OpenPath, the
-// comic stores and the hidden focus box recorded in one log, a fake clock and a test host. The
-// recorded ShowPage shows the page alone, as the engine would.
-class NavigationTest : public MainWindowTest {
+// The page commands on a shown main window (no display needed) with the real page engine over small
+// pages, a fake clock and a test host. One log holds the shows the window heard, OpenPath, the comic
+// stores and the hidden focus box: "ShowPage 6 focus back transition" is a show that put page 6 on
+// screen (6-7 with its partner), told the window to take the focus, started where the saved scroll
+// position says and played a transition.
+class NavigationTest : public MainWindowTest, public pagetest::PageEngineFakes {
  protected:
   NavigationTest();
 
-  // The window shown, `pages` pages open in the mode; nothing recorded yet.
+  // The window shown, `pages` pages open in the mode, page 1 taken as shown; nothing recorded yet.
   NavigationMain& OpenDocument(modMainStart::OpenModes openMode, int pages) {
     return OpenDocumentIn<NavigationMain>(openMode, pages);
   }
   // The same with a main window of class Main.
   template <class Main>
   Main& OpenDocumentIn(modMainStart::OpenModes openMode, int pages) {
-    DestroyWindows();
+    LeaveWindows();
     Main& form = MakeMain<Main>();
     OpenDocumentInto(form, openMode, pages);
     return form;
@@ -64,16 +77,38 @@ class NavigationTest : public MainWindowTest {
   // A click on a button as the display delivers it: the press takes the focus, then it clicks.
   static void Click(tk::CommandButton& button);
 
+  // A show the window heard: the page shown before, the pages it chose, and what it did.
+  struct HeardShow {
+    int16_t from = -1, first = -1, second = -1;
+    bool focus = false, back = false, transition = false;
+  };
+
   std::vector<std::string> log;
+  // Runs for each show as it settles, once its log entry is complete.
+  std::function<void(const HeardShow&)> showSettled;
   NavigationMain* window = nullptr;
+  // The next document's pages are taller than the view: a show's "back" can be seen, and the bar it
+  // sets hands the focus to the focus box as the show lays the page out.
+  bool tallPages = false;
   RecordingStores stores;
   core::ScopedOpenerHooks storesInstalled{stores};
-  pmtest::ScopedShowPage showsInstalled;
   pmtest::ScopedPathOpener callsInstalled;
   platform::FakeClock clock{1000};
   platform::ScopedClock clockInstalled{clock};
+  // The tests' host, in front of the engine fakes' own, which stays unused: a test may leave a
+  // script or an answer for a window that never comes.
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
-};
+  pagetest::FakeExtractors extractors;
+  viewertest::RecordingEffects effects;
+  viewer::ScopedTransitionEffects effectsInstalled{effects};
 
-// "ShowPage 6 focus back transition": the page and the switches that are on.
-std::string DescribeShowPage(int16_t page, const viewer::ShowPageOptions& options);
+ private:
+  // The windows go, with the cache slots bound to the resource window and the pages read ahead.
+  static void LeaveWindows();
+  void MakePages(modMainStart::OpenModes openMode, int pages);
+  void Hear(const frmMain& form, const viewer::PagesNotice& notice);
+  static std::string Describe(const HeardShow& show);
+
+  std::optional<size_t> showHeard_;  // the log entry of the show under way
+  HeardShow heard_;
+};

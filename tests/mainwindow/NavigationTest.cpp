@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modShortcutKeys.h"
@@ -97,7 +98,7 @@ TEST_F(NavigationTest, NextAndPreviousGoWhereTheRuleSaysThroughTheHandlers) {
        10,
        kNext,
        {PageTurnAction::ShowPage, 6, false},
-       "ShowPage 6 transition, focus"},
+       "ShowPage 6-7 transition, focus"},
       {"double page showing page 1 alone: 2",
        kArchive,
        false,
@@ -106,7 +107,7 @@ TEST_F(NavigationTest, NextAndPreviousGoWhereTheRuleSaysThroughTheHandlers) {
        10,
        kNext,
        {PageTurnAction::ShowPage, 2, false},
-       "ShowPage 2 transition, focus"},
+       "ShowPage 2-3 transition, focus"},
       {"a pair left on screen with double page off: after the first",
        kArchive,
        false,
@@ -144,7 +145,7 @@ TEST_F(NavigationTest, NextAndPreviousGoWhereTheRuleSaysThroughTheHandlers) {
        kPrevious,
        {PageTurnAction::ShowPage, 4, true},
        "ShowPage 4 back transition, focus"},
-      {"previous on a pair 4 and 5: 3",
+      {"previous on a pair 4 and 5: 3, shown with its partner 2",
        kArchive,
        false,
        true,
@@ -152,7 +153,7 @@ TEST_F(NavigationTest, NextAndPreviousGoWhereTheRuleSaysThroughTheHandlers) {
        10,
        kPrevious,
        {PageTurnAction::ShowPage, 3, true},
-       "ShowPage 3 back transition, focus"},
+       "ShowPage 2-3 back transition, focus"},
       {"previous on 1 of an archive: nothing, no focus", kArchive, false, false, {1, -1}, 10, kPrevious, nothing, ""},
       {"previous on 1 of a PDF: the last page",
        kPdf,
@@ -183,6 +184,8 @@ TEST_F(NavigationTest, NextAndPreviousGoWhereTheRuleSaysThroughTheHandlers) {
        "ShowPage 10 back transition, focus"},
       {"nothing open: previous does nothing", kNothing, false, false, {-1, -1}, 0, kPrevious, nothing, ""},
   };
+  tallPages = true;
+  SetSlot(cfg::kPairingSlot, "1");  // page 1 alone, then 2-3, 4-5, ...
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     mainwindow::OpenDocument document;
@@ -252,7 +255,7 @@ TEST_F(NavigationTest, FirstPageShowsPageOneWithTheFocusAndNeverEndsTheComic) {
   NavigationMain& form = OpenDocument(kArchive, 10);
   modMainStart::CurrentPage = {10, -1};
   form.PrimeraPagina();
-  EXPECT_EQ(TakeLog(), "ShowPage 1 focus transition");
+  EXPECT_EQ(TakeLog(), "ShowPage 1 focus transition, focus");
 }
 
 TEST_F(NavigationTest, TheDefaultKeysReachThePageCommandsAndTheLastPageNeverEndsTheComic) {
@@ -265,14 +268,16 @@ TEST_F(NavigationTest, TheDefaultKeysReachThePageCommandsAndTheLastPageNeverEnds
     int key;
     const char* calls;
   } cases[] = {
-      {"End on the last page", 35, "ShowPage 10 focus transition"},
+      {"Page Up", 33, "ShowPage 9 transition, focus"},
+      {"End", 35, "ShowPage 10 focus transition, focus"},
+      {"End on the last page", 35, "ShowPage 10 focus, focus"},
       {"Page Down on the last page", 34, "SavePagePosition, CheckAskRating"},
-      {"Page Up", 33, "ShowPage 9 back transition, focus"},
-      {"F4", 115, "ShowPage 10 transition"},
-      {"Home", 36, "ShowPage 1 focus transition"},
+      {"Home", 36, "ShowPage 1 focus transition, focus"},
+      {"F4", 115, "ShowPage 2 transition, focus"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    FocusElsewhere();
     int key = c.key, shift = 0;
     form.Form_KeyDown(key, shift);
     EXPECT_EQ(TakeLog(), c.calls);
@@ -306,7 +311,7 @@ TEST_F(NavigationTest, TheFocusGoesBackOnlyToAnEnabledBoxWhileTheWindowOrTheTool
     EXPECT_EQ(TakeLog(), c.focus ? "ShowPage 6 transition, focus" : "ShowPage 6 transition");
     FocusElsewhere();
     form.MenuAnterior_Click();
-    EXPECT_EQ(TakeLog(), c.focus ? "ShowPage 5 back transition, focus" : "ShowPage 5 back transition");
+    EXPECT_EQ(TakeLog(), c.focus ? "ShowPage 5 transition, focus" : "ShowPage 5 transition");
     modMainStart::WorkerMode = false;
   }
 }
@@ -424,7 +429,7 @@ TEST_F(NavigationTest, TheMenuItemsRunTheirCommandsAndExitUnloadsTheWindow) {
   modMainStart::CurrentPage = {5, -1};
   form.MenuSiguiente.Raise(form.MenuSiguiente.Click);
   form.MenuAnterior.Raise(form.MenuAnterior.Click);
-  EXPECT_EQ(TakeLog(), "ShowPage 6 transition, focus, ShowPage 5 back transition");
+  EXPECT_EQ(TakeLog(), "ShowPage 6 transition, focus, ShowPage 5 transition");
   form.menuAutoShow.Raise(form.menuAutoShow.Click);
   EXPECT_TRUE(form.menuAutoShow.Checked());
   form.MenuSalir.Raise(form.MenuSalir.Click);

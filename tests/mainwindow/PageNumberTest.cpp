@@ -108,7 +108,8 @@ TEST_F(PageNumberTest, TheBoxTakesThreeDigitsAndNothingElse) {
     EXPECT_EQ(TakeLog(), "ShowPage 1100");
     dialog.cmdAceptar.SetValue(true);
   });
-  EXPECT_EQ(TakeLog(), "ShowPage 1100 focus transition, focus");
+  // The page previewed is on screen already: no transition.
+  EXPECT_EQ(TakeLog(), "ShowPage 1100 focus, focus");
 }
 
 TEST_F(PageNumberTest, LeavingTheBoxPutsItsNumberInRange) {
@@ -155,16 +156,16 @@ TEST_F(PageNumberTest, EnterAndCtrlEnterAcceptEscCancels) {
     const char* calls;
   } cases[] = {
       {"Enter in the box", [](frmPagNumber& d) { tk::input::KeyPress(d.txtPagina, tk::vk::kEnter); },
-       "ShowPage 7, ShowPage 7 focus transition, focus"},
+       "ShowPage 7, ShowPage 7 focus, focus"},
       {"Ctrl+Enter in the box",
        [](frmPagNumber& d) { tk::input::KeyDown(d.txtPagina, tk::vk::kEnter, tk::vbCtrlMask); },
-       "ShowPage 7, ShowPage 7 focus transition, focus"},
+       "ShowPage 7, ShowPage 7 focus, focus"},
       {"Enter on the bar",
        [](frmPagNumber& d) {
          d.HScrollPag.SetFocus();
          tk::input::KeyPress(d.HScrollPag, tk::vk::kEnter);
        },
-       "ShowPage 7, ShowPage 7 focus transition, focus"},
+       "ShowPage 7, ShowPage 7 focus, focus"},
       {"Esc", [](frmPagNumber& d) { tk::input::KeyPress(d.txtPagina, tk::vk::kEscape); },
        "ShowPage 7, ShowPage 5, focus"},
   };
@@ -182,7 +183,7 @@ TEST_F(PageNumberTest, EnterAndCtrlEnterAcceptEscCancels) {
 
 TEST_F(PageNumberTest, OkOnThePageAlreadyShownAsksForItAgain) {
   Play(30, 5, [](frmPagNumber& dialog) { dialog.cmdAceptar.SetValue(true); });
-  EXPECT_EQ(TakeLog(), "ShowPage 5 focus transition, focus");
+  EXPECT_EQ(TakeLog(), "ShowPage 5 focus, focus");
 }
 
 TEST_F(PageNumberTest, TheCommandHoldsTheSlideshowThePointerHiderAndTheHandOffAroundTheDialog) {

@@ -2,6 +2,7 @@
 
 // The thumbnails window over the main window through the test host, its pages from a fake loader.
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -18,6 +19,7 @@
 #include "platform/toolkit/KeyCodes.h"
 #include "slideshow/frmPreview.h"
 #include "support/OpenModes.h"
+#include "ui/frmResources.h"
 
 namespace preview_test {
 
@@ -30,9 +32,9 @@ inline uint32_t ColourOf(int page) {
   return 0x00400000u + static_cast<uint32_t>(page);
 }
 
-// Pages "/doc/N.jpg" of a plain colour each, `width` x `height` pixels unless sized otherwise; a
-// missing page is not found. `during` runs inside the next load of its page, as events the loader
-// lets run would.
+// The thumbnails window's and the player's pages "N.jpg" of a plain colour each, `width` x `height` pixels unless sized
+// otherwise; a missing page is not found. `during` runs inside the next load of its page, as events the loader lets run
+// would.
 class FakePages : public imaging::ImagingHooks {
  public:
   struct Request {
@@ -46,7 +48,10 @@ class FakePages : public imaging::ImagingHooks {
   modVisualFunctions::PageLoadResult LoadPageImage(tk::PictureBox& target, const std::string& pageName,
                                                    const std::string& container,
                                                    const modVisualFunctions::PageLoadOptions& options) override {
-    const int page = std::stoi(pageName.substr(5));
+    // The main window's shows load their pages into the page cache as the program does.
+    if (dynamic_cast<frmResources*>(target.ParentForm()) != nullptr)
+      return imaging::ImagingHooks::LoadPageImage(target, pageName, container, options);
+    const int page = std::stoi(std::filesystem::path(pageName).stem().string());
     requests.push_back({page, options.thumbnailSize, options.showErrors, options.applyFilters, options.skipExif,
                         (options.turnAll != PageRotation::None), target.Name(), container,
                         options.workBox != nullptr ? options.workBox->Name() : ""});

@@ -1,6 +1,6 @@
 // The transition dialog opened by the main window's transition command through the test host, on
-// a folder list with the real page commands, a fake clock and the page engine's ShowPage recorded
-// with the transition settings it would play: previews, the arrow buttons, the demonstration,
+// a folder list with the real page commands, a fake clock and the page engine's real shows, each
+// heard with the transition settings it played: previews, the arrow buttons, the demonstration,
 // OK, Cancel, the close request and the keys.
 #include <gtest/gtest.h>
 
@@ -17,7 +17,6 @@
 #include "platform/toolkit/KeyCodes.h"
 #include "slideshow/frmTransition.h"
 #include "support/OpenModes.h"
-#include "support/WatchedShowPage.h"
 #include "ui/modEscuchaba.h"
 
 namespace {
@@ -33,7 +32,10 @@ struct Settings {
 
 class TransitionDialog : public NavigationTest {
  protected:
-  TransitionDialog() { modEscuchaba::ResetModalGuard(); }
+  TransitionDialog() {
+    modEscuchaba::ResetModalGuard();
+    showSettled = [this](const HeardShow& show) { RecordShow(show); };
+  }
   ~TransitionDialog() override {
     modEscuchaba::ResetModalGuard();
     modMainStart::TransitionPreviewing = false;
@@ -66,24 +68,22 @@ class TransitionDialog : public NavigationTest {
     EXPECT_FALSE(modMainStart::TransitionPreviewing);
   }
 
-  // "5>6 turn 6/0/7 previewing opacity 200": the pages, whether a transition plays and with which
+  // "5>6 turn 6/0/7 previewing opacity 200": the pages (7-8: a pair), whether a transition played and with which
   // entries 105/106/107, and the dialog's state meanwhile.
-  bool RecordShow(int16_t page, const viewer::ShowPageOptions& o) {
-    std::string text = std::to_string(modMainStart::CurrentPage[0]) + ">" + std::to_string(page);
-    text += o.a_bTransition ? " turn " + Slot(105) + "/" + Slot(106) + "/" + Slot(107) : " plain";
-    // The previous-page command's own return to the saved scroll position is no option of ours.
-    if (o.a_bSetFocus || o.a_bReload || o.a_bKeepScroll || o.a_bNoReadAhead) text += " (options)";
+  void RecordShow(const HeardShow& show) {
+    std::string text = std::to_string(show.from) + ">" + std::to_string(show.first);
+    if (show.second != -1) text += "-" + std::to_string(show.second);
+    text += show.transition ? " turn " + Slot(105) + "/" + Slot(106) + "/" + Slot(107) : " plain";
+    if (show.focus) text += " (focus)";
     if (modMainStart::TransitionPreviewing) text += " previewing";
-    if (o.a_bTransition && dialog != nullptr && dialog->IsLoaded()) {
+    if (show.transition && dialog != nullptr && dialog->IsLoaded()) {
       text += " opacity " + std::to_string(dialog->Opacity());
       if (dialog->cmdAceptar.Enabled() || dialog->cmdApplyNext.Enabled()) text += " (buttons free)";
     }
     if (Flagged(105) || Flagged(106) || Flagged(107)) text += " (flagged)";
     turns.push_back(text);
     times.push_back(clock.Milliseconds());
-    modMainStart::CurrentPage = {page, -1};
     if (duringTurn) duringTurn(static_cast<int>(turns.size()));
-    return true;
   }
 
   static bool Flagged(int slot) { return modMainStart::AppConfig.ConfigDirty[static_cast<size_t>(slot)]; }
@@ -97,8 +97,6 @@ class TransitionDialog : public NavigationTest {
   std::vector<std::string> turns;
   std::vector<int64_t> times;
   std::function<void(int turn)> duringTurn;
-  pmtest::ScopedShowPage showsInstalled{
-      [this](int16_t page, const viewer::ShowPageOptions& o) { return RecordShow(page, o); }};
 };
 
 TEST_F(TransitionDialog, ItOpensOnTheStoredChoiceAndEscAtOnceCloses) {
@@ -204,7 +202,7 @@ TEST_F(TransitionDialog, APreviewTurnsWhereverTheDocumentAllows) {
   };
   const Case cases[] = {
       {"the last page: back first", 10, 10, 2, {"10>9 turn 2/0/7 previewing opacity 200"}, true},
-      {"the last pair in double page: back first", 10, 9, 2, {"9>8 turn 2/0/7 previewing opacity 200"}, true, 10},
+      {"the last pair in double page: back first", 10, 9, 2, {"9>7-8 turn 2/0/7 previewing opacity 200"}, true, 10},
       {"page 1: on", 10, 1, 2, {"1>2 turn 2/0/7 previewing opacity 200"}, true},
       {"none previews nothing", 10, 5, 0, {}, true},
       {"random previews nothing", 10, 5, 18, {}, true},
