@@ -1,7 +1,7 @@
 // The colour-improvement dialog opened by the hidden main window's command through the test host,
-// with the page engine's ShowPage recorded as the page loader would see the settings: what it
-// opens with, Apply and Preview, the choices that switch the improvement on, OK (also through the
-// main window's switch), Cancel, the close request, the keys, and the open-dialog flag.
+// over small pictures shown for real, each show heard with the settings the page loader sees: what
+// it opens with, Apply and Preview, the choices that switch the improvement on, OK (also through
+// the main window's switch), Cancel, the close request, the keys, and the open-dialog flag.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,14 +13,17 @@
 #include "dialogs/frmFilter.h"
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowFixture.h"
+#include "platform/libraries/TintrelLibrary.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/TestHost.h"
 #include "support/OpenModes.h"
-#include "support/WatchedShowPage.h"
+#include "support/ShownAgain.h"
+#include "support/TestFolders.h"
 #include "ui/modEscuchaba.h"
 #include "viewer/modPageCache.h"
+#include "viewer/modReadAhead.h"
 
 namespace {
 
@@ -39,7 +42,7 @@ struct Start {
   uint8_t palette = 0;
   const char* preview = "0";
   modMainStart::OpenModes openMode = kArchive;
-  const char* container = "/b/Story.cbz";
+  const char* archive = "Story.cbz";
 };
 
 // The settings as the page loader reads them: on/off, 87/88/89/212/216/217 and the palette.
@@ -54,17 +57,21 @@ std::string InForce() {
 class FilterDialog : public MainWindowTest {
  protected:
   FilterDialog() { modEscuchaba::ResetModalGuard(); }
-  ~FilterDialog() override { modEscuchaba::ResetModalGuard(); }
+  ~FilterDialog() override {
+    heard.Stop();
+    modEscuchaba::ResetModalGuard();
+    // The cache slots bound to this test's resource window are let go.
+    viewer::CancelReadAhead();
+    viewer::PageCacheSlots = {};
+  }
 
-  // The main window over a document at page 3 (or nothing) with the settings of `start`, every
-  // cache slot full and no setting flagged; its command opens the dialog and `script` plays in it.
+  // The main window over ten small pictures (or nothing) with the settings of `start`, page 3
+  // shown with them and scrolled half way down, every cache slot full and no setting flagged; its
+  // command opens the dialog and `script` plays in it.
   void Play(const Start& start, const std::function<void(frmFilter&)>& script) {
+    heard.Stop();
     main = &LoadMain();
-    for (int page = 1; page <= 10; ++page) modMainStart::FileList().AddItem("p/" + std::to_string(page) + ".jpg", -1);
-    modMainStart::FileList().SetTag(start.container);
-    modMainStart::OpenMode = start.openMode;
-    modMainStart::CurrentPage = {3, -1};
-    for (int i = 0; i < viewer::kPageCacheSlotCount; ++i) viewer::PageCacheSlots[i].mPagNumber = int16_t(i + 1);
+    pages.Make(start.openMode, start.archive, 10, 43, 300);
     main->mnuNormColor.SetChecked(start.on);
     SetSlot(86, start.on ? "1" : "0");
     SetSlot(87, start.normalise);
@@ -75,8 +82,12 @@ class FilterDialog : public MainWindowTest {
     SetSlot(217, start.onlyComics);
     SetSlot(247, start.preview);
     modMainStart::PaletteMode = start.palette;
+    pmtest::ColourPages::ShowThirdPage();
+    opening = start.openMode != kNothing ? Shown() : pmtest::ColourPages::kNone;
+    for (int i = 0; i < viewer::kPageCacheSlotCount; ++i) viewer::PageCacheSlots[i].mPagNumber = int16_t(i + 1);
     modMainStart::NormalColourSuspended = true;
     ClearDirty();
+    heard.Watch();
     shows.clear();
     bool played = false;
     host.OnModal<frmFilter>([&](frmFilter& dialog) {
@@ -91,23 +102,20 @@ class FilterDialog : public MainWindowTest {
     EXPECT_FALSE(tk::FormOf<frmFilter>().IsLoaded());
   }
 
-  // A redraw: the settings in force, and whether the slots were all empty, the options were only
-  // reload, keep-scroll and no-read-ahead, and the dialog was held off.
-  bool RecordShow(int16_t page, const viewer::ShowPageOptions& o) {
-    std::string text = "page " + std::to_string(page) + " " + InForce();
+  // The page chosen, with the settings in force, and whether the slots were not all empty and the
+  // dialog was not held off.
+  static std::string Chosen(const viewer::PagesNotice& notice) {
+    std::string text = "page " + std::to_string(notice.first) + " " + InForce();
     for (const PictureCache& slot : viewer::PageCacheSlots)
       if (slot.mPagNumber != -1) text += " (slots kept)";
-    if (!o.a_bReload || !o.a_bKeepScroll || !o.a_bNoReadAhead || o.a_bTransition || o.a_bSetFocus ||
-        o.a_bRestoreScroll || o.a_bKeepZoom)
-      text += " (other options)";
     const frmFilter& dialog = tk::FormOf<frmFilter>();
     if (dialog.cmdAceptar.Enabled() || dialog.cmdCancelar.Enabled() || dialog.cmdApply.Visible() ||
         dialog.MousePointer() != tk::vbHourglass)
       text += " (not busy)";
     if (dialog.HScrollBrightness.Enabled()) text += " (brightness bar free)";
-    shows.push_back(text);
-    return true;
+    return text;
   }
+  static uint32_t Shown() { return pmtest::ColourPages::ShownColour(); }
 
   static bool Flagged(int slot) { return modMainStart::AppConfig.ConfigDirty[static_cast<size_t>(slot)]; }
   static bool AnyKeptFlagged() {
@@ -124,8 +132,12 @@ class FilterDialog : public MainWindowTest {
   static bool Ticked(const tk::CheckBox& box) { return box.Value() == tk::vbChecked; }
 
   frmMain* main = nullptr;
-  std::vector<std::string> shows;
-  pmtest::ScopedShowPage calls{[this](int16_t page, const viewer::ShowPageOptions& o) { return RecordShow(page, o); }};
+  pmtest::ShowsHeard heard{&Chosen};
+  std::vector<std::string>& shows = heard.shows;
+  pmtest::ColourPages pages;
+  uint32_t opening = 0;  // the colour of the page shown before the dialog
+  platform::TintrelLibrary builtTintrel{platform::TintrelLibrary::kFileName, pmtest::FolderOf(TINTREL_BUILT_LIBRARY)};
+  platform::ScopedTintrel useBuiltTintrel{builtTintrel};
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
 };
 
@@ -143,7 +155,7 @@ TEST_F(FilterDialog, ItOpensOnTheSettingsInForceAndEscAtOnceChangesNothing) {
   const Case cases[] = {
       {"a comic, defaults", {}, 2, 1, " 0", " 0", "+2", false, true, true, true},
       {"a comic, on, everything at its ends",
-       {true, "0", "3", "0", "10", "4", "1", 2, "0", kArchive, "/b/S.CBR"},
+       {true, "0", "3", "0", "10", "4", "1", 2, "0", kArchive, "S.CBR"},
        0,
        3,
        "-5",
@@ -154,7 +166,7 @@ TEST_F(FilterDialog, ItOpensOnTheSettingsInForceAndEscAtOnceChangesNothing) {
        true,
        true},
       {"a zip: the comics box clear and fixed",
-       {false, "1", "2", "5", "5", "7", "1", 0, "0", kArchive, "/b/Story.zip"},
+       {false, "1", "2", "5", "5", "7", "1", 0, "0", kArchive, "Story.zip"},
        1,
        2,
        " 0",
@@ -165,7 +177,7 @@ TEST_F(FilterDialog, ItOpensOnTheSettingsInForceAndEscAtOnceChangesNothing) {
        true,
        true},
       {"images with Preview: no Apply",
-       {true, "3", "0", "6", "5", "7", "1", 1, "1", kImages, "/b/pictures"},
+       {true, "3", "0", "6", "5", "7", "1", 1, "1", kImages, ""},
        3,
        0,
        "+1",
@@ -281,6 +293,8 @@ TEST_F(FilterDialog, EveryChoiceSwitchesTheImprovementOnAndWaitsForApply) {
       EXPECT_EQ(InForce(), "off 2 1 5 5 7 0 p0");
       dialog.cmdApply.SetValue(true);
       EXPECT_EQ(shows, std::vector<std::string>{std::string("page 3 ") + c.applied + kHeld});
+      EXPECT_EQ(opening, pmtest::ColourPages::kColour);
+      EXPECT_NE(Shown(), opening);
       // Tried, not kept.
       EXPECT_FALSE(AnyKeptFlagged());
       EXPECT_TRUE(dialog.Enabled() && dialog.cmdAceptar.Enabled() && dialog.cmdCancelar.Enabled());
@@ -327,20 +341,23 @@ TEST_F(FilterDialog, WithPreviewEachChangeIsShownAtOnceAndADraggedThumbOnlyMoves
   Play({false, "2", "1", "5", "5", "7", "0", 0, "1"}, [&](frmFilter& dialog) {
     EXPECT_FALSE(dialog.cmdApply.Visible());
     dialog.Combo1.UserSelected(2);
-    EXPECT_EQ(shows, std::vector<std::string>{std::string("page 3 on 2 1 5 5 7 0 p2") + kHeld});
+    const std::string blackWhite = std::string("page 3 on 2 1 5 5 7 0 p2") + kHeld;
+    EXPECT_EQ(shows, std::vector<std::string>{blackWhite});
     dialog.HScrollBrightness.UserScrolling(7);
     dialog.HScrollBrightness.UserScrolling(8);
     EXPECT_EQ(dialog.Label1[5].Caption(), "+3");
     EXPECT_EQ(shows.size(), 1u);
     dialog.HScrollBrightness.UserReleasedThumb(8);
     // The moved bar itself is held off while the page is decoded.
-    EXPECT_EQ(shows.back(), "page 3 on 2 1 5 8 7 0 p2");
-    EXPECT_EQ(shows.size(), 2u);
+    EXPECT_EQ(shows, (std::vector<std::string>{blackWhite, "page 3 on 2 1 5 8 7 0 p2"}));
     EXPECT_TRUE(dialog.HScrollBrightness.Enabled());
     EXPECT_TRUE(dialog.Enabled());
+    EXPECT_NE(Shown(), pmtest::ColourPages::kColour);
     // Switched off: the mark, entry 86 and the page at once.
     dialog.chkActivate.UserToggled();
-    EXPECT_EQ(shows.back(), std::string("page 3 off 2 1 5 8 7 0 p2") + kHeld);
+    EXPECT_EQ(shows, (std::vector<std::string>{blackWhite, "page 3 on 2 1 5 8 7 0 p2",
+                                               std::string("page 3 off 2 1 5 8 7 0 p2") + kHeld}));
+    EXPECT_EQ(Shown(), pmtest::ColourPages::kColour);
     EXPECT_EQ(modMainStart::AppConfig.Slot(86), "0");
     EXPECT_FALSE(main->mnuNormColor.Checked());
     EXPECT_FALSE(AnyKeptFlagged());
@@ -389,7 +406,7 @@ TEST_F(FilterDialog, WithNothingOpenEachChangeIsStoredAtOnceWithoutARedraw) {
 
 TEST_F(FilterDialog, CancelPutsBackWhatItFoundAndRedrawsOnlyAfterAnApply) {
   const Start start{true, "1", "2", "4", "6", "8", "1", 1, "0"};
-  const std::string opening = "on 1 2 4 6 8 1 p1";
+  const std::string settings = "on 1 2 4 6 8 1 p1";
   struct Case {
     const char* name;
     bool apply;
@@ -403,12 +420,12 @@ TEST_F(FilterDialog, CancelPutsBackWhatItFoundAndRedrawsOnlyAfterAnApply) {
       {"Cancel after an Apply",
        true,
        cancel,
-       {std::string("page 3 off 3 2 4 6 8 1 p2") + kHeld, "page 3 " + opening + kHeld}},
+       {std::string("page 3 off 3 2 4 6 8 1 p2") + kHeld, "page 3 " + settings + kHeld}},
       {"the close request without an Apply", false, closeRequest, {}},
       {"the close request after an Apply",
        true,
        closeRequest,
-       {std::string("page 3 off 3 2 4 6 8 1 p2") + kHeld, "page 3 " + opening + kHeld}},
+       {std::string("page 3 off 3 2 4 6 8 1 p2") + kHeld, "page 3 " + settings + kHeld}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -420,7 +437,10 @@ TEST_F(FilterDialog, CancelPutsBackWhatItFoundAndRedrawsOnlyAfterAnApply) {
       c.close(dialog);
     });
     EXPECT_EQ(shows, c.shows);
-    EXPECT_EQ(InForce(), opening);
+    EXPECT_EQ(InForce(), settings);
+    // The page looks as it did: grey, improved.
+    EXPECT_EQ(Shown(), opening);
+    EXPECT_NE(Shown(), pmtest::ColourPages::kColour);
     EXPECT_TRUE(AllKeptFlagged());
     EXPECT_FALSE(Flagged(247));
     // Only OK ends a suspended improvement.
@@ -437,7 +457,7 @@ TEST_F(FilterDialog, OkWithTheSwitchChangedGoesThroughTheMainWindowsSwitchWithEv
     const char* after;
   };
   const Start comicOff{};
-  const Start zipOff{false, "2", "1", "5", "5", "7", "1", 0, "0", kArchive, "/b/Story.zip"};
+  const Start zipOff{false, "2", "1", "5", "5", "7", "1", 0, "0", kArchive, "Story.zip"};
   Start comicPreview = comicOff;
   comicPreview.preview = "1";
   const Case cases[] = {

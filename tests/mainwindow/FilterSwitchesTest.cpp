@@ -1,9 +1,10 @@
-// Colour improvement, margin cropping and the ASCII-art view on the hidden main window: the
-// switches, their settings and button colours, the reload of the shown page, the settings
-// dialogs' launch and the copy of the ASCII art.
+// Colour improvement, margin cropping and the ASCII-art view on the hidden main window over small
+// pictures: the switches, their settings and button colours, the shown page loaded again through
+// the real show, the settings dialogs' launch and the copy of the ASCII art.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,16 +21,20 @@
 #include "language/CLanguage.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "platform/Clock.h"
+#include "platform/libraries/TintrelLibrary.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/TestHost.h"
 #include "slideshow/frmTransition.h"
 #include "support/AsciiLibrary.h"
 #include "support/OpenModes.h"
-#include "support/WatchedShowPage.h"
+#include "support/ShownAgain.h"
+#include "support/TestFolders.h"
 #include "ui/frmResources.h"
 #include "ui/modEscuchaba.h"
 #include "viewer/modPageCache.h"
+#include "viewer/modReadAhead.h"
+#include "viewer/modShowPage.h"
 #include "viewer/modViewerState.h"
 
 namespace {
@@ -44,48 +49,56 @@ void Expect(tk::TestHost& host, const std::function<void(tk::Form&)>& script) {
 
 class FilterSwitchesTest : public MainWindowTest {
  protected:
-  // The page engine's ShowPage, recorded with whether every slot was empty when it was asked.
-  bool RecordShow(int16_t page, const viewer::ShowPageOptions& o) {
-    bool allEmpty = true;
-    for (const PictureCache& slot : viewer::PageCacheSlots) allEmpty = allEmpty && slot.mPagNumber == -1;
-    std::string text = "ShowPage " + std::to_string(page);
-    if (!allEmpty) text += " (slots not reset)";
-    if (o.a_bReload) text += " reload";
-    if (o.a_bKeepScroll) text += " keep-scroll";
-    if (o.a_bNoReadAhead) text += " no-read-ahead";
-    if (o.a_bKeepZoom) text += " keep-zoom";
-    if (o.a_lOldWidth != 0 || o.a_lOldHeight != 0)
-      text += " old " + std::to_string(o.a_lOldWidth) + "x" + std::to_string(o.a_lOldHeight);
-    if (o.a_bSetFocus || o.a_bNoLookBehind || o.a_bRestoreScroll || o.a_bTransition) text += " (other switches)";
-    shows.push_back(text);
-    return true;
+  ~FilterSwitchesTest() override {
+    heard.Stop();
+    // The cache slots bound to this test's resource window are let go.
+    viewer::CancelReadAhead();
+    viewer::PageCacheSlots = {};
   }
 
-  // The hidden window with `openMode` open from `container` (a folder or an archive) at page 3,
+  // The hidden window with `openMode` open from a folder of ten pictures or the archive
+  // `archive`, page 3 shown and scrolled half way down (with nothing open, only taken as shown),
   // every cache slot holding a page.
-  frmMain& Open(modMainStart::OpenModes openMode, const std::string& container = "") {
+  frmMain& Open(modMainStart::OpenModes openMode, const std::string& archive = "") {
+    heard.Stop();
     frmMain& form = LoadMain();
-    for (int page = 1; page <= 10; ++page) modMainStart::FileList().AddItem("p/" + std::to_string(page) + ".jpg", -1);
-    modMainStart::FileList().SetTag(container);
-    modMainStart::OpenMode = openMode;
-    modMainStart::CurrentPage = {3, -1};
+    heard.Watch();
+    pages.Make(openMode, archive, 10, 43, 300);
+    pmtest::ColourPages::ShowThirdPage();
     FillSlots();
-    shows.clear();
+    heard.shows.clear();
     return form;
   }
   static void FillSlots() {
     for (int i = 0; i < viewer::kPageCacheSlotCount; ++i) viewer::PageCacheSlots[i].mPagNumber = int16_t(i + 1);
   }
+  // The size the first page on screen is shown at, in twips.
+  static std::string ShownAt() {
+    if (viewer::ShownPictures[0] == nullptr) return "none";
+    const tk::PictureBox& page = *viewer::ShownPictures[0];
+    return std::to_string(std::lround(page.Width() * viewer::ZoomFactor[0])) + "x" +
+           std::to_string(std::lround(page.Height() * viewer::ZoomFactor[1]));
+  }
   static bool Lit(frmMain& form, const tk::CommandButton& button) {
     return button.BackColor() != form.cmdSig.BackColor();
   }
+  // The page chosen, with whether every slot was empty then.
+  static std::string Chosen(const viewer::PagesNotice& notice) {
+    bool allEmpty = true;
+    for (const PictureCache& slot : viewer::PageCacheSlots) allEmpty = allEmpty && slot.mPagNumber == -1;
+    return "ShowPage " + std::to_string(notice.first) + (allEmpty ? "" : " (slots not reset)");
+  }
 
-  std::vector<std::string> shows;
-  pmtest::ScopedShowPage calls{[this](int16_t page, const viewer::ShowPageOptions& o) { return RecordShow(page, o); }};
+  pmtest::ShowsHeard heard{&Chosen};
+  std::vector<std::string>& shows = heard.shows;
+  pmtest::ColourPages pages;
+  platform::TintrelLibrary builtTintrel{platform::TintrelLibrary::kFileName, pmtest::FolderOf(TINTREL_BUILT_LIBRARY)};
+  platform::ScopedTintrel useBuiltTintrel{builtTintrel};
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
 };
 
-const char* const kReload = "ShowPage 3 reload keep-scroll no-read-ahead";
+// The shown page decoded again where it was, alone.
+const char* const kReload = "ShowPage 3";
 
 TEST_F(FilterSwitchesTest, TheMarginToggleActsForTheLastMenuChoiceAndKeepsIt) {
   enum Ran { kAll, kComics };
@@ -106,7 +119,7 @@ TEST_F(FilterSwitchesTest, TheMarginToggleActsForTheLastMenuChoiceAndKeepsIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    frmMain& form = c.comicOpen ? Open(kArchive, "/b/Story.CBR") : Open(kImages, "/b/pictures");
+    frmMain& form = c.comicOpen ? Open(kArchive, "Story.CBR") : Open(kImages);
     form.mnuReduceMargin.SetChecked(c.all);
     form.mnuReduceMarginOnlyCb.SetChecked(c.comics);
     SetSlot(290, c.all ? "1" : c.comics ? "2" : "0");
@@ -148,7 +161,7 @@ TEST_F(FilterSwitchesTest, TheShortcutStandsOnTheItemTheToggleWouldActOn) {
     const std::string tab = std::string("\t") + language.shortcut;
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + " / " + language.shortcut);
-      frmMain& form = c.comicOpen ? Open(kArchive, "/b/Story.cbz") : Open(kImages, "/b/pictures");
+      frmMain& form = c.comicOpen ? Open(kArchive, "Story.cbz") : Open(kImages);
       form.mnuReduceMargin.SetChecked(c.all);
       form.mnuReduceMarginOnlyCb.SetChecked(c.comics);
       SetSlot(291, c.lastChoice);
@@ -170,9 +183,9 @@ TEST_F(FilterSwitchesTest, ColourImprovementEndsTheComicLimitOnlyOnAnOpenDocumen
     std::vector<std::string> shows;
   };
   const Case cases[] = {
-      {"a folder of images", kImages, "/b/pictures", "0", {kReload}},
-      {"a cbz", kArchive, "/b/Story.cbz", "1", {kReload}},
-      {"a zip", kArchive, "/b/Story.zip", "0", {kReload}},
+      {"a folder of images", kImages, "", "0", {kReload}},
+      {"a cbz", kArchive, "Story.cbz", "1", {kReload}},
+      {"a zip", kArchive, "Story.zip", "0", {kReload}},
       {"nothing open", kNothing, "", "1", {}},
   };
   for (const Case& c : cases) {
@@ -188,9 +201,18 @@ TEST_F(FilterSwitchesTest, ColourImprovementEndsTheComicLimitOnlyOnAnOpenDocumen
     EXPECT_TRUE(Lit(form, form.cmdFilter));
     EXPECT_EQ(Slot(217), c.limitAfter);
     EXPECT_EQ(shows, c.shows);
+    const bool open = c.openMode != kNothing;
+    // The page on screen is improved, and plain again once switched off.
+    if (open) {
+      EXPECT_NE(pmtest::ColourPages::ShownColour(), pmtest::ColourPages::kColour);
+    }
     form.mnuNormColor_Click();
     EXPECT_EQ(Slot(86), "0");
     EXPECT_FALSE(Lit(form, form.cmdFilter));
+    EXPECT_EQ(shows.size(), open ? 2u : 0u);
+    if (open) {
+      EXPECT_EQ(pmtest::ColourPages::ShownColour(), pmtest::ColourPages::kColour);
+    }
   }
 }
 
@@ -205,9 +227,9 @@ TEST_F(FilterSwitchesTest, TheMarginItemsStoreTheirChoiceAndLightTheButtonForACo
     std::vector<std::string> shows;
   };
   const Case cases[] = {
-      {"comics only with a folder", kImages, "/b/pictures", true, "2", false, {kReload}},
-      {"comics only with a cb7", kArchive, "/b/Story.cb7", true, "2", true, {kReload}},
-      {"all pages with a folder", kImages, "/b/pictures", false, "1", true, {kReload}},
+      {"comics only with a folder", kImages, "", true, "2", false, {kReload}},
+      {"comics only with a cb7", kArchive, "Story.cb7", true, "2", true, {kReload}},
+      {"all pages with a folder", kImages, "", false, "1", true, {kReload}},
       {"all pages with nothing open", kNothing, "", false, "1", true, {}},
   };
   for (const Case& c : cases) {
@@ -243,7 +265,7 @@ TEST_F(FilterSwitchesTest, TheSettingsDialogsHoldTheSlideshowAndGiveThePointerBa
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     modEscuchaba::ResetModalGuard();
-    frmMain& form = Open(kArchive, "/b/Story.cbz");
+    frmMain& form = Open(kArchive, "Story.cbz");
     form.Show();
     frmResources& resources = tk::FormOf<frmResources>();
     form.menuAutoShow_Click();
@@ -279,42 +301,36 @@ TEST_F(FilterSwitchesTest, TheAsciiViewNeedsItsLibraryAndReloadsWithTheZoomKeptO
     const char* name;
     bool library;
     tk::Menu frmMain::*fit;  // nullptr: 100 %
-    bool checked, copyItems;
+    bool checked;
     std::vector<std::string> shows;
+    const char* shownAt;  // the page reloaded twice as large, in twips
     int messages;
   };
   const Case cases[] = {
-      {"no library", false, nullptr, false, false, {}, 1},
-      {"at 100 %",
-       true,
-       nullptr,
-       true,
-       true,
-       {"ShowPage 3 reload keep-scroll no-read-ahead keep-zoom old 800x1200"},
-       0},
-      {"fit to width",
-       true,
-       &frmMain::MenuVerAncho,
-       true,
-       true,
-       {"ShowPage 3 reload keep-scroll no-read-ahead old 800x1200"},
-       0},
+      {"no library", false, nullptr, false, {}, "645x4500", 1},
+      {"at 100 %: the old size", true, nullptr, true, {kReload}, "645x4500", 0},
+      {"fit to width: the fit's zoom", true, &frmMain::MenuVerAncho, true, {kReload}, "2580x18000", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const size_t messagesBefore = host.MsgBoxes().size();
-    frmMain& form = Open(kArchive, "/b/Story.cbz");
-    ShowPage(800, 1200);
+    frmMain& form = Open(kArchive, "Story.cbz");
     for (tk::Menu* fit : {&form.MenuVerAlto, &form.MenuVerAncho, &form.menuVerAmbos, &form.MenuVerSalto})
       fit->SetChecked(false);
     if (c.fit != nullptr) (form.*c.fit).SetChecked(true);
+    viewer::ShowPageAgain();
+    form.VScroll1.SetValue(form.VScroll1.Max() / 2);
+    shows.clear();
+    // The art comes out another size than its page (a hidden window draws none): here the page does.
+    pages.Resize(86, 600);
     const pmtest::ScopedAsciiLibrary library(c.library);
     if (!c.library) host.AnswerMsgBox(tk::vbOK);
     form.menuToASCII_Click();
     EXPECT_EQ(form.menuToASCII.Checked(), c.checked);
-    EXPECT_EQ(form.mnuCopiarPortapapelesASCII.Visible(), c.copyItems);
-    EXPECT_EQ(form.mnuPopUpCopiarPortapapelesASCII.Visible(), c.copyItems);
+    EXPECT_EQ(form.mnuCopiarPortapapelesASCII.Visible(), c.checked);
+    EXPECT_EQ(form.mnuPopUpCopiarPortapapelesASCII.Visible(), c.checked);
     EXPECT_EQ(shows, c.shows);
+    EXPECT_EQ(ShownAt(), c.shownAt);
     ASSERT_EQ(host.MsgBoxes().size(), messagesBefore + static_cast<size_t>(c.messages));
     if (c.messages > 0) {
       EXPECT_EQ(host.MsgBoxes().back().prompt, "ERROR libglyphor.so");
@@ -325,7 +341,7 @@ TEST_F(FilterSwitchesTest, TheAsciiViewNeedsItsLibraryAndReloadsWithTheZoomKeptO
     form.menuToASCII_Click();  // off again: no library test, a reload
     EXPECT_FALSE(form.menuToASCII.Checked());
     EXPECT_FALSE(form.mnuCopiarPortapapelesASCII.Visible());
-    EXPECT_EQ(shows.size(), 1u);
+    EXPECT_EQ(shows, std::vector<std::string>{kReload});
   }
 }
 
@@ -350,7 +366,7 @@ TEST_F(FilterSwitchesTest, TheLibraryIsFreedOnlyWhenTheViewStaysOffForAMinute) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    frmMain& form = Open(c.openMode, "/b/Story.cbz");
+    frmMain& form = Open(c.openMode, "Story.cbz");
     app::BindResourceTimers(tk::FormOf<frmResources>());  // as the program's start does
     tk::TimerControl& unload = tk::FormOf<frmResources>().tmrUnloadASCII;
     form.menuToASCII_Click();
@@ -360,17 +376,20 @@ TEST_F(FilterSwitchesTest, TheLibraryIsFreedOnlyWhenTheViewStaysOffForAMinute) {
     EXPECT_TRUE(unload.Enabled());
     EXPECT_EQ(unload.Interval(), 1);
     pass(c.offFor);
+    EXPECT_EQ(modConvertToASCII::ASCIICalibrated, !c.freed);
     form.menuToASCII_Click();
     EXPECT_FALSE(unload.Enabled());
+    // On again, it is never freed; the page shown again may have calibrated it anew.
+    modConvertToASCII::ASCIICalibrated = true;
     pass(120000);
-    EXPECT_EQ(modConvertToASCII::ASCIICalibrated, !c.freed);
+    EXPECT_TRUE(modConvertToASCII::ASCIICalibrated);
     EXPECT_EQ(shows.size(), c.openMode == kNothing ? 0u : 3u);
     form.menuToASCII_Click();
   }
 }
 
 TEST_F(FilterSwitchesTest, TheViewStateRoutineAloneReloadsNothing) {
-  frmMain& form = Open(kArchive, "/b/Story.cbz");
+  frmMain& form = Open(kArchive, "Story.cbz");
   for (bool library : {false, true}) {
     SCOPED_TRACE(library);
     const pmtest::ScopedAsciiLibrary installed(library);
@@ -403,7 +422,7 @@ TEST_F(FilterSwitchesTest, CopyingPutsTheShownPagesAsciiArtOnTheClipboard) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    frmMain& form = Open(c.openMode, "/b/Story.cbz");
+    frmMain& form = Open(c.openMode, "Story.cbz");
     viewer::PageCacheSlots[2].ascii_text = "three\r\n";
     viewer::PageCacheSlots[2].ascii_rtftext = "{\\rtf three}";
     viewer::PageCacheSlots[3].ascii_text = "four\r\n";
