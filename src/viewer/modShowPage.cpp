@@ -16,7 +16,6 @@
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
 #include "viewer/PageWindow.h"
-#include "viewer/ShowPageHooks.h"
 #include "viewer/modDoublePages.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modReadAhead.h"
@@ -265,15 +264,7 @@ void Tail() {
 
 }  // namespace
 
-bool ShowPageHooks::ShowPage(int16_t page, const ShowPageOptions& options) {
-  return ShowPageNow(page, options);
-}
-
 bool ShowPage(int16_t page, const ShowPageOptions& options) {
-  return CurrentShowPageHooks().ShowPage(page, options);
-}
-
-bool ShowPageNow(int16_t page, const ShowPageOptions& options) {
   if (ShowingPage) return true;
   PageWindow* main = AttachedPageWindow();
   if (main == nullptr) return false;

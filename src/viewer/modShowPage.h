@@ -19,11 +19,8 @@ struct ShowPageOptions {
 };
 
 // The one way a page of the page list (1-based) comes on screen, alone or with its pair. True when
-// it is shown, or when a show was already running. It runs ShowPageNow unless a test put its own
-// show in place (ShowPageHooks).
+// it is shown, or when a show was already running.
 bool ShowPage(int16_t page, const ShowPageOptions& options = {});
-// The engine's own show.
-bool ShowPageNow(int16_t page, const ShowPageOptions& options = {});
 
 // How a changed setting reaches the screen: every page-cache slot emptied, lowest first, then the
 // shown page decoded again where it was scrolled to, with no read-ahead and no transition.
