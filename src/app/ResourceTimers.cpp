@@ -41,7 +41,7 @@ void BindResourceTimers(frmResources& resources) {
     resources.timerAutoHidePagFullSc_Timer(main.pctNumeroImagen);
   });
   // The window counts the unloader's ticks; the library it frees is the program's. The timer stops
-  // only once the library is freed, so a free that fails is tried again on the next tick.
+  // only after the free, so a free that throws is tried again on the next tick.
   resources.tmrUnloadASCII.Timer = [&resources] {
     if (!resources.tmrUnloadASCII_Timer()) return;
     modConvertToASCII::UnloadASCIILibrary();
