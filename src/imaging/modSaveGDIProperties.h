@@ -50,7 +50,7 @@ constexpr int16_t kGdiJpeg = 0, kGdiGif = 1, kGdiPng = 2, kGdiBmp = 3, kGdiPngFa
 // only, a name without one gets the new one appended, and HEIC or HEIF always becomes ".jpg".
 std::string ConvertedImageName(const std::string& path, int16_t format);
 // The file whose EXIF items a page converted for extraction or creation takes: the page itself
-// while pages are turned by their EXIF orientation (setting 242 "1") and the page names a file
+// while pages are turned by their EXIF orientation (cfg::kExifTurnSlot "1") and the page names a file
 // (an image, a converted document's or a video's frame, a file of an unpacked 7z or tar
 // archive); "" otherwise, as an archive's entry names no file.
 std::string ExifSourceOfPage(const std::string& page);
@@ -59,7 +59,7 @@ int16_t SaveImageConverted(tk::PictureBox& box, const std::string& path, const s
                            bool skipOrientation, int16_t format);
 // Saves the box's picture in the format its extension names (JPEG, GIF, PNG, WebP, BMP), copying
 // the items of `source` ("" for none) without its Orientation when `skipOrientation`. Quality
-// from the setting 92. Shows no message: each caller tells a failure in its own words.
+// from cfg::kSaveQualitySlot. Shows no message: each caller tells a failure in its own words.
 int16_t SaveImageToFile(tk::PictureBox& box, const std::string& path, const std::string& source, bool skipOrientation);
 // Encodes in memory and replaces the file atomically (its permission bits kept).
 bool SavePictureGdiPlus(const tk::PictureRef& picture, const std::string& path, const std::string& source,

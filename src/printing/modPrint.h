@@ -134,7 +134,7 @@ extern bool PrintSavedUseDouble;
 extern std::string PrintSavedFrom, PrintSavedTo, PrintSavedCopies;
 extern bool PrintSavedOddOnly, PrintSavedEvenOnly;
 extern std::string PrintSavedPageList;
-// The pairing the loop and the preview use: the view's (setting 81) for a range, "0" for a typed
+// The pairing the loop and the preview use: the view's (cfg::kPairingSlot) for a range, "0" for a typed
 // list, whose positions are the list's.
 extern std::string PrintPairingMode;
 
