@@ -1,5 +1,7 @@
 #include "mainwindow/NavigationFixture.h"
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include "containers/DocumentReaders.h"
@@ -11,14 +13,15 @@
 #include "ui/frmResources.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modReadAhead.h"
+#include "viewer/modShowPage.h"
 #include "viewer/modViewerState.h"
 
 namespace {
 
 // Small pages fit the view; tall ones need the vertical bar, which shows where a show started.
 constexpr int kPageWidth = 20, kPageHeight = 30, kTallPageHeight = 2000;
-// Where the saved scroll position is put as each show starts: a show that restores it starts
-// its bar there instead of at the top.
+// Where the saved scroll position is put as a document opens: a show that restores it starts its
+// bar there instead of at the top.
 constexpr double kSavedFraction = 0.5;
 constexpr int kRoulette = 18;  // a transition that plays in either direction
 
@@ -49,12 +52,13 @@ void NavigationTest::LeaveWindows() {
 void NavigationTest::OpenDocumentInto(NavigationMain& form, modMainStart::OpenModes openMode, int pages) {
   tk::Load(form);
   form.Show();
-  form.cmdHaveFocus.GotFocus = [this] { log.push_back("focus"); };
+  form.cmdHaveFocus.GotFocus = [this] { HearFocus(); };
   form.heard = [this, &form](const viewer::PagesNotice& notice) { Hear(form, notice); };
   tk::Load(tk::FormOf<frmResources>());
   for (int i = 0; i < viewer::kPageCacheSlotCount; ++i) viewer::PageCacheSlots[i].Init(static_cast<int16_t>(i + 1));
   MakePages(openMode, pages);
   modMainStart::CurrentPage = {1, -1};
+  viewer::SavedScrollPos = {kSavedFraction, kSavedFraction};
   window = &form;
   FocusElsewhere();
   log.clear();
@@ -89,25 +93,71 @@ void NavigationTest::MakePages(modMainStart::OpenModes openMode, int pages) {
 void NavigationTest::Hear(const frmMain& form, const viewer::PagesNotice& notice) {
   using Stage = viewer::PagesNotice::Stage;
   if (notice.stage == Stage::Chosen) {
-    showHeard_ = log.size();
-    heard_ = {.from = modMainStart::CurrentPage[0], .first = notice.first, .second = notice.second};
-    log.push_back(Describe(heard_));
-    effects.calls.clear();
-    viewer::SavedScrollPos = {kSavedFraction, kSavedFraction};
+    HearChosen(notice);
     return;
   }
   if (!showHeard_ || *showHeard_ >= log.size()) return;
-  if (notice.stage == Stage::NotLoaded || notice.stage == Stage::Abandoned) {
+  if (notice.stage == Stage::BarsPlaced) {
+    laidOut_ = true;
+  } else if (notice.stage == Stage::NotLoaded || notice.stage == Stage::Abandoned) {
     log[*showHeard_] += " not shown";
     showHeard_.reset();
   } else if (notice.stage == Stage::Settled && viewer::ShowingPage) {
-    heard_.focus = notice.takeFocus;
-    heard_.back = form.VScroll1.Value() > 0;
-    heard_.transition = !effects.calls.empty();
-    log[*showHeard_] = Describe(heard_);
-    showHeard_.reset();
-    if (showSettled) showSettled(heard_);
+    HearSettled(form, notice);
   }
+}
+
+void NavigationTest::HearChosen(const viewer::PagesNotice& notice) {
+  const std::array<int16_t, 2>& shown = modMainStart::CurrentPage;
+  showHeard_ = log.size();
+  heard_ = {.from = shown[0], .first = notice.first, .second = notice.second};
+  log.push_back(Describe(heard_));
+  effects.calls.clear();
+  samePages_ = notice.first == shown[0] && notice.second == shown[1];
+  laidOut_ = false;
+  startedClean_ = viewer::ReadAheadUnderWay() == 0;
+  focusInShow_ = false;
+  decoders.Forget();
+}
+
+void NavigationTest::HearSettled(const frmMain& form, const viewer::PagesNotice& notice) {
+  heard_.focus = notice.takeFocus;
+  heard_.back = form.VScroll1.Value() > 0;
+  heard_.transition = !effects.calls.empty();
+  heard_.notReadAhead = startedClean_ && LeftUnread();
+  heard_.reloaded = samePages_ && (laidOut_ || DecodedAgain());
+  log[*showHeard_] = Describe(heard_);
+  showHeard_.reset();
+  // The window's own focus for the show comes after this; the grab while laying out is undone.
+  if (focusInShow_) FocusElsewhere();
+  if (showSettled) showSettled(heard_);
+}
+
+bool NavigationTest::LeftUnread() const {
+  if (viewer::ReadAheadUnderWay() != 0) return false;
+  const std::vector<int16_t> next =
+      viewer::PagesToReadAhead(viewer::CurrentReadAheadWindow(), modMainStart::FileList().ListCount());
+  return std::any_of(next.begin(), next.end(), [](int16_t page) {
+    return std::none_of(viewer::PageCacheSlots.begin(), viewer::PageCacheSlots.end(),
+                        [page](const PictureCache& slot) { return slot.mPagNumber == page; });
+  });
+}
+
+bool NavigationTest::DecodedAgain() {
+  const std::vector<std::string> decoded = TakeDecoded();
+  return std::any_of(decoded.begin(), decoded.end(), [this](const std::string& name) {
+    return name == std::to_string(heard_.first) || name == std::to_string(heard_.second);
+  });
+}
+
+void NavigationTest::HearFocus() {
+  // Before the show settles, the focus comes from laying the pages out, not from the command.
+  if (viewer::ShowingPage && showHeard_) {
+    log.push_back("focus (in show)");
+    focusInShow_ = true;
+    return;
+  }
+  log.push_back("focus");
 }
 
 std::string NavigationTest::Describe(const HeardShow& show) {
@@ -116,6 +166,8 @@ std::string NavigationTest::Describe(const HeardShow& show) {
   if (show.focus) text += " focus";
   if (show.back) text += " back";
   if (show.transition) text += " transition";
+  if (show.notReadAhead) text += " (not read ahead)";
+  if (show.reloaded) text += " (reloaded)";
   return text;
 }
 
@@ -128,6 +180,16 @@ std::string NavigationTest::TakeLog() {
 
 void NavigationTest::FocusElsewhere() {
   if (window != nullptr) window->pctImageVisible.SetFocus();
+}
+
+void NavigationTest::ShowScrolledHalfway(int16_t page) {
+  EXPECT_TRUE(viewer::ShowPage(page));
+  tk::ScrollBar& bar = window->VScroll1;
+  EXPECT_GT(bar.Max(), 0);
+  bar.SetValue(bar.Max() / 2);
+  Idle();
+  FocusElsewhere();
+  log.clear();
 }
 
 void NavigationTest::Type(tk::TextBox& box, const std::string& keys) {

@@ -49,7 +49,11 @@ struct RecordingStores : core::OpenerHooks {
 // pages, a fake clock and a test host. One log holds the shows the window heard, OpenPath, the comic
 // stores and the hidden focus box: "ShowPage 6 focus back transition" is a show that put page 6 on
 // screen (6-7 with its partner), told the window to take the focus, started where the saved scroll
-// position says and played a transition.
+// position says and played a transition. A show that left the pages next to it unread (none in a
+// slot, none asked for) adds " (not read ahead)"; one that laid out or decoded again the pages it
+// found on screen adds " (reloaded)". The focus box taking the focus while a show lays its pages
+// out is "focus (in show)", and the focus is then put elsewhere again, so that a hand-back once
+// the show is over still shows as "focus".
 class NavigationTest : public MainWindowTest, public pagetest::PageEngineFakes {
  protected:
   NavigationTest();
@@ -71,6 +75,12 @@ class NavigationTest : public MainWindowTest, public pagetest::PageEngineFakes {
   std::string TakeLog();
   // Moves the keyboard focus away from the hidden focus box, so the next hand-back shows.
   void FocusElsewhere();
+  // Page `page` on screen, scrolled half way down (a step forward from it keeps that place for
+  // the way back), its neighbours read and nothing logged.
+  void ShowScrolledHalfway(int16_t page);
+  // The loop turns as it does between two commands: what the last show asked to read ahead is read.
+  // A show that starts with pages still being read ahead cannot tell whether it read ahead itself.
+  void Idle() { FinishReadAhead(); }
   // Keys typed into a box as the edit widget takes them: each one the box's handlers keep
   // replaces the selection, up to the box's length limit.
   static void Type(tk::TextBox& box, const std::string& keys);
@@ -81,6 +91,7 @@ class NavigationTest : public MainWindowTest, public pagetest::PageEngineFakes {
   struct HeardShow {
     int16_t from = -1, first = -1, second = -1;
     bool focus = false, back = false, transition = false;
+    bool notReadAhead = false, reloaded = false;
   };
 
   std::vector<std::string> log;
@@ -107,8 +118,18 @@ class NavigationTest : public MainWindowTest, public pagetest::PageEngineFakes {
   static void LeaveWindows();
   void MakePages(modMainStart::OpenModes openMode, int pages);
   void Hear(const frmMain& form, const viewer::PagesNotice& notice);
+  void HearChosen(const viewer::PagesNotice& notice);
+  void HearSettled(const frmMain& form, const viewer::PagesNotice& notice);
+  // Whether the pages the show leaves next to it are neither in a slot nor asked for.
+  bool LeftUnread() const;
+  bool DecodedAgain();
+  void HearFocus();
   static std::string Describe(const HeardShow& show);
 
   std::optional<size_t> showHeard_;  // the log entry of the show under way
   HeardShow heard_;
+  bool samePages_ = false;     // the show chose the pages on screen
+  bool laidOut_ = false;       // the show placed the bars
+  bool startedClean_ = false;  // nothing was being read ahead as the show began
+  bool focusInShow_ = false;
 };

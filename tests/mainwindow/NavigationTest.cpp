@@ -53,7 +53,7 @@ TEST_F(NavigationTest, NextAndPreviousGoWhereTheRuleSaysThroughTheHandlers) {
        10,
        kNext,
        {PageTurnAction::ShowPage, 6, false},
-       "ShowPage 6 transition, focus"},
+       "ShowPage 6 transition, focus (in show), focus"},
       {"10 of 10 in an image list: 1",
        kImages,
        false,
@@ -62,7 +62,7 @@ TEST_F(NavigationTest, NextAndPreviousGoWhereTheRuleSaysThroughTheHandlers) {
        10,
        kNext,
        {PageTurnAction::ShowPage, 1, false},
-       "ShowPage 1 transition, focus"},
+       "ShowPage 1 transition, focus (in show), focus"},
       {"10 of 10 in a PDF: 1",
        kPdf,
        false,
@@ -71,7 +71,7 @@ TEST_F(NavigationTest, NextAndPreviousGoWhereTheRuleSaysThroughTheHandlers) {
        10,
        kNext,
        {PageTurnAction::ShowPage, 1, false},
-       "ShowPage 1 transition, focus"},
+       "ShowPage 1 transition, focus (in show), focus"},
       {"10 of 10 in an archive: position, rating, no page, no focus",
        kArchive,
        false,
@@ -89,7 +89,7 @@ TEST_F(NavigationTest, NextAndPreviousGoWhereTheRuleSaysThroughTheHandlers) {
        10,
        kNext,
        {PageTurnAction::ShowPage, 1, false},
-       "ShowPage 1 transition, focus"},
+       "ShowPage 1 transition, focus (in show), focus"},
       {"double page showing 4 and 5: 6",
        kArchive,
        false,
@@ -98,7 +98,7 @@ TEST_F(NavigationTest, NextAndPreviousGoWhereTheRuleSaysThroughTheHandlers) {
        10,
        kNext,
        {PageTurnAction::ShowPage, 6, false},
-       "ShowPage 6-7 transition, focus"},
+       "ShowPage 6-7 transition, focus (in show), focus"},
       {"double page showing page 1 alone: 2",
        kArchive,
        false,
@@ -107,7 +107,7 @@ TEST_F(NavigationTest, NextAndPreviousGoWhereTheRuleSaysThroughTheHandlers) {
        10,
        kNext,
        {PageTurnAction::ShowPage, 2, false},
-       "ShowPage 2-3 transition, focus"},
+       "ShowPage 2-3 transition, focus (in show), focus"},
       {"a pair left on screen with double page off: after the first",
        kArchive,
        false,
@@ -116,7 +116,7 @@ TEST_F(NavigationTest, NextAndPreviousGoWhereTheRuleSaysThroughTheHandlers) {
        10,
        kNext,
        {PageTurnAction::ShowPage, 5, false},
-       "ShowPage 5 transition, focus"},
+       "ShowPage 5 transition, focus (in show), focus"},
       {"double page showing 9 and 10 of an archive: the end",
        kArchive,
        false,
@@ -134,7 +134,7 @@ TEST_F(NavigationTest, NextAndPreviousGoWhereTheRuleSaysThroughTheHandlers) {
        10,
        kNext,
        {PageTurnAction::ShowPage, 1, false},
-       "ShowPage 1 transition, focus"},
+       "ShowPage 1 transition, focus (in show), focus"},
       {"nothing open: no page", kNothing, false, false, {-1, -1}, 0, kNext, nothing, "focus"},
       {"previous on 5: 4, going back",
        kArchive,
@@ -144,7 +144,7 @@ TEST_F(NavigationTest, NextAndPreviousGoWhereTheRuleSaysThroughTheHandlers) {
        10,
        kPrevious,
        {PageTurnAction::ShowPage, 4, true},
-       "ShowPage 4 back transition, focus"},
+       "ShowPage 4 back transition, focus (in show), focus"},
       {"previous on a pair 4 and 5: 3, shown with its partner 2",
        kArchive,
        false,
@@ -153,7 +153,7 @@ TEST_F(NavigationTest, NextAndPreviousGoWhereTheRuleSaysThroughTheHandlers) {
        10,
        kPrevious,
        {PageTurnAction::ShowPage, 3, true},
-       "ShowPage 2-3 back transition, focus"},
+       "ShowPage 2-3 back transition, focus (in show), focus"},
       {"previous on 1 of an archive: nothing, no focus", kArchive, false, false, {1, -1}, 10, kPrevious, nothing, ""},
       {"previous on 1 of a PDF: the last page",
        kPdf,
@@ -163,7 +163,7 @@ TEST_F(NavigationTest, NextAndPreviousGoWhereTheRuleSaysThroughTheHandlers) {
        10,
        kPrevious,
        {PageTurnAction::ShowPage, 10, true},
-       "ShowPage 10 back transition, focus"},
+       "ShowPage 10 back transition, focus (in show), focus"},
       {"previous on 1 of an image list: the last page",
        kImages,
        false,
@@ -172,7 +172,7 @@ TEST_F(NavigationTest, NextAndPreviousGoWhereTheRuleSaysThroughTheHandlers) {
        10,
        kPrevious,
        {PageTurnAction::ShowPage, 10, true},
-       "ShowPage 10 back transition, focus"},
+       "ShowPage 10 back transition, focus (in show), focus"},
       {"previous on 1 of a looping archive: the last page",
        kArchive,
        true,
@@ -181,7 +181,7 @@ TEST_F(NavigationTest, NextAndPreviousGoWhereTheRuleSaysThroughTheHandlers) {
        10,
        kPrevious,
        {PageTurnAction::ShowPage, 10, true},
-       "ShowPage 10 back transition, focus"},
+       "ShowPage 10 back transition, focus (in show), focus"},
       {"nothing open: previous does nothing", kNothing, false, false, {-1, -1}, 0, kPrevious, nothing, ""},
   };
   tallPages = true;
@@ -260,6 +260,7 @@ TEST_F(NavigationTest, FirstPageShowsPageOneWithTheFocusAndNeverEndsTheComic) {
 
 TEST_F(NavigationTest, TheDefaultKeysReachThePageCommandsAndTheLastPageNeverEndsTheComic) {
   modShortcutKeys::BuildShortcutTables();
+  tallPages = true;
   NavigationMain& form = OpenDocument(kArchive, 10);
   for (tk::Menu* item : {&form.MenuSiguiente, &form.MenuAnterior, &form.menuAutoShow}) item->SetEnabled(true);
   modMainStart::CurrentPage = {10, -1};
@@ -268,15 +269,16 @@ TEST_F(NavigationTest, TheDefaultKeysReachThePageCommandsAndTheLastPageNeverEnds
     int key;
     const char* calls;
   } cases[] = {
-      {"Page Up", 33, "ShowPage 9 transition, focus"},
-      {"End", 35, "ShowPage 10 focus transition, focus"},
+      {"Page Up", 33, "ShowPage 9 back transition, focus (in show), focus"},
+      {"End", 35, "ShowPage 10 focus transition, focus (in show), focus"},
       {"End on the last page", 35, "ShowPage 10 focus, focus"},
       {"Page Down on the last page", 34, "SavePagePosition, CheckAskRating"},
-      {"Home", 36, "ShowPage 1 focus transition, focus"},
-      {"F4", 115, "ShowPage 2 transition, focus"},
+      {"Home", 36, "ShowPage 1 focus transition, focus (in show), focus"},
+      {"F4", 115, "ShowPage 2 transition, focus (in show), focus"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    Idle();
     FocusElsewhere();
     int key = c.key, shift = 0;
     form.Form_KeyDown(key, shift);
@@ -291,27 +293,29 @@ TEST_F(NavigationTest, TheFocusGoesBackOnlyToAnEnabledBoxWhileTheWindowOrTheTool
   struct Case {
     const char* name;
     bool boxEnabled, shownByHover, mainHasFocus, worker;
-    bool focus;
+    const char* focus;  // after the show's own line
   } cases[] = {
-      {"the main window has the focus", true, false, true, false, true},
-      {"the toolbar slid out by the pointer", true, true, false, false, true},
-      {"neither", true, false, false, false, false},
-      {"the focus box disabled", false, true, true, false, false},
-      {"a worker process", true, true, true, true, false},
+      {"the main window has the focus", true, false, true, false, ", focus (in show), focus"},
+      {"the toolbar slid out by the pointer", true, true, false, false, ", focus (in show), focus"},
+      {"neither", true, false, false, false, ", focus (in show)"},
+      {"the focus box disabled", false, true, true, false, ""},
+      {"a worker process", true, true, true, true, ""},
   };
+  tallPages = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NavigationMain& form = OpenDocument(kImages, 10);
-    modMainStart::CurrentPage = {5, -1};
+    ShowScrolledHalfway(5);
     form.cmdHaveFocus.SetEnabled(c.boxEnabled);
     form.ToolbarShownByHover = c.shownByHover;
     viewer::MainHasFocus = c.mainHasFocus;
     modMainStart::WorkerMode = c.worker;
     form.MenuSiguiente_Click();
-    EXPECT_EQ(TakeLog(), c.focus ? "ShowPage 6 transition, focus" : "ShowPage 6 transition");
+    EXPECT_EQ(TakeLog(), "ShowPage 6 transition" + std::string(c.focus));
+    Idle();
     FocusElsewhere();
     form.MenuAnterior_Click();
-    EXPECT_EQ(TakeLog(), c.focus ? "ShowPage 5 transition, focus" : "ShowPage 5 transition");
+    EXPECT_EQ(TakeLog(), "ShowPage 5 back transition" + std::string(c.focus));
     modMainStart::WorkerMode = false;
   }
 }
@@ -425,11 +429,13 @@ TEST_F(NavigationTest, ResumingTheLastDocumentOpensItOnlyWithNothingOpenAndAnExi
 }
 
 TEST_F(NavigationTest, TheMenuItemsRunTheirCommandsAndExitUnloadsTheWindow) {
+  tallPages = true;
   NavigationMain& form = OpenDocument(kImages, 10);
-  modMainStart::CurrentPage = {5, -1};
+  ShowScrolledHalfway(5);
   form.MenuSiguiente.Raise(form.MenuSiguiente.Click);
+  Idle();
   form.MenuAnterior.Raise(form.MenuAnterior.Click);
-  EXPECT_EQ(TakeLog(), "ShowPage 6 transition, focus, ShowPage 5 transition");
+  EXPECT_EQ(TakeLog(), "ShowPage 6 transition, focus (in show), focus, ShowPage 5 back transition");
   form.menuAutoShow.Raise(form.menuAutoShow.Click);
   EXPECT_TRUE(form.menuAutoShow.Checked());
   form.MenuSalir.Raise(form.MenuSalir.Click);

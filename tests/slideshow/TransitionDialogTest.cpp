@@ -75,6 +75,8 @@ class TransitionDialog : public NavigationTest {
     if (show.second != -1) text += "-" + std::to_string(show.second);
     text += show.transition ? " turn " + Slot(105) + "/" + Slot(106) + "/" + Slot(107) : " plain";
     if (show.focus) text += " (focus)";
+    if (show.notReadAhead) text += " (not read ahead)";
+    if (show.reloaded) text += " (reloaded)";
     if (modMainStart::TransitionPreviewing) text += " previewing";
     if (show.transition && dialog != nullptr && dialog->IsLoaded()) {
       text += " opacity " + std::to_string(dialog->Opacity());
