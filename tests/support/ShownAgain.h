@@ -85,6 +85,10 @@ class ColourPages {
       viewer::CancelReadAhead();
     }
     tk::ScrollBar& bar = viewer::AttachedPageWindow()->VerticalScrollBar();
+    // Without a bar to scroll, a show that loses the position could never be told apart.
+    if (open) {
+      ASSERT_GT(bar.Max(), 0) << "the page must be taller than the view";
+    }
     bar.SetValue(bar.Max() / 2);
   }
   // The pages an archive gives from now on are `width` x `height`.
