@@ -18,8 +18,6 @@
 #include "ui/MainWindowControls.h"
 #include "ui/frmResources.h"
 #include "ui/modEscuchaba.h"
-#include "viewer/modPageCache.h"
-#include "viewer/modReadAhead.h"
 #include "viewer/modViewerState.h"
 
 namespace openertest {
@@ -59,7 +57,7 @@ OpenerTest::OpenerTest() : clock(0, LocalNoon()), folder(pmtest::FreshFolder("op
   app::BindResourceTimers(tk::FormOf<frmResources>());
   main = &tk::FormOf<pmtest::PageWindowStandIn>();
   ui::SetMainWindow(main);
-  for (int i = 0; i < viewer::kPageCacheSlotCount; ++i) viewer::PageCacheSlots[i].Init(static_cast<int16_t>(i + 1));
+  cache_.emplace();
   standInAttached_.emplace(*main);
   WatchShows();
   modMainStart::TempFolder = pmtest::FreshFolder("work") + "/";
@@ -70,8 +68,7 @@ OpenerTest::~OpenerTest() {
   // Let go before the window it stands in front of unloads.
   watched_.reset();
   // The slots and the shown pictures bound to this test's windows are let go.
-  viewer::CancelReadAhead();
-  viewer::PageCacheSlots = {};
+  cache_.reset();
   viewer::ResetViewerState();
   ui::SetMainWindow(nullptr);
   ZipMessages::SetTextSource({});

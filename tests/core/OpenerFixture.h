@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Collation.h"
 #include "platform/toolkit/TestHost.h"
+#include "support/BoundPageCache.h"
 #include "support/CountingLane.h"
 #include "support/PageWindowStandIn.h"
 #include "support/WatchedPageWindow.h"
@@ -105,6 +106,7 @@ class OpenerTest : public testing::Test {
   core::ScopedOpenerHooks useOpener_{hooks};
   core::ScopedHandOffHooks useHandOff_{hooks};
   pmtest::CountingLane readAhead_;
+  std::optional<pmtest::BoundPageCache> cache_;
   std::optional<viewer::ScopedPageWindow> standInAttached_;
   std::optional<pmtest::WatchedPageWindow> watched_;
   core::ScopedCoreHooks useCore_{core};

@@ -42,7 +42,7 @@ TEST_F(KeysTest, TheDefaultKeyOfEveryRowRunsItsAction) {
       {"11 next page", F(4), kNone, "MenuSiguiente_Click"},
       {"12 next page", kPageDown, kNone, "MenuSiguiente_Click"},
       {"13 first page", kHome, kNone, "PrimeraPagina"},
-      {"14 last page", kEnd, kNone, "ShowPage 11 focus transition"},
+      {"14 last page", kEnd, kNone, "ShowPage 11 focus transition (read ahead)"},
       {"15 slideshow", F(5), kNone, "menuAutoShow_Click"},
       {"16 previous comic", 'B', kCtrl, "mnuPrevCBFile_Click"},
       {"17 next comic", 'N', kCtrl, "mnuNextCBFile_Click"},
@@ -85,7 +85,8 @@ TEST_F(KeysTest, TheDefaultKeyOfEveryRowRunsItsAction) {
     Press(form, c.key, c.shift);
     EXPECT_EQ(form.Calls(), c.runs);
   }
-  // Row 39, exit: the window unloads.
+  // Row 39, exit: the window unloads, so the recorder steps out of its way first.
+  engine.Stop();
   Press(form, F(4), kAlt);
   EXPECT_FALSE(form.IsLoaded());
 }
@@ -306,14 +307,19 @@ TEST_F(KeysTest, RowsWithRulesOfTheirOwn) {
             "menuGirarTodasiHorario_Click, menuGirarTodasAntiHorario_Click, menuGirarTodasAntiHorario_Click");
 
   // The last page with nothing open does nothing; in an archive it shows the last page without the
-  // next page's end-of-comic steps.
+  // next page's end-of-comic steps, reading the page before it; once it is on screen, the key only
+  // hands the focus back, loading nothing again.
   modMainStart::OpenMode = modMainStart::OpenModes::Nothing;
   form.calls.clear();
   Press(form, kEnd, kNone);
   EXPECT_EQ(form.Calls(), "");
   modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   Press(form, kEnd, kNone);
-  EXPECT_EQ(form.Calls(), "ShowPage 11 focus transition");
+  EXPECT_EQ(form.Calls(), "ShowPage 11 focus transition (read ahead)");
+  FinishReadAhead();
+  form.calls.clear();
+  Press(form, kEnd, kNone);
+  EXPECT_EQ(form.Calls(), "ShowPage 11 focus");
 
   // The music keys with no player the wait looks for: with a modifier held they wait 1.5 s first.
   struct Music {

@@ -3,15 +3,10 @@
 #include "core/modMainStartState.h"
 #include "core/modShortcutKeys.h"
 #include "platform/toolkit/Forms.h"
-#include "viewer/modPageCache.h"
 #include "viewer/modViewerState.h"
 
 KeysTest::KeysTest() {
   modShortcutKeys::BuildShortcutTables();
-}
-
-void KeysTest::BindPageCache() {
-  for (int i = 0; i < viewer::kPageCacheSlotCount; ++i) viewer::PageCacheSlots[i].Init(static_cast<int16_t>(i + 1));
 }
 
 void KeysTest::Watch(RecordingMain& form) {

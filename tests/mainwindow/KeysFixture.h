@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -8,6 +9,7 @@
 #include "mainwindow/SmallArchive.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/Forms.h"
+#include "support/BoundPageCache.h"
 #include "viewer/PageEngineFixture.h"
 
 // The main window with recorded commands, the page engine's shows heard into its calls, a fake
@@ -23,7 +25,7 @@ class KeysTest : public MainWindowTest, public pagetest::PageEngineFakes {
     tk::DestroyAllForms();
     Window& form = tk::FormOf<Window>();
     tk::Load(form);
-    BindPageCache();
+    cache_.emplace();
     if constexpr (std::is_base_of_v<RecordingMain, Window>) Watch(form);
     return form;
   }
@@ -47,13 +49,12 @@ class KeysTest : public MainWindowTest, public pagetest::PageEngineFakes {
   platform::ScopedClock clockInstalled{clock};
 
  private:
-  // The page cache on the new resource window.
-  static void BindPageCache();
   // The shows heard into the calls, which start empty.
   void Watch(RecordingMain& form);
   void OpenArchive(frmMain& form);
 
   pagetest::SmallArchive archive_;
+  std::optional<pmtest::BoundPageCache> cache_;  // on the resource window of the last load
 };
 
 // Gives a row another shortcut until the object goes.

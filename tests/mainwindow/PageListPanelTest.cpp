@@ -198,7 +198,7 @@ TEST_F(PageListPressTest, APressShowsItsPageAndAFailedShowSaysSoAndLeavesStrayMa
   FillPanel();
   PressRow(main, 1);
   ReleaseAt(main, 1);
-  EXPECT_EQ(shows, (std::vector<std::string>{"ShowPage 2 transition"}));
+  EXPECT_EQ(shows, (std::vector<std::string>{"ShowPage 2 transition (read ahead)"}));
   EXPECT_EQ(MarkedRows(main), (std::vector<int>{1}));
   EXPECT_EQ(main.iDragFirst, 1);
   EXPECT_EQ(main.iDragSecond, -1);
@@ -209,7 +209,7 @@ TEST_F(PageListPressTest, APressShowsItsPageAndAFailedShowSaysSoAndLeavesStrayMa
   host.AnswerMsgBox(tk::vbOK);
   host.AnswerMsgBox(tk::vbOK);
   PressRow(main, 4);
-  EXPECT_EQ(shows, (std::vector<std::string>{"ShowPage 2 transition"}));
+  EXPECT_EQ(shows, (std::vector<std::string>{"ShowPage 2 transition (read ahead)"}));
   ASSERT_EQ(host.MsgBoxes().size(), 2u);
   EXPECT_EQ(host.MsgBoxes()[0].prompt, "comic.cbz not found");
   EXPECT_EQ(host.MsgBoxes()[1].prompt, "Input image number is not valid");
@@ -237,7 +237,7 @@ TEST_F(PageListPressTest, AReleaseWhileThePressShowsItsPageEndsThePressAndTheNex
   DragTo(main, 4);
   ReleaseAt(main, 4);
   EXPECT_EQ(PageList(), before);
-  EXPECT_EQ(shows, (std::vector<std::string>{"ShowPage 3 transition"}));
+  EXPECT_EQ(shows, (std::vector<std::string>{"ShowPage 3 transition (read ahead)"}));
 
   // An ordinary release in double page after a press that showed the page alone shows it again, so
   // that it stands with its partner where it has one; without double page it shows nothing more.
@@ -246,7 +246,8 @@ TEST_F(PageListPressTest, AReleaseWhileThePressShowsItsPageEndsThePressAndTheNex
   main.menuDoublePage.SetChecked(false);
   PressRow(main, 2);
   ReleaseAt(main, 2);
-  EXPECT_EQ(shows, (std::vector<std::string>{"ShowPage 3 transition", "ShowPage 3", "ShowPage 3", "ShowPage 3"}));
+  EXPECT_EQ(shows, (std::vector<std::string>{"ShowPage 3 transition (read ahead)", "ShowPage 3 (read ahead)",
+                                             "ShowPage 3 (read ahead)", "ShowPage 3 (read ahead)"}));
 }
 
 // The page list in memory, whose reads fail while `failing` is set.
@@ -298,9 +299,9 @@ TEST_F(PageListPressTest, ARightClickBelowTheLinesDisablesRemoveAndMovesAndOnALi
     host.OnPopup(describe);
     PressRow(main, row, tk::vbRightButton);
   }
-  EXPECT_EQ(shows,
-            (std::vector<std::string>{"popup", "ShowPage 5 transition", "popup up remove", "ShowPage 3 transition",
-                                      "popup up down remove", "ShowPage 1 transition", "popup down remove"}));
+  EXPECT_EQ(shows, (std::vector<std::string>{"popup", "ShowPage 5 transition (read ahead)", "popup up remove",
+                                             "ShowPage 3 transition (read ahead)", "popup up down remove",
+                                             "ShowPage 1 transition (read ahead)", "popup down remove"}));
 }
 
 TEST_F(PageListPanelTest, PlusOpensThePopupOnceWithin300MsAndItsItemsHideThePanelOrSwitchTheBigToolbar) {

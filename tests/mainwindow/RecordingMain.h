@@ -11,6 +11,7 @@
 #include "support/WatchedPageWindow.h"
 #include "viewer/RecordingEffects.h"
 #include "viewer/TransitionEffects.h"
+#include "viewer/modReadAhead.h"
 
 // The main window with its commands recorded instead of run. The few commands whose state the
 // callers read back (magnifier, full screen, manga order, turning all pages) also flip that state
@@ -154,7 +155,9 @@ class RecordingMain : public frmMain {
 
 // The page engine's shows as the window hears them, noted in a log: "ShowPage N" when page N is
 // chosen, with " focus" once the show gives the window the focus and " transition" once a page turn
-// plays on the way. The turns play nothing.
+// plays on the way. As it ends the show adds what a key's show must not do: " (reloaded)" when the
+// pages already on screen were laid out again, " (read ahead)" when pages are left being read ahead,
+// and " not shown" when nothing reached the screen. The turns play nothing.
 class RecordingPageEngine {
  public:
   // In front of the window attached now, noting into `log`; Stop before that window unloads.
@@ -166,6 +169,7 @@ class RecordingPageEngine {
   void Stop() {
     watched_.reset();
     log_ = nullptr;
+    entry_.reset();
   }
 
  private:
@@ -182,27 +186,44 @@ class RecordingPageEngine {
   };
 
   void Hear(const viewer::PagesNotice& notice) {
-    if (notice.stage == viewer::PagesNotice::Stage::Chosen) {
+    using Stage = viewer::PagesNotice::Stage;
+    if (notice.stage == Stage::Chosen) {
       page_ = notice.first;
-      focus_ = transition_ = false;
+      focus_ = transition_ = laidOut_ = false;
+      onScreen_ = notice.first == modMainStart::CurrentPage[0] && notice.second == modMainStart::CurrentPage[1];
+      marks_.clear();
       entry_ = log_->size();
       log_->emplace_back();
       Write();
-    } else if (notice.stage == viewer::PagesNotice::Stage::Settled && notice.takeFocus) {
-      focus_ = true;
-      Write();
+    } else if (notice.stage == Stage::LaidOut) {
+      laidOut_ = true;
+    } else if (notice.stage == Stage::Settled && entry_) {
+      focus_ = notice.takeFocus;
+      if (onScreen_ && laidOut_) marks_ += " (reloaded)";
+      if (viewer::ReadAheadUnderWay() != 0) marks_ += " (read ahead)";
+      End();
+    } else if ((notice.stage == Stage::NotLoaded || notice.stage == Stage::Abandoned) && entry_) {
+      marks_ += " not shown";
+      End();
     }
   }
+  // The show's entry is final: nothing heard later rewrites it.
+  void End() {
+    Write();
+    entry_.reset();
+  }
   void Write() {
-    if (log_ == nullptr || entry_ >= log_->size()) return;
-    (*log_)[entry_] =
-        "ShowPage " + std::to_string(page_) + (focus_ ? " focus" : "") + (transition_ ? " transition" : "");
+    if (log_ == nullptr || !entry_ || *entry_ >= log_->size()) return;
+    (*log_)[*entry_] =
+        "ShowPage " + std::to_string(page_) + (focus_ ? " focus" : "") + (transition_ ? " transition" : "") + marks_;
   }
 
   std::vector<std::string>* log_ = nullptr;
-  size_t entry_ = 0;
+  std::optional<size_t> entry_;  // the log entry of the show under way
   int16_t page_ = -1;
   bool focus_ = false, transition_ = false;
+  bool onScreen_ = false, laidOut_ = false;  // the chosen pages were on screen; laid out since
+  std::string marks_;
   Turns turns_{*this};
   viewer::ScopedTransitionEffects useTurns_{turns_};
   std::optional<pmtest::WatchedPageWindow> watched_;

@@ -260,9 +260,11 @@ TEST_F(ZoomCentringTest, CentringAsksOnlyBeforeItIsFirstSwitchedOnAndShowsThePag
     EXPECT_EQ(Slot(slot), c.stored);
     EXPECT_EQ(Changed(slot), std::string(c.stored) != "");
     // Laid out anew though it was on screen, with nothing read ahead.
-    EXPECT_EQ(heard, c.shownAgain ? std::vector<std::string>{"ShowPage 5"} : std::vector<std::string>{});
+    EXPECT_EQ(heard, c.shownAgain ? std::vector<std::string>{"ShowPage 5 (reloaded)"} : std::vector<std::string>{});
     ASSERT_EQ(shows.size(), c.shownAgain ? 1u : 0u);
-    if (c.shownAgain) EXPECT_EQ(shows[0].pages, (std::array<int16_t, 2>{5, -1}));
+    if (c.shownAgain) {
+      EXPECT_EQ(shows[0].pages, (std::array<int16_t, 2>{5, -1}));
+    }
     EXPECT_EQ(lane.Queued(), 0u);
   }
 }

@@ -19,6 +19,7 @@
 #include "platform/codecs/Encoders.h"
 #include "platform/surface/Surface.h"
 #include "support/ArchiveStandIns.h"
+#include "support/BoundPageCache.h"
 #include "support/CountingLane.h"
 #include "support/TestFolders.h"
 #include "support/WatchedPageWindow.h"
@@ -77,7 +78,7 @@ class ColourPages {
   // window, and scrolled half way down; its read-ahead is dropped, so that a show after it asks
   // for its neighbours anew. With nothing open, page 3 is only taken as shown.
   static void ShowThirdPage() {
-    for (int i = 0; i < viewer::kPageCacheSlotCount; ++i) viewer::PageCacheSlots[i].Init(int16_t(i + 1));
+    BoundPageCache::Bind();
     const bool open = modMainStart::OpenMode != modMainStart::OpenModes::Nothing;
     modMainStart::CurrentPage = {int16_t(open ? -1 : 3), -1};
     if (open) {
@@ -85,6 +86,10 @@ class ColourPages {
       viewer::CancelReadAhead();
     }
     tk::ScrollBar& bar = viewer::AttachedPageWindow()->VerticalScrollBar();
+    // Without a bar to scroll, a show that loses the position could never be told apart.
+    if (open) {
+      ASSERT_GT(bar.Max(), 0) << "the page must be taller than the view";
+    }
     bar.SetValue(bar.Max() / 2);
   }
   // The pages an archive gives from now on are `width` x `height`.

@@ -26,6 +26,7 @@
 #include "platform/toolkit/PictureBox.h"
 #include "platform/toolkit/Screen.h"
 #include "slideshow/SlideshowHooks.h"
+#include "support/BoundPageCache.h"
 #include "support/CountingLane.h"
 #include "support/PageWindowStandIn.h"
 #include "support/TestFolders.h"
@@ -106,7 +107,6 @@ class ProgramTimers : public uitest::TimerTest {
     viewer::FirstListShown = true;
     platform::RemoveReceiverFile();
     app::BindResourceTimers(resources);
-    for (int i = 0; i < viewer::kPageCacheSlotCount; ++i) viewer::PageCacheSlots[i].Init(static_cast<int16_t>(i + 1));
     // A page is larger than the viewport, so the bars have a range; any page turn is the roulette.
     pageWindow.pctImageVisible.SetWidth(1500);
     pageWindow.pctImageVisible.SetHeight(1500);
@@ -114,9 +114,7 @@ class ProgramTimers : public uitest::TimerTest {
     modMainStart::AppConfig.Slot(cfg::kTransitionSlot) = "18";
   }
   ~ProgramTimers() override {
-    // The slots and the shown pictures bound to this test's windows are let go.
-    viewer::CancelReadAhead();
-    viewer::PageCacheSlots = {};
+    // The shown pictures bound to this test's windows are let go, then the slots.
     viewer::ResetViewerState();
   }
 
@@ -166,6 +164,7 @@ class ProgramTimers : public uitest::TimerTest {
   AnyPageLoads loader;
   imaging::ScopedImagingHooks useLoader{loader};
   pmtest::CountingLane readAhead;
+  pmtest::BoundPageCache cache;  // before the lane goes, what it reads ahead is dropped
   viewertest::RecordingEffects turns;
   viewer::ScopedTransitionEffects useTurns{turns};
   pmtest::PageWindowStandIn& pageWindow = tk::FormOf<pmtest::PageWindowStandIn>();
