@@ -9,6 +9,7 @@
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "support/BoundPageCache.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
 #include "viewer/modPageCache.h"
@@ -55,7 +56,7 @@ void NavigationTest::OpenDocumentInto(NavigationMain& form, modMainStart::OpenMo
   form.cmdHaveFocus.GotFocus = [this] { HearFocus(); };
   form.heard = [this, &form](const viewer::PagesNotice& notice) { Hear(form, notice); };
   tk::Load(tk::FormOf<frmResources>());
-  for (int i = 0; i < viewer::kPageCacheSlotCount; ++i) viewer::PageCacheSlots[i].Init(static_cast<int16_t>(i + 1));
+  pmtest::BoundPageCache::Bind();
   MakePages(openMode, pages);
   modMainStart::CurrentPage = {1, -1};
   viewer::SavedScrollPos = {kSavedFraction, kSavedFraction};
