@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "BenchRuns.h"
 #include "RarFixture.h"
@@ -109,19 +110,24 @@ const char* OutcomeText(platform::sevenzip::Outcome outcome) {
 }
 
 // A stand-in 7zz that notes its id, runs `body` in the folder of its -o option, then never ends.
+// It is asked for one page of 64 MiB in a run within the budget of its 1 MB archive; the folder
+// watched holds the target folder and the stage beside it.
 void SevenZipCase(const char* name, const std::string& work, const std::string& body) {
   const std::string folder = work + name + "/";
-  fs::create_directories(folder);
+  const std::string target = folder + "pages";
+  fs::create_directories(target);
   const std::string script = work + name + ".sh";
   const std::string pidFile = work + name + ".pid";
   WriteScript(script, "echo $$ > '" + pidFile + "'\nfor a; do case $a in -o*) cd \"${a#-o}\";; esac; done\n" + body +
                           "exec sleep 100000\n");
   const std::string archive = work + name + ".cb7";
   std::ofstream(archive) << std::string(1 << 20, 'x');
+  const std::vector<platform::sevenzip::Entry> entries = {{"page.jpg", 64 * kMiB}};
+  const platform::sevenzip::Run run{0, platform::ArchiveBudgetBytes(1 << 20), platform::kFreeSpaceFloor};
   Measure(name, folder, pidFile, [&] {
     std::string failure;
-    return std::string(OutcomeText(
-        platform::sevenzip::UnpackWithProgram(script, archive, folder, "", platform::kFreeSpaceFloor, failure)));
+    return std::string(OutcomeText(platform::sevenzip::UnpackWithProgram(
+        script, archive, target, "", [](const std::string& stored) { return stored; }, entries, run, failure)));
   });
 }
 

@@ -10,7 +10,6 @@
 #include "containers/modUnZIP.h"
 #include "core/modMainStart.h"
 #include "platform/archivers/RarArchive.h"
-#include "platform/programs/WriteBudget.h"
 #include "platform/toolkit/Dialogs.h"
 
 namespace containers {
@@ -58,10 +57,6 @@ constexpr std::array<std::pair<std::string_view, ArchiveKinds>, 10> kExtensions 
 }};
 
 }  // namespace
-
-platform::WriteBudget& ExtractionBudget(const std::string& archive) {
-  return platform::ArchiveWriteBudget(archive, platform::rar::CurrentRunSettings().maxEntryBytes);
-}
 
 ArchiveReader* ArchiveReaderFor(std::string_view extension) {
   for (const auto& [name, kind] : kExtensions) {

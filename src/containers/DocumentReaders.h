@@ -8,9 +8,6 @@
 namespace tk {
 class ListBox;
 }
-namespace platform {
-class WriteBudget;
-}
 
 // What reads each kind of document that is neither a folder nor a picture: one row per archive
 // kind with its lister and extractor, and the two dialogs that take over PDF files and videos.
@@ -45,11 +42,6 @@ struct DocumentDialog {
   std::string name;
   std::function<void()> show;
 };
-
-// The write budget of this process's run over `archive` (platform::ArchiveWriteBudget, its page
-// the readers' cap of one entry). Every extractor writes within it: a page that no longer fits is
-// one that cannot be read, and is refused without a word.
-platform::WriteBudget& ExtractionBudget(const std::string& archive);
 
 // The row of an effective extension (zip, cbz, rar, cbr, 7z, cb7, tar, cbt, ace, cba, in lower
 // case); nullptr for any other.

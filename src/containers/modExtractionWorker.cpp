@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "containers/ArchiveBudget.h"
 #include "containers/ZipMessages.h"
 #include "containers/modArchiveNames.h"
 #include "containers/modManageCompressFiles.h"
@@ -62,22 +63,24 @@ std::vector<std::string> Items(const tk::ListBox& list) {
 
 }  // namespace
 
-void ExtractOneToCache(int16_t index, const std::vector<std::string>& list, const std::string& archive,
+bool ExtractOneToCache(int16_t index, const std::vector<std::string>& list, const std::string& archive,
                        const std::string& folder, const containers::ExtractFileFn& extract) {
   const std::string& entry = list[static_cast<size_t>(index - 1)];
   const std::string name = modArchiveNames::ExtractedFileName(entry);
   // The viewer never takes a file whose name looks temporary: it may be another page half written.
-  if (name.empty() || modArchiveNames::IsTemporaryFileName(name)) return;
+  if (name.empty() || modArchiveNames::IsTemporaryFileName(name)) return true;
   const std::string subFolders = modManageFiles::GetFolderPart(name);
-  if (!MakeSubFolders(folder, subFolders)) return;
+  if (!MakeSubFolders(folder, subFolders)) return true;
   const std::string place = folder + subFolders;
   const std::string file = modManageFiles::GetFileName(name);
   const std::string temporary = modArchiveNames::TemporaryFileName(file);
+  const uint64_t refusedBefore = containers::RefusedClaims();
   if (extract(archive, entry, place, temporary, false) && modManageFiles::IsExistingFile(place + temporary)) {
     modManageFiles::RenameWithShell(0, place, temporary, file, true, true);
   }
   // A failed entry may have left part of itself; a renamed one is gone already.
   modManageFiles::DeleteFileIfExists(place + temporary);
+  return containers::RefusedClaims() == refusedBefore;
 }
 
 void ExtractOutward(const std::vector<std::string>& list, int16_t start, const std::string& archive,
@@ -91,13 +94,14 @@ void ExtractOutward(const std::vector<std::string>& list, int16_t start, const s
   int calls = 0;
   while (!modManageFiles::PathExists(cancel) && (forward <= count || backward > 0)) {
     if (!modManageFiles::PathExists(folder) || !pause(0)) return;
+    // Once the archive's budget is spent, reading ahead ends: the viewer makes room as it reads.
     if (forward <= count) {
-      ExtractOneToCache(static_cast<int16_t>(forward++), list, archive, folder, extract);
       ++calls;
+      if (!ExtractOneToCache(static_cast<int16_t>(forward++), list, archive, folder, extract)) return;
     }
     if (backward > 0) {
-      ExtractOneToCache(static_cast<int16_t>(backward--), list, archive, folder, extract);
       ++calls;
+      if (!ExtractOneToCache(static_cast<int16_t>(backward--), list, archive, folder, extract)) return;
     }
     if (calls % kCallsBetweenPauses == 0) {
       if (!pause(kPauseMs)) return;
@@ -120,6 +124,10 @@ void RunExtractionWorker(const modMainStart::WorkerJob& job, const PauseFn& paus
   }
   const std::optional<int16_t> kind = KindBySignature(job.archive);
   if (!kind) return;
+  // The viewer's budget for the archive, shared with its own extractions.
+  const std::optional<platform::DiskBudget> shared = containers::ReadBudgetFile(folder);
+  containers::UseWorkFolder(job.archive, folder, shared ? shared->others : std::vector<std::string>{},
+                            shared ? shared->budgetBytes : 0, false);
   modMainStart::ArchiveKind = *kind;
   const containers::ArchiveReader& reader = containers::ArchiveReaderOfKind(*kind);
   if (!reader.list || !reader.extract) return;

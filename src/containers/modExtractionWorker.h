@@ -31,16 +31,16 @@ void RunExtractionWorker(const modMainStart::WorkerJob& job, const PauseFn& paus
 // Extracts the pages of `list` (archive order, 1-based) into `folder` (with its "/") outward from
 // `start` (clamped to the list): start, start - 1, start + 1, start - 2, ... After every 30 calls
 // it pauses 0.5 s; after more than 500 it stops. It stops when the folder is gone or the viewer
-// is, and, when "cancel" appears (seen before each pass), deletes the folder. Only when every page
-// was taken does it write "end".
+// is, or once a page finds the archive's budget spent, and, when "cancel" appears (seen before
+// each pass), deletes the folder. Only when every page was taken does it write "end".
 void ExtractOutward(const std::vector<std::string>& list, int16_t start, const std::string& archive,
                     const std::string& folder, const containers::ExtractFileFn& extract, const PauseFn& pause);
 
 // Extracts list item `index` (1-based) under its temporary name, in the sub-folders its name
 // gives (made inside `folder` only), and gives it its page name once the extractor reported
 // success; otherwise nothing of it stays. Entries whose file name would be a temporary one are
-// left to the viewer.
-void ExtractOneToCache(int16_t index, const std::vector<std::string>& list, const std::string& archive,
+// left to the viewer. False when the archive's budget had no room for it.
+bool ExtractOneToCache(int16_t index, const std::vector<std::string>& list, const std::string& archive,
                        const std::string& folder, const containers::ExtractFileFn& extract);
 
 }  // namespace modExtractionWorker

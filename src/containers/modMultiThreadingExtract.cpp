@@ -4,6 +4,7 @@
 #include <memory>
 #include <system_error>
 
+#include "containers/ArchiveBudget.h"
 #include "containers/DocumentReaders.h"
 #include "containers/modArchiveNames.h"
 #include "core/modMainStartCommandLine.h"
@@ -88,6 +89,11 @@ void StartBackgroundExtraction(int16_t page, const std::string& archivePath) {
   PreExtractFolder = MakeWorkFolder();
   if (PreExtractFolder.empty()) return;
   Workers().push_back({PreExtractFolder, nullptr});
+  // The worker's pages and the viewer's own extractions share one budget, which the worker reads
+  // from its folder.
+  containers::ForgetPageUses();
+  containers::UseWorkFolder(archivePath, PreExtractFolder, {modMainStart::TempFolder}, 0, true);
+  if (!containers::WriteBudgetFile(PreExtractFolder, containers::BudgetOf(archivePath, PreExtractFolder))) return;
   // The worker waits a second before its first page anyway: the list's first page goes on screen
   // before a second process loads.
   tk::PostDeferred([page, archivePath, folder = PreExtractFolder] { StartWorker(page, archivePath, folder); });
@@ -95,7 +101,9 @@ void StartBackgroundExtraction(int16_t page, const std::string& archivePath) {
 
 void StopBackgroundExtraction() {
   ReapEndedWorkers(false);
-  if (PreExtractFolder.empty() || !modManageFiles::PathExists(PreExtractFolder)) return;
+  if (PreExtractFolder.empty()) return;
+  containers::ForgetWorkFolder(PreExtractFolder);
+  if (!modManageFiles::PathExists(PreExtractFolder)) return;
   if (modManageFiles::PathExists(PreExtractFolder + "end"))
     modManageFiles::DeleteFolderTree(PreExtractFolder, true);
   else
@@ -108,6 +116,7 @@ bool GetPreExtractedFile(const std::string& name, std::string& path) {
   if (fileName.empty() || modArchiveNames::IsTemporaryFileName(fileName)) return false;
   const std::string candidate = modManageFiles::AddBackslash(PreExtractFolder) + fileName;
   if (!modManageFiles::IsExistingFile(candidate)) return false;
+  containers::NotePageUse(candidate);
   path = candidate;
   return true;
 }

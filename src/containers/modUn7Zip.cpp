@@ -1,11 +1,14 @@
 #include "containers/modUn7Zip.h"
 
 #include <filesystem>
+#include <unordered_set>
 #include <vector>
 
+#include "containers/ArchiveBudget.h"
 #include "containers/ArchiveHooks.h"
 #include "containers/ArchivePageListing.h"
 #include "containers/DocumentReaders.h"
+#include "containers/SevenZipReading.h"
 #include "containers/ZipMessages.h"
 #include "containers/ZipProgramMessages.h"
 #include "containers/modArchiveNames.h"
@@ -17,7 +20,6 @@
 #include "platform/Folders.h"
 #include "platform/archivers/RarArchive.h"
 #include "platform/archivers/SevenZipArchive.h"
-#include "platform/programs/WriteBudget.h"
 #include "platform/toolkit/Cursor.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/EventLoop.h"
@@ -31,17 +33,8 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace sz = platform::sevenzip;
+using containers::SevenZipDocument;
 using sz::Outcome;
-
-constexpr size_t kMaxPages = 10000;
-// Side files, nested archives and whatever else a comic carries beside its pages: an archive of
-// countless such files writes no more than these.
-constexpr size_t kMaxOtherFiles = 1000;
-
-// What an unpacking writes: the pages the listing can take and the other files above.
-platform::unpack::FileCaps WrittenFiles() {
-  return {kMaxPages, kMaxOtherFiles, modArchiveNames::PageExtensions()};
-}
 
 // A listing runs while events are dispatched; a second one then must not empty its folder.
 bool listingRunning = false;
@@ -80,17 +73,32 @@ void ShowNoRoom(const std::string& archivePath) {
   ZipMessages::ShowError(archivePath + ": not enough free space to unpack it (256 MiB must stay free).");
 }
 
-// The one work folder, emptied.
-bool FreshWorkFolder() {
-  if (!Temp7ZipFolder.empty()) modManageFiles::DeleteFolderTree(Temp7ZipFolder, true);
-  Temp7ZipFolder = modManageFiles::CreateTempFolder("PMTEMP7Z", false);
-  return !Temp7ZipFolder.empty();
-}
-
 std::string WorkFolder() {
   std::string folder = Temp7ZipFolder;
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   return folder;
+}
+
+// The archive listed last, while its folder holds its files.
+SevenZipDocument& Document() {
+  static SevenZipDocument document;
+  return document;
+}
+
+// The one work folder, emptied: it counts for the archive about to be listed.
+bool FreshWorkFolder(const std::string& archivePath) {
+  if (!Temp7ZipFolder.empty()) {
+    containers::ForgetWorkFolder(Temp7ZipFolder);
+    modManageFiles::DeleteFolderTree(Temp7ZipFolder, true);
+  }
+  Document() = SevenZipDocument{};
+  Temp7ZipFolder = modManageFiles::CreateTempFolder("PMTEMP7Z", false);
+  if (Temp7ZipFolder.empty()) return false;
+  containers::ForgetPageUses();
+  containers::UseWorkFolder(archivePath, Temp7ZipFolder, {modMainStart::TempFolder}, 0, true);
+  Document().archive = archivePath;
+  Document().folder = WorkFolder();
+  return true;
 }
 
 // 7zz from cfg::kSevenZipSlot; when it is missing, the user may point at it ("" when not).
@@ -112,13 +120,14 @@ std::string SevenZipProgram() {
   return chosen.files.front();
 }
 
-// The program's run after the library's; False when the listing fails (told with `showErrors`).
-bool UnpackWithProgram(const std::string& archivePath, const std::string& program, bool showErrors) {
-  std::string failure;
-  const Outcome outcome = sz::UnpackWithProgram(program, archivePath, WorkFolder(), modMainStart::ArchivePassword,
-                                                platform::kFreeSpaceFloor, failure, WrittenFiles());
-  if (outcome == Outcome::Done) return true;
-  FreshWorkFolder();
+// The 7zz of the settings when it is there, without asking.
+std::string ConfiguredProgram() {
+  const std::string& slot = modMainStart::AppConfig.Slot(cfg::kSevenZipSlot);
+  return !slot.empty() && modManageFiles::PathExists(slot) ? slot : std::string();
+}
+
+// Tells a failed road: false in every case.
+bool Told(const std::string& archivePath, Outcome outcome, const std::string& failure, bool showErrors) {
   if (!showErrors) return false;
   if (outcome == Outcome::Failed) {
     modMainStart::ShowGuardedBox(failure, tk::vbExclamation, "");
@@ -133,14 +142,29 @@ bool UnpackWithProgram(const std::string& archivePath, const std::string& progra
   return false;
 }
 
+// The listing and the first run through 7zz; what the library wrote goes first.
+bool ReadWithProgram(const std::string& archivePath, const std::string& program, bool showErrors) {
+  SevenZipDocument& document = Document();
+  std::string failure;
+  if (!FreshWorkFolder(archivePath)) return Told(archivePath, Outcome::Stopped, failure, showErrors);
+  document.program = program;
+  document.password = modMainStart::ArchivePassword;
+  Outcome outcome = containers::ListDocument(document, failure);
+  if (outcome == Outcome::Done) outcome = containers::UnpackFrom(document, 0, failure);
+  if (outcome == Outcome::Done) return true;
+  FreshWorkFolder(archivePath);
+  return Told(archivePath, outcome, failure, showErrors);
+}
+
 enum class Unpacked { Yes, No, GivenUp };
 
-// The library first; the program where it cannot read the archive.
+// The library first; the program where it cannot read the archive. Running out of the budget is
+// no failure: the rest is unpacked as it is read.
 Unpacked Unpack(const std::string& archivePath, bool askPassword, bool showErrors) {
+  SevenZipDocument& document = Document();
   std::string failure;
-  const Outcome outcome = sz::UnpackWithLibrary(
-      archivePath, WorkFolder(), [](const std::string& name) { return modArchiveNames::ExtractedFileName(name); },
-      platform::kFreeSpaceFloor, failure, WrittenFiles());
+  Outcome outcome = containers::ListDocument(document, failure);
+  if (outcome == Outcome::Done) outcome = containers::UnpackFrom(document, 0, failure);
   switch (outcome) {
     case Outcome::Done:
       return Unpacked::Yes;
@@ -148,51 +172,89 @@ Unpacked Unpack(const std::string& archivePath, bool askPassword, bool showError
       if (showErrors) modMainStart::ShowGuardedBox(failure, tk::vbExclamation, "");
       return Unpacked::No;
     case Outcome::Stopped:
-      FreshWorkFolder();
-      if (showErrors) ShowSevenZipError(archivePath);
-      return Unpacked::No;
     case Outcome::NoRoom:
-      FreshWorkFolder();
-      if (showErrors) ShowNoRoom(archivePath);
+      FreshWorkFolder(archivePath);
+      Told(archivePath, outcome, failure, showErrors);
       return Unpacked::No;
     case Outcome::Damaged: {
-      // Another unpacker may read more; without one, what was unpacked decides.
-      const std::string& slot = modMainStart::AppConfig.Slot(cfg::kSevenZipSlot);
-      if (slot.empty() || !modManageFiles::PathExists(slot)) return Unpacked::Yes;
-      return UnpackWithProgram(archivePath, slot, showErrors) ? Unpacked::Yes : Unpacked::No;
+      // Another unpacker may read more; without one, what was read decides.
+      const std::string program = ConfiguredProgram();
+      if (program.empty()) return Unpacked::Yes;
+      return ReadWithProgram(archivePath, program, showErrors) ? Unpacked::Yes : Unpacked::No;
     }
     default:
       break;
   }
   // Encryption or a method the library lacks. The preview asks nothing and finds no pages.
-  if (!askPassword) return Unpacked::Yes;
+  if (!askPassword) {
+    document.entries.clear();
+    document.places.clear();
+    return Unpacked::Yes;
+  }
   modPasswords::AskArchivePassword(archivePath);
   if (!modMainStart::PasswordGiven) return Unpacked::GivenUp;
   const std::string program = SevenZipProgram();
   if (program.empty()) return Unpacked::GivenUp;
-  return UnpackWithProgram(archivePath, program, showErrors) ? Unpacked::Yes : Unpacked::No;
+  return ReadWithProgram(archivePath, program, showErrors) ? Unpacked::Yes : Unpacked::No;
 }
 
-// The unpacked files, classified by their path inside the work folder.
+// The listed files, classified by their path inside the work folder; a place taken twice is one
+// file.
 void Collect(containers::PageListing& listing) {
-  std::vector<std::string> files;
-  modManageFiles::ListFilesRecursive(Temp7ZipFolder, files, true);
-  for (const std::string& file : files) {
-    if (listing.PageCount() >= kMaxPages) break;
-    if (file.rfind(Temp7ZipFolder, 0) != 0) continue;
-    std::error_code error;
-    const uint64_t size = fs::file_size(file, error);
-    listing.Take({file.substr(Temp7ZipFolder.size()), false, false, error ? 0 : size});
+  const SevenZipDocument& document = Document();
+  std::unordered_set<std::string> taken;
+  for (size_t number = 0; number < document.entries.size(); ++number) {
+    const std::string& place = document.places[number];
+    if (place.empty() || !taken.insert(place).second) continue;
+    listing.Take({place, false, false, document.entries[number].size});
   }
 }
 
-// Copies the unpacked file onto `target`, replacing what is there.
-bool CopyPage(const std::string& archivePath, const std::string& file, const std::string& target, bool showErrors) {
+// The file of the work folder at `inside`, unpacked now when it is not there (with the files
+// after it); false when it cannot be.
+bool EnsureUnpacked(const std::string& archivePath, const std::string& inside) {
+  const std::string file = Temp7ZipFolder + inside;
+  std::error_code error;
+  if (fs::is_regular_file(fs::symlink_status(file, error))) return true;
+  SevenZipDocument& document = Document();
+  const size_t number = containers::NumberOfPlace(document, inside);
+  if (document.archive != archivePath || number >= document.entries.size()) return false;
+  std::string failure;
+  Outcome outcome = containers::UnpackFrom(document, number, failure);
+  // A method the library lacks in a later file: 7zz reads on, when it is there.
+  if (outcome == Outcome::Unreadable && document.program.empty()) {
+    const std::string program = ConfiguredProgram();
+    SevenZipDocument byProgram = document;
+    byProgram.program = program;
+    byProgram.password = modMainStart::ArchivePassword;
+    if (!program.empty() && containers::ListDocument(byProgram, failure) == Outcome::Done) {
+      document = std::move(byProgram);
+      const size_t again = containers::NumberOfPlace(document, inside);
+      if (again < document.entries.size()) containers::UnpackFrom(document, again, failure);
+    }
+  }
+  return fs::is_regular_file(fs::symlink_status(file, error));
+}
+
+// Puts the unpacked file at `target`, replacing what is there: a second name of the same file,
+// which takes no room; a copy where that cannot be.
+bool ServePage(const std::string& archivePath, const std::string& file, const std::string& target,
+               const std::string& destFolder, bool showErrors) {
   std::error_code error;
   fs::create_directories(fs::path(target).parent_path(), error);
   modManageFiles::DeleteFileIfExists(target);
   const std::string temporary = target + ".part";
-  fs::copy_file(file, temporary, fs::copy_options::overwrite_existing, error);
+  fs::remove(temporary, error);
+  error.clear();
+  fs::create_hard_link(file, temporary, error);
+  if (error) {
+    containers::ArchiveWrite write(archivePath, destFolder);
+    error.clear();
+    if (write.Claim(fs::file_size(file, error)) && !error)
+      fs::copy_file(file, temporary, fs::copy_options::overwrite_existing, error);
+    else if (!error)
+      return false;  // no room: the page is not read now, unsaid
+  }
   if (!error) fs::rename(temporary, target, error);
   if (!error) return true;
   fs::remove(temporary, error);
@@ -216,7 +278,7 @@ bool List7ZipImages(const std::string& archivePath, tk::ListBox& pageList, bool 
     if (showErrors) ShowSevenZipError(archivePath);
     return false;
   }
-  if (!FreshWorkFolder()) {
+  if (!FreshWorkFolder(archivePath)) {
     if (showErrors) ShowSevenZipError(archivePath);
     return false;
   }
@@ -246,20 +308,15 @@ bool Extract7ZipFile(const std::string& archivePath, const std::string& entry, c
                      const std::string& destFileName, bool showErrors) {
   const std::string fileName = modArchiveNames::ExtractedFileName(destFileName);
   const std::string inside = entry.rfind(Temp7ZipFolder, 0) == 0 ? entry.substr(Temp7ZipFolder.size()) : "";
-  std::error_code error;
   // Only a regular file inside the work folder is served.
   const bool served = !Temp7ZipFolder.empty() && !fileName.empty() && !inside.empty() &&
-                      modArchiveNames::ExtractedFileName(inside) == inside &&
-                      fs::is_regular_file(fs::symlink_status(entry, error));
+                      modArchiveNames::ExtractedFileName(inside) == inside && EnsureUnpacked(archivePath, inside);
   if (!served) {
     if (showErrors) ShowSevenZipError(archivePath);
     return false;
   }
-  const std::string target = modManageFiles::AddBackslash(destFolder) + fileName;
-  const uint64_t size = fs::file_size(entry, error);
-  return containers::ExtractionBudget(archivePath).Write(inside, destFolder, error ? 0 : size, target, [&](uint64_t) {
-    return CopyPage(archivePath, entry, target, showErrors);
-  });
+  containers::NotePageUse(entry);
+  return ServePage(archivePath, entry, modManageFiles::AddBackslash(destFolder) + fileName, destFolder, showErrors);
 }
 
 }  // namespace modUn7Zip

@@ -1,7 +1,9 @@
 #include "containers/modUnACE.h"
 
+#include <optional>
 #include <vector>
 
+#include "containers/ArchiveBudget.h"
 #include "containers/ArchiveHooks.h"
 #include "containers/ArchivePageListing.h"
 #include "containers/DocumentReaders.h"
@@ -13,7 +15,6 @@
 #include "core/modManageFiles.h"
 #include "platform/archivers/RarArchive.h"
 #include "platform/archivers/RarTools.h"
-#include "platform/programs/WriteBudget.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/EventLoop.h"
 
@@ -115,14 +116,11 @@ bool ExtractAceFile(const std::string& archivePath, const std::string& entry, co
   if (code == rar::kOk && (found == nullptr || fileName.empty())) code = rar::kBadData;
   if (code == rar::kOk) {
     const std::string target = modManageFiles::AddBackslash(destFolder) + fileName;
-    // lsar names no sizes: unar takes the allowance as its budget.
-    const bool fits =
-        containers::ExtractionBudget(archivePath).Write(entry, destFolder, 0, target, [&](uint64_t allowance) {
-          code = rar::ExtractWithUnar(archivePath, found->index, modMainStart::ArchivePassword, target, failure,
-                                      allowance);
-          return code == rar::kOk;
-        });
-    if (!fits && code == rar::kOk) return false;
+    // lsar names no sizes: the room of one page is claimed, and unar takes it as its budget.
+    containers::ArchiveWrite write(archivePath, destFolder);
+    const std::optional<uint64_t> allowance = write.ClaimPage();
+    if (!allowance) return false;
+    code = rar::ExtractWithUnar(archivePath, found->index, modMainStart::ArchivePassword, target, failure, *allowance);
   }
   if (code == rar::kOk) return true;
   if (!showErrors) return false;

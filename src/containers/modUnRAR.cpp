@@ -1,5 +1,6 @@
 #include "containers/modUnRAR.h"
 
+#include "containers/ArchiveBudget.h"
 #include "containers/ArchiveHooks.h"
 #include "containers/ArchivePageListing.h"
 #include "containers/DocumentReaders.h"
@@ -10,7 +11,6 @@
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "platform/archivers/RarArchive.h"
-#include "platform/programs/WriteBudget.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/EventLoop.h"
 
@@ -137,16 +137,16 @@ std::string Target(const std::string& destFolder, const std::string& destFileNam
 
 // One write of the entry as destFolder + fileName, through the temporary name when needed.
 bool ExtractToTarget(const std::string& archivePath, const std::string& entryName, const std::string& destFolder,
-                     const std::string& fileName, bool showErrors, uint64_t maxBytes) {
+                     const std::string& fileName, bool showErrors, containers::ArchiveWrite& write) {
   const std::string target = Target(destFolder, fileName);
   int16_t result = 0;
-  if (!RarUseTempName) result = ExtractRarEntry(archivePath, entryName, destFolder, fileName, showErrors, maxBytes);
+  if (!RarUseTempName) result = ExtractRarEntry(archivePath, entryName, destFolder, fileName, showErrors, &write);
   if (RarUseTempName || (result == 2 && !modManageFiles::PathExists(target))) {
     RarUseTempName = true;
     const std::string targetFolder = modManageFiles::GetFolderOrSelf(target);
     if (!modManageFiles::PathExists(targetFolder)) modMainStart::MakeFolderPath(targetFolder);
     const std::string tempName = "tmp.exttmp." + modManageFiles::GetExtension(modManageFiles::GetFileName(fileName));
-    result = ExtractRarEntry(archivePath, entryName, destFolder, tempName, showErrors, maxBytes);
+    result = ExtractRarEntry(archivePath, entryName, destFolder, tempName, showErrors, &write);
     const std::string tempPath = Target(destFolder, tempName);
     if (result == 2 && modManageFiles::PathExists(tempPath)) {
       modManageFiles::CopyOrMoveWithShell(0, tempPath, target, false, false, true);
@@ -196,7 +196,7 @@ bool ListRarImages(const std::string& archivePath, tk::ListBox& pageList, bool a
 }
 
 int16_t ExtractRarEntry(const std::string& archivePath, const std::string& entryName, const std::string& destFolder,
-                        const std::string& destFileName, bool showErrors, uint64_t maxBytes) {
+                        const std::string& destFileName, bool showErrors, containers::ArchiveWrite* write) {
   PrepareRun();
   RarArchive archive;
   int code = archive.Open(archivePath, rar::OpenMode::Extract);
@@ -224,8 +224,14 @@ int16_t ExtractRarEntry(const std::string& archivePath, const std::string& entry
     if (showErrors) ShowRarError(modManageFiles::GetFileName(archivePath), EntryFailure(header.encrypted));
     return 1;
   }
-  // A larger page is the reader's to refuse, as damage.
-  if (header.size > maxBytes && header.size <= rar::CurrentRunSettings().maxEntryBytes) return 0;
+  // Room is claimed once the size is known; a larger page than the cap is the reader's to refuse,
+  // as damage.
+  uint64_t maxBytes = UINT64_MAX;
+  if (write != nullptr) {
+    const std::optional<uint64_t> allowance = header.size > 0 ? write->Claim(header.size) : write->ClaimPage();
+    if (!allowance) return 0;
+    maxBytes = *allowance;
+  }
   if (header.encrypted) SetPassword(archive);
   // The writer's rules: the file stays inside the destination folder.
   const std::string safeName = modArchiveNames::ExtractedFileName(destFileName);
@@ -249,11 +255,8 @@ bool ExtractRarFile(const std::string& archivePath, const std::string& entryName
   // The writer's rules: the file, and the move onto it, stay inside the destination folder.
   const std::string fileName = modArchiveNames::ExtractedFileName(destFileName);
   if (fileName.empty()) return false;
-  const std::string target = Target(destFolder, fileName);
-  // The entry's size is known only once its header is reached: the helper takes the allowance.
-  return containers::ExtractionBudget(archivePath).Write(entryName, destFolder, 0, target, [&](uint64_t allowance) {
-    return ExtractToTarget(archivePath, entryName, destFolder, fileName, showErrors, allowance);
-  });
+  containers::ArchiveWrite write(archivePath, destFolder);
+  return ExtractToTarget(archivePath, entryName, destFolder, fileName, showErrors, write);
 }
 
 }  // namespace modUnRAR

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "containers/ArchiveBudget.h"
 #include "containers/ArchiveHooks.h"
 #include "containers/ArchivePageListing.h"
 #include "containers/DocumentReaders.h"
@@ -15,7 +16,6 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
-#include "platform/programs/WriteBudget.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/ListBox.h"
@@ -179,12 +179,10 @@ bool ListZipImages(const std::string& archivePath, tk::ListBox& list, bool askPa
 bool ExtractZipFile(const std::string& archivePath, const std::string& entryName, const std::string& folder,
                     const std::string& fileName, bool showErrors, bool useThirdReader) {
   CZip& zip = useThirdReader ? ZipForPreview() : ZipForDocument();
-  // The reader unpacks no more than the entry declares.
-  const uint64_t declared = zip.FileSize(zip.FileNumber(entryName));
-  return containers::ExtractionBudget(archivePath)
-      .Write(entryName, folder, declared, modManageFiles::AddBackslash(folder) + fileName, [&](uint64_t) {
-        return ExtractEntry(zip, archivePath, entryName, folder, fileName, showErrors, useThirdReader);
-      });
+  // The reader unpacks no more than the entry declares; a page without room is not read, unsaid.
+  containers::ArchiveWrite write(archivePath, folder);
+  if (!write.Claim(zip.FileSize(zip.FileNumber(entryName)))) return false;
+  return ExtractEntry(zip, archivePath, entryName, folder, fileName, showErrors, useThirdReader);
 }
 
 bool FirstEntryMadeByZip23Ntfs() {

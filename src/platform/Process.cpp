@@ -211,21 +211,6 @@ bool ReadWhole(int fd, void* data, size_t size) {
   _exit(127);
 }
 
-// The bytes of the regular files under `folder`, links not followed; files that vanish while it
-// is walked count nothing.
-uint64_t FolderBytes(const std::string& folder) {
-  namespace fs = std::filesystem;
-  uint64_t bytes = 0;
-  std::error_code error;
-  for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    std::error_code statError;
-    if (!fs::is_regular_file(it->symlink_status(statError))) continue;
-    const uintmax_t size = it->file_size(statError);
-    if (!statError) bytes += size;
-  }
-  return bytes;
-}
-
 int64_t SteadyMilliseconds() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
@@ -256,7 +241,7 @@ bool ChildProcess::Start(const ProcessRequest& request) {
   promptSearchFrom_ = 0;
   limits_ = request.limits;
   outputFolder_ = request.outputFolder;
-  if (limits_.writeBudgetBytes > 0 && !outputFolder_.empty()) folderBytesAtStart_ = FolderBytes(outputFolder_);
+  if (limits_.writeBudgetBytes > 0 && !outputFolder_.empty()) folderBytesAtStart_ = FolderBytes({outputFolder_});
   budgetCheckedAtMs_ = SteadyMilliseconds();
   SpawnActions spawn;
   int pipeFds[2] = {-1, -1};
@@ -397,7 +382,7 @@ bool ChildProcess::StopPastLimits() {
     const int64_t now = SteadyMilliseconds();
     if (now - budgetCheckedAtMs_ >= kBudgetCheckIntervalMs) {
       budgetCheckedAtMs_ = now;
-      const uint64_t bytes = FolderBytes(outputFolder_);
+      const uint64_t bytes = FolderBytes({outputFolder_});
       if (bytes > folderBytesAtStart_ && bytes - folderBytesAtStart_ > limits_.writeBudgetBytes) {
         reason = ProcessStatus::OverBudget;
       }

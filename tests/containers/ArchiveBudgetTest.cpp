@@ -1,12 +1,15 @@
-// One write budget for a run over an archive, on every road that writes its pages: a bomb of
-// pages each within the page cap writes no more than the archive's budget, the pages written
-// before it ran out stay readable and the rest are dropped without a word, while a comic of
-// uncompressed pictures opens whole. The page cap is scaled down through the run settings; the
-// multiple of the archive is the program's own.
+// One disk budget for an archive's work folders, on every road that writes its pages: a bomb of
+// pages each within the page cap holds no more than the archive's budget on disk, whichever
+// process writes it, while every page of it, and of a comic of uncompressed pictures packed tighter
+// than the budget, is read. The page cap is scaled down through the run settings; the multiple of
+// the archive is the program's own.
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <random>
@@ -19,11 +22,17 @@
 #include "ZipTestSupport.h"
 #include "containers/DocumentReaders.h"
 #include "containers/modExtractionWorker.h"
+#include "containers/modMultiThreadingExtract.h"
+#include "containers/modUn7Zip.h"
+#include "core/ConfigSlotNames.h"
+#include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "imaging/modVisualFunctions.h"
-#include "platform/programs/WriteBudget.h"
+#include "platform/programs/DiskBudget.h"
+#include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/ListBox.h"
 #include "support/TestFolders.h"
+#include "support/Waits.h"
 
 namespace {
 
@@ -33,12 +42,10 @@ using Texts = std::vector<std::string>;
 constexpr uint64_t kPage = 1 << 20;
 constexpr int kBombPages = 40;
 
-uint64_t FolderBytes(const std::string& folder) {
-  uint64_t bytes = 0;
-  for (const auto& item : fs::recursive_directory_iterator(folder)) {
-    if (item.is_regular_file()) bytes += item.file_size();
-  }
-  return bytes;
+// What the folders hold on disk, a file of two names once.
+uint64_t FolderBytes(const std::string& folder, const std::string& other = "") {
+  return platform::FolderBytes(other.empty() ? std::vector<std::string>{folder}
+                                             : std::vector<std::string>{folder, other});
 }
 
 std::string PageName(int number) {
@@ -68,6 +75,9 @@ std::string RarBomb(const std::string& path) {
   // 250 repeats unpack to just under the page (4097 bytes each).
   const uint64_t repeats = 250;
   std::vector<rartest::Rar5Entry> entries = {{PageName(0), kRealPage, kRealPage.size(), rartest::Crc(kRealPage)}};
+  // A side file stored as it is, so the budget holds a few pages, as the ZIP bomb's does.
+  const std::string notes(32 << 10, 'n');
+  entries.push_back({"notes.txt", notes, notes.size(), rartest::Crc(notes)});
   for (int i = 1; i <= kBombPages; ++i) {
     entries.push_back(
         {PageName(i), rartest::Rar5BombStream(repeats), rartest::BombBytes(repeats), rartest::BombCrc(repeats), 3});
@@ -76,9 +86,10 @@ std::string RarBomb(const std::string& path) {
   return path;
 }
 
-// A page drawn in ink and kept uncompressed: a 24-bit BMP of six panels, strokes and lines of
-// lettering in black on white. Deflate makes it a few dozen times smaller, as real line art.
-std::string LineArtPage(int width, int height, uint32_t seed) {
+// A page drawn in ink and kept uncompressed: a 24-bit BMP of six panels, `strokes` strokes in each
+// and lines of lettering in black on white. Deflate makes it a few dozen times smaller, as real line
+// art; without strokes (nor lettering), empty panels, LZMA a thousand times.
+std::string LineArtPage(int width, int height, uint32_t seed, int strokes = 25) {
   std::vector<uint8_t> ink(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
   const auto dab = [&](int x, int y, int radius) {
     for (int dy = -radius; dy <= radius; ++dy)
@@ -100,7 +111,7 @@ std::string LineArtPage(int width, int height, uint32_t seed) {
       const int right = left + panelWidth, bottom = top + panelHeight;
       line(left, top, right, top, 2), line(right, top, right, bottom, 2);
       line(right, bottom, left, bottom, 2), line(left, bottom, left, top, 2);
-      for (int stroke = 0; stroke < 25; ++stroke) {
+      for (int stroke = 0; stroke < strokes; ++stroke) {
         int x = pick(left, right), y = pick(top, bottom);
         for (int step = 0; step < 12; ++step) {
           const int nx = std::clamp(x + pick(-30, 30), left, right), ny = std::clamp(y + pick(-30, 30), top, bottom);
@@ -108,7 +119,7 @@ std::string LineArtPage(int width, int height, uint32_t seed) {
           x = nx, y = ny;
         }
       }
-      for (int letters = pick(5, 40), at = 0; at < letters; ++at) {
+      for (int letters = strokes > 0 ? pick(5, 40) : 0, at = 0; at < letters; ++at) {
         const int x = left + 20 + (at % 20) * 12, y = top + 20 + (at / 20) * 16;
         if (pick(0, 4) > 0) line(x, y, x + pick(2, 8), y + 9, 1);
       }
@@ -148,9 +159,9 @@ class ArchiveBudgetTest : public archivetest::ArchiveTest {
  protected:
   ArchiveBudgetTest() { settings->maxEntryBytes = kPage; }
 
-  // The budget of a run over `archive` with the test's page.
-  static uint64_t Budget(const std::string& archive) {
-    return platform::ArchiveBudgetBytes(fs::file_size(archive), kPage);
+  // The budget of `archive` with the test's page.
+  uint64_t Budget(const std::string& archive) {
+    return platform::ArchiveBudgetBytes(fs::file_size(archive), settings->maxEntryBytes);
   }
   // Opens `archive` as the viewer does, without a worker.
   void Open(const std::string& archive, int16_t kind) {
@@ -161,10 +172,13 @@ class ArchiveBudgetTest : public archivetest::ArchiveTest {
     ASSERT_TRUE(containers::ArchiveReaderOfKind(kind).list(archive, holder.ListInputAux, false, false, false, info,
                                                            presentation));
   }
-  // Reads a page as the viewer does: the size it had, or nothing when it is not found.
+  // Finds a page as the viewer does: its file, extracted when need be, held while the result lives.
+  static modVisualFunctions::PageFile ReadPageFile(const std::string& archive, const std::string& page) {
+    return modVisualFunctions::FindPageFile(page, archive, modVisualFunctions::ForOpenDocument({}).document, true);
+  }
+  // The size the page had, or nothing when it is not found.
   static std::optional<size_t> ReadPage(const std::string& archive, const std::string& page) {
-    const modVisualFunctions::PageFile file =
-        modVisualFunctions::FindPageFile(page, archive, modVisualFunctions::ForOpenDocument({}).document, true);
+    const modVisualFunctions::PageFile file = ReadPageFile(archive, page);
     if (!file.found) return std::nullopt;
     return file.bytes.size();
   }
@@ -185,33 +199,78 @@ TEST_F(ArchiveBudgetTest, TheWorkerWritesABombNoFurtherThanTheBudget) {
   }
 }
 
-TEST_F(ArchiveBudgetTest, TheViewerDropsPagesPastTheBudgetQuietlyAndReadsItsPagesAgainForFree) {
+// Every page of a bomb is read, the budget holding on disk: the viewer's extraction of a page makes
+// room by removing pages its worker wrote ahead, while the worker, a process of its own, stops where
+// the budget ends. What the two hold at once is measured with each page still held.
+TEST_F(ArchiveBudgetTest, TheViewerAndItsWorkerShareOneBudgetAndEveryPageIsRead) {
+  namespace extract = modMultiThreadingExtract;
+  extract::WorkerProgram = PELMORAD_BINARY;
   for (const Kind& bomb : kBombs) {
     SCOPED_TRACE(bomb.name);
     const std::string archive = bomb.make(folder + "/" + bomb.name + "-bomb.cbz");
     Open(archive, bomb.kind);
-    ASSERT_EQ(Items(holder.ListInputAux), BombPages());
-    // Turning back and forth over the first pages a long while costs them once.
-    for (int turn = 0; turn < 3 * kBombPages; ++turn) {
-      ASSERT_TRUE(ReadPage(archive, PageName(turn % 2))) << turn;
-    }
-    uint64_t read = 0;
-    Texts found;
+    extract::StartBackgroundExtraction(1, archive);
+    tk::DoEvents();
+    const std::string work = extract::PreExtractFolder;
+    ASSERT_FALSE(work.empty());
+    // The worker ends at the budget, well before the last page.
+    ASSERT_TRUE(pmtest::WaitUntil([] {
+      tk::DoEvents();
+      const std::vector<int> ids = extract::KeptWorkerIds();
+      return !ids.empty() && (ids.front() < 0 || kill(ids.front(), 0) != 0);
+    }));
+    EXPECT_FALSE(fs::exists(work + PageName(kBombPages)));
+    EXPECT_LE(FolderBytes(work, modMainStart::TempFolder), Budget(archive));
     for (const std::string& page : BombPages()) {
-      if (const std::optional<size_t> size = ReadPage(archive, page)) {
-        read += *size;
-        found.push_back(page);
-      }
+      SCOPED_TRACE(page);
+      const modVisualFunctions::PageFile file = ReadPageFile(archive, page);
+      ASSERT_TRUE(file.found);
+      EXPECT_LE(FolderBytes(work, modMainStart::TempFolder), Budget(archive));
     }
-    EXPECT_LE(read, Budget(archive));
-    ASSERT_GE(found.size(), 2u);
-    EXPECT_LT(found.size(), BombPages().size());
-    // What was read before the budget ran out is read again.
-    for (const std::string& page : found) EXPECT_TRUE(ReadPage(archive, page)) << page;
-    // The extracted copies went after reading, as ever.
-    EXPECT_EQ(FolderBytes(modMainStart::TempFolder), 0u);
+    // A page made room for is read again.
+    EXPECT_EQ(ReadPageFile(archive, PageName(0)).bytes, kRealPage);
+    extract::EndBackgroundExtraction();
     EXPECT_TRUE(host.MsgBoxes().empty());
   }
+  extract::WorkerProgram = "/proc/self/exe";
+}
+
+// A comic of uncompressed line art packed tighter than its budget as a solid 7z: the listing
+// unpacks what the budget holds, and every later page is unpacked on demand with the pages after it,
+// the pages read longest ago making room, the budget holding on disk; running out of it is no
+// damage, so 7zz never runs and nothing is told.
+TEST_F(ArchiveBudgetTest, A7zPackedTighterThanItsBudgetShowsEveryPageWithinIt) {
+  settings->maxEntryBytes = 4 << 20;
+  const std::string source = pmtest::FreshFolder("pages");
+  uint64_t pageBytes = 0;
+  for (int i = 1; i <= 10; ++i) {
+    const std::string page = LineArtPage(600, 900, i, 0);
+    pageBytes += page.size();
+    ASSERT_TRUE(pmtest::WriteFile(source + "/c" + std::to_string(10 + i) + ".bmp", page));
+  }
+  const std::string archive = folder + "/tight.cb7";
+  ASSERT_TRUE(rartest::RunIn(source, "7zz a -bd '" + archive + "' *.bmp"));
+  ASSERT_GT(pageBytes, 2 * Budget(archive));
+  const std::string ran = folder + "/7zz-ran", standIn = folder + "/7zz";
+  std::ofstream(standIn) << "#!/bin/sh\n: > '" << ran << "'\nexit 2\n";
+  fs::permissions(standIn, fs::perms::owner_all);
+  modMainStart::AppConfig.Slot(cfg::kSevenZipSlot) = standIn;
+  Open(archive, containers::k7ZipKind);
+  const Texts pages = Items(holder.ListInputAux);
+  ASSERT_EQ(pages.size(), 10u);
+  // Forward, then back from the end: each page whole.
+  Texts order = pages;
+  order.insert(order.end(), pages.rbegin(), pages.rend());
+  for (const std::string& page : order) {
+    SCOPED_TRACE(page);
+    const modVisualFunctions::PageFile file = ReadPageFile(archive, page);
+    ASSERT_TRUE(file.found);
+    EXPECT_EQ(file.bytes.substr(0, 2), "BM");
+    EXPECT_EQ(file.bytes.size(), pageBytes / 10);
+    EXPECT_LE(FolderBytes(modUn7Zip::Temp7ZipFolder, modMainStart::TempFolder), Budget(archive));
+  }
+  EXPECT_FALSE(fs::exists(ran));
+  EXPECT_TRUE(host.MsgBoxes().empty());
 }
 
 // Ten pages of 1200 x 1800 (6.5 MB each) under a page cap of 16 MiB: the multiple of the

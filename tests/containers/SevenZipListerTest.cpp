@@ -53,6 +53,12 @@ Texts Beside(const std::string& workFolder) {
   return found;
 }
 
+// The pages in name order: the listing gives them in the archive's, and the viewer sorts them.
+Texts Sorted(Texts texts) {
+  std::sort(texts.begin(), texts.end());
+  return texts;
+}
+
 // A tar of one-byte files of these names, written here: quicker than making the files.
 std::string TarOf(const Texts& names) {
   std::string tar;
@@ -77,6 +83,9 @@ std::string TarOf(const Texts& names) {
   }
   return tar + std::string(1024, '\0');
 }
+
+// A run with room for anything these tests unpack.
+constexpr platform::sevenzip::Run kRoomy{0, uint64_t{1} << 40, 0};
 
 class SevenZipListerTest : public ArchiveTest {
  protected:
@@ -127,7 +136,7 @@ TEST_F(SevenZipListerTest, PagesAreTheUnpackedFullPathsAndRootSideFilesAreFound)
                                    {"inner.zip", "PK"}});
     ASSERT_TRUE(List(path));
     const std::string work = modUn7Zip::Temp7ZipFolder;
-    EXPECT_EQ(Items(holder.ListInputAux), (Texts{work + "p0.jpg", work + "sub/p1.png"}));
+    EXPECT_EQ(Sorted(Items(holder.ListInputAux)), (Texts{work + "p0.jpg", work + "sub/p1.png"}));
     EXPECT_EQ(infoEntry, work + "fileinfo.txt");
     EXPECT_EQ(presentationEntry, work + "configpresentation.txt");
     EXPECT_TRUE(host.MsgBoxes().empty());
@@ -202,7 +211,7 @@ TEST_F(SevenZipListerTest, HostileEntriesStayInsideTheWorkFolder) {
   const fs::path outside = fs::path(modMainStart::TempFolder.empty() ? "/tmp" : modMainStart::TempFolder);
   ASSERT_TRUE(List(path));
   const std::string work = modUn7Zip::Temp7ZipFolder;
-  EXPECT_EQ(Items(holder.ListInputAux), (Texts{work + "abs.jpg", work + "evil.jpg", work + "page.jpg"}));
+  EXPECT_EQ(Sorted(Items(holder.ListInputAux)), (Texts{work + "abs.jpg", work + "evil.jpg", work + "page.jpg"}));
   EXPECT_EQ(WorkFiles(), (Texts{"abs.jpg", "evil.jpg", "page.jpg"}));
   EXPECT_FALSE(fs::exists(fs::path(work).parent_path().parent_path() / "evil.jpg"));
   EXPECT_FALSE(fs::exists(fs::symlink_status(work + "link.jpg")));
@@ -260,7 +269,7 @@ TEST_F(SevenZipListerTest, AnEncryptedArchiveAsksOnceAndOpensWithTheRightPasswor
     ASSERT_TRUE(List(path));
     EXPECT_EQ(asked, 1);
     const std::string work = modUn7Zip::Temp7ZipFolder;
-    EXPECT_EQ(Items(holder.ListInputAux), (Texts{work + "p1.jpg", work + "sub/p2.jpg"}));
+    EXPECT_EQ(Sorted(Items(holder.ListInputAux)), (Texts{work + "p1.jpg", work + "sub/p2.jpg"}));
     EXPECT_EQ(Read(work + "sub/p2.jpg"), "two");
 
     // A wrong password empties the folder and says so.
@@ -397,7 +406,7 @@ TEST_F(SevenZipListerTest, AStagingNameTakenFirstBlocksNothing) {
   if (geteuid() != 0 || chown(taken.c_str(), 65534, 65534) != 0) chmod(taken.c_str(), 0555);
   std::string failure;
   EXPECT_EQ(platform::sevenzip::UnpackWithLibrary(
-                path, work, [](const std::string& name) { return name; }, 0, failure),
+                path, work, [](const std::string& name) { return name; }, kRoomy, failure),
             platform::sevenzip::Outcome::Done)
       << failure;
   EXPECT_EQ(pmtest::ReadFile(work + "/p.jpg"), "page");
@@ -432,15 +441,15 @@ TEST(SevenZipHelper, KeepsToItsAddressSpaceLimit) {
     const std::string work = pmtest::FreshFolder("work");
     std::string failure;
     EXPECT_EQ(platform::sevenzip::UnpackWithLibrary(
-                  path, work, [](const std::string& name) { return name; }, 0, failure),
+                  path, work, [](const std::string& name) { return name; }, kRoomy, failure),
               c.outcome);
     EXPECT_EQ(failure, "");
     EXPECT_EQ(fs::exists(work + "/p.jpg"), c.unpacked);
   }
 }
 
-// The library's unpacking writes no entry past the cap, leaving a larger one out unread, and no
-// more in all than the archive's budget with the largest entry as its page.
+// The library's unpacking writes no entry past the cap, leaving a larger one out unread, and ends
+// its run before the first file past its budget: no damage, the files before it written.
 TEST(SevenZipHelper, WritesNoEntryPastTheCapNorMoreThanTheBudget) {
   pmtest::IsolatedEnvironment environment;
   constexpr uint64_t kCap = 1 << 20;
@@ -457,7 +466,7 @@ TEST(SevenZipHelper, WritesNoEntryPastTheCapNorMoreThanTheBudget) {
       {"a page larger than the cap", "tar -cf x a.jpg big.jpg", platform::sevenzip::Outcome::Done, {"a.jpg"}},
       {"six pages within the cap, from a few kilobytes",
        "tar -czf x a.jpg z1.jpg z2.jpg z3.jpg z4.jpg z5.jpg z6.jpg",
-       platform::sevenzip::Outcome::Damaged,
+       platform::sevenzip::Outcome::Done,
        {"a.jpg", "z1.jpg"}},
   };
   for (const Case& c : cases) {
@@ -470,8 +479,9 @@ TEST(SevenZipHelper, WritesNoEntryPastTheCapNorMoreThanTheBudget) {
     ASSERT_TRUE(RunIn(source, c.make));
     const std::string work = pmtest::FreshFolder("work");
     std::string failure;
+    const platform::sevenzip::Run run{0, platform::ArchiveBudgetBytes(fs::file_size(source + "/x"), kCap), 0};
     EXPECT_EQ(platform::sevenzip::UnpackWithLibrary(
-                  source + "/x", work, [](const std::string& name) { return name; }, 0, failure),
+                  source + "/x", work, [](const std::string& name) { return name; }, run, failure),
               c.outcome);
     Texts unpacked;
     for (const auto& item : fs::directory_iterator(work)) unpacked.push_back(item.path().filename().string());
@@ -480,14 +490,17 @@ TEST(SevenZipHelper, WritesNoEntryPastTheCapNorMoreThanTheBudget) {
   }
 }
 
+// One file of 1,000 bytes, named as the stand-ins below take it.
+const std::vector<platform::sevenzip::Entry> kOneFile = {{"p.jpg", 1000}};
+
 // 7zz runs under its limits: its address space and largest file from its start, its time scaled
-// to the archive, and what it writes into the folder within the archive's budget.
+// to the archive, and what it writes within its run's budget.
 TEST(SevenZipProgram, RunsUnderItsLimits) {
   pmtest::IsolatedEnvironment environment;
   const std::string bin = pmtest::FreshFolder("bin");
   const std::string program = bin + "/7zz", limits = bin + "/limits";
   // The stand-in writes its limits, then does what the case asks (in the folder it was given).
-  std::ofstream(program) << "#!/bin/sh\ncat /proc/$$/limits > '" << limits << "'\ncd \"${4#-o}\"\n"
+  std::ofstream(program) << "#!/bin/sh\ncat /proc/$$/limits > '" << limits << "'\ncd \"${6#-o}\"\n"
                          << "eval \"$STANDIN_7ZZ\"\n";
   fs::permissions(program, fs::perms::owner_all);
   struct Case {
@@ -514,8 +527,11 @@ TEST(SevenZipProgram, RunsUnderItsLimits) {
     };
     fs::remove(limits);
     std::string failure;
-    EXPECT_EQ(platform::sevenzip::UnpackWithProgram(program, work + "/a.7z", work, "", 0, failure),
-              platform::sevenzip::Outcome::Damaged);
+    const platform::sevenzip::Run run{0, (256u << 20) + 1000, 0};
+    EXPECT_EQ(
+        platform::sevenzip::UnpackWithProgram(
+            program, work + "/a.7z", work, "", [](const std::string& name) { return name; }, kOneFile, run, failure),
+        platform::sevenzip::Outcome::Damaged);
     const std::string written = pmtest::ReadFile(limits);
     EXPECT_NE(written.find("Max address space         2147483648           2147483648           bytes"),
               std::string::npos)
@@ -526,30 +542,30 @@ TEST(SevenZipProgram, RunsUnderItsLimits) {
   }
 }
 
-// 7zz cannot leave files out as the library does: once the folder holds more than the pages and
-// the other files together, it is stopped and what it wrote is the archive's. The stand-in writes
-// 300 files, then would run until its time is up (it may be stopped before it wrote them all).
-TEST(SevenZipProgram, IsStoppedOnceTheFolderHoldsMoreFilesThanItMayWrite) {
-  pmtest::IsolatedEnvironment environment;
-  const std::string bin = pmtest::FreshFolder("bin");
-  const std::string work = pmtest::FreshFolder("work");
-  const std::string program = bin + "/7zz", written = bin + "/written";
-  std::ofstream(program) << "#!/bin/sh\ncd \"${4#-o}\"\ni=0\nwhile [ $i -lt 300 ]; do : > f$i.jpg; i=$((i+1)); done\n"
-                         << ": > '" << written << "'\nsleep 60\n";
-  fs::permissions(program, fs::perms::owner_all);
-  pmtest::WriteFile(bin + "/a.7z", "7z");
-  platform::FakeClock clock;
-  platform::ScopedClock scope(clock);
-  rartest::ScopedRunSettings settings;
-  // Its time passes only once its files are there.
-  settings->pump = [&] {
-    if (fs::exists(written)) clock.Advance(1000);
-  };
-  std::string failure;
-  EXPECT_EQ(platform::sevenzip::UnpackWithProgram(program, bin + "/a.7z", work, "", 0, failure, {100, 10, {"jpg"}}),
-            platform::sevenzip::Outcome::Done);
-  EXPECT_EQ(failure, "");
-  EXPECT_GT(std::distance(fs::directory_iterator(work), fs::directory_iterator()), 110);
+// 7zz writes only the files its listing lets through, in runs within the budget: an archive of
+// countless entries in a method the library cannot read leaves no more files than the listing takes,
+// however many it holds. The 7zz of the settings counts what each of its runs created.
+TEST_F(SevenZipListerTest, TheUnpackerWritesOnlyTheFilesTheListingTakes) {
+  Texts files;
+  std::vector<std::pair<std::string, std::string>> contents = {{"fileinfo.txt", "info"}};
+  for (int i = 0; i < 1200; ++i) contents.emplace_back("junk/" + std::to_string(i) + ".dat", "j");
+  for (int i = 0; i < 10300; ++i) contents.emplace_back("pages/" + std::to_string(100000 + i) + ".jpg", "p");
+  const std::string path = Pack("7zz a -bd -m0=Deflate64 ARC .", "many.cb7", contents);
+  const std::string counts = folder + "/created", wrapper = folder + "/7zz-counting";
+  std::ofstream(wrapper) << "#!/bin/sh\n/usr/bin/7zz \"$@\"; code=$?\n"
+                         << "for a; do case $a in -o*) find \"${a#-o}\" -type f | wc -l >> '" << counts
+                         << "';; esac; done\nexit $code\n";
+  fs::permissions(wrapper, fs::perms::owner_all);
+  modMainStart::AppConfig.Slot(cfg::kSevenZipSlot) = wrapper;
+  // The library takes Deflate64 for damage and hands over to 7zz.
+  ASSERT_TRUE(List(path));
+  EXPECT_EQ(holder.ListInputAux.ListCount(), 10000);
+  EXPECT_EQ(infoEntry, modUn7Zip::Temp7ZipFolder + "fileinfo.txt");
+  EXPECT_EQ(WorkFiles().size(), 11000u);
+  std::ifstream created(counts);
+  size_t runs = 0;
+  for (size_t count = 0; created >> count; ++runs) EXPECT_LE(count, 11000u);
+  EXPECT_EQ(runs, 1u);
 }
 
 // 7zz cannot be stopped before an entry, as the library is: it runs only with the room, and is
@@ -563,7 +579,7 @@ TEST(SevenZipProgram, RunsOnlyWithRoomAndIsStoppedOnceItIsGone) {
   if (available < (uint64_t{6} << 30)) GTEST_SKIP() << "less than 6 GiB free for the stand-in to take";
   const std::string program = bin + "/7zz", ran = bin + "/ran";
   std::ofstream(program) << "#!/bin/sh\n: > '" << ran << "'\n"
-                         << "for i in 1 2 3 4 5 6; do fallocate -l 256M \"${4#-o}/big$i\" || exit 1; done; sleep 30\n";
+                         << "for i in 1 2 3 4 5 6; do fallocate -l 256M \"${6#-o}/big$i\" || exit 1; done; sleep 30\n";
   std::ofstream(work + "/a.7z").close();
   fs::resize_file(work + "/a.7z", uint64_t{1} << 30);
   fs::permissions(program, fs::perms::owner_all);
@@ -580,8 +596,11 @@ TEST(SevenZipProgram, RunsOnlyWithRoomAndIsStoppedOnceItIsGone) {
     SCOPED_TRACE(c.name);
     fs::remove(ran);
     std::string failure;
-    EXPECT_EQ(platform::sevenzip::UnpackWithProgram(program, work + "/a.7z", work, "", c.reserve, failure),
-              platform::sevenzip::Outcome::NoRoom);
+    const platform::sevenzip::Run run{0, uint64_t{8} << 30, c.reserve};
+    EXPECT_EQ(
+        platform::sevenzip::UnpackWithProgram(
+            program, work + "/a.7z", work, "", [](const std::string& name) { return name; }, kOneFile, run, failure),
+        platform::sevenzip::Outcome::NoRoom);
     EXPECT_EQ(fs::exists(ran), c.started);
     for (int i = 1; i <= 6; ++i) fs::remove(work + "/big" + std::to_string(i));
   }

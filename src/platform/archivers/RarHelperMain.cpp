@@ -1,8 +1,10 @@
 // The helper that reads RAR archives for the viewer, out of its process:
 //   pelmorad-rar-helper [--address-space=BYTES] list ARCHIVE
 //   pelmorad-rar-helper [--address-space=BYTES] extract ARCHIVE INDEX TARGET NAME MAXBYTES
+//   pelmorad-rar-helper [--address-space=BYTES] contents ARCHIVE MAXENTRY MAXPAGES MAXOTHERS PAGEEXTENSIONS
+//       (7z and tar: the files that count, nothing unpacked; the extensions joined by commas)
 //   pelmorad-rar-helper [--address-space=BYTES] unpack ARCHIVE STAGE RESERVE MAXENTRY BUDGET MAXPAGES
-//       MAXOTHERS PAGEEXTENSIONS   (7z and tar, every file into STAGE; the extensions joined by commas)
+//       MAXOTHERS PAGEEXTENSIONS FROM   (7z and tar: the files from number FROM on into STAGE, within BUDGET)
 //   pelmorad-rar-helper [--address-space=BYTES] version   (the library's version text)
 // It answers on standard output; the viewer bounds its time and kills it past it.
 #include <sys/resource.h>
@@ -61,20 +63,30 @@ int main(int argc, char** argv) {
     std::printf("%s\n", platform::rar::LibraryVersionText().c_str());
     return 0;
   }
-  if (verb == "unpack" && count == 9) {
+  if (verb == "contents" && count == 6) {
+    const platform::unpack::FileCaps files{std::strtoull(args[3], nullptr, 10), std::strtoull(args[4], nullptr, 10),
+                                           platform::unpack::SplitExtensions(args[5])};
+    const std::string text =
+        platform::rar::Serialize(platform::unpack::ListContents(args[1], files, std::strtoull(args[2], nullptr, 10)));
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
+  }
+  if (verb == "unpack" && count == 10) {
     const platform::unpack::UnpackCaps caps{std::strtoull(args[4], nullptr, 10),
                                             std::strtoull(args[5], nullptr, 10),
                                             std::strtoull(args[3], nullptr, 10),
                                             {std::strtoull(args[6], nullptr, 10), std::strtoull(args[7], nullptr, 10),
                                              platform::unpack::SplitExtensions(args[8])}};
-    const platform::rar::CoreListing listing = platform::unpack::UnpackArchive(args[1], args[2], caps);
+    const platform::rar::CoreListing listing =
+        platform::unpack::UnpackArchive(args[1], args[2], caps, std::strtoull(args[9], nullptr, 10));
     const std::string text = platform::rar::Serialize(listing);
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
   }
   std::fputs(
       "usage: pelmorad-rar-helper [--address-space=BYTES] list ARCHIVE | extract ARCHIVE INDEX TARGET NAME MAXBYTES"
-      " | unpack ARCHIVE STAGE RESERVE MAXENTRY BUDGET MAXPAGES MAXOTHERS PAGEEXTENSIONS | version\n",
+      " | contents ARCHIVE MAXENTRY MAXPAGES MAXOTHERS PAGEEXTENSIONS"
+      " | unpack ARCHIVE STAGE RESERVE MAXENTRY BUDGET MAXPAGES MAXOTHERS PAGEEXTENSIONS FROM | version\n",
       stderr);
   return 2;
 }

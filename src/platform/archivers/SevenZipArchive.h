@@ -3,46 +3,79 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/archivers/UnpackCore.h"
 
-// 7z and tar archives unpacked whole into a work folder: libarchive in the helper program
-// (bounded like every libarchive run, see RarArchive.h), and 7zz for what the library cannot
-// read. Nothing is written outside the folder, and only regular files and folders are left in it.
+// 7z and tar archives read a run of files at a time into a work folder: libarchive in the helper
+// program (bounded like every libarchive run, see RarArchive.h), and 7zz for what the library
+// cannot read. The files that count (unpack::FileCounter) are listed first, nothing unpacked; a
+// run then unpacks them from one number on, in the archive's order, in one pass (a solid archive
+// or a compressed tar is decompressed once for the whole run), up to a budget. Nothing is written
+// outside the folder, only the run's files, and only regular files and folders are left in it.
 namespace platform::sevenzip {
 
 enum class Outcome {
-  Done,           // every entry read
+  Done,           // every file listed, or the run unpacked as far as its budget goes
   Damaged,        // a damaged archive (or one needing more memory than the helper's limit); the
-                  // files before the damage are there
+                  // files of the run before the damage are there
   Unreadable,     // encryption or a method the library lacks
   Stopped,        // the helper passed its time limit or crashed
-  NoRoom,         // stopped before an entry that would leave too little free space (7zz: not
+  NoRoom,         // stopped before a file that would leave too little free space (7zz: not
                   // started, or stopped, when too little was free)
   WrongPassword,  // 7zz: the password did not fit (or none was given)
   Failed,         // could not run at all; `failure` is the text to show
 };
 
-// Maps a stored name to a path relative to the folder; "" leaves the entry out.
+// A file that counts: its stored name and size. Its number is its place in the listing.
+struct Entry {
+  std::string name;
+  uint64_t size = 0;
+};
+
+// Maps a stored name to a path relative to the folder; "" leaves the file out.
 using PlaceFn = std::function<std::string(const std::string& storedName)>;
 
-// Unpacks `archive` into `folder` (which exists) through the helper; a later entry of the same
-// place replaces an earlier one. No entry larger than the run settings' `maxEntryBytes` is
-// written, nor more in all than the archive's budget with that entry as its page
-// (ArchiveBudgetBytes: Damaged), nor other files than `files` lets through (the rest are left
-// out: Done).
-Outcome UnpackWithLibrary(const std::string& archive, const std::string& folder, const PlaceFn& place,
-                          uint64_t reserveBytes, std::string& failure, const unpack::FileCaps& files = {});
+// One run: the files from number `from` on, until the next would take the written files past
+// `budgetBytes`; none is written when less than `reserveBytes` would stay free.
+struct Run {
+  size_t from = 0;
+  uint64_t budgetBytes = 0;
+  uint64_t reserveBytes = 0;
+};
 
-// Runs `program` (7zz) as `x -y -bd -oFOLDER -- ARCHIVE` with `password` on its standard input
-// (none: an empty input), under the limits of BoundedProgram::SevenZip (ProgramLimits.h), then
-// removes anything but regular files and folders from the folder. Damaged when it is stopped
-// past its limits or fails. NoRoom when less than `reserveBytes` is free in the folder's file
-// system before it starts, or once it made it so (it is stopped then). It cannot choose its files:
-// once the folder holds more than `files` lets through of both kinds together it is stopped, and
-// what it wrote is kept (Done).
+// The files of `archive` that count (no file larger than the run settings' `maxEntryBytes`), in
+// order, through the helper. Unreadable when the library cannot read the headers.
+Outcome ListWithLibrary(const std::string& archive, std::vector<Entry>& entries, std::string& failure,
+                        const unpack::FileCaps& files = {});
+
+// The same through `program` (7zz) as `l -slt -ba -- ARCHIVE`, `password` on its standard input
+// (none: an empty input), under the limits of BoundedProgram::SevenZip (ProgramLimits.h).
+Outcome ListWithProgram(const std::string& program, const std::string& archive, const std::string& password,
+                        std::vector<Entry>& entries, std::string& failure, const unpack::FileCaps& files = {});
+
+// Unpacks the run into `folder` (which exists) through the helper; a later file of the same place
+// replaces an earlier one. `placed` gets the places written. A run that ends at its budget is
+// Done.
+Outcome UnpackWithLibrary(const std::string& archive, const std::string& folder, const PlaceFn& place, const Run& run,
+                          std::string& failure, const unpack::FileCaps& files = {},
+                          std::vector<std::string>* placed = nullptr);
+
+// Unpacks the run through `program` (7zz) with `password`: the files of `entries` (its own
+// listing) from `from` on that fit the budget are named in a list file, and it is run as
+// `x -y -bd -scsUTF-8 -i@LIST -oSTAGE -- ARCHIVE` under the limits of BoundedProgram::SevenZip,
+// writing into a stage beside the folder, whose files of the run are then placed. So it writes
+// no other file, and no more than the budget (past it, or past its time, it is stopped: Damaged).
+// NoRoom when less than the reserve is free before it starts, or once it made it so. Only files
+// of their listed size are placed.
 Outcome UnpackWithProgram(const std::string& program, const std::string& archive, const std::string& folder,
-                          const std::string& password, uint64_t reserveBytes, std::string& failure,
-                          const unpack::FileCaps& files = {});
+                          const std::string& password, const PlaceFn& place, const std::vector<Entry>& entries,
+                          const Run& run, std::string& failure, std::vector<std::string>* placed = nullptr);
+
+// The files of `entries` a run from `run.from` takes within its budget, by number.
+std::vector<size_t> RunFiles(const std::vector<Entry>& entries, const Run& run);
+
+// 7zz's `l -slt` listing: its files (neither folders nor links), in order.
+std::vector<Entry> ParseProgramListing(const std::string& output);
 
 }  // namespace platform::sevenzip

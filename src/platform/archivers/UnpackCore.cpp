@@ -41,93 +41,71 @@ bool IsPlainFile(archive_entry* entry) {
   return archive_entry_filetype(entry) == AE_IFREG && archive_entry_hardlink(entry) == nullptr;
 }
 
-// The extension of the name's last level, in lower case.
-std::string LowerExtension(const std::string& name) {
-  const size_t dot = name.rfind('.');
-  const size_t slash = name.find_last_of("/\\");
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  std::string extension = name.substr(dot + 1);
-  for (char& c : extension) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return extension;
+std::string NameOf(archive_entry* entry) {
+  const char* name = archive_entry_pathname_utf8(entry);
+  if (name == nullptr) name = archive_entry_pathname(entry);
+  return name == nullptr ? "" : name;
 }
 
-// The files written so far of each kind, against their caps.
-class FileCounter {
- public:
-  explicit FileCounter(const FileCaps& caps) : caps_(caps) {}
-  // Whether a file of this name may still be written.
-  bool Admits(const std::string& name) const { return Count(name) < Cap(name); }
-  void Written(const std::string& name) { ++(IsPage(name) ? pages_ : others_); }
-  bool Full() const { return pages_ >= caps_.maxPages && others_ >= caps_.maxOtherFiles; }
+uint64_t SizeOf(archive_entry* entry) {
+  return archive_entry_size_is_set(entry) ? static_cast<uint64_t>(archive_entry_size(entry)) : 0;
+}
 
- private:
-  bool IsPage(const std::string& name) const {
-    const std::vector<std::string>& pages = caps_.pageExtensions;
-    return std::find(pages.begin(), pages.end(), LowerExtension(name)) != pages.end();
+// Walks the files that count, in order, calling `take` with each and its number until it answers
+// a code other than kOk; the code that ended the walk.
+template <class Take>
+int WalkFiles(const std::string& path, const FileCaps& caps, uint64_t maxEntryBytes, rar::CoreListing& listing,
+              Take take) {
+  InputFile file;
+  Reader reader = NewReader();
+  if (rar::OpenArchiveFile(reader.get(), file, path) != ARCHIVE_OK)
+    return Unreadable(reader.get()) ? Failure(reader.get(), listing) : rar::kOpenError;
+  archive_entry* entry = nullptr;
+  FileCounter files(caps, maxEntryBytes);
+  for (size_t number = 0; !files.Full();) {
+    const int got = archive_read_next_header(reader.get(), &entry);
+    if (got == ARCHIVE_EOF) break;
+    if (got < ARCHIVE_WARN) return Failure(reader.get(), listing);
+    // A tar of countless tiny files would otherwise count them all, though the viewer lists only
+    // so many pages; no page is larger than an entry may be.
+    if (!IsPlainFile(entry) || !files.Admit(NameOf(entry), SizeOf(entry))) continue;
+    if (const int code = take(reader.get(), entry, number++); code != rar::kOk) return code;
   }
-  size_t Count(const std::string& name) const { return IsPage(name) ? pages_ : others_; }
-  size_t Cap(const std::string& name) const { return IsPage(name) ? caps_.maxPages : caps_.maxOtherFiles; }
-
-  const FileCaps& caps_;
-  size_t pages_ = 0;
-  size_t others_ = 0;
-};
+  return rar::kEndOfArchive;
+}
 
 }  // namespace
 
-rar::CoreListing UnpackArchive(const std::string& path, const std::string& stage, const UnpackCaps& caps) {
+rar::CoreListing ListContents(const std::string& path, const FileCaps& files, uint64_t maxEntryBytes) {
   rar::CoreListing listing;
-  InputFile file;
-  Reader reader = NewReader();
-  if (rar::OpenArchiveFile(reader.get(), file, path) != ARCHIVE_OK) {
-    listing.code = Unreadable(reader.get()) ? Failure(reader.get(), listing) : rar::kOpenError;
-    return listing;
-  }
-  archive_entry* entry = nullptr;
+  listing.code = WalkFiles(path, files, maxEntryBytes, listing, [&](archive*, archive_entry* entry, size_t) -> int {
+    listing.entries.push_back(rar::CoreEntry{NameOf(entry), false, false, SizeOf(entry)});
+    return rar::kOk;
+  });
+  return listing;
+}
+
+rar::CoreListing UnpackArchive(const std::string& path, const std::string& stage, const UnpackCaps& caps, size_t from) {
+  rar::CoreListing listing;
   uint64_t written = 0;
-  FileCounter files(caps.files);
-  while (!files.Full()) {
-    const int got = archive_read_next_header(reader.get(), &entry);
-    if (got == ARCHIVE_EOF) break;
-    if (got < ARCHIVE_WARN) {
-      listing.code = Failure(reader.get(), listing);
-      return listing;
-    }
-    if (!IsPlainFile(entry)) continue;
-    const char* name = archive_entry_pathname_utf8(entry);
-    if (name == nullptr) name = archive_entry_pathname(entry);
-    if (name == nullptr) name = "";
-    // A tar of countless tiny files would otherwise write them all, though the viewer lists only
-    // so many pages.
-    if (!files.Admits(name)) continue;
-    const uint64_t size = archive_entry_size_is_set(entry) ? static_cast<uint64_t>(archive_entry_size(entry)) : 0;
-    // No page is this large: the entry is left out unread.
-    if (size > caps.maxEntryBytes) continue;
-    if (size > caps.budgetBytes - written) {
-      listing.code = kOverBudget;
-      return listing;
-    }
-    if (!RoomFor(stage, size, caps.reserveBytes)) {
-      listing.code = kNoRoom;
-      return listing;
-    }
-    const std::string target = stage + "/" + std::to_string(listing.entries.size());
-    // A file the answer does not name (its entry failed) goes with the stage. An entry holding
-    // more than it declared stops at the smaller cap.
-    const int code =
-        rar::WriteToNewFile(reader.get(), target, std::min(caps.maxEntryBytes, caps.budgetBytes - written));
-    if (code != rar::kOk) {
-      listing.code = code == rar::kBadData ? Failure(reader.get(), listing) : code;
-      return listing;
-    }
-    struct stat status {};
-    written += stat(target.c_str(), &status) == 0 ? static_cast<uint64_t>(status.st_size) : size;
-    files.Written(name);
-    listing.entries.push_back(rar::CoreEntry{name, false, false, size});
-  }
-  listing.code = rar::kEndOfArchive;
+  const int code = WalkFiles(
+      path, caps.files, caps.maxEntryBytes, listing, [&](archive* reader, archive_entry* entry, size_t number) -> int {
+        if (number < from) return rar::kOk;
+        const uint64_t size = SizeOf(entry);
+        if (size > caps.budgetBytes - written) return kOverBudget;
+        if (!RoomFor(stage, size, caps.reserveBytes)) return kNoRoom;
+        const std::string target = stage + "/" + std::to_string(listing.entries.size());
+        // A file the answer does not name (its entry failed) goes with the
+        // stage. An entry holding more than it declared stops at the
+        // smaller cap.
+        const int wrote = rar::WriteToNewFile(reader, target, std::min(caps.maxEntryBytes, caps.budgetBytes - written));
+        if (wrote != rar::kOk) return wrote == rar::kBadData ? Failure(reader, listing) : wrote;
+        struct stat status {};
+        written += stat(target.c_str(), &status) == 0 ? static_cast<uint64_t>(status.st_size) : size;
+        listing.entries.push_back(rar::CoreEntry{NameOf(entry), false, false, size});
+        return rar::kOk;
+      });
+  listing.code = code;
   return listing;
 }
 

@@ -1,16 +1,18 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/archivers/RarCore.h"
-#include "platform/programs/WriteBudget.h"
+#include "platform/programs/DiskBudget.h"
 
-// The whole unpacking of 7z and tar archives through libarchive, in the helper program. Each
-// regular file is written as STAGE/<its number among the written files>, so no stored name ever
-// becomes a path here; the viewer places the files under their own names afterwards.
+// The reading of 7z and tar archives through libarchive, in the helper program: the files an
+// archive holds, and the unpacking of a run of them. Each file is written as STAGE/<its number
+// among the written files>, so no stored name ever becomes a path here; the viewer places the
+// files under their own names afterwards.
 namespace platform::unpack {
 
 // Not a code of the RAR reader: unpacking stopped before an entry that would leave less free
@@ -19,9 +21,9 @@ inline constexpr int kNoRoom = 28;
 // Nor this: the next entry would take the written files past the run's byte budget.
 inline constexpr int kOverBudget = 29;
 
-// Which files one unpacking writes: those named like a page (their extension, in lower case,
-// among `pageExtensions`) up to `maxPages`, any other up to `maxOtherFiles`. The rest are left
-// out unread; once both counts are full, nothing more is read.
+// Which files count: those named like a page (their extension, in lower case, among
+// `pageExtensions`) up to `maxPages`, any other up to `maxOtherFiles`. The rest are left out
+// unread; once both counts are full, nothing more is read.
 struct FileCaps {
   size_t maxPages = SIZE_MAX;
   size_t maxOtherFiles = SIZE_MAX;
@@ -29,8 +31,8 @@ struct FileCaps {
 };
 
 // What one unpacking may write: each entry (a larger one is left out unread, one that holds more
-// than it declared is bad data), all of them together, the free space it must leave, and which
-// files.
+// than it declared is bad data), all of them together (the run ends before the first file that
+// does not fit), the free space it must leave, and which files.
 struct UnpackCaps {
   uint64_t maxEntryBytes = 0;
   uint64_t budgetBytes = 0;
@@ -55,9 +57,51 @@ inline std::vector<std::string> SplitExtensions(const std::string& joined) {
   return extensions;
 }
 
-// The written files in order (name and size), and what ended the run: kEndOfArchive, kBadData
-// (the files before the damage stay), kOpenError, kNoRoom, kOverBudget, or kPasswordNeeded when
-// the library met encryption or a method it lacks, which `headersEncrypted` also marks.
-rar::CoreListing UnpackArchive(const std::string& path, const std::string& stage, const UnpackCaps& caps);
+// Whether a file of this name and size counts, and counts it (the same in the listing and in every
+// run, so a file keeps its number).
+// No page is larger than `maxEntryBytes`: a larger file does not count.
+class FileCounter {
+ public:
+  FileCounter(const FileCaps& caps, uint64_t maxEntryBytes) : caps_(caps), maxEntryBytes_(maxEntryBytes) {}
+  bool Admit(const std::string& name, uint64_t size) {
+    if (size > maxEntryBytes_) return false;
+    size_t& count = IsPage(name) ? pages_ : others_;
+    if (count >= (IsPage(name) ? caps_.maxPages : caps_.maxOtherFiles)) return false;
+    ++count;
+    return true;
+  }
+  bool Full() const { return pages_ >= caps_.maxPages && others_ >= caps_.maxOtherFiles; }
+
+ private:
+  // The extension of the name's last level, in lower case, among the page extensions.
+  bool IsPage(const std::string& name) const {
+    const size_t dot = name.rfind('.');
+    const size_t slash = name.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+    std::string extension = name.substr(dot + 1);
+    for (char& c : extension) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return std::find(caps_.pageExtensions.begin(), caps_.pageExtensions.end(), extension) != caps_.pageExtensions.end();
+  }
+
+  FileCaps caps_;
+  uint64_t maxEntryBytes_;
+  size_t pages_ = 0;
+  size_t others_ = 0;
+};
+
+// The files that count, in order (name and size; their number is their place in the answer),
+// nothing unpacked, and what ended the walk: kEndOfArchive, kBadData, kOpenError, or
+// kPasswordNeeded when the library met encrypted headers.
+rar::CoreListing ListContents(const std::string& path, const FileCaps& files, uint64_t maxEntryBytes);
+
+// Unpacks the files that count from number `from` on, in order, until the next does not fit the
+// budget. The written files in order (name and size), and what ended the run: kEndOfArchive,
+// kOverBudget, kBadData (the files before the damage stay), kOpenError, kNoRoom, or
+// kPasswordNeeded when the library met encryption or a method it lacks, which `headersEncrypted`
+// also marks.
+rar::CoreListing UnpackArchive(const std::string& path, const std::string& stage, const UnpackCaps& caps,
+                               size_t from = 0);
 
 }  // namespace platform::unpack

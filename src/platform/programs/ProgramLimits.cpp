@@ -33,7 +33,8 @@ struct Row {
 constexpr uint64_t kFfmpegThreadBytes = 96 * kMiB;
 
 constexpr std::array kRows = {
-    Row{BoundedProgram::SevenZip, 60, 4 * kMiB, 2 * kGiB, 0, kMaxPageBytes, kArchiveBudgetFactor},
+    // What 7zz writes is the claim of its run on the archive's disk budget (SevenZipArchive.h).
+    Row{BoundedProgram::SevenZip, 60, 4 * kMiB, 2 * kGiB, 0, kMaxPageBytes, -1},
     Row{BoundedProgram::Unar, 60, 4 * kMiB, 1 * kGiB, 0, kMaxPageBytes, 0},
     Row{BoundedProgram::Lsar, 60, 16 * kMiB, 1 * kGiB, 0, 0, -1},
     // A page of a small vector document becomes a picture many times its share of the file.

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/programs/WriteBudget.h"
+#include "platform/programs/DiskBudget.h"
 
 // What an outside program may take while it reads a file a user did not make: its time, its
 // address space, the size of any one file it writes and the bytes it writes in all. The process

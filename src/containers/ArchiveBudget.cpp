@@ -1,0 +1,205 @@
+#include "containers/ArchiveBudget.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <list>
+#include <unordered_map>
+
+#include "containers/modArchiveNames.h"
+#include "platform/archivers/RarArchive.h"
+
+namespace containers {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The pages the cache slots hold at most: those on screen and those read ahead of them.
+constexpr size_t kPagesInUse = 6;
+// The pages on screen in double-page mode: they never make room.
+constexpr size_t kPagesOnScreen = 2;
+// Uses remembered: far more pages than any budget holds at once.
+constexpr size_t kUsesKept = 20000;
+
+struct Registered {
+  std::string archive;
+  platform::DiskBudget budget;
+  bool makesRoom = false;
+};
+
+std::vector<Registered>& Registry() {
+  static std::vector<Registered> registry;
+  return registry;
+}
+
+// Most recent last.
+std::list<std::string>& Uses() {
+  static std::list<std::string> uses;
+  return uses;
+}
+
+uint64_t refused = 0;
+
+std::string WithoutSlash(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+// Markers, claims and files still being written never make room.
+bool MayMakeRoom(const fs::path& path, const std::string& ledger) {
+  const std::string name = path.filename().string();
+  if (platform::IsClaimName(name) || modArchiveNames::IsTemporaryFileName(name) ||
+      name.find(platform::rar::kPartMarker) != std::string::npos)
+    return false;
+  const bool top = WithoutSlash(path.parent_path().string()) == ledger;
+  return !(top && (name == "cancel" || name == "end" || name == kBudgetFileName));
+}
+
+// Frees files of `ledger` in eviction order until `bytes` went; false when none did.
+bool FreeFiles(const std::string& ledger, uint64_t bytes) {
+  uint64_t freed = 0;
+  for (const std::string& file : EvictionOrder(ledger, kPagesOnScreen)) {
+    if (freed >= bytes) break;
+    std::error_code error;
+    const uintmax_t size = fs::file_size(file, error);
+    if (!error && fs::remove(file, error) && !error) freed += size;
+  }
+  return freed > 0;
+}
+
+// The archive's work folder while it is there.
+const Registered* Find(const std::string& archive) {
+  for (const Registered& each : Registry()) {
+    if (each.archive == archive && fs::is_directory(each.budget.ledger)) return &each;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+uint64_t ArchiveBudget(const std::string& archive) {
+  std::error_code error;
+  const uintmax_t size = fs::file_size(archive, error);
+  return platform::ArchiveBudgetBytes(error ? 0 : size, platform::rar::CurrentRunSettings().maxEntryBytes);
+}
+
+void UseWorkFolder(const std::string& archive, const std::string& ledger, const std::vector<std::string>& others,
+                   uint64_t budgetBytes, bool makesRoom) {
+  ForgetWorkFolder(ledger);
+  std::erase_if(Registry(), [&](const Registered& each) { return each.archive == archive; });
+  platform::DiskBudget budget;
+  budget.budgetBytes = budgetBytes > 0 ? budgetBytes : ArchiveBudget(archive);
+  budget.ledger = WithoutSlash(ledger);
+  for (const std::string& other : others) {
+    if (!other.empty()) budget.others.push_back(WithoutSlash(other));
+  }
+  Registry().push_back({archive, std::move(budget), makesRoom});
+}
+
+void ForgetWorkFolder(const std::string& ledger) {
+  const std::string folder = WithoutSlash(ledger);
+  std::erase_if(Registry(), [&](const Registered& each) { return each.budget.ledger == folder; });
+}
+
+platform::DiskBudget BudgetOf(const std::string& archive, const std::string& folder) {
+  if (const Registered* registered = Find(archive)) return registered->budget;
+  platform::DiskBudget budget;
+  budget.budgetBytes = ArchiveBudget(archive);
+  budget.ledger = WithoutSlash(folder);
+  return budget;
+}
+
+bool WriteBudgetFile(const std::string& folder, const platform::DiskBudget& budget) {
+  std::ofstream file(WithoutSlash(folder) + "/" + kBudgetFileName, std::ios::binary | std::ios::trunc);
+  file << budget.budgetBytes << '\n';
+  for (const std::string& other : budget.others) file << other << '\n';
+  return static_cast<bool>(file.flush());
+}
+
+std::optional<platform::DiskBudget> ReadBudgetFile(const std::string& folder) {
+  std::ifstream file(WithoutSlash(folder) + "/" + kBudgetFileName, std::ios::binary);
+  platform::DiskBudget budget;
+  std::string line;
+  if (!std::getline(file, line) || line.empty() || line.find_first_not_of("0123456789") != std::string::npos ||
+      line.size() > 19)
+    return std::nullopt;
+  budget.budgetBytes = std::stoull(line);
+  while (std::getline(file, line)) {
+    if (!line.empty() && line.front() == '/') budget.others.push_back(line);
+  }
+  budget.ledger = WithoutSlash(folder);
+  return budget;
+}
+
+ArchiveWrite::ArchiveWrite(const std::string& archive, const std::string& folder)
+    : budget_(BudgetOf(archive, folder)), mayMakeRoom_(Find(archive) != nullptr && Find(archive)->makesRoom) {}
+
+std::optional<uint64_t> ArchiveWrite::Claim(uint64_t bytes) {
+  const uint64_t size = std::min(bytes, platform::rar::CurrentRunSettings().maxEntryBytes);
+  return ClaimRun(size, size);
+}
+
+std::optional<uint64_t> ArchiveWrite::ClaimPage() {
+  return Claim(platform::rar::CurrentRunSettings().maxEntryBytes);
+}
+
+std::optional<uint64_t> ArchiveWrite::ClaimRun(uint64_t least, uint64_t wanted) {
+  claim_.reset();
+  platform::MakeRoomFn makeRoom;
+  if (mayMakeRoom_) makeRoom = [this](uint64_t bytes) { return FreeFiles(budget_.ledger, bytes); };
+  claim_ = platform::ClaimRoom(budget_, least, wanted, makeRoom);
+  if (!claim_) ++refused;
+  if (!claim_) return std::nullopt;
+  return claim_->Bytes();
+}
+
+uint64_t RefusedClaims() {
+  return refused;
+}
+
+void NotePageUse(const std::string& path) {
+  const std::string normal = fs::path(path).lexically_normal().string();
+  std::list<std::string>& uses = Uses();
+  uses.remove(normal);
+  uses.push_back(normal);
+  if (uses.size() > kUsesKept) uses.pop_front();
+}
+
+std::vector<std::string> EvictionOrder(const std::string& ledger, size_t kept) {
+  const std::string root = WithoutSlash(ledger);
+  std::vector<std::pair<fs::file_time_type, std::string>> files;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+    std::error_code statError;
+    if (!fs::is_regular_file(it->symlink_status(statError)) || !MayMakeRoom(it->path(), root)) continue;
+    files.emplace_back(fs::last_write_time(it->path(), statError), it->path().lexically_normal().string());
+  }
+  std::unordered_map<std::string, size_t> rank;  // 0: taken most recently
+  size_t next = 0;
+  for (auto use = Uses().rbegin(); use != Uses().rend(); ++use) rank.emplace(*use, next++);
+  std::vector<std::string> longAgo, never, recently;
+  std::sort(files.begin(), files.end());
+  for (const auto& [time, path] : files) {
+    const auto found = rank.find(path);
+    if (found == rank.end()) {
+      never.push_back(path);
+    } else if (found->second >= kPagesInUse) {
+      longAgo.push_back(path);
+    } else if (found->second >= kept) {
+      recently.push_back(path);
+    }
+  }
+  const auto byRankDescending = [&](const std::string& a, const std::string& b) { return rank[a] > rank[b]; };
+  std::sort(longAgo.begin(), longAgo.end(), byRankDescending);
+  std::sort(recently.begin(), recently.end(), byRankDescending);
+  std::vector<std::string> order = std::move(longAgo);
+  order.insert(order.end(), never.begin(), never.end());
+  order.insert(order.end(), recently.begin(), recently.end());
+  return order;
+}
+
+void ForgetPageUses() {
+  Uses().clear();
+}
+
+}  // namespace containers

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/programs/DiskBudget.h"
+
+// The disk budget of an archive's pages as this process sees it: which folders count for the
+// archive (its work folder, where the claims go, and the run's folder the viewer extracts into),
+// the claim each extractor takes before it writes, and, in the viewer, the pages read longest ago
+// making room for the page the reader asks for. A background worker takes the viewer's budget
+// from the file "budget" in its folder, so both keep to one.
+namespace containers {
+
+// kArchiveBudgetFactor times the archive's size and the readers' cap of one entry.
+uint64_t ArchiveBudget(const std::string& archive);
+
+// From now on what is written for `archive` counts in `ledger`, the archive's work folder, and in
+// `others`, against `budgetBytes` (0: ArchiveBudget). With `makesRoom` (the viewer's), pages of
+// the work folder make room for a page when the budget is spent; a worker's only stops. A later
+// call for the archive replaces it.
+void UseWorkFolder(const std::string& archive, const std::string& ledger, const std::vector<std::string>& others,
+                   uint64_t budgetBytes, bool makesRoom);
+// The folder is gone or no longer counts for its archive.
+void ForgetWorkFolder(const std::string& ledger);
+// The budget of a write for `archive` into `folder`: its work folder's when it has one, otherwise
+// `folder` alone counts.
+platform::DiskBudget BudgetOf(const std::string& archive, const std::string& folder);
+
+// "budget" in a worker's folder: the budget's bytes and the other folders that count, one a line.
+bool WriteBudgetFile(const std::string& folder, const platform::DiskBudget& budget);
+std::optional<platform::DiskBudget> ReadBudgetFile(const std::string& folder);
+inline constexpr const char* kBudgetFileName = "budget";
+
+// One write for an archive into a folder: the claim it takes lasts as long as the object.
+class ArchiveWrite {
+ public:
+  ArchiveWrite(const std::string& archive, const std::string& folder);
+
+  // Room for an entry that declares `bytes` (past the readers' cap of one entry: the cap, which the
+  // reader then refuses): the most it may write, or none.
+  std::optional<uint64_t> Claim(uint64_t bytes);
+  // Room for an entry of a size not known: the cap of one entry.
+  std::optional<uint64_t> ClaimPage();
+  // Room for a run of entries: `wanted` or what is left, down to `least`.
+  std::optional<uint64_t> ClaimRun(uint64_t least, uint64_t wanted);
+
+ private:
+  platform::DiskBudget budget_;
+  bool mayMakeRoom_;
+  std::optional<platform::DiskClaim> claim_;
+};
+
+// The claims this process was refused, so far: a worker stops at the first.
+uint64_t RefusedClaims();
+
+// The viewer took the file `path` of a work folder for a page: it is the last to make room.
+void NotePageUse(const std::string& path);
+// The files of `ledger` that may make room, in the order they go: the pages taken longest ago
+// first, then those never taken (the oldest first), then those taken most recently but for the
+// last `kept` (on screen); never a claim, a marker or a file half written.
+std::vector<std::string> EvictionOrder(const std::string& ledger, size_t kept);
+// Forgets the pages taken (a new run, or a test).
+void ForgetPageUses();
+
+}  // namespace containers

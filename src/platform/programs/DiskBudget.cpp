@@ -1,0 +1,193 @@
+#include "platform/programs/DiskBudget.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <utility>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kClaimPrefix = "pmclaim-";
+
+// The free bytes of the file system holding `folder` or its nearest existing parent.
+std::optional<uint64_t> FreeBytes(std::string folder) {
+  for (;;) {
+    struct statvfs status {};
+    if (!folder.empty() && statvfs(folder.c_str(), &status) == 0)
+      return static_cast<uint64_t>(status.f_bavail) * status.f_frsize;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const size_t slash = folder.rfind('/');
+    if (slash == std::string::npos || folder == "/") return std::nullopt;
+    folder.resize(slash == 0 ? 1 : slash);
+  }
+}
+
+// The process a claim was taken by, from its name: "pmclaim-PID-N".
+std::optional<pid_t> ClaimOwner(const std::string& fileName) {
+  if (!IsClaimName(fileName)) return std::nullopt;
+  const std::string rest = fileName.substr(kClaimPrefix.size());
+  const size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string::npos) return std::nullopt;
+  pid_t pid = 0;
+  for (size_t i = 0; i < dash; ++i) {
+    if (rest[i] < '0' || rest[i] > '9' || pid > 100000000) return std::nullopt;
+    pid = pid * 10 + (rest[i] - '0');
+  }
+  return pid;
+}
+
+bool ProcessGone(pid_t pid) {
+  return kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// What the folders hold and, of that, the live claims; claims of dead processes are removed.
+struct Held {
+  uint64_t bytes = 0;
+  uint64_t claimed = 0;
+};
+
+Held Measure(const DiskBudget& budget) {
+  Held held;
+  std::set<std::pair<dev_t, ino_t>> seen;
+  std::vector<std::string> folders = {budget.ledger};
+  folders.insert(folders.end(), budget.others.begin(), budget.others.end());
+  for (const std::string& folder : folders) {
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+      struct stat status {};
+      if (lstat(it->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+      if (!seen.insert({status.st_dev, status.st_ino}).second) continue;
+      const auto size = static_cast<uint64_t>(status.st_size);
+      if (const std::optional<pid_t> owner = ClaimOwner(it->path().filename().string())) {
+        if (ProcessGone(*owner)) {
+          unlink(it->path().c_str());
+          continue;
+        }
+        held.claimed += size;
+      }
+      held.bytes += size;
+    }
+  }
+  return held;
+}
+
+uint64_t Left(const DiskBudget& budget, const Held& held) {
+  const uint64_t underBudget = budget.budgetBytes > held.bytes ? budget.budgetBytes - held.bytes : 0;
+  const std::optional<uint64_t> free = FreeBytes(budget.ledger);
+  const uint64_t reserved = budget.floorBytes + held.claimed;
+  if (!free || *free < reserved) return 0;
+  return std::min(underBudget, *free - reserved);
+}
+
+// The ledger folder, opened and locked for as long as the object lives.
+class LedgerLock {
+ public:
+  explicit LedgerLock(const std::string& ledger) : fd_(open(ledger.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ < 0) return;
+    int got;
+    do {
+      got = flock(fd_, LOCK_EX);
+    } while (got != 0 && errno == EINTR);
+    if (got != 0) {
+      close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~LedgerLock() {
+    if (fd_ >= 0) close(fd_);  // the lock goes with the descriptor
+  }
+  LedgerLock(const LedgerLock&) = delete;
+  LedgerLock& operator=(const LedgerLock&) = delete;
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+// A sparse file of `bytes` in the ledger: it counts without taking the room it stands for.
+std::optional<DiskClaim> MakeClaim(const std::string& ledger, uint64_t bytes) {
+  static std::atomic<uint64_t> counter{0};
+  const std::string path =
+      ledger + "/" + std::string(kClaimPrefix) + std::to_string(getpid()) + "-" + std::to_string(++counter);
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return std::nullopt;
+  const bool sized = ftruncate(fd, static_cast<off_t>(bytes)) == 0;
+  close(fd);
+  if (!sized) {
+    unlink(path.c_str());
+    return std::nullopt;
+  }
+  return std::optional<DiskClaim>(std::in_place, path, bytes);
+}
+
+}  // namespace
+
+uint64_t ArchiveBudgetBytes(uint64_t archiveBytes, uint64_t pageBytes) {
+  return kArchiveBudgetFactor * archiveBytes + pageBytes;
+}
+
+bool RoomFor(const std::string& folder, uint64_t bytes, uint64_t floorBytes) {
+  const std::optional<uint64_t> free = FreeBytes(folder);
+  return free && *free >= floorBytes && *free - floorBytes >= bytes;
+}
+
+uint64_t FolderBytes(const std::vector<std::string>& folders) {
+  if (folders.empty()) return 0;
+  DiskBudget look;
+  look.ledger = folders.front();
+  look.others.assign(folders.begin() + 1, folders.end());
+  return Measure(look).bytes;
+}
+
+bool IsClaimName(const std::string& fileName) {
+  return fileName.compare(0, kClaimPrefix.size(), kClaimPrefix) == 0;
+}
+
+DiskClaim::DiskClaim(DiskClaim&& other) noexcept
+    : path_(std::exchange(other.path_, {})), bytes_(std::exchange(other.bytes_, 0)) {}
+
+DiskClaim& DiskClaim::operator=(DiskClaim&& other) noexcept {
+  if (this != &other) {
+    Release();
+    path_ = std::exchange(other.path_, {});
+    bytes_ = std::exchange(other.bytes_, 0);
+  }
+  return *this;
+}
+
+void DiskClaim::Release() {
+  if (!path_.empty()) unlink(path_.c_str());
+  path_.clear();
+  bytes_ = 0;
+}
+
+std::optional<DiskClaim> ClaimRoom(const DiskBudget& budget, uint64_t least, uint64_t wanted,
+                                   const MakeRoomFn& makeRoom) {
+  wanted = std::max(wanted, least);
+  const LedgerLock lock(budget.ledger);
+  if (!lock.Held()) return std::nullopt;
+  uint64_t left = Left(budget, Measure(budget));
+  while (left < wanted && makeRoom && makeRoom(wanted - left)) left = Left(budget, Measure(budget));
+  if (left < least) return std::nullopt;
+  return MakeClaim(budget.ledger, std::min(wanted, left));
+}
+
+uint64_t RoomLeft(const DiskBudget& budget) {
+  const LedgerLock lock(budget.ledger);
+  return lock.Held() ? Left(budget, Measure(budget)) : 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,123 @@
+// The disk budget of an archive's work folders: the folders themselves are the count, a claim
+// holds room for a write under way, a dead process's claim counts nothing, room is made on demand,
+// and two processes never both claim the same room.
+#include "platform/programs/DiskBudget.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/TestFolders.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A budget of `bytes` over a fresh ledger and one other fresh folder.
+platform::DiskBudget FreshBudget(uint64_t bytes) {
+  platform::DiskBudget budget;
+  budget.budgetBytes = bytes;
+  budget.ledger = pmtest::FreshFolder("ledger");
+  budget.others = {pmtest::FreshFolder("other")};
+  budget.floorBytes = 0;
+  return budget;
+}
+
+void Fill(const std::string& path, uint64_t bytes) {
+  ASSERT_TRUE(pmtest::WriteFile(path, std::string(bytes, 'x')));
+}
+
+TEST(DiskBudget, WhatTheFoldersAndTheLiveClaimsLeaveIsWhatMayBeClaimed) {
+  const platform::DiskBudget budget = FreshBudget(10000);
+  Fill(budget.ledger + "/page.jpg", 3000);
+  fs::create_directory(budget.others[0] + "/sub");
+  Fill(budget.others[0] + "/sub/copy.jpg", 2000);
+  // A second name of a file takes no more room.
+  fs::create_hard_link(budget.ledger + "/page.jpg", budget.others[0] + "/same.jpg");
+  EXPECT_EQ(platform::RoomLeft(budget), 5000u);
+
+  std::optional<platform::DiskClaim> first = platform::ClaimRoom(budget, 4000, 6000);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->Bytes(), 5000u);  // what is left, being at least the least
+  EXPECT_FALSE(platform::ClaimRoom(budget, 1, 1));
+  EXPECT_EQ(platform::FolderBytes({budget.ledger}), 3000u + 5000u);  // the claim counts, sparse
+  first->Release();
+  EXPECT_FALSE(platform::ClaimRoom(budget, 6000, 6000));
+  const std::optional<platform::DiskClaim> second = platform::ClaimRoom(budget, 100, 100);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->Bytes(), 100u);
+  // None is made where there is no ledger to lock.
+  platform::DiskBudget gone = budget;
+  gone.ledger += "/missing";
+  EXPECT_FALSE(platform::ClaimRoom(gone, 0, 1));
+}
+
+TEST(DiskBudget, AClaimOfAProcessThatDiedCountsNothingAndGoes) {
+  const platform::DiskBudget budget = FreshBudget(10000);
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const std::string stale = budget.ledger + "/pmclaim-" + std::to_string(child) + "-1";
+  std::ofstream(stale).close();
+  fs::resize_file(stale, 9000);
+  const std::string live = budget.ledger + "/pmclaim-" + std::to_string(getpid()) + "-99";
+  std::ofstream(live).close();
+  fs::resize_file(live, 1000);
+  const std::optional<platform::DiskClaim> claim = platform::ClaimRoom(budget, 9000, 9000);
+  ASSERT_TRUE(claim);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(live));
+}
+
+TEST(DiskBudget, FilesAreFreedUntilTheClaimFitsAndNoFurther) {
+  const platform::DiskBudget budget = FreshBudget(10000);
+  for (int i = 1; i <= 4; ++i) Fill(budget.ledger + "/p" + std::to_string(i) + ".jpg", 2500);
+  std::vector<uint64_t> asked;
+  int next = 1;
+  const platform::MakeRoomFn makeRoom = [&](uint64_t bytes) {
+    asked.push_back(bytes);
+    if (next > 3) return false;  // the last page may not go
+    return fs::remove(budget.ledger + "/p" + std::to_string(next++) + ".jpg");
+  };
+  const std::optional<platform::DiskClaim> claim = platform::ClaimRoom(budget, 4000, 4000, makeRoom);
+  ASSERT_TRUE(claim);
+  EXPECT_EQ(asked, (std::vector<uint64_t>{4000, 1500}));
+  EXPECT_TRUE(fs::exists(budget.ledger + "/p3.jpg"));
+  // More than can be freed: everything that may go goes, and nothing is claimed.
+  EXPECT_FALSE(platform::ClaimRoom(budget, 9000, 9000, makeRoom));
+  EXPECT_TRUE(fs::exists(budget.ledger + "/p4.jpg"));
+}
+
+TEST(DiskBudget, NothingIsClaimedPastTheFloorOfFreeSpace) {
+  platform::DiskBudget budget = FreshBudget(10000);
+  budget.floorBytes = fs::space(budget.ledger).available + (uint64_t{1} << 40);
+  EXPECT_FALSE(platform::ClaimRoom(budget, 1, 1));
+  EXPECT_EQ(platform::RoomLeft(budget), 0u);
+}
+
+// Writers that claim at once (each with a lock of its own on the ledger, as a process has): only
+// as many claims as the budget holds are granted, however their measures interleave.
+TEST(DiskBudget, WritersClaimingAtOnceNeverShareTheRoom) {
+  const platform::DiskBudget budget = FreshBudget(10000);
+  std::atomic<int> granted{0};
+  std::vector<std::thread> writers;
+  std::vector<std::optional<platform::DiskClaim>> claims(8);
+  for (auto& claim : claims) {
+    writers.emplace_back([&] {
+      claim = platform::ClaimRoom(budget, 3000, 3000);
+      if (claim) ++granted;
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+  EXPECT_EQ(granted, 3);
+}
+
+}  // namespace
