@@ -10,6 +10,7 @@
 // kWatchdogSeconds is ended here (its stand-in killed) and marked so.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
@@ -34,12 +35,15 @@ namespace fs = std::filesystem;
 constexpr int kWatchdogSeconds = 120;
 constexpr uint64_t kMiB = 1 << 20;
 
+// What the folder takes on disk: its files' allocated blocks (a claim on the budget is a sparse
+// file that takes none).
 uint64_t FolderBytes(const std::string& folder) {
   uint64_t bytes = 0;
   std::error_code error;
   for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    std::error_code statError;
-    if (it->is_regular_file(statError)) bytes += it->file_size(statError);
+    struct stat status {};
+    if (lstat(it->path().c_str(), &status) == 0 && S_ISREG(status.st_mode))
+      bytes += static_cast<uint64_t>(status.st_blocks) * 512;
   }
   return bytes;
 }

@@ -37,11 +37,10 @@ platform::unpack::FileCaps SevenZipFiles() {
 }
 
 sz::Outcome ListDocument(SevenZipDocument& document, std::string& failure) {
-  const sz::Outcome outcome =
-      document.program.empty()
-          ? sz::ListWithLibrary(document.archive, document.entries, failure, SevenZipFiles())
-          : sz::ListWithProgram(document.program, document.archive, document.password, document.entries, failure,
-                                SevenZipFiles());
+  const sz::Outcome outcome = document.program.empty()
+                                  ? sz::ListWithLibrary(document.archive, document.entries, failure, SevenZipFiles())
+                                  : sz::ListWithProgram(document.program, document.archive, document.password,
+                                                        document.entries, failure, SevenZipFiles());
   document.places.clear();
   for (const sz::Entry& entry : document.entries) document.places.push_back(PlaceOf(entry.name));
   return outcome;

@@ -500,7 +500,7 @@ TEST(SevenZipProgram, RunsUnderItsLimits) {
   const std::string bin = pmtest::FreshFolder("bin");
   const std::string program = bin + "/7zz", limits = bin + "/limits";
   // The stand-in writes its limits, then does what the case asks (in the folder it was given).
-  std::ofstream(program) << "#!/bin/sh\ncat /proc/$$/limits > '" << limits << "'\ncd \"${6#-o}\"\n"
+  std::ofstream(program) << "#!/bin/sh\ncat /proc/$$/limits > '" << limits << "'\ncd \"${7#-o}\"\n"
                          << "eval \"$STANDIN_7ZZ\"\n";
   fs::permissions(program, fs::perms::owner_all);
   struct Case {
@@ -579,7 +579,7 @@ TEST(SevenZipProgram, RunsOnlyWithRoomAndIsStoppedOnceItIsGone) {
   if (available < (uint64_t{6} << 30)) GTEST_SKIP() << "less than 6 GiB free for the stand-in to take";
   const std::string program = bin + "/7zz", ran = bin + "/ran";
   std::ofstream(program) << "#!/bin/sh\n: > '" << ran << "'\n"
-                         << "for i in 1 2 3 4 5 6; do fallocate -l 256M \"${6#-o}/big$i\" || exit 1; done; sleep 30\n";
+                         << "for i in 1 2 3 4 5 6; do fallocate -l 256M \"${7#-o}/big$i\" || exit 1; done; sleep 30\n";
   std::ofstream(work + "/a.7z").close();
   fs::resize_file(work + "/a.7z", uint64_t{1} << 30);
   fs::permissions(program, fs::perms::owner_all);

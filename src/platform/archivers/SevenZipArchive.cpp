@@ -99,9 +99,9 @@ Outcome ProgramFailure(const ProcessResult& run, const std::string& program, std
 }
 
 // Where 7zz writes a stored name under its output folder: its "." levels left out. "" for a name
-// that leads out of the folder or that its list file would take for a pattern.
+// that leads out of the folder or that a line of its list file cannot hold.
 std::string ProgramPath(const std::string& name) {
-  if (name.empty() || name.find_first_of("*?\n\r") != std::string::npos) return "";
+  if (name.empty() || name.find_first_of("\n\r") != std::string::npos) return "";
   std::string path;
   std::istringstream levels(name);
   for (std::string level; std::getline(levels, level, '/');) {
@@ -244,7 +244,8 @@ Outcome UnpackWithProgram(const std::string& program, const std::string& archive
   const std::string list = stage + ".list";
   std::ofstream(list, std::ios::binary | std::ios::trunc) << names;
   ProcessRequest request = ProgramRequest(program, archive, password);
-  request.arguments = {"x", "-y", "-bd", "-scsUTF-8", "-i@" + list, "-o" + stage, "--", archive};
+  // The names are taken as they are (-spd), never as patterns that could match other files.
+  request.arguments = {"x", "-y", "-bd", "-spd", "-scsUTF-8", "-i@" + list, "-o" + stage, "--", archive};
   request.limits.writeBudgetBytes = run.budgetBytes;
   request.outputFolder = stage;
   WaitOptions wait;

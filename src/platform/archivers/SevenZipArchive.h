@@ -63,7 +63,7 @@ Outcome UnpackWithLibrary(const std::string& archive, const std::string& folder,
 
 // Unpacks the run through `program` (7zz) with `password`: the files of `entries` (its own
 // listing) from `from` on that fit the budget are named in a list file, and it is run as
-// `x -y -bd -scsUTF-8 -i@LIST -oSTAGE -- ARCHIVE` under the limits of BoundedProgram::SevenZip,
+// `x -y -bd -spd -scsUTF-8 -i@LIST -oSTAGE -- ARCHIVE` under the limits of BoundedProgram::SevenZip,
 // writing into a stage beside the folder, whose files of the run are then placed. So it writes
 // no other file, and no more than the budget (past it, or past its time, it is stopped: Damaged).
 // NoRoom when less than the reserve is free before it starts, or once it made it so. Only files

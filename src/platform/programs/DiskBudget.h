@@ -77,7 +77,8 @@ using MakeRoomFn = std::function<bool(uint64_t bytes)>;
 // `makeRoom` (when given) is asked to free files until it is, or until it frees nothing more.
 // Then claims `wanted`, or what is left when that is at least `least`; otherwise none. A ledger
 // that cannot be opened or locked gives none.
-std::optional<DiskClaim> ClaimRoom(const DiskBudget& budget, uint64_t least, uint64_t wanted, const MakeRoomFn& makeRoom = {});
+std::optional<DiskClaim> ClaimRoom(const DiskBudget& budget, uint64_t least, uint64_t wanted,
+                                   const MakeRoomFn& makeRoom = {});
 
 // What the budget has left now, claims counted (for a look only: ClaimRoom decides).
 uint64_t RoomLeft(const DiskBudget& budget);
