@@ -186,7 +186,10 @@ int RunViewer(std::vector<std::string> paths) {
     if (!paths.empty()) paths.erase(paths.begin());
     ShowFirstWindow(document, paths);
   }
+  // Once the first window is up; this run's own folders carry a live process id and are new.
+  StartTempCleanup();
   const int exitCode = platform::RunProgramLoop();
+  StopTempCleanup();
   modXLibrary::StopGdiPlus();
   return exitCode;
 }
@@ -228,7 +231,6 @@ int Main(int argc, char** argv) {
   InstallProgramHooks();
   modManageFiles::InitShellFileOperation();
   modMainStart::WorkerMode = modMainStart::OpenedFromExplorer = false;
-  CleanUpOldTempFolders();
   std::vector<std::string> paths = request.paths;
   if (!paths.empty() && platform::AnotherInstanceRunning()) {
     paths.erase(paths.begin(), paths.begin() + static_cast<std::ptrdiff_t>(HandOffPaths(paths)));

@@ -1,11 +1,14 @@
-// The start's clean-up of work folders that earlier runs left in the system temporary folder.
+// The start's clean-up of work folders that earlier runs left in the system temporary folder. It
+// runs on a thread of its own, so a temporary folder crowded with other users' entries delays no
+// window; the UI thread only gathers what the sweep needs.
 #include <ctime>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "app/modMainStartSteps.h"
 #include "core/modManageFiles.h"
-#include "core/modManageFilesListing.h"
+#include "platform/Folders.h"
 #include "platform/instance/InstanceSockets.h"
 #include "platform/shell/FileSystem.h"
 
@@ -30,6 +33,38 @@ bool IsOld(const platform::EntryStatus& status, std::chrono::system_clock::time_
   return !status.modified || DayBoundariesBetween(*status.modified, now) > kDaysKept;
 }
 
+// A work folder whose run has ended: its name carries the run's process id, and no process has
+// that id any more. A live process with it may be another program that got the id again; its
+// folder is kept all the same, and ages like any other.
+bool IsEndedRunsFolder(std::string_view name, const platform::EntryStatus& status) {
+  if (!status.isFolder) return false;
+  const std::optional<long> pid = modManageFiles::WorkFolderProcessId(name);
+  return pid && !platform::ProcessExists(*pid);
+}
+
+bool IsToGo(const TempSweep& sweep, std::string_view name, const platform::EntryStatus& status) {
+  // Another user's entry is theirs to keep, whatever its name.
+  if (!status.exists || !status.ownedByUser) return false;
+  return (sweep.endedRuns && IsEndedRunsFolder(name, status)) || (sweep.oldEntries && IsOld(status, sweep.now));
+}
+
+// The entries to delete; none once the sweep is asked to stop.
+std::vector<std::string> EntriesToGo(const TempSweep& sweep, const std::stop_token& stop) {
+  std::vector<std::string> marked;
+  platform::ScanEntries(sweep.folder, kWorkFolderPrefix,
+                        [&](std::string_view name, const platform::EntryStatus& status) {
+                          if (IsToGo(sweep, name, status)) marked.push_back(sweep.folder + std::string(name));
+                          return !stop.stop_requested();
+                        });
+  if (stop.stop_requested()) marked.clear();
+  return marked;
+}
+
+std::unique_ptr<platform::BackgroundLane>& Lane() {
+  static std::unique_ptr<platform::BackgroundLane> lane;
+  return lane;
+}
+
 }  // namespace
 
 int32_t DayBoundariesBetween(std::chrono::system_clock::time_point earlier,
@@ -39,23 +74,43 @@ int32_t DayBoundariesBetween(std::chrono::system_clock::time_point earlier,
   return first && last ? static_cast<int32_t>(*last - *first) : 0;
 }
 
-void DeleteOldTempEntries(std::chrono::system_clock::time_point now) {
-  const std::string temp = modManageFiles::GetSystemTempFolder();
-  std::vector<std::string> marked;
-  for (const modManageFiles::listing::Entry& entry : modManageFiles::listing::NormalEntries(temp)) {
-    if (!entry.name.starts_with(kWorkFolderPrefix)) continue;
-    const platform::EntryStatus status = platform::StatusNoFollow(temp + entry.name);
-    // Another user's entry is theirs to keep, whatever its name.
-    if (status.exists && status.ownedByUser && IsOld(status, now)) marked.push_back(temp + entry.name);
-  }
+void SweepTempFolder(const TempSweep& sweep, const std::stop_token& stop) {
   // A link goes as a link: its target is never entered.
-  for (const std::string& path : marked) modManageFiles::DeleteWithShell(path, false);
+  for (const std::string& path : EntriesToGo(sweep, stop)) platform::RemoveTree(path, stop);
 }
 
-void CleanUpOldTempFolders() {
-  // A running copy's folders may be old and still in use.
-  if (platform::AnotherInstanceRunning()) return;
-  DeleteOldTempEntries(platform::CurrentClock().WallTime());
+TempSweep CurrentTempSweep() {
+  TempSweep sweep;
+  sweep.folder = modManageFiles::GetSystemTempFolder();
+  sweep.now = platform::CurrentClock().WallTime();
+  sweep.endedRuns = platform::OnLocalFileSystem(sweep.folder);
+  // A running copy's folders may be old and still in use; their process id keeps them from the
+  // other rule.
+  sweep.oldEntries = !platform::AnotherInstanceRunning();
+  return sweep;
+}
+
+platform::BackgroundLane& TempCleanupLane() {
+  if (!Lane()) Lane() = std::make_unique<platform::BackgroundLane>(1);
+  return *Lane();
+}
+
+void StartTempCleanup() {
+  const TempSweep sweep = CurrentTempSweep();
+  if (sweep.folder.empty()) return;
+  TempCleanupLane().Post([sweep](std::stop_token stop) {
+    SweepTempFolder(sweep, stop);
+    return platform::Completion();
+  });
+}
+
+void WaitForTempCleanup() {
+  if (Lane()) Lane()->WaitIdle();
+}
+
+void StopTempCleanup() {
+  // The sweep leaves off at its next entry; what is left goes at a later start.
+  Lane().reset();
 }
 
 }  // namespace app

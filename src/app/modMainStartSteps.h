@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/WorkPool.h"
 
 class ConfigStore;
 
@@ -15,19 +17,39 @@ class ConfigStore;
 // result in the store or the shared state, so a test can run it alone.
 namespace app {
 
-// --- Old work folders ---
+// --- Work folders left by earlier runs ---
 
 // The local calendar days between two moments: 0 the same day, 1 the next day, and so on
 // (negative when `later` is earlier).
 int32_t DayBoundariesBetween(std::chrono::system_clock::time_point earlier,
                              std::chrono::system_clock::time_point later);
-// Deletes the entries directly in the system temporary folder whose names begin with "PMTEMP",
-// that belong to the user and that last changed more than 2 day boundaries before `now` (or
-// whose time cannot be read): a folder with all its contents, a link as a link, never what it
-// points to. The listing is complete before anything is deleted.
-void DeleteOldTempEntries(std::chrono::system_clock::time_point now);
-// The start's clean-up: the above at the program clock's present, only when no other copy runs.
-void CleanUpOldTempFolders();
+// The sweep of the system temporary folder: among its entries whose names begin with "PMTEMP" and
+// that belong to the user, the folders of runs that have ended (endedRuns: the process id in the
+// name, read strictly, names no process) and the entries last changed more than 2 day boundaries
+// before `now`, or whose time cannot be read (oldEntries). A folder goes with all it holds, a link
+// as a link, never what it points to.
+struct TempSweep {
+  std::string folder;  // with its "/"
+  std::chrono::system_clock::time_point now;
+  bool endedRuns = false;
+  bool oldEntries = false;
+};
+// Runs the sweep: the listing is complete before anything is deleted; once `stop` asks, nothing
+// more is listed or deleted.
+void SweepTempFolder(const TempSweep& sweep, const std::stop_token& stop = {});
+// The start's sweep, made on the UI thread: the work folders' place, the program clock's present,
+// ended runs only where no other machine may write, and old entries only when no other copy runs
+// (a running copy's folders carry a live process id).
+TempSweep CurrentTempSweep();
+// The start's clean-up: CurrentTempSweep run on TempCleanupLane, a thread of its own below the UI
+// thread's priority, which touches no toolkit object.
+void StartTempCleanup();
+platform::BackgroundLane& TempCleanupLane();
+// Waits until the clean-up has run (tests).
+void WaitForTempCleanup();
+// The program's end: a sweep still running leaves off at its next entry, and its thread has ended
+// when this returns. Also done when the program's statics go.
+void StopTempCleanup();
 
 // --- The language ---
 

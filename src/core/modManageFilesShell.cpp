@@ -1,6 +1,8 @@
 // The shell operations and the work folders of modManageFiles.
 #include "core/modManageFiles.h"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <map>
 
@@ -82,7 +84,52 @@ std::map<std::string, std::string>& MadeFolders() {
 
 bool workFoldersClosed = false;
 
+// The prefixes CreateTempFolder is given, longest first where one begins another; the
+// pre-extraction's ("PMTEMPCACHE_<n>_") carries a counter and is read apart.
+constexpr std::array<std::string_view, 8> kWorkFolderPrefixes = {
+    "PMTEMPVIDEOINPUTb", "PMTEMPVIDEOINPUT", "PMTEMPVIDEO", "PMTEMPPREVIEW",
+    "PMTEMPPDFb",        "PMTEMPPDF",        "PMTEMP7Z",    "PMTEMP"};
+constexpr std::string_view kCachePrefix = "PMTEMPCACHE_";
+constexpr size_t kRandomCharacters = 6;  // what MakeNewPrivateFolder adds
+constexpr size_t kLongestProcessId = 7;  // the kernel's highest, 4194304
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool IsLetterOrDigit(char c) {
+  return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsNumber(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+}
+
+// The process id in what follows a prefix: the id, then the six random characters.
+std::optional<long> ProcessIdBeforeRandomPart(std::string_view rest) {
+  if (rest.size() <= kRandomCharacters) return std::nullopt;
+  const std::string_view id = rest.substr(0, rest.size() - kRandomCharacters);
+  const std::string_view random = rest.substr(id.size());
+  if (!IsNumber(id) || id.front() == '0' || id.size() > kLongestProcessId ||
+      !std::all_of(random.begin(), random.end(), IsLetterOrDigit))
+    return std::nullopt;
+  return std::stol(std::string(id));
+}
+
 }  // namespace
+
+std::optional<long> WorkFolderProcessId(std::string_view name) {
+  if (name.starts_with(kCachePrefix)) {
+    const std::string_view rest = name.substr(kCachePrefix.size());
+    const size_t counterEnd = rest.find('_');
+    if (counterEnd == std::string_view::npos || !IsNumber(rest.substr(0, counterEnd))) return std::nullopt;
+    return ProcessIdBeforeRandomPart(rest.substr(counterEnd + 1));
+  }
+  const auto prefix = std::find_if(kWorkFolderPrefixes.begin(), kWorkFolderPrefixes.end(),
+                                   [name](std::string_view p) { return name.starts_with(p); });
+  if (prefix == kWorkFolderPrefixes.end()) return std::nullopt;
+  return ProcessIdBeforeRandomPart(name.substr(prefix->size()));
+}
 
 void InitShellFileOperation() {}
 

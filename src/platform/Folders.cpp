@@ -6,6 +6,8 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +28,14 @@ bool HeldInMemory(const std::string& folder) {
 }
 
 MemoryFolderQuery memoryFolderQuery = nullptr;
+
+// Disk and memory file systems that only this machine mounts: ext2 to ext4, XFS, Btrfs, F2FS,
+// NILFS, ReiserFS, FAT, exFAT, tmpfs, ramfs, overlay, and ZFS, bcachefs and JFS, whose numbers
+// the system headers lack.
+constexpr std::array<unsigned long, 14> kLocalFileSystems = {
+    EXT4_SUPER_MAGIC,      XFS_SUPER_MAGIC,   BTRFS_SUPER_MAGIC, F2FS_SUPER_MAGIC, NILFS_SUPER_MAGIC,
+    REISERFS_SUPER_MAGIC,  MSDOS_SUPER_MAGIC, EXFAT_SUPER_MAGIC, TMPFS_MAGIC,      RAMFS_MAGIC,
+    OVERLAYFS_SUPER_MAGIC, 0x2FC12FC1,        0xCA451A4E,        0x3153464A};
 
 // The folder, made private when missing; an existing real folder of ours is closed to others.
 bool MakeOwnPrivateFolder(const std::string& path) {
@@ -128,6 +138,13 @@ std::string WorkFolderRoot() {
   if (!inMemory) return SystemTempFolder();
   const std::string own = OwnCacheFolder();
   return own.empty() ? SystemTempFolder() : own + "/";
+}
+
+bool OnLocalFileSystem(const std::string& folder) {
+  struct statfs info {};
+  if (statfs(folder.c_str(), &info) != 0) return false;
+  const auto type = static_cast<unsigned long>(info.f_type) & 0xFFFFFFFFul;
+  return std::find(kLocalFileSystems.begin(), kLocalFileSystems.end(), type) != kLocalFileSystems.end();
 }
 
 void SetMemoryFolderQueryForTests(MemoryFolderQuery query) {

@@ -26,6 +26,12 @@ std::string SystemTempFolder();
 // when that cannot be had).
 std::string WorkFolderRoot();
 
+// Whether a folder lies on a disk or memory file system of this machine's own, which no other
+// machine writes to. False for network and user-space file systems (a home folder shared by
+// several machines may hold their work folders, whose process ids mean nothing here), for any
+// other kind, and when it cannot be told.
+bool OnLocalFileSystem(const std::string& folder);
+
 // Tests: whether a folder lies on a file system held in memory. nullptr puts the real question
 // (statfs) back.
 using MemoryFolderQuery = bool (*)(const std::string& folder);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -111,6 +113,32 @@ TEST_F(ClosingRunTest, AViewerEndedAtOnceStillWritesItsWindowState) {
     EXPECT_TRUE(IsWholeNumber(lines[static_cast<size_t>(slot)]))
         << slot << ", ended " << signalled.count() << " ms after the window came up";
   }
+}
+
+// A viewer killed outright (SIGKILL, the out-of-memory killer) cleans nothing; the next start
+// removes its work folders at once, while those of a copy still running stay.
+TEST_F(ClosingRunTest, AKilledViewersWorkFoldersGoAtTheNextStartWhileARunningCopysStay) {
+  platform::ChildProcess killed, running, next;
+  ASSERT_TRUE(pmtest::StartProgram(killed, {PELMORAD_SAMPLE}));
+  ASSERT_TRUE(pmtest::WaitUntil([&] { return pmtest::ReceiverProcess() == killed.Pid() || !killed.IsRunning(); }));
+  ASSERT_TRUE(killed.IsRunning());
+  const std::vector<std::string> left = pmtest::WorkFolders();
+  ASSERT_FALSE(left.empty());
+  // Without a path it hands nothing over: a viewer of its own, and the receiver from now on.
+  ASSERT_TRUE(pmtest::StartProgram(running, {}));
+  ASSERT_TRUE(pmtest::WaitUntil([&] { return pmtest::ReceiverProcess() == running.Pid() || !running.IsRunning(); }));
+  const std::string kept = pmtest::WorkFolderOf(running.Pid());
+  ASSERT_TRUE(fs::is_directory(kept));
+  killed.Kill();
+
+  ASSERT_TRUE(pmtest::StartProgram(next, {}));
+  const std::string temp = std::string(std::getenv("TMPDIR")) + "/";
+  EXPECT_TRUE(pmtest::WaitUntil([&] {
+    return std::none_of(left.begin(), left.end(), [&](const std::string& name) { return fs::exists(temp + name); });
+  })) << left.front();
+  EXPECT_TRUE(fs::is_directory(kept));
+  EXPECT_EQ(Terminate(next).exitCode, 0);
+  EXPECT_EQ(Terminate(running).exitCode, 0);
 }
 
 }  // namespace

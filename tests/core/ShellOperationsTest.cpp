@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "RecordingHooks.h"
@@ -314,6 +315,42 @@ TEST(WorkFolders, SystemFolders) {
   EXPECT_EQ(GetSystemTempFolder(), env.temp + "/");
   EXPECT_EQ(GetAppDataFolder(), env.config + "/pelmorad");
   EXPECT_FALSE(IsWindowsXPOrOlder());
+}
+
+// The start takes a work folder's process id from its name, so the name must be read exactly as
+// CreateTempFolder writes it, and nothing else may pass for one.
+TEST(WorkFolders, TheProcessIdIsReadBackFromTheName) {
+  pmtest::IsolatedEnvironment env;
+  for (const char* prefix : {"PMTEMP", "PMTEMP7Z", "PMTEMPCACHE_1_", "PMTEMPCACHE_305_", "PMTEMPPDF", "PMTEMPPDFb",
+                             "PMTEMPPREVIEW", "PMTEMPVIDEO", "PMTEMPVIDEOINPUT", "PMTEMPVIDEOINPUTb"}) {
+    SCOPED_TRACE(prefix);
+    const std::string folder = CreateTempFolder(prefix, true);
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(WorkFolderProcessId(GetFileName(folder.substr(0, folder.size() - 1))), getpid());
+  }
+  struct Case {
+    const char* name;
+    const char* folder;
+    std::optional<long> pid;
+  };
+  const Case cases[] = {
+      {"random part of digits", "PMTEMP4711123456", 4711},
+      {"random part of letters", "PMTEMPPDFb4711aBcDeF", 4711},
+      {"no random part", "PMTEMP4711", std::nullopt},
+      {"the random part's length decides where the id ends", "PMTEMP4711abcde", 471},
+      {"a random part with a dash", "PMTEMP4711abc-ef", std::nullopt},
+      {"no id", "PMTEMPabcdef", std::nullopt},
+      {"an id with a leading zero", "PMTEMP04711abcdef", std::nullopt},
+      {"an id longer than any", "PMTEMP12345678abcdef", std::nullopt},
+      {"an unknown prefix", "PMTEMPXYZ4711abcdef", std::nullopt},
+      {"the prefix in other letters", "pmtemp4711abcdef", std::nullopt},
+      {"a counter that is no number", "PMTEMPCACHE_x_4711abcdef", std::nullopt},
+      {"no counter", "PMTEMPCACHE_4711abcdef", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(WorkFolderProcessId(c.folder), c.pid);
+  }
 }
 
 }  // namespace

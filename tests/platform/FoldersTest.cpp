@@ -158,4 +158,23 @@ TEST_F(FoldersTest, WorkFoldersGoWhereTheUserSaysElseOnDisk) {
   platform::SetMemoryFolderQueryForTests(nullptr);
 }
 
+// A process id in a work folder's name means something only where no other machine writes.
+TEST_F(FoldersTest, OnlyThisMachinesOwnFileSystemsAreLocal) {
+  struct Case {
+    const char* name;
+    std::string folder;
+    bool local;
+  };
+  const Case cases[] = {
+      {"the test's temporary folder", env.temp, true},
+      {"the kernel's process table", "/proc", false},
+      {"the kernel's device tree", "/sys", false},
+      {"a folder that does not exist", env.temp + "/missing", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(platform::OnLocalFileSystem(c.folder), c.local);
+  }
+}
+
 }  // namespace

@@ -1,20 +1,26 @@
-// The start's clean-up of old work folders in the system temporary folder, on the fake clock.
+// The start's clean-up of the work folders earlier runs left in the system temporary folder: those
+// of runs that have ended, and old ones, on the fake clock.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 #include "app/modMainStartSteps.h"
+#include "core/modManageFiles.h"
 #include "instance/PeerProcess.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "start/LocalTimes.h"
 #include "support/TestFolders.h"
+#include "support/Waits.h"
 
 namespace {
 
@@ -34,6 +40,20 @@ bool SetChanged(const std::string& path, Time when) {
 
 bool Exists(const std::string& path) {
   return fs::exists(fs::symlink_status(path));
+}
+
+// The id of a process that has ended and been reaped, as a killed run's is.
+std::string EndedProcessId() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return std::to_string(child);
+}
+
+// The sweep of the sandbox's temporary folder at `now`.
+app::TempSweep Sweep(const std::string& folder, Time now, bool endedRuns, bool oldEntries) {
+  return {folder, now, endedRuns, oldEntries};
 }
 
 TEST(DayBoundaries, CountLocalCalendarDaysNotHours) {
@@ -104,7 +124,7 @@ TEST_F(CleanupTest, DeletesOurOldEntriesWhole) {
       {"the prefix in other letters", Folder("pmtemp555", Local(2026, 1, 1, 0, 0)), false},
       {"changed this morning", Folder("PMTEMPPDF666", Local(2026, 5, 4, 0, 0)), false},
   };
-  app::DeleteOldTempEntries(now);
+  app::SweepTempFolder(Sweep(Temp(), now, false, true));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Exists(c.entry), !c.deleted);
@@ -113,7 +133,7 @@ TEST_F(CleanupTest, DeletesOurOldEntriesWhole) {
   EXPECT_EQ(pmtest::ReadFile(elsewhere + "/keep.txt"), "mine");
   // On the 3rd the 1st is only two day boundaries back.
   const std::string kept = Folder("PMTEMP777", Local(2026, 5, 1, 0, 0));
-  app::DeleteOldTempEntries(Local(2026, 5, 3, 23, 59, 59));
+  app::SweepTempFolder(Sweep(Temp(), Local(2026, 5, 3, 23, 59, 59), false, true));
   EXPECT_TRUE(Exists(kept + "/page.jpg"));
 }
 
@@ -135,7 +155,9 @@ TEST_F(CleanupTest, WithTmpInMemoryTheCacheFolderIsCleaned) {
     pmtest::WriteFile(folder + "/page.jpg", "jpeg");
     SetChanged(folder, old);
   }
-  app::DeleteOldTempEntries(Local(2026, 5, 4, 12, 0));
+  platform::FakeClock clock(1, Local(2026, 5, 4, 12, 0));
+  platform::ScopedClock scoped(clock);
+  app::SweepTempFolder(app::CurrentTempSweep());
   platform::SetMemoryFolderQueryForTests(nullptr);
   EXPECT_FALSE(Exists(work));
   EXPECT_TRUE(Exists(runtime + "/page.jpg"));
@@ -144,23 +166,164 @@ TEST_F(CleanupTest, WithTmpInMemoryTheCacheFolderIsCleaned) {
 TEST_F(CleanupTest, AnotherUsersEntryStays) {
   const std::string theirs = Folder("PMTEMP888", Local(2026, 1, 1, 0, 0));
   if (lchown(theirs.c_str(), 54321, 54321) != 0) GTEST_SKIP() << "only a privileged run can hand a folder over";
-  app::DeleteOldTempEntries(Local(2026, 5, 4, 12, 0));
+  app::SweepTempFolder(Sweep(Temp(), Local(2026, 5, 4, 12, 0), true, true));
   EXPECT_TRUE(Exists(theirs + "/page.jpg"));
 }
 
-TEST_F(CleanupTest, NothingIsDeletedWhileAnotherCopyRuns) {
+// The folders of a run killed a moment ago go at the next start; what may still be in use stays,
+// and so does whatever the name does not tell for sure.
+TEST_F(CleanupTest, FoldersOfEndedRunsGoAtOnce) {
+  const std::string ended = EndedProcessId();
+  pmtest::PeerProcess running;
+  ASSERT_TRUE(running.Start(0));
+  const std::string live = std::to_string(running.Id());
+  const std::string elsewhere = pmtest::FreshFolder("elsewhere");
+  ASSERT_TRUE(pmtest::WriteFile(elsewhere + "/keep.txt", "mine"));
+  const Time now = std::chrono::system_clock::now();
+  struct Case {
+    const char* name;
+    std::string entry;
+    bool deleted;
+  };
+  const Case cases[] = {
+      {"an ended run's folder", Folder("PMTEMP" + ended + "aB3dE9", now), true},
+      {"an ended run's pre-extraction folder, with sub-folders and a link",
+       [&] {
+         const std::string path = Folder("PMTEMPCACHE_12_" + ended + "Zz09aa", now);
+         fs::create_directories(path + "/chapter/1");
+         pmtest::WriteFile(path + "/chapter/1/page.jpg", "jpeg");
+         fs::create_directory_symlink(elsewhere, path + "/chapter/outside");
+         return path;
+       }(),
+       true},
+      {"an ended run's folder whose random part is digits", Folder("PMTEMPPDFb" + ended + "000000", now), true},
+      {"this run's folder", modManageFiles::CreateTempFolder("PMTEMPVIDEO", true), false},
+      {"a running copy's folder", Folder("PMTEMPCACHE_2_" + live + "qwErty", now), false},
+      {"a name no run makes", Folder("PMTEMPXYZ" + ended + "abcdef", now), false},
+      {"a file named like an ended run's folder",
+       [&] {
+         const std::string path = Temp() + "PMTEMP7Z" + ended + "file00";
+         pmtest::WriteFile(path, "x");
+         return path;
+       }(),
+       false},
+      {"a link named like an ended run's folder",
+       [&] {
+         const std::string path = Temp() + "PMTEMPPREVIEW" + ended + "link00";
+         fs::create_directory_symlink(elsewhere, path);
+         return path;
+       }(),
+       false},
+  };
+  const std::string theirs = Folder("PMTEMPVIDEOINPUT" + ended + "theirs", now);
+  const bool handedOver = lchown(theirs.c_str(), 54321, 54321) == 0;  // only a privileged run can
+
+  app::SweepTempFolder(Sweep(Temp(), now, true, true));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Exists(c.entry), !c.deleted);
+  }
+  EXPECT_EQ(pmtest::ReadFile(elsewhere + "/keep.txt"), "mine");
+  if (handedOver) {
+    EXPECT_TRUE(Exists(theirs + "/page.jpg")) << "another user's folder";
+  }
+
+  // Where other machines may write, a process id means nothing here: only age counts.
+  const std::string shared = Folder("PMTEMP" + ended + "sHared", now);
+  app::SweepTempFolder(Sweep(Temp(), now, false, true));
+  EXPECT_TRUE(Exists(shared + "/page.jpg"));
+}
+
+// The rule on age keeps away while another copy runs, as that copy's folders may be old and in
+// use; an ended run's folder goes all the same.
+TEST_F(CleanupTest, OldEntriesStayWhileAnotherCopyRuns) {
   platform::FakeClock clock(1, Local(2026, 5, 4, 12, 0));
   platform::ScopedClock scoped(clock);
   const std::string old = Folder("PMTEMP999", Local(2026, 4, 1, 12, 0));
+  const std::string endedRun = Folder("PMTEMP" + EndedProcessId() + "xYz123", Local(2026, 5, 4, 11, 0));
   pmtest::PeerProcess other;
   ASSERT_TRUE(other.Start(0));
   ASSERT_TRUE(other.Listening());
-  app::CleanUpOldTempFolders();
+  app::StartTempCleanup();
+  app::WaitForTempCleanup();
   EXPECT_TRUE(Exists(old + "/page.jpg"));
+  EXPECT_FALSE(Exists(endedRun));
 
   other.Kill();
-  app::CleanUpOldTempFolders();
+  app::StartTempCleanup();
+  app::WaitForTempCleanup();
+  app::StopTempCleanup();
   EXPECT_FALSE(Exists(old));
+}
+
+// A job that holds the clean-up's thread until released or asked to stop; whether it was asked.
+class HeldLane {
+ public:
+  // Returns once the job runs.
+  HeldLane() {
+    app::TempCleanupLane().Post([this](std::stop_token stop) {
+      std::unique_lock lock(mutex_);
+      started_ = true;
+      changed_.notify_all();
+      changed_.wait_for(lock, stop, pmtest::WaitDeadline(), [this] { return released_; });
+      stopSeen_ = stop.stop_requested();
+      return platform::Completion();
+    });
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, pmtest::WaitDeadline(), [this] { return started_; });
+  }
+  ~HeldLane() {
+    Release();
+    app::StopTempCleanup();
+  }
+  HeldLane(const HeldLane&) = delete;
+  HeldLane& operator=(const HeldLane&) = delete;
+  void Release() {
+    {
+      std::lock_guard lock(mutex_);
+      released_ = true;
+    }
+    changed_.notify_all();
+  }
+  bool StopSeen() {
+    std::lock_guard lock(mutex_);
+    return stopSeen_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable_any changed_;
+  bool started_ = false;
+  bool released_ = false;
+  bool stopSeen_ = false;
+};
+
+// The start only gathers what the sweep needs: the listing and the deleting happen on the
+// clean-up's own thread, so however crowded the temporary folder, no window waits for them.
+TEST_F(CleanupTest, TheStartLeavesTheSweepToItsOwnThread) {
+  const std::string endedRun = Folder("PMTEMP" + EndedProcessId() + "aaaaaa", std::chrono::system_clock::now());
+  HeldLane held;
+  app::StartTempCleanup();
+  EXPECT_TRUE(Exists(endedRun + "/page.jpg"));
+  held.Release();
+  app::WaitForTempCleanup();
+  EXPECT_FALSE(Exists(endedRun));
+}
+
+// The program's end stops the clean-up rather than waiting for it: a sweep that has not begun
+// never does, a running one leaves off, and the thread is gone before the program's statics are.
+TEST_F(CleanupTest, TheEndStopsTheSweep) {
+  const std::string endedRun = Folder("PMTEMP" + EndedProcessId() + "bbbbbb", std::chrono::system_clock::now());
+  HeldLane held;
+  app::StartTempCleanup();
+  app::StopTempCleanup();
+  EXPECT_TRUE(held.StopSeen());
+  EXPECT_TRUE(Exists(endedRun + "/page.jpg"));
+
+  std::stop_source stopped;
+  stopped.request_stop();
+  app::SweepTempFolder(Sweep(Temp(), std::chrono::system_clock::now(), true, true), stopped.get_token());
+  EXPECT_TRUE(Exists(endedRun + "/page.jpg"));
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
+#include <string_view>
 
 // File-system services the shell routines need beyond std::filesystem: ownership and the
 // process identity that names the run's work folders.
@@ -19,6 +22,14 @@ std::string MakeNewPrivateFolder(const std::string& parent, const std::string& p
 
 // The identifier that names the run's folders (the process id).
 long CurrentProcessId();
+// Whether a process with this id exists now, whoever runs it (one that has ended but was not yet
+// reaped counts).
+bool ProcessExists(long pid);
+
+// Removes a file, a link (never what it points to) or a folder with all it holds; the walk never
+// leaves the folder through a link. Leaves off as soon as `stop` asks, what is left staying. True
+// when the entry is gone.
+bool RemoveTree(const std::string& path, const std::stop_token& stop);
 
 // What a path itself is, a link not followed.
 struct EntryStatus {
@@ -30,6 +41,14 @@ struct EntryStatus {
   std::optional<std::chrono::system_clock::time_point> modified;
 };
 EntryStatus StatusNoFollow(const std::string& path);
+
+// Calls `visit` with the name and status (StatusNoFollow) of each entry of a folder whose name
+// begins with `prefix` ("" for all; "." and ".." never), in the order the folder lists them: one
+// read of the folder and one status for each such entry, taken relative to the open folder. An
+// entry gone meanwhile is passed over. False when the folder cannot be read or `visit` returned
+// false, which ends the scan.
+using EntryVisitor = std::function<bool(std::string_view name, const EntryStatus& status)>;
+bool ScanEntries(const std::string& folder, std::string_view prefix, const EntryVisitor& visit);
 
 // Renames a file without ever replacing one: an entry that exists under the target name, even one
 // made a moment before the call, stays as it is. One step where the file system offers it
