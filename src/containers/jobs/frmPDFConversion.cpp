@@ -85,7 +85,7 @@ void frmPDF::RunConversionLoop() {
     ConvertPdfToImages();
     running = false;
     tk::DoEvents();
-    if (!cancel_requested && (restart_requested || Timer2.Enabled())) {
+    if (!EndRequested() && (restart_requested || Timer2.Enabled())) {
       if (browse_after_stop) BrowseForPdfTool(browse_index);
       ui::WaitSeconds(1.0f);
       // A start asked for meanwhile (an option chosen, a tool browsed for) is this restart.
@@ -93,7 +93,7 @@ void frmPDF::RunConversionLoop() {
       restart_requested = true;
     }
     // Also a Cancel pressed during the second before a new run.
-    if (cancel_requested) {
+    if (EndRequested()) {
       loop_active = false;
       tk::Unload(*this);
       return;
@@ -129,6 +129,10 @@ void frmPDF::ConvertPdfToImages() {
   // What a tool stopped past its limits wrote is no document's pages.
   if (run.pastLimits) EmptyWorkFolder(work_folder);
   RenumberOutputFiles(work_folder);
+  if (tk::SessionEnding()) {
+    EndStoppedRun();
+    return;
+  }
   lblProgreso.SetVisible(false);
   lblProgreso.Refresh();
   tk::DoEvents();
