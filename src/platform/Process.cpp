@@ -211,8 +211,14 @@ bool ReadWhole(int fd, void* data, size_t size) {
   _exit(127);
 }
 
-// The bytes of the regular files under `folder`, links not followed; files that vanish while it
-// is walked count nothing.
+int64_t SteadyMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+// Links are not followed; files that vanish while it is walked count nothing.
 uint64_t FolderBytes(const std::string& folder) {
   namespace fs = std::filesystem;
   uint64_t bytes = 0;
@@ -225,13 +231,6 @@ uint64_t FolderBytes(const std::string& folder) {
   }
   return bytes;
 }
-
-int64_t SteadyMilliseconds() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-}  // namespace
 
 ChildProcess::~ChildProcess() {
   if (pid_ > 0 && result_.status == ProcessStatus::Running) Kill();
@@ -256,7 +255,8 @@ bool ChildProcess::Start(const ProcessRequest& request) {
   promptSearchFrom_ = 0;
   limits_ = request.limits;
   outputFolder_ = request.outputFolder;
-  if (limits_.writeBudgetBytes > 0 && !outputFolder_.empty()) folderBytesAtStart_ = FolderBytes(outputFolder_);
+  if (limits_.writeBudgetBytes > 0 && !outputFolder_.empty())
+    folderBytesAtStart_ = request.outputFolderStartBytes ? *request.outputFolderStartBytes : FolderBytes(outputFolder_);
   budgetCheckedAtMs_ = SteadyMilliseconds();
   SpawnActions spawn;
   int pipeFds[2] = {-1, -1};

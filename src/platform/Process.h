@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ struct ProcessRequest {
   // StartFailed whatever the limits.
   ProgramLimits limits;
   std::string outputFolder;
+  // The size of `outputFolder` the write budget counts from; unset: its size at the start. Runs
+  // started one after another that share one budget all count from the first one's.
+  std::optional<uint64_t> outputFolderStartBytes;
 };
 
 struct WaitOptions {
@@ -118,6 +122,9 @@ class ChildProcess {
   uint64_t folderBytesAtStart_ = 0;
   int64_t budgetCheckedAtMs_ = 0;  // on the steady clock
 };
+
+// The bytes of the regular files under `folder`, as a write budget counts them.
+uint64_t FolderBytes(const std::string& folder);
 
 // Starts a program and waits for it.
 ProcessResult RunProcess(const ProcessRequest& request, const WaitOptions& options = {});

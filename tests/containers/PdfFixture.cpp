@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/modMainStartOpen.h"
+#include "containers/jobs/PdfToolRun.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -43,6 +44,7 @@ PdfWindowTest::PdfWindowTest() {
 
 PdfWindowTest::~PdfWindowTest() {
   tk::DestroyAllForms();
+  containers::CurrentPdfRunSettings() = {};
 }
 
 std::string PdfWindowTest::Pdf(const std::string& name, int pages) {
