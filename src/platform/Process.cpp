@@ -255,8 +255,7 @@ bool ChildProcess::Start(const ProcessRequest& request) {
   promptSearchFrom_ = 0;
   limits_ = request.limits;
   outputFolder_ = request.outputFolder;
-  if (limits_.writeBudgetBytes > 0 && !outputFolder_.empty())
-    folderBytesAtStart_ = request.outputFolderStartBytes ? *request.outputFolderStartBytes : FolderBytes(outputFolder_);
+  if (limits_.writeBudgetBytes > 0 && !outputFolder_.empty()) folderBytesAtStart_ = FolderBytes(outputFolder_);
   budgetCheckedAtMs_ = SteadyMilliseconds();
   SpawnActions spawn;
   int pipeFds[2] = {-1, -1};

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,9 +45,6 @@ struct ProcessRequest {
   // StartFailed whatever the limits.
   ProgramLimits limits;
   std::string outputFolder;
-  // The size of `outputFolder` the write budget counts from; unset: its size at the start. Runs
-  // started one after another that share one budget all count from the first one's.
-  std::optional<uint64_t> outputFolderStartBytes;
 };
 
 struct WaitOptions {
@@ -123,7 +119,8 @@ class ChildProcess {
   int64_t budgetCheckedAtMs_ = 0;  // on the steady clock
 };
 
-// The bytes of the regular files under `folder`, as a write budget counts them.
+// The bytes of the regular files under `folder`, as a write budget counts them (a walk of the
+// folder: for a few looks a second at the most).
 uint64_t FolderBytes(const std::string& folder);
 
 // Starts a program and waits for it.

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -29,18 +28,6 @@ namespace rules = PdfConversionRules;
 
 using tk::vk::kEscape;
 const std::string kCrLf = "\r\n";
-
-std::string Numbered(const char* pattern, int n) {
-  char name[64];
-  std::snprintf(name, sizeof name, pattern, n);
-  return name;
-}
-
-Strings NamesOf(const char* pattern, int count) {
-  Strings names;
-  for (int n = 1; n <= count; ++n) names.push_back(Numbered(pattern, n));
-  return names;
-}
 
 // A document some other reader left open.
 void OpenOtherDocument() {

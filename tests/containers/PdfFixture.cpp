@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -25,6 +26,16 @@ void ViewerRecorder::StartViewingList(int16_t page, bool /*skipReadAhead*/) {
                   modMainStart::PdfTempFolder);
   if (atStartViewing) atStartViewing();
   modManageFiles::DeleteFolderTree(modMainStart::PdfTempFolder, false);
+}
+
+Strings NamesOf(const char* pattern, int count) {
+  Strings names;
+  for (int n = 1; n <= count; ++n) {
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, n);
+    names.push_back(name);
+  }
+  return names;
 }
 
 ScopedPath::ScopedPath(const std::string& path) {

@@ -37,6 +37,9 @@ struct ViewerRecorder : core::OpenerHooks {
   }
 };
 
+// The names of pages 1 to `count`, each `pattern` (printf) with its number.
+Strings NamesOf(const char* pattern, int count);
+
 // PATH set for one test.
 class ScopedPath {
  public:

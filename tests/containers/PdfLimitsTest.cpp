@@ -16,16 +16,6 @@ namespace {
 
 using PdfLimitsTest = PdfWindowTest;
 
-Strings NumberedPages(const char* pattern, int count) {
-  Strings names;
-  for (int n = 1; n <= count; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, pattern, n);
-    names.push_back(name);
-  }
-  return names;
-}
-
 TEST_F(PdfLimitsTest, EveryRenderedPageKeepsWithinTheDecodersCaps) {
   struct Case {
     const char* name;
@@ -34,8 +24,8 @@ TEST_F(PdfLimitsTest, EveryRenderedPageKeepsWithinTheDecodersCaps) {
     bool othersAsTheyAre;  // the small pages keep the tool's own resolution
   };
   const Case cases[] = {
-      {"PDFToCairo: the large page alone is made smaller", "2", NumberedPages("x-%d.jpg", 3), true},
-      {"Complex PDFtoHTML: one zoom for every page", "1", NumberedPages("x%03d.jpg", 3), false},
+      {"PDFToCairo: the large page alone is made smaller", "2", NamesOf("x-%d.jpg", 3), true},
+      {"Complex PDFtoHTML: one zoom for every page", "1", NamesOf("x%03d.jpg", 3), false},
   };
   const PdfConversionRules::PictureCaps caps{1000, 200000};
   containers::CurrentPdfRunSettings().caps = caps;
@@ -89,7 +79,7 @@ rm "$m/run.$$")sh");
   modMainStart::AppConfig.Slot(219) = "2";
   Open(pdf, 1, [this](frmPDF&) { RunLoop(); });
 
-  EXPECT_EQ(PageNames(), NumberedPages("x-%d.jpg", 8));
+  EXPECT_EQ(PageNames(), NamesOf("x-%d.jpg", 8));
   std::istringstream log(pmtest::ReadFile(marks + "/log"));
   int converters = 0, together = 0;
   for (std::string kib; log >> together >> kib; ++converters) {

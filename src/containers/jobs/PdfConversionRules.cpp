@@ -286,7 +286,7 @@ std::vector<PageBox> ParsePdfInfoBoxes(const std::string& output) {
 }
 
 int64_t PagePixels(const PageBox& page, double dpi) {
-  // As the tools compute it.
+  // As the tools compute it (so does FittingScale).
   const double pixels =
       std::ceil(page.width * (dpi / kPointsPerInch)) * std::ceil(page.height * (dpi / kPointsPerInch));
   constexpr auto kMost = static_cast<double>(std::numeric_limits<int64_t>::max());
@@ -299,7 +299,7 @@ double ScaledDpi(int method, const std::string& toolPath, double scale) {
 }
 
 double FittingScale(const PageBox& page, double dpi, const PictureCaps& caps) {
-  const double width = page.width * dpi / kPointsPerInch, height = page.height * dpi / kPointsPerInch;
+  const double width = page.width * (dpi / kPointsPerInch), height = page.height * (dpi / kPointsPerInch);
   const auto side = static_cast<double>(caps.maxSide), pixels = static_cast<double>(caps.maxPixels);
   if (!(width > 0 && height > 0)) return 1;
   if (std::ceil(width) <= side && std::ceil(height) <= side && std::ceil(width) * std::ceil(height) <= pixels) return 1;

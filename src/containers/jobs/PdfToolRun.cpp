@@ -17,6 +17,8 @@ namespace {
 constexpr size_t kMaxOutputBytes = 256u << 10;
 // pdfinfo's list of some 180,000 pages with their boxes; a longer one tells no page size.
 constexpr size_t kMaxPageListBytes = 64u << 20;
+// How often the work folder is walked for the write budget, as the process runner does.
+constexpr std::chrono::milliseconds kBudgetCheckInterval{100};
 
 std::string PdfInfoProgram(const std::string& toolPath) {
   const std::string beside = modManageFiles::GetFolderPart(toolPath) + "pdfinfo";
@@ -31,7 +33,8 @@ class ToolProcesses {
   ToolProcesses(const std::string& program, const std::vector<PdfToolJob>& jobs, const std::string& pdfPath,
                 const std::string& workFolder);
   void StartWhatFits();
-  // Reads the running processes and frees the places of those that ended.
+  // Reads the running processes and frees the places of those that ended; the run is past its
+  // limits when one of them is, or when they wrote past the write budget together.
   void Poll();
   bool Done() const { return running_ == 0 && next_ == processes_.size(); }
   bool PastLimits() const { return pastLimits_; }
@@ -46,22 +49,30 @@ class ToolProcesses {
     bool running = false;
   };
 
+  bool OverBudget();
+
   std::vector<Process> processes_;
   size_t atOnce_;
   uint64_t memoryBytes_;
   size_t next_ = 0, running_ = 0, started_ = 0;
   uint64_t takenBytes_ = 0;  // the address spaces of the running ones
   bool pastLimits_ = false;
+  // The write budget is the run's, counted here: a walk of the work folder for each process would
+  // cost as many walks, each as long as the folder is full.
+  std::string folder_;
+  uint64_t budgetBytes_ = 0, folderStartBytes_ = 0;
+  std::chrono::steady_clock::time_point budgetCheckedAt_ = std::chrono::steady_clock::now();
 };
 
 ToolProcesses::ToolProcesses(const std::string& program, const std::vector<PdfToolJob>& jobs,
                              const std::string& pdfPath, const std::string& workFolder)
     : atOnce_(static_cast<size_t>(std::max(PageRangeProcesses(), 1))),
       memoryBytes_(CurrentPdfRunSettings().memoryBytes > 0 ? CurrentPdfRunSettings().memoryBytes
-                                                           : platform::ProgramsMemoryBytes()) {
+                                                           : platform::ProgramsMemoryBytes()),
+      folder_(workFolder) {
   const uint64_t inputBytes = platform::InputBytes(pdfPath);
-  // One budget for the whole run, however late a process starts.
-  const uint64_t folderBytes = platform::FolderBytes(workFolder);
+  budgetBytes_ = platform::LimitsFor(platform::BoundedProgram::PdfTool, inputBytes).writeBudgetBytes;
+  folderStartBytes_ = platform::FolderBytes(folder_);
   for (const PdfToolJob& job : jobs) {
     Process& process = processes_.emplace_back();
     platform::ProcessRequest& request = process.request;
@@ -70,8 +81,7 @@ ToolProcesses::ToolProcesses(const std::string& program, const std::vector<PdfTo
     request.output = platform::OutputMode::Capture;
     request.maxCapturedBytes = kMaxOutputBytes / std::max<size_t>(jobs.size(), 1);
     request.limits = platform::PdfRenderLimits(inputBytes, job.largestPixels);
-    request.outputFolder = workFolder;
-    request.outputFolderStartBytes = folderBytes;
+    request.limits.writeBudgetBytes = 0;
   }
 }
 
@@ -98,6 +108,15 @@ void ToolProcesses::Poll() {
     takenBytes_ -= process.request.limits.addressSpaceBytes;
     if (process.child->PastLimits()) pastLimits_ = true;
   }
+  if (OverBudget()) pastLimits_ = true;
+}
+
+bool ToolProcesses::OverBudget() {
+  const auto now = std::chrono::steady_clock::now();
+  if (budgetBytes_ == 0 || folder_.empty() || now - budgetCheckedAt_ < kBudgetCheckInterval) return false;
+  budgetCheckedAt_ = now;
+  const uint64_t bytes = platform::FolderBytes(folder_);
+  return bytes > folderStartBytes_ && bytes - folderStartBytes_ > budgetBytes_;
 }
 
 void ToolProcesses::KillAll() {

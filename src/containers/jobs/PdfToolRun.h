@@ -11,7 +11,7 @@
 // One conversion run of a poppler tool: the tool started once per argument list, with their
 // standard output and error captured (bounded), and waited for with the caller's event pump and
 // stop request, each under the limits of a PDF tool for the document (ProgramLimits.h; the write
-// budget is the work folder's, shared). As many run at once as the processors allow and their
+// budget is the work folder's, shared, and counted once for all). As many run at once as the processors allow and their
 // address spaces, sized from the largest page each renders, fit in the memory the machine lends
 // outside programs; the others wait their turn. A stop, or one process past its limits, kills
 // every process (with whatever it started) and reaps it before the run returns.
