@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -17,6 +16,7 @@
 #include "language/CLanguage.h"
 #include "platform/programs/Programs.h"
 #include "platform/toolkit/EventLoop.h"
+#include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
 
@@ -28,18 +28,6 @@ namespace rules = PdfConversionRules;
 
 using tk::vk::kEscape;
 const std::string kCrLf = "\r\n";
-
-std::string Numbered(const char* pattern, int n) {
-  char name[64];
-  std::snprintf(name, sizeof name, pattern, n);
-  return name;
-}
-
-Strings NamesOf(const char* pattern, int count) {
-  Strings names;
-  for (int n = 1; n <= count; ++n) names.push_back(Numbered(pattern, n));
-  return names;
-}
 
 // A document some other reader left open.
 void OpenOtherDocument() {
@@ -54,10 +42,10 @@ bool ProcessGone(pid_t pid) {
 
 class PdfConversionTest : public PdfWindowTest {
  protected:
-  // A script that writes its process id where the test finds it, then sleeps.
-  std::string SleepingTool(const std::string& relativePath) {
-    return FakeTool(relativePath, "echo $$ > '" + marks + "/pid.tmp' && mv '" + marks + "/pid.tmp' '" + marks +
-                                      "/pid'\nexec sleep 30");
+  // A script that runs `first`, writes its process id where the test finds it, then sleeps.
+  std::string SleepingTool(const std::string& relativePath, const std::string& first = "") {
+    return FakeTool(relativePath, first + "\necho $$ > '" + marks + "/pid.tmp' && mv '" + marks + "/pid.tmp' '" +
+                                      marks + "/pid'\nexec sleep 30");
   }
   // Calls `act` once the sleeping tool has started, from the events the run dispatches.
   void WhenToolRuns(std::function<void(pid_t)> act) {
@@ -281,6 +269,32 @@ TEST_F(PdfConversionTest, AStopKillsTheToolRemovesItsFolderAndClosesTheWindow) {
     EXPECT_EQ(PageNames(), Strings{"p1.jpg"});
     EXPECT_EQ(viewer.calls, Strings{});
   }
+}
+
+// A termination signal ends the session: the tool is killed, its folder and the window go, and
+// the program ends as soon as the run has returned.
+TEST_F(PdfConversionTest, TheEndOfTheSessionStopsTheToolAtOnce) {
+  // A page written, then a long wait before the others.
+  SleepingTool("pdftohtml", "for a; do root=$a; done\n: > \"$root-1_1.jpg\"");
+  modMainStart::AppConfig.Slot(219) = "0";
+  OpenOtherDocument();
+  pid_t tool = 0;
+  bool unloadedByLoop = false;
+  Open(Pdf("x.pdf", 2), 1, [&](frmPDF& window) {
+    WhenToolRuns([&](pid_t pid) {
+      tool = pid;
+      tk::EndSession();
+    });
+    RunLoop();
+    unloadedByLoop = !window.IsLoaded();
+  });
+  EXPECT_TRUE(unloadedByLoop);
+  EXPECT_TRUE(ProcessGone(tool));
+  EXPECT_FALSE(fs::exists(WorkFolder(false)));
+  EXPECT_EQ(PageNames(), Strings{"p1.jpg"});
+  EXPECT_EQ(viewer.calls, Strings{});
+  EXPECT_EQ(tk::RunMainLoop(), 0);
+  EXPECT_TRUE(tk::Forms().empty());
 }
 
 TEST_F(PdfConversionTest, AnotherMethodChosenDuringARunStartsItASecondLater) {

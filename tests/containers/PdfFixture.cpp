@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "app/modMainStartOpen.h"
+#include "containers/jobs/PdfToolRun.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -24,6 +26,16 @@ void ViewerRecorder::StartViewingList(int16_t page, bool /*skipReadAhead*/) {
                   modMainStart::PdfTempFolder);
   if (atStartViewing) atStartViewing();
   modManageFiles::DeleteFolderTree(modMainStart::PdfTempFolder, false);
+}
+
+Strings NamesOf(const char* pattern, int count) {
+  Strings names;
+  for (int n = 1; n <= count; ++n) {
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, n);
+    names.push_back(name);
+  }
+  return names;
 }
 
 ScopedPath::ScopedPath(const std::string& path) {
@@ -43,6 +55,7 @@ PdfWindowTest::PdfWindowTest() {
 
 PdfWindowTest::~PdfWindowTest() {
   tk::DestroyAllForms();
+  containers::CurrentPdfRunSettings() = {};
 }
 
 std::string PdfWindowTest::Pdf(const std::string& name, int pages) {

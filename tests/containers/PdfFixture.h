@@ -12,7 +12,8 @@
 
 // The PDF window opened through the path opener, over a holder window standing for the main
 // window, with the real resource window's lists, a recorder in place of the page engine and the
-// main window's menus, and a fresh program folder, temporary folder and PATH for each test.
+// main window's menus, and a fresh program folder, temporary folder and PATH for each test. The
+// conversion's run settings (PdfToolRun.h) a test changes are the defaults again after it.
 namespace pdftest {
 
 using Strings = std::vector<std::string>;
@@ -35,6 +36,9 @@ struct ViewerRecorder : core::OpenerHooks {
     calls.push_back(autoShow ? "slideshow on" : "slideshow off");
   }
 };
+
+// The names of pages 1 to `count`, each `pattern` (printf) with its number.
+Strings NamesOf(const char* pattern, int count);
 
 // PATH set for one test.
 class ScopedPath {

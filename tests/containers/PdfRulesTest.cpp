@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -161,7 +162,7 @@ TEST(PdfToolArguments, EachMethodsOptionsThenThePdfAndTheOutputRoot) {
     const char* name;
     int method;
     std::string tool;
-    std::pair<int32_t, int32_t> range;
+    rules::PageRun run;
     Strings arguments;
     bool byRanges;
   };
@@ -173,15 +174,33 @@ TEST(PdfToolArguments, EachMethodsOptionsThenThePdfAndTheOutputRoot) {
       {"PDFToCairo over pages 4 to 6",
        2,
        "/usr/bin/pdftocairo",
-       {4, 6},
+       {{4, 6}},
        {"-jpeg", "-f", "4", "-l", "6", pdf, root},
        true},
+      {"PDFToCairo at a share of its resolution",
+       2,
+       "/usr/bin/pdftocairo",
+       {{4, 6}, 0.55},
+       {"-jpeg", "-r", "82.5000", "-f", "4", "-l", "6", pdf, root},
+       true},
+      {"Complex PDFtoHTML zoomed out",
+       1,
+       "/usr/bin/pdftohtml",
+       {{0, 0}, 0.75},
+       {"-c", "-fmt", "jpg", "-zoom", "0.7500", pdf, root},
+       false},
+      {"Complex PDFtoHTML zoomed out no further than a half",
+       1,
+       "/usr/bin/pdftohtml",
+       {{0, 0}, 0.2},
+       {"-c", "-fmt", "jpg", "-zoom", "0.5000", pdf, root},
+       false},
       {"pdfimages in PDFToCairo's place", 2, "/opt/poppler/pdfimages", {}, {"-j", pdf, root}, false},
       {"a folder named pdfimages", 2, "/opt/pdfimages/pdftocairo", {}, {"-jpeg", pdf, root}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(rules::ToolArguments(c.method, c.tool, pdf, root, c.range), c.arguments);
+    EXPECT_EQ(rules::ToolArguments(c.method, c.tool, pdf, root, c.run), c.arguments);
     EXPECT_EQ(rules::RunsByPageRanges(c.method, c.tool), c.byRanges);
   }
   // A relative path never starts an argument with "-".
@@ -206,6 +225,94 @@ TEST(PdfToolArguments, ThePageCountOfPdfinfo) {
   EXPECT_EQ(rules::ParsePdfInfoPages(captured), 300);
   EXPECT_EQ(rules::ParsePdfInfoPages("Syntax Error: Couldn't find trailer dictionary\n"), 0);
   EXPECT_EQ(rules::ParsePdfInfoPages("Pages: many\n"), 0);
+}
+
+TEST(PdfPageSizes, TheMediaBoxesOfPdfinfo) {
+  using Boxes = std::vector<std::pair<double, double>>;
+  const auto sizes = [](const std::string& output) {
+    Boxes boxes;
+    for (const rules::PageBox& box : rules::ParsePdfInfoBoxes(output)) boxes.emplace_back(box.width, box.height);
+    return boxes;
+  };
+  const std::string head = "Pages:           2\nPage    1 size:  500 x 300 pts\nPage    2 size:  612 x 792 pts\n";
+  const std::string first =
+      "Page    1 MediaBox:      0.00     0.00  2000.00  1000.00\n"
+      "Page    1 CropBox:       0.00     0.00   500.00   300.00\n";
+  const std::string second = "Page    2 MediaBox:     10.00    20.00   622.00   812.00\n";
+  // The media box, not the crop box the size line gives: the tools render the media box.
+  EXPECT_EQ(sizes(head + first + second + "File size:       2497 bytes\n"), (Boxes{{2000, 1000}, {612, 792}}));
+  EXPECT_EQ(sizes(head + first), Boxes{});
+  EXPECT_EQ(sizes(head + second + first), Boxes{});
+  EXPECT_EQ(sizes("Pages:           3\n" + first + second), Boxes{});
+  EXPECT_EQ(sizes(head + first + "Page    2 MediaBox:      0,00     0,00   612,00   792,00\n"), Boxes{});
+}
+
+TEST(PdfPageSizes, RunsKeepEveryPageWithinTheCapsAndCutWhereTheResolutionChanges) {
+  using Ranges = std::vector<std::pair<int32_t, int32_t>>;
+  const rules::PageBox letter{612, 792}, huge{20000, 20000};
+  struct Case {
+    const char* name;
+    int method;
+    std::string tool;
+    std::vector<rules::PageBox> pages;
+    int32_t parts;
+    Ranges ranges;
+    std::vector<bool> scaled;
+  };
+  const Case cases[] = {
+      {"letter pages as the tool renders them",
+       2,
+       "pdftocairo",
+       {6, letter},
+       3,
+       {{1, 2}, {3, 4}, {5, 6}},
+       {false, false, false}},
+      {"a huge page cut out of its range",
+       2,
+       "pdftocairo",
+       {letter, letter, huge, letter, letter, letter},
+       2,
+       {{1, 2}, {3, 3}, {4, 6}},
+       {false, true, false}},
+      {"a range of alternating sizes at its smallest resolution",
+       2,
+       "pdftocairo",
+       {letter, huge, letter, huge, letter, huge, letter, huge, letter, huge},
+       1,
+       {{1, 10}},
+       {true}},
+      {"Complex PDFtoHTML: one process zoomed for the huge page",
+       1,
+       "pdftohtml",
+       {letter, huge, letter},
+       8,
+       {{0, 0}},
+       {true}},
+      {"pdfimages renders no page", 2, "pdfimages", {letter, huge}, 8, {{0, 0}}, {false}},
+      {"unknown pages", 2, "pdftocairo", {}, 8, {{0, 0}}, {false}},
+  };
+  const rules::PictureCaps caps{32767, int64_t{1} << 27};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ranges ranges;
+    std::vector<bool> scaled;
+    for (const rules::PageRun& run : rules::PlanPageRuns(c.method, c.tool, c.pages, c.parts, caps)) {
+      ranges.push_back(run.range);
+      scaled.push_back(run.scale < 1);
+      EXPECT_LE(run.largestPixels, caps.maxPixels);
+    }
+    EXPECT_EQ(ranges, c.ranges);
+    EXPECT_EQ(scaled, c.scaled);
+  }
+  // The largest picture within the caps (to a row or a column): a side, or the pixels in all.
+  for (const rules::PageBox& page : {huge, rules::PageBox{40000, 100}}) {
+    const double dpi = rules::ScaledDpi(2, "pdftocairo", rules::FittingScale(page, 150, caps));
+    const int64_t pixels = rules::PagePixels(page, dpi);
+    const int64_t side = static_cast<int64_t>(std::ceil(page.width * dpi / 72));
+    EXPECT_TRUE(pixels > caps.maxPixels - 2 * 11586 || side >= caps.maxSide - 1) << pixels << " " << side;
+    EXPECT_LE(pixels, caps.maxPixels);
+    EXPECT_LE(side, caps.maxSide);
+  }
 }
 
 TEST(PdfTexts, TheProgressLineAndTheToolsOutput) {

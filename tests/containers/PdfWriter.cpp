@@ -33,7 +33,11 @@ std::string Number(double value) {
 
 }  // namespace
 
-std::string PdfBytes(const PdfShape& shape) {
+std::string PdfBytes(const PdfShape& given) {
+  PdfShape shape = given;
+  if (shape.pageSizes.empty())
+    shape.pageSizes.assign(static_cast<size_t>(shape.pages), {shape.widthPt, shape.heightPt});
+  shape.pages = static_cast<int>(shape.pageSizes.size());
   const std::string jpeg = Picture(shape.pictureWidth, shape.pictureHeight);
   // Objects: 1 catalogue, 2 page tree, 3 font, 4 picture, then a page and its content for each page.
   std::vector<std::string> objects;
@@ -46,14 +50,13 @@ std::string PdfBytes(const PdfShape& shape) {
                     std::to_string(shape.pictureHeight) +
                     " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode /Length " +
                     std::to_string(jpeg.size()) + " >>\nstream\n" + jpeg + "\nendstream");
-  const double pictureWidth = shape.widthPt * 0.8, pictureHeight = shape.heightPt * 0.6;
   for (int i = 0; i < shape.pages; ++i) {
-    const std::string content = "q " + Number(pictureWidth) + " 0 0 " + Number(pictureHeight) + " " +
-                                Number(shape.widthPt * 0.1) + " " + Number(shape.heightPt * 0.3) +
-                                " cm /Im1 Do Q BT /F1 12 Tf " + Number(shape.widthPt * 0.1) + " " +
-                                Number(shape.heightPt * 0.1) + " Td (Page " + std::to_string(i + 1) + ") Tj ET";
-    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Number(shape.widthPt) + " " +
-                      Number(shape.heightPt) +
+    const auto [width, height] = shape.pageSizes[static_cast<size_t>(i)];
+    const std::string content = "q " + Number(width * 0.8) + " 0 0 " + Number(height * 0.6) + " " +
+                                Number(width * 0.1) + " " + Number(height * 0.3) + " cm /Im1 Do Q BT /F1 12 Tf " +
+                                Number(width * 0.1) + " " + Number(height * 0.1) + " Td (Page " +
+                                std::to_string(i + 1) + ") Tj ET";
+    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Number(width) + " " + Number(height) +
                       "] /Resources << /Font << /F1 3 0 R >> /XObject << /Im1 4 0 R >> >> /Contents " +
                       std::to_string(6 + 2 * i) + " 0 R >>");
     objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");

@@ -1,8 +1,11 @@
 #include "containers/jobs/PdfConversionRules.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <initializer_list>
+#include <limits>
 #include <sstream>
 #include <system_error>
 
@@ -15,6 +18,17 @@ namespace PdfConversionRules {
 namespace {
 
 constexpr int32_t kLargestNumber = 32767;
+
+constexpr double kPointsPerInch = 72;
+// pdftocairo's (and pdftoppm's) own resolution; the complex pdftohtml's zoom 1 is a point a pixel.
+constexpr double kCairoDpi = 150;
+// The finest step of a resolution or zoom passed: four decimals, and never 0.
+constexpr double kOptionStep = 1e-4;
+// pdftohtml takes no zoom below this.
+constexpr double kLowestZoom = 0.5;
+// Past this many changes of scale, a range is one process at its smallest: pages of alternating
+// sizes would otherwise start a process (that reads the whole document again) for each page.
+constexpr size_t kMostRunsPerRange = 4;
 
 bool IsDigits(const std::string& text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -60,6 +74,69 @@ std::string FirstExecutable(const std::string& programFolder, std::initializer_l
 
 bool IsPdfImages(const std::string& toolPath) {
   return modManageFiles::GetFileName(toolPath).starts_with("pdfimages");
+}
+
+// The value of the option that sets the tool's resolution (pdftocairo's dots per inch, pdftohtml's
+// zoom) for `scale`, rounded down to the step the option is written with.
+double OptionValue(int method, const std::string& toolPath, double scale) {
+  const bool zoom = method == kComplexPdfToHtml;
+  const double own = zoom ? 1.0 : RenderDpi(method, toolPath);
+  if (scale >= 1) return own;
+  return std::max(zoom ? kLowestZoom : kOptionStep, std::floor(own * scale / kOptionStep) * kOptionStep);
+}
+
+std::string OptionText(double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4).ptr;
+  return std::string(text, end);
+}
+
+// "Page    7 MediaBox:      0.00     0.00   612.00   792.00": the page and the box's size.
+bool ParseMediaBoxLine(const std::string& line, int64_t& page, PageBox& box) {
+  std::istringstream words(line);
+  std::string first, label;
+  if (!(words >> first >> page >> label) || first != "Page" || label != "MediaBox:") return false;
+  double corners[4];
+  for (double& corner : corners) {
+    std::string word;
+    if (!(words >> word)) return false;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), corner);
+    if (error != std::errc() || end != word.data() + word.size()) return false;
+  }
+  box = {std::fabs(corners[2] - corners[0]), std::fabs(corners[3] - corners[1])};
+  return true;
+}
+
+// One run over pages `first` to `last` at `scale`.
+PageRun RunOver(int method, const std::string& toolPath, const std::vector<PageBox>& pages, int32_t first, int32_t last,
+                double scale) {
+  PageRun run{{first, last}, scale, 0};
+  const double dpi = ScaledDpi(method, toolPath, scale);
+  for (int32_t page = first; page <= last; ++page)
+    run.largestPixels = std::max(run.largestPixels, PagePixels(pages[static_cast<size_t>(page - 1)], dpi));
+  return run;
+}
+
+// The runs of one page range: cut where the resolution passed changes, unless it changes often.
+void AddRangeRuns(int method, const std::string& toolPath, const std::vector<PageBox>& pages,
+                  const std::vector<double>& scales, std::pair<int32_t, int32_t> range, std::vector<PageRun>& runs) {
+  const auto scaleOf = [&scales](int32_t page) { return scales[static_cast<size_t>(page - 1)]; };
+  const auto dpiOf = [&](int32_t page) { return ScaledDpi(method, toolPath, scaleOf(page)); };
+  std::vector<std::pair<int32_t, int32_t>> pieces;
+  for (int32_t page = range.first; page <= range.second; ++page) {
+    if (pieces.empty() || dpiOf(page) != dpiOf(page - 1))
+      pieces.emplace_back(page, page);
+    else
+      pieces.back().second = page;
+  }
+  if (pieces.size() > kMostRunsPerRange) {
+    double smallest = 1;
+    for (int32_t page = range.first; page <= range.second; ++page) smallest = std::min(smallest, scaleOf(page));
+    runs.push_back(RunOver(method, toolPath, pages, range.first, range.second, smallest));
+    return;
+  }
+  for (const auto& [first, last] : pieces)
+    runs.push_back(RunOver(method, toolPath, pages, first, last, scaleOf(first)));
 }
 
 }  // namespace
@@ -188,13 +265,85 @@ std::vector<std::pair<int32_t, int32_t>> PageRanges(int32_t pages, int32_t parts
   return ranges;
 }
 
+double RenderDpi(int method, const std::string& toolPath) {
+  if (method == kComplexPdfToHtml) return kPointsPerInch;
+  return method == kPdfToCairo && !IsPdfImages(toolPath) ? kCairoDpi : 0;
+}
+
+std::vector<PageBox> ParsePdfInfoBoxes(const std::string& output) {
+  std::vector<PageBox> boxes;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    int64_t page = 0;
+    PageBox box;
+    if (!ParseMediaBoxLine(line, page, box)) continue;
+    if (page != static_cast<int64_t>(boxes.size()) + 1) return {};
+    boxes.push_back(box);
+  }
+  const int32_t count = ParsePdfInfoPages(output);
+  if (count < 1 || boxes.size() != static_cast<size_t>(count)) return {};
+  return boxes;
+}
+
+int64_t PagePixels(const PageBox& page, double dpi) {
+  // As the tools compute it (so does FittingScale).
+  const double pixels =
+      std::ceil(page.width * (dpi / kPointsPerInch)) * std::ceil(page.height * (dpi / kPointsPerInch));
+  constexpr auto kMost = static_cast<double>(std::numeric_limits<int64_t>::max());
+  return pixels < kMost ? static_cast<int64_t>(pixels) : std::numeric_limits<int64_t>::max();
+}
+
+double ScaledDpi(int method, const std::string& toolPath, double scale) {
+  const double value = OptionValue(method, toolPath, scale);
+  return method == kComplexPdfToHtml ? value * kPointsPerInch : value;
+}
+
+double FittingScale(const PageBox& page, double dpi, const PictureCaps& caps) {
+  const double width = page.width * (dpi / kPointsPerInch), height = page.height * (dpi / kPointsPerInch);
+  const auto side = static_cast<double>(caps.maxSide), pixels = static_cast<double>(caps.maxPixels);
+  if (!(width > 0 && height > 0)) return 1;
+  if (std::ceil(width) <= side && std::ceil(height) <= side && std::ceil(width) * std::ceil(height) <= pixels) return 1;
+  // At scale k the sides round up to at most k*width + 1 and k*height + 1; the product stays
+  // within the pixels below the root of area*k^2 + sum*k + 1 - pixels (written to lose no digits).
+  const double area = width * height, sum = width + height;
+  if (!std::isfinite(area) || side < 1 || pixels < 1) return 0;
+  const double bySide = (side - 1) / std::max(width, height);
+  const double byPixels = 2 * (pixels - 1) / (sum + std::sqrt(sum * sum + 4 * area * (pixels - 1)));
+  return std::clamp(std::min(bySide, byPixels), 0.0, 1.0);
+}
+
+std::vector<PageRun> PlanPageRuns(int method, const std::string& toolPath, const std::vector<PageBox>& pages,
+                                  int32_t parts, const PictureCaps& caps) {
+  const double dpi = RenderDpi(method, toolPath);
+  if (dpi <= 0 || pages.empty()) return {PageRun{}};
+  std::vector<double> scales;
+  for (const PageBox& page : pages) scales.push_back(FittingScale(page, dpi, caps));
+  const auto count = static_cast<int32_t>(pages.size());
+  if (!RunsByPageRanges(method, toolPath)) {
+    PageRun whole = RunOver(method, toolPath, pages, 1, count, *std::min_element(scales.begin(), scales.end()));
+    whole.range = {0, 0};
+    return {whole};
+  }
+  std::vector<PageRun> runs;
+  for (const auto& range : PageRanges(count, parts)) AddRangeRuns(method, toolPath, pages, scales, range, runs);
+  return runs;
+}
+
 std::vector<std::string> ToolArguments(int method, const std::string& toolPath, const std::string& pdfPath,
-                                       const std::string& outputRoot, std::pair<int32_t, int32_t> range) {
+                                       const std::string& outputRoot, const PageRun& run) {
   std::vector<std::string> arguments;
   std::istringstream options(OptionsText(method, toolPath));
   for (std::string option; options >> option;) arguments.push_back(option);
-  if (range.first > 0) {
-    arguments.insert(arguments.end(), {"-f", std::to_string(range.first), "-l", std::to_string(range.second)});
+  if (run.scale < 1 && RenderDpi(method, toolPath) > 0) {
+    const std::string value = OptionText(OptionValue(method, toolPath, run.scale));
+    const auto zoom = std::find(arguments.begin(), arguments.end(), "-zoom");
+    if (zoom != arguments.end() && zoom + 1 != arguments.end())
+      zoom[1] = value;
+    else
+      arguments.insert(arguments.end(), {"-r", value});
+  }
+  if (run.range.first > 0) {
+    arguments.insert(arguments.end(), {"-f", std::to_string(run.range.first), "-l", std::to_string(run.range.second)});
   }
   arguments.push_back(AbsolutePath(pdfPath));
   arguments.push_back(AbsolutePath(outputRoot));

@@ -67,16 +67,60 @@ std::string ProgramFolderCairo(const std::string& programFolder);
 
 // The options the method passes, with the blanks around them: pdfimages takes "-j" for "-jpeg".
 std::string OptionsText(int method, const std::string& toolPath);
+// The resolution (dots per inch) at which the method's tool renders whole pages by default:
+// pdftocairo's, and the complex pdftohtml's at its zoom of 1; 0 for the tools that take out the
+// pictures inside as they are.
+double RenderDpi(int method, const std::string& toolPath);
 // Whether the method's tool renders pages one by one, so that consecutive page ranges can run as
 // processes of their own and still write the names a single run writes.
 bool RunsByPageRanges(int method, const std::string& toolPath);
 // First and last page of `parts` consecutive ranges over `pages` pages (fewer when there are
 // fewer pages); none when the count is unknown (below 1).
 std::vector<std::pair<int32_t, int32_t>> PageRanges(int32_t pages, int32_t parts);
-// The tool's arguments: the options text split at its blanks, a page range when given, the PDF
-// and the output root, both made absolute so that neither can be read as an option.
+
+// --- Page sizes ---
+
+// A page's media box in points: what the tools render.
+struct PageBox {
+  double width = 0, height = 0;
+};
+// The largest picture the viewer's decoders take whole.
+struct PictureCaps {
+  int maxSide = 0;
+  int64_t maxPixels = 0;
+};
+// One process of a conversion: its pages ({0, 0}: the whole document), its rendering as a share
+// of the tool's own resolution (1: the tool's own, no option passed), and the pixels of the
+// largest picture it renders (0: not known).
+struct PageRun {
+  std::pair<int32_t, int32_t> range{0, 0};
+  double scale = 1;
+  int64_t largestPixels = 0;
+};
+
+// The media boxes `pdfinfo -box` lists, in page order; none unless it lists one for each of the
+// pages it counts.
+std::vector<PageBox> ParsePdfInfoBoxes(const std::string& output);
+// The pixels of the page's picture at `dpi`, each side rounded up as the tools round it.
+int64_t PagePixels(const PageBox& page, double dpi);
+// The resolution the method's tool renders at for `scale`, as the option passes it (rounded down).
+double ScaledDpi(int method, const std::string& toolPath, double scale);
+// The largest share of `dpi`, at most 1, at which the page's picture keeps within the caps.
+double FittingScale(const PageBox& page, double dpi, const PictureCaps& caps);
+// The processes that convert the document, every page within the caps and no page smaller than
+// the caps make it. A tool that renders by page ranges gets `parts` of them, each cut where the
+// scale changes (a range of many changes takes its smallest scale whole); the complex pdftohtml
+// renders every page at the smallest scale in one process (and zooms no lower than a half, so a
+// page of more than twice the caps in points stays larger). Unknown pages, and the tools that do
+// not render pages, make one process over the whole document at the tool's own resolution.
+std::vector<PageRun> PlanPageRuns(int method, const std::string& toolPath, const std::vector<PageBox>& pages,
+                                  int32_t parts, const PictureCaps& caps);
+
+// The tool's arguments: the options text split at its blanks (the resolution or zoom of a run's
+// scale in place of the tool's own), the run's page range when given, the PDF and the output
+// root, both made absolute so that neither can be read as an option.
 std::vector<std::string> ToolArguments(int method, const std::string& toolPath, const std::string& pdfPath,
-                                       const std::string& outputRoot, std::pair<int32_t, int32_t> range = {0, 0});
+                                       const std::string& outputRoot, const PageRun& run = {});
 // The path made absolute against the current folder (unchanged when that fails).
 std::string AbsolutePath(const std::string& path);
 // The page count pdfinfo reports ("Pages:"), 0 when it reports none.

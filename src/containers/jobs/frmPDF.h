@@ -10,7 +10,8 @@
 // poppler methods and opens them as the page list from page PdfToOpen on. The path opener shows it
 // over the main window. Its first activation starts the run loop (through Timer2, as every later
 // start); during a run, option and browse clicks ask for a restart and Cancel, Esc or the
-// desktop's close request for a stop. The window never unloads while its run loop is active:
+// desktop's close request for a stop, as does the end of the session (a termination signal).
+// The window never unloads while its run loop is active:
 // the loop unloads it after a stop, after pages shown with "Play when finish" ticked, and always
 // when the document opens at a page other than 1. The pages go to the work folder "PMTEMPPDF…",
 // or "PMTEMPPDFb…" while the pages on screen lie in the first.
@@ -87,7 +88,9 @@ class frmPDF : public tk::Form {
   void HandPagesToViewer();
   void DiagnoseNoImages(int method, const std::string& output);
   std::string BrowseStartFolder(int index);
-  bool StopRequested() const { return cancel_requested || restart_requested; }
+  // The end of the session stops a run as Cancel does: nothing is left to show its pages.
+  bool EndRequested() const { return cancel_requested || tk::SessionEnding(); }
+  bool StopRequested() const { return EndRequested() || restart_requested; }
 
   bool conversion_done = false;  // a run of this window has handed pages to the viewer
   bool activated = false;

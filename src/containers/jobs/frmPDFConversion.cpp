@@ -85,7 +85,7 @@ void frmPDF::RunConversionLoop() {
     ConvertPdfToImages();
     running = false;
     tk::DoEvents();
-    if (!cancel_requested && (restart_requested || Timer2.Enabled())) {
+    if (!EndRequested() && (restart_requested || Timer2.Enabled())) {
       if (browse_after_stop) BrowseForPdfTool(browse_index);
       ui::WaitSeconds(1.0f);
       // A start asked for meanwhile (an option chosen, a tool browsed for) is this restart.
@@ -93,7 +93,7 @@ void frmPDF::RunConversionLoop() {
       restart_requested = true;
     }
     // Also a Cancel pressed during the second before a new run.
-    if (cancel_requested) {
+    if (EndRequested()) {
       loop_active = false;
       tk::Unload(*this);
       return;
@@ -129,6 +129,10 @@ void frmPDF::ConvertPdfToImages() {
   // What a tool stopped past its limits wrote is no document's pages.
   if (run.pastLimits) EmptyWorkFolder(work_folder);
   RenumberOutputFiles(work_folder);
+  if (tk::SessionEnding()) {
+    EndStoppedRun();
+    return;
+  }
   lblProgreso.SetVisible(false);
   lblProgreso.Refresh();
   tk::DoEvents();
@@ -195,8 +199,9 @@ void frmPDF::ShowRunStart(int method) {
                modManageFiles::GetFileName(modMainStart::SourceDocumentPath) + kTextLineEnd);
 }
 
-// PDFToCairo renders consecutive page ranges in processes of their own, one per processor; the
-// files and their names are those of a single run.
+// The pages' sizes come first, so that every page is rendered within what the decoders take whole.
+// PDFToCairo renders consecutive page ranges in processes of their own, one per processor (as many
+// at once as the memory allows); the files and their names are those of a single run.
 containers::PdfToolOutcome frmPDF::RunTool(int method, const std::string& tool) {
   if (work_folder.empty()) return {};
   platform::WaitOptions wait;
@@ -204,15 +209,14 @@ containers::PdfToolOutcome frmPDF::RunTool(int method, const std::string& tool) 
   wait.cancelRequested = [this] { return StopRequested(); };
   const std::string& pdf = modMainStart::SourceDocumentPath;
   const std::string root = work_folder + modManageFiles::RemoveExtension(modManageFiles::GetFileName(pdf));
-  std::vector<std::vector<std::string>> runs;
-  if (rules::RunsByPageRanges(method, tool) && containers::PageRangeProcesses() > 1) {
-    const int32_t pages = containers::CountPdfPages(tool, pdf, wait);
-    for (const auto& range : rules::PageRanges(pages, containers::PageRangeProcesses()))
-      runs.push_back(rules::ToolArguments(method, tool, pdf, root, range));
-  }
+  std::vector<rules::PageBox> pages;
+  if (rules::RenderDpi(method, tool) > 0) pages = containers::ReadPageBoxes(tool, pdf, wait);
   if (StopRequested()) return {};
-  if (runs.empty()) runs.push_back(rules::ToolArguments(method, tool, pdf, root));
-  return containers::RunPdfTool(tool, runs, pdf, work_folder, wait);
+  std::vector<containers::PdfToolJob> jobs;
+  for (const rules::PageRun& run : rules::PlanPageRuns(method, tool, pages, containers::PageRangeProcesses(),
+                                                       containers::CurrentPdfRunSettings().caps))
+    jobs.push_back({rules::ToolArguments(method, tool, pdf, root, run), run.largestPixels});
+  return containers::RunPdfTool(tool, jobs, pdf, work_folder, wait);
 }
 
 void frmPDF::EndStoppedRun() {

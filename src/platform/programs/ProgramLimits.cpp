@@ -32,6 +32,12 @@ struct Row {
 // processors.
 constexpr uint64_t kFfmpegThreadBytes = 96 * kMiB;
 
+// A poppler tool's own share: the libraries, fonts and a scanned picture decoded whole (a JPEG 2000
+// page of 600 dpi takes some 450 MiB in its decoder). Then a page surface of 4 bytes a pixel, and as
+// much again for a picture drawn over the whole page.
+constexpr uint64_t kPdfToolOwnBytes = 768 * kMiB;
+constexpr uint64_t kPdfToolPixelBytes = 8;
+
 constexpr std::array kRows = {
     // What 7zz writes is the claim of its run on the archive's disk budget (SevenZipArchive.h).
     Row{BoundedProgram::SevenZip, 60, 4 * kMiB, 2 * kGiB, 0, kMaxPageBytes, -1},
@@ -39,7 +45,8 @@ constexpr std::array kRows = {
     Row{BoundedProgram::Lsar, 60, 16 * kMiB, 1 * kGiB, 0, 0, -1},
     // A page of a small vector document becomes a picture many times its share of the file.
     Row{BoundedProgram::PdfTool, 300, 16 * kKiB, 2 * kGiB, 0, kMaxPageBytes, 16},
-    Row{BoundedProgram::PdfInfo, 30, 0, 512 * kMiB, 0, 0, -1},
+    // Listing every page's size reads every page object: some 10 s for 100,000 pages of 28 MB.
+    Row{BoundedProgram::PdfInfo, 30, 1 * kMiB, 512 * kMiB, 0, 0, -1},
     // The video's length, not its bytes, sets ffmpeg's time; it is also stopped when its output
     // stops growing. The video is one file of any size within the budget.
     Row{BoundedProgram::FfmpegVideo, 1800, 64 * kKiB, 4 * kGiB, kFfmpegThreadBytes, 0, 2},
@@ -64,6 +71,21 @@ ProgramLimits LimitsFor(BoundedProgram program, uint64_t inputBytes, int inputs)
       limits.writeBudgetBytes = static_cast<uint64_t>(row.budgetFactor) * inputBytes + kMaxPageBytes;
   }
   return limits;
+}
+
+ProgramLimits PdfRenderLimits(uint64_t inputBytes, int64_t pagePixels) {
+  ProgramLimits limits = LimitsFor(BoundedProgram::PdfTool, inputBytes);
+  if (pagePixels <= 0) return limits;
+  const uint64_t pixels = std::min(static_cast<uint64_t>(pagePixels), limits.addressSpaceBytes / kPdfToolPixelBytes);
+  limits.addressSpaceBytes = std::min(limits.addressSpaceBytes, kPdfToolOwnBytes + kPdfToolPixelBytes * pixels);
+  return limits;
+}
+
+uint64_t ProgramsMemoryBytes() {
+  const long pages = sysconf(_SC_PHYS_PAGES), pageBytes = sysconf(_SC_PAGESIZE);
+  // A system that cannot tell: as much as one tool takes at most.
+  if (pages <= 0 || pageBytes <= 0) return LimitsFor(BoundedProgram::PdfTool, 0).addressSpaceBytes;
+  return static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageBytes) / 2;
 }
 
 uint64_t InputBytes(const std::string& path) {

@@ -23,7 +23,7 @@ enum class BoundedProgram {
   Unar,          // unar unpacking one entry
   Lsar,          // lsar listing an archive
   PdfTool,       // pdftocairo, pdfimages or pdftohtml writing page pictures
-  PdfInfo,       // pdfinfo counting pages
+  PdfInfo,       // pdfinfo listing the pages and their sizes
   FfmpegVideo,   // ffmpeg making a video of the pages
   FfmpegFrames,  // ffmpeg writing a video's frames as pictures
   FfmpegProbe,   // ffmpeg naming a video's length
@@ -32,6 +32,15 @@ enum class BoundedProgram {
 // The limits of one run over `inputs` inputs of `inputBytes` in all (the archive, document or
 // video; the pictures of a video).
 ProgramLimits LimitsFor(BoundedProgram program, uint64_t inputBytes, int inputs = 1);
+
+// The PdfTool limits of a tool that renders pages into pictures of at most `pagePixels` pixels:
+// its address space is its own share and room for the page (and a picture drawn over the whole
+// of it), within the row's. Unknown pages (0) leave the row's.
+ProgramLimits PdfRenderLimits(uint64_t inputBytes, int64_t pagePixels);
+
+// What the outside programs one run keeps going at the same time may take together: half the
+// machine's memory, the rest left to the system, this program and the rest of the session.
+uint64_t ProgramsMemoryBytes();
 
 // The size of a regular file, following links; 0 when it is none or cannot be read.
 uint64_t InputBytes(const std::string& path);
