@@ -27,11 +27,6 @@ struct Row {
   int budgetFactor;
 };
 
-// ffmpeg reserves a stack and an allocation arena (8 and 64 MiB) for each decoding thread of
-// each input, most of it never used: 7 GiB of address space for eleven 1080p pictures on eight
-// processors.
-constexpr uint64_t kFfmpegThreadBytes = 96 * kMiB;
-
 constexpr std::array kRows = {
     Row{BoundedProgram::SevenZip, 60, 4 * kMiB, 2 * kGiB, 0, kMaxPageBytes, kArchiveBudgetFactor},
     Row{BoundedProgram::Unar, 60, 4 * kMiB, 1 * kGiB, 0, kMaxPageBytes, 0},
