@@ -9,6 +9,7 @@
 #include "core/modMainStart.h"
 #include "core/modManageFiles.h"
 #include "platform/TextEncoding.h"
+#include "platform/programs/ProgramLimits.h"
 #include "platform/surface/Surface.h"
 #include "platform/toolkit/KeyCodes.h"
 
@@ -74,30 +75,37 @@ ProbedFrameSize ParseProbedFrameSize(const std::string& output) {
   return largest;
 }
 
-std::string FrameScaleFilter(ProbedFrameSize size, int maxSide, int64_t maxPixels) {
-  if (size.width <= 0 || size.height <= 0) return "";
-  const double pixels = static_cast<double>(size.width) * size.height;
-  const double factor =
-      std::min({1.0, static_cast<double>(maxSide) / size.width, static_cast<double>(maxSide) / size.height,
-                std::sqrt(static_cast<double>(maxPixels) / pixels)});
-  if (factor >= 1) return "";
-  // Millionths rounded down, so the limits hold; written without the locale's decimal mark.
-  const auto millionths = std::max<int64_t>(1, static_cast<int64_t>(std::floor(factor * 1e6)));
-  std::string digits = std::to_string(millionths);
-  const std::string text = "0." + std::string(6 - std::min<size_t>(6, digits.size()), '0') + digits;
-  return "scale=trunc(iw*" + text + "):trunc(ih*" + text + ")";
+std::string FrameScaleFilter(int maxSide, int64_t maxPixels) {
+  const std::string side = std::to_string(maxSide), pixels = std::to_string(maxPixels);
+  // "\," keeps a comma inside the filter. Cut to millionths, the factor stays below the exact one
+  // by far more than the rounding of doubles, so the limits hold; 1 stays 1. eval=frame: the
+  // factor is worked out again when a frame of another size comes, whether or not ffmpeg builds
+  // its filters anew for it.
+  const std::string factor =
+      "floor(1e6*min(1\\,min(" + side + "/iw\\,min(" + side + "/ih\\,sqrt(" + pixels + "/iw/ih)))))/1e6";
+  return "scale=w=max(1\\,trunc(iw*" + factor + ")):h=max(1\\,trunc(ih*" + factor + ")):eval=frame";
+}
+
+int DecodeThreads(ProbedFrameSize size) {
+  if (size.width <= 0 || size.height <= 0) return 1;
+  const bool large =
+      static_cast<uint64_t>(size.width) * static_cast<uint64_t>(size.height) * 4 > platform::kFfmpegThreadBytes;
+  return large ? 1 : kMostDecodeThreads;
 }
 
 FfmpegCommand FrameExtractionCommand(const std::string& ffmpeg, const std::string& video, const std::string& rate,
                                      const std::string& folder, ProbedFrameSize size) {
   std::string filter = "fps=" + rate;
   std::replace(filter.begin(), filter.end(), ',', '.');
-  const std::string scale = FrameScaleFilter(size, tk::kMaxSurfaceSide, tk::kMaxSurfacePixels);
-  if (!scale.empty()) filter += "," + scale;
+  filter += "," + FrameScaleFilter(tk::kMaxSurfaceSide, tk::kMaxSurfacePixels);
   FfmpegCommand command;
+  command.AddPath(ffmpeg);
+  // Before the input: the decoder's threads, not the PNG encoder's.
+  command.Add(" -threads " + std::to_string(DecodeThreads(size)));
   // The fps filter takes frame k at k / rate seconds; "-r" as an output option would repeat the
-  // first frames to fill its clock.
-  command.AddPath(ffmpeg).Add(" -i ").AddPath(video).Add(" -vf " + filter + " ");
+  // first frames to fill its clock. The filter between quotes in the text form: a shell keeps its
+  // "\," there.
+  command.Add(" -i ").AddPath(video).Add(" -vf ").AddPath(filter).Add(" ");
   command.AddPath(FramePattern(folder));
   return command;
 }

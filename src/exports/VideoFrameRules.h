@@ -20,22 +20,31 @@ struct ProbedDuration {
 ProbedDuration ParseProbedDuration(const std::string& output);
 
 // The frame size in ffmpeg's words about a video: the widest and the highest of its video streams
-// ("Stream #0:0: Video: mjpeg (...), yuvj420p(pc, ...), 16000x16000 [SAR 1:1 DAR 1:1], ..."), so
-// whichever stream ffmpeg takes fits in it; 0 x 0 when no video stream tells its size.
+// ("Stream #0:0: Video: mjpeg (...), yuvj420p(pc, ...), 16000x16000 [SAR 1:1 DAR 1:1], ..."); 0 x 0
+// when no video stream tells its size. It is the size of the first frames only: a video may
+// change its frame size midway.
 struct ProbedFrameSize {
   int width = 0, height = 0;
 };
 ProbedFrameSize ParseProbedFrameSize(const std::string& output);
 
-// The ffmpeg filter that brings frames of that size within a page's largest picture (maxSide on
-// either side, maxPixels in all) with their shape kept: both sides times one factor, rounded down;
-// "" when they are within it already or their size is unknown. The factor holds whichever way
-// ffmpeg turns the frames.
-std::string FrameScaleFilter(ProbedFrameSize size, int maxSide, int64_t maxPixels);
+// The ffmpeg filter that brings every frame within a page's largest picture (maxSide on either
+// side, maxPixels in all) with its shape kept: both sides times one factor, in millionths rounded
+// down, at least 1 pixel. ffmpeg works the factor out from each frame's own size, so frames of
+// another size than the first are held too; frames within the picture pass unchanged.
+std::string FrameScaleFilter(int maxSide, int64_t maxPixels);
+
+// The threads ffmpeg decodes frames of this size on: each decoding thread holds frames of its own,
+// so frames past what ffmpeg's address-space limit allows a thread (kFfmpegThreadBytes, at 4 bytes
+// a pixel) take one, and so do frames of no known size. Others take kMostDecodeThreads: a video may
+// carry larger frames than its first, and that many threads of the largest frames ffmpeg decodes
+// (16000 x 16000 and more) still fit in its address space; more would only go faster.
+int DecodeThreads(ProbedFrameSize size);
+inline constexpr int kMostDecodeThreads = 4;
 
 // The extraction: ffmpeg reads the video and writes frames at `rate` frames a second (the box's
-// text, "," taken as ".") as "%05d.png" in `folder`, scaled to a page's largest picture where the
-// frame size calls for it.
+// text, "," taken as ".") as "%05d.png" in `folder`, each scaled to a page's largest picture where
+// it is larger; `size`, the probed one, sets the decoding threads.
 FfmpegCommand FrameExtractionCommand(const std::string& ffmpeg, const std::string& video, const std::string& rate,
                                      const std::string& folder, ProbedFrameSize size);
 

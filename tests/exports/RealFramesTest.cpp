@@ -1,6 +1,7 @@
 // Frames taken from short videos made by the system's ffmpeg, through the dialog's OK: the
 // estimate, the frames opened as the pages, the second video's frames in the other work folder
-// with the first one's gone, and frames too wide for a page written scaled. Slow: seconds of ffmpeg.
+// with the first one's gone, frames too wide for a page written scaled, and the page filter holding
+// each frame of a video whose frame size changes. Slow: seconds of ffmpeg.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,6 +16,8 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "exports/VideoCommandLines.h"
+#include "exports/VideoFrameRules.h"
 #include "exports/frmToVideo.h"
 #include "exports/modVideoRunner.h"
 #include "mainwindow/MainWindowFixture.h"
@@ -188,6 +191,61 @@ TEST_F(RealFrames, FramesWiderThanAPageAreWrittenScaledDownToItsWidth) {
     EXPECT_EQ(height, 13u);
   }
   EXPECT_EQ(modMainStart::VideoSourcePath, video);
+}
+
+// Clips of five sizes joined as they are (the concat demuxer copies them): a video whose frames
+// change size after its first, which are the ones a probe sees. The page filter, its limits made
+// small, brings each frame within them by ffmpeg's own working, whether ffmpeg builds its filters
+// anew at each change or the one scale meets the new size (-reinit_filter 0).
+TEST(RealFrameScale, EveryFrameOfAVideoChangingSizeIsBroughtWithinThePageLimits) {
+  const std::string ffmpeg = platform::FindProgramInPath("ffmpeg");
+  if (ffmpeg.empty()) GTEST_SKIP() << "no ffmpeg";
+  const std::string folder = pmtest::FreshFolder("sizes");
+  const std::vector<std::pair<std::string, std::string>> clips = {
+      {"48x32", "48x32"},     // within: unchanged
+      {"400x100", "200x50"},  // both limits at once, 10000 pixels exactly
+      {"150x150", "99x99"},   // too many pixels: a factor of 2 / 3, cut to millionths, rounded down
+      {"10x1000", "2x200"},   // too high
+      {"2x900", "1x199"},     // at least one pixel; 900 x 0.222222
+  };
+  std::string list;
+  for (const auto& [size, scaled] : clips) {
+    const std::string clip = MadeVideo(ffmpeg, folder + "/" + size + ".avi", "color=c=red:s=" + size + ":r=1",
+                                       {"-frames:v", "1", "-c:v", "mjpeg"});
+    list += exports::JoinListLine(clip);
+  }
+  pmtest::WriteFile(folder + "/list.txt", list);
+  const std::string video = folder + "/joined.mkv";
+  platform::ProcessRequest join;
+  join.program = ffmpeg;
+  join.arguments = {"-v", "error", "-f", "concat", "-safe", "0", "-i", folder + "/list.txt", "-c", "copy", video};
+  ASSERT_TRUE(platform::RunProcess(join).Succeeded());
+
+  for (const bool reinit : {true, false}) {
+    SCOPED_TRACE(reinit ? "filters built anew" : "-reinit_filter 0");
+    platform::ProcessRequest frames;
+    frames.program = ffmpeg;
+    frames.arguments = {"-hide_banner",
+                        "-nostats",
+                        "-reinit_filter",
+                        reinit ? "1" : "0",
+                        "-i",
+                        video,
+                        "-vf",
+                        exports::FrameScaleFilter(200, 10000) + ",showinfo",
+                        "-f",
+                        "null",
+                        "-"};
+    frames.output = platform::OutputMode::Capture;
+    const std::string output = platform::RunProcess(frames).output;
+    // showinfo's "s:WIDTHxHEIGHT" of each frame that left the filter.
+    std::vector<std::string> sizes;
+    for (size_t at = output.find(" s:"); at != std::string::npos; at = output.find(" s:", at + 3))
+      sizes.push_back(output.substr(at + 3, output.find(' ', at + 3) - at - 3));
+    std::vector<std::string> expected;
+    for (const auto& clip : clips) expected.push_back(clip.second);
+    EXPECT_EQ(sizes, expected) << output;
+  }
 }
 
 }  // namespace

@@ -100,38 +100,48 @@ TEST(VideoFrameRules, FrameSizeIsTheWidestAndHighestOfTheVideoStreamsFfmpegNames
   }
 }
 
-TEST(VideoFrameRules, ExtractionScalesFramesBeyondAPagesLargestPictureByOneFactorRoundedDown) {
+// Every extraction scales to a page's largest picture whatever the probe said (a video may change
+// its frame size after it): one filter for every probe, the one of a video too large for a page
+// (RealFrames has ffmpeg work it). Frames larger than a decoding thread's share, or of no known
+// size, are decoded on one thread, others on a few, never as many as the machine has.
+TEST(VideoFrameRules, ExtractionAlwaysScalesAndDecodesLargeOrUnknownFramesOnOneThread) {
+  const auto command = [](const std::string& rate, const std::string& folder, const std::string& probe) {
+    return exports::FrameExtractionCommand("/usr/bin/ffmpeg", "/v/big clip.avi", rate, folder,
+                                           exports::ParseProbedFrameSize(probe));
+  };
+  const std::string filter = command("2", "/tmp/f", kMjpeg16000).arguments.end()[-2];
+  EXPECT_EQ(filter.rfind("fps=2,scale=", 0), 0u) << filter;
   struct Case {
     const char* name;
-    int width, height;
-    const char* filter;
+    std::string probe;
+    bool oneThread;
   } cases[] = {
-      {"16000 x 16000: 256 million pixels", 16000, 16000, "scale=trunc(iw*0.724077):trunc(ih*0.724077)"},
-      {"40000 x 16: too wide", 40000, 16, "scale=trunc(iw*0.819175):trunc(ih*0.819175)"},
-      {"16 x 65535: too high", 16, 65535, "scale=trunc(iw*0.499992):trunc(ih*0.499992)"},
-      {"32767 x 4096: at both limits", 32767, 4096, ""},
-      {"11586 x 11586: just past the pixels", 11586, 11586, "scale=trunc(iw*0.999934):trunc(ih*0.999934)"},
-      {"1920 x 1080", 1920, 1080, ""},
-      {"unknown", 0, 0, ""},
+      {"MJPEG of 16000 x 16000", kMjpeg16000, true},
+      {"64 x 64", "  Stream #0:0: Video: mjpeg, yuvj420p(pc), 64x64 [SAR 1:1 DAR 1:1], 1 fps\n", false},
+      {"1920 x 1080", kH264WithSound, false},
+      {"5120 x 4915: just within a thread's share", "  Stream #0:0: Video: hevc, yuv420p, 5120x4915, 25 fps\n", false},
+      {"5120 x 4916: just past it", "  Stream #0:0: Video: hevc, yuv420p, 5120x4916, 25 fps\n", true},
+      {"40000 x 16: too wide for a page, few pixels", "  Stream #0:0: Video: mjpeg, yuvj420p(pc), 40000x16, 1 fps\n",
+       false},
+      {"no size", kSoundOnly, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(exports::FrameScaleFilter({c.width, c.height}, 32767, int64_t{1} << 27), c.filter);
+    const std::vector<std::string> expected{
+        "/usr/bin/ffmpeg", "-threads", c.oneThread ? "1" : "4", "-i", "/v/big clip.avi", "-vf", filter,
+        "/tmp/f/%05d.png"};
+    EXPECT_EQ(command("2", "/tmp/f", c.probe).arguments, expected);
   }
-  // In a comma locale the rate is written with a point; a "%" of the folder stays a "%".
+  // In a comma locale the rate is written with a point; a "%" of the folder stays a "%"; the text
+  // form quotes the filter, so a shell keeps its escaped commas.
   platform::ScopedNumberLocale german("de_DE");
-  const exports::FfmpegCommand scaled =
-      exports::FrameExtractionCommand("/usr/bin/ffmpeg", "/v/big clip.avi", "0,50", "/tmp/PMTEMPVIDEOINPUT1%/",
-                                      exports::ParseProbedFrameSize(kMjpeg16000));
-  EXPECT_EQ(scaled.arguments, (std::vector<std::string>{"/usr/bin/ffmpeg", "-i", "/v/big clip.avi", "-vf",
-                                                        "fps=0.50,scale=trunc(iw*0.724077):trunc(ih*0.724077)",
-                                                        "/tmp/PMTEMPVIDEOINPUT1%%/%05d.png"}));
-  EXPECT_EQ(scaled.text,
-            "\"/usr/bin/ffmpeg\" -i \"/v/big clip.avi\" -vf fps=0.50,scale=trunc(iw*0.724077):trunc(ih*0.724077) "
-            "\"/tmp/PMTEMPVIDEOINPUT1%%/%05d.png\"");
-  const exports::FfmpegCommand plain = exports::FrameExtractionCommand(
-      "/usr/bin/ffmpeg", "/v/clip.mp4", "2", "/tmp/PMTEMPVIDEOINPUT1", exports::ParseProbedFrameSize(kH264WithSound));
-  EXPECT_EQ(plain.text, "\"/usr/bin/ffmpeg\" -i \"/v/clip.mp4\" -vf fps=2 \"/tmp/PMTEMPVIDEOINPUT1/%05d.png\"");
+  const std::string scale = filter.substr(std::string("fps=2").size());
+  const exports::FfmpegCommand german16000 = command("0,50", "/tmp/PMTEMPVIDEOINPUT1%/", kMjpeg16000);
+  EXPECT_EQ(german16000.arguments,
+            (std::vector<std::string>{"/usr/bin/ffmpeg", "-threads", "1", "-i", "/v/big clip.avi", "-vf",
+                                      "fps=0.50" + scale, "/tmp/PMTEMPVIDEOINPUT1%%/%05d.png"}));
+  EXPECT_EQ(german16000.text, "\"/usr/bin/ffmpeg\" -threads 1 -i \"/v/big clip.avi\" -vf \"fps=0.50" + scale +
+                                  "\" \"/tmp/PMTEMPVIDEOINPUT1%%/%05d.png\"");
 }
 
 TEST(VideoFrameRules, EstimateAddsTwoFramesAndRoundsHalvesToEvenForTheLimit) {

@@ -156,7 +156,9 @@ TEST_F(VideoFrames, FramesReplaceTheDocumentInNaturalOrderAfterTheOldFolderIsGon
   });
   EXPECT_TRUE(closed);
   ASSERT_EQ(extractions.size(), 1u);
-  EXPECT_EQ(extractions[0].rfind(ffmpeg + " [-i] [" + video + "] [-vf] [fps=0.50] [", 0), 0u) << extractions[0];
+  // The probe told no frame size: one decoding thread.
+  EXPECT_EQ(extractions[0].rfind(ffmpeg + " [-threads] [1] [-i] [" + video + "] [-vf] [fps=0.50,scale=", 0), 0u)
+      << extractions[0];
   EXPECT_NE(extractions[0].find("%05d.png]"), std::string::npos);
   EXPECT_EQ(viewer.pagesAtStart, (std::vector<std::string>{"1.png", "2.png", "10.png"}));
   EXPECT_EQ(viewer.framesFolderAtStart, old);
@@ -257,10 +259,11 @@ TEST_F(VideoFrames, TooManyFramesAreRefusedBeforeFfmpegRuns) {
   EXPECT_EQ(extractions.size(), 1u);
 }
 
-// The frame size comes with the duration's probe; a probe whose duration is unreadable is not
-// kept, so the job asks again rather than take the kept video's size, and that video's size is
-// still its own afterwards.
-TEST_F(VideoFrames, FramesLargerThanAPageAreScaledWhetherOrNotTheDurationCouldBeRead) {
+// The frame size comes with the duration's probe and sets the decoding threads; a probe whose
+// duration is unreadable is not kept, so the job asks again rather than take the kept video's size,
+// and that video's size is still its own afterwards. The frames are scaled to a page's largest
+// picture whatever the probe said.
+TEST_F(VideoFrames, LargeFramesAreDecodedOnOneThreadWhetherOrNotTheDurationCouldBeRead) {
   const auto stream = [](const char* size) {
     return std::string("  Stream #0:0: Video: mjpeg (Baseline), yuvj420p(pc), ") + size + " [SAR 1:1 DAR 1:1]\n";
   };
@@ -268,23 +271,24 @@ TEST_F(VideoFrames, FramesLargerThanAPageAreScaledWhetherOrNotTheDurationCouldBe
     const char* name;
     std::string probe;
     const char* video;
-    const char* filters;
+    bool oneThread;
   } cases[] = {
-      {"read with its duration", kDuration + stream("16000x16000"), "big.avi",
-       " [-vf] [fps=1.00,scale=trunc(iw*0.724077):trunc(ih*0.724077)] ["},
-      {"a duration that cannot be read", "  Duration: N/A\n" + stream("40000x16"), "wide.mjpeg",
-       " [-vf] [fps=1.00,scale=trunc(iw*0.819175):trunc(ih*0.819175)] ["},
-      {"the first video again: its kept probe", "  Duration: N/A\n", "big.avi",
-       " [-vf] [fps=1.00,scale=trunc(iw*0.724077):trunc(ih*0.724077)] ["},
-      {"frames a page holds", kDuration + "  Stream #0:0: Video: h264, yuv420p, 1920x1080, 25 fps\n", "clip.mp4",
-       " [-vf] [fps=1.00] ["},
+      {"read with its duration", kDuration + stream("16000x16000"), "big.avi", true},
+      {"a duration that cannot be read", "  Duration: N/A\n" + stream("64x64"), "small.mjpeg", false},
+      {"the first video again: its kept probe", "  Duration: N/A\n" + stream("64x64"), "big.avi", true},
+      {"frames a thread holds", kDuration + "  Stream #0:0: Video: h264, yuv420p, 1920x1080, 25 fps\n", "clip.mp4",
+       false},
+      {"no size told", kDuration, "sound.mp4", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Probing(c.probe);
-    Extract(Video(c.video));
+    const std::string video = Video(c.video);
+    Extract(video);
     ASSERT_FALSE(extractions.empty());
-    EXPECT_NE(extractions.back().find(c.filters), std::string::npos) << extractions.back();
+    const std::string threads = c.oneThread ? " [-threads] [1]" : " [-threads] [4]";
+    EXPECT_EQ(extractions.back().rfind(ffmpeg + threads + " [-i] [" + video + "] [-vf] [fps=1.00,scale=", 0), 0u)
+        << extractions.back();
   }
 }
 

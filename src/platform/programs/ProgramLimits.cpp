@@ -27,11 +27,6 @@ struct Row {
   int budgetFactor;
 };
 
-// ffmpeg reserves a stack and an allocation arena (8 and 64 MiB) for each decoding thread of
-// each input, most of it never used: 7 GiB of address space for eleven 1080p pictures on eight
-// processors.
-constexpr uint64_t kFfmpegThreadBytes = 96 * kMiB;
-
 // A poppler tool's own share: the libraries, fonts and a scanned picture decoded whole (a JPEG 2000
 // page of 600 dpi takes some 450 MiB in its decoder). Then a page surface of 4 bytes a pixel, and as
 // much again for a picture drawn over the whole page.

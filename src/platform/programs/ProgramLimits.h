@@ -10,6 +10,11 @@
 // runner (Process.h) applies them; this table says them for each program, scaled to its input.
 namespace platform {
 
+// What ffmpeg's address-space limit allows each of its threads: each decoding thread of each input
+// reserves a stack and an allocation arena (8 and 64 MiB), most of it never used: 7 GiB of address
+// space for eleven 1080p pictures on eight processors.
+inline constexpr uint64_t kFfmpegThreadBytes = 96 * 1024 * 1024;
+
 // Zero (or less, for the time) leaves that limit out.
 struct ProgramLimits {
   int64_t timeoutMs = -1;          // from the start, on the installed clock
