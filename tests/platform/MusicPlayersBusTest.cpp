@@ -9,8 +9,11 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/PrivateBus.h"
@@ -21,11 +24,32 @@ namespace {
 using platform::MusicPlayerStatus;
 using platform::PlayerCommand;
 using platform::SessionBusMusicPlayers;
+using Round = std::vector<MusicPlayerStatus>;
 
-std::vector<std::string> NamesOf(const std::vector<MusicPlayerStatus>& players) {
+std::vector<std::string> NamesOf(const Round& players) {
   std::vector<std::string> names;
   for (const MusicPlayerStatus& each : players) names.push_back(each.busName);
   return names;
+}
+
+// The state the round gives the player, "" when it is not listed.
+std::string StateIn(const Round& round, const std::string& busName) {
+  for (const MusicPlayerStatus& each : round)
+    if (each.busName == busName) return each.playbackStatus;
+  return "";
+}
+
+// Rounds until one shows what `done` looks for (or 5 s): the bus is joined, and the players
+// answer, as fast as the machine lets them. Returns the last round.
+Round RoundWhen(SessionBusMusicPlayers& players, const std::function<bool(const Round&)>& done) {
+  Round round;
+  pmtest::RunEvents(5000, [&] {
+    round = players.Players();
+    if (done(round)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return false;
+  });
+  return round;
 }
 
 class MusicPlayersBus : public testing::Test {
@@ -34,11 +58,14 @@ class MusicPlayersBus : public testing::Test {
   void SetUp() override {
     if (bus.address.empty()) GTEST_SKIP() << "no dbus-daemon to start";
   }
-  ~MusicPlayersBus() override {
+  ~MusicPlayersBus() override { StopPlayers(); }
+
+  void StopPlayers() {
     for (auto& player : started) {
       player->kill();
       player->waitForFinished(2000);
     }
+    started.clear();
   }
 
   // Starts a fake player on the bus and waits until its name is taken.
@@ -75,7 +102,7 @@ TEST_F(MusicPlayersBus, PlayersAreReadAndListedMostRecentlyActiveFirst) {
   SessionBusMusicPlayers players(bus.address);
   StartPlayer({"--name", "first", "--status", "Paused", "--artist", "Ann", "--artist", "Bo", "--title", "Song", "--url",
                "file:///music/song.mp3", "--volume", "0.75"});
-  std::vector<MusicPlayerStatus> round = players.Players();
+  Round round = RoundWhen(players, [](const Round& r) { return !r.empty(); });
   ASSERT_EQ(round.size(), 1u);
   EXPECT_EQ(round[0].busName, "org.mpris.MediaPlayer2.first");
   EXPECT_EQ(round[0].playbackStatus, "Paused");
@@ -85,45 +112,90 @@ TEST_F(MusicPlayersBus, PlayersAreReadAndListedMostRecentlyActiveFirst) {
   EXPECT_EQ(round[0].volume, 0.75);
 
   // A later player joins at the end; one without a volume offers none to set.
+  const std::string second = "org.mpris.MediaPlayer2.second";
   const std::string log = pmtest::FreshFolder("players") + "/second.log";
   StartPlayer({"--name", "second", "--status", "Stopped", "--no-volume", "--log", QString::fromStdString(log)});
-  round = players.Players();
-  EXPECT_EQ(NamesOf(round),
-            std::vector<std::string>({"org.mpris.MediaPlayer2.first", "org.mpris.MediaPlayer2.second"}));
+  round = RoundWhen(players, [](const Round& r) { return r.size() == 2; });
+  EXPECT_EQ(NamesOf(round), std::vector<std::string>({"org.mpris.MediaPlayer2.first", second}));
   ASSERT_EQ(round.size(), 2u);
   EXPECT_FALSE(round[1].volume.has_value());
 
   // The second starts playing: it moves to the front and stays there after it pauses.
-  players.Send("org.mpris.MediaPlayer2.second", PlayerCommand::Play);
+  players.Send(second, PlayerCommand::Play);
   WaitForLog(log, "Play");
-  EXPECT_EQ(NamesOf(players.Players()),
-            std::vector<std::string>({"org.mpris.MediaPlayer2.second", "org.mpris.MediaPlayer2.first"}));
-  players.Send("org.mpris.MediaPlayer2.second", PlayerCommand::Pause);
+  round = RoundWhen(players, [&](const Round& r) { return StateIn(r, second) == "Playing"; });
+  EXPECT_EQ(NamesOf(round), std::vector<std::string>({second, "org.mpris.MediaPlayer2.first"}));
+  players.Send(second, PlayerCommand::Pause);
   WaitForLog(log, "Pause");
-  EXPECT_EQ(NamesOf(players.Players()),
-            std::vector<std::string>({"org.mpris.MediaPlayer2.second", "org.mpris.MediaPlayer2.first"}));
+  round = RoundWhen(players, [&](const Round& r) { return StateIn(r, second) == "Paused"; });
+  EXPECT_EQ(NamesOf(round), std::vector<std::string>({second, "org.mpris.MediaPlayer2.first"}));
+}
+
+TEST_F(MusicPlayersBus, APlayerThatAnswersLateKeepsItsPlaceAndItsLateAnswerIsTaken) {
+  struct Case {
+    const char* name;
+    int boundMs;
+  };
+  // The late player answers three times the round's bound late; a round that waits for nothing
+  // finds the bus's list of names late too.
+  for (const Case& c :
+       {Case{"rounds that wait their bound", platform::kPlayerCallBoundMs}, Case{"rounds that wait for nothing", 0}}) {
+    SCOPED_TRACE(c.name);
+    SessionBusMusicPlayers players(bus.address, c.boundMs);
+    const std::string prompt = "org.mpris.MediaPlayer2.prompt";
+    const std::string late = "org.mpris.MediaPlayer2.late";
+    const std::string log = pmtest::FreshFolder("players") + "/late.log";
+    StartPlayer({"--name", "prompt", "--status", "Paused"});
+    RoundWhen(players, [](const Round& r) { return !r.empty(); });
+    StartPlayer({"--name", "late", "--status", "Paused", "--delay", "300", "--log", QString::fromStdString(log)});
+    EXPECT_EQ(NamesOf(RoundWhen(players, [](const Round& r) { return r.size() == 2; })),
+              std::vector<std::string>({prompt, late}));
+
+    // While the answer to the next round is on its way, the player is listed as it last answered.
+    players.Send(late, PlayerCommand::Play);
+    WaitForLog(log, "Play");
+    const Round asked = players.Players();
+    EXPECT_EQ(NamesOf(asked), std::vector<std::string>({prompt, late}));
+    EXPECT_EQ(StateIn(asked, late), "Paused");
+    // A later round takes the answer, and the player moves to the front.
+    EXPECT_EQ(NamesOf(RoundWhen(players, [&](const Round& r) { return StateIn(r, late) == "Playing"; })),
+              std::vector<std::string>({late, prompt}));
+    StopPlayers();
+  }
 }
 
 TEST_F(MusicPlayersBus, EveryCommandAndANewVolumeReachThePlayer) {
-  SessionBusMusicPlayers players(bus.address);
-  const std::string log = pmtest::FreshFolder("players") + "/player.log";
-  StartPlayer({"--name", "listener", "--log", QString::fromStdString(log)});
-  const std::string name = "org.mpris.MediaPlayer2.listener";
-  for (PlayerCommand command : {PlayerCommand::Play, PlayerCommand::Pause, PlayerCommand::PlayPause,
-                                PlayerCommand::Next, PlayerCommand::Previous})
-    players.Send(name, command);
-  players.SetVolume(name, 0.25);
-  EXPECT_EQ(WaitForLog(log, "Volume 0.2500"),
-            std::vector<std::string>({"Play", "Pause", "PlayPause", "Next", "Previous", "Volume 0.2500"}));
+  struct Case {
+    const char* name;
+    bool joinedFirst;
+  };
+  for (const Case& c : {Case{"the bus joined before", true}, Case{"sent while the bus is still being joined", false}}) {
+    SCOPED_TRACE(c.name);
+    // A bound of 0 waits for no join: the commands are given before it is done.
+    SessionBusMusicPlayers players(bus.address, c.joinedFirst ? platform::kPlayerCallBoundMs : 0);
+    const std::string log = pmtest::FreshFolder("players") + "/player.log";
+    StartPlayer({"--name", "listener", "--log", QString::fromStdString(log)});
+    const std::string name = "org.mpris.MediaPlayer2.listener";
+    if (c.joinedFirst) RoundWhen(players, [](const Round& r) { return !r.empty(); });
+    for (PlayerCommand command : {PlayerCommand::Play, PlayerCommand::Pause, PlayerCommand::PlayPause,
+                                  PlayerCommand::Next, PlayerCommand::Previous})
+      players.Send(name, command);
+    players.SetVolume(name, 0.25);
+    std::vector<std::string> received = WaitForLog(log, "Volume 0.2500");
+    std::erase(received, "GetAll");
+    EXPECT_EQ(received, std::vector<std::string>({"Play", "Pause", "PlayPause", "Next", "Previous", "Volume 0.2500"}));
+    StopPlayers();
+  }
 }
 
 TEST_F(MusicPlayersBus, APlayerThatNeverAnswersIsLeftOutAndTheOthersAreStillRead) {
-  StartPlayer({"--name", "hung", "--hang"});
   StartPlayer({"--name", "fine", "--status", "Playing", "--title", "Still here"});
   SessionBusMusicPlayers players(bus.address);
+  RoundWhen(players, [](const Round& r) { return !r.empty(); });
+  StartPlayer({"--name", "hung", "--hang"});
   QElapsedTimer elapsed;
   elapsed.start();
-  const std::vector<MusicPlayerStatus> round = players.Players();
+  const Round round = players.Players();
   // Far below the bus's own 25-s default: the round waited for the hung player within its bound.
   EXPECT_LT(elapsed.elapsed(), 5000);
   ASSERT_EQ(NamesOf(round), std::vector<std::string>({"org.mpris.MediaPlayer2.fine"}));

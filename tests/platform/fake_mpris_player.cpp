@@ -3,8 +3,10 @@
 // properties, follows Play, Pause, PlayPause and a new Volume, and logs every call it receives,
 // one line each, to the log file (or nowhere). It prints "ready" once its name is taken.
 //   fake_mpris_player --name NAME [--status Playing|Paused|Stopped] [--artist A]... [--title T]
-//                     [--url U] [--volume V | --no-volume] [--hang] [--log FILE]
+//                     [--url U] [--volume V | --no-volume] [--hang | --delay MS] [--log FILE]
 // --hang: it takes its name but never answers anything.
+// --delay: it answers every read of its properties MS milliseconds late (with the state it was in
+// when asked), as a busy player does; commands are followed at once.
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -13,6 +15,7 @@
 #include <QDBusVirtualObject>
 #include <QFile>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantMap>
 #include <cstdio>
 #include <mutex>
@@ -30,6 +33,7 @@ class FakePlayer : public QDBusVirtualObject {
   double volume = 0.5;
   bool hasVolume = true;
   bool hang = false;
+  int delayMs = 0;
   QString logPath;
 
   QString introspect(const QString& /*path*/) const override { return {}; }
@@ -42,9 +46,10 @@ class FakePlayer : public QDBusVirtualObject {
       const QVariantList args = message.arguments();
       if (member == "GetAll") {
         Log("GetAll");
-        connection.send(message.createReply(QVariant::fromValue(Properties())));
+        Answer(connection, message.createReply(QVariant::fromValue(Properties())));
       } else if (member == "Get" && args.size() == 2) {
-        connection.send(message.createReply(QVariant::fromValue(QDBusVariant(Properties().value(args[1].toString())))));
+        Answer(connection,
+               message.createReply(QVariant::fromValue(QDBusVariant(Properties().value(args[1].toString())))));
       } else if (member == "Set" && args.size() == 3 && args[1].toString() == "Volume" && hasVolume) {
         volume = args[2].value<QDBusVariant>().variant().toDouble();
         Log(QString("Volume %1").arg(volume, 0, 'f', 4));
@@ -64,6 +69,14 @@ class FakePlayer : public QDBusVirtualObject {
   }
 
  private:
+  void Answer(const QDBusConnection& connection, const QDBusMessage& reply) const {
+    if (delayMs <= 0) {
+      connection.send(reply);
+      return;
+    }
+    QTimer::singleShot(delayMs, QCoreApplication::instance(), [connection, reply] { connection.send(reply); });
+  }
+
   QVariantMap Properties() const {
     QVariantMap metadata;
     if (!artists.isEmpty()) metadata["xesam:artist"] = artists;
@@ -102,7 +115,7 @@ int main(int argc, char** argv) {
     } else if (flag == "--no-volume") {
       player.hasVolume = false;
     } else if (flag == "--name" || flag == "--status" || flag == "--artist" || flag == "--title" || flag == "--url" ||
-               flag == "--volume" || flag == "--log") {
+               flag == "--volume" || flag == "--delay" || flag == "--log") {
       ++i;
       if (flag == "--name") name = value;
       if (flag == "--status") player.status = value;
@@ -110,6 +123,7 @@ int main(int argc, char** argv) {
       if (flag == "--title") player.title = value;
       if (flag == "--url") player.url = value;
       if (flag == "--volume") player.volume = value.toDouble();
+      if (flag == "--delay") player.delayMs = value.toInt();
       if (flag == "--log") player.logPath = value;
     } else {
       std::fprintf(stderr, "fake_mpris_player: unknown argument %s\n", qPrintable(flag));

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -64,14 +65,8 @@ MusicPlayerStatus StatusOf(const QString& busName, const QVariantMap& properties
   return status;
 }
 
-// The bus is joined off the calling thread: its greeting may never come. The state is shared so
-// that a join still under way outlives the players that started it.
-struct Joining {
-  std::mutex mutex;
-  std::condition_variable done;
-  bool finished = false;
-  bool connected = false;
-};
+// A round looks this often whether its answers came; the library offers no wait with a deadline.
+constexpr auto kLookEvery = std::chrono::microseconds(250);
 
 }  // namespace
 
@@ -110,22 +105,31 @@ struct SessionBusMusicPlayers::Impl {
   }
 
   ~Impl() {
+    // The questions still on their way go before the connection they were asked on.
+    listing.reset();
+    players.clear();
     if (joining != nullptr) QDBusConnection::disconnectFromBus(name);
+  }
+
+  void StartJoin() {
+    if (joining != nullptr) return;
+    joining = std::make_shared<Joining>();
+    std::thread([state = joining, target = QString::fromStdString(address), name = name] {
+      const QDBusConnection bus = QDBusConnection::connectToBus(target, name);
+      std::lock_guard lock(state->mutex);
+      state->finished = true;
+      state->connected = bus.isConnected();
+      if (state->connected)
+        for (const QDBusMessage& each : state->waiting) bus.send(each);
+      state->waiting.clear();
+      state->done.notify_all();
+    }).detach();
   }
 
   // True once the bus is joined; waits for the join at most the bound.
   bool Joined() {
     if (address.empty()) return false;
-    if (joining == nullptr) {
-      joining = std::make_shared<Joining>();
-      std::thread([state = joining, target = QString::fromStdString(address), name = name] {
-        const bool connected = QDBusConnection::connectToBus(target, name).isConnected();
-        std::lock_guard lock(state->mutex);
-        state->finished = true;
-        state->connected = connected;
-        state->done.notify_all();
-      }).detach();
-    }
+    StartJoin();
     std::unique_lock lock(joining->mutex);
     joining->done.wait_for(lock, std::chrono::milliseconds(boundMs), [this] { return joining->finished; });
     return joining->connected;
@@ -133,50 +137,83 @@ struct SessionBusMusicPlayers::Impl {
 
   QDBusConnection Bus() const { return QDBusConnection(name); }
 
-  std::optional<QStringList> ListNames() {
-    const QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                             "org.freedesktop.DBus", "ListNames");
-    QDBusPendingReply<QStringList> reply = Bus().asyncCall(call, boundMs);
-    reply.waitForFinished();
-    if (reply.isError()) return std::nullopt;
-    QStringList players;
-    for (const QString& each : reply.value())
-      if (each.startsWith(kPrefix)) players << each;
-    return players;
+  // An answer is still taken after the round that asked has moved on, up to kPlayerAnswerKeptMs.
+  QDBusPendingCall Ask(const QDBusMessage& call) const { return Bus().asyncCall(call, kPlayerAnswerKeptMs); }
+
+  // Asks a player for its state, unless its last question is still on its way.
+  void AskPlayer(const QString& player, std::vector<QDBusPendingCall>& asked) {
+    Known& known = players[player];
+    if (known.asking) return;
+    QDBusMessage call = QDBusMessage::createMethodCall(player, kObjectPath, kProperties, "GetAll");
+    call << QString(kPlayerInterface);
+    known.asking = Ask(call);
+    asked.push_back(*known.asking);
   }
 
-  // Players gone leave the order; new ones join it at the end.
-  void Follow(const QStringList& present) {
+  // Returns once every question is answered, or at the deadline; the rest stay on their way.
+  static void WaitFor(const std::vector<QDBusPendingCall>& asked, Clock::time_point deadline) {
+    const auto answered = [&] {
+      return std::all_of(asked.begin(), asked.end(), [](const QDBusPendingCall& each) { return each.isFinished(); });
+    };
+    while (!answered() && Clock::now() < deadline) std::this_thread::sleep_for(kLookEvery);
+  }
+
+  // The bus's list of names, once it came: players gone leave the order, new ones join it at the
+  // end and are asked. A failed list means no player can be reached.
+  void TakeNames(std::vector<QDBusPendingCall>& asked) {
+    if (!listing || !listing->isFinished()) return;
+    const QDBusPendingReply<QStringList> reply = *listing;
+    listing.reset();
+    QStringList present;
+    if (!reply.isError())
+      for (const QString& each : reply.value())
+        if (each.startsWith(kPrefix)) present << each;
     order.removeIf([&](const QString& known) { return !present.contains(known); });
+    std::erase_if(players, [&](const auto& known) { return !present.contains(known.first); });
     for (const QString& each : present)
       if (!order.contains(each)) order << each;
+    for (const QString& each : order) AskPlayer(each, asked);
   }
 
-  std::vector<MusicPlayerStatus> Round() {
-    const std::optional<QStringList> present = ListNames();
-    if (!present) return {};
-    Follow(*present);
-    // Every player is asked at once, so the round waits for the slowest within one bound.
-    std::vector<QDBusPendingCall> asked;
-    for (const QString& each : order) {
-      QDBusMessage call = QDBusMessage::createMethodCall(each, kObjectPath, kProperties, "GetAll");
-      call << QString(kPlayerInterface);
-      asked.push_back(Bus().asyncCall(call, boundMs));
+  // An answer that came replaces what was known of its player; a failed one (an error, or none
+  // within kPlayerAnswerKeptMs) leaves the player out until it answers again.
+  void TakeAnswers() {
+    for (auto& [player, known] : players) {
+      if (!known.asking || !known.asking->isFinished()) continue;
+      const QDBusPendingReply<QVariantMap> reply = *known.asking;
+      known.asking.reset();
+      known.status.reset();
+      if (!reply.isError()) known.status = StatusOf(player, reply.value());
     }
-    std::vector<MusicPlayerStatus> answered;
+  }
+
+  // The players known, those playing moved to the front.
+  std::vector<MusicPlayerStatus> Listed() {
     QStringList playing;
-    for (size_t i = 0; i < asked.size(); ++i) {
-      QDBusPendingReply<QVariantMap> reply = asked[i];
-      reply.waitForFinished();
-      if (reply.isError()) continue;
-      answered.push_back(StatusOf(order[static_cast<qsizetype>(i)], reply.value()));
-      if (answered.back().playbackStatus == "Playing") playing << order[static_cast<qsizetype>(i)];
-    }
+    for (const QString& each : order)
+      if (const auto& status = players[each].status; status && status->playbackStatus == "Playing") playing << each;
     for (auto it = playing.crbegin(); it != playing.crend(); ++it) order.move(order.indexOf(*it), 0);
-    std::stable_sort(answered.begin(), answered.end(), [this](const auto& a, const auto& b) {
-      return order.indexOf(QString::fromStdString(a.busName)) < order.indexOf(QString::fromStdString(b.busName));
-    });
-    return answered;
+    std::vector<MusicPlayerStatus> listed;
+    for (const QString& each : order)
+      if (const auto& status = players[each].status) listed.push_back(*status);
+    return listed;
+  }
+
+  // The list of names and every known player are asked at once, so the round waits within one
+  // bound; only this round's questions are waited for.
+  std::vector<MusicPlayerStatus> Round() {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(boundMs);
+    std::vector<QDBusPendingCall> asked;
+    const bool listingAsked = !listing;
+    if (listingAsked)
+      listing = Ask(QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                   "org.freedesktop.DBus", "ListNames"));
+    for (const QString& each : order) AskPlayer(each, asked);
+    if (listingAsked) WaitFor({*listing}, deadline);
+    TakeNames(asked);
+    WaitFor(asked, deadline);
+    TakeAnswers();
+    return Listed();
   }
 
   std::vector<MusicPlayerStatus> Players() {
@@ -189,17 +226,43 @@ struct SessionBusMusicPlayers::Impl {
   }
 
   void SendTo(const std::string& busName, QDBusMessage call) {
-    if (busName.rfind(kPrefix, 0) != 0 || !Joined()) return;
+    if (busName.rfind(kPrefix, 0) != 0 || address.empty()) return;
     call.setAutoStartService(false);
-    Bus().send(call);
+    StartJoin();
+    std::unique_lock lock(joining->mutex);
+    if (!joining->finished) {
+      joining->waiting.push_back(call);
+      return;
+    }
+    lock.unlock();
+    if (joining->connected) Bus().send(call);
   }
+
+  // The bus is joined off the calling thread: its greeting may never come. The state is shared so
+  // that a join still under way outlives the players that started it. Commands given meanwhile wait
+  // here and go out, in order, once the bus is joined.
+  struct Joining {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool connected = false;
+    std::vector<QDBusMessage> waiting;
+  };
+
+  // A player as the rounds found it: its last answer, and the question still on its way.
+  struct Known {
+    std::optional<MusicPlayerStatus> status;
+    std::optional<QDBusPendingCall> asking;
+  };
 
   std::string address;
   int boundMs;
   int reuseMs;
   QString name;
   std::shared_ptr<Joining> joining;
+  std::optional<QDBusPendingCall> listing;
   QStringList order;
+  std::map<QString, Known> players;
   std::vector<MusicPlayerStatus> last;
   std::optional<Clock::time_point> lastRound;
 };

@@ -8,13 +8,15 @@
 // The music players of the desktop session: every service on the session bus that offers the
 // common media-player remote interface (org.mpris.MediaPlayer2.*). A round lists them, most
 // recently active first (a player seen playing moves to the front; the rest keep the order in
-// which they were first seen), and reads each one's state, song and volume. Every answer that is
-// waited for is bounded (kPlayerCallBoundMs, the players of a round asked side by side), and a
-// player that does not answer in time is left out of that round; commands go out without waiting.
-// No bus, or no player, is simply an empty list.
+// which they were first seen), and reads each one's state, song and volume. A round waits for its
+// answers at most kPlayerCallBoundMs (everything asked side by side); an answer that comes later
+// is taken by a later round, and meanwhile the player is listed as it last answered. A player that
+// never answered, or gave no answer for kPlayerAnswerKeptMs, is left out. Commands go out without
+// waiting. No bus, or no player, is simply an empty list.
 namespace platform {
 
 inline constexpr int kPlayerCallBoundMs = 100;
+inline constexpr int kPlayerAnswerKeptMs = 5000;
 
 struct MusicPlayerStatus {
   std::string busName;         // e.g. "org.mpris.MediaPlayer2.vlc"
@@ -71,9 +73,9 @@ class FakeMusicPlayers : public MusicPlayers {
 const char* PlayerCommandName(PlayerCommand command);
 
 // The players on the bus at `busAddress` ("" for none). The bus is joined from a thread of its
-// own, waited for at most `boundMs`; until it is joined a round finds nothing. A round less than
-// `reuseMs` old (real time) is answered again without asking the bus, so the several readers of
-// one poll share it.
+// own, waited for at most `boundMs`; until it is joined a round finds nothing, and commands wait
+// to go out once it is. A round less than `reuseMs` old (real time) is answered again without
+// asking the bus, so the several readers of one poll share it.
 class SessionBusMusicPlayers : public MusicPlayers {
  public:
   explicit SessionBusMusicPlayers(std::string busAddress, int boundMs = kPlayerCallBoundMs, int reuseMs = 0);
