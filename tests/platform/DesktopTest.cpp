@@ -99,18 +99,26 @@ TEST(Desktop, FileAddressesEscapeEverythingButPlainCharactersAndReadBack) {
 }
 
 TEST(Desktop, NoKnownDesktopFailsEveryWallpaperCallWithItsReason) {
-  for (const char* name : {"", "MATE"}) {
-    SCOPED_TRACE(name);
-    const auto service = platform::MakeDesktopService(name);
+  const std::string supported = "; the supported desktops are GNOME, Cinnamon, Budgie, KDE Plasma and XFCE";
+  const struct {
+    const char* name;
+    std::string reason;
+  } cases[] = {
+      {"", "no desktop is named in XDG_CURRENT_DESKTOP" + supported},
+      {"MATE", "the desktop \"MATE\" named in XDG_CURRENT_DESKTOP is not supported" + supported},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto service = platform::MakeDesktopService(c.name);
     platform::ScopedDesktop installed(*service);
     std::string style = "0", path = "/old.bmp", reason;
     EXPECT_FALSE(platform::Wallpaper::Get(style, path, &reason));
     EXPECT_EQ(style, "-1");
     EXPECT_EQ(path, "");
-    EXPECT_NE(reason.find("XDG_CURRENT_DESKTOP"), std::string::npos) << reason;
+    EXPECT_EQ(reason, c.reason);
     reason.clear();
     EXPECT_FALSE(platform::Wallpaper::Set("0", "/new.bmp", &reason));
-    EXPECT_NE(reason.find("GNOME"), std::string::npos) << reason;
+    EXPECT_EQ(reason, c.reason);
   }
 }
 

@@ -613,6 +613,26 @@ TEST_F(QtToolkitTest, TheDisplaysFileDialogShowsFilterTextsAndMatchesPatternsWit
   EXPECT_EQ(offered, (std::vector<std::string>{"Comic.CBZ", "story.cbz"}));
 }
 
+// The type chosen in the list is the one given back, though the list shows the texts alone.
+TEST_F(QtToolkitTest, TheFileTypeChosenInTheSaveDialogIsGivenBack) {
+  const std::string folder = pmtest::FreshFolder("save-type");
+  AnswerNext<QFileDialog>([](QFileDialog& dialog) {
+    auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_NE(types, nullptr);
+    types->setCurrentIndex(1);
+    Q_EMIT types->activated(1);
+    dialog.findChild<QLineEdit*>("fileNameEdit")->setText("name");
+    QMetaObject::invokeMethod(&dialog, "accept");
+  });
+  tk::FileDialogRequest request;
+  request.filters = {{"cbz file", " *.cbz"}, {"cbr file", "*.cbr"}};
+  request.filterIndex = 1;
+  request.initialFolder = folder;
+  const tk::FileDialogResult chosen = tk::Dialogs().SaveFile(request);
+  ASSERT_TRUE(chosen.accepted);
+  EXPECT_EQ(chosen.filterIndex, 2);
+}
+
 // A timer may unload a window while a message box sits over it: the box is not deleted with the
 // window, and its answer still comes back.
 TEST_F(QtToolkitTest, AWindowUnloadedUnderItsMessageBoxLeavesTheBoxToBeAnswered) {

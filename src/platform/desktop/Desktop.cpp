@@ -51,10 +51,12 @@ std::unique_ptr<DesktopService> MakeDesktopService(const std::string& currentDes
     case DesktopKind::Unknown:
       break;
   }
-  const std::string named = currentDesktop.empty() ? "no desktop is named" : "the desktop \"" + currentDesktop + "\"";
+  const std::string named = currentDesktop.empty() ? "no desktop is named in XDG_CURRENT_DESKTOP"
+                                                    : "the desktop \"" + currentDesktop +
+                                                          "\" named in XDG_CURRENT_DESKTOP is not supported";
   return std::make_unique<desktop::NoDesktop>(named +
-                                              " is none of GNOME, Cinnamon, Budgie, KDE Plasma or XFCE "
-                                              "(XDG_CURRENT_DESKTOP)");
+                                              "; the supported desktops are GNOME, Cinnamon, Budgie, "
+                                              "KDE Plasma and XFCE");
 }
 
 namespace Wallpaper {

@@ -72,6 +72,15 @@ QString Patterns(const std::string& patterns) {
   return Q(patterns).replace(';', ' ');
 }
 
+// The dialog gives the chosen filter back as its whole text or, with the details hidden, as the
+// text it shows; 1-based, 0 when it is neither.
+int ChosenFilterIndex(const FileDialogRequest& request, const QStringList& filters, const QString& selected) {
+  for (qsizetype i = 0; i < filters.size(); ++i) {
+    if (selected == filters[i] || selected == Q(request.filters[i].first)) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
 FileDialogResult RunFileDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
   QFileDialog dialog(DialogParent(request.owner), Q(request.title), Q(request.initialFolder));
   dialog.setAcceptMode(mode);
@@ -93,7 +102,7 @@ FileDialogResult RunFileDialog(const FileDialogRequest& request, QFileDialog::Ac
   if (dialog.exec() != QDialog::Accepted) return result;
   result.accepted = true;
   for (const QString& file : dialog.selectedFiles()) result.files.push_back(S(file));
-  result.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  result.filterIndex = ChosenFilterIndex(request, filters, dialog.selectedNameFilter());
   return result;
 }
 
