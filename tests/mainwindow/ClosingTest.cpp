@@ -280,6 +280,9 @@ TEST_F(ClosingTest, WithoutADisplayTheClosingStepsThatNeedNoWindowRunOnce) {
     fs::create_directories(pdf);
     pmtest::WriteFile(pdf + "1.png", "page");
     modMainStart::PdfTempFolder = pdf;
+    // The comic manager's preview, open as the display goes.
+    const std::string preview = modManageFiles::CreateTempFolder("PMTEMPPREVIEW", false);
+    pmtest::WriteFile(preview + "cover.jpg", "cover");
     modMainStart::SessionComicsOpened = 1;
     OnDisk({{63, "4"}, {96, ""}, {97, ""}});
     stores.whileAsking = c.whileAsking ? mainwindow::EndWithoutDisplay : std::function<void()>();
@@ -296,6 +299,7 @@ TEST_F(ClosingTest, WithoutADisplayTheClosingStepsThatNeedNoWindowRunOnce) {
     EXPECT_EQ(file[63], c.mainWindow ? "5" : "4");
     EXPECT_FALSE(fs::exists(modMainStart::TempFolder));
     EXPECT_FALSE(fs::exists(pdf));
+    EXPECT_FALSE(fs::exists(preview));
     EXPECT_EQ(WorkFoldersNow(), std::vector<std::string>{});
     EXPECT_FALSE(modMainStart::TempFolderReady());
     if (form != nullptr) EXPECT_EQ(modEnqueueFromExplorer::ReadActiveWindowHandle(), 0);

@@ -48,6 +48,7 @@ void DeleteWorkFolders(const WorkFolders& folders, const std::string& systemTemp
   };
   deleteIfOurs(folders.pdf, false);
   deleteIfOurs(folders.videoFrames, false);
+  deleteIfOurs(folders.preview, false);
   for (const std::string& folder : folders.alternates) deleteIfOurs(folder, false);
   deleteIfOurs(folders.sevenZip, true);
 }

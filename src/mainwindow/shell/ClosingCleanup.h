@@ -14,19 +14,20 @@ namespace mainwindow {
 void CleanRunFolder(const std::string& folder, const std::string& runFolder);
 
 // The work folders of the PDF pages, the video frames and the unpacked 7z or tar archive, as the
-// globals name them ("" for none), and every folder this run made under both names the PDF pages
-// and the video frames alternate between ("PMTEMPPDF", "PMTEMPPDFb", "PMTEMPVIDEOINPUT",
-// "PMTEMPVIDEOINPUTb"; see AlternatingFoldersMade).
+// globals name them ("" for none), every folder this run made under both names the PDF pages and
+// the video frames alternate between ("PMTEMPPDF", "PMTEMPPDFb", "PMTEMPVIDEOINPUT",
+// "PMTEMPVIDEOINPUTb"; see AlternatingFoldersMade), and the comic manager's preview folder.
 struct WorkFolders {
   std::string pdf, videoFrames, sevenZip;
   std::vector<std::string> alternates;
+  std::string preview;
 };
 std::vector<std::string> AlternatingFoldersMade();
 
-// The PDF and video-frame folders, and the alternates, lose their files and go when no folder is
-// left in them, so neither name outlives the run. The 7z folder goes whole. A folder is deleted
-// only when it lies directly in `systemTemp` under a "PMTEMP" name and is not the run's own
-// `runFolder`.
+// The PDF, video-frame and preview folders, and the alternates, lose their files and go when no
+// folder is left in them, so none of these names outlives the run. The 7z folder goes whole. A
+// folder is deleted only when it lies directly in `systemTemp` under a "PMTEMP" name and is not
+// the run's own `runFolder`.
 void DeleteWorkFolders(const WorkFolders& folders, const std::string& systemTemp, const std::string& runFolder);
 
 }  // namespace mainwindow

@@ -80,8 +80,10 @@ void CleanRunFolder() {
 }
 
 void DeleteWorkFolders() {
+  // The manager's window may still be open (the display gone): its unload would delete the preview.
   mainwindow::DeleteWorkFolders({modMainStart::PdfTempFolder, modMainStart::VideoFramesFolder,
-                                 modUn7Zip::Temp7ZipFolder, mainwindow::AlternatingFoldersMade()},
+                                 modUn7Zip::Temp7ZipFolder, mainwindow::AlternatingFoldersMade(),
+                                 modManageFiles::MadeTempFolder("PMTEMPPREVIEW")},
                                 modManageFiles::GetSystemTempFolder(), modMainStart::TempFolder);
 }
 
