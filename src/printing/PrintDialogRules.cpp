@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "core/ConfigAccess.h"
 #include "core/modMainStart.h"
 #include "platform/toolkit/KeyCodes.h"
+#include "printing/modPrint.h"
 
 namespace modPrint {
 namespace {
@@ -98,6 +100,26 @@ int32_t FilteredPage(int32_t page, int32_t from, int32_t to, bool pairs, bool od
   }
   if (forwardFits) return page + step;
   return backFits ? page - step : page;
+}
+
+int32_t PlannedFilteredPage(SheetPlan& plan, int32_t page, bool oddOnly, bool evenOnly) {
+  const std::optional<size_t> index = plan.IndexOf(page);
+  if (!index) return page;
+  if (PassesFilter(static_cast<int32_t>(*index) + 1, evenOnly, oddOnly)) return plan.At(*index)->first;
+  const std::optional<Sheet> before = *index > 0 ? plan.At(*index - 1) : std::nullopt;
+  const std::optional<Sheet> after = plan.At(*index + 1);
+  const std::optional<Sheet>& tried = evenOnly ? before : after;
+  const std::optional<Sheet>& other = evenOnly ? after : before;
+  if (tried) return tried->first;
+  return other ? other->first : plan.At(*index)->first;
+}
+
+int32_t PlannedArrowPage(SheetPlan& plan, int32_t page, bool filtered, bool next) {
+  const std::optional<size_t> index = plan.IndexOf(page);
+  const size_t step = filtered ? 2 : 1;
+  if (!index || (!next && *index < step)) return -1;
+  const std::optional<Sheet> sheet = plan.At(next ? *index + step : *index - step);
+  return sheet ? sheet->first : -1;
 }
 
 int32_t RangeArrowPage(int32_t page, bool twoPages, bool pairs, bool filtered, bool next) {

@@ -7,6 +7,8 @@
 // how its preview finds the range, the page and the place of the sheet in its frame.
 namespace modPrint {
 
+class SheetPlan;
+
 // The whole number a box's text begins with, after blanks ("" and text without digits: 0).
 int32_t BoxNumber(const std::string& text);
 
@@ -50,6 +52,11 @@ int32_t FilteredPage(int32_t page, int32_t from, int32_t to, bool pairs, bool od
 int32_t RangeArrowPage(int32_t page, bool twoPages, bool pairs, bool filtered, bool next);
 // The same in a typed list, by index: -1 when the arrow leads nowhere.
 int32_t ListArrowIndex(int32_t index, int32_t lastIndex, bool pairs, bool next);
+
+// The same two rules on the sheets of a plan, where the view pairs the pages: the sheet of
+// `page` or its neighbour that prints; the first page of the sheet an arrow leads to, -1 for none.
+int32_t PlannedFilteredPage(SheetPlan& plan, int32_t page, bool oddOnly, bool evenOnly);
+int32_t PlannedArrowPage(SheetPlan& plan, int32_t page, bool filtered, bool next);
 
 // Which arrows can move from the sheet shown.
 struct Arrows {

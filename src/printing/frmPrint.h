@@ -1,15 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/toolkit/Toolkit.h"
-
-namespace modPrint {
-struct PrintDialogState;
-struct Sheet;
-}  // namespace modPrint
+#include "printing/PrintDialogRules.h"
+#include "printing/modPrint.h"
 
 // The print dialog: the printer and its settings, the pages (the page or pair on screen, all, a
 // range, or a typed list in its order), odd or even only, pairs as the view shows them, copies,
@@ -116,6 +115,10 @@ class frmPrint : public tk::Form {
   // and the arrows set for it.
   modPrint::Sheet ShowSheetPages();
   bool FindRangePage(bool pairs);
+  // The sheets of the previewed range where the view pairs its pages itself (spread detection);
+  // null where the sheet rule decides. Kept while the range and the pairing stay.
+  modPrint::SheetPlan* ViewPlan(bool pairs);
+  modPrint::PageRange OnScreenPages(bool pairs);
   bool FindListPage();
   int32_t LastListIndex();
   bool PaintSheet(tk::PictureBox& composed, double sheetWidth, double sheetHeight);
@@ -151,4 +154,6 @@ class frmPrint : public tk::Form {
   std::vector<int32_t> m_aiListPages;
   int32_t m_iListIndex = 0;
   bool m_bDrawingPreview = false;
+  std::optional<modPrint::SheetPlan> m_viewPlan;
+  std::tuple<int32_t, int32_t, std::string> m_viewPlanRange;
 };

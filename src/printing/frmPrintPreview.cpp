@@ -1,6 +1,9 @@
 // The print dialog's preview: one sheet at a time as it will print, by the print loop's sheet and
 // placement rules, fitted into its frame, with arrows through the sheets of the range.
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <tuple>
 #include <utility>
 
 #include "core/modMainStartState.h"
@@ -69,7 +72,7 @@ bool frmPrint::FindRangePage(bool pairs) {
   modPrint::PageRange range;
   switch (m_iRangeMode) {
     case kOnScreen:
-      range = modPrint::OnScreenRange(modMainStart::CurrentPage[0], pageCount, pairs, modPrint::PrintPairingMode);
+      range = OnScreenPages(pairs);
       break;
     case kAllPages:
       range = {1, pageCount};
@@ -87,10 +90,34 @@ bool frmPrint::FindRangePage(bool pairs) {
   int32_t page = m_iPreviewPage;
   if (page == 0 || page < m_iPreviewFrom) page = m_iPreviewFrom;
   if (page > m_iPreviewTo) page = m_iPreviewTo;
-  m_iPreviewPage = modPrint::ToInt16(modPrint::FilteredPage(page, m_iPreviewFrom, m_iPreviewTo, pairs,
-                                                            chkSoloImpares.Value() == tk::vbChecked,
-                                                            chkSoloPares.Value() == tk::vbChecked));
+  const bool oddOnly = chkSoloImpares.Value() == tk::vbChecked, evenOnly = chkSoloPares.Value() == tk::vbChecked;
+  modPrint::SheetPlan* plan = ViewPlan(pairs);
+  m_iPreviewPage = modPrint::ToInt16(plan != nullptr ? modPrint::PlannedFilteredPage(*plan, page, oddOnly, evenOnly)
+                                                     : modPrint::FilteredPage(page, m_iPreviewFrom, m_iPreviewTo,
+                                                                              pairs, oddOnly, evenOnly));
   return true;
+}
+
+// Where the view pairs the pages itself, the pages on screen are what it shows; else the pairing
+// gives the partner of the first.
+modPrint::PageRange frmPrint::OnScreenPages(bool pairs) {
+  const int16_t first = modMainStart::CurrentPage[0], second = modMainStart::CurrentPage[1];
+  if (pairs && modPrint::CurrentViewPairs(modPrint::PrintPairingMode))
+    return {first, second >= 1 ? static_cast<int32_t>(second) : first};
+  return modPrint::OnScreenRange(first, modMainStart::FileList().ListCount(), pairs, modPrint::PrintPairingMode);
+}
+
+modPrint::SheetPlan* frmPrint::ViewPlan(bool pairs) {
+  if (!pairs || m_iRangeMode == kTypedList) return nullptr;
+  const auto range = std::make_tuple<int32_t, int32_t, std::string>(m_iPreviewFrom, m_iPreviewTo,
+                                                                    std::string(modPrint::PrintPairingMode));
+  if (!m_viewPlan || m_viewPlanRange != range) {
+    modPrint::ViewPairs viewPairs = modPrint::CurrentViewPairs(modPrint::PrintPairingMode);
+    if (!viewPairs) return nullptr;
+    m_viewPlan.emplace(m_iPreviewFrom, m_iPreviewTo, modPrint::PrintPairingMode, std::move(viewPairs));
+    m_viewPlanRange = range;
+  }
+  return &*m_viewPlan;
 }
 
 // The list is read again from its box; the page shown stays when the list still holds it.
@@ -157,8 +184,11 @@ modPrint::Sheet frmPrint::ShowSheetPages() {
     arrows = modPrint::ListArrows(m_iListIndex, last, positions.second != 0);
   } else {
     if (pairs) {
+      modPrint::SheetPlan* plan = ViewPlan(pairs);
+      const std::optional<size_t> index = plan != nullptr ? plan->IndexOf(m_iPreviewPage) : std::nullopt;
       const modPrint::Sheet sheet =
-          modPrint::SheetFor(m_iPreviewPage, m_iPreviewFrom, m_iPreviewTo, modPrint::PrintPairingMode);
+          index ? *plan->At(*index)
+                : modPrint::SheetFor(m_iPreviewPage, m_iPreviewFrom, m_iPreviewTo, modPrint::PrintPairingMode);
       m_iPreviewPage = modPrint::ToInt16(sheet.first);
       if (sheet.second != 0) m_iPreviewPage2 = modPrint::ToInt16(sheet.second);
     }
@@ -219,7 +249,10 @@ void frmPrint::ArrowClicked(bool next) {
     if (index < 0) return;
     m_iListIndex = index;
   } else {
-    const int32_t page = modPrint::RangeArrowPage(m_iPreviewPage, m_iPreviewPage2 > 0, pairs, FilterTicked(), next);
+    modPrint::SheetPlan* plan = ViewPlan(pairs);
+    const int32_t page = plan != nullptr
+                             ? modPrint::PlannedArrowPage(*plan, m_iPreviewPage, FilterTicked(), next)
+                             : modPrint::RangeArrowPage(m_iPreviewPage, m_iPreviewPage2 > 0, pairs, FilterTicked(), next);
     if (page < m_iPreviewFrom || page > m_iPreviewTo) return;
     m_iPreviewPage = modPrint::ToInt16(page);
   }

@@ -12,6 +12,7 @@
 #include "viewer/PageWindow.h"
 #include "viewer/ViewSettings.h"
 #include "viewer/modComposePages.h"
+#include "viewer/modDoublePages.h"
 
 namespace modPrint {
 namespace {
@@ -50,8 +51,12 @@ class PrintRun {
     printer_.SetCopies(std::max(job_.copies, 1));  // an unchecked "0" in the dialog is one copy
     printer_.SetOrientation(job_.portrait ? platform::printing::kPortrait : platform::printing::kLandscape);
     const bool doublePages = job_.useDouble && viewer::CurrentViewSettings().doublePage;
-    for (const PrintStep& step :
-         PlanPrintJob(job_.from, job_.to, job_.evenOnly, job_.oddOnly, doublePages, PrintPairingMode)) {
+    // A typed list pairs its own entries; the view's list is paired as the view pairs it.
+    const bool viewsList = &pages_ == &tk::FormOf<frmResources>().ListFilesToLoad;
+    PrintSteps steps(job_.from, job_.to, job_.evenOnly, job_.oddOnly, doublePages, PrintPairingMode,
+                     doublePages && viewsList ? CurrentViewPairs(PrintPairingMode) : ViewPairs());
+    while (const std::optional<PrintStep> next = steps.Next()) {
+      const PrintStep& step = *next;
       if (!step.printed) {
         Report(step.position, lastName_);
         continue;
@@ -144,6 +149,15 @@ class PrintRun {
 };
 
 }  // namespace
+
+ViewPairs CurrentViewPairs(const std::string& pairing) {
+  viewer::ForwardPairs pairs = viewer::ForwardPairsOfView(pairing, viewer::CurrentViewSettings());
+  if (!pairs) return {};
+  return [pairs = std::move(pairs)](int32_t askedPage) {
+    const viewer::PagePair pair = pairs(static_cast<int16_t>(askedPage));
+    return Sheet{pair.first, std::max<int32_t>(pair.second, 0)};
+  };
+}
 
 bool LoadSheetPage(tk::PictureBox& slot, tk::ListBox& pages, int32_t position) {
   return position >= 1 && position <= pages.ListCount() &&

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,32 @@ Sheet SheetFor(int32_t page, int32_t from, int32_t to, const std::string& pairin
 // odd-only even p.
 bool PassesFilter(int32_t position, bool evenOnly, bool oddOnly);
 
+// The view's pair for the next page of a walk forward (second 0: the page alone), where the view
+// shows some pages alone (its spread detection); empty where the pairing alone decides.
+using ViewPairs = std::function<Sheet(int32_t askedPage)>;
+// The view's pairs for its own page list, printed with `pairing`.
+ViewPairs CurrentViewPairs(const std::string& pairing);
+
+// The sheets of the range from..to in order, planned forward only as far as they are asked for:
+// by the view's pairs when given, else by the sheet rule. A partner outside the range or on an
+// earlier sheet leaves a page alone, so every page of the range is on exactly one sheet.
+class SheetPlan {
+ public:
+  SheetPlan(int32_t from, int32_t to, std::string pairing, ViewPairs viewPairs = {});
+  // Sheet `index` (0 the first); none past the last.
+  std::optional<Sheet> At(size_t index);
+  // The index of the sheet that holds `page`; none outside the range.
+  std::optional<size_t> IndexOf(int32_t page);
+
+ private:
+  bool PlanOneMore();
+
+  int32_t from_, to_;
+  std::string pairing_;
+  ViewPairs viewPairs_;
+  std::vector<Sheet> sheets_;
+};
+
 // One step of a job: the position counter (pages, or sheets when printing pairs), the sheet it
 // stands for and whether the filter lets it print.
 struct PrintStep {
@@ -44,9 +72,23 @@ struct PrintStep {
   bool printed = false;
   bool operator==(const PrintStep&) const = default;
 };
-// The steps of the range from..to in order; every position of the range belongs to one step.
+// The steps of the range from..to one after another, each planned when it is reached; every
+// position of the range belongs to one step.
+class PrintSteps {
+ public:
+  PrintSteps(int32_t from, int32_t to, bool evenOnly, bool oddOnly, bool doublePages, const std::string& pairing,
+             ViewPairs viewPairs = {});
+  std::optional<PrintStep> Next();
+
+ private:
+  SheetPlan plan_;
+  int32_t from_, to_;
+  bool evenOnly_, oddOnly_, doublePages_;
+  int32_t position_ = 0;
+};
+// All the steps at once.
 std::vector<PrintStep> PlanPrintJob(int32_t from, int32_t to, bool evenOnly, bool oddOnly, bool doublePages,
-                                    const std::string& pairing);
+                                    const std::string& pairing, const ViewPairs& viewPairs = {});
 
 // --- The placement rule ---
 

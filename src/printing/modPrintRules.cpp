@@ -1,6 +1,7 @@
 #include "printing/modPrint.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/ConfigAccess.h"
 
@@ -36,16 +37,65 @@ bool PassesFilter(int32_t position, bool evenOnly, bool oddOnly) {
   return position % 2 == 1 ? !evenOnly : !oddOnly;
 }
 
-std::vector<PrintStep> PlanPrintJob(int32_t from, int32_t to, bool evenOnly, bool oddOnly, bool doublePages,
-                                    const std::string& pairing) {
-  std::vector<PrintStep> steps;
-  int32_t position = 0;
-  for (int32_t page = from; page <= to; ++page) {
-    ++position;
-    const Sheet sheet = doublePages ? SheetFor(page, from, to, pairing) : Sheet{page, 0};
-    page = std::max(page, sheet.second);  // past the pair's second page
-    steps.push_back({position, sheet, PassesFilter(position, evenOnly, oddOnly)});
+SheetPlan::SheetPlan(int32_t from, int32_t to, std::string pairing, ViewPairs viewPairs)
+    : from_(from), to_(to), pairing_(std::move(pairing)), viewPairs_(std::move(viewPairs)) {}
+
+std::optional<Sheet> SheetPlan::At(size_t index) {
+  while (sheets_.size() <= index) {
+    if (!PlanOneMore()) return std::nullopt;
   }
+  return sheets_[index];
+}
+
+std::optional<size_t> SheetPlan::IndexOf(int32_t page) {
+  if (page < from_ || page > to_) return std::nullopt;
+  for (size_t index = 0;; ++index) {
+    const std::optional<Sheet> sheet = At(index);
+    if (!sheet) return std::nullopt;
+    if (std::max(sheet->first, sheet->second) >= page) return index;
+  }
+}
+
+bool SheetPlan::PlanOneMore() {
+  const int32_t page = sheets_.empty() ? from_ : std::max(sheets_.back().first, sheets_.back().second) + 1;
+  if (page > to_) return false;
+  if (!viewPairs_) {
+    sheets_.push_back(SheetFor(page, from_, to_, pairing_));
+    return true;
+  }
+  Sheet sheet = viewPairs_(page);
+  if (sheet.first != page) sheet = {page, 0};
+  if (sheet.second > to_) sheet.second = 0;
+  sheets_.push_back(sheet);
+  return true;
+}
+
+PrintSteps::PrintSteps(int32_t from, int32_t to, bool evenOnly, bool oddOnly, bool doublePages,
+                       const std::string& pairing, ViewPairs viewPairs)
+    : plan_(from, to, pairing, std::move(viewPairs)),
+      from_(from),
+      to_(to),
+      evenOnly_(evenOnly),
+      oddOnly_(oddOnly),
+      doublePages_(doublePages) {}
+
+std::optional<PrintStep> PrintSteps::Next() {
+  const auto index = static_cast<size_t>(position_);
+  std::optional<Sheet> sheet;
+  if (doublePages_)
+    sheet = plan_.At(index);
+  else if (from_ + position_ <= to_)
+    sheet = Sheet{from_ + position_, 0};
+  if (!sheet) return std::nullopt;
+  ++position_;
+  return PrintStep{position_, *sheet, PassesFilter(position_, evenOnly_, oddOnly_)};
+}
+
+std::vector<PrintStep> PlanPrintJob(int32_t from, int32_t to, bool evenOnly, bool oddOnly, bool doublePages,
+                                    const std::string& pairing, const ViewPairs& viewPairs) {
+  std::vector<PrintStep> steps;
+  PrintSteps planned(from, to, evenOnly, oddOnly, doublePages, pairing, viewPairs);
+  while (const std::optional<PrintStep> step = planned.Next()) steps.push_back(*step);
   return steps;
 }
 

@@ -2,6 +2,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
 
 #include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
@@ -113,7 +117,57 @@ class HourglassPointers {
   int mainPointer_ = 0, pagePointer_ = 0;
 };
 
+// The view's pairing walked forward on copies of its state; page ratios are loaded once each.
+class ForwardPairing {
+ public:
+  ForwardPairing(std::string parity, int32_t pageCount, std::set<int16_t> spreads, bool vertical)
+      : parity_(std::move(parity)), pageCount_(pageCount), spreads_(std::move(spreads)), vertical_(vertical) {}
+
+  PagePair operator()(int16_t askedPage) {
+    PairingState state{true, parity_, pageCount_, 0};
+    state.spreadsBefore = static_cast<int32_t>(std::distance(spreads_.begin(), spreads_.lower_bound(askedPage)));
+    const SpreadDecision decision =
+        DecideSpread(askedPage, PairFor(askedPage, state), SinglePageRatio, vertical_,
+                     [this](int16_t page) { return Ratio(page); });
+    if (decision.flipParity) parity_ = FlippedParity(parity_);
+    if (decision.markedPage != -1) spreads_.insert(decision.markedPage);
+    return decision.pair;
+  }
+
+ private:
+  std::optional<double> Ratio(int16_t page) {
+    // Nothing learned: no page is a spread, and none need be loaded to know it.
+    if (SinglePageRatio == 0) return std::nullopt;
+    const auto known = ratios_.find(page);
+    if (known != ratios_.end()) return known->second;
+    return ratios_[page] = ThumbnailRatio(page);
+  }
+
+  std::string parity_;
+  int32_t pageCount_;
+  std::set<int16_t> spreads_;
+  bool vertical_;
+  std::map<int16_t, std::optional<double>> ratios_;
+};
+
+// The list positions of the pages the view marked as spreads.
+std::set<int16_t> MarkedSpreads() {
+  const modMainStart::IFileList& list = modMainStart::FileList();
+  std::set<int16_t> spreads;
+  for (int32_t i = 0; i < list.ListCount(); ++i) {
+    if (modMainStart::SinglePageMarks.count(list.List(i)) > 0) spreads.insert(static_cast<int16_t>(i + 1));
+  }
+  return spreads;
+}
+
 }  // namespace
+
+ForwardPairs ForwardPairsOfView(const std::string& parity, const ViewSettings& settings) {
+  if (!SpreadDetectionOn()) return {};
+  auto pairing = std::make_shared<ForwardPairing>(parity, modMainStart::FileList().ListCount(), MarkedSpreads(),
+                                                  settings.stackedPairs);
+  return [pairing](int16_t askedPage) { return (*pairing)(askedPage); };
+}
 
 std::string FlippedParity(const std::string& parity) {
   return cfg::IsChoice(parity, 1) ? "0" : "1";

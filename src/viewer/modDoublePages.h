@@ -30,6 +30,13 @@ PagePair PairForPage(int16_t askedPage, const ViewSettings& settings);
 // With spread detection on and a pair planned: a page that is itself a spread shows alone.
 void ApplySpreadTest(int16_t askedPage, PagePair& pair, const ViewSettings& settings);
 
+// The pairs the view shows paging forward from any page, as it stands: `parity`, the spreads it
+// marked, and a page whose thumbnail is a spread shown alone with the pages after it paired anew.
+// The view's own pairing and marks stay as they are. Empty while spread detection is off: the
+// pairing alone decides then. For a walk forward: each page asked for once, in order.
+using ForwardPairs = std::function<PagePair(int16_t askedPage)>;
+ForwardPairs ForwardPairsOfView(const std::string& parity, const ViewSettings& settings);
+
 // --- The learned single-page ratio ---
 // Width / height of a single page (height / width when pairs were stacked while learning); 0 when
 // nothing was learned, which turns spread detection off.

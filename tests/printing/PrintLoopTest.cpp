@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "PrintFixture.h"
+#include "core/ConfigSlotNames.h"
+#include "core/modMainStartState.h"
 #include "platform/toolkit/Dialogs.h"
 #include "printing/modPrint.h"
 #include "ui/frmResources.h"
+#include "viewer/modDoublePages.h"
 
 namespace {
 
@@ -108,6 +111,22 @@ TEST_F(PrintLoopTest, TheViewAndMissingPagesDecideWhatEachSheetHolds) {
     EXPECT_EQ(progress.calls.back(), "end 0");
     EXPECT_TRUE(SlotsEmpty());
   }
+}
+
+// With spread detection on, a sheet holds what the view shows: a spread alone, a page whose
+// partner is a spread alone, and the pages after a spread paired anew.
+TEST_F(PrintLoopTest, PagesTheViewShowsAloneArePrintedAlone) {
+  modMainStart::AppConfig.Slot(cfg::kSpreadDetectionSlot) = "1";
+  viewer::SinglePageRatio = 100.0 / 150;
+  ListPages({1, 2, 3, 4, 5, 6, 7, 8});
+  for (int spread : {3, 7}) pages.pages["Scans/" + printtest::PageName(spread)].width = 200;
+  view.on = true;
+  modPrint::PrintJob job = Job(1, 8);
+  job.useDouble = true;
+  Print(job);
+  EXPECT_EQ(PaintedSheets(), (std::vector<std::string>{"c1|c2", "c3", "c4|c5", "c6", "c7", "c8"}));
+  EXPECT_EQ(progress.calls.back(), "end 0");
+  viewer::ResetDoublePageState();
 }
 
 TEST_F(PrintLoopTest, CancelAbortsTheDocumentBeforeTheNextSheet) {

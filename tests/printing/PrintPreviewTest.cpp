@@ -11,10 +11,12 @@
 
 #include "PrintDialogFixture.h"
 #include "containers/jobs/modProcessProgress.h"
+#include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Forms.h"
 #include "printing/modPrint.h"
 #include "ui/frmResources.h"
+#include "viewer/modDoublePages.h"
 
 namespace {
 
@@ -209,6 +211,44 @@ TEST_F(PrintDialogTest, TheArrowsStepThroughTheSheetsOfTheRange) {
       dialog.cmdCancelar.SetValue(true);
     });
   }
+}
+
+// With spread detection on, the preview shows the sheets the print makes of the view's pairs: a
+// spread alone, a page whose partner is a spread alone, the pages after a spread paired anew.
+TEST_F(PrintDialogTest, ThePreviewShowsPagesTheViewShowsAloneAlone) {
+  modMainStart::AppConfig.Slot(cfg::kSpreadDetectionSlot) = "1";
+  viewer::SinglePageRatio = 100.0 / 150;
+  for (int spread : {3, 7}) pages.pages["Scans/" + printtest::PageName(spread)].width = 200;
+  view.on = true;
+  Open([](frmPrint& dialog) {
+    ChooseRange(dialog, "1", "9");
+    std::vector<std::string> shown{dialog.txtPagina.Text()};
+    while (dialog.cmdSig.Enabled()) {
+      dialog.cmdSig.SetValue(true);
+      shown.push_back(dialog.txtPagina.Text());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"1-2", "3", "4-5", "6", "7", "8-9"}));
+    dialog.cmdAnt.SetValue(true);
+    EXPECT_EQ(dialog.txtPagina.Text(), "7");
+    // Odd sheets only: the second sheet, page 3, moves on to the third.
+    dialog.cmdAnt.SetValue(true);
+    dialog.cmdAnt.SetValue(true);
+    dialog.cmdAnt.SetValue(true);
+    EXPECT_EQ(dialog.txtPagina.Text(), "3");
+    dialog.chkSoloImpares.SetValue(tk::vbChecked);
+    EXPECT_EQ(dialog.txtPagina.Text(), "4-5");
+    dialog.cmdSig.SetValue(true);
+    EXPECT_EQ(dialog.txtPagina.Text(), "7");
+    dialog.cmdCancelar.SetValue(true);
+  });
+  // The spread on screen alone is the page on screen.
+  modMainStart::CurrentPage = {3, -1};
+  Open([](frmPrint& dialog) {
+    dialog.Option1.SetValue(true);
+    EXPECT_EQ(dialog.txtPagina.Text(), "3");
+    dialog.cmdCancelar.SetValue(true);
+  });
+  viewer::ResetDoublePageState();
 }
 
 // A typed list pairs each entry with the next, whatever their numbers.
