@@ -198,6 +198,7 @@ void frmPrint::Form_Load() {
     Uploadlanguage();
     SetTopmost(core::CurrentCoreHooks().IsAlwaysOnTopChecked());
     m_iPreviewPage = 0;
+    m_viewPlan.reset();  // the view may have paired its pages anew since
     LoadChoices();
     const bool doubleView = viewer::CurrentViewSettings().doublePage;
     chkUseDouble.SetEnabled(doubleView);
