@@ -92,9 +92,9 @@ bool frmPrint::FindRangePage(bool pairs) {
   if (page > m_iPreviewTo) page = m_iPreviewTo;
   const bool oddOnly = chkSoloImpares.Value() == tk::vbChecked, evenOnly = chkSoloPares.Value() == tk::vbChecked;
   modPrint::SheetPlan* plan = ViewPlan(pairs);
-  m_iPreviewPage = modPrint::ToInt16(plan != nullptr ? modPrint::PlannedFilteredPage(*plan, page, oddOnly, evenOnly)
-                                                     : modPrint::FilteredPage(page, m_iPreviewFrom, m_iPreviewTo,
-                                                                              pairs, oddOnly, evenOnly));
+  m_iPreviewPage = modPrint::ToInt16(
+      plan != nullptr ? modPrint::PlannedFilteredPage(*plan, page, oddOnly, evenOnly)
+                      : modPrint::FilteredPage(page, m_iPreviewFrom, m_iPreviewTo, pairs, oddOnly, evenOnly));
   return true;
 }
 
@@ -250,9 +250,9 @@ void frmPrint::ArrowClicked(bool next) {
     m_iListIndex = index;
   } else {
     modPrint::SheetPlan* plan = ViewPlan(pairs);
-    const int32_t page = plan != nullptr
-                             ? modPrint::PlannedArrowPage(*plan, m_iPreviewPage, FilterTicked(), next)
-                             : modPrint::RangeArrowPage(m_iPreviewPage, m_iPreviewPage2 > 0, pairs, FilterTicked(), next);
+    const int32_t page =
+        plan != nullptr ? modPrint::PlannedArrowPage(*plan, m_iPreviewPage, FilterTicked(), next)
+                        : modPrint::RangeArrowPage(m_iPreviewPage, m_iPreviewPage2 > 0, pairs, FilterTicked(), next);
     if (page < m_iPreviewFrom || page > m_iPreviewTo) return;
     m_iPreviewPage = modPrint::ToInt16(page);
   }

@@ -126,9 +126,8 @@ class ForwardPairing {
   PagePair operator()(int16_t askedPage) {
     PairingState state{true, parity_, pageCount_, 0};
     state.spreadsBefore = static_cast<int32_t>(std::distance(spreads_.begin(), spreads_.lower_bound(askedPage)));
-    const SpreadDecision decision =
-        DecideSpread(askedPage, PairFor(askedPage, state), SinglePageRatio, vertical_,
-                     [this](int16_t page) { return Ratio(page); });
+    const SpreadDecision decision = DecideSpread(askedPage, PairFor(askedPage, state), SinglePageRatio, vertical_,
+                                                 [this](int16_t page) { return Ratio(page); });
     if (decision.flipParity) parity_ = FlippedParity(parity_);
     if (decision.markedPage != -1) spreads_.insert(decision.markedPage);
     return decision.pair;

@@ -81,10 +81,10 @@ void CleanRunFolder() {
 
 void DeleteWorkFolders() {
   // The manager's window may still be open (the display gone): its unload would delete the preview.
-  mainwindow::DeleteWorkFolders({modMainStart::PdfTempFolder, modMainStart::VideoFramesFolder,
-                                 modUn7Zip::Temp7ZipFolder, mainwindow::AlternatingFoldersMade(),
-                                 modManageFiles::MadeTempFolder("PMTEMPPREVIEW")},
-                                modManageFiles::GetSystemTempFolder(), modMainStart::TempFolder);
+  mainwindow::DeleteWorkFolders(
+      {modMainStart::PdfTempFolder, modMainStart::VideoFramesFolder, modUn7Zip::Temp7ZipFolder,
+       mainwindow::AlternatingFoldersMade(), modManageFiles::MadeTempFolder("PMTEMPPREVIEW")},
+      modManageFiles::GetSystemTempFolder(), modMainStart::TempFolder);
 }
 
 // The running program's own file (the program folder may be set elsewhere), without arguments

@@ -51,9 +51,9 @@ std::unique_ptr<DesktopService> MakeDesktopService(const std::string& currentDes
     case DesktopKind::Unknown:
       break;
   }
-  const std::string named = currentDesktop.empty() ? "no desktop is named in XDG_CURRENT_DESKTOP"
-                                                    : "the desktop \"" + currentDesktop +
-                                                          "\" named in XDG_CURRENT_DESKTOP is not supported";
+  const std::string named =
+      currentDesktop.empty() ? "no desktop is named in XDG_CURRENT_DESKTOP"
+                             : "the desktop \"" + currentDesktop + "\" named in XDG_CURRENT_DESKTOP is not supported";
   return std::make_unique<desktop::NoDesktop>(named +
                                               "; the supported desktops are GNOME, Cinnamon, Budgie, "
                                               "KDE Plasma and XFCE");
