@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "containers/modArchiveNames.h"
+#include "platform/Folders.h"
 #include "platform/archivers/RarArchive.h"
 
 namespace containers {
@@ -40,18 +41,13 @@ std::list<std::string>& Uses() {
 
 uint64_t refused = 0;
 
-std::string WithoutSlash(std::string folder) {
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder;
-}
-
 // Markers, claims and files still being written never make room.
 bool MayMakeRoom(const fs::path& path, const std::string& ledger) {
   const std::string name = path.filename().string();
   if (platform::IsClaimName(name) || modArchiveNames::IsTemporaryFileName(name) ||
       name.find(platform::rar::kPartMarker) != std::string::npos)
     return false;
-  const bool top = WithoutSlash(path.parent_path().string()) == ledger;
+  const bool top = platform::WithoutTrailingSlashes(path.parent_path().string()) == ledger;
   return !(top && (name == "cancel" || name == "end" || name == kBudgetFileName));
 }
 
@@ -89,15 +85,15 @@ void UseWorkFolder(const std::string& archive, const std::string& ledger, const 
   std::erase_if(Registry(), [&](const Registered& each) { return each.archive == archive; });
   platform::DiskBudget budget;
   budget.budgetBytes = budgetBytes > 0 ? budgetBytes : ArchiveBudget(archive);
-  budget.ledger = WithoutSlash(ledger);
+  budget.ledger = platform::WithoutTrailingSlashes(ledger);
   for (const std::string& other : others) {
-    if (!other.empty()) budget.others.push_back(WithoutSlash(other));
+    if (!other.empty()) budget.others.push_back(platform::WithoutTrailingSlashes(other));
   }
   Registry().push_back({archive, std::move(budget), makesRoom});
 }
 
 void ForgetWorkFolder(const std::string& ledger) {
-  const std::string folder = WithoutSlash(ledger);
+  const std::string folder = platform::WithoutTrailingSlashes(ledger);
   std::erase_if(Registry(), [&](const Registered& each) { return each.budget.ledger == folder; });
 }
 
@@ -105,19 +101,20 @@ platform::DiskBudget BudgetOf(const std::string& archive, const std::string& fol
   if (const Registered* registered = Find(archive)) return registered->budget;
   platform::DiskBudget budget;
   budget.budgetBytes = ArchiveBudget(archive);
-  budget.ledger = WithoutSlash(folder);
+  budget.ledger = platform::WithoutTrailingSlashes(folder);
   return budget;
 }
 
 bool WriteBudgetFile(const std::string& folder, const platform::DiskBudget& budget) {
-  std::ofstream file(WithoutSlash(folder) + "/" + kBudgetFileName, std::ios::binary | std::ios::trunc);
+  std::ofstream file(platform::WithoutTrailingSlashes(folder) + "/" + kBudgetFileName,
+                     std::ios::binary | std::ios::trunc);
   file << budget.budgetBytes << '\n';
   for (const std::string& other : budget.others) file << other << '\n';
   return static_cast<bool>(file.flush());
 }
 
 std::optional<platform::DiskBudget> ReadBudgetFile(const std::string& folder) {
-  std::ifstream file(WithoutSlash(folder) + "/" + kBudgetFileName, std::ios::binary);
+  std::ifstream file(platform::WithoutTrailingSlashes(folder) + "/" + kBudgetFileName, std::ios::binary);
   platform::DiskBudget budget;
   std::string line;
   if (!std::getline(file, line) || line.empty() || line.find_first_not_of("0123456789") != std::string::npos ||
@@ -127,7 +124,7 @@ std::optional<platform::DiskBudget> ReadBudgetFile(const std::string& folder) {
   while (std::getline(file, line)) {
     if (!line.empty() && line.front() == '/') budget.others.push_back(line);
   }
-  budget.ledger = WithoutSlash(folder);
+  budget.ledger = platform::WithoutTrailingSlashes(folder);
   return budget;
 }
 
@@ -166,7 +163,7 @@ void NotePageUse(const std::string& path) {
 }
 
 std::vector<std::string> EvictionOrder(const std::string& ledger, size_t kept) {
-  const std::string root = WithoutSlash(ledger);
+  const std::string root = platform::WithoutTrailingSlashes(ledger);
   std::vector<std::pair<fs::file_time_type, std::string>> files;
   std::error_code error;
   for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {

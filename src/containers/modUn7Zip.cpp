@@ -74,9 +74,7 @@ void ShowNoRoom(const std::string& archivePath) {
 }
 
 std::string WorkFolder() {
-  std::string folder = Temp7ZipFolder;
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder;
+  return platform::WithoutTrailingSlashes(Temp7ZipFolder);
 }
 
 // The archive listed last, while its folder holds its files.
@@ -211,8 +209,8 @@ void Collect(containers::PageListing& listing) {
 }
 
 // The file of the work folder at `inside`, unpacked now when it is not there (with the files
-// after it); false when it cannot be.
-bool EnsureUnpacked(const std::string& archivePath, const std::string& inside) {
+// after it); false when it cannot be, `noRoom` telling when the budget was all that stopped it.
+bool EnsureUnpacked(const std::string& archivePath, const std::string& inside, bool& noRoom) {
   const std::string file = Temp7ZipFolder + inside;
   std::error_code error;
   if (fs::is_regular_file(fs::symlink_status(file, error))) return true;
@@ -230,10 +228,12 @@ bool EnsureUnpacked(const std::string& archivePath, const std::string& inside) {
     if (!program.empty() && containers::ListDocument(byProgram, failure) == Outcome::Done) {
       document = std::move(byProgram);
       const size_t again = containers::NumberOfPlace(document, inside);
-      if (again < document.entries.size()) containers::UnpackFrom(document, again, failure);
+      if (again < document.entries.size()) outcome = containers::UnpackFrom(document, again, failure);
     }
   }
-  return fs::is_regular_file(fs::symlink_status(file, error));
+  if (fs::is_regular_file(fs::symlink_status(file, error))) return true;
+  noRoom = outcome == Outcome::Done || outcome == Outcome::NoRoom;
+  return false;
 }
 
 // Puts the unpacked file at `target`, replacing what is there: a second name of the same file,
@@ -309,10 +309,13 @@ bool Extract7ZipFile(const std::string& archivePath, const std::string& entry, c
   const std::string fileName = modArchiveNames::ExtractedFileName(destFileName);
   const std::string inside = entry.rfind(Temp7ZipFolder, 0) == 0 ? entry.substr(Temp7ZipFolder.size()) : "";
   // Only a regular file inside the work folder is served.
+  bool noRoom = false;
   const bool served = !Temp7ZipFolder.empty() && !fileName.empty() && !inside.empty() &&
-                      modArchiveNames::ExtractedFileName(inside) == inside && EnsureUnpacked(archivePath, inside);
+                      modArchiveNames::ExtractedFileName(inside) == inside &&
+                      EnsureUnpacked(archivePath, inside, noRoom);
   if (!served) {
-    if (showErrors) ShowSevenZipError(archivePath);
+    // No room now is no fault of the archive: the page is not read, unsaid, as on every road.
+    if (showErrors && !noRoom) ShowSevenZipError(archivePath);
     return false;
   }
   containers::NotePageUse(entry);

@@ -3,6 +3,8 @@
 // process writes it, while every page of it, and of a comic of uncompressed pictures packed tighter
 // than the budget, is read. The page cap is scaled down through the run settings; the multiple of
 // the archive is the program's own.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -269,6 +271,14 @@ TEST_F(ArchiveBudgetTest, A7zPackedTighterThanItsBudgetShowsEveryPageWithinIt) {
     EXPECT_EQ(file.bytes.size(), pageBytes / 10);
     EXPECT_LE(FolderBytes(modUn7Zip::Temp7ZipFolder, modMainStart::TempFolder), Budget(archive));
   }
+  // Another writer holds the whole budget: a page not unpacked is not read now, and nothing is
+  // said of the archive.
+  const std::string held = modUn7Zip::Temp7ZipFolder + "pmclaim-" + std::to_string(getpid()) + "-999999";
+  std::ofstream(held).close();
+  fs::resize_file(held, Budget(archive));
+  fs::remove(pages.back());
+  EXPECT_FALSE(ReadPageFile(archive, pages.back()).found);
+  fs::remove(held);
   EXPECT_FALSE(fs::exists(ran));
   EXPECT_TRUE(host.MsgBoxes().empty());
 }

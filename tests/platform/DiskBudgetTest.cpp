@@ -71,10 +71,18 @@ TEST(DiskBudget, AClaimOfAProcessThatDiedCountsNothingAndGoes) {
   const std::string live = budget.ledger + "/pmclaim-" + std::to_string(getpid()) + "-99";
   std::ofstream(live).close();
   fs::resize_file(live, 1000);
+  // An archive's own file of that name, deeper down, is no claim.
+  const std::string ownFile = budget.ledger + "/Book/pmclaim-" + std::to_string(child) + "-1";
+  fs::create_directories(budget.ledger + "/Book");
+  std::ofstream(ownFile).close();
+  // A look only measures: nothing goes.
+  EXPECT_EQ(platform::FolderBytes({budget.ledger}), 10000u);
+  EXPECT_TRUE(fs::exists(stale));
   const std::optional<platform::DiskClaim> claim = platform::ClaimRoom(budget, 9000, 9000);
   ASSERT_TRUE(claim);
   EXPECT_FALSE(fs::exists(stale));
   EXPECT_TRUE(fs::exists(live));
+  EXPECT_TRUE(fs::exists(ownFile));
 }
 
 TEST(DiskBudget, FilesAreFreedUntilTheClaimFitsAndNoFurther) {

@@ -136,7 +136,7 @@ TEST_F(MusicPlayersBus, APlayerThatAnswersLateKeepsItsPlaceAndItsLateAnswerIsTak
     const char* name;
     int boundMs;
   };
-  // The late player answers three times the round's bound late; a round that waits for nothing
+  // The late player answers ten times the round's bound late; a round that waits for nothing
   // finds the bus's list of names late too.
   for (const Case& c :
        {Case{"rounds that wait their bound", platform::kPlayerCallBoundMs}, Case{"rounds that wait for nothing", 0}}) {
@@ -147,7 +147,7 @@ TEST_F(MusicPlayersBus, APlayerThatAnswersLateKeepsItsPlaceAndItsLateAnswerIsTak
     const std::string log = pmtest::FreshFolder("players") + "/late.log";
     StartPlayer({"--name", "prompt", "--status", "Paused"});
     RoundWhen(players, [](const Round& r) { return !r.empty(); });
-    StartPlayer({"--name", "late", "--status", "Paused", "--delay", "300", "--log", QString::fromStdString(log)});
+    StartPlayer({"--name", "late", "--status", "Paused", "--delay", "1000", "--log", QString::fromStdString(log)});
     EXPECT_EQ(NamesOf(RoundWhen(players, [](const Round& r) { return r.size() == 2; })),
               std::vector<std::string>({prompt, late}));
 

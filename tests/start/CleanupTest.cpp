@@ -270,7 +270,7 @@ class HeldLane {
       return platform::Completion();
     });
     std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, pmtest::WaitDeadline(), [this] { return started_; });
+    EXPECT_TRUE(changed_.wait_for(lock, pmtest::WaitDeadline(), [this] { return started_; })) << "the lane never ran";
   }
   ~HeldLane() {
     Release();

@@ -49,35 +49,41 @@ std::optional<pid_t> ClaimOwner(const std::string& fileName) {
   return pid;
 }
 
-bool ProcessGone(pid_t pid) {
-  return kill(pid, 0) != 0 && errno == ESRCH;
+enum class Owner { Running, Gone, Unknown };
+
+Owner OwnerState(pid_t pid) {
+  if (kill(pid, 0) == 0) return Owner::Running;
+  return errno == ESRCH ? Owner::Gone : Owner::Unknown;
 }
 
-// What the folders hold and, of that, the live claims; claims of dead processes are removed.
+// What the folders hold and, of that, the live claims. Only files directly in the ledger are
+// claims (an archive's own files may bear the name deeper down); `tidy` removes the claims of
+// processes that are gone, which only the ledger's lock holder may do.
 struct Held {
   uint64_t bytes = 0;
   uint64_t claimed = 0;
 };
 
-Held Measure(const DiskBudget& budget) {
+Held Measure(const DiskBudget& budget, bool tidy) {
   Held held;
   std::set<std::pair<dev_t, ino_t>> seen;
   std::vector<std::string> folders = {budget.ledger};
   folders.insert(folders.end(), budget.others.begin(), budget.others.end());
-  for (const std::string& folder : folders) {
+  for (size_t index = 0; index < folders.size(); ++index) {
     std::error_code error;
-    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    for (fs::recursive_directory_iterator it(folders[index], error), end; !error && it != end; it.increment(error)) {
       struct stat status {};
       if (lstat(it->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
       if (!seen.insert({status.st_dev, status.st_ino}).second) continue;
       const auto size = static_cast<uint64_t>(status.st_size);
-      if (const std::optional<pid_t> owner = ClaimOwner(it->path().filename().string())) {
-        if (ProcessGone(*owner)) {
-          unlink(it->path().c_str());
-          continue;
-        }
-        held.claimed += size;
+      const std::optional<pid_t> owner =
+          index == 0 && it.depth() == 0 ? ClaimOwner(it->path().filename().string()) : std::nullopt;
+      const Owner state = owner ? OwnerState(*owner) : Owner::Unknown;
+      if (state == Owner::Gone && tidy) {
+        unlink(it->path().c_str());
+        continue;
       }
+      if (state == Owner::Running) held.claimed += size;
       held.bytes += size;
     }
   }
@@ -149,7 +155,7 @@ uint64_t FolderBytes(const std::vector<std::string>& folders) {
   DiskBudget look;
   look.ledger = folders.front();
   look.others.assign(folders.begin() + 1, folders.end());
-  return Measure(look).bytes;
+  return Measure(look, false).bytes;
 }
 
 bool IsClaimName(const std::string& fileName) {
@@ -179,15 +185,15 @@ std::optional<DiskClaim> ClaimRoom(const DiskBudget& budget, uint64_t least, uin
   wanted = std::max(wanted, least);
   const LedgerLock lock(budget.ledger);
   if (!lock.Held()) return std::nullopt;
-  uint64_t left = Left(budget, Measure(budget));
-  while (left < wanted && makeRoom && makeRoom(wanted - left)) left = Left(budget, Measure(budget));
+  uint64_t left = Left(budget, Measure(budget, true));
+  while (left < wanted && makeRoom && makeRoom(wanted - left)) left = Left(budget, Measure(budget, true));
   if (left < least) return std::nullopt;
   return MakeClaim(budget.ledger, std::min(wanted, left));
 }
 
 uint64_t RoomLeft(const DiskBudget& budget) {
   const LedgerLock lock(budget.ledger);
-  return lock.Held() ? Left(budget, Measure(budget)) : 0;
+  return lock.Held() ? Left(budget, Measure(budget, true)) : 0;
 }
 
 }  // namespace platform

@@ -12,7 +12,8 @@
 // keeps to one budget without a tally of its own. So that two writers never both count the same
 // room, each first takes a claim: a sparse file in the budget's ledger folder as large as what it
 // may write, made under a lock on that folder and removed once the written file counts for
-// itself. A claim whose process has died counts nothing and is removed at the next measure.
+// itself. Only files directly in the ledger are claims. A claim whose process has died counts
+// nothing and is removed at the next claim.
 namespace platform {
 
 // The largest page any reader or outside program writes: a picture this large is far beyond what
