@@ -51,14 +51,16 @@ bool MayMakeRoom(const fs::path& path, const std::string& ledger) {
   return !(top && (name == "cancel" || name == "end" || name == kBudgetFileName));
 }
 
-// Frees files of `ledger` in eviction order until `bytes` went; false when none did.
+// Frees files of `ledger` in eviction order until `bytes` went; false when none did. A file with
+// another name (a page served by a link) frees nothing and stays.
 bool FreeFiles(const std::string& ledger, uint64_t bytes) {
   uint64_t freed = 0;
   for (const std::string& file : EvictionOrder(ledger, kPagesOnScreen)) {
     if (freed >= bytes) break;
     std::error_code error;
     const uintmax_t size = fs::file_size(file, error);
-    if (!error && fs::remove(file, error) && !error) freed += size;
+    if (error || fs::hard_link_count(file, error) != 1 || error) continue;
+    if (fs::remove(file, error) && !error) freed += size;
   }
   return freed > 0;
 }

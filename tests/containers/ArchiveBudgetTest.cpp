@@ -10,6 +10,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "ArchiveFixture.h"
 #include "RarFixture.h"
 #include "ZipTestSupport.h"
+#include "containers/ArchiveBudget.h"
 #include "containers/DocumentReaders.h"
 #include "containers/modExtractionWorker.h"
 #include "containers/modMultiThreadingExtract.h"
@@ -187,6 +189,23 @@ class ArchiveBudgetTest : public archivetest::ArchiveTest {
 
   rartest::ScopedRunSettings settings;
 };
+
+// Room is made by removing pages whose removal frees it: a page still served under a second name
+// stays, since its bytes stay too.
+TEST(ArchiveRoom, APageServedByALinkIsNotRemovedForRoomItDoesNotFree) {
+  const std::string ledger = pmtest::FreshFolder("ledger"), served = pmtest::FreshFolder("served");
+  const std::string linked = ledger + "/a.jpg", plain = ledger + "/b.jpg";
+  for (const std::string& page : {linked, plain}) ASSERT_TRUE(pmtest::WriteFile(page, std::string(4000, 'x')));
+  fs::last_write_time(linked, fs::last_write_time(plain) - std::chrono::hours(1));
+  fs::create_hard_link(linked, served + "/a.jpg");
+  const std::string archive = ledger + ".cbz";
+  containers::UseWorkFolder(archive, ledger, {served}, 10000, true);
+  containers::ArchiveWrite write(archive, ledger);
+  EXPECT_TRUE(write.Claim(4000));
+  EXPECT_TRUE(fs::exists(linked));
+  EXPECT_FALSE(fs::exists(plain));
+  containers::ForgetWorkFolder(ledger);
+}
 
 TEST_F(ArchiveBudgetTest, TheWorkerWritesABombNoFurtherThanTheBudget) {
   for (const Kind& bomb : kBombs) {
