@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "containers/modArchiveNames.h"
+#include "core/modManageFiles.h"
 #include "platform/Folders.h"
 #include "platform/archivers/RarArchive.h"
 
@@ -40,6 +41,12 @@ std::list<std::string>& Uses() {
 }
 
 uint64_t refused = 0;
+std::optional<RoomRefusal> lastRefusal;
+PageRequest currentRequest;
+
+std::string Megabytes(uint64_t bytes) {
+  return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB";
+}
 
 // Markers, claims and files still being written never make room.
 bool MayMakeRoom(const fs::path& path, const std::string& ledger) {
@@ -51,11 +58,12 @@ bool MayMakeRoom(const fs::path& path, const std::string& ledger) {
   return !(top && (name == "cancel" || name == "end" || name == kBudgetFileName));
 }
 
-// Frees files of `ledger` in eviction order until `bytes` went; false when none did. A file with
-// another name (a page served by a link) frees nothing and stays.
-bool FreeFiles(const std::string& ledger, uint64_t bytes) {
+// Frees files of `ledger` in eviction order, all but the last `kept` pages taken, until `bytes`
+// went; false when none did. A file with another name (a page served by a link) frees nothing and
+// stays.
+bool FreeFiles(const std::string& ledger, size_t kept, uint64_t bytes) {
   uint64_t freed = 0;
-  for (const std::string& file : EvictionOrder(ledger, kPagesOnScreen)) {
+  for (const std::string& file : EvictionOrder(ledger, kept)) {
     if (freed >= bytes) break;
     std::error_code error;
     const uintmax_t size = fs::file_size(file, error);
@@ -130,8 +138,45 @@ std::optional<platform::DiskBudget> ReadBudgetFile(const std::string& folder) {
   return budget;
 }
 
+const PageRequest& CurrentPageRequest() {
+  return currentRequest;
+}
+
+KeptFree& CurrentKeptFree() {
+  static KeptFree kept;
+  return kept;
+}
+
+PageRequestScope::PageRequestScope(PageRequest request) : previous_(currentRequest) {
+  currentRequest = request;
+}
+
+PageRequestScope::~PageRequestScope() {
+  currentRequest = previous_;
+}
+
+std::optional<RoomRefusal> LastRoomRefusal() {
+  return lastRefusal;
+}
+
+std::string RoomRefusalText(const RoomRefusal& refusal, const std::string& pageName) {
+  if (refusal.diskFull)
+    return "There is not enough free space in " + refusal.folder + " to unpack " + pageName + ": " +
+           Megabytes(refusal.freeBytes) + " free, and the page needs " + Megabytes(refusal.wantedBytes) + " while " +
+           Megabytes(refusal.keptFreeBytes) + " must stay free.";
+  return pageName + " is too large to unpack: it needs " + Megabytes(refusal.wantedBytes) + ", and " +
+         modManageFiles::GetFileName(refusal.archive) + " may unpack no more than " + Megabytes(refusal.budgetBytes) +
+         " at once.";
+}
+
 ArchiveWrite::ArchiveWrite(const std::string& archive, const std::string& folder)
-    : budget_(BudgetOf(archive, folder)), mayMakeRoom_(Find(archive) != nullptr && Find(archive)->makesRoom) {}
+    : archive_(archive),
+      budget_(BudgetOf(archive, folder)),
+      mayMakeRoom_(Find(archive) != nullptr && Find(archive)->makesRoom),
+      keptPages_(CurrentPageRequest().asked ? 0 : kPagesOnScreen) {
+  const KeptFree& kept = CurrentKeptFree();
+  budget_.floorBytes = CurrentPageRequest().asked ? kept.askedReserveBytes : kept.floorBytes;
+}
 
 std::optional<uint64_t> ArchiveWrite::Claim(uint64_t bytes) {
   const uint64_t size = std::min(bytes, platform::rar::CurrentRunSettings().maxEntryBytes);
@@ -145,11 +190,28 @@ std::optional<uint64_t> ArchiveWrite::ClaimPage() {
 std::optional<uint64_t> ArchiveWrite::ClaimRun(uint64_t least, uint64_t wanted) {
   claim_.reset();
   platform::MakeRoomFn makeRoom;
-  if (mayMakeRoom_) makeRoom = [this](uint64_t bytes) { return FreeFiles(budget_.ledger, bytes); };
+  if (mayMakeRoom_) makeRoom = [this](uint64_t bytes) { return FreeFiles(budget_.ledger, keptPages_, bytes); };
   claim_ = platform::ClaimRoom(budget_, least, wanted, makeRoom);
-  if (!claim_) ++refused;
-  if (!claim_) return std::nullopt;
+  if (!claim_) {
+    Refused(least, !platform::RoomFor(budget_.ledger, least, budget_.floorBytes));
+    return std::nullopt;
+  }
   return claim_->Bytes();
+}
+
+void ArchiveWrite::NoteDiskFull(uint64_t bytes) {
+  Refused(bytes, true);
+}
+
+void ArchiveWrite::Refused(uint64_t least, bool diskFull) {
+  ++refused;
+  lastRefusal = RoomRefusal{.archive = archive_,
+                            .folder = budget_.ledger,
+                            .diskFull = diskFull,
+                            .wantedBytes = least,
+                            .freeBytes = platform::FreeBytes(budget_.ledger).value_or(0),
+                            .keptFreeBytes = budget_.floorBytes,
+                            .budgetBytes = budget_.budgetBytes};
 }
 
 uint64_t RefusedClaims() {

@@ -34,6 +34,49 @@ bool WriteBudgetFile(const std::string& folder, const platform::DiskBudget& budg
 std::optional<platform::DiskBudget> ReadBudgetFile(const std::string& folder);
 inline constexpr const char* kBudgetFileName = "budget";
 
+// What the viewer's extraction now is for. The page the reader waits for may take the room of the
+// pages shown before it, the page on screen last, and leaves only kAskedPageReserve free; a page
+// read ahead, the worker's and every other write stop at the budget and leave kFreeSpaceFloor. A
+// run of pages unpacked with a page goes the way the reader reads.
+struct PageRequest {
+  bool asked = false;
+  bool backward = false;
+};
+const PageRequest& CurrentPageRequest();
+// What writes leave free on the file system: the floor, and the reserve for the page the reader
+// waits for (tests move them).
+struct KeptFree {
+  uint64_t floorBytes = platform::kFreeSpaceFloor;
+  uint64_t askedReserveBytes = platform::kAskedPageReserve;
+};
+KeptFree& CurrentKeptFree();
+// The request in force while it lives.
+class PageRequestScope {
+ public:
+  explicit PageRequestScope(PageRequest request);
+  ~PageRequestScope();
+  PageRequestScope(const PageRequestScope&) = delete;
+  PageRequestScope& operator=(const PageRequestScope&) = delete;
+
+ private:
+  PageRequest previous_;
+};
+
+// Why a write was refused last: the file system lacked the room (`diskFull`), or the archive's
+// budget did, even with every page that may go gone.
+struct RoomRefusal {
+  std::string archive;
+  std::string folder;  // the archive's work folder
+  bool diskFull = false;
+  uint64_t wantedBytes = 0;  // the least the write needed
+  uint64_t freeBytes = 0;    // what the file system had free
+  uint64_t keptFreeBytes = 0;
+  uint64_t budgetBytes = 0;
+};
+std::optional<RoomRefusal> LastRoomRefusal();
+// The words for a page `pageName` refused so.
+std::string RoomRefusalText(const RoomRefusal& refusal, const std::string& pageName);
+
 // One write for an archive into a folder: the claim it takes lasts as long as the object.
 class ArchiveWrite {
  public:
@@ -46,14 +89,22 @@ class ArchiveWrite {
   std::optional<uint64_t> ClaimPage();
   // Room for a run of entries: `wanted` or what is left, down to `least`.
   std::optional<uint64_t> ClaimRun(uint64_t least, uint64_t wanted);
+  // What the write leaves free on the file system.
+  uint64_t KeptFreeBytes() const { return budget_.floorBytes; }
+  // A writer found the file system too full for `bytes` more after its claim was granted.
+  void NoteDiskFull(uint64_t bytes);
 
  private:
+  void Refused(uint64_t least, bool diskFull);
+
+  std::string archive_;
   platform::DiskBudget budget_;
   bool mayMakeRoom_;
+  size_t keptPages_;
   std::optional<platform::DiskClaim> claim_;
 };
 
-// The claims this process was refused, so far: a worker stops at the first.
+// The writes this process was refused for room, so far: a worker stops at the first.
 uint64_t RefusedClaims();
 
 // The viewer took the file `path` of a work folder for a page: it is the last to make room.

@@ -28,10 +28,13 @@ platform::unpack::FileCaps SevenZipFiles();
 // Lists the document's archive by its road into `entries` and `places`.
 platform::sevenzip::Outcome ListDocument(SevenZipDocument& document, std::string& failure);
 
-// Unpacks the run of files from number `from` on: at least that file, and those after it up to
-// half the budget (`from` 0 at the listing: as much as the budget has room for, maybe nothing).
-// Done also when there was no room for the file (it is then not in the folder).
-platform::sevenzip::Outcome UnpackFrom(const SevenZipDocument& document, size_t from, std::string& failure);
+// Unpacks the run of file number `from`: at least that file, and those next to it that are not in
+// the folder yet, after it (or with `backward` before it), up to half the budget; at the listing
+// (`from` 0, no page asked for) as much as the budget has room for from the first file on, maybe
+// nothing. Done also when the budget had no room for the file (it is then not in the folder, and
+// RefusedClaims counts it); NoRoom when the file system had none (the listing then is Done).
+platform::sevenzip::Outcome UnpackFrom(const SevenZipDocument& document, size_t from, bool backward,
+                                       std::string& failure);
 
 // The number of the file placed at `place`, or the number of entries when none is.
 size_t NumberOfPlace(const SevenZipDocument& document, const std::string& place);

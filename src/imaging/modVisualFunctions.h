@@ -153,6 +153,8 @@ std::string PageExtension(const std::string& pageName);
 
 struct PageFile {
   bool found = false;
+  // Not found because the page had no room on disk (ArchiveBudget.h): it is still a page.
+  bool noRoom = false;
   std::string bytes;  // what could be read of it (an unreadable file gives none)
   std::string path;   // the file they were read from, there while this lasts
   // An extracted copy is deleted when the last copy of this ends.
@@ -163,6 +165,11 @@ struct PageFile {
 // extraction's is deleted before this returns).
 PageFile FindPageFile(const std::string& pageName, const std::string& container, const PageDocument& document,
                       bool showErrors);
+// Step 1 without the read, for a reader on another thread: the page's file as FindPageFile finds it,
+// an extracted copy moved to a name of its own (so another extraction of the page never meets it)
+// and deleted when the last copy of the PageFile ends. No bytes are read.
+PageFile ExtractPageFile(const std::string& pageName, const std::string& container, const PageDocument& document,
+                         bool showErrors);
 // Step 1 for a file of its own (an image, a converted page, the worker's copy): not found when it
 // does not exist. Any thread.
 PageFile ReadPageFile(const std::string& path);
@@ -191,7 +198,8 @@ PageLoadResult LoadPage(tk::PictureBox& target, const std::string& pageName, con
 
 // Loads a page of the page list into `target` through the page-loading step in force (LoadPage
 // unless a test replaced it). Not found when its file cannot be found or extracted; a file that
-// cannot be decoded is found and gives a placeholder picture.
+// cannot be decoded, and a page that had no room on disk, are found and give a placeholder picture
+// (with `showErrors`, why a page had no room is told once for each archive and reason).
 PageLoadResult LoadPageImage(tk::PictureBox& target, const std::string& pageName, const std::string& container,
                              const PageLoadOptions& options);
 

@@ -1,5 +1,10 @@
 // Loading a page: find its file, decode it, finish the picture.
 
+#include <cstdio>
+#include <set>
+#include <utility>
+
+#include "containers/ArchiveBudget.h"
 #include "containers/DocumentReaders.h"
 #include "containers/modArchiveNames.h"
 #include "containers/modMultiThreadingExtract.h"
@@ -30,6 +35,16 @@ std::string ReadPageBytes(const std::string& path) {
 }
 
 int extractionsRunning = 0;
+
+// Why a page had no room, told once for each archive and reason: a comic read on past such pages
+// is not interrupted at each of them.
+void TellNoRoomOnce(const std::string& pageName) {
+  static std::set<std::pair<std::string, bool>> told;
+  const std::optional<containers::RoomRefusal> refusal = containers::LastRoomRefusal();
+  if (!refusal || !told.insert({refusal->archive, refusal->diskFull}).second) return;
+  modMainStart::ShowGuardedBox(containers::RoomRefusalText(*refusal, modManageFiles::GetFileName(pageName)),
+                               tk::vbExclamation, "");
+}
 
 // Counts the extraction while it and the reading of its file last.
 class ExtractionUnderWay {
@@ -104,15 +119,21 @@ bool ExtractionRunning() {
   return extractionsRunning > 0;
 }
 
-PageFile FindPageFile(const std::string& pageName, const std::string& container, const PageDocument& document,
-                      bool showErrors) {
+namespace {
+
+// Step 1 without the read: the page's file, extracted when it must be.
+PageFile LocatePageFile(const std::string& pageName, const std::string& container, const PageDocument& document,
+                        bool showErrors) {
   PageFile page;
-  if (document.openMode != modMainStart::OpenModes::Archive) return ReadPageFile(pageName);
+  if (document.openMode != modMainStart::OpenModes::Archive) {
+    page.found = modManageFiles::PathExists(pageName);
+    if (page.found) page.path = pageName;
+    return page;
+  }
   std::string workerCopy;
   if (modMultiThreadingExtract::GetPreExtractedFile(pageName, workerCopy)) {
     page.found = true;
     page.path = workerCopy;
-    page.bytes = ReadPageBytes(workerCopy);
     return page;
   }
   const bool lookalike = document.archiveKind == 0 || document.archiveKind == 1;
@@ -122,14 +143,48 @@ PageFile FindPageFile(const std::string& pageName, const std::string& container,
   const std::string temp = document.workFolder ? document.workFolder() : std::string();
   if (temp.empty()) return page;
   const std::string folder = modManageFiles::AddBackslash(temp);
-  const ExtractionUnderWay underWay;
   std::shared_ptr<const void> extracted = DeleteWhenDone(folder + *name);
+  const uint64_t refusedBefore = containers::RefusedClaims();
   // What a failed extraction left goes too.
-  if (!containers::ExtractPageOfKind(document.archiveKind, container, pageName, folder, *name, showErrors)) return page;
+  if (!containers::ExtractPageOfKind(document.archiveKind, container, pageName, folder, *name, showErrors)) {
+    page.noRoom = containers::RefusedClaims() != refusedBefore;
+    return page;
+  }
   page.found = true;
   page.path = folder + *name;
-  page.bytes = ReadPageBytes(page.path);
   page.extractedCopy = std::move(extracted);
+  return page;
+}
+
+// The extracted copy under a name no other extraction of the page uses; a copy that cannot be
+// moved is not found.
+void MoveToOwnName(PageFile& page) {
+  static uint64_t moves = 0;
+  if (!page.extractedCopy) return;
+  const std::string own = page.path + "." + std::to_string(++moves);
+  if (std::rename(page.path.c_str(), own.c_str()) != 0) {
+    page = PageFile{};
+    return;
+  }
+  page.path = own;
+  page.extractedCopy = DeleteWhenDone(own);
+}
+
+}  // namespace
+
+PageFile FindPageFile(const std::string& pageName, const std::string& container, const PageDocument& document,
+                      bool showErrors) {
+  const ExtractionUnderWay underWay;
+  PageFile page = LocatePageFile(pageName, container, document, showErrors);
+  if (page.found) page.bytes = ReadPageBytes(page.path);
+  return page;
+}
+
+PageFile ExtractPageFile(const std::string& pageName, const std::string& container, const PageDocument& document,
+                         bool showErrors) {
+  const ExtractionUnderWay underWay;
+  PageFile page = LocatePageFile(pageName, container, document, showErrors);
+  MoveToOwnName(page);
   return page;
 }
 
@@ -161,6 +216,10 @@ PageLoadResult FinishPageImage(tk::PictureBox& target, const DecodedFile& decode
 PageLoadResult LoadPage(tk::PictureBox& target, const std::string& pageName, const std::string& container,
                         const PageLoadOptions& options) {
   PageFile page = FindPageFile(pageName, container, options.document, options.showErrors);
+  if (!page.found && page.noRoom) {
+    if (options.showErrors) TellNoRoomOnce(pageName);
+    return FinishPageImage(target, DecodedFile{}, PageExtension(pageName), options);
+  }
   if (!page.found) return {};
   const std::string extension = PageExtension(pageName);
   const DecodedFile decoded = DecodePageFile(page, extension, options.thumbnailSize, modXLibrary::GdiPlusStarted == 1,

@@ -1,18 +1,21 @@
 // The read-ahead keeps which pages are cached, in which slots and when, as a pass run at the end of
 // a show would; only the reading and decoding leave the thread of the windows. A page of a plain
 // file is read and decoded on the background lane; a page that must be extracted from an archive is
-// extracted here, one page per turn of the event loop, and decoded on the lane. Each result is
-// finished into a slot back here.
+// extracted here, one page per turn of the event loop, and read and decoded on the lane. Each
+// result is finished into a slot back here. A page that finds no room on disk is left to its show,
+// which may take the room of pages shown before.
 #include "viewer/modReadAhead.h"
 
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "containers/ArchiveBudget.h"
 #include "containers/modMultiThreadingExtract.h"
 #include "core/modMainStartState.h"
 #include "imaging/ImagingHooks.h"
@@ -41,11 +44,12 @@ enum class JobState {
 struct PageJob {
   int16_t page = -1;
   std::string name, container;
-  uint64_t list = 0;  // the list generation it was asked in
-  std::string path;   // the file the job reads; empty when `bytes` were extracted already
+  uint64_t list = 0;                          // the list generation it was asked in
+  std::string path;                           // the file the job reads, once it is known
+  std::shared_ptr<const void> extractedCopy;  // the extracted file, deleted once read
   bool workerCopy = false;
   bool needsExtraction = false;
-  std::string bytes;
+  bool behind = false;  // before the pages on screen
   std::string extension;
   bool gdiPlusStarted = false;
   const codecs::Decoders* decoders = nullptr;
@@ -67,6 +71,8 @@ struct ReadAheadState {
   bool extractionPosted = false;
   std::vector<JobRef> held;  // results that came during a show
   bool resumePosted = false;
+  bool holdingShows = false;
+  std::function<void()> showAfterHold;  // a page asked for while shows were held back
 };
 
 ReadAheadState& S() {
@@ -95,6 +101,28 @@ void Forget(const JobRef& job) {
   std::erase(S().underWay, job);
   std::erase(S().toExtract, job);
 }
+
+// Shows are held back while the read-ahead lets events run (a show would want the same temporary
+// file, or the same slot); a page asked for meanwhile is shown once the hold ends.
+class ReadAheadHold {
+ public:
+  ReadAheadHold() : was_(S().holdingShows) { S().holdingShows = true; }
+  ~ReadAheadHold() {
+    S().holdingShows = was_;
+    if (was_ || !S().showAfterHold) return;
+    tk::PostDeferred([] {
+      std::function<void()> show;
+      show.swap(S().showAfterHold);
+      if (show) show();
+    });
+  }
+  ReadAheadHold(const ReadAheadHold&) = delete;
+  ReadAheadHold& operator=(const ReadAheadHold&) = delete;
+
+ private:
+  ShowsHeldBack held_;
+  bool was_;
+};
 
 // Marks the job taken; false when it was taken already.
 bool Take(PageJob& job) {
@@ -172,7 +200,7 @@ void Install(const JobRef& job) {
   {
     // Shows and other results stay out while the finish lets events run, as a show keeps a second
     // one out (a page's ASCII art: one conversion at a time).
-    const ShowsHeldBack hold;
+    const ReadAheadHold hold;
     // A result arrives on its own, so it is finished as the view stands now.
     FinishInto(PageCacheSlots[victim], *job, false, PageRotation::None, SlotLoadOf(CurrentViewSettings()));
   }
@@ -198,12 +226,9 @@ ReadAheadLane::Completion RunJob(const JobRef& job, const std::stop_token& stop)
     job->state = JobState::Running;
   }
   modVisualFunctions::PageFile file;
-  if (job->path.empty()) {
-    file.found = true;
-    file.bytes = std::move(job->bytes);
-  } else {
-    file = modVisualFunctions::ReadPageFile(job->path);
-  }
+  if (!stop.stop_requested()) file = modVisualFunctions::ReadPageFile(job->path);
+  // Read: the extracted copy goes (on this thread, a large file's removal takes a while too).
+  std::shared_ptr<const void>(std::move(job->extractedCopy)).reset();
   modVisualFunctions::DecodedFile decoded;
   if (file.found && !stop.stop_requested())
     decoded = modVisualFunctions::DecodePageFile(file, job->extension, 0, job->gdiPlusStarted, *job->decoders);
@@ -217,7 +242,7 @@ ReadAheadLane::Completion RunJob(const JobRef& job, const std::stop_token& stop)
   return [job] { TakeResult(job); };
 }
 
-// One extraction per turn. Its bytes are read (and its temporary file deleted) before it returns,
+// One extraction per turn. Its file is moved to a name of its own, which the lane reads and deletes,
 // so the next extraction may use the same temporary name.
 void ExtractNext() {
   ReadAheadState& s = S();
@@ -236,15 +261,17 @@ void ExtractNext() {
     }
     modVisualFunctions::PageFile file;
     {
-      // A show would want the same temporary file.
-      const ShowsHeldBack guard;
+      const ReadAheadHold hold;
+      const containers::PageRequestScope request({.asked = false, .backward = job->behind});
       // Quietly: the extractor's box belongs to the page the user turns to, which says it once
       // (a wrong password told again for every page read ahead is noise).
-      file = modVisualFunctions::FindPageFile(job->name, job->container,
-                                              modVisualFunctions::ForOpenDocument({}).document, false);
+      file = modVisualFunctions::ExtractPageFile(job->name, job->container,
+                                                 modVisualFunctions::ForOpenDocument({}).document, false);
     }
     job->needsExtraction = false;
-    if (!file.found) {
+    if (!file.found && file.noRoom) {
+      Drop(job);  // the page stays; its show finds the room
+    } else if (!file.found) {
       {
         std::lock_guard lock(job->mutex);
         job->found = false;
@@ -252,7 +279,8 @@ void ExtractNext() {
       }
       TakeResult(job);
     } else if (StillCurrent(*job)) {
-      job->bytes = std::move(file.bytes);
+      job->path = file.path;
+      job->extractedCopy = std::move(file.extractedCopy);
       Post(job);
     } else {
       Drop(job);
@@ -275,13 +303,14 @@ bool UnderWay(int16_t page) {
                      [page](const JobRef& job) { return job->page == page && StillCurrent(*job); });
 }
 
-void Ask(int16_t page) {
+void Ask(int16_t page, bool behind) {
   const modMainStart::IFileList& list = modMainStart::FileList();
   auto job = std::make_shared<PageJob>();
   job->page = page;
   job->name = list.List(page - 1);
   job->container = list.Tag();
   job->list = S().list;
+  job->behind = behind;
   job->extension = modVisualFunctions::PageExtension(job->name);
   job->gdiPlusStarted = modXLibrary::GdiPlusStarted == 1;
   job->decoders = &imaging::CurrentDecoders();
@@ -311,8 +340,11 @@ void DropQueuedOutsideWindow() {
 
 void Plan() {
   DropQueuedOutsideWindow();
-  for (int16_t page : PagesToReadAhead(S().window, modMainStart::FileList().ListCount())) {
-    if (!InSlot(page) && !UnderWay(page)) Ask(page);
+  const ReadAheadWindow& w = S().window;
+  const int count = modMainStart::FileList().ListCount();
+  const std::vector<int16_t> behind = PagesToReadAhead({w.first, w.last, 0, w.behind}, count);
+  for (int16_t page : PagesToReadAhead(w, count)) {
+    if (!InSlot(page) && !UnderWay(page)) Ask(page, std::find(behind.begin(), behind.end(), page) != behind.end());
   }
 }
 
@@ -352,6 +384,7 @@ void CancelReadAhead() {
   for (const JobRef& job : std::vector<JobRef>(s.underWay)) Drop(job);
   s.toExtract.clear();
   s.held.clear();
+  s.showAfterHold = nullptr;
   s.window = {};
 }
 
@@ -388,6 +421,14 @@ ReadAheadClaim ClaimReadAhead(int16_t page, const modMainStart::IFileList& list,
   if (!job->found) return job->workerCopy ? ReadAheadClaim::NotUnderWay : ReadAheadClaim::Missing;
   FinishInto(slot, *job, keepRotation, rotation, load);
   return ReadAheadClaim::Installed;
+}
+
+bool ReadAheadHoldsShows() {
+  return S().holdingShows;
+}
+
+void ShowAfterReadAhead(std::function<void()> show) {
+  S().showAfterHold = std::move(show);
 }
 
 void ResumeReadAheadResults() {

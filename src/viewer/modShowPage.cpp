@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "containers/ArchiveBudget.h"
 #include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
 #include "core/Steps.h"
@@ -134,10 +135,17 @@ bool PageShow::PairPossible(int16_t page) const {
   return doublePage_ && page < list_.ListCount() && (cfg::Is(cfg::kPairingSlot, 0) || page != 1);
 }
 
+// The reader waits for the show's pages: they may take the room of the pages shown before, and a
+// run unpacked with them follows the way the reader goes.
+containers::PageRequest AskedPage(int16_t page) {
+  return {.asked = true, .backward = modMainStart::CurrentPage[0] != -1 && page < modMainStart::CurrentPage[0]};
+}
+
 // A page that cannot be found is dropped and the page that moves into its place is tried.
 int PageShow::LoadFirstPage() {
   const bool keep = pag_ == modMainStart::CurrentPage[0];
   const int high = PairPossible(pag_) ? pag_ + 1 : pag_;
+  const containers::PageRequestScope asked(AskedPage(pag_));
   int slot = -1;
   do {
     // Named with the partner settled above: a spread shown alone has none, whatever follows it.
@@ -158,6 +166,7 @@ int PageShow::LoadSecondPage(int firstSlot) {
   const bool keep = second_ == modMainStart::CurrentPage[1];
   const auto q = static_cast<int16_t>(pag_ + 1);
   const PinnedSlot pinned(firstSlot);
+  const containers::PageRequestScope asked(AskedPage(pag_));
   int slot = -1;
   do {
     slot = GetCachedPage(pag_ - behind_, q + ahead_, q, PageCacheSlots, list_, keep, CurrentPageRotation[1],
@@ -265,7 +274,11 @@ void Tail() {
 }  // namespace
 
 bool ShowPage(int16_t page, const ShowPageOptions& options) {
-  if (ShowingPage) return true;
+  if (ShowingPage) {
+    // Asked while the read-ahead lets events run: shown as soon as it is done, not lost.
+    if (ReadAheadHoldsShows()) ShowAfterReadAhead([page, options] { ShowPage(page, options); });
+    return true;
+  }
   PageWindow* main = AttachedPageWindow();
   if (main == nullptr) return false;
   ShowEnd end = ShowEnd::NothingLoaded;

@@ -302,6 +302,147 @@ TEST_F(ArchiveBudgetTest, A7zPackedTighterThanItsBudgetShowsEveryPageWithinIt) {
   EXPECT_TRUE(host.MsgBoxes().empty());
 }
 
+// A comic the viewer pages through: `count` pages of uncompressed line art (`side` pixels square,
+// empty panels) packed by 7zz, tighter than its budget, at `archive`; the pages' size.
+uint64_t TightSevenZip(const std::string& archive, int count, int side) {
+  const std::string source = pmtest::FreshFolder("pages");
+  uint64_t pageBytes = 0;
+  for (int i = 1; i <= count; ++i) {
+    const std::string page = LineArtPage(side, side, i, 0);
+    pageBytes = page.size();
+    EXPECT_TRUE(pmtest::WriteFile(source + "/c" + std::to_string(10 + i) + ".bmp", page));
+  }
+  EXPECT_TRUE(rartest::RunIn(source, "7zz a -bd '" + archive + "' *.bmp"));
+  return pageBytes;
+}
+
+// The page the reader asks for (`asked`), or one read ahead, the way the reader goes.
+modVisualFunctions::PageFile Asked(const std::string& archive, const std::string& page, bool asked,
+                                   bool backward = false) {
+  const containers::PageRequestScope request({.asked = asked, .backward = backward});
+  return modVisualFunctions::FindPageFile(page, archive, modVisualFunctions::ForOpenDocument({}).document, asked);
+}
+
+// A bomb whose budget holds one page, not two: a page read ahead finds no room and is told so
+// (it is still a page), while the page the reader asks for takes the room of the page shown
+// before it, forwards and back, the budget holding on disk.
+TEST_F(ArchiveBudgetTest, APageAskedForTakesTheRoomOfThePagesShownBefore) {
+  struct Road {
+    const char* name;
+    const char* extension;
+    const char* pack;
+  };
+  const Road roads[] = {{"7z", "cb7", "7zz a -bd '%s' *.jpg"}, {"tar.gz", "cbt", "tar -czf '%s' *.jpg"}};
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    const std::string source = pmtest::FreshFolder("pages");
+    for (int i = 1; i <= 4; ++i) {
+      std::ofstream(source + "/" + PageName(i)).close();
+      fs::resize_file(source + "/" + PageName(i), kPage * 8 / 10);
+    }
+    const std::string archive = pmtest::FreshFolder("bomb") + "/bomb." + road.extension;
+    std::string command(road.pack);
+    command.replace(command.find("%s"), 2, archive);
+    ASSERT_TRUE(rartest::RunIn(source, command));
+    ASSERT_LT(Budget(archive), 2 * kPage * 8 / 10);
+    Open(archive, containers::k7ZipKind);
+    const Texts pages = Items(holder.ListInputAux);
+    ASSERT_EQ(pages.size(), 4u);
+    const auto within = [&] {
+      return FolderBytes(modUn7Zip::Temp7ZipFolder, modMainStart::TempFolder) <= Budget(archive);
+    };
+    ASSERT_TRUE(Asked(archive, pages[0], true).found);
+    const modVisualFunctions::PageFile ahead = Asked(archive, pages[1], false);
+    EXPECT_FALSE(ahead.found);
+    EXPECT_TRUE(ahead.noRoom);
+    EXPECT_TRUE(fs::exists(pages[0]));
+    for (const auto& [page, backward] : {std::pair{1, false}, std::pair{3, false}, std::pair{0, true}}) {
+      SCOPED_TRACE(page);
+      const modVisualFunctions::PageFile file = Asked(archive, pages[page], true, backward);
+      EXPECT_TRUE(file.found);
+      EXPECT_EQ(file.bytes.size(), kPage * 8 / 10);
+      EXPECT_TRUE(within());
+    }
+    EXPECT_TRUE(host.MsgBoxes().empty());
+  }
+}
+
+// Read backwards, a page brings the pages before it in the one pass through the solid archive: the
+// next turns back find them unpacked.
+TEST_F(ArchiveBudgetTest, AReadBackwardsUnpacksThePagesBeforeThePageAskedFor) {
+  settings->maxEntryBytes = 1 << 20;
+  const std::string archive = folder + "/tight.cb7";
+  const uint64_t pageBytes = TightSevenZip(archive, 16, 250);
+  ASSERT_GT(16 * pageBytes, Budget(archive));
+  ASSERT_GT(Budget(archive) / 2, 3 * pageBytes);
+  Open(archive, containers::k7ZipKind);
+  const Texts pages = Items(holder.ListInputAux);
+  ASSERT_EQ(pages.size(), 16u);
+  ASSERT_TRUE(Asked(archive, pages[15], true).found);  // a jump to the end
+  for (size_t page : {14, 13, 12}) ASSERT_FALSE(fs::exists(pages[page])) << page;
+  ASSERT_TRUE(Asked(archive, pages[14], true, true).found);
+  EXPECT_TRUE(fs::exists(pages[13]));
+  EXPECT_TRUE(fs::exists(pages[12]));
+  EXPECT_LE(FolderBytes(modUn7Zip::Temp7ZipFolder, modMainStart::TempFolder), Budget(archive));
+}
+
+// A disk with less free than the floor writers keep: nothing is read ahead, but every page asked for
+// is written while the small reserve stays free, on every road; without even that, the page is
+// refused for the disk, and the words name the folder and what is free.
+TEST_F(ArchiveBudgetTest, ANearlyFullDiskStillGivesEveryPageAskedFor) {
+  const containers::KeptFree before = containers::CurrentKeptFree();
+  const uint64_t free = fs::space(folder).available;
+  containers::CurrentKeptFree().floorBytes = free + (uint64_t{1} << 40);
+  const std::vector<std::pair<std::string, std::string>> pages = {{"a.jpg", "the first page"},
+                                                                  {"b.jpg", "the second page"}};
+  const auto zip = [&](const std::string& path) {
+    ziptest::FakeArchive archive;
+    for (const auto& [name, bytes] : pages) archive.entries.push_back({name, ziptest::ToBytes(bytes), 8});
+    ASSERT_TRUE(ziptest::WriteBytes(path, ziptest::BuildZip(archive)));
+  };
+  const auto packed = [&](const char* command) {
+    return [&, command](const std::string& path) {
+      const std::string source = pmtest::FreshFolder("pages");
+      for (const auto& [name, bytes] : pages) ASSERT_TRUE(pmtest::WriteFile(source + "/" + name, bytes));
+      ASSERT_TRUE(rartest::RunIn(source, std::string(command) + " '" + path + "' *.jpg"));
+    };
+  };
+  struct Road {
+    const char* name;
+    const char* extension;
+    int16_t kind;
+    std::function<void(const std::string& path)> make;
+  };
+  const Road roads[] = {{"ZIP", "cbz", containers::kZipKind, zip},
+                        {"7z", "cb7", containers::k7ZipKind, packed("7zz a -bd")},
+                        {"tar", "cbt", containers::k7ZipKind, packed("tar -cf")}};
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    const std::string archive = pmtest::FreshFolder("comic") + "/comic." + road.extension;
+    road.make(archive);
+    Open(archive, road.kind);
+    const Texts listed = Items(holder.ListInputAux);
+    ASSERT_EQ(listed.size(), 2u);
+    const modVisualFunctions::PageFile ahead = Asked(archive, listed[1], false);
+    EXPECT_FALSE(ahead.found);
+    EXPECT_TRUE(ahead.noRoom);
+    containers::CurrentKeptFree().askedReserveBytes = free + (uint64_t{1} << 40);
+    const modVisualFunctions::PageFile refused = Asked(archive, listed[0], true);
+    EXPECT_FALSE(refused.found);
+    EXPECT_TRUE(refused.noRoom);
+    const std::optional<containers::RoomRefusal> why = containers::LastRoomRefusal();
+    ASSERT_TRUE(why);
+    EXPECT_TRUE(why->diskFull);
+    const std::string text = containers::RoomRefusalText(*why, "a.jpg");
+    EXPECT_NE(text.find("There is not enough free space in /"), std::string::npos) << text;
+    EXPECT_NE(text.find(" to unpack a.jpg: "), std::string::npos) << text;
+    containers::CurrentKeptFree().askedReserveBytes = before.askedReserveBytes;
+    for (size_t page = 0; page < 2; ++page) EXPECT_EQ(Asked(archive, listed[page], true).bytes, pages[page].second);
+  }
+  containers::CurrentKeptFree() = before;
+  EXPECT_TRUE(host.MsgBoxes().empty());
+}
+
 // Ten pages of 1200 x 1800 (6.5 MB each) under a page cap of 16 MiB: the multiple of the
 // archive, not the page, must hold them.
 TEST_F(ArchiveBudgetTest, AComicOfUncompressedPagesOpensWholeOnEveryRoad) {

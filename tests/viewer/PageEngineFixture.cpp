@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "containers/ArchiveBudget.h"
 #include "core/modConfigValidation.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
@@ -108,12 +109,14 @@ void FakeLane::Deliver(uint64_t id, Completion completion) {
   });
 }
 
-bool FakeExtractors::Extract(const std::string& entry, const std::string& folder, const std::string& fileName,
-                             bool showErrors) {
+bool FakeExtractors::Extract(const std::string& archive, const std::string& entry, const std::string& folder,
+                             const std::string& fileName, bool showErrors) {
   ++extractions;
   if (showErrors) loud.push_back(entry);
-  deepest = std::max(deepest, ++running_);
   const std::string tag = entry.substr(0, entry.find('/'));
+  containers::ArchiveWrite write(archive, folder);
+  if (claims.count(tag) > 0 && !write.Claim(claims[tag])) return false;
+  deepest = std::max(deepest, ++running_);
   const bool written = pmtest::WriteFile(folder + fileName, PageBytes(10, heights[tag], tag));
   if (during) during();
   --running_;

@@ -83,18 +83,21 @@ class FakeLane : public viewer::ReadAheadLane {
 class FakeExtractors {
  public:
   std::map<std::string, int> heights;
+  // The bytes a page claims of its archive's disk budget before it is written (none: no claim).
+  std::map<std::string, uint64_t> claims;
   std::function<void()> during;
   std::vector<std::string> loud;  // the entries extracted with their boxes allowed
   int extractions = 0;
   int deepest = 0;  // extractions running inside one another
 
  private:
-  bool Extract(const std::string& entry, const std::string& folder, const std::string& fileName, bool showErrors);
+  bool Extract(const std::string& archive, const std::string& entry, const std::string& folder,
+               const std::string& fileName, bool showErrors);
   int running_ = 0;
   pmtest::ScopedReaderRow zipRow_{
-      containers::kZipKind,
-      [this](const std::string&, const std::string& entry, const std::string& folder, const std::string& fileName,
-             bool showErrors) { return Extract(entry, folder, fileName, showErrors); }};
+      containers::kZipKind, [this](const std::string& archive, const std::string& entry, const std::string& folder,
+                                   const std::string& fileName,
+                                   bool showErrors) { return Extract(archive, entry, folder, fileName, showErrors); }};
 };
 
 // The program's page loader, with quarter turns that always work (the picture's sides swap).

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <thread>
 
+#include "containers/ArchiveBudget.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/EventLoop.h"
 #include "viewer/PageEngineFixture.h"
@@ -20,7 +21,21 @@ namespace {
 
 using pagetest::PageEngineTest;
 
-class ReadAheadTest : public PageEngineTest {};
+class ReadAheadTest : public PageEngineTest {
+ protected:
+  // The pages of a ZIP comic, read through the fake extractors; the archive's path.
+  std::string MakeArchiveList(const std::vector<std::string>& pages) {
+    const std::string archive = pmtest::FreshFolder("comic") + "/comic.cbz";
+    EXPECT_TRUE(pmtest::WriteFile(archive, "stands for the archive"));
+    MakeImageList(0);
+    modMainStart::OpenMode = modMainStart::OpenModes::Archive;
+    modMainStart::ArchiveKind = 1;
+    modMainStart::IFileList& list = modMainStart::FileList();
+    list.SetTag(archive);
+    for (const std::string& page : pages) list.AddItem(page, -1);
+    return archive;
+  }
+};
 
 TEST_F(ReadAheadTest, ATurnToACachedPageNeverWaitsForTheReadAhead) {
   MakeImageList(10);
@@ -102,18 +117,12 @@ TEST_F(ReadAheadTest, APageAJobCannotFindIsRemovedAndTheNextOneAskedFor) {
   EXPECT_EQ(main.calls, (std::vector<std::string>{"ListChanged()", "Settled(p1.jpg, 1, -1)"}));
 }
 
-// Pages named alike in different folders of an archive share one temporary name.
+// Pages named alike in different folders of an archive share one temporary name; a page asked for
+// while one is extracted waits for it.
 TEST_F(ReadAheadTest, ArchivePagesAreExtractedOneATurnEachReadBeforeTheNext) {
   pagetest::FakeExtractors extractors;
   extractors.heights = {{"a", 11}, {"b", 22}, {"c", 33}};
-  const std::string archive = pmtest::FreshFolder("comic") + "/comic.cbz";
-  ASSERT_TRUE(pmtest::WriteFile(archive, "stands for the archive"));
-  MakeImageList(0);
-  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
-  modMainStart::ArchiveKind = 1;
-  modMainStart::IFileList& list = modMainStart::FileList();
-  list.SetTag(archive);
-  for (const char* page : {"a/01.jpg", "b/01.jpg", "c/01.jpg"}) list.AddItem(page, -1);
+  MakeArchiveList({"a/01.jpg", "b/01.jpg", "c/01.jpg"});
 
   ASSERT_TRUE(viewer::ShowPage(1));  // reads 2 ahead and 3 behind
   EXPECT_EQ(extractors.extractions, 1);
@@ -127,16 +136,51 @@ TEST_F(ReadAheadTest, ArchivePagesAreExtractedOneATurnEachReadBeforeTheNext) {
   EXPECT_TRUE(nestedShow);  // answered at once, as during a show
   EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{1, -1}));
   FinishReadAhead();
+  // The page asked for meanwhile is shown once the extraction is done, not lost.
+  EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{3, -1}));
   EXPECT_EQ(extractors.extractions, 3);
   EXPECT_EQ(extractors.deepest, 1);
-  // Only the shown page may tell why it cannot be extracted: the pages read ahead say nothing.
-  EXPECT_EQ(extractors.loud, std::vector<std::string>{"a/01.jpg"});
+  // Only the shown pages may tell why they cannot be extracted: the pages read ahead say nothing.
+  EXPECT_EQ(extractors.loud, (std::vector<std::string>{"a/01.jpg", "c/01.jpg"}));
   for (const PictureCache& slot : viewer::PageCacheSlots) {
     if (slot.mPagNumber == -1) continue;
     SCOPED_TRACE(slot.mPagNumber);
     EXPECT_EQ(slot.mPictureData->Picture()->Height(), 11 * slot.mPagNumber);
   }
   EXPECT_EQ(HeldPages(), (std::set<int>{1, 2, 3}));
+}
+
+// A page that finds no room on disk is no missing page: read ahead, it is left for its show; shown,
+// it gives its placeholder, and why is told once for the archive, however often it is shown.
+TEST_F(ReadAheadTest, APageWithoutRoomStaysInTheListAndIsToldOnce) {
+  pagetest::FakeExtractors extractors;
+  extractors.heights = {{"a", 11}, {"b", 22}, {"c", 33}};
+  extractors.claims = {{"b", 5 << 20}};
+  const std::string archive = MakeArchiveList({"a/01.jpg", "b/01.jpg", "c/01.jpg"});
+  const std::string ledger = pmtest::FreshFolder("ledger");
+  containers::UseWorkFolder(archive, ledger, {}, 2 << 20, true);
+  host.AnswerMsgBox(tk::vbOK);
+
+  ASSERT_TRUE(viewer::ShowPage(1));  // reads page 2 ahead, which has no room
+  FinishReadAhead();
+  EXPECT_EQ(ListNames().size(), 3u);
+  EXPECT_TRUE(host.MsgBoxes().empty());
+  for (int16_t page : {2, 3, 2}) {
+    SCOPED_TRACE(page);
+    viewer::ResetPictureCaches();
+    ASSERT_TRUE(viewer::ShowPage(page));
+    FinishReadAhead();
+    EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{page, -1}));
+  }
+  EXPECT_EQ(ListNames().size(), 3u);
+  const auto shown = std::find_if(viewer::PageCacheSlots.begin(), viewer::PageCacheSlots.end(),
+                                  [](const PictureCache& slot) { return slot.mPagNumber == 2; });
+  ASSERT_NE(shown, viewer::PageCacheSlots.end());
+  EXPECT_TRUE(shown->mPlaceholder);
+  ASSERT_EQ(host.MsgBoxes().size(), 1u);
+  EXPECT_EQ(host.MsgBoxes()[0].prompt,
+            "01.jpg is too large to unpack: it needs 5 MB, and comic.cbz may unpack no more than 2 MB at once.");
+  containers::ForgetWorkFolder(ledger);
 }
 
 // The ASCII-art step of a page lets events run, and the program's lane hands the next result over

@@ -22,19 +22,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kClaimPrefix = "pmclaim-";
 
-// The free bytes of the file system holding `folder` or its nearest existing parent.
-std::optional<uint64_t> FreeBytes(std::string folder) {
-  for (;;) {
-    struct statvfs status {};
-    if (!folder.empty() && statvfs(folder.c_str(), &status) == 0)
-      return static_cast<uint64_t>(status.f_bavail) * status.f_frsize;
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    const size_t slash = folder.rfind('/');
-    if (slash == std::string::npos || folder == "/") return std::nullopt;
-    folder.resize(slash == 0 ? 1 : slash);
-  }
-}
-
 // The process a claim was taken by, from its name: "pmclaim-PID-N".
 std::optional<pid_t> ClaimOwner(const std::string& fileName) {
   if (!IsClaimName(fileName)) return std::nullopt;
@@ -140,6 +127,18 @@ std::optional<DiskClaim> MakeClaim(const std::string& ledger, uint64_t bytes) {
 }
 
 }  // namespace
+
+std::optional<uint64_t> FreeBytes(std::string folder) {
+  for (;;) {
+    struct statvfs status {};
+    if (!folder.empty() && statvfs(folder.c_str(), &status) == 0)
+      return static_cast<uint64_t>(status.f_bavail) * status.f_frsize;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const size_t slash = folder.rfind('/');
+    if (slash == std::string::npos || folder == "/") return std::nullopt;
+    folder.resize(slash == 0 ? 1 : slash);
+  }
+}
 
 uint64_t ArchiveBudgetBytes(uint64_t archiveBytes, uint64_t pageBytes) {
   return kArchiveBudgetFactor * archiveBytes + pageBytes;

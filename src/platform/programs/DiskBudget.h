@@ -29,9 +29,16 @@ inline constexpr uint64_t kArchiveBudgetFactor = 128;
 // The free space every writer leaves in the file system it writes to: the system and the other
 // programs of the session go on working when an archive fills the disk.
 inline constexpr uint64_t kFreeSpaceFloor = 256ull << 20;
+// What a page the reader waits for leaves free: enough for the system to go on writing, so a comic
+// that fits is still read on a nearly full disk.
+inline constexpr uint64_t kAskedPageReserve = 32ull << 20;
 
 // kArchiveBudgetFactor times the archive and one page.
 uint64_t ArchiveBudgetBytes(uint64_t archiveBytes, uint64_t pageBytes = kMaxPageBytes);
+
+// The free bytes of the file system holding `folder` or its nearest existing parent; none when it
+// cannot be read.
+std::optional<uint64_t> FreeBytes(std::string folder);
 
 // Whether `bytes` more can be written in the file system of `folder` (or of its nearest existing
 // parent) and leave `floorBytes` free.
