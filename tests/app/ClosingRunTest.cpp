@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "RarFixture.h"
 #include "app/ProgramRuns.h"
 #include "instance/PeerProcess.h"
 #include "platform/FileLock.h"
@@ -158,6 +159,27 @@ TEST_F(ClosingRunTest, AKilledViewersWorkFoldersGoAtTheNextStartWhileARunningCop
   for (const std::string& name : keptStage) EXPECT_TRUE(fs::exists(temp + name)) << name;
   EXPECT_EQ(Terminate(next).exitCode, 0);
   EXPECT_EQ(Terminate(running).exitCode, 0);
+}
+
+// The clean-up does not wait for the first document: while the start still opens it (a damaged
+// comic, whose message about its page nobody answers), what a killed run left is gone already.
+TEST_F(ClosingRunTest, AKilledRunsStageGoesWhileTheFirstDocumentIsStillOpening) {
+  platform::ChildProcess ended, program;
+  ASSERT_TRUE(ended.Start({"/bin/true", {}}));
+  ASSERT_TRUE(ended.Wait({}).Succeeded());
+  const std::vector<std::string> left = StageOf(ended.Pid(), "x1Y2z3");
+  rartest::RarBuilt built = rartest::BuildRar(rartest::RarFormat::Rar4, rartest::Pages(3, 64));
+  for (size_t offset : built.dataOffsets) built.bytes[offset] ^= 0x5A;
+  const std::string comic = pmtest::FreshFolder("damaged") + "/damaged.cbr";
+  ASSERT_TRUE(pmtest::WriteFile(comic, built.bytes));
+
+  ASSERT_TRUE(pmtest::StartProgram(program, {comic}));
+  EXPECT_TRUE(pmtest::WaitUntil([&] { return NoneLeft(left) || !program.IsRunning(); })) << left.front();
+  EXPECT_TRUE(NoneLeft(left));
+  EXPECT_TRUE(program.IsRunning());
+  // The start has not come to store its window for later copies.
+  EXPECT_NE(pmtest::ReceiverProcess(), program.Pid());
+  program.Kill();
 }
 
 }  // namespace
