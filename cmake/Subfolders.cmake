@@ -13,17 +13,22 @@ function(pelmorad_add_subfolders)
   endforeach()
 endfunction()
 
-# pelmorad_add_test_suite(<name> [PURE] SOURCES <files...> LIBS <targets...>)
+# pelmorad_add_test_suite(<name> [PURE | OWN_DISPLAY] SOURCES <files...> LIBS <targets...>)
 # One GoogleTest executable per tested folder. PURE marks suites that need no window;
-# the sanitizer build runs only those (label "pure").
+# the sanitizer build runs only those (label "pure"). OWN_DISPLAY marks suites that need a real X
+# display, which the test run's offscreen one is not: they get no test per suite here, where they
+# could only skip, but a test of their own that runs them in an X server of their own.
 set(PELMORAD_PURE_TEST_TARGETS "" CACHE INTERNAL "")
 function(pelmorad_add_test_suite name)
-  cmake_parse_arguments(ARG "PURE" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "PURE;OWN_DISPLAY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} pelmorad_test_support GTest::gtest GTest::gmock pelmorad_options)
   # A test file's own code is small beside the headers and templates it shares with its neighbours:
   # built eight files to a unit, a suite compiles in a third of the time.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  if(ARG_OWN_DISPLAY)
+    return()
+  endif()
   set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(ARG_PURE)
     list(APPEND properties LABELS pure)

@@ -177,6 +177,9 @@ int RunViewer(std::vector<std::string> paths) {
   if (!platform::OpenDisplay(kProgramName, kProgramTitle)) return kExitNoDisplay;
   // From now on, until it ends, this copy is the one later copies may hand their paths to.
   ListenAsViewer();
+  // On its own thread, before the first document opens (an archive may take long to unpack): what
+  // killed runs left goes meanwhile. This run's folders carry a live process id and are new.
+  StartTempCleanup();
   {
     // The start lets events run while it opens the first document; what must wait for handlers
     // (the end of the session among them) waits for it too.
@@ -186,8 +189,6 @@ int RunViewer(std::vector<std::string> paths) {
     if (!paths.empty()) paths.erase(paths.begin());
     ShowFirstWindow(document, paths);
   }
-  // Once the first window is up; this run's own folders carry a live process id and are new.
-  StartTempCleanup();
   const int exitCode = platform::RunProgramLoop();
   StopTempCleanup();
   modXLibrary::StopGdiPlus();

@@ -33,19 +33,20 @@ bool IsOld(const platform::EntryStatus& status, std::chrono::system_clock::time_
   return !status.modified || DayBoundariesBetween(*status.modified, now) > kDaysKept;
 }
 
-// A work folder whose run has ended: its name carries the run's process id, and no process has
-// that id any more. A live process with it may be another program that got the id again; its
-// folder is kept all the same, and ages like any other.
-bool IsEndedRunsFolder(std::string_view name, const platform::EntryStatus& status) {
-  if (!status.isFolder) return false;
-  const std::optional<long> pid = modManageFiles::WorkFolderProcessId(name);
+// A folder or file a run made whose run has ended: its name carries the run's process id, and no
+// process has that id any more. A live process with it may be another program that got the id
+// again; its entry is kept all the same, and ages like any other. A link is never the run's own.
+bool IsEndedRunsEntry(std::string_view name, const platform::EntryStatus& status) {
+  if (status.isLink) return false;
+  const std::optional<long> pid =
+      status.isFolder ? modManageFiles::WorkFolderProcessId(name) : modManageFiles::WorkFileProcessId(name);
   return pid && !platform::ProcessExists(*pid);
 }
 
 bool IsToGo(const TempSweep& sweep, std::string_view name, const platform::EntryStatus& status) {
   // Another user's entry is theirs to keep, whatever its name.
   if (!status.exists || !status.ownedByUser) return false;
-  return (sweep.endedRuns && IsEndedRunsFolder(name, status)) || (sweep.oldEntries && IsOld(status, sweep.now));
+  return (sweep.endedRuns && IsEndedRunsEntry(name, status)) || (sweep.oldEntries && IsOld(status, sweep.now));
 }
 
 // The entries to delete; none once the sweep is asked to stop.

@@ -24,10 +24,11 @@ namespace app {
 int32_t DayBoundariesBetween(std::chrono::system_clock::time_point earlier,
                              std::chrono::system_clock::time_point later);
 // The sweep of the system temporary folder: among its entries whose names begin with "PMTEMP" and
-// that belong to the user, the folders of runs that have ended (endedRuns: the process id in the
-// name, read strictly, names no process) and the entries last changed more than 2 day boundaries
-// before `now`, or whose time cannot be read (oldEntries). A folder goes with all it holds, a link
-// as a link, never what it points to.
+// that belong to the user, the folders and files of runs that have ended (endedRuns: the process
+// id in the name, read strictly by modManageFiles::WorkFolderProcessId and WorkFileProcessId, names
+// no process) and the entries last changed more than 2 day boundaries before `now`, or whose time
+// cannot be read (oldEntries). A folder goes with all it holds, a link as a link, never what it
+// points to.
 struct TempSweep {
   std::string folder;  // with its "/"
   std::chrono::system_clock::time_point now;

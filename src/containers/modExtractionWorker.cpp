@@ -144,6 +144,9 @@ int RunWorkerProcess(const modMainStart::WorkerJob& job) {
   ZipMessages::SetErrorBox([](const std::string&, const std::string&) {});
   const PauseFn pause = [](int64_t ms) { return platform::ParentAlive(ms); };
   if (!pause(kStartDelayMs)) return 0;
+  // The folder the viewer made for it is its run's folder: what an outside reader stages there
+  // goes with it, whenever and however the viewer ends.
+  modMainStart::TempFolder = modManageFiles::AddBackslash(job.folder);
   RunExtractionWorker(job, pause);
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "containers/ZipMessages.h"
 #include "containers/ZipProgramMessages.h"
 #include "containers/modArchiveNames.h"
+#include "containers/modUnRAR.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -27,10 +28,6 @@ namespace rar = platform::rar;
 constexpr int kListingCode = 100;
 constexpr int kUnknownMethod = 132;
 constexpr size_t kMaxPages = 10000;
-
-void PrepareRun() {
-  rar::CurrentRunSettings().pump = [] { tk::DoEvents(); };
-}
 
 // lsar names an archive comment like an entry; it is none.
 bool IsComment(const rar::ToolEntry& entry) {
@@ -73,7 +70,7 @@ void ShowACEError(const std::string& name, int code) {
 
 bool ListAceImages(const std::string& archivePath, tk::ListBox& pageList, bool /*askPassword*/, bool showErrors,
                    bool wantInfo, std::string& infoEntry, std::string& presentationEntry) {
-  PrepareRun();
+  modUnRAR::PrepareToolRun();
   std::vector<rar::ToolEntry> entries;
   std::string failure;
   const int code = rar::IndexWithTools(archivePath, entries, failure);
@@ -100,7 +97,7 @@ bool ListAceImages(const std::string& archivePath, tk::ListBox& pageList, bool /
 
 bool ExtractAceFile(const std::string& archivePath, const std::string& entry, const std::string& destFolder,
                     const std::string& destFileName, bool showErrors) {
-  PrepareRun();
+  modUnRAR::PrepareToolRun();
   // The file lands flat in the folder, under the asked name; nothing leads out of it.
   const std::string fileName = modManageFiles::GetFileName(modArchiveNames::ExtractedFileName(destFileName));
   std::vector<rar::ToolEntry> entries;

@@ -23,15 +23,6 @@ namespace {
 namespace rar = platform::rar;
 using rar::RarArchive;
 
-// The window stays responsive while the reader runs, and unar unpacks inside the run's folder.
-void PrepareRun() {
-  rar::RunSettings& settings = rar::CurrentRunSettings();
-  settings.pump = [] { tk::DoEvents(); };
-  std::string staging = modMainStart::TempFolder;
-  while (staging.size() > 1 && staging.back() == '/') staging.pop_back();
-  settings.stagingParent = staging;
-}
-
 void SetPassword(RarArchive& archive) {
   const std::string& password = modMainStart::ArchivePassword;
   archive.SetPassword(password.empty() ? rar::kPlaceholderPassword : password);
@@ -157,6 +148,14 @@ bool ExtractToTarget(const std::string& archivePath, const std::string& entryNam
 
 }  // namespace
 
+void PrepareToolRun() {
+  rar::RunSettings& settings = rar::CurrentRunSettings();
+  settings.pump = [] { tk::DoEvents(); };
+  std::string staging = modMainStart::TempFolder;
+  while (staging.size() > 1 && staging.back() == '/') staging.pop_back();
+  settings.stagingParent = staging;
+}
+
 std::string RarErrorText(int code) {
   switch (code) {
     case rar::kBadData:
@@ -190,14 +189,14 @@ void ShowRarError(const std::string& fileName, int code) {
 bool ListRarImages(const std::string& archivePath, tk::ListBox& pageList, bool askPassword, bool showErrors,
                    bool wantInfo, std::string& infoEntry, std::string& presentationEntry, int32_t managerListIndex) {
   RarUseTempName = false;
-  PrepareRun();
+  PrepareToolRun();
   containers::PageListing listing(archivePath, askPassword, wantInfo, infoEntry, presentationEntry);
   return ListInto({archivePath, askPassword, showErrors, managerListIndex}, pageList, listing);
 }
 
 int16_t ExtractRarEntry(const std::string& archivePath, const std::string& entryName, const std::string& destFolder,
                         const std::string& destFileName, bool showErrors, containers::ArchiveWrite* write) {
-  PrepareRun();
+  PrepareToolRun();
   RarArchive archive;
   int code = archive.Open(archivePath, rar::OpenMode::Extract);
   if (code != rar::kOk) {

@@ -19,6 +19,11 @@ namespace modUnRAR {
 // goes that way until the next listing.
 extern bool RarUseTempName;
 
+// Before a run of the readers (RAR, ACE): the window stays responsive while they run, and unar
+// unpacks inside the run's folder (modMainStart::TempFolder; a worker's is the folder it fills), so
+// nothing it stages lies loose in the temporary folder.
+void PrepareToolRun();
+
 // The most pages a listing collects.
 constexpr size_t kMaxPages = 10000;
 

@@ -101,11 +101,15 @@ ShellCopyResult CopyOrMoveWithShellResult(core::WindowHandle owner, const std::s
 // prefix gives the folder of the first back, with what it holds, while that is still a real
 // folder of ours closed to others. "" when none can be made.
 std::string CreateTempFolder(const std::string& prefix, bool tempFolderOnly);
-// The process id in the name of a folder CreateTempFolder made: one of the program's prefixes
-// ("PMTEMP", "PMTEMP7Z", "PMTEMPCACHE_<n>_", "PMTEMPPDF", "PMTEMPPDFb", "PMTEMPPREVIEW",
-// "PMTEMPVIDEO", "PMTEMPVIDEOINPUT", "PMTEMPVIDEOINPUTb"), the id in decimal and six letters or
-// digits. None for any other name, so a prefix missing here only leaves its folders to age.
+// The process id in the name of a folder the program makes in the system temporary folder: one
+// CreateTempFolder made (one of the program's prefixes, "PMTEMP", "PMTEMP7Z", "PMTEMPCACHE_<n>_",
+// "PMTEMPPDF", "PMTEMPPDFb", "PMTEMPPREVIEW", "PMTEMPVIDEO", "PMTEMPVIDEOINPUT",
+// "PMTEMPVIDEOINPUTb", the id in decimal and six letters or digits), or the stage the 7z and tar
+// reading unpacks into beside one (platform::sevenzip::StageNameOf). None for any other name, so a
+// name missing here only leaves its folders to age.
 std::optional<long> WorkFolderProcessId(std::string_view name);
+// The same for a file the program makes there: a stage's list of names.
+std::optional<long> WorkFileProcessId(std::string_view name);
 // The folder the last CreateTempFolder with this prefix made in this run, with its "/"; "" when
 // none was made.
 std::string MadeTempFolder(const std::string& prefix);

@@ -11,6 +11,7 @@
 #include "core/modManageFilesListing.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
+#include "platform/archivers/SevenZipArchive.h"
 #include "platform/shell/FileSystem.h"
 
 namespace fs = std::filesystem;
@@ -116,9 +117,8 @@ std::optional<long> ProcessIdBeforeRandomPart(std::string_view rest) {
   return std::stol(std::string(id));
 }
 
-}  // namespace
-
-std::optional<long> WorkFolderProcessId(std::string_view name) {
+// The process id in the name of a folder CreateTempFolder made.
+std::optional<long> MadeFolderProcessId(std::string_view name) {
   if (name.starts_with(kCachePrefix)) {
     const std::string_view rest = name.substr(kCachePrefix.size());
     const size_t counterEnd = rest.find('_');
@@ -129,6 +129,19 @@ std::optional<long> WorkFolderProcessId(std::string_view name) {
                                    [name](std::string_view p) { return name.starts_with(p); });
   if (prefix == kWorkFolderPrefixes.end()) return std::nullopt;
   return ProcessIdBeforeRandomPart(name.substr(prefix->size()));
+}
+
+}  // namespace
+
+std::optional<long> WorkFolderProcessId(std::string_view name) {
+  const std::optional<platform::sevenzip::StageName> stage = platform::sevenzip::StageNameOf(name);
+  if (stage && !stage->list) return MadeFolderProcessId(stage->folder);
+  return MadeFolderProcessId(name);
+}
+
+std::optional<long> WorkFileProcessId(std::string_view name) {
+  const std::optional<platform::sevenzip::StageName> stage = platform::sevenzip::StageNameOf(name);
+  return stage && stage->list ? MadeFolderProcessId(stage->folder) : std::nullopt;
 }
 
 void InitShellFileOperation() {}

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "RarFixture.h"
 #include "app/ProgramRuns.h"
 #include "instance/PeerProcess.h"
 #include "platform/FileLock.h"
@@ -115,30 +116,70 @@ TEST_F(ClosingRunTest, AViewerEndedAtOnceStillWritesItsWindowState) {
   }
 }
 
+// The stage a run of `pid` unpacks a 7z or tar comic into, as it stands while 7zz runs: the stage
+// beside the run's folder, a page half written in it, and the list of names beside it. Their names.
+std::vector<std::string> StageOf(int pid, const std::string& random) {
+  const std::string stage = "PMTEMP7Z" + std::to_string(pid) + random + ".stage-" + random;
+  const std::string temp = std::string(std::getenv("TMPDIR")) + "/";
+  fs::create_directory(temp + stage);
+  EXPECT_TRUE(pmtest::WriteFile(temp + stage + "/page.bmp", "BM"));
+  EXPECT_TRUE(pmtest::WriteFile(temp + stage + ".list", "page.bmp\n"));
+  return {stage, stage + ".list"};
+}
+
+bool NoneLeft(const std::vector<std::string>& names) {
+  const std::string temp = std::string(std::getenv("TMPDIR")) + "/";
+  return std::none_of(names.begin(), names.end(),
+                      [&](const std::string& name) { return fs::exists(fs::symlink_status(temp + name)); });
+}
+
 // A viewer killed outright (SIGKILL, the out-of-memory killer) cleans nothing; the next start
-// removes its work folders at once, while those of a copy still running stay.
+// removes its work folders at once, and the stage it was unpacking into with its list, while those
+// of a copy still running stay.
 TEST_F(ClosingRunTest, AKilledViewersWorkFoldersGoAtTheNextStartWhileARunningCopysStay) {
   platform::ChildProcess killed, running, next;
   ASSERT_TRUE(pmtest::StartProgram(killed, {PELMORAD_SAMPLE}));
   ASSERT_TRUE(pmtest::WaitUntil([&] { return pmtest::ReceiverProcess() == killed.Pid() || !killed.IsRunning(); }));
   ASSERT_TRUE(killed.IsRunning());
-  const std::vector<std::string> left = pmtest::WorkFolders();
+  std::vector<std::string> left = pmtest::WorkFolders();
   ASSERT_FALSE(left.empty());
+  for (const std::string& name : StageOf(killed.Pid(), "aB3dE9")) left.push_back(name);
   // Without a path it hands nothing over: a viewer of its own, and the receiver from now on.
   ASSERT_TRUE(pmtest::StartProgram(running, {}));
   ASSERT_TRUE(pmtest::WaitUntil([&] { return pmtest::ReceiverProcess() == running.Pid() || !running.IsRunning(); }));
   const std::string kept = pmtest::WorkFolderOf(running.Pid());
   ASSERT_TRUE(fs::is_directory(kept));
+  const std::vector<std::string> keptStage = StageOf(running.Pid(), "qwErty");
   killed.Kill();
 
   ASSERT_TRUE(pmtest::StartProgram(next, {}));
-  const std::string temp = std::string(std::getenv("TMPDIR")) + "/";
-  EXPECT_TRUE(pmtest::WaitUntil([&] {
-    return std::none_of(left.begin(), left.end(), [&](const std::string& name) { return fs::exists(temp + name); });
-  })) << left.front();
+  EXPECT_TRUE(pmtest::WaitUntil([&] { return NoneLeft(left); })) << left.front();
   EXPECT_TRUE(fs::is_directory(kept));
+  const std::string temp = std::string(std::getenv("TMPDIR")) + "/";
+  for (const std::string& name : keptStage) EXPECT_TRUE(fs::exists(temp + name)) << name;
   EXPECT_EQ(Terminate(next).exitCode, 0);
   EXPECT_EQ(Terminate(running).exitCode, 0);
+}
+
+// The clean-up does not wait for the first document: while the start still opens it (a damaged
+// comic, whose message about its page nobody answers), what a killed run left is gone already.
+TEST_F(ClosingRunTest, AKilledRunsStageGoesWhileTheFirstDocumentIsStillOpening) {
+  platform::ChildProcess ended, program;
+  ASSERT_TRUE(ended.Start({"/bin/true", {}}));
+  ASSERT_TRUE(ended.Wait({}).Succeeded());
+  const std::vector<std::string> left = StageOf(ended.Pid(), "x1Y2z3");
+  rartest::RarBuilt built = rartest::BuildRar(rartest::RarFormat::Rar4, rartest::Pages(3, 64));
+  for (size_t offset : built.dataOffsets) built.bytes[offset] ^= 0x5A;
+  const std::string comic = pmtest::FreshFolder("damaged") + "/damaged.cbr";
+  ASSERT_TRUE(pmtest::WriteFile(comic, built.bytes));
+
+  ASSERT_TRUE(pmtest::StartProgram(program, {comic}));
+  EXPECT_TRUE(pmtest::WaitUntil([&] { return NoneLeft(left) || !program.IsRunning(); })) << left.front();
+  EXPECT_TRUE(NoneLeft(left));
+  EXPECT_TRUE(program.IsRunning());
+  // The start has not come to store its window for later copies.
+  EXPECT_NE(pmtest::ReceiverProcess(), program.Pid());
+  program.Kill();
 }
 
 }  // namespace

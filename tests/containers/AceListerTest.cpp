@@ -8,6 +8,7 @@
 #include "ArchiveFixture.h"
 #include "RarFixture.h"
 #include "containers/ZipMessages.h"
+#include "core/modMainStartState.h"
 #include "support/TestFolders.h"
 
 namespace archivetest {
@@ -17,7 +18,8 @@ namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
 
 // lsar and unar stand in for each other's real runs: lsar prints the JSON kept beside it, unar
-// writes the entry's bare name (kept in "names", one a line, by index) with its index as content.
+// writes the entry's bare name (kept in "names", one a line, by index) with its index as content,
+// and notes the folder it was told to write into in "staged".
 class AceListerTest : public ArchiveTest {
  protected:
   AceListerTest() {
@@ -29,8 +31,9 @@ class AceListerTest : public ArchiveTest {
                                         "name=$(sed -n \"$((last + 1))p\" '" +
                                         tools +
                                         "/names')\n"
-                                        "printf '%s' \"$last\" > \"$5/${name##*/}\"\n");
-    settings->stagingParent = pmtest::FreshFolder("ace-staging");
+                                        "printf '%s' \"$last\" > \"$5/${name##*/}\"\n"
+                                        "printf '%s' \"$5\" > '" +
+                                        tools + "/staged'\n");
     std::ofstream(tools + "/lsar-exit") << "0";
     archive = folder + "/a.cba";
     std::ofstream(archive) << "stand-in";
@@ -127,6 +130,18 @@ TEST_F(AceListerTest, AnEntryInAFolderLandsFlatUnderTheAskedName) {
   // A name that leads out of the folder still lands inside it.
   ASSERT_TRUE(modUnACE::ExtractAceFile(archive, "cover.jpg", out, "../../escaped.jpg", true));
   EXPECT_EQ(Read(out + "escaped.jpg"), "0");
+}
+
+// unar stages inside the run's folder, never loose in the temporary folder, where what a killed
+// run left would be nobody's.
+TEST_F(AceListerTest, UnarStagesInsideTheRunsFolder) {
+  Entries({"p1.jpg"});
+  const std::string before = modMainStart::TempFolder;
+  modMainStart::TempFolder = pmtest::FreshFolder("run") + "/";
+  const std::string out = pmtest::FreshFolder("out") + "/";
+  EXPECT_TRUE(modUnACE::ExtractAceFile(archive, "p1.jpg", out, "page.jpg", true));
+  EXPECT_EQ(fs::path(Read(tools + "/staged")).parent_path().string() + "/", modMainStart::TempFolder);
+  modMainStart::TempFolder = before;
 }
 
 TEST_F(AceListerTest, ExtractionFailuresAreTold) {

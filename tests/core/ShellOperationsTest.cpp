@@ -5,10 +5,13 @@
 
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
 
 #include "RecordingHooks.h"
 #include "core/modManageFiles.h"
+#include "platform/archivers/SevenZipArchive.h"
 #include "platform/shell/FileSystem.h"
 #include "support/ModeOverride.h"
 #include "support/TestFolders.h"
@@ -317,8 +320,28 @@ TEST(WorkFolders, SystemFolders) {
   EXPECT_FALSE(IsWindowsXPOrOlder());
 }
 
+// The names of the stage and of its list that the 7z reading makes beside `folder`, as 7zz is
+// given them (a stand-in that only notes its arguments).
+std::pair<std::string, std::string> StageAndListBeside(const std::string& folder) {
+  const std::string bin = pmtest::FreshFolder("bin");
+  const std::string program = bin + "/7zz", noted = bin + "/noted";
+  pmtest::WriteFile(program,
+                    "#!/bin/sh\nfor a; do case $a in -o*) echo \"${a#-o}\";; -i@*) echo \"${a#-i@}\";; esac; done >'" +
+                        noted + "'\n");
+  fs::permissions(program, fs::perms::owner_all);
+  std::string failure;
+  platform::sevenzip::UnpackWithProgram(
+      program, program, folder, "", [](const std::string& name) { return name; }, {{"p.jpg", 1}}, {0, 1, 0}, failure);
+  std::istringstream lines(pmtest::ReadFile(noted));
+  std::string list, stage;
+  std::getline(lines, list);
+  std::getline(lines, stage);
+  return {GetFileName(stage), GetFileName(list)};
+}
+
 // The start takes a work folder's process id from its name, so the name must be read exactly as
-// CreateTempFolder writes it, and nothing else may pass for one.
+// CreateTempFolder writes it (and the 7z reading names its stage and list beside one), and nothing
+// else may pass for one.
 TEST(WorkFolders, TheProcessIdIsReadBackFromTheName) {
   pmtest::IsolatedEnvironment env;
   for (const char* prefix : {"PMTEMP", "PMTEMP7Z", "PMTEMPCACHE_1_", "PMTEMPCACHE_305_", "PMTEMPPDF", "PMTEMPPDFb",
@@ -328,10 +351,17 @@ TEST(WorkFolders, TheProcessIdIsReadBackFromTheName) {
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(WorkFolderProcessId(GetFileName(folder.substr(0, folder.size() - 1))), getpid());
   }
+  const std::string sevenZip = CreateTempFolder("PMTEMP7Z", true);
+  const auto [stage, list] = StageAndListBeside(sevenZip.substr(0, sevenZip.size() - 1));
+  EXPECT_EQ(WorkFolderProcessId(stage), getpid()) << stage;
+  EXPECT_EQ(WorkFileProcessId(list), getpid()) << list;
+  EXPECT_EQ(WorkFileProcessId(stage), std::nullopt);
+  EXPECT_EQ(WorkFolderProcessId(list), std::nullopt);
   struct Case {
     const char* name;
-    const char* folder;
-    std::optional<long> pid;
+    const char* entry;
+    std::optional<long> pid;      // of a folder of that name
+    std::optional<long> filePid;  // of a file of that name
   };
   const Case cases[] = {
       {"random part of digits", "PMTEMP4711123456", 4711},
@@ -346,10 +376,22 @@ TEST(WorkFolders, TheProcessIdIsReadBackFromTheName) {
       {"the prefix in other letters", "pmtemp4711abcdef", std::nullopt},
       {"a counter that is no number", "PMTEMPCACHE_x_4711abcdef", std::nullopt},
       {"no counter", "PMTEMPCACHE_4711abcdef", std::nullopt},
+      {"a stage", "PMTEMP7Z4711aBcDeF.stage-x1Y2z3", 4711},
+      {"a stage's list", "PMTEMP7Z4711aBcDeF.stage-x1Y2z3.list", std::nullopt, 4711},
+      {"a stage of the run's folder, its random part digits", "PMTEMP4711aBcDeF.stage-000000", 4711},
+      {"a stage's random part too short", "PMTEMP7Z4711aBcDeF.stage-x1Y2z", std::nullopt},
+      {"a stage's random part too long", "PMTEMP7Z4711aBcDeF.stage-x1Y2z3a", std::nullopt},
+      {"a stage's random part with a dash", "PMTEMP7Z4711aBcDeF.stage-x1-2z3", std::nullopt},
+      {"a stage without its folder", ".stage-x1Y2z3", std::nullopt},
+      {"a stage of a name no run makes", "PMTEMPXYZ4711aBcDeF.stage-x1Y2z3", std::nullopt},
+      {"a stage of a stage", "PMTEMP7Z4711aBcDeF.stage-x1Y2z3.stage-abcdef", std::nullopt},
+      {"something after a stage's list", "PMTEMP7Z4711aBcDeF.stage-x1Y2z3.list.old", std::nullopt},
+      {"a list beside a work folder", "PMTEMP7Z4711aBcDeF.list", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(WorkFolderProcessId(c.folder), c.pid);
+    EXPECT_EQ(WorkFolderProcessId(c.entry), c.pid);
+    EXPECT_EQ(WorkFileProcessId(c.entry), c.filePid);
   }
 }
 

@@ -1,6 +1,6 @@
 // The ASCII-art copy on a real X display (run by the ascii-clipboard check under xvfb-run): the
-// display's clipboard, read back by xclip, offers the rich text and the plain text. Skipped on any
-// other display.
+// display's clipboard, read back by xclip, offers the rich text and the plain text. On any other
+// display the check fails: it is run nowhere else.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -43,8 +43,9 @@ class AsciiClipboardXTest : public MainWindowTest {
 };
 
 TEST_F(AsciiClipboardXTest, ThePairIsOnTheDisplaysClipboardAsRichAndPlainText) {
-  if (QGuiApplication::platformName() != "xcb" || std::system("command -v xclip >/dev/null") != 0)
-    GTEST_SKIP() << "needs an X display and xclip";
+  ASSERT_EQ(QGuiApplication::platformName().toStdString(), "xcb")
+      << "needs an X display: run tests/mainwindow/ascii-clipboard";
+  ASSERT_EQ(std::system("command -v xclip >/dev/null"), 0) << "needs xclip";
   frmMain& form = LoadMain();
   modMainStart::FileList().AddItem("p/1.jpg", -1);
   modMainStart::FileList().AddItem("p/2.jpg", -1);

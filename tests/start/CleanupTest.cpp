@@ -88,6 +88,12 @@ class CleanupTest : public testing::Test {
     SetChanged(path, when);
     return path;
   }
+  // A plain file.
+  std::string File(const std::string& name) {
+    const std::string path = Temp() + name;
+    pmtest::WriteFile(path, "x");
+    return path;
+  }
 
   pmtest::IsolatedEnvironment environment;
 };
@@ -170,8 +176,9 @@ TEST_F(CleanupTest, AnotherUsersEntryStays) {
   EXPECT_TRUE(Exists(theirs + "/page.jpg"));
 }
 
-// The folders of a run killed a moment ago go at the next start; what may still be in use stays,
-// and so does whatever the name does not tell for sure.
+// The folders of a run killed a moment ago go at the next start, the stages it was unpacking into
+// and their lists among them; what may still be in use stays, and so does whatever the name does
+// not tell for sure.
 TEST_F(CleanupTest, FoldersOfEndedRunsGoAtOnce) {
   const std::string ended = EndedProcessId();
   pmtest::PeerProcess running;
@@ -197,16 +204,24 @@ TEST_F(CleanupTest, FoldersOfEndedRunsGoAtOnce) {
        }(),
        true},
       {"an ended run's folder whose random part is digits", Folder("PMTEMPPDFb" + ended + "000000", now), true},
-      {"this run's folder", modManageFiles::CreateTempFolder("PMTEMPVIDEO", true), false},
-      {"a running copy's folder", Folder("PMTEMPCACHE_2_" + live + "qwErty", now), false},
-      {"a name no run makes", Folder("PMTEMPXYZ" + ended + "abcdef", now), false},
-      {"a file named like an ended run's folder",
+      {"an ended run's 7z stage", Folder("PMTEMP7Z" + ended + "aB3dE9.stage-x1Y2z3", now), true},
+      {"that stage's list of names", File("PMTEMP7Z" + ended + "aB3dE9.stage-x1Y2z3.list"), true},
+      {"a running copy's 7z stage", Folder("PMTEMP7Z" + live + "qwErty.stage-x1Y2z3", now), false},
+      {"its list of names", File("PMTEMP7Z" + live + "qwErty.stage-x1Y2z3.list"), false},
+      {"a stage beside a name no run makes", Folder("PMTEMPXYZ" + ended + "abcdef.stage-x1Y2z3", now), false},
+      {"a folder named like a stage's list", Folder("PMTEMP7Z" + ended + "aB3dE9.stage-zzzzzz.list", now), false},
+      {"a file named like a stage", File("PMTEMP7Z" + ended + "aB3dE9.stage-yyyyyy"), false},
+      {"a link named like a stage's list",
        [&] {
-         const std::string path = Temp() + "PMTEMP7Z" + ended + "file00";
-         pmtest::WriteFile(path, "x");
+         const std::string path = Temp() + "PMTEMP7Z" + ended + "aB3dE9.stage-wwwwww.list";
+         fs::create_symlink(elsewhere + "/keep.txt", path);
          return path;
        }(),
        false},
+      {"this run's folder", modManageFiles::CreateTempFolder("PMTEMPVIDEO", true), false},
+      {"a running copy's folder", Folder("PMTEMPCACHE_2_" + live + "qwErty", now), false},
+      {"a name no run makes", Folder("PMTEMPXYZ" + ended + "abcdef", now), false},
+      {"a file named like an ended run's folder", File("PMTEMP7Z" + ended + "file00"), false},
       {"a link named like an ended run's folder",
        [&] {
          const std::string path = Temp() + "PMTEMPPREVIEW" + ended + "link00";

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -51,10 +52,18 @@ bool Place(const std::string& staged, const std::string& folder, const std::stri
   return false;
 }
 
+constexpr std::string_view kStageMark = ".stage-";
+constexpr std::string_view kListEnd = ".list";
+constexpr size_t kStageRandomCharacters = 6;  // what mkdtemp puts for "XXXXXX"
+
+bool IsLetterOrDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 // A stage beside the folder, so no stored name can meet a staged one; a name nobody can make
 // first. "" when it cannot be made (`failure` says so).
 std::string MakeStage(const std::string& folder, std::string& failure) {
-  std::string stage = folder + ".stage-XXXXXX";
+  std::string stage = folder + std::string(kStageMark) + std::string(kStageRandomCharacters, 'X');
   if (mkdtemp(stage.data()) != nullptr) return stage;
   failure = "The folder " + stage + " cannot be made.";
   return "";
@@ -118,6 +127,21 @@ std::string Field(const std::string& line, const char* key) {
 }
 
 }  // namespace
+
+std::optional<StageName> StageNameOf(std::string_view name) {
+  StageName stage;
+  if (name.ends_with(kListEnd)) {
+    name.remove_suffix(kListEnd.size());
+    stage.list = true;
+  }
+  if (name.size() <= kStageMark.size() + kStageRandomCharacters) return std::nullopt;
+  const std::string_view random = name.substr(name.size() - kStageRandomCharacters);
+  name.remove_suffix(kStageRandomCharacters);
+  if (!name.ends_with(kStageMark) || !std::all_of(random.begin(), random.end(), IsLetterOrDigit)) return std::nullopt;
+  name.remove_suffix(kStageMark.size());
+  stage.folder = name;
+  return stage;
+}
 
 std::vector<Entry> ParseProgramListing(const std::string& output) {
   std::vector<Entry> entries;
@@ -241,7 +265,7 @@ Outcome UnpackWithProgram(const std::string& program, const std::string& archive
   if (chosen.empty()) return Outcome::Done;
   const std::string stage = MakeStage(folder, failure);
   if (stage.empty()) return Outcome::Failed;
-  const std::string list = stage + ".list";
+  const std::string list = stage + std::string(kListEnd);
   std::ofstream(list, std::ios::binary | std::ios::trunc) << names;
   ProcessRequest request = ProgramRequest(program, archive, password);
   // The names are taken as they are (-spd), never as patterns that could match other files.

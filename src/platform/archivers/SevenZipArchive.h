@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/archivers/UnpackCore.h"
@@ -71,6 +73,16 @@ Outcome UnpackWithLibrary(const std::string& archive, const std::string& folder,
 Outcome UnpackWithProgram(const std::string& program, const std::string& archive, const std::string& folder,
                           const std::string& password, const PlaceFn& place, const std::vector<Entry>& entries,
                           const Run& run, std::string& failure, std::vector<std::string>* placed = nullptr);
+
+// A run unpacks into a stage beside the folder, named after it: the folder's name, ".stage-" and
+// six letters or digits; 7zz's list of names lies beside the stage, under its name and ".list".
+// Of a name in the folder's parent: the name of the folder whose stage (or stage's list) it is;
+// none for any other name.
+struct StageName {
+  std::string_view folder;
+  bool list = false;  // the list file, not the stage
+};
+std::optional<StageName> StageNameOf(std::string_view name);
 
 // The files of `entries` a run from `run.from` takes within its budget, by number.
 std::vector<size_t> RunFiles(const std::vector<Entry>& entries, const Run& run);
