@@ -34,13 +34,17 @@ bool WriteBudgetFile(const std::string& folder, const platform::DiskBudget& budg
 std::optional<platform::DiskBudget> ReadBudgetFile(const std::string& folder);
 inline constexpr const char* kBudgetFileName = "budget";
 
+// Which way the reader goes from a page: the pages after it come next, the pages before it, or,
+// after a jump, either.
+enum class ReadingWay { Forward, Backward, Jump };
+
 // What the viewer's extraction now is for. The page the reader waits for may take the room of the
 // pages shown before it, the page on screen last, and leaves only kAskedPageReserve free; a page
 // read ahead, the worker's and every other write stop at the budget and leave kFreeSpaceFloor. A
 // run of pages unpacked with a page goes the way the reader reads.
 struct PageRequest {
   bool asked = false;
-  bool backward = false;
+  ReadingWay way = ReadingWay::Forward;
 };
 const PageRequest& CurrentPageRequest();
 // What writes leave free on the file system: the floor, and the reserve for the page the reader

@@ -21,9 +21,10 @@ std::string PlaceOf(const std::string& storedName) {
   return modArchiveNames::ExtractedFileName(storedName);
 }
 
-// The files a run unpacks with file `from`: those next to it the way the reader reads (after it,
-// or before it) that are not in the folder yet, as far as `most` bytes take them, and at least the
-// file itself. A run is one pass through the archive, so it is contiguous.
+// The files a run unpacks with file `from`: those next to it that are not in the folder yet, as far
+// as `before` bytes take them back and `after` bytes on, and at least the file itself. A run is one
+// pass through the archive, so it is contiguous; a solid archive is decompressed from its start to
+// the run's end whatever the run's start, so the pages before a page come almost free.
 struct Span {
   size_t first = 0, last = 0;
   uint64_t bytes = 0;
@@ -35,23 +36,26 @@ bool InFolder(const SevenZipDocument& document, size_t number) {
          fs::is_regular_file(fs::symlink_status(document.folder + "/" + document.places[number], error));
 }
 
-Span RunSpan(const SevenZipDocument& document, size_t from, bool backward, uint64_t most) {
+Span RunSpan(const SevenZipDocument& document, size_t from, uint64_t before, uint64_t after) {
   Span span{from, from, document.entries[from].size};
-  const auto fits = [&](size_t number) {
-    return !InFolder(document, number) && document.entries[number].size <= most - std::min(most, span.bytes);
+  uint64_t took = 0;
+  const auto fits = [&](size_t number, uint64_t most) {
+    return !InFolder(document, number) && document.entries[number].size <= most - std::min(most, took);
   };
-  if (backward) {
-    for (; span.first > 0 && fits(span.first - 1); --span.first) span.bytes += document.entries[span.first - 1].size;
-  } else {
-    for (; span.last + 1 < document.entries.size() && fits(span.last + 1); ++span.last)
-      span.bytes += document.entries[span.last + 1].size;
-  }
+  for (; span.first > 0 && fits(span.first - 1, before); --span.first) took += document.entries[span.first - 1].size;
+  span.bytes += took;
+  took = 0;
+  for (; span.last + 1 < document.entries.size() && fits(span.last + 1, after); ++span.last)
+    took += document.entries[span.last + 1].size;
+  span.bytes += took;
   return span;
 }
 
-// A backward run given less room than it wanted starts later: it must still reach its file.
-void FitBackwardRun(const SevenZipDocument& document, Span& span, uint64_t room) {
-  while (span.bytes > room && span.first < span.last) span.bytes -= document.entries[span.first++].size;
+// A run given less room than it wanted starts later (it must still reach its file) and ends where
+// its room does.
+uint64_t FitRun(const SevenZipDocument& document, Span& span, size_t from, uint64_t room) {
+  while (span.bytes > room && span.first < from) span.bytes -= document.entries[span.first++].size;
+  return std::min(span.bytes, room);
 }
 
 }  // namespace
@@ -70,7 +74,7 @@ sz::Outcome ListDocument(SevenZipDocument& document, std::string& failure) {
   return outcome;
 }
 
-sz::Outcome UnpackFrom(const SevenZipDocument& document, size_t from, bool backward, std::string& failure) {
+sz::Outcome UnpackFrom(const SevenZipDocument& document, size_t from, ReadingWay way, std::string& failure) {
   failure.clear();
   if (from >= document.entries.size()) return sz::Outcome::Done;
   ArchiveWrite write(document.archive, document.folder);
@@ -78,12 +82,15 @@ sz::Outcome UnpackFrom(const SevenZipDocument& document, size_t from, bool backw
   // A page asked for brings the pages next to it, so a solid archive is not decompressed from its
   // start for each of them; half the budget leaves the pages read last in place.
   const bool listing = from == 0 && !CurrentPageRequest().asked;
-  Span span = RunSpan(document, from, backward && !listing, listing ? budget : budget / 2);
+  const uint64_t half = budget / 2;
+  Span span = listing                       ? RunSpan(document, from, 0, budget)
+              : way == ReadingWay::Forward  ? RunSpan(document, from, 0, half)
+              : way == ReadingWay::Backward ? RunSpan(document, from, half, 0)
+                                            : RunSpan(document, from, half / 2, half / 2);
   const uint64_t least = listing ? 0 : document.entries[from].size;
   const std::optional<uint64_t> room = write.ClaimRun(least, span.bytes);
   if (!room || *room == 0) return sz::Outcome::Done;
-  if (backward) FitBackwardRun(document, span, *room);
-  const sz::Run run{span.first, backward ? span.bytes : *room, write.KeptFreeBytes()};
+  const sz::Run run{span.first, FitRun(document, span, from, *room), write.KeptFreeBytes()};
   const sz::Outcome outcome =
       document.program.empty()
           ? sz::UnpackWithLibrary(document.archive, document.folder, PlaceOf, run, failure, SevenZipFiles())

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "containers/ArchiveBudget.h"
 #include "platform/archivers/SevenZipArchive.h"
 
 // The 7z or tar archive the viewer reads: its files as listed, the road that reads them (the
@@ -29,11 +30,12 @@ platform::unpack::FileCaps SevenZipFiles();
 platform::sevenzip::Outcome ListDocument(SevenZipDocument& document, std::string& failure);
 
 // Unpacks the run of file number `from`: at least that file, and those next to it that are not in
-// the folder yet, after it (or with `backward` before it), up to half the budget; at the listing
-// (`from` 0, no page asked for) as much as the budget has room for from the first file on, maybe
-// nothing. Done also when the budget had no room for the file (it is then not in the folder, and
-// RefusedClaims counts it); NoRoom when the file system had none (the listing then is Done).
-platform::sevenzip::Outcome UnpackFrom(const SevenZipDocument& document, size_t from, bool backward,
+// the folder yet the way the reader goes (after it, before it, or after a jump on both sides), up
+// to half the budget; at the listing (`from` 0, no page asked for) as much as the budget has room
+// for from the first file on, maybe nothing. Done also when the budget had no room for the file
+// (it is then not in the folder, and RefusedClaims counts it); NoRoom when the file system had
+// none (the listing then is Done).
+platform::sevenzip::Outcome UnpackFrom(const SevenZipDocument& document, size_t from, ReadingWay way,
                                        std::string& failure);
 
 // The number of the file placed at `place`, or the number of entries when none is.

@@ -148,7 +148,7 @@ bool ReadWithProgram(const std::string& archivePath, const std::string& program,
   document.program = program;
   document.password = modMainStart::ArchivePassword;
   Outcome outcome = containers::ListDocument(document, failure);
-  if (outcome == Outcome::Done) outcome = containers::UnpackFrom(document, 0, false, failure);
+  if (outcome == Outcome::Done) outcome = containers::UnpackFrom(document, 0, containers::ReadingWay::Forward, failure);
   if (outcome == Outcome::Done) return true;
   FreshWorkFolder(archivePath);
   return Told(archivePath, outcome, failure, showErrors);
@@ -162,7 +162,7 @@ Unpacked Unpack(const std::string& archivePath, bool askPassword, bool showError
   SevenZipDocument& document = Document();
   std::string failure;
   Outcome outcome = containers::ListDocument(document, failure);
-  if (outcome == Outcome::Done) outcome = containers::UnpackFrom(document, 0, false, failure);
+  if (outcome == Outcome::Done) outcome = containers::UnpackFrom(document, 0, containers::ReadingWay::Forward, failure);
   switch (outcome) {
     case Outcome::Done:
       return Unpacked::Yes;
@@ -218,8 +218,8 @@ bool EnsureUnpacked(const std::string& archivePath, const std::string& inside, b
   const size_t number = containers::NumberOfPlace(document, inside);
   if (document.archive != archivePath || number >= document.entries.size()) return false;
   std::string failure;
-  const bool backward = containers::CurrentPageRequest().backward;
-  Outcome outcome = containers::UnpackFrom(document, number, backward, failure);
+  const containers::ReadingWay way = containers::CurrentPageRequest().way;
+  Outcome outcome = containers::UnpackFrom(document, number, way, failure);
   // A method the library lacks in a later file: 7zz reads on, when it is there.
   if (outcome == Outcome::Unreadable && document.program.empty()) {
     const std::string program = ConfiguredProgram();
@@ -229,7 +229,7 @@ bool EnsureUnpacked(const std::string& archivePath, const std::string& inside, b
     if (!program.empty() && containers::ListDocument(byProgram, failure) == Outcome::Done) {
       document = std::move(byProgram);
       const size_t again = containers::NumberOfPlace(document, inside);
-      if (again < document.entries.size()) outcome = containers::UnpackFrom(document, again, backward, failure);
+      if (again < document.entries.size()) outcome = containers::UnpackFrom(document, again, way, failure);
     }
   }
   if (fs::is_regular_file(fs::symlink_status(file, error))) return true;

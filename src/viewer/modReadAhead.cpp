@@ -262,7 +262,8 @@ void ExtractNext() {
     modVisualFunctions::PageFile file;
     {
       const ReadAheadHold hold;
-      const containers::PageRequestScope request({.asked = false, .backward = job->behind});
+      const containers::PageRequestScope request(
+          {.asked = false, .way = job->behind ? containers::ReadingWay::Backward : containers::ReadingWay::Forward});
       // Quietly: the extractor's box belongs to the page the user turns to, which says it once
       // (a wrong password told again for every page read ahead is noise).
       file = modVisualFunctions::ExtractPageFile(job->name, job->container,

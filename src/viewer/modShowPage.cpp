@@ -1,5 +1,6 @@
 #include "viewer/modShowPage.h"
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
@@ -136,9 +137,14 @@ bool PageShow::PairPossible(int16_t page) const {
 }
 
 // The reader waits for the show's pages: they may take the room of the pages shown before, and a
-// run unpacked with them follows the way the reader goes.
+// run unpacked with them follows the way the reader goes. A step is a turn of one page or pair;
+// anything further, and the first page of a list but the first, a jump.
 containers::PageRequest AskedPage(int16_t page) {
-  return {.asked = true, .backward = modMainStart::CurrentPage[0] != -1 && page < modMainStart::CurrentPage[0]};
+  using containers::ReadingWay;
+  const int16_t shown = modMainStart::CurrentPage[0];
+  const int step = shown == -1 ? page - 1 : page - shown;
+  const ReadingWay way = step < 0 ? ReadingWay::Backward : ReadingWay::Forward;
+  return {.asked = true, .way = std::abs(step) > 2 ? ReadingWay::Jump : way};
 }
 
 // A page that cannot be found is dropped and the page that moves into its place is tried.

@@ -318,8 +318,8 @@ uint64_t TightSevenZip(const std::string& archive, int count, int side) {
 
 // The page the reader asks for (`asked`), or one read ahead, the way the reader goes.
 modVisualFunctions::PageFile Asked(const std::string& archive, const std::string& page, bool asked,
-                                   bool backward = false) {
-  const containers::PageRequestScope request({.asked = asked, .backward = backward});
+                                   containers::ReadingWay way = containers::ReadingWay::Forward) {
+  const containers::PageRequestScope request({.asked = asked, .way = way});
   return modVisualFunctions::FindPageFile(page, archive, modVisualFunctions::ForOpenDocument({}).document, asked);
 }
 
@@ -356,9 +356,11 @@ TEST_F(ArchiveBudgetTest, APageAskedForTakesTheRoomOfThePagesShownBefore) {
     EXPECT_FALSE(ahead.found);
     EXPECT_TRUE(ahead.noRoom);
     EXPECT_TRUE(fs::exists(pages[0]));
-    for (const auto& [page, backward] : {std::pair{1, false}, std::pair{3, false}, std::pair{0, true}}) {
+    for (const auto& [page, way] :
+         {std::pair{1, containers::ReadingWay::Forward}, std::pair{3, containers::ReadingWay::Jump},
+          std::pair{0, containers::ReadingWay::Backward}}) {
       SCOPED_TRACE(page);
-      const modVisualFunctions::PageFile file = Asked(archive, pages[page], true, backward);
+      const modVisualFunctions::PageFile file = Asked(archive, pages[page], true, way);
       EXPECT_TRUE(file.found);
       EXPECT_EQ(file.bytes.size(), kPage * 8 / 10);
       EXPECT_TRUE(within());
@@ -367,23 +369,37 @@ TEST_F(ArchiveBudgetTest, APageAskedForTakesTheRoomOfThePagesShownBefore) {
   }
 }
 
-// Read backwards, a page brings the pages before it in the one pass through the solid archive: the
-// next turns back find them unpacked.
-TEST_F(ArchiveBudgetTest, AReadBackwardsUnpacksThePagesBeforeThePageAskedFor) {
-  settings->maxEntryBytes = 1 << 20;
+// A page brings the pages next to it the way the reader goes in the one pass through the solid
+// archive: read backwards, those before it; after a jump, those on both sides. The next turns find
+// them unpacked.
+TEST_F(ArchiveBudgetTest, ARunUnpacksThePagesTheReaderComesToNext) {
+  using Way = containers::ReadingWay;
+  settings->maxEntryBytes = 2 << 20;
   const std::string archive = folder + "/tight.cb7";
   const uint64_t pageBytes = TightSevenZip(archive, 16, 250);
   ASSERT_GT(16 * pageBytes, Budget(archive));
-  ASSERT_GT(Budget(archive) / 2, 3 * pageBytes);
-  Open(archive, containers::k7ZipKind);
-  const Texts pages = Items(holder.ListInputAux);
-  ASSERT_EQ(pages.size(), 16u);
-  ASSERT_TRUE(Asked(archive, pages[15], true).found);  // a jump to the end
-  for (size_t page : {14, 13, 12}) ASSERT_FALSE(fs::exists(pages[page])) << page;
-  ASSERT_TRUE(Asked(archive, pages[14], true, true).found);
-  EXPECT_TRUE(fs::exists(pages[13]));
-  EXPECT_TRUE(fs::exists(pages[12]));
-  EXPECT_LE(FolderBytes(modUn7Zip::Temp7ZipFolder, modMainStart::TempFolder), Budget(archive));
+  ASSERT_GT(Budget(archive) / 4, 2 * pageBytes);
+  struct Case {
+    const char* name;
+    std::vector<std::pair<size_t, Way>> asked;  // the last brings the pages
+    std::vector<size_t> brought;
+  };
+  const Case cases[] = {
+      {"back from the last page", {{15, Way::Forward}, {14, Way::Backward}}, {13, 12}},
+      {"a jump", {{12, Way::Jump}}, {11, 13}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(archive, containers::k7ZipKind);
+    const Texts pages = Items(holder.ListInputAux);
+    ASSERT_EQ(pages.size(), 16u);
+    for (size_t i = 0; i + 1 < c.asked.size(); ++i)
+      ASSERT_TRUE(Asked(archive, pages[c.asked[i].first], true, c.asked[i].second).found);
+    for (size_t page : c.brought) ASSERT_FALSE(fs::exists(pages[page])) << page;
+    ASSERT_TRUE(Asked(archive, pages[c.asked.back().first], true, c.asked.back().second).found);
+    for (size_t page : c.brought) EXPECT_TRUE(fs::exists(pages[page])) << page;
+    EXPECT_LE(FolderBytes(modUn7Zip::Temp7ZipFolder, modMainStart::TempFolder), Budget(archive));
+  }
 }
 
 // A disk with less free than the floor writers keep: nothing is read ahead, but every page asked for
