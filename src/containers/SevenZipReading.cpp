@@ -58,6 +58,21 @@ uint64_t FitRun(const SevenZipDocument& document, Span& span, size_t from, uint6
   return std::min(span.bytes, room);
 }
 
+// Unpacks `span` within the room the budget gives it, at least `least` bytes (the file `from`).
+sz::Outcome Unpack(const SevenZipDocument& document, size_t from, Span span, uint64_t least, std::string& failure) {
+  ArchiveWrite write(document.archive, document.folder);
+  const std::optional<uint64_t> room = write.ClaimRun(least, span.bytes);
+  if (!room || *room == 0) return sz::Outcome::Done;
+  const sz::Run run{span.first, FitRun(document, span, from, *room), write.KeptFreeBytes()};
+  const sz::Outcome outcome =
+      document.program.empty()
+          ? sz::UnpackWithLibrary(document.archive, document.folder, PlaceOf, run, failure, SevenZipFiles())
+          : sz::UnpackWithProgram(document.program, document.archive, document.folder, document.password, PlaceOf,
+                                  document.entries, run, failure);
+  if (outcome == sz::Outcome::NoRoom) write.NoteDiskFull(least);
+  return outcome;
+}
+
 }  // namespace
 
 platform::unpack::FileCaps SevenZipFiles() {
@@ -74,32 +89,25 @@ sz::Outcome ListDocument(SevenZipDocument& document, std::string& failure) {
   return outcome;
 }
 
+sz::Outcome UnpackListed(const SevenZipDocument& document, std::string& failure) {
+  failure.clear();
+  if (document.entries.empty()) return sz::Outcome::Done;
+  const uint64_t budget = BudgetOf(document.archive, document.folder).budgetBytes;
+  const sz::Outcome outcome = Unpack(document, 0, RunSpan(document, 0, 0, budget), 0, failure);
+  // What the listing could not unpack ahead is unpacked when it is read.
+  return outcome == sz::Outcome::NoRoom ? sz::Outcome::Done : outcome;
+}
+
 sz::Outcome UnpackFrom(const SevenZipDocument& document, size_t from, ReadingWay way, std::string& failure) {
   failure.clear();
   if (from >= document.entries.size()) return sz::Outcome::Done;
-  ArchiveWrite write(document.archive, document.folder);
-  const uint64_t budget = BudgetOf(document.archive, document.folder).budgetBytes;
-  // A page asked for brings the pages next to it, so a solid archive is not decompressed from its
-  // start for each of them; half the budget leaves the pages read last in place.
-  const bool listing = from == 0 && !CurrentPageRequest().asked;
-  const uint64_t half = budget / 2;
-  Span span = listing                       ? RunSpan(document, from, 0, budget)
-              : way == ReadingWay::Forward  ? RunSpan(document, from, 0, half)
-              : way == ReadingWay::Backward ? RunSpan(document, from, half, 0)
-                                            : RunSpan(document, from, half / 2, half / 2);
-  const uint64_t least = listing ? 0 : document.entries[from].size;
-  const std::optional<uint64_t> room = write.ClaimRun(least, span.bytes);
-  if (!room || *room == 0) return sz::Outcome::Done;
-  const sz::Run run{span.first, FitRun(document, span, from, *room), write.KeptFreeBytes()};
-  const sz::Outcome outcome =
-      document.program.empty()
-          ? sz::UnpackWithLibrary(document.archive, document.folder, PlaceOf, run, failure, SevenZipFiles())
-          : sz::UnpackWithProgram(document.program, document.archive, document.folder, document.password, PlaceOf,
-                                  document.entries, run, failure);
-  if (outcome != sz::Outcome::NoRoom) return outcome;
-  write.NoteDiskFull(least);
-  // What the listing could not unpack ahead is unpacked when it is read.
-  return listing ? sz::Outcome::Done : outcome;
+  // A page brings the pages next to it, so a solid archive is not decompressed from its start for
+  // each of them; half the budget leaves the pages read last in place.
+  const uint64_t half = BudgetOf(document.archive, document.folder).budgetBytes / 2;
+  const Span span = way == ReadingWay::Forward    ? RunSpan(document, from, 0, half)
+                    : way == ReadingWay::Backward ? RunSpan(document, from, half, 0)
+                                                  : RunSpan(document, from, half / 2, half / 2);
+  return Unpack(document, from, span, document.entries[from].size, failure);
 }
 
 size_t NumberOfPlace(const SevenZipDocument& document, const std::string& place) {

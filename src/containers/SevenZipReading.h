@@ -29,12 +29,14 @@ platform::unpack::FileCaps SevenZipFiles();
 // Lists the document's archive by its road into `entries` and `places`.
 platform::sevenzip::Outcome ListDocument(SevenZipDocument& document, std::string& failure);
 
+// The listing's run: as much as the budget has room for from the first file on, maybe nothing.
+// Running out of room is no failure: the rest is unpacked as it is read.
+platform::sevenzip::Outcome UnpackListed(const SevenZipDocument& document, std::string& failure);
+
 // Unpacks the run of file number `from`: at least that file, and those next to it that are not in
 // the folder yet the way the reader goes (after it, before it, or after a jump on both sides), up
-// to half the budget; at the listing (`from` 0, no page asked for) as much as the budget has room
-// for from the first file on, maybe nothing. Done also when the budget had no room for the file
-// (it is then not in the folder, and RefusedClaims counts it); NoRoom when the file system had
-// none (the listing then is Done).
+// to half the budget. Done also when the budget had no room for the file (it is then not in the
+// folder, and RefusedClaims counts it); NoRoom when the file system had none (counted too).
 platform::sevenzip::Outcome UnpackFrom(const SevenZipDocument& document, size_t from, ReadingWay way,
                                        std::string& failure);
 

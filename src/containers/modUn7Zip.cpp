@@ -148,7 +148,7 @@ bool ReadWithProgram(const std::string& archivePath, const std::string& program,
   document.program = program;
   document.password = modMainStart::ArchivePassword;
   Outcome outcome = containers::ListDocument(document, failure);
-  if (outcome == Outcome::Done) outcome = containers::UnpackFrom(document, 0, containers::ReadingWay::Forward, failure);
+  if (outcome == Outcome::Done) outcome = containers::UnpackListed(document, failure);
   if (outcome == Outcome::Done) return true;
   FreshWorkFolder(archivePath);
   return Told(archivePath, outcome, failure, showErrors);
@@ -162,7 +162,7 @@ Unpacked Unpack(const std::string& archivePath, bool askPassword, bool showError
   SevenZipDocument& document = Document();
   std::string failure;
   Outcome outcome = containers::ListDocument(document, failure);
-  if (outcome == Outcome::Done) outcome = containers::UnpackFrom(document, 0, containers::ReadingWay::Forward, failure);
+  if (outcome == Outcome::Done) outcome = containers::UnpackListed(document, failure);
   switch (outcome) {
     case Outcome::Done:
       return Unpacked::Yes;

@@ -439,9 +439,11 @@ TEST_F(ArchiveBudgetTest, ANearlyFullDiskStillGivesEveryPageAskedFor) {
     Open(archive, road.kind);
     const Texts listed = Items(holder.ListInputAux);
     ASSERT_EQ(listed.size(), 2u);
-    const modVisualFunctions::PageFile ahead = Asked(archive, listed[1], false);
-    EXPECT_FALSE(ahead.found);
-    EXPECT_TRUE(ahead.noRoom);
+    for (const std::string& page : listed) {
+      const modVisualFunctions::PageFile ahead = Asked(archive, page, false);
+      EXPECT_FALSE(ahead.found) << page;
+      EXPECT_TRUE(ahead.noRoom) << page;
+    }
     containers::CurrentKeptFree().askedReserveBytes = free + (uint64_t{1} << 40);
     const modVisualFunctions::PageFile refused = Asked(archive, listed[0], true);
     EXPECT_FALSE(refused.found);
