@@ -8,6 +8,7 @@
 #include "imaging/ImagingHooks.h"
 #include "imaging/modVisualFunctions.h"
 #include "imaging/modXLibrary.h"
+#include "platform/EndRequest.h"
 #include "platform/Files.h"
 #include "platform/TextEncoding.h"
 #include "platform/toolkit/Forms.h"
@@ -17,28 +18,25 @@
 namespace modVisualFunctions {
 namespace {
 
-// Deletes the file when the last holder lets go, however it ends.
-std::shared_ptr<const void> DeleteWhenDone(std::string path) {
-  return std::shared_ptr<const void>(
-      nullptr, [path = std::move(path)](const void*) { modManageFiles::DeleteFileIfExists(path); });
-}
-
-std::string ReadPageBytes(const std::string& path) {
+// Unreadable, too large, or given up for the program's end or `stop`: no bytes.
+std::string ReadPageBytes(const std::string& path, const std::stop_token& stop) {
   std::string bytes;
-  platform::ReadWholeFile(path, bytes, codecs::kMaxFileBytes);  // unreadable or too large: no bytes
+  platform::ReadWholeFile(path, bytes, codecs::kMaxFileBytes,
+                          [&stop] { return stop.stop_requested() || platform::EndRequested(); });
   return bytes;
 }
 
 int extractionsRunning = 0;
 
-// Counts the extraction while it and the reading of its file last.
-class ExtractionUnderWay {
- public:
-  ExtractionUnderWay() { ++extractionsRunning; }
-  ~ExtractionUnderWay() { --extractionsRunning; }
-  ExtractionUnderWay(const ExtractionUnderWay&) = delete;
-  ExtractionUnderWay& operator=(const ExtractionUnderWay&) = delete;
-};
+// An extraction's copy: it counts as under way from the extraction on while its file is in use,
+// and the file is deleted when the last holder lets go, however it ends.
+std::shared_ptr<const void> ExtractedCopy(std::string path) {
+  ++extractionsRunning;
+  return std::shared_ptr<const void>(nullptr, [path = std::move(path)](const void*) {
+    modManageFiles::DeleteFileIfExists(path);
+    --extractionsRunning;
+  });
+}
 
 tk::PictureBox& WorkBoxOf(const PageLoadOptions& options) {
   return options.workBox != nullptr ? *options.workBox : tk::FormOf<frmResources>().PictureRotar2;
@@ -91,12 +89,12 @@ std::string PageExtension(const std::string& pageName) {
   return platform::LowerCase1252(modManageFiles::GetExtension(pageName));
 }
 
-PageFile ReadPageFile(const std::string& path) {
+PageFile ReadPageFile(const std::string& path, const std::stop_token& stop) {
   PageFile page;
   if (!modManageFiles::PathExists(path)) return page;
   page.found = true;
   page.path = path;
-  page.bytes = ReadPageBytes(path);
+  page.bytes = ReadPageBytes(path, stop);
   return page;
 }
 
@@ -104,15 +102,18 @@ bool ExtractionRunning() {
   return extractionsRunning > 0;
 }
 
-PageFile FindPageFile(const std::string& pageName, const std::string& container, const PageDocument& document,
-                      bool showErrors) {
+PageFile LocatePageFile(const std::string& pageName, const std::string& container, const PageDocument& document,
+                        bool showErrors) {
   PageFile page;
-  if (document.openMode != modMainStart::OpenModes::Archive) return ReadPageFile(pageName);
+  if (document.openMode != modMainStart::OpenModes::Archive) {
+    page.found = modManageFiles::PathExists(pageName);
+    if (page.found) page.path = pageName;
+    return page;
+  }
   std::string workerCopy;
   if (modMultiThreadingExtract::GetPreExtractedFile(pageName, workerCopy)) {
     page.found = true;
     page.path = workerCopy;
-    page.bytes = ReadPageBytes(workerCopy);
     return page;
   }
   const bool lookalike = document.archiveKind == 0 || document.archiveKind == 1;
@@ -122,14 +123,22 @@ PageFile FindPageFile(const std::string& pageName, const std::string& container,
   const std::string temp = document.workFolder ? document.workFolder() : std::string();
   if (temp.empty()) return page;
   const std::string folder = modManageFiles::AddBackslash(temp);
-  const ExtractionUnderWay underWay;
-  std::shared_ptr<const void> extracted = DeleteWhenDone(folder + *name);
-  // What a failed extraction left goes too.
-  if (!containers::ExtractPageOfKind(document.archiveKind, container, pageName, folder, *name, showErrors)) return page;
+  std::shared_ptr<const void> extracted = ExtractedCopy(folder + *name);
+  // What a failed extraction left goes too. One given up for the program's end proves nothing
+  // about the page, which keeps its place in the list (found, with nothing to read).
+  if (!containers::ExtractPageOfKind(document.archiveKind, container, pageName, folder, *name, showErrors) &&
+      !platform::EndRequested())
+    return page;
   page.found = true;
   page.path = folder + *name;
-  page.bytes = ReadPageBytes(page.path);
   page.extractedCopy = std::move(extracted);
+  return page;
+}
+
+PageFile FindPageFile(const std::string& pageName, const std::string& container, const PageDocument& document,
+                      bool showErrors) {
+  PageFile page = LocatePageFile(pageName, container, document, showErrors);
+  if (page.found) page.bytes = ReadPageBytes(page.path, {});
   return page;
 }
 
@@ -160,13 +169,20 @@ PageLoadResult FinishPageImage(tk::PictureBox& target, const DecodedFile& decode
 
 PageLoadResult LoadPage(tk::PictureBox& target, const std::string& pageName, const std::string& container,
                         const PageLoadOptions& options) {
-  PageFile page = FindPageFile(pageName, container, options.document, options.showErrors);
+  // A thumbnail's file is read and decoded on the background lane, a page's here.
+  const bool thumbnail = options.thumbnailSize != 0;
+  PageFile page = thumbnail ? LocatePageFile(pageName, container, options.document, options.showErrors)
+                            : FindPageFile(pageName, container, options.document, options.showErrors);
   if (!page.found) return {};
   const std::string extension = PageExtension(pageName);
-  const DecodedFile decoded = DecodePageFile(page, extension, options.thumbnailSize, modXLibrary::GdiPlusStarted == 1,
-                                             imaging::CurrentDecoders());
+  const bool gdiPlusStarted = modXLibrary::GdiPlusStarted == 1;
+  const std::optional<DecodedFile> decoded =
+      thumbnail
+          ? DecodeThumbnailOnLane(page, extension, options.thumbnailSize, gdiPlusStarted, imaging::CurrentDecoders())
+          : DecodePageFile(page, extension, 0, gdiPlusStarted, imaging::CurrentDecoders());
   page.extractedCopy.reset();  // decoded: the copy goes before the steps below, which may let events run
-  return FinishPageImage(target, decoded, extension, options);
+  if (!decoded) return {};     // the program's end came first
+  return FinishPageImage(target, *decoded, extension, options);
 }
 
 }  // namespace modVisualFunctions
