@@ -12,6 +12,7 @@
 #include "containers/modUnzipDiskIO.h"
 #include "containers/modUnzipInflate64.h"
 #include "containers/modUnzipReduce.h"
+#include "platform/EndRequest.h"
 #include "platform/FileStreams.h"
 
 namespace zipreader {
@@ -510,25 +511,33 @@ int16_t CZip::UnPackEntry(int32_t number, const std::string& destFolder, const s
   unpacked.writable = unpacked.writer.Open(destFile, destFolder);
   if (!crc_) crc_ = std::make_unique<CCRC32>();
   crc_->ResetCRC32();
-  // The decoders' results are not looked at: a damaged stream fails the checks.
+  // The decoders' results are not looked at: a damaged stream fails the checks. Once the
+  // program's end is requested, no more is read, and what the decoder still makes of the bytes it
+  // holds is neither checked nor written.
+  bool stopped = false;
+  auto stopping = [&stopped] { return stopped || (stopped = platform::EndRequested()); };
   const ZipStreams::ByteSink sink = [&](const uint8_t* bytes, size_t count) {
+    if (stopping()) return;
     crc_->UpdateCRC32(bytes, count);
     unpacked.count += count;
     if (unpacked.writable) unpacked.writer.Write(bytes, count);
   };
-  const ZipStreams::ByteSource source = [&](uint8_t* buffer, size_t capacity) { return packed.Read(buffer, capacity); };
+  const ZipStreams::ByteSource source = [&](uint8_t* buffer, size_t capacity) {
+    return stopping() ? 0 : packed.Read(buffer, capacity);
+  };
   if (method == 8 || method == 9) {
     uint64_t produced = 0;
     const int32_t inflated =
         modUnzipInflate64::InflateStream(source, sink, entry.UncompressedSize, method == 9, produced);
-    if (inflated == modUnzipInflate64::kInflateBrokenTable && !checkFailed)
+    if (inflated == modUnzipInflate64::kInflateBrokenTable && !checkFailed && !stopped)
       ZipMessages::ShowError(modUnzipInflate64::kBrokenTableMessage);
   } else if (method != 0) {
     modUnzipReduce::UnReduceStream(source, sink, static_cast<int16_t>(method), entry.UncompressedSize);
   } else {
     if (!entryData_) entryData_ = std::make_unique_for_overwrite<uint8_t[]>(kPieceSize);
-    while (size_t got = packed.Read(entryData_.get(), kPieceSize)) sink(entryData_.get(), got);
+    while (size_t got = source(entryData_.get(), kPieceSize)) sink(entryData_.get(), got);
   }
+  if (stopped) return kUnpackStopped;  // the writer removes what it began
   if (CheckAndWrite(number, unpacked, !checkFailed) != 0) return checkFailed ? kUnpackWrongPassword : kUnpackDamaged;
   return kUnpackOk;
 }

@@ -49,6 +49,8 @@ class CZip {
   // The entry was read but failed its CRC or size check or could not be written; its message
   // has been shown already.
   static constexpr int16_t kUnpackDamaged = -3;
+  // Given up because the program's end was requested: nothing was written or shown.
+  static constexpr int16_t kUnpackStopped = -4;
   static constexpr int16_t kUnpackUnsupportedMethod = -10;
   // Entries that declare more packed or unpacked bytes than this are refused unread.
   static constexpr uint32_t kMaxEntrySize = 0x7FFFFFFFu;

@@ -35,6 +35,7 @@ void ShowFailure(const RarArchive& archive, bool stopSlideshow) {
 }
 
 void Report(const RarArchive& archive, const std::string& archivePath, int code, bool stopSlideshow = false) {
+  if (code == rar::kStopped) return;  // the program ends: nothing to tell
   if (code == rar::kFailure) {
     ShowFailure(archive, stopSlideshow);
   } else {
@@ -237,6 +238,7 @@ int16_t ExtractRarEntry(const std::string& archivePath, const std::string& entry
   if (safeName.empty()) return 0;
   code = archive.Extract(Target(destFolder, safeName), maxBytes);
   if (code == rar::kOk) return 2;
+  if (code == rar::kStopped) return 0;  // the program ends: nothing to tell
   if (code == rar::kFailure) {
     if (showErrors) ShowFailure(archive, true);
     return 0;

@@ -110,6 +110,8 @@ bool ReportResult(int16_t result, const std::string& archivePath, const std::str
     case CZip::kUnpackWrongPassword:
       if (showErrors) ShowExtractionFailure(archivePath, ": \u00BF" + ZipMessages::GetString("WRONG_PASSWORD") + "?");
       return true;
+    case CZip::kUnpackStopped:
+      return false;  // the program ends: nothing to tell
     case CZip::kUnpackDamaged:
       // The reader has told what was wrong with the entry.
       if (showErrors) containers::CurrentArchiveHooks().StopAutoShow();

@@ -30,7 +30,7 @@ bool cThumbnailGenerator::GetThumbnail(CMemDC& out) const {
   const std::filesystem::path path = std::filesystem::absolute(FileName, error);
   if (error) return false;
   platform::Thumbnail thumbnail =
-      platform::GetThumbnail(path.lexically_normal().string(), std::max(DesiredWidth, DesiredHeight));
+      platform::GetThumbnail(path.lexically_normal().string(), std::max(DesiredWidth, DesiredHeight), FileBytes);
   tk::Bitmap32 fitted;
   if (thumbnail.source == platform::ThumbnailSource::None ||
       !FitWithin(thumbnail.picture, DesiredWidth, DesiredHeight, fitted) || fitted.Empty())

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -97,8 +99,8 @@ struct DecodedFile {
 DecodedFile DecodeImageFile(std::string_view bytes, const std::string& extension, bool gdiPlusStarted,
                             const codecs::Decoders& decoders);
 // The thumbnail of the file at `path` (whose bytes these are) within size x size from the shell's
-// thumbnailer, else the whole file decoded; "heic", "webp" and "heif" are always decoded whole.
-// Any thread.
+// thumbnailer (its cache, else these bytes), else the whole file decoded; "heic", "webp" and
+// "heif" are always decoded whole. Any thread.
 DecodedFile DecodeThumbnailFile(std::string_view bytes, const std::string& path, const std::string& extension,
                                 int32_t size, bool gdiPlusStarted, const codecs::Decoders& decoders);
 // Puts what a decode gave into a box: the picture (and, on the roads that do it, the box's size)
@@ -162,7 +164,8 @@ struct PageFile {
 };
 // Step 1: the page's file (the page itself, the worker's copy, or an extraction into the
 // document's work folder) and its bytes. An extracted copy lives as long as the PageFile (a failed
-// extraction's is deleted before this returns).
+// extraction's is deleted before this returns). Once the program's end is requested the reading
+// and extracting give up: a page then is found with no bytes (it keeps its place in the list).
 PageFile FindPageFile(const std::string& pageName, const std::string& container, const PageDocument& document,
                       bool showErrors);
 // Step 1 without the read, for a reader on another thread: the page's file as FindPageFile finds it,
@@ -171,13 +174,18 @@ PageFile FindPageFile(const std::string& pageName, const std::string& container,
 PageFile ExtractPageFile(const std::string& pageName, const std::string& container, const PageDocument& document,
                          bool showErrors);
 // Step 1 for a file of its own (an image, a converted page, the worker's copy): not found when it
-// does not exist. Any thread.
-PageFile ReadPageFile(const std::string& path);
-// An extraction of FindPageFile is under way (its temporary file may be in use).
+// does not exist; no bytes when the reading gave up for the program's end or `stop`. Any thread.
+PageFile ReadPageFile(const std::string& path, const std::stop_token& stop = {});
+// An extraction of FindPageFile or ExtractPageFile is under way (its temporary file may be in use).
 bool ExtractionRunning();
-// Step 2 (any thread): the decoders' chain, or the thumbnail road (which reads the file again).
+// Step 2 (any thread): the decoders' chain, or the thumbnail road.
 DecodedFile DecodePageFile(const PageFile& page, const std::string& extension, int32_t thumbnailSize,
                            bool gdiPlusStarted, const codecs::Decoders& decoders);
+// Steps 1 and 2 of a thumbnail for a page located but not read: its file read and decoded on the
+// platform's background lane while this thread lets events run, as the loader may. Nothing once
+// the program's end is requested: the wait gives up then, and what the lane was doing is let go.
+std::optional<DecodedFile> DecodeThumbnailOnLane(const PageFile& page, const std::string& extension, int32_t size,
+                                                 bool gdiPlusStarted, const codecs::Decoders& decoders);
 struct PageLoadResult {
   bool found = false;
   int16_t code = kDecodeFailed;  // when found

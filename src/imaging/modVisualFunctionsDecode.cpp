@@ -8,6 +8,7 @@
 #include "imaging/cWICImage.h"
 #include "imaging/modVisualFunctions.h"
 #include "imaging/modXLibrary.h"
+#include "platform/EndRequest.h"
 #include "platform/Files.h"
 #include "platform/codecs/Exif.h"
 #include "platform/toolkit/PictureBox.h"
@@ -63,6 +64,7 @@ bool ThumbnailAttempt(std::string_view bytes, const std::string& path, int32_t s
   generator.DesiredWidth = size;
   generator.DesiredHeight = size;
   generator.FileName = path;
+  generator.FileBytes = bytes;
   generator.Options = 0;
   imaging::CMemDC thumbnail;
   if (!generator.GetThumbnail(thumbnail)) return false;
@@ -90,8 +92,9 @@ bool GdiPlusAttempt(std::string_view bytes, int16_t& status, double factor, cons
   return true;
 }
 
+// Unreadable, or given up for the program's end: no bytes, and every decoder fails.
 void ReadFile(const std::string& path, std::string& bytes) {
-  platform::ReadWholeFile(path, bytes, codecs::kMaxFileBytes);  // unreadable: no bytes, every decoder fails
+  platform::ReadWholeFile(path, bytes, codecs::kMaxFileBytes, platform::EndRequested);
 }
 
 }  // namespace

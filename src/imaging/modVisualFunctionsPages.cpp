@@ -13,6 +13,7 @@
 #include "imaging/ImagingHooks.h"
 #include "imaging/modVisualFunctions.h"
 #include "imaging/modXLibrary.h"
+#include "platform/EndRequest.h"
 #include "platform/Files.h"
 #include "platform/TextEncoding.h"
 #include "platform/toolkit/Forms.h"
@@ -28,9 +29,11 @@ std::shared_ptr<const void> DeleteWhenDone(std::string path) {
       nullptr, [path = std::move(path)](const void*) { modManageFiles::DeleteFileIfExists(path); });
 }
 
-std::string ReadPageBytes(const std::string& path) {
+// Unreadable, too large, or given up for the program's end or `stop`: no bytes.
+std::string ReadPageBytes(const std::string& path, const std::stop_token& stop) {
   std::string bytes;
-  platform::ReadWholeFile(path, bytes, codecs::kMaxFileBytes);  // unreadable or too large: no bytes
+  platform::ReadWholeFile(path, bytes, codecs::kMaxFileBytes,
+                          [&stop] { return stop.stop_requested() || platform::EndRequested(); });
   return bytes;
 }
 
@@ -106,12 +109,12 @@ std::string PageExtension(const std::string& pageName) {
   return platform::LowerCase1252(modManageFiles::GetExtension(pageName));
 }
 
-PageFile ReadPageFile(const std::string& path) {
+PageFile ReadPageFile(const std::string& path, const std::stop_token& stop) {
   PageFile page;
   if (!modManageFiles::PathExists(path)) return page;
   page.found = true;
   page.path = path;
-  page.bytes = ReadPageBytes(path);
+  page.bytes = ReadPageBytes(path, stop);
   return page;
 }
 
@@ -145,8 +148,10 @@ PageFile LocatePageFile(const std::string& pageName, const std::string& containe
   const std::string folder = modManageFiles::AddBackslash(temp);
   std::shared_ptr<const void> extracted = DeleteWhenDone(folder + *name);
   const uint64_t refusedBefore = containers::RefusedClaims();
-  // What a failed extraction left goes too.
-  if (!containers::ExtractPageOfKind(document.archiveKind, container, pageName, folder, *name, showErrors)) {
+  // What a failed extraction left goes too. One given up for the program's end proves nothing
+  // about the page, which keeps its place in the list (found, with nothing to read).
+  if (!containers::ExtractPageOfKind(document.archiveKind, container, pageName, folder, *name, showErrors) &&
+      !platform::EndRequested()) {
     page.noRoom = containers::RefusedClaims() != refusedBefore;
     return page;
   }
@@ -163,7 +168,7 @@ void MoveToOwnName(PageFile& page) {
   if (!page.extractedCopy) return;
   const std::string own = page.path + "." + std::to_string(++moves);
   if (std::rename(page.path.c_str(), own.c_str()) != 0) {
-    page = PageFile{};
+    if (!platform::EndRequested()) page = PageFile{};
     return;
   }
   page.path = own;
@@ -176,7 +181,7 @@ PageFile FindPageFile(const std::string& pageName, const std::string& container,
                       bool showErrors) {
   const ExtractionUnderWay underWay;
   PageFile page = LocatePageFile(pageName, container, document, showErrors);
-  if (page.found) page.bytes = ReadPageBytes(page.path);
+  if (page.found) page.bytes = ReadPageBytes(page.path, {});
   return page;
 }
 
@@ -215,17 +220,24 @@ PageLoadResult FinishPageImage(tk::PictureBox& target, const DecodedFile& decode
 
 PageLoadResult LoadPage(tk::PictureBox& target, const std::string& pageName, const std::string& container,
                         const PageLoadOptions& options) {
-  PageFile page = FindPageFile(pageName, container, options.document, options.showErrors);
+  // A thumbnail's file is read and decoded on the background lane, a page's here.
+  const bool thumbnail = options.thumbnailSize != 0;
+  PageFile page = thumbnail ? ExtractPageFile(pageName, container, options.document, options.showErrors)
+                            : FindPageFile(pageName, container, options.document, options.showErrors);
   if (!page.found && page.noRoom) {
     if (options.showErrors) TellNoRoomOnce(pageName);
     return FinishPageImage(target, DecodedFile{}, PageExtension(pageName), options);
   }
   if (!page.found) return {};
   const std::string extension = PageExtension(pageName);
-  const DecodedFile decoded = DecodePageFile(page, extension, options.thumbnailSize, modXLibrary::GdiPlusStarted == 1,
-                                             imaging::CurrentDecoders());
+  const bool gdiPlusStarted = modXLibrary::GdiPlusStarted == 1;
+  const std::optional<DecodedFile> decoded =
+      thumbnail
+          ? DecodeThumbnailOnLane(page, extension, options.thumbnailSize, gdiPlusStarted, imaging::CurrentDecoders())
+          : DecodePageFile(page, extension, 0, gdiPlusStarted, imaging::CurrentDecoders());
   page.extractedCopy.reset();  // decoded: the copy goes before the steps below, which may let events run
-  return FinishPageImage(target, decoded, extension, options);
+  if (!decoded) return {};     // the program's end came first
+  return FinishPageImage(target, *decoded, extension, options);
 }
 
 }  // namespace modVisualFunctions

@@ -147,6 +147,11 @@ bool TakeModeOfReplaced(const std::string& path, const std::string& replaced) {
 }
 
 ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t maxBytes) {
+  return ReadWholeFile(path, out, maxBytes, {});
+}
+
+ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t maxBytes,
+                         const std::function<bool()>& stopped) {
   out.clear();
   const int fd = OpenRegularFile(path);
   if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadStatus::NotFound : ReadStatus::Failed;
@@ -163,6 +168,10 @@ ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t max
   char buffer[65536];
   ReadStatus status = ReadStatus::Ok;
   for (;;) {
+    if (stopped && stopped()) {
+      status = ReadStatus::Stopped;
+      break;
+    }
     ssize_t got = read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
@@ -178,7 +187,7 @@ ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t max
     out.append(buffer, static_cast<size_t>(got));
   }
   close(fd);
-  if (status != ReadStatus::Ok) out.clear();
+  if (status != ReadStatus::Ok) std::string().swap(out);  // nor the memory taken for it
   return status;
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QImageReader>
 #include <QMetaObject>
 #include <algorithm>
 #include <atomic>
@@ -346,6 +347,9 @@ BackgroundLane*& ProgramLane() {
 BackgroundLane& BackgroundJobs() {
   std::lock_guard lock(ProgramLaneMutex());
   if (ProgramLane() == nullptr) {
+    // Qt's image plugins are made here, on the thread of the windows, before a job reads a picture
+    // through Qt: made first by a job, they would belong to its thread, which ends before them.
+    QImageReader::supportedImageFormats();
     static BackgroundLane lane(ProgramLaneWorkers(), ProgramWake());
     ProgramLane() = &lane;
   }

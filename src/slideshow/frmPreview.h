@@ -75,7 +75,8 @@ class frmPreview : public tk::Form {
 
   // --- Screens, selection and the enlarged view (frmPreviewScreens.cpp) ---
   void LoadPreviewScreen();
-  // The screen load `pass` is to stop: a newer one began, or the window is closing or gone.
+  // The screen load `pass` is to stop: a newer one began, the window is closing or gone, or the
+  // program's end is requested.
   bool PassOver(int32_t pass) const;
   void ShowLabels(int32_t first, int32_t last);
   // Loads page p into pctSource; false when its file cannot be had.

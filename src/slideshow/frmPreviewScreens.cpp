@@ -6,6 +6,7 @@
 #include "core/Steps.h"
 #include "core/modMainStartState.h"
 #include "imaging/modVisualFunctions.h"
+#include "platform/EndRequest.h"
 #include "slideshow/PreviewControls.h"
 #include "slideshow/frmPreview.h"
 #include "viewer/PageWindow.h"
@@ -49,8 +50,9 @@ class Running {
 
 }  // namespace
 
-// Labels first, then the pictures one by one; every fourth page lets events run, after which a
-// newer load or closing the window ends this one.
+// Labels first, then the pictures one by one; the loader lets events run while it reads and decodes
+// a picture, and so does every fourth page, after which a newer load, closing the window or the
+// program's end ends this one.
 void frmPreview::LoadPreviewScreen() {
   m_iHoverIndex = -1;
   HideEnlargedView();
@@ -93,7 +95,7 @@ void frmPreview::LoadPreviewScreen() {
 }
 
 bool frmPreview::PassOver(int32_t pass) const {
-  return m_lLoadsStarted != pass || m_bClosing || !IsLoaded();
+  return m_lLoadsStarted != pass || m_bClosing || !IsLoaded() || platform::EndRequested();
 }
 
 void frmPreview::ShowLabels(int32_t first, int32_t last) {

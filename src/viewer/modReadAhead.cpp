@@ -226,7 +226,7 @@ ReadAheadLane::Completion RunJob(const JobRef& job, const std::stop_token& stop)
     job->state = JobState::Running;
   }
   modVisualFunctions::PageFile file;
-  if (!stop.stop_requested()) file = modVisualFunctions::ReadPageFile(job->path);
+  if (!stop.stop_requested()) file = modVisualFunctions::ReadPageFile(job->path, stop);
   // Read: the extracted copy goes (on this thread, a large file's removal takes a while too).
   std::shared_ptr<const void>(std::move(job->extractedCopy)).reset();
   modVisualFunctions::DecodedFile decoded;

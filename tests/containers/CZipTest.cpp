@@ -8,6 +8,7 @@
 
 #include "AllocationProbe.h"
 #include "ZipTestSupport.h"
+#include "support/EndRequest.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -591,6 +592,34 @@ TEST(CZip, LargeEntriesAreStreamedToDisk) {
     const std::string written = pmtest::ReadFile(dest + "/" + c.entry);
     EXPECT_EQ(crc.CalcCRC32Bytes(reinterpret_cast<const uint8_t*>(written.data()), written.size()),
               zip.CRC32(zip.FileNumber(c.entry)));
+  }
+}
+
+// Once the program's end is requested (a termination signal), an entry is no longer unpacked:
+// deflated or stored, nothing is written and nothing told, and the next entry after the request is
+// gone unpacks again.
+TEST(CZip, AnEntryIsGivenUpOnceTheEndIsRequested) {
+  constexpr uint32_t kZeros = 8u << 20;
+  FakeEntry zeros{"zeros.bin", {}, 8, ziptest::DeflatedZeros(kZeros)};
+  zeros.crc = ziptest::Crc32OfZeros(kZeros);
+  zeros.uncompressedSize = kZeros;
+  FakeArchive archive;
+  archive.entries = {zeros, {"noise.bin", ziptest::RandomBytes(4u << 20, 7)}};
+  const std::string path = pmtest::FreshFolder() + "/large.zip";
+  ASSERT_TRUE(ziptest::WriteBytes(path, ziptest::BuildZip(archive)));
+  CZip zip;
+  ASSERT_TRUE(zip.IsZipFile(path));
+  for (const char* entry : {"zeros.bin", "noise.bin"}) {
+    SCOPED_TRACE(entry);
+    const std::string dest = pmtest::FreshFolder("out");
+    ErrorBoxes boxes;
+    {
+      const pmtest::ScopedEndRequest end;
+      EXPECT_EQ(zip.UnPackOneFile("", entry, dest, entry, ""), CZip::kUnpackStopped);
+    }
+    EXPECT_TRUE(fs::is_empty(dest));
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_EQ(zip.UnPackOneFile("", entry, dest, entry, ""), CZip::kUnpackOk);
   }
 }
 

@@ -5,13 +5,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "ArchiveFixture.h"
 #include "RarFixture.h"
 #include "RarFuzzTarget.h"
 #include "containers/modUnRAR.h"
 #include "core/modMainStart.h"
+#include "platform/EndRequest.h"
 #include "platform/archivers/RarArchive.h"
+#include "platform/toolkit/EventLoop.h"
+#include "support/EndRequest.h"
 #include "support/TestFolders.h"
 
 namespace rartest {
@@ -127,6 +131,44 @@ TEST_F(RarCapsViewerTest, ARefusedPageIsToldAsABrokenFileAndLeavesNothing) {
   EXPECT_TRUE(modUnRAR::ExtractRarFile(path, "page01.jpg", out, "page01.pmtmp.jpg", true));
   EXPECT_EQ(BoxesSince(before), Texts{"bomb.cbr:File header broken"});
   EXPECT_EQ(FilesIn(out), Texts{});
+}
+
+// The end asked for (a termination signal) while the helper writes a page and the window's events
+// run: the helper is stopped at once, its temporary file goes, and nothing is told.
+TEST_F(RarCapsViewerTest, TheEndRequestedWhileAPageIsExtractedStopsTheHelperQuietly) {
+  WriteRar(folder + "/a.cbr", RarFormat::Rar5, Pages(1));
+  const std::string out = pmtest::FreshFolder("viewer-out");
+  const std::string pidFile = pmtest::FreshFolder("stand-in") + "/pid";
+  ScopedRunSettings settings;
+  settings->helper = BesideTests("rar_helper_standin");
+  ScopedVariable mode("PELMORAD_STANDIN", "part:" + pidFile);
+  const pmtest::EndRequestCleared cleared;
+  // Asked for among the events the wait lets run, once the stand-in has begun its file. A wait
+  // that went on would meet the helper's time bound at its next turn of events.
+  int turnsAfterTheEnd = 0;
+  const std::function<void()> afterTheEnd = [&] {
+    ++turnsAfterTheEnd;
+    clock.Advance(60000);
+  };
+  std::function<void()> endOnceWriting = [&] {
+    if (!fs::exists(pidFile)) {
+      tk::PostDeferred(endOnceWriting);
+      return;
+    }
+    platform::RequestEnd();
+    tk::PostDeferred(afterTheEnd);
+  };
+  tk::PostDeferred(endOnceWriting);
+  const size_t before = host.MsgBoxes().size();
+  EXPECT_FALSE(modUnRAR::ExtractRarFile(folder + "/a.cbr", "p00001.jpg", out, "p00001.pmtmp.jpg", true));
+  EXPECT_EQ(turnsAfterTheEnd, 0);
+  tk::DoEvents();
+  EXPECT_EQ(BoxesSince(before), Texts{});
+  EXPECT_EQ(FilesIn(out), Texts{});
+  std::ifstream pidText(pidFile);
+  pid_t pid = 0;
+  ASSERT_TRUE(pidText >> pid);
+  EXPECT_FALSE(Alive(pid));
 }
 
 }  // namespace

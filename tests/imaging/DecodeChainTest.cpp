@@ -139,8 +139,8 @@ TEST(DecodeChain, TheExtensionPicksTheRoadsInTheDesignsOrder) {
   tk::DestroyAllForms();
 }
 
-// The thumbnail road asks the shell's thumbnailer for the file itself (which stores what it makes
-// in the shared cache); what it cannot give is decoded whole from the bytes.
+// The thumbnail road asks the shell's thumbnailer for the file (which makes it from the file's bytes
+// and stores it in the shared cache); what it cannot give is decoded whole from the bytes.
 TEST(DecodeChain, ThumbnailsComeFromTheThumbnailerElseTheWholeFile) {
   using R = DecoderRole;
   pmtest::IsolatedEnvironment environment;
@@ -169,7 +169,7 @@ TEST(DecodeChain, ThumbnailsComeFromTheThumbnailerElseTheWholeFile) {
     ScriptedDecoders decoders;
     decoders.decoding = {R::WebP, R::ImagingComponent, R::GdiPlus};
     const DecodedFile decoded =
-        modVisualFunctions::DecodeThumbnailFile("bytes", c.path, c.extension, 300, true, decoders);
+        modVisualFunctions::DecodeThumbnailFile(pmtest::ReadFile(c.path), c.path, c.extension, 300, true, decoders);
     EXPECT_EQ(decoded.code, 2);
     EXPECT_EQ(decoded.road, c.road);
     EXPECT_EQ(decoders.asked, c.asked);

@@ -3,8 +3,12 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <future>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "PageLoadingFixture.h"
 #include "PictureFixtures.h"
@@ -12,8 +16,12 @@
 #include "core/modMainStartState.h"
 #include "imaging/PictureCache.h"
 #include "imaging/modVisualFunctions.h"
+#include "platform/EndRequest.h"
+#include "platform/WorkPool.h"
 #include "platform/shell/Thumbnails.h"
+#include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/PictureBox.h"
+#include "support/EndRequest.h"
 
 namespace pagetest {
 namespace {
@@ -86,8 +94,8 @@ TEST_F(PageLoadingTest, FindsThePageWhereverItIsAndLeavesNoTemporaryCopy) {
   }
 }
 
-// The thumbnailer reads the page's file, so an extracted copy lasts until the thumbnail is made;
-// only pages outside the temporary folder leave an entry in the shared cache.
+// The thumbnail is made from the page's file wherever it is, and an extracted copy lasts until it
+// is made; only pages outside the temporary folder leave an entry in the shared cache.
 TEST_F(PageLoadingTest, ThumbnailsAreMadeFromThePagesFileWhereverItIs) {
   const std::string picture = pictest::Jpeg(pictest::Sample(600, 400));
   enum class Where { PlainFile, WorkerCopy, Extracted };
@@ -469,6 +477,116 @@ TEST_F(PageLoadingTest, EachFailureShowsItsPlaceholder) {
       EXPECT_EQ(missing.imagingComponentCalls, 0);
     }
   }
+}
+
+// Once the program's end is requested (a termination signal), a page's file is no longer read, and
+// the real extractors give up (the fake one here refuses as they do then). The page is found all
+// the same, so no show drops it from the page list; it shows the placeholder for the moment left.
+TEST_F(PageLoadingTest, OnceTheEndIsRequestedAPageIsFoundButNotRead) {
+  const std::string picture = pictest::Png(pictest::Sample(30, 20));
+  enum class Where { PlainFile, WorkerCopy, ExtractionGivenUp };
+  struct Case {
+    const char* name;
+    Where where;
+  };
+  const Case cases[] = {
+      {"plain file", Where::PlainFile},
+      {"worker's copy", Where::WorkerCopy},
+      {"extraction given up", Where::ExtractionGivenUp},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool archive = c.where != Where::PlainFile;
+    modMainStart::OpenMode = archive ? modMainStart::OpenModes::Archive : modMainStart::OpenModes::Images;
+    modMainStart::ArchiveKind = 1;
+    const std::string page = archive ? "Scans/p 01.png" : Write("page.png", picture);
+    worker_.Clear();
+    if (c.where == Where::WorkerCopy) worker_.Copy(page, picture);
+    extractors_.extracts = false;
+    const pmtest::ScopedEndRequest end;
+    const modVisualFunctions::PageFile file =
+        modVisualFunctions::FindPageFile(page, "archive.cbz", modVisualFunctions::ForOpenDocument({}).document, true);
+    EXPECT_TRUE(file.found);
+    EXPECT_EQ(file.bytes, "");
+    const auto result = Load(page, kSlotOptions);
+    EXPECT_TRUE(result.found);
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(PlaceholderShown(), "plain");
+    EXPECT_TRUE(TempFiles().empty());
+  }
+}
+
+// Decodes WebP pages into a small picture and notes the threads it decodes on. With `holdOffThread`,
+// a decode away from the test's thread is where the program's end is asked for (as a termination
+// signal comes in the middle of a long decode), and it waits to be let go.
+class NotingDecoders : public codecs::Decoders {
+ public:
+  explicit NotingDecoders(bool holdOffThread = false) : holdOffThread_(holdOffThread) {}
+  codecs::DecodedImage Decode(std::string_view bytes, codecs::DecoderRole role,
+                              const codecs::DecodeLimits& limits) const override {
+    if (role != codecs::DecoderRole::WebP) return codecs::Decoders::Decode(bytes, role, limits);
+    {
+      std::lock_guard lock(mutex_);
+      threads_.push_back(std::this_thread::get_id());
+    }
+    if (holdOffThread_ && std::this_thread::get_id() != testThread_) {
+      platform::RequestEnd();
+      letGo_.wait();
+    }
+    codecs::DecodedImage image;
+    image.status = codecs::DecodeStatus::Decoded;
+    image.picture.Allocate(40, 20, 0x123456);
+    return image;
+  }
+  std::vector<std::thread::id> Threads() const {
+    std::lock_guard lock(mutex_);
+    return threads_;
+  }
+  void LetGo() { release_.set_value(); }
+
+ private:
+  const bool holdOffThread_;
+  const std::thread::id testThread_ = std::this_thread::get_id();
+  std::promise<void> release_;
+  std::shared_future<void> letGo_ = release_.get_future().share();
+  mutable std::mutex mutex_;
+  mutable std::vector<std::thread::id> threads_;
+};
+
+// A thumbnail's file is read and decoded on the background lane; the picture comes back through
+// the events into the box on the windows' thread.
+TEST_F(PageLoadingTest, AThumbnailIsDecodedAwayFromTheWindowsThread) {
+  modMainStart::OpenMode = modMainStart::OpenModes::Images;
+  NotingDecoders decoders;
+  const imaging::ScopedDecoders useDecoders(decoders);
+  const auto result = Load(Write("p.webp", "the page's bytes"), {.thumbnailSize = 150});
+  EXPECT_TRUE(result.found);
+  EXPECT_EQ(result.code, 2);
+  ASSERT_NE(Slot().Picture(), nullptr);
+  EXPECT_EQ(Slot().Picture()->Width(), 40);
+  ASSERT_EQ(decoders.Threads().size(), 1u);
+  EXPECT_NE(decoders.Threads()[0], std::this_thread::get_id());
+}
+
+// The end asked for while the lane decodes a thumbnail: the load returns at once, finding nothing,
+// and what the lane gives back later is never put into the box.
+TEST_F(PageLoadingTest, TheEndRequestedDuringAThumbnailsDecodeEndsTheLoadWithoutIt) {
+  modMainStart::OpenMode = modMainStart::OpenModes::Images;
+  const pmtest::EndRequestCleared cleared;
+  NotingDecoders decoders(true);
+  const imaging::ScopedDecoders useDecoders(decoders);
+  tk::Bitmap32 sentinel;
+  sentinel.Allocate(5, 5);
+  Slot().SetPicture(tk::MakePicture(sentinel));
+  const tk::PictureRef before = Slot().Picture();
+  const auto result = Load(Write("p.webp", "the page's bytes"), {.thumbnailSize = 150});
+  EXPECT_FALSE(result.found);
+  EXPECT_EQ(Slot().Picture(), before);
+  decoders.LetGo();
+  platform::BackgroundJobs().WaitIdle();
+  tk::DoEvents();
+  EXPECT_EQ(Slot().Picture(), before);
+  EXPECT_EQ(decoders.Threads().size(), 1u);
 }
 
 TEST_F(PageLoadingTest, TheCacheSlotLoadsThroughTheProgramsLoader) {

@@ -244,6 +244,34 @@ TEST(Files, ReadWholeFileStatuses) {
   }
 }
 
+// A large file (sparse: it takes no disk) read with a question asked before each piece: the read
+// goes on while the answer is no, and ends, without bytes, at the first yes.
+TEST(Files, AReadToldToStopGivesUpBeforeItsNextPiece) {
+  const std::string path = pmtest::FreshFolder() + "/large";
+  ASSERT_TRUE(pmtest::WriteFile(path, ""));
+  std::filesystem::resize_file(path, 16u << 20);
+  struct Case {
+    const char* name;
+    int stopAtQuestion;  // 0: never
+    platform::ReadStatus status;
+    size_t size;
+  } cases[] = {
+      {"stopped before the third piece", 3, platform::ReadStatus::Stopped, 0},
+      {"stopped before the first piece", 1, platform::ReadStatus::Stopped, 0},
+      {"never stopped", 0, platform::ReadStatus::Ok, 16u << 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int questions = 0;
+    std::string out = "stale";
+    EXPECT_EQ(platform::ReadWholeFile(path, out, 256u << 20, [&] { return ++questions == c.stopAtQuestion; }),
+              c.status);
+    EXPECT_EQ(out.size(), c.size);
+    // Asked before each piece: stopped at the third question, two of its 256 pieces were read.
+    if (c.stopAtQuestion != 0) EXPECT_EQ(questions, c.stopAtQuestion);
+  }
+}
+
 TEST(Files, OnlyRegularFilesAreOpenedAndReadAtAnyPlace) {
   const std::string folder = pmtest::FreshFolder();
   ASSERT_TRUE(pmtest::WriteFile(folder + "/ten", "0123456789"));

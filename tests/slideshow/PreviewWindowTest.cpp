@@ -385,6 +385,16 @@ TEST_F(PreviewWindowTest, ANewerLoadStopsTheOlderOne) {
   EXPECT_EQ(loader.RequestedPages(), expected);
 }
 
+// The session ending while page 2 loads (a termination signal, a log-off): the load stops as soon
+// as the loader returns, and the program's loop then unloads every window.
+TEST_F(PreviewWindowTest, TheEndOfTheSessionStopsTheScreensLoad) {
+  loader.during[2] = [] { tk::EndSession(); };
+  Open(45, 1, [](frmPreview&) {});
+  EXPECT_EQ(loader.RequestedPages(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(tk::RunMainLoop(), 0);
+  EXPECT_TRUE(tk::Forms().empty());
+}
+
 // Closing while page 2 loads: the load stops when the loader returns, and the window goes at the
 // unload timer's next tick.
 TEST_F(PreviewWindowTest, ClosedDuringALoadTheWindowUnloadsOnlyAfterTheLoadEnded) {

@@ -9,11 +9,14 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 
+#include "platform/EndRequest.h"
 #include "platform/toolkit/ControlArray.h"
 #include "platform/toolkit/Toolkit.h"
 #include "platform/toolkit/qt/QtPeers.h"
@@ -78,6 +81,24 @@ class QtLifetimeTest : public testing::Test {
   }
 
   // The program's loop until the program ends; 99 when it has not ended within half a minute.
+  // A command that raises SIGTERM and looks for the end at once; what it saw, on standard error.
+  static void SignalInACommand() {
+    frmOwner& owner = tk::FormOf<frmOwner>();
+    owner.Show();
+    bool before = true, inTheCommand = false, onAnotherThread = false, sessionEnding = true;
+    owner.cmdGo.Click = [&] {
+      before = platform::EndRequested();
+      std::raise(SIGTERM);
+      inTheCommand = platform::EndRequested();
+      std::thread([&] { onAnotherThread = platform::EndRequested(); }).join();
+      sessionEnding = tk::SessionEnding();
+    };
+    owner.cmdGo.Raise(owner.cmdGo.Click);
+    const int code = RunLoopUntilTheEnd();
+    std::fprintf(stderr, "before %d, in the command %d, on another thread %d, ending %d; loop %d, windows %zu\n",
+                 before, inTheCommand, onAnotherThread, sessionEnding, code, tk::Forms().size());
+  }
+
   static int RunLoopUntilTheEnd() {
     QTimer watchdog;
     watchdog.setSingleShot(true);
@@ -215,6 +236,21 @@ TEST_F(QtLifetimeTest, TheSessionEndsOnlyOnceTheWaitItCameInHasReturned) {
     EXPECT_EQ(RunLoopUntilTheEnd(), 0);
     EXPECT_TRUE(tk::Forms().empty());
   }
+}
+
+// A termination signal is seen at once, on any thread, by work that lets no event run (reading a
+// large file in pieces, say), before the loop has read it; the program's loop then unloads every
+// window and ends. In a process of its own: a second signal would end this one.
+TEST_F(QtLifetimeTest, ATerminationSignalIsSeenAtOnceByWorkThatLetsNoEventRun) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        SignalInACommand();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "before 0, in the command 1, on another thread 1, ending 0; loop 0, windows 0");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 // What Qt's xcb plugin does when the X server has gone: a warning, then exit(1) from inside the

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/EndRequest.h"
 #include "platform/FileStreams.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
@@ -75,6 +76,7 @@ bool RunHelper(const std::string& path, std::vector<std::string> arguments, Core
   request.outputFolder = writes.folder;
   WaitOptions wait;
   wait.pump = settings.pump;
+  wait.cancelRequested = EndRequested;
   const ProcessResult run = RunProcess(request, wait);
   if (run.status == ProcessStatus::StartFailed) {
     failure = "The archive reader " + helper + " could not be started.";
@@ -151,7 +153,7 @@ int RarArchive::LoadFromHelper() {
   if (RunHelper(path_, {"list", path_}, listing_, failure_)) return kOk;
   listing_ = CoreListing{};
   // A helper that crashed, ran out of memory or time met a damaged archive.
-  listing_.code = failure_.empty() ? kBadData : kFailure;
+  listing_.code = EndRequested() ? kStopped : failure_.empty() ? kBadData : kFailure;
   return kOk;
 }
 
@@ -219,6 +221,7 @@ int RarArchive::ExtractWithHelper(const std::string& target, uint64_t maxBytes) 
   if (!RunHelper(path_, arguments, answer, failure_, {.fileBytes = std::max<uint64_t>(maxBytes, 1)})) {
     // A helper stopped or killed midway could not remove what it was writing.
     RemoveLeftoverTemporaries(target, std::chrono::system_clock::now(), kPartMarker);
+    if (EndRequested()) return kStopped;
     return failure_.empty() ? kBadData : kFailure;
   }
   // The helper walked the archive again; reaching its end means it changed under us.

@@ -50,8 +50,9 @@ struct HelperWrites {
 };
 
 // Runs the helper with `arguments` under the settings' limits, its time scaled to the size of
-// `path`, and within `writes`: true with its answer; false when it failed or was stopped
-// (`failure` set only when it could not run at all: then it is the text to show).
+// `path`, and within `writes`: true with its answer; false when it failed or was stopped, as it is
+// once the program's end is requested (`failure` set only when it could not run at all: then it
+// is the text to show).
 bool RunHelper(const std::string& path, std::vector<std::string> arguments, CoreListing& answer, std::string& failure,
                const HelperWrites& writes = {});
 

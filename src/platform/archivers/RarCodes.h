@@ -17,6 +17,8 @@ enum Code : int {
   kPasswordNeeded = 21,
   // Not a code of the reader: bad data in an encrypted entry (a wrong password).
   kWrongPassword = 69,
+  // Not a code of the reader: the run was given up because the program's end was requested.
+  kStopped = 70,
   // A failure that is no code (a missing tool); its text is the layer's FailureText.
   kFailure = -1,
 };

@@ -114,9 +114,11 @@ bool StoreEntry(const std::string& folder, const std::string& entry, const tk::B
   return false;
 }
 
-bool MakePicture(const std::string& path, int side, SourceFile& file, tk::Bitmap32& out) {
-  std::string bytes;
-  if (ReadWholeFile(path, bytes, codecs::kMaxFileBytes) != ReadStatus::Ok) return false;
+bool MakePicture(const std::string& path, int side, std::optional<std::string_view> given, SourceFile& file,
+                 tk::Bitmap32& out) {
+  std::string read;
+  if (!given && ReadWholeFile(path, read, codecs::kMaxFileBytes) != ReadStatus::Ok) return false;
+  const std::string_view bytes = given ? *given : std::string_view(read);
   codecs::DecodeLimits limits;
   limits.thumbnailSide = side;
   codecs::DecodedImage image = codecs::Decode(bytes, codecs::DecoderRole::ShellThumbnail, limits);
@@ -155,7 +157,7 @@ std::string ThumbnailCacheFolder() {
   return CacheFolder() + "/thumbnails";
 }
 
-Thumbnail GetThumbnail(const std::string& absolutePath, int side) {
+Thumbnail GetThumbnail(const std::string& absolutePath, int side, std::optional<std::string_view> bytes) {
   Thumbnail out;
   struct stat status {};
   if (side <= 0 || absolutePath.empty() || absolutePath[0] != '/' || stat(absolutePath.c_str(), &status) != 0 ||
@@ -174,7 +176,7 @@ Thumbnail GetThumbnail(const std::string& absolutePath, int side) {
       return out;
     }
   }
-  if (!MakePicture(absolutePath, chosen != nullptr ? chosen->side : side, file, out.picture)) return out;
+  if (!MakePicture(absolutePath, chosen != nullptr ? chosen->side : side, bytes, file, out.picture)) return out;
   out.source = ThumbnailSource::Made;
   // Extracted pages are deleted right after, and the cache's own pictures need no entries.
   const std::string real = RealFolder(absolutePath);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/surface/Surface.h"
 
@@ -29,7 +31,8 @@ struct Thumbnail {
 // within the size's square, never enlarged, and stored. Sides above the largest size are made and
 // not stored, as are thumbnails of files in the system temporary folder, the work folders' root or
 // the cache itself, and any when the cache cannot be written. None for a path that is not a file
-// or cannot be decoded.
-Thumbnail GetThumbnail(const std::string& absolutePath, int side);
+// or cannot be decoded. A caller that has read the file already gives its `bytes`: they are made
+// into the thumbnail, and the file is not read again.
+Thumbnail GetThumbnail(const std::string& absolutePath, int side, std::optional<std::string_view> bytes = std::nullopt);
 
 }  // namespace platform

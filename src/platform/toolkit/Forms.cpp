@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/EndRequest.h"
 #include "platform/toolkit/Backend.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/FormsInternal.h"
@@ -241,6 +242,8 @@ void EndSession() {
   Registry& r = TheRegistry();
   if (r.sessionEnding) return;
   r.sessionEnding = true;
+  // Long work on any thread gives up from here on.
+  platform::RequestEnd();
   // Whatever waits for the user gives its answer now (a box its default, a dialog Cancel, a modal
   // window is hidden), so the code that waits goes on and returns.
   if (detail::Backend* backend = detail::ActiveBackend()) backend->DismissDialogs();
@@ -264,6 +267,7 @@ void DestroyAllForms() {
   auto graveyard = std::move(r.graveyard);
   auto retired = std::move(r.retired);
   r = Registry{};
+  platform::ClearEndRequest();
   detail::DropOutsideHandlerCalls();
   for (const std::function<void()>& destroy : retired) destroy();
   graveyard.clear();

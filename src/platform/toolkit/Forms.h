@@ -43,8 +43,8 @@ Form* ActiveForm();
 // Calls a public operation of a form by name (case-insensitive); false when it has none.
 bool CallByName(Form& form, const std::string& procedure);
 
-// Unloads every loaded form (last loaded first), then destroys every form object. For the end of
-// the program and of a test.
+// Unloads every loaded form (last loaded first), then destroys every form object, and clears the
+// request of the program's end (platform::EndRequested). For the end of the program and of a test.
 void DestroyAllForms();
 
 // The end of the user's session, or a request to terminate: every loaded form is unloaded as at a
@@ -52,7 +52,8 @@ void DestroyAllForms();
 // with exit code 0, whether or not a form refused. The unloading waits until no handler runs (see
 // PostOutsideHandlers), so code waiting in a loop of events never finds its windows gone when the
 // wait returns; meanwhile every message box takes its default answer, every dialog and pop-up
-// menu is cancelled and every modal form hidden, so such waits end.
+// menu is cancelled and every modal form hidden, so such waits end, and long work on any thread
+// gives up (platform::EndRequested is set).
 void EndSession();
 // Whether the session is ending: from EndSession until the program's end.
 bool SessionEnding();

@@ -18,6 +18,7 @@
 #include <QSocketNotifier>
 #include <QThread>
 
+#include "platform/EndRequest.h"
 #include "platform/toolkit/Forms.h"
 
 namespace tk::qt {
@@ -36,6 +37,8 @@ void OnSignal(int signal) {
     return;
   }
   signalled = 1;
+  // Work that never returns to the event loop sees this at once.
+  platform::RequestEnd();
   const int saved = errno;
   const char byte = 1;
   if (write(pipeEnds[1], &byte, 1) < 0) {
