@@ -228,6 +228,10 @@ int Main(int argc, char** argv) {
     case modMainStart::StartRole::Viewer:
       break;
   }
+  // A signal from here on ends the viewer through its unload once its windows run; one that came
+  // during the hand-off below or while the display opens would otherwise end it on the spot (a
+  // shell's background job would even lose SIGINT).
+  platform::CatchEndSignals();
   ZipMessages::UseProgramServices();
   InstallProgramHooks();
   modManageFiles::InitShellFileOperation();

@@ -16,6 +16,14 @@ ErrorBox& Box() {
   return box;
 }
 
+void Tell(const std::string& title, const std::string& text) {
+  if (Box()) {
+    Box()(title, text);
+  } else {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+  }
+}
+
 }  // namespace
 
 void SetTextSource(TextSource source) {
@@ -30,12 +38,26 @@ std::string GetString(const std::string& key) {
 }
 
 void ShowError(const std::string& text) {
-  std::string title = GetString("ERROR");
-  if (Box()) {
-    Box()(title, text);
-  } else {
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-  }
+  Tell(GetString("ERROR"), text);
+}
+
+HeldErrors::HeldErrors() : saved_(std::move(Box())) {
+  Box() = [this](const std::string& title, const std::string& text) { held_.emplace_back(title, text); };
+}
+
+HeldErrors::~HeldErrors() {
+  Restore();
+}
+
+void HeldErrors::Restore() {
+  if (restored_) return;
+  restored_ = true;
+  Box() = std::move(saved_);
+}
+
+void HeldErrors::Show() {
+  Restore();
+  for (const auto& [title, text] : std::exchange(held_, {})) Tell(title, text);
 }
 
 }  // namespace ZipMessages

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The ZIP reader's only contact with the language catalogue and the message boxes. Until the
 // program wires them in (UseProgramServices, ZipProgramMessages.h), a key answers as itself and
@@ -20,5 +22,24 @@ void SetErrorBox(ErrorBox box);
 std::string GetString(const std::string& key);
 // An error box titled with the text of "ERROR".
 void ShowError(const std::string& text);
+
+// While one lives, errors wait in it instead of being shown; Show puts the box back and shows
+// them in order (what was not shown by then is dropped). The reader tells damage where it meets
+// it; a caller that holds something back meanwhile shows the boxes once it let go.
+class HeldErrors {
+ public:
+  HeldErrors();
+  ~HeldErrors();
+  HeldErrors(const HeldErrors&) = delete;
+  HeldErrors& operator=(const HeldErrors&) = delete;
+  void Show();
+
+ private:
+  void Restore();
+
+  ErrorBox saved_;
+  bool restored_ = false;
+  std::vector<std::pair<std::string, std::string>> held_;  // title, text
+};
 
 }  // namespace ZipMessages

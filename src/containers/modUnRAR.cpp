@@ -127,18 +127,32 @@ std::string Target(const std::string& destFolder, const std::string& destFileNam
   return modManageFiles::AddBackslash(destFolder) + destFileName;
 }
 
+// The current entry written to `target` within the room the archive's budget gives it once its
+// size is known (a larger page than the cap is the reader's to refuse, as damage): the reader's
+// code, or kNoRoom. The claim ends with the write, before a failure is told: a box may wait for
+// the user as long as he likes, and the budget is the other pages' meanwhile.
+constexpr int kNoRoom = -3;
+
+int ExtractWithinBudget(RarArchive& archive, const rar::Header& header, const std::string& archivePath,
+                        const std::string& destFolder, const std::string& target) {
+  containers::ArchiveWrite write(archivePath, destFolder);
+  const std::optional<uint64_t> allowance = header.size > 0 ? write.Claim(header.size) : write.ClaimPage();
+  if (!allowance) return kNoRoom;
+  return archive.Extract(target, *allowance);
+}
+
 // One write of the entry as destFolder + fileName, through the temporary name when needed.
 bool ExtractToTarget(const std::string& archivePath, const std::string& entryName, const std::string& destFolder,
-                     const std::string& fileName, bool showErrors, containers::ArchiveWrite& write) {
+                     const std::string& fileName, bool showErrors) {
   const std::string target = Target(destFolder, fileName);
   int16_t result = 0;
-  if (!RarUseTempName) result = ExtractRarEntry(archivePath, entryName, destFolder, fileName, showErrors, &write);
+  if (!RarUseTempName) result = ExtractRarEntry(archivePath, entryName, destFolder, fileName, showErrors);
   if (RarUseTempName || (result == 2 && !modManageFiles::PathExists(target))) {
     RarUseTempName = true;
     const std::string targetFolder = modManageFiles::GetFolderOrSelf(target);
     if (!modManageFiles::PathExists(targetFolder)) modMainStart::MakeFolderPath(targetFolder);
     const std::string tempName = "tmp.exttmp." + modManageFiles::GetExtension(modManageFiles::GetFileName(fileName));
-    result = ExtractRarEntry(archivePath, entryName, destFolder, tempName, showErrors, &write);
+    result = ExtractRarEntry(archivePath, entryName, destFolder, tempName, showErrors);
     const std::string tempPath = Target(destFolder, tempName);
     if (result == 2 && modManageFiles::PathExists(tempPath)) {
       modManageFiles::CopyOrMoveWithShell(0, tempPath, target, false, false, true);
@@ -196,7 +210,7 @@ bool ListRarImages(const std::string& archivePath, tk::ListBox& pageList, bool a
 }
 
 int16_t ExtractRarEntry(const std::string& archivePath, const std::string& entryName, const std::string& destFolder,
-                        const std::string& destFileName, bool showErrors, containers::ArchiveWrite* write) {
+                        const std::string& destFileName, bool showErrors) {
   PrepareToolRun();
   RarArchive archive;
   int code = archive.Open(archivePath, rar::OpenMode::Extract);
@@ -224,21 +238,14 @@ int16_t ExtractRarEntry(const std::string& archivePath, const std::string& entry
     if (showErrors) ShowRarError(modManageFiles::GetFileName(archivePath), EntryFailure(header.encrypted));
     return 1;
   }
-  // Room is claimed once the size is known; a larger page than the cap is the reader's to refuse,
-  // as damage.
-  uint64_t maxBytes = UINT64_MAX;
-  if (write != nullptr) {
-    const std::optional<uint64_t> allowance = header.size > 0 ? write->Claim(header.size) : write->ClaimPage();
-    if (!allowance) return 0;
-    maxBytes = *allowance;
-  }
   if (header.encrypted) SetPassword(archive);
   // The writer's rules: the file stays inside the destination folder.
   const std::string safeName = modArchiveNames::ExtractedFileName(destFileName);
   if (safeName.empty()) return 0;
-  code = archive.Extract(Target(destFolder, safeName), maxBytes);
+  code = ExtractWithinBudget(archive, header, archivePath, destFolder, Target(destFolder, safeName));
   if (code == rar::kOk) return 2;
   if (code == rar::kStopped) return 0;  // the program ends: nothing to tell
+  if (code == kNoRoom) return 0;
   if (code == rar::kFailure) {
     if (showErrors) ShowFailure(archive, true);
     return 0;
@@ -256,8 +263,7 @@ bool ExtractRarFile(const std::string& archivePath, const std::string& entryName
   // The writer's rules: the file, and the move onto it, stay inside the destination folder.
   const std::string fileName = modArchiveNames::ExtractedFileName(destFileName);
   if (fileName.empty()) return false;
-  containers::ArchiveWrite write(archivePath, destFolder);
-  return ExtractToTarget(archivePath, entryName, destFolder, fileName, showErrors, write);
+  return ExtractToTarget(archivePath, entryName, destFolder, fileName, showErrors);
 }
 
 }  // namespace modUnRAR

@@ -6,9 +6,6 @@
 namespace tk {
 class ListBox;
 }
-namespace containers {
-class ArchiveWrite;
-}
 
 // The RAR back end of the viewer: lists the pages of an archive, extracts one entry to a file,
 // asks for the password when the archive needs one, and turns the reader's codes into messages.
@@ -38,15 +35,16 @@ bool ListRarImages(const std::string& archivePath, tk::ListBox& pageList, bool a
                    int32_t managerListIndex = -1);
 
 // One attempt to write the entry named exactly `entryName` as destFolder + destFileName with
-// ArchivePassword, within the room `write` claims once the entry's size is known (none: no bound
-// but the cap of one entry): 2 written, 1 a failure that was (or would have been) told, 0 the
-// entry is not there, there is no room for it (no word), or an unexpected failure.
+// ArchivePassword, within the room the archive's disk budget (ArchiveBudget.h) gives it once the
+// entry's size is known, claimed for the write alone: 2 written, 1 a failure that was (or would
+// have been) told, 0 the entry is not there, there is no room for it (no word), or an unexpected
+// failure.
 int16_t ExtractRarEntry(const std::string& archivePath, const std::string& entryName, const std::string& destFolder,
-                        const std::string& destFileName, bool showErrors, containers::ArchiveWrite* write = nullptr);
+                        const std::string& destFileName, bool showErrors);
 
-// ExtractRarEntry within the archive's disk budget (ArchiveBudget.h), through the temporary
-// name when needed: False only when the entry is not there, has no room (or an unexpected
-// failure was told); a told failure is True and leaves no file.
+// ExtractRarEntry, through the temporary name when needed: False only when the entry is not
+// there, has no room (or an unexpected failure was told); a told failure is True and leaves no
+// file.
 bool ExtractRarFile(const std::string& archivePath, const std::string& entryName, const std::string& destFolder,
                     const std::string& destFileName, bool showErrors);
 

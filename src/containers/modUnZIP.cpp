@@ -125,8 +125,9 @@ bool ReportResult(int16_t result, const std::string& archivePath, const std::str
   }
 }
 
-bool ExtractEntry(CZip& zip, const std::string& archivePath, const std::string& entryName, const std::string& folder,
-                  const std::string& fileName, bool showErrors, bool useThirdReader) {
+// The entry unpacked, through the temporary name when needed: the reader's result.
+int16_t UnpackEntry(CZip& zip, const std::string& archivePath, const std::string& entryName, const std::string& folder,
+                    const std::string& fileName, bool useThirdReader) {
   int16_t result = CZip::kUnpackNotFound;
   if (!ZipTempNameMode) {
     result = zip.UnPackOneFile(archivePath, entryName, folder, fileName, modMainStart::ArchivePassword);
@@ -135,7 +136,7 @@ bool ExtractEntry(CZip& zip, const std::string& archivePath, const std::string& 
       (result == CZip::kUnpackOk && !modManageFiles::PathExists(modManageFiles::AddBackslash(folder) + fileName))) {
     result = ExtractThroughTempName(zip, archivePath, entryName, folder, fileName, useThirdReader);
   }
-  return ReportResult(result, archivePath, zip.Method(zip.FileNumber(entryName)), showErrors);
+  return result;
 }
 
 }  // namespace
@@ -181,10 +182,18 @@ bool ListZipImages(const std::string& archivePath, tk::ListBox& list, bool askPa
 bool ExtractZipFile(const std::string& archivePath, const std::string& entryName, const std::string& folder,
                     const std::string& fileName, bool showErrors, bool useThirdReader) {
   CZip& zip = useThirdReader ? ZipForPreview() : ZipForDocument();
-  // The reader unpacks no more than the entry declares; a page without room is not read, unsaid.
-  containers::ArchiveWrite write(archivePath, folder);
-  if (!write.Claim(zip.FileSize(zip.FileNumber(entryName)))) return false;
-  return ExtractEntry(zip, archivePath, entryName, folder, fileName, showErrors, useThirdReader);
+  // The claim ends with the unpacking, before a failure is told: a box may wait for the user as
+  // long as he likes, and the budget is the other pages' meanwhile.
+  ZipMessages::HeldErrors told;
+  int16_t result = CZip::kUnpackNotFound;
+  {
+    // The reader unpacks no more than the entry declares; a page without room is not read, unsaid.
+    containers::ArchiveWrite write(archivePath, folder);
+    if (!write.Claim(zip.FileSize(zip.FileNumber(entryName)))) return false;
+    result = UnpackEntry(zip, archivePath, entryName, folder, fileName, useThirdReader);
+  }
+  told.Show();
+  return ReportResult(result, archivePath, zip.Method(zip.FileNumber(entryName)), showErrors);
 }
 
 bool FirstEntryMadeByZip23Ntfs() {

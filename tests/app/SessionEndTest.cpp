@@ -2,7 +2,10 @@
 // program ends normally, leaving nothing of its own behind.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,7 +19,9 @@
 #include "RarFixture.h"
 #include "app/ProgramRuns.h"
 #include "platform/Process.h"
+#include "platform/WindowHandles.h"
 #include "platform/instance/InstanceFolder.h"
+#include "platform/instance/UnixSocket.h"
 #include "support/TestFolders.h"
 #include "support/Waits.h"
 
@@ -137,6 +142,87 @@ TEST(SessionEnd, ATerminationSignalWithTheFirstRunSettingsOpenAndAPathHandedOver
     const platform::ProcessResult result = program.Wait(bound);
     EXPECT_EQ(result.status, platform::ProcessStatus::Exited) << result.output;
     EXPECT_EQ(result.exitCode, 0) << result.output;
+  }
+}
+
+// Plays a running copy that names itself as the receiver of paths: later starts hand it theirs.
+class StandInReceiver {
+ public:
+  StandInReceiver() : path_(platform::detail::SocketPathOf(platform::InstanceFolder(), getpid())) {
+    platform::detail::SocketAddress address;
+    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    listening_ = fd_ >= 0 && address.Set(path_) && bind(fd_, address.Get(), address.Size()) == 0 &&
+                 listen(fd_, 8) == 0 &&
+                 platform::WriteReceiverFile(std::to_string(platform::MakeWindowHandle(getpid(), 1)));
+  }
+  ~StandInReceiver() {
+    if (fd_ >= 0) close(fd_);
+    unlink(path_.c_str());
+    platform::RemoveReceiverFile();
+  }
+  StandInReceiver(const StandInReceiver&) = delete;
+  StandInReceiver& operator=(const StandInReceiver&) = delete;
+
+  bool Listening() const { return listening_; }
+
+  // The connection of a hand-off, once its message has come: the sender waits for the answer.
+  // Looks of copies that only see whether it runs are let go. -1 when none came in half a minute.
+  int TakeHandOff() const {
+    for (;;) {
+      pollfd waiting{fd_, POLLIN, 0};
+      if (poll(&waiting, 1, 30000) <= 0) return -1;
+      const int connection = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (connection < 0) return -1;
+      pollfd message{connection, POLLIN, 0};
+      char byte = 0;
+      if (poll(&message, 1, 30000) > 0 && recv(connection, &byte, 1, MSG_PEEK) == 1) return connection;
+      close(connection);
+    }
+  }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  bool listening_ = false;
+};
+
+// A signal that comes while a later start hands its comic over, before it has any window: the
+// copy does not take it, so the start opens the comic itself and, once its windows run, ends
+// through its unload. A shell starts a program in the background with SIGINT ignored; the
+// program counts it all the same.
+TEST(SessionEnd, ASignalBeforeTheWindowsExistEndsTheProgramOnceTheyRun) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  unsetenv("PELMORAD_QUIT_AFTER_START");
+  struct Case {
+    const char* name;
+    int signal;
+    std::vector<std::string> command;
+  };
+  const Case cases[] = {
+      {"SIGTERM", SIGTERM, {PELMORAD_BINARY, PELMORAD_SAMPLE}},
+      {"SIGHUP", SIGHUP, {PELMORAD_BINARY, PELMORAD_SAMPLE}},
+      {"SIGINT to a job a shell started in the background",
+       SIGINT,
+       {"/bin/sh", "-c", "trap '' INT; exec \"$0\" \"$@\"", PELMORAD_BINARY, PELMORAD_SAMPLE}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const pmtest::IsolatedEnvironment environment;
+    const StandInReceiver receiver;
+    ASSERT_TRUE(receiver.Listening());
+    platform::ChildProcess program;
+    ASSERT_TRUE(program.Start(
+        {c.command.front(), {c.command.begin() + 1, c.command.end()}, "", platform::OutputMode::Capture}));
+    const int handOff = receiver.TakeHandOff();
+    ASSERT_GE(handOff, 0);
+    ASSERT_EQ(kill(program.Pid(), c.signal), 0);
+    close(handOff);  // not taken
+    platform::WaitOptions options;
+    options.timeoutMs = 30000;
+    const platform::ProcessResult result = program.Wait(options);
+    EXPECT_EQ(result.status, platform::ProcessStatus::Exited) << result.output;
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(pmtest::WorkFolders(), std::vector<std::string>{});
   }
 }
 

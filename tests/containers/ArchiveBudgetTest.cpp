@@ -256,6 +256,109 @@ TEST_F(ArchiveBudgetTest, TheViewerAndItsWorkerShareOneBudgetAndEveryPageIsRead)
   extract::WorkerProgram = "/proc/self/exe";
 }
 
+// Counts the claims in a work folder whenever a box is shown, then lets the host answer it.
+class ClaimsAtBoxes : public tk::DialogService {
+ public:
+  ClaimsAtBoxes(tk::TestHost& host, std::string ledger) : host_(host), ledger_(std::move(ledger)) {
+    tk::SetDialogService(this);
+  }
+  ~ClaimsAtBoxes() override { tk::SetDialogService(&host_); }
+  ClaimsAtBoxes(const ClaimsAtBoxes&) = delete;
+  ClaimsAtBoxes& operator=(const ClaimsAtBoxes&) = delete;
+
+  // "prompt: N claims", one a box.
+  Texts seen;
+
+  int MsgBox(const std::string& prompt, int buttons, const std::string& title) override {
+    seen.push_back(prompt + ": " + std::to_string(Claims(ledger_)) + " claims");
+    return host_.MsgBox(prompt, buttons, title);
+  }
+  bool InputBox(const std::string& prompt, const std::string& title, std::string& text) override {
+    return host_.InputBox(prompt, title, text);
+  }
+  tk::FileDialogResult OpenFile(const tk::FileDialogRequest& request) override { return host_.OpenFile(request); }
+  tk::FileDialogResult SaveFile(const tk::FileDialogRequest& request) override { return host_.SaveFile(request); }
+  tk::FolderDialogResult BrowseFolder(const tk::FolderDialogRequest& request) override {
+    return host_.BrowseFolder(request);
+  }
+  tk::ColorDialogResult ChooseColor(const tk::ColorDialogRequest& request) override {
+    return host_.ChooseColor(request);
+  }
+  tk::FontDialogResult ChooseFont(const tk::FontDialogRequest& request) override { return host_.ChooseFont(request); }
+
+  static size_t Claims(const std::string& ledger) {
+    size_t claims = 0;
+    for (const auto& item : fs::directory_iterator(ledger)) claims += platform::IsClaimName(item.path().filename());
+    return claims;
+  }
+
+ private:
+  tk::TestHost& host_;
+  std::string ledger_;
+};
+
+std::string OneZipPage(const std::string& path, const ziptest::FakeEntry& page) {
+  ziptest::FakeArchive archive;
+  archive.entries.push_back(page);
+  EXPECT_TRUE(ziptest::WriteBytes(path, ziptest::BuildZip(archive)));
+  return path;
+}
+
+std::string OneRarPageOverTheCap(const std::string& path) {
+  // 1 + 4097 * 1024 bytes, four times the test's page, declaring 40 GB.
+  const uint64_t repeats = 1023;
+  EXPECT_TRUE(pmtest::WriteFile(path, rartest::Rar5WithEntry(PageName(1), rartest::Rar5BombStream(repeats), 40ull << 30,
+                                                             rartest::BombCrc(repeats), 3)));
+  return path;
+}
+
+// The room a page's write claims goes with the write, however it failed: the failure told in a
+// box that waits for the user holds none of the archive's budget meanwhile, nor after.
+TEST_F(ArchiveBudgetTest, APageThatFailedHoldsNoClaimWhileItIsTold) {
+  const std::string killed = folder + "/killed-helper";
+  ASSERT_TRUE(pmtest::WriteFile(killed, "#!/bin/sh\nkill -KILL $$\n"));
+  fs::permissions(killed, fs::perms::owner_all);
+  ziptest::FakeEntry overCap{PageName(1), ziptest::ToBytes(kRealPage), 8};
+  overCap.uncompressedSize = 300u << 20;
+  ziptest::FakeEntry damaged{PageName(1), ziptest::ToBytes(kRealPage), 8};
+  damaged.crc = 1234;
+  struct Case {
+    const char* name;
+    int16_t kind;
+    std::function<std::string(const std::string& path)> make;
+    std::string helper;  // RAR's; "": the real one
+    std::string box;
+  };
+  const Case cases[] = {
+      {"a ZIP page past the cap", containers::kZipKind,
+       [&](const std::string& path) { return OneZipPage(path, overCap); }, "", "p01.jpg: Error in decompressed size"},
+      {"a damaged ZIP page", containers::kZipKind, [&](const std::string& path) { return OneZipPage(path, damaged); },
+       "", "p01.jpg: CRC error"},
+      {"a RAR page past the cap", containers::kRarKind, OneRarPageOverTheCap, "", "bomb.cbz:File header broken"},
+      {"a RAR page whose helper was killed", containers::kRarKind, OneRarPageOverTheCap, killed,
+       "bomb.cbz:File header broken"},
+      {"a RAR page without its helper", containers::kRarKind, OneRarPageOverTheCap, "/nonexistent/rar-helper",
+       "The archive reader /nonexistent/rar-helper is missing."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string archive = c.make(pmtest::FreshFolder("failed") + "/bomb.cbz");
+    settings->helper.clear();
+    Open(archive, c.kind);
+    const std::string work = pmtest::FreshFolder("PMTEMPCACHE_1_");
+    containers::UseWorkFolder(archive, work, {modMainStart::TempFolder}, 8 * kPage, true);
+    settings->helper = c.helper;
+    host.AnswerMsgBox(tk::vbOK);
+    {
+      ClaimsAtBoxes boxes(host, work);
+      ReadPageFile(archive, PageName(1));
+      EXPECT_EQ(boxes.seen, Texts{c.box + ": 0 claims"});
+    }
+    EXPECT_EQ(ClaimsAtBoxes::Claims(work), 0u);
+    containers::ForgetWorkFolder(work);
+  }
+}
+
 // A comic of uncompressed line art packed tighter than its budget as a solid 7z: the listing
 // unpacks what the budget holds, and every later page is unpacked on demand with the pages after it,
 // the pages read longest ago making room, the budget holding on disk; running out of it is no

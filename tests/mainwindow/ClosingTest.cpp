@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
 #include "ui/modEnqueueFromExplorer.h"
+#include "viewer/ReadAheadLane.h"
+#include "viewer/modReadAhead.h"
 
 namespace {
 
@@ -252,6 +255,35 @@ TEST_F(ClosingTest, NothingReadAfterTheUnloadHasBegunMakesAWorkFolder) {
     EXPECT_EQ(WorkFoldersNow(), std::vector<std::string>{});
     modMultiThreadingExtract::EndBackgroundExtraction();
   }
+}
+
+// Holds the jobs posted to it, runs none, and notes each one cancelled.
+class HoldingLane : public viewer::ReadAheadLane {
+ public:
+  uint64_t Post(Job) override { return ++posted; }
+  void Cancel(uint64_t id) override { cancelled.insert(id); }
+  uint64_t posted = 0;
+  std::set<uint64_t> cancelled;
+
+ private:
+  viewer::ScopedReadAheadLane installed_{*this};
+};
+
+// A page read ahead comes in to a slot of the page cache, whose pictures are the resource
+// window's: one that came after the unload was drawn into a window gone (a crash at the end of a
+// session ended during page turns). The unload drops every page under way.
+TEST_F(ClosingTest, TheUnloadDropsThePagesBeingReadAhead) {
+  HoldingLane lane;
+  frmMain& form = ShowingComic(3);
+  modMainStart::OpenMode = modMainStart::OpenModes::Images;
+  viewer::SetReadAheadWindow(3, 3, 2, 1);
+  viewer::ReadAheadPass();
+  ASSERT_EQ(viewer::ReadAheadUnderWay(), 3);
+  ASSERT_EQ(lane.posted, 3u);
+
+  tk::Unload(form);
+  EXPECT_EQ(viewer::ReadAheadUnderWay(), 0);
+  EXPECT_EQ(lane.cancelled, (std::set<uint64_t>{1, 2, 3}));
 }
 
 // The display gone: the unload's steps that need no window run, each once, and nothing shows.

@@ -31,6 +31,7 @@
 #include "ui/modEnqueueFromExplorerWindows.h"
 #include "ui/modEscuchaba.h"
 #include "ui/modSetIcon.h"
+#include "viewer/modReadAhead.h"
 
 namespace {
 
@@ -147,8 +148,10 @@ void frmMain::RunClosingSteps(bool withoutDisplay) {
 }
 
 void frmMain::Form_Unload(int& /*Cancel*/) {
-  // Nothing read late may leave a work folder behind the clean-up below.
+  // Nothing read late may leave a work folder behind the clean-up below, nor come in to the page
+  // cache, whose pictures go with the resource window.
   modManageFiles::SetWorkFoldersClosed(true);
+  viewer::CancelReadAhead();
   RunClosingSteps(false);
   if (viewer::AttachedPageWindow() == this) viewer::AttachPageWindow(nullptr);
   tk::EndProgram(0);

@@ -11,6 +11,7 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/qt/QtApplication.h"
+#include "platform/toolkit/qt/QtSessionEnd.h"
 
 namespace platform {
 namespace {
@@ -56,6 +57,10 @@ bool OpenDisplay(const std::string& programName, const std::string& title) {
   tk::detail::ActiveBackend();
   tk::App::SetTitle(title);
   return true;
+}
+
+void CatchEndSignals() {
+  tk::qt::CatchEndSignals();
 }
 
 bool DisplayOpen() {

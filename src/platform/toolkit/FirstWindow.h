@@ -13,6 +13,12 @@ namespace platform {
 bool OpenDisplay(const std::string& programName, const std::string& title);
 bool DisplayOpen();
 
+// From now on SIGTERM, SIGINT and SIGHUP end the program through its unload (tk::EndSession) as
+// soon as its windows run, including one that comes before they do, whatever the signal's
+// disposition was (a shell starts a background job with SIGINT ignored). A second one ends the
+// process at once. The display application catches them from its start anyway.
+void CatchEndSignals();
+
 // Runs the event loop until every window is unloaded or the program ends, then ends the display
 // application. With PELMORAD_QUIT_AFTER_START set, the loop ends as soon as every event that the
 // start queued has been handled, and every message box takes its default answer at once and is

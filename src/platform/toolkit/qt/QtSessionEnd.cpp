@@ -118,8 +118,13 @@ bool DisplayLost() {
   return displayLost;
 }
 
-SessionEndWatch::SessionEndWatch() {
+bool CatchEndSignals() {
   static const bool installed = InstallSignalHandlers();
+  return installed;
+}
+
+SessionEndWatch::SessionEndWatch() {
+  const bool installed = CatchEndSignals();
   // For the rest of the process; every other message goes on as before.
   static const bool watching = (passedOn = qInstallMessageHandler(WatchMessages), true);
   (void)watching;

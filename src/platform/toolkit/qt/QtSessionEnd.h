@@ -28,4 +28,9 @@ class SessionEndWatch : public QObject {
 // The connection to the display has broken: Qt's events are no longer processed.
 bool DisplayLost();
 
+// From now on, for the rest of the process, those signals are caught: one that comes before a
+// watch exists waits in the pipe for it, rather than ending the process on the spot (or being
+// lost, when it came ignored). False when the pipe could not be made.
+bool CatchEndSignals();
+
 }  // namespace tk::qt
