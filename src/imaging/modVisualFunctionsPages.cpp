@@ -1,5 +1,6 @@
 // Loading a page: find its file, decode it, finish the picture.
 
+#include <cerrno>
 #include <cstdio>
 #include <set>
 #include <utility>
@@ -24,9 +25,20 @@ namespace modVisualFunctions {
 namespace {
 
 // Deletes the file when the last holder lets go, however it ends.
+class FileDeletedWhenDone {
+ public:
+  explicit FileDeletedWhenDone(std::string path) : path_(std::move(path)) {}
+  ~FileDeletedWhenDone() { modManageFiles::DeleteFileIfExists(path_); }
+  FileDeletedWhenDone(const FileDeletedWhenDone&) = delete;
+  FileDeletedWhenDone& operator=(const FileDeletedWhenDone&) = delete;
+
+ private:
+  std::string path_;
+};
+
+// Not empty while it lasts, so that a PageFile can tell an extracted copy from a file of its own.
 std::shared_ptr<const void> DeleteWhenDone(std::string path) {
-  return std::shared_ptr<const void>(
-      nullptr, [path = std::move(path)](const void*) { modManageFiles::DeleteFileIfExists(path); });
+  return std::make_shared<const FileDeletedWhenDone>(std::move(path));
 }
 
 // Unreadable, too large, or given up for the program's end or `stop`: no bytes.
@@ -162,13 +174,20 @@ PageFile LocatePageFile(const std::string& pageName, const std::string& containe
 }
 
 // The extracted copy under a name no other extraction of the page uses; a copy that cannot be
-// moved is not found.
+// moved is not found. An extractor that reported the page's damage itself may say done and leave
+// no file: that page is found with no path, nothing to read (its placeholder), as FindPageFile
+// finds it.
 void MoveToOwnName(PageFile& page) {
   static uint64_t moves = 0;
   if (!page.extractedCopy) return;
   const std::string own = page.path + "." + std::to_string(++moves);
   if (std::rename(page.path.c_str(), own.c_str()) != 0) {
-    if (!platform::EndRequested()) page = PageFile{};
+    if (errno == ENOENT) {
+      page.path.clear();
+      page.extractedCopy.reset();
+    } else if (!platform::EndRequested()) {
+      page = PageFile{};
+    }
     return;
   }
   page.path = own;

@@ -226,7 +226,10 @@ ReadAheadLane::Completion RunJob(const JobRef& job, const std::stop_token& stop)
     job->state = JobState::Running;
   }
   modVisualFunctions::PageFile file;
-  if (!stop.stop_requested()) file = modVisualFunctions::ReadPageFile(job->path, stop);
+  if (job->path.empty())
+    file.found = true;  // its extraction left no file (damage told by the extractor): nothing to read
+  else if (!stop.stop_requested())
+    file = modVisualFunctions::ReadPageFile(job->path, stop);
   // Read: the extracted copy goes (on this thread, a large file's removal takes a while too).
   std::shared_ptr<const void>(std::move(job->extractedCopy)).reset();
   modVisualFunctions::DecodedFile decoded;

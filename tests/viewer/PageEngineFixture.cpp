@@ -116,6 +116,7 @@ bool FakeExtractors::Extract(const std::string& archive, const std::string& entr
   const std::string tag = entry.substr(0, entry.find('/'));
   containers::ArchiveWrite write(archive, folder);
   if (claims.count(tag) > 0 && !write.Claim(claims[tag])) return false;
+  if (leaveNoFile.count(tag) > 0) return true;
   deepest = std::max(deepest, ++running_);
   const bool written = pmtest::WriteFile(folder + fileName, PageBytes(10, heights[tag], tag));
   if (during) during();

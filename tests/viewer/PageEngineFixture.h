@@ -85,6 +85,8 @@ class FakeExtractors {
   std::map<std::string, int> heights;
   // The bytes a page claims of its archive's disk budget before it is written (none: no claim).
   std::map<std::string, uint64_t> claims;
+  // Entries whose extraction says done and writes nothing, as the RAR reader does for damage it has told.
+  std::set<std::string> leaveNoFile;
   std::function<void()> during;
   std::vector<std::string> loud;  // the entries extracted with their boxes allowed
   int extractions = 0;

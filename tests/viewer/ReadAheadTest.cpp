@@ -150,6 +150,25 @@ TEST_F(ReadAheadTest, ArchivePagesAreExtractedOneATurnEachReadBeforeTheNext) {
   EXPECT_EQ(HeldPages(), (std::set<int>{1, 2, 3}));
 }
 
+// Pages of one archive may share their temporary name. A page read ahead is read from a copy of its
+// own, however soon a show extracts the next page under the same name.
+TEST_F(ReadAheadTest, APageReadAheadIsReadAsItWasExtractedWhateverComesAfterIt) {
+  pagetest::FakeExtractors extractors;
+  extractors.heights = {{"a", 11}, {"b", 22}, {"c", 33}};
+  MakeArchiveList({"a/01.jpg", "b/01.jpg", "c/01.jpg"});
+
+  ASSERT_TRUE(viewer::ShowPage(1, {.a_bNoLookBehind = true}));  // reads page 2 ahead
+  tk::DoEvents();                                               // extracted; its read waits on the lane
+  ASSERT_EQ(lane.Queued(), 1u);
+  ASSERT_TRUE(viewer::ShowPage(3));  // extracted under the same name, read and deleted
+  FinishReadAhead();
+  EXPECT_EQ(ListNames().size(), 3u);
+  const auto readAhead = std::find_if(viewer::PageCacheSlots.begin(), viewer::PageCacheSlots.end(),
+                                      [](const PictureCache& slot) { return slot.mPagNumber == 2; });
+  ASSERT_NE(readAhead, viewer::PageCacheSlots.end());
+  EXPECT_EQ(readAhead->mPictureData->Picture()->Height(), 22);
+}
+
 // A page that finds no room on disk is no missing page: read ahead, it is left for its show; shown,
 // it gives its placeholder, and why is told once for the archive, however often it is shown.
 TEST_F(ReadAheadTest, APageWithoutRoomStaysInTheListAndIsToldOnce) {
@@ -181,6 +200,27 @@ TEST_F(ReadAheadTest, APageWithoutRoomStaysInTheListAndIsToldOnce) {
   EXPECT_EQ(host.MsgBoxes()[0].prompt,
             "01.jpg is too large to unpack: it needs 5 MB, and comic.cbz may unpack no more than 2 MB at once.");
   containers::ForgetWorkFolder(ledger);
+}
+
+// An extractor that has told a page's damage itself says done and leaves no file. Read ahead, that
+// page is no missing page either: it stays in the list and shows its placeholder.
+TEST_F(ReadAheadTest, APageWhoseExtractionLeavesNoFileStaysInTheListAsItsPlaceholder) {
+  pagetest::FakeExtractors extractors;
+  extractors.heights = {{"a", 11}, {"b", 22}, {"c", 33}};
+  extractors.leaveNoFile = {"b"};
+  MakeArchiveList({"a/01.jpg", "b/01.jpg", "c/01.jpg"});
+
+  ASSERT_TRUE(viewer::ShowPage(1));  // reads page 2 ahead
+  FinishReadAhead();
+  EXPECT_EQ(ListNames().size(), 3u);
+  const auto readAhead = std::find_if(viewer::PageCacheSlots.begin(), viewer::PageCacheSlots.end(),
+                                      [](const PictureCache& slot) { return slot.mPagNumber == 2; });
+  ASSERT_NE(readAhead, viewer::PageCacheSlots.end());
+  EXPECT_TRUE(readAhead->mPlaceholder);
+  ASSERT_TRUE(viewer::ShowPage(2));
+  FinishReadAhead();
+  EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{2, -1}));
+  EXPECT_EQ(ListNames().size(), 3u);
 }
 
 // The ASCII-art step of a page lets events run, and the program's lane hands the next result over
