@@ -244,8 +244,7 @@ int16_t ExtractRarEntry(const std::string& archivePath, const std::string& entry
   if (safeName.empty()) return 0;
   code = ExtractWithinBudget(archive, header, archivePath, destFolder, Target(destFolder, safeName));
   if (code == rar::kOk) return 2;
-  if (code == rar::kStopped) return 0;  // the program ends: nothing to tell
-  if (code == kNoRoom) return 0;
+  if (code == rar::kStopped || code == kNoRoom) return 0;  // the program ends, or no room: nothing to tell
   if (code == rar::kFailure) {
     if (showErrors) ShowFailure(archive, true);
     return 0;

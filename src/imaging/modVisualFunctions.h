@@ -158,7 +158,7 @@ struct PageFile {
   // Not found because the page had no room on disk (ArchiveBudget.h): it is still a page.
   bool noRoom = false;
   std::string bytes;  // what could be read of it (an unreadable file gives none)
-  std::string path;   // the file they were read from, there while this lasts
+  std::string path;   // the file they were read from, there while this lasts (none: no file was left)
   // An extracted copy is deleted when the last copy of this ends.
   std::shared_ptr<const void> extractedCopy;
 };

@@ -1,6 +1,5 @@
 // Loading a page: find its file, decode it, finish the picture.
 
-#include <cerrno>
 #include <cstdio>
 #include <set>
 #include <utility>
@@ -168,26 +167,22 @@ PageFile LocatePageFile(const std::string& pageName, const std::string& containe
     return page;
   }
   page.found = true;
+  // An extractor that told the page's damage itself says done and leaves no file: the page is
+  // found with no file, nothing to read (its placeholder).
+  if (!modManageFiles::PathExists(folder + *name)) return page;
   page.path = folder + *name;
   page.extractedCopy = std::move(extracted);
   return page;
 }
 
 // The extracted copy under a name no other extraction of the page uses; a copy that cannot be
-// moved is not found. An extractor that reported the page's damage itself may say done and leave
-// no file: that page is found with no path, nothing to read (its placeholder), as FindPageFile
-// finds it.
+// moved is not found.
 void MoveToOwnName(PageFile& page) {
   static uint64_t moves = 0;
   if (!page.extractedCopy) return;
   const std::string own = page.path + "." + std::to_string(++moves);
   if (std::rename(page.path.c_str(), own.c_str()) != 0) {
-    if (errno == ENOENT) {
-      page.path.clear();
-      page.extractedCopy.reset();
-    } else if (!platform::EndRequested()) {
-      page = PageFile{};
-    }
+    if (!platform::EndRequested()) page = PageFile{};
     return;
   }
   page.path = own;

@@ -146,10 +146,6 @@ bool TakeModeOfReplaced(const std::string& path, const std::string& replaced) {
   return !ReplacedMode(replaced, mode) || chmod(path.c_str(), mode) == 0;
 }
 
-ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t maxBytes) {
-  return ReadWholeFile(path, out, maxBytes, {});
-}
-
 ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t maxBytes,
                          const std::function<bool()>& stopped) {
   out.clear();

@@ -41,12 +41,11 @@ int FolderFlushesForTests();
 enum class ReadStatus { Ok, NotFound, TooLarge, Failed, Stopped };
 
 // Reads a whole regular file into `out`, refusing files larger than `maxBytes`; anything else
-// (a folder, a FIFO, a device) is Failed.
-ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t maxBytes = 64ull << 20);
-// The same for files that may take long to read: `stopped` is asked before each piece, and once it
-// answers true the read ends as Stopped, without bytes.
-ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t maxBytes,
-                         const std::function<bool()>& stopped);
+// (a folder, a FIFO, a device) is Failed. For files that may take long to read, `stopped` (when
+// given) is asked before each piece, and once it answers true the read ends as Stopped, without
+// bytes.
+ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t maxBytes = 64ull << 20,
+                         const std::function<bool()>& stopped = {});
 
 // Removes the temporary files that writes of `path` left beside it when their process died
 // mid-write (named `path`, `marker` and anything: atomic writes' marker, or another writer's),

@@ -80,7 +80,6 @@ class QtLifetimeTest : public testing::Test {
     QApplication::sendEvent(&menu, &release);
   }
 
-  // The program's loop until the program ends; 99 when it has not ended within half a minute.
   // A command that raises SIGTERM and looks for the end at once; what it saw, on standard error.
   static void SignalInACommand() {
     frmOwner& owner = tk::FormOf<frmOwner>();
@@ -99,6 +98,7 @@ class QtLifetimeTest : public testing::Test {
                  before, inTheCommand, onAnotherThread, sessionEnding, code, tk::Forms().size());
   }
 
+  // The program's loop until the program ends; 99 when it has not ended within half a minute.
   static int RunLoopUntilTheEnd() {
     QTimer watchdog;
     watchdog.setSingleShot(true);
