@@ -19,6 +19,7 @@
 #include <filesystem>
 
 #include "platform/Clock.h"
+#include "platform/EndRequest.h"
 #include "platform/programs/Programs.h"
 #include "platform/shell/Lifeline.h"
 
@@ -394,10 +395,17 @@ bool ChildProcess::StopPastLimits() {
   return true;
 }
 
+bool ChildProcess::StopForTheEnd() {
+  if (pid_ <= 0 || result_.status != ProcessStatus::Running || !EndRequested()) return false;
+  Kill();
+  result_.status = ProcessStatus::Cancelled;
+  return true;
+}
+
 bool ChildProcess::IsRunning() {
   if (outputFd_ >= 0) DrainOutput(0);
   ReapIfEnded(false);
-  StopPastLimits();
+  if (!StopPastLimits()) StopForTheEnd();
   // What it wrote just before it ended.
   if (result_.status != ProcessStatus::Running && outputFd_ >= 0) DrainOutput(0);
   return result_.status == ProcessStatus::Running;
@@ -429,6 +437,7 @@ ProcessResult ChildProcess::Wait(const WaitOptions& options) {
     ReapIfEnded(false);
     if (result_.status != ProcessStatus::Running || StopPastLimits()) break;
     if (options.pump) options.pump();
+    if (StopForTheEnd()) break;
     if (options.cancelRequested && options.cancelRequested()) {
       Kill();
       result_.status = ProcessStatus::Cancelled;

@@ -76,11 +76,13 @@ class ChildProcess {
 
   // Kills (and reaps) a child still running from an earlier start first.
   bool Start(const ProcessRequest& request);
-  // Waits until the child ends, the bound passes or the caller cancels; a child that is
-  // timed out or cancelled is killed (with its own children) before this returns.
+  // Waits until the child ends, the bound passes, the caller cancels or the program's end is asked
+  // for (platform::EndRequested: Cancelled); a child that is timed out or cancelled is killed
+  // (with its own children) before this returns.
   ProcessResult Wait(const WaitOptions& options = {});
   // Reads what the child wrote so far (so it never blocks on a full pipe), then whether it runs;
-  // a child past its request's limits is killed here.
+  // a child past its request's limits, or still running once the program's end is asked for, is
+  // killed here.
   bool IsRunning();
   void Kill();
   // What was captured so far.
@@ -100,6 +102,8 @@ class ChildProcess {
   void AnswerPrompt();
   // Kills a child past its time or write budget; true when it did.
   bool StopPastLimits();
+  // Kills a child once the program's end is asked for (Cancelled); true when it did.
+  bool StopForTheEnd();
 
   pid_t pid_ = -1;
   int outputFd_ = -1;

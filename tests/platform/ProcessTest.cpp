@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "support/EndRequest.h"
 #include "support/TestFolders.h"
 #include "support/Waits.h"
 
@@ -318,6 +319,45 @@ TEST(ProcessLimits, AMissingProgramIsAStartFailureWithLimitsToo) {
   EXPECT_EQ(RunProcess(request).status, ProcessStatus::StartFailed);
   request.program = "/nonexistent/program";
   EXPECT_EQ(RunProcess(request).status, ProcessStatus::StartFailed);
+}
+
+// A program that lets the termination signals pass and keeps running is ended, with what it
+// started, once the program's end is asked for, whether its caller waits (with nothing of its own
+// to cancel) or polls. A wait that went on would meet its bound at the next turn of events.
+TEST(Process, TheEndRequestedEndsAWaitAndAPollWithWhatTheChildStarted) {
+  platform::FakeClock clock;
+  platform::ScopedClock scope(clock);
+  const pmtest::EndRequestCleared cleared;
+  const std::string folder = pmtest::FreshFolder("end");
+  const ProcessRequest request{
+      "sh", {"-c", "trap '' TERM INT HUP; sleep 300 & echo $! > pid.part; mv pid.part pid; wait"}, folder};
+  const auto grandchild = [&folder] {
+    std::ifstream text(folder + "/pid");
+    pid_t pid = 0;
+    return text >> pid ? pid : 0;
+  };
+  WaitOptions options;
+  options.timeoutMs = 5000;
+  options.pump = [&] {
+    if (platform::EndRequested())
+      clock.Advance(60000);
+    else if (grandchild() != 0)
+      platform::RequestEnd();
+  };
+  EXPECT_EQ(RunProcess(request, options).status, ProcessStatus::Cancelled);
+  ASSERT_NE(grandchild(), 0);
+  EXPECT_TRUE(pmtest::WaitUntil([&] { return Ended(grandchild()); }));
+
+  platform::ClearEndRequest();
+  std::filesystem::remove(folder + "/pid");
+  platform::ChildProcess child;
+  ASSERT_TRUE(child.Start(request));
+  ASSERT_TRUE(pmtest::WaitUntil([&] { return grandchild() != 0; }));
+  EXPECT_TRUE(child.IsRunning());
+  platform::RequestEnd();
+  EXPECT_FALSE(child.IsRunning());
+  EXPECT_EQ(child.Status(), ProcessStatus::Cancelled);
+  EXPECT_TRUE(pmtest::WaitUntil([&] { return Ended(grandchild()); }));
 }
 
 // The time counts from the start on the installed clock, whether the caller waits or polls, and

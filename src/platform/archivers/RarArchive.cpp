@@ -76,7 +76,6 @@ bool RunHelper(const std::string& path, std::vector<std::string> arguments, Core
   request.outputFolder = writes.folder;
   WaitOptions wait;
   wait.pump = settings.pump;
-  wait.cancelRequested = EndRequested;
   const ProcessResult run = RunProcess(request, wait);
   if (run.status == ProcessStatus::StartFailed) {
     failure = "The archive reader " + helper + " could not be started.";
