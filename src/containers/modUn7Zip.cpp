@@ -17,6 +17,7 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "platform/EndRequest.h"
 #include "platform/Folders.h"
 #include "platform/archivers/RarArchive.h"
 #include "platform/archivers/SevenZipArchive.h"
@@ -65,6 +66,8 @@ class Hourglass {
 };
 
 void ShowSevenZipError(const std::string& archivePath) {
+  // A run given up for the program's end proves nothing about the archive.
+  if (platform::EndRequested()) return;
   containers::CurrentArchiveHooks().StopAutoShow();
   ZipMessages::ShowError(archivePath + " 7Zip Error");
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "ArchiveFixture.h"
 #include "RarFixture.h"
@@ -17,8 +18,11 @@
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
+#include "platform/EndRequest.h"
 #include "platform/Folders.h"
 #include "platform/archivers/SevenZipArchive.h"
+#include "platform/toolkit/EventLoop.h"
+#include "support/EndRequest.h"
 #include "support/TestFolders.h"
 
 namespace archivetest {
@@ -390,6 +394,42 @@ TEST_F(SevenZipListerTest, AStoppedHelperIsToldAsDamageAndLeavesNothing) {
   EXPECT_EQ(BoxesSince(before), Texts{path + " 7Zip Error"});
   EXPECT_EQ(WorkFiles(), Texts{});
   EXPECT_EQ(Beside(modUn7Zip::Temp7ZipFolder), Texts{});
+  std::ifstream pidText(pidFile);
+  pid_t pid = 0;
+  ASSERT_TRUE(pidText >> pid);
+  EXPECT_FALSE(rartest::Alive(pid));
+}
+
+// The end asked for (a termination signal) while 7zz reads an archive only it reads and the window's
+// events run: the 7zz of the settings, which lets the signals pass, is ended at once, and nothing
+// is told. A wait that went on would meet 7zz's time bound at its next turn of events.
+TEST_F(SevenZipListerTest, TheEndRequestedWhile7zzReadsEndsItQuietly) {
+  const std::string path = Pack("7zz a -bd -m0=Deflate64 ARC .", "deflate64.cb7", {{"p1.jpg", "one"}});
+  const std::string pidFile = folder + "/pid", program = folder + "/7zz-deaf";
+  std::ofstream(program) << "#!/bin/sh\ntrap '' TERM INT HUP\necho $$ > '" << pidFile << ".part'\nmv '" << pidFile
+                         << ".part' '" << pidFile << "'\nexec sleep 60\n";
+  fs::permissions(program, fs::perms::owner_all);
+  modMainStart::AppConfig.Slot(cfg::kSevenZipSlot) = program;
+  const pmtest::EndRequestCleared cleared;
+  int turnsAfterTheEnd = 0;
+  const std::function<void()> afterTheEnd = [&] {
+    ++turnsAfterTheEnd;
+    clock.Advance(600000);
+  };
+  std::function<void()> endOnceRunning = [&] {
+    if (!fs::exists(pidFile)) {
+      tk::PostDeferred(endOnceRunning);
+      return;
+    }
+    platform::RequestEnd();
+    tk::PostDeferred(afterTheEnd);
+  };
+  tk::PostDeferred(endOnceRunning);
+  const size_t before = host.MsgBoxes().size();
+  EXPECT_FALSE(List(path));
+  EXPECT_EQ(turnsAfterTheEnd, 0);
+  tk::DoEvents();
+  EXPECT_EQ(BoxesSince(before), Texts{});
   std::ifstream pidText(pidFile);
   pid_t pid = 0;
   ASSERT_TRUE(pidText >> pid);
