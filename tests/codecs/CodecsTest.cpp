@@ -11,6 +11,7 @@
 
 #include "DecodeFuzz.h"
 #include "PictureFixtures.h"
+#include "support/EndRequest.h"
 
 namespace {
 
@@ -218,6 +219,36 @@ TEST(Codecs, ReducedColourMappedPicturesKeepTheirColours) {
       ASSERT_EQ(picture->Height(), 16);
       EXPECT_LE(pictest::MeanDifference(pixels, expected), 3);
     }
+  }
+}
+
+// Once the program's end is asked for, a decode that goes a row or a band of rows at a time gives
+// up between them: nobody will see the page, and its thread would hold the end back. The same
+// bytes decode otherwise.
+TEST(Codecs, ADecodeGivesUpOnceTheProgramsEndIsAsked) {
+  const QImage page = Sample(400, 300);
+  const std::string colourMapped = pictest::QtEncoded(ColourMapped(8, false), "BMP");
+  codecs::DecodeLimits side48;
+  side48.maxSide = 48;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    codecs::DecodeLimits limits;
+  };
+  const Case cases[] = {
+      {"JPEG", pictest::Jpeg(page), {}},
+      {"PNG", pictest::Png(page), {}},
+      {"PNG reduced as it is read", pictest::Png(page), side48},
+      {"colour-mapped BMP through Qt, made ours a band at a time", colourMapped, {}},
+      {"colour-mapped BMP through Qt, reduced a band at a time", colourMapped, side48},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      const pmtest::ScopedEndRequest end;
+      EXPECT_EQ(codecs::Decode(c.bytes, DecoderRole::GdiPlus, c.limits).status, DecodeStatus::Failed);
+    }
+    EXPECT_EQ(codecs::Decode(c.bytes, DecoderRole::GdiPlus, c.limits).status, DecodeStatus::Decoded);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/EndRequest.h"
 #include "platform/codecs/CodecsInternal.h"
 
 namespace codecs::detail {
@@ -14,12 +15,16 @@ namespace {
 constexpr int64_t kBandPixels = int64_t{1} << 20;
 
 // Calls take(x, y, pixels, count) for the image's rows in `format` (32 bits a pixel), top to bottom,
-// each row in pieces left to right. An image already in that format is read where it lies.
+// each row in pieces left to right. An image already in that format is read where it lies. False
+// when a band could not be converted, or the program's end was asked for between two bands.
 template <class Take>
 bool ForEachRowPiece(const QImage& image, QImage::Format format, Take take) {
   const int width = image.width(), height = image.height();
   if (image.format() == format) {
-    for (int y = 0; y < height; ++y) take(0, y, reinterpret_cast<const uint32_t*>(image.constScanLine(y)), width);
+    for (int y = 0; y < height; ++y) {
+      if (platform::EndRequested()) return false;
+      take(0, y, reinterpret_cast<const uint32_t*>(image.constScanLine(y)), width);
+    }
     return true;
   }
   // A row wider than a band goes in pieces, one row a band; otherwise whole rows, several a band.
@@ -29,6 +34,7 @@ bool ForEachRowPiece(const QImage& image, QImage::Format format, Take take) {
     const int rows = std::min(bandRows, height - top);
     for (int left = 0; left < width; left += pieceWidth) {
       const int count = std::min(pieceWidth, width - left);
+      if (platform::EndRequested()) return false;
       const QImage band = image.copy(left, top, count, rows).convertToFormat(format);
       if (band.isNull()) return false;
       for (int y = 0; y < rows; ++y)
