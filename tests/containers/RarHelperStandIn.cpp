@@ -1,5 +1,6 @@
 // Stands in for the RAR helper in tests, as a damaged archive can make it behave:
-//   PELMORAD_STANDIN=sleep:PIDFILE  writes its process id, then never answers.
+//   PELMORAD_STANDIN=sleep:PIDFILE  writes its process id (the file appears with it), then never
+//                                   answers.
 //   PELMORAD_STANDIN=part:PIDFILE   as sleep, after it began the temporary file of the target
 //                                   of its extract verb.
 // (The memory limit is the real helper's own; its test runs the real helper.)
@@ -24,9 +25,11 @@ int main(int argc, char** argv) {
       }
     }
   }
-  if (FILE* file = std::fopen(what.substr(colon + 1).c_str(), "w")) {
+  // Written whole under another name first: whoever sees the file finds the id in it.
+  const std::string pidFile = what.substr(colon + 1), written = pidFile + ".part";
+  if (FILE* file = std::fopen(written.c_str(), "w")) {
     std::fprintf(file, "%d", static_cast<int>(getpid()));
-    std::fclose(file);
+    if (std::fclose(file) == 0) std::rename(written.c_str(), pidFile.c_str());
   }
   for (;;) pause();
 }
