@@ -59,6 +59,7 @@ bool PictureCache::LoadPct(int16_t PageNumber, const modMainStart::IFileList& So
 modVisualFunctions::PageLoadOptions PictureCache::LoadOptions(const SlotLoad& load) {
   modVisualFunctions::PageLoadOptions options;
   options.showErrors = true;
+  options.decodeAside = true;
   options.applyFilters = true;
   options.toAscii = load.ascii;
   options.normalColour = load.normalColour;

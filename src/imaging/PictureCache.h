@@ -48,7 +48,7 @@ class PictureCache {
 
   // Loads page PageNumber of Source, turned by ForceGiradoNum when ForceGirado is set (the page on
   // screen keeps its turn), else by `load`'s turn-all. False, with the slot empty, when the page's
-  // file cannot be found.
+  // file cannot be found. Events run while the file is decoded (on the platform's waited lane).
   bool LoadPct(int16_t PageNumber, const modMainStart::IFileList& Source, bool ForceGirado, PageRotation ForceGiradoNum,
                const SlotLoad& load);
   // What LoadPct asks of the page loader for `load`.

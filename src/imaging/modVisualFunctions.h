@@ -16,6 +16,9 @@
 
 class PictureCache;
 
+namespace platform {
+class BackgroundLane;
+}
 namespace tk {
 class PictureBox;
 }
@@ -145,6 +148,9 @@ struct PageLoadOptions {
   PageDocument document;
   // The scratch box the turns work in; nullptr: the resource window's PictureRotar2.
   tk::PictureBox* workBox = nullptr;
+  // The page's file is read and decoded on the platform's waited lane while this thread lets events
+  // run (a page to show), not here; a thumbnail's always is, on the background lane.
+  bool decodeAside = false;
 };
 // `options` with what the settings and the open document say (the fields above that ForOpenDocument
 // fills): every caller of the loader asks for a page this way, so the loader reads no state of its own.
@@ -181,11 +187,12 @@ bool ExtractionRunning();
 // Step 2 (any thread): the decoders' chain, or the thumbnail road.
 DecodedFile DecodePageFile(const PageFile& page, const std::string& extension, int32_t thumbnailSize,
                            bool gdiPlusStarted, const codecs::Decoders& decoders);
-// Steps 1 and 2 of a thumbnail for a page located but not read: its file read and decoded on the
-// platform's background lane while this thread lets events run, as the loader may. Nothing once
-// the program's end is requested: the wait gives up then, and what the lane was doing is let go.
-std::optional<DecodedFile> DecodeThumbnailOnLane(const PageFile& page, const std::string& extension, int32_t size,
-                                                 bool gdiPlusStarted, const codecs::Decoders& decoders);
+// Steps 1 and 2 for a page located but not read: its file read and decoded (a thumbnail when
+// `thumbnailSize` is not 0) on `lane` while this thread lets events run, as the loader may. Nothing
+// once the program's end is requested: the wait gives up then, and what the lane was doing is let go.
+std::optional<DecodedFile> DecodeOnLane(platform::BackgroundLane& lane, const PageFile& page,
+                                        const std::string& extension, int32_t thumbnailSize, bool gdiPlusStarted,
+                                        const codecs::Decoders& decoders);
 struct PageLoadResult {
   bool found = false;
   int16_t code = kDecodeFailed;  // when found
@@ -207,7 +214,8 @@ PageLoadResult LoadPage(tk::PictureBox& target, const std::string& pageName, con
 // Loads a page of the page list into `target` through the page-loading step in force (LoadPage
 // unless a test replaced it). Not found when its file cannot be found or extracted; a file that
 // cannot be decoded, and a page that had no room on disk, are found and give a placeholder picture
-// (with `showErrors`, why a page had no room is told once for each archive and reason).
+// (with `showErrors`, why a page had no room is told once for each archive and reason). Once the
+// program's end is requested a page decoded aside is found with its placeholder, a thumbnail not.
 PageLoadResult LoadPageImage(tk::PictureBox& target, const std::string& pageName, const std::string& container,
                              const PageLoadOptions& options);
 

@@ -16,6 +16,7 @@
 #include "platform/EndRequest.h"
 #include "platform/Files.h"
 #include "platform/TextEncoding.h"
+#include "platform/WorkPool.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/PictureBox.h"
 #include "ui/frmResources.h"
@@ -234,10 +235,11 @@ PageLoadResult FinishPageImage(tk::PictureBox& target, const DecodedFile& decode
 
 PageLoadResult LoadPage(tk::PictureBox& target, const std::string& pageName, const std::string& container,
                         const PageLoadOptions& options) {
-  // A thumbnail's file is read and decoded on the background lane, a page's here.
+  // A thumbnail's file, and a page's decoded aside, is read and decoded on a lane, other pages' here.
   const bool thumbnail = options.thumbnailSize != 0;
-  PageFile page = thumbnail ? ExtractPageFile(pageName, container, options.document, options.showErrors)
-                            : FindPageFile(pageName, container, options.document, options.showErrors);
+  const bool aside = thumbnail || options.decodeAside;
+  PageFile page = aside ? ExtractPageFile(pageName, container, options.document, options.showErrors)
+                        : FindPageFile(pageName, container, options.document, options.showErrors);
   if (!page.found && page.noRoom) {
     if (options.showErrors) TellNoRoomOnce(pageName);
     return FinishPageImage(target, DecodedFile{}, PageExtension(pageName), options);
@@ -245,13 +247,15 @@ PageLoadResult LoadPage(tk::PictureBox& target, const std::string& pageName, con
   if (!page.found) return {};
   const std::string extension = PageExtension(pageName);
   const bool gdiPlusStarted = modXLibrary::GdiPlusStarted == 1;
+  const codecs::Decoders& decoders = imaging::CurrentDecoders();
   const std::optional<DecodedFile> decoded =
-      thumbnail
-          ? DecodeThumbnailOnLane(page, extension, options.thumbnailSize, gdiPlusStarted, imaging::CurrentDecoders())
-          : DecodePageFile(page, extension, 0, gdiPlusStarted, imaging::CurrentDecoders());
+      aside ? DecodeOnLane(thumbnail ? platform::BackgroundJobs() : platform::WaitedJobs(), page, extension,
+                           options.thumbnailSize, gdiPlusStarted, decoders)
+            : DecodePageFile(page, extension, 0, gdiPlusStarted, decoders);
   page.extractedCopy.reset();  // decoded: the copy goes before the steps below, which may let events run
-  if (!decoded) return {};     // the program's end came first
-  return FinishPageImage(target, *decoded, extension, options);
+  // The program's end came first: a page keeps its place, as one found with nothing to read.
+  if (!decoded && thumbnail) return {};
+  return FinishPageImage(target, decoded.value_or(DecodedFile{}), extension, options);
 }
 
 }  // namespace modVisualFunctions

@@ -177,8 +177,8 @@ struct BackgroundLane::State {
   JobId lastId = 0;
   std::vector<std::thread> threads;
 
-  void Serve() {
-    LowerThisThreadsPriority();
+  void Serve(LanePriority priority) {
+    if (priority == LanePriority::Background) LowerThisThreadsPriority();
     ScopedPoolWork inside;
     std::unique_lock lock(mutex);
     for (;;) {
@@ -217,10 +217,11 @@ struct BackgroundLane::State {
   }
 };
 
-BackgroundLane::BackgroundLane(int workers, std::function<void()> wake) : state_(std::make_shared<State>()) {
+BackgroundLane::BackgroundLane(int workers, std::function<void()> wake, LanePriority priority)
+    : state_(std::make_shared<State>()) {
   state_->wake = std::move(wake);
   for (int i = 0; i < std::max(1, workers); ++i)
-    state_->threads.emplace_back([state = state_.get()] { state->Serve(); });
+    state_->threads.emplace_back([state = state_.get(), priority] { state->Serve(priority); });
 }
 
 BackgroundLane::~BackgroundLane() {
@@ -337,38 +338,63 @@ std::function<void()>& ProgramWake() {
   static std::function<void()> wake = PostDeliveryToTheEventLoop;
   return wake;
 }
-BackgroundLane*& ProgramLane() {
-  static BackgroundLane* lane = nullptr;
-  return lane;
+
+struct ProgramLanes {
+  BackgroundLane* background = nullptr;
+  BackgroundLane* waited = nullptr;
+};
+ProgramLanes& Lanes() {
+  static ProgramLanes lanes;
+  return lanes;
+}
+
+// The lane `made` points to, made by `make` at first use.
+BackgroundLane& MadeOnce(BackgroundLane*& made, const std::function<BackgroundLane&()>& make) {
+  std::lock_guard lock(ProgramLaneMutex());
+  if (made == nullptr) {
+    // Qt's image plugins are made here, on the thread of the windows, before a job reads a picture
+    // through Qt: made first by a job, they would belong to its thread, which ends before them.
+    QImageReader::supportedImageFormats();
+    made = &make();
+  }
+  return *made;
 }
 
 }  // namespace
 
 BackgroundLane& BackgroundJobs() {
-  std::lock_guard lock(ProgramLaneMutex());
-  if (ProgramLane() == nullptr) {
-    // Qt's image plugins are made here, on the thread of the windows, before a job reads a picture
-    // through Qt: made first by a job, they would belong to its thread, which ends before them.
-    QImageReader::supportedImageFormats();
+  return MadeOnce(Lanes().background, []() -> BackgroundLane& {
     static BackgroundLane lane(ProgramLaneWorkers(), ProgramWake());
-    ProgramLane() = &lane;
-  }
-  return *ProgramLane();
+    return lane;
+  });
+}
+
+BackgroundLane& WaitedJobs() {
+  return MadeOnce(Lanes().waited, []() -> BackgroundLane& {
+    static BackgroundLane lane(1, ProgramWake(), LanePriority::Foreground);
+    return lane;
+  });
 }
 
 void SetBackgroundWake(std::function<void()> wake) {
   std::lock_guard lock(ProgramLaneMutex());
   ProgramWake() = wake;
-  if (ProgramLane() != nullptr) ProgramLane()->SetWake(std::move(wake));
+  for (BackgroundLane* lane : {Lanes().background, Lanes().waited}) {
+    if (lane != nullptr) lane->SetWake(wake);
+  }
 }
 
 int DeliverBackgroundCompletions() {
-  BackgroundLane* lane = nullptr;
+  ProgramLanes lanes;
   {
     std::lock_guard lock(ProgramLaneMutex());
-    lane = ProgramLane();
+    lanes = Lanes();
   }
-  return lane != nullptr ? lane->DeliverCompletions() : 0;
+  int delivered = 0;
+  for (BackgroundLane* lane : {lanes.waited, lanes.background}) {
+    if (lane != nullptr) delivered += lane->DeliverCompletions();
+  }
+  return delivered;
 }
 
 }  // namespace platform

@@ -13,7 +13,8 @@
 //   background jobs.
 // - BackgroundLane: jobs whose results the UI thread installs later (read-ahead decoding). A few run
 //   at a time, started first in, first out, at a lower priority; each can be cancelled; what a job
-//   gives back runs on the UI thread, brought there by the event loop.
+//   gives back runs on the UI thread, brought there by the event loop. A lane of the UI thread's own
+//   priority runs the work it waits for while it lets events run (the page to show).
 namespace platform {
 
 // Runs body(first, last) over bands that cover [begin, end) and returns once every band has run.
@@ -31,12 +32,17 @@ using Completion = std::function<void()>;
 using BackgroundJob = std::function<Completion(std::stop_token)>;
 using JobId = uint64_t;
 
+// Background: the lane's threads give way to the UI thread. Foreground: they run as it does, for
+// work it waits for.
+enum class LanePriority { Background, Foreground };
+
 class BackgroundLane {
  public:
   // `workers` jobs run at a time. `wake` is called from a lane thread when a completion starts
   // waiting: it asks the UI thread's event loop to call DeliverCompletions soon. Without it, the
-  // completions wait for DeliverCompletions (DoEvents calls it for the program's lane).
-  explicit BackgroundLane(int workers, std::function<void()> wake = {});
+  // completions wait for DeliverCompletions (DoEvents calls it for the program's lanes).
+  explicit BackgroundLane(int workers, std::function<void()> wake = {},
+                          LanePriority priority = LanePriority::Background);
   // Cancels every job, waits for the running ones to return and drops what was not delivered.
   ~BackgroundLane();
   BackgroundLane(const BackgroundLane&) = delete;
@@ -67,10 +73,14 @@ class BackgroundLane {
 // the application's event loop (a queued call on its thread), and by DoEvents, which also serves a process without an
 // application.
 BackgroundLane& BackgroundJobs();
-// Replaces how the event loop is asked to deliver the program lane's completions (nullptr: only
+// The program's lane of the work the UI thread waits for while it lets events run: one job at a
+// time, of the UI thread's priority, never queued behind the background lane's. Made at first use;
+// its completions are delivered as the background lane's are.
+BackgroundLane& WaitedJobs();
+// Replaces how the event loop is asked to deliver the program lanes' completions (nullptr: only
 // DoEvents delivers them).
 void SetBackgroundWake(std::function<void()> wake);
-// Delivers the program lane's waiting completions; nothing when the lane was never used.
+// Delivers the program lanes' waiting completions; nothing from a lane never used.
 int DeliverBackgroundCompletions();
 
 }  // namespace platform

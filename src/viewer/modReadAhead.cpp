@@ -7,7 +7,6 @@
 #include "viewer/modReadAhead.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -56,7 +55,6 @@ struct PageJob {
   uint64_t laneId = 0;
 
   std::mutex mutex;
-  std::condition_variable finished;
   JobState state = JobState::Queued;
   bool found = false;
   modVisualFunctions::DecodedFile decoded;
@@ -241,7 +239,6 @@ ReadAheadLane::Completion RunJob(const JobRef& job, const std::stop_token& stop)
     job->decoded = std::move(decoded);
     if (job->state == JobState::Running) job->state = JobState::Done;
   }
-  job->finished.notify_all();
   return [job] { TakeResult(job); };
 }
 
@@ -412,12 +409,16 @@ ReadAheadClaim ClaimReadAhead(int16_t page, const modMainStart::IFileList& list,
   if (found == S().underWay.end()) return ReadAheadClaim::NotUnderWay;
   const JobRef job = *found;
   {
-    std::unique_lock lock(job->mutex);
+    std::lock_guard lock(job->mutex);
     if (job->state == JobState::Queued) job->state = JobState::Taken;  // it will not start now
-    // Started: the show waits for it rather than decode the page twice.
-    job->finished.wait(lock, [&job] { return job->state != JobState::Running; });
   }
-  if (!Take(*job)) {
+  // Started: the show waits for it rather than decode the page twice, the window answering, unless
+  // the program's end comes first.
+  const bool finished = tk::WaitLettingEventsRun([&job] {
+    std::lock_guard lock(job->mutex);
+    return job->state != JobState::Running;
+  });
+  if (!finished || !Take(*job)) {
     Drop(job);
     return ReadAheadClaim::NotUnderWay;
   }

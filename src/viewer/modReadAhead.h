@@ -55,8 +55,9 @@ enum class ReadAheadClaim {
   Installed,    // its result is now the slot's page
   Missing,      // its file could not be found
 };
-// A show needs page `page` of `list` in `slot`: a page being read ahead is waited for and taken
-// instead of being decoded twice, and finished as `load` says.
+// A show needs page `page` of `list` in `slot`: a page being read ahead is waited for, with the
+// window's events running, and taken instead of being decoded twice, and finished as `load` says;
+// once the program's end is asked for it is let go (NotUnderWay).
 ReadAheadClaim ClaimReadAhead(int16_t page, const modMainStart::IFileList& list, PictureCache& slot, bool keepRotation,
                               PageRotation rotation, const SlotLoad& load);
 // A show has ended: the results that waited for it are taken in at the next turn of the loop.

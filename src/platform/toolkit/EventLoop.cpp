@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/EndRequest.h"
 #include "platform/WorkPool.h"
 #include "platform/toolkit/Backend.h"
 #include "platform/toolkit/Forms.h"
@@ -165,6 +166,16 @@ void WaitForEvents(int64_t maxMs) {
     platform::CurrentClock().Sleep(next < 0 ? maxMs : std::min(next, maxMs));
   }
   DoEvents();
+}
+
+bool WaitLettingEventsRun(const std::function<bool()>& done) {
+  // Any event, a background job's result among them, ends a slice sooner.
+  constexpr int64_t kSliceMs = 10;
+  for (;;) {
+    if (done()) return true;
+    if (platform::EndRequested()) return false;
+    WaitForEvents(kSliceMs);
+  }
 }
 
 float Timer() {

@@ -40,6 +40,11 @@ class ProgramCodeRunning {
 // processor meanwhile; then lets pending events run as DoEvents does.
 void WaitForEvents(int64_t maxMs);
 
+// Lets events run, as WaitForEvents does, until `done` holds (true) or the program's end is asked
+// for (platform::EndRequested: false). For the thread of the windows while it waits for work on
+// another thread: the windows answer meanwhile, and the end is never held back.
+bool WaitLettingEventsRun(const std::function<bool()>& done);
+
 // Seconds since local midnight, with the fraction (the toolkit's Timer function); wraps at 86400.
 float Timer();
 
