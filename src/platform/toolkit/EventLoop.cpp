@@ -169,12 +169,17 @@ void WaitForEvents(int64_t maxMs) {
 }
 
 bool WaitLettingEventsRun(const std::function<bool()>& done) {
-  // Any event, a background job's result among them, ends a slice sooner.
-  constexpr int64_t kSliceMs = 10;
+  // Any event, a background job's result among them, ends a slice sooner. The work waited for takes
+  // real time: without a display a slice passes on the real clock, never the installed one.
+  constexpr int64_t kSliceMs = 10, kSliceWithoutDisplayMs = 1;
   for (;;) {
     if (done()) return true;
     if (platform::EndRequested()) return false;
-    WaitForEvents(kSliceMs);
+    if (auto* backend = detail::ActiveBackend())
+      backend->WaitForEvents(kSliceMs);
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(kSliceWithoutDisplayMs));
+    DoEvents();
   }
 }
 
