@@ -18,11 +18,15 @@
 #include <utility>
 #include <vector>
 
+#include "platform/EndRequest.h"
+
 namespace platform {
 namespace {
 
 // Set on the pool's own threads while they work: a ParallelFor from there runs on its caller.
 thread_local bool insidePoolWork = false;
+// On a lane's thread, the stop of the job it runs.
+thread_local const std::stop_source* runningJobStop = nullptr;
 
 class ScopedPoolWork {
  public:
@@ -153,6 +157,10 @@ int ParallelThreads() {
   return TheGang().Threads();
 }
 
+bool StopAsked() {
+  return EndRequested() || (runningJobStop != nullptr && runningJobStop->stop_requested());
+}
+
 // ---- the background lane ----
 
 struct BackgroundLane::State {
@@ -189,11 +197,13 @@ struct BackgroundLane::State {
       running.push_back(&job);
       lock.unlock();
       Completion completion;
+      runningJobStop = &job.stop;
       try {
         completion = job.work(job.stop.get_token());
       } catch (...) {
         completion = nullptr;  // a failed job gives nothing back
       }
+      runningJobStop = nullptr;
       lock.lock();
       std::erase(running, &job);
       if (!job.stop.stop_requested()) {

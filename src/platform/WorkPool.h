@@ -69,6 +69,11 @@ class BackgroundLane {
   std::shared_ptr<State> state_;
 };
 
+// Whether the work on this thread is asked to give up: the program's end is asked for
+// (EndRequested.h), or this is a lane's thread whose job was cancelled, as every job is when its
+// lane goes. For long work under a job that is not handed its stop token (a decoder's rows).
+bool StopAsked();
+
 // The program's lane: two jobs at a time (one on a single core), made at first use. Its completions are delivered by
 // the application's event loop (a queued call on its thread), and by DoEvents, which also serves a process without an
 // application.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <future>
 #include <random>
 #include <string>
 #include <thread>
@@ -11,6 +12,7 @@
 
 #include "DecodeFuzz.h"
 #include "PictureFixtures.h"
+#include "platform/WorkPool.h"
 #include "support/EndRequest.h"
 
 namespace {
@@ -250,6 +252,35 @@ TEST(Codecs, ADecodeGivesUpOnceTheProgramsEndIsAsked) {
     }
     EXPECT_EQ(codecs::Decode(c.bytes, DecoderRole::GdiPlus, c.limits).status, DecodeStatus::Decoded);
   }
+}
+
+// A decode in a lane's job gives up once the job is cancelled, as every job is when its lane goes
+// (at the program's exit), though the decoders are not handed the job's stop: the lane's threads
+// are not waited for. The job decodes only once its stop has come.
+TEST(Codecs, ADecodeInALanesJobGivesUpOnceTheJobIsCancelledOrItsLaneGoes) {
+  const std::string page = pictest::QtEncoded(ColourMapped(8, false), "BMP");
+  struct Case {
+    const char* name;
+    bool laneGoes;  // else the job is cancelled
+  };
+  for (const Case& c : {Case{"cancelled", false}, Case{"its lane goes", true}}) {
+    SCOPED_TRACE(c.name);
+    std::promise<void> started;
+    std::promise<DecodeStatus> decoded;
+    {
+      platform::BackgroundLane lane(1);
+      const platform::JobId job = lane.Post([&](std::stop_token stop) {
+        started.set_value();
+        while (!stop.stop_requested()) std::this_thread::yield();
+        decoded.set_value(codecs::Decode(page, DecoderRole::GdiPlus).status);
+        return platform::Completion{};
+      });
+      started.get_future().wait();
+      if (!c.laneGoes) lane.Cancel(job);
+    }
+    EXPECT_EQ(decoded.get_future().get(), DecodeStatus::Failed);
+  }
+  EXPECT_EQ(codecs::Decode(page, DecoderRole::GdiPlus).status, DecodeStatus::Decoded);
 }
 
 // Qt's own limit (128 MiB) would refuse this page (144 MB as Qt holds it); the layer admits a whole

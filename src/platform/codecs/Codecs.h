@@ -15,8 +15,9 @@
 // scaler, PNG a row at a time), else decoded whole at its own depth and reduced, a band of rows at a
 // time, when the whole fits the working limit, else refused.
 // Damaged, truncated, hostile or unknown content gives Failed, never a crash or a hang. Once the
-// program's end is asked for (platform::EndRequested), a decode gives up between its rows or bands
-// of rows: Failed too, so no thread holds the end back for a picture nobody will see.
+// program's end is asked for, or the lane's job that decodes is cancelled (platform::StopAsked), a
+// decode gives up between its rows or bands of rows: Failed too, so no thread holds the end or its
+// lane's exit back for a picture nobody will see.
 namespace codecs {
 
 // The decoders of the system the program was designed for, by the content each reads. Within a

@@ -8,7 +8,7 @@
 
 #include <jpeglib.h>
 
-#include "platform/EndRequest.h"
+#include "platform/WorkPool.h"
 #include "platform/codecs/CodecsInternal.h"
 #include "platform/codecs/Exif.h"
 
@@ -106,7 +106,7 @@ bool Run(Session& s, std::string_view bytes, const DecodeLimits& limits, bool th
   JSAMPARRAY cmykRow =
       cmyk ? (*s.info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&s.info), JPOOL_IMAGE, width * 4, 1) : nullptr;
   while (s.info.output_scanline < s.info.output_height) {
-    if (platform::EndRequested()) return false;
+    if (platform::StopAsked()) return false;
     const int y = static_cast<int>(s.info.output_scanline);
     uint32_t* row = pixels + static_cast<size_t>(y) * width;
     if (cmyk) {

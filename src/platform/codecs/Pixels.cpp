@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/EndRequest.h"
+#include "platform/WorkPool.h"
 #include "platform/codecs/CodecsInternal.h"
 
 namespace codecs::detail {
@@ -16,13 +16,13 @@ constexpr int64_t kBandPixels = int64_t{1} << 20;
 
 // Calls take(x, y, pixels, count) for the image's rows in `format` (32 bits a pixel), top to bottom,
 // each row in pieces left to right. An image already in that format is read where it lies. False
-// when a band could not be converted, or the program's end was asked for between two bands.
+// when a band could not be converted, or the work was asked to give up (StopAsked) between two.
 template <class Take>
 bool ForEachRowPiece(const QImage& image, QImage::Format format, Take take) {
   const int width = image.width(), height = image.height();
   if (image.format() == format) {
     for (int y = 0; y < height; ++y) {
-      if (platform::EndRequested()) return false;
+      if (platform::StopAsked()) return false;
       take(0, y, reinterpret_cast<const uint32_t*>(image.constScanLine(y)), width);
     }
     return true;
@@ -34,7 +34,7 @@ bool ForEachRowPiece(const QImage& image, QImage::Format format, Take take) {
     const int rows = std::min(bandRows, height - top);
     for (int left = 0; left < width; left += pieceWidth) {
       const int count = std::min(pieceWidth, width - left);
-      if (platform::EndRequested()) return false;
+      if (platform::StopAsked()) return false;
       const QImage band = image.copy(left, top, count, rows).convertToFormat(format);
       if (band.isNull()) return false;
       for (int y = 0; y < rows; ++y)

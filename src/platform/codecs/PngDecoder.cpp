@@ -12,7 +12,7 @@
 
 #include <png.h>
 
-#include "platform/EndRequest.h"
+#include "platform/WorkPool.h"
 #include "platform/codecs/CodecsInternal.h"
 
 namespace codecs::detail {
@@ -94,7 +94,7 @@ bool Run(PngSession& s, const DecodeLimits& limits, PngDestination& destination,
   if (png_get_rowbytes(s.png, s.info) != size_t{width} * 4) return false;
   for (int pass = 0; pass < passes; ++pass) {
     for (png_uint_32 y = 0; y < height; ++y) {
-      if (platform::EndRequested()) return false;
+      if (platform::StopAsked()) return false;
       png_read_row(s.png, rows.data + y * rows.stride, nullptr);
       if (rows.stride == 0) destination.Took();
     }
