@@ -1,9 +1,13 @@
 #include "ArchiveFixture.h"
 
+#include <filesystem>
+
 #include "containers/ZipProgramMessages.h"
 #include "containers/frmPasswordInput.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
+#include "platform/EndRequest.h"
+#include "platform/toolkit/EventLoop.h"
 #include "support/TestFolders.h"
 
 namespace archivetest {
@@ -49,6 +53,21 @@ void ArchiveTest::AnswerPassword(const std::string& password, int& asked) {
     dialog.txtPassword.SetText(password);
     dialog.cmdAceptar.SetValue(true);
   });
+}
+
+void ArchiveTest::AskForTheEndOnceThere(const std::string& file) {
+  endOnceThere_ = [this, file] {
+    if (!std::filesystem::exists(file)) {
+      tk::PostDeferred(endOnceThere_);
+      return;
+    }
+    platform::RequestEnd();
+    tk::PostDeferred([this] {
+      ++turnsAfterTheEnd;
+      clock.Advance(600000);
+    });
+  };
+  tk::PostDeferred(endOnceThere_);
 }
 
 std::string ArchiveTest::Read(const std::string& path) const {

@@ -51,6 +51,11 @@ class ArchiveTest : public testing::Test {
   std::vector<std::string> BoxesSince(size_t before) const;
   // The password dialog answers `password` (Cancel when empty), counting its showings in `asked`.
   void AnswerPassword(const std::string& password, int& asked);
+  // The program's end asked for among the events a wait lets run, once `file` exists (a stand-in
+  // wrote it); each turn of events after that is counted in `turnsAfterTheEnd` and moves the clock
+  // ten minutes on, so a wait that went on would meet its program's time bound.
+  void AskForTheEndOnceThere(const std::string& file);
+  int turnsAfterTheEnd = 0;
 
   platform::FakeClock clock{1000};
   platform::ScopedClock useClock{clock};
@@ -59,6 +64,9 @@ class ArchiveTest : public testing::Test {
   frmHolder& holder;
   RecordingArchiveHooks hooks;
   containers::ScopedArchiveHooks scopedHooks{hooks};
+
+ private:
+  std::function<void()> endOnceThere_;
 };
 
 }  // namespace archivetest

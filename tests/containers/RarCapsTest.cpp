@@ -5,14 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
 #include "ArchiveFixture.h"
 #include "RarFixture.h"
 #include "RarFuzzTarget.h"
 #include "containers/modUnRAR.h"
 #include "core/modMainStart.h"
-#include "platform/EndRequest.h"
 #include "platform/archivers/RarArchive.h"
 #include "platform/toolkit/EventLoop.h"
 #include "support/EndRequest.h"
@@ -143,22 +141,8 @@ TEST_F(RarCapsViewerTest, TheEndRequestedWhileAPageIsExtractedStopsTheHelperQuie
   settings->helper = BesideTests("rar_helper_standin");
   ScopedVariable mode("PELMORAD_STANDIN", "part:" + pidFile);
   const pmtest::EndRequestCleared cleared;
-  // Asked for among the events the wait lets run, once the stand-in has begun its file. A wait
-  // that went on would meet the helper's time bound at its next turn of events.
-  int turnsAfterTheEnd = 0;
-  const std::function<void()> afterTheEnd = [&] {
-    ++turnsAfterTheEnd;
-    clock.Advance(60000);
-  };
-  std::function<void()> endOnceWriting = [&] {
-    if (!fs::exists(pidFile)) {
-      tk::PostDeferred(endOnceWriting);
-      return;
-    }
-    platform::RequestEnd();
-    tk::PostDeferred(afterTheEnd);
-  };
-  tk::PostDeferred(endOnceWriting);
+  // Once the stand-in has begun its file.
+  AskForTheEndOnceThere(pidFile);
   const size_t before = host.MsgBoxes().size();
   EXPECT_FALSE(modUnRAR::ExtractRarFile(folder + "/a.cbr", "p00001.jpg", out, "p00001.pmtmp.jpg", true));
   EXPECT_EQ(turnsAfterTheEnd, 0);

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
 #include "ArchiveFixture.h"
 #include "RarFixture.h"
@@ -18,7 +17,6 @@
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
-#include "platform/EndRequest.h"
 #include "platform/Folders.h"
 #include "platform/archivers/SevenZipArchive.h"
 #include "platform/toolkit/EventLoop.h"
@@ -402,7 +400,7 @@ TEST_F(SevenZipListerTest, AStoppedHelperIsToldAsDamageAndLeavesNothing) {
 
 // The end asked for (a termination signal) while 7zz reads an archive only it reads and the window's
 // events run: the 7zz of the settings, which lets the signals pass, is ended at once, and nothing
-// is told. A wait that went on would meet 7zz's time bound at its next turn of events.
+// is told.
 TEST_F(SevenZipListerTest, TheEndRequestedWhile7zzReadsEndsItQuietly) {
   const std::string path = Pack("7zz a -bd -m0=Deflate64 ARC .", "deflate64.cb7", {{"p1.jpg", "one"}});
   const std::string pidFile = folder + "/pid", program = folder + "/7zz-deaf";
@@ -411,20 +409,7 @@ TEST_F(SevenZipListerTest, TheEndRequestedWhile7zzReadsEndsItQuietly) {
   fs::permissions(program, fs::perms::owner_all);
   modMainStart::AppConfig.Slot(cfg::kSevenZipSlot) = program;
   const pmtest::EndRequestCleared cleared;
-  int turnsAfterTheEnd = 0;
-  const std::function<void()> afterTheEnd = [&] {
-    ++turnsAfterTheEnd;
-    clock.Advance(600000);
-  };
-  std::function<void()> endOnceRunning = [&] {
-    if (!fs::exists(pidFile)) {
-      tk::PostDeferred(endOnceRunning);
-      return;
-    }
-    platform::RequestEnd();
-    tk::PostDeferred(afterTheEnd);
-  };
-  tk::PostDeferred(endOnceRunning);
+  AskForTheEndOnceThere(pidFile);
   const size_t before = host.MsgBoxes().size();
   EXPECT_FALSE(List(path));
   EXPECT_EQ(turnsAfterTheEnd, 0);
