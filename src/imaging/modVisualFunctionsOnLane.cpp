@@ -1,5 +1,6 @@
 // A page's file read and decoded away from the thread of the windows, which answers meanwhile: a
 // page file may be hundreds of megabytes, and a picture that declares a huge canvas takes seconds.
+#include <exception>
 #include <memory>
 #include <utility>
 
@@ -11,10 +12,12 @@
 namespace modVisualFunctions {
 namespace {
 
-// What the lane gave back, once it has reached this thread.
+// What the lane gave back, once it has reached this thread: the decode, or what it threw (an
+// allocation that failed), thrown again here as the decode would have thrown on this thread.
 struct LaneAnswer {
   bool delivered = false;
   DecodedFile decoded;
+  std::exception_ptr error;
 };
 
 }  // namespace
@@ -26,12 +29,18 @@ std::optional<DecodedFile> DecodeOnLane(platform::BackgroundLane& lane, const Pa
   auto answer = std::make_shared<LaneAnswer>();
   const platform::JobId job = lane.Post([path = page.path, extension, thumbnailSize, gdiPlusStarted, &decoders,
                                          answer](std::stop_token stop) -> platform::Completion {
-    const PageFile file = ReadPageFile(path, stop);
     DecodedFile decoded;
-    if (!stop.stop_requested() && !platform::EndRequested())
-      decoded = DecodePageFile(file, extension, thumbnailSize, gdiPlusStarted, decoders);
-    return [answer, decoded = std::move(decoded)] {
+    std::exception_ptr error;
+    try {
+      const PageFile file = ReadPageFile(path, stop);
+      if (!stop.stop_requested() && !platform::EndRequested())
+        decoded = DecodePageFile(file, extension, thumbnailSize, gdiPlusStarted, decoders);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    return [answer, decoded = std::move(decoded), error] {
       answer->decoded = decoded;
+      answer->error = error;
       answer->delivered = true;
     };
   });
@@ -39,6 +48,7 @@ std::optional<DecodedFile> DecodeOnLane(platform::BackgroundLane& lane, const Pa
     lane.Cancel(job);
     return std::nullopt;
   }
+  if (answer->error) std::rethrow_exception(answer->error);
   return std::move(answer->decoded);
 }
 

@@ -6,6 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <optional>
+
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
@@ -382,16 +386,39 @@ TEST_F(ShowPageTest, AMissingPageDroppedBehindTheShownPageMovesCurrentPageDownWi
   EXPECT_EQ(LastCaption(), "Settled(p5.jpg, 4, -1)");
 }
 
+// Decoders whose every decode throws, as an allocation that fails does.
+class ThrowingDecoders : public codecs::Decoders {
+ public:
+  codecs::DecodedImage Decode(std::string_view, codecs::DecoderRole, const codecs::DecodeLimits&) const override {
+    throw std::bad_alloc();
+  }
+};
+
+// An error anywhere in the show, in its own steps or in the page's decode on its lane, ends it.
 TEST_F(ShowPageTest, AnErrorWhileShowingLeavesTheWindowFreeAndTheOldCaption) {
-  MakeImageList(3);
-  main.SetCaption("Before");
-  failShow = true;
-  EXPECT_FALSE(viewer::ShowPage(2));
-  EXPECT_EQ(main.Caption(), "Before");
-  ExpectWindowFree();
-  failShow = false;
-  EXPECT_TRUE(viewer::ShowPage(2));
-  ExpectShown(2, "p2.jpg");
+  ThrowingDecoders throwing;
+  std::optional<imaging::ScopedDecoders> useThrowing;
+  struct Case {
+    const char* name;
+    std::function<void()> fail;
+  };
+  const Case cases[] = {
+      {"a step of the show", [this] { failShow = true; }},
+      {"the page's decode", [&] { useThrowing.emplace(throwing); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeImageList(3);
+    main.SetCaption("Before");
+    c.fail();
+    EXPECT_FALSE(viewer::ShowPage(2));
+    EXPECT_EQ(main.Caption(), "Before");
+    ExpectWindowFree();
+    failShow = false;
+    useThrowing.reset();
+    EXPECT_TRUE(viewer::ShowPage(2));
+    ExpectShown(2, "p2.jpg");
+  }
 }
 
 }  // namespace
