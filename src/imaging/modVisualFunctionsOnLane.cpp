@@ -2,6 +2,7 @@
 // page file may be hundreds of megabytes, and a picture that declares a huge canvas takes seconds.
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 #include "imaging/modVisualFunctions.h"
@@ -12,12 +13,18 @@
 namespace modVisualFunctions {
 namespace {
 
-// What the lane gave back, once it has reached this thread: the decode, or what it threw (an
-// allocation that failed), thrown again here as the decode would have thrown on this thread.
+// What the lane's job came to: the decode, or what it threw (an allocation that failed), thrown
+// again here as the decode would have thrown on this thread. Written by the job once, then read here.
 struct LaneAnswer {
-  bool delivered = false;
+  std::mutex mutex;
+  bool ready = false;
   DecodedFile decoded;
   std::exception_ptr error;
+
+  bool Ready() {
+    std::lock_guard lock(mutex);
+    return ready;
+  }
 };
 
 }  // namespace
@@ -38,13 +45,13 @@ std::optional<DecodedFile> DecodeOnLane(platform::BackgroundLane& lane, const Pa
     } catch (...) {
       error = std::current_exception();
     }
-    return [answer, decoded = std::move(decoded), error] {
-      answer->decoded = decoded;
-      answer->error = error;
-      answer->delivered = true;
-    };
+    std::lock_guard lock(answer->mutex);
+    answer->decoded = std::move(decoded);
+    answer->error = error;
+    answer->ready = true;
+    return {};  // its end still wakes the loop of events
   });
-  if (!tk::WaitLettingEventsRun([&answer] { return answer->delivered; })) {
+  if (!tk::WaitLettingEventsRun([&answer] { return answer->Ready(); })) {
     lane.Cancel(job);
     return std::nullopt;
   }

@@ -169,7 +169,15 @@ void WaitForEvents(int64_t maxMs) {
 }
 
 bool WaitLettingEventsRun(const std::function<bool()>& done) {
-  // Any event, a background job's result among them, ends a slice sooner. The work waited for takes
+  // Work that ends within a moment is waited for without events: what they would run (a repaint of
+  // what is about to change) would only make it later.
+  const auto quietUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+  while (std::chrono::steady_clock::now() < quietUntil) {
+    if (done()) return true;
+    if (platform::EndRequested()) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  // Any event, a background job's end among them, ends a slice sooner. The work waited for takes
   // real time: without a display a slice passes on the real clock, never the installed one.
   constexpr int64_t kSliceMs = 10, kSliceWithoutDisplayMs = 1;
   for (;;) {

@@ -42,7 +42,8 @@ void WaitForEvents(int64_t maxMs);
 
 // Lets events run, as WaitForEvents does, until `done` holds (true) or the program's end is asked
 // for (platform::EndRequested: false). For the thread of the windows while it waits for work on
-// another thread: the windows answer meanwhile, and the end is never held back.
+// another thread, which makes `done` hold: after a first moment without events (work that ends at
+// once is not made later by them), the windows answer, and the end is never held back.
 bool WaitLettingEventsRun(const std::function<bool()>& done);
 
 // Seconds since local midnight, with the fraction (the toolkit's Timer function); wraps at 86400.
