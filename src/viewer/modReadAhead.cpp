@@ -26,6 +26,7 @@
 #include "platform/toolkit/PictureBox.h"
 #include "viewer/PageWindow.h"
 #include "viewer/ReadAheadLane.h"
+#include "viewer/ReaderAsks.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modViewerState.h"
 
@@ -71,8 +72,6 @@ struct ReadAheadState {
   bool extractionPosted = false;
   std::vector<JobRef> held;  // results that came during a show
   bool resumePosted = false;
-  bool holdingShows = false;
-  std::function<void()> showAfterHold;  // a page asked for while shows were held back
 };
 
 ReadAheadState& S() {
@@ -101,28 +100,6 @@ void Forget(const JobRef& job) {
   std::erase(S().underWay, job);
   std::erase(S().toExtract, job);
 }
-
-// Shows are held back while the read-ahead lets events run (a show would want the same temporary
-// file, or the same slot); a page asked for meanwhile is shown once the hold ends.
-class ReadAheadHold {
- public:
-  ReadAheadHold() : was_(S().holdingShows) { S().holdingShows = true; }
-  ~ReadAheadHold() {
-    S().holdingShows = was_;
-    if (was_ || !S().showAfterHold) return;
-    tk::PostDeferred([] {
-      std::function<void()> show;
-      show.swap(S().showAfterHold);
-      if (show) show();
-    });
-  }
-  ReadAheadHold(const ReadAheadHold&) = delete;
-  ReadAheadHold& operator=(const ReadAheadHold&) = delete;
-
- private:
-  ShowsHeldBack held_;
-  bool was_;
-};
 
 // Marks the job taken; false when it was taken already.
 bool Take(PageJob& job) {
@@ -200,7 +177,7 @@ void Install(const JobRef& job) {
   {
     // Shows and other results stay out while the finish lets events run, as a show keeps a second
     // one out (a page's ASCII art: one conversion at a time).
-    const ReadAheadHold hold;
+    const ShowsHeldBack hold;
     // A result arrives on its own, so it is finished as the view stands now.
     FinishInto(PageCacheSlots[victim], *job, false, PageRotation::None, SlotLoadOf(CurrentViewSettings()));
   }
@@ -212,7 +189,8 @@ void TakeResult(const JobRef& job) {
     std::lock_guard lock(job->mutex);
     if (job->state == JobState::Taken) return;
   }
-  if (ShowingPage) {
+  // The reader's asks go first: a result that comes before they are done waits for them.
+  if (ShowingPage || AsksWaiting()) {
     S().held.push_back(job);
     return;
   }
@@ -250,7 +228,7 @@ ReadAheadLane::Completion RunJob(const JobRef& job, const std::stop_token& stop)
 void ExtractNext() {
   ReadAheadState& s = S();
   s.extractionPosted = false;
-  if (ShowingPage) return;  // the end of the show posts it again
+  if (ShowingPage || AsksWaiting()) return;  // the end of the show, or of the asks, posts it again
   if (modVisualFunctions::ExtractionRunning()) {
     PostExtraction();
     return;
@@ -264,7 +242,8 @@ void ExtractNext() {
     }
     modVisualFunctions::PageFile file;
     {
-      const ReadAheadHold hold;
+      // A show would want the same temporary file, or the same slot.
+      const ShowsHeldBack hold;
       const containers::PageRequestScope request(
           {.asked = false, .way = job->behind ? containers::ReadingWay::Backward : containers::ReadingWay::Forward});
       // Quietly: the extractor's box belongs to the page the user turns to, which says it once
@@ -388,7 +367,6 @@ void CancelReadAhead() {
   for (const JobRef& job : std::vector<JobRef>(s.underWay)) Drop(job);
   s.toExtract.clear();
   s.held.clear();
-  s.showAfterHold = nullptr;
   s.window = {};
 }
 
@@ -425,14 +403,6 @@ ReadAheadClaim ClaimReadAhead(int16_t page, const modMainStart::IFileList& list,
   if (!job->found) return job->workerCopy ? ReadAheadClaim::NotUnderWay : ReadAheadClaim::Missing;
   FinishInto(slot, *job, keepRotation, rotation, load);
   return ReadAheadClaim::Installed;
-}
-
-bool ReadAheadHoldsShows() {
-  return S().holdingShows;
-}
-
-void ShowAfterReadAhead(std::function<void()> show) {
-  S().showAfterHold = std::move(show);
 }
 
 void ResumeReadAheadResults() {

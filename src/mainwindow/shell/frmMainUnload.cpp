@@ -31,6 +31,7 @@
 #include "ui/modEnqueueFromExplorerWindows.h"
 #include "ui/modEscuchaba.h"
 #include "ui/modSetIcon.h"
+#include "viewer/ReaderAsks.h"
 #include "viewer/modReadAhead.h"
 
 namespace {
@@ -152,6 +153,8 @@ void frmMain::Form_Unload(int& /*Cancel*/) {
   // cache, whose pictures go with the resource window.
   modManageFiles::SetWorkFoldersClosed(true);
   viewer::CancelReadAhead();
+  // What the reader asked of this window is not done once it goes.
+  viewer::DropReaderAsks();
   RunClosingSteps(false);
   if (viewer::AttachedPageWindow() == this) viewer::AttachPageWindow(nullptr);
   tk::EndProgram(0);
