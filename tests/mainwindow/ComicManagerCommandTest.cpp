@@ -70,4 +70,35 @@ TEST_F(ComicManagerCommandTest, TheChosenComicOpensAtItsRememberedPageAndCancelO
   EXPECT_EQ(opened.size(), 1u);
 }
 
+// The comic being read, chosen in the manager, opens at the page on screen, not at the page it was
+// at when it was opened: the manager stores it first.
+TEST_F(ComicManagerCommandTest, TheComicBeingReadChosenAgainOpensAtThePageOnScreen) {
+  const std::string comic = folder + "/story.cbz";
+  pmtest::WriteFile(comic, "a comic of some length");
+  const std::string key = modManageCompressFiles::GetFileQuickIdText(comic);
+  pmtest::WriteFile(folder + "/" + manager::kSearchCacheFileName,
+                    "3\r\n" + folder + "\r\n" + comic + "*" + key + "\r\n");
+  pmtest::WriteFile(folder + "/" + manager::kPagePositionsFileName, key + " 5\r\n");
+  SetSlot(cfg::kRememberPositionsSlot, "1");
+  modSearchCache::LoadPagePositions();
+  std::vector<std::string> opened;
+  pmtest::ScopedPathOpener calls([&](const std::string& path, bool, bool, int32_t, int16_t page, bool) {
+    opened.push_back(path + " at " + std::to_string(page));
+  });
+  frmMain& form = LoadMain();
+  // Opened at page 5 and read on to page 8 of 34.
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
+  modMainStart::FileList().SetTag(comic);
+  for (int page = 1; page <= 34; ++page) modMainStart::FileList().AddItem(folder + "/" + std::to_string(page), -1);
+  modMainStart::CurrentPage = {8, -1};
+
+  host.OnModal<frmSearchCb>([](frmSearchCb& manager) {
+    ASSERT_EQ(manager.listVisible.ListIndex(), 0);
+    manager.cmdAceptar.SetValue(true);
+  });
+  form.menuSearch_Click();
+  EXPECT_EQ(opened, std::vector<std::string>{comic + " at 8"});
+  EXPECT_EQ(pmtest::ReadFile(folder + "/" + manager::kPagePositionsFileName), key + " 8\r\n");
+}
+
 }  // namespace
