@@ -31,7 +31,21 @@ class ComicManagerCommandTest : public MainWindowTest {
     modSearchCache::ResetSearchCacheState();
   }
 
+  // The comic, the one result of the manager's search cache; its key.
+  std::string CachedComic() const {
+    pmtest::WriteFile(comic, "a comic of some length");
+    const std::string key = modManageCompressFiles::GetFileQuickIdText(comic);
+    pmtest::WriteFile(folder + "/" + manager::kSearchCacheFileName,
+                      "3\r\n" + folder + "\r\n" + comic + "*" + key + "\r\n");
+    return key;
+  }
+
   std::string folder;
+  std::string comic = folder + "/story.cbz";
+  std::vector<std::string> opened;  // "PATH at PAGE", one an OpenPath
+  pmtest::ScopedPathOpener calls{[this](const std::string& path, bool, bool, int32_t, int16_t page, bool) {
+    opened.push_back(path + " at " + std::to_string(page));
+  }};
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
   app::MainWindowManagerHooks managerHooks;
   app::MainWindowHandOffHooks handOffHooks;
@@ -40,18 +54,10 @@ class ComicManagerCommandTest : public MainWindowTest {
 };
 
 TEST_F(ComicManagerCommandTest, TheChosenComicOpensAtItsRememberedPageAndCancelOpensNothing) {
-  const std::string comic = folder + "/story.cbz";
-  pmtest::WriteFile(comic, "a comic of some length");
-  const std::string key = modManageCompressFiles::GetFileQuickIdText(comic);
-  pmtest::WriteFile(folder + "/" + manager::kSearchCacheFileName,
-                    "3\r\n" + folder + "\r\n" + comic + "*" + key + "\r\n");
+  const std::string key = CachedComic();
   SetSlot(cfg::kRememberPositionsSlot, "1");
   modMainStart::PagePosKeys = {key};
   modMainStart::PagePosPages = {4};
-  std::vector<std::string> opened;
-  pmtest::ScopedPathOpener calls([&](const std::string& path, bool, bool, int32_t, int16_t page, bool) {
-    opened.push_back(path + " at " + std::to_string(page));
-  });
   frmMain& form = LoadMain();
 
   host.OnModal<frmSearchCb>([](frmSearchCb& manager) {
@@ -73,18 +79,10 @@ TEST_F(ComicManagerCommandTest, TheChosenComicOpensAtItsRememberedPageAndCancelO
 // The comic being read, chosen in the manager, opens at the page on screen, not at the page it was
 // at when it was opened: the manager stores it first.
 TEST_F(ComicManagerCommandTest, TheComicBeingReadChosenAgainOpensAtThePageOnScreen) {
-  const std::string comic = folder + "/story.cbz";
-  pmtest::WriteFile(comic, "a comic of some length");
-  const std::string key = modManageCompressFiles::GetFileQuickIdText(comic);
-  pmtest::WriteFile(folder + "/" + manager::kSearchCacheFileName,
-                    "3\r\n" + folder + "\r\n" + comic + "*" + key + "\r\n");
+  const std::string key = CachedComic();
   pmtest::WriteFile(folder + "/" + manager::kPagePositionsFileName, key + " 5\r\n");
   SetSlot(cfg::kRememberPositionsSlot, "1");
   modSearchCache::LoadPagePositions();
-  std::vector<std::string> opened;
-  pmtest::ScopedPathOpener calls([&](const std::string& path, bool, bool, int32_t, int16_t page, bool) {
-    opened.push_back(path + " at " + std::to_string(page));
-  });
   frmMain& form = LoadMain();
   // Opened at page 5 and read on to page 8 of 34.
   modMainStart::OpenMode = modMainStart::OpenModes::Archive;
