@@ -84,9 +84,8 @@ const Registered* Find(const std::string& archive) {
 }  // namespace
 
 uint64_t ArchiveBudget(const std::string& archive) {
-  std::error_code error;
-  const uintmax_t size = fs::file_size(archive, error);
-  return platform::ArchiveBudgetBytes(error ? 0 : size, platform::rar::CurrentRunSettings().maxEntryBytes);
+  return platform::ArchiveBudgetBytes(platform::ArchiveBytesHeld(archive),
+                                      platform::rar::CurrentRunSettings().maxEntryBytes);
 }
 
 void UseWorkFolder(const std::string& archive, const std::string& ledger, const std::vector<std::string>& others,

@@ -14,7 +14,8 @@
 // from the file "budget" in its folder, so both keep to one.
 namespace containers {
 
-// kArchiveBudgetFactor times the archive's size and the readers' cap of one entry.
+// kArchiveBudgetFactor times what the archive holds on disk (platform::ArchiveBytesHeld) and the
+// readers' cap of one entry.
 uint64_t ArchiveBudget(const std::string& archive);
 
 // From now on what is written for `archive` counts in `ledger`, the archive's work folder, and in
