@@ -259,6 +259,36 @@ TEST_F(SevenZipListerTest, ExtractCopiesTheUnpackedFile) {
   }
 }
 
+// A page served to a folder gets there as a second name made beside it, or not at all, else as a
+// copy under a new name of its own: what was planted under the name beside it first (a link to a
+// file of the user's, a FIFO, a folder that cannot be taken away) gets nothing and blocks nothing.
+TEST_F(SevenZipListerTest, ANameBesideAServedPageTakenFirstBlocksNothing) {
+  const std::string path = Pack(kPackers[1].command, "a.cb7", {{"p1.jpg", "one"}});
+  ASSERT_TRUE(List(path));
+  const std::string mine = pmtest::FreshFolder("mine") + "/notes.txt";
+  struct Case {
+    const char* name;
+    std::function<bool(const std::string&)> plant;
+  };
+  const Case cases[] = {
+      {"a link to a file of the user's", [&](const std::string& at) { return symlink(mine.c_str(), at.c_str()) == 0; }},
+      {"a FIFO", [](const std::string& at) { return mkfifo(at.c_str(), 0600) == 0; }},
+      {"a folder holding a file",
+       [](const std::string& at) { return fs::create_directory(at) && pmtest::WriteFile(at + "/x", "x"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(pmtest::WriteFile(mine, "mine"));
+    const std::string out = pmtest::FreshFolder("out") + "/";
+    ASSERT_TRUE(c.plant(out + "p1.jpg.part"));
+    const size_t before = host.MsgBoxes().size();
+    EXPECT_TRUE(modUn7Zip::Extract7ZipFile(path, modUn7Zip::Temp7ZipFolder + "p1.jpg", out, "p1.jpg", true));
+    EXPECT_EQ(Read(out + "p1.jpg"), "one");
+    EXPECT_EQ(Read(mine), "mine");
+    EXPECT_EQ(BoxesSince(before), Texts{});
+  }
+}
+
 TEST_F(SevenZipListerTest, AnEncryptedArchiveAsksOnceAndOpensWithTheRightPassword) {
   struct Case {
     const char* name;
