@@ -17,6 +17,7 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/archivers/RarArchive.h"
 #include "platform/archivers/SevenZipArchive.h"
@@ -237,28 +238,34 @@ bool EnsureUnpacked(const std::string& archivePath, const std::string& inside, b
   return false;
 }
 
-// Puts the unpacked file at `target`, replacing what is there: a second name of the same file,
-// which takes no room; a copy where that cannot be.
+// A second name of the unpacked file at `target`, which takes no room, made beside it and renamed
+// into place. The link is made under its name or not at all: whatever is there already, a link
+// or a FIFO another user planted, is neither followed nor replaced.
+bool LinkIntoPlace(const std::string& file, const std::string& target) {
+  const std::string temporary = target + ".part";
+  std::error_code error;
+  fs::remove(temporary, error);
+  fs::create_hard_link(file, temporary, error);
+  if (error) return false;
+  fs::rename(temporary, target, error);
+  if (!error) return true;
+  fs::remove(temporary, error);
+  return false;
+}
+
+// Puts the unpacked file at `target`, replacing what is there: a second name of the same file; a
+// copy, under a new name of its own, where that cannot be.
 bool ServePage(const std::string& archivePath, const std::string& file, const std::string& target,
                const std::string& destFolder, bool showErrors) {
   std::error_code error;
   fs::create_directories(fs::path(target).parent_path(), error);
   modManageFiles::DeleteFileIfExists(target);
-  const std::string temporary = target + ".part";
-  fs::remove(temporary, error);
+  if (LinkIntoPlace(file, target)) return true;
+  containers::ArchiveWrite write(archivePath, destFolder);
   error.clear();
-  fs::create_hard_link(file, temporary, error);
-  if (error) {
-    containers::ArchiveWrite write(archivePath, destFolder);
-    error.clear();
-    if (write.Claim(fs::file_size(file, error)) && !error)
-      fs::copy_file(file, temporary, fs::copy_options::overwrite_existing, error);
-    else if (!error)
-      return false;  // no room: the page is not read now, unsaid
-  }
-  if (!error) fs::rename(temporary, target, error);
-  if (!error) return true;
-  fs::remove(temporary, error);
+  const uintmax_t size = fs::file_size(file, error);
+  if (!error && !write.Claim(size)) return false;  // no room: the page is not read now, unsaid
+  if (!error && platform::CopyFileIntoPlace(file, target)) return true;
   if (showErrors) ShowSevenZipError(archivePath);
   return false;
 }

@@ -1,7 +1,10 @@
 #include "containers/modUn7Zip.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +12,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include "ArchiveFixture.h"
 #include "RarFixture.h"
@@ -251,6 +256,36 @@ TEST_F(SevenZipListerTest, ExtractCopiesTheUnpackedFile) {
       EXPECT_EQ(BoxesSince(before), Texts{path + " 7Zip Error"});
     }
     EXPECT_EQ(Read(page), "one");
+  }
+}
+
+// A page served to a folder gets there as a second name made beside it, or not at all, else as a
+// copy under a new name of its own: what was planted under the name beside it first (a link to a
+// file of the user's, a FIFO, a folder that cannot be taken away) gets nothing and blocks nothing.
+TEST_F(SevenZipListerTest, ANameBesideAServedPageTakenFirstBlocksNothing) {
+  const std::string path = Pack(kPackers[1].command, "a.cb7", {{"p1.jpg", "one"}});
+  ASSERT_TRUE(List(path));
+  const std::string mine = pmtest::FreshFolder("mine") + "/notes.txt";
+  struct Case {
+    const char* name;
+    std::function<bool(const std::string&)> plant;
+  };
+  const Case cases[] = {
+      {"a link to a file of the user's", [&](const std::string& at) { return symlink(mine.c_str(), at.c_str()) == 0; }},
+      {"a FIFO", [](const std::string& at) { return mkfifo(at.c_str(), 0600) == 0; }},
+      {"a folder holding a file",
+       [](const std::string& at) { return fs::create_directory(at) && pmtest::WriteFile(at + "/x", "x"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(pmtest::WriteFile(mine, "mine"));
+    const std::string out = pmtest::FreshFolder("out") + "/";
+    ASSERT_TRUE(c.plant(out + "p1.jpg.part"));
+    const size_t before = host.MsgBoxes().size();
+    EXPECT_TRUE(modUn7Zip::Extract7ZipFile(path, modUn7Zip::Temp7ZipFolder + "p1.jpg", out, "p1.jpg", true));
+    EXPECT_EQ(Read(out + "p1.jpg"), "one");
+    EXPECT_EQ(Read(mine), "mine");
+    EXPECT_EQ(BoxesSince(before), Texts{});
   }
 }
 
@@ -603,6 +638,97 @@ TEST(SevenZipProgram, RunsOnlyWithRoomAndIsStoppedOnceItIsGone) {
         platform::sevenzip::Outcome::NoRoom);
     EXPECT_EQ(fs::exists(ran), c.started);
     for (int i = 1; i <= 6; ++i) fs::remove(work + "/big" + std::to_string(i));
+  }
+}
+
+// Another user's racer in a shared folder: as soon as a folder whose name begins with `start`
+// appears in `parent`, it plants an entry (`plant`) under that folder's name and ".list".
+class ListPlanter {
+ public:
+  ListPlanter(const std::string& parent, const std::string& start, std::function<void(const std::string&)> plant)
+      : watch_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    EXPECT_GE(inotify_add_watch(watch_, parent.c_str(), IN_CREATE), 0);
+    thread_ = std::jthread([this, parent, start, plant](std::stop_token stop) {
+      while (!stop.stop_requested()) {
+        pollfd ready{watch_, POLLIN, 0};
+        if (poll(&ready, 1, 10) <= 0) continue;
+        alignas(inotify_event) char events[4096];
+        const ssize_t got = read(watch_, events, sizeof events);
+        for (ssize_t at = 0; at < got;) {
+          const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+          const std::string name = event->len > 0 ? event->name : "";
+          if ((event->mask & IN_ISDIR) != 0 && name.starts_with(start)) plant(parent + "/" + name + ".list");
+          at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+      }
+    });
+  }
+  ~ListPlanter() {
+    thread_.request_stop();
+    thread_.join();
+    close(watch_);
+  }
+  ListPlanter(const ListPlanter&) = delete;
+  ListPlanter& operator=(const ListPlanter&) = delete;
+
+ private:
+  int watch_;
+  std::jthread thread_;
+};
+
+// 7zz's list of names lies inside the run's stage, a folder of ours closed to others: a link to a
+// file of the user's or a FIFO planted beside the stage the moment it appears, in a shared folder,
+// gets nothing, blocks nothing, and the run unpacks its page.
+TEST(SevenZipProgram, ItsListOfNamesLiesInsideThePrivateStage) {
+  pmtest::IsolatedEnvironment environment;
+  const std::string source = pmtest::FreshFolder("pages");
+  ASSERT_TRUE(pmtest::WriteFile(source + "/p.jpg", "page"));
+  // Deflate64: only 7zz reads it.
+  ASSERT_TRUE(RunIn(source, "7zz a -bd -m0=Deflate64 a.cb7 p.jpg > /dev/null"));
+  const std::string mine = pmtest::FreshFolder("mine") + "/notes.txt";
+  // 7zz, once it has told the mode and owner of the folder its list lies in.
+  const std::string program = pmtest::FreshFolder("bin") + "/7zz", listFolder = program + ".list-folder";
+  std::ofstream(program) << "#!/bin/sh\nfor a; do case $a in -i@*) stat -c '%a %u' \"$(dirname \"${a#-i@}\")\" > '"
+                         << listFolder << "';; esac; done\nexec /usr/bin/7zz \"$@\"\n";
+  fs::permissions(program, fs::perms::owner_all);
+  std::vector<int> readers;
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> plant;
+  };
+  const Case cases[] = {
+      {"a link to a file of the user's", [&](const std::string& path) { symlink(mine.c_str(), path.c_str()); }},
+      // Read without waiting, so a list written into it would not block the run.
+      {"a FIFO",
+       [&](const std::string& path) {
+         if (mkfifo(path.c_str(), 0600) == 0) readers.push_back(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(pmtest::WriteFile(mine, "mine"));
+    const std::string shared = pmtest::FreshFolder("shared");
+    chmod(shared.c_str(), 01777);
+    const std::string work = shared + "/work";
+    ASSERT_EQ(mkdir(work.c_str(), 0700), 0);
+    std::string failure;
+    {
+      ListPlanter planter(shared, "work.stage-", c.plant);
+      EXPECT_EQ(platform::sevenzip::UnpackWithProgram(
+                    program, source + "/a.cb7", work, "", [](const std::string& name) { return name; }, {{"p.jpg", 4}},
+                    kRoomy, failure),
+                platform::sevenzip::Outcome::Done)
+          << failure;
+    }
+    EXPECT_EQ(pmtest::ReadFile(work + "/p.jpg"), "page");
+    EXPECT_EQ(pmtest::ReadFile(mine), "mine");
+    for (const int reader : readers) {
+      char got = 0;
+      EXPECT_LE(read(reader, &got, 1), 0) << "the list went into the FIFO";
+      close(reader);
+    }
+    readers.clear();
+    EXPECT_EQ(pmtest::ReadFile(listFolder), "700 " + std::to_string(geteuid()) + "\n");
   }
 }
 

@@ -54,6 +54,10 @@ bool Place(const std::string& staged, const std::string& folder, const std::stri
 
 constexpr std::string_view kStageMark = ".stage-";
 constexpr std::string_view kListEnd = ".list";
+// 7zz's list of names and the folder it unpacks into, inside the stage: no other user can make or
+// replace a name there first.
+constexpr std::string_view kProgramList = "/list";
+constexpr std::string_view kProgramOutput = "/files";
 constexpr size_t kStageRandomCharacters = 6;  // what mkdtemp puts for "XXXXXX"
 
 bool IsLetterOrDigit(char c) {
@@ -67,6 +71,20 @@ std::string MakeStage(const std::string& folder, std::string& failure) {
   if (mkdtemp(stage.data()) != nullptr) return stage;
   failure = "The folder " + stage + " cannot be made.";
   return "";
+}
+
+// 7zz's list of names and the folder it unpacks into, made in the stage; false (`failure` says
+// which) when either is not there.
+bool PrepareProgramStage(const std::string& list, const std::string& output, const std::string& names,
+                         std::string& failure) {
+  std::ofstream file(list, std::ios::binary);
+  if (!(file << names && file.flush())) {
+    failure = "The file " + list + " cannot be written.";
+    return false;
+  }
+  if (mkdir(output.c_str(), 0700) == 0) return true;
+  failure = "The folder " + output + " cannot be made.";
+  return false;
 }
 
 Outcome OutcomeOf(int code) {
@@ -265,11 +283,15 @@ Outcome UnpackWithProgram(const std::string& program, const std::string& archive
   if (chosen.empty()) return Outcome::Done;
   const std::string stage = MakeStage(folder, failure);
   if (stage.empty()) return Outcome::Failed;
-  const std::string list = stage + std::string(kListEnd);
-  std::ofstream(list, std::ios::binary | std::ios::trunc) << names;
+  const std::string list = stage + std::string(kProgramList), output = stage + std::string(kProgramOutput);
+  if (!PrepareProgramStage(list, output, names, failure)) {
+    std::error_code error;
+    fs::remove_all(stage, error);
+    return Outcome::Failed;
+  }
   ProcessRequest request = ProgramRequest(program, archive, password);
   // The names are taken as they are (-spd), never as patterns that could match other files.
-  request.arguments = {"x", "-y", "-bd", "-spd", "-scsUTF-8", "-i@" + list, "-o" + stage, "--", archive};
+  request.arguments = {"x", "-y", "-bd", "-spd", "-scsUTF-8", "-i@" + list, "-o" + output, "--", archive};
   request.limits.writeBudgetBytes = run.budgetBytes;
   request.outputFolder = stage;
   WaitOptions wait;
@@ -279,7 +301,7 @@ Outcome UnpackWithProgram(const std::string& program, const std::string& archive
   const ProcessResult result = RunProcess(request, wait);
   for (const size_t number : chosen) {
     const Entry& entry = entries[number];
-    const std::string staged = stage + "/" + ProgramPath(entry.name);
+    const std::string staged = output + "/" + ProgramPath(entry.name);
     std::error_code error;
     // A file cut short by a stop or by damage is no page.
     if (fs::file_size(staged, error) != entry.size || error) continue;
@@ -288,7 +310,6 @@ Outcome UnpackWithProgram(const std::string& program, const std::string& archive
   }
   std::error_code error;
   fs::remove_all(stage, error);
-  fs::remove(list, error);
   if (noRoom) return Outcome::NoRoom;
   if (result.Succeeded()) return Outcome::Done;
   return ProgramFailure(result, program, failure);

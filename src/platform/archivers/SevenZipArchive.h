@@ -65,9 +65,10 @@ Outcome UnpackWithLibrary(const std::string& archive, const std::string& folder,
 
 // Unpacks the run through `program` (7zz) with `password`: the files of `entries` (its own
 // listing) from `from` on that fit the budget are named in a list file, and it is run as
-// `x -y -bd -spd -scsUTF-8 -i@LIST -oSTAGE -- ARCHIVE` under the limits of BoundedProgram::SevenZip,
-// writing into a stage beside the folder, whose files of the run are then placed. So it writes
-// no other file, and no more than the budget (past it, or past its time, it is stopped: Damaged).
+// `x -y -bd -spd -scsUTF-8 -i@LIST -oOUTPUT -- ARCHIVE` under the limits of BoundedProgram::SevenZip,
+// the list and the output folder both inside a stage beside the folder; the files of the run are
+// then placed. So it writes no other file, and no more than the budget (past it, or past its
+// time, it is stopped: Damaged).
 // NoRoom when less than the reserve is free before it starts, or once it made it so. Only files
 // of their listed size are placed.
 Outcome UnpackWithProgram(const std::string& program, const std::string& archive, const std::string& folder,
@@ -75,9 +76,10 @@ Outcome UnpackWithProgram(const std::string& program, const std::string& archive
                           const Run& run, std::string& failure, std::vector<std::string>* placed = nullptr);
 
 // A run unpacks into a stage beside the folder, named after it: the folder's name, ".stage-" and
-// six letters or digits; 7zz's list of names lies beside the stage, under its name and ".list".
-// Of a name in the folder's parent: the name of the folder whose stage (or stage's list) it is;
-// none for any other name.
+// six letters or digits, a folder of ours closed to others. Older versions left 7zz's list of
+// names beside the stage, under its name and ".list", where such a list of an ended run may
+// still lie. Of a name in the folder's parent: the name of the folder whose stage (or stage's
+// list) it is; none for any other name.
 struct StageName {
   std::string_view folder;
   bool list = false;  // the list file, not the stage
