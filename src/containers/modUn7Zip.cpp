@@ -241,8 +241,8 @@ std::optional<Outcome> ReadOnWithProgram(const std::string& inside, containers::
 
 // The file of the work folder at `inside`, waited for while the run under way writes it, or
 // unpacked now with the files next to it. False when it cannot be: `quiet` when only room was
-// missing, a run of other pages holds it back or another archive was listed meanwhile; otherwise
-// `failure` says why when it can ("": the archive failed).
+// missing, a run of other pages holds it back, another archive was listed meanwhile or the program
+// ends; otherwise `failure` says why when it can ("": the archive failed).
 bool EnsureUnpacked(const std::string& archivePath, const std::string& inside, bool& quiet, std::string& failure) {
   const std::string file = Temp7ZipFolder + inside;
   SevenZipDocument& document = Document();
@@ -256,7 +256,8 @@ bool EnsureUnpacked(const std::string& archivePath, const std::string& inside, b
     if (const std::optional<Outcome> byProgram = ReadOnWithProgram(inside, way, failure)) outcome = *byProgram;
   }
   if (InWorkFolder(file)) return true;
-  quiet = outcome == Outcome::Done || outcome == Outcome::NoRoom || Document().archive != archivePath;
+  quiet = outcome == Outcome::Done || outcome == Outcome::NoRoom || Document().archive != archivePath ||
+          platform::EndRequested();
   return false;
 }
 
@@ -365,12 +366,12 @@ bool Extract7ZipFile(const std::string& archivePath, const std::string& entry, c
   const bool served = !Temp7ZipFolder.empty() && !fileName.empty() && !inside.empty() &&
                       modArchiveNames::ExtractedFileName(inside) == inside &&
                       EnsureUnpacked(archivePath, inside, quiet, failure);
+  WatchRun();
   if (!served) {
     // No room now is no fault of the archive: the page is not read, unsaid, as on every road.
     if (showErrors && !quiet) ShowSevenZipError(archivePath, failure);
     return false;
   }
-  WatchRun();
   containers::NotePageUse(entry);
   return ServePage(archivePath, entry, modManageFiles::AddBackslash(destFolder) + fileName, destFolder, showErrors);
 }

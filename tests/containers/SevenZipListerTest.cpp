@@ -671,6 +671,30 @@ TEST_F(SevenZipRunTest, APageReadAheadLeavesTheRunOnAndAPageAskedOutsideItEndsIt
   ASSERT_TRUE(pmtest::WriteFile(standIn.File("RELEASE"), ""));
 }
 
+// The run goes on while its archive is open, even before it became the open document, and ends
+// once another document is.
+TEST_F(SevenZipRunTest, TheRunEndsOnceAnotherDocumentIsOpen) {
+  const Road& road = kRoads[0];
+  const std::string path = PackPages(road, "open", 4);
+  const StandIn standIn = Use(road, Unpacking::Gated);
+  modMainStart::FileList().SetTag(folder + "/before.cbz");
+  ASSERT_TRUE(ListOnly(path));
+  const auto running = [&] {
+    std::ifstream pids(standIn.File("PIDS"));
+    pid_t pid = 0;
+    return pids >> pid && rartest::Alive(pid);
+  };
+  EXPECT_TRUE(modUn7Zip::PollRun());
+  modMainStart::FileList().SetTag(path);
+  EXPECT_TRUE(modUn7Zip::PollRun());
+  EXPECT_TRUE(running());
+  modMainStart::FileList().SetTag(folder + "/after.cbz");
+  EXPECT_FALSE(modUn7Zip::PollRun());
+  EXPECT_FALSE(running());
+  EXPECT_EQ(Pages(), Texts{"p1.jpg"});
+  EXPECT_TRUE(host.MsgBoxes().empty());
+}
+
 // The staging folder beside the work folder has a name nobody can make first: another user who
 // saw the work folder and made "<work folder>.stage" blocks nothing.
 TEST_F(SevenZipListerTest, AStagingNameTakenFirstBlocksNothing) {
