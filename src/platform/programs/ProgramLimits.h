@@ -18,7 +18,7 @@ inline constexpr uint64_t kFfmpegThreadBytes = 96 * 1024 * 1024;
 // Zero (or less, for the times) leaves that limit out.
 struct ProgramLimits {
   int64_t timeoutMs = -1;  // from the start, on the installed clock
-  // Its work (Process.h): the processor time the program and what it starts take in all, the
+  // Its work (ProcessWork.h): the processor time the program and what it starts take in all, the
   // processor time they may take without reading or writing a byte (spinning), and the time on the
   // installed clock they may pass without taking processor time, reading or writing (stuck).
   int64_t cpuMs = -1;
