@@ -86,7 +86,7 @@ WorkDone WorkOfTree(pid_t pid) {
     // The child itself must be readable; one below it that ended meanwhile counts nothing.
     if (i == 0 && !counted) return done;
     const std::string io = ReadAccount(process + "/io");
-    if (i == 0 && io.empty()) return done;
+    if (i == 0) done.ioKnown = !io.empty();
     done.ioBytes += Counter(io, "rchar:") + Counter(io, "wchar:");
     AddChildren(tree[i], tree);
   }
@@ -108,6 +108,8 @@ WorkLimit WorkWatch::Check(const WorkDone& done, int64_t nowMs) {
     movedAtMs_ = nowMs;
   }
   if (limits_.cpuMs >= 0 && cpuMs_ >= limits_.cpuMs) return WorkLimit::OverCpuTime;
+  // Without the bytes, neither spinning nor standing still can be told from slow work.
+  if (!done.ioKnown) return WorkLimit::None;
   if (limits_.stallCpuMs >= 0 && cpuMs_ - cpuAtProgress_ >= limits_.stallCpuMs) return WorkLimit::Spinning;
   if (limits_.stillMs >= 0 && nowMs - movedAtMs_ >= limits_.stillMs) return WorkLimit::Stuck;
   return WorkLimit::None;

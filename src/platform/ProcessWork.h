@@ -17,6 +17,7 @@ struct WorkDone {
   int64_t cpuMs = 0;     // user and system time, with that of the children waited for
   uint64_t ioBytes = 0;  // read and written through system calls: files, pipes, terminals
   bool known = false;    // false when the accounts could not be read (the work limits then wait)
+  bool ioKnown = false;  // false when only the processor time could (only its cap then holds)
 };
 
 // The work of `pid` and of every process below it that still runs.
