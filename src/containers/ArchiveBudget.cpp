@@ -41,6 +41,7 @@ std::list<std::string>& Uses() {
 }
 
 uint64_t refused = 0;
+uint64_t leftToShow = 0;
 std::optional<RoomRefusal> lastRefusal;
 PageRequest currentRequest;
 
@@ -215,6 +216,14 @@ void ArchiveWrite::Refused(uint64_t least, bool diskFull) {
 
 uint64_t RefusedClaims() {
   return refused;
+}
+
+uint64_t PagesLeftToShow() {
+  return leftToShow;
+}
+
+void NotePageLeftToShow() {
+  ++leftToShow;
 }
 
 void NotePageUse(const std::string& path) {

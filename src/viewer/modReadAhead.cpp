@@ -2,8 +2,8 @@
 // a show would; only the reading and decoding leave the thread of the windows. A page of a plain
 // file is read and decoded on the background lane; a page that must be extracted from an archive is
 // extracted here, one page per turn of the event loop, and read and decoded on the lane. Each
-// result is finished into a slot back here. A page that finds no room on disk is left to its show,
-// which may take the room of pages shown before.
+// result is finished into a slot back here. A page that finds no room on disk, or that a run of other
+// pages under way does not take, is left to its show, which may take the room of pages shown before.
 #include "viewer/modReadAhead.h"
 
 #include <algorithm>
@@ -245,7 +245,9 @@ void ExtractNext() {
       // A show would want the same temporary file, or the same slot.
       const ShowsHeldBack hold;
       const containers::PageRequestScope request(
-          {.asked = false, .way = job->behind ? containers::ReadingWay::Backward : containers::ReadingWay::Forward});
+          {.asked = false,
+           .way = job->behind ? containers::ReadingWay::Backward : containers::ReadingWay::Forward,
+           .ahead = true});
       // Quietly: the extractor's box belongs to the page the user turns to, which says it once
       // (a wrong password told again for every page read ahead is noise).
       file = modVisualFunctions::ExtractPageFile(job->name, job->container,

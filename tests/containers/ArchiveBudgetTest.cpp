@@ -182,6 +182,7 @@ class ArchiveBudgetTest : public archivetest::ArchiveTest {
     std::string info, presentation;
     ASSERT_TRUE(containers::ArchiveReaderOfKind(kind).list(archive, holder.ListInputAux, false, false, false, info,
                                                            presentation));
+    FinishSevenZipRun();
   }
   // Finds a page as the viewer does: its file, extracted when need be, held while the result lives.
   static modVisualFunctions::PageFile ReadPageFile(const std::string& archive, const std::string& page) {
@@ -537,6 +538,7 @@ TEST_F(ArchiveBudgetTest, ARunUnpacksThePagesTheReaderComesToNext) {
       ASSERT_TRUE(Asked(archive, pages[c.asked[i].first], true, c.asked[i].second).found);
     for (size_t page : c.brought) ASSERT_FALSE(fs::exists(pages[page])) << page;
     ASSERT_TRUE(Asked(archive, pages[c.asked.back().first], true, c.asked.back().second).found);
+    FinishSevenZipRun();
     for (size_t page : c.brought) EXPECT_TRUE(fs::exists(pages[page])) << page;
     EXPECT_LE(FolderBytes(modUn7Zip::Temp7ZipFolder, modMainStart::TempFolder), Budget(archive));
   }

@@ -1,7 +1,10 @@
 #include "ArchiveFixture.h"
 
+#include <unistd.h>
+
 #include "containers/ZipProgramMessages.h"
 #include "containers/frmPasswordInput.h"
+#include "containers/modUn7Zip.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "support/TestFolders.h"
@@ -20,6 +23,7 @@ ArchiveTest::ArchiveTest() : folder(pmtest::FreshFolder("arc")), holder(tk::Form
 }
 
 ArchiveTest::~ArchiveTest() {
+  modUn7Zip::EndRun();
   tk::DestroyAllForms();
   host.ExpectAllUsed();
   ZipMessages::SetTextSource(nullptr);
@@ -49,6 +53,10 @@ void ArchiveTest::AnswerPassword(const std::string& password, int& asked) {
     dialog.txtPassword.SetText(password);
     dialog.cmdAceptar.SetValue(true);
   });
+}
+
+void ArchiveTest::FinishSevenZipRun() {
+  for (int polls = 0; polls < 60000 && modUn7Zip::PollRun(); ++polls) usleep(1000);
 }
 
 std::string ArchiveTest::Read(const std::string& path) const {

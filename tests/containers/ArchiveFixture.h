@@ -51,6 +51,8 @@ class ArchiveTest : public testing::Test {
   std::vector<std::string> BoxesSince(size_t before) const;
   // The password dialog answers `password` (Cancel when empty), counting its showings in `asked`.
   void AnswerPassword(const std::string& password, int& asked);
+  // Waits until the run that unpacks the 7z or tar archive listed last ended.
+  static void FinishSevenZipRun();
 
   platform::FakeClock clock{1000};
   platform::ScopedClock useClock{clock};

@@ -74,18 +74,21 @@ class RarToolsTest : public testing::Test {
   int pumps = 0;
 };
 
-TEST_F(RarToolsTest, AHelperThatNeverAnswersIsStoppedAsDamageAndReaped) {
+TEST_F(RarToolsTest, AHelperThatNeverAnswersIsStoppedAsStuckAndReaped) {
   const std::string path = folder + "/a.rar";
   WriteRar(path, RarFormat::Rar5, Pages(2));
   const std::string pidFile = folder + "/pid";
   ScopedVariable mode("PELMORAD_STANDIN", "sleep:" + pidFile);
   settings->helper = BesideTests("rar_helper_standin");
   // Long enough for an instrumented stand-in on a loaded machine to write its process id.
-  settings->baseTimeoutMs = 2000;
+  settings->work.stillMs = 2000;
   rar::RarArchive archive;
   ASSERT_EQ(archive.Open(path, rar::OpenMode::List), rar::kOk);
   rar::Header header;
-  EXPECT_EQ(archive.ReadHeader(header), rar::kBadData);
+  EXPECT_EQ(archive.ReadHeader(header), rar::kFailure);
+  EXPECT_EQ(archive.FailureText(),
+            "a.rar: the archive reader was stopped while it read the list of pages: it neither "
+            "worked nor read nor wrote anything for 2 s.");
   EXPECT_GT(pumps, 0);
   std::ifstream pidText(pidFile);
   pid_t pid = 0;

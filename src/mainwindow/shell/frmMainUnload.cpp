@@ -82,6 +82,7 @@ void CleanRunFolder() {
 }
 
 void DeleteWorkFolders() {
+  modUn7Zip::EndRun();
   // The manager's window may still be open (the display gone): its unload would delete the preview.
   mainwindow::DeleteWorkFolders(
       {modMainStart::PdfTempFolder, modMainStart::VideoFramesFolder, modUn7Zip::Temp7ZipFolder,

@@ -29,13 +29,15 @@ WaitOptions ToolWait() {
   return wait;
 }
 
-// lsar reading `path`, or unar unpacking from it into `outputFolder`, under the tool's limits.
+// lsar reading `path`, or unar unpacking from it into `outputFolder`, under the tool's limits and the
+// work of a reader of archives.
 ProcessRequest ToolRequest(const std::string& program, std::vector<std::string> arguments, const std::string& path,
                            const std::string& outputFolder = "") {
   ProcessRequest request;
   request.program = program;
   request.arguments = std::move(arguments);
   request.limits = LimitsFor(outputFolder.empty() ? BoundedProgram::Lsar : BoundedProgram::Unar, InputBytes(path));
+  LimitWork(request.limits, CurrentRunSettings().work, InputBytes(path));
   request.outputFolder = outputFolder;
   return request;
 }

@@ -182,6 +182,11 @@ DiskClaim& DiskClaim::operator=(DiskClaim&& other) noexcept {
   return *this;
 }
 
+void DiskClaim::Shrink(uint64_t bytes) {
+  bytes_ -= std::min(bytes, bytes_);
+  if (!path_.empty() && truncate(path_.c_str(), static_cast<off_t>(bytes_)) != 0) Release();
+}
+
 void DiskClaim::Release() {
   if (!path_.empty()) unlink(path_.c_str());
   path_.clear();

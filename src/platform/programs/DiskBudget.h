@@ -74,6 +74,8 @@ class DiskClaim {
   DiskClaim& operator=(const DiskClaim&) = delete;
 
   uint64_t Bytes() const { return bytes_; }
+  // `bytes` of what it stood for are written and count for themselves: it holds that much less.
+  void Shrink(uint64_t bytes);
   void Release();
 
  private:
