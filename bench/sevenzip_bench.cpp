@@ -1,10 +1,13 @@
 // sevenzip_bench [RUNS]: a 1,000-page cb7 (7zz's default compression) and cbt of JPEG pages made
 // by ffmpeg (1000 x 1500, each frame its own noise, so no page repeats another) opened to the page
-// list through List7ZipImages, which unpacks the whole archive as the viewer does; beside it
+// list through List7ZipImages, and its run unpacking the whole archive as the viewer does waited for
+// to its end; beside it
 // `bsdtar -xf` and `7zz x` (the whole unpack) and `bsdtar -tf` and `7zz l` (the listing floor).
 // Best wall and processor time of RUNS runs (5 by default). Every run unpacks into an empty folder,
 // emptied before it outside the time: the viewer's work folder as when no 7z or tar comic was open
 // (opening one after another also deletes the other's files, timed apart).
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -72,8 +75,10 @@ int main(int argc, char** argv) {
     const std::string path = work + "comic." + kind;
     std::string info, presentation;
     const auto open = [&] {
-      return modUn7Zip::List7ZipImages(path, holder.pages, true, true, true, info, presentation) &&
-             holder.pages.ListCount() == kPages;
+      const bool listed = modUn7Zip::List7ZipImages(path, holder.pages, true, true, true, info, presentation) &&
+                          holder.pages.ListCount() == kPages;
+      while (modUn7Zip::PollRun()) usleep(1000);
+      return listed;
     };
     const Times ours = Best(runs, open, [] { modManageFiles::DeleteFolderTree(modUn7Zip::Temp7ZipFolder, true); });
     // The same archive opened while it is open: its unpacked files are deleted first.

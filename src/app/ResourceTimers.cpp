@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/modEnqueueFromExplorerReceiver.h"
+#include "containers/modUn7Zip.h"
 #include "exports/modSetDesktop.h"
 #include "imaging/modConvertToASCII.h"
 #include "mainwindow/frmMain.h"
@@ -50,6 +51,9 @@ void BindResourceTimers(frmResources& resources) {
   resources.tmrUpdateDesktopCover.Timer = [&resources] {
     modSetDesktop::UpdateAutoWallpaper(true, false);
     resources.tmrUpdateDesktopCover.SetEnabled(false);
+  };
+  resources.tmrUnpackRun.Timer = [&resources] {
+    if (!modUn7Zip::PollRun()) resources.tmrUnpackRun.SetEnabled(false);
   };
   resources.tmrShowTitle.Timer = [&resources] {
     resources.tmrShowTitle.SetEnabled(false);

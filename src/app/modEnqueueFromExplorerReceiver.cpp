@@ -12,6 +12,7 @@
 #include "ui/frmResources.h"
 #include "ui/modEnqueueFromExplorer.h"
 #include "ui/modMainStartFolders.h"
+#include "viewer/ReaderAsks.h"
 #include "viewer/modShowPage.h"
 #include "viewer/modViewerState.h"
 
@@ -52,15 +53,15 @@ void timerVerImagEncoladas_Timer() {
     const std::string path = std::exchange(QueuedOpenPath, std::string());
     const int16_t page = PageOfPath(path);
     if (page > 0) {
-      viewer::ShowPage(page, {.a_bSetFocus = true, .a_bNoReadAhead = true, .a_bTransition = true});
+      viewer::ShowPageWhenFree(page, {.a_bSetFocus = true, .a_bNoReadAhead = true, .a_bTransition = true});
     } else {
       ui::OpenFolder(modManageFiles::GetFolderOrSelf(path), path, false, false, kShowNow);
     }
   } else if (!viewer::FirstListShown || FolderOpenPending) {
     opener.StartViewingList(1, false);
   } else if (FileList().ListCount() >= QueuedOpenPage) {
-    viewer::ShowPage(QueuedOpenPage,
-                     {.a_bSetFocus = true, .a_bReload = true, .a_bNoReadAhead = true, .a_bTransition = true});
+    viewer::ShowPageWhenFree(QueuedOpenPage,
+                             {.a_bSetFocus = true, .a_bReload = true, .a_bNoReadAhead = true, .a_bTransition = true});
   }
   opener.SetMainPointer(tk::vbArrow);
   resources.TimerCursorNull.SetEnabled(true);

@@ -41,6 +41,7 @@ std::list<std::string>& Uses() {
 }
 
 uint64_t refused = 0;
+uint64_t leftToShow = 0;
 std::optional<RoomRefusal> lastRefusal;
 PageRequest currentRequest;
 
@@ -84,9 +85,8 @@ const Registered* Find(const std::string& archive) {
 }  // namespace
 
 uint64_t ArchiveBudget(const std::string& archive) {
-  std::error_code error;
-  const uintmax_t size = fs::file_size(archive, error);
-  return platform::ArchiveBudgetBytes(error ? 0 : size, platform::rar::CurrentRunSettings().maxEntryBytes);
+  return platform::ArchiveBudgetBytes(platform::ArchiveBytesHeld(archive),
+                                      platform::rar::CurrentRunSettings().maxEntryBytes);
 }
 
 void UseWorkFolder(const std::string& archive, const std::string& ledger, const std::vector<std::string>& others,
@@ -216,6 +216,14 @@ void ArchiveWrite::Refused(uint64_t least, bool diskFull) {
 
 uint64_t RefusedClaims() {
   return refused;
+}
+
+uint64_t PagesLeftToShow() {
+  return leftToShow;
+}
+
+void NotePageLeftToShow() {
+  ++leftToShow;
 }
 
 void NotePageUse(const std::string& path) {

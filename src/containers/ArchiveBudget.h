@@ -14,7 +14,8 @@
 // from the file "budget" in its folder, so both keep to one.
 namespace containers {
 
-// kArchiveBudgetFactor times the archive's size and the readers' cap of one entry.
+// kArchiveBudgetFactor times what the archive holds on disk (platform::ArchiveBytesHeld) and the
+// readers' cap of one entry.
 uint64_t ArchiveBudget(const std::string& archive);
 
 // From now on what is written for `archive` counts in `ledger`, the archive's work folder, and in
@@ -45,6 +46,7 @@ enum class ReadingWay { Forward, Backward, Jump };
 struct PageRequest {
   bool asked = false;
   ReadingWay way = ReadingWay::Forward;
+  bool ahead = false;  // a page read ahead: one a run of other pages under way does not take waits for its show
 };
 const PageRequest& CurrentPageRequest();
 // What writes leave free on the file system: the floor, and the reserve for the page the reader
@@ -97,6 +99,11 @@ class ArchiveWrite {
   uint64_t KeptFreeBytes() const { return budget_.floorBytes; }
   // A writer found the file system too full for `bytes` more after its claim was granted.
   void NoteDiskFull(uint64_t bytes);
+  // `bytes` of the claim are written and count for themselves; the claim goes once all do.
+  void Counted(uint64_t bytes) {
+    if (claim_) claim_->Shrink(bytes);
+  }
+  void EndClaim() { claim_.reset(); }
 
  private:
   void Refused(uint64_t least, bool diskFull);
@@ -110,6 +117,10 @@ class ArchiveWrite {
 
 // The writes this process was refused for room, so far: a worker stops at the first.
 uint64_t RefusedClaims();
+// The pages read ahead that were left to their show, so far (PageRequest::ahead); an extractor
+// notes each.
+uint64_t PagesLeftToShow();
+void NotePageLeftToShow();
 
 // The viewer took the file `path` of a work folder for a page: it is the last to make room.
 void NotePageUse(const std::string& path);

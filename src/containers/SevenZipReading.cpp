@@ -5,6 +5,7 @@
 
 #include "containers/ArchiveBudget.h"
 #include "containers/modArchiveNames.h"
+#include "platform/archivers/RarArchive.h"
 
 namespace containers {
 namespace {
@@ -58,19 +59,71 @@ uint64_t FitRun(const SevenZipDocument& document, Span& span, size_t from, uint6
   return std::min(span.bytes, room);
 }
 
-// Unpacks `span` within the room the budget gives it, at least `least` bytes (the file `from`).
-sz::Outcome Unpack(const SevenZipDocument& document, size_t from, Span span, uint64_t least, std::string& failure) {
+// The run of one stretch of files, `first` to `last` by number, its claim held while it runs.
+struct Stretch {
+  size_t first = 0, last = 0;
+};
+
+}  // namespace
+
+struct DocumentRun {
+  DocumentRun(ArchiveWrite write, std::unique_ptr<sz::UnpackRun> unpack, Stretch files)
+      : write(std::move(write)), unpack(std::move(unpack)), files(files) {}
+  bool Takes(size_t number) const {
+    return unpack->Running() && number >= files.first && number <= files.last && !unpack->Reached(number);
+  }
+  // Its claim holds what it has yet to write.
+  bool Poll() {
+    const bool running = unpack->Poll();
+    write.Counted(unpack->PlacedBytes() - counted);
+    counted = unpack->PlacedBytes();
+    if (!running) write.EndClaim();
+    return running;
+  }
+
+  ArchiveWrite write;
+  std::unique_ptr<sz::UnpackRun> unpack;
+  Stretch files;
+  uint64_t counted = 0;
+};
+
+namespace {
+
+// Waits while `run` goes on until it is done with file `number`: Done once the file is in the folder
+// (or the run left it out, or was stopped), otherwise how the run ended.
+sz::Outcome WaitFor(const SevenZipDocument& document, const std::shared_ptr<DocumentRun>& run, size_t number,
+                    std::string& failure) {
+  // Taken before the wait: the events it lets run may list another archive into the document.
+  const std::string page = document.places[number];
+  const std::string file = document.folder + "/" + page;
+  const uint64_t bytes = document.entries[number].size;
+  run->unpack->WaitUntil([&] { return run->unpack->Reached(number); });
+  run->Poll();
+  std::error_code error;
+  if (fs::is_regular_file(fs::symlink_status(file, error)) || run->unpack->Running()) return sz::Outcome::Done;
+  const sz::Outcome outcome = run->unpack->Result();
+  failure = run->unpack->Failure();
+  if (outcome == sz::Outcome::Stopped)
+    failure = platform::rar::StoppedText(document.archive, "page " + page, run->unpack->LimitMet());
+  if (outcome == sz::Outcome::NoRoom) run->write.NoteDiskFull(bytes);
+  return outcome;
+}
+
+// Starts the run of `span` within the room the budget gives it, at least `least` bytes (the file
+// `from`), and waits for the file.
+sz::Outcome StartRun(SevenZipDocument& document, size_t from, Span span, uint64_t least, std::string& failure) {
   ArchiveWrite write(document.archive, document.folder);
   const std::optional<uint64_t> room = write.ClaimRun(least, span.bytes);
   if (!room || *room == 0) return sz::Outcome::Done;
   const sz::Run run{span.first, FitRun(document, span, from, *room), write.KeptFreeBytes()};
-  const sz::Outcome outcome =
-      document.program.empty()
-          ? sz::UnpackWithLibrary(document.archive, document.folder, PlaceOf, run, failure, SevenZipFiles())
-          : sz::UnpackWithProgram(document.program, document.archive, document.folder, document.password, PlaceOf,
-                                  document.entries, run, failure);
-  if (outcome == sz::Outcome::NoRoom) write.NoteDiskFull(least);
-  return outcome;
+  std::unique_ptr<sz::UnpackRun> unpack =
+      document.program.empty() ? sz::StartWithLibrary(document.archive, document.folder, PlaceOf, run, SevenZipFiles())
+                               : sz::StartWithProgram(document.program, document.archive, document.folder,
+                                                      document.password, PlaceOf, document.entries, run);
+  const std::vector<size_t> files = sz::RunFiles(document.entries, run);
+  const Stretch stretch{run.from, files.empty() ? run.from : files.back()};
+  document.run = std::make_shared<DocumentRun>(std::move(write), std::move(unpack), stretch);
+  return WaitFor(document, document.run, from, failure);
 }
 
 }  // namespace
@@ -89,25 +142,46 @@ sz::Outcome ListDocument(SevenZipDocument& document, std::string& failure) {
   return outcome;
 }
 
-sz::Outcome UnpackListed(const SevenZipDocument& document, std::string& failure) {
+sz::Outcome UnpackListed(SevenZipDocument& document, std::string& failure) {
   failure.clear();
   if (document.entries.empty()) return sz::Outcome::Done;
   const uint64_t budget = BudgetOf(document.archive, document.folder).budgetBytes;
-  const sz::Outcome outcome = Unpack(document, 0, RunSpan(document, 0, 0, budget), 0, failure);
+  const sz::Outcome outcome = StartRun(document, 0, RunSpan(document, 0, 0, budget), 0, failure);
   // What the listing could not unpack ahead is unpacked when it is read.
   return outcome == sz::Outcome::NoRoom ? sz::Outcome::Done : outcome;
 }
 
-sz::Outcome UnpackFrom(const SevenZipDocument& document, size_t from, ReadingWay way, std::string& failure) {
+sz::Outcome UnpackFrom(SevenZipDocument& document, size_t from, ReadingWay way, std::string& failure) {
   failure.clear();
   if (from >= document.entries.size()) return sz::Outcome::Done;
+  const bool running = PollRun(document);
+  if (InFolder(document, from)) return sz::Outcome::Done;
+  if (running && document.run->Takes(from)) return WaitFor(document, document.run, from, failure);
+  if (running) {
+    // The run goes on for the pages the reader goes through: a page read ahead waits for its show.
+    if (CurrentPageRequest().ahead) {
+      NotePageLeftToShow();
+      return sz::Outcome::Done;
+    }
+    StopRun(document);
+  }
   // A page brings the pages next to it, so a solid archive is not decompressed from its start for
   // each of them; half the budget leaves the pages read last in place.
   const uint64_t half = BudgetOf(document.archive, document.folder).budgetBytes / 2;
   const Span span = way == ReadingWay::Forward    ? RunSpan(document, from, 0, half)
                     : way == ReadingWay::Backward ? RunSpan(document, from, half, 0)
                                                   : RunSpan(document, from, half / 2, half / 2);
-  return Unpack(document, from, span, document.entries[from].size, failure);
+  return StartRun(document, from, span, document.entries[from].size, failure);
+}
+
+bool PollRun(SevenZipDocument& document) {
+  return document.run && document.run->Poll();
+}
+
+void StopRun(SevenZipDocument& document) {
+  if (!document.run) return;
+  document.run->unpack->Stop();
+  document.run->Poll();
 }
 
 size_t NumberOfPlace(const SevenZipDocument& document, const std::string& place) {

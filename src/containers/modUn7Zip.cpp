@@ -1,6 +1,7 @@
 #include "containers/modUn7Zip.h"
 
 #include <filesystem>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "platform/EndRequest.h"
+#include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/archivers/RarArchive.h"
 #include "platform/archivers/SevenZipArchive.h"
@@ -25,6 +27,8 @@
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Form.h"
+#include "platform/toolkit/Forms.h"
+#include "ui/frmResources.h"
 
 namespace modUn7Zip {
 
@@ -65,11 +69,12 @@ class Hourglass {
   int saved_ = 0;
 };
 
-void ShowSevenZipError(const std::string& archivePath) {
+// `failure`: what stopped the reader, in words; without it only that it failed.
+void ShowSevenZipError(const std::string& archivePath, const std::string& failure = "") {
   // A run given up for the program's end proves nothing about the archive.
   if (platform::EndRequested()) return;
   containers::CurrentArchiveHooks().StopAutoShow();
-  ZipMessages::ShowError(archivePath + " 7Zip Error");
+  ZipMessages::ShowError(failure.empty() ? archivePath + " 7Zip Error" : failure);
 }
 
 void ShowNoRoom(const std::string& archivePath) {
@@ -86,8 +91,13 @@ SevenZipDocument& Document() {
   return document;
 }
 
+// Whether the archive listed last has been the open document since: its run goes on only while it is.
+bool shownSinceListed = false;
+
 // The one work folder, emptied: it counts for the archive about to be listed.
 bool FreshWorkFolder(const std::string& archivePath) {
+  containers::StopRun(Document());
+  shownSinceListed = false;
   if (!Temp7ZipFolder.empty()) {
     containers::ForgetWorkFolder(Temp7ZipFolder);
     modManageFiles::DeleteFolderTree(Temp7ZipFolder, true);
@@ -138,7 +148,7 @@ bool Told(const std::string& archivePath, Outcome outcome, const std::string& fa
     containers::CurrentArchiveHooks().StopAutoShow();
     ZipMessages::ShowError(archivePath + ": " + ZipMessages::GetString("WRONG_PASSWORD"));
   } else {
-    ShowSevenZipError(archivePath);
+    ShowSevenZipError(archivePath, outcome == Outcome::Stopped ? failure : "");
   }
   return false;
 }
@@ -211,59 +221,83 @@ void Collect(containers::PageListing& listing) {
   }
 }
 
-// The file of the work folder at `inside`, unpacked now when it is not there (with the files
-// after it); false when it cannot be, `noRoom` telling when the budget was all that stopped it.
-bool EnsureUnpacked(const std::string& archivePath, const std::string& inside, bool& noRoom) {
-  const std::string file = Temp7ZipFolder + inside;
+bool InWorkFolder(const std::string& file) {
   std::error_code error;
-  if (fs::is_regular_file(fs::symlink_status(file, error))) return true;
+  return fs::is_regular_file(fs::symlink_status(file, error));
+}
+
+// A method the library lacks, or damage, in a later file: 7zz reads the document on from `inside`,
+// when it is there and lists the archive.
+std::optional<Outcome> ReadOnWithProgram(const std::string& inside, containers::ReadingWay way, std::string& failure) {
+  const std::string program = ConfiguredProgram();
+  if (program.empty()) return std::nullopt;
+  SevenZipDocument byProgram = Document();
+  byProgram.program = program;
+  byProgram.password = modMainStart::ArchivePassword;
+  if (containers::ListDocument(byProgram, failure) != Outcome::Done) return std::nullopt;
+  SevenZipDocument& document = Document() = std::move(byProgram);
+  const size_t again = containers::NumberOfPlace(document, inside);
+  if (again >= document.entries.size()) return std::nullopt;
+  return containers::UnpackFrom(document, again, way, failure);
+}
+
+// The file of the work folder at `inside`, waited for while the run under way writes it, or
+// unpacked now with the files next to it. False when it cannot be: `quiet` when only room was
+// missing, a run of other pages holds it back, another archive was listed meanwhile or the program
+// ends; otherwise `failure` says why when it can ("": the archive failed).
+bool EnsureUnpacked(const std::string& archivePath, const std::string& inside, bool& quiet, std::string& failure) {
+  const std::string file = Temp7ZipFolder + inside;
   SevenZipDocument& document = Document();
+  containers::PollRun(document);
+  if (InWorkFolder(file)) return true;
   const size_t number = containers::NumberOfPlace(document, inside);
   if (document.archive != archivePath || number >= document.entries.size()) return false;
-  std::string failure;
   const containers::ReadingWay way = containers::CurrentPageRequest().way;
   Outcome outcome = containers::UnpackFrom(document, number, way, failure);
-  // A method the library lacks in a later file: 7zz reads on, when it is there.
-  if (outcome == Outcome::Unreadable && document.program.empty()) {
-    const std::string program = ConfiguredProgram();
-    SevenZipDocument byProgram = document;
-    byProgram.program = program;
-    byProgram.password = modMainStart::ArchivePassword;
-    if (!program.empty() && containers::ListDocument(byProgram, failure) == Outcome::Done) {
-      document = std::move(byProgram);
-      const size_t again = containers::NumberOfPlace(document, inside);
-      if (again < document.entries.size()) outcome = containers::UnpackFrom(document, again, way, failure);
-    }
+  if ((outcome == Outcome::Unreadable || outcome == Outcome::Damaged) && document.program.empty()) {
+    if (const std::optional<Outcome> byProgram = ReadOnWithProgram(inside, way, failure)) outcome = *byProgram;
   }
-  if (fs::is_regular_file(fs::symlink_status(file, error))) return true;
-  noRoom = outcome == Outcome::Done || outcome == Outcome::NoRoom;
+  if (InWorkFolder(file)) return true;
+  quiet = outcome == Outcome::Done || outcome == Outcome::NoRoom || Document().archive != archivePath ||
+          platform::EndRequested();
   return false;
 }
 
-// Puts the unpacked file at `target`, replacing what is there: a second name of the same file,
-// which takes no room; a copy where that cannot be.
+// A second name of the unpacked file at `target`, which takes no room, made beside it and renamed
+// into place. The link is made under its name or not at all: whatever is there already, a link
+// or a FIFO another user planted, is neither followed nor replaced.
+bool LinkIntoPlace(const std::string& file, const std::string& target) {
+  const std::string temporary = target + ".part";
+  std::error_code error;
+  fs::remove(temporary, error);
+  fs::create_hard_link(file, temporary, error);
+  if (error) return false;
+  fs::rename(temporary, target, error);
+  if (!error) return true;
+  fs::remove(temporary, error);
+  return false;
+}
+
+// Puts the unpacked file at `target`, replacing what is there: a second name of the same file; a
+// copy, under a new name of its own, where that cannot be.
 bool ServePage(const std::string& archivePath, const std::string& file, const std::string& target,
                const std::string& destFolder, bool showErrors) {
   std::error_code error;
   fs::create_directories(fs::path(target).parent_path(), error);
   modManageFiles::DeleteFileIfExists(target);
-  const std::string temporary = target + ".part";
-  fs::remove(temporary, error);
+  if (LinkIntoPlace(file, target)) return true;
+  containers::ArchiveWrite write(archivePath, destFolder);
   error.clear();
-  fs::create_hard_link(file, temporary, error);
-  if (error) {
-    containers::ArchiveWrite write(archivePath, destFolder);
-    error.clear();
-    if (write.Claim(fs::file_size(file, error)) && !error)
-      fs::copy_file(file, temporary, fs::copy_options::overwrite_existing, error);
-    else if (!error)
-      return false;  // no room: the page is not read now, unsaid
-  }
-  if (!error) fs::rename(temporary, target, error);
-  if (!error) return true;
-  fs::remove(temporary, error);
+  const uintmax_t size = fs::file_size(file, error);
+  if (!error && !write.Claim(size)) return false;  // no room: the page is not read now, unsaid
+  if (!error && platform::CopyFileIntoPlace(file, target)) return true;
   if (showErrors) ShowSevenZipError(archivePath);
   return false;
+}
+
+// A run that goes on is looked at by the resource window's timer (PollRun).
+void WatchRun() {
+  if (containers::PollRun(Document())) tk::FormOf<frmResources>().tmrUnpackRun.SetEnabled(true);
 }
 
 // The info and presentation entries go back as full paths.
@@ -302,10 +336,26 @@ bool List7ZipImages(const std::string& archivePath, tk::ListBox& pageList, bool 
   ToFullPath(presentationEntry, presentationBefore);
   if (listing.PageCount() > 0 || !showErrors) {
     listing.FillList(pageList, Temp7ZipFolder);
+    WatchRun();
     return true;
   }
+  EndRun();
   listing.ShowNoPages();
   return false;
+}
+
+bool PollRun() {
+  SevenZipDocument& document = Document();
+  if (!document.run) return false;
+  // The document is open once the listing's caller made it so; another one open ends its run.
+  const bool open = modMainStart::FileList().Tag() == document.archive;
+  shownSinceListed = shownSinceListed || open;
+  if ((shownSinceListed && !open && !listingRunning) || platform::EndRequested()) containers::StopRun(document);
+  return containers::PollRun(document);
+}
+
+void EndRun() {
+  containers::StopRun(Document());
 }
 
 bool Extract7ZipFile(const std::string& archivePath, const std::string& entry, const std::string& destFolder,
@@ -313,13 +363,15 @@ bool Extract7ZipFile(const std::string& archivePath, const std::string& entry, c
   const std::string fileName = modArchiveNames::ExtractedFileName(destFileName);
   const std::string inside = entry.rfind(Temp7ZipFolder, 0) == 0 ? entry.substr(Temp7ZipFolder.size()) : "";
   // Only a regular file inside the work folder is served.
-  bool noRoom = false;
+  bool quiet = false;
+  std::string failure;
   const bool served = !Temp7ZipFolder.empty() && !fileName.empty() && !inside.empty() &&
                       modArchiveNames::ExtractedFileName(inside) == inside &&
-                      EnsureUnpacked(archivePath, inside, noRoom);
+                      EnsureUnpacked(archivePath, inside, quiet, failure);
+  WatchRun();
   if (!served) {
     // No room now is no fault of the archive: the page is not read, unsaid, as on every road.
-    if (showErrors && !noRoom) ShowSevenZipError(archivePath);
+    if (showErrors && !quiet) ShowSevenZipError(archivePath, failure);
     return false;
   }
   containers::NotePageUse(entry);

@@ -6,9 +6,10 @@ namespace tk {
 class ListBox;
 }
 
-// The 7z and tar back end of the viewer. A listing unpacks the whole archive into the run's one
-// work folder (emptied at every listing); its pages are the unpacked files' full paths, and a page
-// is served by copying its file.
+// The 7z and tar back end of the viewer. A listing unpacks what the archive's budget holds into the
+// run's one work folder (emptied at every listing), the files landing while the reader reads; its
+// pages are the unpacked files' full paths, and a page is served by a second name of its file once
+// it is there.
 // The work folder is the run's "PMTEMP7Z…". Where the library meets encryption or a method it lacks,
 // the password is asked once and the 7zz of cfg::kSevenZipSlot (asked for when missing) unpacks instead.
 namespace modUn7Zip {
@@ -24,8 +25,17 @@ extern std::string Temp7ZipFolder;
 bool List7ZipImages(const std::string& archivePath, tk::ListBox& pageList, bool askPassword, bool showErrors,
                     bool wantInfo, std::string& infoEntry, std::string& presentationEntry);
 
+// Looks at the run that goes on unpacking the archive listed last while it is read (the resource
+// window's timer, a few times a second): the files it wrote whole go into the work folder, and it is
+// stopped once another document is open or the program's end is asked for. Whether it still runs.
+bool PollRun();
+// Stops that run; what it unpacked stays.
+void EndRun();
+
 // Copies the unpacked file `entry` (a full path inside Temp7ZipFolder) to destFolder +
-// destFileName, replacing what is there; False (told with `showErrors`) when it is missing.
+// destFileName, replacing what is there, once it is unpacked (the run that writes it waited for,
+// events running); False (told with `showErrors`: which limit stopped the reader, when one did) when
+// it is missing.
 bool Extract7ZipFile(const std::string& archivePath, const std::string& entry, const std::string& destFolder,
                      const std::string& destFileName, bool showErrors);
 

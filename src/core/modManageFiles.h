@@ -108,7 +108,7 @@ std::string CreateTempFolder(const std::string& prefix, bool tempFolderOnly);
 // reading unpacks into beside one (platform::sevenzip::StageNameOf). None for any other name, so a
 // name missing here only leaves its folders to age.
 std::optional<long> WorkFolderProcessId(std::string_view name);
-// The same for a file the program makes there: a stage's list of names.
+// The same for a file the program made there: a stage's list of names, as older versions left it.
 std::optional<long> WorkFileProcessId(std::string_view name);
 // The folder the last CreateTempFolder with this prefix made in this run, with its "/"; "" when
 // none was made.

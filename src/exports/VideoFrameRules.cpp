@@ -119,15 +119,16 @@ ProbedDuration ParseProbedDuration(const std::string& output) {
   if (r == std::string::npos || r != q + 3) return {};
   const int hh = TwoDigits(output, q - 2), mm = TwoDigits(output, q + 1), ss = TwoDigits(output, r + 1);
   if (hh < 0 || mm < 0 || ss < 0) return {};
-  return {hh * 3600.0 + mm * 60.0 + ss, output.substr(q - 2, 8)};
+  const int hundredths = r + 3 < output.size() && output[r + 3] == '.' ? std::max(TwoDigits(output, r + 4), 0) : 0;
+  return {hh * 3600.0 + mm * 60.0 + ss + hundredths / 100.0, output.substr(q - 2, 8)};
 }
 
 double EstimatedFrames(double fps, double seconds) {
-  return fps > 0 && seconds > 0 ? fps * seconds + 2 : 0;
+  return fps > 0 && seconds > 0 ? fps * seconds : 0;
 }
 
 int EstimatedFrameCount(double estimate) {
-  return static_cast<int>(modMainStart::RoundHalfToEven(estimate));
+  return static_cast<int>(std::round(estimate));
 }
 
 std::string EstimateCaption(int n, const std::string& imagesWord, const std::string& durationWord,

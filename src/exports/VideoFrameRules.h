@@ -10,7 +10,7 @@
 // the steps of the +/- buttons and the corrections of the number boxes.
 namespace exports {
 
-// What "Duration: HH:MM:SS.hh" in ffmpeg's words gives: whole seconds (hundredths dropped) and the
+// What "Duration: HH:MM:SS.hh" in ffmpeg's words gives: the seconds, hundredths included, and the
 // HH:MM:SS text. Anything odd ("N/A", a line cut short, fields that are not two digits) gives 0
 // and "". The first duration line counts.
 struct ProbedDuration {
@@ -48,13 +48,15 @@ inline constexpr int kMostDecodeThreads = 4;
 FfmpegCommand FrameExtractionCommand(const std::string& ffmpeg, const std::string& video, const std::string& rate,
                                      const std::string& folder, ProbedFrameSize size);
 
-// Frames at `fps` over `seconds`, with ffmpeg's first and last: 0 when either is not positive.
+// Frames at `fps` over `seconds`, as the extraction's fps filter takes them: one at each 1 / fps
+// seconds from the start; 0 when either is not positive.
 double EstimatedFrames(double fps, double seconds);
 inline constexpr int kMostExtractedFrames = 9999;
-// The estimate as the refusal and the runner's percentage take it (halves to even).
+// The frames the extraction makes of an estimate: the filter rounds the video's end to its clock,
+// halves up. The caption, the refusal and the runner's percentage take it.
 int EstimatedFrameCount(double estimate);
 
-// The caption of an estimate: "752 image files (Video duration: 00:12:30)", "" when n <= 0.
+// The caption of an estimate: "750 image files (Video duration: 00:12:30)", "" when n <= 0.
 std::string EstimateCaption(int n, const std::string& imagesWord, const std::string& durationWord,
                             const std::string& durationText);
 

@@ -161,7 +161,8 @@ std::string PageExtension(const std::string& pageName);
 
 struct PageFile {
   bool found = false;
-  // Not found because the page had no room on disk (ArchiveBudget.h): it is still a page.
+  // Not found because the page had no room on disk, or, read ahead, was left to its show
+  // (ArchiveBudget.h): it is still a page.
   bool noRoom = false;
   std::string bytes;  // what could be read of it (an unreadable file gives none)
   std::string path;   // the file they were read from, there while this lasts (none: no file was left)

@@ -27,7 +27,8 @@ class IFileList;
 }
 namespace viewer {
 struct LayoutInput;
-}
+enum class AskKind;
+}  // namespace viewer
 namespace mainwindow {
 struct PlayerCommands;
 struct ListTarget;
@@ -883,8 +884,15 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   // read (the lines in memory stay).
   bool ReadBookmarksBack();
 
-  // What Form_KeyDown does after the Alt bookkeeping (input/frmMainKeys.cpp).
+  // What Form_KeyDown does after the Alt bookkeeping, now or once the show under way ends
+  // (input/frmMainKeys.cpp).
+  void RunKey(int KeyCode, int Shift);
   void PressEscape();
+  struct ShortcutTest;
+  // The dispatcher's row of a key; nullptr when no row holds it.
+  static const ShortcutTest* MatchingShortcut(int KeyCode, int Shift);
+  // What a key asks of the pages (a turn, a jump, or neither).
+  static viewer::AskKind KeyAskKind(int KeyCode, int Shift);
   bool RunShortcut(int KeyCode, int Shift);
   void RunFixedKey(int KeyCode, int Shift);
   void ScrollVerticallyByKey(bool up, int Shift);
@@ -896,6 +904,9 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
 
   // Past the last page of a comic: its position, its rating, the slideshow off.
   void RunEndOfArchiveActions();
+  bool endOfArchiveStepsRunning_ = false;
+  // Keeps `turn` for when the show under way ends; false when none is under way.
+  bool KeepTurnWhileShowing(void (frmMain::*turn)());
   // After a page turn the hidden focus box takes the keyboard focus, so no toolbar button keeps it.
   void GiveFocusBack();
   // The hidden focus box takes the focus, unless it is disabled or this is the worker.
@@ -918,6 +929,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   void WirePageList();
   // ShowPage with the transition, and the message when the page cannot be shown.
   bool ShowListPage(int16_t page);
+  bool KeepListPress();
   void PressListRow();
   void RightPressOnList(double X, double Y);
   void RecordListPress();

@@ -15,6 +15,7 @@
 #include "ui/DialogLayout.h"
 #include "ui/frmResources.h"
 #include "ui/modToFlat.h"
+#include "viewer/ReaderAsks.h"
 #include "viewer/modShowPage.h"
 
 namespace {
@@ -168,7 +169,7 @@ void frmPagNumber::cmdAceptar_Click() {
     viewer::ShowPageOptions options;
     options.a_bSetFocus = true;
     options.a_bTransition = true;
-    viewer::ShowPage(static_cast<int16_t>(*page), options);
+    viewer::ShowPageWhenFree(static_cast<int16_t>(*page), options);
     tk::Unload(*this);
     return;
   }
@@ -176,6 +177,6 @@ void frmPagNumber::cmdAceptar_Click() {
 }
 
 void frmPagNumber::cmdCancelar_Click() {
-  if (pageAtOpening_ != ShownPage()) viewer::ShowPage(pageAtOpening_, {});
+  if (pageAtOpening_ != ShownPage()) viewer::ShowPageWhenFree(pageAtOpening_);
   tk::Unload(*this);
 }

@@ -224,6 +224,9 @@ void frmSearchCb::ApplyManagerSize() {
 
 void frmSearchCb::Form_Load() {
   manager::ManagerHooks& hooks = manager::CurrentManagerHooks();
+  // The comic being read may be chosen here again: it opens at its remembered page, which must be
+  // the one on screen now.
+  cache::SavePagePosition();
   loading_ = true;
   selecting_open_comic = false;
   preview_busy = 0;

@@ -141,6 +141,14 @@ bool CopyFileIntoPlace(const std::string& source, const std::string& path) {
   return false;
 }
 
+std::string MakeTemporaryBeside(const std::string& path) {
+  std::string temp;
+  const int fd = CreateTemporaryBeside(path, temp);
+  if (fd < 0) return "";
+  close(fd);
+  return temp;
+}
+
 bool TakeModeOfReplaced(const std::string& path, const std::string& replaced) {
   mode_t mode = 0;
   return !ReplacedMode(replaced, mode) || chmod(path.c_str(), mode) == 0;

@@ -27,6 +27,12 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, FolderFlush
 // one gets 0666 less the umask, whatever the source's mode (work files are private).
 bool CopyFileIntoPlace(const std::string& source, const std::string& path);
 
+// Makes a new empty file beside `path` under a name no other writer uses ("<path>.pmtmp" and six
+// random letters), exclusively: an entry already under a name, a link or a FIFO planted there,
+// is never opened. For a writer that opens the file by its name and renames it into place. The
+// name, or "" when none could be made.
+std::string MakeTemporaryBeside(const std::string& path);
+
 // Gives `path`, a new version about to be renamed over `replaced`, the mode of the file there;
 // nothing when none is. False when the mode could not be set.
 bool TakeModeOfReplaced(const std::string& path, const std::string& replaced);

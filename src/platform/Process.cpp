@@ -241,6 +241,7 @@ bool ChildProcess::Start(const ProcessRequest& request) {
   answersLeft_ = request.terminalAnswers;
   promptSearchFrom_ = 0;
   limits_ = request.limits;
+  work_ = WorkWatch(limits_, CurrentClock().Milliseconds());
   outputFolder_ = request.outputFolder;
   if (limits_.writeBudgetBytes > 0 && !outputFolder_.empty()) folderBytesAtStart_ = FolderBytes({outputFolder_});
   budgetCheckedAtMs_ = SteadyMilliseconds();
@@ -373,22 +374,35 @@ void ChildProcess::ReapIfEnded(bool block) {
   }
 }
 
+// The budget and the work are looked at only a few times a second: a walk of the folder and the
+// kernel's accounts cost.
+ProcessStatus ChildProcess::LimitMetNow() {
+  const int64_t now = SteadyMilliseconds();
+  if (now - budgetCheckedAtMs_ < kBudgetCheckIntervalMs) return ProcessStatus::Running;
+  budgetCheckedAtMs_ = now;
+  if (limits_.writeBudgetBytes > 0 && !outputFolder_.empty()) {
+    const uint64_t bytes = FolderBytes({outputFolder_});
+    if (bytes > folderBytesAtStart_ && bytes - folderBytesAtStart_ > limits_.writeBudgetBytes)
+      return ProcessStatus::OverBudget;
+  }
+  if (!work_.Watching()) return ProcessStatus::Running;
+  switch (work_.Check(WorkOfTree(pid_), CurrentClock().Milliseconds())) {
+    case WorkLimit::Spinning:
+      return ProcessStatus::Spinning;
+    case WorkLimit::OverCpuTime:
+      return ProcessStatus::OverCpuTime;
+    case WorkLimit::Stuck:
+      return ProcessStatus::Stuck;
+    case WorkLimit::None:
+      break;
+  }
+  return ProcessStatus::Running;
+}
+
 bool ChildProcess::StopPastLimits() {
   if (pid_ <= 0 || result_.status != ProcessStatus::Running) return false;
-  ProcessStatus reason = ProcessStatus::Running;
-  if (limits_.timeoutMs >= 0 && CurrentClock().Milliseconds() - startMs_ >= limits_.timeoutMs) {
-    reason = ProcessStatus::TimedOut;
-  } else if (limits_.writeBudgetBytes > 0 && !outputFolder_.empty()) {
-    // A walk of the folder costs, so it is looked at only a few times a second.
-    const int64_t now = SteadyMilliseconds();
-    if (now - budgetCheckedAtMs_ >= kBudgetCheckIntervalMs) {
-      budgetCheckedAtMs_ = now;
-      const uint64_t bytes = FolderBytes({outputFolder_});
-      if (bytes > folderBytesAtStart_ && bytes - folderBytesAtStart_ > limits_.writeBudgetBytes) {
-        reason = ProcessStatus::OverBudget;
-      }
-    }
-  }
+  const bool pastTime = limits_.timeoutMs >= 0 && CurrentClock().Milliseconds() - startMs_ >= limits_.timeoutMs;
+  const ProcessStatus reason = pastTime ? ProcessStatus::TimedOut : LimitMetNow();
   if (reason == ProcessStatus::Running) return false;
   Kill();
   result_.status = reason;
@@ -436,6 +450,7 @@ ProcessResult ChildProcess::Wait(const WaitOptions& options) {
     DrainOutput(slice);
     ReapIfEnded(false);
     if (result_.status != ProcessStatus::Running || StopPastLimits()) break;
+    if (options.until && options.until()) break;
     if (options.pump) options.pump();
     if (StopForTheEnd()) break;
     if (options.cancelRequested && options.cancelRequested()) {
@@ -457,6 +472,27 @@ ProcessResult ChildProcess::Wait(const WaitOptions& options) {
     if (outputFd_ >= 0 && result_.output.size() == before) break;
   }
   return result_;
+}
+
+std::string LimitMetText(ProcessStatus status, const ProgramLimits& limits) {
+  const auto seconds = [](int64_t ms) {
+    return std::to_string(ms / 1000) + (ms % 1000 >= 100 ? "." + std::to_string(ms % 1000 / 100) : "") + " s";
+  };
+  switch (status) {
+    case ProcessStatus::TimedOut:
+      return "it ran past its time of " + seconds(limits.timeoutMs);
+    case ProcessStatus::Spinning:
+      return "it spent " + seconds(limits.stallCpuMs) + " of processor time without reading or writing anything";
+    case ProcessStatus::OverCpuTime:
+      return "it used up its " + seconds(limits.cpuMs) + " of processor time";
+    case ProcessStatus::Stuck:
+      return "it neither worked nor read nor wrote anything for " + seconds(limits.stillMs);
+    case ProcessStatus::OverBudget:
+      return "it wrote more than the " + std::to_string((limits.writeBudgetBytes + (1 << 20) - 1) >> 20) +
+             " MB it may write";
+    default:
+      return "";
+  }
 }
 
 ProcessResult RunProcess(const ProcessRequest& request, const WaitOptions& options) {

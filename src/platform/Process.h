@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ProcessWork.h"
 #include "platform/programs/ProgramLimits.h"
 
 // Outside programs: started with an argument list (never through a shell), waited for with a
@@ -39,10 +40,10 @@ struct ProcessRequest {
   // descriptor kLifelineFd.
   int lifelineFd = -1;
   // The run's bounds (ProgramLimits.h). The address space and the largest file are the program's
-  // own limits from its start, so a write past the file limit fails there; the time and what it
-  // adds under `outputFolder` are watched while it is waited for or polled, and past either it is
-  // killed (TimedOut, OverBudget). The program is looked up before it starts, so a missing one is
-  // StartFailed whatever the limits.
+  // own limits from its start, so a write past the file limit fails there; the time, its work
+  // (ProcessWork.h) and what it adds under `outputFolder` are watched while it is waited for or
+  // polled, and past any of them it is killed (TimedOut, Spinning, OverCpuTime, Stuck, OverBudget).
+  // The program is looked up before it starts, so a missing one is StartFailed whatever the limits.
   ProgramLimits limits;
   std::string outputFolder;
 };
@@ -51,19 +52,40 @@ struct WaitOptions {
   int64_t timeoutMs = -1;                 // < 0: no bound
   std::function<bool()> cancelRequested;  // polled while waiting
   std::function<void()> pump;             // called while waiting (e.g. to dispatch window events)
+  std::function<bool()> until;            // polled while waiting: once true, the wait returns and the
+                                          // child runs on
   int pollIntervalMs = 10;
 };
 
-enum class ProcessStatus { NotStarted, Running, Exited, Signalled, TimedOut, Cancelled, OverBudget, StartFailed };
+enum class ProcessStatus {
+  NotStarted,
+  Running,
+  Exited,
+  Signalled,
+  TimedOut,
+  Cancelled,
+  OverBudget,
+  Spinning,     // its processor time without a byte read or written passed the request's stallCpuMs
+  OverCpuTime,  // its processor time passed the request's cpuMs
+  Stuck,        // it neither worked nor read nor wrote for the request's stillMs
+  StartFailed
+};
 
 struct ProcessResult {
   ProcessStatus status = ProcessStatus::NotStarted;
   int exitCode = -1;   // when Exited
   std::string output;  // when captured
   bool Succeeded() const { return status == ProcessStatus::Exited && exitCode == 0; }
-  // Stopped by the request's time or write budget.
-  bool PastLimits() const { return status == ProcessStatus::TimedOut || status == ProcessStatus::OverBudget; }
+  // Stopped by the request's time, work or write budget.
+  bool PastLimits() const {
+    return status == ProcessStatus::TimedOut || status == ProcessStatus::OverBudget ||
+           status == ProcessStatus::Spinning || status == ProcessStatus::OverCpuTime || status == ProcessStatus::Stuck;
+  }
 };
+
+// Which of `limits` a run stopped with `status` (PastLimits) met, in words: "it spent 10 s of
+// processor time without reading or writing anything"; "" for any other status.
+std::string LimitMetText(ProcessStatus status, const ProgramLimits& limits);
 
 // One child process. Destroying a running one kills it. A caller that keeps several children
 // alive at once holds one object for each: only a new Start of the same object ends its child.
@@ -89,6 +111,8 @@ class ChildProcess {
   const std::string& Output() const { return result_.output; }
   ProcessStatus Status() const { return result_.status; }
   bool PastLimits() const { return result_.PastLimits(); }
+  // The limits of the request it was started with.
+  const ProgramLimits& Limits() const { return limits_; }
   pid_t Pid() const { return pid_; }
   // A descriptor of the caller's own (its pidfd, duplicated) that becomes readable once the child
   // has ended, for an event loop to watch; the caller closes it. -1 when no child runs or the
@@ -100,8 +124,9 @@ class ChildProcess {
   void ReapIfEnded(bool block);
 
   void AnswerPrompt();
-  // Kills a child past its time or write budget; true when it did.
+  // Kills a child past its time, work or write budget; true when it did.
   bool StopPastLimits();
+  ProcessStatus LimitMetNow();
   // Kills a child once the program's end is asked for (Cancelled); true when it did.
   bool StopForTheEnd();
 
@@ -120,7 +145,8 @@ class ChildProcess {
   std::string outputFolder_;
   int64_t startMs_ = 0;
   uint64_t folderBytesAtStart_ = 0;
-  int64_t budgetCheckedAtMs_ = 0;  // on the steady clock
+  int64_t budgetCheckedAtMs_ = 0;  // the budget and the work, on the steady clock
+  WorkWatch work_;
 };
 
 // Starts a program and waits for it.

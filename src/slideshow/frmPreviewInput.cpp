@@ -9,6 +9,7 @@
 #include "core/modShortcutKeys.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "slideshow/frmPreview.h"
+#include "viewer/ReaderAsks.h"
 #include "viewer/modShowPage.h"
 
 namespace {
@@ -181,7 +182,7 @@ void frmPreview::cmdAceptar_Click() {
   const int16_t page = m_iSelectedPage;
   const bool jump = !modMainStart::PresentationMode && page != modMainStart::CurrentPage[0];
   StartClosing();
-  if (jump) viewer::ShowPage(page, {.a_bSetFocus = true, .a_bTransition = true});
+  if (jump) viewer::ShowPageWhenFree(page, {.a_bSetFocus = true, .a_bTransition = true});
 }
 
 void frmPreview::cmdCancelar_Click() {

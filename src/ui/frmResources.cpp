@@ -128,7 +128,7 @@ void frmResources::SetUpTimers() {
       {&timerVerImagEncoladas, 200, false}, {&TimerCursorNull, 2000, false},  {&timerAutoHidePagFullSc, 1500, false},
       {&tmrListActions, 300, false},        {&tmrUnloadASCII, 30000, false},  {&tmrWinampCaption, 700, false},
       {&tmrShowTitle, 3200, false},         {&tmrChkRecursive, 1, false},     {&tmrtxtBrowseInfo, 1, false},
-      {&tmrReWriteCfg, 400, false},         {&TimerAutoShow, 50, false},
+      {&tmrReWriteCfg, 400, false},         {&TimerAutoShow, 50, false},      {&tmrUnpackRun, 100, false},
   };
   for (const Design& design : timers) {
     design.timer->SetInterval(design.interval);

@@ -142,6 +142,8 @@ class frmResources : public tk::Form {
   tk::TimerControl tmrtxtBrowseInfo{this, "tmrtxtBrowseInfo"};
   tk::TimerControl tmrReWriteCfg{this, "tmrReWriteCfg"};
   tk::TimerControl TimerAutoShow{this, "TimerAutoShow"};
+  // Looks at the run that unpacks a 7z or tar archive while it is read; on while one goes on.
+  tk::TimerControl tmrUnpackRun{this, "tmrUnpackRun"};
 
   // Ticks of the ASCII unloader since it was armed.
   int32_t UnloadTicks = 0;

@@ -2,8 +2,8 @@
 // a show would; only the reading and decoding leave the thread of the windows. A page of a plain
 // file is read and decoded on the background lane; a page that must be extracted from an archive is
 // extracted here, one page per turn of the event loop, and read and decoded on the lane. Each
-// result is finished into a slot back here. A page that finds no room on disk is left to its show,
-// which may take the room of pages shown before.
+// result is finished into a slot back here. A page that finds no room on disk, or that a run of other
+// pages under way does not take, is left to its show, which may take the room of pages shown before.
 #include "viewer/modReadAhead.h"
 
 #include <algorithm>
@@ -25,6 +25,7 @@
 #include "platform/toolkit/PictureBox.h"
 #include "viewer/PageWindow.h"
 #include "viewer/ReadAheadLane.h"
+#include "viewer/ReaderAsks.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modViewerState.h"
 
@@ -69,8 +70,6 @@ struct ReadAheadState {
   bool extractionPosted = false;
   std::vector<JobRef> held;  // results that came during a show
   bool resumePosted = false;
-  bool holdingShows = false;
-  std::function<void()> showAfterHold;  // a page asked for while shows were held back
 };
 
 ReadAheadState& S() {
@@ -99,28 +98,6 @@ void Forget(const JobRef& job) {
   std::erase(S().underWay, job);
   std::erase(S().toExtract, job);
 }
-
-// Shows are held back while the read-ahead lets events run (a show would want the same temporary
-// file, or the same slot); a page asked for meanwhile is shown once the hold ends.
-class ReadAheadHold {
- public:
-  ReadAheadHold() : was_(S().holdingShows) { S().holdingShows = true; }
-  ~ReadAheadHold() {
-    S().holdingShows = was_;
-    if (was_ || !S().showAfterHold) return;
-    tk::PostDeferred([] {
-      std::function<void()> show;
-      show.swap(S().showAfterHold);
-      if (show) show();
-    });
-  }
-  ReadAheadHold(const ReadAheadHold&) = delete;
-  ReadAheadHold& operator=(const ReadAheadHold&) = delete;
-
- private:
-  ShowsHeldBack held_;
-  bool was_;
-};
 
 // Marks the job taken; false when it was taken already.
 bool Take(PageJob& job) {
@@ -198,7 +175,7 @@ void Install(const JobRef& job) {
   {
     // Shows and other results stay out while the finish lets events run, as a show keeps a second
     // one out (a page's ASCII art: one conversion at a time).
-    const ReadAheadHold hold;
+    const ShowsHeldBack hold;
     // A result arrives on its own, so it is finished as the view stands now.
     FinishInto(PageCacheSlots[victim], *job, false, PageRotation::None, SlotLoadOf(CurrentViewSettings()));
   }
@@ -210,7 +187,8 @@ void TakeResult(const JobRef& job) {
     std::lock_guard lock(job->mutex);
     if (job->state == JobState::Taken) return;
   }
-  if (ShowingPage) {
+  // The reader's asks go first: a result that comes before they are done waits for them.
+  if (ShowingPage || AsksWaiting()) {
     S().held.push_back(job);
     return;
   }
@@ -247,7 +225,7 @@ ReadAheadLane::Completion RunJob(const JobRef& job, const std::stop_token& stop)
 void ExtractNext() {
   ReadAheadState& s = S();
   s.extractionPosted = false;
-  if (ShowingPage) return;  // the end of the show posts it again
+  if (ShowingPage || AsksWaiting()) return;  // the end of the show, or of the asks, posts it again
   if (modVisualFunctions::ExtractionRunning()) {
     PostExtraction();
     return;
@@ -261,9 +239,12 @@ void ExtractNext() {
     }
     modVisualFunctions::PageFile file;
     {
-      const ReadAheadHold hold;
+      // A show would want the same temporary file, or the same slot.
+      const ShowsHeldBack hold;
       const containers::PageRequestScope request(
-          {.asked = false, .way = job->behind ? containers::ReadingWay::Backward : containers::ReadingWay::Forward});
+          {.asked = false,
+           .way = job->behind ? containers::ReadingWay::Backward : containers::ReadingWay::Forward,
+           .ahead = true});
       // Quietly: the extractor's box belongs to the page the user turns to, which says it once
       // (a wrong password told again for every page read ahead is noise).
       file = modVisualFunctions::ExtractPageFile(job->name, job->container,
@@ -385,7 +366,6 @@ void CancelReadAhead() {
   for (const JobRef& job : std::vector<JobRef>(s.underWay)) Drop(job);
   s.toExtract.clear();
   s.held.clear();
-  s.showAfterHold = nullptr;
   s.window = {};
 }
 
@@ -426,14 +406,6 @@ ReadAheadClaim ClaimReadAhead(int16_t page, const modMainStart::IFileList& list,
   if (!job->found) return job->workerCopy ? ReadAheadClaim::NotUnderWay : ReadAheadClaim::Missing;
   FinishInto(slot, *job, keepRotation, rotation, load);
   return ReadAheadClaim::Installed;
-}
-
-bool ReadAheadHoldsShows() {
-  return S().holdingShows;
-}
-
-void ShowAfterReadAhead(std::function<void()> show) {
-  S().showAfterHold = std::move(show);
 }
 
 void ResumeReadAheadResults() {

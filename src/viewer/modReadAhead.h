@@ -62,11 +62,4 @@ ReadAheadClaim ClaimReadAhead(int16_t page, const modMainStart::IFileList& list,
                               PageRotation rotation, const SlotLoad& load);
 // A show has ended: the results that waited for it are taken in at the next turn of the loop.
 void ResumeReadAheadResults();
-// Whether the read-ahead holds shows back now: it lets events run while it extracts or finishes a
-// page, and a show then must not start.
-bool ReadAheadHoldsShows();
-// Runs `show` once the read-ahead holds shows back no longer (the last one asked wins; a new list
-// drops it): a page asked for meanwhile is shown, not lost.
-void ShowAfterReadAhead(std::function<void()> show);
-
 }  // namespace viewer

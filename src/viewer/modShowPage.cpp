@@ -18,6 +18,7 @@
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
 #include "viewer/PageWindow.h"
+#include "viewer/ReaderAsks.h"
 #include "viewer/modDoublePages.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modReadAhead.h"
@@ -61,6 +62,8 @@ class ShowInProgress {
       EnableScrollBars(main_, true);
       if (!shown_) Tell(main_, PagesNotice::Stage::Abandoned);
     });
+    // What the reader asked during the show goes before what was read ahead meanwhile.
+    ResumeReaderAsks();
     ResumeReadAheadResults();
   }
   ShowInProgress(const ShowInProgress&) = delete;
@@ -280,11 +283,8 @@ void Tail() {
 }  // namespace
 
 bool ShowPage(int16_t page, const ShowPageOptions& options) {
-  if (ShowingPage) {
-    // Asked while the read-ahead lets events run: shown as soon as it is done, not lost.
-    if (ReadAheadHoldsShows()) ShowAfterReadAhead([page, options] { ShowPage(page, options); });
-    return true;
-  }
+  // The reader's own asks meanwhile are kept by the window (ReaderAsks.h).
+  if (ShowingPage) return true;
   PageWindow* main = AttachedPageWindow();
   if (main == nullptr) return false;
   ShowEnd end = ShowEnd::NothingLoaded;

@@ -1,5 +1,7 @@
 #include "viewer/modViewerState.h"
 
+#include "viewer/ReaderAsks.h"
+
 namespace viewer {
 
 std::array<double, 2> ZoomFactor;
@@ -18,6 +20,11 @@ bool FirstListShown;
 bool MainHasFocus;
 int32_t MaxControlWidth, MaxControlHeight;
 
+ShowsHeldBack::~ShowsHeldBack() {
+  ShowingPage = wasShowing_;
+  if (!ShowingPage) ResumeReaderAsks();
+}
+
 void ForgetFitZooms() {
   FitWidthZoom = {kNoFitZoom, kNoFitZoom};
   FitBothZoom = {kNoFitZoom, kNoFitZoom};
@@ -34,6 +41,7 @@ void ResetViewerState() {
   ZoomBusy = false;
   SavedScrollPos = {0, 0};
   ShowingPage = false;
+  DropReaderAsks();
   LineJumpActive = false;
   FirstListShown = false;
   MainHasFocus = false;

@@ -44,11 +44,12 @@ extern std::array<double, 2> SavedScrollPos;
 // A page is being shown (re-entrancy guard of page display).
 extern bool ShowingPage;
 // Keeps page display out while it lives, as a show in progress does (ShowingPage raised), and puts
-// the flag back as it found it: for work that lets events run while a show must not start.
+// the flag back as it found it: for work that lets events run while a show must not start. What
+// the reader asked meanwhile is done once the flag is down (ReaderAsks.h).
 class ShowsHeldBack {
  public:
   ShowsHeldBack() : wasShowing_(ShowingPage) { ShowingPage = true; }
-  ~ShowsHeldBack() { ShowingPage = wasShowing_; }
+  ~ShowsHeldBack();
   ShowsHeldBack(const ShowsHeldBack&) = delete;
   ShowsHeldBack& operator=(const ShowsHeldBack&) = delete;
 

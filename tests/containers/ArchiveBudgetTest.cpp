@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -165,7 +166,13 @@ class ArchiveBudgetTest : public archivetest::ArchiveTest {
 
   // The budget of `archive` with the test's page.
   uint64_t Budget(const std::string& archive) {
-    return platform::ArchiveBudgetBytes(fs::file_size(archive), settings->maxEntryBytes);
+    return platform::ArchiveBudgetBytes(BytesOnDisk(archive), settings->maxEntryBytes);
+  }
+  // The archive's size, or the blocks it holds when fewer (a sparse file).
+  static uint64_t BytesOnDisk(const std::string& archive) {
+    struct stat status {};
+    EXPECT_EQ(stat(archive.c_str(), &status), 0) << archive;
+    return std::min<uint64_t>(status.st_size, uint64_t(status.st_blocks) * 512);
   }
   // Opens `archive` as the viewer does, without a worker.
   void Open(const std::string& archive, int16_t kind) {
@@ -175,6 +182,7 @@ class ArchiveBudgetTest : public archivetest::ArchiveTest {
     std::string info, presentation;
     ASSERT_TRUE(containers::ArchiveReaderOfKind(kind).list(archive, holder.ListInputAux, false, false, false, info,
                                                            presentation));
+    FinishSevenZipRun();
   }
   // Finds a page as the viewer does: its file, extracted when need be, held while the result lives.
   static modVisualFunctions::PageFile ReadPageFile(const std::string& archive, const std::string& page) {
@@ -472,6 +480,36 @@ TEST_F(ArchiveBudgetTest, APageAskedForTakesTheRoomOfThePagesShownBefore) {
   }
 }
 
+// A tar of zeros kept sparse on disk, as a bomb may come: its apparent size is its pages', its blocks
+// hold little more than their headers. The budget is the blocks', so the listing unpacks a part of
+// it, and every page the reader asks for, one page-list click after another, keeps within it.
+TEST_F(ArchiveBudgetTest, ASparseTarUnpacksNoMoreThanTheBlocksItHolds) {
+  const std::string source = pmtest::FreshFolder("pages");
+  for (int i = 1; i <= kBombPages; ++i) {
+    std::ofstream(source + "/" + PageName(i)).close();
+    fs::resize_file(source + "/" + PageName(i), kPage * 8 / 10);
+  }
+  const std::string archive = folder + "/sparse.cbt";
+  ASSERT_TRUE(rartest::RunIn(source, "tar -cf pages.tar *.jpg && cp --sparse=always pages.tar '" + archive + "'"));
+  ASSERT_LT(4 * BytesOnDisk(archive), fs::file_size(archive)) << "the file system keeps no file sparse";
+  ASSERT_LT(Budget(archive), kBombPages * kPage * 8 / 10);
+  Open(archive, containers::k7ZipKind);
+  const Texts pages = Items(holder.ListInputAux);
+  ASSERT_EQ(pages.size(), size_t{kBombPages});
+  const auto within = [&] {
+    return FolderBytes(modUn7Zip::Temp7ZipFolder, modMainStart::TempFolder) <= Budget(archive);
+  };
+  EXPECT_TRUE(within());
+  for (size_t page : {size_t{0}, pages.size() - 1, pages.size() / 2, size_t{1}, pages.size() - 2}) {
+    SCOPED_TRACE(page);
+    const modVisualFunctions::PageFile file = Asked(archive, pages[page], true, containers::ReadingWay::Jump);
+    EXPECT_TRUE(file.found);
+    EXPECT_EQ(file.bytes.size(), kPage * 8 / 10);
+    EXPECT_TRUE(within());
+  }
+  EXPECT_TRUE(host.MsgBoxes().empty());
+}
+
 // A page brings the pages next to it the way the reader goes in the one pass through the solid
 // archive: read backwards, those before it; after a jump, those on both sides. The next turns find
 // them unpacked.
@@ -500,6 +538,7 @@ TEST_F(ArchiveBudgetTest, ARunUnpacksThePagesTheReaderComesToNext) {
       ASSERT_TRUE(Asked(archive, pages[c.asked[i].first], true, c.asked[i].second).found);
     for (size_t page : c.brought) ASSERT_FALSE(fs::exists(pages[page])) << page;
     ASSERT_TRUE(Asked(archive, pages[c.asked.back().first], true, c.asked.back().second).found);
+    FinishSevenZipRun();
     for (size_t page : c.brought) EXPECT_TRUE(fs::exists(pages[page])) << page;
     EXPECT_LE(FolderBytes(modUn7Zip::Temp7ZipFolder, modMainStart::TempFolder), Budget(archive));
   }

@@ -1,9 +1,12 @@
 #include "ArchiveFixture.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "containers/ZipProgramMessages.h"
 #include "containers/frmPasswordInput.h"
+#include "containers/modUn7Zip.h"
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "platform/EndRequest.h"
@@ -24,6 +27,7 @@ ArchiveTest::ArchiveTest() : folder(pmtest::FreshFolder("arc")), holder(tk::Form
 }
 
 ArchiveTest::~ArchiveTest() {
+  modUn7Zip::EndRun();
   tk::DestroyAllForms();
   host.ExpectAllUsed();
   ZipMessages::SetTextSource(nullptr);
@@ -68,6 +72,10 @@ void ArchiveTest::AskForTheEndOnceThere(const std::string& file) {
     });
   };
   tk::PostDeferred(endOnceThere_);
+}
+
+void ArchiveTest::FinishSevenZipRun() {
+  for (int polls = 0; polls < 60000 && modUn7Zip::PollRun(); ++polls) usleep(1000);
 }
 
 std::string ArchiveTest::Read(const std::string& path) const {

@@ -56,6 +56,8 @@ class ArchiveTest : public testing::Test {
   // ten minutes on, so a wait that went on would meet its program's time bound.
   void AskForTheEndOnceThere(const std::string& file);
   int turnsAfterTheEnd = 0;
+  // Waits until the run that unpacks the 7z or tar archive listed last ended.
+  static void FinishSevenZipRun();
 
   platform::FakeClock clock{1000};
   platform::ScopedClock useClock{clock};

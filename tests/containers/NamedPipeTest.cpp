@@ -19,9 +19,9 @@ namespace sevenzip = platform::sevenzip;
 
 TEST(NamedPipe, EveryArchiveReaderRefusesAPipeAtOnce) {
   const std::string folder = pmtest::FreshFolder("pipes");
-  // The helper's own time limit would end its wait on the pipe: only the refusal may.
+  // The helper's own limit of standing still would end its wait on the pipe: only the refusal may.
   rartest::ScopedRunSettings settings;
-  settings->baseTimeoutMs = 3600 * 1000;
+  settings->work.stillMs = 3600 * 1000;
   struct Case {
     const char* name;
     const char* file;

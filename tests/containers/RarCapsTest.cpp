@@ -78,7 +78,8 @@ TEST(RarCaps, NoPageIsWrittenPastTheCapWhateverItDeclares) {
   }
 }
 
-// The helper's own temporary file of the page goes when the helper is stopped at its time limit.
+// The helper's own temporary file of the page goes when the helper is stopped at a limit (it is
+// stuck), and the stop is told in words.
 TEST(RarCaps, AHelperStoppedMidPageLeavesNoTemporaryFile) {
   const std::string folder = pmtest::FreshFolder("stopped");
   const std::string path = folder + "/a.cbr";
@@ -88,9 +89,9 @@ TEST(RarCaps, AHelperStoppedMidPageLeavesNoTemporaryFile) {
   ScopedRunSettings settings;
   settings->helper = BesideTests("rar_helper_standin");
   // Long enough for an instrumented stand-in on a loaded machine to begin its file.
-  settings->baseTimeoutMs = 2000;
+  settings->work.stillMs = 2000;
   ScopedVariable mode("PELMORAD_STANDIN", "part:" + pidFile);
-  EXPECT_EQ(ExtractFirst(path, folder + "/out/p00001.jpg"), rar::kBadData);
+  EXPECT_EQ(ExtractFirst(path, folder + "/out/p00001.jpg"), rar::kFailure);
   std::ifstream pidText(pidFile);
   pid_t pid = 0;
   ASSERT_TRUE(pidText >> pid);

@@ -1,9 +1,12 @@
 #include "platform/archivers/RarTools.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -71,18 +74,21 @@ class RarToolsTest : public testing::Test {
   int pumps = 0;
 };
 
-TEST_F(RarToolsTest, AHelperThatNeverAnswersIsStoppedAsDamageAndReaped) {
+TEST_F(RarToolsTest, AHelperThatNeverAnswersIsStoppedAsStuckAndReaped) {
   const std::string path = folder + "/a.rar";
   WriteRar(path, RarFormat::Rar5, Pages(2));
   const std::string pidFile = folder + "/pid";
   ScopedVariable mode("PELMORAD_STANDIN", "sleep:" + pidFile);
   settings->helper = BesideTests("rar_helper_standin");
   // Long enough for an instrumented stand-in on a loaded machine to write its process id.
-  settings->baseTimeoutMs = 2000;
+  settings->work.stillMs = 2000;
   rar::RarArchive archive;
   ASSERT_EQ(archive.Open(path, rar::OpenMode::List), rar::kOk);
   rar::Header header;
-  EXPECT_EQ(archive.ReadHeader(header), rar::kBadData);
+  EXPECT_EQ(archive.ReadHeader(header), rar::kFailure);
+  EXPECT_EQ(archive.FailureText(),
+            "a.rar: the archive reader was stopped while it read the list of pages: it neither "
+            "worked nor read nor wrote anything for 2 s.");
   EXPECT_GT(pumps, 0);
   std::ifstream pidText(pidFile);
   pid_t pid = 0;
@@ -178,6 +184,49 @@ TEST_F(RarToolsTest, TheToolsRunUnderTheirLimits) {
         << written;
     EXPECT_NE(written.find(c.fileLimit), std::string::npos) << written;
     EXPECT_FALSE(fs::exists(target));
+    EXPECT_TRUE(StagingLeft(settings->stagingParent).empty());
+  }
+}
+
+// Where unar's file cannot simply be renamed onto the target (another file system; here a folder
+// under the target's name), it is copied beside the target under a new name of its own: a link to
+// a file of the user's or a FIFO planted first under the name beside it gets nothing and blocks
+// nothing, and the extraction fails cleanly.
+TEST_F(RarToolsTest, UnarsCopyGoesThroughNoNamePlantedFirst) {
+  const std::string tool = folder + "/unar";
+  std::ofstream(tool) << "#!/bin/sh\nprintf page > \"$5/p.jpg\"\n";
+  fs::permissions(tool, fs::perms::owner_all);
+  settings->unar = tool;
+  const std::string mine = pmtest::FreshFolder("mine") + "/notes.txt";
+  struct Case {
+    const char* name;
+    bool fifo;
+  };
+  for (const Case& c : {Case{"a link to a file of the user's", false}, Case{"a FIFO", true}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(pmtest::WriteFile(mine, "mine"));
+    const std::string out = pmtest::FreshFolder("out"), target = out + "/page.jpg", planted = target + ".part-unar";
+    ASSERT_TRUE(fs::create_directory(target));
+    // A FIFO is read without waiting, so a copy written into it would not block the extraction.
+    int reader = -1;
+    if (c.fifo) {
+      ASSERT_EQ(mkfifo(planted.c_str(), 0600), 0);
+      reader = open(planted.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    } else {
+      ASSERT_EQ(symlink(mine.c_str(), planted.c_str()), 0);
+    }
+    std::string failure;
+    EXPECT_EQ(rar::ExtractWithUnar(folder + "/a.rar", "0", "", target, failure), rar::kCreateError);
+    EXPECT_EQ(pmtest::ReadFile(mine), "mine");
+    if (reader >= 0) {
+      char got = 0;
+      EXPECT_LE(read(reader, &got, 1), 0) << "the copy went into the FIFO";
+      close(reader);
+    }
+    Texts left;
+    for (const auto& item : fs::directory_iterator(out)) left.push_back(item.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (Texts{"page.jpg", "page.jpg.part-unar"}));
     EXPECT_TRUE(StagingLeft(settings->stagingParent).empty());
   }
 }

@@ -1,7 +1,10 @@
 #include "containers/modUn7Zip.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,9 +12,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <thread>
 
 #include "ArchiveFixture.h"
 #include "RarFixture.h"
+#include "containers/ArchiveBudget.h"
 #include "containers/ZipMessages.h"
 #include "containers/frmPasswordInput.h"
 #include "core/ConfigSlotNames.h"
@@ -108,7 +115,14 @@ class SevenZipListerTest : public ArchiveTest {
     EXPECT_TRUE(RunIn(source, run)) << run;
     return path;
   }
+  // Lists the archive and waits for the end of the run the listing started.
   bool List(const std::string& path, bool askPassword = true, bool showErrors = true) {
+    const bool listed = ListOnly(path, askPassword, showErrors);
+    FinishSevenZipRun();
+    return listed;
+  }
+  // Lists it while the run goes on.
+  bool ListOnly(const std::string& path, bool askPassword = true, bool showErrors = true) {
     infoEntry.clear();
     presentationEntry.clear();
     return modUn7Zip::List7ZipImages(path, holder.ListInputAux, askPassword, showErrors, true, infoEntry,
@@ -256,6 +270,36 @@ TEST_F(SevenZipListerTest, ExtractCopiesTheUnpackedFile) {
   }
 }
 
+// A page served to a folder gets there as a second name made beside it, or not at all, else as a
+// copy under a new name of its own: what was planted under the name beside it first (a link to a
+// file of the user's, a FIFO, a folder that cannot be taken away) gets nothing and blocks nothing.
+TEST_F(SevenZipListerTest, ANameBesideAServedPageTakenFirstBlocksNothing) {
+  const std::string path = Pack(kPackers[1].command, "a.cb7", {{"p1.jpg", "one"}});
+  ASSERT_TRUE(List(path));
+  const std::string mine = pmtest::FreshFolder("mine") + "/notes.txt";
+  struct Case {
+    const char* name;
+    std::function<bool(const std::string&)> plant;
+  };
+  const Case cases[] = {
+      {"a link to a file of the user's", [&](const std::string& at) { return symlink(mine.c_str(), at.c_str()) == 0; }},
+      {"a FIFO", [](const std::string& at) { return mkfifo(at.c_str(), 0600) == 0; }},
+      {"a folder holding a file",
+       [](const std::string& at) { return fs::create_directory(at) && pmtest::WriteFile(at + "/x", "x"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(pmtest::WriteFile(mine, "mine"));
+    const std::string out = pmtest::FreshFolder("out") + "/";
+    ASSERT_TRUE(c.plant(out + "p1.jpg.part"));
+    const size_t before = host.MsgBoxes().size();
+    EXPECT_TRUE(modUn7Zip::Extract7ZipFile(path, modUn7Zip::Temp7ZipFolder + "p1.jpg", out, "p1.jpg", true));
+    EXPECT_EQ(Read(out + "p1.jpg"), "one");
+    EXPECT_EQ(Read(mine), "mine");
+    EXPECT_EQ(BoxesSince(before), Texts{});
+  }
+}
+
 TEST_F(SevenZipListerTest, AnEncryptedArchiveAsksOnceAndOpensWithTheRightPassword) {
   struct Case {
     const char* name;
@@ -376,20 +420,21 @@ TEST_F(SevenZipListerTest, TheHourglassShowsWhileUnpacking) {
   }
 }
 
-TEST_F(SevenZipListerTest, AStoppedHelperIsToldAsDamageAndLeavesNothing) {
+TEST_F(SevenZipListerTest, AStuckHelperIsToldInWordsAndLeavesNothing) {
   const std::string path = Pack("tar -cf ARC .", "a.cbt", {{"p.jpg", "p"}});
   const std::string pidFile = folder + "/pid";
-  // The helper's time limit runs on the real clock here.
+  // The helper's limit of standing still runs on the real clock here.
   platform::SetClock(nullptr);
   rartest::ScopedRunSettings settings;
   settings->helper = rartest::BesideTests("rar_helper_standin");
   // Long enough for an instrumented stand-in on a loaded machine to write its process id.
-  settings->baseTimeoutMs = 2000;
+  settings->work.stillMs = 2000;
   rartest::ScopedVariable mode("PELMORAD_STANDIN", "sleep:" + pidFile);
   const size_t before = host.MsgBoxes().size();
   host.AnswerMsgBox(tk::vbOK);
   EXPECT_FALSE(List(path));
-  EXPECT_EQ(BoxesSince(before), Texts{path + " 7Zip Error"});
+  EXPECT_EQ(BoxesSince(before), Texts{"a.cbt: the archive reader was stopped while it read the list of pages: it "
+                                      "neither worked nor read nor wrote anything for 2 s."});
   EXPECT_EQ(WorkFiles(), Texts{});
   EXPECT_EQ(Beside(modUn7Zip::Temp7ZipFolder), Texts{});
   std::ifstream pidText(pidFile);
@@ -419,6 +464,259 @@ TEST_F(SevenZipListerTest, TheEndRequestedWhile7zzReadsEndsItQuietly) {
   pid_t pid = 0;
   ASSERT_TRUE(pidText >> pid);
   EXPECT_FALSE(rartest::Alive(pid));
+}
+
+// The roads of a run: the helper, on a tar, and 7zz, on a 7z whose Deflate64 the library takes for
+// damage.
+struct Road {
+  const char* name;
+  const char* extension;
+  const char* pack;  // as Packer::command
+  bool program;      // 7zz's road
+};
+const Road kRoads[] = {{"the helper", "cbt", "tar -cf ARC *.jpg", false},
+                       {"7zz", "cb7", "7zz a -bd -m0=Deflate64 ARC .", true}};
+
+// How a stand-in reader unpacks (the real one lists):
+enum class Unpacking {
+  Spinning,  // it works without reading or writing anything, for ever
+  Slowly,    // the real reader's files come a twentieth of a second apart, each a line in STEPS
+  Gated,     // the first file comes (7zz's: the first two, so the first is whole), then the rest once
+             // RELEASE is there; ENDED once it is done
+};
+
+// Its files in `folder`: RELEASE, STEPS, ENDED, and PIDS, its process id for each run that unpacks.
+struct StandIn {
+  std::string folder;
+  std::string File(const char* name) const { return folder + "/" + name; }
+};
+
+// The shell of a stand-in for `road`'s reader that unpacks as `unpacking` says. The helper's files
+// come as its answer's lines come; 7zz's as they are moved from where the real 7zz wrote them into
+// the stage, one at a time.
+std::string StandInScript(const Road& road, Unpacking unpacking, const StandIn& standIn) {
+  const std::string helper = rartest::BesideTests("pelmorad-rar-helper");
+  std::string script = "#!/bin/sh\nreleased() { n=0; while [ ! -e '" + standIn.File("RELEASE") +
+                       "' ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n + 1)); done; }\n";
+  if (road.program) {
+    script +=
+        "[ \"$1\" = x ] || exec /usr/bin/7zz \"$@\"\n"
+        "for a; do shift; case $a in -o*) stage=${a#-o}; set -- \"$@\" \"$a.all\";; -i@*) list=${a#-i@}; "
+        "set -- \"$@\" \"$a\";; *) set -- \"$@\" \"$a\";; esac; done\n";
+  } else {
+    script += "case \" $* \" in *\" unpack \"*) ;; *) exec '" + helper + "' \"$@\";; esac\n";
+  }
+  script += "echo $$ >> '" + standIn.File("PIDS") + "'\n";
+  const std::string step = "echo >> '" + standIn.File("STEPS") + "'; sleep 0.05";
+  const std::string ended = "; : > '" + standIn.File("ENDED") + "'\n";
+  switch (unpacking) {
+    case Unpacking::Spinning:
+      return script + "while :; do :; done\n";
+    case Unpacking::Slowly:
+      if (road.program)
+        return script + "/usr/bin/7zz \"$@\" > /dev/null && while IFS= read -r name; do mv \"$stage.all/$name\" " +
+               "\"$stage/$name\"; " + step + "; done < \"$list\"\n";
+      return script + "'" + helper + "' \"$@\" | while IFS= read -r line; do printf '%s\\n' \"$line\"; " + step +
+             "; done\n";
+    case Unpacking::Gated:
+      if (road.program)
+        return script + "/usr/bin/7zz \"$@\" > /dev/null && m=0 && while IFS= read -r name; do mv " +
+               "\"$stage.all/$name\" \"$stage/$name\"; m=$((m + 1)); [ $m = 2 ] && released; done < \"$list\"" + ended;
+      return script + "'" + helper + "' \"$@\" | { IFS= read -r line; printf '%s\\n' \"$line\"; released; cat; }" +
+             ended;
+  }
+  return script;
+}
+
+// Runs `turn` at each turn of events from now on while the object lives, as a handler would.
+class EachTurn {
+ public:
+  explicit EachTurn(std::function<void()> turn) : state_(std::make_shared<State>()) {
+    state_->turn = std::move(turn);
+    Post(state_);
+  }
+  ~EachTurn() { state_->on = false; }
+  EachTurn(const EachTurn&) = delete;
+  EachTurn& operator=(const EachTurn&) = delete;
+
+ private:
+  struct State {
+    std::function<void()> turn;
+    bool on = true;
+  };
+  static void Post(const std::shared_ptr<State>& state) {
+    tk::PostDeferred([state] {
+      if (!state->on) return;
+      state->turn();
+      Post(state);
+    });
+  }
+  std::shared_ptr<State> state_;
+};
+
+class SevenZipRunTest : public SevenZipListerTest {
+ protected:
+  // The pages p1.jpg ... pN.jpg ("page 1" ...), packed for `road` as NAME.EXTENSION.
+  std::string PackPages(const Road& road, const std::string& name, int count) {
+    std::vector<std::pair<std::string, std::string>> pages;
+    for (int i = 1; i <= count; ++i) pages.emplace_back("p" + std::to_string(i) + ".jpg", "page " + std::to_string(i));
+    return Pack(road.pack, name + "." + road.extension, pages);
+  }
+  // The stand-in reads for `road` from now on.
+  StandIn Use(const Road& road, Unpacking unpacking) {
+    const StandIn standIn{pmtest::FreshFolder("stand-in")};
+    const std::string script = standIn.File("reader");
+    std::ofstream(script) << StandInScript(road, unpacking, standIn);
+    fs::permissions(script, fs::perms::owner_all);
+    if (road.program)
+      modMainStart::AppConfig.Slot(cfg::kSevenZipSlot) = script;
+    else
+      settings->helper = script;
+    return standIn;
+  }
+  // Serves page NAME (with a box when it fails) and reads it.
+  std::string Serve(const std::string& archive, const std::string& name) {
+    const std::string out = pmtest::FreshFolder("out") + "/";
+    if (!modUn7Zip::Extract7ZipFile(archive, modUn7Zip::Temp7ZipFolder + name, out, name, true)) return "";
+    return Read(out + name);
+  }
+  Texts Pages() const {
+    Texts pages;
+    for (const std::string& file : WorkFiles())
+      if (file.ends_with(".jpg")) pages.push_back(file);
+    return pages;
+  }
+  static size_t Lines(const std::string& path) {
+    const std::string text = pmtest::ReadFile(path);
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+  }
+  rartest::ScopedRunSettings settings;
+};
+
+// A reader that takes long but goes on writing is never stopped, whatever the clock says: each of
+// its files takes 20 s on the installed clock here, the run minutes.
+TEST_F(SevenZipRunTest, AReaderWritingSlowlyButSteadilyIsNeverStoppedByTheClock) {
+  for (const Road& road : kRoads) {
+    SCOPED_TRACE(road.name);
+    const std::string path = PackPages(road, "slow", 8);
+    const StandIn standIn = Use(road, Unpacking::Slowly);
+    size_t steps = 0;
+    const EachTurn turns([&] {
+      const size_t now = Lines(standIn.File("STEPS"));
+      clock.Advance(20000 * static_cast<int64_t>(now - std::min(now, steps)));
+      steps = std::max(steps, now);
+    });
+    const int64_t start = clock.Milliseconds();
+    ASSERT_TRUE(ListOnly(path));
+    EXPECT_EQ(Serve(path, "p8.jpg"), "page 8");
+    FinishSevenZipRun();
+    EXPECT_EQ(Pages(), (Texts{"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg", "p6.jpg", "p7.jpg", "p8.jpg"}));
+    EXPECT_GT(clock.Milliseconds() - start, 90000);
+    EXPECT_TRUE(host.MsgBoxes().empty());
+  }
+}
+
+// The listing's run goes on while its first page is read; the later pages are read as they land.
+TEST_F(SevenZipRunTest, TheFirstPageIsReadWhileItsRunGoesOnAndTheRestAsTheyLand) {
+  for (const Road& road : kRoads) {
+    SCOPED_TRACE(road.name);
+    const std::string path = PackPages(road, "gated", 6);
+    const StandIn standIn = Use(road, Unpacking::Gated);
+    ASSERT_TRUE(ListOnly(path));
+    EXPECT_EQ(Serve(path, "p1.jpg"), "page 1");
+    EXPECT_FALSE(fs::exists(standIn.File("ENDED")));
+    EXPECT_EQ(Pages(), Texts{"p1.jpg"});
+    ASSERT_TRUE(pmtest::WriteFile(standIn.File("RELEASE"), ""));
+    EXPECT_EQ(Serve(path, "p6.jpg"), "page 6");
+    FinishSevenZipRun();
+    EXPECT_TRUE(fs::exists(standIn.File("ENDED")));
+    EXPECT_EQ(Pages(), (Texts{"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg", "p6.jpg"}));
+    EXPECT_TRUE(host.MsgBoxes().empty());
+  }
+}
+
+// A reader that spins is stopped once it spent its span of processor time without reading or
+// writing, however long the clock says it ran, and the box names the limit and the page.
+TEST_F(SevenZipRunTest, ASpinningReaderIsStoppedAndTheBoxNamesTheLimitAndThePage) {
+  settings->work.stallCpuMs = 200;
+  settings->work.stillMs = 3600 * 1000;
+  for (const Road& road : kRoads) {
+    SCOPED_TRACE(road.name);
+    const std::string path = PackPages(road, "spinning", 3);
+    const StandIn standIn = Use(road, Unpacking::Spinning);
+    const EachTurn turns([&] { clock.Advance(1000); });
+    const size_t before = host.MsgBoxes().size();
+    host.AnswerMsgBox(tk::vbOK);
+    EXPECT_FALSE(ListOnly(path));
+    EXPECT_EQ(BoxesSince(before), Texts{std::string("spinning.") + road.extension +
+                                        ": the archive reader was stopped while it read page p1.jpg: it spent 0.2 s "
+                                        "of processor time without reading or writing anything."});
+    EXPECT_EQ(WorkFiles(), Texts{});
+    std::ifstream pids(standIn.File("PIDS"));
+    for (pid_t pid = 0; pids >> pid;) EXPECT_FALSE(rartest::Alive(pid)) << pid;
+  }
+}
+
+// A page read ahead that the run under way does not take leaves the run on and waits for its show;
+// a page asked for outside the run ends it and starts the run of that page.
+TEST_F(SevenZipRunTest, APageReadAheadLeavesTheRunOnAndAPageAskedOutsideItEndsIt) {
+  const Road& road = kRoads[0];
+  // Pages of zeros: the archive's budget holds two of them.
+  constexpr uint64_t kPage = 200000;
+  settings->maxEntryBytes = kPage;
+  std::vector<std::pair<std::string, std::string>> pages;
+  for (int i = 1; i <= 8; ++i) pages.emplace_back("p" + std::to_string(i) + ".jpg", std::string(kPage, '\0'));
+  const std::string path = Pack("tar -czf ARC *.jpg", "zeros.cbt", pages);
+  ASSERT_LT(containers::ArchiveBudget(path), 3 * kPage);
+  const StandIn standIn = Use(road, Unpacking::Gated);
+  ASSERT_TRUE(ListOnly(path));
+  const auto running = [&](size_t run) {
+    std::ifstream pids(standIn.File("PIDS"));
+    pid_t pid = 0;
+    for (size_t i = 0; i <= run; ++i)
+      if (!(pids >> pid)) return false;
+    return rartest::Alive(pid);
+  };
+  ASSERT_TRUE(running(0));
+  const uint64_t leftBefore = containers::PagesLeftToShow();
+  {
+    const containers::PageRequestScope ahead({.asked = false, .way = containers::ReadingWay::Forward, .ahead = true});
+    EXPECT_EQ(Serve(path, "p6.jpg"), "");
+  }
+  EXPECT_EQ(containers::PagesLeftToShow(), leftBefore + 1);
+  EXPECT_TRUE(running(0));
+  {
+    const containers::PageRequestScope asked({.asked = true, .way = containers::ReadingWay::Jump});
+    EXPECT_EQ(Serve(path, "p6.jpg"), std::string(kPage, '\0'));
+  }
+  EXPECT_FALSE(running(0));
+  EXPECT_TRUE(running(1));
+  EXPECT_TRUE(host.MsgBoxes().empty());
+  ASSERT_TRUE(pmtest::WriteFile(standIn.File("RELEASE"), ""));
+}
+
+// The run goes on while its archive is open, even before it became the open document, and ends
+// once another document is.
+TEST_F(SevenZipRunTest, TheRunEndsOnceAnotherDocumentIsOpen) {
+  const Road& road = kRoads[0];
+  const std::string path = PackPages(road, "open", 4);
+  const StandIn standIn = Use(road, Unpacking::Gated);
+  modMainStart::FileList().SetTag(folder + "/before.cbz");
+  ASSERT_TRUE(ListOnly(path));
+  const auto running = [&] {
+    std::ifstream pids(standIn.File("PIDS"));
+    pid_t pid = 0;
+    return pids >> pid && rartest::Alive(pid);
+  };
+  EXPECT_TRUE(modUn7Zip::PollRun());
+  modMainStart::FileList().SetTag(path);
+  EXPECT_TRUE(modUn7Zip::PollRun());
+  EXPECT_TRUE(running());
+  modMainStart::FileList().SetTag(folder + "/after.cbz");
+  EXPECT_FALSE(modUn7Zip::PollRun());
+  EXPECT_FALSE(running());
+  EXPECT_EQ(Pages(), Texts{"p1.jpg"});
+  EXPECT_TRUE(host.MsgBoxes().empty());
 }
 
 // The staging folder beside the work folder has a name nobody can make first: another user who
@@ -518,8 +816,8 @@ TEST(SevenZipHelper, WritesNoEntryPastTheCapNorMoreThanTheBudget) {
 // One file of 1,000 bytes, named as the stand-ins below take it.
 const std::vector<platform::sevenzip::Entry> kOneFile = {{"p.jpg", 1000}};
 
-// 7zz runs under its limits: its address space and largest file from its start, its time scaled
-// to the archive, and what it writes within its run's budget.
+// 7zz runs under its limits: its address space and largest file from its start, its work, and what
+// it writes within its run's budget; a limit met stops it.
 TEST(SevenZipProgram, RunsUnderItsLimits) {
   pmtest::IsolatedEnvironment environment;
   const std::string bin = pmtest::FreshFolder("bin");
@@ -537,7 +835,7 @@ TEST(SevenZipProgram, RunsUnderItsLimits) {
       // Files as large as the file limit lets it make, with no disk taken: past the budget at the
       // second.
       {"writing past its budget", "for i in 1 2 3; do truncate -s 256M f$i; done; sleep 60", false},
-      {"never ending", "sleep 60", true},
+      {"standing still", "sleep 60", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -556,7 +854,7 @@ TEST(SevenZipProgram, RunsUnderItsLimits) {
     EXPECT_EQ(
         platform::sevenzip::UnpackWithProgram(
             program, work + "/a.7z", work, "", [](const std::string& name) { return name; }, kOneFile, run, failure),
-        platform::sevenzip::Outcome::Damaged);
+        platform::sevenzip::Outcome::Stopped);
     const std::string written = pmtest::ReadFile(limits);
     EXPECT_NE(written.find("Max address space         2147483648           2147483648           bytes"),
               std::string::npos)
@@ -628,6 +926,97 @@ TEST(SevenZipProgram, RunsOnlyWithRoomAndIsStoppedOnceItIsGone) {
         platform::sevenzip::Outcome::NoRoom);
     EXPECT_EQ(fs::exists(ran), c.started);
     for (int i = 1; i <= 6; ++i) fs::remove(work + "/big" + std::to_string(i));
+  }
+}
+
+// Another user's racer in a shared folder: as soon as a folder whose name begins with `start`
+// appears in `parent`, it plants an entry (`plant`) under that folder's name and ".list".
+class ListPlanter {
+ public:
+  ListPlanter(const std::string& parent, const std::string& start, std::function<void(const std::string&)> plant)
+      : watch_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    EXPECT_GE(inotify_add_watch(watch_, parent.c_str(), IN_CREATE), 0);
+    thread_ = std::jthread([this, parent, start, plant](std::stop_token stop) {
+      while (!stop.stop_requested()) {
+        pollfd ready{watch_, POLLIN, 0};
+        if (poll(&ready, 1, 10) <= 0) continue;
+        alignas(inotify_event) char events[4096];
+        const ssize_t got = read(watch_, events, sizeof events);
+        for (ssize_t at = 0; at < got;) {
+          const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+          const std::string name = event->len > 0 ? event->name : "";
+          if ((event->mask & IN_ISDIR) != 0 && name.starts_with(start)) plant(parent + "/" + name + ".list");
+          at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+      }
+    });
+  }
+  ~ListPlanter() {
+    thread_.request_stop();
+    thread_.join();
+    close(watch_);
+  }
+  ListPlanter(const ListPlanter&) = delete;
+  ListPlanter& operator=(const ListPlanter&) = delete;
+
+ private:
+  int watch_;
+  std::jthread thread_;
+};
+
+// 7zz's list of names lies inside the run's stage, a folder of ours closed to others: a link to a
+// file of the user's or a FIFO planted beside the stage the moment it appears, in a shared folder,
+// gets nothing, blocks nothing, and the run unpacks its page.
+TEST(SevenZipProgram, ItsListOfNamesLiesInsideThePrivateStage) {
+  pmtest::IsolatedEnvironment environment;
+  const std::string source = pmtest::FreshFolder("pages");
+  ASSERT_TRUE(pmtest::WriteFile(source + "/p.jpg", "page"));
+  // Deflate64: only 7zz reads it.
+  ASSERT_TRUE(RunIn(source, "7zz a -bd -m0=Deflate64 a.cb7 p.jpg > /dev/null"));
+  const std::string mine = pmtest::FreshFolder("mine") + "/notes.txt";
+  // 7zz, once it has told the mode and owner of the folder its list lies in.
+  const std::string program = pmtest::FreshFolder("bin") + "/7zz", listFolder = program + ".list-folder";
+  std::ofstream(program) << "#!/bin/sh\nfor a; do case $a in -i@*) stat -c '%a %u' \"$(dirname \"${a#-i@}\")\" > '"
+                         << listFolder << "';; esac; done\nexec /usr/bin/7zz \"$@\"\n";
+  fs::permissions(program, fs::perms::owner_all);
+  std::vector<int> readers;
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> plant;
+  };
+  const Case cases[] = {
+      {"a link to a file of the user's", [&](const std::string& path) { symlink(mine.c_str(), path.c_str()); }},
+      // Read without waiting, so a list written into it would not block the run.
+      {"a FIFO",
+       [&](const std::string& path) {
+         if (mkfifo(path.c_str(), 0600) == 0) readers.push_back(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(pmtest::WriteFile(mine, "mine"));
+    const std::string shared = pmtest::FreshFolder("shared");
+    chmod(shared.c_str(), 01777);
+    const std::string work = shared + "/work";
+    ASSERT_EQ(mkdir(work.c_str(), 0700), 0);
+    std::string failure;
+    {
+      ListPlanter planter(shared, "work.stage-", c.plant);
+      EXPECT_EQ(platform::sevenzip::UnpackWithProgram(
+                    program, source + "/a.cb7", work, "", [](const std::string& name) { return name; }, {{"p.jpg", 4}},
+                    kRoomy, failure),
+                platform::sevenzip::Outcome::Done)
+          << failure;
+    }
+    EXPECT_EQ(pmtest::ReadFile(work + "/p.jpg"), "page");
+    EXPECT_EQ(pmtest::ReadFile(mine), "mine");
+    for (const int reader : readers) {
+      char got = 0;
+      EXPECT_LE(read(reader, &got, 1), 0) << "the list went into the FIFO";
+      close(reader);
+    }
+    readers.clear();
+    EXPECT_EQ(pmtest::ReadFile(listFolder), "700 " + std::to_string(geteuid()) + "\n");
   }
 }
 

@@ -320,9 +320,10 @@ TEST(WorkFolders, SystemFolders) {
   EXPECT_FALSE(IsWindowsXPOrOlder());
 }
 
-// The names of the stage and of its list that the 7z reading makes beside `folder`, as 7zz is
-// given them (a stand-in that only notes its arguments).
-std::pair<std::string, std::string> StageAndListBeside(const std::string& folder) {
+// The name of the stage that the 7z reading makes beside `folder`, which holds 7zz's list and
+// output folder as 7zz is given them (a stand-in that only notes its arguments); "" when they lie
+// anywhere else.
+std::string StageBeside(const std::string& folder) {
   const std::string bin = pmtest::FreshFolder("bin");
   const std::string program = bin + "/7zz", noted = bin + "/noted";
   pmtest::WriteFile(program,
@@ -333,15 +334,18 @@ std::pair<std::string, std::string> StageAndListBeside(const std::string& folder
   platform::sevenzip::UnpackWithProgram(
       program, program, folder, "", [](const std::string& name) { return name; }, {{"p.jpg", 1}}, {0, 1, 0}, failure);
   std::istringstream lines(pmtest::ReadFile(noted));
-  std::string list, stage;
+  std::string list, output;
   std::getline(lines, list);
-  std::getline(lines, stage);
-  return {GetFileName(stage), GetFileName(list)};
+  std::getline(lines, output);
+  const fs::path stage = fs::path(output).parent_path();
+  return fs::path(list).parent_path() == stage && stage.parent_path() == fs::path(folder).parent_path()
+             ? stage.filename().string()
+             : "";
 }
 
 // The start takes a work folder's process id from its name, so the name must be read exactly as
-// CreateTempFolder writes it (and the 7z reading names its stage and list beside one), and nothing
-// else may pass for one.
+// CreateTempFolder writes it (and the 7z reading names its stage beside one, and older versions the
+// stage's list), and nothing else may pass for one.
 TEST(WorkFolders, TheProcessIdIsReadBackFromTheName) {
   pmtest::IsolatedEnvironment env;
   for (const char* prefix : {"PMTEMP", "PMTEMP7Z", "PMTEMPCACHE_1_", "PMTEMPCACHE_305_", "PMTEMPPDF", "PMTEMPPDFb",
@@ -352,7 +356,7 @@ TEST(WorkFolders, TheProcessIdIsReadBackFromTheName) {
     EXPECT_EQ(WorkFolderProcessId(GetFileName(folder.substr(0, folder.size() - 1))), getpid());
   }
   const std::string sevenZip = CreateTempFolder("PMTEMP7Z", true);
-  const auto [stage, list] = StageAndListBeside(sevenZip.substr(0, sevenZip.size() - 1));
+  const std::string stage = StageBeside(sevenZip.substr(0, sevenZip.size() - 1)), list = stage + ".list";
   EXPECT_EQ(WorkFolderProcessId(stage), getpid()) << stage;
   EXPECT_EQ(WorkFileProcessId(list), getpid()) << list;
   EXPECT_EQ(WorkFileProcessId(stage), std::nullopt);

@@ -156,18 +156,47 @@ TEST_F(RealFrames, TwoVideosAtTwoFramesASecondOpenAsPagesInAlternatingFolders) {
   const std::string second = TestVideo(ffmpeg, folder + "/second.mkv");
   SetSlot(336, "2");
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
-  EXPECT_EQ(Extract(host, first), "22 image files (Video duration: 00:00:10)");
+  EXPECT_EQ(Extract(host, first), "20 image files (Video duration: 00:00:10)");
   const std::string firstFolder = modMainStart::VideoFramesFolder;
-  EXPECT_NEAR(exports::GetNumFilesInfolder(firstFolder), 20, 2);
+  EXPECT_EQ(exports::GetNumFilesInfolder(firstFolder), 20);
   EXPECT_TRUE(modManageFiles::IsExistingFile(firstFolder + "00001.png"));
   EXPECT_EQ(modMainStart::OpenMode, modMainStart::OpenModes::Video);
   EXPECT_EQ(modMainStart::VideoSourcePath, first);
 
   Extract(host, second);
   EXPECT_NE(modMainStart::VideoFramesFolder.find("PMTEMPVIDEOINPUTb"), std::string::npos);
-  EXPECT_NEAR(exports::GetNumFilesInfolder(modMainStart::VideoFramesFolder), 20, 2);
+  EXPECT_EQ(exports::GetNumFilesInfolder(modMainStart::VideoFramesFolder), 20);
   EXPECT_FALSE(modManageFiles::PathExists(firstFolder));
   EXPECT_EQ(modMainStart::VideoSourcePath, second);
+}
+
+// The count the dialog announces is the count of frames it makes: whole seconds, a video's end past
+// a whole second, which the fps filter rounds halves up, and a rate below one a second.
+TEST_F(RealFrames, TheAnnouncedCountIsTheCountOfFramesMade) {
+  if (!Start()) GTEST_SKIP() << "no ffmpeg";
+  struct Case {
+    const char* name;
+    const char* duration;  // of ffmpeg's test picture at 10 pictures a second
+    const char* rate;
+    const char* announced;
+  } cases[] = {
+      {"ten seconds at one a second", "10", "1", "10 image files (Video duration: 00:00:10)"},
+      {"ten and a half seconds at one a second", "10.5", "1", "11 image files (Video duration: 00:00:10)"},
+      {"ten seconds at 0.3 a second", "10", "0.3", "3 image files (Video duration: 00:00:10)"},
+  };
+  const std::string folder = pmtest::FreshFolder("counts");
+  tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string video =
+        MadeVideo(ffmpeg, folder + "/" + c.duration + "-" + c.rate + ".mkv",
+                  "testsrc=duration=" + std::string(c.duration) + ":size=160x120:rate=10", {"-pix_fmt", "yuv420p"});
+    SetSlot(336, c.rate);
+    const std::string announced = Extract(host, video);
+    EXPECT_EQ(announced, c.announced);
+    EXPECT_EQ(std::to_string(exports::GetNumFilesInfolder(modMainStart::VideoFramesFolder)),
+              announced.substr(0, announced.find(' ')));
+  }
 }
 
 // Two frames of 40000 x 16 (a 14 kB video): ffmpeg writes them scaled to the widest picture a page

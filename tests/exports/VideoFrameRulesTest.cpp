@@ -22,8 +22,9 @@ TEST(VideoFrameRules, DurationIsReadFromTheFirstDurationLineAndOddTextGivesNothi
     double seconds;
     const char* text;
   } cases[] = {
-      {"plain", "Input #0, mov\n  Duration: 00:01:23.45, start: 0.000000, bitrate: 9 kb/s\n", 83, "00:01:23"},
-      {"hours", "  Duration: 02:00:05.99, start", 7205, "02:00:05"},
+      {"plain", "Input #0, mov\n  Duration: 00:01:23.45, start: 0.000000, bitrate: 9 kb/s\n", 83.45, "00:01:23"},
+      {"hours", "  Duration: 02:00:05.99, start", 7205.99, "02:00:05"},
+      {"no hundredths", "  Duration: 00:00:07, start", 7, "00:00:07"},
       {"first of two", "  Duration: 00:00:10.00, x\n  Duration: 00:05:00.00, y", 10, "00:00:10"},
       {"not available", "  Duration: N/A, start: 0.000000", 0, ""},
       {"cut short", "  Duration: 00:01", 0, ""},
@@ -144,14 +145,16 @@ TEST(VideoFrameRules, ExtractionAlwaysScalesAndDecodesLargeOrUnknownFramesOnOneT
                                   "\" \"/tmp/PMTEMPVIDEOINPUT1%%/%05d.png\"");
 }
 
-TEST(VideoFrameRules, EstimateAddsTwoFramesAndRoundsHalvesToEvenForTheLimit) {
+// The frames the fps filter makes: one at each 1 / fps seconds, the end rounded halves up.
+TEST(VideoFrameRules, EstimateIsTheFramesTheRateTakesRoundedHalvesUpForTheLimit) {
   struct Case {
     double fps, seconds;
     int count;
     bool refused;
   } cases[] = {
-      {1, 83, 85, false},        {0.5, 83, 44, false}, {60, 167, 10022, true}, {59.86, 167, 9999, false},
-      {59.87, 167, 10000, true}, {1, 0, 0, false},     {0, 83, 0, false},
+      {1, 10, 10, false},        {1, 83.45, 83, false},  {0.5, 83, 42, false},
+      {1, 10.5, 11, false},      {3.7, 10.4, 38, false}, {60, 166.65, 9999, false},
+      {60, 166.66, 10000, true}, {1, 0, 0, false},       {0, 83, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.fps) + " fps, " + std::to_string(c.seconds) + " s");
@@ -159,7 +162,7 @@ TEST(VideoFrameRules, EstimateAddsTwoFramesAndRoundsHalvesToEvenForTheLimit) {
     EXPECT_EQ(n, c.count);
     EXPECT_EQ(n > exports::kMostExtractedFrames, c.refused);
   }
-  EXPECT_EQ(exports::EstimatedFrames(0.5, 83), 43.5);
+  EXPECT_EQ(exports::EstimatedFrames(0.5, 83), 41.5);
 }
 
 TEST(VideoFrameRules, SteppersFollowTheirOwnTablesAndTheBoxLimits) {
@@ -250,8 +253,8 @@ TEST(VideoFrameRules, EstimateCaptionNamesCountAndDuration) {
     return exports::EstimateCaption(exports::EstimatedFrameCount(exports::EstimatedFrames(fps, 750)), "image files",
                                     "Video duration", "00:12:30");
   };
-  EXPECT_EQ(caption(1), "752 image files (Video duration: 00:12:30)");
-  EXPECT_EQ(caption(0.5), "377 image files (Video duration: 00:12:30)");
+  EXPECT_EQ(caption(1), "750 image files (Video duration: 00:12:30)");
+  EXPECT_EQ(caption(0.5), "375 image files (Video duration: 00:12:30)");
   EXPECT_EQ(exports::EstimateCaption(0, "image files", "Video duration", ""), "");
 }
 

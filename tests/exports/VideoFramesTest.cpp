@@ -246,14 +246,14 @@ TEST_F(VideoFrames, TooManyFramesAreRefusedBeforeFfmpegRuns) {
   Probing("Duration: 00:02:47.00, start");
   host.AnswerMsgBox(tk::vbOK);
   Open(Video("long.mp4"), [](frmToVideo& d) {
-    d.txtFrames.SetText("59.87");
+    d.txtFrames.SetText("59.88");
     d.cmdAceptar.SetValue(true);
   });
   ASSERT_EQ(host.MsgBoxes().size(), 1u);
   EXPECT_EQ(host.MsgBoxes()[0].prompt, "No more than 9999 images can be extracted, reduce number of images per second");
   EXPECT_TRUE(extractions.empty());
   Open(Video("long.mp4"), [](frmToVideo& d) {
-    d.txtFrames.SetText("59.86");
+    d.txtFrames.SetText("59.87");
     d.cmdAceptar.SetValue(true);
   });
   EXPECT_EQ(extractions.size(), 1u);
@@ -318,9 +318,9 @@ TEST_F(VideoFrames, TheDurationIsProbedOncePerVideoAcrossOpenings) {
   Open(video, show);
   EXPECT_EQ(processes.Starts(), std::vector<std::string>{ffmpeg + " [-i] [" + video + "]"});
   // The rate typed last is kept for the next opening.
-  EXPECT_EQ(captions, (std::vector<std::string>{"85 image files (Video duration: 00:01:23)",
-                                                "44 image files (Video duration: 00:01:23)",
-                                                "44 image files (Video duration: 00:01:23)"}));
+  EXPECT_EQ(captions, (std::vector<std::string>{"83 image files (Video duration: 00:01:23)",
+                                                "42 image files (Video duration: 00:01:23)",
+                                                "42 image files (Video duration: 00:01:23)"}));
   // An unreadable duration is asked for again, and shows nothing.
   Probing("Duration: N/A");
   Open(Video("other.mp4"), show);
@@ -387,7 +387,7 @@ TEST_F(VideoFrames, PickersRememberTheChosenTypeAndKeepTheBoxOnAMissingPath) {
     d.lblProgreso.SetCaption("");
     host.AnswerOpenFile({false, {}, 1});
     d.cmdFolder3.SetValue(true);
-    EXPECT_EQ(d.lblProgreso.Caption(), "85 image files (Video duration: 00:01:23)");
+    EXPECT_EQ(d.lblProgreso.Caption(), "83 image files (Video duration: 00:01:23)");
   });
 }
 

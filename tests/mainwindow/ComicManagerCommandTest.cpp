@@ -31,7 +31,21 @@ class ComicManagerCommandTest : public MainWindowTest {
     modSearchCache::ResetSearchCacheState();
   }
 
+  // The comic, the one result of the manager's search cache; its key.
+  std::string CachedComic() const {
+    pmtest::WriteFile(comic, "a comic of some length");
+    const std::string key = modManageCompressFiles::GetFileQuickIdText(comic);
+    pmtest::WriteFile(folder + "/" + manager::kSearchCacheFileName,
+                      "3\r\n" + folder + "\r\n" + comic + "*" + key + "\r\n");
+    return key;
+  }
+
   std::string folder;
+  std::string comic = folder + "/story.cbz";
+  std::vector<std::string> opened;  // "PATH at PAGE", one an OpenPath
+  pmtest::ScopedPathOpener calls{[this](const std::string& path, bool, bool, int32_t, int16_t page, bool) {
+    opened.push_back(path + " at " + std::to_string(page));
+  }};
   tk::TestHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
   app::MainWindowManagerHooks managerHooks;
   app::MainWindowHandOffHooks handOffHooks;
@@ -40,18 +54,10 @@ class ComicManagerCommandTest : public MainWindowTest {
 };
 
 TEST_F(ComicManagerCommandTest, TheChosenComicOpensAtItsRememberedPageAndCancelOpensNothing) {
-  const std::string comic = folder + "/story.cbz";
-  pmtest::WriteFile(comic, "a comic of some length");
-  const std::string key = modManageCompressFiles::GetFileQuickIdText(comic);
-  pmtest::WriteFile(folder + "/" + manager::kSearchCacheFileName,
-                    "3\r\n" + folder + "\r\n" + comic + "*" + key + "\r\n");
+  const std::string key = CachedComic();
   SetSlot(cfg::kRememberPositionsSlot, "1");
   modMainStart::PagePosKeys = {key};
   modMainStart::PagePosPages = {4};
-  std::vector<std::string> opened;
-  pmtest::ScopedPathOpener calls([&](const std::string& path, bool, bool, int32_t, int16_t page, bool) {
-    opened.push_back(path + " at " + std::to_string(page));
-  });
   frmMain& form = LoadMain();
 
   host.OnModal<frmSearchCb>([](frmSearchCb& manager) {
@@ -68,6 +74,29 @@ TEST_F(ComicManagerCommandTest, TheChosenComicOpensAtItsRememberedPageAndCancelO
   splash.menuSearch_Click();
   EXPECT_EQ(form.m_sOpenFileSearched, "");
   EXPECT_EQ(opened.size(), 1u);
+}
+
+// The comic being read, chosen in the manager, opens at the page on screen, not at the page it was
+// at when it was opened: the manager stores it first.
+TEST_F(ComicManagerCommandTest, TheComicBeingReadChosenAgainOpensAtThePageOnScreen) {
+  const std::string key = CachedComic();
+  pmtest::WriteFile(folder + "/" + manager::kPagePositionsFileName, key + " 5\r\n");
+  SetSlot(cfg::kRememberPositionsSlot, "1");
+  modSearchCache::LoadPagePositions();
+  frmMain& form = LoadMain();
+  // Opened at page 5 and read on to page 8 of 34.
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
+  modMainStart::FileList().SetTag(comic);
+  for (int page = 1; page <= 34; ++page) modMainStart::FileList().AddItem(folder + "/" + std::to_string(page), -1);
+  modMainStart::CurrentPage = {8, -1};
+
+  host.OnModal<frmSearchCb>([](frmSearchCb& manager) {
+    ASSERT_EQ(manager.listVisible.ListIndex(), 0);
+    manager.cmdAceptar.SetValue(true);
+  });
+  form.menuSearch_Click();
+  EXPECT_EQ(opened, std::vector<std::string>{comic + " at 8"});
+  EXPECT_EQ(pmtest::ReadFile(folder + "/" + manager::kPagePositionsFileName), key + " 8\r\n");
 }
 
 }  // namespace

@@ -113,6 +113,19 @@ TEST_F(LeavingComicTest, OpeningAnotherPathStoresThePositionAndAsksForTheRatingO
   EXPECT_EQ(mainwindow::GetSavedPage(comic), 1);
 }
 
+// The comic being read, opened again (from the recent list, the open dialog, a drop), starts at the
+// page on screen, not at the page it was at when it was opened.
+TEST_F(LeavingComicTest, TheComicBeingReadOpenedAgainStartsAtThePageOnScreen) {
+  const std::string comic = Comic("story.cbz", 5), next = Comic("next.cbz", 3);
+  LoadMain();
+  Open(comic, 2);
+  Open(next, 1);
+  Open(comic, 2);
+  modMainStart::CurrentPage = {4, -1};
+  EXPECT_EQ(mainwindow::GetSavedPage(comic), 4);
+  EXPECT_EQ(mainwindow::GetSavedPage(next), 1);
+}
+
 TEST_F(LeavingComicTest, NextPageAtTheEndForgetsThePositionAndAsksForTheRatingOnce) {
   const std::string comic = Comic("story.cbz", 5), other = Comic("other.cbz", 3);
   frmMain& form = LoadMain();

@@ -8,6 +8,7 @@
 #include "core/modMainStartState.h"
 #include "mainwindow/OpenCommandsFixture.h"
 #include "mainwindow/commands/OpenRules.h"
+#include "manager/modSearchCache.h"
 #include "support/ScopedPathOpener.h"
 
 namespace {
@@ -40,10 +41,14 @@ TEST(NeighbourComicPositionTest, WrapsAtBothEndsAndStartsAtTheFirst) {
 
 class NextComicTest : public OpenCommandsTest {
  protected:
-  // The archive open, as the opener leaves it.
+  // The archive open at its remembered page, as the opener leaves it.
   void OpenArchive(const std::string& path) {
     modMainStart::OpenMode = modMainStart::OpenModes::Archive;
-    modMainStart::FileList().SetTag(path);
+    modMainStart::IFileList& list = modMainStart::FileList();
+    list.Clear();
+    list.SetTag(path);
+    for (int page = 1; page <= 5; ++page) list.AddItem(std::to_string(page) + ".jpg", -1);
+    modMainStart::CurrentPage = {static_cast<int16_t>(modSearchCache::GetSavedPage(path)), -1};
   }
   void Step(bool next) {
     if (next)

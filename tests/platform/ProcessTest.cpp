@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -378,6 +379,55 @@ TEST(ProcessLimits, TheTimeLimitStopsAWaitAndAPoll) {
   clock.Advance(5000);
   EXPECT_FALSE(child.IsRunning());
   EXPECT_EQ(child.Status(), ProcessStatus::TimedOut);
+}
+
+// The work bounds a program, never the clock: one that spins (processor time without a byte read or
+// written), one that works past its processor time and one that stands still are stopped, while one
+// that reads or writes as it goes runs on however long the installed clock says it took.
+TEST(ProcessLimits, TheWorkStopsASpinningEndlessOrStuckProgramNeverASteadyOne) {
+  platform::FakeClock clock;
+  platform::ScopedClock scope(clock);
+  struct Case {
+    const char* name;
+    const char* script;
+    platform::ProgramLimits limits;
+    int64_t turnMs;    // the clock at each turn of the wait
+    int64_t outputMs;  // and whenever the program wrote more
+    ProcessStatus status;
+  };
+  const Case cases[] = {
+      {"spinning", "while :; do :; done", {.stallCpuMs = 200}, 0, 0, ProcessStatus::Spinning},
+      {"writing for ever",
+       "while :; do echo; done",
+       {.cpuMs = 500, .stallCpuMs = 200},
+       0,
+       0,
+       ProcessStatus::OverCpuTime},
+      {"standing still", "sleep 30", {.stallCpuMs = 200, .stillMs = 5000}, 1000, 0, ProcessStatus::Stuck},
+      {"writing slowly but steadily",
+       "for i in $(seq 20); do echo; sleep 0.05; done",
+       {.cpuMs = 60000, .stallCpuMs = 2000, .stillMs = 20000},
+       0,
+       2000,
+       ProcessStatus::Exited},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProcessRequest request{"sh", {"-c", c.script}, "", OutputMode::Capture};
+    request.limits = c.limits;
+    platform::ChildProcess child;
+    ASSERT_TRUE(child.Start(request));
+    size_t seen = 0;
+    WaitOptions options;
+    options.pump = [&] {
+      clock.Advance(child.Output().size() > seen ? c.outputMs : c.turnMs);
+      seen = child.Output().size();
+    };
+    // Only a program the limits miss meets the tests' deadline.
+    const auto deadline = std::chrono::steady_clock::now() + pmtest::WaitDeadline();
+    options.cancelRequested = [&] { return std::chrono::steady_clock::now() > deadline; };
+    EXPECT_EQ(child.Wait(options).status, c.status);
+  }
 }
 
 // What the program adds under its output folder, in all files and sub-folders, is bounded;

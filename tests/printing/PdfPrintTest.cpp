@@ -3,7 +3,10 @@
 #include <QColor>
 #include <QImage>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -173,6 +176,48 @@ TEST_F(PdfPrintTest, AnOldFileStaysUntilANewDocumentIsWhole) {
   progress = {};
   modPrint::PrintList(List(), modPrint::PrintJob{1, 3}, *pdfPrinter, progress);
   EXPECT_EQ(PdfPages(pdf), 3);
+}
+
+// The file is written under a new name of its own and renamed into place: a link to a file of the
+// user's or a FIFO planted first under the name beside it that the file printer once used, or
+// under the file's own name, gets nothing and blocks nothing, and the document is written whole.
+TEST_F(PdfPrintTest, NothingPlantedBesideTheFileIsWrittenThrough) {
+  const std::string mine = pmtest::FreshFolder("mine") + "/notes.txt";
+  struct Case {
+    const char* name;
+    std::string planted;
+    bool fifo;
+  };
+  const Case cases[] = {
+      {"a link beside the file", pdf + ".pmtmp", false},
+      {"a FIFO beside the file", pdf + ".pmtmp", true},
+      {"a link under the file's name", pdf, false},
+      {"a FIFO under the file's name", pdf, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(pmtest::WriteFile(mine, "mine"));
+    fs::remove(pdf);
+    fs::remove(pdf + ".pmtmp");
+    // A FIFO is read without waiting, so a document written into it would not block the job.
+    int reader = -1;
+    if (c.fifo) {
+      ASSERT_EQ(mkfifo(c.planted.c_str(), 0600), 0);
+      reader = open(c.planted.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    } else {
+      ASSERT_EQ(symlink(mine.c_str(), c.planted.c_str()), 0);
+    }
+    printtest::RecordingProgress progress;
+    modPrint::PrintList(List(), modPrint::PrintJob{1, 3}, *pdfPrinter, progress);
+    EXPECT_EQ(pmtest::ReadFile(mine), "mine");
+    if (reader >= 0) {
+      char got = 0;
+      EXPECT_LE(read(reader, &got, 1), 0) << "the document went into the FIFO";
+      close(reader);
+    }
+    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(pdf)));
+    EXPECT_EQ(PdfPages(pdf), 3);
+  }
 }
 
 }  // namespace

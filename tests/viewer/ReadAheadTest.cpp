@@ -13,6 +13,7 @@
 #include "core/modMainStartState.h"
 #include "platform/toolkit/EventLoop.h"
 #include "viewer/PageEngineFixture.h"
+#include "viewer/ReaderAsks.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modShowPage.h"
 #include "viewer/modViewerState.h"
@@ -126,14 +127,12 @@ TEST_F(ReadAheadTest, ArchivePagesAreExtractedOneATurnEachReadBeforeTheNext) {
 
   ASSERT_TRUE(viewer::ShowPage(1));  // reads 2 ahead and 3 behind
   EXPECT_EQ(extractors.extractions, 1);
-  bool nestedShow = false;
   extractors.during = [&] {
     tk::DoEvents();  // an outside program's wait lets events run
-    nestedShow = viewer::ShowPage(3);
+    viewer::ShowPageWhenFree(3);
   };
   tk::DoEvents();
   EXPECT_EQ(extractors.extractions, 2);
-  EXPECT_TRUE(nestedShow);  // answered at once, as during a show
   EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{1, -1}));
   FinishReadAhead();
   // The page asked for meanwhile is shown once the extraction is done, not lost.

@@ -18,6 +18,7 @@
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
 #include "ui/modEscuchaba.h"
+#include "viewer/ReaderAsks.h"
 #include "viewer/modShowPage.h"
 #include "viewer/modViewerState.h"
 
@@ -63,7 +64,17 @@ void frmMain::WireNavigation() {
   MenuSalir.Click = [this] { MenuSalir_Click(); };
 }
 
+// A turn asked for while a page is being shown (a click on the page or on the toolbar) is done
+// from the page that show puts on screen, once it ends; the steps past the last page take none.
+bool frmMain::KeepTurnWhileShowing(void (frmMain::*turn)()) {
+  if (endOfArchiveStepsRunning_ || !viewer::KeepWhileShowing(viewer::AskKind::Turn, [this, turn] { (this->*turn)(); }))
+    return false;
+  GiveFocusBack();
+  return true;
+}
+
 void frmMain::MenuSiguiente_Click() {
+  if (KeepTurnWhileShowing(&frmMain::MenuSiguiente_Click)) return;
   const mainwindow::PageTurn turn = mainwindow::NextPageTurn(DocumentOf(*this));
   switch (turn.action) {
     case mainwindow::PageTurnAction::ShowPage:
@@ -81,6 +92,7 @@ void frmMain::MenuSiguiente_Click() {
 }
 
 void frmMain::MenuAnterior_Click() {
+  if (KeepTurnWhileShowing(&frmMain::MenuAnterior_Click)) return;
   const mainwindow::PageTurn turn = mainwindow::PreviousPageTurn(DocumentOf(*this));
   if (turn.action != mainwindow::PageTurnAction::ShowPage) return;
   viewer::ShowPage(turn.page, TurnOptions(turn.goingBack));
@@ -88,12 +100,14 @@ void frmMain::MenuAnterior_Click() {
 }
 
 void frmMain::PrimeraPagina() {
-  viewer::ShowPage(1, JumpOptions());
+  viewer::ShowPageWhenFree(1, JumpOptions());
 }
 
 void frmMain::RunEndOfArchiveActions() {
-  // Page display is held off while the steps run (a rating dialog dispatches events).
-  core::FlagRaised held(viewer::ShowingPage);
+  // Page display is held off while the steps run (a rating dialog dispatches events), and a turn
+  // asked meanwhile is not kept: it would only run the steps again.
+  const viewer::ShowsHeldBack held;
+  const core::FlagRaised steps(endOfArchiveStepsRunning_);
   core::OpenerHooks& stores = core::CurrentOpenerHooks();
   core::RunSkipping([&stores] { stores.SavePagePosition(); });
   core::RunSkipping([&stores] { stores.CheckAskRating(); });

@@ -152,7 +152,7 @@ void frmMain::RotateShownPages(bool a_bClockwise) {
 
 void frmMain::RotateAllPages(PageRotation a_byTarget) {
   if (modMainStart::OpenMode == modMainStart::OpenModes::Nothing || viewer::ShowingPage) return;
-  viewer::ShowingPage = true;
+  const viewer::ShowsHeldBack turning;
   // Intermediate turns are never written: the user asked for the target, not the steps to it.
   rotateAllRunning_ = true;
   for (auto next = mainwindow::NextTurnTowards(CurrentPageRotation[0], a_byTarget); next;
@@ -176,7 +176,6 @@ void frmMain::RotateAllPages(PageRotation a_byTarget) {
   EmptyWorkBox(tk::FormOf<frmResources>().PictureRotar2);
   SetRotationCommandsEnabled(true, false);
   rotateAllRunning_ = false;
-  viewer::ShowingPage = false;
   ApplySaveRotatedRule();
 }
 

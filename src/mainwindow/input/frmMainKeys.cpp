@@ -16,6 +16,7 @@
 #include "platform/toolkit/KeyCodes.h"
 #include "ui/frmResources.h"
 #include "ui/modViewerWaits.h"
+#include "viewer/ReaderAsks.h"
 #include "viewer/modShowPage.h"
 #include "viewer/modViewerState.h"
 
@@ -24,14 +25,6 @@ namespace {
 constexpr double kNormalGlideDivisor = 2.9;
 constexpr double kFastGlideDivisor = 1.2;
 constexpr float kNoPlayerWaitSeconds = 1.5f;
-
-// One test of the dispatcher: the rows whose key runs the action (the second -1 when only one),
-// and the condition without which the key does nothing (nullptr: none).
-struct ShortcutTest {
-  std::array<int8_t, 2> rows;
-  void (*action)(frmMain& form, int shift);
-  bool (*condition)(frmMain& form);
-};
 
 template <tk::Menu frmMain::*item>
 bool ItemEnabled(frmMain& form) {
@@ -53,47 +46,19 @@ class FastGlide {
 
 }  // namespace
 
-void frmMain::Form_KeyDown(int& KeyCode, int& Shift) {
-  AltAlone = KeyCode == tk::vk::kAlt && Shift == tk::vbAltMask;
-  if (KeyCode != tk::vk::kAlt && Shift == tk::vbAltMask) AltCombined = true;
-  const int key = KeyCode;
-  const int shift = Shift;
-  core::RunSkipping([&] {
-    if (key == tk::vk::kEscape)
-      PressEscape();
-    else if (!RunShortcut(key, shift))
-      RunFixedKey(key, shift);
-  });
-  KeyCode = 0;
-  Shift = 0;
-}
-
-void frmMain::Form_KeyUp(int& KeyCode, int Shift) {
-  if (KeyCode != tk::vk::kAlt || Shift != 0) {
-    MenuBarByAlt = false;
-    return;
-  }
-  if (m_bFullScreen && !AltCombined && !MenuArchivo.Visible() && AltAlone) {
-    MenuBarByAlt = true;
-    core::RunSkipping([this] { MostrarMenuPrincipal(false); });
-    MenuBarByAlt = false;
-  }
-  AltCombined = false;
-  AltAlone = false;
-}
-
-// Esc ends the magnifier first, full screen next; it always stops a folder being listed.
-void frmMain::PressEscape() {
-  modMainStart::FolderLoadCancelled = true;
-  if (m_bModoZoom)
-    cmdModoZoom_Click();
-  else if (m_bFullScreen)
-    PantallaCompleta(false);
-}
+// One test of the dispatcher: the rows whose key runs the action (the second -1 when only one),
+// the condition without which the key does nothing (nullptr: none), and what the key asks of the
+// pages, for when it must wait for a show.
+struct frmMain::ShortcutTest {
+  std::array<int8_t, 2> rows;
+  void (*action)(frmMain& form, int shift);
+  bool (*condition)(frmMain& form);
+  viewer::AskKind ask = viewer::AskKind::Other;
+};
 
 // The rows in the order they are tested: where two rows hold the same key, the earlier test wins.
-// True when a row matched, whether or not its condition let it run.
-bool frmMain::RunShortcut(int KeyCode, int Shift) {
+const frmMain::ShortcutTest* frmMain::MatchingShortcut(int KeyCode, int Shift) {
+  constexpr viewer::AskKind kTurn = viewer::AskKind::Turn, kJump = viewer::AskKind::Jump;
   static const ShortcutTest kTests[] = {
       {{0, -1}, [](frmMain& f, int) { f.MenuUnaImagen_Click(); }, nullptr},
       {{1, -1}, [](frmMain& f, int) { f.MenuListaArchivos_Click(); }, nullptr},
@@ -105,10 +70,10 @@ bool frmMain::RunShortcut(int KeyCode, int Shift) {
       {{47, -1}, [](frmMain& f, int) { f.menuListFPExtraerDirect_click(); }, nullptr},
       {{8, -1}, [](frmMain& f, int) { f.mnuCopiarPortapapeles_Click(); }, ItemEnabled<&frmMain::mnuCopiarPortapapeles>},
       {{46, -1}, [](frmMain& f, int) { f.mnuSaltoDeLinea_Click(); }, ItemEnabled<&frmMain::mnuSaltoDeLinea>},
-      {{10, 9}, [](frmMain& f, int) { f.MenuAnterior_Click(); }, ItemEnabled<&frmMain::MenuAnterior>},
-      {{12, 11}, [](frmMain& f, int) { f.MenuSiguiente_Click(); }, ItemEnabled<&frmMain::MenuSiguiente>},
-      {{13, -1}, [](frmMain& f, int) { f.PrimeraPagina(); }, ItemEnabled<&frmMain::MenuAnterior>},
-      {{14, -1}, [](frmMain& f, int) { f.ShowLastPageByKey(); }, DocumentOpen},
+      {{10, 9}, [](frmMain& f, int) { f.MenuAnterior_Click(); }, ItemEnabled<&frmMain::MenuAnterior>, kTurn},
+      {{12, 11}, [](frmMain& f, int) { f.MenuSiguiente_Click(); }, ItemEnabled<&frmMain::MenuSiguiente>, kTurn},
+      {{13, -1}, [](frmMain& f, int) { f.PrimeraPagina(); }, ItemEnabled<&frmMain::MenuAnterior>, kJump},
+      {{14, -1}, [](frmMain& f, int) { f.ShowLastPageByKey(); }, DocumentOpen, kJump},
       {{15, -1}, [](frmMain& f, int) { f.menuAutoShow_Click(); }, ItemEnabled<&frmMain::menuAutoShow>},
       {{16, -1}, [](frmMain& f, int) { f.mnuPrevCBFile_Click(); }, ItemEnabled<&frmMain::mnuPrevCBFile>},
       {{17, -1}, [](frmMain& f, int) { f.mnuNextCBFile_Click(); }, ItemEnabled<&frmMain::mnuNextCBFile>},
@@ -149,13 +114,67 @@ bool frmMain::RunShortcut(int KeyCode, int Shift) {
       {{39, -1}, [](frmMain& f, int) { tk::Unload(f); }, nullptr},
   };
   for (const ShortcutTest& test : kTests) {
-    const bool matches = modShortcutKeys::ShortcutRowMatches(test.rows[0], KeyCode, Shift) ||
-                         (test.rows[1] >= 0 && modShortcutKeys::ShortcutRowMatches(test.rows[1], KeyCode, Shift));
-    if (!matches) continue;
-    if (test.condition == nullptr || test.condition(*this)) test.action(*this, Shift);
-    return true;
+    if (modShortcutKeys::ShortcutRowMatches(test.rows[0], KeyCode, Shift) ||
+        (test.rows[1] >= 0 && modShortcutKeys::ShortcutRowMatches(test.rows[1], KeyCode, Shift)))
+      return &test;
   }
-  return false;
+  return nullptr;
+}
+
+void frmMain::Form_KeyDown(int& KeyCode, int& Shift) {
+  AltAlone = KeyCode == tk::vk::kAlt && Shift == tk::vbAltMask;
+  if (KeyCode != tk::vk::kAlt && Shift == tk::vbAltMask) AltCombined = true;
+  const int key = KeyCode;
+  const int shift = Shift;
+  // A key pressed while a page is being shown is done when the show ends, in its turn.
+  if (!viewer::KeepInputInTurn(KeyAskKind(key, shift), [this, key, shift] { RunKey(key, shift); })) RunKey(key, shift);
+  KeyCode = 0;
+  Shift = 0;
+}
+
+void frmMain::RunKey(int KeyCode, int Shift) {
+  core::RunSkipping([&] {
+    if (KeyCode == tk::vk::kEscape)
+      PressEscape();
+    else if (!RunShortcut(KeyCode, Shift))
+      RunFixedKey(KeyCode, Shift);
+  });
+}
+
+void frmMain::Form_KeyUp(int& KeyCode, int Shift) {
+  if (KeyCode != tk::vk::kAlt || Shift != 0) {
+    MenuBarByAlt = false;
+    return;
+  }
+  if (m_bFullScreen && !AltCombined && !MenuArchivo.Visible() && AltAlone) {
+    MenuBarByAlt = true;
+    core::RunSkipping([this] { MostrarMenuPrincipal(false); });
+    MenuBarByAlt = false;
+  }
+  AltCombined = false;
+  AltAlone = false;
+}
+
+// Esc ends the magnifier first, full screen next; it always stops a folder being listed.
+void frmMain::PressEscape() {
+  modMainStart::FolderLoadCancelled = true;
+  if (m_bModoZoom)
+    cmdModoZoom_Click();
+  else if (m_bFullScreen)
+    PantallaCompleta(false);
+}
+
+// True when a row matched, whether or not its condition let it run.
+bool frmMain::RunShortcut(int KeyCode, int Shift) {
+  const ShortcutTest* test = MatchingShortcut(KeyCode, Shift);
+  if (test == nullptr) return false;
+  if (test->condition == nullptr || test->condition(*this)) test->action(*this, Shift);
+  return true;
+}
+
+viewer::AskKind frmMain::KeyAskKind(int KeyCode, int Shift) {
+  const ShortcutTest* test = MatchingShortcut(KeyCode, Shift);
+  return test == nullptr ? viewer::AskKind::Other : test->ask;
 }
 
 void frmMain::RunFixedKey(int KeyCode, int Shift) {
@@ -217,8 +236,8 @@ void frmMain::ScrollHorizontallyByKey(bool left, int Shift) {
 // The last page has no command of its own; unlike the next page at the end of an archive it never
 // runs the end-of-comic steps.
 void frmMain::ShowLastPageByKey() {
-  viewer::ShowPage(static_cast<int16_t>(modMainStart::FileList().ListCount()),
-                   {.a_bSetFocus = true, .a_bTransition = true});
+  viewer::ShowPageWhenFree(static_cast<int16_t>(modMainStart::FileList().ListCount()),
+                           {.a_bSetFocus = true, .a_bTransition = true});
 }
 
 // One key sets manga order and the start at the page's right edge together: both on or both off.

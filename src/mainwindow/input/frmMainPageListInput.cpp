@@ -16,6 +16,7 @@
 #include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/Units.h"
 #include "ui/frmResources.h"
+#include "viewer/ReaderAsks.h"
 #include "viewer/modShowPage.h"
 #include "viewer/modViewerState.h"
 
@@ -82,8 +83,21 @@ bool frmMain::ShowListPage(int16_t page) {
 }
 
 void frmMain::List_FP_MouseDown(int Button, int /*Shift*/, double X, double Y) {
-  if (Button == tk::vbLeftButton && !viewer::ShowingPage) PressListRow();
+  if (Button == tk::vbLeftButton && !KeepListPress()) PressListRow();
   if (Button == tk::vbRightButton && !bListBusy) RightPressOnList(X, Y);
+}
+
+// A press while a page is being shown shows its row once the show ends, with its partner in double
+// page as a release would; it carries nothing, and its release does nothing.
+bool frmMain::KeepListPress() {
+  const auto page = static_cast<int16_t>(List_FP.ListIndex() + 1);
+  const bool kept = viewer::KeepInputInTurn(viewer::AskKind::Jump, [this, page] {
+    if (ShowListPage(page) && menuDoublePage.Checked()) ReleaseInDoublePage();
+  });
+  if (!kept) return false;
+  bListReleaseDone = true;
+  iDragFirst = iDragSecond = -1;
+  return true;
 }
 
 // A release while the page was being shown ends the press there, and the next release with it.

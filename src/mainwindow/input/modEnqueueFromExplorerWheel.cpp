@@ -8,6 +8,7 @@
 #include "core/modMainStartState.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/input/modEnqueueFromExplorerMainWindow.h"
+#include "viewer/ReaderAsks.h"
 #include "viewer/modViewerState.h"
 
 namespace mainwindow {
@@ -114,7 +115,9 @@ WheelOutcome WheelNotch(int32_t keys, int32_t delta, const WheelInputs& inputs, 
   return outcome.value_or(WheelOutcome{});
 }
 
-void HandleMouseWheel(int32_t keys, int32_t delta) {
+namespace {
+
+void RunWheelNotch(int32_t keys, int32_t delta) {
   frmMain* main = mainwindow::LoadedMainWindow();
   const ConfigStore& config = modMainStart::AppConfig;
   WheelInputs inputs;
@@ -142,6 +145,14 @@ void HandleMouseWheel(int32_t keys, int32_t delta) {
     return;  // the handling ends at the failure; the counter keeps its value
   }
   if (outcome.counter) WheelEdgeNotches = *outcome.counter;
+}
+
+}  // namespace
+
+void HandleMouseWheel(int32_t keys, int32_t delta) {
+  // A notch while a page is being shown counts once the show ends, in its turn.
+  if (!viewer::KeepInputInTurn(viewer::AskKind::Turn, [keys, delta] { RunWheelNotch(keys, delta); }))
+    RunWheelNotch(keys, delta);
 }
 
 }  // namespace mainwindow

@@ -31,6 +31,7 @@
 #include "ui/modEnqueueFromExplorerWindows.h"
 #include "ui/modEscuchaba.h"
 #include "ui/modSetIcon.h"
+#include "viewer/ReaderAsks.h"
 #include "viewer/modReadAhead.h"
 
 namespace {
@@ -81,6 +82,7 @@ void CleanRunFolder() {
 }
 
 void DeleteWorkFolders() {
+  modUn7Zip::EndRun();
   // The manager's window may still be open (the display gone): its unload would delete the preview.
   mainwindow::DeleteWorkFolders(
       {modMainStart::PdfTempFolder, modMainStart::VideoFramesFolder, modUn7Zip::Temp7ZipFolder,
@@ -152,6 +154,8 @@ void frmMain::Form_Unload(int& /*Cancel*/) {
   // cache, whose pictures go with the resource window.
   modManageFiles::SetWorkFoldersClosed(true);
   viewer::CancelReadAhead();
+  // What the reader asked of this window is not done once it goes.
+  viewer::DropReaderAsks();
   RunClosingSteps(false);
   if (viewer::AttachedPageWindow() == this) viewer::AttachPageWindow(nullptr);
   tk::EndProgram(0);

@@ -20,6 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The version is one line the helper writes before it reads anything.
+constexpr int64_t kVersionTimeoutMs = 10000;
+
 // The helper beside the running program; tools of the build that live elsewhere take the one
 // the build made.
 std::string HelperProgram() {
@@ -40,7 +43,7 @@ std::string FileStart(InputFile& file) {
 }
 
 // The helper's run with `arguments`, its output captured.
-ProcessRequest HelperRequest(const std::string& helper, const std::vector<std::string>& arguments) {
+ProcessRequest CapturedRun(const std::string& helper, const std::vector<std::string>& arguments) {
   ProcessRequest request;
   request.program = helper;
 #ifndef PELMORAD_SANITIZE
@@ -54,33 +57,55 @@ ProcessRequest HelperRequest(const std::string& helper, const std::vector<std::s
   return request;
 }
 
+// What a run of the helper reads, for the words of its stop.
+std::string WhatItReads(const std::vector<std::string>& arguments) {
+  if (arguments.size() > 4 && arguments[0] == "extract") return "page " + arguments[4];
+  if (arguments.size() > 0 && arguments[0] == "unpack") return "its pages";
+  return "the list of pages";
+}
+
 }  // namespace
 
-bool RunHelper(const std::string& path, std::vector<std::string> arguments, CoreListing& answer, std::string& failure,
-               const HelperWrites& writes) {
+bool HelperRequest(const std::string& path, const std::vector<std::string>& arguments, const HelperWrites& writes,
+                   ProcessRequest& request, std::string& failure) {
   const RunSettings& settings = CurrentRunSettings();
-  struct stat status {};
-  const uint64_t size = stat(path.c_str(), &status) == 0 ? static_cast<uint64_t>(status.st_size) : 0;
   const std::string helper = HelperProgram();
   if (access(helper.c_str(), X_OK) != 0) {
     failure = "The archive reader " + helper + " is missing.";
     return false;
   }
-  ProcessRequest request = HelperRequest(helper, arguments);
-  request.limits.timeoutMs =
-      settings.baseTimeoutMs + static_cast<int64_t>(size / std::max<uint64_t>(settings.bytesPerSecond, 1)) * 1000;
+  request = CapturedRun(helper, arguments);
+  LimitWork(request.limits, settings.work, InputBytes(path));
   // The helper keeps to its caps itself; the file limit and the budget hold even if it did not.
   request.limits.fileBytes =
       writes.fileBytes > 0 ? std::min(writes.fileBytes, settings.maxEntryBytes) : settings.maxEntryBytes;
   request.limits.writeBudgetBytes = writes.budgetBytes;
   request.outputFolder = writes.folder;
+  return true;
+}
+
+std::string HelperStartFailure(const std::string& helper) {
+  return "The archive reader " + helper + " could not be started.";
+}
+
+std::string StoppedText(const std::string& archive, const std::string& what, const std::string& limitMet) {
+  if (limitMet.empty()) return "";
+  return fs::path(archive).filename().string() + ": the archive reader was stopped while it read " + what + ": " +
+         limitMet + ".";
+}
+
+bool RunHelper(const std::string& path, std::vector<std::string> arguments, CoreListing& answer, std::string& failure,
+               const HelperWrites& writes) {
+  ProcessRequest request;
+  if (!HelperRequest(path, arguments, writes, request, failure)) return false;
   WaitOptions wait;
-  wait.pump = settings.pump;
+  wait.pump = CurrentRunSettings().pump;
   const ProcessResult run = RunProcess(request, wait);
   if (run.status == ProcessStatus::StartFailed) {
-    failure = "The archive reader " + helper + " could not be started.";
+    failure = HelperStartFailure(request.program);
     return false;
   }
+  failure = StoppedText(path, WhatItReads(arguments), LimitMetText(run.status, request.limits));
   return run.Succeeded() && Parse(run.output, answer);
 }
 
@@ -88,9 +113,9 @@ std::string LibraryVersion() {
   const std::string helper = HelperProgram();
   if (access(helper.c_str(), X_OK) != 0) return "";
   WaitOptions wait;
-  wait.timeoutMs = CurrentRunSettings().baseTimeoutMs;
+  wait.timeoutMs = kVersionTimeoutMs;
   wait.pump = CurrentRunSettings().pump;
-  const ProcessResult run = RunProcess(HelperRequest(helper, {"version"}), wait);
+  const ProcessResult run = RunProcess(CapturedRun(helper, {"version"}), wait);
   if (!run.Succeeded()) return "";
   const std::string line = run.output.substr(0, run.output.find('\n'));
   return line.find_first_not_of(" \t\r") == std::string::npos ? "" : line;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Process.h"
 #include "platform/archivers/RarCodes.h"
 #include "platform/archivers/RarCore.h"
 #include "platform/programs/ProgramLimits.h"
@@ -31,8 +32,7 @@ struct RunSettings {
   std::string lsar = "lsar";  // looked up in PATH
   std::string unar = "unar";
   uint64_t addressSpaceBytes = 512u << 20;  // the helper's limit
-  int64_t baseTimeoutMs = 10000;            // the helper's time: this, plus a second per ...
-  uint64_t bytesPerSecond = 16u << 20;      // ... this many bytes of the archive
+  WorkTime work;                            // the work of the helper, 7zz, unar and lsar
   uint64_t maxEntryBytes = kMaxPageBytes;   // the most the helper writes of one entry: the page of
                                             // every archive's write budget (WriteBudget.h)
   std::string stagingParent;                // where unar unpacks; "" = the work folders' root
@@ -49,10 +49,22 @@ struct HelperWrites {
   uint64_t budgetBytes = 0;
 };
 
-// Runs the helper with `arguments` under the settings' limits, its time scaled to the size of
-// `path`, and within `writes`: true with its answer; false when it failed or was stopped, as it is
-// once the program's end is requested (`failure` set only when it could not run at all: then it
-// is the text to show).
+// The helper's run with `arguments` under the settings' limits, its work scaled to the size of
+// `path`, and within `writes`, its answer captured; false with `failure` (the text to show) when the
+// helper is missing.
+bool HelperRequest(const std::string& path, const std::vector<std::string>& arguments, const HelperWrites& writes,
+                   ProcessRequest& request, std::string& failure);
+
+// What to show when the helper could not be started.
+std::string HelperStartFailure(const std::string& helper);
+
+// What to show when a limit stopped a reader of `archive` while it read `what` ("page 7.jpg", "the
+// list of pages"): the limit met in words (LimitMetText); "" when none was.
+std::string StoppedText(const std::string& archive, const std::string& what, const std::string& limitMet);
+
+// Runs the helper's request (HelperRequest): true with its answer; false when it failed or was
+// stopped, as it is once the program's end is requested (`failure` set when it could not run at
+// all or a limit stopped it: then it is the text to show).
 bool RunHelper(const std::string& path, std::vector<std::string> arguments, CoreListing& answer, std::string& failure,
                const HelperWrites& writes = {});
 

@@ -66,8 +66,14 @@ inline constexpr std::string_view kAddressSpaceOption = "--address-space=";
 std::string LibraryVersionText();
 
 std::string Serialize(const CoreListing& listing);
+// Its parts: the line of one entry, and the end (the code), which a helper may write as it goes.
+std::string SerializeEntry(const CoreEntry& entry);
+std::string SerializeEnd(const CoreListing& listing);
 // False when the text was cut short (the helper did not finish).
 bool Parse(std::string_view text, CoreListing& listing);
+// The entry of the whole line at the start of `text`, which then begins after it; false (`text`
+// as it was) when none is there yet.
+bool ParseEntry(std::string_view& text, CoreEntry& entry);
 
 // A stored name as UTF-8: valid UTF-8 as it is, anything else from DOS code page 850.
 std::string DecodeStoredName(std::string_view stored);

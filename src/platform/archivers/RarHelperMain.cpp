@@ -4,9 +4,10 @@
 //   pelmorad-rar-helper [--address-space=BYTES] contents ARCHIVE MAXENTRY MAXPAGES MAXOTHERS PAGEEXTENSIONS
 //       (7z and tar: the files that count, nothing unpacked; the extensions joined by commas)
 //   pelmorad-rar-helper [--address-space=BYTES] unpack ARCHIVE STAGE RESERVE MAXENTRY BUDGET MAXPAGES
-//       MAXOTHERS PAGEEXTENSIONS FROM   (7z and tar: the files from number FROM on into STAGE, within BUDGET)
+//       MAXOTHERS PAGEEXTENSIONS FROM   (7z and tar: the files from number FROM on into STAGE, within BUDGET,
+//       each told as soon as it is written)
 //   pelmorad-rar-helper [--address-space=BYTES] version   (the library's version text)
-// It answers on standard output; the viewer bounds its time and kills it past it.
+// It answers on standard output; the viewer bounds its work and kills it past it.
 #include <sys/resource.h>
 
 #include <clocale>
@@ -77,9 +78,14 @@ int main(int argc, char** argv) {
                                             std::strtoull(args[3], nullptr, 10),
                                             {std::strtoull(args[6], nullptr, 10), std::strtoull(args[7], nullptr, 10),
                                              platform::unpack::SplitExtensions(args[8])}};
-    const platform::rar::CoreListing listing =
-        platform::unpack::UnpackArchive(args[1], args[2], caps, std::strtoull(args[9], nullptr, 10));
-    const std::string text = platform::rar::Serialize(listing);
+    // Each file is told as soon as it is whole, so the viewer places it while the run goes on.
+    const platform::rar::CoreListing listing = platform::unpack::UnpackArchive(
+        args[1], args[2], caps, std::strtoull(args[9], nullptr, 10), [](const platform::rar::CoreEntry& file) {
+          const std::string line = platform::rar::SerializeEntry(file);
+          std::fwrite(line.data(), 1, line.size(), stdout);
+          std::fflush(stdout);
+        });
+    const std::string text = platform::rar::SerializeEnd(listing);
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
   }

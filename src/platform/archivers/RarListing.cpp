@@ -27,21 +27,22 @@ std::string DecodeStoredName(std::string_view stored) {
 
 // One line per entry: "E", the flags, the size, the name's length, then the name and a line
 // end; the last line "C", the code, and "K" when a skip failed or "H" otherwise.
-std::string Serialize(const CoreListing& listing) {
-  std::string out;
-  for (const CoreEntry& entry : listing.entries) {
-    out += "E ";
-    out += entry.encrypted ? 'e' : '-';
-    out += entry.directory ? 'd' : '-';
-    out += ' ';
-    AppendNumber(out, entry.size);
-    out += ' ';
-    AppendNumber(out, entry.name.size());
-    out += ' ';
-    out += entry.name;
-    out += '\n';
-  }
-  out += "C ";
+std::string SerializeEntry(const CoreEntry& entry) {
+  std::string out = "E ";
+  out += entry.encrypted ? 'e' : '-';
+  out += entry.directory ? 'd' : '-';
+  out += ' ';
+  AppendNumber(out, entry.size);
+  out += ' ';
+  AppendNumber(out, entry.name.size());
+  out += ' ';
+  out += entry.name;
+  out += '\n';
+  return out;
+}
+
+std::string SerializeEnd(const CoreListing& listing) {
+  std::string out = "C ";
   AppendNumber(out, static_cast<uint64_t>(listing.code));
   out += ' ';
   out += listing.skipFailed ? 'K' : 'H';
@@ -50,21 +51,29 @@ std::string Serialize(const CoreListing& listing) {
   return out;
 }
 
+std::string Serialize(const CoreListing& listing) {
+  std::string out;
+  for (const CoreEntry& entry : listing.entries) out += SerializeEntry(entry);
+  return out + SerializeEnd(listing);
+}
+
+bool ParseEntry(std::string_view& text, CoreEntry& entry) {
+  std::string_view rest = text;
+  if (rest.size() < 5 || rest.substr(0, 2) != "E ") return false;
+  entry = CoreEntry{};
+  entry.encrypted = rest[2] == 'e';
+  entry.directory = rest[3] == 'd';
+  rest.remove_prefix(5);
+  uint64_t length = 0;
+  if (!ReadNumber(rest, entry.size) || !ReadNumber(rest, length) || rest.size() < length + 1) return false;
+  entry.name = std::string(rest.substr(0, length));
+  text = rest.substr(length + 1);
+  return true;
+}
+
 bool Parse(std::string_view text, CoreListing& listing) {
   listing = CoreListing{};
-  while (text.size() >= 2 && text.substr(0, 2) == "E ") {
-    text.remove_prefix(2);
-    if (text.size() < 3) return false;
-    CoreEntry entry;
-    entry.encrypted = text[0] == 'e';
-    entry.directory = text[1] == 'd';
-    text.remove_prefix(3);
-    uint64_t length = 0;
-    if (!ReadNumber(text, entry.size) || !ReadNumber(text, length) || text.size() < length + 1) return false;
-    entry.name = std::string(text.substr(0, length));
-    text.remove_prefix(length + 1);
-    listing.entries.push_back(std::move(entry));
-  }
+  for (CoreEntry entry; ParseEntry(text, entry);) listing.entries.push_back(std::move(entry));
   uint64_t code = 0;
   if (text.substr(0, 2) != "C ") return false;
   text.remove_prefix(2);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/Process.h"
 #include "platform/TextEncoding.h"
@@ -28,13 +29,15 @@ WaitOptions ToolWait() {
   return wait;
 }
 
-// lsar reading `path`, or unar unpacking from it into `outputFolder`, under the tool's limits.
+// lsar reading `path`, or unar unpacking from it into `outputFolder`, under the tool's limits and the
+// work of a reader of archives.
 ProcessRequest ToolRequest(const std::string& program, std::vector<std::string> arguments, const std::string& path,
                            const std::string& outputFolder = "") {
   ProcessRequest request;
   request.program = program;
   request.arguments = std::move(arguments);
   request.limits = LimitsFor(outputFolder.empty() ? BoundedProgram::Lsar : BoundedProgram::Unar, InputBytes(path));
+  LimitWork(request.limits, CurrentRunSettings().work, InputBytes(path));
   request.outputFolder = outputFolder;
   return request;
 }
@@ -137,13 +140,8 @@ std::string OnlyFile(const std::string& staging) {
 bool MoveOnto(const std::string& from, const std::string& to) {
   std::error_code error;
   fs::rename(from, to, error);
-  if (!error) return true;
-  // Another file system: copy beside the target, then rename.
-  const std::string beside = to + ".part-unar";
-  fs::copy_file(from, beside, fs::copy_options::overwrite_existing, error);
-  if (!error) fs::rename(beside, to, error);
-  if (error) fs::remove(beside, error);
-  return !error;
+  // Another file system: a copy under a new name of its own beside the target, renamed into place.
+  return !error || CopyFileIntoPlace(from, to);
 }
 
 }  // namespace

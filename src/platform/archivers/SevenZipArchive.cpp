@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/EndRequest.h"
 #include "platform/Process.h"
 #include "platform/archivers/RarArchive.h"
 #include "platform/archivers/RarCodes.h"
@@ -35,25 +36,28 @@ bool MakeParents(const std::string& folder, const std::string& relative) {
   return true;
 }
 
-// Moves a staged regular file to its place; false when it was not placed (and is gone).
+// Gives a staged regular file a second name at its place, so the stage still holds what the program
+// wrote (a file system without links: moves it); false when it was not placed.
 bool Place(const std::string& staged, const std::string& folder, const std::string& relative) {
   struct stat staging {};
-  if (!relative.empty() && lstat(staged.c_str(), &staging) == 0 && S_ISREG(staging.st_mode) &&
-      MakeParents(folder, relative)) {
-    const std::string target = folder + "/" + relative;
-    if (renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
-    struct stat status {};
-    // A regular file there is an earlier file of the same place: the later one wins.
-    if (errno == EEXIST && lstat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-        std::rename(staged.c_str(), target.c_str()) == 0)
-      return true;
-  }
-  unlink(staged.c_str());
-  return false;
+  if (relative.empty() || lstat(staged.c_str(), &staging) != 0 || !S_ISREG(staging.st_mode) ||
+      !MakeParents(folder, relative))
+    return false;
+  const std::string target = folder + "/" + relative;
+  if (link(staged.c_str(), target.c_str()) == 0) return true;
+  if (errno == EPERM || errno == EOPNOTSUPP) return std::rename(staged.c_str(), target.c_str()) == 0;
+  struct stat status {};
+  // A regular file there is an earlier file of the same place: the later one wins.
+  return errno == EEXIST && lstat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         unlink(target.c_str()) == 0 && link(staged.c_str(), target.c_str()) == 0;
 }
 
 constexpr std::string_view kStageMark = ".stage-";
 constexpr std::string_view kListEnd = ".list";
+// 7zz's list of names and the folder it unpacks into, inside the stage: no other user can make or
+// replace a name there first.
+constexpr std::string_view kProgramList = "/list";
+constexpr std::string_view kProgramOutput = "/files";
 constexpr size_t kStageRandomCharacters = 6;  // what mkdtemp puts for "XXXXXX"
 
 bool IsLetterOrDigit(char c) {
@@ -67,6 +71,20 @@ std::string MakeStage(const std::string& folder, std::string& failure) {
   if (mkdtemp(stage.data()) != nullptr) return stage;
   failure = "The folder " + stage + " cannot be made.";
   return "";
+}
+
+// 7zz's list of names and the folder it unpacks into, made in the stage; false (`failure` says
+// which) when either is not there.
+bool PrepareProgramStage(const std::string& list, const std::string& output, const std::string& names,
+                         std::string& failure) {
+  std::ofstream file(list, std::ios::binary);
+  if (!(file << names && file.flush())) {
+    failure = "The file " + list + " cannot be written.";
+    return false;
+  }
+  if (mkdir(output.c_str(), 0700) == 0) return true;
+  failure = "The folder " + output + " cannot be made.";
+  return false;
 }
 
 Outcome OutcomeOf(int code) {
@@ -95,16 +113,21 @@ ProcessRequest ProgramRequest(const std::string& program, const std::string& arc
   request.output = OutputMode::Capture;
   if (!password.empty()) request.input = password + "\n";
   request.limits = LimitsFor(BoundedProgram::SevenZip, InputBytes(archive));
+  LimitWork(request.limits, rar::CurrentRunSettings().work, InputBytes(archive));
   return request;
+}
+
+std::string StartFailure(const std::string& program) {
+  return "The program " + program + " could not be started.";
 }
 
 Outcome ProgramFailure(const ProcessResult& run, const std::string& program, std::string& failure) {
   if (run.status == ProcessStatus::StartFailed) {
-    failure = "The program " + program + " could not be started.";
+    failure = StartFailure(program);
     return Outcome::Failed;
   }
   if (run.output.find("Wrong password") != std::string::npos) return Outcome::WrongPassword;
-  return Outcome::Damaged;
+  return run.PastLimits() ? Outcome::Stopped : Outcome::Damaged;
 }
 
 // Where 7zz writes a stored name under its output folder: its "." levels left out. "" for a name
@@ -209,7 +232,10 @@ Outcome ListWithProgram(const std::string& program, const std::string& archive, 
   WaitOptions wait;
   wait.pump = rar::CurrentRunSettings().pump;
   const ProcessResult run = RunProcess(request, wait);
-  if (!run.Succeeded()) return ProgramFailure(run, program, failure);
+  if (!run.Succeeded()) {
+    failure = rar::StoppedText(archive, "the list of pages", LimitMetText(run.status, request.limits));
+    return failure.empty() ? ProgramFailure(run, program, failure) : Outcome::Failed;
+  }
   unpack::FileCounter counter(files, rar::CurrentRunSettings().maxEntryBytes);
   for (Entry& entry : ParseProgramListing(run.output)) {
     if (counter.Full()) break;
@@ -218,80 +244,220 @@ Outcome ListWithProgram(const std::string& program, const std::string& archive, 
   return Outcome::Done;
 }
 
-Outcome UnpackWithLibrary(const std::string& archive, const std::string& folder, const PlaceFn& place, const Run& run,
-                          std::string& failure, const unpack::FileCaps& files, std::vector<std::string>* placed) {
-  failure.clear();
-  const std::string stage = MakeStage(folder, failure);
-  if (stage.empty()) return Outcome::Failed;
+// Nothing more is placed: the caller is gone.
+UnpackRun::~UnpackRun() {
+  child_.Kill();
+  RemoveStage();
+}
+
+void UnpackRun::RemoveStage() {
+  std::error_code error;
+  if (!stage_.empty()) fs::remove_all(stage_, error);
+  stage_.clear();
+}
+
+void UnpackRun::EndNow(Outcome outcome, const std::string& failure) {
+  outcome_ = outcome;
+  failure_ = failure;
+  End();
+}
+
+bool UnpackRun::Poll() {
+  if (!running_) return false;
+  const bool alive = child_.IsRunning();
+  PlaceWritten(!alive);
+  if (alive && RoomGone()) child_.Kill();
+  if (!alive || noRoom_) End();
+  return running_;
+}
+
+bool UnpackRun::RoomGone() {
+  if (!library_ && !RoomFor(folder_, 0, reserveBytes_)) noRoom_ = true;
+  return noRoom_;
+}
+
+void UnpackRun::WaitUntil(const std::function<bool()>& enough) {
+  if (!Poll() || enough()) return;
+  WaitOptions wait;
+  wait.pump = rar::CurrentRunSettings().pump;
+  wait.cancelRequested = [this] { return RoomGone() || EndRequested(); };
+  wait.until = [&] {
+    PlaceWritten(false);
+    return enough();
+  };
+  child_.Wait(wait);
+  Poll();
+}
+
+void UnpackRun::Stop() {
+  if (!running_) return;
+  PlaceWritten(false);
+  child_.Kill();
+  stopped_ = true;
+  End();
+}
+
+bool UnpackRun::Reached(size_t number) const {
+  if (!running_) return true;
+  if (library_) return number < from_ + told_;
+  return landed_ == files_.size() || number < files_[landed_].first;
+}
+
+std::string UnpackRun::LimitMet() const {
+  return LimitMetText(child_.Status(), child_.Limits());
+}
+
+void UnpackRun::PlaceWritten(bool ended) {
+  if (!running_) return;
+  if (library_)
+    PlaceTold();
+  else
+    PlaceWhole(ended);
+}
+
+// Each file the helper told is whole: its answer names the files in the order written.
+void UnpackRun::PlaceTold() {
+  std::string_view answer(child_.Output());
+  answer.remove_prefix(std::min(readTo_, answer.size()));
+  for (rar::CoreEntry file; rar::ParseEntry(answer, file); ++told_)
+    PlaceFile(stage_ + "/" + std::to_string(told_), file.name);
+  readTo_ = child_.Output().size() - answer.size();
+}
+
+// A file of 7zz is whole at its listed size once 7zz began the next file or ended; a file cut short
+// by a stop or by damage is no page.
+void UnpackRun::PlaceWhole(bool ended) {
+  for (; landed_ < files_.size(); ++landed_) {
+    const Entry& file = files_[landed_].second;
+    const std::string staged = output_ + "/" + ProgramPath(file.name);
+    std::error_code error;
+    const bool whole = fs::file_size(staged, error) == file.size && !error;
+    const bool closed = ended || (landed_ + 1 < files_.size() &&
+                                  fs::exists(output_ + "/" + ProgramPath(files_[landed_ + 1].second.name), error));
+    if (!closed || (!whole && !ended)) return;
+    if (whole) PlaceFile(staged, file.name);
+  }
+}
+
+void UnpackRun::PlaceFile(const std::string& staged, const std::string& name) {
+  const std::string relative = place_(name);
+  if (!Place(staged, folder_, relative)) return;
+  placed_.push_back(relative);
+  struct stat status {};
+  if (lstat((folder_ + "/" + relative).c_str(), &status) == 0) placedBytes_ += static_cast<uint64_t>(status.st_size);
+}
+
+void UnpackRun::End() {
+  const bool ran = running_;
+  const ProcessResult run = child_.Wait();
+  PlaceWritten(true);
+  running_ = false;
+  RemoveStage();
+  if (!ran || stopped_) return;
   rar::CoreListing answer;
+  if (noRoom_)
+    outcome_ = Outcome::NoRoom;
+  else if (library_)
+    outcome_ = run.Succeeded() && rar::Parse(run.output, answer) ? OutcomeOf(answer.code) : Outcome::Stopped;
+  else
+    outcome_ = run.Succeeded() ? Outcome::Done : ProgramFailure(run, program_, failure_);
+}
+
+std::unique_ptr<UnpackRun> StartWithLibrary(const std::string& archive, const std::string& folder, const PlaceFn& place,
+                                            const Run& run, const unpack::FileCaps& files) {
+  std::unique_ptr<UnpackRun> unpack(new UnpackRun(folder, place));
+  unpack->library_ = true;
+  unpack->from_ = run.from;
+  std::string failure;
+  unpack->stage_ = MakeStage(folder, failure);
+  if (unpack->stage_.empty()) {
+    unpack->EndNow(Outcome::Failed, failure);
+    return unpack;
+  }
   std::vector<std::string> arguments = {"unpack",
                                         archive,
-                                        stage,
+                                        unpack->stage_,
                                         std::to_string(run.reserveBytes),
                                         std::to_string(rar::CurrentRunSettings().maxEntryBytes),
                                         std::to_string(run.budgetBytes)};
   for (std::string& argument : CapArguments(files)) arguments.push_back(std::move(argument));
   arguments.push_back(std::to_string(run.from));
-  const bool answered =
-      rar::RunHelper(archive, arguments, answer, failure, {.folder = stage, .budgetBytes = run.budgetBytes});
-  // A helper stopped midway leaves files no answer names: they go with the stage.
-  if (!answered) answer = rar::CoreListing{};
-  for (size_t i = 0; i < answer.entries.size(); ++i) {
-    const std::string relative = place(answer.entries[i].name);
-    if (Place(stage + "/" + std::to_string(i), folder, relative) && placed != nullptr) placed->push_back(relative);
+  ProcessRequest request;
+  if (!rar::HelperRequest(archive, arguments, {.folder = unpack->stage_, .budgetBytes = run.budgetBytes}, request,
+                          failure)) {
+    unpack->EndNow(Outcome::Failed, failure);
+  } else if (!unpack->child_.Start(request)) {
+    unpack->EndNow(Outcome::Failed, rar::HelperStartFailure(request.program));
+  } else {
+    unpack->running_ = true;
   }
-  std::error_code error;
-  fs::remove_all(stage, error);
-  if (!failure.empty()) return Outcome::Failed;
-  if (!answered) return Outcome::Stopped;
-  return OutcomeOf(answer.code);
+  return unpack;
+}
+
+std::unique_ptr<UnpackRun> StartWithProgram(const std::string& program, const std::string& archive,
+                                            const std::string& folder, const std::string& password,
+                                            const PlaceFn& place, const std::vector<Entry>& entries, const Run& run) {
+  std::unique_ptr<UnpackRun> unpack(new UnpackRun(folder, place));
+  unpack->program_ = program;
+  unpack->reserveBytes_ = run.reserveBytes;
+  // The program cannot be stopped before a file, as the library is: it does not start without
+  // the room, and is stopped as soon as the room is gone.
+  if (!RoomFor(folder, 0, run.reserveBytes)) {
+    unpack->EndNow(Outcome::NoRoom);
+    return unpack;
+  }
+  std::string names;
+  for (const size_t number : RunFiles(entries, run)) {
+    const std::string path = ProgramPath(entries[number].name);
+    if (path.empty() || place(entries[number].name).empty()) continue;
+    unpack->files_.emplace_back(number, entries[number]);
+    names += entries[number].name + "\n";
+  }
+  std::string failure;
+  if (unpack->files_.empty()) {
+    unpack->EndNow(Outcome::Done);
+    return unpack;
+  }
+  unpack->stage_ = MakeStage(folder, failure);
+  const std::string list = unpack->stage_ + std::string(kProgramList);
+  unpack->output_ = unpack->stage_ + std::string(kProgramOutput);
+  if (unpack->stage_.empty() || !PrepareProgramStage(list, unpack->output_, names, failure)) {
+    unpack->EndNow(Outcome::Failed, failure);
+    return unpack;
+  }
+  ProcessRequest request = ProgramRequest(program, archive, password);
+  // The names are taken as they are (-spd), never as patterns that could match other files.
+  request.arguments = {"x", "-y", "-bd", "-spd", "-scsUTF-8", "-i@" + list, "-o" + unpack->output_, "--", archive};
+  request.limits.writeBudgetBytes = run.budgetBytes;
+  request.outputFolder = unpack->stage_;
+  if (!unpack->child_.Start(request))
+    unpack->EndNow(Outcome::Failed, StartFailure(program));
+  else
+    unpack->running_ = true;
+  return unpack;
+}
+
+namespace {
+
+// A run waited for to its end.
+Outcome Finished(UnpackRun& unpack, std::string& failure, std::vector<std::string>* placed) {
+  unpack.WaitUntil([] { return false; });
+  failure = unpack.Failure();
+  if (placed != nullptr) *placed = unpack.Placed();
+  return unpack.Result();
+}
+
+}  // namespace
+
+Outcome UnpackWithLibrary(const std::string& archive, const std::string& folder, const PlaceFn& place, const Run& run,
+                          std::string& failure, const unpack::FileCaps& files, std::vector<std::string>* placed) {
+  return Finished(*StartWithLibrary(archive, folder, place, run, files), failure, placed);
 }
 
 Outcome UnpackWithProgram(const std::string& program, const std::string& archive, const std::string& folder,
                           const std::string& password, const PlaceFn& place, const std::vector<Entry>& entries,
                           const Run& run, std::string& failure, std::vector<std::string>* placed) {
-  failure.clear();
-  // The program cannot be stopped before a file, as the library is: it does not start without
-  // the room, and is stopped as soon as the room is gone.
-  if (!RoomFor(folder, 0, run.reserveBytes)) return Outcome::NoRoom;
-  std::vector<size_t> chosen;
-  std::string names;
-  for (const size_t number : RunFiles(entries, run)) {
-    const std::string path = ProgramPath(entries[number].name);
-    if (path.empty() || place(entries[number].name).empty()) continue;
-    chosen.push_back(number);
-    names += entries[number].name + "\n";
-  }
-  if (chosen.empty()) return Outcome::Done;
-  const std::string stage = MakeStage(folder, failure);
-  if (stage.empty()) return Outcome::Failed;
-  const std::string list = stage + std::string(kListEnd);
-  std::ofstream(list, std::ios::binary | std::ios::trunc) << names;
-  ProcessRequest request = ProgramRequest(program, archive, password);
-  // The names are taken as they are (-spd), never as patterns that could match other files.
-  request.arguments = {"x", "-y", "-bd", "-spd", "-scsUTF-8", "-i@" + list, "-o" + stage, "--", archive};
-  request.limits.writeBudgetBytes = run.budgetBytes;
-  request.outputFolder = stage;
-  WaitOptions wait;
-  wait.pump = rar::CurrentRunSettings().pump;
-  bool noRoom = false;
-  wait.cancelRequested = [&] { return noRoom = !RoomFor(folder, 0, run.reserveBytes); };
-  const ProcessResult result = RunProcess(request, wait);
-  for (const size_t number : chosen) {
-    const Entry& entry = entries[number];
-    const std::string staged = stage + "/" + ProgramPath(entry.name);
-    std::error_code error;
-    // A file cut short by a stop or by damage is no page.
-    if (fs::file_size(staged, error) != entry.size || error) continue;
-    const std::string relative = place(entry.name);
-    if (Place(staged, folder, relative) && placed != nullptr) placed->push_back(relative);
-  }
-  std::error_code error;
-  fs::remove_all(stage, error);
-  fs::remove(list, error);
-  if (noRoom) return Outcome::NoRoom;
-  if (result.Succeeded()) return Outcome::Done;
-  return ProgramFailure(result, program, failure);
+  return Finished(*StartWithProgram(program, archive, folder, password, place, entries, run), failure, placed);
 }
 
 }  // namespace platform::sevenzip

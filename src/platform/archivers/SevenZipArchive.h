@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/Process.h"
 #include "platform/archivers/UnpackCore.h"
 
 // 7z and tar archives read a run of files at a time into a work folder: libarchive in the helper
@@ -22,7 +24,7 @@ enum class Outcome {
   Damaged,        // a damaged archive (or one needing more memory than the helper's limit); the
                   // files of the run before the damage are there
   Unreadable,     // encryption or a method the library lacks
-  Stopped,        // the helper passed its time limit or crashed
+  Stopped,        // the program passed a limit (UnpackRun::LimitMet) or crashed
   NoRoom,         // stopped before a file that would leave too little free space (7zz: not
                   // started, or stopped, when too little was free)
   WrongPassword,  // 7zz: the password did not fit (or none was given)
@@ -52,32 +54,111 @@ Outcome ListWithLibrary(const std::string& archive, std::vector<Entry>& entries,
                         const unpack::FileCaps& files = {});
 
 // The same through `program` (7zz) as `l -slt -ba -- ARCHIVE`, `password` on its standard input
-// (none: an empty input), under the limits of BoundedProgram::SevenZip (ProgramLimits.h).
+// (none: an empty input), under the limits of BoundedProgram::SevenZip (ProgramLimits.h) and the work
+// of a reader of archives.
 Outcome ListWithProgram(const std::string& program, const std::string& archive, const std::string& password,
                         std::vector<Entry>& entries, std::string& failure, const unpack::FileCaps& files = {});
 
-// Unpacks the run into `folder` (which exists) through the helper; a later file of the same place
-// replaces an earlier one. `placed` gets the places written. A run that ends at its budget is
-// Done.
+// A run under way: its program unpacks into a stage beside the folder while the caller goes on,
+// and each file of the run is placed in the folder as soon as it is whole, a second name of the
+// staged file (a later file of the same place replaces an earlier one). The helper tells each file
+// it wrote; a file of 7zz is whole once it has its listed size and 7zz began the next or ended. The
+// run ends when its program does, or when it is stopped (ending the object stops it); the stage then
+// goes, and what was placed stays. Its program is polled by Poll and WaitUntil only.
+class UnpackRun {
+ public:
+  ~UnpackRun();
+  UnpackRun(const UnpackRun&) = delete;
+  UnpackRun& operator=(const UnpackRun&) = delete;
+
+  // Places the files written whole since the last look, and ends the run once its program ended, a
+  // limit stopped it or (7zz) too little room is left; whether it still runs.
+  bool Poll();
+  // Polls until `enough` answers true or the run ends, the window's events running meanwhile
+  // through the run settings' pump; the program's end requested stops it.
+  void WaitUntil(const std::function<bool()>& enough);
+  // Stops the program: the files written whole are placed, and the run ends.
+  void Stop();
+  bool Running() const { return running_; }
+  // Whether the run is done with file number `number`: placed, left out, or the run ended.
+  bool Reached(size_t number) const;
+  // Once the run ended: how (Done also for a run stopped by Stop), and for Failed the text to show.
+  Outcome Result() const { return outcome_; }
+  const std::string& Failure() const { return failure_; }
+  // For a run a limit stopped: which, in words ("it spent 10 s of processor time ..."); "" otherwise.
+  std::string LimitMet() const;
+  // The places written, in order, and their bytes.
+  const std::vector<std::string>& Placed() const { return placed_; }
+  uint64_t PlacedBytes() const { return placedBytes_; }
+
+ private:
+  friend std::unique_ptr<UnpackRun> StartWithLibrary(const std::string&, const std::string&, const PlaceFn&, const Run&,
+                                                     const unpack::FileCaps&);
+  friend std::unique_ptr<UnpackRun> StartWithProgram(const std::string&, const std::string&, const std::string&,
+                                                     const std::string&, const PlaceFn&, const std::vector<Entry>&,
+                                                     const Run&);
+  UnpackRun(const std::string& folder, const PlaceFn& place) : folder_(folder), place_(place) {}
+  // Ends before it started.
+  void EndNow(Outcome outcome, const std::string& failure = "");
+  void PlaceWritten(bool ended);
+  void PlaceFile(const std::string& staged, const std::string& name);
+  void PlaceTold();
+  void PlaceWhole(bool ended);
+  // 7zz's run past the room it must leave.
+  bool RoomGone();
+  void End();
+  void RemoveStage();
+
+  std::string folder_, stage_;
+  PlaceFn place_;
+  ChildProcess child_;
+  bool running_ = false;
+  bool stopped_ = false;  // by Stop
+  bool noRoom_ = false;
+  Outcome outcome_ = Outcome::Done;
+  std::string failure_;
+  std::vector<std::string> placed_;
+  uint64_t placedBytes_ = 0;
+  // The helper's: the number of the first file, the files told, and how far its answer was read.
+  bool library_ = false;
+  size_t from_ = 0, told_ = 0, readTo_ = 0;
+  // 7zz's: its output folder, its files in order with their numbers, the files landed, the room it
+  // must leave.
+  std::string program_, output_;
+  std::vector<std::pair<size_t, Entry>> files_;
+  size_t landed_ = 0;
+  uint64_t reserveBytes_ = 0;
+};
+
+// Starts the run through the helper into `folder` (which exists). A run that ends at its budget
+// is Done.
+std::unique_ptr<UnpackRun> StartWithLibrary(const std::string& archive, const std::string& folder, const PlaceFn& place,
+                                            const Run& run, const unpack::FileCaps& files = {});
+
+// Starts the run through `program` (7zz) with `password`: the files of `entries` (its own listing)
+// from `from` on that fit the budget are named in a list file, and it is run as
+// `x -y -bd -spd -scsUTF-8 -i@LIST -oOUTPUT -- ARCHIVE` under the limits of BoundedProgram::SevenZip
+// and the work of a reader of archives, the list and the output folder both inside the stage. So
+// it writes no other file, and no more than the budget (past it, or past its work, it is stopped:
+// Stopped). NoRoom when less than the reserve is free before it starts, or once it made it so. Only
+// files of their listed size are placed.
+std::unique_ptr<UnpackRun> StartWithProgram(const std::string& program, const std::string& archive,
+                                            const std::string& folder, const std::string& password,
+                                            const PlaceFn& place, const std::vector<Entry>& entries, const Run& run);
+
+// The runs above, waited for to their end; `placed` gets the places written.
 Outcome UnpackWithLibrary(const std::string& archive, const std::string& folder, const PlaceFn& place, const Run& run,
                           std::string& failure, const unpack::FileCaps& files = {},
                           std::vector<std::string>* placed = nullptr);
-
-// Unpacks the run through `program` (7zz) with `password`: the files of `entries` (its own
-// listing) from `from` on that fit the budget are named in a list file, and it is run as
-// `x -y -bd -spd -scsUTF-8 -i@LIST -oSTAGE -- ARCHIVE` under the limits of BoundedProgram::SevenZip,
-// writing into a stage beside the folder, whose files of the run are then placed. So it writes
-// no other file, and no more than the budget (past it, or past its time, it is stopped: Damaged).
-// NoRoom when less than the reserve is free before it starts, or once it made it so. Only files
-// of their listed size are placed.
 Outcome UnpackWithProgram(const std::string& program, const std::string& archive, const std::string& folder,
                           const std::string& password, const PlaceFn& place, const std::vector<Entry>& entries,
                           const Run& run, std::string& failure, std::vector<std::string>* placed = nullptr);
 
 // A run unpacks into a stage beside the folder, named after it: the folder's name, ".stage-" and
-// six letters or digits; 7zz's list of names lies beside the stage, under its name and ".list".
-// Of a name in the folder's parent: the name of the folder whose stage (or stage's list) it is;
-// none for any other name.
+// six letters or digits, a folder of ours closed to others. Older versions left 7zz's list of
+// names beside the stage, under its name and ".list", where such a list of an ended run may
+// still lie. Of a name in the folder's parent: the name of the folder whose stage (or stage's
+// list) it is; none for any other name.
 struct StageName {
   std::string_view folder;
   bool list = false;  // the list file, not the stage

@@ -85,24 +85,26 @@ rar::CoreListing ListContents(const std::string& path, const FileCaps& files, ui
   return listing;
 }
 
-rar::CoreListing UnpackArchive(const std::string& path, const std::string& stage, const UnpackCaps& caps, size_t from) {
+rar::CoreListing UnpackArchive(const std::string& path, const std::string& stage, const UnpackCaps& caps, size_t from,
+                               const WrittenFn& written) {
   rar::CoreListing listing;
-  uint64_t written = 0;
+  uint64_t bytes = 0;
   const int code = WalkFiles(
       path, caps.files, caps.maxEntryBytes, listing, [&](archive* reader, archive_entry* entry, size_t number) -> int {
         if (number < from) return rar::kOk;
         const uint64_t size = SizeOf(entry);
-        if (size > caps.budgetBytes - written) return kOverBudget;
+        if (size > caps.budgetBytes - bytes) return kOverBudget;
         if (!RoomFor(stage, size, caps.reserveBytes)) return kNoRoom;
         const std::string target = stage + "/" + std::to_string(listing.entries.size());
         // A file the answer does not name (its entry failed) goes with the
         // stage. An entry holding more than it declared stops at the
         // smaller cap.
-        const int wrote = rar::WriteToNewFile(reader, target, std::min(caps.maxEntryBytes, caps.budgetBytes - written));
+        const int wrote = rar::WriteToNewFile(reader, target, std::min(caps.maxEntryBytes, caps.budgetBytes - bytes));
         if (wrote != rar::kOk) return wrote == rar::kBadData ? Failure(reader, listing) : wrote;
         struct stat status {};
-        written += stat(target.c_str(), &status) == 0 ? static_cast<uint64_t>(status.st_size) : size;
+        bytes += stat(target.c_str(), &status) == 0 ? static_cast<uint64_t>(status.st_size) : size;
         listing.entries.push_back(rar::CoreEntry{NameOf(entry), false, false, size});
+        if (written) written(listing.entries.back());
         return rar::kOk;
       });
   listing.code = code;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@
 // The reading of 7z and tar archives through libarchive, in the helper program: the files an
 // archive holds, and the unpacking of a run of them. Each file is written as STAGE/<its number
 // among the written files>, so no stored name ever becomes a path here; the viewer places the
-// files under their own names afterwards.
+// files under their own names as they are written.
 namespace platform::unpack {
 
 // Not a code of the RAR reader: unpacking stopped before an entry that would leave less free
@@ -96,12 +97,15 @@ class FileCounter {
 // kPasswordNeeded when the library met encrypted headers.
 rar::CoreListing ListContents(const std::string& path, const FileCaps& files, uint64_t maxEntryBytes);
 
+// Called with each file once it is written whole.
+using WrittenFn = std::function<void(const rar::CoreEntry& file)>;
+
 // Unpacks the files that count from number `from` on, in order, until the next does not fit the
 // budget. The written files in order (name and size), and what ended the run: kEndOfArchive,
 // kOverBudget, kBadData (the files before the damage stay), kOpenError, kNoRoom, or
 // kPasswordNeeded when the library met encryption or a method it lacks, which `headersEncrypted`
 // also marks.
 rar::CoreListing UnpackArchive(const std::string& path, const std::string& stage, const UnpackCaps& caps,
-                               size_t from = 0);
+                               size_t from = 0, const WrittenFn& written = {});
 
 }  // namespace platform::unpack

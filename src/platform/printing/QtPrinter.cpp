@@ -23,7 +23,6 @@ namespace {
 
 constexpr double kTwipsPerInch = 1440;
 constexpr double kTwipsPerMillimetre = kTwipsPerInch / 25.4;
-constexpr const char* kTemporaryMark = ".pmtmp";
 constexpr const char* kPdfDialogTitle = "Print to a PDF file";
 
 std::vector<std::string> Names(const QStringList& list) {
@@ -111,7 +110,9 @@ class QtPrinter : public Printer {
       const std::optional<std::string> file = fixedPdfPath_ ? fixedPdfPath_ : AskPdfFile(lastFolder_);
       if (!file) return DocumentStart::Declined;
       pdfPath_ = *file;
-      temporary_ = pdfPath_ + kTemporaryMark;
+      // Qt opens the file by its name, following a link: the name is one made ours first.
+      temporary_ = MakeTemporaryBeside(pdfPath_);
+      if (temporary_.empty()) return DocumentStart::Refused;
       device.setOutputFileName(tk::qt::Q(temporary_));
     }
     if (!painter_.begin(&device)) {

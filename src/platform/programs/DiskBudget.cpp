@@ -144,6 +144,15 @@ uint64_t ArchiveBudgetBytes(uint64_t archiveBytes, uint64_t pageBytes) {
   return kArchiveBudgetFactor * archiveBytes + pageBytes;
 }
 
+uint64_t ArchiveBytesHeld(const std::string& archive) {
+  struct stat status {};
+  if (stat(archive.c_str(), &status) != 0 || status.st_size < 0) return 0;
+  const auto size = static_cast<uint64_t>(status.st_size);
+  // st_blocks counts 512-byte units whatever the file system's block.
+  const uint64_t blocks = static_cast<uint64_t>(status.st_blocks) * 512;
+  return blocks > 0 ? std::min(size, blocks) : size;
+}
+
 bool RoomFor(const std::string& folder, uint64_t bytes, uint64_t floorBytes) {
   const std::optional<uint64_t> free = FreeBytes(folder);
   return free && *free >= floorBytes && *free - floorBytes >= bytes;
@@ -171,6 +180,11 @@ DiskClaim& DiskClaim::operator=(DiskClaim&& other) noexcept {
     bytes_ = std::exchange(other.bytes_, 0);
   }
   return *this;
+}
+
+void DiskClaim::Shrink(uint64_t bytes) {
+  bytes_ -= std::min(bytes, bytes_);
+  if (!path_.empty() && truncate(path_.c_str(), static_cast<off_t>(bytes_)) != 0) Release();
 }
 
 void DiskClaim::Release() {

@@ -35,6 +35,10 @@ inline constexpr uint64_t kAskedPageReserve = 32ull << 20;
 
 // kArchiveBudgetFactor times the archive and one page.
 uint64_t ArchiveBudgetBytes(uint64_t archiveBytes, uint64_t pageBytes = kMaxPageBytes);
+// What an archive counts for its budget: its size, or the blocks it holds on disk when fewer, since
+// a sparse file's holes read as zeros nobody packed. A file system that tells no blocks gives the
+// size (no archive is all holes: its headers take a block); 0 when the file cannot be read.
+uint64_t ArchiveBytesHeld(const std::string& archive);
 
 // The free bytes of the file system holding `folder` or its nearest existing parent; none when it
 // cannot be read.
@@ -70,6 +74,8 @@ class DiskClaim {
   DiskClaim& operator=(const DiskClaim&) = delete;
 
   uint64_t Bytes() const { return bytes_; }
+  // `bytes` of what it stood for are written and count for themselves: it holds that much less.
+  void Shrink(uint64_t bytes);
   void Release();
 
  private:

@@ -11,7 +11,8 @@ namespace {
 
 constexpr uint64_t kKiB = 1024, kMiB = kKiB * 1024, kGiB = kMiB * 1024;
 
-// The time is a base and a second more per `bytesPerSecond` of input (0: the base alone). The
+// The time is a base and a second more per `bytesPerSecond` of input (0: the base alone; a base
+// below 0: no time, for the readers of archives, whose work is bounded instead). The
 // address space is a base and, for programs that decode each input on threads of their own, as
 // many processors and one times `threadBytes` per input. The budget is `budgetFactor` times the
 // input plus one page (below 0: none), so a small archive may still hold one largest page. The
@@ -35,9 +36,9 @@ constexpr uint64_t kPdfToolPixelBytes = 8;
 
 constexpr std::array kRows = {
     // What 7zz writes is the claim of its run on the archive's disk budget (SevenZipArchive.h).
-    Row{BoundedProgram::SevenZip, 60, 4 * kMiB, 2 * kGiB, 0, kMaxPageBytes, -1},
-    Row{BoundedProgram::Unar, 60, 4 * kMiB, 1 * kGiB, 0, kMaxPageBytes, 0},
-    Row{BoundedProgram::Lsar, 60, 16 * kMiB, 1 * kGiB, 0, 0, -1},
+    Row{BoundedProgram::SevenZip, -1, 0, 2 * kGiB, 0, kMaxPageBytes, -1},
+    Row{BoundedProgram::Unar, -1, 0, 1 * kGiB, 0, kMaxPageBytes, 0},
+    Row{BoundedProgram::Lsar, -1, 0, 1 * kGiB, 0, 0, -1},
     // A page of a small vector document becomes a picture many times its share of the file.
     Row{BoundedProgram::PdfTool, 300, 16 * kKiB, 2 * kGiB, 0, kMaxPageBytes, 16},
     // Listing every page's size reads every page object: some 10 s for 100,000 pages of 28 MB.
@@ -52,12 +53,21 @@ constexpr std::array kRows = {
 
 }  // namespace
 
+void LimitWork(ProgramLimits& limits, const WorkTime& time, uint64_t archiveBytes) {
+  const uint64_t mayUnpack = ArchiveBudgetBytes(archiveBytes);
+  limits.timeoutMs = -1;
+  const auto extraSeconds = static_cast<int64_t>(mayUnpack / std::max<uint64_t>(time.bytesPerCpuSecond, 1));
+  limits.cpuMs = time.baseCpuMs < 0 ? -1 : time.baseCpuMs + extraSeconds * 1000;
+  limits.stallCpuMs = time.stallCpuMs;
+  limits.stillMs = time.stillMs;
+}
+
 ProgramLimits LimitsFor(BoundedProgram program, uint64_t inputBytes, int inputs) {
   ProgramLimits limits;
   for (const Row& row : kRows) {
     if (row.program != program) continue;
     const int64_t extraSeconds = row.bytesPerSecond == 0 ? 0 : static_cast<int64_t>(inputBytes / row.bytesPerSecond);
-    limits.timeoutMs = (row.baseSeconds + extraSeconds) * 1000;
+    if (row.baseSeconds >= 0) limits.timeoutMs = (row.baseSeconds + extraSeconds) * 1000;
     const auto threads = static_cast<uint64_t>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)) + 1);
     limits.addressSpaceBytes =
         row.addressSpaceBytes + static_cast<uint64_t>(std::max(inputs, 1)) * threads * row.threadBytes;

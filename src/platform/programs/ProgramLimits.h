@@ -15,14 +15,21 @@ namespace platform {
 // space for eleven 1080p pictures on eight processors.
 inline constexpr uint64_t kFfmpegThreadBytes = 96 * 1024 * 1024;
 
-// Zero (or less, for the time) leaves that limit out.
+// Zero (or less, for the times) leaves that limit out.
 struct ProgramLimits {
-  int64_t timeoutMs = -1;          // from the start, on the installed clock
+  int64_t timeoutMs = -1;  // from the start, on the installed clock
+  // Its work (ProcessWork.h): the processor time the program and what it starts take in all, the
+  // processor time they may take without reading or writing a byte (spinning), and the time on the
+  // installed clock they may pass without taking processor time, reading or writing (stuck).
+  int64_t cpuMs = -1;
+  int64_t stallCpuMs = -1;
+  int64_t stillMs = -1;
   uint64_t addressSpaceBytes = 0;  // the program's own limit from its start
   uint64_t fileBytes = 0;          // no file it writes grows past this (the write fails)
   uint64_t writeBudgetBytes = 0;   // what it may add in all under the request's output folder
 };
 
+// The readers of archives get no time here: their work is bounded by LimitWork.
 enum class BoundedProgram {
   SevenZip,      // 7zz unpacking a whole archive
   Unar,          // unar unpacking one entry
@@ -33,6 +40,22 @@ enum class BoundedProgram {
   FfmpegFrames,  // ffmpeg writing a video's frames as pictures
   FfmpegProbe,   // ffmpeg naming a video's length
 };
+
+// How long a reader of archives (the archive helper, 7zz, unar, lsar) may work: never a time of the
+// clock, which a busy machine stretches, but the processor time it takes, which only its work does.
+// It is stopped when it spins (no byte read or written for a span of its processor time), when it
+// is stuck (neither working nor reading nor writing for a while), or past a processor time scaled
+// to what the archive may unpack to (ArchiveBudgetBytes): the slowest genuine decoder takes a small
+// part of that.
+struct WorkTime {
+  int64_t stallCpuMs = 10000;
+  int64_t stillMs = 60000;
+  int64_t baseCpuMs = 30000;               // in all: this, and a second more per ...
+  uint64_t bytesPerCpuSecond = 16u << 20;  // ... this many bytes the archive may unpack to
+};
+
+// Sets the work limits of `time` for an archive of `archiveBytes`, and no time of the clock.
+void LimitWork(ProgramLimits& limits, const WorkTime& time, uint64_t archiveBytes);
 
 // The limits of one run over `inputs` inputs of `inputBytes` in all (the archive, document or
 // video; the pictures of a video).

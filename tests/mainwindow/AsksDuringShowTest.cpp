@@ -1,0 +1,172 @@
+// What the reader asks while a page is being shown: keys, presses in the page list and wheel notches
+// that come while a show waits (here for its page's file, as an outside program's wait lets events
+// run) are done once it ends, in the order asked, none lost and none done twice.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/ConfigSlotNames.h"
+#include "core/modMainStartState.h"
+#include "core/modShortcutKeys.h"
+#include "mainwindow/NavigationFixture.h"
+#include "mainwindow/input/modEnqueueFromExplorerMainWindow.h"
+#include "platform/toolkit/EventLoop.h"
+#include "platform/toolkit/KeyCodes.h"
+#include "support/OpenModes.h"
+#include "viewer/ReaderAsks.h"
+#include "viewer/modReadAhead.h"
+#include "viewer/modViewerState.h"
+
+namespace {
+
+using pmtest::kArchive;
+
+constexpr int kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36;
+constexpr int kWheelForward = -120;
+
+class AsksDuringShowTest : public NavigationTest {
+ protected:
+  // Ten pages, page 1 on screen, the page commands on; each show's first page is noted.
+  NavigationMain& Open() {
+    modShortcutKeys::BuildShortcutTables();
+    NavigationMain& form = OpenDocument(kArchive, 10);
+    for (tk::Menu* item : {&form.MenuSiguiente, &form.MenuAnterior}) item->SetEnabled(true);
+    showSettled = [this](const HeardShow& show) { shown.push_back(show.first); };
+    return form;
+  }
+  // The loop turns until nothing is left to do: no ask waits, nothing is read ahead.
+  void RunOut() {
+    for (int turn = 0; turn < 200 && (viewer::AsksWaiting() || viewer::ReadAheadUnderWay() > 0 || lane.Queued() > 0);
+         ++turn) {
+      lane.Run();
+      tk::DoEvents();
+    }
+  }
+  static void Press(frmMain& form, int key) {
+    int shift = 0;
+    form.Form_KeyDown(key, shift);
+  }
+
+  std::vector<int> shown;
+};
+
+TEST_F(AsksDuringShowTest, WhatComesWhileAPageIsShownIsDoneAfterItInOrder) {
+  struct Case {
+    const char* name;
+    int extraction;  // during which extraction the reader asks: 1 is the shown page's, 2 the first read ahead
+    std::function<void(NavigationMain&)> ask;
+    std::vector<int> shows;  // after the show of page 2
+  };
+  const Case cases[] = {
+      {"five Page Downs go five pages on",
+       1,
+       [](NavigationMain& f) {
+         for (int i = 0; i < 5; ++i) Press(f, kPageDown);
+       },
+       {3, 4, 5, 6, 7}},
+      {"End replaces the turns still waiting; a turn after it goes on from the last page",
+       1,
+       [](NavigationMain& f) {
+         Press(f, kPageDown);
+         Press(f, kPageDown);
+         Press(f, kEnd);
+         Press(f, kPageUp);
+       },
+       {10, 9}},
+      {"Home, then turns from the first page",
+       1,
+       [](NavigationMain& f) {
+         Press(f, kHome);
+         Press(f, kPageDown);
+         Press(f, kPageDown);
+       },
+       {1, 2, 3}},
+      {"a press in the page list shows its row",
+       1,
+       [](NavigationMain& f) {
+         for (int page = 1; page <= 10; ++page) f.List_FP.AddItem(std::to_string(page));
+         f.List_FP.SetListIndex(7);
+         f.List_FP_MouseDown(tk::vbLeftButton, 0, 0, 0);
+       },
+       {8}},
+      {"wheel notches turn as keys do",
+       1,
+       [](NavigationMain&) {
+         mainwindow::HandleMouseWheel(0, kWheelForward);
+         mainwindow::HandleMouseWheel(0, kWheelForward);
+       },
+       {3, 4}},
+      {"a click on the page and a key, in the order they came",
+       1,
+       [](NavigationMain& f) {
+         f.MenuAnterior_Click();
+         Press(f, kPageDown);
+         Press(f, kPageDown);
+       },
+       {1, 2, 3}},
+      {"keys while a page read ahead is extracted",
+       2,
+       [](NavigationMain& f) {
+         Press(f, kPageDown);
+         Press(f, kPageDown);
+       },
+       {3, 4}},
+  };
+  SetSlot(cfg::kWheelTurnsSlot, "1");
+  SetSlot(cfg::kWheelEdgeCountSlot, "0");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NavigationMain& form = Open();
+    int extractions = 0;
+    extractors.during = [&] {
+      if (++extractions != c.extraction) return;
+      tk::DoEvents();
+      c.ask(form);
+    };
+    form.MenuSiguiente_Click();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), 2);
+    shown.erase(shown.begin());
+    RunOut();
+    EXPECT_GE(extractions, c.extraction);
+    EXPECT_EQ(shown, c.shows);
+    EXPECT_EQ(modMainStart::CurrentPage[0], c.shows.back());
+    EXPECT_FALSE(viewer::AsksWaiting());
+    extractors.during = nullptr;
+    shown.clear();
+  }
+}
+
+// The steps past the last page let events run (a rating dialog); a turn asked meanwhile would only
+// run them again, so it is not kept.
+TEST_F(AsksDuringShowTest, ATurnDuringTheStepsPastTheLastPageIsNotKept) {
+  NavigationMain& form = Open();
+  modMainStart::CurrentPage = {10, -1};
+  int ratings = 0;
+  stores.duringRating = [&] {
+    if (++ratings == 1) form.MenuSiguiente_Click();
+  };
+  form.MenuSiguiente_Click();
+  RunOut();
+  EXPECT_EQ(ratings, 1);
+  EXPECT_FALSE(viewer::AsksWaiting());
+}
+
+// A key that comes while asks kept earlier still wait goes behind them, even once the show is over.
+TEST_F(AsksDuringShowTest, AKeyAfterTheShowWaitsBehindTheKeysKeptDuringIt) {
+  NavigationMain& form = Open();
+  extractors.during = [&] {
+    extractors.during = nullptr;
+    Press(form, kEnd);
+  };
+  form.MenuSiguiente_Click();
+  ASSERT_TRUE(viewer::AsksWaiting());
+  Press(form, kPageUp);  // the show is over; End has not run yet
+  RunOut();
+  EXPECT_EQ(shown, (std::vector<int>{2, 10, 9}));
+}
+
+}  // namespace
