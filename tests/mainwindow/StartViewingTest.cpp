@@ -194,23 +194,25 @@ TEST_F(StartViewingTest, TheCallsIntoOtherPartsComeInTheirOrderAndTheFirstListsO
 }
 
 // A key held while the program starts on a folder: its page command comes while the first list is
-// still being set up, before the cache slots have their surfaces.
-TEST_F(StartViewingTest, APageCommandWhileTheFirstListIsSetUpLeavesTheListWhole) {
+// still being set up, before the cache slots have their surfaces, and is done once the first page
+// is shown.
+TEST_F(StartViewingTest, APageCommandWhileTheFirstListIsSetUpLeavesTheListWholeAndComesAfterIt) {
   frmMain& main = Window();
   main.menuVerLista.SetChecked(true);
-  Open(modMainStart::OpenModes::Images, "/pictures", 5);
+  // The pages are on disk, as the kept command's show reads the next ones ahead from there.
+  const std::string folder = pmtest::FreshFolder("pictures");
+  Open(modMainStart::OpenModes::Images, folder, 5);
+  for (int i = 1; i <= 5; ++i) ASSERT_TRUE(pmtest::WriteFile(PageName(folder, i), "page"));
   int commands = 0;
   hooks.whileShowingPanel = [&main, &commands] {
     ++commands;
     main.MenuSiguiente_Click();
   };
-  // No read-ahead: its worker would look for these made-up pages on disk and, on a busy machine,
-  // report one missing before the show takes it over.
   viewer::StartViewingList(1, true);
   EXPECT_EQ(commands, 1);
   EXPECT_EQ(modMainStart::FileList().ListCount(), 5);
-  ASSERT_FALSE(pages.loaded.empty());
-  EXPECT_EQ(pages.loaded.front(), PageName("/pictures", 1));
+  EXPECT_EQ(pages.loaded, (Texts{PageName(folder, 1), PageName(folder, 2)}));
+  EXPECT_EQ(modMainStart::CurrentPage[0], 2);
   EXPECT_FALSE(viewer::ShowingPage);
 }
 
