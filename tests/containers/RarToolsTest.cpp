@@ -134,7 +134,7 @@ TEST_F(RarToolsTest, ThePasswordIsTypedOnTheTerminalNeverPassedOnTheCommandLine)
 }
 
 // lsar and unar run under their limits: their address space and largest file from their start,
-// their time scaled to the archive, and what unar writes within one page.
+// their work, and what unar writes within one page; a stop names the limit and what was read.
 TEST_F(RarToolsTest, TheToolsRunUnderTheirLimits) {
   const std::string limits = folder + "/limits";
   platform::FakeClock clock;
@@ -149,7 +149,7 @@ TEST_F(RarToolsTest, TheToolsRunUnderTheirLimits) {
     std::string script;  // after the limits are written, in the folder of its last but one argument
     bool advanceClock;
     std::function<int()> run;
-    int code;
+    const char* what;  // the stop's words: what the tool read
     const char* fileLimit;
   };
   std::vector<rar::ToolEntry> entries;
@@ -164,10 +164,10 @@ TEST_F(RarToolsTest, TheToolsRunUnderTheirLimits) {
   const char* onePage = "Max file size             268435456            268435456            bytes";
   const Case cases[] = {
       {"unar writing past one page", "unar", "truncate -s 200M \"$5/a\"; truncate -s 200M \"$5/b\"; sleep 60", false,
-       unar, rar::kBadData, onePage},
-      {"unar never ending", "unar", "sleep 60", true, unar, rar::kBadData, onePage},
-      {"lsar never ending", "lsar", "sleep 60", true, lsar, rar::kBadData, unlimited},
-      {"lsar -j never ending", "lsar", "sleep 60", true, lsarJson, rar::kBadData, unlimited},
+       unar, "page page.jpg: it wrote more than the", onePage},
+      {"unar never ending", "unar", "sleep 60", true, unar, "page page.jpg: it neither worked", onePage},
+      {"lsar never ending", "lsar", "sleep 60", true, lsar, "the list of pages: it neither worked", unlimited},
+      {"lsar -j never ending", "lsar", "sleep 60", true, lsarJson, "the list of pages: it neither worked", unlimited},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -177,7 +177,12 @@ TEST_F(RarToolsTest, TheToolsRunUnderTheirLimits) {
     (std::string(c.tool) == "unar" ? settings->unar : settings->lsar) = tool;
     fs::remove(limits);
     advance = c.advanceClock;
-    EXPECT_EQ(c.run(), c.code);
+    failure.clear();
+    // A stop is told in words, never as damage to the archive.
+    EXPECT_EQ(c.run(), rar::kFailure);
+    EXPECT_NE(failure.find(std::string("a.cbr: the archive reader was stopped while it read ") + c.what),
+              std::string::npos)
+        << failure;
     const std::string written = pmtest::ReadFile(limits);
     EXPECT_NE(written.find("Max address space         1073741824           1073741824           bytes"),
               std::string::npos)

@@ -11,6 +11,7 @@
 #include "platform/Folders.h"
 #include "platform/Process.h"
 #include "platform/TextEncoding.h"
+#include "platform/archivers/RarArchive.h"
 
 namespace platform::rar {
 namespace {
@@ -49,10 +50,20 @@ ProcessResult RunTool(ProcessRequest request, const std::string& password) {
   return RunProcess(request, ToolWait());
 }
 
-ProcessResult RunJson(const std::string& path) {
+ProcessRequest JsonRequest(const std::string& path) {
   ProcessRequest request = ToolRequest(CurrentRunSettings().lsar, {"-j", path}, path);
   request.output = OutputMode::Capture;
-  return RunProcess(request, ToolWait());
+  return request;
+}
+
+// What a run of a tool on `path` that did not succeed comes to: kFailure with the limit that
+// stopped it while it read `what` in words, else kBadData (a wrong password or damage).
+int NotRead(const ProcessResult& run, const ProcessRequest& request, const std::string& path, const std::string& what,
+            std::string& failure) {
+  const std::string limitMet = LimitMetText(run.status, request.limits);
+  if (limitMet.empty()) return kBadData;
+  failure = StoppedText(path, what, limitMet);
+  return kFailure;
 }
 
 // The JSON string that starts at `at` (just after its opening quote).
@@ -184,24 +195,26 @@ std::vector<std::string> ParseLsarLines(const std::string& output) {
 int ListWithTools(const std::string& path, const std::string& password, std::vector<ToolEntry>& entries,
                   std::string& failure) {
   entries.clear();
-  const ProcessResult run = RunTool(ToolRequest(CurrentRunSettings().lsar, {path}, path), password);
+  const ProcessRequest request = ToolRequest(CurrentRunSettings().lsar, {path}, path);
+  const ProcessResult run = RunTool(request, password);
   if (run.status == ProcessStatus::StartFailed) {
     failure = MissingTool("lsar");
     return kFailure;
   }
-  if (!run.Succeeded()) return kBadData;
+  if (!run.Succeeded()) return NotRead(run, request, path, "the list of pages", failure);
   const std::vector<std::string> names = ParseLsarLines(run.output);
   for (size_t i = 0; i < names.size(); ++i) entries.push_back({DecodeText(names[i]), std::to_string(i)});
   return kOk;
 }
 
 int IndexWithTools(const std::string& path, std::vector<ToolEntry>& entries, std::string& failure) {
-  const ProcessResult run = RunJson(path);
+  const ProcessRequest request = JsonRequest(path);
+  const ProcessResult run = RunProcess(request, ToolWait());
   if (run.status == ProcessStatus::StartFailed) {
     failure = MissingTool("lsar");
     return kFailure;
   }
-  if (!run.Succeeded()) return kBadData;
+  if (!run.Succeeded()) return NotRead(run, request, path, "the list of pages", failure);
   entries = ParseLsarJson(run.output);
   return kOk;
 }
@@ -220,7 +233,7 @@ int ExtractWithUnar(const std::string& path, const std::string& index, const std
     failure = MissingTool("unar");
     code = kFailure;
   } else if (run.PastLimits()) {
-    code = kBadData;
+    code = NotRead(run, request, path, "page " + fs::path(target).filename().string(), failure);
   } else if (run.Succeeded()) {
     const std::string file = OnlyFile(staging);
     code = !file.empty() && MoveOnto(file, target) ? kOk : kCreateError;

@@ -17,7 +17,7 @@ struct ToolEntry {
 
 // The entries of an archive with encrypted headers, in archive order, from plain lsar (its
 // JSON mode never asks for the password). A code: kOk, kBadData (wrong password or damage) or
-// kFailure with `failure` set.
+// kFailure with `failure` set (lsar missing, or stopped past its limits).
 int ListWithTools(const std::string& path, const std::string& password, std::vector<ToolEntry>& entries,
                   std::string& failure);
 
@@ -25,9 +25,10 @@ int ListWithTools(const std::string& path, const std::string& password, std::vec
 int IndexWithTools(const std::string& path, std::vector<ToolEntry>& entries, std::string& failure);
 
 // unar unpacks entry `index` into a fresh private folder; on success its one file is moved onto
-// `target`, anything else is deleted. kOk, kWrongPassword, kCreateError, kFailure, or kBadData
-// when unar was stopped past its limits (BoundedProgram::Unar: no page larger than
-// kMaxPageBytes, and nothing past `maxBytes` in all). lsar runs under BoundedProgram::Lsar.
+// `target`, anything else is deleted. kOk, kWrongPassword, kCreateError, kBadData, or kFailure,
+// also when unar was stopped past its limits (BoundedProgram::Unar: no page larger than
+// kMaxPageBytes, and nothing past `maxBytes` in all; `failure` names the limit and the page).
+// lsar runs under BoundedProgram::Lsar; a stop past its limits is kFailure too.
 int ExtractWithUnar(const std::string& path, const std::string& index, const std::string& password,
                     const std::string& target, std::string& failure, uint64_t maxBytes = UINT64_MAX);
 
