@@ -11,7 +11,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/EndRequest.h"
 #include "platform/Process.h"
 #include "platform/archivers/RarArchive.h"
 #include "platform/archivers/RarCodes.h"
@@ -280,7 +279,7 @@ void UnpackRun::WaitUntil(const std::function<bool()>& enough) {
   if (!Poll() || enough()) return;
   WaitOptions wait;
   wait.pump = rar::CurrentRunSettings().pump;
-  wait.cancelRequested = [this] { return RoomGone() || EndRequested(); };
+  wait.cancelRequested = [this] { return RoomGone(); };  // the program's end stops any wait itself
   wait.until = [&] {
     PlaceWritten(false);
     return enough();
