@@ -45,6 +45,8 @@ void timerVerImagEncoladas_Timer() {
   using namespace modMainStart;
   frmResources& resources = tk::FormOf<frmResources>();
   resources.timerVerImagEncoladas.SetEnabled(false);
+  // The paths gathered open once the show under way has ended, never inside it.
+  if (viewer::KeepWhileShowing(viewer::AskKind::Document, timerVerImagEncoladas_Timer)) return;
   core::OpenerHooks& opener = core::CurrentOpenerHooks();
   if (AddingToList) QueuedOpenPage = PageAfterShown(modMainStart::CurrentPage);
   if (!QueuedOpenPath.empty()) {
@@ -72,6 +74,8 @@ void timerVerImagEncoladas_Timer() {
 }
 
 int32_t ReceivePathFromInstance(const std::string& path) {
+  // Handed over during a show: the show gives up, and the path opens once it has ended.
+  if (viewer::KeepInputInTurn(viewer::AskKind::Document, [path] { ReceivePathFromInstance(path); })) return kAnswer;
   modMainStart::OpenedFromExplorer = true;
   OpenPath(path, false, true, kMoreMayFollow, mainwindow::GetSavedPage(path), false);
   // A queued open clears the flag itself when the queue timer shows it.

@@ -29,6 +29,7 @@
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
 #include "ui/modMainStartFolders.h"
+#include "viewer/ReaderAsks.h"
 
 namespace app {
 namespace {
@@ -249,6 +250,11 @@ void FocusMainWindowUnlessWorker() {
 }
 
 void OpenPath(std::string path, bool recursive, bool fromOutside, int32_t source, int16_t startPage, bool append) {
+  // Another document never opens inside a show, whatever road asks for it: the show gives up, and
+  // the path opens once it has ended.
+  if (viewer::KeepWhileShowing(viewer::AskKind::Document,
+                               [=] { OpenPath(path, recursive, fromOutside, source, startPage, append); }))
+    return;
   // Nothing to open, and nothing worth a message.
   if (Trim(Unquoted(Trim(path))).empty()) return;
   if (!fromOutside) modMainStart::LastArchiveOpenTime = 0;
@@ -259,6 +265,7 @@ void OpenPath(std::string path, bool recursive, bool fromOutside, int32_t source
     ShowCannotBeRead(p);
     return;
   }
+  viewer::DocumentOpening();
   OpenExisting(p, recursive, fromOutside, source, startPage, append);
 }
 

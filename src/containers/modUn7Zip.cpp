@@ -71,8 +71,8 @@ class Hourglass {
 
 // `failure`: what stopped the reader, in words; without it only that it failed.
 void ShowSevenZipError(const std::string& archivePath, const std::string& failure = "") {
-  // A run given up for the program's end proves nothing about the archive.
-  if (platform::EndRequested()) return;
+  // A run given up, for the program's end or by the reader, proves nothing about the archive.
+  if (platform::GivenUp()) return;
   containers::CurrentArchiveHooks().StopAutoShow();
   ZipMessages::ShowError(failure.empty() ? archivePath + " 7Zip Error" : failure);
 }
@@ -243,8 +243,8 @@ std::optional<Outcome> ReadOnWithProgram(const std::string& inside, containers::
 
 // The file of the work folder at `inside`, waited for while the run under way writes it, or
 // unpacked now with the files next to it. False when it cannot be: `quiet` when only room was
-// missing, a run of other pages holds it back, another archive was listed meanwhile or the program
-// ends; otherwise `failure` says why when it can ("": the archive failed).
+// missing, a run of other pages holds it back, another archive was listed meanwhile, the wait was
+// given up or the program ends; otherwise `failure` says why when it can ("": the archive failed).
 bool EnsureUnpacked(const std::string& archivePath, const std::string& inside, bool& quiet, std::string& failure) {
   const std::string file = Temp7ZipFolder + inside;
   SevenZipDocument& document = Document();
@@ -259,7 +259,7 @@ bool EnsureUnpacked(const std::string& archivePath, const std::string& inside, b
   }
   if (InWorkFolder(file)) return true;
   quiet = outcome == Outcome::Done || outcome == Outcome::NoRoom || Document().archive != archivePath ||
-          platform::EndRequested();
+          platform::GivenUp();
   return false;
 }
 

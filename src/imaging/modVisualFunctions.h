@@ -189,8 +189,10 @@ bool ExtractionRunning();
 DecodedFile DecodePageFile(const PageFile& page, const std::string& extension, int32_t thumbnailSize,
                            bool gdiPlusStarted, const codecs::Decoders& decoders);
 // Steps 1 and 2 for a page located but not read: its file read and decoded (a thumbnail when
-// `thumbnailSize` is not 0) on `lane` while this thread lets events run, as the loader may. Nothing
-// once the program's end is requested: the wait gives up then, and what the lane was doing is let go.
+// `thumbnailSize` is not 0) on `lane` while this thread lets events run, as the loader may; a page
+// (not a thumbnail) decoded at once shows without any event run first. Nothing once the program's
+// end is requested or the work given up (platform::GivenUp): the wait gives up then, and what the
+// lane was doing is let go.
 std::optional<DecodedFile> DecodeOnLane(platform::BackgroundLane& lane, const PageFile& page,
                                         const std::string& extension, int32_t thumbnailSize, bool gdiPlusStarted,
                                         const codecs::Decoders& decoders);
@@ -216,7 +218,8 @@ PageLoadResult LoadPage(tk::PictureBox& target, const std::string& pageName, con
 // unless a test replaced it). Not found when its file cannot be found or extracted; a file that
 // cannot be decoded, and a page that had no room on disk, are found and give a placeholder picture
 // (with `showErrors`, why a page had no room is told once for each archive and reason). Once the
-// program's end is requested a page decoded aside is found with its placeholder, a thumbnail not.
+// program's end is requested a page decoded aside is found with its placeholder, a thumbnail not;
+// a page whose work is given up while the program goes on is not found (platform::GivenUp).
 PageLoadResult LoadPageImage(tk::PictureBox& target, const std::string& pageName, const std::string& container,
                              const PageLoadOptions& options);
 

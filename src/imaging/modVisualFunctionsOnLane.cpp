@@ -13,6 +13,10 @@
 namespace modVisualFunctions {
 namespace {
 
+// A page that decodes within this shows without a repaint of the page it replaces first; a thumbnail
+// has nothing to wait for, and the window answers at once.
+constexpr int kPageQuietMs = 100;
+
 // What the lane's job came to: the decode, or what it threw (an allocation that failed), thrown
 // again here as the decode would have thrown on this thread. Written by the job once, then read here.
 struct LaneAnswer {
@@ -32,7 +36,7 @@ struct LaneAnswer {
 std::optional<DecodedFile> DecodeOnLane(platform::BackgroundLane& lane, const PageFile& page,
                                         const std::string& extension, int32_t thumbnailSize, bool gdiPlusStarted,
                                         const codecs::Decoders& decoders) {
-  if (platform::EndRequested()) return std::nullopt;
+  if (platform::GivenUp()) return std::nullopt;
   auto answer = std::make_shared<LaneAnswer>();
   const platform::JobId job = lane.Post([path = page.path, extension, thumbnailSize, gdiPlusStarted, &decoders,
                                          answer](std::stop_token stop) -> platform::Completion {
@@ -51,7 +55,7 @@ std::optional<DecodedFile> DecodeOnLane(platform::BackgroundLane& lane, const Pa
     answer->ready = true;
     return {};  // its end still wakes the loop of events
   });
-  if (!tk::WaitLettingEventsRun([&answer] { return answer->Ready(); })) {
+  if (!tk::WaitLettingEventsRun([&answer] { return answer->Ready(); }, thumbnailSize == 0 ? kPageQuietMs : 0)) {
     lane.Cancel(job);
     return std::nullopt;
   }

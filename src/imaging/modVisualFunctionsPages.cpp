@@ -254,8 +254,10 @@ PageLoadResult LoadPage(tk::PictureBox& target, const std::string& pageName, con
                            options.thumbnailSize, gdiPlusStarted, decoders)
             : DecodePageFile(page, extension, 0, gdiPlusStarted, decoders);
   page.extractedCopy.reset();  // decoded: the copy goes before the steps below, which may let events run
-  // The program's end came first: a page keeps its place, as one found with nothing to read.
-  if (!decoded && thumbnail) return {};
+  // The decode was given up. At the program's end a page keeps its place, as one found with nothing
+  // to read; given up while the program goes on, nothing of it is taken (the page is read again
+  // when it is asked for again).
+  if (!decoded && (thumbnail || platform::GiveUpRequested())) return {};
   return FinishPageImage(target, decoded.value_or(DecodedFile{}), extension, options);
 }
 

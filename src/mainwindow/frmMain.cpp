@@ -82,6 +82,7 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
 }
 
 frmMain::~frmMain() {
+  RemoveCommandGate();
   if (viewer::AttachedPageWindow() == this) viewer::AttachPageWindow(nullptr);
   if (ui::MainWindow() == this) ui::SetMainWindow(nullptr);
 }

@@ -243,6 +243,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   void List_FP_MouseMove(int Button, int Shift, double X, double Y);
   void List_FP_MouseUp(int Button, int Shift, double X, double Y);
   void List_FP_KeyDown(int& KeyCode, int Shift);
+  void RemoveListPageByKey(int Shift);
   void List_FP_LostFocus();
   void cmdListActions_MouseDown(int Button, int Shift, double X, double Y);
   void menuListFPVerLista_Click();
@@ -891,8 +892,6 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   struct ShortcutTest;
   // The dispatcher's row of a key; nullptr when no row holds it.
   static const ShortcutTest* MatchingShortcut(int KeyCode, int Shift);
-  // What a key asks of the pages (a turn, a jump, or neither).
-  static viewer::AskKind KeyAskKind(int KeyCode, int Shift);
   bool RunShortcut(int KeyCode, int Shift);
   void RunFixedKey(int KeyCode, int Shift);
   void ScrollVerticallyByKey(bool up, int Shift);
@@ -907,6 +906,10 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   bool endOfArchiveStepsRunning_ = false;
   // Keeps `turn` for when the show under way ends; false when none is under way.
   bool KeepTurnWhileShowing(void (frmMain::*turn)());
+  // The menus' and the toolbar's commands given during a show wait for its end (frmMainCommandGate.cpp).
+  void PutCommandGate();
+  void RemoveCommandGate();
+  bool KeepCommand(tk::Control& control, std::function<void()> click);
   // After a page turn the hidden focus box takes the keyboard focus, so no toolbar button keeps it.
   void GiveFocusBack();
   // The hidden focus box takes the focus, unless it is disabled or this is the worker.
@@ -1075,6 +1078,9 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   void WaitForDoubleClick(int Button, int side);
   void DecideSingleClick(PressSurface surface, int Button, int side, double X, double Y, mainwindow::TwipPoint at);
   void RunMouseAction(int16_t code, PressSurface surface, bool isDouble, double X, double Y, mainwindow::TwipPoint at);
+  void RunMouseActionNow(int16_t code, PressSurface surface, bool isDouble, double X, double Y,
+                         mainwindow::TwipPoint at);
+  viewer::AskKind MouseActionAskKind(int16_t code, const void*& toggled);
   void CentreOn(double xTwips, double yTwips);
   void PrepareDrag(double xTwips, double yTwips);
   void PressOnTwin(PressSurface surface, int Button, double X, double Y, mainwindow::TwipPoint at);

@@ -17,6 +17,7 @@
 #include "ui/modToFlat.h"
 #include "viewer/ReaderAsks.h"
 #include "viewer/modShowPage.h"
+#include "viewer/modViewerState.h"
 
 namespace {
 
@@ -135,8 +136,19 @@ void frmPagNumber::txtPagina_Change() {
   Timer1.SetEnabled(true);
 }
 
+frmPagNumber::Answer frmPagNumber::Ask(tk::Form* owner) {
+  Answer answer;
+  frmPagNumber& dialog = tk::FormOf<frmPagNumber>();
+  dialog.answer_ = &answer;
+  dialog.Show(tk::vbModal, owner);
+  dialog.answer_ = nullptr;
+  return answer;
+}
+
 void frmPagNumber::Timer1_Timer() {
   if (HScrollPag.Value() == ShownPage()) return;
+  // The page before is still on its way: the next tick previews this one once it has come.
+  if (viewer::ShowingPage) return;
   core::RunSkipping([this] { viewer::ShowPage(static_cast<int16_t>(HScrollPag.Value()), {}); });
 }
 
@@ -166,10 +178,7 @@ void frmPagNumber::txtPagina_LostFocus() {
 void frmPagNumber::cmdAceptar_Click() {
   const std::optional<int32_t> page = NumberIn(txtPagina.Text());
   if (page && *page > 0 && *page <= PageCountCapped()) {
-    viewer::ShowPageOptions options;
-    options.a_bSetFocus = true;
-    options.a_bTransition = true;
-    viewer::ShowPageWhenFree(static_cast<int16_t>(*page), options);
+    if (answer_ != nullptr) *answer_ = {static_cast<int16_t>(*page), {.a_bSetFocus = true, .a_bTransition = true}};
     tk::Unload(*this);
     return;
   }
@@ -177,6 +186,6 @@ void frmPagNumber::cmdAceptar_Click() {
 }
 
 void frmPagNumber::cmdCancelar_Click() {
-  if (pageAtOpening_ != ShownPage()) viewer::ShowPageWhenFree(pageAtOpening_);
+  if (answer_ != nullptr && pageAtOpening_ != ShownPage()) *answer_ = {pageAtOpening_, {}};
   tk::Unload(*this);
 }

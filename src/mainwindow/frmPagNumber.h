@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/toolkit/Toolkit.h"
+#include "viewer/modShowPage.h"
 
 // The go-to-page dialog. While the user types a page number or moves the bar, the main window
 // already shows that page, 250 ms after the last change; OK keeps the page (asking for it once
@@ -11,6 +12,15 @@
 class frmPagNumber : public tk::Form {
  public:
   frmPagNumber();
+
+  // The page OK or Cancel asks for (0: none), shown once the dialog has closed: the dialog leaves
+  // the screen at once, and the window takes the keys while the page comes.
+  struct Answer {
+    int16_t page = 0;
+    viewer::ShowPageOptions options;
+  };
+  // Shows the dialog modally over `owner`; what it answered.
+  static Answer Ask(tk::Form* owner);
 
   // Caption, button captions and the common fonts.
   void Uploadlanguage();
@@ -40,4 +50,5 @@ class frmPagNumber : public tk::Form {
 
   int16_t pageAtOpening_ = 0;
   bool boxHasFocus_ = false;
+  Answer* answer_ = nullptr;
 };

@@ -12,4 +12,24 @@ bool EndRequested();
 // At the end of a test, so the next one starts without the request.
 void ClearEndRequest();
 
+// Work the thread of the windows waits for while events run (a page's file and its decode, an
+// archive's run) may also be given up while the program goes on: the reader asked for something
+// that replaces it (another document, a jump, the exit). Such work holds a GiveUpScope; a request
+// stands until the outermost scope closes, and is nothing while none is open. Only from the thread
+// of the windows; the waits that let events run look at GivenUp.
+class GiveUpScope {
+ public:
+  GiveUpScope();
+  ~GiveUpScope();
+  GiveUpScope(const GiveUpScope&) = delete;
+  GiveUpScope& operator=(const GiveUpScope&) = delete;
+};
+void RequestGiveUp();
+// The work under way was given up while the program goes on.
+bool GiveUpRequested();
+// The end was asked for, or the work under way given up.
+bool GivenUp();
+// Work that may be given up is under way.
+bool GiveUpScopeOpen();
+
 }  // namespace platform

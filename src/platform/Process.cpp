@@ -453,6 +453,15 @@ ProcessResult ChildProcess::Wait(const WaitOptions& options) {
     if (options.until && options.until()) break;
     if (options.pump) options.pump();
     if (StopForTheEnd()) break;
+    if (options.pump && GivenUp()) {
+      // The windows' work that waits here was given up: a run that goes on past this wait goes on,
+      // a child that only served it is ended.
+      if (!options.until) {
+        Kill();
+        result_.status = ProcessStatus::Cancelled;
+      }
+      break;
+    }
     if (options.cancelRequested && options.cancelRequested()) {
       Kill();
       result_.status = ProcessStatus::Cancelled;

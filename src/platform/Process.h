@@ -51,7 +51,9 @@ struct ProcessRequest {
 struct WaitOptions {
   int64_t timeoutMs = -1;                 // < 0: no bound
   std::function<bool()> cancelRequested;  // polled while waiting
-  std::function<void()> pump;             // called while waiting (e.g. to dispatch window events)
+  std::function<void()> pump;             // called while waiting (e.g. to dispatch window events); such
+                                          // a wait also stops once the work is given up (GivenUp): the
+                                          // child is ended then, or runs on where `until` is set
   std::function<bool()> until;            // polled while waiting: once true, the wait returns and the
                                           // child runs on
   int pollIntervalMs = 10;

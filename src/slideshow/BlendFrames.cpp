@@ -83,7 +83,7 @@ class BlendRun {
       const int64_t start = platform::CurrentClock().Milliseconds();
       if (!Compute(step)) return;
       Show();
-      WaitForFrameEnd(start, a_.frameTime);
+      if (surfaces_.WaitForNextFrame(start, a_.frameTime)) return;
     }
   }
 

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Stretch.h"
+#include "platform/toolkit/EventLoop.h"
 #include "ui/modColourHelpers.h"
 
 namespace slideshow {
@@ -35,6 +36,20 @@ void WaitForFrameEnd(int64_t start, double frameTime) {
   const int64_t deadline = start + FrameMilliseconds(frameTime);
   platform::Clock& clock = platform::CurrentClock();
   for (int64_t now = clock.Milliseconds(); now < deadline; now = clock.Milliseconds()) clock.Sleep(deadline - now);
+}
+
+bool WaitForFrameEndGivingWay(int64_t start, double frameTime, const std::function<bool()>& givesWay) {
+  // Short slices on the program clock: the frames keep their pace, and events are never left
+  // waiting longer than a slice.
+  constexpr int64_t kSliceMs = 4;
+  const int64_t deadline = start + FrameMilliseconds(frameTime);
+  platform::Clock& clock = platform::CurrentClock();
+  tk::DoEvents();
+  for (int64_t now = clock.Milliseconds(); now < deadline && !givesWay(); now = clock.Milliseconds()) {
+    clock.Sleep(std::min(kSliceMs, deadline - now));
+    tk::DoEvents();
+  }
+  return givesWay();
 }
 
 void TransitionFrame::Copy(const FrameCopy& copy) {
@@ -92,8 +107,7 @@ void PlayFrames(TransitionSurfaces& surfaces, double frameTime,
     const TransitionFrame frame = nextFrame(f);
     if (frame.stop) return;
     DrawFrame(surfaces, frame, stretchMode);
-    WaitForFrameEnd(start, frameTime);
-    if (frame.last) return;
+    if (surfaces.WaitForNextFrame(start, frameTime) || frame.last) return;
   }
 }
 

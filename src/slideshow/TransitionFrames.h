@@ -68,10 +68,21 @@ EffectArguments MovingArguments(const bool& forward, const bool& vertical, const
                                 const int32_t& areaTop, const int32_t& areaBottom, const int32_t& step,
                                 const double& frameTime);
 
+// Waits until `frameTime` seconds after `start` (the program clock's milliseconds) without
+// dispatching any event: input, timers and other windows wait until the effect ends.
+void WaitForFrameEnd(int64_t start, double frameTime);
+// The same with the window's events running, until `givesWay` holds (true: the effect is to end now).
+bool WaitForFrameEndGivingWay(int64_t start, double frameTime, const std::function<bool()>& givesWay);
+
 // The surfaces an effect draws on.
 class TransitionSurfaces {
  public:
   virtual ~TransitionSurfaces() = default;
+  // Between two frames: the wait for the next, and whether the effect ends now instead.
+  virtual bool WaitForNextFrame(int64_t start, double frameTime) {
+    WaitForFrameEnd(start, frameTime);
+    return false;
+  }
   virtual tk::Bitmap32& Target() = 0;
   virtual const tk::Bitmap32& Source(FrameSource from) = 0;
   // T's empty picture: its back colour.
@@ -104,12 +115,9 @@ class BitmapSurfaces : public TransitionSurfaces {
 // COLORONCOLOR, which then stays.
 void DrawFrame(TransitionSurfaces& surfaces, const TransitionFrame& frame, int& stretchMode);
 
-// Waits until `frameTime` seconds after `start` (the program clock's milliseconds) without
-// dispatching any event: input, timers and other windows wait until the effect ends.
-void WaitForFrameEnd(int64_t start, double frameTime);
-
 // Frames 1, 2, ... until the last: each drawn, then waited for until `frameTime` seconds after it
-// began (a frame that drew longer is not waited for). A frame that stops ends them at once.
+// began (a frame that drew longer is not waited for). A frame that stops ends them at once, and so
+// does a wait after which the surfaces end the effect.
 void PlayFrames(TransitionSurfaces& surfaces, double frameTime,
                 const std::function<TransitionFrame(int32_t frame)>& nextFrame);
 

@@ -1,12 +1,14 @@
 #include "slideshow/modTransitionEffects.h"
 
 #include "core/HookSlot.h"
+#include "platform/EndRequest.h"
 #include "platform/toolkit/Forms.h"
 #include "slideshow/BlendFrames.h"
 #include "slideshow/PageTurnFrames.h"
 #include "slideshow/SlidingFrames.h"
 #include "ui/frmResources.h"
 #include "viewer/PageWindow.h"
+#include "viewer/ReaderAsks.h"
 #include "viewer/modTransitions.h"
 
 namespace slideshow {
@@ -27,6 +29,11 @@ class WindowSurfaces : public TransitionSurfaces {
   void Refresh() override { target_.Refresh(); }
   uint32_t TargetBackColor() override { return target_.BackColor(); }
   uint32_t ArrivingBackColor() override { return arriving_.BackColor(); }
+  // The window answers between frames; once the reader asks for more than this page, the effect
+  // ends and the page stands at once.
+  bool WaitForNextFrame(int64_t start, double frameTime) override {
+    return WaitForFrameEndGivingWay(start, frameTime, [] { return viewer::AsksWaiting() || platform::GivenUp(); });
+  }
 
  private:
   tk::PictureBox &target_, &arriving_, &kept_;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/Steps.h"
+#include "platform/EndRequest.h"
 #include "platform/toolkit/EventLoop.h"
 #include "viewer/modReadAhead.h"
 #include "viewer/modViewerState.h"
@@ -13,12 +14,16 @@ namespace {
 
 struct Ask {
   AskKind kind;
+  const void* what;
   std::function<void()> run;
 };
 
 struct Asks {
   std::deque<Ask> waiting;
   bool posted = false;
+  bool running = false;          // an ask is being done
+  bool runningDocument = false;  // it opens another document
+  uint64_t documents = 0;
 };
 
 Asks& S() {
@@ -26,10 +31,47 @@ Asks& S() {
   return asks;
 }
 
-void Keep(AskKind kind, std::function<void()> run) {
+// A flag set for the time an ask is done, put back as it was after: an ask may wait with events
+// running, and asks kept meanwhile are done inside it once no show holds them back.
+class FlagFor {
+ public:
+  FlagFor(bool& flag, bool value) : flag_(flag), was_(flag) { flag_ = value; }
+  ~FlagFor() { flag_ = was_; }
+  FlagFor(const FlagFor&) = delete;
+  FlagFor& operator=(const FlagFor&) = delete;
+
+ private:
+  bool& flag_;
+  bool was_;
+};
+
+bool Replaces(AskKind kind) {
+  return kind == AskKind::Jump || kind == AskKind::Stop || kind == AskKind::Document || kind == AskKind::Exit;
+}
+
+// What the open document was asked goes; another document or the exit asked for stays.
+void DropAsksOfTheDocument() {
+  std::erase_if(S().waiting, [](const Ask& ask) { return ask.kind != AskKind::Document && ask.kind != AskKind::Exit; });
+}
+
+// True when `ask` cancels the same toggle waiting last.
+bool CancelsToggle(AskKind kind, const void* what) {
+  std::deque<Ask>& waiting = S().waiting;
+  if (kind != AskKind::Toggle || what == nullptr || waiting.empty()) return false;
+  const Ask& last = waiting.back();
+  if (last.kind != AskKind::Toggle || last.what != what) return false;
+  waiting.pop_back();
+  return true;
+}
+
+void Keep(AskKind kind, std::function<void()> run, const void* what) {
   std::deque<Ask>& waiting = S().waiting;
   if (kind == AskKind::Jump) std::erase_if(waiting, [](const Ask& ask) { return ask.kind == AskKind::Turn; });
-  waiting.push_back({kind, std::move(run)});
+  if (kind == AskKind::Document) DropAsksOfTheDocument();
+  if (kind == AskKind::Exit) waiting.clear();
+  if (!CancelsToggle(kind, what)) waiting.push_back({kind, what, std::move(run)});
+  // The wait under way gives way to what replaces it; a read-ahead to anything the reader asks.
+  if (Replaces(kind) || ReadAheadExtracting()) platform::RequestGiveUp();
   if (!ShowingPage) ResumeReaderAsks();
 }
 
@@ -40,6 +82,8 @@ void DoWaiting() {
   while (!ShowingPage && !asks.waiting.empty()) {
     const Ask ask = std::move(asks.waiting.front());
     asks.waiting.pop_front();
+    const FlagFor running(asks.running, true);
+    const FlagFor document(asks.runningDocument, ask.kind == AskKind::Document);
     core::RunSkipping(ask.run);
   }
   // The read-ahead gave way to the reader; it goes on once nothing the reader asked waits.
@@ -48,15 +92,15 @@ void DoWaiting() {
 
 }  // namespace
 
-bool KeepInputInTurn(AskKind kind, std::function<void()> ask) {
+bool KeepInputInTurn(AskKind kind, std::function<void()> ask, const void* what) {
   if (!ShowingPage && S().waiting.empty()) return false;
-  Keep(kind, std::move(ask));
+  Keep(kind, std::move(ask), what);
   return true;
 }
 
 bool KeepWhileShowing(AskKind kind, std::function<void()> ask) {
   if (!ShowingPage) return false;
-  Keep(kind, std::move(ask));
+  Keep(kind, std::move(ask), nullptr);
   return true;
 }
 
@@ -66,6 +110,10 @@ void ShowPageWhenFree(int16_t page, const ShowPageOptions& options) {
 
 bool AsksWaiting() {
   return !S().waiting.empty();
+}
+
+bool KeptAskRunning() {
+  return S().running;
 }
 
 void ResumeReaderAsks() {
@@ -78,6 +126,17 @@ void ResumeReaderAsks() {
 void DropReaderAsks() {
   S().waiting.clear();
   S().posted = false;
+}
+
+void DocumentOpening() {
+  Asks& asks = S();
+  ++asks.documents;
+  if (!asks.runningDocument) DropAsksOfTheDocument();
+  if (ShowingPage) platform::RequestGiveUp();
+}
+
+uint64_t DocumentsOpened() {
+  return S().documents;
 }
 
 }  // namespace viewer

@@ -6,31 +6,49 @@
 #include "viewer/modShowPage.h"
 
 // What the reader asks for while page display is held back (a show under way, or work that lets
-// events run while no show may start): keys, clicks in the page list, the wheel, go to page. Each
-// is kept and done once display may go on again, in the order asked, so no key is lost however
-// long a show waits. A turn is done from the page the asks before it reached, so five turns go
-// five pages on; a jump replaces the turns still waiting, which would only lead away from it.
+// events run while no show may start): keys, commands of the menus and the toolbar, clicks, the
+// wheel, go to page, a file handed over or dropped. Each is kept and done once display may go on
+// again, in the order asked, so nothing is lost however long a show waits and nothing runs inside
+// it. A turn is done from the page the asks before it reached, so five turns go five pages on; a
+// jump replaces the turns still waiting, which would only lead away from it. What replaces the show
+// under way (a jump, Escape, another document, the exit) makes it give up its wait at once
+// (platform::GivenUp), and any ask makes a read-ahead give way. A page shown for a kept ask comes
+// without its transition: the reader is ahead of the screen.
 namespace viewer {
 
 enum class AskKind {
-  Turn,   // a step from the page last asked for: next, previous, a wheel notch
-  Jump,   // a page by its number: first, last, go to, a click in the page list
-  Other,  // anything else a key does
+  Turn,      // a step from the page last asked for: next, previous, a wheel notch
+  Jump,      // a page by its number: first, last, go to, a click in the page list
+  Toggle,    // switches part of the view on or off: two of the same in a row come to nothing
+  Other,     // anything else a key or a command does
+  Stop,      // Escape: the wait under way gives way
+  Document,  // opens another document: the show under way ends, and what was asked of the open one goes
+  Exit,      // closes the window: the show under way ends, and nothing else asked is done
 };
 
 // For the places input enters the window: keeps `ask` while a show is under way, and also while
-// asks kept earlier still wait, so that input stays in order. True when it was kept.
-bool KeepInputInTurn(AskKind kind, std::function<void()> ask);
+// asks kept earlier still wait, so that input stays in order. True when it was kept. `what` names
+// a toggle (the same key or command), so that two in a row cancel out.
+bool KeepInputInTurn(AskKind kind, std::function<void()> ask, const void* what = nullptr);
 // For commands that kept input may run itself: keeps `ask` only while a show is under way.
 bool KeepWhileShowing(AskKind kind, std::function<void()> ask);
 // Shows `page` now, or as a jump once the show under way ends.
 void ShowPageWhenFree(int16_t page, const ShowPageOptions& options = {});
 // Asks kept and not yet done.
 bool AsksWaiting();
+// An ask kept earlier is being done now.
+bool KeptAskRunning();
 // Page display may go on: from the next turn of the event loop the asks kept are done one after
 // another, for as long as no show holds them back.
 void ResumeReaderAsks();
 // The window that asked is going: nothing kept is done.
 void DropReaderAsks();
+
+// Another document is being opened, by whatever road: what was asked of the one open goes (unless
+// this is a kept ask opening it, whose later asks were meant for the new one), and a show of it
+// under way gives up. Counts the documents opened.
+void DocumentOpening();
+// How many documents DocumentOpening has seen: a show whose document changed stores nothing.
+uint64_t DocumentsOpened();
 
 }  // namespace viewer

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/modMainStartState.h"
+#include "platform/EndRequest.h"
 #include "platform/toolkit/Clipboard.h"
 #include "viewer/PageWindow.h"
 #include "viewer/modReadAhead.h"
@@ -98,7 +99,8 @@ int GetCachedPage(int low, int high, int16_t page, std::span<PictureCache> slots
     case ReadAheadClaim::NotUnderWay:
       break;
   }
-  if (!slot.LoadPct(page, list, keepRotation, rotation, load)) return -1;
+  if (platform::GiveUpRequested()) return kNoSlotForPage;
+  if (!slot.LoadPct(page, list, keepRotation, rotation, load)) return platform::GiveUpRequested() ? kNoSlotForPage : -1;
   if (slot.mMarginCropSwitchedOff) NoticeMarginCropOff();
   return victim;
 }

@@ -25,9 +25,9 @@ extern std::array<PictureCache, kPageCacheSlotCount> PageCacheSlots;
 // reach below 1 or above `count`; it then wraps round the other end of the list.
 bool IsPageInWindow(int page, int low, int high, int count);
 
-// GetCachedPage's answer when the page was not tried at all: the slots are not bound to their
-// surfaces yet (the first list is still being set up), or none is left to take it. Nothing is known
-// of the page then, and it stays in the list.
+// GetCachedPage's answer when the page was not tried at all, or not to its end: the slots are not
+// bound to their surfaces yet (the first list is still being set up), none is left to take it, or
+// the show gave up (platform::GivenUp). Nothing is known of the page then, and it stays in the list.
 inline constexpr int kNoSlotForPage = -2;
 
 // The slot that holds page `page` of `list`, loading it into a slot outside the window

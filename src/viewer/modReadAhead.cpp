@@ -16,11 +16,13 @@
 
 #include "containers/ArchiveBudget.h"
 #include "containers/modMultiThreadingExtract.h"
+#include "core/FlagRaised.h"
 #include "core/modMainStartState.h"
 #include "imaging/ImagingHooks.h"
 #include "imaging/PictureCache.h"
 #include "imaging/modVisualFunctions.h"
 #include "imaging/modXLibrary.h"
+#include "platform/EndRequest.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/PictureBox.h"
 #include "viewer/PageWindow.h"
@@ -31,6 +33,9 @@
 
 namespace viewer {
 namespace {
+
+// A shown page that was decoded ahead in the meantime comes without a repaint of the page before.
+constexpr int kShownPageQuietMs = 100;
 
 enum class JobState {
   Queued,   // posted, not started (or waiting for its extraction)
@@ -70,6 +75,7 @@ struct ReadAheadState {
   bool extractionPosted = false;
   std::vector<JobRef> held;  // results that came during a show
   bool resumePosted = false;
+  bool extracting = false;
 };
 
 ReadAheadState& S() {
@@ -238,9 +244,12 @@ void ExtractNext() {
       continue;  // nothing was extracted: the next one may go in this turn
     }
     modVisualFunctions::PageFile file;
+    bool givenUp = false;
     {
       // A show would want the same temporary file, or the same slot.
       const ShowsHeldBack hold;
+      const platform::GiveUpScope mayGiveWay;
+      const core::FlagRaised extracting(s.extracting);
       const containers::PageRequestScope request(
           {.asked = false,
            .way = job->behind ? containers::ReadingWay::Backward : containers::ReadingWay::Forward,
@@ -249,10 +258,11 @@ void ExtractNext() {
       // (a wrong password told again for every page read ahead is noise).
       file = modVisualFunctions::ExtractPageFile(job->name, job->container,
                                                  modVisualFunctions::ForOpenDocument({}).document, false);
+      givenUp = platform::GivenUp();
     }
     job->needsExtraction = false;
-    if (!file.found && file.noRoom) {
-      Drop(job);  // the page stays; its show finds the room
+    if (!file.found && (file.noRoom || givenUp)) {
+      Drop(job);  // the page stays; its show finds the room, or reads it when the reader gets there
     } else if (!file.found) {
       {
         std::lock_guard lock(job->mutex);
@@ -393,11 +403,13 @@ ReadAheadClaim ClaimReadAhead(int16_t page, const modMainStart::IFileList& list,
     if (job->state == JobState::Queued) job->state = JobState::Taken;  // it will not start now
   }
   // Started: the show waits for it rather than decode the page twice, the window answering, unless
-  // the program's end comes first.
-  const bool finished = tk::WaitLettingEventsRun([&job] {
-    std::lock_guard lock(job->mutex);
-    return job->state != JobState::Running;
-  });
+  // the program's end comes first or the show gives up.
+  const bool finished = tk::WaitLettingEventsRun(
+      [&job] {
+        std::lock_guard lock(job->mutex);
+        return job->state != JobState::Running;
+      },
+      kShownPageQuietMs);
   if (!finished || !Take(*job)) {
     Drop(job);
     return ReadAheadClaim::NotUnderWay;
@@ -406,6 +418,10 @@ ReadAheadClaim ClaimReadAhead(int16_t page, const modMainStart::IFileList& list,
   if (!job->found) return job->workerCopy ? ReadAheadClaim::NotUnderWay : ReadAheadClaim::Missing;
   FinishInto(slot, *job, keepRotation, rotation, load);
   return ReadAheadClaim::Installed;
+}
+
+bool ReadAheadExtracting() {
+  return S().extracting;
 }
 
 void ResumeReadAheadResults() {

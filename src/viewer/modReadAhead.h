@@ -62,4 +62,7 @@ ReadAheadClaim ClaimReadAhead(int16_t page, const modMainStart::IFileList& list,
                               PageRotation rotation, const SlotLoad& load);
 // A show has ended: the results that waited for it are taken in at the next turn of the loop.
 void ResumeReadAheadResults();
+// A page read ahead is being extracted, with events running: whatever the reader asks meanwhile
+// makes it give way (platform::GivenUp), and the page is left to its show.
+bool ReadAheadExtracting();
 }  // namespace viewer

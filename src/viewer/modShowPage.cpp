@@ -14,6 +14,7 @@
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
+#include "platform/EndRequest.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
@@ -51,7 +52,7 @@ void Tell(PageWindow& main, PagesNotice::Stage stage, int16_t first = -1, int16_
 // again; when nothing reached the screen the window is told, to put its kept caption back.
 class ShowInProgress {
  public:
-  explicit ShowInProgress(PageWindow& main) : main_(main) {
+  explicit ShowInProgress(PageWindow& main) : main_(main), documents_(DocumentsOpened()) {
     ShowingPage = true;
     modMainStart::AutoShowTicks = 0;
     EnableScrollBars(main, false);
@@ -70,9 +71,15 @@ class ShowInProgress {
   ShowInProgress& operator=(const ShowInProgress&) = delete;
 
   void Shown() { shown_ = true; }
+  // The reader asked for something that replaces the show while it waited, or another document was
+  // opened meanwhile (then nothing it read belongs there).
+  bool GivenUp() const { return platform::GiveUpRequested() || DocumentsOpened() != documents_; }
 
  private:
   PageWindow& main_;
+  // Whatever waits for the show's pages gives up once the reader asks for something that replaces it.
+  platform::GiveUpScope mayGiveUp_;
+  uint64_t documents_;
   bool shown_ = false;
 };
 
@@ -97,6 +104,7 @@ enum class ShowEnd {
   Shown,          // on screen: the tail runs, the result is True
   OutOfRange,     // the tail runs, the result is False
   NothingLoaded,  // no tail, False
+  GivenUp,        // for what the reader asked meanwhile, or another document: no tail, True
 };
 
 struct LoadedPages {
@@ -225,16 +233,20 @@ ShowEnd PageShow::Run(int16_t asked) {
   ShowInProgress show(main_);
   ahead_ = doublePage_ ? 2 : 1;
   behind_ = options_.a_bNoLookBehind ? 0 : ahead_;
-  const bool forward = options_.a_bTransition && pag_ > CurrentPage[0];
-  const bool backward = options_.a_bTransition && pag_ < CurrentPage[0];
+  // A page asked for while another was on its way comes at once: the reader is ahead of the screen.
+  const bool transition = options_.a_bTransition && !KeptAskRunning() && !AsksWaiting();
+  const bool forward = transition && pag_ > CurrentPage[0];
+  const bool backward = transition && pag_ < CurrentPage[0];
 
   if (options_.a_bReload || !SameAsShown()) {
     const int firstSlot = LoadFirstPage();
+    if (show.GivenUp()) return ShowEnd::GivenUp;
     if (firstSlot == -1) {
       Tell(main_, PagesNotice::Stage::NotLoaded, CurrentPage[0], CurrentPage[1]);
       return ShowEnd::NothingLoaded;
     }
     const int secondSlot = LoadSecondPage(firstSlot);
+    if (show.GivenUp()) return ShowEnd::GivenUp;
     if (options_.a_bKeepZoom) KeepZoom(firstSlot);
     {
       const KeptScroll keptScroll(main_, options_.a_bKeepScroll);
@@ -295,8 +307,8 @@ bool ShowPage(int16_t page, const ShowPageOptions& options) {
     // An error anywhere in the show ends it; the show's guard has put the window right.
     return false;
   }
-  if (end != ShowEnd::NothingLoaded) Tail();
-  return end == ShowEnd::Shown;
+  if (end == ShowEnd::Shown || end == ShowEnd::OutOfRange) Tail();
+  return end == ShowEnd::Shown || end == ShowEnd::GivenUp;
 }
 
 void ShowPageAgain(ShowPageOptions options) {

@@ -19,7 +19,8 @@ struct ShowPageOptions {
 };
 
 // The one way a page of the page list (1-based) comes on screen, alone or with its pair. True when
-// it is shown, or when a show was already running.
+// it is shown, when a show was already running, or when the show gave up its wait for what the
+// reader asked meanwhile (ReaderAsks.h).
 bool ShowPage(int16_t page, const ShowPageOptions& options = {});
 
 // How a changed setting reaches the screen: every page-cache slot emptied, lowest first, then the

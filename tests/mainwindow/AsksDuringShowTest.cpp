@@ -1,6 +1,7 @@
 // What the reader asks while a page is being shown: keys, presses in the page list and wheel notches
 // that come while a show waits (here for its page's file, as an outside program's wait lets events
-// run) are done once it ends, in the order asked, none lost and none done twice.
+// run) are done once it ends, in the order asked, none lost and none done twice; a jump makes the
+// show give up its page.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -58,7 +59,7 @@ TEST_F(AsksDuringShowTest, WhatComesWhileAPageIsShownIsDoneAfterItInOrder) {
     const char* name;
     int extraction;  // during which extraction the reader asks: 1 is the shown page's, 2 the first read ahead
     std::function<void(NavigationMain&)> ask;
-    std::vector<int> shows;  // after the show of page 2
+    std::vector<int> shows;  // from the show of page 2 on, which a jump gives up
   };
   const Case cases[] = {
       {"five Page Downs go five pages on",
@@ -66,8 +67,8 @@ TEST_F(AsksDuringShowTest, WhatComesWhileAPageIsShownIsDoneAfterItInOrder) {
        [](NavigationMain& f) {
          for (int i = 0; i < 5; ++i) Press(f, kPageDown);
        },
-       {3, 4, 5, 6, 7}},
-      {"End replaces the turns still waiting; a turn after it goes on from the last page",
+       {2, 3, 4, 5, 6, 7}},
+      {"End replaces the turns still waiting and the show; a turn after it goes on from the last page",
        1,
        [](NavigationMain& f) {
          Press(f, kPageDown);
@@ -84,7 +85,7 @@ TEST_F(AsksDuringShowTest, WhatComesWhileAPageIsShownIsDoneAfterItInOrder) {
          Press(f, kPageDown);
        },
        {1, 2, 3}},
-      {"a press in the page list shows its row",
+      {"a press in the page list shows its row instead",
        1,
        [](NavigationMain& f) {
          for (int page = 1; page <= 10; ++page) f.List_FP.AddItem(std::to_string(page));
@@ -98,7 +99,7 @@ TEST_F(AsksDuringShowTest, WhatComesWhileAPageIsShownIsDoneAfterItInOrder) {
          mainwindow::HandleMouseWheel(0, kWheelForward);
          mainwindow::HandleMouseWheel(0, kWheelForward);
        },
-       {3, 4}},
+       {2, 3, 4}},
       {"a click on the page and a key, in the order they came",
        1,
        [](NavigationMain& f) {
@@ -106,14 +107,14 @@ TEST_F(AsksDuringShowTest, WhatComesWhileAPageIsShownIsDoneAfterItInOrder) {
          Press(f, kPageDown);
          Press(f, kPageDown);
        },
-       {1, 2, 3}},
+       {2, 1, 2, 3}},
       {"keys while a page read ahead is extracted",
        2,
        [](NavigationMain& f) {
          Press(f, kPageDown);
          Press(f, kPageDown);
        },
-       {3, 4}},
+       {2, 3, 4}},
   };
   SetSlot(cfg::kWheelTurnsSlot, "1");
   SetSlot(cfg::kWheelEdgeCountSlot, "0");
@@ -127,9 +128,6 @@ TEST_F(AsksDuringShowTest, WhatComesWhileAPageIsShownIsDoneAfterItInOrder) {
       c.ask(form);
     };
     form.MenuSiguiente_Click();
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.front(), 2);
-    shown.erase(shown.begin());
     RunOut();
     EXPECT_GE(extractions, c.extraction);
     EXPECT_EQ(shown, c.shows);
@@ -166,7 +164,8 @@ TEST_F(AsksDuringShowTest, AKeyAfterTheShowWaitsBehindTheKeysKeptDuringIt) {
   ASSERT_TRUE(viewer::AsksWaiting());
   Press(form, kPageUp);  // the show is over; End has not run yet
   RunOut();
-  EXPECT_EQ(shown, (std::vector<int>{2, 10, 9}));
+  // End gave up the show of page 2.
+  EXPECT_EQ(shown, (std::vector<int>{10, 9}));
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(PageNumberQtTest, TypedKeysPreviewAndAClickOnOkWithZeroGoesToPageOne) {
     ClickWidget(WidgetOf(dialog.cmdAceptar));
   });
   form.MenuPagina_Click();
-  EXPECT_EQ(TakeLog(), "ShowPage 1 focus transition, focus");
+  EXPECT_EQ(TakeLog(), "focus, ShowPage 1 focus transition");
 }
 
 TEST_F(PageNumberQtTest, EnterWithZeroInTheRealBoxSaysSoAndEscGoesBack) {
@@ -78,7 +78,7 @@ TEST_F(PageNumberQtTest, EnterWithZeroInTheRealBoxSaysSoAndEscGoesBack) {
     Key(box, Qt::Key_Escape, "\x1b");
   });
   form.MenuPagina_Click();
-  EXPECT_EQ(TakeLog(), "ShowPage 9, ShowPage 5, focus");
+  EXPECT_EQ(TakeLog(), "ShowPage 9, focus, ShowPage 5");
 }
 
 }  // namespace

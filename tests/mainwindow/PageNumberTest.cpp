@@ -1,5 +1,6 @@
 // The go-to-page dialog opened by the main window's command: the live preview on the fake clock,
-// OK, Cancel, the keys and the checks of the box.
+// OK, Cancel, the keys and the checks of the box. The dialog is gone before the page it asked for
+// comes (the window takes the focus back first).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -89,7 +90,7 @@ TEST_F(PageNumberTest, TypingPreviewsThePageOnce250MsAfterTheLastKeyAndCancelGoe
     EXPECT_EQ(TakeLog(), "");
     dialog.cmdCancelar.SetValue(true);
   });
-  EXPECT_EQ(TakeLog(), "ShowPage 5, focus");
+  EXPECT_EQ(TakeLog(), "focus, ShowPage 5");
 }
 
 TEST_F(PageNumberTest, TheBoxTakesThreeDigitsAndNothingElse) {
@@ -109,7 +110,7 @@ TEST_F(PageNumberTest, TheBoxTakesThreeDigitsAndNothingElse) {
     dialog.cmdAceptar.SetValue(true);
   });
   // The page previewed is on screen already: no transition.
-  EXPECT_EQ(TakeLog(), "ShowPage 1100 focus, focus");
+  EXPECT_EQ(TakeLog(), "focus, ShowPage 1100 focus");
 }
 
 TEST_F(PageNumberTest, LeavingTheBoxPutsItsNumberInRange) {
@@ -146,7 +147,7 @@ TEST_F(PageNumberTest, EnterWithZeroSaysSoAndAClickOnOkGoesToPageOne) {
     EXPECT_EQ(dialog.txtPagina.Text(), "0");
     Click(dialog.cmdAceptar);
   });
-  EXPECT_EQ(TakeLog(), "ShowPage 1 focus transition, focus");
+  EXPECT_EQ(TakeLog(), "focus, ShowPage 1 focus transition");
 }
 
 TEST_F(PageNumberTest, EnterAndCtrlEnterAcceptEscCancels) {
@@ -156,18 +157,18 @@ TEST_F(PageNumberTest, EnterAndCtrlEnterAcceptEscCancels) {
     const char* calls;
   } cases[] = {
       {"Enter in the box", [](frmPagNumber& d) { tk::input::KeyPress(d.txtPagina, tk::vk::kEnter); },
-       "ShowPage 7, ShowPage 7 focus, focus"},
+       "ShowPage 7, focus, ShowPage 7 focus"},
       {"Ctrl+Enter in the box",
        [](frmPagNumber& d) { tk::input::KeyDown(d.txtPagina, tk::vk::kEnter, tk::vbCtrlMask); },
-       "ShowPage 7, ShowPage 7 focus, focus"},
+       "ShowPage 7, focus, ShowPage 7 focus"},
       {"Enter on the bar",
        [](frmPagNumber& d) {
          d.HScrollPag.SetFocus();
          tk::input::KeyPress(d.HScrollPag, tk::vk::kEnter);
        },
-       "ShowPage 7, ShowPage 7 focus, focus"},
+       "ShowPage 7, focus, ShowPage 7 focus"},
       {"Esc", [](frmPagNumber& d) { tk::input::KeyPress(d.txtPagina, tk::vk::kEscape); },
-       "ShowPage 7, ShowPage 5, focus"},
+       "ShowPage 7, focus, ShowPage 5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -183,7 +184,7 @@ TEST_F(PageNumberTest, EnterAndCtrlEnterAcceptEscCancels) {
 
 TEST_F(PageNumberTest, OkOnThePageAlreadyShownAsksForItAgain) {
   Play(30, 5, [](frmPagNumber& dialog) { dialog.cmdAceptar.SetValue(true); });
-  EXPECT_EQ(TakeLog(), "ShowPage 5 focus, focus");
+  EXPECT_EQ(TakeLog(), "focus, ShowPage 5 focus");
 }
 
 TEST_F(PageNumberTest, TheCommandHoldsTheSlideshowThePointerHiderAndTheHandOffAroundTheDialog) {

@@ -119,7 +119,8 @@ bool FakeExtractors::Extract(const std::string& archive, const std::string& entr
   if (leaveNoFile.count(tag) > 0) return true;
   deepest = std::max(deepest, ++running_);
   const bool written = pmtest::WriteFile(folder + fileName, PageBytes(10, heights[tag], tag));
-  if (during) during();
+  // A copy: `during` may put itself away.
+  if (const std::function<void()> run = during) run();
   --running_;
   return written;
 }

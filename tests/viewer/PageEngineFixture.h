@@ -79,7 +79,7 @@ class FakeLane : public viewer::ReadAheadLane {
 };
 
 // The ZIP row's extractor, writing each entry as PageBytes(10, height, entry's folder), the height
-// given by `heights`, and running `during` (when set) while it extracts.
+// given by `heights`, and running `during` (when set) while it extracts; `during` may clear itself.
 class FakeExtractors {
  public:
   std::map<std::string, int> heights;

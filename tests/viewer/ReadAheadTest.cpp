@@ -128,6 +128,7 @@ TEST_F(ReadAheadTest, ArchivePagesAreExtractedOneATurnEachReadBeforeTheNext) {
   ASSERT_TRUE(viewer::ShowPage(1));  // reads 2 ahead and 3 behind
   EXPECT_EQ(extractors.extractions, 1);
   extractors.during = [&] {
+    extractors.during = nullptr;
     tk::DoEvents();  // an outside program's wait lets events run
     viewer::ShowPageWhenFree(3);
   };

@@ -129,7 +129,8 @@ void frmMain::MenuPagina_Click() {
   ImageVisible.SetMousePointer(tk::vbArrow);
   resources.SyncroPointers(ImageVisible, pctImageVisible);
   resources.TimerCursorNull.SetEnabled(false);
-  tk::FormOf<frmPagNumber>().Show(tk::vbModal, this);
+  const frmPagNumber::Answer answer = frmPagNumber::Ask(this);
+  if (answer.page > 0) viewer::ShowPageWhenFree(answer.page, answer.options);
   if (!modMainStart::WorkerMode) core::RunSkipping([this] { SetFocus(); });
   modEscuchaba::ResumeAfterModalDialog();
 }

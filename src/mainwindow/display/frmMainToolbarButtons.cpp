@@ -6,6 +6,7 @@
 #include <span>
 
 #include "mainwindow/frmMain.h"
+#include "viewer/ReaderAsks.h"
 
 namespace {
 
@@ -132,6 +133,10 @@ void frmMain::ToolbarButton_Click(ui::ToolbarButton button) {
 }
 
 void frmMain::ToolbarButton_MouseDown(ui::ToolbarButton button, int Button) {
+  // A press during a show, its pop-up included, comes once the show ends.
+  if (viewer::KeepInputInTurn(viewer::AskKind::Other,
+                              [this, button, Button] { ToolbarButton_MouseDown(button, Button); }))
+    return;
   const ButtonAction& action = ActionOf(button);
   if (Button != tk::vbRightButton) {
     // The rotation button acts on the press, not on the release.
@@ -159,8 +164,11 @@ void frmMain::cmdAnt_Click() {
   ToolbarButton_Click(ToolbarButton::cmdAnt);
 }
 
-void frmMain::frmControles_MouseDown(int Button, int /*Shift*/, double /*X*/, double /*Y*/) {
+void frmMain::frmControles_MouseDown(int Button, int Shift, double X, double Y) {
   if (Button != tk::vbRightButton) return;
+  if (viewer::KeepInputInTurn(viewer::AskKind::Other,
+                              [this, Button, Shift, X, Y] { frmControles_MouseDown(Button, Shift, X, Y); }))
+    return;
   ShownWhileOpen extras(*this, kToolbarFrameExtras);
   ShowStyledPopup(mnuBarra);
 }

@@ -58,12 +58,14 @@ struct frmMain::ShortcutTest {
 
 // The rows in the order they are tested: where two rows hold the same key, the earlier test wins.
 const frmMain::ShortcutTest* frmMain::MatchingShortcut(int KeyCode, int Shift) {
-  constexpr viewer::AskKind kTurn = viewer::AskKind::Turn, kJump = viewer::AskKind::Jump;
+  constexpr viewer::AskKind kTurn = viewer::AskKind::Turn, kJump = viewer::AskKind::Jump,
+                            kToggle = viewer::AskKind::Toggle, kDocument = viewer::AskKind::Document,
+                            kExit = viewer::AskKind::Exit;
   static const ShortcutTest kTests[] = {
-      {{0, -1}, [](frmMain& f, int) { f.MenuUnaImagen_Click(); }, nullptr},
-      {{1, -1}, [](frmMain& f, int) { f.MenuListaArchivos_Click(); }, nullptr},
-      {{2, -1}, [](frmMain& f, int) { f.MenuDirectorio_Click(); }, nullptr},
-      {{4, -1}, [](frmMain& f, int) { f.MenuAbrirComprimido_Click(); }, nullptr},
+      {{0, -1}, [](frmMain& f, int) { f.MenuUnaImagen_Click(); }, nullptr, kDocument},
+      {{1, -1}, [](frmMain& f, int) { f.MenuListaArchivos_Click(); }, nullptr, kDocument},
+      {{2, -1}, [](frmMain& f, int) { f.MenuDirectorio_Click(); }, nullptr, kDocument},
+      {{4, -1}, [](frmMain& f, int) { f.MenuAbrirComprimido_Click(); }, nullptr, kDocument},
       {{5, -1}, [](frmMain& f, int) { f.menuSearch_Click(); }, nullptr},
       {{6, -1}, [](frmMain& f, int) { f.menuCrearComprimido_Click(); }, ItemEnabled<&frmMain::menuCrearComprimido>},
       {{7, -1}, [](frmMain& f, int) { f.menuExtraerACarpeta_Click(); }, ItemEnabled<&frmMain::menuExtraerACarpeta>},
@@ -74,10 +76,10 @@ const frmMain::ShortcutTest* frmMain::MatchingShortcut(int KeyCode, int Shift) {
       {{12, 11}, [](frmMain& f, int) { f.MenuSiguiente_Click(); }, ItemEnabled<&frmMain::MenuSiguiente>, kTurn},
       {{13, -1}, [](frmMain& f, int) { f.PrimeraPagina(); }, ItemEnabled<&frmMain::MenuAnterior>, kJump},
       {{14, -1}, [](frmMain& f, int) { f.ShowLastPageByKey(); }, DocumentOpen, kJump},
-      {{15, -1}, [](frmMain& f, int) { f.menuAutoShow_Click(); }, ItemEnabled<&frmMain::menuAutoShow>},
-      {{16, -1}, [](frmMain& f, int) { f.mnuPrevCBFile_Click(); }, ItemEnabled<&frmMain::mnuPrevCBFile>},
-      {{17, -1}, [](frmMain& f, int) { f.mnuNextCBFile_Click(); }, ItemEnabled<&frmMain::mnuNextCBFile>},
-      {{19, 18}, [](frmMain& f, int) { f.menuFullScreen_Click(); }, nullptr},
+      {{15, -1}, [](frmMain& f, int) { f.menuAutoShow_Click(); }, ItemEnabled<&frmMain::menuAutoShow>, kToggle},
+      {{16, -1}, [](frmMain& f, int) { f.mnuPrevCBFile_Click(); }, ItemEnabled<&frmMain::mnuPrevCBFile>, kDocument},
+      {{17, -1}, [](frmMain& f, int) { f.mnuNextCBFile_Click(); }, ItemEnabled<&frmMain::mnuNextCBFile>, kDocument},
+      {{19, 18}, [](frmMain& f, int) { f.menuFullScreen_Click(); }, nullptr, kToggle},
       {{20, -1}, [](frmMain& f, int) { f.mnuPreviews_Click(); }, ItemEnabled<&frmMain::mnuPreviews>},
       {{21, -1}, [](frmMain& f, int) { f.MenuReducir_Click(); }, ItemEnabled<&frmMain::MenuReducir>},
       {{22, -1}, [](frmMain& f, int) { f.MenuAumentar_Click(); }, ItemEnabled<&frmMain::MenuAumentar>},
@@ -88,19 +90,20 @@ const frmMain::ShortcutTest* frmMain::MatchingShortcut(int KeyCode, int Shift) {
       {{48, -1}, [](frmMain& f, int) { f.SaltoDeLineaInverso(); }, DocumentOpen},
       {{41, -1}, [](frmMain& f, int) { f.menuGirarHorario_Click(); }, ItemEnabled<&frmMain::menuGirarHorario>},
       {{42, -1}, [](frmMain& f, int) { f.menuGirarAntihorario_Click(); }, ItemEnabled<&frmMain::menuGirarAntihorario>},
-      {{40, -1}, [](frmMain& f, int) { f.SwitchMangaOrderByKey(); }, nullptr},
-      {{43, -1}, [](frmMain& f, int) { f.menuDoublePage_Click(); }, ItemEnabled<&frmMain::menuDoublePage>},
+      {{40, -1}, [](frmMain& f, int) { f.SwitchMangaOrderByKey(); }, nullptr, kToggle},
+      {{43, -1}, [](frmMain& f, int) { f.menuDoublePage_Click(); }, ItemEnabled<&frmMain::menuDoublePage>, kToggle},
       {{44, -1}, [](frmMain& f, int) { f.CycleRotateAllByKey(); }, nullptr},
       {{45, -1},
        [](frmMain& f, int) { f.menuDoublePageChangePairs_Click(); },
-       ItemEnabled<&frmMain::menuDoublePageChangePairs>},
+       ItemEnabled<&frmMain::menuDoublePageChangePairs>,
+       kToggle},
       {{28, -1}, [](frmMain& f, int) { f.mnuConfNorm_Click(); }, ItemEnabled<&frmMain::mnuConfNorm>},
-      {{29, -1}, [](frmMain& f, int) { f.mnuNormColor_Click(); }, ItemEnabled<&frmMain::mnuNormColor>},
-      {{30, -1}, [](frmMain& f, int) { f.menuVerLista_Click(); }, ItemEnabled<&frmMain::menuVerLista>},
+      {{29, -1}, [](frmMain& f, int) { f.mnuNormColor_Click(); }, ItemEnabled<&frmMain::mnuNormColor>, kToggle},
+      {{30, -1}, [](frmMain& f, int) { f.menuVerLista_Click(); }, ItemEnabled<&frmMain::menuVerLista>, kToggle},
       {{31, -1},
        [](frmMain& f, int) { f.menuListFPRenameImageSub(false, false, false); },
        ItemEnabled<&frmMain::menuListFPRenameImage>},
-      {{32, -1}, [](frmMain& f, int) { f.ToggleReduceMargin(); }, nullptr},
+      {{32, -1}, [](frmMain& f, int) { f.ToggleReduceMargin(); }, nullptr, kToggle},
       {{33, -1},
        [](frmMain& f, int) { f.menuListFPBorrarDelDiscoSub(false, false, 0); },
        ItemEnabled<&frmMain::menuListFPBorrarDelDisco>},
@@ -111,7 +114,7 @@ const frmMain::ShortcutTest* frmMain::MatchingShortcut(int KeyCode, int Shift) {
       {{36, -1}, [](frmMain& f, int shift) { f.RunMusicKey(36, shift); }, nullptr},
       {{37, -1}, [](frmMain& f, int shift) { f.RunMusicKey(37, shift); }, nullptr},
       {{38, -1}, [](frmMain& f, int) { f.OcultarPrograma(); }, nullptr},
-      {{39, -1}, [](frmMain& f, int) { tk::Unload(f); }, nullptr},
+      {{39, -1}, [](frmMain& f, int) { tk::Unload(f); }, nullptr, kExit},
   };
   for (const ShortcutTest& test : kTests) {
     if (modShortcutKeys::ShortcutRowMatches(test.rows[0], KeyCode, Shift) ||
@@ -126,8 +129,15 @@ void frmMain::Form_KeyDown(int& KeyCode, int& Shift) {
   if (KeyCode != tk::vk::kAlt && Shift == tk::vbAltMask) AltCombined = true;
   const int key = KeyCode;
   const int shift = Shift;
-  // A key pressed while a page is being shown is done when the show ends, in its turn.
-  if (!viewer::KeepInputInTurn(KeyAskKind(key, shift), [this, key, shift] { RunKey(key, shift); })) RunKey(key, shift);
+  // A key pressed while a page is being shown is done when the show ends, in its turn; two of the
+  // same toggle in a row cancel out.
+  const ShortcutTest* test = MatchingShortcut(key, shift);
+  const viewer::AskKind kind = key == tk::vk::kEscape ? viewer::AskKind::Stop
+                               : test == nullptr      ? viewer::AskKind::Other
+                                                      : test->ask;
+  if (!viewer::KeepInputInTurn(
+          kind, [this, key, shift] { RunKey(key, shift); }, test))
+    RunKey(key, shift);
   KeyCode = 0;
   Shift = 0;
 }
@@ -170,11 +180,6 @@ bool frmMain::RunShortcut(int KeyCode, int Shift) {
   if (test == nullptr) return false;
   if (test->condition == nullptr || test->condition(*this)) test->action(*this, Shift);
   return true;
-}
-
-viewer::AskKind frmMain::KeyAskKind(int KeyCode, int Shift) {
-  const ShortcutTest* test = MatchingShortcut(KeyCode, Shift);
-  return test == nullptr ? viewer::AskKind::Other : test->ask;
 }
 
 void frmMain::RunFixedKey(int KeyCode, int Shift) {

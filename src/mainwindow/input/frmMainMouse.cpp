@@ -14,6 +14,7 @@
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/Screen.h"
 #include "ui/frmResources.h"
+#include "viewer/ReaderAsks.h"
 #include "viewer/modViewerState.h"
 
 namespace {
@@ -91,8 +92,44 @@ void frmMain::DecideSingleClick(PressSurface surface, int Button, int side, doub
 
 // The commands behind the action codes. Zoom, centring and the magnifier mode also need the
 // point; codes 5, 12, 13 and 14 run without looking at their menu items.
+// What an action asks of the pages, for when it must wait for the show under way; a toggle is
+// named by the menu item it switches.
+viewer::AskKind frmMain::MouseActionAskKind(int16_t code, const void*& toggled) {
+  switch (code) {
+    case mainwindow::kActionNext:
+    case mainwindow::kActionPrevious:
+      return viewer::AskKind::Turn;
+    case mainwindow::kActionNextComic:
+    case mainwindow::kActionPreviousComic:
+      return viewer::AskKind::Document;
+    case mainwindow::kActionDoublePage:
+      toggled = &menuDoublePage;
+      return viewer::AskKind::Toggle;
+    case mainwindow::kActionDoublePagePairs:
+      toggled = &menuDoublePageChangePairs;
+      return viewer::AskKind::Toggle;
+    case mainwindow::kActionFullScreen:
+      toggled = &MenuFullScreen;
+      return viewer::AskKind::Toggle;
+    case mainwindow::kActionMagnifierMode:
+      toggled = &mnuLupaActivate;
+      return viewer::AskKind::Toggle;
+    default:
+      return viewer::AskKind::Other;
+  }
+}
+
 void frmMain::RunMouseAction(int16_t code, PressSurface surface, bool isDouble, double X, double Y,
                              mainwindow::TwipPoint at) {
+  // A click during a show is done once it ends, in turn with the keys.
+  const void* toggled = nullptr;
+  const viewer::AskKind kind = MouseActionAskKind(code, toggled);
+  const auto run = [this, code, surface, isDouble, X, Y, at] { RunMouseActionNow(code, surface, isDouble, X, Y, at); };
+  if (!viewer::KeepInputInTurn(kind, run, toggled)) run();
+}
+
+void frmMain::RunMouseActionNow(int16_t code, PressSurface surface, bool isDouble, double X, double Y,
+                                mainwindow::TwipPoint at) {
   using Click = void (frmMain::*)();
   struct Row {
     int16_t code;

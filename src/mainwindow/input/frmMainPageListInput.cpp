@@ -84,7 +84,9 @@ bool frmMain::ShowListPage(int16_t page) {
 
 void frmMain::List_FP_MouseDown(int Button, int /*Shift*/, double X, double Y) {
   if (Button == tk::vbLeftButton && !KeepListPress()) PressListRow();
-  if (Button == tk::vbRightButton && !bListBusy) RightPressOnList(X, Y);
+  if (Button == tk::vbRightButton && !bListBusy &&
+      !viewer::KeepInputInTurn(viewer::AskKind::Other, [this, X, Y] { RightPressOnList(X, Y); }))
+    RightPressOnList(X, Y);
 }
 
 // A press while a page is being shown shows its row once the show ends, with its partner in double
@@ -220,6 +222,11 @@ void frmMain::ReleaseInDoublePage() {
 // list itself.
 void frmMain::List_FP_KeyDown(int& KeyCode, int Shift) {
   if (KeyCode != tk::vk::kDelete && KeyCode != tk::vk::kBackspace) return;
+  if (!viewer::KeepInputInTurn(viewer::AskKind::Other, [this, Shift] { RemoveListPageByKey(Shift); }))
+    RemoveListPageByKey(Shift);
+}
+
+void frmMain::RemoveListPageByKey(int Shift) {
   if (Shift == 0 && menuListFPEliminar.Enabled())
     menuListFPEliminarSub(false, false, 0);
   else if (Shift == tk::vbShiftMask && menuListFPBorrarDelDisco.Enabled())
@@ -233,7 +240,11 @@ void frmMain::List_FP_LostFocus() {
 // --- The "+" label ---
 
 // The click that closes the pop-up lands on "+" again: the resting timer keeps it from reopening.
-void frmMain::cmdListActions_MouseDown(int /*Button*/, int /*Shift*/, double X, double /*Y*/) {
+void frmMain::cmdListActions_MouseDown(int Button, int Shift, double X, double Y) {
+  // Its pop-up would hold a show under way: it opens once the show ends.
+  if (viewer::KeepInputInTurn(viewer::AskKind::Other,
+                              [this, Button, Shift, X, Y] { cmdListActions_MouseDown(Button, Shift, X, Y); }))
+    return;
   FocusCmdHaveFocus();
   tk::TimerControl& resting = tk::FormOf<frmResources>().tmrListActions;
   if (resting.Enabled()) return;

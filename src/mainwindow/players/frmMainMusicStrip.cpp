@@ -10,6 +10,7 @@
 #include "mainwindow/players/modWinamp.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
+#include "viewer/ReaderAsks.h"
 #include "viewer/modViewerState.h"
 
 namespace mainwindow {
@@ -159,7 +160,9 @@ void frmMain::pctWinamp_MouseMove(int Button, int /*Shift*/, double /*X*/, doubl
 }
 
 void frmMain::PopupMnuWinamp(int Button) {
-  if (Button == tk::vbRightButton) PopupMenu(mnuWinamp, tk::vbRightButton);
+  if (Button != tk::vbRightButton) return;
+  if (viewer::KeepInputInTurn(viewer::AskKind::Other, [this, Button] { PopupMnuWinamp(Button); })) return;
+  PopupMenu(mnuWinamp, tk::vbRightButton);
 }
 
 // --- Showing and hiding in the auto-hide mode ---

@@ -58,6 +58,7 @@ void frmMain::Form_Load() {
         modEnqueueFromExplorer::HookPictureBoxMouse(pctLupa.hWnd(), m_lpPrevWndProcpctLupa);
       },
       [this] { Button45DoubleClick = false; },
+      [this] { PutCommandGate(); },
       [this] {
         if (modMainStart::SplashInUse) modEnqueueFromExplorer::StoreActiveWindowHandle(hWnd());
       },

@@ -149,7 +149,14 @@ void frmMain::RunClosingSteps(bool withoutDisplay) {
   }
 }
 
-void frmMain::Form_Unload(int& /*Cancel*/) {
+void frmMain::Form_Unload(int& Cancel) {
+  // A show under way gives up first, as at the program's end: the window closes once it has ended,
+  // never from inside it.
+  if (viewer::KeepWhileShowing(viewer::AskKind::Exit, [this] { tk::Unload(*this); })) {
+    Cancel = 1;
+    return;
+  }
+  RemoveCommandGate();
   // Nothing read late may leave a work folder behind the clean-up below, nor come in to the page
   // cache, whose pictures go with the resource window.
   modManageFiles::SetWorkFoldersClosed(true);

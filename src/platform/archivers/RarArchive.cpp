@@ -177,7 +177,7 @@ int RarArchive::LoadFromHelper() {
   if (RunHelper(path_, {"list", path_}, listing_, failure_)) return kOk;
   listing_ = CoreListing{};
   // A helper that crashed, ran out of memory or time met a damaged archive.
-  listing_.code = EndRequested() ? kStopped : failure_.empty() ? kBadData : kFailure;
+  listing_.code = GivenUp() ? kStopped : failure_.empty() ? kBadData : kFailure;
   return kOk;
 }
 
@@ -245,7 +245,7 @@ int RarArchive::ExtractWithHelper(const std::string& target, uint64_t maxBytes) 
   if (!RunHelper(path_, arguments, answer, failure_, {.fileBytes = std::max<uint64_t>(maxBytes, 1)})) {
     // A helper stopped or killed midway could not remove what it was writing.
     RemoveLeftoverTemporaries(target, std::chrono::system_clock::now(), kPartMarker);
-    if (EndRequested()) return kStopped;
+    if (GivenUp()) return kStopped;
     return failure_.empty() ? kBadData : kFailure;
   }
   // The helper walked the archive again; reaching its end means it changed under us.

@@ -60,6 +60,7 @@ ProcessRequest JsonRequest(const std::string& path) {
 // stopped it while it read `what` in words, else kBadData (a wrong password or damage).
 int NotRead(const ProcessResult& run, const ProcessRequest& request, const std::string& path, const std::string& what,
             std::string& failure) {
+  if (run.status == ProcessStatus::Cancelled) return kStopped;  // the end, or its work given up
   const std::string limitMet = LimitMetText(run.status, request.limits);
   if (limitMet.empty()) return kBadData;
   failure = StoppedText(path, what, limitMet);

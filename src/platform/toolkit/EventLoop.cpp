@@ -168,13 +168,11 @@ void WaitForEvents(int64_t maxMs) {
   DoEvents();
 }
 
-bool WaitLettingEventsRun(const std::function<bool()>& done) {
-  // Work that ends within a moment is waited for without events: what they would run (a repaint of
-  // what is about to change) would only make it later.
-  const auto quietUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+bool WaitLettingEventsRun(const std::function<bool()>& done, int quietMs) {
+  const auto quietUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(quietMs);
   while (std::chrono::steady_clock::now() < quietUntil) {
     if (done()) return true;
-    if (platform::EndRequested()) return false;
+    if (platform::GivenUp()) return false;
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   // Any event, a background job's end among them, ends a slice sooner. The work waited for takes
@@ -182,7 +180,7 @@ bool WaitLettingEventsRun(const std::function<bool()>& done) {
   constexpr int64_t kSliceMs = 10, kSliceWithoutDisplayMs = 1;
   for (;;) {
     if (done()) return true;
-    if (platform::EndRequested()) return false;
+    if (platform::GivenUp()) return false;
     if (auto* backend = detail::ActiveBackend())
       backend->WaitForEvents(kSliceMs);
     else

@@ -40,11 +40,12 @@ class ProgramCodeRunning {
 // processor meanwhile; then lets pending events run as DoEvents does.
 void WaitForEvents(int64_t maxMs);
 
-// Lets events run, as WaitForEvents does, until `done` holds (true) or the program's end is asked
-// for (platform::EndRequested: false). For the thread of the windows while it waits for work on
-// another thread, which makes `done` hold: after a first moment without events (work that ends at
-// once is not made later by them), the windows answer, and the end is never held back.
-bool WaitLettingEventsRun(const std::function<bool()>& done);
+// Lets events run, as WaitForEvents does, until `done` holds (true), or the program's end is asked
+// for or the work waited for given up (platform::GivenUp: false). For the thread of the windows while
+// it waits for work on another thread, which makes `done` hold. For its first `quietMs` it runs no
+// events: work that ends within that moment is not made later by them (a repaint of the page a
+// show replaces); after it the windows answer, and the end is never held back.
+bool WaitLettingEventsRun(const std::function<bool()>& done, int quietMs);
 
 // Seconds since local midnight, with the fraction (the toolkit's Timer function); wraps at 86400.
 float Timer();

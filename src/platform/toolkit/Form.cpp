@@ -9,6 +9,7 @@
 #include "platform/toolkit/ControlArray.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/FormsInternal.h"
+#include "platform/toolkit/Input.h"
 #include "platform/toolkit/Menu.h"
 #include "platform/toolkit/ModalHost.h"
 #include "platform/toolkit/Units.h"
@@ -394,7 +395,7 @@ void Form::PopupMenu(Menu& menu, int /*flags*/, double x, double y) {
     chosen = backend->PopupMenu(*this, menu, xPx, yPx);
   }
   // The menu ran its own event loop: a timer may have unloaded the chosen run-time item.
-  if (chosen != nullptr && HoldsItem(menu, chosen) && chosen->IsEnabledInTree()) chosen->Raise(chosen->Click);
+  if (chosen != nullptr && HoldsItem(menu, chosen) && chosen->IsEnabledInTree()) input::Command(*chosen);
 }
 
 void Form::OpenMenu(Menu& menu) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "platform/Clock.h"
 #include "platform/toolkit/Buttons.h"
@@ -20,6 +21,7 @@ struct State {
   bool releaseAfterDouble = false;
   int wheelRemainder = 0;
   int doubleClickMs = 500;
+  CommandGate commandGate;
 };
 
 State& S() {
@@ -62,7 +64,7 @@ int KeyPress(Control& target, int keyAscii) {
   target.Raise(target.KeyPress, keyAscii);
   if ((keyAscii == 13 || keyAscii == 32) && std::strcmp(target.Kind(), "CommandButton") == 0 &&
       target.IsEnabledInTree()) {
-    target.Raise(target.Click);
+    Command(target);
   }
   return keyAscii;
 }
@@ -115,6 +117,18 @@ void Wheel(Form& form, int keyFlags, int angleDelta) {
     s.wheelRemainder -= notch;
     form.Raise(form.MouseWheel, keyFlags, notch);
   }
+}
+
+void Command(Control& target) {
+  if (!target.Click) return;
+  // Copied: the gate may replace itself while it runs.
+  const CommandGate gate = S().commandGate;
+  if (gate && gate(target, target.Click.Handler())) return;
+  target.Raise(target.Click);
+}
+
+CommandGate SetCommandGate(CommandGate gate) {
+  return std::exchange(S().commandGate, std::move(gate));
 }
 
 void Drop(Control& target, const std::vector<std::string>& files, int button, int shift, int xPx, int yPx) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,14 @@ void MouseMove(Control& target, int buttons, int shift, int xPx, int yPx);
 // The wheel: deltas in eighths of a degree (120 a notch; touchpads send less). Each whole notch
 // reaches the form's MouseWheel with +120 or -120 and the key flags (MK_* values).
 void Wheel(Form& form, int keyFlags, int angleDelta);
+
+// A command the user gave: a menu item chosen, a button clicked. Raises the control's Click, unless
+// the command gate in place takes it: a program in the middle of work that lets events run keeps
+// the command for later, and is handed the Click's handler to run then.
+void Command(Control& target);
+using CommandGate = std::function<bool(Control& target, std::function<void()> click)>;
+// Puts `gate` in place (nullptr: none) and returns the one in place before.
+CommandGate SetCommandGate(CommandGate gate);
 
 // Files dropped on a control whose drop mode is manual.
 void Drop(Control& target, const std::vector<std::string>& files, int button, int shift, int xPx, int yPx);

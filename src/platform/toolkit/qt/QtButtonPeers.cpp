@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "platform/toolkit/Buttons.h"
+#include "platform/toolkit/Input.h"
 #include "platform/toolkit/qt/QtPeerParts.h"
 
 namespace tk::qt {
@@ -16,7 +17,7 @@ class CommandButtonPeer : public WidgetPeer {
  public:
   explicit CommandButtonPeer(CommandButton& button) : WidgetPeer(button, new QPushButton), button_(button) {
     QObject::connect(static_cast<QPushButton*>(widget_.data()), &QPushButton::clicked,
-                     [this] { button_.Raise(button_.Click); });
+                     [this] { input::Command(button_); });
   }
 
  protected:

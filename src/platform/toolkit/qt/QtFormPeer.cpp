@@ -9,6 +9,7 @@
 #include "platform/qt/QtConvert.h"
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/FormsInternal.h"
+#include "platform/toolkit/Input.h"
 #include "platform/toolkit/Menu.h"
 #include "platform/toolkit/Units.h"
 #include "platform/toolkit/qt/QtFullScreen.h"
@@ -262,10 +263,7 @@ MenuPeer::MenuPeer(Menu& menu, FormPeer& formPeer) : menu_(menu), formPeer_(form
     action_ = new QAction(window);
   }
   TagMenuAction(action_, menu);
-  QObject::connect(action_, &QAction::triggered, [this] {
-    Menu& menu = menu_;
-    menu.Raise(menu.Click);
-  });
+  QObject::connect(action_, &QAction::triggered, [this] { input::Command(menu_); });
   if (parentPeer != nullptr && parentPeer->dropDown_)
     parentPeer->dropDown_->addAction(action_);
   else
