@@ -42,11 +42,15 @@ int16_t PageOfPath(const std::string& path) {
 }  // namespace
 
 void timerVerImagEncoladas_Timer() {
+  tk::FormOf<frmResources>().timerVerImagEncoladas.SetEnabled(false);
+  // The paths gathered open once the show under way has ended, never inside it.
+  if (!viewer::KeepWhileShowing(viewer::AskKind::Document, ShowQueuedImages)) ShowQueuedImages();
+}
+
+void ShowQueuedImages() {
   using namespace modMainStart;
   frmResources& resources = tk::FormOf<frmResources>();
   resources.timerVerImagEncoladas.SetEnabled(false);
-  // The paths gathered open once the show under way has ended, never inside it.
-  if (viewer::KeepWhileShowing(viewer::AskKind::Document, timerVerImagEncoladas_Timer)) return;
   core::OpenerHooks& opener = core::CurrentOpenerHooks();
   if (AddingToList) QueuedOpenPage = PageAfterShown(modMainStart::CurrentPage);
   if (!QueuedOpenPath.empty()) {

@@ -15,9 +15,11 @@ int32_t ReceivePathFromInstance(const std::string& path);
 // loop), and the copy then runs alone.
 bool ListenAsViewer();
 
-// The image queue's tick (timerVerImagEncoladas): shows the first image handed in (or opens its
-// folder at it), the page after the shown ones when images were added, or the new list, then
-// raises the main window.
+// The image queue's tick (timerVerImagEncoladas): ShowQueuedImages, once no show is under way
+// and no other document being opened.
 void timerVerImagEncoladas_Timer();
+// Shows the first image handed in (or opens its folder at it), the page after the shown ones when
+// images were added, or the new list, then raises the main window.
+void ShowQueuedImages();
 
 }  // namespace app

@@ -144,13 +144,17 @@ void ShowMainWindowAndOpen(const StartDocument& document, const std::vector<std:
   main.Show();
   tk::DoEvents();
   if (document.path.empty() && cfg::Flag(cfg::kManagerAtStartSlot)) main.menuSearch_Click();
+  // Where comics open in the running copy, this one takes later copies' paths from the start: its
+  // first document may take long, and the reader may turn its pages meanwhile.
+  const bool receiverFromTheStart = cfg::Flag(cfg::kSameInstanceSlot);
+  if (receiverFromTheStart) modEnqueueFromExplorer::StoreActiveWindowHandle(main.hWnd());
   if (!document.path.empty())
     OpenPath(document.path, false, true, modMainStart::kMorePathsMayFollow, document.page, false);
   for (const std::string& path : morePaths) {
     OpenPath(path, false, true, modMainStart::kMorePathsMayFollow, mainwindow::GetSavedPage(path), false);
   }
-  if (cfg::Flag(cfg::kSameInstanceSlot) || modMainStart::OpenMode == modMainStart::OpenModes::Nothing ||
-      modMainStart::OpenMode == modMainStart::OpenModes::Images) {
+  if (!receiverFromTheStart && (modMainStart::OpenMode == modMainStart::OpenModes::Nothing ||
+                                modMainStart::OpenMode == modMainStart::OpenModes::Images)) {
     modEnqueueFromExplorer::StoreActiveWindowHandle(main.hWnd());
   }
   tk::DoEvents();

@@ -242,7 +242,8 @@ void HandToImageQueue(int32_t source, bool runQueueNow) {
   }
   core::CurrentOpenerHooks().SetMainPointer(tk::vbHourglass);
   resources.TimerCursorNull.SetEnabled(false);
-  if (source == modMainStart::kLastPath && runQueueNow) timerVerImagEncoladas_Timer();
+  // Part of the open under way.
+  if (source == modMainStart::kLastPath && runQueueNow) ShowQueuedImages();
 }
 
 void FocusMainWindowUnlessWorker() {
@@ -250,8 +251,8 @@ void FocusMainWindowUnlessWorker() {
 }
 
 void OpenPath(std::string path, bool recursive, bool fromOutside, int32_t source, int16_t startPage, bool append) {
-  // Another document never opens inside a show, whatever road asks for it: the show gives up, and
-  // the path opens once it has ended.
+  // Another document never opens inside a show or another opening, whatever road asks for it: a show
+  // gives up, and the path opens once it has ended.
   if (viewer::KeepWhileShowing(viewer::AskKind::Document,
                                [=] { OpenPath(path, recursive, fromOutside, source, startPage, append); }))
     return;
@@ -265,7 +266,7 @@ void OpenPath(std::string path, bool recursive, bool fromOutside, int32_t source
     ShowCannotBeRead(p);
     return;
   }
-  viewer::DocumentOpening();
+  const viewer::OpeningDocument opening;
   OpenExisting(p, recursive, fromOutside, source, startPage, append);
 }
 

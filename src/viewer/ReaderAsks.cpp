@@ -24,6 +24,7 @@ struct Asks {
   bool running = false;          // an ask is being done
   bool runningDocument = false;  // it opens another document
   uint64_t documents = 0;
+  int opening = 0;  // documents being opened
 };
 
 Asks& S() {
@@ -44,6 +45,11 @@ class FlagFor {
   bool& flag_;
   bool was_;
 };
+
+// Asks wait for a show, and for a document being opened.
+bool HeldBack() {
+  return ShowingPage || S().opening > 0;
+}
 
 bool Replaces(AskKind kind) {
   return kind == AskKind::Jump || kind == AskKind::Stop || kind == AskKind::Document || kind == AskKind::Exit;
@@ -72,14 +78,14 @@ void Keep(AskKind kind, std::function<void()> run, const void* what) {
   if (!CancelsToggle(kind, what)) waiting.push_back({kind, what, std::move(run)});
   // The wait under way gives way to what replaces it; a read-ahead to anything the reader asks.
   if (Replaces(kind) || ReadAheadExtracting()) platform::RequestGiveUp();
-  if (!ShowingPage) ResumeReaderAsks();
+  if (!HeldBack()) ResumeReaderAsks();
 }
 
 // Each ask may start a show of its own, which holds the rest back until it ends and resumes them.
 void DoWaiting() {
   Asks& asks = S();
   asks.posted = false;
-  while (!ShowingPage && !asks.waiting.empty()) {
+  while (!HeldBack() && !asks.waiting.empty()) {
     const Ask ask = std::move(asks.waiting.front());
     asks.waiting.pop_front();
     const FlagFor running(asks.running, true);
@@ -93,13 +99,13 @@ void DoWaiting() {
 }  // namespace
 
 bool KeepInputInTurn(AskKind kind, std::function<void()> ask, const void* what) {
-  if (!ShowingPage && S().waiting.empty()) return false;
+  if (!HeldBack() && S().waiting.empty()) return false;
   Keep(kind, std::move(ask), what);
   return true;
 }
 
 bool KeepWhileShowing(AskKind kind, std::function<void()> ask) {
-  if (!ShowingPage) return false;
+  if (!ShowingPage && !(kind == AskKind::Document && S().opening > 0)) return false;
   Keep(kind, std::move(ask), nullptr);
   return true;
 }
@@ -128,11 +134,16 @@ void DropReaderAsks() {
   S().posted = false;
 }
 
-void DocumentOpening() {
+OpeningDocument::OpeningDocument() {
   Asks& asks = S();
   ++asks.documents;
+  ++asks.opening;
   if (!asks.runningDocument) DropAsksOfTheDocument();
   if (ShowingPage) platform::RequestGiveUp();
+}
+
+OpeningDocument::~OpeningDocument() {
+  if (--S().opening == 0) ResumeReaderAsks();
 }
 
 uint64_t DocumentsOpened() {

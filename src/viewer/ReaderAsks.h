@@ -5,9 +5,9 @@
 
 #include "viewer/modShowPage.h"
 
-// What the reader asks for while page display is held back (a show under way, or work that lets
-// events run while no show may start): keys, commands of the menus and the toolbar, clicks, the
-// wheel, go to page, a file handed over or dropped. Each is kept and done once display may go on
+// What the reader asks for while page display is held back (a show under way, work that lets events
+// run while no show may start, or a document being opened): keys, commands of the menus and the
+// toolbar, clicks, the wheel, go to page, a file handed over or dropped. Each is kept and done once display may go on
 // again, in the order asked, so nothing is lost however long a show waits and nothing runs inside
 // it. A turn is done from the page the asks before it reached, so five turns go five pages on; a
 // jump replaces the turns still waiting, which would only lead away from it. What replaces the show
@@ -30,7 +30,8 @@ enum class AskKind {
 // asks kept earlier still wait, so that input stays in order. True when it was kept. `what` names
 // a toggle (the same key or command), so that two in a row cancel out.
 bool KeepInputInTurn(AskKind kind, std::function<void()> ask, const void* what = nullptr);
-// For commands that kept input may run itself: keeps `ask` only while a show is under way.
+// For commands that kept input may run itself: keeps `ask` only while a show is under way (or, for
+// another document, while one is being opened).
 bool KeepWhileShowing(AskKind kind, std::function<void()> ask);
 // Shows `page` now, or as a jump once the show under way ends.
 void ShowPageWhenFree(int16_t page, const ShowPageOptions& options = {});
@@ -44,11 +45,18 @@ void ResumeReaderAsks();
 // The window that asked is going: nothing kept is done.
 void DropReaderAsks();
 
-// Another document is being opened, by whatever road: what was asked of the one open goes (unless
-// this is a kept ask opening it, whose later asks were meant for the new one), and a show of it
-// under way gives up. Counts the documents opened.
-void DocumentOpening();
-// How many documents DocumentOpening has seen: a show whose document changed stores nothing.
+// Another document is being opened, by whatever road, for as long as one lives: what was asked of
+// the one open goes (unless a kept ask opens it: what was asked after that was meant for the new
+// one), a show of it under way gives up, and what the reader asks meanwhile waits for the new one,
+// another document asked for included.
+class OpeningDocument {
+ public:
+  OpeningDocument();
+  ~OpeningDocument();
+  OpeningDocument(const OpeningDocument&) = delete;
+  OpeningDocument& operator=(const OpeningDocument&) = delete;
+};
+// How many documents have been opened: a show whose document changed stores nothing.
 uint64_t DocumentsOpened();
 
 }  // namespace viewer

@@ -24,6 +24,7 @@
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
+#include "platform/EndRequest.h"
 #include "platform/Folders.h"
 #include "platform/archivers/SevenZipArchive.h"
 #include "platform/toolkit/EventLoop.h"
@@ -693,6 +694,35 @@ TEST_F(SevenZipRunTest, APageReadAheadLeavesTheRunOnAndAPageAskedOutsideItEndsIt
   EXPECT_TRUE(running(1));
   EXPECT_TRUE(host.MsgBoxes().empty());
   ASSERT_TRUE(pmtest::WriteFile(standIn.File("RELEASE"), ""));
+}
+
+// A page waited for while the run under way writes it is given up at once once the reader asks for
+// something else (a jump, another document): the wait returns quietly, the run goes on, and the page
+// is there the next time it is asked for.
+TEST_F(SevenZipRunTest, AWaitGivenUpReturnsAtOnceQuietlyAndTheRunGoesOn) {
+  for (const Road& road : kRoads) {
+    SCOPED_TRACE(road.name);
+    const std::string path = PackPages(road, "givenup", 6);
+    const StandIn standIn = Use(road, Unpacking::Gated);
+    ASSERT_TRUE(ListOnly(path));
+    ASSERT_EQ(Serve(path, "p1.jpg"), "page 1");
+    {
+      const platform::GiveUpScope show;
+      int turns = 0;
+      // The reader asks at once; a wait that does not give up is let go much later.
+      const EachTurn asks([&] {
+        if (++turns == 1) platform::RequestGiveUp();
+        if (turns == 200) pmtest::WriteFile(standIn.File("RELEASE"), "");
+      });
+      EXPECT_EQ(Serve(path, "p6.jpg"), "");
+      EXPECT_LT(turns, 200);
+    }
+    EXPECT_FALSE(fs::exists(standIn.File("ENDED")));
+    ASSERT_TRUE(pmtest::WriteFile(standIn.File("RELEASE"), ""));
+    FinishSevenZipRun();
+    EXPECT_EQ(Serve(path, "p6.jpg"), "page 6");
+    EXPECT_TRUE(host.MsgBoxes().empty());
+  }
 }
 
 // The run goes on while its archive is open, even before it became the open document, and ends

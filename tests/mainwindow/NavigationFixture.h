@@ -40,8 +40,12 @@ class NavigationMain : public frmMain {
 struct RecordingStores : core::OpenerHooks {
   std::vector<std::string>* log = nullptr;
   std::function<void()> duringRating;
+  std::function<void()> duringSave;
   bool ratingFails = false;
-  void SavePagePosition() override { log->push_back("SavePagePosition"); }
+  void SavePagePosition() override {
+    log->push_back("SavePagePosition");
+    if (duringSave) duringSave();
+  }
   void CheckAskRating() override;
 };
 

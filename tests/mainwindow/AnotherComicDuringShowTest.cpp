@@ -1,0 +1,129 @@
+// Another comic opened while a page of the open one is on its way, by every road that opens one:
+// the show of the old comic gives up, stores nothing in the new one and removes none of its pages,
+// what was asked of the old one goes with it, and the new comic opens at its own first page.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/MainWindowHooks.h"
+#include "app/modEnqueueFromExplorerReceiver.h"
+#include "app/modMainStartOpen.h"
+#include "containers/ZipProgramMessages.h"
+#include "core/OpenerHooks.h"
+#include "core/PathOpenerHooks.h"
+#include "core/modMainStartState.h"
+#include "imaging/PictureCache.h"
+#include "mainwindow/MainWindowEngineFixture.h"
+#include "platform/toolkit/EventLoop.h"
+#include "platform/toolkit/Input.h"
+#include "platform/toolkit/PictureBox.h"
+#include "support/TestFolders.h"
+#include "viewer/ReaderAsks.h"
+#include "viewer/modPageCache.h"
+#include "viewer/modReadAhead.h"
+#include "viewer/modShowPage.h"
+
+namespace {
+
+class AnotherComicDuringShowTest : public pagetest::MainWindowEngineTest {
+ protected:
+  AnotherComicDuringShowTest() : folder(pmtest::FreshFolder("comics")) {
+    modMainStart::TempFolder = pmtest::FreshFolder("work") + "/";
+    ZipMessages::UseProgramServices();
+  }
+  ~AnotherComicDuringShowTest() override {
+    decoders.Release();
+    tk::DoEvents();
+    ZipMessages::SetTextSource(nullptr);
+    ZipMessages::SetErrorBox(nullptr);
+  }
+
+  // A comic of `pages` pages named after `tag`, each as tall as `height`: a picture on screen tells
+  // which comic it came from.
+  std::string Comic(const std::string& name, const std::string& tag, int pages, int height) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int i = 1; i <= pages; ++i) {
+      entries.emplace_back(tag + std::to_string(i) + ".jpg", "stored");
+      extractors.heights[entries.back().first] = height;
+    }
+    return ZipArchive(folder + "/" + name, entries);
+  }
+  // Until nothing is left to do: no ask waits, nothing is read ahead.
+  void RunOut() {
+    for (int turn = 0; turn < 500 && (viewer::AsksWaiting() || viewer::ReadAheadUnderWay() > 0 || lane.Queued() > 0);
+         ++turn) {
+      lane.Run();
+      tk::DoEvents();
+    }
+  }
+  // The height of the picture held for the page on screen; 0 when none is held.
+  static int ShownHeight() {
+    for (const PictureCache& slot : viewer::PageCacheSlots) {
+      if (slot.mPagNumber == modMainStart::CurrentPage[0] && slot.mPictureData->Picture())
+        return slot.mPictureData->Picture()->Height();
+    }
+    return 0;
+  }
+
+  std::string folder;
+  pagetest::NoWorker noWorker;
+  pagetest::FakeExtractors extractors;
+  app::MainWindowOpenerHooks opener;
+  core::ScopedOpenerHooks openerInstalled{opener};
+  app::ProgramPathOpener paths;
+  core::ScopedPathOpenerHooks pathsInstalled{paths};
+};
+
+TEST_F(AnotherComicDuringShowTest, TheNewComicShowsItsOwnFirstPageWhateverRoadOpensIt) {
+  const std::string a = Comic("a.cbz", "a", 4, 11), b = Comic("b.cbz", "b", 2, 22);
+  struct Road {
+    const char* name;
+    std::function<void(frmMain&)> open;
+  };
+  const Road roads[] = {
+      {"the menu's next comic", [](frmMain& m) { tk::input::Command(m.mnuNextCBFile); }},
+      {"a drop", [&b](frmMain& m) { tk::input::Drop(m.pctImageVisible, {b}, tk::vbLeftButton, 0, 1, 1); }},
+      {"a hand-off", [&b](frmMain&) { app::ReceivePathFromInstance(b); }},
+      {"the comic manager's open",
+       [&b](frmMain&) { core::CurrentPathOpenerHooks().OpenPath(b, true, false, modMainStart::kLastPath, 1, false); }},
+  };
+  enum class Hold { Extraction, Decode };
+  for (const Hold hold : {Hold::Extraction, Hold::Decode}) {
+    for (const Road& road : roads) {
+      SCOPED_TRACE(std::string(road.name) + (hold == Hold::Decode ? ", the page decoding" : ", the page extracted"));
+      app::OpenPath(a, true, false, modMainStart::kLastPath, 1, false);
+      RunOut();
+      ASSERT_EQ(modMainStart::FileList().Tag(), a);
+      // While page 2 of a is on its way, the reader turns on and opens b.
+      const auto ask = [&] {
+        main.MenuSiguiente_Click();
+        road.open(main);
+      };
+      if (hold == Hold::Extraction) {
+        extractors.during = [&] {
+          extractors.during = nullptr;
+          tk::DoEvents();
+          ask();
+        };
+      } else {
+        decoders.Hold();
+        tk::PostDeferred([&] {
+          ask();
+          decoders.Release();
+        });
+      }
+      main.MenuSiguiente_Click();
+      RunOut();
+      EXPECT_EQ(modMainStart::FileList().Tag(), b);
+      EXPECT_EQ(modMainStart::FileList().ListCount(), 2);
+      EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{1, -1}));
+      EXPECT_EQ(ShownHeight(), 22);
+      EXPECT_NE(main.Caption().find("b.cbz"), std::string::npos) << main.Caption();
+      EXPECT_TRUE(host.MsgBoxes().empty());
+    }
+  }
+}
+
+}  // namespace

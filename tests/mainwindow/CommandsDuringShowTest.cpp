@@ -1,0 +1,188 @@
+// The menus' and the toolbar's commands, the windows they open and the exit, given while a page is
+// being shown (here while its file is extracted, as an outside program's wait lets events run): none
+// runs inside the show; each takes effect on screen once the show has ended, in turn with the keys,
+// and the exit ends the show first.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/ConfigSlotNames.h"
+#include "core/modMainStartState.h"
+#include "core/modShortcutKeys.h"
+#include "mainwindow/NavigationFixture.h"
+#include "manager/frmSearchCb.h"
+#include "platform/toolkit/EventLoop.h"
+#include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
+#include "support/OpenModes.h"
+#include "viewer/ReaderAsks.h"
+#include "viewer/modReadAhead.h"
+#include "viewer/modViewerState.h"
+
+namespace {
+
+using pmtest::kArchive;
+
+constexpr int kDoublePageKey = 'D';
+constexpr int kExitKey = 115;  // F4, with Alt
+
+class CommandsDuringShowTest : public NavigationTest {
+ protected:
+  // `pages` pages, page 1 on screen, the page commands on; each show is noted as it settles.
+  NavigationMain& Open(int pages = 10) {
+    modShortcutKeys::BuildShortcutTables();
+    NavigationMain& form = OpenDocument(kArchive, pages);
+    for (tk::Menu* item : {&form.MenuSiguiente, &form.MenuAnterior}) item->SetEnabled(true);
+    showSettled = [this](const HeardShow& show) { shows.push_back(show); };
+    return form;
+  }
+  // Turns to page 2, and while its file is extracted runs `during`.
+  void TurnWhile(NavigationMain& form, std::function<void()> during) {
+    extractors.during = [this, during] {
+      extractors.during = nullptr;
+      tk::DoEvents();
+      during();
+    };
+    form.MenuSiguiente_Click();
+  }
+  void RunOut() {
+    for (int turn = 0; turn < 500 && (viewer::AsksWaiting() || viewer::ReadAheadUnderWay() > 0 || lane.Queued() > 0);
+         ++turn) {
+      lane.Run();
+      tk::DoEvents();
+    }
+  }
+  static void Press(frmMain& form, int key, int shift = 0) { form.Form_KeyDown(key, shift); }
+  std::vector<int> ShownPages() const {
+    std::vector<int> pages;
+    for (const HeardShow& show : shows) pages.push_back(show.first);
+    return pages;
+  }
+
+  std::vector<HeardShow> shows;
+};
+
+TEST_F(CommandsDuringShowTest, ASwitchClickedDuringAShowIsOnScreenOnceItEnds) {
+  struct Case {
+    const char* name;
+    std::function<void(NavigationMain&)> click;
+    std::function<void(NavigationMain&)> check;
+  };
+  const Case cases[] = {
+      {"Image > Double page: page 2 with its partner",
+       [](NavigationMain& f) { tk::input::Command(f.menuDoublePage); },
+       [](NavigationMain& f) {
+         EXPECT_TRUE(f.menuDoublePage.Checked());
+         EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{1, 2}));
+       }},
+      {"the rotation button: the page turned",
+       [](NavigationMain& f) { tk::input::Command(f.cmdGirarHorario); },
+       [](NavigationMain&) {
+         EXPECT_EQ(modMainStart::CurrentPage[0], 2);
+         EXPECT_EQ(viewer::CurrentPageRotation[0], PageRotation::QuarterClockwise);
+       }},
+      {"Image > Rotate clockwise: the page turned",
+       [](NavigationMain& f) { tk::input::Command(f.menuGirarHorario); },
+       [](NavigationMain&) {
+         EXPECT_EQ(modMainStart::CurrentPage[0], 2);
+         EXPECT_EQ(viewer::CurrentPageRotation[0], PageRotation::QuarterClockwise);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetSlot(cfg::kDoublePageSlot, "0");
+    NavigationMain& form = Open();
+    viewer::CurrentPageRotation = {PageRotation::None, PageRotation::None};
+    form.cmdGirarHorario.Click = [&form] { form.menuGirarHorario_Click(); };
+    TurnWhile(form, [&] {
+      EXPECT_TRUE(viewer::ShowingPage);
+      c.click(form);
+    });
+    RunOut();
+    c.check(form);
+    EXPECT_FALSE(viewer::AsksWaiting());
+  }
+}
+
+// The comic manager asked for during a show opens once the show has put its page on screen: its
+// modal loop never holds the show.
+TEST_F(CommandsDuringShowTest, TheManagerAskedForDuringAShowOpensAfterIt) {
+  NavigationMain& form = Open();
+  bool opened = false;
+  host.OnModal<frmSearchCb>([&](frmSearchCb& manager) {
+    opened = true;
+    EXPECT_FALSE(viewer::ShowingPage);
+    EXPECT_EQ(modMainStart::CurrentPage[0], 2);
+    manager.cmdCancelar.SetValue(true);
+  });
+  TurnWhile(form, [&] { tk::input::Command(form.menuSearch); });
+  EXPECT_FALSE(opened);
+  RunOut();
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(ShownPages(), std::vector<int>{2});
+}
+
+// The exit, by its menu item, its key or the window's close, ends the show under way first: the
+// page it was bringing never comes, the page on screen is the one stored, and the window goes.
+TEST_F(CommandsDuringShowTest, TheExitDuringAShowEndsItAndThenTheWindow) {
+  struct Case {
+    const char* name;
+    std::function<void(NavigationMain&)> exit;
+  };
+  const Case cases[] = {
+      {"File > Exit", [](NavigationMain& f) { tk::input::Command(f.MenuSalir); }},
+      {"Alt+F4", [](NavigationMain& f) { Press(f, kExitKey, tk::vbAltMask); }},
+      {"the window's close", [](NavigationMain& f) { tk::Unload(f, tk::vbFormControlMenu); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NavigationMain& form = Open();
+    std::array<int16_t, 2> stored{};
+    stores.duringSave = [&] { stored = modMainStart::CurrentPage; };
+    TurnWhile(form, [&] {
+      c.exit(form);
+      EXPECT_TRUE(form.IsLoaded());
+    });
+    RunOut();
+    EXPECT_FALSE(form.IsLoaded());
+    EXPECT_EQ(stored, (std::array<int16_t, 2>{1, -1}));
+    EXPECT_TRUE(shows.empty());
+    stores.duringSave = nullptr;
+    shows.clear();
+  }
+}
+
+// Turns kept during a show are done at once, one after the other, without waiting for a transition
+// each: the reader is ahead of the screen.
+TEST_F(CommandsDuringShowTest, TenTurnsKeptDuringAShowPlayNoTransition) {
+  NavigationMain& form = Open(15);
+  TurnWhile(form, [&] {
+    for (int i = 0; i < 10; ++i) Press(form, tk::vk::kPageDown);
+  });
+  RunOut();
+  EXPECT_EQ(ShownPages(), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+  ASSERT_EQ(shows.size(), 11u);
+  EXPECT_TRUE(shows[0].transition);
+  for (size_t i = 1; i < shows.size(); ++i) EXPECT_FALSE(shows[i].transition) << shows[i].first;
+}
+
+// Presses of a switch during a show come to what their count does: an even number to nothing, an
+// odd one to a single switch, each waiting press cancelling the one before.
+TEST_F(CommandsDuringShowTest, HundredsOfPressesOfASwitchAreOneSwitchOrNone) {
+  for (const int presses : {100, 101}) {
+    SCOPED_TRACE(presses);
+    NavigationMain& form = Open();
+    TurnWhile(form, [&] {
+      for (int i = 0; i < presses; ++i) Press(form, kDoublePageKey);
+      EXPECT_TRUE(viewer::AsksWaiting() == (presses % 2 == 1));
+    });
+    RunOut();
+    EXPECT_EQ(form.menuDoublePage.Checked(), presses % 2 == 1);
+    EXPECT_EQ(shows.size(), presses % 2 == 1 ? 2u : 1u);
+    shows.clear();
+  }
+}
+
+}  // namespace
