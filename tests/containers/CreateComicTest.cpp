@@ -162,7 +162,7 @@ class CreateComicTest : public ArchiveTest {
       line = window.LblCreating.Caption();
       window.cmdAceptar.SetValue(true);
     });
-    jobs::SetCreateCbJob(holder.ListInputAux, archive, "", zip, rarProgram);
+    jobs::SetCreateCbJob(holder.ListInputAux, archive, zip, rarProgram);
     tk::FormOf<frmProgressCreateCb>().Show(tk::vbModal);
     return line;
   }
