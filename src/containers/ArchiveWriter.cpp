@@ -107,9 +107,7 @@ AddResult ArchiveFileWriter::AddBytes(std::string_view bytes, const std::string&
 }
 
 void ArchiveFileWriter::Discard() {
-  file_.Close();
-  std::error_code ignored;
-  if (!path_.empty()) std::filesystem::remove(path_, ignored);
+  file_.Discard();
 }
 
 bool ArchiveFileWriter::CreateFile(const std::string& path) {
@@ -126,7 +124,7 @@ AddResult ArchiveFileWriter::WriteFailed() {
 }
 
 bool ArchiveFileWriter::SyncFile() {
-  if (file_.SyncAndClose()) return true;
+  if (file_.Commit()) return true;
   WriteFailed();
   return false;
 }

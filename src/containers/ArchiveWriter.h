@@ -13,6 +13,8 @@
 
 // What the comic creator writes archives through: the program's own ZIP and RAR writers and the
 // user's rar program. Entries go in one by one at the archive's root, in the order they are added.
+// The archive is made beside its name and takes it only when finished: a file already under that
+// name stays as it was until then, and whole when the archive is discarded.
 namespace containers {
 
 // What adding one entry came to.
@@ -27,16 +29,17 @@ class ArchiveWriter {
  public:
   virtual ~ArchiveWriter() = default;
 
-  // Starts the archive at `path`, replacing a file of that name.
+  // Starts the archive that Finish puts at `path`, in place of a file of that name.
   virtual bool Open(const std::string& path) = 0;
   // The entry `name` from the file at `path`, encrypted when asked. A `temporary` file is the
   // writer's from here on: it is deleted once it was added or refused, or when the archive is
   // discarded.
   virtual AddResult AddFile(const std::string& path, const std::string& name, bool encrypt, bool temporary) = 0;
   virtual AddResult AddBytes(std::string_view bytes, const std::string& name, bool encrypt) = 0;
-  // Completes the archive and puts it on the disk: true when all of it is there.
+  // Completes the archive and puts it on the disk under its name: true when all of it is there.
   virtual bool Finish() = 0;
-  // Deletes the archive and every temporary file still waiting.
+  // Deletes what was made of the archive and every temporary file still waiting; the name stays
+  // as it was.
   virtual void Discard() = 0;
   virtual bool CanEncrypt() const = 0;
 
@@ -103,11 +106,11 @@ class ArchiveFileWriter : public ArchiveWriter {
 
  protected:
   virtual AddResult AddEntry(EntryData& data, const std::string& name, bool encrypt) = 0;
-  // Creates the file: false with the reason.
+  // Creates the file beside `path`: false with the reason.
   bool CreateFile(const std::string& path);
   // The archive's failure, with the system's reason.
   AddResult WriteFailed();
-  // Puts the file on the disk: false with the reason.
+  // Puts the file on the disk under its name: false with the reason.
   bool SyncFile();
 
   std::string path_;

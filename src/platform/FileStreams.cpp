@@ -9,6 +9,8 @@
 #include <cstring>
 #include <random>
 
+#include "platform/Files.h"
+
 namespace platform {
 namespace {
 
@@ -106,7 +108,7 @@ int64_t InputFile::ReadAt(uint64_t offset, uint8_t* bytes, size_t room) {
 }
 
 OutputFile::~OutputFile() {
-  Close();
+  Discard();
 }
 
 bool OutputFile::Fail(int error) {
@@ -115,20 +117,17 @@ bool OutputFile::Fail(int error) {
 }
 
 bool OutputFile::Create(const std::string& path) {
-  Close();
+  Discard();
   failure_.clear();
   size_ = 0;
-  // Not truncated on opening: only once it is known to be a plain file.
-  fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
-  if (fd_ < 0) return Fail(errno);
-  struct stat status {};
-  if (fstat(fd_, &status) != 0) return Fail(errno);
-  if (!S_ISREG(status.st_mode)) {
-    Close();
-    return Fail(EINVAL);
+  if (const int refusal = ReplacementRefusal(path)) return Fail(refusal);
+  fd_ = CreateTemporaryBeside(path, temp_);
+  if (fd_ < 0) {
+    const int error = errno;
+    temp_.clear();
+    return Fail(error);
   }
-  fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-  if (ftruncate(fd_, 0) != 0) return Fail(errno);
+  path_ = path;
   return true;
 }
 
@@ -168,18 +167,24 @@ bool OutputFile::Truncate(uint64_t size) {
   return true;
 }
 
-bool OutputFile::SyncAndClose() {
+bool OutputFile::Commit() {
   bool ok = Flush();
+  if (ok && !TakeModeOfReplaced(fd_, path_)) ok = Fail(errno);
   if (ok && fsync(fd_) != 0) ok = Fail(errno);
   if (fd_ >= 0 && close(fd_) != 0 && ok) ok = Fail(errno);
   fd_ = -1;
+  if (ok && !RenameIntoPlace(temp_, path_)) ok = Fail(errno);
+  if (ok) temp_.clear();
+  Discard();
   return ok;
 }
 
-void OutputFile::Close() {
+void OutputFile::Discard() {
   buffer_.clear();
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
+  if (!temp_.empty()) unlink(temp_.c_str());
+  temp_.clear();
 }
 
 void FillRandom(uint8_t* bytes, size_t count) {

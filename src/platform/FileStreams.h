@@ -45,8 +45,10 @@ class InputFile {
   std::time_t modified_ = 0;
 };
 
-// A file filled from its start by a writer that may go back: to fill in a header once its data is
-// known, or to drop a piece that went wrong.
+// A new file filled from its start by a writer that may go back: to fill in a header once its data
+// is known, or to drop a piece that went wrong. It is written beside the name it is meant for and
+// takes that name only once whole (Commit): what was there stays as it was until then, and is
+// never written into; a file given up (Discard, or left uncommitted) is deleted.
 class OutputFile {
  public:
   OutputFile() = default;
@@ -54,8 +56,9 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // Creates the file, or empties an existing regular file; anything else (a folder, a device, a
-  // FIFO, a link) is refused and left alone.
+  // Creates the new file beside `path`, exclusively, under a name of its own (see
+  // CreateTemporaryBeside). An entry under `path` that is no regular file (a folder, a link, a
+  // device, a FIFO) is refused and left alone.
   bool Create(const std::string& path);
   // Writes at the end.
   bool Append(const void* data, size_t size);
@@ -64,9 +67,12 @@ class OutputFile {
   // Drops everything from `size` on; appending goes on from there.
   bool Truncate(uint64_t size);
   uint64_t Size() const { return size_; }
-  // Puts the data on the disk, then closes the file: true when all of it is there.
-  bool SyncAndClose();
-  void Close();
+  // Puts the data on the disk, then the file under its name with the mode of the user's own file
+  // it replaces (see RenameIntoPlace): true when all of it is there. On failure the file is
+  // discarded.
+  bool Commit();
+  // Closes and deletes the new file; the name stays as it was.
+  void Discard();
   // The system's reason for the first failure ("" while there was none).
   const std::string& Failure() const { return failure_; }
 
@@ -75,6 +81,7 @@ class OutputFile {
   bool Fail(int error);
 
   int fd_ = -1;
+  std::string path_, temp_;
   uint64_t size_ = 0;   // written and buffered
   std::string buffer_;  // appended bytes not yet written
   std::string failure_;

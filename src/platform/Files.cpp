@@ -41,29 +41,10 @@ void SyncParentFolder(const std::string& path) {
   }
 }
 
-// A new temporary file beside `path`, under a name no other writer uses: "<path>.pmtmp" and six
-// random letters. -1 when none could be made.
-int CreateTemporaryBeside(const std::string& path, std::string& temp) {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  constexpr uint64_t kLetterCount = sizeof kLetters - 1;
-  constexpr int kTries = 100;
-  for (int attempt = 0; attempt < kTries; ++attempt) {
-    // Drawn afresh from the kernel each time, so forked processes never repeat each other.
-    uint64_t bits = 0;
-    if (getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) bits ^= std::random_device{}();
-    temp = path + ".pmtmp";
-    for (int i = 0; i < 6; ++i, bits /= kLetterCount) temp += kLetters[bits % kLetterCount];
-    // The mode given here only matters for a new file, and passes through the umask as usual.
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
-// The mode of the file a new version replaces, when there is one.
+// The mode of the file a new version replaces, when there is one of the user's own.
 bool ReplacedMode(const std::string& path, mode_t& mode) {
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return false;
+  if (stat(path.c_str(), &st) != 0 || st.st_uid != geteuid()) return false;
   mode = st.st_mode & 07777;
   return true;
 }
@@ -93,6 +74,23 @@ bool CopyAll(int in, int out) {
 bool renameFailsForTests = false;
 
 }  // namespace
+
+int CreateTemporaryBeside(const std::string& path, std::string& temp) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  constexpr uint64_t kLetterCount = sizeof kLetters - 1;
+  constexpr int kTries = 100;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    // Drawn afresh from the kernel each time, so forked processes never repeat each other.
+    uint64_t bits = 0;
+    if (getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) bits ^= std::random_device{}();
+    temp = path + ".pmtmp";
+    for (int i = 0; i < 6; ++i, bits /= kLetterCount) temp += kLetters[bits % kLetterCount];
+    // The mode given here only matters for a new file, and passes through the umask as usual.
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
 
 void SetAtomicRenameFailsForTests(bool fail) {
   renameFailsForTests = fail;
@@ -131,8 +129,7 @@ bool CopyFileIntoPlace(const std::string& source, const std::string& path) {
       fstat(in, &from) == 0 && S_ISREG(from.st_mode) && flags >= 0 && fcntl(in, F_SETFL, flags & ~O_NONBLOCK) == 0
           ? CreateTemporaryBeside(path, temp)
           : -1;
-  mode_t mode = 0;
-  bool ok = out >= 0 && (!ReplacedMode(path, mode) || fchmod(out, mode) == 0) && CopyAll(in, out);
+  bool ok = out >= 0 && TakeModeOfReplaced(out, path) && CopyAll(in, out);
   close(in);
   if (out < 0) return false;
   ok = close(out) == 0 && ok;
@@ -152,6 +149,23 @@ std::string MakeTemporaryBeside(const std::string& path) {
 bool TakeModeOfReplaced(const std::string& path, const std::string& replaced) {
   mode_t mode = 0;
   return !ReplacedMode(replaced, mode) || chmod(path.c_str(), mode) == 0;
+}
+
+bool TakeModeOfReplaced(int fd, const std::string& replaced) {
+  mode_t mode = 0;
+  return !ReplacedMode(replaced, mode) || fchmod(fd, mode) == 0;
+}
+
+int ReplacementRefusal(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return 0;
+  return S_ISDIR(st.st_mode) ? EISDIR : S_ISLNK(st.st_mode) ? ELOOP : EINVAL;
+}
+
+bool RenameIntoPlace(const std::string& temp, const std::string& path) {
+  if (std::rename(temp.c_str(), path.c_str()) != 0) return false;
+  SyncParentFolder(path);
+  return true;
 }
 
 ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t maxBytes,

@@ -32,10 +32,24 @@ bool CopyFileIntoPlace(const std::string& source, const std::string& path);
 // is never opened. For a writer that opens the file by its name and renames it into place. The
 // name, or "" when none could be made.
 std::string MakeTemporaryBeside(const std::string& path);
+// The same file open for writing (close-on-exec, 0666 less the umask), its name in `temp`: the
+// descriptor, or -1 with errno set.
+int CreateTemporaryBeside(const std::string& path, std::string& temp);
 
 // Gives `path`, a new version about to be renamed over `replaced`, the mode of the file there;
-// nothing when none is. False when the mode could not be set.
+// nothing when none is, nor when it is not the user's own (a file planted by another user does
+// not give them the new one). False when the mode could not be set.
 bool TakeModeOfReplaced(const std::string& path, const std::string& replaced);
+bool TakeModeOfReplaced(int fd, const std::string& replaced);
+
+// Why an entry under `path` may not be replaced by a new file: 0 when there is none or it is a
+// regular file; else EISDIR for a folder, ELOOP for a link, EINVAL for anything else.
+int ReplacementRefusal(const std::string& path);
+
+// Renames `temp`, a whole new version of `path` on the disk beside it, over `path`, then puts the
+// folder on the disk: until the rename the file there stays as it was. False with errno set when
+// the rename failed; `temp` stays then.
+bool RenameIntoPlace(const std::string& temp, const std::string& path);
 
 // Tests only: while set, WriteFileAtomic writes its temporary file and then fails at the rename,
 // as a crash at that moment would leave things (the temporary file stays behind).

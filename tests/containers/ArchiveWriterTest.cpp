@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <ctime>
@@ -220,6 +221,72 @@ TEST_F(ArchiveWriterTest, UnreadablePagesAreLeftOutAndTemporaryOnesDeleted) {
     ASSERT_TRUE(ziptest::ToolOutput({"bsdtar", "-xf", archive, "-C", out}));
     EXPECT_EQ(FilesIn(out), (std::map<std::string, std::string>{{"a.jpg", "first"}, {"b.jpg", "second"}}));
   }
+}
+
+// --- The archive's name ---
+
+// The archive is written beside its name and renamed onto it once finished: until then the file
+// there keeps its bytes, a discarded archive leaves it so and no temporary file behind, and the
+// finished one takes the mode of the user's own file it replaced.
+TEST_F(ArchiveWriterTest, TheNameHoldsTheEarlierFileUntilTheArchiveIsFinished) {
+  const std::string pages = pmtest::FreshFolder("p") + "/";
+  pmtest::WriteFile(pages + "p1.jpg", "first page");
+  containers::ZipWriter zip;
+  containers::RarWriter rar;
+  for (containers::ArchiveWriter* writer : std::initializer_list<containers::ArchiveWriter*>{&zip, &rar}) {
+    const std::string place = pmtest::FreshFolder("made"), archive = place + "/x.cb";
+    SCOPED_TRACE(writer == &zip ? "ZIP" : "RAR");
+    pmtest::WriteFile(archive, "the earlier comic");
+    chmod(archive.c_str(), 0604);
+    for (const bool finished : {false, true}) {
+      ASSERT_TRUE(writer->Open(archive));
+      EXPECT_EQ(writer->AddFile(pages + "p1.jpg", "p1.jpg", false, false), AddResult::Added);
+      EXPECT_EQ(pmtest::ReadFile(archive), "the earlier comic");
+      if (finished) {
+        ASSERT_TRUE(writer->Finish());
+      } else {
+        writer->Discard();
+        EXPECT_EQ(pmtest::ReadFile(archive), "the earlier comic");
+      }
+      EXPECT_EQ(FilesIn(place).size(), 1u);
+    }
+    const std::string out = pmtest::FreshFolder("out");
+    ASSERT_TRUE(ziptest::ToolOutput({"bsdtar", "-xf", archive, "-C", out}));
+    EXPECT_EQ(FilesIn(out), (std::map<std::string, std::string>{{"p1.jpg", "first page"}}));
+    EXPECT_EQ(pmtest::ModeOf(archive), 0604u);
+  }
+}
+
+// A file planted under the name (here a second name of another file, of another user when the
+// tests may give it one) is never written into: the finished archive replaces the name, new and
+// the user's own, with the umask's mode rather than the planted file's.
+TEST_F(ArchiveWriterTest, APlantedFileUnderTheNameIsReplacedNotWrittenInto) {
+  const mode_t saved = umask(022);
+  const std::string pages = pmtest::FreshFolder("p") + "/";
+  pmtest::WriteFile(pages + "p1.jpg", "first page");
+  containers::ZipWriter zip;
+  containers::RarWriter rar;
+  for (containers::ArchiveWriter* writer : std::initializer_list<containers::ArchiveWriter*>{&zip, &rar}) {
+    SCOPED_TRACE(writer == &zip ? "ZIP" : "RAR");
+    const std::string theirs = pmtest::FreshFolder("theirs") + "/file", archive = pmtest::FreshFolder("made") + "/x.cb";
+    pmtest::WriteFile(theirs, "their file");
+    chmod(theirs.c_str(), 0666);
+    if (geteuid() == 0) {
+      ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(link(theirs.c_str(), archive.c_str()), 0);
+    ASSERT_TRUE(writer->Open(archive));
+    EXPECT_EQ(writer->AddFile(pages + "p1.jpg", "p1.jpg", false, false), AddResult::Added);
+    ASSERT_TRUE(writer->Finish());
+    EXPECT_EQ(pmtest::ReadFile(theirs), "their file");
+    struct stat made {};
+    ASSERT_EQ(stat(archive.c_str(), &made), 0);
+    EXPECT_EQ(made.st_nlink, 1u);
+    EXPECT_EQ(made.st_uid, geteuid());
+    EXPECT_EQ(made.st_mode & 07777, 0644u);
+    EXPECT_TRUE(ziptest::ToolOutput({"bsdtar", "-tf", archive}));
+  }
+  umask(saved);
 }
 
 // --- RAR ---

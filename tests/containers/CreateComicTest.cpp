@@ -67,6 +67,14 @@ bool IsEmptyFolder(const std::string& folder) {
   return fs::is_empty(folder);
 }
 
+// The names in a folder, sorted.
+Texts FileNames(const std::string& folder) {
+  Texts names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // The page loader: counts decodes; a page is found, as a small picture, when its file exists or
 // the extractors hold it.
 struct FakeLoader : imaging::ImagingHooks {
@@ -154,7 +162,7 @@ class CreateComicTest : public ArchiveTest {
       line = window.LblCreating.Caption();
       window.cmdAceptar.SetValue(true);
     });
-    jobs::SetCreateCbJob(holder.ListInputAux, archive, "", zip, rarProgram);
+    jobs::SetCreateCbJob(holder.ListInputAux, archive, zip, rarProgram);
     tk::FormOf<frmProgressCreateCb>().Show(tk::vbModal);
     return line;
   }
@@ -463,6 +471,43 @@ TEST_F(CreateComicTest, CancelLeavesNoArchiveAndNoPageInTheTemporaryFolder) {
   EXPECT_TRUE(IsEmptyFolder(modMainStart::TempFolder));
 }
 
+// A creation that ends before its archive is whole, over a file the user agreed to replace: that
+// file keeps its bytes, and nothing of the new archive is left beside it.
+TEST_F(CreateComicTest, ACreationEndedHalfWayLeavesTheEarlierFileAsItWas) {
+  struct Case {
+    const char* name;
+    bool zip;
+    size_t cancelAtPage = 0;  // 0: not cancelled
+    uint32_t maxEntries = 0xFFFF;
+    bool pagesMissing = false;
+    std::string line;
+  };
+  const Case cases[] = {
+      {.name = "cancelled at the third page, ZIP", .zip = true, .cancelAtPage = 3, .line = "Cancelled by user"},
+      {.name = "cancelled at the third page, RAR", .zip = false, .cancelAtPage = 3, .line = "Cancelled by user"},
+      {.name = "past the ZIP limits", .zip = true, .maxEntries = 2, .line = "Error creating x.cbz"},
+      {.name = "no page could be read", .zip = false, .pagesMissing = true, .line = "Error creating x.cbr"},
+  };
+  const Texts names = {"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ArchivePages(1, pages + "c.cbz", names);
+    if (c.pagesMissing) extractors.entries.clear();
+    extractors.kinds.clear();
+    extractors.duringExtraction = [&] {
+      if (extractors.kinds.size() == c.cancelAtPage) tk::FormOf<frmProgressCreateCb>().cmdCancelar.SetValue(true);
+    };
+    modCreateCompressedFile::ZipArchiveLimits.maxEntries = c.maxEntries;
+    if (c.maxEntries != 0xFFFF) host.AnswerMsgBox(tk::vbOK);
+    const std::string made = pmtest::FreshFolder("made") + "/", name = c.zip ? "x.cbz" : "x.cbr";
+    pmtest::WriteFile(made + name, "the earlier comic");
+    EXPECT_EQ(Create(c.zip, made + name), c.line);
+    EXPECT_EQ(pmtest::ReadFile(made + name), "the earlier comic");
+    EXPECT_EQ(FileNames(made), Texts{name});
+    EXPECT_TRUE(IsEmptyFolder(modMainStart::TempFolder));
+  }
+}
+
 // Pages of a real cbz, extracted by the program's reader, into a cbr of the program's writer.
 TEST_F(CreateComicTest, AComicArchiveBecomesAnotherKind) {
   extractors.rows.reset();
@@ -529,8 +574,18 @@ class RarProgramTest : public CreateComicTest {
     }
     return calls;
   }
+  // The archive rar was given: the chosen file name in a new folder of its own beside the chosen
+  // name, gone once the run has ended.
+  std::string StagedArchive() const {
+    const std::string staged = Calls().at(0).at(2);
+    EXPECT_EQ(fs::path(staged).filename(), "x.cbr");
+    EXPECT_EQ(fs::path(staged).parent_path().parent_path().string() + "/", out);
+    EXPECT_TRUE(fs::path(staged).parent_path().filename().string().starts_with("x.cbr.pmtmp"));
+    EXPECT_FALSE(fs::exists(fs::path(staged).parent_path()));
+    return staged;
+  }
   Texts Batch(const Texts& names, bool password) const {
-    Texts arguments = {"a", "-ep", out + "x.cbr"};
+    Texts arguments = {"a", "-ep", StagedArchive()};
     for (const std::string& name : names) arguments.push_back(modMainStart::TempFolder + name);
     if (password) arguments.push_back("-p");
     return arguments;
@@ -560,8 +615,8 @@ TEST_F(RarProgramTest, PagesGoInBatchesOfTenAndThePasswordOnlyToItsTerminal) {
   EXPECT_TRUE(fs::exists(pages + "p01.jpg"));
 }
 
-// Exit status 0 and 1 pass, any other fails. rar adds to an archive that is there, so a file left
-// under the archive's name by an earlier run must not become part of the new one.
+// Exit status 0 and 1 pass, any other fails. rar adds to an archive that is there, so a file
+// under the archive's name must not become part of the new one; a failed run leaves it as it was.
 TEST_F(RarProgramTest, ItsExitStatusIsJudgedOnAFreshArchive) {
   struct Case {
     const char* name;
@@ -586,8 +641,11 @@ TEST_F(RarProgramTest, ItsExitStatusIsJudgedOnAFreshArchive) {
     pmtest::WriteFile(out + "x.cbr", "left by an earlier run");
     EXPECT_EQ(Create(false, out + "x.cbr", rar),
               c.reason.empty() ? "x.cbr created successfully" : "Error creating x.cbr");
-    EXPECT_EQ(fs::exists(out + "x.cbr"), c.reason.empty());
-    EXPECT_EQ(Read(out + "x.cbr").find("earlier run"), std::string::npos);
+    if (c.reason.empty())
+      EXPECT_EQ(Read(out + "x.cbr").find("earlier run"), std::string::npos);
+    else
+      EXPECT_EQ(Read(out + "x.cbr"), "left by an earlier run");
+    EXPECT_EQ(FileNames(out), Texts{"x.cbr"});
     if (!c.reason.empty()) {
       ASSERT_EQ(BoxesSince(boxes).size(), 1u);
       EXPECT_NE(BoxesSince(boxes)[0].find(c.reason), std::string::npos);
@@ -616,18 +674,21 @@ TEST_F(RarProgramTest, CancelKillsTheRunningProgram) {
     }
   };
   tk::PostDeferred(Watch{log + ".pid", 1000000});
+  pmtest::WriteFile(out + "x.cbr", "the earlier comic");
   EXPECT_EQ(Create(false, out + "x.cbr", rar), "Cancelled by user");
   ASSERT_TRUE(fs::exists(log + ".pid"));
   EXPECT_FALSE(rartest::Alive(std::stoi(pmtest::ReadFile(log + ".pid"))));
   EXPECT_EQ(Calls().size(), 2u);
-  EXPECT_FALSE(fs::exists(out + "x.cbr"));
+  StagedArchive();
+  EXPECT_EQ(pmtest::ReadFile(out + "x.cbr"), "the earlier comic");
+  EXPECT_EQ(FileNames(out), Texts{"x.cbr"});
   EXPECT_TRUE(IsEmptyFolder(modMainStart::TempFolder));
 }
 
 // --- A run killed on its way ---
 
-// Whatever moment a creation is killed at, the final name holds the old file or the whole new
-// archive, never a part of one, and nothing but the temporary archive is left beside it.
+// Whatever moment a creation is killed at, the chosen name holds the old file or the whole new
+// archive, never a part of one, and nothing but the archive's own temporary file is left beside it.
 TEST(CreationKilled, TheFinalNameIsNeverHalfWritten) {
   const std::string pages = pmtest::FreshFolder("pages");
   for (uint32_t i = 10; i < 50; ++i) {
@@ -636,7 +697,7 @@ TEST(CreationKilled, TheFinalNameIsNeverHalfWritten) {
   }
   const auto run = [&](const std::string& folder, std::optional<std::chrono::microseconds> killAfter) {
     platform::ChildProcess creation;
-    EXPECT_TRUE(creation.Start({CREATE_STANDIN, {pages, folder + "/x.pmtmp.cbz", folder + "/x.cbz"}}));
+    EXPECT_TRUE(creation.Start({CREATE_STANDIN, {pages, folder + "/x.cbz"}}));
     if (killAfter) {
       std::this_thread::sleep_for(*killAfter);
       creation.Kill();
@@ -658,17 +719,15 @@ TEST(CreationKilled, TheFinalNameIsNeverHalfWritten) {
       const std::string folder = pmtest::FreshFolder("killed");
       if (oldFile) pmtest::WriteFile(folder + "/x.cbz", "the old archive");
       run(folder, duration * moment / kMoments);
-      Texts left;
-      for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename().string());
-      std::sort(left.begin(), left.end());
+      const Texts left = FileNames(folder);
       const bool hasFinal = fs::exists(folder + "/x.cbz");
       if (hasFinal) {
         const std::string final = pmtest::ReadFile(folder + "/x.cbz");
         EXPECT_TRUE((oldFile && final == "the old archive") || final == made);
       }
       EXPECT_TRUE(hasFinal || !oldFile);
-      Texts allowed = {"x.cbz", "x.pmtmp.cbz"};
-      EXPECT_TRUE(std::includes(allowed.begin(), allowed.end(), left.begin(), left.end()));
+      for (const std::string& name : left) EXPECT_TRUE(name == "x.cbz" || name.starts_with("x.cbz.pmtmp")) << name;
+      EXPECT_LE(left.size(), 2u);
     }
   }
 }

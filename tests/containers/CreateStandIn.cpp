@@ -1,13 +1,12 @@
 // A creation run on its own, to be killed at any moment:
-// create_standin PAGES ARCHIVE FINAL builds a ZIP archive of the files in PAGES (in name order)
-// at ARCHIVE, which then replaces FINAL, as the create command's job does. Exits 0 once FINAL
-// holds the new archive.
+// create_standin PAGES ARCHIVE builds a ZIP archive of the files in PAGES (in name order) at
+// ARCHIVE, as the create command's job does. Exits 0 once ARCHIVE holds the new archive.
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "containers/jobs/modProcessProgress.h"
+#include "containers/jobs/modCreateCompressedFile.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
@@ -24,7 +23,7 @@ class frmPages : public tk::Form {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) return 2;
+  if (argc != 3) return 2;
   using namespace modMainStart;
   AppLanguage.Init();
   AppLanguage.SetLanguageSelected(0);
@@ -40,9 +39,9 @@ int main(int argc, char** argv) {
   tk::ListBox& list = tk::FormOf<frmPages>().List;
   for (const std::string& page : pages) list.AddItem(page);
 
-  modProcessProgress::SetCreateCbJob(list, argv[2], argv[3], true, "");
-  const bool replaced = modProcessProgress::RunCreateCbJob();
+  const bool built =
+      modCreateCompressedFile::CreateZipArchive(list, argv[2]) == modProcessProgress::CreateOutcome::Built;
   tk::DestroyAllForms();
   modManageFiles::DeleteFolderTree(TempFolder, true);
-  return replaced ? 0 : 1;
+  return built ? 0 : 1;
 }

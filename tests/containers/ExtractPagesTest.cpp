@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QImage>
@@ -469,6 +470,45 @@ TEST_F(ExtractPagesTest, ADeclinedReplaceKeepsTheOldFileWithoutAnError) {
   EXPECT_EQ(RunAll(), kAllExtracted + destination);
   EXPECT_EQ(pmtest::ReadFile(destination + "/p1.jpg"), "new");
   EXPECT_EQ(answer.asked, 2);
+}
+
+// What stands under a page's name in the destination is replaced by the page, never written
+// through: another name of someone's file keeps that file's bytes, and a link to a folder takes
+// no page into the folder it leads to (the page fails, the link stays).
+TEST_F(ExtractPagesTest, APageNeverGoesThroughWhatStandsUnderItsName) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& page, const std::string& elsewhere)> plant;
+    bool extracted;
+    Files elsewhere;
+  };
+  const Case cases[] = {
+      {"a second name of another file",
+       [](const std::string& page, const std::string& elsewhere) {
+         pmtest::WriteFile(elsewhere + "/their.jpg", "their file");
+         ASSERT_EQ(link((elsewhere + "/their.jpg").c_str(), page.c_str()), 0);
+       },
+       true,
+       {{"their.jpg", "their file"}}},
+      {"a link to another folder",
+       [](const std::string& page, const std::string& elsewhere) { fs::create_directory_symlink(elsewhere, page); },
+       false,
+       {}},
+  };
+  OpenArchive(containers::kZipKind, "a.cbz", {{"p1.jpg", "one"}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(destination);
+    fs::create_directory(destination);
+    const std::string page = destination + "/p1.jpg", elsewhere = pmtest::FreshFolder("elsewhere");
+    c.plant(page, elsewhere);
+    EXPECT_EQ(RunAll(), c.extracted ? kAllExtracted + destination : kNotAll);
+    EXPECT_EQ(FilesIn(elsewhere), c.elsewhere);
+    EXPECT_EQ(fs::is_symlink(page), !c.extracted);
+    if (c.extracted) {
+      EXPECT_EQ(FilesIn(destination), (Files{{"p1.jpg", "one"}}));
+    }
+  }
 }
 
 TEST_F(ExtractPagesTest, APageListedTwiceIsWrittenTwiceUnderTheReplaceRule) {

@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   creation.halfway = QString::fromLocal8Bit(argv[1]);
   creation.end = QString::fromLocal8Bit(argv[2]);
   modProcessProgress::ScopedJobRunners runners(creation);
-  modProcessProgress::SetCreateCbJob(tk::FormOf<frmResources>().ListInputAux, comic, "", true, "");
+  modProcessProgress::SetCreateCbJob(tk::FormOf<frmResources>().ListInputAux, comic, true, "");
   tk::FormOf<frmProgressCreateCb>().Show(tk::vbModal);
   tk::DestroyAllForms();
   return creation.savedHalfway && creation.savedEnd ? 0 : 1;

@@ -55,8 +55,8 @@ class ProgressCreateTest : public ArchiveTest {
   ~ProgressCreateTest() override { jobs::JobList = nullptr; }
 
   // Stores a ZIP job and shows the window as the create command does.
-  void ShowWindow(const std::string& path, const std::string& finalPath = "") {
-    jobs::SetCreateCbJob(holder.ListInputAux, path, finalPath, true, "");
+  void ShowWindow(const std::string& path) {
+    jobs::SetCreateCbJob(holder.ListInputAux, path, true, "");
     tk::FormOf<frmProgressCreateCb>().Show(tk::vbModal);
   }
   // The window's state once the job has returned, then OK.
@@ -117,24 +117,20 @@ TEST_F(ProgressCreateTest, TheLastLineTellsHowTheJobEnded) {
   struct Case {
     const char* name;
     std::string built = "x.cbz";  // in the test's folder
-    std::string finalPath;        // "" when no old file is replaced
+    bool oldFile = false;         // a file is there before
     bool writes = true;           // the creator leaves an archive
     bool error = false;           // the creator reports an error
     bool cancel = false;          // Cancel is pressed after the last page
     int16_t leftOut = 0;
     bool ends = true;  // the creator calls FinalizarProgreso
     // From the end of the creator on.
-    mode_t folderMode = 0700, archiveMode = 0600;
+    mode_t archiveMode = 0600;
     std::string line;
     std::string recent;  // "" when nothing is added
   };
   const Case cases[] = {
       {.name = "a new archive", .line = "x.cbz created successfully", .recent = "x.cbz"},
-      {.name = "one replacing a file",
-       .built = "x.pmtmp.cbz",
-       .finalPath = "x.cbz",
-       .line = "x.cbz created successfully",
-       .recent = "x.cbz"},
+      {.name = "one replacing a file", .oldFile = true, .line = "x.cbz created successfully", .recent = "x.cbz"},
       {.name = "a folder named with the mark keeps it",
        .built = "a.pmtmp.d/x.cbz",
        .line = "x.cbz created successfully",
@@ -146,17 +142,8 @@ TEST_F(ProgressCreateTest, TheLastLineTellsHowTheJobEnded) {
       {.name = "no archive at the end", .writes = false, .line = "Error creating x.cbz"},
       {.name = "an archive that cannot be read", .archiveMode = 0, .line = "Error creating x.cbz"},
       {.name = "an error", .error = true, .line = "Error creating x.cbz"},
-      {.name = "cancelled after its last page",
-       .built = "x.pmtmp.cbz",
-       .finalPath = "x.cbz",
-       .cancel = true,
-       .line = "Cancelled by user"},
+      {.name = "cancelled after its last page", .oldFile = true, .cancel = true, .line = "Cancelled by user"},
       {.name = "a job that returns without its end", .ends = false, .line = "Error creating x.cbz"},
-      {.name = "the old file could not be replaced",
-       .built = "x.pmtmp.cbz",
-       .finalPath = "x.cbz",
-       .folderMode = 0500,
-       .line = "Error creating x.cbz"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,8 +154,8 @@ TEST_F(ProgressCreateTest, TheLastLineTellsHowTheJobEnded) {
     const std::string root = pmtest::FreshFolder("create") + "/";
     const std::string built = root + c.built, folder = fs::path(built).parent_path().string();
     fs::create_directories(folder);
-    if (!c.finalPath.empty()) {
-      ASSERT_TRUE(pmtest::WriteFile(root + c.finalPath, "the old archive"));
+    if (c.oldFile) {
+      ASSERT_TRUE(pmtest::WriteFile(built, "the old archive"));
     }
     creator.job = [&](frmProgressCreateCb& window, const std::string& path) {
       FourPages(window, path, [&] {
@@ -178,38 +165,15 @@ TEST_F(ProgressCreateTest, TheLastLineTellsHowTheJobEnded) {
         pmtest::WriteFile(path, "the new archive");
         chmod(path.c_str(), c.archiveMode);
       }
-      chmod(folder.c_str(), c.folderMode);
       if (c.ends) window.FinalizarProgreso(c.error, c.leftOut);
       if (c.cancel) return jobs::CreateOutcome::Cancelled;
       return c.writes && !c.error ? jobs::CreateOutcome::Built : jobs::CreateOutcome::Failed;
     };
     ExpectEnded(c.line);
-    ShowWindow(built, c.finalPath.empty() ? "" : root + c.finalPath);
-    chmod(folder.c_str(), 0700);
+    ShowWindow(built);
     EXPECT_EQ(recent.added, c.recent.empty() ? std::vector<std::string>{} : std::vector<std::string>{root + c.recent});
     EXPECT_EQ(modMainStart::SessionComicsCreated, c.recent.empty() ? 0 : 1);
   }
-}
-
-// A new archive over an old file takes the old file's mode, as a file replaced in place would keep
-// it.
-TEST_F(ProgressCreateTest, AnArchiveReplacingAFileKeepsItsMode) {
-  const std::string root = pmtest::FreshFolder("create") + "/";
-  ASSERT_TRUE(pmtest::WriteFile(root + "x.cbz", "the old archive"));
-  chmod((root + "x.cbz").c_str(), 0604);
-  creator.job = [](frmProgressCreateCb& window, const std::string& built) {
-    FourPages(window, built);
-    pmtest::WriteFile(built, "the new archive");
-    chmod(built.c_str(), 0600);
-    window.FinalizarProgreso(false, 0);
-    return jobs::CreateOutcome::Built;
-  };
-  ExpectEnded("x.cbz created successfully");
-  ShowWindow(root + "x.pmtmp.cbz", root + "x.cbz");
-  EXPECT_EQ(pmtest::ReadFile(root + "x.cbz"), "the new archive");
-  struct stat status {};
-  ASSERT_EQ(stat((root + "x.cbz").c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 07777, 0604u);
 }
 
 // The remark on pages left out is the selected language's, with its counts where the language

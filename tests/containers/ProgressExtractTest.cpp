@@ -1,9 +1,7 @@
 // The deferred jobs and the extraction progress window, with fake runners in place of the
 // extraction, creation and printing.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,12 +13,9 @@
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
-#include "support/ModeOverride.h"
-#include "support/TestFolders.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace jobs = modProcessProgress;
 using archivetest::ArchiveTest;
 using containers::ProgressItemName;
@@ -178,76 +173,31 @@ TEST_F(ProgressExtractTest, TheWindowClosesItselfOnlyAfterAWholeJobItWasAskedToC
   }
 }
 
-// The creator builds under a temporary name beside the file it replaces.
-struct FakeCreator : jobs::JobRunners {
-  jobs::CreateOutcome outcome = jobs::CreateOutcome::Built;
-  bool writes = true;
-  std::string usedProgram;
-  jobs::CreateOutcome CreateZipArchive(tk::ListBox&, const std::string& path) override {
-    if (writes) pmtest::WriteFile(path, "the new archive");
-    return outcome;
-  }
-  jobs::CreateOutcome CreateRarArchive(tk::ListBox& list, const std::string& path,
-                                       const std::string& rarProgram) override {
-    usedProgram = rarProgram;
-    return CreateZipArchive(list, path);
-  }
-};
-
-TEST_F(ProgressExtractTest, ACreatedArchiveReplacesTheOldFileOnlyWhenWhole) {
-  struct Case {
-    const char* name;
-    jobs::CreateOutcome outcome;
-    bool writes;
-    bool asZip;
-    bool readOnlyFolder;
-    bool replaced;
-  };
-  using enum jobs::CreateOutcome;
-  const Case cases[] = {
-      {"a whole ZIP archive", Built, true, true, false, true},
-      {"a whole RAR archive", Built, true, false, false, true},
-      {"a failed build that left part of itself", Failed, true, true, false, false},
-      {"a cancelled build that left part of itself", Cancelled, true, true, false, false},
-      {"a build said whole that wrote nothing", Built, false, true, false, false},
-      {"a rename that fails", Built, true, true, true, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    FakeCreator creator;
-    creator.outcome = c.outcome;
-    creator.writes = c.writes;
-    jobs::ScopedJobRunners scoped(creator);
-    const std::string folder = pmtest::FreshFolder("create");
-    const std::string old = folder + "/comic.cbz", built = folder + "/comic.pmtmp.cbz";
-    ASSERT_TRUE(pmtest::WriteFile(old, "the old archive"));
-    jobs::SetCreateCbJob(holder.ListInputAux, built, old, c.asZip, "/usr/bin/rar");
-    bool result;
-    {
-      pmtest::ModesEnforced modes;
-      if (c.readOnlyFolder) {
-        ASSERT_TRUE(modes.Active());
-        chmod(folder.c_str(), 0500);
-      }
-      result = jobs::RunCreateCbJob();
-      chmod(folder.c_str(), 0700);
+// The creation job goes to the runner of its kind with the chosen name (the writers replace a
+// file there only when finished), and the rar program only to the RAR runner.
+TEST_F(ProgressExtractTest, ACreationJobGoesToItsKindsRunnerWithTheChosenName) {
+  struct Creator : jobs::JobRunners {
+    std::vector<std::string> calls;
+    jobs::CreateOutcome CreateZipArchive(tk::ListBox& list, const std::string& path) override {
+      calls.push_back("zip " + list.Name() + " " + path);
+      return jobs::CreateOutcome::Built;
     }
-    EXPECT_EQ(result, c.replaced);
-    EXPECT_EQ(pmtest::ReadFile(old), c.replaced ? "the new archive" : "the old archive");
-    if (!c.readOnlyFolder) {
-      EXPECT_FALSE(fs::exists(built));
+    jobs::CreateOutcome CreateRarArchive(tk::ListBox& list, const std::string& path,
+                                         const std::string& rarProgram) override {
+      calls.push_back("rar " + list.Name() + " " + path + " \"" + rarProgram + "\"");
+      return jobs::CreateOutcome::Failed;
     }
-    EXPECT_EQ(creator.usedProgram, c.asZip ? "" : "/usr/bin/rar");
-  }
-}
-
-TEST_F(ProgressExtractTest, WithoutAFinalPathTheBuiltArchiveStaysWhereItWasBuilt) {
-  FakeCreator creator;
+  } creator;
   jobs::ScopedJobRunners scoped(creator);
-  const std::string built = pmtest::FreshFolder("create") + "/comic.cbz";
-  jobs::SetCreateCbJob(holder.ListInputAux, built, "", true, "");
-  EXPECT_FALSE(jobs::RunCreateCbJob());
-  EXPECT_EQ(pmtest::ReadFile(built), "the new archive");
+  jobs::SetCreateCbJob(holder.ListInputAux, "/a/x.cbz", true, "/usr/bin/rar");
+  jobs::RunCreateCbJob();
+  jobs::SetCreateCbJob(holder.ListInputAux, "/a/x.cbr", false, "/usr/bin/rar");
+  jobs::RunCreateCbJob();
+  jobs::SetCreateCbJob(holder.ListInputAux, "/a/y.cbr", false, "");
+  jobs::RunCreateCbJob();
+  EXPECT_EQ(creator.calls,
+            (std::vector<std::string>{"zip ListInputAux /a/x.cbz", "rar ListInputAux /a/x.cbr \"/usr/bin/rar\"",
+                                      "rar ListInputAux /a/y.cbr \"\""}));
 }
 
 TEST_F(ProgressExtractTest, TheStoreHandsItsJobsToTheRunners) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -101,28 +102,27 @@ TEST_F(CreateExtractTest, TheSaveDialogStartsFromTheOpenDocumentOrTheLastFolders
   }
 }
 
-// Each chosen name with the filter it was chosen with: the archive is built beside it under the
-// temporary name and then takes its place.
-TEST_F(CreateExtractTest, TheChosenNameGetsTheFiltersExtensionAndTheArchiveItsTemporaryName) {
+// Each chosen name with the filter it was chosen with: the job writes the archive for that name
+// (the writers make it beside the name and put it there when finished).
+TEST_F(CreateExtractTest, TheChosenNameGetsTheFiltersExtension) {
   options.ok = true;
   struct Case {
     const char* name;
     std::string chosen;
     int filterIndex;
-    std::string built, final;
+    std::string final;
     bool zip;
   };
   const std::string at = folder + "/out/";
   std::filesystem::create_directories(at + "my.comics");
   const Case cases[] = {
-      {"no extension, cbz filter", at + "name", kCbz, at + "name.pmtmp.cbz", at + "name.cbz", true},
-      {"no extension, cbr filter", at + "name", kCbr, at + "name.pmtmp.cbr", at + "name.cbr", false},
-      {"trailing blanks go", at + "name  ", kCbz, at + "name.pmtmp.cbz", at + "name.cbz", true},
-      {"another extension stays", at + "name.v1", kCbz, at + "name.v1.pmtmp.cbz", at + "name.v1.cbz", true},
-      {"a cbr name under the cbz filter stays a cbr", at + "x.cbr", kCbz, at + "x.pmtmp.cbr", at + "x.cbr", false},
-      {"the extension in any case", at + "X.CBZ", kCbr, at + "X.pmtmp.CBZ", at + "X.CBZ", true},
-      {"a dot in a folder is no extension", at + "my.comics/Comic", kCbz, at + "my.comics/Comic.pmtmp.cbz",
-       at + "my.comics/Comic.cbz", true},
+      {"no extension, cbz filter", at + "name", kCbz, at + "name.cbz", true},
+      {"no extension, cbr filter", at + "name", kCbr, at + "name.cbr", false},
+      {"trailing blanks go", at + "name  ", kCbz, at + "name.cbz", true},
+      {"another extension stays", at + "name.v1", kCbz, at + "name.v1.cbz", true},
+      {"a cbr name under the cbz filter stays a cbr", at + "x.cbr", kCbz, at + "x.cbr", false},
+      {"the extension in any case", at + "X.CBZ", kCbr, at + "X.CBZ", true},
+      {"a dot in a folder is no extension", at + "my.comics/Comic", kCbz, at + "my.comics/Comic.cbz", true},
   };
   modMainStart::OpenMode = kImages;
   for (const Case& c : cases) {
@@ -135,7 +135,7 @@ TEST_F(CreateExtractTest, TheChosenNameGetsTheFiltersExtensionAndTheArchiveItsTe
     ExpectCreationWindow();
     main.menuCrearComprimido_Click();
     EXPECT_EQ(TakeLog(), "frmFileInfo \"" + c.final.substr(c.final.rfind('/') + 1) + "\" over frmMain, create " +
-                             c.built + " -> " + c.final + (c.zip ? " zip" : " rar \"\""));
+                             c.final + (c.zip ? " zip" : " rar \"\""));
     EXPECT_EQ(Slot(5), c.final.substr(0, c.final.rfind('/') + 1));
     EXPECT_EQ(modMainStart::AppConfig.ConfigDirty[77], c.filterIndex != kCbz);
     EXPECT_EQ(Slot(77), std::to_string(c.filterIndex));
@@ -145,7 +145,8 @@ TEST_F(CreateExtractTest, TheChosenNameGetsTheFiltersExtensionAndTheArchiveItsTe
 // The question before an existing file is replaced, No preselected; after a No the dialog comes
 // again from its last answer and appends the filter's extension to any other.
 TEST_F(CreateExtractTest, AnExistingFileIsReplacedOnlyAfterAYesAndNoAsksForAnotherName) {
-  const std::string old = File("old/x.cbz"), leftover = File("old/x.pmtmp.cbz");
+  // What a creation killed in an earlier run left beside the name.
+  const std::string old = File("old/x.cbz"), leftover = File("old/x.cbz.pmtmpAb12Cd");
   const std::string at = folder + "/old/";
   struct Save {
     std::string path;
@@ -159,21 +160,20 @@ TEST_F(CreateExtractTest, AnExistingFileIsReplacedOnlyAfterAYesAndNoAsksForAnoth
     bool slot5Stored;
   };
   const Case cases[] = {
-      {"Yes: built beside it, the leftover temporary file gone first",
+      {"Yes: the leftover temporary file gone first",
        {{old, kCbz}},
        {tk::vbYes},
-       "frmFileInfo \"x.cbz\" over frmMain, leftover gone, create " + at + "x.pmtmp.cbz -> " + old + " zip",
+       "frmFileInfo \"x.cbz\" over frmMain, leftover gone, create " + old + " zip",
        true},
       {"No, then a cbr name under the cbz filter",
        {{old, kCbz}, {at + "x.cbr", kCbz}},
        {tk::vbNo},
-       "frmFileInfo \"x.cbr.cbz\" over frmMain, leftover there, create " + at + "x.cbr.pmtmp.cbz -> " + at +
-           "x.cbr.cbz zip",
+       "frmFileInfo \"x.cbr.cbz\" over frmMain, leftover there, create " + at + "x.cbr.cbz zip",
        true},
       {"No, then the existing name again, and Yes",
        {{old, kCbz}, {old, kCbz}},
        {tk::vbNo, tk::vbYes},
-       "frmFileInfo \"x.cbz\" over frmMain, leftover gone, create " + at + "x.pmtmp.cbz -> " + old + " zip",
+       "frmFileInfo \"x.cbz\" over frmMain, leftover gone, create " + old + " zip",
        true},
       {"No, then Cancel: nothing", {{old, kCbz}, {"", kCbz}}, {tk::vbNo}, "", false},
   };
@@ -182,6 +182,7 @@ TEST_F(CreateExtractTest, AnExistingFileIsReplacedOnlyAfterAYesAndNoAsksForAnoth
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     pmtest::WriteFile(leftover, "half an archive");
+    std::filesystem::last_write_time(leftover, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     SetSlot(5, "");
     const size_t asked = host.FileRequests().size(), questions = host.MsgBoxes().size();
     for (const Save& save : c.saves) AnswerSave(save.path, save.filterIndex);
@@ -309,7 +310,7 @@ TEST_F(CreateExtractTest, ACbrIsMadeByTheRarFoundOrByTheOwnWriterUnlessItNeedsAP
   const std::string rar = Program(tools + "rar"), rarExe = Program(tools + "win/RAR.EXE"),
                     unrar = Program(tools + "unrar"), rarx = Program(tools + "rarx");
   const std::string onPath = binFolder + "/rar";
-  const std::string made = folder + "/made/new.cbr", built = folder + "/made/new.pmtmp.cbr";
+  const std::string made = folder + "/made/new.cbr";
   const std::string needed =
       "It has not found rar.exe and it is necessary to create the cbr file, select its path if it is installed";
   struct Case {
@@ -356,7 +357,7 @@ TEST_F(CreateExtractTest, ACbrIsMadeByTheRarFoundOrByTheOwnWriterUnlessItNeedsAP
     if (c.job) ExpectCreationWindow();
     main.menuCrearComprimido_Click();
     EXPECT_EQ(TakeLog(), "frmFileInfo \"new.cbr\" over frmMain" +
-                             (c.job ? ", create " + built + " -> " + made + " rar \"" + c.program + "\"" : ""));
+                             (c.job ? ", create " + made + " rar \"" + c.program + "\"" : ""));
     EXPECT_EQ(Slot(23), c.slot23After);
     std::vector<std::string> messages;
     for (size_t i = boxes; i < host.MsgBoxes().size(); ++i) {

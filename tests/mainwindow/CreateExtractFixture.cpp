@@ -80,7 +80,7 @@ void CreateExtractTest::ExpectOptionsDialog() {
 void CreateExtractTest::ExpectCreationWindow() {
   host.OnModal<frmProgressCreateCb>([this](frmProgressCreateCb& window) {
     namespace jobs = modProcessProgress;
-    log.push_back("create " + jobs::CreateArchivePath + " -> " + jobs::CreateFinalPath +
+    log.push_back("create " + jobs::CreateArchivePath +
                   (jobs::CreateAsZip ? " zip" : " rar \"" + jobs::CreateRarProgram + "\""));
     tk::Unload(window);
   });

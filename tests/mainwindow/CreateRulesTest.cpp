@@ -34,21 +34,20 @@ TEST(CreateRulesTest, TheFirstAndTheRepeatedDialogsExtensionFixUp) {
   }
 }
 
-TEST(CreateRulesTest, ExtensionsAndTheTemporaryNameTakeOnlyTheFileName) {
+TEST(CreateRulesTest, ExtensionsTakeOnlyTheFileName) {
   struct Case {
-    std::string path, extension, without, temporary;
+    std::string path, extension, without;
   };
   const Case cases[] = {
-      {"/a/x.cbz", "cbz", "/a/x", "/a/x.pmtmp.cbz"},
-      {"/a/x.v2.CBR", "cbr", "/a/x.v2", "/a/x.v2.pmtmp.CBR"},
-      {"/a/my.comics/x", "", "/a/my.comics/x", "/a/my.comics/x.pmtmp."},
-      {"x.cbz", "cbz", "x", "x.pmtmp.cbz"},
+      {"/a/x.cbz", "cbz", "/a/x"},
+      {"/a/x.v2.CBR", "cbr", "/a/x.v2"},
+      {"/a/my.comics/x", "", "/a/my.comics/x"},
+      {"x.cbz", "cbz", "x"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(FileExtension(c.path), c.extension);
     EXPECT_EQ(WithoutFileExtension(c.path), c.without);
-    EXPECT_EQ(TemporaryArchivePath(c.path), c.temporary);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "containers/jobs/RarProgramArchiver.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
@@ -7,6 +9,7 @@
 #include "core/modManageFiles.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
+#include "platform/shell/FileSystem.h"
 #include "platform/toolkit/EventLoop.h"
 
 namespace containers {
@@ -30,19 +33,27 @@ RarProgramArchiver::RarProgramArchiver(std::string program, std::string password
     : program_(std::move(program)), password_(std::move(password)), cancelRequested_(std::move(cancelRequested)) {}
 
 RarProgramArchiver::~RarProgramArchiver() {
-  DeleteWaiting();
+  Discard();
 }
 
 bool RarProgramArchiver::Open(const std::string& path) {
+  RemoveStaging();
   path_ = path;
   failure_.clear();
-  // rar adds to an archive that is there already: a file left under this name must not be in it.
-  std::error_code error;
-  const fs::file_type type = fs::symlink_status(path, error).type();
-  if (type == fs::file_type::not_found) return true;
-  if (type == fs::file_type::directory) error = std::make_error_code(std::errc::is_a_directory);
-  if (!error && fs::remove(path, error)) return true;
-  failure_ = path + ": " + error.message();
+  // rar opens the archive by its name, follows links and adds to what is there: it writes in a
+  // new folder of ours beside the name, under the same file name (so it adds no extension).
+  int error = platform::ReplacementRefusal(path);
+  if (error == 0) {
+    const fs::path target(path);
+    folder_ = platform::MakeNewPrivateFolder(target.has_parent_path() ? target.parent_path().string() : ".",
+                                             target.filename().string() + ".pmtmp");
+    if (!folder_.empty()) {
+      staged_ = folder_ + "/" + target.filename().string();
+      return true;
+    }
+    error = errno;
+  }
+  failure_ = path + ": " + std::strerror(error);
   return false;
 }
 
@@ -78,7 +89,7 @@ AddResult RarProgramArchiver::RunBatch(bool cancellable) {
   if (waiting_.empty()) return AddResult::Added;
   platform::ProcessRequest request;
   request.program = program_;
-  request.arguments = {"a", "-ep", path_};
+  request.arguments = {"a", "-ep", staged_};
   for (const Waiting& file : waiting_) request.arguments.push_back(file.path);
   if (batchEncrypted_) {
     request.arguments.push_back("-p");
@@ -111,15 +122,26 @@ AddResult RarProgramArchiver::RunBatch(bool cancellable) {
 bool RarProgramArchiver::Finish() {
   if (RunBatch(true) != AddResult::Added) return false;
   std::error_code error;
-  if (fs::is_regular_file(path_, error) && fs::file_size(path_, error) >= kMinArchiveBytes) return true;
-  failure_ = "The rar program did not write the archive " + path_;
-  return false;
+  if (!fs::is_regular_file(fs::symlink_status(staged_, error)) || fs::file_size(staged_, error) < kMinArchiveBytes) {
+    failure_ = "The rar program did not write the archive " + path_;
+    return false;
+  }
+  const bool placed = platform::TakeModeOfReplaced(staged_, path_) && platform::RenameIntoPlace(staged_, path_);
+  if (!placed) failure_ = path_ + ": " + std::strerror(errno);
+  RemoveStaging();
+  return placed;
 }
 
 void RarProgramArchiver::Discard() {
   DeleteWaiting();
+  RemoveStaging();
+}
+
+void RarProgramArchiver::RemoveStaging() {
   std::error_code ignored;
-  if (!path_.empty()) fs::remove(path_, ignored);
+  if (!folder_.empty()) fs::remove_all(folder_, ignored);
+  folder_.clear();
+  staged_.clear();
 }
 
 void RarProgramArchiver::DeleteWaiting() {

@@ -10,7 +10,8 @@ namespace containers {
 
 // The user's rar program as an archiver. Its -ep names an entry after its file, so every entry
 // is first placed in the run's temporary folder under its name; every 10 files, and at the end,
-// one run of "rar a -ep ARCHIVE FILES..." adds them and they are deleted. A protected batch ends
+// one run of "rar a -ep ARCHIVE FILES..." adds them and they are deleted. ARCHIVE is the file name
+// in a new private folder beside the chosen name, renamed onto that name once finished. A protected batch ends
 // with "-p" alone: the password answers the program's questions on its terminal and never
 // stands on its command line, where every local user could read it. A run is waited for with
 // the window's events dispatched; one that the user cancels is killed. Exit status 0 and 1 (a
@@ -41,8 +42,10 @@ class RarProgramArchiver : public ArchiveWriter {
   };
   AddResult RunBatch(bool cancellable);
   void DeleteWaiting();
+  void RemoveStaging();
 
   std::string program_, password_, path_;
+  std::string folder_, staged_;  // the private folder beside the name, and the archive in it
   std::function<bool()> cancelRequested_;
   std::vector<Waiting> waiting_;
   bool batchEncrypted_ = false;

@@ -15,15 +15,6 @@
 namespace {
 
 constexpr double kProgressCreateCbClientWidth = 8895, kProgressCreateCbClientHeight = 2040;
-constexpr std::string_view kTemporaryMark = ".pmtmp";
-
-// An archive built under a temporary name beside the file it replaces is named by its final name;
-// only the file's own name is looked at, never its folders.
-std::string WithoutTemporaryMark(const std::string& path) {
-  std::string name = modManageFiles::GetFileName(path);
-  for (size_t at; (at = name.find(kTemporaryMark)) != std::string::npos;) name.erase(at, kTemporaryMark.size());
-  return modManageFiles::GetFolderPart(path) + name;
-}
 
 // The catalogue's remark on pages left out, its "%1" and "%2" standing for the two counts: each
 // language puts them where its grammar wants them.
@@ -90,7 +81,7 @@ void frmProgressCreateCb::Form_Unload(int& /*Cancel*/) {
 void frmProgressCreateCb::RunJob() {
   m_ending.reset();
   m_bTrabajando = true;
-  const bool replaced = modProcessProgress::RunCreateCbJob();
+  modProcessProgress::RunCreateCbJob();
   m_bTrabajando = false;
   if (!IsLoaded()) return;  // the job closed the window on its way out
   if (!m_ending) {
@@ -99,14 +90,12 @@ void frmProgressCreateCb::RunJob() {
     FinalizarProgreso(true);
     return;
   }
-  // Built to replace an old file, the archive is whole only once it has.
-  const std::string& finalPath = modProcessProgress::CreateFinalPath;
-  ShowOutcome(finalPath.empty() ? m_sArchivo : replaced ? finalPath : "");
+  ShowOutcome();
 }
 
 void frmProgressCreateCb::ShowLines(const std::string& name) {
-  LblCreating.SetCaption(AppLanguage.GetString("FRMCREATEFILE_CREATING") +
-                         modManageFiles::GetFileName(WithoutTemporaryMark(m_sArchivo)) + Counter());
+  LblCreating.SetCaption(AppLanguage.GetString("FRMCREATEFILE_CREATING") + modManageFiles::GetFileName(m_sArchivo) +
+                         Counter());
   ShowProgress(AppLanguage.GetString("FRMCREATEFILE_ADDING") + name);
 }
 
@@ -123,26 +112,25 @@ void frmProgressCreateCb::AumentarProgreso(const std::string& a_sNombreArchivo) 
   ShowLines(a_sNombreArchivo);
 }
 
-// The outcome waits for the job to return: an archive that should replace an old file is only
-// whole once it has.
+// The outcome waits for the job to return, which may still have work to do after its end.
 void frmProgressCreateCb::FinalizarProgreso(bool b_error, int16_t a_iPaginasOmitidas) {
   EndItems();
   lblProgress.SetCaption("");
   m_ending = Ending{m_bCreacionCancelada, b_error, a_iPaginasOmitidas};
-  if (!m_bTrabajando) ShowOutcome(m_sArchivo);
+  if (!m_bTrabajando) ShowOutcome();
 }
 
-void frmProgressCreateCb::ShowOutcome(const std::string& archive) {
+void frmProgressCreateCb::ShowOutcome() {
   cmdAceptar.SetEnabled(true);
   if (!modMainStart::WorkerMode) cmdAceptar.SetFocus();
-  const std::string name = modManageFiles::GetFileName(WithoutTemporaryMark(m_sArchivo));
+  const std::string name = modManageFiles::GetFileName(m_sArchivo);
   if (m_ending->cancelled) {
     LblCreating.SetCaption(AppLanguage.GetString("FRMCREATEFILE_CANCELLEDBYUSER"));
-  } else if (!m_ending->error && platform::IsReadableRegularFile(archive)) {
+  } else if (!m_ending->error && platform::IsReadableRegularFile(m_sArchivo)) {
     std::string line = name + AppLanguage.GetString("FRMCREATEFILE_CREATED");
     if (m_ending->pagesLeftOut > 0) line += PagesLeftOutRemark(m_ending->pagesLeftOut, m_iNumeroArchivos);
     LblCreating.SetCaption(line);
-    core::CurrentOpenerHooks().AñadirReciente(WithoutTemporaryMark(archive));
+    core::CurrentOpenerHooks().AñadirReciente(m_sArchivo);
     ++modMainStart::SessionComicsCreated;
   } else {
     LblCreating.SetCaption(AppLanguage.GetString("FRMCREATEFILE_ERROR") + name);

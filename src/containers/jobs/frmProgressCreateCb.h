@@ -51,8 +51,8 @@ class frmProgressCreateCb : public containers::ProgressWindow {
   void cmdCancelar_Click();
   void PlaceControls();
   void ShowLines(const std::string& name);
-  // The outcome line, and the recent files and the count for an archive at `archive`.
-  void ShowOutcome(const std::string& archive);
+  // The outcome line, and the recent files and the count for a created archive.
+  void ShowOutcome();
 
   std::string m_sArchivo;      // the archive as the job named it
   bool m_bTrabajando = false;  // the job has not returned yet

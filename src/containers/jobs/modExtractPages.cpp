@@ -72,7 +72,10 @@ bool WritePicture(const std::string& pageName, std::string& target, WorkFiles& f
   return saved;
 }
 
+// The page's file as `destination`. A folder under the page's name, or a link to one, is no file
+// to replace: the copy would go into it, wherever the link leads.
 ShellCopyResult CopyToDestination(const std::string& source, const std::string& destination, core::WindowHandle owner) {
+  if (modManageFiles::IsExistingFolder(destination)) return ShellCopyResult::Failed;
   return modManageFiles::CopyOrMoveWithShellResult(owner, source, destination, false, !modMainStart::ExtractOverwrite,
                                                    false);
 }

@@ -13,8 +13,10 @@ namespace modExtractPages {
 // named by ExtractTargetName. A page is decoded and written again only when an improvement is
 // active or a format was chosen (into the run's work folder first); otherwise its file is copied
 // as it is: the worker's copy when there is one (not for 7z and tar), else the archive's entry
-// extracted into the work folder, or the page's own file. Existing files are replaced without a
-// question only with ExtractOverwrite. Drives the loaded frmProgressExtract: one start, one step
+// extracted into the work folder, or the page's own file. Every page file appears under its name
+// only whole, by a rename that replaces what is there: existing files are replaced without a
+// question only with ExtractOverwrite, and a folder under a page's name (or a link to one) fails
+// the page. Drives the loaded frmProgressExtract: one start, one step
 // per further page, the end with the error flag (a page missing in the destination afterwards, or
 // Stop); then the destination goes first in the recent files. An unexpected failure ends the run
 // with the error shown and no recent entry. The work folder keeps none of the run's files.

@@ -3,9 +3,7 @@
 #include "containers/jobs/modCreateCompressedFile.h"
 #include "containers/jobs/modExtractPages.h"
 #include "core/modMainStartState.h"
-#include "core/modManageFiles.h"
 #include "imaging/PageFilterArguments.h"
-#include "platform/Files.h"
 
 namespace modProcessProgress {
 
@@ -29,7 +27,7 @@ PreviewExtractRequest PreviewExtractPages;
 bool PrintJobPending = false;
 int16_t PrintFirstPage = 0, PrintLastPage = 0, PrintCopies = 0, PrintPortrait = 0, PrintCentred = 0, PrintZoom = 0;
 int16_t PrintOnlyEven = 0, PrintOnlyOdd = 0, PrintDoublePages = 0;
-std::string CreateArchivePath, CreateFinalPath;
+std::string CreateArchivePath;
 bool CreateAsZip = false;
 std::string CreateRarProgram;
 JobView JobPageView;
@@ -58,30 +56,20 @@ void RunExtractJob() {
   ExtractJobPending = false;
 }
 
-void SetCreateCbJob(tk::ListBox& list, const std::string& archivePath, const std::string& finalPath, bool asZip,
-                    const std::string& rarProgram) {
+void SetCreateCbJob(tk::ListBox& list, const std::string& archivePath, bool asZip, const std::string& rarProgram) {
   JobList = &list;
   CreateArchivePath = archivePath;
-  CreateFinalPath = finalPath;
   CreateAsZip = asZip;
   CreateRarProgram = rarProgram;
 }
 
-bool RunCreateCbJob() {
-  if (JobList == nullptr) return false;
+void RunCreateCbJob() {
+  if (JobList == nullptr) return;
   JobRunners& runners = CurrentJobRunners();
-  const CreateOutcome outcome = CreateAsZip ? runners.CreateZipArchive(*JobList, CreateArchivePath)
-                                            : runners.CreateRarArchive(*JobList, CreateArchivePath, CreateRarProgram);
-  if (CreateFinalPath.empty()) return false;
-  // The old file goes only for a whole new archive, by a rename over it: never a moment without one.
-  // The new archive takes the old one's mode.
-  if (outcome == CreateOutcome::Built && modManageFiles::IsExistingFile(CreateArchivePath) &&
-      platform::TakeModeOfReplaced(CreateArchivePath, CreateFinalPath) &&
-      modManageFiles::CopyOrMoveWithShell(0, CreateArchivePath, CreateFinalPath, false, false, true)) {
-    return true;
-  }
-  modManageFiles::DeleteFileIfExists(CreateArchivePath);
-  return false;
+  if (CreateAsZip)
+    runners.CreateZipArchive(*JobList, CreateArchivePath);
+  else
+    runners.CreateRarArchive(*JobList, CreateArchivePath, CreateRarProgram);
 }
 
 void SetPrintJob(tk::ListBox& list, int16_t first, int16_t last, int16_t copies, int16_t portrait, int16_t centred,

@@ -60,10 +60,7 @@ extern PreviewExtractRequest PreviewExtractPages;
 extern bool PrintJobPending;
 extern int16_t PrintFirstPage, PrintLastPage, PrintCopies, PrintPortrait, PrintCentred, PrintZoom;
 extern int16_t PrintOnlyEven, PrintOnlyOdd, PrintDoublePages;
-extern std::string CreateArchivePath;  // where the archive is built
-// "" or where the built archive must end up: the user agreed to replace that file, and the
-// archive is built beside it under a temporary name.
-extern std::string CreateFinalPath;
+extern std::string CreateArchivePath;  // the chosen name: the writers replace a file there only when finished
 extern bool CreateAsZip;  // ZIP, else RAR
 extern std::string CreateRarProgram;
 // The view an extraction's or a creation's improved pages are written with: the ASCII-art view and
@@ -87,13 +84,8 @@ bool JobImprovementWanted(const std::string& container);
 
 void SetExtractJob(tk::ListBox& list, int16_t first, int16_t last, bool autoClose);
 void RunExtractJob();
-void SetCreateCbJob(tk::ListBox& list, const std::string& archivePath, const std::string& finalPath, bool asZip,
-                    const std::string& rarProgram);
-// Builds the archive; with a final path, a complete archive that was not cancelled replaces the
-// old file in one step, and anything else leaves the old file as it was and removes what was
-// built. True only when the old file was replaced: without a final path it is false even after
-// a good build.
-bool RunCreateCbJob();
+void SetCreateCbJob(tk::ListBox& list, const std::string& archivePath, bool asZip, const std::string& rarProgram);
+void RunCreateCbJob();
 void SetPrintJob(tk::ListBox& list, int16_t first, int16_t last, int16_t copies, int16_t portrait, int16_t centred,
                  int16_t zoom, int16_t onlyEven, int16_t onlyOdd, int16_t doublePages);
 // Prints, then counts the range in SessionImagesPrinted, also when the user stopped it.

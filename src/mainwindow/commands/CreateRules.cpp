@@ -40,12 +40,6 @@ std::string RepeatedChoiceWithExtension(const std::string& path, int filterIndex
   return FileExtension(path) == wanted ? path : path + "." + wanted;
 }
 
-std::string TemporaryArchivePath(const std::string& path) {
-  const size_t dot = ExtensionDot(path);
-  if (dot == std::string::npos) return path + ".pmtmp.";
-  return path.substr(0, dot) + ".pmtmp" + path.substr(dot);
-}
-
 bool IsRarProgramName(const std::string& path) {
   const std::string name = platform::LowerCase1252(modManageFiles::GetFileName(path));
   return name == "rar" || name == "rar.exe";

@@ -2,9 +2,9 @@
 
 #include <string>
 
-// The plain rules of the create command: the extensions of the chosen name, the temporary name
-// the archive is built under, and which program counts as rar. Extensions are those of the last
-// path component only: a folder "my.comics" gives none.
+// The plain rules of the create command: the extensions of the chosen name and which program
+// counts as rar. Extensions are those of the last path component only: a folder "my.comics" gives
+// none.
 namespace mainwindow {
 
 // The save dialog's filters: 1 cbz, 2 cbr.
@@ -23,9 +23,6 @@ std::string FirstChoiceWithExtension(const std::string& path, int filterIndex);
 // The repeated dialog's name: the filter's extension appended unless it ends in that one already,
 // so "x.cbr" under the cbz filter becomes "x.cbr.cbz".
 std::string RepeatedChoiceWithExtension(const std::string& path, int filterIndex);
-
-// Where the archive is built before it replaces `path`: "/a/x.cbz" gives "/a/x.pmtmp.cbz".
-std::string TemporaryArchivePath(const std::string& path);
 
 // The file name is "rar" (or "rar.exe", whatever the letter case).
 bool IsRarProgramName(const std::string& path);

@@ -1,5 +1,6 @@
 // The create command: where the new comic goes, the question before a file is replaced, the
 // archive's options, the rar program for a cbr, then the job and its progress window.
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "mainwindow/CommandFrame.h"
 #include "mainwindow/commands/CreateRules.h"
 #include "mainwindow/frmMain.h"
+#include "platform/Files.h"
 #include "platform/programs/Programs.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/Forms.h"
@@ -25,6 +27,10 @@
 namespace {
 
 using modMainStart::Setting;
+
+// A creation killed on its way leaves its file beside the name; one of an earlier run is removed
+// before the name is written again (a live writer's file is newer than this run).
+const std::chrono::system_clock::time_point kCommandLoaded = std::chrono::system_clock::now();
 
 // The save dialog as it first opens.
 struct SaveStart {
@@ -112,24 +118,16 @@ std::string InfoField(size_t index) {
   return index < fields.size() ? fields[index] : std::string();
 }
 
-// The caption names the archive the user chose, never its temporary name.
-std::string CaptionOf(const std::string& finalPath) {
-  std::string caption = modManageFiles::GetFileName(finalPath);
-  for (size_t at = caption.find(".pmtmp"); at != std::string::npos; at = caption.find(".pmtmp", at))
-    caption.erase(at, 6);
-  return caption;
-}
-
 // The options dialog, preset with the open comic's information; false when it was cancelled.
 // After OK the open comic's information shows what was entered.
-bool AskCreateOptions(mainwindow::CommandFrame& frame, const std::string& finalPath) {
+bool AskCreateOptions(mainwindow::CommandFrame& frame, const std::string& path) {
   using namespace modMainStart;
   if (OpenMode == modMainStart::OpenModes::Archive) {
     CreateInfoFromOpenFile = true;
     CreateInfoFields = {CbInfoComment, InfoField(0), InfoField(1), InfoField(2)};
   }
   CreateRequestCancelled = true;  // a dialog that never answers made no choice
-  tk::FormOf<frmFileInfo>().SetCaption(CaptionOf(finalPath));
+  tk::FormOf<frmFileInfo>().SetCaption(modManageFiles::GetFileName(path));
   frame.ShowWindow(mainwindow::ShowModal<frmFileInfo>);
   if (CreateRequestCancelled) return false;
   CbInfoComment = CreateInfoFields[0];
@@ -179,9 +177,9 @@ void ShowCreationProgress(frmMain& main, mainwindow::CommandFrame& frame) {
 
 }  // namespace
 
-// A running slideshow goes on while the file dialogs are open. The archive is always built under
-// a temporary name beside the chosen one and takes its place only when whole, so the chosen name
-// never holds half an archive and an old file survives a failed or cancelled creation.
+// A running slideshow goes on while the file dialogs are open. The writers build the archive
+// beside the chosen name and put it there only when whole, so the chosen name never holds half an
+// archive and an old file survives a failed or cancelled creation.
 void frmMain::menuCrearComprimido_Click() {
   mainwindow::CommandFrame frame(*this, {});
   modProcessProgress::JobPageView = modProcessProgress::JobViewOf(Settings());
@@ -204,17 +202,16 @@ void frmMain::menuCrearComprimido_Click() {
     ShowCreateError("FRMMSGBOX_NOTCBRCBZFILE");
     return;
   }
-  const std::string archivePath = mainwindow::TemporaryArchivePath(path);
-  modManageFiles::DeleteFileIfExists(archivePath);
+  platform::RemoveLeftoverTemporaries(path, kCommandLoaded);
   if (!AskCreateOptions(frame, path)) return;
   tk::ListBox& pages = tk::FormOf<frmResources>().ListFilesToLoad;
   if (extension == "cbz") {
-    modProcessProgress::SetCreateCbJob(pages, archivePath, path, true, "");
+    modProcessProgress::SetCreateCbJob(pages, path, true, "");
     ShowCreationProgress(*this, frame);
     return;
   }
   const std::optional<std::string> rar = RarProgramForCbr(frame, *this);
   if (!rar) return;
-  modProcessProgress::SetCreateCbJob(pages, archivePath, path, false, *rar);
+  modProcessProgress::SetCreateCbJob(pages, path, false, *rar);
   ShowCreationProgress(*this, frame);
 }
