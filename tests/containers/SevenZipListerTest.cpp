@@ -177,6 +177,41 @@ TEST_F(SevenZipListerTest, ATarOfCountlessTinyFilesWritesOnlyWhatTheListingCanTa
   EXPECT_EQ(written.size(), 11000u);
 }
 
+// A GNU sparse tar keeps a page's runs of zeros as holes: one inside a page and one at its end, and a
+// page that is all hole. Each page is placed byte for byte, its holes as zeros.
+TEST_F(SevenZipListerTest, ASparseTarsPagesArePlacedWholeHolesIncluded) {
+  const std::string source = pmtest::FreshFolder("sparse");
+  struct Page {
+    const char* name;
+    std::vector<std::pair<uint64_t, std::string>> data;  // at an offset
+    uint64_t size;
+  };
+  const Page pages[] = {
+      {"p1.bmp", {{0, std::string(1000, 'B')}, {201000, std::string(1000, 'C')}}, 502000},
+      {"p2.bmp", {}, 100000},
+      {"p3.jpg", {{0, "plain"}}, 5},
+  };
+  for (const Page& page : pages) {
+    const std::string path = source + "/" + page.name;
+    std::ofstream(path).close();
+    for (const auto& [offset, bytes] : page.data) {
+      fs::resize_file(path, offset);
+      std::ofstream(path, std::ios::binary | std::ios::app) << bytes;
+    }
+    fs::resize_file(path, page.size);
+  }
+  const std::string path = folder + "/sparse.cbt";
+  ASSERT_TRUE(RunIn(source, "tar --format=gnu -S -cf '" + path + "' p1.bmp p2.bmp p3.jpg"));
+  ASSERT_LT(fs::file_size(path), 100000u) << "the tar holds its holes as holes";
+  ASSERT_TRUE(List(path));
+  for (const Page& page : pages) {
+    SCOPED_TRACE(page.name);
+    const std::string placed = Read(modUn7Zip::Temp7ZipFolder + page.name);
+    EXPECT_EQ(placed.size(), page.size);
+    EXPECT_TRUE(placed == Read(source + "/" + page.name));
+  }
+}
+
 TEST_F(SevenZipListerTest, ASecondArchiveEmptiesTheFolder) {
   const std::string first = Pack(kPackers[1].command, "first.cb7", {{"old.jpg", "o"}, {"deep/old2.jpg", "o"}});
   const std::string second = Pack(kPackers[0].command, "second.cbt", {{"new.jpg", "n"}});
