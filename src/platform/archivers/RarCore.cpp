@@ -46,11 +46,25 @@ int HeaderFailure(archive* reader, bool first) {
   return kBadData;
 }
 
-CoreEntry ReadEntry(archive_entry* entry) {
+// A name in UTF-8 as the library gives it: in Unicode's composed form.
+std::string ComposedAsTheLibrary(const std::string& name) {
+  const std::unique_ptr<archive_entry, void (*)(archive_entry*)> entry(archive_entry_new(), &archive_entry_free);
+  archive_entry_update_pathname_utf8(entry.get(), name.c_str());
+  const char* composed = archive_entry_pathname(entry.get());
+  return composed ? composed : "";
+}
+
+// The entry as read, `walked` its header as our walk read it (when it has it).
+CoreEntry ReadEntry(archive_entry* entry, const RarFileHeader* walked) {
   CoreEntry read;
   // libarchive hands out a RAR 4 name without the Unicode mark in the raw bytes of the archive.
   const char* raw = archive_entry_pathname(entry);
   read.name = DecodeStoredName(raw ? raw : "");
+  // It composes Unicode names, so two stored composed and decomposed would come out alike: the
+  // walk's name as stored stands where it is the library's but for that.
+  if (walked != nullptr && !walked->unicodeName.empty() && walked->unicodeName != read.name &&
+      ComposedAsTheLibrary(walked->unicodeName) == read.name)
+    read.name = walked->unicodeName;
   read.directory = archive_entry_filetype(entry) == AE_IFDIR;
   read.encrypted = archive_entry_is_encrypted(entry) != 0;
   read.size = archive_entry_size_is_set(entry) ? static_cast<uint64_t>(archive_entry_size(entry)) : 0;
@@ -82,9 +96,10 @@ CoreListing List(const Opener& open, const RarWalk& walk) {
       listing.headersEncrypted = listing.code == kPasswordNeeded;
       break;
     }
-    CoreEntry read = ReadEntry(entry);
+    const RarFileHeader* walked = fileBlock < walk.files.size() ? &walk.files[fileBlock] : nullptr;
+    CoreEntry read = ReadEntry(entry, walked);
     // libarchive neither flags nor refuses an encrypted RAR 5 entry; our walk knows.
-    if (walk.isRar5 && fileBlock < walk.files.size()) read.encrypted = walk.files[fileBlock].encrypted;
+    if (walk.isRar5 && walked != nullptr) read.encrypted = walked->encrypted;
     ++fileBlock;
     listing.entries.push_back(std::move(read));
     if (archive_read_data_skip(reader.get()) != ARCHIVE_OK) {
@@ -202,7 +217,7 @@ int ExtractEntry(const std::string& path, size_t index, const std::string& targe
     if (got == ARCHIVE_EOF) return kEndOfArchive;
     if (got < ARCHIVE_WARN) return HeaderFailure(reader.get(), number == 0);
     if (number == index) {
-      const CoreEntry found = ReadEntry(entry);
+      const CoreEntry found = ReadEntry(entry, expected);
       // A size past the cap is refused before anything is unpacked.
       if (found.name != name || found.size > maxBytes) return kBadData;
       return WriteThroughTemporary(reader.get(), target, expected, found.size, maxBytes);
