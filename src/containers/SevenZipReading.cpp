@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
+#include <unordered_set>
 
 #include "containers/ArchiveBudget.h"
 #include "containers/modArchiveNames.h"
@@ -140,6 +142,16 @@ sz::Outcome ListDocument(SevenZipDocument& document, std::string& failure) {
   document.places.clear();
   for (const sz::Entry& entry : document.entries) document.places.push_back(PlaceOf(entry.name));
   return outcome;
+}
+
+bool NamesMayHaveBeenMadeAlike(const SevenZipDocument& document) {
+  std::unordered_set<std::string_view> names;
+  for (const sz::Entry& entry : document.entries) {
+    const bool ascii =
+        std::all_of(entry.name.begin(), entry.name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii && !names.insert(entry.name).second) return true;
+  }
+  return false;
 }
 
 sz::Outcome UnpackListed(SevenZipDocument& document, std::string& failure) {

@@ -175,6 +175,10 @@ Unpacked Unpack(const std::string& archivePath, bool askPassword, bool showError
   SevenZipDocument& document = Document();
   std::string failure;
   Outcome outcome = containers::ListDocument(document, failure);
+  if (outcome == Outcome::Done && containers::NamesMayHaveBeenMadeAlike(document)) {
+    const std::string program = ConfiguredProgram();
+    if (!program.empty()) return ReadWithProgram(archivePath, program, showErrors) ? Unpacked::Yes : Unpacked::No;
+  }
   if (outcome == Outcome::Done) outcome = containers::UnpackListed(document, failure);
   switch (outcome) {
     case Outcome::Done:

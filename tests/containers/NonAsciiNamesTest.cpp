@@ -59,9 +59,20 @@ bool ExtractSevenZip(const std::string& archive, const std::string& page, const 
   return modUn7Zip::Extract7ZipFile(archive, page, folder, "page.jpg", true);
 }
 
-std::vector<RarEntry> RarEntries(bool unicodeNames) {
+// The names of the source folder (files in it and in its folders), in order.
+Texts NamesIn(const std::string& source) {
+  Texts names;
+  for (const auto& item : fs::recursive_directory_iterator(source)) {
+    if (item.is_regular_file()) names.push_back(fs::relative(item.path(), source).string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<RarEntry> RarEntries(const std::string& source, bool unicodeNames) {
   std::vector<RarEntry> entries;
-  for (const std::string& name : kNames) entries.push_back({name, ContentOf(name), false, false, unicodeNames});
+  for (const std::string& name : NamesIn(source))
+    entries.push_back({name, pmtest::ReadFile(source + "/" + name), false, false, unicodeNames});
   return entries;
 }
 
@@ -78,8 +89,18 @@ const Kind kKinds[] = {
     {"cb7 (7zz)", "cb7",
      [](const std::string& source, const std::string& archive) { RunIn(source, "7zz a -bd '" + archive + "' ."); },
      ListSevenZip, ExtractSevenZip, true},
+    {"cb7 (Deflate64: 7zz)", "cb7",
+     [](const std::string& source, const std::string& archive) {
+       RunIn(source, "7zz a -bd -m0=Deflate64 '" + archive + "' .");
+     },
+     ListSevenZip, ExtractSevenZip, true},
     {"cbt (tar)", "cbt",
      [](const std::string& source, const std::string& archive) { RunIn(source, "tar -cf '" + archive + "' ."); },
+     ListSevenZip, ExtractSevenZip, true},
+    {"cbt (pax tar)", "cbt",
+     [](const std::string& source, const std::string& archive) {
+       RunIn(source, "tar --format=pax -cf '" + archive + "' .");
+     },
      ListSevenZip, ExtractSevenZip, true},
     {"cbz (zip)", "cbz",
      [](const std::string& source, const std::string& archive) { RunIn(source, "zip -qr '" + archive + "' ."); },
@@ -92,53 +113,74 @@ const Kind kKinds[] = {
      },
      false},
     {"cbr (RAR 5)", "cbr",
-     [](const std::string&, const std::string& archive) {
-       rartest::WriteRar(archive, RarFormat::Rar5, RarEntries(false));
+     [](const std::string& source, const std::string& archive) {
+       rartest::WriteRar(archive, RarFormat::Rar5, RarEntries(source, false));
      },
      ListRar, ExtractRar, false},
     {"cbr (RAR 4, Unicode names)", "cbr",
-     [](const std::string&, const std::string& archive) {
-       rartest::WriteRar(archive, RarFormat::Rar4, RarEntries(true));
+     [](const std::string& source, const std::string& archive) {
+       rartest::WriteRar(archive, RarFormat::Rar4, RarEntries(source, true));
      },
      ListRar, ExtractRar, false},
 };
 
+using Pages = std::vector<std::pair<std::string, std::string>>;
+
 class NonAsciiNamesTest : public ArchiveTest {
  protected:
   NonAsciiNamesTest() { modMainStart::AppConfig.Slot(103) = "/usr/bin/7zz"; }
+  // A source folder of these files (name, content).
+  static std::string Source(const Pages& files) {
+    const std::string source = pmtest::FreshFolder("named");
+    for (const auto& [name, content] : files) {
+      fs::create_directories(fs::path(source + "/" + name).parent_path());
+      std::ofstream(source + "/" + name, std::ios::binary) << content;
+    }
+    return source;
+  }
+  // Makes the kind's archive of `source`, lists it and extracts each listed page: the pages by
+  // their names in the archive, with what each extraction gave, in name order.
+  Pages ListAndExtract(const Kind& kind, const std::string& source) {
+    const std::string archive = folder + "/names-" + std::to_string(&kind - kKinds) + "." + kind.extension;
+    kind.make(source, archive);
+    Pages pages;
+    EXPECT_TRUE(kind.list(archive, holder.ListInputAux));
+    for (const std::string& page : Items(holder.ListInputAux)) {
+      const std::string out = pmtest::FreshFolder("out") + "/";
+      EXPECT_TRUE(kind.extract(archive, page, out)) << page;
+      const std::string prefix = kind.fullPaths ? modUn7Zip::Temp7ZipFolder : "";
+      pages.emplace_back(page.rfind(prefix, 0) == 0 ? page.substr(prefix.size()) : page,
+                         pmtest::ReadFile(out + "page.jpg"));
+    }
+    std::sort(pages.begin(), pages.end());
+    return pages;
+  }
   // A locale that can hold none of the names.
   rartest::ScopedVariable all{"LC_ALL", "C"};
   rartest::ScopedVariable lang{"LANG", "C"};
 };
 
 TEST_F(NonAsciiNamesTest, EveryPageIsListedInUtf8AndExtracted) {
-  const std::string source = pmtest::FreshFolder("named");
-  for (const std::string& name : kNames) {
-    fs::create_directories(fs::path(source + "/" + name).parent_path());
-    std::ofstream(source + "/" + name, std::ios::binary) << ContentOf(name);
-  }
-  Texts expected = kNames;
+  Pages expected;
+  for (const std::string& name : kNames) expected.emplace_back(name, ContentOf(name));
   std::sort(expected.begin(), expected.end());
+  const std::string source = Source(expected);
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.name);
-    const std::string archive = folder + "/names-" + std::to_string(&kind - kKinds) + "." + kind.extension;
-    kind.make(source, archive);
-    ASSERT_TRUE(kind.list(archive, holder.ListInputAux));
-    Texts listed = Items(holder.ListInputAux);
-    Texts names;
-    for (const std::string& page : listed) {
-      const std::string prefix = kind.fullPaths ? modUn7Zip::Temp7ZipFolder : "";
-      names.push_back(page.rfind(prefix, 0) == 0 ? page.substr(prefix.size()) : page);
-    }
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, expected);
-    for (const std::string& page : listed) {
-      SCOPED_TRACE(page);
-      const std::string out = pmtest::FreshFolder("out") + "/";
-      EXPECT_TRUE(kind.extract(archive, page, out));
-      const std::string name = kind.fullPaths ? page.substr(modUn7Zip::Temp7ZipFolder.size()) : page;
-      EXPECT_EQ(pmtest::ReadFile(out + "page.jpg"), ContentOf(name));
-    }
+    EXPECT_EQ(ListAndExtract(kind, source), expected);
+  }
+  EXPECT_EQ(host.MsgBoxes().size(), 0u);
+}
+
+// "café.jpg" with its "é" as one letter and as "e" and an accent: two names that look alike and
+// two pages, each extracted with its own picture.
+TEST_F(NonAsciiNamesTest, NamesAlikeButForTheirUnicodeFormAreTwoPages) {
+  Pages expected = {{"caf\xC3\xA9.jpg", "composed"}, {"cafe\xCC\x81.jpg", "decomposed"}};
+  std::sort(expected.begin(), expected.end());
+  const std::string source = Source(expected);
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    EXPECT_EQ(ListAndExtract(kind, source), expected);
   }
   EXPECT_EQ(host.MsgBoxes().size(), 0u);
 }
