@@ -26,7 +26,8 @@ struct SevenZipDocument {
   std::string program;  // 7zz, when it is the road
   std::string password;
   std::vector<platform::sevenzip::Entry> entries;
-  std::vector<std::string> places;   // each entry's path in the folder; "" for one left out
+  // Each entry's path in the folder; "" for one left out (a later file of a place: FirstOfEachPlace).
+  std::vector<std::string> places;
   std::shared_ptr<DocumentRun> run;  // the last run started, shared with the waits for its files
 };
 

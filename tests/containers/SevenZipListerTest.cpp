@@ -764,7 +764,7 @@ TEST_F(SevenZipListerTest, AStagingNameTakenFirstBlocksNothing) {
   if (geteuid() != 0 || chown(taken.c_str(), 65534, 65534) != 0) chmod(taken.c_str(), 0555);
   std::string failure;
   EXPECT_EQ(platform::sevenzip::UnpackWithLibrary(
-                path, work, [](const std::string& name) { return name; }, kRoomy, failure),
+                path, work, [](size_t, const std::string& name) { return name; }, kRoomy, failure),
             platform::sevenzip::Outcome::Done)
       << failure;
   EXPECT_EQ(pmtest::ReadFile(work + "/p.jpg"), "page");
@@ -799,7 +799,7 @@ TEST(SevenZipHelper, KeepsToItsAddressSpaceLimit) {
     const std::string work = pmtest::FreshFolder("work");
     std::string failure;
     EXPECT_EQ(platform::sevenzip::UnpackWithLibrary(
-                  path, work, [](const std::string& name) { return name; }, kRoomy, failure),
+                  path, work, [](size_t, const std::string& name) { return name; }, kRoomy, failure),
               c.outcome);
     EXPECT_EQ(failure, "");
     EXPECT_EQ(fs::exists(work + "/p.jpg"), c.unpacked);
@@ -839,7 +839,7 @@ TEST(SevenZipHelper, WritesNoEntryPastTheCapNorMoreThanTheBudget) {
     std::string failure;
     const platform::sevenzip::Run run{0, platform::ArchiveBudgetBytes(fs::file_size(source + "/x"), kCap), 0};
     EXPECT_EQ(platform::sevenzip::UnpackWithLibrary(
-                  source + "/x", work, [](const std::string& name) { return name; }, run, failure),
+                  source + "/x", work, [](size_t, const std::string& name) { return name; }, run, failure),
               c.outcome);
     Texts unpacked;
     for (const auto& item : fs::directory_iterator(work)) unpacked.push_back(item.path().filename().string());
@@ -886,10 +886,10 @@ TEST(SevenZipProgram, RunsUnderItsLimits) {
     fs::remove(limits);
     std::string failure;
     const platform::sevenzip::Run run{0, (256u << 20) + 1000, 0};
-    EXPECT_EQ(
-        platform::sevenzip::UnpackWithProgram(
-            program, work + "/a.7z", work, "", [](const std::string& name) { return name; }, kOneFile, run, failure),
-        platform::sevenzip::Outcome::Stopped);
+    EXPECT_EQ(platform::sevenzip::UnpackWithProgram(
+                  program, work + "/a.7z", work, "", [](size_t, const std::string& name) { return name; }, kOneFile,
+                  run, failure),
+              platform::sevenzip::Outcome::Stopped);
     const std::string written = pmtest::ReadFile(limits);
     EXPECT_NE(written.find("Max address space         2147483648           2147483648           bytes"),
               std::string::npos)
@@ -955,10 +955,10 @@ TEST(SevenZipProgram, RunsOnlyWithRoomAndIsStoppedOnceItIsGone) {
     fs::remove(ran);
     std::string failure;
     const platform::sevenzip::Run run{0, uint64_t{8} << 30, c.reserve};
-    EXPECT_EQ(
-        platform::sevenzip::UnpackWithProgram(
-            program, work + "/a.7z", work, "", [](const std::string& name) { return name; }, kOneFile, run, failure),
-        platform::sevenzip::Outcome::NoRoom);
+    EXPECT_EQ(platform::sevenzip::UnpackWithProgram(
+                  program, work + "/a.7z", work, "", [](size_t, const std::string& name) { return name; }, kOneFile,
+                  run, failure),
+              platform::sevenzip::Outcome::NoRoom);
     EXPECT_EQ(fs::exists(ran), c.started);
     for (int i = 1; i <= 6; ++i) fs::remove(work + "/big" + std::to_string(i));
   }
@@ -1038,8 +1038,8 @@ TEST(SevenZipProgram, ItsListOfNamesLiesInsideThePrivateStage) {
     {
       ListPlanter planter(shared, "work.stage-", c.plant);
       EXPECT_EQ(platform::sevenzip::UnpackWithProgram(
-                    program, source + "/a.cb7", work, "", [](const std::string& name) { return name; }, {{"p.jpg", 4}},
-                    kRoomy, failure),
+                    program, source + "/a.cb7", work, "", [](size_t, const std::string& name) { return name; },
+                    {{"p.jpg", 4}}, kRoomy, failure),
                 platform::sevenzip::Outcome::Done)
           << failure;
     }
